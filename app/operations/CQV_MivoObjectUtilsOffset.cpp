@@ -16,6 +16,27 @@ void RemoveImages(std::vector<CQV_MivoObject*>& objs)
                objs.end());
 }
 
+// Every contour made outer and united: the holes (and whatever lies in them) are
+// filled in. False when the clipper fails; the paths are then left as they were.
+bool OffsetFillHoles(ClipperLib::Paths& paths)
+{
+    ClipperLib::Paths outers = paths;
+    for (ClipperLib::Path& p : outers)
+        if (!ClipperLib::Orientation(p))
+            ClipperLib::ReversePath(p);
+    try {
+        ClipperLib::Clipper c;
+        c.AddPaths(outers, ClipperLib::ptSubject, true);
+        ClipperLib::Paths filled;
+        if (!c.Execute(ClipperLib::ctUnion, filled, ClipperLib::pftNonZero, ClipperLib::pftNonZero))
+            return false;
+        paths.swap(filled);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
 
 CQV_MivoObjectUtilsOffset::CacheEntry::~CacheEntry() { delete pShape; }
@@ -133,6 +154,8 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsOffset::OutlineAll(const QV_OFFSET_SETTI
         ExpandLeaves(objs, (settings.bOnlyVisible ? 1 : 0) | (settings.bSkipLocked ? 2 : 0));
         RemoveImages(objs);
         QV_ClipperUnionToPaths(objs, options, m_ClosedPaths, m_OpenPaths, m_Ids);
+        if (settings.bIgnoreHoles)
+            OffsetFillHoles(m_ClosedPaths);
         m_bDirty = false;
     }
     CQV_MivoObjectShape* shape = QV_ClipperOffsetPaths(m_ClosedPaths, m_OpenPaths, m_Ids, options);

@@ -23,6 +23,7 @@ struct QV_OFFSET_SETTINGS {
     uint8_t bSkipDuplicates = 0;
     uint8_t bSkipLocked = 0;
     uint8_t bOnlyVisible = 0;
+    uint8_t bIgnoreHoles = 0;    // OutlineAll fills the inner contours in before offsetting
 };
 
 class CQV_MivoObjectUtilsOffset : public CQV_MivoObjectUtilsBase {

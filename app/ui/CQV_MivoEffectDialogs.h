@@ -18,10 +18,7 @@ public:
     using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
 };
 
-class CQV_MivoShadowLayerDialog : public CQV_MivoPageWindow {
-public:
-    using CQV_MivoPageWindow::CQV_MivoPageWindow;
-};
+#include "app/ui/CQV_MivoShadowLayerDialog.h"
 
 // Made without a page too (the page stays null).
 class CQV_MivoDuplicateDialog : public CQV_MivoPageWindow {

@@ -87,6 +87,28 @@ TEST(Offset, OutlineAllUnitesOnceAndSkipsHiddenObjects)
     EXPECT_EQ(gone->GetSubPathCount(), 0);
 }
 
+// Ignoring holes fills the inner contours in before growing: one solid outline.
+TEST(Offset, OutlineAllIgnoringHolesGrowsTheFilledOutline)
+{
+    for (bool ignore : {false, true}) {
+        Page page;
+        CQV_MivoObject* frame = page.Add(Rect(0, 0, 20, 20));
+        frame->m_PathList.AddRect(CQV_Rect<double>(5, 5, 15, 15));
+        frame->m_PathList.UpdateBounds();
+        frame->RecomputeBounds();
+        CQV_MivoObjectUtilsOffset offset;
+        offset.AddObjects({frame}, 0);
+        QV_OFFSET_SETTINGS settings;
+        settings.bRefit = 0;
+        settings.bIgnoreHoles = ignore ? 1 : 0;
+        settings.fDistance = 1;
+        std::unique_ptr<CQV_MivoObjectShape> grown(offset.OutlineAll(settings));
+        ASSERT_NE(grown, nullptr);
+        EXPECT_EQ(grown->GetSubPathCount(), ignore ? 1 : 2);
+        EXPECT_NEAR(NetArea(grown.get()), ignore ? 22 * 22 : 22 * 22 - 8 * 8, 1e-6);
+    }
+}
+
 TEST(Offset, OffsetObjectIsTheOutlineOnly)
 {
     std::unique_ptr<CQV_MivoObject> circle(Circle(0, 0, 10));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -247,3 +248,131 @@ TEST(MivoFxCommit, WrapperWithoutResultsAddsNothing)
     EXPECT_TRUE(fx.Commit(nullptr));
     EXPECT_EQ(f.PageText(), before);
 }
+
+namespace {
+
+// How an effect's OK puts its results into the page.
+enum class FxCommitKind {
+    kInPlace,    // each leaf replaced where it was
+    kRecentred,  // one new top-level group centred on the selection
+    kBehind,     // the sources stay; one new group directly behind them
+};
+
+struct FxCommitKindCase {
+    const char* name;
+    uint64_t command;
+    FxCommitKind kind;
+};
+
+const FxCommitKindCase kFxCommitKinds[] = {
+    {"Arch", QV_FourCC("mOAr"), FxCommitKind::kRecentred},
+    {"BarrelDistortion", QV_FourCC("mOBr"), FxCommitKind::kRecentred},
+    {"SphericalMap", QV_FourCC("mOSm"), FxCommitKind::kInPlace},
+    {"Wave", QV_FourCC("mOWv"), FxCommitKind::kInPlace},
+    {"TitleCrawl", QV_FourCC("mOTc"), FxCommitKind::kInPlace},
+    {"Bulge", QV_FourCC("mOBl"), FxCommitKind::kInPlace},
+    {"ThreeDRotate", QV_FourCC("mO3r"), FxCommitKind::kInPlace},
+    {"Perspective", QV_FourCC("mOPr"), FxCommitKind::kInPlace},
+    {"Wrapper", QV_FourCC("mOWr"), FxCommitKind::kRecentred},
+    {"TunaCan", QV_FourCC("mOTu"), FxCommitKind::kInPlace},
+    {"RandomEdge", QV_FourCC("mORe"), FxCommitKind::kInPlace},
+    {"BridgeWarp", QV_FourCC("mObW"), FxCommitKind::kInPlace},
+    {"CastShadow", QV_FourCC("mOcs"), FxCommitKind::kBehind},
+};
+
+class MivoFxCommitKinds : public ::testing::TestWithParam<FxCommitKindCase> {
+protected:
+    void SetUp() override { g_bAutoPreview = false; }
+
+    // OK through the effect's window on what is selected; false when it stayed open.
+    bool RunOk()
+    {
+        const int64_t result = f.Run(GetParam().command, [](QWidget* w, CQV_MivoFxDialog*) {
+            FxDialogFixture::Click(w, "bOk");
+        });
+        return result == int64_t(QV_FourCC("ok  "));
+    }
+
+    // Checks the page after OK on the selected container (a group of two squares or a
+    // text of three glyphs) between two unselected squares.
+    void ExpectCommitted(CQV_MivoObject* back, CQV_MivoObject* container, const std::vector<CQV_MivoObject*>& leaves,
+                         CQV_MivoObject* front, bool isText)
+    {
+        const std::vector<CQV_MivoObject*>& top = f.Page()->m_pRoot->m_Children;
+        EXPECT_EQ(FxDialogFixture::BadNodes(f.Page()->m_pRoot), 0);
+        ASSERT_FALSE(top.empty());
+        EXPECT_EQ(top.front(), back);
+        switch (GetParam().kind) {
+        case FxCommitKind::kInPlace: {
+            ASSERT_EQ(top.size(), 3u);
+            EXPECT_EQ(top[2], front);
+            CQV_MivoObject* made = top[1];
+            EXPECT_FALSE(made->IsText());
+            EXPECT_EQ(made->m_Children.size(), leaves.size());
+            if (!isText) {
+                EXPECT_EQ(made, container);  // the group itself stays in place
+            }
+            break;
+        }
+        case FxCommitKind::kRecentred: {
+            ASSERT_EQ(top.size(), 3u);
+            EXPECT_EQ(top[1], front);
+            CQV_MivoObject* made = top[2];
+            EXPECT_NE(made, container);
+            EXPECT_FALSE(made->IsText());
+            EXPECT_GE(made->m_Children.size(), leaves.size());
+            break;
+        }
+        case FxCommitKind::kBehind: {
+            ASSERT_EQ(top.size(), 4u);
+            EXPECT_EQ(top[2], container);
+            EXPECT_EQ(top[3], front);
+            EXPECT_EQ(container->m_Children, leaves);
+            EXPECT_FALSE(top[1]->IsText());
+            EXPECT_FALSE(top[1]->m_Children.empty());
+            break;
+        }
+        }
+    }
+
+    FxDialogFixture f;
+};
+
+} // namespace
+
+// A selected group: kept in place with new children, replaced by the centred group,
+// or left as it is with the new group behind it, as each effect commits.
+TEST_P(MivoFxCommitKinds, OnASelectedGroup)
+{
+    CQV_MivoObject* back = f.Square(0, 0, 0.5, 0.5);
+    CQV_MivoObject* a = f.Square(1, 1, 1, 1);
+    CQV_MivoObject* b = f.Square(2.5, 1.25, 1, 0.5);
+    CQV_MivoObject* group = Mivo_MakeGroup({a, b}, 0);
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(f.Page()->AddObject(group, 0, nullptr), 0);
+    CQV_MivoObject* front = f.Square(5, 5, 0.5, 0.5);
+    const std::vector<CQV_MivoObject*> children = group->m_Children;
+    ASSERT_EQ(children.size(), 2u);
+    f.Page()->m_Selection.Clear();
+    f.Page()->m_Selection.Add(group, false, false);
+    ASSERT_TRUE(RunOk());
+    ExpectCommitted(back, group, children, front, false);
+}
+
+// The glyphs of a selected text: one plain group at the text's place, the centred
+// group, or the text kept with the new group behind it.
+TEST_P(MivoFxCommitKinds, OnATextsGlyphs)
+{
+    CQV_MivoObject* back = f.Square(0, 0, 0.5, 0.5);
+    CQV_MivoObject* text = FxCommitText(f.Page(), 3);
+    ASSERT_NE(text, nullptr);
+    const std::vector<CQV_MivoObject*> glyphs = text->m_Children;
+    CQV_MivoObject* front = f.Square(5, 5, 0.5, 0.5);
+    f.Page()->m_Selection.Clear();
+    f.Page()->m_Selection.Add(text, false, false);
+    ASSERT_TRUE(RunOk());
+    ExpectCommitted(back, text, glyphs, front, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(MivoFx, MivoFxCommitKinds, ::testing::ValuesIn(kFxCommitKinds),
+                         [](const ::testing::TestParamInfo<FxCommitKindCase>& info) { return info.param.name; });

@@ -23,6 +23,8 @@ struct FxProtocolCase {
     const char* name;
     uint64_t command;
     const char* window;
+    // Effects that add beside the selection keep it selected.
+    bool keepsSelection = false;
 };
 
 const FxProtocolCase kFxProtocolCases[] = {
@@ -38,6 +40,7 @@ const FxProtocolCase kFxProtocolCases[] = {
     {"Wrapper", QV_FourCC("mOWr"), "CQVNS_MivoFxWrapperWindowController"},
     {"RandomEdge", QV_FourCC("mORe"), "IDD_TOOLS_FX_RANDOMEDGE"},
     {"TunaCan", QV_FourCC("mOTu"), "CQVNS_MivoFxTunaCanWindowController"},
+    {"CastShadow", QV_FourCC("mOcs"), "CQVNS_MivoFxCastShadowWindowController", true},
 };
 
 class MivoFxDialogProtocol : public ::testing::TestWithParam<FxProtocolCase> {
@@ -73,7 +76,7 @@ TEST_P(MivoFxDialogProtocol, OkIsOneFxStepThatUndoGivesBack)
     EXPECT_EQ(f.Steps(), steps + 1);
     ASSERT_NE(f.doc->m_UndoManager.GetUndoAction(), nullptr);
     EXPECT_EQ(f.doc->m_UndoManager.GetUndoAction()->m_Title.GetString(), std::string("FX"));
-    EXPECT_EQ(f.Page()->m_Selection.GetCount(), 0);
+    EXPECT_EQ(f.Page()->m_Selection.GetCount(), GetParam().keepsSelection ? 2 : 0);
     EXPECT_NE(f.PageText(), before);
     EXPECT_EQ(f.Previews(), 0u);
     EXPECT_EQ(f.BadNodesOnPageAndMat(), 0);

@@ -32,6 +32,7 @@ const FxShotCase kFxShots[] = {
     {"Bulge", QV_FourCC("mOBl"), "fx_bulge_dialog.png", "eTof", "0.5"},
     {"Wrapper", QV_FourCC("mOWr"), "fx_wrapper_dialog.png"},
     {"ThreeDRotate", QV_FourCC("mO3r"), "fx_3drotate_dialog.png", "eOfy", "50"},
+    {"CastShadow", QV_FourCC("mOcs"), "fx_cast_shadow_dialog.png"},
 };
 
 // The mat's view as an image (a copy).
