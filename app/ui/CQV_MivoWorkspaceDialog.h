@@ -325,11 +325,10 @@ public:
     virtual int64_t RunOptionsDialog(CQV_Dialog* pOptions);
     // The extrude window on the current page; nothing without a page.
     void ShowExtrudeDialog() override;
-    // The extrude window for a page; null until the effect exists.
+    // The extrude window for the current page, made by the effects' factory.
     virtual CQV_Dialog* NewExtrudeDialog(CQV_MivoPage* pPage)
     {
-        (void)pPage;
-        return nullptr;
+        return pPage ? Mivo_NewFactoryEffectDialog(this, QV_FourCC("mO3d")) : nullptr;
     }
     // Shows a modeless window and brings it to the front.
     virtual void ShowModeless(CQV_Dialog* pWindow);

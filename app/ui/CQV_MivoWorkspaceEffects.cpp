@@ -38,6 +38,12 @@ void Mivo_SetEffectDialogFactory(Mivo_NewEffectDialogFn factory)
     g_WorkspaceEffectFactory = factory;
 }
 
+CQV_Dialog* Mivo_NewFactoryEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command)
+{
+    int kind = 0;
+    return g_WorkspaceEffectFactory ? g_WorkspaceEffectFactory(pWorkspace, command, &kind) : nullptr;
+}
+
 const char* Mivo_EffectDialogWindowName(int kind)
 {
     for (const WorkspaceEffectWindow& w : kWorkspaceEffectWindows)

@@ -1647,5 +1647,7 @@ private:
 // selection) with its kind, or null for a command it does not make.
 using Mivo_NewEffectDialogFn = CQV_Dialog* (*)(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command, int* pKind);
 void Mivo_SetEffectDialogFactory(Mivo_NewEffectDialogFn factory);
+// The installed factory's dialog for the command on the current page; null without one.
+CQV_Dialog* Mivo_NewFactoryEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command);
 // The window an effect dialog kind is run with, or null outside the table.
 const char* Mivo_EffectDialogWindowName(int kind);

@@ -8,6 +8,8 @@
 #include "app/ui/effects/CQV_MivoFxBridgeWarp.h"
 #include "app/ui/effects/CQV_MivoFxBulge.h"
 #include "app/ui/effects/CQV_MivoFxCastShadow.h"
+#include "app/ui/effects/CQV_MivoFxDropShadow.h"
+#include "app/ui/effects/CQV_MivoFxExtrude.h"
 #include "app/ui/effects/CQV_MivoFxRandomEdge.h"
 #include "app/ui/effects/CQV_MivoFxTunaCan.h"
 #include "app/ui/effects/CQV_MivoFxWave.h"
@@ -46,6 +48,10 @@ CQV_Dialog* Mivo_NewEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t comma
         dialog = new CQV_MivoFxDialog_TunaCan(pWorkspace, selection);
     else if (command == QV_FourCC("mOcs"))
         dialog = new CQV_MivoFxDialog_CastShadow(pWorkspace, selection);
+    else if (command == QV_FourCC("mOds"))
+        dialog = new CQV_MivoFxDialog_DropShadow(pWorkspace, selection);
+    else if (command == QV_FourCC("mO3d"))
+        dialog = new CQV_MivoFxExtrudeDialog(pWorkspace, page);
     if (dialog && pKind)
         *pKind = dialog->GetKind();
     return dialog;

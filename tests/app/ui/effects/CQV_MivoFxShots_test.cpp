@@ -33,6 +33,7 @@ const FxShotCase kFxShots[] = {
     {"Wrapper", QV_FourCC("mOWr"), "fx_wrapper_dialog.png"},
     {"ThreeDRotate", QV_FourCC("mO3r"), "fx_3drotate_dialog.png", "eOfy", "50"},
     {"CastShadow", QV_FourCC("mOcs"), "fx_cast_shadow_dialog.png"},
+    {"DropShadow", QV_FourCC("mOds"), "fx_drop_shadow_dialog.png", "eOfx", "0.3"},
 };
 
 // The mat's view as an image (a copy).
@@ -46,6 +47,31 @@ QImage FxShotMat(FxDialogFixture& f)
     QImage view(cairo_image_surface_get_data(s), cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
                 cairo_image_surface_get_stride(s), QImage::Format_RGB32);
     return view.copy();
+}
+
+// The mat and the window side by side, in the test's folder (or MIVORA_TEST_SHOTS).
+void FxShotSave(const QImage& mat, const QImage& window, const char* file)
+{
+    QImage shot(mat.width() + window.width() + 20, std::max(mat.height(), window.height()), QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    painter.drawImage(0, 0, mat);
+    painter.drawImage(mat.width() + 20, 0, window);
+    painter.end();
+    const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+    const std::string path = std::string(folder ? folder : ".") + "/" + file;
+    EXPECT_TRUE(shot.save(QString::fromStdString(path)));
+}
+
+// The mat's pixels that differ between two pictures of it.
+long FxShotChanged(const QImage& before, const QImage& after)
+{
+    long changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                ++changed;
+    return changed;
 }
 
 class MivoFxShots : public ::testing::TestWithParam<FxShotCase> {};
@@ -75,22 +101,35 @@ TEST_P(MivoFxShots, DialogWithItsPreviewOnTheMat)
     });
     ASSERT_FALSE(before.isNull());
     ASSERT_FALSE(window.isNull());
-    long changed = 0;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            if (before.pixel(x, y) != after.pixel(x, y))
-                ++changed;
-    EXPECT_GT(changed, 200);
-    QImage shot(after.width() + window.width() + 20, std::max(after.height(), window.height()), QImage::Format_RGB32);
-    shot.fill(Qt::white);
-    QPainter painter(&shot);
-    painter.drawImage(0, 0, after);
-    painter.drawImage(after.width() + 20, 0, window);
-    painter.end();
-    const char* folder = std::getenv("MIVORA_TEST_SHOTS");
-    const std::string path = std::string(folder ? folder : ".") + "/" + c.file;
-    EXPECT_TRUE(shot.save(QString::fromStdString(path)));
+    EXPECT_GT(FxShotChanged(before, after), 200);
+    FxShotSave(after, window, c.file);
 }
 
 INSTANTIATE_TEST_SUITE_P(MivoFx, MivoFxShots, ::testing::ValuesIn(kFxShots),
                          [](const ::testing::TestParamInfo<FxShotCase>& info) { return info.param.name; });
+
+// The extrude window over the mat with the body previewed beneath two squares.
+TEST(MivoFxShotsExtrude, DialogWithItsPreviewOnTheMat)
+{
+    FxDialogFixture f(900, 700);
+    f.mat->SetZoom(0.6);
+    f.mat->ShowRulers(false, false);
+    f.SelectSquare(2, 2, 2, 1.5);
+    f.SelectSquare(4.5, 2.5, 1.5, 1);
+    QImage before = FxShotMat(f), after, window;
+    int kind = 0;
+    CQV_Dialog* dialog = Mivo_NewEffectDialog(&f.workspace, QV_FourCC("mO3d"), &kind);
+    ASSERT_NE(dialog, nullptr);
+    QTimer::singleShot(0, [&] {
+        QWidget* w = dialog->GetDialogImpl() ? dialog->GetDialogImpl()->GetWidget() : nullptr;
+        after = FxShotMat(f);
+        if (w)
+            window = w->grab().toImage();
+        dialog->OnCommand(QV_FourCC("not!"), nullptr);
+    });
+    dialog->DoModal(QV_GetAppInstance(), "CQVNS_MivoFxExtrudeWindowController", nullptr, 2920, nullptr);
+    QV_DeleteDialog(dialog);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_GT(FxShotChanged(before, after), 200);
+    FxShotSave(after, window, "fx_extrude_dialog.png");
+}
