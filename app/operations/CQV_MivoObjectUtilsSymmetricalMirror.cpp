@@ -178,9 +178,10 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsSymmetricalMirror::BuildCentreLine(CQV_M
     if (!result)
         return nullptr;
     CQV_MivoObjectWeedBox box;
-    if (!box.SetObjects({result}, 0, 0))
+    const std::vector<CQV_MivoObject*> objects{result};
+    if (!box.SetObjects(&objects, 0, 0))
         return nullptr;
-    box.SetDrawBox(false);
+    box.SetBorder(0);
     bool added = false;
     if (m_Settings.nMode == 2 || m_Settings.nMode == 3)
         added = box.AddHorizontalLine(1, m_StartX, m_StartY);
