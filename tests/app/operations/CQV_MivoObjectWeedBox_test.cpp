@@ -40,23 +40,7 @@ void WriteWeedRings(std::ostream& out, CQV_MivoObject* object)
         if (!sub->IsClosed())
             continue;
         out << "ring";
-        const std::vector<CQV_MivoPoint*>& n = sub->m_Points;
-        for (size_t i = 0; i < n.size();) {
-            if (i + 3 < n.size() && n[i + 1]->IsControlPoint()) {
-                const CQV_BezierCurve c({n[i]->x, n[i]->y}, {n[i + 1]->x, n[i + 1]->y}, {n[i + 2]->x, n[i + 2]->y},
-                                        {n[i + 3]->x, n[i + 3]->y});
-                for (int k = 0; k < 64; ++k) {
-                    CQV_Point<double> p;
-                    c.PointAt(p, false, k / 64.0);
-                    out << ' ' << p.x << ' ' << p.y;
-                }
-                i += 3;
-            } else {
-                out << ' ' << n[i]->x << ' ' << n[i]->y;
-                ++i;
-            }
-        }
-        out << '\n';
+        opstest::WriteFlattened(out, sub, 64);
     }
 }
 
