@@ -181,7 +181,7 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsSymmetricalMirror::BuildCentreLine(CQV_M
     const std::vector<CQV_MivoObject*> objects{result};
     if (!box.SetObjects(&objects, 0, 0))
         return nullptr;
-    box.SetBorder(0);
+    box.SetDrawBox(false);
     bool added = false;
     if (m_Settings.nMode == 2 || m_Settings.nMode == 3)
         added = box.AddHorizontalLine(1, m_StartX, m_StartY);

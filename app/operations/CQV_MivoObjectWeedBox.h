@@ -57,6 +57,8 @@ public:
     // Rebuilds the box and recomputes every line; lines stay even outside the new box.
     bool SetMargin(double marginX, double marginY);
     void SetBorder(int border) { m_Border = border; }
+    // The same switch under the name the geometry operations use.
+    void SetDrawBox(bool on) { m_Border = on ? 1 : 0; }
     // type is the line type (0 normal, 1 invert, 2 short, 3 detail); false when the
     // line would lie outside the box.
     bool AddHorizontalLine(int type, double x, double y);

@@ -31,10 +31,15 @@ CQV_MivoObjectShape* WeedRing(double l, double t, double r, double b, double ins
     return s;
 }
 
-// The outlines of an object as polygons, curves flattened finely, for the checker.
+// The outlines of an object as polygons, curves flattened finely, for the checker:
+// "object N" with its ring count, then its rings.
 void WriteWeedRings(std::ostream& out, CQV_MivoObject* object)
 {
     CQV_MivoPathList* list = object->GetPathList(0xff);
+    int64_t closed = 0;
+    for (int64_t s = 0; s < list->GetSubPathCount(); ++s)
+        closed += list->GetSubPath(s)->IsClosed() ? 1 : 0;
+    out << "object " << closed << '\n';
     for (int64_t s = 0; s < list->GetSubPathCount(); ++s) {
         const CQV_MivoSubPath* sub = list->GetSubPath(s);
         if (!sub->IsClosed())
@@ -129,10 +134,8 @@ TEST(WeedBox, LineTypesAgreeWithShapely)
           << ' ' << c.pieces << '\n';
         f << "box " << weed.m_BoxLeft * 96 << ' ' << weed.m_BoxTop * 96 << ' ' << weed.m_BoxRight * 96 << ' '
           << weed.m_BoxBottom * 96 << '\n';
-        for (CQV_MivoObject* o : raw) {
-            f << "object\n";
+        for (CQV_MivoObject* o : raw)
             WriteWeedRings(f, o);
-        }
         EXPECT_EQ(WriteWeedPieces(f, shape.get()), c.pieces) << c.name;
         f << "end\n";
     }

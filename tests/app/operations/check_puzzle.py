@@ -13,7 +13,11 @@ average piece (lines that cross each other would cut slivers). Exit 0 pass, 1 fa
 77 Shapely missing. Debian: python3-shapely.
 """
 
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from case_blocks import pairs, read_blocks, run_cases  # noqa: E402
 
 try:
     from shapely.geometry import LineString, Polygon
@@ -21,11 +25,6 @@ try:
 except ImportError:
     print("python3-shapely is not installed")
     sys.exit(77)
-
-
-def pairs(words):
-    v = [float(x) for x in words]
-    return list(zip(v[0::2], v[1::2]))
 
 
 def check(case):
@@ -49,23 +48,12 @@ def check(case):
 
 
 def main():
-    cases, cur = [], None
-    with open(sys.argv[1]) as f:
-        for raw in f:
-            w = raw.split()
-            if not w:
-                continue
-            if w[0] == "case":
-                cur = {"head": (w[1], int(w[2]), float(w[3])), "frame": [], "lines": []}
-            elif w[0] == "frame":
-                cur["frame"] = pairs(w[1:])
-            elif w[0] == "line":
-                cur["lines"].append(pairs(w[1:]))
-            elif w[0] == "end":
-                cases.append(cur)
-    results = [check(c) for c in cases]
-    print(f"{sum(results)} of {len(results)} cases agree with Shapely")
-    return 0 if results and all(results) else 1
+    cases = []
+    for block in read_blocks(sys.argv[1]):
+        h = block["head"]
+        cases.append({"head": (h[0], int(h[1]), float(h[2])), "frame": pairs(block["frame"][0]),
+                      "lines": [pairs(l) for l in block.get("line", [])]})
+    return run_cases(cases, check)
 
 
 if __name__ == "__main__":

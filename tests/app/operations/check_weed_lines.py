@@ -7,7 +7,7 @@ program built.
 
 Blocks: "case NAME TYPE h|v COORD PIECES" (type 0 normal, 1 invert, 3 detail; COORD the
 line's position in document units of 1/96 inch; PIECES the expected count), "box l t r b",
-then per object "object" followed by one "ring x y ..." line per closed outline
+then per object "object N" (N its ring count) followed by one "ring x y ..." line per closed outline
 (even-odd), then "piece x0 y0 x1 y1" per piece, then "end".
 
 What each type must give, built here independently:
@@ -21,7 +21,11 @@ expected set by less than 0.05 units of length, and (types 0, 3) no piece runs m
 Debian: python3-shapely.
 """
 
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from case_blocks import pairs, read_blocks, run_cases  # noqa: E402
 
 try:
     from shapely.geometry import LineString, MultiLineString, Polygon, box
@@ -31,6 +35,17 @@ except ImportError:
     sys.exit(77)
 
 TOL = 0.05
+
+
+def split_objects(block):
+    """The rings of each "object" line's object: the writer puts an "object" marker
+    line before its rings, recorded here as the ring counts per object."""
+    counts = [int(c[0]) for c in block.get("object", [])]
+    rings, out = block.get("ring", []), []
+    for n in counts:
+        out.append(rings[:n])
+        rings = rings[n:]
+    return out
 
 
 def material(rings):
@@ -83,29 +98,14 @@ def check(case):
 
 
 def main():
-    cases, cur = [], None
-    with open(sys.argv[1]) as f:
-        for raw in f:
-            w = raw.split()
-            if not w:
-                continue
-            if w[0] == "case":
-                cur = {"head": (w[1], int(w[2]), w[3] == "h", float(w[4]), int(w[5])),
-                       "objects": [], "pieces": []}
-            elif w[0] == "box":
-                cur["box"] = [float(v) for v in w[1:5]]
-            elif w[0] == "object":
-                cur["objects"].append([])
-            elif w[0] == "ring":
-                v = [float(x) for x in w[1:]]
-                cur["objects"][-1].append(list(zip(v[0::2], v[1::2])))
-            elif w[0] == "piece":
-                cur["pieces"].append([float(x) for x in w[1:5]])
-            elif w[0] == "end":
-                cases.append(cur)
-    results = [check(c) for c in cases]
-    print(f"{sum(results)} of {len(results)} cases agree with Shapely")
-    return 0 if all(results) and results else 1
+    cases = []
+    for block in read_blocks(sys.argv[1]):
+        h = block["head"]
+        cases.append({"head": (h[0], int(h[1]), h[2] == "h", float(h[3]), int(h[4])),
+                      "box": block["box"][0],
+                      "objects": [[pairs(r) for r in rings] for rings in split_objects(block)],
+                      "pieces": block.get("piece", [])})
+    return run_cases(cases, check)
 
 
 if __name__ == "__main__":

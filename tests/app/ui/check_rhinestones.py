@@ -13,7 +13,11 @@ least SIZE apart (less 0.01). Exit 0 pass, 1 fail, 77 Shapely missing.
 Debian: python3-shapely.
 """
 
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from case_blocks import pairs, read_blocks, run_cases  # noqa: E402
 
 try:
     from shapely.geometry import Point, Polygon
@@ -63,24 +67,13 @@ def check(case):
 
 
 def main():
-    cases, cur = [], None
-    with open(sys.argv[1]) as f:
-        for raw in f:
-            w = raw.split()
-            if not w:
-                continue
-            if w[0] == "case":
-                cur = {"head": (w[1], int(w[2]), float(w[3]), float(w[4])), "rings": [], "stones": []}
-            elif w[0] == "ring":
-                v = [float(x) for x in w[1:]]
-                cur["rings"].append(list(zip(v[0::2], v[1::2])))
-            elif w[0] == "stone":
-                cur["stones"].append((float(w[1]), float(w[2])))
-            elif w[0] == "end":
-                cases.append(cur)
-    results = [check(c) for c in cases]
-    print(f"{sum(results)} of {len(results)} cases agree with Shapely")
-    return 0 if results and all(results) else 1
+    cases = []
+    for block in read_blocks(sys.argv[1]):
+        h = block["head"]
+        cases.append({"head": (h[0], int(h[1]), float(h[2]), float(h[3])),
+                      "rings": [pairs(r) for r in block.get("ring", [])],
+                      "stones": [tuple(s[:2]) for s in block.get("stone", [])]})
+    return run_cases(cases, check)
 
 
 if __name__ == "__main__":
