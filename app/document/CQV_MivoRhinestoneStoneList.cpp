@@ -131,3 +131,11 @@ void Mivo_ClearStoneLists()
 {
     StoneLists().clear();
 }
+
+std::vector<CQV_MivoRhinestoneStoneList*> Mivo_GetAllStoneLists()
+{
+    std::vector<CQV_MivoRhinestoneStoneList*> lists;
+    for (const auto& list : StoneLists())
+        lists.push_back(list.get());
+    return lists;
+}

@@ -66,3 +66,5 @@ CQV_MivoRhinestoneStoneList* Mivo_CreateStoneList(const void* owner);
 CQV_MivoRhinestoneStoneList* Mivo_GetStoneList(const void* owner);
 bool Mivo_RemoveStoneList(const void* owner);
 void Mivo_ClearStoneLists();
+// Every loaded stone list, in the order they were made.
+std::vector<CQV_MivoRhinestoneStoneList*> Mivo_GetAllStoneLists();

@@ -178,7 +178,8 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsSymmetricalMirror::BuildCentreLine(CQV_M
     if (!result)
         return nullptr;
     CQV_MivoObjectWeedBox box;
-    if (!box.SetObjects({result}, 0, 0))
+    const std::vector<CQV_MivoObject*> objects{result};
+    if (!box.SetObjects(&objects, 0, 0))
         return nullptr;
     box.SetDrawBox(false);
     bool added = false;

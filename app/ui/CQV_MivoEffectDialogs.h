@@ -13,10 +13,7 @@ public:
     using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
 };
 
-class CQV_MivoRhinestoneDialog : public CQV_MivoSelectionWindow {
-public:
-    using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
-};
+#include "app/ui/CQV_MivoRhinestoneDialog.h"
 
 #include "app/ui/CQV_MivoShadowLayerDialog.h"
 

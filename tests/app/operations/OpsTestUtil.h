@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoSubPath.h"
 
 namespace opstest {
 
@@ -153,5 +155,28 @@ struct Page {
         return group;
     }
 };
+
+// A sub-path's nodes as " x y" pairs on one line, each curve flattened into `steps`
+// chords, for the Python checkers.
+inline void WriteFlattened(std::ostream& out, const CQV_MivoSubPath* sub, int steps)
+{
+    const std::vector<CQV_MivoPoint*>& n = sub->m_Points;
+    for (size_t i = 0; i < n.size();) {
+        if (i + 3 < n.size() && n[i + 1]->IsControlPoint()) {
+            const CQV_BezierCurve c({n[i]->x, n[i]->y}, {n[i + 1]->x, n[i + 1]->y}, {n[i + 2]->x, n[i + 2]->y},
+                                    {n[i + 3]->x, n[i + 3]->y});
+            for (int k = 0; k < steps; ++k) {
+                CQV_Point<double> p;
+                c.PointAt(p, false, k / static_cast<double>(steps));
+                out << ' ' << p.x << ' ' << p.y;
+            }
+            i += 3;
+        } else {
+            out << ' ' << n[i]->x << ' ' << n[i]->y;
+            ++i;
+        }
+    }
+    out << '\n';
+}
 
 }  // namespace opstest

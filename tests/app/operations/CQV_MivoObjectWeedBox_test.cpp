@@ -1,0 +1,269 @@
+#include "app/operations/CQV_MivoObjectWeedBox.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPathList.h"
+#include "app/document/CQV_MivoSubPath.h"
+#include "app/geometry/CQV_BezierCurve.h"
+#include "tests/app/operations/OpsTestUtil.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/TestTempDir.h"
+
+namespace {
+
+using WeedObjects = std::vector<std::unique_ptr<CQV_MivoObject>>;
+
+// A ring: outer square with a square hole, in internal units.
+CQV_MivoObjectShape* WeedRing(double l, double t, double r, double b, double inset)
+{
+    auto* s = opstest::Rect(l, t, r, b, "Ring");
+    s->m_PathList.AddRect(CQV_Rect<double>(l + inset, t + inset, r - inset, b - inset));
+    s->RecomputeBounds();
+    return s;
+}
+
+// The outlines of an object as polygons, curves flattened finely, for the checker:
+// "object N" with its ring count, then its rings.
+void WriteWeedRings(std::ostream& out, CQV_MivoObject* object)
+{
+    CQV_MivoPathList* list = object->GetPathList(0xff);
+    int64_t closed = 0;
+    for (int64_t s = 0; s < list->GetSubPathCount(); ++s)
+        closed += list->GetSubPath(s)->IsClosed() ? 1 : 0;
+    out << "object " << closed << '\n';
+    for (int64_t s = 0; s < list->GetSubPathCount(); ++s) {
+        const CQV_MivoSubPath* sub = list->GetSubPath(s);
+        if (!sub->IsClosed())
+            continue;
+        out << "ring";
+        opstest::WriteFlattened(out, sub, 64);
+    }
+}
+
+// The open sub-paths of a built shape as "piece" lines; answers how many.
+int WriteWeedPieces(std::ostream& out, CQV_MivoObjectShape* shape)
+{
+    int count = 0;
+    if (!shape)
+        return 0;
+    for (int64_t s = 0; s < shape->m_PathList.GetSubPathCount(); ++s) {
+        const CQV_MivoSubPath* sub = shape->m_PathList.GetSubPath(s);
+        if (sub->IsClosed())
+            continue;
+        const CQV_MivoPoint* a = sub->GetFirstPoint();
+        const CQV_MivoPoint* b = sub->GetLastPoint();
+        out << "piece " << a->x << ' ' << a->y << ' ' << b->x << ' ' << b->y << '\n';
+        ++count;
+    }
+    return count;
+}
+
+std::vector<CQV_MivoObject*> WeedRaw(const WeedObjects& objects)
+{
+    std::vector<CQV_MivoObject*> raw;
+    for (const auto& o : objects)
+        raw.push_back(o.get());
+    return raw;
+}
+
+struct WeedCase {
+    const char* name;
+    int type;
+    bool horizontal;
+    double coordInches;
+    int pieces;
+    std::vector<CQV_MivoObject*> (*make)();
+};
+
+std::vector<CQV_MivoObject*> TwoRects()
+{
+    return {opstest::Rect(96, 96, 192, 192), opstest::Rect(288, 48, 384, 240)};
+}
+
+std::vector<CQV_MivoObject*> OneRing()
+{
+    return {WeedRing(96, 96, 288, 288, 48)};
+}
+
+std::vector<CQV_MivoObject*> CircleAndRect()
+{
+    return {opstest::Circle(144, 144, 48), opstest::Rect(240, 96, 336, 192)};
+}
+
+}  // namespace
+
+// The three line types against Shapely's own cut of the same line.
+TEST(WeedBox, LineTypesAgreeWithShapely)
+{
+    const std::vector<WeedCase> cases = {
+        {"normal-across-two-rects", 0, true, 1.5, 3, TwoRects},
+        {"normal-across-ring-skips-hole", 0, true, 2.0, 2, OneRing},
+        {"detail-across-ring-gets-hole", 3, true, 2.0, 3, OneRing},
+        {"invert-across-ring-gets-material", 1, true, 2.0, 2, OneRing},
+        {"invert-vertical-across-ring", 1, false, 2.0, 2, OneRing},
+        {"normal-across-circle-and-rect", 0, true, 1.3, 3, CircleAndRect},
+        {"detail-vertical-circle", 3, false, 1.4, 2, CircleAndRect},
+        {"invert-across-circle-and-rect", 1, true, 1.6, 2, CircleAndRect},
+    };
+    mivora_test::TempDir dir;
+    const std::string file = dir.File("weed.txt");
+    std::ofstream f(file);
+    f.precision(12);
+    for (const WeedCase& c : cases) {
+        WeedObjects owned;
+        for (CQV_MivoObject* o : c.make())
+            owned.emplace_back(o);
+        const std::vector<CQV_MivoObject*> raw = WeedRaw(owned);
+        CQV_MivoObjectWeedBox weed;
+        ASSERT_TRUE(weed.SetObjects(&raw, 0.25, 0.25)) << c.name;
+        weed.SetBorder(0);
+        const bool added = c.horizontal ? weed.AddHorizontalLine(c.type, 0, c.coordInches)
+                                        : weed.AddVerticalLine(c.type, c.coordInches, 0);
+        ASSERT_TRUE(added) << c.name;
+        std::unique_ptr<CQV_MivoObjectShape> shape(weed.BuildShape());
+        f << "case " << c.name << ' ' << c.type << ' ' << (c.horizontal ? 'h' : 'v') << ' ' << c.coordInches * 96
+          << ' ' << c.pieces << '\n';
+        f << "box " << weed.m_BoxLeft * 96 << ' ' << weed.m_BoxTop * 96 << ' ' << weed.m_BoxRight * 96 << ' '
+          << weed.m_BoxBottom * 96 << '\n';
+        for (CQV_MivoObject* o : raw)
+            WriteWeedRings(f, o);
+        EXPECT_EQ(WriteWeedPieces(f, shape.get()), c.pieces) << c.name;
+        f << "end\n";
+    }
+    f.close();
+    const std::string command = std::string("/usr/bin/python3 '") +
+                                MivoraTestPath("tests/app/operations/check_weed_lines.py") + "' '" + file + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Regression: a line through the node two segments share must count it once, or the
+// pairs shift and the pieces swap between waste and design.
+TEST(WeedBox, SharedNodeGivesOnePosition)
+{
+    auto* diamond = new CQV_MivoObjectShape();
+    diamond->m_PathList.MoveTo(0, 96, 144);
+    diamond->m_PathList.LineTo(144, 96);
+    diamond->m_PathList.LineTo(192, 144);
+    diamond->m_PathList.LineTo(144, 192);
+    diamond->m_PathList.EndPath(1);
+    diamond->RecomputeBounds();
+    WeedObjects owned;
+    owned.emplace_back(diamond);
+    const std::vector<CQV_MivoObject*> raw = WeedRaw(owned);
+    CQV_MivoObjectWeedBox weed;
+    ASSERT_TRUE(weed.SetObjects(&raw, 0, 0));
+    ASSERT_TRUE(weed.AddHorizontalLine(QV_WEED_LINE::kInvert, 0, 1.5));
+    ASSERT_TRUE(weed.AddVerticalLine(QV_WEED_LINE::kDetail, 1.5, 0));
+    const std::vector<double>& h = weed.m_HorizontalLines[0]->positions;
+    ASSERT_EQ(h.size(), 2u);
+    EXPECT_DOUBLE_EQ(h[0], 96);
+    EXPECT_DOUBLE_EQ(h[1], 192);
+    // The box ends coincide with the diamond's top and bottom nodes: merged too.
+    EXPECT_EQ(weed.m_VerticalLines[0]->positions.size(), 2u);
+}
+
+TEST(WeedBox, BuildShapeBorderOnlyAndEmpty)
+{
+    WeedObjects owned;
+    owned.emplace_back(opstest::Rect(96, 96, 192, 144));
+    const std::vector<CQV_MivoObject*> raw = WeedRaw(owned);
+    CQV_MivoObjectWeedBox weed;
+    weed.SetName("weed");
+    ASSERT_TRUE(weed.SetObjects(&raw, 0.5, 0.25));
+    EXPECT_DOUBLE_EQ(weed.m_BoxLeft, 0.5);
+    EXPECT_DOUBLE_EQ(weed.m_BoxTop, 0.75);
+    EXPECT_DOUBLE_EQ(weed.m_BoxRight, 2.5);
+    EXPECT_DOUBLE_EQ(weed.m_BoxBottom, 1.75);
+    std::unique_ptr<CQV_MivoObjectShape> shape(weed.BuildShape());
+    ASSERT_NE(shape, nullptr);
+    ASSERT_EQ(shape->m_PathList.GetSubPathCount(), 1);
+    const CQV_MivoSubPath* sub = shape->m_PathList.GetSubPath(0);
+    EXPECT_TRUE(sub->IsClosed());
+    EXPECT_EQ(sub->GetAnchorCount(), 4);
+    EXPECT_DOUBLE_EQ(sub->GetFirstPoint()->x, 48);
+    EXPECT_DOUBLE_EQ(sub->GetFirstPoint()->y, 72);
+    EXPECT_STREQ(shape->m_Name.GetString(), "weed");
+    int32_t fill = -1;
+    shape->GetFillType(fill);
+    EXPECT_EQ(fill, 0);
+
+    weed.SetBorder(0);
+    EXPECT_EQ(weed.BuildShape(), nullptr);
+    // A line that misses every object in invert mode has no pieces either.
+    ASSERT_TRUE(weed.AddHorizontalLine(QV_WEED_LINE::kInvert, 0, 0.8));
+    EXPECT_EQ(weed.BuildShape(), nullptr);
+}
+
+TEST(WeedBox, PlacementOutsideTheBoxIsRefused)
+{
+    WeedObjects owned;
+    owned.emplace_back(opstest::Rect(96, 96, 192, 192));
+    const std::vector<CQV_MivoObject*> raw = WeedRaw(owned);
+    CQV_MivoObjectWeedBox weed;
+    EXPECT_FALSE(weed.SetMargin(0, 0));  // no objects yet
+    const std::vector<CQV_MivoObject*> none;
+    EXPECT_FALSE(weed.SetObjects(&none, 0, 0));
+    ASSERT_TRUE(weed.SetObjects(&raw, 0, 0));
+    EXPECT_TRUE(weed.AddHorizontalLine(0, 1.5, 1.0));
+    EXPECT_TRUE(weed.AddHorizontalLine(0, 1.5, 2.0));
+    EXPECT_FALSE(weed.AddHorizontalLine(0, 1.5, 2.001));
+    EXPECT_FALSE(weed.AddVerticalLine(0, 0.999, 1.5));
+    EXPECT_EQ(weed.m_HorizontalLines.size(), 2u);
+    EXPECT_TRUE(weed.m_VerticalLines.empty());
+}
+
+TEST(WeedBox, ShortLineTakesThePieceAroundItsPoint)
+{
+    WeedObjects owned;
+    for (CQV_MivoObject* o : TwoRects())
+        owned.emplace_back(o);
+    const std::vector<CQV_MivoObject*> raw = WeedRaw(owned);
+    CQV_MivoObjectWeedBox weed;
+    ASSERT_TRUE(weed.SetObjects(&raw, 0.5, 0.5));
+    ASSERT_TRUE(weed.AddHorizontalLine(QV_WEED_LINE::kShort, 2.5, 1.5));  // between the shapes
+    ASSERT_TRUE(weed.AddHorizontalLine(QV_WEED_LINE::kShort, 0.7, 1.5));  // left of them
+    EXPECT_EQ(weed.m_HorizontalLines[0]->positions, (std::vector<double>{192, 288}));
+    EXPECT_EQ(weed.m_HorizontalLines[1]->positions, (std::vector<double>{48, 96}));
+}
+
+TEST(WeedBox, MarginChangeRecomputesLinesAndHitTestFindsThem)
+{
+    WeedObjects owned;
+    owned.emplace_back(opstest::Rect(96, 96, 192, 192));
+    const std::vector<CQV_MivoObject*> raw = WeedRaw(owned);
+    CQV_MivoObjectWeedBox weed;
+    ASSERT_TRUE(weed.SetObjects(&raw, 0.5, 0.5));
+    ASSERT_TRUE(weed.AddHorizontalLine(0, 0, 1.5));
+    ASSERT_TRUE(weed.AddVerticalLine(0, 0.6, 0));
+    EXPECT_EQ(weed.m_HorizontalLines[0]->positions, (std::vector<double>{48, 96, 192, 240}));
+    ASSERT_TRUE(weed.SetMargin(0.25, 0.25));
+    EXPECT_EQ(weed.m_HorizontalLines[0]->positions, (std::vector<double>{72, 96, 192, 216}));
+    // The vertical line now lies outside the box: it stays, with only the new ends.
+    ASSERT_EQ(weed.m_VerticalLines.size(), 1u);
+    EXPECT_EQ(weed.m_VerticalLines[0]->positions, (std::vector<double>{72, 216}));
+
+    EXPECT_EQ(weed.HitTestLine(1.0, 1.5 + 2.9 / 96), weed.m_HorizontalLines[0]);
+    EXPECT_EQ(weed.HitTestLine(0.6 + 2.0 / 96, 1.0), weed.m_VerticalLines[0]);
+    EXPECT_EQ(weed.HitTestLine(1.0, 1.0), nullptr);
+    QV_WEED_LINE stranger;
+    weed.RemoveLine(&stranger);
+    weed.RemoveLine(nullptr);
+    EXPECT_EQ(weed.m_HorizontalLines.size() + weed.m_VerticalLines.size(), 2u);
+    weed.RemoveLine(weed.m_VerticalLines[0]);
+    EXPECT_TRUE(weed.m_VerticalLines.empty());
+    weed.RemoveAllLines();
+    EXPECT_TRUE(weed.m_HorizontalLines.empty());
+}
