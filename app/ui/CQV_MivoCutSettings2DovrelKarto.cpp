@@ -9,8 +9,10 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/ui/CQV_MivoJogDeviceWorker.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
@@ -30,35 +32,6 @@ constexpr unsigned long kKartoTaskCancelledText = 3281;
 constexpr unsigned long kKartoCutterTitleText = 3282;
 constexpr unsigned long kKartoDriverBusyText = 3283;
 constexpr double kKartoInternalPerInch = 96.0;
-
-// The progress window of one device task. It may open after the worker is
-// done, and its opening clears the progress flags: the worker's own end is kept apart.
-class KartoWorkWindow : public CQV_MivoProgressDialog {
-public:
-    bool OnInitDialog() override
-    {
-        CQV_MivoProgressDialog::OnInitDialog();
-        SetCanCancel(true);
-        CloseIfDone(true);
-        return true;
-    }
-    void OnTimer(uint64_t timerId, void* pTimer) override
-    {
-        if (m_bWorkDone)
-            m_bDone = true;
-        CQV_MivoProgressDialog::OnTimer(timerId, pTimer);
-    }
-    // Main thread: ends the window once the worker is done; a window not yet open is
-    // ended by its opening, one that has ended is left alone.
-    void CloseIfDone(bool opening = false)
-    {
-        if (m_bWorkDone && (opening || IsInModal())) {
-            m_bDone = true;
-            OnProgressTimer();
-        }
-    }
-    std::atomic<bool> m_bWorkDone{false};
-};
 
 std::atomic<bool> g_bKartoDeviceWorkRunning{false};
 
@@ -117,12 +90,16 @@ CQV_MivoCutSettings2Pane_General4_DovrelKarto2::CQV_MivoCutSettings2Pane_General
     CQV_MivoCutSettings2Dialog* pDialog, CQV_MivoData* pData, CQV_MivoDevice* pDevice)
     : CQV_MivoCutSettings2Pane_General4(pDialog, pData, pDevice), m_jogPad(this, pDevice, pData, 100)
 {
+    // In WYSIWYG the pad takes no input.
+    m_jogPad.SetEnabled(false);
 }
 
 bool CQV_MivoCutSettings2Pane_General4_DovrelKarto2::AttachControls()
 {
-    // The jog pad ('uDir') draws itself in the pane's layout; the pane only drives it.
-    return CQV_MivoCutSettings2Pane_General4::AttachControls();
+    const bool ok = CQV_MivoCutSettings2Pane_General4::AttachControls();
+    AttachControl(QV_FourCC("uDir"), &m_jogPad);
+    m_jogPad.SetEnabled(m_jogPad.IsPadEnabled());
+    return ok;
 }
 
 bool CQV_MivoCutSettings2Pane_General4_DovrelKarto2::OnCutModeChanged(int32_t mode)
@@ -158,13 +135,13 @@ bool CQV_MivoCutSettings2Pane_General4_DovrelKarto2::OnCutModeChanged(int32_t mo
             ResetCutMode();
             return false;
         }
-        m_jogPad.EnableAt(x, y);
+        m_jogPad.SetEnabled(true);
         m_jogPad.Show(true);
         m_eventCutMode.Fire(static_cast<CQV_MivoCutterSettings::CUTMODE_TYPE>(mode));
         return true;
     }
     if (mode == 0) {
-        m_jogPad.Disable();
+        m_jogPad.SetEnabled(false);
         m_jogPad.Show(false);
         // Ending the head-control job waits on the cutter too; a pane that never took
         // the head (the window opening in WYSIWYG) has nothing to end.
@@ -245,6 +222,69 @@ void CQV_MivoCutSettings2Pane_General4_DovrelKarto2::OnMatQuestionAnswered(uint6
             if (m_nCutMode >= 0 && m_nCutMode <= 2)
                 s->m_nCutMode = static_cast<CQV_MivoCutterSettings::CUTMODE_TYPE>(m_nCutMode);
     }
+}
+
+// ---- General pane of the Karto 1 window ----
+
+CQV_MivoCutSettings2Pane_General4_DovrelKarto1::CQV_MivoCutSettings2Pane_General4_DovrelKarto1(
+    CQV_MivoCutSettings2Dialog* pDialog, CQV_MivoData* pData, CQV_MivoDevice* pDevice)
+    : CQV_MivoCutSettings2Pane_General4(pDialog, pData, pDevice),
+      m_jogPad(this, dynamic_cast<CQV_MivoDeviceDovrelKarto*>(pDevice), 128)
+{
+}
+
+bool CQV_MivoCutSettings2Pane_General4_DovrelKarto1::AttachControls()
+{
+    const bool ok = CQV_MivoCutSettings2Pane_General4::AttachControls();
+    AttachControl(QV_FourCC("uDir"), &m_jogPad);
+    return ok;
+}
+
+bool CQV_MivoCutSettings2Pane_General4_DovrelKarto1::LoadFromSettings()
+{
+    CQV_MivoCutter* cutter = m_pDevice ? m_pDevice->GetCutter() : nullptr;
+    if (CQV_MivoCutterSettings* s = cutter ? cutter->GetSettings() : Settings())
+        m_nRememberedCutMode = static_cast<int32_t>(s->m_nCutMode);
+    return CQV_MivoCutSettings2Pane_General4::LoadFromSettings();
+}
+
+bool CQV_MivoCutSettings2Pane_General4_DovrelKarto1::RunDeviceCall(unsigned long taskTextId,
+                                                                   std::function<bool(CQV_MivoProgress*)> call)
+{
+    bool ok = false;
+    const bool finished = Mivo_RunKartoDeviceWork(m_pDevice, taskTextId, this,
+                                                  [&ok, &call](CQV_MivoProgress* p) { ok = call(p); });
+    return finished && ok;
+}
+
+bool CQV_MivoCutSettings2Pane_General4_DovrelKarto1::OnCutModeChanged(int32_t mode)
+{
+    auto* karto = dynamic_cast<CQV_MivoDeviceDovrelKarto*>(m_pDevice);
+    KartoButtonsOff off(m_pCutDialog);
+    // Leaving "center" moves the head back so the blade stands where the spot was.
+    const bool laserOff = m_nRememberedCutMode == 2 && mode != 2;
+    if (mode == 0) {
+        if (laserOff && karto)
+            RunDeviceCall(kKartoMovingHead, [karto](CQV_MivoProgress*) { return karto->OnPathEnd(true); });
+        m_jogPad.SetEnabled(false);
+        m_jogPad.Show(false);
+    } else if (mode == 1 || mode == 2) {
+        if (!karto || !RunDeviceCall(kKartoConnecting, [karto, this](CQV_MivoProgress* p) {
+                return karto->OpenForControl(m_pDocument, p);
+            }))
+            return false;
+        if (laserOff &&
+            !RunDeviceCall(kKartoMovingHead, [karto](CQV_MivoProgress*) { return karto->OnPathEnd(true); }))
+            return false;
+        // Entering "center" puts the spot where the blade was.
+        if (mode == 2 && m_nRememberedCutMode != 2 &&
+            !RunDeviceCall(kKartoMovingHead, [karto](CQV_MivoProgress*) { return karto->OnPathStart(true); }))
+            return false;
+        m_jogPad.SetEnabled(true);
+        m_jogPad.Show(true);
+    }
+    m_nRememberedCutMode = mode;
+    return true;
 }
 
 // ---- Karto 1 window ----
@@ -430,7 +470,7 @@ bool Mivo_RunKartoDeviceWork(CQV_MivoDevice* pDevice, unsigned long taskTextId, 
     const CQV_String task(taskTextId);
     // Shared with the worker and its last word to the main thread, either of which
     // may outlive this call; the window is let go on the main thread.
-    auto window = std::make_shared<KartoWorkWindow>();
+    auto window = std::make_shared<CQV_MivoDeviceWorkWindow>();
     window->m_bNoPause = true;
     window->SetStatus(CQV_String((std::string(task.GetString()) + "\u2026").c_str()));
     window->SetCanCancel(true);

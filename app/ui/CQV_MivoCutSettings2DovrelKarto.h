@@ -6,40 +6,32 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/ui/CQV_MivoControlBladeMover.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2Pane_General4.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 
-// The jog pad of the Karto 2 pane as far as the pane drives it.
-class CQV_MivoControlBladeMoverDovrelKarto2 {
-public:
-    CQV_MivoControlBladeMoverDovrelKarto2(CQV_Dialog* pPane, CQV_MivoDevice* pDevice, CQV_MivoData* pData, int64_t step)
-        : m_pPane(pPane), m_pDevice(pDevice), m_pData(pData), m_nStep(step)
-    {
-    }
-    void EnableAt(double x, double y)
-    {
-        m_bEnabled = true;
-        m_fX = x;
-        m_fY = y;
-    }
-    void Disable() { m_bEnabled = false; }
-    void Show(bool show) { m_bVisible = show; }
-
-    CQV_Dialog* m_pPane;
-    CQV_MivoDevice* m_pDevice;
-    CQV_MivoData* m_pData;
-    int64_t m_nStep;
-    bool m_bEnabled = false;
-    bool m_bVisible = true;
-    double m_fX = 0, m_fY = 0;
-};
-
-// The Karto 1 General pane belongs to the cutter control; until that comes the
-// window needs of it only what the plain pane offers.
+// The General pane of the Karto 1 window: the common pane with a jog pad that
+// brings the blade (or the laser spot) to where the cut starts. The cut mode
+// switches the pad and the laser: "origin" and "center" open the cutter, "center"
+// shows the start with the laser spot.
 class CQV_MivoCutSettings2Pane_General4_DovrelKarto1 : public CQV_MivoCutSettings2Pane_General4 {
 public:
-    using CQV_MivoCutSettings2Pane_General4::CQV_MivoCutSettings2Pane_General4;
+    CQV_MivoCutSettings2Pane_General4_DovrelKarto1(CQV_MivoCutSettings2Dialog* pDialog, CQV_MivoData* pData,
+                                                   CQV_MivoDevice* pDevice);
+
+    bool AttachControls() override;
+    bool LoadFromSettings() override;
+    // The mix-in asks before it stores a chosen cut mode; false keeps the old one.
+    bool ApplyCutMode(int32_t mode) override { return OnCutModeChanged(mode); }
+    virtual bool OnCutModeChanged(int32_t mode);
+
+    CQV_MivoControlBladeMoverDovrelKarto1 m_jogPad;
+    int32_t m_nRememberedCutMode = 0;
+
+protected:
+    // Runs a driver call behind the progress window; false when it failed or was cancelled.
+    virtual bool RunDeviceCall(unsigned long taskTextId, std::function<bool(CQV_MivoProgress*)> call);
 };
 
 class CQV_MivoCutSettings2Pane_General4_DovrelKarto2 : public CQV_MivoCutSettings2Pane_General4 {

@@ -115,7 +115,7 @@ TEST(KartoPane, CentreModeAsksForTheMatAndEachAnswerEndsAsItShould)
         EXPECT_FALSE(pane.OnCutModeChanged(2)) << c.name << ": the first try waits for the answer";
         EXPECT_EQ(pane.m_nAsked, 1) << c.name;
         EXPECT_EQ(driver.m_Calls, c.calls) << c.name;
-        EXPECT_EQ(pane.m_jogPad.m_bEnabled, c.applied) << c.name;
+        EXPECT_EQ(pane.m_jogPad.IsPadEnabled(), c.applied) << c.name;
     }
 }
 
@@ -125,7 +125,7 @@ TEST(KartoPane, WysiwygSucceedsWithoutADriverAndAnUnreachableCutterRevertsTheMod
     CQV_MivoData data(nullptr);
     ScriptedKartoPane alone(nullptr, &data, nullptr);
     EXPECT_TRUE(alone.OnCutModeChanged(0));
-    EXPECT_FALSE(alone.m_jogPad.m_bVisible);
+    EXPECT_FALSE(alone.m_jogPad.IsVisible());
 
     RecordingKartoDriver driver;
     driver.m_bCanOpen = false;
@@ -166,7 +166,7 @@ TEST(KartoPane, LoadingTheMatAndTheHeadMovesRunOnTheDeviceWorker)
     EXPECT_NE(driver.m_ModeThread, std::thread::id());
     EXPECT_NE(driver.m_ModeThread, std::this_thread::get_id());
     EXPECT_EQ(driver.m_Calls, (std::vector<std::string>{"open", "open", "load", "open", "begin", "mode2"}));
-    EXPECT_TRUE(pane.m_jogPad.m_bEnabled);
+    EXPECT_TRUE(pane.m_jogPad.IsPadEnabled());
     // Back to WYSIWYG ended the head control on the UI thread, where it waits for the
     // cutter's page end.
     driver.m_ModeThread = std::thread::id();
