@@ -84,17 +84,17 @@ struct WeedCase {
     std::vector<CQV_MivoObject*> (*make)();
 };
 
-std::vector<CQV_MivoObject*> TwoRects()
+std::vector<CQV_MivoObject*> WeedTwoRects()
 {
     return {opstest::Rect(96, 96, 192, 192), opstest::Rect(288, 48, 384, 240)};
 }
 
-std::vector<CQV_MivoObject*> OneRing()
+std::vector<CQV_MivoObject*> WeedOneRing()
 {
     return {WeedRing(96, 96, 288, 288, 48)};
 }
 
-std::vector<CQV_MivoObject*> CircleAndRect()
+std::vector<CQV_MivoObject*> WeedCircleAndRect()
 {
     return {opstest::Circle(144, 144, 48), opstest::Rect(240, 96, 336, 192)};
 }
@@ -105,14 +105,14 @@ std::vector<CQV_MivoObject*> CircleAndRect()
 TEST(WeedBox, LineTypesAgreeWithShapely)
 {
     const std::vector<WeedCase> cases = {
-        {"normal-across-two-rects", 0, true, 1.5, 3, TwoRects},
-        {"normal-across-ring-skips-hole", 0, true, 2.0, 2, OneRing},
-        {"detail-across-ring-gets-hole", 3, true, 2.0, 3, OneRing},
-        {"invert-across-ring-gets-material", 1, true, 2.0, 2, OneRing},
-        {"invert-vertical-across-ring", 1, false, 2.0, 2, OneRing},
-        {"normal-across-circle-and-rect", 0, true, 1.3, 3, CircleAndRect},
-        {"detail-vertical-circle", 3, false, 1.4, 2, CircleAndRect},
-        {"invert-across-circle-and-rect", 1, true, 1.6, 2, CircleAndRect},
+        {"normal-across-two-rects", 0, true, 1.5, 3, WeedTwoRects},
+        {"normal-across-ring-skips-hole", 0, true, 2.0, 2, WeedOneRing},
+        {"detail-across-ring-gets-hole", 3, true, 2.0, 3, WeedOneRing},
+        {"invert-across-ring-gets-material", 1, true, 2.0, 2, WeedOneRing},
+        {"invert-vertical-across-ring", 1, false, 2.0, 2, WeedOneRing},
+        {"normal-across-circle-and-rect", 0, true, 1.3, 3, WeedCircleAndRect},
+        {"detail-vertical-circle", 3, false, 1.4, 2, WeedCircleAndRect},
+        {"invert-across-circle-and-rect", 1, true, 1.6, 2, WeedCircleAndRect},
     };
     mivora_test::TempDir dir;
     const std::string file = dir.File("weed.txt");
@@ -228,7 +228,7 @@ TEST(WeedBox, PlacementOutsideTheBoxIsRefused)
 TEST(WeedBox, ShortLineTakesThePieceAroundItsPoint)
 {
     WeedObjects owned;
-    for (CQV_MivoObject* o : TwoRects())
+    for (CQV_MivoObject* o : WeedTwoRects())
         owned.emplace_back(o);
     const std::vector<CQV_MivoObject*> raw = WeedRaw(owned);
     CQV_MivoObjectWeedBox weed;

@@ -219,6 +219,46 @@ TEST_F(RhinestoneDialogTest, ThresholdAboveOneHundredBecomesOneHundred)
     EXPECT_EQ(square->GetRhinestone()->m_AdjustRange, 100);
 }
 
+// Hidden adjustment controls weigh nothing: with the box unchecked the applied settings
+// carry the defaults, whatever the hidden mode and threshold show.
+TEST_F(RhinestoneDialogTest, UncheckedAdjustmentAppliesTheDefaults)
+{
+    CQV_MivoObject* square = SelectSquare(1, 1, 1, 1);
+    bool hidden = false;
+    Run([&](QWidget* w, CQV_MivoRhinestoneDialog* d) {
+        auto* check = w->findChild<QCheckBox*>("cAsp");
+        check->click();
+        d->m_comboAutoAdjustSpacing.SetCurSel(2);
+        Type(w, "eAsp", "75");
+        check->click();
+        hidden = !w->findChild<QWidget*>("mAsp")->isVisible() && !w->findChild<QWidget*>("eAsp")->isVisible() &&
+                 !w->findChild<QWidget*>("sAsp")->isVisible();
+        Click(w, "bOk");
+    });
+    EXPECT_TRUE(hidden);
+    ASSERT_NE(square->GetRhinestone(), nullptr);
+    EXPECT_FALSE(square->GetRhinestone()->m_AutoAdjust);
+    EXPECT_EQ(square->GetRhinestone()->m_AdjustMode, 0);
+    EXPECT_EQ(square->GetRhinestone()->m_AdjustRange, 30);
+}
+
+// The close box puts the objects back as Cancel does.
+TEST_F(RhinestoneDialogTest, CloseBoxAfterAPreviewLeavesNoStones)
+{
+    CQV_MivoObject* square = SelectSquare(1, 1, 1, 1);
+    const int64_t steps = Steps();
+    bool previewed = false;
+    Run([&](QWidget* w, CQV_MivoRhinestoneDialog*) {
+        Click(w, "bPrv");
+        previewed = square->GetRhinestone() != nullptr;
+        w->close();
+    });
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(square->GetRhinestone(), nullptr);
+    EXPECT_EQ(square->m_pRhinestone, nullptr);
+    EXPECT_EQ(Steps(), steps);
+}
+
 // Regression: a size or spacing of 0 made the placing step forever; both are refused
 // in words, and OK stays open rather than applying nothing silently.
 TEST_F(RhinestoneDialogTest, SizeOrSpacingOfZeroIsRefused)
