@@ -421,15 +421,21 @@ TEST_F(RhinestoneDialogTest, EachOkThatChangedSomethingIsOneStep)
 TEST_F(RhinestoneDialogTest, WindowShot)
 {
     SelectSquare(1, 1, 2, 1);
-    std::string shot;
+    std::string shot, refused;
     Run([&](QWidget* w, CQV_MivoRhinestoneDialog*) {
         w->findChild<QCheckBox*>("cAsp")->click();
         Click(w, "bPrv");
         shot = ShotPath("rhinestone_dialog.png");
         w->grab().save(QString::fromStdString(shot));
+        // A refused size says why below the settings.
+        Type(w, "eSpc", "0");
+        Click(w, "bPrv");
+        refused = ShotPath("rhinestone_dialog_refused.png");
+        w->grab().save(QString::fromStdString(refused));
         Click(w, "bCancel");
     });
     EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_TRUE(std::filesystem::exists(refused));
 }
 
 namespace {
