@@ -78,6 +78,12 @@ TEST(PuzzleEngine, PolygonizedPiecesFillTheFrame)
         }
         f << "end\n";
         EXPECT_EQ(PuzzleClosedCount(*shape), 1) << c.name;
+        // Four curves per knob, one knob per interior piece side.
+        size_t curves = 0;
+        for (const auto* lines : {&engine.m_VerticalKnobLines, &engine.m_HorizontalKnobLines})
+            for (const auto* line : *lines)
+                curves += line->size();
+        EXPECT_EQ(curves, size_t(4 * (c.rows * (c.columns - 1) + c.columns * (c.rows - 1)))) << c.name;
         EXPECT_EQ(shape->m_PathList.GetSubPathCount(), 1 + (c.rows - 1) + (c.columns - 1)) << c.name;
     }
     f.close();
