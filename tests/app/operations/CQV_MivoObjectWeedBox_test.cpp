@@ -1,5 +1,6 @@
 #include "app/operations/CQV_MivoObjectWeedBox.h"
 
+#include <cairo.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/geometry/CQV_BezierCurve.h"
 #include "tests/app/operations/OpsTestUtil.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 
@@ -84,17 +86,17 @@ struct WeedCase {
     std::vector<CQV_MivoObject*> (*make)();
 };
 
-std::vector<CQV_MivoObject*> TwoRects()
+std::vector<CQV_MivoObject*> WeedTwoRects()
 {
     return {opstest::Rect(96, 96, 192, 192), opstest::Rect(288, 48, 384, 240)};
 }
 
-std::vector<CQV_MivoObject*> OneRing()
+std::vector<CQV_MivoObject*> WeedOneRing()
 {
     return {WeedRing(96, 96, 288, 288, 48)};
 }
 
-std::vector<CQV_MivoObject*> CircleAndRect()
+std::vector<CQV_MivoObject*> WeedCircleAndRect()
 {
     return {opstest::Circle(144, 144, 48), opstest::Rect(240, 96, 336, 192)};
 }
@@ -105,14 +107,14 @@ std::vector<CQV_MivoObject*> CircleAndRect()
 TEST(WeedBox, LineTypesAgreeWithShapely)
 {
     const std::vector<WeedCase> cases = {
-        {"normal-across-two-rects", 0, true, 1.5, 3, TwoRects},
-        {"normal-across-ring-skips-hole", 0, true, 2.0, 2, OneRing},
-        {"detail-across-ring-gets-hole", 3, true, 2.0, 3, OneRing},
-        {"invert-across-ring-gets-material", 1, true, 2.0, 2, OneRing},
-        {"invert-vertical-across-ring", 1, false, 2.0, 2, OneRing},
-        {"normal-across-circle-and-rect", 0, true, 1.3, 3, CircleAndRect},
-        {"detail-vertical-circle", 3, false, 1.4, 2, CircleAndRect},
-        {"invert-across-circle-and-rect", 1, true, 1.6, 2, CircleAndRect},
+        {"normal-across-two-rects", 0, true, 1.5, 3, WeedTwoRects},
+        {"normal-across-ring-skips-hole", 0, true, 2.0, 2, WeedOneRing},
+        {"detail-across-ring-gets-hole", 3, true, 2.0, 3, WeedOneRing},
+        {"invert-across-ring-gets-material", 1, true, 2.0, 2, WeedOneRing},
+        {"invert-vertical-across-ring", 1, false, 2.0, 2, WeedOneRing},
+        {"normal-across-circle-and-rect", 0, true, 1.3, 3, WeedCircleAndRect},
+        {"detail-vertical-circle", 3, false, 1.4, 2, WeedCircleAndRect},
+        {"invert-across-circle-and-rect", 1, true, 1.6, 2, WeedCircleAndRect},
     };
     mivora_test::TempDir dir;
     const std::string file = dir.File("weed.txt");
@@ -228,7 +230,7 @@ TEST(WeedBox, PlacementOutsideTheBoxIsRefused)
 TEST(WeedBox, ShortLineTakesThePieceAroundItsPoint)
 {
     WeedObjects owned;
-    for (CQV_MivoObject* o : TwoRects())
+    for (CQV_MivoObject* o : WeedTwoRects())
         owned.emplace_back(o);
     const std::vector<CQV_MivoObject*> raw = WeedRaw(owned);
     CQV_MivoObjectWeedBox weed;
@@ -266,4 +268,38 @@ TEST(WeedBox, MarginChangeRecomputesLinesAndHitTestFindsThem)
     EXPECT_TRUE(weed.m_VerticalLines.empty());
     weed.RemoveAllLines();
     EXPECT_TRUE(weed.m_HorizontalLines.empty());
+}
+
+// The box draws its outline in the caller's colour and its pieces in red on top.
+TEST(WeedBox, DrawPaintsThePiecesRed)
+{
+    WeedObjects owned;
+    owned.emplace_back(opstest::Rect(48, 48, 96, 96));
+    const std::vector<CQV_MivoObject*> raw = WeedRaw(owned);
+    CQV_MivoObjectWeedBox weed;
+    ASSERT_TRUE(weed.SetObjects(&raw, 0.25, 0.25));
+    ASSERT_TRUE(weed.AddHorizontalLine(QV_WEED_LINE::kNormal, 0, 0.75));
+    CQV_MivoGfxContext context;
+    ASSERT_TRUE(context.Create(160, 160, QV_GFX_KIND_ARGB32));
+    context.Clear(0xFFFFFFFF);
+    const CQV_Color blue(0.0, 0.0, 1.0);
+    weed.Draw(context, 0x1, &blue, &blue);
+    cairo_surface_flush(context.GetSurface());
+    const uint8_t* pixels = context.GetPixels(nullptr);
+    ASSERT_NE(pixels, nullptr);
+    const long stride = context.GetStride();
+    // BGRA in memory: a pixel on the piece left of the square, at x 36, y 72.
+    auto at = [&](int x, int y) { return pixels + y * stride + x * 4; };
+    // A one-unit line on a pixel edge covers two rows by half: red over white.
+    const uint8_t* piece = at(36, 72);
+    EXPECT_GT(piece[2], 200) << "red";
+    EXPECT_LT(piece[1], 160) << "green";
+    EXPECT_LT(piece[0], 160) << "blue";
+    // The box's left side in the caller's blue.
+    const uint8_t* side = at(24, 100);
+    EXPECT_GT(side[0], 200) << "blue";
+    EXPECT_LT(side[2], 160) << "red";
+    // Inside the square the line is not drawn.
+    const uint8_t* inside = at(72, 72);
+    EXPECT_GT(inside[1], 200);
 }

@@ -32,7 +32,7 @@ QV_PUZZLE_SETTINGS PuzzleSettings(double w, double h, int64_t rows, int64_t colu
     return s;
 }
 
-int64_t ClosedCount(const CQV_MivoObjectShape& shape)
+int64_t PuzzleClosedCount(const CQV_MivoObjectShape& shape)
 {
     int64_t closed = 0;
     for (int64_t i = 0; i < shape.m_PathList.GetSubPathCount(); ++i)
@@ -77,7 +77,13 @@ TEST(PuzzleEngine, PolygonizedPiecesFillTheFrame)
             opstest::WriteFlattened(f, sub, 24);
         }
         f << "end\n";
-        EXPECT_EQ(ClosedCount(*shape), 1) << c.name;
+        EXPECT_EQ(PuzzleClosedCount(*shape), 1) << c.name;
+        // Four curves per knob, one knob per interior piece side.
+        size_t curves = 0;
+        for (const auto* lines : {&engine.m_VerticalKnobLines, &engine.m_HorizontalKnobLines})
+            for (const auto* line : *lines)
+                curves += line->size();
+        EXPECT_EQ(curves, size_t(4 * (c.rows * (c.columns - 1) + c.columns * (c.rows - 1)))) << c.name;
         EXPECT_EQ(shape->m_PathList.GetSubPathCount(), 1 + (c.rows - 1) + (c.columns - 1)) << c.name;
     }
     f.close();

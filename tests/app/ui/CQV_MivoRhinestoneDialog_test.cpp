@@ -26,7 +26,10 @@
 #include "app/document/CQV_MivoRhinestoneStoneList.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoRhinestoneDialog.h"
+#include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "tests/app/ui/AppHomeTest_p.h"
 #include "tests/app/ui/MatTestFixture_p.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestQtApp.h"
@@ -59,6 +62,12 @@ struct RhinestoneStoneSet {
     CQV_MivoRhinestoneStoneList* list = nullptr;
     bool made = false;
 };
+
+int64_t StonesOfSquare(const CQV_MivoObject* o)
+{
+    auto* r = dynamic_cast<const CQV_MivoObjectRhinestone*>(o->m_pRhinestone);
+    return r ? r->GetStoneCount() : -1;
+}
 
 class RhinestoneDialogTest : public ::testing::Test {
 protected:
@@ -138,11 +147,7 @@ protected:
         CQV_MivoRhinestoneStoneList* list = Mivo_GetStoneList(nullptr);
         return list ? list->GetAt(0) : nullptr;
     }
-    static int64_t StonesOf(const CQV_MivoObject* o)
-    {
-        auto* r = dynamic_cast<const CQV_MivoObjectRhinestone*>(o->m_pRhinestone);
-        return r ? r->GetStoneCount() : -1;
-    }
+    static int64_t StonesOf(const CQV_MivoObject* o) { return StonesOfSquare(o); }
 
     RhinestoneStoneSet stones;  // outlives the fixture's objects, which point at its stones
     mivora_test::MatFixture f;
@@ -212,6 +217,46 @@ TEST_F(RhinestoneDialogTest, ThresholdAboveOneHundredBecomesOneHundred)
     ASSERT_NE(square->GetRhinestone(), nullptr);
     EXPECT_TRUE(square->GetRhinestone()->m_AutoAdjust);
     EXPECT_EQ(square->GetRhinestone()->m_AdjustRange, 100);
+}
+
+// Hidden adjustment controls weigh nothing: with the box unchecked the applied settings
+// carry the defaults, whatever the hidden mode and threshold show.
+TEST_F(RhinestoneDialogTest, UncheckedAdjustmentAppliesTheDefaults)
+{
+    CQV_MivoObject* square = SelectSquare(1, 1, 1, 1);
+    bool hidden = false;
+    Run([&](QWidget* w, CQV_MivoRhinestoneDialog* d) {
+        auto* check = w->findChild<QCheckBox*>("cAsp");
+        check->click();
+        d->m_comboAutoAdjustSpacing.SetCurSel(2);
+        Type(w, "eAsp", "75");
+        check->click();
+        hidden = !w->findChild<QWidget*>("mAsp")->isVisible() && !w->findChild<QWidget*>("eAsp")->isVisible() &&
+                 !w->findChild<QWidget*>("sAsp")->isVisible();
+        Click(w, "bOk");
+    });
+    EXPECT_TRUE(hidden);
+    ASSERT_NE(square->GetRhinestone(), nullptr);
+    EXPECT_FALSE(square->GetRhinestone()->m_AutoAdjust);
+    EXPECT_EQ(square->GetRhinestone()->m_AdjustMode, 0);
+    EXPECT_EQ(square->GetRhinestone()->m_AdjustRange, 30);
+}
+
+// The close box puts the objects back as Cancel does.
+TEST_F(RhinestoneDialogTest, CloseBoxAfterAPreviewLeavesNoStones)
+{
+    CQV_MivoObject* square = SelectSquare(1, 1, 1, 1);
+    const int64_t steps = Steps();
+    bool previewed = false;
+    Run([&](QWidget* w, CQV_MivoRhinestoneDialog*) {
+        Click(w, "bPrv");
+        previewed = square->GetRhinestone() != nullptr;
+        w->close();
+    });
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(square->GetRhinestone(), nullptr);
+    EXPECT_EQ(square->m_pRhinestone, nullptr);
+    EXPECT_EQ(Steps(), steps);
 }
 
 // Regression: a size or spacing of 0 made the placing step forever; both are refused
@@ -376,13 +421,78 @@ TEST_F(RhinestoneDialogTest, EachOkThatChangedSomethingIsOneStep)
 TEST_F(RhinestoneDialogTest, WindowShot)
 {
     SelectSquare(1, 1, 2, 1);
-    std::string shot;
+    std::string shot, refused;
     Run([&](QWidget* w, CQV_MivoRhinestoneDialog*) {
         w->findChild<QCheckBox*>("cAsp")->click();
         Click(w, "bPrv");
         shot = ShotPath("rhinestone_dialog.png");
         w->grab().save(QString::fromStdString(shot));
+        // A refused size says why below the settings.
+        Type(w, "eSpc", "0");
+        Click(w, "bPrv");
+        refused = ShotPath("rhinestone_dialog_refused.png");
+        w->grab().save(QString::fromStdString(refused));
         Click(w, "bCancel");
     });
     EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_TRUE(std::filesystem::exists(refused));
+}
+
+namespace {
+
+class RhinestoneCommandWorkspace : public CQV_MivoWorkspaceDialog {
+public:
+    ~RhinestoneCommandWorkspace() override { Mivo_DeleteDataList(nullptr); }
+};
+
+class RhinestoneCommandTest : public mivora_test::AppHomeTest {
+protected:
+    void SetUp() override
+    {
+        AppHomeTest::SetUp();
+        QV_TestQtApp();
+        QV_LoadDefaultStringBundle();
+    }
+    void TearDown() override
+    {
+        Mivo_GetAppSettings().Reset();
+        AppHomeTest::TearDown();
+    }
+};
+
+}  // namespace
+
+// The Effects menu's rhinestone command runs this window, from its layout, modally.
+TEST_F(RhinestoneCommandTest, TheWorkspaceCommandRunsTheDialog)
+{
+    RhinestoneStoneSet stones;
+    RhinestoneCommandWorkspace workspace;
+    CQV_MivoDataList* list = workspace.GetDataList();
+    auto* document = new CQV_MivoData(list);
+    ASSERT_TRUE(list->AddDocument(document, true));
+    if (!document->GetCurrentPage()) {
+        document->AddPage(new CQV_MivoPage(document));
+        document->m_pCurrentPage = document->m_Pages.back();
+    }
+    CQV_MivoPage* page = workspace.GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+    CQV_MivoObject* square = mivora_test::AddSquare(page, 1, 1, 1, 1);
+    page->m_Selection.Add(square, false, false);
+    const int64_t steps = document->m_UndoManager.GetActionCount();
+    std::string window;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        window = w->objectName().toStdString();
+        if (auto* b = w->findChild<QPushButton*>("bOk"))
+            b->click();
+        if (QApplication::activeModalWidget() == w)
+            w->close();
+    });
+    EXPECT_TRUE(workspace.RunCommand(QV_FourCC("mOrh"), nullptr));
+    EXPECT_EQ(window, "CQVNS_MivoRhinestoneWindowController");
+    ASSERT_NE(square->GetRhinestone(), nullptr);
+    EXPECT_GT(StonesOfSquare(square), 0);
+    EXPECT_EQ(document->m_UndoManager.GetActionCount(), steps + 1);
+    page->m_Selection.Clear();
 }

@@ -215,7 +215,7 @@ TEST_F(MenuStateTest, ItemsFollowTheSelection)
          {a},
          {{"mObg", false}, {"mObu", false}, {"mObh", true}, {"cut ", true}, {"mOlP", true}, {"mODp", false},
           {"mCPm", false}, {"mCMm", false}, {"mNun", false}, {"mNin", false}, {"mNsm", true}, {"mNtx", false},
-          {"mOKn", false}}},
+          {"mOKn", false}, {"mOrh", true}}},
         {"two shapes",
          {a, b},
          {{"mObg", true}, {"mObu", false}, {"mODp", true}, {"mCPm", true}, {"mCMm", true}, {"mNun", true},
