@@ -80,8 +80,15 @@ public:
     static void ResetDefaults();
 };
 
+class CQV_MivoObjectPierce;
+
 struct QV_PIERCE_SETTINGS {
     double fSpacing = 0.05;  // inches along the outline
+
+    // A new pierce companion of the object, its points every spacing along the
+    // flattened outline and bound to the object; null for a null object or when no
+    // points could be placed. The caller owns it.
+    CQV_MivoObjectPierce* MakeCompanion(CQV_MivoObject* object) const;
 
     bool operator==(const QV_PIERCE_SETTINGS& other) const { return fSpacing == other.fSpacing; }
     bool operator!=(const QV_PIERCE_SETTINGS& other) const { return !(*this == other); }

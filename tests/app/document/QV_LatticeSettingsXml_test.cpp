@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "app/document/CQV_MivoEffectSettings.h"
+#include "app/document/CQV_MivoObjectDash.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoSubPath.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 
@@ -126,4 +130,20 @@ TEST(PierceSettingsCompare, EqualOnlyForEqualSpacings)
     EXPECT_TRUE(a != b);
     const QV_PIERCE_SETTINGS copy = b;
     EXPECT_TRUE(copy == b);
+}
+
+TEST(PierceSettingsCompanion, NullObjectGivesNullAndAnOutlineGivesBoundPoints)
+{
+    const QV_PIERCE_SETTINGS settings;
+    EXPECT_EQ(settings.MakeCompanion(nullptr), nullptr);
+    CQV_MivoObjectShape square;
+    square.m_PathList.AddRect(CQV_Rect<double>(0, 0, 96, 96));
+    square.m_PathList.UpdateBounds();
+    square.RecomputeBounds();
+    std::unique_ptr<CQV_MivoObjectPierce> pierce(settings.MakeCompanion(&square));
+    ASSERT_NE(pierce, nullptr);
+    EXPECT_EQ(pierce->m_pSelectionSource, &square);
+    // One point every 4.8 units of the 384-unit outline, and the start.
+    ASSERT_EQ(pierce->m_PathList.GetSubPathCount(), 1);
+    EXPECT_NEAR(double(pierce->m_PathList.GetSubPath(0)->GetPointCount()), 81, 1);
 }
