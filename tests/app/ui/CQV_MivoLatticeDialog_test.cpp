@@ -416,19 +416,28 @@ TEST(LatticeDialogUndo, CancelAndTheCloseBoxAfterPreviewsGiveThePageBack)
 // working folder).
 TEST(LatticeDialogWindow, ScreenshotWithTheDefaultPattern)
 {
-    LatticeDialogFixture f;
-    f.SelectSquare(1, 1, 2, 1);
-    QImage shot;
-    f.Run([&shot](QWidget* w, CQV_MivoLatticeDialog*) {
-        ASSERT_NE(w, nullptr);
-        w->show();
-        QApplication::processEvents();
-        shot = w->grab().toImage();
-    });
-    ASSERT_FALSE(shot.isNull());
-    const char* folder = std::getenv("MIVORA_TEST_SHOTS");
-    const std::string path = std::string(folder ? folder : ".") + "/lattice_dialog.png";
-    EXPECT_TRUE(shot.save(QString::fromStdString(path)));
+    const struct {
+        int32_t units;
+        const char* file;
+        const char* width;
+    } shots[] = {{0, "lattice_dialog.png", "0.100 in"}, {1, "lattice_dialog_mm.png", "2.540 mm"}};
+    for (const auto& c : shots) {
+        LatticeDialogFixture f;
+        f.doc->m_Units = c.units;
+        f.SelectSquare(1, 1, 2, 1);
+        QImage shot;
+        f.Run([&shot, &c](QWidget* w, CQV_MivoLatticeDialog*) {
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(LatticeDialogFixture::Text(w, "eSzw"), c.width);
+            w->show();
+            QApplication::processEvents();
+            shot = w->grab().toImage();
+        });
+        ASSERT_FALSE(shot.isNull());
+        const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+        const std::string path = std::string(folder ? folder : ".") + "/" + c.file;
+        EXPECT_TRUE(shot.save(QString::fromStdString(path)));
+    }
 }
 
 TEST(LatticeDialogWindow, PreviewFollowsTheWindowSize)
