@@ -9,6 +9,9 @@
 #include "app/document/CQV_MivoRhinestoneStoneList.h"
 
 class CQV_MivoObject;
+class CQV_MivoObjectShape;
+class CQV_XmlNodeHandle;
+class CQV_XmlWriter;
 
 class CQV_MivoRhinestoneSettings {
 public:
@@ -36,7 +39,27 @@ struct QV_LATTICE_SETTINGS {
 
     bool operator==(const QV_LATTICE_SETTINGS& other) const;
     bool operator!=(const QV_LATTICE_SETTINGS& other) const { return !(*this == other); }
+
+    // The "lattice" element of project files: read from the defaults, each attribute
+    // present taken (an unknown "line" word keeps the directions); written on one line.
+    bool ReadXml(const CQV_XmlNodeHandle& element);
+    void WriteXml(CQV_XmlWriter& writer) const;
+
+    // The bars need polygon booleans: these three are defined with the object
+    // operations (app/operations), which install BuildLatticeObject as the document
+    // model's lattice builder.
+    // The bars of one direction over a rectangle in inches, or null when the settings
+    // lack that direction or their width and gap build no bars (a pitch of 0 or less,
+    // or more bars than kMivoLatticeMaxBars). The caller owns the result.
+    CQV_MivoObjectShape* MakeVerticalBars(double left, double top, double width, double height) const;
+    CQV_MivoObjectShape* MakeHorizontalBars(double left, double top, double width, double height) const;
+    // The lattice companion of the object (the bars inside it, or with bInverse the
+    // object with the bars cut out), or null. The caller owns the result.
+    CQV_MivoObject* BuildLatticeObject(CQV_MivoObject* object) const;
 };
+
+// Most bars one direction of a lattice may have.
+inline constexpr double kMivoLatticeMaxBars = 10000.0;
 
 class CQV_MivoLineFillSettings {
 public:
@@ -57,8 +80,15 @@ public:
     static void ResetDefaults();
 };
 
+class CQV_MivoObjectPierce;
+
 struct QV_PIERCE_SETTINGS {
     double fSpacing = 0.05;  // inches along the outline
+
+    // A new pierce companion of the object, its points every spacing along the
+    // flattened outline and bound to the object; null for a null object or when no
+    // points could be placed. The caller owns it.
+    CQV_MivoObjectPierce* MakeCompanion(CQV_MivoObject* object) const;
 
     bool operator==(const QV_PIERCE_SETTINGS& other) const { return fSpacing == other.fSpacing; }
     bool operator!=(const QV_PIERCE_SETTINGS& other) const { return !(*this == other); }

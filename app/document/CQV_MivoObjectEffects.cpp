@@ -97,17 +97,22 @@ CQV_MivoObject* Mivo_BuildLineFillCompanion(const CQV_MivoLineFillSettings* sett
     return fill;
 }
 
-CQV_MivoObject* Mivo_BuildPierceCompanion(const QV_PIERCE_SETTINGS* settings, CQV_MivoObject* source)
+CQV_MivoObjectPierce* QV_PIERCE_SETTINGS::MakeCompanion(CQV_MivoObject* object) const
 {
-    if (!settings || !source)
+    if (!object)
         return nullptr;
     auto* pierce = new CQV_MivoObjectPierce();
-    if (!pierce->BuildFrom(source, settings)) {
+    if (!pierce->BuildFrom(object, this)) {
         delete pierce;
         return nullptr;
     }
-    pierce->SetSelectionSource(source);
+    pierce->SetSelectionSource(object);
     return pierce;
+}
+
+CQV_MivoObject* Mivo_BuildPierceCompanion(const QV_PIERCE_SETTINGS* settings, CQV_MivoObject* source)
+{
+    return settings ? settings->MakeCompanion(source) : nullptr;
 }
 
 // ---------------------------------------------------------------- line style and dashes

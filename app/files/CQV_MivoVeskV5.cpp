@@ -1350,6 +1350,7 @@ bool CQV_MivoVeskV5::ReadObjectShape(CQV_MivoObject* shape, const CQV_XmlElement
     shape->m_PathList.UpdateBounds();
     shape->SetStyle(shape->m_Style, true);
     shape->UpdateLineFill();
+    shape->UpdateLattice();
     return true;
 }
 
@@ -1382,6 +1383,7 @@ bool CQV_MivoVeskV5::ReadObjectElement(CQV_MivoObject* object, const CQV_XmlElem
     }
     object->SetStyle(object->m_Style, true);
     object->UpdateLineFill();
+    object->UpdateLattice();
     return true;
 }
 

@@ -138,42 +138,17 @@ bool CQV_MivoVeskV5::ReadRhinestone(CQV_MivoObject* object, const CQV_XmlElement
 
 void CQV_MivoVeskV5::WriteLattice(CQV_MivoObject* object, CQV_XmlWriter& w)
 {
-    const QV_LATTICE_SETTINGS* settings = object->GetLattice();
-    if (!settings)
-        return;
-    const int32_t lines = settings->nLines;
-    w.WriteText("<lattice");
-    AttrText(w, "line", (lines & 3) == 3 ? "a" : (lines & 1) ? "h" : (lines & 2) ? "v" : "");
-    AttrReal(w, "w", settings->fWidth);
-    AttrReal(w, "g", settings->fGap);
-    AttrReal(w, "a", settings->fAngle);
-    AttrReal(w, "r", settings->fRotate);
-    AttrBool(w, "i", settings->bInverse);
-    w.WriteText(" />\n");
+    if (const QV_LATTICE_SETTINGS* settings = object->GetLattice())
+        settings->WriteXml(w);
 }
 
 bool CQV_MivoVeskV5::ReadLattice(CQV_MivoObject* object, const CQV_XmlElement& e)
 {
     QV_LATTICE_SETTINGS settings;
-    std::string word;
-    if (GetAttr(e, "line", word)) {
-        if (word == "a")
-            settings.nLines = 3;
-        else if (word == "h")
-            settings.nLines = 1;
-        else if (word == "v")
-            settings.nLines = 2;
-    }
-    double value = 0.0;
-    // Width and gap size the bars: only positive ones are taken.
-    if (GetAttrReal(e, "w", value) && std::isfinite(value) && value > 0.0)
-        settings.fWidth = value;
-    if (GetAttrReal(e, "g", value) && std::isfinite(value) && value > 0.0)
-        settings.fGap = value;
-    VeskReadFinite(e, "a", settings.fAngle);
-    VeskReadFinite(e, "r", settings.fRotate);
-    GetAttrBool(e, "i", settings.bInverse);
-    object->SetLattice(&settings, true);
+    settings.ReadXml(e);
+    // The bars are built once the object's outline is read; settings whose bars
+    // cannot be built (a pitch of 0, say) keep no companion.
+    object->SetLattice(&settings, false);
     return true;
 }
 

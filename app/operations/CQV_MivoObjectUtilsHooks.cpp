@@ -4,6 +4,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/Mivo_GroupObjects.h"
+#include "app/operations/CQV_MivoLatticeBuilder.h"
 #include "app/operations/CQV_MivoLineFill.h"
 #include "app/operations/CQV_MivoObjectUtilsBoolOp.h"
 #include "app/operations/CQV_MivoObjectUtilsOffset.h"
@@ -69,4 +70,5 @@ void Mivo_InstallGeometryHooks()
     g_MivoBoolEraseWithFront = BoolEraseWithFront;
     g_MivoConvertTextObject = ConvertTextObject;
     Mivo_InstallLineFillBuilder();
+    Mivo_InstallLatticeBuilder();
 }

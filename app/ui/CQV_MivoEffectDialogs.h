@@ -8,10 +8,7 @@
 class CQV_MivoObjectRoot;
 class CQV_MivoWorkspaceUI;
 
-class CQV_MivoLatticeDialog : public CQV_MivoSelectionWindow {
-public:
-    using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
-};
+#include "app/ui/CQV_MivoLatticeDialog.h"
 
 #include "app/ui/CQV_MivoRhinestoneDialog.h"
 

@@ -16,6 +16,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPathList.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
+#include "tests/app/operations/OpsTestUtil.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 
@@ -46,15 +47,7 @@ Ring Star(double cx, double cy, double outer, double inner, int spikes)
 
 std::unique_ptr<CQV_MivoObjectShape> Shape(const std::vector<Ring>& rings)
 {
-    auto s = std::make_unique<CQV_MivoObjectShape>();
-    for (const Ring& r : rings) {
-        s->m_PathList.MoveTo(0, r[0].x, r[0].y);
-        for (size_t i = 1; i < r.size(); ++i)
-            s->m_PathList.LineTo(r[i].x, r[i].y);
-        s->m_PathList.EndPath(1);
-    }
-    s->RecomputeBounds();
-    return s;
+    return opstest::ShapeFromRings(rings);
 }
 
 struct Segment {

@@ -31,6 +31,20 @@ inline CQV_MivoObjectShape* Circle(double cx, double cy, double radius, const ch
     return s;
 }
 
+// A shape of closed polygons, one per ring of points, in document units.
+inline std::unique_ptr<CQV_MivoObjectShape> ShapeFromRings(const std::vector<std::vector<CQV_Point<double>>>& rings)
+{
+    auto s = std::make_unique<CQV_MivoObjectShape>();
+    for (const auto& r : rings) {
+        s->m_PathList.MoveTo(0, r[0].x, r[0].y);
+        for (size_t i = 1; i < r.size(); ++i)
+            s->m_PathList.LineTo(r[i].x, r[i].y);
+        s->m_PathList.EndPath(1);
+    }
+    s->RecomputeBounds();
+    return s;
+}
+
 // A page root (type code 18) that owns its layers.
 inline CQV_MivoObject* Root()
 {
