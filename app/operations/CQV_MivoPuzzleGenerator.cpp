@@ -1,5 +1,6 @@
 #include "app/operations/CQV_MivoPuzzleGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
