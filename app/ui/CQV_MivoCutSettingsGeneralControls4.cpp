@@ -9,6 +9,7 @@
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoControlCutPreviewData.h"
+#include "toolkit/devices/QV_ServiceBrowser.h"
 
 namespace {
 
