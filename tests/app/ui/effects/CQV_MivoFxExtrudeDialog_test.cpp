@@ -13,32 +13,15 @@
 #include "app/ui/effects/CQV_MivoFxExtrude.h"
 #include "tests/app/ui/effects/FxAddedStep_p.h"
 #include "tests/app/ui/effects/FxDialogFixture_p.h"
+#include "tests/app/ui/effects/FxExtrudeRun_p.h"
 #include "tests/app/ui/effects/FxShapeCheck_p.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 using mivora_test::FxDialogFixture;
 using mivora_test::FxShapeCheck;
+using mivora_test::RunExtrudeDialog;
 
 namespace {
-
-// Runs the extrude window as the workspace's 'mO3d' does; the step acts on it once shown.
-int64_t RunExtrudeDialog(FxDialogFixture& f, std::function<void(QWidget*, CQV_MivoFxExtrudeDialog*)> step)
-{
-    int kind = 0;
-    auto* dialog = static_cast<CQV_MivoFxExtrudeDialog*>(Mivo_NewEffectDialog(&f.workspace, QV_FourCC("mO3d"), &kind));
-    if (!dialog)
-        return -100;
-    QTimer::singleShot(0, [dialog, step] {
-        QPointer<QWidget> w = dialog->GetDialogImpl() ? dialog->GetDialogImpl()->GetWidget() : nullptr;
-        step(w, dialog);
-        if (w && w->isVisible())
-            dialog->OnCommand(QV_FourCC("not!"), nullptr);
-    });
-    const int64_t answer =
-        dialog->DoModal(QV_GetAppInstance(), "CQVNS_MivoFxExtrudeWindowController", nullptr, 2920, nullptr);
-    QV_DeleteDialog(dialog);
-    return answer;
-}
 
 double ExtrudeOverlap(const CQV_MivoObject* body, const CQV_MivoObject* object)
 {

@@ -260,7 +260,9 @@ TEST(MivoFxExtrude, TwoProcessesExtrudingAtOnce)
     mivora_test::TempDir home;
     char self[4096] = {0};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    const std::string command = "XDG_CACHE_HOME='" + home.path + "/cache' MIVORA_EXTRUDE_WORKER=1 " +
+    // Each child runs the whole worker test, whatever shard this process is.
+    const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX XDG_CACHE_HOME='" + home.path +
+                                "/cache' MIVORA_EXTRUDE_WORKER=1 " +
                                 "QT_QPA_PLATFORM=offscreen '" + std::string(self) +
                                 "' --gtest_filter=MivoFxExtrudeWorker.ExtrudesRepeatedly 2>&1";
     FILE* a = popen(command.c_str(), "r");
@@ -288,6 +290,8 @@ TEST(MivoFxExtrude, TwoProcessesExtrudingAtOnce)
 // The run's folder goes with the run, in this process too.
 TEST(MivoFxExtrude, NoRunFolderOutlivesTheRun)
 {
+    // A temporary folder of this test alone: other test processes extrude meanwhile.
+    mivora_test::ScopedUserFolders folders;
     FxDialogFixture f;
     f.SelectSquare(2, 2, 1, 1);
     CQV_MivoFxExtrudeMaker maker;
@@ -298,4 +302,16 @@ TEST(MivoFxExtrude, NoRunFolderOutlivesTheRun)
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(temp.GetPathString(), ec))
         EXPECT_EQ(entry.path().filename().string().rfind("extrude-", 0), std::string::npos) << entry.path();
+}
+
+// Cancel in the progress window ends the run with nothing made.
+TEST(MivoFxExtrude, ACancelledRunMakesNothing)
+{
+    FxDialogFixture f;
+    f.SelectSquare(2, 2, 1, 1);
+    f.SelectSquare(4, 2, 1, 1);
+    std::atomic<bool> cancelled{true};
+    CQV_MivoFxExtrudeMaker maker;
+    maker.SetCancelFlag(&cancelled);
+    EXPECT_EQ(maker.Make(f.Page()->m_Selection.m_Objects, ExtrudeSettingsFor(f.Page())), nullptr);
 }
