@@ -324,6 +324,8 @@ bool CQV_MivoFxExtrudeDialog::ReadValues(bool refresh)
 
 CQV_MivoObject* CQV_MivoFxExtrudeDialog::BuildBody()
 {
+    m_nLastRefusal = 0;
+    m_bLastCancelled = false;
     if (!m_pPage)
         return nullptr;
     // Painting and tracing take a while for large sweeps: they run on a worker while
@@ -346,14 +348,16 @@ CQV_MivoObject* CQV_MivoFxExtrudeDialog::BuildBody()
         --m_nBuilding;
         if (!finished) {
             delete body;
+            m_bLastCancelled = true;
             return nullptr;
         }
     } else {
         CQV_MivoProgress progress;
         work(progress);
     }
-    if (!body && refusal != 0)
-        Refuse(refusal);
+    m_nLastRefusal = body ? 0 : refusal;
+    if (m_nLastRefusal != 0)
+        Refuse(m_nLastRefusal);
     return body;
 }
 
@@ -418,6 +422,10 @@ bool CQV_MivoFxExtrudeDialog::OnOK()
     std::unique_ptr<CQV_MivoObject> body(BuildBody());
     m_bCommitting = false;
     if (m_bEnded)
+        return false;
+    // Refused settings (the message was shown) or a cancelled build keep the window
+    // open to change them.
+    if (!body && (m_nLastRefusal != 0 || m_bLastCancelled))
         return false;
     if (!body) {
         // Nothing to add: no empty step.

@@ -113,5 +113,7 @@ public:
 
 private:
     int m_nBuilding = 0;
+    unsigned long m_nLastRefusal = 0;  // of the last build, 0 when none
+    bool m_bLastCancelled = false;     // the last build was cancelled in the progress window
     CQV_MivoObject* BuildBody();
 };

@@ -84,8 +84,12 @@ TEST(MivoFxDropShadow, AnInsetKeepsTheShadowClearOfTheObjects)
     ASSERT_TRUE(fx.SetObjects(&f.Page()->m_Selection, 0));
     ASSERT_TRUE(fx.Apply());
     const std::vector<std::string> m = DropShadowMeasure(
-        f, fx.GetShadow(), {R"({"op":"distance","a":"shadow","b":"objects"})", R"({"op":"area","a":"shadow"})"});
+        f, fx.GetShadow(),
+        {R"({"op":"distance","a":"shadow","b":"objects"})", R"({"op":"area","a":"shadow"})",
+         R"({"op":"gap","a":"shadow","b":"objects","dx":0.1,"dy":0.1,"d":0.05})"});
     EXPECT_GE(DropShadowNumber(m, 0), 0.045);
+    // The moved silhouette less the silhouette grown by the gap.
+    EXPECT_LE(DropShadowNumber(m, 2), 0.005);
     // What is left: the part of the moved rectangle beyond the 0.05 gap, about
     // 2.1 x 1.1 - 2.05 x 1.05 minus nothing more than the corner.
     EXPECT_GT(DropShadowNumber(m, 1), 0.05);
