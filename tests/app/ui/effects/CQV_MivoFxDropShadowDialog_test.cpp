@@ -100,6 +100,9 @@ TEST(MivoFxDropShadowDialog, OkAddsTheShadowBehindTheBackmostSelectedObject)
     ASSERT_TRUE(f.doc->m_UndoManager.Undo());
     EXPECT_EQ(f.Page()->m_pRoot->m_Children.size(), 3u);
     EXPECT_EQ(f.PageText(), before);
+    ASSERT_TRUE(f.doc->m_UndoManager.Redo());
+    ASSERT_EQ(f.Page()->m_pRoot->m_Children.size(), 4u);
+    EXPECT_STREQ(f.Page()->m_pRoot->m_Children[0]->m_Name.GetString(), "Shadow");
 }
 
 // Remove foreground acts at OK only: the preview shows the whole shadow.

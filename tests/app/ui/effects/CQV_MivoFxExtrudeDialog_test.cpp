@@ -92,6 +92,9 @@ TEST(MivoFxExtrudeDialog, OkInsertsTheBodyBehindTheSelection)
     EXPECT_EQ(step.addedObjects, 1);
     ASSERT_TRUE(f.doc->m_UndoManager.Undo());
     EXPECT_EQ(f.PageText(), before);
+    ASSERT_TRUE(f.doc->m_UndoManager.Redo());
+    ASSERT_EQ(f.Page()->m_pRoot->m_Children.size(), 2u);
+    EXPECT_STREQ(f.Page()->m_pRoot->m_Children[0]->m_Name.GetString(), "3D Extrude");
 }
 
 // With auto preview off only the preview button previews.
