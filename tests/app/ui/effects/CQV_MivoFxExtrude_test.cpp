@@ -260,9 +260,9 @@ TEST(MivoFxExtrude, TwoProcessesExtrudingAtOnce)
     mivora_test::TempDir home;
     char self[4096] = {0};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    // Each child runs the whole worker test, whatever shard this process is.
-    const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX XDG_CACHE_HOME='" + home.path +
-                                "/cache' MIVORA_EXTRUDE_WORKER=1 " +
+    // The children must not inherit ctest's shard, or they run no test at all.
+    const std::string command = "env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_STATUS_FILE "
+                                "XDG_CACHE_HOME='" + home.path + "/cache' MIVORA_EXTRUDE_WORKER=1 " +
                                 "QT_QPA_PLATFORM=offscreen '" + std::string(self) +
                                 "' --gtest_filter=MivoFxExtrudeWorker.ExtrudesRepeatedly 2>&1";
     FILE* a = popen(command.c_str(), "r");
