@@ -12,6 +12,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/operations/CQV_MivoObjectUtilsBase.h"
 #include "app/operations/CQV_MivoObjectUtilsClipper.h"
 #include "app/operations/CQV_MivoObjectUtilsOffset.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
@@ -59,7 +60,14 @@ bool CQV_MivoFxDropShadow::SetObjects(CQV_MivoSelection* pSelection, int flags)
     m_pInsetOutline = nullptr;
     if (!pSelection)
         return false;
-    const std::vector<CQV_MivoObject*>& objects = pSelection->m_Objects;
+    std::vector<CQV_MivoObject*> objects = pSelection->m_Objects;
+    // A single group or text has no geometry of its own: the union of its leaves is
+    // its silhouette.
+    if (objects.size() == 1 && !objects[0]->m_Children.empty()) {
+        CQV_MivoObject* only = objects[0];
+        objects.clear();
+        CQV_MivoObjectUtilsBase::CollectObjectsWithPathsFrom(only, objects);
+    }
     if (objects.size() >= 2)
         m_pSource = QV_ClipperUnionAll(objects, true);
     else if (objects.size() == 1)

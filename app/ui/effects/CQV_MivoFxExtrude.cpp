@@ -12,6 +12,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
+#include "app/cutting/CQV_MivoProgress.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/operations/CQV_MivoObjectUtilsBoolOp.h"
@@ -93,6 +94,10 @@ CQV_MivoObject* CQV_MivoFxExtrudeMaker::Make(const std::vector<CQV_MivoObject*>&
     for (CQV_MivoObject* object : objects)
         MakeOne(object, settings, results);
     m_RunFolder.clear();
+    if (IsCancelled()) {
+        ExtrudeDeleteAll(results);
+        return nullptr;
+    }
 
     CQV_MivoObject* answer = nullptr;
     if (results.size() >= 2) {
@@ -145,7 +150,7 @@ bool CQV_MivoFxExtrudeMaker::MakeOne(CQV_MivoObject* pObject, const QV_EXTRUDE_S
             MakeOne(child, settings, results);
         return true;
     }
-    if (m_RunFolder.empty())
+    if (m_RunFolder.empty() || IsCancelled())
         return false;
     const double U = Mivo_UnitsPerInch;
     double vx = settings.x, vy = settings.y;
@@ -181,7 +186,7 @@ bool CQV_MivoFxExtrudeMaker::MakeOne(CQV_MivoObject* pObject, const QV_EXTRUDE_S
     options.Reset();
     options.SetSmoothness(60);
     CQV_TraceBitmap tracer;
-    if (tracer.Trace(picture, svg, options) != CQV_TraceBitmap::kTraceOk)
+    if (IsCancelled() || tracer.Trace(picture, svg, options) != CQV_TraceBitmap::kTraceOk || IsCancelled())
         return false;
     CQV_MivoObjectImporterSvg importer;
     CQV_MivoObject* traced =
@@ -319,23 +324,51 @@ bool CQV_MivoFxExtrudeDialog::ReadValues(bool refresh)
 
 CQV_MivoObject* CQV_MivoFxExtrudeDialog::BuildBody()
 {
+    m_nLastRefusal = 0;
+    m_bLastCancelled = false;
     if (!m_pPage)
         return nullptr;
-    CQV_MivoFxExtrudeMaker maker;
-    CQV_MivoObject* body = maker.Build(m_pPage->m_Selection.m_Objects, m_Settings);
-    if (!body && maker.GetRefusal() != 0)
-        Refuse(maker.GetRefusal());
+    // Painting and tracing take a while for large sweeps: they run on a worker while
+    // the progress window offers Cancel. The worker only reads the selection.
+    const std::vector<CQV_MivoObject*> objects = m_pPage->m_Selection.m_Objects;
+    const QV_EXTRUDE_SETTINGS settings = m_Settings;
+    CQV_MivoObject* body = nullptr;
+    unsigned long refusal = 0;
+    auto work = [&objects, &settings, &body, &refusal](CQV_MivoProgress& progress) {
+        CQV_MivoFxExtrudeMaker maker;
+        maker.SetCancelFlag(&progress.m_bCancelled);
+        body = maker.Build(objects, settings);
+        refusal = maker.GetRefusal();
+    };
+    CQV_String status;
+    status.LoadString(QV_FX_TEXT_EXTRUDE_STATUS);
+    if (m_pWorkspace) {
+        ++m_nBuilding;
+        const bool finished = m_pWorkspace->RunOnWorker(status, work);
+        --m_nBuilding;
+        if (!finished) {
+            delete body;
+            m_bLastCancelled = true;
+            return nullptr;
+        }
+    } else {
+        CQV_MivoProgress progress;
+        work(progress);
+    }
+    m_nLastRefusal = body ? 0 : refusal;
+    if (m_nLastRefusal != 0)
+        Refuse(m_nLastRefusal);
     return body;
 }
 
 void CQV_MivoFxExtrudeDialog::UpdatePreview()
 {
-    if (!ReadValues(true))
+    if (m_bEnded || m_bCommitting || !ReadValues(true))
         return;
     CQV_MivoObject* body = BuildBody();
     CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr;
     // Without a body the previous preview stays.
-    if (!body || !mat) {
+    if (!body || !mat || m_bEnded) {
         delete body;
         return;
     }
@@ -385,7 +418,15 @@ bool CQV_MivoFxExtrudeDialog::OnOK()
         return false;
     // Read only here: the previews show the body with its front.
     m_Settings.bRemoveForeground = m_checkRemoveForeground.GetCheck();
+    m_bCommitting = true;
     std::unique_ptr<CQV_MivoObject> body(BuildBody());
+    m_bCommitting = false;
+    if (m_bEnded)
+        return false;
+    // Refused settings (the message was shown) or a cancelled build keep the window
+    // open to change them.
+    if (!body && (m_nLastRefusal != 0 || m_bLastCancelled))
+        return false;
     if (!body) {
         // Nothing to add: no empty step.
         delete m_pUndoAction;
@@ -403,6 +444,9 @@ bool CQV_MivoFxExtrudeDialog::OnOK()
 
 void CQV_MivoFxExtrudeDialog::EndWithResult(int64_t code)
 {
+    if (m_bEnded)
+        return;
+    m_bEnded = true;
     if (code == int64_t(QV_FourCC("ok  ")) && m_pWorkspace && m_pUndoAction)
         m_pWorkspace->AddUndoAction(m_pUndoAction, 0);
     else
@@ -413,4 +457,10 @@ void CQV_MivoFxExtrudeDialog::EndWithResult(int64_t code)
         m_pWorkspace->UpdatePropertiesPanel();
     }
     EndDialog(code);
+}
+
+bool CQV_MivoFxExtrudeDialog::OnClose()
+{
+    m_bEnded = true;
+    return CQV_MivoFxDialog::OnClose();
 }

@@ -4,7 +4,9 @@
 // and the bitmap is traced back into one outline, which the dialog shows beneath the
 // page's objects and on OK puts behind the selection.
 
+#include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/ui/effects/CQV_MivoFxDialog.h"
@@ -35,6 +37,7 @@ enum : unsigned long {
     QV_FX_TEXT_EXTRUDE_TITLE = 4062,
     QV_FX_TEXT_EXTRUDE_TOO_LARGE = 21980,
     QV_FX_TEXT_EXTRUDE_NO_FOLDER = 21981,
+    QV_FX_TEXT_EXTRUDE_STATUS = 21982,
 };
 
 class CQV_MivoFxExtrudeMaker {
@@ -55,12 +58,16 @@ public:
 
     // Text id of why the last Make left an object out (0: none did).
     unsigned long GetRefusal() const { return m_nRefusal; }
+    // A flag that, once set, ends Make before the next object or step (null: none).
+    void SetCancelFlag(const std::atomic<bool>* pCancelled) { m_pCancelled = pCancelled; }
+    bool IsCancelled() const { return m_pCancelled && m_pCancelled->load(); }
 
     // The largest bitmap a sweep is painted into: the picture readers' limit.
     static constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
 
 private:
     unsigned long m_nRefusal = 0;
+    const std::atomic<bool>* m_pCancelled = nullptr;
     // The folder of this run's pictures, made inside the user's temporary folder
     // and removed when Make ends.
     std::string m_RunFolder;
@@ -83,6 +90,7 @@ public:
     void OnPreview() override { UpdatePreview(); }
     void UpdatePreview() override;
     void EndWithResult(int64_t code) override;
+    bool OnClose() override;
 
     // The boxes into the settings (shown again with refresh); false when one is empty.
     bool ReadValues(bool refresh);
@@ -90,6 +98,13 @@ public:
     CQV_MivoPage* m_pPage = nullptr;  // not owned
     QV_EXTRUDE_SETTINGS m_Settings;
     bool m_bAutoPreview = true;
+    // Set when the window ends: a build the progress window's event loop outlived
+    // shows nothing after that.
+    bool m_bEnded = false;
+    // Set while OK builds the body: no preview comes back meanwhile.
+    bool m_bCommitting = false;
+    // Whether a body is being built (the progress window's event loop may run meanwhile).
+    bool IsBuilding() const { return m_nBuilding > 0; }
     CQV_ControlEditBoxMeasure m_editXOffset, m_editYOffset, m_editDepth;
     CQV_ControlEditBox m_editZOffset;
     CQV_ControlCheckBox m_checkUsePerspective, m_checkPreview, m_checkRemoveForeground, m_checkOutlineOnly;
@@ -97,5 +112,8 @@ public:
     CQV_ControlButton m_buttonPreview;
 
 private:
+    int m_nBuilding = 0;
+    unsigned long m_nLastRefusal = 0;  // of the last build, 0 when none
+    bool m_bLastCancelled = false;     // the last build was cancelled in the progress window
     CQV_MivoObject* BuildBody();
 };

@@ -9,7 +9,9 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/effects/CQV_MivoFxDropShadow.h"
+#include "app/ui/effects/CQV_MivoFxExtrude.h"
 #include "tests/app/ui/effects/FxAddedStep_p.h"
 #include "tests/app/ui/effects/FxDialogFixture_p.h"
 #include "tests/app/ui/effects/FxShapeCheck_p.h"
@@ -98,6 +100,9 @@ TEST(MivoFxDropShadowDialog, OkAddsTheShadowBehindTheBackmostSelectedObject)
     ASSERT_TRUE(f.doc->m_UndoManager.Undo());
     EXPECT_EQ(f.Page()->m_pRoot->m_Children.size(), 3u);
     EXPECT_EQ(f.PageText(), before);
+    ASSERT_TRUE(f.doc->m_UndoManager.Redo());
+    ASSERT_EQ(f.Page()->m_pRoot->m_Children.size(), 4u);
+    EXPECT_STREQ(f.Page()->m_pRoot->m_Children[0]->m_Name.GetString(), "Shadow");
 }
 
 // Remove foreground acts at OK only: the preview shows the whole shadow.
@@ -161,4 +166,27 @@ TEST(MivoFxDropShadowDialog, AColourPreviewsAtOnce)
     g_bAutoPreview = false;
     EXPECT_NEAR(shown.fBlue, 1.0, 1e-9);
     EXPECT_NEAR(shown.fRed, 0.0, 1e-9);
+}
+
+// The workspace's commands open both windows: 'mOds' through the effect command,
+// 'mO3d' through the extrude window's factory.
+TEST(MivoFxDropShadowDialog, TheWorkspaceCommandsOpenBothWindows)
+{
+    FxDialogFixture f;
+    f.SelectSquare(1, 1, 2, 1);
+    g_bAutoPreview = false;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) {
+                shown = shown || w->objectName() == "CQVNS_MivoFxDropShadowWindowController";
+                // Any window left open would keep the run waiting.
+                FxDialogFixture::Click(w, "bCancel");
+            }
+    });
+    f.workspace.ShowEffect(kDropShadowCommand);
+    EXPECT_TRUE(shown);
+    CQV_Dialog* extrude = Mivo_NewFactoryEffectDialog(&f.workspace, QV_FourCC("mO3d"));
+    EXPECT_NE(dynamic_cast<CQV_MivoFxExtrudeDialog*>(extrude), nullptr);
+    delete extrude;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
@@ -84,8 +85,12 @@ TEST(MivoFxDropShadow, AnInsetKeepsTheShadowClearOfTheObjects)
     ASSERT_TRUE(fx.SetObjects(&f.Page()->m_Selection, 0));
     ASSERT_TRUE(fx.Apply());
     const std::vector<std::string> m = DropShadowMeasure(
-        f, fx.GetShadow(), {R"({"op":"distance","a":"shadow","b":"objects"})", R"({"op":"area","a":"shadow"})"});
+        f, fx.GetShadow(),
+        {R"({"op":"distance","a":"shadow","b":"objects"})", R"({"op":"area","a":"shadow"})",
+         R"({"op":"gap","a":"shadow","b":"objects","dx":0.1,"dy":0.1,"d":0.05})"});
     EXPECT_GE(DropShadowNumber(m, 0), 0.045);
+    // The moved silhouette less the silhouette grown by the gap.
+    EXPECT_LE(DropShadowNumber(m, 2), 0.005);
     // What is left: the part of the moved rectangle beyond the 0.05 gap, about
     // 2.1 x 1.1 - 2.05 x 1.05 minus nothing more than the corner.
     EXPECT_GT(DropShadowNumber(m, 1), 0.05);
@@ -140,4 +145,30 @@ TEST(MivoFxDropShadow, NothingSelectedGivesNoShadow)
     EXPECT_FALSE(fx.SetObjects(&f.Page()->m_Selection, 0));
     EXPECT_FALSE(fx.Apply());
     EXPECT_EQ(fx.GetShadow(), nullptr);
+}
+
+// A selected group alone has no geometry of its own: the shadow is its children's.
+TEST(MivoFxDropShadow, ASelectedGroupCastsTheShadowOfItsChildren)
+{
+    FxDialogFixture f;
+    CQV_MivoObject* a = f.Square(1, 1, 2, 1);
+    CQV_MivoObject* b = f.Square(4, 1, 1, 1);
+    auto* group = new CQV_MivoObjectGroup();
+    for (CQV_MivoObject* o : {a, b}) {
+        o->RemoveFromParent();
+        group->AddChild(o);
+    }
+    group->RecomputeBounds();
+    f.Page()->AddObject(group, 1, nullptr);
+    f.Page()->m_Selection.Add(group, false, false);
+    CQV_MivoFxDropShadow fx;
+    ASSERT_TRUE(fx.SetObjects(&f.Page()->m_Selection, 0));
+    ASSERT_TRUE(fx.Apply());
+    FxShapeCheck c;
+    c.Add("objects", {a, b});
+    c.Add("shadow", {fx.GetShadow()});
+    c.Check(kDropShadowMoved);
+    const std::vector<std::string> m = c.Run();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_LE(std::stod(m[0]), 0.005);
 }

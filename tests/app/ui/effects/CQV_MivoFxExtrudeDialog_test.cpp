@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/document/CQV_MivoPage.h"
@@ -13,32 +14,16 @@
 #include "app/ui/effects/CQV_MivoFxExtrude.h"
 #include "tests/app/ui/effects/FxAddedStep_p.h"
 #include "tests/app/ui/effects/FxDialogFixture_p.h"
+#include "tests/app/ui/effects/FxExtrudeRun_p.h"
 #include "tests/app/ui/effects/FxShapeCheck_p.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 using mivora_test::FxDialogFixture;
 using mivora_test::FxShapeCheck;
+using mivora_test::RunExtrudeDialog;
 
 namespace {
-
-// Runs the extrude window as the workspace's 'mO3d' does; the step acts on it once shown.
-int64_t RunExtrudeDialog(FxDialogFixture& f, std::function<void(QWidget*, CQV_MivoFxExtrudeDialog*)> step)
-{
-    int kind = 0;
-    auto* dialog = static_cast<CQV_MivoFxExtrudeDialog*>(Mivo_NewEffectDialog(&f.workspace, QV_FourCC("mO3d"), &kind));
-    if (!dialog)
-        return -100;
-    QTimer::singleShot(0, [dialog, step] {
-        QPointer<QWidget> w = dialog->GetDialogImpl() ? dialog->GetDialogImpl()->GetWidget() : nullptr;
-        step(w, dialog);
-        if (w && w->isVisible())
-            dialog->OnCommand(QV_FourCC("not!"), nullptr);
-    });
-    const int64_t answer =
-        dialog->DoModal(QV_GetAppInstance(), "CQVNS_MivoFxExtrudeWindowController", nullptr, 2920, nullptr);
-    QV_DeleteDialog(dialog);
-    return answer;
-}
 
 double ExtrudeOverlap(const CQV_MivoObject* body, const CQV_MivoObject* object)
 {
@@ -107,27 +92,9 @@ TEST(MivoFxExtrudeDialog, OkInsertsTheBodyBehindTheSelection)
     EXPECT_EQ(step.addedObjects, 1);
     ASSERT_TRUE(f.doc->m_UndoManager.Undo());
     EXPECT_EQ(f.PageText(), before);
-}
-
-// An empty box refuses the values: no preview, and OK keeps the window open.
-TEST(MivoFxExtrudeDialog, AnEmptyBoxRefusesTheValues)
-{
-    FxDialogFixture f;
-    f.SelectSquare(2, 2, 1, 1);
-    bool open = false;
-    size_t previews = 9;
-    RunExtrudeDialog(f, [&](QWidget* w, CQV_MivoFxExtrudeDialog*) {
-        f.mat->ClearPreviewObjects(true);
-        FxDialogFixture::Type(w, "eAnz", "");
-        FxDialogFixture::Click(w, "bPrv");
-        previews = f.mat->GetPreviewList(1).size();
-        FxDialogFixture::Click(w, "bOk");
-        open = w->isVisible();
-        FxDialogFixture::Click(w, "bCancel");
-    });
-    EXPECT_EQ(previews, 0u);
-    EXPECT_TRUE(open);
-    EXPECT_EQ(f.Page()->m_pRoot->m_Children.size(), 1u);
+    ASSERT_TRUE(f.doc->m_UndoManager.Redo());
+    ASSERT_EQ(f.Page()->m_pRoot->m_Children.size(), 2u);
+    EXPECT_STREQ(f.Page()->m_pRoot->m_Children[0]->m_Name.GetString(), "3D Extrude");
 }
 
 // With auto preview off only the preview button previews.
@@ -149,3 +116,56 @@ TEST(MivoFxExtrudeDialog, WithoutAutoPreviewOnlyTheButtonPreviews)
     EXPECT_EQ(afterEdit, 0u);
     EXPECT_EQ(afterButton, 1u);
 }
+
+namespace {
+
+struct ExtrudeRefusedCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> typed;
+    const char* message;  // words of the message shown, or null for none
+};
+
+const ExtrudeRefusedCase kExtrudeRefusedCases[] = {
+    {"AnEmptyBox", {{"eAnz", ""}}, nullptr},
+    // Too large to trace: refused before its picture is allocated.
+    {"AnOversizedSweep", {{"eAnx", "90"}, {"eAny", "90"}, {"eDep", "90"}}, "larger than the program can trace"},
+};
+
+class MivoFxExtrudeRefused : public ::testing::TestWithParam<ExtrudeRefusedCase> {};
+
+} // namespace
+
+// Refused values: no preview, the reason in words when there is one, and OK keeps the
+// window open to change them.
+TEST_P(MivoFxExtrudeRefused, NoPreviewAndOkKeepsTheWindowOpen)
+{
+    const ExtrudeRefusedCase& c = GetParam();
+    FxDialogFixture f;
+    f.SelectSquare(2, 2, 1, 1);
+    mivora_test::ScriptedMessageBoxes boxes;
+    bool open = false;
+    size_t previews = 9;
+    RunExtrudeDialog(f, [&](QWidget* w, CQV_MivoFxExtrudeDialog*) {
+        if (auto* box = w->findChild<QCheckBox*>("cPrv"))
+            box->click();
+        f.mat->ClearPreviewObjects(true);
+        boxes.ClearShown();
+        for (const auto& typed : c.typed)
+            FxDialogFixture::Type(w, typed.first, typed.second);
+        FxDialogFixture::Click(w, "bPrv");
+        previews = f.mat->GetPreviewList(1).size();
+        FxDialogFixture::Click(w, "bOk");
+        open = w->isVisible();
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    EXPECT_EQ(previews, 0u);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(f.Page()->m_pRoot->m_Children.size(), 1u);
+    if (c.message) {
+        ASSERT_GE(boxes.GetCount(), 1u);
+        EXPECT_NE(boxes.GetShown().back().text.find(c.message), std::string::npos) << boxes.GetShown().back().text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MivoFxExtrudeRefused, ::testing::ValuesIn(kExtrudeRefusedCases),
+                         [](const ::testing::TestParamInfo<ExtrudeRefusedCase>& i) { return std::string(i.param.name); });

@@ -290,6 +290,8 @@ TEST(MivoFxExtrude, TwoProcessesExtrudingAtOnce)
 // The run's folder goes with the run, in this process too.
 TEST(MivoFxExtrude, NoRunFolderOutlivesTheRun)
 {
+    // A temporary folder of this test alone: other test processes extrude meanwhile.
+    mivora_test::ScopedUserFolders folders;
     FxDialogFixture f;
     f.SelectSquare(2, 2, 1, 1);
     CQV_MivoFxExtrudeMaker maker;
@@ -300,4 +302,16 @@ TEST(MivoFxExtrude, NoRunFolderOutlivesTheRun)
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(temp.GetPathString(), ec))
         EXPECT_EQ(entry.path().filename().string().rfind("extrude-", 0), std::string::npos) << entry.path();
+}
+
+// Cancel in the progress window ends the run with nothing made.
+TEST(MivoFxExtrude, ACancelledRunMakesNothing)
+{
+    FxDialogFixture f;
+    f.SelectSquare(2, 2, 1, 1);
+    f.SelectSquare(4, 2, 1, 1);
+    std::atomic<bool> cancelled{true};
+    CQV_MivoFxExtrudeMaker maker;
+    maker.SetCancelFlag(&cancelled);
+    EXPECT_EQ(maker.Make(f.Page()->m_Selection.m_Objects, ExtrudeSettingsFor(f.Page())), nullptr);
 }

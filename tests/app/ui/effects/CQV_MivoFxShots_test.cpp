@@ -10,6 +10,7 @@
 
 #include "app/ui/effects/CQV_MivoFxDialog.h"
 #include "tests/app/ui/effects/FxDialogFixture_p.h"
+#include "tests/app/ui/effects/FxExtrudeRun_p.h"
 
 using mivora_test::FxDialogFixture;
 
@@ -117,18 +118,12 @@ TEST(MivoFxShotsExtrude, DialogWithItsPreviewOnTheMat)
     f.SelectSquare(2, 2, 2, 1.5);
     f.SelectSquare(4.5, 2.5, 1.5, 1);
     QImage before = FxShotMat(f), after, window;
-    int kind = 0;
-    CQV_Dialog* dialog = Mivo_NewEffectDialog(&f.workspace, QV_FourCC("mO3d"), &kind);
-    ASSERT_NE(dialog, nullptr);
-    QTimer::singleShot(0, [&] {
-        QWidget* w = dialog->GetDialogImpl() ? dialog->GetDialogImpl()->GetWidget() : nullptr;
+    mivora_test::RunExtrudeDialog(f, [&](QWidget* w, CQV_MivoFxExtrudeDialog*) {
         after = FxShotMat(f);
         if (w)
             window = w->grab().toImage();
-        dialog->OnCommand(QV_FourCC("not!"), nullptr);
+        FxDialogFixture::Click(w, "bCancel");
     });
-    dialog->DoModal(QV_GetAppInstance(), "CQVNS_MivoFxExtrudeWindowController", nullptr, 2920, nullptr);
-    QV_DeleteDialog(dialog);
     ASSERT_FALSE(window.isNull());
     EXPECT_GT(FxShotChanged(before, after), 200);
     FxShotSave(after, window, "fx_extrude_dialog.png");

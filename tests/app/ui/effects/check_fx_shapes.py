@@ -10,6 +10,8 @@ a shape is the union of its objects. Prints one number per check:
 - {"op": "distance", "a": A, "b": B}: the least distance between A and B;
 - {"op": "overlap", "a": A, "b": B}: the area A and B share;
 - {"op": "area", "a": A};
+- {"op": "gap", "a": A, "b": B, "dx": .., "dy": .., "d": ..}: area of A xor (B moved
+  less B grown by d with mitred corners) divided by the area of the latter;
 - {"op": "extrude", "a": A, "rect": [l, t, r, b], "x": .., "y": .., "depth": ..,
   "perspective": bool}: the convex hull of the rectangle and its back face, moved by
   the extrusion mapping (parallel: p + (x, y) * depth; with perspective, towards the
@@ -61,6 +63,11 @@ def main():
             print("%.9f" % a.distance(shapes[check["b"]]))
         elif op == "overlap":
             print("%.9f" % a.intersection(shapes[check["b"]]).area)
+        elif op == "gap":
+            b = shapes[check["b"]]
+            expected = affinity.translate(b, check["dx"], check["dy"]).difference(
+                b.buffer(check["d"], join_style=2, mitre_limit=8.0))
+            print("%.9f" % (a.symmetric_difference(expected).area / expected.area))
         elif op == "area":
             print("%.9f" % a.area)
         elif op == "extrude":
