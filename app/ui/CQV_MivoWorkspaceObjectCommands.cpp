@@ -401,10 +401,9 @@ int64_t CQV_MivoWorkspaceUI::DropObjectDialog(CQV_MivoObjectScaleDialog* pDialog
     delete pDialog;
     return -1;
 }
-int64_t CQV_MivoWorkspaceUI::DropObjectDialog(CQV_MivoDuplicateDialog* pDialog)
+int64_t CQV_MivoWorkspaceUI::RunDuplicateDialog(CQV_MivoDuplicateDialog* pDialog)
 {
-    delete pDialog;
-    return -1;
+    return RunObjectWindow(pDialog, "CQVNS_MivoDuplicateWindowController", 2130);
 }
 int64_t CQV_MivoWorkspaceUI::DropObjectDialog(CQV_MivoShadowLayerDialog* pDialog)
 {
