@@ -586,6 +586,7 @@ public:
     virtual void JoinPaths() { JoinSelectedPaths(); }
     virtual void UnjoinPaths() { UnjoinSelectedPaths(); }
     virtual void ShowPathOffsetDialog() { OfferPathOffsetDialog(); }
+    virtual void ShowSymmetricalMirrorDialog();
     virtual void StrokeToPath() { StrokeSelectedToPath(); }
     virtual void DeselectWithUndo() { ClearSelectionAsStep(); }
     enum : int {

@@ -23,25 +23,14 @@ using mivora_test::FxDialogFixture;
 
 namespace {
 
-using OffsetRing = std::vector<std::pair<double, double>>;  // inches
+using OffsetRing = mivora_test::ObjDlgRing;
 
 struct OffsetDialogFixture : FxDialogFixture {
     OffsetDialogFixture() : FxDialogFixture(900, 700) {}
 
     CQV_MivoObject* SelectRings(const std::vector<OffsetRing>& rings)
     {
-        auto* s = new CQV_MivoObjectShape();
-        for (const OffsetRing& r : rings) {
-            s->m_PathList.MoveTo(0, r[0].first * 96, r[0].second * 96);
-            for (size_t i = 1; i < r.size(); ++i)
-                s->m_PathList.LineTo(r[i].first * 96, r[i].second * 96);
-            s->m_PathList.EndPath(1);
-        }
-        s->m_PathList.UpdateBounds();
-        s->RecomputeBounds();
-        Page()->AddObject(s, 1, nullptr);
-        Page()->m_Selection.Add(s, false, false);
-        return s;
+        return mivora_test::ObjDlgSelectRings(Page(), rings);
     }
 
     int64_t RunOffset(const std::function<void(QWidget*, CQV_MivoPathOffsetDialog*)>& step)

@@ -13,12 +13,35 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
 #include "app/operations/CQV_MivoObjectUtilsClipper.h"
 #include "tests/support/TestPaths.h"
 
 namespace mivora_test {
+
+using ObjDlgRing = std::vector<std::pair<double, double>>;  // inches
+
+// A shape of closed rings added to the page and selected.
+inline CQV_MivoObject* ObjDlgSelectRings(CQV_MivoPage* page, const std::vector<ObjDlgRing>& rings)
+{
+    auto* s = new CQV_MivoObjectShape();
+    for (const ObjDlgRing& r : rings) {
+        s->m_PathList.MoveTo(0, r[0].first * 96, r[0].second * 96);
+        for (size_t i = 1; i < r.size(); ++i)
+            s->m_PathList.LineTo(r[i].first * 96, r[i].second * 96);
+        s->m_PathList.EndPath(1);
+    }
+    s->m_PathList.UpdateBounds();
+    s->RecomputeBounds();
+    page->AddObject(s, 1, nullptr);
+    page->m_Selection.Add(s, false, false);
+    return s;
+}
 
 // Every leaf under the object, all in one "obj".
 inline void ObjDlgWriteRings(std::ostream& out, CQV_MivoObject* object)

@@ -12,8 +12,11 @@ The input file holds cases:
                                  counterclockwise on the page)
   offset JOIN LIMIT DIST         object 0 is the source, object 1 its offset by DIST
                                  inches; JOIN miter, round or square (pyclipper)
-  mirror AXIS VALUE              the union of the objects is symmetric about the line
-                                 x = VALUE (AXIS x) or y = VALUE (AXIS y)
+  mirror AXIS VALUE KEEP         object 0 is the source, the others the result: their
+                                 union is symmetric about the line x = VALUE (AXIS x)
+                                 or y = VALUE (AXIS y) and is the source's part on the
+                                 KEEP side (left, right, above, below; y grows
+                                 downwards) joined to its reflection
   end
 Prints one line per failure; exit 0 when every check held, 77 without shapely.
 """
@@ -32,6 +35,8 @@ def polygon_of(rings):
     # the symmetric difference of all rings gives.
     shape = None
     for r in rings:
+        if len(set(r)) < 3:
+            continue  # a slit or a point encloses nothing
         p = Polygon(r).buffer(0)
         shape = p if shape is None else shape.symmetric_difference(p)
     return shape if shape is not None else Polygon()
@@ -86,15 +91,29 @@ def check(name, objs, command, failures):
             failures.append("%s: area %.6g against %.6g (%.3f %%), Hausdorff %.5g" %
                             (name, got.area, expected.area, 100 * ratio, haus))
     elif word == "mirror":
-        axis, value = command[1], float(command[2])
-        union = unary_union(shapes)
+        from shapely.geometry import box
+        axis, value, keep = command[1], float(command[2]), command[3]
+        source = shapes[0]
+        union = unary_union(shapes[1:])
         if axis == "x":
-            flipped = affinity.scale(union, xfact=-1, yfact=1, origin=(value, 0))
+            flip = lambda g: affinity.scale(g, xfact=-1, yfact=1, origin=(value, 0))
         else:
-            flipped = affinity.scale(union, xfact=1, yfact=-1, origin=(0, value))
-        d = union.symmetric_difference(flipped).area
-        if union.area <= 0 or d > 1e-3 * union.area:
+            flip = lambda g: affinity.scale(g, xfact=1, yfact=-1, origin=(0, value))
+        far = 1e4
+        side = {"left": box(-far, -far, value, far), "right": box(value, -far, far, far),
+                "above": box(-far, -far, far, value), "below": box(-far, value, far, far)}[keep]
+        half = source.intersection(side)
+        expected = half.union(flip(half))
+        if union.area <= 0:
+            failures.append("%s: the result is empty" % name)
+            return
+        d = union.symmetric_difference(flip(union)).area
+        if d > 1e-3 * union.area:
             failures.append("%s: the result and its reflection differ by %.6g of %.6g" % (name, d, union.area))
+        e = union.symmetric_difference(expected).area
+        if e > 1e-3 * union.area:
+            failures.append("%s: the result differs from the kept half and its reflection by %.6g of %.6g" %
+                            (name, e, union.area))
     else:
         failures.append("%s: unknown check %s" % (name, word))
 
