@@ -105,6 +105,8 @@ TEST(MivoPathOffsetDialog, PreviewsMatchShapelyAndPyclipper)
         // The hole runs the other way round, as outline fonts and most drawing programs
         // write it.
         {"ring", {OffsetPolygonRing(3, 3, 1, 48), OffsetReversed(OffsetPolygonRing(3, 3, 0.5, 48))}},
+        // Regression: a hole drawn the same way round as its outer ring was filled.
+        {"ring_same_way", {OffsetPolygonRing(3, 3, 1, 48), OffsetPolygonRing(3, 3, 0.5, 48)}},
     };
     const OffsetJoinCase joins[] = {{"miter", 0}, {"round", 1}, {"square", 2}};
     mivora_test::TempDir dir;
@@ -135,7 +137,7 @@ TEST(MivoPathOffsetDialog, PreviewsMatchShapelyAndPyclipper)
         }
     }
     out.close();
-    EXPECT_EQ(written, 18);
+    EXPECT_EQ(written, 24);
     std::string output;
     const int status = mivora_test::ObjDlgRunChecks(file, &output);
     if (status == 77)

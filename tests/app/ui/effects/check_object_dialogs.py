@@ -47,6 +47,8 @@ def pyclipper_offset(rings, dist):
     scale = 100000.0
     pco = pyclipper.PyclipperOffset()
     paths = [[(int(round(x * scale)), int(round(y * scale))) for x, y in r] for r in rings]
+    # The rings as the mat fills them (even-odd), whichever way round each runs.
+    paths = pyclipper.SimplifyPolygons(paths, pyclipper.PFT_EVENODD)
     pco.AddPaths(paths, pyclipper.JT_SQUARE, pyclipper.ET_CLOSEDPOLYGON)
     out = pco.Execute(dist * scale)
     return polygon_of([[(x / scale, y / scale) for x, y in p] for p in out])
