@@ -263,3 +263,25 @@ TEST(MivoPathOffsetDialog, CommandOpensTheWindowShot)
     EXPECT_EQ(seen, "CQVNS_MivoPathOffsetWindowController");
     EXPECT_TRUE(mivora_test::ObjDlgSaveShot(mat, window, "path_offset_dialog.png"));
 }
+
+// Round and square corners hide the miter label and box; back on miter they show
+// again with the limit that was typed.
+TEST(MivoPathOffsetDialog, MiterBoxOnlyForMiterCorners)
+{
+    OffsetDialogFixture f;
+    f.SelectSquare(1, 1, 2, 1);
+    std::vector<bool> shown;
+    std::string kept;
+    f.RunOffset([&](QWidget* w, CQV_MivoPathOffsetDialog*) {
+        FxDialogFixture::Type(w, "eMit", "3");
+        for (int index : {1, 2, 0}) {
+            OffsetDialogFixture::Combo(w, "mTyp", index);
+            shown.push_back(!w->findChild<QWidget*>("eMit")->isHidden() &&
+                            !w->findChild<QWidget*>("sMit")->isHidden());
+        }
+        kept = FxDialogFixture::Text(w, "eMit");
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    EXPECT_EQ(shown, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(kept.substr(0, 1), "3");
+}

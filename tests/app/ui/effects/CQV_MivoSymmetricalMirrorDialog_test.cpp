@@ -219,3 +219,27 @@ TEST(MivoSymmetricalMirrorDialog, CommandOpensTheWindowShot)
     EXPECT_TRUE(window.save(
         QString::fromStdString(std::string(folder ? folder : ".") + "/symmetrical_mirror_dialog.png")));
 }
+
+// The axis on the edge the direction starts from is moved 10 inches further out, so
+// the construction keeps something; "Top to Bottom" keeps the stored axis x.
+TEST(MivoSymmetricalMirrorDialog, AxisOnTheStartingEdgeGoesFurtherOut)
+{
+    MirrorDialogFixture f;
+    f.SelectUneven();
+    CQV_Point<double> start, end, middleStart, middleEnd;
+    double keptX = 0;
+    f.RunMirror([&](QWidget* w, CQV_MivoSymmetricalMirrorDialog* d) {
+        d->m_InputPreview.GetAxisLine(&middleStart, &middleEnd);
+        FxDialogFixture::Type(w, "eCtx", "1");
+        d->m_InputPreview.GetAxisLine(&start, &end);
+        MirrorDialogFixture::Direction(w, 2);
+        keptX = d->m_InputPreview.GetAxisX();
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    EXPECT_NEAR(middleStart.x, 2.25, 1e-12);
+    EXPECT_NEAR(middleStart.y, 1 - 10, 1e-12);
+    EXPECT_NEAR(middleEnd.y, 3 + 10, 1e-12);
+    EXPECT_NEAR(start.x, 1 - 10, 1e-12);
+    EXPECT_NEAR(end.x, 1 - 10, 1e-12);
+    EXPECT_NEAR(keptX, 1, 1e-12);
+}
