@@ -83,6 +83,11 @@ bool CQV_MivoObjectUtilsOffset::OffsetEach(const QV_OFFSET_SETTINGS& settings)
                 delete entry;
                 continue;
             }
+            // The outline as the mat fills it (even-odd): a hole drawn the same way
+            // round as its outer ring stays a hole instead of being filled.
+            ClipperLib::Paths filled;
+            if (QV_ClipperSimplify(entry->closed, filled))
+                entry->closed.swap(filled);
             auto it = m_Cache.find(list);
             if (it != m_Cache.end()) {
                 delete it->second;

@@ -14,11 +14,7 @@ class CQV_MivoWorkspaceUI;
 
 #include "app/ui/CQV_MivoShadowLayerDialog.h"
 
-// Made without a page too (the page stays null).
-class CQV_MivoDuplicateDialog : public CQV_MivoPageWindow {
-public:
-    using CQV_MivoPageWindow::CQV_MivoPageWindow;
-};
+#include "app/ui/CQV_MivoDuplicateDialog.h"
 
 class CQV_MivoSimplifyDialog : public CQV_MivoWorkspaceWindow {
 public:
@@ -31,11 +27,6 @@ public:
 
 // The windows the workspace runs itself for the object effects; until their views
 // exist they only know the workspace and the page or selection they edit.
-class CQV_MivoRotatedDuplicateDialog : public CQV_MivoPageWindow {
-public:
-    using CQV_MivoPageWindow::CQV_MivoPageWindow;
-};
-
 class CQV_MivoLineFillDialog : public CQV_MivoSelectionWindow {
 public:
     using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;

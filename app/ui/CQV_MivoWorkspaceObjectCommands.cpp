@@ -18,6 +18,7 @@
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoEffectDialogs.h"
 #include "app/ui/CQV_MivoObjectDialogs.h"
+#include "app/ui/CQV_MivoSymmetricalMirrorDialog.h"
 #include "app/ui/CQV_MivoWorkspaceEditFrame.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
@@ -401,10 +402,18 @@ int64_t CQV_MivoWorkspaceUI::DropObjectDialog(CQV_MivoObjectScaleDialog* pDialog
     delete pDialog;
     return -1;
 }
-int64_t CQV_MivoWorkspaceUI::DropObjectDialog(CQV_MivoDuplicateDialog* pDialog)
+void CQV_MivoWorkspaceUI::ShowSymmetricalMirrorDialog()
 {
-    delete pDialog;
-    return -1;
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!page || page->m_Selection.GetCount() == 0)
+        return;
+    RunObjectWindow(new CQV_MivoSymmetricalMirrorDialog(this, &page->m_Selection),
+                    "CQVNS_MivoSymmetricalMirrorWindowController", 2230);
+}
+
+int64_t CQV_MivoWorkspaceUI::RunDuplicateDialog(CQV_MivoDuplicateDialog* pDialog)
+{
+    return RunObjectWindow(pDialog, "CQVNS_MivoDuplicateWindowController", 2130);
 }
 int64_t CQV_MivoWorkspaceUI::DropObjectDialog(CQV_MivoShadowLayerDialog* pDialog)
 {

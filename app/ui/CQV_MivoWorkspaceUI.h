@@ -503,7 +503,7 @@ public:
     virtual int64_t RunMoveDialog(CQV_MivoObjectMoveDialog* pDialog) { return DropObjectDialog(pDialog); }
     virtual int64_t RunRotateDialog(CQV_MivoObjectRotateDialog* pDialog) { return DropObjectDialog(pDialog); }
     virtual int64_t RunScaleDialog(CQV_MivoObjectScaleDialog* pDialog) { return DropObjectDialog(pDialog); }
-    virtual int64_t RunDuplicateDialog(CQV_MivoDuplicateDialog* pDialog) { return DropObjectDialog(pDialog); }
+    virtual int64_t RunDuplicateDialog(CQV_MivoDuplicateDialog* pDialog);
     virtual int64_t RunShadowLayerDialog(CQV_MivoShadowLayerDialog* pDialog) { return DropObjectDialog(pDialog); }
     virtual int64_t RunLatticeDialog(CQV_MivoLatticeDialog* pDialog) { return DropObjectDialog(pDialog); }
     virtual int64_t RunRhinestoneDialog(CQV_MivoRhinestoneDialog* pDialog) { return DropObjectDialog(pDialog); }
@@ -568,7 +568,6 @@ public:
     int64_t DropObjectDialog(CQV_MivoObjectMoveDialog* pDialog);
     int64_t DropObjectDialog(CQV_MivoObjectRotateDialog* pDialog);
     int64_t DropObjectDialog(CQV_MivoObjectScaleDialog* pDialog);
-    int64_t DropObjectDialog(CQV_MivoDuplicateDialog* pDialog);
     int64_t DropObjectDialog(CQV_MivoShadowLayerDialog* pDialog);
     int64_t DropObjectDialog(CQV_MivoLatticeDialog* pDialog);
     int64_t DropObjectDialog(CQV_MivoRhinestoneDialog* pDialog);
@@ -587,6 +586,7 @@ public:
     virtual void JoinPaths() { JoinSelectedPaths(); }
     virtual void UnjoinPaths() { UnjoinSelectedPaths(); }
     virtual void ShowPathOffsetDialog() { OfferPathOffsetDialog(); }
+    virtual void ShowSymmetricalMirrorDialog();
     virtual void StrokeToPath() { StrokeSelectedToPath(); }
     virtual void DeselectWithUndo() { ClearSelectionAsStep(); }
     enum : int {

@@ -40,14 +40,7 @@ const FxShotCase kFxShots[] = {
 // The mat's view as an image (a copy).
 QImage FxShotMat(FxDialogFixture& f)
 {
-    f.mat->UpdateView(QV_MAT_UPDATE_MAT | QV_MAT_UPDATE_NO_FRAME);
-    cairo_surface_t* s = f.mat->GetViewSurface();
-    if (!s)
-        return QImage();
-    cairo_surface_flush(s);
-    QImage view(cairo_image_surface_get_data(s), cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
-                cairo_image_surface_get_stride(s), QImage::Format_RGB32);
-    return view.copy();
+    return f.MatImage();
 }
 
 // The mat and the window side by side, in the test's folder (or MIVORA_TEST_SHOTS).

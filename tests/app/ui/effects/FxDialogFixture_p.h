@@ -4,11 +4,14 @@
 // the modal run has started.
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+
+#include <cairo.h>
 
 #include <cmath>
 #include <functional>
@@ -60,6 +63,19 @@ struct FxDialogFixture : MatFixture {
         format->WritePage(Page(), writer);
         writer.Close();
         return std::string(reinterpret_cast<const char*>(writer.m_pBuffer), size_t(writer.GetLength()));
+    }
+
+    // The mat's view as an image (a copy).
+    QImage MatImage()
+    {
+        mat->UpdateView(QV_MAT_UPDATE_MAT | QV_MAT_UPDATE_NO_FRAME);
+        cairo_surface_t* s = mat->GetViewSurface();
+        if (!s)
+            return QImage();
+        cairo_surface_flush(s);
+        QImage view(cairo_image_surface_get_data(s), cairo_image_surface_get_width(s),
+                    cairo_image_surface_get_height(s), cairo_image_surface_get_stride(s), QImage::Format_RGB32);
+        return view.copy();
     }
 
     int64_t Steps() const { return doc->m_UndoManager.GetActionCount(); }
