@@ -654,6 +654,8 @@ public:
     // command runs modally; a command without one does nothing.
     virtual void ShowEffect(uint64_t command) { RunEffectCommand(command); }
     void ShowFxBridgeWarp() { RunEffectCommand(QV_FourCC("mObW")); }
+    // The nesting dialog works on the whole page, so it needs no selection.
+    void ShowFxNest();
     void RunEffectCommand(uint64_t command);
     // Runs an effect dialog of the kind modally with its window and deletes it; a kind
     // without a window only deletes it. The run's end code, or 0.

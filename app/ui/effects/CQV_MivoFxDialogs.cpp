@@ -7,6 +7,7 @@
 #include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
 #include "app/ui/effects/CQV_MivoFxBridgeWarp.h"
 #include "app/ui/effects/CQV_MivoFxBulge.h"
+#include "app/ui/effects/CQV_MivoFxDialog_Nest.h"
 #include "app/ui/effects/CQV_MivoFxRandomEdge.h"
 #include "app/ui/effects/CQV_MivoFxTunaCan.h"
 #include "app/ui/effects/CQV_MivoFxWave.h"
@@ -43,6 +44,8 @@ CQV_Dialog* Mivo_NewEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t comma
         dialog = new CQV_MivoFxDialog_RandomEdge(pWorkspace, selection);
     else if (command == QV_FourCC("mOTu"))
         dialog = new CQV_MivoFxDialog_TunaCan(pWorkspace, selection);
+    else if (command == QV_FourCC("mONs"))
+        dialog = new CQV_MivoFxDialog_Nest(pWorkspace, selection);
     if (dialog && pKind)
         *pKind = dialog->GetKind();
     return dialog;
