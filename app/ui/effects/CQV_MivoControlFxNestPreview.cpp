@@ -174,7 +174,7 @@ void CQV_MivoControlFxNestPreview::Zoom(int kind, double step)
 void CQV_MivoControlFxNestPreview::Render(int flags)
 {
     // Scrolling from inside a render comes back here; one pass does it all.
-    if (m_bRendering)
+    if (m_bRendering || m_bFrozen)
         return;
     m_bRendering = true;
     QV_RECT visible;

@@ -51,6 +51,9 @@ public:
     void DrawObjects(CQV_MivoGfxContext& g);
 
     void OnViewDraw() override { Render(0); }
+    // While frozen the picture stays as last drawn: the objects are not read, since a
+    // worker reads them meanwhile.
+    void SetFrozen(bool frozen) { m_bFrozen = frozen; }
     CQV_MivoGfxContext* GetViewSurface() const override { return m_pContext.get(); }
 
     double GetZoom() const { return m_fZoom; }
@@ -74,6 +77,7 @@ private:
     std::vector<CQV_MivoObject*> m_vObjects;
     CQV_MivoFxDialog_Nest* m_pDialog = nullptr;
     bool m_bRendering = false;
+    bool m_bFrozen = false;
     // A fitting scroll position the scroll view could not take yet (its document was not laid out);
     // tried again at the next renders.
     CQV_Point<int64_t> m_PendingScroll{0, 0};

@@ -34,10 +34,11 @@ bool SameNestRun(const QV_NEST_SETTINGS& a, const QV_NEST_SETTINGS& b)
            a.pSheetObject == b.pSheetObject;
 }
 
-// Whether a run still waits for its window; shared with the posted checks, which may come after the
-// run has ended.
+// Whether a run still waits for its window; shared with the posted checks, which may come after
+// the run has ended.
 struct QV_NestStartGate {
     bool bWaiting = true;
+    bool bPosting = false;
     int nChecks = 0;
 };
 
@@ -46,8 +47,12 @@ void NestStartOnceShown(CQV_MivoFxDialog_Nest* pDialog, std::shared_ptr<QV_NestS
     if (!gate->bWaiting)
         return;
     CQV_ProgressHUD* progress = pDialog->m_Worker.pProgress;
-    if (progress && !progress->IsVisible() && ++gate->nChecks < kNestShowChecks) {
+    // Without an event loop a post runs at once: no window can show then, so the worker
+    // starts instead of checking again.
+    if (progress && !progress->IsVisible() && !gate->bPosting && ++gate->nChecks < kNestShowChecks) {
+        gate->bPosting = true;
         QV_PostToMainThread([pDialog, gate] { NestStartOnceShown(pDialog, gate); });
+        gate->bPosting = false;
         return;
     }
     gate->bWaiting = false;
@@ -289,7 +294,7 @@ void CQV_MivoFxDialog_Nest::RunWorker()
 {
     // Named, so that a worker left behind would show in a thread list.
     pthread_setname_np(pthread_self(), "nest worker");
-    m_Nest.Run(m_Settings);
+    m_Nest.Run(m_Worker.settings);
     m_Worker.bFinished.store(true);
     // Ends the window's run on the main thread; dropped when Cancel ended it already.
     if (m_Worker.pProgress)
@@ -300,6 +305,10 @@ bool CQV_MivoFxDialog_Nest::StartNest(bool preview)
 {
     m_Worker.bPreview = preview;
     m_Worker.bFinished.store(false);
+    // The worker reads its own copy: an edit the window still delivers meanwhile cannot
+    // change what it works with.
+    m_Worker.settings = m_Settings;
+    m_controlPreview.SetFrozen(true);
     auto progress = std::make_unique<CQV_ProgressHUD>();
     CQV_ProgressHUDSettings settings;
     settings.m_pAppInstance = GetAppInstance();
@@ -319,13 +328,14 @@ bool CQV_MivoFxDialog_Nest::StartNest(bool preview)
         m_Worker.thread.join();
     m_Worker.pProgress = nullptr;
     progress.reset();
+    m_controlPreview.SetFrozen(false);
     if (cancelled) {
         // Whatever the run had found is dropped with it: nothing of it may move.
         m_Nest.ClearResults();
         return false;
     }
     ++m_nRuns;
-    m_ResultSettings = m_Settings;
+    m_ResultSettings = m_Worker.settings;
     if (!m_Nest.m_vUnplaced.empty())
         Mivo_MessageBoxId(this, QV_FX_NEST_TEXT_TITLE, QV_FX_NEST_TEXT_NOT_FITTED);
     return true;

@@ -42,6 +42,7 @@ public:
         CQV_ProgressHUD* pProgress = nullptr;       // owned while a run lasts
         std::thread thread;
         std::atomic<bool> bFinished{false};
+        QV_NEST_SETTINGS settings;  // what the run works with
     };
 
     CQV_MivoFxDialog_Nest(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
