@@ -56,8 +56,11 @@ void NestStartOnceShown(CQV_MivoFxDialog_Nest* pDialog, std::shared_ptr<QV_NestS
         return;
     }
     gate->bWaiting = false;
-    if (progress)
+    if (progress) {
         progress->m_PleaseWait.SetStatusId(QV_FX_NEST_TEXT_WORKING);
+        // The engine cannot tell how far it is: the bar only shows that it works.
+        progress->m_PleaseWait.m_Progress.SetRange(0, 0, true);
+    }
     pDialog->m_Nest.StartRun();
     pDialog->m_Worker.thread = std::thread([pDialog] { pDialog->RunWorker(); });
 }

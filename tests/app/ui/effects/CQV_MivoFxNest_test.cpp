@@ -428,6 +428,11 @@ TEST(MivoFxNest, CancelInTheProgressWindowStopsTheRun)
                 QWidget* progress = NestProgressWindow();
                 progressShown.push_back(progress != nullptr);
                 workersDuring = NestWorkerCount();
+                if (progress && progressShown.size() == 1) {
+                    const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+                    const std::string path = std::string(folder ? folder : ".") + "/fx_nest_progress.png";
+                    EXPECT_TRUE(progress->grab().toImage().save(QString::fromStdString(path)));
+                }
                 cancelled = std::chrono::steady_clock::now();
                 if (progress)
                     if (auto* b = progress->findChild<QPushButton*>("bCancel"))
