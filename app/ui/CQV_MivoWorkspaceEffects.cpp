@@ -42,6 +42,11 @@ void Mivo_SetEffectDialogFactory(Mivo_NewEffectDialogFn factory)
     g_WorkspaceEffectFactory = factory;
 }
 
+bool Mivo_HasEffectDialogFactory()
+{
+    return g_WorkspaceEffectFactory != nullptr;
+}
+
 const char* Mivo_EffectDialogWindowName(int kind)
 {
     for (const WorkspaceEffectWindow& w : kWorkspaceEffectWindows)

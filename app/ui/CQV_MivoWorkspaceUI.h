@@ -1649,5 +1649,7 @@ private:
 // selection) with its kind, or null for a command it does not make.
 using Mivo_NewEffectDialogFn = CQV_Dialog* (*)(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command, int* pKind);
 void Mivo_SetEffectDialogFactory(Mivo_NewEffectDialogFn factory);
+// Whether the effect dialogs are there (installed by the program, not by every test).
+bool Mivo_HasEffectDialogFactory();
 // The window an effect dialog kind is run with, or null outside the table.
 const char* Mivo_EffectDialogWindowName(int kind);

@@ -494,7 +494,7 @@ TEST(MivoFxNest, OneStepAndCancelOrCloseLeaveThePage)
         }
     });
     f.Page()->m_Selection.Clear();
-    f.workspace.ShowFxNest();
+    EXPECT_TRUE(f.workspace.RunCommand(QV_FourCC("mONs"), nullptr));
     EXPECT_EQ(window, "CQVNS_MivoFxNestWindowController");
     EXPECT_EQ(f.Steps(), steps + 1);
     EXPECT_NE(f.PageText(), before);
