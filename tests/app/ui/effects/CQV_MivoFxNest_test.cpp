@@ -321,6 +321,34 @@ TEST(MivoFxNest, OkWithNothingToChangeLeavesNoStep)
     EXPECT_EQ(f.PageText(), before);
 }
 
+// OK without a preview nests the selected objects when asked to: the selection used to be
+// cleared before the objects were collected, so nothing was nested.
+TEST(MivoFxNest, OkWithoutAPreviewNestsTheSelectionOnly)
+{
+    FxDialogFixture f;
+    mivora_test::ScriptedMessageBoxes boxes;
+    AddNestFixture(f.Page(), 10);
+    const std::vector<CQV_MivoObject*> objects = f.Page()->m_pRoot->m_Children;
+    std::vector<CQV_Rect<double>> was;
+    for (CQV_MivoObject* o : objects)
+        was.push_back(o->m_Bounds);
+    f.Page()->m_Selection.Add(objects[5], false, false);
+    f.Page()->m_Selection.Add(objects[7], false, false);
+    const int64_t steps = f.Steps();
+    const int64_t result = f.Run(QV_FourCC("mONs"), [&](QWidget* w, CQV_MivoFxDialog*) {
+        NestCheck(w, "cSel", true);
+        FxDialogFixture::Click(w, "bOk");
+    });
+    EXPECT_EQ(result, int64_t(QV_FourCC("ok  ")));
+    EXPECT_EQ(f.Steps(), steps + 1);
+    EXPECT_EQ(f.Page()->m_Selection.GetCount(), 0);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const CQV_Rect<double>& b = objects[i]->m_Bounds;
+        const bool moved = b.left != was[i].left || b.top != was[i].top || b.right != was[i].right;
+        EXPECT_EQ(moved, i == 5 || i == 7) << "object " << i;
+    }
+}
+
 // Switching selection only or ungroup after a preview makes the next one collect the objects again;
 // the same settings reuse what was collected.
 TEST(MivoFxNest, TogglingSelectionOnlyOrUngroupPreparesAgain)
