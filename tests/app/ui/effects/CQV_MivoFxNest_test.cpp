@@ -450,7 +450,12 @@ TEST(MivoFxNest, CancelInTheProgressWindowStopsTheRun)
         CQV_MivoFxDialog_Nest* d = AsNest(base);
         FxDialogFixture::Type(w, "eBnw", "24");
         FxDialogFixture::Type(w, "eBnh", "48");
-        for (const char* button : {"bUpd", "bOk"}) {
+        // The progress window's close box is its Cancel too.
+        const struct {
+            const char* button;
+            bool closeBox;
+        } runs[] = {{"bUpd", false}, {"bOk", false}, {"bUpd", true}};
+        for (const auto& run : runs) {
             std::chrono::steady_clock::time_point cancelled;
             QTimer::singleShot(600, [&] {
                 QWidget* progress = NestProgressWindow();
@@ -462,11 +467,12 @@ TEST(MivoFxNest, CancelInTheProgressWindowStopsTheRun)
                     EXPECT_TRUE(progress->grab().toImage().save(QString::fromStdString(path)));
                 }
                 cancelled = std::chrono::steady_clock::now();
-                if (progress)
-                    if (auto* b = progress->findChild<QPushButton*>("bCancel"))
-                        b->click();
+                if (progress && run.closeBox)
+                    progress->close();
+                else if (auto* b = progress ? progress->findChild<QPushButton*>("bCancel") : nullptr)
+                    b->click();
             });
-            FxDialogFixture::Click(w, button);
+            FxDialogFixture::Click(w, run.button);
             seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - cancelled).count());
             // Joined before the dialog goes on.
             workersAfter.push_back(NestWorkerCount());
@@ -476,16 +482,16 @@ TEST(MivoFxNest, CancelInTheProgressWindowStopsTheRun)
         FxDialogFixture::Click(w, "bCancel");
     });
     EXPECT_EQ(result, int64_t(QV_FourCC("not!")));
-    EXPECT_EQ(progressShown, (std::vector<bool>{true, true}));
+    EXPECT_EQ(progressShown, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(workersDuring, 1) << "the run had no worker of its own";
-    ASSERT_EQ(seconds.size(), 2u);
+    ASSERT_EQ(seconds.size(), 3u);
     for (double s : seconds)
         EXPECT_LT(s, 1.0);
     EXPECT_TRUE(noResult);
     EXPECT_TRUE(stillOpen) << "a cancelled OK closed the dialog";
     EXPECT_EQ(f.Steps(), steps);
     EXPECT_EQ(f.PageText(), before);
-    EXPECT_EQ(workersAfter, (std::vector<int>{0, 0}));
+    EXPECT_EQ(workersAfter, (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(NestWorkerCount(), 0);
 }
 
