@@ -26,7 +26,7 @@ enum : unsigned long {
     QV_FX_NEST_TEXT_UNDO = 4099,
     QV_FX_NEST_TEXT_NOT_FITTED = 3201,
     QV_FX_NEST_TEXT_TITLE = 10000,
-    QV_FX_NEST_TEXT_WORKING = 21970,
+    QV_FX_NEST_TEXT_WORKING = 21994,
 };
 // The largest number of rotations: more only stalls the engine.
 constexpr int64_t kQV_NestMaxRotations = 100;
