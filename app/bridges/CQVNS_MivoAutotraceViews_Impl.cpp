@@ -1,5 +1,7 @@
 #include "app/bridges/CQVNS_MivoAutotraceViews_Impl.h"
 
+#include "app/bridges/CQVNS_MivoContentViewBridge_p.h"
+
 #include <cairo.h>
 
 #include <QMouseEvent>
@@ -125,19 +127,9 @@ void CQVNS_MivoAutotracePreviewNSView::leaveEvent(QEvent* pEvent)
 template <class View>
 bool TQVNS_MivoAutotraceViewControl_Impl<View>::Attach(QWidget* pView)
 {
-    auto* view = dynamic_cast<View*>(pView);
-    if (!view) {
-        auto* area = dynamic_cast<QScrollArea*>(pView);
-        if (!area)
-            return false;
-        view = new View;
-        area->setWidget(view);
-        view->resize(area->viewport()->size());
-    }
-    if (auto* own = dynamic_cast<CQVNS_NSScrollView*>(view->parentWidget() ? view->parentWidget()->parentWidget()
-                                                                             : nullptr))
-        own->AssignNSScrollContentView(view);
-    view->SetCPPControl(static_cast<CQV_Control*>(m_pOwner));
+    View* view = QV_ContentViewFor<View>(pView, static_cast<CQV_Control*>(m_pOwner));
+    if (!view)
+        return false;
     m_pView = view;
     return true;
 }
@@ -150,16 +142,7 @@ namespace {
 template <class Bridge>
 bool AutotraceAttach(CQV_Control* pControl, QV_NATIVE_VIEW view)
 {
-    if (!pControl || !pControl->IsNotAttached() || !dynamic_cast<CQV_MivoAutotraceViewClient*>(pControl))
-        return false;
-    auto* bridge = new Bridge(pControl);
-    if (!bridge->Attach(static_cast<QWidget*>(view))) {
-        delete bridge;
-        return false;
-    }
-    pControl->SetImpl(bridge);
-    pControl->SetOwnsImpl();
-    return true;
+    return QV_AttachOwnedBridge<Bridge, CQV_MivoAutotraceViewClient>(pControl, view);
 }
 
 } // namespace

@@ -173,7 +173,7 @@ const WorkspaceCommandRow kWorkspaceCommands[] = {
     MIVO_CMD("mOTu", w.ShowEffect(QV_FourCC("mOTu"))),
     MIVO_CMD_NONE("mOBw"),
     MIVO_CMD("mOSy", w.ShowSymmetricalMirrorDialog()),
-    MIVO_CMD("mONs", w.ShowEffect(QV_FourCC("mONs"))),
+    MIVO_CMD("mONs", w.ShowFxNest()),
     MIVO_CMD("mOQR", w.ShowEffect(QV_FourCC("mOQR"))),
     MIVO_CMD("mObW", w.ShowFxBridgeWarp()),
     MIVO_CMD("mOds", w.ShowEffect(QV_FourCC("mOds"))),

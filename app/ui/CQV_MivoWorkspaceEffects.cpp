@@ -13,7 +13,7 @@ struct WorkspaceEffectWindow {
     const char* name;
 };
 
-// Kind 9 is not used; 16 (nesting) is run by its own command.
+// Kind 9 is not used; 16 (nesting) is opened by its own command, without a selection.
 constexpr WorkspaceEffectWindow kWorkspaceEffectWindows[] = {
     {1, "CQVNS_MivoFx3dRotateWindowController"},
     {2, "IDD_TOOLS_FX_ARCH"},
@@ -29,7 +29,11 @@ constexpr WorkspaceEffectWindow kWorkspaceEffectWindows[] = {
     {13, "CQVNS_MivoFxTunaCanWindowController"},
     {14, "CQVNS_MivoFxWaveWindowController"},
     {15, "CQVNS_MivoFxWrapperWindowController"},
+    {16, "CQVNS_MivoFxNestWindowController"},
 };
+
+constexpr int kWorkspaceNestKind = 16;
+constexpr int64_t kWorkspaceNestDialogNumber = 2230;
 
 } // namespace
 
@@ -42,6 +46,11 @@ CQV_Dialog* Mivo_NewFactoryEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_
 {
     int kind = 0;
     return g_WorkspaceEffectFactory ? g_WorkspaceEffectFactory(pWorkspace, command, &kind) : nullptr;
+}
+
+bool Mivo_HasEffectDialogFactory()
+{
+    return g_WorkspaceEffectFactory != nullptr;
 }
 
 const char* Mivo_EffectDialogWindowName(int kind)
@@ -64,13 +73,24 @@ void CQV_MivoWorkspaceUI::RunEffectCommand(uint64_t command)
         RunEffectDialog(dialog, kind);
 }
 
+void CQV_MivoWorkspaceUI::ShowFxNest()
+{
+    if (!g_WorkspaceEffectFactory || !GetCurrentPage())
+        return;
+    int kind = 0;
+    CQV_Dialog* dialog = g_WorkspaceEffectFactory(this, QV_FourCC("mONs"), &kind);
+    if (dialog)
+        RunEffectDialog(dialog, kind);
+}
+
 int64_t CQV_MivoWorkspaceUI::RunEffectDialogModal(CQV_Dialog* pDialog, int kind)
 {
     if (!pDialog)
         return 0;
     int64_t result = 0;
     if (const char* name = Mivo_EffectDialogWindowName(kind))
-        result = pDialog->DoModal(QV_GetAppInstance(), name, GetParentWindow(), 2982, nullptr);
+        result = pDialog->DoModal(QV_GetAppInstance(), name, GetParentWindow(),
+                                  kind == kWorkspaceNestKind ? kWorkspaceNestDialogNumber : 2982, nullptr);
     QV_DeleteDialog(pDialog);
     return result;
 }

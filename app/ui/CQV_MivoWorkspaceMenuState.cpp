@@ -345,8 +345,10 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
         effectsMenu->EnableMenuItem(id, false, a && n > 0);
     effectsMenu->EnableMenuItem(QV_FourCC("mOKn"), false, a && n > 1);
     effectsMenu->EnableMenuItem(QV_FourCC("mOOp"), false, a && n > 1);
-    for (uint64_t id : {QV_FourCC("mOPz"), QV_FourCC("mOQR"), QV_FourCC("mONs")})
+    for (uint64_t id : {QV_FourCC("mOPz"), QV_FourCC("mOQR")})
         effectsMenu->EnableMenuItem(id, false, a);
+    // Nesting works on the whole page; without its dialog it could do nothing.
+    effectsMenu->EnableMenuItem(QV_FourCC("mONs"), false, a && Mivo_HasEffectDialogFactory());
 
     GetTextMenu()->EnableMenuItem(QV_FourCC("mNtx"), false, a && allText);
     // Sizes and the object menu's conversion act on text only.
@@ -448,7 +450,7 @@ constexpr uint64_t kUnbuiltCommands[] = {
     QV_FourCC("mExp"), QV_FourCC("mWif"), QV_FourCC("mLgI"), QV_FourCC("mSnc"), QV_FourCC("mS2C"),
     QV_FourCC("mPbC"), QV_FourCC("mTlf"), QV_FourCC("pref"), QV_FourCC("mOtm"), QV_FourCC("mOtr"), QV_FourCC("mOts"),
     QV_FourCC("mOBg"), QV_FourCC("mOTl"), QV_FourCC("mNdt"), QV_FourCC("mPgn"), QV_FourCC("mPgp"), QV_FourCC("mVGe"), QV_FourCC("mPrv"), QV_FourCC("mMgC"), QV_FourCC("mDWM"), QV_FourCC("mWlb"), QV_FourCC("mWka"), QV_FourCC("mWkb"), QV_FourCC("mWks"),
-    QV_FourCC("mWkm"), QV_FourCC("mWNt"), QV_FourCC("mOPz"), QV_FourCC("mONs"), QV_FourCC("mOQR"), QV_FourCC("mIbw"),
+    QV_FourCC("mWkm"), QV_FourCC("mWNt"), QV_FourCC("mOPz"), QV_FourCC("mOQR"), QV_FourCC("mIbw"),
     QV_FourCC("mIgr"), QV_FourCC("mIhf"), QV_FourCC("mIbr"), QV_FourCC("mUsb"), QV_FourCC("mTso"), QV_FourCC("mCon"),
     QV_FourCC("mShr"), QV_FourCC("mSz5")};
 

@@ -654,6 +654,8 @@ public:
     // command runs modally; a command without one does nothing.
     virtual void ShowEffect(uint64_t command) { RunEffectCommand(command); }
     void ShowFxBridgeWarp() { RunEffectCommand(QV_FourCC("mObW")); }
+    // The nesting dialog works on the whole page, so it needs no selection.
+    void ShowFxNest();
     void RunEffectCommand(uint64_t command);
     // Runs an effect dialog of the kind modally with its window and deletes it; a kind
     // without a window only deletes it. The run's end code, or 0.
@@ -1649,5 +1651,7 @@ using Mivo_NewEffectDialogFn = CQV_Dialog* (*)(CQV_MivoWorkspaceUI* pWorkspace, 
 void Mivo_SetEffectDialogFactory(Mivo_NewEffectDialogFn factory);
 // The installed factory's dialog for the command on the current page; null without one.
 CQV_Dialog* Mivo_NewFactoryEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command);
+// Whether the effect dialogs are there (installed by the program, not by every test).
+bool Mivo_HasEffectDialogFactory();
 // The window an effect dialog kind is run with, or null outside the table.
 const char* Mivo_EffectDialogWindowName(int kind);

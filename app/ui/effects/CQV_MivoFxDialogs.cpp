@@ -10,6 +10,7 @@
 #include "app/ui/effects/CQV_MivoFxCastShadow.h"
 #include "app/ui/effects/CQV_MivoFxDropShadow.h"
 #include "app/ui/effects/CQV_MivoFxExtrude.h"
+#include "app/ui/effects/CQV_MivoFxDialog_Nest.h"
 #include "app/ui/effects/CQV_MivoFxRandomEdge.h"
 #include "app/ui/effects/CQV_MivoFxTunaCan.h"
 #include "app/ui/effects/CQV_MivoFxWave.h"
@@ -52,6 +53,8 @@ CQV_Dialog* Mivo_NewEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t comma
         dialog = new CQV_MivoFxDialog_DropShadow(pWorkspace, selection);
     else if (command == QV_FourCC("mO3d"))
         dialog = new CQV_MivoFxExtrudeDialog(pWorkspace, page);
+    else if (command == QV_FourCC("mONs"))
+        dialog = new CQV_MivoFxDialog_Nest(pWorkspace, selection);
     if (dialog && pKind)
         *pKind = dialog->GetKind();
     return dialog;

@@ -34,18 +34,7 @@ namespace {
 using Part = CQV_MivoObjectUtilsNest_ObjectClipper;
 using Pts = std::vector<CQV_Point<double>>;
 
-CQV_MivoObjectShape* PolygonShape(const Pts& pts, const char* name = "Poly")
-{
-    auto* s = new CQV_MivoObjectShape();
-    s->m_PathList.BeginPath();
-    s->m_PathList.MoveTo(2, pts[0].x, pts[0].y);
-    for (size_t i = 1; i < pts.size(); ++i)
-        s->m_PathList.LineTo(pts[i].x, pts[i].y);
-    s->m_PathList.EndPath(1);
-    s->SetName(name);
-    s->RecomputeBounds();
-    return s;
-}
+using opstest::PolygonShape;
 
 // An L: w x h with the top-right corner cut away by cw x ch.
 Pts LPoints(double x, double y, double w, double h, double cw, double ch)

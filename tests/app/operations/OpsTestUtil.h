@@ -45,6 +45,20 @@ inline std::unique_ptr<CQV_MivoObjectShape> ShapeFromRings(const std::vector<std
     return s;
 }
 
+// A closed polygon of straight edges.
+inline CQV_MivoObjectShape* PolygonShape(const std::vector<CQV_Point<double>>& pts, const char* name = "Poly")
+{
+    auto* s = new CQV_MivoObjectShape();
+    s->m_PathList.BeginPath();
+    s->m_PathList.MoveTo(2, pts[0].x, pts[0].y);
+    for (size_t i = 1; i < pts.size(); ++i)
+        s->m_PathList.LineTo(pts[i].x, pts[i].y);
+    s->m_PathList.EndPath(1);
+    s->SetName(name);
+    s->RecomputeBounds();
+    return s;
+}
+
 // A page root (type code 18) that owns its layers.
 inline CQV_MivoObject* Root()
 {
