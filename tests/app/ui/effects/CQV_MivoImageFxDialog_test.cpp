@@ -472,3 +472,41 @@ TEST(MivoImageFxDialog, WindowsWithTheirPreviews)
         });
     }
 }
+
+// The close box after previews is a Cancel: the page as it was, no step.
+TEST(MivoImageFxDialog, CloseBoxLeavesThePage)
+{
+    ImageFxDialogFixture f;
+    f.PlaceImage("rgb.png", 1, 1);
+    const std::string before = f.PageText();
+    const int64_t steps = f.Steps();
+    const int64_t result = f.RunImage(QV_FourCC("mIhf"), [&](QWidget* w, CQV_MivoImageFxDialog*) {
+        FxDialogFixture::Click(w, "bUpd");
+        ASSERT_NE(w, nullptr);
+        w->close();
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(f.Steps(), steps);
+    EXPECT_EQ(f.PageText(), before);
+}
+
+// A larger window gives the preview a larger surface, the pictures fitted to it.
+TEST(MivoImageFxDialog, ResizingGrowsThePreview)
+{
+    ImageFxDialogFixture f;
+    f.PlaceImage("rgb.png", 1, 1);
+    f.RunImage(QV_FourCC("mIbr"), [&](QWidget* w, CQV_MivoImageFxDialog* d) {
+        QApplication::processEvents();
+        QWidget* view = w->findChild<QWidget*>("uPrv");
+        ASSERT_NE(view, nullptr);
+        (void)view->grab();
+        const long width = d->GetPreview().GetContext().GetWidth();
+        const double zoom = d->GetPreview().GetZoom();
+        w->resize(w->width() + 300, w->height() + 200);
+        QApplication::processEvents();
+        (void)view->grab();
+        EXPECT_GE(d->GetPreview().GetContext().GetWidth(), width + 250);
+        EXPECT_GT(d->GetPreview().GetZoom(), zoom);
+        FxDialogFixture::Click(w, "bCancel");
+    });
+}
