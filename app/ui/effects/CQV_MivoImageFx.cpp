@@ -199,9 +199,12 @@ int64_t CQV_MivoImageFx::GetResultCount() const
 bool CQV_MivoImageFx::ApplyAll()
 {
     FreeResults();
-    for (auto& [object, record] : m_Objects)
+    for (auto& [object, record] : m_Objects) {
+        if (m_pCancel && m_pCancel->load())
+            break;
         if (object->m_Type == kMivoTypeImage)
             Process(object, *record);
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 // Apply for every preview and once more on OK, then Commit; only Commit changes
 // the document.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -131,6 +132,8 @@ public:
     std::map<CQV_MivoObjectImage*, std::unique_ptr<QV_IMAGE_FX_RESULT>> m_Objects;
     // Left, top, right, bottom of the collected images in inches.
     double m_Bounds[4] = {0, 0, 0, 0};
+    // Set while Apply runs on a worker: once it is true no further image is begun.
+    const std::atomic<bool>* m_pCancel = nullptr;
 
 protected:
     void AddObject(CQV_MivoObject* pObject);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/bridges/CQV_MivoImageFxPreviewView.h"
+#include "app/cutting/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
@@ -148,6 +149,8 @@ void CQV_MivoControlImageFxPreview::Render()
 {
     int64_t w = 0, h = 0;
     ClientSize(&w, &h);
+    if (m_pDialog && m_pDialog->m_bComputing)
+        return;
     if (!m_Context.IsValid() || w != m_Context.GetWidth() || h != m_Context.GetHeight()) {
         MakeContext();
         ComputeZoom(kZoomFit);
@@ -382,8 +385,12 @@ bool CQV_MivoImageFxDialog::OnOk()
         return false;
     // OK applies the current settings, previewed or not; when no picture gets a
     // result the page stays as it is, selection included.
-    if (m_pFx)
-        m_pFx->Apply();
+    if (!ApplyEffect()) {
+        // Cancelled: nothing changes and the dialog stays open.
+        m_pFx->FreeResults();
+        m_Preview.Refresh(0);
+        return false;
+    }
     m_bChanged = m_pFx && m_pFx->GetResultCount() > 0;
     if (m_bChanged) {
         if (m_pSelection)
@@ -412,9 +419,32 @@ void CQV_MivoImageFxDialog::OnUpdate()
 
 void CQV_MivoImageFxDialog::Preview()
 {
-    if (m_pFx)
-        m_pFx->Apply();
+    ApplyEffect();
     m_Preview.Refresh(0);
+}
+
+bool CQV_MivoImageFxDialog::ApplyEffect()
+{
+    if (!m_pFx)
+        return true;
+    if (!m_pWorkspace) {
+        m_pFx->Apply();
+        return true;
+    }
+    // Reading, filtering and drawing the pictures happen apart from the window; the
+    // document is only read meanwhile.
+    CQV_MivoImageFx* fx = m_pFx;
+    auto work = [fx](CQV_MivoProgress& progress) {
+        fx->m_pCancel = &progress.m_bCancelled;
+        fx->Apply();
+        fx->m_pCancel = nullptr;
+    };
+    CQV_String status;
+    status.LoadString(QV_IMAGE_FX_TEXT_STATUS);
+    m_bComputing = true;
+    const bool finished = m_pWorkspace->RunOnWorker(status, work);
+    m_bComputing = false;
+    return finished;
 }
 
 void CQV_MivoImageFxDialog::ClearMatPreviews()

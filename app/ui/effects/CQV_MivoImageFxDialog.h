@@ -36,6 +36,8 @@ class CQV_UndoAction_Mivo;
 
 // The dialog number image effect dialogs are run with.
 enum : int64_t { QV_IMAGE_FX_DIALOG_NUMBER = 2215 };
+// Text id of the progress window's status while the pictures are computed.
+enum : unsigned long { QV_IMAGE_FX_TEXT_STATUS = 21987 };
 
 // The matrix lists stand for the sides 2, 4 and 8; the 45-degree pattern has no
 // table for 2, so its list starts at "4x4".
@@ -157,6 +159,8 @@ public:
     int m_nKind = 0;
     // Whether the last OK gave any picture a new one.
     bool m_bChanged = false;
+    // While a worker computes the results the preview keeps the picture it has.
+    bool m_bComputing = false;
 
 protected:
     // Keeps the effect and hands it the selection; the layers holding the selection
@@ -175,6 +179,9 @@ protected:
     // with auto-update on.
     void ChangedValue(bool changed);
     void ClearMatPreviews();
+    // The effect's Apply on a worker, with the progress window and its Cancel when it
+    // takes a while; false when the user cancelled (the results are then partial).
+    bool ApplyEffect();
 };
 
 // The dithering controls of the gray levels and black-and-white dialogs: method

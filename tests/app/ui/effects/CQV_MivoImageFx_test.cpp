@@ -374,3 +374,20 @@ TEST(MivoImageFx, PlacedPicturesReadAsPilReadsThem)
         EXPECT_LE(d.maxDiff, c.maxDiff) << c.name << ": " << d.text;
     }
 }
+
+// A computation on a worker that the user cancelled begins no further picture.
+TEST(MivoImageFx, CancelledComputationBeginsNoFurtherImage)
+{
+    ImageFxFixture f;
+    f.PlaceImage("rgb.png", 1, 1);
+    f.PlaceImage("grey.png", 3, 1);
+    CQV_MivoImageFxBrightness fx;
+    fx.SetObjects(&f.Page()->m_Selection, 1);
+    std::atomic<bool> cancelled{true};
+    fx.m_pCancel = &cancelled;
+    ASSERT_TRUE(fx.Apply());
+    EXPECT_EQ(fx.GetResultCount(), 0);
+    cancelled = false;
+    ASSERT_TRUE(fx.Apply());
+    EXPECT_EQ(fx.GetResultCount(), 2);
+}
