@@ -37,7 +37,7 @@ class CQV_UndoAction_Mivo;
 // The dialog number image effect dialogs are run with.
 enum : int64_t { QV_IMAGE_FX_DIALOG_NUMBER = 2215 };
 // Text id of the progress window's status while the pictures are computed.
-enum : unsigned long { QV_IMAGE_FX_TEXT_STATUS = 21987 };
+enum : unsigned long { QV_IMAGE_FX_TEXT_STATUS = 21969 };
 
 // The matrix lists stand for the sides 2, 4 and 8; the 45-degree pattern has no
 // table for 2, so its list starts at "4x4".
