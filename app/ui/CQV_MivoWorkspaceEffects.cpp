@@ -11,6 +11,7 @@ Mivo_NewEffectDialogFn g_WorkspaceEffectFactory = nullptr;
 struct WorkspaceEffectWindow {
     int kind;
     const char* name;
+    int64_t number = 2982;
 };
 
 // Kind 9 is not used; 16 (nesting) is opened by its own command, without a selection.
@@ -29,11 +30,21 @@ constexpr WorkspaceEffectWindow kWorkspaceEffectWindows[] = {
     {13, "CQVNS_MivoFxTunaCanWindowController"},
     {14, "CQVNS_MivoFxWaveWindowController"},
     {15, "CQVNS_MivoFxWrapperWindowController"},
-    {16, "CQVNS_MivoFxNestWindowController"},
+    {16, "CQVNS_MivoFxNestWindowController", 2230},
+    {QV_IMAGE_FX_KIND_BASE + 1, "IDD_IMAGE_FX_BLACKWHITE", 2215},
+    {QV_IMAGE_FX_KIND_BASE + 2, "IDD_IMAGE_FX_BRIGHTNESS", 2215},
+    {QV_IMAGE_FX_KIND_BASE + 3, "IDD_IMAGE_FX_GRAYSCALE", 2215},
+    {QV_IMAGE_FX_KIND_BASE + 4, "IDD_IMAGE_FX_HALFTONE", 2215},
 };
 
-constexpr int kWorkspaceNestKind = 16;
-constexpr int64_t kWorkspaceNestDialogNumber = 2230;
+const WorkspaceEffectWindow* FindWorkspaceEffectWindow(int kind)
+{
+    for (const WorkspaceEffectWindow& w : kWorkspaceEffectWindows)
+        if (w.kind == kind)
+            return &w;
+    return nullptr;
+}
+
 
 } // namespace
 
@@ -55,10 +66,8 @@ bool Mivo_HasEffectDialogFactory()
 
 const char* Mivo_EffectDialogWindowName(int kind)
 {
-    for (const WorkspaceEffectWindow& w : kWorkspaceEffectWindows)
-        if (w.kind == kind)
-            return w.name;
-    return nullptr;
+    const WorkspaceEffectWindow* w = FindWorkspaceEffectWindow(kind);
+    return w ? w->name : nullptr;
 }
 
 void CQV_MivoWorkspaceUI::RunEffectCommand(uint64_t command)
@@ -69,7 +78,9 @@ void CQV_MivoWorkspaceUI::RunEffectCommand(uint64_t command)
         return;
     int kind = 0;
     CQV_Dialog* dialog = g_WorkspaceEffectFactory(this, command, &kind);
-    if (dialog)
+    if (dialog && kind > QV_IMAGE_FX_KIND_BASE)
+        RunImageEffectDialog(dialog, kind - QV_IMAGE_FX_KIND_BASE);
+    else if (dialog)
         RunEffectDialog(dialog, kind);
 }
 
@@ -88,9 +99,8 @@ int64_t CQV_MivoWorkspaceUI::RunEffectDialogModal(CQV_Dialog* pDialog, int kind)
     if (!pDialog)
         return 0;
     int64_t result = 0;
-    if (const char* name = Mivo_EffectDialogWindowName(kind))
-        result = pDialog->DoModal(QV_GetAppInstance(), name, GetParentWindow(),
-                                  kind == kWorkspaceNestKind ? kWorkspaceNestDialogNumber : 2982, nullptr);
+    if (const WorkspaceEffectWindow* w = FindWorkspaceEffectWindow(kind))
+        result = pDialog->DoModal(QV_GetAppInstance(), w->name, GetParentWindow(), w->number, nullptr);
     QV_DeleteDialog(pDialog);
     return result;
 }

@@ -127,6 +127,9 @@ enum : int32_t { QV_TOOL_ARROW = 0, QV_TOOL_NODE = 1, QV_TOOL_ZOOM = 6 };
 // First command id of the cutter items of the cutter menu.
 enum : int64_t { QV_CUTTER_MENU_FIRST_ID = 6600 };
 
+// Effect dialog kinds from this value on are image effect dialogs.
+enum : int { QV_IMAGE_FX_KIND_BASE = 100 };
+
 class CQV_MivoWorkspaceUI : public CQV_Dialog {
 public:
     CQV_MivoWorkspaceUI();
@@ -661,6 +664,13 @@ public:
     // without a window only deletes it. The run's end code, or 0.
     virtual int64_t RunEffectDialog(CQV_Dialog* pDialog, int kind) { return RunEffectDialogModal(pDialog, kind); }
     int64_t RunEffectDialogModal(CQV_Dialog* pDialog, int kind);
+    // Runs an image effect dialog of the kind (1 black and white, 2 brightness, 3 gray
+    // levels, 4 halftone) modally with its window and deletes it; the factory reports
+    // these dialogs as QV_IMAGE_FX_KIND_BASE + kind.
+    virtual int64_t RunImageEffectDialog(CQV_Dialog* pDialog, int kind)
+    {
+        return RunEffectDialog(pDialog, QV_IMAGE_FX_KIND_BASE + kind);
+    }
 
     // Cutter and mat commands: the cut controller runs the cut; without a current
     // cutter the cutter manager opens instead.

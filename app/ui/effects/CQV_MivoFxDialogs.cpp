@@ -15,6 +15,7 @@
 #include "app/ui/effects/CQV_MivoFxTunaCan.h"
 #include "app/ui/effects/CQV_MivoFxWave.h"
 #include "app/ui/effects/CQV_MivoFxWrapper.h"
+#include "app/ui/effects/CQV_MivoImageFxDialog.h"
 
 CQV_Dialog* Mivo_NewEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command, int* pKind)
 {
@@ -22,6 +23,11 @@ CQV_Dialog* Mivo_NewEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t comma
     if (!page)
         return nullptr;
     CQV_MivoSelection* selection = &page->m_Selection;
+    if (CQV_MivoImageFxDialog* image = Mivo_NewImageEffectDialog(pWorkspace, command)) {
+        if (pKind)
+            *pKind = QV_IMAGE_FX_KIND_BASE + image->GetKind();
+        return image;
+    }
     CQV_MivoFxDialog* dialog = nullptr;
     if (command == QV_FourCC("mOAr"))
         dialog = new CQV_MivoFxDialog_Arch(pWorkspace, selection);

@@ -11,6 +11,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoPage.h"
@@ -427,4 +428,32 @@ TEST_F(MenuStateTest, ArchItemStaysAndFollowsTheSelection)
     page->m_Selection.Add(shape, false, false);
     m_Workspace.UpdateObjectMenus(true, &page->m_Selection);
     EXPECT_TRUE(Enabled(m_Workspace.GetEffectsMenu(), "mOAr"));
+}
+
+// The image effects have their dialogs now: their items stay and are offered when
+// the selection holds a picture, in a group too; shapes alone do not offer them.
+TEST_F(MenuStateTest, ImageEffectItemsFollowPicturesInTheSelection)
+{
+    const char* const codes[] = {"mIbw", "mIgr", "mIhf", "mIbr"};
+    for (const char* code : codes)
+        m_Workspace.GetEffectsMenu()->AppendMenuText(Code(code), code, 0, 0, 0, false);
+    m_Workspace.SetupMenus();
+    CQV_MivoPage* page = OpenDocument();
+    ASSERT_NE(page, nullptr);
+    auto* shape = new CQV_MivoObjectShape();
+    ASSERT_NE(page->AddObject(shape, 0, nullptr), 0);
+    auto* group = new CQV_MivoObjectGroup();
+    group->AddChild(new CQV_MivoObjectImage());
+    ASSERT_NE(page->AddObject(group, 0, nullptr), 0);
+    page->m_Selection.Clear();
+    page->m_Selection.Add(shape, false, false);
+    m_Workspace.RefreshSelectionMenus();
+    for (const char* code : codes) {
+        ASSERT_GE(m_Workspace.GetEffectsMenu()->GetMenuItemIndex(Code(code)), 0) << code;
+        EXPECT_FALSE(Enabled(m_Workspace.GetEffectsMenu(), code)) << code;
+    }
+    page->m_Selection.Add(group, false, false);
+    m_Workspace.RefreshSelectionMenus();
+    for (const char* code : codes)
+        EXPECT_TRUE(Enabled(m_Workspace.GetEffectsMenu(), code)) << code;
 }
