@@ -23,6 +23,7 @@
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
+#include "app/cutting/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoControlBladeMover.h"
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
@@ -304,6 +305,25 @@ TEST_F(KartoPadTest, ASilentCutterKeepsTheMainThreadFreeAndCancelEndsTheWait)
     EXPECT_EQ(pad.GetDeviceWorker()->GetProgressShownCount(), 1) << "the progress window came after half a second";
     EXPECT_TRUE(seen.reports.empty());
     delete view;
+}
+
+// The serial line kept the cancel flag of the progress window it was opened under; the
+// window went, and the next write (a jog, a cut) read the freed flag.
+TEST_F(KartoPadTest, ALineOpenedUnderAProgressThatWentStillWrites)
+{
+    m_Device.CloseJob();
+    // Over USB the line is the connection's own serial device.
+    m_Model.m_Settings.m_nConnectionKind = QV_PORT_USB;
+    m_Model.m_Settings.GetPortOfKind(QV_PORT_USB)->strPath = m_Cutter.Path().c_str();
+    {
+        auto progress = std::make_unique<CQV_MivoProgress>();
+        m_Device.SetProgress(progress.get());
+        ASSERT_TRUE(m_Device.OpenForControl(nullptr, progress.get()));
+        m_Device.SetProgress(nullptr);
+    }
+    EXPECT_TRUE(m_Device.JogDown(false));
+    EXPECT_TRUE(m_Device.StopMove());
+    EXPECT_EQ(m_Cutter.ReceivedWhenQuiet().substr(m_Cutter.ReceivedWhenQuiet().size() - 17), "!ASP0,0;!MD;!MST;");
 }
 
 // The Karto 1 General pane: the cut mode switches the laser with the head's
