@@ -68,6 +68,28 @@ void KartoCtlUnits(const CQV_MivoDevice* pDevice, int64_t* pX, int64_t* pY)
     }
 }
 
+// The commands both bases answer alike. The cutter takes the mat in for seconds: on
+// the worker, behind the progress window; a closed port fails without a message and
+// the window stays.
+template <class Dialog>
+int KartoCtlCommand(Dialog& dialog, CQV_MivoJogDeviceWorker& worker, CQV_MivoDevice* pDevice, uint64_t command)
+{
+    if (command == QV_FourCC("bMat")) {
+        if (pDevice)
+            worker.Post(pDevice, kKartoCtlLoadingMat, [pDevice](CQV_MivoProgress*) { return pDevice->LoadMat(); });
+        return 1;
+    }
+    if (command == QV_FourCC("not!")) {
+        dialog.OnCancel();
+        return 1;
+    }
+    if (command == QV_FourCC("ok  ")) {
+        dialog.OnAccept();
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 std::string Mivo_FormatKartoHeadInches(int64_t x, int64_t y, int64_t unitsPerInchX, int64_t unitsPerInchY)
@@ -157,23 +179,7 @@ bool CQV_MivoDovrelKartoControllerDialogBase::OnInitDialog()
 
 int CQV_MivoDovrelKartoControllerDialogBase::OnCommand(uint64_t command, int64_t*)
 {
-    if (command == QV_FourCC("bMat")) {
-        // The cutter takes the mat in for seconds: on the worker, behind the progress
-        // window. A closed port fails without a message and the window stays.
-        if (m_pDevice)
-            m_Worker.Post(m_pDevice, kKartoCtlLoadingMat,
-                          [device = m_pDevice](CQV_MivoProgress*) { return device->LoadMat(); });
-        return 1;
-    }
-    if (command == QV_FourCC("not!")) {
-        OnCancel();
-        return 1;
-    }
-    if (command == QV_FourCC("ok  ")) {
-        OnAccept();
-        return 1;
-    }
-    return 0;
+    return KartoCtlCommand(*this, m_Worker, m_pDevice, command);
 }
 
 void CQV_MivoDovrelKartoControllerDialogBase::BindHintView()
@@ -286,21 +292,7 @@ bool CQV_MivoDovrelKarto2ControllerDialogBase::OnInitDialog()
 
 int CQV_MivoDovrelKarto2ControllerDialogBase::OnCommand(uint64_t command, int64_t*)
 {
-    if (command == QV_FourCC("bMat")) {
-        if (m_pDevice)
-            m_Worker.Post(m_pDevice, kKartoCtlLoadingMat,
-                          [device = m_pDevice](CQV_MivoProgress*) { return device->LoadMat(); });
-        return 1;
-    }
-    if (command == QV_FourCC("not!")) {
-        OnCancel();
-        return 1;
-    }
-    if (command == QV_FourCC("ok  ")) {
-        OnAccept();
-        return 1;
-    }
-    return 0;
+    return KartoCtlCommand(*this, m_Worker, m_pDevice, command);
 }
 
 void CQV_MivoDovrelKarto2ControllerDialogBase::BindHintView()

@@ -27,6 +27,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoControlBladeMover.h"
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
+#include "app/ui/CQV_MivoDovrelKartoControllerDialog.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/TestQtApp.h"
@@ -89,6 +90,16 @@ void SendPadEvent(QWidget* view, const JogPadEvent& e)
         break;
     }
     }
+}
+
+// Qt keeps the modifiers of the last key event as the keyboard's state: a test that
+// ended on Option left later tests (the workspace's start-up) seeing Option held.
+void ReleasePadModifiers(QWidget* view)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
 }
 
 void WaitForPadWorker(CQV_MivoControlBladeMoverPictures& pad)
@@ -210,6 +221,7 @@ TEST_F(KartoPadTest, PressesDoubleClicksReleasesAndKeysBecomeTheCuttersMoves)
         EXPECT_EQ(m_Cutter.ReceivedWhenQuiet(), c.bytes) << c.name;
         EXPECT_EQ(pad.GetPressed(), 0) << c.name;
         m_Cutter.ClearReceived();
+        ReleasePadModifiers(view);
         delete view;
     }
 }
@@ -305,6 +317,48 @@ TEST_F(KartoPadTest, ASilentCutterKeepsTheMainThreadFreeAndCancelEndsTheWait)
     EXPECT_EQ(pad.GetDeviceWorker()->GetProgressShownCount(), 1) << "the progress window came after half a second";
     EXPECT_TRUE(seen.reports.empty());
     delete view;
+}
+
+// Load Mat waits the driver's real 3.5 seconds on the window's worker: the main
+// thread keeps its 10 ms timer, the progress window shows, and Cancel ends the wait
+// within half a second with the window still open.
+TEST_F(KartoPadTest, LoadMatWaitsOnTheWorkerAndCancelEndsTheWait)
+{
+    CQV_MivoDevice::s_nSleepScale = 1;
+    CQV_MivoDovrelKartoControllerDialog dialog(nullptr, &m_Device);
+    QElapsedTimer clock;
+    clock.start();
+    int64_t last = 0, worst = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const int64_t now = clock.elapsed();
+        worst = std::max(worst, now - last);
+        last = now;
+    });
+    tick.start(10);
+    QElapsedTimer cancelClock;
+    bool cancelled = false;
+    QTimer cancelAfter;
+    cancelAfter.setSingleShot(true);
+    QObject::connect(&cancelAfter, &QTimer::timeout, [&] {
+        cancelled = true;
+        cancelClock.start();
+        dialog.GetWorker().Cancel();
+    });
+    cancelAfter.start(1500);
+    int64_t result = 0;
+    EXPECT_EQ(dialog.OnCommand(QV_FourCC("bMat"), &result), 1);
+    while (clock.elapsed() < 5000 && (!cancelled || dialog.GetWorker().IsBusy()))
+        CQVNS_ProcessPendingEvents(5);
+    const int64_t cancelTook = cancelClock.elapsed();
+    tick.stop();
+    EXPECT_TRUE(cancelled);
+    EXPECT_LT(cancelTook, 500) << "Cancel ended the mat wait";
+    EXPECT_LT(clock.elapsed(), 3000) << "the 3.5 s wait did not run out";
+    EXPECT_LT(worst, 100) << "the main thread kept its 10 ms timer";
+    EXPECT_EQ(dialog.GetWorker().GetProgressShownCount(), 1);
+    EXPECT_FALSE(dialog.IsEnded()) << "the window stays";
+    EXPECT_NE(m_Cutter.ReceivedWhenQuiet().find("!L;"), std::string::npos);
 }
 
 // The serial line kept the cancel flag of the progress window it was opened under; the
@@ -448,9 +502,11 @@ TEST(JogPadSteps, ArrowKeysTakeTheirStepFromTheModifiers)
         SendPadEvent(view, PadKey(c.key, c.mods));
         WaitForPadWorker(pad);
         EXPECT_EQ(hpgl.m_Calls, (std::vector<std::string>{c.hpgl})) << c.name;
+        ReleasePadModifiers(view);
         delete view;
         delete view2;
     }
+    EXPECT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::NoModifier) << "no key is left held for later tests";
 }
 
 TEST(JogPadSteps, MousePressesStepInTheHpglAxes)
