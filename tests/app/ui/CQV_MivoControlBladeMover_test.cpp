@@ -141,6 +141,43 @@ void JogPadNoteError(int64_t error, void* user)
     static_cast<JogPadPositions*>(user)->errors.push_back(error);
 }
 
+// Watches the main thread's 10 ms timer while a worker's call runs, and cancels the
+// call after 1.5 seconds.
+class JogPadMainThreadWatch {
+public:
+    explicit JogPadMainThreadWatch(CQV_MivoJogDeviceWorker& worker) : m_Worker(worker)
+    {
+        m_Clock.start();
+        QObject::connect(&m_Tick, &QTimer::timeout, [this] {
+            const int64_t now = m_Clock.elapsed();
+            m_nWorstGapMs = std::max(m_nWorstGapMs, now - m_nLast);
+            m_nLast = now;
+        });
+        m_Tick.start(10);
+        m_CancelAfter.setSingleShot(true);
+        QObject::connect(&m_CancelAfter, &QTimer::timeout, [this] {
+            m_bCancelled = true;
+            m_CancelClock.start();
+            m_Worker.Cancel();
+        });
+        m_CancelAfter.start(1500);
+    }
+    void RunUntilCancelledAndIdle(int64_t limitMs)
+    {
+        while (m_Clock.elapsed() < limitMs && (!m_bCancelled || m_Worker.IsBusy()))
+            CQVNS_ProcessPendingEvents(5);
+        m_nCancelTookMs = m_CancelClock.elapsed();
+        m_nElapsedMs = m_Clock.elapsed();
+        m_Tick.stop();
+    }
+
+    CQV_MivoJogDeviceWorker& m_Worker;
+    QElapsedTimer m_Clock, m_CancelClock;
+    QTimer m_Tick, m_CancelAfter;
+    int64_t m_nLast = 0, m_nWorstGapMs = 0, m_nCancelTookMs = 0, m_nElapsedMs = 0;
+    bool m_bCancelled = false;
+};
+
 class KartoPadTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -285,37 +322,17 @@ TEST_F(KartoPadTest, ASilentCutterKeepsTheMainThreadFreeAndCancelEndsTheWait)
     pad.SetEnabled(true);
     pad.SetCenterMode(1);
 
-    QElapsedTimer clock;
-    clock.start();
-    int64_t last = 0, worst = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const int64_t now = clock.elapsed();
-        worst = std::max(worst, now - last);
-        last = now;
-    });
-    tick.start(10);
-    QElapsedTimer cancelClock;
-    bool cancelled = false;
-    QTimer cancelAfter;
-    cancelAfter.setSingleShot(true);
-    QObject::connect(&cancelAfter, &QTimer::timeout, [&] {
-        cancelled = true;
-        cancelClock.start();
-        pad.GetDeviceWorker()->Cancel();
-    });
-    cancelAfter.start(1500);
+    JogPadMainThreadWatch watch(*pad.GetDeviceWorker());
     pad.NotifyMove();
-    while (clock.elapsed() < 4000 && (!cancelled || pad.GetDeviceWorker()->IsBusy()))
-        CQVNS_ProcessPendingEvents(5);
-    const int64_t cancelTook = cancelClock.elapsed();
-    tick.stop();
-    EXPECT_TRUE(cancelled);
+    watch.RunUntilCancelledAndIdle(4000);
+    EXPECT_TRUE(watch.m_bCancelled);
     EXPECT_FALSE(pad.GetDeviceWorker()->IsBusy());
-    EXPECT_LT(cancelTook, 500) << "Cancel ended the driver's wait";
-    EXPECT_LT(worst, 100) << "the main thread kept its 10 ms timer";
+    EXPECT_LT(watch.m_nCancelTookMs, 500) << "Cancel ended the driver's wait";
+    EXPECT_LT(watch.m_nWorstGapMs, 100) << "the main thread kept its 10 ms timer";
     EXPECT_EQ(pad.GetDeviceWorker()->GetProgressShownCount(), 1) << "the progress window came after half a second";
     EXPECT_TRUE(seen.reports.empty());
+    const std::string sent = m_Cutter.ReceivedWhenQuiet();
+    EXPECT_EQ(sent.substr(sent.size() - 5), "!MST;") << "after the cancel no move is left running";
     delete view;
 }
 
@@ -326,36 +343,14 @@ TEST_F(KartoPadTest, LoadMatWaitsOnTheWorkerAndCancelEndsTheWait)
 {
     CQV_MivoDevice::s_nSleepScale = 1;
     CQV_MivoDovrelKartoControllerDialog dialog(nullptr, &m_Device);
-    QElapsedTimer clock;
-    clock.start();
-    int64_t last = 0, worst = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const int64_t now = clock.elapsed();
-        worst = std::max(worst, now - last);
-        last = now;
-    });
-    tick.start(10);
-    QElapsedTimer cancelClock;
-    bool cancelled = false;
-    QTimer cancelAfter;
-    cancelAfter.setSingleShot(true);
-    QObject::connect(&cancelAfter, &QTimer::timeout, [&] {
-        cancelled = true;
-        cancelClock.start();
-        dialog.GetWorker().Cancel();
-    });
-    cancelAfter.start(1500);
+    JogPadMainThreadWatch watch(dialog.GetWorker());
     int64_t result = 0;
     EXPECT_EQ(dialog.OnCommand(QV_FourCC("bMat"), &result), 1);
-    while (clock.elapsed() < 5000 && (!cancelled || dialog.GetWorker().IsBusy()))
-        CQVNS_ProcessPendingEvents(5);
-    const int64_t cancelTook = cancelClock.elapsed();
-    tick.stop();
-    EXPECT_TRUE(cancelled);
-    EXPECT_LT(cancelTook, 500) << "Cancel ended the mat wait";
-    EXPECT_LT(clock.elapsed(), 3000) << "the 3.5 s wait did not run out";
-    EXPECT_LT(worst, 100) << "the main thread kept its 10 ms timer";
+    watch.RunUntilCancelledAndIdle(5000);
+    EXPECT_TRUE(watch.m_bCancelled);
+    EXPECT_LT(watch.m_nCancelTookMs, 500) << "Cancel ended the mat wait";
+    EXPECT_LT(watch.m_nElapsedMs, 3000) << "the 3.5 s wait did not run out";
+    EXPECT_LT(watch.m_nWorstGapMs, 100) << "the main thread kept its 10 ms timer";
     EXPECT_EQ(dialog.GetWorker().GetProgressShownCount(), 1);
     EXPECT_FALSE(dialog.IsEnded()) << "the window stays";
     EXPECT_NE(m_Cutter.ReceivedWhenQuiet().find("!L;"), std::string::npos);
