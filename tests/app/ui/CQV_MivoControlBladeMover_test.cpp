@@ -23,6 +23,7 @@
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
+#include "app/cutting/CQV_MivoDeviceSilhouette.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoControlBladeMover.h"
@@ -617,6 +618,73 @@ TEST(JogPadSteps, TheKarto2CentreSwitchesTheLaserModeOffAndReportsTheJobPosition
     int64_t x = 0, y = 0;
     karto.GetHeadUnits(&x, &y);
     EXPECT_EQ(seen.reports[0], std::make_pair(x, y));
+    delete view;
+}
+
+class JogRecordingSilhouette : public CQV_MivoDeviceSilhouette {
+public:
+    bool JogLeft() override { return Note("left"); }
+    bool JogRight() override { return Note("right"); }
+    bool JogUp() override { return Note("up"); }
+    bool JogDown() override { return Note("down"); }
+    bool JogStop() override { return Note("stop"); }
+    bool Note(const char* call)
+    {
+        m_Calls.push_back(call);
+        return true;
+    }
+    std::vector<std::string> m_Calls;
+};
+
+TEST(JogPadHeld, TheSilhouettePadMovesFromPressToRelease)
+{
+    QV_TestQtApp();
+    struct Case {
+        const char* name;
+        std::vector<JogPadEvent> events;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"press and hold right, released anywhere", {PadPress(kPadRight), PadRelease(kPadGap)}, {"right", "stop"}},
+        {"up is the cutter's up", {PadPress(kPadUp), PadRelease(kPadUp)}, {"up", "stop"}},
+        {"a key moves until released", {PadKey(Qt::Key_Left), PadKeyUp(Qt::Key_Left)}, {"left", "stop"}},
+        {"a double click does nothing more", {PadPress(kPadDown), PadRelease(kPadDown), PadDouble(kPadDown)},
+         {"down", "stop"}},
+        {"between the buttons nothing", {PadPress(kPadGap), PadRelease(kPadGap)}, {}},
+    };
+    for (const Case& c : cases) {
+        JogRecordingSilhouette driver;
+        CQV_MivoControlBladeMoverSilhouette pad(nullptr, &driver, 160);
+        QWidget* view = AttachPadToView(pad);
+        pad.SetEnabled(true);
+        for (const JogPadEvent& e : c.events)
+            SendPadEvent(view, e);
+        WaitForPadWorker(pad);
+        EXPECT_EQ(driver.m_Calls, c.calls) << c.name;
+        delete view;
+    }
+}
+
+// The Black Cat pad shows nothing and takes only the arrow keys: Control steps 1,
+// Shift 3, else 2.
+TEST(JogPadHeld, TheBlackCatPadStepsByItsKeysOnly)
+{
+    QV_TestQtApp();
+    JogRecordingHpgl hpgl;
+    CQV_MivoControlBladeMoverBlackCat pad(nullptr, &hpgl, 160);
+    QWidget* view = AttachPadToView(pad);
+    pad.SetEnabled(true);
+    SendPadEvent(view, PadPress(kPadUp));
+    SendPadEvent(view, PadRelease(kPadUp));
+    SendPadEvent(view, PadKey(Qt::Key_Up, Qt::MetaModifier));
+    SendPadEvent(view, PadKey(Qt::Key_Left, Qt::ShiftModifier));
+    SendPadEvent(view, PadKey(Qt::Key_Down));
+    SendPadEvent(view, PadKeyUp(Qt::Key_Down));
+    ReleasePadModifiers(view);
+    WaitForPadWorker(pad);
+    EXPECT_EQ(hpgl.m_Calls, (std::vector<std::string>{"+X1", "+Y3", "-X2"}));
+    EXPECT_EQ(pad.HitTest(kPadUp.x, kPadUp.y), 0) << "no picture, no button";
+    EXPECT_EQ(pad.GetPressed(), 0);
     delete view;
 }
 
