@@ -31,8 +31,11 @@
 #include "app/ui/CQV_MivoDovrelKartoControllerDialog.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
 #include "tests/support/FakeKartoCutter.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
+#include "toolkit/core/CQV_String.h"
+#include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_EventPump.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 
@@ -286,6 +289,35 @@ TEST_F(KartoPadTest, TheCentreReportsTheHeadTheCutterGives)
     pad.NotifyMove();
     WaitForPadWorker(pad);
     EXPECT_EQ(seen.reports.size(), 1u);
+    delete view;
+}
+
+// A move the cutter did not take stops the pad's press and tells the driver's error in
+// words; the pads sent their moves unchecked.
+TEST_F(KartoPadTest, AFailedMoveStopsThePressAndTellsTheErrorInWords)
+{
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
+    m_Device.CloseJob();
+    mivora_test::ScriptedMessageBoxes boxes;
+    CQV_MivoControlBladeMoverDovrelKarto pad(nullptr, &m_Device, 160);
+    QWidget* view = AttachPadToView(pad);
+    pad.SetEnabled(true);
+    SendPadEvent(view, PadPress(kPadUp));
+    WaitForPadWorker(pad);
+    EXPECT_EQ(pad.GetPressed(), 0) << "the press stopped";
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_EQ(boxes.GetShown()[0].title, CQV_String(3282UL).GetString());
+    EXPECT_FALSE(boxes.GetShown()[0].text.empty());
+    SendPadEvent(view, PadRelease(kPadUp));
+    WaitForPadWorker(pad);
+    EXPECT_EQ(boxes.GetCount(), 1u) << "nothing was moving, so nothing is stopped";
+
+    JogPadPositions seen;
+    pad.SetErrorCallback(&JogPadNoteError, &seen);
+    SendPadEvent(view, PadKey(Qt::Key_Left));
+    WaitForPadWorker(pad);
+    EXPECT_EQ(seen.errors.size(), 1u) << "an owner that takes the error gets it instead";
+    EXPECT_EQ(boxes.GetCount(), 1u);
     delete view;
 }
 
