@@ -162,6 +162,12 @@ QV_NATIVE_VIEW QV_CreateJogPadView(QV_NATIVE_VIEW parent, int64_t side)
     return view;
 }
 
+void QV_SetJogPadViewSide(QV_NATIVE_VIEW view, int64_t side)
+{
+    if (auto* pad = dynamic_cast<CQVNS_MivoControlBladeMoverNSView*>(static_cast<QWidget*>(view)))
+        pad->setFixedSize(int(side), int(side));
+}
+
 void QV_SetJogPadViewEnabled(QV_NATIVE_VIEW view, bool enabled)
 {
     if (auto* pad = dynamic_cast<CQVNS_MivoControlBladeMoverNSView*>(static_cast<QWidget*>(view)))

@@ -39,6 +39,8 @@ void QV_RegisterJogPadView();
 bool QV_AttachJogPadView(CQV_Control* pControl, QV_NATIVE_VIEW view);
 // A pad view made in code inside a parent view (null: a top-level view), side pixels square.
 QV_NATIVE_VIEW QV_CreateJogPadView(QV_NATIVE_VIEW parent, int64_t side);
+// The pad's side: the view keeps that size in any layout.
+void QV_SetJogPadViewSide(QV_NATIVE_VIEW view, int64_t side);
 // The view lets input through only once the pad has enabled it.
 void QV_SetJogPadViewEnabled(QV_NATIVE_VIEW view, bool enabled);
 // Makes the pad view its window's focus, so the arrow keys reach it.

@@ -52,7 +52,7 @@ public:
     // The job's cancel flag, handed to the transport so its waits end on Cancel. An open
     // transport takes the new flag at once: the progress that owned the old one may be
     // gone (head control opens the line under one progress and cuts under another).
-    void SetCancelFlag(const std::atomic<bool>* flag);
+    virtual void SetCancelFlag(const std::atomic<bool>* flag);
     // Stores the owner first; on success one slot holds a transport that found the cutter.
     virtual bool FindAndOpen(CQV_MivoCutter* owner) = 0;
     virtual bool OpenPort(const QV_SERIAL_SETTINGS* settings);

@@ -44,6 +44,15 @@ bool CQV_MivoUsb_DovrelKarto::SearchLibUsb(CQV_MivoCutter* owner)
     return false;
 }
 
+void CQV_MivoUsb_DovrelKarto::SetCancelFlag(const std::atomic<bool>* flag)
+{
+    CQV_MivoUsb_Base::SetCancelFlag(flag);
+    if (m_pSerial)
+        m_pSerial->SetCancelFlag(flag);
+    if (m_pLibUsb)
+        m_pLibUsb->SetCancelFlag(flag);
+}
+
 bool CQV_MivoUsb_DovrelKarto::SearchSerial(CQV_MivoCutter*)
 {
     m_pSerial = std::make_unique<CQV_MivoUsb_DovrelKartoCDC>();

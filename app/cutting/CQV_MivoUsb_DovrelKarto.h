@@ -43,6 +43,9 @@ public:
     // Discards the serial line's pending input and output; false without a serial line.
     bool Flush();
 
+    // The serial line it opened takes the new flag too: it kept the flag of a progress
+    // window that had gone, and read it freed during the next cut.
+    void SetCancelFlag(const std::atomic<bool>* flag) override;
     CQV_MivoUsb_DovrelKartoCDC* GetSerialDevice() const { return m_pSerial.get(); }
 
 private:

@@ -179,6 +179,7 @@ CQV_MivoControlBladeMoverPictures::~CQV_MivoControlBladeMoverPictures()
 bool CQV_MivoControlBladeMoverPictures::Setup()
 {
     SetSize(m_nSide, m_nSide);
+    QV_SetJogPadViewSide(GetNativeView(), m_nSide);
     m_nPadWidth = m_nPadHeight = m_nSide;
     m_nPressed = m_nLastPressed = kNone;
     m_nCenterMode = 0;

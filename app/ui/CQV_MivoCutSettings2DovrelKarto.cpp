@@ -237,6 +237,8 @@ bool CQV_MivoCutSettings2Pane_General4_DovrelKarto1::AttachControls()
 {
     const bool ok = CQV_MivoCutSettings2Pane_General4::AttachControls();
     AttachControl(QV_FourCC("uDir"), &m_jogPad);
+    m_jogPad.SetEnabled(m_jogPad.IsPadEnabled());
+    m_jogPad.Show(m_jogPad.IsVisible());
     return ok;
 }
 
@@ -245,6 +247,9 @@ bool CQV_MivoCutSettings2Pane_General4_DovrelKarto1::LoadFromSettings()
     CQV_MivoCutter* cutter = m_pDevice ? m_pDevice->GetCutter() : nullptr;
     if (CQV_MivoCutterSettings* s = cutter ? cutter->GetSettings() : Settings())
         m_nRememberedCutMode = static_cast<int32_t>(s->m_nCutMode);
+    // The pad shows in "origin" and "center"; it moves the head once the cutter is open.
+    m_jogPad.SetEnabled(m_nRememberedCutMode != 0 && m_pDevice && m_pDevice->m_bOpened);
+    m_jogPad.Show(m_nRememberedCutMode != 0);
     return CQV_MivoCutSettings2Pane_General4::LoadFromSettings();
 }
 

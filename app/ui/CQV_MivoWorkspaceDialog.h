@@ -196,7 +196,7 @@ public:
     void SetMatScroll(long x, long y) override;
     virtual void RunViewHook(uint64_t command) { (void)command; }
     virtual void PassCommandToTool(uint64_t command) { (void)command; }
-    virtual void ShowCutterController() {}
+    virtual void ShowCutterController();
     virtual void ShowProjectInfo() {}
     virtual void ShowPathDetails() {}
     virtual void ShowShareProject() {}

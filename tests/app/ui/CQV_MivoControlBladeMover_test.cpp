@@ -23,13 +23,19 @@
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
+#include "app/cutting/CQV_MivoDeviceSilhouette.h"
+#include "app/cutting/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoControlBladeMover.h"
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
+#include "app/ui/CQV_MivoDovrelKartoControllerDialog.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
 #include "tests/support/FakeKartoCutter.h"
+#include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
+#include "toolkit/core/CQV_String.h"
+#include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_EventPump.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 
@@ -90,6 +96,16 @@ void SendPadEvent(QWidget* view, const JogPadEvent& e)
     }
 }
 
+// Qt keeps the modifiers of the last key event as the keyboard's state: a test that
+// ended on Option left later tests (the workspace's start-up) seeing Option held.
+void ReleasePadModifiers(QWidget* view)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+}
+
 void WaitForPadWorker(CQV_MivoControlBladeMoverPictures& pad)
 {
     for (int i = 0; i < 500 && pad.GetDeviceWorker()->IsBusy(); ++i)
@@ -128,6 +144,43 @@ void JogPadNoteError(int64_t error, void* user)
 {
     static_cast<JogPadPositions*>(user)->errors.push_back(error);
 }
+
+// Watches the main thread's 10 ms timer while a worker's call runs, and cancels the
+// call after 1.5 seconds.
+class JogPadMainThreadWatch {
+public:
+    explicit JogPadMainThreadWatch(CQV_MivoJogDeviceWorker& worker) : m_Worker(worker)
+    {
+        m_Clock.start();
+        QObject::connect(&m_Tick, &QTimer::timeout, [this] {
+            const int64_t now = m_Clock.elapsed();
+            m_nWorstGapMs = std::max(m_nWorstGapMs, now - m_nLast);
+            m_nLast = now;
+        });
+        m_Tick.start(10);
+        m_CancelAfter.setSingleShot(true);
+        QObject::connect(&m_CancelAfter, &QTimer::timeout, [this] {
+            m_bCancelled = true;
+            m_CancelClock.start();
+            m_Worker.Cancel();
+        });
+        m_CancelAfter.start(1500);
+    }
+    void RunUntilCancelledAndIdle(int64_t limitMs)
+    {
+        while (m_Clock.elapsed() < limitMs && (!m_bCancelled || m_Worker.IsBusy()))
+            CQVNS_ProcessPendingEvents(5);
+        m_nCancelTookMs = m_CancelClock.elapsed();
+        m_nElapsedMs = m_Clock.elapsed();
+        m_Tick.stop();
+    }
+
+    CQV_MivoJogDeviceWorker& m_Worker;
+    QElapsedTimer m_Clock, m_CancelClock;
+    QTimer m_Tick, m_CancelAfter;
+    int64_t m_nLast = 0, m_nWorstGapMs = 0, m_nCancelTookMs = 0, m_nElapsedMs = 0;
+    bool m_bCancelled = false;
+};
 
 class KartoPadTest : public ::testing::Test {
 protected:
@@ -209,6 +262,7 @@ TEST_F(KartoPadTest, PressesDoubleClicksReleasesAndKeysBecomeTheCuttersMoves)
         EXPECT_EQ(m_Cutter.ReceivedWhenQuiet(), c.bytes) << c.name;
         EXPECT_EQ(pad.GetPressed(), 0) << c.name;
         m_Cutter.ClearReceived();
+        ReleasePadModifiers(view);
         delete view;
     }
 }
@@ -235,6 +289,35 @@ TEST_F(KartoPadTest, TheCentreReportsTheHeadTheCutterGives)
     pad.NotifyMove();
     WaitForPadWorker(pad);
     EXPECT_EQ(seen.reports.size(), 1u);
+    delete view;
+}
+
+// A move the cutter did not take stops the pad's press and tells the driver's error in
+// words; the pads sent their moves unchecked.
+TEST_F(KartoPadTest, AFailedMoveStopsThePressAndTellsTheErrorInWords)
+{
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
+    m_Device.CloseJob();
+    mivora_test::ScriptedMessageBoxes boxes;
+    CQV_MivoControlBladeMoverDovrelKarto pad(nullptr, &m_Device, 160);
+    QWidget* view = AttachPadToView(pad);
+    pad.SetEnabled(true);
+    SendPadEvent(view, PadPress(kPadUp));
+    WaitForPadWorker(pad);
+    EXPECT_EQ(pad.GetPressed(), 0) << "the press stopped";
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_EQ(boxes.GetShown()[0].title, CQV_String(3282UL).GetString());
+    EXPECT_FALSE(boxes.GetShown()[0].text.empty());
+    SendPadEvent(view, PadRelease(kPadUp));
+    WaitForPadWorker(pad);
+    EXPECT_EQ(boxes.GetCount(), 1u) << "nothing was moving, so nothing is stopped";
+
+    JogPadPositions seen;
+    pad.SetErrorCallback(&JogPadNoteError, &seen);
+    SendPadEvent(view, PadKey(Qt::Key_Left));
+    WaitForPadWorker(pad);
+    EXPECT_EQ(seen.errors.size(), 1u) << "an owner that takes the error gets it instead";
+    EXPECT_EQ(boxes.GetCount(), 1u);
     delete view;
 }
 
@@ -272,38 +355,57 @@ TEST_F(KartoPadTest, ASilentCutterKeepsTheMainThreadFreeAndCancelEndsTheWait)
     pad.SetEnabled(true);
     pad.SetCenterMode(1);
 
-    QElapsedTimer clock;
-    clock.start();
-    int64_t last = 0, worst = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const int64_t now = clock.elapsed();
-        worst = std::max(worst, now - last);
-        last = now;
-    });
-    tick.start(10);
-    QElapsedTimer cancelClock;
-    bool cancelled = false;
-    QTimer cancelAfter;
-    cancelAfter.setSingleShot(true);
-    QObject::connect(&cancelAfter, &QTimer::timeout, [&] {
-        cancelled = true;
-        cancelClock.start();
-        pad.GetDeviceWorker()->Cancel();
-    });
-    cancelAfter.start(1500);
+    JogPadMainThreadWatch watch(*pad.GetDeviceWorker());
     pad.NotifyMove();
-    while (clock.elapsed() < 4000 && (!cancelled || pad.GetDeviceWorker()->IsBusy()))
-        CQVNS_ProcessPendingEvents(5);
-    const int64_t cancelTook = cancelClock.elapsed();
-    tick.stop();
-    EXPECT_TRUE(cancelled);
+    watch.RunUntilCancelledAndIdle(4000);
+    EXPECT_TRUE(watch.m_bCancelled);
     EXPECT_FALSE(pad.GetDeviceWorker()->IsBusy());
-    EXPECT_LT(cancelTook, 500) << "Cancel ended the driver's wait";
-    EXPECT_LT(worst, 100) << "the main thread kept its 10 ms timer";
+    EXPECT_LT(watch.m_nCancelTookMs, 500) << "Cancel ended the driver's wait";
+    EXPECT_LT(watch.m_nWorstGapMs, 100) << "the main thread kept its 10 ms timer";
     EXPECT_EQ(pad.GetDeviceWorker()->GetProgressShownCount(), 1) << "the progress window came after half a second";
     EXPECT_TRUE(seen.reports.empty());
+    const std::string sent = m_Cutter.ReceivedWhenQuiet();
+    EXPECT_EQ(sent.substr(sent.size() - 5), "!MST;") << "after the cancel no move is left running";
     delete view;
+}
+
+// Load Mat waits the driver's real 3.5 seconds on the window's worker: the main
+// thread keeps its 10 ms timer, the progress window shows, and Cancel ends the wait
+// within half a second with the window still open.
+TEST_F(KartoPadTest, LoadMatWaitsOnTheWorkerAndCancelEndsTheWait)
+{
+    CQV_MivoDevice::s_nSleepScale = 1;
+    CQV_MivoDovrelKartoControllerDialog dialog(nullptr, &m_Device);
+    JogPadMainThreadWatch watch(dialog.GetWorker());
+    int64_t result = 0;
+    EXPECT_EQ(dialog.OnCommand(QV_FourCC("bMat"), &result), 1);
+    watch.RunUntilCancelledAndIdle(5000);
+    EXPECT_TRUE(watch.m_bCancelled);
+    EXPECT_LT(watch.m_nCancelTookMs, 500) << "Cancel ended the mat wait";
+    EXPECT_LT(watch.m_nElapsedMs, 3000) << "the 3.5 s wait did not run out";
+    EXPECT_LT(watch.m_nWorstGapMs, 100) << "the main thread kept its 10 ms timer";
+    EXPECT_EQ(dialog.GetWorker().GetProgressShownCount(), 1);
+    EXPECT_FALSE(dialog.IsEnded()) << "the window stays";
+    EXPECT_NE(m_Cutter.ReceivedWhenQuiet().find("!L;"), std::string::npos);
+}
+
+// The serial line kept the cancel flag of the progress window it was opened under; the
+// window went, and the next write (a jog, a cut) read the freed flag.
+TEST_F(KartoPadTest, ALineOpenedUnderAProgressThatWentStillWrites)
+{
+    m_Device.CloseJob();
+    // Over USB the line is the connection's own serial device.
+    m_Model.m_Settings.m_nConnectionKind = QV_PORT_USB;
+    m_Model.m_Settings.GetPortOfKind(QV_PORT_USB)->strPath = m_Cutter.Path().c_str();
+    {
+        auto progress = std::make_unique<CQV_MivoProgress>();
+        m_Device.SetProgress(progress.get());
+        ASSERT_TRUE(m_Device.OpenForControl(nullptr, progress.get()));
+        m_Device.SetProgress(nullptr);
+    }
+    EXPECT_TRUE(m_Device.JogDown(false));
+    EXPECT_TRUE(m_Device.StopMove());
+    EXPECT_EQ(m_Cutter.ReceivedWhenQuiet().substr(m_Cutter.ReceivedWhenQuiet().size() - 17), "!ASP0,0;!MD;!MST;");
 }
 
 // The Karto 1 General pane: the cut mode switches the laser with the head's
@@ -428,9 +530,11 @@ TEST(JogPadSteps, ArrowKeysTakeTheirStepFromTheModifiers)
         SendPadEvent(view, PadKey(c.key, c.mods));
         WaitForPadWorker(pad);
         EXPECT_EQ(hpgl.m_Calls, (std::vector<std::string>{c.hpgl})) << c.name;
+        ReleasePadModifiers(view);
         delete view;
         delete view2;
     }
+    EXPECT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::NoModifier) << "no key is left held for later tests";
 }
 
 TEST(JogPadSteps, MousePressesStepInTheHpglAxes)
@@ -546,6 +650,73 @@ TEST(JogPadSteps, TheKarto2CentreSwitchesTheLaserModeOffAndReportsTheJobPosition
     int64_t x = 0, y = 0;
     karto.GetHeadUnits(&x, &y);
     EXPECT_EQ(seen.reports[0], std::make_pair(x, y));
+    delete view;
+}
+
+class JogRecordingSilhouette : public CQV_MivoDeviceSilhouette {
+public:
+    bool JogLeft() override { return Note("left"); }
+    bool JogRight() override { return Note("right"); }
+    bool JogUp() override { return Note("up"); }
+    bool JogDown() override { return Note("down"); }
+    bool JogStop() override { return Note("stop"); }
+    bool Note(const char* call)
+    {
+        m_Calls.push_back(call);
+        return true;
+    }
+    std::vector<std::string> m_Calls;
+};
+
+TEST(JogPadHeld, TheSilhouettePadMovesFromPressToRelease)
+{
+    QV_TestQtApp();
+    struct Case {
+        const char* name;
+        std::vector<JogPadEvent> events;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"press and hold right, released anywhere", {PadPress(kPadRight), PadRelease(kPadGap)}, {"right", "stop"}},
+        {"up is the cutter's up", {PadPress(kPadUp), PadRelease(kPadUp)}, {"up", "stop"}},
+        {"a key moves until released", {PadKey(Qt::Key_Left), PadKeyUp(Qt::Key_Left)}, {"left", "stop"}},
+        {"a double click does nothing more", {PadPress(kPadDown), PadRelease(kPadDown), PadDouble(kPadDown)},
+         {"down", "stop"}},
+        {"between the buttons nothing", {PadPress(kPadGap), PadRelease(kPadGap)}, {}},
+    };
+    for (const Case& c : cases) {
+        JogRecordingSilhouette driver;
+        CQV_MivoControlBladeMoverSilhouette pad(nullptr, &driver, 160);
+        QWidget* view = AttachPadToView(pad);
+        pad.SetEnabled(true);
+        for (const JogPadEvent& e : c.events)
+            SendPadEvent(view, e);
+        WaitForPadWorker(pad);
+        EXPECT_EQ(driver.m_Calls, c.calls) << c.name;
+        delete view;
+    }
+}
+
+// The Black Cat pad shows nothing and takes only the arrow keys: Control steps 1,
+// Shift 3, else 2.
+TEST(JogPadHeld, TheBlackCatPadStepsByItsKeysOnly)
+{
+    QV_TestQtApp();
+    JogRecordingHpgl hpgl;
+    CQV_MivoControlBladeMoverBlackCat pad(nullptr, &hpgl, 160);
+    QWidget* view = AttachPadToView(pad);
+    pad.SetEnabled(true);
+    SendPadEvent(view, PadPress(kPadUp));
+    SendPadEvent(view, PadRelease(kPadUp));
+    SendPadEvent(view, PadKey(Qt::Key_Up, Qt::MetaModifier));
+    SendPadEvent(view, PadKey(Qt::Key_Left, Qt::ShiftModifier));
+    SendPadEvent(view, PadKey(Qt::Key_Down));
+    SendPadEvent(view, PadKeyUp(Qt::Key_Down));
+    ReleasePadModifiers(view);
+    WaitForPadWorker(pad);
+    EXPECT_EQ(hpgl.m_Calls, (std::vector<std::string>{"+X1", "+Y3", "-X2"}));
+    EXPECT_EQ(pad.HitTest(kPadUp.x, kPadUp.y), 0) << "no picture, no button";
+    EXPECT_EQ(pad.GetPressed(), 0);
     delete view;
 }
 
