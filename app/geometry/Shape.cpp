@@ -188,7 +188,8 @@ template <typename T> void GiveSpareArray(std::vector<T>& array)
 // Switching on gives every existing element (the first `count`) its default value; the
 // elements past them get theirs when the point or edge they belong to is created.
 template <typename T>
-void SwitchArray(uint32_t& flags, uint32_t bit, bool on, std::vector<T>& array, int capacity, int count)
+void SwitchArray(uint32_t& flags, uint32_t bit, bool on, std::vector<T>& array, int capacity, int count,
+                 bool defaults = true)
 {
     if (on) {
         if (flags & bit) {
@@ -199,7 +200,7 @@ void SwitchArray(uint32_t& flags, uint32_t bit, bool on, std::vector<T>& array, 
             // A spare too small holds nothing worth copying into the larger one.
             array.clear();
             array.resize(static_cast<size_t>(capacity));
-        } else {
+        } else if (defaults) {
             std::fill(array.begin(), array.begin() + std::min(count, capacity), T());
         }
         flags |= bit;
@@ -210,6 +211,15 @@ void SwitchArray(uint32_t& flags, uint32_t bit, bool on, std::vector<T>& array, 
 }
 
 }  // namespace
+
+// The sweep's preparation writes every field of these records for every existing point and
+// edge: giving them their defaults first would write the arrays twice.
+void Shape::BeginSweepSources()
+{
+    SwitchArray(m_flags, kHasPointAux, true, m_pointAux, m_pointCapacity, m_pointCount, false);
+    SwitchArray(m_flags, kHasEdgeAux, true, m_edgeAux, m_edgeCapacity, m_edgeCount, false);
+    SwitchArray(m_flags, kHasSweepSources, true, m_sweepSources, m_edgeCapacity, m_edgeCount, false);
+}
 
 void Shape::UsePointAux(bool on) { SwitchArray(m_flags, kHasPointAux, on, m_pointAux, m_pointCapacity, m_pointCount); }
 void Shape::UseEdgeAux(bool on) { SwitchArray(m_flags, kHasEdgeAux, on, m_edgeAux, m_edgeCapacity, m_edgeCount); }

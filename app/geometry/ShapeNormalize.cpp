@@ -86,13 +86,6 @@ bool EdgeTouchesPoint(Shape* shape, int edge, int point)
 
 }  // namespace
 
-void Shape::BeginSweepSources()
-{
-    UsePointAux(true);
-    UseEdgeAux(true);
-    UseSweepSourceAux(true);
-}
-
 void Shape::EndSweepSources()
 {
     DropSweepStretches();
@@ -137,6 +130,8 @@ void Shape::PrepareSweepSource()
 {
     for (int i = 0; i < m_pointCount; i++) {
         SHAPE_POINT_AUX& a = m_pointAux[i];
+        a.oldIndex = 0;
+        a.newIndex = 0;
         a.pendingEvents = 0;
         a.link = -1;
         a.nextWaiting = -1;
