@@ -6,6 +6,9 @@ store_stub.py LOG MODE [ARG]
   MODE text TEXT    answers with TEXT
   MODE silent       reads the request and never answers
   MODE slow SECONDS FILE  answers with FILE after SECONDS
+  MODE store LOGIN_DELAY LOGIN_TEXT SYNC_DELAY SYNC_FILE
+                    a login answers LOGIN_TEXT and a sync check the bytes of
+                    SYNC_FILE, each after its delay in seconds
 Each request is appended to LOG as "<path>\t<body>\n". The port is printed on the
 first line of standard output once the server listens.
 """
@@ -24,10 +27,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = self.rfile.read(length).decode("latin-1")
         with open(LOG, "a", encoding="latin-1") as log:
             log.write(f"{self.path}\t{body}\n")
-        if MODE == "silent":
+        if MODE == "store":
+            login = self.path == "/account/login.php"
+            time.sleep(float(ARGS[0] if login else ARGS[2]))
+            reply = ARGS[1].encode() if login else open(ARGS[3], "rb").read()
+        elif MODE == "silent":
             time.sleep(3600)
             return
-        if MODE == "slow":
+        elif MODE == "slow":
             time.sleep(float(ARGS[0]))
             reply = open(ARGS[1], "rb").read()
         elif MODE == "order":
