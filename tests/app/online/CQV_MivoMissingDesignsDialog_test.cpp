@@ -297,3 +297,42 @@ TEST_F(MissingDesignsDialogTest, LateReplyAfterCloseReachesOnlyOtherListeners)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MissingDesignsDialogTest, RefusedLoginOpensTheSignInWindow)
+{
+    ASSERT_TRUE(stub.Start(m_Folder + "/requests.log", {"store", "0", "222", "0", "/dev/null"}));
+    Mivo_SetOnlineBaseAddress(stub.BaseAddress().c_str());
+    Run([&](QWidget*, CQV_MivoMissingDesignsDialog*) { return host.loginDialogs > 0; }, 10000);
+    EXPECT_EQ(host.loginDialogs, 1);
+    // Only the login went out: no ids before a sign-in.
+    EXPECT_EQ(stub.Requests().size(), 1u);
+}
+
+TEST_F(MissingDesignsDialogTest, CheckAllOffThenOnChecksEveryRowAgain)
+{
+    ASSERT_TRUE(StartStore("0", "0", WriteOrder("ORDER 2\n11;5000;mivo;Rose\n12;6000;mivo;Leaf\n")));
+    std::vector<int> afterOff;
+    std::vector<int> afterOn;
+    Run([&](QWidget* w, CQV_MivoMissingDesignsDialog* d) {
+        if (!Listed(w) || List(w)->model()->rowCount() < 2)
+            return false;
+        QAbstractItemModel* m = List(w)->model();
+        auto* all = w->findChild<QCheckBox*>("cCka");
+        all->setChecked(false);
+        d->OnCommand(QV_FourCC("cCka"), nullptr);
+        for (int r = 0; r < 2; ++r)
+            afterOff.push_back(m->data(m->index(r, 0), Qt::CheckStateRole).toInt());
+        all->setChecked(true);
+        d->OnCommand(QV_FourCC("cCka"), nullptr);
+        for (int r = 0; r < 2; ++r)
+            afterOn.push_back(m->data(m->index(r, 0), Qt::CheckStateRole).toInt());
+        return true;
+    });
+    EXPECT_EQ(afterOff, std::vector<int>(2, Qt::Unchecked));
+    EXPECT_EQ(afterOn, std::vector<int>(2, Qt::Checked));
+    EXPECT_EQ(host.downloads.GetItemCount(), 0u);  // Cancel hands nothing over
+}
+
+}  // namespace
