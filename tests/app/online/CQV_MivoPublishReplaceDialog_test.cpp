@@ -39,7 +39,9 @@ TEST(PublishReplaceDialog, ListsTheGivenItemsAndKeepsUncheckedOnes)
     data.SetWriteFlag(true);
     CQV_MivoPublishReplaceDialog dialog(&data, {0, 2}, nullptr);
     std::vector<std::string> titles;
-    QTimer::singleShot(100, [&] {
+    QTimer timer;  // owned here: it cannot outlive the dialog it drives
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
         QPointer<QWidget> w = dialog.GetDialogImpl() ? dialog.GetDialogImpl()->GetWidget() : nullptr;
         ASSERT_TRUE(w);
         auto* list = w->findChild<QTreeView*>("lvIt");
@@ -55,6 +57,7 @@ TEST(PublishReplaceDialog, ListsTheGivenItemsAndKeepsUncheckedOnes)
         m->setData(m->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
         dialog.OnCommand(QV_FourCC("bRep"), nullptr);
     });
+    timer.start(100);
     const int64_t result = dialog.DoModal(QV_GetAppInstance(), CQV_MivoPublishReplaceDialog::kControllerClass,
                                           nullptr, CQV_MivoPublishReplaceDialog::kDialogId, nullptr);
     EXPECT_EQ(result, int64_t(QV_FourCC("ok  ")));
