@@ -3,7 +3,17 @@
 // login texts are secrets: they are never logged and never written in clear by
 // this class.
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "toolkit/core/CQV_String.h"
+#include "toolkit/core/TQV_Event.h"
 
 // The account's login: the user name and the two login texts the store gave.
 struct QV_ONLINE_LOGIN {
@@ -40,12 +50,96 @@ QV_ONLINE_LOGIN* Mivo_GetLoginRecord();
 void Mivo_SetOnlineBaseAddress(const CQV_String& address);
 const CQV_String& Mivo_GetOnlineBaseAddress();
 
+class CQV_MivoDownloadManager;
+
+// The record handed with every store request and back to its reply delegates.
+struct REQUEST_DATA {
+    uint16_t nKind = 0;
+    // Bit 1 on a login: keep the token the store returns.
+    uint16_t nOptions = 0;
+    void* pData = nullptr;
+    // Set: the request runs on a request thread; clear: on the caller's thread.
+    uint8_t bAsync = 1;
+    uint8_t bSecond = 1;
+    // Written by the reply handler before the delegates fire.
+    long nStatus = 0;
+};
+
+// The session's requests to the store. The password comes from the secret store and
+// goes only into a POST body over HTTPS with the certificate checked; nothing here
+// logs it or puts it into an address.
 class CQV_MivoOnlineAccountSession {
 public:
+    explicit CQV_MivoOnlineAccountSession(CQV_MivoOnlineAccount* pAccount = nullptr);
+    CQV_MivoOnlineAccountSession(const CQV_MivoOnlineAccountSession&) = delete;
+    CQV_MivoOnlineAccountSession& operator=(const CQV_MivoOnlineAccountSession&) = delete;
+    // Abandons the requests still running and waits for their threads.
+    ~CQV_MivoOnlineAccountSession();
+
     // "user=..&key=..&token=.." with each value URL-encoded; empty when any field is
     // missing, so that the store opens signed out.
     static CQV_String BuildLoginQuery(const CQV_String& userName, const CQV_String& key, const CQV_String& token);
     static CQV_String BuildLoginQuery(const CQV_MivoOnlineAccount& account);
+
+    // Signs in with the stored user name, key and password; the reply's status goes into
+    // the request and the login-reply event fires with it. With the request's
+    // asynchronous flag clear it runs on this thread. False when nothing was sent (no
+    // base address, no user name or password, or another request of this kind runs).
+    bool Login(REQUEST_DATA* pRequest);
+    // Posts the ids the library holds and reads the store's order into pTarget on a
+    // request thread; the sync-reply event fires there with the request: 0 for an order
+    // read, the store's number for a numeric answer, 100 for no answer or one that is
+    // neither. False (status 100) when the request could not start. The session owns
+    // pRequest from the call on and deletes it after the event fired: delegates must not
+    // keep or delete it. The request shares the target, so a caller that goes away
+    // before the reply leaves nothing dangling.
+    bool SendSyncCheck(const std::vector<int>& ids, std::shared_ptr<CQV_MivoDownloadManager> pTarget,
+                       REQUEST_DATA* pRequest);
+    // Ends the running transfers within a second; their replies fire with status 100.
+    void CancelRequests();
+
+    // Listeners add and remove their own delegates here: the events fire on request
+    // threads, so a removal waits until a firing in progress has ended.
+    void AddLoginReplyHandler(TQV_Delegate1<REQUEST_DATA*>* pDelegate) { AddHandlerTo(m_LoginReplyEvent, pDelegate); }
+    bool RemoveLoginReplyHandler(TQV_Delegate1<REQUEST_DATA*>* pDelegate)
+    {
+        return RemoveHandlerFrom(m_LoginReplyEvent, pDelegate);
+    }
+    void AddSyncReplyHandler(TQV_Delegate1<REQUEST_DATA*>* pDelegate) { AddHandlerTo(m_SyncReplyEvent, pDelegate); }
+    bool RemoveSyncReplyHandler(TQV_Delegate1<REQUEST_DATA*>* pDelegate)
+    {
+        return RemoveHandlerFrom(m_SyncReplyEvent, pDelegate);
+    }
+
+    // Where the password is kept in the secret store.
+    void SetPasswordSecret(const char* pDomain, const char* pName);
+    // Whole-request limit in seconds.
+    void SetTimeoutSeconds(long seconds) { m_nTimeoutSeconds = seconds; }
+    // Test setting: also allow plain http to 127.0.0.1. Off in the application.
+    void SetAllowPlainLoopback(bool allow) { m_bAllowPlainLoopback = allow; }
+
+    // The largest reply read; a longer one ends the request as failed.
+    static constexpr size_t kMaxReplyBytes = 4u << 20;
+    static constexpr long kDefaultTimeoutSeconds = 30;
+
+private:
+    void AddHandlerTo(TQV_Event<REQUEST_DATA*>& event, TQV_Delegate1<REQUEST_DATA*>* pDelegate);
+    bool RemoveHandlerFrom(TQV_Event<REQUEST_DATA*>& event, TQV_Delegate1<REQUEST_DATA*>* pDelegate);
+    void FireEvent(TQV_Event<REQUEST_DATA*>& event, REQUEST_DATA* pRequest);
+    bool StartRequestThread(std::function<void()> work);
+    bool PostForm(const char* pPath, const std::string& body, std::string& reply);
+
+    CQV_MivoOnlineAccount* m_pAccount;
+    std::string m_strSecretDomain;
+    std::string m_strSecretName;
+    long m_nTimeoutSeconds = kDefaultTimeoutSeconds;
+    bool m_bAllowPlainLoopback = false;
+    std::atomic<bool> m_bCancel{false};
+    std::mutex m_EventMutex;
+    std::mutex m_ThreadMutex;
+    std::vector<std::thread> m_Threads;
+    TQV_Event<REQUEST_DATA*> m_LoginReplyEvent;
+    TQV_Event<REQUEST_DATA*> m_SyncReplyEvent;
 };
 
 // The licence key of the signed-in account; the least the workspace needs: valid

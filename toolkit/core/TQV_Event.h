@@ -135,6 +135,16 @@ public:
         return true;
     }
 
+    // Deletes one held delegate and leaves the others; false when it is not held. Not
+    // from inside a handler of this event.
+    bool RemoveHandler(TQV_Delegate1<T>* pDelegate)
+    {
+        if (!pDelegate || m_bFiring || !m_Handlers.erase(pDelegate))
+            return false;
+        delete pDelegate;
+        return true;
+    }
+
     void RemoveAllHandlers()
     {
         for (TQV_Delegate1<T>* d : m_Handlers)

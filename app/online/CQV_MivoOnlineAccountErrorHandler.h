@@ -1,0 +1,61 @@
+#pragma once
+// What a window that talks to the store needs of the workspace, and the mix-in that
+// turns a request's status into words for the user.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "toolkit/core/TQV_Event.h"
+
+class CQV_AppInstance;
+class CQV_MivoDownloadManager;
+class CQV_MivoOnlineAccount;
+class CQV_MivoOnlineAccountSession;
+
+// Implemented by the workspace: the online windows sit below it and reach it only here.
+class CQV_MivoOnlineHost {
+public:
+    virtual ~CQV_MivoOnlineHost() = default;
+    virtual CQV_MivoOnlineAccount* GetOnlineAccount() = 0;
+    virtual CQV_MivoOnlineAccountSession* GetOnlineSession() = 0;
+    virtual CQV_MivoDownloadManager* GetDownloadManager() = 0;
+    // The file ids of the library's indexed designs (1), fonts (2), patterns (4) ...
+    virtual void GetLibraryFileIds(std::vector<int>& ids, unsigned long kinds) = 0;
+    // Bit 1 shows the download window and refreshes it; bit 2 starts it when idle.
+    virtual void ShowDownloadManager(int flags) = 0;
+    virtual void OnModalDialogEnd(int64_t code) = 0;
+    // Runs the sign-in window; its result event fires with 0 after a sign-in.
+    virtual void RunLoginDialog(TQV_Delegate1<long>* pResultDelegate) = 0;
+};
+
+class CQV_MivoOnlineAccountErrorHandler {
+public:
+    explicit CQV_MivoOnlineAccountErrorHandler(CQV_MivoOnlineHost* pHost) : m_pHost(pHost) {}
+    virtual ~CQV_MivoOnlineAccountErrorHandler() = default;
+
+    virtual void* GetParentWindow() = 0;
+    virtual CQV_AppInstance* GetAppInstance() = 0;
+    // Shows the status now, or from the main thread's loop when post is set.
+    virtual void ReportStatus(long status, bool post);
+    virtual void OnSuccess() {}
+    // 0 calls OnSuccess; known failures show their text, others the status number;
+    // then the result event fires with the status.
+    virtual void ShowStatus(long status);
+    virtual void RequestLogin(bool post);
+    virtual void OnLoginRequired() {}
+    virtual void OnRefresh() {}
+
+    // The message text of a failure status (0 for success).
+    static unsigned long StatusTextId(long status);
+
+    TQV_Event<long> m_ResultEvent;
+    CQV_MivoOnlineHost* m_pHost;
+
+protected:
+    // Work posted to the main thread runs only while the handler still exists.
+    std::weak_ptr<int> GetLifeToken() const { return m_pLife; }
+
+private:
+    std::shared_ptr<int> m_pLife = std::make_shared<int>(0);
+};

@@ -1,0 +1,254 @@
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <functional>
+#include <system_error>
+#include <cstdlib>
+#include <memory>
+
+#include "toolkit/core/CQV_HttpRequest.h"
+#include "toolkit/core/QV_Secrets.h"
+#include "app/online/CQV_MivoDownloadManager.h"
+#include "app/online/CQV_MivoOnlineAccount.h"
+
+namespace {
+
+struct MivoStoreReply {
+    std::string* pText;
+    const std::atomic<bool>* pCancel;
+};
+
+size_t CollectStoreReply(char* pData, size_t size, size_t count, void* pUser)
+{
+    auto* reply = static_cast<MivoStoreReply*>(pUser);
+    const size_t n = size * count;
+    if (n > CQV_MivoOnlineAccountSession::kMaxReplyBytes - reply->pText->size())
+        return 0;  // curl ends the transfer with a write error
+    reply->pText->append(pData, n);
+    return n;
+}
+
+// curl calls this at least once a second, so a Cancel ends the transfer within that.
+int StoreTransferProgress(void* pUser, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<MivoStoreReply*>(pUser)->pCancel->load() ? 1 : 0;
+}
+
+bool StartsWith(const CQV_String& text, const char* pPrefix)
+{
+    const char* p = text.GetString();
+    return p && std::strncmp(p, pPrefix, std::strlen(pPrefix)) == 0;
+}
+
+std::string EncodeFormValue(const char* pText)
+{
+    std::unique_ptr<char[]> encoded(QV_UrlEncode(pText ? pText : ""));
+    return encoded ? std::string(encoded.get()) : std::string();
+}
+
+// The reply read as a decimal number, as the store's short answers are; false when it
+// does not start with one.
+bool ReadReplyNumber(const std::string& reply, long& value)
+{
+    value = 0;
+    return std::from_chars(reply.data(), reply.data() + reply.size(), value).ec == std::errc();
+}
+
+long ReplyNumber(const std::string& reply)
+{
+    long value = 0;
+    ReadReplyNumber(reply, value);
+    return value;
+}
+
+long LoginStatus(const std::string& reply)
+{
+    if (reply.empty())
+        return 100;
+    if (reply.size() >= 5)
+        return 0;
+    switch (const long n = ReplyNumber(reply)) {
+    case 9:
+        return 5;
+    case 14:
+        return 7;
+    case 222:
+        return 1;
+    case 333:
+        return 2;
+    default:
+        return n + 100;
+    }
+}
+
+} // namespace
+
+CQV_MivoOnlineAccountSession::CQV_MivoOnlineAccountSession(CQV_MivoOnlineAccount* pAccount) : m_pAccount(pAccount)
+{
+}
+
+CQV_MivoOnlineAccountSession::~CQV_MivoOnlineAccountSession()
+{
+    CancelRequests();
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard<std::mutex> lock(m_ThreadMutex);
+        threads.swap(m_Threads);
+    }
+    for (std::thread& t : threads)
+        t.join();
+}
+
+void CQV_MivoOnlineAccountSession::SetPasswordSecret(const char* pDomain, const char* pName)
+{
+    m_strSecretDomain = pDomain ? pDomain : "";
+    m_strSecretName = pName ? pName : "";
+}
+
+void CQV_MivoOnlineAccountSession::CancelRequests()
+{
+    m_bCancel = true;
+}
+
+void CQV_MivoOnlineAccountSession::AddHandlerTo(TQV_Event<REQUEST_DATA*>& event, TQV_Delegate1<REQUEST_DATA*>* pDelegate)
+{
+    std::lock_guard<std::mutex> lock(m_EventMutex);
+    event.AddHandler(pDelegate);
+}
+
+bool CQV_MivoOnlineAccountSession::RemoveHandlerFrom(TQV_Event<REQUEST_DATA*>& event,
+                                                     TQV_Delegate1<REQUEST_DATA*>* pDelegate)
+{
+    std::lock_guard<std::mutex> lock(m_EventMutex);
+    return event.RemoveHandler(pDelegate);
+}
+
+bool CQV_MivoOnlineAccountSession::StartRequestThread(std::function<void()> work)
+{
+    std::lock_guard<std::mutex> lock(m_ThreadMutex);
+    try {
+        m_Threads.emplace_back(std::move(work));
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void CQV_MivoOnlineAccountSession::FireEvent(TQV_Event<REQUEST_DATA*>& event, REQUEST_DATA* pRequest)
+{
+    std::lock_guard<std::mutex> lock(m_EventMutex);
+    event.Fire(pRequest);
+}
+
+bool CQV_MivoOnlineAccountSession::PostForm(const char* pPath, const std::string& body, std::string& reply)
+{
+    reply.clear();
+    const CQV_String& base = Mivo_GetOnlineBaseAddress();
+    // Only a secure address carries the password; plain http only to this machine, and
+    // only where a test asks for it.
+    const bool secure = StartsWith(base, "https://");
+    const bool loopback = m_bAllowPlainLoopback && StartsWith(base, "http://127.0.0.1:");
+    if (!secure && !loopback)
+        return false;
+    const std::string url = std::string(base.GetString()) + pPath;
+    CURL* curl = curl_easy_init();
+    if (!curl)
+        return false;
+    MivoStoreReply sink{&reply, &m_bCancel};
+    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, secure ? "https" : "http");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, std::min(m_nTimeoutSeconds, CQV_HttpRequest::kConnectSeconds));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, m_nTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxReplyBytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectStoreReply);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &StoreTransferProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    const CURLcode rc = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    if (rc != CURLE_OK || status < 200 || status >= 300) {
+        reply.clear();
+        return false;
+    }
+    return true;
+}
+
+bool CQV_MivoOnlineAccountSession::Login(REQUEST_DATA* pRequest)
+{
+    if (!pRequest || !m_pAccount || m_strSecretName.empty())
+        return false;
+    std::string password;
+    const CQV_String user = m_pAccount->GetLoginRecord()->userName;
+    const CQV_String key = m_pAccount->GetLoginRecord()->loginKey;
+    if (user.GetLength() == 0 || !QV_SecretLoad(m_strSecretDomain.c_str(), m_strSecretName.c_str(), password) ||
+        password.empty())
+        return false;
+    m_bCancel = false;
+    std::string body = "user=" + EncodeFormValue(user.GetString()) + "&key=" + EncodeFormValue(key.GetString()) +
+                       "&password=" + EncodeFormValue(password.c_str());
+    std::function<void()> run = [this, pRequest, body = std::move(body), user, key] {
+        std::string reply;
+        PostForm("/account/login.php", body, reply);
+        pRequest->nStatus = LoginStatus(reply);
+        if (pRequest->nStatus == 0 && (pRequest->nOptions & 1) && m_pAccount) {
+            CQV_String token;
+            token.SetString(reply.data(), reply.size());
+            m_pAccount->SetLogin(user, key, token);
+        }
+        FireEvent(m_LoginReplyEvent, pRequest);
+    };
+    if (!pRequest->bAsync) {
+        run();
+        return true;
+    }
+    return StartRequestThread(std::move(run));
+}
+
+bool CQV_MivoOnlineAccountSession::SendSyncCheck(const std::vector<int>& ids,
+                                                 std::shared_ptr<CQV_MivoDownloadManager> pTarget,
+                                                 REQUEST_DATA* pRequest)
+{
+    std::unique_ptr<REQUEST_DATA> request(pRequest);
+    if (!request)
+        return false;
+    request->nStatus = 100;
+    if (!pTarget || Mivo_GetOnlineBaseAddress().GetLength() == 0)
+        return false;
+    std::string body = "v1=" + std::to_string(ids.size()) + "&v2=";
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i)
+            body += "%3B";  // ";" as the form encodes it
+        body += std::to_string(ids[i]);
+    }
+    m_bCancel = false;
+    std::shared_ptr<REQUEST_DATA> req(request.release());
+    auto run = [this, pTarget = std::move(pTarget), body = std::move(body), req] {
+        std::string reply;
+        long status = 100;
+        if (PostForm("/account/share/share_sync_check.php", body, reply)) {
+            long number = 0;
+            if (reply.size() > 3 && pTarget->ParseOrder(reply.data(), reply.size()))
+                status = 0;
+            else if (ReadReplyNumber(reply, number))
+                status = number;
+        }
+        req->nStatus = status;
+        FireEvent(m_SyncReplyEvent, req.get());
+    };
+    return StartRequestThread(std::move(run));
+}
