@@ -345,10 +345,14 @@ TEST_F(TagsDialogTest, SvgEntryGetsOnlyItsLibraryElementRewrittenAndItsIndexRow)
     EXPECT_EQ(TagsWithoutMeta(after), TagsWithoutMeta(before));
     EXPECT_NE(after.find("title=\"Bride &amp; Groom\""), std::string::npos) << after;
     EXPECT_NE(after.find("category=\"Wedding\""), std::string::npos) << after;
-    // Read back the way another program would.
-    const std::string row = QueryText(IndexFile("Designs"),
-                                      "SELECT title || '|' || category || '|' || keywords FROM files WHERE "
-                                      "fname='tags-plain.svg'");
+    // Read back by the sqlite3 program.
+    int status = -1;
+    std::string row = mivora_test::RunCommand("sqlite3 -readonly '" + IndexFile("Designs") +
+                                                  "' \"SELECT title || '|' || category || '|' || keywords FROM files "
+                                                  "WHERE fname='tags-plain.svg'\"",
+                                              &status);
+    ASSERT_EQ(status, 0) << row;
+    row = row.substr(0, row.find('\n'));
     EXPECT_EQ(row.substr(0, row.find('|', row.find('|') + 1)), "Bride & Groom|Wedding");
     EXPECT_NE(row.find("rings"), std::string::npos) << row;
     EXPECT_NE(row.find("cake"), std::string::npos) << row;
