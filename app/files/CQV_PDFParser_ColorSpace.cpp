@@ -7,7 +7,7 @@
 #include "app/files/CQV_PDFParser_Context.h"
 #include "app/files/CQV_PDFParser_Gradient.h"
 #include "app/files/CQV_PDFParser_Pattern.h"
-#include "toolkit/graphics/CQV_ColorTransform.h"
+#include "toolkit/graphics/CQV_ColorProfile.h"
 
 namespace {
 
@@ -125,8 +125,8 @@ bool CQV_PDFParser_ColorSpace::LoadArray(const PoDoFo::PdfObject* pObject, PoDoF
                 continue;
             std::vector<char> profile;
             if (QV_PdfDecodeStream(pStream, profile, kMaxProfileBytes)) {
-                m_pIccProfile = std::make_unique<CQV_ColorTransform>();
-                if (!m_pIccProfile->LoadSourceProfile(profile.data(), profile.size()))
+                m_pIccProfile = std::make_unique<CQV_ColorProfile>();
+                if (!m_pIccProfile->OpenProfile(profile.data(), profile.size()))
                     m_pIccProfile.reset();
             }
             const PoDoFo::PdfDictionary& d = pStream->GetDictionary();
@@ -134,6 +134,10 @@ bool CQV_PDFParser_ColorSpace::LoadArray(const PoDoFo::PdfObject* pObject, PoDoF
                 const int64_t n = pN->GetNumber();
                 m_nIccComponents = n > 0 && n <= 4 ? static_cast<uint64_t>(n) : 0;
                 m_nModel = n == 1 ? kModelGray : n == 3 ? kModelRGB : n == 4 ? kModelCMYK : 0;
+                // Two components, or any other count, have no colour space to convert from.
+                if (m_pIccProfile && (n == 1 || n == 3 || n == 4))
+                    m_pIccProfile->CreateTransform(n == 1 ? COLORPROFILE_GRAY : n == 3 ? COLORPROFILE_RGB : COLORPROFILE_CMYK,
+                                                   COLORPROFILE_RGB);
             }
             if (const PoDoFo::PdfObject* pAlternate = d.GetKey("Alternate")) {
                 auto alternate = std::make_unique<CQV_PDFParser_ColorSpace>(m_pOwner, m_nPaintTarget);

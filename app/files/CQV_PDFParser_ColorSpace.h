@@ -15,7 +15,7 @@ class PdfObject;
 class PdfVariant;
 } // namespace PoDoFo
 
-class CQV_ColorTransform;
+class CQV_ColorProfile;
 class CQV_PDFParser_Context;
 
 class CQV_PDFParser_ColorSpace {
@@ -68,7 +68,7 @@ public:
     uint64_t m_nLookupCount = 0;
     std::vector<uint32_t> m_Lookup;  // packed, red in the low byte, 0xFF on top
     uint64_t m_nIccComponents = 0;
-    std::unique_ptr<CQV_ColorTransform> m_pIccProfile;
+    std::unique_ptr<CQV_ColorProfile> m_pIccProfile;  // null when the profile cannot be read
     int32_t m_nPaintTarget = kTargetFill;
     CQV_PDFParser_Context* m_pOwner = nullptr;
     std::string m_Name;

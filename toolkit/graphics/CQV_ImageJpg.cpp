@@ -8,7 +8,7 @@
 #include <jerror.h>
 
 #include "toolkit/core/CQV_Path.h"
-#include "toolkit/graphics/CQV_ColorTransform.h"
+#include "toolkit/graphics/CQV_ColorProfile.h"
 #include "toolkit/graphics/QV_Jpeg_p.h"
 #include "toolkit/graphics/QV_SafeFile_p.h"
 
@@ -145,12 +145,12 @@ bool CQV_ImageJpg::LoadFromMemory(const uint8_t* pData, size_t nLength)
 
 bool CQV_ImageJpg::Decode(FILE* pFile, const uint8_t* pData, size_t nLength)
 {
-    CQV_ColorTransform transform;
+    CQV_ColorProfile profile;
     QV_JpegDecodeJob job;
     job.pFile = pFile;
     job.pData = pData;
     job.nLength = nLength;
-    job.pTransform = &transform;
+    job.pProfile = &profile;
     const bool ok = QV_JpegDecode(&job);
     m_nLastError = job.nErrorCode;
     if (!ok)

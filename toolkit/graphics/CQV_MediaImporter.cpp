@@ -9,7 +9,7 @@
 #include <png.h>
 
 #include "toolkit/core/CQV_Path.h"
-#include "toolkit/graphics/CQV_ColorTransform.h"
+#include "toolkit/graphics/CQV_ColorProfile.h"
 #include "toolkit/graphics/CQV_ExifReader.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImageBmp.h"
@@ -262,12 +262,12 @@ bool CQV_MediaImporterJpg::Load(const CQV_Path& path)
     FILE* pFile = QV_FileOpen(path, "rb");
     if (!pFile)
         return false;
-    CQV_ColorTransform transform;
+    CQV_ColorProfile profile;
     QV_JpegDecodeJob job;
     job.pFile = pFile;
     job.bAlwaysRgb = true;
     job.bRoomFor32 = true;
-    job.pTransform = &transform;
+    job.pProfile = &profile;
     const bool ok = QV_JpegDecode(&job);
     std::fclose(pFile);
     m_nLastError = job.nErrorCode;

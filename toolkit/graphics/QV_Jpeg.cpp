@@ -8,7 +8,7 @@
 #include <jerror.h>
 #include <spdlog/spdlog.h>
 
-#include "toolkit/graphics/CQV_ColorTransform.h"
+#include "toolkit/graphics/CQV_ColorProfile.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImageJpg.h"
 
@@ -162,12 +162,12 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
     uint8_t* icc = nullptr;
     unsigned int iccLength = 0;
     if (QV_JpegReadIccProfile(&cinfo, &icc, &iccLength)) {
-        if (pJob->pTransform)
-            pJob->pTransform->LoadSourceProfile(icc, iccLength);
+        if (pJob->pProfile)
+            pJob->pProfile->OpenProfile(icc, iccLength);
         std::free(icc);
     }
-    if (space == JCS_CMYK && pJob->pTransform)
-        pJob->pTransform->Create(kQV_ColorFormatCmyk8, kQV_ColorFormatRgb8);
+    if (space == JCS_CMYK && pJob->pProfile)
+        pJob->pProfile->CreateTransform(COLORPROFILE_CMYK, COLORPROFILE_RGB);
 
     const int outBytes = bpp / 8;
     const bool invert = cinfo.saw_Adobe_marker;
@@ -203,8 +203,8 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
                 for (int i = 0; i < 4; ++i)
                     cmyk[i] = invert ? (uint8_t)(255 - s[4 * x + i]) : s[4 * x + i];
                 uint8_t rgb[3] = {0, 0, 0};
-                if (pJob->pTransform)
-                    pJob->pTransform->Apply(cmyk, rgb, 1);
+                if (pJob->pProfile)
+                    pJob->pProfile->Transform(cmyk, rgb, 1);
                 d[0] = rgb[0];
                 d[1] = rgb[1];
                 d[2] = rgb[2];

@@ -12,7 +12,7 @@
 
 #include "toolkit/graphics/QV_ImageLimits_p.h"
 
-class CQV_ColorTransform;
+class CQV_ColorProfile;
 
 struct QV_JpegErrorMgr {
     jpeg_error_mgr pub;
@@ -42,7 +42,7 @@ struct QV_JpegDecodeJob {
     size_t nLength = 0;
     bool bAlwaysRgb = false; // 24 bits for every file (the importer), else 32 for CMYK
     bool bRoomFor32 = false; // allocate 4 bytes per pixel whatever the depth
-    CQV_ColorTransform* pTransform = nullptr;
+    CQV_ColorProfile* pProfile = nullptr;
 
     long nErrorCode = 0;
     int nDensityUnit = 0;

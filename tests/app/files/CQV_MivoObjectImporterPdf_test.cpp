@@ -15,14 +15,18 @@
 #include <gtest/gtest.h>
 #include <podofo.h>
 #include <zlib.h>
+#include <lcms2.h>
+#include <iterator>
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/files/CQV_PDFParser_ColorSpace.h"
 #include "app/files/CQV_PDFParser_Context.h"
+#include "toolkit/graphics/CQV_ColorProfile.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 #include "tests/app/files/PdfTestFiles_p.h"
+#include "tests/support/IccProfileBytes.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {
@@ -811,5 +815,65 @@ TEST(PdfImporter, CountsWhatItLeavesOut)
     EXPECT_EQ(importer.m_nPicturesLeftOut, 1);
     EXPECT_EQ(root->m_Children.size(), 1u);
 }
+
+// The profile bytes of an ICC-based space by its component count.
+std::string PdfIccTestProfileBytes(int nComponents)
+{
+    cmsHPROFILE p = nullptr;
+    if (nComponents == 1) {
+        cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+        p = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
+        cmsFreeToneCurve(gamma);
+    } else if (nComponents == 4) {
+        std::ifstream in("/usr/share/color/icc/ghostscript/default_cmyk.icc", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+        p = cmsCreate_sRGBProfile();
+    }
+    const std::vector<uint8_t> bytes = mivora_test::SaveAndCloseProfile(p);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+struct PdfIccTransformCase {
+    const char* name;
+    int n;
+    bool bTransform;
+};
+
+class PdfIccTransformTest : public ::testing::TestWithParam<PdfIccTransformCase> {};
+
+TEST_P(PdfIccTransformTest, TransformFollowsTheComponentCount)
+{
+    const PdfIccTransformCase& c = GetParam();
+    mivora_test::TempDir dir;
+    const std::string icc = PdfIccTestProfileBytes(c.n);
+    ASSERT_GT(icc.size(), 100u) << c.name;
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", PageObjects("<< >>"),
+              PdfStreamObject("", "0 0 m 1 1 l S"), "[/ICCBased 6 0 R]",
+              PdfStreamObject("/N " + std::to_string(c.n), icc)});
+    PoDoFo::PdfMemDocument document;
+    document.Load(path.c_str());
+    const PoDoFo::PdfObject reference(PoDoFo::PdfReference(5, 0));
+    CQV_PDFParser_ColorSpace cs(nullptr, CQV_PDFParser_ColorSpace::kTargetFill);
+    cs.Load(&reference, &document);
+    ASSERT_TRUE(cs.m_pIccProfile) << c.name << ": the profile itself is readable";
+    EXPECT_EQ(cs.m_pIccProfile->m_hTransform != nullptr, c.bTransform) << c.name;
+    if (!c.bTransform) {
+        // No colour space to convert from: the output is black, not what the buffer held.
+        EXPECT_EQ(cs.m_pIccProfile->m_pfnFallback, nullptr) << c.name;
+        const uint8_t in[4] = {200, 100, 0, 0};
+        uint8_t out[3] = {7, 7, 7};
+        EXPECT_FALSE(cs.m_pIccProfile->Transform(in, out, 1)) << c.name;
+        EXPECT_EQ(out[0] | out[1] | out[2], 0) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, PdfIccTransformTest,
+                         ::testing::Values(PdfIccTransformCase{"Grey", 1, true}, PdfIccTransformCase{"TwoComponents", 2, false},
+                                           PdfIccTransformCase{"Rgb", 3, true}, PdfIccTransformCase{"Cmyk", 4, true}),
+                         [](const ::testing::TestParamInfo<PdfIccTransformCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

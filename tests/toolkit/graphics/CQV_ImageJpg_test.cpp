@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "PictureTestUtil_p.h"
+#include "tests/support/IccProfileBytes.h"
 #include "toolkit/core/CQV_Path.h"
-#include "toolkit/graphics/CQV_ColorTransform.h"
 #include "toolkit/graphics/CQV_ExifReader.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
 
@@ -34,12 +34,7 @@ QV_Bytes GreyCmykProfile()
     cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocCLut16bit(nullptr, 2, 4, 3, table));
     cmsWriteTag(p, cmsSigAToB0Tag, lut);
     cmsPipelineFree(lut);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(p, nullptr, &size);
-    QV_Bytes bytes(size);
-    cmsSaveProfileToMem(p, bytes.data(), &size);
-    cmsCloseProfile(p);
-    return bytes;
+    return mivora_test::SaveAndCloseProfile(p);
 }
 
 // An 8 x 8 CMYK JPEG of one stored sample set, with the given APP2 segments.
@@ -410,26 +405,3 @@ TEST(CQV_ExifReader, Orientation)
     EXPECT_FALSE(reader.DumpToConsole(CQV_Path(dir / "missing.jpg")));
 }
 
-TEST(CQV_ColorTransform, FallbackAndFormats)
-{
-    CQV_ColorTransform t;
-    EXPECT_FALSE(t.Create(kQV_ColorFormatRgb8, kQV_ColorFormatRgb8));
-    ASSERT_TRUE(t.Create(kQV_ColorFormatCmyk8, kQV_ColorFormatRgb8));
-    const uint8_t cmyk[8] = {255, 0, 0, 0, 0, 0, 0, 0};
-    uint8_t rgb[6] = {9, 9, 9, 9, 9, 9};
-    t.Apply(cmyk, rgb, 2); // the formula converts exactly one pixel
-    EXPECT_EQ(rgb[0], 0);
-    EXPECT_EQ(rgb[1], 255);
-    EXPECT_EQ(rgb[2], 255);
-    EXPECT_EQ(rgb[3], 9);
-    const uint8_t dark[4] = {100, 50, 0, 200};
-    t.Apply(dark, rgb, 1);
-    EXPECT_EQ(rgb[0], 0);
-    EXPECT_EQ(rgb[1], 5);
-    EXPECT_EQ(rgb[2], 55);
-    EXPECT_FALSE(t.LoadSourceProfile("junk", 4));
-    const QV_Bytes profile = GreyCmykProfile();
-    EXPECT_TRUE(t.LoadSourceProfile(profile.data(), profile.size()));
-    EXPECT_TRUE(t.Create(kQV_ColorFormatCmyk8, kQV_ColorFormatRgb8));
-    EXPECT_NE(t.m_hTransform, nullptr);
-}
