@@ -378,11 +378,19 @@ TEST(MivoControlCutPreview, EdgeArrowsByMatExtent)
         host.Show();
         host.preview->Zoom(CQV_MivoControlCutPreview::kZoomOut, 0, host.preview->GetZoom() - (c.pixels + 0.5) / 96);
         const QImage image = host.Grab();
-        int blue = 0;
+        if (const char* shots = std::getenv("MIVORA_TEST_SHOTS"))
+            image.save(QString::fromStdString(std::string(shots) + "/cut_preview_arrows_" + std::to_string(c.pixels) +
+                                              ".png"));
+        // Each arrow is a run of columns holding its fill colour.
+        std::vector<bool> column(image.width(), false);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                blue += image.pixelColor(x, y) == QColor(0x1E, 0x55, 0x98);
-        EXPECT_EQ(blue > 0, c.arrows > 0);
+                if (image.pixelColor(x, y) == QColor(0x1E, 0x55, 0x98))
+                    column[x] = true;
+        int64_t runs = 0;
+        for (int x = 0; x < image.width(); ++x)
+            runs += column[x] && (x == 0 || !column[x - 1]);
+        EXPECT_EQ(runs, c.arrows);
     }
 }
 
