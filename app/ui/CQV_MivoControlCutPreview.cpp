@@ -9,6 +9,7 @@
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
@@ -33,60 +34,6 @@ double CutPreviewShiftB(double extent, double v)
     return std::max(0.0, extent - kCutPreviewPerInch * v);
 }
 } // namespace
-
-// ---- preview data
-
-void CQV_MivoControlCutPreviewData::KeepTool(int64_t tool)
-{
-    std::erase_if(m_Objects, [tool](const CQV_MivoObject* o) { return !o || o->m_Tool != tool; });
-}
-
-bool CQV_MivoControlCutPreviewData::HolderWorks(int32_t holder, const CQV_MivoObject* pObject)
-{
-    if (!pObject)
-        return false;
-    int32_t action = 0;
-    pObject->GetCutDrawType(action);
-    if (holder == QV_HOLDER_PEN)
-        return action == 1 || action == 4 || action > 5;
-    if (holder == QV_HOLDER_BLADE)
-        return action != 1;
-    return true;
-}
-
-void CQV_MivoControlCutPreviewData::KeepPenObjects()
-{
-    std::erase_if(m_Objects, [](const CQV_MivoObject* o) { return !HolderWorks(QV_HOLDER_PEN, o); });
-}
-
-void CQV_MivoControlCutPreviewData::DropPenObjects()
-{
-    std::erase_if(m_Objects, [](const CQV_MivoObject* o) { return !HolderWorks(QV_HOLDER_BLADE, o); });
-}
-
-bool CQV_MivoControlCutPreviewData::GetBounds(CQV_Rect<double>& out) const
-{
-    bool any = false;
-    for (const CQV_MivoObject* o : m_Objects) {
-        // An object's tight bounds, in mat inches; one that has none is left out.
-        if (!o || !(o->m_Bounds.Width() > 0 || o->m_Bounds.Height() > 0))
-            continue;
-        const CQV_Rect<double> r(o->m_Bounds.left / Mivo_UnitsPerInch, o->m_Bounds.top / Mivo_UnitsPerInch,
-                                 o->m_Bounds.right / Mivo_UnitsPerInch, o->m_Bounds.bottom / Mivo_UnitsPerInch);
-        if (!any) {
-            out = r;
-            any = true;
-            continue;
-        }
-        out.left = std::min(out.left, r.left);
-        out.top = std::min(out.top, r.top);
-        out.right = std::max(out.right, r.right);
-        out.bottom = std::max(out.bottom, r.bottom);
-    }
-    if (!any)
-        out = CQV_Rect<double>();
-    return any;
-}
 
 // ---- preview
 
@@ -144,7 +91,8 @@ void CQV_MivoControlCutPreview::InitForCutter(CQV_MivoCutter* pCutter)
 bool CQV_MivoControlCutPreview::Setup()
 {
     double height = 0, width = 0;
-    MatExtents(&height, &width);
+    JobMatExtents(&height, &width);
+    OnMatSize(height, width);
     if (!m_Surface.IsValid()) {
         int64_t w = 0, h = 0;
         GetSize(&w, &h);
@@ -314,7 +262,8 @@ bool CQV_MivoControlCutPreview::ShiftsToOrigin() const
         return false;
     CQV_MivoDevice* device = m_pData ? m_pData->GetDevice() : nullptr;
     const CQV_MivoCutterSettings* settings = device ? device->GetSettings() : nullptr;
-    const int32_t mode = settings ? int32_t(settings->m_nCutMode) : (m_pData ? m_pData->GetCutMode() : 0);
+    // Without a device there is no cut mode to place by.
+    const int32_t mode = settings ? int32_t(settings->m_nCutMode) : -1;
     return mode == CQV_MivoCutterSettings::CUTMODE_ORIGIN;
 }
 
@@ -362,7 +311,7 @@ void CQV_MivoControlCutPreview::Render(int flags)
     if (!m_pData)
         return;
     double height = 0, width = 0;
-    MatExtents(&height, &width);
+    JobMatExtents(&height, &width);
     LayoutMat(&m_rectContent, height, width);
 
     CQV_MivoGfxContext& g = m_Surface;
@@ -394,27 +343,47 @@ void CQV_MivoControlCutPreview::Render(int flags)
         // With orientation 1 the horizontal flag mirrors left-right; otherwise the
         // two flags exchange roles. The job mirrors about its own centre lines.
         const bool one = Orientation() == 1;
-        const bool mirrorX = one ? m_pData->GetMirrorH() : m_pData->GetMirrorV();
-        const bool mirrorY = one ? m_pData->GetMirrorV() : m_pData->GetMirrorH();
+        const bool mirrorX = one ? m_pData->IsMirrorHorizontal() : m_pData->IsMirrorVertical();
+        const bool mirrorY = one ? m_pData->IsMirrorVertical() : m_pData->IsMirrorHorizontal();
+        // A repeated job mirrors as a whole: the far copy takes the first one's place.
+        const CUT_JOB_LIST* copies = m_nMode == kModeObjects ? CopiesJobList() : nullptr;
+        double stepX = 0, stepY = 0;
+        int64_t countX = 1, countY = 1;
+        if (copies)
+            CopiesGrid(*copies, b, &stepX, &stepY, &countX, &countY);
         if (mirrorX) {
             g.Translate(kCutPreviewPerInch * height, 0);
             g.Scale(-1, 1);
             g.Translate(-kCutPreviewPerInch * (b.left + b.right - height), 0);
+            g.Translate(-double(countX - 1) * stepX, 0);
         }
         if (mirrorY) {
             g.Translate(0, kCutPreviewPerInch * width);
             g.Scale(1, -1);
             g.Translate(0, -kCutPreviewPerInch * (b.top + b.bottom - width));
+            g.Translate(0, -double(countY - 1) * stepY);
         }
     }
     if (m_nMode == kModeTarget) {
-        DrawTarget(g, shifts);
+        // Without a driver there is no head to show.
+        if (m_pData->GetDevice())
+            DrawTarget(g, shifts);
     } else if (m_nMode == kModeObjects) {
-        const CQV_Color red(COLOR_PRESET_RED);
-        for (CQV_MivoObject* o : m_pData->GetObjects())
-            if (o)
-                o->Draw(g, drawFlags, &red, &red);
+        CQV_Rect<double> bounds;
+        if (CopiesJobList() && m_pData->GetBounds(bounds))
+            DrawCopies(g, drawFlags, bounds);
+        else
+            DrawObjects(g, drawFlags);
     }
+    g.RestoreState();
+
+    g.SaveState();
+    g.Translate(ox, oy);
+    g.Scale(s, s);
+    if (m_nFrameFlags & 1)
+        DrawBottomArrows(g);
+    else if (m_nFrameFlags & 2)
+        DrawTopArrows(g);
     g.RestoreState();
     DrawRulers(g, CQV_Rect<long>(0, 0, long(m_nSurfaceWidth), long(m_nSurfaceHeight)));
 }
@@ -452,42 +421,51 @@ void CQV_MivoControlCutPreview::DrawTarget(CQV_MivoGfxContext& g, bool cornerMar
     g.Stroke();
 }
 
-void CQV_MivoControlCutPreview::DrawRulers(CQV_MivoGfxContext& g, const CQV_Rect<long>& visible)
+void CQV_MivoControlCutPreview::GetRulerTicks(bool top, std::vector<std::pair<double, std::string> >& out) const
 {
+    out.clear();
     const int32_t units = m_pDocument ? m_pDocument->m_Units : 0;
     const double factor = (units == 1 || units == 2) ? 2.54 : 1.0;
     const int step = units == 1 ? 10 : 1;
     const double s = m_fScale;
     const double p = kCutPreviewPerInch * s / factor;
+    // Labels too close to read are thinned out.
+    const int every = std::max(1, int(std::ceil(14.0 / std::max(1e-6, p))));
+    const double start = top ? double(kMarginX - m_nScrollX) + kCutPreviewPerInch * s * m_fFrameLeft
+                             : double(kMarginY - m_nScrollY) + kCutPreviewPerInch * s * m_fFrameTop;
+    const double extent = (top ? m_fMatWidth : m_fMatHeight) * factor;
+    for (int k = 0; k <= int(extent + 1e-9); ++k)
+        out.emplace_back(start + k * p, k % every == 0 ? std::to_string(k * step) : std::string());
+}
+
+void CQV_MivoControlCutPreview::DrawRulers(CQV_MivoGfxContext& g, const CQV_Rect<long>& visible)
+{
+    const int32_t units = m_pDocument ? m_pDocument->m_Units : 0;
+    const double factor = (units == 1 || units == 2) ? 2.54 : 1.0;
+    const double p = kCutPreviewPerInch * m_fScale / factor;
     const double band = double(kRulerBand);
+    const int every = std::max(1, int(std::ceil(14.0 / std::max(1e-6, p))));
     CQV_FontDesc font;
     font.m_nSize = 8;
     g.SetFont(font);
+    std::vector<std::pair<double, std::string> > ticks;
     g.FillRect(CQV_Rect<long>(visible.left, visible.top, visible.right, visible.top + long(band)), kRulerColour);
     g.SetColor(0);
     g.SetLineWidth(1);
-    // Labels too close to read are thinned out.
-    const int every = std::max(1, int(std::ceil(14.0 / std::max(1e-6, p))));
-    for (int k = 0; k <= int(m_fMatWidth * factor); ++k) {
-        const double x = double(kMarginX - m_nScrollX) + kCutPreviewPerInch * s * m_fFrameLeft + k * p;
+    GetRulerTicks(true, ticks);
+    for (const auto& [x, label] : ticks) {
         g.MoveTo(x + 0.5, band);
         g.LineTo(x + 0.5, band - 4);
-        if (k % every == 0) {
-            char label[16];
-            std::snprintf(label, sizeof label, "%d", k * step);
-            g.DrawTextInRect(label, CQV_Rect<long>(long(x - p * every / 2), 0, long(x + p * every / 2), 10), 1);
-        }
+        if (!label.empty())
+            g.DrawTextInRect(label.c_str(), CQV_Rect<long>(long(x - p * every / 2), 0, long(x + p * every / 2), 10), 1);
     }
     g.Stroke();
     g.FillRect(CQV_Rect<long>(visible.left, visible.top, visible.left + long(band), visible.bottom), kRulerColour);
     g.SetColor(0);
-    for (int k = 0; k <= int(m_fMatHeight * factor); ++k) {
-        const double y = double(kMarginY - m_nScrollY) + kCutPreviewPerInch * s * m_fFrameTop + k * p;
-        if (k % every == 0) {
-            char label[16];
-            std::snprintf(label, sizeof label, "%d", k * step);
-            g.DrawTextInRect(label, CQV_Rect<long>(0, long(y - 4), 10, long(y + 4)), 2);
-        }
+    GetRulerTicks(false, ticks);
+    for (const auto& [y, label] : ticks) {
+        if (!label.empty())
+            g.DrawTextInRect(label.c_str(), CQV_Rect<long>(0, long(y - 4), 10, long(y + 4)), 2);
         g.MoveTo(band, y + 0.5);
         g.LineTo(band - 4, y + 0.5);
     }
@@ -495,6 +473,121 @@ void CQV_MivoControlCutPreview::DrawRulers(CQV_MivoGfxContext& g, const CQV_Rect
     g.FillRect(CQV_Rect<long>(0, 0, long(band), long(band)), kRulerColour);
     g.FrameRect(CQV_Rect<long>(visible.left, visible.top, visible.right, visible.top + long(band)), 0u);
     g.FrameRect(CQV_Rect<long>(visible.left, visible.top, visible.left + long(band), visible.bottom), 0u);
+}
+
+const CUT_JOB_LIST* CQV_MivoControlCutPreview::CopiesJobList() const
+{
+    // The copies grid is what the driver repeats the job in.
+    const CUT_JOB_LIST* jobs = m_pData ? m_pData->GetJobList() : nullptr;
+    return jobs && jobs->m_bCopies ? jobs : nullptr;
+}
+
+void CQV_MivoControlCutPreview::JobMatExtents(double* pHeight, double* pWidth) const
+{
+    if (const CUT_JOB_LIST* jobs = CopiesJobList()) {
+        *pHeight = jobs->m_fCopiesAreaX;
+        *pWidth = jobs->m_fCopiesAreaY;
+        return;
+    }
+    MatExtents(pHeight, pWidth);
+}
+
+void CQV_MivoControlCutPreview::CopiesGrid(const CUT_JOB_LIST& jobs, const CQV_Rect<double>& b, double* pStepX,
+                                           double* pStepY, int64_t* pCountX, int64_t* pCountY) const
+{
+    const bool one = Orientation() == 1;
+    double sx = std::trunc(kCutPreviewPerInch * (b.right - b.left + (one ? jobs.m_fCopiesSpacingX : jobs.m_fCopiesSpacingY)));
+    double sy = std::trunc(kCutPreviewPerInch * (b.bottom - b.top + (one ? jobs.m_fCopiesSpacingY : jobs.m_fCopiesSpacingX)));
+    if (one) {
+        if (m_nCorner == 1 || m_nCorner == 3)
+            sx = -sx;
+        if (m_nCorner == 2 || m_nCorner == 3)
+            sy = -sy;
+    } else {
+        if (m_nCorner == 3)
+            sx = -sx;
+        if (m_nCorner == 0)
+            sy = -sy;
+    }
+    *pStepX = sx;
+    *pStepY = sy;
+    *pCountX = std::max<int64_t>(1, one ? jobs.m_nCopiesX : jobs.m_nCopiesY);
+    *pCountY = std::max<int64_t>(1, one ? jobs.m_nCopiesY : jobs.m_nCopiesX);
+}
+
+void CQV_MivoControlCutPreview::DrawObjects(CQV_MivoGfxContext& g, uint64_t drawFlags)
+{
+    const CQV_Color red(COLOR_PRESET_RED);
+    for (CQV_MivoObject* o : m_pData->GetObjects())
+        if (o)
+            o->Draw(g, drawFlags, &red, &red);
+}
+
+void CQV_MivoControlCutPreview::DrawObjectList(CQV_MivoGfxContext& g, const std::vector<CQV_MivoObject*>& objects)
+{
+    const CQV_Color red(COLOR_PRESET_RED);
+    for (CQV_MivoObject* o : objects)
+        if (o)
+            o->Draw(g, 0x10807, &red, &red);
+}
+
+void CQV_MivoControlCutPreview::DrawCopies(CQV_MivoGfxContext& g, uint64_t drawFlags, const CQV_Rect<double>& bounds)
+{
+    const CUT_JOB_LIST* jobs = CopiesJobList();
+    double sx = 0, sy = 0;
+    int64_t perRow = 1, rows = 1;
+    CopiesGrid(*jobs, bounds, &sx, &sy, &perRow, &rows);
+    g.SaveState();
+    // Rows run back and forth, as the cutter cuts them.
+    for (int64_t r = 0; r < rows; ++r) {
+        for (int64_t c = 0; c < perRow; ++c) {
+            DrawObjects(g, drawFlags);
+            g.Translate(sx, 0);
+        }
+        g.Translate(-sx, sy);
+        sx = -sx;
+    }
+    g.RestoreState();
+}
+
+void CQV_MivoControlCutPreview::DrawArrows(CQV_MivoGfxContext& g, bool top)
+{
+    const double s = std::max(1e-6, m_fScale);
+    const double c = std::trunc(10 / s);
+    const double pitch = c + std::trunc(8 / s);
+    const bool along = Orientation() == 1;  // along the top or bottom edge, else a side
+    const int64_t count = ArrowCount(int64_t((along ? m_rectMat.Width() : m_rectMat.Height()) * s));
+    for (int64_t i = 0; i < count; ++i) {
+        if (along) {
+            const double x = double(m_rectMat.left) + double(i) * pitch;
+            const double y0 = top ? std::trunc(double(m_rectMat.top) - 4 / s) : std::trunc(double(m_rectMat.bottom) + 4 / s);
+            g.MoveTo(x, y0);
+            g.LineTo(x + c, y0);
+            g.LineTo(x + c / 2, top ? y0 - c : y0 + c);
+        } else {
+            const double y = double(m_rectMat.top) + double(i) * pitch;
+            const double x0 = top ? std::trunc(double(m_rectMat.left) - 4 / s) : std::trunc(double(m_rectMat.right) + 4 / s);
+            g.MoveTo(x0, y);
+            g.LineTo(x0, y + c);
+            g.LineTo(top ? x0 - c : x0 + c, y + c / 2);
+        }
+        g.ClosePath();
+        g.SetColor(kArrowColour);
+        g.Fill(true);
+        g.SetColor(kMatColour);
+        g.SetLineWidth(1 / s);
+        g.Stroke();
+    }
+}
+
+void CQV_MivoControlCutPreview::DrawBottomArrows(CQV_MivoGfxContext& g)
+{
+    DrawArrows(g, false);
+}
+
+void CQV_MivoControlCutPreview::DrawTopArrows(CQV_MivoGfxContext& g)
+{
+    DrawArrows(g, true);
 }
 
 void CQV_MivoControlCutPreview::ViewToMat(int64_t vx, int64_t vy, double* pX, double* pY) const
@@ -545,7 +638,12 @@ void CQV_MivoControlCutPreview::OnMouseDragged(int64_t x, int64_t y, uint64_t)
 {
     if (m_nDrag == 0)
         return;
-    m_nDrag = 2;
+    // A press that moves a little is still a click.
+    if (m_nDrag == 1) {
+        if (std::abs(x - m_nDragX) <= 5 && std::abs(y - m_nDragY) <= 5)
+            return;
+        m_nDrag = 2;
+    }
     m_nScrollX -= x - m_nDragX;
     m_nScrollY -= y - m_nDragY;
     m_nDragX = x;

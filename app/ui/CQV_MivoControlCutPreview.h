@@ -6,6 +6,9 @@
 // position. The drawing surface is the size of the visible area.
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/core/TQV_Event.h"
@@ -16,6 +19,8 @@
 class CQV_MivoControlCutPreviewData;
 class CQV_MivoCutter;
 class CQV_MivoData;
+class CQV_MivoObject;
+struct CUT_JOB_LIST;
 
 class CQV_MivoControlCutPreviewScrollView : public CQV_Control {
 public:
@@ -38,6 +43,7 @@ public:
     static constexpr uint32_t kMatColour = 0xFFFFFFFF;
     static constexpr uint32_t kRulerColour = 0xFFDDDDDD;
     static constexpr uint32_t kMarkerColour = 0xFF0000FF;
+    static constexpr uint32_t kArrowColour = 0xFF98551E;
 
     CQV_MivoControlCutPreview(CQV_MivoData* pDocument, CQV_MivoControlCutPreviewScrollView* pScroll);
 
@@ -58,8 +64,13 @@ public:
     void SetupForCutter(CQV_MivoCutter* pCutter) { InitForCutter(pCutter); }
     virtual void DrawRulers(CQV_MivoGfxContext& g, const CQV_Rect<long>& visible);
     virtual void DrawMatDecoration(CQV_MivoGfxContext&, const CQV_Rect<long>&) {}
+    // Rows of edge arrows beside the mat, showing which way the material feeds.
+    virtual void DrawBottomArrows(CQV_MivoGfxContext& g);
+    virtual void DrawTopArrows(CQV_MivoGfxContext& g);
     virtual void LayoutMat(CQV_Rect<long>* pContent, double a, double b);
     virtual void FillMat(CQV_MivoGfxContext& g);
+    virtual void DrawObjectList(CQV_MivoGfxContext& g, const std::vector<CQV_MivoObject*>& objects);
+    virtual void OnMatSize(double, double) {}
     virtual void CreateSurface(int64_t width, int64_t height);
     virtual void Render(int flags);
     virtual uint64_t GetDrawFlags() const { return kDrawFlags; }
@@ -92,6 +103,11 @@ public:
     int64_t GetScrollY() const { return m_nScrollY; }
     // The view pixel where a mat point (inches, design axes) is drawn.
     void MatToView(double x, double y, double* pVx, double* pVy) const;
+    // The ruler ticks in view pixels along the top (or left) band with their labels,
+    // as the rulers draw them; an empty label where labels are thinned out.
+    void GetRulerTicks(bool top, std::vector<std::pair<double, std::string> >& out) const;
+    // How many edge arrows fit beside a mat edge of this many view pixels.
+    static int64_t ArrowCount(int64_t pixels) { return pixels > 17 ? pixels / 18 : 0; }
 
     // Fired with the mat position (inches) of a press in target mode.
     TQV_Event<CQV_Point<double> > m_eventPoint;
@@ -107,6 +123,16 @@ private:
     void JobShift(double* pX, double* pY) const;
     void ClampScroll();
     void DrawTarget(CQV_MivoGfxContext& g, bool cornerMark);
+    // The mat the job is laid out on: the copies area while the job list repeats
+    // the job, else the document's mat.
+    void JobMatExtents(double* pHeight, double* pWidth) const;
+    const CUT_JOB_LIST* CopiesJobList() const;
+    void DrawCopies(CQV_MivoGfxContext& g, uint64_t drawFlags, const CQV_Rect<double>& bounds);
+    void DrawObjects(CQV_MivoGfxContext& g, uint64_t drawFlags);
+    // The copies' steps in content units and their counts along x and y.
+    void CopiesGrid(const CUT_JOB_LIST& jobs, const CQV_Rect<double>& bounds, double* pStepX, double* pStepY,
+                    int64_t* pCountX, int64_t* pCountY) const;
+    void DrawArrows(CQV_MivoGfxContext& g, bool top);
 
     CQV_MivoData* m_pDocument;
     CQV_MivoControlCutPreviewScrollView* m_pScroll;

@@ -75,8 +75,6 @@ bool CQV_MivoCutColorJobDialog::InitControls()
             pJob->RenderPreview(swatch);
             m_imageColor.SetImage(swatch, 0);
         }
-        if (m_pSettings)
-            m_previewData.SetCutMode(m_pSettings->m_nCutMode);
         // Jobs made by layer or material have no colour to show.
         if (!(pJob->m_nFlags & QV_JOB_COLOR))
             m_imageColor.Show(false);
@@ -87,7 +85,8 @@ bool CQV_MivoCutColorJobDialog::InitControls()
     } else {
         m_imageColor.Show(false);
     }
-    m_previewData.Bind(m_pJobList, m_pDevice);
+    m_previewData.SetJobList(m_pJobList);
+    m_previewData.SetDevice(m_pDevice);
     const CQV_String format(kColorJobNumberText);
     char number[128];
     std::snprintf(number, sizeof number, format.GetString() ? format.GetString() : "%d / %d", int(m_JobIndex + 1),

@@ -52,7 +52,8 @@ CQV_MivoCutSettings2Dialog::CQV_MivoCutSettings2Dialog(CQV_MivoWorkspaceUI* pWor
 {
     m_MatThread.pDevice = pDevice;
     m_MatThread.pData = pData;
-    m_previewData.Bind(pJobs, pDevice);
+    m_previewData.SetJobList(pJobs);
+    m_previewData.SetDevice(pDevice);
     m_preview.SetupForCutter(GetCutterModel());
 }
 
@@ -416,9 +417,9 @@ void CQV_MivoCutSettings2Dialog::RefreshPreview(int64_t flags)
             const CQV_MivoCutterSettingsToolData* pTool = pSettings->GetToolData(tool);
             if (pTool && !pTool->m_bForceCutDraw) {
                 if (pTool->m_nHolder == QV_HOLDER_PEN)
-                    m_previewData.KeepPenObjects();
+                    m_previewData.KeepDrawObjects();
                 else if (pTool->m_nHolder == QV_HOLDER_BLADE)
-                    m_previewData.DropPenObjects();
+                    m_previewData.RemoveDrawObjects();
             }
         }
     }
@@ -428,21 +429,22 @@ void CQV_MivoCutSettings2Dialog::RefreshPreview(int64_t flags)
 void CQV_MivoCutSettings2Dialog::UpdatePreviewSelection()
 {
     CQV_MivoCutterSettings* pSettings = GetCutterSettings();
-    m_previewData.SetCutSelection(pSettings && pSettings->m_bCutSelection);
+    m_previewData.SetSelectionOnly(pSettings && pSettings->m_bCutSelection);
     m_preview.Update(0);
 }
 
 void CQV_MivoCutSettings2Dialog::UpdatePreviewMirror(bool redraw)
 {
     CQV_MivoCutterSettings* pSettings = GetCutterSettings();
-    m_previewData.SetMirror(pSettings && pSettings->m_bMirrorH, pSettings && pSettings->m_bMirrorV);
+    m_previewData.SetMirrorHorizontal(pSettings && pSettings->m_bMirrorH);
+    m_previewData.SetMirrorVertical(pSettings && pSettings->m_bMirrorV);
     if (redraw)
         m_preview.Update(0);
 }
 
-void CQV_MivoCutSettings2Dialog::OnCutModeChanged(CQV_MivoCutterSettings::CUTMODE_TYPE mode)
+void CQV_MivoCutSettings2Dialog::OnCutModeChanged(CQV_MivoCutterSettings::CUTMODE_TYPE)
 {
-    m_previewData.SetCutMode(int32_t(mode));
+    // The preview reads the cut mode from the device's settings, stored already.
     m_preview.Update(CQV_MivoControlCutPreview::kUpdateContent);
 }
 

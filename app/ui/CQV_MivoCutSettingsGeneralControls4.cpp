@@ -386,8 +386,6 @@ void CQV_MivoCutSettingsGeneralControls4::LoadCutMode()
     if (!s)
         return;
     m_comboCutMode.SetCurSel(s->m_nCutMode);
-    if ((m_nFeatures & kGeneralPreviewCutMode) && GetPreviewData())
-        GetPreviewData()->SetCutMode(s->m_nCutMode);
     s->m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
     OnCutModeSelected();
 }
@@ -522,8 +520,6 @@ void CQV_MivoCutSettingsGeneralControls4::OnCutModeSelected()
     const int64_t mode = m_comboCutMode.GetCurSel();
     if (!ApplyCutMode(int32_t(mode)))
         return;
-    if (CQV_MivoControlCutPreviewData* preview = GetPreviewData())
-        preview->SetCutMode(int32_t(mode));
     CUT_JOB_LIST* jobs = GetJobList();
     if (mode == 1) {
         if (jobs)
@@ -544,8 +540,6 @@ void CQV_MivoCutSettingsGeneralControls4::SetCutMode(int32_t mode)
     if (CQV_MivoCutterSettings* s = Settings())
         if (mode >= 0 && mode <= 2)
             s->m_nCutMode = static_cast<CQV_MivoCutterSettings::CUTMODE_TYPE>(mode);
-    if (CQV_MivoControlCutPreviewData* preview = GetPreviewData())
-        preview->SetCutMode(mode);
     CUT_JOB_LIST* jobs = GetJobList();
     if (mode != 0 && mode != 1 && mode != 2)
         return;

@@ -252,11 +252,11 @@ TEST_F(TabbedDialogTest, GeneralPaneLoadsAndStoresThroughItsControls)
         ASSERT_NE(mirror, nullptr);
         ASSERT_NE(selection, nullptr);
         EXPECT_TRUE(mirror->isChecked());
-        EXPECT_TRUE(dialog.GetPreviewData()->GetMirrorH());
+        EXPECT_TRUE(dialog.GetPreviewData()->IsMirrorHorizontal());
         // Ticking stores at once, before any button.
         selection->click();
         EXPECT_TRUE(m_Cutter.m_First.m_bCutSelection);
-        EXPECT_TRUE(dialog.GetPreviewData()->GetCutSelection());
+        EXPECT_TRUE(dialog.GetPreviewData()->GetSelectionOnly());
         mirror->click();
         EXPECT_FALSE(m_Cutter.m_First.m_bMirrorH);
         Click(w, "bCancel");

@@ -188,7 +188,6 @@ TEST_F(MivoCutSettingsGeneralControls4, LoadsAndStoresTheGeneralSettings)
     ASSERT_TRUE(m_pPane->LoadFromSettings());
     EXPECT_EQ(m_pPane->View<QComboBox>("mCmd")->currentIndex(), 2);
     EXPECT_EQ(S().m_nCutMode, CQV_MivoCutterSettings::CUTMODE_CENTER);  // stored again by the listed mode
-    EXPECT_EQ(m_pPane->m_Preview.GetCutMode(), 2);
     EXPECT_EQ(m_pPane->View<QLineEdit>("eAft")->text().toStdString(), "50.80");
     EXPECT_FALSE(m_pPane->View<QLineEdit>("eAft")->isHidden());
     EXPECT_EQ(m_pPane->View<QGroupBox>("xCut")->title().toStdString(), "Testbrand");
