@@ -319,6 +319,8 @@ TEST(MivoHpglSetOrigin, CancelAndReturnEndAsTheirButtonsSay)
          int64_t(QV_FourCC("not!")), "EJ1"},
         {"Return in the pad confirms as OK does", [](QWidget* w) { HpglCtlKey(w, Qt::Key_Return); },
          int64_t(QV_FourCC("ok  ")), "EJ512"},
+        // The plain close of a window ends its run with 0: here it must let the cutter go.
+        {"the close box ends as Cancel does", [](QWidget* w) { w->close(); }, int64_t(QV_FourCC("not!")), "EJ1"},
     };
     for (const auto& c : cases) {
         HpglCtlFake fake;
