@@ -228,6 +228,12 @@ public:
     bool m_bP2cSensor = false;
     bool m_bLayerOption = false;
     bool m_bNoOriginMargin = false;
+    // Set origin: the origin position shown (inches); models that reset their origin
+    // when a session starts; models whose user points the origin with the laser (the
+    // blade then moves by the laser offset).
+    double m_dOriginPositionX = 0.0, m_dOriginPositionY = 0.0;
+    bool m_bCanResetOrigin = false;
+    bool m_bLaserPointedOrigin = false;
     int32_t m_nConnectionKind = QV_PORT_USB;
     // USB, serial, parallel, printer, Bluetooth, Bluetooth LE, local network, AirPrint, TCP.
     QV_DEVICE_PORT m_Ports[9];

@@ -51,6 +51,9 @@ public:
     virtual void SelectTool(const CQV_MivoCutMaterialPreset* preset);
     virtual void SpareHpglHookA() {}
     virtual void SpareHpglHookB() {}
+    // Tool change: lowers the tool holder to the depth where a tool goes in. The plain
+    // dialect has no such command and sends nothing.
+    virtual void LowerToolHolder(int64_t /*depth*/) {}
 
     int32_t m_nCutAction = 0;
     int64_t m_nLastDrawnX = -999999, m_nLastDrawnY = -999999;

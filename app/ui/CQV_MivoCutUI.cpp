@@ -445,6 +445,11 @@ void CQV_MivoCutUI::OnPrintAndCutResult(int64_t code)
 void CQV_MivoCutUI::OnCutterSettingsResult(int64_t)
 {
     CutUISaveCutterSettings(m_pCutter);
+    EndOrShowCutWindowAgain();
+}
+
+void CQV_MivoCutUI::EndOrShowCutWindowAgain()
+{
     if (m_Mode & kModeCutterSettings) {
         m_Mode = 0;
         return;
@@ -465,6 +470,16 @@ void CQV_MivoCutUI::OnSettingsDialogResult(int64_t code)
 void CQV_MivoCutUI::OnOtherDialogResult(int64_t code)
 {
     OnCutterSettingsResult(code);
+}
+
+void CQV_MivoCutUI::OnSetOriginDone(int64_t)
+{
+    EndOrShowCutWindowAgain();
+}
+
+void CQV_MivoCutUI::OnReplaceToolDone(int64_t)
+{
+    EndOrShowCutWindowAgain();
 }
 
 void CQV_MivoCutUI::OnCalibrateResult(int64_t code)

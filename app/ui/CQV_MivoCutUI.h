@@ -199,6 +199,10 @@ public:
     virtual void OnMatOriginResult(int64_t code);
     virtual void OnSettingsDialogResult(int64_t code);
     virtual void OnOtherDialogResult(int64_t code);
+    // The set-origin and tool-change windows ended: a step of the cutter settings
+    // ends the flow, otherwise the cut window shows again.
+    virtual void OnSetOriginDone(int64_t code);
+    virtual void OnReplaceToolDone(int64_t code);
     virtual void OnColorJobResult(int64_t code);
     virtual void OnWarnMatOriginResult(int64_t code);
 
@@ -274,6 +278,8 @@ protected:
     void CallBeginJobs();
     // A due step has no window for this cutter: say so, end the send.
     void ReportNoWindow();
+    // A step opened from the cutter settings ends the flow; otherwise the cut window shows again.
+    void EndOrShowCutWindowAgain();
     void DeleteDevice();
     // An empty job list: says why nothing goes to the cutter and ends the send.
     void ReportNothingToSend(CUT_JOB_LIST* pJobs);

@@ -5,6 +5,8 @@
 #include "app/ui/CQV_MivoCutColorJobDialog.h"
 #include "app/ui/CQV_MivoCutterSettingsDialog.h"
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
+#include "app/ui/CQV_MivoHpglControllerDialogs.h"
+#include "app/cutting/CQV_MivoDeviceHpgl.h"
 #include "app/ui/CQV_MivoCutSettings2Brands.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
@@ -247,14 +249,25 @@ MIVO_CUT_SHOW_WITH(ShowCalibrateEditAlt, CreateCalibrateEditAltDialog, ShowCalib
 MIVO_CUT_SHOW_WITH(ShowKarto2MatOrigin, CreateKarto2MatOriginDialog, ShowKarto2MatOriginDialog)
 #undef MIVO_CUT_SHOW_WITH
 
-// The set-origin and replace-tool windows build themselves in their own work; no
-// window here yet.
-bool CQV_MivoCutUI::ShowSetOrigin(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*, CUT_JOB_LIST*, CQV_MivoDevice*)
+// The set-origin and tool-change windows of the HPGL family, with the controller's
+// driver; any other driver has no such window (the step says so in words).
+bool CQV_MivoCutUI::ShowSetOrigin(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*, CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
 {
-    return pWorkspace && pWorkspace->ShowSetOriginDialog(nullptr);
+    auto* hpgl = dynamic_cast<CQV_MivoDeviceHpgl*>(pDevice);
+    if (!pWorkspace || !hpgl)
+        return false;
+    auto* pDialog = new CQV_MivoHpglSetOriginDialog(pWorkspace, hpgl);
+    pDialog->m_pCutUI = this;
+    return pWorkspace->ShowSetOriginDialog(pDialog);
 }
 
-bool CQV_MivoCutUI::ShowReplaceTool(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*, CUT_JOB_LIST*, CQV_MivoDevice*)
+bool CQV_MivoCutUI::ShowReplaceTool(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*, CUT_JOB_LIST*,
+                                    CQV_MivoDevice* pDevice)
 {
-    return pWorkspace && pWorkspace->ShowReplaceToolDialog(nullptr);
+    auto* hpgl = dynamic_cast<CQV_MivoDeviceHpgl*>(pDevice);
+    if (!pWorkspace || !hpgl)
+        return false;
+    auto* pDialog = new CQV_MivoHpglReplaceToolDialog(pWorkspace, hpgl);
+    pDialog->m_pCutUI = this;
+    return pWorkspace->ShowReplaceToolDialog(pDialog);
 }
