@@ -1,6 +1,7 @@
 #include "app/ui/CQV_MivoSymmetricalMirrorDialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/document/CQV_MivoData.h"
