@@ -1,9 +1,13 @@
 #include "app/ui/CQV_MivoDovrelKartoCalibrate.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
+#include "app/ui/CQV_MivoJogDeviceWorker.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/QV_Resources.h"
@@ -15,6 +19,18 @@ constexpr unsigned long kKartoEditRangeTitle = 10001;
 constexpr unsigned long kKartoEditBadX = 3116;
 constexpr unsigned long kKartoEditBadY = 3117;
 constexpr double kKartoEditMmPerInch = 25.4;
+constexpr unsigned long kKartoCalNextText = 1050;
+constexpr unsigned long kKartoCalDoneText = 1052;
+constexpr unsigned long kKartoCalNoMatTitle = 3084;
+constexpr unsigned long kKartoCalNoMatText = 3085;
+constexpr unsigned long kKartoCalNoCutterTitle = 3086;
+constexpr unsigned long kKartoCalNoCutterText = 3087;
+// What the progress window says the driver is doing.
+constexpr unsigned long kKartoCalConnecting = 3277;
+constexpr unsigned long kKartoCalMovingHead = 3278;
+constexpr unsigned long kKartoCalLoadingMat = 3279;
+constexpr int64_t kKartoCalPadSide = 128;
+constexpr int64_t kKartoCalNoMatError = 3;
 
 // The hint page of a window, or an empty view where it is missing.
 void KartoEditShowHint(CQV_WebBrowserControl& view, const char* pFolder, const char* pPage)
@@ -168,6 +184,308 @@ int CQV_MivoDovrelKartoCalibrateEditDialog::OnCommand(uint64_t command, int64_t*
         return 1;
     case QV_FourCC("not!"):
         EndDialog(int64_t(command));
+        return 1;
+    default: return 0;
+    }
+}
+
+// ---- the first generation's guided calibration
+
+namespace {
+
+void KartoCal1PadPosition(int64_t* pX, int64_t* pY, void* pUser)
+{
+    static_cast<CQV_MivoDovrelKarto1CalibrateDialog*>(pUser)->OnHeadPosition(*pX, *pY);
+}
+
+} // namespace
+
+CQV_MivoDovrelKarto1CalibrateDialog::CQV_MivoDovrelKarto1CalibrateDialog(CQV_MivoWorkspaceUI* pWorkspace,
+                                                                         CQV_MivoDevice* pDevice,
+                                                                         CQV_MivoCutter* pCutter)
+    : CQV_MivoCutterWindow(pCutter),
+      m_pWorkspace(pWorkspace),
+      m_pDriver(dynamic_cast<CQV_MivoDeviceDovrelKarto*>(pDevice)),
+      m_jogPad(this, m_pDriver, kKartoCalPadSide),
+      m_pWorker(std::make_unique<CQV_MivoJogDeviceWorker>(this))
+{
+    // A cancelled wait stops a held move and puts the laser out.
+    m_pWorker->SetCancelHook([](CQV_MivoDevice* pDevice) {
+        if (auto* karto = dynamic_cast<CQV_MivoDeviceDovrelKarto*>(pDevice)) {
+            karto->SetProgress(nullptr);
+            karto->StopMove();
+            karto->OnPathEnd(false);
+        }
+    });
+    m_jogPad.SetDeviceWorker(m_pWorker.get());
+    m_jogPad.SetPositionCallback(&KartoCal1PadPosition, this);
+}
+
+CQV_MivoDovrelKarto1CalibrateDialog::~CQV_MivoDovrelKarto1CalibrateDialog()
+{
+    // The worker is joined before the pad and the driver go.
+    m_pWorker.reset();
+    m_jogPad.SetDeviceWorker(nullptr);
+}
+
+bool CQV_MivoDovrelKarto1CalibrateDialog::OnInitDialog()
+{
+    AttachControl(QV_FourCC("uHlp"), &m_hint);
+    AttachControl(QV_FourCC("uDir"), &m_jogPad);
+    AttachControl(QV_FourCC("bPrv"), &m_buttonPrevious);
+    AttachControl(QV_FourCC("bNxt"), &m_buttonNext);
+    AttachControl(QV_FourCC("bLaz"), &m_buttonLaser);
+    ShowStep(0);
+    return true;
+}
+
+void CQV_MivoDovrelKarto1CalibrateDialog::ShowStep(int64_t step)
+{
+    m_nStep = step;
+    switch (step) {
+    case 0:
+        KartoEditShowHint(m_hint, "karto/Calibrate", "intro.html");
+        m_buttonLaser.Show(false);
+        m_buttonPrevious.Enable(false);
+        m_buttonNext.Enable(true);
+        m_jogPad.SetCenterMode(0);
+        // The cutter is not open yet: the pad has nothing to move.
+        m_jogPad.SetEnabled(false);
+        break;
+    case 1:
+        KartoEditShowHint(m_hint, "karto/Calibrate", "moveblade.html");
+        m_buttonLaser.Show(false);
+        m_buttonPrevious.Enable(true);
+        m_buttonNext.Enable(true);
+        m_buttonNext.SetTextId(kKartoCalNextText);
+        m_jogPad.SetCenterMode(1);
+        m_jogPad.SetEnabled(true);
+        break;
+    case 2:
+        KartoEditShowHint(m_hint, "karto/Calibrate", "movelaser.html");
+        m_buttonLaser.Show(true);
+        m_buttonPrevious.Enable(true);
+        m_buttonNext.Enable(true);
+        m_buttonNext.SetTextId(kKartoCalDoneText);
+        m_jogPad.SetCenterMode(2);
+        m_jogPad.SetEnabled(true);
+        break;
+    default: break;
+    }
+}
+
+void CQV_MivoDovrelKarto1CalibrateDialog::Post(unsigned long taskTextId, std::function<bool(CQV_MivoProgress*)> work,
+                                               std::function<void(bool)> answer)
+{
+    m_bWaiting = true;
+    m_pWorker->Post(m_pDriver, taskTextId, std::move(work), [this, answer = std::move(answer)](bool ok, bool cancelled) {
+        m_bWaiting = false;
+        if (!cancelled && answer)
+            answer(ok);
+    });
+}
+
+void CQV_MivoDovrelKarto1CalibrateDialog::ReportDeviceError()
+{
+    const int64_t error = m_pDriver ? m_pDriver->GetError() : 0;
+    if (error == kKartoCalNoMatError)
+        Mivo_MessageBoxId(this, kKartoCalNoMatTitle, kKartoCalNoMatText);
+    else if (m_pWorkspace && m_pDriver)
+        m_pWorkspace->ShowCutterError(m_pCutter ? m_pCutter->m_Kind : CQV_MivoWorkspaceUI::kCutterKindKarto1, error,
+                                      this);
+    else
+        Mivo_MessageBoxId(this, kKartoCalNoCutterTitle, kKartoCalNoCutterText);
+}
+
+void CQV_MivoDovrelKarto1CalibrateDialog::OnNext()
+{
+    if (m_bWaiting)
+        return;
+    CQV_MivoDeviceDovrelKarto* karto = m_pDriver;
+    if (!karto) {
+        Mivo_MessageBoxId(this, kKartoCalNoCutterTitle, kKartoCalNoCutterText);
+        return;
+    }
+    if (m_nStep == 0) {
+        auto mat = std::make_shared<bool>(false);
+        CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+        Post(kKartoCalConnecting,
+             [karto, document, mat](CQV_MivoProgress* p) {
+                 if (!karto->OpenForControl(document, p))
+                     return false;
+                 *mat = karto->CheckReady();
+                 return true;
+             },
+             [this, mat](bool opened) {
+                 if (!opened)
+                     ReportDeviceError();
+                 else if (!*mat)
+                     Mivo_MessageBoxId(this, kKartoCalNoMatTitle, kKartoCalNoMatText);
+                 else
+                     ShowStep(1);
+             });
+        return;
+    }
+    if (m_nStep == 1) {
+        // The cross is cut where the blade stands; its centre is the reference.
+        auto head = std::make_shared<std::pair<int64_t, int64_t>>(0, 0);
+        Post(kKartoCalMovingHead,
+             [karto, head](CQV_MivoProgress*) {
+                 if (!karto->TestCross())
+                     return false;
+                 if (!karto->GetCarriagePosition(&head->first, &head->second)) {
+                     karto->SetError(5);
+                     return false;
+                 }
+                 return true;
+             },
+             [this, head](bool ok) {
+                 if (!ok) {
+                     ReportDeviceError();
+                     return;
+                 }
+                 m_nReferenceX = head->first;
+                 m_nReferenceY = head->second;
+                 ShowStep(2);
+             });
+        return;
+    }
+    if (m_nStep != 2)
+        return;
+    m_jogPad.SetEnabled(false);
+    auto head = std::make_shared<std::pair<int64_t, int64_t>>(0, 0);
+    Post(kKartoCalMovingHead,
+         [karto, head](CQV_MivoProgress*) {
+             if (karto->GetCarriagePosition(&head->first, &head->second))
+                 return true;
+             karto->SetError(5);
+             return false;
+         },
+         [this, head](bool ok) {
+             if (!ok) {
+                 ReportDeviceError();
+                 m_jogPad.SetEnabled(true);
+                 return;
+             }
+             CQV_MivoCutterSettings* settings = m_pCutter ? m_pCutter->GetSettings() : nullptr;
+             const int64_t x = (settings ? settings->m_nLaserOffsetX : 0) + head->first - m_nReferenceX;
+             const int64_t y = (settings ? settings->m_nLaserOffsetY : 0) + head->second - m_nReferenceY;
+             // A measured offset is held to the range a typed one is.
+             if (x < -kMaxOffset || x > kMaxOffset || y < -kMaxOffset || y > kMaxOffset) {
+                 const bool badX = x < -kMaxOffset || x > kMaxOffset;
+                 Mivo_MessageBoxId(this, kKartoEditRangeTitle, badX ? kKartoEditBadX : kKartoEditBadY,
+                                   int(-kMaxOffset), int(kMaxOffset));
+                 m_jogPad.SetEnabled(true);
+                 return;
+             }
+             if (settings) {
+                 settings->m_nLaserOffsetX = x;
+                 settings->m_nLaserOffsetY = y;
+             }
+             Mivo_SetPointerOffsetX(x);
+             Mivo_SetPointerOffsetY(y);
+             Finish(QV_FourCC("ok  "));
+         });
+}
+
+void CQV_MivoDovrelKarto1CalibrateDialog::Finish(uint64_t code)
+{
+    CQV_MivoDeviceDovrelKarto* karto = m_pDriver;
+    CQV_MivoCutterSettings* settings = m_pCutter ? m_pCutter->GetSettings() : nullptr;
+    const bool keepLaser = settings && settings->m_nCutMode == CQV_MivoCutterSettings::CUTMODE_CENTER;
+    if (!karto) {
+        EndDialog(int64_t(code));
+        return;
+    }
+    m_bWaiting = true;
+    m_pWorker->Post(karto, kKartoCalMovingHead,
+                    [karto, keepLaser](CQV_MivoProgress*) {
+                        const bool laserOff = keepLaser || karto->OnPathEnd(false);
+                        karto->EndJob(1);
+                        karto->CloseJob();
+                        return laserOff;
+                    },
+                    [this, code](bool, bool) {
+                        m_bWaiting = false;
+                        EndDialog(int64_t(code));
+                    });
+}
+
+void CQV_MivoDovrelKarto1CalibrateDialog::OnPrevious()
+{
+    if (m_bWaiting)
+        return;
+    const int64_t step = std::max<int64_t>(m_nStep - 1, 0);
+    if (step != 1 || m_nStep != 2 || !m_pDriver) {
+        ShowStep(step);
+        return;
+    }
+    // Back to the blade: the laser goes out first.
+    CQV_MivoDeviceDovrelKarto* karto = m_pDriver;
+    Post(kKartoCalMovingHead, [karto](CQV_MivoProgress*) { return karto->OnPathEnd(false); },
+         [this](bool ok) {
+             if (!ok) {
+                 ReportDeviceError();
+                 return;
+             }
+             ShowStep(1);
+         });
+}
+
+void CQV_MivoDovrelKarto1CalibrateDialog::OnHeadPosition(int64_t, int64_t)
+{
+    if (m_nStep > 0)
+        OnNext();
+}
+
+int CQV_MivoDovrelKarto1CalibrateDialog::OnCommand(uint64_t command, int64_t*)
+{
+    CQV_MivoDeviceDovrelKarto* karto = m_pDriver;
+    switch (command) {
+    case QV_FourCC("bNxt"): OnNext(); return 1;
+    case QV_FourCC("bPrv"): OnPrevious(); return 1;
+    case QV_FourCC("bLaz"):
+        if (karto)
+            Post(kKartoCalMovingHead, [karto](CQV_MivoProgress*) { return karto->OnPathStart(false); },
+                 [this](bool ok) {
+                     if (!ok)
+                         ReportDeviceError();
+                 });
+        return 1;
+    case QV_FourCC("bMat"): {
+        if (!karto)
+            return 1;
+        CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+        Post(kKartoCalLoadingMat,
+             [karto, document](CQV_MivoProgress* p) { return karto->OpenForControl(document, p) && karto->LoadMat(); },
+             [this](bool ok) {
+                 if (!ok)
+                     ReportDeviceError();
+             });
+        return 1;
+    }
+    case QV_FourCC("bEdt"):
+        m_pWorker->Cancel();
+        if (karto) {
+            m_bWaiting = true;
+            m_pWorker->Post(karto, kKartoCalMovingHead,
+                            [karto](CQV_MivoProgress*) {
+                                karto->EndJob(1);
+                                return karto->CloseJob();
+                            },
+                            [this](bool, bool) {
+                                m_bWaiting = false;
+                                ShowStep(0);
+                                EndDialog(int64_t(QV_FourCC("bEdt")));
+                            });
+        } else {
+            EndDialog(int64_t(command));
+        }
+        return 1;
+    case QV_FourCC("not!"):
+        // A wait still running ends first.
+        m_pWorker->Cancel();
+        Finish(command);
         return 1;
     default: return 0;
     }

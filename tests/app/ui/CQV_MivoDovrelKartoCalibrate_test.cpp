@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,7 +14,12 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutter_Dovrel.h"
+#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
+#include "app/ui/CQV_MivoJogDeviceWorker.h"
+#include "tests/support/FakeKartoCutter.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoDovrelKartoCalibrate.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -22,6 +28,7 @@
 #include "tests/support/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "toolkit/ui/CQVNS_EventPump.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 
 namespace {
@@ -241,5 +248,236 @@ TEST(KartoCalibrateEdit, ScreenshotOfTheEditor)
         saved = w->grab().save(QString::fromStdString(dir + "/karto_calibrate_edit.png"));
         KartoCalEditClick(w, "bCancel");
     }});
+    EXPECT_TRUE(saved);
+}
+
+// ---- the first generation's guided calibration against the fake cutter
+
+namespace {
+
+class KartoCal1Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QV_TestQtApp();
+        ASSERT_TRUE(QV_LoadDefaultStringBundle());
+        ASSERT_TRUE(m_Cutter.IsReady());
+        CQV_MivoDevice::s_nSleepScale = 0;
+        Mivo_SetCutOffsetX(0);
+        Mivo_SetCutOffsetY(0);
+        Mivo_SetPointerOffsetX(0);
+        Mivo_SetPointerOffsetY(0);
+        m_pList = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+        if (!m_pList)
+            m_pList = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
+        m_pList->Add(&m_Model);
+        m_pList->SetCurrent(&m_Model);
+        CQV_MivoCutterSettings& s = m_Model.m_Settings;
+        s.m_nConnectionKind = QV_PORT_SERIAL;
+        s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_Cutter.Path().c_str();
+        s.m_Serial.nFlowControl = 0;
+        s.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
+        m_Device.m_nQueryReplyMs = 3000;
+    }
+    void TearDown() override
+    {
+        m_Device.CloseJob();
+        m_pList->Remove(&m_Model, false);
+        CQV_MivoDevice::s_nSleepScale = 1;
+        Mivo_SetPointerOffsetX(0);
+        Mivo_SetPointerOffsetY(0);
+    }
+
+    // Runs the steps on the window, each once the window waits for no answer.
+    int64_t Run(CQV_MivoDovrelKarto1CalibrateDialog& dialog, std::vector<std::function<void(QWidget*)>> steps)
+    {
+        auto s = std::make_shared<KartoCalEditSteps>();
+        s->dialog = &dialog;
+        s->steps = std::move(steps);
+        auto next = std::make_shared<std::function<void()>>();
+        *next = [s, next, &dialog] {
+            if (s->next >= s->steps.size())
+                return;
+            if (dialog.IsWaiting() || dialog.GetDeviceWorker()->IsBusy()) {
+                QTimer::singleShot(10, *next);
+                return;
+            }
+            const size_t i = s->next++;
+            s->steps[i](dialog.GetDialogImpl() ? dialog.GetDialogImpl()->GetWidget() : nullptr);
+            QTimer::singleShot(10, *next);
+        };
+        QTimer::singleShot(0, *next);
+        const int64_t code = dialog.DoModal(QV_GetAppInstance(), CQV_MivoDovrelKarto1CalibrateDialog::kController,
+                                            nullptr, 2155, nullptr);
+        s->next = s->steps.size();
+        *next = nullptr;
+        return code;
+    }
+
+    FakeKartoCutter m_Cutter;
+    CQV_MivoCutter_Dovrel m_Model;
+    CQV_MivoCutterList* m_pList = nullptr;
+    CQV_MivoDeviceDovrelKarto m_Device{&m_Model};
+    mivora_test::TestWorkspace m_Workspace;
+};
+
+} // namespace
+
+TEST_F(KartoCal1Test, TheLaserTravelCorrectsTheStoredOffset)
+{
+    const struct {
+        const char* name;
+        int64_t headX, headY;
+        bool stored;
+        int64_t x, y;
+    } cases[] = {
+        {"the spot 40 right and 10 down of the cross", 5040, 2990, true, 895, -10},
+        // 855 + 1245 would be 2100: out of range, nothing stored.
+        {"an offset of 2100 is refused", 6245, 3000, false, 855, 0},
+    };
+    for (const auto& c : cases) {
+        m_Model.m_Settings.m_nLaserOffsetX = 855;
+        m_Model.m_Settings.m_nLaserOffsetY = 0;
+        Mivo_SetPointerOffsetX(855);
+        mivora_test::ScriptedMessageBoxes boxes;
+        CQV_MivoDovrelKarto1CalibrateDialog dialog(&m_Workspace, &m_Device, &m_Model);
+        std::vector<int64_t> steps;
+        const int64_t code = Run(dialog, {[&](QWidget* w) { KartoCalEditClick(w, "bNxt"); },
+                                          [&](QWidget* w) {
+                                              steps.push_back(dialog.GetStep());
+                                              m_Cutter.m_nHeadX = 5000;
+                                              m_Cutter.m_nHeadY = 3000;
+                                              KartoCalEditClick(w, "bNxt");
+                                          },
+                                          [&](QWidget* w) {
+                                              steps.push_back(dialog.GetStep());
+                                              m_Cutter.m_nHeadX = c.headX;
+                                              m_Cutter.m_nHeadY = c.headY;
+                                              KartoCalEditClick(w, "bNxt");
+                                          },
+                                          [&](QWidget* w) {
+                                              steps.push_back(dialog.GetStep());
+                                              KartoCalEditClick(w, "bCancel");
+                                          }});
+        EXPECT_EQ(dialog.m_nReferenceX, 5000) << c.name;
+        EXPECT_EQ(dialog.m_nReferenceY, 3000) << c.name;
+        EXPECT_EQ(m_Model.m_Settings.m_nLaserOffsetX, c.x) << c.name;
+        EXPECT_EQ(m_Model.m_Settings.m_nLaserOffsetY, c.y) << c.name;
+        EXPECT_EQ(Mivo_GetPointerOffsetX(), c.x) << c.name;
+        if (c.stored) {
+            EXPECT_EQ(code, int64_t(QV_FourCC("ok  "))) << c.name;
+            EXPECT_EQ(steps, (std::vector<int64_t>{1, 2})) << c.name;
+            EXPECT_EQ(Mivo_GetPointerOffsetY(), c.y) << c.name;
+            EXPECT_EQ(boxes.GetCount(), 0u) << c.name;
+        } else {
+            EXPECT_EQ(code, int64_t(QV_FourCC("not!"))) << c.name;
+            EXPECT_EQ(steps, (std::vector<int64_t>{1, 2, 2})) << c.name << ": the window stays at its step";
+            ASSERT_EQ(boxes.GetCount(), 1u) << c.name;
+            EXPECT_EQ(boxes.GetShown()[0].text,
+                      "The X value must lie between -2000 and 2000. Type a value in that range.")
+                << c.name;
+        }
+        m_Device.CloseJob();
+        m_Cutter.ReceivedWhenQuiet();
+        m_Cutter.ClearReceived();
+    }
+}
+
+TEST_F(KartoCal1Test, PreviousFromTheLaserStepPutsTheLaserOutFirst)
+{
+    CQV_MivoDovrelKarto1CalibrateDialog dialog(&m_Workspace, &m_Device, &m_Model);
+    std::string beforeBack, afterBack;
+    int64_t stepAfter = -1;
+    Run(dialog, {[&](QWidget* w) { KartoCalEditClick(w, "bNxt"); },
+                 [&](QWidget* w) { KartoCalEditClick(w, "bNxt"); },
+                 [&](QWidget* w) {
+                     beforeBack = m_Cutter.ReceivedWhenQuiet();
+                     m_Cutter.ClearReceived();
+                     KartoCalEditClick(w, "bPrv");
+                 },
+                 [&](QWidget* w) {
+                     stepAfter = dialog.GetStep();
+                     afterBack = m_Cutter.ReceivedWhenQuiet();
+                     KartoCalEditClick(w, "bCancel");
+                 }});
+    EXPECT_NE(beforeBack.find("!POF;"), std::string::npos) << "the cross was cut: " << beforeBack;
+    EXPECT_EQ(afterBack, "!LOF;");
+    EXPECT_EQ(stepAfter, 1);
+}
+
+TEST_F(KartoCal1Test, NoMatStaysAtTheIntroductionWithTheReasonInWords)
+{
+    m_Cutter.m_bReady = false;
+    mivora_test::ScriptedMessageBoxes boxes;
+    CQV_MivoDovrelKarto1CalibrateDialog dialog(&m_Workspace, &m_Device, &m_Model);
+    int64_t step = -1;
+    Run(dialog, {[&](QWidget* w) { KartoCalEditClick(w, "bNxt"); },
+                 [&](QWidget* w) {
+                     step = dialog.GetStep();
+                     KartoCalEditClick(w, "bCancel");
+                 }});
+    EXPECT_EQ(step, 0);
+    ASSERT_GE(boxes.GetCount(), 1u);
+    EXPECT_EQ(boxes.GetShown()[0].title, "No Mat Loaded");
+}
+
+// The calibration's driver calls wait on the worker: the main thread's 10 ms timer
+// keeps its pace while the cutter says nothing, and Cancel ends the wait within half
+// a second with the window at its step.
+TEST_F(KartoCal1Test, ASilentCutterKeepsTheWindowFreeAndCancelEndsTheWait)
+{
+    CQV_MivoDovrelKarto1CalibrateDialog dialog(&m_Workspace, &m_Device, &m_Model);
+    QElapsedTimer clock;
+    int64_t last = 0, worst = 0, cancelTook = -1, step = -1;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const int64_t now = clock.elapsed();
+        worst = std::max(worst, now - last);
+        last = now;
+    });
+    QElapsedTimer cancelClock;
+    QTimer cancelAfter;
+    cancelAfter.setSingleShot(true);
+    QObject::connect(&cancelAfter, &QTimer::timeout, [&] {
+        cancelClock.start();
+        dialog.GetDeviceWorker()->Cancel();
+    });
+    Run(dialog, {[&](QWidget* w) { KartoCalEditClick(w, "bNxt"); },
+                 [&](QWidget* w) {
+                     m_Cutter.m_bSilent = true;
+                     m_Device.m_nQueryReplyMs = 20000;
+                     clock.start();
+                     tick.start(10);
+                     cancelAfter.start(1500);
+                     KartoCalEditClick(w, "bNxt");
+                 },
+                 [&](QWidget* w) {
+                     cancelTook = cancelClock.isValid() ? cancelClock.elapsed() : -1;
+                     tick.stop();
+                     step = dialog.GetStep();
+                     m_Cutter.m_bSilent = false;
+                     m_Device.m_nQueryReplyMs = 3000;
+                     KartoCalEditClick(w, "bCancel");
+                 }});
+    EXPECT_GE(cancelTook, 0);
+    EXPECT_LT(cancelTook, 500) << "Cancel ended the driver's wait";
+    EXPECT_LT(worst, 100) << "the main thread kept its 10 ms timer";
+    EXPECT_EQ(step, 1) << "the window stays at its step";
+    EXPECT_EQ(dialog.GetDeviceWorker()->GetProgressShownCount(), 1) << "the progress window came after half a second";
+}
+
+TEST_F(KartoCal1Test, ScreenshotOfTheLaserStep)
+{
+    const char* folder = std::getenv("MIVORA_SCREENSHOT_DIR");
+    mivora_test::TempDir temp;
+    const std::string dir = folder ? std::string(folder) : temp.path;
+    CQV_MivoDovrelKarto1CalibrateDialog dialog(&m_Workspace, &m_Device, &m_Model);
+    bool saved = false;
+    Run(dialog, {[&](QWidget* w) { KartoCalEditClick(w, "bNxt"); },
+                 [&](QWidget* w) { KartoCalEditClick(w, "bNxt"); },
+                 [&](QWidget* w) {
+                     saved = w->grab().save(QString::fromStdString(dir + "/karto1_calibrate_laser.png"));
+                     KartoCalEditClick(w, "bCancel");
+                 }});
     EXPECT_TRUE(saved);
 }
