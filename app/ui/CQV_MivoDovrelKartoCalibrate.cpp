@@ -6,6 +6,7 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
@@ -31,6 +32,13 @@ constexpr unsigned long kKartoCalMovingHead = 3278;
 constexpr unsigned long kKartoCalLoadingMat = 3279;
 constexpr int64_t kKartoCalPadSide = 128;
 constexpr int64_t kKartoCalNoMatError = 3;
+constexpr unsigned long kKartoCalErrorTitle = 10000;
+constexpr unsigned long kKartoCalHeadTooLowText = 3171;
+constexpr unsigned long kKartoCalBadOriginX = 3325;
+constexpr unsigned long kKartoCalBadOriginY = 3326;
+constexpr unsigned long kKartoCalUnloadingMat = 3280;
+constexpr int64_t kKartoCalUnloadPauseMs = 2000;
+constexpr int64_t kKartoCalReturnToStart = 256;
 
 // The hint page of a window, or an empty view where it is missing.
 void KartoEditShowHint(CQV_WebBrowserControl& view, const char* pFolder, const char* pPage)
@@ -65,6 +73,19 @@ double KartoEditFromDevice(int64_t unit, double value, double perInch)
     case 1: return value / perInch * kKartoEditMmPerInch;
     default: return value;
     }
+}
+
+// A step's driver call on the window's worker; the window waits until the answer,
+// which a cancel drops.
+void KartoPostStep(CQV_MivoJogDeviceWorker& worker, CQV_MivoDevice* pDevice, bool& waiting, unsigned long taskTextId,
+                   std::function<bool(CQV_MivoProgress*)> work, std::function<void(bool)> answer)
+{
+    waiting = true;
+    worker.Post(pDevice, taskTextId, std::move(work), [&waiting, answer = std::move(answer)](bool ok, bool cancelled) {
+        waiting = false;
+        if (!cancelled && answer)
+            answer(ok);
+    });
 }
 
 } // namespace
@@ -277,12 +298,7 @@ void CQV_MivoDovrelKarto1CalibrateDialog::ShowStep(int64_t step)
 void CQV_MivoDovrelKarto1CalibrateDialog::Post(unsigned long taskTextId, std::function<bool(CQV_MivoProgress*)> work,
                                                std::function<void(bool)> answer)
 {
-    m_bWaiting = true;
-    m_pWorker->Post(m_pDriver, taskTextId, std::move(work), [this, answer = std::move(answer)](bool ok, bool cancelled) {
-        m_bWaiting = false;
-        if (!cancelled && answer)
-            answer(ok);
-    });
+    KartoPostStep(*m_pWorker, m_pDriver, m_bWaiting, taskTextId, std::move(work), std::move(answer));
 }
 
 void CQV_MivoDovrelKarto1CalibrateDialog::ReportDeviceError()
@@ -487,6 +503,293 @@ int CQV_MivoDovrelKarto1CalibrateDialog::OnCommand(uint64_t command, int64_t*)
         m_pWorker->Cancel();
         Finish(command);
         return 1;
+    default: return 0;
+    }
+}
+
+// ---- the second generation's mat origin
+
+namespace {
+
+void KartoMatPadPosition(int64_t* pX, int64_t* pY, void* pUser)
+{
+    static_cast<CQV_MivoDovrelKarto2CalibrateMatOriginDialog*>(pUser)->OnHeadPosition(*pX, *pY);
+}
+
+// The driver open for control, or opened now with the document.
+bool KartoMatEnsureOpen(CQV_MivoDeviceDovrelKarto2* karto, CQV_MivoData* document, CQV_MivoProgress* p)
+{
+    return karto->m_bOpened || karto->OpenForControl(document, p);
+}
+
+} // namespace
+
+CQV_MivoDovrelKarto2CalibrateMatOriginDialog::CQV_MivoDovrelKarto2CalibrateMatOriginDialog(
+    CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDevice* pDevice, CQV_MivoCutter* pCutter)
+    : CQV_MivoCutterWindow(pCutter),
+      m_pWorkspace(pWorkspace),
+      m_pDriver(dynamic_cast<CQV_MivoDeviceDovrelKarto2*>(pDevice)),
+      m_jogPad(this, pDevice, pWorkspace ? pWorkspace->GetCurrentData() : nullptr, kKartoCalPadSide),
+      m_pWorker(std::make_unique<CQV_MivoJogDeviceWorker>(this))
+{
+    if (m_pDriver)
+        m_pDriver->m_bJobBegun = false;
+    m_jogPad.SetDeviceWorker(m_pWorker.get());
+    m_jogPad.SetPositionCallback(&KartoMatPadPosition, this);
+}
+
+CQV_MivoDovrelKarto2CalibrateMatOriginDialog::~CQV_MivoDovrelKarto2CalibrateMatOriginDialog()
+{
+    m_pWorker.reset();
+    m_jogPad.SetDeviceWorker(nullptr);
+}
+
+bool CQV_MivoDovrelKarto2CalibrateMatOriginDialog::OnInitDialog()
+{
+    AttachControl(QV_FourCC("uHlp"), &m_hint);
+    AttachControl(QV_FourCC("uDir"), &m_jogPad);
+    AttachControl(QV_FourCC("bPrv"), &m_buttonPrevious);
+    AttachControl(QV_FourCC("bNxt"), &m_buttonNext);
+    AttachControl(QV_FourCC("bLzr"), &m_buttonLaser);
+    AttachControl(QV_FourCC("bMat"), &m_buttonLoadMat);
+    AttachControl(QV_FourCC("bUnm"), &m_buttonUnloadMat);
+    ShowStep(0);
+    return true;
+}
+
+void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::Post(unsigned long taskTextId,
+                                                        std::function<bool(CQV_MivoProgress*)> work,
+                                                        std::function<void(bool)> answer)
+{
+    KartoPostStep(*m_pWorker, m_pDriver, m_bWaiting, taskTextId, std::move(work), std::move(answer));
+}
+
+void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::ShowDeviceProblem()
+{
+    const int64_t error = m_pDriver ? m_pDriver->GetError() : 0;
+    if (!m_pDriver)
+        Mivo_MessageBoxId(this, kKartoCalNoCutterTitle, kKartoCalNoCutterText);
+    else if (error == kKartoCalNoMatError || error == kMivoKarto2ErrNoMat)
+        Mivo_MessageBoxId(this, kKartoCalNoMatTitle, kKartoCalNoMatText);
+    else if (error == kMivoKarto2ErrHeadTooLow)
+        Mivo_MessageBoxId(this, kKartoCalErrorTitle, kKartoCalHeadTooLowText);
+    else if (m_pWorkspace)
+        m_pWorkspace->ShowCutterError(m_pCutter ? m_pCutter->m_Kind : CQV_MivoWorkspaceUI::kCutterKindKarto2, error,
+                                      this);
+    else
+        Mivo_MessageBoxId(this, kKartoCalNoCutterTitle, kKartoCalNoCutterText);
+}
+
+void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::ShowStep(int64_t step)
+{
+    m_nStep = step;
+    static const char* const kPages[] = {"intro.html", "calibrate_laser.html", "unloadmat.html", "loadmat.html",
+                                         "movelaser.html"};
+    if (step < 0 || step > 4)
+        return;
+    if (step < 4) {
+        KartoEditShowHint(m_hint, "karto2/CalibrateOrigin", kPages[step]);
+        m_buttonLaser.Enable(step >= 1);
+        m_buttonLoadMat.Enable(step >= 3);
+        m_buttonUnloadMat.Enable(step >= 2);
+        m_jogPad.Show(false);
+        if (step == 0) {
+            m_buttonPrevious.Enable(false);
+            m_buttonNext.Enable(true);
+            m_jogPad.SetCenterMode(0);
+            m_jogPad.SetEnabled(false);
+        }
+        if (step == 3) {
+            m_buttonNext.SetTextId(kKartoCalNextText);
+            if (CQV_MivoDeviceDovrelKarto2* karto = m_pDriver)
+                Post(kKartoCalMovingHead, [karto](CQV_MivoProgress*) { return karto->EndJob(kKartoCalReturnToStart); },
+                     nullptr);
+        }
+        return;
+    }
+    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
+    if (!karto) {
+        ShowDeviceProblem();
+        ShowStep(3);
+        return;
+    }
+    CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+    auto opened = std::make_shared<bool>(false);
+    // Open, begin a job, laser on (the spot where the blade was), then the spot to
+    // the origin stored so far.
+    Post(kKartoCalConnecting,
+         [karto, document, opened](CQV_MivoProgress* p) {
+             if (!KartoMatEnsureOpen(karto, document, p))
+                 return false;
+             *opened = true;
+             if (!karto->BeginJob() || !karto->OnPathStart(true))
+                 return false;
+             karto->MoveToPointerOrigin();
+             return true;
+         },
+         [this, opened](bool ok) {
+             if (!*opened) {
+                 ShowDeviceProblem();
+                 ShowStep(3);
+                 return;
+             }
+             if (!ok)
+                 ShowDeviceProblem();
+             m_jogPad.EndJogSession(false);
+             KartoEditShowHint(m_hint, "karto2/CalibrateOrigin", "movelaser.html");
+             m_buttonLaser.Enable(true);
+             m_buttonLoadMat.Enable(true);
+             m_buttonUnloadMat.Enable(true);
+             m_jogPad.Show(true);
+             m_jogPad.SetEnabled(true);
+             m_buttonPrevious.Enable(true);
+             m_buttonNext.Enable(true);
+             m_buttonNext.SetTextId(kKartoCalDoneText);
+             m_jogPad.SetCenterMode(2);
+         });
+}
+
+bool CQV_MivoDovrelKarto2CalibrateMatOriginDialog::StoreOrigin(int64_t headX, int64_t headY)
+{
+    CQV_MivoCutterSettings* settings = m_pCutter ? m_pCutter->GetSettings() : nullptr;
+    if (!settings)
+        return false;
+    const int64_t x = headX - settings->m_nLaserOffsetX;
+    const int64_t y = std::max<int64_t>(0, headY - settings->m_nLaserOffsetY);
+    if (x < -kMaxOrigin || x > kMaxOrigin || y > kMaxOrigin) {
+        Mivo_MessageBoxId(this, kKartoEditRangeTitle, x < -kMaxOrigin || x > kMaxOrigin ? kKartoCalBadOriginX
+                                                                                          : kKartoCalBadOriginY,
+                          int(-kMaxOrigin), int(kMaxOrigin));
+        return false;
+    }
+    settings->m_nBladeOriginOffsetX = x;
+    settings->m_nBladeOriginOffsetY = y;
+    return true;
+}
+
+void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::OnNext()
+{
+    if (m_bWaiting)
+        return;
+    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
+    if (m_nStep == 4) {
+        m_jogPad.SetEnabled(false);
+        auto head = std::make_shared<std::pair<int64_t, int64_t>>(0, 0);
+        // The tracked position is the worker's: read it there, after the moves.
+        Post(0,
+             [karto, head](CQV_MivoProgress*) {
+                 if (!karto)
+                     return false;
+                 *head = {karto->m_nHeadPosX, karto->m_nHeadPosY};
+                 return true;
+             },
+             [this, head](bool ok) {
+                 if (!ok || !StoreOrigin(head->first, head->second)) {
+                     if (!ok)
+                         ShowDeviceProblem();
+                     m_jogPad.SetEnabled(true);
+                     return;
+                 }
+                 EndSession(QV_FourCC("ok  "));
+             });
+        return;
+    }
+    if (m_nStep == 3)
+        m_jogPad.SetEnabled(true);
+    if (m_nStep == 1) {
+        if (!karto) {
+            ShowDeviceProblem();
+            return;
+        }
+        CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+        Post(kKartoCalConnecting, [karto, document](CQV_MivoProgress* p) { return karto->OpenForControl(document, p); },
+             [this](bool ok) {
+                 if (!ok) {
+                     ShowDeviceProblem();
+                     return;
+                 }
+                 ShowStep(2);
+             });
+        return;
+    }
+    ShowStep(std::min<int64_t>(m_nStep + 1, 4));
+}
+
+void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::OnPrevious()
+{
+    if (!m_bWaiting)
+        ShowStep(std::max<int64_t>(m_nStep - 1, 0));
+}
+
+void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::OnHeadPosition(int64_t, int64_t)
+{
+    if (m_nStep > 0)
+        OnNext();
+}
+
+void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::EndSession(uint64_t code)
+{
+    m_nResult = code;
+    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
+    if (!karto) {
+        EndDialog(int64_t(code));
+        return;
+    }
+    CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+    m_bWaiting = true;
+    m_pWorker->Post(karto, kKartoCalMovingHead,
+                    [karto, document](CQV_MivoProgress* p) {
+                        if (karto->m_bJobBegun && KartoMatEnsureOpen(karto, document, p)) {
+                            karto->BeginJob();
+                            karto->OnPathEnd(false);
+                            karto->EndJob(kKartoCalReturnToStart);
+                        }
+                        return karto->CloseJob();
+                    },
+                    [this, code](bool, bool) {
+                        m_bWaiting = false;
+                        EndDialog(int64_t(code));
+                    });
+}
+
+int CQV_MivoDovrelKarto2CalibrateMatOriginDialog::OnCommand(uint64_t command, int64_t*)
+{
+    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
+    CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+    switch (command) {
+    case QV_FourCC("bNxt"): OnNext(); return 1;
+    case QV_FourCC("bPrv"): OnPrevious(); return 1;
+    case QV_FourCC("bLzr"):
+    case QV_FourCC("not!"):
+        m_pWorker->Cancel();
+        EndSession(command);
+        return 1;
+    case QV_FourCC("bMat"):
+    case QV_FourCC("bUnm"): {
+        const bool load = command == QV_FourCC("bMat");
+        CQV_ControlButton& button = load ? m_buttonLoadMat : m_buttonUnloadMat;
+        if (!karto) {
+            ShowDeviceProblem();
+            return 1;
+        }
+        button.Enable(false);
+        Post(load ? kKartoCalLoadingMat : kKartoCalUnloadingMat,
+             [karto, document, load](CQV_MivoProgress* p) {
+                 if (!KartoMatEnsureOpen(karto, document, p))
+                     return false;
+                 if (load)
+                     return karto->LoadMat();
+                 const bool ok = karto->UnloadMat();
+                 karto->PauseMs(kKartoCalUnloadPauseMs);
+                 return ok;
+             },
+             [this, &button](bool ok) {
+                 if (!ok)
+                     ShowDeviceProblem();
+                 button.Enable(true);
+             });
+        return 1;
+    }
     default: return 0;
     }
 }

@@ -20,6 +20,7 @@ class CQV_MivoCutter;
 class CQV_MivoCutterSettings;
 class CQV_MivoDevice;
 class CQV_MivoDeviceDovrelKarto;
+class CQV_MivoDeviceDovrelKarto2;
 class CQV_MivoJogDeviceWorker;
 class CQV_MivoProgress;
 class CQV_MivoWorkspaceUI;
@@ -68,6 +69,59 @@ protected:
     virtual void ReportDeviceError();
     // Ends the driver's job (laser off unless the cut aims with it) and the run.
     void Finish(uint64_t code);
+
+    std::unique_ptr<CQV_MivoJogDeviceWorker> m_pWorker;
+    bool m_bWaiting = false;
+};
+
+// The second generation's mat origin: where the mat's printed origin lies from the
+// point where the cutter took the mat in. The user unloads and reloads the mat, the
+// laser points where the origin is believed to be and the user jogs it onto the
+// origin mark; the origin is the head less the laser offset. Driver calls run on
+// the window's device worker, which the jog pad shares.
+class CQV_MivoDovrelKarto2CalibrateMatOriginDialog : public CQV_MivoCutterWindow {
+public:
+    static constexpr const char* kController = "CQVNS_MivoCalibrateMatOriginWindowController_Karto2";
+    // The range the settings accept when they are loaded.
+    static constexpr int64_t kMaxOrigin = 5000;
+
+    CQV_MivoDovrelKarto2CalibrateMatOriginDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDevice* pDevice,
+                                                 CQV_MivoCutter* pCutter);
+    ~CQV_MivoDovrelKarto2CalibrateMatOriginDialog() override;
+
+    bool OnInitDialog() override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+    virtual void ShowStep(int64_t step);
+    virtual void OnNext();
+    virtual void OnPrevious();
+    virtual void OnHeadPosition(int64_t x, int64_t y);
+    // The origin from a tracked head position and the laser offset; false (and the
+    // reason in words) when it lies outside the accepted range.
+    bool StoreOrigin(int64_t headX, int64_t headY);
+
+    int64_t GetStep() const { return m_nStep; }
+    bool IsWaiting() const { return m_bWaiting; }
+    CQV_MivoJogDeviceWorker* GetDeviceWorker() const { return m_pWorker.get(); }
+
+    CQV_MivoWorkspaceUI* m_pWorkspace;      // not owned
+    CQV_MivoDeviceDovrelKarto2* m_pDriver;  // not owned
+    CQV_MivoControlBladeMoverDovrelKarto2 m_jogPad;
+    CQV_WebBrowserControl m_hint;
+    CQV_ControlButton m_buttonNext;
+    CQV_ControlButton m_buttonPrevious;
+    CQV_ControlButton m_buttonLaser;
+    CQV_ControlButton m_buttonLoadMat;
+    CQV_ControlButton m_buttonUnloadMat;
+    int64_t m_nStep = 0;
+    uint64_t m_nResult = 0;
+
+protected:
+    void Post(unsigned long taskTextId, std::function<bool(CQV_MivoProgress*)> work, std::function<void(bool)> answer);
+    // The driver's error in words: no mat, the head too low, or no cutter.
+    virtual void ShowDeviceProblem();
+    // Laser off and the head back where the job began when a job was begun; the port
+    // closed in every case; then the run ends with the code.
+    void EndSession(uint64_t code);
 
     std::unique_ptr<CQV_MivoJogDeviceWorker> m_pWorker;
     bool m_bWaiting = false;

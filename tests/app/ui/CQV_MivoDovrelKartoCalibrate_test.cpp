@@ -17,7 +17,9 @@
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
+#include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "app/ui/CQV_MivoCutUI.h"
@@ -479,5 +481,102 @@ TEST_F(KartoCal1Test, ScreenshotOfTheLaserStep)
                      saved = w->grab().save(QString::fromStdString(dir + "/karto1_calibrate_laser.png"));
                      KartoCalEditClick(w, "bCancel");
                  }});
+    EXPECT_TRUE(saved);
+}
+
+// ---- the second generation's mat origin
+
+TEST(KartoMatOrigin, TheOriginIsTheTrackedHeadLessTheLaserOffset)
+{
+    QV_TestQtApp();
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
+    const struct {
+        const char* name;
+        int64_t headX, headY;
+        bool stored;
+        int64_t x, y;
+    } cases[] = {
+        {"head (1500, 1000), offset (-20, 892)", 1500, 1000, true, 1520, 108},
+        {"a y below the offset is stored as 0", 1500, 800, true, 1520, 0},
+        // Beyond what the settings accept on loading: refused, nothing stored.
+        {"an x of 5020 is refused", 5000, 1000, false, 7, 812},
+    };
+    for (const auto& c : cases) {
+        KartoCalEditCutter cutter(60);
+        cutter.m_Settings.m_nLaserOffsetX = -20;
+        cutter.m_Settings.m_nLaserOffsetY = 892;
+        cutter.m_Settings.m_nBladeOriginOffsetX = 7;
+        cutter.m_Settings.m_nBladeOriginOffsetY = 812;
+        mivora_test::ScriptedMessageBoxes boxes;
+        CQV_MivoDovrelKarto2CalibrateMatOriginDialog dialog(nullptr, nullptr, &cutter);
+        EXPECT_EQ(dialog.StoreOrigin(c.headX, c.headY), c.stored) << c.name;
+        EXPECT_EQ(cutter.m_Settings.m_nBladeOriginOffsetX, c.x) << c.name;
+        EXPECT_EQ(cutter.m_Settings.m_nBladeOriginOffsetY, c.y) << c.name;
+        EXPECT_EQ(boxes.GetCount(), c.stored ? 0u : 1u) << c.name;
+        if (!c.stored && boxes.GetCount() == 1) {
+            EXPECT_NE(boxes.GetShown()[0].text.find("between -5000 and 5000"), std::string::npos) << c.name;
+        }
+    }
+}
+
+TEST(KartoMatOrigin, NextAtTheLastStepStoresTheOriginAndEnds)
+{
+    QV_TestQtApp();
+    CQV_MivoCutter_DovrelKarto2 model;
+    KartoCalEditCutter cutter(60);
+    cutter.m_Settings.m_nLaserOffsetX = -20;
+    cutter.m_Settings.m_nLaserOffsetY = 892;
+    CQV_MivoDeviceDovrelKarto2 driver(&model);
+    CQV_MivoDovrelKarto2CalibrateMatOriginDialog dialog(nullptr, &driver, &cutter);
+    std::vector<int64_t> steps;
+    auto s = std::make_shared<KartoCalEditSteps>();
+    s->dialog = &dialog;
+    s->steps = {[&](QWidget* w) {
+                    KartoCalEditClick(w, "bNxt");
+                    steps.push_back(dialog.GetStep());
+                    // Previous keeps the introduction's state until the last step;
+                    // going back is held at the first step.
+                    auto* previous = w->findChild<QPushButton*>("bPrv");
+                    ASSERT_NE(previous, nullptr);
+                    EXPECT_FALSE(previous->isEnabled());
+                    dialog.OnPrevious();
+                    dialog.OnPrevious();
+                    steps.push_back(dialog.GetStep());
+                },
+                [&](QWidget*) {
+                    dialog.m_nStep = 4;
+                    driver.m_nHeadPosX = 1500;
+                    driver.m_nHeadPosY = 1000;
+                    dialog.OnNext();
+                }};
+    QTimer::singleShot(0, [s] { KartoCalEditRunNext(s); });
+    const int64_t code = dialog.DoModal(QV_GetAppInstance(), CQV_MivoDovrelKarto2CalibrateMatOriginDialog::kController,
+                                        nullptr, 2958, nullptr);
+    s->next = s->steps.size();
+    EXPECT_EQ(code, int64_t(QV_FourCC("ok  ")));
+    EXPECT_EQ(steps, (std::vector<int64_t>{1, 0}));
+    EXPECT_EQ(cutter.m_Settings.m_nBladeOriginOffsetX, 1520);
+    EXPECT_EQ(cutter.m_Settings.m_nBladeOriginOffsetY, 108);
+}
+
+TEST(KartoMatOrigin, ScreenshotOfTheIntroduction)
+{
+    QV_TestQtApp();
+    const char* folder = std::getenv("MIVORA_SCREENSHOT_DIR");
+    mivora_test::TempDir temp;
+    const std::string dir = folder ? std::string(folder) : temp.path;
+    KartoCalEditCutter cutter(60);
+    CQV_MivoDovrelKarto2CalibrateMatOriginDialog dialog(nullptr, nullptr, &cutter);
+    bool saved = false;
+    auto s = std::make_shared<KartoCalEditSteps>();
+    s->dialog = &dialog;
+    s->steps = {[&](QWidget* w) {
+        saved = w->grab().save(QString::fromStdString(dir + "/karto2_mat_origin.png"));
+        KartoCalEditClick(w, "bCancel");
+    }};
+    QTimer::singleShot(0, [s] { KartoCalEditRunNext(s); });
+    dialog.DoModal(QV_GetAppInstance(), CQV_MivoDovrelKarto2CalibrateMatOriginDialog::kController, nullptr, 2958,
+                   nullptr);
+    s->next = s->steps.size();
     EXPECT_TRUE(saved);
 }
