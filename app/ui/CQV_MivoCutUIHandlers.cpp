@@ -11,6 +11,7 @@
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
 #include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/CQV_MivoDovrelKartoCalibrate.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
@@ -159,15 +160,43 @@ MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutAltDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateHpglPrint2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateCalibrateDialog)
-MIVO_CUT_NO_WINDOW_YET(CreateKarto1CalibrateDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateKarto2CalibrateDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateCalibrateEditDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateSilhouetteCalibrateEditDialog)
-MIVO_CUT_NO_WINDOW_YET(CreateKarto1CalibrateEditDialog)
-MIVO_CUT_NO_WINDOW_YET(CreateKarto2CalibrateEditDialog)
-MIVO_CUT_NO_WINDOW_YET(CreateKarto2MatOriginDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateCalibrateEditAltDialog)
 #undef MIVO_CUT_NO_WINDOW_YET
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1CalibrateDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*,
+                                                                CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
+{
+    auto* pDialog = new CQV_MivoDovrelKarto1CalibrateDialog(pWorkspace, pDevice, m_pCutter);
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2MatOriginDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*,
+                                                                CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
+{
+    auto* pDialog = new CQV_MivoDovrelKarto2CalibrateMatOriginDialog(pWorkspace, pDevice, m_pCutter);
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1CalibrateEditDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*,
+                                                                    CUT_JOB_LIST*, CQV_MivoDevice*)
+{
+    auto* pDialog = new CQV_MivoDovrelKarto1CalibrateEditDialog(m_pCutter);
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2CalibrateEditDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*,
+                                                                    CUT_JOB_LIST*, CQV_MivoDevice*)
+{
+    auto* pDialog = new CQV_MivoDovrelKarto2CalibrateEditDialog(m_pCutter);
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
 
 CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCutterSettingsDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*,
                                                                CUT_JOB_LIST*, CQV_MivoDevice*)

@@ -489,7 +489,8 @@ bool CQV_MivoCutterSettingsDialog::SaveToSettings()
         }
         for (int i = 0; i < 2; ++i)
             if (stored[i] < kCutterSettingsMinXY || stored[i] > kCutterSettingsMaxXY) {
-                Mivo_MessageBoxId(this, kCutterSettingsRangeTitle, i == 0 ? kCutterSettingsBadX : kCutterSettingsBadY);
+                Mivo_MessageBoxId(this, kCutterSettingsRangeTitle, i == 0 ? kCutterSettingsBadX : kCutterSettingsBadY,
+                                  int(kCutterSettingsMinXY), int(kCutterSettingsMaxXY));
                 ShowXY(m_nUnits, double(s->m_nUnitsPerInchX), double(s->m_nUnitsPerInchY));
                 return false;
             }

@@ -1,0 +1,795 @@
+#include "app/ui/CQV_MivoDovrelKartoCalibrate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
+#include "app/ui/CQV_MivoJogDeviceWorker.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/Mivo_MessageBox.h"
+#include "toolkit/core/CQV_Path.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/QV_CutOffsets.h"
+
+namespace {
+
+constexpr unsigned long kKartoEditRangeTitle = 10001;
+constexpr unsigned long kKartoEditBadX = 3116;
+constexpr unsigned long kKartoEditBadY = 3117;
+constexpr double kKartoEditMmPerInch = 25.4;
+constexpr unsigned long kKartoCalNextText = 1050;
+constexpr unsigned long kKartoCalDoneText = 1052;
+constexpr unsigned long kKartoCalNoMatTitle = 3084;
+constexpr unsigned long kKartoCalNoMatText = 3085;
+constexpr unsigned long kKartoCalNoCutterTitle = 3086;
+constexpr unsigned long kKartoCalNoCutterText = 3087;
+// What the progress window says the driver is doing.
+constexpr unsigned long kKartoCalConnecting = 3277;
+constexpr unsigned long kKartoCalMovingHead = 3278;
+constexpr unsigned long kKartoCalLoadingMat = 3279;
+constexpr int64_t kKartoCalPadSide = 128;
+constexpr int64_t kKartoCalNoMatError = 3;
+constexpr unsigned long kKartoCalErrorTitle = 10000;
+constexpr unsigned long kKartoCalHeadTooLowText = 3171;
+constexpr unsigned long kKartoCalBadOriginX = 3325;
+constexpr unsigned long kKartoCalBadOriginY = 3326;
+constexpr unsigned long kKartoCalUnloadingMat = 3280;
+constexpr int64_t kKartoCalUnloadPauseMs = 2000;
+constexpr int64_t kKartoCalReturnToStart = 256;
+
+// The hint page of a window, or an empty view where it is missing.
+void KartoEditShowHint(CQV_WebBrowserControl& view, const char* pFolder, const char* pPage)
+{
+    CQV_Path resources;
+    if (!QV_GetBundleResourcePath(&resources))
+        return;
+    view.NavigateFile(CQV_Path(resources.GetPathString() + "/Hints/" + pFolder + "/" + pPage));
+}
+
+// Half away from zero, as the device units are counted.
+double KartoEditRoundHalfAway(double v)
+{
+    return v > 0 ? v + 0.5 : v - 0.5;
+}
+
+// Units 0 inch, 1 mm, 2 HP-GL (device units, rounded on the way in).
+double KartoEditToDevice(int64_t unit, double value, double perInch)
+{
+    switch (unit) {
+    case 0: return value * perInch;
+    case 1: return value / kKartoEditMmPerInch * perInch;
+    case 2: return KartoEditRoundHalfAway(value);
+    default: return value;
+    }
+}
+
+double KartoEditFromDevice(int64_t unit, double value, double perInch)
+{
+    switch (unit) {
+    case 0: return value / perInch;
+    case 1: return value / perInch * kKartoEditMmPerInch;
+    default: return value;
+    }
+}
+
+// A step's driver call on the window's worker; the window waits until the answer,
+// which a cancel drops.
+void KartoPostStep(CQV_MivoJogDeviceWorker& worker, CQV_MivoDevice* pDevice, bool& waiting, unsigned long taskTextId,
+                   std::function<bool(CQV_MivoProgress*)> work, std::function<void(bool)> answer)
+{
+    waiting = true;
+    worker.Post(pDevice, taskTextId, std::move(work), [&waiting, answer = std::move(answer)](bool ok, bool cancelled) {
+        waiting = false;
+        if (!cancelled && answer)
+            answer(ok);
+    });
+}
+
+} // namespace
+
+CQV_MivoDovrelKartoCalibrateEditDialog::CQV_MivoDovrelKartoCalibrateEditDialog(CQV_MivoCutter* pCutter,
+                                                                               bool swapBoxes)
+    : CQV_MivoCutterWindow(pCutter), m_pSettings(pCutter ? pCutter->GetSettings() : nullptr), m_bSwapBoxes(swapBoxes)
+{
+}
+
+bool CQV_MivoDovrelKartoCalibrateEditDialog::OnInitDialog()
+{
+    AttachControl(QV_FourCC("eOfx"), m_bSwapBoxes ? &m_editY : &m_editX);
+    AttachControl(QV_FourCC("eOfy"), m_bSwapBoxes ? &m_editX : &m_editY);
+    AttachControl(QV_FourCC("mUni"), &m_comboUnit);
+    AttachControl(QV_FourCC("uHlp"), &m_hint);
+    m_comboUnit.ResetContent();
+    for (const char* unit : {"inch", "mm", "HP-GL"})
+        m_comboUnit.AddString(unit);
+    m_nUnit = kUnitInch;
+    m_comboUnit.SetCurSel(m_nUnit);
+    m_editX.SetCharFilter(QV_EDIT_FILTER_SIGNED_DECIMAL);
+    m_editY.SetCharFilter(QV_EDIT_FILTER_SIGNED_DECIMAL);
+    LoadControls();
+    KartoEditShowHint(m_hint, "karto/CalibrateEdit", "intro.html");
+    return true;
+}
+
+double CQV_MivoDovrelKartoCalibrateEditDialog::ToDeviceX(int64_t unit, double value) const
+{
+    return KartoEditToDevice(unit, value, m_pSettings ? double(m_pSettings->m_nUnitsPerInchX) : 1016.0);
+}
+
+double CQV_MivoDovrelKartoCalibrateEditDialog::ToDeviceY(int64_t unit, double value) const
+{
+    return KartoEditToDevice(unit, value, m_pSettings ? double(m_pSettings->m_nUnitsPerInchY) : 1016.0);
+}
+
+double CQV_MivoDovrelKartoCalibrateEditDialog::FromDeviceX(int64_t unit, double value) const
+{
+    return KartoEditFromDevice(unit, value, m_pSettings ? double(m_pSettings->m_nUnitsPerInchX) : 1016.0);
+}
+
+double CQV_MivoDovrelKartoCalibrateEditDialog::FromDeviceY(int64_t unit, double value) const
+{
+    return KartoEditFromDevice(unit, value, m_pSettings ? double(m_pSettings->m_nUnitsPerInchY) : 1016.0);
+}
+
+void CQV_MivoDovrelKartoCalibrateEditDialog::ShowValue(CQV_ControlEditBox& box, double value) const
+{
+    if (m_nUnit == kUnitHpgl)
+        box.SetInt(int64_t(std::trunc(value)), false);
+    else
+        box.SetDouble(0, 3, false, value);
+}
+
+void CQV_MivoDovrelKartoCalibrateEditDialog::ShowOffset(double deviceX, double deviceY)
+{
+    ShowValue(m_editX, FromDeviceX(m_nUnit, deviceX));
+    ShowValue(m_editY, FromDeviceY(m_nUnit, deviceY));
+}
+
+void CQV_MivoDovrelKartoCalibrateEditDialog::LoadControls()
+{
+    if (m_pSettings)
+        ShowOffset(double(m_pSettings->m_nLaserOffsetX), double(m_pSettings->m_nLaserOffsetY));
+}
+
+bool CQV_MivoDovrelKartoCalibrateEditDialog::SaveControls()
+{
+    const double x = ToDeviceX(m_nUnit, m_editX.GetDouble());
+    const double y = ToDeviceY(m_nUnit, m_editY.GetDouble());
+    auto inRange = [](double v) { return std::isfinite(v) && std::trunc(v) >= -kMaxOffset && std::trunc(v) <= kMaxOffset; };
+    if (!inRange(x)) {
+        Mivo_MessageBoxId(this, kKartoEditRangeTitle, kKartoEditBadX, int(-kMaxOffset), int(kMaxOffset));
+        return false;
+    }
+    if (!inRange(y)) {
+        Mivo_MessageBoxId(this, kKartoEditRangeTitle, kKartoEditBadY, int(-kMaxOffset), int(kMaxOffset));
+        return false;
+    }
+    const int64_t offsetX = int64_t(std::trunc(x));
+    const int64_t offsetY = int64_t(std::trunc(y));
+    if (m_pSettings) {
+        m_pSettings->m_nLaserOffsetX = offsetX;
+        m_pSettings->m_nLaserOffsetY = offsetY;
+    }
+    Mivo_SetPointerOffsetX(offsetX);
+    Mivo_SetPointerOffsetY(offsetY);
+    return true;
+}
+
+int CQV_MivoDovrelKartoCalibrateEditDialog::OnCommand(uint64_t command, int64_t*)
+{
+    switch (command) {
+    case QV_FourCC("mUni"): {
+        const double x = ToDeviceX(m_nUnit, m_editX.GetDouble());
+        const double y = ToDeviceY(m_nUnit, m_editY.GetDouble());
+        const int64_t unit = m_comboUnit.GetCurSel();
+        if (unit < kUnitInch || unit > kUnitHpgl)
+            return 1;
+        m_nUnit = unit;
+        ShowOffset(x, y);
+        return 1;
+    }
+    case QV_FourCC("bDef"):
+        if (m_pSettings) {
+            const double x = double(m_pSettings->m_nLaserOffsetDefaultX);
+            const double y = double(m_pSettings->m_nLaserOffsetDefaultY);
+            ShowValue(m_editX, m_nUnit == kUnitHpgl ? std::round(x) : FromDeviceX(m_nUnit, x));
+            ShowValue(m_editY, m_nUnit == kUnitHpgl ? std::round(y) : FromDeviceY(m_nUnit, y));
+        }
+        return 1;
+    case QV_FourCC("ok  "):
+        if (SaveControls())
+            EndDialog(int64_t(command));
+        return 1;
+    case QV_FourCC("not!"):
+        EndDialog(int64_t(command));
+        return 1;
+    default: return 0;
+    }
+}
+
+// ---- the first generation's guided calibration
+
+namespace {
+
+void KartoCal1PadPosition(int64_t* pX, int64_t* pY, void* pUser)
+{
+    static_cast<CQV_MivoDovrelKarto1CalibrateDialog*>(pUser)->OnHeadPosition(*pX, *pY);
+}
+
+} // namespace
+
+CQV_MivoDovrelKarto1CalibrateDialog::CQV_MivoDovrelKarto1CalibrateDialog(CQV_MivoWorkspaceUI* pWorkspace,
+                                                                         CQV_MivoDevice* pDevice,
+                                                                         CQV_MivoCutter* pCutter)
+    : CQV_MivoCutterWindow(pCutter),
+      m_pWorkspace(pWorkspace),
+      m_pDriver(dynamic_cast<CQV_MivoDeviceDovrelKarto*>(pDevice)),
+      m_jogPad(this, m_pDriver, kKartoCalPadSide),
+      m_pWorker(std::make_unique<CQV_MivoJogDeviceWorker>(this))
+{
+    // A cancelled wait stops a held move and puts the laser out.
+    m_pWorker->SetCancelHook([](CQV_MivoDevice* pDevice) {
+        if (auto* karto = dynamic_cast<CQV_MivoDeviceDovrelKarto*>(pDevice)) {
+            karto->SetProgress(nullptr);
+            karto->StopMove();
+            karto->OnPathEnd(false);
+        }
+    });
+    m_jogPad.SetDeviceWorker(m_pWorker.get());
+    m_jogPad.SetPositionCallback(&KartoCal1PadPosition, this);
+}
+
+CQV_MivoDovrelKarto1CalibrateDialog::~CQV_MivoDovrelKarto1CalibrateDialog()
+{
+    // The worker is joined before the pad and the driver go.
+    m_pWorker.reset();
+    m_jogPad.SetDeviceWorker(nullptr);
+}
+
+bool CQV_MivoDovrelKarto1CalibrateDialog::OnInitDialog()
+{
+    AttachControl(QV_FourCC("uHlp"), &m_hint);
+    AttachControl(QV_FourCC("uDir"), &m_jogPad);
+    AttachControl(QV_FourCC("bPrv"), &m_buttonPrevious);
+    AttachControl(QV_FourCC("bNxt"), &m_buttonNext);
+    AttachControl(QV_FourCC("bLaz"), &m_buttonLaser);
+    ShowStep(0);
+    return true;
+}
+
+void CQV_MivoDovrelKarto1CalibrateDialog::ShowStep(int64_t step)
+{
+    m_nStep = step;
+    switch (step) {
+    case 0:
+        KartoEditShowHint(m_hint, "karto/Calibrate", "intro.html");
+        m_buttonLaser.Show(false);
+        m_buttonPrevious.Enable(false);
+        m_buttonNext.Enable(true);
+        m_jogPad.SetCenterMode(0);
+        // The cutter is not open yet: the pad has nothing to move.
+        m_jogPad.SetEnabled(false);
+        break;
+    case 1:
+        KartoEditShowHint(m_hint, "karto/Calibrate", "moveblade.html");
+        m_buttonLaser.Show(false);
+        m_buttonPrevious.Enable(true);
+        m_buttonNext.Enable(true);
+        m_buttonNext.SetTextId(kKartoCalNextText);
+        m_jogPad.SetCenterMode(1);
+        m_jogPad.SetEnabled(true);
+        break;
+    case 2:
+        KartoEditShowHint(m_hint, "karto/Calibrate", "movelaser.html");
+        m_buttonLaser.Show(true);
+        m_buttonPrevious.Enable(true);
+        m_buttonNext.Enable(true);
+        m_buttonNext.SetTextId(kKartoCalDoneText);
+        m_jogPad.SetCenterMode(2);
+        m_jogPad.SetEnabled(true);
+        break;
+    default: break;
+    }
+}
+
+void CQV_MivoDovrelKarto1CalibrateDialog::Post(unsigned long taskTextId, std::function<bool(CQV_MivoProgress*)> work,
+                                               std::function<void(bool)> answer)
+{
+    KartoPostStep(*m_pWorker, m_pDriver, m_bWaiting, taskTextId, std::move(work), std::move(answer));
+}
+
+void CQV_MivoDovrelKarto1CalibrateDialog::ReportDeviceError()
+{
+    const int64_t error = m_pDriver ? m_pDriver->GetError() : 0;
+    if (error == kKartoCalNoMatError)
+        Mivo_MessageBoxId(this, kKartoCalNoMatTitle, kKartoCalNoMatText);
+    else if (m_pWorkspace && m_pDriver)
+        m_pWorkspace->ShowCutterError(m_pCutter ? m_pCutter->m_Kind : CQV_MivoWorkspaceUI::kCutterKindKarto1, error,
+                                      this);
+    else
+        Mivo_MessageBoxId(this, kKartoCalNoCutterTitle, kKartoCalNoCutterText);
+}
+
+void CQV_MivoDovrelKarto1CalibrateDialog::OnNext()
+{
+    if (m_bWaiting)
+        return;
+    CQV_MivoDeviceDovrelKarto* karto = m_pDriver;
+    if (!karto) {
+        Mivo_MessageBoxId(this, kKartoCalNoCutterTitle, kKartoCalNoCutterText);
+        return;
+    }
+    if (m_nStep == 0) {
+        auto mat = std::make_shared<bool>(false);
+        CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+        Post(kKartoCalConnecting,
+             [karto, document, mat](CQV_MivoProgress* p) {
+                 if (!karto->OpenForControl(document, p))
+                     return false;
+                 *mat = karto->CheckReady();
+                 return true;
+             },
+             [this, mat](bool opened) {
+                 if (!opened)
+                     ReportDeviceError();
+                 else if (!*mat)
+                     Mivo_MessageBoxId(this, kKartoCalNoMatTitle, kKartoCalNoMatText);
+                 else
+                     ShowStep(1);
+             });
+        return;
+    }
+    if (m_nStep == 1) {
+        // The cross is cut where the blade stands; its centre is the reference.
+        auto head = std::make_shared<std::pair<int64_t, int64_t>>(0, 0);
+        Post(kKartoCalMovingHead,
+             [karto, head](CQV_MivoProgress*) {
+                 if (!karto->TestCross())
+                     return false;
+                 if (!karto->GetCarriagePosition(&head->first, &head->second)) {
+                     karto->SetError(5);
+                     return false;
+                 }
+                 return true;
+             },
+             [this, head](bool ok) {
+                 if (!ok) {
+                     ReportDeviceError();
+                     return;
+                 }
+                 m_nReferenceX = head->first;
+                 m_nReferenceY = head->second;
+                 ShowStep(2);
+             });
+        return;
+    }
+    if (m_nStep != 2)
+        return;
+    m_jogPad.SetEnabled(false);
+    auto head = std::make_shared<std::pair<int64_t, int64_t>>(0, 0);
+    Post(kKartoCalMovingHead,
+         [karto, head](CQV_MivoProgress*) {
+             if (karto->GetCarriagePosition(&head->first, &head->second))
+                 return true;
+             karto->SetError(5);
+             return false;
+         },
+         [this, head](bool ok) {
+             if (!ok) {
+                 ReportDeviceError();
+                 m_jogPad.SetEnabled(true);
+                 return;
+             }
+             CQV_MivoCutterSettings* settings = m_pCutter ? m_pCutter->GetSettings() : nullptr;
+             const int64_t x = (settings ? settings->m_nLaserOffsetX : 0) + head->first - m_nReferenceX;
+             const int64_t y = (settings ? settings->m_nLaserOffsetY : 0) + head->second - m_nReferenceY;
+             // A measured offset is held to the range a typed one is.
+             if (x < -kMaxOffset || x > kMaxOffset || y < -kMaxOffset || y > kMaxOffset) {
+                 const bool badX = x < -kMaxOffset || x > kMaxOffset;
+                 Mivo_MessageBoxId(this, kKartoEditRangeTitle, badX ? kKartoEditBadX : kKartoEditBadY,
+                                   int(-kMaxOffset), int(kMaxOffset));
+                 m_jogPad.SetEnabled(true);
+                 return;
+             }
+             if (settings) {
+                 settings->m_nLaserOffsetX = x;
+                 settings->m_nLaserOffsetY = y;
+             }
+             Mivo_SetPointerOffsetX(x);
+             Mivo_SetPointerOffsetY(y);
+             Finish(QV_FourCC("ok  "));
+         });
+}
+
+void CQV_MivoDovrelKarto1CalibrateDialog::Finish(uint64_t code)
+{
+    CQV_MivoDeviceDovrelKarto* karto = m_pDriver;
+    CQV_MivoCutterSettings* settings = m_pCutter ? m_pCutter->GetSettings() : nullptr;
+    const bool keepLaser = settings && settings->m_nCutMode == CQV_MivoCutterSettings::CUTMODE_CENTER;
+    if (!karto) {
+        EndDialog(int64_t(code));
+        return;
+    }
+    m_bWaiting = true;
+    m_pWorker->Post(karto, kKartoCalMovingHead,
+                    [karto, keepLaser](CQV_MivoProgress*) {
+                        const bool laserOff = keepLaser || karto->OnPathEnd(false);
+                        karto->EndJob(1);
+                        karto->CloseJob();
+                        return laserOff;
+                    },
+                    [this, code](bool, bool) {
+                        m_bWaiting = false;
+                        EndDialog(int64_t(code));
+                    });
+}
+
+void CQV_MivoDovrelKarto1CalibrateDialog::OnPrevious()
+{
+    if (m_bWaiting)
+        return;
+    const int64_t step = std::max<int64_t>(m_nStep - 1, 0);
+    if (step != 1 || m_nStep != 2 || !m_pDriver) {
+        ShowStep(step);
+        return;
+    }
+    // Back to the blade: the laser goes out first.
+    CQV_MivoDeviceDovrelKarto* karto = m_pDriver;
+    Post(kKartoCalMovingHead, [karto](CQV_MivoProgress*) { return karto->OnPathEnd(false); },
+         [this](bool ok) {
+             if (!ok) {
+                 ReportDeviceError();
+                 return;
+             }
+             ShowStep(1);
+         });
+}
+
+void CQV_MivoDovrelKarto1CalibrateDialog::OnHeadPosition(int64_t, int64_t)
+{
+    if (m_nStep > 0)
+        OnNext();
+}
+
+int CQV_MivoDovrelKarto1CalibrateDialog::OnCommand(uint64_t command, int64_t*)
+{
+    CQV_MivoDeviceDovrelKarto* karto = m_pDriver;
+    switch (command) {
+    case QV_FourCC("bNxt"): OnNext(); return 1;
+    case QV_FourCC("bPrv"): OnPrevious(); return 1;
+    case QV_FourCC("bLaz"):
+        if (karto)
+            Post(kKartoCalMovingHead, [karto](CQV_MivoProgress*) { return karto->OnPathStart(false); },
+                 [this](bool ok) {
+                     if (!ok)
+                         ReportDeviceError();
+                 });
+        return 1;
+    case QV_FourCC("bMat"): {
+        if (!karto)
+            return 1;
+        CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+        Post(kKartoCalLoadingMat,
+             [karto, document](CQV_MivoProgress* p) { return karto->OpenForControl(document, p) && karto->LoadMat(); },
+             [this](bool ok) {
+                 if (!ok)
+                     ReportDeviceError();
+             });
+        return 1;
+    }
+    case QV_FourCC("bEdt"):
+        m_pWorker->Cancel();
+        if (karto) {
+            m_bWaiting = true;
+            m_pWorker->Post(karto, kKartoCalMovingHead,
+                            [karto](CQV_MivoProgress*) {
+                                karto->EndJob(1);
+                                return karto->CloseJob();
+                            },
+                            [this](bool, bool) {
+                                m_bWaiting = false;
+                                ShowStep(0);
+                                EndDialog(int64_t(QV_FourCC("bEdt")));
+                            });
+        } else {
+            EndDialog(int64_t(command));
+        }
+        return 1;
+    case QV_FourCC("not!"):
+        // A wait still running ends first.
+        m_pWorker->Cancel();
+        Finish(command);
+        return 1;
+    default: return 0;
+    }
+}
+
+// ---- the second generation's mat origin
+
+namespace {
+
+void KartoMatPadPosition(int64_t* pX, int64_t* pY, void* pUser)
+{
+    static_cast<CQV_MivoDovrelKarto2CalibrateMatOriginDialog*>(pUser)->OnHeadPosition(*pX, *pY);
+}
+
+// The driver open for control, or opened now with the document.
+bool KartoMatEnsureOpen(CQV_MivoDeviceDovrelKarto2* karto, CQV_MivoData* document, CQV_MivoProgress* p)
+{
+    return karto->m_bOpened || karto->OpenForControl(document, p);
+}
+
+} // namespace
+
+CQV_MivoDovrelKarto2CalibrateMatOriginDialog::CQV_MivoDovrelKarto2CalibrateMatOriginDialog(
+    CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDevice* pDevice, CQV_MivoCutter* pCutter)
+    : CQV_MivoCutterWindow(pCutter),
+      m_pWorkspace(pWorkspace),
+      m_pDriver(dynamic_cast<CQV_MivoDeviceDovrelKarto2*>(pDevice)),
+      m_jogPad(this, pDevice, pWorkspace ? pWorkspace->GetCurrentData() : nullptr, kKartoCalPadSide),
+      m_pWorker(std::make_unique<CQV_MivoJogDeviceWorker>(this))
+{
+    if (m_pDriver)
+        m_pDriver->m_bJobBegun = false;
+    m_jogPad.SetDeviceWorker(m_pWorker.get());
+    m_jogPad.SetPositionCallback(&KartoMatPadPosition, this);
+}
+
+CQV_MivoDovrelKarto2CalibrateMatOriginDialog::~CQV_MivoDovrelKarto2CalibrateMatOriginDialog()
+{
+    m_pWorker.reset();
+    m_jogPad.SetDeviceWorker(nullptr);
+}
+
+bool CQV_MivoDovrelKarto2CalibrateMatOriginDialog::OnInitDialog()
+{
+    AttachControl(QV_FourCC("uHlp"), &m_hint);
+    AttachControl(QV_FourCC("uDir"), &m_jogPad);
+    AttachControl(QV_FourCC("bPrv"), &m_buttonPrevious);
+    AttachControl(QV_FourCC("bNxt"), &m_buttonNext);
+    AttachControl(QV_FourCC("bLzr"), &m_buttonLaser);
+    AttachControl(QV_FourCC("bMat"), &m_buttonLoadMat);
+    AttachControl(QV_FourCC("bUnm"), &m_buttonUnloadMat);
+    ShowStep(0);
+    return true;
+}
+
+void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::Post(unsigned long taskTextId,
+                                                        std::function<bool(CQV_MivoProgress*)> work,
+                                                        std::function<void(bool)> answer)
+{
+    KartoPostStep(*m_pWorker, m_pDriver, m_bWaiting, taskTextId, std::move(work), std::move(answer));
+}
+
+void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::ShowDeviceProblem()
+{
+    const int64_t error = m_pDriver ? m_pDriver->GetError() : 0;
+    if (!m_pDriver)
+        Mivo_MessageBoxId(this, kKartoCalNoCutterTitle, kKartoCalNoCutterText);
+    else if (error == kKartoCalNoMatError || error == kMivoKarto2ErrNoMat)
+        Mivo_MessageBoxId(this, kKartoCalNoMatTitle, kKartoCalNoMatText);
+    else if (error == kMivoKarto2ErrHeadTooLow)
+        Mivo_MessageBoxId(this, kKartoCalErrorTitle, kKartoCalHeadTooLowText);
+    else if (m_pWorkspace)
+        m_pWorkspace->ShowCutterError(m_pCutter ? m_pCutter->m_Kind : CQV_MivoWorkspaceUI::kCutterKindKarto2, error,
+                                      this);
+    else
+        Mivo_MessageBoxId(this, kKartoCalNoCutterTitle, kKartoCalNoCutterText);
+}
+
+void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::ShowStep(int64_t step)
+{
+    m_nStep = step;
+    static const char* const kPages[] = {"intro.html", "calibrate_laser.html", "unloadmat.html", "loadmat.html",
+                                         "movelaser.html"};
+    if (step < 0 || step > 4)
+        return;
+    if (step < 4) {
+        KartoEditShowHint(m_hint, "karto2/CalibrateOrigin", kPages[step]);
+        m_buttonLaser.Enable(step >= 1);
+        m_buttonLoadMat.Enable(step >= 3);
+        m_buttonUnloadMat.Enable(step >= 2);
+        m_jogPad.Show(false);
+        if (step == 0) {
+            m_buttonPrevious.Enable(false);
+            m_buttonNext.Enable(true);
+            m_jogPad.SetCenterMode(0);
+            m_jogPad.SetEnabled(false);
+        }
+        if (step == 3) {
+            m_buttonNext.SetTextId(kKartoCalNextText);
+            if (CQV_MivoDeviceDovrelKarto2* karto = m_pDriver)
+                Post(kKartoCalMovingHead, [karto](CQV_MivoProgress*) { return karto->EndJob(kKartoCalReturnToStart); },
+                     nullptr);
+        }
+        return;
+    }
+    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
+    if (!karto) {
+        ShowDeviceProblem();
+        ShowStep(3);
+        return;
+    }
+    CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+    auto opened = std::make_shared<bool>(false);
+    // Open, begin a job, laser on (the spot where the blade was), then the spot to
+    // the origin stored so far.
+    Post(kKartoCalConnecting,
+         [karto, document, opened](CQV_MivoProgress* p) {
+             if (!KartoMatEnsureOpen(karto, document, p))
+                 return false;
+             *opened = true;
+             if (!karto->BeginJob() || !karto->OnPathStart(true))
+                 return false;
+             karto->MoveToPointerOrigin();
+             return true;
+         },
+         [this, opened](bool ok) {
+             if (!*opened) {
+                 ShowDeviceProblem();
+                 ShowStep(3);
+                 return;
+             }
+             if (!ok)
+                 ShowDeviceProblem();
+             m_jogPad.EndJogSession(false);
+             KartoEditShowHint(m_hint, "karto2/CalibrateOrigin", "movelaser.html");
+             m_buttonLaser.Enable(true);
+             m_buttonLoadMat.Enable(true);
+             m_buttonUnloadMat.Enable(true);
+             m_jogPad.Show(true);
+             m_jogPad.SetEnabled(true);
+             m_buttonPrevious.Enable(true);
+             m_buttonNext.Enable(true);
+             m_buttonNext.SetTextId(kKartoCalDoneText);
+             m_jogPad.SetCenterMode(2);
+         });
+}
+
+bool CQV_MivoDovrelKarto2CalibrateMatOriginDialog::StoreOrigin(int64_t headX, int64_t headY)
+{
+    CQV_MivoCutterSettings* settings = m_pCutter ? m_pCutter->GetSettings() : nullptr;
+    if (!settings)
+        return false;
+    const int64_t x = headX - settings->m_nLaserOffsetX;
+    const int64_t y = std::max<int64_t>(0, headY - settings->m_nLaserOffsetY);
+    if (x < -kMaxOrigin || x > kMaxOrigin || y > kMaxOrigin) {
+        Mivo_MessageBoxId(this, kKartoEditRangeTitle, x < -kMaxOrigin || x > kMaxOrigin ? kKartoCalBadOriginX
+                                                                                          : kKartoCalBadOriginY,
+                          int(-kMaxOrigin), int(kMaxOrigin));
+        return false;
+    }
+    settings->m_nBladeOriginOffsetX = x;
+    settings->m_nBladeOriginOffsetY = y;
+    return true;
+}
+
+void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::OnNext()
+{
+    if (m_bWaiting)
+        return;
+    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
+    if (m_nStep == 4) {
+        m_jogPad.SetEnabled(false);
+        auto head = std::make_shared<std::pair<int64_t, int64_t>>(0, 0);
+        // The tracked position is the worker's: read it there, after the moves.
+        Post(0,
+             [karto, head](CQV_MivoProgress*) {
+                 if (!karto)
+                     return false;
+                 *head = {karto->m_nHeadPosX, karto->m_nHeadPosY};
+                 return true;
+             },
+             [this, head](bool ok) {
+                 if (!ok || !StoreOrigin(head->first, head->second)) {
+                     if (!ok)
+                         ShowDeviceProblem();
+                     m_jogPad.SetEnabled(true);
+                     return;
+                 }
+                 EndSession(QV_FourCC("ok  "));
+             });
+        return;
+    }
+    if (m_nStep == 3)
+        m_jogPad.SetEnabled(true);
+    if (m_nStep == 1) {
+        if (!karto) {
+            ShowDeviceProblem();
+            return;
+        }
+        CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+        Post(kKartoCalConnecting, [karto, document](CQV_MivoProgress* p) { return karto->OpenForControl(document, p); },
+             [this](bool ok) {
+                 if (!ok) {
+                     ShowDeviceProblem();
+                     return;
+                 }
+                 ShowStep(2);
+             });
+        return;
+    }
+    ShowStep(std::min<int64_t>(m_nStep + 1, 4));
+}
+
+void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::OnPrevious()
+{
+    if (!m_bWaiting)
+        ShowStep(std::max<int64_t>(m_nStep - 1, 0));
+}
+
+void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::OnHeadPosition(int64_t, int64_t)
+{
+    if (m_nStep > 0)
+        OnNext();
+}
+
+void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::EndSession(uint64_t code)
+{
+    m_nResult = code;
+    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
+    if (!karto) {
+        EndDialog(int64_t(code));
+        return;
+    }
+    CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+    m_bWaiting = true;
+    m_pWorker->Post(karto, kKartoCalMovingHead,
+                    [karto, document](CQV_MivoProgress* p) {
+                        if (karto->m_bJobBegun && KartoMatEnsureOpen(karto, document, p)) {
+                            karto->BeginJob();
+                            karto->OnPathEnd(false);
+                            karto->EndJob(kKartoCalReturnToStart);
+                        }
+                        return karto->CloseJob();
+                    },
+                    [this, code](bool, bool) {
+                        m_bWaiting = false;
+                        EndDialog(int64_t(code));
+                    });
+}
+
+int CQV_MivoDovrelKarto2CalibrateMatOriginDialog::OnCommand(uint64_t command, int64_t*)
+{
+    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
+    CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+    switch (command) {
+    case QV_FourCC("bNxt"): OnNext(); return 1;
+    case QV_FourCC("bPrv"): OnPrevious(); return 1;
+    case QV_FourCC("bLzr"):
+    case QV_FourCC("not!"):
+        m_pWorker->Cancel();
+        EndSession(command);
+        return 1;
+    case QV_FourCC("bMat"):
+    case QV_FourCC("bUnm"): {
+        const bool load = command == QV_FourCC("bMat");
+        CQV_ControlButton& button = load ? m_buttonLoadMat : m_buttonUnloadMat;
+        if (!karto) {
+            ShowDeviceProblem();
+            return 1;
+        }
+        button.Enable(false);
+        Post(load ? kKartoCalLoadingMat : kKartoCalUnloadingMat,
+             [karto, document, load](CQV_MivoProgress* p) {
+                 if (!KartoMatEnsureOpen(karto, document, p))
+                     return false;
+                 if (load)
+                     return karto->LoadMat();
+                 const bool ok = karto->UnloadMat();
+                 karto->PauseMs(kKartoCalUnloadPauseMs);
+                 return ok;
+             },
+             [this, &button](bool ok) {
+                 if (!ok)
+                     ShowDeviceProblem();
+                 button.Enable(true);
+             });
+        return 1;
+    }
+    default: return 0;
+    }
+}

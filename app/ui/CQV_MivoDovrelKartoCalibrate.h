@@ -1,0 +1,180 @@
+#pragma once
+// The Dovrel Karto laser offset: the guided calibration, in which the cutter cuts a
+// small cross and the user brings the laser spot onto it, and the editors in which
+// the user types it in inches, millimetres or device units. The offset is the
+// vector from the blade to the laser spot; the drivers add it to every move made
+// for the laser.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "app/ui/CQV_MivoControlBladeMover.h"
+#include "app/ui/CQV_MivoCutUI.h"
+#include "toolkit/ui/CQV_ControlButton.h"
+#include "toolkit/ui/CQV_ControlDropList.h"
+#include "toolkit/ui/CQV_ControlEditBox.h"
+#include "toolkit/ui/CQV_WebBrowserControl.h"
+
+class CQV_MivoCutter;
+class CQV_MivoCutterSettings;
+class CQV_MivoDevice;
+class CQV_MivoDeviceDovrelKarto;
+class CQV_MivoDeviceDovrelKarto2;
+class CQV_MivoJogDeviceWorker;
+class CQV_MivoProgress;
+class CQV_MivoWorkspaceUI;
+
+// The first generation's guided calibration: introduction, the blade over a free
+// spot (the cutter cuts a cross there), the laser spot onto the cross's centre.
+// Every driver call runs on the window's device worker, which the jog pad shares,
+// in the order the window issued it; the answers come back on the main thread.
+class CQV_MivoDovrelKarto1CalibrateDialog : public CQV_MivoCutterWindow {
+public:
+    static constexpr const char* kController = "CQVNS_MivoCalibrateWindowController_Karto1";
+    static constexpr int64_t kMaxOffset = 2000;
+
+    CQV_MivoDovrelKarto1CalibrateDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDevice* pDevice,
+                                        CQV_MivoCutter* pCutter);
+    ~CQV_MivoDovrelKarto1CalibrateDialog() override;
+
+    bool OnInitDialog() override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+    virtual void ShowStep(int64_t step);
+    virtual void OnNext();
+    virtual void OnPrevious();
+    // The jog pad's centre confirms the step.
+    virtual void OnHeadPosition(int64_t x, int64_t y);
+
+    int64_t GetStep() const { return m_nStep; }
+    // True while a step waits for the cutter's answer.
+    bool IsWaiting() const { return m_bWaiting; }
+    CQV_MivoJogDeviceWorker* GetDeviceWorker() const { return m_pWorker.get(); }
+
+    CQV_MivoWorkspaceUI* m_pWorkspace;   // not owned
+    CQV_MivoDeviceDovrelKarto* m_pDriver;  // not owned
+    CQV_MivoControlBladeMoverDovrelKarto1 m_jogPad;
+    CQV_WebBrowserControl m_hint;
+    CQV_ControlButton m_buttonNext;
+    CQV_ControlButton m_buttonPrevious;
+    CQV_ControlButton m_buttonLaser;
+    int64_t m_nReferenceX = 0, m_nReferenceY = 0;
+    int64_t m_nStep = 0;
+
+protected:
+    // Runs a driver call on the worker; the answer (true when it succeeded) comes back
+    // on the main thread, never after a cancel, which leaves the window at its step.
+    void Post(unsigned long taskTextId, std::function<bool(CQV_MivoProgress*)> work, std::function<void(bool)> answer);
+    // The driver's error in words.
+    virtual void ReportDeviceError();
+    // Ends the driver's job (laser off unless the cut aims with it) and the run.
+    void Finish(uint64_t code);
+
+    std::unique_ptr<CQV_MivoJogDeviceWorker> m_pWorker;
+    bool m_bWaiting = false;
+};
+
+// The second generation's mat origin: where the mat's printed origin lies from the
+// point where the cutter took the mat in. The user unloads and reloads the mat, the
+// laser points where the origin is believed to be and the user jogs it onto the
+// origin mark; the origin is the head less the laser offset. Driver calls run on
+// the window's device worker, which the jog pad shares.
+class CQV_MivoDovrelKarto2CalibrateMatOriginDialog : public CQV_MivoCutterWindow {
+public:
+    static constexpr const char* kController = "CQVNS_MivoCalibrateMatOriginWindowController_Karto2";
+    // The range the settings accept when they are loaded.
+    static constexpr int64_t kMaxOrigin = 5000;
+
+    CQV_MivoDovrelKarto2CalibrateMatOriginDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDevice* pDevice,
+                                                 CQV_MivoCutter* pCutter);
+    ~CQV_MivoDovrelKarto2CalibrateMatOriginDialog() override;
+
+    bool OnInitDialog() override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+    virtual void ShowStep(int64_t step);
+    virtual void OnNext();
+    virtual void OnPrevious();
+    virtual void OnHeadPosition(int64_t x, int64_t y);
+    // The origin from a tracked head position and the laser offset; false (and the
+    // reason in words) when it lies outside the accepted range.
+    bool StoreOrigin(int64_t headX, int64_t headY);
+
+    int64_t GetStep() const { return m_nStep; }
+    bool IsWaiting() const { return m_bWaiting; }
+    CQV_MivoJogDeviceWorker* GetDeviceWorker() const { return m_pWorker.get(); }
+
+    CQV_MivoWorkspaceUI* m_pWorkspace;      // not owned
+    CQV_MivoDeviceDovrelKarto2* m_pDriver;  // not owned
+    CQV_MivoControlBladeMoverDovrelKarto2 m_jogPad;
+    CQV_WebBrowserControl m_hint;
+    CQV_ControlButton m_buttonNext;
+    CQV_ControlButton m_buttonPrevious;
+    CQV_ControlButton m_buttonLaser;
+    CQV_ControlButton m_buttonLoadMat;
+    CQV_ControlButton m_buttonUnloadMat;
+    int64_t m_nStep = 0;
+    uint64_t m_nResult = 0;
+
+protected:
+    void Post(unsigned long taskTextId, std::function<bool(CQV_MivoProgress*)> work, std::function<void(bool)> answer);
+    // The driver's error in words: no mat, the head too low, or no cutter.
+    virtual void ShowDeviceProblem();
+    // Laser off and the head back where the job began when a job was begun; the port
+    // closed in every case; then the run ends with the code.
+    void EndSession(uint64_t code);
+
+    std::unique_ptr<CQV_MivoJogDeviceWorker> m_pWorker;
+    bool m_bWaiting = false;
+};
+
+// Both generations' offset editor; they differ only in which box is which.
+class CQV_MivoDovrelKartoCalibrateEditDialog : public CQV_MivoCutterWindow {
+public:
+    static constexpr const char* kController = "CQVNS_MivoHpglCalibrateEditWindowController";
+    enum { kUnitInch = 0, kUnitMm = 1, kUnitHpgl = 2 };
+    // Device units either way; wider offsets are refused.
+    static constexpr int64_t kMaxOffset = 2000;
+
+    explicit CQV_MivoDovrelKartoCalibrateEditDialog(CQV_MivoCutter* pCutter, bool swapBoxes);
+
+    bool OnInitDialog() override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+    virtual void LoadControls();
+    // False keeps the window open; the reason has been shown.
+    virtual bool SaveControls();
+    virtual double ToDeviceX(int64_t unit, double value) const;
+    virtual double ToDeviceY(int64_t unit, double value) const;
+    virtual double FromDeviceX(int64_t unit, double value) const;
+    virtual double FromDeviceY(int64_t unit, double value) const;
+
+    CQV_ControlEditBox m_editX;
+    CQV_ControlEditBox m_editY;
+    CQV_ControlDropList m_comboUnit;
+    CQV_WebBrowserControl m_hint;
+    CQV_MivoCutterSettings* m_pSettings;  // not owned
+    int64_t m_nUnit = kUnitInch;
+
+protected:
+    void ShowValue(CQV_ControlEditBox& box, double value) const;
+    void ShowOffset(double deviceX, double deviceY);
+
+private:
+    bool m_bSwapBoxes;
+};
+
+class CQV_MivoDovrelKarto1CalibrateEditDialog : public CQV_MivoDovrelKartoCalibrateEditDialog {
+public:
+    explicit CQV_MivoDovrelKarto1CalibrateEditDialog(CQV_MivoCutter* pCutter)
+        : CQV_MivoDovrelKartoCalibrateEditDialog(pCutter, false)
+    {
+    }
+};
+
+// The second generation's layout names the boxes the other way round.
+class CQV_MivoDovrelKarto2CalibrateEditDialog : public CQV_MivoDovrelKartoCalibrateEditDialog {
+public:
+    explicit CQV_MivoDovrelKarto2CalibrateEditDialog(CQV_MivoCutter* pCutter)
+        : CQV_MivoDovrelKartoCalibrateEditDialog(pCutter, true)
+    {
+    }
+};
