@@ -33,6 +33,7 @@ PACKAGES=(
   imagemagick pngcheck libtiff-tools
   desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info
   sqlite3
+  fontconfig
 )
 
 missing=()

@@ -461,7 +461,7 @@ void CQV_MivoControlCutPreview::DrawRulers(CQV_MivoGfxContext& g, const CQV_Rect
     const double p = kCutPreviewPerInch * s / factor;
     const double band = double(kRulerBand);
     CQV_FontDesc font;
-    font.m_nSize = 8;
+    font.SetSize(8);
     g.SetFont(font);
     g.FillRect(CQV_Rect<long>(visible.left, visible.top, visible.right, visible.top + long(band)), kRulerColour);
     g.SetColor(0);
