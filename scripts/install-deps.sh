@@ -34,6 +34,7 @@ PACKAGES=(
   desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info
   sqlite3
   liblcms2-utils
+  fontconfig
 )
 
 missing=()

@@ -446,7 +446,7 @@ void CQV_MivoControlCutPreview::DrawRulers(CQV_MivoGfxContext& g, const CQV_Rect
     const double band = double(kRulerBand);
     const int every = std::max(1, int(std::ceil(14.0 / std::max(1e-6, p))));
     CQV_FontDesc font;
-    font.m_nSize = 8;
+    font.SetSize(8);
     g.SetFont(font);
     std::vector<std::pair<double, std::string> > ticks;
     g.FillRect(CQV_Rect<long>(visible.left, visible.top, visible.right, visible.top + long(band)), kRulerColour);

@@ -131,7 +131,7 @@ void CQV_MivoControlMatUI::DrawPrintMargins(CQV_MivoGfxContext& g, const CQV_Poi
         bottom += double(offset->y);
     }
     CQV_FontDesc font;
-    font.m_nSize = offset ? int(16 * m_Zoom) : 16;
+    font.SetSize(offset ? int(16 * m_Zoom) : 16);
     CQV_String caption = printer->m_sPrinterName;
     CQV_String suffix;
     if (suffix.LoadString(1155))

@@ -446,7 +446,7 @@ void CQV_MivoControlMatUI::DrawRulers()
     const int step = units == 1 ? 10 : 1;
     const int n = units == 0 ? 4 : (m_Zoom >= 2 ? 10 : 5);
     CQV_FontDesc font;
-    font.m_nSize = 8;
+    font.SetSize(8);
     auto draw = [&](CQV_MivoGfxContext& g, bool horizontal) {
         if (!g.IsValid())
             return;

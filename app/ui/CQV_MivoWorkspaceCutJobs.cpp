@@ -84,7 +84,7 @@ void CQV_MivoWorkspaceUI::RunCutterNotFound(int64_t kind, void* pParent, bool an
 bool CQV_MivoCutterNotFoundDialog::OnInitDialog()
 {
     AttachControl(QV_FourCC("sMsg"), &m_staticMessage);
-    m_staticMessage.SetTextId(m_nKind == kNetworkReason ? 3077 : 3107);
+    m_staticMessage.SetTextId(MessageTextId(m_nKind));
     return true;
 }
 

@@ -46,7 +46,7 @@ std::vector<uint8_t> ReadPictureOrFallback(const std::string& name, long fallbac
 void DrawVersionLines(CQV_GfxContext& gc, long height, int64_t major, int64_t minor, int64_t x, int64_t offset)
 {
     CQV_FontDesc font;
-    font.m_nSize = 10;
+    font.SetSize(10);
     gc.SetFont(font);
     gc.SetColor(0xFF000000u);
     // The context's origin is its bottom-left corner.

@@ -139,7 +139,10 @@ void CQV_GfxContext::SetLineWidth(long nWidth)
 void CQV_GfxContext::SetFont(const CQV_FontDesc& font)
 {
     PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, font.GetFaceName());
+    // An empty name means the context's default face; pango turns the bold and
+    // italic bits into fontconfig weight and slant when it matches.
+    const char* face = font.GetFaceName();
+    pango_font_description_set_family(desc, face && *face ? face : "Helvetica");
     pango_font_description_set_size(desc, (gint)(font.GetSize() * PANGO_SCALE));
     if (font.IsBold())
         pango_font_description_set_weight(desc, PANGO_WEIGHT_BOLD);

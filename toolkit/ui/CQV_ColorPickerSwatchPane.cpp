@@ -237,7 +237,7 @@ void CQV_ControlColorPickerPaletteColorList::Render()
         return;
     }
     CQV_FontDesc font;
-    font.m_nSize = kNameFontSize;
+    font.SetSize(kNameFontSize);
     m_Context.SetFont(font);
     m_Context.SetLineWidth(1);
     const long W = long(m_VisibleWidth);

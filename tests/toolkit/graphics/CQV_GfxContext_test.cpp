@@ -104,8 +104,8 @@ TEST(GfxContext, MeasureText)
     EXPECT_GT(h, 5);
     long w2 = 0, h2 = 0;
     CQV_FontDesc big;
-    std::snprintf(big.m_szFaceName, sizeof big.m_szFaceName, "%s", "Helvetica");
-    big.m_nSize = 24;
+    big.SetFaceName("Helvetica");
+    big.SetSize(24);
     gc.SetFont(big);
     gc.MeasureText("Hello", &w2, &h2);
     EXPECT_GT(w2, w);
@@ -116,8 +116,8 @@ TEST(GfxContext, BoldItalicFont)
     CQV_GfxContext gc;
     ASSERT_TRUE(gc.Create(10, 10, 24));
     CQV_FontDesc font;
-    std::snprintf(font.m_szFaceName, sizeof font.m_szFaceName, "%s", "Helvetica");
-    font.m_nStyle = 3;
+    font.SetFaceName("Helvetica");
+    font.style = 3;
     gc.SetFont(font);
     EXPECT_EQ(pango_font_description_get_weight(gc.m_pFont), PANGO_WEIGHT_BOLD);
     EXPECT_EQ(pango_font_description_get_style(gc.m_pFont), PANGO_STYLE_ITALIC);
@@ -133,8 +133,8 @@ TEST(GfxContext, TextIsUprightInBothOrientations)
         gc.FillAll(0x00FFFFFF);
         gc.SetColor(0);
         CQV_FontDesc font;
-        std::snprintf(font.m_szFaceName, sizeof font.m_szFaceName, "%s", "Helvetica");
-        font.m_nSize = 24;
+        font.SetFaceName("Helvetica");
+        font.SetSize(24);
         gc.SetFont(font);
         // Baseline at memory row 30 in both cases.
         gc.DrawText("T", 10, flipped ? 30 : 10);

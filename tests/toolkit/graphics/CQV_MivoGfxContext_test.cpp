@@ -374,8 +374,8 @@ TEST(MivoGfxContext, TextInRectCentresOnBaseline)
     CQV_MivoGfxContext gc;
     ASSERT_TRUE(gc.Create(200, 60, 1));
     CQV_FontDesc font;
-    std::snprintf(font.m_szFaceName, sizeof font.m_szFaceName, "%s", "Helvetica");
-    font.m_nSize = 20;
+    font.SetFaceName("Helvetica");
+    font.SetSize(20);
     gc.SetFont(font);
     cairo_text_extents_t ext;
     cairo_text_extents(gc.GetCairo(), "Mmm", &ext);
@@ -409,7 +409,7 @@ TEST(MivoGfxContext, DrawTextPutsBaselineAtY)
     CQV_MivoGfxContext gc;
     ASSERT_TRUE(gc.Create(100, 40, 1));
     CQV_FontDesc font;
-    std::snprintf(font.m_szFaceName, sizeof font.m_szFaceName, "%s", "Helvetica");
+    font.SetFaceName("Helvetica");
     gc.SetFont(font);
     EXPECT_EQ(cairo_font_face_get_type(cairo_get_font_face(gc.GetCairo())), CAIRO_FONT_TYPE_TOY);
     gc.ClearTransparent();
