@@ -243,7 +243,7 @@ void CQV_MivoControlFxNestPreview::DrawRulers(CQV_MivoGfxContext& g, const CQV_R
     const long band = long(kRulerThickness);
     const double inch = 96 * m_fZoom;
     CQV_FontDesc font;
-    font.m_nSize = 8;
+    font.SetSize(8);
     g.SetFont(font);
     g.SetLineWidth(1);
     g.FillRect(CQV_Rect<long>(rect.left, rect.top, rect.right, rect.top + band), kNestRulerColour);
