@@ -54,6 +54,10 @@ public:
     bool QueryCutting();
 
     const std::string& GetReply() const { return m_Reply; }
+    // The test window's raw commands: one text as it stands, and the wait for the
+    // cutter's answer to it (ends on the cancel flag, false after the query limit).
+    bool SendText(const std::string& text) { return Send(text); }
+    bool WaitForReply() { return ReadReply(0); }
     bool IsLaserOn() const { return m_bLaserOn; }
 
     // Upper bounds of the waits for the cutter: a status reply, a query that has no

@@ -15,6 +15,7 @@
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_String.h"
+#include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
 namespace {
@@ -100,6 +101,21 @@ std::string Mivo_FormatKartoHeadInches(int64_t x, int64_t y, int64_t unitsPerInc
     return text;
 }
 
+void Mivo_GetKartoHintFolder(const char* pFamily, const char* pDialog, CQV_Path* pFolder)
+{
+    if (!pFolder)
+        return;
+    CQV_Path hints;
+    if (!QV_GetApplicationFolderPath(&hints, "Hints") || !hints.FolderExists()) {
+        CQV_Path resources;
+        QV_GetBundleResourcePath(&resources);
+        hints.SetPathInFolder(resources, "Hints");
+    }
+    CQV_Path family;
+    family.SetPathInFolder(hints, pFamily);
+    pFolder->SetPathInFolder(family, pDialog);
+}
+
 // ---- generations 0 and 1 ----
 
 CQV_MivoDovrelKartoControllerDialogBase::CQV_MivoDovrelKartoControllerDialogBase(CQV_MivoWorkspaceUI* pOwner,
@@ -139,6 +155,25 @@ std::string CQV_MivoDovrelKartoControllerDialogBase::GetPositionText() const
     return m_PositionText;
 }
 
+void CQV_MivoDovrelKartoControllerDialogBase::AskPosition(std::function<void(bool cancelled)> failed)
+{
+    auto position = std::make_shared<std::pair<int64_t, int64_t>>(0, 0);
+    std::shared_ptr<bool> alive = m_pAlive;
+    m_Worker.Post(
+        m_pDevice, kKartoCtlMovingHead,
+        [device = m_pDevice, position](CQV_MivoProgress*) {
+            return device->GetCarriagePosition(&position->first, &position->second);
+        },
+        [this, alive, position, failed = std::move(failed)](bool ok, bool cancelled) {
+            if (!*alive)
+                return;
+            if (ok)
+                ShowPosition(position->first, position->second);
+            else if (failed)
+                failed(cancelled);
+        });
+}
+
 void CQV_MivoDovrelKartoControllerDialogBase::OnAccept()
 {
     EndDialog(QV_FourCC("ok  "));
@@ -158,19 +193,8 @@ bool CQV_MivoDovrelKartoControllerDialogBase::OnInitDialog()
     // the cutter has answered.
     m_PositionText = CQV_String(kNoPositionText).GetString();
     m_textPosition.SetText(m_PositionText.c_str(), false);
-    if (m_pDevice && m_pDevice->m_bOpened) {
-        auto position = std::make_shared<std::pair<int64_t, int64_t>>(0, 0);
-        std::shared_ptr<bool> alive = m_pAlive;
-        m_Worker.Post(
-            m_pDevice, kKartoCtlMovingHead,
-            [device = m_pDevice, position](CQV_MivoProgress*) {
-                return device->GetCarriagePosition(&position->first, &position->second);
-            },
-            [this, alive, position](bool ok, bool) {
-                if (*alive && ok)
-                    ShowPosition(position->first, position->second);
-            });
-    }
+    if (m_pDevice && m_pDevice->m_bOpened)
+        AskPosition(nullptr);
     const bool ok = OnInitControls();
     m_jogPad.SetEnabled(true);
     QV_FocusJogPadView(m_jogPad.GetNativeView());
@@ -350,6 +374,118 @@ void CQV_MivoDovrelKarto2ControllerDialogBase::ShowDeviceProblem()
     default:
         break;
     }
+}
+
+// ---- the test window ----
+
+bool CQV_MivoDovrelKartoControllerTestDialog::OnInitControls()
+{
+    AttachControl(QV_FourCC("ePnx"), &m_editX);
+    AttachControl(QV_FourCC("ePny"), &m_editY);
+    AttachControl(QV_FourCC("sRep"), &m_textReply);
+    m_editX.SetInt(0, false);
+    m_editY.SetInt(0, false);
+    ShowReply("");
+    return true;
+}
+
+void CQV_MivoDovrelKartoControllerTestDialog::ShowReply(const std::string& text)
+{
+    m_ReplyText = text;
+    m_textReply.SetText(text.c_str(), false);
+}
+
+// A failed step tells the driver's error in words; a cancel has said enough.
+static void KartoTestReportFailure(CQV_MivoDovrelKartoControllerTestDialog& dialog, bool cancelled, bool noReply)
+{
+    if (cancelled)
+        return;
+    const int64_t error = dialog.m_pDevice ? dialog.m_pDevice->GetError() : 0;
+    if (dialog.m_pWorkspace && error && !noReply) {
+        dialog.m_pWorkspace->ShowCutterError(CQV_MivoWorkspaceUI::kCutterKindKarto1, error, &dialog);
+        return;
+    }
+    Mivo_MessageBoxId(&dialog, kKartoCtlErrorTitle, CQV_MivoDovrelKartoControllerTestDialog::kNoReplyText);
+}
+
+void CQV_MivoDovrelKartoControllerTestDialog::SendMove(bool penDown)
+{
+    int64_t x = 0, y = 0;
+    if (!m_editX.GetIntChecked(&x) || !m_editY.GetIntChecked(&y)) {
+        Mivo_MessageBoxId(this, 10001, kBadNumberText);
+        return;
+    }
+    if (!m_pDevice) {
+        Mivo_MessageBoxId(this, kKartoCtlNoCutterTitle, kKartoCtlNoCutterText);
+        return;
+    }
+    struct Outcome {
+        std::string reply;
+        int64_t x = 0, y = 0;
+        bool replied = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::shared_ptr<bool> alive = m_pAlive;
+    m_Worker.Post(
+        m_pDevice, kKartoCtlMovingHead,
+        [device = m_pDevice, outcome, x, y, penDown](CQV_MivoProgress*) {
+            if (!device->SendText("IN;SP1;"))
+                return false;
+            if (!(penDown ? device->PenDown(x, y) : device->PenUp(x, y)))
+                return false;
+            if (!device->SendText("PG;") || !device->WaitForReply())
+                return false;
+            outcome->replied = true;
+            outcome->reply = device->GetReply();
+            return device->GetCarriagePosition(&outcome->x, &outcome->y);
+        },
+        [this, alive, outcome](bool ok, bool cancelled) {
+            if (!*alive)
+                return;
+            if (outcome->replied)
+                ShowReply(outcome->reply);
+            if (ok)
+                ShowPosition(outcome->x, outcome->y);
+            else
+                KartoTestReportFailure(*this, cancelled, !outcome->replied && m_pDevice->GetError() == 0);
+        });
+}
+
+void CQV_MivoDovrelKartoControllerTestDialog::QueryPosition()
+{
+    if (!m_pDevice)
+        return;
+    AskPosition([this](bool cancelled) { KartoTestReportFailure(*this, cancelled, m_pDevice->GetError() == 0); });
+}
+
+void CQV_MivoDovrelKartoControllerTestDialog::LaserOn()
+{
+    if (!m_pDevice)
+        return;
+    std::shared_ptr<bool> alive = m_pAlive;
+    m_Worker.Post(
+        m_pDevice, kKartoCtlMovingHead, [device = m_pDevice](CQV_MivoProgress*) { return device->OnPathStart(true); },
+        [this, alive](bool ok, bool cancelled) {
+            if (*alive && !ok)
+                KartoTestReportFailure(*this, cancelled, m_pDevice->GetError() == 0);
+        });
+}
+
+int CQV_MivoDovrelKartoControllerTestDialog::OnCommand(uint64_t command, int64_t* pResult)
+{
+    if (command == QV_FourCC("bPuu") || command == QV_FourCC("bPdd")) {
+        SendMove(command == QV_FourCC("bPdd"));
+        return 1;
+    }
+    if (command == QV_FourCC("bPos")) {
+        QueryPosition();
+        return 1;
+    }
+    if (command == QV_FourCC("bLaz")) {
+        LaserOn();
+        return 1;
+    }
+    return CQV_MivoDovrelKartoControllerDialogBase::OnCommand(command, pResult);
 }
 
 // ---- the workspace's controller command ----

@@ -12,6 +12,7 @@
 #include "app/ui/CQV_MivoControlBladeMover.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
 #include "toolkit/core/CQV_Path.h"
+#include "toolkit/ui/CQV_ControlEditBox.h"
 #include "toolkit/ui/CQV_ControlStaticText.h"
 #include "toolkit/ui/CQV_Dialog.h"
 #include "toolkit/ui/CQV_WebBrowserControl.h"
@@ -22,6 +23,11 @@ class CQV_MivoWorkspaceUI;
 
 // "(x, y)" in inches, two decimals, each axis by its own units per inch.
 std::string Mivo_FormatKartoHeadInches(int64_t x, int64_t y, int64_t unitsPerInchX, int64_t unitsPerInchY);
+
+// The hint folder "Hints" / family / dialog of these windows: beside the
+// application when such a folder is there, else the one installed with the
+// resources.
+void Mivo_GetKartoHintFolder(const char* pFamily, const char* pDialog, CQV_Path* pFolder);
 
 // Generations 0 and 1: a driver that asks the cutter where the head is.
 class CQV_MivoDovrelKartoControllerDialogBase : public CQV_Dialog {
@@ -62,6 +68,9 @@ public:
 
 protected:
     void ShowPosition(int64_t x, int64_t y);
+    // Asks the cutter where the head is, on the worker; the answer shows in the
+    // position text, a failure goes to the handler when one is given.
+    void AskPosition(std::function<void(bool cancelled)> failed);
     std::string m_PositionText;
     void UnitsPerInch(int64_t* pX, int64_t* pY) const;
 
@@ -137,6 +146,33 @@ public:
     static constexpr const char* kController = "IDD_CONTROLLER_DOVRELKARTO";
     using CQV_MivoDovrelKartoControllerDialogBase::CQV_MivoDovrelKartoControllerDialogBase;
     bool OnInitControls() override { return true; }
+};
+
+// A test window: single pen-up and pen-down moves to typed device units, the
+// head position asked for, the laser switched on. Each command waits on the
+// window's worker; the cutter's answer shows in the reply text.
+class CQV_MivoDovrelKartoControllerTestDialog : public CQV_MivoDovrelKartoControllerDialogBase {
+public:
+    static constexpr const char* kController = "IDD_CONTROLLER_DOVRELKARTO_TEST";
+    static constexpr unsigned long kBadNumberText = 3895;
+    static constexpr unsigned long kNoReplyText = 3896;
+    using CQV_MivoDovrelKartoControllerDialogBase::CQV_MivoDovrelKartoControllerDialogBase;
+
+    bool OnInitControls() override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+    // The laser on, and the position asked for, as the commands do.
+    void LaserOn();
+    void QueryPosition();
+    std::string GetReplyText() const { return m_ReplyText; }
+
+    CQV_ControlEditBox m_editX;
+    CQV_ControlEditBox m_editY;
+    CQV_ControlStaticText m_textReply;
+
+private:
+    void SendMove(bool penDown);
+    void ShowReply(const std::string& text);
+    std::string m_ReplyText;
 };
 
 // The workspace's 'mCon': opens the active cutter's driver for control, runs the

@@ -44,6 +44,13 @@ public:
     // The view's history and address; without a view nothing moves, the
     // history answers true and the address is empty.
     void NavigateFile(const CQV_Path& path);
+    void ShowEmpty()
+    {
+        if (QTextBrowser* view = Widget()) {
+            view->setSource(QUrl());
+            view->clear();
+        }
+    }
     void GoBack();
     void GoForward();
     bool CanGoBack() const;

@@ -30,6 +30,9 @@ int CQV_WebBrowserControl::NavigateFile(const CQV_Path& path)
     CQVNS_WebBrowserControl_Impl* pBridge = QV_WebBridge(m_pImpl);
     if (pBridge && path.FileExists())
         pBridge->NavigateFile(path);
+    else if (pBridge)
+        // A page that is not there must not leave the last step's page in view.
+        pBridge->ShowEmpty();
     return 0;
 }
 

@@ -4,7 +4,11 @@
 // the main thread free while the cutter is silent; and pictures of the pad.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBrowser>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,6 +17,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +25,7 @@
 #include "app/bridges/CQV_MivoControlBladeMoverView.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
+#include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
@@ -36,6 +42,7 @@
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQVNS_EventPump.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 
@@ -752,6 +759,161 @@ TEST(JogPadPictures, ThePadShowsEachModeAndThePressedButton)
         }
     }
     delete view;
+}
+
+// The test window run modally from its .ui: the step runs once the window shows,
+// then the window is ended.
+void RunKartoTestWindow(CQV_MivoDovrelKartoControllerTestDialog& dialog, std::function<void(QWidget*)> step)
+{
+    QTimer::singleShot(0, [&] {
+        QWidget* w = nullptr;
+        for (int tries = 0; tries < 500 && !(w && w->isVisible()); ++tries) {
+            CQVNS_ProcessPendingEvents(10);
+            w = dialog.GetDialogImpl() ? dialog.GetDialogImpl()->GetWidget() : nullptr;
+        }
+        if (w)
+            step(w);
+        if (!dialog.IsEnded())
+            dialog.EndDialog(0);
+    });
+    dialog.DoModal(QV_GetAppInstance(), CQV_MivoDovrelKartoControllerTestDialog::kController, nullptr, 0, nullptr);
+}
+
+void KartoTestWaitIdle(CQV_MivoJogDeviceWorker& worker)
+{
+    for (int i = 0; i < 600 && worker.IsBusy(); ++i)
+        CQVNS_ProcessPendingEvents(5);
+}
+
+// The test window's moves reach the cutter as the typed point with its pen, the
+// cutter's reply and the head it reports show, and the laser goes on.
+TEST_F(KartoPadTest, TheTestWindowSendsTypedMovesAndShowsTheReply)
+{
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
+    m_Cutter.m_nHeadX = 1016;
+    m_Cutter.m_nHeadY = 2032;
+    CQV_MivoDovrelKartoControllerTestDialog dialog(nullptr, &m_Device);
+    std::string upBytes, downBytes, askBytes, laserBytes, reply, position, startX, startY;
+    bool saved = false;
+    const char* out = std::getenv("MIVORA_SCREENSHOT_DIR");
+    mivora_test::TempDir temp;
+    const std::string folder = out ? out : temp.path;
+    RunKartoTestWindow(dialog, [&](QWidget* w) {
+        auto* ex = w->findChild<QLineEdit*>("ePnx");
+        auto* ey = w->findChild<QLineEdit*>("ePny");
+        ASSERT_TRUE(ex && ey);
+        KartoTestWaitIdle(dialog.GetWorker());
+        startX = ex->text().toStdString();
+        startY = ey->text().toStdString();
+        m_Cutter.ReceivedWhenQuiet();
+        m_Cutter.ClearReceived();
+        ex->setText("1200");
+        ey->setText("-300");
+        w->findChild<QAbstractButton*>("bPuu")->click();
+        KartoTestWaitIdle(dialog.GetWorker());
+        upBytes = m_Cutter.ReceivedWhenQuiet();
+        m_Cutter.ClearReceived();
+        reply = w->findChild<QLabel*>("sRep")->text().toStdString();
+        position = w->findChild<QLabel*>("sPos")->text().toStdString();
+        saved = w->grab().save(QString::fromStdString(folder + "/karto_controller_test.png"));
+        w->findChild<QAbstractButton*>("bPdd")->click();
+        KartoTestWaitIdle(dialog.GetWorker());
+        downBytes = m_Cutter.ReceivedWhenQuiet();
+        m_Cutter.ClearReceived();
+        w->findChild<QAbstractButton*>("bPos")->click();
+        KartoTestWaitIdle(dialog.GetWorker());
+        askBytes = m_Cutter.ReceivedWhenQuiet();
+        m_Cutter.ClearReceived();
+        w->findChild<QAbstractButton*>("bLaz")->click();
+        KartoTestWaitIdle(dialog.GetWorker());
+        laserBytes = m_Cutter.ReceivedWhenQuiet();
+    });
+    EXPECT_EQ(startX, "0");
+    EXPECT_EQ(startY, "0");
+    EXPECT_EQ(upBytes, "IN;SP1;PU1200,-300;PG;!GBX;!GBY;");
+    EXPECT_EQ(downBytes, "IN;SP1;PD1200,-300;PG;!GBX;!GBY;");
+    EXPECT_EQ(askBytes, "!GBX;!GBY;");
+    EXPECT_NE(laserBytes.find("!LON;"), std::string::npos) << laserBytes;
+    EXPECT_EQ(reply, "!1");
+    EXPECT_EQ(position, "(1.00, 2.00)");
+    EXPECT_TRUE(saved);
+}
+
+// A cutter that never answers the page end: the main thread keeps its timer, the
+// progress window shows, Cancel ends the wait within half a second and the window stays.
+TEST_F(KartoPadTest, TheTestWindowsWaitForASilentCutterEndsThroughCancel)
+{
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
+    mivora_test::ScriptedMessageBoxes boxes;
+    m_Device.m_nQueryReplyMs = 20000;
+    CQV_MivoDovrelKartoControllerTestDialog dialog(nullptr, &m_Device);
+    bool cancelled = false, ended = true;
+    int64_t took = 0, worst = 0, shown = 0;
+    std::string sent;
+    RunKartoTestWindow(dialog, [&](QWidget* w) {
+        KartoTestWaitIdle(dialog.GetWorker());
+        m_Cutter.ReceivedWhenQuiet();
+        m_Cutter.ClearReceived();
+        // Silent from the page end on: the opening's question was answered.
+        m_Cutter.m_bSilent = true;
+        JogPadMainThreadWatch watch(dialog.GetWorker());
+        w->findChild<QAbstractButton*>("bPuu")->click();
+        watch.RunUntilCancelledAndIdle(5000);
+        cancelled = watch.m_bCancelled;
+        took = watch.m_nCancelTookMs;
+        worst = watch.m_nWorstGapMs;
+        shown = dialog.GetWorker().GetProgressShownCount();
+        ended = dialog.IsEnded();
+        sent = m_Cutter.ReceivedWhenQuiet();
+    });
+    // The wait was the page end's: nothing after it but the stop of the cancel.
+    EXPECT_EQ(sent, "IN;SP1;PU0,0;PG;!MST;");
+    EXPECT_TRUE(cancelled);
+    EXPECT_LT(took, 500) << "Cancel ended the reply wait";
+    EXPECT_LT(worst, 100) << "the main thread kept its 10 ms timer";
+    EXPECT_GE(shown, 1) << "the progress window came after half a second";
+    EXPECT_FALSE(ended) << "the window stays";
+    EXPECT_EQ(boxes.GetCount(), 0u) << "a cancel is not reported as a fault";
+}
+
+// Each hint page the partner windows name is installed, and a page that is not
+// there empties the view rather than leave the last one showing.
+TEST(KartoHintPages, EveryNamedPageIsInstalledAndAMissingOneShowsNothing)
+{
+    QV_TestQtApp();
+    struct Folder {
+        const char* family;
+        const char* dialog;
+        std::vector<const char*> pages;
+    };
+    const Folder folders[] = {
+        {"karto", "Calibrate", {"intro", "moveblade", "movelaser"}},
+        {"karto2", "Calibrate", {"intro", "moveblade", "movelaser"}},
+        {"karto", "Print2Cut", {"intro", "regmarkTL", "regmarkTR", "regmarkBL", "regmarkBR"}},
+        {"karto2", "Print2Cut", {"intro", "regmarkTL", "regmarkTR", "regmarkBL", "regmarkBR"}},
+        {"karto2", "CalibrateOrigin", {"intro", "calibrate_laser", "unloadmat", "loadmat", "movelaser"}},
+        {"karto", "CalibrateEdit", {"intro"}},
+    };
+    for (const Folder& f : folders) {
+        CQV_Path folder;
+        Mivo_GetKartoHintFolder(f.family, f.dialog, &folder);
+        for (const char* name : f.pages) {
+            CQV_Path page;
+            page.SetPathInFolder(folder, (std::string(name) + ".html").c_str());
+            EXPECT_TRUE(page.FileExists()) << f.family << "/" << f.dialog << "/" << name;
+        }
+    }
+    CQV_MivoCutter_DovrelKarto2 model;
+    CQV_MivoDeviceDovrelKarto2 driver(&model);
+    CQV_MivoDovrelKarto2ControllerDialogBase dialog(nullptr, &driver);
+    QTextBrowser view;
+    ASSERT_TRUE(dialog.m_hintView.Attach(&view));
+    dialog.m_hintView.SetOwnsImpl();
+    Mivo_GetKartoHintFolder("karto2", "Calibrate", &dialog.m_HintFolder);
+    dialog.ShowHint("moveblade");
+    EXPECT_TRUE(view.toPlainText().contains("blade")) << view.toPlainText().toStdString();
+    dialog.ShowHint("no_such_page");
+    EXPECT_TRUE(view.toPlainText().isEmpty());
 }
 
 } // namespace

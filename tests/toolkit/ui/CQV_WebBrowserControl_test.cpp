@@ -48,6 +48,15 @@ TEST_F(WebBrowserTest, MissingFileAndSpacesInAddresses)
     EXPECT_EQ(m_Web.GetAddress(), "http://example.invalid/a%20page.html");
 }
 
+// A missing page after a shown one left the earlier page in view.
+TEST_F(WebBrowserTest, AMissingPageAfterAShownOneEmptiesTheView)
+{
+    m_Web.NavigateFile(CQV_Path(m_Dir.Write("step.html", "<html><body><p>Step one</p></body></html>")));
+    ASSERT_TRUE(m_pView->toPlainText().contains("Step one"));
+    m_Web.NavigateFile(CQV_Path(m_Dir.File("gone.html")));
+    EXPECT_TRUE(m_pView->toPlainText().isEmpty()) << m_pView->toPlainText().toStdString();
+}
+
 TEST_F(WebBrowserTest, HtmlFileBytesWithRelativeLinks)
 {
     const std::string page = m_Dir.Write("page.html", "<html><body><p>From bytes</p><a href=\"two.html\">on</a></body></html>");
