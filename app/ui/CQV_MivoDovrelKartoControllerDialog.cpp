@@ -105,15 +105,23 @@ void Mivo_GetKartoHintFolder(const char* pFamily, const char* pDialog, CQV_Path*
 {
     if (!pFolder)
         return;
+    // The application's own "Hints" folder may hold other families' pages only, so the
+    // dialog's folder must exist there; otherwise the pages installed with the resources.
+    auto inHints = [&](const CQV_Path& hints, CQV_Path* pOut) {
+        CQV_Path family;
+        family.SetPathInFolder(hints, pFamily);
+        pOut->SetPathInFolder(family, pDialog);
+    };
     CQV_Path hints;
-    if (!QV_GetApplicationFolderPath(&hints, "Hints") || !hints.FolderExists()) {
-        CQV_Path resources;
-        QV_GetBundleResourcePath(&resources);
-        hints.SetPathInFolder(resources, "Hints");
+    if (QV_GetApplicationFolderPath(&hints, "Hints") && hints.FolderExists()) {
+        inHints(hints, pFolder);
+        if (pFolder->FolderExists())
+            return;
     }
-    CQV_Path family;
-    family.SetPathInFolder(hints, pFamily);
-    pFolder->SetPathInFolder(family, pDialog);
+    CQV_Path resources;
+    QV_GetBundleResourcePath(&resources);
+    hints.SetPathInFolder(resources, "Hints");
+    inHints(hints, pFolder);
 }
 
 // ---- generations 0 and 1 ----
