@@ -106,11 +106,12 @@ struct CQV_MivoJogDeviceWorker::State : std::enable_shared_from_this<CQV_MivoJog
                     running.reset();
             }
             item.window->m_bWorkDone = true;
-            // The window goes on the main thread, where it was made.
+            // The window goes on the main thread, where it was made: no reference may stay
+            // here, or a late drop would destroy its widgets (and their animations) on this thread.
             auto window = std::move(item.window);
             auto flag = alive;
             auto self = shared_from_this();
-            QV_PostToMainThread([window, flag, self, answer = std::move(item.answer), ok, cancelled] {
+            QV_PostToMainThread([window = std::move(window), flag, self, answer = std::move(item.answer), ok, cancelled] {
                 window->CloseIfDone();
                 {
                     std::lock_guard<std::mutex> lock(self->mutex);
