@@ -26,6 +26,7 @@
 #include "tests/support/TestResourceFolder.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQVNS_ColorPickerViews.h"
+#include "toolkit/ui/CQVNS_Control_Impl.h"
 
 namespace {
 
@@ -538,4 +539,13 @@ TEST(MivoControlCutPreview, FrameWithoutItsPicturesLeavesTheMatAlone)
         EXPECT_EQ(image.pixelColor(host.At(6, 6)), QColor(Qt::white));
         EXPECT_NE(host.InkBox(image, QRect(host.At(1, 1), host.At(3, 3))), QRect());
     }
+}
+
+// The pictures of the preview's buttons and of the cut layer are in the bundle.
+TEST(MivoControlCutPreview, ButtonPicturesAreInTheBundle)
+{
+    QV_TestQtApp();
+    for (const char* name : {"zoomin.icns", "zoomout.icns", "zoomselect.icns", "zoomfit.icns", "targetmode.icns",
+                             "layer_cut.icns"})
+        EXPECT_FALSE(QV_BundleIcon(name).isNull()) << name;
 }
