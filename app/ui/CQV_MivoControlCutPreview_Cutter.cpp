@@ -285,10 +285,11 @@ bool CQV_MivoControlCutPreview_Hpgl::Load(CQV_MivoData* pDocument, double a, dou
 
 bool CQV_MivoControlCutPreview_Hpgl::Relayout(CQV_MivoData* pDocument, double a, double b)
 {
-    double width = a, height = b;
+    // The document's mat as the preview's set-up passes it: height first.
+    double height = a, width = b;
     if (pDocument)
-        pDocument->GetMatSize(&width, &height);
-    StoreExtents(pDocument, width, height);
+        pDocument->GetMatHeightWidth(&height, &width);
+    StoreExtents(pDocument, height, width);
     if (!LoadPictures(pDocument) || !m_Pieces.Has())
         return false;
     QV_FRAME_PIECES& p = m_Pieces;

@@ -175,6 +175,27 @@ TEST(MivoCutPreviewFrame, RollCutterOffsetsByOriginCornerAndOrientation)
     }
 }
 
+// Placing again for the document's mat puts the carriage at the far end whatever the corner.
+TEST(MivoCutPreviewFrame, RollCutterRelayoutPutsTheCarriageAtTheFarEnd)
+{
+    mivora_test::TempDir dir;
+    WritePieces(dir, "uscutter", kRollPieces);
+    FrameResourceScope scope(dir.path);
+    CQV_MivoData document(nullptr);
+    document.SetMatSize(12, 20);
+    FrameTestCutter cutter(0);
+    CQV_MivoControlCutPreview_USCutter frame;
+    frame.SetCutter(&cutter);
+    ASSERT_TRUE(frame.Load(&document, 20, 12));
+    EXPECT_NEAR(frame.m_fTopHeight, 2.4, 1e-6);
+    ASSERT_TRUE(frame.Relayout(&document, 0, 0));
+    EXPECT_NEAR(frame.m_fLeftWidth, 3.5, 1e-6);
+    EXPECT_NEAR(frame.m_fTopHeight, 0, 1e-6);
+    // Height 20 first, as the preview passes it: 20 of material, 12 of length.
+    EXPECT_NEAR(frame.Pieces().left->GetY(), 12 - 2.4, 1e-6);
+    EXPECT_NEAR(frame.Pieces().top->GetWidth(), 25, 1e-6);
+}
+
 TEST(MivoCutPreviewFrame, Karto2PlacesTheMatInsideTheCarriage)
 {
     mivora_test::TempDir dir;

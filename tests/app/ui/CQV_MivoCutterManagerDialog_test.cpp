@@ -22,6 +22,7 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoChooseCutterDialog.h"
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
 #include "app/ui/CQV_MivoTestConnectionDialog.h"
 #include "tests/support/TestConfigHome.h"
@@ -429,3 +430,100 @@ TEST_F(CutterMessageTest, TestConnectionAndMatOriginWindowsOpenAndAnswer)
 }
 
 } // namespace
+
+namespace {
+
+// A workspace whose cutter manager adds a cutter and whose cutter changes are counted.
+class ChooseCutterWorkspace : public mivora_test::TestWorkspace {
+public:
+    bool ShowCutterManager() override
+    {
+        ++m_nManagerRuns;
+        if (m_pAdd)
+            Mivo_FindCutterList(QV_CUTTER_LIST_USER)->Add(m_pAdd);
+        return true;
+    }
+    void OnCutterChanged(int64_t arg) override
+    {
+        ++m_nChanges;
+        mivora_test::TestWorkspace::OnCutterChanged(arg);
+    }
+    CQV_MivoCutter* m_pAdd = nullptr;
+    int m_nManagerRuns = 0;
+    int m_nChanges = 0;
+};
+
+std::vector<std::string> ChooseCutterItems(CQV_MivoChooseCutterDialog& dialog)
+{
+    std::vector<std::string> items;
+    for (int64_t i = 0; i < dialog.m_comboMachines.GetCount(); ++i) {
+        dialog.m_comboMachines.SetCurSel(i);
+        CQV_String title;
+        dialog.m_comboMachines.GetCurSel(&title);
+        items.push_back(title.GetString());
+    }
+    return items;
+}
+
+} // namespace
+
+TEST_F(CutterManagerTest, ChooseCutterPicksFromTheUserList)
+{
+    const struct {
+        const char* name;
+        uint32_t button;
+        int64_t pick;  // the item chosen before the button
+        int64_t code;
+        CQV_MivoCutter* current;  // afterwards; null: as before
+        int changes;
+    } cases[] = {
+        {"OK on the first cutter", QV_FourCC("ok  "), 1, kCutMgrOk, &m_Beta, 1},
+        {"OK on the prompt keeps the current cutter", QV_FourCC("ok  "), 0, kCutMgrOk, nullptr, 0},
+        {"Cancel changes nothing", QV_FourCC("not!"), 1, int64_t(QV_FourCC("not!")), nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pUser->Clear(false);
+        m_pUser->Add(&m_Zeta);
+        m_pUser->Add(&m_Beta);
+        m_pUser->SetCurrent(&m_Zeta);
+        ChooseCutterWorkspace workspace;
+        CQV_MivoChooseCutterDialog dialog(&workspace);
+        std::vector<std::string> items;
+        int64_t selected = -1;
+        const int64_t code = CutMgrRun(dialog, CQV_MivoChooseCutterDialog::kController, 0, [&] {
+            selected = dialog.m_comboMachines.GetCurSel();
+            if (std::string(c.name).rfind("OK on the first", 0) == 0)
+                CutMgrShoot("choose_cutter.png");
+            items = ChooseCutterItems(dialog);
+            dialog.m_comboMachines.SetCurSel(c.pick);
+            dialog.OnCommand(c.button, nullptr);
+        });
+        EXPECT_EQ(code, c.code);
+        // The prompt, then the list in its order (by name), the current cutter selected.
+        EXPECT_EQ(items, (std::vector<std::string>{"Choose a brand", "Beta", "Zeta"}));
+        EXPECT_EQ(selected, 2);
+        EXPECT_EQ(m_pUser->m_pCurrent, c.current ? c.current : &m_Zeta);
+        EXPECT_EQ(workspace.m_nChanges, c.changes);
+    }
+}
+
+TEST_F(CutterManagerTest, ChooseCutterRefillsAfterTheManager)
+{
+    ChooseCutterWorkspace workspace;
+    workspace.m_pAdd = &m_alpha;
+    CQV_MivoChooseCutterDialog dialog(&workspace);
+    std::vector<std::string> before, after;
+    int64_t selected = -1;
+    CutMgrRun(dialog, CQV_MivoChooseCutterDialog::kController, 0, [&] {
+        before = ChooseCutterItems(dialog);
+        dialog.OnCommand(QV_FourCC("bMng"), nullptr);
+        selected = dialog.m_comboMachines.GetCurSel();
+        after = ChooseCutterItems(dialog);
+        dialog.OnCommand(QV_FourCC("not!"), nullptr);
+    });
+    EXPECT_EQ(workspace.m_nManagerRuns, 1);
+    EXPECT_EQ(before, (std::vector<std::string>{"Choose a brand"}));
+    EXPECT_EQ(after, (std::vector<std::string>{"Choose a brand", "alpha"}));
+    EXPECT_EQ(selected, 0);  // no current cutter: the prompt
+}

@@ -360,6 +360,15 @@ TEST_F(Texts, ResourceFiles)
     EXPECT_FALSE(QV_LoadResource(&location, "svg", "missing.svg", &data));
     EXPECT_EQ(data.m_nSize, 7u); // the earlier bytes stay
     EXPECT_FALSE(QV_LoadResource(&location, "txt", "../texts/zing_left.svg", &data));
+    // The frame pictures' loader reads the same files the same way.
+    QV_RESOURCE_FILE loader;
+    EXPECT_EQ(loader.m_pPath, nullptr);
+    QV_RESOURCE_DATA picture;
+    EXPECT_TRUE(QV_LoadResourceFile(&loader, "svg", "zing_left.svg", &picture));
+    EXPECT_EQ(picture.m_nSize, 7u);
+    EXPECT_FALSE(QV_LoadResourceFile(&loader, "svg", "missing.svg", &picture));
+    EXPECT_EQ(picture.m_nSize, 7u);
+    EXPECT_FALSE(QV_LoadResourceFile(&loader, "svg", "../texts/zing_left.svg", &picture));
     EXPECT_TRUE(QV_LockResource(&data));
     EXPECT_TRUE(QV_UnlockResource(&data));
     EXPECT_TRUE(QV_FreeResource(&data));
