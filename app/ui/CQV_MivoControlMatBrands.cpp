@@ -19,17 +19,17 @@ namespace {
 
 // Marks a painter adds after the common picture.
 enum : unsigned {
-    kMarkFeedArrow = 1,       // a triangle in the feed band pointing the way the mat goes in
-    kMarkCornerTriangle = 2,  // half an inch (at zoom 1) in the far corner of the cut area
-    kMarkOriginTriangle = 4,  // a small triangle in the corner the cutter counts from
-    kMarkBlockArrow = 8,      // a seven-point arrow and two corner hooks
-    kMarkPazzles = 16         // two small feed arrows and a small corner triangle
+    kBrandMarkFeedArrow = 1,       // a triangle in the feed band pointing the way the mat goes in
+    kBrandMarkCornerTriangle = 2,  // half an inch (at zoom 1) in the far corner of the cut area
+    kBrandMarkOriginTriangle = 4,  // a small triangle in the corner the cutter counts from
+    kBrandMarkBlockArrow = 8,      // a seven-point arrow and two corner hooks
+    kBrandMarkPazzles = 16         // two small feed arrows and a small corner triangle
 };
 
-constexpr uint32_t kMatBackground = 0xDBF8FF;
-constexpr uint32_t kNoDocument = 0x1E1E1E;
+constexpr uint32_t kBrandBackground = 0xDBF8FF;
+constexpr uint32_t kBrandNoDocument = 0x1E1E1E;
 // Labels and numbers use whatever plain sans face fontconfig picks on this machine.
-constexpr char kMatFontFamily[] = "sans-serif";
+constexpr char kBrandFontFamily[] = "sans-serif";
 
 struct BrandColours {
     uint32_t mat, cut, minor, major, ticks, label, numbers, arrow, marker;
@@ -60,87 +60,87 @@ constexpr BrandColours kColoursCraftRobo{0xEADAC3, 0xF1F5F2, 0x787878, 0x000000,
 // The Karto mats are drawn without the common picture, in their own colours.
 constexpr uint32_t kKartoMat = 0xE7BB9E, kKartoCut = 0xF1F5F2, kKartoMark = 0xA36840;
 constexpr uint32_t kKartoMinor = 0xE1E1E1, kKartoMajor = 0xA4A4A4;
-constexpr uint32_t kShadeGrey = 0x666666;
+constexpr uint32_t kBrandShadeGrey = 0x666666;
 
-enum class MatPainter {
+enum class BrandPainter {
     Default, Generic, BlackCat, Brother, CraftRobo, Wendo, Foison, Gazelle, GccICraft, Koala,
     MyDigiDi, Pazzles, Silhouette, Karto1, Karto2, SilverBullet, USCutter
 };
 
-struct MatCodeRow {
+struct BrandCodeRow {
     int code;
-    MatPainter painter;
+    BrandPainter painter;
     const char* label;  // for the generic and Pazzles painters
 };
 
-constexpr MatCodeRow kMatCodes[] = {
-    {0, MatPainter::Default, ""},
-    {1, MatPainter::Generic, "AM.CO.ZA"},
-    {2, MatPainter::Generic, "ANAgraph Express"},
-    {3, MatPainter::Generic, "ASC365"},
-    {4, MatPainter::BlackCat, ""},
-    {5, MatPainter::Brother, ""},
-    {6, MatPainter::Generic, "Calortrans"},
-    {7, MatPainter::Generic, "CutOK"},
-    {8, MatPainter::Default, ""},
-    {9, MatPainter::CraftRobo, ""},
-    {10, MatPainter::Wendo, ""},
-    {11, MatPainter::Generic, "Fenta"},
-    {12, MatPainter::Generic, "Focusbinding"},
-    {13, MatPainter::Foison, ""},
-    {14, MatPainter::Gazelle, ""},
-    {15, MatPainter::Generic, ""},
-    {16, MatPainter::Generic, "Graphtec/CraftROBO"},
-    {17, MatPainter::Generic, "GCC"},
-    {18, MatPainter::Generic, "GCC Laser"},
-    {19, MatPainter::GccICraft, ""},
-    {20, MatPainter::Generic, "Gercutter"},
-    {21, MatPainter::Generic, "Goldcut"},
-    {22, MatPainter::Generic, "Gota de Tinta"},
-    {23, MatPainter::Generic, "HobbyCut"},
-    {24, MatPainter::Generic, "Ioline"},
-    {25, MatPainter::Generic, "Janome"},
-    {26, MatPainter::Generic, "Katana"},
-    {27, MatPainter::Generic, "KingCut"},
-    {28, MatPainter::Generic, "KNK"},
-    {29, MatPainter::Koala, ""},
-    {30, MatPainter::Generic, "LIYU"},
-    {31, MatPainter::Default, ""},
-    {32, MatPainter::Generic, "Mutoh"},
-    {33, MatPainter::MyDigiDi, ""},
-    {34, MatPainter::Pazzles, "Pazzles"},
-    {35, MatPainter::Pazzles, "Pazzles Vue"},
-    {36, MatPainter::Generic, "Creation PCut"},
-    {37, MatPainter::Generic, "PixMax"},
-    {38, MatPainter::Generic, "PowerCut"},
-    {39, MatPainter::Generic, "Rabbit"},
-    {40, MatPainter::Generic, "Ramtin"},
-    {41, MatPainter::Generic, "Redsail"},
-    {42, MatPainter::Generic, "Refine"},
-    {43, MatPainter::Generic, "Rheinstern"},
-    {44, MatPainter::Generic, "Roland"},
-    {45, MatPainter::Generic, "Saga"},
-    {46, MatPainter::Generic, "Secabo"},
-    {47, MatPainter::Generic, "SignKey"},
-    {48, MatPainter::Generic, "SignMax"},
-    {49, MatPainter::Silhouette, ""},
-    {50, MatPainter::Silhouette, ""},
-    {51, MatPainter::Silhouette, ""},
-    {52, MatPainter::Karto1, ""},
-    {53, MatPainter::Karto2, ""},
-    {54, MatPainter::SilverBullet, ""},
-    {55, MatPainter::Generic, "SkyCut"},
-    {56, MatPainter::Generic, "Summa"},
-    {57, MatPainter::Generic, "Tenneth"},
-    {58, MatPainter::USCutter, ""},
-    {59, MatPainter::Generic, "VicSign"},
-    {60, MatPainter::Generic, "VinylExpress"},
+constexpr BrandCodeRow kBrandCodes[] = {
+    {0, BrandPainter::Default, ""},
+    {1, BrandPainter::Generic, "AM.CO.ZA"},
+    {2, BrandPainter::Generic, "ANAgraph Express"},
+    {3, BrandPainter::Generic, "ASC365"},
+    {4, BrandPainter::BlackCat, ""},
+    {5, BrandPainter::Brother, ""},
+    {6, BrandPainter::Generic, "Calortrans"},
+    {7, BrandPainter::Generic, "CutOK"},
+    {8, BrandPainter::Default, ""},
+    {9, BrandPainter::CraftRobo, ""},
+    {10, BrandPainter::Wendo, ""},
+    {11, BrandPainter::Generic, "Fenta"},
+    {12, BrandPainter::Generic, "Focusbinding"},
+    {13, BrandPainter::Foison, ""},
+    {14, BrandPainter::Gazelle, ""},
+    {15, BrandPainter::Generic, ""},
+    {16, BrandPainter::Generic, "Graphtec/CraftROBO"},
+    {17, BrandPainter::Generic, "GCC"},
+    {18, BrandPainter::Generic, "GCC Laser"},
+    {19, BrandPainter::GccICraft, ""},
+    {20, BrandPainter::Generic, "Gercutter"},
+    {21, BrandPainter::Generic, "Goldcut"},
+    {22, BrandPainter::Generic, "Gota de Tinta"},
+    {23, BrandPainter::Generic, "HobbyCut"},
+    {24, BrandPainter::Generic, "Ioline"},
+    {25, BrandPainter::Generic, "Janome"},
+    {26, BrandPainter::Generic, "Katana"},
+    {27, BrandPainter::Generic, "KingCut"},
+    {28, BrandPainter::Generic, "KNK"},
+    {29, BrandPainter::Koala, ""},
+    {30, BrandPainter::Generic, "LIYU"},
+    {31, BrandPainter::Default, ""},
+    {32, BrandPainter::Generic, "Mutoh"},
+    {33, BrandPainter::MyDigiDi, ""},
+    {34, BrandPainter::Pazzles, "Pazzles"},
+    {35, BrandPainter::Pazzles, "Pazzles Vue"},
+    {36, BrandPainter::Generic, "Creation PCut"},
+    {37, BrandPainter::Generic, "PixMax"},
+    {38, BrandPainter::Generic, "PowerCut"},
+    {39, BrandPainter::Generic, "Rabbit"},
+    {40, BrandPainter::Generic, "Ramtin"},
+    {41, BrandPainter::Generic, "Redsail"},
+    {42, BrandPainter::Generic, "Refine"},
+    {43, BrandPainter::Generic, "Rheinstern"},
+    {44, BrandPainter::Generic, "Roland"},
+    {45, BrandPainter::Generic, "Saga"},
+    {46, BrandPainter::Generic, "Secabo"},
+    {47, BrandPainter::Generic, "SignKey"},
+    {48, BrandPainter::Generic, "SignMax"},
+    {49, BrandPainter::Silhouette, ""},
+    {50, BrandPainter::Silhouette, ""},
+    {51, BrandPainter::Silhouette, ""},
+    {52, BrandPainter::Karto1, ""},
+    {53, BrandPainter::Karto2, ""},
+    {54, BrandPainter::SilverBullet, ""},
+    {55, BrandPainter::Generic, "SkyCut"},
+    {56, BrandPainter::Generic, "Summa"},
+    {57, BrandPainter::Generic, "Tenneth"},
+    {58, BrandPainter::USCutter, ""},
+    {59, BrandPainter::Generic, "VicSign"},
+    {60, BrandPainter::Generic, "VinylExpress"},
 };
 
-QV_MAT_STYLE StyleOf(const BrandColours& c, const char* label)
+QV_MAT_STYLE BrandStyleOf(const BrandColours& c, const char* label)
 {
     QV_MAT_STYLE s;
-    s.background = kMatBackground;
+    s.background = kBrandBackground;
     s.mat = c.mat;
     s.cutAreaColour = c.cut;
     s.spare = c.cut;
@@ -154,13 +154,13 @@ QV_MAT_STYLE StyleOf(const BrandColours& c, const char* label)
     return s;
 }
 
-CQV_Rect<long> Grown(const CQV_Rect<long>& r, long dx, long dy)
+CQV_Rect<long> BrandGrown(const CQV_Rect<long>& r, long dx, long dy)
 {
     return CQV_Rect<long>(r.left - dx, r.top - dy, r.right + dx, r.bottom + dy);
 }
 
 // The band rectangles and the cut area inside a finished outline.
-void FillBands(QV_MAT_STYLE& s, long bx, long by, long ix, long iy)
+void BrandFillBands(QV_MAT_STYLE& s, long bx, long by, long ix, long iy)
 {
     const CQV_Rect<long>& o = s.outline;
     s.innerBand = CQV_Rect<long>(o.left + bx, o.top + by + iy, o.right - bx, o.bottom - by - iy);
@@ -168,7 +168,7 @@ void FillBands(QV_MAT_STYLE& s, long bx, long by, long ix, long iy)
     s.cutArea = CQV_Rect<long>(s.sideBand.left, s.innerBand.top, s.sideBand.right, s.innerBand.bottom);
 }
 
-void FillPolygon(CQV_MivoGfxContext& g, const double* xy, int points, uint32_t colour)
+void BrandFillPolygon(CQV_MivoGfxContext& g, const double* xy, int points, uint32_t colour)
 {
     g.MoveTo(xy[0], xy[1]);
     for (int i = 1; i < points; ++i)
@@ -178,16 +178,15 @@ void FillPolygon(CQV_MivoGfxContext& g, const double* xy, int points, uint32_t c
     g.Fill();
 }
 
-// A triangle with its base from (x, y1) to (x, y2) (or from (x1, y) to (x2, y) when
-// across) and its tip at the given point.
-void FillTriangle(CQV_MivoGfxContext& g, double ax, double ay, double bx, double by, double tx, double ty,
+// A filled triangle: its base from (ax, ay) to (bx, by), its tip at (tx, ty).
+void BrandFillTriangle(CQV_MivoGfxContext& g, double ax, double ay, double bx, double by, double tx, double ty,
                   uint32_t colour)
 {
     const double p[6] = {ax, ay, bx, by, tx, ty};
-    FillPolygon(g, p, 3, colour);
+    BrandFillPolygon(g, p, 3, colour);
 }
 
-void StrokeDashedRect(CQV_MivoGfxContext& g, const CQV_Rect<long>& r, uint32_t colour)
+void BrandDashedRect(CQV_MivoGfxContext& g, const CQV_Rect<long>& r, uint32_t colour)
 {
     const double l = double(r.left), t = double(r.top), rr = double(r.right), b = double(r.bottom);
     const double dash[2] = {2.0, 2.0};
@@ -206,21 +205,21 @@ void StrokeDashedRect(CQV_MivoGfxContext& g, const CQV_Rect<long>& r, uint32_t c
     g.SetDash(0);
 }
 
-CQV_FontDesc MatFont(long size)
+CQV_FontDesc BrandFont(long size)
 {
     CQV_FontDesc font;
-    font.SetFaceName(kMatFontFamily);
+    font.SetFaceName(kBrandFontFamily);
     font.SetSize(size);
     return font;
 }
 
 // The unit of the numbers and ticks: pixels per unit, the count per unit and ticks per unit.
-struct MatUnit {
+struct BrandUnit {
     double u;
     int step;
     int ticks;
 };
-MatUnit UnitOf(const CQV_MivoData* document, double P, double zoom)
+BrandUnit BrandUnitOf(const CQV_MivoData* document, double P, double zoom)
 {
     const int units = document ? document->m_Units : 0;
     if (units == 1 || units == 2)
@@ -229,7 +228,7 @@ MatUnit UnitOf(const CQV_MivoData* document, double P, double zoom)
 }
 
 // Spacings below a pixel paint the whole area and could take without end.
-constexpr double kMinLineSpacing = 1.0;
+constexpr double kBrandMinLineSpacing = 1.0;
 } // namespace
 
 // ---------------------------------------------------------------- choosing the painter
@@ -240,66 +239,66 @@ void CQV_MivoControlMatUI::DrawBrandMat(CQV_MivoGfxContext& context)
         return;
     CQV_MivoData* document = GetDocument();
     if (!document) {
-        context.Clear(kNoDocument);
+        context.Clear(kBrandNoDocument);
         return;
     }
     const int code = document->m_MatTypeCode;
-    const MatCodeRow* row = nullptr;
-    for (const MatCodeRow& r : kMatCodes)
+    const BrandCodeRow* row = nullptr;
+    for (const BrandCodeRow& r : kBrandCodes)
         if (r.code == code)
             row = &r;
-    const MatPainter painter = row ? row->painter : MatPainter::Default;
+    const BrandPainter painter = row ? row->painter : BrandPainter::Default;
     const CQV_String label(row ? row->label : "");
     switch (painter) {
-    case MatPainter::Default:
+    case BrandPainter::Default:
         DrawMatDefault(context);
         break;
-    case MatPainter::Generic:
+    case BrandPainter::Generic:
         DrawMatGeneric(context, label);
         break;
-    case MatPainter::BlackCat:
+    case BrandPainter::BlackCat:
         DrawMatBlackCat(context);
         break;
-    case MatPainter::Brother:
+    case BrandPainter::Brother:
         DrawMatBrother(context);
         break;
-    case MatPainter::CraftRobo:
+    case BrandPainter::CraftRobo:
         DrawMatCraftRobo(context);
         break;
-    case MatPainter::Wendo:
+    case BrandPainter::Wendo:
         DrawMatWendo(context);
         break;
-    case MatPainter::Foison:
+    case BrandPainter::Foison:
         DrawMatFoison(context);
         break;
-    case MatPainter::Gazelle:
+    case BrandPainter::Gazelle:
         DrawMatGazelle(context);
         break;
-    case MatPainter::GccICraft:
+    case BrandPainter::GccICraft:
         DrawMatGccICraft(context);
         break;
-    case MatPainter::Koala:
+    case BrandPainter::Koala:
         DrawMatKoala(context);
         break;
-    case MatPainter::MyDigiDi:
+    case BrandPainter::MyDigiDi:
         DrawMatMyDigiDi(context);
         break;
-    case MatPainter::Pazzles:
+    case BrandPainter::Pazzles:
         DrawMatPazzles(context, label);
         break;
-    case MatPainter::Silhouette:
+    case BrandPainter::Silhouette:
         DrawMatSilhouette(context);
         break;
-    case MatPainter::Karto1:
+    case BrandPainter::Karto1:
         DrawMatDovrelKarto(context, 1);
         break;
-    case MatPainter::Karto2:
+    case BrandPainter::Karto2:
         DrawMatDovrelKarto(context, 2);
         break;
-    case MatPainter::SilverBullet:
+    case BrandPainter::SilverBullet:
         DrawMatSilverBullet(context);
         break;
-    case MatPainter::USCutter:
+    case BrandPainter::USCutter:
         DrawMatUSCutter(context);
         break;
     }
@@ -315,63 +314,63 @@ void CQV_MivoControlMatUI::DrawBrandMat(CQV_MivoGfxContext& context)
 
 void CQV_MivoControlMatUI::DrawMatDefault(CQV_MivoGfxContext& g)
 {
-    QV_MAT_STYLE s = StyleOf(kColoursDefault, "");
-    PaintBrandPicture(s, kMarkFeedArrow | kMarkCornerTriangle, kColoursDefault.arrow, kColoursDefault.marker, 3, g);
+    QV_MAT_STYLE s = BrandStyleOf(kColoursDefault, "");
+    PaintBrandPicture(s, kBrandMarkFeedArrow | kBrandMarkCornerTriangle, kColoursDefault.arrow, kColoursDefault.marker, 3, g);
 }
 
 void CQV_MivoControlMatUI::DrawMatBlackCat(CQV_MivoGfxContext& g)
 {
-    QV_MAT_STYLE s = StyleOf(kColoursBlackCat, "Black Cat");
-    PaintBrandPicture(s, kMarkFeedArrow | kMarkOriginTriangle, kColoursBlackCat.arrow, kColoursBlackCat.marker, 3, g);
+    QV_MAT_STYLE s = BrandStyleOf(kColoursBlackCat, "Black Cat");
+    PaintBrandPicture(s, kBrandMarkFeedArrow | kBrandMarkOriginTriangle, kColoursBlackCat.arrow, kColoursBlackCat.marker, 3, g);
 }
 
 void CQV_MivoControlMatUI::DrawMatBrother(CQV_MivoGfxContext& g)
 {
-    QV_MAT_STYLE s = StyleOf(kColoursBrother, "Brother");
-    PaintBrandPicture(s, kMarkFeedArrow | kMarkOriginTriangle, kColoursBrother.arrow, kColoursBrother.marker, 3, g);
+    QV_MAT_STYLE s = BrandStyleOf(kColoursBrother, "Brother");
+    PaintBrandPicture(s, kBrandMarkFeedArrow | kBrandMarkOriginTriangle, kColoursBrother.arrow, kColoursBrother.marker, 3, g);
 }
 
 void CQV_MivoControlMatUI::DrawMatCraftRobo(CQV_MivoGfxContext& g)
 {
-    QV_MAT_STYLE s = StyleOf(kColoursCraftRobo, "CraftROBO");
-    PaintBrandPicture(s, kMarkBlockArrow, kColoursCraftRobo.arrow, kColoursCraftRobo.marker, 3, g);
+    QV_MAT_STYLE s = BrandStyleOf(kColoursCraftRobo, "CraftROBO");
+    PaintBrandPicture(s, kBrandMarkBlockArrow, kColoursCraftRobo.arrow, kColoursCraftRobo.marker, 3, g);
 }
 
 void CQV_MivoControlMatUI::DrawMatWendo(CQV_MivoGfxContext& g)
 {
-    QV_MAT_STYLE s = StyleOf(kColoursDefault, "Wendo");
-    PaintBrandPicture(s, kMarkFeedArrow | kMarkCornerTriangle, kColoursDefault.arrow, kColoursDefault.marker, 3, g);
+    QV_MAT_STYLE s = BrandStyleOf(kColoursDefault, "Wendo");
+    PaintBrandPicture(s, kBrandMarkFeedArrow | kBrandMarkCornerTriangle, kColoursDefault.arrow, kColoursDefault.marker, 3, g);
 }
 
 void CQV_MivoControlMatUI::DrawMatFoison(CQV_MivoGfxContext& g)
 {
-    QV_MAT_STYLE s = StyleOf(kColoursFoison, "Foison");
-    PaintBrandPicture(s, kMarkFeedArrow | kMarkCornerTriangle, kColoursFoison.arrow, kColoursFoison.marker, 3, g);
+    QV_MAT_STYLE s = BrandStyleOf(kColoursFoison, "Foison");
+    PaintBrandPicture(s, kBrandMarkFeedArrow | kBrandMarkCornerTriangle, kColoursFoison.arrow, kColoursFoison.marker, 3, g);
 }
 
 void CQV_MivoControlMatUI::DrawMatGazelle(CQV_MivoGfxContext& g)
 {
-    QV_MAT_STYLE s = StyleOf(kColoursGazelle, "Gazelle");
-    PaintBrandPicture(s, kMarkFeedArrow | kMarkOriginTriangle, kColoursGazelle.arrow, kColoursGazelle.marker, 3, g);
+    QV_MAT_STYLE s = BrandStyleOf(kColoursGazelle, "Gazelle");
+    PaintBrandPicture(s, kBrandMarkFeedArrow | kBrandMarkOriginTriangle, kColoursGazelle.arrow, kColoursGazelle.marker, 3, g);
 }
 
 void CQV_MivoControlMatUI::DrawMatKoala(CQV_MivoGfxContext& g)
 {
-    QV_MAT_STYLE s = StyleOf(kColoursFoison, "KOALA");
-    PaintBrandPicture(s, kMarkFeedArrow | kMarkCornerTriangle, kColoursFoison.arrow, kColoursFoison.marker, 3, g);
+    QV_MAT_STYLE s = BrandStyleOf(kColoursFoison, "KOALA");
+    PaintBrandPicture(s, kBrandMarkFeedArrow | kBrandMarkCornerTriangle, kColoursFoison.arrow, kColoursFoison.marker, 3, g);
 }
 
 void CQV_MivoControlMatUI::DrawMatMyDigiDi(CQV_MivoGfxContext& g)
 {
-    QV_MAT_STYLE s = StyleOf(kColoursMyDigiDi, "MyDigiDi");
-    PaintBrandPicture(s, kMarkFeedArrow | kMarkCornerTriangle, kColoursMyDigiDi.arrow, kColoursMyDigiDi.marker, 3,
+    QV_MAT_STYLE s = BrandStyleOf(kColoursMyDigiDi, "MyDigiDi");
+    PaintBrandPicture(s, kBrandMarkFeedArrow | kBrandMarkCornerTriangle, kColoursMyDigiDi.arrow, kColoursMyDigiDi.marker, 3,
                       g);
 }
 
 void CQV_MivoControlMatUI::DrawMatPazzles(CQV_MivoGfxContext& g, const CQV_String& label)
 {
-    QV_MAT_STYLE s = StyleOf(kColoursPazzles, label.GetString() ? label.GetString() : "");
-    PaintBrandPicture(s, kMarkPazzles, kColoursPazzles.arrow, kColoursPazzles.marker, 3, g);
+    QV_MAT_STYLE s = BrandStyleOf(kColoursPazzles, label.GetString() ? label.GetString() : "");
+    PaintBrandPicture(s, kBrandMarkPazzles, kColoursPazzles.arrow, kColoursPazzles.marker, 3, g);
 }
 
 void CQV_MivoControlMatUI::DrawMatSilhouette(CQV_MivoGfxContext& g)
@@ -388,27 +387,27 @@ void CQV_MivoControlMatUI::DrawMatSilhouette(CQV_MivoGfxContext& g)
                 label = kModels[cutter->m_ModelIndex];
         }
     }
-    QV_MAT_STYLE s = StyleOf(kColoursSilhouette, label);
-    PaintBrandPicture(s, kMarkBlockArrow, kColoursSilhouette.arrow, kColoursSilhouette.marker, 3, g);
+    QV_MAT_STYLE s = BrandStyleOf(kColoursSilhouette, label);
+    PaintBrandPicture(s, kBrandMarkBlockArrow, kColoursSilhouette.arrow, kColoursSilhouette.marker, 3, g);
 }
 
 void CQV_MivoControlMatUI::DrawMatSilverBullet(CQV_MivoGfxContext& g)
 {
-    QV_MAT_STYLE s = StyleOf(kColoursSilverBullet, "Silver Bullet");
-    PaintBrandPicture(s, kMarkFeedArrow | kMarkOriginTriangle, kColoursSilverBullet.arrow,
+    QV_MAT_STYLE s = BrandStyleOf(kColoursSilverBullet, "Silver Bullet");
+    PaintBrandPicture(s, kBrandMarkFeedArrow | kBrandMarkOriginTriangle, kColoursSilverBullet.arrow,
                       kColoursSilverBullet.marker, 3, g);
 }
 
 void CQV_MivoControlMatUI::DrawMatUSCutter(CQV_MivoGfxContext& g)
 {
-    QV_MAT_STYLE s = StyleOf(kColoursGeneric, "USCutter");
-    PaintBrandPicture(s, kMarkFeedArrow | kMarkOriginTriangle, kColoursGeneric.arrow, kColoursGeneric.marker, 3, g);
+    QV_MAT_STYLE s = BrandStyleOf(kColoursGeneric, "USCutter");
+    PaintBrandPicture(s, kBrandMarkFeedArrow | kBrandMarkOriginTriangle, kColoursGeneric.arrow, kColoursGeneric.marker, 3, g);
 }
 
 void CQV_MivoControlMatUI::DrawMatGccICraft(CQV_MivoGfxContext& g)
 {
-    QV_MAT_STYLE s = StyleOf(kColoursBrother, "GCC i-Craft");
-    PaintBrandPicture(s, kMarkFeedArrow | kMarkOriginTriangle, kColoursBrother.arrow, kColoursBrother.marker, 3, g);
+    QV_MAT_STYLE s = BrandStyleOf(kColoursBrother, "GCC i-Craft");
+    PaintBrandPicture(s, kBrandMarkFeedArrow | kBrandMarkOriginTriangle, kColoursBrother.arrow, kColoursBrother.marker, 3, g);
 }
 
 void CQV_MivoControlMatUI::DrawMatGeneric(CQV_MivoGfxContext& g, const CQV_String& label)
@@ -422,10 +421,10 @@ void CQV_MivoControlMatUI::DrawMatGeneric(CQV_MivoGfxContext& g, const CQV_Strin
         corner = cutter->GetOriginCorner();
     if (corner < 0 || corner > 3)
         corner = 3;
-    unsigned marks = kMarkOriginTriangle;
+    unsigned marks = kBrandMarkOriginTriangle;
     if (code != 17)
-        marks |= kMarkFeedArrow;
-    QV_MAT_STYLE s = StyleOf(kColoursGeneric, label.GetString() ? label.GetString() : "");
+        marks |= kBrandMarkFeedArrow;
+    QV_MAT_STYLE s = BrandStyleOf(kColoursGeneric, label.GetString() ? label.GetString() : "");
     PaintBrandPicture(s, marks, kColoursGeneric.arrow, kColoursGeneric.marker, corner, g);
 }
 
@@ -447,43 +446,43 @@ void CQV_MivoControlMatUI::DrawMatDovrelKarto(CQV_MivoGfxContext& g, int model)
         return;
     const double z = m_Zoom, P = 96.0 * z;
     const bool horizontal = m_bMatAsGiven;
-    g.Clear(kMatBackground);
+    g.Clear(kBrandBackground);
     g.SaveState();
     g.Translate(-double(m_ScrollX), -double(m_ScrollY));
     QV_MAT_STYLE s;
     const long offX = long(m_RulerBandWidth), offY = long(m_RulerBandHeight);
     s.outline = CQV_Rect<long>(offX + m_Extent.left, offY + m_Extent.top, offX + m_Extent.right, offY + m_Extent.bottom);
-    FillBands(s, long(m_MarginX), long(m_MarginY), long(m_PadX), long(m_PadY));
+    BrandFillBands(s, long(m_MarginX), long(m_MarginY), long(m_PadX), long(m_PadY));
     const CQV_Rect<long>& o = s.outline;
     const CQV_Rect<long>& cut = s.cutArea;
-    g.FillRoundRect(Grown(o, 1, 1), 0x000000u, 45.0);
+    g.FillRoundRect(BrandGrown(o, 1, 1), 0x000000u, 45.0);
     g.FillRoundRect(o, kKartoMat, 45.0);
     g.FillRect(cut, kKartoCut);
-    DrawMatLabel(CQV_String(model == 2 ? "Dovrel karto 2" : "Dovrel karto"), Grown(Grown(o, 1, 1), -15, -4),
+    DrawMatLabel(CQV_String(model == 2 ? "Dovrel karto 2" : "Dovrel karto"), BrandGrown(BrandGrown(o, 1, 1), -15, -4),
                  kKartoMark, g);
     const CQV_Rect<long> limit = CutterLimitRect(cut);
     DrawMatGrid(cut, kKartoMinor, kKartoMajor, g);
     DrawCakeCircles(cut, kKartoMinor, kKartoMajor, g);
-    StrokeDashedRect(g, limit, kKartoMajor);
+    BrandDashedRect(g, limit, kKartoMajor);
     DrawMatTicks(s, s.sideBand, kKartoMark, kKartoMark, g, P);
     DrawMatNumbers(s, s.sideBand, 0x000000, g, P);
     const double B = double(horizontal ? m_MarginX : m_MarginY);
     if (horizontal) {
         const double x = double(o.left) + B / 2 + 6 * z, h = double(o.Height());
         for (const double c : {double(o.top) + h / 3, double(o.bottom) - h / 3})
-            FillTriangle(g, x, c - 40 * z, x, c + 40 * z, x - 16 * z, c, kKartoMark);
+            BrandFillTriangle(g, x, c - 40 * z, x, c + 40 * z, x - 16 * z, c, kKartoMark);
     } else {
         const double y = double(o.top) + B / 2 + 4 * z, w = double(o.Width());
         for (const double c : {double(o.left) + w / 3, double(o.right) - w / 3}) {
             const double start = c - 40 * z;
-            FillTriangle(g, start, y, start + P, y, start + P / 2, y - 16 * z, kKartoMark);
+            BrandFillTriangle(g, start, y, start + P, y, start + P / 2, y - 16 * z, kKartoMark);
         }
     }
     const double a = 25 * z, L = double(cut.left), T = double(cut.top), Bt = double(cut.bottom);
     if (horizontal)
-        FillTriangle(g, L, Bt, L + a, Bt, L, Bt - a, kKartoMark);
+        BrandFillTriangle(g, L, Bt, L + a, Bt, L, Bt - a, kKartoMark);
     else
-        FillTriangle(g, L, T, L + a, T, L, T + a, kKartoMark);
+        BrandFillTriangle(g, L, T, L + a, T, L, T + a, kKartoMark);
     DrawMaterialShade(cut, g);
     g.RestoreState();
     DrawPageCanvas(g);
@@ -504,8 +503,8 @@ void CQV_MivoControlMatUI::PaintMatPicture(QV_MAT_STYLE& s, CQV_MivoGfxContext& 
     s.outline.right = offX + long(double(m_Extent.left) + m_MatShownWidth * P + 2.0 * double(bx) + 2.0 * double(ix));
     s.outline.top = offY + m_Extent.top;
     s.outline.bottom = offY + long(double(m_Extent.top) + m_MatShownHeight * P + 2.0 * double(by) + 2.0 * double(iy));
-    FillBands(s, bx, by, ix, iy);
-    g.FillRoundRect(Grown(s.outline, 1, 1), 0x000000u, 10.0);
+    BrandFillBands(s, bx, by, ix, iy);
+    g.FillRoundRect(BrandGrown(s.outline, 1, 1), 0x000000u, 10.0);
     g.FillRoundRect(s.outline, s.mat, 10.0);
     CQV_MivoPage* page = GetPage();
     if (page && Mivo_GetAppSettings().m_bShowMatPageColour)
@@ -516,11 +515,11 @@ void CQV_MivoControlMatUI::PaintMatPicture(QV_MAT_STYLE& s, CQV_MivoGfxContext& 
     } else {
         g.FillRect(s.cutArea, s.cutAreaColour);
     }
-    DrawMatLabel(s.label, Grown(s.outline, 1, 1), s.labelColour, g);
+    DrawMatLabel(s.label, BrandGrown(s.outline, 1, 1), s.labelColour, g);
     const CQV_Rect<long> limit = CutterLimitRect(s.cutArea);
     DrawMatGrid(s.cutArea, s.minorGrid, s.majorGrid, g);
     DrawCakeCircles(s.cutArea, s.minorGrid, s.majorGrid, g);
-    StrokeDashedRect(g, limit, s.majorGrid);
+    BrandDashedRect(g, limit, s.majorGrid);
     DrawMatTicks(s, s.sideBand, s.ticks, s.spare2, g, P);
     DrawMatNumbers(s, s.sideBand, s.numbers, g, P);
 }
@@ -552,33 +551,33 @@ void CQV_MivoControlMatUI::DrawBrandMarks(const QV_MAT_STYLE& s, unsigned marks,
     const double midX = (double(o.left) + double(o.right)) / 2, midY = (double(o.top) + double(o.bottom)) / 2;
     const double L = double(s.cutArea.left), T = double(s.cutArea.top);
     const double R = double(s.cutArea.right), Bt = double(s.cutArea.bottom);
-    if (marks & kMarkFeedArrow) {
+    if (marks & kBrandMarkFeedArrow) {
         if (horizontal) {
             const double x = oL + B / 2 + 8 * z;
-            FillTriangle(g, x, midY - P / 2, x, midY + P / 2, oL + B / 2 - 8 * z, midY, arrow);
+            BrandFillTriangle(g, x, midY - P / 2, x, midY + P / 2, oL + B / 2 - 8 * z, midY, arrow);
         } else {
             const double y = oT + B / 2 + 4 * z;
-            FillTriangle(g, midX - P / 2, y, midX + P / 2, y, midX, y - 16 * z, arrow);
+            BrandFillTriangle(g, midX - P / 2, y, midX + P / 2, y, midX, y - 16 * z, arrow);
         }
     }
-    if (marks & kMarkCornerTriangle) {
+    if (marks & kBrandMarkCornerTriangle) {
         // The legs grow with the zoom twice over, as on the mats this follows.
         const double a = 0.5 * P * z;
         if (horizontal)
-            FillTriangle(g, R, Bt, R - a, Bt, R, Bt - a, marker);
+            BrandFillTriangle(g, R, Bt, R - a, Bt, R, Bt - a, marker);
         else
-            FillTriangle(g, L, Bt, L + a, Bt, L, Bt - a, marker);
+            BrandFillTriangle(g, L, Bt, L + a, Bt, L, Bt - a, marker);
     }
-    if (marks & kMarkOriginTriangle) {
+    if (marks & kBrandMarkOriginTriangle) {
         // Corners as (right side, bottom side) by orientation and origin corner.
         static const bool kHorizontal[4][2] = {{false, true}, {false, false}, {true, true}, {true, false}};
         static const bool kVertical[4][2] = {{false, false}, {true, false}, {false, true}, {true, true}};
         const bool* c = horizontal ? kHorizontal[corner & 3] : kVertical[corner & 3];
         const double cx = c[0] ? R : L, cy = c[1] ? Bt : T, a = 15 * z;
         const double dx = c[0] ? -a : a, dy = c[1] ? -a : a;
-        FillTriangle(g, cx, cy, cx + dx, cy, cx, cy + dy, marker);
+        BrandFillTriangle(g, cx, cy, cx + dx, cy, cx, cy + dy, marker);
     }
-    if (marks & kMarkBlockArrow) {
+    if (marks & kBrandMarkBlockArrow) {
         const double k[7][2] = {{0, 0}, {8, -30}, {8, -15}, {16, -15}, {16, 15}, {8, 15}, {8, 30}};
         double p[14];
         if (horizontal) {
@@ -594,14 +593,14 @@ void CQV_MivoControlMatUI::DrawBrandMarks(const QV_MAT_STYLE& s, unsigned marks,
                 p[2 * i + 1] = ty + k[i][0] * z;
             }
         }
-        FillPolygon(g, p, 7, arrow);
+        BrandFillPolygon(g, p, 7, arrow);
         if (horizontal) {
-            FillTriangle(g, L, Bt, L - 10, Bt + 5, L - 5, Bt + 10, marker);
+            BrandFillTriangle(g, L, Bt, L - 10, Bt + 5, L - 5, Bt + 10, marker);
             g.MoveTo(L, T);
             g.LineTo(L - 10, T - 5);
             g.LineTo(L - 5, T - 10);
         } else {
-            FillTriangle(g, L, T, L - 10, T - 5, L - 5, T - 10, marker);
+            BrandFillTriangle(g, L, T, L - 10, T - 5, L - 5, T - 10, marker);
             g.MoveTo(R, T);
             g.LineTo(R + 10, T - 5);
             g.LineTo(R + 5, T - 10);
@@ -611,18 +610,18 @@ void CQV_MivoControlMatUI::DrawBrandMarks(const QV_MAT_STYLE& s, unsigned marks,
         g.SetColor(marker);
         g.Stroke();
     }
-    if (marks & kMarkPazzles) {
+    if (marks & kBrandMarkPazzles) {
         const double half = 8 * z, depth = 16 * z;
         if (horizontal) {
             const double x = oL + B / 2 + 8 * z, h = double(o.Height());
             for (const double c : {oT + h / 3, oT + 2 * h / 3})
-                FillTriangle(g, x, c - half, x, c + half, x - depth, c, arrow);
-            FillTriangle(g, L, T, L + 12 * z, T, L, T + 12 * z, marker);
+                BrandFillTriangle(g, x, c - half, x, c + half, x - depth, c, arrow);
+            BrandFillTriangle(g, L, T, L + 12 * z, T, L, T + 12 * z, marker);
         } else {
             const double y = oT + B / 2 + 4 * z, w = double(o.Width());
             for (const double c : {oL + w / 3, oL + 2 * w / 3})
-                FillTriangle(g, c - half, y, c + half, y, c, y - depth, arrow);
-            FillTriangle(g, R, T, R - 12 * z, T, R, T + 12 * z, marker);
+                BrandFillTriangle(g, c - half, y, c + half, y, c, y - depth, arrow);
+            BrandFillTriangle(g, R, T, R - 12 * z, T, R, T + 12 * z, marker);
         }
     }
 }
@@ -654,7 +653,7 @@ void CQV_MivoControlMatUI::DrawMatGrid(const CQV_Rect<long>& cut, uint32_t minor
     auto centre = [](double v) { return std::floor(v) + 0.5; };
     g.SetLineWidth(1.0);
     g.SetDash(0);
-    if (n > 0 && M / double(n) >= kMinLineSpacing) {
+    if (n > 0 && M / double(n) >= kBrandMinLineSpacing) {
         const double m = M / double(n);
         for (long k = 0; L + double(k) * m < L + Wp; ++k)
             if (k % n != 0) {
@@ -671,7 +670,7 @@ void CQV_MivoControlMatUI::DrawMatGrid(const CQV_Rect<long>& cut, uint32_t minor
         g.SetColor(minor);
         g.Stroke();
     }
-    if (M >= kMinLineSpacing) {
+    if (M >= kBrandMinLineSpacing) {
         const long kx = long(std::floor((R - L) / M)), ky = long(std::floor((Bt - T) / M));
         for (long k = 1; k <= kx; ++k) {
             const double x = centre(L + double(k) * M);
@@ -724,7 +723,7 @@ void CQV_MivoControlMatUI::DrawCakeCircles(const CQV_Rect<long>& cut, uint32_t m
 void CQV_MivoControlMatUI::DrawMatTicks(const QV_MAT_STYLE& style, const CQV_Rect<long>& side, uint32_t colour,
                                         uint32_t, CQV_MivoGfxContext& g, double P)
 {
-    const MatUnit unit = UnitOf(GetDocument(), P, m_Zoom);
+    const BrandUnit unit = BrandUnitOf(GetDocument(), P, m_Zoom);
     const double s = unit.u / unit.ticks, t = double(m_TickLength) * m_Zoom;
     const double Wp = m_MatShownWidth * P, Hp = m_MatShownHeight * P;
     const double ix = double(m_PadX), iy = double(m_PadY);
@@ -755,13 +754,13 @@ void CQV_MivoControlMatUI::DrawMatNumbers(const QV_MAT_STYLE& style, const CQV_R
                                           CQV_MivoGfxContext& g, double P)
 {
     const double z = m_Zoom;
-    const MatUnit unit = UnitOf(GetDocument(), P, z);
+    const BrandUnit unit = BrandUnitOf(GetDocument(), P, z);
     const double u = unit.u;
     const double Wp = m_MatShownWidth * P, Hp = m_MatShownHeight * P;
     const long size = long(m_LabelFontSize), iy = long(m_PadY), by = long(m_MarginY);
     const CQV_Rect<long>& inner = style.innerBand;
     g.SaveState();
-    g.SetFont(MatFont(size));
+    g.SetFont(BrandFont(size));
     g.SetLineWidth(2.0);
     g.SetColor(colour);
     char text[24];
@@ -793,7 +792,7 @@ void CQV_MivoControlMatUI::DrawMatLabel(const CQV_String& text, const CQV_Rect<l
     constexpr long kBox = 400;
     const long top = long(double(rect.top) + 16 * m_Zoom), bottom = rect.bottom - 4;
     g.SaveState();
-    g.SetFont(MatFont(long(18 * m_Zoom)));
+    g.SetFont(BrandFont(long(18 * m_Zoom)));
     g.SetLineWidth(2.0);
     g.SetColor(colour);
     g.DrawTextInRect(label, CQV_Rect<long>(rect.left + 4, top, rect.left + 4 + kBox, top), 0);
@@ -814,13 +813,13 @@ void CQV_MivoControlMatUI::DrawMaterialShade(const CQV_Rect<long>& cut, CQV_Mivo
     if (cw > 0) {
         const double top = (horizontal && ch > 0) ? T + ch : T;
         const double bottom = (!horizontal && ch > 0) ? Bt - ch : Bt;
-        g.FillRectAlpha(CQV_Rect<double>(R - cw, top, R, bottom), kShadeGrey, 0.5);
+        g.FillRectAlpha(CQV_Rect<double>(R - cw, top, R, bottom), kBrandShadeGrey, 0.5);
     }
     if (ch > 0) {
         if (horizontal)
-            g.FillRectAlpha(CQV_Rect<double>(L, T, R, T + ch), kShadeGrey, 0.5);
+            g.FillRectAlpha(CQV_Rect<double>(L, T, R, T + ch), kBrandShadeGrey, 0.5);
         else
-            g.FillRectAlpha(CQV_Rect<double>(L, Bt - ch, R, Bt), kShadeGrey, 0.5);
+            g.FillRectAlpha(CQV_Rect<double>(L, Bt - ch, R, Bt), kBrandShadeGrey, 0.5);
     }
     const double mw = (horizontal ? m_MaterialWidth : m_MaterialHeight) * P;
     const double mh = (horizontal ? m_MaterialHeight : m_MaterialWidth) * P;

@@ -484,7 +484,7 @@ private:
     void ClampMoveToMat(double& x, double& y, double w, double h) const;
     // The active cutter's registration marks, brought up to date for the page.
     void DrawMatRegMarks(CQV_MivoGfxContext& context, bool build);
-    // The marks a brand painter adds after the common picture (bits of QV_MAT_MARKS).
+    // The marks a brand painter adds after the common picture (a set of mark bits).
     void DrawBrandMarks(const QV_MAT_STYLE& style, unsigned marks, uint32_t arrow, uint32_t marker, int corner,
                         CQV_MivoGfxContext& context);
     // The common picture, the painter's marks, then the canvas and the rulers.

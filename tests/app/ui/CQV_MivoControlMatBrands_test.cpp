@@ -430,6 +430,23 @@ TEST(BrandGeometry, GridLinesByDistanceAndSubdivisions)
     }
 }
 
+// A grid spacing far below a pixel (a mistyped distance) paints no lines over the cut
+// area instead of millions of them; the frame of major lines along its edges stays.
+TEST(BrandGeometry, GridFinerThanAPixelIsLeftOut)
+{
+    BrandSettings settings;
+    CQV_MivoAppSettings& app = Mivo_GetAppSettings();
+    app.m_bShowGrid = true;
+    app.m_fUserGridHdistance = 1e-9;
+    app.m_nUserGridHsubdivisions = 1000000;
+    MatFixture f(kView, kView);
+    cairo_surface_t* s = RenderMat(f, MatShot{}, "grid_too_fine");
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(RunOf(s, true, 600, kCut + 2, kCutEnd - 2, 0xFFFFFF).size() == size_t(kCutEnd - kCut - 4));
+    EXPECT_EQ(PixelAt(s, kCut, 600), 0xC5A272u);
+    cairo_surface_destroy(s);
+}
+
 // The cake circles on a 12 x 24 inch mat: whole inches 1 to 6, half inches 1.5 to 5.5.
 TEST(BrandGeometry, CakeCirclesOnATallMat)
 {
