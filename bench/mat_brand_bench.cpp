@@ -1,7 +1,8 @@
 // Each brand's mat picture (a 12-inch mat at zoom 1, and a 24-inch one at zoom 2)
 // painted by the mat, against bare cairo painting the same frame, cut area, labels,
-// cutter-limit rectangle, ticks, numbers and marks into a surface of the same size in
-// the same run; the ratio is printed per painter and its growth with the mat's size.
+// cutter-limit rectangle, ticks, numbers, marks and the two rulers into surfaces of the
+// same size in the same run; the ratio is printed per painter and its growth with the
+// mat's size.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -18,6 +19,7 @@ using namespace mat_scene;
 
 struct BareBrand {
     uint32_t mat, cut, major, ticks, label, numbers, arrow;
+    bool karto = false;
 };
 
 // The frame, cut area, four labels, dashed limit, ticks, numbers, feed arrow and a
@@ -103,7 +105,49 @@ void BareMatPicture(cairo_t* cr, const BareBrand& b, const char* label, double i
     cairo_close_path(cr);
     SourcePacked(cr, b.arrow, 1);
     cairo_fill(cr);
+    if (b.karto) {
+        // The second feed arrow and the frame around the material.
+        cairo_move_to(cr, ax + 6 * zoom, mid + P);
+        cairo_line_to(cr, ax + 6 * zoom, mid + P + 80 * zoom);
+        cairo_line_to(cr, ax - 10 * zoom, mid + P + 40 * zoom);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_rectangle(cr, cut + 0.5, cut + 0.5, cutEnd - cut - 1, cutEnd - cut - 1);
+        SourcePacked(cr, 0, 1);
+        cairo_stroke(cr);
+    }
     cairo_surface_flush(cairo_get_target(cr));
+}
+
+// The two rulers the painters finish with: white strips with ticks and inch numbers.
+void BareRulers(cairo_t* horizontal, cairo_t* vertical, double inches, double zoom)
+{
+    const double P = 96 * zoom, zero = 36 + std::trunc(40 * zoom) + std::trunc(12 * zoom), T = 20;
+    for (cairo_t* cr : {horizontal, vertical}) {
+        const bool across = cr == horizontal;
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_line_width(cr, 1);
+        cairo_select_font_face(cr, "", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, 8);
+        char text[24];
+        for (long k = 0; k <= long(inches); ++k) {
+            std::snprintf(text, sizeof(text), "%ld", k);
+            const double c = zero + double(k) * P;
+            cairo_move_to(cr, across ? c - 3 : 2, across ? T / 2 : c + 4);
+            cairo_show_text(cr, text);
+        }
+        for (long i = 0; i <= long(inches * 4); ++i) {
+            const double at = std::floor(zero + double(i) * P / 4) + 0.5, from = i % 4 ? 15 : T / 2;
+            if (across)
+                cairo_move_to(cr, at, from), cairo_line_to(cr, at, T);
+            else
+                cairo_move_to(cr, from, at), cairo_line_to(cr, T, at);
+        }
+        cairo_stroke(cr);
+        cairo_surface_flush(cairo_get_target(cr));
+    }
 }
 
 struct BrandBench {
@@ -126,8 +170,8 @@ const BrandBench kBrands[] = {
     {33, "MyDigiDi", {0xF0F0F0, 0xFFFFFF, 0x9B7112, 0xD39916, 0x9B7112, 0x9B7112, 0x9B7112}},
     {34, "Pazzles", {0xE6E6E6, 0xFFFFFF, 0xC5A272, 0xDBCF99, 0xDBCF99, 0xDBCF99, 0xDBCF99}},
     {49, "Silhouette", {0xDCDCDC, 0xFFFFFF, 0, 0x505050, 0x505050, 0x505050, 0x505050}},
-    {52, "Dovrel karto", {0xE7BB9E, 0xF1F5F2, 0xA4A4A4, 0xA36840, 0xA36840, 0, 0xA36840}},
-    {53, "Dovrel karto 2", {0xE7BB9E, 0xF1F5F2, 0xA4A4A4, 0xA36840, 0xA36840, 0, 0xA36840}},
+    {52, "Dovrel karto", {0xE7BB9E, 0xF1F5F2, 0xA4A4A4, 0xA36840, 0xA36840, 0, 0xA36840, true}},
+    {53, "Dovrel karto 2", {0xE7BB9E, 0xF1F5F2, 0xA4A4A4, 0xA36840, 0xA36840, 0, 0xA36840, true}},
     {54, "Silver Bullet", {0xC6941B, 0xFBF6F3, 0x765F6D, 0, 0, 0, 0}},
     {58, "USCutter", {0x646464, 0xFBF6F3, 0, 0x1E1E1E, 0x1E1E1E, 0, 0x1E1E1E}},
 };
@@ -144,11 +188,16 @@ void BM_BrandMatPicture(benchmark::State& state)
     scene.page->m_pDocument->m_MatTypeCode = brand.code;
     scene.mat->ShowRulers(false, false);
     scene.mat->SetZoom(zoom);
+    scene.mat->SetMaterialSize(1, inches, inches);
     scene.mat->SetMatSize(1 | 4, inches, inches);
     CQV_MivoGfxContext& layer = scene.mat->GetMatLayer();
     const long side = kRedrawViewSize;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(side), int(side));
     cairo_t* cr = cairo_create(surface);
+    cairo_surface_t* rulerH = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(side), 20);
+    cairo_surface_t* rulerV = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, int(side));
+    cairo_t* crH = cairo_create(rulerH);
+    cairo_t* crV = cairo_create(rulerV);
     if (!layer.IsValid() || cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
         state.SkipWithError("no surface");
     } else {
@@ -158,13 +207,20 @@ void BM_BrandMatPicture(benchmark::State& state)
                 scene.mat->DrawBrandMat(layer);
                 layer.Flush();
             });
-            ratio.Bare([&] { BareMatPicture(cr, brand.colours, brand.label, inches, zoom); });
+            ratio.Bare([&] {
+                BareMatPicture(cr, brand.colours, brand.label, inches, zoom);
+                BareRulers(crH, crV, inches, zoom);
+            });
             state.SetIterationTime(ratio.LastOurs());
             benchmark::ClobberMemory();
         }
         ratio.Report(state);
     }
     state.SetLabel(std::string(*brand.label ? brand.label : "default") + (large ? " 24in@2" : " 12in@1"));
+    cairo_destroy(crH);
+    cairo_destroy(crV);
+    cairo_surface_destroy(rulerH);
+    cairo_surface_destroy(rulerV);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
