@@ -191,6 +191,7 @@ struct PainterCase {
     const char* name;
     int code;
     int cutter;  // 0 none; 1, 2, 3 the Silhouette SD, CAMEO, Portrait; 4 CAMEO 3; 5 Curio
+    const char* expected = nullptr;  // the picture of another case, when it must look the same
 };
 
 const PainterCase kPainters[] = {
@@ -202,6 +203,9 @@ const PainterCase kPainters[] = {
     {"silhouette_cameo3", 51, 4}, {"silhouette_curio", 50, 5}, {"dovrel_karto", 52, 0},
     {"dovrel_karto2", 53, 0},   {"silver_bullet", 54, 0},    {"uscutter", 58, 0},
     {"generic_graphtec", 16, 0},
+    // The codes that share a picture: the Cricut and the master vinyl cutter show the
+    // plain mat, and so does a code no painter knows.
+    {"cricut", 8, 0, "default"},   {"master_vinyl", 31, 0, "default"}, {"unknown_code", 99, 0, "default"},
 };
 
 class BrandPicture : public ::testing::TestWithParam<PainterCase> {};
@@ -226,7 +230,7 @@ TEST_P(BrandPicture, MatchesTheExpectedPicture)
     shot.code = c.code;
     cairo_surface_t* shown = RenderMat(f, shot, c.name);
     ASSERT_NE(shown, nullptr);
-    const double differing = CompareWithImageMagick(shown, ExpectedPath(c.name), c.name);
+    const double differing = CompareWithImageMagick(shown, ExpectedPath(c.expected ? c.expected : c.name), c.name);
     cairo_surface_destroy(shown);
     ASSERT_GE(differing, 0) << "no expected picture or no ImageMagick compare for " << c.name;
     EXPECT_LE(differing, 20) << c.name;
@@ -247,6 +251,22 @@ TEST(BrandPictureCheck, AnotherPainterIsNoticed)
     const double differing = CompareWithImageMagick(shown, ExpectedPath("black_cat"), "noticed");
     cairo_surface_destroy(shown);
     EXPECT_GT(differing, 100000);
+}
+
+// Without a current document the mat layer is plain dark grey.
+TEST(BrandPictureCheck, NoDocumentIsPlainDarkGrey)
+{
+    BrandSettings settings;
+    MatFixture f(kView, kView);
+    CQV_MivoDataList* list = f.workspace.GetDataList();
+    list->m_pCurrentDocument = nullptr;
+    f.mat->UpdateView(QV_MAT_UPDATE_MAT);
+    cairo_surface_t* layer = f.mat->GetMatLayer().GetSurface();
+    ASSERT_NE(layer, nullptr);
+    cairo_surface_flush(layer);
+    for (const long at : {10L, 400L, 1000L})
+        EXPECT_EQ(PixelAt(layer, at, at), 0x1E1E1Eu);
+    list->m_pCurrentDocument = f.doc;
 }
 
 // The columns (or rows) along a line whose pixel is exactly the colour.
