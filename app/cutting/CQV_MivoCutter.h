@@ -27,7 +27,9 @@ public:
 
     // 0 top left, 1 top right, 2 bottom left, 3 bottom right.
     virtual int GetOriginCorner() const = 0;
-    virtual int GetMatBrandCode() const { return 0; }
+    // Which brand's mat picture the mat shows while this cutter is current; the models
+    // that give only their type number show the mat of that number.
+    virtual int GetMatBrandCode() const { return GetTypeCode(); }
     // The cutter's own type number, which a few drivers' hosts ask for; 0 for most.
     virtual int GetTypeCode() const { return 0; }
     virtual void SetModelIndex(int64_t index) { m_ModelIndex = index; }

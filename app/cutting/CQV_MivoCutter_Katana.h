@@ -11,6 +11,7 @@ public:
     CQV_MivoCutter_Katana();
 
     int GetOriginCorner() const override { return 3; }
+    int GetTypeCode() const override { return 26; }
     bool SelectModel(const CQV_String& name) override;
     CQV_MivoDevice* CreateDevice() override;
     CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }

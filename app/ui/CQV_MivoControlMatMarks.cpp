@@ -1,5 +1,5 @@
-// The mat picture as a cutter's mat, the marks drawn over the scene (registration marks,
-// the printable area, the Distort and Crop frames) and the cut preview on the mat.
+// The marks drawn over the scene (registration marks, the printable area, the Distort
+// and Crop frames) and the cut preview on the mat.
 
 #include <cmath>
 
@@ -72,25 +72,7 @@ private:
 };
 } // namespace
 
-// ---------------------------------------------------------------- mat picture
-
-void CQV_MivoControlMatUI::DrawBrandMat(CQV_MivoGfxContext& context)
-{
-    if (!context.IsValid())
-        return;
-    if (!GetDocument()) {
-        context.Clear(0x1E1E1E);
-        return;
-    }
-    // Every mat code shows the plain picture until the brands' own pictures exist.
-    DrawMatDefault(context);
-    if (!m_bCutPreview && Mivo_GetAppSettings().m_bShowMatPrintMargins) {
-        context.SaveState();
-        ApplyViewTransform(context);
-        DrawPrintMargins(context, nullptr);
-        context.RestoreState();
-    }
-}
+// ---------------------------------------------------------------- printable area
 
 void CQV_MivoControlMatUI::DrawPrintMargins(CQV_MivoGfxContext& g, const CQV_Point<long>* offset)
 {

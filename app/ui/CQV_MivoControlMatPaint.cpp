@@ -255,37 +255,6 @@ void CQV_MivoControlMatUI::RepaintObjects()
     Redraw();
 }
 
-// The plain mat picture: a grey surround, the white mat with its inch grid and the
-// cut-area outline. The brand pictures replace it where a cutter supplies one.
-void CQV_MivoControlMatUI::DrawMatDefault(CQV_MivoGfxContext& g)
-{
-    if (!g.IsValid())
-        return;
-    g.Clear(0xD8D8D8);
-    const double p = 96.0 * m_Zoom;
-    const double ox = double(m_OriginX - m_ScrollX), oy = double(m_OriginY - m_ScrollY);
-    const double pad = double(m_PadX), gw = double(m_GridWidth) * p, gh = double(m_GridHeight) * p;
-    g.FillRect(CQV_Rect<double>(ox - pad, oy - pad, ox + gw + pad, oy + gh + pad), 0xF4F4F4u);
-    g.FillRect(CQV_Rect<double>(ox, oy, ox + gw, oy + gh), 0xFFFFFFu);
-    if (Mivo_GetAppSettings().m_bShowGrid) {
-        g.SetLineWidth(1.0);
-        g.SetDash(0);
-        for (int64_t i = 0; i <= m_GridWidth; ++i) {
-            const double x = std::floor(ox + double(i) * p) + 0.5;
-            g.MoveTo(x, oy);
-            g.LineTo(x, oy + gh);
-        }
-        for (int64_t i = 0; i <= m_GridHeight; ++i) {
-            const double y = std::floor(oy + double(i) * p) + 0.5;
-            g.MoveTo(ox, y);
-            g.LineTo(ox + gw, y);
-        }
-        g.SetColor(0xE0D0C0);
-        g.Stroke();
-    }
-    g.FrameRect(CQV_Rect<double>(ox - 0.5, oy - 0.5, ox + gw + 0.5, oy + gh + 0.5), 0x808080u);
-}
-
 void CQV_MivoControlMatUI::ComposeScene(CQV_MivoGfxContext& context, unsigned long mode)
 {
     CQV_MivoPage* page = GetPage();

@@ -23,6 +23,7 @@
 #include "app/ui/CQV_MivoToolUI_Shape.h"
 #include "app/ui/CQV_MivoToolUI_Text.h"
 #include "app/ui/CQV_MivoToolUI_Hand.h"
+#include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQV_Control.h"
 #include "toolkit/ui/CQV_Menu.h"
@@ -39,6 +40,27 @@ class CQV_UndoAction_Mivo;
 enum : uint64_t {
     QV_MAT_UPDATE_MAT = 1,     // repaint the mat picture first
     QV_MAT_UPDATE_NO_FRAME = 2 // leave the selection frame out (effect previews)
+};
+
+// What a brand painter chooses for its mat picture; PaintMatPicture fills in the four
+// rectangles (view pixels, before the scroll translation). Colours are 0xBBGGRR.
+struct QV_MAT_STYLE {
+    CQV_Rect<long> innerBand;  // outline inset by the border band, and by the inner band vertically
+    CQV_Rect<long> sideBand;   // outline inset by the border band, and by the inner band horizontally
+    CQV_Rect<long> outline;
+    CQV_Rect<long> cutArea;    // exactly the mat size
+    uint32_t background = 0;
+    uint32_t mat = 0;
+    uint32_t cutAreaColour = 0;  // the page colour replaces it when that switch is on
+    uint32_t spare = 0;
+    uint32_t minorGrid = 0;  // also the half-inch cake circles
+    uint32_t majorGrid = 0;  // also the whole-inch cake circles and the cutter-limit rectangle
+    uint32_t ticks = 0;
+    uint32_t spare2 = 0;
+    uint32_t labelColour = 0;
+    uint32_t numbers = 0;
+    CQV_String label;
+    bool softCorners = false;
 };
 
 class CQV_MivoControlMatUI : public CQV_Control, public CQV_MivoMatViewClient {
@@ -223,11 +245,47 @@ public:
     void DrawPreviewsOnTop(CQV_MivoGfxContext& context, unsigned long mode);
     void DrawPreviewsBehind(CQV_MivoGfxContext& context, unsigned long mode);
     void DrawPreviewsReplacing(CQV_MivoGfxContext& context, unsigned long mode);
-    // The plain mat picture; the brand pictures fall back to it.
-    void DrawMatDefault(CQV_MivoGfxContext& context);
-    // The whole mat picture into the mat layer or the preview layer, with the printable
-    // area when that switch is on.
-    void DrawBrandMat(CQV_MivoGfxContext& context);
+    // ---- the mat picture of the current cutter's brand. Each painter fills a style
+    // record, lets PaintMatPicture draw what all mats share, adds its own arrow and
+    // corner marks, then the page's canvas picture and the rulers.
+    virtual void DrawMatDefault(CQV_MivoGfxContext& context);
+    virtual void DrawMatBlackCat(CQV_MivoGfxContext& context);
+    virtual void DrawMatBrother(CQV_MivoGfxContext& context);
+    virtual void ReservedMatPainter(CQV_MivoGfxContext&) {}
+    virtual void DrawMatCraftRobo(CQV_MivoGfxContext& context);
+    virtual void DrawMatWendo(CQV_MivoGfxContext& context);
+    virtual void DrawMatFoison(CQV_MivoGfxContext& context);
+    virtual void DrawMatGazelle(CQV_MivoGfxContext& context);
+    virtual void DrawMatKoala(CQV_MivoGfxContext& context);
+    virtual void DrawMatMyDigiDi(CQV_MivoGfxContext& context);
+    virtual void DrawMatPazzles(CQV_MivoGfxContext& context, const CQV_String& label);
+    // model 2 is the Karto 2, any other value the first Karto.
+    virtual void DrawMatDovrelKarto(CQV_MivoGfxContext& context, int model);
+    virtual void DrawMatSilhouette(CQV_MivoGfxContext& context);
+    virtual void DrawMatSilverBullet(CQV_MivoGfxContext& context);
+    virtual void DrawMatUSCutter(CQV_MivoGfxContext& context);
+    virtual void DrawMatGccICraft(CQV_MivoGfxContext& context);
+    virtual void DrawMatGeneric(CQV_MivoGfxContext& context, const CQV_String& label);
+    // The page's canvas picture, when it has one and shows it.
+    virtual void DrawPageCanvas(CQV_MivoGfxContext& context);
+    // Completes the record's rectangles and paints the common picture; the context is
+    // left saved and translated by the scroll position for the painter to restore.
+    virtual void PaintMatPicture(QV_MAT_STYLE& style, CQV_MivoGfxContext& context);
+    // The whole mat picture into the mat layer or the preview layer, chosen by the
+    // document's mat code, with the printable area when that switch is on.
+    virtual void DrawBrandMat(CQV_MivoGfxContext& context);
+    virtual void ReservedMatHook1() {}
+    virtual void DrawMatGrid(const CQV_Rect<long>& cut, uint32_t minor, uint32_t major, CQV_MivoGfxContext& context);
+    virtual void ReservedMatHook2() {}
+    virtual void DrawCakeCircles(const CQV_Rect<long>& cut, uint32_t minor, uint32_t major,
+                                 CQV_MivoGfxContext& context);
+    virtual void DrawMatNumbers(const QV_MAT_STYLE& style, const CQV_Rect<long>& side, uint32_t colour,
+                                CQV_MivoGfxContext& context, double P);
+    virtual void DrawMatTicks(const QV_MAT_STYLE& style, const CQV_Rect<long>& side, uint32_t colour,
+                              uint32_t colour2, CQV_MivoGfxContext& context, double P);
+    virtual void DrawMatLabel(const CQV_String& text, const CQV_Rect<long>& rect, uint32_t colour,
+                              CQV_MivoGfxContext& context);
+    virtual void DrawMaterialShade(const CQV_Rect<long>& cut, CQV_MivoGfxContext& context);
     // The printer's printable area: in 1/96 inch under the view transform without an
     // offset, in view pixels shifted by it with one.
     void DrawPrintMargins(CQV_MivoGfxContext& context, const CQV_Point<long>* offset);
@@ -430,6 +488,14 @@ private:
     void ClampMoveToMat(double& x, double& y, double w, double h) const;
     // The active cutter's registration marks, brought up to date for the page.
     void DrawMatRegMarks(CQV_MivoGfxContext& context, bool build);
+    // The marks a brand painter adds after the common picture (a set of mark bits).
+    void DrawBrandMarks(const QV_MAT_STYLE& style, unsigned marks, uint32_t arrow, uint32_t marker, int corner,
+                        CQV_MivoGfxContext& context);
+    // The common picture, the painter's marks, then the canvas and the rulers.
+    void PaintBrandPicture(QV_MAT_STYLE& style, unsigned marks, uint32_t arrow, uint32_t marker, int corner,
+                           CQV_MivoGfxContext& context);
+    // The cutter's reach inside the mat, view pixels before the scroll translation.
+    CQV_Rect<long> CutterLimitRect(const CQV_Rect<long>& cut) const;
 
 public:
     // ---- keyboard and commands

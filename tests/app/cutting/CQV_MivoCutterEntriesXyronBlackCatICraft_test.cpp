@@ -53,6 +53,8 @@ TEST_P(XbciEntryTable, IdentityAndRecords)
     EXPECT_STREQ(c->m_Key.GetString(), r.key);
     EXPECT_EQ(DisplayNameOf(*c), r.display);
     EXPECT_EQ(c->GetTypeCode(), r.typeCode);
+    // The type number also chooses the mat picture shown while the entry is current.
+    EXPECT_EQ(c->GetMatBrandCode(), r.typeCode);
     EXPECT_EQ(c->GetOriginCorner(), r.corner);
     EXPECT_EQ(c->m_Features, r.features);
     EXPECT_EQ(c->m_Features2, r.features2);

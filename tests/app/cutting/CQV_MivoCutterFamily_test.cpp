@@ -163,14 +163,14 @@ std::vector<Identity> Members()
         {"VinylExpress", [] { return new CQV_MivoCutter_VinylExpress(); }, 67, "Vinyl Express", "vinylexpress",
          "Vinyl Express", 3, 0, 0x100e0d7b, 0, {0, 0, 0, 0}, {"Lynx", "Q Series", "QE", "R Series"}, 4, 0,
          {"Lynx", "Q Series", "QE", "R Series"}},
-        {"Katana", [] { return new CQV_MivoCutter_Katana(); }, 26, "Katana", "katana", "Katana", 3, 0, 0, 0,
+        {"Katana", [] { return new CQV_MivoCutter_Katana(); }, 26, "Katana", "katana", "Katana", 3, 26, 0, 0,
          {0, 0, 0, 0}, {"Katana"}, 1, 0, {"BYF"}},
         {"Roland", [] { return new CQV_MivoCutter_Roland(); }, 48, "Roland", "Roland", "Roland", 2, 44, 0x120e1d7b, 0,
          {0, 0, 0, 0}, {"CX", "GS", "GX", "PNC", "STIKA"}, 5, 0, {"CX", "GS", "GX", "PNC", "STIKA"}},
         {"Seiki", [] { return new CQV_MivoCutter_Seiki(); }, 51, "Seiki", "Seiki", "Seiki", 3, 0, 0xc0d7b, 0,
          {0, 0, 0, 0}, {"Seiki"}, 1, 0, {"T Series"}},
         {"Rheinstern", [] { return new CQV_MivoCutter_Rheinstern(); }, 47, "Rheinstern", "rheinstern", "Rheinstern", 3,
-         0, 0x100e2d7f, 64, {0, 0, 0, 0}, {"RheinsternLB"}, 1, 0, {"LB"}},
+         43, 0x100e2d7f, 64, {0, 0, 0, 0}, {"RheinsternLB"}, 1, 0, {"LB"}},
     };
 }
 

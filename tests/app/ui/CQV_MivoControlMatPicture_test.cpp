@@ -1,6 +1,7 @@
-// The mat's picture of a small page compared with a committed expected picture. Shapes
-// only (no ruler numbers), so that fonts cannot make machines disagree; antialiasing
-// may still differ a little, hence a per-channel tolerance and a cap on odd pixels.
+// The mat's picture of a small page compared with a committed expected picture. No
+// rulers; the mat's own numbers are 5 pixels high at this zoom, so fonts barely count.
+// Antialiasing may still differ a little, hence a per-channel tolerance and a cap on
+// odd pixels.
 // MIVORA_TEST_SHOTS=<folder> writes the rendered picture there for a look.
 
 #include <gtest/gtest.h>

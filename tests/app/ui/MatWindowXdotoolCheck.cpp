@@ -24,6 +24,12 @@
 #include <string>
 #include <thread>
 
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoCutter_BlackCat.h"
+#include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/CQV_MivoCutter_Foison.h"
+#include "app/cutting/CQV_MivoCutter_Graphtec.h"
+#include "app/cutting/CQV_MivoCutter_Silhouette.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectText.h"
@@ -216,6 +222,49 @@ TEST_F(MatWindowX, ContextClickDoubleClickAndTheZoomWheel)
         ASSERT_TRUE(X(At(3, 3) + " keydown " + k + " click 5 sleep 0.1 click 5 keyup " + k));
         EXPECT_NEAR(m_pMat->GetZoom(), 0.1, 1e-9);
     }
+}
+
+// The current cutter switched through several brands: the mat in the window takes each
+// brand's colour at once. A picture of each is left in the build folder.
+TEST_F(MatWindowX, TheMatFollowsTheCurrentCuttersBrand)
+{
+    Start();
+    CQV_MivoCutterList* list = Mivo_FindCutterList(0);
+    ASSERT_NE(list, nullptr);
+    CQV_MivoCutter* before = list->m_pCurrent;
+    struct Brand {
+        const char* name;
+        CQV_MivoCutter* cutter;
+        QRgb mat;  // the mat body's colour in the left band
+    };
+    const Brand brands[] = {
+        {"black_cat", new CQV_MivoCutter_BlackCat(), qRgb(0xE8, 0x47, 0x10)},
+        {"silhouette", new CQV_MivoCutter_Silhouette(), qRgb(0xDC, 0xDC, 0xDC)},
+        {"foison", new CQV_MivoCutter_Foison(), qRgb(0xBF, 0xD3, 0xDD)},
+        {"graphtec", new CQV_MivoCutter_Graphtec(), qRgb(0x64, 0x64, 0x64)},
+        {"karto2", new CQV_MivoCutter_DovrelKarto2(), qRgb(0x9E, 0xBB, 0xE7)},
+    };
+    for (const Brand& b : brands) {
+        SCOPED_TRACE(b.name);
+        ASSERT_TRUE(list->Add(b.cutter));
+        ASSERT_TRUE(list->SetCurrent(b.cutter));
+        m_pWorkspace->OnCutterChanged(0);
+        Pump(200);
+        const QImage shown = m_pView->grab().toImage();
+        if (const char* folder = std::getenv("MIVORA_TEST_SHOTS"))
+            shown.save(QString::fromUtf8((std::string(folder) + "/mat_window_" + b.name + ".png").c_str()));
+        long sx = 0, sy = 0;
+        m_pMat->GetScrollPosition(&sx, &sy);
+        EXPECT_EQ(shown.pixel(int(45 - sx), int(300 - sy)) & 0xFFFFFFu, b.mat & 0xFFFFFFu);
+    }
+    if (before)
+        list->SetCurrent(before);
+    for (const Brand& b : brands)
+        list->Remove(b.cutter, true);
+    if (before)
+        list->SetCurrent(before);
+    m_pWorkspace->OnCutterChanged(0);
+    Pump(100);
 }
 
 // A drag that starts in the mat's view and ends on it does nothing; the same drag from

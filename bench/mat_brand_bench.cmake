@@ -1,0 +1,1 @@
+mivora_bench(mat_brand_bench app_ui)
