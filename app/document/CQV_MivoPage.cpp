@@ -710,6 +710,11 @@ int64_t CQV_MivoPage::EraseWithShape(CQV_MivoObject* shape, bool mode, CQV_UndoA
     std::vector<CQV_MivoObject*> layers;
     CQV_MivoOverlapOutline flat;  // the stroke flattened once for all layers
     ErasedLayersBounds untouchedBounds;
+    auto untouchedLayer = [&](size_t i) {
+        plain[i] = before[i]->m_Children.empty() && !IsEmptiedContainer(before[i], 255);
+        untouchedBounds.Add(before[i]);
+    };
+    std::vector<size_t> candidates;
     for (size_t i = 0; i < before.size(); ++i) {
         CQV_MivoObject* layer = before[i];
         // The layers lie apart in memory: asking for those a few places ahead while this
@@ -723,13 +728,20 @@ int64_t CQV_MivoPage::EraseWithShape(CQV_MivoObject* shape, bool mode, CQV_UndoA
         }
         // The bounds come first: a layer the stroke misses costs little more.
         if (first && mivo_rect::Overlap(first->m_CurveBounds, layer->m_Bounds) && layer->IsVisible() &&
-            !layer->IsLocked() && layer->OverlapsSubPathFlattened(first, flat)) {
-            layers.push_back(layer);
+            !layer->IsLocked())
+            candidates.push_back(i);
+        else
+            untouchedLayer(i);
+    }
+    // The closer test once the walk is done, so that what it reads of the layers is
+    // still at hand when they are erased.
+    for (size_t i : candidates) {
+        if (before[i]->OverlapsSubPathFlattened(first, flat)) {
+            layers.push_back(before[i]);
             touched[i] = 1;
-            continue;
+        } else {
+            untouchedLayer(i);
         }
-        plain[i] = layer->m_Children.empty() && !IsEmptiedContainer(layer, 255);
-        untouchedBounds.Add(layer);
     }
     for (CQV_MivoObject* layer : layers)
         layer->RefreshGeometry(0);
