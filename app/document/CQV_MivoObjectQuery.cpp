@@ -221,6 +221,14 @@ bool CQV_MivoObject::OverlapsSubPathFlattened(const CQV_MivoSubPath* t, CQV_Mivo
             break;
         if (s->m_State == 2)
             continue;
+        // The flattening starts at the first node: when that lies inside, it settles the
+        // test before anything is flattened.
+        auto node = std::find_if(s->m_Points.begin(), s->m_Points.end(),
+                                 [](const CQV_MivoPoint* n) { return !n->IsControlPoint(); });
+        if (node != s->m_Points.end() && flat.Contains((*node)->x * 1.0, (*node)->y * 1.0)) {
+            hit = true;
+            continue;
+        }
         std::vector<CQV_MivoPoint*> sPoly;
         FlattenForOverlap(s, sPoly);
         for (const CQV_MivoPoint* p : sPoly)
