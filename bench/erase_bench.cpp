@@ -2,8 +2,12 @@
 // (the touched objects found, each replaced by its difference with the stroke), beside
 // bare clipper subtracting the same traced outline from the same squares. The stroke
 // crosses one row of a hundred squares whatever the size of the page, so the growth
-// over the sizes shows what the squares it misses cost. The ratio and its growth over
-// three page sizes are printed.
+// over the sizes shows what the squares it misses cost. Through the middle of the row
+// the stroke, wider than a square, rubs each one out whole; along the row's top edge it
+// leaves the lower part of each, which both sides keep; there the eraser also refits
+// every kept piece into curves, as the tool's flag word asks and the bare library does
+// not, so that ratio is mostly the refit's cost. The ratio and its growth over three
+// page sizes are printed.
 
 #include <benchmark/benchmark.h>
 
@@ -48,20 +52,22 @@ Path EraseClipperPath(const CQV_MivoSubPath* sp)
 {
     std::vector<CQV_MivoPoint*> points;
     sp->FlattenToPoints(points, false, 0.4, kEraseClipperScale);
+    // The flattening gives the points at the clipper's scale already.
     Path out;
     for (const CQV_MivoPoint* p : points)
-        out.push_back(IntPoint(std::llround(p->x * kEraseClipperScale), std::llround(p->y * kEraseClipperScale)));
+        out.push_back(IntPoint(std::llround(p->x), std::llround(p->y)));
     FreePointList(points);
     return out;
 }
 
-void BM_EraseStrokeAcrossPage(benchmark::State& state)
+// rowOffset: the stroke's height in the middle row above the squares' top edge.
+void EraseStroke(benchmark::State& state, double rowOffset, const char* series)
 {
     Mivo_InstallGeometryHooks();
     const int count = static_cast<int>(state.range(0));
     const int rows = count / kEraseColumns;
     // A round tip of a quarter inch along the middle row, sampled as a pointer would be.
-    const double rowY = (rows / 2) * kErasePitch + kEraseSide / 2;
+    const double rowY = (rows / 2) * kErasePitch + rowOffset;
     CQV_MivoObjectShapeFreehandErase recorder;
     recorder.SetTip(0, false, 0.25);
     // The stamps count once the mat has drawn them, as while the stroke is dragged.
@@ -95,9 +101,12 @@ void BM_EraseStrokeAcrossPage(benchmark::State& state)
     BenchRatio ratio;
     for (auto _ : state) {
         std::unique_ptr<CQV_MivoPage> page = ErasePage(count);
-        ratio.Ours([&] { benchmark::DoNotOptimize(page->EraseWithShape(outline.get(), true, nullptr)); });
+        int64_t touched = 0;
+        ratio.Ours([&] { touched = page->EraseWithShape(outline.get(), true, nullptr); });
+        // The bare side keeps its pieces as the page keeps its shapes.
+        std::vector<Paths> kept;
+        size_t emptied = 0, met = 0;
         ratio.Bare([&] {
-            size_t pieces = 0;
             for (size_t i = 0; i < squares.size(); ++i) {
                 const CQV_Rect<double>& b = boxes[i];
                 if (b.right < ob.left || b.left > ob.right || b.bottom < ob.top || b.top > ob.bottom)
@@ -107,14 +116,35 @@ void BM_EraseStrokeAcrossPage(benchmark::State& state)
                 c.AddPaths(clip, ptClip, true);
                 Paths out;
                 c.Execute(ctDifference, out, pftNonZero, pftNonZero);
-                pieces += out.size();
+                ++met;
+                if (out.empty())
+                    ++emptied;
+                else
+                    kept.push_back(std::move(out));
             }
-            benchmark::DoNotOptimize(pieces);
         });
+        // Both sides did the same work: each square the stroke met was touched, and the
+        // squares the library emptied are the ones that left the page.
+        const size_t left = page->m_pRoot->m_Children.size();
+        if (static_cast<size_t>(touched) != met || static_cast<size_t>(count) - left != emptied) {
+            state.SkipWithError("the eraser and the bare library disagree");
+            return;
+        }
         state.SetIterationTime(ratio.LastOurs());
     }
-    ratio.Report(state, "erase", double(count));
+    ratio.Report(state, series, double(count));
+}
+
+void BM_EraseStrokeAcrossPage(benchmark::State& state)
+{
+    EraseStroke(state, kEraseSide / 2, "erase");
 }
 MIVORA_RATIO_BENCHMARK(BM_EraseStrokeAcrossPage)->Arg(1250)->Arg(2500)->Arg(5000);
+
+void BM_EraseStrokeAlongEdges(benchmark::State& state)
+{
+    EraseStroke(state, 0.0, "erase_edges");
+}
+MIVORA_RATIO_BENCHMARK(BM_EraseStrokeAlongEdges)->Arg(1250)->Arg(2500)->Arg(5000);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/CQV_Color.h"
 
+class CQV_MivoOverlapOutline;
 class CQV_MivoPen;
 class CQV_MivoStroke;
 class CQV_MivoGradient;
@@ -555,12 +556,15 @@ public:
     // The same update once every child has taken a new matrix: a child whose own
     // update left its rectangles current is not walked again (nested groups).
     void UpdateBoundsAfterChildren();
+    // This object's rectangles from its children's as they stand (none is measured
+    // again), for a caller that took the measurement over from a bounds batch.
+    void MeasureFromChildren() { RecomputeFromChildren(); }
     virtual bool HitRect(int mode, double x, double y, double w, double h);
     virtual bool HitSubPath(const CQV_MivoSubPath* subPath, int mode);
     virtual bool OverlapsSubPath(const CQV_MivoSubPath* subPath);
-    // The same test for many objects against one sub-path: flat holds its flattened
-    // points, made by the first object that needs them (the caller frees them).
-    bool OverlapsSubPathFlattened(const CQV_MivoSubPath* subPath, std::vector<CQV_MivoPoint*>& flat);
+    // The same test for many objects against one sub-path: flat holds it flattened,
+    // made by the first object that needs it.
+    bool OverlapsSubPathFlattened(const CQV_MivoSubPath* subPath, CQV_MivoOverlapOutline& flat);
 
     // ---- non-virtual: identity and attributes
     void SetName(const CQV_String& name) { m_Name = name; }
@@ -679,6 +683,9 @@ public:
     static bool Active();
     static void Defer(CQV_MivoObject* ancestor);
     static void Forget(CQV_MivoObject* object);
+    // For the outermost batch only: the object is not measured when the batch ends; when
+    // it would have been, measured is set and the caller measures it afterwards.
+    static void MeasureLater(CQV_MivoObject* object, bool* measured);
 };
 
 void Mivo_ComposeAncestorsTopDown(const CQV_MivoObject* start, double* matrix);

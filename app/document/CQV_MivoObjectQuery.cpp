@@ -6,27 +6,13 @@
 #include "app/document/CQV_MivoCurve_p.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoOverlapOutline.h"
 #include "app/document/CQV_MivoRect_p.h"
 #include "app/geometry/Mivo_PointSegment.h"
 
 namespace {
 
 using Pt = CQV_Point<double>;
-
-bool PolygonContains(const std::vector<CQV_MivoPoint*>& poly, double x, double y)
-{
-    bool inside = false;
-    if (poly.empty())
-        return false;
-    const CQV_MivoPoint* prev = poly.back();
-    for (const CQV_MivoPoint* cur : poly) {
-        if (((cur->y <= y && y < prev->y) || (prev->y <= y && y < cur->y)) &&
-            x < (y - cur->y) * (prev->x - cur->x) / (prev->y - cur->y) + cur->x)
-            inside = !inside;
-        prev = cur;
-    }
-    return inside;
-}
 
 void FlattenForOverlap(const CQV_MivoSubPath* sp, std::vector<CQV_MivoPoint*>& out)
 {
@@ -208,40 +194,50 @@ bool CQV_MivoObject::HitSubPath(const CQV_MivoSubPath* t, int mode)
 
 bool CQV_MivoObject::OverlapsSubPath(const CQV_MivoSubPath* t)
 {
-    std::vector<CQV_MivoPoint*> tPoly;
-    const bool hit = OverlapsSubPathFlattened(t, tPoly);
-    FreePointList(tPoly);
-    return hit;
+    CQV_MivoOverlapOutline flat;
+    return OverlapsSubPathFlattened(t, flat);
 }
 
-bool CQV_MivoObject::OverlapsSubPathFlattened(const CQV_MivoSubPath* t, std::vector<CQV_MivoPoint*>& tPoly)
+bool CQV_MivoObject::OverlapsSubPathFlattened(const CQV_MivoSubPath* t, CQV_MivoOverlapOutline& flat)
 {
     if (!t || !mivo_rect::Overlap(t->m_CurveBounds, m_Bounds))
         return false;
     if (!m_Children.empty()) {
         for (CQV_MivoObject* child : m_Children)
-            if (child->OverlapsSubPathFlattened(t, tPoly))
+            if (child->OverlapsSubPathFlattened(t, flat))
                 return true;
         return false;
     }
     // Flattening the sub-path cost more than the test itself when many objects meet it.
-    if (tPoly.empty())
-        FlattenForOverlap(t, tPoly);
+    if (flat.Empty()) {
+        std::vector<CQV_MivoPoint*> points;
+        FlattenForOverlap(t, points);
+        flat.Set(std::move(points));
+    }
+    const std::vector<CQV_MivoPoint*>& tPoly = flat.Points();
     bool hit = false;
     for (CQV_MivoSubPath* s : GetVisiblePathList()->SubPaths()) {
         if (hit)
             break;
         if (s->m_State == 2)
             continue;
+        // The flattening starts at the first node: when that lies inside, it settles the
+        // test before anything is flattened.
+        auto node = std::find_if(s->m_Points.begin(), s->m_Points.end(),
+                                 [](const CQV_MivoPoint* n) { return !n->IsControlPoint(); });
+        if (node != s->m_Points.end() && flat.Contains((*node)->x * 1.0, (*node)->y * 1.0)) {
+            hit = true;
+            continue;
+        }
         std::vector<CQV_MivoPoint*> sPoly;
         FlattenForOverlap(s, sPoly);
         for (const CQV_MivoPoint* p : sPoly)
-            if (PolygonContains(tPoly, p->x, p->y)) {
+            if (flat.Contains(p->x, p->y)) {
                 hit = true;
                 break;
             }
         for (size_t i = 0; !hit && i < tPoly.size(); ++i)
-            hit = PolygonContains(sPoly, tPoly[i]->x, tPoly[i]->y);
+            hit = CQV_MivoOverlapOutline::EveryEdgeContains(sPoly, tPoly[i]->x, tPoly[i]->y);
         FreePointList(sPoly);
         // Long straight sides can cross with no corner of either inside the other.
         if (!hit && t->Intersects(s))

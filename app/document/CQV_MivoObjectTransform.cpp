@@ -758,6 +758,9 @@ void CQV_MivoObject::SetBoundsFromPaths(const CQV_MivoPathList* list)
 namespace {
 thread_local int t_BatchDepth = 0;
 thread_local std::vector<CQV_MivoObject*> t_Deferred;
+// The object the caller of the outermost batch measures itself, and its flag.
+thread_local CQV_MivoObject* t_Later = nullptr;
+thread_local bool* t_LaterMeasured = nullptr;
 }  // namespace
 
 Mivo_BoundsBatch::Mivo_BoundsBatch() { ++t_BatchDepth; }
@@ -772,8 +775,18 @@ void Mivo_BoundsBatch::Defer(CQV_MivoObject* ancestor)
     t_Deferred.push_back(ancestor);
 }
 
+void Mivo_BoundsBatch::MeasureLater(CQV_MivoObject* object, bool* measured)
+{
+    if (t_BatchDepth != 1)
+        return;
+    t_Later = object;
+    t_LaterMeasured = measured;
+}
+
 void Mivo_BoundsBatch::Forget(CQV_MivoObject* object)
 {
+    if (object == t_Later)
+        t_Later = nullptr;
     if (!object->m_bBoundsDeferred)
         return;
     object->m_bBoundsDeferred = false;
@@ -805,8 +818,16 @@ Mivo_BoundsBatch::~Mivo_BoundsBatch()
     }
     std::stable_sort(byDepth.begin(), byDepth.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    CQV_MivoObject* later = t_Later;
+    bool* laterMeasured = t_LaterMeasured;
+    t_Later = nullptr;
+    t_LaterMeasured = nullptr;
     for (const auto& [depth, o] : byDepth) {
         o->m_bBoundsDeferred = false;
+        if (o == later) {
+            *laterMeasured = true;
+            continue;
+        }
         o->RecomputeFromChildren();
     }
 }

@@ -1,7 +1,11 @@
 // The object tree: children, stacking order, walks and collectors.
 #include <algorithm>
+#include <bitset>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
@@ -351,13 +355,33 @@ void CQV_MivoObject::RemoveChildren(const std::vector<CQV_MivoObject*>& children
         return;
     // One find and erase per child cost the length of a long child list each time.
     // Listed twice, a child is looked for twice, as two calls would.
-    std::unordered_map<const CQV_MivoObject*, size_t> listed;
+    // A sorted list: a search in it is far cheaper than a hash lookup for every child of
+    // a long list that keeps most of its children.
+    std::vector<std::pair<const CQV_MivoObject*, size_t>> listed;
+    listed.reserve(children.size());
     for (const CQV_MivoObject* c : children)
-        ++listed[c];
+        listed.emplace_back(c, 1);
+    std::sort(listed.begin(), listed.end());
+    size_t distinct = 0;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (distinct > 0 && listed[distinct - 1].first == listed[i].first)
+            ++listed[distinct - 1].second;
+        else
+            listed[distinct++] = listed[i];
+    }
+    listed.resize(distinct);
+    // A bit for each listed pointer's hash sends most kept children past the search.
+    std::bitset<4096> maybe;
+    auto bit = [](const CQV_MivoObject* c) { return (reinterpret_cast<uintptr_t>(c) >> 4) % 4096; };
+    for (const auto& entry : listed)
+        maybe.set(bit(entry.first));
     std::vector<CQV_MivoObject*> removed;
     auto kept = std::remove_if(m_Children.begin(), m_Children.end(), [&](CQV_MivoObject* c) {
-        auto it = listed.find(c);
-        if (it == listed.end() || it->second == 0)
+        if (!maybe.test(bit(c)))
+            return false;
+        auto it = std::lower_bound(listed.begin(), listed.end(), static_cast<const CQV_MivoObject*>(c),
+                                   [](const auto& entry, const CQV_MivoObject* key) { return entry.first < key; });
+        if (it == listed.end() || it->first != c || it->second == 0)
             return false;
         --it->second;
         removed.push_back(c);

@@ -1,6 +1,7 @@
 #include "app/document/CQV_MivoPage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -8,6 +9,7 @@
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectText.h"
+#include "app/document/CQV_MivoOverlapOutline.h"
 #include "app/document/CQV_MivoRect_p.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/geometry/Mivo_Matrix.h"
@@ -36,6 +38,43 @@ CQV_MivoObject* FindMergeTarget(CQV_MivoObject* o, CQV_MivoObject* shape, const 
         return nullptr;
     return (first && o->HitSubPath(first, 0)) || o->ContainsPathsOf(shape) ? o : nullptr;
 }
+
+// The kinds the clean-up deletes when they are left without children.
+bool IsEmptiedContainer(const CQV_MivoObject* c, int flags)
+{
+    return (c->m_Type == kMivoTypeGroup && (flags & 1)) || (c->m_Type == kMivoTypeText && (flags & 4)) ||
+           (c->m_Type == kMivoTypeFolder && (flags & 2));
+}
+
+// The root's rectangles as its measurement from the children makes them, gathered in
+// parts: without a NaN among them, uniting is free of order.
+struct ErasedLayersBounds {
+    CQV_Rect<double> node, tight;
+    bool any = false, plain = true;
+    void Add(const CQV_MivoObject* c)
+    {
+        if (mivo_rect::IsZero(c->m_NodeBounds))
+            return;
+        const CQV_Rect<double>& a = c->m_NodeBounds;
+        const CQV_Rect<double>& b = c->m_Bounds;
+        if (std::isnan(a.left + a.top + a.right + a.bottom + b.left + b.top + b.right + b.bottom))
+            plain = false;
+        if (!any) {
+            node = a;
+            tight = b;
+            any = true;
+        } else {
+            mivo_rect::Unite(node, a);
+            mivo_rect::Unite(tight, b);
+        }
+    }
+    void StoreIn(CQV_MivoObject* root) const
+    {
+        root->m_bChildBoundsPlain = true;
+        root->m_NodeBounds = any ? node : CQV_Rect<double>();
+        root->m_Bounds = any ? tight : CQV_Rect<double>();
+    }
+};
 
 void CollectEraseTargets(CQV_MivoObject* o, CQV_MivoObject* shape, std::vector<CQV_MivoObject*>& out)
 {
@@ -386,21 +425,28 @@ void CQV_MivoPage::DeleteAllLayers(CQV_MivoFontList* fonts)
 
 int64_t CQV_MivoPage::DeleteEmptyObjects(int flags, CQV_UndoAction_Mivo* action)
 {
+    return DeleteEmptyObjectsSkipping(flags, action, nullptr);
+}
+
+int64_t CQV_MivoPage::DeleteEmptyObjectsSkipping(int flags, CQV_UndoAction_Mivo* action,
+                                                 const std::vector<uint8_t>* skipLayers)
+{
     if (!m_pRoot)
         return 0;
     int64_t count = 0;
     // Walks a copy of every child list, so deletions never disturb the walk.
     auto walk = [&](auto& self, CQV_MivoObject* object) -> void {
         const std::vector<CQV_MivoObject*> children = object->m_Children;
-        for (CQV_MivoObject* c : children) {
+        const bool skipping = object == m_pRoot && skipLayers && skipLayers->size() == children.size();
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (skipping && (*skipLayers)[i])
+                continue;
+            CQV_MivoObject* c = children[i];
             if (!c->m_Children.empty()) {
                 self(self, c);
                 continue;
             }
-            const bool remove = (c->m_Type == kMivoTypeGroup && (flags & 1)) ||
-                                (c->m_Type == kMivoTypeText && (flags & 4)) ||
-                                (c->m_Type == kMivoTypeFolder && (flags & 2));
-            if (!remove)
+            if (!IsEmptiedContainer(c, flags))
                 continue;
             m_Selection.Remove(c);
             DeleteLayer(c, nullptr, action);
@@ -656,24 +702,92 @@ int64_t CQV_MivoPage::EraseWithShape(CQV_MivoObject* shape, bool mode, CQV_UndoA
     if (!m_pRoot)
         return 0;
     const CQV_MivoSubPath* first = shape->m_PathList.GetSubPath(0);
+    // One walk over the layers finds those the stroke touches and notes, of the others,
+    // which the clean-up after the erase can pass over and what their bounds add up to:
+    // a page of thousands of layers read each of them three more times.
+    const std::vector<CQV_MivoObject*> before = m_pRoot->m_Children;
+    std::vector<uint8_t> touched(before.size(), 0), plain(before.size(), 0);
     std::vector<CQV_MivoObject*> layers;
-    std::vector<CQV_MivoPoint*> flat;  // the stroke flattened once for all layers
-    for (CQV_MivoObject* layer : m_pRoot->m_Children)
-        if (layer->IsVisible() && !layer->IsLocked() && first && layer->OverlapsSubPathFlattened(first, flat))
-            layers.push_back(layer);
-    FreePointList(flat);
+    CQV_MivoOverlapOutline flat;  // the stroke flattened once for all layers
+    ErasedLayersBounds untouchedBounds;
+    auto untouchedLayer = [&](size_t i) {
+        plain[i] = before[i]->m_Children.empty() && !IsEmptiedContainer(before[i], 255);
+        untouchedBounds.Add(before[i]);
+    };
+    std::vector<size_t> candidates;
+    for (size_t i = 0; i < before.size(); ++i) {
+        CQV_MivoObject* layer = before[i];
+        // The layers lie apart in memory: asking for those a few places ahead while this
+        // one is tested overlaps the waits for them.
+        if (i + 12 < before.size()) {
+            const CQV_MivoObject* ahead = before[i + 12];
+            __builtin_prefetch(&ahead->m_Bounds);
+            __builtin_prefetch(&ahead->m_NodeBounds);
+            __builtin_prefetch(&ahead->m_Children);
+            __builtin_prefetch(&ahead->m_Type);
+        }
+        // The bounds come first: a layer the stroke misses costs little more.
+        if (first && mivo_rect::Overlap(first->m_CurveBounds, layer->m_Bounds) && layer->IsVisible() &&
+            !layer->IsLocked())
+            candidates.push_back(i);
+        else
+            untouchedLayer(i);
+    }
+    // The closer test once the walk is done, so that what it reads of the layers is
+    // still at hand when they are erased.
+    for (size_t i : candidates) {
+        if (before[i]->OverlapsSubPathFlattened(first, flat)) {
+            layers.push_back(before[i]);
+            touched[i] = 1;
+        } else {
+            untouchedLayer(i);
+        }
+    }
     for (CQV_MivoObject* layer : layers)
         layer->RefreshGeometry(0);
     shape->m_OrderNumber = 9999999;
     std::vector<CQV_MivoObject*> objects{shape};
     for (CQV_MivoObject* layer : layers)
         CollectEraseTargets(layer, shape, objects);
+    bool rootPending = false;
     if (g_MivoBoolEraseWithFront) {
         // Each replaced object would otherwise measure its parent over all its siblings.
+        const bool outermost = !Mivo_BoundsBatch::Active();
         Mivo_BoundsBatch batch;
+        if (outermost)
+            Mivo_BoundsBatch::MeasureLater(m_pRoot, &rootPending);
         g_MivoBoolEraseWithFront(objects, mode ? 7u : 15u);
     }
-    if (!layers.empty())
-        DeleteEmptyObjects(255, action);
+    // The erase only replaces or removes the touched layers, in place: the untouched
+    // ones are found again in their order, by a walk over the pointers alone.
+    const std::vector<CQV_MivoObject*>& after = m_pRoot->m_Children;
+    std::vector<uint8_t> skip(after.size(), 0);
+    size_t j = 0, found = 0, untouched = before.size() - layers.size();
+    for (size_t i = 0; i < after.size(); ++i) {
+        while (j < before.size() && before[j] != after[i] && touched[j])
+            ++j;
+        if (j < before.size() && before[j] == after[i]) {
+            if (!touched[j]) {
+                skip[i] = 2 | plain[j];
+                ++found;
+            }
+            ++j;
+        }
+    }
+    if (rootPending) {
+        ErasedLayersBounds bounds = untouchedBounds;
+        for (size_t i = 0; i < after.size(); ++i)
+            if (!skip[i])
+                bounds.Add(after[i]);
+        if (found == untouched && bounds.plain)
+            bounds.StoreIn(m_pRoot);
+        else
+            m_pRoot->MeasureFromChildren();
+    }
+    if (!layers.empty()) {
+        for (uint8_t& s : skip)
+            s = s == 3;
+        DeleteEmptyObjectsSkipping(255, action, found == untouched ? &skip : nullptr);
+    }
     return static_cast<int64_t>(layers.size());
 }

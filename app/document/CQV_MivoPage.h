@@ -134,4 +134,9 @@ public:
     // ---- erase tool
     bool MergeWithTouchedObject(CQV_MivoObject* shape);
     int64_t EraseWithShape(CQV_MivoObject* shape, bool mode, CQV_UndoAction_Mivo* action);
+
+private:
+    // DeleteEmptyObjects, passing over the layers flagged in skipLayers (one flag per
+    // child of the root): the caller knows them to be leaves it need not delete.
+    int64_t DeleteEmptyObjectsSkipping(int flags, CQV_UndoAction_Mivo* action, const std::vector<uint8_t>* skipLayers);
 };

@@ -42,6 +42,19 @@ void ClipperForEachEdge(const std::vector<const Paths*>& sets, const F& f)
                     f(path[i].Y, path[(i + 1) % n].Y);
 }
 
+// Each vertex starts one edge, and an edge's work is at most the number of heights, so
+// the work never exceeds the square of the vertex count: below the budget's root there
+// is nothing to count. keptVertices are those of prepared paths not in sets.
+bool SurelyWithinBudget(uint64_t keptVertices, const std::vector<const Paths*>& sets)
+{
+    uint64_t vertices = keptVertices;
+    for (const Paths* paths : sets)
+        if (paths)
+            for (const Path& path : *paths)
+                vertices += path.size();
+    return vertices <= (1u << 20) && vertices * vertices <= kQvClipperWorkBudget;
+}
+
 // Adds each edge's sweep work, its beams counted by the rank of its ends' heights.
 template <typename Rank>
 void ClipperAddEdgeWork(const std::vector<const Paths*>& sets, const Rank& rank, uint64_t& work)
@@ -98,7 +111,7 @@ uint64_t QV_ClipperSweepWork(const QV_CLIPPER_SWEEP_PART& kept, const std::vecto
 
 bool QV_ClipperWithinBudget(const std::vector<const Paths*>& sets)
 {
-    if (QV_ClipperSweepWork(sets) <= kQvClipperWorkBudget)
+    if (SurelyWithinBudget(0, sets) || QV_ClipperSweepWork(sets) <= kQvClipperWorkBudget)
         return true;
     g_RefusedForSize = true;
     return false;
@@ -106,7 +119,7 @@ bool QV_ClipperWithinBudget(const std::vector<const Paths*>& sets)
 
 bool QV_ClipperWithinBudget(const QV_CLIPPER_SWEEP_PART& kept, const std::vector<const Paths*>& sets)
 {
-    if (QV_ClipperSweepWork(kept, sets) <= kQvClipperWorkBudget)
+    if (SurelyWithinBudget(kept.lows.size(), sets) || QV_ClipperSweepWork(kept, sets) <= kQvClipperWorkBudget)
         return true;
     g_RefusedForSize = true;
     return false;

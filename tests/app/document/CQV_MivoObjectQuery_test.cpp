@@ -4,6 +4,7 @@
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoOverlapOutline.h"
 #include "tests/app/document/MivoTestShapes_p.h"
 
 namespace {
@@ -133,12 +134,11 @@ TEST(ObjectHitTest, SubPathContainmentAndOverlap)
     EXPECT_FALSE(s->OverlapsSubPath(away));
     // One flattening of the sub-path shared by several objects gives each its own answer.
     auto beside = Mivo_TestOwnedSquare(70, 70, 80, 80);
-    std::vector<CQV_MivoPoint*> flat;
+    CQV_MivoOverlapOutline flat;
     EXPECT_FALSE(s->OverlapsSubPathFlattened(away, flat));
     EXPECT_TRUE(beside->OverlapsSubPathFlattened(away, flat));
-    EXPECT_FALSE(flat.empty());
+    EXPECT_FALSE(flat.Empty());
     EXPECT_FALSE(s->OverlapsSubPathFlattened(away, flat));
-    FreePointList(flat);
 
     auto outer = Mivo_TestOwnedSquare(0, 0, 100, 100);
     EXPECT_TRUE(outer->ContainsPathsOf(s.get()));

@@ -1,6 +1,9 @@
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
 
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +169,75 @@ TEST(GeometryHooks, EraseRemovesCoveredObjectsAndKeepsTheOthersInOrder)
     EXPECT_EQ(left, (std::vector<std::string>{"A", "C", "F"}));
     ASSERT_EQ(f.page->m_pRoot->m_Children.size(), 3u);
     EXPECT_NEAR(NetArea(f.page->m_pRoot->m_Children[2]), 10.0 * 20.0, 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The names of the root's children and, for containers, of theirs, in order.
+std::string Tree(const CQV_MivoObject* o)
+{
+    std::string out;
+    for (const CQV_MivoObject* c : o->m_Children) {
+        out += out.empty() ? "" : " ";
+        out += c->m_Name.GetString();
+        if (!c->m_Children.empty())
+            out += "(" + Tree(c) + ")";
+    }
+    return out;
+}
+
+// The eraser reads the layers it misses once: the page it leaves must be the one that
+// walking every layer again gives, with empty containers anywhere on the page deleted
+// (one level per clean-up), hidden and locked layers untouched, and the page's bounds
+// those its children make.
+TEST(GeometryHooks, EraseLeavesThePageThatAWalkOfEveryLayerGives)
+{
+    Hooks hooks;
+    struct Case {
+        const char* name;
+        bool nested;  // the erase runs inside a caller's bounds batch
+        bool nanElsewhere;
+    };
+    const Case cases[] = {{"alone", false, false}, {"inside a batch", true, false}, {"a NaN away", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageFixture f;
+        f.Layer(Container(kMivoTypeFolder, "EmptyFolder"));
+        f.Layer(Rect(0, 0, 20, 20, "Covered"));
+        f.Layer(Rect(500, 500, 520, 520, "Away"));
+        CQV_MivoObject* outer = f.Layer(Container(kMivoTypeGroup, "Outer"));
+        CQV_MivoObject* inner = Container(kMivoTypeGroup, "Inner");
+        outer->AddChild(inner);
+        outer->AddChild(Rect(600, 0, 620, 20, "Kept"));
+        CQV_MivoObject* hidden = f.Layer(Rect(5, 5, 15, 15, "Hidden"));
+        hidden->m_Visible = false;
+        CQV_MivoObject* locked = f.Layer(Rect(5, 5, 15, 15, "Locked"));
+        locked->m_Locked = true;
+        f.Layer(Rect(10, -40, 60, 40, "Cut"));
+        f.Layer(Container(kMivoTypeText, "EmptyText"));
+        CQV_MivoObject* far = f.Layer(Rect(-900, -900, -800, -800, "Far"));
+        if (c.nanElsewhere)
+            far->m_Bounds.left = std::numeric_limits<double>::quiet_NaN();
+        f.page->m_pRoot->UpdateBoundsFromChildren();
+        std::unique_ptr<CQV_MivoObject> eraser(Rect(-5, -5, 30, 25));
+        {
+            std::unique_ptr<Mivo_BoundsBatch> batch(c.nested ? new Mivo_BoundsBatch : nullptr);
+            EXPECT_EQ(f.page->EraseWithShape(eraser.get(), true, nullptr), 2);
+        }
+        EXPECT_EQ(Tree(f.page->m_pRoot), "Away Outer(Kept) Hidden Locked Cut Far");
+        const CQV_Rect<double> bounds = f.page->m_pRoot->m_Bounds, node = f.page->m_pRoot->m_NodeBounds;
+        f.page->m_pRoot->MeasureFromChildren();
+        const CQV_Rect<double>& full = f.page->m_pRoot->m_Bounds;
+        EXPECT_TRUE(std::memcmp(&bounds, &full, sizeof bounds) == 0)
+            << bounds.left << " " << bounds.top << " " << bounds.right << " " << bounds.bottom;
+        EXPECT_TRUE(std::memcmp(&node, &f.page->m_pRoot->m_NodeBounds, sizeof node) == 0);
+        if (!c.nanElsewhere) {
+            EXPECT_EQ(bounds.left, -900.0);
+        }
+        EXPECT_NEAR(NetArea(f.page->m_pRoot->m_Children[4]), 50.0 * 80.0 - 20.0 * 30.0, 1.0);
+    }
 }
 
 }  // namespace
