@@ -73,6 +73,33 @@ TEST_F(WorkspaceOnlineHostTest, StoreWindowsReachTheWorkspacesOwnParts)
     EXPECT_TRUE(ids.empty());
 }
 
+// Downloading and signing in have no windows in this version: the user is told so,
+// and what was handed to the queue stays there.
+TEST_F(WorkspaceOnlineHostTest, AbsentStoreWindowsAreToldInWords)
+{
+    mivora_test::TestWorkspace workspace;
+    mivora_test::ScriptedMessageBoxes boxes;
+    CQV_MivoOnlineHost* host = &workspace;
+    host->ShowDownloadManager(3);  // nothing waits: nothing to say
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    auto* item = new CQV_MivoDownloadManagerItem;
+    item->nId = 42;
+    workspace.m_DownloadManager.AddItem(item);
+    host->ShowDownloadManager(3);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_EQ(boxes.GetShown()[0].text, CQV_String(3181UL).GetString());
+    EXPECT_EQ(workspace.m_DownloadManager.GetItemCount(), 1u);
+    long heard = -1;
+    struct Listener {
+        long* pHeard;
+        void OnResult(long code) { *pHeard = code; }
+    } listener{&heard};
+    host->RunLoginDialog(QV_NewDelegate(&listener, &Listener::OnResult));
+    ASSERT_EQ(boxes.GetCount(), 2u);
+    EXPECT_EQ(boxes.GetShown()[1].text, CQV_String(3179UL).GetString());
+    EXPECT_NE(heard, 0);  // never a sign-in that did not happen
+}
+
 TEST_F(WorkspaceOnlineHostTest, MissingDesignsCommandOpensItsWindow)
 {
     mivora_test::TestWorkspace workspace;
