@@ -432,8 +432,13 @@ bool CQV_MivoImportPatternsDialog::CheckItems()
         return false;
     }
     m_ThreadParams.replaced.clear();
-    if (m_pHost)
-        m_pHost->GetMyPatternsFolder(&m_ThreadParams.targetFolder);
+    m_ThreadParams.targetFolder = CQV_Path();
+    // Without the folder no name can be checked, and nothing may land elsewhere.
+    if (!m_pHost || !m_pHost->GetMyPatternsFolder(&m_ThreadParams.targetFolder) ||
+        m_ThreadParams.targetFolder.GetPathString().empty()) {
+        ShowItemError(CQV_MivoPublishItem::kErrorNotWritten);
+        return false;
+    }
     for (size_t i = 0; i < m_Data.GetItemCount(); ++i) {
         const CQV_String name = m_Data.GetItem(i)->GetPackageFileName();
         CQV_Path target;

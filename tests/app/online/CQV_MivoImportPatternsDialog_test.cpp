@@ -57,6 +57,8 @@ struct ImportTestHost : CQV_MivoOnlineHost {
     void RunLoginDialog(TQV_Delegate1<long>* pResult) override { delete pResult; }
     bool GetMyPatternsFolder(CQV_Path* pFolder) override
     {
+        if (!hasFolder)
+            return false;
         pFolder->SetPath(folder);
         return true;
     }
@@ -68,6 +70,7 @@ struct ImportTestHost : CQV_MivoOnlineHost {
 
     CQV_MivoOnlineAccount account;
     std::string folder;
+    bool hasFolder = true;
 };
 
 // The add-files panel answers with several files at once.
@@ -427,6 +430,28 @@ TEST_F(ImportPatternsDialogTest, RemovingAsksFirstAndOnlyOKRemoves)
     EXPECT_EQ(boxes.GetShown()[0].flags, 528u);
     EXPECT_EQ(boxes.GetShown()[2].title, "Remove All");
     EXPECT_EQ(boxes.GetShown()[2].text, "Are you sure you want to Remove All Files");
+}
+
+// Settings that name no "My Patterns" folder: OK says the packages cannot be written
+// and nothing lands anywhere else.
+TEST_F(ImportPatternsDialogTest, NoPatternsFolderWritesNothing)
+{
+    host.hasFolder = false;
+    mivora_test::ScriptedMessageBoxes boxes;
+    bool stayedOpen = false;
+    Run({
+        [&](QWidget*) { AddFiles({"Checks.png"}); },
+        [&](QWidget* w) {
+            ChooseCategory(w, 1);
+            dialog->OnCommand(QV_FourCC("ok  "), nullptr);
+            stayedOpen = w->isVisible();
+        },
+    });
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_EQ(boxes.GetShown()[0].text, CQV_String(3105UL).GetString());
+    EXPECT_EQ(PackageCount(), 0);
+    EXPECT_EQ(FilesOutsidePatterns(), std::vector<std::string>{});
 }
 
 TEST_F(ImportPatternsDialogTest, NothingToImportSaysSo)
