@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "toolkit/core/QV_Resources.h"
+#include "toolkit/core/QV_ProcessTemp.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
 #include "toolkit/ui/CQV_FileDialog.h"
@@ -60,9 +60,9 @@ CQV_MivoImportPatternsDialog::~CQV_MivoImportPatternsDialog()
 bool CQV_MivoImportPatternsDialog::OnInitDialog()
 {
     // Both live in the process's own private temporary folder, so no other program or
-    // instance can put a link or a file of its own in their place.
-    QV_GetTempFilePath(&m_TestFolder, "_test_publish", true);
-    QV_GetTempFilePath(&m_PreviewPath, "pubpreview.png", true);
+    // running instance can put a link or a file of its own in their place.
+    QV_GetProcessTempFilePath(&m_TestFolder, "_test_publish");
+    QV_GetProcessTempFilePath(&m_PreviewPath, "pubpreview.png");
     std::error_code ec;
     if (m_TestFolder.GetPathString().size() && !std::filesystem::is_directory(m_TestFolder.GetPathString(), ec))
         std::filesystem::create_directory(m_TestFolder.GetPathString(), ec);
@@ -432,8 +432,13 @@ bool CQV_MivoImportPatternsDialog::CheckItems()
         return false;
     }
     m_ThreadParams.replaced.clear();
-    if (m_pHost)
-        m_pHost->GetMyPatternsFolder(&m_ThreadParams.targetFolder);
+    m_ThreadParams.targetFolder = CQV_Path();
+    // Without the folder no name can be checked, and nothing may land elsewhere.
+    if (!m_pHost || !m_pHost->GetMyPatternsFolder(&m_ThreadParams.targetFolder) ||
+        m_ThreadParams.targetFolder.GetPathString().empty()) {
+        ShowItemError(CQV_MivoPublishItem::kErrorNotWritten);
+        return false;
+    }
     for (size_t i = 0; i < m_Data.GetItemCount(); ++i) {
         const CQV_String name = m_Data.GetItem(i)->GetPackageFileName();
         CQV_Path target;

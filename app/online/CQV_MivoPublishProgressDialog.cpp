@@ -92,7 +92,7 @@ void CQV_MivoPublishProgressDialogBase::StartWorker(std::function<void()> job)
     }
 }
 
-bool CQV_MivoImportPatternsProgressDialog::OnInitDialog()
+bool CQV_MivoImportShapesProgressDialog::OnInitDialog()
 {
     CQV_MivoPublishProgressDialogBase::OnInitDialog();
     StartWorker([this] { m_Job(this); });

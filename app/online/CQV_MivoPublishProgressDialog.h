@@ -55,11 +55,12 @@ private:
     std::shared_ptr<int> m_pLife = std::make_shared<int>(0);
 };
 
-// The import dialog's progress window: starts the import's writing when it opens.
-class CQV_MivoImportPatternsProgressDialog : public CQV_MivoPublishProgressDialogBase {
+// The progress window of an import window: starts the import's writing when it opens.
+// The design library's import window uses it as it stands.
+class CQV_MivoImportShapesProgressDialog : public CQV_MivoPublishProgressDialogBase {
 public:
     // job gets the progress interface and writes the packages.
-    explicit CQV_MivoImportPatternsProgressDialog(std::function<void(CQV_MivoPublishProgress*)> job)
+    explicit CQV_MivoImportShapesProgressDialog(std::function<void(CQV_MivoPublishProgress*)> job)
         : m_Job(std::move(job))
     {
     }
@@ -67,4 +68,10 @@ public:
 
 private:
     std::function<void(CQV_MivoPublishProgress*)> m_Job;
+};
+
+// The import-patterns window's twin of it.
+class CQV_MivoImportPatternsProgressDialog : public CQV_MivoImportShapesProgressDialog {
+public:
+    using CQV_MivoImportShapesProgressDialog::CQV_MivoImportShapesProgressDialog;
 };

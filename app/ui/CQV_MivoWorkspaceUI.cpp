@@ -17,6 +17,7 @@
 #include "app/online/CQV_MivoPublishDialog.h"
 #include "app/online/CQV_MivoStoreDialog.h"
 #include "app/ui/CQV_MediaImporterManager.h"
+#include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoChooseFileUI.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoCutUI.h"
@@ -48,6 +49,8 @@ CQV_MivoWorkspaceUI::CQV_MivoWorkspaceUI()
 {
     // Code without a workspace pointer reaches the account's login through this.
     Mivo_SetLoginRecord(m_Account.GetLoginRecord());
+    // The store password stays in the secret store, where the settings keep it.
+    m_OnlineSession.SetPasswordSecret(kMivo_SettingsDomain, "wi_val");
     for (CQV_MivoMyLibraryManager* manager : {static_cast<CQV_MivoMyLibraryManager*>(&m_LibraryManager),
                                               static_cast<CQV_MivoMyLibraryManager*>(&m_FontManager),
                                               static_cast<CQV_MivoMyLibraryManager*>(&m_ProjectManager),

@@ -18,8 +18,10 @@
 #include "app/files/CQV_MivoImportReport.h"
 #include "app/library/CQV_MivoLibraryContext.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
+#include "app/library/Mivo_DesignCategories.h"
 #include "app/online/CQV_MivoDownloadManager.h"
 #include "app/online/CQV_MivoOnlineAccount.h"
+#include "app/online/CQV_MivoOnlineAccountErrorHandler.h"
 #include "app/ui/CQV_ControlPositioner.h"
 #include "app/ui/CQV_MivoFooterUI4.h"
 #include "app/ui/CQV_MivoObjectClipboard.h"
@@ -130,7 +132,7 @@ enum : int64_t { QV_CUTTER_MENU_FIRST_ID = 6600 };
 // Effect dialog kinds from this value on are image effect dialogs.
 enum : int { QV_IMAGE_FX_KIND_BASE = 100 };
 
-class CQV_MivoWorkspaceUI : public CQV_Dialog {
+class CQV_MivoWorkspaceUI : public CQV_Dialog, public CQV_MivoOnlineHost {
 public:
     CQV_MivoWorkspaceUI();
     // Every virtual operation of this layer is defined in the header: other folders call
@@ -260,6 +262,21 @@ public:
     int64_t RunAutoTrace();
     // A modal window of the workspace has ended; nothing to do so far.
     virtual void OnModalDialogEnd() {}
+
+    // The store windows sit below the workspace and reach it only through these.
+    CQV_MivoOnlineAccount* GetOnlineAccount() override { return &m_Account; }
+    CQV_MivoOnlineAccountSession* GetOnlineSession() override { return &m_OnlineSession; }
+    CQV_MivoDownloadManager* GetDownloadManager() override { return &m_DownloadManager; }
+    void GetLibraryFileIds(std::vector<int>& ids, unsigned long kinds) override { CollectStoreFileIds(ids, kinds); }
+    void ShowDownloadManager(int flags) override { ShowDownloadWindow(flags); }
+    void OnModalDialogEnd(int64_t code) override
+    {
+        (void)code;
+        OnModalDialogEnd();
+    }
+    void RunLoginDialog(TQV_Delegate1<long>* pResultDelegate) override { RunStoreLogin(pResultDelegate); }
+    bool GetMyPatternsFolder(CQV_Path* pFolder) override { return GetMyPatternsPath(pFolder); }
+    void FillDesignCategories(std::vector<CQV_String*>& list) override { Mivo_FillDesignCategoryList(list); }
     virtual void ShowM2S2() {}
     virtual void ShowStore() {}
     virtual void ShowWifiManager() {}
@@ -391,7 +408,9 @@ public:
     // Online account commands; their behaviour comes with the account windows.
     virtual void Logout() {}
     virtual void ShowPublishLogin(void* pRequest) { (void)pRequest; }
-    virtual void ShowMissingDesigns() {}
+    // The store's designs that the library lacks, in their window (kinds 15: designs,
+    // fonts and patterns).
+    virtual void ShowMissingDesigns() { RunMissingDesigns(); }
     virtual void ShowScanAndCut() {}
 
     // Clipboard, undo and selection (the Edit menu). Copied objects stay in
@@ -1344,6 +1363,17 @@ public:
     // (1 designs, 2 fonts, 4 and 8 patterns). False without databases or at the
     // first selected one that cannot be read; what was read before stays.
     bool CollectLibraryFileIds(std::vector<long>& ids, int mask);
+    // The same ids as the store's requests carry them; kinds as CollectLibraryFileIds.
+    bool CollectStoreFileIds(std::vector<int>& ids, unsigned long kinds);
+    // Stores the flags and shows the download window; bit 2 refreshes its list, bit 1
+    // starts the queue when it is idle.
+    void ShowDownloadWindow(int flags);
+    // The sign-in window for the store; the delegate hears its end code.
+    void RunStoreLogin(TQV_Delegate1<long>* pResultDelegate);
+    bool GetMyPatternsPath(CQV_Path* pFolder) const;
+    bool RunMissingDesigns();
+    // Runs the window modally over the workspace and deletes it; false for none.
+    bool RunMissingDesignsDialog(CQV_Dialog* pDialog);
 
     // Quitting: every open project is closed with its save prompt; when none is left
     // the session is stored and the settings written (true); false when the user
@@ -1490,6 +1520,8 @@ public:
     CQV_MivoExportImageOptionsData m_ExportImageOptions;
     CQV_MivoFileEntryFolder* m_pDatabaseRoot = nullptr;
     CQV_MivoOnlineAccount m_Account;
+    // After the account: its requests end before the account goes.
+    CQV_MivoOnlineAccountSession m_OnlineSession{&m_Account};
     CQV_Printer m_Printer;
     CQV_Clipboard m_Clipboard;
     CQV_MivoObjectClipboard m_ObjectClipboard;

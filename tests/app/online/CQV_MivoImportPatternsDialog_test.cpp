@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/core/QV_ProcessTemp.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -56,6 +57,8 @@ struct ImportTestHost : CQV_MivoOnlineHost {
     void RunLoginDialog(TQV_Delegate1<long>* pResult) override { delete pResult; }
     bool GetMyPatternsFolder(CQV_Path* pFolder) override
     {
+        if (!hasFolder)
+            return false;
         pFolder->SetPath(folder);
         return true;
     }
@@ -67,6 +70,7 @@ struct ImportTestHost : CQV_MivoOnlineHost {
 
     CQV_MivoOnlineAccount account;
     std::string folder;
+    bool hasFolder = true;
 };
 
 // The add-files panel answers with several files at once.
@@ -290,7 +294,8 @@ TEST_F(ImportPatternsDialogTest, PicturesAddedAtOnceBecomeItemsTitledByTheirFile
     EXPECT_TRUE(testFolderMade);
     // Both temporary names live in the process's own temporary folder.
     CQV_Path own;
-    ASSERT_TRUE(QV_GetTempFolderPath(&own));
+    ASSERT_TRUE(QV_GetProcessTempFolderPath(&own));
+    EXPECT_EQ(dialog->GetTestFolderPath().GetPathString().rfind(own.GetPathString(), 0), 0u);
     EXPECT_EQ(dialog->GetPreviewPath().GetPathString().rfind(own.GetPathString(), 0), 0u);
     EXPECT_EQ(std::filesystem::status(own.GetPathString()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
@@ -387,6 +392,66 @@ TEST_F(ImportPatternsDialogTest, TitleAndCategoryChecksAtOK)
         }
         EXPECT_EQ(FilesOutsidePatterns(), std::vector<std::string>{}) << c.name;
     }
+}
+
+TEST_F(ImportPatternsDialogTest, RemovingAsksFirstAndOnlyOKRemoves)
+{
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.Queue({QV_FourCC("not!"), QV_RESULT_OK, QV_FourCC("not!"), QV_RESULT_OK});
+    std::vector<std::string> afterNo, afterYes, afterAllNo;
+    std::vector<int> selectedAfterYes;
+    size_t rowsAtEnd = 99;
+    bool removeAtEnd = true;
+    Run({
+        [&](QWidget*) { AddFiles({"Checks.png", "Fade.png", "Ink.jpg"}); },
+        [&](QWidget* w) { SelectRows(w, {0, 1}); },
+        [&](QWidget* w) {
+            dialog->OnCommand(QV_FourCC("bRem"), nullptr);
+            afterNo = Rows(w, 0);
+            dialog->OnCommand(QV_FourCC("bRem"), nullptr);
+            afterYes = Rows(w, 0);
+            selectedAfterYes = SelectedRows(w);
+            dialog->OnCommand(QV_FourCC("bRma"), nullptr);
+            afterAllNo = Rows(w, 0);
+            dialog->OnCommand(QV_FourCC("bRma"), nullptr);
+            rowsAtEnd = Rows(w, 0).size();
+            removeAtEnd = w->findChild<QPushButton*>("bRem")->isEnabled();
+        },
+    });
+    EXPECT_EQ(afterNo, (std::vector<std::string>{"Checks", "Fade", "Ink"}));
+    EXPECT_EQ(afterYes, (std::vector<std::string>{"Ink"}));
+    EXPECT_EQ(selectedAfterYes, (std::vector<int>{0}));
+    EXPECT_EQ(afterAllNo, (std::vector<std::string>{"Ink"}));
+    EXPECT_EQ(rowsAtEnd, 0u);
+    EXPECT_FALSE(removeAtEnd);
+    ASSERT_EQ(boxes.GetCount(), 4u);
+    EXPECT_EQ(boxes.GetShown()[0].title, "Remove");
+    EXPECT_EQ(boxes.GetShown()[0].text, "Are you sure you want to Remove 2 Files");
+    EXPECT_EQ(boxes.GetShown()[0].flags, 528u);
+    EXPECT_EQ(boxes.GetShown()[2].title, "Remove All");
+    EXPECT_EQ(boxes.GetShown()[2].text, "Are you sure you want to Remove All Files");
+}
+
+// Settings that name no "My Patterns" folder: OK says the packages cannot be written
+// and nothing lands anywhere else.
+TEST_F(ImportPatternsDialogTest, NoPatternsFolderWritesNothing)
+{
+    host.hasFolder = false;
+    mivora_test::ScriptedMessageBoxes boxes;
+    bool stayedOpen = false;
+    Run({
+        [&](QWidget*) { AddFiles({"Checks.png"}); },
+        [&](QWidget* w) {
+            ChooseCategory(w, 1);
+            dialog->OnCommand(QV_FourCC("ok  "), nullptr);
+            stayedOpen = w->isVisible();
+        },
+    });
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_EQ(boxes.GetShown()[0].text, CQV_String(3105UL).GetString());
+    EXPECT_EQ(PackageCount(), 0);
+    EXPECT_EQ(FilesOutsidePatterns(), std::vector<std::string>{});
 }
 
 TEST_F(ImportPatternsDialogTest, NothingToImportSaysSo)

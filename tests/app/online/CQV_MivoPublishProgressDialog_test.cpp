@@ -79,6 +79,24 @@ TEST_F(PublishProgressTest, TheWorkersEndClosesTheWindow)
     EXPECT_EQ(FilesWritten(), 3);
 }
 
+// The design library's import window runs the same window with its own job.
+TEST_F(PublishProgressTest, TheDesignImportsWindowEndsWithItsJob)
+{
+    AddItems(2);
+    unsigned long status = 0;
+    CQV_MivoImportShapesProgressDialog dialog([&](CQV_MivoPublishProgress* p) {
+        p->SetStatusId(1083);
+        status = 1083;
+        written = data.WritePackage(CQV_Path(folder.c_str()), 48, nullptr, p);
+    });
+    const int64_t result = dialog.DoModal(QV_GetAppInstance(), CQV_MivoPublishProgressDialogBase::kControllerClass,
+                                          nullptr, CQV_MivoPublishProgressDialogBase::kDialogId, nullptr);
+    EXPECT_EQ(result, int64_t(QV_FourCC("ok  ")));
+    EXPECT_EQ(status, 1083u);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(FilesWritten(), 2);
+}
+
 TEST_F(PublishProgressTest, StopEndsALongImportCleanly)
 {
     AddItems(400);

@@ -1,0 +1,87 @@
+// What the store windows ask of the workspace: its account, session, download queue,
+// library ids and folders, and the windows it runs for them.
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+
+#include "app/library/CQV_MivoFileEntryDatabaseManager.h"
+#include "app/online/CQV_MivoMissingDesignsDialog.h"
+#include "app/online/CQV_MivoPublishDialog.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
+
+namespace {
+
+constexpr unsigned long kStoreSignInMissing = 3179;
+constexpr unsigned long kStoreDownloadMissing = 3181;
+
+void TellStoreWindowMissing(void* pParent, unsigned long textId)
+{
+    CQV_String title(10000UL), text(textId);
+    CQV_MessageBoxOptions box(pParent, QV_MB_OK | QV_MB_WARNING, nullptr, nullptr);
+    box.Show(title.GetString(), text.GetString());
+}
+
+} // namespace
+
+bool CQV_MivoWorkspaceUI::CollectStoreFileIds(std::vector<int>& ids, unsigned long kinds)
+{
+    std::vector<long> found;
+    const bool ok = CollectLibraryFileIds(found, int(kinds & 15));
+    ids.assign(found.begin(), found.end());
+    return ok;
+}
+
+void CQV_MivoWorkspaceUI::ShowDownloadWindow(int flags)
+{
+    m_DownloadManagerDialog.m_nShowFlags = uint64_t(flags);
+    m_DownloadManagerDialog.m_pDownloadManager = &m_DownloadManager;
+    if (flags & 2)
+        m_DownloadManagerDialog.ResetList();
+    if (m_DownloadManagerDialog.GetDialogImpl()) {
+        m_DownloadManagerDialog.ShowWindow(true);
+        m_DownloadManagerDialog.BringToFront();
+    }
+    if (!(flags & 1) || !m_DownloadManager.IsIdle())
+        return;
+    bool waiting = false;
+    for (size_t i = 0; i < m_DownloadManager.GetItemCount(); ++i)
+        if (const CQV_MivoDownloadManagerItem* item = m_DownloadManager.GetItem(i))
+            waiting = waiting || item->nState == CQV_MivoDownloadManagerItem::kWaiting;
+    // The queue keeps what was handed to it; the user hears that nothing downloads.
+    if (waiting && !m_DownloadManagerDialog.StartQueue())
+        TellStoreWindowMissing(GetParentWindow(), kStoreDownloadMissing);
+}
+
+void CQV_MivoWorkspaceUI::RunStoreLogin(TQV_Delegate1<long>* pResultDelegate)
+{
+    CQV_MivoPublishLoginDialog dialog(this);
+    // The window owns the delegate from here on.
+    const int64_t code = dialog.DoModal(QV_GetAppInstance(), "CQVNS_MivoPublishLoginWindowController",
+                                        GetParentWindow(), 2174, pResultDelegate);
+    if (code < 0)
+        TellStoreWindowMissing(GetParentWindow(), kStoreSignInMissing);
+}
+
+bool CQV_MivoWorkspaceUI::GetMyPatternsPath(CQV_Path* pFolder) const
+{
+    const CQV_Path& folder = Mivo_GetAppSettings().m_MyPatternsPath;
+    if (!pFolder || folder.GetPathString().empty())
+        return false;
+    *pFolder = folder;
+    return true;
+}
+
+bool CQV_MivoWorkspaceUI::RunMissingDesigns()
+{
+    RunMissingDesignsDialog(new CQV_MivoMissingDesignsDialog(this, 15));
+    return true;
+}
+
+bool CQV_MivoWorkspaceUI::RunMissingDesignsDialog(CQV_Dialog* pDialog)
+{
+    if (!pDialog)
+        return false;
+    pDialog->DoModal(QV_GetAppInstance(), CQV_MivoMissingDesignsDialog::kControllerClass, GetParentWindow(),
+                     CQV_MivoMissingDesignsDialog::kDialogId, nullptr);
+    delete pDialog;
+    return true;
+}
