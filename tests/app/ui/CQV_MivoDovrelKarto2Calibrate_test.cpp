@@ -214,7 +214,10 @@ TEST_F(Karto2CalTest, TheSpotsTravelCorrectsTheStoredOffset)
                                                }});
         EXPECT_NE(cross.find("PU900,1000;PD1100,1000;PU1000,900;PD1000,1100;PU1000,1000;"), std::string::npos)
             << c.name << ": " << cross;
-        EXPECT_NE(cross.find("!LON;"), std::string::npos) << c.name << ": the laser is on at the cross";
+        // The session's end at the cross puts the laser out; the laser step lights it again.
+        EXPECT_NE(cross.rfind("!LON;"), std::string::npos) << c.name << ": " << cross;
+        EXPECT_TRUE(cross.rfind("!LOF;") == std::string::npos || cross.rfind("!LOF;") < cross.rfind("!LON;"))
+            << c.name << ": the spot shows in the laser step: " << cross;
         EXPECT_EQ(m_Model.GetSettings()->m_nLaserOffsetX, c.x) << c.name;
         EXPECT_EQ(m_Model.GetSettings()->m_nLaserOffsetY, c.y) << c.name;
         EXPECT_EQ(Mivo_GetPointerOffsetX(), c.x) << c.name;
@@ -233,6 +236,48 @@ TEST_F(Karto2CalTest, TheSpotsTravelCorrectsTheStoredOffset)
                 << c.name;
         }
         // Every way out puts the laser out and closes the port.
+        EXPECT_NE(Sent().find("!LOF;"), std::string::npos) << c.name;
+        EXPECT_FALSE(m_Device.m_bOpened) << c.name;
+    }
+}
+
+// The ways out of the laser step: Cancel and the offset editor store nothing, the pad's
+// centre finishes as Next does; each puts the laser out and closes the port.
+TEST_F(Karto2CalTest, TheWaysOutOfTheLaserStep)
+{
+    const struct {
+        const char* name;
+        const char* button;  // null: the pad's centre
+        uint64_t code;
+        int64_t x;
+    } cases[] = {
+        {"Cancel", "bCancel", QV_FourCC("not!"), 855},
+        {"type the offset", "bEdt", QV_FourCC("bEdt"), 855},
+        {"the pad's centre", nullptr, QV_FourCC("ok  "), 875},
+    };
+    for (const auto& c : cases) {
+        CQV_MivoDeviceDovrelKarto2::ResetShared();
+        m_Device.SetMatLoaded(true);
+        m_Model.GetSettings()->m_nLaserOffsetX = 855;
+        CQV_MivoDovrelKarto2CalibrateDialog dialog(&m_Workspace, &m_Device, &m_Model);
+        const int64_t code = RunLaser(dialog, {[&](QWidget* w) { Karto2CalClick(w, "bNxt"); },
+                                               [&](QWidget* w) {
+                                                   Jog(dialog, 1000, 1000);
+                                                   Karto2CalClick(w, "bNxt");
+                                               },
+                                               [&](QWidget*) {
+                                                   Sent();
+                                                   Jog(dialog, 20, 0);
+                                               },
+                                               [&](QWidget* w) {
+                                                   if (c.button)
+                                                       Karto2CalClick(w, c.button);
+                                                   else
+                                                       dialog.OnHeadPosition(0, 0);
+                                               },
+                                               [&](QWidget* w) { Karto2CalClick(w, "bCancel"); }});
+        EXPECT_EQ(code, int64_t(c.code)) << c.name;
+        EXPECT_EQ(m_Model.GetSettings()->m_nLaserOffsetX, c.x) << c.name;
         EXPECT_NE(Sent().find("!LOF;"), std::string::npos) << c.name;
         EXPECT_FALSE(m_Device.m_bOpened) << c.name;
     }
