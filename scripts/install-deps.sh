@@ -21,7 +21,7 @@ PACKAGES=(
   unzip libopencv-dev
   clang libclang-rt-14-dev
   python3-svgelements librsvg2-bin
-  python3-shapely
+  python3-shapely python3-opencv
   python3-pyclipper
   python3-fonttools
   ghostscript

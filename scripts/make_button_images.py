@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Draws the pictures of the cut windows' picture buttons (32x32 RGBA PNG):
-target mode (cross hairs in a ring), play (a triangle) and pause (two bars).
+target mode (cross hairs in a ring), play (a triangle), pause (two bars), the
+four zoom buttons (a magnifier with a plus, a minus or a square; four corners
+for fitting) and the cut layer (a blade over a dashed cut line).
 Each pixel is sampled 4x4 times for smooth edges. Run from the repository root."""
 import math
 import struct
@@ -35,7 +37,56 @@ def two_bars(x, y):
     return INK if inside else None
 
 
-SHAPES = {"targetmode": ring_and_cross, "play": triangle, "pause": two_bars}
+def near_segment(x, y, ax, ay, bx, by, half):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(x - ax - t * dx, y - ay - t * dy) <= half
+
+
+def magnifier(x, y):
+    d = math.hypot(x - 13, y - 13)
+    return abs(d - 8.5) <= 1.4 or near_segment(x, y, 19.5, 19.5, 27, 27, 2)
+
+
+def zoom_in(x, y):
+    if magnifier(x, y):
+        return INK
+    sign = (abs(x - 13) <= 1 and abs(y - 13) <= 4.5) or (abs(y - 13) <= 1 and abs(x - 13) <= 4.5)
+    return ACCENT if sign else None
+
+
+def zoom_out(x, y):
+    if magnifier(x, y):
+        return INK
+    return ACCENT if abs(y - 13) <= 1 and abs(x - 13) <= 4.5 else None
+
+
+def zoom_select(x, y):
+    if magnifier(x, y):
+        return INK
+    return ACCENT if abs(x - 13) <= 3.5 and abs(y - 13) <= 3.5 else None
+
+
+def zoom_fit(x, y):
+    # Four corner brackets around a small page.
+    for cx, cy in ((4, 4), (28, 4), (4, 28), (28, 28)):
+        sx, sy = (1 if cx < 16 else -1), (1 if cy < 16 else -1)
+        if (abs(y - cy) <= 1 and 0 <= (x - cx) * sx <= 7) or (abs(x - cx) <= 1 and 0 <= (y - cy) * sy <= 7):
+            return INK
+    return ACCENT if 10 <= x <= 22 and 11 <= y <= 21 else None
+
+
+def layer_cut(x, y):
+    # A blade pointing down to the left, over a dashed line.
+    if 26 <= y <= 28 and int(x) % 6 < 4 and 3 <= x <= 29:
+        return ACCENT
+    if near_segment(x, y, 9, 21, 24, 6, 2.2):
+        return INK
+    return INK if near_segment(x, y, 9, 21, 6.5, 24, 0.9) else None
+
+
+SHAPES = {"targetmode": ring_and_cross, "play": triangle, "pause": two_bars, "zoomin": zoom_in,
+          "zoomout": zoom_out, "zoomselect": zoom_select, "zoomfit": zoom_fit, "layer_cut": layer_cut}
 
 
 def render(shape):

@@ -2,6 +2,7 @@
 #include "app/document/CQV_MivoToolData.h"
 
 double Mivo_UnitsPerInch = 96.0;
+double Mivo_HandleScale = 1.0;
 double g_MivoDimOpacity = 0.8;
 CQV_Color g_MivoDefaultObjectColor(0x888888u);
 double g_MivoDefaultShadowSize = 0.05;

@@ -8,6 +8,8 @@
 #include "toolkit/core/CQV_Color.h"
 
 extern double Mivo_UnitsPerInch;  // internal units (1/96 inch) per inch, 96
+// Handle sizes in view pixels are multiplied by it, 1.0.
+extern double Mivo_HandleScale;
 extern double g_MivoDimOpacity;          // opacity of dimmed drawing, 0..1
 extern CQV_Color g_MivoDefaultObjectColor;
 extern double g_MivoDefaultShadowSize;

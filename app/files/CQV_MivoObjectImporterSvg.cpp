@@ -1263,7 +1263,9 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportMemory(const char* pText, size_
     CQV_SvgParser parser;
     SetupParser(&parser, flags);
     CQV_MivoObject* result = nullptr;
+    m_nParseStatus = -1;
     if (parser.ParseMemory(pText, nLength)) {
+        m_nParseStatus = parser.m_LastStatus;
         m_PicturesLeftOut = parser.m_LeftOutPictures;
         result = FinishImport(&parser, flags);
         for (const std::string& picture : m_PicturesLeftOut)

@@ -122,6 +122,9 @@ public:
     std::vector<std::string> m_PicturesLeftOut;
     // The text elements the last import left out (text is not imported).
     long m_nTextsLeftOut = 0;
+    // The XML status of the last import from memory: 0 when the text read to its end
+    // (a cut-off or damaged text still gives what was read before the fault).
+    int m_nParseStatus = 0;
 
 private:
     void DropOpenClipGroups();

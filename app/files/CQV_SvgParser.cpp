@@ -57,6 +57,7 @@ int StartMarker(QV_SVG_DOCUMENT* d, const char**, QV_SVG_ELEMENT** e) { return P
 int StartSwitch(QV_SVG_DOCUMENT*, const char**, QV_SVG_ELEMENT**) { return QV_SVG_NO_ELEMENT; }
 int StartClipPath(QV_SVG_DOCUMENT* d, const char** a, QV_SVG_ELEMENT** e) { return ParserContainer(d, QV_SVG_KIND_CLIP_PATH, a, e); }
 int StartMask(QV_SVG_DOCUMENT* d, const char** a, QV_SVG_ELEMENT** e) { return ParserContainer(d, QV_SVG_KIND_MASK, a, e); }
+int StartFilter(QV_SVG_DOCUMENT* d, const char** a, QV_SVG_ELEMENT** e) { return ParserContainer(d, QV_SVG_KIND_FILTER, a, e); }
 
 void ReadLengths(const char** a, QV_SVG_ELEMENT* e, const char* const* names, const char* const* defaults,
                  const int* orientations, int n, bool* present)
@@ -263,6 +264,7 @@ const QV_SVG_ELEMENT_ENTRY kSvgElementTable[] = {
     {"style", StartStyle, false},
     {"clipPath", StartClipPath, false},
     {"mask", StartMask, false},
+    {"filter", StartFilter, false},
 };
 
 size_t SubtreeHeight(const QV_SVG_ELEMENT& e, unsigned limit)
@@ -711,6 +713,8 @@ std::unique_ptr<QV_SVG_ELEMENT> QV_SvgElementClone(const QV_SVG_ELEMENT& s, QV_S
     e->pattern = s.pattern;
     e->image = s.image;
     e->clipUnits = s.clipUnits;
+    if (s.filterRegion)
+        e->filterRegion = std::make_unique<svgtk::CQV_SvgFilterRegion>(*s.filterRegion);
     for (const auto& c : s.children)
         e->children.push_back(QV_SvgElementClone(*c, e.get()));
     if (s.patternContent) {
@@ -815,6 +819,10 @@ int QV_SvgElementApplyAttributes(QV_SVG_ELEMENT* e, const char** a)
     case QV_SVG_KIND_GRADIENT: status = ApplyGradientAttributes(e, a); break;
     case QV_SVG_KIND_PATTERN: status = ApplyPatternAttributes(e, a); break;
     case QV_SVG_KIND_IMAGE: status = QV_SvgImageApplyAttributes(&e->image, a); break;
+    case QV_SVG_KIND_FILTER:
+        e->filterRegion = std::make_unique<svgtk::CQV_SvgFilterRegion>();
+        status = e->filterRegion->ReadAttributes(a);
+        break;
     case QV_SVG_KIND_CLIP_PATH:
     case QV_SVG_KIND_MASK:
         if (QV_SvgGetAttributeRaw(a, e->kind == QV_SVG_KIND_MASK ? "maskContentUnits" : "clipPathUnits", &v,
@@ -906,8 +914,9 @@ int QV_SvgElementRender(const QV_SVG_ELEMENT* e, CQV_SvgParser* parser)
                 return QV_SVG_INVALID_VALUE;
         }
     }
-    // Clip paths, masks and their definitions are drawn only through the elements that use them.
-    if (e->kind == QV_SVG_KIND_CLIP_PATH || e->kind == QV_SVG_KIND_MASK)
+    // Clip paths, masks and their definitions are drawn only through the elements that use
+    // them; filters are not applied, and their content is never drawn.
+    if (e->kind == QV_SVG_KIND_CLIP_PATH || e->kind == QV_SVG_KIND_MASK || e->kind == QV_SVG_KIND_FILTER)
         return QV_SVG_OK;
     const QV_SVG_ELEMENT* clip = FindClip(e, style->clipPath, QV_SVG_KIND_CLIP_PATH);
     const QV_SVG_ELEMENT* mask = FindClip(e, style->mask, QV_SVG_KIND_MASK);

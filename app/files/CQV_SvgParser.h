@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/files/CQV_SvgFilterRegion.h"
 #include "app/files/CQV_SvgLength.h"
 #include "app/files/CQV_SvgStyleSheets.h"
 #include "app/files/QV_SvgValues.h"
@@ -37,6 +38,7 @@ enum {
     QV_SVG_KIND_MASK = 16,
     QV_SVG_KIND_MARKER = 17,
     QV_SVG_KIND_STYLE = 18,
+    QV_SVG_KIND_FILTER = 19,
 };
 
 // What a clip group's last part is: an outline that clips, or a picture that masks.
@@ -149,6 +151,8 @@ struct QV_SVG_ELEMENT {
     QV_SVG_IMAGE image;
     // clipPath and mask: the units of their content.
     int clipUnits = QV_SVG_USER_SPACE;
+    // filter: its region.
+    std::unique_ptr<svgtk::CQV_SvgFilterRegion> filterRegion;
 };
 
 class CQV_SvgParser;

@@ -9,6 +9,8 @@
 #include "toolkit/core/TQV_Event.h"
 
 class CQV_AppInstance;
+class CQV_Path;
+class CQV_String;
 class CQV_MivoDownloadManager;
 class CQV_MivoOnlineAccount;
 class CQV_MivoOnlineAccountSession;
@@ -27,6 +29,15 @@ public:
     virtual void OnModalDialogEnd(int64_t code) = 0;
     // Runs the sign-in window; its result event fires with 0 after a sign-in.
     virtual void RunLoginDialog(TQV_Delegate1<long>* pResultDelegate) = 0;
+    // The user's "My Patterns" folder from the application settings; false when unknown.
+    virtual bool GetMyPatternsFolder(CQV_Path* pFolder)
+    {
+        (void)pFolder;
+        return false;
+    }
+    // Appends the design categories, the "no category" placeholder first; the list
+    // owns the new strings.
+    virtual void FillDesignCategories(std::vector<CQV_String*>& list) { (void)list; }
 };
 
 class CQV_MivoOnlineAccountErrorHandler {

@@ -15,6 +15,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/records/CQV_MivoCutterSettingsToolData.h"
 #include "app/ui/CQV_MivoControlCutPreviewData.h"
+#include "app/ui/CQV_MivoControlCutPreview_Cutter.h"
 #include "toolkit/graphics/CQV_FontDesc.h"
 
 namespace {
@@ -45,6 +46,8 @@ CQV_MivoControlCutPreview::CQV_MivoControlCutPreview(CQV_MivoData* pDocument,
     QV_RegisterCutPreviewView();
     InitForCutter(nullptr);
 }
+
+CQV_MivoControlCutPreview::~CQV_MivoControlCutPreview() = default;
 
 bool CQV_MivoControlCutPreview::Attach(QV_NATIVE_VIEW view)
 {
@@ -78,14 +81,23 @@ void CQV_MivoControlCutPreview::InitForCutter(CQV_MivoCutter* pCutter)
     if (m_pCutter) {
         switch (m_pCutter->m_Kind) {
         case 9: case 57: case 58: case 68: m_nCorner = 0; break;
-        case 18: m_nFrameFlags |= 1; break;
-        case 59: m_nCorner = 0; m_nFrameFlags |= 2; break;
+        case 18:
+            m_nFrameFlags |= 1;
+            if (!m_pFrame)
+                m_pFrame = std::make_unique<CQV_MivoControlCutPreview_USCutter>();
+            break;
+        case 59:
+            m_nCorner = 0;
+            m_nFrameFlags |= 2;
+            if (!m_pFrame)
+                m_pFrame = std::make_unique<CQV_MivoControlCutPreview_Karto2>();
+            break;
         case 67: case 69: m_nFrameFlags |= 1; break;
         default: break;
         }
     }
-    // No cutter here has a frame picture: the mat starts at the content origin.
-    m_fFrameTop = m_fFrameLeft = 0.0;
+    if (m_pFrame)
+        m_pFrame->SetCutter(m_pCutter);
 }
 
 bool CQV_MivoControlCutPreview::Setup()
@@ -100,6 +112,13 @@ bool CQV_MivoControlCutPreview::Setup()
         m_Surface.Clear(kMatColour);
     }
     m_fFrameTop = m_fFrameLeft = 0.0;
+    // A frame whose pictures are missing or unreadable is dropped: the mat alone.
+    if (m_pFrame && !m_pFrame->Load(m_pDocument, height, width))
+        m_pFrame.reset();
+    if (m_pFrame) {
+        m_fFrameLeft = m_pFrame->m_fLeftWidth;
+        m_fFrameTop = m_pFrame->m_fTopHeight;
+    }
     LayoutMat(&m_rectContent, height, width);
     const int kind = CutterKind();
     int64_t x = m_nScrollX, y = m_nScrollY;
@@ -149,10 +168,22 @@ void CQV_MivoControlCutPreview::CreateSurface(int64_t width, int64_t height)
 void CQV_MivoControlCutPreview::GetContentSize(int64_t* pWidth, int64_t* pHeight) const
 {
     const double s = m_fScale, k = kCutPreviewPerInch * s;
+    double width = 2 * kMarginX + s * m_rectMat.Width() + k * m_fFrameLeft;
+    double height = 2 * kMarginY + s * m_rectMat.Height() + k * m_fFrameTop;
+    if (m_pFrame && m_pFrame->GetTotalWidth() * k > 2) {
+        const double fw = m_pFrame->GetTotalWidth() * k + kMarginX, fh = m_pFrame->GetTotalHeight() * k;
+        if (Orientation() == 1) {
+            width = fw;
+            height += fh;
+        } else {
+            width += fh;
+            height = fw;
+        }
+    }
     if (pWidth)
-        *pWidth = int64_t(2 * kMarginX + s * m_rectMat.Width() + k * m_fFrameLeft);
+        *pWidth = int64_t(width);
     if (pHeight)
-        *pHeight = int64_t(2 * kMarginY + s * m_rectMat.Height() + k * m_fFrameTop);
+        *pHeight = int64_t(height);
 }
 
 void CQV_MivoControlCutPreview::ClampScroll()
@@ -204,8 +235,18 @@ double CQV_MivoControlCutPreview::ComputeFit(int kind, int64_t* pX, int64_t* pY)
         *pY = int64_t(int64_t(py * scale) + kCutPreviewPerInch * m_fFrameTop * scale);
         return scale;
     }
+    case kZoomFrame:
+        if (m_pFrame) {
+            const double A = W - 10 - kMarginX, V = H - 10 - kMarginY;
+            const double tw = kCutPreviewPerInch * m_pFrame->GetTotalWidth();
+            const double th = kCutPreviewPerInch * m_pFrame->GetTotalHeight();
+            scale = Orientation() == 1 ? std::min(A / std::max(1.0, tw), V / (matH + th))
+                                       : std::min(A / (matW + th), V / std::max(1.0, tw));
+            *pX = *pY = 0;
+            break;
+        }
+        [[fallthrough]];
     case kZoomFit:
-    case kZoomFrame:  // no frame pictures: the mat alone
         scale = std::min((W - 10 - kMarginX) / matW, (H - 10 - kMarginY) / matH) - 0.02;
         *pX = int64_t(kCutPreviewPerInch * m_fFrameLeft * scale);
         *pY = int64_t(kCutPreviewPerInch * m_fFrameTop * scale);
@@ -321,6 +362,8 @@ void CQV_MivoControlCutPreview::Render(int flags)
     g.SaveState();
     g.Translate(ox, oy);
     g.Scale(s, s);
+    if (m_pFrame)
+        m_pFrame->DrawBackground(g);
     FillMat(g);
     DrawMatDecoration(g, m_rectMat);
     g.RestoreState();
@@ -336,6 +379,11 @@ void CQV_MivoControlCutPreview::Render(int flags)
     g.SaveState();
     g.Translate(ox, oy);
     g.Scale(s, s);
+    const bool halfTurn = m_pFrame && m_pFrame->m_bHalfTurn;
+    if (halfTurn) {
+        const bool across = CutterKind() == 10 && Orientation() != 1;
+        g.Translate(kCutPreviewPerInch * (across ? width : height), kCutPreviewPerInch * (across ? height : width));
+    }
     // The design's origin on the mat's top-left corner.
     g.Translate(shiftX + kCutPreviewPerInch * m_fFrameLeft, shiftY + kCutPreviewPerInch * m_fFrameTop);
     CQV_Rect<double> b;
@@ -364,6 +412,8 @@ void CQV_MivoControlCutPreview::Render(int flags)
             g.Translate(0, -double(countY - 1) * stepY);
         }
     }
+    if (halfTurn)
+        g.Rotate(180);
     if (m_nMode == kModeTarget) {
         // Without a driver there is no head to show.
         if (m_pData->GetDevice())
@@ -380,6 +430,7 @@ void CQV_MivoControlCutPreview::Render(int flags)
     g.SaveState();
     g.Translate(ox, oy);
     g.Scale(s, s);
+    DrawFrame(g);
     if (m_nFrameFlags & 1)
         DrawBottomArrows(g);
     else if (m_nFrameFlags & 2)
@@ -578,6 +629,12 @@ void CQV_MivoControlCutPreview::DrawArrows(CQV_MivoGfxContext& g, bool top)
         g.SetLineWidth(1 / s);
         g.Stroke();
     }
+}
+
+void CQV_MivoControlCutPreview::DrawFrame(CQV_MivoGfxContext& g)
+{
+    if (m_pFrame)
+        m_pFrame->DrawForeground(g);
 }
 
 void CQV_MivoControlCutPreview::DrawBottomArrows(CQV_MivoGfxContext& g)

@@ -6,6 +6,7 @@
 // position. The drawing surface is the size of the visible area.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "toolkit/ui/QV_PaintedControl.h"
 
 class CQV_MivoControlCutPreviewData;
+class CQV_MivoControlCutPreview_Cutter;
 class CQV_MivoCutter;
 class CQV_MivoData;
 class CQV_MivoObject;
@@ -46,6 +48,7 @@ public:
     static constexpr uint32_t kArrowColour = 0xFF98551E;
 
     CQV_MivoControlCutPreview(CQV_MivoData* pDocument, CQV_MivoControlCutPreviewScrollView* pScroll);
+    ~CQV_MivoControlCutPreview() override;
 
     bool Attach(QV_NATIVE_VIEW view) override;
     bool OnCreate(uint64_t, int64_t, int64_t) override { return Setup(); }
@@ -70,6 +73,8 @@ public:
     virtual void LayoutMat(CQV_Rect<long>* pContent, double a, double b);
     virtual void FillMat(CQV_MivoGfxContext& g);
     virtual void DrawObjectList(CQV_MivoGfxContext& g, const std::vector<CQV_MivoObject*>& objects);
+    // The frame picture's pieces over the job.
+    virtual void DrawFrame(CQV_MivoGfxContext& g);
     virtual void OnMatSize(double, double) {}
     virtual void CreateSurface(int64_t width, int64_t height);
     virtual void Render(int flags);
@@ -99,6 +104,11 @@ public:
     int GetCorner() const { return m_nCorner; }
     uint64_t GetFrameFlags() const { return m_nFrameFlags; }
     const CQV_Rect<long>& GetMatRect() const { return m_rectMat; }
+    // The cutter drawn around the mat; null for kinds without one, or when its
+    // pictures could not be read.
+    CQV_MivoControlCutPreview_Cutter* GetFrame() const { return m_pFrame.get(); }
+    double GetFrameLeft() const { return m_fFrameLeft; }
+    double GetFrameTop() const { return m_fFrameTop; }
     int64_t GetScrollX() const { return m_nScrollX; }
     int64_t GetScrollY() const { return m_nScrollY; }
     // The view pixel where a mat point (inches, design axes) is drawn.
@@ -148,6 +158,7 @@ private:
     double m_fScale = 1.0;
     CQV_Rect<long> m_rectMat;
     CQV_Rect<long> m_rectContent;
+    std::unique_ptr<CQV_MivoControlCutPreview_Cutter> m_pFrame;
     int m_nDrag = 0;
     int64_t m_nDragX = 0, m_nDragY = 0;
     int64_t m_nScrollX = 0, m_nScrollY = 0;

@@ -178,7 +178,7 @@ void CQV_MivoControlMatUI::OnEscapeKey()
 
 // ---------------------------------------------------------------- commands
 
-void CQV_MivoControlMatUI::NudgeSelection(int direction)
+void CQV_MivoControlMatUI::NudgeSelection(int direction, unsigned long textId)
 {
     CQV_MivoPage* page = GetPage();
     CQV_MivoData* document = GetDocument();
@@ -187,7 +187,10 @@ void CQV_MivoControlMatUI::NudgeSelection(int direction)
     CQV_MivoSelection& selection = page->m_Selection;
     selection.FlattenLayers();
     Mivo_ResetModifyCount();
-    CQV_UndoAction_Mivo* action = document->m_UndoManager.NewAction(document, CQV_String("Nudge Object"), 0);
+    CQV_UndoAction_Mivo* action = textId ? m_pWorkspace->NewUndoAction(textId, 0)
+                                         : document->m_UndoManager.NewAction(document, CQV_String("Nudge Object"), 0);
+    if (!action)
+        return;
     action->Begin(CQV_UndoAction_Mivo::kModeItems);
     selection.SaveTransforms();
     const double step = Mivo_GetAppSettings().m_fArrowKeyIncrement;

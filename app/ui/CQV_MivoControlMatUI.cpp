@@ -685,7 +685,7 @@ void CQV_MivoControlMatUI::SetTool(MIVO_TOOL_TYPE id, bool resetStack)
         m_GfxObjects.DrawContext(m_GfxOffscreen, 0, 0);
         if (id == CQV_MivoToolData::Distort) {
             // The Distort tool frames the selection itself, from its own corners.
-            m_ToolDistort.InitFromSelection();
+            m_ToolDistort.InitFromSelection(GetPage() ? &GetPage()->m_Selection : nullptr);
             DrawDistortFrame(m_GfxOffscreen);
         } else if (!frameless) {
             DrawSelectionFrame(m_GfxOffscreen);

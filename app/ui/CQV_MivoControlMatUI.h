@@ -16,6 +16,7 @@
 #include "app/ui/CQV_MivoToolUI_Arrow.h"
 #include "app/ui/CQV_MivoToolUI_Crop.h"
 #include "app/ui/CQV_MivoToolUI_Distort.h"
+#include "app/ui/CQV_MivoToolUI_EyeDropper.h"
 #include "app/ui/CQV_MivoToolUI_Draw.h"
 #include "app/ui/CQV_MivoToolUI_Freehand.h"
 #include "app/ui/CQV_MivoObjectShapeFreehand.h"
@@ -171,6 +172,9 @@ public:
     void SetCursor(int id, bool force);
     void RefreshCursor() { SetCursor(m_CursorId, true); }
     int32_t GetCursorId() const { return m_CursorId; }
+    // Where the current cursor's picture points, from the pointer, view pixels.
+    long GetCursorOffsetX() const { return long(m_CursorOffsetX); }
+    long GetCursorOffsetY() const { return long(m_CursorOffsetY); }
     void SetHandleStyle(int style);
     int32_t GetHandleStyle() const { return m_HandleStyle; }
     const int32_t* GetActiveHandleIcons() const { return m_ActiveHandleIcons; }
@@ -446,8 +450,9 @@ public:
     void OnReturnKey();
     void OnEscapeKey();
     uint64_t GetModifierFlags() const { return m_ModifierFlags; }
-    // 0 left, 1 right, 2 up, 3 down, by the arrow-key increment, as one undo step.
-    void NudgeSelection(int direction);
+    // 0 left, 1 right, 2 up, 3 down, by the arrow-key increment, as one undo step named
+    // by the text id (0: "Nudge Object").
+    void NudgeSelection(int direction, unsigned long textId = 0);
     // Node commands of the node tools. Deleting is one undo step; sub-paths left with
     // fewer than two anchors go, and so do objects left with no sub-path.
     void DeleteSelectedNodes();

@@ -127,32 +127,9 @@ bool CQV_MivoCutSettingsGeneralControls4::AttachGeneralControls()
             AttachForceCheck();
     }
     // The pane's layout has every row; rows of features this model lacks stay out of sight.
-    if (m_nFeatures & QV_MATCTL_QUALITY)
-        AttachQualityList();
-    else
-        HideAbsentControls({{QV_FourCC("sQul"), &m_staticQuality}, {QV_FourCC("mQul"), &m_comboQuality}});
+    AttachOptionalGroups();
     if (m_nFeatures & QV_MATCTL_PASSES)
         AttachPassesList();
-    if (!(m_nFeatures & (QV_MATCTL_OFFSET_EDIT | QV_MATCTL_OFFSET_LIST)))
-        HideAbsentControls({{QV_FourCC("sBof"), &m_staticBladeOffset}});
-    if (m_nFeatures & QV_MATCTL_OFFSET_EDIT)
-        AttachBladeOffsetEdit();
-    else
-        HideAbsentControls({{QV_FourCC("eBof"), &m_editBladeOffset}});
-    if (m_nFeatures & QV_MATCTL_OFFSET_LIST)
-        AttachBladeOffsetList();
-    else
-        HideAbsentControls({{QV_FourCC("mBof"), &m_comboBladeOffset}});
-    if (!(m_nFeatures & (QV_MATCTL_OVERCUT_EDIT | QV_MATCTL_OVERCUT_LIST)))
-        HideAbsentControls({{QV_FourCC("sOvr"), &m_staticOvercut}});
-    if (m_nFeatures & QV_MATCTL_OVERCUT_EDIT)
-        AttachOvercutEdit();
-    else
-        HideAbsentControls({{QV_FourCC("eOvr"), &m_editOvercut}});
-    if (m_nFeatures & QV_MATCTL_OVERCUT_LIST)
-        AttachOvercutList();
-    else
-        HideAbsentControls({{QV_FourCC("mOvr"), &m_comboOvercut}});
     if (m_nFeatures & kGeneralEndAction)
         AttachEndActionControls();
     else

@@ -840,6 +840,34 @@ void CQV_MivoCutSettingsMaterialControls4::AttachQualityList()
         s->FillQualityList(m_comboQuality);
 }
 
+void CQV_MivoCutSettingsMaterialControls4::AttachOptionalGroups()
+{
+    if (m_nFeatures & QV_MATCTL_QUALITY)
+        AttachQualityList();
+    else
+        HideAbsentControls({{QV_FourCC("sQul"), &m_staticQuality}, {QV_FourCC("mQul"), &m_comboQuality}});
+    if (!(m_nFeatures & (QV_MATCTL_OFFSET_EDIT | QV_MATCTL_OFFSET_LIST)))
+        HideAbsentControls({{QV_FourCC("sBof"), &m_staticBladeOffset}});
+    if (m_nFeatures & QV_MATCTL_OFFSET_EDIT)
+        AttachBladeOffsetEdit();
+    else
+        HideAbsentControls({{QV_FourCC("eBof"), &m_editBladeOffset}});
+    if (m_nFeatures & QV_MATCTL_OFFSET_LIST)
+        AttachBladeOffsetList();
+    else
+        HideAbsentControls({{QV_FourCC("mBof"), &m_comboBladeOffset}});
+    if (!(m_nFeatures & (QV_MATCTL_OVERCUT_EDIT | QV_MATCTL_OVERCUT_LIST)))
+        HideAbsentControls({{QV_FourCC("sOvr"), &m_staticOvercut}});
+    if (m_nFeatures & QV_MATCTL_OVERCUT_EDIT)
+        AttachOvercutEdit();
+    else
+        HideAbsentControls({{QV_FourCC("eOvr"), &m_editOvercut}});
+    if (m_nFeatures & QV_MATCTL_OVERCUT_LIST)
+        AttachOvercutList();
+    else
+        HideAbsentControls({{QV_FourCC("mOvr"), &m_comboOvercut}});
+}
+
 void CQV_MivoCutSettingsMaterialControls4::AttachPassesList()
 {
     m_nFeatures |= QV_MATCTL_PASSES;

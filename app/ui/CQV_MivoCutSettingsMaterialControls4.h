@@ -106,6 +106,9 @@ public:
     virtual void AttachQualityList();
     virtual void OnQualityList();
     virtual void AttachPassesList();
+    // The quality, blade-offset and overcut rows the model's features name; the rows of
+    // the others stay out of sight.
+    void AttachOptionalGroups();
     virtual void OnPassesList();
     virtual int64_t SetUnits(int64_t kind);
     virtual int64_t OnToolReplace();

@@ -833,7 +833,7 @@ bool CQV_MivoCutUI::OnJobDone(int64_t result)
             }
         } else if (laser && (m_Mode & kModePrintAndCut)) {
             if (m_pPrint2CutState)
-                m_pPrint2CutState->nFlag = 1;
+                m_pPrint2CutState->bRead = 1;
             const uint64_t mode = m_Mode;
             Then([this, mode] { RunCut(mode); });
             return true;

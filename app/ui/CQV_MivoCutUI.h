@@ -40,10 +40,13 @@ struct CUT_WORKSPACE_STATE {
     uint64_t nMode = 0;
 };
 
-// What the print-and-cut windows keep between passes; all zero when new.
+// What the print-and-cut windows keep between passes of one job; all zero when new.
+// The mark positions are device units, x and y pairs in the order top-left,
+// top-right, bottom-left, bottom-right; measured ones in the frame of the designed.
 struct PRINT2CUT_PASS_STATE {
-    uint8_t nFlag = 0;
-    uint64_t nValues[16] = {};
+    uint8_t bRead = 0;  // a complete reading exists: the job has been cut with it
+    double designed[8] = {};
+    double measured[8] = {};
 };
 
 // The block handed to the cut worker. The worker writes only the result, before

@@ -2,6 +2,8 @@
 // the show operations that pair each factory with the workspace's runner.
 
 #include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/ui/CQV_MivoCutColorJobDialog.h"
 #include "app/ui/CQV_MivoCutterSettingsDialog.h"
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
@@ -12,6 +14,7 @@
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoDovrelKartoCalibrate.h"
+#include "app/ui/CQV_MivoDovrelKartoPrint2Cut.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
@@ -154,8 +157,6 @@ MIVO_CUT_NO_WINDOW_YET(CreatePrint2CutSpDialog)
 MIVO_CUT_NO_WINDOW_YET(CreatePazzlesVuePrint2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateSpareDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateSilhouettePrint2CutDialog)
-MIVO_CUT_NO_WINDOW_YET(CreateKarto1Print2CutDialog)
-MIVO_CUT_NO_WINDOW_YET(CreateKarto2Print2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutAltDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateHpglPrint2CutDialog)
@@ -164,6 +165,30 @@ MIVO_CUT_NO_WINDOW_YET(CreateCalibrateEditDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateSilhouetteCalibrateEditDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateCalibrateEditAltDialog)
 #undef MIVO_CUT_NO_WINDOW_YET
+
+// The reading windows take the job's reading record; a driver of another family has
+// no such window (the step says so in words).
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1Print2CutDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData,
+                                                                CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
+{
+    auto* karto = dynamic_cast<CQV_MivoDeviceDovrelKarto*>(pDevice);
+    if (!karto)
+        return nullptr;
+    auto* pDialog = new CQV_MivoDovrelKarto1Print2CutDialog(pWorkspace, pData, pJobs, karto, m_pPrint2CutState);
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2Print2CutDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData,
+                                                                CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
+{
+    auto* karto = dynamic_cast<CQV_MivoDeviceDovrelKarto2*>(pDevice);
+    if (!karto)
+        return nullptr;
+    auto* pDialog = new CQV_MivoDovrelKarto2Print2CutDialog(pWorkspace, pData, pJobs, karto, m_pPrint2CutState);
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
 
 CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1CalibrateDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*,
                                                                 CUT_JOB_LIST*, CQV_MivoDevice* pDevice)

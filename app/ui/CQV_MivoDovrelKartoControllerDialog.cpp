@@ -128,7 +128,11 @@ void Mivo_GetKartoHintFolder(const char* pFamily, const char* pDialog, CQV_Path*
 
 CQV_MivoDovrelKartoControllerDialogBase::CQV_MivoDovrelKartoControllerDialogBase(CQV_MivoWorkspaceUI* pOwner,
                                                                                  CQV_MivoDeviceDovrelKarto* pDevice)
-    : m_jogPad(this, pDevice, 160), m_pWorkspace(pOwner), m_pDevice(pDevice), m_Worker(this)
+    : CQV_MivoCutterWindow(pDevice ? pDevice->GetCutter() : nullptr),
+      m_jogPad(this, pDevice, 160),
+      m_pWorkspace(pOwner),
+      m_pDevice(pDevice),
+      m_Worker(this)
 {
     m_jogPad.SetDeviceWorker(&m_Worker);
     m_Worker.SetCancelHook(&KartoCtlStopAfterCancel);
@@ -263,7 +267,8 @@ uint64_t Mivo_AskKartoMatQuestion(void* pParent)
 
 CQV_MivoDovrelKarto2ControllerDialogBase::CQV_MivoDovrelKarto2ControllerDialogBase(
     CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDeviceDovrelKarto2* pDevice)
-    : m_jogPad(this, pDevice, pWorkspace ? pWorkspace->GetCurrentData() : nullptr, 160),
+    : CQV_MivoCutterWindow(pDevice ? pDevice->GetCutter() : nullptr),
+      m_jogPad(this, pDevice, pWorkspace ? pWorkspace->GetCurrentData() : nullptr, 160),
       m_pWorkspace(pWorkspace),
       m_pDevice(pDevice),
       m_Worker(this)

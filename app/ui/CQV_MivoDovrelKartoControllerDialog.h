@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/ui/CQV_MivoControlBladeMover.h"
+#include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"
@@ -33,8 +34,9 @@ void Mivo_GetKartoHintFolder(const char* pFamily, const char* pDialog, CQV_Path*
 // now, 'not!' neither.
 uint64_t Mivo_AskKartoMatQuestion(void* pParent);
 
-// Generations 0 and 1: a driver that asks the cutter where the head is.
-class CQV_MivoDovrelKartoControllerDialogBase : public CQV_Dialog {
+// Generations 0 and 1: a driver that asks the cutter where the head is. A cutter
+// window, so that the cut controller can run the windows built on it.
+class CQV_MivoDovrelKartoControllerDialogBase : public CQV_MivoCutterWindow {
 public:
     static constexpr unsigned long kNoPositionText = 10021;
 
@@ -90,7 +92,7 @@ public:
 
 // Generation 2: a driver that tracks the head itself, a status for the subclasses'
 // reports, and the Bluetooth listeners.
-class CQV_MivoDovrelKarto2ControllerDialogBase : public CQV_Dialog {
+class CQV_MivoDovrelKarto2ControllerDialogBase : public CQV_MivoCutterWindow {
 public:
     // Status of the last failed device step.
     enum { kStatusNone = 0, kStatusNoDriver = 1, kStatusNoMat = 2, kStatusDriverError = 3 };

@@ -47,6 +47,17 @@ void CQV_MivoWorkspaceUI::PickFillFrom(CQV_MivoObject* pObject, uint64_t flags, 
         section->PickFillFrom(pObject, flags, pAction);
 }
 
+void CQV_MivoWorkspaceUI::PickFill(CQV_MivoObject* pObject, uint64_t mode, CQV_UndoAction_Mivo* pAction, double,
+                                   double)
+{
+    PickFillFrom(pObject, mode, pAction);
+}
+
+void CQV_MivoWorkspaceUI::PickStroke(CQV_MivoObject* pObject, uint64_t mode, CQV_UndoAction_Mivo* pAction)
+{
+    PickStrokeFrom(pObject, mode, pAction);
+}
+
 void CQV_MivoWorkspaceUI::PickStrokeFrom(CQV_MivoObject* pObject, uint64_t flags, CQV_UndoAction_Mivo* pAction)
 {
     if (auto* section = dynamic_cast<CQV_MivoPropertiesSectionUI4Appearance*>(

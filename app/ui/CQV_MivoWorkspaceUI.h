@@ -1249,6 +1249,9 @@ public:
     // moves (the selection shown again), 1 with the clicked object and the caller's action.
     void PickFillFrom(CQV_MivoObject* pObject, uint64_t flags, CQV_UndoAction_Mivo* pAction);
     void PickStrokeFrom(CQV_MivoObject* pObject, uint64_t flags, CQV_UndoAction_Mivo* pAction);
+    // The eye dropper's names for the two above (x, y the pointer, inches).
+    void PickFill(CQV_MivoObject* pObject, uint64_t mode, CQV_UndoAction_Mivo* pAction, double x, double y);
+    void PickStroke(CQV_MivoObject* pObject, uint64_t mode, CQV_UndoAction_Mivo* pAction);
     virtual CQV_MivoPropSideBarUI* GetPropSideBar() { return &m_SideBar; }
     virtual CQV_MivoLayersUI* GetLayersSection() { return nullptr; }
     virtual CQV_MivoStatusBarUI* GetStatusBar() { return m_pStatusBar; }

@@ -838,6 +838,16 @@ bool QV_FreeResource(QV_RESOURCE_DATA* pData)
     return true;
 }
 
+QV_RESOURCE_FILE::~QV_RESOURCE_FILE()
+{
+    delete m_pPath;
+}
+
+bool QV_LoadResourceFile(QV_RESOURCE_FILE*, const char* pType, const char* pName, QV_RESOURCE_DATA* pData)
+{
+    return QV_LoadResource(nullptr, pType, pName, pData);
+}
+
 bool QV_CloseResourceLocation(QV_RESOURCE_LOCATION* pLocation)
 {
     if (pLocation) {

@@ -117,3 +117,21 @@ bool QV_LockResource(QV_RESOURCE_DATA* pData);
 bool QV_UnlockResource(QV_RESOURCE_DATA* pData);
 bool QV_FreeResource(QV_RESOURCE_DATA* pData);
 bool QV_CloseResourceLocation(QV_RESOURCE_LOCATION* pLocation);
+
+// A loader of files from the resource folder (the pictures of the start screen
+// and of the cutter frames).
+struct QV_RESOURCE_FILE
+{
+    int64_t m_nReserved1 = 0;
+    int64_t m_nReserved2 = 0;
+    CQV_Path* m_pPath = nullptr;
+
+    QV_RESOURCE_FILE() = default;
+    QV_RESOURCE_FILE(const QV_RESOURCE_FILE&) = delete;
+    QV_RESOURCE_FILE& operator=(const QV_RESOURCE_FILE&) = delete;
+    ~QV_RESOURCE_FILE();
+};
+
+// Reads the resource folder's file pName whole into pData (its old bytes freed);
+// false leaves pData as it was. The type names the kind of file and is not used.
+bool QV_LoadResourceFile(QV_RESOURCE_FILE* pLoader, const char* pType, const char* pName, QV_RESOURCE_DATA* pData);

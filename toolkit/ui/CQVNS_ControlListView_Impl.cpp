@@ -86,6 +86,21 @@ void CQVNS_ControlListView_Impl::SelectRow(int64_t row, bool select)
         view->selectionModel()->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
 }
 
+void CQVNS_ControlListView_Impl::SelectRows(const int64_t* pRows, int64_t count, bool select)
+{
+    QAbstractItemView* view = View();
+    if (!view || !m_pModel || !pRows)
+        return;
+    QItemSelection selection;
+    for (int64_t i = 0; i < count; ++i) {
+        const QModelIndex index = QV_ViewIndex(view, m_pModel->index(int(pRows[i]), 0));
+        if (index.isValid())
+            selection.select(index, index);
+    }
+    view->selectionModel()->select(selection, (select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                                  QItemSelectionModel::Rows);
+}
+
 void CQVNS_ControlListView_Impl::DeselectAll()
 {
     if (QAbstractItemView* view = View())

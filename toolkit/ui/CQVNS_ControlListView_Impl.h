@@ -88,6 +88,8 @@ public:
     virtual void Reload();
     virtual bool CreateRowObject(CQV_ControlListView::LV_ROW_DATA* pRow);
     virtual void SelectRow(int64_t row, bool select);
+    // Adds the rows to the selection (or takes them out), keeping the others.
+    void SelectRows(const int64_t* pRows, int64_t count, bool select);
     virtual void DeselectAll();
     virtual int64_t GetColumnCount();
     virtual bool RemoveAllColumns();

@@ -369,6 +369,15 @@ int CQV_ControlListView::SelectRow(int64_t row, bool select)
     return 0;
 }
 
+bool CQV_ControlListView::SelectRows(const int64_t* pRows, int64_t count, bool select)
+{
+    CQVNS_ControlListView_Impl* impl = ListImpl();
+    if (!impl)
+        return false;
+    impl->SelectRows(pRows, count, select);
+    return true;
+}
+
 int CQV_ControlListView::DeselectAll()
 {
     if (CQVNS_ControlListView_Impl* impl = ListImpl())

@@ -136,7 +136,8 @@ public:
     int ScrollToRow(int64_t row);
     // Every selected row, in ascending order; answers their number.
     int64_t GetSelectedRows(std::vector<int64_t>* pRows);
-    bool SelectRows(const int64_t*, int64_t, bool) { return true; }
+    // Adds the rows to the selection (select) or takes them out; other rows keep theirs.
+    bool SelectRows(const int64_t* pRows, int64_t count, bool select);
     void UpdateList() {}
 
     CQV_ControlListView_ImageList& GetImages() { return m_Images; }

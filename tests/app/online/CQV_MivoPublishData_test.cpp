@@ -11,6 +11,7 @@
 
 #include "app/online/CQV_MivoPublishData.h"
 #include "app/records/CQV_MivoDigiFile.h"
+#include "tests/app/online/PatternPictures_p.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestTempDir.h"
 
@@ -28,17 +29,7 @@ protected:
     {
         patterns = dir.File("My Patterns");
         std::filesystem::create_directories(patterns);
-        int status = -1;
-        mivora_test::RunCommand("convert -size 120x80 pattern:checkerboard '" + dir.File("Checks.png") + "'", &status);
-        ASSERT_EQ(status, 0);
-        mivora_test::RunCommand("convert -size 90x60 gradient:red-blue '" + dir.File("Fade.png") + "'", &status);
-        ASSERT_EQ(status, 0);
-        // A CMYK JPEG carrying a CMYK profile from a Debian package.
-        mivora_test::RunCommand("convert -size 64x48 plasma:fractal -colorspace CMYK -profile "
-                                "/usr/share/color/icc/ghostscript/default_cmyk.icc -quality 92 '" +
-                                    dir.File("Ink.jpg") + "'",
-                                &status);
-        ASSERT_EQ(status, 0);
+        ASSERT_TRUE(mivora_test::MakePatternPictures(dir));
     }
     CQV_MivoPublishItem* Add(const char* name)
     {

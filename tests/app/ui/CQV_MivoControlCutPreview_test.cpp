@@ -20,8 +20,13 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/ui/CQV_MivoControlCutPreview.h"
 #include "app/ui/CQV_MivoControlCutPreviewData.h"
+#include "app/ui/CQV_MivoControlCutPreview_Cutter.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/TestQtApp.h"
+#include "tests/support/TestResourceFolder.h"
+#include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQVNS_ColorPickerViews.h"
+#include "toolkit/ui/CQVNS_Control_Impl.h"
 
 namespace {
 
@@ -427,4 +432,120 @@ TEST(MivoControlCutPreview, RulersLabelTheDisplayUnits)
         const QRect ink = CutPrevHost::ColourBox(image, QRect(20, 0, 560, 10), true);
         EXPECT_NE(ink, QRect());
     }
+}
+
+// The Karto 2 preview: the mat inside the shipped frame, the bed under the mat,
+// the carriage over the job, and the fit that takes in the whole frame.
+TEST(MivoControlCutPreview, Karto2MatSitsInsideItsFrame)
+{
+    CutPrevHost host(59);
+    CQV_MivoControlCutPreview_Cutter* frame = host.preview->GetFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NEAR(host.preview->GetFrameLeft(), frame->m_fLeftWidth, 1e-9);
+    EXPECT_NEAR(host.preview->GetFrameTop(), frame->m_fTopHeight, 1e-9);
+    EXPECT_NEAR(host.preview->GetFrameLeft(), 2 + 2.5, 1e-6);  // the shipped left side is 2 inches wide
+    EXPECT_NEAR(host.preview->GetFrameTop(), 2.5, 1e-6);
+    const CQV_Rect<long>& mat = host.preview->GetMatRect();
+    EXPECT_EQ(mat.left, long(96 * 4.5));
+    EXPECT_EQ(mat.top, long(96 * 2.5));
+    // A fixture job: a square on the mat and a strip that runs up under the carriage.
+    host.AddRect(1, 1, 4, 4);
+    host.AddRect(6, -2, 8, 3);
+    host.Show(CQV_MivoControlCutPreview::kZoomFrame);
+    const double A = 600 - 10 - 20, V = 600 - 10 - 20;
+    const double expect = std::min(A / (96 * frame->GetTotalWidth()), V / (1152 + 96 * frame->GetTotalHeight()));
+    EXPECT_NEAR(host.preview->GetZoom(), expect, 1e-9);
+    int64_t cw = 0, ch = 0;
+    host.preview->GetContentSize(&cw, &ch);
+    const double k = 96 * host.preview->GetZoom();
+    EXPECT_EQ(cw, int64_t(frame->GetTotalWidth() * k + 20));
+    const QImage image = host.Grab();
+    if (const char* shots = std::getenv("MIVORA_TEST_SHOTS"))
+        image.save(QString::fromStdString(std::string(shots) + "/cut_preview_karto2_frame.png"));
+    // In the 2.5-inch gap left of the mat the bed shows, not the canvas.
+    const QPoint gap = host.At(-1.2, 6);
+    EXPECT_EQ(image.pixelColor(gap), QColor(0x3b, 0x40, 0x47));
+    // The mat covers the bed; the square is drawn on the mat.
+    EXPECT_EQ(image.pixelColor(host.At(10, 10)), QColor(Qt::white));
+    EXPECT_NE(host.InkBox(image, QRect(host.At(1, 1), host.At(4, 4))), QRect());
+    // The strip shows in its own colour on the mat; under the carriage the bar drawn
+    // over it hides that colour.
+    const QColor onMat = image.pixelColor(host.At(7, 2));
+    EXPECT_EQ(onMat, image.pixelColor(host.At(7, 0.5)));
+    EXPECT_NE(onMat, QColor(Qt::white));
+    EXPECT_NE(image.pixelColor(host.At(7, -1)), onMat);
+}
+
+// The roll cutter: the carriage at the far end of the material (its origin corner is
+// 3), the mat starting half an inch inside the bar.
+TEST(MivoControlCutPreview, RollCutterFrameAroundTheMaterial)
+{
+    CutPrevHost host(18);
+    CQV_MivoControlCutPreview_Cutter* frame = host.preview->GetFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NEAR(host.preview->GetFrameLeft(), 3 + 0.5, 1e-6);  // the shipped side is 3 inches wide
+    EXPECT_NEAR(host.preview->GetFrameTop(), 0, 1e-6);
+    EXPECT_NEAR(frame->GetTotalWidth(), 3 + 13 + 3, 1e-6);  // 12 inches of material: a 13-inch body
+    host.AddRect(2, 2, 6, 5);
+    host.Show(CQV_MivoControlCutPreview::kZoomFrame);
+    const QImage image = host.Grab();
+    if (const char* shots = std::getenv("MIVORA_TEST_SHOTS"))
+        image.save(QString::fromStdString(std::string(shots) + "/cut_preview_roll_frame.png"));
+    EXPECT_EQ(image.pixelColor(host.At(6, 6)), QColor(Qt::white));
+    // Beyond the mat's far end the bed lies under the carriage.
+    EXPECT_NE(image.pixelColor(host.At(6, 13)), QColor(0x77, 0x77, 0x77));
+}
+
+// A frame whose pictures are missing or damaged is dropped: the preview shows the
+// mat alone at the content origin and still draws the job.
+TEST(MivoControlCutPreview, FrameWithoutItsPicturesLeavesTheMatAlone)
+{
+    const struct {
+        const char* name;
+        int32_t kind;
+        const char* broken;  // the piece taken out or cut off
+        bool cutOff;
+    } cases[] = {
+        {"Karto 2 without its top", 59, "karto2_top.svg", false},
+        {"Karto 2 with its left cut off", 59, "karto2_left.svg", true},
+        {"roll cutter without buttons", 18, "uscutter_buttons.svg", false},
+        {"roll cutter with its bed cut off", 18, "uscutter_bottom.svg", true},
+    };
+    const std::string source = std::string(MIVORA_SOURCE_DIR) + "/resources/";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mivora_test::TempDir dir;
+        for (const char* piece : {"karto2_left.svg", "karto2_right.svg", "karto2_top.svg", "karto2_bottom.svg",
+                                  "uscutter_left.svg", "uscutter_right.svg", "uscutter_top.svg",
+                                  "uscutter_bottom.svg", "uscutter_buttons.svg"}) {
+            const std::string text = mivora_test::TempDir::Read(source + piece);
+            if (std::string(piece) != c.broken)
+                dir.Write(piece, text);
+            else if (c.cutOff)
+                dir.Write(piece, text.substr(0, text.size() / 2));
+        }
+        mivora_test::ResourceFolderScope scope(dir.path);
+        CutPrevHost host(c.kind);
+        EXPECT_EQ(host.preview->GetFrame(), nullptr);
+        EXPECT_EQ(host.preview->GetFrameLeft(), 0);
+        EXPECT_EQ(host.preview->GetFrameTop(), 0);
+        EXPECT_EQ(host.preview->GetMatRect().left, 0);
+        host.AddRect(1, 1, 3, 3);
+        host.Show();
+        host.preview->Zoom(CQV_MivoControlCutPreview::kZoomFrame, 0, 0.1);
+        EXPECT_NEAR(host.preview->GetZoom(), (600.0 - 10 - 20) / 1152.0 - 0.02, 1e-9);
+        host.Refresh();
+        const QImage image = host.Grab();
+        EXPECT_EQ(image.pixelColor(host.At(6, 6)), QColor(Qt::white));
+        EXPECT_NE(host.InkBox(image, QRect(host.At(1, 1), host.At(3, 3))), QRect());
+    }
+}
+
+// The pictures of the preview's buttons and of the cut layer are in the bundle.
+TEST(MivoControlCutPreview, ButtonPicturesAreInTheBundle)
+{
+    QV_TestQtApp();
+    for (const char* name : {"zoomin.icns", "zoomout.icns", "zoomselect.icns", "zoomfit.icns", "targetmode.icns",
+                             "layer_cut.icns"})
+        EXPECT_FALSE(QV_BundleIcon(name).isNull()) << name;
 }

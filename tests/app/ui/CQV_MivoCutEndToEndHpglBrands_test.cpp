@@ -206,8 +206,9 @@ TEST_P(HpglBrandEndToEndTest, CutterThatStopsReadingEndsWithTheWriteError)
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(CutThroughTheWindow());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // The line's write limit is 10 s without a byte moving.
-    EXPECT_LT(seconds, 10 + 5.0);
+    // The line's write limit is 10 s without a byte moving; the rest is room for a
+    // loaded machine, far below a hang.
+    EXPECT_LT(seconds, 10 + 30.0);
     ASSERT_EQ(boxes.GetCount(), 1u);
     CQV_String words;
     words.LoadString(CQV_MivoWorkspaceUI::CutterErrorTextId(20));

@@ -15,6 +15,7 @@
 
 #include "app/bridges/CQVNS_MivoXAppWindowControllers.h"
 #include "app/ui/CQV_XAppSplashScreen.h"
+#include "tests/support/TestResourceFolder.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/QV_Resources.h"
@@ -30,28 +31,7 @@ std::string SourceResources()
     return data.substr(0, data.rfind("/tests/")) + "/resources";
 }
 
-// Points the resource folder somewhere else while it lives.
-class ResourceFolder {
-public:
-    explicit ResourceFolder(const std::string& folder)
-    {
-        const char* old = std::getenv("MIVORA_RESOURCES");
-        m_bHad = old != nullptr;
-        m_Old = old ? old : "";
-        setenv("MIVORA_RESOURCES", folder.c_str(), 1);
-    }
-    ~ResourceFolder()
-    {
-        if (m_bHad)
-            setenv("MIVORA_RESOURCES", m_Old.c_str(), 1);
-        else
-            unsetenv("MIVORA_RESOURCES");
-    }
-
-private:
-    bool m_bHad = false;
-    std::string m_Old;
-};
+using ResourceFolder = mivora_test::ResourceFolderScope;
 
 int Brightness(const QImage& image, int x, int y)
 {

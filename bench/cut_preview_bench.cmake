@@ -1,0 +1,1 @@
+mivora_bench(cut_preview_bench app_ui)
