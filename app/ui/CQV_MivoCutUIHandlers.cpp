@@ -161,7 +161,6 @@ MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutAltDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateHpglPrint2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateCalibrateDialog)
-MIVO_CUT_NO_WINDOW_YET(CreateKarto2CalibrateDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateCalibrateEditDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateSilhouetteCalibrateEditDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateCalibrateEditAltDialog)
@@ -195,6 +194,14 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1CalibrateDialog(CQV_MivoWorkspa
                                                                 CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
 {
     auto* pDialog = new CQV_MivoDovrelKarto1CalibrateDialog(pWorkspace, pDevice, m_pCutter);
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2CalibrateDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*,
+                                                                CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
+{
+    auto* pDialog = new CQV_MivoDovrelKarto2CalibrateDialog(pWorkspace, pDevice, m_pCutter);
     pDialog->m_pCutUI = this;
     return pDialog;
 }

@@ -7,6 +7,7 @@
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
+#include "app/ui/CQV_MivoDovrelKartoControllerDialog.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
@@ -88,6 +89,71 @@ void KartoPostStep(CQV_MivoJogDeviceWorker& worker, CQV_MivoDevice* pDevice, boo
     });
 }
 
+// A laser offset measured or typed: held to the range the drivers take, then stored
+// in the settings and for the running program. False (the axis named in words) keeps
+// the old offset.
+bool KartoCalStoreLaserOffset(CQV_Dialog* pOwner, CQV_MivoCutterSettings* pSettings, int64_t x, int64_t y,
+                              int64_t limit)
+{
+    if (x < -limit || x > limit) {
+        Mivo_MessageBoxId(pOwner, kKartoEditRangeTitle, kKartoEditBadX, int(-limit), int(limit));
+        return false;
+    }
+    if (y < -limit || y > limit) {
+        Mivo_MessageBoxId(pOwner, kKartoEditRangeTitle, kKartoEditBadY, int(-limit), int(limit));
+        return false;
+    }
+    if (pSettings) {
+        pSettings->m_nLaserOffsetX = x;
+        pSettings->m_nLaserOffsetY = y;
+    }
+    Mivo_SetPointerOffsetX(x);
+    Mivo_SetPointerOffsetY(y);
+    return true;
+}
+
+// The buttons and the pad's centre of the laser calibrations' three steps, alike in
+// both generations: introduction, blade, laser.
+void KartoCalShowStepButtons(int64_t step, CQV_ControlButton& laser, CQV_ControlButton& previous,
+                             CQV_ControlButton& next, CQV_MivoControlBladeMoverPictures& pad)
+{
+    if (step < 0 || step > 2)
+        return;
+    laser.Show(step == 2);
+    previous.Enable(step > 0);
+    next.Enable(true);
+    if (step == 1)
+        next.SetTextId(kKartoCalNextText);
+    if (step == 2)
+        next.SetTextId(kKartoCalDoneText);
+    pad.SetCenterMode(step);
+}
+
+// Previous in the laser calibrations: back one step, held at the first; leaving the
+// laser step puts the laser out first, and a laser that does not go out keeps the step.
+void KartoCalStepBack(CQV_MivoJogDeviceWorker& worker, CQV_MivoDevice* pDevice, bool& waiting, int64_t step,
+                      std::function<void(int64_t)> show, std::function<void()> failed)
+{
+    if (waiting)
+        return;
+    const int64_t back = std::max<int64_t>(step - 1, 0);
+    if (step != 2 || !pDevice) {
+        show(back);
+        return;
+    }
+    KartoPostStep(worker, pDevice, waiting, kKartoCalMovingHead,
+                  [pDevice](CQV_MivoProgress*) {
+                      pDevice->SetError(0);
+                      return pDevice->OnPathEnd(false) && pDevice->GetError() == 0;
+                  },
+                  [show = std::move(show), failed = std::move(failed)](bool ok) {
+                      if (ok)
+                          show(1);
+                      else
+                          failed();
+                  });
+}
+
 } // namespace
 
 CQV_MivoDovrelKartoCalibrateEditDialog::CQV_MivoDovrelKartoCalibrateEditDialog(CQV_MivoCutter* pCutter,
@@ -156,26 +222,12 @@ void CQV_MivoDovrelKartoCalibrateEditDialog::LoadControls()
 
 bool CQV_MivoDovrelKartoCalibrateEditDialog::SaveControls()
 {
-    const double x = ToDeviceX(m_nUnit, m_editX.GetDouble());
-    const double y = ToDeviceY(m_nUnit, m_editY.GetDouble());
-    auto inRange = [](double v) { return std::isfinite(v) && std::trunc(v) >= -kMaxOffset && std::trunc(v) <= kMaxOffset; };
-    if (!inRange(x)) {
-        Mivo_MessageBoxId(this, kKartoEditRangeTitle, kKartoEditBadX, int(-kMaxOffset), int(kMaxOffset));
-        return false;
-    }
-    if (!inRange(y)) {
-        Mivo_MessageBoxId(this, kKartoEditRangeTitle, kKartoEditBadY, int(-kMaxOffset), int(kMaxOffset));
-        return false;
-    }
-    const int64_t offsetX = int64_t(std::trunc(x));
-    const int64_t offsetY = int64_t(std::trunc(y));
-    if (m_pSettings) {
-        m_pSettings->m_nLaserOffsetX = offsetX;
-        m_pSettings->m_nLaserOffsetY = offsetY;
-    }
-    Mivo_SetPointerOffsetX(offsetX);
-    Mivo_SetPointerOffsetY(offsetY);
-    return true;
+    // Truncated toward zero; what no integer holds counts as out of range.
+    auto units = [](double v) {
+        return std::isfinite(v) && std::fabs(v) < 1e15 ? int64_t(std::trunc(v)) : kMaxOffset + 1;
+    };
+    return KartoCalStoreLaserOffset(this, m_pSettings, units(ToDeviceX(m_nUnit, m_editX.GetDouble())),
+                                    units(ToDeviceY(m_nUnit, m_editY.GetDouble())), kMaxOffset);
 }
 
 int CQV_MivoDovrelKartoCalibrateEditDialog::OnCommand(uint64_t command, int64_t*)
@@ -263,36 +315,13 @@ bool CQV_MivoDovrelKarto1CalibrateDialog::OnInitDialog()
 void CQV_MivoDovrelKarto1CalibrateDialog::ShowStep(int64_t step)
 {
     m_nStep = step;
-    switch (step) {
-    case 0:
-        KartoEditShowHint(m_hint, "karto/Calibrate", "intro.html");
-        m_buttonLaser.Show(false);
-        m_buttonPrevious.Enable(false);
-        m_buttonNext.Enable(true);
-        m_jogPad.SetCenterMode(0);
-        // The cutter is not open yet: the pad has nothing to move.
-        m_jogPad.SetEnabled(false);
-        break;
-    case 1:
-        KartoEditShowHint(m_hint, "karto/Calibrate", "moveblade.html");
-        m_buttonLaser.Show(false);
-        m_buttonPrevious.Enable(true);
-        m_buttonNext.Enable(true);
-        m_buttonNext.SetTextId(kKartoCalNextText);
-        m_jogPad.SetCenterMode(1);
-        m_jogPad.SetEnabled(true);
-        break;
-    case 2:
-        KartoEditShowHint(m_hint, "karto/Calibrate", "movelaser.html");
-        m_buttonLaser.Show(true);
-        m_buttonPrevious.Enable(true);
-        m_buttonNext.Enable(true);
-        m_buttonNext.SetTextId(kKartoCalDoneText);
-        m_jogPad.SetCenterMode(2);
-        m_jogPad.SetEnabled(true);
-        break;
-    default: break;
-    }
+    static const char* const kPages[] = {"intro.html", "moveblade.html", "movelaser.html"};
+    if (step < 0 || step > 2)
+        return;
+    KartoEditShowHint(m_hint, "karto/Calibrate", kPages[step]);
+    KartoCalShowStepButtons(step, m_buttonLaser, m_buttonPrevious, m_buttonNext, m_jogPad);
+    // At the introduction the cutter is not open yet: the pad has nothing to move.
+    m_jogPad.SetEnabled(step > 0);
 }
 
 void CQV_MivoDovrelKarto1CalibrateDialog::Post(unsigned long taskTextId, std::function<bool(CQV_MivoProgress*)> work,
@@ -306,7 +335,8 @@ void CQV_MivoDovrelKarto1CalibrateDialog::ReportDeviceError()
     const int64_t error = m_pDriver ? m_pDriver->GetError() : 0;
     if (error == kKartoCalNoMatError)
         Mivo_MessageBoxId(this, kKartoCalNoMatTitle, kKartoCalNoMatText);
-    else if (m_pWorkspace && m_pDriver)
+    // A failure without a code has no words of its own: it must not go unsaid.
+    else if (m_pWorkspace && m_pDriver && error != 0)
         m_pWorkspace->ShowCutterError(m_pCutter ? m_pCutter->m_Kind : CQV_MivoWorkspaceUI::kCutterKindKarto1, error,
                                       this);
     else
@@ -387,19 +417,10 @@ void CQV_MivoDovrelKarto1CalibrateDialog::OnNext()
              const int64_t x = (settings ? settings->m_nLaserOffsetX : 0) + head->first - m_nReferenceX;
              const int64_t y = (settings ? settings->m_nLaserOffsetY : 0) + head->second - m_nReferenceY;
              // A measured offset is held to the range a typed one is.
-             if (x < -kMaxOffset || x > kMaxOffset || y < -kMaxOffset || y > kMaxOffset) {
-                 const bool badX = x < -kMaxOffset || x > kMaxOffset;
-                 Mivo_MessageBoxId(this, kKartoEditRangeTitle, badX ? kKartoEditBadX : kKartoEditBadY,
-                                   int(-kMaxOffset), int(kMaxOffset));
+             if (!KartoCalStoreLaserOffset(this, settings, x, y, kMaxOffset)) {
                  m_jogPad.SetEnabled(true);
                  return;
              }
-             if (settings) {
-                 settings->m_nLaserOffsetX = x;
-                 settings->m_nLaserOffsetY = y;
-             }
-             Mivo_SetPointerOffsetX(x);
-             Mivo_SetPointerOffsetY(y);
              Finish(QV_FourCC("ok  "));
          });
 }
@@ -429,23 +450,8 @@ void CQV_MivoDovrelKarto1CalibrateDialog::Finish(uint64_t code)
 
 void CQV_MivoDovrelKarto1CalibrateDialog::OnPrevious()
 {
-    if (m_bWaiting)
-        return;
-    const int64_t step = std::max<int64_t>(m_nStep - 1, 0);
-    if (step != 1 || m_nStep != 2 || !m_pDriver) {
-        ShowStep(step);
-        return;
-    }
-    // Back to the blade: the laser goes out first.
-    CQV_MivoDeviceDovrelKarto* karto = m_pDriver;
-    Post(kKartoCalMovingHead, [karto](CQV_MivoProgress*) { return karto->OnPathEnd(false); },
-         [this](bool ok) {
-             if (!ok) {
-                 ReportDeviceError();
-                 return;
-             }
-             ShowStep(1);
-         });
+    KartoCalStepBack(*m_pWorker, m_pDriver, m_bWaiting, m_nStep, [this](int64_t step) { ShowStep(step); },
+                     [this] { ReportDeviceError(); });
 }
 
 void CQV_MivoDovrelKarto1CalibrateDialog::OnHeadPosition(int64_t, int64_t)
@@ -507,13 +513,13 @@ int CQV_MivoDovrelKarto1CalibrateDialog::OnCommand(uint64_t command, int64_t*)
     }
 }
 
-// ---- the second generation's mat origin
+// ---- what the second generation's calibrations share
 
 namespace {
 
-void KartoMatPadPosition(int64_t* pX, int64_t* pY, void* pUser)
+void Karto2StepPadPosition(int64_t* pX, int64_t* pY, void* pUser)
 {
-    static_cast<CQV_MivoDovrelKarto2CalibrateMatOriginDialog*>(pUser)->OnHeadPosition(*pX, *pY);
+    static_cast<CQV_MivoDovrelKarto2StepWindow*>(pUser)->OnHeadPosition(*pX, *pY);
 }
 
 // The driver open for control, or opened now with the document.
@@ -524,48 +530,72 @@ bool KartoMatEnsureOpen(CQV_MivoDeviceDovrelKarto2* karto, CQV_MivoData* documen
 
 } // namespace
 
-CQV_MivoDovrelKarto2CalibrateMatOriginDialog::CQV_MivoDovrelKarto2CalibrateMatOriginDialog(
-    CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDevice* pDevice, CQV_MivoCutter* pCutter)
+CQV_MivoDovrelKarto2StepWindow::CQV_MivoDovrelKarto2StepWindow(CQV_MivoWorkspaceUI* pWorkspace,
+                                                               CQV_MivoDevice* pDevice, CQV_MivoCutter* pCutter,
+                                                               int64_t lastStep)
     : CQV_MivoCutterWindow(pCutter),
       m_pWorkspace(pWorkspace),
       m_pDriver(dynamic_cast<CQV_MivoDeviceDovrelKarto2*>(pDevice)),
       m_jogPad(this, pDevice, pWorkspace ? pWorkspace->GetCurrentData() : nullptr, kKartoCalPadSide),
+      m_nLastStep(lastStep),
       m_pWorker(std::make_unique<CQV_MivoJogDeviceWorker>(this))
 {
+    // The window counts the jobs it begins from none.
     if (m_pDriver)
         m_pDriver->m_bJobBegun = false;
+    // A cancelled wait leaves the laser out.
+    m_pWorker->SetCancelHook([](CQV_MivoDevice* pDevice) {
+        auto* karto = dynamic_cast<CQV_MivoDeviceDovrelKarto2*>(pDevice);
+        if (karto && karto->m_bOpened && karto->GetPort() && karto->GetPort()->IsOpen())
+            karto->OnPathEnd(false);
+    });
     m_jogPad.SetDeviceWorker(m_pWorker.get());
-    m_jogPad.SetPositionCallback(&KartoMatPadPosition, this);
+    m_jogPad.SetPositionCallback(&Karto2StepPadPosition, this);
 }
 
-CQV_MivoDovrelKarto2CalibrateMatOriginDialog::~CQV_MivoDovrelKarto2CalibrateMatOriginDialog()
+CQV_MivoDovrelKarto2StepWindow::~CQV_MivoDovrelKarto2StepWindow()
 {
+    // The worker is joined before the pad and the driver go.
     m_pWorker.reset();
     m_jogPad.SetDeviceWorker(nullptr);
 }
 
-bool CQV_MivoDovrelKarto2CalibrateMatOriginDialog::OnInitDialog()
+void CQV_MivoDovrelKarto2StepWindow::AttachStepControls(uint64_t laserTag)
 {
     AttachControl(QV_FourCC("uHlp"), &m_hint);
     AttachControl(QV_FourCC("uDir"), &m_jogPad);
     AttachControl(QV_FourCC("bPrv"), &m_buttonPrevious);
     AttachControl(QV_FourCC("bNxt"), &m_buttonNext);
-    AttachControl(QV_FourCC("bLzr"), &m_buttonLaser);
+    AttachControl(laserTag, &m_buttonLaser);
     AttachControl(QV_FourCC("bMat"), &m_buttonLoadMat);
     AttachControl(QV_FourCC("bUnm"), &m_buttonUnloadMat);
-    ShowStep(0);
-    return true;
 }
 
-void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::Post(unsigned long taskTextId,
-                                                        std::function<bool(CQV_MivoProgress*)> work,
-                                                        std::function<void(bool)> answer)
+void CQV_MivoDovrelKarto2StepWindow::ShowHintPage(const char* pPage)
+{
+    KartoEditShowHint(m_hint, m_pHintFolder, pPage);
+}
+
+void CQV_MivoDovrelKarto2StepWindow::Post(unsigned long taskTextId, std::function<bool(CQV_MivoProgress*)> work,
+                                          std::function<void(bool)> answer)
 {
     KartoPostStep(*m_pWorker, m_pDriver, m_bWaiting, taskTextId, std::move(work), std::move(answer));
 }
 
-void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::ShowDeviceProblem()
+void CQV_MivoDovrelKarto2StepWindow::ShowDriverProblem()
 {
+    m_nStatus = m_pDriver ? kStatusDriverError : kStatusNoDriver;
+    ShowDeviceProblem();
+}
+
+void CQV_MivoDovrelKarto2StepWindow::ShowDeviceProblem()
+{
+    switch (m_nStatus) {
+    case kStatusNoDriver: Mivo_MessageBoxId(this, kKartoCalNoCutterTitle, kKartoCalNoCutterText); return;
+    case kStatusNoMat: OnMatAnswer(Mivo_AskKartoMatQuestion(this)); return;
+    case kStatusDriverError: break;
+    default: return;
+    }
     const int64_t error = m_pDriver ? m_pDriver->GetError() : 0;
     if (!m_pDriver)
         Mivo_MessageBoxId(this, kKartoCalNoCutterTitle, kKartoCalNoCutterText);
@@ -573,11 +603,318 @@ void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::ShowDeviceProblem()
         Mivo_MessageBoxId(this, kKartoCalNoMatTitle, kKartoCalNoMatText);
     else if (error == kMivoKarto2ErrHeadTooLow)
         Mivo_MessageBoxId(this, kKartoCalErrorTitle, kKartoCalHeadTooLowText);
-    else if (m_pWorkspace)
+    else if (m_pWorkspace && error != 0)
         m_pWorkspace->ShowCutterError(m_pCutter ? m_pCutter->m_Kind : CQV_MivoWorkspaceUI::kCutterKindKarto2, error,
                                       this);
     else
         Mivo_MessageBoxId(this, kKartoCalNoCutterTitle, kKartoCalNoCutterText);
+}
+
+void CQV_MivoDovrelKarto2StepWindow::OnMatAnswer(uint64_t code)
+{
+    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
+    auto advance = [this] { ShowStep(std::min<int64_t>(m_nStep + 1, m_nLastStep)); };
+    if (code == QV_FourCC("No!!") && karto) {
+        CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+        Post(kKartoCalLoadingMat,
+             [karto, document](CQV_MivoProgress* p) {
+                 karto->SetError(0);
+                 return karto->OpenForControl(document, p) && karto->LoadMat();
+             },
+             [this, advance](bool ok) {
+                 if (!ok) {
+                     ShowDriverProblem();
+                     return;
+                 }
+                 if (!m_bMatQuestion)
+                     return;
+                 m_bMatQuestion = false;
+                 advance();
+             });
+        return;
+    }
+    if (code == QV_FourCC("ok  ") && m_bMatQuestion && karto) {
+        m_bMatQuestion = false;
+        karto->SetMatLoaded(true);
+        advance();
+        return;
+    }
+    m_bMatQuestion = false;
+}
+
+void CQV_MivoDovrelKarto2StepWindow::OnPrevious()
+{
+    if (!m_bWaiting)
+        ShowStep(std::max<int64_t>(m_nStep - 1, 0));
+}
+
+void CQV_MivoDovrelKarto2StepWindow::OnHeadPosition(int64_t, int64_t)
+{
+    if (m_nStep > 0)
+        OnNext();
+}
+
+void CQV_MivoDovrelKarto2StepWindow::OpenThen(std::function<void()> then)
+{
+    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
+    if (!karto) {
+        ShowDriverProblem();
+        return;
+    }
+    CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+    Post(kKartoCalConnecting,
+         [karto, document](CQV_MivoProgress* p) {
+             karto->SetError(0);
+             return karto->OpenForControl(document, p);
+         },
+         [this, then = std::move(then)](bool ok) {
+             if (!ok)
+                 ShowDriverProblem();
+             else
+                 then();
+         });
+}
+
+void CQV_MivoDovrelKarto2StepWindow::UseTrackedHead(std::function<bool(int64_t, int64_t)> use)
+{
+    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
+    m_jogPad.SetEnabled(false);
+    auto head = std::make_shared<std::pair<int64_t, int64_t>>(0, 0);
+    // The tracked position is the worker's: read it there, after the moves. A move
+    // that failed, or a port that closed, leaves it unknown: nothing is computed.
+    Post(0,
+         [karto, head](CQV_MivoProgress*) {
+             if (!karto || karto->GetError() != 0 || !karto->GetPort() || !karto->GetPort()->IsOpen())
+                 return false;
+             *head = {karto->m_nHeadPosX, karto->m_nHeadPosY};
+             return true;
+         },
+         [this, head, use = std::move(use)](bool ok) {
+             if (!ok)
+                 ShowDriverProblem();
+             if (!ok || !use(head->first, head->second)) {
+                 m_jogPad.SetEnabled(true);
+                 return;
+             }
+             EndSession(QV_FourCC("ok  "));
+         });
+}
+
+void CQV_MivoDovrelKarto2StepWindow::EndSession(uint64_t code)
+{
+    m_nResult = code;
+    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
+    if (!karto) {
+        EndDialog(int64_t(code));
+        return;
+    }
+    CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+    m_bWaiting = true;
+    m_pWorker->Post(karto, kKartoCalMovingHead,
+                    [karto, document](CQV_MivoProgress* p) {
+                        if (karto->m_bJobBegun && KartoMatEnsureOpen(karto, document, p)) {
+                            karto->BeginJob();
+                            karto->OnPathEnd(false);
+                            karto->EndJob(kKartoCalReturnToStart);
+                        }
+                        return karto->CloseJob();
+                    },
+                    [this, code](bool, bool) {
+                        m_bWaiting = false;
+                        EndDialog(int64_t(code));
+                    });
+}
+
+void CQV_MivoDovrelKarto2StepWindow::MatCommand(bool load)
+{
+    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
+    CQV_ControlButton& button = load ? m_buttonLoadMat : m_buttonUnloadMat;
+    if (!karto) {
+        ShowDriverProblem();
+        return;
+    }
+    CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+    const bool reopen = load && ReopenAfterLoad();
+    button.Enable(false);
+    m_bWaiting = true;
+    m_pWorker->Post(karto, load ? kKartoCalLoadingMat : kKartoCalUnloadingMat,
+                    [karto, document, load, reopen](CQV_MivoProgress* p) {
+                        karto->SetError(0);
+                        if (!KartoMatEnsureOpen(karto, document, p))
+                            return false;
+                        if (load)
+                            // Loading closes the port; the pad needs it open again.
+                            return karto->LoadMat() && (!reopen || KartoMatEnsureOpen(karto, document, p));
+                        const bool ok = karto->UnloadMat();
+                        karto->PauseMs(kKartoCalUnloadPauseMs);
+                        return ok;
+                    },
+                    // A cancelled wait gives the button back too.
+                    [this, &button](bool ok, bool cancelled) {
+                        m_bWaiting = false;
+                        if (!ok && !cancelled)
+                            ShowDriverProblem();
+                        button.Enable(true);
+                    });
+}
+
+int CQV_MivoDovrelKarto2StepWindow::OnCommand(uint64_t command, int64_t*)
+{
+    switch (command) {
+    case QV_FourCC("bNxt"): OnNext(); return 1;
+    case QV_FourCC("bPrv"): OnPrevious(); return 1;
+    case QV_FourCC("bMat"): MatCommand(true); return 1;
+    case QV_FourCC("bUnm"): MatCommand(false); return 1;
+    case QV_FourCC("not!"):
+        // A wait still running ends first.
+        m_pWorker->Cancel();
+        EndSession(command);
+        return 1;
+    default: return 0;
+    }
+}
+
+// ---- the second generation's laser calibration
+
+CQV_MivoDovrelKarto2CalibrateDialog::CQV_MivoDovrelKarto2CalibrateDialog(CQV_MivoWorkspaceUI* pWorkspace,
+                                                                         CQV_MivoDevice* pDevice,
+                                                                         CQV_MivoCutter* pCutter)
+    : CQV_MivoDovrelKarto2StepWindow(pWorkspace, pDevice, pCutter, 2)
+{
+    m_pHintFolder = "karto2/Calibrate";
+}
+
+bool CQV_MivoDovrelKarto2CalibrateDialog::OnInitDialog()
+{
+    AttachStepControls(QV_FourCC("bLaz"));
+    ShowStep(0);
+    return true;
+}
+
+void CQV_MivoDovrelKarto2CalibrateDialog::ShowStep(int64_t step)
+{
+    m_nStep = step;
+    static const char* const kPages[] = {"intro.html", "moveblade.html", "movelaser.html"};
+    if (step < 0 || step > 2)
+        return;
+    // The pad moves the head from the blade step on; each step starts a fresh session
+    // whose first key opens the driver and begins a job.
+    m_jogPad.Show(step > 0);
+    m_jogPad.SetEnabled(step > 0);
+    if (step > 0)
+        m_jogPad.EndJogSession(true);
+    ShowHintPage(kPages[step]);
+    KartoCalShowStepButtons(step, m_buttonLaser, m_buttonPrevious, m_buttonNext, m_jogPad);
+    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
+    if (step == 2 && karto) {
+        // Ending the session at the cross puts the laser out: the spot must show to be
+        // brought onto the cross.
+        Post(kKartoCalMovingHead,
+             [karto](CQV_MivoProgress*) {
+                 karto->SetError(0);
+                 return karto->OnPathStart(false) && karto->GetError() == 0;
+             },
+             [this](bool ok) {
+                 if (!ok)
+                     ShowDriverProblem();
+             });
+    }
+}
+
+void CQV_MivoDovrelKarto2CalibrateDialog::OnNext()
+{
+    if (m_bWaiting)
+        return;
+    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
+    if (!karto) {
+        ShowDriverProblem();
+        return;
+    }
+    if (m_nStep == 2) {
+        // The spot's travel from where the cross left it corrects the offset.
+        UseTrackedHead([this](int64_t headX, int64_t headY) {
+            CQV_MivoCutterSettings* settings = m_pCutter ? m_pCutter->GetSettings() : nullptr;
+            const int64_t x = (settings ? settings->m_nLaserOffsetX : 0) + headX;
+            const int64_t y = (settings ? settings->m_nLaserOffsetY : 0) + headY;
+            return KartoCalStoreLaserOffset(this, settings, x, y, kMaxOffset);
+        });
+        return;
+    }
+    if (m_nStep == 1) {
+        // Loading the mat closed the port; the cross needs it open.
+        CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+        Post(kKartoCalMovingHead,
+             [karto, document](CQV_MivoProgress* p) {
+                 karto->SetError(0);
+                 return KartoMatEnsureOpen(karto, document, p) && karto->TestCross() && karto->GetError() == 0;
+             },
+             [this](bool ok) {
+                 if (!ok) {
+                     ShowDriverProblem();
+                     return;
+                 }
+                 ShowStep(2);
+             });
+        return;
+    }
+    if (m_nStep != 0)
+        return;
+    OpenThen([this, karto] {
+        m_bMatQuestion = true;
+        if (!karto->IsMatLoaded()) {
+            // The answer goes on to the next step.
+            m_nStatus = kStatusNoMat;
+            ShowDeviceProblem();
+            return;
+        }
+        m_bMatQuestion = false;
+        m_nStatus = kStatusNone;
+        ShowStep(1);
+    });
+}
+
+void CQV_MivoDovrelKarto2CalibrateDialog::OnPrevious()
+{
+    KartoCalStepBack(*m_pWorker, m_pDriver, m_bWaiting, m_nStep, [this](int64_t step) { ShowStep(step); },
+                     [this] { ShowDriverProblem(); });
+}
+
+int CQV_MivoDovrelKarto2CalibrateDialog::OnCommand(uint64_t command, int64_t* pResult)
+{
+    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
+    switch (command) {
+    case QV_FourCC("bLaz"):
+        // The laser is meant to be on in the laser step; the button lights it where
+        // it is should it have gone out.
+        if (karto && m_nStep == 2)
+            Post(kKartoCalMovingHead, [karto](CQV_MivoProgress*) { return karto->OnPathStart(false); },
+                 [this](bool ok) {
+                     if (!ok)
+                         ShowDriverProblem();
+                 });
+        return 1;
+    case QV_FourCC("bEdt"):
+        m_pWorker->Cancel();
+        EndSession(command);
+        return 1;
+    default: return CQV_MivoDovrelKarto2StepWindow::OnCommand(command, pResult);
+    }
+}
+
+// ---- the second generation's mat origin
+
+CQV_MivoDovrelKarto2CalibrateMatOriginDialog::CQV_MivoDovrelKarto2CalibrateMatOriginDialog(
+    CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDevice* pDevice, CQV_MivoCutter* pCutter)
+    : CQV_MivoDovrelKarto2StepWindow(pWorkspace, pDevice, pCutter, 4)
+{
+    m_pHintFolder = "karto2/CalibrateOrigin";
+}
+
+bool CQV_MivoDovrelKarto2CalibrateMatOriginDialog::OnInitDialog()
+{
+    AttachStepControls(QV_FourCC("bLzr"));
+    ShowStep(0);
+    return true;
 }
 
 void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::ShowStep(int64_t step)
@@ -588,7 +925,7 @@ void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::ShowStep(int64_t step)
     if (step < 0 || step > 4)
         return;
     if (step < 4) {
-        KartoEditShowHint(m_hint, "karto2/CalibrateOrigin", kPages[step]);
+        ShowHintPage(kPages[step]);
         m_buttonLaser.Enable(step >= 1);
         m_buttonLoadMat.Enable(step >= 3);
         m_buttonUnloadMat.Enable(step >= 2);
@@ -609,7 +946,7 @@ void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::ShowStep(int64_t step)
     }
     CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
     if (!karto) {
-        ShowDeviceProblem();
+        ShowDriverProblem();
         ShowStep(3);
         return;
     }
@@ -619,24 +956,25 @@ void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::ShowStep(int64_t step)
     // the origin stored so far.
     Post(kKartoCalConnecting,
          [karto, document, opened](CQV_MivoProgress* p) {
+             karto->SetError(0);
              if (!KartoMatEnsureOpen(karto, document, p))
                  return false;
              *opened = true;
              if (!karto->BeginJob() || !karto->OnPathStart(true))
                  return false;
              karto->MoveToPointerOrigin();
-             return true;
+             return karto->GetError() == 0;
          },
          [this, opened](bool ok) {
              if (!*opened) {
-                 ShowDeviceProblem();
+                 ShowDriverProblem();
                  ShowStep(3);
                  return;
              }
              if (!ok)
-                 ShowDeviceProblem();
+                 ShowDriverProblem();
              m_jogPad.EndJogSession(false);
-             KartoEditShowHint(m_hint, "karto2/CalibrateOrigin", "movelaser.html");
+             ShowHintPage("movelaser.html");
              m_buttonLaser.Enable(true);
              m_buttonLoadMat.Enable(true);
              m_buttonUnloadMat.Enable(true);
@@ -673,123 +1011,28 @@ void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::OnNext()
         return;
     CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
     if (m_nStep == 4) {
-        m_jogPad.SetEnabled(false);
-        auto head = std::make_shared<std::pair<int64_t, int64_t>>(0, 0);
-        // The tracked position is the worker's: read it there, after the moves.
-        Post(0,
-             [karto, head](CQV_MivoProgress*) {
-                 if (!karto)
-                     return false;
-                 *head = {karto->m_nHeadPosX, karto->m_nHeadPosY};
-                 return true;
-             },
-             [this, head](bool ok) {
-                 if (!ok || !StoreOrigin(head->first, head->second)) {
-                     if (!ok)
-                         ShowDeviceProblem();
-                     m_jogPad.SetEnabled(true);
-                     return;
-                 }
-                 EndSession(QV_FourCC("ok  "));
-             });
+        UseTrackedHead([this](int64_t x, int64_t y) { return StoreOrigin(x, y); });
         return;
     }
     if (m_nStep == 3)
         m_jogPad.SetEnabled(true);
     if (m_nStep == 1) {
         if (!karto) {
-            ShowDeviceProblem();
+            ShowDriverProblem();
             return;
         }
-        CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
-        Post(kKartoCalConnecting, [karto, document](CQV_MivoProgress* p) { return karto->OpenForControl(document, p); },
-             [this](bool ok) {
-                 if (!ok) {
-                     ShowDeviceProblem();
-                     return;
-                 }
-                 ShowStep(2);
-             });
+        OpenThen([this] { ShowStep(2); });
         return;
     }
     ShowStep(std::min<int64_t>(m_nStep + 1, 4));
 }
 
-void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::OnPrevious()
+int CQV_MivoDovrelKarto2CalibrateMatOriginDialog::OnCommand(uint64_t command, int64_t* pResult)
 {
-    if (!m_bWaiting)
-        ShowStep(std::max<int64_t>(m_nStep - 1, 0));
-}
-
-void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::OnHeadPosition(int64_t, int64_t)
-{
-    if (m_nStep > 0)
-        OnNext();
-}
-
-void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::EndSession(uint64_t code)
-{
-    m_nResult = code;
-    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
-    if (!karto) {
-        EndDialog(int64_t(code));
-        return;
-    }
-    CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
-    m_bWaiting = true;
-    m_pWorker->Post(karto, kKartoCalMovingHead,
-                    [karto, document](CQV_MivoProgress* p) {
-                        if (karto->m_bJobBegun && KartoMatEnsureOpen(karto, document, p)) {
-                            karto->BeginJob();
-                            karto->OnPathEnd(false);
-                            karto->EndJob(kKartoCalReturnToStart);
-                        }
-                        return karto->CloseJob();
-                    },
-                    [this, code](bool, bool) {
-                        m_bWaiting = false;
-                        EndDialog(int64_t(code));
-                    });
-}
-
-int CQV_MivoDovrelKarto2CalibrateMatOriginDialog::OnCommand(uint64_t command, int64_t*)
-{
-    CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
-    CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
-    switch (command) {
-    case QV_FourCC("bNxt"): OnNext(); return 1;
-    case QV_FourCC("bPrv"): OnPrevious(); return 1;
-    case QV_FourCC("bLzr"):
-    case QV_FourCC("not!"):
+    if (command == QV_FourCC("bLzr")) {
         m_pWorker->Cancel();
         EndSession(command);
         return 1;
-    case QV_FourCC("bMat"):
-    case QV_FourCC("bUnm"): {
-        const bool load = command == QV_FourCC("bMat");
-        CQV_ControlButton& button = load ? m_buttonLoadMat : m_buttonUnloadMat;
-        if (!karto) {
-            ShowDeviceProblem();
-            return 1;
-        }
-        button.Enable(false);
-        Post(load ? kKartoCalLoadingMat : kKartoCalUnloadingMat,
-             [karto, document, load](CQV_MivoProgress* p) {
-                 if (!KartoMatEnsureOpen(karto, document, p))
-                     return false;
-                 if (load)
-                     return karto->LoadMat();
-                 const bool ok = karto->UnloadMat();
-                 karto->PauseMs(kKartoCalUnloadPauseMs);
-                 return ok;
-             },
-             [this, &button](bool ok) {
-                 if (!ok)
-                     ShowDeviceProblem();
-                 button.Enable(true);
-             });
-        return 1;
     }
-    default: return 0;
-    }
+    return CQV_MivoDovrelKarto2StepWindow::OnCommand(command, pResult);
 }

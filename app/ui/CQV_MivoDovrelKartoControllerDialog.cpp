@@ -251,6 +251,18 @@ void CQV_MivoDovrelKartoControllerDialogBase::CheckMatLoaded(std::function<void(
         });
 }
 
+uint64_t Mivo_AskKartoMatQuestion(void* pParent)
+{
+    // Go on as the mat is ('ok  '), load it now ('No!!'), or Cancel.
+    CQV_MessageBoxOptions box(pParent, kKartoCtlTwoButtonBox, nullptr, nullptr);
+    box.m_bFirstCustom = true;
+    box.m_FirstText.LoadString(kKartoCtlCutAnyway);
+    box.m_bThirdCustom = true;
+    box.m_ThirdText.LoadString(kKartoCtlLoadMat);
+    Mivo_ShowMessageBoxId(&box, kKartoCtlMatTitle, kKartoCtlMatText);
+    return box.m_Result;
+}
+
 // ---- generation 2 ----
 
 CQV_MivoDovrelKarto2ControllerDialogBase::CQV_MivoDovrelKarto2ControllerDialogBase(
@@ -364,16 +376,7 @@ void CQV_MivoDovrelKarto2ControllerDialogBase::ShowDeviceProblem()
     case kStatusNoDriver:
         Mivo_MessageBoxId(this, kKartoCtlNoCutterTitle, kKartoCtlNoCutterText);
         break;
-    case kStatusNoMat: {
-        CQV_MessageBoxOptions box(this, kKartoCtlTwoButtonBox, nullptr, nullptr);
-        box.m_bFirstCustom = true;
-        box.m_FirstText.LoadString(kKartoCtlLoadMat);
-        box.m_bThirdCustom = true;
-        box.m_ThirdText.LoadString(kKartoCtlCutAnyway);
-        Mivo_ShowMessageBoxId(&box, kKartoCtlMatTitle, kKartoCtlMatText);
-        OnMatAnswer(box.m_Result);
-        break;
-    }
+    case kStatusNoMat: OnMatAnswer(Mivo_AskKartoMatQuestion(this)); break;
     case kStatusDriverError: {
         const int64_t error = m_pDevice ? m_pDevice->GetError() : 0;
         if (error == 3)

@@ -30,6 +30,10 @@ std::string Mivo_FormatKartoHeadInches(int64_t x, int64_t y, int64_t unitsPerInc
 // resources.
 void Mivo_GetKartoHintFolder(const char* pFamily, const char* pDialog, CQV_Path* pFolder);
 
+// The second generation's mat question: 'ok  ' go on as the mat is, 'No!!' load it
+// now, 'not!' neither.
+uint64_t Mivo_AskKartoMatQuestion(void* pParent);
+
 // Generations 0 and 1: a driver that asks the cutter where the head is. A cutter
 // window, so that the cut controller can run the windows built on it.
 class CQV_MivoDovrelKartoControllerDialogBase : public CQV_MivoCutterWindow {

@@ -246,10 +246,10 @@ TEST(KartoControllerTexts, EveryTextIdHasItsEnglishText)
     ASSERT_TRUE(QV_LoadDefaultStringBundle());
     std::vector<unsigned long> ids = {1050, 1052, 1060, 1061, 1101, 1102, 1103, 1104, 1105, 1125, 1126, 1204,
                                       3084, 3085, 3086, 3087, 3093, 3116, 3117, 3141, 3159, 3160, 3171, 10000,
-                                      10001, 10021, 3277, 3278, 3279, 3281, 3282, 3283, 3289};
+                                      10001, 10021, 3277, 3278, 3279, 3280, 3281, 3282, 3283, 3289, 3325, 3326};
     // The driver errors of opening, moving and reading the head.
     for (int64_t code : {int64_t(MIVO_DEVICE_ERR_NO_REPLY), int64_t(MIVO_DEVICE_ERR_WRITE), int64_t(6), int64_t(18),
-                         int64_t(3), int64_t(kMivoKarto2ErrHeadTooLow)})
+                         int64_t(3), int64_t(kMivoKarto2ErrNoMat), int64_t(kMivoKarto2ErrHeadTooLow)})
         if (unsigned long id = CQV_MivoWorkspaceUI::CutterErrorTextId(code))
             ids.push_back(id);
     for (unsigned long id : ids) {
