@@ -24,6 +24,7 @@
 #include "tests/support/FakeKartoCutter.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoDovrelKartoCalibrate.h"
+#include "tests/support/MainThreadPace.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
@@ -429,41 +430,26 @@ TEST_F(KartoCal1Test, NoMatStaysAtTheIntroductionWithTheReasonInWords)
 TEST_F(KartoCal1Test, ASilentCutterKeepsTheWindowFreeAndCancelEndsTheWait)
 {
     CQV_MivoDovrelKarto1CalibrateDialog dialog(&m_Workspace, &m_Device, &m_Model);
-    QElapsedTimer clock;
-    int64_t last = 0, worst = 0, cancelTook = -1, step = -1;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const int64_t now = clock.elapsed();
-        worst = std::max(worst, now - last);
-        last = now;
-    });
-    QElapsedTimer cancelClock;
-    QTimer cancelAfter;
-    cancelAfter.setSingleShot(true);
-    QObject::connect(&cancelAfter, &QTimer::timeout, [&] {
-        cancelClock.start();
-        dialog.GetDeviceWorker()->Cancel();
-    });
-    Run(dialog, {[&](QWidget* w) { KartoCalEditClick(w, "bNxt"); },
-                 [&](QWidget* w) {
-                     m_Cutter.m_bSilent = true;
-                     m_Device.m_nQueryReplyMs = 20000;
-                     clock.start();
-                     tick.start(10);
-                     cancelAfter.start(1500);
-                     KartoCalEditClick(w, "bNxt");
-                 },
-                 [&](QWidget* w) {
-                     cancelTook = cancelClock.isValid() ? cancelClock.elapsed() : -1;
-                     tick.stop();
-                     step = dialog.GetStep();
-                     m_Cutter.m_bSilent = false;
-                     m_Device.m_nQueryReplyMs = 3000;
-                     KartoCalEditClick(w, "bCancel");
-                 }});
-    EXPECT_GE(cancelTook, 0);
-    EXPECT_LT(cancelTook, 500) << "Cancel ended the driver's wait";
-    EXPECT_LT(worst, 100) << "the main thread kept its 10 ms timer";
+    mivora_test::MainThreadPace pace;
+    int64_t step = -1;
+    Run(dialog,
+                 {[&](QWidget* w) { KartoCalEditClick(w, "bNxt"); },
+                  [&](QWidget* w) {
+                      m_Cutter.m_bSilent = true;
+                      m_Device.m_nQueryReplyMs = 20000;
+                      pace.Start(1500, [&] { dialog.GetDeviceWorker()->Cancel(); });
+                      KartoCalEditClick(w, "bNxt");
+                  },
+                  [&](QWidget* w) {
+                      pace.Stop();
+                      step = dialog.GetStep();
+                      m_Cutter.m_bSilent = false;
+                      m_Device.m_nQueryReplyMs = 3000;
+                      KartoCalEditClick(w, "bCancel");
+                  }});
+    EXPECT_GE(pace.CancelTookMs(), 0);
+    EXPECT_LT(pace.CancelTookMs(), 500) << "Cancel ended the driver's wait";
+    EXPECT_LT(pace.WorstGapMs(), 100) << "the main thread kept its 10 ms timer";
     EXPECT_EQ(step, 1) << "the window stays at its step";
     EXPECT_EQ(dialog.GetDeviceWorker()->GetProgressShownCount(), 1) << "the progress window came after half a second";
 }
