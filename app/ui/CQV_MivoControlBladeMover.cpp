@@ -22,6 +22,8 @@ namespace {
 // What the progress window says while a pad call runs long.
 constexpr unsigned long kJogPadMovingHeadText = 3278;
 constexpr unsigned long kJogPadCutterTitleText = 3282;
+// The driver's error when the cutter does not say where the head is.
+constexpr int64_t kJogPadNoPositionError = 5;
 
 void JogPadSetSourceColour(cairo_t* cr, uint32_t abgr)
 {
@@ -644,7 +646,8 @@ void CQV_MivoControlBladeMoverDovrelKarto::OnMouseUp(int64_t x, int64_t y, uint6
     Redraw();
 }
 
-// The cutter is asked on the worker; only an answered query reports.
+// The cutter is asked on the worker; only an answered query reports a position, an
+// unanswered one is told in words (a cancel has said enough).
 void CQV_MivoControlBladeMoverDovrelKarto::AskPosition()
 {
     if (!m_pDevice)
@@ -655,11 +658,19 @@ void CQV_MivoControlBladeMoverDovrelKarto::AskPosition()
         m_pDevice, kJogPadMovingHeadText,
         [device = m_pDevice, position](CQV_MivoProgress*) {
             auto* k = dynamic_cast<CQV_MivoDeviceDovrelKarto*>(device);
-            return k && k->GetCarriagePosition(&position->first, &position->second);
+            if (k && k->GetCarriagePosition(&position->first, &position->second))
+                return true;
+            if (k && k->GetError() == 0)
+                k->SetError(kJogPadNoPositionError);
+            return false;
         },
-        [this, alive, position](bool ok, bool) {
-            if (*alive && ok)
+        [this, alive, position](bool ok, bool cancelled) {
+            if (!*alive)
+                return;
+            if (ok)
                 ReportPosition(position->first, position->second);
+            else if (!cancelled)
+                ReportError(m_pDevice->GetError());
         });
 }
 

@@ -184,10 +184,13 @@ void CQV_MivoDovrelKartoReadingDialog<Base>::Post(unsigned long taskTextId, Work
 }
 
 template <class Base>
-bool CQV_MivoDovrelKartoReadingDialog<Base>::EnsureOpenNow(CQV_MivoProgress* pProgress)
+typename CQV_MivoDovrelKartoReadingDialog<Base>::Work CQV_MivoDovrelKartoReadingDialog<Base>::Opener() const
 {
     auto* device = this->m_pDevice;
-    return device && (device->m_bOpened || device->OpenForControl(m_pData, pProgress));
+    CQV_MivoData* document = m_pData;
+    return [device, document](CQV_MivoProgress* p) {
+        return device && (device->m_bOpened || device->OpenForControl(document, p));
+    };
 }
 
 template <class Base>
@@ -271,10 +274,11 @@ bool CQV_MivoDovrelKartoReadingDialog<Base>::OnInitControls()
     HeadFromPage(br[0], br[1], &hx, &hy);
     auto* device = this->m_pDevice;
     Post(kKartoReadConnecting,
-         [this, device, generation1, hx, hy](CQV_MivoProgress* p) {
-             if (!generation1 && !EnsureOpenNow(p))
+         [open = Opener(), move = MoveWork(kStepLast, hx, hy), device, generation1](CQV_MivoProgress* p) {
+             // The second generation moves inside a job, as a reading step does.
+             if (!generation1 && !(open(p) && device->BeginJob()))
                  return false;
-             return MoveWork(kStepLast, hx, hy)(p);
+             return move(p);
          },
          [this, device](bool ok) {
              if (!device->m_bOpened)
@@ -588,7 +592,7 @@ int CQV_MivoDovrelKartoReadingDialog<Base>::OnCommand(uint64_t command, int64_t*
     case QV_FourCC("bPrn"): PrintPage(); return 1;
     case QV_FourCC("bLaz"):
         Post(kKartoReadMovingHead,
-             [this, device](CQV_MivoProgress* p) { return EnsureOpenNow(p) && device->OnPathStart(false); },
+             [open = Opener(), device](CQV_MivoProgress* p) { return open(p) && device->OnPathStart(false); },
              [this](bool ok) {
                  if (!ok)
                      ReportDeviceError();
@@ -596,7 +600,7 @@ int CQV_MivoDovrelKartoReadingDialog<Base>::OnCommand(uint64_t command, int64_t*
         return 1;
     case QV_FourCC("bMat"):
         Post(kKartoReadLoadingMat,
-             [this, device](CQV_MivoProgress* p) { return EnsureOpenNow(p) && device->LoadMat(); },
+             [open = Opener(), device](CQV_MivoProgress* p) { return open(p) && device->LoadMat(); },
              [this](bool ok) {
                  if (!ok)
                      ReportDeviceError();
@@ -699,7 +703,7 @@ void CQV_MivoDovrelKarto1Print2CutDialog::OnNext()
         CQV_MivoDovrelKartoReadingDialog::OnNext();
         return;
     }
-    Post(kKartoReadConnecting, [this](CQV_MivoProgress* p) { return EnsureOpenNow(p); }, [this](bool ok) {
+    Post(kKartoReadConnecting, Opener(), [this](bool ok) {
         if (!ok) {
             ReportDeviceError();
             return;
@@ -805,7 +809,7 @@ void CQV_MivoDovrelKarto2Print2CutDialog::ShowStep(int64_t step)
     if (step == 1 && karto) {
         // The job the reading moves in; a cutter that cannot be opened keeps the introduction.
         m_nStep = 1;
-        Post(kKartoReadConnecting, [this, karto](CQV_MivoProgress* p) { return EnsureOpenNow(p) && karto->BeginJob(); },
+        Post(kKartoReadConnecting, [open = Opener(), karto](CQV_MivoProgress* p) { return open(p) && karto->BeginJob(); },
              [this](bool ok) {
                  if (!ok) {
                      if (m_pWorkspace && m_pDevice)
@@ -822,8 +826,8 @@ void CQV_MivoDovrelKarto2Print2CutDialog::ShowStep(int64_t step)
     if (step != kStepIntro || !karto || !karto->m_bJobBegun)
         return;
     Post(kKartoReadMovingHead,
-         [this, karto](CQV_MivoProgress* p) {
-             return EnsureOpenNow(p) && karto->OnPathEnd(false) && karto->EndJob(kKartoReadEndAtStart);
+         [open = Opener(), karto](CQV_MivoProgress* p) {
+             return open(p) && karto->OnPathEnd(false) && karto->EndJob(kKartoReadEndAtStart);
          },
          [this](bool ok) {
              if (!ok)
@@ -859,12 +863,16 @@ void CQV_MivoDovrelKarto2Print2CutDialog::OnNext()
              });
         return;
     }
-    if (m_nStep == kStepLast && karto)
-        Post(0, [karto](CQV_MivoProgress*) {
-            karto->SetLaserMode(false);
-            return true;
-        }, nullptr);
-    CQV_MivoDovrelKartoReadingDialog::OnNext();
+    if (m_nStep != kStepLast || !karto) {
+        CQV_MivoDovrelKartoReadingDialog::OnNext();
+        return;
+    }
+    // The head is reported after the laser mode is off: the worker keeps the order.
+    Post(0, [karto](CQV_MivoProgress*) {
+        karto->SetLaserMode(false);
+        return true;
+    }, nullptr);
+    m_jogPad.NotifyMove();
 }
 
 void CQV_MivoDovrelKarto2Print2CutDialog::OnHeadPosition(int64_t* pX, int64_t* pY)
@@ -914,9 +922,9 @@ void CQV_MivoDovrelKarto2Print2CutDialog::EndReading(uint64_t code)
     CQV_MivoDeviceDovrelKarto2* karto = m_pDevice;
     const bool ok = code == QV_FourCC("ok  ");
     EndAfter(
-        [this, karto, ok](CQV_MivoProgress* p) {
+        [open = Opener(), karto, ok](CQV_MivoProgress* p) {
             if (!ok) {
-                if (karto->m_bJobBegun && EnsureOpenNow(p)) {
+                if (karto->m_bJobBegun && open(p)) {
                     karto->BeginJob();
                     karto->OnPathEnd(false);
                     karto->EndJob(kKartoReadEndAtStart);
@@ -946,7 +954,7 @@ int CQV_MivoDovrelKarto2Print2CutDialog::OnCommand(uint64_t command, int64_t* pR
     }
     if (command == QV_FourCC("bUnm")) {
         Post(kKartoReadUnloadingMat,
-             [this, karto](CQV_MivoProgress* p) { return EnsureOpenNow(p) && karto->UnloadMat(); },
+             [open = Opener(), karto](CQV_MivoProgress* p) { return open(p) && karto->UnloadMat(); },
              [this](bool ok) {
                  if (!ok)
                      ReportDeviceError();

@@ -100,8 +100,9 @@ protected:
     // answer (true when the work succeeded and left no error) comes on the main
     // thread, never after a cancel.
     void Post(unsigned long taskTextId, Work work, std::function<void(bool ok)> answer);
-    // The driver is open for control, or is opened now with the document (worker).
-    bool EnsureOpenNow(CQV_MivoProgress* pProgress);
+    // Worker work: the driver is open for control, or is opened now with the document.
+    // Work captures values only: it may still run while the window goes.
+    Work Opener() const;
     // Runs the closing driver work, then ends the run with the code.
     void EndAfter(Work work, uint64_t code);
     // The driver's error in words.

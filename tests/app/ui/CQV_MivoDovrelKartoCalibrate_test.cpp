@@ -21,10 +21,10 @@
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
-#include "tests/app/ui/DeviceWaitPace_p.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoDovrelKartoCalibrate.h"
+#include "tests/support/MainThreadPace.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
@@ -430,25 +430,26 @@ TEST_F(KartoCal1Test, NoMatStaysAtTheIntroductionWithTheReasonInWords)
 TEST_F(KartoCal1Test, ASilentCutterKeepsTheWindowFreeAndCancelEndsTheWait)
 {
     CQV_MivoDovrelKarto1CalibrateDialog dialog(&m_Workspace, &m_Device, &m_Model);
-    mivora_test::DeviceWaitPace pace(*dialog.GetDeviceWorker());
-    int64_t cancelTook = -1, step = -1;
-    Run(dialog, {[&](QWidget* w) { KartoCalEditClick(w, "bNxt"); },
-                 [&](QWidget* w) {
-                     m_Cutter.m_bSilent = true;
-                     m_Device.m_nQueryReplyMs = 20000;
-                     pace.Start(1500);
-                     KartoCalEditClick(w, "bNxt");
-                 },
-                 [&](QWidget* w) {
-                     cancelTook = pace.Stop();
-                     step = dialog.GetStep();
-                     m_Cutter.m_bSilent = false;
-                     m_Device.m_nQueryReplyMs = 3000;
-                     KartoCalEditClick(w, "bCancel");
-                 }});
-    EXPECT_GE(cancelTook, 0);
-    EXPECT_LT(cancelTook, 500) << "Cancel ended the driver's wait";
-    EXPECT_LT(pace.Worst(), 100) << "the main thread kept its 10 ms timer";
+    mivora_test::MainThreadPace pace;
+    int64_t step = -1;
+    Run(dialog,
+                 {[&](QWidget* w) { KartoCalEditClick(w, "bNxt"); },
+                  [&](QWidget* w) {
+                      m_Cutter.m_bSilent = true;
+                      m_Device.m_nQueryReplyMs = 20000;
+                      pace.Start(1500, [&] { dialog.GetDeviceWorker()->Cancel(); });
+                      KartoCalEditClick(w, "bNxt");
+                  },
+                  [&](QWidget* w) {
+                      pace.Stop();
+                      step = dialog.GetStep();
+                      m_Cutter.m_bSilent = false;
+                      m_Device.m_nQueryReplyMs = 3000;
+                      KartoCalEditClick(w, "bCancel");
+                  }});
+    EXPECT_GE(pace.CancelTookMs(), 0);
+    EXPECT_LT(pace.CancelTookMs(), 500) << "Cancel ended the driver's wait";
+    EXPECT_LT(pace.WorstGapMs(), 100) << "the main thread kept its 10 ms timer";
     EXPECT_EQ(step, 1) << "the window stays at its step";
     EXPECT_EQ(dialog.GetDeviceWorker()->GetProgressShownCount(), 1) << "the progress window came after half a second";
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
@@ -32,6 +33,7 @@
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/MainThreadPace.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
@@ -367,44 +369,83 @@ TEST_F(KartoRead1Test, ASilentCutterKeepsTheWindowFreeAndCancelEndsTheWait)
     Design(0, kDesigned);
     m_Data.m_Orientation = 1;
     CQV_MivoDovrelKarto1Print2CutDialog dialog(&m_Workspace, &m_Data, &m_Jobs, &m_Device, &m_Reading);
-    QElapsedTimer clock;
-    int64_t last = 0, worst = 0, cancelTook = -1, step = -1;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const int64_t now = clock.elapsed();
-        worst = std::max(worst, now - last);
-        last = now;
-    });
-    QElapsedTimer cancelClock;
-    QTimer cancelAfter;
-    cancelAfter.setSingleShot(true);
-    QObject::connect(&cancelAfter, &QTimer::timeout, [&] {
-        cancelClock.start();
-        dialog.GetWorker().Cancel();
-    });
+    mivora_test::MainThreadPace pace;
+    int64_t step = -1;
     KartoReadRun(dialog, CQV_MivoDovrelKarto1Print2CutDialog::kController,
                  {[&](QWidget* w) { KartoReadClick(w, "bNxt"); },
                   [&](QWidget* w) {
                       m_Cutter.m_bSilent = true;
                       m_Device.m_nQueryReplyMs = 20000;
-                      clock.start();
-                      tick.start(10);
-                      cancelAfter.start(1500);
+                      pace.Start(1500, [&] { dialog.GetWorker().Cancel(); });
                       KartoReadClick(w, "bNxt");
                   },
                   [&](QWidget* w) {
-                      cancelTook = cancelClock.isValid() ? cancelClock.elapsed() : -1;
-                      tick.stop();
+                      pace.Stop();
                       step = dialog.GetStep();
                       m_Cutter.m_bSilent = false;
                       m_Device.m_nQueryReplyMs = 3000;
                       KartoReadClick(w, "bCancel");
                   }});
-    EXPECT_GE(cancelTook, 0);
-    EXPECT_LT(cancelTook, 500) << "Cancel ended the driver's wait";
-    EXPECT_LT(worst, 100) << "the main thread kept its 10 ms timer";
+    EXPECT_GE(pace.CancelTookMs(), 0);
+    EXPECT_LT(pace.CancelTookMs(), 500) << "Cancel ended the driver's wait";
+    EXPECT_LT(pace.WorstGapMs(), 100) << "the main thread kept its 10 ms timer";
     EXPECT_EQ(step, 1) << "the window stays at its step";
     EXPECT_GE(dialog.GetWorker().GetProgressShownCount(), 1) << "the progress window came after half a second";
+}
+
+// A cutter that does not say where the head is: the reading is not taken, the
+// window says so and stays at its step.
+TEST_F(KartoRead1Test, AnUnansweredPositionQueryIsToldAndTheStepStays)
+{
+    Design(0, kDesigned);
+    m_Data.m_Orientation = 1;
+    mivora_test::ScriptedMessageBoxes boxes;
+    CQV_MivoDovrelKarto1Print2CutDialog dialog(&m_Workspace, &m_Data, &m_Jobs, &m_Device, &m_Reading);
+    int64_t step = -1;
+    KartoReadRun(dialog, CQV_MivoDovrelKarto1Print2CutDialog::kController,
+                 {[&](QWidget* w) { KartoReadClick(w, "bNxt"); },
+                  [&](QWidget* w) {
+                      m_Cutter.m_bSilent = true;
+                      m_Device.m_nQueryReplyMs = 200;
+                      KartoReadClick(w, "bNxt");
+                  },
+                  [&](QWidget* w) {
+                      step = dialog.GetStep();
+                      m_Cutter.m_bSilent = false;
+                      KartoReadClick(w, "bCancel");
+                  }});
+    EXPECT_EQ(step, 1);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_FALSE(boxes.GetShown()[0].text.empty());
+    EXPECT_EQ(dialog.GetReadingText(0), CQV_String(10021UL).GetString());
+}
+
+// Two marks in a vertical document: the first, then the last; Previous goes back to the first.
+TEST_F(KartoRead1Test, PreviousFromTheLastMarkGoesBackToTheFirstOfTwo)
+{
+    Design(0, kDesigned);
+    m_Data.m_Orientation = 1;
+    CQV_MivoDovrelKarto1Print2CutDialog dialog(&m_Workspace, &m_Data, &m_Jobs, &m_Device, &m_Reading);
+    std::vector<int64_t> steps;
+    KartoReadRun(dialog, CQV_MivoDovrelKarto1Print2CutDialog::kController,
+                 {[&](QWidget* w) { KartoReadClick(w, "bNxt"); },
+                  [&](QWidget* w) {
+                      steps.push_back(dialog.GetStep());
+                      m_Cutter.m_nHeadX = 1030;
+                      m_Cutter.m_nHeadY = 980;
+                      KartoReadClick(w, "bNxt");
+                  },
+                  [&](QWidget* w) {
+                      steps.push_back(dialog.GetStep());
+                      KartoReadClick(w, "bPrv");
+                  },
+                  [&](QWidget* w) {
+                      steps.push_back(dialog.GetStep());
+                      KartoReadClick(w, "bCancel");
+                  }});
+    EXPECT_EQ(steps, (std::vector<int64_t>{1, 4, 1}));
+    EXPECT_EQ(dialog.GetMeasured()[0], 1000.0) << "the laser offset (30, -20) is taken off";
+    EXPECT_EQ(dialog.GetMeasured()[1], 1000.0);
 }
 
 TEST_F(KartoRead1Test, TheControllerBuildsTheReadingWindowOfItsDriver)
@@ -662,6 +703,113 @@ TEST_F(KartoRead2Test, AFailedMoveStopsTheReadingInWords)
     EXPECT_EQ(step, 1);
     EXPECT_EQ(text, CQV_String(10021UL).GetString());
     EXPECT_EQ(dialog.GetMeasured()[0], 0.0);
+}
+
+// The repeat count and the draw-lines choice go into tool 0 and decide the jobs.
+TEST_F(KartoRead2Test, TheListsAreStoredWhenTheLastMarkIsRead)
+{
+    const struct {
+        const char* name;
+        int repeat, draw;
+        int64_t passes;
+        int32_t holder;
+        bool prompt, force;
+    } cases[] = {
+        {"3 times, ignore", 2, 0, 3, QV_HOLDER_BLADE, false, false},
+        {"off, draw", 0, 1, 1, QV_HOLDER_ASK, true, false},
+        {"5 times, cut", 4, 2, 5, QV_HOLDER_BLADE, false, true},
+    };
+    for (const auto& c : cases) {
+        m_Data.m_Orientation = 1;
+        CQV_MivoDeviceDovrelKarto2::ResetShared();
+        m_Driver.SetMatLoaded(true);
+        mivora_test::ScriptedMessageBoxes boxes;
+        CQV_MivoDovrelKarto2Print2CutDialog dialog(&m_Workspace, &m_Data, &m_Jobs, &m_Driver, &m_Reading);
+        const int64_t code = KartoReadRun(dialog, CQV_MivoDovrelKarto2Print2CutDialog::kController,
+                                          {[&](QWidget* w) {
+                                               auto* repeat = w->findChild<QComboBox*>("mMul");
+                                               auto* draw = w->findChild<QComboBox*>("mDrw");
+                                               ASSERT_TRUE(repeat && draw);
+                                               repeat->setCurrentIndex(c.repeat);
+                                               draw->setCurrentIndex(c.draw);
+                                               KartoReadClick(w, "bNxt");
+                                           },
+                                           [&](QWidget* w) { KartoReadClick(w, "bNxt"); },
+                                           [&](QWidget* w) { KartoReadClick(w, "bNxt"); },
+                                           [&](QWidget* w) { KartoReadClick(w, "bCancel"); }});
+        EXPECT_EQ(code, int64_t(QV_FourCC("ok  "))) << c.name;
+        EXPECT_EQ(boxes.GetCount(), 0u) << c.name;
+        const CQV_MivoCutterSettingsToolData& tool = m_Model.m_Settings.m_Tool0;
+        EXPECT_EQ(tool.m_nPasses, c.passes) << c.name;
+        EXPECT_EQ(tool.m_nHolder, c.holder) << c.name;
+        EXPECT_EQ(tool.m_bBladePrompt, c.prompt) << c.name;
+        EXPECT_EQ(tool.m_bForceCutDraw, c.force) << c.name;
+        // Read where the marks were designed: no correction to speak of.
+        EXPECT_NEAR(g_MivoRegMarksTransform.scaleX, 1.0, 1e-9) << c.name;
+        EXPECT_NEAR(g_MivoRegMarksTransform.rotation, 0.0, 1e-9) << c.name;
+        EXPECT_EQ(m_Reading.measured[6], 5000.0) << c.name;
+    }
+}
+
+TEST_F(KartoRead2Test, NothingIncludedKeepsTheLastStep)
+{
+    m_Data.m_Orientation = 1;
+    m_Jobs.m_CutByColor.m_ColorGroups.m_Groups.front()->bInclude = false;
+    mivora_test::ScriptedMessageBoxes boxes;
+    CQV_MivoDovrelKarto2Print2CutDialog dialog(&m_Workspace, &m_Data, &m_Jobs, &m_Driver, &m_Reading);
+    int64_t step = -1;
+    const int64_t code = KartoReadRun(dialog, CQV_MivoDovrelKarto2Print2CutDialog::kController,
+                                      {[&](QWidget* w) { KartoReadClick(w, "bNxt"); },
+                                       [&](QWidget* w) { KartoReadClick(w, "bNxt"); },
+                                       [&](QWidget* w) { KartoReadClick(w, "bNxt"); },
+                                       [&](QWidget* w) {
+                                           step = dialog.GetStep();
+                                           KartoReadClick(w, "bCancel");
+                                       }});
+    EXPECT_EQ(code, int64_t(QV_FourCC("not!")));
+    EXPECT_EQ(step, 4);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_EQ(boxes.GetShown()[0].text, CQV_String(3093UL).GetString());
+}
+
+TEST_F(KartoRead2Test, ReopeningWithAReadingOpensTheCutterAndAimsAtTheLastMark)
+{
+    m_Data.m_Orientation = 1;
+    m_Reading.bRead = 1;
+    const double measured[8] = {1016, 2032, 0, 0, 0, 0, 5080, 4064};
+    std::copy(measured, measured + 8, m_Reading.measured);
+    CQV_MivoDovrelKarto2Print2CutDialog dialog(&m_Workspace, &m_Data, &m_Jobs, &m_Driver, &m_Reading);
+    int64_t step = -1;
+    std::string first, last;
+    KartoReadRun(dialog, CQV_MivoDovrelKarto2Print2CutDialog::kController, {[&](QWidget* w) {
+        step = dialog.GetStep();
+        first = dialog.GetReadingText(0);
+        last = dialog.GetReadingText(1);
+        KartoReadClick(w, "bCancel");
+    }});
+    EXPECT_EQ(step, 4);
+    // Head frame of the second generation: the axes exchanged for a vertical document.
+    EXPECT_EQ(first, "2.00, 1.00");
+    EXPECT_EQ(last, "4.00, 5.00");
+    const std::vector<std::string> calls = m_Driver.Calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0], "open");
+    EXPECT_EQ(calls[1], "begin");
+    EXPECT_EQ(calls[2], "pointer 4064,5080");
+}
+
+TEST_F(KartoRead2Test, TheControllerBuildsTheSecondGenerationsWindow)
+{
+    CQV_MivoCutUI controller(&m_Workspace);
+    controller.InitJobContext(&m_Model);
+    controller.m_pCutter = &m_Model;
+    CQV_MivoCutterWindow* window = controller.CreateKarto2Print2CutDialog(&m_Workspace, &m_Data, &m_Jobs, &m_Driver);
+    auto* reading = dynamic_cast<CQV_MivoDovrelKarto2Print2CutDialog*>(window);
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(window->m_pCutUI, &controller);
+    EXPECT_EQ(reading->m_pReading, controller.m_pPrint2CutState);
+    EXPECT_FALSE(m_Driver.m_bJobBegun) << "the window starts the driver's job count afresh";
+    delete window;
 }
 
 TEST_F(KartoRead2Test, ARefusedCrossIsToldInWords)
