@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -227,3 +228,34 @@ TEST(CropTool, EscapeDuringADragEndsItAndDropsTheRectangle)
     c.f.mat->DispatchKeyDown(13, 0);
     EXPECT_FALSE(c.f.doc->m_UndoManager.CanUndo());
 }
+
+class CropHandles : public ::testing::TestWithParam<double> {};
+
+// Both the press test (inches) and the hover test (view pixels) see 8 view pixels,
+// edges included, at every zoom.
+TEST_P(CropHandles, AreEightViewPixelsWithTheirEdges)
+{
+    CropSetup c;
+    c.f.mat->SetZoom(GetParam());
+    c.tool.m_bHasRect = true;
+    c.tool.m_CropRect = CQV_Rect<double>(2, 2, 4, 3);
+    const double px = 1.0 / (96.0 * GetParam());
+    const double hx[8] = {2, 3, 4, 4, 4, 3, 2, 2}, hy[8] = {2, 2, 2, 2.5, 3, 3, 3, 2.5};
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(c.tool.HitTestHandles(hx[i] + 4 * px, hy[i] - 4 * px));
+        EXPECT_EQ(c.f.mat->GetDragState(), i + 2);
+        c.f.mat->EndToolState(false);
+        EXPECT_FALSE(c.tool.HitTestHandles(hx[i] + 4.01 * px, hy[i]));
+        double vx = 0, vy = 0;
+        c.f.mat->DocumentToView(&vx, &vy, hx[i], hy[i]);
+        if (vx != std::floor(vx) || vy != std::floor(vy))
+            continue;  // the hover test works on whole pixels
+        c.tool.UpdateHoverHandle(long(vx) - 4, long(vy) + 4);
+        EXPECT_EQ(c.tool.m_HoverHandle, i + 1);
+        c.tool.UpdateHoverHandle(long(vx) + 5, long(vy));
+        EXPECT_NE(c.tool.m_HoverHandle, i + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CropTool, CropHandles, ::testing::Values(0.5, 1.0, 2.0));
