@@ -13,6 +13,7 @@
 #include "app/document/CQV_MivoPathList.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoActionItem_Mivo.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_UndoXml_p.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 
@@ -195,7 +196,12 @@ CQV_UndoActionItem_Mivo_EditObject::CQV_UndoActionItem_Mivo_EditObject(CQV_MivoO
         return;
     m_nPage = Mivo_UndoPageIdOf(object);
     m_nObjectId = static_cast<int64_t>(object->m_UniqueId);
+    // The copy kept for undo changes nothing in the document: it must not count as a
+    // change, or an edit that changes nothing would still leave an undo step.
+    const uint64_t changes = Mivo_GetModifyCount(false);
     m_pClone = object->Clone(3, 0xffff);
+    Mivo_ResetModifyCount();
+    Mivo_AddModifyCount(changes);
 }
 
 CQV_UndoActionItem_Mivo_EditObject::~CQV_UndoActionItem_Mivo_EditObject() { DeleteObjects(); }

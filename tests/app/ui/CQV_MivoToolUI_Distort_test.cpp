@@ -3,20 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "tests/app/ui/MatShot_p.h"
 #include "tests/app/ui/MatTestFixture_p.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/PythonCaseCheck.h"
 
 using namespace mivora_test;
 
@@ -96,24 +96,15 @@ int CheckWithOpenCv(const DistortSetup& d, const std::vector<CQV_Point<double>>&
                     const std::vector<CQV_Point<double>>& after, const std::string& tag)
 {
     const std::string file = ::testing::TempDir() + "distort_" + tag + "_" + std::to_string(getpid()) + ".txt";
-    {
-        std::ofstream out(file);
-        out.precision(17);
-        out << "src " << d.tool.m_SrcX << ' ' << d.tool.m_SrcY << ' ' << d.tool.m_SrcWidth << ' '
-            << d.tool.m_SrcHeight << '\n';
-        for (int k = 1; k <= 4; ++k)
-            out << "corner " << d.Corner(k).x << ' ' << d.Corner(k).y << '\n';
-        for (size_t i = 0; i < before.size() && i < after.size(); ++i)
-            out << "node " << before[i].x << ' ' << before[i].y << ' ' << after[i].x << ' ' << after[i].y << '\n';
-    }
-    const std::string command = std::string("/usr/bin/python3 '") +
-                                MivoraTestPath("tests/app/ui/check_distort_perspective.py") + "' '" + file + "'";
-    const int status = std::system(command.c_str());
-    if (!WIFEXITED(status))
-        return -1;
-    if (WEXITSTATUS(status) == 0)
-        std::remove(file.c_str());
-    return WEXITSTATUS(status);
+    std::ostringstream out;
+    out.precision(17);
+    out << "src " << d.tool.m_SrcX << ' ' << d.tool.m_SrcY << ' ' << d.tool.m_SrcWidth << ' ' << d.tool.m_SrcHeight
+        << '\n';
+    for (int k = 1; k <= 4; ++k)
+        out << "corner " << d.Corner(k).x << ' ' << d.Corner(k).y << '\n';
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+        out << "node " << before[i].x << ' ' << before[i].y << ' ' << after[i].x << ' ' << after[i].y << '\n';
+    return RunPythonCaseCheck("tests/app/ui/check_distort_perspective.py", file, out.str());
 }
 
 } // namespace
@@ -346,4 +337,50 @@ TEST(DistortTool, ClickOnEmptyMatClosesTheDistortionAndStartsARubberBand)
     d.f.mat->OnMouseUp(ex, ey, 0);
     EXPECT_EQ(d.f.page->m_Selection.GetCount(), 1);
     EXPECT_GT(d.tool.m_SrcWidth, 0.0);
+}
+
+namespace {
+// The fixture's fill, as the mat paints it.
+bool FillColoured(uint32_t p)
+{
+    const int r = int((p >> 16) & 0xFF), b = int(p & 0xFF);
+    return r > b + 60;
+}
+} // namespace
+
+// The picture during a corner drag shows the mapped object filled, not only its
+// outline, and no copy of it where it was; a picture is left for people to look at.
+TEST(DistortTool, LivePreviewShowsTheMappedObjectFilledDuringTheDrag)
+{
+    DistortSetup d;
+    long a = 0, b = 0, c = 0, e = 0;
+    d.f.View(5, 4, &a, &b);
+    d.f.View(4, 3.3, &c, &e);
+    d.f.mat->OnMouseDown(a, b, 0);
+    d.f.mat->OnMouseMove((a + c) / 2, (b + e) / 2, 0);
+    d.f.mat->OnMouseMove(c, e, 0);
+    ASSERT_EQ(d.f.mat->GetDragState(), 6);
+    const Shot mid = Take(d.f.mat->GetOffscreenLayer());
+    if (cairo_surface_t* image = d.f.mat->CreateViewImage()) {
+        const char* dir = std::getenv("MIVORA_TEST_SHOTS");
+        const std::string file = std::string(dir ? dir : ::testing::TempDir().c_str()) + "/distort_mid_drag.png";
+        cairo_surface_write_to_png(image, file.c_str());
+        cairo_surface_destroy(image);
+    }
+    // A point inside the ellipse and outside the triangle, where the mapping puts it.
+    double m[9];
+    const CQV_Point<double> corners[4] = {d.Corner(1), d.Corner(2), d.Corner(3), d.Corner(4)};
+    ASSERT_TRUE(CQV_MivoToolUI_Distort::ComputeMapping(corners, d.tool.m_SrcX, d.tool.m_SrcY, d.tool.m_SrcWidth,
+                                                        d.tool.m_SrcHeight, m));
+    const double X = 4.5 * 96, Y = 3.5 * 96, w = X * m[2] + Y * m[5] + m[8];
+    long vx = 0, vy = 0;
+    d.f.View((X * m[0] + Y * m[3] + m[6]) / w / 96, (X * m[1] + Y * m[4] + m[7]) / w / 96, &vx, &vy);
+    EXPECT_TRUE(FillColoured(mid.At(vx, vy))) << std::hex << mid.At(vx, vy);
+    // Inside the ellipse's old place but beyond the moved corner the mat shows through.
+    long ox = 0, oy = 0;
+    d.f.View(4.6, 3.3, &ox, &oy);
+    EXPECT_FALSE(FillColoured(mid.At(ox, oy))) << std::hex << mid.At(ox, oy);
+    d.f.mat->OnMouseUp(c, e, 0);
+    const Shot after = Take(d.f.mat->GetOffscreenLayer());
+    EXPECT_TRUE(FillColoured(after.At(vx, vy)));
 }
