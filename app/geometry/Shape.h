@@ -338,6 +338,7 @@ private:
 
     // The sweep shared by Normalize and Boolean (b null for a normalisation).
     int KeepIfBalanced();
+    void TrimEdgeCapacity();
     int RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation);
     void PrepareSweepSource();
     void SetSweepEdgeAux(int edge);

@@ -1322,7 +1322,23 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
     // order, so an offset of the result need not order them again.
     m_flags &= ~kEdgesUnsorted;
     EndSweep(a, b);
+    TrimEdgeCapacity();
     return KeepIfBalanced();
+}
+
+void Shape::TrimEdgeCapacity()
+{
+    // The sweep made room for twice its sources' edges, and the fill rule often keeps a small
+    // part of them. The passes that take the result as their source (an offset, a boolean)
+    // give every edge of the capacity a record of their own: a union of many overlapping
+    // shapes then had them set up and clear tens of megabytes for a few thousand edges. The
+    // arrays keep their memory; only their used length comes down.
+    const int wanted = m_edgeCount + m_edgeCount / 2 + 16;
+    if (m_edgeCapacity <= 2 * wanted) {
+        return;
+    }
+    m_edgeCapacity = wanted;
+    GrowEdges();
 }
 
 int Shape::KeepIfBalanced()

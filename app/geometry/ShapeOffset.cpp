@@ -18,6 +18,9 @@ long long JoinEdgesAtMost(int joinType, double width)
     return 3 + 2 * static_cast<long long>(pieces);
 }
 
+// How far ahead of the edge being joined its successors' points are fetched.
+constexpr int kPointAhead = 8;
+
 }  // namespace
 
 int Shape::Offset(Shape* source, int joinType, double width, double miterLimit)
@@ -61,6 +64,15 @@ int Shape::Offset(Shape* source, int joinType, double width, double miterLimit)
     for (int i = 0; i < source->m_edgeCount; i++) {
         const SHAPE_EDGE& ei = source->m_edges[i];
         const int t = ei.tail;
+        // The edges come in order but their points lie scattered among the points a
+        // normalisation created and dropped: each would be a cache miss waited for, so the
+        // point of an edge a few places ahead is asked for now.
+        if (i + kPointAhead < source->m_edgeCount) {
+            const int ahead = source->m_edges[i + kPointAhead].tail;
+            if (ahead >= 0) {
+                __builtin_prefetch(&source->m_points[ahead]);
+            }
+        }
         if (t < 0) {
             continue;
         }

@@ -578,6 +578,39 @@ TEST_F(SweepTest, RandomTanglesOnAFewGridCells)
 
 // The sweep keeps its pools and working arrays per thread for the next one: a sweep after a
 // larger one, with overlapping sides and crossings, must give what it gives on a fresh thread.
+TEST_F(SweepTest, ResultKeepsRoomForItsEdgesOnly)
+{
+    // Copies of one circle: hundreds of edges swept, one circle's kept.
+    std::vector<Ring> copies(200, CircleRing(1.0, 2.0, 5.0, 32));
+    Shape clean;
+    ASSERT_EQ(NormalizedRings(clean, copies, 1), 0);
+    ExpectClean(clean, "copies");
+    ASSERT_EQ(clean.EdgeCount(), 32);
+    EXPECT_LE(clean.EdgeCapacity(), 2 * clean.EdgeCount() + 16);
+    EXPECT_GE(clean.EdgeCapacity(), clean.EdgeCount());
+    // The chain after a union reads it as before.
+    Shape alone;
+    ASSERT_EQ(NormalizedRings(alone, {CircleRing(1.0, 2.0, 5.0, 32)}, 1), 0);
+    std::vector<double> areas;
+    for (Shape* source : {&clean, &alone}) {
+        Shape raw, outline;
+        ASSERT_EQ(raw.Offset(source, 1, 1.5, 90), 0);
+        ASSERT_EQ(outline.Normalize(&raw, 2, false), 0);
+        areas.push_back(ShapeArea(outline));
+    }
+    EXPECT_NEAR(areas[0], M_PI * 6.5 * 6.5, 4.0);
+    EXPECT_DOUBLE_EQ(areas[0], areas[1]);
+    // It grows again when edges are added to it.
+    const int before = clean.EdgeCount();
+    for (int k = 0; k < 100; k++) {
+        const int a = clean.NewPoint(100.0 + k, 0.0);
+        const int b = clean.NewPoint(100.0 + k, 1.0);
+        ASSERT_GE(clean.NewEdge(a, b), 0);
+    }
+    EXPECT_EQ(clean.EdgeCount(), before + 100);
+    EXPECT_TRUE(ConsistentGraph(clean));
+}
+
 TEST_F(SweepTest, ResultDoesNotDependOnTheSweepsBefore)
 {
     // Left-aligned bars overlapping each other's sides, and crossing circles.
