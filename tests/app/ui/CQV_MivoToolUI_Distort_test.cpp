@@ -384,3 +384,24 @@ TEST(DistortTool, LivePreviewShowsTheMappedObjectFilledDuringTheDrag)
     const Shot after = Take(d.f.mat->GetOffscreenLayer());
     EXPECT_TRUE(FillColoured(after.At(vx, vy)));
 }
+
+TEST(DistortTool, ShiftClickGrowsTheFramedSelectionAndAPlainClickReplacesIt)
+{
+    DistortSetup d;
+    CQV_MivoObject* other = d.f.Square(6, 1, 1, 1);
+    long vx = 0, vy = 0;
+    d.f.View(6.5, 1.5, &vx, &vy);
+    d.f.mat->OnMouseDown(vx, vy, QV_MOD_SHIFT);
+    d.f.mat->OnMouseUp(vx, vy, QV_MOD_SHIFT);
+    EXPECT_EQ(d.f.page->m_Selection.GetCount(), 2);
+    EXPECT_EQ(d.Corner(1), CQV_Point<double>(2, 1));
+    EXPECT_EQ(d.Corner(3), CQV_Point<double>(7, 4));
+    d.f.page->m_Selection.Clear();
+    d.f.page->m_Selection.Add(d.f.page->m_pRoot->m_Children.front(), false, false);
+    d.f.mat->OnMouseDown(vx, vy, 0);
+    d.f.mat->OnMouseUp(vx, vy, 0);
+    ASSERT_EQ(d.f.page->m_Selection.GetCount(), 1);
+    EXPECT_EQ(d.f.page->m_Selection.GetAt(0), other);
+    EXPECT_EQ(d.Corner(1), CQV_Point<double>(6, 1));
+    EXPECT_FALSE(d.f.doc->m_UndoManager.CanUndo());
+}
