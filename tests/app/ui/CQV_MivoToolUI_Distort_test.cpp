@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
@@ -383,4 +384,61 @@ TEST(DistortTool, LivePreviewShowsTheMappedObjectFilledDuringTheDrag)
     d.f.mat->OnMouseUp(c, e, 0);
     const Shot after = Take(d.f.mat->GetOffscreenLayer());
     EXPECT_TRUE(FillColoured(after.At(vx, vy)));
+}
+
+TEST(DistortTool, ShiftClickGrowsTheFramedSelectionAndAPlainClickReplacesIt)
+{
+    DistortSetup d;
+    CQV_MivoObject* other = d.f.Square(6, 1, 1, 1);
+    long vx = 0, vy = 0;
+    d.f.View(6.5, 1.5, &vx, &vy);
+    d.f.mat->OnMouseDown(vx, vy, QV_MOD_SHIFT);
+    d.f.mat->OnMouseUp(vx, vy, QV_MOD_SHIFT);
+    EXPECT_EQ(d.f.page->m_Selection.GetCount(), 2);
+    EXPECT_EQ(d.Corner(1), CQV_Point<double>(2, 1));
+    EXPECT_EQ(d.Corner(3), CQV_Point<double>(7, 4));
+    d.f.page->m_Selection.Clear();
+    d.f.page->m_Selection.Add(d.f.page->m_pRoot->m_Children.front(), false, false);
+    d.f.mat->OnMouseDown(vx, vy, 0);
+    d.f.mat->OnMouseUp(vx, vy, 0);
+    ASSERT_EQ(d.f.page->m_Selection.GetCount(), 1);
+    EXPECT_EQ(d.f.page->m_Selection.GetAt(0), other);
+    EXPECT_EQ(d.Corner(1), CQV_Point<double>(6, 1));
+    EXPECT_FALSE(d.f.doc->m_UndoManager.CanUndo());
+}
+
+// A group is distorted child by child and comes back whole with one undo.
+TEST(DistortTool, GroupIsMappedAsAWholeAndComesBackWithOneUndo)
+{
+    MatFixture f(900, 700);
+    f.mat->SetZoom(1.0);
+    auto* group = new CQV_MivoObjectGroup();
+    for (double x : {2.0, 4.0}) {
+        auto* s = new CQV_MivoObjectShape();
+        s->m_PathList.AddRect(CQV_Rect<double>(x * 96, 2 * 96, (x + 1) * 96, 4 * 96));
+        s->m_PathList.UpdateBounds();
+        s->RecomputeBounds();
+        group->AddChild(s);
+    }
+    group->RecomputeBounds();
+    f.page->AddObject(group, 1, nullptr);
+    f.page->m_Selection.Add(group, false, false);
+    f.workspace.SetTool(CQV_MivoToolData::Distort);
+    CQV_MivoToolUI_Distort& tool = f.mat->GetDistortTool();
+    ASSERT_EQ(tool.m_BottomRight, CQV_Point<double>(5, 4));
+    const auto original = PageNodes(f.page->m_pRoot);
+    f.Drag(5, 4, 5.5, 5);
+    const auto distorted = PageNodes(f.page->m_pRoot);
+    ASSERT_EQ(distorted.size(), original.size());
+    EXPECT_NE(distorted, original);
+    EXPECT_EQ(LeafCount(f.page->m_pRoot), 2);
+    // The corner node of the right square follows the corner exactly.
+    bool found = false;
+    for (const CQV_Point<double>& p : distorted)
+        found = found || (std::fabs(p.x - 5.5) < 1e-9 && std::fabs(p.y - 5) < 1e-9);
+    EXPECT_TRUE(found);
+    f.workspace.SetTool(0);
+    f.workspace.Undo();
+    EXPECT_EQ(PageNodes(f.page->m_pRoot), original);
+    EXPECT_EQ(LeafCount(f.page->m_pRoot), 2);
 }

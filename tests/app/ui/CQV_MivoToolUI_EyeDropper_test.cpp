@@ -166,3 +166,26 @@ TEST(EyeDropperTool, PickingTheSameAppearanceAgainRecordsNoStep)
     EXPECT_EQ(d.f.doc->m_UndoManager.GetActionCount(), 1);
 }
 } // namespace
+
+namespace {
+TEST(EyeDropperTool, MovingOnlyTracksWhileTheButtonIsHeld)
+{
+    DropperSetup d(0);
+    long sx = 0, sy = 0, ex = 0, ey = 0;
+    d.f.View(1.5, 1.5, &sx, &sy);
+    d.f.View(3.0, 4.0, &ex, &ey);
+    // The button up: a move over the source takes and tracks nothing.
+    d.f.mat->OnMouseMove(sx, sy - 16, 0);
+    EXPECT_EQ(d.f.mat->GetTrackState().m_pObject, nullptr);
+    // Held: the object under the pointer is tracked, and nothing is applied until release.
+    d.f.mat->OnMouseDown(ex, ey - 16, 0);
+    EXPECT_EQ(d.f.mat->GetTrackState().m_pObject, nullptr);
+    d.f.mat->OnMouseMove(sx, sy - 16, 0);
+    EXPECT_EQ(d.f.mat->GetTrackState().m_pObject, d.source);
+    EXPECT_EQ(FillOf(d.target), kTargetFill);
+    EXPECT_FALSE(d.f.doc->m_UndoManager.CanUndo());
+    d.f.mat->OnMouseUp(sx, sy - 16, 0);
+    EXPECT_EQ(FillOf(d.target), kSourceFill);
+    EXPECT_EQ(d.f.doc->m_UndoManager.GetActionCount(), 1);
+}
+} // namespace
