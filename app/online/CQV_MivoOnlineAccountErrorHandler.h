@@ -24,7 +24,7 @@ public:
     virtual CQV_MivoDownloadManager* GetDownloadManager() = 0;
     // The file ids of the library's indexed designs (1), fonts (2), patterns (4) ...
     virtual void GetLibraryFileIds(std::vector<int>& ids, unsigned long kinds) = 0;
-    // Bit 1 shows the download window and refreshes it; bit 2 starts it when idle.
+    // Shows the download window; bit 2 refreshes its list, bit 1 starts the queue when idle.
     virtual void ShowDownloadManager(int flags) = 0;
     virtual void OnModalDialogEnd(int64_t code) = 0;
     // Runs the sign-in window; its result event fires with 0 after a sign-in.
