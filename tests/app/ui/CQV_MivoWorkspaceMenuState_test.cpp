@@ -457,3 +457,19 @@ TEST_F(MenuStateTest, ImageEffectItemsFollowPicturesInTheSelection)
     for (const char* code : codes)
         EXPECT_TRUE(Enabled(m_Workspace.GetEffectsMenu(), code)) << code;
 }
+
+// The cutter manager and the missing-designs window are built: their items are
+// offered once the menus are set up.
+TEST_F(MenuStateTest, BuiltWindowsAreOffered)
+{
+    m_Workspace.SetupMenus();
+    for (const char* code : {"mMgC", "mSnc"}) {
+        bool found = false;
+        for (CQV_Menu& menu : m_Workspace.m_Menus)
+            if (menu.GetMenuItemIndex(Code(code)) >= 0) {
+                found = true;
+                EXPECT_TRUE(Enabled(&menu, code)) << code;
+            }
+        EXPECT_TRUE(found) << code;
+    }
+}
