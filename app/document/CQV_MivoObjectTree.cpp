@@ -288,7 +288,10 @@ bool CQV_MivoObject::InsertChild(CQV_MivoObject* child, int64_t index)
     // while it has no parent yet to be marked.
     // Inserting elsewhere (clips go in at the front) only grows them too.
     const bool grow = takesBounds && ChildBoundsCurrent();
-    if (grow && !child->m_Children.empty() && !child->ChildBoundsCurrent())
+    // Within a bounds batch this object is measured once when the batch ends: replacing
+    // many children one by one measured it over all its children for each of them.
+    const bool deferred = takesBounds && !grow && Mivo_BoundsBatch::Active();
+    if ((grow || deferred) && !child->m_Children.empty() && !child->ChildBoundsCurrent())
         child->UpdateBoundsFromChildren();
     child->SetParent(this);
     child->SetPageRecursive(m_pPage);
@@ -303,6 +306,9 @@ bool CQV_MivoObject::InsertChild(CQV_MivoObject* child, int64_t index)
         m_ChildBoundsCount = m_Children.size();
         m_pChildBoundsLast = m_Children.back();
         GrowBoundsUpward();
+    } else if (deferred) {
+        NoteBoundsChanged();
+        Mivo_BoundsBatch::Defer(this);
     } else if (takesBounds) {
         if (!IsZero(m_NodeBounds) && m_Children.size() >= 2) {
             if (!IsZero(child->m_NodeBounds)) {

@@ -379,3 +379,53 @@ TEST(ObjectBoundsAppend, RandomEditsOfLeavesMatchAFullRecompute)
             break;
     }
 }
+
+// Objects replaced one by one inside a bounds batch, as the eraser replaces what it
+// cut (the new one put in the old one's place, the old one removed), with a filled
+// group among the new ones and a replacement inside a group: once the batch ends,
+// every container holds what a full recompute gives.
+TEST(ObjectBoundsAppend, ReplacementsInsideABatchMatchAFullRecompute)
+{
+    CQV_MivoPage page(nullptr);
+    CQV_MivoObject* root = page.m_pRoot;
+    root->m_Name.SetString("root");
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> pos(-200.0, 900.0), size(1.0, 80.0);
+    CQV_MivoObjectGroup* group = AppendGroup("group");
+    for (int i = 0; i < 6; ++i)
+        group->AddChild(AppendShape(i * 10.0, 0, i * 10.0 + 5, 5));
+    page.AddObject(group, 0, nullptr);
+    for (int i = 0; i < 200; ++i) {
+        const double x = pos(rng), y = pos(rng);
+        page.AddObject(AppendShape(x, y, x + size(rng), y + size(rng)), 0, nullptr);
+    }
+    ExpectAllCurrent(root, "before");
+    {
+        Mivo_BoundsBatch batch;
+        for (int i = 0; i < 60; ++i) {
+            CQV_MivoObject* parent = i % 10 == 9 ? static_cast<CQV_MivoObject*>(group) : root;
+            CQV_MivoObject* old = parent->m_Children[size_t(i * 7) % parent->m_Children.size()];
+            if (old == group)
+                continue;
+            CQV_MivoObject* replacement = nullptr;
+            if (i % 10 == 4) {  // a group filled as readers fill it: its rectangles not yet taken
+                CQV_MivoObjectGroup* g = AppendGroup("filled");
+                CQV_MivoObjectShape* a = AppendShape(-500.0 - i, 3.0, -490.0, 13.0);
+                g->m_Children.push_back(a);
+                a->SetParent(g);
+                replacement = g;
+            } else {
+                // The piece left of an object is smaller than it, except now and then.
+                const CQV_Rect<double> b = old->m_Bounds;
+                const double grow = i % 13 == 0 ? 300.0 : 0.0;
+                replacement = AppendShape(b.left + 1, b.top + 1, b.right + grow, b.bottom - 1);
+            }
+            parent->InsertChild(replacement, parent->GetChildIndex(old));
+            parent->RemoveChild(old, true, nullptr);
+        }
+    }
+    ExpectAllCurrent(root, "after the batch");
+    // And what comes after the batch still keeps them current.
+    page.AddObject(AppendShape(2000, 2000, 2010, 2010), 0, nullptr);
+    ExpectAllCurrent(root, "after an append");
+}
