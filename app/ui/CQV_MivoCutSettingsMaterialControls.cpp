@@ -57,6 +57,8 @@ void CQV_MivoCutSettingsMaterialControls::LoadFromSettings()
     if (!m_bActive || !m_pCutter)
         return;
     FillPresetList(m_pCutter->GetMaterialPresetManager());
+    // An empty list offers nothing to choose.
+    m_listMaterial.Enable(m_listMaterial.GetCount() > 0);
     // Showing a value as a slider step and back may round it: loading writes nothing.
     if (CQV_MivoCutMaterialPreset* current = m_pCutter->GetCurrentMaterialPreset()) {
         m_bUpdating = true;
@@ -159,7 +161,7 @@ CQV_MivoCutMaterialPreset* CQV_MivoCutSettingsMaterialControls::SelectCustomEntr
 
 void CQV_MivoCutSettingsMaterialControls::EnableControls(bool enable)
 {
-    m_listMaterial.Enable(enable);
+    m_listMaterial.Enable(enable && m_listMaterial.GetCount() > 0);
     m_sliderSpeed.Enable(enable);
     m_sliderPressure.Enable(enable);
     // The add-preset window is not there to open.

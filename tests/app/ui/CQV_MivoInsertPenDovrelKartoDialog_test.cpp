@@ -117,6 +117,10 @@ TEST_F(InsertPenKartoTest, ShowsThePenAndTheMaterialOnTheKartoSteps)
         auto* add = w->findChild<QAbstractButton*>("bAdd");
         ASSERT_NE(add, nullptr);
         EXPECT_FALSE(add->isEnabled());
+        auto* materials = w->findChild<QComboBox*>("mMat");
+        ASSERT_NE(materials, nullptr);
+        EXPECT_EQ(materials->count(), 0);
+        EXPECT_FALSE(materials->isEnabled());
         auto* remove = w->findChild<QAbstractButton*>("bRem");
         ASSERT_NE(remove, nullptr);
         EXPECT_FALSE(remove->isVisible());
