@@ -1,0 +1,81 @@
+#pragma once
+// The older block of material preset, speed and pressure controls: a second base of
+// its host dialog, bound to the host's views by four-character tags, that shows and
+// edits the cutter's current material preset.
+
+#include <cstdint>
+#include <vector>
+
+#include "toolkit/ui/CQV_ControlButton.h"
+#include "toolkit/ui/CQV_ControlDropList.h"
+#include "toolkit/ui/CQV_ControlSlider.h"
+#include "toolkit/ui/CQV_ControlStaticText.h"
+#include "toolkit/ui/CQV_Dialog.h"
+
+class CQV_MivoCutMaterialPreset;
+class CQV_MivoCutMaterialPresetManager;
+class CQV_MivoCutter;
+class CQV_MivoData;
+
+class CQV_MivoCutSettingsMaterialControls {
+public:
+    CQV_MivoCutSettingsMaterialControls(CQV_Dialog* pOwner, CQV_MivoData* pDocument, CQV_MivoCutter* pCutter);
+    CQV_MivoCutSettingsMaterialControls(const CQV_MivoCutSettingsMaterialControls&) = delete;
+    CQV_MivoCutSettingsMaterialControls& operator=(const CQV_MivoCutSettingsMaterialControls&) = delete;
+
+    // True when the code was one of the block's.
+    virtual bool OnCommand(uint64_t id);
+    virtual bool OnNotify(uint64_t) { return false; }
+    // The add-preset window is not part of this block's hosts yet: its button stays
+    // disabled, and with the material list empty there is no user preset to remove.
+    virtual void OnAddPreset() {}
+    virtual void OnRemovePreset() {}
+    virtual void LoadFromSettings();
+    virtual bool SaveToSettings();
+    virtual void OnMaterialSelected();
+    virtual void OnSpeedSlider();
+    virtual void OnPressureSlider();
+    virtual void ShowPresetValues(const CQV_MivoCutMaterialPreset* pPreset);
+    virtual void ShowPresetSpeed(const CQV_MivoCutMaterialPreset* pPreset);
+    virtual void ShowPresetPressure(const CQV_MivoCutMaterialPreset* pPreset);
+    virtual CQV_MivoCutMaterialPreset* SelectCustomEntry();
+    // The material list stays empty in this generation; the entry operations then find
+    // no preset.
+    virtual void FillPresetList(CQV_MivoCutMaterialPresetManager*) {}
+    virtual void EnableControls(bool enable);
+    virtual CQV_MivoCutMaterialPreset* GetPresetAt(int64_t index);
+
+    // Binds 'mMat', 'sSpd', 'sPrs', 'slSp', 'slPr', 'bAdd' and 'bRem' of the owner and
+    // gives the sliders the block's ranges.
+    bool AttachControls();
+    // Gives the preset buttons their pictures and makes loading and saving work.
+    void InitPresetButtons();
+    void SetSpeedRange(int64_t min, int64_t max) { m_nSpeedMin = min, m_nSpeedMax = max; }
+    void SetPressureRange(int64_t min, int64_t max) { m_nPressureMin = min, m_nPressureMax = max; }
+
+    CQV_ControlDropList m_listMaterial;        // 'mMat'
+    CQV_ControlStaticText m_staticSpeed;       // 'sSpd'
+    CQV_ControlStaticText m_staticPressure;    // 'sPrs'
+    CQV_ControlSlider m_sliderSpeed;           // 'slSp'
+    CQV_ControlSlider m_sliderPressure;        // 'slPr'
+    CQV_ControlButton m_buttonAddPreset;       // 'bAdd'
+    CQV_ControlButton m_buttonRemovePreset;    // 'bRem'
+    CQV_MivoData* m_pDocument;
+    long m_nCustomIndex = 0;
+    CQV_MivoCutMaterialPreset* m_pOwnedPreset = nullptr;
+    int64_t m_nSpeedMin = 1, m_nSpeedMax = 1, m_nPressureMin = 1, m_nPressureMax = 1;
+    CQV_MivoCutter* m_pCutter;
+    std::vector<CQV_MivoCutMaterialPreset*> m_Entries;
+    CQV_Dialog* m_pOwner;
+    bool m_bUpdating = false;
+    bool m_bActive = false;
+
+protected:
+    ~CQV_MivoCutSettingsMaterialControls();
+
+private:
+    // force: the pressure row, else the speed row.
+    void ShowPresetValue(const CQV_MivoCutMaterialPreset* pPreset, bool force);
+    void ShowSliderText(int64_t pos, bool force);
+    void OnSlider(bool force);
+};
