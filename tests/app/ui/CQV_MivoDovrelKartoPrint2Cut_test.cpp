@@ -198,6 +198,16 @@ protected:
         m_Cutter.m_nHeadY = int64_t(std::lround(hy)) + Mivo_GetPointerOffsetY() + noiseY;
     }
 
+    // The laser spot (offset 30, -20) over the designed top-left mark, then Next.
+    std::function<void(QWidget*)> HeadAtFirstMark()
+    {
+        return [this](QWidget* w) {
+            m_Cutter.m_nHeadX = 1030;
+            m_Cutter.m_nHeadY = 980;
+            KartoReadClick(w, "bNxt");
+        };
+    }
+
     FakeKartoCutter m_Cutter;
     CQV_MivoCutter_Dovrel m_Model;
     CQV_MivoCutterList* m_pList = nullptr;
@@ -342,11 +352,7 @@ TEST_F(KartoRead1Test, ARefusedCorrectionStaysAtTheLastStep)
     int64_t stepAfter = -1;
     const int64_t code = KartoReadRun(dialog, CQV_MivoDovrelKarto1Print2CutDialog::kController,
                                       {[&](QWidget* w) { KartoReadClick(w, "bNxt"); },
-                                       [&](QWidget* w) {
-                                           m_Cutter.m_nHeadX = 1030;
-                                           m_Cutter.m_nHeadY = 980;
-                                           KartoReadClick(w, "bNxt");
-                                       },
+                                       HeadAtFirstMark(),
                                        [&](QWidget* w) { KartoReadClick(w, "bNxt"); },
                                        [&](QWidget* w) {
                                            stepAfter = dialog.GetStep();
@@ -431,9 +437,7 @@ TEST_F(KartoRead1Test, PreviousFromTheLastMarkGoesBackToTheFirstOfTwo)
                  {[&](QWidget* w) { KartoReadClick(w, "bNxt"); },
                   [&](QWidget* w) {
                       steps.push_back(dialog.GetStep());
-                      m_Cutter.m_nHeadX = 1030;
-                      m_Cutter.m_nHeadY = 980;
-                      KartoReadClick(w, "bNxt");
+                      HeadAtFirstMark()(w);
                   },
                   [&](QWidget* w) {
                       steps.push_back(dialog.GetStep());
@@ -458,11 +462,7 @@ TEST_F(KartoRead1Test, ProcessKeepsTheLaserModeForTheCut)
     std::string tail;
     const int64_t code = KartoReadRun(dialog, CQV_MivoDovrelKarto1Print2CutDialog::kController,
                                       {[&](QWidget* w) { KartoReadClick(w, "bNxt"); },
-                                       [&](QWidget* w) {
-                                           m_Cutter.m_nHeadX = 1030;
-                                           m_Cutter.m_nHeadY = 980;
-                                           KartoReadClick(w, "bNxt");
-                                       },
+                                       HeadAtFirstMark(),
                                        [&](QWidget* w) {
                                            m_Cutter.ReceivedWhenQuiet();
                                            m_Cutter.ClearReceived();
