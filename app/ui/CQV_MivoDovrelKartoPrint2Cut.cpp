@@ -447,8 +447,10 @@ void CQV_MivoDovrelKartoReadingDialog<Base>::StepBy(int64_t delta)
 template <class Base>
 void CQV_MivoDovrelKartoReadingDialog<Base>::OnNext()
 {
-    if (m_nStep >= 1 && m_nStep <= kStepLast && !m_bWaiting)
-        this->m_jogPad.NotifyMove();
+    if (m_nStep < 1 || m_nStep > kStepLast || m_bWaiting)
+        return;
+    m_bTraceWithLaser = false;
+    this->m_jogPad.NotifyMove();
 }
 
 template <class Base>
@@ -477,6 +479,7 @@ void CQV_MivoDovrelKartoReadingDialog<Base>::OnProcess()
         device->SetLaserMode(true);
         return true;
     }, nullptr);
+    m_bTraceWithLaser = true;
     this->m_jogPad.NotifyMove();
 }
 
@@ -725,8 +728,12 @@ void CQV_MivoDovrelKarto1Print2CutDialog::OnHeadPosition(int64_t* pX, int64_t* p
         return;
     CQV_MivoDeviceDovrelKarto* karto = m_pDevice;
     const int64_t x = *pX, y = *pY;
-    Post(0, [karto](CQV_MivoProgress*) {
-        karto->SetLaserMode(false);
+    // Process asked for the cut to be traced with the laser: that mode stays.
+    const bool trace = m_bTraceWithLaser;
+    m_bTraceWithLaser = false;
+    Post(0, [karto, trace](CQV_MivoProgress*) {
+        if (!trace)
+            karto->SetLaserMode(false);
         return true;
     }, [this, x, y](bool) {
         ReadMark(kStepLast, x, y);

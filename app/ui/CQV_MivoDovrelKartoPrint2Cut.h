@@ -133,6 +133,8 @@ protected:
     unsigned m_ReadSlots = 0;
     // False after a head move failed: the position the driver tracks is unknown.
     bool m_bHeadKnown = true;
+    // The last mark's report comes from Process: the cut is traced with the laser.
+    bool m_bTraceWithLaser = false;
     bool m_bWaiting = false;
     std::string m_ReadingTexts[3];
     std::shared_ptr<bool> m_pDialogAlive = std::make_shared<bool>(true);

@@ -290,12 +290,14 @@ TEST_F(KartoPadTest, TheCentreReportsTheHeadTheCutterGives)
     WaitForPadWorker(pad);
     ASSERT_EQ(seen.reports.size(), 1u);
     EXPECT_EQ(seen.reports[0], std::make_pair(int64_t(1234), int64_t(567)));
-    // A silent cutter answers no question: nothing is reported.
+    // A silent cutter answers no question: no position is reported, the failure is told.
+    mivora_test::ScriptedMessageBoxes boxes;
     m_Cutter.m_bSilent = true;
     m_Device.m_nQueryReplyMs = 300;
     pad.NotifyMove();
     WaitForPadWorker(pad);
     EXPECT_EQ(seen.reports.size(), 1u);
+    EXPECT_EQ(boxes.GetCount(), 1u);
     delete view;
 }
 

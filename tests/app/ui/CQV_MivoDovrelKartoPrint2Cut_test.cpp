@@ -198,6 +198,16 @@ protected:
         m_Cutter.m_nHeadY = int64_t(std::lround(hy)) + Mivo_GetPointerOffsetY() + noiseY;
     }
 
+    // The laser spot (offset 30, -20) over the designed top-left mark, then Next.
+    std::function<void(QWidget*)> HeadAtFirstMark()
+    {
+        return [this](QWidget* w) {
+            m_Cutter.m_nHeadX = 1030;
+            m_Cutter.m_nHeadY = 980;
+            KartoReadClick(w, "bNxt");
+        };
+    }
+
     FakeKartoCutter m_Cutter;
     CQV_MivoCutter_Dovrel m_Model;
     CQV_MivoCutterList* m_pList = nullptr;
@@ -342,11 +352,7 @@ TEST_F(KartoRead1Test, ARefusedCorrectionStaysAtTheLastStep)
     int64_t stepAfter = -1;
     const int64_t code = KartoReadRun(dialog, CQV_MivoDovrelKarto1Print2CutDialog::kController,
                                       {[&](QWidget* w) { KartoReadClick(w, "bNxt"); },
-                                       [&](QWidget* w) {
-                                           m_Cutter.m_nHeadX = 1030;
-                                           m_Cutter.m_nHeadY = 980;
-                                           KartoReadClick(w, "bNxt");
-                                       },
+                                       HeadAtFirstMark(),
                                        [&](QWidget* w) { KartoReadClick(w, "bNxt"); },
                                        [&](QWidget* w) {
                                            stepAfter = dialog.GetStep();
@@ -431,9 +437,7 @@ TEST_F(KartoRead1Test, PreviousFromTheLastMarkGoesBackToTheFirstOfTwo)
                  {[&](QWidget* w) { KartoReadClick(w, "bNxt"); },
                   [&](QWidget* w) {
                       steps.push_back(dialog.GetStep());
-                      m_Cutter.m_nHeadX = 1030;
-                      m_Cutter.m_nHeadY = 980;
-                      KartoReadClick(w, "bNxt");
+                      HeadAtFirstMark()(w);
                   },
                   [&](QWidget* w) {
                       steps.push_back(dialog.GetStep());
@@ -446,6 +450,33 @@ TEST_F(KartoRead1Test, PreviousFromTheLastMarkGoesBackToTheFirstOfTwo)
     EXPECT_EQ(steps, (std::vector<int64_t>{1, 4, 1}));
     EXPECT_EQ(dialog.GetMeasured()[0], 1000.0) << "the laser offset (30, -20) is taken off";
     EXPECT_EQ(dialog.GetMeasured()[1], 1000.0);
+}
+
+// Process reads the last mark for a cut traced with the laser: the laser mode stays
+// on and the blade is not brought over the first mark.
+TEST_F(KartoRead1Test, ProcessKeepsTheLaserModeForTheCut)
+{
+    Design(0, kDesigned);
+    m_Data.m_Orientation = 1;
+    CQV_MivoDovrelKarto1Print2CutDialog dialog(&m_Workspace, &m_Data, &m_Jobs, &m_Device, &m_Reading);
+    std::string tail;
+    const int64_t code = KartoReadRun(dialog, CQV_MivoDovrelKarto1Print2CutDialog::kController,
+                                      {[&](QWidget* w) { KartoReadClick(w, "bNxt"); },
+                                       HeadAtFirstMark(),
+                                       [&](QWidget* w) {
+                                           m_Cutter.ReceivedWhenQuiet();
+                                           m_Cutter.ClearReceived();
+                                           m_Cutter.m_nHeadX = 5030;
+                                           m_Cutter.m_nHeadY = 3980;
+                                           KartoReadClick(w, "bPrc");
+                                       },
+                                       [&](QWidget* w) { KartoReadClick(w, "bCancel"); }});
+    EXPECT_EQ(code, int64_t(QV_FourCC("ok  ")));
+    EXPECT_TRUE(m_Device.IsLaserMode());
+    tail = m_Cutter.ReceivedWhenQuiet();
+    EXPECT_EQ(tail.find("!SBP"), std::string::npos) << tail;
+    EXPECT_EQ(tail.find("!LOF;"), std::string::npos) << tail;
+    m_Device.SetLaserMode(false);
 }
 
 TEST_F(KartoRead1Test, TheControllerBuildsTheReadingWindowOfItsDriver)
