@@ -135,7 +135,7 @@ void QV_FCM_SEGMENT::AddPointInches(double x, double y)
 
 void QV_FCM_SEGMENT::AddPoint(double x, double y)
 {
-    const QV_FCM_PIECE* piece = m_pPath ? m_pPath->m_pPiece : nullptr;
+    const FCM_PIECE* piece = m_pPath ? m_pPath->m_pPiece : nullptr;
     const double cx = piece ? piece->CentreX() : 0.0, cy = piece ? piece->CentreY() : 0.0;
     auto p = std::make_unique<QV_FCM_POINT>();
     p->x = QV_FcmHundredths(x - cx);
@@ -203,7 +203,7 @@ void QV_FCM_PATH::Write(std::string& out) const
         s->Write(out);
 }
 
-void QV_FCM_PIECE::AddPath(QV_FCM_PATH* pPath)
+void FCM_PIECE::AddPath(QV_FCM_PATH* pPath)
 {
     if (!pPath)
         return;
@@ -211,10 +211,12 @@ void QV_FCM_PIECE::AddPath(QV_FCM_PATH* pPath)
     m_Paths.emplace_back(pPath);
 }
 
-void QV_FCM_DATA::AddPiece(QV_FCM_PIECE* pPiece)
+bool FCM_DOCUMENT::AddPiece(FCM_PIECE* pPiece)
 {
-    if (pPiece)
-        m_Pieces.emplace_back(pPiece);
+    if (!pPiece)
+        return false;
+    m_Pieces.emplace_back(pPiece);
+    return true;
 }
 
 bool CQV_MivoFcmFile::ReadFile(const CQV_Path& path)
@@ -225,7 +227,7 @@ bool CQV_MivoFcmFile::ReadFile(const CQV_Path& path)
         m_Error = kCannotOpen;
         return false;
     }
-    const bool ok = ReadData();
+    const bool ok = ReadFcm();
     m_Reader.Close();
     return ok;
 }
@@ -237,12 +239,12 @@ bool CQV_MivoFcmFile::ReadMemory(const uint8_t* pData, size_t nSize)
         m_Error = kCannotOpen;
         return false;
     }
-    const bool ok = ReadData();
+    const bool ok = ReadFcm();
     m_Reader.Close();
     return ok;
 }
 
-bool CQV_MivoFcmFile::ReadData()
+bool CQV_MivoFcmFile::ReadFcm()
 {
     CQV_BitReaderLittleEndian& r = m_Reader;
     m_Error = kDamaged;
@@ -366,13 +368,13 @@ bool CQV_MivoFcmFile::ReadPiece()
 bool CQV_MivoFcmFile::WriteFile(const CQV_Path& path)
 {
     std::string data;
-    if (!WriteData(data))
+    if (!WriteFcm(data))
         return false;
     std::error_code ec;
     return qv_safe::WriteFileAtomically(path.GetPathString(), data.data(), data.size(), ec);
 }
 
-bool CQV_MivoFcmFile::WriteInfoBlock(std::string& out)
+bool CQV_MivoFcmFile::WriteHeaderSection(std::string& out)
 {
     std::string thumbnail = m_Thumbnail;
     if (thumbnail.empty()) {
@@ -381,7 +383,7 @@ bool CQV_MivoFcmFile::WriteInfoBlock(std::string& out)
         if (!bytes)
             return false;
         thumbnail.assign(bytes, size);
-        std::free(bytes);
+        delete[] bytes;
     }
     if (thumbnail.size() < 6 || thumbnail.size() > 0xFFFFFFFFu)
         return false;
@@ -428,7 +430,7 @@ bool CQV_MivoFcmFile::WriteInfoBlock(std::string& out)
     return true;
 }
 
-void CQV_MivoFcmFile::WritePiece(const QV_FCM_PIECE& piece, std::string& out)
+void CQV_MivoFcmFile::WritePiece(const FCM_PIECE& piece, std::string& out)
 {
     PutU32(out, 0);
     PutU32(out, 0);
@@ -462,15 +464,17 @@ void CQV_MivoFcmFile::WritePiece(const QV_FCM_PIECE& piece, std::string& out)
     }
 }
 
-bool CQV_MivoFcmFile::WriteData(std::string& out)
+bool CQV_MivoFcmFile::WriteFcm(std::string& out)
 {
     m_Data.m_Name = m_FileName;
+    m_Data.m_Written = 1;
     m_Data.m_LabelCounter = 1;
     out = "#FCM0100";
     PutU32(out, 400000001u);
-    if (!WriteInfoBlock(out))
+    if (!WriteHeaderSection(out))
         return false;
-    for (uint32_t v : {16u, 0u, 29667u, 29880u, 700u})
+    const uint32_t height = m_Data.m_MatKind == 1 ? 60360u : 29880u;
+    for (uint32_t v : {16u, 0u, 29667u, height, 700u})
         PutU32(out, v);
     const uint32_t n = uint32_t(m_Data.m_Pieces.size());
     PutU32(out, n);

@@ -13,7 +13,7 @@
 #include "toolkit/core/CQV_String.h"
 
 struct QV_FCM_PATH;
-struct QV_FCM_PIECE;
+struct FCM_PIECE;
 
 struct QV_FCM_POINT {
     int64_t x = 0, y = 0;
@@ -35,7 +35,7 @@ struct QV_FCM_PATH {
     int64_t m_StartX = 0, m_StartY = 0;
     int64_t m_Radius = 0;
     std::vector<std::unique_ptr<QV_FCM_SEGMENT>> m_Segments;
-    QV_FCM_PIECE* m_pPiece = nullptr;
+    FCM_PIECE* m_pPiece = nullptr;
 
     void AddSegment(QV_FCM_SEGMENT* pSegment);
     QV_FCM_SEGMENT* GetLastSegment() const;
@@ -44,7 +44,7 @@ struct QV_FCM_PATH {
     void Write(std::string& out) const;
 };
 
-struct QV_FCM_PIECE {
+struct FCM_PIECE {
     std::vector<std::unique_ptr<QV_FCM_PATH>> m_Paths;
     double m_Left = 0, m_Top = 0, m_Right = 0, m_Bottom = 0; // millimetres
 
@@ -53,12 +53,18 @@ struct QV_FCM_PIECE {
     double CentreY() const { return m_Top + (m_Bottom - m_Top) * 0.5; }
 };
 
-struct QV_FCM_DATA {
+struct FCM_DOCUMENT {
     CQV_String m_Name;
-    std::vector<std::unique_ptr<QV_FCM_PIECE>> m_Pieces;
+    // 1 selects the long drawing area, any other value the square one.
+    int32_t m_MatKind = 0;
+    std::vector<std::unique_ptr<FCM_PIECE>> m_Pieces;
+    // Set by a write before it writes anything.
+    int64_t m_Written = 0;
     int64_t m_LabelCounter = 1;
 
-    void AddPiece(QV_FCM_PIECE* pPiece);
+    // Takes the piece; a null piece is refused.
+    bool AddPiece(FCM_PIECE* pPiece);
+    void DeletePieces() { m_Pieces.clear(); }
 };
 
 // 1/100 mm of a length in millimetres, rounded half away from zero.
@@ -92,19 +98,19 @@ public:
     // Replaces the file through a temporary file beside it; false leaves it as it was.
     bool WriteFile(const CQV_Path& path);
 
-    bool ReadData();
+    bool ReadFcm();
     bool ReadPiece();
     // The whole file in memory; false when the thumbnail is missing.
-    bool WriteData(std::string& out);
-    bool WriteInfoBlock(std::string& out);
-    void WritePiece(const QV_FCM_PIECE& piece, std::string& out);
+    bool WriteFcm(std::string& out);
+    bool WriteHeaderSection(std::string& out);
+    void WritePiece(const FCM_PIECE& piece, std::string& out);
 
     CQV_Path m_ThumbnailPath;
     // The thumbnail's bytes, used instead of the file when not empty.
     std::string m_Thumbnail;
     CQV_String m_FileName;
     QV_FCM_SINK m_Sink;
-    QV_FCM_DATA m_Data;
+    FCM_DOCUMENT m_Data;
     CQV_BitReaderLittleEndian m_Reader;
     int64_t m_Error = kNoError;
     // Looked at between pieces and paths; a cancelled read fails.

@@ -23,9 +23,9 @@ namespace {
 constexpr long kThumbnailWidth = 92;
 constexpr long kThumbnailHeight = 100;
 
-QV_FCM_PIECE* NewPieceFor(CQV_MivoObject* pObject, QV_FCM_DATA& data)
+FCM_PIECE* NewPieceFor(CQV_MivoObject* pObject, FCM_DOCUMENT& data)
 {
-    auto* piece = new QV_FCM_PIECE;
+    auto* piece = new FCM_PIECE;
     double left = 0, right = 0, top = 0, bottom = 0;
     pObject->GetExtents(&left, &right, &top, &bottom);
     constexpr double kMm = 25.4 / 96.0;
@@ -38,7 +38,7 @@ QV_FCM_PIECE* NewPieceFor(CQV_MivoObject* pObject, QV_FCM_DATA& data)
 }
 
 // One stone of a rhinestone design: a circle as wide as its box (document units).
-void AddStone(double minX, double minY, double maxX, double maxY, int64_t flags, QV_FCM_PIECE& piece)
+void AddStone(double minX, double minY, double maxX, double maxY, int64_t flags, FCM_PIECE& piece)
 {
     auto* path = new QV_FCM_PATH;
     path->m_Flags = flags;
@@ -47,7 +47,7 @@ void AddStone(double minX, double minY, double maxX, double maxY, int64_t flags,
     path->MoveToInches((minX + maxX) * 0.5 / 96.0, (minY + maxY) * 0.5 / 96.0);
 }
 
-void AddStone(const CQV_MivoSubPath& sub, int64_t flags, QV_FCM_PIECE& piece)
+void AddStone(const CQV_MivoSubPath& sub, int64_t flags, FCM_PIECE& piece)
 {
     bool any = false;
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -82,7 +82,7 @@ void AddPoint(QV_FCM_PATH& path, const CQV_MivoPoint& p, int64_t kind)
     segment->AddPointInches(p.x / 96.0, p.y / 96.0);
 }
 
-void AddOutline(const CQV_MivoSubPath& sub, int64_t flags, QV_FCM_PIECE& piece)
+void AddOutline(const CQV_MivoSubPath& sub, int64_t flags, FCM_PIECE& piece)
 {
     const auto& pts = sub.m_Points;
     if (pts.size() < 2)
@@ -112,7 +112,7 @@ void AddOutline(const CQV_MivoSubPath& sub, int64_t flags, QV_FCM_PIECE& piece)
 
 } // namespace
 
-bool CQV_MivoObjectExporterFcm::AddObject(CQV_MivoObject* pObject, QV_FCM_PIECE* pPiece, QV_FCM_DATA& data)
+bool CQV_MivoObjectExporterFcm::AddObject(CQV_MivoObject* pObject, FCM_PIECE* pPiece, FCM_DOCUMENT& data)
 {
     if (!pObject || !pObject->IsVisible())
         return false;
@@ -192,14 +192,14 @@ bool CQV_MivoObjectExporterFcm::WriteCodec(const CQV_Path& path, const std::vect
     const bool rendered = RenderPreview(codec.m_Thumbnail);
     codec.m_FileName = CQV_String(path.GetFilenameString(false).c_str());
     // The layout hands out leaves; the leaves of one top-level object share its piece.
-    std::map<const CQV_MivoObject*, QV_FCM_PIECE*> pieces;
+    std::map<const CQV_MivoObject*, FCM_PIECE*> pieces;
     for (CQV_MivoObject* object : objects) {
         CQV_MivoObject* top = TopLevelOf(object);
         if (top == object || !top->IsVisible()) {
             AddObject(object, nullptr, codec.m_Data);
             continue;
         }
-        QV_FCM_PIECE*& piece = pieces[top];
+        FCM_PIECE*& piece = pieces[top];
         if (!piece)
             piece = NewPieceFor(top, codec.m_Data);
         AddObject(object, piece, codec.m_Data);

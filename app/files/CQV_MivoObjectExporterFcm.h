@@ -7,8 +7,8 @@
 
 #include "app/files/CQV_MivoObjectExporter.h"
 
-struct QV_FCM_DATA;
-struct QV_FCM_PIECE;
+struct FCM_DOCUMENT;
+struct FCM_PIECE;
 
 class CQV_MivoObjectExporterFcm : public CQV_MivoObjectExporter {
 public:
@@ -17,7 +17,7 @@ public:
     // One object tree as one piece, moved to the mat's origin (it stays there).
     virtual bool ExportObject(CQV_MivoObject* pObject, const CQV_Path& path, CQV_MivoObjectExporterOptions* pOptions);
 
-    bool AddObject(CQV_MivoObject* pObject, QV_FCM_PIECE* pPiece, QV_FCM_DATA& data);
+    bool AddObject(CQV_MivoObject* pObject, FCM_PIECE* pPiece, FCM_DOCUMENT& data);
     // The thumbnail of page 0 as a two-colour picture file.
     bool WritePreview(const CQV_Path& path);
     // The same picture's bytes, embedded without a file between.

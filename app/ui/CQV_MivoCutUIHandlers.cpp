@@ -4,6 +4,7 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
+#include "app/ui/CQV_MivoCutterTestCutDialog.h"
 #include "app/ui/CQV_MivoCutColorJobDialog.h"
 #include "app/ui/CQV_MivoCutterSettingsDialog.h"
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
@@ -145,6 +146,14 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCutSettingsDialog(CQV_MivoWorkspaceUI
     return pDialog;
 }
 
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateTestCutDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*,
+                                                        CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
+{
+    auto* pDialog = new CQV_MivoCutterTestCutDialog(pWorkspace, m_pCutter, pDevice, nullptr);
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
 // The windows of these steps come with their own work; until then the step
 // reports that there is no window.
 #define MIVO_CUT_NO_WINDOW_YET(name)                                                                        \
@@ -152,7 +161,6 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCutSettingsDialog(CQV_MivoWorkspaceUI
     {                                                                                                       \
         return nullptr;                                                                                     \
     }
-MIVO_CUT_NO_WINDOW_YET(CreateTestCutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreatePrint2CutSpDialog)
 MIVO_CUT_NO_WINDOW_YET(CreatePazzlesVuePrint2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateSpareDialog)

@@ -258,7 +258,7 @@ TEST(FcmExport, PointsRoundHalfAwayFromZero)
         {"negative below half", -0.374, -37}, {"three eighths", 0.375, 38}, {"zero", 0.0, 0},
     };
     for (const Case& c : kCases) {
-        QV_FCM_PIECE piece;
+        FCM_PIECE piece;
         auto* path = new QV_FCM_PATH;
         piece.AddPath(path);
         auto* seg = new QV_FCM_SEGMENT;
@@ -268,7 +268,7 @@ TEST(FcmExport, PointsRoundHalfAwayFromZero)
         EXPECT_EQ(seg->m_Points[0]->y, -c.expected) << c.name;
     }
     // The start point from inches: 1 inch is 2540 hundredths, whatever the sign.
-    QV_FCM_PIECE piece;
+    FCM_PIECE piece;
     auto* path = new QV_FCM_PATH;
     piece.AddPath(path);
     path->MoveToInches(1.0, -0.5);
@@ -447,7 +447,7 @@ TEST(FcmExport, LongNamesAreCutToWhatTheLengthByteCanSay)
         file.m_Thumbnail = std::string(62, 'B');
         file.m_FileName = CQV_String(c.fileName.c_str());
         std::string bytes;
-        ASSERT_TRUE(file.WriteData(bytes)) << c.name;
+        ASSERT_TRUE(file.WriteFcm(bytes)) << c.name;
         ASSERT_GT(bytes.size(), 24u);
         EXPECT_EQ(size_t((unsigned char)bytes[24]), c.units) << c.name;
         // The fixed bytes follow the units the length byte counts.
