@@ -459,17 +459,14 @@ TEST_F(MenuStateTest, ImageEffectItemsFollowPicturesInTheSelection)
 }
 
 // The cutter manager and the missing-designs window are built: their items are
-// offered once the menus are set up.
+// offered once the menus are set up, while sign-in (not built) stays off.
 TEST_F(MenuStateTest, BuiltWindowsAreOffered)
 {
+    Bind(m_Workspace.GetCutterMenu(), {"mMgC"});
+    m_Workspace.m_Menus[33].AppendMenuText(Code("mSnc"), "mSnc", 0, 0, 0, false);
     m_Workspace.SetupMenus();
-    for (const char* code : {"mMgC", "mSnc"}) {
-        bool found = false;
-        for (CQV_Menu& menu : m_Workspace.m_Menus)
-            if (menu.GetMenuItemIndex(Code(code)) >= 0) {
-                found = true;
-                EXPECT_TRUE(Enabled(&menu, code)) << code;
-            }
-        EXPECT_TRUE(found) << code;
-    }
+    m_Workspace.RefreshSelectionMenus();
+    EXPECT_TRUE(Enabled(m_Workspace.GetCutterMenu(), "mMgC"));
+    EXPECT_TRUE(Enabled(&m_Workspace.m_Menus[33], "mSnc"));
+    EXPECT_FALSE(Enabled(&m_Workspace.m_Menus[33], "mLgI"));
 }
