@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -142,7 +144,9 @@ TEST(ScanCutPreview, DrawsPictureAndHandles)
     CQV_MivoGfxContext* gc = f.preview.GetSurface();
     ASSERT_NE(gc, nullptr);
     mivora_test::TempDir dir;
-    ASSERT_TRUE(gc->SavePngScaled(CQV_Path(dir.File("preview.png")), gc->GetWidth(), gc->GetHeight()));
+    const char* shots = std::getenv("MIVORA_SCREENSHOT_DIR");
+    const std::string folder = shots ? shots : dir.path;
+    ASSERT_TRUE(gc->SavePngScaled(CQV_Path(folder + "/scancut-preview.png"), gc->GetWidth(), gc->GetHeight()));
     bool flag = false;
     const uint8_t* px = gc->GetPixels(&flag);
     ASSERT_NE(px, nullptr);
@@ -166,6 +170,7 @@ TEST(ScanCutPreview, DrawsPictureAndHandles)
     EXPECT_EQ(f.preview.GetDraggedHandle(), 1);
     CQV_MivoGfxContext* zoom = f.magnifier.GetSurface();
     ASSERT_NE(zoom, nullptr);
+    ASSERT_TRUE(zoom->SavePngScaled(CQV_Path(folder + "/scancut-magnifier.png"), zoom->GetWidth(), zoom->GetHeight()));
     const uint8_t* zp = zoom->GetPixels(&flag);
     // On the horizontal arm of the top-left mark's red cross, half a pixel each side of y 60.
     const uint8_t* arm = zp + 60 * zoom->GetWidth() * 4 + 65 * 4;
