@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/bridges/CQV_MivoQuickbarViews.h"
+#include "app/bridges/CQVNS_MivoHoverNSButton_p.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Cairo.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
@@ -20,18 +21,9 @@
 
 namespace {
 
-// An application picture by its resource name (".png" added to the name).
 QImage QuickbarPicture(const char* pName)
 {
-    if (!pName || !*pName)
-        return QImage();
-    std::string name = pName;
-    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0)
-        name += ".png";
-    CQV_Path path;
-    if (!QV_GetBundleResourceURLPath(&path, name.c_str()))
-        return QImage();
-    return QImage(QString::fromStdString(path.GetPathString()));
+    return QV_LoadAppPicture(pName);
 }
 
 } // namespace
@@ -130,13 +122,11 @@ static void DrawWelcomeView(cairo_t* cr, int64_t width, int64_t height, double)
 
 // A quick-bar button: its icon over a hover plate while the pointer is on the
 // enabled button; a disabled button shows its icon faded and never the plate.
-class CQVNS_MivoQuickbarNSButton : public QPushButton {
+class CQVNS_MivoQuickbarNSButton : public CQVNS_MivoHoverNSButton {
 public:
     explicit CQVNS_MivoQuickbarNSButton(QWidget* pParent)
-        : QPushButton(pParent), m_ImageHover(QuickbarPicture("tool_hover.icns"))
+        : CQVNS_MivoHoverNSButton(pParent), m_ImageHover(QuickbarPicture("tool_hover.icns"))
     {
-        setFlat(true);
-        setFocusPolicy(Qt::NoFocus);
     }
 
     bool SetIcon(const char* pName)
@@ -145,7 +135,6 @@ public:
         update();
         return !m_ImageNormal.isNull();
     }
-    bool IsMouseOver() const { return m_bMouseOver; }
     double IconOpacity() const { return m_ImageNormal.isNull() ? 0.0 : (isEnabled() ? 1.0 : 0.3); }
 
 protected:
@@ -162,30 +151,6 @@ protected:
             painter.drawText(rect(), Qt::AlignCenter, text());
         }
     }
-    void changeEvent(QEvent* pEvent) override
-    {
-        QPushButton::changeEvent(pEvent);
-        if (pEvent->type() == QEvent::EnabledChange) {
-            m_bMouseOver = false;
-            update();
-        }
-    }
-    void enterEvent(QEnterEvent* pEvent) override
-    {
-        if (!isEnabled())
-            return;
-        QPushButton::enterEvent(pEvent);
-        m_bMouseOver = true;
-        update();
-    }
-    void leaveEvent(QEvent* pEvent) override
-    {
-        if (!isEnabled())
-            return;
-        QPushButton::leaveEvent(pEvent);
-        m_bMouseOver = false;
-        update();
-    }
     // Every click ends the hover, until the pointer leaves and comes back.
     void mouseReleaseEvent(QMouseEvent* pEvent) override
     {
@@ -197,7 +162,6 @@ protected:
 private:
     QImage m_ImageHover;
     QImage m_ImageNormal;
-    bool m_bMouseOver = false;
 };
 
 // The bridge of a quick-bar button: the toolkit's control calls reach the view.

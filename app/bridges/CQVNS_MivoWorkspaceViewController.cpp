@@ -23,6 +23,7 @@
 #include "toolkit/ui/CQV_Dialog.h"
 #include "app/bridges/CQV_MivoPropSideBarViews.h"
 #include "app/bridges/CQV_MivoQuickbarViews.h"
+#include "app/bridges/CQV_MivoToolsPanelViews.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 
 namespace {
@@ -225,6 +226,7 @@ void CQVNS_MivoWorkspaceViewController::LoadView()
     // placeholders give way to the real views before the workspace binds them.
     QV_RegisterPropSideBarViews();
     QV_RegisterQuickbarViews();
+    QV_RegisterToolsPanelViews();
     ReplaceWithPropView(m_ViewPropBar, kQV_PropViewStrip);
     ReplaceWithPropView(m_ViewProp, kQV_PropViewParent);
     ReplaceWithPropView(m_ViewPropSplitBar, kQV_PropViewSplitBar);

@@ -50,6 +50,8 @@ CQV_Dialog* MivoPanelDialog(CQV_Dialog* pWorkspace, QV_WORKSPACE_PANEL panel)
     switch (panel) {
     case kQV_PanelQuickbar:
         return workspace->GetQuickbar();
+    case kQV_PanelTools:
+        return workspace->GetToolsPanel();
     case kQV_PanelStatusBar:
         return workspace->GetStatusBar();
     default:

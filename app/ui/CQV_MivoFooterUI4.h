@@ -1,6 +1,6 @@
 #pragma once
 // The window parts around the mat: the footer with its tool pages, the quick bar,
-// the tools panel, the status bar, the project bar, the welcome window, the
+// the status bar, the project bar, the welcome window, the
 // transparent background, the header and the menu bar view. The least the
 // workspace needs: each is constructed with the workspace; the footer keeps the
 // tool page it shows. Their views are the platform layer's.
@@ -11,6 +11,7 @@
 #include "app/ui/CQV_MivoControlProjectBar.h"
 #include "app/ui/CQV_MivoQuickbarUI.h"
 #include "app/ui/CQV_MivoStatusBarUI.h"
+#include "app/ui/CQV_MivoToolsPanel.h"
 #include "app/ui/CQV_MivoWelcomeUI.h"
 #include "app/ui/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/core/CQV_Point.h"
@@ -51,11 +52,6 @@ public:
     int64_t m_nSection = 0;
     int64_t m_SectionValues[2] = {0, 0};
     int64_t m_nSectionRefreshes = 0;
-};
-
-class CQV_MivoToolsPanel : public CQV_MivoWorkspacePart {
-public:
-    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
 };
 
 class CQV_MivoTransparentBgUI : public CQV_MivoWorkspacePart {

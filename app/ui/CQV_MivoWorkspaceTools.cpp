@@ -12,6 +12,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/CQV_MivoFooterUI4.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 namespace {
@@ -43,6 +44,9 @@ void CQV_MivoWorkspaceUI::SwitchTool(int32_t tool)
     const int64_t value = SwitchMatTool(tool);
     if (CQV_MivoFooterUI4* footer = GetFooter())
         footer->SetPage(FooterPageForTool(tool), value);
+    // Every change of tool, undo and redo included, moves the panel's highlight.
+    if (CQV_MivoToolsPanel* panel = GetToolsPanel())
+        panel->OnToolChanged(tool);
 }
 
 bool CQV_MivoWorkspaceUI::SelectCutterById(int64_t commandId)

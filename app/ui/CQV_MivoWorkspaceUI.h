@@ -1262,7 +1262,7 @@ public:
     virtual CQV_MivoStoreDialog* GetStoreDialog() { return m_pStoreDialog; }
     virtual CQV_MivoFooterUI4* GetFooter() { return &m_Footer; }
     virtual CQV_MivoQuickbarUI* GetQuickbar() { return m_pQuickbar; }
-    virtual CQV_MivoToolsPanel* GetToolsPanel() { return nullptr; }
+    virtual CQV_MivoToolsPanel* GetToolsPanel() { return m_pToolsPanel; }
     virtual CQV_MivoPropertiesUI4* GetPropertiesUI() { return &m_Properties; }
     // The eyedropper's picks reach the appearance section: flags 2 while the pointer
     // moves (the selection shown again), 1 with the clicked object and the caller's action.
