@@ -106,7 +106,7 @@ void CQVNS_MivoAutotracePreviewNSView::mouseMoveEvent(QMouseEvent* pEvent)
 {
     const QPoint p = ClipPoint(pEvent->position().toPoint());
     if (CQV_MivoAutotraceViewClient* client = Client())
-        client->OnViewMouseMove(p.x(), p.y());
+        client->OnViewMouseMoveShift(p.x(), p.y(), pEvent->modifiers().testFlag(Qt::ShiftModifier));
 }
 
 void CQVNS_MivoAutotracePreviewNSView::mouseReleaseEvent(QMouseEvent* pEvent)

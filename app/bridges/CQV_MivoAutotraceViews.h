@@ -19,6 +19,8 @@ public:
     // Positions in the visible area's coordinates (the scroll position taken off).
     virtual void OnViewMouseDown(int64_t x, int64_t y) = 0;
     virtual void OnViewMouseMove(int64_t, int64_t) {}
+    // The same with the Shift key's state, for controls that move finer with it.
+    virtual void OnViewMouseMoveShift(int64_t x, int64_t y, bool) { OnViewMouseMove(x, y); }
     virtual void OnViewMouseUp(int64_t, int64_t) {}
 };
 

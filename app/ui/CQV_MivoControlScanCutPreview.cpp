@@ -113,6 +113,8 @@ CQV_MivoControlScanCutPreview::CQV_MivoControlScanCutPreview(MIVO_SCANCUT_HANDLE
 
 CQV_MivoControlScanCutPreview::~CQV_MivoControlScanCutPreview() = default;
 
+bool CQV_MivoControlScanCutPreview::Attach(QV_NATIVE_VIEW view) { return QV_AttachAutotracePreviewView(this, view); }
+
 void CQV_MivoControlScanCutPreview::GetContentSize(double* pWidth, double* pHeight) const
 {
     if (pWidth)

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "toolkit/ui/CQV_ControlScrollView.h"
+#include "app/bridges/CQV_MivoAutotraceViews.h"
 
 class CQV_Image;
 class CQV_MivoGfxContext;
@@ -39,7 +40,7 @@ private:
     std::unique_ptr<CQV_MivoGfxContext> m_pContext;
 };
 
-class CQV_MivoControlScanCutPreview : public CQV_ControlScrollViewContent {
+class CQV_MivoControlScanCutPreview : public CQV_ControlScrollViewContent, public CQV_MivoAutotraceViewClient {
 public:
     enum { kZoomFit = 2, kZoomIn = 3, kZoomOut = 4 };
     enum { kRedrawKeepZoom = 2 };
@@ -48,7 +49,16 @@ public:
     CQV_MivoControlScanCutPreview(MIVO_SCANCUT_HANDLES* pHandles, CQV_MivoControlScanCutZoomPreview* pMagnifier);
     ~CQV_MivoControlScanCutPreview() override;
 
+    // The native view: one of its class from a layout, or a new one in a scroll view.
+    bool Attach(QV_NATIVE_VIEW view) override;
     void GetContentSize(double* pWidth, double* pHeight) const override;
+    CQV_MivoGfxContext* GetViewSurface() const override { return m_pView.get(); }
+    void OnViewMouseDown(int64_t x, int64_t y) override { OnMouseDown(double(x), double(y)); }
+    void OnViewMouseMoveShift(int64_t x, int64_t y, bool bShift) override
+    {
+        OnMouseDragged(double(x), double(y), bShift);
+    }
+    void OnViewMouseUp(int64_t, int64_t) override { OnMouseUp(); }
     void OnScrolled(int64_t x, int64_t y) override;
     void OnSizeChanged() override;
 

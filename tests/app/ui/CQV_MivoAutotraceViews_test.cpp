@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,6 +18,8 @@
 #include "app/ui/CQV_MivoAutotrace4Dialog.h"
 #include "app/ui/CQV_MivoControlAutotrace4Palette.h"
 #include "app/ui/CQV_MivoControlAutotrace4Preview.h"
+#include "app/ui/CQV_MivoControlScanCutPreview.h"
+#include "app/ui/CQV_MivoScanCutMarks.h"
 #include "app/ui/CQV_TraceBitmapSettings.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/graphics/CQV_Image.h"
@@ -196,3 +199,57 @@ TEST(MivoAutotraceViews, PaletteShowsSwatchesAndTogglesOnClick)
 }
 
 } // namespace
+
+// The scan-and-cut preview in the same view: the photograph and handles on the screen,
+// and a Shift drag through the view moving a handle by picture pixels.
+TEST(MivoAutotraceViews, ScanCutPreviewShowsHandlesAndTakesShiftDrags)
+{
+    ScrollWindow w(620, 600);
+    CQV_Image photo;
+    ASSERT_TRUE(photo.Create(1000, 500, 24));
+    for (long y = 0; y < 500; ++y)
+        std::memset(photo.GetPixelPtr(0, y), 128, 3000);
+    MIVO_SCANCUT_HANDLES handles;
+    CQV_MivoControlScanCutPreview preview(&handles, nullptr);
+    ASSERT_TRUE(preview.Attach(w.area));
+    preview.AttachToScrollView(&w.scroll);
+    auto* view = dynamic_cast<CQVNS_MivoAutotracePreviewNSView*>(w.area->widget());
+    ASSERT_NE(view, nullptr);
+    w.window.show();
+    QApplication::processEvents();
+    preview.SetPicture(&photo);
+    Mivo_ScanCutStartHandles(1000, 500, handles.setA);
+    preview.OnSizeChanged();
+    preview.SetZoom(CQV_MivoControlScanCutPreview::kZoomFit, true, 0.1);
+    w.scroll.UpdateDocumentSize();
+    const QImage shot = w.Shot("scancut_preview");
+    auto at = [&](double ix, double iy) {
+        return QPoint(10 + int(preview.GetOriginX() + ix * preview.GetZoom()),
+                      10 + int(preview.GetOriginY() + iy * preview.GetZoom()));
+    };
+    EXPECT_TRUE(Near(shot.pixel(at(500, 250)), qRgb(128, 128, 128))) << "the photograph";
+    EXPECT_TRUE(Near(shot.pixel(12, 12), qRgb(255, 255, 255))) << "white around it";
+    int greenest = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        const QRgb edge = shot.pixel(at(500, 125) + QPoint(0, dy));
+        greenest = std::max(greenest, qGreen(edge) - qRed(edge));
+    }
+    EXPECT_GT(greenest, 40) << "the green outline along the top";
+
+    // Shift held: 4 mouse pixels move the top-left handle 4 picture pixels.
+    const QPoint press = view->mapFrom(&w.window, at(125, 125));
+    auto send = [&](QEvent::Type type, QPoint p, Qt::KeyboardModifiers mods) {
+        const QPointF local(p);
+        QMouseEvent event(type, local, view->mapToGlobal(local), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, mods);
+        QApplication::sendEvent(view, &event);
+    };
+    send(QEvent::MouseButtonPress, press, Qt::ShiftModifier);
+    EXPECT_EQ(preview.GetDraggedHandle(), 1);
+    send(QEvent::MouseMove, press + QPoint(4, 0), Qt::ShiftModifier);
+    const double first = handles.setA[0][0];
+    send(QEvent::MouseMove, press + QPoint(8, 0), Qt::ShiftModifier);
+    EXPECT_NEAR(handles.setA[0][0] - first, 4, 1e-9);
+    send(QEvent::MouseButtonRelease, press + QPoint(8, 0), Qt::ShiftModifier);
+    EXPECT_EQ(preview.GetDraggedHandle(), 0);
+}
