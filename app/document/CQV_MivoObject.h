@@ -661,6 +661,13 @@ private:
     void RecomputeFromChildren();
     void RecomputeSubtreeBounds(bool bKeepCurrentChildren = false);
     bool ChildBoundsCurrent() const;
+    void NoteCurrentIfChildrenAre();
+    // Whether this object's rectangles, current over its children, are the same without
+    // the child: it counted for none of their edges. Taking it out then changes no bounds.
+    bool BoundsStayWithout(const CQV_MivoObject* child);
+    // Once children left: this object folded over the ones that stayed, then its
+    // ancestors (in a bounds batch, when it ends).
+    void MeasureAfterRemoval();
     void GrowBoundsBy(const CQV_MivoObject* child);
     void GrowBoundsUpward();
     template <typename Pred>

@@ -603,8 +603,7 @@ void CQV_MivoObject::KeepBoundsForParent()
 {
     t_Kept.who = nullptr;
     const CQV_MivoObject* p = m_pParent;
-    if (!p || !m_Children.empty() || !p->ChildBoundsCurrent() || !p->m_bChildBoundsPlain ||
-        !BoundsHaveNoNaN(this) || Mivo_BoundsBatch::Active())
+    if (!p || !m_Children.empty() || !p->ChildBoundsCurrent() || !p->m_bChildBoundsPlain || !BoundsHaveNoNaN(this))
         return;
     int current = 0;
     for (; p && p->m_bChildBoundsCurrent; p = p->m_pParent)
@@ -642,6 +641,16 @@ bool CQV_MivoObject::GrowParentInPlace()
         return false;
     }
     p->GrowBoundsBy(this);
+    if (Mivo_BoundsBatch::Active()) {
+        // The parent is exact again unless another child's change waits in the batch;
+        // its ancestors wait too, measured once when the batch ends.
+        if (t_Kept.currentAncestors > 0 && !p->m_bBoundsDeferred)
+            p->m_bChildBoundsCurrent = true;
+        if (p->m_pParent)
+            Mivo_BoundsBatch::Defer(p->m_pParent);
+        Keep(t_Synced, this, 0);
+        return true;
+    }
     // The same walk above as before; the ancestors this change unmarked are current
     // again once each has taken in its grown child.
     int restore = t_Kept.currentAncestors;
@@ -670,6 +679,49 @@ void CQV_MivoObject::NoteBoundsChanged()
     m_bChildBoundsCurrent = false;
     for (CQV_MivoObject* o = m_pParent; o && o->m_bChildBoundsCurrent; o = o->m_pParent)
         o->m_bChildBoundsCurrent = false;
+}
+
+bool CQV_MivoObject::BoundsStayWithout(const CQV_MivoObject* child)
+{
+    if (!ChildBoundsCurrent() || !m_bChildBoundsPlain || m_Children.size() < 2 || !BoundsHaveNoNaN(child))
+        return false;
+    if (!IsZero(child->m_NodeBounds)) {
+        const CQV_Rect<double> none(std::nan(""), std::nan(""), std::nan(""), std::nan(""));
+        if (!RectGrows(m_NodeBounds, child->m_NodeBounds, none) || !RectGrows(m_Bounds, child->m_Bounds, none))
+            return false;
+    }
+    // The kept rectangles named the child in this parent; it leaves it now.
+    if (t_Kept.who == child)
+        t_Kept.who = nullptr;
+    if (t_Synced.who == child)
+        t_Synced.who = nullptr;
+    return true;
+}
+
+void CQV_MivoObject::MeasureAfterRemoval()
+{
+    NoteBoundsChanged();
+    if (Mivo_BoundsBatch::Active()) {
+        Mivo_BoundsBatch::Defer(this);
+        return;
+    }
+    RecomputeFromChildren();
+    UpdateParentBounds();
+}
+
+// After a fold over the children as they stand: that is the full recompute when no
+// child group waits for its own, and the next change may then grow this in place
+// instead of walking every child again.
+void CQV_MivoObject::NoteCurrentIfChildrenAre()
+{
+    if (m_Children.empty())
+        return;
+    for (const CQV_MivoObject* child : m_Children)
+        if (!child->m_Children.empty() && !child->ChildBoundsCurrent())
+            return;
+    m_bChildBoundsCurrent = true;
+    m_ChildBoundsCount = m_Children.size();
+    m_pChildBoundsLast = m_Children.back();
 }
 
 bool CQV_MivoObject::ChildBoundsCurrent() const
@@ -716,24 +768,24 @@ void CQV_MivoObject::GrowBoundsUpward()
 
 void CQV_MivoObject::UpdateParentBoundsUpward()
 {
+    if (GrowParentInPlace())
+        return;
     if (m_pParent && Mivo_BoundsBatch::Active()) {
         Mivo_BoundsBatch::Defer(m_pParent);
         return;
     }
-    if (GrowParentInPlace())
-        return;
     for (CQV_MivoObject* p = m_pParent; p; p = p->m_pParent)
         p->RecomputeFromChildren();
 }
 
 void CQV_MivoObject::UpdateParentBounds()
 {
+    if (GrowParentInPlace())
+        return;
     if (m_pParent && Mivo_BoundsBatch::Active()) {
         Mivo_BoundsBatch::Defer(m_pParent);
         return;
     }
-    if (GrowParentInPlace())
-        return;
     // The same upward walk; only a parent without children ends it.
     for (CQV_MivoObject* p = m_pParent; p; p = p->m_pParent) {
         p->RecomputeFromChildren();
@@ -829,5 +881,6 @@ Mivo_BoundsBatch::~Mivo_BoundsBatch()
             continue;
         }
         o->RecomputeFromChildren();
+        o->NoteCurrentIfChildrenAre();
     }
 }

@@ -185,10 +185,12 @@ void TreeDropRemovedChild(CQV_MivoObject* child, bool deleteIt)
         child->m_pParent = nullptr;
         delete child;
     } else {
+        // Re-placed once detached: its new rectangles are no longer the parent's, whose
+        // bounds the caller measures once for the whole removal.
         double m[9];
         child->GetAncestorsTransform(m);
-        child->ApplyMatrix(m, kMivoXfStore);
         child->SetParent(nullptr);
+        child->ApplyMatrix(m, kMivoXfStore);
     }
 }
 }  // namespace
@@ -346,8 +348,20 @@ bool CQV_MivoObject::RemoveChild(CQV_MivoObject* child, bool deleteIt, int64_t* 
     if (it != m_Children.end()) {
         if (outIndex)
             *outIndex = it - m_Children.begin();
+        // A child well inside the others leaves every rectangle as it was: measuring
+        // this object and its ancestors again walked all of their children.
+        const bool boundsStay = BoundsStayWithout(child);
         m_Children.erase(it);
         TreeDropRemovedChild(child, deleteIt);
+        if (boundsStay) {
+            m_ChildBoundsCount = m_Children.size();
+            m_pChildBoundsLast = m_Children.back();
+            Invalidate();
+            return true;
+        }
+        Invalidate();
+        MeasureAfterRemoval();
+        return true;
     }
     NoteBoundsChanged();
     Invalidate();
@@ -396,11 +410,10 @@ void CQV_MivoObject::RemoveChildren(const std::vector<CQV_MivoObject*>& children
     m_Children.erase(kept, m_Children.end());
     for (CQV_MivoObject* child : removed)
         TreeDropRemovedChild(child, deleteThem);
-    NoteBoundsChanged();
     for (const CQV_MivoObject* c : children)
         if (c)
             Invalidate();
-    UpdateParentBounds();
+    MeasureAfterRemoval();
 }
 
 void CQV_MivoObject::RemoveAllChildren(bool deleteThem)

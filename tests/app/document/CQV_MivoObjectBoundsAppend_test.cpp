@@ -429,3 +429,79 @@ TEST(ObjectBoundsAppend, ReplacementsInsideABatchMatchAFullRecompute)
     page.AddObject(AppendShape(2000, 2000, 2010, 2010), 0, nullptr);
     ExpectAllCurrent(root, "after an append");
 }
+
+// Edits as undo applies them: a few at a time inside a bounds batch, with objects taken
+// out and put back (inside the others or holding an edge). After every batch the page
+// and its groups hold what a full recompute gives, and after a removal too.
+TEST(ObjectBoundsAppend, BatchedEditsAndRemovalsMatchAFullRecompute)
+{
+    CQV_MivoPage page(nullptr);
+    CQV_MivoObject* root = page.m_pRoot;
+    root->m_Name.SetString("root");
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<double> pos(0.0, 400.0), size(0.5, 40.0), step(-60.0, 60.0);
+    std::vector<CQV_MivoObject*> groups;
+    std::vector<CQV_MivoObject*> leaves;
+    for (int g = 0; g < 4; ++g) {
+        CQV_MivoObjectGroup* group = AppendGroup(("layer " + std::to_string(g)).c_str());
+        page.AddObject(group, 0, nullptr);
+        groups.push_back(group);
+        for (int i = 0; i < 60; ++i) {
+            const double x = pos(rng), y = pos(rng);
+            CQV_MivoObjectShape* s = AppendShape(x, y, x + size(rng), y + size(rng));
+            group->AddChild(s);
+            leaves.push_back(s);
+        }
+    }
+    root->UpdateBounds();
+    ExpectAllCurrent(root, "built");
+
+    std::vector<std::pair<CQV_MivoObject*, CQV_MivoObject*>> removed;  // leaf, its parent
+    for (int e = 0; e < 1200 && !::testing::Test::HasFailure(); ++e) {
+        const std::string name = "batch " + std::to_string(e);
+        {
+            Mivo_BoundsBatch batch;
+            for (int k = 0; k <= e % 3; ++k) {
+                CQV_MivoObject* o = leaves[std::uniform_int_distribution<size_t>(0, leaves.size() - 1)(rng)];
+                if (!o->m_pParent)
+                    continue;
+                switch ((e + k) % 5) {
+                case 0: {
+                    double m[9] = {1, 0, 0, 0, 1, 0, step(rng), step(rng), 1};
+                    o->SetTransform(m, kMivoXfStore | kMivoXfNoParentBounds);
+                    o->UpdateBounds();
+                    o->RefreshTransform(0);
+                    break;
+                }
+                case 1:
+                    o->Translate(kMivoXfStore, step(rng), step(rng));
+                    break;
+                case 2:
+                    removed.emplace_back(o, o->m_pParent);
+                    o->RemoveFromParent();
+                    break;
+                case 3:
+                    if (!removed.empty()) {
+                        auto [leaf, parent] = removed.back();
+                        removed.pop_back();
+                        parent->InsertChild(leaf, static_cast<int64_t>(e % (parent->m_Children.size() + 1)));
+                    }
+                    break;
+                default:
+                    o->RefreshTransform(0);
+                    break;
+                }
+            }
+        }
+        ExpectAllCurrent(root, name);
+        // Unbatched, a removal alone is measured at once.
+        CQV_MivoObject* o = leaves[std::uniform_int_distribution<size_t>(0, leaves.size() - 1)(rng)];
+        if (e % 7 == 0 && o->m_pParent) {
+            removed.emplace_back(o, o->m_pParent);
+            o->RemoveFromParent();
+            ExpectAllCurrent(root, name + " (removal)");
+        }
+    }
+    for (auto& [leaf, parent] : removed)
+        delete leaf;
+}
