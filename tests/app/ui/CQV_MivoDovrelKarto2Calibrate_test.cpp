@@ -24,8 +24,8 @@
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoDovrelKartoCalibrate.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
-#include "tests/app/ui/DeviceWaitPace_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
+#include "tests/support/MainThreadPace.h"
 #include "tests/support/PythonPtyFake.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
@@ -379,24 +379,25 @@ TEST_F(Karto2CalTest, LoadMatKeepsTheWindowFreeAndCancelEndsTheWait)
     CQV_MivoDevice::s_nSleepScale = 1;
     m_Device.SetMatLoaded(true);
     CQV_MivoDovrelKarto2CalibrateDialog dialog(&m_Workspace, &m_Device, &m_Model);
-    mivora_test::DeviceWaitPace pace(*dialog.GetDeviceWorker());
+    mivora_test::MainThreadPace pace;
     int64_t cancelTook = -1, step = -1, shownBefore = -1;
     bool buttonBack = false;
     RunLaser(dialog, {[&](QWidget* w) { Karto2CalClick(w, "bNxt"); },
                       [&](QWidget* w) {
-                          pace.Start(2500);
+                          pace.Start(2500, [&] { dialog.GetDeviceWorker()->Cancel(); });
                           shownBefore = dialog.GetDeviceWorker()->GetProgressShownCount();
                           Karto2CalClick(w, "bMat");
                       },
                       [&](QWidget* w) {
-                          cancelTook = pace.Stop();
+                          pace.Stop();
+                          cancelTook = pace.CancelTookMs();
                           step = dialog.GetStep();
                           buttonBack = w->findChild<QPushButton*>("bMat")->isEnabled();
                           Karto2CalClick(w, "bCancel");
                       }});
     EXPECT_GE(cancelTook, 0);
     EXPECT_LT(cancelTook, 500) << "Cancel ended the driver's wait";
-    EXPECT_LT(pace.Worst(), 100) << "the main thread kept its 10 ms timer";
+    EXPECT_LT(pace.WorstGapMs(), 100) << "the main thread kept its 10 ms timer";
     EXPECT_EQ(step, 1) << "the window stays at its step";
     EXPECT_TRUE(buttonBack) << "Load Mat can be pressed again";
     EXPECT_GE(dialog.GetDeviceWorker()->GetProgressShownCount(), shownBefore + 1) << "the progress window showed";
