@@ -27,7 +27,7 @@
 #include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
 
-namespace {
+namespace cut_tiles_test {
 
 // The Tiles pane as far as the list sees it: it is told after each press.
 class CountingTilesPane : public CQV_MivoCutSettings2Pane_Tiles {
@@ -368,4 +368,18 @@ TEST_F(TileList, TheListGoesBackToTheTopWhenTheNumberOfTilesChanges)
     EXPECT_EQ(Layout().m_pHotTile, nullptr);
 }
 
-} // namespace
+// A view taller than the first surface gets a surface that holds every row it shows.
+TEST_F(TileList, ATallListDrawsEveryRowItShows)
+{
+    MakeTiles(14);
+    Show(220, 1100);
+    EXPECT_GE(m_pList->GetRowSurface().GetHeight(), 14 * 80);
+    Click(120, 13 * 80 + 10);
+    EXPECT_EQ(Layout().m_pHotTile, Tile(13));
+    const QImage shot = View()->GrabVisible();
+    ASSERT_GE(shot.height(), 13 * 80 + 20);
+    EXPECT_TRUE(Near(shot.pixel(150, 13 * 80 + 10), 181, 213, 255));
+    EXPECT_TRUE(Near(shot.pixel(150, 12 * 80 + 40), 200, 200, 200));
+}
+
+} // namespace cut_tiles_test

@@ -32,7 +32,7 @@
 #include "toolkit/ui/CQV_ControlScrollView.h"
 #include "toolkit/ui/QV_PaintedControl.h"
 
-namespace {
+namespace cut_views_test {
 
 constexpr uint64_t kShift = uint64_t(1) << 17;
 constexpr uint64_t kControl = uint64_t(1) << 20;
@@ -254,4 +254,4 @@ TEST(MivoCutViews, TheCutOrderPreviewShowsThePathsItsControlDraws)
     EXPECT_TRUE(checked);
 }
 
-} // namespace
+} // namespace cut_views_test
