@@ -41,7 +41,11 @@ public:
     void SetRows(int64_t count) { Change(m_Rows, count); }
     void SetTileWidth(double width) { Change(m_TileWidth, width); }
     void SetTileHeight(double height) { Change(m_TileHeight, height); }
-    void ClearTiles() { m_Tiles.clear(); }
+    void ClearTiles()
+    {
+        m_Tiles.clear();
+        m_pHotTile = nullptr;
+    }
     // The tile at the index, or null.
     const QV_TILE* GetTile(int64_t index) const
     {
@@ -54,7 +58,24 @@ public:
         return *m_Tiles.back();
     }
 
+    // Takes the tile at from out and puts it back so that it stands before the tile
+    // that was at to (to == count: at the end). False for an index out of range.
+    bool MoveTile(int64_t from, int64_t to)
+    {
+        const int64_t count = int64_t(m_Tiles.size());
+        if (from < 0 || from >= count || to < 0 || to > count)
+            return false;
+        // Once the tile is out, the places after it move up by one.
+        const int64_t at = to > from ? to - 1 : to;
+        std::unique_ptr<QV_TILE> tile = std::move(m_Tiles[size_t(from)]);
+        m_Tiles.erase(m_Tiles.begin() + from);
+        m_Tiles.insert(m_Tiles.begin() + at, std::move(tile));
+        return true;
+    }
+
     std::vector<std::unique_ptr<QV_TILE>> m_Tiles;
+    // The tile the user picked last in the cut window's tile list; null for none.
+    const QV_TILE* m_pHotTile = nullptr;
     int32_t m_WidthMode = 0;
     int32_t m_HeightMode = 0;
     int64_t m_Columns = 1;
