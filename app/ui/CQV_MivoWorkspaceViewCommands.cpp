@@ -107,6 +107,8 @@ void CQV_MivoWorkspaceUI::EditGuides()
 {
     CQV_MivoGuidelinesDialog dialog(this, GetCurrentPage());
     RunGuidesDialog(dialog, CQV_MivoGuidelinesDialog::kController, CQV_MivoGuidelinesDialog::kDialogNumber);
+    // Show, lock and clear are offered by what guides there are now.
+    UpdateGuideItems();
 }
 
 void CQV_MivoWorkspaceUI::UpdateGuideItems()

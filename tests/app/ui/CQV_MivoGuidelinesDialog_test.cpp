@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeView>
@@ -336,6 +337,25 @@ TEST_F(GuidesDialogTest, ChangesApplyAtOnceAndCancelRestoresTheOpeningGuides)
     }});
     EXPECT_EQ(GuidelineListText(guides->m_vHorizontal), h);
     EXPECT_TRUE(guides->m_vVertical.empty());
+}
+
+// Guides added in the window make the guide commands of the menu available.
+TEST_F(GuidesDialogTest, TheGuideCommandsFollowWhatTheWindowLeft)
+{
+    QMenu native;
+    CQV_Menu* menu = workspace.GetViewMenu();
+    menu->AttachNativeMenu(&native);
+    menu->AppendMenuText(QV_FourCC("mVGl"), "mVGl", 0, 0, 0, false);
+    menu->AppendMenuText(QV_FourCC("mVGx"), "mVGx", 0, 0, 0, false);
+    workspace.UpdateGuideItems();
+    EXPECT_FALSE(menu->IsMenuItemEnabled(QV_FourCC("mVGx"), false));
+    Run({[&](QWidget* w) {
+        Click(w, "bAdd");
+        Click(w, "bOk");
+    }});
+    ASSERT_EQ(guides->m_vHorizontal.size(), 1u);
+    EXPECT_TRUE(menu->IsMenuItemEnabled(QV_FourCC("mVGx"), false));
+    EXPECT_TRUE(menu->IsMenuItemEnabled(QV_FourCC("mVGl"), false));
 }
 
 // Without a current page there is nothing to list or change.
