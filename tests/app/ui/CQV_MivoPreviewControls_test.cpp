@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -18,12 +19,15 @@
 #include "app/ui/CQV_MivoControlObjectPathPreview.h"
 #include "app/ui/CQV_MivoControlObjectPerspectivePreview.h"
 #include "app/ui/CQV_MivoControlObjectPreview.h"
+#include "app/ui/CQV_MivoControlObjectPreviewScrollable.h"
 #include "app/ui/CQV_MivoControlPreview.h"
 #include "tests/app/document/MivoTestPixels_p.h"
 #include "tests/app/document/MivoTestShapes_p.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/TestQtApp.h"
+#include "tests/support/TestPaths.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "toolkit/ui/CQV_ControlScrollView.h"
 
 namespace {
 
@@ -313,4 +317,75 @@ TEST(PreviewControls, PerspectiveCornersStartOnTheDrawnObjects)
     const double wq = x * m[2] + y * m[5] + m[8];
     EXPECT_NEAR((x * m[0] + y * m[3] + m[6]) / wq, 285, 1e-6);
     EXPECT_NEAR((x * m[1] + y * m[4] + m[7]) / wq, 167.5, 1e-6);
+}
+
+// Every preview kind in one window from a layout, for a look at what users see.
+TEST(PreviewControls, EveryKindInATestWindowShot)
+{
+    QV_TestQtApp();
+    QV_RegisterPreviewViews();
+    std::unique_ptr<QWidget> window(QV_LoadUiFile(std::string(MIVORA_TEST_DATA) + "/MivoPreviewKinds.ui", nullptr));
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QApplication::processEvents();
+    auto child = [&](const char* name) { return window->findChild<QWidget*>(name); };
+
+    auto a = RedSquareInches(0, 0, 2, 1);
+    auto b = RedSquareInches(2.5, 0.5, 1, 2);
+    b->m_FillColor = CQV_Color(0x00A000u);
+    b->m_StrokeColor = CQV_Color(0x004000u);
+    const std::vector<CQV_MivoObject*> objects{a.get(), b.get()};
+
+    CQV_MivoControlPreview picture;
+    ASSERT_TRUE(picture.Attach(child("uImg")));
+    picture.OnCreate(0, 0, 0);
+    CQV_MivoGfxContext rendering;
+    FillPicture(rendering, 160, 120, 0xFFE0C0);
+    rendering.AddCircle(80, 60, 40);
+    rendering.SetColor(0x0000FF);
+    rendering.Fill();
+    picture.ShowImage(rendering);
+
+    CQV_MivoControlObjectPreview object;
+    ASSERT_TRUE(object.Attach(child("uObj")));
+    object.OnCreate(0, 0, 0);
+    object.Draw(nullptr, 0);
+    object.Draw(&objects, 3);
+
+    CQV_MivoControlObjectPathPreview path;
+    ASSERT_TRUE(path.Attach(child("uPth")));
+    path.OnCreate(0, 0, 0);
+    path.SetObjects(&objects);
+    const CQV_MivoPathCommandLine edge(0, 96, 192, 96);
+    path.HighlightCommand(&edge);
+
+    CQV_MivoControlObjectPerspectivePreview perspective;
+    ASSERT_TRUE(perspective.Attach(child("uPsp")));
+    perspective.OnCreate(0, 0, 0);
+    perspective.SetObjects(&objects, 3);
+
+    CQV_ControlScrollView scroll;
+    CQV_MivoControlObjectPreviewScrollable scrollable;
+    ASSERT_TRUE(scroll.Attach(child("vScr")));
+    scroll.SetOwnsImpl();
+    ASSERT_TRUE(scrollable.Attach(child("uScr")));
+    scroll.SetContent(&scrollable);
+    scrollable.AttachToScrollView(&scroll);
+    scrollable.OnCreate(0, 0, 0);
+    scrollable.Render();
+    scrollable.SetObjects(&objects, CQV_MivoControlObjectPreviewScrollable::kFlagGrid);
+
+    QApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    // Kept in the working folder for a look.
+    shot.save("MivoPreviewKinds.png");
+    auto isRedAt = [&](QWidget* w, int x, int y) {
+        const QColor c = shot.pixelColor(w->mapTo(window.get(), QPoint(x, y)));
+        return c.red() > 200 && c.green() < 90 && c.blue() < 90;
+    };
+    EXPECT_TRUE(isRedAt(child("uImg"), child("uImg")->width() / 2, child("uImg")->height() / 2));
+    // The middle of the red design through the object preview's fit.
+    long vx = 0, vy = 0;
+    object.GetList().DocumentToView(1, 0.5, &vx, &vy);
+    EXPECT_TRUE(isRedAt(child("uObj"), int(vx), int(vy)));
 }
