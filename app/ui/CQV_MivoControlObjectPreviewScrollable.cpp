@@ -251,11 +251,13 @@ void CQV_MivoControlObjectPreviewScrollable::Render()
     if (HasSurface() && m_pSurface->GetWidth() == visible.Width() && m_pSurface->GetHeight() == visible.Height()) {
         SetContentSize(cw, ch);
     } else {
+        const bool first = !HasSurface();
         CreateSurface(long(visible.Width()), long(visible.Height()));
         SetContentSize(cw, ch);
-        // A new size shows the content across the whole width.
+        // A new size shows the content across the whole width. The first paint keeps
+        // the fit that SetObjects asked for, made then for a view not yet laid out.
         int64_t sx = 0, sy = 0;
-        m_fZoom = ComputeZoom(kZoomFitWidth, &sx, &sy);
+        m_fZoom = ComputeZoom(first ? kZoomFitObjects : kZoomFitWidth, &sx, &sy);
         if (CQV_ControlScrollView* scroll = GetScrollView())
             scroll->UpdateDocumentSize();
     }
