@@ -158,6 +158,9 @@ namespace {
                            [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoAutotracePreviewNSView(pParent); });
     QV_RegisterWidgetClass("CQVNS_MivoAutotracePaletteNSView",
                            [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoAutotracePaletteNSView(pParent); });
+    // The scrollable object preview's view: the same copy of the visible part and mouse hand-over.
+    QV_RegisterWidgetClass("CQVNS_MivoObjectPreviewScrollableNSView",
+                           [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoAutotracePreviewNSView(pParent); });
     return true;
 }();
 

@@ -2,6 +2,7 @@
 // The tile grid over a page's design for cutting it in panels, built and edited by the
 // tiling command.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -51,6 +52,18 @@ public:
     {
         return index >= 0 && index < int64_t(m_Tiles.size()) ? m_Tiles[size_t(index)].get() : nullptr;
     }
+    // The union of the tiles (left, top, right, bottom); zeros without tiles.
+    void GetUnionRect(int64_t* out) const
+    {
+        out[0] = out[1] = out[2] = out[3] = 0;
+        for (size_t i = 0; i < m_Tiles.size(); ++i) {
+            const QV_TILE& t = *m_Tiles[i];
+            out[0] = i == 0 ? t.left : std::min(out[0], t.left);
+            out[1] = i == 0 ? t.top : std::min(out[1], t.top);
+            out[2] = i == 0 ? t.right : std::max(out[2], t.right);
+            out[3] = i == 0 ? t.bottom : std::max(out[3], t.bottom);
+        }
+    }
     QV_TILE& AppendTile()
     {
         m_Tiles.push_back(std::make_unique<QV_TILE>());
@@ -86,6 +99,8 @@ public:
     double m_OverlapHSize = 0.0;
     bool m_OverlapV = false;
     double m_OverlapVSize = 0.0;
+    // The tile the previews outline as highlighted; not owned.
+    const QV_TILE* m_pHotTile = nullptr;
 
 protected:
     // The grid is laid out over the page's design by the tiling command; without one
