@@ -87,7 +87,8 @@ public:
     }
 
     std::vector<std::unique_ptr<QV_TILE>> m_Tiles;
-    // The tile the user picked last in the cut window's tile list; null for none.
+    // The tile the user picked last in the cut window's tile list, which the previews
+    // outline as highlighted; not owned, null for none.
     const QV_TILE* m_pHotTile = nullptr;
     int32_t m_WidthMode = 0;
     int32_t m_HeightMode = 0;
@@ -99,8 +100,6 @@ public:
     double m_OverlapHSize = 0.0;
     bool m_OverlapV = false;
     double m_OverlapVSize = 0.0;
-    // The tile the previews outline as highlighted; not owned.
-    const QV_TILE* m_pHotTile = nullptr;
 
 protected:
     // The grid is laid out over the page's design by the tiling command; without one
