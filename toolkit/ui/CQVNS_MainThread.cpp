@@ -3,6 +3,28 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <memory>
+
+namespace {
+
+// Qt may leave the last reference to a queued call with the posting thread, which then
+// destroys the call after the main thread ran it. What the work holds (a window and its
+// widgets) must go on the main thread, so the work is moved out and ends there.
+void QueueOnMainThread(QCoreApplication* app, std::function<void()> work, Qt::ConnectionType type)
+{
+    auto box = std::make_shared<std::function<void()>>(std::move(work));
+    QMetaObject::invokeMethod(
+        app,
+        [box] {
+            std::function<void()> run = std::move(*box);
+            *box = nullptr;
+            run();
+        },
+        type);
+}
+
+} // namespace
+
 bool QV_IsMainThread()
 {
     QCoreApplication* app = QCoreApplication::instance();
@@ -18,7 +40,7 @@ void QV_RunOnMainThread(std::function<void()> work, bool wait)
         work();
         return;
     }
-    QMetaObject::invokeMethod(app, std::move(work), wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+    QueueOnMainThread(app, std::move(work), wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
 }
 
 void QV_PostToMainThread(std::function<void()> work)
@@ -30,7 +52,7 @@ void QV_PostToMainThread(std::function<void()> work)
         work();
         return;
     }
-    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+    QueueOnMainThread(app, std::move(work), Qt::QueuedConnection);
 }
 
 CQV_MainThreadGate::CQV_MainThreadGate() : m_pState(std::make_shared<State>()) {}
@@ -69,7 +91,7 @@ bool CQV_MainThreadGate::Run(std::function<void()> work)
         if (state->closed)
             return false;
     }
-    QMetaObject::invokeMethod(
+    QueueOnMainThread(
         app,
         [state, done, work = std::move(work)] {
             // Close also runs on the main thread, so the window cannot end between this check and the work.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDial>
 #include <QDialog>
 #include <QDir>
@@ -187,6 +188,40 @@ TEST_F(BridgeTest, MainThreadCallsBlockForWorkersAndRunAtOnceOnTheMainThread)
         CQVNS_ProcessPendingEvents(5);
     worker.join();
     EXPECT_TRUE(done);
+}
+
+// What a posted call holds ends on the main thread, even when the main thread has run
+// the call before the worker's post returns (a window dropped on a worker leaves its
+// widgets' animations registered with the main thread's timer, which then crashes).
+TEST_F(BridgeTest, WhatAPostedCallHoldsEndsOnTheMainThread)
+{
+    struct Held {
+        explicit Held(std::atomic<int>* count) : offMain(count) {}
+        std::atomic<int>* offMain;
+        ~Held()
+        {
+            if (!QV_IsMainThread())
+                ++*offMain;
+        }
+    };
+    std::atomic<int> offMain{0}, ran{0};
+    std::atomic<bool> done{false};
+    constexpr int kPosts = 3000;
+    std::thread worker([&] {
+        for (int i = 0; i < kPosts; ++i) {
+            // Only the call holds it.
+            QV_PostToMainThread([held = std::make_shared<Held>(&offMain), &ran] { ++ran; });
+        }
+        done = true;
+    });
+    // The main thread takes each call as soon as it is posted, to overtake the post.
+    for (auto start = std::chrono::steady_clock::now();
+         !(done && ran == kPosts) && std::chrono::steady_clock::now() - start < std::chrono::seconds(20);)
+        QCoreApplication::processEvents();
+    worker.join();
+    CQVNS_ProcessPendingEvents(10);
+    EXPECT_EQ(ran.load(), kPosts);
+    EXPECT_EQ(offMain.load(), 0);
 }
 
 TEST_F(BridgeTest, ModalWindowsBelongToTheirParentDialog)
