@@ -121,6 +121,9 @@ void Shape::GrowEdges()
     if (m_flags & kHasEdgeAux) {
         m_edgeAux.resize(m_edgeCapacity);
     }
+    if (m_flags & kHasEdgeWeights) {
+        m_edgeWeights.resize(m_edgeCapacity);
+    }
     if (m_flags & kHasSweepSources) {
         m_sweepSources.resize(m_edgeCapacity);
     }
@@ -218,11 +221,24 @@ void Shape::BeginSweepSources()
 {
     SwitchArray(m_flags, kHasPointAux, true, m_pointAux, m_pointCapacity, m_pointCount, false);
     SwitchArray(m_flags, kHasEdgeAux, true, m_edgeAux, m_edgeCapacity, m_edgeCount, false);
+    SwitchArray(m_flags, kHasEdgeWeights, true, m_edgeWeights, m_edgeCapacity, m_edgeCount, false);
     SwitchArray(m_flags, kHasSweepSources, true, m_sweepSources, m_edgeCapacity, m_edgeCount, false);
 }
 
 void Shape::UsePointAux(bool on) { SwitchArray(m_flags, kHasPointAux, on, m_pointAux, m_pointCapacity, m_pointCount); }
-void Shape::UseEdgeAux(bool on) { SwitchArray(m_flags, kHasEdgeAux, on, m_edgeAux, m_edgeCapacity, m_edgeCount); }
+void Shape::UseEdgeAux(bool on)
+{
+    SwitchArray(m_flags, kHasEdgeAux, on, m_edgeAux, m_edgeCapacity, m_edgeCount);
+    UseEdgeWeights(on);
+}
+void Shape::UseEdgeWeights(bool on)
+{
+    const bool fresh = on && !(m_flags & kHasEdgeWeights);
+    SwitchArray(m_flags, kHasEdgeWeights, on, m_edgeWeights, m_edgeCapacity, m_edgeCount, false);
+    if (fresh) {
+        std::fill(m_edgeWeights.begin(), m_edgeWeights.begin() + std::min(m_edgeCount, m_edgeCapacity), 1);
+    }
+}
 void Shape::UseSweepSourceAux(bool on)
 {
     SwitchArray(m_flags, kHasSweepSources, on, m_sweepSources, m_edgeCapacity, m_edgeCount);
@@ -313,9 +329,11 @@ int Shape::NewEdge(int tail, int head)
     if (m_flags & kHasEdgeAux) {
         SHAPE_EDGE_AUX& a = m_edgeAux[n];
         a = SHAPE_EDGE_AUX();
-        a.weight = 1;
         a.gridDx = e.dx;
         a.gridDy = e.dy;
+    }
+    if (m_flags & kHasEdgeWeights) {
+        m_edgeWeights[n] = 1;
     }
     if (m_flags & kHasSweepSources) {
         m_sweepSources[n] = SHAPE_SWEEP_SOURCE();
@@ -565,6 +583,9 @@ void Shape::KeepEdgesInOrder(const std::vector<int>& order, int count)
     if (m_flags & kHasEdgeAux) {
         permute(m_edgeAux);
     }
+    if (m_flags & kHasEdgeWeights) {
+        permute(m_edgeWeights);
+    }
     if (m_flags & kHasSweepSources) {
         permute(m_sweepSources);
     }
@@ -688,6 +709,9 @@ void Shape::ExchangeEdges(int a, int b)
     if (m_flags & kHasEdgeAux) {
         std::swap(m_edgeAux[a], m_edgeAux[b]);
     }
+    if (m_flags & kHasEdgeWeights) {
+        std::swap(m_edgeWeights[a], m_edgeWeights[b]);
+    }
     if (m_flags & kHasSweepSources) {
         std::swap(m_sweepSources[a], m_sweepSources[b]);
     }
@@ -740,8 +764,8 @@ void Shape::FlipEdge(int edge)
         m_points[e.head].outDegree--;
         m_points[e.head].inDegree++;
     }
-    if (m_flags & kHasEdgeAux) {
-        m_edgeAux[edge].weight = -m_edgeAux[edge].weight;
+    if (m_flags & kHasEdgeWeights) {
+        m_edgeWeights[edge] = -m_edgeWeights[edge];
     }
     if (m_flags & kHasSweepResults) {
         std::swap(m_sweepResults[edge].windingLeft, m_sweepResults[edge].windingRight);

@@ -40,8 +40,10 @@ struct SHAPE_POINT_AUX {
     double gridX = 0.0, gridY = 0.0;
 };
 
+// Of a swept source edge, its place on the grid. Its weight is apart (Shape::EdgeWeight): the
+// result of a sweep needs the weights alone, and writing these wide records for every edge it
+// made cost a cache line each.
 struct SHAPE_EDGE_AUX {
-    int32_t weight = 1;
     // Set on a source edge whose grid copy is swept by another edge carrying its weight.
     bool merged = false;
     double gridDx = 0.0, gridDy = 0.0;
@@ -147,6 +149,7 @@ public:
         kHasQuickRaster = 0x100,
         kHasBackRefs = 0x200,
         kHasSideLabels = 0x400,
+        kHasEdgeWeights = 0x800,
     };
     enum Result { kDone = 0, kUnbalanced = 4, kRefused = 5 };
     enum BooleanOp { kUnion = 0, kIntersection = 1, kDifference = 2, kSymmetricDifference = 3 };
@@ -162,7 +165,9 @@ public:
     bool HasFlags(uint32_t mask) const { return (m_flags & mask) != 0; }
     bool SetFlags(uint32_t mask, bool on);
     void UsePointAux(bool on);
+    // The edges' grid records and their weights; UseEdgeWeights the weights alone.
     void UseEdgeAux(bool on);
+    void UseEdgeWeights(bool on);
     void UseSweepSourceAux(bool on);
     void UseSweepResultAux(bool on);
     void UseBackRefs(bool on);
@@ -288,6 +293,7 @@ public:
     const SHAPE_POINT& Point(int i) const { return m_points[i]; }
     const SHAPE_EDGE& Edge(int i) const { return m_edges[i]; }
     SHAPE_EDGE_AUX& EdgeAux(int i) { return m_edgeAux[i]; }
+    int32_t& EdgeWeight(int i) { return m_edgeWeights[i]; }
     SHAPE_POINT_AUX& PointAux(int i) { return m_pointAux[i]; }
     SHAPE_SWEEP_SOURCE& SweepSource(int i) { return m_sweepSources[i]; }
     SHAPE_SWEEP_RESULT& SweepResult(int i) { return m_sweepResults[i]; }
@@ -365,6 +371,7 @@ private:
     int m_clean = 1;
     uint32_t m_flags = 0;
     std::vector<SHAPE_EDGE_AUX> m_edgeAux;
+    std::vector<int32_t> m_edgeWeights;
     std::vector<SHAPE_SWEEP_SOURCE> m_sweepSources;
     std::vector<SHAPE_SWEEP_RESULT> m_sweepResults;
     std::vector<SHAPE_POINT_AUX> m_pointAux;

@@ -141,9 +141,8 @@ void Shape::PrepareSweepSource()
         a.gridY = RoundToGrid(m_points[i].y);
     }
     for (int i = 0; i < m_edgeCount; i++) {
-        SHAPE_EDGE_AUX& a = m_edgeAux[i];
-        a.weight = 1;
-        a.merged = false;
+        m_edgeAux[i].merged = false;
+        m_edgeWeights[i] = 1;
         SetSweepEdgeAux(i);
         m_sweepSources[i] = SHAPE_SWEEP_SOURCE();
     }
@@ -675,7 +674,7 @@ __attribute__((always_inline)) inline void Shape::EmitEdgePiece(Shape* source, i
     if (n < 0) {
         return;
     }
-    m_edgeAux[n].weight = source->m_edgeAux[edge].weight;
+    m_edgeWeights[n] = source->m_edgeWeights[edge];
     if ((m_flags & kHasBackRefs) && (source->m_flags & kHasBackRefs)) {
         const SHAPE_BACK_REF& from = source->m_backRefs[edge];
         const SHAPE_EDGE_AUX& aux = source->m_edgeAux[edge];
@@ -755,7 +754,7 @@ void Shape::MergeParallelEdges(bool removeMerged)
                 continue;
             }
             const bool same = m_edges[survivor].tail == ed.tail;
-            m_edgeAux[survivor].weight += same ? m_edgeAux[e].weight : -m_edgeAux[e].weight;
+            m_edgeWeights[survivor] += same ? m_edgeWeights[e] : -m_edgeWeights[e];
             appendWaiting(survivor, e);
             DetachTail(e);
             DetachHead(e);
@@ -801,7 +800,7 @@ void Shape::MergeParallelEdges(bool removeMerged)
     // windings never reach them and the fill rule removes them with the other dropped edges,
     // in one move of the arrays instead of two. Their waiting points went to the survivors.
     for (int e = 0; e < m_edgeCount; e++) {
-        if (!dead[e] && m_edgeAux[e].weight < 0) {
+        if (!dead[e] && m_edgeWeights[e] < 0) {
             FlipEdge(e);
         }
     }
@@ -831,7 +830,7 @@ void Shape::ComputeWindings(bool rayTest)
         m_sweepResults[e].prevEdge = -1;
     }
     OrderEdgesAroundPoints();
-    auto weightOf = [&](int e) { return (m_flags & kHasEdgeAux) ? m_edgeAux[e].weight : 1; };
+    auto weightOf = [&](int e) { return (m_flags & kHasEdgeWeights) ? m_edgeWeights[e] : 1; };
     // Winding of the region met when turning backward past edge e around point q.
     auto beyond = [&](int e, int q) {
         return m_edges[e].head == q ? m_sweepResults[e].windingRight : m_sweepResults[e].windingLeft;
@@ -943,7 +942,7 @@ int Shape::WindingAt(double x, double y) const
         if (ed.tail < 0 || ed.head < 0) {
             continue;
         }
-        const int weight = (m_flags & kHasEdgeAux) ? m_edgeAux[e].weight : 1;
+        const int weight = (m_flags & kHasEdgeWeights) ? m_edgeWeights[e] : 1;
         double ax, ay, bx, by;
         at(ed.tail, ax, ay);
         at(ed.head, bx, by);
@@ -1188,7 +1187,8 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
     m_eventHeap.Init(capacity);
     m_flags |= kHasSweepLine;
     UsePointAux(true);
-    UseEdgeAux(true);
+    // The result's edges carry weights only: they are never swept as sources here.
+    UseEdgeWeights(true);
     UseSweepSourceAux(true);
     UseBackRefs(boolean ? (a->HasFlags(kHasBackRefs) && b->HasFlags(kHasBackRefs)) : a->HasFlags(kHasBackRefs));
     m_changeCount = 0;
@@ -1407,7 +1407,7 @@ int Shape::NormalizeBalanced(Shape* source)
             ed.dx = m_points[ed.head].x - m_points[ed.tail].x;
             ed.dy = m_points[ed.head].y - m_points[ed.tail].y;
         }
-        a.weight = 1;
+        m_edgeWeights[e] = 1;
         a.gridDx = ed.dx;
         a.gridDy = ed.dy;
     }

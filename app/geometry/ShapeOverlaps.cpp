@@ -265,7 +265,7 @@ void Shape::SplitOverlappingSweepEdges()
         // as copies of one edge always did.
         if (same >= 0) {
             m_edgeAux[same].merged = false;
-            m_edgeAux[same].weight = signOf[same] * weight;
+            m_edgeWeights[same] = signOf[same] * weight;
             return;
         }
         stretches.push_back(
@@ -290,7 +290,7 @@ void Shape::SplitOverlappingSweepEdges()
             End four[4];
             for (int m = 0; m < 2; m++) {
                 const EdgeOnLine& l = *pair[m];
-                const int w = l.sign * m_edgeAux[l.edge].weight;
+                const int w = l.sign * m_edgeWeights[l.edge];
                 four[m] = {l.t0, l.p0, w, l.edge, true};
                 four[2 + m] = {l.t1, l.p1, -w, l.edge, false};
                 overEnd[l.edge] = l.t1;
@@ -339,7 +339,7 @@ void Shape::SplitOverlappingSweepEdges()
         closes.clear();
         for (size_t m = k; m < j; m++) {
             const EdgeOnLine& l = line(m);
-            const int w = l.sign * m_edgeAux[l.edge].weight;
+            const int w = l.sign * m_edgeWeights[l.edge];
             closes.push_back({l.t1, l.p1, -w, l.edge, false});
             overEnd[l.edge] = l.t1;
             signOf[l.edge] = static_cast<signed char>(l.sign);
@@ -352,7 +352,7 @@ void Shape::SplitOverlappingSweepEdges()
         size_t c = 0;
         for (size_t m = k; m < j; m++) {
             const EdgeOnLine& l = line(m);
-            const End open{l.t0, l.p0, l.sign * m_edgeAux[l.edge].weight, l.edge, true};
+            const End open{l.t0, l.p0, l.sign * m_edgeWeights[l.edge], l.edge, true};
             while (c < closes.size() && byPlace(closes[c], open)) {
                 ends.push_back(closes[c++]);
             }
@@ -413,7 +413,7 @@ void Shape::SplitOverlappingSweepEdges()
             continue;
         }
         SetSweepEdgeAux(added);
-        m_edgeAux[added].weight = st.weight;
+        m_edgeWeights[added] = st.weight;
         m_edgeAux[added].merged = false;
         if (m_flags & kHasBackRefs) {
             // The stretch's place on the edge it is taken from.

@@ -34,7 +34,7 @@ struct SweptShape {
         for (int e = 0; e < s.EdgeCount(); e++) {
             const SHAPE_EDGE& ed = s.Edge(e);
             SHAPE_EDGE_AUX& a = s.EdgeAux(e);
-            a.weight = 1;
+            s.EdgeWeight(e) = 1;
             a.gridDx = s.PointAux(ed.head).gridX - s.PointAux(ed.tail).gridX;
             a.gridDy = s.PointAux(ed.head).gridY - s.PointAux(ed.tail).gridY;
             a.len2 = a.gridDx * a.gridDx + a.gridDy * a.gridDy;
