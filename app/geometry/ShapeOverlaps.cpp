@@ -53,6 +53,13 @@ bool SameLine(const EdgeOnLine& p, const EdgeOnLine& q)
     return p.a == q.a && p.b == q.b && p.c == q.c;
 }
 
+// An edge's line as the first count of lines knows it: its hash and hash table slot.
+struct LineKey {
+    uint64_t hash;
+    int edge;
+    uint32_t slot;
+};
+
 // One end of an edge of a run, at place t along the line.
 struct RunEnd {
     Wide t;
@@ -72,9 +79,9 @@ struct Stretch {
 // allocating and clearing them afresh each time cost as much as the split of short runs.
 struct SplitScratch {
     std::vector<EdgeOnLine> lines;
+    std::vector<LineKey> keyed;
     std::vector<uint64_t> keys;
     std::vector<int> counts;
-    std::vector<size_t> slotOf;
     std::vector<int> start;
     std::vector<int> shared;
     std::vector<RunEnd> ends, closes;
@@ -96,12 +103,11 @@ void Shape::SplitOverlappingSweepEdges()
         return;
     }
     SplitScratch& scratch = t_Split;
-    std::vector<EdgeOnLine>& lines = scratch.lines;
-    lines.clear();
-    for (int i = 0; i < count; i++) {
+    // The exact line through edge i on the grid, false for an edge of no length.
+    auto lineOf = [&](int i, EdgeOnLine& k) {
         const SHAPE_EDGE& e = m_edges[i];
         if (e.tail < 0 || e.head < 0 || !(m_edgeAux[i].len2 > 0.0)) {
-            continue;
+            return false;
         }
         const int64_t x0 = GridUnits(m_pointAux[e.tail].gridX), y0 = GridUnits(m_pointAux[e.tail].gridY);
         const int64_t x1 = GridUnits(m_pointAux[e.head].gridX), y1 = GridUnits(m_pointAux[e.head].gridY);
@@ -109,7 +115,7 @@ void Shape::SplitOverlappingSweepEdges()
         const int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
         const int64_t g = ax == 0 ? ay : (ay == 0 ? ax : std::gcd(ax, ay));
         if (g == 0) {
-            continue;
+            return false;
         }
         dx /= g;
         dy /= g;
@@ -119,7 +125,6 @@ void Shape::SplitOverlappingSweepEdges()
             dy = -dy;
             sign = -1;
         }
-        EdgeOnLine k;
         k.a = dx;
         k.b = dy;
         k.sign = sign;
@@ -144,8 +149,9 @@ void Shape::SplitOverlappingSweepEdges()
         } else {
             k.c = Wide(dy) * x0 - Wide(dx) * y0;
         }
-        lines.push_back(k);
-    }
+        k.hash = MixLine(k);
+        return true;
+    };
     // The places of a slanted edge's ends along its line.
     auto placeOnLine = [&](EdgeOnLine& k) {
         if (k.a == 0 || k.b == 0) {
@@ -160,34 +166,44 @@ void Shape::SplitOverlappingSweepEdges()
         k.t1 = k.sign > 0 ? th : tt;
     };
     // Only lines holding two edges or more can overlap: counted through a hash of the line
-    // first, so that shapes with none pay no sort.
+    // first, so that shapes with none pay no sort. Each edge keeps its hash and slot alone
+    // here; the wide line records are made again for the edges of shared lines only, as most
+    // edges of curved outlines share theirs with none.
+    std::vector<LineKey>& keyed = scratch.keyed;
+    keyed.clear();
+    {
+        EdgeOnLine k;
+        for (int i = 0; i < count; i++) {
+            if (lineOf(i, k)) {
+                keyed.push_back({k.hash, i, 0});
+            }
+        }
+    }
     size_t slots = 16;
-    while (slots < 2 * lines.size()) {
+    while (slots < 2 * keyed.size()) {
         slots *= 2;
     }
     std::vector<uint64_t>& keys = scratch.keys;
     std::vector<int>& counts = scratch.counts;
-    std::vector<size_t>& slotOf = scratch.slotOf;
     keys.assign(slots, 0);
     counts.assign(slots, 0);
-    slotOf.resize(lines.size());
-    for (size_t i = 0; i < lines.size(); i++) {
-        const uint64_t h = lines[i].hash = MixLine(lines[i]);
+    for (LineKey& lk : keyed) {
+        const uint64_t h = lk.hash;
         size_t s = static_cast<size_t>(h) & (slots - 1);
         while (keys[s] != 0 && keys[s] != h) {
             s = (s + 1) & (slots - 1);
         }
         keys[s] = h;
         counts[s]++;
-        slotOf[i] = s;
+        lk.slot = static_cast<uint32_t>(s);
     }
     // The edges of shared lines grouped by slot (one line each but for hash collisions), each
     // group in order along its line.
     std::vector<int>& start = scratch.start;
     start.assign(slots + 1, 0);
-    for (size_t i = 0; i < lines.size(); i++) {
-        if (counts[slotOf[i]] >= 2) {
-            start[slotOf[i] + 1]++;
+    for (const LineKey& lk : keyed) {
+        if (counts[lk.slot] >= 2) {
+            start[lk.slot + 1]++;
         }
     }
     for (size_t k = 0; k < slots; k++) {
@@ -196,13 +212,23 @@ void Shape::SplitOverlappingSweepEdges()
     if (start[slots] == 0) {
         return;
     }
-    // Indices into lines: the entries are large, and sorting moves them many times.
+    // The line records laid out group by group, so that the passes below read them in turn
+    // rather than all over; sorted through indices, as the entries are large and sorting moves
+    // them many times.
+    const size_t sharedCount = static_cast<size_t>(start[slots]);
+    std::vector<EdgeOnLine>& lines = scratch.lines;
+    if (lines.size() < sharedCount) {
+        lines.resize(sharedCount);
+    }
     std::vector<int>& shared = scratch.shared;
-    shared.resize(static_cast<size_t>(start[slots]));
-    for (size_t i = 0; i < lines.size(); i++) {
-        if (counts[slotOf[i]] >= 2) {
-            placeOnLine(lines[i]);
-            shared[static_cast<size_t>(start[slotOf[i]]++)] = static_cast<int>(i);
+    shared.resize(sharedCount);
+    for (const LineKey& lk : keyed) {
+        if (counts[lk.slot] >= 2) {
+            const int at = start[lk.slot]++;
+            EdgeOnLine& k = lines[static_cast<size_t>(at)];
+            lineOf(lk.edge, k);
+            placeOnLine(k);
+            shared[static_cast<size_t>(at)] = at;
         }
     }
     auto along = [&](int p, int q) {
