@@ -127,6 +127,9 @@ void Shape::GrowEdges()
     if (m_flags & kHasSweepSources) {
         m_sweepSources.resize(m_edgeCapacity);
     }
+    if (m_flags & kHasWaitingLists) {
+        m_waitingLists.resize(m_edgeCapacity);
+    }
     if (m_flags & kHasSweepResults) {
         m_sweepResults.resize(m_edgeCapacity);
     }
@@ -223,6 +226,7 @@ void Shape::BeginSweepSources()
     SwitchArray(m_flags, kHasEdgeAux, true, m_edgeAux, m_edgeCapacity, m_edgeCount, false);
     SwitchArray(m_flags, kHasEdgeWeights, true, m_edgeWeights, m_edgeCapacity, m_edgeCount, false);
     SwitchArray(m_flags, kHasSweepSources, true, m_sweepSources, m_edgeCapacity, m_edgeCount, false);
+    SwitchArray(m_flags, kHasWaitingLists, true, m_waitingLists, m_edgeCapacity, m_edgeCount, false);
 }
 
 void Shape::UsePointAux(bool on) { SwitchArray(m_flags, kHasPointAux, on, m_pointAux, m_pointCapacity, m_pointCount); }
@@ -242,6 +246,15 @@ void Shape::UseEdgeWeights(bool on)
 void Shape::UseSweepSourceAux(bool on)
 {
     SwitchArray(m_flags, kHasSweepSources, on, m_sweepSources, m_edgeCapacity, m_edgeCount);
+    UseWaitingLists(on);
+}
+void Shape::UseWaitingLists(bool on)
+{
+    const bool fresh = on && !(m_flags & kHasWaitingLists);
+    SwitchArray(m_flags, kHasWaitingLists, on, m_waitingLists, m_edgeCapacity, m_edgeCount, false);
+    if (fresh) {
+        std::fill(m_waitingLists.begin(), m_waitingLists.begin() + std::min(m_edgeCount, m_edgeCapacity), -1);
+    }
 }
 void Shape::UseSweepResultAux(bool on)
 {
@@ -337,6 +350,9 @@ int Shape::NewEdge(int tail, int head)
     }
     if (m_flags & kHasSweepSources) {
         m_sweepSources[n] = SHAPE_SWEEP_SOURCE();
+    }
+    if (m_flags & kHasWaitingLists) {
+        m_waitingLists[n] = -1;
     }
     if (m_flags & kHasSweepResults) {
         m_sweepResults[n] = SHAPE_SWEEP_RESULT();
@@ -589,6 +605,9 @@ void Shape::KeepEdgesInOrder(const std::vector<int>& order, int count)
     if (m_flags & kHasSweepSources) {
         permute(m_sweepSources);
     }
+    if (m_flags & kHasWaitingLists) {
+        permute(m_waitingLists);
+    }
     if (m_flags & kHasSweepResults) {
         permute(m_sweepResults);
     }
@@ -714,6 +733,9 @@ void Shape::ExchangeEdges(int a, int b)
     }
     if (m_flags & kHasSweepSources) {
         std::swap(m_sweepSources[a], m_sweepSources[b]);
+    }
+    if (m_flags & kHasWaitingLists) {
+        std::swap(m_waitingLists[a], m_waitingLists[b]);
     }
     if (m_flags & kHasSweepResults) {
         std::swap(m_sweepResults[a], m_sweepResults[b]);

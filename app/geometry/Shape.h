@@ -56,9 +56,11 @@ struct SHAPE_EDGE_AUX {
     double nearLeft = 0.0, nearTop = 0.0, nearRight = 0.0, nearBottom = 0.0;
 };
 
+// Of a swept source edge, what the sweep keeps while the edge is on the line. The list of
+// result points waiting for the edge's next piece is apart (Shape::WaitingList): the result's
+// edges have such lists too and need nothing else of these records.
 struct SHAPE_SWEEP_SOURCE {
     void* activeNode = nullptr;
-    int32_t waitingList = -1;
     int32_t resultTail = -1;
     int32_t resultHead = -1;
     int32_t firstOnLine = -1;
@@ -150,6 +152,7 @@ public:
         kHasBackRefs = 0x200,
         kHasSideLabels = 0x400,
         kHasEdgeWeights = 0x800,
+        kHasWaitingLists = 0x1000,
     };
     enum Result { kDone = 0, kUnbalanced = 4, kRefused = 5 };
     enum BooleanOp { kUnion = 0, kIntersection = 1, kDifference = 2, kSymmetricDifference = 3 };
@@ -168,7 +171,9 @@ public:
     // The edges' grid records and their weights; UseEdgeWeights the weights alone.
     void UseEdgeAux(bool on);
     void UseEdgeWeights(bool on);
+    // The sweep records of source edges and their waiting lists; UseWaitingLists the lists alone.
     void UseSweepSourceAux(bool on);
+    void UseWaitingLists(bool on);
     void UseSweepResultAux(bool on);
     void UseBackRefs(bool on);
     void UseSideLabels(bool on);
@@ -296,6 +301,7 @@ public:
     int32_t& EdgeWeight(int i) { return m_edgeWeights[i]; }
     SHAPE_POINT_AUX& PointAux(int i) { return m_pointAux[i]; }
     SHAPE_SWEEP_SOURCE& SweepSource(int i) { return m_sweepSources[i]; }
+    int32_t& WaitingList(int i) { return m_waitingLists[i]; }
     SHAPE_SWEEP_RESULT& SweepResult(int i) { return m_sweepResults[i]; }
     const SHAPE_SWEEP_RESULT& SweepResult(int i) const { return m_sweepResults[i]; }
     SHAPE_BACK_REF& BackRef(int i) { return m_backRefs[i]; }
@@ -373,6 +379,7 @@ private:
     std::vector<SHAPE_EDGE_AUX> m_edgeAux;
     std::vector<int32_t> m_edgeWeights;
     std::vector<SHAPE_SWEEP_SOURCE> m_sweepSources;
+    std::vector<int32_t> m_waitingLists;
     std::vector<SHAPE_SWEEP_RESULT> m_sweepResults;
     std::vector<SHAPE_POINT_AUX> m_pointAux;
     std::vector<SHAPE_BACK_REF> m_backRefs;

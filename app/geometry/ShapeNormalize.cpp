@@ -145,6 +145,7 @@ void Shape::PrepareSweepSource()
         m_edgeWeights[i] = 1;
         SetSweepEdgeAux(i);
         m_sweepSources[i] = SHAPE_SWEEP_SOURCE();
+        m_waitingLists[i] = -1;
     }
     SplitOverlappingSweepEdges();
     OrderPointsOnGrid();
@@ -694,14 +695,14 @@ __attribute__((always_inline)) inline void Shape::EmitEdgePiece(Shape* source, i
             to.tEnd = param(head);
         }
     }
-    SHAPE_SWEEP_SOURCE& src = source->m_sweepSources[edge];
     int guard = m_pointCount + 1;
-    for (int p = src.waitingList; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
+    int32_t& waiting = source->m_waitingLists[edge];
+    for (int p = waiting; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
         m_pointAux[p].leftShape = this;
         m_pointAux[p].leftEdge = n;
     }
-    m_sweepSources[n].waitingList = src.waitingList;
-    src.waitingList = -1;
+    m_waitingLists[n] = waiting;
+    waiting = -1;
 }
 
 void Shape::MergeParallelEdges(bool removeMerged)
@@ -713,16 +714,16 @@ void Shape::MergeParallelEdges(bool removeMerged)
     auto appendWaiting = [&](int survivor, int other) {
         int guard = m_pointCount + 1;
         int last = -1;
-        for (int p = m_sweepSources[other].waitingList; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
+        for (int p = m_waitingLists[other]; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
             m_pointAux[p].leftEdge = survivor;
             last = p;
         }
         if (last < 0) {
             return;
         }
-        m_pointAux[last].nextWaiting = m_sweepSources[survivor].waitingList;
-        m_sweepSources[survivor].waitingList = m_sweepSources[other].waitingList;
-        m_sweepSources[other].waitingList = -1;
+        m_pointAux[last].nextWaiting = m_waitingLists[survivor];
+        m_waitingLists[survivor] = m_waitingLists[other];
+        m_waitingLists[other] = -1;
     };
     for (int p = 0; p < m_pointCount; p++) {
         const int degree = m_points[p].inDegree + m_points[p].outDegree;
@@ -789,7 +790,7 @@ void Shape::MergeParallelEdges(bool removeMerged)
                     continue;
                 }
                 int guard = m_pointCount + 1;
-                for (int p = m_sweepSources[e].waitingList; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
+                for (int p = m_waitingLists[e]; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
                     m_pointAux[p].leftEdge = e;
                 }
             }
@@ -974,9 +975,9 @@ int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
         SHAPE_POINT_AUX& aux = m_pointAux[p];
         aux.nextWaiting = -1;
         if (aux.leftShape && aux.leftEdge >= 0) {
-            SHAPE_SWEEP_SOURCE& src = aux.leftShape->m_sweepSources[aux.leftEdge];
-            aux.nextWaiting = src.waitingList;
-            src.waitingList = p;
+            int32_t& waiting = aux.leftShape->m_waitingLists[aux.leftEdge];
+            aux.nextWaiting = waiting;
+            waiting = p;
         }
     }
     auto renumber = [&](int p) { return p >= lineStart && p < end ? m_pointAux[p].newIndex : p; };
@@ -1187,9 +1188,9 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
     m_eventHeap.Init(capacity);
     m_flags |= kHasSweepLine;
     UsePointAux(true);
-    // The result's edges carry weights only: they are never swept as sources here.
+    // The result's edges carry weights and waiting lists only: they are never swept as sources here.
     UseEdgeWeights(true);
-    UseSweepSourceAux(true);
+    UseWaitingLists(true);
     UseBackRefs(boolean ? (a->HasFlags(kHasBackRefs) && b->HasFlags(kHasBackRefs)) : a->HasFlags(kHasBackRefs));
     m_changeCount = 0;
     m_crossingCount = 0;
