@@ -976,7 +976,7 @@ void Shape::OrderGridPointRange(int lo, int hi)
     ThreeWaySort(lo, hi, key, KeyBefore, [this](int a, int b) { ExchangePoints(a, b); });
 }
 
-template <typename KeyOf> void Shape::OrderAllPoints(const KeyOf& keyOf)
+template <typename KeyOf> bool Shape::OrderAllPoints(const KeyOf& keyOf, bool moveAux)
 {
     // Every point moves at most once and every edge end is renamed once, rather than both at
     // every exchange of a sort; points with equal keys keep their order.
@@ -991,7 +991,7 @@ template <typename KeyOf> void Shape::OrderAllPoints(const KeyOf& keyOf)
     // all when they already are in order (a normalised shape's are).
     std::vector<int> order;
     if (!OrderOfKeys(keys, order)) {
-        return;
+        return false;
     }
     std::vector<int> place(static_cast<size_t>(n));
     bool moved = false;
@@ -1000,7 +1000,7 @@ template <typename KeyOf> void Shape::OrderAllPoints(const KeyOf& keyOf)
         moved = moved || order[k] != k;
     }
     if (!moved) {
-        return;
+        return false;
     }
     for (int e = 0; e < m_edgeCount; e++) {
         SHAPE_EDGE& ed = m_edges[e];
@@ -1019,12 +1019,13 @@ template <typename KeyOf> void Shape::OrderAllPoints(const KeyOf& keyOf)
         }
     };
     permute(m_points);
-    if (m_flags & kHasPointAux) {
+    if ((m_flags & kHasPointAux) && moveAux) {
         permute(m_pointAux);
     }
     if (m_flags & kHasSideLabels) {
         permute(m_pointLabels);
     }
+    return true;
 }
 
 void Shape::OrderPointRangeByRank(int lo, int hi)
@@ -1161,6 +1162,23 @@ void Shape::OrderPointsOnGrid()
         return;
     }
     OrderGridPointRange(0, m_pointCount - 1);
+}
+
+void Shape::OrderSweepSourcePoints()
+{
+    if (!(m_flags & kHasPointAux) || m_pointCount <= 0) {
+        return;
+    }
+    auto key = [this](int i) { return PointKey{m_pointAux[i].gridY, m_pointAux[i].gridX, 0}; };
+    if (!OrderAllPoints(key, false)) {
+        return;
+    }
+    for (int i = 0; i < m_pointCount; i++) {
+        SHAPE_POINT_AUX& a = m_pointAux[i];
+        a = SHAPE_POINT_AUX();
+        a.gridX = RoundToGrid(m_points[i].x);
+        a.gridY = RoundToGrid(m_points[i].y);
+    }
 }
 
 int Shape::CompareDirections(double ax, double ay, double bx, double by)

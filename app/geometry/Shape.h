@@ -335,7 +335,12 @@ public:
 private:
     void GrowPoints();
     // Sorts all points by keyOf(index) (a y, x key) in one permutation.
-    template <typename KeyOf> void OrderAllPoints(const KeyOf& keyOf);
+    // False when they were in order already. moveAux false leaves the aux records where they
+    // were, for a caller that writes them afresh.
+    template <typename KeyOf> bool OrderAllPoints(const KeyOf& keyOf, bool moveAux = true);
+    // A sweep source's points in sweep order. Their aux records hold nothing yet but the grid
+    // places, which follow from the points: written afresh in order rather than moved along.
+    void OrderSweepSourcePoints();
     // Replaces the points and edges by copies of the source's; nothing else changes.
     void CopyGeometry(const Shape* source);
     void GrowEdges();

@@ -148,7 +148,7 @@ void Shape::PrepareSweepSource()
         m_waitingLists[i] = -1;
     }
     SplitOverlappingSweepEdges();
-    OrderPointsOnGrid();
+    OrderSweepSourcePoints();
 }
 
 int Shape::SweptDegree(int point) const
