@@ -130,6 +130,9 @@ void Shape::GrowEdges()
     if (m_flags & kHasWaitingLists) {
         m_waitingLists.resize(m_edgeCapacity);
     }
+    if (m_flags & kHasMergedMarks) {
+        m_edgeMerged.resize(m_edgeCapacity);
+    }
     if (m_flags & kHasSweepResults) {
         m_sweepResults.resize(m_edgeCapacity);
     }
@@ -227,6 +230,7 @@ void Shape::BeginSweepSources()
     SwitchArray(m_flags, kHasEdgeWeights, true, m_edgeWeights, m_edgeCapacity, m_edgeCount, false);
     SwitchArray(m_flags, kHasSweepSources, true, m_sweepSources, m_edgeCapacity, m_edgeCount, false);
     SwitchArray(m_flags, kHasWaitingLists, true, m_waitingLists, m_edgeCapacity, m_edgeCount, false);
+    SwitchArray(m_flags, kHasMergedMarks, true, m_edgeMerged, m_edgeCapacity, m_edgeCount, false);
 }
 
 void Shape::UsePointAux(bool on) { SwitchArray(m_flags, kHasPointAux, on, m_pointAux, m_pointCapacity, m_pointCount); }
@@ -246,6 +250,7 @@ void Shape::UseEdgeWeights(bool on)
 void Shape::UseSweepSourceAux(bool on)
 {
     SwitchArray(m_flags, kHasSweepSources, on, m_sweepSources, m_edgeCapacity, m_edgeCount);
+    SwitchArray(m_flags, kHasMergedMarks, on, m_edgeMerged, m_edgeCapacity, m_edgeCount);
     UseWaitingLists(on);
 }
 void Shape::UseWaitingLists(bool on)
@@ -353,6 +358,9 @@ int Shape::NewEdge(int tail, int head)
     }
     if (m_flags & kHasWaitingLists) {
         m_waitingLists[n] = -1;
+    }
+    if (m_flags & kHasMergedMarks) {
+        m_edgeMerged[n] = 0;
     }
     if (m_flags & kHasSweepResults) {
         m_sweepResults[n] = SHAPE_SWEEP_RESULT();
@@ -608,6 +616,9 @@ void Shape::KeepEdgesInOrder(const std::vector<int>& order, int count)
     if (m_flags & kHasWaitingLists) {
         permute(m_waitingLists);
     }
+    if (m_flags & kHasMergedMarks) {
+        permute(m_edgeMerged);
+    }
     if (m_flags & kHasSweepResults) {
         permute(m_sweepResults);
     }
@@ -736,6 +747,9 @@ void Shape::ExchangeEdges(int a, int b)
     }
     if (m_flags & kHasWaitingLists) {
         std::swap(m_waitingLists[a], m_waitingLists[b]);
+    }
+    if (m_flags & kHasMergedMarks) {
+        std::swap(m_edgeMerged[a], m_edgeMerged[b]);
     }
     if (m_flags & kHasSweepResults) {
         std::swap(m_sweepResults[a], m_sweepResults[b]);

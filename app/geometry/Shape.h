@@ -44,8 +44,6 @@ struct SHAPE_POINT_AUX {
 // result of a sweep needs the weights alone, and writing these wide records for every edge it
 // made cost a cache line each.
 struct SHAPE_EDGE_AUX {
-    // Set on a source edge whose grid copy is swept by another edge carrying its weight.
-    bool merged = false;
     double gridDx = 0.0, gridDy = 0.0;
     // Squared length on the grid and the unit direction pointing down the sweep: all the sweep
     // reads of the length, so each record stays small enough to keep many in the cache.
@@ -153,6 +151,7 @@ public:
         kHasSideLabels = 0x400,
         kHasEdgeWeights = 0x800,
         kHasWaitingLists = 0x1000,
+        kHasMergedMarks = 0x2000,
     };
     enum Result { kDone = 0, kUnbalanced = 4, kRefused = 5 };
     enum BooleanOp { kUnion = 0, kIntersection = 1, kDifference = 2, kSymmetricDifference = 3 };
@@ -302,6 +301,9 @@ public:
     SHAPE_POINT_AUX& PointAux(int i) { return m_pointAux[i]; }
     SHAPE_SWEEP_SOURCE& SweepSource(int i) { return m_sweepSources[i]; }
     int32_t& WaitingList(int i) { return m_waitingLists[i]; }
+    // Set on a source edge whose grid copy is swept by another edge carrying its weight: one
+    // byte an edge, read for every edge at every point the sweep takes.
+    bool EdgeMerged(int i) const { return m_edgeMerged[i] != 0; }
     SHAPE_SWEEP_RESULT& SweepResult(int i) { return m_sweepResults[i]; }
     const SHAPE_SWEEP_RESULT& SweepResult(int i) const { return m_sweepResults[i]; }
     SHAPE_BACK_REF& BackRef(int i) { return m_backRefs[i]; }
@@ -385,6 +387,7 @@ private:
     std::vector<int32_t> m_edgeWeights;
     std::vector<SHAPE_SWEEP_SOURCE> m_sweepSources;
     std::vector<int32_t> m_waitingLists;
+    std::vector<uint8_t> m_edgeMerged;
     std::vector<SHAPE_SWEEP_RESULT> m_sweepResults;
     std::vector<SHAPE_POINT_AUX> m_pointAux;
     std::vector<SHAPE_BACK_REF> m_backRefs;

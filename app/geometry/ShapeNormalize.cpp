@@ -141,7 +141,7 @@ void Shape::PrepareSweepSource()
         a.gridY = RoundToGrid(m_points[i].y);
     }
     for (int i = 0; i < m_edgeCount; i++) {
-        m_edgeAux[i].merged = false;
+        m_edgeMerged[i] = 0;
         m_edgeWeights[i] = 1;
         SetSweepEdgeAux(i);
         m_sweepSources[i] = SHAPE_SWEEP_SOURCE();
@@ -156,7 +156,7 @@ int Shape::SweptDegree(int point) const
     int degree = 0;
     int guard = m_points[point].inDegree + m_points[point].outDegree + 1;
     for (int e = m_points[point].firstEdge; e >= 0 && guard-- > 0; e = NextEdgeAt(point, e)) {
-        degree += m_edgeAux[e].merged ? 0 : 1;
+        degree += m_edgeMerged[e] ? 0 : 1;
     }
     return degree;
 }
@@ -1031,7 +1031,7 @@ __attribute__((always_inline)) inline bool Shape::SweepSourcePoint(Shape* source
     };
     int guard = degree + 1;
     for (int e = source->m_points[point].firstEdge; e >= 0 && guard-- > 0; e = source->NextEdgeAt(point, e)) {
-        if (!source->m_edgeAux[e].merged) {
+        if (!source->m_edgeMerged[e]) {
             (isUp(e) ? lastUp : lastDown) = e;
         }
     }
@@ -1089,7 +1089,7 @@ __attribute__((always_inline)) inline bool Shape::SweepSourcePoint(Shape* source
 
     guard = degree + 1;
     for (int e = source->m_points[point].firstEdge; e >= 0 && guard-- > 0; e = source->NextEdgeAt(point, e)) {
-        if (isUp(e) || e == lastDown || source->m_edgeAux[e].merged) {
+        if (isUp(e) || e == lastDown || source->m_edgeMerged[e]) {
             continue;
         }
         ActiveEdge* extra = m_activeSet.NewNode(source, e, 1, n);

@@ -290,7 +290,7 @@ void Shape::SplitOverlappingSweepEdges()
         // A stretch that is one of the edges as it stands keeps that edge (the lowest),
         // as copies of one edge always did.
         if (same >= 0) {
-            m_edgeAux[same].merged = false;
+            m_edgeMerged[same] = 0;
             m_edgeWeights[same] = signOf[same] * weight;
             return;
         }
@@ -321,7 +321,7 @@ void Shape::SplitOverlappingSweepEdges()
                 four[2 + m] = {l.t1, l.p1, -w, l.edge, false};
                 overEnd[l.edge] = l.t1;
                 signOf[l.edge] = static_cast<signed char>(l.sign);
-                m_edgeAux[l.edge].merged = true;
+                m_edgeMerged[l.edge] = 1;
             }
             // The starts come in order and both lie before either end; only the ends may be swapped.
             if (byPlace(four[3], four[2])) {
@@ -369,7 +369,7 @@ void Shape::SplitOverlappingSweepEdges()
             closes.push_back({l.t1, l.p1, -w, l.edge, false});
             overEnd[l.edge] = l.t1;
             signOf[l.edge] = static_cast<signed char>(l.sign);
-            m_edgeAux[l.edge].merged = true;
+            m_edgeMerged[l.edge] = 1;
         }
         if (!std::is_sorted(closes.begin(), closes.end(), byPlace)) {
             std::sort(closes.begin(), closes.end(), byPlace);
@@ -440,7 +440,7 @@ void Shape::SplitOverlappingSweepEdges()
         }
         SetSweepEdgeAux(added);
         m_edgeWeights[added] = st.weight;
-        m_edgeAux[added].merged = false;
+        m_edgeMerged[added] = 0;
         if (m_flags & kHasBackRefs) {
             // The stretch's place on the edge it is taken from.
             const SHAPE_BACK_REF from0 = m_backRefs[st.owner];

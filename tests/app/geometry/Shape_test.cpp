@@ -71,7 +71,7 @@ TEST(ShapeBuild, ArraysTakenOverFromAnotherShapeStartClean)
     EXPECT_EQ(second.PointAux(p).link, -1);
     for (int e = 0; e < second.EdgeCount(); e++) {
         EXPECT_EQ(second.EdgeWeight(e), 1) << e;
-        EXPECT_FALSE(second.EdgeAux(e).merged) << e;
+        EXPECT_EQ(second.EdgeAux(e).gridDx, 0.0) << e;
     }
 }
 
