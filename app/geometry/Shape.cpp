@@ -29,16 +29,18 @@ int DirectionCode(double x, double y)
 }  // namespace
 
 Shape::Shape() = default;
-Shape::~Shape() = default;
 
 void Shape::Clear(int capacity)
 {
     m_pointCount = 0;
     m_edgeCount = 0;
     m_clean = 1;
+    if (m_pointCapacity < capacity || m_edgeCapacity < capacity) {
+        TakeCoreArrays(capacity);
+    }
     if (m_pointCapacity < capacity) {
         m_pointCapacity = capacity;
-        m_points.resize(m_pointCapacity);
+        GrowCoreArray(m_points, m_pointCapacity);
         if (m_flags & kHasPointAux) {
             m_pointAux.resize(m_pointCapacity);
         }
@@ -106,7 +108,7 @@ bool Shape::SetFlags(uint32_t mask, bool on)
 
 void Shape::GrowPoints()
 {
-    m_points.resize(m_pointCapacity);
+    GrowCoreArray(m_points, m_pointCapacity);
     if (m_flags & kHasPointAux) {
         m_pointAux.resize(m_pointCapacity);
     }
@@ -117,7 +119,7 @@ void Shape::GrowPoints()
 
 void Shape::GrowEdges()
 {
-    m_edges.resize(m_edgeCapacity);
+    GrowCoreArray(m_edges, m_edgeCapacity);
     if (m_flags & kHasEdgeAux) {
         m_edgeAux.resize(m_edgeCapacity);
     }
@@ -220,6 +222,35 @@ void SwitchArray(uint32_t& flags, uint32_t bit, bool on, std::vector<T>& array, 
 }
 
 }  // namespace
+
+// A shape's own points and edges go to the spares too: the result of the next operation then
+// takes arrays already mapped and as large as it needs, rather than fresh ones every element
+// of which is written with its default before use. New points and edges write all their
+// fields, so what a spare held is never read.
+Shape::~Shape()
+{
+    GiveSpareArray(m_points);
+    GiveSpareArray(m_edges);
+}
+
+void Shape::TakeCoreArrays(int capacity)
+{
+    if (m_pointCount == 0 && m_points.empty()) {
+        TakeSpareArray(m_points, static_cast<size_t>(capacity));
+    }
+    if (m_edgeCount == 0 && m_edges.empty()) {
+        TakeSpareArray(m_edges, static_cast<size_t>(capacity));
+    }
+}
+
+// Grows the array to the capacity; one taken from the spares may already be longer, and
+// keeps its length.
+template <typename T> void Shape::GrowCoreArray(std::vector<T>& array, int capacity)
+{
+    if (array.size() < static_cast<size_t>(capacity)) {
+        array.resize(static_cast<size_t>(capacity));
+    }
+}
 
 // The sweep's preparation writes every field of these records for every existing point and
 // edge: giving them their defaults first would write the arrays twice.

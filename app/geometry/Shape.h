@@ -346,6 +346,8 @@ private:
     // Replaces the points and edges by copies of the source's; nothing else changes.
     void CopyGeometry(const Shape* source);
     void GrowEdges();
+    void TakeCoreArrays(int capacity);
+    template <typename T> static void GrowCoreArray(std::vector<T>& array, int capacity);
     void RelinkPointList(int point, const std::vector<int>& list);
     void CollectPointList(int point, std::vector<int>& list) const;
     // Removes the edges whose keep entry is 0, leaving the others where deleting them one by
