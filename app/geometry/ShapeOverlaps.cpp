@@ -103,10 +103,11 @@ void Shape::SplitOverlappingSweepEdges()
         return;
     }
     SplitScratch& scratch = t_Split;
-    // The exact line through edge i on the grid, false for an edge of no length.
+    // The exact line through edge i on the grid, false for an edge of no length (g is 0 just
+    // when its grid length is: the wide grid record need not be read for it).
     auto lineOf = [&](int i, EdgeOnLine& k) {
         const SHAPE_EDGE& e = m_edges[i];
-        if (e.tail < 0 || e.head < 0 || !(m_edgeAux[i].len2 > 0.0)) {
+        if (e.tail < 0 || e.head < 0) {
             return false;
         }
         const int64_t x0 = GridUnits(m_pointAux[e.tail].gridX), y0 = GridUnits(m_pointAux[e.tail].gridY);
