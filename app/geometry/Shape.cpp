@@ -29,16 +29,18 @@ int DirectionCode(double x, double y)
 }  // namespace
 
 Shape::Shape() = default;
-Shape::~Shape() = default;
 
 void Shape::Clear(int capacity)
 {
     m_pointCount = 0;
     m_edgeCount = 0;
     m_clean = 1;
+    if (m_pointCapacity < capacity || m_edgeCapacity < capacity) {
+        TakeCoreArrays(capacity);
+    }
     if (m_pointCapacity < capacity) {
         m_pointCapacity = capacity;
-        m_points.resize(m_pointCapacity);
+        GrowCoreArray(m_points, m_pointCapacity);
         if (m_flags & kHasPointAux) {
             m_pointAux.resize(m_pointCapacity);
         }
@@ -106,7 +108,7 @@ bool Shape::SetFlags(uint32_t mask, bool on)
 
 void Shape::GrowPoints()
 {
-    m_points.resize(m_pointCapacity);
+    GrowCoreArray(m_points, m_pointCapacity);
     if (m_flags & kHasPointAux) {
         m_pointAux.resize(m_pointCapacity);
     }
@@ -117,12 +119,21 @@ void Shape::GrowPoints()
 
 void Shape::GrowEdges()
 {
-    m_edges.resize(m_edgeCapacity);
+    GrowCoreArray(m_edges, m_edgeCapacity);
     if (m_flags & kHasEdgeAux) {
         m_edgeAux.resize(m_edgeCapacity);
     }
+    if (m_flags & kHasEdgeWeights) {
+        m_edgeWeights.resize(m_edgeCapacity);
+    }
     if (m_flags & kHasSweepSources) {
         m_sweepSources.resize(m_edgeCapacity);
+    }
+    if (m_flags & kHasWaitingLists) {
+        m_waitingLists.resize(m_edgeCapacity);
+    }
+    if (m_flags & kHasMergedMarks) {
+        m_edgeMerged.resize(m_edgeCapacity);
     }
     if (m_flags & kHasSweepResults) {
         m_sweepResults.resize(m_edgeCapacity);
@@ -212,20 +223,74 @@ void SwitchArray(uint32_t& flags, uint32_t bit, bool on, std::vector<T>& array, 
 
 }  // namespace
 
+// A shape's own points and edges go to the spares too: the result of the next operation then
+// takes arrays already mapped and as large as it needs, rather than fresh ones every element
+// of which is written with its default before use. New points and edges write all their
+// fields, so what a spare held is never read.
+Shape::~Shape()
+{
+    GiveSpareArray(m_points);
+    GiveSpareArray(m_edges);
+}
+
+void Shape::TakeCoreArrays(int capacity)
+{
+    if (m_pointCount == 0 && m_points.empty()) {
+        TakeSpareArray(m_points, static_cast<size_t>(capacity));
+    }
+    if (m_edgeCount == 0 && m_edges.empty()) {
+        TakeSpareArray(m_edges, static_cast<size_t>(capacity));
+    }
+}
+
+// Grows the array to the capacity; one taken from the spares may already be longer, and
+// keeps its length.
+template <typename T> void Shape::GrowCoreArray(std::vector<T>& array, int capacity)
+{
+    if (array.size() < static_cast<size_t>(capacity)) {
+        array.resize(static_cast<size_t>(capacity));
+    }
+}
+
 // The sweep's preparation writes every field of these records for every existing point and
 // edge: giving them their defaults first would write the arrays twice.
 void Shape::BeginSweepSources()
 {
     SwitchArray(m_flags, kHasPointAux, true, m_pointAux, m_pointCapacity, m_pointCount, false);
     SwitchArray(m_flags, kHasEdgeAux, true, m_edgeAux, m_edgeCapacity, m_edgeCount, false);
+    SwitchArray(m_flags, kHasEdgeWeights, true, m_edgeWeights, m_edgeCapacity, m_edgeCount, false);
     SwitchArray(m_flags, kHasSweepSources, true, m_sweepSources, m_edgeCapacity, m_edgeCount, false);
+    SwitchArray(m_flags, kHasWaitingLists, true, m_waitingLists, m_edgeCapacity, m_edgeCount, false);
+    SwitchArray(m_flags, kHasMergedMarks, true, m_edgeMerged, m_edgeCapacity, m_edgeCount, false);
 }
 
 void Shape::UsePointAux(bool on) { SwitchArray(m_flags, kHasPointAux, on, m_pointAux, m_pointCapacity, m_pointCount); }
-void Shape::UseEdgeAux(bool on) { SwitchArray(m_flags, kHasEdgeAux, on, m_edgeAux, m_edgeCapacity, m_edgeCount); }
+void Shape::UseEdgeAux(bool on)
+{
+    SwitchArray(m_flags, kHasEdgeAux, on, m_edgeAux, m_edgeCapacity, m_edgeCount);
+    UseEdgeWeights(on);
+}
+void Shape::UseEdgeWeights(bool on)
+{
+    const bool fresh = on && !(m_flags & kHasEdgeWeights);
+    SwitchArray(m_flags, kHasEdgeWeights, on, m_edgeWeights, m_edgeCapacity, m_edgeCount, false);
+    if (fresh) {
+        std::fill(m_edgeWeights.begin(), m_edgeWeights.begin() + std::min(m_edgeCount, m_edgeCapacity), 1);
+    }
+}
 void Shape::UseSweepSourceAux(bool on)
 {
     SwitchArray(m_flags, kHasSweepSources, on, m_sweepSources, m_edgeCapacity, m_edgeCount);
+    SwitchArray(m_flags, kHasMergedMarks, on, m_edgeMerged, m_edgeCapacity, m_edgeCount);
+    UseWaitingLists(on);
+}
+void Shape::UseWaitingLists(bool on)
+{
+    const bool fresh = on && !(m_flags & kHasWaitingLists);
+    SwitchArray(m_flags, kHasWaitingLists, on, m_waitingLists, m_edgeCapacity, m_edgeCount, false);
+    if (fresh) {
+        std::fill(m_waitingLists.begin(), m_waitingLists.begin() + std::min(m_edgeCount, m_edgeCapacity), -1);
+    }
 }
 void Shape::UseSweepResultAux(bool on)
 {
@@ -313,12 +378,20 @@ int Shape::NewEdge(int tail, int head)
     if (m_flags & kHasEdgeAux) {
         SHAPE_EDGE_AUX& a = m_edgeAux[n];
         a = SHAPE_EDGE_AUX();
-        a.weight = 1;
         a.gridDx = e.dx;
         a.gridDy = e.dy;
     }
+    if (m_flags & kHasEdgeWeights) {
+        m_edgeWeights[n] = 1;
+    }
     if (m_flags & kHasSweepSources) {
         m_sweepSources[n] = SHAPE_SWEEP_SOURCE();
+    }
+    if (m_flags & kHasWaitingLists) {
+        m_waitingLists[n] = -1;
+    }
+    if (m_flags & kHasMergedMarks) {
+        m_edgeMerged[n] = 0;
     }
     if (m_flags & kHasSweepResults) {
         m_sweepResults[n] = SHAPE_SWEEP_RESULT();
@@ -565,8 +638,17 @@ void Shape::KeepEdgesInOrder(const std::vector<int>& order, int count)
     if (m_flags & kHasEdgeAux) {
         permute(m_edgeAux);
     }
+    if (m_flags & kHasEdgeWeights) {
+        permute(m_edgeWeights);
+    }
     if (m_flags & kHasSweepSources) {
         permute(m_sweepSources);
+    }
+    if (m_flags & kHasWaitingLists) {
+        permute(m_waitingLists);
+    }
+    if (m_flags & kHasMergedMarks) {
+        permute(m_edgeMerged);
     }
     if (m_flags & kHasSweepResults) {
         permute(m_sweepResults);
@@ -688,8 +770,17 @@ void Shape::ExchangeEdges(int a, int b)
     if (m_flags & kHasEdgeAux) {
         std::swap(m_edgeAux[a], m_edgeAux[b]);
     }
+    if (m_flags & kHasEdgeWeights) {
+        std::swap(m_edgeWeights[a], m_edgeWeights[b]);
+    }
     if (m_flags & kHasSweepSources) {
         std::swap(m_sweepSources[a], m_sweepSources[b]);
+    }
+    if (m_flags & kHasWaitingLists) {
+        std::swap(m_waitingLists[a], m_waitingLists[b]);
+    }
+    if (m_flags & kHasMergedMarks) {
+        std::swap(m_edgeMerged[a], m_edgeMerged[b]);
     }
     if (m_flags & kHasSweepResults) {
         std::swap(m_sweepResults[a], m_sweepResults[b]);
@@ -740,8 +831,8 @@ void Shape::FlipEdge(int edge)
         m_points[e.head].outDegree--;
         m_points[e.head].inDegree++;
     }
-    if (m_flags & kHasEdgeAux) {
-        m_edgeAux[edge].weight = -m_edgeAux[edge].weight;
+    if (m_flags & kHasEdgeWeights) {
+        m_edgeWeights[edge] = -m_edgeWeights[edge];
     }
     if (m_flags & kHasSweepResults) {
         std::swap(m_sweepResults[edge].windingLeft, m_sweepResults[edge].windingRight);
@@ -930,7 +1021,7 @@ void Shape::OrderGridPointRange(int lo, int hi)
     ThreeWaySort(lo, hi, key, KeyBefore, [this](int a, int b) { ExchangePoints(a, b); });
 }
 
-template <typename KeyOf> void Shape::OrderAllPoints(const KeyOf& keyOf)
+template <typename KeyOf> bool Shape::OrderAllPoints(const KeyOf& keyOf, bool moveAux)
 {
     // Every point moves at most once and every edge end is renamed once, rather than both at
     // every exchange of a sort; points with equal keys keep their order.
@@ -945,7 +1036,7 @@ template <typename KeyOf> void Shape::OrderAllPoints(const KeyOf& keyOf)
     // all when they already are in order (a normalised shape's are).
     std::vector<int> order;
     if (!OrderOfKeys(keys, order)) {
-        return;
+        return false;
     }
     std::vector<int> place(static_cast<size_t>(n));
     bool moved = false;
@@ -954,7 +1045,7 @@ template <typename KeyOf> void Shape::OrderAllPoints(const KeyOf& keyOf)
         moved = moved || order[k] != k;
     }
     if (!moved) {
-        return;
+        return false;
     }
     for (int e = 0; e < m_edgeCount; e++) {
         SHAPE_EDGE& ed = m_edges[e];
@@ -973,12 +1064,13 @@ template <typename KeyOf> void Shape::OrderAllPoints(const KeyOf& keyOf)
         }
     };
     permute(m_points);
-    if (m_flags & kHasPointAux) {
+    if ((m_flags & kHasPointAux) && moveAux) {
         permute(m_pointAux);
     }
     if (m_flags & kHasSideLabels) {
         permute(m_pointLabels);
     }
+    return true;
 }
 
 void Shape::OrderPointRangeByRank(int lo, int hi)
@@ -1115,6 +1207,23 @@ void Shape::OrderPointsOnGrid()
         return;
     }
     OrderGridPointRange(0, m_pointCount - 1);
+}
+
+void Shape::OrderSweepSourcePoints()
+{
+    if (!(m_flags & kHasPointAux) || m_pointCount <= 0) {
+        return;
+    }
+    auto key = [this](int i) { return PointKey{m_pointAux[i].gridY, m_pointAux[i].gridX, 0}; };
+    if (!OrderAllPoints(key, false)) {
+        return;
+    }
+    for (int i = 0; i < m_pointCount; i++) {
+        SHAPE_POINT_AUX& a = m_pointAux[i];
+        a = SHAPE_POINT_AUX();
+        a.gridX = RoundToGrid(m_points[i].x);
+        a.gridY = RoundToGrid(m_points[i].y);
+    }
 }
 
 int Shape::CompareDirections(double ax, double ay, double bx, double by)

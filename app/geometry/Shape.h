@@ -40,10 +40,10 @@ struct SHAPE_POINT_AUX {
     double gridX = 0.0, gridY = 0.0;
 };
 
+// Of a swept source edge, its place on the grid. Its weight is apart (Shape::EdgeWeight): the
+// result of a sweep needs the weights alone, and writing these wide records for every edge it
+// made cost a cache line each.
 struct SHAPE_EDGE_AUX {
-    int32_t weight = 1;
-    // Set on a source edge whose grid copy is swept by another edge carrying its weight.
-    bool merged = false;
     double gridDx = 0.0, gridDy = 0.0;
     // Squared length on the grid and the unit direction pointing down the sweep: all the sweep
     // reads of the length, so each record stays small enough to keep many in the cache.
@@ -54,9 +54,11 @@ struct SHAPE_EDGE_AUX {
     double nearLeft = 0.0, nearTop = 0.0, nearRight = 0.0, nearBottom = 0.0;
 };
 
+// Of a swept source edge, what the sweep keeps while the edge is on the line. The list of
+// result points waiting for the edge's next piece is apart (Shape::WaitingList): the result's
+// edges have such lists too and need nothing else of these records.
 struct SHAPE_SWEEP_SOURCE {
     void* activeNode = nullptr;
-    int32_t waitingList = -1;
     int32_t resultTail = -1;
     int32_t resultHead = -1;
     int32_t firstOnLine = -1;
@@ -147,6 +149,9 @@ public:
         kHasQuickRaster = 0x100,
         kHasBackRefs = 0x200,
         kHasSideLabels = 0x400,
+        kHasEdgeWeights = 0x800,
+        kHasWaitingLists = 0x1000,
+        kHasMergedMarks = 0x2000,
     };
     enum Result { kDone = 0, kUnbalanced = 4, kRefused = 5 };
     enum BooleanOp { kUnion = 0, kIntersection = 1, kDifference = 2, kSymmetricDifference = 3 };
@@ -162,8 +167,12 @@ public:
     bool HasFlags(uint32_t mask) const { return (m_flags & mask) != 0; }
     bool SetFlags(uint32_t mask, bool on);
     void UsePointAux(bool on);
+    // The edges' grid records and their weights; UseEdgeWeights the weights alone.
     void UseEdgeAux(bool on);
+    void UseEdgeWeights(bool on);
+    // The sweep records of source edges and their waiting lists; UseWaitingLists the lists alone.
     void UseSweepSourceAux(bool on);
+    void UseWaitingLists(bool on);
     void UseSweepResultAux(bool on);
     void UseBackRefs(bool on);
     void UseSideLabels(bool on);
@@ -288,8 +297,13 @@ public:
     const SHAPE_POINT& Point(int i) const { return m_points[i]; }
     const SHAPE_EDGE& Edge(int i) const { return m_edges[i]; }
     SHAPE_EDGE_AUX& EdgeAux(int i) { return m_edgeAux[i]; }
+    int32_t& EdgeWeight(int i) { return m_edgeWeights[i]; }
     SHAPE_POINT_AUX& PointAux(int i) { return m_pointAux[i]; }
     SHAPE_SWEEP_SOURCE& SweepSource(int i) { return m_sweepSources[i]; }
+    int32_t& WaitingList(int i) { return m_waitingLists[i]; }
+    // Set on a source edge whose grid copy is swept by another edge carrying its weight: one
+    // byte an edge, read for every edge at every point the sweep takes.
+    bool EdgeMerged(int i) const { return m_edgeMerged[i] != 0; }
     SHAPE_SWEEP_RESULT& SweepResult(int i) { return m_sweepResults[i]; }
     const SHAPE_SWEEP_RESULT& SweepResult(int i) const { return m_sweepResults[i]; }
     SHAPE_BACK_REF& BackRef(int i) { return m_backRefs[i]; }
@@ -323,10 +337,17 @@ public:
 private:
     void GrowPoints();
     // Sorts all points by keyOf(index) (a y, x key) in one permutation.
-    template <typename KeyOf> void OrderAllPoints(const KeyOf& keyOf);
+    // False when they were in order already. moveAux false leaves the aux records where they
+    // were, for a caller that writes them afresh.
+    template <typename KeyOf> bool OrderAllPoints(const KeyOf& keyOf, bool moveAux = true);
+    // A sweep source's points in sweep order. Their aux records hold nothing yet but the grid
+    // places, which follow from the points: written afresh in order rather than moved along.
+    void OrderSweepSourcePoints();
     // Replaces the points and edges by copies of the source's; nothing else changes.
     void CopyGeometry(const Shape* source);
     void GrowEdges();
+    void TakeCoreArrays(int capacity);
+    template <typename T> static void GrowCoreArray(std::vector<T>& array, int capacity);
     void RelinkPointList(int point, const std::vector<int>& list);
     void CollectPointList(int point, std::vector<int>& list) const;
     // Removes the edges whose keep entry is 0, leaving the others where deleting them one by
@@ -365,7 +386,10 @@ private:
     int m_clean = 1;
     uint32_t m_flags = 0;
     std::vector<SHAPE_EDGE_AUX> m_edgeAux;
+    std::vector<int32_t> m_edgeWeights;
     std::vector<SHAPE_SWEEP_SOURCE> m_sweepSources;
+    std::vector<int32_t> m_waitingLists;
+    std::vector<uint8_t> m_edgeMerged;
     std::vector<SHAPE_SWEEP_RESULT> m_sweepResults;
     std::vector<SHAPE_POINT_AUX> m_pointAux;
     std::vector<SHAPE_BACK_REF> m_backRefs;

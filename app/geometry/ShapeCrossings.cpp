@@ -243,7 +243,7 @@ int Shape::AddCrossing(Shape* source, int edge, int point, double t)
     }
     const int index = m_crossingCount++;
     SHAPE_CROSSING& c = m_crossings[index];
-    int32_t& head = source->m_sweepSources[edge].waitingList;
+    int32_t& head = source->m_waitingLists[edge];
     c.next = head;
     c.point = point;
     c.t = t;

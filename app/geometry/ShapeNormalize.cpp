@@ -141,14 +141,14 @@ void Shape::PrepareSweepSource()
         a.gridY = RoundToGrid(m_points[i].y);
     }
     for (int i = 0; i < m_edgeCount; i++) {
-        SHAPE_EDGE_AUX& a = m_edgeAux[i];
-        a.weight = 1;
-        a.merged = false;
+        m_edgeMerged[i] = 0;
+        m_edgeWeights[i] = 1;
         SetSweepEdgeAux(i);
         m_sweepSources[i] = SHAPE_SWEEP_SOURCE();
+        m_waitingLists[i] = -1;
     }
     SplitOverlappingSweepEdges();
-    OrderPointsOnGrid();
+    OrderSweepSourcePoints();
 }
 
 int Shape::SweptDegree(int point) const
@@ -156,7 +156,7 @@ int Shape::SweptDegree(int point) const
     int degree = 0;
     int guard = m_points[point].inDegree + m_points[point].outDegree + 1;
     for (int e = m_points[point].firstEdge; e >= 0 && guard-- > 0; e = NextEdgeAt(point, e)) {
-        degree += m_edgeAux[e].merged ? 0 : 1;
+        degree += m_edgeMerged[e] ? 0 : 1;
     }
     return degree;
 }
@@ -675,7 +675,7 @@ __attribute__((always_inline)) inline void Shape::EmitEdgePiece(Shape* source, i
     if (n < 0) {
         return;
     }
-    m_edgeAux[n].weight = source->m_edgeAux[edge].weight;
+    m_edgeWeights[n] = source->m_edgeWeights[edge];
     if ((m_flags & kHasBackRefs) && (source->m_flags & kHasBackRefs)) {
         const SHAPE_BACK_REF& from = source->m_backRefs[edge];
         const SHAPE_EDGE_AUX& aux = source->m_edgeAux[edge];
@@ -695,14 +695,14 @@ __attribute__((always_inline)) inline void Shape::EmitEdgePiece(Shape* source, i
             to.tEnd = param(head);
         }
     }
-    SHAPE_SWEEP_SOURCE& src = source->m_sweepSources[edge];
     int guard = m_pointCount + 1;
-    for (int p = src.waitingList; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
+    int32_t& waiting = source->m_waitingLists[edge];
+    for (int p = waiting; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
         m_pointAux[p].leftShape = this;
         m_pointAux[p].leftEdge = n;
     }
-    m_sweepSources[n].waitingList = src.waitingList;
-    src.waitingList = -1;
+    m_waitingLists[n] = waiting;
+    waiting = -1;
 }
 
 void Shape::MergeParallelEdges(bool removeMerged)
@@ -714,16 +714,16 @@ void Shape::MergeParallelEdges(bool removeMerged)
     auto appendWaiting = [&](int survivor, int other) {
         int guard = m_pointCount + 1;
         int last = -1;
-        for (int p = m_sweepSources[other].waitingList; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
+        for (int p = m_waitingLists[other]; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
             m_pointAux[p].leftEdge = survivor;
             last = p;
         }
         if (last < 0) {
             return;
         }
-        m_pointAux[last].nextWaiting = m_sweepSources[survivor].waitingList;
-        m_sweepSources[survivor].waitingList = m_sweepSources[other].waitingList;
-        m_sweepSources[other].waitingList = -1;
+        m_pointAux[last].nextWaiting = m_waitingLists[survivor];
+        m_waitingLists[survivor] = m_waitingLists[other];
+        m_waitingLists[other] = -1;
     };
     for (int p = 0; p < m_pointCount; p++) {
         const int degree = m_points[p].inDegree + m_points[p].outDegree;
@@ -755,7 +755,7 @@ void Shape::MergeParallelEdges(bool removeMerged)
                 continue;
             }
             const bool same = m_edges[survivor].tail == ed.tail;
-            m_edgeAux[survivor].weight += same ? m_edgeAux[e].weight : -m_edgeAux[e].weight;
+            m_edgeWeights[survivor] += same ? m_edgeWeights[e] : -m_edgeWeights[e];
             appendWaiting(survivor, e);
             DetachTail(e);
             DetachHead(e);
@@ -790,7 +790,7 @@ void Shape::MergeParallelEdges(bool removeMerged)
                     continue;
                 }
                 int guard = m_pointCount + 1;
-                for (int p = m_sweepSources[e].waitingList; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
+                for (int p = m_waitingLists[e]; p >= 0 && guard-- > 0; p = m_pointAux[p].nextWaiting) {
                     m_pointAux[p].leftEdge = e;
                 }
             }
@@ -801,7 +801,7 @@ void Shape::MergeParallelEdges(bool removeMerged)
     // windings never reach them and the fill rule removes them with the other dropped edges,
     // in one move of the arrays instead of two. Their waiting points went to the survivors.
     for (int e = 0; e < m_edgeCount; e++) {
-        if (!dead[e] && m_edgeAux[e].weight < 0) {
+        if (!dead[e] && m_edgeWeights[e] < 0) {
             FlipEdge(e);
         }
     }
@@ -831,7 +831,7 @@ void Shape::ComputeWindings(bool rayTest)
         m_sweepResults[e].prevEdge = -1;
     }
     OrderEdgesAroundPoints();
-    auto weightOf = [&](int e) { return (m_flags & kHasEdgeAux) ? m_edgeAux[e].weight : 1; };
+    auto weightOf = [&](int e) { return (m_flags & kHasEdgeWeights) ? m_edgeWeights[e] : 1; };
     // Winding of the region met when turning backward past edge e around point q.
     auto beyond = [&](int e, int q) {
         return m_edges[e].head == q ? m_sweepResults[e].windingRight : m_sweepResults[e].windingLeft;
@@ -943,7 +943,7 @@ int Shape::WindingAt(double x, double y) const
         if (ed.tail < 0 || ed.head < 0) {
             continue;
         }
-        const int weight = (m_flags & kHasEdgeAux) ? m_edgeAux[e].weight : 1;
+        const int weight = (m_flags & kHasEdgeWeights) ? m_edgeWeights[e] : 1;
         double ax, ay, bx, by;
         at(ed.tail, ax, ay);
         at(ed.head, bx, by);
@@ -975,9 +975,9 @@ int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
         SHAPE_POINT_AUX& aux = m_pointAux[p];
         aux.nextWaiting = -1;
         if (aux.leftShape && aux.leftEdge >= 0) {
-            SHAPE_SWEEP_SOURCE& src = aux.leftShape->m_sweepSources[aux.leftEdge];
-            aux.nextWaiting = src.waitingList;
-            src.waitingList = p;
+            int32_t& waiting = aux.leftShape->m_waitingLists[aux.leftEdge];
+            aux.nextWaiting = waiting;
+            waiting = p;
         }
     }
     auto renumber = [&](int p) { return p >= lineStart && p < end ? m_pointAux[p].newIndex : p; };
@@ -1031,7 +1031,7 @@ __attribute__((always_inline)) inline bool Shape::SweepSourcePoint(Shape* source
     };
     int guard = degree + 1;
     for (int e = source->m_points[point].firstEdge; e >= 0 && guard-- > 0; e = source->NextEdgeAt(point, e)) {
-        if (!source->m_edgeAux[e].merged) {
+        if (!source->m_edgeMerged[e]) {
             (isUp(e) ? lastUp : lastDown) = e;
         }
     }
@@ -1089,7 +1089,7 @@ __attribute__((always_inline)) inline bool Shape::SweepSourcePoint(Shape* source
 
     guard = degree + 1;
     for (int e = source->m_points[point].firstEdge; e >= 0 && guard-- > 0; e = source->NextEdgeAt(point, e)) {
-        if (isUp(e) || e == lastDown || source->m_edgeAux[e].merged) {
+        if (isUp(e) || e == lastDown || source->m_edgeMerged[e]) {
             continue;
         }
         ActiveEdge* extra = m_activeSet.NewNode(source, e, 1, n);
@@ -1188,8 +1188,9 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
     m_eventHeap.Init(capacity);
     m_flags |= kHasSweepLine;
     UsePointAux(true);
-    UseEdgeAux(true);
-    UseSweepSourceAux(true);
+    // The result's edges carry weights and waiting lists only: they are never swept as sources here.
+    UseEdgeWeights(true);
+    UseWaitingLists(true);
     UseBackRefs(boolean ? (a->HasFlags(kHasBackRefs) && b->HasFlags(kHasBackRefs)) : a->HasFlags(kHasBackRefs));
     m_changeCount = 0;
     m_crossingCount = 0;
@@ -1407,7 +1408,7 @@ int Shape::NormalizeBalanced(Shape* source)
             ed.dx = m_points[ed.head].x - m_points[ed.tail].x;
             ed.dy = m_points[ed.head].y - m_points[ed.tail].y;
         }
-        a.weight = 1;
+        m_edgeWeights[e] = 1;
         a.gridDx = ed.dx;
         a.gridDy = ed.dy;
     }

@@ -53,6 +53,13 @@ bool SameLine(const EdgeOnLine& p, const EdgeOnLine& q)
     return p.a == q.a && p.b == q.b && p.c == q.c;
 }
 
+// An edge's line as the first count of lines knows it: its hash and hash table slot.
+struct LineKey {
+    uint64_t hash;
+    int edge;
+    uint32_t slot;
+};
+
 // One end of an edge of a run, at place t along the line.
 struct RunEnd {
     Wide t;
@@ -72,9 +79,9 @@ struct Stretch {
 // allocating and clearing them afresh each time cost as much as the split of short runs.
 struct SplitScratch {
     std::vector<EdgeOnLine> lines;
+    std::vector<LineKey> keyed;
     std::vector<uint64_t> keys;
     std::vector<int> counts;
-    std::vector<size_t> slotOf;
     std::vector<int> start;
     std::vector<int> shared;
     std::vector<RunEnd> ends, closes;
@@ -96,12 +103,12 @@ void Shape::SplitOverlappingSweepEdges()
         return;
     }
     SplitScratch& scratch = t_Split;
-    std::vector<EdgeOnLine>& lines = scratch.lines;
-    lines.clear();
-    for (int i = 0; i < count; i++) {
+    // The exact line through edge i on the grid, false for an edge of no length (g is 0 just
+    // when its grid length is: the wide grid record need not be read for it).
+    auto lineOf = [&](int i, EdgeOnLine& k) {
         const SHAPE_EDGE& e = m_edges[i];
-        if (e.tail < 0 || e.head < 0 || !(m_edgeAux[i].len2 > 0.0)) {
-            continue;
+        if (e.tail < 0 || e.head < 0) {
+            return false;
         }
         const int64_t x0 = GridUnits(m_pointAux[e.tail].gridX), y0 = GridUnits(m_pointAux[e.tail].gridY);
         const int64_t x1 = GridUnits(m_pointAux[e.head].gridX), y1 = GridUnits(m_pointAux[e.head].gridY);
@@ -109,7 +116,7 @@ void Shape::SplitOverlappingSweepEdges()
         const int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
         const int64_t g = ax == 0 ? ay : (ay == 0 ? ax : std::gcd(ax, ay));
         if (g == 0) {
-            continue;
+            return false;
         }
         dx /= g;
         dy /= g;
@@ -119,7 +126,6 @@ void Shape::SplitOverlappingSweepEdges()
             dy = -dy;
             sign = -1;
         }
-        EdgeOnLine k;
         k.a = dx;
         k.b = dy;
         k.sign = sign;
@@ -144,8 +150,9 @@ void Shape::SplitOverlappingSweepEdges()
         } else {
             k.c = Wide(dy) * x0 - Wide(dx) * y0;
         }
-        lines.push_back(k);
-    }
+        k.hash = MixLine(k);
+        return true;
+    };
     // The places of a slanted edge's ends along its line.
     auto placeOnLine = [&](EdgeOnLine& k) {
         if (k.a == 0 || k.b == 0) {
@@ -160,34 +167,44 @@ void Shape::SplitOverlappingSweepEdges()
         k.t1 = k.sign > 0 ? th : tt;
     };
     // Only lines holding two edges or more can overlap: counted through a hash of the line
-    // first, so that shapes with none pay no sort.
+    // first, so that shapes with none pay no sort. Each edge keeps its hash and slot alone
+    // here; the wide line records are made again for the edges of shared lines only, as most
+    // edges of curved outlines share theirs with none.
+    std::vector<LineKey>& keyed = scratch.keyed;
+    keyed.clear();
+    {
+        EdgeOnLine k;
+        for (int i = 0; i < count; i++) {
+            if (lineOf(i, k)) {
+                keyed.push_back({k.hash, i, 0});
+            }
+        }
+    }
     size_t slots = 16;
-    while (slots < 2 * lines.size()) {
+    while (slots < 2 * keyed.size()) {
         slots *= 2;
     }
     std::vector<uint64_t>& keys = scratch.keys;
     std::vector<int>& counts = scratch.counts;
-    std::vector<size_t>& slotOf = scratch.slotOf;
     keys.assign(slots, 0);
     counts.assign(slots, 0);
-    slotOf.resize(lines.size());
-    for (size_t i = 0; i < lines.size(); i++) {
-        const uint64_t h = lines[i].hash = MixLine(lines[i]);
+    for (LineKey& lk : keyed) {
+        const uint64_t h = lk.hash;
         size_t s = static_cast<size_t>(h) & (slots - 1);
         while (keys[s] != 0 && keys[s] != h) {
             s = (s + 1) & (slots - 1);
         }
         keys[s] = h;
         counts[s]++;
-        slotOf[i] = s;
+        lk.slot = static_cast<uint32_t>(s);
     }
     // The edges of shared lines grouped by slot (one line each but for hash collisions), each
     // group in order along its line.
     std::vector<int>& start = scratch.start;
     start.assign(slots + 1, 0);
-    for (size_t i = 0; i < lines.size(); i++) {
-        if (counts[slotOf[i]] >= 2) {
-            start[slotOf[i] + 1]++;
+    for (const LineKey& lk : keyed) {
+        if (counts[lk.slot] >= 2) {
+            start[lk.slot + 1]++;
         }
     }
     for (size_t k = 0; k < slots; k++) {
@@ -196,13 +213,23 @@ void Shape::SplitOverlappingSweepEdges()
     if (start[slots] == 0) {
         return;
     }
-    // Indices into lines: the entries are large, and sorting moves them many times.
+    // The line records laid out group by group, so that the passes below read them in turn
+    // rather than all over; sorted through indices, as the entries are large and sorting moves
+    // them many times.
+    const size_t sharedCount = static_cast<size_t>(start[slots]);
+    std::vector<EdgeOnLine>& lines = scratch.lines;
+    if (lines.size() < sharedCount) {
+        lines.resize(sharedCount);
+    }
     std::vector<int>& shared = scratch.shared;
-    shared.resize(static_cast<size_t>(start[slots]));
-    for (size_t i = 0; i < lines.size(); i++) {
-        if (counts[slotOf[i]] >= 2) {
-            placeOnLine(lines[i]);
-            shared[static_cast<size_t>(start[slotOf[i]]++)] = static_cast<int>(i);
+    shared.resize(sharedCount);
+    for (const LineKey& lk : keyed) {
+        if (counts[lk.slot] >= 2) {
+            const int at = start[lk.slot]++;
+            EdgeOnLine& k = lines[static_cast<size_t>(at)];
+            lineOf(lk.edge, k);
+            placeOnLine(k);
+            shared[static_cast<size_t>(at)] = at;
         }
     }
     auto along = [&](int p, int q) {
@@ -264,8 +291,8 @@ void Shape::SplitOverlappingSweepEdges()
         // A stretch that is one of the edges as it stands keeps that edge (the lowest),
         // as copies of one edge always did.
         if (same >= 0) {
-            m_edgeAux[same].merged = false;
-            m_edgeAux[same].weight = signOf[same] * weight;
+            m_edgeMerged[same] = 0;
+            m_edgeWeights[same] = signOf[same] * weight;
             return;
         }
         stretches.push_back(
@@ -290,12 +317,12 @@ void Shape::SplitOverlappingSweepEdges()
             End four[4];
             for (int m = 0; m < 2; m++) {
                 const EdgeOnLine& l = *pair[m];
-                const int w = l.sign * m_edgeAux[l.edge].weight;
+                const int w = l.sign * m_edgeWeights[l.edge];
                 four[m] = {l.t0, l.p0, w, l.edge, true};
                 four[2 + m] = {l.t1, l.p1, -w, l.edge, false};
                 overEnd[l.edge] = l.t1;
                 signOf[l.edge] = static_cast<signed char>(l.sign);
-                m_edgeAux[l.edge].merged = true;
+                m_edgeMerged[l.edge] = 1;
             }
             // The starts come in order and both lie before either end; only the ends may be swapped.
             if (byPlace(four[3], four[2])) {
@@ -339,11 +366,11 @@ void Shape::SplitOverlappingSweepEdges()
         closes.clear();
         for (size_t m = k; m < j; m++) {
             const EdgeOnLine& l = line(m);
-            const int w = l.sign * m_edgeAux[l.edge].weight;
+            const int w = l.sign * m_edgeWeights[l.edge];
             closes.push_back({l.t1, l.p1, -w, l.edge, false});
             overEnd[l.edge] = l.t1;
             signOf[l.edge] = static_cast<signed char>(l.sign);
-            m_edgeAux[l.edge].merged = true;
+            m_edgeMerged[l.edge] = 1;
         }
         if (!std::is_sorted(closes.begin(), closes.end(), byPlace)) {
             std::sort(closes.begin(), closes.end(), byPlace);
@@ -352,7 +379,7 @@ void Shape::SplitOverlappingSweepEdges()
         size_t c = 0;
         for (size_t m = k; m < j; m++) {
             const EdgeOnLine& l = line(m);
-            const End open{l.t0, l.p0, l.sign * m_edgeAux[l.edge].weight, l.edge, true};
+            const End open{l.t0, l.p0, l.sign * m_edgeWeights[l.edge], l.edge, true};
             while (c < closes.size() && byPlace(closes[c], open)) {
                 ends.push_back(closes[c++]);
             }
@@ -413,8 +440,8 @@ void Shape::SplitOverlappingSweepEdges()
             continue;
         }
         SetSweepEdgeAux(added);
-        m_edgeAux[added].weight = st.weight;
-        m_edgeAux[added].merged = false;
+        m_edgeWeights[added] = st.weight;
+        m_edgeMerged[added] = 0;
         if (m_flags & kHasBackRefs) {
             // The stretch's place on the edge it is taken from.
             const SHAPE_BACK_REF from0 = m_backRefs[st.owner];

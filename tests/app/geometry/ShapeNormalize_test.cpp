@@ -318,7 +318,7 @@ TEST_F(SweepTest, ParallelEdgesMergeWithWeights)
         s.MergeParallelEdges();
         ASSERT_EQ(s.EdgeCount(), c.edges) << c.name;
         for (int e = 0; e < s.EdgeCount(); e++) {
-            EXPECT_EQ(s.EdgeAux(e).weight, c.weight) << c.name;
+            EXPECT_EQ(s.EdgeWeight(e), c.weight) << c.name;
         }
         EXPECT_TRUE(ConsistentGraph(s)) << c.name;
     }

@@ -70,8 +70,8 @@ TEST(ShapeBuild, ArraysTakenOverFromAnotherShapeStartClean)
     const int p = second.NewPoint(5, 5);
     EXPECT_EQ(second.PointAux(p).link, -1);
     for (int e = 0; e < second.EdgeCount(); e++) {
-        EXPECT_EQ(second.EdgeAux(e).weight, 1) << e;
-        EXPECT_FALSE(second.EdgeAux(e).merged) << e;
+        EXPECT_EQ(second.EdgeWeight(e), 1) << e;
+        EXPECT_EQ(second.EdgeAux(e).gridDx, 0.0) << e;
     }
 }
 

@@ -34,7 +34,7 @@ struct SweptShape {
         for (int e = 0; e < s.EdgeCount(); e++) {
             const SHAPE_EDGE& ed = s.Edge(e);
             SHAPE_EDGE_AUX& a = s.EdgeAux(e);
-            a.weight = 1;
+            s.EdgeWeight(e) = 1;
             a.gridDx = s.PointAux(ed.head).gridX - s.PointAux(ed.tail).gridX;
             a.gridDy = s.PointAux(ed.head).gridY - s.PointAux(ed.tail).gridY;
             a.len2 = a.gridDx * a.gridDx + a.gridDy * a.gridDy;
@@ -500,7 +500,7 @@ TEST(Shape, PointTouchesEdgeAndCrossingRecords)
     EXPECT_FALSE(result.PointTouchesEdge(&sh.s, e, 7, true, 50, onLine));
     EXPECT_TRUE(result.PointTouchesEdge(&sh.s, e, 8, true, 25, 0.125));
     ASSERT_EQ(result.CrossingCount(), 1);
-    EXPECT_EQ(sh.s.SweepSource(e).waitingList, 0);
+    EXPECT_EQ(sh.s.WaitingList(e), 0);
     EXPECT_NEAR(result.Crossing(0).t, 0.25, 1e-9);
     EXPECT_EQ(result.Crossing(0).point, 8);
 
@@ -508,7 +508,7 @@ TEST(Shape, PointTouchesEdgeAndCrossingRecords)
     EXPECT_EQ(result.AddCrossing(&sh.s, e, 9, -0.1), -1);
     EXPECT_EQ(result.AddCrossing(&sh.s, e, 9, 1.1), -1);
     EXPECT_EQ(result.AddCrossing(&sh.s, e, 9, 1.0), 1);
-    EXPECT_EQ(sh.s.SweepSource(e).waitingList, 1);
+    EXPECT_EQ(sh.s.WaitingList(e), 1);
     EXPECT_EQ(result.Crossing(1).next, 0);
     const int q = result.NewPoint(75, 20);
     const int idx = result.AddCrossingAtPoint(&sh.s, e, q);

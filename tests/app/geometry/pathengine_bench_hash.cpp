@@ -1,10 +1,11 @@
-// Hashes of the path engine's results on the benchmark's inputs at small sizes: points,
-// edges and return codes of unions of circles, nested corner squares, left-aligned bars and
+// Hashes of the path engine's results on the benchmark's inputs at small sizes: the rings and
+// return codes of unions of circles, nested corner squares, left-aligned bars and
 // copies of one square, round offsets and insets, and booleans. A speed change to the engine
 // must leave every line as it was (pathengine_bench_hash.sh compares with the saved lines).
 #include "app/geometry/LivarotPath.h"
 #include "app/geometry/Shape.h"
 #include "bench/PathEngineInputs.h"
+#include "tests/app/geometry/ShapeRings.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,15 +13,12 @@
 #include <vector>
 using namespace pathengine_inputs;
 
-static uint64_t h = 1469598103934665603ull;
-static void mix(const void* p, size_t n) { const unsigned char* c = (const unsigned char*)p; for (size_t i = 0; i < n; i++) { h ^= c[i]; h *= 1099511628211ull; } }
-static void Hash(const char* name, Shape& s, int rc) {
-    h = 1469598103934665603ull;
-    mix(&rc, sizeof rc);
-    int pc = s.PointCount(), ec = s.EdgeCount(); mix(&pc, 4); mix(&ec, 4);
-    for (int i = 0; i < pc; i++) { double x = s.Point(i).x, y = s.Point(i).y; mix(&x, 8); mix(&y, 8); }
-    for (int e = 0; e < ec; e++) { int t = s.Edge(e).tail, hd = s.Edge(e).head; mix(&t, 4); mix(&hd, 4); }
-    printf("%-22s rc=%d points=%d edges=%d hash=%016llx\n", name, rc, pc, ec, (unsigned long long)h);
+// The result as its canonical rings (ShapeRings.h): a change that only renumbers points or
+// edges leaves the line as it was, any change of geometry or orientation does not.
+static void Hash(const char* name, const Shape& s, int rc) {
+    const pathtest::CanonicalRings r = pathtest::RingsOf(s);
+    printf("%-22s rc=%d rings=%zu edges=%d hash=%016llx\n", name, rc, r.rings.size(), r.edges,
+           (unsigned long long)pathtest::RingsHash(r, rc));
 }
 static void Union(const char* name, const std::vector<Ring>& rings) {
     LivarotPath path; AddRings(path, rings);
@@ -28,11 +26,11 @@ static void Union(const char* name, const std::vector<Ring>& rings) {
     int rc = clean.Normalize(&raw, 1, false); Hash(name, clean, rc);
 }
 int main() {
-    for (int n : {100, 300}) { char b[64]; snprintf(b, 64, "circles%d", n); Union(b, CircleRings(n)); }
-    for (int n : {50, 200}) { char b[64]; snprintf(b, 64, "nested%d", n); Union(b, NestedCornerSquares(n)); }
-    for (int n : {100, 400}) { char b[64]; snprintf(b, 64, "bars%d", n); Union(b, LeftAlignedBars(n)); }
+    for (int n : {100, 300, 1000}) { char b[64]; snprintf(b, 64, "circles%d", n); Union(b, CircleRings(n)); }
+    for (int n : {50, 200, 1000}) { char b[64]; snprintf(b, 64, "nested%d", n); Union(b, NestedCornerSquares(n)); }
+    for (int n : {100, 400, 1000, 4000}) { char b[64]; snprintf(b, 64, "bars%d", n); Union(b, LeftAlignedBars(n)); }
     { std::vector<Ring> r; for (int i = 0; i < 100; i++) r.push_back({{0,0},{0,10},{10,10},{10,0}}); Union("coincident100", r); }
-    for (int n : {100, 300}) {
+    for (int n : {100, 300, 1000}) {
         LivarotPath path; AddRings(path, CircleRings(n));
         Shape raw, clean; path.Fill(&raw, 0, false, true, false); clean.Normalize(&raw, 1, false);
         Shape offset, outline; offset.Offset(&clean, 1, 4.0, 90); char b[64]; snprintf(b, 64, "offsetraw%d", n); Hash(b, offset, 0);
