@@ -1,7 +1,7 @@
 // The colour-job window: its edge cases on its own, and its answers through the
 // controller's real job loop to a fake cutter on a pseudo-terminal (the Python
 // fake of tests/support), where skipped jobs send nothing and the others send
-// their bytes.
+// their bytes with the speed and force the tool sequence's window left.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 
 #include <cmath>
@@ -354,6 +355,7 @@ TEST_F(ColorJobLoopTest, AnswersDecideWhichJobsReachTheCutter)
         std::vector<uintptr_t> frames;  // where on the stack each window's run was
         size_t answered = 0;
         size_t toolWindows = 0;
+        std::vector<size_t> cutWindows;  // the window of each job sent, in order
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -379,7 +381,15 @@ TEST_F(ColorJobLoopTest, AnswersDecideWhichJobsReachTheCutter)
                         expected.push_back(size);
             swatches.insert(colour);
             switch (a) {
-            case kColorJobCut: w->findChild<QPushButton*>("bCut")->click(); break;
+            case kColorJobCut:
+                // At the second window the user turns speed and pressure to 20 and 7.
+                if (answered == 2) {
+                    w->findChild<QSlider*>("slSp")->setValue(20);
+                    w->findChild<QSlider*>("slPr")->setValue(7);
+                }
+                cutWindows.push_back(answered);
+                w->findChild<QPushButton*>("bCut")->click();
+                break;
             case kColorJobSkip: w->findChild<QPushButton*>("bSkp")->click(); break;
             case kColorJobStop: w->findChild<QPushButton*>("bStp")->click(); break;
             case kColorJobClose: w->close(); break;
@@ -405,6 +415,17 @@ TEST_F(ColorJobLoopTest, AnswersDecideWhichJobsReachTheCutter)
             EXPECT_TRUE(sizeOf.count(colour | 0xFF000000u)) << std::hex << colour;
         const std::string bytes = ColorJobReceivedWhenQuiet(received);
         std::sort(expected.begin(), expected.end());
+        // Each job opens with its speed and force: those the window left in the settings,
+        // the values of the second window's change from the job cut there on.
+        const std::regex header("IN;PA;US([0-9]+);VS([0-9]+);!FS([0-9]+);");
+        std::vector<std::pair<int, int>> speeds;
+        for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), header); it != std::sregex_iterator(); ++it)
+            speeds.push_back({std::stoi((*it)[2].str()), std::stoi((*it)[3].str())});
+        ASSERT_EQ(speeds.size(), cutWindows.size()) << bytes;
+        for (size_t i = 0; i < speeds.size(); ++i) {
+            const bool changed = cutWindows[i] >= 2 && c.answers.size() >= 2 && c.answers[1] == kColorJobCut;
+            EXPECT_EQ(speeds[i] == std::make_pair(20, 7), changed) << i << ": " << bytes;
+        }
         const std::vector<int64_t> sizes = ColorJobOutlineSizes(bytes);
         ASSERT_EQ(sizes.size(), expected.size()) << bytes;
         for (size_t i = 0; i < sizes.size(); ++i)
