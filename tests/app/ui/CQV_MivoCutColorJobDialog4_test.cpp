@@ -129,6 +129,7 @@ TEST(MivoCutColorJobDialog4, WhatTheWindowShowsForEachJob)
         bool colour = false, swatch = false, penLabel = false, penPicture = false, penName = false;
         bool tools = false, holder = false, holderEnabled = true, passes = false, speed = false, pressure = false;
         QRgb penColour = 0;
+        bool shot = !(c.index == 1 && c.penLine);
         const int64_t code = ColorJob4Run(dialog, [&](QWidget* w) {
             ASSERT_NE(w, nullptr);
             title = ColorJob4Text(w, "sJbt");
@@ -149,6 +150,8 @@ TEST(MivoCutColorJobDialog4, WhatTheWindowShowsForEachJob)
             const QImage picture = w->findChild<QLabel*>("uPCl")->pixmap().toImage();
             if (!picture.isNull())
                 penColour = picture.pixel(picture.width() / 2, picture.height() / 2) & 0xFFFFFF;
+            if (c.index == 1 && c.penLine)
+                shot = w->grab().save(QString::fromStdString(mivora_test::CutScreenFolder() + "/color_job_pen.png"));
             w->findChild<QPushButton*>(c.answer)->click();
         });
         EXPECT_EQ(code, int64_t(QV_NameToTag(c.answer)));
@@ -176,6 +179,7 @@ TEST(MivoCutColorJobDialog4, WhatTheWindowShowsForEachJob)
         EXPECT_EQ(speed, c.optional);
         EXPECT_EQ(pressure, c.optional);
         EXPECT_EQ(dialog.m_bDrawMode, c.penShown);
+        EXPECT_TRUE(shot);
     }
 }
 
