@@ -44,10 +44,42 @@ CQV_MivoControlCutPreview::CQV_MivoControlCutPreview(CQV_MivoData* pDocument,
 {
     // The cut windows' layouts name the preview view: known before they load.
     QV_RegisterCutPreviewView();
+    if (m_pScroll)
+        m_pScroll->m_pPreview = this;
     InitForCutter(nullptr);
 }
 
-CQV_MivoControlCutPreview::~CQV_MivoControlCutPreview() = default;
+CQV_MivoControlCutPreview::~CQV_MivoControlCutPreview()
+{
+    if (m_pScroll && m_pScroll->m_pPreview == this)
+        m_pScroll->m_pPreview = nullptr;
+}
+
+CQV_MivoControlCutPreviewScrollView::~CQV_MivoControlCutPreviewScrollView()
+{
+    QV_UnlinkCutPreviewScroll(m_pLink);
+}
+
+bool CQV_MivoControlCutPreviewScrollView::Attach(QV_NATIVE_VIEW view)
+{
+    // No bridge of its own: the layout places the scroll area, the window's news come
+    // through the link.
+    QV_UnlinkCutPreviewScroll(m_pLink);
+    m_pLink = QV_LinkCutPreviewScroll(view, this);
+    return false;
+}
+
+void CQV_MivoControlCutPreviewScrollView::OnScrollChangedNotification()
+{
+    if (m_pPreview)
+        m_pPreview->Update(0);
+}
+
+void CQV_MivoControlCutPreviewScrollView::OnSizeChanged()
+{
+    if (m_pPreview)
+        m_pPreview->Update(CQV_MivoControlCutPreview::kUpdateContent);
+}
 
 bool CQV_MivoControlCutPreview::Attach(QV_NATIVE_VIEW view)
 {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/bridges/CQV_MivoCutPreviewView.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/core/TQV_Event.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -24,9 +25,23 @@ class CQV_MivoData;
 class CQV_MivoObject;
 struct CUT_JOB_LIST;
 
-class CQV_MivoControlCutPreviewScrollView : public CQV_Control {
+class CQV_MivoControlCutPreview;
+
+// The preview draws the part it shows itself; its scroll view only passes on the
+// window's news: a move of the scroll area redraws the preview, a new window size
+// sets up its picture again.
+class CQV_MivoControlCutPreviewScrollView : public CQV_Control, public QV_CutPreviewScrollClient {
 public:
+    ~CQV_MivoControlCutPreviewScrollView() override;
+    bool Attach(QV_NATIVE_VIEW view) override;
     bool OnCreate(uint64_t, int64_t, int64_t) override { return true; }
+    void OnScrollChangedNotification() override;
+    void OnSizeChanged() override;
+
+    CQV_MivoControlCutPreview* m_pPreview = nullptr;  // set by the preview it holds
+
+private:
+    QV_CutPreviewScrollLink* m_pLink = nullptr;
 };
 
 class CQV_MivoControlCutPreview : public CQV_Control, public QV_PaintedControl {

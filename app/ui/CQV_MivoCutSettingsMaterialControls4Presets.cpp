@@ -6,6 +6,7 @@
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/ui/CQV_MivoCutAddBladePreset4Dialog.h"
 #include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
 
 namespace {
@@ -514,11 +515,8 @@ void CQV_MivoCutSettingsMaterialControls4::OnAddHolderPreset()
         n->m_nFlags |= QV_BLADE_OVERCUT;
         n->m_nOvercut = int64_t(s->ToDeviceX(CQV_MivoCutterSettings::QV_UNIT_MM, mm) + 0.5);
     }
-    int64_t answer = 0;
-    if (g_MatCtlHolderAdder)
-        answer = g_MatCtlHolderAdder(*this, *b, n);
-    else
-        delete n;
+    const int64_t answer = g_MatCtlHolderAdder ? g_MatCtlHolderAdder(*this, *b, n)
+                                               : Mivo_RunAddBladePresetDialog(m_pHost, m_pDocument, m_pCutter, b, n);
     if (uint64_t(answer) != QV_FourCC("ok  "))
         return;
     s->FillBladePresetList(m_comboHolder);

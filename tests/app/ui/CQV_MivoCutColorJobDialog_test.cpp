@@ -1,7 +1,7 @@
 // The colour-job window: its edge cases on its own, and its answers through the
 // controller's real job loop to a fake cutter on a pseudo-terminal (the Python
 // fake of tests/support), where skipped jobs send nothing and the others send
-// their bytes.
+// their bytes with the speed and force the tool sequence's window left.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 
 #include <cmath>
@@ -38,6 +39,7 @@
 #include "app/ui/CQV_MivoCutColorJobDialog.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "tests/app/ui/ColorJobPage_p.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/ModalScript_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
@@ -71,15 +73,6 @@ void ColorJobClick(QWidget* w, const char* name)
     auto* b = w ? w->findChild<QPushButton*>(name) : nullptr;
     ASSERT_NE(b, nullptr) << name;
     b->click();
-}
-
-std::string ColorJobShotFolder()
-{
-    if (const char* folder = std::getenv("MIVORA_SCREENSHOT_DIR"); folder && *folder)
-        return folder;
-    const auto folder = std::filesystem::temp_directory_path() / "mivora-cut-screens";
-    std::filesystem::create_directories(folder);
-    return folder.string();
 }
 
 // A send of three jobs: two colour jobs and one made by layer.
@@ -172,19 +165,11 @@ TEST(MivoCutColorJobDialog, ScreenshotAndResizeBelowTheFirstSize)
     ASSERT_TRUE(QV_LoadDefaultStringBundle());
     ColorJobList jobs;
     // The page's three squares, one to each job, so that the swatch shows its colour.
-    CQV_MivoObjectImporterSvg importer;
-    std::unique_ptr<CQV_MivoObject> tree(
-        importer.ImportFile(CQV_Path(MivoraTestPath("tests/app/ui/data/color_job_page.svg")),
-                            CQV_MivoObjectImporterSvg::kSvgKeepPosition | CQV_MivoObjectImporterSvg::kSvg96Dpi));
-    ASSERT_NE(tree, nullptr);
-    std::vector<CQV_MivoObject*> shapes;
-    mivora_test::TakePageShapes(tree.get(), shapes);
-    ASSERT_EQ(shapes.size(), 3u);
-    std::vector<std::unique_ptr<CQV_MivoObject>> owned;
-    for (size_t i = 0; i < shapes.size(); ++i) {
-        owned.emplace_back(shapes[i]);
-        jobs.list.GetAt(int64_t(i))->m_Objects.push_back(shapes[i]);
-    }
+    const mivora_test::ColorJobPage page;
+    const auto& owned = page.shapes;
+    ASSERT_EQ(owned.size(), 3u);
+    for (size_t i = 0; i < owned.size(); ++i)
+        jobs.list.GetAt(int64_t(i))->m_Objects.push_back(owned[i].get());
     CQV_MivoCutColorJobDialog dialog(nullptr, nullptr, &jobs.list, 1, nullptr);
     bool saved = false;
     QRgb swatch = 0;
@@ -197,7 +182,7 @@ TEST(MivoCutColorJobDialog, ScreenshotAndResizeBelowTheFirstSize)
         updates = dialog.m_preview.GetUpdateCount() - before;
         w->resize(560, 520);
         QApplication::processEvents();
-        saved = w->grab().save(QString::fromStdString(ColorJobShotFolder() + "/color_job_window.png"));
+        saved = w->grab().save(QString::fromStdString(mivora_test::CutScreenFolder() + "/color_job_window.png"));
         const QImage picture = w->findChild<QLabel*>("uCol")->pixmap().toImage();
         ASSERT_FALSE(picture.isNull());
         swatch = picture.pixel(picture.width() / 2, picture.height() / 2);
@@ -369,6 +354,8 @@ TEST_F(ColorJobLoopTest, AnswersDecideWhichJobsReachTheCutter)
         std::set<QRgb> swatches;
         std::vector<uintptr_t> frames;  // where on the stack each window's run was
         size_t answered = 0;
+        size_t toolWindows = 0;
+        std::vector<size_t> cutWindows;  // the window of each job sent, in order
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -379,6 +366,9 @@ TEST_F(ColorJobLoopTest, AnswersDecideWhichJobsReachTheCutter)
             frames.push_back(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
             const std::string title = w->findChild<QLabel*>("sJbt")->text().toStdString();
             titles.push_back(title);
+            // The tool sequence's window: the tool and material controls with the job.
+            auto* tools = w->findChild<QWidget*>("xTol");
+            toolWindows += tools && tools->isVisibleTo(w) ? 1 : 0;
             auto* swatch = w->findChild<QLabel*>("uCol");
             const QImage picture = swatch ? swatch->pixmap().toImage() : QImage();
             const QRgb colour =
@@ -391,7 +381,15 @@ TEST_F(ColorJobLoopTest, AnswersDecideWhichJobsReachTheCutter)
                         expected.push_back(size);
             swatches.insert(colour);
             switch (a) {
-            case kColorJobCut: w->findChild<QPushButton*>("bCut")->click(); break;
+            case kColorJobCut:
+                // At the second window the user turns speed and pressure to 20 and 7.
+                if (answered == 2) {
+                    w->findChild<QSlider*>("slSp")->setValue(20);
+                    w->findChild<QSlider*>("slPr")->setValue(7);
+                }
+                cutWindows.push_back(answered);
+                w->findChild<QPushButton*>("bCut")->click();
+                break;
             case kColorJobSkip: w->findChild<QPushButton*>("bSkp")->click(); break;
             case kColorJobStop: w->findChild<QPushButton*>("bStp")->click(); break;
             case kColorJobClose: w->close(); break;
@@ -403,18 +401,31 @@ TEST_F(ColorJobLoopTest, AnswersDecideWhichJobsReachTheCutter)
         }));
         poll.stop();
         EXPECT_EQ(titles.size(), c.windows);
+        EXPECT_EQ(toolWindows, c.windows);
         // Each window is a step of the job loop, not run from the end of the one before:
         // the stack does not grow from one job to the next.
         for (size_t i = 1; i < frames.size(); ++i)
             EXPECT_EQ(frames[i], frames[0]) << i;
+        // The send's colour jobs carry no name of their own.
         for (const std::string& t : titles)
-            EXPECT_EQ(t.rfind("Next job:", 0), 0u) << t;
+            EXPECT_EQ(t, "<Default>");
         // Every window showed a swatch of one of the page's colours, each a different one.
         EXPECT_EQ(swatches.size(), c.windows);
         for (QRgb colour : swatches)
             EXPECT_TRUE(sizeOf.count(colour | 0xFF000000u)) << std::hex << colour;
         const std::string bytes = ColorJobReceivedWhenQuiet(received);
         std::sort(expected.begin(), expected.end());
+        // Each job opens with its speed and force: those the window left in the settings,
+        // the values of the second window's change from the job cut there on.
+        const std::regex header("IN;PA;US([0-9]+);VS([0-9]+);!FS([0-9]+);");
+        std::vector<std::pair<int, int>> speeds;
+        for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), header); it != std::sregex_iterator(); ++it)
+            speeds.push_back({std::stoi((*it)[2].str()), std::stoi((*it)[3].str())});
+        ASSERT_EQ(speeds.size(), cutWindows.size()) << bytes;
+        for (size_t i = 0; i < speeds.size(); ++i) {
+            const bool changed = cutWindows[i] >= 2 && c.answers.size() >= 2 && c.answers[1] == kColorJobCut;
+            EXPECT_EQ(speeds[i] == std::make_pair(20, 7), changed) << i << ": " << bytes;
+        }
         const std::vector<int64_t> sizes = ColorJobOutlineSizes(bytes);
         ASSERT_EQ(sizes.size(), expected.size()) << bytes;
         for (size_t i = 0; i < sizes.size(); ++i)
