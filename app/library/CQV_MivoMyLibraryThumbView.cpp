@@ -1,20 +1,32 @@
 #include "app/library/CQV_MivoMyLibraryThumbView.h"
 
+#include <algorithm>
+
 namespace {
 constexpr uint64_t kNoteTag = QV_FourCC("tNot");
 constexpr unsigned long kGridNotYet = 3197;
 } // namespace
 
+void QV_AttachLibraryNote(CQV_Dialog* pOwner, CQV_ControlStaticText* pNote, unsigned long textId)
+{
+    pOwner->AttachControl(kNoteTag, pNote);
+    pNote->SetTextId(textId);
+}
+
+void QV_PlaceLibraryNote(CQV_ControlStaticText* pNote, int64_t width, int64_t height, int64_t margin)
+{
+    if (!pNote->IsNotAttached())
+        pNote->MoveWindow(QV_RECT(margin, margin, std::max(width - margin, margin), std::max(height - margin, margin)));
+}
+
 bool CQV_MivoMyLibraryThumbView::OnInitDialog()
 {
-    AttachControl(kNoteTag, &m_Note);
-    m_Note.SetTextId(kGridNotYet);
+    QV_AttachLibraryNote(this, &m_Note, kGridNotYet);
     return true;
 }
 
 int CQV_MivoMyLibraryThumbView::OnSize(int64_t width, int64_t height)
 {
-    if (!m_Note.IsNotAttached())
-        m_Note.MoveWindow(QV_RECT(10, 10, width > 20 ? width - 10 : 10, height > 20 ? height - 10 : 10));
+    QV_PlaceLibraryNote(&m_Note, width, height, 10);
     return 0;
 }

@@ -11,6 +11,12 @@
 class CQV_MivoFileEntry;
 class CQV_MivoMyLibraryViewUI;
 
+// The note of a pane or page that is not there yet: attached by its tag 'tNot' and
+// given its text.
+void QV_AttachLibraryNote(CQV_Dialog* pOwner, CQV_ControlStaticText* pNote, unsigned long textId);
+// The note fills the area less the margin on every side.
+void QV_PlaceLibraryNote(CQV_ControlStaticText* pNote, int64_t width, int64_t height, int64_t margin);
+
 class CQV_MivoMyLibraryThumbView : public CQV_Dialog {
 public:
     explicit CQV_MivoMyLibraryThumbView(CQV_MivoMyLibraryViewUI* pOwner) : m_pOwner(pOwner) {}

@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint64_t kTreePaneTag = QV_FourCC("uTre");
 constexpr uint64_t kThumbPaneTag = QV_FourCC("vThm");
-constexpr uint64_t kNoteTag = QV_FourCC("tNot");
 constexpr uint64_t kReloadLibrary = QV_FourCC("mLRl");
 constexpr uint64_t kSignInItem = QV_FourCC("mLgI");
 
@@ -263,14 +262,12 @@ CQV_MivoMyLibraryView_NotYet::CQV_MivoMyLibraryView_NotYet(CQV_MivoMyLibraryDial
 
 bool CQV_MivoMyLibraryView_NotYet::OnInitDialog()
 {
-    AttachControl(kNoteTag, &m_Note);
-    m_Note.SetTextId(m_nNoteId);
+    QV_AttachLibraryNote(this, &m_Note, m_nNoteId);
     return true;
 }
 
 int CQV_MivoMyLibraryView_NotYet::OnSize(int64_t width, int64_t height)
 {
-    if (!m_Note.IsNotAttached())
-        m_Note.MoveWindow(QV_RECT(20, 20, width > 40 ? width - 20 : 20, height > 40 ? height - 20 : 20));
+    QV_PlaceLibraryNote(&m_Note, width, height, 20);
     return 0;
 }

@@ -120,22 +120,7 @@ protected:
 
     void BuildFixture()
     {
-        CQV_MivoDigiBundle bundle(2);
-        for (const char* title : {"Circle", "Square"}) {
-            auto* package = new CQV_MivoDigiFile();
-            auto* header = new CQV_MivoDigiFile_TagHeader();
-            header->SetTitle(CQV_String(title));
-            package->SetHeader(header);
-            auto* contents = new CQV_MivoDigiFile_TagContents();
-            auto* shape = new CQV_MivoObjectShape();
-            shape->m_PathList.AddRect(CQV_Rect<double>(0, 0, 20, 20));
-            shape->m_PathList.UpdateBounds();
-            shape->RecomputeBounds();
-            contents->SetObject(shape);
-            package->SetContents(contents);
-            bundle.AddPackage(package);
-        }
-        ASSERT_TRUE(bundle.Save(CQV_Path(m_Install.File("Library/Basic Shapes.mivo")), 0));
+        WriteBasicShapesBundle(m_Install.File("Library/Basic Shapes.mivo"));
         WriteSvg(m_Install, "Library/Star.svg", "Star");
         const std::string mine = "role" + std::to_string(kMivo_FolderMyDesigns);
         fs::create_directories(m_User.File(mine + "/Cards/Birthday"));
