@@ -508,6 +508,29 @@ TEST_F(LibraryWindowTest, ScreenshotOfTheDesignPage)
     // The active tab is drawn light, the strip below it darker.
     EXPECT_EQ(qGray(shot.pixel(5, 4)), 235);
     EXPECT_LT(qGray(shot.pixel(899 - 60, 18)), 160);
+    m_pWindow->SelectView(1);
+    QApplication::processEvents();
+    const std::string fonts = out.substr(0, out.size() - 4) + "-fonts.png";
+    ASSERT_TRUE(Widget()->grab().toImage().save(QString::fromStdString(fonts)));
+}
+
+TEST_F(LibraryWindowTest, AddFilesCopiesTheChosenFileWithoutReplacingOne)
+{
+    static std::string s_Chosen;
+    s_Chosen = WriteSvg(m_Scratch, "Daisy.svg", "Daisy");
+    QV_SetFileDialogChooser([](int, const CQV_FileDialogSettings&, CQV_FileDialogResult* result) {
+        result->m_Path = CQV_Path(s_Chosen);
+        result->m_bValid = true;
+    });
+    Choose(Folder("Flowers"));
+    EXPECT_TRUE(Tree()->AddFiles(nullptr));
+    EXPECT_TRUE(fs::exists(MyDesigns() + "/Flowers/Daisy.svg"));
+    EXPECT_EQ(Titles(Folder("Flowers")), (std::vector<std::string>{"Daisy", "Rose", "Tulip"}));
+    EXPECT_EQ(Design()->GetThumbView()->GetFolder(), Folder("Flowers"));
+    // The same name again replaces nothing.
+    s_Chosen = WriteSvg(m_Scratch, "Rose.svg", "Other rose");
+    EXPECT_FALSE(Tree()->AddFiles(nullptr));
+    EXPECT_EQ(Titles(Folder("Flowers")), (std::vector<std::string>{"Daisy", "Rose", "Tulip"}));
 }
 
 } // namespace
