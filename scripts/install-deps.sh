@@ -23,6 +23,7 @@ PACKAGES=(
   python3-svgelements librsvg2-bin
   python3-shapely python3-opencv
   python3-pyclipper
+  trash-cli
   python3-fonttools
   ghostscript
   librsvg2-bin

@@ -1,46 +1,82 @@
 #pragma once
-// The library window. The least the workspace needs: a window constructed with the
-// workspace that shows one of the library managers; its views are the platform
-// layer's.
+// The library window: a tab strip along the top chooses one of three pages (designs,
+// fonts, projects); the menu button at the strip's right end opens the page's bar
+// menu. The workspace owns the window and constructs it with itself.
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "app/library/CQV_MivoControlMyLibraryTabs.h"
+#include "app/library/CQV_MivoMyLibraryUI.h"
+#include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
 class CQV_MivoMyLibraryManager;
+class CQV_MivoMyLibraryView_MyLibrary;
 class CQV_MivoWorkspaceUI;
 
-class CQV_MivoMyLibraryDialog : public CQV_Dialog {
+class CQV_MivoMyLibraryDialog : public CQV_MivoMyLibraryUI, public CQV_Dialog {
 public:
-    explicit CQV_MivoMyLibraryDialog(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
+    static constexpr const char* kControllerClass = "CQVNS_MivoMyLibraryWindowController";
+    static constexpr int64_t kTabStripHeight = 22;
 
-    // Passes a command to the view shown; no view handles one yet.
+    explicit CQV_MivoMyLibraryDialog(CQV_MivoWorkspaceUI* pWorkspace);
+    ~CQV_MivoMyLibraryDialog() override;
+
+    // The three pages, titled by their texts; the design page becomes current.
+    bool CreateViews() override;
+    int Show(bool show) override;
+    bool IsVisible() override;
+    // Also hides the page shown before and lays the new one out below the strip.
+    bool SelectView(int64_t index) override;
+    void OnMenuCommand(uint64_t code) override;
+
+    bool OnInitDialog() override;
+    int OnSize(int64_t width, int64_t height) override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+
+    // What the workspace calls on its library window.
     virtual bool ForwardCommand(int64_t, int64_t, void*) { return false; }
-    // After a sign-in or sign-out: the online view shows the account's state.
     virtual void RefreshOnlineView() { ++m_nOnlineRefreshCount; }
-    // The view of one kind of entry (fonts, designs ...) reads its folder again.
-    virtual void RefreshKindView(int64_t kind) { m_nLastRefreshedKind = kind; }
-    // The view shown reads its contents again (after a project was saved).
-    virtual void RefreshCurrentView() {}
-    // Sets the window up after it was loaded; mode 1 is the main window's library.
+    // The page of that kind of library reads its folders again.
+    virtual void RefreshKindView(int64_t kind);
+    virtual void RefreshCurrentView();
     virtual bool Init(int64_t mode)
     {
         m_nInitMode = mode;
         return true;
     }
-    // Shows the entries of one library manager.
-    virtual void ShowManager(CQV_MivoMyLibraryManager* pManager) { m_pManager = pManager; }
+    // The design library the design page shows.
+    virtual void ShowManager(CQV_MivoMyLibraryManager* pManager);
     virtual bool SelectItem(int64_t item)
     {
         m_nSelectedItem = item;
-        return true;
+        return SelectView(item);
     }
-    // At exit: keeps what the next start shows again (nothing to keep yet).
     virtual void StoreState() { ++m_nStateStores; }
 
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    // Bar-menu commands that are the workspace's to run; installed by the workspace.
+    void SetWorkspaceCommand(std::function<bool(uint64_t)> command);
+    CQV_MivoControlMyLibraryTabs& GetTabBar() { return m_Tabs; }
+    CQV_MivoMyLibraryView_MyLibrary* GetDesignView() const { return m_pDesignView.get(); }
+
+    using CQV_MivoMyLibraryUI::m_pWorkspace;
     CQV_MivoMyLibraryManager* m_pManager = nullptr;
     int64_t m_nOnlineRefreshCount = 0;
     int64_t m_nLastRefreshedKind = -1;
     int64_t m_nSelectedItem = -1;
     int64_t m_nInitMode = 0;
     int64_t m_nStateStores = 0;
+
+private:
+    void LayOutCurrentView();
+
+    CQV_MivoControlMyLibraryTabs m_Tabs;
+    CQV_ControlButton m_MenuButton;
+    std::unique_ptr<CQV_MivoMyLibraryView_MyLibrary> m_pDesignView;
+    std::unique_ptr<CQV_MivoMyLibraryViewUI> m_pFontsPage;
+    std::unique_ptr<CQV_MivoMyLibraryViewUI> m_pProjectsPage;
+    QV_RECT m_rcInit;
+    std::function<bool(uint64_t)> m_WorkspaceCommand;
 };

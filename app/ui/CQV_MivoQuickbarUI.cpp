@@ -28,7 +28,7 @@ const QuickbarButtonRow kQuickbarButtons[] = {
     {&CQV_MivoQuickbarUI::m_buttonRedo, QV_FourCC("redV"), 2218, "tb_redo.icns", false},
     {&CQV_MivoQuickbarUI::m_buttonImport, QV_FourCC("mImp"), 2219, "tb_import.icns", false},
     {&CQV_MivoQuickbarUI::m_buttonTrace, QV_FourCC("mTbm"), 2220, "tb_trace.icns", false},
-    {&CQV_MivoQuickbarUI::m_buttonLibrary, QV_FourCC("mWns"), 2221, "tb_library.icns", true},
+    {&CQV_MivoQuickbarUI::m_buttonLibrary, QV_FourCC("mWns"), 2221, "tb_library.icns", false},
     {&CQV_MivoQuickbarUI::m_buttonStore, QV_FourCC("mBuy"), 2222, "tb_store.icns", true},
     {&CQV_MivoQuickbarUI::m_buttonLoadMat, QV_FourCC("mMTt"), 2223, "tb_loadmat.icns", false},
     {&CQV_MivoQuickbarUI::m_buttonPreview, QV_FourCC("mPrv"), 2232, "tb_preview.icns", true},

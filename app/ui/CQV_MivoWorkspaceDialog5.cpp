@@ -114,6 +114,14 @@ bool CQV_MivoWorkspaceDialog5::OnInitDialog()
         if (CQV_MivoPropertiesUI4* properties = GetPropertiesUI())
             properties->AttachToSideBar();
     m_DownloadManagerDialog.LoadDialog(GetAppInstance(), "CQVNS_MivoDownloadManagerWindowController", this, 2933);
+    // The library's bar menus run the workspace's own commands.
+    m_LibraryDialog.SetWorkspaceCommand([this](uint64_t code) {
+        if (code == QV_FourCC("mSMy")) {
+            ShowMissingDesigns();
+            return true;
+        }
+        return RunCommand(code, nullptr);
+    });
     m_LibraryDialog.LoadDialog(GetAppInstance(), "CQVNS_MivoMyLibraryWindowController", this, 2165);
     m_LibraryDialog.Init(1);
     m_Clipboard.RegisterFormat("com.orvane.mivo.obj", QV_FourCC("Mvo4"));

@@ -201,6 +201,12 @@ void CQV_MivoWorkspaceUI::SetMatScrollPosition(long x, long y)
 }
 
 
+void CQV_MivoWorkspaceUI::ToggleLibraryWindow()
+{
+    CQV_MivoMyLibraryDialog* library = GetLibraryWindow();
+    ShowLibraryWindow(!(library && library->IsWindowVisible()));
+}
+
 void CQV_MivoWorkspaceUI::ShowLibraryWindow(bool show)
 {
     if (CQV_MivoMyLibraryDialog* library = GetLibraryWindow()) {

@@ -917,7 +917,8 @@ public:
     virtual void ToggleRulers() {}
     virtual void ToggleMatCircles() {}
     virtual void ToggleOutlines() {}
-    virtual void ToggleLibraryWindow() {}
+    // Shows the library window when it is hidden, else hides it.
+    virtual void ToggleLibraryWindow();
     virtual void SetUnits(uint64_t command) { (void)command; }
 
     // Page and mat-size operations; their behaviour comes with the page commands.

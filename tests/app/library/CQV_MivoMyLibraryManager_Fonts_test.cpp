@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,8 @@
 #include "tests/app/library/LibraryDataTest_p.h"
 #include "tests/support/CommandOutput.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const char kFontsTestDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -27,10 +31,15 @@ const char kFontsTestDejaVuMono[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 const char kFontsTestLiberation[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 
 // Fontconfig keeps its parsed configuration until FcFini; release it when the tests
-// end so the leak checker sees only our own allocations.
+// end so the leak checker sees only our own allocations. Not while Qt has drawn text in
+// this program: its font database still holds fontconfig's caches, and FcFini aborts.
 class FontsManagerFontconfigEnvironment : public ::testing::Environment {
 public:
-    void TearDown() override { FcFini(); }
+    void TearDown() override
+    {
+        if (!QCoreApplication::instance())
+            FcFini();
+    }
 };
 
 [[maybe_unused]] const auto* g_FontsManagerFontconfigEnvironment =

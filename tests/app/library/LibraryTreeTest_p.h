@@ -101,9 +101,8 @@ protected:
                                       "</keywords></mivo_meta><rect width=\"4\" height=\"4\"/></svg>\n");
     }
 
-    // A design bundle "Basic Shapes" of the parts Circle and Square in the installed
-    // library, written by the bundle writer and shown in the manager's tree.
-    CQV_MivoFileEntry* AddInstalledBundle(SvgLibraryManager& manager) const
+    // A design bundle of the parts Circle and Square, written by the bundle writer.
+    static void WriteBasicShapesBundle(const std::string& path)
     {
         Mivo_InstallDigiObjectCodec();
         CQV_MivoDigiBundle bundle(2);
@@ -121,8 +120,15 @@ protected:
             package->SetContents(contents);
             bundle.AddPackage(package);
         }
-        const std::string path = m_Install.File("Library/Basic Shapes.mivo");
         EXPECT_TRUE(bundle.Save(CQV_Path(path), 0)) << bundle.GetErrorText();
+    }
+
+    // A design bundle "Basic Shapes" of those parts in the installed library, shown in
+    // the manager's tree.
+    CQV_MivoFileEntry* AddInstalledBundle(SvgLibraryManager& manager) const
+    {
+        const std::string path = m_Install.File("Library/Basic Shapes.mivo");
+        WriteBasicShapesBundle(path);
         CQV_MivoFileEntry* library =
             manager.AddFolder(new CQV_MivoFileEntryFolderMivoLibrary(), m_Install.File("Library"));
         auto* folder = new CQV_MivoFileEntryFolderMivoBundle();

@@ -113,10 +113,10 @@ TEST_F(QuickbarWindowTest, EnableButtonsLeavesNewOpenAndLoadMatAndTheUnbuiltWind
     m_pBar->EnableButtons(true);
     Pump(20);
     for (const char* name : {"m_buttonSave", "m_buttonCut", "m_buttonCopy", "m_buttonPaste", "m_buttonUndo",
-                             "m_buttonRedo", "m_buttonImport", "m_buttonTrace", "m_buttonCutter"})
+                             "m_buttonRedo", "m_buttonImport", "m_buttonTrace", "m_buttonLibrary", "m_buttonCutter"})
         EXPECT_TRUE(View(name)->isEnabled()) << name;
     // ...but those whose windows are not built stay off.
-    for (const char* name : {"m_buttonLibrary", "m_buttonStore", "m_buttonPreview"})
+    for (const char* name : {"m_buttonStore", "m_buttonPreview"})
         EXPECT_FALSE(View(name)->isEnabled()) << name;
 }
 

@@ -1,0 +1,396 @@
+#include "app/library/CQV_MivoMyLibraryTreeView.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "app/library/CQVNS_MivoMyLibraryTrash.h"
+#include "app/library/CQV_MivoFileEntry.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoMyLibraryManager.h"
+#include "app/library/CQV_MivoMyLibraryViewUI.h"
+#include "toolkit/ui/CQV_FileDialog.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned long kErrorTitle = 10000;
+constexpr unsigned long kNoFolderChosen = 3190;
+constexpr unsigned long kDeleteQuestion = 3188;
+constexpr unsigned long kDeleteTitle = 3189;
+constexpr unsigned long kDeleteFailed = 3191;
+constexpr unsigned long kBadFolderName = 3194;
+constexpr unsigned long kFolderNotMade = 3198;
+
+constexpr uint64_t kTreeTag = QV_FourCC("tvFd");
+constexpr uint64_t kNameTag = QV_FourCC("eNam");
+constexpr uint64_t kAddFolderCommand = QV_FourCC("bFad");
+constexpr uint64_t kNewFolderCommand = QV_FourCC("bFnw");
+constexpr uint64_t kRenameFolderCommand = QV_FourCC("bFrn");
+constexpr uint64_t kDeleteFolderCommand = QV_FourCC("bFdl");
+constexpr uint64_t kAddFilesCommand = QV_FourCC("bFil");
+constexpr uint64_t kReloadCommand = QV_FourCC("bRld");
+
+uint64_t Ask(unsigned long titleId, const char* pText, uint64_t flags)
+{
+    CQV_String title(titleId);
+    CQV_MessageBoxOptions box(nullptr, flags, nullptr, nullptr);
+    box.Show(title.GetString(), pText);
+    return box.m_Result;
+}
+
+void Tell(unsigned long textId)
+{
+    CQV_String text(textId);
+    Ask(kErrorTitle, text.GetString(), QV_MB_OK | QV_MB_CRITICAL);
+}
+
+std::string FolderPathText(const CQV_MivoFileEntry* pFolder)
+{
+    std::string path = pFolder ? pFolder->m_Path.GetPathString() : std::string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
+bool Mivo_IsSafeFolderName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '/' || uint8_t(c) < 0x20 || uint8_t(c) == 0x7F; });
+}
+
+// ---- the folder-name window
+
+bool CQV_MivoSvgAddFolderDialog::OnInitDialog()
+{
+    AttachControl(kNameTag, &m_EditName);
+    m_EditName.SetText(m_Name.c_str(), false);
+    return true;
+}
+
+bool CQV_MivoSvgAddFolderDialog::ValidateOk(int64_t, int64_t)
+{
+    const std::string typed = m_EditName.GetTextStdString();
+    if (!Mivo_IsSafeFolderName(typed)) {
+        Tell(kBadFolderName);
+        return false;
+    }
+    m_Name = typed;
+    return true;
+}
+
+int CQV_MivoSvgAddFolderDialog::OnCommand(uint64_t command, int64_t* pResult)
+{
+    if (command == QV_RESULT_OK) {
+        if (ValidateOk(0, 0))
+            EndDialog(int64_t(QV_RESULT_OK));
+        return 1;
+    }
+    if (command == QV_RESULT_NOT) {
+        EndDialog(int64_t(QV_RESULT_NOT));
+        return 1;
+    }
+    return CQV_Dialog::OnCommand(command, pResult);
+}
+
+// ---- the pane
+
+CQV_MivoMyLibraryTreeView::~CQV_MivoMyLibraryTreeView()
+{
+    m_Tree.m_OnFolderSelected = nullptr;
+}
+
+bool CQV_MivoMyLibraryTreeView::OnInitDialog()
+{
+    AttachControl(kTreeTag, &m_Tree);
+    m_Tree.m_OnFolderSelected = [this](CQV_MivoFileEntry* folder) { OnFolderSelected(folder); };
+    GetClientRect(&m_rcInit);
+    return true;
+}
+
+int CQV_MivoMyLibraryTreeView::OnSize(int64_t width, int64_t height)
+{
+    // The tree fills the pane above its row of buttons.
+    if (!m_Tree.IsNotAttached()) {
+        QV_RECT rect;
+        m_Tree.GetWindowRect(&rect);
+        const int64_t below = std::max<int64_t>(m_rcInit.Height() - rect.bottom, 0);
+        m_Tree.MoveWindow(QV_RECT(rect.left, rect.top, std::max<int64_t>(width - rect.left, rect.left),
+                                  std::max<int64_t>(height - below, rect.top)));
+    }
+    (void)width;
+    return 0;
+}
+
+int CQV_MivoMyLibraryTreeView::OnCommand(uint64_t command, int64_t* pResult)
+{
+    if (command == kNewFolderCommand || command == kAddFolderCommand) {
+        AddFolder(nullptr);
+        return 1;
+    }
+    if (command == kRenameFolderCommand) {
+        RenameFolder(nullptr);
+        return 1;
+    }
+    if (command == kDeleteFolderCommand) {
+        DeleteFolder(nullptr);
+        return 1;
+    }
+    if (command == kAddFilesCommand) {
+        AddFiles(nullptr);
+        return 1;
+    }
+    if (command == kReloadCommand) {
+        ReloadAndReselect();
+        return 1;
+    }
+    return CQV_Dialog::OnCommand(command, pResult);
+}
+
+void CQV_MivoMyLibraryTreeView::OnFolderSelected(CQV_MivoFileEntry* pFolder)
+{
+    if (m_pOwner)
+        m_pOwner->OnFolderSelected(pFolder);
+}
+
+CQV_MivoFileEntry* CQV_MivoMyLibraryTreeView::CommandFolder(CQV_MivoFileEntry* pFolder)
+{
+    if (!pFolder)
+        pFolder = m_Tree.GetSelectedFolder();
+    if (!pFolder)
+        Tell(kNoFolderChosen);
+    return pFolder;
+}
+
+bool CQV_MivoMyLibraryTreeView::AddFolder(CQV_MivoFileEntry* pParent)
+{
+    pParent = CommandFolder(pParent);
+    if (!pParent)
+        return false;
+    CQV_MivoSvgAddFolderDialog dialog(CQV_MivoSvgAddFolderDialog::kAdd, "");
+    if (uint64_t(dialog.DoModal(QV_GetAppInstance(), CQV_MivoSvgAddFolderDialog::kControllerClass, this, 2124, nullptr)) !=
+        QV_RESULT_OK)
+        return false;
+    const std::string target = FolderPathText(pParent) + "/" + dialog.GetName();
+    std::error_code ec;
+    if (FolderPathText(pParent).empty() || fs::exists(target, ec) || !fs::create_directory(target, ec)) {
+        Tell(kFolderNotMade);
+        return false;
+    }
+    auto* folder = new CQV_MivoFileEntryFolder();
+    folder->SetPath(CQV_Path(target), 255);
+    if (!pParent->AddChild(folder, 2)) {
+        delete folder;
+        return false;
+    }
+    QV_TVITEM* item = InsertFolderUnder(folder, pParent);
+    m_Tree.ExpandItem(m_Tree.FindItemByFolder(pParent));
+    return item != nullptr;
+}
+
+bool CQV_MivoMyLibraryTreeView::DeleteFolder(CQV_MivoFileEntry* pFolder)
+{
+    pFolder = CommandFolder(pFolder);
+    if (!pFolder)
+        return false;
+    const std::string path = FolderPathText(pFolder);
+    std::error_code ec;
+    if (path.empty() || !fs::is_directory(path, ec))
+        return false;
+    CQV_String question;
+    CQV_String format(kDeleteQuestion);
+    question.Format(format.GetString() ? format.GetString() : "%s", pFolder->m_Name.GetString());
+    if (Ask(kDeleteTitle, question.GetString(), QV_MB_OK_CANCEL | QV_MB_WARNING) != QV_RESULT_OK)
+        return false;
+    if (!QV_MoveToTrash(path)) {
+        Tell(kDeleteFailed);
+        return false;
+    }
+    ForgetFolder(pFolder);
+    return true;
+}
+
+void CQV_MivoMyLibraryTreeView::ForgetFolder(CQV_MivoFileEntry* pFolder)
+{
+    // The page lets go of the folder's files before the entry goes.
+    if (m_pOwner && m_pOwner->GetLastFolder() == pFolder)
+        m_pOwner->OnFolderSelected(nullptr);
+    if (m_pOwner)
+        m_pOwner->ForgetLastFolder(pFolder);
+    m_Tree.DeleteFolderItem(m_Tree.FindItemByFolder(pFolder));
+    auto owned = std::find(m_Folders.begin(), m_Folders.end(), pFolder);
+    if (owned != m_Folders.end())
+        m_Folders.erase(owned);
+    if (pFolder->m_pParent)
+        pFolder->m_pParent->RemoveChild(pFolder, 0);
+    delete pFolder;
+}
+
+bool CQV_MivoMyLibraryTreeView::RenameFolder(CQV_MivoFileEntry* pFolder)
+{
+    pFolder = CommandFolder(pFolder);
+    if (!pFolder)
+        return false;
+    const std::string from = FolderPathText(pFolder);
+    const std::string old = fs::path(from).filename().string();
+    CQV_MivoSvgAddFolderDialog dialog(CQV_MivoSvgAddFolderDialog::kRename, old);
+    if (uint64_t(dialog.DoModal(QV_GetAppInstance(), CQV_MivoSvgAddFolderDialog::kControllerClass, this, 2124, nullptr)) !=
+        QV_RESULT_OK)
+        return false;
+    const std::string to = fs::path(from).parent_path().string() + "/" + dialog.GetName();
+    std::error_code ec;
+    if (from.empty() || fs::exists(to, ec)) {
+        Tell(kFolderNotMade);
+        return false;
+    }
+    fs::rename(from, to, ec);
+    if (ec) {
+        Tell(kFolderNotMade);
+        return false;
+    }
+    pFolder->SetPath(CQV_Path(to), 255);
+    SetItemText(m_Tree.FindItemByFolder(pFolder), pFolder->m_Name.GetString());
+    return true;
+}
+
+bool CQV_MivoMyLibraryTreeView::AddFiles(CQV_MivoFileEntry* pFolder)
+{
+    pFolder = CommandFolder(pFolder);
+    if (!pFolder)
+        return false;
+    CQV_FileDialogOpen chooser;
+    CQV_FileDialogSettings settings;
+    CQV_FileDialogResult result;
+    chooser.DoModal(&settings, &result);
+    if (!result.m_bValid)
+        return false;
+    const fs::path source(result.m_Path.GetPathString());
+    const fs::path target = fs::path(FolderPathText(pFolder)) / source.filename();
+    std::error_code ec;
+    if (!fs::copy_file(source, target, fs::copy_options::none, ec))
+        return false;
+    ReloadAndReselect();
+    return true;
+}
+
+void CQV_MivoMyLibraryTreeView::ReloadAndReselect()
+{
+    CQV_MivoFileEntry* selected = m_Tree.GetSelectedFolder();
+    const CQV_Path remembered = selected ? selected->m_Path : CQV_Path();
+    if (m_pOwner)
+        m_pOwner->Reload();
+    QV_TVITEM* item = remembered.GetPathString().empty() ? nullptr : m_Tree.FindItemByPath(remembered);
+    m_Tree.SelectFolderItem(item);
+    OnFolderSelected(m_Tree.GetFolder(item));
+}
+
+QV_TVITEM* CQV_MivoMyLibraryTreeView::InsertFolder(CQV_MivoFileEntryFolder* pFolder, QV_TVITEM* pParentItem)
+{
+    if (!pFolder)
+        return nullptr;
+    m_Folders.push_back(pFolder);
+    return m_Tree.InsertFolderItem(pFolder, pParentItem);
+}
+
+bool CQV_MivoMyLibraryTreeView::RemoveFolder(CQV_MivoFileEntryFolder* pFolder, QV_TVITEM* pItem)
+{
+    if (!pFolder)
+        return true;
+    auto found = std::find(m_Folders.begin(), m_Folders.end(), pFolder);
+    if (found == m_Folders.end())
+        return false;
+    m_Folders.erase(found);
+    m_Tree.DeleteFolderItem(pItem);
+    delete pFolder;
+    return true;
+}
+
+void CQV_MivoMyLibraryTreeView::DeleteFolders()
+{
+    for (CQV_MivoFileEntryFolder* folder : m_Folders) {
+        if (folder->m_pParent)
+            folder->m_pParent->RemoveChild(folder, 0);
+        delete folder;
+    }
+    m_Folders.clear();
+}
+
+void CQV_MivoMyLibraryTreeView::Clear()
+{
+    m_Tree.DeleteAllFolderItems();
+    DeleteFolders();
+}
+
+void CQV_MivoMyLibraryTreeView::SetItemText(QV_TVITEM* pItem, const char* pText)
+{
+    m_Tree.SetFolderItemText(pItem, pText);
+}
+
+QV_TVITEM* CQV_MivoMyLibraryTreeView::InsertFolderUnder(CQV_MivoFileEntry* pFolder, CQV_MivoFileEntry* pParentFolder)
+{
+    QV_TVITEM* parentItem = pParentFolder ? m_Tree.FindItemByFolder(pParentFolder) : nullptr;
+    return m_Tree.InsertFolderItem(pFolder, parentItem);
+}
+
+void CQV_MivoMyLibraryTreeView::InsertSubTree(CQV_MivoFileEntry* pFolder, QV_TVITEM* pParentItem)
+{
+    QV_TVITEM* item = m_Tree.InsertFolderItem(pFolder, pParentItem);
+    // A bundle shows as one folder: its parts are its files, not sub-folders.
+    if (pFolder->IsBundleFolder())
+        return;
+    for (CQV_MivoFileEntry* child : pFolder->m_Folders)
+        InsertSubTree(child, item);
+}
+
+void CQV_MivoMyLibraryTreeView::FillFromManager(CQV_MivoMyLibraryManager* pManager)
+{
+    Clear();
+    CQV_MivoFileEntry* root = pManager ? pManager->GetTreeRoot() : nullptr;
+    if (!root)
+        return;
+    for (CQV_MivoFileEntry* folder : root->m_Folders)
+        InsertSubTree(folder, nullptr);
+}
+
+// ---- the design page's pane
+
+int CQV_MivoMyLibraryTreeView_MyLib::OnCommand(uint64_t command, int64_t* pResult)
+{
+    if (command == kAddFolderCommand) {
+        AddChosenFolder(nullptr);
+        return 1;
+    }
+    return CQV_MivoMyLibraryTreeView::OnCommand(command, pResult);
+}
+
+bool CQV_MivoMyLibraryTreeView_MyLib::AddChosenFolder(CQV_MivoFileEntry* pParent)
+{
+    pParent = CommandFolder(pParent);
+    if (!pParent)
+        return false;
+    CQV_FileDialogFolder chooser;
+    CQV_FileDialogSettings settings;
+    settings.m_Folder = pParent->m_Path;
+    CQV_FileDialogResult result;
+    chooser.DoModal(&settings, &result);
+    std::error_code ec;
+    const std::string chosen = result.m_Path.GetPathString();
+    if (!result.m_bValid || chosen.empty() || !fs::is_directory(chosen, ec))
+        return false;
+    auto* folder = new CQV_MivoFileEntryFolder();
+    folder->SetPath(result.m_Path, 255);
+    if (!pParent->AddChild(folder, 2)) {
+        delete folder;
+        return false;
+    }
+    // The parent owns the entry from now on, as it owns the folders the manager read.
+    InsertFolderUnder(folder, pParent);
+    m_Tree.ExpandItem(m_Tree.FindItemByFolder(pParent));
+    return true;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The left pane of a library page: the folder tree and the commands that add,
+// rename and delete folders, add files and read the library again. Folders the
+// page's manager made stay the manager's; the pane deletes only those it made.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/library/CQV_MivoControlMyLibraryTree.h"
+#include "toolkit/core/CQV_Point.h"
+#include "toolkit/ui/CQV_ControlEditBox.h"
+#include "toolkit/ui/CQV_Dialog.h"
+
+class CQV_MivoFileEntry;
+class CQV_MivoFileEntryFolder;
+class CQV_MivoMyLibraryManager;
+class CQV_MivoMyLibraryViewUI;
+class CQV_Path;
+
+// A folder name the user typed: false for an empty name, "." and "..", and any
+// name holding "/" or a control character, so nothing lands outside its folder.
+bool Mivo_IsSafeFolderName(const std::string& name);
+
+// The window that asks for a folder's name, to make a new folder or rename one.
+class CQV_MivoSvgAddFolderDialog : public CQV_Dialog {
+public:
+    static constexpr const char* kControllerClass = "IDD_SVG_ADD_FOLDER";
+    enum Mode { kAdd = 0, kRename = 1 };
+
+    CQV_MivoSvgAddFolderDialog(Mode mode, const std::string& initialName) : m_nMode(mode), m_Name(initialName) {}
+    bool OnInitDialog() override;
+    // OK with a name that is no safe folder name is refused in words; the window stays.
+    bool ValidateOk(int64_t, int64_t) override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+    const std::string& GetName() const { return m_Name; }
+
+private:
+    Mode m_nMode;
+    std::string m_Name;
+    CQV_ControlEditBox m_EditName;
+};
+
+class CQV_MivoMyLibraryTreeView : public CQV_Dialog {
+public:
+    explicit CQV_MivoMyLibraryTreeView(CQV_MivoMyLibraryViewUI* pOwner) : m_pOwner(pOwner) {}
+    ~CQV_MivoMyLibraryTreeView() override;
+
+    bool OnInitDialog() override;
+    int OnSize(int64_t width, int64_t height) override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+
+    virtual void OnFolderSelected(CQV_MivoFileEntry* pFolder);
+    // Asks for a name and makes that folder on disk inside the parent.
+    virtual bool AddFolder(CQV_MivoFileEntry* pParent);
+    // Asks, then puts the folder in the Trash.
+    virtual bool DeleteFolder(CQV_MivoFileEntry* pFolder);
+    virtual bool RenameFolder(CQV_MivoFileEntry* pFolder);
+    // Copies a chosen file into the folder without replacing one, then reloads.
+    virtual bool AddFiles(CQV_MivoFileEntry* pFolder);
+    virtual void ReloadAndReselect();
+    virtual QV_TVITEM* InsertFolder(CQV_MivoFileEntryFolder* pFolder, QV_TVITEM* pParentItem);
+    virtual bool RemoveFolder(CQV_MivoFileEntryFolder* pFolder, QV_TVITEM* pItem);
+    virtual void DeleteFolders();
+    virtual void Clear();
+    virtual CQV_MivoControlMyLibraryTree* GetTreeControl() { return &m_Tree; }
+    virtual void SetItemText(QV_TVITEM* pItem, const char* pText);
+
+    // Inserts the folder under the item of its parent entry (the top level without one).
+    QV_TVITEM* InsertFolderUnder(CQV_MivoFileEntry* pFolder, CQV_MivoFileEntry* pParentFolder);
+    // Fills the tree with the manager's root folders in its order, and their sub-folders.
+    void FillFromManager(CQV_MivoMyLibraryManager* pManager);
+    // The folder the command acts on: the given one, else the selected one; null
+    // (after telling the user) when there is neither.
+    CQV_MivoFileEntry* CommandFolder(CQV_MivoFileEntry* pFolder);
+    const std::vector<CQV_MivoFileEntryFolder*>& GetOwnedFolders() const { return m_Folders; }
+
+protected:
+    void InsertSubTree(CQV_MivoFileEntry* pFolder, QV_TVITEM* pParentItem);
+    // The tree item and the entries lose the folder; the owner forgets it.
+    void ForgetFolder(CQV_MivoFileEntry* pFolder);
+
+    CQV_MivoMyLibraryViewUI* m_pOwner;
+    std::vector<CQV_MivoFileEntryFolder*> m_Folders;  // made by this pane, owned
+    QV_RECT m_rcInit;
+    CQV_MivoControlMyLibraryTree m_Tree;
+};
+
+// The design page's pane: its add-folder command adds a folder the user chooses.
+class CQV_MivoMyLibraryTreeView_MyLib : public CQV_MivoMyLibraryTreeView {
+public:
+    static constexpr const char* kControllerClass = "CQVNS_MivoMyLibraryTreeView_MyLib_NSViewController";
+    using CQV_MivoMyLibraryTreeView::CQV_MivoMyLibraryTreeView;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+    // The least form of the add-folder window: choose a folder; it is shown under the parent.
+    virtual bool AddChosenFolder(CQV_MivoFileEntry* pParent);
+};

@@ -1,0 +1,273 @@
+#include "app/library/CQV_MivoMyLibraryView_MyLibrary.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/library/CQVNS_MivoMyLibraryViews.h"
+#include "app/library/CQV_MivoFileEntry.h"
+#include "app/library/CQV_MivoFileEntryDatabase.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoMyLibraryDialog.h"
+#include "app/library/CQV_MivoMyLibraryManager.h"
+#include "toolkit/ui/CQV_Menu.h"
+
+namespace {
+
+constexpr uint64_t kTreePaneTag = QV_FourCC("uTre");
+constexpr uint64_t kThumbPaneTag = QV_FourCC("vThm");
+constexpr uint64_t kReloadLibrary = QV_FourCC("mLRl");
+constexpr uint64_t kSignInItem = QV_FourCC("mLgI");
+
+} // namespace
+
+bool CQV_MivoMyLibraryViewUI_MyLibrary::GetDesignFileIds(std::vector<long>& ids)
+{
+    CQV_MivoMyLibraryManager* manager = GetManager();
+    return manager && manager->GetFileIds(ids);
+}
+
+CQV_MivoMyLibraryView_MyLibrary::CQV_MivoMyLibraryView_MyLibrary(CQV_MivoMyLibraryDialog* pDialog,
+                                                                 CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle)
+    : CQV_MivoMyLibraryViewUI_MyLibrary(pDialog, pWorkspace, pTitle), m_TreePane(this), m_ThumbPane(this)
+{
+    m_nViewKind = 1;
+    m_pTreeView = &m_TreePane;
+    m_pThumbView = &m_ThumbPane;
+}
+
+CQV_MivoMyLibraryView_MyLibrary::~CQV_MivoMyLibraryView_MyLibrary()
+{
+    // The files this page read are the manager's entries; they go back to it.
+    if (m_pLastFolder && !m_pLastFolder->IsVirtualFolder())
+        m_pLastFolder->DeleteChildren(1);
+    delete m_pSelection;
+    m_pSelection = nullptr;
+}
+
+CQV_MivoMyLibraryManager* CQV_MivoMyLibraryView_MyLibrary::GetManager()
+{
+    return m_pManager;
+}
+
+bool CQV_MivoMyLibraryView_MyLibrary::OnInitDialog()
+{
+    if (!m_pBarMenu)
+        m_pBarMenu = new CQV_Menu();
+    m_pBarMenu->LoadMenu(QV_GetAppInstance(), kBarMenu, this);
+    QV_RECT client;
+    GetClientRect(&client);
+    m_rcInit = client;
+    const int64_t height = client.Height();
+    const QV_RECT treeRect(0, 0, kTreeWidth, height);
+    m_TreePane.CreateChild(QV_GetAppInstance(), CQV_MivoMyLibraryTreeView_MyLib::kControllerClass,
+                           int64_t(kTreePaneTag), &treeRect, this, 2166, false);
+    QV_EmbedLibraryPane(this, &m_TreePane);
+    m_Splitter.Create(kTreeWidth, 0, height);
+    const int64_t left = kTreeWidth + kSplitGap;
+    const QV_RECT thumbRect(left, 0, std::max<int64_t>(client.right, left + 10), height);
+    m_ThumbPane.CreateChild(QV_GetAppInstance(), "CQVNS_MivoMyLibraryThumbView_MyLib_NSViewController",
+                            int64_t(kThumbPaneTag), &thumbRect, this, 2167, false);
+    QV_EmbedLibraryPane(this, &m_ThumbPane);
+    if (!m_pSelection)
+        m_pSelection = new CQV_MivoFileEntrySelection();
+    FillTree();
+    if (CQV_MivoFileEntry* last = m_pManager ? m_pManager->GetCurrentEntry() : nullptr) {
+        if (QV_TVITEM* item = m_TreePane.GetTreeControl()->FindItemByFolder(last)) {
+            m_TreePane.GetTreeControl()->SelectFolderItem(item);
+            OnFolderSelected(last);
+        }
+    }
+    return true;
+}
+
+void CQV_MivoMyLibraryView_MyLibrary::FillTree()
+{
+    m_TreePane.FillFromManager(m_pManager);
+}
+
+void CQV_MivoMyLibraryView_MyLibrary::ShowBarMenu(CQV_Control* pButton)
+{
+    if (!m_pBarMenu || !m_pBarMenu->IsLoaded())
+        return;
+    // The account lives with the workspace; until it tells, the item offers to sign in.
+    m_pBarMenu->SetItemText("Login", kSignInItem, false);
+    int64_t x = 0, y = 0;
+    if (pButton) {
+        QV_RECT rect;
+        pButton->GetWindowRect(&rect);
+        x = rect.left;
+        y = rect.bottom;
+    }
+    m_pBarMenu->TrackPopupMenu(x, y, nullptr, 0, pButton ? pButton->GetNativeView() : nullptr,
+                               QV_NewDelegate(this, &CQV_MivoMyLibraryView_MyLibrary::OnBarMenuChoice));
+}
+
+void CQV_MivoMyLibraryView_MyLibrary::OnBarMenuChoice(unsigned long code)
+{
+    if (m_pDialog)
+        m_pDialog->OnMenuCommand(code);
+    else
+        OnBarMenuCommand(code);
+}
+
+int CQV_MivoMyLibraryView_MyLibrary::OnBarMenuCommand(uint64_t code)
+{
+    if (code == kReloadLibrary)
+        return Reload() ? 1 : 0;
+    if (m_WorkspaceCommand && m_WorkspaceCommand(code))
+        return 1;
+    return 0;
+}
+
+bool CQV_MivoMyLibraryView_MyLibrary::AddFile(const CQV_Path& path, uint64_t)
+{
+    ++m_nAddedFiles;
+    if (!m_pManager || !m_pManager->m_pDownloadsFolder)
+        return false;
+    CQV_MivoFileEntry* folder = MakeFolderPath(path, m_pManager->m_pDownloadsFolder);
+    if (!folder)
+        return false;
+    CQV_MivoFileEntry* entry = folder->FindFileByPath(path);
+    if (!entry) {
+        entry = m_pManager->CreateFileEntry(path);
+        if (!entry)
+            return false;
+        if (!folder->AddChild(entry, 2)) {
+            delete entry;
+            return false;
+        }
+    }
+    m_pManager->m_RecentDownloads.AddFile(entry);
+    m_pManager->LoadRecentDownloads();
+    if (m_pLastFolder == folder)
+        m_ThumbPane.SetFolder(folder);
+    return true;
+}
+
+bool CQV_MivoMyLibraryView_MyLibrary::RefreshDownloads()
+{
+    if (!m_pManager || !m_pManager->m_pDownloadsFolder)
+        return false;
+    OnFolderSelected(nullptr);
+    m_pManager->m_pDownloadsFolder->DeleteChildren(3);
+    m_pManager->AddSubFolders(m_pManager->m_pDownloadsFolder->m_Path, m_pManager->m_pDownloadsFolder, true);
+    FillTree();
+    CQV_MivoFileEntry* downloads = m_pManager->m_pDownloadsFolder;
+    m_TreePane.GetTreeControl()->SelectFolderItem(m_TreePane.GetTreeControl()->FindItemByFolder(downloads));
+    OnFolderSelected(downloads);
+    return true;
+}
+
+bool CQV_MivoMyLibraryView_MyLibrary::Reload()
+{
+    Unload();
+    if (!m_pManager)
+        return false;
+    const bool loaded = m_pManager->Reload();
+    FillTree();
+    return loaded;
+}
+
+bool CQV_MivoMyLibraryView_MyLibrary::ReloadFavorites()
+{
+    if (!m_pManager)
+        return false;
+    const bool favorites = m_pManager->LoadFavorites();
+    const bool recent = m_pManager->LoadRecentDownloads();
+    if (m_pLastFolder && m_pLastFolder->IsVirtualFolder())
+        m_ThumbPane.SetFolder(m_pLastFolder);
+    return favorites && recent;
+}
+
+bool CQV_MivoMyLibraryView_MyLibrary::Unload()
+{
+    OnFolderSelected(nullptr);
+    m_ThumbPane.Clear();
+    if (m_pSelection)
+        m_pSelection->Clear();
+    m_TreePane.Clear();
+    if (m_pManager)
+        m_pManager->Clear();
+    return true;
+}
+
+void CQV_MivoMyLibraryView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFolder)
+{
+    if (m_pLastFolder && m_pLastFolder != pFolder && !m_pLastFolder->IsVirtualFolder())
+        m_pLastFolder->DeleteChildren(1);
+    if (m_pSelection)
+        m_pSelection->Clear();
+    m_pLastFolder = pFolder;
+    if (pFolder && m_pManager) {
+        if (pFolder == m_pManager->m_pFavoritesFolder)
+            m_pManager->LoadFavorites();
+        else if (pFolder == m_pManager->m_pRecentDownloadsFolder)
+            m_pManager->LoadRecentDownloads();
+        else if (!pFolder->IsBundleFolder() && pFolder->m_Files.empty())
+            m_pManager->LoadFolderFiles(pFolder->m_Path, pFolder, nullptr, nullptr);
+        m_pManager->SetCurrentEntry(pFolder);
+    }
+    m_ThumbPane.SetFolder(pFolder);
+}
+
+int CQV_MivoMyLibraryView_MyLibrary::AddFavorite(CQV_MivoFileEntry* pEntry, bool refresh)
+{
+    if (!m_pManager || !pEntry || !m_pManager->m_Favorites.AddFile(pEntry))
+        return 0;
+    if (refresh)
+        m_pManager->LoadFavorites();
+    return 1;
+}
+
+int CQV_MivoMyLibraryView_MyLibrary::RemoveFavorite(CQV_MivoFileEntry* pEntry)
+{
+    if (!m_pManager || !pEntry || !m_pManager->m_Favorites.RemoveEntry(pEntry))
+        return 0;
+    m_pManager->LoadFavorites();
+    return 1;
+}
+
+int CQV_MivoMyLibraryView_MyLibrary::Search(const CQV_String& text)
+{
+    CQV_MivoFileEntryFolder* results = m_pManager ? m_pManager->Search(text) : nullptr;
+    if (!results)
+        return 0;
+    m_TreePane.GetTreeControl()->SelectFolderItem(nullptr);
+    OnFolderSelected(results);
+    return 1;
+}
+
+int CQV_MivoMyLibraryView_MyLibrary::SetFileInfo(CQV_MivoFileEntry* pEntry, const CQV_String* pTitle,
+                                                 const CQV_String* pCategory, const CQV_String* pKeywords)
+{
+    if (!m_pManager || !pEntry)
+        return 0;
+    if (pTitle)
+        pEntry->SetTitle(*pTitle);
+    if (pCategory)
+        pEntry->SetCategory(*pCategory);
+    (void)pKeywords;
+    return m_pManager->UpdateFileInfo(pEntry) ? 1 : 0;
+}
+
+// ---- pages not built yet
+
+CQV_MivoMyLibraryView_NotYet::CQV_MivoMyLibraryView_NotYet(CQV_MivoMyLibraryDialog* pDialog,
+                                                           CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle,
+                                                           int viewKind, unsigned long noteId)
+    : CQV_MivoMyLibraryViewUI(pDialog, pWorkspace, pTitle), m_nNoteId(noteId)
+{
+    m_nViewKind = viewKind;
+}
+
+bool CQV_MivoMyLibraryView_NotYet::OnInitDialog()
+{
+    QV_AttachLibraryNote(this, &m_Note, m_nNoteId);
+    return true;
+}
+
+int CQV_MivoMyLibraryView_NotYet::OnSize(int64_t width, int64_t height)
+{
+    QV_PlaceLibraryNote(&m_Note, width, height, 20);
+    return 0;
+}

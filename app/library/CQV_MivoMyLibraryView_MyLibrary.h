@@ -1,0 +1,81 @@
+#pragma once
+// The library window's pages: the design page with its folder tree, split bar and
+// thumbnail pane, and the pages of fonts and projects, which say in words that they
+// are not there yet.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "app/library/CQV_MivoMyLibraryThumbView.h"
+#include "app/library/CQV_MivoMyLibraryTreeView.h"
+#include "app/library/CQV_MivoMyLibraryViewUI.h"
+
+class CQV_MivoMyLibraryManager_MyLibrary;
+
+// What the design page shares with the other design views.
+class CQV_MivoMyLibraryViewUI_MyLibrary : public CQV_MivoMyLibraryViewUI {
+public:
+    using CQV_MivoMyLibraryViewUI::CQV_MivoMyLibraryViewUI;
+    virtual bool GetDesignFileIds(std::vector<long>& ids);
+};
+
+class CQV_MivoMyLibraryView_MyLibrary : public CQV_MivoMyLibraryViewUI_MyLibrary {
+public:
+    static constexpr const char* kControllerClass = "CQVNS_MivoMyLibraryView_MyLib_NSViewController";
+    static constexpr const char* kBarMenu = "IDR_BMENU_MY_LIBRARY";
+
+    CQV_MivoMyLibraryView_MyLibrary(CQV_MivoMyLibraryDialog* pDialog, CQV_MivoWorkspaceUI* pWorkspace,
+                                    const char* pTitle);
+    ~CQV_MivoMyLibraryView_MyLibrary() override;
+
+    bool OnInitDialog() override;
+    CQV_MivoMyLibraryTreeView* GetTreeView() override { return &m_TreePane; }
+    CQV_MivoMyLibraryThumbView* GetThumbView() override { return &m_ThumbPane; }
+    CQV_MivoMyLibraryManager* GetManager() override;
+    void ShowBarMenu(CQV_Control* pButton) override;
+    int OnBarMenuCommand(uint64_t code) override;
+    // A choice from the bar menu goes through the window, as the window's own commands do.
+    void OnBarMenuChoice(unsigned long code);
+    bool AddFile(const CQV_Path& path, uint64_t flags) override;
+    bool RefreshDownloads() override;
+    bool Reload() override;
+    bool ReloadFavorites() override;
+    bool Unload() override;
+    void OnFolderSelected(CQV_MivoFileEntry* pFolder) override;
+    int AddFavorite(CQV_MivoFileEntry* pEntry, bool refresh) override;
+    int RemoveFavorite(CQV_MivoFileEntry* pEntry) override;
+    int Search(const CQV_String& text) override;
+    int SetFileInfo(CQV_MivoFileEntry* pEntry, const CQV_String* pTitle, const CQV_String* pCategory,
+                    const CQV_String* pKeywords) override;
+
+    void SetManager(CQV_MivoMyLibraryManager_MyLibrary* pManager) { m_pManager = pManager; }
+    // Bar-menu commands the workspace runs (downloads, import, account, missing designs).
+    std::function<bool(uint64_t)> m_WorkspaceCommand;
+    int64_t m_nAddedFiles = 0;
+
+    // The tree shows the manager's folders as they are now.
+    void FillTree();
+
+private:
+
+    CQV_MivoMyLibraryTreeView_MyLib m_TreePane;
+    CQV_MivoMyLibraryThumbView m_ThumbPane;
+    CQV_MivoMyLibraryManager_MyLibrary* m_pManager = nullptr;  // the workspace's
+};
+
+// A page whose panes are not built yet: it shows one text saying so.
+class CQV_MivoMyLibraryView_NotYet : public CQV_MivoMyLibraryViewUI {
+public:
+    CQV_MivoMyLibraryView_NotYet(CQV_MivoMyLibraryDialog* pDialog, CQV_MivoWorkspaceUI* pWorkspace,
+                                 const char* pTitle, int viewKind, unsigned long noteId);
+    bool OnInitDialog() override;
+    int OnSize(int64_t width, int64_t height) override;
+    CQV_MivoMyLibraryTreeView* GetTreeView() override { return nullptr; }
+    CQV_MivoMyLibraryThumbView* GetThumbView() override { return nullptr; }
+    unsigned long GetNoteId() const { return m_nNoteId; }
+
+private:
+    unsigned long m_nNoteId;
+    CQV_ControlStaticText m_Note;
+};

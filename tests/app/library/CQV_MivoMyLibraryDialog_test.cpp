@@ -1,0 +1,569 @@
+// The library window over a fixture library made here: the installed "Library" with
+// a bundle, "My Designs" with sub-folders and SVG files. The window's tabs, pages,
+// split bar and folder tree are driven through their widgets under the offscreen
+// platform; the Trash is read back with trash-list under a HOME of the test's own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/library/CQV_MivoFileEntryDatabaseManager.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoMyLibraryDialog.h"
+#include "app/library/CQV_MivoMyLibraryManager.h"
+#include "app/library/CQV_MivoMyLibraryThumbView.h"
+#include "app/library/CQV_MivoMyLibraryTreeView.h"
+#include "app/library/CQV_MivoMyLibraryView_MyLibrary.h"
+#include "tests/app/library/LibraryTreeTest_p.h"
+#include "tests/support/TestQtApp.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "toolkit/ui/CQV_FileDialog.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> g_BoxTexts;
+uint64_t g_BoxAnswer = QV_RESULT_OK;
+
+uint64_t RecordBox(const CQV_MessageBoxOptions&, const char*, const char* pText)
+{
+    g_BoxTexts.emplace_back(pText ? pText : "");
+    return g_BoxAnswer;
+}
+
+std::string Text(unsigned long id)
+{
+    CQV_String s(id);
+    return s.GetString() ? s.GetString() : "";
+}
+
+const void* WindowTestOwner()
+{
+    static char s_Owners[64];
+    static int s_Next = 0;
+    return &s_Owners[s_Next++ % 64];
+}
+
+class LibraryWindowTest : public mivora_test::LibraryTreeTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTreeTest::SetUp();
+        QV_TestQtApp();
+        // The texts behind the ids, as the application loads them at start.
+        static const bool s_TextsLoaded = QV_LoadDefaultStringBundle();
+        ASSERT_TRUE(s_TextsLoaded);
+        Mivo_InstallDigiObjectCodec();
+        CQV_Path* folders = Mivo_GetMainAppContext()->folders;
+        for (int role : kRoles) {
+            m_OldRoles.push_back(folders[role]);
+            const std::string folder = m_User.File("role" + std::to_string(role));
+            fs::create_directory(folder);
+            folders[role] = CQV_Path(folder);
+        }
+        m_OldHome = getenv("HOME") ? getenv("HOME") : "";
+        m_OldDataHome = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+        fs::create_directories(m_Home.File(".local/share"));
+        setenv("HOME", m_Home.path.c_str(), 1);
+        setenv("XDG_DATA_HOME", m_Home.File(".local/share").c_str(), 1);
+        g_BoxTexts.clear();
+        g_BoxAnswer = QV_RESULT_OK;
+        QV_SetMessageBoxAnswerer(RecordBox);
+        BuildFixture();
+        m_pManager = std::make_unique<CQV_MivoMyLibraryManager_MyLibrary>(nullptr);
+        const void* owner = WindowTestOwner();
+        ASSERT_NE(Mivo_CreateFileDatabases(owner), nullptr);
+        m_pManager->m_pDatabasesOwner = owner;
+        ASSERT_TRUE(m_pManager->Load());
+        m_pWindow = std::make_unique<CQV_MivoMyLibraryDialog>(nullptr);
+        m_pWindow->ShowManager(m_pManager.get());
+        ASSERT_TRUE(m_pWindow->LoadDialog(QV_GetAppInstance(), CQV_MivoMyLibraryDialog::kControllerClass, nullptr,
+                                          2165));
+        m_pWindow->ShowWindow(true);
+        Widget()->resize(900, 600);
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        m_pWindow.reset();
+        m_pManager.reset();
+        QV_SetMessageBoxAnswerer(nullptr);
+        QV_SetFileDialogChooser(nullptr);
+        setenv("HOME", m_OldHome.c_str(), 1);
+        if (m_OldDataHome.empty())
+            unsetenv("XDG_DATA_HOME");
+        else
+            setenv("XDG_DATA_HOME", m_OldDataHome.c_str(), 1);
+        CQV_Path* folders = Mivo_GetMainAppContext()->folders;
+        for (size_t i = 0; i < std::size(kRoles); ++i)
+            folders[kRoles[i]] = m_OldRoles[i];
+        LibraryTreeTest::TearDown();
+    }
+
+    std::string MyDesigns() const { return Mivo_GetMainAppContext()->folders[kMivo_FolderMyDesigns].GetPathString(); }
+
+    void BuildFixture()
+    {
+        WriteBasicShapesBundle(m_Install.File("Library/Basic Shapes.mivo"));
+        WriteSvg(m_Install, "Library/Star.svg", "Star");
+        const std::string mine = "role" + std::to_string(kMivo_FolderMyDesigns);
+        fs::create_directories(m_User.File(mine + "/Cards/Birthday"));
+        fs::create_directories(m_User.File(mine + "/Flowers"));
+        WriteSvg(m_User, mine + "/Leaf.svg", "Leaf");
+        WriteSvg(m_User, mine + "/Cards/Card.svg", "Card");
+        WriteSvg(m_User, mine + "/Cards/Birthday/Cake.svg", "Cake");
+        WriteSvg(m_User, mine + "/Flowers/Rose.svg", "Rose");
+        WriteSvg(m_User, mine + "/Flowers/Tulip.svg", "Tulip");
+    }
+
+    QWidget* Widget() const { return m_pWindow->GetDialogImpl()->GetWidget(); }
+    CQV_MivoMyLibraryView_MyLibrary* Design() const { return m_pWindow->GetDesignView(); }
+    CQV_MivoMyLibraryTreeView* Tree() const { return Design()->GetTreeView(); }
+    QWidget* PaneWidget(CQV_Dialog* pane) const { return pane->GetDialogImpl()->GetWidget(); }
+    QWidget* Bar() const { return Widget()->findChild<QWidget*>("sbMl"); }
+    int TreeWidth() const { return PaneWidget(Tree())->width(); }
+
+    // A folder of the manager's tree by its name, searched depth first.
+    static CQV_MivoFileEntry* FolderNamed(CQV_MivoFileEntry* folder, const std::string& name)
+    {
+        for (CQV_MivoFileEntry* child : folder->m_Folders) {
+            if (child->m_Name.GetString() && name == child->m_Name.GetString())
+                return child;
+            if (CQV_MivoFileEntry* found = FolderNamed(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    CQV_MivoFileEntry* Folder(const std::string& name) const { return FolderNamed(m_pManager->m_pRoot, name); }
+    // Chooses the folder in the tree as the user would: by its row in the view.
+    void Choose(CQV_MivoFileEntry* folder)
+    {
+        CQV_MivoControlMyLibraryTree* tree = Tree()->GetTreeControl();
+        QV_TVITEM* item = tree->FindItemByFolder(folder);
+        ASSERT_NE(item, nullptr);
+        tree->SelectItem(item);
+        QApplication::processEvents();
+    }
+    static std::vector<std::string> Titles(const CQV_MivoFileEntry* folder)
+    {
+        std::vector<std::string> titles;
+        for (const CQV_MivoFileEntry* file : folder->m_Files)
+            titles.emplace_back(file->m_Title.GetString() ? file->m_Title.GetString() : "");
+        return titles;
+    }
+    // Sends a mouse event to the widget at a point of its own.
+    static void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        const QPointF local(at);
+        const QPointF global(w->mapToGlobal(at));
+        QMouseEvent event(type, local, local, global,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+    // Press at the bar's middle, move right by dx in steps, release.
+    void DragBar(int dx)
+    {
+        QWidget* bar = Bar();
+        const QPoint start(bar->width() / 2, bar->height() / 2);
+        Mouse(bar, QEvent::MouseButtonPress, start, Qt::LeftButton);
+        for (int step = 1; step <= 3; ++step)
+            Mouse(bar, QEvent::MouseMove, start + QPoint(dx * step / 3, 0) - QPoint(bar->x() - m_BarStartX, 0),
+                  Qt::LeftButton);
+        Mouse(bar, QEvent::MouseButtonRelease, start, Qt::NoButton);
+    }
+    std::string TrashList() const
+    {
+        int status = 0;
+        const std::string out = RunCommand("HOME='" + m_Home.path + "' XDG_DATA_HOME='" +
+                                               m_Home.File(".local/share") + "' trash-list 2>&1",
+                                           &status);
+        EXPECT_EQ(status, 0) << out;
+        return out;
+    }
+
+    static constexpr int kRoles[] = {kMivo_FolderMyDesigns, kMivo_FolderDesignDownloads,
+                                     kMivo_FolderPartnerDownloads1, kMivo_FolderPartnerDownloads2,
+                                     kMivo_FolderDeviceTest};
+    std::vector<CQV_Path> m_OldRoles;
+    std::string m_OldHome, m_OldDataHome;
+    mivora_test::TempDir m_Home;
+    std::unique_ptr<CQV_MivoMyLibraryManager_MyLibrary> m_pManager;
+    std::unique_ptr<CQV_MivoMyLibraryDialog> m_pWindow;
+    int m_BarStartX = 0;
+};
+
+TEST_F(LibraryWindowTest, TabsAreTitledPackedAndSwitchAsTheirBordersSay)
+{
+    CQV_MivoControlMyLibraryTabs& tabs = m_pWindow->GetTabBar();
+    const std::vector<CQV_MivoMyLibraryViewUI*>& views = *m_pWindow->GetViews();
+    ASSERT_EQ(views.size(), 3u);
+    const unsigned long ids[3] = {1241, 1242, 1243};
+    const std::vector<int64_t> borders = tabs.LayoutTabs();
+    int64_t left = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(std::string(views[i]->GetTitle()->GetString()), Text(ids[i]));
+        EXPECT_EQ(borders[i] - left, int64_t(tabs.TitleWidth(Text(ids[i]).c_str())) + 44) << i;
+        left = borders[i];
+    }
+    EXPECT_EQ(m_pWindow->GetCurrentView(), views[0]);
+    QWidget* strip = Widget()->findChild<QWidget*>("uMyb");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->width(), 900);
+    struct Click {
+        const char* name;
+        int x;
+        size_t expected;
+    };
+    const Click clicks[] = {
+        {"inside the second tab", int(borders[0] + 5), 1},
+        {"on the first tab's right border", int(borders[0]), 1},
+        {"on the second tab's right border", int(borders[1]), 2},
+        {"inside the first tab", 3, 0},
+        {"right of the last tab", int(borders[2] + 20), 0},
+        {"in the menu button's band", 900 - 25, 0},
+    };
+    for (const Click& c : clicks) {
+        Mouse(strip, QEvent::MouseButtonPress, QPoint(c.x, 11), Qt::LeftButton);
+        Mouse(strip, QEvent::MouseButtonRelease, QPoint(c.x, 11), Qt::NoButton);
+        EXPECT_EQ(m_pWindow->GetCurrentView(), views[c.expected]) << c.name;
+    }
+    // Narrower than the tabs: the band over the last tab still never switches.
+    Widget()->resize(int(borders[1]) + 10, 400);
+    QApplication::processEvents();
+    m_pWindow->SelectView(0);
+    Mouse(strip, QEvent::MouseButtonPress, QPoint(strip->width() - 5, 11), Qt::LeftButton);
+    EXPECT_EQ(m_pWindow->GetCurrentView(), views[0]);
+    ASSERT_EQ(strip->width(), int(borders[1]) + 10);
+    Mouse(strip, QEvent::MouseButtonPress, QPoint(strip->width() - 60, 11), Qt::LeftButton);
+    EXPECT_EQ(m_pWindow->GetCurrentView(), views[1]) << borders[0] << " " << borders[1] << " " << strip->width();
+}
+
+TEST_F(LibraryWindowTest, SelectViewOutsideTheTabsKeepsTheCurrentPage)
+{
+    CQV_MivoMyLibraryViewUI* fonts = (*m_pWindow->GetViews())[1];
+    ASSERT_TRUE(m_pWindow->SelectView(1));
+    for (int64_t index : {int64_t(-1), int64_t(3)}) {
+        EXPECT_FALSE(m_pWindow->SelectView(index)) << index;
+        EXPECT_EQ(m_pWindow->GetCurrentView(), fonts);
+    }
+    EXPECT_TRUE(PaneWidget(fonts)->isVisible());
+    EXPECT_FALSE(PaneWidget(Design())->isVisible());
+    // The pages not built yet say so in words.
+    for (size_t i : {size_t(1), size_t(2)}) {
+        m_pWindow->SelectView(int64_t(i));
+        auto* note = PaneWidget((*m_pWindow->GetViews())[i])->findChild<QLabel*>("tNot");
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->text().toStdString(), Text(i == 1 ? 3195 : 3196));
+        EXPECT_TRUE(note->isVisible());
+    }
+    m_pWindow->SelectView(0);
+    auto* grid = PaneWidget(Design()->GetThumbView())->findChild<QLabel*>("tNot");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->text().toStdString(), Text(3197));
+}
+
+TEST_F(LibraryWindowTest, AddFileFilesDesignPackagesOnlyAndReloadAllEndsWithUpdateFlagsAtOne)
+{
+    const std::string downloads = Mivo_GetMainAppContext()->folders[kMivo_FolderDesignDownloads].GetPathString();
+    fs::create_directories(downloads + "/Shop");
+    CQV_MivoDigiFile package;
+    package.m_DesignId = 77;
+    auto* header = new CQV_MivoDigiFile_TagHeader();
+    header->SetTitle(CQV_String("Kite"));
+    package.SetHeader(header);
+    auto* contents = new CQV_MivoDigiFile_TagContents();
+    auto* shape = new CQV_MivoObjectShape();
+    shape->m_PathList.AddRect(CQV_Rect<double>(0, 0, 5, 5));
+    shape->m_PathList.UpdateBounds();
+    shape->RecomputeBounds();
+    contents->SetObject(shape);
+    package.SetContents(contents);
+    const std::string kite = downloads + "/Shop/Kite.MIVO";
+    ASSERT_TRUE(package.Save(CQV_Path(kite), 0));
+
+    EXPECT_EQ(m_pWindow->AddFile(kite.c_str(), 0), 0);
+    EXPECT_EQ(Design()->m_nAddedFiles, 1);
+    CQV_MivoFileEntry* shop = FolderNamed(m_pManager->m_pDownloadsFolder, "Shop");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(Titles(shop), (std::vector<std::string>{"Kite"}));
+    EXPECT_NE(Tree()->GetTreeControl()->FindItemByFolder(shop), nullptr);
+    EXPECT_EQ(m_pWindow->AddFile((downloads + "/Old.vesk2").c_str(), 0), 0);
+    EXPECT_EQ(Design()->m_nAddedFiles, 1);
+
+    int before = 0;
+    for (CQV_MivoMyLibraryViewUI* view : *m_pWindow->GetViews())
+        view->SetUpdateFlag(before++ * 7);
+    EXPECT_TRUE(m_pWindow->ReloadAll(1));
+    for (CQV_MivoMyLibraryViewUI* view : *m_pWindow->GetViews())
+        EXPECT_EQ(view->GetUpdateFlag(), 1);
+}
+
+TEST_F(LibraryWindowTest, DraggingTheSplitBarMovesTheBorderAndTheSideBandsAndDoubleClicksDoNothing)
+{
+    QWidget* bar = Bar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(TreeWidth(), 212);
+    EXPECT_EQ(bar->x(), 212);
+    EXPECT_EQ(bar->width(), 7);
+    EXPECT_EQ(PaneWidget(Design()->GetThumbView())->x(), 219);
+    m_BarStartX = bar->x();
+    DragBar(30);
+    EXPECT_EQ(TreeWidth(), 242);
+    EXPECT_EQ(bar->x(), 242);
+    QWidget* thumbs = PaneWidget(Design()->GetThumbView());
+    EXPECT_EQ(thumbs->x(), 249);
+    EXPECT_EQ(thumbs->x() + thumbs->width(), PaneWidget(Design())->width());
+
+    // A double click: the first press and release move nothing, the second press is ignored.
+    const QPoint middle(3, bar->height() / 2);
+    Mouse(bar, QEvent::MouseButtonPress, middle, Qt::LeftButton);
+    Mouse(bar, QEvent::MouseButtonRelease, middle, Qt::NoButton);
+    Mouse(bar, QEvent::MouseButtonDblClick, middle, Qt::LeftButton);
+    Mouse(bar, QEvent::MouseMove, middle + QPoint(25, 0), Qt::LeftButton);
+    Mouse(bar, QEvent::MouseButtonRelease, middle, Qt::NoButton);
+    EXPECT_EQ(TreeWidth(), 242);
+
+    // Presses within 20 pixels of either side of the page start no drag.
+    const int width = PaneWidget(Design())->width();
+    for (int target : {10, width - 12}) {
+        Design()->SetSplitPosition(target - bar->x());
+        ASSERT_EQ(bar->x(), target);
+        m_BarStartX = bar->x();
+        DragBar(30);
+        EXPECT_EQ(bar->x(), target) << "bar at " << target;
+    }
+}
+
+TEST_F(LibraryWindowTest, TheTreeShowsTheManagersFoldersAndChoosingOneFillsItAndFreesTheLast)
+{
+    CQV_MivoControlMyLibraryTree* tree = Tree()->GetTreeControl();
+    ASSERT_EQ(tree->m_Items.size(), m_pManager->m_pRoot->m_Folders.size());
+    for (size_t i = 0; i < tree->m_Items.size(); ++i)
+        EXPECT_EQ(tree->GetFolder(tree->m_Items[i]), m_pManager->m_pRoot->m_Folders[i]) << i;
+    auto* view = PaneWidget(Tree())->findChild<QTreeView*>("tvFd");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->model()->rowCount(), int(m_pManager->m_pRoot->m_Folders.size()));
+    EXPECT_FALSE(view->model()->index(0, 0).data(Qt::DecorationRole).isNull());
+
+    CQV_MivoFileEntry* flowers = Folder("Flowers");
+    CQV_MivoFileEntry* cards = Folder("Cards");
+    CQV_MivoFileEntry* bundle = Folder("Basic Shapes");
+    ASSERT_TRUE(flowers && cards && bundle);
+    Choose(flowers);
+    EXPECT_EQ(Titles(flowers), (std::vector<std::string>{"Rose", "Tulip"}));
+    EXPECT_EQ(Design()->GetThumbView()->GetFolder(), flowers);
+    Choose(cards);
+    EXPECT_TRUE(flowers->m_Files.empty());
+    EXPECT_EQ(Titles(cards), (std::vector<std::string>{"Card"}));
+    // A bundle keeps its parts when the user moves on.
+    Choose(bundle);
+    EXPECT_TRUE(cards->m_Files.empty());
+    ASSERT_EQ(bundle->m_Files.size(), 2u);
+    Choose(flowers);
+    EXPECT_EQ(bundle->m_Files.size(), 2u);
+    Choose(cards);
+    EXPECT_TRUE(flowers->m_Files.empty());
+}
+
+TEST_F(LibraryWindowTest, DeletingAFolderAsksAndPutsItInTheTrash)
+{
+    CQV_MivoFileEntry* cards = Folder("Cards");
+    ASSERT_NE(cards, nullptr);
+    const std::string path = MyDesigns() + "/Cards";
+    Choose(cards);
+    g_BoxAnswer = QV_RESULT_NOT;
+    EXPECT_FALSE(Tree()->DeleteFolder(nullptr));
+    ASSERT_EQ(g_BoxTexts.size(), 1u) << g_BoxTexts.front();
+    EXPECT_NE(g_BoxTexts[0].find("Cards"), std::string::npos) << "[" << g_BoxTexts[0] << "]";
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_EQ(Folder("Cards"), cards);
+
+    g_BoxAnswer = QV_RESULT_OK;
+    EXPECT_TRUE(Tree()->DeleteFolder(nullptr));
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(Folder("Cards"), nullptr);
+    EXPECT_EQ(Tree()->GetTreeControl()->GetSelectedFolder(), nullptr);
+    EXPECT_EQ(Design()->GetThumbView()->GetFolder(), nullptr);
+    EXPECT_NE(TrashList().find(path), std::string::npos);
+
+    // Nothing chosen: the user is told, nothing else happens.
+    g_BoxTexts.clear();
+    EXPECT_FALSE(Tree()->DeleteFolder(nullptr));
+    EXPECT_EQ(g_BoxTexts, (std::vector<std::string>{Text(3190)}));
+}
+
+TEST_F(LibraryWindowTest, ReloadAndReselectOfAVanishedFolderSelectsNothingAndEmptiesThePane)
+{
+    Choose(Folder("Flowers"));
+    Tree()->ReloadAndReselect();
+    CQV_MivoFileEntry* again = Folder("Flowers");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Tree()->GetTreeControl()->GetSelectedFolder(), again);
+    EXPECT_EQ(Design()->GetThumbView()->GetFolder(), again);
+    EXPECT_EQ(Titles(again), (std::vector<std::string>{"Rose", "Tulip"}));
+
+    fs::remove_all(MyDesigns() + "/Flowers");
+    Tree()->ReloadAndReselect();
+    EXPECT_EQ(Folder("Flowers"), nullptr);
+    EXPECT_EQ(Tree()->GetTreeControl()->GetSelectedFolder(), nullptr);
+    EXPECT_EQ(Design()->GetThumbView()->GetFolder(), nullptr);
+}
+
+TEST(LibraryFolderNames, UnsafeNamesAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"plain", "Cards", true},   {"spaces and dots", "My. Cards", true}, {"empty", "", false},
+        {"dot", ".", false},        {"dot dot", "..", false},               {"slash", "a/b", false},
+        {"leading slash", "/etc", false}, {"tab", "a\tb", false},           {"newline", "a\nb", false},
+        {"delete", "a\x7f", false}, {"unicode", "Blümchen", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Mivo_IsSafeFolderName(c.text), c.safe) << c.name;
+}
+
+TEST_F(LibraryWindowTest, TypedFolderNamesWithSlashOrDotsAreRefusedInWords)
+{
+    CQV_MivoFileEntry* mine = m_pManager->m_pMyFolder;
+    Choose(mine);
+    const std::vector<std::string> typed = {"a/b", "..", "New Cards"};
+    size_t step = 0;
+    std::function<void()> next = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            QTimer::singleShot(10, next);
+            return;
+        }
+        modal->findChild<QLineEdit*>("eNam")->setText(QString::fromStdString(typed[step]));
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : modal->findChildren<QPushButton*>())
+            if (b->text() == "OK")
+                ok = b;
+        ASSERT_NE(ok, nullptr);
+        ++step;
+        if (step < typed.size())
+            QTimer::singleShot(0, next);
+        ok->click();
+    };
+    QTimer::singleShot(0, next);
+    EXPECT_TRUE(Tree()->AddFolder(nullptr));
+    EXPECT_EQ(g_BoxTexts, (std::vector<std::string>{Text(3194), Text(3194)}));
+    EXPECT_TRUE(fs::is_directory(MyDesigns() + "/New Cards"));
+    EXPECT_FALSE(fs::exists(MyDesigns() + "/a"));
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(MyDesigns()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Cards", "Flowers", "Leaf.svg", "New Cards"}));
+    EXPECT_NE(Folder("New Cards"), nullptr);
+    EXPECT_NE(Tree()->GetTreeControl()->FindItemByFolder(Folder("New Cards")), nullptr);
+}
+
+TEST_F(LibraryWindowTest, TheAddFolderCommandAddsTheChosenFolder)
+{
+    static std::string s_Chosen;
+    s_Chosen = m_Scratch.path;
+    QV_SetFileDialogChooser([](int, const CQV_FileDialogSettings&, CQV_FileDialogResult* result) {
+        result->m_Path = CQV_Path(s_Chosen);
+        result->m_bValid = true;
+    });
+    CQV_MivoFileEntry* mine = m_pManager->m_pMyFolder;
+    Choose(mine);
+    auto* pane = dynamic_cast<CQV_MivoMyLibraryTreeView_MyLib*>(Tree());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->AddChosenFolder(nullptr));
+    ASSERT_FALSE(mine->m_Folders.empty());
+    CQV_MivoFileEntry* added = mine->m_Folders.back();
+    EXPECT_TRUE(added->m_Path.ComparePaths(CQV_Path(s_Chosen)));
+    EXPECT_NE(Tree()->GetTreeControl()->FindItemByFolder(added), nullptr);
+}
+
+TEST_F(LibraryWindowTest, ScreenshotOfTheDesignPage)
+{
+    Choose(Folder("Flowers"));
+    const QImage shot = Widget()->grab().toImage();
+    const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
+                            "/library-window.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(out)));
+    // The active tab is drawn light, the strip below it darker.
+    EXPECT_EQ(qGray(shot.pixel(5, 4)), 235);
+    EXPECT_LT(qGray(shot.pixel(899 - 60, 18)), 160);
+    m_pWindow->SelectView(1);
+    QApplication::processEvents();
+    const std::string fonts = out.substr(0, out.size() - 4) + "-fonts.png";
+    ASSERT_TRUE(Widget()->grab().toImage().save(QString::fromStdString(fonts)));
+}
+
+TEST_F(LibraryWindowTest, AddFilesCopiesTheChosenFileWithoutReplacingOne)
+{
+    static std::string s_Chosen;
+    s_Chosen = WriteSvg(m_Scratch, "Daisy.svg", "Daisy");
+    QV_SetFileDialogChooser([](int, const CQV_FileDialogSettings&, CQV_FileDialogResult* result) {
+        result->m_Path = CQV_Path(s_Chosen);
+        result->m_bValid = true;
+    });
+    Choose(Folder("Flowers"));
+    EXPECT_TRUE(Tree()->AddFiles(nullptr));
+    EXPECT_TRUE(fs::exists(MyDesigns() + "/Flowers/Daisy.svg"));
+    EXPECT_EQ(Titles(Folder("Flowers")), (std::vector<std::string>{"Daisy", "Rose", "Tulip"}));
+    EXPECT_EQ(Design()->GetThumbView()->GetFolder(), Folder("Flowers"));
+    // The same name again replaces nothing.
+    s_Chosen = WriteSvg(m_Scratch, "Rose.svg", "Other rose");
+    EXPECT_FALSE(Tree()->AddFiles(nullptr));
+    EXPECT_EQ(Titles(Folder("Flowers")), (std::vector<std::string>{"Daisy", "Rose", "Tulip"}));
+}
+
+} // namespace
+
+namespace {
+
+std::vector<uint64_t> g_WorkspaceCodes;
+
+TEST_F(LibraryWindowTest, BarMenuCommandsReachTheDesignPageThroughTheWindow)
+{
+    m_pWindow->SetWorkspaceCommand([](uint64_t code) {
+        g_WorkspaceCodes.push_back(code);
+        return true;
+    });
+    g_WorkspaceCodes.clear();
+    CQV_Menu* menu = *Design()->GetBarMenuSlot();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->IsLoaded());
+    for (uint64_t code : {QV_FourCC("mDWM"), QV_FourCC("mLIm"), QV_FourCC("mLRl"), QV_FourCC("mLgI"), QV_FourCC("mSMy")})
+        EXPECT_GE(menu->GetMenuItemIndex(code), 0) << code;
+    m_pWindow->OnMenuCommand(QV_FourCC("mDWM"));
+    m_pWindow->OnMenuCommand(QV_FourCC("mSMy"));
+    EXPECT_EQ(g_WorkspaceCodes, (std::vector<uint64_t>{QV_FourCC("mDWM"), QV_FourCC("mSMy")}));
+    // Reloading the library is the page's own: the tree is rebuilt from the manager.
+    Choose(Folder("Flowers"));
+    m_pWindow->OnMenuCommand(QV_FourCC("mLRl"));
+    EXPECT_EQ(g_WorkspaceCodes.size(), 2u);
+    EXPECT_EQ(Tree()->GetTreeControl()->m_Items.size(), m_pManager->m_pRoot->m_Folders.size());
+    EXPECT_EQ(Design()->GetThumbView()->GetFolder(), nullptr);
+    // The fonts page has no bar menu commands yet.
+    m_pWindow->SelectView(1);
+    m_pWindow->OnMenuCommand(QV_FourCC("mDWM"));
+    EXPECT_EQ(g_WorkspaceCodes.size(), 2u);
+}
+
+} // namespace
