@@ -1,11 +1,16 @@
 #include "app/ui/CQV_MivoFooterUI.h"
 
+#include <cmath>
+
 #include "app/document/CQV_MivoData.h"
+#include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/CQV_MivoToolUI.h"
 #include "app/ui/CQV_MivoFooterSections.h"
 #include "app/ui/CQV_MivoFooterToolSections.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"
+#include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
 
 namespace {
 
@@ -65,24 +70,49 @@ bool CQV_MivoFooterSectionUI::HasView() const
 void CQV_MivoFooterSectionUI::TakeUnitScale()
 {
     CQV_MivoData* document = GetDocument();
-    const int32_t unit = document ? document->m_Units : 0;
+    SetUnitScale(document ? document->m_Units : 0);
+}
+
+void CQV_MivoFooterSectionUI::SetUnitScale(int32_t unit)
+{
     switch (unit) {
     case 0:
         m_fUnitScale = 1.0;
         m_UnitText = "in";
+        m_nBoxUnit = QV_UNIT_INCH;
         break;
     case 1:
         m_fUnitScale = 25.4;
         m_UnitText = "mm";
+        m_nBoxUnit = QV_UNIT_MM;
         break;
     case 2:
         m_fUnitScale = 2.54;
         m_UnitText = "cm";
+        m_nBoxUnit = QV_UNIT_CM;
         break;
     default:
         m_UnitText = "in";
+        m_nBoxUnit = QV_UNIT_INCH;
         break;
     }
+}
+
+bool CQV_MivoFooterSectionUI::ReadNumber(CQV_ControlEditBox& box, double* pValue)
+{
+    double value = 0.0;
+    if (!box.GetDoubleChecked(&value) || !std::isfinite(value))
+        return false;
+    *pValue = value;
+    return true;
+}
+
+void CQV_MivoFooterSectionUI::ToolSettingsChanged()
+{
+    CQV_MivoWorkspaceUI* workspace = GetWorkspace();
+    CQV_MivoControlMatUI* mat = workspace ? workspace->GetMatControl() : nullptr;
+    if (CQV_MivoToolUI* tool = mat ? mat->GetCurrentTool() : nullptr)
+        tool->OnSettingsChanged();
 }
 
 void CQV_MivoFooterSectionUI::WatchEditBox(CQV_ControlEditBox& box, TQV_Delegate1<CQV_ControlEditBox*>* pOnChange)
@@ -185,7 +215,17 @@ void CQV_MivoFooterUI::CreateSectionsWithDraw(bool withDraw)
     m_pSectionZoom = new CQV_MivoFooterSectionUI_ToolZoom(this);
     if (withDraw)
         m_pSectionDraw = new CQV_MivoFooterSectionUI_ToolDraw(this);
+    m_pSectionFreehand = new CQV_MivoFooterSectionUI_ToolFreehand(this);
+    m_pSectionBrush = new CQV_MivoFooterSectionUI_ToolBrush(this);
+    m_pSectionErase = new CQV_MivoFooterSectionUI_ToolErase(this);
     m_pSectionRuler = new CQV_MivoFooterSectionUI_ToolRuler(this);
+    m_pSectionShapeRoundRect = new CQV_MivoFooterSectionUI_ToolShapeRoundRect(this);
+    m_pSectionShapeStar = new CQV_MivoFooterSectionUI_ToolShapeStar(this);
+    m_pSectionShapePolygon = new CQV_MivoFooterSectionUI_ToolShapePolygon(this);
+    m_pSectionShapeSpiral = new CQV_MivoFooterSectionUI_ToolShapeSpiral(this);
+    m_pSectionCrop = new CQV_MivoFooterSectionUI_ToolCrop(this);
+    m_pSectionEyeDropper = new CQV_MivoFooterSectionUI_ToolEyeDropper(this);
+    m_pSectionStencilBridge = new CQV_MivoFooterSectionUI_ToolStencilBridge(this);
 }
 
 void CQV_MivoFooterUI::GetFrame(QV_RECT* pRect)

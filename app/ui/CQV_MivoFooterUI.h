@@ -45,6 +45,14 @@ protected:
     // Scale and box unit from the current document's unit: 0 inches, 1 mm, 2 cm; any
     // other unit keeps the scale and shows "in".
     void TakeUnitScale();
+    void SetUnitScale(int32_t unit);
+    // The length box's unit (the measure box's unit code) that goes with the scale.
+    int32_t BoxUnit() const { return m_nBoxUnit; }
+    // A number the box holds; false for text that does not parse and for values that
+    // are no finite number, which reach no setting and no object.
+    static bool ReadNumber(CQV_ControlEditBox& box, double* pValue);
+    // The mat's current tool rebuilds a shape being dragged out with the new settings.
+    void ToolSettingsChanged();
     // The end of typing reaches this section's OnEditEnd, and the box's change event
     // (stepper clicks) the section's own change handler.
     void WatchEditBox(CQV_ControlEditBox& box, TQV_Delegate1<CQV_ControlEditBox*>* pOnChange);
@@ -52,6 +60,7 @@ protected:
 
     double m_fUnitScale = 1.0;
     CQV_String m_UnitText{"in"};
+    int32_t m_nBoxUnit = 1;
 
 private:
     const char* m_pControllerClass = nullptr;

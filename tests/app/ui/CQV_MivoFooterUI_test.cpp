@@ -21,15 +21,10 @@
 #include "app/ui/CQV_MivoFooterToolSections.h"
 #include "app/ui/CQV_MivoFooterUI4.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
-#include "tests/app/ui/ShownAppTest_p.h"
+#include "tests/app/ui/FooterWindowTest_p.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {
-
-std::filesystem::path ShotPath(const char* pName)
-{
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / pName;
-}
 
 // A zoom section that counts how often the footer refreshes and shows it.
 class CountingZoomSection : public CQV_MivoFooterSectionUI_ToolZoom {
@@ -44,53 +39,9 @@ public:
     int m_nUpdates = 0, m_nShown = 0, m_nHidden = 0;
 };
 
-class FooterWindowTest : public mivora_test::ShownAppTest {
-protected:
-    void StartWithFooter()
-    {
-        StartShownApp();
-        m_pFooter = m_pWorkspace->GetFooter();
-        ASSERT_NE(m_pFooter, nullptr);
-        QV_SendMainMenuCommand(QV_FourCC("new "));
-        Pump(30);
-        m_pDocument = m_pWorkspace->GetCurrentData();
-        ASSERT_NE(m_pDocument, nullptr);
-    }
-    QWidget* FooterView() { return m_pWindow->findChild<QWidget*>("m_ViewFooter"); }
-    // The attached section's root view, or null.
-    QWidget* SectionView()
-    {
-        CQV_MivoFooterSectionUI* s = m_pFooter->m_pCurrentSection;
-        return s && s->GetDialogImpl() ? s->GetDialogImpl()->GetWidget() : nullptr;
-    }
-    template <class T>
-    T* Control(const char* pName)
-    {
-        QWidget* view = SectionView();
-        return view ? view->findChild<T*>(pName) : nullptr;
-    }
-    void Shoot(const char* pName)
-    {
-        Pump(50);
-        const QImage shot = m_pWindow->grab(QRect(0, FooterView()->mapTo(m_pWindow, QPoint(0, 0)).y() - 4,
-                                                   m_pWindow->width(), FooterView()->height() + 8))
-                                .toImage();
-        ASSERT_FALSE(shot.isNull());
-        ASSERT_TRUE(shot.save(QString::fromStdString(ShotPath(pName).string())));
-    }
-    void EndTyping(QLineEdit* edit, const char* pText)
-    {
-        ASSERT_NE(edit, nullptr);
-        edit->setText(QString::fromUtf8(pText));
-        emit edit->editingFinished();
-        Pump(10);
-    }
-
-    CQV_MivoFooterUI4* m_pFooter = nullptr;
-    CQV_MivoData* m_pDocument = nullptr;
-};
-
 } // namespace
+
+using mivora_test::FooterWindowTest;
 
 // Each tool's code chooses its section; the section's own layout is the view shown
 // inside the footer's view, and codes without a section of their own leave it empty.
@@ -119,6 +70,16 @@ TEST_F(FooterWindowTest, EachToolShowsItsSectionInTheFooter)
         {21, 16, nullptr},
         {22, 18, nullptr},
         {25, 21, nullptr},
+        {13, 13, "CQVNS_MivoFooterSectionEyeDropperViewController"},
+        {14, 7, "CQVNS_MivoFooterSectionFreehandViewController"},
+        {16, 8, "CQVNS_MivoFooterSectionBrushViewController"},
+        {17, 9, "CQVNS_MivoFooterSectionEraseViewController"},
+        {20, 25, "CQVNS_MivoFooterSectionCropViewController"},
+        {23, 19, "CQVNS_MivoFooterSectionShapeStarViewController"},
+        {26, 17, "CQVNS_MivoFooterSectionShapeRoundRectViewController"},
+        {27, 20, "CQVNS_MivoFooterSectionShapePolygonViewController"},
+        {28, 24, "CQVNS_MivoFooterSectionStencilViewController"},
+        {30, 23, "CQVNS_MivoFooterSectionShapeSpiralViewController"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
