@@ -14,6 +14,8 @@
 #include <string>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoFooterToolSections.h"
 #include "tests/app/ui/FooterWindowTest_p.h"
@@ -243,4 +245,28 @@ TEST_F(FooterWindowTest, SpiralValuesStartFreshAfterARestart)
     Settings().m_fSpiralSpacing = 1.0;
     Settings().m_fSpiralInnerRadius = 0.0;
     Settings().m_bSpiralFlag = true;
+}
+
+// The star just dragged out takes a new point count at once, in place; so does a
+// count of 0, which leaves an empty star rather than a failure.
+TEST_F(FooterWindowTest, AChangeAfterAStarIsDraggedOutRedrawsIt)
+{
+    StartWithFooter();
+    Settings().m_nShapeStarPts = 5;
+    m_pWorkspace->SetTool(23, false);
+    CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+    MatPress(3, 3);
+    MatMove(3.5, 3);
+    MatMove(4, 3);
+    MatRelease(4, 3);
+    ASSERT_EQ(page->m_pRoot->m_Children.size(), 1u);
+    CQV_MivoObject* star = page->m_pRoot->m_Children[0];
+    ASSERT_EQ(star->m_PathList.GetSubPath(0)->GetAnchorCount(), 10);
+    EndTyping(Control<QLineEdit>("eCrn"), "8");
+    ASSERT_EQ(page->m_pRoot->m_Children.size(), 1u);
+    EXPECT_EQ(star->m_PathList.GetSubPath(0)->GetAnchorCount(), 16);
+    EndTyping(Control<QLineEdit>("eCrn"), "0");
+    EXPECT_EQ(page->m_pRoot->m_Children.size(), 1u);
+    Settings().m_nShapeStarPts = 5;
 }

@@ -13,8 +13,11 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoSubPath.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoFooterSections.h"
@@ -303,4 +306,46 @@ TEST_F(FooterWindowTest, NodeAndDrawButtonsWithNothingToConvertLeaveNoUndoStep)
     for (const char* name : {"bFDc", "bFDu", "bFDs", "bFDy"})
         Control<QPushButton>(name)->click();
     EXPECT_EQ(m_pDocument->m_UndoManager.GetActionCount(), steps);
+}
+
+// While the pen draws a path, a conversion button changes the node being placed only,
+// and leaves the undo history alone.
+TEST_F(FooterWindowTest, ADrawButtonWhileAPathIsDrawnChangesOnlyTheNodeBeingPlaced)
+{
+    StartWithFooter();
+    m_pWorkspace->SetTool(9, false);
+    MatPress(1, 1);
+    MatRelease(1, 1);
+    MatPress(3, 1);
+    MatMove(3.5, 1.5);
+    MatMove(4, 1.5);
+    MatRelease(4, 1.5);
+    CQV_MivoObject* path = m_pDocument->m_ToolData.m_pDrawObject;
+    ASSERT_NE(path, nullptr);
+    ASSERT_TRUE(path->m_PathList.GetBuilding());
+    CQV_MivoSubPath* sub = path->m_PathList.GetSubPath(0);
+    ASSERT_NE(sub, nullptr);
+    ASSERT_NE(sub->m_pDrawingNode, nullptr);
+    const int64_t steps = m_pDocument->m_UndoManager.GetActionCount();
+    auto otherTypes = [sub] {
+        std::vector<int> types;
+        for (const CQV_MivoPoint* p : sub->m_Points)
+            if (p != sub->m_pDrawingNode)
+                types.push_back(p->nodeType);
+        return types;
+    };
+    const std::vector<int> others = otherTypes();
+    struct Case {
+        const char* button;
+        int type;
+    };
+    for (const Case& c : {Case{"bFDu", 0}, Case{"bFDs", 2}, Case{"bFDy", 3}, Case{"bFDc", 1}}) {
+        SCOPED_TRACE(c.button);
+        Control<QPushButton>(c.button)->click();
+        EXPECT_EQ(sub->m_pDrawingNode->nodeType, c.type);
+        EXPECT_EQ(m_pDocument->m_UndoManager.GetActionCount(), steps);
+        EXPECT_EQ(otherTypes(), others);
+    }
+    Shoot("footer_draw.png");
+    m_pWorkspace->GetMatControl()->OnEscapeKey();
 }

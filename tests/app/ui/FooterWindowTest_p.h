@@ -8,10 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cmath>
 #include <filesystem>
 
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoFooterUI4.h"
 #include "tests/app/ui/ShownAppTest_p.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
@@ -63,6 +65,34 @@ protected:
         edit->setText(QString::fromUtf8(pText));
         emit edit->editingFinished();
         Pump(10);
+    }
+
+    // Mat input at document points, in inches.
+    void MatPoint(double x, double y, long* vx, long* vy)
+    {
+        double fx = 0, fy = 0;
+        m_pWorkspace->GetMatControl()->DocumentToView(&fx, &fy, x, y);
+        *vx = long(std::lround(fx));
+        *vy = long(std::lround(fy));
+    }
+    void MatPress(double x, double y)
+    {
+        long vx = 0, vy = 0;
+        MatPoint(x, y, &vx, &vy);
+        m_pWorkspace->GetMatControl()->OnMouseMove(vx, vy, 0);
+        m_pWorkspace->GetMatControl()->OnMouseDown(vx, vy, 0);
+    }
+    void MatMove(double x, double y)
+    {
+        long vx = 0, vy = 0;
+        MatPoint(x, y, &vx, &vy);
+        m_pWorkspace->GetMatControl()->OnMouseMove(vx, vy, 0);
+    }
+    void MatRelease(double x, double y)
+    {
+        long vx = 0, vy = 0;
+        MatPoint(x, y, &vx, &vy);
+        m_pWorkspace->GetMatControl()->OnMouseUp(vx, vy, 0);
     }
 
     CQV_MivoFooterUI4* m_pFooter = nullptr;
