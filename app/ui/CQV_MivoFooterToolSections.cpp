@@ -3,7 +3,14 @@
 #include <cmath>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectTextArch.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoSelection.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/Mivo_MessageBox.h"
 
 namespace {
 
@@ -464,4 +471,177 @@ int CQV_MivoFooterSectionUI_ToolShapeSpiral::OnEditEnd(CQVNS_Control_Impl*, CQVN
     }
     ToolSettingsChanged();
     return 1;
+}
+
+// ---------------------------------------------------------------- texts on paths and arches
+
+namespace {
+
+constexpr unsigned long kTextPathOffsetTextId = 4073;
+constexpr unsigned long kArchRadiusTextId = 4083;
+constexpr unsigned long kArchAngleTextId = 4084;
+constexpr unsigned long kArchPositionTextId = 4085;
+constexpr unsigned long kArchOutsideTextId = 1264;
+constexpr unsigned long kArchInsideTextId = 1265;
+constexpr unsigned long kValueRangeTitleId = 10001;
+constexpr unsigned long kNoTextOnPathTextId = 3032;
+constexpr double kUnitsPerInch = 96.0;
+
+CQV_MivoSelection* PageSelection(CQV_MivoWorkspaceUI* pWorkspace)
+{
+    CQV_MivoPage* page = pWorkspace ? pWorkspace->GetCurrentPage() : nullptr;
+    return page ? &page->m_Selection : nullptr;
+}
+
+// One undo step around a change of the selected texts: kept only when the change
+// succeeded and modified something. Answers whether the change succeeded.
+template <class Change>
+bool ChangeSelectedTexts(CQV_MivoWorkspaceUI* pWorkspace, unsigned long textId, Change change)
+{
+    CQV_MivoSelection* selection = PageSelection(pWorkspace);
+    if (!selection)
+        return change(nullptr, nullptr);
+    Mivo_ResetModifyCount();
+    CQV_UndoAction_Mivo* action = pWorkspace->NewUndoAction(textId, 0);
+    if (action)
+        action->Begin(CQV_UndoAction_Mivo::kModeItems);
+    const bool changed = change(selection, action);
+    if (changed && Mivo_GetModifyCount(true) != 0 && action) {
+        action->Commit();
+        action->End(CQV_UndoAction_Mivo::kModeItems);
+        pWorkspace->AddUndoAction(action, 0);
+        pWorkspace->RedrawMat(0);
+        pWorkspace->RefreshLayersPanel(false);
+    } else {
+        delete action;
+    }
+    return changed;
+}
+
+} // namespace
+
+bool CQV_MivoFooterSectionUI_ToolTextPath::AttachControls()
+{
+    AttachControl(QV_FourCC("eOff"), &m_editStartOffset);
+    return true;
+}
+
+bool CQV_MivoFooterSectionUI_ToolTextPath::InitControls()
+{
+    m_editStartOffset.SetCharFilter(QV_EDIT_FILTER_SIGNED_DECIMAL);
+    WatchEditBox(m_editStartOffset, QV_NewDelegate(this, &CQV_MivoFooterSectionUI_ToolTextPath::OnControlChanged));
+    m_editStartOffset.AttachArrows(0, 0, 0, 99999, 0.25);
+    return true;
+}
+
+void CQV_MivoFooterSectionUI_ToolTextPath::UpdateControls()
+{
+    TakeUnitScale();
+    m_editStartOffset.SetUnits(BoxUnit(), true);
+    UpdateFromSelection(PageSelection(GetWorkspace()));
+}
+
+void CQV_MivoFooterSectionUI_ToolTextPath::UpdateFromSelection(CQV_MivoSelection* pSelection)
+{
+    const double offset = pSelection ? pSelection->GetTextPathStart() / kUnitsPerInch * m_fUnitScale : 0.0;
+    m_editStartOffset.SetDouble(0, 3, true, offset);
+}
+
+int CQV_MivoFooterSectionUI_ToolTextPath::OnEditEnd(CQVNS_Control_Impl*, CQVNS_Control_Impl* pOld, CQV_Control*)
+{
+    double typed = 0.0;
+    if (!IsBoxOf(pOld, m_editStartOffset) || !ReadNumber(m_editStartOffset, &typed))
+        return 0;
+    const double inches = typed / m_fUnitScale;
+    const bool changed = ChangeSelectedTexts(GetWorkspace(), kTextPathOffsetTextId,
+                                             [inches](CQV_MivoSelection* selection, CQV_UndoAction_Mivo* action) {
+                                                 return selection &&
+                                                        selection->SetTextPathStart(action, inches * kUnitsPerInch);
+                                             });
+    if (!changed)
+        Mivo_MessageBoxId(nullptr, kValueRangeTitleId, kNoTextOnPathTextId);
+    return 1;
+}
+
+bool CQV_MivoFooterSectionUI_ToolTextArch::AttachControls()
+{
+    AttachControl(QV_FourCC("eRad"), &m_editRadius);
+    AttachControl(QV_FourCC("eAng"), &m_editStartAngle);
+    AttachControl(QV_FourCC("mPos"), &m_comboTextPosition);
+    return true;
+}
+
+bool CQV_MivoFooterSectionUI_ToolTextArch::InitControls()
+{
+    m_editRadius.SetCharFilter(QV_EDIT_FILTER_SIGNED_DECIMAL);
+    WatchEditBox(m_editRadius, QV_NewDelegate(this, &CQV_MivoFooterSectionUI_ToolTextArch::OnControlChanged));
+    m_editRadius.AttachArrows(0, 0, 0.1, 99999, 0.25);
+    m_editStartAngle.SetCharFilter(QV_EDIT_FILTER_DIGITS);
+    WatchEditBox(m_editStartAngle, QV_NewDelegate(this, &CQV_MivoFooterSectionUI_ToolTextArch::OnControlChanged));
+    m_editStartAngle.AttachArrows(0, 0, -360, 360, 15);
+    m_comboTextPosition.ResetContent();
+    m_comboTextPosition.AddStringId(kArchOutsideTextId);
+    m_comboTextPosition.AddStringId(kArchInsideTextId);
+    return true;
+}
+
+void CQV_MivoFooterSectionUI_ToolTextArch::UpdateControls()
+{
+    TakeUnitScale();
+    m_editRadius.SetUnits(BoxUnit(), true);
+    UpdateFromSelection(PageSelection(GetWorkspace()));
+}
+
+void CQV_MivoFooterSectionUI_ToolTextArch::UpdateFromSelection(CQV_MivoSelection* pSelection)
+{
+    // Without an arch text selected the values are those new arch texts start with.
+    const double radius = pSelection ? pSelection->GetArchRadius() : g_MivoArchRadius;
+    m_editRadius.SetDouble(0, 3, true, radius * m_fUnitScale);
+    m_editStartAngle.SetInt(pSelection ? pSelection->GetArchAngle() : 0, true);
+    m_comboTextPosition.SetCurSel(pSelection ? pSelection->GetArchType() : 0);
+}
+
+int CQV_MivoFooterSectionUI_ToolTextArch::OnCommand(uint64_t command, int64_t*)
+{
+    if (command != QV_FourCC("mPos"))
+        return 0;
+    const int64_t index = m_comboTextPosition.GetCurSel();
+    if (index < 0)
+        return 1;
+    const int32_t position = int32_t(index);
+    ChangeSelectedTexts(GetWorkspace(), kArchPositionTextId,
+                        [position](CQV_MivoSelection* selection, CQV_UndoAction_Mivo* action) {
+                            g_MivoArchType = position;
+                            return !selection || selection->SetArchType(position, action);
+                        });
+    return 1;
+}
+
+int CQV_MivoFooterSectionUI_ToolTextArch::OnEditEnd(CQVNS_Control_Impl*, CQVNS_Control_Impl* pOld, CQV_Control*)
+{
+    if (IsBoxOf(pOld, m_editRadius)) {
+        double typed = 0.0;
+        if (!ReadNumber(m_editRadius, &typed))
+            return 1;
+        const double radius = typed / m_fUnitScale;
+        const bool changed = ChangeSelectedTexts(GetWorkspace(), kArchRadiusTextId,
+                                                 [radius](CQV_MivoSelection* selection, CQV_UndoAction_Mivo* action) {
+                                                     return !selection || selection->SetArchRadius(action, radius);
+                                                 });
+        // New arch texts take only a radius an arch text can have: the layout divides by it.
+        if (changed && radius > 0)
+            g_MivoArchRadius = radius;
+        return 1;
+    }
+    if (IsBoxOf(pOld, m_editStartAngle)) {
+        int64_t angle = 0;
+        if (!m_editStartAngle.GetIntChecked(&angle))
+            return 1;
+        ChangeSelectedTexts(GetWorkspace(), kArchAngleTextId,
+                            [angle](CQV_MivoSelection* selection, CQV_UndoAction_Mivo* action) {
+                                return !selection || selection->SetArchAngle(angle, action);
+                            });
+        return 1;
+    }
+    return 0;
 }

@@ -168,12 +168,34 @@ public:
     CQV_ControlCheckBox m_checkClockwise;
 };
 
-// Classes declared for the footer whose sections are not built here.
-class CQV_MivoFooterSectionUI_ToolTextArch : public CQV_MivoFooterSectionUI {
-public:
-    using CQV_MivoFooterSectionUI::CQV_MivoFooterSectionUI;
-};
+// ---------------------------------------------------------------- texts on paths and arches
+// These change the selected texts, each change one undo step.
+
 class CQV_MivoFooterSectionUI_ToolTextPath : public CQV_MivoFooterSectionUI {
 public:
     using CQV_MivoFooterSectionUI::CQV_MivoFooterSectionUI;
+    bool AttachControls() override;
+    bool InitControls() override;
+    void UpdateControls() override;
+    void UpdateFromSelection(CQV_MivoSelection* pSelection) override;
+    int OnEditEnd(CQVNS_Control_Impl* pNew, CQVNS_Control_Impl* pOld, CQV_Control* pControl) override;
+    virtual void OnControlChanged(CQV_ControlEditBox* pBox) { OnBoxChanged(pBox); }
+
+    CQV_ControlEditBoxMeasure m_editStartOffset;
+};
+
+class CQV_MivoFooterSectionUI_ToolTextArch : public CQV_MivoFooterSectionUI {
+public:
+    using CQV_MivoFooterSectionUI::CQV_MivoFooterSectionUI;
+    bool AttachControls() override;
+    bool InitControls() override;
+    void UpdateControls() override;
+    void UpdateFromSelection(CQV_MivoSelection* pSelection) override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+    int OnEditEnd(CQVNS_Control_Impl* pNew, CQVNS_Control_Impl* pOld, CQV_Control* pControl) override;
+    virtual void OnControlChanged(CQV_ControlEditBox* pBox) { OnBoxChanged(pBox); }
+
+    CQV_ControlEditBoxMeasure m_editRadius;
+    CQV_ControlEditBox m_editStartAngle;
+    CQV_ControlDropList m_comboTextPosition;
 };

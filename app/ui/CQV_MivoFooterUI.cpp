@@ -226,6 +226,8 @@ void CQV_MivoFooterUI::CreateSectionsWithDraw(bool withDraw)
     m_pSectionCrop = new CQV_MivoFooterSectionUI_ToolCrop(this);
     m_pSectionEyeDropper = new CQV_MivoFooterSectionUI_ToolEyeDropper(this);
     m_pSectionStencilBridge = new CQV_MivoFooterSectionUI_ToolStencilBridge(this);
+    m_pSectionTextArch = new CQV_MivoFooterSectionUI_ToolTextArch(this);
+    m_pSectionTextPath = new CQV_MivoFooterSectionUI_ToolTextPath(this);
 }
 
 void CQV_MivoFooterUI::GetFrame(QV_RECT* pRect)

@@ -83,6 +83,8 @@ TEST_F(FooterWindowTest, EachToolShowsItsSectionInTheFooter)
         {27, 20, "CQVNS_MivoFooterSectionShapePolygonViewController"},
         {28, 24, "CQVNS_MivoFooterSectionStencilViewController"},
         {30, 23, "CQVNS_MivoFooterSectionShapeSpiralViewController"},
+        {4, 27, "CQVNS_MivoFooterSectionTextPathViewController"},
+        {29, 26, "CQVNS_MivoFooterSectionTextArchViewController"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
