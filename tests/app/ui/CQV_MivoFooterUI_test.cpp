@@ -351,3 +351,18 @@ TEST_F(FooterWindowTest, ADrawButtonWhileAPathIsDrawnChangesOnlyTheNodeBeingPlac
     Shoot("footer_draw.png");
     m_pWorkspace->GetMatControl()->OnEscapeKey();
 }
+
+// The workspace turns the footer off while the cutter head moves: the whole strip,
+// the attached section's controls with it.
+TEST_F(FooterWindowTest, DisablingTheFooterDisablesTheAttachedSection)
+{
+    StartWithFooter();
+    m_pWorkspace->SetTool(6, false);
+    auto* box = Control<QLineEdit>("eZmm");
+    ASSERT_NE(box, nullptr);
+    m_pFooter->EnableWindow(false);
+    EXPECT_FALSE(FooterView()->isEnabled());
+    EXPECT_FALSE(box->isEnabled());
+    m_pFooter->EnableWindow(true);
+    EXPECT_TRUE(box->isEnabled());
+}
