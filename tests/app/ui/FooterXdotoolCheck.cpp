@@ -32,13 +32,6 @@ namespace {
 
 class FooterX : public mivora_test::MatWindowXTest {
 protected:
-    std::string Through(double x1, double y1, double x2, double y2, int steps) const
-    {
-        std::string s;
-        for (int i = 1; i <= steps; ++i)
-            s += At(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps) + " sleep 0.02";
-        return s;
-    }
     // "mousemove" to a point of a widget, in the widget's own pixels.
     std::string OnWidget(QWidget* w, QPoint at) const
     {
