@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoToolUI.h"
 #include "app/ui/CQV_MivoFooterSections.h"
@@ -184,6 +185,10 @@ bool CQV_MivoFooterUI::OnInitDialog()
 {
     CreateSections();
     LoadSectionViews();
+    // The grip style chosen in an earlier run is the mat's from the start, as the
+    // arrow section's pop-up shows it.
+    if (CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr)
+        mat->SetGripStyle(Mivo_GetAppSettings().m_nGripMode == 1 ? 1 : 0);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/TQV_Event.h"
+#include "toolkit/ui/CQV_ControlGroupBox.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
 class CQV_ControlEditBox;
@@ -14,6 +15,12 @@ class CQV_MivoData;
 class CQV_MivoFooterUI;
 class CQV_MivoSelection;
 class CQV_MivoWorkspaceUI;
+
+// The application's placeholder control: binding it to its view always succeeds.
+class CQV_MivoControlPlaceholder : public CQV_ControlPlaceholder {
+public:
+    bool OnCreate(uint64_t, int64_t, int64_t) override { return true; }
+};
 
 class CQV_MivoFooterSectionUI : public CQV_Dialog {
 public:

@@ -366,3 +366,24 @@ TEST_F(FooterWindowTest, DisablingTheFooterDisablesTheAttachedSection)
     m_pFooter->EnableWindow(true);
     EXPECT_TRUE(box->isEnabled());
 }
+
+// The grip style is kept for the next start: the mat begins with the handles the
+// arrow section's pop-up shows.
+TEST_F(FooterWindowTest, TheGripStyleOfAnEarlierRunIsTheMatsFromTheStart)
+{
+    CQV_MivoAppSettings stored;
+    stored.m_nGripMode = 1;
+    ASSERT_TRUE(Mivo_SaveSettings(&stored));
+    StartWithFooter();
+    EXPECT_EQ(Mivo_GetAppSettings().m_nGripMode, 1);
+    EXPECT_EQ(m_pWorkspace->GetMatControl()->GetHandleStyle(), 1);
+    m_pWorkspace->SetTool(0, false);
+    EXPECT_EQ(Control<QComboBox>("mHnd")->currentIndex(), 1);
+    Mivo_GetAppSettings().m_nGripMode = 0;
+}
+
+TEST(FooterPlaceholder, BindsToAnyView)
+{
+    CQV_MivoControlPlaceholder placeholder;
+    EXPECT_TRUE(placeholder.OnCreate(QV_FourCC("uFtr"), 0, 0));
+}
