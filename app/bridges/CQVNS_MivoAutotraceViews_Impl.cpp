@@ -124,19 +124,6 @@ void CQVNS_MivoAutotracePreviewNSView::leaveEvent(QEvent* pEvent)
 
 // ---- bridges ----
 
-template <class View>
-bool TQVNS_MivoAutotraceViewControl_Impl<View>::Attach(QWidget* pView)
-{
-    View* view = QV_ContentViewFor<View>(pView, static_cast<CQV_Control*>(m_pOwner));
-    if (!view)
-        return false;
-    m_pView = view;
-    return true;
-}
-
-template class TQVNS_MivoAutotraceViewControl_Impl<CQVNS_MivoAutotracePreviewNSView>;
-template class TQVNS_MivoAutotraceViewControl_Impl<CQVNS_MivoAutotracePaletteNSView>;
-
 namespace {
 
 template <class Bridge>
@@ -171,6 +158,9 @@ namespace {
                            [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoAutotracePreviewNSView(pParent); });
     QV_RegisterWidgetClass("CQVNS_MivoAutotracePaletteNSView",
                            [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoAutotracePaletteNSView(pParent); });
+    // The scrollable object preview's view: the same copy of the visible part and mouse hand-over.
+    QV_RegisterWidgetClass("CQVNS_MivoObjectPreviewScrollableNSView",
+                           [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoAutotracePreviewNSView(pParent); });
     return true;
 }();
 

@@ -6,6 +6,7 @@
 
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_NSView_Impl.h"
+#include "app/bridges/CQVNS_MivoContentViewBridge_p.h"
 #include "app/bridges/CQV_MivoAutotraceViews.h"
 
 // Shared by both views: the back surface copied into the visible part, the mouse
@@ -46,11 +47,9 @@ public:
 // The bridges: each takes a view of its class, or makes one as the document of a
 // scroll view, and stores its control in it.
 template <class View>
-class TQVNS_MivoAutotraceViewControl_Impl : public CQVNS_Control_Impl {
+class TQVNS_MivoAutotraceViewControl_Impl : public TQVNS_MivoContentViewControl_Impl<View> {
 public:
-    using CQVNS_Control_Impl::CQVNS_Control_Impl;
-    bool Attach(QWidget* pView) override;
-    View* GetAutotraceView() const { return dynamic_cast<View*>(m_pView.data()); }
+    using TQVNS_MivoContentViewControl_Impl<View>::TQVNS_MivoContentViewControl_Impl;
 };
 
 class CQVNS_MivoAutotracePreviewNSViewControl_Impl

@@ -45,3 +45,20 @@ bool QV_AttachOwnedBridge(CQV_Control* pControl, QV_NATIVE_VIEW view)
     pControl->SetOwnsImpl();
     return true;
 }
+
+// The bridge of a drawn document view: it takes a view of its class, or makes one as
+// the document of a scroll view, and stores its control in it.
+template <class View>
+class TQVNS_MivoContentViewControl_Impl : public CQVNS_Control_Impl {
+public:
+    using CQVNS_Control_Impl::CQVNS_Control_Impl;
+    bool Attach(QWidget* pView) override
+    {
+        View* view = QV_ContentViewFor<View>(pView, static_cast<CQV_Control*>(m_pOwner));
+        if (!view)
+            return false;
+        m_pView = view;
+        return true;
+    }
+    View* GetContentView() const { return dynamic_cast<View*>(m_pView.data()); }
+};

@@ -3,6 +3,7 @@
 #include "toolkit/ui/CQVNS_ColorPickerViews.h"
 #include "toolkit/ui/CQV_Dialog.h"
 #include "app/bridges/CQV_MivoCutOrderWindow.h"
+#include "app/bridges/CQVNS_MivoCutViews_Impl.h"
 
 namespace {
 
@@ -13,7 +14,9 @@ void RegisterCutOrderWindow()
             return static_cast<CQVNS_WindowController*>(new CQVNS_MivoCutOrderWindowController);
         });
         QV_RegisterWidgetClass("CQVNS_MivoControlCutOrderPreviewNSView",
-                               [](QWidget* pParent) -> QWidget* { return new CQVNS_PaintedView(pParent); });
+                               [](QWidget* pParent) -> QWidget* {
+                                   return new CQVNS_MivoControlCutOrderPreviewNSView(pParent);
+                               });
         return true;
     }();
     (void)s_Registered;
@@ -114,5 +117,5 @@ bool QV_AttachCutOrderPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view)
     RegisterCutOrderWindow();
     if (!pControl || !view)
         return false;
-    return QV_AttachBridge<CQVNS_PaintedView_Impl>(pControl, view);
+    return QV_AttachBridge<CQVNS_MivoControlCutOrderPreviewNSViewControl_Impl>(pControl, view);
 }

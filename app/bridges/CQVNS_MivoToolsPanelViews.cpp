@@ -19,6 +19,7 @@
 #include "app/bridges/CQV_MivoToolsPanelViews.h"
 #include "app/bridges/CQVNS_MivoHoverNSButton_p.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_Cairo.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
@@ -183,10 +184,45 @@ CQVNS_MivoToolExtrasNSView* ExtrasView(QV_NATIVE_VIEW window)
     return w->findChild<CQVNS_MivoToolExtrasNSView*>();
 }
 
+// Darkens what lies under it to show a panel as unavailable; it never takes the
+// mouse, so clicks reach the views beneath (disabling them is their controller's
+// work). Its picture is made once, at its size then, and stretched afterwards.
+class CQVNS_DisabledOverlayNSView : public QWidget {
+public:
+    explicit CQVNS_DisabledOverlayNSView(QWidget* pParent) : QWidget(pParent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        DrawBgLayer();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawImage(rect(), m_Layer);
+    }
+
+private:
+    void DrawBgLayer()
+    {
+        m_Layer = QV_PaintWithCairo(size().expandedTo(QSize(1, 1)), Qt::transparent, [](cairo_t* cr) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 0.5);
+            cairo_paint(cr);
+            return true;
+        });
+    }
+
+    QImage m_Layer;
+};
+
 } // namespace
 
 void QV_RegisterToolsPanelViews()
 {
+    QV_RegisterWidgetClass("CQVNS_DisabledOverlayNSView",
+                           [](QWidget* pParent) -> QWidget* { return new CQVNS_DisabledOverlayNSView(pParent); });
     QV_RegisterWidgetClass("CQVNS_MivoToolNSButton",
                            [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoToolNSButton(pParent); });
     QV_RegisterWidgetClass("CQVNS_MivoToolExtrasNSView",

@@ -33,8 +33,10 @@ public:
     virtual void OnViewPickPointer(long x, long y) = 0;
 };
 
-// Registers the layout classes "CQVNS_MivoToolNSButton" (a tool button) and
-// "CQVNS_MivoToolExtrasNSView" (the pop-up's rows). Safe to call more than once.
+// Registers the layout classes "CQVNS_MivoToolNSButton" (a tool button),
+// "CQVNS_MivoToolExtrasNSView" (the pop-up's rows) and "CQVNS_DisabledOverlayNSView"
+// (a layer of black at half opacity that darkens the views under it and lets
+// every click through to them). Safe to call more than once.
 void QV_RegisterToolsPanelViews();
 
 // Binds a tool button control to its view; false when the view is missing or is

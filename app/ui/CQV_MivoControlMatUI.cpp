@@ -753,13 +753,11 @@ bool CQV_MivoControlMatUI::OnMouseDown(long x, long y, uint64_t flags)
         CQV_MivoGuidelineList* guides = page->GetGuides();
         m_DraggedGuide = -1;
         if (guides && page->m_ShowGuides) {
-            const double tolerance = 2.0 / (kPixelsPerInch * m_Zoom);
             // The left ruler picks up horizontal guides at the pointer's y, the top
-            // ruler vertical guides at its x.
-            auto& list = inV ? guides->m_vHorizontal : guides->m_vVertical;
-            for (size_t i = 0; i < list.size(); ++i)
-                if (std::fabs((inV ? list[i].m_fY : list[i].m_fX) - (inV ? dy : dx)) <= tolerance)
-                    m_DraggedGuide = int64_t(i);
+            // ruler vertical guides at its x; a locked guide stays where it is.
+            CQV_MivoGuideline* hit = inV ? guides->FindHorizontal(dy, m_Zoom) : guides->FindVertical(dx, m_Zoom);
+            if (hit && !hit->m_bLocked)
+                m_DraggedGuide = (inV ? guides->m_vHorizontal : guides->m_vVertical).IndexOf(hit);
         }
         const int64_t state = inV ? (m_DraggedGuide >= 0 ? 29 : 28) : (m_DraggedGuide >= 0 ? 30 : 27);
         BeginToolState(state, nullptr, double(px), double(py));

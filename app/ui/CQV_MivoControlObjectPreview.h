@@ -1,40 +1,48 @@
 #pragma once
-// A control that shows a list of objects fitted into its frame. Stand-in until
-// the preview controls exist: it draws through the image view's picture.
+// A list of document objects fitted into the control over a grid: the live picture
+// of what a dialog is about to make. Owners call Draw with null to empty it, then
+// with their vector to fill and draw it; the objects stay the owner's.
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "app/document/CQV_MivoObjectPreview.h"
-#include "toolkit/graphics/CQV_MivoGfxContext.h"
-#include "toolkit/ui/CQV_ControlImage.h"
+#include "toolkit/core/CQV_Point.h"
+#include "app/ui/CQV_MivoPreviewControlBase.h"
 
-class CQV_MivoControlObjectPreview : public CQV_ControlImage {
+class CQV_MivoObject;
+
+class CQV_MivoControlObjectPreview : public CQV_MivoPreviewControlBase {
 public:
-    // Draws the objects over white; null (or an empty list) clears the preview.
-    void Draw(const std::vector<CQV_MivoObject*>* pObjects, uint64_t flags)
-    {
-        m_List.Clear();
-        // Groups give their members, so the fit is taken from what is drawn.
-        if (pObjects)
-            Mivo_CollectPreviewObjectList(m_List, *pObjects, false);
-        long w = 0, h = 0;
-        m_Context.GetSize(&w, &h);
-        if (w <= 0 || h <= 0) {
-            QV_RECT client;
-            GetClientRect(&client);
-            m_Context.Create(std::max<long>(1, long(client.Width())), std::max<long>(1, long(client.Height())), 32);
-            m_Context.GetSize(&w, &h);
-        }
-        m_Context.FillAll(0xFFFFFFFFu);
-        if (!m_List.m_Objects.empty() && m_Context.GetCGContext()) {
-            CQV_MivoGfxContext gfx;
-            if (gfx.Create(w, h, QV_GFX_KIND_VIEW_ARGB, m_Context.GetCGContext()))
-                m_List.Draw(gfx, CQV_Rect<long>(4, 4, std::max(5L, w - 4), std::max(5L, h - 4)), flags);
-        }
-        ShowContext();
-    }
+    CQV_MivoControlObjectPreview() = default;
+    ~CQV_MivoControlObjectPreview() override = default;
 
+    bool Attach(QV_NATIVE_VIEW view) override;
+
+    virtual bool IsObjectPreview() const { return true; }
+    // Appends the objects (hidden ones skipped) and draws; null empties the list.
+    // Bit 0 and bit 1 of the flags choose the object look (DrawFlagsFor).
+    virtual bool Draw(const std::vector<CQV_MivoObject*>* pObjects, long flags);
+    using CQV_MivoPreviewControlBase::Draw;
+    // Draws anew at the client size with the last flags; the paint that asked follows.
+    bool OnResize() override;
+    void DrawGrid() override;
+    virtual void DrawObjects(long flags);
+    // Inches, read from the caller's list: 1 x 1 and (0, 0) without one.
+    virtual void GetObjectsSize(double* pWidth, double* pHeight) const;
+    virtual void GetObjectsPosition(double* pX, double* pY) const;
+
+    // The object flag word Draw's flags give.
+    static uint64_t DrawFlagsFor(long flags);
+    // The rectangle the objects are fitted into: a margin of 5% of the width all round.
+    static CQV_Rect<long> FittingRect(long width, long height);
+
+    const CQV_MivoObjectPreview& GetList() const { return m_List; }
+    CQV_MivoObjectPreview& GetList() { return m_List; }
+
+protected:
     CQV_MivoObjectPreview m_List;
+    const std::vector<CQV_MivoObject*>* m_pObjects = nullptr;  // the caller's, not owned
+    double m_Work[12] = {};                                     // for subclasses
+    long m_nDrawFlags = 0;
 };

@@ -36,4 +36,7 @@ public:
 class CQV_MivoCutSettings2Pane_Tiles : public CQV_MivoCutSettings2PaneBase {
 public:
     using CQV_MivoCutSettings2PaneBase::CQV_MivoCutSettings2PaneBase;
+    // The tile list calls it after every press on a row; the pane's tile preview,
+    // which would show the change, comes with the pane's own work.
+    virtual void RefreshTilePreview() {}
 };

@@ -170,9 +170,10 @@ CQV_MivoObject* CQV_MivoImportPdfDialog::GetPagePreview()
 void CQV_MivoImportPdfDialog::UpdatePreview()
 {
     m_Preview.Draw(nullptr, 0);
+    m_PreviewObjects.clear();
     if (CQV_MivoObject* pPage = GetPagePreview()) {
-        const std::vector<CQV_MivoObject*> list{pPage};
-        m_Preview.Draw(&list, kPdfChooserPreviewDrawFlags);
+        m_PreviewObjects.push_back(pPage);
+        m_Preview.Draw(&m_PreviewObjects, kPdfChooserPreviewDrawFlags);
     }
 }
 

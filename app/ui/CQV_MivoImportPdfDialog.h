@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/ui/CQV_MivoControlObjectPreview.h"
 #include "toolkit/core/CQV_Path.h"
@@ -48,6 +49,8 @@ public:
     int64_t m_nPageCount = 0;
     int64_t m_nPage = 1;
     std::map<int64_t, std::unique_ptr<CQV_MivoObject>> m_Previews;
+    // The vector the preview was last given; the preview keeps a pointer to it.
+    std::vector<CQV_MivoObject*> m_PreviewObjects;
 
 private:
     // Shows the page in the box; a changed page becomes current and is previewed.

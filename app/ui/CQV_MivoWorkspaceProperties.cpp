@@ -329,6 +329,11 @@ void CQV_MivoWorkspacePropertiesHost::SetShowGuidelines(bool show)
     m_pWorkspace->ShowGuides(show);
 }
 
+void CQV_MivoWorkspacePropertiesHost::EditGuidelines()
+{
+    m_pWorkspace->EditGuides();
+}
+
 bool CQV_MivoWorkspacePropertiesHost::GetLastCustomMatName(CQV_String* pName)
 {
     *pName = Mivo_GetAppSettings().m_strLastMatCustom;

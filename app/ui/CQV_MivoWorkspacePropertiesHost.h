@@ -58,6 +58,7 @@ public:
     void SetUseBackgroundColour(bool on) override;
     void RedrawPageBar() override;
     void SetShowGuidelines(bool show) override;
+    void EditGuidelines() override;
     bool GetLastCustomMatName(CQV_String* pName) override;
     void NotifyUnitsChanged() override;
     void SelectCustomMatSize(int64_t commandId) override;

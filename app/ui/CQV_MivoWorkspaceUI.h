@@ -906,7 +906,12 @@ public:
     virtual void ShowGuides(bool show);
     virtual void LockGuides(bool lock);
     virtual void ClearGuides();
-    virtual void EditGuides() {}
+    // The guides window on the current page (its controls disabled without one).
+    virtual void EditGuides();
+    virtual int64_t RunGuidesDialog(CQV_Dialog& dialog, const char* pController, int64_t dialogNumber)
+    {
+        return RunPathOrLayerWindowModal(dialog, pController, dialogNumber);
+    }
     // Inverts "show_grid"; the menu tick and the mat follow.
     virtual void ToggleGrid();
     virtual void ToggleRulers() {}

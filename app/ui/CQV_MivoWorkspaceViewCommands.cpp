@@ -13,6 +13,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/CQV_MivoGuidelinesDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
 
@@ -100,6 +101,14 @@ void CQV_MivoWorkspaceUI::ClearGuides()
     if (CQV_MivoGuidelineList* guides = page->GetGuides())
         guides->DeleteAll();
     UpdateMatView(0);
+}
+
+void CQV_MivoWorkspaceUI::EditGuides()
+{
+    CQV_MivoGuidelinesDialog dialog(this, GetCurrentPage());
+    RunGuidesDialog(dialog, CQV_MivoGuidelinesDialog::kController, CQV_MivoGuidelinesDialog::kDialogNumber);
+    // Show, lock and clear are offered by what guides there are now.
+    UpdateGuideItems();
 }
 
 void CQV_MivoWorkspaceUI::UpdateGuideItems()

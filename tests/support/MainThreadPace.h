@@ -12,6 +12,11 @@
 
 namespace mivora_test {
 
+// The longest tick gap a free main thread shows. A thread that waits on the device
+// misses the device's whole wait (seconds); a loaded sanitizer build can still be a
+// hundred milliseconds late now and then.
+constexpr int64_t kMainThreadStallMs = 250;
+
 class MainThreadPace {
 public:
     MainThreadPace()

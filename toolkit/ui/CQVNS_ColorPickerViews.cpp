@@ -7,26 +7,12 @@
 
 #include "toolkit/ui/CQVNS_Cairo.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "toolkit/ui/CQVNS_NSView_Impl.h"
 #include "toolkit/ui/CQV_ColorPickerDialog.h"
 #include "toolkit/ui/CQV_ControlColorButton.h"
 #include "toolkit/ui/QV_PaintedControl.h"
 
 namespace {
-
-// Keyboard modifiers as the toolkit counts them: the low 16 bits stay clear.
-uint64_t ColorPickerModifierFlags(Qt::KeyboardModifiers m)
-{
-    uint64_t flags = 0;
-    if (m & Qt::ShiftModifier)
-        flags |= uint64_t(1) << 17;
-    if (m & Qt::MetaModifier)
-        flags |= uint64_t(1) << 18;
-    if (m & Qt::AltModifier)
-        flags |= uint64_t(1) << 19;
-    if (m & Qt::ControlModifier)
-        flags |= uint64_t(1) << 20;
-    return flags;
-}
 
 template <class W>
 QWidget* MakeColorPickerWidget(QWidget* pParent)
@@ -226,7 +212,7 @@ void CQVNS_PaintedView::mousePressEvent(QMouseEvent* pEvent)
         return QWidget::mousePressEvent(pEvent);
     setFocus(Qt::MouseFocusReason);
     const QPoint p = pEvent->position().toPoint();
-    painted->OnMouseDown(p.x(), p.y(), ColorPickerModifierFlags(pEvent->modifiers()));
+    painted->OnMouseDown(p.x(), p.y(), QV_NSModifierFlags(pEvent->modifiers()));
 }
 
 void CQVNS_PaintedView::mouseReleaseEvent(QMouseEvent* pEvent)
@@ -235,7 +221,7 @@ void CQVNS_PaintedView::mouseReleaseEvent(QMouseEvent* pEvent)
     if (!painted || pEvent->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(pEvent);
     const QPoint p = pEvent->position().toPoint();
-    painted->OnMouseUp(p.x(), p.y(), ColorPickerModifierFlags(pEvent->modifiers()));
+    painted->OnMouseUp(p.x(), p.y(), QV_NSModifierFlags(pEvent->modifiers()));
 }
 
 void CQVNS_PaintedView::mouseMoveEvent(QMouseEvent* pEvent)
@@ -245,7 +231,7 @@ void CQVNS_PaintedView::mouseMoveEvent(QMouseEvent* pEvent)
         return QWidget::mouseMoveEvent(pEvent);
     const QPoint p = pEvent->position().toPoint();
     if (pEvent->buttons() & Qt::LeftButton)
-        painted->OnMouseDragged(p.x(), p.y(), ColorPickerModifierFlags(pEvent->modifiers()));
+        painted->OnMouseDragged(p.x(), p.y(), QV_NSModifierFlags(pEvent->modifiers()));
     else
         painted->OnMouseMoved(p.x(), p.y());
 }

@@ -547,6 +547,7 @@ bool CQVNS_DialogViewController::LoadNib(const std::string& path, QWidget* pPare
         return false;
     delete m_pView.data();
     m_pView = w;
+    m_DisabledOverlayView = w->findChild<QWidget*>(QStringLiteral("m_DisabledOverlayView"));
     return true;
 }
 

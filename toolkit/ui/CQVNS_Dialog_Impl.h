@@ -96,6 +96,8 @@ public:
     virtual void LoadView();
 
     QPointer<QWidget> m_pView;
+    // The darkening layer a layout may place over the view, by that object name.
+    QPointer<QWidget> m_DisabledOverlayView;
 };
 
 class CQVNS_WindowController : public CQVNS_Controller {

@@ -14,6 +14,20 @@
 #include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
 #include "toolkit/ui/CQV_ControlSplitBar.h"
 
+uint64_t QV_NSModifierFlags(Qt::KeyboardModifiers m)
+{
+    uint64_t flags = 0;
+    if (m & Qt::ShiftModifier)
+        flags |= uint64_t(1) << 17;
+    if (m & Qt::MetaModifier)
+        flags |= uint64_t(1) << 18;
+    if (m & Qt::AltModifier)
+        flags |= uint64_t(1) << 19;
+    if (m & Qt::ControlModifier)
+        flags |= uint64_t(1) << 20;
+    return flags;
+}
+
 // ---- content views ----
 
 QPoint CQVNS_NSScrollContentView::GetMouseLocationInDocumentView(const QPoint& windowPoint) const

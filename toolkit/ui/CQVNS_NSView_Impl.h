@@ -20,6 +20,10 @@ public:
     explicit CQVNS_NSView(QWidget* pParent = nullptr) : QWidget(pParent) {}
 };
 
+// Keyboard modifiers as the toolkit's mouse entries count them, the low 16 bits
+// clear: Shift 1 << 17, Control 1 << 18, Option 1 << 19, Command 1 << 20.
+uint64_t QV_NSModifierFlags(Qt::KeyboardModifiers modifiers);
+
 // Base of the program's scrollable content views.
 class CQVNS_NSScrollContentView : public QWidget {
 public:

@@ -167,6 +167,8 @@ public:
     virtual void SetUseBackgroundColour(bool on) { (void)on; }
     virtual void RedrawPageBar() {}
     virtual void SetShowGuidelines(bool show) { (void)show; }
+    // The guides window on the current page, run modally.
+    virtual void EditGuidelines() {}
     virtual bool GetLastCustomMatName(CQV_String* pName)
     {
         (void)pName;

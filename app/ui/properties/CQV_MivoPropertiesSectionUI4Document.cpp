@@ -68,9 +68,8 @@ bool CQV_MivoPropertiesSectionUI4Document::InitSectionControls()
     m_GridSubdivisions.AttachArrows(0, 0, 0, 20, 1);
     m_FillOpacity.SetRange(0, 100, false);
     m_CanvasName.SetText("", false);
-    // The canvas and guides windows are not built yet: their buttons offer nothing.
+    // The canvas window is not built yet: its button offers nothing.
     m_ChooseCanvas.Enable(false);
-    m_EditGuidelines.Enable(false);
     return true;
 }
 
@@ -327,6 +326,12 @@ void CQV_MivoPropertiesSectionUI4Document::OnShowGuidelines()
 {
     if (CQV_MivoPropertiesHost* host = GetHost())
         host->SetShowGuidelines(m_ShowGuidelines.GetCheck());
+}
+
+void CQV_MivoPropertiesSectionUI4Document::OnEditGuidelines()
+{
+    if (CQV_MivoPropertiesHost* host = GetHost())
+        host->EditGuidelines();
 }
 
 int CQV_MivoPropertiesSectionUI4Document::OnCommand(uint64_t command, int64_t*)

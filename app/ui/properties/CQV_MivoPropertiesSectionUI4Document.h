@@ -75,5 +75,5 @@ private:
     void OnShowCanvas();
     void OnShowGuidelines();
     void OnChooseCanvas() {}
-    void OnEditGuidelines() {}
+    void OnEditGuidelines();
 };

@@ -36,6 +36,7 @@
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
 #include "app/ui/CQV_MivoDovrelKartoControllerDialog.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
+#include "tests/support/MainThreadPace.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
@@ -370,7 +371,7 @@ TEST_F(KartoPadTest, ASilentCutterKeepsTheMainThreadFreeAndCancelEndsTheWait)
     EXPECT_TRUE(watch.m_bCancelled);
     EXPECT_FALSE(pad.GetDeviceWorker()->IsBusy());
     EXPECT_LT(watch.m_nCancelTookMs, 500) << "Cancel ended the driver's wait";
-    EXPECT_LT(watch.m_nWorstGapMs, 100) << "the main thread kept its 10 ms timer";
+    EXPECT_LT(watch.m_nWorstGapMs, mivora_test::kMainThreadStallMs) << "the main thread kept its 10 ms timer";
     EXPECT_EQ(pad.GetDeviceWorker()->GetProgressShownCount(), 1) << "the progress window came after half a second";
     EXPECT_TRUE(seen.reports.empty());
     const std::string sent = m_Cutter.ReceivedWhenQuiet();
@@ -392,7 +393,7 @@ TEST_F(KartoPadTest, LoadMatWaitsOnTheWorkerAndCancelEndsTheWait)
     EXPECT_TRUE(watch.m_bCancelled);
     EXPECT_LT(watch.m_nCancelTookMs, 500) << "Cancel ended the mat wait";
     EXPECT_LT(watch.m_nElapsedMs, 3000) << "the 3.5 s wait did not run out";
-    EXPECT_LT(watch.m_nWorstGapMs, 100) << "the main thread kept its 10 ms timer";
+    EXPECT_LT(watch.m_nWorstGapMs, mivora_test::kMainThreadStallMs) << "the main thread kept its 10 ms timer";
     EXPECT_EQ(dialog.GetWorker().GetProgressShownCount(), 1);
     EXPECT_FALSE(dialog.IsEnded()) << "the window stays";
     EXPECT_NE(m_Cutter.ReceivedWhenQuiet().find("!L;"), std::string::npos);

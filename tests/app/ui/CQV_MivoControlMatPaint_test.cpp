@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MatTestFixture_p.h"
+#include "app/document/CQV_MivoGuideline.h"
 #include "tests/support/TestTempDir.h"
 
 using mivora_test::MatFixture;
@@ -145,3 +146,54 @@ TEST(MatPaint, ImportedStrokeUnderAScaledMatrixIsDrawn)
 }
 
 } // namespace
+
+// The page's guides are painted dashed in their colours, only the visible ones and
+// only while the page shows its guides.
+TEST(MatPaint, VisibleGuidesAreDashedInTheirColours)
+{
+    MatFixture f;
+    CQV_MivoGuidelineList* guides = f.page->GetGuides();
+    ASSERT_NE(guides, nullptr);
+    auto* red = new CQV_MivoGuideline();
+    red->m_fY = 3.0;
+    red->m_Color = CQV_Color(1.0, 0.0, 0.0);
+    guides->Add(red);
+    auto* hidden = new CQV_MivoGuideline();
+    hidden->m_nType = 1;
+    hidden->m_fX = 4.0;
+    hidden->m_Color = CQV_Color(0.0, 1.0, 0.0);
+    hidden->m_bVisible = false;
+    guides->Add(hidden);
+    long x0 = 0, y0 = 0, gx = 0, gy = 0;
+    f.View(1.0, 3.0, &x0, &y0);
+    f.View(4.0, 1.0, &gx, &gy);
+    auto shot = [&](bool shown) {
+        f.page->SetShowGuides(shown);
+        f.mat->UpdateView(0);
+        return Pixels(f.mat->GetOffscreenLayer());
+    };
+    const std::vector<uint8_t> off = shot(false), on = shot(true);
+    ASSERT_EQ(off.size(), on.size());
+    cairo_surface_t* s = f.mat->GetOffscreenLayer().GetSurface();
+    const size_t stride = size_t(cairo_image_surface_get_stride(s));
+    auto at = [&](const std::vector<uint8_t>& p, long x, long y) {
+        uint32_t v = 0;
+        std::memcpy(&v, p.data() + size_t(y) * stride + size_t(x) * 4, 4);
+        return v & 0xFFFFFF;
+    };
+    int changed = 0, reddish = 0;
+    for (long x = x0; x < x0 + 96; ++x)
+        for (long y = y0 - 1; y <= y0 + 1; ++y)
+            if (at(on, x, y) != at(off, x, y)) {
+                ++changed;
+                const uint32_t v = at(on, x, y);
+                reddish += ((v >> 16) & 0xFF) > ((v >> 8) & 0xFF) && ((v >> 16) & 0xFF) > (v & 0xFF);
+            }
+    // A dash pattern of 2 on, 2 off leaves about half of an inch of line painted.
+    EXPECT_GT(changed, 30);
+    EXPECT_LT(changed, 3 * 96 - 30);
+    EXPECT_EQ(reddish, changed);
+    for (long y = gy; y < gy + 96; ++y)
+        for (long x = gx - 1; x <= gx + 1; ++x)
+            EXPECT_EQ(at(on, x, y), at(off, x, y)) << "hidden guide at " << x << ", " << y;
+}

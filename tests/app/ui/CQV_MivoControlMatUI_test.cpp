@@ -4,6 +4,7 @@
 
 #include "MatTestFixture_p.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoGuideline.h"
 
 using mivora_test::MatFixture;
 
@@ -144,6 +145,43 @@ TEST(Mat, RulerDragMakesAndDropsAGuide)
     f.mat->OnMouseMove(200, 10, 0);
     f.mat->OnMouseUp(200, 10, 0);
     EXPECT_TRUE(f.page->m_pGuides->m_vHorizontal.empty());
+}
+
+// Pressing the left ruler where two guides lie a pixel apart picks up the one
+// added first; a locked guide is not picked up, and the press makes a new guide
+// instead only when dragged away.
+TEST(Mat, RulerPressPicksTheFirstGuideAndLeavesALockedOne)
+{
+    MatFixture f;
+    CQV_MivoGuidelineList* guides = f.page->m_pGuides;
+    ASSERT_NE(guides, nullptr);
+    double x0 = 0, y0 = 0;
+    f.mat->ViewToDocument(&x0, &y0, 300, 200);
+    const double pixel = 1.0 / (96.0 * f.mat->GetZoom());
+    for (double y : {y0, y0 + pixel}) {
+        auto* g = new CQV_MivoGuideline();
+        g->m_fY = y;
+        guides->Add(g);
+    }
+    CQV_MivoGuideline* first = guides->GetHorizontal(0);
+    CQV_MivoGuideline* second = guides->GetHorizontal(1);
+    for (const bool locked : {false, true}) {
+        first->m_fY = y0;
+        first->m_bLocked = second->m_bLocked = locked;
+        f.mat->OnMouseDown(10, 200, 0);
+        f.mat->OnMouseMove(300, 300, 0);
+        f.mat->OnMouseUp(300, 300, 0);
+        double x = 0, y = 0;
+        f.mat->ViewToDocument(&x, &y, 300, 300);
+        if (!locked) {
+            EXPECT_DOUBLE_EQ(first->m_fY, y);
+            EXPECT_DOUBLE_EQ(second->m_fY, y0 + pixel);
+            EXPECT_EQ(guides->m_vHorizontal.size(), 2u);
+        } else {
+            EXPECT_DOUBLE_EQ(first->m_fY, y0);
+            EXPECT_DOUBLE_EQ(second->m_fY, y0 + pixel);
+        }
+    }
 }
 
 } // namespace

@@ -397,7 +397,7 @@ TEST_F(Karto2CalTest, LoadMatKeepsTheWindowFreeAndCancelEndsTheWait)
                       }});
     EXPECT_GE(cancelTook, 0);
     EXPECT_LT(cancelTook, 500) << "Cancel ended the driver's wait";
-    EXPECT_LT(pace.WorstGapMs(), 100) << "the main thread kept its 10 ms timer";
+    EXPECT_LT(pace.WorstGapMs(), mivora_test::kMainThreadStallMs) << "the main thread kept its 10 ms timer";
     EXPECT_EQ(step, 1) << "the window stays at its step";
     EXPECT_TRUE(buttonBack) << "Load Mat can be pressed again";
     EXPECT_GE(dialog.GetDeviceWorker()->GetProgressShownCount(), shownBefore + 1) << "the progress window showed";

@@ -394,7 +394,7 @@ TEST_F(KartoRead1Test, ASilentCutterKeepsTheWindowFreeAndCancelEndsTheWait)
                   }});
     EXPECT_GE(pace.CancelTookMs(), 0);
     EXPECT_LT(pace.CancelTookMs(), 500) << "Cancel ended the driver's wait";
-    EXPECT_LT(pace.WorstGapMs(), 100) << "the main thread kept its 10 ms timer";
+    EXPECT_LT(pace.WorstGapMs(), mivora_test::kMainThreadStallMs) << "the main thread kept its 10 ms timer";
     EXPECT_EQ(step, 1) << "the window stays at its step";
     EXPECT_GE(dialog.GetWorker().GetProgressShownCount(), 1) << "the progress window came after half a second";
 }

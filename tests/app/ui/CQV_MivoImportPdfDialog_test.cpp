@@ -140,10 +140,11 @@ TEST_F(PdfDialogTest, PreviewShowsThePageAndCanBeTurnedOff)
     PdfChooserWhenModal([&](QWidget* w) {
         ASSERT_NE(w, nullptr);
         w->resize(420, 440);
-        auto* preview = w->findChild<QLabel*>("uPrv");
+        auto* preview = w->findChild<QWidget*>("uPrv");
         // The page's red rectangle fills the middle of the preview.
-        if (preview && !preview->pixmap().isNull()) {
-            const QImage picture = preview->pixmap().toImage();
+        if (preview) {
+            QApplication::processEvents();
+            const QImage picture = preview->grab().toImage();
             const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
             hadPicture = middle.red() > 200 && middle.green() < 60 && middle.blue() < 60;
         }

@@ -29,6 +29,8 @@ namespace {
 class DocumentSectionWorkspace : public mivora_test::TestWorkspace {
 public:
     void RefreshPageBar() override { ++m_nPageBarRedraws; }
+    void EditGuides() override { ++m_nGuidesWindows; }
+    int m_nGuidesWindows = 0;
     // The fixed mat sizes are menu commands of the window's workspace; the codes are kept.
     int OnCommand(uint64_t command, int64_t* pParam) override
     {
@@ -259,9 +261,10 @@ TEST_F(DocumentSectionTest, UnitsAndOrientationChosenHereReadBackFromTheSavedPro
     EXPECT_EQ(reopened.m_Orientation, 0);
 }
 
-// The canvas and guides windows are not built: their buttons stay disabled,
-// whatever the show boxes say, rather than offer a window that never opens.
-TEST_F(DocumentSectionTest, TheButtonsOfTheCanvasAndGuidesWindowsStayDisabled)
+// The canvas window is not built: its button stays disabled, whatever the show
+// box says, rather than offer a window that never opens. The guides button opens
+// the guides window.
+TEST_F(DocumentSectionTest, TheCanvasButtonStaysDisabledAndTheGuidesButtonOpensItsWindow)
 {
     for (const char* tag : {"cCvs", "cGid"}) {
         QCheckBox* box = Check(tag);
@@ -271,10 +274,12 @@ TEST_F(DocumentSectionTest, TheButtonsOfTheCanvasAndGuidesWindowsStayDisabled)
         EXPECT_TRUE(box->isChecked()) << tag;
     }
     section->UpdateControls();
-    for (const char* tag : {"bCvs", "bGid"}) {
-        ASSERT_NE(Button(tag), nullptr) << tag;
-        EXPECT_FALSE(Button(tag)->isEnabled()) << tag;
-    }
+    ASSERT_NE(Button("bCvs"), nullptr);
+    EXPECT_FALSE(Button("bCvs")->isEnabled());
+    ASSERT_NE(Button("bGid"), nullptr);
+    ASSERT_TRUE(Button("bGid")->isEnabled());
+    Button("bGid")->click();
+    EXPECT_EQ(workspace.m_nGuidesWindows, 1);
 }
 
 // The page-colour switch lived in the side bar's host only, out of reach of the

@@ -18,24 +18,13 @@
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoToolsPanel.h"
 #include "tests/app/ui/ShownAppTest_p.h"
+#include "tests/app/ui/ToolsPanelButtons_p.h"
 
 namespace {
 
-struct ButtonCase {
-    const char* name;
-    int32_t tool;
-    bool built;
-};
-
+using ButtonCase = mivora_test::ToolsPanelButtonCase;
 // Every button with a view, its tool and whether that tool's behaviour exists.
-const std::vector<ButtonCase> kButtons = {
-    {"m_buttonArrow", 0, true},         {"m_buttonArrowNode", 1, false},  {"m_buttonSelectLasso", 15, true},
-    {"m_buttonText", 2, true},          {"m_buttonDrawBezier", 9, true},  {"m_buttonDrawFreehand", 14, true},
-    {"m_buttonDrawBrush", 16, true},    {"m_buttonErase", 17, true},      {"m_buttonShapeRect", 21, true},
-    {"m_buttonEyeDropper", 13, true},   {"m_buttonGradient", 18, false},  {"m_buttonCut", 11, false},
-    {"m_buttonDistort", 10, true},      {"m_buttonStencilBridge", 28, false}, {"m_buttonZoomIn", 6, false},
-    {"m_buttonRuler", 19, false},       {"m_buttonHand", 8, true},
-};
+const std::vector<ButtonCase>& kButtons = mivora_test::ToolsPanelButtons();
 
 std::filesystem::path ShotPath(const char* pName)
 {
@@ -139,6 +128,49 @@ TEST_F(ToolsPanelWindowTest, APressMakesTheButtonsToolCurrentAndHighlightsIt)
     Press(View("m_buttonRuler"));
     Release(View("m_buttonRuler"));
     EXPECT_EQ(MatTool(), 8);
+}
+
+// While the cut preview is up the workspace disables the whole panel: no button
+// takes a press or shows the hover picture. Enabled again, the buttons of tools
+// that do not exist yet stay disabled.
+TEST_F(ToolsPanelWindowTest, EnableButtonsSwitchesTheWholePanelButKeepsMissingToolsOff)
+{
+    StartWithPanel();
+    QWidget* hand = View("m_buttonHand");
+    ASSERT_NE(hand, nullptr);
+    auto enter = [](QWidget* w) {
+        QEnterEvent e(QPointF(5, 5), QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(w, &e);
+    };
+    auto hover = [](QWidget* w) {
+        bool over = false;
+        EXPECT_TRUE(QV_GetToolButtonLook(w, nullptr, &over, nullptr, nullptr));
+        return over;
+    };
+    enter(hand);
+    EXPECT_TRUE(hover(hand));
+    m_pPanel->EnableButtons(false);
+    for (const ButtonCase& c : kButtons)
+        EXPECT_FALSE(View(c.name)->isEnabled()) << c.name;
+    // The buttons without a view go the same way.
+    EXPECT_FALSE(m_pPanel->GetButtonForTool(7)->IsEnabled());
+    EXPECT_FALSE(m_pPanel->GetButtonForTool(20)->IsEnabled());
+    EXPECT_FALSE(hover(hand));
+    enter(hand);
+    EXPECT_FALSE(hover(hand));
+    Press(hand);
+    Release(hand);
+    Pump(20);
+    EXPECT_EQ(MatTool(), 0);
+    EXPECT_TRUE(Highlighted(View("m_buttonArrow")));
+    m_pPanel->EnableButtons(true);
+    for (const ButtonCase& c : kButtons)
+        EXPECT_EQ(View(c.name)->isEnabled(), c.built) << c.name;
+    Press(hand);
+    Release(hand);
+    Pump(20);
+    EXPECT_EQ(MatTool(), 8);
+    EXPECT_TRUE(Highlighted(hand));
 }
 
 TEST_F(ToolsPanelWindowTest, AToolChosenElsewhereMovesTheHighlight)

@@ -458,15 +458,17 @@ TEST_F(MenuStateTest, ImageEffectItemsFollowPicturesInTheSelection)
         EXPECT_TRUE(Enabled(m_Workspace.GetEffectsMenu(), code)) << code;
 }
 
-// The cutter manager and the missing-designs window are built: their items are
-// offered once the menus are set up, while sign-in (not built) stays off.
+// The cutter manager, the missing-designs and the guides windows are built: their
+// items are offered once the menus are set up, while sign-in (not built) stays off.
 TEST_F(MenuStateTest, BuiltWindowsAreOffered)
 {
     Bind(m_Workspace.GetCutterMenu(), {"mMgC"});
+    Bind(m_Workspace.GetViewMenu(), {"mVGe"});
     m_Workspace.m_Menus[33].AppendMenuText(Code("mSnc"), "mSnc", 0, 0, 0, false);
     m_Workspace.SetupMenus();
     m_Workspace.RefreshSelectionMenus();
     EXPECT_TRUE(Enabled(m_Workspace.GetCutterMenu(), "mMgC"));
+    EXPECT_TRUE(Enabled(m_Workspace.GetViewMenu(), "mVGe"));
     EXPECT_TRUE(Enabled(&m_Workspace.m_Menus[33], "mSnc"));
     EXPECT_FALSE(Enabled(&m_Workspace.m_Menus[33], "mLgI"));
 }

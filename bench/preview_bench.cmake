@@ -1,0 +1,1 @@
+mivora_bench(preview_bench app_document)
