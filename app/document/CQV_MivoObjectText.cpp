@@ -723,7 +723,7 @@ void CQV_MivoObjectGroupText::SetJustification(int justification)
     ReapplyTransform();
 }
 
-void CQV_MivoObjectGroupText::SetFullJustifyOptions(const QV_FULL_JUSTIFY& options)
+void CQV_MivoObjectGroupText::SetFullJustifyOptions(const QV_TEXT_JUSTIFICATION& options)
 {
     if (options == m_FullJustify)
         return;

@@ -12,33 +12,11 @@
 #include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoSubPath.h"
+#include "app/records/QV_TextJustification.h"
 
 class CQV_MivoTextProperties;
 class CQV_UndoAction_Mivo;
 class CQV_MivoObjectGroupText;
-
-// Full-justification options of a text.
-struct QV_FULL_JUSTIFY {
-    int nMethod = 1;     // 0 char and word, 1 word, 2 char width, 3 char size
-    int nWidthMode = 1;  // 0 custom (fWidth), 1 longest line
-    int nAlign = 0;      // 0 full, 1 left, 2 center, 3 right (stored only)
-    double fWidth = 1.0;
-
-    bool operator==(const QV_FULL_JUSTIFY& o) const
-    {
-        return nMethod == o.nMethod && nWidthMode == o.nWidthMode && nAlign == o.nAlign && fWidth == o.fWidth;
-    }
-    void SetMethod(int v) { nMethod = v; }
-    void SetWidthMode(int v) { nWidthMode = v; }
-    void SetAlign(int v) { nAlign = v; }
-    bool SetWidth(double v)
-    {
-        if (!(v > 0))
-            return false;
-        fWidth = v;
-        return true;
-    }
-};
 
 struct QV_LINE_METRICS {
     double ascent = 0, descent = 0, leading = 0;
@@ -59,7 +37,7 @@ public:
     int64_t m_Cursor = 0;
     int64_t m_SelectionEnd = 0;
     CQV_Rect<double> m_EmptyCaret;
-    QV_FULL_JUSTIFY m_FullJustify;
+    QV_TEXT_JUSTIFICATION m_FullJustify;
     CQV_MivoSubPath m_OriginTrack;
     bool m_Editing = false;
     int m_Justification = 0;
@@ -132,12 +110,12 @@ public:
     virtual double GetLineHeight(int64_t line) { return GetLinesHeight(line, line); }
     virtual double GetLinesHeight(int64_t first, int64_t last);
     virtual void PositionLines(int64_t from);
-    virtual QV_FULL_JUSTIFY* GetFullJustifyOptions() { return &m_FullJustify; }
-    virtual void SetFullJustifyOptions(const QV_FULL_JUSTIFY& options);
+    virtual QV_TEXT_JUSTIFICATION* GetFullJustifyOptions() { return &m_FullJustify; }
+    virtual void SetFullJustifyOptions(const QV_TEXT_JUSTIFICATION& options);
     // The names the selection and the panels use for the same settings.
-    QV_FULL_JUSTIFY* GetFullJustifySettings() { return GetFullJustifyOptions(); }
-    const QV_FULL_JUSTIFY* GetFullJustifySettings() const { return &m_FullJustify; }
-    void SetFullJustifySettings(const QV_FULL_JUSTIFY& settings) { SetFullJustifyOptions(settings); }
+    QV_TEXT_JUSTIFICATION* GetFullJustifySettings() { return GetFullJustifyOptions(); }
+    const QV_TEXT_JUSTIFICATION* GetFullJustifySettings() const { return &m_FullJustify; }
+    void SetFullJustifySettings(const QV_TEXT_JUSTIFICATION& settings) { SetFullJustifyOptions(settings); }
     virtual bool InsertGlyph(CQV_MivoObjectGlyph* glyph);
     virtual bool IsEditableText() const { return true; }
     virtual bool AddGlyph(CQV_MivoObjectGlyph* glyph, CQV_UndoAction_Mivo* undo);

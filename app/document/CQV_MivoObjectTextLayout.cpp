@@ -170,10 +170,10 @@ void CQV_MivoObjectGroupText::JustifyLines()
     ComputeLineWidths(lines, widths);
     double W = Widest(widths);
     if (m_Justification == 3) {
-        if (m_FullJustify.nWidthMode == 1)
-            m_FullJustify.fWidth = W;
+        if (m_FullJustify.nMode == 1)
+            m_FullJustify.fSpacing = W;
         else
-            W = m_FullJustify.fWidth;
+            W = m_FullJustify.fSpacing;
     }
     for (size_t i = 0; i < lines.size(); ++i)
         JustifyLine(lines[i], m_Justification, widths[i], W);
@@ -187,7 +187,7 @@ void CQV_MivoObjectGroupText::JustifyLine(std::vector<CQV_MivoObjectGlyph*>& lin
         shift = (target - width) * 0.5;
     else if (justification == 2)
         shift = target - width;
-    if (justification == 3 && m_FullJustify.nMethod != 2 && m_FullJustify.nMethod != 3) {
+    if (justification == 3 && m_FullJustify.nChoice1 != 2 && m_FullJustify.nChoice1 != 3) {
         // Each glyph's shift and spacing are set together: clearing the spacing and
         // setting it again mapped every glyph of the text twice on every key typed.
         std::vector<double> offsets;
@@ -204,7 +204,7 @@ void CQV_MivoObjectGroupText::JustifyLine(std::vector<CQV_MivoObjectGlyph*>& lin
 
 void CQV_MivoObjectGroupText::FullJustifyLine(std::vector<CQV_MivoObjectGlyph*>& line, double width, double target)
 {
-    const int method = m_FullJustify.nMethod;
+    const int method = m_FullJustify.nChoice1;
     if (method == 2) {
         FullJustifyByCharWidth(line, width, target);
         return;
@@ -225,7 +225,7 @@ bool CQV_MivoObjectGroupText::FullJustifySpacing(const std::vector<CQV_MivoObjec
                                                  double target, std::vector<double>& offsets) const
 {
     offsets.assign(line.size(), 0.0);
-    const int method = m_FullJustify.nMethod;
+    const int method = m_FullJustify.nChoice1;
     int64_t n = 0, H = 0, words = 0;
     double S = 0, P = 0, u = 0, v = 0;
     bool inWord = false;

@@ -236,19 +236,19 @@ bool CQV_MivoSelection::SetJustification(int justification)
     return true;
 }
 
-int CQV_MivoSelection::GetCommonFullJustify(QV_FULL_JUSTIFY& out) const
+int CQV_MivoSelection::GetCommonFullJustify(QV_TEXT_JUSTIFICATION& out) const
 {
     std::vector<CQV_MivoObjectGroupText*> texts;
     if (CollectTexts(texts, 1) == 0)
         return 1;
     out = *texts.front()->GetFullJustifySettings();
     for (size_t i = 1; i < texts.size(); ++i)
-        if (!(*texts[i]->GetFullJustifySettings() == out))
+        if (texts[i]->GetFullJustifySettings()->IsDifferent(out))
             return 2;
     return 0;
 }
 
-bool CQV_MivoSelection::SetFullJustify(const QV_FULL_JUSTIFY& settings)
+bool CQV_MivoSelection::SetFullJustify(const QV_TEXT_JUSTIFICATION& settings)
 {
     std::vector<CQV_MivoObjectGroupText*> texts;
     CollectTexts(texts, 1);

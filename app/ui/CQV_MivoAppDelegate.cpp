@@ -54,6 +54,8 @@ CQV_Dialog* MivoPanelDialog(CQV_Dialog* pWorkspace, QV_WORKSPACE_PANEL panel)
         return workspace->GetToolsPanel();
     case kQV_PanelStatusBar:
         return workspace->GetStatusBar();
+    case kQV_PanelFooter:
+        return workspace->GetFooter();
     default:
         return nullptr;
     }

@@ -97,6 +97,7 @@ void CQV_MivoWorkspaceUI::ApplyZoom(double z, double x, double y)
             z = document->m_Zoom;
     mat->ZoomAround(z, x, y);
     UpdatePropertiesPanel();
+    GetFooter()->OnZoomChanged();
     SetStatusZoom(z);
 }
 
@@ -132,5 +133,6 @@ void CQV_MivoWorkspaceUI::ZoomMatKeepingPoint(double z, long vx, long vy)
     mat->GetScrollPosition(&sx, &sy);
     ScrollMatTo(std::lround(px + double(sx) - double(vx)), std::lround(py + double(sy) - double(vy)));
     UpdatePropertiesPanel();
+    GetFooter()->OnZoomChanged();
     SetStatusZoom(z);
 }

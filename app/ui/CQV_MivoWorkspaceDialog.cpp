@@ -309,7 +309,7 @@ void CQV_MivoWorkspaceDialog::SetTool(int32_t tool, bool fitView)
     if (row->nStatusTextId)
         SetStatusText(CQV_String(row->nStatusTextId).GetString());
     if (row->nFooterSection)
-        m_Footer.ShowSection(row->nFooterSection, m_nMatToolValue, 0);
+        m_Footer.ShowSection(row->nFooterSection);
     if (row->nHintsPage)
         m_nHintsPage = row->nHintsPage;
     if (row->bTextTool && Mivo_GetAppSettings().m_bAutoPropTabs)
@@ -322,6 +322,7 @@ void CQV_MivoWorkspaceDialog::OnSelectionChanged(CQV_MivoSelection* pSelection, 
 {
     // Empty texts go, the properties and the side bar follow (the logic's part).
     CQV_MivoWorkspaceUI::OnSelectionChanged(pSelection, force);
+    m_Footer.UpdateFromSelection(pSelection);
     m_MatControl.UpdateView(0);
 }
 

@@ -1421,6 +1421,7 @@ public:
     // ---- what the mat and its tools call on the workspace
     // UpdateView of the mat control with the flags.
     void UpdateMatView(uint64_t flags);
+    void RedrawMat(uint64_t flags) { UpdateMatView(flags); }
     // Deletes the selected layers of the current page as one undo step (kept only when
     // something changed); false without a page.
     bool DeleteSelection();

@@ -153,6 +153,7 @@ void CQV_MivoWorkspaceUI::ZoomToSelection()
     bounds.bottom += kZoomSelectionMargin;
     const double zoom = mat->ZoomToRect(bounds);
     UpdatePropertiesPanel();
+    GetFooter()->OnZoomChanged();
     SetStatusZoom(zoom);
 }
 

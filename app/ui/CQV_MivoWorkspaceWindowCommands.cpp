@@ -239,7 +239,7 @@ void CQV_MivoWorkspaceDialog::OpenHelpFile()
         QV_GetApplicationFolderPath(&path, (std::string(kHelpFileName) + ".pdf").c_str());
     // A help file that is missing or that no program opens is told, as the links are.
     if (!path.FileExists()) {
-        ShowCommandMessage(10000, 3032, QV_MB_OK, path.GetPathText());
+        ShowCommandMessage(10000, 3034, QV_MB_OK, path.GetPathText());
         return;
     }
     if (!OpenExternalFile(path))

@@ -285,10 +285,10 @@ TEST(TextJustification, FullJustificationByWords)
         SCOPED_TRACE(c.name);
         CQV_MivoObjectGroupText text;
         Type(text, c.text);
-        QV_FULL_JUSTIFY o;
-        o.nMethod = c.method;
-        o.nWidthMode = c.widthMode;
-        ASSERT_TRUE(o.SetWidth(c.width));
+        QV_TEXT_JUSTIFICATION o;
+        o.nChoice1 = c.method;
+        o.nMode = c.widthMode;
+        ASSERT_TRUE(o.SetSpacing(c.width));
         text.SetFullJustifyOptions(o);
         text.SetJustification(3);
         for (int64_t i = 0; i < text.GetGlyphCount(); ++i)
@@ -302,10 +302,10 @@ TEST(TextJustification, FullJustificationSpansTheTargetWidth)
         SCOPED_TRACE(method);
         CQV_MivoObjectGroupText text;
         Type(text, "ab cd ef");
-        QV_FULL_JUSTIFY o;
-        o.nMethod = method;
-        o.nWidthMode = 0;
-        o.SetWidth(6.0);
+        QV_TEXT_JUSTIFICATION o;
+        o.nChoice1 = method;
+        o.nMode = 0;
+        o.SetSpacing(6.0);
         text.SetFullJustifyOptions(o);
         text.SetJustification(3);
         double sum = 0;
@@ -326,9 +326,9 @@ TEST(TextJustification, FullJustificationInOneStepMatchesClearThenSpace)
 {
     for (int method : {0, 1}) {
         SCOPED_TRACE(method);
-        QV_FULL_JUSTIFY o;
-        o.nMethod = method;
-        o.nWidthMode = 1;
+        QV_TEXT_JUSTIFICATION o;
+        o.nChoice1 = method;
+        o.nMode = 1;
         // The layout steps of the text, open to the test.
         struct Steps : CQV_MivoObjectGroupText {
             using CQV_MivoObjectGroupText::ComputeLineWidths;
@@ -376,10 +376,10 @@ TEST(TextJustification, CharAndWordSpreadsAOneWordLineOverItsLetterGaps)
     CQV_MivoObjectGroupText text;
     Type(text, "abcd");
     const double width = text.GetLongestLineWidth();
-    QV_FULL_JUSTIFY o;
-    o.nMethod = 0;
-    o.nWidthMode = 0;
-    o.SetWidth(width + 0.3);
+    QV_TEXT_JUSTIFICATION o;
+    o.nChoice1 = 0;
+    o.nMode = 0;
+    o.SetSpacing(width + 0.3);
     text.SetFullJustifyOptions(o);
     text.SetJustification(3);
     for (int64_t i = 0; i < 4; ++i)
@@ -392,22 +392,22 @@ TEST(TextJustification, LongestLineModeStoresTheWidth)
     Type(text, "ab cd\nabc defgh ij");
     text.SetJustification(3);
     const double W = text.GetLongestLineWidth();
-    EXPECT_DOUBLE_EQ(text.GetFullJustifyOptions()->fWidth, W);
+    EXPECT_DOUBLE_EQ(text.GetFullJustifyOptions()->fSpacing, W);
     for (int64_t i = 6; i < text.GetGlyphCount(); ++i)  // the longest line is unchanged
         EXPECT_DOUBLE_EQ(ExtraOffset(text.GetGlyph(i)), 0.0);
     EXPECT_GT(ExtraOffset(text.GetGlyph(4)), 0.0);
-    QV_FULL_JUSTIFY o;
-    EXPECT_FALSE(o.SetWidth(0));
-    EXPECT_FALSE(o.SetWidth(-1));
-    EXPECT_DOUBLE_EQ(o.fWidth, 1.0);
+    QV_TEXT_JUSTIFICATION o;
+    EXPECT_FALSE(o.SetSpacing(0));
+    EXPECT_FALSE(o.SetSpacing(-1));
+    EXPECT_DOUBLE_EQ(o.fSpacing, 1.0);
 }
 
 TEST(TextJustification, ByCharWidthScalesWidthAndTrackingAndIsStableWhenRepeated)
 {
     CQV_MivoObjectGroupText text;
     Type(text, "ab\nabcd");
-    QV_FULL_JUSTIFY o;
-    o.nMethod = 2;
+    QV_TEXT_JUSTIFICATION o;
+    o.nChoice1 = 2;
     text.SetFullJustifyOptions(o);
     text.SetJustification(3);
     const double f = text.GetGlyph(0)->m_FontWidth;
@@ -425,8 +425,8 @@ TEST(TextJustification, ByCharSizeGrowsTheShortLine)
 {
     CQV_MivoObjectGroupText text;
     Type(text, "ab\nabcd");
-    QV_FULL_JUSTIFY o;
-    o.nMethod = 3;
+    QV_TEXT_JUSTIFICATION o;
+    o.nChoice1 = 3;
     text.SetFullJustifyOptions(o);
     text.SetJustification(3);
     EXPECT_GT(text.GetGlyph(0)->m_FontSize, 1.5);
@@ -484,7 +484,7 @@ TEST(TextCopies, CloneKeepsPositionsButNotParagraphSettings)
     ASSERT_EQ(t->GetGlyphCount(), 5);
     EXPECT_EQ(t->m_Justification, 0);
     EXPECT_DOUBLE_EQ(t->m_LineSpacing, 0.0);
-    EXPECT_EQ(t->m_FullJustify, QV_FULL_JUSTIFY());
+    EXPECT_EQ(t->m_FullJustify, QV_TEXT_JUSTIFICATION());
     for (int64_t i = 0; i < 5; ++i) {
         EXPECT_NEAR(t->GetGlyph(i)->GetTranslateX(), text.GetGlyph(i)->GetTranslateX(), 1e-9);
         EXPECT_NEAR(t->GetGlyph(i)->GetTranslateY(), text.GetGlyph(i)->GetTranslateY(), 1e-9);

@@ -134,10 +134,10 @@ TEST(SelectionText, CollectTextsByKind)
 TEST(SelectionText, CommonJustification)
 {
     TextFixture f;
-    QV_FULL_JUSTIFY record;
-    record.nMethod = 3;
+    QV_TEXT_JUSTIFICATION record;
+    record.nChoice1 = 3;
     EXPECT_EQ(f.sel.GetCommonFullJustify(record), 1);
-    EXPECT_EQ(record.nMethod, 3);
+    EXPECT_EQ(record.nChoice1, 3);
     EXPECT_EQ(f.sel.GetCommonJustification(), 1);
     auto* a = f.Own(new CQV_MivoObjectGroupText());
     auto* b = f.Own(new CQV_MivoObjectGroupText());
@@ -150,13 +150,13 @@ TEST(SelectionText, CommonJustification)
     EXPECT_EQ(j, 1);
     EXPECT_EQ(f.sel.GetCommonJustification(), 0);
     EXPECT_EQ(f.sel.GetCommonFullJustify(record), 0);
-    QV_FULL_JUSTIFY other;
-    other.nMethod = 2;
+    QV_TEXT_JUSTIFICATION other;
+    other.nChoice1 = 2;
     a->SetFullJustifySettings(other);
     EXPECT_EQ(f.sel.GetCommonFullJustify(record), 2);
     EXPECT_TRUE(f.sel.SetFullJustify(other));
     EXPECT_EQ(f.sel.GetCommonFullJustify(record), 0);
-    EXPECT_EQ(record.nMethod, 2);
+    EXPECT_EQ(record.nChoice1, 2);
 }
 
 // ---------------------------------------------------------------- on texts typed in real fonts
@@ -253,18 +253,18 @@ TEST(SelectionTextFonts, FullJustifySettingsLayOutOnlyFullTexts)
     full->SetJustification(3);
     const double fullBefore = full->GetGlyph(1)->GetTranslateX();
     const double leftBefore = left->GetGlyph(1)->GetTranslateX();
-    QV_FULL_JUSTIFY settings = *full->GetFullJustifySettings();
-    settings.nMethod = 2;     // stretch the characters of each line
-    settings.nWidthMode = 0;  // to a width of their own
-    settings.fWidth = 6.0;
+    QV_TEXT_JUSTIFICATION settings = *full->GetFullJustifySettings();
+    settings.nChoice1 = 2;     // stretch the characters of each line
+    settings.nMode = 0;  // to a width of their own
+    settings.fSpacing = 6.0;
     EXPECT_TRUE(f.sel.SetFullJustify(settings));
     EXPECT_EQ(f.sel.GetCommonFullJustify(settings), 0);
     EXPECT_TRUE(*full->GetFullJustifySettings() == settings);
     EXPECT_TRUE(*left->GetFullJustifySettings() == settings);
     EXPECT_NE(full->GetGlyph(1)->GetTranslateX(), fullBefore);
     EXPECT_DOUBLE_EQ(left->GetGlyph(1)->GetTranslateX(), leftBefore);
-    QV_FULL_JUSTIFY other = settings;
-    other.nMethod = 0;
+    QV_TEXT_JUSTIFICATION other = settings;
+    other.nChoice1 = 0;
     left->SetFullJustifySettings(other);
     EXPECT_EQ(f.sel.GetCommonFullJustify(settings), 2);
 }

@@ -291,7 +291,7 @@ TEST_F(WorkspaceCommandsTest, HelpFileByLanguageAndItsFailures)
     settings.m_strLangCode.SetString("FR");
     EXPECT_TRUE(Run(workspace, QV_FourCC("help")));
     EXPECT_TRUE(workspace.m_Opened.empty());
-    EXPECT_EQ(workspace.m_Messages, std::vector<std::string>{"10000/3032"});
+    EXPECT_EQ(workspace.m_Messages, std::vector<std::string>{"10000/3034"});
 
     std::ofstream(plain) << "%PDF-1.4";
     workspace.m_Messages.clear();

@@ -481,11 +481,11 @@ TEST_F(WorkspaceDialogTest, TextToolsOpenTheirFooterSectionAndTheTextTab)
     bar.OnCreate(0, 0, 0);
     bar.GetList(0)->SplitAt(bar.GetEntry(kMivoPropEntryLayers));
     workspace.SetTool(2, false);
-    EXPECT_EQ(workspace.m_Footer.m_nSection, 3);
+    EXPECT_EQ(workspace.m_Footer.m_nSectionCode, 3);
     EXPECT_EQ(workspace.GetHintsPage(), 4);
     EXPECT_EQ(bar.GetEntry(kMivoPropEntryText)->m_pGroup->m_pCurrent, bar.GetEntry(kMivoPropEntryText));
     workspace.SetTool(22, false);
-    EXPECT_EQ(workspace.m_Footer.m_nSection, 18);
+    EXPECT_EQ(workspace.m_Footer.m_nSectionCode, 18);
     EXPECT_EQ(workspace.GetMat()->GetToolId(), 22);
 }
 

@@ -33,14 +33,6 @@ namespace {
 
 class DrawToolsX : public mivora_test::MatWindowXTest {
 protected:
-    // Moves in steps from one document point to another with the button held.
-    std::string Through(double x1, double y1, double x2, double y2, int steps) const
-    {
-        std::string s;
-        for (int i = 1; i <= steps; ++i)
-            s += At(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps) + " sleep 0.02";
-        return s;
-    }
     QImage Shot(const char* name) const
     {
         const QImage image = m_pWindow->grab().toImage();

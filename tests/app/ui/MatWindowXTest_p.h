@@ -71,6 +71,14 @@ protected:
         return " mousemove --sync --window " + std::to_string(m_pWindow->winId()) + " " + std::to_string(p.x()) + " " +
                std::to_string(p.y());
     }
+    // "mousemove"s in steps from one document point to another (the button held or not).
+    std::string Through(double x1, double y1, double x2, double y2, int steps) const
+    {
+        std::string s;
+        for (int i = 1; i <= steps; ++i)
+            s += At(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps) + " sleep 0.02";
+        return s;
+    }
 
     CQV_MivoControlMatUI* m_pMat = nullptr;
     QWidget* m_pView = nullptr;
