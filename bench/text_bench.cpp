@@ -119,8 +119,8 @@ MIVORA_RATIO_BENCHMARK(BM_BuildGlyphs)->Arg(2500)->Arg(5000)->Arg(kChars);
 void BM_FullJustifyTenThousandGlyphs(benchmark::State& state)
 {
     auto text = MakeText();
-    QV_FULL_JUSTIFY o;
-    o.nMethod = static_cast<int>(state.range(0));
+    QV_TEXT_JUSTIFICATION o;
+    o.nChoice1 = static_cast<int32_t>(state.range(0));
     text->SetFullJustifyOptions(o);
     for (auto _ : state) {
         text->m_Justification = 3;
