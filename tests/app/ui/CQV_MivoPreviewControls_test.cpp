@@ -336,10 +336,9 @@ TEST(PreviewControls, PerspectiveMovesTheObjectsOntoTheQuadrilateral)
     for (int i = 0; i < 4; ++i)
         preview.SetCorner(i, quad[2 * i], quad[2 * i + 1]);
 
-    // A list the preview was not given stays as it was until it is asked for.
-    auto other = Mivo_TestOwnedSquare(l, t, r, b);
+    // Without a list nothing moves.
     preview.ApplyPerspective(nullptr);
-    EXPECT_EQ(other->m_Bounds.left, long(l));
+    EXPECT_DOUBLE_EQ(design->m_PathList.GetSubPath(0)->m_Points[2]->x, r);
     preview.ApplyPerspective(&objects);
 
     std::ostringstream cmd;
@@ -367,7 +366,7 @@ TEST(PreviewControls, PerspectiveMovesTheObjectsOntoTheQuadrilateral)
         EXPECT_NEAR(outline->m_Points[i]->x, quad[2 * i], 1e-6) << i;
         EXPECT_NEAR(outline->m_Points[i]->y, quad[2 * i + 1], 1e-6) << i;
         // Saved positions stay, so the next map starts from the design as it was.
-        EXPECT_NEAR(outline->m_Points[0]->savedX, l, 1e-9);
+        EXPECT_NEAR(outline->m_Points[i]->savedX, i == 0 || i == 3 ? l : r, 1e-9);
     }
     EXPECT_NEAR(centre->m_Points[0]->x, ox, 1e-3);
     EXPECT_NEAR(centre->m_Points[0]->y, oy, 1e-3);
