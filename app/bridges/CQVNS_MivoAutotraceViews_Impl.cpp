@@ -11,6 +11,7 @@
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "toolkit/ui/CQVNS_NSView_Impl.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void CQVNS_MivoAutotraceNSView::mousePressEvent(QMouseEvent* pEvent)
     setFocus(Qt::MouseFocusReason);
     const QPoint p = ClipPoint(pEvent->position().toPoint());
     if (CQV_MivoAutotraceViewClient* client = Client())
-        client->OnViewMouseDown(p.x(), p.y());
+        client->OnViewMouseDownFlags(p.x(), p.y(), QV_NSModifierFlags(pEvent->modifiers()));
 }
 
 CQVNS_MivoAutotracePreviewNSView::CQVNS_MivoAutotracePreviewNSView(QWidget* pParent)
@@ -106,14 +107,14 @@ void CQVNS_MivoAutotracePreviewNSView::mouseMoveEvent(QMouseEvent* pEvent)
 {
     const QPoint p = ClipPoint(pEvent->position().toPoint());
     if (CQV_MivoAutotraceViewClient* client = Client())
-        client->OnViewMouseMoveShift(p.x(), p.y(), pEvent->modifiers().testFlag(Qt::ShiftModifier));
+        client->OnViewMouseMoveFlags(p.x(), p.y(), QV_NSModifierFlags(pEvent->modifiers()));
 }
 
 void CQVNS_MivoAutotracePreviewNSView::mouseReleaseEvent(QMouseEvent* pEvent)
 {
     const QPoint p = ClipPoint(pEvent->position().toPoint());
     if (CQV_MivoAutotraceViewClient* client = Client())
-        client->OnViewMouseUp(p.x(), p.y());
+        client->OnViewMouseUpFlags(p.x(), p.y(), QV_NSModifierFlags(pEvent->modifiers()));
 }
 
 void CQVNS_MivoAutotracePreviewNSView::leaveEvent(QEvent* pEvent)

@@ -22,6 +22,14 @@ public:
     // The same with the Shift key's state, for controls that move finer with it.
     virtual void OnViewMouseMoveShift(int64_t x, int64_t y, bool) { OnViewMouseMove(x, y); }
     virtual void OnViewMouseUp(int64_t, int64_t) {}
+    // What the views call: the same with the keyboard modifiers (Shift 1 << 17,
+    // Control 1 << 18, Option 1 << 19, Command 1 << 20); by default the hooks above.
+    virtual void OnViewMouseDownFlags(int64_t x, int64_t y, uint64_t) { OnViewMouseDown(x, y); }
+    virtual void OnViewMouseMoveFlags(int64_t x, int64_t y, uint64_t flags)
+    {
+        OnViewMouseMoveShift(x, y, (flags & (uint64_t(1) << 17)) != 0);
+    }
+    virtual void OnViewMouseUpFlags(int64_t x, int64_t y, uint64_t) { OnViewMouseUp(x, y); }
 };
 
 // Binds the control, which must also be a CQV_MivoAutotraceViewClient, to its view

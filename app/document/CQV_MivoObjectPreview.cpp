@@ -108,6 +108,19 @@ void CQV_MivoObjectPreview::Draw(CQV_MivoGfxContext& context, const CQV_Rect<lon
     context.RestoreState();
 }
 
+void CQV_MivoObjectPreview::DrawCutObjects(const CUT_JOB* job, CQV_MivoGfxContext& context,
+                                           const CQV_Rect<long>& rect, uint64_t flags, const CQV_Color* fill,
+                                           const CQV_Color* stroke)
+{
+    if (m_Objects.empty() && !m_pTiling)
+        return;
+    Fit(context, rect, true);
+    for (CQV_MivoObject* o : m_Objects)
+        if (CQV_MivoObject* cut = o ? o->GetOutputSubstitute(0, job) : nullptr)
+            cut->Draw(context, flags, fill, stroke);
+    context.RestoreState();
+}
+
 void CQV_MivoObjectPreview::DrawPathCommand(const CQV_MivoPathCommand* command, CQV_MivoGfxContext& context,
                                             const CQV_Rect<long>& rect)
 {

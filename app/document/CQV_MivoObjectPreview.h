@@ -9,6 +9,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
+struct CUT_JOB;
 class CQV_MivoTileLayout;
 class CQV_MivoPathCommand;
 class CQV_MivoSubPath;
@@ -49,6 +50,10 @@ public:
 
     // Fits the objects (or the tiles) into the rectangle (pixels) and draws them.
     void Draw(CQV_MivoGfxContext& context, const CQV_Rect<long>& rect, uint64_t flags);
+    // The same fit, each object drawn as it goes out in the job's cut (the layout's weld,
+    // crop or dash stand-in, or itself); objects the cut leaves out draw nothing.
+    void DrawCutObjects(const CUT_JOB* job, CQV_MivoGfxContext& context, const CQV_Rect<long>& rect, uint64_t flags,
+                        const CQV_Color* fill, const CQV_Color* stroke);
     // One path command in red over the objects' fit; null draws nothing.
     void DrawPathCommand(const CQV_MivoPathCommand* command, CQV_MivoGfxContext& context, const CQV_Rect<long>& rect);
     // One sub-path stroked in the colour over the objects' fit; null draws nothing.

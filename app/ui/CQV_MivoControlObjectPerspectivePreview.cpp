@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/document/CQV_MivoObject.h"
+
 namespace {
 
 constexpr uint32_t kPerspectiveWhite = 0xFFFFFF;
@@ -143,4 +145,33 @@ void CQV_MivoControlObjectPerspectivePreview::ComputePerspective(double left, do
 void CQV_MivoControlObjectPerspectivePreview::GetPerspective(double m[9]) const
 {
     ComputePerspective(m_Work[kOriginX], m_Work[kOriginY], m_Work[kSizeX], m_Work[kSizeY], m_Corners, m);
+}
+
+namespace {
+
+void ApplyPerspectiveToEach(const std::vector<CQV_MivoObject*>& objects, const double m[9], int flags)
+{
+    for (CQV_MivoObject* o : objects)
+        if (o)
+            o->ApplyPerspective(m, flags);
+}
+
+}  // namespace
+
+void CQV_MivoControlObjectPerspectivePreview::ApplyPerspective(const std::vector<CQV_MivoObject*>* pObjects)
+{
+    if (!pObjects)
+        return;
+    double m[9];
+    GetPerspective(m);
+    ApplyPerspectiveToEach(*pObjects, m, kMivoXfStore);
+}
+
+void CQV_MivoControlObjectPerspectivePreview::ApplyPerspectiveToList()
+{
+    if (!m_pObjects)
+        return;
+    double m[9];
+    GetPerspective(m);
+    ApplyPerspectiveToEach(*m_pObjects, m, 0);
 }

@@ -29,6 +29,10 @@ public:
                                    double m[9]);
     // The map of the stored box onto the current corners.
     void GetPerspective(double m[9]) const;
+    // Maps every object through that map from its saved positions; null does nothing.
+    void ApplyPerspective(const std::vector<CQV_MivoObject*>* pObjects);
+    // The same on the list last given to SetObjects.
+    void ApplyPerspectiveToList();
 
     void SetCorner(int index, double x, double y);
     CQV_Point<double> GetCorner(int index) const { return {m_Corners[2 * index], m_Corners[2 * index + 1]}; }

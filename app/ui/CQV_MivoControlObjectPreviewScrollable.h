@@ -72,6 +72,9 @@ public:
     void OnViewMouseDown(int64_t x, int64_t y) override { OnMouseDown(x, y, 0); }
     void OnViewMouseMove(int64_t x, int64_t y) override { OnMouseDrag(x, y, 0); }
     void OnViewMouseUp(int64_t x, int64_t y) override { OnMouseUp(x, y, 0); }
+    void OnViewMouseDownFlags(int64_t x, int64_t y, uint64_t flags) override { OnMouseDown(x, y, flags); }
+    void OnViewMouseMoveFlags(int64_t x, int64_t y, uint64_t flags) override { OnMouseDrag(x, y, flags); }
+    void OnViewMouseUpFlags(int64_t x, int64_t y, uint64_t flags) override { OnMouseUp(x, y, flags); }
 
 protected:
     // Content size in inches: the objects and their margins, 1 x 1 without objects.

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/document/CQV_MivoObjectPreview.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/operations/CQV_MivoCutJobObjects.h"
+#include "tests/app/document/MivoTestPixels_p.h"
 #include "tests/app/operations/OpsTestUtil.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
@@ -334,5 +336,66 @@ TEST(CutJobObjects, CollectPathsFilters)
         std::vector<CQV_MivoObject*> out;
         layout.CollectPaths(out, c.flags);
         EXPECT_EQ(out, c.expected) << c.flags;
+    }
+}
+
+// The cut-order preview draws what goes out: a welded pair as its one weld outline,
+// and nothing for an object the crop leaves out; the plain preview draws them all.
+TEST(CutJobObjects, PreviewDrawsTheObjectsAsTheyAreCut)
+{
+    CutJobPage p;
+    CQV_MivoObject* a = p.Add(Rect(1 * kInch, 1 * kInch, 3 * kInch, 2 * kInch), true);
+    CQV_MivoObject* b = p.Add(Rect(2 * kInch, 1.5 * kInch, 4 * kInch, 3 * kInch), true);
+    CQV_MivoObject* off = p.Add(Rect(13 * kInch, 1 * kInch, 14 * kInch, 2 * kInch));  // beyond the 12-inch sheet
+    const CQV_Color red(0x0000FFu);
+    for (CQV_MivoObject* o : {a, b, off})
+        o->m_StrokeColor = red;
+    CQV_MivoCutJobObjects layout;
+    p.Arrange(layout);
+    ASSERT_EQ(layout.m_Welds.size(), 1u);
+
+    CQV_MivoObjectPreview list;
+    list.m_Objects = {a, b, off};
+    const long w = 1400, h = 300;
+    constexpr uint64_t kOutlineInColour = 0x200 | 0x10;
+    auto draw = [&](CQV_MivoGfxContext& c, bool asCut) {
+        ASSERT_TRUE(c.Create(w, h, QV_GFX_KIND_ARGB32));
+        c.Clear(0xFFFFFF);
+        if (asCut)
+            list.DrawCutObjects(nullptr, c, CQV_Rect<long>(0, 0, w, h), kOutlineInColour, nullptr, &red);
+        else
+            list.Draw(c, CQV_Rect<long>(0, 0, w, h), kOutlineInColour);
+    };
+    // Red, or the pink of a line half over a pixel, within a pixel of an inch position.
+    auto redNear = [&](CQV_MivoGfxContext& c, double x, double y) {
+        long vx = 0, vy = 0;
+        list.DocumentToView(x, y, &vx, &vy);
+        for (long dy = -1; dy <= 1; ++dy)
+            for (long dx = -1; dx <= 1; ++dx) {
+                const MivoTestBgra px = Mivo_TestPixelAt(c, vx + dx, vy + dy);
+                if (px.r > 200 && px.r - px.g > 40 && px.r - px.b > 40)
+                    return true;
+            }
+        return false;
+    };
+    struct Spot {
+        const char* name;
+        double x, y;
+        bool cut;  // drawn in the cut preview
+    };
+    const Spot spots[] = {
+        {"the weld's top edge", 1.5, 1, true},
+        {"the weld's bottom edge", 3.5, 3, true},
+        {"the weld's right edge", 4, 2.5, true},
+        {"the first square's right edge inside the second", 3, 1.75, false},
+        {"the second square's top edge inside the first", 2.5, 1.5, false},
+        {"the object beyond the sheet", 13.5, 1, false},
+    };
+    CQV_MivoGfxContext cut, plain;
+    draw(cut, true);
+    draw(plain, false);
+    for (const Spot& s : spots) {
+        EXPECT_EQ(redNear(cut, s.x, s.y), s.cut) << s.name;
+        EXPECT_TRUE(redNear(plain, s.x, s.y)) << s.name << " (plain preview)";
     }
 }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScrollArea>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -20,10 +22,11 @@
 namespace {
 
 // A scroll view whose visible area is exactly w x h pixels, the preview its content.
-struct ScrollablePreview {
+template <class Preview>
+struct ScrollablePreviewOf {
     std::unique_ptr<QWidget> area;
     CQV_ControlScrollView scroll;
-    CQV_MivoControlObjectPreviewScrollable preview;
+    Preview preview;
 
     bool Make(int w, int h)
     {
@@ -47,6 +50,28 @@ struct ScrollablePreview {
         // The first paint makes the surface of the visible size.
         preview.Render();
         return preview.GetSurface() != nullptr;
+    }
+};
+using ScrollablePreview = ScrollablePreviewOf<CQV_MivoControlObjectPreviewScrollable>;
+
+// Records what reaches the subclass hooks.
+class RecordingPreview : public CQV_MivoControlObjectPreviewScrollable {
+public:
+    struct Call {
+        char kind;
+        int64_t x, y;
+        uint64_t flags;
+    };
+    std::vector<Call> calls;
+    int OnMouseDown(int64_t x, int64_t y, uint64_t flags) override { return Record('d', x, y, flags); }
+    int OnMouseDrag(int64_t x, int64_t y, uint64_t flags) override { return Record('m', x, y, flags); }
+    int OnMouseUp(int64_t x, int64_t y, uint64_t flags) override { return Record('u', x, y, flags); }
+
+private:
+    int Record(char kind, int64_t x, int64_t y, uint64_t flags)
+    {
+        calls.push_back({kind, x, y, flags});
+        return 0;
     }
 };
 
@@ -142,5 +167,41 @@ TEST(ObjectPreviewScrollable, FlagFourShowsTheOneInchGrid)
             EXPECT_EQ(onLine, 0xEE) << k.name;
         else
             EXPECT_EQ(onLine, 255) << k.name;
+    }
+}
+
+TEST(ObjectPreviewScrollable, MouseHooksCarryTheKeyboardModifiers)
+{
+    ScrollablePreviewOf<RecordingPreview> p;
+    ASSERT_TRUE(p.Make(200, 100));
+    auto* a = dynamic_cast<QScrollArea*>(p.area.get());
+    ASSERT_NE(a, nullptr);
+    QWidget* view = a->widget();
+    ASSERT_NE(view, nullptr);
+    const uint64_t shift = uint64_t(1) << 17, option = uint64_t(1) << 19, command = uint64_t(1) << 20;
+    struct Case {
+        QEvent::Type type;
+        Qt::KeyboardModifiers modifiers;
+        char kind;
+        uint64_t flags;
+    };
+    const Case cases[] = {
+        {QEvent::MouseButtonPress, Qt::ShiftModifier, 'd', shift},
+        {QEvent::MouseMove, Qt::ShiftModifier | Qt::AltModifier, 'm', shift | option},
+        {QEvent::MouseButtonRelease, Qt::ControlModifier, 'u', command},
+        {QEvent::MouseButtonPress, Qt::NoModifier, 'd', 0},
+    };
+    for (const Case& c : cases) {
+        const Qt::MouseButtons held = c.type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButton button = c.type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(c.type, QPointF(30, 20), view->mapToGlobal(QPointF(30, 20)), button, held, c.modifiers);
+        QApplication::sendEvent(view, &event);
+    }
+    ASSERT_EQ(p.preview.calls.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(p.preview.calls[i].kind, cases[i].kind) << i;
+        EXPECT_EQ(p.preview.calls[i].flags, cases[i].flags) << i;
+        EXPECT_EQ(p.preview.calls[i].x, 30) << i;
+        EXPECT_EQ(p.preview.calls[i].y, 20) << i;
     }
 }

@@ -319,6 +319,66 @@ TEST(PreviewControls, PerspectiveCornersStartOnTheDrawnObjects)
     EXPECT_NEAR((x * m[1] + y * m[4] + m[7]) / wq, 167.5, 1e-6);
 }
 
+// A design dragged onto a quadrilateral: its corners land on the corners and its
+// centre where OpenCV's own map of the box onto them puts it.
+TEST(PreviewControls, PerspectiveMovesTheObjectsOntoTheQuadrilateral)
+{
+    CQV_MivoControlObjectPerspectivePreview preview;
+    auto view = BoundView("CQVNS_MivoObjectPreviewNSView", preview, 300, 200);
+    ASSERT_NE(view, nullptr);
+    const double l = 96, t = 96, r = 3 * 96.0, b = 2 * 96.0, cx = (l + r) / 2, cy = (t + b) / 2;
+    // The outline, and the centre as the start of a second sub-path.
+    auto design = Mivo_TestPolylines({{{l, t}, {r, t}, {r, b}, {l, b}}, {{cx, cy}, {l, t}}}, false);
+    design->RefreshTransform(0);
+    const std::vector<CQV_MivoObject*> objects{design.get()};
+    preview.SetObjects(&objects, 0);
+    const double quad[8] = {40, 20, 260, 50, 230, 180, 20, 150};
+    for (int i = 0; i < 4; ++i)
+        preview.SetCorner(i, quad[2 * i], quad[2 * i + 1]);
+
+    // Without a list nothing moves.
+    preview.ApplyPerspective(nullptr);
+    EXPECT_DOUBLE_EQ(design->m_PathList.GetSubPath(0)->m_Points[2]->x, r);
+    preview.ApplyPerspective(&objects);
+
+    std::ostringstream cmd;
+    cmd << "/usr/bin/python3 -c 'import cv2, numpy as np\n"
+        << "s = np.float32([[" << l << "," << t << "],[" << r << "," << t << "],[" << r << "," << b << "],[" << l
+        << "," << b << "]])\n"
+        << "d = np.float32([";
+    for (int i = 0; i < 4; ++i)
+        cmd << (i ? "," : "") << "[" << quad[2 * i] << "," << quad[2 * i + 1] << "]";
+    cmd << "])\np = cv2.perspectiveTransform(np.float64([[[" << cx << "," << cy
+        << "]]]), cv2.getPerspectiveTransform(s, d).astype(np.float64))\nprint(repr(float(p[0][0][0])), "
+           "repr(float(p[0][0][1])))'";
+    std::string out;
+    ASSERT_EQ(mivora_test::RunAndRead(cmd.str(), out), 0) << out;
+    std::istringstream in(out);
+    double ox = 0, oy = 0;
+    ASSERT_TRUE(bool(in >> ox >> oy)) << out;
+
+    const CQV_MivoSubPath* outline = design->m_PathList.GetSubPath(0);
+    const CQV_MivoSubPath* centre = design->m_PathList.GetSubPath(1);
+    ASSERT_NE(outline, nullptr);
+    ASSERT_NE(centre, nullptr);
+    ASSERT_EQ(outline->m_Points.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(outline->m_Points[i]->x, quad[2 * i], 1e-6) << i;
+        EXPECT_NEAR(outline->m_Points[i]->y, quad[2 * i + 1], 1e-6) << i;
+        // Saved positions stay, so the next map starts from the design as it was.
+        EXPECT_NEAR(outline->m_Points[i]->savedX, i == 0 || i == 3 ? l : r, 1e-9);
+    }
+    EXPECT_NEAR(centre->m_Points[0]->x, ox, 1e-3);
+    EXPECT_NEAR(centre->m_Points[0]->y, oy, 1e-3);
+    EXPECT_NEAR(design->m_Bounds.left, 20, 1);
+    EXPECT_NEAR(design->m_Bounds.bottom, 180, 1);
+
+    // Mapping the caller's list again from the saved positions lands in the same place.
+    preview.ApplyPerspectiveToList();
+    EXPECT_NEAR(outline->m_Points[2]->x, quad[4], 1e-6);
+    EXPECT_NEAR(outline->m_Points[2]->y, quad[5], 1e-6);
+}
+
 // Every preview kind in one window from a layout, for a look at what users see.
 TEST(PreviewControls, EveryKindInATestWindowShot)
 {
