@@ -29,14 +29,15 @@ std::string Mivo_PatternImageKey(const CQV_Path& image) { return Canonical(image
 
 std::map<std::string, QV_PATTERN_IMAGE_SOURCE>& Mivo_PatternImageSources()
 {
-    static std::map<std::string, QV_PATTERN_IMAGE_SOURCE> map;
-    return map;
+    // Never destroyed: fills held by objects that outlive main still release their image.
+    static auto* map = new std::map<std::string, QV_PATTERN_IMAGE_SOURCE>;
+    return *map;
 }
 
 std::mutex& Mivo_PatternImageLock()
 {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 void Mivo_RegisterPatternImage(const CQV_MivoPatternFill* fill)
