@@ -22,6 +22,8 @@ public:
     // The same with the Shift key's state, for controls that move finer with it.
     virtual void OnViewMouseMoveShift(int64_t x, int64_t y, bool) { OnViewMouseMove(x, y); }
     virtual void OnViewMouseUp(int64_t, int64_t) {}
+    // The view's new size, for controls that draw at the view's own size.
+    virtual void OnViewResized(int64_t, int64_t) {}
 };
 
 // Binds the control, which must also be a CQV_MivoAutotraceViewClient, to its view
@@ -31,6 +33,8 @@ public:
 // any other view, or a control that is bound already.
 bool QV_AttachAutotracePreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view);
 bool QV_AttachAutotracePaletteView(CQV_Control* pControl, QV_NATIVE_VIEW view);
+// The scan-and-cut magnifier: only a view of its class from a layout.
+bool QV_AttachScanCutZoomView(CQV_Control* pControl, QV_NATIVE_VIEW view);
 
 // Sets the tool tip of a bound control's view; false for a control without one.
 bool QV_SetControlToolTip(CQV_Control* pControl, const char* pText);
