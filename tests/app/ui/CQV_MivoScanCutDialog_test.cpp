@@ -62,7 +62,6 @@ protected:
         Mivo_RegisterUndoFormat();
         m_AutoSave = g_MivoUndoAutoSave;
         g_MivoUndoAutoSave = nullptr;
-        m_nTempBefore = TempFiles();
         m_pPage = mivora_test::AddCurrentDocument(m_Workspace);
         ASSERT_NE(m_pPage, nullptr);
         m_Workspace.GetCurrentUndoManager()->SetLimit(50);
@@ -75,19 +74,17 @@ protected:
         g_MivoNewUndoFormat = nullptr;
         g_MivoUndoAutoSave = m_AutoSave;
     }
-    // The straightened pictures' files in the private temporary folder, whole or partial.
-    size_t TempFiles() const
+    // The files the last dialog run kept in the private temporary folder: its
+    // straightened picture, whole or partly written. (Other dialogs of parallel test
+    // runs share the folder, so only its own are counted.)
+    size_t FilesLeft() const
     {
-        CQV_Path folder;
-        if (!QV_GetTempFolderPath(&folder))
+        if (m_PicturePath.empty())
             return 99;
-        size_t n = 0;
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.GetPathString(), ec)) {
-            const std::string name = entry.path().filename().string();
-            n += name.rfind("scancut-", 0) == 0 || name.rfind(".scancut-", 0) == 0 ? 1 : 0;
-        }
-        return n - std::min(n, m_nTempBefore);
+        const std::filesystem::path file(m_PicturePath);
+        const std::filesystem::path part =
+            file.parent_path() / ("." + file.stem().string() + "-part" + file.extension().string());
+        return size_t(std::filesystem::exists(file)) + size_t(std::filesystem::exists(part));
     }
     int64_t UndoSteps() { return m_Workspace.GetCurrentUndoManager()->GetActionCount(); }
     size_t Layers() const { return m_pPage->m_pRoot ? m_pPage->m_pRoot->m_Children.size() : 0; }
@@ -95,6 +92,7 @@ protected:
     // Runs the dialog modally; the action runs once the window is up.
     int64_t RunDialog(CQV_MivoScanCutDialog& dialog, std::function<void(QWidget*)> action)
     {
+        m_PicturePath = dialog.GetPicturePath().GetPathString();
         QTimer::singleShot(0, [&dialog, action] {
             for (int i = 0; i < 5; ++i)
                 QApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -156,7 +154,7 @@ protected:
     mivora_test::ScriptedMessageBoxes m_Boxes;
     CQV_MivoPage* m_pPage = nullptr;
     std::string m_Board, m_Photo;
-    size_t m_nTempBefore = 0;
+    std::string m_PicturePath;
     Mivo_UndoAutoSaveFn m_AutoSave = nullptr;
 };
 
@@ -296,7 +294,7 @@ TEST_F(ScanCutDialogTest, CustomMarksPlaceThePictureAsOneUndoStep)
     const double rect[4] = {1, 11, 1, 11}; // left, right, top, bottom
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(m_pPage->m_RegMarkRect[i], rect[i], 1e-12) << i;
-    EXPECT_EQ(TempFiles(), 0u) << "the straightened picture's file goes with the dialog";
+    EXPECT_EQ(FilesLeft(), 0u) << "the straightened picture's file goes with the dialog";
 
     m_Workspace.Undo();
     EXPECT_EQ(Layers(), layers) << "undo takes the picture away";
@@ -330,7 +328,7 @@ TEST_F(ScanCutDialogTest, MatCornersBecomeTheMarksWithoutCustomMarks)
     const double rect[4] = {0, 8.5, 0, 11};
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(m_pPage->m_RegMarkRect[i], rect[i], 1e-12) << i;
-    EXPECT_EQ(TempFiles(), 0u);
+    EXPECT_EQ(FilesLeft(), 0u);
 }
 
 // Cancel, the close box and going back change nothing on the page and leave no file.
@@ -342,7 +340,7 @@ TEST_F(ScanCutDialogTest, CancelAndCloseChangeNothingAndLeaveNoFile)
     for (const char* how : {"bCancel", "close", "back"}) {
         SCOPED_TRACE(how);
         auto dialog = std::make_unique<CQV_MivoScanCutDialog>(&m_Workspace, m_pPage->m_pRoot);
-        EXPECT_EQ(TempFiles(), 1u) << "the dialog's own file, made when it was";
+        EXPECT_TRUE(dialog->GetPicturePath().FileExists()) << "the dialog's own file, made when it was";
         int stepBack = -1;
         double handle = 0;
         const int64_t code = RunDialog(*dialog, [&](QWidget* w) {
@@ -364,9 +362,9 @@ TEST_F(ScanCutDialogTest, CancelAndCloseChangeNothingAndLeaveNoFile)
             EXPECT_EQ(stepBack, 0);
             EXPECT_EQ(handle, 300) << "going back puts the handles at their start again";
         }
-        EXPECT_EQ(TempFiles(), 0u);
+        EXPECT_EQ(FilesLeft(), 0u);
         dialog.reset();
-        EXPECT_EQ(TempFiles(), 0u);
+        EXPECT_EQ(FilesLeft(), 0u);
     }
     EXPECT_EQ(Layers(), layers);
     EXPECT_EQ(UndoSteps(), undo);
@@ -413,7 +411,7 @@ TEST_F(ScanCutDialogTest, RefusedHandlesAndSizesKeepTheWindow)
         EXPECT_NE(boxes.GetShown()[i].text.find(cases[i].says), std::string::npos) << boxes.GetShown()[i].text;
     }
     EXPECT_EQ(m_pPage->m_RegMarkMode, 0);
-    EXPECT_EQ(TempFiles(), 0u);
+    EXPECT_EQ(FilesLeft(), 0u);
 }
 
 // A large photograph: it starts with its handles a quarter of the shorter side in, and
@@ -468,7 +466,7 @@ TEST_F(ScanCutDialogTest, CancelStopsALongStraighteningWithinASecond)
     EXPECT_TRUE(open);
     EXPECT_EQ(step, 0);
     EXPECT_EQ(Layers(), 0u);
-    EXPECT_EQ(TempFiles(), 0u);
+    EXPECT_EQ(FilesLeft(), 0u);
 }
 
 // The workspace's command: nothing without a project; with one it runs the window and
@@ -491,7 +489,6 @@ TEST_F(ScanCutDialogTest, WorkspaceCommandRunsTheWindow)
     poll.start();
     EXPECT_EQ(m_Workspace.ShowScanAndCut(), m_Workspace.GetCurrentData());
     EXPECT_EQ(shownName, "CQVNS_MivoScanCutWindowController");
-    EXPECT_EQ(TempFiles(), 0u);
 
     CQV_MivoDataList* list = m_Workspace.GetDataList();
     ASSERT_TRUE(list->CloseDocument(m_Workspace.GetCurrentData()->m_SerialNumber));
