@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QScrollArea>
 
@@ -123,6 +124,13 @@ void CQVNS_MivoAutotracePreviewNSView::leaveEvent(QEvent* pEvent)
     CQVNS_MivoAutotraceNSView::leaveEvent(pEvent);
 }
 
+void CQVNS_MivoScanCutZoomPreviewNSView::resizeEvent(QResizeEvent* pEvent)
+{
+    CQVNS_MivoAutotraceNSView::resizeEvent(pEvent);
+    if (CQV_MivoAutotraceViewClient* client = Client())
+        client->OnViewResized(width(), height());
+}
+
 // ---- bridges ----
 
 namespace {
@@ -145,6 +153,18 @@ bool QV_AttachAutotracePaletteView(CQV_Control* pControl, QV_NATIVE_VIEW view)
     return AutotraceAttach<CQVNS_MivoAutotracePaletteNSViewControl_Impl>(pControl, view);
 }
 
+bool QV_AttachScanCutZoomView(CQV_Control* pControl, QV_NATIVE_VIEW view)
+{
+    if (!dynamic_cast<CQVNS_MivoScanCutZoomPreviewNSView*>(static_cast<QWidget*>(view)))
+        return false;
+    if (!AutotraceAttach<CQVNS_MivoScanCutZoomPreviewNSViewControl_Impl>(pControl, view))
+        return false;
+    auto* widget = static_cast<QWidget*>(view);
+    if (auto* client = dynamic_cast<CQV_MivoAutotraceViewClient*>(pControl))
+        client->OnViewResized(widget->width(), widget->height());
+    return true;
+}
+
 bool QV_SetControlToolTip(CQV_Control* pControl, const char* pText)
 {
     CQVNS_Control_Impl* impl = pControl ? pControl->GetImpl() : nullptr;
@@ -162,6 +182,10 @@ namespace {
     // The scrollable object preview's view: the same copy of the visible part and mouse hand-over.
     QV_RegisterWidgetClass("CQVNS_MivoObjectPreviewScrollableNSView",
                            [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoAutotracePreviewNSView(pParent); });
+    QV_RegisterWidgetClass("CQVNS_MivoScanCutPreviewNSView",
+                           [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoScanCutPreviewNSView(pParent); });
+    QV_RegisterWidgetClass("CQVNS_MivoScanCutZoomPreviewNSView",
+                           [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoScanCutZoomPreviewNSView(pParent); });
     return true;
 }();
 

@@ -44,6 +44,21 @@ public:
     explicit CQVNS_MivoAutotracePaletteNSView(QWidget* pParent = nullptr) : CQVNS_MivoAutotraceNSView(pParent) {}
 };
 
+// The scan-and-cut preview: the trace preview's view under the name its layout uses.
+class CQVNS_MivoScanCutPreviewNSView : public CQVNS_MivoAutotracePreviewNSView {
+public:
+    explicit CQVNS_MivoScanCutPreviewNSView(QWidget* pParent = nullptr) : CQVNS_MivoAutotracePreviewNSView(pParent) {}
+};
+
+// The scan-and-cut magnifier: shows its control's surface, which follows the view's size.
+class CQVNS_MivoScanCutZoomPreviewNSView : public CQVNS_MivoAutotraceNSView {
+public:
+    explicit CQVNS_MivoScanCutZoomPreviewNSView(QWidget* pParent = nullptr) : CQVNS_MivoAutotraceNSView(pParent) {}
+
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
+};
+
 // The bridges: each takes a view of its class, or makes one as the document of a
 // scroll view, and stores its control in it.
 template <class View>
@@ -60,6 +75,12 @@ public:
 
 class CQVNS_MivoAutotracePaletteNSViewControl_Impl
     : public TQVNS_MivoAutotraceViewControl_Impl<CQVNS_MivoAutotracePaletteNSView> {
+public:
+    using TQVNS_MivoAutotraceViewControl_Impl::TQVNS_MivoAutotraceViewControl_Impl;
+};
+
+class CQVNS_MivoScanCutZoomPreviewNSViewControl_Impl
+    : public TQVNS_MivoAutotraceViewControl_Impl<CQVNS_MivoScanCutZoomPreviewNSView> {
 public:
     using TQVNS_MivoAutotraceViewControl_Impl::TQVNS_MivoAutotraceViewControl_Impl;
 };

@@ -30,6 +30,8 @@ public:
         OnViewMouseMoveShift(x, y, (flags & (uint64_t(1) << 17)) != 0);
     }
     virtual void OnViewMouseUpFlags(int64_t x, int64_t y, uint64_t) { OnViewMouseUp(x, y); }
+    // The view's new size, for controls that draw at the view's own size.
+    virtual void OnViewResized(int64_t, int64_t) {}
 };
 
 // Binds the control, which must also be a CQV_MivoAutotraceViewClient, to its view
@@ -39,6 +41,8 @@ public:
 // any other view, or a control that is bound already.
 bool QV_AttachAutotracePreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view);
 bool QV_AttachAutotracePaletteView(CQV_Control* pControl, QV_NATIVE_VIEW view);
+// The scan-and-cut magnifier: only a view of its class from a layout.
+bool QV_AttachScanCutZoomView(CQV_Control* pControl, QV_NATIVE_VIEW view);
 
 // Sets the tool tip of a bound control's view; false for a control without one.
 bool QV_SetControlToolTip(CQV_Control* pControl, const char* pText);

@@ -83,6 +83,8 @@ CQV_MivoControlScanCutZoomPreview::CQV_MivoControlScanCutZoomPreview(MIVO_SCANCU
 
 CQV_MivoControlScanCutZoomPreview::~CQV_MivoControlScanCutZoomPreview() = default;
 
+bool CQV_MivoControlScanCutZoomPreview::Attach(QV_NATIVE_VIEW view) { return QV_AttachScanCutZoomView(this, view); }
+
 void CQV_MivoControlScanCutZoomPreview::SetViewSize(long nWidth, long nHeight)
 {
     m_pContext = MakeSurface(nWidth, nHeight);

@@ -25,10 +25,16 @@ struct MIVO_SCANCUT_HANDLES
 // Packed 0x00BBGGRR colours of the corners, in the order above.
 extern const uint32_t kMivoScanCutCornerColours[4];
 
-class CQV_MivoControlScanCutZoomPreview : public CQV_Control {
+class CQV_MivoControlScanCutZoomPreview : public CQV_Control, public CQV_MivoAutotraceViewClient {
 public:
     explicit CQV_MivoControlScanCutZoomPreview(MIVO_SCANCUT_HANDLES* pHandles);
     ~CQV_MivoControlScanCutZoomPreview() override;
+    // The native view: one of its class from a layout.
+    bool Attach(QV_NATIVE_VIEW view) override;
+    CQV_MivoGfxContext* GetViewSurface() const override { return m_pContext.get(); }
+    // The magnifier only shows.
+    void OnViewMouseDown(int64_t, int64_t) override {}
+    void OnViewResized(int64_t w, int64_t h) override { SetViewSize(long(w), long(h)); }
     // Rebuilds the drawing surface at the view's size.
     void SetViewSize(long nWidth, long nHeight);
     // One picture pixel per magnifier pixel, (x, y) in the middle.

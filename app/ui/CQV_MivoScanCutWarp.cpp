@@ -1,5 +1,6 @@
 #include "app/ui/CQV_MivoScanCutWarp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -113,8 +114,10 @@ bool Mivo_GetMatPerspective(const SCANCUT_WARP_PARAMS& request, double matrix[9]
     return false;
 }
 
-bool Mivo_RectifyMatPicture(const SCANCUT_WARP_PARAMS& request, const CQV_Image& photo, int* pError)
+bool Mivo_RectifyMatPicture(const SCANCUT_WARP_PARAMS& request, const CQV_Image& photo, int* pError,
+                            const std::atomic<bool>* pCancel)
 {
+    auto cancelled = [pCancel] { return pCancel && pCancel->load(); };
     int nLocal = 0;
     if (!pError)
         pError = &nLocal;
@@ -145,14 +148,38 @@ bool Mivo_RectifyMatPicture(const SCANCUT_WARP_PARAMS& request, const CQV_Image&
         cv::Mat bgr(ph, pw, CV_8UC3);
         const uint8_t* src = photo.GetPixels();
         for (int y = 0; y < ph; ++y) {
+            if ((y & 63) == 0 && cancelled()) {
+                SetError(pError, kMivoScanCutCancelled);
+                return false;
+            }
             cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
             const uint8_t* p = src + size_t(y) * stride;
             for (int x = 0; x < pw; ++x, p += step)
                 row[x] = cv::Vec3b(p[2], p[1], p[0]);
         }
-        const cv::Mat m(3, 3, CV_64F, matrix);
-        cv::Mat out;
-        cv::warpPerspective(bgr, out, m, cv::Size(w, h), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(0, 0, 0));
+        // In bands of rows, so that a cancel is seen between them: each band is the
+        // same warp with the output shifted up by the band's first row.
+        cv::Mat out(h, w, CV_8UC3);
+        constexpr int kBandRows = 256;
+        for (int y0 = 0; y0 < h; y0 += kBandRows) {
+            if (cancelled()) {
+                SetError(pError, kMivoScanCutCancelled);
+                return false;
+            }
+            const int rows = std::min(kBandRows, h - y0);
+            double shifted[9];
+            std::copy(matrix, matrix + 9, shifted);
+            for (int i = 0; i < 3; ++i)
+                shifted[3 + i] -= double(y0) * matrix[6 + i];
+            const cv::Mat m(3, 3, CV_64F, shifted);
+            cv::Mat band = out.rowRange(y0, y0 + rows);
+            cv::warpPerspective(bgr, band, m, band.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                                cv::Scalar(0, 0, 0));
+        }
+        if (cancelled()) {
+            SetError(pError, kMivoScanCutCancelled);
+            return false;
+        }
         if (!cv::imwrite(tempPath.string(), out)) {
             std::error_code ec;
             std::filesystem::remove(tempPath, ec);
@@ -191,6 +218,8 @@ int Mivo_ScanCutErrorTextId(int nError)
         return 2994;
     case kMivoScanCutNoPicture:
         return 2995;
+    case kMivoScanCutCancelled:
+        return 0;
     default:
         return 2996;
     }

@@ -2,6 +2,8 @@
 
 // Straightening a photograph of the cutting mat onto a rectangle of the mat's size.
 
+#include <atomic>
+
 #include "toolkit/core/CQV_Path.h"
 
 class CQV_Image;
@@ -34,6 +36,7 @@ enum
     kMivoScanCutNoOutput = 4,   // no output path
     kMivoScanCutWarpFailed = 5, // the image library refused (the message is logged)
     kMivoScanCutWriteFailed = 6,
+    kMivoScanCutCancelled = 7,
 };
 
 // True when the four corners, taken in the order top-left, top-right, bottom-right,
@@ -48,8 +51,10 @@ void Mivo_GetMatPictureSize(const SCANCUT_WARP_PARAMS& request, int* pWidth, int
 bool Mivo_GetMatPerspective(const SCANCUT_WARP_PARAMS& request, double matrix[9], int* pError = nullptr);
 
 // Straightens the photograph and writes it as an image file at the output path
-// (the name's extension picks the format). On failure no file is left there.
-bool Mivo_RectifyMatPicture(const SCANCUT_WARP_PARAMS& request, const CQV_Image& photo, int* pError = nullptr);
+// (the name's extension picks the format). On failure no file is left there. A set
+// cancel flag stops the work within a band of rows (kMivoScanCutCancelled).
+bool Mivo_RectifyMatPicture(const SCANCUT_WARP_PARAMS& request, const CQV_Image& photo, int* pError = nullptr,
+                            const std::atomic<bool>* pCancel = nullptr);
 
 // Text id of the message for a failure code above.
 int Mivo_ScanCutErrorTextId(int nError);

@@ -411,7 +411,10 @@ public:
     // The store's designs that the library lacks, in their window (kinds 15: designs,
     // fonts and patterns).
     virtual void ShowMissingDesigns() { RunMissingDesigns(); }
-    virtual void ShowScanAndCut() {}
+    // Scan-and-cut on the current page: the current document, or null without one.
+    virtual CQV_MivoData* ShowScanAndCut();
+    // Runs the window modally over the workspace and deletes it; nothing for none.
+    virtual void RunScanAndCut(CQV_Dialog* pDialog);
 
     // Clipboard, undo and selection (the Edit menu). Copied objects stay in
     // m_ObjectClipboard; the system clipboard only gets a marker of our private type.

@@ -8,6 +8,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "tests/app/ui/ScanCutPhoto_p.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_Image.h"
@@ -38,33 +39,12 @@ TEST(ScanCutWarp, SyntheticPhotoStraightensToTheBoard)
 {
     mivora_test::TempDir dir;
     const std::string board = dir.File("board.png"), photo = dir.File("photo.png"), out = dir.File("out.jpg");
-    int status = -1;
-    RunCommand("convert -size 6x6 xc: -fx '(i+j)%2' -scale 14400% -depth 8 -type TrueColor PNG24:" + board, &status);
-    ASSERT_EQ(status, 0);
     // Where the mat's corners land in the photograph (pixel-edge coordinates).
     const double land[4][2] = {{210, 140}, {1420, 95}, {160, 1010}, {1490, 1120}}; // TL, TR, BL, BR
-    std::ostringstream args;
-    args << "0,0 " << land[0][0] << "," << land[0][1] << " 864,0 " << land[1][0] << "," << land[1][1] << " 0,864 "
-         << land[2][0] << "," << land[2][1] << " 864,864 " << land[3][0] << "," << land[3][1];
-    RunCommand("convert " + board + " -background black -extent 1600x1200 -virtual-pixel black -distort Perspective '" +
-                   args.str() + "' -depth 8 -type TrueColor PNG24:" + photo,
-               &status);
-    ASSERT_EQ(status, 0);
-
-    // The same homography in pixel-centre coordinates: the handles sit where the board's
-    // outer pixel-centre corners (0, 0) ... (864, 864) land.
-    cv::Point2f from[4] = {{0, 0}, {864, 0}, {0, 864}, {864, 864}};
-    cv::Point2f to[4];
-    for (int i = 0; i < 4; ++i)
-        to[i] = cv::Point2f(float(land[i][0]), float(land[i][1]));
-    const cv::Mat h = cv::getPerspectiveTransform(from, to);
+    ASSERT_TRUE(mivora_scancut_test::MakeWarpedBoard(board, photo, land));
     double handles[4][2];
-    for (int i = 0; i < 4; ++i) {
-        const double x = from[i].x + 0.5, y = from[i].y + 0.5;
-        const double w = h.at<double>(2, 0) * x + h.at<double>(2, 1) * y + h.at<double>(2, 2);
-        handles[i][0] = (h.at<double>(0, 0) * x + h.at<double>(0, 1) * y + h.at<double>(0, 2)) / w - 0.5;
-        handles[i][1] = (h.at<double>(1, 0) * x + h.at<double>(1, 1) * y + h.at<double>(1, 2)) / w - 0.5;
-    }
+    mivora_scancut_test::HandlesOnCorners(land, handles);
+    int status = -1;
 
     CQV_ImagePng picture;
     ASSERT_TRUE(LoadPicture(photo, &picture));
@@ -175,5 +155,25 @@ TEST(ScanCutWarp, UnwritableOutputFails)
     missing.pOutputPath = new CQV_Path(dir.File("no/such/folder/out.jpg"));
     EXPECT_FALSE(Mivo_RectifyMatPicture(missing, photo, &error));
     EXPECT_EQ(error, kMivoScanCutWriteFailed);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+}
+
+// A cancel already asked for stops the straightening and leaves no file.
+TEST(ScanCutWarp, CancelLeavesNoFile)
+{
+    mivora_test::TempDir dir;
+    CQV_Image photo;
+    ASSERT_TRUE(photo.Create32(300, 200, 32));
+    const double c[4][2] = {{0, 0}, {299, 0}, {0, 199}, {299, 199}};
+    SCANCUT_WARP_PARAMS r;
+    SetCorners(r, c);
+    r.fMatWidth = 4;
+    r.fMatHeight = 3;
+    r.pOutputPath = new CQV_Path(dir.File("out.jpg"));
+    const std::atomic<bool> cancel{true};
+    int error = -1;
+    EXPECT_FALSE(Mivo_RectifyMatPicture(r, photo, &error, &cancel));
+    EXPECT_EQ(error, kMivoScanCutCancelled);
+    EXPECT_EQ(Mivo_ScanCutErrorTextId(error), 0) << "the user asked for it: no message";
     EXPECT_TRUE(std::filesystem::is_empty(dir.path));
 }

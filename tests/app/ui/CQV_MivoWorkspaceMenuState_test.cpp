@@ -458,12 +458,14 @@ TEST_F(MenuStateTest, ImageEffectItemsFollowPicturesInTheSelection)
         EXPECT_TRUE(Enabled(m_Workspace.GetEffectsMenu(), code)) << code;
 }
 
-// The cutter manager, the missing-designs and the guides windows are built: their
-// items are offered once the menus are set up, while sign-in (not built) stays off.
+// The cutter manager, the missing-designs window, the guides window and scan-and-cut
+// are built: their items are offered once the menus are set up (scan-and-cut with a
+// project open), while sign-in (not built) stays off.
 TEST_F(MenuStateTest, BuiltWindowsAreOffered)
 {
     Bind(m_Workspace.GetCutterMenu(), {"mMgC"});
     Bind(m_Workspace.GetViewMenu(), {"mVGe"});
+    Bind(m_Workspace.GetFileMenu(), {"mS2C"});
     m_Workspace.m_Menus[33].AppendMenuText(Code("mSnc"), "mSnc", 0, 0, 0, false);
     m_Workspace.SetupMenus();
     m_Workspace.RefreshSelectionMenus();
@@ -471,4 +473,9 @@ TEST_F(MenuStateTest, BuiltWindowsAreOffered)
     EXPECT_TRUE(Enabled(m_Workspace.GetViewMenu(), "mVGe"));
     EXPECT_TRUE(Enabled(&m_Workspace.m_Menus[33], "mSnc"));
     EXPECT_FALSE(Enabled(&m_Workspace.m_Menus[33], "mLgI"));
+    m_Workspace.ShowWelcome(true);
+    EXPECT_FALSE(Enabled(m_Workspace.GetFileMenu(), "mS2C")) << "no project, no page to place on";
+    ASSERT_NE(OpenDocument(), nullptr);
+    m_Workspace.ShowWelcome(false);
+    EXPECT_TRUE(Enabled(m_Workspace.GetFileMenu(), "mS2C"));
 }
