@@ -458,10 +458,12 @@ TEST_F(MenuStateTest, ImageEffectItemsFollowPicturesInTheSelection)
         EXPECT_TRUE(Enabled(m_Workspace.GetEffectsMenu(), code)) << code;
 }
 
-// The cutter manager, the missing-designs and the guides windows are built: their
-// items are offered once the menus are set up, while sign-in (not built) stays off.
+// The cutter manager, the missing-designs and the guides windows and File > Export are
+// built: their items are offered once the menus are set up, while sign-in and the
+// wireless cutter manager (not built) stay off, and batch FCM leaves the File menu.
 TEST_F(MenuStateTest, BuiltWindowsAreOffered)
 {
+    Bind(m_Workspace.GetFileMenu(), {"mExp", "mWif", "mFCM"});
     Bind(m_Workspace.GetCutterMenu(), {"mMgC"});
     Bind(m_Workspace.GetViewMenu(), {"mVGe"});
     m_Workspace.m_Menus[33].AppendMenuText(Code("mSnc"), "mSnc", 0, 0, 0, false);
@@ -471,4 +473,11 @@ TEST_F(MenuStateTest, BuiltWindowsAreOffered)
     EXPECT_TRUE(Enabled(m_Workspace.GetViewMenu(), "mVGe"));
     EXPECT_TRUE(Enabled(&m_Workspace.m_Menus[33], "mSnc"));
     EXPECT_FALSE(Enabled(&m_Workspace.m_Menus[33], "mLgI"));
+    ASSERT_NE(OpenDocument(), nullptr);
+    m_Workspace.UpdateFileMenu(true);
+    m_Workspace.DisableUnbuiltCommands();
+    EXPECT_TRUE(Enabled(m_Workspace.GetFileMenu(), "mExp"));
+    EXPECT_EQ(m_Workspace.GetFileMenu()->GetMenuItemIndex(Code("mFCM")), -1);
+    EXPECT_GE(m_Workspace.GetFileMenu()->GetMenuItemIndex(Code("mWif")), 0);
+    EXPECT_FALSE(Enabled(m_Workspace.GetFileMenu(), "mWif"));
 }
