@@ -35,7 +35,7 @@
 #include "app/ui/CQV_MivoFileOpenRequest.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
-#include "tests/app/ui/AppHomeTest_p.h"
+#include "tests/app/ui/WorkspacePageTest_p.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
@@ -126,34 +126,13 @@ long ExportDifferentPixels(const std::string& a, const std::string& b, const std
     return end == text.c_str() ? -1 : long(n);
 }
 
-class WorkspaceExportTest : public mivora_test::AppHomeTest {
+class WorkspaceExportTest : public mivora_test::WorkspacePageTest<ExportingWorkspace> {
 protected:
     void SetUp() override
     {
-        AppHomeTest::SetUp();
-        QV_TestQtApp();
-        QV_LoadDefaultStringBundle();
-        Mivo_RegisterUndoFormat();
-        m_SavedAutoSave = g_MivoUndoAutoSave;
-        g_MivoUndoAutoSave = nullptr;
-        CQV_MivoDataList* list = m_Workspace.GetDataList();
-        auto* document = new CQV_MivoData(list);
-        ASSERT_TRUE(list->AddDocument(document, true));
-        if (!document->GetCurrentPage()) {
-            document->AddPage(new CQV_MivoPage(document));
-            document->m_pCurrentPage = document->m_Pages.back();
-        }
-        m_pPage = m_Workspace.GetCurrentPage();
-        ASSERT_NE(m_pPage, nullptr);
+        WorkspacePageTest::SetUp();
         m_Out = m_Home.path + "/out";
         std::filesystem::create_directories(m_Out);
-    }
-    void TearDown() override
-    {
-        g_MivoNewUndoFormat = nullptr;
-        g_MivoUndoAutoSave = m_SavedAutoSave;
-        Mivo_GetAppSettings().Reset();
-        AppHomeTest::TearDown();
     }
 
     // Shapes, a gradient, a text of two glyphs and a picture.
@@ -220,10 +199,7 @@ protected:
         return path;
     }
 
-    ExportingWorkspace m_Workspace;
-    CQV_MivoPage* m_pPage = nullptr;
     std::string m_Out;
-    Mivo_UndoAutoSaveFn m_SavedAutoSave = nullptr;
 };
 
 } // namespace
