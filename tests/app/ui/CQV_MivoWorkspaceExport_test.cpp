@@ -272,8 +272,14 @@ TEST_F(WorkspaceExportTest, VectorExportsDrawAsOurOwnDrawingOfThePage)
         ExportDifferentPixels(m_Home.path + "/own-b.png", m_Home.path + "/pdf-b.png", m_Home.path + "/pdf-diff.png");
     EXPECT_GE(pdfDiff, 0);
     EXPECT_LT(pdfDiff, 4500) << "pdftoppm's drawing differs in " << pdfDiff << " pixels";
-    EXPECT_EQ(FolderNames(m_Out), (std::vector<std::string>{"page.pdf", "page.svg"}));
-    // SVG goes through its options window (mode 23), PDF through none.
+    // FCM, from its other callers: at once, and our reader finds the page's pieces again.
+    const std::string fcm = m_Out + "/page.fcm";
+    ASSERT_TRUE(Export(kMivoExportFcm, fcm));
+    const size_t layers = m_pPage->m_pRoot->m_Children.size();
+    EXPECT_TRUE(m_Workspace.ImportFcmFile(CQV_Path(fcm)));
+    EXPECT_EQ(m_pPage->m_pRoot->m_Children.size(), layers + 1);
+    EXPECT_EQ(FolderNames(m_Out), (std::vector<std::string>{"page.fcm", "page.pdf", "page.svg"}));
+    // SVG goes through its options window (mode 23), PDF and FCM through none.
     EXPECT_EQ(m_Workspace.m_OptionModes, std::vector<int64_t>{23});
 }
 
@@ -292,6 +298,8 @@ TEST_F(WorkspaceExportTest, PicturesPassTheirFormatsCheckers)
         {kMivoExportJpeg, "page.jpg", "jpeginfo -c", 7},
         {kMivoExportBmp, "page.bmp", "identify", 7},
         {kMivoExportTiff, "page.tiff", "tiffinfo", 7},
+        // The second picture route writes the kind its name's ending says.
+        {kMivoExportPicture, "second.bmp", "identify", 7},
     };
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,7 +313,8 @@ TEST_F(WorkspaceExportTest, PicturesPassTheirFormatsCheckers)
         EXPECT_EQ(ExportOutput("identify -units PixelsPerInch -format '%w %h %[fx:round(resolution.x)]' '" + path + "'"),
                   "1800 1800 150");
     }
-    EXPECT_EQ(FolderNames(m_Out).size(), 4u);
+    EXPECT_EQ(ExportOutput("identify -format '%m' '" + m_Out + "/second.bmp'").rfind("BMP", 0), 0u);
+    EXPECT_EQ(FolderNames(m_Out).size(), 5u);
 }
 
 TEST_F(WorkspaceExportTest, SvgResolutionSettingTwoWritesAsZero)
