@@ -13,6 +13,7 @@
 
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/CQV_MivoImageExport.h"
 #include "app/files/CQV_MivoObjectExporter.h"
@@ -93,6 +94,18 @@ CQV_MivoImageExportOptions PictureOptions(const CQV_MivoExportImageOptionsData& 
     options.fShadowBlur = data.fShadowBlur;
     options.bShadowPerObject = data.bShadowPerLayer;
     return options;
+}
+
+// Copies start unselected: an export of the selection alone must see what is selected.
+void CarrySelection(const CQV_MivoObject* pFrom, CQV_MivoObject* pTo)
+{
+    if (!pFrom || !pTo)
+        return;
+    pTo->m_Selected = pFrom->m_Selected;
+    if (pFrom->m_Children.size() != pTo->m_Children.size())
+        return;
+    for (size_t i = 0; i < pFrom->m_Children.size(); ++i)
+        CarrySelection(pFrom->m_Children[i], pTo->m_Children[i]);
 }
 
 void FillExportOptionsFromSettings(CQV_MivoExportImageOptionsData& data, int64_t format)
@@ -270,6 +283,7 @@ std::unique_ptr<CQV_MivoData> CQV_MivoWorkspaceUI::CopyPageForWorker(const CQV_M
     auto pageCopy = std::make_unique<CQV_MivoPage>(copy.get());
     if (!pageCopy->CopyLayersFrom(&page))
         return nullptr;
+    CarrySelection(page.m_pRoot, pageCopy->m_pRoot);
     // Not AddPage: that would count as a change of the user's document.
     copy->m_Pages.push_back(pageCopy.release());
     copy->m_pCurrentPage = copy->m_Pages.back();

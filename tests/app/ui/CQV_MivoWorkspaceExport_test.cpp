@@ -138,7 +138,8 @@ protected:
     // Shapes, a gradient, a text of two glyphs and a picture.
     void BuildFixturePage()
     {
-        m_pPage->AddObject(ExportSquare(96, 96, 192, CQV_Color(1.0, 0.0, 0.0)), 1, nullptr);
+        m_pSquare = ExportSquare(96, 96, 192, CQV_Color(1.0, 0.0, 0.0));
+        m_pPage->AddObject(m_pSquare, 1, nullptr);
         auto* circle = new CQV_MivoObjectShape;
         circle->m_PathList.AddEllipse(CQV_Rect<double>(384, 96, 576, 288));
         circle->m_PathList.UpdateBounds();
@@ -200,6 +201,7 @@ protected:
     }
 
     std::string m_Out;
+    CQV_MivoObject* m_pSquare = nullptr;  // the page's
 };
 
 } // namespace
@@ -315,6 +317,23 @@ TEST_F(WorkspaceExportTest, PicturesPassTheirFormatsCheckers)
     }
     EXPECT_EQ(ExportOutput("identify -format '%m' '" + m_Out + "/second.bmp'").rfind("BMP", 0), 0u);
     EXPECT_EQ(FolderNames(m_Out).size(), 5u);
+}
+
+// The page is written from a copy on the worker: "selection only" still sees the selection.
+TEST_F(WorkspaceExportTest, SelectionOnlyExportsTheSelectedObjects)
+{
+    BuildFixturePage();
+    m_pSquare->SetSelected(true, true);
+    Mivo_GetAppSettings().m_bExportSelection = true;
+    Mivo_GetAppSettings().m_nExportDpi = 96;
+    const std::string png = m_Out + "/selection.png";
+    ASSERT_TRUE(Export(kMivoExportPng, png));
+    auto pixel = [&](int x, int y) {
+        return ExportOutput("convert '" + png + "' -format '%[pixel:p{" + std::to_string(x) + "," +
+                            std::to_string(y) + "}]' info:");
+    };
+    EXPECT_NE(pixel(190, 190), pixel(470, 190)) << "the selected square is drawn";
+    EXPECT_EQ(pixel(470, 190), pixel(800, 800)) << "the unselected circle is not";
 }
 
 TEST_F(WorkspaceExportTest, SvgResolutionSettingTwoWritesAsZero)
