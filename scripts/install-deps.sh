@@ -31,7 +31,7 @@ PACKAGES=(
   libdxflib-dev python3-ezdxf
   python3-cairo python3-matplotlib python3-pil mupdf-tools
   python3-numpy python3-scipy
-  imagemagick pngcheck libtiff-tools
+  imagemagick pngcheck libtiff-tools jpeginfo
   desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info
   sqlite3
   liblcms2-utils

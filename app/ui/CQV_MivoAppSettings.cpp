@@ -309,6 +309,7 @@ void CQV_MivoAppSettings::SetDefaults()
     m_strServerPassword.Empty();
     m_nCurrentWorkspace = 1;
     m_LastImportFolder = CQV_Path();
+    m_LastExportFolder = CQV_Path();
 
     QV_GetBundleFolderPath(&m_AppPath);
     CQV_Path temp;
@@ -488,6 +489,7 @@ bool Mivo_LoadSettings(CQV_MivoAppSettings* pSettings)
     ReadPath(prefs, "user_library_path", s.m_UserLibraryPath);
     ReadPath(prefs, "user_art_path", s.m_UserArtPath);
     ReadPath(prefs, "last_import_folder", s.m_LastImportFolder);
+    ReadPath(prefs, "last_export_folder", s.m_LastExportFolder);
     const bool moved = WithoutTrailingSlash(storedApp.GetPathString()) != WithoutTrailingSlash(s.m_AppPath.GetPathString()) ||
                        WithoutTrailingSlash(storedImport.GetPathString()) != WithoutTrailingSlash(s.m_ImportPath.GetPathString());
     store.Close();
@@ -549,6 +551,7 @@ bool Mivo_SaveSettings(CQV_MivoAppSettings* pSettings)
     QV_PrefsSetString(prefs, "user_library_path", s.m_UserLibraryPath.GetPathString().c_str());
     QV_PrefsSetString(prefs, "user_art_path", s.m_UserArtPath.GetPathString().c_str());
     QV_PrefsSetString(prefs, "last_import_folder", s.m_LastImportFolder.GetPathString().c_str());
+    QV_PrefsSetString(prefs, "last_export_folder", s.m_LastExportFolder.GetPathString().c_str());
     return store.Close() && secretsKept;
 }
 

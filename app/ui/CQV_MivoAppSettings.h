@@ -251,6 +251,8 @@ public:
     CQV_Path m_ImportPath;
     // Where the import chooser was last confirmed; it opens there again, also after a restart.
     CQV_Path m_LastImportFolder;
+    // Where the export panel last wrote; it opens there again, also after a restart.
+    CQV_Path m_LastExportFolder;
     CQV_Path m_UserLibraryPath;
     CQV_Path m_UserArtPath;
     CQV_Path m_MyDesignsPath;

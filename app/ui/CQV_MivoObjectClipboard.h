@@ -55,9 +55,25 @@ public:
     int64_t m_nPasteCount = 0;
 };
 
+// What an export's options window starts from: filled from the settings for every export.
 struct CQV_MivoExportImageOptionsData {
     int64_t nFormat = 0;
+    int64_t nMode = 7;  // 7 pictures, 15 PNG, 23 SVG
     double fResolution = 300.0;
+    bool bSvgDesignSpace = false;
+    bool bRegMarks = false;
     bool bSelectionOnly = false;
     bool bTransparent = true;
+    uint32_t nBackground = 0xFFFFFFFFu;
+    bool bCrop = false;
+    double fCropBorderX = 0.0;  // inches
+    double fCropBorderY = 0.0;
+    bool bDropShadow = false;
+    uint32_t nShadowColor = 0xFF000000u;
+    double fShadowX = 0.1;
+    double fShadowY = 0.1;
+    double fShadowOpacity = 0.5;
+    double fShadowBlur = 5.0;
+    bool bShadowPerLayer = false;
+    bool bFurther = true;
 };

@@ -232,6 +232,10 @@ public:
     // The PLT options window, then the page written with the mat's size (turned with
     // the orientation); true without export when the window was not confirmed.
     bool ExportPlt(const CQV_Path& path) override;
+    // The export panel: one format per writer, named after the project, in the
+    // folder of the last export; the chosen file goes to ExportDocument.
+    void ShowExportPanel(int64_t format) override;
+    bool ShowExportPltOptions(const CQV_Path& path) override { return ExportPlt(path); }
     virtual int64_t RunExportPltOptions(struct CQV_MivoObjectExporterOptions* pOptions);
     // 'm2s2': the receiving program is looked for; on this system it never runs.
     void ShowM2S2() override { SendToReceiver(); }

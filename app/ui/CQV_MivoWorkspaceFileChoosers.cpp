@@ -118,67 +118,6 @@ int TraceWithCurrentTracer(const CQV_Image& opaque, const CQV_Path& svgPath)
     return svgPath.FileExists() ? 0 : -1;
 }
 
-// ---- plotter export on a worker
-
-// A document of its own holding a copy of the page and what the plotter writer reads
-// of the document: mat, material, orientation, units and cutting area.
-std::unique_ptr<CQV_MivoData> CopyPageForPltWorker(const CQV_MivoData& document, const CQV_MivoPage& page)
-{
-    auto copy = std::make_unique<CQV_MivoData>(nullptr);
-    // The copy must never remove an auto-save file when it goes.
-    copy->m_AutoSavePath = CQV_Path();
-    copy->m_MatKind = document.m_MatKind;
-    copy->m_MatWidth = document.m_MatWidth;
-    copy->m_MatHeight = document.m_MatHeight;
-    copy->m_MaterialX = document.m_MaterialX;
-    copy->m_MaterialY = document.m_MaterialY;
-    copy->m_MaterialWidth = document.m_MaterialWidth;
-    copy->m_MaterialHeight = document.m_MaterialHeight;
-    copy->m_Orientation = document.m_Orientation;
-    copy->m_Units = document.m_Units;
-    copy->m_CutAreaLeft = document.m_CutAreaLeft;
-    copy->m_CutAreaRight = document.m_CutAreaRight;
-    copy->m_CutAreaTop = document.m_CutAreaTop;
-    copy->m_CutAreaBottom = document.m_CutAreaBottom;
-    auto pageCopy = std::make_unique<CQV_MivoPage>(copy.get());
-    if (!pageCopy->CopyLayersFrom(&page))
-        return nullptr;
-    // Not AddPage: that would count as a change of the user's document.
-    copy->m_Pages.push_back(pageCopy.release());
-    copy->m_pCurrentPage = copy->m_Pages.back();
-    return copy;
-}
-
-// A new empty file beside target under a name no one else has, with the mode the
-// finished file should have (that of the file it replaces, else that of new files),
-// so that renaming it into place is the last step. Empty when none could be made.
-std::string ReservePltSibling(const std::string& target)
-{
-    const std::filesystem::path where(target);
-    if (where.filename().empty())
-        return {};
-    std::string name = (where.parent_path() / ("." + where.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(name.data());
-    if (fd < 0)
-        return {};
-    struct stat old {};
-    mode_t mode = 0;
-    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    const bool ok = fchmod(fd, mode) == 0;
-    close(fd);
-    if (!ok) {
-        unlink(name.c_str());
-        return {};
-    }
-    return name;
-}
-
 } // namespace
 
 bool CQV_MivoWorkspaceDialog::ImportFile(CQV_Path* pPath, uint32_t flags)
@@ -553,11 +492,11 @@ bool CQV_MivoWorkspaceDialog::ExportPlt(const CQV_Path& path)
 
     // The worker writes a copy made here, so edits made meanwhile neither race with
     // it nor change what is written; the copy is deleted here after the worker ended.
-    std::unique_ptr<CQV_MivoData> copy = CopyPageForPltWorker(*document, *page);
+    std::unique_ptr<CQV_MivoData> copy = CopyPageForWorker(*document, *page);
     if (!copy)
         return false;
     const std::string target = path.GetPathString();
-    const std::string temp = ReservePltSibling(target);
+    const std::string temp = ReserveSiblingFile(target);
     if (temp.empty())
         return false;
     bool written = false;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/cutting/CQV_MivoLocalNetworkCommandParser.h"
@@ -256,6 +257,32 @@ public:
     }
     virtual void ImportImage() {}
     virtual void ShowExportPanel(int64_t format) { (void)format; }
+    // Writes the current page in the request's format: through its options window, at
+    // once for PDF and FCM, through the plotter options for PLT. A cancelled chooser
+    // changes nothing. Always true: failures are told where they happen.
+    virtual bool ExportDocument(const struct CQV_MivoFileOpenRequest& request);
+    // The SVG or picture options window for the request; 'ok  ' when it wrote the file.
+    virtual int64_t RunExportImageOptions(const CQV_MivoFileOpenRequest& request);
+    // The platform layer asks for the plotter options and writes; nothing here.
+    virtual bool ShowExportPltOptions(const CQV_Path& path)
+    {
+        (void)path;
+        return true;
+    }
+    bool ExportSvgFile(const CQV_Path& path);
+    // Writes the current page in that format on a worker into a new file beside path,
+    // renamed into place once whole. A failure is told and leaves no file; Cancel
+    // leaves none either. True when the file was written.
+    bool WriteExport(int64_t format, const CQV_Path& path);
+    // The worker's part: writes the page in that format to path; on failure why in pWhy.
+    virtual bool WriteExportOnWorker(int64_t format, CQV_MivoData* pDocument, CQV_MivoPage* pPage,
+                                     const CQV_Path& path, std::string* pWhy, CQV_MivoProgress& progress);
+    // A document of its own holding a copy of the page and what the writers read of the
+    // document, for a worker to write while the user edits on; null when it cannot be made.
+    static std::unique_ptr<CQV_MivoData> CopyPageForWorker(const CQV_MivoData& document, const CQV_MivoPage& page);
+    // A new empty file beside target under a name no one else has, with the mode the
+    // finished file should have; empty when none could be made.
+    static std::string ReserveSiblingFile(const std::string& target);
     virtual void ShowBatchFcmDialog() {}
     // The auto-trace window, for one modal run.
     virtual void TraceBitmap() { RunAutoTrace(); }

@@ -43,6 +43,7 @@
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/AppHomeTest_p.h"
+#include "tests/app/ui/WorkspacePageTest_p.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -130,33 +131,8 @@ public:
 std::string Fixture(const char* pRelative) { return MivoraTestPath(pRelative); }
 CQV_MivoObject* NewRectangle(double w, double h);
 
-class WorkspaceImportTest : public mivora_test::AppHomeTest {
+class WorkspaceImportTest : public mivora_test::WorkspacePageTest<ImportingWorkspace> {
 protected:
-    void SetUp() override
-    {
-        AppHomeTest::SetUp();
-        QV_TestQtApp();
-        QV_LoadDefaultStringBundle();
-        Mivo_RegisterUndoFormat();
-        m_SavedAutoSave = g_MivoUndoAutoSave;
-        g_MivoUndoAutoSave = nullptr;
-        CQV_MivoDataList* list = m_Workspace.GetDataList();
-        auto* document = new CQV_MivoData(list);
-        ASSERT_TRUE(list->AddDocument(document, true));
-        if (!document->GetCurrentPage()) {
-            document->AddPage(new CQV_MivoPage(document));
-            document->m_pCurrentPage = document->m_Pages.back();
-        }
-        m_pPage = m_Workspace.GetCurrentPage();
-        ASSERT_NE(m_pPage, nullptr);
-    }
-    void TearDown() override
-    {
-        g_MivoNewUndoFormat = nullptr;
-        g_MivoUndoAutoSave = m_SavedAutoSave;
-        Mivo_GetAppSettings().Reset();
-        AppHomeTest::TearDown();
-    }
     size_t Layers() const { return m_pPage->m_pRoot->m_Children.size(); }
     int64_t UndoSteps() { return m_Workspace.GetCurrentUndoManager()->GetActionCount(); }
     // A copy of a fixture under another name.
@@ -190,9 +166,6 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    ImportingWorkspace m_Workspace;
-    CQV_MivoPage* m_pPage = nullptr;
-    Mivo_UndoAutoSaveFn m_SavedAutoSave = nullptr;
 };
 
 struct ImportCase {

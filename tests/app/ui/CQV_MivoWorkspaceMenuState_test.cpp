@@ -458,14 +458,15 @@ TEST_F(MenuStateTest, ImageEffectItemsFollowPicturesInTheSelection)
         EXPECT_TRUE(Enabled(m_Workspace.GetEffectsMenu(), code)) << code;
 }
 
-// The cutter manager, the missing-designs window, the guides window and scan-and-cut
-// are built: their items are offered once the menus are set up (scan-and-cut with a
-// project open), while sign-in (not built) stays off.
+// The cutter manager, the missing-designs and the guides windows, scan-and-cut and
+// File > Export are built: their items are offered once the menus are set up
+// (scan-and-cut with a project open), while sign-in and the wireless cutter manager
+// (not built) stay off, and batch FCM leaves the File menu.
 TEST_F(MenuStateTest, BuiltWindowsAreOffered)
 {
+    Bind(m_Workspace.GetFileMenu(), {"mExp", "mWif", "mFCM", "mS2C"});
     Bind(m_Workspace.GetCutterMenu(), {"mMgC"});
     Bind(m_Workspace.GetViewMenu(), {"mVGe"});
-    Bind(m_Workspace.GetFileMenu(), {"mS2C"});
     m_Workspace.m_Menus[33].AppendMenuText(Code("mSnc"), "mSnc", 0, 0, 0, false);
     m_Workspace.SetupMenus();
     m_Workspace.RefreshSelectionMenus();
@@ -478,4 +479,10 @@ TEST_F(MenuStateTest, BuiltWindowsAreOffered)
     ASSERT_NE(OpenDocument(), nullptr);
     m_Workspace.ShowWelcome(false);
     EXPECT_TRUE(Enabled(m_Workspace.GetFileMenu(), "mS2C"));
+    m_Workspace.UpdateFileMenu(true);
+    m_Workspace.DisableUnbuiltCommands();
+    EXPECT_TRUE(Enabled(m_Workspace.GetFileMenu(), "mExp"));
+    EXPECT_EQ(m_Workspace.GetFileMenu()->GetMenuItemIndex(Code("mFCM")), -1);
+    EXPECT_GE(m_Workspace.GetFileMenu()->GetMenuItemIndex(Code("mWif")), 0);
+    EXPECT_FALSE(Enabled(m_Workspace.GetFileMenu(), "mWif"));
 }

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
@@ -433,6 +434,44 @@ TEST_F(MenuWalk, ImportDialogAsShown)
     EXPECT_TRUE(filters[0].contains("*.fcm") && filters[0].contains("*.vlm")) << filters[0].toStdString();
     EXPECT_TRUE(saved);
     EXPECT_EQ(m_pWorkspace->GetCurrentPage()->m_Selection.GetCount(), 0) << "Cancel imports nothing";
+}
+
+// The export panel as the user sees it: Qt's own dialog, one filter per format; a name
+// typed with ".pdf" writes that PDF at once, with no options window.
+TEST_F(MenuWalk, ExportDialogAsShownWritesTheTypedFormat)
+{
+    mivora_test::TempDir files;
+    StartRunningApp();
+    ScriptedMessageBoxes boxes;
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    std::string title, name;
+    QStringList filters;
+    bool saved = false;
+    const std::string pdf = files.File("card.pdf");
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle().toStdString();
+        filters = dialog->nameFilters();
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name = edit->text().toStdString();
+        dialog->resize(720, 460);
+        saved = dialog->grab().save(QDir::currentPath() + "/ExportFileDialog.png");
+        dialog->selectFile(QString::fromStdString(pdf));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QV_SendMainMenuCommand(QV_FourCC("mExp"));
+    Pump(50);
+    EXPECT_EQ(title, "Export");
+    EXPECT_EQ(name, "Untitled.svg");
+    ASSERT_EQ(filters.size(), 6);
+    EXPECT_TRUE(filters[0].contains("*.svg")) << filters[0].toStdString();
+    EXPECT_TRUE(filters[5].contains("*.pdf")) << filters[5].toStdString();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(std::system(("qpdf --check '" + pdf + "' >/dev/null 2>&1").c_str()), 0);
+    EXPECT_EQ(mivora_test::FolderNames(files.path), std::vector<std::string>{"card.pdf"});
+    EXPECT_EQ(boxes.GetCount(), 0u);
 }
 
 // The last import folder was the workspace's alone: a new run started in the documents again.

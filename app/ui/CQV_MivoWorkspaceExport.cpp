@@ -1,0 +1,359 @@
+// File > Export: the export panel, the format codes it hands on, and the writing of
+// the page on a worker into a file renamed into place once whole.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/cutting/CQV_MivoProgress.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/files/CQV_MivoImageExport.h"
+#include "app/files/CQV_MivoObjectExporter.h"
+#include "app/files/CQV_MivoObjectExporterSvg.h"
+#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoExportImageOptionsDialog.h"
+#include "app/ui/CQV_MivoFileOpenRequest.h"
+#include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/Mivo_MessageBox.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQV_FileDialog.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
+
+namespace {
+
+constexpr unsigned long kExportTitle = 10535;
+constexpr unsigned long kExportFailed = 10536;
+constexpr unsigned long kExportCheckFolder = 10537;
+constexpr unsigned long kExportWriting = 10526;
+
+struct PanelFormat {
+    int64_t code;
+    const char* extension;
+};
+// What the panel offers, in its order.
+constexpr PanelFormat kPanelFormats[] = {
+    {kMivoExportSvg, "svg"}, {kMivoExportBmp, "bmp"},  {kMivoExportJpeg, "jpg"},
+    {kMivoExportPng, "png"}, {kMivoExportTiff, "tiff"}, {kMivoExportPdf, "pdf"},
+};
+
+// The format code the chosen file's extension names; -1 for none of them.
+int64_t PanelFormatOf(const CQV_Path& path)
+{
+    CQV_String ext;
+    path.GetExtension(&ext);
+    if (CQV_MivoWorkspaceUI::ExtensionIsOneOf(ext, {"jpeg"}))
+        return kMivoExportJpeg;
+    if (CQV_MivoWorkspaceUI::ExtensionIsOneOf(ext, {"tif"}))
+        return kMivoExportTiff;
+    for (const PanelFormat& format : kPanelFormats)
+        if (CQV_MivoWorkspaceUI::ExtensionIsOneOf(ext, {format.extension}))
+            return format.code;
+    return -1;
+}
+
+// The picture kind a second-route picture export writes, by the path's extension.
+int64_t PictureKindOf(const CQV_Path& path)
+{
+    const int64_t code = PanelFormatOf(path);
+    return (code >= kMivoExportBmp && code <= kMivoExportTiff) ? code : kMivoExportPng;
+}
+
+CQV_Color ColorOfPacked(uint32_t packed)
+{
+    CQV_Color color(packed);
+    color.fAlpha = ((packed >> 24) & 0xFF) / 255.0;
+    return color;
+}
+
+CQV_MivoImageExportOptions PictureOptions(const CQV_MivoExportImageOptionsData& data)
+{
+    CQV_MivoImageExportOptions options;
+    if (data.fResolution > 0 && data.fResolution < 1e5)
+        options.fDpiX = options.fDpiY = data.fResolution;
+    options.bRegMarks = data.bRegMarks;
+    options.bSelectedOnly = data.bSelectionOnly;
+    options.bTransparent = data.bTransparent;
+    options.background = ColorOfPacked(data.nBackground);
+    options.bCrop = data.bCrop;
+    options.fBorderX = data.fCropBorderX;
+    options.fBorderY = data.fCropBorderY;
+    options.bDropShadow = data.bDropShadow;
+    options.shadowColor = ColorOfPacked(data.nShadowColor);
+    options.fShadowOffsetX = data.fShadowX;
+    options.fShadowOffsetY = data.fShadowY;
+    options.fShadowAlpha = data.fShadowOpacity;
+    options.fShadowBlur = data.fShadowBlur;
+    options.bShadowPerObject = data.bShadowPerLayer;
+    return options;
+}
+
+// Copies start unselected: an export of the selection alone must see what is selected.
+void CarrySelection(const CQV_MivoObject* pFrom, CQV_MivoObject* pTo)
+{
+    if (!pFrom || !pTo)
+        return;
+    pTo->m_Selected = pFrom->m_Selected;
+    if (pFrom->m_Children.size() != pTo->m_Children.size())
+        return;
+    for (size_t i = 0; i < pFrom->m_Children.size(); ++i)
+        CarrySelection(pFrom->m_Children[i], pTo->m_Children[i]);
+}
+
+void FillExportOptionsFromSettings(CQV_MivoExportImageOptionsData& data, int64_t format)
+{
+    const CQV_MivoAppSettings& s = Mivo_GetAppSettings();
+    data.nFormat = format;
+    data.nMode = format == kMivoExportSvg ? 23 : format == kMivoExportPng ? 15 : 7;
+    data.fResolution = double(s.m_nExportDpi);
+    data.bSvgDesignSpace = s.m_bExportSvgDs;
+    data.bRegMarks = s.m_bExportRegMarks;
+    data.bSelectionOnly = s.m_bExportSelection;
+    data.bTransparent = s.m_bExportBgTransparent;
+    data.nBackground = uint32_t(s.m_nExportBgColor);
+    data.bCrop = s.m_bExportCrop;
+    data.fCropBorderX = s.m_fExportCropBx;
+    data.fCropBorderY = s.m_fExportCropBy;
+    data.bDropShadow = s.m_bExportDropShadow;
+    data.nShadowColor = uint32_t(s.m_nExportDropShadowColor);
+    data.fShadowX = s.m_fExportDropShadowX;
+    data.fShadowY = s.m_fExportDropShadowY;
+    data.fShadowOpacity = s.m_fExportDropShadowOpacity;
+    data.fShadowBlur = s.m_fExportDropShadowBlur;
+    data.bShadowPerLayer = s.m_bExportDropShadowLayers;
+    data.bFurther = true;
+}
+
+} // namespace
+
+int64_t CQV_MivoExportImageOptionsDialog::Run(void* pParent)
+{
+    (void)pParent;
+    if (!m_pWorkspace || !m_Request.result.m_bValid)
+        return int64_t(QV_RESULT_NOT);
+    return int64_t(m_pWorkspace->WriteExport(m_Request.nFormat, m_Request.result.m_Path) ? QV_RESULT_OK
+                                                                                          : QV_RESULT_NOT);
+}
+
+bool CQV_MivoWorkspaceUI::ExportDocument(const CQV_MivoFileOpenRequest& request)
+{
+    FillExportOptionsFromSettings(m_ExportImageOptions, request.nFormat);
+    if (!request.result.m_bValid || request.result.m_Path.GetPathString().empty())
+        return true;
+    switch (request.nFormat) {
+    case kMivoExportSvg:
+    case kMivoExportBmp:
+    case kMivoExportJpeg:
+    case kMivoExportPng:
+    case kMivoExportTiff:
+    case kMivoExportPicture:
+        RunExportImageOptions(request);
+        break;
+    case kMivoExportFcm:
+    case kMivoExportPdf:
+        WriteExport(request.nFormat, request.result.m_Path);
+        break;
+    case kMivoExportPlt:
+        ShowExportPltOptions(request.result.m_Path);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+int64_t CQV_MivoWorkspaceUI::RunExportImageOptions(const CQV_MivoFileOpenRequest& request)
+{
+    if (request.nFormat == kMivoExportSvg) {
+        CQV_MivoExportImageOptionsDialog dialog(this, &m_ExportImageOptions, request);
+        return dialog.Run(GetParentWindow());
+    }
+    CQV_MivoExportImageOptionsDialog4 dialog(this, &m_ExportImageOptions, request);
+    return dialog.Run(GetParentWindow());
+}
+
+bool CQV_MivoWorkspaceUI::ExportSvgFile(const CQV_Path& path)
+{
+    if (!GetCurrentPage())
+        return false;
+    return WriteExport(kMivoExportSvg, path);
+}
+
+bool CQV_MivoWorkspaceUI::WriteExport(int64_t format, const CQV_Path& path)
+{
+    CQV_MivoData* document = GetCurrentData();
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!document || !page || path.GetPathString().empty())
+        return false;
+    if (format == kMivoExportPicture)
+        format = PictureKindOf(path);
+    m_bWorkerCancelled = false;
+    auto tell = [&](const std::string& why) {
+        CQV_String check;
+        check.LoadString(kExportCheckFolder);
+        const std::string reason = why.empty() ? std::string(check.GetString() ? check.GetString() : "") : why;
+        Mivo_MessageBoxId(GetParentWindow(), 10000, kExportFailed, path.GetPathText(), reason.c_str());
+        return false;
+    };
+    // The worker writes a copy made here, so edits made meanwhile neither race with it
+    // nor change what is written.
+    std::unique_ptr<CQV_MivoData> copy = CopyPageForWorker(*document, *page);
+    if (!copy)
+        return tell("There is not enough memory to copy the page for writing.");
+    const std::string target = path.GetPathString();
+    const std::string temp = ReserveSiblingFile(target);
+    if (temp.empty())
+        return tell(std::string());
+    bool written = false;
+    std::string why;
+    auto write = [&](CQV_MivoProgress& progress) {
+        written = WriteExportOnWorker(format, copy.get(), copy->m_Pages.front(), CQV_Path(temp.c_str()), &why, progress);
+    };
+    const bool finished = RunOnWorker(WorkerStatusText(kExportWriting, path), write);
+    // Cancelled: the user asked for it, and the old file, if any, stays as it was.
+    if (!finished) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    if (!written || std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return tell(why);
+    }
+    return true;
+}
+
+bool CQV_MivoWorkspaceUI::WriteExportOnWorker(int64_t format, CQV_MivoData* pDocument, CQV_MivoPage* pPage,
+                                              const CQV_Path& path, std::string* pWhy, CQV_MivoProgress& progress)
+{
+    (void)progress;
+    if (format == kMivoExportSvg) {
+        CQV_MivoObjectExporterOptions options;
+        // Only index 1 of the setting means 90; the others are read as 72.
+        options.fDpi = Mivo_GetAppSettings().m_nSvgDpi == 1 ? 90.0 : 72.0;
+        CQV_MivoObjectExporterSvg exporter;
+        return exporter.ExportFile(pDocument, pPage, path, &options);
+    }
+    // PDF and FCM take the picture export's defaults; pictures the options record.
+    const bool vector = format == kMivoExportPdf || format == kMivoExportFcm;
+    CQV_MivoImageExport picture;
+    bool ok = picture.Setup(pDocument, pPage, vector ? CQV_MivoImageExportOptions() : PictureOptions(m_ExportImageOptions));
+    if (ok) {
+        switch (format) {
+        case kMivoExportBmp: ok = picture.SaveToBmp(path); break;
+        case kMivoExportJpeg: ok = picture.SaveToJpeg(path); break;
+        case kMivoExportPng: ok = picture.SaveToFile(path); break;
+        case kMivoExportTiff: ok = picture.SaveToTiff(path); break;
+        case kMivoExportPdf: ok = picture.SaveToPdf(path); break;
+        case kMivoExportFcm: ok = picture.SaveToFcm(path); break;
+        default: ok = false; break;
+        }
+    }
+    if (!ok && pWhy)
+        *pWhy = picture.GetError();
+    return ok;
+}
+
+std::unique_ptr<CQV_MivoData> CQV_MivoWorkspaceUI::CopyPageForWorker(const CQV_MivoData& document,
+                                                                     const CQV_MivoPage& page)
+{
+    auto copy = std::make_unique<CQV_MivoData>(nullptr);
+    // The copy must never remove an auto-save file when it goes.
+    copy->m_AutoSavePath = CQV_Path();
+    copy->m_MatKind = document.m_MatKind;
+    copy->m_MatWidth = document.m_MatWidth;
+    copy->m_MatHeight = document.m_MatHeight;
+    copy->m_MaterialX = document.m_MaterialX;
+    copy->m_MaterialY = document.m_MaterialY;
+    copy->m_MaterialWidth = document.m_MaterialWidth;
+    copy->m_MaterialHeight = document.m_MaterialHeight;
+    copy->m_Orientation = document.m_Orientation;
+    copy->m_Units = document.m_Units;
+    copy->m_CutAreaLeft = document.m_CutAreaLeft;
+    copy->m_CutAreaRight = document.m_CutAreaRight;
+    copy->m_CutAreaTop = document.m_CutAreaTop;
+    copy->m_CutAreaBottom = document.m_CutAreaBottom;
+    auto pageCopy = std::make_unique<CQV_MivoPage>(copy.get());
+    if (!pageCopy->CopyLayersFrom(&page))
+        return nullptr;
+    CarrySelection(page.m_pRoot, pageCopy->m_pRoot);
+    // Not AddPage: that would count as a change of the user's document.
+    copy->m_Pages.push_back(pageCopy.release());
+    copy->m_pCurrentPage = copy->m_Pages.back();
+    return copy;
+}
+
+std::string CQV_MivoWorkspaceUI::ReserveSiblingFile(const std::string& target)
+{
+    const std::filesystem::path where(target);
+    if (where.filename().empty())
+        return {};
+    std::string name = (where.parent_path() / ("." + where.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(name.data());
+    if (fd < 0)
+        return {};
+    struct stat old {};
+    mode_t mode = 0;
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    const bool ok = fchmod(fd, mode) == 0;
+    close(fd);
+    if (!ok) {
+        unlink(name.c_str());
+        return {};
+    }
+    return name;
+}
+
+void CQV_MivoWorkspaceDialog::ShowExportPanel(int64_t format)
+{
+    (void)format;
+    CQV_MivoData* document = GetCurrentData();
+    if (!document || !GetCurrentPage())
+        return;
+    CQV_FileDialogSettings settings;
+    settings.m_Flags |= QV_FILEDIALOG_SHOW_FORMATS | QV_FILEDIALOG_SET_TITLE | QV_FILEDIALOG_PRESET_NAME;
+    settings.m_Title.LoadString(kExportTitle);
+    for (const PanelFormat& offered : kPanelFormats)
+        settings.m_Filters.AddExtension(("*." + std::string(offered.extension)).c_str());
+    std::string stem = document->m_FilePath.GetPathString().empty() ? std::string()
+                                                                     : document->m_FilePath.GetFilenameString(true);
+    if (stem.empty())
+        stem = "Untitled";
+    settings.m_FileName = (stem + ".svg").c_str();
+    CQV_Path& last = Mivo_GetAppSettings().m_LastExportFolder;
+    if (last.GetPathString().empty() || !last.IsDirectory())
+        QV_GetDocumentsFolderPath(&last);
+    settings.m_Folder = last;
+
+    CQV_FileDialogSave panel;
+    CQV_MivoFileOpenRequest request;
+    panel.DoModal(&settings, &request.result);
+    if (!request.result.m_bValid || request.result.m_Path.GetPathString().empty())
+        return;
+    std::string chosen = request.result.m_Path.GetPathString();
+    if (const size_t slash = chosen.find_last_of('/'); slash != std::string::npos && slash > 0)
+        last.SetPath(chosen.substr(0, slash));
+    // The name's own ending decides; a name without one of them gets the chosen format's.
+    request.nFormat = PanelFormatOf(request.result.m_Path);
+    if (request.nFormat < 0) {
+        const int64_t index = request.result.m_SelectedFormat;
+        const PanelFormat& picked =
+            kPanelFormats[(index >= 0 && index < int64_t(std::size(kPanelFormats))) ? size_t(index) : 0];
+        request.nFormat = picked.code;
+        request.result.m_Path.SetPath(chosen + "." + picked.extension);
+    }
+    ExportDocument(request);
+}
