@@ -10,22 +10,9 @@
 #include "toolkit/ui/CQVNS_Cairo.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "toolkit/ui/CQVNS_NSView_Impl.h"
 
 namespace {
-
-uint64_t JogPadModifierFlags(Qt::KeyboardModifiers m)
-{
-    uint64_t flags = 0;
-    if (m & Qt::ShiftModifier)
-        flags |= kQV_ModShift;
-    if (m & Qt::MetaModifier)
-        flags |= kQV_ModControl;
-    if (m & Qt::AltModifier)
-        flags |= kQV_ModOption;
-    if (m & Qt::ControlModifier)
-        flags |= kQV_ModCommand;
-    return flags;
-}
 
 uint16_t JogPadKeyCharacter(const QKeyEvent* pEvent)
 {
@@ -100,21 +87,21 @@ protected:
         if (!m_bEnabled || !pad || pEvent->button() != Qt::LeftButton)
             return;
         const QPointF p = pEvent->position();
-        pad->OnPadMouseUp(int64_t(p.x()), int64_t(p.y()), JogPadModifierFlags(pEvent->modifiers()));
+        pad->OnPadMouseUp(int64_t(p.x()), int64_t(p.y()), QV_NSModifierFlags(pEvent->modifiers()));
     }
     // Keys never go on to the window, handled or not.
     void keyPressEvent(QKeyEvent* pEvent) override
     {
         QV_JogPadInput* pad = Pad();
         if (m_bEnabled && pad)
-            pad->OnPadKeyDown(JogPadKeyCharacter(pEvent), JogPadModifierFlags(pEvent->modifiers()));
+            pad->OnPadKeyDown(JogPadKeyCharacter(pEvent), QV_NSModifierFlags(pEvent->modifiers()));
         pEvent->accept();
     }
     void keyReleaseEvent(QKeyEvent* pEvent) override
     {
         QV_JogPadInput* pad = Pad();
         if (m_bEnabled && pad && !pEvent->isAutoRepeat())
-            pad->OnPadKeyUp(JogPadKeyCharacter(pEvent), JogPadModifierFlags(pEvent->modifiers()));
+            pad->OnPadKeyUp(JogPadKeyCharacter(pEvent), QV_NSModifierFlags(pEvent->modifiers()));
         pEvent->accept();
     }
 };

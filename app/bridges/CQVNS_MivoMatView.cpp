@@ -1,4 +1,5 @@
 #include "app/bridges/CQVNS_MivoMatView.h"
+#include "toolkit/ui/CQVNS_NSView_Impl.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -346,17 +347,8 @@ void CQVNS_MivoMatNSView::moveEvent(QMoveEvent* pEvent)
 
 uint64_t CQVNS_MivoMatNSView::ModifierFlags(Qt::KeyboardModifiers modifiers)
 {
-    uint64_t flags = 0;
-    if (modifiers & Qt::ShiftModifier)
-        flags |= QV_MOD_SHIFT;
     // Command is Ctrl here and Option is Alt; the Meta key stands for Control.
-    if (modifiers & Qt::ControlModifier)
-        flags |= QV_MOD_COMMAND;
-    if (modifiers & Qt::AltModifier)
-        flags |= QV_MOD_OPTION;
-    if (modifiers & Qt::MetaModifier)
-        flags |= QV_MOD_CONTROL;
-    return flags;
+    return QV_NSModifierFlags(modifiers);
 }
 
 void CQVNS_MivoMatNSView::NoteModifiers(Qt::KeyboardModifiers modifiers)

@@ -25,22 +25,9 @@
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_Dialog.h"
+#include "toolkit/ui/CQVNS_NSView_Impl.h"
 
 namespace {
-
-uint64_t ModifierFlags(Qt::KeyboardModifiers m)
-{
-    uint64_t flags = 0;
-    if (m & Qt::ShiftModifier)
-        flags |= 0x20000;
-    if (m & Qt::MetaModifier)
-        flags |= 0x40000;
-    if (m & Qt::AltModifier)
-        flags |= 0x80000;
-    if (m & Qt::ControlModifier)
-        flags |= 0x100000;
-    return flags;
-}
 
 // Views made here, so that a view its parent already deleted is never touched.
 std::map<void*, QPointer<QWidget>>& MadeViews()
@@ -141,7 +128,7 @@ protected:
         if (pEvent->buttons() & Qt::LeftButton) {
             // The split bar moves in window points.
             const QPoint at = m_Kind == kQV_PropViewSplitBar ? mapTo(window(), p) : p;
-            m_pClient->OnViewMouseDrag(at.x(), at.y(), ModifierFlags(pEvent->modifiers()));
+            m_pClient->OnViewMouseDrag(at.x(), at.y(), QV_NSModifierFlags(pEvent->modifiers()));
         } else {
             m_pClient->OnViewMouseMoved(p.x(), p.y());
         }
@@ -160,7 +147,7 @@ protected:
         if (!m_pClient || !Accepts() || pEvent->button() != Qt::LeftButton)
             return;
         const QPoint p = pEvent->position().toPoint();
-        m_pClient->OnViewMouseUp(p.x(), p.y(), ModifierFlags(pEvent->modifiers()));
+        m_pClient->OnViewMouseUp(p.x(), p.y(), QV_NSModifierFlags(pEvent->modifiers()));
     }
 
     void wheelEvent(QWheelEvent* pEvent) override
@@ -180,7 +167,7 @@ protected:
             update();
             return;
         }
-        if (m_pClient && ch != 0 && m_pClient->OnViewKeyEvent(ch, ModifierFlags(pEvent->modifiers()))) {
+        if (m_pClient && ch != 0 && m_pClient->OnViewKeyEvent(ch, QV_NSModifierFlags(pEvent->modifiers()))) {
             update();
             return;
         }
@@ -201,7 +188,7 @@ private:
         if (m_Kind == kQV_PropViewPosition || m_Kind == kQV_PropViewLayers)
             setFocus(Qt::MouseFocusReason);
         const QPoint p = pEvent->position().toPoint();
-        m_pClient->OnViewMouseDown(p.x(), p.y(), ModifierFlags(pEvent->modifiers()), clicks);
+        m_pClient->OnViewMouseDown(p.x(), p.y(), QV_NSModifierFlags(pEvent->modifiers()), clicks);
     }
 };
 
