@@ -1,8 +1,23 @@
 # Shared helpers for the per-folder library, test and benchmark targets.
 find_package(PkgConfig REQUIRED)
 
+# The sanitizer build links some ninety test programs; with static libraries each
+# carried its own copy of everything below it (300-600 MB apiece, 26 GB in all).
+# Shared there, the code is on disk once.
+if(MIVORA_SANITIZE AND NOT MIVORA_FUZZ)
+  set(_mivora_default_shared ON)
+else()
+  set(_mivora_default_shared OFF)
+endif()
+option(MIVORA_SHARED_LIBS "Build the folder libraries as shared libraries" ${_mivora_default_shared})
+if(MIVORA_SHARED_LIBS)
+  set(MIVORA_LIBRARY_KIND SHARED)
+else()
+  set(MIVORA_LIBRARY_KIND STATIC)
+endif()
+
 # mivora_library(<target> [DEPS ...] [PKG ...])
-# One static library per source folder from every .cpp in it. DEPS are other
+# One library per source folder from every .cpp in it. DEPS are other
 # targets; PKG are pkg-config module names.
 function(mivora_library target)
   cmake_parse_arguments(ML "" "" "DEPS;PKG" ${ARGN})
@@ -14,7 +29,7 @@ function(mivora_library target)
     target_link_libraries(${target} INTERFACE ${ML_DEPS})
     return()
   endif()
-  add_library(${target} STATIC ${_src} ${_hdr})
+  add_library(${target} ${MIVORA_LIBRARY_KIND} ${_src} ${_hdr})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ML_DEPS})
   foreach(pkg IN LISTS ML_PKG)
