@@ -331,10 +331,10 @@ void CQV_MivoControlCutColors::Draw(cairo_t* pContext)
 
 void CQV_MivoControlCutColors::OnMouseDown(int64_t x, int64_t y, uint64_t)
 {
-    if (m_pGroups) {
-        m_Rows.clear();
+    // The rows as they are now, not as last drawn.
+    m_Rows.clear();
+    if (m_pGroups)
         m_pGroups->CopyGroups(m_Rows);
-    }
     const long row = RowAt(y);
     m_pHitRow = row >= 0 ? m_Rows[size_t(row)] : nullptr;
     if (!m_pHitRow)
@@ -368,7 +368,7 @@ void CQV_MivoControlCutColors::OnMouseDragged(int64_t x, int64_t y, uint64_t)
     const long first = FirstRow();
     const long within = long(((y % kRowHeight) + kRowHeight) % kRowHeight);
     const long drop = first + ColorsFloorDiv(y, kRowHeight) + (within > kRowHeight / 2 ? 1 : 0);
-    m_nDropIndex = std::clamp(drop, 0L, long(m_Rows.size()));
+    m_nDropIndex = std::clamp(drop, 0L, m_pGroups ? m_pGroups->GetCount() : 0L);
     m_bDropChosen = true;
 
     cairo_t* cr = m_OverlayImage.GetCairo();
