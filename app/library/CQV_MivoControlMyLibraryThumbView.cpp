@@ -275,7 +275,10 @@ bool CQV_MivoControlMyLibraryThumbView::ShowInstructions(CQV_MivoFileEntry* pEnt
 
 bool CQV_MivoControlMyLibraryThumbView::ShowContextMenu(CQV_MivoFileEntry* pEntry, int64_t x, int64_t y, void* pEvent)
 {
-    if (!pEntry || !m_pOwner)
+    if (!pEntry)
+        return false;
+    m_pMenuEntry = pEntry;
+    if (!m_pOwner)
         return false;
     const bool favorites = m_pFolder && m_pFolder->m_nKind == FILEENTRY_FOLDER &&
                            m_pFolder->m_nFolderKind == FOLDER_FAVORITES;
@@ -284,7 +287,6 @@ bool CQV_MivoControlMyLibraryThumbView::ShowContextMenu(CQV_MivoFileEntry* pEntr
         return false;
     menu.EnableMenuItem(kHelp, false, pEntry->HasHelp());
     menu.EnableMenuItem(kDelete, false, !pEntry->m_bLibraryItem);
-    m_pMenuEntry = pEntry;
     menu.TrackPopupMenu(x, y, pEvent, 0, GetMenuView(),
                         QV_NewDelegate(this, &CQV_MivoControlMyLibraryThumbView::OnMenuChoice));
     return true;
