@@ -12,6 +12,7 @@
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
+class CQV_MivoFileEntry;
 class CQV_MivoMyLibraryManager;
 class CQV_MivoMyLibraryView_MyLibrary;
 class CQV_MivoWorkspaceUI;
@@ -58,6 +59,8 @@ public:
 
     // Bar-menu commands that are the workspace's to run; installed by the workspace.
     void SetWorkspaceCommand(std::function<bool(uint64_t)> command);
+    // Puts a picked design or drawing on the mat, one undo step; installed by the workspace.
+    void SetPlaceEntry(std::function<bool(CQV_MivoFileEntry*)> place);
     CQV_MivoControlMyLibraryTabs& GetTabBar() { return m_Tabs; }
     CQV_MivoMyLibraryView_MyLibrary* GetDesignView() const { return m_pDesignView.get(); }
 
@@ -79,4 +82,5 @@ private:
     std::unique_ptr<CQV_MivoMyLibraryViewUI> m_pProjectsPage;
     QV_RECT m_rcInit;
     std::function<bool(uint64_t)> m_WorkspaceCommand;
+    std::function<bool(CQV_MivoFileEntry*)> m_PlaceEntry;
 };

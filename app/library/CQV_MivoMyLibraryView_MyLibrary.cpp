@@ -276,3 +276,9 @@ int CQV_MivoMyLibraryView_NotYet::OnSize(int64_t width, int64_t height)
     QV_PlaceLibraryNote(&m_Note, width, height, 20);
     return 0;
 }
+
+void CQV_MivoMyLibraryView_MyLibrary::PlaceEntryOnMat(CQV_MivoFileEntry* pEntry)
+{
+    if (pEntry && m_PlaceEntry && (pEntry->m_nKind == FILEENTRY_MIVO || pEntry->m_nKind == FILEENTRY_SVG))
+        m_PlaceEntry(pEntry);
+}

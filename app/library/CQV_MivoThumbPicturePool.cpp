@@ -160,8 +160,13 @@ void CQV_MivoThumbPicturePool::Run()
         }
         // The receiver lives on the main thread; a pool that is gone by then has
         // nobody left to take the picture.
+        // A call the main loop never runs (it ended first) still frees the picture.
+        std::shared_ptr<cairo_surface_t> held(picture, [](cairo_surface_t* p) {
+            if (p)
+                cairo_surface_destroy(p);
+        });
         std::weak_ptr<Shared> weak = shared;
-        QV_PostToMainThread([weak, picture, done = std::move(job.done)] {
+        QV_PostToMainThread([weak, held, done = std::move(job.done)] {
             const std::shared_ptr<Shared> alive = weak.lock();
             bool deliver = false;
             if (alive) {
@@ -170,9 +175,7 @@ void CQV_MivoThumbPicturePool::Run()
                 deliver = !alive->stop;
             }
             if (deliver && done)
-                done(picture);
-            else if (picture)
-                cairo_surface_destroy(picture);
+                done(held ? cairo_surface_reference(held.get()) : nullptr);
         });
     }
 }

@@ -1353,6 +1353,10 @@ public:
     // not taken (the caller keeps it) and the answer is false.
     virtual bool AddImportedObjects(CQV_MivoObject* pTree, uint32_t flags, double x = 0, double y = 0)
     {
+        // A tree given a place (a drop of library items) is placed there and made one
+        // undo step; the page takes the tree itself, never a copy of it.
+        if (flags & (kAddAtOrigin | kAddAtPlacementPoint | kAddAtPointStartRow | kAddNextInRow))
+            return PlaceObjectOnPage(pTree, flags & ~uint32_t(kAddCopy), x, y);
         return AddTreeToCurrentPage(pTree, flags, x, y);
     }
     // The five picture importers, registered once per process.
