@@ -69,6 +69,8 @@ bool CQV_MivoControlMyLibraryThumbListView::OnCreate(uint64_t, int64_t, int64_t)
         column.width = c.width;
         AddColumn(column, true);
     }
+    Reload();
+    QV_MyLibraryThumbListApplyWidths(ListImpl(), this);
     return true;
 }
 
