@@ -100,24 +100,16 @@ CQV_MivoFileEntry* CQV_MivoControlMyLibraryThumbView::GetEntry(long index)
     return m_pFolder->m_Files[size_t(index)];
 }
 
-CQV_MivoObject* CQV_MivoControlMyLibraryThumbView::GetPartObject(CQV_MivoFileEntry* pBundle, long index, int)
+CQV_MivoObject* CQV_MivoControlMyLibraryThumbView::GetPartObject(CQV_MivoFileEntry* pBundle, long index, int flag)
 {
-    auto* design = pBundle && pBundle->m_nKind == FILEENTRY_MIVO ? dynamic_cast<CQV_MivoFileEntryMivo*>(pBundle)
-                                                                 : nullptr;
-    const CQV_MivoDigiFile* package = design ? design->m_pPackage : nullptr;
-    if (!package || index < 0)
+    auto* design = dynamic_cast<CQV_MivoFileEntryMivo*>(pBundle);
+    if (!design || design->m_nKind != FILEENTRY_MIVO || index < 0)
         return nullptr;
-    // The designs are counted over the groups in their order.
-    for (long g = 0; g < package->GetContentsExtraCount(); ++g) {
-        const CQV_MivoDigiFile_TagContentsExtra* group = package->GetContentsExtra(g);
-        const long count = group ? group->GetItemCount() : 0;
-        if (index < count) {
-            const CQV_MivoDigiFile_TagContents* item = group->GetItem(index);
-            return item ? item->LoadObject(design->m_Path) : nullptr;
-        }
-        index -= count;
-    }
-    return nullptr;
+    CQV_MivoDigiFile* package = design->GetDigiFile(false);
+    if (!package)
+        return nullptr;
+    // Bit 0 of the flag asks for the design with its content (a hover shows it whole).
+    return package->GetExtraObject(index, design->m_Path, 0, (flag & 1) ? 0 : 1);
 }
 
 int CQV_MivoControlMyLibraryThumbView::OnMenuCommand(uint64_t code)
@@ -283,7 +275,10 @@ bool CQV_MivoControlMyLibraryThumbView::ShowInstructions(CQV_MivoFileEntry* pEnt
 
 bool CQV_MivoControlMyLibraryThumbView::ShowContextMenu(CQV_MivoFileEntry* pEntry, int64_t x, int64_t y, void* pEvent)
 {
-    if (!pEntry || !m_pOwner)
+    if (!pEntry)
+        return false;
+    m_pMenuEntry = pEntry;
+    if (!m_pOwner)
         return false;
     const bool favorites = m_pFolder && m_pFolder->m_nKind == FILEENTRY_FOLDER &&
                            m_pFolder->m_nFolderKind == FOLDER_FAVORITES;
@@ -292,7 +287,6 @@ bool CQV_MivoControlMyLibraryThumbView::ShowContextMenu(CQV_MivoFileEntry* pEntr
         return false;
     menu.EnableMenuItem(kHelp, false, pEntry->HasHelp());
     menu.EnableMenuItem(kDelete, false, !pEntry->m_bLibraryItem);
-    m_pMenuEntry = pEntry;
     menu.TrackPopupMenu(x, y, pEvent, 0, GetMenuView(),
                         QV_NewDelegate(this, &CQV_MivoControlMyLibraryThumbView::OnMenuChoice));
     return true;

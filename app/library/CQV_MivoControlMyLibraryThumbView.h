@@ -26,6 +26,7 @@ public:
     CQV_MivoControlMyLibraryThumbView& operator=(const CQV_MivoControlMyLibraryThumbView&) = delete;
     virtual ~CQV_MivoControlMyLibraryThumbView() = default;
 
+    virtual bool Init() { return true; }
     // The view the context menu pops up over.
     virtual QV_NATIVE_VIEW GetMenuView() = 0;
     virtual bool SetFolder(CQV_MivoFileEntry* pFolder)
@@ -34,6 +35,7 @@ public:
         return true;
     }
     // The folder's file at the index; null for a negative index, no folder or past the end.
+    virtual void Refresh() {}
     virtual CQV_MivoFileEntry* GetEntry(long index);
     // The document object of one design packed in a design entry; null otherwise.
     virtual CQV_MivoObject* GetPartObject(CQV_MivoFileEntry* pBundle, long index, int flag);
@@ -54,6 +56,9 @@ public:
     CQV_MivoFileEntry* GetMenuEntry() const { return m_pMenuEntry; }
     void SetMenuEntry(CQV_MivoFileEntry* pEntry) { m_pMenuEntry = pEntry; }
     CQV_MivoMyLibraryViewUI* GetOwner() const { return m_pOwner; }
+    // 0 files of a folder, 1 with an open bundle panel, 2 and 3 the panel opening or
+    // closing, 4 while a folder is being set.
+    long GetMode() const { return m_nMode; }
 
 protected:
     void OnMenuChoice(unsigned long code) { OnMenuCommand(code); }
