@@ -315,9 +315,14 @@ TEST_F(ThumbPaneTest, TheListShowsTheFolderWithPicturesThatArriveForTheRowsInSig
                  "<mivo_meta title=\"" + longTitle + "\" category=\"Trees\"/>"
                  "<circle cx=\"10\" cy=\"10\" r=\"9\"/></svg>\n");
     Choose(Folder("Flowers"));
+    // The grid shows first; the switch's list segment shows the list.
+    EXPECT_EQ(Pane()->GetShownForm(), 1);
+    PaneWidget(Pane())->findChild<QPushButton*>("rVwL")->click();
+    EXPECT_EQ(Pane()->GetShownForm(), 0);
     QAbstractItemView* view = ListView();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(static_cast<QWidget*>(Pane()->GetGrid().GetNativeView())->isVisible());
     QAbstractItemModel* model = view->model();
     ASSERT_EQ(model->rowCount(), 3);
     ASSERT_EQ(model->columnCount(), 5);
@@ -341,27 +346,29 @@ TEST_F(ThumbPaneTest, TheListShowsTheFolderWithPicturesThatArriveForTheRowsInSig
         QApplication::processEvents();
         usleep(10000);
     }
-    EXPECT_EQ(List().GetIconsAsked(), 3);
+    EXPECT_EQ(List().GetIconsAsked(), 3) << "each row asks once";
     ASSERT_EQ(List().GetIconsSet(), 3);
     // Each row's picture is the entry's own icon.
     for (long r = 0; r < 3; ++r) {
         CQV_MivoFileEntry* entry = List().GetEntry(r);
+        // The entry's own drawing at 100 pixels, made small by Qt's scaler.
         entry->LoadPreview(nullptr);
         CQV_MivoGfxContext own;
-        ASSERT_TRUE(own.Create(32, 32, QV_GFX_KIND_ARGB32));
+        ASSERT_TRUE(own.Create(100, 100, QV_GFX_KIND_ARGB32));
         own.Clear(0xFFFFFF);
-        ASSERT_TRUE(entry->DrawPreview(&own, CQV_Rect<long>(0, 0, 32, 32)));
-        const QImage expected = SurfaceImage(own.GetSurface());
+        ASSERT_TRUE(entry->DrawPreview(&own, CQV_Rect<long>(0, 0, 100, 100)));
+        const QImage expected =
+            SurfaceImage(own.GetSurface()).scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QImage got = SurfaceImage(List().GetColumnData(r)->m_pCGImage);
         ASSERT_EQ(got.size(), QSize(32, 32));
         int differing = 0, dark = 0;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 const QRgb a = expected.pixel(x, y), b = got.pixel(x, y);
-                differing += std::abs(qGray(a) - qGray(b)) > 8;
+                differing += std::abs(qGray(a) - qGray(b)) > 40;
                 dark += qGray(b) < 128;
             }
-        EXPECT_EQ(differing, 0) << r;
+        EXPECT_LE(differing, 16) << r << ": at most the edge pixels of 1024 differ";
         EXPECT_GT(dark, 0) << "the drawing shows in row " << r;
     }
     const QImage shot = Widget()->grab().toImage();
@@ -369,14 +376,14 @@ TEST_F(ThumbPaneTest, TheListShowsTheFolderWithPicturesThatArriveForTheRowsInSig
                             "/library-list.png";
     ASSERT_TRUE(shot.save(QString::fromStdString(out)));
     // Asking again costs nothing: the pictures are kept by file and time.
-    const size_t made = List().GetPictureWorker().GetMadeCount();
+    const int64_t made = List().GetPicturesMade();
     Choose(Folder("Cards"));
     Choose(Folder("Flowers"));
     Widget()->grab();
     QApplication::processEvents();
     for (long r = 0; r < 3; ++r)
         EXPECT_NE(List().GetColumnData(r)->m_pCGImage, nullptr) << "kept picture of row " << r;
-    EXPECT_LE(List().GetPictureWorker().GetMadeCount(), made + 1) << "at most the Cards folder's picture is new";
+    EXPECT_LE(List().GetPicturesMade(), made + 1) << "at most the Cards folder's picture is new";
 }
 
 TEST_F(ThumbPaneTest, TheSliderSetsTheCellSizeAndReturnAndTheButtonRunTheSameSearch)
@@ -386,11 +393,18 @@ TEST_F(ThumbPaneTest, TheSliderSetsTheCellSizeAndReturnAndTheButtonRunTheSameSea
     EXPECT_EQ(slider->minimum(), 4);
     EXPECT_EQ(slider->maximum(), 9);
     EXPECT_EQ(slider->value(), 5);
+    ASSERT_EQ(Pane()->GetThumbnails(), &Pane()->GetGrid());
     EXPECT_EQ(Pane()->GetCellSize(), 50);
+    EXPECT_EQ(Pane()->GetGrid().GetCell(), 50.0);
     slider->setValue(4);
     EXPECT_EQ(Pane()->GetCellSize(), 40);
+    EXPECT_EQ(Pane()->GetGrid().GetCell(), 40.0);
     slider->setValue(9);
     EXPECT_EQ(Pane()->GetCellSize(), 90);
+    EXPECT_EQ(Pane()->GetGrid().GetCell(), 90.0);
+    // The grid never draws cells larger than its 100-pixel pictures.
+    slider->setValue(20);
+    EXPECT_EQ(Pane()->GetGrid().GetCell(), 90.0);
 
     auto* box = PaneWidget(Pane())->findChild<QLineEdit*>("eSch");
     QPushButton* button = PaneWidget(Pane())->findChild<QPushButton*>("bSch");
