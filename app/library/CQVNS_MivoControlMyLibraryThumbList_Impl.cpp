@@ -1,6 +1,8 @@
 #include "app/library/CQVNS_MivoControlMyLibraryThumbList_Impl.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include "app/library/CQV_MivoControlMyLibraryThumbListView.h"
 #include "toolkit/ui/CQVNS_ControlListView_Impl.h"
@@ -75,4 +77,14 @@ void QV_MyLibraryThumbListRowChanged(CQVNS_ControlListView_Impl* pImpl, int64_t 
         return;
     const QModelIndex index = model->index(int(row), 0);
     emit model->dataChanged(index, index, {Qt::DecorationRole});
+}
+
+void QV_MyLibraryThumbListApplyWidths(CQVNS_ControlListView_Impl* pImpl, const CQV_ControlListView* pList)
+{
+    auto* tree = pImpl ? qobject_cast<QTreeView*>(pImpl->View()) : nullptr;
+    if (!tree || !pList)
+        return;
+    const auto& columns = pList->GetColumns();
+    for (size_t c = 0; c < columns.size(); ++c)
+        tree->header()->resizeSection(int(c), int(columns[c]->width));
 }
