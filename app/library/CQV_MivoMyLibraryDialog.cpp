@@ -4,6 +4,7 @@
 
 #include "app/library/CQVNS_MivoMyLibraryViews.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
+#include "app/library/CQV_MivoMyLibraryView_Fonts.h"
 #include "app/library/CQV_MivoMyLibraryView_MyLibrary.h"
 
 namespace {
@@ -11,7 +12,6 @@ namespace {
 constexpr unsigned long kDesignTitle = 1241;
 constexpr unsigned long kFontsTitle = 1242;
 constexpr unsigned long kProjectsTitle = 1243;
-constexpr unsigned long kFontsNotYet = 3195;
 constexpr unsigned long kProjectsNotYet = 3196;
 constexpr uint64_t kTabBarTag = QV_FourCC("uMyb");
 constexpr uint64_t kMenuButtonTag = QV_FourCC("bMym");
@@ -25,7 +25,7 @@ struct PageNib {
 // In the order of the pages: designs, fonts, projects.
 const PageNib kPageNibs[3] = {
     {CQV_MivoMyLibraryView_MyLibrary::kControllerClass, 2181},
-    {"CQVNS_MivoMyLibraryView_Fonts_NSViewController", 2184},
+    {CQV_MivoMyLibraryView_Fonts::kControllerClass, 2184},
     {"CQVNS_MivoMyLibraryView_Projects_NSViewController", 2187},
 };
 
@@ -50,8 +50,9 @@ bool CQV_MivoMyLibraryDialog::CreateViews()
         return true;
     const CQV_String design(kDesignTitle), fonts(kFontsTitle), projects(kProjectsTitle);
     m_pDesignView = std::make_unique<CQV_MivoMyLibraryView_MyLibrary>(this, m_pWorkspace, design.GetString());
-    m_pFontsPage = std::make_unique<CQV_MivoMyLibraryView_NotYet>(this, m_pWorkspace, fonts.GetString(), 3,
-                                                                  kFontsNotYet);
+    m_pFontsPage = std::make_unique<CQV_MivoMyLibraryView_Fonts>(this, m_pWorkspace, fonts.GetString());
+    m_pFontsPage->SetHost(m_pHost);
+    m_pFontsPage->SetFontManager(m_pFontManager);
     m_pProjectsPage = std::make_unique<CQV_MivoMyLibraryView_NotYet>(this, m_pWorkspace, projects.GetString(), 4,
                                                                      kProjectsNotYet);
     if (auto* manager = dynamic_cast<CQV_MivoMyLibraryManager_MyLibrary*>(m_pManager))
@@ -182,4 +183,18 @@ void CQV_MivoMyLibraryDialog::SetWorkspaceCommand(std::function<bool(uint64_t)> 
     m_WorkspaceCommand = std::move(command);
     if (m_pDesignView)
         m_pDesignView->m_WorkspaceCommand = m_WorkspaceCommand;
+}
+
+void CQV_MivoMyLibraryDialog::SetLibraryHost(CQV_MivoLibraryHost* pHost)
+{
+    m_pHost = pHost;
+    if (m_pFontsPage)
+        m_pFontsPage->SetHost(pHost);
+}
+
+void CQV_MivoMyLibraryDialog::SetFontManager(CQV_MivoMyLibraryManager_Fonts* pManager)
+{
+    m_pFontManager = pManager;
+    if (m_pFontsPage)
+        m_pFontsPage->SetFontManager(pManager);
 }
