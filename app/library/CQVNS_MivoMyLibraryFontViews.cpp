@@ -210,3 +210,10 @@ void QV_DetachGlyphGridView(CQV_MivoControlMyLibraryThumbnails_Fonts* pGrid)
     if (CQVNS_MivoMyLibraryThumbNSView_Fonts* view = impl ? impl->GlyphView() : nullptr)
         view->SetCPPControl(nullptr);
 }
+
+bool QV_AttachLibraryArea(CQV_Control* pControl, QV_NATIVE_VIEW view)
+{
+    if (!pControl || !view)
+        return false;
+    return QV_AttachBridge<TQVNS_WidgetControl_Impl<QWidget>>(pControl, view);
+}

@@ -15,3 +15,6 @@ bool QV_AttachGlyphGridView(CQV_MivoControlMyLibraryThumbnails_Fonts* pGrid, QV_
 // The grid's cells or size changed: the view repaints and sizes its scroll range.
 void QV_GlyphGridChanged(CQV_MivoControlMyLibraryThumbnails_Fonts* pGrid);
 void QV_DetachGlyphGridView(CQV_MivoControlMyLibraryThumbnails_Fonts* pGrid);
+// A control over a plain area of a pane (a container), so that it can be moved,
+// shown and hidden.
+bool QV_AttachLibraryArea(CQV_Control* pControl, QV_NATIVE_VIEW view);

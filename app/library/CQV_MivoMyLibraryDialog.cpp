@@ -6,13 +6,13 @@
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/library/CQV_MivoMyLibraryView_Fonts.h"
 #include "app/library/CQV_MivoMyLibraryView_MyLibrary.h"
+#include "app/library/CQV_MivoMyLibraryView_Projects.h"
 
 namespace {
 
 constexpr unsigned long kDesignTitle = 1241;
 constexpr unsigned long kFontsTitle = 1242;
 constexpr unsigned long kProjectsTitle = 1243;
-constexpr unsigned long kProjectsNotYet = 3196;
 constexpr uint64_t kTabBarTag = QV_FourCC("uMyb");
 constexpr uint64_t kMenuButtonTag = QV_FourCC("bMym");
 constexpr uint64_t kViewTag = QV_FourCC("vVew");
@@ -26,7 +26,7 @@ struct PageNib {
 const PageNib kPageNibs[3] = {
     {CQV_MivoMyLibraryView_MyLibrary::kControllerClass, 2181},
     {CQV_MivoMyLibraryView_Fonts::kControllerClass, 2184},
-    {"CQVNS_MivoMyLibraryView_Projects_NSViewController", 2187},
+    {CQV_MivoMyLibraryView_Projects::kControllerClass, 2187},
 };
 
 } // namespace
@@ -53,8 +53,9 @@ bool CQV_MivoMyLibraryDialog::CreateViews()
     m_pFontsPage = std::make_unique<CQV_MivoMyLibraryView_Fonts>(this, m_pWorkspace, fonts.GetString());
     m_pFontsPage->SetHost(m_pHost);
     m_pFontsPage->SetFontManager(m_pFontManager);
-    m_pProjectsPage = std::make_unique<CQV_MivoMyLibraryView_NotYet>(this, m_pWorkspace, projects.GetString(), 4,
-                                                                     kProjectsNotYet);
+    m_pProjectsPage = std::make_unique<CQV_MivoMyLibraryView_Projects>(this, m_pWorkspace, projects.GetString());
+    m_pProjectsPage->SetHost(m_pHost);
+    m_pProjectsPage->SetManager(m_pProjectManager);
     if (auto* manager = dynamic_cast<CQV_MivoMyLibraryManager_MyLibrary*>(m_pManager))
         m_pDesignView->SetManager(manager);
     m_pDesignView->m_WorkspaceCommand = m_WorkspaceCommand;
@@ -190,6 +191,19 @@ void CQV_MivoMyLibraryDialog::SetLibraryHost(CQV_MivoLibraryHost* pHost)
     m_pHost = pHost;
     if (m_pFontsPage)
         m_pFontsPage->SetHost(pHost);
+    if (m_pProjectsPage)
+        m_pProjectsPage->SetHost(pHost);
+}
+
+void CQV_MivoMyLibraryDialog::SetProjectManager(CQV_MivoMyLibraryManager_Projects* pManager)
+{
+    m_pProjectManager = pManager;
+    if (m_pProjectsPage) {
+        m_pProjectsPage->SetManager(pManager);
+        // A window built before the manager was known shows its folders now.
+        if (m_pProjectsPage->GetDialogImpl())
+            m_pProjectsPage->FillTree();
+    }
 }
 
 void CQV_MivoMyLibraryDialog::SetFontManager(CQV_MivoMyLibraryManager_Fonts* pManager)

@@ -15,6 +15,8 @@
 class CQV_MivoLibraryHost;
 class CQV_MivoMyLibraryManager;
 class CQV_MivoMyLibraryManager_Fonts;
+class CQV_MivoMyLibraryManager_Projects;
+class CQV_MivoMyLibraryView_Projects;
 class CQV_MivoMyLibraryView_Fonts;
 class CQV_MivoMyLibraryView_MyLibrary;
 class CQV_MivoWorkspaceUI;
@@ -68,6 +70,8 @@ public:
     void SetLibraryHost(CQV_MivoLibraryHost* pHost);
     CQV_MivoLibraryHost* GetLibraryHost() const { return m_pHost; }
     void SetFontManager(CQV_MivoMyLibraryManager_Fonts* pManager);
+    void SetProjectManager(CQV_MivoMyLibraryManager_Projects* pManager);
+    CQV_MivoMyLibraryView_Projects* GetProjectsPage() const { return m_pProjectsPage.get(); }
 
     using CQV_MivoMyLibraryUI::m_pWorkspace;
     CQV_MivoMyLibraryManager* m_pManager = nullptr;
@@ -84,9 +88,10 @@ private:
     CQV_ControlButton m_MenuButton;
     std::unique_ptr<CQV_MivoMyLibraryView_MyLibrary> m_pDesignView;
     std::unique_ptr<CQV_MivoMyLibraryView_Fonts> m_pFontsPage;
-    std::unique_ptr<CQV_MivoMyLibraryViewUI> m_pProjectsPage;
+    std::unique_ptr<CQV_MivoMyLibraryView_Projects> m_pProjectsPage;
     QV_RECT m_rcInit;
     std::function<bool(uint64_t)> m_WorkspaceCommand;
     CQV_MivoLibraryHost* m_pHost = nullptr;
     CQV_MivoMyLibraryManager_Fonts* m_pFontManager = nullptr;
+    CQV_MivoMyLibraryManager_Projects* m_pProjectManager = nullptr;
 };

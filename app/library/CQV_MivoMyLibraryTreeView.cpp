@@ -220,7 +220,11 @@ bool CQV_MivoMyLibraryTreeView::DeleteFolder(CQV_MivoFileEntry* pFolder)
     question.Format(format.GetString() ? format.GetString() : "%s", pFolder->m_Name.GetString());
     if (Ask(kDeleteTitle, question.GetString(), QV_MB_OK_CANCEL | QV_MB_WARNING) != QV_RESULT_OK)
         return false;
-    if (!QV_MoveToTrash(path)) {
+    // A shortcut goes to the Trash itself; the folder it leads to stays.
+    std::string trashed = path;
+    if (auto* shortcut = dynamic_cast<CQV_MivoFileEntryFolderShortcut*>(pFolder))
+        trashed = shortcut->m_ShortcutPath.GetPathString();
+    if (!QV_MoveToTrash(trashed)) {
         Tell(kDeleteFailed);
         return false;
     }
