@@ -1,7 +1,5 @@
 #pragma once
-// The library window's pages: the design page with its folder tree, split bar and
-// thumbnail pane, and the pages of fonts and projects, which say in words that they
-// are not there yet.
+// The library window's design page with its folder tree, split bar and thumbnail pane.
 
 #include <cstdint>
 #include <functional>
@@ -69,20 +67,4 @@ private:
     CQV_MivoMyLibraryTreeView_MyLib m_TreePane;
     CQV_MivoMyLibraryThumbView_MyLibrary m_ThumbPane;
     CQV_MivoMyLibraryManager_MyLibrary* m_pManager = nullptr;  // the workspace's
-};
-
-// A page whose panes are not built yet: it shows one text saying so.
-class CQV_MivoMyLibraryView_NotYet : public CQV_MivoMyLibraryViewUI {
-public:
-    CQV_MivoMyLibraryView_NotYet(CQV_MivoMyLibraryDialog* pDialog, CQV_MivoWorkspaceUI* pWorkspace,
-                                 const char* pTitle, int viewKind, unsigned long noteId);
-    bool OnInitDialog() override;
-    int OnSize(int64_t width, int64_t height) override;
-    CQV_MivoMyLibraryTreeView* GetTreeView() override { return nullptr; }
-    CQV_MivoMyLibraryThumbView* GetThumbView() override { return nullptr; }
-    unsigned long GetNoteId() const { return m_nNoteId; }
-
-private:
-    unsigned long m_nNoteId;
-    CQV_ControlStaticText m_Note;
 };

@@ -26,6 +26,7 @@
 #include "app/ui/CQV_ControlPositioner.h"
 #include "app/ui/CQV_MivoFooterUI4.h"
 #include "app/ui/CQV_MivoObjectClipboard.h"
+#include "app/ui/CQV_MivoWorkspaceLibraryHost.h"
 #include "app/ui/CQV_MivoWorkspacePropertiesHost.h"
 #include "app/ui/CQV_MivoWorkspaceWindow.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
@@ -1543,6 +1544,7 @@ public:
     CQV_MivoPreviewOptionsDialog4* m_pPreviewOptionsDialog = nullptr;
     // The parent view comes first: the side bar's docked list shows in it.
     CQV_MivoWorkspacePropertiesHost m_PropertiesHost;
+    CQV_MivoWorkspaceLibraryHost m_LibraryHost{this};
     CQV_MivoPropertiesParentView m_PropertiesParent;
     CQV_MivoPropSideBarUI m_SideBar;
     CQV_MivoControlPropertiesSplitBar m_SplitBar;
