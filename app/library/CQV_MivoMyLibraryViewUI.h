@@ -86,6 +86,9 @@ public:
             m_pLastFolder = nullptr;
     }
     CQV_MivoMyLibrarySplitterView& GetSplitter() { return m_Splitter; }
+    // The context menus of the page's thumbnails: of any folder, and of the favourites.
+    CQV_Menu& GetItemMenu() { return m_ItemMenu; }
+    CQV_Menu& GetFavoritesMenu() { return m_FavoritesMenu; }
 
 protected:
     // Places a pane at the rectangle and lets it lay out at that size.

@@ -49,6 +49,11 @@ CQV_MivoMyLibraryManager* CQV_MivoMyLibraryView_MyLibrary::GetManager()
     return m_pManager;
 }
 
+CQV_MivoFileEntryDatabase* CQV_MivoMyLibraryView_MyLibrary::GetTagsFileIndex()
+{
+    return m_pManager ? m_pManager->m_pDatabase : nullptr;
+}
+
 bool CQV_MivoMyLibraryView_MyLibrary::OnInitDialog()
 {
     if (!m_pBarMenu)
@@ -65,7 +70,7 @@ bool CQV_MivoMyLibraryView_MyLibrary::OnInitDialog()
     m_Splitter.Create(kTreeWidth, 0, height);
     const int64_t left = kTreeWidth + kSplitGap;
     const QV_RECT thumbRect(left, 0, std::max<int64_t>(client.right, left + 10), height);
-    m_ThumbPane.CreateChild(QV_GetAppInstance(), "CQVNS_MivoMyLibraryThumbView_MyLib_NSViewController",
+    m_ThumbPane.CreateChild(QV_GetAppInstance(), CQV_MivoMyLibraryThumbView_MyLibrary::kControllerClass,
                             int64_t(kThumbPaneTag), &thumbRect, this, 2167, false);
     QV_EmbedLibraryPane(this, &m_ThumbPane);
     if (!m_pSelection)
