@@ -45,10 +45,8 @@ void CQV_MivoControlMyCanvasThumbView::ShowContextMenu(CQV_MivoFileEntry* pEntry
     CQV_Menu& menu = favorites ? m_pOwner->GetFavoritesMenu() : m_pOwner->GetItemMenu();
     if (!menu.IsLoaded())
         return;
-    // Moving a template, showing it in the file manager and editing its tags have no
-    // window in this program yet.
+    // Moving a template and editing its tags have no window in this program yet.
     menu.EnableMenuItem(kCanvasMove, false, false);
-    menu.EnableMenuItem(kCanvasReveal, false, false);
     menu.EnableMenuItem(kCanvasEditTags, false, false);
     menu.EnableMenuItem(kCanvasHelp, false, false);
     // Renaming asks for a name in a window not built for templates yet.
@@ -73,6 +71,8 @@ bool CQV_MivoControlMyCanvasThumbView::RunEntryCommand(uint64_t code, CQV_MivoFi
     }
     if (code == kCanvasRemoveFavorite)
         return m_pOwner->RemoveFavorite(pEntry) != 0;
+    if (code == kCanvasReveal)
+        return QV_RevealInFileManager(pEntry->m_Path.GetPathString());
     if (code == kCanvasDelete && !pEntry->m_bLibraryItem) {
         if (!QV_MoveToTrash(pEntry->m_Path.GetPathString()))
             return false;
@@ -183,6 +183,13 @@ bool CQV_MivoControlMyCanvasThumbnails::Layout(bool scroll, bool render)
         QV_SetMyCanvasGridContent(this, m_nContentPixels, 0);
     }
     RenderStrip(render);
+    Compose();
+    return true;
+}
+
+void CQV_MivoControlMyCanvasThumbnails::Compose()
+{
+    const int64_t cell = std::max<int64_t>(GetCellSize(), 1);
     m_Back.Clear(kBackground);
     if (m_Strip.IsValid()) {
         cairo_t* cr = m_Back.GetCGContext();
@@ -201,7 +208,6 @@ bool CQV_MivoControlMyCanvasThumbnails::Layout(bool scroll, bool render)
     cairo_t* screen = m_Screen.GetCGContext();
     cairo_set_source_surface(screen, cairo_get_target(m_Back.GetCGContext()), 0, 0);
     cairo_paint(screen);
-    return true;
 }
 
 bool CQV_MivoControlMyCanvasThumbnails::RenderStrip(bool force)
@@ -223,32 +229,78 @@ bool CQV_MivoControlMyCanvasThumbnails::RenderStrip(bool force)
     if (shown <= 0)
         return true;
     m_Strip.Create(long(shown * 100), 100, QV_GFX_KIND_VIEW_RGB);
-    cairo_t* strip = m_Strip.GetCGContext();
+    m_StripKeys.assign(size_t(shown), QV_THUMB_PICTURE_KEY());
+    if (m_pPool)
+        m_pPool->DropIf([first, shown](long tag) { return tag < first || tag >= first + shown; });
     for (int64_t i = 0; i < shown; ++i) {
         CQV_MivoFileEntry* entry = GetEntry(first + i);
         m_Cell.Clear(0xffffffff);
-        if (entry) {
-            m_Cell.SetColor(0xff000000);
-            m_Cell.SetLineWidth(2);
-            entry->DrawThumbnail(&m_Cell, CQV_Rect<long>(0, 0, 100, 100), 0);
-            ++m_nCellsRendered;
+        if (!entry) {
+            PutCell(i, cairo_get_target(m_Cell.GetCGContext()));
+            continue;
         }
-        cairo_save(strip);
-        cairo_set_source_surface(strip, cairo_get_target(m_Cell.GetCGContext()), double(i * 100), 0);
-        cairo_rectangle(strip, double(i * 100), 0, 100, 100);
-        cairo_fill(strip);
-        if (cairo_surface_t* frame = m_FrameIcon.GetNSImage()) {
-            const int fw = cairo_image_surface_get_width(frame), fh = cairo_image_surface_get_height(frame);
-            if (fw > 0 && fh > 0) {
-                cairo_translate(strip, double(i * 100 + 2), 2);
-                cairo_scale(strip, 96.0 / fw, 96.0 / fh);
-                cairo_set_source_surface(strip, frame, 0, 0);
-                cairo_paint(strip);
-            }
+        const QV_THUMB_PICTURE_KEY key = Mivo_ThumbPictureKey(entry);
+        m_StripKeys[size_t(i)] = key;
+        if (cairo_surface_t* cached = m_Cache.Find(key)) {
+            PutCell(i, cached);
+            continue;
         }
-        cairo_restore(strip);
+        // Templates read from their files on the workers; the cell stays white meanwhile.
+        if (QV_THUMB_PICTURE_MAKER maker = Mivo_DetachedPictureMaker(entry)) {
+            PutCell(i, cairo_get_target(m_Cell.GetCGContext()));
+            if (!m_pPool)
+                m_pPool = std::make_unique<CQV_MivoThumbPicturePool>();
+            const int64_t index = first + i;
+            m_pPool->Request(long(index), std::move(maker),
+                             [this, index, key](cairo_surface_t* picture) { OnPicture(index, key, picture); });
+            ++m_nCellsRequested;
+            continue;
+        }
+        Mivo_PrepareThumbCell(m_Cell);
+        entry->DrawThumbnail(&m_Cell, CQV_Rect<long>(0, 0, 100, 100), 0);
+        ++m_nCellsRendered;
+        PutCell(i, cairo_get_target(m_Cell.GetCGContext()));
     }
     return true;
+}
+
+void CQV_MivoControlMyCanvasThumbnails::PutCell(int64_t slot, cairo_surface_t* picture)
+{
+    if (!m_Strip.IsValid() || !picture)
+        return;
+    cairo_t* strip = m_Strip.GetCGContext();
+    cairo_save(strip);
+    cairo_rectangle(strip, double(slot * 100), 0, 100, 100);
+    cairo_clip(strip);
+    cairo_set_source_rgb(strip, 1, 1, 1);
+    cairo_paint(strip);
+    cairo_set_source_surface(strip, picture, double(slot * 100), 0);
+    cairo_paint(strip);
+    if (cairo_surface_t* frame = m_FrameIcon.GetNSImage()) {
+        const int fw = cairo_image_surface_get_width(frame), fh = cairo_image_surface_get_height(frame);
+        if (fw > 0 && fh > 0) {
+            cairo_translate(strip, double(slot * 100 + 2), 2);
+            cairo_scale(strip, 96.0 / fw, 96.0 / fh);
+            cairo_set_source_surface(strip, frame, 0, 0);
+            cairo_paint(strip);
+        }
+    }
+    cairo_restore(strip);
+}
+
+void CQV_MivoControlMyCanvasThumbnails::OnPicture(int64_t index, const QV_THUMB_PICTURE_KEY& key,
+                                                  cairo_surface_t* picture)
+{
+    if (!picture)
+        return;
+    m_Cache.Add(key, picture);
+    // Only while the strip still shows that entry.
+    const int64_t slot = index - m_nStripFirst;
+    if (slot < 0 || slot >= m_nStripCount || size_t(slot) >= m_StripKeys.size() || !(m_StripKeys[size_t(slot)] == key))
+        return;
+    PutCell(slot, picture);
+    Compose();
+    Redraw();
 }
 
 void CQV_MivoControlMyCanvasThumbnails::Draw(cairo_t* pContext)

@@ -5,8 +5,11 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/library/CQV_MivoThumbPicturePool.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_Icon.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -72,8 +75,10 @@ public:
     int64_t m_nStripFirst = 0, m_nStripCount = 0, m_nStripLast = 0, m_nStripColumns = 0, m_nStripRows = 0;
     int64_t m_nPressIndex = -1;
     int64_t m_nContentPixels = 0;
-    // How many cells were drawn from their entries; kept for the tests of the redraws.
+    // How many cells were drawn by their entries on this thread, and how many were
+    // asked of the picture workers.
     int64_t m_nCellsRendered = 0;
+    int64_t m_nCellsRequested = 0;
 };
 
 // The template grid: layout, strip of rendered cells, hit test.
@@ -94,6 +99,10 @@ public:
     bool Layout(bool scroll, bool render) override;
     void GetVisibleSize(int64_t* pWidth, int64_t* pHeight) const override;
     bool RenderStrip(bool force);
+    // The strip drawn row by row at the cell size into the back surface, then onto the screen.
+    void Compose();
+    // Pictures asked of the workers and not handed back yet.
+    long GetPendingPictures() const { return m_pPool ? m_pPool->GetPending() : 0; }
     // The entry index of the cell under a point of the view, or -1 on a border, right
     // of the grid or while the grid is in mode 1.
     int64_t FindEntry(int64_t x, int64_t y, int64_t* pCellLeft, int64_t* pCellTop) const;
@@ -106,6 +115,16 @@ public:
     virtual int OnLButtonUp(int64_t, int64_t, uint64_t) { return 0; }
     virtual void OnRightClick(int64_t x, int64_t y);
     int64_t m_nLastMouseX = -1, m_nLastMouseY = -1;
+
+private:
+    // Copies a finished cell into its place in the strip.
+    void PutCell(int64_t slot, cairo_surface_t* picture);
+    void OnPicture(int64_t index, const QV_THUMB_PICTURE_KEY& key, cairo_surface_t* picture);
+
+    CQV_MivoThumbPictureCache m_Cache;
+    std::vector<QV_THUMB_PICTURE_KEY> m_StripKeys;
+    // Last, so that it goes first and no picture arrives for a grid half gone.
+    std::unique_ptr<CQV_MivoThumbPicturePool> m_pPool;
 };
 
 class CQV_MivoControlMyCanvasThumbnails_MyCanvas : public CQV_MivoControlMyCanvasThumbnails {

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QThread>
 #include <QTreeView>
 
 #include <filesystem>
@@ -310,6 +311,46 @@ TEST_F(MyCanvasWindowTest, ListCellsAreCutTo127BytesWhileExtensionAndDateStayWho
     ASSERT_TRUE(list.GetItemText(0, 4, &cell));
     EXPECT_STREQ(cell.GetString(), "2026-12-28");
     EXPECT_EQ(Mivo_CutUtf8("aé", 2), "a");
+}
+
+// The pictures come from the workers; each strip cell is the entry's own thumbnail
+// drawn into a prepared 100-pixel cell.
+TEST_F(MyCanvasWindowTest, EveryCellIsTheTemplatesOwnThumbnailDrawnOffTheGuiThread)
+{
+    CQV_MivoControlMyCanvasThumbnails* grid = Thumbs()->GetThumbnails();
+    grid->SetFolder(m_pManager->m_pProgramLibraryFolder);
+    for (int i = 0; i < 400 && grid->GetPendingPictures() > 0; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(grid->GetPendingPictures(), 0);
+    EXPECT_GT(grid->m_nCellsRequested, 0);
+    EXPECT_EQ(grid->m_nCellsRendered, 0);
+    ASSERT_EQ(grid->m_nStripCount, 2);
+    cairo_surface_t* strip = cairo_get_target(grid->m_Strip.GetCGContext());
+    cairo_surface_flush(strip);
+    for (int slot = 0; slot < 2; ++slot) {
+        CQV_MivoGfxContext cell;
+        ASSERT_TRUE(cell.Create(100, 100, QV_GFX_KIND_VIEW_RGB));
+        Mivo_PrepareThumbCell(cell);
+        m_pManager->m_pProgramLibraryFolder->m_Files.at(size_t(slot))
+            ->DrawThumbnail(&cell, CQV_Rect<long>(0, 0, 100, 100), 0);
+        cairo_surface_t* own = cairo_get_target(cell.GetCGContext());
+        cairo_surface_flush(own);
+        int differing = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(strip) +
+                                                                  y * cairo_image_surface_get_stride(strip)) +
+                                slot * 100 + x;
+                const auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(own) +
+                                                                  y * cairo_image_surface_get_stride(own)) +
+                                x;
+                differing += (*a & 0xffffff) != (*b & 0xffffff);
+            }
+        EXPECT_EQ(differing, 0) << "slot " << slot;
+    }
 }
 
 TEST_F(MyCanvasWindowTest, MatFileIdsFindNothingAndLeaveTheListAsItWas)
