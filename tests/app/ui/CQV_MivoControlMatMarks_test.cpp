@@ -429,6 +429,33 @@ TEST(MatCutPreview, AWeldedPairShowsItsUnionOverGreySources)
     f.mat->EndCutPreview();
 }
 
+// Whatever repaints the mat while the preview is on (a refresh, a mat-size change, the
+// end of a command) shows the preview again, never the editing view under it.
+TEST(MatCutPreview, EveryRepaintDuringThePreviewShowsThePreview)
+{
+    MatSwitches switches;
+    MatFixture f;
+    Mivo_GetAppSettings().m_bShowGrid = true;
+    AddCountingSquare(f.page, 1, 1, 2, 0);
+    ShowPagePreview(f, 0);
+    using Repaint = void (*)(CQV_MivoControlMatUI&);
+    const Repaint repaints[] = {
+        [](CQV_MivoControlMatUI& m) { m.UpdateView(QV_MAT_UPDATE_MAT); },
+        [](CQV_MivoControlMatUI& m) { m.RefreshView(); },
+        [](CQV_MivoControlMatUI& m) { m.SetMatSize(1 | 4, 12.0, 12.0); },
+        [](CQV_MivoControlMatUI& m) { m.OnCommandDone(); },
+        [](CQV_MivoControlMatUI& m) { m.RepaintObjects(); },
+    };
+    for (Repaint repaint : repaints) {
+        repaint(*f.mat);
+        const Shot preview = Take(f.mat->GetPreviewLayer());
+        EXPECT_EQ(ChangedPixels(preview, Take(f.mat->GetOffscreenLayer()), 40, 40, preview.width - 100,
+                                preview.height - 70),
+                  0);
+    }
+    f.mat->EndCutPreview();
+}
+
 // The legend of the cut types' colours keeps 10 pixels from the client's right and
 // bottom edges whatever the zoom and the scroll.
 TEST(MatCutPreview, LegendKeepsTenPixelsFromTheBottomRightAtEveryZoomAndScroll)
