@@ -96,7 +96,9 @@ bool CQV_MivoWorkspaceUI::ShowPreview(int64_t flags)
 
 void CQV_MivoWorkspaceUI::ShowPreviewOptions()
 {
-    m_nPreviewHiddenWindows = 0;
+    // Opened again while open, it keeps what the first opening set aside.
+    if (!m_pPreviewOptionsDialog)
+        m_nPreviewHiddenWindows = 0;
     if (CQV_MivoMyLibraryDialog* library = GetLibraryWindow(); library && library->IsWindowVisible()) {
         m_nPreviewHiddenWindows |= kPreviewHidLibrary;
         library->HideWindow();

@@ -278,3 +278,43 @@ TEST_F(PreviewMainWindow, UntickingCutRemovesTheCutLinesAtOnce)
     EXPECT_TRUE(mat->IsCutPreview());
     Options()->OnCommand(QV_FourCC("ok  "), nullptr);
 }
+
+// A command chosen from the menus during the preview ends it first: the preview never
+// draws objects the command took off the page.
+TEST_F(PreviewMainWindow, AMenuCommandDuringThePreviewEndsItFirst)
+{
+    Start();
+    CQV_MivoObject* square = mivora_test::AddSquare(page, 1, 1, 2, 2);
+    page->m_Selection.Add(square, false, false);
+    ASSERT_TRUE(m_pWorkspace->ShowPreview(0));
+    QV_SendMainMenuCommand(QV_FourCC("cut "));
+    Pump(30);
+    EXPECT_EQ(Options(), nullptr);
+    EXPECT_FALSE(mat->IsCutPreview());
+    EXPECT_TRUE(ViewOf(m_pWorkspace->GetFooter())->isEnabled());
+    mat->UpdateView(QV_MAT_UPDATE_MAT);
+    // Opening it twice running keeps what the first one set aside.
+    m_pWorkspace->ShowLibraryWindow(true);
+    Pump(30);
+    QV_SendMainMenuCommand(QV_FourCC("mPrv"));
+    QV_SendMainMenuCommand(QV_FourCC("mPrv"));
+    Pump(30);
+    EXPECT_EQ(m_pWorkspace->GetPreviewHiddenWindows(), 1);
+    Options()->OnCommand(QV_FourCC("ok  "), nullptr);
+    Pump(30);
+    EXPECT_TRUE(m_pWorkspace->GetLibraryWindow()->IsWindowVisible());
+}
+
+// Delete pressed on the mat during the preview ends the preview before the square goes.
+TEST_F(PreviewMainWindow, DeleteOnTheMatEndsThePreviewFirst)
+{
+    Start();
+    CQV_MivoObject* square = mivora_test::AddSquare(page, 1, 1, 2, 2);
+    page->m_Selection.Add(square, false, false);
+    ASSERT_TRUE(m_pWorkspace->ShowPreview(0));
+    mat->DispatchKeyDown(0xF728, 0);
+    Pump(30);
+    EXPECT_FALSE(mat->IsCutPreview());
+    EXPECT_EQ(Options(), nullptr);
+    mat->UpdateView(QV_MAT_UPDATE_MAT);
+}
