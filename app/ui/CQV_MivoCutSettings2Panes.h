@@ -18,11 +18,6 @@ public:
     CQV_MivoCutSettings2Dialog* m_pCutDialog;  // not owned
 };
 
-class CQV_MivoCutSettings2Pane_Layers : public CQV_MivoCutSettings2PaneBase {
-public:
-    using CQV_MivoCutSettings2PaneBase::CQV_MivoCutSettings2PaneBase;
-};
-
 class CQV_MivoCutSettings2Pane_CutByColor : public CQV_MivoCutSettings2PaneBase {
 public:
     using CQV_MivoCutSettings2PaneBase::CQV_MivoCutSettings2PaneBase;
