@@ -352,3 +352,35 @@ TEST_F(LayersPaneTest, TheStoredOptionsSurviveARestart)
     EXPECT_EQ(again.m_nCutmpresetJ, 0);
     EXPECT_EQ(again.m_nCutmpresetJo, 1);
 }
+
+TEST_F(LayersPaneTest, EditingAGroupsPresetOpensTheMaterialEditorAndRegroupsOnOk)
+{
+    std::string opened;
+    bool toolListEnabled = true;
+    Run([&](CQV_MivoCutSettings2Dialog& dialog, QWidget* pane) {
+        Press(pane, 100, 16);  // the default group
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!opened.empty() || !w->isVisible() || !w->objectName().startsWith("CQVNS_MivoEditMaterialPreset"))
+                    continue;
+                opened = w->objectName().toStdString();
+                toolListEnabled = mivora_test::WindowView<QComboBox>(w, "mTol")->isEnabled();
+                auto* materials = mivora_test::WindowView<QComboBox>(w, "mMat");
+                materials->setCurrentIndex(materials->findText("Vinyl"));
+                emit materials->activated(materials->currentIndex());
+                mivora_test::WindowClick(w, "bOk");
+            }
+        });
+        answer.start();
+        mivora_test::WindowClick(pane, "bLps");
+        answer.stop();
+        EXPECT_STREQ(dialog.m_pPaneLayers->m_controlCutLayersView.GetHitRow()->m_Name.GetString(), "Vinyl");
+    });
+    EXPECT_EQ(opened, "CQVNS_MivoEditMaterialPresetWindowController");
+    EXPECT_FALSE(toolListEnabled);
+    // The default group's square joined the vinyl group.
+    EXPECT_EQ(GroupNames(), (std::vector<std::string>{"Felt", "Vinyl"}));
+    EXPECT_STREQ(m_Objects[2]->GetMaterialPresetPointer()->m_Name.GetString(), "Vinyl");
+}
