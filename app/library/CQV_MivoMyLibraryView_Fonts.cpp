@@ -571,14 +571,13 @@ void CQV_MivoMyLibraryThumbView_Fonts::SetFolder(CQV_MivoFileEntry* pFolder)
     m_Info.SetText(name ? name : "", false);
 }
 
-CQV_MivoObject* CQV_MivoMyLibraryThumbView_Fonts::PlaceObject(CQV_MivoObject* pGlyph)
+void CQV_MivoMyLibraryThumbView_Fonts::PlaceObject(CQV_MivoObject* pGlyph)
 {
     auto* glyph = dynamic_cast<CQV_MivoObjectGlyph*>(pGlyph);
     if (!glyph)
-        return pGlyph;
+        return;
     if (CQV_MivoLibraryHost* host = GetHost())
         host->InsertGlyph(glyph->m_Character);
-    return pGlyph;
 }
 
 // ---------------------------------------------------------------- the page

@@ -190,7 +190,9 @@ public:
     void Clear() override { SetFolder(nullptr); }
     int64_t GetScrollPos() const { return m_Grid.GetScrollPos(); }
     // A glyph clicked in the grid is typed; null is ignored.
-    CQV_MivoObject* PlaceObject(CQV_MivoObject* pGlyph);
+    void PlaceObject(CQV_MivoObject* pGlyph) override;
+    // No grid on this page yet.
+    CQV_MivoControlMyLibraryThumbnails* GetThumbnails() override { return nullptr; }
 
     CQV_MivoControlMyLibraryThumbnails_Fonts& GetGrid() { return m_Grid; }
     CQV_ControlStaticText& GetInfo() { return m_Info; }

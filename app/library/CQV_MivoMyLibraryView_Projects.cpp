@@ -364,12 +364,11 @@ void CQV_MivoMyLibraryThumbView_Projects::OpenEntry(CQV_MivoFileEntry* pEntry)
         host->OpenFile(pEntry->m_Path, 0);
 }
 
-CQV_MivoObject* CQV_MivoMyLibraryThumbView_Projects::PlaceObject(CQV_MivoObject* pObject)
+void CQV_MivoMyLibraryThumbView_Projects::PlaceObject(CQV_MivoObject* pObject)
 {
     CQV_MivoLibraryHost* host = m_pProjectsOwner ? m_pProjectsOwner->GetHost() : nullptr;
     if (pObject && host)
         host->AddObject(pObject, 1);
-    return pObject;
 }
 
 void CQV_MivoMyLibraryThumbView_Projects::RunSearch()

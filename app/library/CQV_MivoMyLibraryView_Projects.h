@@ -102,7 +102,9 @@ public:
     void ShowEntryInfo(CQV_MivoFileEntry* pEntry);
     // A project opens beside the open ones.
     void OpenEntry(CQV_MivoFileEntry* pEntry);
-    CQV_MivoObject* PlaceObject(CQV_MivoObject* pObject);
+    void PlaceObject(CQV_MivoObject* pObject) override;
+    // No grid on this page yet.
+    CQV_MivoControlMyLibraryThumbnails* GetThumbnails() override { return nullptr; }
     void RunSearch();
     void SetViewMode(int64_t mode, bool reload);
     int64_t GetViewMode() const { return m_nViewMode; }
