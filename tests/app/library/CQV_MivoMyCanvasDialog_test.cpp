@@ -353,6 +353,36 @@ TEST_F(MyCanvasWindowTest, EveryCellIsTheTemplatesOwnThumbnailDrawnOffTheGuiThre
     }
 }
 
+// The entry menu of a template: the program's own can be neither renamed, deleted nor
+// tagged; the user's can, and its items run the library's commands.
+TEST_F(MyCanvasWindowTest, ContextMenuOfTemplatesRunsTheLibraryCommands)
+{
+    WriteTemplate(m_User.File("My Mat Templates/Apron.mivomat"), "Apron", {"Front/Back"});
+    CQV_MivoControlMyCanvasThumbnails* grid = Thumbs()->GetThumbnails();
+    CQV_Menu& items = Page()->GetItemMenu();
+    ASSERT_TRUE(items.IsLoaded());
+    CQV_MivoFileEntry* shorts = m_pManager->m_pProgramLibraryFolder->m_Files.at(0);
+    ASSERT_TRUE(grid->ShowContextMenu(shorts, 10, 10, nullptr));
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    for (uint64_t tag : {QV_FourCC("mRen"), QV_FourCC("mDel"), QV_FourCC("mEtg"), QV_FourCC("mHlp")})
+        EXPECT_FALSE(items.IsMenuItemEnabled(tag, false)) << tag;
+    EXPECT_EQ(grid->OnMenuCommand(QV_FourCC("mFav")), 1);
+    EXPECT_NE(Sqlite(FavoritesFile("MatTemplate", ".fav"), "SELECT * FROM favorites;").find("Shorts"),
+              std::string::npos);
+
+    Choose(m_pManager->m_pMyFolder);
+    ASSERT_EQ(Titles(m_pManager->m_pMyFolder), std::vector<std::string>{"Apron"});
+    CQV_MivoFileEntry* apron = m_pManager->m_pMyFolder->m_Files.at(0);
+    ASSERT_TRUE(grid->ShowContextMenu(apron, 10, 10, nullptr));
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    EXPECT_TRUE(items.IsMenuItemEnabled(QV_FourCC("mRen"), false));
+    EXPECT_TRUE(items.IsMenuItemEnabled(QV_FourCC("mDel"), false));
+    EXPECT_FALSE(items.IsMenuItemEnabled(QV_FourCC("mEtg"), false));
+    EXPECT_EQ(grid->GetMenuEntry(), apron);
+}
+
 TEST_F(MyCanvasWindowTest, MatFileIdsFindNothingAndLeaveTheListAsItWas)
 {
     std::vector<long> ids = {5};
