@@ -383,6 +383,32 @@ TEST_F(MyCanvasWindowTest, ContextMenuOfTemplatesRunsTheLibraryCommands)
     EXPECT_EQ(grid->GetMenuEntry(), apron);
 }
 
+// The login item reads "Login" without an account and "Logout (name)" with one, cut to
+// 63 bytes on a character boundary.
+TEST_F(MyCanvasWindowTest, LoginItemFollowsTheAccountAndALongNameIsCut)
+{
+    std::string user;
+    Page()->m_AccountUser = [&user] { return user; };
+    CQV_Menu* bar = Page()->GetBarMenu();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->IsLoaded());
+    const auto itemText = [&] {
+        Page()->ShowBarMenu(nullptr);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        CQV_String text;
+        EXPECT_TRUE(bar->GetItemText(&text, QV_FourCC("mLgI"), false));
+        return std::string(text.GetString() ? text.GetString() : "");
+    };
+    EXPECT_EQ(itemText(), "Login");
+    user = "Ann";
+    EXPECT_EQ(itemText(), "Logout (Ann)");
+    user = std::string(54, 'a') + "é" + std::string(20, 'b');
+    const std::string cut = itemText();
+    EXPECT_EQ(cut, "Logout (" + std::string(54, 'a'));
+    EXPECT_LE(cut.size(), 63u);
+}
+
 TEST_F(MyCanvasWindowTest, MatFileIdsFindNothingAndLeaveTheListAsItWas)
 {
     std::vector<long> ids = {5};
