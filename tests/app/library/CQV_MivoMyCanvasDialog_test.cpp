@@ -246,6 +246,21 @@ TEST_F(MyCanvasWindowTest, ClickOnATemplateHandsItToTheWindowWithItsNamedSizes)
     EXPECT_EQ(m_pWindow->GetWidthBox().GetTextStdString(), "8.00");
     EXPECT_EQ(m_pWindow->GetHeightBox().GetTextStdString(), "11.00");
     ASSERT_NE(m_pWindow->GetCanvasObject(), nullptr);
+    // Another mat of the template: the database holds no sizes for it.
+    // Chosen as the user does: the list's activation.
+    const auto choose = [](QComboBox* list, int index) {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        QApplication::processEvents();
+    };
+    choose(mats, 1);
+    EXPECT_EQ(sizes->count(), 0);
+    EXPECT_EQ(m_pWindow->GetWidthBox().GetTextStdString(), "");
+    choose(mats, 0);
+    ASSERT_EQ(sizes->count(), 3);
+    choose(sizes, 1);
+    EXPECT_EQ(m_pWindow->GetWidthBox().GetTextStdString(), "10.00");
+    EXPECT_EQ(m_pWindow->GetHeightBox().GetTextStdString(), "12.00");
     // A double click does nothing more than its first click did.
     CQV_MivoObjectCanvas* before = m_pWindow->GetCanvasObject();
     Mouse(grid, QEvent::MouseButtonDblClick, QPoint(cell / 2, cell / 2), Qt::LeftButton, Qt::LeftButton);
