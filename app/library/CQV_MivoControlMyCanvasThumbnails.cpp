@@ -375,6 +375,17 @@ int CQV_MivoControlMyCanvasThumbnails_MyCanvas::OnLButtonDown(int64_t x, int64_t
 
 // ---- the list
 
+bool CQV_MivoControlMyCanvasThumbListView::Attach(QV_NATIVE_VIEW view)
+{
+    return QV_AttachMyCanvasListView(this, view);
+}
+
+void CQV_MivoControlMyCanvasThumbListView::OnSelectedRow(int64_t row)
+{
+    if (CQV_MivoMyCanvasThumbView* pane = m_pPage ? m_pPage->GetCanvasThumbView() : nullptr)
+        pane->OpenEntry(GetEntry(row));
+}
+
 bool CQV_MivoControlMyCanvasThumbListView::OnCreate(uint64_t, int64_t, int64_t)
 {
     if (m_bColumns)

@@ -145,8 +145,11 @@ public:
         : CQV_MivoControlMyCanvasThumbView(pOwner)
     {
     }
+    bool Attach(QV_NATIVE_VIEW view) override;
     bool OnCreate(uint64_t id, int64_t, int64_t) override;
     bool SetFolder(CQV_MivoFileEntry* pFolder) override;
+    // A newly selected row: its template to the pane's OpenEntry.
+    void OnSelectedRow(int64_t row);
     QV_NATIVE_VIEW GetMenuView() override { return GetNativeView(); }
     void OnRowContextMenu(int64_t row, int64_t x, int64_t y);
     int64_t m_nIconSize = 32;

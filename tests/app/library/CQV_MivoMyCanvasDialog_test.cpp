@@ -326,6 +326,13 @@ TEST_F(MyCanvasWindowTest, ListCellsAreCutTo127BytesWhileExtensionAndDateStayWho
     ASSERT_TRUE(list.GetItemText(0, 4, &cell));
     EXPECT_STREQ(cell.GetString(), "2026-12-28");
     EXPECT_EQ(Mivo_CutUtf8("aé", 2), "a");
+    // A newly selected row hands its template to the window.
+    auto* view = PaneWidget(Thumbs())->findChild<QTreeView*>("lvTh");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    view->setCurrentIndex(view->model()->index(1, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(m_pWindow->GetTemplate(), m_pManager->m_pProgramLibraryFolder->m_Files.at(1));
 }
 
 // The pictures come from the workers; each strip cell is the entry's own thumbnail
