@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QTreeView>
 
+#include "app/library/CQVNS_MivoLibraryListMenu.h"
 #include "app/library/CQV_MivoControlMyLibraryThumbListView.h"
 #include "toolkit/ui/CQVNS_ControlListView_Impl.h"
 
@@ -23,14 +24,9 @@ public:
         if (!CQVNS_ControlListView_Impl::Attach(pView))
             return false;
         QAbstractItemView* view = View();
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        view->setIconSize(QSize(32, 32));
         CQV_MivoControlMyLibraryThumbListView* list = Owner();
-        m_MenuConnection = QObject::connect(view, &QWidget::customContextMenuRequested, view, [list, view](QPoint at) {
-            const QModelIndex index = QV_SourceIndex(view, view->indexAt(at));
-            if (index.isValid())
-                list->ShowContextMenuForRow(index.row(), at.x(), at.y(), nullptr);
-        });
+        m_MenuConnection = QV_ConnectLibraryListMenu(
+            view, [list](int64_t row, int x, int y) { list->ShowContextMenuForRow(row, x, y, nullptr); });
         m_ActivateConnection = QObject::connect(view, &QAbstractItemView::activated, view, [list, view](const QModelIndex& i) {
             const QModelIndex index = QV_SourceIndex(view, i);
             if (index.isValid())
