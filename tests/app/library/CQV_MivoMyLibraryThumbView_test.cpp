@@ -433,6 +433,16 @@ TEST_F(ThumbPaneTest, TheSliderSetsTheCellSizeAndReturnAndTheButtonRunTheSameSea
     button->click();
     QApplication::processEvents();
     EXPECT_EQ(results(), byReturn);
+
+    // Searching from the folder the found design lies in keeps that design alive.
+    Choose(Folder("Flowers"));
+    box->setText("Tulip");
+    button->click();
+    QApplication::processEvents();
+    EXPECT_EQ(results(), (std::vector<std::string>{"Tulip"}));
+    EXPECT_EQ(ListView()->model()->index(0, 0).data().toString().toStdString(), "Tulip");
+    Choose(Folder("Cards"));
+    EXPECT_EQ(results(), (std::vector<std::string>{"Card"}));
 }
 
 } // namespace
