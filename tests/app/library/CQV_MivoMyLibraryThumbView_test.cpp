@@ -371,6 +371,18 @@ TEST_F(ThumbPaneTest, TheListShowsTheFolderWithPicturesThatArriveForTheRowsInSig
         EXPECT_LE(differing, 16) << r << ": at most the edge pixels of 1024 differ";
         EXPECT_GT(dark, 0) << "the drawing shows in row " << r;
     }
+    // Return on a row opens its entry: the info line names it.
+    view->setFocus();
+    view->setCurrentIndex(model->index(0, 0));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    auto* info = PaneWidget(Pane())->findChild<QLabel*>("sInf");
+    ASSERT_NE(info, nullptr);
+    // The info line names it whole; the row shows its title cut to 127 characters.
+    const std::string named = info->text().toStdString();
+    const std::string row = model->index(0, 0).data().toString().toStdString();
+    EXPECT_FALSE(named.empty());
+    EXPECT_EQ(named.substr(0, row.size()), row);
     const QImage shot = Widget()->grab().toImage();
     const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
                             "/library-list.png";
