@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSlider>
 
 #include <fstream>
@@ -455,6 +456,61 @@ TEST_F(ThumbPaneTest, TheSliderSetsTheCellSizeAndReturnAndTheButtonRunTheSameSea
     EXPECT_EQ(ListView()->model()->index(0, 0).data().toString().toStdString(), "Tulip");
     Choose(Folder("Cards"));
     EXPECT_EQ(results(), (std::vector<std::string>{"Card"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ThumbPaneTest, PicturesOfRowsScrolledAwayAreDroppedAndAskedForAgainOnTheirReturn)
+{
+    const std::string many = "role" + std::to_string(kMivo_FolderMyDesigns) + "/Many";
+    for (int i = 0; i < 400; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/m%03d.svg", i);
+        WriteSvg(m_User, many + name, "Many " + std::to_string(1000 + i));
+    }
+    Tree()->ReloadAndReselect();
+    Choose(Folder("Many"));
+    PaneWidget(Pane())->findChild<QPushButton*>("rVwL")->click();
+    QAbstractItemView* view = ListView();
+    Widget()->grab();
+    const int64_t firstAsked = List().GetIconsAsked();
+    ASSERT_GT(firstAsked, 0);
+    ASSERT_LT(firstAsked, 100) << "only the rows in sight ask";
+    // Straight to the end: what was queued for the top rows is dropped.
+    auto* bar = view->findChild<QScrollBar*>();
+    QScrollBar* vertical = nullptr;
+    for (QScrollBar* b : view->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical)
+            vertical = b;
+    ASSERT_NE(vertical, nullptr);
+    (void)bar;
+    vertical->setValue(vertical->maximum());
+    Widget()->grab();
+    // Queued are at most the rows now in sight, besides what was drawn already.
+    EXPECT_LE(List().GetPendingPictures(), 2 * firstAsked + 4);
+    for (int i = 0; i < 1000 && List().GetPendingPictures() > 0; ++i) {
+        QApplication::processEvents();
+        usleep(5000);
+    }
+    // Back at the top every row in sight gets its picture.
+    vertical->setValue(0);
+    Widget()->grab();
+    for (int i = 0; i < 1000; ++i) {
+        QApplication::processEvents();
+        Widget()->grab();
+        bool all = true;
+        for (long r = 0; r < 5; ++r)
+            all = all && List().GetColumnData(r)->m_pCGImage;
+        if (all)
+            break;
+        usleep(5000);
+    }
+    for (long r = 0; r < 5; ++r)
+        EXPECT_NE(List().GetColumnData(r)->m_pCGImage, nullptr) << r;
+    // No picture was drawn twice, and none for the hundreds of rows never in sight.
+    EXPECT_LE(List().GetPicturesMade(), 2 * firstAsked + 4);
 }
 
 } // namespace
