@@ -69,6 +69,18 @@ bool Mivo_IsSafeFolderName(const std::string& name)
                         [](char c) { return c == '/' || uint8_t(c) < 0x20 || uint8_t(c) == 0x7F; });
 }
 
+void Mivo_StretchWithPane(CQV_Control& control, const QV_RECT& paneAtStart, int64_t width, int64_t height)
+{
+    if (control.IsNotAttached())
+        return;
+    QV_RECT rect;
+    control.GetWindowRect(&rect);
+    const int64_t right = std::max<int64_t>(paneAtStart.Width() - rect.right, 0);
+    const int64_t below = std::max<int64_t>(paneAtStart.Height() - rect.bottom, 0);
+    control.MoveWindow(QV_RECT(rect.left, rect.top, std::max<int64_t>(width - right, rect.left + 10),
+                               std::max<int64_t>(height - below, rect.top + 10)));
+}
+
 // ---- the folder-name window
 
 bool CQV_MivoSvgAddFolderDialog::OnInitDialog()
@@ -212,7 +224,11 @@ bool CQV_MivoMyLibraryTreeView::DeleteFolder(CQV_MivoFileEntry* pFolder)
     question.Format(format.GetString() ? format.GetString() : "%s", pFolder->m_Name.GetString());
     if (Ask(kDeleteTitle, question.GetString(), QV_MB_OK_CANCEL | QV_MB_WARNING) != QV_RESULT_OK)
         return false;
-    if (!QV_MoveToTrash(path)) {
+    // A shortcut goes to the Trash itself; the folder it leads to stays.
+    std::string trashed = path;
+    if (auto* shortcut = dynamic_cast<CQV_MivoFileEntryFolderShortcut*>(pFolder))
+        trashed = shortcut->m_ShortcutPath.GetPathString();
+    if (!QV_MoveToTrash(trashed)) {
         Tell(kDeleteFailed);
         return false;
     }

@@ -12,6 +12,7 @@
 #include "toolkit/ui/CQV_ControlEditBox.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
+class CQV_Control;
 class CQV_MivoFileEntry;
 class CQV_MivoFileEntryFolder;
 class CQV_MivoMyLibraryManager;
@@ -23,6 +24,10 @@ class CQV_Path;
 bool Mivo_IsSafeFolderName(const std::string& name);
 // Tells the user of a library command's failure in a message box with the text.
 void Mivo_TellLibraryError(unsigned long textId);
+
+// A control of a pane that takes what the pane grew by since its layout (paneAtStart),
+// keeping its distance from the right and bottom sides; at least 10 by 10.
+void Mivo_StretchWithPane(CQV_Control& control, const QV_RECT& paneAtStart, int64_t width, int64_t height);
 
 // The window that asks for a folder's name, to make a new folder or rename one.
 class CQV_MivoSvgAddFolderDialog : public CQV_Dialog {

@@ -93,6 +93,10 @@ public:
 protected:
     // Places a pane at the rectangle and lets it lay out at that size.
     static void PlacePane(CQV_Dialog* pPane, const QV_RECT& rect);
+    // Makes the tree pane (treeWidth wide, the page's height), the split bar beside it
+    // and the thumbnail pane filling the rest, each from its layout.
+    void CreatePanes(const char* pTreeController, int64_t treeId, const char* pThumbController, int64_t thumbId,
+                     int64_t treeWidth);
 
     CQV_Menu m_ItemMenu;
     CQV_Menu m_FavoritesMenu;

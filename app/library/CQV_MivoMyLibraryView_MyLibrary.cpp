@@ -263,24 +263,8 @@ int CQV_MivoMyLibraryView_MyLibrary::SetFileInfo(CQV_MivoFileEntry* pEntry, cons
     return m_pManager->UpdateFileInfo(pEntry) ? 1 : 0;
 }
 
-// ---- pages not built yet
-
-CQV_MivoMyLibraryView_NotYet::CQV_MivoMyLibraryView_NotYet(CQV_MivoMyLibraryDialog* pDialog,
-                                                           CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle,
-                                                           int viewKind, unsigned long noteId)
-    : CQV_MivoMyLibraryViewUI(pDialog, pWorkspace, pTitle), m_nNoteId(noteId)
+void CQV_MivoMyLibraryView_MyLibrary::PlaceEntryOnMat(CQV_MivoFileEntry* pEntry)
 {
-    m_nViewKind = viewKind;
-}
-
-bool CQV_MivoMyLibraryView_NotYet::OnInitDialog()
-{
-    QV_AttachLibraryNote(this, &m_Note, m_nNoteId);
-    return true;
-}
-
-int CQV_MivoMyLibraryView_NotYet::OnSize(int64_t width, int64_t height)
-{
-    QV_PlaceLibraryNote(&m_Note, width, height, 20);
-    return 0;
+    if (pEntry && m_PlaceEntry && (pEntry->m_nKind == FILEENTRY_MIVO || pEntry->m_nKind == FILEENTRY_SVG))
+        m_PlaceEntry(pEntry);
 }

@@ -1,7 +1,5 @@
 #pragma once
-// The library window's pages: the design page with its folder tree, split bar and
-// thumbnail pane, and the pages of fonts and projects, which say in words that they
-// are not there yet.
+// The library window's design page with its folder tree, split bar and thumbnail pane.
 
 #include <cstdint>
 #include <functional>
@@ -56,6 +54,9 @@ public:
     void SetManager(CQV_MivoMyLibraryManager_MyLibrary* pManager) { m_pManager = pManager; }
     // Bar-menu commands the workspace runs (downloads, import, account, missing designs).
     std::function<bool(uint64_t)> m_WorkspaceCommand;
+    // Puts a design or drawing on the mat (the workspace's).
+    std::function<bool(CQV_MivoFileEntry*)> m_PlaceEntry;
+    void PlaceEntryOnMat(CQV_MivoFileEntry* pEntry) override;
     int64_t m_nAddedFiles = 0;
 
     // The tree shows the manager's folders as they are now.
@@ -66,20 +67,4 @@ private:
     CQV_MivoMyLibraryTreeView_MyLib m_TreePane;
     CQV_MivoMyLibraryThumbView_MyLibrary m_ThumbPane;
     CQV_MivoMyLibraryManager_MyLibrary* m_pManager = nullptr;  // the workspace's
-};
-
-// A page whose panes are not built yet: it shows one text saying so.
-class CQV_MivoMyLibraryView_NotYet : public CQV_MivoMyLibraryViewUI {
-public:
-    CQV_MivoMyLibraryView_NotYet(CQV_MivoMyLibraryDialog* pDialog, CQV_MivoWorkspaceUI* pWorkspace,
-                                 const char* pTitle, int viewKind, unsigned long noteId);
-    bool OnInitDialog() override;
-    int OnSize(int64_t width, int64_t height) override;
-    CQV_MivoMyLibraryTreeView* GetTreeView() override { return nullptr; }
-    CQV_MivoMyLibraryThumbView* GetThumbView() override { return nullptr; }
-    unsigned long GetNoteId() const { return m_nNoteId; }
-
-private:
-    unsigned long m_nNoteId;
-    CQV_ControlStaticText m_Note;
 };

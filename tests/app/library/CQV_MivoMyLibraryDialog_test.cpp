@@ -65,13 +65,11 @@ TEST_F(LibraryWindowTest, SelectViewOutsideTheTabsKeepsTheCurrentPage)
     }
     EXPECT_TRUE(PaneWidget(fonts)->isVisible());
     EXPECT_FALSE(PaneWidget(Design())->isVisible());
-    // The pages not built yet say so in words.
+    // Every page shows its panes.
     for (size_t i : {size_t(1), size_t(2)}) {
         m_pWindow->SelectView(int64_t(i));
-        auto* note = PaneWidget((*m_pWindow->GetViews())[i])->findChild<QLabel*>("tNot");
-        ASSERT_NE(note, nullptr);
-        EXPECT_EQ(note->text().toStdString(), Text(i == 1 ? 3195 : 3196));
-        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(PaneWidget((*m_pWindow->GetViews())[i])->findChild<QLabel*>("tNot"), nullptr) << i;
+        EXPECT_NE(PaneWidget((*m_pWindow->GetViews())[i])->findChild<QWidget*>("uTre"), nullptr) << i;
     }
     m_pWindow->SelectView(0);
     auto* grid = PaneWidget(Design()->GetThumbView())->findChild<QLabel*>("tNot");
