@@ -4,8 +4,8 @@
 // designs. Each is timed beside the bare SQLite query that returns the same rows from
 // the same index file in the same run; the ratios and their growth with the size are
 // printed, and gui_max_ms is the longest single step the GUI thread was held (the
-// goal is 50 ms at most); pane_ms is the thumbnail pane's share of opening a folder
-// (its list and grid taking a folder already read).
+// goal is 50 ms at most); list_ms and grid_ms are the thumbnail pane's shares of
+// opening a folder (its list and its grid taking a folder already read).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -203,7 +203,7 @@ void BM_OpenFolder(benchmark::State& state)
     BenchRatio ratio;
     GuiHold hold;
     long rows = 0;
-    double pane = 0;
+    double list = 0, grid = 0;
     for (auto _ : state) {
         lib.Design()->OnFolderSelected(small);
         ratio.Ours([&] {
@@ -213,11 +213,15 @@ void BM_OpenFolder(benchmark::State& state)
         ratio.Bare([&] { rows = lib.Query(kFolderRows, lib.pathColumn); });
         state.SetIterationTime(ratio.LastOurs());
         // The pane's part alone: the list and the grid take the folder already read.
-        const auto start = Clock::now();
-        lib.Pane()->SetFolder(big);
-        pane = std::max(pane, std::chrono::duration<double>(Clock::now() - start).count());
+        auto start = Clock::now();
+        lib.Pane()->GetList().SetFolder(big);
+        list = std::max(list, std::chrono::duration<double>(Clock::now() - start).count());
+        start = Clock::now();
+        lib.Pane()->GetGrid().SetFolder(big);
+        grid = std::max(grid, std::chrono::duration<double>(Clock::now() - start).count());
     }
-    state.counters["pane_ms"] = pane * 1000.0;
+    state.counters["list_ms"] = list * 1000.0;
+    state.counters["grid_ms"] = grid * 1000.0;
     if (rows != long(big->m_Files.size()))
         state.SkipWithError("the query and the folder hold different rows");
     Report(state, ratio, "open", hold, rows);

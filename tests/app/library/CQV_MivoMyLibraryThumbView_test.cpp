@@ -462,16 +462,42 @@ TEST_F(ThumbPaneTest, TheSliderSetsTheCellSizeAndReturnAndTheButtonRunTheSameSea
 
 namespace {
 
-TEST_F(ThumbPaneTest, PicturesOfRowsScrolledAwayAreDroppedAndAskedForAgainOnTheirReturn)
-{
-    const std::string many = "role" + std::to_string(kMivo_FolderMyDesigns) + "/Many";
-    for (int i = 0; i < 400; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/m%03d.svg", i);
-        WriteSvg(m_User, many + name, "Many " + std::to_string(1000 + i));
+class ManyDesignsTest : public ThumbPaneTest {
+protected:
+    void SetUp() override
+    {
+        ThumbPaneTest::SetUp();
+        const std::string many = "role" + std::to_string(kMivo_FolderMyDesigns) + "/Many";
+        for (int i = 0; i < 400; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/m%03d.svg", i);
+            WriteSvg(m_User, many + name, "Many " + std::to_string(1000 + i));
+        }
+        Tree()->ReloadAndReselect();
+        Choose(Folder("Many"));
     }
-    Tree()->ReloadAndReselect();
-    Choose(Folder("Many"));
+};
+
+TEST_F(ManyDesignsTest, TheGridSetsThePanesScrollBarAndTheScrollBarScrollsTheGrid)
+{
+    ASSERT_EQ(Pane()->GetShownForm(), 1);
+    auto* bar = PaneWidget(Pane())->findChild<QScrollBar*>("sbTh");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    long width = 0, height = 0;
+    Pane()->GetGrid().GetContentSize(&width, &height);
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->maximum(), height - Pane()->GetGrid().GetVisibleRect().Height());
+    bar->setValue(bar->maximum() / 2);
+    EXPECT_EQ(Pane()->GetScrollPos(), bar->maximum() / 2);
+    // A new scale lays the grid out again from the top.
+    PaneWidget(Pane())->findChild<QSlider*>("sTsz")->setValue(8);
+    EXPECT_EQ(Pane()->GetScrollPos(), 0);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(ManyDesignsTest, PicturesOfRowsScrolledAwayAreDroppedAndAskedForAgainOnTheirReturn)
+{
     PaneWidget(Pane())->findChild<QPushButton*>("rVwL")->click();
     QAbstractItemView* view = ListView();
     Widget()->grab();
