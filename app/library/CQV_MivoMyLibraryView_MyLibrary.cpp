@@ -199,8 +199,10 @@ bool CQV_MivoMyLibraryView_MyLibrary::Unload()
 
 void CQV_MivoMyLibraryView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFolder)
 {
-    // The results of a search list entries of the tree: they are not the page's to free.
-    const bool results = m_pManager && m_pLastFolder == m_pManager->m_pSearchResults;
+    // The results of a search list entries of the tree, among them those of the folder
+    // shown before: neither is freed for them.
+    const bool results = m_pManager && (m_pLastFolder == m_pManager->m_pSearchResults ||
+                                        (pFolder && pFolder == m_pManager->m_pSearchResults));
     if (m_pLastFolder && m_pLastFolder != pFolder && !m_pLastFolder->IsVirtualFolder() && !results)
         m_pLastFolder->DeleteChildren(1);
     if (m_pSelection)
