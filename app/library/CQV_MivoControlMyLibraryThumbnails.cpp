@@ -179,6 +179,11 @@ bool CQV_MivoControlMyLibraryThumbnails::SetFolder(CQV_MivoFileEntry* pFolder)
     m_pHoverEntry = nullptr;
     m_pMenuEntry = nullptr;
     m_nHoverIndex = -1;
+    m_nHoverPart = -1;
+    m_bHoverOnPart = false;
+    m_pBundle = nullptr;
+    m_nBundleIndex = -1;
+    m_nBundlePanelHeight = 0;
     if (m_nHoverTicks > 0 && m_pHost)
         m_pHost->KillHoverTimer();
     m_nHoverTicks = 0;
@@ -551,7 +556,7 @@ bool CQV_MivoControlMyLibraryThumbnails::OnLButtonDownSelect(long x, long y)
     m_bDoubleClicked = false;
     const long index = FindEntry(x, y, nullptr, nullptr, 0);
     m_nPressIndex = index;
-    CQV_MivoFileEntry* entry = GetEntry(index);
+    CQV_MivoFileEntry* entry = m_bHitBundlePart ? nullptr : GetEntry(index);
     CQV_MivoFileEntrySelection* selection = Selection();
     if (!entry) {
         m_nMouseState = 0;
@@ -625,16 +630,16 @@ bool CQV_MivoControlMyLibraryThumbnails::OnLButtonUpSelect(long x, long y)
         Redraw(3);
     }
     m_nMouseState = 0;
-    if (FindEntry(x, y, nullptr, nullptr, 0) != m_nPressIndex)
+    if (FindEntry(x, y, nullptr, nullptr, 0) != m_nPressIndex || m_bDoubleClicked)
         return true;
-    CQV_MivoFileEntry* entry = GetEntry(m_nPressIndex);
-    if (!entry || m_bDoubleClicked)
-        return true;
-    if (m_bBundles && ((entry->m_nKind == FILEENTRY_MIVO && entry->HasContents()) || m_nMode == 1)) {
+    // A design of the open panel is no entry of the folder.
+    CQV_MivoFileEntry* entry = m_bHitBundlePart ? nullptr : GetEntry(m_nPressIndex);
+    if (m_bBundles && (m_nMode == 1 || (entry && entry->m_nKind == FILEENTRY_MIVO && entry->HasContents()))) {
         m_bBundleToggle = true;
         return true;
     }
-    OpenEntry(entry);
+    if (entry)
+        OpenEntry(entry);
     return true;
 }
 
@@ -873,7 +878,8 @@ void CQV_MivoControlMyLibraryThumbnails::DrawHover(long index, long x, long y, u
         return;
     }
     CQV_MivoGfxContext& source = (flags & 2) ? m_BundleStrip : m_Strip;
-    const long slot = index - m_nStripFirst;
+    // A design of the bundle panel shows its own slot of the panel's strip.
+    const long slot = (flags & 2) ? index : index - m_nStripFirst;
     if (slot < 0 || !source.IsValid() || (slot + 1) * kSlot > source.GetWidth())
         return;
     CopyRect(source, m_Screen, double(slot * kSlot + 2), 2, dx, dy, 96, 96);

@@ -110,10 +110,11 @@ protected:
         return m_pFolder.get();
     }
     // The grid over the folder, its pictures all in.
-    void ShowGrid(CQV_MivoFileEntry* folder, double scale = 1.0)
+    void ShowGrid(CQV_MivoFileEntry* folder, double scale = 1.0, int height = kHeight)
     {
+        m_pWindow->resize(kWidth, height);
         m_pGrid = std::make_unique<CQV_MivoControlMyLibraryThumbnails_MyLibrary>(nullptr);
-        ASSERT_TRUE(m_pGrid->CreateView(m_pWindow.get(), QV_RECT(0, 0, kWidth, kHeight)));
+        ASSERT_TRUE(m_pGrid->CreateView(m_pWindow.get(), QV_RECT(0, 0, kWidth, height)));
         m_pGrid->m_OnOpenEntry = [this](CQV_MivoFileEntry* e) { m_Opened.push_back(e); };
         m_pGrid->Init();
         m_pWindow->show();
