@@ -58,7 +58,6 @@ bool CQV_MivoMyLibraryDialog::CreateViews()
         m_pDesignView->SetManager(manager);
     m_pDesignView->m_WorkspaceCommand = m_WorkspaceCommand;
     m_pDesignView->m_PlaceEntry = m_PlaceEntry;
-    m_pDesignView->m_PlaceObject = m_PlaceObject;
     m_pMyLibraryView = m_pDesignView.get();
     m_pFontsView = m_pFontsPage.get();
     m_pProjectsView = m_pProjectsPage.get();
@@ -184,13 +183,6 @@ void CQV_MivoMyLibraryDialog::SetPlaceEntry(std::function<bool(CQV_MivoFileEntry
     m_PlaceEntry = std::move(place);
     if (m_pDesignView)
         m_pDesignView->m_PlaceEntry = m_PlaceEntry;
-}
-
-void CQV_MivoMyLibraryDialog::SetPlaceObject(std::function<bool(CQV_MivoObject*)> place)
-{
-    m_PlaceObject = std::move(place);
-    if (m_pDesignView)
-        m_pDesignView->m_PlaceObject = m_PlaceObject;
 }
 
 void CQV_MivoMyLibraryDialog::SetWorkspaceCommand(std::function<bool(uint64_t)> command)

@@ -13,7 +13,6 @@
 #include "toolkit/ui/CQV_Dialog.h"
 
 class CQV_MivoFileEntry;
-class CQV_MivoObject;
 class CQV_MivoMyLibraryManager;
 class CQV_MivoMyLibraryView_MyLibrary;
 class CQV_MivoWorkspaceUI;
@@ -62,8 +61,6 @@ public:
     void SetWorkspaceCommand(std::function<bool(uint64_t)> command);
     // Puts a picked design or drawing on the mat, one undo step; installed by the workspace.
     void SetPlaceEntry(std::function<bool(CQV_MivoFileEntry*)> place);
-    // Puts a copy of a ready design (one of a bundle's) on the mat; the caller keeps it.
-    void SetPlaceObject(std::function<bool(CQV_MivoObject*)> place);
     CQV_MivoControlMyLibraryTabs& GetTabBar() { return m_Tabs; }
     CQV_MivoMyLibraryView_MyLibrary* GetDesignView() const { return m_pDesignView.get(); }
 
@@ -86,5 +83,4 @@ private:
     QV_RECT m_rcInit;
     std::function<bool(uint64_t)> m_WorkspaceCommand;
     std::function<bool(CQV_MivoFileEntry*)> m_PlaceEntry;
-    std::function<bool(CQV_MivoObject*)> m_PlaceObject;
 };

@@ -55,12 +55,6 @@ public:
     // Puts a design or drawing on the mat (the workspace's).
     std::function<bool(CQV_MivoFileEntry*)> m_PlaceEntry;
     void PlaceEntryOnMat(CQV_MivoFileEntry* pEntry) override;
-    std::function<bool(CQV_MivoObject*)> m_PlaceObject;
-    void AddObjectToMat(CQV_MivoObject* pObject) override
-    {
-        if (pObject && m_PlaceObject)
-            m_PlaceObject(pObject);
-    }
     int64_t m_nAddedFiles = 0;
 
     // The tree shows the manager's folders as they are now.

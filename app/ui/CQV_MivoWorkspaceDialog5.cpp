@@ -131,8 +131,6 @@ bool CQV_MivoWorkspaceDialog5::OnInitDialog()
         CQV_MivoObject* object = entry->GetPreviewImage(nullptr);
         return object && AddObjectToPage(object, kAddCopy | kAddAtPlacementPoint);
     });
-    m_LibraryDialog.SetPlaceObject(
-        [this](CQV_MivoObject* object) { return object && AddObjectToPage(object, kAddCopy | kAddAtPlacementPoint); });
     m_LibraryDialog.LoadDialog(GetAppInstance(), "CQVNS_MivoMyLibraryWindowController", this, 2165);
     m_LibraryDialog.Init(1);
     m_Clipboard.RegisterFormat("com.orvane.mivo.obj", QV_FourCC("Mvo4"));
