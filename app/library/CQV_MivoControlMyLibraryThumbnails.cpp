@@ -355,7 +355,7 @@ void CQV_MivoControlMyLibraryThumbnails::RenderStrip(bool force)
     if (force)
         m_Pool.DropAll();
     else
-        m_Pool.DropIf([first, n](long tag) { return tag < first || tag >= first + n; });
+        m_Pool.DropIf([first, n](long tag) { return tag >= 0 && (tag < first || tag >= first + n); });
     m_nStripFirst = first;
     m_nStripCount = n;
     m_nStripLast = std::max(0L, first + n - 1);

@@ -81,6 +81,8 @@ void CQV_MivoControlMyLibraryThumbnails_MyLibrary::OnBundleToggle()
     m_nBundleIndex = -1;
     m_nBundlePanelHeight = 0;
     m_Groups.clear();
+    ++m_nBundleGeneration;
+    m_Pool.DropIf([](long tag) { return tag < 0; });
     m_nMode = 0;
     Layout(false, false);
     Redraw(2);
@@ -103,6 +105,7 @@ void CQV_MivoControlMyLibraryThumbnails_MyLibrary::RenderBundleStrip()
     auto* design = dynamic_cast<CQV_MivoFileEntryMivo*>(m_pBundle);
     CQV_MivoDigiFile* package = design ? design->GetDigiFile(false) : nullptr;
     long total = 0;
+    m_Pool.DropIf([](long tag) { return tag < 0; });
     if (package) {
         for (long g = 0; g < package->GetContentsExtraCount(); ++g) {
             const CQV_MivoDigiFile_TagContentsExtra* extra = package->GetContentsExtra(g);
@@ -119,27 +122,51 @@ void CQV_MivoControlMyLibraryThumbnails_MyLibrary::RenderBundleStrip()
     m_BundleStrip.Create(std::max(total, 1L) * 100, 100, QV_GFX_KIND_VIEW_RGB);
     m_BundleStrip.Clear(0x000000);
     cairo_t* cr = m_BundleStrip.GetCairo();
+    const uint64_t generation = ++m_nBundleGeneration;
+    const CQV_Path path = design ? design->m_Path : CQV_Path();
     for (long i = 0; i < total && cr; ++i) {
-        const CQV_MivoDigiFile_TagContents* item = package->GetExtraItem(i);
-        if (!m_Cell.IsValid())
-            InitCellContext();
-        Mivo_PrepareThumbCell(m_Cell);
-        if (item)
-            Mivo_CopyPictureScaled(&m_Cell, item->GetThumbnail(design->m_Path), CQV_Rect<long>(0, 0, 100, 100), 0,
-                                   0);
-        cairo_surface_flush(m_Cell.GetSurface());
-        const double x = double(i * 100);
-        m_FrameIcon.PlotInto(cr, x + 2, 2, 96, 96, false);
+        m_FrameIcon.PlotInto(cr, double(i * 100) + 2, 2, 96, 96, false);
+        // Each design's stored picture is read on a worker from a private copy of the
+        // package; the panel shows its frame until then.
+        QV_THUMB_PICTURE_MAKER maker = [path, i](CQV_MivoGfxContext& cell) {
+            CQV_MivoFileEntryMivo copy;
+            if (!copy.LoadPackage(path, 1, nullptr) || !copy.GetDigiFile(false))
+                return false;
+            const CQV_MivoDigiFile_TagContents* item = copy.GetDigiFile(false)->GetExtraItem(i);
+            return item &&
+                   Mivo_CopyPictureScaled(&cell, item->GetThumbnail(path), CQV_Rect<long>(0, 0, 100, 100), 0, 0);
+        };
+        m_Pool.Request(
+            -1 - i, std::move(maker),
+            [this, i, generation](cairo_surface_t* picture) { BundlePictureArrived(i, generation, picture); },
+            m_bCellArgb);
+    }
+    cairo_surface_flush(m_BundleStrip.GetSurface());
+}
+
+void CQV_MivoControlMyLibraryThumbnails_MyLibrary::BundlePictureArrived(long index, uint64_t generation,
+                                                                        cairo_surface_t* pPicture)
+{
+    if (!pPicture)
+        return;
+    cairo_t* cr = m_BundleStrip.GetCairo();
+    if (generation == m_nBundleGeneration && m_pBundle && cr) {
+        const double x = double(index * 100);
         cairo_save(cr);
         cairo_translate(cr, x + 10, 10);
         cairo_scale(cr, 0.8, 0.8);
         cairo_rectangle(cr, 0, 0, 100, 100);
         cairo_clip(cr);
-        cairo_set_source_surface(cr, m_Cell.GetSurface(), 0, 0);
+        cairo_set_source_surface(cr, pPicture, 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
+        cairo_surface_flush(m_BundleStrip.GetSurface());
+        if (m_nMode == 1) {
+            Layout(false, false);
+            Redraw(2);
+        }
     }
-    cairo_surface_flush(m_BundleStrip.GetSurface());
+    cairo_surface_destroy(pPicture);
 }
 
 void CQV_MivoControlMyLibraryThumbnails_MyLibrary::LayoutBundle(bool resetScroll, bool force)

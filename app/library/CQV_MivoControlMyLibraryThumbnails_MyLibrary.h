@@ -42,5 +42,7 @@ public:
 
 private:
     long GroupRows(const Group& g) const;
+    void BundlePictureArrived(long index, uint64_t generation, cairo_surface_t* pPicture);
     std::vector<Group> m_Groups;
+    uint64_t m_nBundleGeneration = 0;
 };

@@ -385,6 +385,7 @@ TEST_F(ThumbGridTest, ABundlesPanelOpensBelowItsRowWithTheGroupHeaders)
     Click(4);
     EXPECT_TRUE(m_Opened.empty());
     ASSERT_EQ(m_pGrid->GetMode(), 1);
+    WaitForPictures();
     ASSERT_EQ(m_pGrid->GetBundle(), bundle);
     const auto& groups = m_pGrid->GetGroups();
     ASSERT_EQ(groups.size(), 2u);
@@ -426,6 +427,16 @@ TEST_F(ThumbGridTest, ABundlesPanelOpensBelowItsRowWithTheGroupHeaders)
     EXPECT_EQ(Pixel(back, 2 + 50, 102 + 50), Pixel(m_pGrid->GetStrip(), 4 * 100 + 50, 50));
     // The rows after the bundle's row moved down by the panel.
     EXPECT_EQ(Pixel(back, 2 + 50, 202 + 332 + 50) & 0xFF, (Pixel(m_pGrid->GetStrip(), 8 * 100 + 50, 50) & 0xFF) / 2);
+    // Every design of the panel shows its stored picture, read on the workers.
+    for (long k = 0; k < 7; ++k) {
+        long ink = 0;
+        for (long y = 12; y < 88; ++y)
+            for (long x = 12; x < 88; ++x) {
+                const uint32_t p = Pixel(m_pGrid->GetBundleStrip(), k * 100 + x, y);
+                ink += p != 0xFFFFFFu && p != 0u;
+            }
+        EXPECT_GT(ink, 300) << k;
+    }
     // Hovering a design of the panel pops it up from the panel's strip.
     m_pGrid->OnMouseMove(150, 266, 0);
     EXPECT_EQ(m_pGrid->GetHoverEntry(), nullptr);
