@@ -59,8 +59,10 @@ CQV_MivoControlMyLibraryThumbnails::CQV_MivoControlMyLibraryThumbnails(CQV_MivoM
 
 CQV_MivoControlMyLibraryThumbnails::~CQV_MivoControlMyLibraryThumbnails()
 {
-    if (m_pHost)
+    if (m_pHost) {
         m_pHost->KillHoverTimer();
+        m_pHost->KillAnimationTimer();
+    }
     m_pHost = nullptr;
     m_Pool.DropAll();
 }
@@ -184,6 +186,8 @@ bool CQV_MivoControlMyLibraryThumbnails::SetFolder(CQV_MivoFileEntry* pFolder)
     m_pBundle = nullptr;
     m_nBundleIndex = -1;
     m_nBundlePanelHeight = 0;
+    if (m_pHost)
+        m_pHost->KillAnimationTimer();
     if (m_nHoverTicks > 0 && m_pHost)
         m_pHost->KillHoverTimer();
     m_nHoverTicks = 0;
@@ -240,7 +244,8 @@ void CQV_MivoControlMyLibraryThumbnails::GetContentSize(long* pWidth, long* pHei
 
 void CQV_MivoControlMyLibraryThumbnails::Layout(bool resetScroll, bool force)
 {
-    if (m_nMode == 1) {
+    // While the panel is open, opening or closing.
+    if (m_nMode >= 1 && m_nMode <= 3 && m_pBundle) {
         LayoutBundle(resetScroll, force);
         return;
     }
@@ -452,7 +457,7 @@ void CQV_MivoControlMyLibraryThumbnails::PictureArrived(long index, uint64_t job
         !(m_Slots[size_t(slot)].key == key))
         return;
     PaintSlot(slot, pPicture);
-    if (m_nMode == 1) {
+    if (m_nMode >= 1 && m_nMode <= 3 && m_pBundle) {
         Layout(false, false);
     } else {
         ComposeBack();

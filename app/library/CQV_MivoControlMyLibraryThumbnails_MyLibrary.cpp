@@ -65,9 +65,9 @@ void CQV_MivoControlMyLibraryThumbnails_MyLibrary::OnBundleToggle()
         m_nBundleIndex = m_nPressIndex;
         m_nMode = 2;
         RenderBundleStrip();
-        m_nMode = 1;
-        Layout(false, false);
-        Redraw(2);
+        m_dPanelShown = 0;
+        m_dPanelSpeed = 1.0;
+        StartSlide();
         return;
     }
     if (m_nMode != 1)
@@ -77,15 +77,60 @@ void CQV_MivoControlMyLibraryThumbnails_MyLibrary::OnBundleToggle()
         return;
     }
     m_nMode = 3;
-    m_pBundle = nullptr;
-    m_nBundleIndex = -1;
-    m_nBundlePanelHeight = 0;
-    m_Groups.clear();
-    ++m_nBundleGeneration;
-    m_Pool.DropIf([](long tag) { return tag < 0; });
-    m_nMode = 0;
+    m_dPanelSpeed = 1.0;
+    StartSlide();
+}
+
+void CQV_MivoControlMyLibraryThumbnails_MyLibrary::StartSlide()
+{
+    // Without a view to time it the panel is at its end at once.
+    if (m_pHost) {
+        m_pHost->StartAnimationTimer();
+        OnBundleAnimate();
+        return;
+    }
+    while (m_nMode == 2 || m_nMode == 3)
+        OnBundleAnimate();
+}
+
+void CQV_MivoControlMyLibraryThumbnails_MyLibrary::OnBundleAnimate()
+{
+    if (m_nMode != 2 && m_nMode != 3) {
+        if (m_pHost)
+            m_pHost->KillAnimationTimer();
+        return;
+    }
+    const double full = double(PanelHeight());
+    const double step = 16.0 * m_dPanelSpeed;
+    m_dPanelSpeed += 0.1;
+    if (m_nMode == 2) {
+        m_dPanelShown = std::min(full, m_dPanelShown + step);
+        if (m_dPanelShown >= full)
+            m_nMode = 1;
+    } else {
+        m_dPanelShown = std::max(0.0, m_dPanelShown - step);
+        if (m_dPanelShown <= 0) {
+            m_nMode = 0;
+            m_pBundle = nullptr;
+            m_nBundleIndex = -1;
+            m_nBundlePanelHeight = 0;
+            m_Groups.clear();
+            ++m_nBundleGeneration;
+            m_Pool.DropIf([](long tag) { return tag < 0; });
+        }
+    }
+    if ((m_nMode == 0 || m_nMode == 1) && m_pHost)
+        m_pHost->KillAnimationTimer();
     Layout(false, false);
     Redraw(2);
+}
+
+long CQV_MivoControlMyLibraryThumbnails_MyLibrary::PanelHeight() const
+{
+    long panel = 0;
+    for (const Group& g : m_Groups)
+        panel += kGroupHeader + long(double(GroupRows(g)) * GetCell());
+    return panel;
 }
 
 void CQV_MivoControlMyLibraryThumbnails_MyLibrary::PlaceObject(CQV_MivoObject* pObject)
@@ -161,7 +206,7 @@ void CQV_MivoControlMyLibraryThumbnails_MyLibrary::BundlePictureArrived(long ind
         cairo_paint(cr);
         cairo_restore(cr);
         cairo_surface_flush(m_BundleStrip.GetSurface());
-        if (m_nMode == 1) {
+        if (m_nMode >= 1 && m_nMode <= 3) {
             Layout(false, false);
             Redraw(2);
         }
@@ -176,9 +221,9 @@ void CQV_MivoControlMyLibraryThumbnails_MyLibrary::LayoutBundle(bool resetScroll
     if (!m_pBundle || columns < 1 || !m_Back.IsValid())
         return;
     const double cell = GetCell();
-    long panel = 0;
-    for (const Group& g : m_Groups)
-        panel += kGroupHeader + long(double(GroupRows(g)) * cell);
+    // While it slides, only the top of the panel shows and the rows below follow it.
+    const long full = PanelHeight();
+    const long panel = m_nMode == 1 ? full : std::min(full, long(m_dPanelShown));
     m_nBundlePanelHeight = panel;
     m_nContentHeight += panel;
     const long width = m_Back.GetWidth(), height = m_Back.GetHeight();
@@ -223,6 +268,9 @@ void CQV_MivoControlMyLibraryThumbnails_MyLibrary::LayoutBundle(bool resetScroll
     }
     double y = split;
     const double scale = cell / 100.0;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, split, double(width), double(panel));
+    cairo_clip(cr);
     for (const Group& g : m_Groups) {
         const double groupHeight = double(kGroupHeader) + double(GroupRows(g)) * cell;
         m_Back.FillRect(CQV_Rect<double>(0, y, double(width), y + groupHeight), 0x000000);
@@ -247,6 +295,7 @@ void CQV_MivoControlMyLibraryThumbnails_MyLibrary::LayoutBundle(bool resetScroll
         }
         y += groupHeight;
     }
+    cairo_restore(cr);
     cairo_surface_flush(m_Back.GetSurface());
     PaintBackToScreen();
 }

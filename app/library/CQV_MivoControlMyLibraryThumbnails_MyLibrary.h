@@ -21,6 +21,8 @@ public:
     // panel, or closes the panel.
     void OnBundleToggle() override;
     void RenderBundleStrip() override;
+    // One step of the panel's slide: 16 pixels at first, a tenth faster every step.
+    void OnBundleAnimate() override;
     void LayoutBundle(bool resetScroll, bool force) override;
     long FindBundlePart(long x, long y, long* pCellX, long* pCellY) override;
     // A design of the panel goes to the mat (a copy); the grid deletes the object.
@@ -42,7 +44,11 @@ public:
 
 private:
     long GroupRows(const Group& g) const;
+    long PanelHeight() const;
+    void StartSlide();
     void BundlePictureArrived(long index, uint64_t generation, cairo_surface_t* pPicture);
     std::vector<Group> m_Groups;
     uint64_t m_nBundleGeneration = 0;
+    double m_dPanelShown = 0;
+    double m_dPanelSpeed = 1.0;
 };

@@ -384,7 +384,12 @@ TEST_F(ThumbGridTest, ABundlesPanelOpensBelowItsRowWithTheGroupHeaders)
     const uint32_t before = Pixel(m_pGrid->GetBack(), 52, 52);
     Click(4);
     EXPECT_TRUE(m_Opened.empty());
-    ASSERT_EQ(m_pGrid->GetMode(), 1);
+    // The panel slides open: 16 pixels, then a tenth faster every step.
+    ASSERT_EQ(m_pGrid->GetMode(), 2);
+    EXPECT_EQ(m_pGrid->GetBundlePanelHeight(), 16);
+    m_pGrid->OnBundleAnimate();
+    EXPECT_EQ(m_pGrid->GetBundlePanelHeight(), 33);
+    WaitForMode(1);
     WaitForPictures();
     ASSERT_EQ(m_pGrid->GetBundle(), bundle);
     const auto& groups = m_pGrid->GetGroups();
@@ -454,7 +459,8 @@ TEST_F(ThumbGridTest, ABundlesPanelOpensBelowItsRowWithTheGroupHeaders)
     EXPECT_EQ(m_pGrid->GetMode(), 1);
     m_pGrid->OnLButtonDown(150, 50, 0);
     m_pGrid->OnLButtonUp(150, 50, 0);
-    EXPECT_EQ(m_pGrid->GetMode(), 0);
+    EXPECT_EQ(m_pGrid->GetMode(), 3);
+    WaitForMode(0);
     EXPECT_EQ(m_pGrid->GetBundle(), nullptr);
     EXPECT_EQ(Pixel(m_pGrid->GetBack(), 52, 52), before);
     EXPECT_TRUE(m_Opened.empty());

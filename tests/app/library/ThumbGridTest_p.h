@@ -133,6 +133,15 @@ protected:
         QApplication::processEvents();
         ASSERT_EQ(m_pGrid->GetPendingPictures(), 0);
     }
+    // The panel's slide runs on the view's timer.
+    void WaitForMode(long mode)
+    {
+        QElapsedTimer guard;
+        guard.start();
+        while (m_pGrid->GetMode() != mode && guard.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(m_pGrid->GetMode(), mode);
+    }
     QWidget* View() const { return static_cast<QWidget*>(m_pGrid->GetNativeView()); }
     // The centre of cell index at the current scale (no scrolling).
     QPoint CellCentre(long index) const
