@@ -7,6 +7,8 @@
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoFileEntryMivo.h"
 #include "app/library/CQV_MivoFileEntryMivoBundle.h"
+#include "app/library/CQV_MivoFileEntryMivoBundleCanvas.h"
+#include "app/library/CQV_MivoFileEntryMivoCanvas.h"
 #include "app/library/CQV_MivoFileEntrySvg.h"
 #include "app/library/CQV_MivoFileEntryVesk.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -78,6 +80,15 @@ QV_THUMB_PICTURE_MAKER Mivo_DetachedPictureMaker(const CQV_MivoFileEntry* entry)
             CQV_MivoFileEntryVesk project;
             project.SetPath(path, 0);
             return project.DrawPreview(&cell, kCellBox);
+        };
+    case FILEENTRY_MIVOCANVAS:
+        // A template inside a bundle is drawn by its entry on the main thread.
+        if (!dynamic_cast<const CQV_MivoFileEntryMivoCanvas*>(entry) ||
+            dynamic_cast<const CQV_MivoFileEntryMivoBundleCanvasPart*>(entry))
+            return nullptr;
+        return [path](CQV_MivoGfxContext& cell) {
+            CQV_MivoFileEntryMivoCanvas mat;
+            return mat.LoadPackage(path, 1, nullptr) && mat.DrawThumbnail(&cell, kCellBox, 0);
         };
     default:
         return nullptr;

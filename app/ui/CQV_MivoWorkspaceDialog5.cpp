@@ -131,6 +131,9 @@ bool CQV_MivoWorkspaceDialog5::OnInitDialog()
         CQV_MivoObject* object = entry->GetPreviewImage(nullptr);
         return object && AddObjectToPage(object, kAddCopy | kAddAtPlacementPoint);
     });
+    m_LibraryDialog.SetLibraryHost(&m_LibraryHost);
+    m_LibraryDialog.SetFontManager(&m_FontManager);
+    m_LibraryDialog.SetProjectManager(&m_ProjectManager);
     m_LibraryDialog.LoadDialog(GetAppInstance(), "CQVNS_MivoMyLibraryWindowController", this, 2165);
     m_LibraryDialog.Init(1);
     m_Clipboard.RegisterFormat("com.orvane.mivo.obj", QV_FourCC("Mvo4"));
