@@ -432,7 +432,7 @@ TEST_F(MatWindowX, TwoDesignsDraggedFromTheLibraryGridLandAtTheDropPoint)
     ASSERT_TRUE(X(onGrid + " 50 50 keydown ctrl click 1 sleep 0.1" + onGrid + " 250 50 click 1 keyup ctrl"));
     ASSERT_EQ(grid.GetSelection()->GetCount(), 2);
     const size_t before = m_pPage->m_pRoot->m_Children.size();
-    ASSERT_TRUE(X(onGrid + " 250 50 mousedown 1 sleep 0.2" + onGrid + " 250 90 sleep 0.3" + At(4, 3) +
+    ASSERT_TRUE(X(onGrid + " 250 50 mousedown 1 sleep 0.2" + onGrid + " 250 90 sleep 0.3" + At(4.5, 3.5) +
                   " sleep 0.3" + At(4, 3) + " sleep 0.3 mouseup 1"));
     Pump(300);
     ASSERT_EQ(m_pPage->m_pRoot->m_Children.size(), before + 2);
