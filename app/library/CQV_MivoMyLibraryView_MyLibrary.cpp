@@ -7,6 +7,7 @@
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoFileEntryDatabase.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoLibraryHost.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "toolkit/ui/CQV_Menu.h"
@@ -267,4 +268,11 @@ void CQV_MivoMyLibraryView_MyLibrary::PlaceEntryOnMat(CQV_MivoFileEntry* pEntry)
 {
     if (pEntry && m_PlaceEntry && (pEntry->m_nKind == FILEENTRY_MIVO || pEntry->m_nKind == FILEENTRY_SVG))
         m_PlaceEntry(pEntry);
+}
+
+void CQV_MivoMyLibraryView_MyLibrary::AddObjectToMat(CQV_MivoObject* pObject)
+{
+    CQV_MivoLibraryHost* host = GetDialog() ? GetDialog()->GetLibraryHost() : nullptr;
+    if (pObject && host)
+        host->AddObject(pObject, 65);
 }

@@ -57,6 +57,8 @@ public:
     // Puts a design or drawing on the mat (the workspace's).
     std::function<bool(CQV_MivoFileEntry*)> m_PlaceEntry;
     void PlaceEntryOnMat(CQV_MivoFileEntry* pEntry) override;
+    // A ready design (one of a bundle's): a copy goes to the mat's placement point.
+    void AddObjectToMat(CQV_MivoObject* pObject) override;
     int64_t m_nAddedFiles = 0;
 
     // The tree shows the manager's folders as they are now.
