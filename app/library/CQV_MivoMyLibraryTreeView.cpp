@@ -21,7 +21,6 @@ constexpr unsigned long kNoFolderChosen = 3190;
 constexpr unsigned long kDeleteQuestion = 3188;
 constexpr unsigned long kDeleteTitle = 3189;
 constexpr unsigned long kDeleteFailed = 3191;
-constexpr unsigned long kBadFolderName = 3194;
 constexpr unsigned long kFolderNotMade = 3198;
 
 constexpr uint64_t kTreeTag = QV_FourCC("tvFd");
@@ -43,8 +42,7 @@ uint64_t Ask(unsigned long titleId, const char* pText, uint64_t flags)
 
 void Tell(unsigned long textId)
 {
-    CQV_String text(textId);
-    Ask(kErrorTitle, text.GetString(), QV_MB_OK | QV_MB_CRITICAL);
+    Mivo_TellLibraryError(textId);
 }
 
 std::string FolderPathText(const CQV_MivoFileEntry* pFolder)
@@ -56,6 +54,12 @@ std::string FolderPathText(const CQV_MivoFileEntry* pFolder)
 }
 
 } // namespace
+
+void Mivo_TellLibraryError(unsigned long textId)
+{
+    CQV_String text(textId);
+    Ask(kErrorTitle, text.GetString(), QV_MB_OK | QV_MB_CRITICAL);
+}
 
 bool Mivo_IsSafeFolderName(const std::string& name)
 {
@@ -90,7 +94,7 @@ bool CQV_MivoSvgAddFolderDialog::ValidateOk(int64_t, int64_t)
 {
     const std::string typed = m_EditName.GetTextStdString();
     if (!Mivo_IsSafeFolderName(typed)) {
-        Tell(kBadFolderName);
+        Tell(m_nRefusalId);
         return false;
     }
     m_Name = typed;

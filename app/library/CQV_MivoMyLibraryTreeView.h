@@ -22,6 +22,8 @@ class CQV_Path;
 // A folder name the user typed: false for an empty name, "." and "..", and any
 // name holding "/" or a control character, so nothing lands outside its folder.
 bool Mivo_IsSafeFolderName(const std::string& name);
+// Tells the user of a library command's failure in a message box with the text.
+void Mivo_TellLibraryError(unsigned long textId);
 
 // A control of a pane that takes what the pane grew by since its layout (paneAtStart),
 // keeping its distance from the right and bottom sides; at least 10 by 10.
@@ -33,7 +35,11 @@ public:
     static constexpr const char* kControllerClass = "IDD_SVG_ADD_FOLDER";
     enum Mode { kAdd = 0, kRename = 1 };
 
-    CQV_MivoSvgAddFolderDialog(Mode mode, const std::string& initialName) : m_nMode(mode), m_Name(initialName) {}
+    // The refusal text tells why a typed name is not taken (folder names by default).
+    CQV_MivoSvgAddFolderDialog(Mode mode, const std::string& initialName, unsigned long refusalId = 3194)
+        : m_nMode(mode), m_Name(initialName), m_nRefusalId(refusalId)
+    {
+    }
     bool OnInitDialog() override;
     // OK with a name that is no safe folder name is refused in words; the window stays.
     bool ValidateOk(int64_t, int64_t) override;
@@ -43,6 +49,7 @@ public:
 private:
     Mode m_nMode;
     std::string m_Name;
+    unsigned long m_nRefusalId;
     CQV_ControlEditBox m_EditName;
 };
 

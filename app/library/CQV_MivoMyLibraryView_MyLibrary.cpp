@@ -49,6 +49,11 @@ CQV_MivoMyLibraryManager* CQV_MivoMyLibraryView_MyLibrary::GetManager()
     return m_pManager;
 }
 
+CQV_MivoFileEntryDatabase* CQV_MivoMyLibraryView_MyLibrary::GetTagsFileIndex()
+{
+    return m_pManager ? m_pManager->m_pDatabase : nullptr;
+}
+
 bool CQV_MivoMyLibraryView_MyLibrary::OnInitDialog()
 {
     if (!m_pBarMenu)
@@ -65,7 +70,7 @@ bool CQV_MivoMyLibraryView_MyLibrary::OnInitDialog()
     m_Splitter.Create(kTreeWidth, 0, height);
     const int64_t left = kTreeWidth + kSplitGap;
     const QV_RECT thumbRect(left, 0, std::max<int64_t>(client.right, left + 10), height);
-    m_ThumbPane.CreateChild(QV_GetAppInstance(), "CQVNS_MivoMyLibraryThumbView_MyLib_NSViewController",
+    m_ThumbPane.CreateChild(QV_GetAppInstance(), CQV_MivoMyLibraryThumbView_MyLibrary::kControllerClass,
                             int64_t(kThumbPaneTag), &thumbRect, this, 2167, false);
     QV_EmbedLibraryPane(this, &m_ThumbPane);
     if (!m_pSelection)
@@ -91,23 +96,7 @@ void CQV_MivoMyLibraryView_MyLibrary::ShowBarMenu(CQV_Control* pButton)
         return;
     // The account lives with the workspace; until it tells, the item offers to sign in.
     m_pBarMenu->SetItemText("Login", kSignInItem, false);
-    int64_t x = 0, y = 0;
-    if (pButton) {
-        QV_RECT rect;
-        pButton->GetWindowRect(&rect);
-        x = rect.left;
-        y = rect.bottom;
-    }
-    m_pBarMenu->TrackPopupMenu(x, y, nullptr, 0, pButton ? pButton->GetNativeView() : nullptr,
-                               QV_NewDelegate(this, &CQV_MivoMyLibraryView_MyLibrary::OnBarMenuChoice));
-}
-
-void CQV_MivoMyLibraryView_MyLibrary::OnBarMenuChoice(unsigned long code)
-{
-    if (m_pDialog)
-        m_pDialog->OnMenuCommand(code);
-    else
-        OnBarMenuCommand(code);
+    PopUpBarMenu(pButton);
 }
 
 int CQV_MivoMyLibraryView_MyLibrary::OnBarMenuCommand(uint64_t code)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/library/CQV_MivoMyLibraryTagsDialog.h"
 #include "app/library/CQV_MivoMyLibraryThumbView.h"
 #include "app/library/CQV_MivoMyLibraryTreeView.h"
 #include "app/library/CQV_MivoMyLibraryViewUI.h"
@@ -18,7 +19,7 @@ public:
     virtual bool GetDesignFileIds(std::vector<long>& ids);
 };
 
-class CQV_MivoMyLibraryView_MyLibrary : public CQV_MivoMyLibraryViewUI_MyLibrary {
+class CQV_MivoMyLibraryView_MyLibrary : public CQV_MivoMyLibraryViewUI_MyLibrary, public CQV_MivoTagsDialogView {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyLibraryView_MyLib_NSViewController";
     static constexpr const char* kBarMenu = "IDR_BMENU_MY_LIBRARY";
@@ -33,8 +34,6 @@ public:
     CQV_MivoMyLibraryManager* GetManager() override;
     void ShowBarMenu(CQV_Control* pButton) override;
     int OnBarMenuCommand(uint64_t code) override;
-    // A choice from the bar menu goes through the window, as the window's own commands do.
-    void OnBarMenuChoice(unsigned long code);
     bool AddFile(const CQV_Path& path, uint64_t flags) override;
     bool RefreshDownloads() override;
     bool Reload() override;
@@ -47,6 +46,9 @@ public:
     int SetFileInfo(CQV_MivoFileEntry* pEntry, const CQV_String* pTitle, const CQV_String* pCategory,
                     const CQV_String* pKeywords) override;
 
+    // The tags window updates the design index's row of the entry it rewrote.
+    CQV_MivoFileEntryDatabase* GetTagsFileIndex() override;
+
     void SetManager(CQV_MivoMyLibraryManager_MyLibrary* pManager) { m_pManager = pManager; }
     // Bar-menu commands the workspace runs (downloads, import, account, missing designs).
     std::function<bool(uint64_t)> m_WorkspaceCommand;
@@ -58,6 +60,6 @@ public:
 private:
 
     CQV_MivoMyLibraryTreeView_MyLib m_TreePane;
-    CQV_MivoMyLibraryThumbView m_ThumbPane;
+    CQV_MivoMyLibraryThumbView_MyLibrary m_ThumbPane;
     CQV_MivoMyLibraryManager_MyLibrary* m_pManager = nullptr;  // the workspace's
 };

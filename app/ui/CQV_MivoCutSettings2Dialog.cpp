@@ -11,6 +11,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
 #include "app/ui/CQV_MivoCutPathSorterDialog.h"
+#include "app/ui/CQV_MivoCutSettings2Pane_CutByColor.h"
 #include "app/ui/CQV_MivoCutSettings2Pane_General4.h"
 #include "app/ui/CQV_MivoCutSettings2Panes.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
@@ -207,9 +208,8 @@ void CQV_MivoCutSettings2Dialog::CreatePanes()
                                         true))
             AddPaneTab(pPane, pRow->nTitleId);
     }
-    // Only the General tab stays; the panes whose tabs go neither show nor veto.
-    for (int i = 0; i < 4; ++i)
-        RemovePaneTab(1);
+    // Every pane with a view keeps its tab, since a pane vetoes only from its tab;
+    // a pane without a view of its own yet gets none.
     m_tabPanes.SelectPage(0);
 }
 
