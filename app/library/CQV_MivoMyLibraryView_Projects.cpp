@@ -244,6 +244,13 @@ CQV_MivoMyLibraryThumbView_Projects::CQV_MivoMyLibraryThumbView_Projects(CQV_Miv
 
 bool CQV_MivoMyLibraryThumbView_Projects::OnInitDialog()
 {
+    if (m_pOwner) {
+        m_pOwner->GetItemMenu().LoadMenu(QV_GetAppInstance(), "IDR_CMENU_SVG_THUMB", this);
+        m_pOwner->GetFavoritesMenu().LoadMenu(QV_GetAppInstance(), "IDR_CMENU_SVG_THUMB_FAVORITES", this);
+        // Tags are written into design files; a project has none to edit.
+        m_pOwner->GetItemMenu().RemoveMenu(QV_FourCC("mEtg"), false);
+        m_pOwner->GetFavoritesMenu().RemoveMenu(QV_FourCC("mEtg"), false);
+    }
     AttachControl(kProjectGridScrollTag, &m_GridScrollView);
     AttachControl(kProjectViewModeTag, &m_ViewMode);
     m_ViewMode.SetSegmentImage(0, "viewlist.icns", false);

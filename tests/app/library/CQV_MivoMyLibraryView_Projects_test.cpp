@@ -400,6 +400,12 @@ TEST_F(ProjectPageTest, APressAndReleaseOnAProjectCellOpensItBeside)
     // A double click does nothing more.
     grid.OnLButtonDblClk(cell / 2, cell / 2, 0);
     EXPECT_EQ(m_Host.m_Opened.size(), 1u);
+    // Drags carry ids of this process only: the grid takes no drop from outside.
+    EXPECT_FALSE(view->acceptDrops());
+    // The entries' menus are the page's, without tags (projects have none).
+    EXPECT_GE(Page()->GetItemMenu().GetMenuItemIndex(QV_FourCC("mDel")), 0);
+    EXPECT_LT(Page()->GetItemMenu().GetMenuItemIndex(QV_FourCC("mEtg")), 0);
+    EXPECT_GE(Page()->GetFavoritesMenu().GetMenuItemIndex(QV_FourCC("mFvX")), 0);
 }
 
 } // namespace
