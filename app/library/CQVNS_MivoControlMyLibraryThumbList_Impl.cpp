@@ -1,7 +1,10 @@
 #include "app/library/CQVNS_MivoControlMyLibraryThumbList_Impl.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
+#include <QTreeView>
 
+#include "app/library/CQVNS_MivoLibraryListMenu.h"
 #include "app/library/CQV_MivoControlMyLibraryThumbListView.h"
 #include "toolkit/ui/CQVNS_ControlListView_Impl.h"
 
@@ -21,14 +24,9 @@ public:
         if (!CQVNS_ControlListView_Impl::Attach(pView))
             return false;
         QAbstractItemView* view = View();
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        view->setIconSize(QSize(32, 32));
         CQV_MivoControlMyLibraryThumbListView* list = Owner();
-        m_MenuConnection = QObject::connect(view, &QWidget::customContextMenuRequested, view, [list, view](QPoint at) {
-            const QModelIndex index = QV_SourceIndex(view, view->indexAt(at));
-            if (index.isValid())
-                list->ShowContextMenuForRow(index.row(), at.x(), at.y(), nullptr);
-        });
+        m_MenuConnection = QV_ConnectLibraryListMenu(
+            view, [list](int64_t row, int x, int y) { list->ShowContextMenuForRow(row, x, y, nullptr); });
         m_ActivateConnection = QObject::connect(view, &QAbstractItemView::activated, view, [list, view](const QModelIndex& i) {
             const QModelIndex index = QV_SourceIndex(view, i);
             if (index.isValid())
@@ -75,4 +73,14 @@ void QV_MyLibraryThumbListRowChanged(CQVNS_ControlListView_Impl* pImpl, int64_t 
         return;
     const QModelIndex index = model->index(int(row), 0);
     emit model->dataChanged(index, index, {Qt::DecorationRole});
+}
+
+void QV_MyLibraryThumbListApplyWidths(CQVNS_ControlListView_Impl* pImpl, const CQV_ControlListView* pList)
+{
+    auto* tree = pImpl ? qobject_cast<QTreeView*>(pImpl->View()) : nullptr;
+    if (!tree || !pList)
+        return;
+    const auto& columns = pList->GetColumns();
+    for (size_t c = 0; c < columns.size(); ++c)
+        tree->header()->resizeSection(int(c), int(columns[c]->width));
 }

@@ -39,7 +39,7 @@ std::string CutToChars(const char* pText, size_t most)
 CQV_MivoControlMyLibraryThumbListView::CQV_MivoControlMyLibraryThumbListView(CQV_MivoMyLibraryViewUI* pOwner,
                                                                              CQV_MivoMyLibraryThumbView* pPane)
     : CQV_MivoControlMyLibraryThumbView(pOwner), m_pPane(pPane),
-      m_pWorker(std::make_unique<CQV_MivoEntryPictureWorker>(2)), m_pGeneration(std::make_shared<int64_t>(0))
+      m_pPool(std::make_unique<CQV_MivoThumbPicturePool>(2)), m_pGeneration(std::make_shared<int64_t>(0))
 {
 }
 
@@ -47,7 +47,7 @@ CQV_MivoControlMyLibraryThumbListView::~CQV_MivoControlMyLibraryThumbListView()
 {
     // Answers still on their way find the generation gone and do nothing.
     m_pGeneration.reset();
-    m_pWorker.reset();
+    m_pPool.reset();
 }
 
 bool CQV_MivoControlMyLibraryThumbListView::Attach(QV_NATIVE_VIEW view)
@@ -69,6 +69,8 @@ bool CQV_MivoControlMyLibraryThumbListView::OnCreate(uint64_t, int64_t, int64_t)
         column.width = c.width;
         AddColumn(column, true);
     }
+    Reload();
+    QV_MyLibraryThumbListApplyWidths(ListImpl(), this);
     return true;
 }
 
@@ -77,7 +79,7 @@ bool CQV_MivoControlMyLibraryThumbListView::SetFolder(CQV_MivoFileEntry* pFolder
     CQV_MivoControlMyLibraryThumbView::SetFolder(pFolder);
     m_pMenuEntry = nullptr;
     ++*m_pGeneration;
-    m_pWorker->DropPending();
+    m_pPool->DropAll();
     DeleteAllItems();
     m_Images.Clear();
     m_Asked.clear();
@@ -127,32 +129,51 @@ void CQV_MivoControlMyLibraryThumbListView::WantIcon(int64_t row)
         return;
     m_Asked[size_t(row)] = 1;
     ++m_nAsked;
-    const QV_ENTRY_PICTURE_KEY key = Mivo_EntryPictureKey(entry, m_nIconSize);
-    if (cairo_surface_t* made = m_pWorker->Find(key)) {
-        SetIcon(row, entry, made);
+    const QV_THUMB_PICTURE_KEY key = Mivo_ThumbPictureKey(entry);
+    if (cairo_surface_t* made = m_Cache.Find(key)) {
+        SetIcon(row, made);
         return;
     }
+    QV_THUMB_PICTURE_MAKER maker = Mivo_DetachedPictureMaker(entry);
+    if (!maker)
+        return;
     std::weak_ptr<int64_t> generation = m_pGeneration;
     const int64_t asked = *m_pGeneration;
-    m_pWorker->Request(key, [this, generation, asked, row, entry](cairo_surface_t* picture) {
-        std::shared_ptr<int64_t> now = generation.lock();
-        if (now && *now == asked)
-            SetIcon(row, entry, picture);
-        else if (picture)
-            cairo_surface_destroy(picture);
-    });
+    m_pPool->Request(
+        long(row), std::move(maker),
+        [this, generation, asked, row, entry, key](cairo_surface_t* picture) {
+            // A picture for a folder shown before is dropped; the list may be gone too.
+            std::shared_ptr<int64_t> now = generation.lock();
+            if (!picture)
+                return;
+            if (!now) {
+                cairo_surface_destroy(picture);
+                return;
+            }
+            ++m_nMade;
+            m_Cache.Add(key, picture);
+            if (*now == asked && GetEntry(long(row)) == entry)
+                SetIcon(row, picture);
+        },
+        true);
 }
 
-void CQV_MivoControlMyLibraryThumbListView::SetIcon(int64_t row, CQV_MivoFileEntry* pEntry, cairo_surface_t* pPicture)
+void CQV_MivoControlMyLibraryThumbListView::SetIcon(int64_t row, cairo_surface_t* pPicture)
 {
-    if (!pPicture)
+    if (!pPicture || cairo_image_surface_get_width(pPicture) <= 0)
         return;
-    if (GetEntry(long(row)) != pEntry) {
-        cairo_surface_destroy(pPicture);
-        return;
-    }
+    const int size = int(m_nIconSize);
+    cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(small);
+    const double scale = double(size) / double(cairo_image_surface_get_width(pPicture));
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, pPicture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(small);
     auto* icon = new CQV_Icon(3);
-    icon->SetCGImage(pPicture);
+    icon->SetCGImage(small);
     m_Images.Replace(row, icon);
     ++m_nSet;
     if (CQVNS_ControlListView_Impl* impl = ListImpl())

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/library/CQV_MivoControlMyLibraryThumbView.h"
-#include "app/library/CQV_MivoEntryPictureWorker.h"
+#include "app/library/CQV_MivoThumbPicturePool.h"
 #include "toolkit/ui/CQV_ControlListView.h"
 
 class CQV_MivoMyLibraryThumbView;
@@ -35,19 +35,24 @@ public:
     // The row whose cells the view keeps at that address; -1 for none.
     int64_t RowOfData(const LV_ROW_DATA* pRow) const { return pRow ? pRow->number - 1 : -1; }
 
-    CQV_MivoEntryPictureWorker& GetPictureWorker() { return *m_pWorker; }
+    // Pictures drawn by the workers so far, and those in the queue.
+    int64_t GetPicturesMade() const { return m_nMade; }
+    long GetPendingPictures() const { return m_pPool ? m_pPool->GetPending() : 0; }
     int64_t GetIconsAsked() const { return m_nAsked; }
     int64_t GetIconsSet() const { return m_nSet; }
 
     long m_nIconSize = 32;
 
 private:
-    void SetIcon(int64_t row, CQV_MivoFileEntry* pEntry, cairo_surface_t* pPicture);
+    // The row's icon from the entry's 100-pixel picture (still the cache's).
+    void SetIcon(int64_t row, cairo_surface_t* pPicture);
 
     CQV_MivoMyLibraryThumbView* m_pPane;
-    std::unique_ptr<CQV_MivoEntryPictureWorker> m_pWorker;
+    std::unique_ptr<CQV_MivoThumbPicturePool> m_pPool;
+    CQV_MivoThumbPictureCache m_Cache;
     std::vector<char> m_Asked;               // per row: its picture was asked for
     std::shared_ptr<int64_t> m_pGeneration;  // the folder shown; answers for another are dropped
     int64_t m_nAsked = 0;
+    int64_t m_nMade = 0;
     int64_t m_nSet = 0;
 };

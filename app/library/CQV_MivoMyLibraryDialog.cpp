@@ -59,6 +59,7 @@ bool CQV_MivoMyLibraryDialog::CreateViews()
     if (auto* manager = dynamic_cast<CQV_MivoMyLibraryManager_MyLibrary*>(m_pManager))
         m_pDesignView->SetManager(manager);
     m_pDesignView->m_WorkspaceCommand = m_WorkspaceCommand;
+    m_pDesignView->m_PlaceEntry = m_PlaceEntry;
     m_pMyLibraryView = m_pDesignView.get();
     m_pFontsView = m_pFontsPage.get();
     m_pProjectsView = m_pProjectsPage.get();
@@ -177,6 +178,13 @@ void CQV_MivoMyLibraryDialog::ShowManager(CQV_MivoMyLibraryManager* pManager)
         if (m_pDesignView->GetController())
             m_pDesignView->FillTree();
     }
+}
+
+void CQV_MivoMyLibraryDialog::SetPlaceEntry(std::function<bool(CQV_MivoFileEntry*)> place)
+{
+    m_PlaceEntry = std::move(place);
+    if (m_pDesignView)
+        m_pDesignView->m_PlaceEntry = m_PlaceEntry;
 }
 
 void CQV_MivoMyLibraryDialog::SetWorkspaceCommand(std::function<bool(uint64_t)> command)

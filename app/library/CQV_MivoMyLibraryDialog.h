@@ -12,6 +12,7 @@
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
+class CQV_MivoFileEntry;
 class CQV_MivoLibraryHost;
 class CQV_MivoMyLibraryManager;
 class CQV_MivoMyLibraryManager_Fonts;
@@ -63,6 +64,8 @@ public:
 
     // Bar-menu commands that are the workspace's to run; installed by the workspace.
     void SetWorkspaceCommand(std::function<bool(uint64_t)> command);
+    // Puts a picked design or drawing on the mat, one undo step; installed by the workspace.
+    void SetPlaceEntry(std::function<bool(CQV_MivoFileEntry*)> place);
     CQV_MivoControlMyLibraryTabs& GetTabBar() { return m_Tabs; }
     CQV_MivoMyLibraryView_MyLibrary* GetDesignView() const { return m_pDesignView.get(); }
     CQV_MivoMyLibraryView_Fonts* GetFontsPage() const { return m_pFontsPage.get(); }
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<CQV_MivoMyLibraryView_Projects> m_pProjectsPage;
     QV_RECT m_rcInit;
     std::function<bool(uint64_t)> m_WorkspaceCommand;
+    std::function<bool(CQV_MivoFileEntry*)> m_PlaceEntry;
     CQV_MivoLibraryHost* m_pHost = nullptr;
     CQV_MivoMyLibraryManager_Fonts* m_pFontManager = nullptr;
     CQV_MivoMyLibraryManager_Projects* m_pProjectManager = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/library/CQVNS_MivoMyLibraryThumbViews.h"
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoMyLibraryViewUI.h"
 #include "toolkit/ui/CQV_Menu.h"
@@ -16,11 +17,13 @@ constexpr uint64_t kSearchButton = QV_FourCC("bSch");
 constexpr uint64_t kSizeSlider = QV_FourCC("sTsz");
 constexpr uint64_t kListTag = QV_FourCC("lvTh");
 constexpr uint64_t kSwitchTag = QV_FourCC("rViw");
+constexpr uint64_t kGridTag = QV_FourCC("uThm");
+constexpr uint64_t kScrollBarTag = QV_FourCC("sbTh");
 constexpr uint64_t kShowList = QV_FourCC("rVwL");
 constexpr uint64_t kShowGrid = QV_FourCC("rVwI");
 constexpr uint64_t kEditTags = QV_FourCC("mEtg");
 constexpr uint64_t kRename = QV_FourCC("mRen");
-constexpr unsigned long kGridNotYet = 3197;
+constexpr unsigned long kGridMissing = 3197;
 constexpr int64_t kSearchCode = 1;
 
 } // namespace
@@ -167,8 +170,32 @@ void CQV_MivoMyLibraryThumbView::RunSearch()
 // ---- the design pane
 
 CQV_MivoMyLibraryThumbView_MyLibrary::CQV_MivoMyLibraryThumbView_MyLibrary(CQV_MivoMyLibraryViewUI* pOwner)
-    : CQV_MivoMyLibraryThumbView(pOwner), m_List(pOwner, this)
+    : CQV_MivoMyLibraryThumbView(pOwner), m_List(pOwner, this), m_Grid(pOwner)
 {
+    // The layout names the grid's view class: it must be known before the layout loads.
+    QV_RegisterMyLibraryThumbView();
+}
+
+CQV_MivoControlMyLibraryThumbnails* CQV_MivoMyLibraryThumbView_MyLibrary::GetThumbnails()
+{
+    return m_Grid.IsNotAttached() ? nullptr : &m_Grid;
+}
+
+void CQV_MivoMyLibraryThumbView_MyLibrary::GetContentSize(int64_t* pWidth, int64_t* pHeight)
+{
+    long width = 0, height = 0;
+    m_Grid.GetContentSize(&width, &height);
+    if (pWidth)
+        *pWidth = width;
+    if (pHeight)
+        *pHeight = height;
+}
+
+void CQV_MivoMyLibraryThumbView_MyLibrary::SetScale(double scale)
+{
+    CQV_MivoMyLibraryThumbView::SetScale(scale);
+    if (GetThumbnails())
+        m_Grid.SetScale(scale);
 }
 
 bool CQV_MivoMyLibraryThumbView_MyLibrary::OnInitDialog()
@@ -184,11 +211,24 @@ bool CQV_MivoMyLibraryThumbView_MyLibrary::OnInitDialog()
     AttachControl(kSwitchTag, &m_ViewSwitch);
     m_ViewSwitch.SetSegmentImage(0, "viewlist.icns", false);
     m_ViewSwitch.SetSegmentImage(1, "viewicons.icns", false);
-    QV_AttachLibraryNote(this, &m_Note, kGridNotYet);
+    QV_AttachLibraryNote(this, &m_Note, kGridMissing);
+    AttachControl(kGridTag, &m_Grid);
+    AttachControl(kScrollBarTag, &m_ScrollBar);
+    if (GetThumbnails()) {
+        m_Grid.Init();
+        m_Grid.m_OnOpenEntry = [this](CQV_MivoFileEntry* entry) { OpenEntry(entry); };
+        m_Grid.m_OnShowEntryInfo = [this](CQV_MivoFileEntry* entry) { ShowEntryInfo(entry); };
+        m_Grid.m_OnScrollChanged = [this](long range, long position) {
+            m_ScrollBar.SetRange(0, range, false);
+            m_ScrollBar.SetPos(position, false);
+        };
+    }
     CQV_MivoMyLibraryThumbView::OnInitDialog();
     m_Anchors.Add(&m_List, false, false, true, true);
+    m_Anchors.Add(&m_Grid, false, false, true, true);
+    m_Anchors.Add(&m_ScrollBar, true, false, false, true);
     m_Anchors.Add(&m_Note, false, false, true, false);
-    ShowForm(0);
+    ShowForm(GetThumbnails() ? 1 : 0);
     return true;
 }
 
@@ -198,29 +238,45 @@ int CQV_MivoMyLibraryThumbView_MyLibrary::OnCommand(uint64_t command, int64_t* p
         ShowForm(command == kShowGrid ? 1 : 0);
         return 1;
     }
+    if (command == kScrollBarTag) {
+        m_Grid.ScrollTo(m_ScrollBar.GetPos());
+        return 1;
+    }
     return CQV_MivoMyLibraryThumbView::OnCommand(command, pResult);
 }
 
 int CQV_MivoMyLibraryThumbView_MyLibrary::OnSize(int64_t width, int64_t height)
 {
-    return CQV_MivoMyLibraryThumbView::OnSize(width, height);
+    CQV_MivoMyLibraryThumbView::OnSize(width, height);
+    if (GetThumbnails())
+        m_Grid.Refresh();
+    return 0;
 }
 
 void CQV_MivoMyLibraryThumbView_MyLibrary::ShowForm(int64_t form)
 {
-    // Without the grid the list stays, and the note says why.
-    if (!GetThumbnails())
+    // Without the grid (its view missing from the layout) the list stays, and the note says why.
+    const bool grid = GetThumbnails() != nullptr;
+    if (!grid)
         form = 0;
     m_nShownForm = form;
     m_ViewSwitch.SetSelectedSegment(form);
     m_List.Show(form == 0);
-    m_Note.Show(!GetThumbnails());
+    if (grid) {
+        m_Grid.Show(form == 1);
+        m_ScrollBar.Show(form == 1);
+        if (form == 1)
+            m_Grid.Refresh();
+    }
+    m_Note.Show(!grid);
 }
 
 void CQV_MivoMyLibraryThumbView_MyLibrary::SetFolder(CQV_MivoFileEntry* pFolder)
 {
     CQV_MivoMyLibraryThumbView::SetFolder(pFolder);
     m_List.SetFolder(pFolder);
+    if (GetThumbnails())
+        m_Grid.SetFolder(pFolder);
     ShowEntryInfo(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/library/CQV_MivoControlMyLibraryThumbListView.h"
+#include "app/library/CQV_MivoControlMyLibraryThumbnails_MyLibrary.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"
 #include "toolkit/ui/CQV_ControlSlider.h"
@@ -105,8 +106,8 @@ protected:
     double m_dScale = 0.5;
 };
 
-// The design page's pane: the list form of the folder and the switch between grid
-// and list. Until the grid is there the pane shows the list and says so.
+// The design page's pane: the grid and the list form of the folder, the switch
+// between them, and the scroll bar the grid sets.
 class CQV_MivoMyLibraryThumbView_MyLibrary : public CQV_MivoMyLibraryThumbView {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyLibraryThumbView_MyLib_NSViewController";
@@ -119,18 +120,28 @@ public:
     int OnCommand(uint64_t command, int64_t* pResult) override;
     int OnSize(int64_t width, int64_t height) override;
     void SetFolder(CQV_MivoFileEntry* pFolder) override;
-    CQV_MivoControlMyLibraryThumbnails* GetThumbnails() override { return nullptr; }
+    CQV_MivoControlMyLibraryThumbnails* GetThumbnails() override;
+    // The grid's vertical scroll position in pixels.
+    int64_t GetScrollPos() override { return m_Grid.GetScrollPos(); }
+    void ScrollTo(int64_t y) override { m_Grid.ScrollTo(long(y)); }
+    void GetContentSize(int64_t* pWidth, int64_t* pHeight) override;
     // A design or SVG drawing goes onto the mat, a project opens: the page decides.
     void OpenEntry(CQV_MivoFileEntry* pEntry) override;
 
     CQV_MivoControlMyLibraryThumbListView& GetList() { return m_List; }
+    CQV_MivoControlMyLibraryThumbnails_MyLibrary& GetGrid() { return m_Grid; }
     // 0 the list shows, 1 the grid.
     int64_t GetShownForm() const { return m_nShownForm; }
+
+protected:
+    void SetScale(double scale) override;
 
 private:
     void ShowForm(int64_t form);
 
     CQV_MivoControlMyLibraryThumbListView m_List;
+    CQV_MivoControlMyLibraryThumbnails_MyLibrary m_Grid;
+    CQV_ControlSlider m_ScrollBar;
     CQV_ControlSegmentedView m_ViewSwitch;
     CQV_ControlStaticText m_Note;
     int64_t m_nShownForm = 0;

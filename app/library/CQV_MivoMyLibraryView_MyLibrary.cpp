@@ -38,7 +38,8 @@ CQV_MivoMyLibraryView_MyLibrary::CQV_MivoMyLibraryView_MyLibrary(CQV_MivoMyLibra
 CQV_MivoMyLibraryView_MyLibrary::~CQV_MivoMyLibraryView_MyLibrary()
 {
     // The files this page read are the manager's entries; they go back to it.
-    if (m_pLastFolder && !m_pLastFolder->IsVirtualFolder())
+    if (m_pLastFolder && !m_pLastFolder->IsVirtualFolder() &&
+        !(m_pManager && m_pLastFolder == m_pManager->m_pSearchResults))
         m_pLastFolder->DeleteChildren(1);
     delete m_pSelection;
     m_pSelection = nullptr;
@@ -182,7 +183,9 @@ bool CQV_MivoMyLibraryView_MyLibrary::Unload()
 
 void CQV_MivoMyLibraryView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFolder)
 {
-    if (m_pLastFolder && m_pLastFolder != pFolder && !m_pLastFolder->IsVirtualFolder())
+    // The results of a search list entries of the tree: they are not the page's to free.
+    const bool results = m_pManager && m_pLastFolder == m_pManager->m_pSearchResults;
+    if (m_pLastFolder && m_pLastFolder != pFolder && !m_pLastFolder->IsVirtualFolder() && !results)
         m_pLastFolder->DeleteChildren(1);
     if (m_pSelection)
         m_pSelection->Clear();
@@ -218,6 +221,9 @@ int CQV_MivoMyLibraryView_MyLibrary::RemoveFavorite(CQV_MivoFileEntry* pEntry)
 
 int CQV_MivoMyLibraryView_MyLibrary::Search(const CQV_String& text)
 {
+    // A new search deletes the folder of the last one: the page lets go of it first.
+    if (m_pManager && m_pLastFolder && m_pLastFolder == m_pManager->m_pSearchResults)
+        OnFolderSelected(nullptr);
     CQV_MivoFileEntryFolder* results = m_pManager ? m_pManager->Search(text) : nullptr;
     if (!results)
         return 0;
@@ -237,4 +243,10 @@ int CQV_MivoMyLibraryView_MyLibrary::SetFileInfo(CQV_MivoFileEntry* pEntry, cons
         pEntry->SetCategory(*pCategory);
     (void)pKeywords;
     return m_pManager->UpdateFileInfo(pEntry) ? 1 : 0;
+}
+
+void CQV_MivoMyLibraryView_MyLibrary::PlaceEntryOnMat(CQV_MivoFileEntry* pEntry)
+{
+    if (pEntry && m_PlaceEntry && (pEntry->m_nKind == FILEENTRY_MIVO || pEntry->m_nKind == FILEENTRY_SVG))
+        m_PlaceEntry(pEntry);
 }

@@ -52,6 +52,9 @@ public:
     void SetManager(CQV_MivoMyLibraryManager_MyLibrary* pManager) { m_pManager = pManager; }
     // Bar-menu commands the workspace runs (downloads, import, account, missing designs).
     std::function<bool(uint64_t)> m_WorkspaceCommand;
+    // Puts a design or drawing on the mat (the workspace's).
+    std::function<bool(CQV_MivoFileEntry*)> m_PlaceEntry;
+    void PlaceEntryOnMat(CQV_MivoFileEntry* pEntry) override;
     int64_t m_nAddedFiles = 0;
 
     // The tree shows the manager's folders as they are now.

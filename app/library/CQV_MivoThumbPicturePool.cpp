@@ -7,6 +7,8 @@
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoFileEntryMivo.h"
 #include "app/library/CQV_MivoFileEntryMivoBundle.h"
+#include "app/library/CQV_MivoFileEntryMivoBundleCanvas.h"
+#include "app/library/CQV_MivoFileEntryMivoCanvas.h"
 #include "app/library/CQV_MivoFileEntrySvg.h"
 #include "app/library/CQV_MivoFileEntryVesk.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -78,6 +80,15 @@ QV_THUMB_PICTURE_MAKER Mivo_DetachedPictureMaker(const CQV_MivoFileEntry* entry)
             CQV_MivoFileEntryVesk project;
             project.SetPath(path, 0);
             return project.DrawPreview(&cell, kCellBox);
+        };
+    case FILEENTRY_MIVOCANVAS:
+        // A template inside a bundle is drawn by its entry on the main thread.
+        if (!dynamic_cast<const CQV_MivoFileEntryMivoCanvas*>(entry) ||
+            dynamic_cast<const CQV_MivoFileEntryMivoBundleCanvasPart*>(entry))
+            return nullptr;
+        return [path](CQV_MivoGfxContext& cell) {
+            CQV_MivoFileEntryMivoCanvas mat;
+            return mat.LoadPackage(path, 1, nullptr) && mat.DrawThumbnail(&cell, kCellBox, 0);
         };
     default:
         return nullptr;
@@ -160,8 +171,13 @@ void CQV_MivoThumbPicturePool::Run()
         }
         // The receiver lives on the main thread; a pool that is gone by then has
         // nobody left to take the picture.
+        // A call the main loop never runs (it ended first) still frees the picture.
+        std::shared_ptr<cairo_surface_t> held(picture, [](cairo_surface_t* p) {
+            if (p)
+                cairo_surface_destroy(p);
+        });
         std::weak_ptr<Shared> weak = shared;
-        QV_PostToMainThread([weak, picture, done = std::move(job.done)] {
+        QV_PostToMainThread([weak, held, done = std::move(job.done)] {
             const std::shared_ptr<Shared> alive = weak.lock();
             bool deliver = false;
             if (alive) {
@@ -170,9 +186,7 @@ void CQV_MivoThumbPicturePool::Run()
                 deliver = !alive->stop;
             }
             if (deliver && done)
-                done(picture);
-            else if (picture)
-                cairo_surface_destroy(picture);
+                done(held ? cairo_surface_reference(held.get()) : nullptr);
         });
     }
 }

@@ -41,6 +41,14 @@ bool MatKeysCanUngroup(const CQV_MivoSelection& selection)
 
 bool CQV_MivoControlMatUI::DispatchKeyDown(unsigned short ch, uint64_t flags)
 {
+    // A key that edits the page (Delete, say) would leave the preview drawing objects
+    // that are gone: the preview ends first, as choosing another tool ends it.
+    if (m_bCutPreview) {
+        if (m_pWorkspace)
+            m_pWorkspace->CloseCutPreview(true);
+        if (m_bCutPreview)
+            EndCutPreview();
+    }
     if (OnKeyChar(ch, flags))
         return true;
     return OnKeyDown(ch, flags);

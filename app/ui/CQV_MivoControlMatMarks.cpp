@@ -243,8 +243,34 @@ void CQV_MivoControlMatUI::ShowCutPreview(CQV_MivoCutJobObjects& cut, CQV_MivoCu
         DrawMatRegMarks(g, true);
     g.RestoreState();
     g.DrawContext(m_GfxOffscreen, 0, 0);
+    DrawModeLabel(m_GfxOffscreen);
     DrawRulerOverlay(false);
     RedrawNative();
+}
+
+void CQV_MivoControlMatUI::DrawModeLabel(CQV_MivoGfxContext& g)
+{
+    if (!g.IsValid())
+        return;
+    const double w = double(m_ClientWidth), h = double(m_ClientHeight);
+    struct LegendRow {
+        uint32_t colour;
+        double swatchY, wordY;
+        const char* word;
+    };
+    static constexpr LegendRow kRows[] = {
+        {0x0000FF, 56, 48, "Cut"}, {0xFF0000, 44, 36, "Draw"}, {0x00FF00, 32, 24, "Score"}};
+    g.SaveState();
+    g.FillRectAlpha(CQV_Rect<double>(w - 90, h - 60, w - 10, h - 10), 0x888888u, 0.5);
+    CQV_FontDesc font;
+    font.SetSize(10);
+    g.SetFont(font);
+    for (const LegendRow& row : kRows) {
+        g.FillRect(CQV_Rect<double>(w - 86, h - row.swatchY, w - 70, h - row.swatchY + 8), row.colour);
+        g.SetColorAlpha(row.colour, 0.8);
+        g.DrawText(row.word, long(w - 62), long(h - row.wordY));
+    }
+    g.RestoreState();
 }
 
 void CQV_MivoControlMatUI::DrawCutPreviewObject(CQV_MivoObject* object, CQV_MivoGfxContext& g, uint64_t flags,

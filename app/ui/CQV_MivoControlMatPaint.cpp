@@ -248,6 +248,12 @@ void CQV_MivoControlMatUI::RestoreFromObjects(const CQV_Rect<long>& r)
 
 void CQV_MivoControlMatUI::RepaintObjects()
 {
+    // A resize, a command or a refresh of the view during the cut preview shows the
+    // preview again, not the editing view under it.
+    if (m_bCutPreview) {
+        ShowCutPreview(m_CutPreviewLayouts[0], m_CutPreviewLayouts[1], uint64_t(m_CutPreviewFlags));
+        return;
+    }
     ComposeScene(m_GfxObjects, 255);
     m_GfxObjects.DrawContext(m_GfxOffscreen, 0, 0);
     DrawSelectionFrame(m_GfxOffscreen);

@@ -300,6 +300,9 @@ public:
     void DrawCutPreviewObject(CQV_MivoObject* object, CQV_MivoGfxContext& context, uint64_t flags,
                               uint64_t drawFlags);
     CQV_MivoCutJobObjects& GetCutPreviewLayout(int i) { return m_CutPreviewLayouts[i != 0]; }
+    // The legend of the cut types' colours, 10 pixels in from the client's bottom
+    // right corner, in view pixels.
+    void DrawModeLabel(CQV_MivoGfxContext& context);
     CQV_MivoToolUI_Distort& GetDistortTool() { return m_ToolDistort; }
     CQV_MivoToolUI_Crop& GetCropTool() { return m_ToolCrop; }
     void DrawGuides(CQV_MivoGfxContext& context);

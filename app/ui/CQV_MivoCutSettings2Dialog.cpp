@@ -13,6 +13,7 @@
 #include "app/ui/CQV_MivoCutPathSorterDialog.h"
 #include "app/ui/CQV_MivoCutSettings2Pane_CutByColor.h"
 #include "app/ui/CQV_MivoCutSettings2Pane_General4.h"
+#include "app/ui/CQV_MivoCutSettings2Pane_Layers.h"
 #include "app/ui/CQV_MivoCutSettings2Panes.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
@@ -208,8 +209,7 @@ void CQV_MivoCutSettings2Dialog::CreatePanes()
                                         true))
             AddPaneTab(pPane, pRow->nTitleId);
     }
-    // Every pane with a view keeps its tab, since a pane vetoes only from its tab;
-    // a pane without a view of its own yet gets none.
+    // A pane shows as a tab once its view loads; one without a view neither shows nor vetoes.
     m_tabPanes.SelectPage(0);
 }
 

@@ -314,7 +314,3 @@ public:
     CQV_MivoCutUI* m_pCutUI = nullptr;
 };
 
-class CQV_MivoPreviewOptionsDialog4 : public CQV_MivoWorkspaceWindow {
-public:
-    using CQV_MivoWorkspaceWindow::CQV_MivoWorkspaceWindow;
-};

@@ -31,7 +31,7 @@ const QuickbarButtonRow kQuickbarButtons[] = {
     {&CQV_MivoQuickbarUI::m_buttonLibrary, QV_FourCC("mWns"), 2221, "tb_library.icns", false},
     {&CQV_MivoQuickbarUI::m_buttonStore, QV_FourCC("mBuy"), 2222, "tb_store.icns", true},
     {&CQV_MivoQuickbarUI::m_buttonLoadMat, QV_FourCC("mMTt"), 2223, "tb_loadmat.icns", false},
-    {&CQV_MivoQuickbarUI::m_buttonPreview, QV_FourCC("mPrv"), 2232, "tb_preview.icns", true},
+    {&CQV_MivoQuickbarUI::m_buttonPreview, QV_FourCC("mPrv"), 2232, "tb_preview.icns", false},
     {&CQV_MivoQuickbarUI::m_buttonCutter, QV_FourCC("mCut"), 2224, "tb_cutter.icns", false},
 };
 

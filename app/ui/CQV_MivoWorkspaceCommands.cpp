@@ -240,6 +240,11 @@ const WorkspaceCommandRow* FindWorkspaceCommand(uint64_t code)
 bool CQV_MivoWorkspaceUI::RunCommand(uint64_t command, int64_t* pParam)
 {
     const auto id = static_cast<int64_t>(command);
+    // The preview holds the page's objects as a cut would take them: a command that
+    // changes the page must not leave it drawing objects that are gone. Another
+    // preview replaces this one in place.
+    if (m_pPreviewOptionsDialog && command != QV_FourCC("mPrv"))
+        ClosePreview(false);
     if (SelectCutter(id) || SelectPageItem(id, pParam) || SelectMatSizeItem(id) || SelectOpenDocument(id))
         return true;
     const WorkspaceCommandRow* row = FindWorkspaceCommand(command);

@@ -1,4 +1,5 @@
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
+#include "app/library/CQV_MivoFileEntry.h"
 #include "app/ui/Mivo_InterfaceLanguages.h"
 
 #include <sys/sysinfo.h>
@@ -121,6 +122,14 @@ bool CQV_MivoWorkspaceDialog5::OnInitDialog()
             return true;
         }
         return RunCommand(code, nullptr);
+    });
+    // A click on a design or drawing in the library puts a copy at the placement point.
+    m_LibraryDialog.SetPlaceEntry([this](CQV_MivoFileEntry* entry) {
+        if (!entry)
+            return false;
+        entry->LoadPreview(nullptr);
+        CQV_MivoObject* object = entry->GetPreviewImage(nullptr);
+        return object && AddObjectToPage(object, kAddCopy | kAddAtPlacementPoint);
     });
     m_LibraryDialog.SetLibraryHost(&m_LibraryHost);
     m_LibraryDialog.SetFontManager(&m_FontManager);

@@ -735,7 +735,18 @@ public:
     virtual int64_t CalibrateMatOrigin() { return StartMatOriginCalibration(); }
     virtual bool CalibrateLaser() { return RunCutMode(kCutModeLaser); }
     virtual bool PrintAndCut() { return RunCutMode(kCutModePrintAndCut); }
-    virtual void ShowPreview(bool showNodes) { (void)showNodes; }
+    // The cut preview on the mat with its options window ('mPrv'); false without a
+    // current page. The word is GetPreviewFlags' (bit 1 is added when the cutter
+    // has a registration-mark set).
+    virtual bool ShowPreview(int64_t flags);
+    // Hides the floating windows, disables the panels and opens the options window.
+    virtual void ShowPreviewOptions();
+    // Ends the preview: the options window goes, hidden windows and panels come back.
+    virtual void ClosePreview(bool unused);
+    // The preview flag word from the preview settings and the active cutter.
+    int64_t GetPreviewFlags() const;
+    CQV_MivoPreviewOptionsDialog4* GetPreviewOptionsDialog() const { return m_pPreviewOptionsDialog; }
+    int64_t GetPreviewHiddenWindows() const { return m_nPreviewHiddenWindows; }
     virtual int64_t LoadMat(int64_t load) { return StartMatMove(load ? kMatLoad : kMatUnload); }
     virtual int64_t ToggleMat() { return StartMatMove(kMatToggle); }
     virtual bool CutWithCutter(class CQV_MivoCutter* pCutter) { return RunCutModeWith(pCutter, kCutModePlain); }
@@ -1354,6 +1365,10 @@ public:
     // not taken (the caller keeps it) and the answer is false.
     virtual bool AddImportedObjects(CQV_MivoObject* pTree, uint32_t flags, double x = 0, double y = 0)
     {
+        // A tree given a place (a drop of library items) is placed there and made one
+        // undo step; the page takes the tree itself, never a copy of it.
+        if (flags & (kAddAtOrigin | kAddAtPlacementPoint | kAddAtPointStartRow | kAddNextInRow))
+            return PlaceObjectOnPage(pTree, flags & ~uint32_t(kAddCopy), x, y);
         return AddTreeToCurrentPage(pTree, flags, x, y);
     }
     // The five picture importers, registered once per process.
@@ -1465,7 +1480,8 @@ public:
     virtual void UpdatePropertiesPanel();
     // The style section's material presets read again (the cut window may have changed them).
     virtual void RefreshStylePresets();
-    virtual void CloseCutPreview(bool) {}
+    // The mat ends its preview when another tool is chosen.
+    virtual void CloseCutPreview(bool unused) { ClosePreview(unused); }
     // The two fields of the status bar; the platform layer shows them.
     virtual void SetStatusText(const char* text) { m_StatusFields[0] = CQV_String(text ? text : ""); }
     // printf-style into the second field.

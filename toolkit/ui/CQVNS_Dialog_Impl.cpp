@@ -1057,7 +1057,12 @@ void CQVNS_Window_Impl::Close()
         c->GetWindow()->CloseFromCode();
 }
 
-void CQVNS_Window_Impl::Enable(bool) {}
+void CQVNS_Window_Impl::Enable(bool enable)
+{
+    // A panel placed in the main window holds a view controller under this bridge;
+    // whole windows stay as they are.
+    CQVNS_Dialog_Impl::Enable(enable);
+}
 
 QV_NATIVE_VIEW CQVNS_Window_Impl::GetNativeControlRaw(uint64_t id)
 {

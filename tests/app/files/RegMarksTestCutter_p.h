@@ -15,18 +15,16 @@ public:
     Marks m_Marks;
 };
 
-template <class Marks>
-class TestMarkCutter : public CQV_MivoCutter {
+// A cutter a test makes the current one; it leaves the cutter list with the test.
+class TestCurrentCutter : public CQV_MivoCutter {
 public:
-    TestMarkCutter() : m_Settings(this) {}
-    ~TestMarkCutter() override
+    ~TestCurrentCutter() override
     {
         if (m_pList)
             m_pList->Remove(this, false);
     }
     int GetOriginCorner() const override { return 0; }
     CQV_MivoDevice* CreateDevice() override { return nullptr; }
-    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
 
     // Adds the cutter to the list and makes it the current one; false when refused.
     bool MakeCurrent()
@@ -40,8 +38,15 @@ public:
         return list->SetCurrent(this);
     }
 
-    TestMarkSettings<Marks> m_Settings;
-
 private:
     CQV_MivoCutterList* m_pList = nullptr;
+};
+
+template <class Marks>
+class TestMarkCutter : public TestCurrentCutter {
+public:
+    TestMarkCutter() : m_Settings(this) {}
+    CQV_MivoCutterSettings* GetSettings() override { return &m_Settings; }
+
+    TestMarkSettings<Marks> m_Settings;
 };

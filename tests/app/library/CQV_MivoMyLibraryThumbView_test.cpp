@@ -297,3 +297,142 @@ TEST_F(ThumbPaneTest, ShowingAFileWithoutAFileManagerOpensItsFolder)
 }
 
 } // namespace
+
+namespace {
+
+// The picture of a list row as the view shows it, and the entry's own icon, ARGB pixels.
+QImage SurfaceImage(cairo_surface_t* surface)
+{
+    return QV_SurfaceToImage(surface).convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST_F(ThumbPaneTest, TheListShowsTheFolderWithPicturesThatArriveForTheRowsInSight)
+{
+    // A title longer than the first column takes is cut at 127 characters.
+    const std::string longTitle = std::string(70, 'a') + std::string(70, 'b');
+    m_User.Write("role" + std::to_string(kMivo_FolderMyDesigns) + "/Flowers/Long.svg",
+                 "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">"
+                 "<mivo_meta title=\"" + longTitle + "\" category=\"Trees\"/>"
+                 "<circle cx=\"10\" cy=\"10\" r=\"9\"/></svg>\n");
+    Choose(Folder("Flowers"));
+    // The grid shows first; the switch's list segment shows the list.
+    EXPECT_EQ(Pane()->GetShownForm(), 1);
+    PaneWidget(Pane())->findChild<QPushButton*>("rVwL")->click();
+    EXPECT_EQ(Pane()->GetShownForm(), 0);
+    QAbstractItemView* view = ListView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(static_cast<QWidget*>(Pane()->GetGrid().GetNativeView())->isVisible());
+    QAbstractItemModel* model = view->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    ASSERT_EQ(model->columnCount(), 5);
+    const unsigned long titles[] = {1217, 1219, 1220, 1221, 1222};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(), Text(titles[c])) << c;
+    std::vector<std::string> shown;
+    for (int r = 0; r < 3; ++r)
+        shown.push_back(model->index(r, 0).data().toString().toStdString());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Rose", "Tulip", longTitle.substr(0, 127)}));
+    CQV_MivoFileEntry* rose = Entry("Rose");
+    ASSERT_NE(rose, nullptr);
+    EXPECT_EQ(List().GetEntry(1), Folder("Flowers")->m_Files[1]);
+    EXPECT_EQ(List().GetEntry(3), nullptr);
+    EXPECT_EQ(List().GetEntry(-1), nullptr);
+
+    // The rows are drawn: each asks once for its picture, which comes from a worker.
+    Widget()->grab();
+    for (int i = 0; i < 500 && List().GetIconsSet() < 3; ++i) {
+        QApplication::processEvents();
+        usleep(10000);
+    }
+    EXPECT_EQ(List().GetIconsAsked(), 3) << "each row asks once";
+    ASSERT_EQ(List().GetIconsSet(), 3);
+    // Each row's picture is the entry's own icon.
+    for (long r = 0; r < 3; ++r) {
+        CQV_MivoFileEntry* entry = List().GetEntry(r);
+        // The entry's own drawing at 100 pixels, made small by Qt's scaler.
+        entry->LoadPreview(nullptr);
+        CQV_MivoGfxContext own;
+        ASSERT_TRUE(own.Create(100, 100, QV_GFX_KIND_ARGB32));
+        own.Clear(0xFFFFFF);
+        ASSERT_TRUE(entry->DrawPreview(&own, CQV_Rect<long>(0, 0, 100, 100)));
+        const QImage expected =
+            SurfaceImage(own.GetSurface()).scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage got = SurfaceImage(List().GetColumnData(r)->m_pCGImage);
+        ASSERT_EQ(got.size(), QSize(32, 32));
+        int differing = 0, dark = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const QRgb a = expected.pixel(x, y), b = got.pixel(x, y);
+                differing += std::abs(qGray(a) - qGray(b)) > 40;
+                dark += qGray(b) < 128;
+            }
+        EXPECT_LE(differing, 16) << r << ": at most the edge pixels of 1024 differ";
+        EXPECT_GT(dark, 0) << "the drawing shows in row " << r;
+    }
+    const QImage shot = Widget()->grab().toImage();
+    const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
+                            "/library-list.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(out)));
+    // Asking again costs nothing: the pictures are kept by file and time.
+    const int64_t made = List().GetPicturesMade();
+    Choose(Folder("Cards"));
+    Choose(Folder("Flowers"));
+    Widget()->grab();
+    QApplication::processEvents();
+    for (long r = 0; r < 3; ++r)
+        EXPECT_NE(List().GetColumnData(r)->m_pCGImage, nullptr) << "kept picture of row " << r;
+    EXPECT_LE(List().GetPicturesMade(), made + 1) << "at most the Cards folder's picture is new";
+}
+
+TEST_F(ThumbPaneTest, TheSliderSetsTheCellSizeAndReturnAndTheButtonRunTheSameSearch)
+{
+    auto* slider = PaneWidget(Pane())->findChild<QSlider*>("sTsz");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->minimum(), 4);
+    EXPECT_EQ(slider->maximum(), 9);
+    EXPECT_EQ(slider->value(), 5);
+    ASSERT_EQ(Pane()->GetThumbnails(), &Pane()->GetGrid());
+    EXPECT_EQ(Pane()->GetCellSize(), 50);
+    EXPECT_EQ(Pane()->GetGrid().GetCell(), 50.0);
+    slider->setValue(4);
+    EXPECT_EQ(Pane()->GetCellSize(), 40);
+    EXPECT_EQ(Pane()->GetGrid().GetCell(), 40.0);
+    slider->setValue(9);
+    EXPECT_EQ(Pane()->GetCellSize(), 90);
+    EXPECT_EQ(Pane()->GetGrid().GetCell(), 90.0);
+    // The grid never draws cells larger than its 100-pixel pictures.
+    slider->setValue(20);
+    EXPECT_EQ(Pane()->GetGrid().GetCell(), 90.0);
+
+    auto* box = PaneWidget(Pane())->findChild<QLineEdit*>("eSch");
+    QPushButton* button = PaneWidget(Pane())->findChild<QPushButton*>("bSch");
+    ASSERT_TRUE(box && button);
+    auto results = [&] {
+        std::vector<std::string> titles;
+        CQV_MivoFileEntry* folder = Pane()->GetFolder();
+        if (folder)
+            titles = Titles(folder);
+        std::sort(titles.begin(), titles.end());
+        return titles;
+    };
+    // The files are in the index once their folder was shown.
+    Choose(Folder("Flowers"));
+    Choose(Folder("Cards"));
+    box->setText("Rose");
+    box->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    QApplication::processEvents();
+    const std::vector<std::string> byReturn = results();
+    EXPECT_EQ(byReturn, (std::vector<std::string>{"Rose"}));
+    EXPECT_EQ(ListView()->model()->rowCount(), 1);
+    Choose(Folder("Cards"));
+    ASSERT_EQ(results(), (std::vector<std::string>{"Card"}));
+    button->click();
+    QApplication::processEvents();
+    EXPECT_EQ(results(), byReturn);
+}
+
+} // namespace

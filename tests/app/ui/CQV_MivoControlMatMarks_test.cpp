@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "MatShot_p.h"
 #include "MatTestFixture_p.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoSubPath.h"
 #include "tests/app/files/RegMarksTestCutter_p.h"
+#include "tests/support/PythonCaseCheck.h"
 
 using mivora_test::ChangedPixels;
 using mivora_test::DarkPixels;
@@ -235,6 +243,255 @@ TEST(MatMarks, CutPreviewShowsOnlyTheCutTypesSwitchedOn)
     std::vector<CQV_MivoObject*> left;
     f.mat->GetCutPreviewLayout(0).CollectPaths(left, 0);
     EXPECT_TRUE(left.empty());
+}
+
+namespace {
+
+// A square that counts how it is drawn: the draw flags of every call.
+class CountingSquare : public CQV_MivoObjectShape {
+public:
+    int Draw(CQV_MivoGfxContext& context, uint64_t flags, const CQV_Color* fill, const CQV_Color* stroke) override
+    {
+        m_Draws.push_back(flags);
+        return CQV_MivoObjectShape::Draw(context, flags, fill, stroke);
+    }
+    int Count(uint64_t flags) const { return int(std::count(m_Draws.begin(), m_Draws.end(), flags)); }
+    std::vector<uint64_t> m_Draws;
+};
+
+CountingSquare* AddCountingSquare(CQV_MivoPage* page, double x, double y, double side, int32_t cutType)
+{
+    auto* s = new CountingSquare();
+    s->m_PathList.AddRect(CQV_Rect<double>(x * 96, y * 96, (x + side) * 96, (y + side) * 96));
+    s->m_PathList.UpdateBounds();
+    s->RecomputeBounds();
+    s->SetCutDrawType(cutType);
+    page->AddObject(s, 1, nullptr);
+    return s;
+}
+
+// What the workspace's preview command hands the mat: the page added twice (objects
+// and printables), arranged over the whole mat.
+void ShowPagePreview(MatFixture& f, uint64_t flags)
+{
+    CQV_MivoCutJobObjects& cut = f.mat->GetCutPreviewLayout(0);
+    cut.Clear();
+    cut.AddObjects(f.page);
+    cut.AddPage(f.page);
+    CQV_MivoCutJobObjects::SETTINGS wholeMat;
+    wholeMat.fSheetRight = wholeMat.fSheetBottom = 24.0;
+    cut.Arrange(wholeMat);
+    f.mat->GetCutPreviewLayout(1).Clear();
+    f.mat->ShowCutPreview(cut, f.mat->GetCutPreviewLayout(1), flags);
+}
+
+void SetKinds(bool cut, bool draw, bool score, bool print)
+{
+    CQV_MivoAppSettings& s = Mivo_GetAppSettings();
+    s.m_bShowPreviewCut = cut;
+    s.m_bShowPreviewDraw = draw;
+    s.m_bShowPreviewScore = score;
+    s.m_bShowPreviewPrint = print;
+    s.m_bShowPreviewPrintMargins = s.m_bShowPreviewRegMarks = false;
+}
+
+struct KindCase {
+    int32_t cutType;
+    bool cut, draw, score, print;
+    bool shown;
+};
+constexpr KindCase kKindCases[] = {
+    {0, true, false, false, false, true},  {0, false, false, false, true, true}, {0, false, true, true, false, false},
+    {6, true, false, false, false, true},  {6, false, false, false, true, true}, {6, false, true, true, false, false},
+    {1, false, true, false, false, true},  {1, true, false, true, true, false},  {2, false, false, true, false, true},
+    {2, true, true, false, true, false},   {3, true, false, false, false, true}, {3, false, true, true, true, false},
+    {4, false, false, false, true, true},  {4, true, true, true, false, false},  {5, false, false, false, false, true},
+};
+
+} // namespace
+
+// Each cut type appears exactly when its switch is on, drawn once with the pen-colour
+// switch's flags, and once more as a highlight when flags bit 0 asks for it.
+TEST(MatCutPreview, CutTypesFollowTheirSwitchesAndThePenColourSwitchSetsTheFlags)
+{
+    MatSwitches switches;
+    for (const KindCase& k : kKindCases) {
+        for (bool pens : {true, false}) {
+            MatFixture f;
+            CountingSquare* o = AddCountingSquare(f.page, 1, 1, 2, k.cutType);
+            SetKinds(k.cut, k.draw, k.score, k.print);
+            Mivo_GetAppSettings().m_bShowPreviewPenColors = pens;
+            const uint64_t d = pens ? 0x2800 : 0x42800;
+            ShowPagePreview(f, 0);
+            const std::string name = "type " + std::to_string(k.cutType) + (pens ? " pens" : "");
+            EXPECT_EQ(o->Count(d), k.shown ? 1 : 0) << name;
+            EXPECT_EQ(o->Count(pens ? 0x42800 : 0x2800), 0) << name;
+            o->m_Draws.clear();
+            ShowPagePreview(f, 1);
+            EXPECT_EQ(o->Count(0xC0), k.shown ? 1 : 0) << name;
+            EXPECT_EQ(o->Count(d), k.shown ? 1 : 0) << name;
+        }
+    }
+}
+
+// The preview command adds the page twice: every object still stands once in the
+// sources and is drawn once, and a lone weld object is not welded with itself.
+TEST(MatCutPreview, AnObjectCollectedTwiceIsDrawnOnce)
+{
+    MatSwitches switches;
+    MatFixture f;
+    SetKinds(true, true, true, true);
+    Mivo_GetAppSettings().m_bShowPreviewPenColors = true;
+    CountingSquare* plain = AddCountingSquare(f.page, 1, 1, 2, 0);
+    CountingSquare* lone = AddCountingSquare(f.page, 6, 6, 2, 0);
+    lone->SetWeld(true);
+    ShowPagePreview(f, 0);
+    const std::vector<CQV_MivoObject*>& sources = f.mat->GetCutPreviewLayout(0).GetSources();
+    EXPECT_EQ(std::count(sources.begin(), sources.end(), plain), 1);
+    EXPECT_EQ(std::count(sources.begin(), sources.end(), lone), 1);
+    EXPECT_EQ(plain->Count(0x2800), 1);
+    EXPECT_EQ(lone->Count(0x2800), 1);
+    std::vector<CQV_MivoObject*> output;
+    f.mat->GetCutPreviewLayout(0).CollectPaths(output, 0);
+    EXPECT_EQ(output.size(), 2u);
+    f.mat->EndCutPreview();
+}
+
+// A welded pair shows the welded outline (shapely's union of the two squares) over
+// the two sources drawn in light grey.
+TEST(MatCutPreview, AWeldedPairShowsItsUnionOverGreySources)
+{
+    MatSwitches switches;
+    MatFixture f(900, 700);
+    SetKinds(true, false, false, false);
+    Mivo_GetAppSettings().m_bShowPreviewPenColors = true;
+    CQV_MivoObject* a = AddCountingSquare(f.page, 1, 1, 2, 0);
+    CQV_MivoObject* b = AddCountingSquare(f.page, 2, 2, 2, 0);
+    for (CQV_MivoObject* o : {a, b}) {
+        o->m_StrokeColor = CQV_Color(0x0000FFu);
+        o->SetWeld(true);
+    }
+    CQV_MivoCutJobObjects empty;
+    f.mat->ShowCutPreview(empty, empty, 0);
+    const Shot blank = Take(f.mat->GetPreviewLayer());
+    ShowPagePreview(f, 0);
+    const Shot shown = Take(f.mat->GetPreviewLayer());
+
+    std::vector<CQV_MivoObject*> output;
+    f.mat->GetCutPreviewLayout(0).CollectPaths(output, 0);
+    ASSERT_EQ(output.size(), 1u);
+    ASSERT_NE(output[0], a);
+    ASSERT_NE(output[0], b);
+    std::ostringstream text;
+    text.precision(17);
+    auto outline = [&text](const char* word, CQV_MivoObject* o) {
+        for (const CQV_MivoSubPath* sp : o->m_PathList.SubPaths()) {
+            if (sp->m_Points.size() < 3)
+                continue;
+            text << word;
+            for (const CQV_MivoPoint* p : sp->m_Points)
+                text << ' ' << p->x / 96.0 << ' ' << p->y / 96.0;
+            text << '\n';
+        }
+    };
+    outline("source", a);
+    outline("source", b);
+    outline("weld", output[0]);
+    const std::string file = ::testing::TempDir() + "preview_weld_" + std::to_string(getpid()) + ".txt";
+    const int status = mivora_test::RunPythonCaseCheck("tests/app/ui/check_preview_weld.py", file, text.str());
+    if (status == 77)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    EXPECT_EQ(status, 0) << "case file " << file;
+
+    // Inside the union only the grey sources are drawn: A's right edge at x = 3 inches
+    // and B's top edge at y = 2 inches. The union's outer edge is in the weld's colour.
+    auto near = [&](double x, double y, auto test) {
+        long vx = 0, vy = 0;
+        f.View(x, y, &vx, &vy);
+        int hits = 0;
+        for (long py = vy - 2; py <= vy + 2; ++py)
+            for (long px = vx - 2; px <= vx + 2; ++px)
+                if (shown.At(px, py) != blank.At(px, py) && test(shown.At(px, py)))
+                    ++hits;
+        return hits;
+    };
+    auto grey = [](uint32_t c) {
+        const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), bl = int(c & 0xFF);
+        return std::max({r, g, bl}) - std::min({r, g, bl}) < 12 && r > 0xA0 && r < 0xE8;
+    };
+    auto reddish = [](uint32_t c) { return int(c >> 16 & 0xFF) > int(c & 0xFF) + 60; };
+    EXPECT_GT(near(3.0, 2.5, grey), 0);
+    EXPECT_EQ(near(3.0, 2.5, reddish), 0);
+    EXPECT_GT(near(2.5, 2.0, grey), 0);
+    EXPECT_GT(near(1.0, 2.0, reddish), 0);
+    EXPECT_GT(near(4.0, 3.0, reddish), 0);
+    std::printf("shot: %s\n", mivora_test::SaveShot(f.mat->GetOffscreenLayer(), "preview_weld.png").c_str());
+    f.mat->EndCutPreview();
+}
+
+// Whatever repaints the mat while the preview is on (a refresh, a mat-size change, the
+// end of a command) shows the preview again, never the editing view under it.
+TEST(MatCutPreview, EveryRepaintDuringThePreviewShowsThePreview)
+{
+    MatSwitches switches;
+    MatFixture f;
+    Mivo_GetAppSettings().m_bShowGrid = true;
+    AddCountingSquare(f.page, 1, 1, 2, 0);
+    ShowPagePreview(f, 0);
+    using Repaint = void (*)(CQV_MivoControlMatUI&);
+    const Repaint repaints[] = {
+        [](CQV_MivoControlMatUI& m) { m.UpdateView(QV_MAT_UPDATE_MAT); },
+        [](CQV_MivoControlMatUI& m) { m.RefreshView(); },
+        [](CQV_MivoControlMatUI& m) { m.SetMatSize(1 | 4, 12.0, 12.0); },
+        [](CQV_MivoControlMatUI& m) { m.OnCommandDone(); },
+        [](CQV_MivoControlMatUI& m) { m.RepaintObjects(); },
+    };
+    for (Repaint repaint : repaints) {
+        repaint(*f.mat);
+        const Shot preview = Take(f.mat->GetPreviewLayer());
+        EXPECT_EQ(ChangedPixels(preview, Take(f.mat->GetOffscreenLayer()), 40, 40, preview.width - 100,
+                                preview.height - 70),
+                  0);
+    }
+    f.mat->EndCutPreview();
+}
+
+// The legend of the cut types' colours keeps 10 pixels from the client's right and
+// bottom edges whatever the zoom and the scroll.
+TEST(MatCutPreview, LegendKeepsTenPixelsFromTheBottomRightAtEveryZoomAndScroll)
+{
+    MatSwitches switches;
+    MatFixture f(900, 700);
+    AddCountingSquare(f.page, 1, 1, 2, 0);
+    const long w = 900, h = 700;
+    struct View {
+        double zoom;
+        long scrollX, scrollY;
+    };
+    for (const View& v : {View{1.0, 0, 0}, View{0.5, 0, 0}, View{2.0, 0, 0}, View{2.0, 150, 90}, View{3.0, 400, 300}}) {
+        f.mat->SetZoom(v.zoom);
+        ShowPagePreview(f, 0);
+        f.workspace.SetMatScrollPosition(v.scrollX, v.scrollY);
+        f.mat->UpdateView(0);
+        const Shot preview = Take(f.mat->GetPreviewLayer());
+        const Shot shown = Take(f.mat->GetOffscreenLayer());
+        long left = w, top = h, right = -1, bottom = -1;
+        for (long y = h / 2; y < h; ++y)
+            for (long x = w / 2; x < w; ++x)
+                if (preview.At(x, y) != shown.At(x, y)) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        const std::string name = "zoom " + std::to_string(v.zoom) + " scroll " + std::to_string(v.scrollX);
+        EXPECT_EQ(right, w - 11) << name;
+        EXPECT_EQ(bottom, h - 11) << name;
+        EXPECT_EQ(left, w - 90) << name;
+        EXPECT_EQ(top, h - 60) << name;
+    }
+    std::printf("shot: %s\n", mivora_test::SaveShot(f.mat->GetOffscreenLayer(), "preview_legend.png").c_str());
+    f.mat->EndCutPreview();
 }
 
 // Every tool id and what selecting it does: the tool slot, the cursor and the text mode.

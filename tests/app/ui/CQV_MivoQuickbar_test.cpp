@@ -113,11 +113,11 @@ TEST_F(QuickbarWindowTest, EnableButtonsLeavesNewOpenAndLoadMatAndTheUnbuiltWind
     m_pBar->EnableButtons(true);
     Pump(20);
     for (const char* name : {"m_buttonSave", "m_buttonCut", "m_buttonCopy", "m_buttonPaste", "m_buttonUndo",
-                             "m_buttonRedo", "m_buttonImport", "m_buttonTrace", "m_buttonLibrary", "m_buttonCutter"})
+                             "m_buttonRedo", "m_buttonImport", "m_buttonTrace", "m_buttonLibrary", "m_buttonPreview",
+                             "m_buttonCutter"})
         EXPECT_TRUE(View(name)->isEnabled()) << name;
-    // ...but those whose windows are not built stay off.
-    for (const char* name : {"m_buttonStore", "m_buttonPreview"})
-        EXPECT_FALSE(View(name)->isEnabled()) << name;
+    // ...but the store, whose window is not built, stays off.
+    EXPECT_FALSE(View("m_buttonStore")->isEnabled());
 }
 
 TEST_F(QuickbarWindowTest, HoverFollowsThePointerUntilARelease)

@@ -458,14 +458,14 @@ TEST_F(MenuStateTest, ImageEffectItemsFollowPicturesInTheSelection)
         EXPECT_TRUE(Enabled(m_Workspace.GetEffectsMenu(), code)) << code;
 }
 
-// The cutter manager, the missing-designs and the guides windows, scan-and-cut and
-// File > Export are built: their items are offered once the menus are set up
+// The cutter manager, the missing-designs and the guides windows, scan-and-cut, the
+// cut preview and File > Export are built: their items are offered once the menus are set up
 // (scan-and-cut with a project open), while sign-in and the wireless cutter manager
 // (not built) stay off, and batch FCM leaves the File menu.
 TEST_F(MenuStateTest, BuiltWindowsAreOffered)
 {
     Bind(m_Workspace.GetFileMenu(), {"mExp", "mWif", "mFCM", "mS2C"});
-    Bind(m_Workspace.GetCutterMenu(), {"mMgC"});
+    Bind(m_Workspace.GetCutterMenu(), {"mMgC", "mPrv"});
     Bind(m_Workspace.GetViewMenu(), {"mVGe"});
     m_Workspace.m_Menus[33].AppendMenuText(Code("mSnc"), "mSnc", 0, 0, 0, false);
     m_Workspace.SetupMenus();
@@ -482,6 +482,7 @@ TEST_F(MenuStateTest, BuiltWindowsAreOffered)
     m_Workspace.UpdateFileMenu(true);
     m_Workspace.DisableUnbuiltCommands();
     EXPECT_TRUE(Enabled(m_Workspace.GetFileMenu(), "mExp"));
+    EXPECT_TRUE(Enabled(m_Workspace.GetCutterMenu(), "mPrv"));
     EXPECT_EQ(m_Workspace.GetFileMenu()->GetMenuItemIndex(Code("mFCM")), -1);
     EXPECT_GE(m_Workspace.GetFileMenu()->GetMenuItemIndex(Code("mWif")), 0);
     EXPECT_FALSE(Enabled(m_Workspace.GetFileMenu(), "mWif"));

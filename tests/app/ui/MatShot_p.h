@@ -5,7 +5,10 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -32,6 +35,20 @@ inline Shot Take(CQV_MivoGfxContext& layer)
     for (long y = 0; y < shot.height; ++y)
         std::memcpy(&shot.pixels[size_t(y * shot.width)], data + y * stride, size_t(shot.width) * 4);
     return shot;
+}
+
+// Writes a layer as a PNG for people to look at (MIVORA_TEST_SHOTS, else the temporary
+// folder) and answers its path.
+inline std::string SaveShot(CQV_MivoGfxContext& layer, const char* name)
+{
+    layer.Flush();
+    const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+    const std::filesystem::path dir =
+        folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path() / "mivora_mat_shots";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / name).string();
+    cairo_surface_write_to_png(layer.GetSurface(), path.c_str());
+    return path;
 }
 
 // Pixels of a region (view pixels, right and bottom excluded) darker than mid-grey.
