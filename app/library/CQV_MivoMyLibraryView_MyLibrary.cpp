@@ -98,23 +98,7 @@ void CQV_MivoMyLibraryView_MyLibrary::ShowBarMenu(CQV_Control* pButton)
         return;
     // The account lives with the workspace; until it tells, the item offers to sign in.
     m_pBarMenu->SetItemText("Login", kSignInItem, false);
-    int64_t x = 0, y = 0;
-    if (pButton) {
-        QV_RECT rect;
-        pButton->GetWindowRect(&rect);
-        x = rect.left;
-        y = rect.bottom;
-    }
-    m_pBarMenu->TrackPopupMenu(x, y, nullptr, 0, pButton ? pButton->GetNativeView() : nullptr,
-                               QV_NewDelegate(this, &CQV_MivoMyLibraryView_MyLibrary::OnBarMenuChoice));
-}
-
-void CQV_MivoMyLibraryView_MyLibrary::OnBarMenuChoice(unsigned long code)
-{
-    if (m_pDialog)
-        m_pDialog->OnMenuCommand(code);
-    else
-        OnBarMenuCommand(code);
+    PopUpBarMenu(pButton);
 }
 
 int CQV_MivoMyLibraryView_MyLibrary::OnBarMenuCommand(uint64_t code)

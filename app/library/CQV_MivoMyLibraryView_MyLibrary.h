@@ -34,8 +34,6 @@ public:
     CQV_MivoMyLibraryManager* GetManager() override;
     void ShowBarMenu(CQV_Control* pButton) override;
     int OnBarMenuCommand(uint64_t code) override;
-    // A choice from the bar menu goes through the window, as the window's own commands do.
-    void OnBarMenuChoice(unsigned long code);
     bool AddFile(const CQV_Path& path, uint64_t flags) override;
     bool RefreshDownloads() override;
     bool Reload() override;
