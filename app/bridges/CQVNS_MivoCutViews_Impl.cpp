@@ -121,6 +121,11 @@ bool QV_AttachCutTilesPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view)
     return QV_AttachOwnedBridge<CQVNS_MivoCutTilesPreviewNSViewControl_Impl, QV_PaintedControl>(pControl, view);
 }
 
+bool QV_AttachCutColorsView(CQV_Control* pControl, QV_NATIVE_VIEW view)
+{
+    return QV_AttachOwnedBridge<CQVNS_MivoCutColorsNSViewControl_Impl, QV_PaintedControl>(pControl, view);
+}
+
 bool QV_AttachCutLayersView(CQV_Control* pControl, QV_NATIVE_VIEW view)
 {
     return QV_AttachOwnedBridge<CQVNS_MivoCutLayersNSViewControl_Impl, QV_PaintedControl>(pControl, view);
@@ -133,6 +138,8 @@ namespace {
 [[maybe_unused]] const bool s_CutViewClassesRegistered = [] {
     QV_RegisterWidgetClass("CQVNS_MivoCutTilesNSView",
                            [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoCutTilesNSView(pParent); });
+    QV_RegisterWidgetClass("CQVNS_MivoCutColorsNSView",
+                           [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoCutColorsNSView(pParent); });
     QV_RegisterWidgetClass("CQVNS_MivoCutLayersNSView",
                            [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoCutLayersNSView(pParent); });
     QV_RegisterWidgetClass("CQVNS_MivoCutTilesPreviewNSView",

@@ -1,5 +1,5 @@
 #pragma once
-// Qt side of the cut window's drawn views: the tile list and the cut-layers list
+// Qt side of the cut window's drawn views: the tile, cut-colours and cut-layers lists
 // (document views of a scroll view that show their control in the visible part),
 // the tile preview and the cut-order preview, and the bridges that bind them.
 
@@ -44,6 +44,11 @@ public:
     using CQVNS_MivoCutListNSView::CQVNS_MivoCutListNSView;
 };
 
+class CQVNS_MivoCutColorsNSView : public CQVNS_MivoCutListNSView {
+public:
+    using CQVNS_MivoCutListNSView::CQVNS_MivoCutListNSView;
+};
+
 class CQVNS_MivoCutLayersNSView : public CQVNS_MivoCutListNSView {
 public:
     using CQVNS_MivoCutListNSView::CQVNS_MivoCutListNSView;
@@ -69,6 +74,11 @@ protected:
 // The bridges of the lists: each takes a view of its class, or makes one as the
 // document of a scroll view, and stores its control in it.
 class CQVNS_MivoCutTilesNSViewControl_Impl : public TQVNS_MivoContentViewControl_Impl<CQVNS_MivoCutTilesNSView> {
+public:
+    using TQVNS_MivoContentViewControl_Impl::TQVNS_MivoContentViewControl_Impl;
+};
+
+class CQVNS_MivoCutColorsNSViewControl_Impl : public TQVNS_MivoContentViewControl_Impl<CQVNS_MivoCutColorsNSView> {
 public:
     using TQVNS_MivoContentViewControl_Impl::TQVNS_MivoContentViewControl_Impl;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The native views of the cut window's drawn lists and previews as their controls
-// see them: the tile list, the tile preview and the cut-layers list. Each control
+// see them: the tile list, the tile preview, the cut-colours and cut-layers lists. Each control
 // draws itself (QV_PaintedControl) into the cairo context its view hands it and
 // gets the mouse back: the two lists in the pixels of the visible part of their
 // scroll view, the preview in its own pixels, each with the modifier flags of the
@@ -15,6 +15,7 @@
 // for a control that is bound already.
 bool QV_AttachCutTilesView(CQV_Control* pControl, QV_NATIVE_VIEW view);
 bool QV_AttachCutTilesPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view);
+bool QV_AttachCutColorsView(CQV_Control* pControl, QV_NATIVE_VIEW view);
 // The layers list's view passes the mouse on only while the control is enabled;
 // otherwise the events take the ordinary way of the window.
 bool QV_AttachCutLayersView(CQV_Control* pControl, QV_NATIVE_VIEW view);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/library/QV_LibraryDrag.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/ui/CQV_Control.h"
 
@@ -33,10 +34,6 @@ void QV_SetLiveKeyDown(int code, bool down);
 bool QV_IsLiveKeyDown(int code);
 void QV_ClearLiveKeys();
 
-// The drag type of items dragged inside this process (library entries): the data is the
-// decimal id under which the source registered the item. Taken only from a drag whose
-// source is in this process; another program's data of this type is refused.
-#define QV_MAT_DRAG_ITEM_TYPE "application/x-com.orvane.mivo.item"
 
 // Edit actions of the view's standard keys.
 enum : int { QV_MAT_EDIT_CUT = 1, QV_MAT_EDIT_COPY, QV_MAT_EDIT_PASTE, QV_MAT_EDIT_SELECT_ALL, QV_MAT_EDIT_DESELECT_ALL };

@@ -19,19 +19,19 @@ QV_TVITEM* FindTreeItem(const std::vector<QV_TVITEM*>& items, Visit visit)
     return nullptr;
 }
 
-// At most max bytes, never ending inside a UTF-8 sequence.
-std::string CutText(const char* pText, size_t max)
+} // namespace
+
+std::string Mivo_CutUtf8(const char* pText, size_t max)
 {
     std::string text = pText ? pText : "";
     if (text.size() <= max)
         return text;
     size_t end = max;
+    // Back off over continuation bytes so a character is never split.
     while (end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80)
         --end;
     return text.substr(0, end);
 }
-
-} // namespace
 
 bool CQV_MivoControlMyLibraryTree::Attach(QV_NATIVE_VIEW view)
 {
@@ -42,7 +42,7 @@ QV_TVITEM* CQV_MivoControlMyLibraryTree::InsertFolderItem(CQV_MivoFileEntry* pFo
 {
     if (!pFolder)
         return nullptr;
-    const std::string text = CutText(pFolder->m_Name.GetString(), kMaxItemText);
+    const std::string text = Mivo_CutUtf8(pFolder->m_Name.GetString(), kMaxItemText);
     QV_TVINSERT insert;
     insert.pParent = pParent;
     insert.mask = QV_TVIF_TEXT | QV_TVIF_PARAM;
@@ -55,7 +55,7 @@ bool CQV_MivoControlMyLibraryTree::SetFolderItemText(QV_TVITEM* pItem, const cha
 {
     if (!pItem)
         return false;
-    const std::string text = CutText(pText, kMaxItemText);
+    const std::string text = Mivo_CutUtf8(pText, kMaxItemText);
     QV_TVITEM change;
     change.pItem = pItem;
     change.mask = QV_TVIF_TEXT;

@@ -4,8 +4,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "toolkit/ui/CQV_ControlTree.h"
+
+// At most max bytes of the text, never ending inside a UTF-8 sequence.
+std::string Mivo_CutUtf8(const char* pText, size_t max);
 
 class CQV_MivoFileEntry;
 class CQV_Path;

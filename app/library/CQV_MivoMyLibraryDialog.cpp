@@ -4,15 +4,15 @@
 
 #include "app/library/CQVNS_MivoMyLibraryViews.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
+#include "app/library/CQV_MivoMyLibraryView_Fonts.h"
 #include "app/library/CQV_MivoMyLibraryView_MyLibrary.h"
+#include "app/library/CQV_MivoMyLibraryView_Projects.h"
 
 namespace {
 
 constexpr unsigned long kDesignTitle = 1241;
 constexpr unsigned long kFontsTitle = 1242;
 constexpr unsigned long kProjectsTitle = 1243;
-constexpr unsigned long kFontsNotYet = 3195;
-constexpr unsigned long kProjectsNotYet = 3196;
 constexpr uint64_t kTabBarTag = QV_FourCC("uMyb");
 constexpr uint64_t kMenuButtonTag = QV_FourCC("bMym");
 constexpr uint64_t kViewTag = QV_FourCC("vVew");
@@ -25,8 +25,8 @@ struct PageNib {
 // In the order of the pages: designs, fonts, projects.
 const PageNib kPageNibs[3] = {
     {CQV_MivoMyLibraryView_MyLibrary::kControllerClass, 2181},
-    {"CQVNS_MivoMyLibraryView_Fonts_NSViewController", 2184},
-    {"CQVNS_MivoMyLibraryView_Projects_NSViewController", 2187},
+    {CQV_MivoMyLibraryView_Fonts::kControllerClass, 2184},
+    {CQV_MivoMyLibraryView_Projects::kControllerClass, 2187},
 };
 
 } // namespace
@@ -50,13 +50,16 @@ bool CQV_MivoMyLibraryDialog::CreateViews()
         return true;
     const CQV_String design(kDesignTitle), fonts(kFontsTitle), projects(kProjectsTitle);
     m_pDesignView = std::make_unique<CQV_MivoMyLibraryView_MyLibrary>(this, m_pWorkspace, design.GetString());
-    m_pFontsPage = std::make_unique<CQV_MivoMyLibraryView_NotYet>(this, m_pWorkspace, fonts.GetString(), 3,
-                                                                  kFontsNotYet);
-    m_pProjectsPage = std::make_unique<CQV_MivoMyLibraryView_NotYet>(this, m_pWorkspace, projects.GetString(), 4,
-                                                                     kProjectsNotYet);
+    m_pFontsPage = std::make_unique<CQV_MivoMyLibraryView_Fonts>(this, m_pWorkspace, fonts.GetString());
+    m_pFontsPage->SetHost(m_pHost);
+    m_pFontsPage->SetFontManager(m_pFontManager);
+    m_pProjectsPage = std::make_unique<CQV_MivoMyLibraryView_Projects>(this, m_pWorkspace, projects.GetString());
+    m_pProjectsPage->SetHost(m_pHost);
+    m_pProjectsPage->SetManager(m_pProjectManager);
     if (auto* manager = dynamic_cast<CQV_MivoMyLibraryManager_MyLibrary*>(m_pManager))
         m_pDesignView->SetManager(manager);
     m_pDesignView->m_WorkspaceCommand = m_WorkspaceCommand;
+    m_pDesignView->m_PlaceEntry = m_PlaceEntry;
     m_pMyLibraryView = m_pDesignView.get();
     m_pFontsView = m_pFontsPage.get();
     m_pProjectsView = m_pProjectsPage.get();
@@ -177,9 +180,43 @@ void CQV_MivoMyLibraryDialog::ShowManager(CQV_MivoMyLibraryManager* pManager)
     }
 }
 
+void CQV_MivoMyLibraryDialog::SetPlaceEntry(std::function<bool(CQV_MivoFileEntry*)> place)
+{
+    m_PlaceEntry = std::move(place);
+    if (m_pDesignView)
+        m_pDesignView->m_PlaceEntry = m_PlaceEntry;
+}
+
 void CQV_MivoMyLibraryDialog::SetWorkspaceCommand(std::function<bool(uint64_t)> command)
 {
     m_WorkspaceCommand = std::move(command);
     if (m_pDesignView)
         m_pDesignView->m_WorkspaceCommand = m_WorkspaceCommand;
+}
+
+void CQV_MivoMyLibraryDialog::SetLibraryHost(CQV_MivoLibraryHost* pHost)
+{
+    m_pHost = pHost;
+    if (m_pFontsPage)
+        m_pFontsPage->SetHost(pHost);
+    if (m_pProjectsPage)
+        m_pProjectsPage->SetHost(pHost);
+}
+
+void CQV_MivoMyLibraryDialog::SetProjectManager(CQV_MivoMyLibraryManager_Projects* pManager)
+{
+    m_pProjectManager = pManager;
+    if (m_pProjectsPage) {
+        m_pProjectsPage->SetManager(pManager);
+        // A window built before the manager was known shows its folders now.
+        if (m_pProjectsPage->GetDialogImpl())
+            m_pProjectsPage->FillTree();
+    }
+}
+
+void CQV_MivoMyLibraryDialog::SetFontManager(CQV_MivoMyLibraryManager_Fonts* pManager)
+{
+    m_pFontManager = pManager;
+    if (m_pFontsPage)
+        m_pFontsPage->SetFontManager(pManager);
 }

@@ -12,7 +12,13 @@
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
+class CQV_MivoFileEntry;
+class CQV_MivoLibraryHost;
 class CQV_MivoMyLibraryManager;
+class CQV_MivoMyLibraryManager_Fonts;
+class CQV_MivoMyLibraryManager_Projects;
+class CQV_MivoMyLibraryView_Projects;
+class CQV_MivoMyLibraryView_Fonts;
 class CQV_MivoMyLibraryView_MyLibrary;
 class CQV_MivoWorkspaceUI;
 
@@ -58,8 +64,17 @@ public:
 
     // Bar-menu commands that are the workspace's to run; installed by the workspace.
     void SetWorkspaceCommand(std::function<bool(uint64_t)> command);
+    // Puts a picked design or drawing on the mat, one undo step; installed by the workspace.
+    void SetPlaceEntry(std::function<bool(CQV_MivoFileEntry*)> place);
     CQV_MivoControlMyLibraryTabs& GetTabBar() { return m_Tabs; }
     CQV_MivoMyLibraryView_MyLibrary* GetDesignView() const { return m_pDesignView.get(); }
+    CQV_MivoMyLibraryView_Fonts* GetFontsPage() const { return m_pFontsPage.get(); }
+    // What the pages ask of the workspace; installed by the workspace before the window loads.
+    void SetLibraryHost(CQV_MivoLibraryHost* pHost);
+    CQV_MivoLibraryHost* GetLibraryHost() const { return m_pHost; }
+    void SetFontManager(CQV_MivoMyLibraryManager_Fonts* pManager);
+    void SetProjectManager(CQV_MivoMyLibraryManager_Projects* pManager);
+    CQV_MivoMyLibraryView_Projects* GetProjectsPage() const { return m_pProjectsPage.get(); }
 
     using CQV_MivoMyLibraryUI::m_pWorkspace;
     CQV_MivoMyLibraryManager* m_pManager = nullptr;
@@ -75,8 +90,12 @@ private:
     CQV_MivoControlMyLibraryTabs m_Tabs;
     CQV_ControlButton m_MenuButton;
     std::unique_ptr<CQV_MivoMyLibraryView_MyLibrary> m_pDesignView;
-    std::unique_ptr<CQV_MivoMyLibraryViewUI> m_pFontsPage;
-    std::unique_ptr<CQV_MivoMyLibraryViewUI> m_pProjectsPage;
+    std::unique_ptr<CQV_MivoMyLibraryView_Fonts> m_pFontsPage;
+    std::unique_ptr<CQV_MivoMyLibraryView_Projects> m_pProjectsPage;
     QV_RECT m_rcInit;
     std::function<bool(uint64_t)> m_WorkspaceCommand;
+    std::function<bool(CQV_MivoFileEntry*)> m_PlaceEntry;
+    CQV_MivoLibraryHost* m_pHost = nullptr;
+    CQV_MivoMyLibraryManager_Fonts* m_pFontManager = nullptr;
+    CQV_MivoMyLibraryManager_Projects* m_pProjectManager = nullptr;
 };

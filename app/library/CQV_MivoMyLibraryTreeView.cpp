@@ -21,7 +21,6 @@ constexpr unsigned long kNoFolderChosen = 3190;
 constexpr unsigned long kDeleteQuestion = 3188;
 constexpr unsigned long kDeleteTitle = 3189;
 constexpr unsigned long kDeleteFailed = 3191;
-constexpr unsigned long kBadFolderName = 3194;
 constexpr unsigned long kFolderNotMade = 3198;
 
 constexpr uint64_t kTreeTag = QV_FourCC("tvFd");
@@ -43,8 +42,7 @@ uint64_t Ask(unsigned long titleId, const char* pText, uint64_t flags)
 
 void Tell(unsigned long textId)
 {
-    CQV_String text(textId);
-    Ask(kErrorTitle, text.GetString(), QV_MB_OK | QV_MB_CRITICAL);
+    Mivo_TellLibraryError(textId);
 }
 
 std::string FolderPathText(const CQV_MivoFileEntry* pFolder)
@@ -57,12 +55,30 @@ std::string FolderPathText(const CQV_MivoFileEntry* pFolder)
 
 } // namespace
 
+void Mivo_TellLibraryError(unsigned long textId)
+{
+    CQV_String text(textId);
+    Ask(kErrorTitle, text.GetString(), QV_MB_OK | QV_MB_CRITICAL);
+}
+
 bool Mivo_IsSafeFolderName(const std::string& name)
 {
     if (name.empty() || name == "." || name == "..")
         return false;
     return std::none_of(name.begin(), name.end(),
                         [](char c) { return c == '/' || uint8_t(c) < 0x20 || uint8_t(c) == 0x7F; });
+}
+
+void Mivo_StretchWithPane(CQV_Control& control, const QV_RECT& paneAtStart, int64_t width, int64_t height)
+{
+    if (control.IsNotAttached())
+        return;
+    QV_RECT rect;
+    control.GetWindowRect(&rect);
+    const int64_t right = std::max<int64_t>(paneAtStart.Width() - rect.right, 0);
+    const int64_t below = std::max<int64_t>(paneAtStart.Height() - rect.bottom, 0);
+    control.MoveWindow(QV_RECT(rect.left, rect.top, std::max<int64_t>(width - right, rect.left + 10),
+                               std::max<int64_t>(height - below, rect.top + 10)));
 }
 
 // ---- the folder-name window
@@ -78,7 +94,7 @@ bool CQV_MivoSvgAddFolderDialog::ValidateOk(int64_t, int64_t)
 {
     const std::string typed = m_EditName.GetTextStdString();
     if (!Mivo_IsSafeFolderName(typed)) {
-        Tell(kBadFolderName);
+        Tell(m_nRefusalId);
         return false;
     }
     m_Name = typed;
@@ -208,7 +224,11 @@ bool CQV_MivoMyLibraryTreeView::DeleteFolder(CQV_MivoFileEntry* pFolder)
     question.Format(format.GetString() ? format.GetString() : "%s", pFolder->m_Name.GetString());
     if (Ask(kDeleteTitle, question.GetString(), QV_MB_OK_CANCEL | QV_MB_WARNING) != QV_RESULT_OK)
         return false;
-    if (!QV_MoveToTrash(path)) {
+    // A shortcut goes to the Trash itself; the folder it leads to stays.
+    std::string trashed = path;
+    if (auto* shortcut = dynamic_cast<CQV_MivoFileEntryFolderShortcut*>(pFolder))
+        trashed = shortcut->m_ShortcutPath.GetPathString();
+    if (!QV_MoveToTrash(trashed)) {
         Tell(kDeleteFailed);
         return false;
     }

@@ -12,6 +12,7 @@
 #include "toolkit/ui/CQV_ControlEditBox.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
+class CQV_Control;
 class CQV_MivoFileEntry;
 class CQV_MivoFileEntryFolder;
 class CQV_MivoMyLibraryManager;
@@ -21,6 +22,12 @@ class CQV_Path;
 // A folder name the user typed: false for an empty name, "." and "..", and any
 // name holding "/" or a control character, so nothing lands outside its folder.
 bool Mivo_IsSafeFolderName(const std::string& name);
+// Tells the user of a library command's failure in a message box with the text.
+void Mivo_TellLibraryError(unsigned long textId);
+
+// A control of a pane that takes what the pane grew by since its layout (paneAtStart),
+// keeping its distance from the right and bottom sides; at least 10 by 10.
+void Mivo_StretchWithPane(CQV_Control& control, const QV_RECT& paneAtStart, int64_t width, int64_t height);
 
 // The window that asks for a folder's name, to make a new folder or rename one.
 class CQV_MivoSvgAddFolderDialog : public CQV_Dialog {
@@ -28,7 +35,11 @@ public:
     static constexpr const char* kControllerClass = "IDD_SVG_ADD_FOLDER";
     enum Mode { kAdd = 0, kRename = 1 };
 
-    CQV_MivoSvgAddFolderDialog(Mode mode, const std::string& initialName) : m_nMode(mode), m_Name(initialName) {}
+    // The refusal text tells why a typed name is not taken (folder names by default).
+    CQV_MivoSvgAddFolderDialog(Mode mode, const std::string& initialName, unsigned long refusalId = 3194)
+        : m_nMode(mode), m_Name(initialName), m_nRefusalId(refusalId)
+    {
+    }
     bool OnInitDialog() override;
     // OK with a name that is no safe folder name is refused in words; the window stays.
     bool ValidateOk(int64_t, int64_t) override;
@@ -38,6 +49,7 @@ public:
 private:
     Mode m_nMode;
     std::string m_Name;
+    unsigned long m_nRefusalId;
     CQV_ControlEditBox m_EditName;
 };
 

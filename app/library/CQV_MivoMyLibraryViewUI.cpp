@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/library/CQVNS_MivoMyLibraryViews.h"
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoMyLibraryThumbView.h"
@@ -26,6 +27,27 @@ void CQV_MivoMyLibraryViewUI::PlacePane(CQV_Dialog* pPane, const QV_RECT& rect)
         return;
     pPane->SetWindowRect(rect);
     pPane->OnSize(rect.Width(), rect.Height());
+}
+
+void CQV_MivoMyLibraryViewUI::CreatePanes(const char* pTreeController, int64_t treeId, const char* pThumbController,
+                                          int64_t thumbId, int64_t treeWidth)
+{
+    QV_RECT client;
+    GetClientRect(&client);
+    m_rcInit = client;
+    const int64_t height = client.Height();
+    CQV_MivoMyLibraryTreeView* tree = GetTreeView();
+    CQV_MivoMyLibraryThumbView* thumbs = GetThumbView();
+    const QV_RECT treeRect(0, 0, treeWidth, height);
+    tree->CreateChild(QV_GetAppInstance(), pTreeController, int64_t(QV_FourCC("uTre")), &treeRect, this, treeId,
+                      false);
+    QV_EmbedLibraryPane(this, tree);
+    m_Splitter.Create(treeWidth, 0, height);
+    const int64_t left = treeWidth + kSplitGap;
+    const QV_RECT thumbRect(left, 0, std::max<int64_t>(client.right, left + 10), height);
+    thumbs->CreateChild(QV_GetAppInstance(), pThumbController, int64_t(QV_FourCC("vThm")), &thumbRect, this, thumbId,
+                        false);
+    QV_EmbedLibraryPane(this, thumbs);
 }
 
 int CQV_MivoMyLibraryViewUI::OnSize(int64_t width, int64_t height)

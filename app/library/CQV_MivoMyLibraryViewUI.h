@@ -86,10 +86,17 @@ public:
             m_pLastFolder = nullptr;
     }
     CQV_MivoMyLibrarySplitterView& GetSplitter() { return m_Splitter; }
+    // The context menus of the page's thumbnails: of any folder, and of the favourites.
+    CQV_Menu& GetItemMenu() { return m_ItemMenu; }
+    CQV_Menu& GetFavoritesMenu() { return m_FavoritesMenu; }
 
 protected:
     // Places a pane at the rectangle and lets it lay out at that size.
     static void PlacePane(CQV_Dialog* pPane, const QV_RECT& rect);
+    // Makes the tree pane (treeWidth wide, the page's height), the split bar beside it
+    // and the thumbnail pane filling the rest, each from its layout.
+    void CreatePanes(const char* pTreeController, int64_t treeId, const char* pThumbController, int64_t thumbId,
+                     int64_t treeWidth);
 
     CQV_Menu m_ItemMenu;
     CQV_Menu m_FavoritesMenu;

@@ -38,7 +38,8 @@ CQV_MivoMyLibraryView_MyLibrary::CQV_MivoMyLibraryView_MyLibrary(CQV_MivoMyLibra
 CQV_MivoMyLibraryView_MyLibrary::~CQV_MivoMyLibraryView_MyLibrary()
 {
     // The files this page read are the manager's entries; they go back to it.
-    if (m_pLastFolder && !m_pLastFolder->IsVirtualFolder())
+    if (m_pLastFolder && !m_pLastFolder->IsVirtualFolder() &&
+        !(m_pManager && m_pLastFolder == m_pManager->m_pSearchResults))
         m_pLastFolder->DeleteChildren(1);
     delete m_pSelection;
     m_pSelection = nullptr;
@@ -47,6 +48,11 @@ CQV_MivoMyLibraryView_MyLibrary::~CQV_MivoMyLibraryView_MyLibrary()
 CQV_MivoMyLibraryManager* CQV_MivoMyLibraryView_MyLibrary::GetManager()
 {
     return m_pManager;
+}
+
+CQV_MivoFileEntryDatabase* CQV_MivoMyLibraryView_MyLibrary::GetTagsFileIndex()
+{
+    return m_pManager ? m_pManager->m_pDatabase : nullptr;
 }
 
 bool CQV_MivoMyLibraryView_MyLibrary::OnInitDialog()
@@ -65,7 +71,7 @@ bool CQV_MivoMyLibraryView_MyLibrary::OnInitDialog()
     m_Splitter.Create(kTreeWidth, 0, height);
     const int64_t left = kTreeWidth + kSplitGap;
     const QV_RECT thumbRect(left, 0, std::max<int64_t>(client.right, left + 10), height);
-    m_ThumbPane.CreateChild(QV_GetAppInstance(), "CQVNS_MivoMyLibraryThumbView_MyLib_NSViewController",
+    m_ThumbPane.CreateChild(QV_GetAppInstance(), CQV_MivoMyLibraryThumbView_MyLibrary::kControllerClass,
                             int64_t(kThumbPaneTag), &thumbRect, this, 2167, false);
     QV_EmbedLibraryPane(this, &m_ThumbPane);
     if (!m_pSelection)
@@ -193,7 +199,9 @@ bool CQV_MivoMyLibraryView_MyLibrary::Unload()
 
 void CQV_MivoMyLibraryView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFolder)
 {
-    if (m_pLastFolder && m_pLastFolder != pFolder && !m_pLastFolder->IsVirtualFolder())
+    // The results of a search list entries of the tree: they are not the page's to free.
+    const bool results = m_pManager && m_pLastFolder == m_pManager->m_pSearchResults;
+    if (m_pLastFolder && m_pLastFolder != pFolder && !m_pLastFolder->IsVirtualFolder() && !results)
         m_pLastFolder->DeleteChildren(1);
     if (m_pSelection)
         m_pSelection->Clear();
@@ -229,6 +237,9 @@ int CQV_MivoMyLibraryView_MyLibrary::RemoveFavorite(CQV_MivoFileEntry* pEntry)
 
 int CQV_MivoMyLibraryView_MyLibrary::Search(const CQV_String& text)
 {
+    // A new search deletes the folder of the last one: the page lets go of it first.
+    if (m_pManager && m_pLastFolder && m_pLastFolder == m_pManager->m_pSearchResults)
+        OnFolderSelected(nullptr);
     CQV_MivoFileEntryFolder* results = m_pManager ? m_pManager->Search(text) : nullptr;
     if (!results)
         return 0;
@@ -250,24 +261,8 @@ int CQV_MivoMyLibraryView_MyLibrary::SetFileInfo(CQV_MivoFileEntry* pEntry, cons
     return m_pManager->UpdateFileInfo(pEntry) ? 1 : 0;
 }
 
-// ---- pages not built yet
-
-CQV_MivoMyLibraryView_NotYet::CQV_MivoMyLibraryView_NotYet(CQV_MivoMyLibraryDialog* pDialog,
-                                                           CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle,
-                                                           int viewKind, unsigned long noteId)
-    : CQV_MivoMyLibraryViewUI(pDialog, pWorkspace, pTitle), m_nNoteId(noteId)
+void CQV_MivoMyLibraryView_MyLibrary::PlaceEntryOnMat(CQV_MivoFileEntry* pEntry)
 {
-    m_nViewKind = viewKind;
-}
-
-bool CQV_MivoMyLibraryView_NotYet::OnInitDialog()
-{
-    QV_AttachLibraryNote(this, &m_Note, m_nNoteId);
-    return true;
-}
-
-int CQV_MivoMyLibraryView_NotYet::OnSize(int64_t width, int64_t height)
-{
-    QV_PlaceLibraryNote(&m_Note, width, height, 20);
-    return 0;
+    if (pEntry && m_PlaceEntry && (pEntry->m_nKind == FILEENTRY_MIVO || pEntry->m_nKind == FILEENTRY_SVG))
+        m_PlaceEntry(pEntry);
 }

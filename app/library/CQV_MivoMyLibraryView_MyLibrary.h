@@ -1,12 +1,11 @@
 #pragma once
-// The library window's pages: the design page with its folder tree, split bar and
-// thumbnail pane, and the pages of fonts and projects, which say in words that they
-// are not there yet.
+// The library window's design page with its folder tree, split bar and thumbnail pane.
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "app/library/CQV_MivoMyLibraryTagsDialog.h"
 #include "app/library/CQV_MivoMyLibraryThumbView.h"
 #include "app/library/CQV_MivoMyLibraryTreeView.h"
 #include "app/library/CQV_MivoMyLibraryViewUI.h"
@@ -20,7 +19,7 @@ public:
     virtual bool GetDesignFileIds(std::vector<long>& ids);
 };
 
-class CQV_MivoMyLibraryView_MyLibrary : public CQV_MivoMyLibraryViewUI_MyLibrary {
+class CQV_MivoMyLibraryView_MyLibrary : public CQV_MivoMyLibraryViewUI_MyLibrary, public CQV_MivoTagsDialogView {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyLibraryView_MyLib_NSViewController";
     static constexpr const char* kBarMenu = "IDR_BMENU_MY_LIBRARY";
@@ -49,9 +48,15 @@ public:
     int SetFileInfo(CQV_MivoFileEntry* pEntry, const CQV_String* pTitle, const CQV_String* pCategory,
                     const CQV_String* pKeywords) override;
 
+    // The tags window updates the design index's row of the entry it rewrote.
+    CQV_MivoFileEntryDatabase* GetTagsFileIndex() override;
+
     void SetManager(CQV_MivoMyLibraryManager_MyLibrary* pManager) { m_pManager = pManager; }
     // Bar-menu commands the workspace runs (downloads, import, account, missing designs).
     std::function<bool(uint64_t)> m_WorkspaceCommand;
+    // Puts a design or drawing on the mat (the workspace's).
+    std::function<bool(CQV_MivoFileEntry*)> m_PlaceEntry;
+    void PlaceEntryOnMat(CQV_MivoFileEntry* pEntry) override;
     int64_t m_nAddedFiles = 0;
 
     // The tree shows the manager's folders as they are now.
@@ -60,22 +65,6 @@ public:
 private:
 
     CQV_MivoMyLibraryTreeView_MyLib m_TreePane;
-    CQV_MivoMyLibraryThumbView m_ThumbPane;
+    CQV_MivoMyLibraryThumbView_MyLibrary m_ThumbPane;
     CQV_MivoMyLibraryManager_MyLibrary* m_pManager = nullptr;  // the workspace's
-};
-
-// A page whose panes are not built yet: it shows one text saying so.
-class CQV_MivoMyLibraryView_NotYet : public CQV_MivoMyLibraryViewUI {
-public:
-    CQV_MivoMyLibraryView_NotYet(CQV_MivoMyLibraryDialog* pDialog, CQV_MivoWorkspaceUI* pWorkspace,
-                                 const char* pTitle, int viewKind, unsigned long noteId);
-    bool OnInitDialog() override;
-    int OnSize(int64_t width, int64_t height) override;
-    CQV_MivoMyLibraryTreeView* GetTreeView() override { return nullptr; }
-    CQV_MivoMyLibraryThumbView* GetThumbView() override { return nullptr; }
-    unsigned long GetNoteId() const { return m_nNoteId; }
-
-private:
-    unsigned long m_nNoteId;
-    CQV_ControlStaticText m_Note;
 };

@@ -171,6 +171,8 @@ public:
     const CQV_String& GetName() const { return m_Name; }
     void SetName(const char* name) { m_Name.SetString(name ? name : ""); }
     bool IsModified() const { return m_bModified; }
+    // A user preset whose values changed in place needs the file written again.
+    void SetModified(bool modified) { m_bModified = modified; }
     const std::vector<CQV_MivoCutMaterialPreset*>& GetAllStandard() const { return m_AllStandard; }
     const std::vector<CQV_MivoCutMaterialPreset*>& GetAllUser() const { return m_AllUser; }
 

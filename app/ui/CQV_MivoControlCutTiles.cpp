@@ -10,6 +10,7 @@
 #include "app/document/CQV_MivoTileLayout.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2Panes.h"
+#include "app/ui/QV_CutListDrawing.h"
 #include "toolkit/graphics/CQV_FontDesc.h"
 
 namespace {
@@ -131,17 +132,14 @@ void CQV_MivoControlCutTiles::GetContentSize(double* pWidth, double* pHeight) co
 
 int64_t CQV_MivoControlCutTiles::GetFirstRow()
 {
-    int64_t x = 0, row = 0;
-    GetScrollPos(&x, &row);
-    return std::max<int64_t>(0, row);
+    return QV_CutListFirstRow(*this);
 }
 
 long CQV_MivoControlCutTiles::VisibleRows()
 {
     QV_RECT client;
     GetClientRect(&client);
-    const long height = long(std::max<int64_t>(0, client.Height()));
-    return m_nRowHeight > 0 ? (height + m_nRowHeight - 1) / m_nRowHeight : 0;
+    return QV_CutListVisibleRows(client.Height(), m_nRowHeight);
 }
 
 void CQV_MivoControlCutTiles::Redraw()
@@ -335,22 +333,8 @@ bool CQV_MivoControlCutTiles::OnMouseDragged(int64_t x, int64_t y)
 
 void CQV_MivoControlCutTiles::DrawDragSurface()
 {
-    cairo_t* cr = m_DragSurface.GetCairo();
-    if (!cr || !m_RowSurface.GetSurface())
-        return;
-    m_RowSurface.Flush();
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, m_RowSurface.GetSurface(), 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    const double y = double((m_nDropIndex - m_nScrollRow) * m_nRowHeight);
-    m_DragSurface.SetColor(kBlack);
-    m_DragSurface.SetLineWidth(2.0);
-    m_DragSurface.MoveTo(0.0, y + 1.0);
-    m_DragSurface.LineTo(double(kDropLineLength), y + 1.0);
-    m_DragSurface.Stroke();
-    m_DragSurface.Flush();
+    QV_CutListDrawDropLine(m_DragSurface, m_RowSurface, double((m_nDropIndex - m_nScrollRow) * m_nRowHeight),
+                           double(kDropLineLength), 2.0);
 }
 
 bool CQV_MivoControlCutTiles::OnMouseUp()
@@ -369,21 +353,9 @@ bool CQV_MivoControlCutTiles::OnMouseUp()
 
 void CQV_MivoControlCutTiles::DrawRect(cairo_t* pContext, int64_t height)
 {
-    const CQV_MivoGfxContext& shown = m_nDrawMode == kDrawDrag ? m_DragSurface : m_RowSurface;
-    cairo_surface_t* surface = shown.GetSurface();
-    if (!pContext || !surface)
-        return;
     QV_RECT visible;
     GetClientRect(&visible);
-    cairo_surface_flush(surface);
-    // The view's y already grows downward, so the surface goes in unflipped.
-    const double w = double(std::min<int64_t>(visible.Width(), shown.GetWidth()));
-    const double h = double(std::min<int64_t>(std::min<int64_t>(height, visible.Height()), shown.GetHeight()));
-    cairo_save(pContext);
-    cairo_set_source_surface(pContext, surface, 0, 0);
-    cairo_rectangle(pContext, 0, 0, w, h);
-    cairo_fill(pContext);
-    cairo_restore(pContext);
+    QV_CutListShowImage(pContext, m_nDrawMode == kDrawDrag ? m_DragSurface : m_RowSurface, visible, height);
 }
 
 void CQV_MivoControlCutTiles::Draw(cairo_t* pContext)

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "app/library/CQV_MivoControlMyLibraryThumbnails.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoControlMatViewDrag.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
@@ -83,6 +84,12 @@ CQV_MivoFileEntry* Mivo_FindDraggedEntry(uint64_t id)
 }
 
 void Mivo_ReleaseDraggedEntry(uint64_t id) { MatDragRegistry().entries.erase(id); }
+
+// The library's grids register what they drag here, where the mat looks it up.
+static const bool s_LibraryDragsRegistered = [] {
+    Mivo_SetDraggedEntryRegistry({&Mivo_RegisterDraggedEntry, &Mivo_ReleaseDraggedEntry});
+    return true;
+}();
 
 bool CQV_MivoControlMatUI::GetDropPlacement(double* x, double* y) const
 {

@@ -11,7 +11,9 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
 #include "app/ui/CQV_MivoCutPathSorterDialog.h"
+#include "app/ui/CQV_MivoCutSettings2Pane_CutByColor.h"
 #include "app/ui/CQV_MivoCutSettings2Pane_General4.h"
+#include "app/ui/CQV_MivoCutSettings2Pane_Layers.h"
 #include "app/ui/CQV_MivoCutSettings2Panes.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_MessageBox.h"
@@ -207,9 +209,7 @@ void CQV_MivoCutSettings2Dialog::CreatePanes()
                                         true))
             AddPaneTab(pPane, pRow->nTitleId);
     }
-    // Only the General tab stays; the panes whose tabs go neither show nor veto.
-    for (int i = 0; i < 4; ++i)
-        RemovePaneTab(1);
+    // A pane shows as a tab once its view loads; one without a view neither shows nor vetoes.
     m_tabPanes.SelectPage(0);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The Layers, Cut-by-colour, Extras and Tiles panes of the tabbed cut settings
-// window, as far as the window needs them: built with the window, loaded and
-// stored with it. Their controls and layouts come with their own work; until
-// then they have no view and keep what the preferences say.
+// The Extras and Tiles panes of the tabbed cut settings window, as far as the
+// window needs them: built with the window, loaded and stored with it. Their
+// controls and layouts come with their own work; until then they have no view and
+// keep what the preferences say. The Layers and Cut-by-colour panes have their own
+// files.
 
 #include "toolkit/ui/CQV_Dialog.h"
 
@@ -16,16 +17,6 @@ public:
     virtual bool SaveToSettings() { return true; }
 
     CQV_MivoCutSettings2Dialog* m_pCutDialog;  // not owned
-};
-
-class CQV_MivoCutSettings2Pane_Layers : public CQV_MivoCutSettings2PaneBase {
-public:
-    using CQV_MivoCutSettings2PaneBase::CQV_MivoCutSettings2PaneBase;
-};
-
-class CQV_MivoCutSettings2Pane_CutByColor : public CQV_MivoCutSettings2PaneBase {
-public:
-    using CQV_MivoCutSettings2PaneBase::CQV_MivoCutSettings2PaneBase;
 };
 
 class CQV_MivoCutSettings2Pane_Weed : public CQV_MivoCutSettings2PaneBase {

@@ -224,3 +224,9 @@ using QV_MaterialPresetAdder = int64_t (*)(CQV_MivoCutSettingsMaterialControls4&
 using QV_HolderPresetAdder = int64_t (*)(CQV_MivoCutSettingsMaterialControls4& controls,
                                          CQV_MivoBladePresetManager& manager, CQV_MivoBladePreset* pNew);
 void Mivo_SetPresetAdders(QV_MaterialPresetAdder material, QV_HolderPresetAdder holder);
+
+// Writes the user material presets of a cutter model into the application's presets
+// folder; false when the file could not be written, with its path in pFile.
+bool Mivo_SaveMaterialPresetFile(CQV_MivoCutterSettings* pSettings, CQV_String* pFile);
+// The message that the presets file could not be written (its path the argument).
+constexpr unsigned long kMivo_PresetFileNotSavedText = 3263;

@@ -7,6 +7,7 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/ui/CQV_MivoCutAddBladePreset4Dialog.h"
+#include "app/ui/CQV_MivoCutAddPreset4Dialog.h"
 #include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
 
 namespace {
@@ -42,11 +43,22 @@ void Mivo_SetPresetAdders(QV_MaterialPresetAdder material, QV_HolderPresetAdder 
     g_MatCtlHolderAdder = holder;
 }
 
-bool CQV_MivoCutSettingsMaterialControls4::SaveMaterialPresetFile()
+bool Mivo_SaveMaterialPresetFile(CQV_MivoCutterSettings* pSettings, CQV_String* pFile)
 {
     CQV_Path folder;
-    CQV_MivoCutterSettings* s = Settings();
-    return s && MatCtlPresetsFolder(&folder) && s->SaveMaterialPresets(folder);
+    if (!pSettings || !MatCtlPresetsFolder(&folder))
+        return false;
+    if (pFile) {
+        CQV_Path path;
+        path.SetPathInFolder(folder, pSettings->GetMaterialPresetFileName().GetString());
+        pFile->SetString(path.GetPathString().c_str());
+    }
+    return pSettings->SaveMaterialPresets(folder);
+}
+
+bool CQV_MivoCutSettingsMaterialControls4::SaveMaterialPresetFile()
+{
+    return Mivo_SaveMaterialPresetFile(Settings(), nullptr);
 }
 
 bool CQV_MivoCutSettingsMaterialControls4::SaveHolderPresetFile()
@@ -435,11 +447,8 @@ void CQV_MivoCutSettingsMaterialControls4::OnAddMaterialPreset()
     if (m_nFeatures2 & QV_MATCTL2_UP_SPEED_LIST)
         offer(QV_MAT_MOVE_SPEED), n->SetMoveSpeed(m_comboUpSpeed.GetCurSel() + 1, true);
     // The add window owns the new preset from here on, whatever it answers.
-    int64_t answer = 0;
-    if (g_MatCtlMaterialAdder)
-        answer = g_MatCtlMaterialAdder(*this, *m, n);
-    else
-        delete n;
+    const int64_t answer = g_MatCtlMaterialAdder ? g_MatCtlMaterialAdder(*this, *m, n)
+                                                 : Mivo_RunAddPresetDialog(m_pHost, m_pDocument, m_pCutter, m, n);
     if (uint64_t(answer) != QV_FourCC("ok  "))
         return;
     FillMaterialList();

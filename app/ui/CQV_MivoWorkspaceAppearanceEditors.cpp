@@ -1,7 +1,11 @@
 // The editors the appearance section opens through the workspace, and the
 // eyedropper's picks that go to the section.
 
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectCanvas.h"
+#include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoPen.h"
+#include "app/library/CQV_MivoMyCanvasDialog.h"
 #include "app/ui/CQV_MivoGradientDialog.h"
 #include "app/ui/CQV_MivoMyPatternsDialog.h"
 #include "app/ui/CQV_MivoPenColorDialog.h"
@@ -25,6 +29,35 @@ bool CQV_MivoWorkspacePropertiesHost::EditPattern(CQV_MivoPropertiesSectionUI4Ap
     CQV_MivoMyPatternsDialog dialog(m_pWorkspace, pSection->GetSelection(), pSection, pAction);
     dialog.DoModal(QV_GetAppInstance(), CQV_MivoMyPatternsDialog::kControllerClass, m_pWorkspace->GetParentWindow(),
                    CQV_MivoMyPatternsDialog::kDialogNumber, nullptr);
+    return true;
+}
+
+bool CQV_MivoWorkspacePropertiesHost::ChooseCanvas()
+{
+    CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
+    if (!page)
+        return false;
+    CQV_MivoMyCanvasDialog dialog(m_pWorkspace, page->m_pCanvas);
+    dialog.SetManager(&m_pWorkspace->m_CanvasManager);
+    CQV_MivoWorkspaceUI* workspace = m_pWorkspace;
+    dialog.m_DocumentMatSize = [workspace](double* w, double* h) {
+        int64_t width = 0, height = 0;
+        if (CQV_MivoData* data = workspace->GetCurrentData())
+            data->GetMatSizeRaw(&width, &height);
+        *w = double(width);
+        *h = double(height);
+    };
+    dialog.m_ApplyCanvas = [workspace, page](CQV_MivoObjectCanvas* canvas) {
+        if (workspace->GetCurrentPage() != page)
+            return false;
+        canvas->SetVisible(true);
+        page->SetCanvas(canvas);
+        page->SetShowCanvas(true);
+        workspace->UpdateMatView(1);
+        return true;
+    };
+    dialog.DoModal(QV_GetAppInstance(), CQV_MivoMyCanvasDialog::kControllerClass, m_pWorkspace->GetParentWindow(),
+                   CQV_MivoMyCanvasDialog::kDialogNumber, nullptr);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
+#include "app/library/CQV_MivoFileEntry.h"
 #include "app/ui/Mivo_InterfaceLanguages.h"
 
 #include <sys/sysinfo.h>
@@ -122,6 +123,17 @@ bool CQV_MivoWorkspaceDialog5::OnInitDialog()
         }
         return RunCommand(code, nullptr);
     });
+    // A click on a design or drawing in the library puts a copy at the placement point.
+    m_LibraryDialog.SetPlaceEntry([this](CQV_MivoFileEntry* entry) {
+        if (!entry)
+            return false;
+        entry->LoadPreview(nullptr);
+        CQV_MivoObject* object = entry->GetPreviewImage(nullptr);
+        return object && AddObjectToPage(object, kAddCopy | kAddAtPlacementPoint);
+    });
+    m_LibraryDialog.SetLibraryHost(&m_LibraryHost);
+    m_LibraryDialog.SetFontManager(&m_FontManager);
+    m_LibraryDialog.SetProjectManager(&m_ProjectManager);
     m_LibraryDialog.LoadDialog(GetAppInstance(), "CQVNS_MivoMyLibraryWindowController", this, 2165);
     m_LibraryDialog.Init(1);
     m_Clipboard.RegisterFormat("com.orvane.mivo.obj", QV_FourCC("Mvo4"));

@@ -59,6 +59,7 @@ public:
     void RedrawPageBar() override;
     void SetShowGuidelines(bool show) override;
     void EditGuidelines() override;
+    bool ChooseCanvas() override;
     bool GetLastCustomMatName(CQV_String* pName) override;
     void NotifyUnitsChanged() override;
     void SelectCustomMatSize(int64_t commandId) override;

@@ -26,6 +26,7 @@
 #include "app/ui/CQV_ControlPositioner.h"
 #include "app/ui/CQV_MivoFooterUI4.h"
 #include "app/ui/CQV_MivoObjectClipboard.h"
+#include "app/ui/CQV_MivoWorkspaceLibraryHost.h"
 #include "app/ui/CQV_MivoWorkspacePropertiesHost.h"
 #include "app/ui/CQV_MivoWorkspaceWindow.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
@@ -1364,6 +1365,10 @@ public:
     // not taken (the caller keeps it) and the answer is false.
     virtual bool AddImportedObjects(CQV_MivoObject* pTree, uint32_t flags, double x = 0, double y = 0)
     {
+        // A tree given a place (a drop of library items) is placed there and made one
+        // undo step; the page takes the tree itself, never a copy of it.
+        if (flags & (kAddAtOrigin | kAddAtPlacementPoint | kAddAtPointStartRow | kAddNextInRow))
+            return PlaceObjectOnPage(pTree, flags & ~uint32_t(kAddCopy), x, y);
         return AddTreeToCurrentPage(pTree, flags, x, y);
     }
     // The five picture importers, registered once per process.
@@ -1551,6 +1556,7 @@ public:
     CQV_MivoPreviewOptionsDialog4* m_pPreviewOptionsDialog = nullptr;
     // The parent view comes first: the side bar's docked list shows in it.
     CQV_MivoWorkspacePropertiesHost m_PropertiesHost;
+    CQV_MivoWorkspaceLibraryHost m_LibraryHost{this};
     CQV_MivoPropertiesParentView m_PropertiesParent;
     CQV_MivoPropSideBarUI m_SideBar;
     CQV_MivoControlPropertiesSplitBar m_SplitBar;

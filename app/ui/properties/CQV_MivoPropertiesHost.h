@@ -177,6 +177,8 @@ public:
     virtual void NotifyUnitsChanged() {}
     // The custom mat size of the menu item (6900 and up) becomes the mat's.
     virtual void SelectCustomMatSize(int64_t commandId) { (void)commandId; }
+    // The My Canvas window, run modally for the current page; false without one.
+    virtual bool ChooseCanvas() { return false; }
     virtual void AskOrientation(int32_t orientation) { (void)orientation; }
     virtual void ChangeOrientation(int32_t orientation) { (void)orientation; }
 

@@ -68,8 +68,6 @@ bool CQV_MivoPropertiesSectionUI4Document::InitSectionControls()
     m_GridSubdivisions.AttachArrows(0, 0, 0, 20, 1);
     m_FillOpacity.SetRange(0, 100, false);
     m_CanvasName.SetText("", false);
-    // The canvas window is not built yet: its button offers nothing.
-    m_ChooseCanvas.Enable(false);
     return true;
 }
 
@@ -195,12 +193,14 @@ void CQV_MivoPropertiesSectionUI4Document::UpdateControls()
     if (CQV_MivoPage* page = GetPage()) {
         m_BackgroundColour.SetColor(page->m_Color, true);
         m_ShowCanvas.SetCheck(page->m_ShowCanvas);
+        m_ChooseCanvas.Enable(page->m_ShowCanvas);
         m_CanvasName.SetText(page->m_pCanvas && page->m_pCanvas->m_Name.GetString() ? page->m_pCanvas->m_Name.GetString()
                                                                                     : "",
                              false);
         RefreshGuidelines();
     } else {
         m_ShowCanvas.SetCheck(false);
+        m_ChooseCanvas.Enable(false);
         m_CanvasName.SetText("", false);
     }
     m_bShowing = false;
@@ -313,6 +313,7 @@ void CQV_MivoPropertiesSectionUI4Document::OnUseBackground()
 void CQV_MivoPropertiesSectionUI4Document::OnShowCanvas()
 {
     const bool on = m_ShowCanvas.GetCheck();
+    m_ChooseCanvas.Enable(on);
     if (CQV_MivoPage* page = GetPage()) {
         page->SetShowCanvas(on);
         if (page->m_pCanvas)
@@ -320,6 +321,13 @@ void CQV_MivoPropertiesSectionUI4Document::OnShowCanvas()
     }
     if (CQV_MivoPropertiesHost* host = GetHost())
         host->RedrawMat(1);
+}
+
+void CQV_MivoPropertiesSectionUI4Document::OnChooseCanvas()
+{
+    // The canvas name shows the template the window laid under the design.
+    if (CQV_MivoPropertiesHost* host = GetHost(); host && host->ChooseCanvas())
+        UpdateControls();
 }
 
 void CQV_MivoPropertiesSectionUI4Document::OnShowGuidelines()

@@ -74,6 +74,6 @@ private:
     void OnUseBackground();
     void OnShowCanvas();
     void OnShowGuidelines();
-    void OnChooseCanvas() {}
+    void OnChooseCanvas();
     void OnEditGuidelines();
 };

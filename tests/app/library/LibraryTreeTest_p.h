@@ -43,6 +43,14 @@ public:
     int m_nMade = 0;
 };
 
+// A distinct owner key for each window's index databases, reused after 64 windows.
+inline const void* DatabasesTestOwner()
+{
+    static char s_Owners[64];
+    static int s_Next = 0;
+    return &s_Owners[s_Next++ % 64];
+}
+
 class LibraryTreeTest : public LibraryDataTest {
 protected:
     void SetUp() override

@@ -23,6 +23,7 @@
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2Panes.h"
 #include "tests/app/document/MivoTestShapes_p.h"
+#include "tests/app/ui/CutListTest_p.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
@@ -99,14 +100,7 @@ protected:
     // Mouse events in the pixels of the visible area.
     void Mouse(QEvent::Type type, int x, int y, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        CQVNS_MivoCutTilesNSView* view = View();
-        ASSERT_NE(view, nullptr);
-        const QPoint scroll = m_pArea->GetScrollPos();
-        const QPointF local(x + scroll.x(), y + scroll.y());
-        QMouseEvent event(type, local, view->mapToGlobal(local),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
-        QApplication::sendEvent(view, &event);
+        mivora_test::CutListMouse(View(), m_pArea, type, x, y, modifiers);
     }
     void Click(int x, int y)
     {
@@ -147,23 +141,8 @@ protected:
     CQVNS_NSScrollView* m_pArea = nullptr;
 };
 
-bool Near(QRgb a, int r, int g, int b, int tolerance = 4)
-{
-    return std::abs(qRed(a) - r) <= tolerance && std::abs(qGreen(a) - g) <= tolerance &&
-           std::abs(qBlue(a) - b) <= tolerance;
-}
-
-// How many pixels of the rectangle are red (the cut icon's dashed line).
-int RedPixels(const QImage& image, const QRect& rect)
-{
-    int count = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            count += qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110;
-        }
-    return count;
-}
+using mivora_test::CutListNear;
+using mivora_test::CutListRedPixels;
 
 TEST_F(TileList, AClickBelowTheLastRowSelectsNoTile)
 {
@@ -267,10 +246,10 @@ TEST_F(TileList, WhileDraggingTheDropLineShowsWhereTheRowWillGo)
     ASSERT_EQ(m_pList->GetDropIndex(), 2);
     const QImage shot = View()->GrabVisible();
     // A black line across the top of the third row, over the grey of the rows.
-    EXPECT_TRUE(Near(shot.pixel(150, 160), 0, 0, 0, 10));
-    EXPECT_TRUE(Near(shot.pixel(150, 150), 200, 200, 200));
+    EXPECT_TRUE(CutListNear(shot.pixel(150, 160), 0, 0, 0, 10));
+    EXPECT_TRUE(CutListNear(shot.pixel(150, 150), 200, 200, 200));
     Mouse(QEvent::MouseButtonRelease, 120, 140);
-    EXPECT_FALSE(Near(View()->GrabVisible().pixel(150, 160), 0, 0, 0, 10)) << "the line goes with the drop";
+    EXPECT_FALSE(CutListNear(View()->GrabVisible().pixel(150, 160), 0, 0, 0, 10)) << "the line goes with the drop";
 }
 
 TEST_F(TileList, ADisabledListChangesNothing)
@@ -305,8 +284,8 @@ TEST_F(TileList, ClicksHitTheRowsShownAfterScrolling)
     // The first shown row is drawn at the top of the visible area; the box click made
     // the one below it current.
     const QImage shot = View()->GrabVisible();
-    EXPECT_TRUE(Near(shot.pixel(150, 10), 200, 200, 200));
-    EXPECT_TRUE(Near(shot.pixel(150, 90), 181, 213, 255));
+    EXPECT_TRUE(CutListNear(shot.pixel(150, 10), 200, 200, 200));
+    EXPECT_TRUE(CutListNear(shot.pixel(150, 90), 181, 213, 255));
 }
 
 TEST_F(TileList, OnAGrabTheCurrentRowIsLightBlueAndIncludedRowsCarryTheCutIcon)
@@ -323,15 +302,15 @@ TEST_F(TileList, OnAGrabTheCurrentRowIsLightBlueAndIncludedRowsCarryTheCutIcon)
         const int y = 80 * row;
         const bool current = row == 1;
         const QRgb background = shot.pixel(160, y + 40);
-        EXPECT_TRUE(current ? Near(background, 181, 213, 255) : Near(background, 200, 200, 200));
+        EXPECT_TRUE(current ? CutListNear(background, 181, 213, 255) : CutListNear(background, 200, 200, 200));
         const QRect box(4, y + 32, 16, 16);
-        EXPECT_EQ(RedPixels(shot, box) > 0, Tile(row)->enabled) << "the cut icon in the box";
+        EXPECT_EQ(CutListRedPixels(shot, box) > 0, Tile(row)->enabled) << "the cut icon in the box";
         // The thumbnail: white with the design's black lines inside a black frame.
-        EXPECT_TRUE(Near(shot.pixel(38, y + 30), 0, 0, 0, 10)) << "the frame";
-        EXPECT_TRUE(Near(shot.pixel(97, y + 30), 0, 0, 0, 10)) << "the frame";
-        EXPECT_TRUE(Near(shot.pixel(42, y + 8), 255, 255, 255, 10)) << "white inside";
+        EXPECT_TRUE(CutListNear(shot.pixel(38, y + 30), 0, 0, 0, 10)) << "the frame";
+        EXPECT_TRUE(CutListNear(shot.pixel(97, y + 30), 0, 0, 0, 10)) << "the frame";
+        EXPECT_TRUE(CutListNear(shot.pixel(42, y + 8), 255, 255, 255, 10)) << "white inside";
         EXPECT_LT(qGray(shot.pixel(68, y + 34)), 200) << "the tile's square in the middle of its thumbnail";
-        EXPECT_TRUE(Near(shot.pixel(45, y + 34), 255, 255, 255, 10)) << "and nothing beside it";
+        EXPECT_TRUE(CutListNear(shot.pixel(45, y + 34), 255, 255, 255, 10)) << "and nothing beside it";
         // The size line below it.
         int text = 0;
         for (int ty = y + 64; ty < y + 78; ++ty)
@@ -339,7 +318,7 @@ TEST_F(TileList, OnAGrabTheCurrentRowIsLightBlueAndIncludedRowsCarryTheCutIcon)
                 text += qGray(shot.pixel(x, ty)) < 100;
         EXPECT_GT(text, 20) << "the tile's size";
     }
-    EXPECT_TRUE(Near(shot.pixel(150, 245), 50, 50, 50)) << "dark grey below the last row";
+    EXPECT_TRUE(CutListNear(shot.pixel(150, 245), 50, 50, 50)) << "dark grey below the last row";
 
     const char* folder = std::getenv("MIVORA_TEST_SHOTS");
     mivora_test::TempDir temp;
@@ -378,8 +357,8 @@ TEST_F(TileList, ATallListDrawsEveryRowItShows)
     EXPECT_EQ(Layout().m_pHotTile, Tile(13));
     const QImage shot = View()->GrabVisible();
     ASSERT_GE(shot.height(), 13 * 80 + 20);
-    EXPECT_TRUE(Near(shot.pixel(150, 13 * 80 + 10), 181, 213, 255));
-    EXPECT_TRUE(Near(shot.pixel(150, 12 * 80 + 40), 200, 200, 200));
+    EXPECT_TRUE(CutListNear(shot.pixel(150, 13 * 80 + 10), 181, 213, 255));
+    EXPECT_TRUE(CutListNear(shot.pixel(150, 12 * 80 + 40), 200, 200, 200));
 }
 
 } // namespace cut_tiles_test

@@ -23,6 +23,7 @@
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "platform/QV_Application.h"
 #include "tests/app/ui/AppStartupTest_p.h"
+#include "tests/app/ui/MatDropTest_p.h"
 #include "tests/app/ui/WrittenDesignEntry_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
@@ -35,51 +36,8 @@
 
 namespace {
 
-class MatViewDrop : public mivora_test::AppStartupTest {
+class MatViewDrop : public mivora_test::MatDropTest {
 protected:
-    void StartApp()
-    {
-        m_pApp = std::make_unique<QV_Application>(&m_Delegate);
-        m_pApp->DidFinishLaunching();
-        ASSERT_TRUE(WaitUntilRunning(*m_pApp));
-        m_pWorkspace = dynamic_cast<CQV_MivoWorkspaceDialog5*>(m_Delegate.GetWorkspace());
-        ASSERT_NE(m_pWorkspace, nullptr);
-        QV_SendMainMenuCommand(QV_FourCC("new "));
-        m_pPage = m_pWorkspace->GetCurrentPage();
-        ASSERT_NE(m_pPage, nullptr);
-        auto* window = static_cast<QMainWindow*>(m_pApp->GetMainWindow());
-        // The view class has no meta object of its own: look for it by its C++ type.
-        for (QWidget* child : window->findChildren<QWidget*>())
-            if (auto* view = dynamic_cast<CQVNS_MivoMatNSView*>(child))
-                m_pView = view;
-        ASSERT_NE(m_pView, nullptr);
-        m_pView->resize(900, 700);
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        m_pApp.reset();
-        AppStartupTest::TearDown();
-    }
-    // Drag enter, then drop at the point; answers whether the drop was taken.
-    bool Drop(const QMimeData& data, QPoint at)
-    {
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_pView, &enter);
-        // As a real drag: no drop where the enter was refused.
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_pView, &drop);
-        return drop.isAccepted();
-    }
-    int64_t UndoSteps() const { return m_pWorkspace->GetCurrentData()->m_UndoManager.GetActionCount(); }
-    size_t Objects() const { return m_pPage->m_pRoot->m_Children.size(); }
-    // Where a view point of the mat is, in inches.
-    void Inches(QPoint at, double* x, double* y) const
-    {
-        m_pWorkspace->GetMatControl()->ViewToDocument(x, y, at.x(), at.y());
-    }
     static QStringList PictureFolders()
     {
         CQV_Path temp;
@@ -93,12 +51,6 @@ protected:
         QV_GetProcessTempFolderPath(&temp);
         return QDir(QString::fromUtf8(temp.GetPathText())).entryList({"drop-*"}, QDir::Files);
     }
-
-    CQV_MivoAppDelegate m_Delegate;
-    std::unique_ptr<QV_Application> m_pApp;
-    CQV_MivoWorkspaceDialog5* m_pWorkspace = nullptr;
-    CQV_MivoPage* m_pPage = nullptr;
-    CQVNS_MivoMatNSView* m_pView = nullptr;
 };
 
 TEST_F(MatViewDrop, AFileIsImportedAtTheDropPointAsOneUndoStep)

@@ -25,6 +25,7 @@
 #include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
 #include "tests/app/ui/ColorJobPage_p.h"
 #include "tests/app/ui/ModalScript_p.h"
+#include "tests/app/ui/PresetDialogViews_p.h"
 #include "tests/app/ui/ToolControlsPane_p.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ScriptedMessageBoxes.h"
@@ -38,7 +39,7 @@ namespace {
 // Settings whose blade-offset and overcut lists have lengths, as a brand's have.
 class BladeTestSettings : public CQV_MivoCutterSettings {
 public:
-    explicit BladeTestSettings(CQV_MivoCutter* owner) : CQV_MivoCutterSettings(owner, "Plotter") {}
+    BladeTestSettings(CQV_MivoCutter* owner, const char* name) : CQV_MivoCutterSettings(owner, name) {}
     double BladeOffsetIndexToMm(int64_t index) const override
     {
         static const double kChoices[] = {0.175, 0.25, 0.3, 0.45};
@@ -47,54 +48,14 @@ public:
     double OvercutIndexToMm(int64_t index) const override { return 0.5 * double(index); }
 };
 
-class BladeTestCutter : public CQV_MivoCutter {
-public:
-    BladeTestCutter() : m_Model(this)
-    {
-        m_Kind = 2;
-        m_Features = QV_MATCTL_SPEED | QV_MATCTL_PRESSURE | QV_MATCTL_HOLDER | QV_MATCTL_OFFSET_EDIT |
-                     QV_MATCTL_OVERCUT_EDIT;
-        AddModelObject(&m_Model);
-    }
-    int GetOriginCorner() const override { return 0; }
-    CQV_MivoDevice* CreateDevice() override { return nullptr; }
-    CQV_MivoCutterSettings* GetSettings() override { return &m_Model; }
-    void GetSpeedRange(int64_t* min, int64_t* max) override { *min = 1, *max = 30; }
-    void GetForceRange(int64_t* min, int64_t* max) override { *min = 1, *max = 30; }
-    BladeTestSettings m_Model;
-};
-
-template <class T>
-T* BladeView(QWidget* w, const char* name)
-{
-    T* view = w ? w->findChild<T*>(name) : nullptr;
-    EXPECT_NE(view, nullptr) << name;
-    return view;
-}
+constexpr uint32_t kBladeTestFeatures = QV_MATCTL_SPEED | QV_MATCTL_PRESSURE | QV_MATCTL_HOLDER |
+                                       QV_MATCTL_OFFSET_EDIT | QV_MATCTL_OVERCUT_EDIT;
+using BladeTestCutter = mivora_test::PresetTestCutter<BladeTestSettings>;
 
 std::string BladeText(QWidget* w, const char* name)
 {
-    auto* label = BladeView<QLabel>(w, name);
+    auto* label = mivora_test::WindowView<QLabel>(w, name);
     return label ? label->text().toStdString() : std::string();
-}
-
-// Shown as a user sees it: the label is in the window and not hidden.
-bool BladeShown(QWidget* w, const char* name)
-{
-    auto* view = BladeView<QWidget>(w, name);
-    return view && view->isVisibleTo(w);
-}
-
-void BladeTypeName(QWidget* w, const char* text)
-{
-    if (auto* edit = BladeView<QLineEdit>(w, "eNam"))
-        edit->setText(QString::fromUtf8(text));
-}
-
-void BladeClick(QWidget* w, const char* name)
-{
-    if (auto* b = BladeView<QPushButton>(w, name))
-        b->click();
 }
 
 CQV_MivoBladePreset* BladeNewPreset(const char* name, int64_t flags, int64_t offset, int64_t overcut, int32_t type)
@@ -121,7 +82,7 @@ struct MivoCutAddBladePreset4Dialog : ::testing::Test {
         ASSERT_TRUE(QV_LoadDefaultStringBundle());
     }
     CQV_MivoBladePresetManager& B() { return *m_Cutter.m_Model.GetBladePresetManager(); }
-    BladeTestCutter m_Cutter;
+    BladeTestCutter m_Cutter{kBladeTestFeatures};
 };
 
 } // namespace
@@ -154,15 +115,15 @@ TEST_F(MivoCutAddBladePreset4Dialog, LinesFollowWhatThePresetGives)
         int typeRow = -1;
         const int64_t code = BladeRun(dialog, {[&](QWidget* w) {
             ASSERT_NE(w, nullptr);
-            offsetShown = BladeShown(w, "sBlo") && BladeShown(w, "sBlL");
-            overcutShown = BladeShown(w, "sOvr") && BladeShown(w, "sOvL");
-            typeShown = BladeShown(w, "sTyp") && BladeShown(w, "sTyL");
+            offsetShown = mivora_test::WindowShows(w, "sBlo") && mivora_test::WindowShows(w, "sBlL");
+            overcutShown = mivora_test::WindowShows(w, "sOvr") && mivora_test::WindowShows(w, "sOvL");
+            typeShown = mivora_test::WindowShows(w, "sTyp") && mivora_test::WindowShows(w, "sTyL");
             offset = BladeText(w, "sBlo");
             overcut = BladeText(w, "sOvr");
             type = BladeText(w, "sTyp");
-            typeRow = BladeView<QComboBox>(w, "mTyp")->currentIndex();
-            name = BladeView<QLineEdit>(w, "eNam")->text().toStdString();
-            BladeClick(w, "bCancel");
+            typeRow = mivora_test::WindowView<QComboBox>(w, "mTyp")->currentIndex();
+            name = mivora_test::WindowView<QLineEdit>(w, "eNam")->text().toStdString();
+            mivora_test::WindowClick(w, "bCancel");
         }});
         EXPECT_EQ(code, int64_t(QV_FourCC("not!")));
         EXPECT_EQ(offsetShown, c.offsetLine != nullptr);
@@ -193,8 +154,8 @@ TEST_F(MivoCutAddBladePreset4Dialog, NamesAreCheckedAndAReplacementIsAsked)
     std::vector<int64_t> usersAfterEach;
     auto ok = [&](const char* name) {
         return [&, name](QWidget* w) {
-            BladeTypeName(w, name);
-            BladeClick(w, "bOk");
+            mivora_test::WindowTypeName(w, name);
+            mivora_test::WindowClick(w, "bOk");
             usersAfterEach.push_back(B().GetUserCount());
         };
     };
@@ -203,11 +164,11 @@ TEST_F(MivoCutAddBladePreset4Dialog, NamesAreCheckedAndAReplacementIsAsked)
     ASSERT_EQ(boxes.GetCount(), 4u);
     const auto& shown = boxes.GetShown();
     EXPECT_EQ(shown[0].title, "Error");
-    EXPECT_EQ(shown[0].text, "The holder preset has no name. Type a name for it, then press OK.");
+    EXPECT_EQ(shown[0].text, "The preset has no name. Type a name for it, then press OK.");
     EXPECT_EQ(shown[1].title, "Error");
     EXPECT_NE(shown[1].text.find("control characters"), std::string::npos) << shown[1].text;
     for (size_t i : {2u, 3u}) {
-        EXPECT_EQ(shown[i].title, "Replace Holder Preset");
+        EXPECT_EQ(shown[i].title, "Replace Preset");
         EXPECT_NE(shown[i].text.find("named \""), std::string::npos) << shown[i].text;
     }
     EXPECT_NE(shown[2].text.find("\"DEEP\""), std::string::npos) << shown[2].text;
@@ -253,9 +214,9 @@ TEST_F(MivoCutAddBladePreset4Dialog, TheAddButtonStoresThePresetInItsFile)
             answered = true;
             offsetLine = BladeText(w, "sBlo");
             overcutLine = BladeText(w, "sOvr");
-            BladeTypeName(w, kName);
+            mivora_test::WindowTypeName(w, kName);
             saved = w->grab().save(QString::fromStdString(mivora_test::CutScreenFolder() + "/add_holder_preset.png"));
-            BladeClick(w, "bOk");
+            mivora_test::WindowClick(w, "bOk");
         }
     });
     poll.start();
@@ -279,7 +240,7 @@ TEST_F(MivoCutAddBladePreset4Dialog, TheAddButtonStoresThePresetInItsFile)
     EXPECT_EQ(status, 0) << out;
     CQV_MivoBladePreset* made = B().GetCurrent(nullptr);
     ASSERT_NE(made, nullptr);
-    BladeTestCutter fresh;
+    BladeTestCutter fresh(kBladeTestFeatures);
     CQV_Path folder;
     folder.SetPath(dir.path);
     fresh.m_Model.LoadBladePresets(folder);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -32,6 +34,7 @@
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
 #include "app/cutting/CQV_MivoDevice.h"
+#include "app/bridges/CQVNS_MivoCutViews_Impl.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/cutting/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoPage.h"
@@ -40,6 +43,7 @@
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "tests/app/ui/ColorJobPage_p.h"
+#include "tests/app/ui/CutListTest_p.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/ModalScript_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
@@ -198,8 +202,9 @@ TEST(MivoCutColorJobDialog, ScreenshotAndResizeBelowTheFirstSize)
 
 namespace {
 
-// The sizes (cutter units) of the closed outlines in an HPGL stream: each run of
-// pen-down moves after a pen-up is one outline, measured by its larger side.
+// The sizes (cutter units) of the closed outlines in an HPGL stream, in the order they
+// came: each run of pen-down moves after a pen-up is one outline, measured by its
+// larger side.
 std::vector<int64_t> ColorJobOutlineSizes(const std::string& bytes)
 {
     std::vector<int64_t> sizes;
@@ -241,7 +246,6 @@ std::vector<int64_t> ColorJobOutlineSizes(const std::string& bytes)
         }
     }
     flush();
-    std::sort(sizes.begin(), sizes.end());
     return sizes;
 }
 
@@ -267,6 +271,19 @@ QWidget* VisibleColorJobWindow()
         if (w->isVisible() && w->findChild<QPushButton*>("bSkp") && w->findChild<QPushButton*>("bStp"))
             return w;
     return nullptr;
+}
+
+// Each colour-job window that shows is handed to the answer once, while the timer runs.
+void AnswerEachColorJobWindow(QTimer& poll, const std::function<void(QWidget*)>& answer)
+{
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [answer] {
+        QWidget* w = VisibleColorJobWindow();
+        if (!w || w->property("answered").toBool())
+            return;
+        w->setProperty("answered", true);
+        answer(w);
+    });
 }
 
 enum ColorJobAnswer { kColorJobCut, kColorJobSkip, kColorJobClose, kColorJobStop };
@@ -296,6 +313,28 @@ protected:
         Mivo_GetAppSettings().m_bShowCutDataSentWindow = m_bSentWindow;
         Mivo_GetAppSettings().m_nCutcolorJ = m_nByColour;
     }
+    // A send of the colour-job page: a plain HPGL plotter, the current cutter, draws
+    // with its pen on a serial line whose far end a fake cutter records.
+    struct ColorJobSend {
+        mivora_test::TempDir dir;
+        std::string received = dir.path + "/received.bin";
+        mivora_test::PythonPtyFake line{{MivoraTestPath("tests/support/fake_karto.py"), received}};
+        mivora_test::TestWorkspace workspace;
+        std::unique_ptr<CQV_MivoCutter> cutter;
+    };
+    void Prepare(ColorJobSend& send)
+    {
+        ASSERT_TRUE(send.line.IsReady());
+        CQV_MivoPage* page = mivora_test::AddCurrentDocument(send.workspace);
+        ASSERT_NE(page, nullptr);
+        mivora_test::AddFixturePageShapes(*page, "tests/app/ui/data/color_job_page.svg", 3);
+        send.cutter.reset(new CQV_MivoCutter_PlotterGeneric());
+        send.cutter->SetModelIndex(0);
+        ASSERT_TRUE(send.cutter->SelectModel(CQV_String("HPGL")));
+        m_pList->Add(send.cutter.get());
+        m_pList->SetCurrent(send.cutter.get());
+        mivora_test::UsePenOnSerialLine(*send.cutter, send.line.Path());
+    }
     CQV_MivoCutterList* m_pList = nullptr;
     bool m_bSentWindow = true;
     int64_t m_nByColour = 0;
@@ -320,33 +359,11 @@ TEST_F(ColorJobLoopTest, AnswersDecideWhichJobsReachTheCutter)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        mivora_test::TempDir dir;
-        const std::string received = dir.path + "/received.bin";
-        mivora_test::PythonPtyFake line({MivoraTestPath("tests/support/fake_karto.py"), received});
-        ASSERT_TRUE(line.IsReady());
-        mivora_test::TestWorkspace workspace;
-        CQV_MivoPage* page = mivora_test::AddCurrentDocument(workspace);
-        ASSERT_NE(page, nullptr);
-        {
-            CQV_MivoObjectImporterSvg importer;
-            std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(
-                CQV_Path(MivoraTestPath("tests/app/ui/data/color_job_page.svg")),
-                CQV_MivoObjectImporterSvg::kSvgKeepPosition | CQV_MivoObjectImporterSvg::kSvg96Dpi));
-            ASSERT_NE(tree, nullptr);
-            std::vector<CQV_MivoObject*> shapes;
-            mivora_test::TakePageShapes(tree.get(), shapes);
-            ASSERT_EQ(shapes.size(), 3u);
-            for (CQV_MivoObject* o : shapes) {
-                o->SetCutDrawType(1);
-                page->AddObject(o, 0, nullptr);
-            }
-        }
-        std::unique_ptr<CQV_MivoCutter> cutter(new CQV_MivoCutter_PlotterGeneric());
-        cutter->SetModelIndex(0);
-        ASSERT_TRUE(cutter->SelectModel(CQV_String("HPGL")));
-        m_pList->Add(cutter.get());
-        m_pList->SetCurrent(cutter.get());
-        mivora_test::UsePenOnSerialLine(*cutter, line.Path());
+        ColorJobSend send;
+        ASSERT_NO_FATAL_FAILURE(Prepare(send));
+        mivora_test::TestWorkspace& workspace = send.workspace;
+        std::unique_ptr<CQV_MivoCutter>& cutter = send.cutter;
+        const std::string& received = send.received;
 
         mivora_test::ScriptedMessageBoxes boxes;
         std::vector<std::string> titles;
@@ -357,12 +374,7 @@ TEST_F(ColorJobLoopTest, AnswersDecideWhichJobsReachTheCutter)
         size_t toolWindows = 0;
         std::vector<size_t> cutWindows;  // the window of each job sent, in order
         QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* w = VisibleColorJobWindow();
-            if (!w || w->property("answered").toBool())
-                return;
-            w->setProperty("answered", true);
+        AnswerEachColorJobWindow(poll, [&](QWidget* w) {
             frames.push_back(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
             const std::string title = w->findChild<QLabel*>("sJbt")->text().toStdString();
             titles.push_back(title);
@@ -426,7 +438,8 @@ TEST_F(ColorJobLoopTest, AnswersDecideWhichJobsReachTheCutter)
             const bool changed = cutWindows[i] >= 2 && c.answers.size() >= 2 && c.answers[1] == kColorJobCut;
             EXPECT_EQ(speeds[i] == std::make_pair(20, 7), changed) << i << ": " << bytes;
         }
-        const std::vector<int64_t> sizes = ColorJobOutlineSizes(bytes);
+        std::vector<int64_t> sizes = ColorJobOutlineSizes(bytes);
+        std::sort(sizes.begin(), sizes.end());
         ASSERT_EQ(sizes.size(), expected.size()) << bytes;
         for (size_t i = 0; i < sizes.size(); ++i)
             EXPECT_NEAR(double(sizes[i]), double(expected[i]), 6.0) << bytes;
@@ -434,4 +447,64 @@ TEST_F(ColorJobLoopTest, AnswersDecideWhichJobsReachTheCutter)
         EXPECT_FALSE(workspace.m_pCutUI && workspace.m_pCutUI->IsBusy());
         m_pList->Remove(cutter.get(), false);
     }
+}
+
+TEST_F(ColorJobLoopTest, ColoursGoOutOneJobEachInTheOrderDraggedInTheCutByColourTab)
+{
+    // The user picks one job per colour in the tab, the stored choice being one job.
+    Mivo_GetAppSettings().m_nCutcolorJ = 0;
+    ColorJobSend send;
+    ASSERT_NO_FATAL_FAILURE(Prepare(send));
+    mivora_test::TestWorkspace& workspace = send.workspace;
+
+    mivora_test::ScriptedMessageBoxes boxes;
+    std::vector<QRgb> swatches;  // of each colour-job window, in the order they showed
+    QTimer poll;
+    AnswerEachColorJobWindow(poll, [&](QWidget* w) {
+        auto* swatch = w->findChild<QLabel*>("uCol");
+        const QImage picture = swatch ? swatch->pixmap().toImage() : QImage();
+        swatches.push_back(picture.isNull() ? 0 : picture.pixel(picture.width() / 2, picture.height() / 2) | 0xFF000000u);
+        w->findChild<QPushButton*>("bCut")->click();
+    });
+    poll.start();
+    ASSERT_TRUE(mivora_test::CutThroughTheWindow(workspace, [&](QWidget* w) {
+        auto* tabs = w->findChild<QTabWidget*>("tbCt");
+        auto* pane = w->findChild<QWidget*>("CQVNS_MivoCutSettingsPane_CutByColorViewController");
+        ASSERT_TRUE(tabs && pane);
+        tabs->setCurrentWidget(pane);
+        QApplication::processEvents();
+        auto* jobs = pane->findChild<QComboBox*>("mCtC");
+        ASSERT_NE(jobs, nullptr);
+        EXPECT_EQ(jobs->currentIndex(), 1);
+        jobs->setCurrentIndex(0);
+        emit jobs->activated(0);
+        // The blue square's row, the third, dragged onto the line above the first.
+        auto* area = pane->findChild<CQVNS_NSScrollView*>("uCls");
+        auto* list = pane->findChild<CQVNS_MivoCutColorsNSView*>("uClv");
+        ASSERT_TRUE(area && list);
+        mivora_test::CutListMouse(list, area, QEvent::MouseButtonPress, 200, 2 * 32 + 16);
+        for (int i = 0; i < 2; ++i)
+            mivora_test::CutListMouse(list, area, QEvent::MouseMove, 200, 2);
+        mivora_test::CutListMouse(list, area, QEvent::MouseButtonRelease, 200, 2);
+        QApplication::processEvents();
+        const QImage rows = list->GrabVisible();
+        EXPECT_EQ(rows.pixel(38, 16) & 0xFFFFFF, 0x0000FFu) << "blue heads the list";
+        EXPECT_EQ(rows.pixel(38, 48) & 0xFFFFFF, 0xFF0000u);
+        EXPECT_EQ(rows.pixel(38, 80) & 0xFFFFFF, 0x00FF00u);
+        EXPECT_TRUE(w->grab().save(QString::fromStdString(mivora_test::CutScreenFolder() + "/cut_settings_cut_by_colour.png")));
+        w->findChild<QPushButton*>("bCut")->click();
+    }));
+    poll.stop();
+    EXPECT_EQ(Mivo_GetAppSettings().m_nCutcolorJ, 1);
+    // A colour-job window before each job, blue first as dragged.
+    EXPECT_EQ(swatches, (std::vector<QRgb>{qRgb(0, 0, 255), qRgb(255, 0, 0), qRgb(0, 255, 0)}));
+    // The cutter drew the squares in the same order: 1 1/2, 1/2 and 1 inch.
+    const std::string bytes = ColorJobReceivedWhenQuiet(send.received);
+    const std::vector<int64_t> sizes = ColorJobOutlineSizes(bytes);
+    ASSERT_EQ(sizes.size(), 3u) << bytes;
+    const int64_t expected[] = {1524, 508, 1016};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(double(sizes[i]), double(expected[i]), 6.0) << bytes;
+    EXPECT_EQ(boxes.GetCount(), 0u) << (boxes.GetCount() ? boxes.GetShown()[0].text : std::string());
+    m_pList->Remove(send.cutter.get(), false);
 }

@@ -22,7 +22,9 @@
 #include "app/ui/CQV_MivoControlCutPreview.h"
 #include "app/ui/CQV_MivoCutPathSorterDialog.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
+#include "app/ui/CQV_MivoCutSettings2Pane_CutByColor.h"
 #include "app/ui/CQV_MivoCutSettings2Pane_General4.h"
+#include "app/ui/CQV_MivoCutSettings2Pane_Layers.h"
 #include "app/ui/CQV_MivoCutSettings2Panes.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
@@ -147,20 +149,29 @@ protected:
 
 } // namespace
 
-TEST_F(TabbedDialogTest, OneTabForTheGeneralPaneAndNoneForTheHiddenPanes)
+TEST_F(TabbedDialogTest, PanesWithAViewShowAsTabsAndThoseWithoutNone)
 {
     CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
     Run(dialog, [&](QWidget* w) {
         ASSERT_NE(w, nullptr);
         auto* tabs = w->findChild<QTabWidget*>("tbCt");
         ASSERT_NE(tabs, nullptr);
-        EXPECT_EQ(tabs->count(), 1);
+        ASSERT_EQ(tabs->count(), 3);
         EXPECT_EQ(tabs->tabText(0).toStdString(), "General");
+        EXPECT_EQ(tabs->tabText(1).toStdString(), "Layers");
+        EXPECT_EQ(tabs->tabText(2).toStdString(), "Cut by Color");
+        EXPECT_EQ(tabs->currentIndex(), 0);
         ASSERT_NE(dialog.m_pPaneGeneral, nullptr);
         EXPECT_EQ(tabs->widget(0), dialog.m_pPaneGeneral->GetDialogImpl()->GetWidget());
         EXPECT_TRUE(dialog.HasTab(dialog.m_pPaneGeneral));
-        for (const CQV_Dialog* pane : std::initializer_list<const CQV_Dialog*>{
-                 dialog.m_pPaneLayers, dialog.m_pPaneCutByColor, dialog.m_pPaneTiles, dialog.m_pPaneExtras}) {
+        ASSERT_NE(dialog.m_pPaneLayers, nullptr);
+        EXPECT_EQ(tabs->widget(1), dialog.m_pPaneLayers->GetDialogImpl()->GetWidget());
+        EXPECT_TRUE(dialog.HasTab(dialog.m_pPaneLayers));
+        ASSERT_NE(dialog.m_pPaneCutByColor, nullptr);
+        EXPECT_EQ(tabs->widget(2), dialog.m_pPaneCutByColor->GetDialogImpl()->GetWidget());
+        EXPECT_TRUE(dialog.HasTab(dialog.m_pPaneCutByColor));
+        // The Tiles and Extras panes have no view yet, so they neither show nor veto.
+        for (const CQV_Dialog* pane : std::initializer_list<const CQV_Dialog*>{dialog.m_pPaneTiles, dialog.m_pPaneExtras}) {
             ASSERT_NE(pane, nullptr);
             EXPECT_FALSE(dialog.HasTab(pane));
         }

@@ -17,6 +17,7 @@
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
+#include "tests/app/ui/PresetDialogViews_p.h"
 #include "tests/app/ui/ToolControlsPane_p.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
@@ -27,20 +28,9 @@ namespace {
 constexpr uint32_t kMaterialFeatures = QV_MATCTL_SPEED | QV_MATCTL_PRESSURE | QV_MATCTL_HOLDER | QV_MATCTL_PASSES |
                                        QV_MATCTL_OFFSET_EDIT | QV_MATCTL_OVERCUT_EDIT;
 
-class MaterialTestCutter : public CQV_MivoCutter {
-public:
-    MaterialTestCutter() : m_Model(this, "Plotter")
-    {
-        m_Kind = 2;
-        m_Features = kMaterialFeatures;
-        AddModelObject(&m_Model);
-    }
-    int GetOriginCorner() const override { return 0; }
-    CQV_MivoDevice* CreateDevice() override { return nullptr; }
-    CQV_MivoCutterSettings* GetSettings() override { return &m_Model; }
-    void GetSpeedRange(int64_t* min, int64_t* max) override { *min = 1, *max = 30; }
-    void GetForceRange(int64_t* min, int64_t* max) override { *min = 1, *max = 30; }
-    CQV_MivoCutterSettings m_Model;
+// The controls' tests build their cutter with these features.
+struct MaterialTestCutter : mivora_test::PresetTestCutter<> {
+    MaterialTestCutter() : PresetTestCutter(kMaterialFeatures) {}
 };
 
 using MaterialTestPane = mivora_test::ToolControlsPane;

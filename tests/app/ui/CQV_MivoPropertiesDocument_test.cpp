@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
+#include <QTimer>
 
 #include <algorithm>
 #include <string>
@@ -261,10 +264,9 @@ TEST_F(DocumentSectionTest, UnitsAndOrientationChosenHereReadBackFromTheSavedPro
     EXPECT_EQ(reopened.m_Orientation, 0);
 }
 
-// The canvas window is not built: its button stays disabled, whatever the show
-// box says, rather than offer a window that never opens. The guides button opens
-// the guides window.
-TEST_F(DocumentSectionTest, TheCanvasButtonStaysDisabledAndTheGuidesButtonOpensItsWindow)
+// The canvas button follows the show box and opens the My Canvas window; the guides
+// button opens the guides window.
+TEST_F(DocumentSectionTest, TheCanvasButtonFollowsTheShowBoxAndOpensTheCanvasWindow)
 {
     for (const char* tag : {"cCvs", "cGid"}) {
         QCheckBox* box = Check(tag);
@@ -275,6 +277,17 @@ TEST_F(DocumentSectionTest, TheCanvasButtonStaysDisabledAndTheGuidesButtonOpensI
     }
     section->UpdateControls();
     ASSERT_NE(Button("bCvs"), nullptr);
+    EXPECT_TRUE(Button("bCvs")->isEnabled());
+    std::string opened;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = window->objectName().toStdString();
+            window->reject();
+        }
+    });
+    Button("bCvs")->click();
+    EXPECT_EQ(opened, "CQVNS_MivoMyCanvasWindowController");
+    Check("cCvs")->click();
     EXPECT_FALSE(Button("bCvs")->isEnabled());
     ASSERT_NE(Button("bGid"), nullptr);
     ASSERT_TRUE(Button("bGid")->isEnabled());

@@ -33,8 +33,8 @@ inline void TakePageShapes(CQV_MivoObject* o, std::vector<CQV_MivoObject*>& out)
     o->m_Children.clear();
 }
 
-// The fixture page's four outlines, imported at their place, each to be cut.
-inline void AddFixturePageShapes(CQV_MivoPage& page, const char* relativeSvg)
+// The fixture page's outlines (four unless told), imported at their place, each to be cut.
+inline void AddFixturePageShapes(CQV_MivoPage& page, const char* relativeSvg, size_t count = 4)
 {
     CQV_MivoObjectImporterSvg importer;
     const CQV_Path svg(MivoraTestPath(relativeSvg));
@@ -43,7 +43,7 @@ inline void AddFixturePageShapes(CQV_MivoPage& page, const char* relativeSvg)
     ASSERT_NE(tree, nullptr);
     std::vector<CQV_MivoObject*> shapes;
     TakePageShapes(tree.get(), shapes);
-    ASSERT_EQ(shapes.size(), 4u);
+    ASSERT_EQ(shapes.size(), count);
     for (CQV_MivoObject* o : shapes) {
         o->SetCutDrawType(1);
         page.AddObject(o, 0, nullptr);

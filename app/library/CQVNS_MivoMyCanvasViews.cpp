@@ -1,0 +1,250 @@
+#include "app/library/CQVNS_MivoMyCanvasViews.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include "app/library/CQV_MivoControlMyCanvasThumbnails.h"
+#include "toolkit/ui/CQVNS_Cairo.h"
+#include "toolkit/ui/CQVNS_ColorPickerViews.h"
+#include "toolkit/ui/CQVNS_Control_Impl.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "toolkit/ui/CQVNS_NSView_Impl.h"
+#include "toolkit/ui/CQV_Dialog.h"
+
+// The template grid's view: the visible cells, painted by the grid; mouse positions
+// in view points, the scroll offset left to the grid.
+class CQVNS_MivoMyCanvasThumbNSView : public QWidget, public CQVNS_CPPControlView {
+public:
+    explicit CQVNS_MivoMyCanvasThumbNSView(QWidget* pParent = nullptr) : QWidget(pParent)
+    {
+        setMouseTracking(true);
+    }
+    CQV_MivoControlMyCanvasThumbnails* Grid() const
+    {
+        return dynamic_cast<CQV_MivoControlMyCanvasThumbnails*>(m_pCPPControl);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        CQV_MivoControlMyCanvasThumbnails* grid = Grid();
+        if (!grid)
+            return;
+        QPainter painter(this);
+        painter.drawImage(0, 0, QV_PaintWithCairo(size(), QColor(0xdd, 0xdd, 0xdd), [grid](cairo_t* cr) {
+                              grid->Draw(cr);
+                              return true;
+                          }));
+    }
+    void mousePressEvent(QMouseEvent* pEvent) override
+    {
+        CQV_MivoControlMyCanvasThumbnails* grid = Grid();
+        if (!grid)
+            return;
+        setFocus(Qt::MouseFocusReason);
+        const QPoint p = pEvent->position().toPoint();
+        if (pEvent->button() == Qt::RightButton)
+            grid->OnRightClick(p.x(), p.y());
+        else if (pEvent->button() == Qt::LeftButton)
+            grid->OnLButtonDown(p.x(), p.y(), QV_NSModifierFlags(pEvent->modifiers()));
+    }
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override
+    {
+        if (CQV_MivoControlMyCanvasThumbnails* grid = Grid(); grid && pEvent->button() == Qt::LeftButton) {
+            const QPoint p = pEvent->position().toPoint();
+            grid->OnLButtonDblClk(p.x(), p.y(), QV_NSModifierFlags(pEvent->modifiers()));
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* pEvent) override
+    {
+        if (CQV_MivoControlMyCanvasThumbnails* grid = Grid(); grid && pEvent->button() == Qt::LeftButton) {
+            const QPoint p = pEvent->position().toPoint();
+            grid->OnLButtonUp(p.x(), p.y(), QV_NSModifierFlags(pEvent->modifiers()));
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* pEvent) override
+    {
+        if (CQV_MivoControlMyCanvasThumbnails* grid = Grid()) {
+            const QPoint p = pEvent->position().toPoint();
+            grid->OnMouseMoved(p.x(), p.y());
+        }
+    }
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (CQV_MivoControlMyCanvasThumbnails* grid = Grid())
+            grid->Layout(false, false);
+    }
+};
+
+// What holds the grid's view and its scroll bar at the right.
+class CQVNS_MivoMyCanvasThumbScrollNSView : public QWidget {
+public:
+    static constexpr int kBarWidth = 14;
+    explicit CQVNS_MivoMyCanvasThumbScrollNSView(QWidget* pParent = nullptr) : QWidget(pParent)
+    {
+        m_pBar = new QScrollBar(Qt::Vertical, this);
+        m_pBar->setObjectName("sbTh");
+        m_pBar->setRange(0, 0);
+        QObject::connect(m_pBar, &QScrollBar::valueChanged, this, [this](int) { OnScrolled(); });
+    }
+    QScrollBar* Bar() const { return m_pBar; }
+    // Found by its class (the view declares no meta-object of its own).
+    CQVNS_MivoMyCanvasThumbNSView* GridView() const
+    {
+        for (QObject* child : children())
+            if (auto* view = dynamic_cast<CQVNS_MivoMyCanvasThumbNSView*>(child))
+                return view;
+        return nullptr;
+    }
+    void SetContentHeight(int64_t height)
+    {
+        m_nContentHeight = height;
+        UpdateRange();
+    }
+    void OnScrolled()
+    {
+        CQVNS_MivoMyCanvasThumbNSView* view = GridView();
+        if (CQV_MivoControlMyCanvasThumbnails* grid = view ? view->Grid() : nullptr) {
+            grid->SetScrollOffset(m_pBar->value());
+            grid->Layout(false, false);
+        }
+        if (view)
+            view->update();
+    }
+
+protected:
+    void UpdateRange()
+    {
+        CQVNS_MivoMyCanvasThumbNSView* view = GridView();
+        const int visible = view ? view->height() : height();
+        m_pBar->setPageStep(std::max(visible, 1));
+        m_pBar->setSingleStep(20);
+        m_pBar->setRange(0, int(std::max<int64_t>(m_nContentHeight - visible, 0)));
+    }
+    void resizeEvent(QResizeEvent*) override
+    {
+        m_pBar->setGeometry(width() - kBarWidth, 0, kBarWidth, height());
+        if (CQVNS_MivoMyCanvasThumbNSView* view = GridView())
+            view->setGeometry(0, 0, std::max(width() - kBarWidth, 1), height());
+        UpdateRange();
+    }
+    void wheelEvent(QWheelEvent* pEvent) override
+    {
+        m_pBar->setValue(m_pBar->value() - pEvent->angleDelta().y() / 2);
+    }
+
+private:
+    QScrollBar* m_pBar;
+    int64_t m_nContentHeight = 0;
+};
+
+namespace {
+
+class CQVNS_MivoMyCanvasThumbNSViewControl_Impl : public CQVNS_Control_Impl {
+public:
+    using CQVNS_Control_Impl::CQVNS_Control_Impl;
+    bool Attach(QWidget* pView) override
+    {
+        m_pView = pView;
+        auto* view = dynamic_cast<CQVNS_MivoMyCanvasThumbNSView*>(pView);
+        if (view)
+            view->SetCPPControl(static_cast<CQV_Control*>(m_pOwner));
+        return view != nullptr;
+    }
+};
+
+CQVNS_MivoMyCanvasThumbScrollNSView* ScrollViewOf(const CQV_Control* pControl)
+{
+    auto* view = pControl ? static_cast<QWidget*>(pControl->GetNativeView()) : nullptr;
+    return view ? dynamic_cast<CQVNS_MivoMyCanvasThumbScrollNSView*>(view->parentWidget()) : nullptr;
+}
+
+} // namespace
+
+void QV_RegisterMyCanvasViews()
+{
+    static const bool s_Registered = [] {
+        QV_RegisterWidgetClass("CQVNS_MivoMyCanvasThumbNSView", [](QWidget* pParent) -> QWidget* {
+            return new CQVNS_MivoMyCanvasThumbNSView(pParent);
+        });
+        QV_RegisterWidgetClass("CQVNS_MivoMyCanvasThumbScrollNSView", [](QWidget* pParent) -> QWidget* {
+            return new CQVNS_MivoMyCanvasThumbScrollNSView(pParent);
+        });
+        QV_RegisterWidgetClass("CQVNS_MivoMyCanvasPreviewNSView",
+                               [](QWidget* pParent) -> QWidget* { return new CQVNS_PaintedView(pParent); });
+        return true;
+    }();
+    (void)s_Registered;
+}
+
+bool QV_AttachMyCanvasGridView(CQV_MivoControlMyCanvasThumbnails* pGrid, QV_NATIVE_VIEW view)
+{
+    if (!pGrid || !view)
+        return false;
+    return QV_AttachBridge<CQVNS_MivoMyCanvasThumbNSViewControl_Impl>(pGrid, view);
+}
+
+bool QV_AttachMyCanvasPreviewView(CQV_MivoControlMyCanvasPreview* pPreview, QV_NATIVE_VIEW view)
+{
+    if (!pPreview || !view)
+        return false;
+    return QV_AttachBridge<CQVNS_PaintedView_Impl>(pPreview, view);
+}
+
+void QV_RedrawMyCanvasView(CQV_Control* pControl)
+{
+    if (auto* view = pControl ? static_cast<QWidget*>(pControl->GetNativeView()) : nullptr)
+        view->update();
+}
+
+void QV_SetMyCanvasGridContent(CQV_MivoControlMyCanvasThumbnails* pGrid, int64_t contentHeight, int64_t y)
+{
+    CQVNS_MivoMyCanvasThumbScrollNSView* scroll = ScrollViewOf(pGrid);
+    if (!scroll)
+        return;
+    const QSignalBlocker quiet(scroll->Bar());
+    scroll->SetContentHeight(contentHeight);
+    scroll->Bar()->setValue(int(y));
+}
+
+int64_t QV_GetMyCanvasGridScroll(const CQV_MivoControlMyCanvasThumbnails* pGrid)
+{
+    CQVNS_MivoMyCanvasThumbScrollNSView* scroll = ScrollViewOf(pGrid);
+    return scroll ? scroll->Bar()->value() : 0;
+}
+
+void QV_ResizeMyCanvasPaneViews(CQV_Dialog* pPane, int64_t width, int64_t height)
+{
+    QWidget* pane = pPane && pPane->GetDialogImpl() ? pPane->GetDialogImpl()->GetWidget() : nullptr;
+    if (!pane)
+        return;
+    constexpr int kTop = 30, kBottom = 24;
+    const QRect area(0, kTop, int(std::max<int64_t>(width, 1)), int(std::max<int64_t>(height - kTop - kBottom, 1)));
+    for (const char* name : {"uThs", "lvTh"})
+        if (QWidget* w = pane->findChild<QWidget*>(name))
+            w->setGeometry(area);
+    if (QWidget* info = pane->findChild<QWidget*>("sInf"))
+        info->setGeometry(4, int(height) - kBottom + 2, int(std::max<int64_t>(width - 8, 1)), kBottom - 4);
+    if (QWidget* search = pane->findChild<QWidget*>("eSch")) {
+        QRect r = search->geometry();
+        QWidget* button = pane->findChild<QWidget*>("bSch");
+        const int right = int(width) - 4 - (button ? button->width() + 4 : 0);
+        search->setGeometry(r.left(), r.top(), std::max(right - r.left(), 20), r.height());
+        if (button)
+            button->move(right + 4, button->y());
+    }
+}
+
+void QV_ShowMyCanvasPaneView(CQV_Control* pControl, bool show)
+{
+    auto* view = pControl ? static_cast<QWidget*>(pControl->GetNativeView()) : nullptr;
+    if (!view)
+        return;
+    if (auto* scroll = dynamic_cast<CQVNS_MivoMyCanvasThumbScrollNSView*>(view->parentWidget()))
+        view = scroll;
+    view->setVisible(show);
+}

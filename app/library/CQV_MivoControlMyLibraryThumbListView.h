@@ -1,0 +1,58 @@
+#pragma once
+// The list form of a library folder: one row per file with its picture, title,
+// category, artist, type and date. Pictures are drawn off the GUI thread, and only
+// for the rows the view shows: a row's picture is asked for when the view first
+// draws it and set when it comes back, if the row still shows that file.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/library/CQV_MivoControlMyLibraryThumbView.h"
+#include "app/library/CQV_MivoThumbPicturePool.h"
+#include "toolkit/ui/CQV_ControlListView.h"
+
+class CQV_MivoMyLibraryThumbView;
+
+class CQV_MivoControlMyLibraryThumbListView : public CQV_ControlListView, public CQV_MivoControlMyLibraryThumbView {
+public:
+    static constexpr size_t kMostTitleChars = 127;
+
+    CQV_MivoControlMyLibraryThumbListView(CQV_MivoMyLibraryViewUI* pOwner, CQV_MivoMyLibraryThumbView* pPane);
+    ~CQV_MivoControlMyLibraryThumbListView() override;
+
+    bool Attach(QV_NATIVE_VIEW view) override;
+    // The five columns, titled by their texts.
+    bool OnCreate(uint64_t id, int64_t ignored, int64_t ownerParam) override;
+    bool SetFolder(CQV_MivoFileEntry* pFolder) override;
+    QV_NATIVE_VIEW GetMenuView() override { return GetNativeView(); }
+    // The context menu of the row's entry.
+    bool ShowContextMenuForRow(int64_t row, int64_t x, int64_t y, void* pEvent);
+    // The row was chosen (double click or Return): the pane opens its entry.
+    void OnActivatedRow(int64_t row);
+    // The view is about to draw the row: its picture is asked for once.
+    void WantIcon(int64_t row);
+    // The row whose cells the view keeps at that address; -1 for none.
+    int64_t RowOfData(const LV_ROW_DATA* pRow) const { return pRow ? pRow->number - 1 : -1; }
+
+    // Pictures drawn by the workers so far, and those in the queue.
+    int64_t GetPicturesMade() const { return m_nMade; }
+    long GetPendingPictures() const { return m_pPool ? m_pPool->GetPending() : 0; }
+    int64_t GetIconsAsked() const { return m_nAsked; }
+    int64_t GetIconsSet() const { return m_nSet; }
+
+    long m_nIconSize = 32;
+
+private:
+    // The row's icon from the entry's 100-pixel picture (still the cache's).
+    void SetIcon(int64_t row, cairo_surface_t* pPicture);
+
+    CQV_MivoMyLibraryThumbView* m_pPane;
+    std::unique_ptr<CQV_MivoThumbPicturePool> m_pPool;
+    CQV_MivoThumbPictureCache m_Cache;
+    std::vector<char> m_Asked;               // per row: its picture was asked for
+    std::shared_ptr<int64_t> m_pGeneration;  // the folder shown; answers for another are dropped
+    int64_t m_nAsked = 0;
+    int64_t m_nMade = 0;
+    int64_t m_nSet = 0;
+};

@@ -1,0 +1,106 @@
+#pragma once
+// The My Canvas window: the mat-template library page above the settings of the
+// chosen template (its mat and size) beside a large preview. OK lays the template
+// under the current document's design.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/library/CQV_MivoControlMyCanvasThumbnails.h"
+#include "toolkit/ui/CQV_ControlButton.h"
+#include "toolkit/ui/CQV_ControlDropList.h"
+#include "toolkit/ui/CQV_ControlEditBox.h"
+#include "toolkit/ui/CQV_ControlStaticText.h"
+#include "toolkit/ui/CQV_Dialog.h"
+
+class CQV_MivoFileEntry;
+class CQV_MivoFileEntryMivoCanvas;
+class CQV_MivoMyCanvasViewUI;
+class CQV_MivoMyCanvasView_MyLibrary;
+class CQV_MivoMyLibraryManager_Canvas;
+class CQV_MivoObjectCanvas;
+class CQV_MivoWorkspaceUI;
+
+// The logic half: the pages, the current template and the mat-canvas object made from it.
+class CQV_MivoMyCanvasUI {
+public:
+    explicit CQV_MivoMyCanvasUI(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
+    virtual ~CQV_MivoMyCanvasUI();
+
+    virtual bool Reload();
+    virtual bool Unload();
+    // Forwarded to the current page; false without one.
+    virtual bool GetMatFileIds(std::vector<long>& ids);
+    // The user chose a template (null: none); see the window's version.
+    virtual void OnTemplateChosen(CQV_MivoFileEntry* pEntry) = 0;
+    virtual void GetWindowClientRect(QV_RECT* pRect) = 0;
+
+    CQV_MivoFileEntry* GetTemplate() const { return m_pTemplate; }
+    CQV_MivoObjectCanvas* GetCanvasObject() const { return m_pCanvas.get(); }
+    CQV_MivoMyCanvasViewUI* GetCurrentPage() const { return m_pCurPage; }
+
+protected:
+    CQV_MivoWorkspaceUI* m_pWorkspace;
+    std::vector<CQV_MivoMyCanvasViewUI*> m_Pages;
+    CQV_MivoMyCanvasViewUI* m_pCurPage = nullptr;
+    CQV_MivoFileEntry* m_pTemplate = nullptr;  // the manager's
+    std::unique_ptr<CQV_MivoObjectCanvas> m_pCanvas;
+};
+
+class CQV_MivoMyCanvasDialog : public CQV_MivoMyCanvasUI, public CQV_Dialog {
+public:
+    static constexpr const char* kControllerClass = "CQVNS_MivoMyCanvasWindowController";
+    static constexpr int64_t kDialogNumber = 2222;
+    static constexpr unsigned long kPageTitle = 1436;
+
+    CQV_MivoMyCanvasDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoObjectCanvas* pObject);
+    ~CQV_MivoMyCanvasDialog() override;
+
+    // The template library the page shows; before the window loads.
+    void SetManager(CQV_MivoMyLibraryManager_Canvas* pManager) { m_pManager = pManager; }
+    bool OnInitDialog() override;
+    int OnSize(int64_t width, int64_t height) override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+    void GetWindowClientRect(QV_RECT* pRect) override { GetClientRect(pRect); }
+    // Saves the controls, then makes the entry the current template: for a new mat
+    // template the two lists take its mats and sizes, the preview its mat-canvas
+    // object; the same template again only redraws the preview.
+    void OnTemplateChosen(CQV_MivoFileEntry* pEntry) override;
+    // The mat chosen in the first list: the sizes the mats database holds for it.
+    void OnMatChosen();
+    // The size chosen in the second list into the width and height boxes.
+    void OnSizeChosen();
+
+    CQV_MivoMyCanvasView_MyLibrary* GetPage() const { return m_pPage.get(); }
+    CQV_MivoControlMyCanvasPreview& GetPreview() { return m_Preview; }
+    CQV_ControlDropList& GetMatList() { return m_MatList; }
+    CQV_ControlDropList& GetSizeList() { return m_SizeList; }
+    CQV_ControlStaticText& GetName() { return m_Name; }
+    CQV_ControlEditBox& GetWidthBox() { return m_Width; }
+    CQV_ControlEditBox& GetHeightBox() { return m_Height; }
+
+    // What the workspace provides: the document's mat size in its units, the user's
+    // account name (empty when logged out) and, on OK, the place where the document
+    // takes the mat-canvas object (owned from then on; false when there is no document).
+    std::function<void(double* pWidth, double* pHeight)> m_DocumentMatSize;
+    std::function<std::string()> m_AccountUser;
+    std::function<bool(CQV_MivoObjectCanvas*)> m_ApplyCanvas;
+
+private:
+    void SaveData();
+    void EnableSettings(bool enable);
+    void ShowTemplateCanvas();
+
+    CQV_MivoMyLibraryManager_Canvas* m_pManager = nullptr;  // the workspace's
+    std::unique_ptr<CQV_MivoMyCanvasView_MyLibrary> m_pPage;
+    CQV_ControlButton m_MenuButton;
+    CQV_ControlStaticText m_Name;
+    CQV_ControlDropList m_MatList, m_SizeList;
+    CQV_ControlEditBox m_Width, m_Height;
+    CQV_ControlButton m_Ok, m_Cancel;
+    CQV_MivoControlMyCanvasPreview m_Preview;
+    double m_dWidth = 0, m_dHeight = 0;
+};

@@ -1,0 +1,670 @@
+#include "app/library/CQV_MivoMyLibraryView_Fonts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/document/CQV_MivoFontList.h"
+#include "app/document/CQV_MivoFontRef.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectGlyph.h"
+#include "app/document/CQV_MivoShapeList.h"
+#include "app/library/CQVNS_MivoMyLibraryFontViews.h"
+#include "app/library/CQVNS_MivoMyLibraryViews.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoLibraryHost.h"
+#include "app/library/CQV_MivoMyLibraryManager.h"
+#include "toolkit/core/CQV_Point.h"
+
+namespace {
+
+constexpr uint64_t kListTagFonts = QV_FourCC("lvFl");
+constexpr uint64_t kListChoiceTagFonts = QV_FourCC("mFvw");
+constexpr uint64_t kFontFavoriteTag = QV_FourCC("bAfv");
+constexpr uint64_t kAddFilesTagFonts = QV_FourCC("bAdd");
+constexpr uint64_t kAddFolderTagFonts = QV_FourCC("bFad");
+constexpr uint64_t kDeleteFolderTagFonts = QV_FourCC("bFdl");
+constexpr uint64_t kReloadTagFonts = QV_FourCC("bRel");
+constexpr uint64_t kInfoTagFonts = QV_FourCC("sInf");
+constexpr uint64_t kSliderTagFonts = QV_FourCC("sTsz");
+constexpr uint64_t kGridTagFonts = QV_FourCC("uThm");
+
+constexpr unsigned long kListTitlesFonts[3] = {1143, 1144, 1145};
+constexpr unsigned long kNameColumnTitleFonts = 1217;
+constexpr unsigned long kSampleColumnTitleFonts = 1218;
+
+// Glyphs are grey on white inside their holder frame.
+constexpr uint32_t kGlyphColourFonts = 0xff646464;
+constexpr uint32_t kFrameColourFonts = 0xffb4b4b4;
+// Filled and outlined in the override colours (24), which this drawing code draws only
+// with its fill and stroke bits set.
+constexpr uint64_t kFitFlagsFonts = 24 | 3;
+
+void DrawHolderFrameFonts(CQV_MivoGfxContext& strip, int64_t x)
+{
+    strip.FillRoundRect(CQV_Rect<long>(long(x + 2), 2, long(x + 98), 98), 0xffffffff, 6.0);
+    strip.SetColor(kFrameColourFonts);
+    strip.SetLineWidth(1.0);
+    strip.AddRoundRect(double(x) + 2.5, 2.5, 95.0, 95.0, 6.0);
+    strip.Stroke();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the font list
+
+CQV_MivoControlMyLibraryListView_Fonts::~CQV_MivoControlMyLibraryListView_Fonts()
+{
+    CQV_ControlListView::DeleteAllItems();
+    m_Entries.clear();
+}
+
+bool CQV_MivoControlMyLibraryListView_Fonts::Attach(QV_NATIVE_VIEW view)
+{
+    return QV_AttachFontListView(this, view);
+}
+
+void CQV_MivoControlMyLibraryListView_Fonts::InsertColumns()
+{
+    QV_LVCOLUMN name;
+    name.mask = 0x30;
+    name.width = kSampleWidth;
+    name.title = CQV_String(kNameColumnTitleFonts);
+    InsertColumn(0, name);
+    QV_LVCOLUMN sample;
+    sample.mask = 0x30;
+    sample.width = kSampleWidth;
+    sample.title = CQV_String(kSampleColumnTitleFonts);
+    InsertColumn(1, sample);
+}
+
+void CQV_MivoControlMyLibraryListView_Fonts::Fill(const std::vector<CQV_MivoFontRef*>& fonts)
+{
+    m_Previews.Build(fonts);
+    m_Entries.reserve(fonts.size());
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        auto entry = std::make_unique<CQV_MivoFileEntryFolderFont>();
+        entry->SetFont(fonts[i]);
+        m_Entries.push_back(std::move(entry));
+        std::string name = fonts[i] && fonts[i]->m_Name.GetString() ? fonts[i]->m_Name.GetString() : "";
+        if (name.size() > kMaxNameBytes) {
+            size_t cut = kMaxNameBytes;
+            while (cut > 0 && (uint8_t(name[cut]) & 0xC0) == 0x80)
+                --cut;
+            name.resize(cut);
+        }
+        QV_LVITEM item;
+        item.mask = QV_LVIF_TEXT | QV_LVIF_PARAM;
+        item.row = int64_t(i);
+        item.pText = name.c_str();
+        item.data = uint64_t(reinterpret_cast<uintptr_t>(m_Previews.GetAt(int64_t(i))));
+        InsertItem(item);
+    }
+    Reload();
+}
+
+bool CQV_MivoControlMyLibraryListView_Fonts::DeleteAllItems()
+{
+    CQV_ControlListView::DeleteAllItems();
+    m_Entries.clear();
+    m_Previews.Clear();
+    return true;
+}
+
+CQV_MivoFileEntryFolderFont* CQV_MivoControlMyLibraryListView_Fonts::GetRowEntry(int64_t row) const
+{
+    return row >= 0 && row < int64_t(m_Entries.size()) ? m_Entries[size_t(row)].get() : nullptr;
+}
+
+bool CQV_MivoControlMyLibraryListView_Fonts::DrawPreview(int64_t row, cairo_t* pContext, const int64_t rect[4])
+{
+    CQV_MivoFontPreviewEntry* preview = m_Previews.GetAt(row);
+    if (!preview || !pContext)
+        return false;
+    ++m_nPreviewsDrawn;
+    CQV_MivoLibraryHost* host = m_pOwner && m_pOwner->GetFontsOwner() ? m_pOwner->GetFontsOwner()->GetHost() : nullptr;
+    m_Previews.DrawPreview(preview, pContext, rect, CQV_MivoFontPreviewList::kPreviewClip,
+                           host ? host->GetLibraryContext() : nullptr);
+    return true;
+}
+
+// ---------------------------------------------------------------- the list pane
+
+CQV_MivoMyLibraryTreeView_Fonts::CQV_MivoMyLibraryTreeView_Fonts(CQV_MivoMyLibraryView_Fonts* pOwner)
+    : CQV_MivoMyLibraryTreeView(pOwner), m_pFontsOwner(pOwner), m_List(this)
+{
+}
+
+bool CQV_MivoMyLibraryTreeView_Fonts::OnInitDialog()
+{
+    GetClientRect(&m_rcInit);
+    AttachControl(kListChoiceTagFonts, &m_ListChoice);
+    AttachControl(kFontFavoriteTag, &m_FavoriteButton);
+    AttachControl(kListTagFonts, &m_List);
+    m_List.InsertColumns();
+    m_List.m_OnListEvent.AddHandler(QV_NewDelegate(this, &CQV_MivoMyLibraryTreeView_Fonts::OnListEvent));
+    m_ListChoice.ResetContent();
+    for (unsigned long title : kListTitlesFonts)
+        m_ListChoice.AddStringId(title);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const char text[2] = {letter, 0};
+        m_ListChoice.AddString(text);
+    }
+    m_ListChoice.SetCurSel(0);
+    SetFavoriteImage(kFavoriteImage);
+    return true;
+}
+
+int CQV_MivoMyLibraryTreeView_Fonts::OnSize(int64_t width, int64_t height)
+{
+    // The list takes what the pane grows by; the choice and the button stay.
+    Mivo_StretchWithPane(m_List, m_rcInit, width, height);
+    return 0;
+}
+
+int CQV_MivoMyLibraryTreeView_Fonts::OnCommand(uint64_t command, int64_t* pResult)
+{
+    switch (command) {
+    case kListTagFonts:
+        OnFontChosen();
+        return 1;
+    case kListChoiceTagFonts:
+        OnListChoice();
+        return 1;
+    case kFontFavoriteTag:
+        OnFavoriteButton();
+        return 1;
+    case kAddFilesTagFonts:
+        AddFiles(nullptr);
+        return 1;
+    case kAddFolderTagFonts:
+        AddFolder(nullptr);
+        return 1;
+    case kDeleteFolderTagFonts:
+        DeleteFolder(nullptr);
+        return 1;
+    case kReloadTagFonts:
+        ReloadAndReselect();
+        return 1;
+    default:
+        break;
+    }
+    (void)pResult;
+    return 0;
+}
+
+void CQV_MivoMyLibraryTreeView_Fonts::OnListEvent(CQV_ControlListView*)
+{
+    OnFontChosen();
+}
+
+void CQV_MivoMyLibraryTreeView_Fonts::OnFontChosen()
+{
+    const int64_t row = m_List.GetSelectedRow();
+    CQV_MivoFontList* fonts = m_pFontsOwner ? m_pFontsOwner->GetFontListSource() : nullptr;
+    CQV_MivoFontRef* font = fonts && row >= 0 ? fonts->GetAt(long(row), int(m_nFontList)) : nullptr;
+    if (!m_List.m_bFlag && font)
+        if (CQV_MivoLibraryHost* host = m_pFontsOwner->GetHost())
+            host->ApplyFontToSelection(font, row, 12);
+    if (m_pFontsOwner)
+        m_pFontsOwner->ShowFont(m_List.GetRowEntry(row));
+}
+
+void CQV_MivoMyLibraryTreeView_Fonts::OnListChoice()
+{
+    const int64_t index = m_ListChoice.GetCurSel();
+    if (index < 0)
+        return;
+    if (index < kFirstLetterChoice) {
+        SetFontList(index);
+        return;
+    }
+    if (m_nFontList != 0) {
+        SetFavoriteImage(kFavoriteImage);
+        m_nFontList = 0;
+        if (m_pFontsOwner)
+            m_pFontsOwner->Reload();
+    }
+    const char letter = char(index + 62);
+    CQV_MivoFontList* fonts = m_pFontsOwner ? m_pFontsOwner->GetFontListSource() : nullptr;
+    if (!fonts)
+        return;
+    const std::vector<CQV_MivoFontRef*>& all = fonts->GetList(CQV_MivoFontList::kListAll);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const char* name = all[i] ? all[i]->m_Name.GetString() : nullptr;
+        // Case matters: "c" fonts are not found by "C".
+        if (name && name[0] == letter) {
+            m_List.DeselectAll();
+            m_List.SelectRow(int64_t(i), true);
+            m_List.ScrollToRow(int64_t(i));
+            return;
+        }
+    }
+}
+
+void CQV_MivoMyLibraryTreeView_Fonts::SetFontList(int64_t n)
+{
+    SetFavoriteImage(n == 1 ? kRemoveFavoriteImage : kFavoriteImage);
+    m_nFontList = n;
+    if (m_pFontsOwner)
+        m_pFontsOwner->Reload();
+}
+
+void CQV_MivoMyLibraryTreeView_Fonts::OnFavoriteButton()
+{
+    if (!m_pFontsOwner)
+        return;
+    if (m_nFontList == 1)
+        m_pFontsOwner->RemoveFavoriteFont();
+    else
+        m_pFontsOwner->AddFavoriteFont();
+}
+
+void CQV_MivoMyLibraryTreeView_Fonts::DeleteFolders()
+{
+    m_List.DeleteAllItems();
+    // The folders of the invisible tree are the manager's.
+    m_Folders.clear();
+}
+
+void CQV_MivoMyLibraryTreeView_Fonts::SetFavoriteImage(const char* pImage)
+{
+    m_strFavoriteImage = pImage;
+    m_FavoriteButton.SetImage(pImage, 0);
+}
+
+// ---------------------------------------------------------------- the glyph grid
+
+CQV_MivoControlMyLibraryThumbnails_Fonts::~CQV_MivoControlMyLibraryThumbnails_Fonts()
+{
+    QV_DetachGlyphGridView(this);
+}
+
+bool CQV_MivoControlMyLibraryThumbnails_Fonts::Attach(QV_NATIVE_VIEW view)
+{
+    return QV_AttachGlyphGridView(this, view);
+}
+
+void CQV_MivoControlMyLibraryThumbnails_Fonts::Changed()
+{
+    QV_GlyphGridChanged(this);
+}
+
+void CQV_MivoControlMyLibraryThumbnails_Fonts::SetFolder(CQV_MivoFileEntryFolderFont* pFolder)
+{
+    m_pFolder = pFolder;
+    m_pHoverGlyph = nullptr;
+    m_nHoverIndex = -1;
+    m_nScrollY = 0;
+    m_nStripCount = 0;
+    RenderFontStrip(true);
+    Changed();
+}
+
+void CQV_MivoControlMyLibraryThumbnails_Fonts::SetScale(double scale)
+{
+    if (scale <= 0 || scale == m_dZoom)
+        return;
+    m_dZoom = scale;
+    m_pHoverGlyph = nullptr;
+    m_nHoverIndex = -1;
+    RenderFontStrip(true);
+    Changed();
+}
+
+void CQV_MivoControlMyLibraryThumbnails_Fonts::SetVisibleSize(int64_t width, int64_t height)
+{
+    m_nVisibleWidth = std::max<int64_t>(width, 0);
+    m_nVisibleHeight = std::max<int64_t>(height, 0);
+    RenderFontStrip(false);
+}
+
+void CQV_MivoControlMyLibraryThumbnails_Fonts::ScrollTo(int64_t y)
+{
+    m_nScrollY = std::max<int64_t>(y, 0);
+    RenderFontStrip(false);
+}
+
+int64_t CQV_MivoControlMyLibraryThumbnails_Fonts::GetColumns() const
+{
+    const double c = kCell * m_dZoom;
+    return c > 0 ? int64_t(double(m_nVisibleWidth) / c) : 0;
+}
+
+int64_t CQV_MivoControlMyLibraryThumbnails_Fonts::GetContentHeight()
+{
+    CQV_MivoShapeList* glyphs = m_pFolder ? m_pFolder->GetGlyphShapes() : nullptr;
+    const int64_t columns = GetColumns();
+    if (!glyphs || columns < 1)
+        return 0;
+    const int64_t count = glyphs->GetDisplayCount();
+    return (count + columns - 1) / columns * GetCellSize();
+}
+
+int CQV_MivoControlMyLibraryThumbnails_Fonts::RenderFontStrip(bool force)
+{
+    const double c = kCell * m_dZoom;
+    const int64_t cell = int64_t(c);
+    if (cell < 1)
+        return 0;
+    const int64_t s = std::max<int64_t>(m_pOwner ? m_pOwner->GetScrollPos() : m_nScrollY, 0);
+    const int64_t columns = int64_t(double(m_nVisibleWidth) / c);
+    const int64_t rows = int64_t((c - 1 + double(m_nVisibleHeight)) / c + 1.5);
+    const int64_t first = s / cell * columns;
+    if (!force && first == m_nStripFirst && columns == m_nStripColumns && rows == m_nStripRows)
+        return 0;
+    m_nStripColumns = columns;
+    m_nStripRows = rows;
+    if (!m_pFolder)
+        return 0;
+    CQV_MivoLibraryContext* context = m_pOwner ? m_pOwner->GetLibraryContext() : nullptr;
+    m_pFolder->LoadGlyphShapes(context, true);
+    CQV_MivoShapeList* glyphs = m_pFolder->GetGlyphShapes();
+    if (!glyphs)
+        return 0;
+    const int64_t count = glyphs->GetDisplayCount();
+    int64_t n = 0;
+    int64_t start = 0;
+    if (first < count) {
+        n = count - first;
+        start = first;
+    }
+    n = std::min(n, rows * columns);
+    const int64_t last = std::max<int64_t>(first + n - 1, 0);
+    const long stripWidth = long(std::max<int64_t>(n, 1) * kCell);
+    if (!m_Strip.IsValid() || m_Strip.GetWidth() != stripWidth || m_Strip.GetHeight() != kCell)
+        m_Strip.Create(stripWidth, long(kCell), QV_GFX_KIND_VIEW_RGB);
+    m_Strip.Clear(kBackground);
+    if (!m_Cell.IsValid())
+        m_Cell.Create(long(kCell), long(kCell), QV_GFX_KIND_VIEW_RGB);
+    int64_t drawn = 0;
+    for (int64_t i = 0; i < n; ++i) {
+        CQV_MivoObject* glyph = glyphs->GetDisplayItem(long(start + i));
+        if (!glyph)
+            break;
+        m_Cell.Clear(0xffffffff);
+        m_Cell.SetColor(0xff000000);
+        m_Cell.SetLineWidth(2.0);
+        const CQV_Color grey(kGlyphColourFonts);
+        glyph->DrawFitted(m_Cell, CQV_Rect<long>(0, 0, long(kCell), long(kCell)), kFitFlagsFonts, &grey, &grey);
+        DrawHolderFrameFonts(m_Strip, 100 * i);
+        cairo_t* cr = m_Strip.GetCGContext();
+        cairo_save(cr);
+        cairo_translate(cr, double(100 * i + 12), 12.0);
+        cairo_scale(cr, 76.0 / double(kCell), 76.0 / double(kCell));
+        cairo_set_source_surface(cr, m_Cell.GetSurface(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        ++drawn;
+    }
+    m_nStripFirst = std::max<int64_t>(first, 0);
+    m_nStripCount = n;
+    m_nStripLast = last;
+    ++m_nRenders;
+    (void)drawn;
+    Changed();
+    return 1;
+}
+
+int64_t CQV_MivoControlMyLibraryThumbnails_Fonts::FindEntry(int64_t x, int64_t y, int64_t* pCellLeft,
+                                                           int64_t* pCellTop)
+{
+    const int64_t cell = GetCellSize();
+    const int64_t columns = GetColumns();
+    if (cell < 1 || columns < 1)
+        return -1;
+    const int64_t s = std::max<int64_t>(m_pOwner ? m_pOwner->GetScrollPos() : m_nScrollY, 0);
+    const int64_t Y = y + s;
+    const int64_t column = x / cell;
+    const int64_t row = Y / cell;
+    if (x < 4 || y < 4 || x > columns * cell)
+        return -1;
+    const int64_t left = column * cell;
+    const int64_t top = row * cell;
+    // Within 4 pixels of the cell's border counts as between cells.
+    if (x < left + 4 || x > left + cell - 4 || Y < top + 4 || Y > top + cell - 4)
+        return -1;
+    if (pCellLeft)
+        *pCellLeft = left;
+    if (pCellTop)
+        *pCellTop = top;
+    m_bHitBundlePart = false;
+    return column + row * columns;
+}
+
+CQV_MivoObject* CQV_MivoControlMyLibraryThumbnails_Fonts::GetGlyph(int64_t index)
+{
+    CQV_MivoShapeList* glyphs = m_pFolder && index >= 0 ? m_pFolder->GetGlyphShapes() : nullptr;
+    if (!glyphs || index >= glyphs->GetDisplayCount())
+        return nullptr;
+    return glyphs->GetDisplayItem(long(index));
+}
+
+int CQV_MivoControlMyLibraryThumbnails_Fonts::OnLButtonDown(int64_t x, int64_t y)
+{
+    m_ptMouse[0] = x;
+    m_ptMouse[1] = y;
+    const int64_t index = FindEntry(x, y, nullptr, nullptr);
+    CQV_MivoObject* glyph = GetGlyph(index);
+    if (m_pOwner)
+        m_pOwner->PlaceObject(glyph);
+    return 1;
+}
+
+int CQV_MivoControlMyLibraryThumbnails_Fonts::OnMouseMove(int64_t x, int64_t y)
+{
+    m_ptMouse[0] = x;
+    m_ptMouse[1] = y;
+    if (m_nMode == 2 || m_nMode == 3)
+        return 0;
+    int64_t left = 0, top = 0;
+    const int64_t index = FindEntry(x, y, &left, &top);
+    CQV_MivoObject* glyph = GetGlyph(index);
+    if (glyph != m_pHoverGlyph) {
+        m_pHoverGlyph = glyph;
+        m_nHoverIndex = glyph ? index : -1;
+        if (glyph) {
+            m_ptHover[0] = left + 4;
+            m_ptHover[1] = top + 4;
+            if (m_nHoverTicks < 1)
+                m_nHoverTicks = 1;
+        }
+    }
+    Changed();
+    return 1;
+}
+
+void CQV_MivoControlMyLibraryThumbnails_Fonts::OnDraw(cairo_t* cr, int64_t width, int64_t height)
+{
+    cairo_set_source_rgb(cr, 0xdd / 255.0, 0xdd / 255.0, 0xdd / 255.0);
+    cairo_rectangle(cr, 0, 0, double(width), double(height));
+    cairo_fill(cr);
+    const int64_t cell = GetCellSize();
+    const int64_t columns = m_nStripColumns;
+    if (!m_Strip.IsValid() || cell < 1 || columns < 1 || !m_pFolder)
+        return;
+    const int64_t s = m_nScrollY;
+    const double scale = double(cell) / double(kCell);
+    for (int64_t i = 0; i < m_nStripCount; ++i) {
+        const int64_t index = m_nStripFirst + i;
+        const double x = double(index % columns * cell);
+        const double y = double(index / columns * cell - s);
+        cairo_save(cr);
+        cairo_rectangle(cr, x, y, double(cell), double(cell));
+        cairo_clip(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, m_Strip.GetSurface(), -double(100 * i), 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    // The hovered glyph at its full 96 pixels, 6 pixels up and left of its cell.
+    const int64_t slot = m_nHoverIndex - m_nStripFirst;
+    if (m_pHoverGlyph && slot >= 0 && slot < m_nStripCount) {
+        const double x = double(m_ptHover[0] - 10);
+        const double y = double(m_ptHover[1] - 10 - s);
+        cairo_save(cr);
+        cairo_rectangle(cr, x, y, 96, 96);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, m_Strip.GetSurface(), x - double(100 * slot + 2), y - 2);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+}
+
+// ---------------------------------------------------------------- the glyph pane
+
+CQV_MivoMyLibraryThumbView_Fonts::CQV_MivoMyLibraryThumbView_Fonts(CQV_MivoMyLibraryView_Fonts* pOwner)
+    : CQV_MivoMyLibraryThumbView(pOwner), m_pFontsOwner(pOwner), m_Grid(this)
+{
+}
+
+CQV_MivoLibraryHost* CQV_MivoMyLibraryThumbView_Fonts::GetHost() const
+{
+    return m_pFontsOwner ? m_pFontsOwner->GetHost() : nullptr;
+}
+
+CQV_MivoLibraryContext* CQV_MivoMyLibraryThumbView_Fonts::GetLibraryContext() const
+{
+    CQV_MivoLibraryHost* host = GetHost();
+    return host ? host->GetLibraryContext() : nullptr;
+}
+
+bool CQV_MivoMyLibraryThumbView_Fonts::OnInitDialog()
+{
+    GetClientRect(&m_rcPane);
+    AttachControl(kInfoTagFonts, &m_Info);
+    m_Info.SetText("", false);
+    AttachControl(kGridTagFonts, &m_Grid);
+    AttachControl(kSliderTagFonts, &m_SizeSlider);
+    // Cells of 40 to 100 pixels; the grid starts at full size.
+    m_SizeSlider.SetRange(4, 10, false);
+    m_SizeSlider.SetPos(10, true);
+    m_Grid.SetScale(1.0);
+    return true;
+}
+
+int CQV_MivoMyLibraryThumbView_Fonts::OnSize(int64_t width, int64_t height)
+{
+    // The grid takes what the pane grows by; the name and the slider keep their place.
+    Mivo_StretchWithPane(m_Grid, m_rcPane, width, height);
+    return 0;
+}
+
+int CQV_MivoMyLibraryThumbView_Fonts::OnCommand(uint64_t command, int64_t* pResult)
+{
+    if (command == kSliderTagFonts) {
+        m_Grid.SetScale(double(m_SizeSlider.GetPos()) / 10.0);
+        return 1;
+    }
+    return CQV_Dialog::OnCommand(command, pResult);
+}
+
+void CQV_MivoMyLibraryThumbView_Fonts::SetFolder(CQV_MivoFileEntry* pFolder)
+{
+    auto* font = dynamic_cast<CQV_MivoFileEntryFolderFont*>(pFolder);
+    if (m_Grid.GetFolder() && m_Grid.GetFolder() != font)
+        m_Grid.GetFolder()->FreePreview();
+    m_pFolder = font;
+    m_Grid.SetFolder(font);
+    const char* name = font && font->m_pFont ? font->m_pFont->m_Name.GetString() : nullptr;
+    m_Info.SetText(name ? name : "", false);
+}
+
+void CQV_MivoMyLibraryThumbView_Fonts::PlaceObject(CQV_MivoObject* pGlyph)
+{
+    auto* glyph = dynamic_cast<CQV_MivoObjectGlyph*>(pGlyph);
+    if (!glyph)
+        return;
+    if (CQV_MivoLibraryHost* host = GetHost())
+        host->InsertGlyph(glyph->m_Character);
+}
+
+// ---------------------------------------------------------------- the page
+
+CQV_MivoMyLibraryView_Fonts::CQV_MivoMyLibraryView_Fonts(CQV_MivoMyLibraryDialog* pDialog,
+                                                         CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle)
+    : CQV_MivoMyLibraryViewUI(pDialog, pWorkspace, pTitle), m_TreePane(this), m_ThumbPane(this)
+{
+    m_nViewKind = 3;
+    m_pTreeView = &m_TreePane;
+    m_pThumbView = &m_ThumbPane;
+}
+
+CQV_MivoMyLibraryView_Fonts::~CQV_MivoMyLibraryView_Fonts()
+{
+    // The grid lets go of the row entry before the list deletes it.
+    m_ThumbPane.SetFolder(nullptr);
+}
+
+CQV_MivoMyLibraryManager* CQV_MivoMyLibraryView_Fonts::GetManager()
+{
+    return m_pManager;
+}
+
+CQV_MivoFontList* CQV_MivoMyLibraryView_Fonts::GetFontListSource() const
+{
+    CQV_MivoFontList* fonts = m_pHost ? m_pHost->GetFontList() : nullptr;
+    return fonts ? fonts : Mivo_GetCurrentFontList();
+}
+
+bool CQV_MivoMyLibraryView_Fonts::OnInitDialog()
+{
+    QV_RegisterMyLibraryFontViews();
+    CreatePanes(CQV_MivoMyLibraryTreeView_Fonts::kControllerClass, 2182,
+                CQV_MivoMyLibraryThumbView_Fonts::kControllerClass, 2183, kFontTreeWidth);
+    if (CQV_MivoFontList* fonts = GetFontListSource())
+        m_TreePane.GetList().Fill(fonts->GetList(int(m_TreePane.GetFontList())));
+    return true;
+}
+
+bool CQV_MivoMyLibraryView_Fonts::Reload()
+{
+    m_ThumbPane.SetFolder(nullptr);
+    m_TreePane.DeleteFolders();
+    bool reloaded = true;
+    if (m_pManager)
+        reloaded = m_pManager->Reload();
+    if (CQV_MivoFontList* fonts = GetFontListSource())
+        m_TreePane.GetList().Fill(fonts->GetList(int(m_TreePane.GetFontList())));
+    return reloaded;
+}
+
+bool CQV_MivoMyLibraryView_Fonts::Unload()
+{
+    m_ThumbPane.SetFolder(nullptr);
+    m_TreePane.DeleteFolders();
+    return true;
+}
+
+void CQV_MivoMyLibraryView_Fonts::ShowFont(CQV_MivoFileEntryFolderFont* pEntry)
+{
+    m_ThumbPane.SetFolder(pEntry);
+}
+
+CQV_MivoFontRef* CQV_MivoMyLibraryView_Fonts::SelectedFont() const
+{
+    auto& pane = const_cast<CQV_MivoMyLibraryTreeView_Fonts&>(m_TreePane);
+    const int64_t row = pane.GetList().GetSelectedRow();
+    CQV_MivoFontList* fonts = GetFontListSource();
+    return fonts && row >= 0 ? fonts->GetAt(long(row), int(pane.GetFontList())) : nullptr;
+}
+
+void CQV_MivoMyLibraryView_Fonts::AddFavoriteFont()
+{
+    CQV_MivoFontRef* font = SelectedFont();
+    if (font && m_pHost)
+        m_pHost->AddFavoriteFont(font);
+}
+
+void CQV_MivoMyLibraryView_Fonts::RemoveFavoriteFont()
+{
+    CQV_MivoFontRef* font = SelectedFont();
+    if (!font || !m_pHost)
+        return;
+    // The favourite goes with its row: the grid lets go of it first, and the list is
+    // filled again so that no row stands for a font that is gone.
+    m_ThumbPane.SetFolder(nullptr);
+    m_pHost->RemoveFavoriteFont(font);
+    Reload();
+}

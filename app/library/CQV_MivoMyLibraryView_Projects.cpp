@@ -1,0 +1,616 @@
+#include "app/library/CQV_MivoMyLibraryView_Projects.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "app/library/CQVNS_MivoMyLibraryFontViews.h"
+#include "app/library/CQV_MivoFileEntry.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoLibraryHost.h"
+#include "app/library/CQV_MivoMyLibraryDialog.h"
+#include "app/library/CQV_MivoMyLibraryManager.h"
+#include "toolkit/ui/CQV_Menu.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint64_t kDownloadManagerCode = QV_FourCC("mDWM");
+constexpr uint64_t kLoginCode = QV_FourCC("mLgI");
+constexpr uint64_t kMissingDesignsCode = QV_FourCC("mSMy");
+constexpr uint64_t kReloadLibraryCode = QV_FourCC("mLRl");
+
+constexpr uint64_t kProjectTreeTag = QV_FourCC("lFvl");
+constexpr uint64_t kProjectAddFolderTag = QV_FourCC("bFad");
+constexpr uint64_t kProjectDeleteFolderTag = QV_FourCC("bFdl");
+constexpr uint64_t kProjectAddFilesTag = QV_FourCC("bAdd");
+constexpr uint64_t kProjectReloadTag = QV_FourCC("bRel");
+
+constexpr uint64_t kProjectViewModeTag = QV_FourCC("rViw");
+constexpr uint64_t kProjectIconModeTag = QV_FourCC("rVwI");
+constexpr uint64_t kProjectListModeTag = QV_FourCC("rVwL");
+constexpr uint64_t kProjectInfoTag = QV_FourCC("sInf");
+constexpr uint64_t kProjectSearchTag = QV_FourCC("eSch");
+constexpr uint64_t kProjectSearchButtonTag = QV_FourCC("bSch");
+constexpr uint64_t kProjectListTag = QV_FourCC("lvTh");
+constexpr uint64_t kProjectGridScrollTag = QV_FourCC("uThs");
+constexpr uint64_t kProjectSliderTag = QV_FourCC("sTsz");
+
+constexpr unsigned long kProjectTitleColumn = 1216;
+constexpr size_t kLoginTextBytes = 63;
+
+} // namespace
+
+std::string Mivo_LoginItemText(bool signedIn, const std::string& userName)
+{
+    if (!signedIn)
+        return "Login";
+    std::string text = "Logout (" + userName + ")";
+    if (text.size() <= kLoginTextBytes)
+        return text;
+    text.resize(kLoginTextBytes);
+    // Never end inside a character: drop a last sequence the cut left short.
+    size_t lead = text.size() - 1;
+    while (lead > 0 && (uint8_t(text[lead]) & 0xC0) == 0x80)
+        --lead;
+    const uint8_t first = uint8_t(text[lead]);
+    const size_t length = first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    if (lead + length > text.size())
+        text.resize(lead);
+    return text;
+}
+
+bool CQV_MivoLibraryPaneArea::Attach(QV_NATIVE_VIEW view)
+{
+    return QV_AttachLibraryArea(this, view);
+}
+
+// ---------------------------------------------------------------- the shared base
+
+CQV_MivoMyLibraryViewUI_Projects::CQV_MivoMyLibraryViewUI_Projects(CQV_MivoMyLibraryDialog* pDialog,
+                                                                   CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle)
+    : CQV_MivoMyLibraryViewUI(pDialog, pWorkspace, pTitle)
+{
+    m_nViewKind = 4;
+}
+
+int CQV_MivoMyLibraryViewUI_Projects::OnBarMenuCommand(uint64_t code)
+{
+    switch (code) {
+    case kDownloadManagerCode:
+        if (m_pHost)
+            m_pHost->ShowDownloadManager(0);
+        return 1;
+    case kLoginCode:
+        if (m_pHost) {
+            if (m_bLoggedIn)
+                m_pHost->Logout();
+            else
+                m_pHost->Login(2);
+        }
+        return 1;
+    case kMissingDesignsCode:
+        if (m_pHost)
+            m_pHost->ShowMissingDesigns();
+        return 1;
+    case kReloadLibraryCode:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void CQV_MivoMyLibraryViewUI_Projects::PlaceEntryOnMat(CQV_MivoFileEntry* pEntry)
+{
+    if (pEntry && pEntry->m_nKind == FILEENTRY_VESK && m_pHost)
+        m_pHost->OpenFile(pEntry->m_Path, 4);
+}
+
+// ---------------------------------------------------------------- the folder pane
+
+CQV_MivoMyLibraryTreeView_Projects::CQV_MivoMyLibraryTreeView_Projects(CQV_MivoMyLibraryView_Projects* pOwner)
+    : CQV_MivoMyLibraryTreeView_MyLib(pOwner), m_pProjectsOwner(pOwner)
+{
+}
+
+bool CQV_MivoMyLibraryTreeView_Projects::OnInitDialog()
+{
+    GetClientRect(&m_rcInit);
+    AttachControl(kProjectAddFolderTag, &m_AddFolderButton);
+    AttachControl(kProjectDeleteFolderTag, &m_DeleteFolderButton);
+    AttachControl(kProjectAddFilesTag, &m_AddFilesButton);
+    AttachControl(kProjectReloadTag, &m_ReloadButton);
+    m_AddFolderButton.SetImage("layer_folderadd.icns", 0);
+    m_DeleteFolderButton.SetImage("layer_trash.icns", 0);
+    m_AddFilesButton.SetImage("layer_fileadd.icns", 0);
+    m_ReloadButton.SetImage("reload.icns", 0);
+    m_AddFolderButton.Enable(false);
+    m_DeleteFolderButton.Enable(false);
+    m_AddFilesButton.Enable(false);
+    AttachControl(kProjectTreeTag, &m_Tree);
+    m_Tree.m_OnFolderSelected = [this](CQV_MivoFileEntry* folder) { OnFolderSelected(folder); };
+    return true;
+}
+
+int CQV_MivoMyLibraryTreeView_Projects::OnSize(int64_t width, int64_t height)
+{
+    // The tree grows with the pane; the buttons keep their place.
+    return CQV_MivoMyLibraryTreeView::OnSize(width, height);
+}
+
+int CQV_MivoMyLibraryTreeView_Projects::OnCommand(uint64_t command, int64_t* pResult)
+{
+    switch (command) {
+    case kProjectAddFilesTag:
+        AddFiles(nullptr);
+        return 1;
+    case kProjectAddFolderTag:
+        AddFolder(nullptr);
+        return 1;
+    case kProjectDeleteFolderTag:
+        DeleteFolder(nullptr);
+        return 1;
+    case kProjectReloadTag:
+        ReloadAndReselect();
+        return 1;
+    default:
+        break;
+    }
+    (void)pResult;
+    return 0;
+}
+
+void CQV_MivoMyLibraryTreeView_Projects::OnFolderSelected(CQV_MivoFileEntry* pFolder)
+{
+    CQV_MivoMyLibraryTreeView::OnFolderSelected(pFolder);
+    const bool isFolder = pFolder && (pFolder->m_nKind == FILEENTRY_FOLDER || pFolder->m_nKind == FILEENTRY_ROOT);
+    const int kind = isFolder ? pFolder->m_nFolderKind : -1;
+    bool add = false, remove = false, files = false;
+    switch (kind) {
+    case FOLDER_PLAIN:
+    case 3:
+    case FOLDER_SHORTCUT:
+        add = remove = files = true;
+        break;
+    case FOLDER_MY_LIBRARY:
+        add = files = true;
+        break;
+    case 5:
+        remove = true;
+        break;
+    case FOLDER_DOWNLOADS:
+        add = true;
+        break;
+    case FOLDER_DOWNLOADS_CHILD:
+        add = remove = true;
+        break;
+    case FOLDER_SVGCUTS:
+    case FOLDER_TEST:
+        return;
+    default:
+        // Kinds of other libraries leave the buttons as they are.
+        if (kind > FOLDER_SHORTCUT)
+            return;
+        break;
+    }
+    m_AddFolderButton.Enable(add);
+    m_DeleteFolderButton.Enable(remove);
+    m_AddFilesButton.Enable(files);
+}
+
+bool CQV_MivoMyLibraryTreeView_Projects::AddFolder(CQV_MivoFileEntry* pParent)
+{
+    return AddChosenFolder(pParent);
+}
+
+bool CQV_MivoMyLibraryTreeView_Projects::AddFiles(CQV_MivoFileEntry* pFolder)
+{
+    pFolder = CommandFolder(pFolder);
+    CQV_MivoLibraryHost* host = m_pProjectsOwner ? m_pProjectsOwner->GetHost() : nullptr;
+    if (!pFolder || !host)
+        return false;
+    std::vector<CQV_Path> chosen;
+    if (!host->ChooseProjectFiles(&chosen))
+        return false;
+    // A file that cannot be copied is left out; the others still come in.
+    for (const CQV_Path& path : chosen)
+        m_pProjectsOwner->CopyFileToFolder(path, pFolder);
+    ReloadAndReselect();
+    return true;
+}
+
+// ---------------------------------------------------------------- the project pane
+
+CQV_MivoMyLibraryThumbView_Projects::CQV_MivoMyLibraryThumbView_Projects(CQV_MivoMyLibraryView_Projects* pOwner)
+    : CQV_MivoMyLibraryThumbView(pOwner), m_pProjectsOwner(pOwner)
+{
+}
+
+bool CQV_MivoMyLibraryThumbView_Projects::OnInitDialog()
+{
+    GetClientRect(&m_rcPane);
+    AttachControl(kProjectGridScrollTag, &m_GridScrollView);
+    AttachControl(kProjectViewModeTag, &m_ViewMode);
+    AttachControl(kProjectInfoTag, &m_Info);
+    m_Info.SetText("", false);
+    AttachControl(kProjectSearchTag, &m_Search);
+    m_Search.SetText("", false);
+    AttachControl(kProjectSearchButtonTag, &m_SearchButton);
+    m_SearchButton.SetImage("search.icns", 0);
+    AttachControl(kProjectListTag, &m_List);
+    QV_LVCOLUMN title;
+    title.mask = 0x30;
+    title.width = 400;
+    title.title = CQV_String(kProjectTitleColumn);
+    m_List.InsertColumn(0, title);
+    m_List.m_OnListEvent.AddHandler(QV_NewDelegate(this, &CQV_MivoMyLibraryThumbView_Projects::OnListEvent));
+    AttachControl(kProjectSliderTag, &m_SizeSlider);
+    m_SizeSlider.SetRange(4, 9, false);
+    m_SizeSlider.SetPos(5, true);
+    m_dScale = double(m_SizeSlider.GetPos()) / 10.0;
+    SetViewMode(m_nViewMode, false);
+    return true;
+}
+
+int CQV_MivoMyLibraryThumbView_Projects::OnSize(int64_t width, int64_t height)
+{
+    Mivo_StretchWithPane(m_List, m_rcPane, width, height);
+    Mivo_StretchWithPane(m_GridScrollView, m_rcPane, width, height);
+    return 0;
+}
+
+int CQV_MivoMyLibraryThumbView_Projects::OnCommand(uint64_t command, int64_t* pResult)
+{
+    switch (command) {
+    case kProjectSearchButtonTag:
+        RunSearch();
+        return 1;
+    case kProjectListTag:
+        OpenEntry(m_pFolder && m_List.GetSelectedRow() >= 0 &&
+                          m_List.GetSelectedRow() < int64_t(m_pFolder->m_Files.size())
+                      ? m_pFolder->m_Files[size_t(m_List.GetSelectedRow())]
+                      : nullptr);
+        return 1;
+    case kProjectViewModeTag:
+        SetViewMode(m_ViewMode.GetSelectedSegment() == 0 ? kModeList : kModeIcons, true);
+        return 1;
+    case kProjectIconModeTag:
+        SetViewMode(kModeIcons, true);
+        return 1;
+    case kProjectListModeTag:
+        SetViewMode(kModeList, true);
+        return 1;
+    case kProjectSliderTag:
+        m_dScale = double(m_SizeSlider.GetPos()) / 10.0;
+        return 1;
+    default:
+        break;
+    }
+    return CQV_Dialog::OnCommand(command, pResult);
+}
+
+int CQV_MivoMyLibraryThumbView_Projects::OnEditEnd(CQVNS_Control_Impl* pNew, CQVNS_Control_Impl* pOld,
+                                                   CQV_Control* pControl)
+{
+    if (pControl == &m_Search)
+        RunSearch();
+    return CQV_Dialog::OnEditEnd(pNew, pOld, pControl);
+}
+
+void CQV_MivoMyLibraryThumbView_Projects::SetViewMode(int64_t mode, bool reload)
+{
+    m_nViewMode = mode == kModeList ? kModeList : kModeIcons;
+    m_List.Show(m_nViewMode == kModeList);
+    m_GridScrollView.Show(m_nViewMode == kModeIcons);
+    // Segment 0 is the list, segment 1 the icons.
+    m_ViewMode.SetSelectedSegment(m_nViewMode == kModeList ? 0 : 1);
+    if (reload)
+        SetFolder(m_pFolder);
+}
+
+void CQV_MivoMyLibraryThumbView_Projects::SetFolder(CQV_MivoFileEntry* pFolder)
+{
+    m_pFolder = pFolder;
+    FillList();
+}
+
+void CQV_MivoMyLibraryThumbView_Projects::FillList()
+{
+    // The rows change here, not by the user: no project opens.
+    m_bFilling = true;
+    m_List.DeleteAllItems();
+    if (m_pFolder) {
+        int64_t row = 0;
+        for (CQV_MivoFileEntry* file : m_pFolder->m_Files) {
+            QV_LVITEM item;
+            item.mask = QV_LVIF_TEXT | QV_LVIF_PARAM;
+            item.row = row++;
+            item.pText = file->m_Title.GetString() ? file->m_Title.GetString() : "";
+            item.data = uint64_t(reinterpret_cast<uintptr_t>(file));
+            m_List.InsertItem(item);
+        }
+    }
+    m_List.Reload();
+    m_bFilling = false;
+}
+
+void CQV_MivoMyLibraryThumbView_Projects::Refresh()
+{
+    if (m_pFolder)
+        SetFolder(m_pFolder);
+}
+
+void CQV_MivoMyLibraryThumbView_Projects::OnListEvent(CQV_ControlListView*)
+{
+    if (m_bFilling)
+        return;
+    const int64_t row = m_List.GetSelectedRow();
+    if (!m_pFolder || row < 0 || row >= int64_t(m_pFolder->m_Files.size()))
+        return;
+    OpenEntry(m_pFolder->m_Files[size_t(row)]);
+}
+
+void CQV_MivoMyLibraryThumbView_Projects::ShowEntryInfo(CQV_MivoFileEntry* pEntry)
+{
+    m_Info.SetText(pEntry && pEntry->m_Title.GetString() ? pEntry->m_Title.GetString() : "", false);
+}
+
+void CQV_MivoMyLibraryThumbView_Projects::OpenEntry(CQV_MivoFileEntry* pEntry)
+{
+    ShowEntryInfo(pEntry);
+    CQV_MivoLibraryHost* host = m_pProjectsOwner ? m_pProjectsOwner->GetHost() : nullptr;
+    if (pEntry && pEntry->m_nKind == FILEENTRY_VESK && host)
+        host->OpenFile(pEntry->m_Path, 0);
+}
+
+void CQV_MivoMyLibraryThumbView_Projects::PlaceObject(CQV_MivoObject* pObject)
+{
+    CQV_MivoLibraryHost* host = m_pProjectsOwner ? m_pProjectsOwner->GetHost() : nullptr;
+    if (pObject && host)
+        host->AddObject(pObject, 1);
+}
+
+void CQV_MivoMyLibraryThumbView_Projects::RunSearch()
+{
+    const std::string text = m_Search.GetTextStdString();
+    if (!text.empty() && m_pProjectsOwner)
+        m_pProjectsOwner->Search(CQV_String(text.c_str()));
+}
+
+// ---------------------------------------------------------------- the page
+
+CQV_MivoMyLibraryView_Projects::CQV_MivoMyLibraryView_Projects(CQV_MivoMyLibraryDialog* pDialog,
+                                                               CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle)
+    : CQV_MivoMyLibraryViewUI_Projects(pDialog, pWorkspace, pTitle), m_TreeView(this), m_ThumbView(this)
+{
+    m_pTreeView = &m_TreeView;
+    m_pThumbView = &m_ThumbView;
+}
+
+CQV_MivoMyLibraryView_Projects::~CQV_MivoMyLibraryView_Projects()
+{
+    // The files this page read are the manager's entries; they go back to it.
+    if (m_pLastFolder && !m_pLastFolder->IsVirtualFolder())
+        m_pLastFolder->DeleteChildren(1);
+    m_ThumbView.SetFolder(nullptr);
+    delete m_pSelection;
+    m_pSelection = nullptr;
+}
+
+CQV_MivoMyLibraryManager* CQV_MivoMyLibraryView_Projects::GetManager()
+{
+    return m_pManager;
+}
+
+bool CQV_MivoMyLibraryView_Projects::OnInitDialog()
+{
+    if (!m_pBarMenu)
+        m_pBarMenu = new CQV_Menu();
+    m_pBarMenu->LoadMenu(QV_GetAppInstance(), kBarMenu, this);
+    CreatePanes(CQV_MivoMyLibraryTreeView_Projects::kControllerClass, 2185,
+                CQV_MivoMyLibraryThumbView_Projects::kControllerClass, 2186, kTreeWidth);
+    if (!m_pSelection)
+        m_pSelection = new CQV_MivoFileEntrySelection();
+    FillTree();
+    return true;
+}
+
+void CQV_MivoMyLibraryView_Projects::InsertSubFolders(CQV_MivoFileEntry* pFolder, QV_TVITEM* pItem)
+{
+    CQV_MivoControlMyLibraryTree* tree = m_TreeView.GetTreeControl();
+    for (CQV_MivoFileEntry* child : pFolder->m_Folders) {
+        if (child->m_nKind != FILEENTRY_FOLDER)
+            continue;
+        QV_TVITEM* item = tree->InsertFolderItem(child, pItem);
+        // An installed library shows as one folder.
+        if (child->m_nFolderKind != FOLDER_MIVO_LIBRARY)
+            InsertSubFolders(child, item);
+    }
+}
+
+void CQV_MivoMyLibraryView_Projects::FillTree()
+{
+    m_TreeView.Clear();
+    std::fill(std::begin(m_RootItems), std::end(m_RootItems), nullptr);
+    if (!m_pManager)
+        return;
+    CQV_MivoFileEntry* roots[4] = {m_pManager->m_pFavoritesFolder, m_pManager->m_pMyFolder,
+                                   m_pManager->m_pDownloadsFolder, m_pManager->m_pRecentDownloadsFolder};
+    CQV_MivoControlMyLibraryTree* tree = m_TreeView.GetTreeControl();
+    for (size_t i = 0; i < 4; ++i) {
+        if (!roots[i])
+            continue;
+        m_RootItems[i] = tree->InsertFolderItem(roots[i], nullptr);
+        InsertSubFolders(roots[i], m_RootItems[i]);
+    }
+}
+
+void CQV_MivoMyLibraryView_Projects::RefreshRootItem(CQV_MivoFileEntry* pRoot, bool rebuild)
+{
+    CQV_MivoControlMyLibraryTree* tree = m_TreeView.GetTreeControl();
+    QV_TVITEM* item = tree->FindItemByFolder(pRoot);
+    if (!item)
+        return;
+    if (rebuild) {
+        // The sub-items are made again from the entries as they are now.
+        CQV_MivoFileEntry* shown = tree->GetSelectedFolder();
+        FillTree();
+        if (QV_TVITEM* again = shown ? tree->FindItemByFolder(shown) : nullptr)
+            tree->SelectFolderItem(again);
+        return;
+    }
+    tree->SetFolderItemText(item, pRoot->m_Name.GetString());
+}
+
+void CQV_MivoMyLibraryView_Projects::ShowBarMenu(CQV_Control* pButton)
+{
+    if (!m_pBarMenu || !m_pBarMenu->IsLoaded())
+        return;
+    std::string user;
+    m_bLoggedIn = m_pHost && m_pHost->GetSignedInUser(&user);
+    m_strLoginItem = Mivo_LoginItemText(m_bLoggedIn, user);
+    m_pBarMenu->SetItemText(m_strLoginItem.c_str(), kLoginCode, false);
+    int64_t x = 0, y = 0;
+    if (pButton) {
+        QV_RECT rect;
+        pButton->GetWindowRect(&rect);
+        x = rect.left;
+        y = rect.bottom;
+    }
+    m_pBarMenu->TrackPopupMenu(x, y, nullptr, 0, pButton ? pButton->GetNativeView() : nullptr,
+                               QV_NewDelegate(this, &CQV_MivoMyLibraryView_Projects::OnBarMenuChoice));
+}
+
+void CQV_MivoMyLibraryView_Projects::OnBarMenuChoice(unsigned long code)
+{
+    if (m_pDialog)
+        m_pDialog->OnMenuCommand(code);
+    else
+        OnBarMenuCommand(code);
+}
+
+bool CQV_MivoMyLibraryView_Projects::Reload()
+{
+    Unload();
+    if (m_pManager)
+        m_pManager->Reload();
+    FillTree();
+    return true;
+}
+
+bool CQV_MivoMyLibraryView_Projects::Unload()
+{
+    m_pLastFolder = nullptr;
+    m_ThumbView.SetFolder(nullptr);
+    if (m_pSelection)
+        m_pSelection->Clear();
+    m_TreeView.Clear();
+    if (m_pManager)
+        m_pManager->Clear();
+    std::fill(std::begin(m_RootItems), std::end(m_RootItems), nullptr);
+    return true;
+}
+
+int CQV_MivoMyLibraryView_Projects::CopyFileToFolder(const CQV_Path& path, CQV_MivoFileEntry* pFolder)
+{
+    if (!pFolder || !m_pManager)
+        return 0;
+    const fs::path source(path.GetPathString());
+    const fs::path target = fs::path(pFolder->m_Path.GetPathString()) / source.filename();
+    std::error_code ec;
+    // Never over a file of the same name.
+    if (!fs::copy_file(source, target, fs::copy_options::none, ec))
+        return 0;
+    delete m_pManager->CreateFileEntry(CQV_Path(target.string()));
+    return 1;
+}
+
+void CQV_MivoMyLibraryView_Projects::OnFolderSelected(CQV_MivoFileEntry* pFolder)
+{
+    if (m_pLastFolder && m_pLastFolder != pFolder && !m_pLastFolder->IsVirtualFolder())
+        m_pLastFolder->DeleteChildren(1);
+    m_pLastFolder = nullptr;
+    if (m_pSelection)
+        m_pSelection->Clear();
+    if (pFolder && m_pManager) {
+        if (pFolder->m_nFolderKind == FOLDER_RECENT_DOWNLOADS && pFolder == m_pManager->m_pRecentDownloadsFolder)
+            m_pManager->LoadRecentDownloads();
+        else if (pFolder->m_nFolderKind == FOLDER_FAVORITES && pFolder == m_pManager->m_pFavoritesFolder)
+            m_pManager->LoadFavorites();
+        else
+            m_pManager->LoadFolderFiles(pFolder->m_Path, pFolder);
+    }
+    m_ThumbView.SetFolder(pFolder);
+    m_pLastFolder = pFolder;
+}
+
+int CQV_MivoMyLibraryView_Projects::AddFavorite(CQV_MivoFileEntry* pEntry, bool refresh)
+{
+    CQV_MivoFileEntry* favorites = m_pManager ? m_pManager->m_pFavoritesFolder : nullptr;
+    if (!favorites || !pEntry || !favorites->AddChild(pEntry, 1))
+        return 0;
+    m_pManager->m_Favorites.AddFile(pEntry);
+    if (refresh)
+        RefreshRootItem(favorites, false);
+    return 1;
+}
+
+int CQV_MivoMyLibraryView_Projects::RemoveFavorite(CQV_MivoFileEntry* pEntry)
+{
+    CQV_MivoFileEntry* favorites = m_pManager ? m_pManager->m_pFavoritesFolder : nullptr;
+    if (!favorites || !pEntry)
+        return 0;
+    favorites->RemoveChild(pEntry, 1);
+    m_pManager->m_Favorites.RemoveEntry(pEntry);
+    RefreshRootItem(favorites, false);
+    m_ThumbView.SetFolder(favorites);
+    return 1;
+}
+
+int CQV_MivoMyLibraryView_Projects::Search(const CQV_String& text)
+{
+    CQV_MivoFileEntryFolder* results = m_pManager ? m_pManager->Search(text) : nullptr;
+    if (!results)
+        return 0;
+    m_ThumbView.SetFolder(results);
+    return 1;
+}
+
+int CQV_MivoMyLibraryView_Projects::SetFileInfo(CQV_MivoFileEntry* pEntry, const CQV_String*, const CQV_String*,
+                                                const CQV_String*)
+{
+    return m_pManager && pEntry && m_pManager->UpdateFileInfo(pEntry) ? 1 : 0;
+}
+
+bool CQV_MivoMyLibraryView_Projects::AddFile(const CQV_Path& path, uint64_t flags)
+{
+    if (!m_pManager)
+        return false;
+    CQV_MivoFileEntry* root = (flags & 1) ? static_cast<CQV_MivoFileEntry*>(m_pManager->m_pMyFolder)
+                                          : static_cast<CQV_MivoFileEntry*>(m_pManager->m_pDownloadsFolder);
+    CQV_MivoFileEntry* folder = MakeFolderPath(path, root);
+    if (!folder)
+        return false;
+    CQV_MivoFileEntry* entry = folder->FindFileByPath(path);
+    if (!entry) {
+        entry = m_pManager->CreateFileEntry(path);
+        if (!entry)
+            return false;
+        if (!folder->AddChild(entry, 2)) {
+            delete entry;
+            return false;
+        }
+    }
+    RefreshRootItem(root, true);
+    if (!(flags & 1)) {
+        CQV_MivoFileEntry* recent = m_pManager->m_pRecentDownloadsFolder;
+        if (recent && !recent->FindFileByPath(path))
+            recent->AddChild(entry, 1);
+        m_pManager->m_RecentDownloads.AddFile(entry);
+        if (recent)
+            RefreshRootItem(recent, false);
+    }
+    m_ThumbView.Refresh();
+    return true;
+}

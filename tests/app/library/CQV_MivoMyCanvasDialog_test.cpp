@@ -1,0 +1,363 @@
+// The My Canvas window over a fixture mat library made here: installed templates in
+// "Mats" with the mats database, an empty "My Mat Templates" and a plain folder below
+// it. Driven through its widgets under the offscreen platform; favourites are read back
+// with sqlite3.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QThread>
+#include <QTreeView>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document/CQV_MivoDigiObjects.h"
+#include "app/document/CQV_MivoObjectCanvas.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/library/CQV_MivoCanvasDb.h"
+#include "app/library/CQV_MivoFileEntryDatabaseManager.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoFileEntryMivoCanvas.h"
+#include "app/library/CQV_MivoMyCanvasDialog.h"
+#include "app/library/CQV_MivoMyCanvasViews.h"
+#include "app/library/CQV_MivoMyLibraryManager.h"
+#include "app/records/CQV_MivoDigiFile.h"
+#include "tests/app/library/LibraryTreeTest_p.h"
+#include "tests/support/TestQtApp.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+CQV_MivoObject* MatShape(const char* name, double size, uint32_t colour)
+{
+    auto* shape = new CQV_MivoObjectShape();
+    shape->m_Name = CQV_String(name);
+    shape->m_PathList.AddRect(CQV_Rect<double>(size * 0.1, size * 0.1, size * 0.9, size * 0.9));
+    shape->m_PathList.UpdateBounds();
+    shape->RecomputeBounds();
+    (void)colour;
+    return shape;
+}
+
+class MyCanvasWindowTest : public mivora_test::LibraryTreeTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTreeTest::SetUp();
+        QV_TestQtApp();
+        static const bool s_TextsLoaded = QV_LoadDefaultStringBundle();
+        ASSERT_TRUE(s_TextsLoaded);
+        Mivo_InstallDigiObjectCodec();
+        CQV_Path* folders = Mivo_GetMainAppContext()->folders;
+        m_OldMyMats = folders[kMivo_FolderMyMats];
+        fs::create_directories(m_User.File("My Mat Templates"));
+        folders[kMivo_FolderMyMats] = CQV_Path(m_User.File("My Mat Templates"));
+        ASSERT_TRUE(CQV_MivoCanvasDb().CreateTables());
+        WriteTemplate(m_Install.File("Mats/Shorts.mivomat"), "Shorts", {"Front/Back", "Pocket"});
+        WriteTemplate(m_Install.File("Mats/Sneakers.mivomat"), "Sneakers", {"Top"});
+        m_pManager = std::make_unique<CQV_MivoMyLibraryManager_Canvas>(nullptr);
+        const void* owner = mivora_test::DatabasesTestOwner();
+        ASSERT_NE(Mivo_CreateFileDatabases(owner), nullptr);
+        m_pManager->m_pDatabasesOwner = owner;
+        ASSERT_TRUE(m_pManager->Load());
+        OpenWindow();
+    }
+    void OpenWindow()
+    {
+        m_pWindow = std::make_unique<CQV_MivoMyCanvasDialog>(nullptr, nullptr);
+        m_pWindow->SetManager(m_pManager.get());
+        m_pWindow->m_DocumentMatSize = [](double* w, double* h) { *w = 1152, *h = 1152; };
+        m_pWindow->m_ApplyCanvas = [this](CQV_MivoObjectCanvas* canvas) {
+            m_Applied.reset(canvas);
+            return true;
+        };
+        ASSERT_TRUE(m_pWindow->LoadDialog(QV_GetAppInstance(), CQV_MivoMyCanvasDialog::kControllerClass, nullptr,
+                                          CQV_MivoMyCanvasDialog::kDialogNumber));
+        m_pWindow->ShowWindow(true);
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        m_pWindow.reset();
+        m_pManager.reset();
+        m_Applied.reset();
+        Mivo_GetMainAppContext()->folders[kMivo_FolderMyMats] = m_OldMyMats;
+        LibraryTreeTest::TearDown();
+    }
+
+    // A template package with one extra-canvas tag holding a mat per name.
+    static void WriteTemplate(const std::string& path, const char* title, const std::vector<std::string>& mats)
+    {
+        CQV_MivoDigiCanvas package;
+        package.SetKind(5);
+        package.m_DesignId = 0;
+        auto* header = new CQV_MivoDigiFile_TagHeader();
+        header->SetTitle(CQV_String(title));
+        header->SetArtist(CQV_String("Studio"));
+        header->SetCategory(CQV_String("Clothes"));
+        package.SetHeader(header);
+        auto* canvas = new CQV_MivoDigiFile_TagContentsCanvas();
+        canvas->SetObject(MatShape(title, 1152, 0));
+        package.SetContents(canvas);
+        auto* tag = new CQV_MivoDigiFile_TagContentsExtraCanvas();
+        for (const std::string& mat : mats)
+            tag->AddObject(MatShape(mat.c_str(), 1152, 0));
+        package.AddContentsExtra(tag);
+        ASSERT_TRUE(package.Save(CQV_Path(path.c_str()), 0)) << package.GetErrorText();
+    }
+
+    CQV_MivoMyCanvasView_MyLibrary* Page() const { return m_pWindow->GetPage(); }
+    CQV_MivoMyCanvasTreeView_MyCanvas& Tree() const { return Page()->GetCanvasTree(); }
+    CQV_MivoMyCanvasThumbView_MyCanvas* Thumbs() const
+    {
+        return static_cast<CQV_MivoMyCanvasThumbView_MyCanvas*>(Page()->GetCanvasThumbView());
+    }
+    QWidget* Widget() const { return m_pWindow->GetDialogImpl()->GetWidget(); }
+    static QWidget* PaneWidget(CQV_Dialog* pane) { return pane->GetDialogImpl()->GetWidget(); }
+    void Choose(CQV_MivoFileEntry* folder)
+    {
+        CQV_MivoControlMyLibraryTree* tree = Tree().GetTreeControl();
+        QV_TVITEM* item = tree->FindItemByFolder(folder);
+        ASSERT_NE(item, nullptr);
+        tree->SelectItem(item);
+        QApplication::processEvents();
+    }
+    static void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        const QPointF local(at);
+        QMouseEvent event(type, local, local, QPointF(w->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+    static std::vector<std::string> Titles(const CQV_MivoFileEntry* folder)
+    {
+        std::vector<std::string> titles;
+        for (const CQV_MivoFileEntry* file : folder->m_Files)
+            titles.emplace_back(file->m_Title.GetString() ? file->m_Title.GetString() : "");
+        return titles;
+    }
+
+    std::unique_ptr<CQV_MivoMyLibraryManager_Canvas> m_pManager;
+    std::unique_ptr<CQV_MivoMyCanvasDialog> m_pWindow;
+    std::unique_ptr<CQV_MivoObjectCanvas> m_Applied;
+    CQV_Path m_OldMyMats;
+};
+
+TEST_F(MyCanvasWindowTest, ThreeRootsWithAnEmptyMyTemplatesAndTheInstalledLibrarySelected)
+{
+    auto* tree = PaneWidget(&Tree())->findChild<QTreeView*>("lFvl");
+    ASSERT_NE(tree, nullptr);
+    QAbstractItemModel* model = tree->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(Tree().GetTreeControl()->GetSelectedFolder(), m_pManager->m_pProgramLibraryFolder);
+    EXPECT_EQ(Thumbs()->GetFolder(), m_pManager->m_pProgramLibraryFolder);
+    EXPECT_EQ(Titles(m_pManager->m_pProgramLibraryFolder), (std::vector<std::string>{"Shorts", "Sneakers"}));
+    // The installed library offers no folder commands; the user's folder adds but never deletes.
+    EXPECT_FALSE(Tree().IsButtonEnabled(0));
+    EXPECT_FALSE(Tree().IsButtonEnabled(1));
+    Choose(m_pManager->m_pMyFolder);
+    EXPECT_TRUE(Tree().IsButtonEnabled(0));
+    EXPECT_FALSE(Tree().IsButtonEnabled(1));
+    EXPECT_TRUE(Tree().IsButtonEnabled(2));
+}
+
+TEST_F(MyCanvasWindowTest, InstalledLibraryIsReadOnceAPlainFolderEachTime)
+{
+    WriteTemplate(m_Install.File("Mats/Later.mivomat"), "Later", {"Top"});
+    Choose(m_pManager->m_pMyFolder);
+    Choose(m_pManager->m_pProgramLibraryFolder);
+    EXPECT_EQ(Titles(m_pManager->m_pProgramLibraryFolder), (std::vector<std::string>{"Shorts", "Sneakers"}));
+
+    fs::create_directories(m_User.File("My Mat Templates/Kids"));
+    Page()->Reload();
+    CQV_MivoFileEntry* kids = nullptr;
+    for (CQV_MivoFileEntry* f : m_pManager->m_pMyFolder->m_Folders)
+        kids = f;
+    ASSERT_NE(kids, nullptr);
+    Choose(kids);
+    EXPECT_TRUE(Titles(kids).empty());
+    WriteTemplate(m_User.File("My Mat Templates/Kids/Bib.mivomat"), "Bib", {"Front/Back"});
+    Choose(m_pManager->m_pProgramLibraryFolder);
+    Choose(kids);
+    EXPECT_EQ(Titles(kids), std::vector<std::string>{"Bib"});
+}
+
+TEST_F(MyCanvasWindowTest, SameTemplateAddedToFavouritesTwiceWritesOneRow)
+{
+    CQV_MivoFileEntry* shorts = m_pManager->m_pProgramLibraryFolder->m_Files.at(0);
+    EXPECT_EQ(Page()->AddFavorite(shorts, true), 1);
+    EXPECT_EQ(Page()->AddFavorite(shorts, true), 0);
+    EXPECT_EQ(Sqlite(FavoritesFile("MatTemplate", ".fav"), "SELECT count(*) FROM favorites;"), "1\n");
+    auto* tree = PaneWidget(&Tree())->findChild<QTreeView*>("lFvl");
+    EXPECT_EQ(tree->model()->index(0, 0).data().toString().toStdString(),
+              std::string(m_pManager->m_pFavoritesFolder->m_Name.GetString()) + " (1)");
+    // Read back from the database: the favourites folder lists the template.
+    Choose(m_pManager->m_pFavoritesFolder);
+    EXPECT_EQ(Titles(m_pManager->m_pFavoritesFolder), std::vector<std::string>{"Shorts"});
+}
+
+TEST_F(MyCanvasWindowTest, ThirtyPixelSplitDragWidensTheTreeAndStartsThePaneFourAfter)
+{
+    QWidget* bar = Widget()->findChild<QWidget*>("sbMl");
+    ASSERT_NE(bar, nullptr);
+    const int treeWidth = PaneWidget(&Tree())->width();
+    EXPECT_EQ(treeWidth, 167);
+    const QPoint start(bar->width() / 2, bar->height() / 2);
+    Mouse(bar, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    Mouse(bar, QEvent::MouseMove, start + QPoint(30, 0), Qt::NoButton, Qt::LeftButton);
+    Mouse(bar, QEvent::MouseButtonRelease, start + QPoint(30, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(PaneWidget(&Tree())->width(), treeWidth + 30);
+    EXPECT_EQ(PaneWidget(Thumbs())->x(), treeWidth + 30 + 4);
+    EXPECT_EQ(PaneWidget(Thumbs())->x() + PaneWidget(Thumbs())->width(), Widget()->width() - 0);
+}
+
+TEST_F(MyCanvasWindowTest, ClickOnATemplateHandsItToTheWindowWithItsNamedSizes)
+{
+    CQV_MivoMyCanvasThumbView_MyCanvas* thumbs = Thumbs();
+    QWidget* grid = PaneWidget(thumbs)->findChild<QWidget*>("uThm");
+    ASSERT_NE(grid, nullptr);
+    const int64_t cell = thumbs->GetThumbnails()->GetCellSize();
+    EXPECT_EQ(cell, 50);
+    // A press on the cell border hits nothing: the window is told null.
+    Mouse(grid, QEvent::MouseButtonPress, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(m_pWindow->GetTemplate(), nullptr);
+    Mouse(grid, QEvent::MouseButtonPress, QPoint(cell / 2, cell / 2), Qt::LeftButton, Qt::LeftButton);
+    CQV_MivoFileEntry* shorts = m_pManager->m_pProgramLibraryFolder->m_Files.at(0);
+    EXPECT_EQ(m_pWindow->GetTemplate(), shorts);
+    auto* info = PaneWidget(thumbs)->findChild<QLabel*>("sInf");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->text().toStdString(), "Shorts");
+    auto* mats = Widget()->findChild<QComboBox*>("mMat");
+    auto* sizes = Widget()->findChild<QComboBox*>("mSiz");
+    ASSERT_EQ(mats->count(), 2);
+    EXPECT_EQ(mats->itemText(0).toStdString(), "Front/Back");
+    // The sizes of that mat are the mats database's rows for the template, in stored order.
+    ASSERT_EQ(sizes->count(), 3);
+    EXPECT_EQ(sizes->itemText(0).toStdString(), "Small");
+    EXPECT_EQ(sizes->itemText(2).toStdString(), "Large");
+    EXPECT_EQ(m_pWindow->GetWidthBox().GetTextStdString(), "8.00");
+    EXPECT_EQ(m_pWindow->GetHeightBox().GetTextStdString(), "11.00");
+    ASSERT_NE(m_pWindow->GetCanvasObject(), nullptr);
+    // A double click does nothing more than its first click did.
+    CQV_MivoObjectCanvas* before = m_pWindow->GetCanvasObject();
+    Mouse(grid, QEvent::MouseButtonDblClick, QPoint(cell / 2, cell / 2), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(m_pWindow->GetCanvasObject(), before);
+
+    const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
+                            "/my-canvas-window.png";
+    ASSERT_TRUE(Widget()->grab().toImage().save(QString::fromStdString(out)));
+    // OK lays the object under the document's design.
+    m_pWindow->OnCommand(QV_FourCC("ok  "), nullptr);
+    EXPECT_EQ(m_Applied.get(), before);
+}
+
+TEST_F(MyCanvasWindowTest, VisibleImageAtOffset250With100PixelCellsStarts50PixelsIn)
+{
+    for (int i = 0; i < 30; ++i)
+        WriteTemplate(m_User.File("My Mat Templates/T" + std::to_string(100 + i) + ".mivomat"),
+                      ("T" + std::to_string(100 + i)).c_str(), {"Top"});
+    Choose(m_pManager->m_pMyFolder);
+    CQV_MivoControlMyCanvasThumbnails* grid = Thumbs()->GetThumbnails();
+    grid->SetScale(1.0);
+    Thumbs()->ScrollTo(250);
+    EXPECT_EQ(grid->GetScrollPos(), 250);
+    std::unique_ptr<CQV_Image> visible(grid->GetVisibleImage());
+    ASSERT_NE(visible, nullptr);
+    std::unique_ptr<CQV_Image> screen(grid->m_Screen.CreateImage());
+    ASSERT_NE(screen, nullptr);
+    int64_t w = 0, h = 0;
+    grid->GetVisibleSize(&w, &h);
+    EXPECT_EQ(int64_t(visible->GetWidth()), w);
+    EXPECT_EQ(int64_t(visible->GetHeight()), h);
+    for (long y : {0L, 7L, 49L})
+        for (long x : {0L, 50L, 150L}) {
+            uint32_t a = 0, b = 0;
+            ASSERT_TRUE(visible->GetPixel(x, y, &a));
+            ASSERT_TRUE(screen->GetPixel(x, y + 50, &b));
+            EXPECT_EQ(a, b) << x << "," << y;
+        }
+}
+
+TEST_F(MyCanvasWindowTest, ListCellsAreCutTo127BytesWhileExtensionAndDateStayWhole)
+{
+    const std::string longText(200, 'x');
+    CQV_MivoFileEntry* shorts = m_pManager->m_pProgramLibraryFolder->m_Files.at(0);
+    shorts->m_Title.SetString(longText.c_str());
+    shorts->m_Category.SetString(longText.c_str());
+    shorts->m_Artist.SetString(("é" + longText).c_str());
+    shorts->m_Date.SetString("2026-12-28");
+    Thumbs()->SetViewMode(1);
+    CQV_MivoControlMyCanvasThumbListView& list = Thumbs()->GetList();
+    ASSERT_TRUE(list.SetFolder(m_pManager->m_pProgramLibraryFolder));
+    ASSERT_EQ(list.GetRowCount(), 2);
+    CQV_String cell;
+    ASSERT_TRUE(list.GetItemText(0, 0, &cell));
+    EXPECT_EQ(std::string(cell.GetString()), longText.substr(0, 127));
+    ASSERT_TRUE(list.GetItemText(0, 1, &cell));
+    EXPECT_EQ(std::string(cell.GetString()).size(), 127u);
+    // A two-byte character at the start: the cut never splits one.
+    ASSERT_TRUE(list.GetItemText(0, 2, &cell));
+    EXPECT_EQ(std::string(cell.GetString()), ("é" + longText).substr(0, 127));
+    ASSERT_TRUE(list.GetItemText(0, 3, &cell));
+    EXPECT_STREQ(cell.GetString(), "mivomat");
+    ASSERT_TRUE(list.GetItemText(0, 4, &cell));
+    EXPECT_STREQ(cell.GetString(), "2026-12-28");
+    EXPECT_EQ(Mivo_CutUtf8("aé", 2), "a");
+}
+
+// The pictures come from the workers; each strip cell is the entry's own thumbnail
+// drawn into a prepared 100-pixel cell.
+TEST_F(MyCanvasWindowTest, EveryCellIsTheTemplatesOwnThumbnailDrawnOffTheGuiThread)
+{
+    CQV_MivoControlMyCanvasThumbnails* grid = Thumbs()->GetThumbnails();
+    grid->SetFolder(m_pManager->m_pProgramLibraryFolder);
+    for (int i = 0; i < 400 && grid->GetPendingPictures() > 0; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(grid->GetPendingPictures(), 0);
+    EXPECT_GT(grid->m_nCellsRequested, 0);
+    EXPECT_EQ(grid->m_nCellsRendered, 0);
+    ASSERT_EQ(grid->m_nStripCount, 2);
+    cairo_surface_t* strip = cairo_get_target(grid->m_Strip.GetCGContext());
+    cairo_surface_flush(strip);
+    for (int slot = 0; slot < 2; ++slot) {
+        CQV_MivoGfxContext cell;
+        ASSERT_TRUE(cell.Create(100, 100, QV_GFX_KIND_VIEW_RGB));
+        Mivo_PrepareThumbCell(cell);
+        m_pManager->m_pProgramLibraryFolder->m_Files.at(size_t(slot))
+            ->DrawThumbnail(&cell, CQV_Rect<long>(0, 0, 100, 100), 0);
+        cairo_surface_t* own = cairo_get_target(cell.GetCGContext());
+        cairo_surface_flush(own);
+        int differing = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(strip) +
+                                                                  y * cairo_image_surface_get_stride(strip)) +
+                                slot * 100 + x;
+                const auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(own) +
+                                                                  y * cairo_image_surface_get_stride(own)) +
+                                x;
+                differing += (*a & 0xffffff) != (*b & 0xffffff);
+            }
+        EXPECT_EQ(differing, 0) << "slot " << slot;
+    }
+}
+
+TEST_F(MyCanvasWindowTest, MatFileIdsFindNothingAndLeaveTheListAsItWas)
+{
+    std::vector<long> ids = {5};
+    EXPECT_FALSE(m_pWindow->GetMatFileIds(ids));
+    EXPECT_EQ(ids, std::vector<long>{5});
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+#pragma once
+// The library window over a fixture library the test writes: the installed "Library"
+// with a bundle, "My Designs" with sub-folders and SVG files; message boxes answered
+// and recorded, the Trash under a HOME of the test's own, read back with trash-list.
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <memory>
+#include <string>
+#include <vector>
+#include "app/library/CQV_MivoFileEntryDatabaseManager.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoMyLibraryDialog.h"
+#include "app/library/CQV_MivoMyLibraryManager.h"
+#include "app/library/CQV_MivoMyLibraryThumbView.h"
+#include "app/library/CQV_MivoMyLibraryTreeView.h"
+#include "app/library/CQV_MivoMyLibraryView_MyLibrary.h"
+#include "tests/app/library/LibraryTreeTest_p.h"
+#include "tests/support/TestQtApp.h"
+#include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "toolkit/ui/CQV_FileDialog.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> g_BoxTexts;
+uint64_t g_BoxAnswer = QV_RESULT_OK;
+
+uint64_t RecordBox(const CQV_MessageBoxOptions&, const char*, const char* pText)
+{
+    g_BoxTexts.emplace_back(pText ? pText : "");
+    return g_BoxAnswer;
+}
+
+std::string Text(unsigned long id)
+{
+    CQV_String s(id);
+    return s.GetString() ? s.GetString() : "";
+}
+
+const void* WindowTestOwner()
+{
+    static char s_Owners[64];
+    static int s_Next = 0;
+    return &s_Owners[s_Next++ % 64];
+}
+
+class LibraryWindowTest : public mivora_test::LibraryTreeTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTreeTest::SetUp();
+        QV_TestQtApp();
+        // The texts behind the ids, as the application loads them at start.
+        static const bool s_TextsLoaded = QV_LoadDefaultStringBundle();
+        ASSERT_TRUE(s_TextsLoaded);
+        Mivo_InstallDigiObjectCodec();
+        CQV_Path* folders = Mivo_GetMainAppContext()->folders;
+        for (int role : kRoles) {
+            m_OldRoles.push_back(folders[role]);
+            const std::string folder = m_User.File("role" + std::to_string(role));
+            fs::create_directory(folder);
+            folders[role] = CQV_Path(folder);
+        }
+        m_OldHome = getenv("HOME") ? getenv("HOME") : "";
+        m_OldDataHome = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+        fs::create_directories(m_Home.File(".local/share"));
+        setenv("HOME", m_Home.path.c_str(), 1);
+        setenv("XDG_DATA_HOME", m_Home.File(".local/share").c_str(), 1);
+        g_BoxTexts.clear();
+        g_BoxAnswer = QV_RESULT_OK;
+        QV_SetMessageBoxAnswerer(RecordBox);
+        BuildFixture();
+        m_pManager = std::make_unique<CQV_MivoMyLibraryManager_MyLibrary>(nullptr);
+        const void* owner = WindowTestOwner();
+        ASSERT_NE(Mivo_CreateFileDatabases(owner), nullptr);
+        m_pManager->m_pDatabasesOwner = owner;
+        ASSERT_TRUE(m_pManager->Load());
+        m_pWindow = std::make_unique<CQV_MivoMyLibraryDialog>(nullptr);
+        m_pWindow->ShowManager(m_pManager.get());
+        ASSERT_TRUE(m_pWindow->LoadDialog(QV_GetAppInstance(), CQV_MivoMyLibraryDialog::kControllerClass, nullptr,
+                                          2165));
+        m_pWindow->ShowWindow(true);
+        Widget()->resize(900, 600);
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        m_pWindow.reset();
+        m_pManager.reset();
+        QV_SetMessageBoxAnswerer(nullptr);
+        QV_SetFileDialogChooser(nullptr);
+        setenv("HOME", m_OldHome.c_str(), 1);
+        if (m_OldDataHome.empty())
+            unsetenv("XDG_DATA_HOME");
+        else
+            setenv("XDG_DATA_HOME", m_OldDataHome.c_str(), 1);
+        CQV_Path* folders = Mivo_GetMainAppContext()->folders;
+        for (size_t i = 0; i < std::size(kRoles); ++i)
+            folders[kRoles[i]] = m_OldRoles[i];
+        LibraryTreeTest::TearDown();
+    }
+
+    std::string MyDesigns() const { return Mivo_GetMainAppContext()->folders[kMivo_FolderMyDesigns].GetPathString(); }
+
+    void BuildFixture()
+    {
+        WriteBasicShapesBundle(m_Install.File("Library/Basic Shapes.mivo"));
+        WriteSvg(m_Install, "Library/Star.svg", "Star");
+        const std::string mine = "role" + std::to_string(kMivo_FolderMyDesigns);
+        fs::create_directories(m_User.File(mine + "/Cards/Birthday"));
+        fs::create_directories(m_User.File(mine + "/Flowers"));
+        WriteSvg(m_User, mine + "/Leaf.svg", "Leaf");
+        WriteSvg(m_User, mine + "/Cards/Card.svg", "Card");
+        WriteSvg(m_User, mine + "/Cards/Birthday/Cake.svg", "Cake");
+        WriteSvg(m_User, mine + "/Flowers/Rose.svg", "Rose");
+        WriteSvg(m_User, mine + "/Flowers/Tulip.svg", "Tulip");
+    }
+
+    // A design package of one square, with the page as its instructions when one is given.
+    static bool WriteDesignPackage(const std::string& path, const char* title, uint32_t id, const std::string& page)
+    {
+        Mivo_InstallDigiObjectCodec();
+        CQV_MivoDigiFile package;
+        package.m_DesignId = id;
+        auto* header = new CQV_MivoDigiFile_TagHeader();
+        header->SetTitle(CQV_String(title));
+        package.SetHeader(header);
+        auto* contents = new CQV_MivoDigiFile_TagContents();
+        auto* shape = new CQV_MivoObjectShape();
+        shape->m_PathList.AddRect(CQV_Rect<double>(0, 0, 5, 5));
+        shape->m_PathList.UpdateBounds();
+        shape->RecomputeBounds();
+        contents->SetObject(shape);
+        package.SetContents(contents);
+        if (!page.empty()) {
+            auto* instructions = new CQV_MivoDigiFile_TagInstructions();
+            if (!instructions->AddFile(CQV_Path(page)))
+                return false;
+            package.SetInstructions(instructions);
+        }
+        return package.Save(CQV_Path(path), 0);
+    }
+    static std::string FileText(const std::string& path)
+    {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    QWidget* Widget() const { return m_pWindow->GetDialogImpl()->GetWidget(); }
+    CQV_MivoMyLibraryView_MyLibrary* Design() const { return m_pWindow->GetDesignView(); }
+    CQV_MivoMyLibraryTreeView* Tree() const { return Design()->GetTreeView(); }
+    QWidget* PaneWidget(CQV_Dialog* pane) const { return pane->GetDialogImpl()->GetWidget(); }
+    QWidget* Bar() const { return Widget()->findChild<QWidget*>("sbMl"); }
+    int TreeWidth() const { return PaneWidget(Tree())->width(); }
+
+    // A folder of the manager's tree by its name, searched depth first.
+    static CQV_MivoFileEntry* FolderNamed(CQV_MivoFileEntry* folder, const std::string& name)
+    {
+        for (CQV_MivoFileEntry* child : folder->m_Folders) {
+            if (child->m_Name.GetString() && name == child->m_Name.GetString())
+                return child;
+            if (CQV_MivoFileEntry* found = FolderNamed(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    CQV_MivoFileEntry* Folder(const std::string& name) const { return FolderNamed(m_pManager->m_pRoot, name); }
+    // Chooses the folder in the tree as the user would: by its row in the view.
+    void Choose(CQV_MivoFileEntry* folder)
+    {
+        CQV_MivoControlMyLibraryTree* tree = Tree()->GetTreeControl();
+        QV_TVITEM* item = tree->FindItemByFolder(folder);
+        ASSERT_NE(item, nullptr);
+        tree->SelectItem(item);
+        QApplication::processEvents();
+    }
+    static std::vector<std::string> Titles(const CQV_MivoFileEntry* folder)
+    {
+        std::vector<std::string> titles;
+        for (const CQV_MivoFileEntry* file : folder->m_Files)
+            titles.emplace_back(file->m_Title.GetString() ? file->m_Title.GetString() : "");
+        return titles;
+    }
+    // Sends a mouse event to the widget at a point of its own.
+    static void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        const QPointF local(at);
+        const QPointF global(w->mapToGlobal(at));
+        QMouseEvent event(type, local, local, global,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+    // Press at the bar's middle, move right by dx in steps, release.
+    void DragBar(int dx)
+    {
+        QWidget* bar = Bar();
+        const QPoint start(bar->width() / 2, bar->height() / 2);
+        Mouse(bar, QEvent::MouseButtonPress, start, Qt::LeftButton);
+        for (int step = 1; step <= 3; ++step)
+            Mouse(bar, QEvent::MouseMove, start + QPoint(dx * step / 3, 0) - QPoint(bar->x() - m_BarStartX, 0),
+                  Qt::LeftButton);
+        Mouse(bar, QEvent::MouseButtonRelease, start, Qt::NoButton);
+    }
+    std::string TrashList() const
+    {
+        int status = 0;
+        const std::string out = mivora_test::RunCommand("HOME='" + m_Home.path + "' XDG_DATA_HOME='" +
+                                               m_Home.File(".local/share") + "' trash-list 2>&1",
+                                           &status);
+        EXPECT_EQ(status, 0) << out;
+        return out;
+    }
+
+    static constexpr int kRoles[] = {kMivo_FolderMyDesigns, kMivo_FolderDesignDownloads,
+                                     kMivo_FolderPartnerDownloads1, kMivo_FolderPartnerDownloads2,
+                                     kMivo_FolderDeviceTest};
+    std::vector<CQV_Path> m_OldRoles;
+    std::string m_OldHome, m_OldDataHome;
+    mivora_test::TempDir m_Home;
+    std::unique_ptr<CQV_MivoMyLibraryManager_MyLibrary> m_pManager;
+    std::unique_ptr<CQV_MivoMyLibraryDialog> m_pWindow;
+    int m_BarStartX = 0;
+};
+
+} // namespace

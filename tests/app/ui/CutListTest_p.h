@@ -1,0 +1,47 @@
+#pragma once
+// What the tests of the cut window's drawn lists share: pixel checks of the drawn
+// rows, and mouse events sent to a list's view in the pixels of its visible area.
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <cstdlib>
+
+#include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
+
+namespace mivora_test {
+
+inline bool CutListNear(QRgb a, int r, int g, int b, int tolerance = 4)
+{
+    return std::abs(qRed(a) - r) <= tolerance && std::abs(qGreen(a) - g) <= tolerance &&
+           std::abs(qBlue(a) - b) <= tolerance;
+}
+
+// How many pixels of the rectangle are strongly red (the include icon's dashed line).
+inline int CutListRedPixels(const QImage& image, const QRect& rect)
+{
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110;
+        }
+    return count;
+}
+
+// A press, move or release of the left button at (x, y) of the visible area.
+inline void CutListMouse(QWidget* view, const CQVNS_NSScrollView* area, QEvent::Type type, int x, int y,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (!view || !area)
+        return;
+    const QPoint scroll = area->GetScrollPos();
+    const QPointF local(x + scroll.x(), y + scroll.y());
+    QMouseEvent event(type, local, view->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
+    QApplication::sendEvent(view, &event);
+}
+
+}  // namespace mivora_test
