@@ -2,8 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <climits>
 #include <QTreeView>
 
+#include "app/library/CQVNS_MivoLibraryListMenu.h"
 #include "app/library/CQV_MivoControlMyLibraryThumbListView.h"
 #include "toolkit/ui/CQVNS_ControlListView_Impl.h"
 
@@ -16,6 +21,7 @@ public:
     {
         QObject::disconnect(m_MenuConnection);
         QObject::disconnect(m_ActivateConnection);
+        QObject::disconnect(m_ScrollConnection);
     }
 
     bool Attach(QWidget* pView) override
@@ -23,18 +29,28 @@ public:
         if (!CQVNS_ControlListView_Impl::Attach(pView))
             return false;
         QAbstractItemView* view = View();
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        view->setIconSize(QSize(32, 32));
         CQV_MivoControlMyLibraryThumbListView* list = Owner();
-        m_MenuConnection = QObject::connect(view, &QWidget::customContextMenuRequested, view, [list, view](QPoint at) {
-            const QModelIndex index = QV_SourceIndex(view, view->indexAt(at));
-            if (index.isValid())
-                list->ShowContextMenuForRow(index.row(), at.x(), at.y(), nullptr);
-        });
+        m_MenuConnection = QV_ConnectLibraryListMenu(
+            view, [list](int64_t row, int x, int y) { list->ShowContextMenuForRow(row, x, y, nullptr); });
         m_ActivateConnection = QObject::connect(view, &QAbstractItemView::activated, view, [list, view](const QModelIndex& i) {
             const QModelIndex index = QV_SourceIndex(view, i);
             if (index.isValid())
                 list->OnActivatedRow(index.row());
+        });
+        m_ScrollConnection = QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [list, view] {
+            // The rows in sight, in the list's own order (the view may sort them).
+            const QModelIndex top = view->indexAt(QPoint(1, 1));
+            const QModelIndex bottom = view->indexAt(QPoint(1, view->viewport()->height() - 2));
+            const int first = top.isValid() ? top.row() : 0;
+            const int last = bottom.isValid() ? bottom.row() : view->model()->rowCount() - 1;
+            int low = INT32_MAX, high = -1;
+            for (int r = first; r <= last; ++r) {
+                const QModelIndex source = QV_SourceIndex(view, view->model()->index(r, 0));
+                low = std::min(low, source.row());
+                high = std::max(high, source.row());
+            }
+            if (high >= 0)
+                list->OnRowsInSight(low, high);
         });
         return true;
     }
@@ -53,6 +69,7 @@ private:
     }
     QMetaObject::Connection m_MenuConnection;
     QMetaObject::Connection m_ActivateConnection;
+    QMetaObject::Connection m_ScrollConnection;
 };
 
 } // namespace

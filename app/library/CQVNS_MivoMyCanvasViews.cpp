@@ -1,5 +1,7 @@
 #include "app/library/CQVNS_MivoMyCanvasViews.h"
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -7,9 +9,11 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "app/library/CQVNS_MivoLibraryListMenu.h"
 #include "app/library/CQV_MivoControlMyCanvasThumbnails.h"
 #include "toolkit/ui/CQVNS_Cairo.h"
 #include "toolkit/ui/CQVNS_ColorPickerViews.h"
+#include "toolkit/ui/CQVNS_ControlListView_Impl.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQVNS_NSView_Impl.h"
@@ -157,6 +161,37 @@ public:
     }
 };
 
+class CQVNS_MivoMyCanvasThumbList_Impl : public CQVNS_ControlListView_Impl {
+public:
+    using CQVNS_ControlListView_Impl::CQVNS_ControlListView_Impl;
+    ~CQVNS_MivoMyCanvasThumbList_Impl() override
+    {
+        QObject::disconnect(m_MenuConnection);
+        QObject::disconnect(m_SelectConnection);
+    }
+    bool Attach(QWidget* pView) override
+    {
+        if (!CQVNS_ControlListView_Impl::Attach(pView))
+            return false;
+        QAbstractItemView* view = View();
+        auto* list = static_cast<CQV_MivoControlMyCanvasThumbListView*>(static_cast<CQV_Control*>(m_pOwner));
+        m_MenuConnection =
+            QV_ConnectLibraryListMenu(view, [list](int64_t row, int x, int y) { list->OnRowContextMenu(row, x, y); });
+        if (QItemSelectionModel* selection = view->selectionModel())
+            m_SelectConnection = QObject::connect(selection, &QItemSelectionModel::currentRowChanged, view,
+                                                  [list, view](const QModelIndex& current) {
+                                                      const QModelIndex index = QV_SourceIndex(view, current);
+                                                      if (index.isValid())
+                                                          list->OnSelectedRow(index.row());
+                                                  });
+        return true;
+    }
+
+private:
+    QMetaObject::Connection m_MenuConnection;
+    QMetaObject::Connection m_SelectConnection;
+};
+
 CQVNS_MivoMyCanvasThumbScrollNSView* ScrollViewOf(const CQV_Control* pControl)
 {
     auto* view = pControl ? static_cast<QWidget*>(pControl->GetNativeView()) : nullptr;
@@ -247,4 +282,11 @@ void QV_ShowMyCanvasPaneView(CQV_Control* pControl, bool show)
     if (auto* scroll = dynamic_cast<CQVNS_MivoMyCanvasThumbScrollNSView*>(view->parentWidget()))
         view = scroll;
     view->setVisible(show);
+}
+
+bool QV_AttachMyCanvasListView(CQV_MivoControlMyCanvasThumbListView* pList, QV_NATIVE_VIEW view)
+{
+    if (!pList || !view)
+        return false;
+    return QV_AttachBridge<CQVNS_MivoMyCanvasThumbList_Impl>(pList, view);
 }

@@ -8,6 +8,7 @@
 
 class CQV_MivoControlMyCanvasThumbnails;
 class CQV_MivoControlMyCanvasPreview;
+class CQV_MivoControlMyCanvasThumbListView;
 class CQV_Dialog;
 
 // Makes the view classes known to the layout loader; repeated calls do nothing.
@@ -25,3 +26,6 @@ int64_t QV_GetMyCanvasGridScroll(const CQV_MivoControlMyCanvasThumbnails* pGrid)
 void QV_ResizeMyCanvasPaneViews(CQV_Dialog* pPane, int64_t width, int64_t height);
 // Shows or hides a control's view (for the grid, with its scroll bar).
 void QV_ShowMyCanvasPaneView(CQV_Control* pControl, bool show);
+// Binds the template list to its item view: a newly selected row and a right click
+// on a row reach the list.
+bool QV_AttachMyCanvasListView(CQV_MivoControlMyCanvasThumbListView* pList, QV_NATIVE_VIEW view);

@@ -41,6 +41,13 @@ public:
             if (CQV_MivoControlMyLibraryThumbnails* grid = Grid())
                 grid->OnHoverTimer();
         });
+        m_AnimationTimer.setInterval(16);
+        QObject::connect(&m_AnimationTimer, &QTimer::timeout, this, [this] {
+            if (CQV_MivoControlMyLibraryThumbnails* grid = Grid())
+                grid->OnBundleAnimate();
+            else
+                m_AnimationTimer.stop();
+        });
     }
 
     CQV_MivoControlMyLibraryThumbnails* Grid() const
@@ -48,6 +55,7 @@ public:
         return dynamic_cast<CQV_MivoControlMyLibraryThumbnails*>(m_pCPPControl);
     }
     QTimer& HoverTimer() { return m_HoverTimer; }
+    QTimer& AnimationTimer() { return m_AnimationTimer; }
     bool m_bDragging = false;
 
 protected:
@@ -121,6 +129,7 @@ protected:
 
 private:
     QTimer m_HoverTimer;
+    QTimer m_AnimationTimer;
 };
 
 // The bridge between the grid and its view.
@@ -129,8 +138,10 @@ public:
     using CQVNS_Control_Impl::CQVNS_Control_Impl;
     ~CQVNS_MivoMyLibraryThumbNSViewControl_Impl() override
     {
-        if (CQVNS_MivoMyLibraryThumbNSView_MyLib* view = View())
+        if (CQVNS_MivoMyLibraryThumbNSView_MyLib* view = View()) {
             view->HoverTimer().stop();
+            view->AnimationTimer().stop();
+        }
     }
 
     bool Attach(QWidget* pView) override
@@ -171,6 +182,16 @@ public:
     {
         if (CQVNS_MivoMyLibraryThumbNSView_MyLib* view = View())
             view->HoverTimer().stop();
+    }
+    void StartAnimationTimer() override
+    {
+        if (CQVNS_MivoMyLibraryThumbNSView_MyLib* view = View())
+            view->AnimationTimer().start();
+    }
+    void KillAnimationTimer() override
+    {
+        if (CQVNS_MivoMyLibraryThumbNSView_MyLib* view = View())
+            view->AnimationTimer().stop();
     }
     bool IsMouseOverView() override
     {

@@ -14,12 +14,8 @@
 namespace {
 
 constexpr uint64_t kCanvasRename = QV_FourCC("mRen");
-constexpr uint64_t kCanvasDelete = QV_FourCC("mDel");
-constexpr uint64_t kCanvasReveal = QV_FourCC("mRvl");
-constexpr uint64_t kCanvasMove = QV_FourCC("mMov");
-constexpr uint64_t kCanvasAddFavorite = QV_FourCC("mFav");
-constexpr uint64_t kCanvasRemoveFavorite = QV_FourCC("mFvX");
 constexpr uint64_t kCanvasEditTags = QV_FourCC("mEtg");
+constexpr uint64_t kCanvasDelete = QV_FourCC("mDel");
 constexpr uint64_t kCanvasHelp = QV_FourCC("mHlp");
 
 constexpr int64_t kCanvasBorder = 4;
@@ -29,58 +25,51 @@ constexpr int64_t kCanvasSlack = 80;
 
 // ---- entry operations
 
-CQV_MivoFileEntry* CQV_MivoControlMyCanvasThumbView::GetEntry(int64_t index) const
+CQV_MivoControlMyCanvasThumbView::CQV_MivoControlMyCanvasThumbView(CQV_MivoMyCanvasViewUI* pOwner)
+    : CQV_MivoControlMyLibraryThumbView(pOwner), m_pPage(pOwner)
 {
-    if (!m_pFolder || index < 0 || index >= int64_t(m_pFolder->m_Files.size()))
-        return nullptr;
-    return m_pFolder->m_Files[size_t(index)];
 }
 
-void CQV_MivoControlMyCanvasThumbView::ShowContextMenu(CQV_MivoFileEntry* pEntry, int64_t x, int64_t y,
-                                                       QV_NATIVE_VIEW view)
+bool CQV_MivoControlMyCanvasThumbView::IsProgramTemplate(const CQV_MivoFileEntry* pEntry)
 {
-    if (!pEntry || !m_pOwner)
-        return;
-    const bool favorites = m_pFolder && m_pFolder->m_nFolderKind == FOLDER_FAVORITES;
-    CQV_Menu& menu = favorites ? m_pOwner->GetFavoritesMenu() : m_pOwner->GetItemMenu();
-    if (!menu.IsLoaded())
-        return;
-    // Moving a template and editing its tags have no window in this program yet.
-    menu.EnableMenuItem(kCanvasMove, false, false);
-    menu.EnableMenuItem(kCanvasEditTags, false, false);
-    menu.EnableMenuItem(kCanvasHelp, false, false);
-    // Renaming asks for a name in a window not built for templates yet.
-    menu.EnableMenuItem(kCanvasRename, false, false);
-    menu.EnableMenuItem(kCanvasDelete, false, !pEntry->m_bLibraryItem);
-    m_pMenuEntry = pEntry;
-    menu.TrackPopupMenu(x, y, nullptr, 0, view, QV_NewDelegate(this, &CQV_MivoControlMyCanvasThumbView::OnMenuCommand));
-}
-
-void CQV_MivoControlMyCanvasThumbView::OnMenuCommand(unsigned long code)
-{
-    RunEntryCommand(code, m_pMenuEntry);
-}
-
-bool CQV_MivoControlMyCanvasThumbView::RunEntryCommand(uint64_t code, CQV_MivoFileEntry* pEntry)
-{
-    if (!pEntry || !m_pOwner)
+    if (!pEntry)
         return false;
-    if (code == kCanvasAddFavorite) {
-        m_pOwner->AddFavorite(pEntry, true);
+    if (pEntry->m_bLibraryItem)
         return true;
-    }
-    if (code == kCanvasRemoveFavorite)
-        return m_pOwner->RemoveFavorite(pEntry) != 0;
-    if (code == kCanvasReveal)
-        return QV_RevealInFileManager(pEntry->m_Path.GetPathString());
-    if (code == kCanvasDelete && !pEntry->m_bLibraryItem) {
-        if (!QV_MoveToTrash(pEntry->m_Path.GetPathString()))
-            return false;
-        CQV_MivoFileEntry* folder = m_pFolder;
-        m_pOwner->OnFolderSelected(folder);
-        return true;
-    }
+    for (const CQV_MivoFileEntry* folder = pEntry->m_pParent; folder; folder = folder->m_pParent)
+        if (folder->m_nKind == FILEENTRY_FOLDER && folder->m_nFolderKind == FOLDER_MIVO_LIBRARY)
+            return true;
     return false;
+}
+
+bool CQV_MivoControlMyCanvasThumbView::ShowContextMenu(CQV_MivoFileEntry* pEntry, int64_t x, int64_t y, void* pEvent)
+{
+    if (!pEntry || !m_pPage)
+        return false;
+    const bool favorites = m_pFolder && m_pFolder->m_nKind == FILEENTRY_FOLDER &&
+                           m_pFolder->m_nFolderKind == FOLDER_FAVORITES;
+    CQV_Menu& menu = favorites ? m_pPage->GetFavoritesMenu() : m_pPage->GetItemMenu();
+    if (!menu.IsLoaded())
+        return false;
+    const bool own = IsProgramTemplate(pEntry);
+    menu.EnableMenuItem(kCanvasHelp, false, false);
+    menu.EnableMenuItem(kCanvasRename, false, !own);
+    menu.EnableMenuItem(kCanvasDelete, false, !own);
+    menu.EnableMenuItem(kCanvasEditTags, false, false);
+    SetMenuEntry(pEntry);
+    menu.TrackPopupMenu(x, y, pEvent, 0, GetMenuView(),
+                        QV_NewDelegate(this, &CQV_MivoControlMyCanvasThumbView::OnMenuChoice));
+    return true;
+}
+
+bool CQV_MivoControlMyCanvasThumbView::RenameEntry(CQV_MivoFileEntry* pEntry)
+{
+    return !IsProgramTemplate(pEntry) && CQV_MivoControlMyLibraryThumbView::RenameEntry(pEntry);
+}
+
+bool CQV_MivoControlMyCanvasThumbView::DeleteEntry(CQV_MivoFileEntry* pEntry)
+{
+    return !IsProgramTemplate(pEntry) && CQV_MivoControlMyLibraryThumbView::DeleteEntry(pEntry);
 }
 
 // ---- drawing state
@@ -105,7 +94,7 @@ bool CQV_MivoControlMyCanvasThumbnailsUI::Init()
 
 int64_t CQV_MivoControlMyCanvasThumbnailsUI::GetScrollPos() const
 {
-    CQV_MivoMyCanvasThumbView* pane = m_pOwner ? m_pOwner->GetCanvasThumbView() : nullptr;
+    CQV_MivoMyCanvasThumbView* pane = m_pPage ? m_pPage->GetCanvasThumbView() : nullptr;
     return pane ? std::max<int64_t>(pane->GetScrollPos(), 0) : 0;
 }
 
@@ -337,14 +326,15 @@ int64_t CQV_MivoControlMyCanvasThumbnails::FindEntry(int64_t x, int64_t y, int64
     return column + row * m_nColumns;
 }
 
-void CQV_MivoControlMyCanvasThumbnails::SetFolder(CQV_MivoFileEntry* pFolder)
+bool CQV_MivoControlMyCanvasThumbnails::SetFolder(CQV_MivoFileEntry* pFolder)
 {
-    const int mode = m_nMode;
+    const long mode = m_nMode;
     m_nMode = 4;
     m_pFolder = pFolder;
     Layout(true, true);
     m_nMode = mode;
     Redraw();
+    return true;
 }
 
 void CQV_MivoControlMyCanvasThumbnails::SetScale(double scale)
@@ -371,19 +361,30 @@ void CQV_MivoControlMyCanvasThumbnails::OnRightClick(int64_t x, int64_t y)
 {
     const int64_t index = FindEntry(x, y, nullptr, nullptr);
     if (CQV_MivoFileEntry* entry = GetEntry(index))
-        ShowContextMenu(entry, x, y, GetNativeView());
+        ShowContextMenu(entry, x, y, nullptr);
 }
 
 int CQV_MivoControlMyCanvasThumbnails_MyCanvas::OnLButtonDown(int64_t x, int64_t y, uint64_t)
 {
     const int64_t index = FindEntry(x, y, nullptr, nullptr);
     m_nPressIndex = index;
-    if (CQV_MivoMyCanvasThumbView* pane = m_pOwner ? m_pOwner->GetCanvasThumbView() : nullptr)
+    if (CQV_MivoMyCanvasThumbView* pane = m_pPage ? m_pPage->GetCanvasThumbView() : nullptr)
         pane->OpenEntry(GetEntry(index));
     return 1;
 }
 
 // ---- the list
+
+bool CQV_MivoControlMyCanvasThumbListView::Attach(QV_NATIVE_VIEW view)
+{
+    return QV_AttachMyCanvasListView(this, view);
+}
+
+void CQV_MivoControlMyCanvasThumbListView::OnSelectedRow(int64_t row)
+{
+    if (CQV_MivoMyCanvasThumbView* pane = m_pPage ? m_pPage->GetCanvasThumbView() : nullptr)
+        pane->OpenEntry(GetEntry(row));
+}
 
 bool CQV_MivoControlMyCanvasThumbListView::OnCreate(uint64_t, int64_t, int64_t)
 {
@@ -438,7 +439,7 @@ bool CQV_MivoControlMyCanvasThumbListView::SetFolder(CQV_MivoFileEntry* pFolder)
 
 void CQV_MivoControlMyCanvasThumbListView::OnRowContextMenu(int64_t row, int64_t x, int64_t y)
 {
-    ShowContextMenu(GetEntry(row), x, y, GetNativeView());
+    ShowContextMenu(GetEntry(row), x, y, nullptr);
 }
 
 // ---- the preview

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/library/CQV_MivoControlMyLibraryThumbView.h"
 #include "app/library/CQV_MivoThumbPicturePool.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_Icon.h"
@@ -23,26 +24,28 @@ class CQV_MivoMyCanvasViewUI;
 class CQV_MivoMyCanvasView_MyLibrary;
 class CQV_MivoObjectCanvas;
 
-// What the grid and the list share: the folder shown and the entry context menu.
-class CQV_MivoControlMyCanvasThumbView {
+// What the grid and the list share: the folder shown and the entry context menu, whose
+// commands are those of the library's grid.
+class CQV_MivoControlMyCanvasThumbView : public CQV_MivoControlMyLibraryThumbView {
 public:
-    explicit CQV_MivoControlMyCanvasThumbView(CQV_MivoMyCanvasViewUI* pOwner) : m_pOwner(pOwner) {}
-    virtual ~CQV_MivoControlMyCanvasThumbView() = default;
+    explicit CQV_MivoControlMyCanvasThumbView(CQV_MivoMyCanvasViewUI* pOwner);
 
     // The shown folder's file at the index; null outside or without a folder.
-    CQV_MivoFileEntry* GetEntry(int64_t index) const;
+    CQV_MivoFileEntry* GetEntry(int64_t index) { return CQV_MivoControlMyLibraryThumbView::GetEntry(long(index)); }
     // The favourites menu while the favourites folder is shown, else the entry menu;
-    // the program's own templates can be neither renamed nor deleted.
-    void ShowContextMenu(CQV_MivoFileEntry* pEntry, int64_t x, int64_t y, QV_NATIVE_VIEW view);
-    void OnMenuCommand(unsigned long code);
-    // The command on an entry, as the context menu runs it.
-    bool RunEntryCommand(uint64_t code, CQV_MivoFileEntry* pEntry);
+    // the program's own templates can be neither renamed, deleted nor tagged.
+    bool ShowContextMenu(CQV_MivoFileEntry* pEntry, int64_t x, int64_t y, void* pEvent) override;
+    // Tags of templates have no window yet: the command is refused.
+    bool EditTags(CQV_MivoFileEntry*) override { return false; }
+    // The program's own templates stay as installed.
+    bool RenameEntry(CQV_MivoFileEntry* pEntry) override;
+    bool DeleteEntry(CQV_MivoFileEntry* pEntry) override;
+    // A template of the installed library, or marked as the program's by the index.
+    static bool IsProgramTemplate(const CQV_MivoFileEntry* pEntry);
     CQV_MivoFileEntry* GetShownFolder() const { return m_pFolder; }
 
 protected:
-    CQV_MivoMyCanvasViewUI* m_pOwner;
-    CQV_MivoFileEntry* m_pFolder = nullptr;     // not owned
-    CQV_MivoFileEntry* m_pMenuEntry = nullptr;  // not owned
+    CQV_MivoMyCanvasViewUI* m_pPage;
 };
 
 // The drawing state of the template grid.
@@ -63,7 +66,6 @@ public:
     virtual bool Layout(bool scroll, bool render) = 0;
     virtual void GetVisibleSize(int64_t* pWidth, int64_t* pHeight) const = 0;
 
-    int m_nMode = 0;
     CQV_MivoGfxContext m_Screen, m_Strip, m_Back, m_Work, m_Cell;
     int64_t m_nContentWidth = 0, m_nContentHeight = 0, m_nVisibleWidth = 0, m_nVisibleHeight = 0;
     CQV_Icon m_FrameIcon{3};
@@ -106,7 +108,8 @@ public:
     // The entry index of the cell under a point of the view, or -1 on a border, right
     // of the grid or while the grid is in mode 1.
     int64_t FindEntry(int64_t x, int64_t y, int64_t* pCellLeft, int64_t* pCellTop) const;
-    void SetFolder(CQV_MivoFileEntry* pFolder);
+    bool SetFolder(CQV_MivoFileEntry* pFolder) override;
+    QV_NATIVE_VIEW GetMenuView() override { return GetNativeView(); }
     void SetScale(double scale);
     void OnMouseDown(int64_t x, int64_t y, uint64_t flags) override;
     void OnMouseMoved(int64_t x, int64_t y) override;
@@ -142,8 +145,12 @@ public:
         : CQV_MivoControlMyCanvasThumbView(pOwner)
     {
     }
+    bool Attach(QV_NATIVE_VIEW view) override;
     bool OnCreate(uint64_t id, int64_t, int64_t) override;
-    bool SetFolder(CQV_MivoFileEntry* pFolder);
+    bool SetFolder(CQV_MivoFileEntry* pFolder) override;
+    // A newly selected row: its template to the pane's OpenEntry.
+    void OnSelectedRow(int64_t row);
+    QV_NATIVE_VIEW GetMenuView() override { return GetNativeView(); }
     void OnRowContextMenu(int64_t row, int64_t x, int64_t y);
     int64_t m_nIconSize = 32;
 

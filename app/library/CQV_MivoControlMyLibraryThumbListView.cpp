@@ -180,6 +180,20 @@ void CQV_MivoControlMyLibraryThumbListView::SetIcon(int64_t row, cairo_surface_t
         QV_MyLibraryThumbListRowChanged(impl, row);
 }
 
+void CQV_MivoControlMyLibraryThumbListView::OnRowsInSight(int64_t first, int64_t last)
+{
+    std::vector<long> dropped;
+    m_pPool->DropIf([&](long tag) {
+        const bool away = tag < first || tag > last;
+        if (away)
+            dropped.push_back(tag);
+        return away;
+    });
+    for (long row : dropped)
+        if (row >= 0 && size_t(row) < m_Asked.size())
+            m_Asked[size_t(row)] = 0;
+}
+
 bool CQV_MivoControlMyLibraryThumbListView::ShowContextMenuForRow(int64_t row, int64_t x, int64_t y, void* pEvent)
 {
     return ShowContextMenu(GetEntry(long(row)), x, y, pEvent);

@@ -32,6 +32,9 @@ public:
     void OnActivatedRow(int64_t row);
     // The view is about to draw the row: its picture is asked for once.
     void WantIcon(int64_t row);
+    // The view shows the rows first to last now: pictures still queued for other rows
+    // are dropped (and asked for again should those rows come back into sight).
+    void OnRowsInSight(int64_t first, int64_t last);
     // The row whose cells the view keeps at that address; -1 for none.
     int64_t RowOfData(const LV_ROW_DATA* pRow) const { return pRow ? pRow->number - 1 : -1; }
 

@@ -59,8 +59,10 @@ CQV_MivoControlMyLibraryThumbnails::CQV_MivoControlMyLibraryThumbnails(CQV_MivoM
 
 CQV_MivoControlMyLibraryThumbnails::~CQV_MivoControlMyLibraryThumbnails()
 {
-    if (m_pHost)
+    if (m_pHost) {
         m_pHost->KillHoverTimer();
+        m_pHost->KillAnimationTimer();
+    }
     m_pHost = nullptr;
     m_Pool.DropAll();
 }
@@ -179,6 +181,13 @@ bool CQV_MivoControlMyLibraryThumbnails::SetFolder(CQV_MivoFileEntry* pFolder)
     m_pHoverEntry = nullptr;
     m_pMenuEntry = nullptr;
     m_nHoverIndex = -1;
+    m_nHoverPart = -1;
+    m_bHoverOnPart = false;
+    m_pBundle = nullptr;
+    m_nBundleIndex = -1;
+    m_nBundlePanelHeight = 0;
+    if (m_pHost)
+        m_pHost->KillAnimationTimer();
     if (m_nHoverTicks > 0 && m_pHost)
         m_pHost->KillHoverTimer();
     m_nHoverTicks = 0;
@@ -235,7 +244,8 @@ void CQV_MivoControlMyLibraryThumbnails::GetContentSize(long* pWidth, long* pHei
 
 void CQV_MivoControlMyLibraryThumbnails::Layout(bool resetScroll, bool force)
 {
-    if (m_nMode == 1) {
+    // While the panel is open, opening or closing.
+    if (m_nMode >= 1 && m_nMode <= 3 && m_pBundle) {
         LayoutBundle(resetScroll, force);
         return;
     }
@@ -350,7 +360,7 @@ void CQV_MivoControlMyLibraryThumbnails::RenderStrip(bool force)
     if (force)
         m_Pool.DropAll();
     else
-        m_Pool.DropIf([first, n](long tag) { return tag < first || tag >= first + n; });
+        m_Pool.DropIf([first, n](long tag) { return tag >= 0 && (tag < first || tag >= first + n); });
     m_nStripFirst = first;
     m_nStripCount = n;
     m_nStripLast = std::max(0L, first + n - 1);
@@ -447,7 +457,7 @@ void CQV_MivoControlMyLibraryThumbnails::PictureArrived(long index, uint64_t job
         !(m_Slots[size_t(slot)].key == key))
         return;
     PaintSlot(slot, pPicture);
-    if (m_nMode == 1) {
+    if (m_nMode >= 1 && m_nMode <= 3 && m_pBundle) {
         Layout(false, false);
     } else {
         ComposeBack();
@@ -551,7 +561,7 @@ bool CQV_MivoControlMyLibraryThumbnails::OnLButtonDownSelect(long x, long y)
     m_bDoubleClicked = false;
     const long index = FindEntry(x, y, nullptr, nullptr, 0);
     m_nPressIndex = index;
-    CQV_MivoFileEntry* entry = GetEntry(index);
+    CQV_MivoFileEntry* entry = m_bHitBundlePart ? nullptr : GetEntry(index);
     CQV_MivoFileEntrySelection* selection = Selection();
     if (!entry) {
         m_nMouseState = 0;
@@ -625,16 +635,16 @@ bool CQV_MivoControlMyLibraryThumbnails::OnLButtonUpSelect(long x, long y)
         Redraw(3);
     }
     m_nMouseState = 0;
-    if (FindEntry(x, y, nullptr, nullptr, 0) != m_nPressIndex)
+    if (FindEntry(x, y, nullptr, nullptr, 0) != m_nPressIndex || m_bDoubleClicked)
         return true;
-    CQV_MivoFileEntry* entry = GetEntry(m_nPressIndex);
-    if (!entry || m_bDoubleClicked)
-        return true;
-    if (m_bBundles && ((entry->m_nKind == FILEENTRY_MIVO && entry->HasContents()) || m_nMode == 1)) {
+    // A design of the open panel is no entry of the folder.
+    CQV_MivoFileEntry* entry = m_bHitBundlePart ? nullptr : GetEntry(m_nPressIndex);
+    if (m_bBundles && (m_nMode == 1 || (entry && entry->m_nKind == FILEENTRY_MIVO && entry->HasContents()))) {
         m_bBundleToggle = true;
         return true;
     }
-    OpenEntry(entry);
+    if (entry)
+        OpenEntry(entry);
     return true;
 }
 
@@ -873,7 +883,8 @@ void CQV_MivoControlMyLibraryThumbnails::DrawHover(long index, long x, long y, u
         return;
     }
     CQV_MivoGfxContext& source = (flags & 2) ? m_BundleStrip : m_Strip;
-    const long slot = index - m_nStripFirst;
+    // A design of the bundle panel shows its own slot of the panel's strip.
+    const long slot = (flags & 2) ? index : index - m_nStripFirst;
     if (slot < 0 || !source.IsValid() || (slot + 1) * kSlot > source.GetWidth())
         return;
     CopyRect(source, m_Screen, double(slot * kSlot + 2), 2, dx, dy, 96, 96);

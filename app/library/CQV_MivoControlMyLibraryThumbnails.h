@@ -36,6 +36,9 @@ public:
     virtual void StartHoverTimer() = 0;
     virtual void KillHoverTimer() = 0;
     virtual bool IsMouseOverView() = 0;
+    // The bundle panel's slide: OnBundleAnimate about 60 times a second while it runs.
+    virtual void StartAnimationTimer() {}
+    virtual void KillAnimationTimer() {}
     // Runs a drag of the registered ids with the picture (the host copies it) placed at
     // the frame; returns when the drag has ended.
     virtual void RunDrag(const std::vector<uint64_t>& ids, cairo_surface_t* pImage, const CQV_Rect<double>& frame) = 0;

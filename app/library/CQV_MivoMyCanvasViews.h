@@ -176,6 +176,7 @@ public:
     CQV_MivoMyLibraryTreeView* GetTreeView() override { return &m_TreeView; }
     CQV_MivoMyCanvasThumbView* GetCanvasThumbView() override { return &m_ThumbView; }
     CQV_MivoMyCanvasTreeView_MyCanvas& GetCanvasTree() { return m_TreeView; }
+    CQV_Menu* GetBarMenu() const { return m_pBarMenu; }
     // What the login item reads; set by the workspace's account (empty: logged out).
     std::function<std::string()> m_AccountUser;
 

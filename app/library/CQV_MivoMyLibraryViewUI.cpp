@@ -5,6 +5,7 @@
 
 #include "app/library/CQVNS_MivoMyLibraryViews.h"
 #include "app/library/CQV_MivoFileEntry.h"
+#include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoMyLibraryThumbView.h"
 #include "app/library/CQV_MivoMyLibraryTreeView.h"
@@ -48,6 +49,29 @@ void CQV_MivoMyLibraryViewUI::CreatePanes(const char* pTreeController, int64_t t
     thumbs->CreateChild(QV_GetAppInstance(), pThumbController, int64_t(QV_FourCC("vThm")), &thumbRect, this, thumbId,
                         false);
     QV_EmbedLibraryPane(this, thumbs);
+}
+
+void CQV_MivoMyLibraryViewUI::PopUpBarMenu(CQV_Control* pButton)
+{
+    if (!m_pBarMenu)
+        return;
+    int64_t x = 0, y = 0;
+    if (pButton) {
+        QV_RECT rect;
+        pButton->GetWindowRect(&rect);
+        x = rect.left;
+        y = rect.bottom;
+    }
+    m_pBarMenu->TrackPopupMenu(x, y, nullptr, 0, pButton ? pButton->GetNativeView() : nullptr,
+                               QV_NewDelegate(this, &CQV_MivoMyLibraryViewUI::OnBarMenuChoice));
+}
+
+void CQV_MivoMyLibraryViewUI::OnBarMenuChoice(unsigned long code)
+{
+    if (m_pDialog)
+        m_pDialog->OnMenuCommand(code);
+    else
+        OnBarMenuCommand(code);
 }
 
 int CQV_MivoMyLibraryViewUI::OnSize(int64_t width, int64_t height)

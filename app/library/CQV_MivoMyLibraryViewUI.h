@@ -90,7 +90,12 @@ public:
     CQV_Menu& GetItemMenu() { return m_ItemMenu; }
     CQV_Menu& GetFavoritesMenu() { return m_FavoritesMenu; }
 
+    // A choice from the bar menu goes through the window, as the window's own commands do.
+    void OnBarMenuChoice(unsigned long code);
+
 protected:
+    // Pops the bar menu up below the button's bottom-left corner.
+    void PopUpBarMenu(CQV_Control* pButton);
     // Places a pane at the rectangle and lets it lay out at that size.
     static void PlacePane(CQV_Dialog* pPane, const QV_RECT& rect);
     // Makes the tree pane (treeWidth wide, the page's height), the split bar beside it

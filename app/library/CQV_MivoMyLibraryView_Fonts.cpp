@@ -25,8 +25,6 @@ constexpr uint64_t kAddFilesTagFonts = QV_FourCC("bAdd");
 constexpr uint64_t kAddFolderTagFonts = QV_FourCC("bFad");
 constexpr uint64_t kDeleteFolderTagFonts = QV_FourCC("bFdl");
 constexpr uint64_t kReloadTagFonts = QV_FourCC("bRel");
-constexpr uint64_t kInfoTagFonts = QV_FourCC("sInf");
-constexpr uint64_t kSliderTagFonts = QV_FourCC("sTsz");
 constexpr uint64_t kGridTagFonts = QV_FourCC("uThm");
 
 constexpr unsigned long kListTitlesFonts[3] = {1143, 1144, 1145};
@@ -532,32 +530,16 @@ CQV_MivoLibraryContext* CQV_MivoMyLibraryThumbView_Fonts::GetLibraryContext() co
 
 bool CQV_MivoMyLibraryThumbView_Fonts::OnInitDialog()
 {
-    GetClientRect(&m_rcPane);
-    AttachControl(kInfoTagFonts, &m_Info);
-    m_Info.SetText("", false);
     AttachControl(kGridTagFonts, &m_Grid);
-    AttachControl(kSliderTagFonts, &m_SizeSlider);
-    // Cells of 40 to 100 pixels; the grid starts at full size.
-    m_SizeSlider.SetRange(4, 10, false);
-    m_SizeSlider.SetPos(10, true);
-    m_Grid.SetScale(1.0);
+    CQV_MivoMyLibraryThumbView::OnInitDialog();
+    m_Anchors.Add(&m_Grid, false, false, true, true);
     return true;
 }
 
-int CQV_MivoMyLibraryThumbView_Fonts::OnSize(int64_t width, int64_t height)
+void CQV_MivoMyLibraryThumbView_Fonts::SetScale(double scale)
 {
-    // The grid takes what the pane grows by; the name and the slider keep their place.
-    Mivo_StretchWithPane(m_Grid, m_rcPane, width, height);
-    return 0;
-}
-
-int CQV_MivoMyLibraryThumbView_Fonts::OnCommand(uint64_t command, int64_t* pResult)
-{
-    if (command == kSliderTagFonts) {
-        m_Grid.SetScale(double(m_SizeSlider.GetPos()) / 10.0);
-        return 1;
-    }
-    return CQV_Dialog::OnCommand(command, pResult);
+    CQV_MivoMyLibraryThumbView::SetScale(scale);
+    m_Grid.SetScale(scale);
 }
 
 void CQV_MivoMyLibraryThumbView_Fonts::SetFolder(CQV_MivoFileEntry* pFolder)
@@ -574,9 +556,8 @@ void CQV_MivoMyLibraryThumbView_Fonts::SetFolder(CQV_MivoFileEntry* pFolder)
 void CQV_MivoMyLibraryThumbView_Fonts::PlaceObject(CQV_MivoObject* pGlyph)
 {
     auto* glyph = dynamic_cast<CQV_MivoObjectGlyph*>(pGlyph);
-    if (!glyph)
-        return;
-    if (CQV_MivoLibraryHost* host = GetHost())
+    CQV_MivoLibraryHost* host = GetHost();
+    if (glyph && host)
         host->InsertGlyph(glyph->m_Character);
 }
 

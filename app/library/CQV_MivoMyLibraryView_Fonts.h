@@ -184,28 +184,25 @@ public:
     explicit CQV_MivoMyLibraryThumbView_Fonts(CQV_MivoMyLibraryView_Fonts* pOwner);
 
     bool OnInitDialog() override;
-    int OnSize(int64_t width, int64_t height) override;
-    int OnCommand(uint64_t command, int64_t* pResult) override;
     void SetFolder(CQV_MivoFileEntry* pFolder) override;
     void Clear() override { SetFolder(nullptr); }
-    int64_t GetScrollPos() const { return m_Grid.GetScrollPos(); }
+    int64_t GetScrollPos() override { return m_Grid.GetScrollPos(); }
+    void ScrollTo(int64_t y) override { m_Grid.ScrollTo(y); }
+    // The glyph grid is a grid of its own kind.
+    CQV_MivoControlMyLibraryThumbnails* GetThumbnails() override { return nullptr; }
     // A glyph clicked in the grid is typed; null is ignored.
     void PlaceObject(CQV_MivoObject* pGlyph) override;
-    // No grid on this page yet.
-    CQV_MivoControlMyLibraryThumbnails* GetThumbnails() override { return nullptr; }
 
     CQV_MivoControlMyLibraryThumbnails_Fonts& GetGrid() { return m_Grid; }
-    CQV_ControlStaticText& GetInfo() { return m_Info; }
-    CQV_ControlSlider& GetSizeSlider() { return m_SizeSlider; }
     CQV_MivoLibraryHost* GetHost() const;
     CQV_MivoLibraryContext* GetLibraryContext() const;
+
+protected:
+    void SetScale(double scale) override;
 
 private:
     CQV_MivoMyLibraryView_Fonts* m_pFontsOwner;
     CQV_MivoControlMyLibraryThumbnails_Fonts m_Grid;
-    CQV_ControlStaticText m_Info;
-    CQV_ControlSlider m_SizeSlider;
-    QV_RECT m_rcPane;
 };
 
 class CQV_MivoMyLibraryView_Fonts : public CQV_MivoMyLibraryViewUI {

@@ -7,6 +7,7 @@
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoFileEntryDatabase.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoLibraryHost.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "toolkit/ui/CQV_Menu.h"
@@ -97,23 +98,7 @@ void CQV_MivoMyLibraryView_MyLibrary::ShowBarMenu(CQV_Control* pButton)
         return;
     // The account lives with the workspace; until it tells, the item offers to sign in.
     m_pBarMenu->SetItemText("Login", kSignInItem, false);
-    int64_t x = 0, y = 0;
-    if (pButton) {
-        QV_RECT rect;
-        pButton->GetWindowRect(&rect);
-        x = rect.left;
-        y = rect.bottom;
-    }
-    m_pBarMenu->TrackPopupMenu(x, y, nullptr, 0, pButton ? pButton->GetNativeView() : nullptr,
-                               QV_NewDelegate(this, &CQV_MivoMyLibraryView_MyLibrary::OnBarMenuChoice));
-}
-
-void CQV_MivoMyLibraryView_MyLibrary::OnBarMenuChoice(unsigned long code)
-{
-    if (m_pDialog)
-        m_pDialog->OnMenuCommand(code);
-    else
-        OnBarMenuCommand(code);
+    PopUpBarMenu(pButton);
 }
 
 int CQV_MivoMyLibraryView_MyLibrary::OnBarMenuCommand(uint64_t code)
@@ -199,8 +184,10 @@ bool CQV_MivoMyLibraryView_MyLibrary::Unload()
 
 void CQV_MivoMyLibraryView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFolder)
 {
-    // The results of a search list entries of the tree: they are not the page's to free.
-    const bool results = m_pManager && m_pLastFolder == m_pManager->m_pSearchResults;
+    // The results of a search list entries of the tree, among them those of the folder
+    // shown before: neither is freed for them.
+    const bool results = m_pManager && (m_pLastFolder == m_pManager->m_pSearchResults ||
+                                        (pFolder && pFolder == m_pManager->m_pSearchResults));
     if (m_pLastFolder && m_pLastFolder != pFolder && !m_pLastFolder->IsVirtualFolder() && !results)
         m_pLastFolder->DeleteChildren(1);
     if (m_pSelection)
@@ -265,4 +252,11 @@ void CQV_MivoMyLibraryView_MyLibrary::PlaceEntryOnMat(CQV_MivoFileEntry* pEntry)
 {
     if (pEntry && m_PlaceEntry && (pEntry->m_nKind == FILEENTRY_MIVO || pEntry->m_nKind == FILEENTRY_SVG))
         m_PlaceEntry(pEntry);
+}
+
+void CQV_MivoMyLibraryView_MyLibrary::AddObjectToMat(CQV_MivoObject* pObject)
+{
+    CQV_MivoLibraryHost* host = GetDialog() ? GetDialog()->GetLibraryHost() : nullptr;
+    if (pObject && host)
+        host->AddObject(pObject, 65);
 }

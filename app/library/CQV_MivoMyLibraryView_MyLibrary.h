@@ -34,8 +34,6 @@ public:
     CQV_MivoMyLibraryManager* GetManager() override;
     void ShowBarMenu(CQV_Control* pButton) override;
     int OnBarMenuCommand(uint64_t code) override;
-    // A choice from the bar menu goes through the window, as the window's own commands do.
-    void OnBarMenuChoice(unsigned long code);
     bool AddFile(const CQV_Path& path, uint64_t flags) override;
     bool RefreshDownloads() override;
     bool Reload() override;
@@ -57,6 +55,8 @@ public:
     // Puts a design or drawing on the mat (the workspace's).
     std::function<bool(CQV_MivoFileEntry*)> m_PlaceEntry;
     void PlaceEntryOnMat(CQV_MivoFileEntry* pEntry) override;
+    // A ready design (one of a bundle's): a copy goes to the mat's placement point.
+    void AddObjectToMat(CQV_MivoObject* pObject) override;
     int64_t m_nAddedFiles = 0;
 
     // The tree shows the manager's folders as they are now.

@@ -30,14 +30,9 @@ constexpr uint64_t kProjectReloadTag = QV_FourCC("bRel");
 constexpr uint64_t kProjectViewModeTag = QV_FourCC("rViw");
 constexpr uint64_t kProjectIconModeTag = QV_FourCC("rVwI");
 constexpr uint64_t kProjectListModeTag = QV_FourCC("rVwL");
-constexpr uint64_t kProjectInfoTag = QV_FourCC("sInf");
-constexpr uint64_t kProjectSearchTag = QV_FourCC("eSch");
-constexpr uint64_t kProjectSearchButtonTag = QV_FourCC("bSch");
 constexpr uint64_t kProjectListTag = QV_FourCC("lvTh");
 constexpr uint64_t kProjectGridScrollTag = QV_FourCC("uThs");
-constexpr uint64_t kProjectSliderTag = QV_FourCC("sTsz");
 
-constexpr unsigned long kProjectTitleColumn = 1216;
 constexpr size_t kLoginTextBytes = 63;
 
 } // namespace
@@ -220,57 +215,74 @@ bool CQV_MivoMyLibraryTreeView_Projects::AddFiles(CQV_MivoFileEntry* pFolder)
     return true;
 }
 
+// ---------------------------------------------------------------- the project grid
+
+bool CQV_MivoControlMyLibraryThumbnails_Projects::OnLButtonDown(long x, long y, uint64_t modifiers)
+{
+    if (!CQV_MivoControlMyLibraryThumbnails::OnLButtonDown(x, y, modifiers))
+        return false;
+    return OnLButtonDownSelect(x, y);
+}
+
+bool CQV_MivoControlMyLibraryThumbnails_Projects::OnLButtonUp(long x, long y, uint64_t modifiers)
+{
+    CQV_MivoControlMyLibraryThumbnails::OnLButtonUp(x, y, modifiers);
+    // Nothing opens while a folder is being set.
+    if (m_nMode == 4)
+        return false;
+    return OnLButtonUpSelect(x, y);
+}
+
 // ---------------------------------------------------------------- the project pane
 
 CQV_MivoMyLibraryThumbView_Projects::CQV_MivoMyLibraryThumbView_Projects(CQV_MivoMyLibraryView_Projects* pOwner)
-    : CQV_MivoMyLibraryThumbView(pOwner), m_pProjectsOwner(pOwner)
+    : CQV_MivoMyLibraryThumbView(pOwner), m_pProjectsOwner(pOwner), m_List(pOwner, this), m_Thumbnails(pOwner)
 {
+    m_Thumbnails.m_OnOpenEntry = [this](CQV_MivoFileEntry* entry) { OpenEntry(entry); };
+    m_Thumbnails.m_OnShowEntryInfo = [this](CQV_MivoFileEntry* entry) { ShowEntryInfo(entry); };
 }
 
 bool CQV_MivoMyLibraryThumbView_Projects::OnInitDialog()
 {
-    GetClientRect(&m_rcPane);
+    if (m_pOwner) {
+        m_pOwner->GetItemMenu().LoadMenu(QV_GetAppInstance(), "IDR_CMENU_SVG_THUMB", this);
+        m_pOwner->GetFavoritesMenu().LoadMenu(QV_GetAppInstance(), "IDR_CMENU_SVG_THUMB_FAVORITES", this);
+        // Tags are written into design files; a project has none to edit.
+        m_pOwner->GetItemMenu().RemoveMenu(QV_FourCC("mEtg"), false);
+        m_pOwner->GetFavoritesMenu().RemoveMenu(QV_FourCC("mEtg"), false);
+    }
     AttachControl(kProjectGridScrollTag, &m_GridScrollView);
     AttachControl(kProjectViewModeTag, &m_ViewMode);
-    AttachControl(kProjectInfoTag, &m_Info);
-    m_Info.SetText("", false);
-    AttachControl(kProjectSearchTag, &m_Search);
-    m_Search.SetText("", false);
-    AttachControl(kProjectSearchButtonTag, &m_SearchButton);
-    m_SearchButton.SetImage("search.icns", 0);
+    m_ViewMode.SetSegmentImage(0, "viewlist.icns", false);
+    m_ViewMode.SetSegmentImage(1, "viewicons.icns", false);
     AttachControl(kProjectListTag, &m_List);
-    QV_LVCOLUMN title;
-    title.mask = 0x30;
-    title.width = 400;
-    title.title = CQV_String(kProjectTitleColumn);
-    m_List.InsertColumn(0, title);
     m_List.m_OnListEvent.AddHandler(QV_NewDelegate(this, &CQV_MivoMyLibraryThumbView_Projects::OnListEvent));
-    AttachControl(kProjectSliderTag, &m_SizeSlider);
-    m_SizeSlider.SetRange(4, 9, false);
-    m_SizeSlider.SetPos(5, true);
-    m_dScale = double(m_SizeSlider.GetPos()) / 10.0;
+    CQV_MivoMyLibraryThumbView::OnInitDialog();
+    // The grid fills the area its layout keeps for it.
+    QV_RECT area;
+    m_GridScrollView.GetClientRect(&area);
+    m_Thumbnails.CreateView(m_GridScrollView.GetNativeView(), QV_RECT(0, 0, area.Width(), area.Height()));
+    m_Thumbnails.SetScale(GetScale());
+    m_Anchors.Add(&m_List, false, false, true, true);
+    m_Anchors.Add(&m_GridScrollView, false, false, true, true);
     SetViewMode(m_nViewMode, false);
     return true;
 }
 
 int CQV_MivoMyLibraryThumbView_Projects::OnSize(int64_t width, int64_t height)
 {
-    Mivo_StretchWithPane(m_List, m_rcPane, width, height);
-    Mivo_StretchWithPane(m_GridScrollView, m_rcPane, width, height);
+    CQV_MivoMyLibraryThumbView::OnSize(width, height);
+    QV_RECT area;
+    m_GridScrollView.GetClientRect(&area);
+    m_Thumbnails.MoveWindow(QV_RECT(0, 0, area.Width(), area.Height()));
     return 0;
 }
 
 int CQV_MivoMyLibraryThumbView_Projects::OnCommand(uint64_t command, int64_t* pResult)
 {
     switch (command) {
-    case kProjectSearchButtonTag:
-        RunSearch();
-        return 1;
     case kProjectListTag:
-        OpenEntry(m_pFolder && m_List.GetSelectedRow() >= 0 &&
-                          m_List.GetSelectedRow() < int64_t(m_pFolder->m_Files.size())
-                      ? m_pFolder->m_Files[size_t(m_List.GetSelectedRow())]
-                      : nullptr);
+        OnListEvent(&m_List);
         return 1;
     case kProjectViewModeTag:
         SetViewMode(m_ViewMode.GetSelectedSegment() == 0 ? kModeList : kModeIcons, true);
@@ -281,21 +293,21 @@ int CQV_MivoMyLibraryThumbView_Projects::OnCommand(uint64_t command, int64_t* pR
     case kProjectListModeTag:
         SetViewMode(kModeList, true);
         return 1;
-    case kProjectSliderTag:
-        m_dScale = double(m_SizeSlider.GetPos()) / 10.0;
-        return 1;
     default:
         break;
     }
-    return CQV_Dialog::OnCommand(command, pResult);
+    return CQV_MivoMyLibraryThumbView::OnCommand(command, pResult);
 }
 
-int CQV_MivoMyLibraryThumbView_Projects::OnEditEnd(CQVNS_Control_Impl* pNew, CQVNS_Control_Impl* pOld,
-                                                   CQV_Control* pControl)
+void CQV_MivoMyLibraryThumbView_Projects::SetScale(double scale)
 {
-    if (pControl == &m_Search)
-        RunSearch();
-    return CQV_Dialog::OnEditEnd(pNew, pOld, pControl);
+    CQV_MivoMyLibraryThumbView::SetScale(scale);
+    m_Thumbnails.SetScale(scale);
+}
+
+void CQV_MivoMyLibraryThumbView_Projects::ScrollTo(int64_t y)
+{
+    m_Thumbnails.ScrollTo(long(y));
 }
 
 void CQV_MivoMyLibraryThumbView_Projects::SetViewMode(int64_t mode, bool reload)
@@ -311,27 +323,16 @@ void CQV_MivoMyLibraryThumbView_Projects::SetViewMode(int64_t mode, bool reload)
 
 void CQV_MivoMyLibraryThumbView_Projects::SetFolder(CQV_MivoFileEntry* pFolder)
 {
-    m_pFolder = pFolder;
-    FillList();
-}
-
-void CQV_MivoMyLibraryThumbView_Projects::FillList()
-{
+    CQV_MivoMyLibraryThumbView::SetFolder(pFolder);
     // The rows change here, not by the user: no project opens.
     m_bFilling = true;
-    m_List.DeleteAllItems();
-    if (m_pFolder) {
-        int64_t row = 0;
-        for (CQV_MivoFileEntry* file : m_pFolder->m_Files) {
-            QV_LVITEM item;
-            item.mask = QV_LVIF_TEXT | QV_LVIF_PARAM;
-            item.row = row++;
-            item.pText = file->m_Title.GetString() ? file->m_Title.GetString() : "";
-            item.data = uint64_t(reinterpret_cast<uintptr_t>(file));
-            m_List.InsertItem(item);
-        }
+    if (m_nViewMode == kModeList) {
+        m_List.SetFolder(pFolder);
+        m_Thumbnails.SetFolder(nullptr);
+    } else {
+        m_Thumbnails.SetFolder(pFolder);
+        m_List.SetFolder(nullptr);
     }
-    m_List.Reload();
     m_bFilling = false;
 }
 
@@ -351,11 +352,6 @@ void CQV_MivoMyLibraryThumbView_Projects::OnListEvent(CQV_ControlListView*)
     OpenEntry(m_pFolder->m_Files[size_t(row)]);
 }
 
-void CQV_MivoMyLibraryThumbView_Projects::ShowEntryInfo(CQV_MivoFileEntry* pEntry)
-{
-    m_Info.SetText(pEntry && pEntry->m_Title.GetString() ? pEntry->m_Title.GetString() : "", false);
-}
-
 void CQV_MivoMyLibraryThumbView_Projects::OpenEntry(CQV_MivoFileEntry* pEntry)
 {
     ShowEntryInfo(pEntry);
@@ -369,13 +365,6 @@ void CQV_MivoMyLibraryThumbView_Projects::PlaceObject(CQV_MivoObject* pObject)
     CQV_MivoLibraryHost* host = m_pProjectsOwner ? m_pProjectsOwner->GetHost() : nullptr;
     if (pObject && host)
         host->AddObject(pObject, 1);
-}
-
-void CQV_MivoMyLibraryThumbView_Projects::RunSearch()
-{
-    const std::string text = m_Search.GetTextStdString();
-    if (!text.empty() && m_pProjectsOwner)
-        m_pProjectsOwner->Search(CQV_String(text.c_str()));
 }
 
 // ---------------------------------------------------------------- the page
@@ -471,23 +460,7 @@ void CQV_MivoMyLibraryView_Projects::ShowBarMenu(CQV_Control* pButton)
     m_bLoggedIn = m_pHost && m_pHost->GetSignedInUser(&user);
     m_strLoginItem = Mivo_LoginItemText(m_bLoggedIn, user);
     m_pBarMenu->SetItemText(m_strLoginItem.c_str(), kLoginCode, false);
-    int64_t x = 0, y = 0;
-    if (pButton) {
-        QV_RECT rect;
-        pButton->GetWindowRect(&rect);
-        x = rect.left;
-        y = rect.bottom;
-    }
-    m_pBarMenu->TrackPopupMenu(x, y, nullptr, 0, pButton ? pButton->GetNativeView() : nullptr,
-                               QV_NewDelegate(this, &CQV_MivoMyLibraryView_Projects::OnBarMenuChoice));
-}
-
-void CQV_MivoMyLibraryView_Projects::OnBarMenuChoice(unsigned long code)
-{
-    if (m_pDialog)
-        m_pDialog->OnMenuCommand(code);
-    else
-        OnBarMenuCommand(code);
+    PopUpBarMenu(pButton);
 }
 
 bool CQV_MivoMyLibraryView_Projects::Reload()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/library/CQV_MivoControlMyLibraryThumbnails.h"
 #include "app/library/CQV_MivoMyLibraryThumbView.h"
 #include "app/library/CQV_MivoMyLibraryTreeView.h"
 #include "app/library/CQV_MivoMyLibraryViewUI.h"
@@ -83,6 +84,17 @@ private:
     CQV_ControlButton m_ReloadButton;
 };
 
+// The project grid: a press and release on a project opens it through the pane; a
+// double click does nothing of its own; no bundles.
+class CQV_MivoControlMyLibraryThumbnails_Projects : public CQV_MivoControlMyLibraryThumbnails {
+public:
+    using CQV_MivoControlMyLibraryThumbnails::CQV_MivoControlMyLibraryThumbnails;
+
+    bool OnLButtonDown(long x, long y, uint64_t modifiers) override;
+    bool OnLButtonUp(long x, long y, uint64_t modifiers) override;
+    bool OnLButtonDblClk(long, long, uint64_t) override { return false; }
+};
+
 // The projects of the shown folder, as a list or a grid, with search and size.
 class CQV_MivoMyLibraryThumbView_Projects : public CQV_MivoMyLibraryThumbView {
 public:
@@ -93,42 +105,36 @@ public:
 
     bool OnInitDialog() override;
     int OnCommand(uint64_t command, int64_t* pResult) override;
-    int OnEditEnd(CQVNS_Control_Impl* pNew, CQVNS_Control_Impl* pOld, CQV_Control* pControl) override;
     int OnSize(int64_t width, int64_t height) override;
     void SetFolder(CQV_MivoFileEntry* pFolder) override;
-    void Clear() override { SetFolder(nullptr); }
+    int64_t GetScrollPos() override { return m_Thumbnails.GetScrollPos(); }
+    void ScrollTo(int64_t y) override;
+    CQV_MivoControlMyLibraryThumbnails* GetThumbnails() override { return &m_Thumbnails; }
+    // A project opens beside the open ones.
+    void OpenEntry(CQV_MivoFileEntry* pEntry) override;
+    // A copy of the object on the current page.
+    void PlaceObject(CQV_MivoObject* pObject) override;
     // Shows the current folder again.
     void Refresh();
-    void ShowEntryInfo(CQV_MivoFileEntry* pEntry);
-    // A project opens beside the open ones.
-    void OpenEntry(CQV_MivoFileEntry* pEntry);
-    void PlaceObject(CQV_MivoObject* pObject) override;
-    // No grid on this page yet.
-    CQV_MivoControlMyLibraryThumbnails* GetThumbnails() override { return nullptr; }
-    void RunSearch();
     void SetViewMode(int64_t mode, bool reload);
     int64_t GetViewMode() const { return m_nViewMode; }
-    double GetScale() const { return m_dScale; }
 
-    CQV_ControlListView& GetList() { return m_List; }
-    CQV_ControlStaticText& GetInfo() { return m_Info; }
+    CQV_MivoControlMyLibraryThumbListView& GetList() { return m_List; }
+    CQV_MivoControlMyLibraryThumbnails_Projects& GetGrid() { return m_Thumbnails; }
+
+protected:
+    void SetScale(double scale) override;
 
 private:
     void OnListEvent(CQV_ControlListView* pList);
-    void FillList();
 
     CQV_MivoMyLibraryView_Projects* m_pProjectsOwner;
     CQV_ControlSegmentedView m_ViewMode;
-    CQV_ControlListView m_List;
-    CQV_ControlStaticText m_Info;
-    CQV_ControlEditBox m_Search;
-    CQV_ControlButton m_SearchButton;
-    CQV_ControlSlider m_SizeSlider;
+    CQV_MivoControlMyLibraryThumbListView m_List;
+    CQV_MivoControlMyLibraryThumbnails_Projects m_Thumbnails;
     CQV_MivoLibraryPaneArea m_GridScrollView;
     int64_t m_nViewMode = kModeIcons;
-    double m_dScale = 0.5;
     bool m_bFilling = false;
-    QV_RECT m_rcPane;
 };
 
 class CQV_MivoMyLibraryView_Projects : public CQV_MivoMyLibraryViewUI_Projects {
@@ -161,8 +167,6 @@ public:
     void SetManager(CQV_MivoMyLibraryManager_Projects* pManager) { m_pManager = pManager; }
     // The four roots in their fixed order, each with its sub-folders.
     void FillTree();
-    // A bar menu choice goes through the window, as the window's own commands do.
-    void OnBarMenuChoice(unsigned long code);
 
     CQV_MivoMyLibraryTreeView_Projects& GetProjectTree() { return m_TreeView; }
     CQV_MivoMyLibraryThumbView_Projects& GetProjectThumbs() { return m_ThumbView; }

@@ -22,6 +22,14 @@ std::string SafeFileComponent(const char* name)
     return out;
 }
 
+bool NameHasControls(const char* name)
+{
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name ? name : ""); *p; ++p)
+        if (*p < 0x20 || *p == 0x7F)
+            return true;
+    return false;
+}
+
 bool Write(const CQV_Path& path, const char* rootName, const CQV_String& name,
            const std::function<void(CQV_XmlWriter&)>& writePresets)
 {

@@ -20,6 +20,9 @@ namespace qv_preset_file {
 // A model or brand name made into one file-name component: "/" and control bytes
 // become "_", and names that are empty, "." or ".." become "_".
 std::string SafeFileComponent(const char* name);
+// Control characters cannot stand in a presets file, so a name holding one would
+// come back changed after the next start.
+bool NameHasControls(const char* name);
 
 // Writes through a temporary file that replaces the old one only when complete.
 bool Write(const CQV_Path& path, const char* rootName, const CQV_String& name,

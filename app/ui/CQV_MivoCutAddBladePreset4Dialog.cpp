@@ -3,6 +3,7 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/records/CQV_MivoBladePreset.h"
+#include "app/records/QV_PresetFile.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
@@ -17,16 +18,6 @@ constexpr unsigned long kBladePresetReplaceText = 1267;
 constexpr unsigned long kBladePresetTypeTexts[] = {1060, 1061};
 // Warning with No and Yes; Yes answers 'ok  '.
 constexpr uint64_t kBladePresetReplaceBox = QV_MB_NO_YES | QV_MB_WARNING;
-
-// Control characters cannot stand in the presets file, so such a name would come
-// back changed after the next start.
-bool BladePresetNameHasControls(const char* name)
-{
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p)
-        if (*p < 0x20 || *p == 0x7F)
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -110,7 +101,7 @@ bool CQV_MivoCutAddBladePreset4Dialog::StorePreset()
         Mivo_MessageBoxId(this, kBladePresetErrorTitle, kBladePresetNoNameText);
         return false;
     }
-    if (BladePresetNameHasControls(text)) {
+    if (qv_preset_file::NameHasControls(text)) {
         Mivo_MessageBoxId(this, kBladePresetErrorTitle, kBladePresetBadNameText);
         return false;
     }

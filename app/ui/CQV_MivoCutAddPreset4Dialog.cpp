@@ -9,6 +9,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
+#include "app/records/QV_PresetFile.h"
 #include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_String.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr unsigned long kAddPresetErrorTitle = 10000;
 constexpr unsigned long kAddPresetNoNameText = 3074;
+constexpr unsigned long kAddPresetBadNameText = 3075;
 constexpr unsigned long kAddPresetStockNameText = 1454;
 constexpr unsigned long kAddPresetReplaceTitle = 1266;
 constexpr unsigned long kAddPresetReplaceText = 1267;
@@ -189,6 +191,10 @@ bool CQV_MivoCutAddPreset4Dialog::SaveToSettings()
     const char* text = name.GetString();
     if (!text || !*text) {
         Mivo_MessageBoxId(this, kAddPresetErrorTitle, kAddPresetNoNameText);
+        return false;
+    }
+    if (qv_preset_file::NameHasControls(text)) {
+        Mivo_MessageBoxId(this, kAddPresetErrorTitle, kAddPresetBadNameText);
         return false;
     }
     CQV_MivoCutMaterialPreset& n = *m_pPreset;

@@ -8,6 +8,7 @@
 
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/document/CQV_MivoAppearance.h"
+#include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
@@ -137,12 +138,32 @@ void CQV_MivoMyPatternsDialog::ReadPatternFolder(const CQV_Path& folder, std::ve
     }
 }
 
+namespace {
+
+constexpr uint64_t kPatternEditTags[7] = {QV_FourCC("eOrx"), QV_FourCC("eOry"), QV_FourCC("eSzw"), QV_FourCC("eSzh"),
+                                          QV_FourCC("eRot"), QV_FourCC("eSkw"), QV_FourCC("eOff")};
+constexpr uint64_t kPatternUnitTags[4] = {QV_FourCC("sOrx"), QV_FourCC("sOry"), QV_FourCC("sSzw"), QV_FourCC("sSzh")};
+constexpr unsigned long kOffsetModeTexts[3] = {1131, 1166, 1167};
+
+} // namespace
+
 bool CQV_MivoMyPatternsDialog::AttachControls()
 {
     AttachControl(QV_FourCC("uPts"), &m_ScrollView);
     AttachControl(QV_FourCC("uPtv"), &m_Rows);
     AttachControl(QV_FourCC("sNam"), &m_NameText);
     AttachControl(QV_FourCC("ok  "), &m_OkButton);
+    AttachControl(QV_FourCC("bPrv"), &m_PreviewButton);
+    for (int i = 0; i < 7; ++i)
+        AttachControl(kPatternEditTags[i], &m_Edits[i]);
+    for (int i = 0; i < 4; ++i)
+        AttachControl(kPatternUnitTags[i], &m_UnitLabels[i]);
+    AttachControl(QV_FourCC("mOff"), &m_OffsetMode);
+    AttachControl(QV_FourCC("sOff"), &m_OffsetLabel);
+    AttachControl(QV_FourCC("cMir"), &m_MirrorH);
+    AttachControl(QV_FourCC("cMrv"), &m_MirrorV);
+    AttachControl(QV_FourCC("cTil"), &m_Tile);
+    AttachControl(QV_FourCC("cTrn"), &m_TransformFill);
     return true;
 }
 
@@ -153,6 +174,16 @@ bool CQV_MivoMyPatternsDialog::InitControls()
     else
         m_NameText.SetText("", false);
     m_OkButton.Enable(false);
+    m_PreviewButton.Enable(false);
+    for (int i = 0; i < 7; ++i) {
+        m_Edits[i].SetCharFilter(QV_EDIT_FILTER_DECIMAL);
+        const bool angle = i == 4 || i == 5;
+        m_Edits[i].AttachArrows(0, 0, angle ? 0 : 0.001, angle ? 360 : 99, angle ? 5 : 0.1);
+    }
+    m_OffsetMode.ResetContent();
+    for (unsigned long text : kOffsetModeTexts)
+        m_OffsetMode.AddStringId(text);
+    m_OffsetMode.SetCurSel(0);
     return true;
 }
 
@@ -162,7 +193,80 @@ bool CQV_MivoMyPatternsDialog::OnInitDialog()
     InitControls();
     m_Rows.FitToScrollView(m_ScrollView.GetNativeHandle());
     m_Rows.Refresh(true);
+    LoadData();
+    UpdateUnitLabels();
     return true;
+}
+
+void CQV_MivoMyPatternsDialog::LoadData()
+{
+    const CQV_MivoPatternFill* fill = nullptr;
+    if (m_pSelection && m_pSelection->GetCommonPatternFill(fill) && fill)
+        m_Fill.Assign(*fill);
+    const double values[7] = {m_Fill.m_OriginX, m_Fill.m_OriginY, m_Fill.m_TileWidth, m_Fill.m_TileHeight,
+                              m_Fill.m_Rotation, m_Fill.m_Skew, m_Fill.m_Offset};
+    for (int i = 0; i < 7; ++i)
+        m_Edits[i].SetDouble(0, 2, false, values[i]);
+    m_OffsetMode.SetCurSel(std::clamp<int64_t>(m_Fill.m_OffsetType, 0, 2));
+    OnOffsetModeChanged();
+    m_MirrorH.SetCheck(m_Fill.m_MirrorH);
+    m_MirrorV.SetCheck(m_Fill.m_MirrorV);
+    const char* source = m_Fill.m_Source.GetPathText();
+    if (!source || !*source)
+        return;
+    for (size_t i = 0; i < m_Patterns.size(); ++i)
+        if (m_Patterns[i].m_Path.ComparePaths(m_Fill.m_Source))
+            SetSelectedEntry(int64_t(i));
+}
+
+bool CQV_MivoMyPatternsDialog::SaveData()
+{
+    if (m_nChosen < 0 || m_nChosen >= int64_t(m_Patterns.size()))
+        return false;
+    // An edit that cannot be read keeps the value the fill had.
+    auto read = [](CQV_ControlEditBox& edit, double old) {
+        double value = old;
+        return edit.GetDoubleChecked(&value) ? value : old;
+    };
+    m_Fill.SetOriginX(read(m_Edits[0], m_Fill.m_OriginX));
+    m_Fill.SetOriginY(read(m_Edits[1], m_Fill.m_OriginY));
+    m_Fill.SetWidth(read(m_Edits[2], m_Fill.m_TileWidth));
+    m_Fill.SetHeight(read(m_Edits[3], m_Fill.m_TileHeight));
+    m_Fill.SetRotation(read(m_Edits[4], m_Fill.m_Rotation));
+    m_Fill.SetSkew(read(m_Edits[5], m_Fill.m_Skew));
+    const int64_t mode = std::max<int64_t>(m_OffsetMode.GetCurSel(), 0);
+    m_Fill.SetOffsetType(int32_t(mode));
+    if (mode > 0)
+        m_Fill.SetOffset(read(m_Edits[6], m_Fill.m_Offset));
+    m_Fill.SetMirrorH(m_MirrorH.GetCheck());
+    m_Fill.SetMirrorV(m_MirrorV.GetCheck());
+    return true;
+}
+
+void CQV_MivoMyPatternsDialog::OnOffsetModeChanged()
+{
+    const bool on = m_OffsetMode.GetCurSel() > 0;
+    m_Edits[6].Enable(on);
+    m_OffsetLabel.Enable(on);
+}
+
+void CQV_MivoMyPatternsDialog::UpdateUnitLabels()
+{
+    CQV_MivoPropertiesHost* host = m_pSection ? m_pSection->GetHost() : nullptr;
+    CQV_MivoData* data = host ? host->GetCurrentData() : nullptr;
+    static constexpr const char* kUnitNames[3] = {"inch", "mm", "cm"};
+    const int32_t units = data ? data->m_Units : 0;
+    const char* text = units >= 0 && units < 3 ? kUnitNames[units] : "";
+    for (CQV_ControlStaticText& label : m_UnitLabels)
+        label.SetText(text, false);
+}
+
+void CQV_MivoMyPatternsDialog::OnPreview()
+{
+    if (!OnOK())
+        return;
+    if (CQV_MivoPropertiesHost* host = m_pSection ? m_pSection->GetHost() : nullptr)
+        host->RedrawMat(0);
 }
 
 void CQV_MivoMyPatternsDialog::SetSelectedEntry(int64_t index)
@@ -172,12 +276,13 @@ void CQV_MivoMyPatternsDialog::SetSelectedEntry(int64_t index)
     m_nChosen = index;
     m_NameText.SetTextString(m_Patterns[size_t(index)].m_Name, false);
     m_OkButton.Enable(true);
+    m_PreviewButton.Enable(true);
     m_Rows.Refresh(true);
 }
 
 bool CQV_MivoMyPatternsDialog::OnOK()
 {
-    if (m_nChosen < 0 || m_nChosen >= int64_t(m_Patterns.size()) || !m_pSelection)
+    if (!m_pSelection || !SaveData())
         return false;
     if (!m_Fill.SetImageFile(m_Patterns[size_t(m_nChosen)].m_Path)) {
         m_NameText.SetTextId(kUnreadable);
@@ -239,6 +344,14 @@ int CQV_MivoMyPatternsDialog::OnCommand(uint64_t command, int64_t*)
 {
     if (command == QV_FourCC("not!")) {
         EndWithCode(command);
+        return 1;
+    }
+    if (command == QV_FourCC("bPrv")) {
+        OnPreview();
+        return 1;
+    }
+    if (command == QV_FourCC("mOff")) {
+        OnOffsetModeChanged();
         return 1;
     }
     if (command == QV_FourCC("ok  ")) {

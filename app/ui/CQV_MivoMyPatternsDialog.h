@@ -18,6 +18,8 @@
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQV_ControlButton.h"
+#include "toolkit/ui/CQV_ControlDropList.h"
+#include "toolkit/ui/CQV_ControlEditBox.h"
 #include "toolkit/ui/CQV_ControlScrollView.h"
 #include "toolkit/ui/CQV_ControlStaticText.h"
 
@@ -73,8 +75,22 @@ public:
     int64_t GetChosen() const { return m_nChosen; }
     CQV_MivoControlPatternRows& GetRows() { return m_Rows; }
     void SetSelectedEntry(int64_t index);
-    // The chosen picture into the fill and onto the selection; false while none is chosen.
+    // The settings into the fill and the fill onto the selection; false while no
+    // pattern is chosen.
     bool OnOK();
+    // The same without closing, the mat redrawn; Cancel takes it back.
+    void OnPreview();
+    // The offset value is offered only for a row or column offset.
+    void OnOffsetModeChanged();
+    // The fill (the selection's first pattern fill, else the defaults) into the controls,
+    // and its picture chosen again when the list holds it.
+    void LoadData();
+    // The controls into the fill; false, changing nothing, while no pattern is chosen.
+    bool SaveData();
+    // "inch", "mm" or "cm" beside the origin and size, by the document's units; the
+    // numbers are never converted.
+    void UpdateUnitLabels();
+    const CQV_MivoPatternFill& GetFill() const { return m_Fill; }
     // Finishes the edit for 'ok  ' or 'not!' and ends the modal run.
     void EndWithCode(uint64_t code);
 
@@ -92,4 +108,11 @@ private:
     CQV_MivoControlPatternRows m_Rows;
     CQV_ControlStaticText m_NameText;
     CQV_ControlButton m_OkButton;
+    CQV_ControlButton m_PreviewButton;
+    // Origin x and y, width, height, rotation, skew, then the offset value.
+    CQV_ControlEditBox m_Edits[7];
+    CQV_ControlDropList m_OffsetMode;
+    CQV_ControlStaticText m_OffsetLabel;
+    CQV_ControlStaticText m_UnitLabels[4];
+    CQV_ControlCheckBox m_MirrorH, m_MirrorV, m_Tile, m_TransformFill;
 };

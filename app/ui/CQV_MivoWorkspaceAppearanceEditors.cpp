@@ -47,6 +47,13 @@ bool CQV_MivoWorkspacePropertiesHost::ChooseCanvas()
         *w = double(width);
         *h = double(height);
     };
+    dialog.m_AccountUser = [workspace]() -> std::string {
+        CQV_MivoOnlineAccount* account = workspace->GetOnlineAccount();
+        if (!account || !account->IsSignedIn())
+            return std::string();
+        const char* name = account->GetUserName().GetString();
+        return name ? name : "";
+    };
     dialog.m_ApplyCanvas = [workspace, page](CQV_MivoObjectCanvas* canvas) {
         if (workspace->GetCurrentPage() != page)
             return false;

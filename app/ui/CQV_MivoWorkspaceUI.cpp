@@ -11,6 +11,7 @@
 #include "app/document/CQV_MivoPen.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/ui/CQV_MivoPreviewOptionsDialog4.h"
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
@@ -91,6 +92,9 @@ void CQV_MivoWorkspaceUI::Destroy()
     m_pProgress = nullptr;
     delete m_pPublishHelp;
     m_pPublishHelp = nullptr;
+    // Quitting during the cut preview leaves its options window here.
+    delete m_pPreviewOptionsDialog;
+    m_pPreviewOptionsDialog = nullptr;
     // The window parts made at start-up and the library's root folder are the
     // workspace's too.
     delete m_pQuickbar;

@@ -375,3 +375,93 @@ TEST_F(ThumbGridTest, ScreenshotOfTheGridWithAHoverPopUpAndASelection)
     const QPoint q = CellCentre(1);
     EXPECT_LT(qGray(shot.pixel(q.x() - 30, q.y() - 30)), 0xDD);
 }
+
+TEST_F(ThumbGridTest, ABundlesPanelOpensBelowItsRowWithTheGroupHeaders)
+{
+    ShowGrid(MakeFolder(10, 4), 1.0, 700);
+    CQV_MivoFileEntry* bundle = m_pGrid->GetEntry(4);
+    ASSERT_TRUE(bundle->HasContents());
+    const uint32_t before = Pixel(m_pGrid->GetBack(), 52, 52);
+    Click(4);
+    EXPECT_TRUE(m_Opened.empty());
+    // The panel slides open: 16 pixels, then a tenth faster every step.
+    ASSERT_EQ(m_pGrid->GetMode(), 2);
+    EXPECT_EQ(m_pGrid->GetBundlePanelHeight(), 16);
+    m_pGrid->OnBundleAnimate();
+    EXPECT_EQ(m_pGrid->GetBundlePanelHeight(), 33);
+    WaitForMode(1);
+    WaitForPictures();
+    ASSERT_EQ(m_pGrid->GetBundle(), bundle);
+    const auto& groups = m_pGrid->GetGroups();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].name, "Letters");
+    EXPECT_EQ(groups[0].count, 5);
+    EXPECT_EQ(groups[1].name, "Digits");
+    EXPECT_EQ(groups[1].count, 2);
+    // Below the bundle's row (the second): a header of 16 and two rows, a header and one row.
+    EXPECT_EQ(m_pGrid->GetPanelTop(), 200);
+    EXPECT_EQ(m_pGrid->GetBundlePanelHeight(), 16 + 200 + 16 + 100);
+    struct Case {
+        const char* name;
+        long x, y, index;
+        bool part;
+    } cases[] = {
+        {"the bundle itself", 50, 150, 4, false},
+        {"another entry, dimmed", 150, 50, -1, false},
+        {"the first header", 50, 208, -1, false},
+        {"the first letter", 50, 266, 0, true},
+        {"the fifth letter, second row", 50, 366, 4, true},
+        {"past the letters", 150, 366, -1, false},
+        {"the second header", 50, 424, -1, false},
+        {"the second digit", 150, 482, 6, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(m_pGrid->FindEntry(c.x, c.y, nullptr, nullptr, 0), c.index) << c.name;
+        EXPECT_EQ(m_pGrid->FindEntry(c.x, c.y, nullptr, nullptr, 0) >= 0 && c.part, c.part) << c.name;
+    }
+    // The header is black with its name in white; the rows around are dimmed, the
+    // bundle's own cell is not.
+    CQV_MivoGfxContext& back = m_pGrid->GetBack();
+    EXPECT_EQ(Pixel(back, 300, 205), 0u);
+    long white = 0;
+    for (long x = 4; x < 60; ++x)
+        for (long y = 203; y < 217; ++y)
+            white += (Pixel(back, x, y) & 0xFF) > 0xA0;
+    EXPECT_GT(white, 10);
+    EXPECT_LT(Pixel(back, 52, 52) & 0xFF, before & 0xFF);
+    EXPECT_EQ(Pixel(back, 2 + 50, 102 + 50), Pixel(m_pGrid->GetStrip(), 4 * 100 + 50, 50));
+    // The rows after the bundle's row moved down by the panel.
+    EXPECT_EQ(Pixel(back, 2 + 50, 202 + 332 + 50) & 0xFF, (Pixel(m_pGrid->GetStrip(), 8 * 100 + 50, 50) & 0xFF) / 2);
+    // Every design of the panel shows its stored picture, read on the workers.
+    for (long k = 0; k < 7; ++k) {
+        long ink = 0;
+        for (long y = 12; y < 88; ++y)
+            for (long x = 12; x < 88; ++x) {
+                const uint32_t p = Pixel(m_pGrid->GetBundleStrip(), k * 100 + x, y);
+                ink += p != 0xFFFFFFu && p != 0u;
+            }
+        EXPECT_GT(ink, 300) << k;
+    }
+    // Hovering a design of the panel pops it up from the panel's strip.
+    m_pGrid->OnMouseMove(150, 266, 0);
+    EXPECT_EQ(m_pGrid->GetHoverEntry(), nullptr);
+    const QImage shot = View()->grab().toImage();
+    const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
+                            "/library-grid-bundle.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(out)));
+    // A click on a design places it; a click beside the panel closes it.
+    std::vector<CQV_MivoObject*> placed;
+    m_pGrid->m_OnPlaceObject = [&](CQV_MivoObject* o) { placed.push_back(o); };
+    m_pGrid->OnLButtonDown(150, 266, 0);
+    m_pGrid->OnLButtonUp(150, 266, 0);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_NE(placed[0], nullptr);
+    EXPECT_EQ(m_pGrid->GetMode(), 1);
+    m_pGrid->OnLButtonDown(150, 50, 0);
+    m_pGrid->OnLButtonUp(150, 50, 0);
+    EXPECT_EQ(m_pGrid->GetMode(), 3);
+    WaitForMode(0);
+    EXPECT_EQ(m_pGrid->GetBundle(), nullptr);
+    EXPECT_EQ(Pixel(m_pGrid->GetBack(), 52, 52), before);
+    EXPECT_TRUE(m_Opened.empty());
+}

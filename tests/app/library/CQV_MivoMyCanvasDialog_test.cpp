@@ -246,6 +246,21 @@ TEST_F(MyCanvasWindowTest, ClickOnATemplateHandsItToTheWindowWithItsNamedSizes)
     EXPECT_EQ(m_pWindow->GetWidthBox().GetTextStdString(), "8.00");
     EXPECT_EQ(m_pWindow->GetHeightBox().GetTextStdString(), "11.00");
     ASSERT_NE(m_pWindow->GetCanvasObject(), nullptr);
+    // Another mat of the template: the database holds no sizes for it.
+    // Chosen as the user does: the list's activation.
+    const auto choose = [](QComboBox* list, int index) {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        QApplication::processEvents();
+    };
+    choose(mats, 1);
+    EXPECT_EQ(sizes->count(), 0);
+    EXPECT_EQ(m_pWindow->GetWidthBox().GetTextStdString(), "");
+    choose(mats, 0);
+    ASSERT_EQ(sizes->count(), 3);
+    choose(sizes, 1);
+    EXPECT_EQ(m_pWindow->GetWidthBox().GetTextStdString(), "10.00");
+    EXPECT_EQ(m_pWindow->GetHeightBox().GetTextStdString(), "12.00");
     // A double click does nothing more than its first click did.
     CQV_MivoObjectCanvas* before = m_pWindow->GetCanvasObject();
     Mouse(grid, QEvent::MouseButtonDblClick, QPoint(cell / 2, cell / 2), Qt::LeftButton, Qt::LeftButton);
@@ -311,6 +326,13 @@ TEST_F(MyCanvasWindowTest, ListCellsAreCutTo127BytesWhileExtensionAndDateStayWho
     ASSERT_TRUE(list.GetItemText(0, 4, &cell));
     EXPECT_STREQ(cell.GetString(), "2026-12-28");
     EXPECT_EQ(Mivo_CutUtf8("aé", 2), "a");
+    // A newly selected row hands its template to the window.
+    auto* view = PaneWidget(Thumbs())->findChild<QTreeView*>("lvTh");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    view->setCurrentIndex(view->model()->index(1, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(m_pWindow->GetTemplate(), m_pManager->m_pProgramLibraryFolder->m_Files.at(1));
 }
 
 // The pictures come from the workers; each strip cell is the entry's own thumbnail
@@ -351,6 +373,62 @@ TEST_F(MyCanvasWindowTest, EveryCellIsTheTemplatesOwnThumbnailDrawnOffTheGuiThre
             }
         EXPECT_EQ(differing, 0) << "slot " << slot;
     }
+}
+
+// The entry menu of a template: the program's own can be neither renamed, deleted nor
+// tagged; the user's can, and its items run the library's commands.
+TEST_F(MyCanvasWindowTest, ContextMenuOfTemplatesRunsTheLibraryCommands)
+{
+    WriteTemplate(m_User.File("My Mat Templates/Apron.mivomat"), "Apron", {"Front/Back"});
+    CQV_MivoControlMyCanvasThumbnails* grid = Thumbs()->GetThumbnails();
+    CQV_Menu& items = Page()->GetItemMenu();
+    ASSERT_TRUE(items.IsLoaded());
+    CQV_MivoFileEntry* shorts = m_pManager->m_pProgramLibraryFolder->m_Files.at(0);
+    ASSERT_TRUE(grid->ShowContextMenu(shorts, 10, 10, nullptr));
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    for (uint64_t tag : {QV_FourCC("mRen"), QV_FourCC("mDel"), QV_FourCC("mEtg"), QV_FourCC("mHlp")})
+        EXPECT_FALSE(items.IsMenuItemEnabled(tag, false)) << tag;
+    EXPECT_EQ(grid->OnMenuCommand(QV_FourCC("mFav")), 1);
+    EXPECT_NE(Sqlite(FavoritesFile("MatTemplate", ".fav"), "SELECT * FROM favorites;").find("Shorts"),
+              std::string::npos);
+
+    Choose(m_pManager->m_pMyFolder);
+    ASSERT_EQ(Titles(m_pManager->m_pMyFolder), std::vector<std::string>{"Apron"});
+    CQV_MivoFileEntry* apron = m_pManager->m_pMyFolder->m_Files.at(0);
+    ASSERT_TRUE(grid->ShowContextMenu(apron, 10, 10, nullptr));
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    EXPECT_TRUE(items.IsMenuItemEnabled(QV_FourCC("mRen"), false));
+    EXPECT_TRUE(items.IsMenuItemEnabled(QV_FourCC("mDel"), false));
+    EXPECT_FALSE(items.IsMenuItemEnabled(QV_FourCC("mEtg"), false));
+    EXPECT_EQ(grid->GetMenuEntry(), apron);
+}
+
+// The login item reads "Login" without an account and "Logout (name)" with one, cut to
+// 63 bytes on a character boundary.
+TEST_F(MyCanvasWindowTest, LoginItemFollowsTheAccountAndALongNameIsCut)
+{
+    std::string user;
+    Page()->m_AccountUser = [&user] { return user; };
+    CQV_Menu* bar = Page()->GetBarMenu();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->IsLoaded());
+    const auto itemText = [&] {
+        Page()->ShowBarMenu(nullptr);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        CQV_String text;
+        EXPECT_TRUE(bar->GetItemText(&text, QV_FourCC("mLgI"), false));
+        return std::string(text.GetString() ? text.GetString() : "");
+    };
+    EXPECT_EQ(itemText(), "Login");
+    user = "Ann";
+    EXPECT_EQ(itemText(), "Logout (Ann)");
+    user = std::string(54, 'a') + "é" + std::string(20, 'b');
+    const std::string cut = itemText();
+    EXPECT_EQ(cut, "Logout (" + std::string(54, 'a'));
+    EXPECT_LE(cut.size(), 63u);
 }
 
 TEST_F(MyCanvasWindowTest, MatFileIdsFindNothingAndLeaveTheListAsItWas)

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSlider>
 
 #include <fstream>
@@ -371,6 +372,18 @@ TEST_F(ThumbPaneTest, TheListShowsTheFolderWithPicturesThatArriveForTheRowsInSig
         EXPECT_LE(differing, 16) << r << ": at most the edge pixels of 1024 differ";
         EXPECT_GT(dark, 0) << "the drawing shows in row " << r;
     }
+    // Return on a row opens its entry: the info line names it.
+    view->setFocus();
+    view->setCurrentIndex(model->index(0, 0));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    auto* info = PaneWidget(Pane())->findChild<QLabel*>("sInf");
+    ASSERT_NE(info, nullptr);
+    // The info line names it whole; the row shows its title cut to 127 characters.
+    const std::string named = info->text().toStdString();
+    const std::string row = model->index(0, 0).data().toString().toStdString();
+    EXPECT_FALSE(named.empty());
+    EXPECT_EQ(named.substr(0, row.size()), row);
     const QImage shot = Widget()->grab().toImage();
     const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
                             "/library-list.png";
@@ -433,6 +446,97 @@ TEST_F(ThumbPaneTest, TheSliderSetsTheCellSizeAndReturnAndTheButtonRunTheSameSea
     button->click();
     QApplication::processEvents();
     EXPECT_EQ(results(), byReturn);
+
+    // Searching from the folder the found design lies in keeps that design alive.
+    Choose(Folder("Flowers"));
+    box->setText("Tulip");
+    button->click();
+    QApplication::processEvents();
+    EXPECT_EQ(results(), (std::vector<std::string>{"Tulip"}));
+    EXPECT_EQ(ListView()->model()->index(0, 0).data().toString().toStdString(), "Tulip");
+    Choose(Folder("Cards"));
+    EXPECT_EQ(results(), (std::vector<std::string>{"Card"}));
+}
+
+} // namespace
+
+namespace {
+
+class ManyDesignsTest : public ThumbPaneTest {
+protected:
+    void SetUp() override
+    {
+        ThumbPaneTest::SetUp();
+        const std::string many = "role" + std::to_string(kMivo_FolderMyDesigns) + "/Many";
+        for (int i = 0; i < 400; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/m%03d.svg", i);
+            WriteSvg(m_User, many + name, "Many " + std::to_string(1000 + i));
+        }
+        Tree()->ReloadAndReselect();
+        Choose(Folder("Many"));
+    }
+};
+
+TEST_F(ManyDesignsTest, TheGridSetsThePanesScrollBarAndTheScrollBarScrollsTheGrid)
+{
+    ASSERT_EQ(Pane()->GetShownForm(), 1);
+    auto* bar = PaneWidget(Pane())->findChild<QScrollBar*>("sbTh");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    long width = 0, height = 0;
+    Pane()->GetGrid().GetContentSize(&width, &height);
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->maximum(), height - Pane()->GetGrid().GetVisibleRect().Height());
+    bar->setValue(bar->maximum() / 2);
+    EXPECT_EQ(Pane()->GetScrollPos(), bar->maximum() / 2);
+    // A new scale lays the grid out again from the top.
+    PaneWidget(Pane())->findChild<QSlider*>("sTsz")->setValue(8);
+    EXPECT_EQ(Pane()->GetScrollPos(), 0);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(ManyDesignsTest, PicturesOfRowsScrolledAwayAreDroppedAndAskedForAgainOnTheirReturn)
+{
+    PaneWidget(Pane())->findChild<QPushButton*>("rVwL")->click();
+    QAbstractItemView* view = ListView();
+    Widget()->grab();
+    const int64_t firstAsked = List().GetIconsAsked();
+    ASSERT_GT(firstAsked, 0);
+    ASSERT_LT(firstAsked, 100) << "only the rows in sight ask";
+    // Straight to the end: what was queued for the top rows is dropped.
+    auto* bar = view->findChild<QScrollBar*>();
+    QScrollBar* vertical = nullptr;
+    for (QScrollBar* b : view->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical)
+            vertical = b;
+    ASSERT_NE(vertical, nullptr);
+    (void)bar;
+    vertical->setValue(vertical->maximum());
+    Widget()->grab();
+    // Queued are at most the rows now in sight, besides what was drawn already.
+    EXPECT_LE(List().GetPendingPictures(), 2 * firstAsked + 4);
+    for (int i = 0; i < 1000 && List().GetPendingPictures() > 0; ++i) {
+        QApplication::processEvents();
+        usleep(5000);
+    }
+    // Back at the top every row in sight gets its picture.
+    vertical->setValue(0);
+    Widget()->grab();
+    for (int i = 0; i < 1000; ++i) {
+        QApplication::processEvents();
+        Widget()->grab();
+        bool all = true;
+        for (long r = 0; r < 5; ++r)
+            all = all && List().GetColumnData(r)->m_pCGImage;
+        if (all)
+            break;
+        usleep(5000);
+    }
+    for (long r = 0; r < 5; ++r)
+        EXPECT_NE(List().GetColumnData(r)->m_pCGImage, nullptr) << r;
+    // No picture was drawn twice, and none for the hundreds of rows never in sight.
+    EXPECT_LE(List().GetPicturesMade(), 2 * firstAsked + 4);
 }
 
 } // namespace

@@ -156,8 +156,10 @@ protected:
         QApplication::sendEvent(w, &event);
     }
     // The glyph view sized so that its cells area is width by height.
+    // The cells are 100 pixels (scale 1), as the cases are told in whole cells.
     void SizeGrid(int width, int height)
     {
+        Grid().SetScale(1.0);
         QWidget* view = GridView();
         view->resize(width, height);
         QApplication::processEvents();
@@ -270,10 +272,10 @@ TEST_F(FontPageTest, AFontOfTenGlyphsMakesAStripOfTenCells)
     EXPECT_EQ(Grid().m_Strip.GetWidth(), 1000);
     EXPECT_EQ(Grid().m_Strip.GetHeight(), 100);
     EXPECT_EQ(Grid().m_nStripLast, 9);
-    // At half scale the cells are 50 pixels, the strip still 100 per glyph.
-    Page()->GetFontThumbPane().GetSizeSlider().SetPos(5, true);
+    // The slider at 4: cells of 40 pixels, the strip still 100 per glyph.
+    Page()->GetFontThumbPane().GetSizeSlider().SetPos(4, true);
     QApplication::processEvents();
-    EXPECT_EQ(Grid().GetCellSize(), 50);
+    EXPECT_EQ(Grid().GetCellSize(), 40);
     EXPECT_EQ(Grid().m_Strip.GetWidth(), 1000);
 }
 
@@ -322,8 +324,10 @@ TEST_F(FontPageTest, TheFavouriteButtonAddsAndRemovesTheChosenFont)
 TEST_F(FontPageTest, ScreenshotOfTheFontPageWithItsGlyphGrid)
 {
     ClickRow(int(RowOf("Crimson Serif")));
-    QMouseEvent move(QEvent::MouseMove, QPointF(250, 150), QPointF(250, 150),
-                     QPointF(GridView()->mapToGlobal(QPoint(250, 150))), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    // The slider starts at 5: cells of 50 pixels.
+    EXPECT_EQ(Grid().GetCellSize(), 50);
+    QMouseEvent move(QEvent::MouseMove, QPointF(225, 125), QPointF(225, 125),
+                     QPointF(GridView()->mapToGlobal(QPoint(225, 125))), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(GridView(), &move);
     QApplication::processEvents();
     EXPECT_NE(Grid().m_pHoverGlyph, nullptr);

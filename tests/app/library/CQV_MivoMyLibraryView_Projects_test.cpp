@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QThread>
 #include <QTreeView>
 
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/library/CQV_MivoMyLibraryView_Projects.h"
 #include "tests/app/library/LibraryTreeTest_p.h"
+#include "tests/app/library/LibraryUserHome_p.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
@@ -111,18 +113,7 @@ protected:
         QV_TestQtApp();
         static const bool s_TextsLoaded = QV_LoadDefaultStringBundle();
         ASSERT_TRUE(s_TextsLoaded);
-        CQV_Path* folders = Mivo_GetMainAppContext()->folders;
-        for (int role : kRoles) {
-            m_OldRoles.push_back(folders[role]);
-            const std::string folder = m_User.File("role" + std::to_string(role));
-            fs::create_directory(folder);
-            folders[role] = CQV_Path(folder);
-        }
-        m_OldHome = getenv("HOME") ? getenv("HOME") : "";
-        m_OldDataHome = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
-        fs::create_directories(m_Home.File(".local/share"));
-        setenv("HOME", m_Home.path.c_str(), 1);
-        setenv("XDG_DATA_HOME", m_Home.File(".local/share").c_str(), 1);
+        m_UserHome.Enter(m_User, {kMivo_FolderMyProjects, kMivo_FolderProjectDownloads});
         g_ProjectBoxes.clear();
         g_ProjectBoxAnswer = QV_RESULT_OK;
         QV_SetMessageBoxAnswerer(AnswerProjectBox);
@@ -153,14 +144,7 @@ protected:
         m_pWindow.reset();
         m_pManager.reset();
         QV_SetMessageBoxAnswerer(nullptr);
-        setenv("HOME", m_OldHome.c_str(), 1);
-        if (m_OldDataHome.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", m_OldDataHome.c_str(), 1);
-        CQV_Path* folders = Mivo_GetMainAppContext()->folders;
-        for (size_t i = 0; i < std::size(kRoles); ++i)
-            folders[kRoles[i]] = m_OldRoles[i];
+        m_UserHome.Leave();
         LibraryTreeTest::TearDown();
     }
 
@@ -177,13 +161,7 @@ protected:
     QPushButton* Button(const char* tag) const { return PageWidget()->findChild<QPushButton*>(tag); }
     static CQV_MivoFileEntry* Named(CQV_MivoFileEntry* folder, const std::string& name)
     {
-        for (CQV_MivoFileEntry* child : folder->m_Folders) {
-            if (child->m_Name.GetString() && name == child->m_Name.GetString())
-                return child;
-            if (CQV_MivoFileEntry* found = Named(child, name))
-                return found;
-        }
-        return nullptr;
+        return mivora_test::FolderNamed(folder, name);
     }
     CQV_MivoFileEntry* Folder(const std::string& name) const { return Named(m_pManager->m_pRoot, name); }
     void Choose(CQV_MivoFileEntry* folder)
@@ -200,20 +178,9 @@ protected:
             titles.emplace_back(file->m_Title.GetString() ? file->m_Title.GetString() : "");
         return titles;
     }
-    std::string TrashList() const
-    {
-        int status = 0;
-        const std::string out = mivora_test::RunCommand("HOME='" + m_Home.path + "' XDG_DATA_HOME='" +
-                                               m_Home.File(".local/share") + "' trash-list 2>&1",
-                                           &status);
-        EXPECT_EQ(status, 0) << out;
-        return out;
-    }
+    std::string TrashList() const { return m_UserHome.TrashList(); }
 
-    static constexpr int kRoles[] = {kMivo_FolderMyProjects, kMivo_FolderProjectDownloads};
-    std::vector<CQV_Path> m_OldRoles;
-    std::string m_OldHome, m_OldDataHome;
-    mivora_test::TempDir m_Home;
+    mivora_test::LibraryUserHome m_UserHome;
     mivora_test::TempDir m_Outside;
     ProjectHost m_Host;
     std::unique_ptr<CQV_MivoMyLibraryManager_Projects> m_pManager;
@@ -396,14 +363,49 @@ TEST_F(ProjectPageTest, TheLoginItemReadsLoginWithoutATokenAndCutsALongNameOnACh
     EXPECT_EQ(Page()->OnBarMenuCommand(QV_FourCC("mLIm")), 0);
 }
 
-TEST_F(ProjectPageTest, ScreenshotsOfTheProjectPageInListForm)
+TEST_F(ProjectPageTest, ScreenshotsOfTheProjectPageInGridAndListForm)
 {
+    Write(Mine() + "/Cards/Wedding.vesk5", "Wedding");
     Choose(Folder("Cards"));
+    const std::string folder = getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp";
+    // The grid first: the pane starts with it.
+    EXPECT_EQ(Page()->GetProjectThumbs().GetViewMode(), CQV_MivoMyLibraryThumbView_Projects::kModeIcons);
+    CQV_MivoControlMyLibraryThumbnails& grid = Page()->GetProjectThumbs().GetGrid();
+    for (int i = 0; i < 200 && grid.GetPendingPictures() > 0; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(grid.GetStripCount(), 2);
+    ASSERT_TRUE(Widget()->grab().toImage().save(QString::fromStdString(folder + "/library-projects-grid.png")));
     Page()->GetProjectThumbs().SetViewMode(CQV_MivoMyLibraryThumbView_Projects::kModeList, true);
     QApplication::processEvents();
-    const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
-                            "/library-projects-list.png";
-    ASSERT_TRUE(Widget()->grab().toImage().save(QString::fromStdString(out)));
+    ASSERT_TRUE(Widget()->grab().toImage().save(QString::fromStdString(folder + "/library-projects-list.png")));
+}
+
+TEST_F(ProjectPageTest, APressAndReleaseOnAProjectCellOpensItBeside)
+{
+    Choose(Folder("Cards"));
+    QWidget* view = PageWidget()->findChild<QWidget*>("uThs")->findChildren<QWidget*>().value(0);
+    ASSERT_NE(view, nullptr);
+    CQV_MivoControlMyLibraryThumbnails& grid = Page()->GetProjectThumbs().GetGrid();
+    const long cell = long(grid.GetCell());
+    ASSERT_GT(cell, 10);
+    // The middle of the first cell.
+    grid.OnLButtonDown(cell / 2, cell / 2, 0);
+    grid.OnLButtonUp(cell / 2, cell / 2, 0);
+    ASSERT_EQ(m_Host.m_Opened.size(), 1u);
+    EXPECT_EQ(m_Host.m_Opened[0].path, Mine() + "/Cards/Birthday.vesk5");
+    EXPECT_EQ(m_Host.m_Opened[0].flags, 0);
+    // A double click does nothing more.
+    grid.OnLButtonDblClk(cell / 2, cell / 2, 0);
+    EXPECT_EQ(m_Host.m_Opened.size(), 1u);
+    // Drags carry ids of this process only: the grid takes no drop from outside.
+    EXPECT_FALSE(view->acceptDrops());
+    // The entries' menus are the page's, without tags (projects have none).
+    EXPECT_GE(Page()->GetItemMenu().GetMenuItemIndex(QV_FourCC("mDel")), 0);
+    EXPECT_LT(Page()->GetItemMenu().GetMenuItemIndex(QV_FourCC("mEtg")), 0);
+    EXPECT_GE(Page()->GetFavoritesMenu().GetMenuItemIndex(QV_FourCC("mFvX")), 0);
 }
 
 } // namespace

@@ -18,6 +18,18 @@
 
 namespace mivora_test {
 
+// A folder of an entry tree by its name, searched depth first; null when none.
+inline CQV_MivoFileEntry* FolderNamed(CQV_MivoFileEntry* folder, const std::string& name)
+{
+    for (CQV_MivoFileEntry* child : folder->m_Folders) {
+        if (child->m_Name.GetString() && name == child->m_Name.GetString())
+            return child;
+        if (CQV_MivoFileEntry* found = FolderNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // What the databases need of a design library manager: its tree, and SVG files made
 // into entries.
 class SvgLibraryManager : public CQV_MivoFileEntryMaker {

@@ -27,6 +27,7 @@
 #include "app/library/CQV_MivoMyLibraryTreeView.h"
 #include "app/library/CQV_MivoMyLibraryView_MyLibrary.h"
 #include "tests/app/library/LibraryTreeTest_p.h"
+#include "tests/app/library/LibraryUserHome_p.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
@@ -69,18 +70,7 @@ protected:
         static const bool s_TextsLoaded = QV_LoadDefaultStringBundle();
         ASSERT_TRUE(s_TextsLoaded);
         Mivo_InstallDigiObjectCodec();
-        CQV_Path* folders = Mivo_GetMainAppContext()->folders;
-        for (int role : kRoles) {
-            m_OldRoles.push_back(folders[role]);
-            const std::string folder = m_User.File("role" + std::to_string(role));
-            fs::create_directory(folder);
-            folders[role] = CQV_Path(folder);
-        }
-        m_OldHome = getenv("HOME") ? getenv("HOME") : "";
-        m_OldDataHome = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
-        fs::create_directories(m_Home.File(".local/share"));
-        setenv("HOME", m_Home.path.c_str(), 1);
-        setenv("XDG_DATA_HOME", m_Home.File(".local/share").c_str(), 1);
+        m_UserHome.Enter(m_User, std::vector<int>(std::begin(kRoles), std::end(kRoles)));
         g_BoxTexts.clear();
         g_BoxAnswer = QV_RESULT_OK;
         QV_SetMessageBoxAnswerer(RecordBox);
@@ -104,14 +94,7 @@ protected:
         m_pManager.reset();
         QV_SetMessageBoxAnswerer(nullptr);
         QV_SetFileDialogChooser(nullptr);
-        setenv("HOME", m_OldHome.c_str(), 1);
-        if (m_OldDataHome.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", m_OldDataHome.c_str(), 1);
-        CQV_Path* folders = Mivo_GetMainAppContext()->folders;
-        for (size_t i = 0; i < std::size(kRoles); ++i)
-            folders[kRoles[i]] = m_OldRoles[i];
+        m_UserHome.Leave();
         LibraryTreeTest::TearDown();
     }
 
@@ -173,13 +156,7 @@ protected:
     // A folder of the manager's tree by its name, searched depth first.
     static CQV_MivoFileEntry* FolderNamed(CQV_MivoFileEntry* folder, const std::string& name)
     {
-        for (CQV_MivoFileEntry* child : folder->m_Folders) {
-            if (child->m_Name.GetString() && name == child->m_Name.GetString())
-                return child;
-            if (CQV_MivoFileEntry* found = FolderNamed(child, name))
-                return found;
-        }
-        return nullptr;
+        return mivora_test::FolderNamed(folder, name);
     }
     CQV_MivoFileEntry* Folder(const std::string& name) const { return FolderNamed(m_pManager->m_pRoot, name); }
     // Chooses the folder in the tree as the user would: by its row in the view.
@@ -218,22 +195,13 @@ protected:
                   Qt::LeftButton);
         Mouse(bar, QEvent::MouseButtonRelease, start, Qt::NoButton);
     }
-    std::string TrashList() const
-    {
-        int status = 0;
-        const std::string out = mivora_test::RunCommand("HOME='" + m_Home.path + "' XDG_DATA_HOME='" +
-                                               m_Home.File(".local/share") + "' trash-list 2>&1",
-                                           &status);
-        EXPECT_EQ(status, 0) << out;
-        return out;
-    }
+    std::string TrashList() const { return m_UserHome.TrashList(); }
 
     static constexpr int kRoles[] = {kMivo_FolderMyDesigns, kMivo_FolderDesignDownloads,
                                      kMivo_FolderPartnerDownloads1, kMivo_FolderPartnerDownloads2,
                                      kMivo_FolderDeviceTest};
-    std::vector<CQV_Path> m_OldRoles;
-    std::string m_OldHome, m_OldDataHome;
-    mivora_test::TempDir m_Home;
+    mivora_test::LibraryUserHome m_UserHome;
+    mivora_test::TempDir& m_Home = m_UserHome.m_Home;
     std::unique_ptr<CQV_MivoMyLibraryManager_MyLibrary> m_pManager;
     std::unique_ptr<CQV_MivoMyLibraryDialog> m_pWindow;
     int m_BarStartX = 0;

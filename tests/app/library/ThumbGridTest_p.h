@@ -110,10 +110,11 @@ protected:
         return m_pFolder.get();
     }
     // The grid over the folder, its pictures all in.
-    void ShowGrid(CQV_MivoFileEntry* folder, double scale = 1.0)
+    void ShowGrid(CQV_MivoFileEntry* folder, double scale = 1.0, int height = kHeight)
     {
+        m_pWindow->resize(kWidth, height);
         m_pGrid = std::make_unique<CQV_MivoControlMyLibraryThumbnails_MyLibrary>(nullptr);
-        ASSERT_TRUE(m_pGrid->CreateView(m_pWindow.get(), QV_RECT(0, 0, kWidth, kHeight)));
+        ASSERT_TRUE(m_pGrid->CreateView(m_pWindow.get(), QV_RECT(0, 0, kWidth, height)));
         m_pGrid->m_OnOpenEntry = [this](CQV_MivoFileEntry* e) { m_Opened.push_back(e); };
         m_pGrid->Init();
         m_pWindow->show();
@@ -131,6 +132,15 @@ protected:
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         QApplication::processEvents();
         ASSERT_EQ(m_pGrid->GetPendingPictures(), 0);
+    }
+    // The panel's slide runs on the view's timer.
+    void WaitForMode(long mode)
+    {
+        QElapsedTimer guard;
+        guard.start();
+        while (m_pGrid->GetMode() != mode && guard.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(m_pGrid->GetMode(), mode);
     }
     QWidget* View() const { return static_cast<QWidget*>(m_pGrid->GetNativeView()); }
     // The centre of cell index at the current scale (no scrolling).

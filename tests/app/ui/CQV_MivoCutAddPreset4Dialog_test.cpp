@@ -187,8 +187,8 @@ TEST_F(MivoCutAddPreset4Dialog, NamesAreCheckedAndAReplacementUpdatesEveryOpenDo
     CQV_MivoObject* drawn = AddDocumentWithSquare(documents, &drawVinyl);
 
     mivora_test::ScriptedMessageBoxes boxes;
-    // OK to the two errors, No to the first replace question, Yes to the second.
-    boxes.Queue({QV_RESULT_OK, QV_RESULT_OK, QV_RESULT_NO, QV_RESULT_OK});
+    // OK to the three errors, No to the first replace question, Yes to the second.
+    boxes.Queue({QV_RESULT_OK, QV_RESULT_OK, QV_RESULT_OK, QV_RESULT_NO, QV_RESULT_OK});
     CQV_MivoCutAddPreset4Dialog dialog(documents.GetDocument(0), &m_Cutter, &M(), PresetNew(""));
     std::vector<int64_t> usersAfterEach;
     std::vector<bool> endedAfterEach;
@@ -200,22 +200,24 @@ TEST_F(MivoCutAddPreset4Dialog, NamesAreCheckedAndAReplacementUpdatesEveryOpenDo
             endedAfterEach.push_back(dialog.IsEnded());
         };
     };
-    const int64_t code = Run(dialog, {ok(""), ok("Felt"), ok("Vinyl"), ok("Vinyl")});
+    const int64_t code = Run(dialog, {ok(""), ok("Vin\x01yl"), ok("Felt"), ok("Vinyl"), ok("Vinyl")});
     EXPECT_EQ(code, int64_t(QV_FourCC("ok  ")));
-    ASSERT_EQ(boxes.GetCount(), 4u);
+    ASSERT_EQ(boxes.GetCount(), 5u);
     const auto& shown = boxes.GetShown();
     EXPECT_EQ(shown[0].title, "Error");
     EXPECT_EQ(shown[0].text, "The preset has no name. Type a name for it, then press OK.");
-    EXPECT_EQ(shown[1].title, "Error");
-    EXPECT_NE(shown[1].text.find("\"Felt\" is the name of a material preset that comes with this cutter"),
+    // A control character would not survive the presets file.
+    EXPECT_NE(shown[1].text.find("control characters"), std::string::npos) << shown[1].text;
+    EXPECT_EQ(shown[2].title, "Error");
+    EXPECT_NE(shown[2].text.find("\"Felt\" is the name of a material preset that comes with this cutter"),
               std::string::npos)
-        << shown[1].text;
-    for (size_t i : {2u, 3u}) {
+        << shown[2].text;
+    for (size_t i : {3u, 4u}) {
         EXPECT_EQ(shown[i].title, "Replace Preset");
         EXPECT_NE(shown[i].text.find("named \"Vinyl\""), std::string::npos) << shown[i].text;
     }
-    EXPECT_EQ(usersAfterEach, (std::vector<int64_t>{1, 1, 1, 1}));
-    EXPECT_EQ(endedAfterEach, (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(usersAfterEach, (std::vector<int64_t>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(endedAfterEach, (std::vector<bool>{false, false, false, false, true}));
     // The user preset took the new values in its place; the objects of both documents too.
     ASSERT_EQ(M().GetUserCount(), 1);
     EXPECT_EQ(M().GetUserAt(0), mine);

@@ -5,18 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QWidget>
 
 #include <memory>
 #include <vector>
 
+#include "app/document/CQV_MivoObjectShape.h"
 #include "app/library/CQVNS_MivoMyLibraryThumbViews.h"
 #include "app/library/CQV_MivoControlMyLibraryThumbnails_MyLibrary.h"
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoFileEntryMivo.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/library/CQV_MivoMyLibraryView_MyLibrary.h"
+#include "app/records/CQV_MivoDigiFile.h"
 #include "app/ui/CQV_MivoControlMatViewDrag.h"
 #include "tests/app/ui/MatDropTest_p.h"
 #include "tests/app/ui/WrittenDesignEntry_p.h"
@@ -142,6 +146,65 @@ TEST_F(LibraryGridOnMat, TheSameDragDataFromAnotherProgramIsRefused)
     ASSERT_EQ(carried.size(), 1u);
     EXPECT_FALSE(carried[0].isEmpty());
     EXPECT_EQ(Objects(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A design holding a list of two designs, as the package writer writes it.
+std::string WriteDesignWithList(const mivora_test::TempDir& dir)
+{
+    auto shape = [](double w, double h) {
+        auto* s = new CQV_MivoObjectShape();
+        s->m_PathList.AddRect(CQV_Rect<double>(0, 0, w, h));
+        s->m_PathList.UpdateBounds();
+        s->RecomputeBounds();
+        return s;
+    };
+    CQV_MivoDigiFile package;
+    auto* header = new CQV_MivoDigiFile_TagHeader();
+    header->SetTitle(CQV_String("Alphabet"));
+    package.SetHeader(header);
+    auto* contents = new CQV_MivoDigiFile_TagContents();
+    contents->SetObject(shape(96, 96));
+    package.SetContents(contents);
+    auto* extra = new CQV_MivoDigiFile_TagContentsExtra();
+    extra->SetName(CQV_String("Letters"));
+    extra->AddObject(shape(48, 96));
+    extra->AddObject(shape(72, 96));
+    package.AddContentsExtra(extra);
+    const std::string path = dir.File("alphabet.mivo");
+    EXPECT_TRUE(package.Save(CQV_Path(path.c_str()), 0)) << package.GetErrorText();
+    return path;
+}
+
+TEST_F(LibraryGridOnMat, ADesignOfABundlesPanelGoesOnTheMatAsOneUndoStep)
+{
+    ShowGrid();
+    mivora_test::ScriptedMessageBoxes boxes;
+    auto* bundle = new CQV_MivoFileEntryMivo();
+    ASSERT_TRUE(bundle->LoadPackage(CQV_Path(WriteDesignWithList(m_Packages).c_str()), 1, nullptr));
+    m_Folder.AddChild(bundle, 0);
+    m_pGrid->SetFolder(&m_Folder);
+    // The fourth cell opens its panel below the first row; its second design is clicked.
+    m_pGrid->OnLButtonDown(350, 50, 0);
+    m_pGrid->OnLButtonUp(350, 50, 0);
+    QElapsedTimer guard;
+    guard.start();
+    while (m_pGrid->GetMode() != 1 && guard.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(m_pGrid->GetMode(), 1);
+    EXPECT_EQ(Objects(), 0u);
+    const int64_t steps = UndoSteps();
+    m_pGrid->OnLButtonDown(150, 100 + 16 + 50, 0);
+    m_pGrid->OnLButtonUp(150, 100 + 16 + 50, 0);
+    ASSERT_EQ(Objects(), 1u);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    const CQV_Rect<double>& b = m_pPage->m_pRoot->m_Children.front()->m_Bounds;
+    EXPECT_NEAR(b.right - b.left, 72, 0.5);
+    EXPECT_EQ(m_pGrid->GetMode(), 1);
+    EXPECT_EQ(boxes.GetCount(), 0u);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -15,14 +16,17 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/document/CQV_MivoAppearance.h"
+#include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoMyPatternsDialog.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"
 #include "tests/app/ui/PropertiesSectionTest_p.h"
 #include "tests/support/TestTempDir.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
@@ -237,3 +241,119 @@ TEST_F(PatternChooserTest, ClosingTheWindowEndsAsCancelDoes)
 }
 
 } // namespace
+
+namespace {
+
+// The two squares as the mat draws them, into a white 500 x 200 picture.
+std::vector<uint32_t> RenderSquares(std::initializer_list<CQV_MivoObject*> objects)
+{
+    CQV_MivoGfxContext gc;
+    EXPECT_TRUE(gc.Create(500, 200, QV_GFX_KIND_VIEW_RGB));
+    gc.Clear(0xffffffff);
+    for (CQV_MivoObject* o : objects)
+        o->Draw(gc, 0x1 | 0x2 | 0x4, nullptr, nullptr);
+    cairo_surface_t* s = cairo_get_target(gc.GetCGContext());
+    cairo_surface_flush(s);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 200; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                            y * cairo_image_surface_get_stride(s));
+        pixels.insert(pixels.end(), row, row + 500);
+    }
+    return pixels;
+}
+
+std::string EditText(QWidget* w, const char* name)
+{
+    auto* edit = w->findChild<QLineEdit*>(name);
+    EXPECT_NE(edit, nullptr) << name;
+    return edit ? edit->text().toStdString() : "";
+}
+
+void TypeInto(QWidget* w, const char* name, const char* text)
+{
+    auto* edit = w->findChild<QLineEdit*>(name);
+    ASSERT_NE(edit, nullptr) << name;
+    edit->setText(text);
+}
+
+} // namespace
+
+TEST_F(PatternChooserTest, WithoutAPatternFillTheSettingsShowTheDefaultsAndNothingIsChosen)
+{
+    WritePattern("Bricks", 1, 0, 0);
+    ChoosePattern([](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        EXPECT_EQ(dialog.GetChosen(), -1);
+        EXPECT_EQ(EditText(w, "eSzw"), "1.00");
+        EXPECT_EQ(EditText(w, "eSzh"), "1.00");
+        for (const char* name : {"eOrx", "eOry", "eRot", "eSkw", "eOff"})
+            EXPECT_EQ(EditText(w, name), "0.00") << name;
+        auto* mode = w->findChild<QComboBox*>("mOff");
+        ASSERT_NE(mode, nullptr);
+        EXPECT_EQ(mode->currentIndex(), 0);
+        EXPECT_EQ(mode->itemText(1).toStdString(), "Row Offset");
+        EXPECT_FALSE(w->findChild<QLineEdit*>("eOff")->isEnabled());
+        // Neither Preview nor OK works while no pattern is chosen.
+        EXPECT_FALSE(dialog.SaveData());
+        EXPECT_FALSE(w->findChild<QPushButton*>("bPrv")->isEnabled());
+    });
+}
+
+TEST_F(PatternChooserTest, OffsetModeNoneNeverReadsTheOffsetBoxAndMillimetresStoreAsTyped)
+{
+    WritePattern("Bricks", 1, 0, 0);
+    workspace.GetCurrentData()->SetUnits(1);
+    struct Case {
+        int mode;
+        double offset;
+    };
+    bool first = true;
+    for (const Case c : {Case{0, 0.0}, Case{1, 7.0}}) {
+        auto run = [c](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+            EXPECT_EQ(w->findChild<QLabel*>("sSzw")->text().toStdString(), "mm");
+            EXPECT_EQ(w->findChild<QLabel*>("sOry")->text().toStdString(), "mm");
+            dialog.GetRows().OnMouseDown(10, 5, 0);
+            w->findChild<QComboBox*>("mOff")->setCurrentIndex(c.mode);
+            dialog.OnOffsetModeChanged();
+            TypeInto(w, "eOff", "7");
+            TypeInto(w, "eSzw", "2.5");
+            TypeInto(w, "eRot", "45");
+            ASSERT_TRUE(dialog.SaveData());
+            EXPECT_EQ(dialog.GetFill().m_OffsetType, c.mode);
+            EXPECT_EQ(dialog.GetFill().m_Offset, c.offset);
+            EXPECT_EQ(dialog.GetFill().m_TileWidth, 2.5);
+            EXPECT_EQ(dialog.GetFill().m_Rotation, 45.0);
+            Click(w, "bOk");
+        };
+        // The second time the fill is a pattern already: its swatch opens the window.
+        if (first)
+            ChoosePattern(run);
+        else
+            PressForModal<CQV_MivoMyPatternsDialog>("bFco", run);
+        first = false;
+        const CQV_MivoPatternFill* fill = nullptr;
+        a->GetPatternFillState(&fill);
+        ASSERT_NE(fill, nullptr);
+        EXPECT_EQ(fill->m_TileWidth, 2.5);
+        EXPECT_EQ(fill->m_OffsetType, c.mode);
+    }
+    workspace.GetCurrentData()->SetUnits(0);
+}
+
+TEST_F(PatternChooserTest, CancelAfterPreviewRestoresTheMatsPicturePixelForPixel)
+{
+    WritePattern("Bricks", 1, 0, 0);
+    const std::vector<uint32_t> before = RenderSquares({a, b});
+    const int64_t steps = Steps();
+    ChoosePattern([this, &before](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        dialog.GetRows().OnMouseDown(10, 5, 0);
+        Click(w, "bPrv");
+        EXPECT_EQ(QApplication::activeModalWidget(), w);
+        EXPECT_EQ(FillTypeOf(a), 2);
+        EXPECT_NE(RenderSquares({a, b}), before);
+        Click(w, "bCancel");
+    });
+    EXPECT_EQ(FillTypeOf(a), 1);
+    EXPECT_EQ(RenderSquares({a, b}), before);
+    EXPECT_EQ(Steps(), steps);
+}

@@ -114,7 +114,9 @@ TEST(LibraryFontPageOnTheMat, ARowPutsItsFontOnTheSelectedTextAndAGlyphIsTypedIn
     ASSERT_NE(f.Grid().GetFolder(), nullptr);
     EXPECT_EQ(f.Grid().GetFolder()->m_pFont, serif);
 
-    // The second glyph cell: its character joins the text in one typing step.
+    // The second glyph cell (cells of 100 pixels): its character joins the text in one
+    // typing step.
+    f.Grid().SetScale(1.0);
     auto* glyph = dynamic_cast<CQV_MivoObjectGlyph*>(f.Grid().GetGlyph(1));
     ASSERT_NE(glyph, nullptr);
     steps = f.Steps();

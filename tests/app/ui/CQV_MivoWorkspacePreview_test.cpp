@@ -318,3 +318,16 @@ TEST_F(PreviewMainWindow, DeleteOnTheMatEndsThePreviewFirst)
     EXPECT_EQ(Options(), nullptr);
     mat->UpdateView(QV_MAT_UPDATE_MAT);
 }
+
+// The program quit during the preview takes the options window with it.
+TEST_F(PreviewMainWindow, QuittingDuringThePreviewLeavesNoWindowBehind)
+{
+    Start();
+    mivora_test::AddSquare(page, 1, 1, 2, 2);
+    ASSERT_TRUE(m_pWorkspace->ShowPreview(0));
+    ASSERT_NE(Options(), nullptr);
+    const CQV_Dialog* options = Options();
+    m_pApp.reset();
+    m_pDelegate.reset();
+    EXPECT_FALSE(QV_IsLiveDialog(options));
+}

@@ -38,7 +38,11 @@
 #include "app/ui/CQV_MivoControlMatScrollView.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoControlMatViewDrag.h"
+#include "app/library/CQV_MivoControlMyLibraryThumbnails_MyLibrary.h"
 #include "app/library/CQV_MivoFileEntry.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoMyLibraryDialog.h"
+#include "app/library/CQV_MivoMyLibraryView_MyLibrary.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "tests/app/ui/MatWindowXTest_p.h"
 #include "tests/app/ui/TextCharacters_p.h"
@@ -397,6 +401,52 @@ TEST_F(MatWindowX, HelloWithEachOfTheFourTextTools)
 // make an offscreen one).
 // With "--drag-item <id>" the program is another process that drags the program's
 // private item type from a window of its own, until the drag ends or 20 seconds pass.
+// Two designs selected in the library's design grid with Ctrl-clicks and dragged onto
+// the mat with real X input: the drag carries their ids, the mat's view takes it because
+// it comes from this process, and the designs land in a row at the drop point.
+TEST_F(MatWindowX, TwoDesignsDraggedFromTheLibraryGridLandAtTheDropPoint)
+{
+    Start();
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    mivora_test::TempDir packages;
+    CQV_MivoFileEntryFolder folder("Designs");
+    for (int i = 0; i < 3; ++i)
+        folder.AddChild(mivora_test::WrittenDesignEntry(packages.File("d" + std::to_string(i) + ".mivo"), "square",
+                                                        96 + 48 * i, 96)
+                            .release(),
+                        0);
+    QWidget gridWindow;
+    gridWindow.setWindowTitle("library grid");
+    gridWindow.resize(405, 300);
+    gridWindow.move(0, 0);
+    CQV_MivoControlMyLibraryThumbnails_MyLibrary grid(m_pWorkspace->GetLibraryWindow()->GetDesignView());
+    ASSERT_TRUE(grid.CreateView(&gridWindow, QV_RECT(0, 0, 405, 300)));
+    grid.Init();
+    gridWindow.show();
+    m_pWindow->move(420, 0);
+    Pump(300);
+    grid.SetFolder(&folder);
+    Pump(300);
+    const std::string onGrid = " mousemove --sync --window " + std::to_string(gridWindow.winId());
+    ASSERT_TRUE(X(onGrid + " 50 50 keydown ctrl click 1 sleep 0.1" + onGrid + " 250 50 click 1 keyup ctrl"));
+    ASSERT_EQ(grid.GetSelection()->GetCount(), 2);
+    const size_t before = m_pPage->m_pRoot->m_Children.size();
+    ASSERT_TRUE(X(onGrid + " 250 50 mousedown 1 sleep 0.2" + onGrid + " 250 90 sleep 0.3" + At(4.5, 3.5) +
+                  " sleep 0.3" + At(4, 3) + " sleep 0.3 mouseup 1"));
+    Pump(300);
+    ASSERT_EQ(m_pPage->m_pRoot->m_Children.size(), before + 2);
+    const CQV_Rect<double>& first = m_pPage->m_pRoot->m_Children[before]->m_Bounds;
+    const CQV_Rect<double>& second = m_pPage->m_pRoot->m_Children[before + 1]->m_Bounds;
+    EXPECT_NEAR(first.Width(), 96.0, 1e-6);
+    EXPECT_NEAR(second.Width(), 192.0, 1e-6);
+    EXPECT_NEAR(first.left / 96, 4.0, 0.05);
+    EXPECT_NEAR(first.top / 96, 3.0, 0.05);
+    EXPECT_NEAR(second.left, first.right, 1e-6);
+    EXPECT_EQ(grid.GetSelection()->GetCount(), 0);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

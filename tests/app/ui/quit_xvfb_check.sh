@@ -45,7 +45,16 @@ key_to_main() {
   sleep 0.5
   xdotool key "$1"
 }
-title_shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+# Waits up to 20 seconds for a visible window titled so: on a loaded machine the
+# files given at the start are still being read when the window appears.
+title_shown() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 args=()
 if [[ $scenario == projects || $scenario == svg ]]; then
