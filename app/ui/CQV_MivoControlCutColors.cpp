@@ -8,6 +8,7 @@
 #include "app/document/CQV_MivoObjectPattern.h"
 #include "app/document/CQV_MivoObjectPreview.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
+#include "app/ui/QV_CutListDrawing.h"
 #include "toolkit/graphics/CQV_Image.h"
 
 namespace {
@@ -174,16 +175,13 @@ void CQV_MivoControlCutColors::UpdateOwnerPreview()
 
 long CQV_MivoControlCutColors::FirstRow()
 {
-    int64_t x = 0, row = 0;
-    GetScrollPos(&x, &row);
-    return long(std::max<int64_t>(0, row));
+    return long(QV_CutListFirstRow(*this));
 }
 
 long CQV_MivoControlCutColors::VisibleRows()
 {
     GetVisibleRect(&m_rcVisible);
-    const long height = long(std::max<int64_t>(0, m_rcVisible.Height()));
-    return (height + kRowHeight - 1) / kRowHeight;
+    return QV_CutListVisibleRows(m_rcVisible.Height(), kRowHeight);
 }
 
 long CQV_MivoControlCutColors::RowAt(int64_t y)
@@ -240,7 +238,8 @@ void CQV_MivoControlCutColors::DrawRow(const CUT_COLOR_GROUP& group, long top)
 {
     CQV_MivoGfxContext& gc = m_RowImage;
     const double y = double(top);
-    gc.FillRect(CQV_Rect<long>(0, top, kContentWidth, top + kRowHeight), &group == m_pHitRow ? kColorsHitRowColour : kColorsRowColour);
+    gc.FillRect(CQV_Rect<long>(0, top, kContentWidth, top + kRowHeight),
+                &group == m_pHitRow ? kColorsHitRowColour : kColorsRowColour);
 
     // The raised left part holds the include mark and the swatch.
     ColorsPixelLine(gc, kColorsGrey128, 0, y + 31, double(kContentWidth), y + 31);
@@ -314,27 +313,15 @@ void CQV_MivoControlCutColors::DrawSwatch(const CUT_COLOR_GROUP& group, long top
 void CQV_MivoControlCutColors::Draw(cairo_t* pContext)
 {
     RenderRows();
-    const CQV_MivoGfxContext& shown = m_nOverlay == 1 ? m_OverlayImage : m_RowImage;
-    cairo_surface_t* surface = shown.GetSurface();
-    if (!pContext || !surface)
-        return;
-    cairo_surface_flush(surface);
-    // The view's y already grows downward, so the image goes in unflipped.
-    const double w = double(std::min<int64_t>(m_rcVisible.Width(), shown.GetWidth()));
-    const double h = double(std::min<int64_t>(m_rcVisible.Height(), shown.GetHeight()));
-    cairo_save(pContext);
-    cairo_set_source_surface(pContext, surface, 0, 0);
-    cairo_rectangle(pContext, 0, 0, w, h);
-    cairo_fill(pContext);
-    cairo_restore(pContext);
+    QV_CutListShowImage(pContext, m_nOverlay == 1 ? m_OverlayImage : m_RowImage, m_rcVisible, m_rcVisible.Height());
 }
 
 void CQV_MivoControlCutColors::OnMouseDown(int64_t x, int64_t y, uint64_t)
 {
-    if (m_pGroups) {
-        m_Rows.clear();
+    // The rows as they are now, not as last drawn.
+    m_Rows.clear();
+    if (m_pGroups)
         m_pGroups->CopyGroups(m_Rows);
-    }
     const long row = RowAt(y);
     m_pHitRow = row >= 0 ? m_Rows[size_t(row)] : nullptr;
     if (!m_pHitRow)
@@ -368,23 +355,12 @@ void CQV_MivoControlCutColors::OnMouseDragged(int64_t x, int64_t y, uint64_t)
     const long first = FirstRow();
     const long within = long(((y % kRowHeight) + kRowHeight) % kRowHeight);
     const long drop = first + ColorsFloorDiv(y, kRowHeight) + (within > kRowHeight / 2 ? 1 : 0);
-    m_nDropIndex = std::clamp(drop, 0L, long(m_Rows.size()));
+    m_nDropIndex = std::clamp(drop, 0L, m_pGroups ? m_pGroups->GetCount() : 0L);
     m_bDropChosen = true;
 
-    cairo_t* cr = m_OverlayImage.GetCairo();
-    if (cr && m_RowImage.GetSurface()) {
-        m_RowImage.Flush();
-        cairo_save(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, m_RowImage.GetSurface(), 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        const double lineY = double((m_nDropIndex - first) * kRowHeight);
-        // The line below the last shown row stays inside the image.
-        const double pixelY = std::min(lineY, double(m_OverlayImage.GetHeight() - 1));
-        ColorsPixelLine(m_OverlayImage, kColorsBlack, 0, pixelY, double(kContentWidth), pixelY);
-        m_OverlayImage.Flush();
-    }
+    // The line below the last shown row stays inside the image.
+    const double lineY = std::min(double((m_nDropIndex - first) * kRowHeight), double(m_OverlayImage.GetHeight() - 1));
+    QV_CutListDrawDropLine(m_OverlayImage, m_RowImage, lineY, double(kContentWidth), 1.0);
     m_nOverlay = 1;
     Redraw();
 }

@@ -76,16 +76,9 @@ protected:
 
     void Show(int width = 220, int height = 250)
     {
-        m_pHost = std::make_unique<Host>();
-        m_pHost->window.resize(width + 20, height + 20);
-        m_pArea = new CQVNS_NSScrollView(&m_pHost->window);
-        m_pArea->setGeometry(10, 10, width, height);
-        m_pHost->scroll.Attach(m_pArea);
-        m_pHost->scroll.SetOwnsImpl();
-        m_pArea->SetCPPControl(&m_pHost->scroll);
-        m_pList->AttachToScrollView(&m_pHost->scroll);
-        ASSERT_TRUE(m_pList->Attach(m_pArea));
-        ASSERT_TRUE(m_pList->Init(QV_FourCC("uTlv"), 0, 0));
+        m_pHost = std::make_unique<mivora_test::CutListHost>();
+        ASSERT_TRUE(m_pHost->Bind(*m_pList, QV_FourCC("uTlv"), width, height));
+        m_pArea = m_pHost->area;
         m_pHost->window.show();
         QApplication::processEvents();
         m_pList->Refresh(true);
@@ -133,11 +126,7 @@ protected:
     std::unique_ptr<CQV_MivoCutSettings2Dialog> m_pDialog;
     CountingTilesPane* m_pPane = nullptr;
     std::unique_ptr<CQV_MivoControlCutTiles> m_pList;
-    struct Host {
-        QWidget window;
-        CQV_ControlScrollView scroll;
-    };
-    std::unique_ptr<Host> m_pHost;
+    std::unique_ptr<mivora_test::CutListHost> m_pHost;
     CQVNS_NSScrollView* m_pArea = nullptr;
 };
 

@@ -105,7 +105,8 @@ protected:
         return code;
     }
 
-    QComboBox* Combo(const char* name) const { return m_pWindow->findChild<QComboBox*>(name); }
+    QWidget* Page() const { return m_pPane->GetDialogImpl()->GetWidget(); }
+    QComboBox* Combo(const char* name) const { return Page()->findChild<QComboBox*>(name); }
     void Choose(const char* name, int index) const
     {
         QComboBox* combo = Combo(name);
@@ -221,7 +222,8 @@ TEST_F(CutByColourPane, CuttingWithEveryColourLeftOutIsRefusedAndTheWindowStaysO
     Mivo_GetAppSettings().m_nCutcolorJ = 1;
     bool endedAfterRefusal = true;
     const int64_t code = Open({[&] {
-        auto* all = m_pWindow->findChild<QCheckBox*>("cCha");
+        // The Layers tab has a check-all box of its own.
+        auto* all = Page()->findChild<QCheckBox*>("cCha");
         ASSERT_NE(all, nullptr);
         ASSERT_TRUE(all->isChecked());
         all->click();

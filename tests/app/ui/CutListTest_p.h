@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
+#include "toolkit/ui/CQV_ControlScrollView.h"
 
 namespace mivora_test {
 
@@ -43,5 +44,25 @@ inline void CutListMouse(QWidget* view, const CQVNS_NSScrollView* area, QEvent::
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
     QApplication::sendEvent(view, &event);
 }
+
+// A window with a scroll view of the size given, the list bound to it as its pane
+// binds it; false when the list does not take the view.
+struct CutListHost {
+    QWidget window;
+    CQV_ControlScrollView scroll;
+    CQVNS_NSScrollView* area = nullptr;
+
+    bool Bind(CQV_ControlScrollViewContent& list, uint64_t tag, int width, int height)
+    {
+        window.resize(width + 20, height + 20);
+        area = new CQVNS_NSScrollView(&window);
+        area->setGeometry(10, 10, width, height);
+        scroll.Attach(area);
+        scroll.SetOwnsImpl();
+        area->SetCPPControl(&scroll);
+        list.AttachToScrollView(&scroll);
+        return list.Attach(area) && list.Init(tag, 0, 0);
+    }
+};
 
 }  // namespace mivora_test
