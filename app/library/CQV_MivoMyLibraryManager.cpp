@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "app/cutting/CQV_MivoAppContext.h"
+#include "app/library/CQV_MivoFileEntryDatabase.h"
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "toolkit/core/CQV_LogFile.h"
@@ -185,14 +188,15 @@ void LibraryManagerAddSubFolders(const CQV_Path& path, CQV_MivoFileEntry* folder
     }
 }
 
-// A folder opened again keeps the entries it shows (views and favourites may point at them).
-bool LibraryManagerShowsFile(const CQV_MivoFileEntry& folder, const CQV_Path& file)
+// A folder opened again keeps the entries it shows (views and favourites may point at
+// them): the paths it lists, looked up once per file rather than by a scan of the folder.
+std::unordered_set<std::string> LibraryManagerShownPaths(const CQV_MivoFileEntry& folder)
 {
+    std::unordered_set<std::string> shown;
     for (const std::vector<CQV_MivoFileEntry*>* list : {&folder.m_Files, &folder.m_Folders})
         for (const CQV_MivoFileEntry* entry : *list)
-            if (entry->m_Path.GetPathString() == file.GetPathString())  // names differing in case are two files here
-                return true;
-    return false;
+            shown.insert(entry->m_Path.GetPathString());  // names differing in case are two files here
+    return shown;
 }
 
 } // namespace
@@ -228,22 +232,29 @@ bool CQV_MivoMyLibraryManager::LoadFilesOf(const CQV_Path& path, CQV_MivoFileEnt
     path.GetChildPaths(&children);
     if (style == kLogDesigns)
         Log("Load Sub: %ld", children.GetCount());
-    for (long i = 0; i < children.GetCount(); ++i) {
-        const CQV_Path& child = *children.GetAt(i);
-        if (style == kLogFound)
-            Log("Found: %s", child.GetPathText());
-        if (child.IsShortcut() || child.IsDirectory() || LibraryManagerShowsFile(*folder, child))
-            continue;
-        CQV_MivoFileEntry* entry = CreateFileEntry(child);
-        if (!entry)
-            continue;
-        folder->AddChild(entry, 2);
-        if (style == kLogDesigns)
-            Log("Load Add Child Entry");
-        if (title && result && entry->IsBundleFolder() && entry->m_Title.GetString() && title->GetString() &&
-            std::string(entry->m_Title.GetString()) == title->GetString())
-            *result = entry;
+    const std::unordered_set<std::string> shown = LibraryManagerShownPaths(*folder);
+    std::vector<CQV_MivoFileEntry*> made;
+    {
+        CQV_MivoFileEntryDatabase::Batch batch(m_pDatabase);
+        for (long i = 0; i < children.GetCount(); ++i) {
+            const CQV_Path& child = *children.GetAt(i);
+            if (style == kLogFound)
+                Log("Found: %s", child.GetPathText());
+            if (child.IsShortcut() || child.IsDirectory() || shown.count(child.GetPathString()))
+                continue;
+            CQV_MivoFileEntry* entry = CreateFileEntry(child);
+            if (!entry)
+                continue;
+            made.push_back(entry);
+            if (style == kLogDesigns)
+                Log("Load Add Child Entry");
+            if (title && result && entry->IsBundleFolder() && entry->m_Title.GetString() && title->GetString() &&
+                std::string(entry->m_Title.GetString()) == title->GetString())
+                *result = entry;
+        }
     }
+    folder->AddChildrenSorted(made);
+    folder->m_bPartlyRead = false;
     if (style == kLogDesigns)
         Log("Load Dr End");
     return true;
