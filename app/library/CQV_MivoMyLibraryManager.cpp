@@ -205,7 +205,11 @@ bool CQV_MivoMyLibraryManager::IndexFolder(const CQV_Path& folder, bool recursiv
 {
     std::set<std::string> visited;
     m_bIndexing = true;
-    const bool done = LibraryManagerIndexFolder(*this, folder, recursive, visited);
+    bool done = false;
+    {
+        CQV_MivoFileEntryDatabase::Batch batch(m_pDatabase);
+        done = LibraryManagerIndexFolder(*this, folder, recursive, visited);
+    }
     m_bIndexing = false;
     return done;
 }
