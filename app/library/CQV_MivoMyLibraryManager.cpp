@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -238,6 +239,7 @@ bool CQV_MivoMyLibraryManager::LoadFilesOf(const CQV_Path& path, CQV_MivoFileEnt
         Log("Load Sub: %ld", children.GetCount());
     const std::unordered_set<std::string> shown = LibraryManagerShownPaths(*folder);
     std::vector<CQV_MivoFileEntry*> made;
+    std::unordered_map<long, size_t> madeById;
     {
         CQV_MivoFileEntryDatabase::Batch batch(m_pDatabase);
         for (long i = 0; i < children.GetCount(); ++i) {
@@ -249,6 +251,19 @@ bool CQV_MivoMyLibraryManager::LoadFilesOf(const CQV_Path& path, CQV_MivoFileEnt
             CQV_MivoFileEntry* entry = CreateFileEntry(child);
             if (!entry)
                 continue;
+            // Filed at the end, the designs made so far are not in the tree for ReplaceSameId
+            // to find: one of the same id gives way here, as it would there.
+            const long id = entry->m_nKind == FILEENTRY_MIVO ? entry->GetFileId() : 0;
+            if (id != 0 && m_pDatabase && !m_bIndexing) {
+                auto [at, added] = madeById.try_emplace(id, made.size());
+                if (!added) {
+                    CQV_MivoFileEntry*& old = made[at->second];
+                    m_pDatabase->RemoveFile(old);
+                    delete old;
+                    old = nullptr;
+                    at->second = made.size();
+                }
+            }
             made.push_back(entry);
             if (style == kLogDesigns)
                 Log("Load Add Child Entry");
