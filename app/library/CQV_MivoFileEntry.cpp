@@ -3,7 +3,10 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <functional>
+#include <iterator>
 
 #include "toolkit/core/CQV_Date.h"
 #include "toolkit/core/CQV_File.h"
@@ -25,10 +28,15 @@ bool IsReferencingFolder(const CQV_MivoFileEntry* entry)
            (entry->m_nFolderKind == FOLDER_FAVORITES || entry->m_nFolderKind == FOLDER_RECENT_DOWNLOADS);
 }
 
+std::atomic<uint64_t> g_EntryDeletions{0};
+
 } // namespace
+
+uint64_t CQV_MivoFileEntry::GetDeletionCount() { return g_EntryDeletions.load(std::memory_order_relaxed); }
 
 CQV_MivoFileEntry::~CQV_MivoFileEntry()
 {
+    g_EntryDeletions.fetch_add(1, std::memory_order_relaxed);
     ClearKeywords();
     CQV_MivoFileEntry::DeleteChildren(3);
     m_nKind = 0;
@@ -109,6 +117,39 @@ bool CQV_MivoFileEntry::AddChild(CQV_MivoFileEntry* child, unsigned flags)
         });
     list.insert(at, child);
     return true;
+}
+
+void CQV_MivoFileEntry::AddChildrenSorted(const std::vector<CQV_MivoFileEntry*>& children)
+{
+    const auto before = [](const CQV_MivoFileEntry* a, const CQV_MivoFileEntry* b) {
+        return strcasecmp(a->m_Title.GetString(), b->m_Title.GetString()) < 0;
+    };
+    std::vector<CQV_MivoFileEntry*> files, folders;
+    for (CQV_MivoFileEntry* child : children) {
+        if (!child)
+            continue;
+        (child->m_nKind == FILEENTRY_FOLDER ? folders : files).push_back(child);
+    }
+    for (std::vector<CQV_MivoFileEntry*>* made : {&files, &folders}) {
+        std::vector<CQV_MivoFileEntry*>& list = made == &files ? m_Files : m_Folders;
+        // Added one by one, each goes after the titles not above its own: on a sorted list
+        // that is a stable merge; any other list takes them one at a time.
+        if (!std::is_sorted(list.begin(), list.end(), before)) {
+            for (CQV_MivoFileEntry* child : *made)
+                AddChild(child, 2);
+            continue;
+        }
+        for (CQV_MivoFileEntry* child : *made) {
+            child->m_pParent = this;
+            if (made == &folders && (m_nFolderKind == FOLDER_DOWNLOADS || m_nFolderKind == FOLDER_DOWNLOADS_CHILD))
+                child->m_nFolderKind = FOLDER_DOWNLOADS_CHILD;
+        }
+        std::stable_sort(made->begin(), made->end(), before);
+        std::vector<CQV_MivoFileEntry*> merged;
+        merged.reserve(list.size() + made->size());
+        std::merge(list.begin(), list.end(), made->begin(), made->end(), std::back_inserter(merged), before);
+        list.swap(merged);
+    }
 }
 
 bool CQV_MivoFileEntry::RemoveChild(CQV_MivoFileEntry* child, unsigned flags)
@@ -278,25 +319,32 @@ CQV_MivoFileEntry* CQV_MivoFileEntry::FindParentOf(const CQV_MivoFileEntry* entr
     return nullptr;
 }
 
+CQV_MivoFileEntry* CQV_MivoFileEntry::FindHomeFolder(const CQV_Path& path, const CQV_String* title,
+                                                     const std::function<CQV_MivoFileEntry*(const CQV_Path&)>& findFolder,
+                                                     CQV_MivoFileEntry** hit)
+{
+    *hit = nullptr;
+    if (!path.FileExists() && !path.FolderExists())
+        return nullptr;
+    if (title) {
+        CQV_MivoFileEntry* folder = findFolder(path);
+        if (folder)
+            *hit = folder->FindFileByTitle(*title);
+        return folder;
+    }
+    CQV_Path parent;
+    path.GetParentFolder(&parent);
+    return findFolder(parent);
+}
+
 CQV_MivoFileEntry* CQV_MivoFileEntry::FindOrAddFileByPath(const CQV_Path& path, const CQV_String* title,
                                                           CQV_MivoFileEntryMaker* maker, unsigned flags)
 {
-    if (!path.FileExists() && !path.FolderExists())
-        return nullptr;
-    CQV_MivoFileEntry* folder = nullptr;
-    if (title) {
-        folder = FindFolderByPath(path);
-        if (!folder)
-            return nullptr;
-        if (CQV_MivoFileEntry* hit = folder->FindFileByTitle(*title))
-            return hit;
-    } else {
-        CQV_Path parent;
-        path.GetParentFolder(&parent);
-        folder = FindFolderByPath(parent);
-        if (!folder)
-            return nullptr;
-    }
+    CQV_MivoFileEntry* titled = nullptr;
+    CQV_MivoFileEntry* folder =
+        FindHomeFolder(path, title, [this](const CQV_Path& place) { return FindFolderByPath(place); }, &titled);
+    if (titled || !folder)
+        return titled;
     if (CQV_MivoFileEntry* hit = folder->FindEntryByPath(path))
         return hit;
     if (!(flags & 1) || !maker)

@@ -4,6 +4,7 @@
 // entry. Kind codes tell the classes apart; folders also carry a folder kind.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -76,6 +77,10 @@ public:
     virtual bool DrawPreview(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box);
     // Flag bit 0 keeps the child's parent (a reference); bit 1 files it in title order.
     virtual bool AddChild(CQV_MivoFileEntry* child, unsigned flags);
+    // As AddChild with flag 2 for each entry in turn, for entries not listed yet, in one pass.
+    void AddChildrenSorted(const std::vector<CQV_MivoFileEntry*>& children);
+    // Grows with every entry deleted: lookups that keep entries learn when to start afresh.
+    static uint64_t GetDeletionCount();
     virtual bool RemoveChild(CQV_MivoFileEntry* child, unsigned flags);
     // Bit 0 the files, bit 1 the folders; 0x100 only empties the lists.
     virtual void DeleteChildren(unsigned flags);
@@ -105,6 +110,12 @@ public:
     CQV_MivoFileEntry* FindEntryByPath(const CQV_Path& path) const;
     CQV_MivoFileEntry* FindFolderByPath(const CQV_Path& path) const;
     CQV_MivoFileEntry* FindParentOf(const CQV_MivoFileEntry* entry);
+    // The folder the entry of a file is filed in: for a titled part, the bundle at the
+    // path (the part of that title, when listed, in *hit); else the file's own folder.
+    // Folders are looked up through findFolder; null when the path names nothing.
+    static CQV_MivoFileEntry* FindHomeFolder(const CQV_Path& path, const CQV_String* title,
+                                             const std::function<CQV_MivoFileEntry*(const CQV_Path&)>& findFolder,
+                                             CQV_MivoFileEntry** hit);
     // Flag bit 0 makes the entry through the maker when it is missing.
     CQV_MivoFileEntry* FindOrAddFileByPath(const CQV_Path& path, const CQV_String* title,
                                            CQV_MivoFileEntryMaker* maker, unsigned flags);
@@ -125,6 +136,9 @@ public:
     CQV_MivoFileEntry* m_pParent = nullptr;
     bool m_bLocked = false;
     bool m_bLibraryItem = false;
+    // Set when a search filed some of the folder's files before the folder was read:
+    // opening it reads the rest.
+    bool m_bPartlyRead = false;
 
 protected:
     void SetDisplayName(const char* name);

@@ -4,6 +4,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/QV_LibrarySql_p.h"
@@ -47,6 +52,21 @@ bool CQV_MivoFileEntryDatabase::Open()
     m_pDb = QV_OpenLibraryTable(file, "SELECT name FROM sqlite_master WHERE type='table' AND name='files'",
                                 kFilesTableSql, m_Name, nullptr);
     return m_pDb != nullptr;
+}
+
+CQV_MivoFileEntryDatabase::Batch::Batch(CQV_MivoFileEntryDatabase* database)
+{
+    sqlite3* db = database ? database->m_pDb : nullptr;
+    if (db && sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
+        m_pDb = db;
+}
+
+CQV_MivoFileEntryDatabase::Batch::~Batch()
+{
+    if (m_pDb && sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        spdlog::warn("library index: {}", sqlite3_errmsg(m_pDb));
+        sqlite3_exec(m_pDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 bool CQV_MivoFileEntryDatabase::AddRow(const MIVO_FILE_ROW& row)
@@ -181,6 +201,115 @@ CQV_MivoFileEntry* FileIndexResolveRows(QV_LibraryStatement& select, const int c
     }
     return found;
 }
+
+// Resolves the rows of one search into the tree as FindOrAddFileByPath does, with the
+// folders met and their files looked up by path instead of walked for every row; the
+// entries it makes are filed into their folders once, when the search is done.
+class FileIndexSearchResolver {
+public:
+    explicit FileIndexSearchResolver(CQV_MivoFileEntryMaker* maker)
+        : m_pMaker(maker), m_pRoot(maker ? maker->GetTreeRoot() : nullptr),
+          m_nDeletions(CQV_MivoFileEntry::GetDeletionCount())
+    {
+    }
+
+    CQV_MivoFileEntry* Resolve(const CQV_Path& path, const CQV_String* title)
+    {
+        if (!m_pRoot)
+            return nullptr;
+        // A made design may replace one of the same id anywhere in the tree.
+        if (CQV_MivoFileEntry::GetDeletionCount() != m_nDeletions) {
+            m_Files.clear();
+            m_nDeletions = CQV_MivoFileEntry::GetDeletionCount();
+        }
+        CQV_MivoFileEntry* titled = nullptr;
+        CQV_MivoFileEntry* folder = CQV_MivoFileEntry::FindHomeFolder(
+            path, title, [this](const CQV_Path& place) { return FindFolder(place); }, &titled);
+        if (titled || !folder)
+            return titled;
+        const std::string key = Key(path);
+        auto& files = FilesOf(folder);
+        if (auto at = files.find(key); at != files.end())
+            return at->second;
+        for (CQV_MivoFileEntry* sub : folder->m_Folders)
+            if (CQV_MivoFileEntry* hit = sub->FindEntryByPath(path))
+                return hit;
+        if (!m_pMaker)
+            return nullptr;
+        CQV_MivoFileEntry* made = m_pMaker->CreateFileEntry(path);
+        if (!made)
+            return nullptr;
+        if (made->m_nKind == FILEENTRY_FOLDER)
+            m_Folders.clear();
+        auto& pending = m_Made[folder];
+        if (pending.empty())
+            m_Order.push_back(folder);
+        pending.push_back(made);
+        FilesOf(folder).emplace(key, made);
+        return made;
+    }
+
+    // Files the made entries; a folder not read before is marked, so that opening it
+    // reads all its files rather than showing only those the search found.
+    void File()
+    {
+        for (CQV_MivoFileEntry* folder : m_Order) {
+            const bool unread = folder->m_bPartlyRead || folder->m_Files.empty();
+            folder->AddChildrenSorted(m_Made[folder]);
+            if (unread && !folder->IsBundleFolder() && !folder->IsVirtualFolder())
+                folder->m_bPartlyRead = true;
+        }
+        m_Order.clear();
+        m_Made.clear();
+    }
+
+private:
+    // As CQV_Path::ComparePaths tells paths apart: without regard to ASCII case, one
+    // trailing slash dropped.
+    static std::string Key(const CQV_Path& path)
+    {
+        std::string key = path.GetPathString();
+        if (key.size() > 1 && key.back() == '/')
+            key.pop_back();
+        for (char& c : key)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return key;
+    }
+
+    CQV_MivoFileEntry* FindFolder(const CQV_Path& path)
+    {
+        const std::string key = Key(path);
+        if (auto at = m_Folders.find(key); at != m_Folders.end())
+            return at->second;
+        CQV_MivoFileEntry* folder = m_pRoot->FindFolderByPath(path);
+        if (folder)
+            m_Folders.emplace(key, folder);
+        return folder;
+    }
+
+    std::unordered_map<std::string, CQV_MivoFileEntry*>& FilesOf(CQV_MivoFileEntry* folder)
+    {
+        auto [at, added] = m_Files.try_emplace(folder);
+        if (added) {
+            // The first of equal paths wins, as a walk of the folder finds it.
+            for (CQV_MivoFileEntry* file : folder->m_Files)
+                at->second.emplace(Key(file->m_Path), file);
+            if (auto made = m_Made.find(folder); made != m_Made.end())
+                for (CQV_MivoFileEntry* file : made->second)
+                    at->second.emplace(Key(file->m_Path), file);
+        }
+        return at->second;
+    }
+
+    CQV_MivoFileEntryMaker* m_pMaker;
+    CQV_MivoFileEntry* m_pRoot;
+    uint64_t m_nDeletions;
+    std::unordered_map<std::string, CQV_MivoFileEntry*> m_Folders;
+    std::unordered_map<CQV_MivoFileEntry*, std::unordered_map<std::string, CQV_MivoFileEntry*>> m_Files;
+    std::unordered_map<CQV_MivoFileEntry*, std::vector<CQV_MivoFileEntry*>> m_Made;
+    std::vector<CQV_MivoFileEntry*> m_Order;
+};
 
 const int kFileIndexNamedColumns[4] = {0, 1, 2, 3};  // "SELECT fname,path,title,flags"
 
@@ -389,12 +518,21 @@ CQV_MivoFileEntryFolder* CQV_MivoFileEntryDatabase::Search(const CQV_String& tex
     for (int i = 1; i <= 4; ++i)
         select.BindText(i, pattern);
     auto* results = new CQV_MivoFileEntryFolder();
-    while (select.Step() == SQLITE_ROW) {
-        CQV_MivoFileEntry* entry =
-            CreateEntryFromRow(select.ColumnText(0), select.ColumnText(1), select.ColumnText(2), select.ColumnInt(3),
-                               manager, true);
-        if (entry)
-            results->AddChild(entry, 1);
+    FileIndexSearchResolver resolver(manager);
+    std::unordered_set<CQV_MivoFileEntry*> listed;
+    {
+        Batch batch(this);
+        while (select.Step() == SQLITE_ROW) {
+            CQV_Path full;
+            if (!GetRowFile(select.ColumnText(0), select.ColumnText(1), &full))
+                continue;
+            const CQV_String title(select.ColumnText(2).c_str());
+            CQV_MivoFileEntry* entry = resolver.Resolve(full, (select.ColumnInt(3) & 1) ? &title : nullptr);
+            // Listed once, without being taken from its folder.
+            if (entry && listed.insert(entry).second)
+                (entry->m_nKind == FILEENTRY_FOLDER ? results->m_Folders : results->m_Files).push_back(entry);
+        }
     }
+    resolver.File();
     return results;
 }

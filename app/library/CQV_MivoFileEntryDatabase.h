@@ -39,6 +39,19 @@ public:
     CQV_MivoFileEntryDatabase(const CQV_MivoFileEntryDatabase&) = delete;
     CQV_MivoFileEntryDatabase& operator=(const CQV_MivoFileEntryDatabase&) = delete;
 
+    // The rows a folder's reading adds, written to the file in one transaction rather
+    // than one each; nested or without an index it does nothing.
+    class Batch {
+    public:
+        explicit Batch(CQV_MivoFileEntryDatabase* database);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        sqlite3* m_pDb = nullptr;
+    };
+
     // Opens the index file, creating it and its table when missing. False when the file
     // cannot be opened or is not an index; nothing is written to such a file.
     bool Open();

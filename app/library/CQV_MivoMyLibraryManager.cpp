@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "app/cutting/CQV_MivoAppContext.h"
+#include "app/library/CQV_MivoFileEntryDatabase.h"
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "toolkit/core/CQV_LogFile.h"
@@ -185,14 +189,15 @@ void LibraryManagerAddSubFolders(const CQV_Path& path, CQV_MivoFileEntry* folder
     }
 }
 
-// A folder opened again keeps the entries it shows (views and favourites may point at them).
-bool LibraryManagerShowsFile(const CQV_MivoFileEntry& folder, const CQV_Path& file)
+// A folder opened again keeps the entries it shows (views and favourites may point at
+// them): the paths it lists, looked up once per file rather than by a scan of the folder.
+std::unordered_set<std::string> LibraryManagerShownPaths(const CQV_MivoFileEntry& folder)
 {
+    std::unordered_set<std::string> shown;
     for (const std::vector<CQV_MivoFileEntry*>* list : {&folder.m_Files, &folder.m_Folders})
         for (const CQV_MivoFileEntry* entry : *list)
-            if (entry->m_Path.GetPathString() == file.GetPathString())  // names differing in case are two files here
-                return true;
-    return false;
+            shown.insert(entry->m_Path.GetPathString());  // names differing in case are two files here
+    return shown;
 }
 
 } // namespace
@@ -201,7 +206,11 @@ bool CQV_MivoMyLibraryManager::IndexFolder(const CQV_Path& folder, bool recursiv
 {
     std::set<std::string> visited;
     m_bIndexing = true;
-    const bool done = LibraryManagerIndexFolder(*this, folder, recursive, visited);
+    bool done = false;
+    {
+        CQV_MivoFileEntryDatabase::Batch batch(m_pDatabase);
+        done = LibraryManagerIndexFolder(*this, folder, recursive, visited);
+    }
     m_bIndexing = false;
     return done;
 }
@@ -228,22 +237,43 @@ bool CQV_MivoMyLibraryManager::LoadFilesOf(const CQV_Path& path, CQV_MivoFileEnt
     path.GetChildPaths(&children);
     if (style == kLogDesigns)
         Log("Load Sub: %ld", children.GetCount());
-    for (long i = 0; i < children.GetCount(); ++i) {
-        const CQV_Path& child = *children.GetAt(i);
-        if (style == kLogFound)
-            Log("Found: %s", child.GetPathText());
-        if (child.IsShortcut() || child.IsDirectory() || LibraryManagerShowsFile(*folder, child))
-            continue;
-        CQV_MivoFileEntry* entry = CreateFileEntry(child);
-        if (!entry)
-            continue;
-        folder->AddChild(entry, 2);
-        if (style == kLogDesigns)
-            Log("Load Add Child Entry");
-        if (title && result && entry->IsBundleFolder() && entry->m_Title.GetString() && title->GetString() &&
-            std::string(entry->m_Title.GetString()) == title->GetString())
-            *result = entry;
+    const std::unordered_set<std::string> shown = LibraryManagerShownPaths(*folder);
+    std::vector<CQV_MivoFileEntry*> made;
+    std::unordered_map<long, size_t> madeById;
+    {
+        CQV_MivoFileEntryDatabase::Batch batch(m_pDatabase);
+        for (long i = 0; i < children.GetCount(); ++i) {
+            const CQV_Path& child = *children.GetAt(i);
+            if (style == kLogFound)
+                Log("Found: %s", child.GetPathText());
+            if (child.IsShortcut() || child.IsDirectory() || shown.count(child.GetPathString()))
+                continue;
+            CQV_MivoFileEntry* entry = CreateFileEntry(child);
+            if (!entry)
+                continue;
+            // Filed at the end, the designs made so far are not in the tree for ReplaceSameId
+            // to find: one of the same id gives way here, as it would there.
+            const long id = entry->m_nKind == FILEENTRY_MIVO ? entry->GetFileId() : 0;
+            if (id != 0 && m_pDatabase && !m_bIndexing) {
+                auto [at, added] = madeById.try_emplace(id, made.size());
+                if (!added) {
+                    CQV_MivoFileEntry*& old = made[at->second];
+                    m_pDatabase->RemoveFile(old);
+                    delete old;
+                    old = nullptr;
+                    at->second = made.size();
+                }
+            }
+            made.push_back(entry);
+            if (style == kLogDesigns)
+                Log("Load Add Child Entry");
+            if (title && result && entry->IsBundleFolder() && entry->m_Title.GetString() && title->GetString() &&
+                std::string(entry->m_Title.GetString()) == title->GetString())
+                *result = entry;
+        }
     }
+    folder->AddChildrenSorted(made);
+    folder->m_bPartlyRead = false;
     if (style == kLogDesigns)
         Log("Load Dr End");
     return true;

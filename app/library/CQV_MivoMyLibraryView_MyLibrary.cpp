@@ -198,7 +198,7 @@ void CQV_MivoMyLibraryView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFolde
             m_pManager->LoadFavorites();
         else if (pFolder == m_pManager->m_pRecentDownloadsFolder)
             m_pManager->LoadRecentDownloads();
-        else if (!pFolder->IsBundleFolder() && pFolder->m_Files.empty())
+        else if (!pFolder->IsBundleFolder() && (pFolder->m_Files.empty() || pFolder->m_bPartlyRead))
             m_pManager->LoadFolderFiles(pFolder->m_Path, pFolder, nullptr, nullptr);
         m_pManager->SetCurrentEntry(pFolder);
     }

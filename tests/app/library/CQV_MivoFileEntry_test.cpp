@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <strings.h>
+
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -273,6 +276,48 @@ TEST(CQV_MivoFileEntry, DeletingFavoritesKeepsItsEntries)
     EXPECT_EQ(deleted, 0);
     EXPECT_EQ(root.FindEntryByPath(CQV_Path("/lib/heart.svg")), heart);
     EXPECT_STREQ(star->m_Title.GetString(), "star");
+}
+
+// A folder's files filed in one pass land where filing them one at a time puts them:
+// after equal titles (case aside), the earlier of equal new ones first; a list out of
+// title order takes them one at a time as before.
+TEST(CQV_MivoFileEntry, FilingManyAtOnceOrdersAsFilingOneAtATime)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> listed, added;
+    };
+    const std::vector<Case> cases = {
+        {"into an empty folder", {}, {"pear", "Apple", "fig", "apple"}},
+        {"among sorted titles with ties", {"b", "C", "d"}, {"c", "B", "a", "e", "c"}},
+        {"into a list out of order", {"m", "b", "z"}, {"c", "a", "n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int deletions = 0;
+        CQV_MivoFileEntryFolder oneByOne, atOnce;
+        for (CQV_MivoFileEntryFolder* folder : {&oneByOne, &atOnce})
+            for (const char* title : c.listed)
+                folder->m_Files.push_back(new CountedFile(title, &deletions));
+        std::vector<CQV_MivoFileEntry*> made;
+        for (const char* title : c.added) {
+            oneByOne.AddChild(new CountedFile(title, &deletions), 2);
+            made.push_back(new CountedFile(title, &deletions));
+        }
+        atOnce.AddChildrenSorted(made);
+        EXPECT_EQ(Titles(atOnce.m_Files), Titles(oneByOne.m_Files));
+        std::vector<const void*> order;
+        for (CQV_MivoFileEntry* file : atOnce.m_Files)
+            order.push_back(file);
+        for (CQV_MivoFileEntry* file : made)
+            EXPECT_EQ(file->m_pParent, &atOnce);
+        // Equal titles keep the order they were made in.
+        for (size_t i = 0; i < made.size(); ++i)
+            for (size_t j = i + 1; j < made.size(); ++j)
+                if (strcasecmp(made[i]->m_Title.GetString(), made[j]->m_Title.GetString()) == 0)
+                    EXPECT_LT(std::find(order.begin(), order.end(), made[i]),
+                              std::find(order.begin(), order.end(), made[j]));
+    }
 }
 
 TEST(CQV_MivoFileEntry, SetPathFillsNameExtensionAndLocalDate)

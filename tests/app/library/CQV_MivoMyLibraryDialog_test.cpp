@@ -168,6 +168,32 @@ TEST_F(LibraryWindowTest, TheTreeShowsTheManagersFoldersAndChoosingOneFillsItAnd
     EXPECT_TRUE(flowers->m_Files.empty());
 }
 
+// A search files the designs it finds into folders not read yet; opening such a
+// folder afterwards once showed only those designs.
+TEST_F(LibraryWindowTest, OpeningAFolderASearchFiledIntoShowsAllItsDesigns)
+{
+    CQV_MivoFileEntry* flowers = Folder("Flowers");
+    CQV_MivoFileEntry* cards = Folder("Cards");
+    ASSERT_TRUE(flowers && cards);
+    Choose(flowers);  // the index learns both designs
+    Choose(cards);
+    ASSERT_TRUE(flowers->m_Files.empty());
+    ASSERT_TRUE(Design()->Search(CQV_String("Rose")));
+    const CQV_MivoFileEntry* results = Design()->GetThumbView()->GetFolder();
+    ASSERT_NE(results, nullptr);
+    ASSERT_EQ(Titles(results), std::vector<std::string>{"Rose"});
+    const CQV_MivoFileEntry* found = results->m_Files[0];
+    EXPECT_EQ(found->m_pParent, flowers);
+    Choose(flowers);
+    EXPECT_EQ(Titles(flowers), (std::vector<std::string>{"Rose", "Tulip"}));
+    EXPECT_EQ(flowers->m_Files[0], found);  // the entry the search found, not a second one
+    EXPECT_EQ(Design()->GetThumbView()->GetFolder(), flowers);
+    // Read whole now: leaving and opening it again reads it afresh, as any folder.
+    Choose(cards);
+    Choose(flowers);
+    EXPECT_EQ(Titles(flowers), (std::vector<std::string>{"Rose", "Tulip"}));
+}
+
 TEST_F(LibraryWindowTest, DeletingAFolderAsksAndPutsItInTheTrash)
 {
     CQV_MivoFileEntry* cards = Folder("Cards");

@@ -425,6 +425,26 @@ TEST_F(ManagersTest, TheFilesOfAStartAreSoundDatabases)
     EXPECT_FALSE(fs::exists(FavoritesFile("MatTemplate", ".down")));
 }
 
+// Two packages of one design in a folder: the one read later replaces the other, in
+// the folder and in the index, however many the folder holds.
+TEST_F(ManagersTest, ReadingAFolderKeepsOneOfTwoPackagesOfTheSameDesign)
+{
+    const std::string mine = UserFolder(kMivo_FolderMyDesigns);
+    WriteDesign(mine + "/Kite.mivo", "Kite", 91);
+    WriteDesign(mine + "/Copy of Kite.mivo", "Kite again", 91);
+    WriteDesign(mine + "/Boat.mivo", "Boat", 92);
+    auto manager = Make<CQV_MivoMyLibraryManager_MyLibrary>();
+    ASSERT_TRUE(manager->Load());
+    CQV_MivoFileEntry* folder = manager->m_pMyFolder;
+    ASSERT_NE(folder, nullptr);
+    folder->DeleteChildren(1);
+    ASSERT_TRUE(manager->LoadFolderFiles(folder->m_Path, folder, nullptr, nullptr));
+    const std::vector<std::string> titles = Titles(folder);
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0], "Boat");
+    EXPECT_EQ(Sqlite(IndexFile("Designs"), "SELECT title FROM files WHERE file_id = 91;"), titles[1] + "\n");
+}
+
 TEST_F(ManagersTest, SearchResultsReplaceEachOtherAndMayBeEmpty)
 {
     WriteDesign(m_Install.File("Library/Star.mivo"), "Star", 51);
