@@ -11,6 +11,7 @@
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoMyCanvasDialog.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
+#include "app/library/CQV_MivoMyLibraryView_Projects.h"
 
 namespace fs = std::filesystem;
 
@@ -447,13 +448,7 @@ void CQV_MivoMyCanvasView_MyLibrary::ShowBarMenu(CQV_Control* pButton)
     if (!m_pBarMenu || !m_pBarMenu->IsLoaded())
         return;
     const std::string user = m_AccountUser ? m_AccountUser() : std::string();
-    if (user.empty()) {
-        m_pBarMenu->SetItemText("Login", kCanvasLoginItem, false);
-    } else {
-        // The item's text fits 64 bytes with its terminator.
-        const std::string text = Mivo_CutUtf8(("Logout (" + user + ")").c_str(), 63);
-        m_pBarMenu->SetItemText(text.c_str(), kCanvasLoginItem, false);
-    }
+    m_pBarMenu->SetItemText(Mivo_LoginItemText(!user.empty(), user).c_str(), kCanvasLoginItem, false);
     int64_t x = 0, y = 0;
     if (pButton) {
         QV_RECT rect;

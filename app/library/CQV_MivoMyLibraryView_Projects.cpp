@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/library/CQVNS_MivoMyLibraryFontViews.h"
+#include "app/library/CQV_MivoControlMyLibraryTree.h"
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoLibraryHost.h"
@@ -41,19 +42,7 @@ std::string Mivo_LoginItemText(bool signedIn, const std::string& userName)
 {
     if (!signedIn)
         return "Login";
-    std::string text = "Logout (" + userName + ")";
-    if (text.size() <= kLoginTextBytes)
-        return text;
-    text.resize(kLoginTextBytes);
-    // Never end inside a character: drop a last sequence the cut left short.
-    size_t lead = text.size() - 1;
-    while (lead > 0 && (uint8_t(text[lead]) & 0xC0) == 0x80)
-        --lead;
-    const uint8_t first = uint8_t(text[lead]);
-    const size_t length = first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
-    if (lead + length > text.size())
-        text.resize(lead);
-    return text;
+    return Mivo_CutUtf8(("Logout (" + userName + ")").c_str(), kLoginTextBytes);
 }
 
 bool CQV_MivoLibraryPaneArea::Attach(QV_NATIVE_VIEW view)
