@@ -9,7 +9,7 @@
 #include "app/cutting/CQV_MivoCutByColor.h"
 #include "app/cutting/CQV_MivoCutByMaterialPreset.h"
 #include "app/cutting/CUT_JOB.h"
-#include "app/document/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoTilingData.h"
 #include "app/operations/CQV_MivoCutJobObjects.h"
 
 class CQV_MivoCutter;
@@ -63,7 +63,7 @@ struct CUT_JOB_LIST {
     void AddPenJobs(const std::vector<CQV_MivoObject*>& objects);
     bool PrepareForCutter(CQV_MivoCutter* cutter, const CUT_PREPARE_OPTIONS& options);
     void SplitToolJobs(int64_t toolIndex, CUT_JOB* job, bool withNonDraw, std::vector<CUT_JOB*>* out);
-    bool ApplyTiles(const std::vector<QV_TILE*>& tiles);
+    bool ApplyTiles(const std::vector<CQV_MivoTilingData_Tile*>& tiles);
     void RemoveEmptyJobs();
     void RemoveUnselected();
     void RemoveObjectsWithIds();

@@ -22,7 +22,7 @@
 #include "app/files/CQV_MivoObjectExporterSvg.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/files/CQV_SvgDocument.h"
-#include "app/document/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoTilingData.h"
 #include "tests/app/document/CQV_MivoTextTestHelpers.h"
 #include "tests/app/files/RegMarksTestCutter_p.h"
 #include "tests/app/files/SvgRenderCompare_p.h"
@@ -448,9 +448,9 @@ TEST(SvgExporter, TilesGiveOneFilePerTileInTileCoordinates)
     across->SetGradient(&gradient, nullptr);
     across->SetFillType(3);
     page.m_pRoot->AddChild(across);
-    CQV_MivoTileLayout layout;
+    CQV_MivoTilingData layout;
     for (int64_t left : {0, 96}) {
-        QV_TILE& tile = layout.AppendTile();
+        CQV_MivoTilingData_Tile& tile = layout.AppendTile();
         tile.left = left, tile.top = 0, tile.right = left + 96, tile.bottom = 192;
     }
     CQV_MivoObjectExporterOptions options;
