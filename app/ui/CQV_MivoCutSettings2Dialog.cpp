@@ -207,9 +207,12 @@ void CQV_MivoCutSettings2Dialog::CreatePanes()
                                         true))
             AddPaneTab(pPane, pRow->nTitleId);
     }
-    // Only the General tab stays; the panes whose tabs go neither show nor veto.
-    for (int i = 0; i < 4; ++i)
-        RemovePaneTab(1);
+    // Panes still without controls of their own lose their tabs; those neither show nor veto.
+    for (int64_t i = int64_t(m_TabbedPanes.size()) - 1; i >= 1; --i) {
+        auto* pPane = dynamic_cast<const CQV_MivoCutSettings2PaneBase*>(m_TabbedPanes[size_t(i)]);
+        if (!pPane || !pPane->ShowsTab())
+            RemovePaneTab(i);
+    }
     m_tabPanes.SelectPage(0);
 }
 

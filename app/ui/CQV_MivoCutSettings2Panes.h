@@ -14,6 +14,8 @@ public:
     // False keeps the window open; the pane has told the user why.
     virtual bool LoadFromSettings() { return true; }
     virtual bool SaveToSettings() { return true; }
+    // A pane with controls of its own keeps its tab in the window.
+    virtual bool ShowsTab() const { return false; }
 
     CQV_MivoCutSettings2Dialog* m_pCutDialog;  // not owned
 };
@@ -33,10 +35,5 @@ public:
     using CQV_MivoCutSettings2PaneBase::CQV_MivoCutSettings2PaneBase;
 };
 
-class CQV_MivoCutSettings2Pane_Tiles : public CQV_MivoCutSettings2PaneBase {
-public:
-    using CQV_MivoCutSettings2PaneBase::CQV_MivoCutSettings2PaneBase;
-    // The tile list calls it after every press on a row; the pane's tile preview,
-    // which would show the change, comes with the pane's own work.
-    virtual void RefreshTilePreview() {}
-};
+// The Tiles pane has its own files.
+#include "app/ui/CQV_MivoCutSettings2Pane_Tiles.h"

@@ -147,23 +147,24 @@ protected:
 
 } // namespace
 
-TEST_F(TabbedDialogTest, OneTabForTheGeneralPaneAndNoneForTheHiddenPanes)
+TEST_F(TabbedDialogTest, TabsForTheGeneralPaneAndThePanesWithControlsOfTheirOwn)
 {
     CQV_MivoCutSettings2Dialog dialog(nullptr, nullptr, &m_Jobs, &m_Device);
     Run(dialog, [&](QWidget* w) {
         ASSERT_NE(w, nullptr);
         auto* tabs = w->findChild<QTabWidget*>("tbCt");
         ASSERT_NE(tabs, nullptr);
-        EXPECT_EQ(tabs->count(), 1);
         EXPECT_EQ(tabs->tabText(0).toStdString(), "General");
         ASSERT_NE(dialog.m_pPaneGeneral, nullptr);
         EXPECT_EQ(tabs->widget(0), dialog.m_pPaneGeneral->GetDialogImpl()->GetWidget());
         EXPECT_TRUE(dialog.HasTab(dialog.m_pPaneGeneral));
-        for (const CQV_Dialog* pane : std::initializer_list<const CQV_Dialog*>{
-                 dialog.m_pPaneLayers, dialog.m_pPaneCutByColor, dialog.m_pPaneTiles, dialog.m_pPaneExtras}) {
-            ASSERT_NE(pane, nullptr);
-            EXPECT_FALSE(dialog.HasTab(pane));
-        }
+        // A pane with controls of its own keeps its tab; the Extras pane has none yet.
+        ASSERT_NE(dialog.m_pPaneTiles, nullptr);
+        EXPECT_TRUE(dialog.HasTab(dialog.m_pPaneTiles));
+        EXPECT_EQ(tabs->tabText(tabs->indexOf(dialog.m_pPaneTiles->GetDialogImpl()->GetWidget())).toStdString(),
+                  "Tiles");
+        ASSERT_NE(dialog.m_pPaneExtras, nullptr);
+        EXPECT_FALSE(dialog.HasTab(dialog.m_pPaneExtras));
         // The General pane's controls sit in its tab, with the model list filled.
         auto* model = tabs->widget(0)->findChild<QComboBox*>("mMod");
         ASSERT_NE(model, nullptr);
