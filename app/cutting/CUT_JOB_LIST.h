@@ -64,6 +64,9 @@ struct CUT_JOB_LIST {
     bool PrepareForCutter(CQV_MivoCutter* cutter, const CUT_PREPARE_OPTIONS& options);
     void SplitToolJobs(int64_t toolIndex, CUT_JOB* job, bool withNonDraw, std::vector<CUT_JOB*>* out);
     bool ApplyTiles(const std::vector<CQV_MivoTilingData_Tile*>& tiles);
+    // With cutting in tiles on, the jobs split by the page's active tiles (kept as they
+    // are when no job meets one); false when the option is off or there is no page.
+    bool ApplyPageTiles(const CQV_MivoPage* page);
     void RemoveEmptyJobs();
     void RemoveUnselected();
     void RemoveObjectsWithIds();
