@@ -434,12 +434,7 @@ bool CUT_JOB_LIST::PrepareForCutter(CQV_MivoCutter* cutter, const CUT_PREPARE_OP
         }
     }
     m_Jobs.insert(m_Jobs.begin(), made.begin(), made.end());
-    if (m_bTiling && options.pPage) {
-        std::vector<QV_TILE*> tiles;
-        for (const auto& tile : options.pPage->m_Tiles.m_Tiles)
-            tiles.push_back(tile.get());
-        ApplyTiles(tiles);
-    }
+    ApplyPageTiles(options.pPage);
     RemoveEmptyJobs();
     return true;
 }
@@ -489,12 +484,22 @@ void CropJobToTile(CUT_JOB* job, const int64_t* rect)
 
 } // namespace
 
-bool CUT_JOB_LIST::ApplyTiles(const std::vector<QV_TILE*>& tiles)
+bool CUT_JOB_LIST::ApplyPageTiles(const CQV_MivoPage* page)
+{
+    if (!m_bTiling || !page)
+        return false;
+    std::vector<CQV_MivoTilingData_Tile*> tiles;
+    for (const auto& tile : page->m_Tiles.m_Tiles)
+        tiles.push_back(tile.get());
+    return ApplyTiles(tiles);
+}
+
+bool CUT_JOB_LIST::ApplyTiles(const std::vector<CQV_MivoTilingData_Tile*>& tiles)
 {
     std::vector<CUT_JOB*> made;
     for (size_t i = 0; i < tiles.size(); ++i) {
-        const QV_TILE* tile = tiles[i];
-        if (!tile || !tile->enabled)
+        const CQV_MivoTilingData_Tile* tile = tiles[i];
+        if (!tile || !tile->bActive)
             continue;
         int64_t rect[4];
         tile->GetRectWithOverlap(rect);

@@ -9,7 +9,7 @@
 #include "app/cutting/CQV_MivoCutByColor.h"
 #include "app/cutting/CQV_MivoCutByMaterialPreset.h"
 #include "app/cutting/CUT_JOB.h"
-#include "app/document/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoTilingData.h"
 #include "app/operations/CQV_MivoCutJobObjects.h"
 
 class CQV_MivoCutter;
@@ -63,7 +63,10 @@ struct CUT_JOB_LIST {
     void AddPenJobs(const std::vector<CQV_MivoObject*>& objects);
     bool PrepareForCutter(CQV_MivoCutter* cutter, const CUT_PREPARE_OPTIONS& options);
     void SplitToolJobs(int64_t toolIndex, CUT_JOB* job, bool withNonDraw, std::vector<CUT_JOB*>* out);
-    bool ApplyTiles(const std::vector<QV_TILE*>& tiles);
+    bool ApplyTiles(const std::vector<CQV_MivoTilingData_Tile*>& tiles);
+    // With cutting in tiles on, the jobs split by the page's active tiles (kept as they
+    // are when no job meets one); false when the option is off or there is no page.
+    bool ApplyPageTiles(const CQV_MivoPage* page);
     void RemoveEmptyJobs();
     void RemoveUnselected();
     void RemoveObjectsWithIds();

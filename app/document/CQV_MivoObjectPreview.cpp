@@ -5,7 +5,7 @@
 
 #include "app/document/CQV_MivoPathCommand.h"
 #include "app/document/CQV_MivoSubPath.h"
-#include "app/document/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoTilingData.h"
 
 namespace {
 
@@ -145,36 +145,37 @@ void CQV_MivoObjectPreview::DrawSubPath(const CQV_MivoSubPath* subPath, uint32_t
 
 void CQV_MivoObjectPreview::DrawTiles(CQV_MivoGfxContext& context) const
 {
-    const CQV_MivoTileLayout* tiling = m_pTiling;
+    const CQV_MivoTilingData* tiling = m_pTiling;
     if (!tiling)
         return;
     context.SaveState();
     context.m_fScale = m_Scale;
     context.Scale(m_ScaleX, m_ScaleY);
     context.Translate(m_OffsetX, m_OffsetY);
-    int64_t u[4] = {0, 0, 0, 0};
-    tiling->GetUnionRect(u);
+    CQV_Rect<int64_t> bounds;
+    tiling->GetBounds(bounds);
+    const int64_t u[4] = {bounds.left, bounds.top, bounds.right, bounds.bottom};
     context.SetLineWidth(1.0 / m_Scale);
     for (const auto& tile : tiling->m_Tiles) {
         context.AddRect(double(tile->left), double(tile->top), double(tile->right - tile->left),
                         double(tile->bottom - tile->top));
-        if (!tile->enabled) {
+        if (!tile->bActive) {
             context.SetColorAlpha(0x000000, 0.85);
             context.Fill(true);
         }
         context.SetColor(kPreviewRed);
         context.Stroke();
     }
-    if (const QV_TILE* hot = tiling->m_pHotTile) {
+    if (const CQV_MivoTilingData_Tile* hot = tiling->m_pHotTile) {
         context.AddRect(double(hot->left), double(hot->top), double(hot->right - hot->left),
                         double(hot->bottom - hot->top));
         context.SetColor(kPreviewGreen);
         context.Stroke();
     }
     const int64_t ox =
-        tiling->m_OverlapH && tiling->m_OverlapHSize > 0 ? int64_t(tiling->m_OverlapHSize * kPreviewUnits) : 0;
+        tiling->m_bOverlapX && tiling->m_fOverlapX > 0 ? int64_t(tiling->m_fOverlapX * kPreviewUnits) : 0;
     const int64_t oy =
-        tiling->m_OverlapV && tiling->m_OverlapVSize > 0 ? int64_t(tiling->m_OverlapVSize * kPreviewUnits) : 0;
+        tiling->m_bOverlapY && tiling->m_fOverlapY > 0 ? int64_t(tiling->m_fOverlapY * kPreviewUnits) : 0;
     if ((ox || oy) && tiling->m_Tiles.size() >= 2) {
         // Only the edges a neighbour shares get the overlap outline; the outer border has none.
         context.SetColor(kPreviewBlue);
@@ -259,8 +260,9 @@ void CQV_MivoObjectPreview::Fit(CQV_MivoGfxContext& context, const CQV_Rect<long
     if (h == 0)
         h = 1;
     if (fromTiles && m_pTiling) {
-        int64_t u[4] = {0, 0, 0, 0};
-        m_pTiling->GetUnionRect(u);
+        CQV_Rect<int64_t> bounds;
+        m_pTiling->GetBounds(bounds);
+        const int64_t u[4] = {bounds.left, bounds.top, bounds.right, bounds.bottom};
         x0 = double(u[0]) / kPreviewUnits;
         y0 = double(u[1]) / kPreviewUnits;
         w = double(u[2] - u[0]) / kPreviewUnits;

@@ -10,7 +10,7 @@
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 struct CUT_JOB;
-class CQV_MivoTileLayout;
+class CQV_MivoTilingData;
 class CQV_MivoPathCommand;
 class CQV_MivoSubPath;
 
@@ -18,7 +18,7 @@ class CQV_MivoObjectPreview {
 public:
     std::vector<CQV_MivoObject*> m_Objects;  // not owned
     // The page's tile layout: when set, its tiles rather than the objects decide the fit.
-    CQV_MivoTileLayout* m_pTiling = nullptr;
+    CQV_MivoTilingData* m_pTiling = nullptr;
     double m_Scale = 1.0;  // view pixels per 1/96 inch
     double m_ScaleX = 0.0;
     double m_ScaleY = 0.0;
@@ -33,7 +33,7 @@ public:
     double m_TileRect[4] = {0.0, 0.0, 0.0, 0.0};
 
     void Clear() { m_Objects.clear(); }
-    void SetTilingData(CQV_MivoTileLayout* tiling) { m_pTiling = tiling; }
+    void SetTilingData(CQV_MivoTilingData* tiling) { m_pTiling = tiling; }
     void SetTileRect(const int64_t* rect);
 
     // Inches: one object's own size, else the union of the objects' extents.

@@ -10,7 +10,7 @@
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_MivoSnapGuides.h"
-#include "app/document/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoTilingData.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/CQV_Color.h"
 
@@ -42,7 +42,7 @@ public:
     double m_RegMarkCorners[8] = {};
     double m_RegMarkRect[4] = {};  // left, right, top, bottom
     int64_t m_LayerColorIndex = 0;
-    CQV_MivoTileLayout m_Tiles;
+    CQV_MivoTilingData m_Tiles;
     int64_t m_PageId = 0;
     CQV_MivoData* m_pDocument = nullptr;
     bool m_ShowCanvas = false;

@@ -19,7 +19,7 @@
 #include "app/files/CQV_MivoObjectExporter_p.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/files/CQV_PdfWriter.h"
-#include "app/document/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoTilingData.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
@@ -251,7 +251,7 @@ bool CQV_MivoObjectExporterPdf::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage
 {
     if (!pPage || !pOptions)
         return false;
-    const auto* tiles = static_cast<const CQV_MivoTileLayout*>(pOptions->pTiles);
+    const auto* tiles = static_cast<const CQV_MivoTilingData*>(pOptions->pTiles);
     if (pOptions->bTiles && tiles && tiles->m_Tiles.size() >= 2)
         return ExportTiles(pDocument, pPage, path, pOptions);
     m_pDocument = pDocument;
@@ -273,7 +273,7 @@ bool CQV_MivoObjectExporterPdf::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage
 bool CQV_MivoObjectExporterPdf::ExportTiles(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
                                             CQV_MivoObjectExporterOptions* pOptions)
 {
-    const auto* tiles = pOptions ? static_cast<const CQV_MivoTileLayout*>(pOptions->pTiles) : nullptr;
+    const auto* tiles = pOptions ? static_cast<const CQV_MivoTilingData*>(pOptions->pTiles) : nullptr;
     if (!pPage || !pOptions->bTiles || !tiles)
         return false;
     const std::string chosen = path.GetPathString();
@@ -293,7 +293,7 @@ bool CQV_MivoObjectExporterPdf::ExportTiles(CQV_MivoData* pDocument, CQV_MivoPag
 bool CQV_MivoObjectExporterPdf::ExportTile(int64_t index, CQV_MivoData* pDocument, CQV_MivoPage* pPage,
                                            const CQV_Path& path, CQV_MivoObjectExporterOptions* pOptions)
 {
-    const auto* tiles = pOptions ? static_cast<const CQV_MivoTileLayout*>(pOptions->pTiles) : nullptr;
+    const auto* tiles = pOptions ? static_cast<const CQV_MivoTilingData*>(pOptions->pTiles) : nullptr;
     if (!pPage || !tiles || index < 0 || size_t(index) >= tiles->m_Tiles.size() || !tiles->m_Tiles[size_t(index)])
         return false;
     m_pDocument = pDocument;

@@ -16,7 +16,7 @@ class CQV_MivoObjectExporterPdf : public CQV_MivoObjectExporter {
 public:
     bool ExportFile(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,
                     CQV_MivoObjectExporterOptions* pOptions) override;
-    // One file per tile of the options' tile list (a CQV_MivoTileLayout): the chosen
+    // One file per tile of the options' tile list (a CQV_MivoTilingData): the chosen
     // path for the first, "<name>_T02.pdf" and so on beside it for the others. True
     // when every tile was written.
     virtual bool ExportTiles(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,

@@ -16,7 +16,7 @@
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/operations/CQV_MivoObjectUtilsCrop.h"
-#include "app/document/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoTilingData.h"
 #include "app/files/CQV_SvgDocument.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
@@ -271,7 +271,7 @@ CQV_SvgPath* CQV_MivoObjectExporterSvg::MakePathElement(CQV_MivoObject* o, const
         std::unique_ptr<CQV_MivoObject> piece(CropToTile(o));
         if (!piece)
             return nullptr;
-        const QV_TILE* tile = m_pTile;
+        const CQV_MivoTilingData_Tile* tile = m_pTile;
         int64_t r[4];
         tile->GetRectWithOverlap(r);
         m_pTile = nullptr;
@@ -357,7 +357,7 @@ bool CQV_MivoObjectExporterSvg::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage
 {
     if (!pPage || !pOptions)
         return false;
-    const auto* tiles = static_cast<const CQV_MivoTileLayout*>(pOptions->pTiles);
+    const auto* tiles = static_cast<const CQV_MivoTilingData*>(pOptions->pTiles);
     if (pOptions->bTiles && tiles && tiles->m_Tiles.size() >= 2)
         return ExportTiles(pDocument, pPage, path, pOptions);
     m_pTile = nullptr;
@@ -371,7 +371,7 @@ bool CQV_MivoObjectExporterSvg::ExportTiles(CQV_MivoData* pDocument, CQV_MivoPag
 {
     if (!pPage || !pOptions || !pOptions->bTiles || !pOptions->pTiles)
         return false;
-    const auto* tiles = static_cast<const CQV_MivoTileLayout*>(pOptions->pTiles);
+    const auto* tiles = static_cast<const CQV_MivoTilingData*>(pOptions->pTiles);
     const std::filesystem::path first(path.GetPathString());
     bool all = true;
     for (size_t i = 0; i < tiles->m_Tiles.size(); ++i) {
@@ -392,7 +392,7 @@ bool CQV_MivoObjectExporterSvg::ExportTile(int64_t index, CQV_MivoData* pDocumen
 {
     if (!pPage || !pOptions || !pOptions->pTiles)
         return false;
-    const QV_TILE* tile = static_cast<const CQV_MivoTileLayout*>(pOptions->pTiles)->GetTile(index);
+    const CQV_MivoTilingData_Tile* tile = static_cast<const CQV_MivoTilingData*>(pOptions->pTiles)->GetTile(index);
     if (!tile || !(tile->right > tile->left) || !(tile->bottom > tile->top))
         return false;
     m_pTile = tile;

@@ -9,7 +9,7 @@
 
 class CQV_MivoObject;
 class CQV_MivoSubPath;
-struct QV_TILE;
+class CQV_MivoTilingData_Tile;
 
 namespace svgtk {
 class CQV_SvgDocument;
@@ -56,7 +56,7 @@ public:
     bool m_bDashAsGeometry = false;
     bool m_bSkipImages = false;
     double m_fScale = 1.0;
-    const QV_TILE* m_pTile = nullptr; // the tile being written; null for a whole page
+    const CQV_MivoTilingData_Tile* m_pTile = nullptr; // the tile being written; null for a whole page
 
 private:
     bool WriteFile(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,

@@ -29,7 +29,7 @@
 #include "app/files/CQV_MivoVesk_p.h"
 #include "app/document/CQV_MivoGuideline.h"
 #include "app/document/CQV_MivoMatSizeLimits.h"
-#include "app/document/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoTilingData.h"
 #include "toolkit/core/CQV_BitStream.h"
 
 using namespace mivo_vesk;
@@ -830,18 +830,18 @@ bool CQV_MivoVeskV5::ReadCanvas(CQV_MivoPage* page, const CQV_XmlElement& e)
 
 void CQV_MivoVeskV5::WriteTiles(CQV_MivoPage* page, CQV_XmlWriter& w)
 {
-    const CQV_MivoTileLayout& t = page->m_Tiles;
+    const CQV_MivoTilingData& t = page->m_Tiles;
     w.WriteText("<tiles");
-    AttrText(w, "col_type", VeskNameAt(kVeskTileModes, t.m_WidthMode));
-    AttrText(w, "row_type", VeskNameAt(kVeskTileModes, t.m_HeightMode));
-    AttrLong(w, "col_even", t.m_Columns);
-    AttrLong(w, "row_even", t.m_Rows);
-    AttrReal(w, "col_fixed", t.m_TileWidth);
-    AttrReal(w, "row_fixed", t.m_TileHeight);
-    AttrBool(w, "col_overlap", t.m_OverlapH);
-    AttrReal(w, "col_overlap_inch", t.m_OverlapHSize);
-    AttrBool(w, "row_overlap", t.m_OverlapV);
-    AttrReal(w, "row_overlap_inch", t.m_OverlapVSize);
+    AttrText(w, "col_type", VeskNameAt(kVeskTileModes, t.m_nWidthMode));
+    AttrText(w, "row_type", VeskNameAt(kVeskTileModes, t.m_nHeightMode));
+    AttrLong(w, "col_even", t.m_nColumns);
+    AttrLong(w, "row_even", t.m_nRows);
+    AttrReal(w, "col_fixed", t.m_fTileWidth);
+    AttrReal(w, "row_fixed", t.m_fTileHeight);
+    AttrBool(w, "col_overlap", t.m_bOverlapX);
+    AttrReal(w, "col_overlap_inch", t.m_fOverlapX);
+    AttrBool(w, "row_overlap", t.m_bOverlapY);
+    AttrReal(w, "row_overlap_inch", t.m_fOverlapY);
     w.WriteText(" >\n");
     for (const auto& tile : t.m_Tiles) {
         w.WriteText("<tile");
@@ -849,7 +849,7 @@ void CQV_MivoVeskV5::WriteTiles(CQV_MivoPage* page, CQV_XmlWriter& w)
         AttrLong(w, "t", tile->top);
         AttrLong(w, "r", tile->right);
         AttrLong(w, "b", tile->bottom);
-        AttrBool(w, "active", tile->enabled);
+        AttrBool(w, "active", tile->bActive);
         w.WriteText(" />\n");
     }
     w.WriteText("</tiles>\n");
@@ -857,7 +857,7 @@ void CQV_MivoVeskV5::WriteTiles(CQV_MivoPage* page, CQV_XmlWriter& w)
 
 bool CQV_MivoVeskV5::ReadTiles(CQV_MivoPage* page, const CQV_XmlElement& e)
 {
-    CQV_MivoTileLayout& t = page->m_Tiles;
+    CQV_MivoTilingData& t = page->m_Tiles;
     std::string s;
     if (GetAttr(e, "col_type", s) && VeskIndexOf(kVeskTileModes, s) >= 0)
         t.SetWidthMode(VeskIndexOf(kVeskTileModes, s));
@@ -873,18 +873,25 @@ bool CQV_MivoVeskV5::ReadTiles(CQV_MivoPage* page, const CQV_XmlElement& e)
         t.SetTileWidth(d);
     if (GetAttrReal(e, "row_fixed", d))
         t.SetTileHeight(d);
-    GetAttrBool(e, "col_overlap", t.m_OverlapH);
-    GetAttrReal(e, "col_overlap_inch", t.m_OverlapHSize);
-    GetAttrBool(e, "row_overlap", t.m_OverlapV);
-    GetAttrReal(e, "row_overlap_inch", t.m_OverlapVSize);
+    // Refused values (an unknown mode, a count past the dialog's range, a fixed size
+    // under one unit) leave the setting as it was; the stored tiles below still load.
+    bool on = false;
+    if (GetAttrBool(e, "col_overlap", on))
+        t.SetOverlapXOn(on);
+    if (GetAttrReal(e, "col_overlap_inch", d))
+        t.SetOverlapX(d);
+    if (GetAttrBool(e, "row_overlap", on))
+        t.SetOverlapYOn(on);
+    if (GetAttrReal(e, "row_overlap_inch", d))
+        t.SetOverlapY(d);
     t.ClearTiles();
     ForEachChild(e, "tile", [&](const CQV_XmlElement& child, const CQV_String&) { ReadTile(t, child); });
     return true;
 }
 
-bool CQV_MivoVeskV5::ReadTile(CQV_MivoTileLayout& layout, const CQV_XmlElement& e)
+bool CQV_MivoVeskV5::ReadTile(CQV_MivoTilingData& layout, const CQV_XmlElement& e)
 {
-    QV_TILE& tile = layout.AppendTile();
+    CQV_MivoTilingData_Tile& tile = layout.AppendTile();
     long v = 0;
     if (GetAttrLong(e, "l", v))
         tile.left = v;
@@ -895,7 +902,7 @@ bool CQV_MivoVeskV5::ReadTile(CQV_MivoTileLayout& layout, const CQV_XmlElement& 
     if (GetAttrLong(e, "b", v))
         tile.bottom = v;
     std::string active;
-    tile.enabled = !GetAttr(e, "active", active) || CQV_String(active.c_str()).IsEqual("true", false);
+    tile.bActive = !GetAttr(e, "active", active) || CQV_String(active.c_str()).IsEqual("true", false);
     return true;
 }
 

@@ -9,7 +9,7 @@
 
 class CQV_MivoGuideline;
 class CQV_MivoObjectGlyph;
-class CQV_MivoTileLayout;
+class CQV_MivoTilingData;
 
 // The attributes of a layer of the layered page layout of older files.
 struct QV_MIVO_LAYER_ATTRIBUTES {
@@ -113,7 +113,7 @@ public:
     bool ReadLayerPresets(const CQV_XmlElement& element);
     bool ReadTiles(CQV_MivoPage* page, const CQV_XmlElement& element);
     void WriteTiles(CQV_MivoPage* page, CQV_XmlWriter& writer);
-    bool ReadTile(CQV_MivoTileLayout& layout, const CQV_XmlElement& element);
+    bool ReadTile(CQV_MivoTilingData& layout, const CQV_XmlElement& element);
     bool ReadCanvas(CQV_MivoPage* page, const CQV_XmlElement& element);
     void WriteCanvas(CQV_MivoPage* page, CQV_XmlWriter& writer);
     bool ReadGuides(CQV_MivoPage* page, const CQV_XmlElement& element);

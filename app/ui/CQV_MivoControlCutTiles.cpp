@@ -7,7 +7,7 @@
 #include "app/bridges/CQV_MivoCutViews.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/document/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoTilingData.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2Panes.h"
 #include "app/ui/QV_CutListDrawing.h"
@@ -57,7 +57,7 @@ bool CQV_MivoControlCutTiles::Attach(QV_NATIVE_VIEW view)
     return QV_AttachCutTilesView(this, view);
 }
 
-CQV_MivoTileLayout* CQV_MivoControlCutTiles::GetTileLayout() const
+CQV_MivoTilingData* CQV_MivoControlCutTiles::GetTileLayout() const
 {
     CQV_MivoData* data = m_pDialog ? m_pDialog->m_pData : nullptr;
     CQV_MivoPage* page = data ? data->GetCurrentPage() : nullptr;
@@ -66,7 +66,7 @@ CQV_MivoTileLayout* CQV_MivoControlCutTiles::GetTileLayout() const
 
 int64_t CQV_MivoControlCutTiles::GetTileCount() const
 {
-    const CQV_MivoTileLayout* layout = GetTileLayout();
+    const CQV_MivoTilingData* layout = GetTileLayout();
     return layout ? int64_t(layout->m_Tiles.size()) : 0;
 }
 
@@ -176,7 +176,7 @@ void CQV_MivoControlCutTiles::Render()
 {
     if (m_nRowHeight <= 0)
         return;
-    const CQV_MivoTileLayout* layout = GetTileLayout();
+    const CQV_MivoTilingData* layout = GetTileLayout();
     const int64_t count = GetTileCount();
     const long visible = VisibleRows();
     int64_t first = GetFirstRow();
@@ -217,14 +217,14 @@ void CQV_MivoControlCutTiles::Render()
         const long y = long((i - first) * m_nRowHeight);
         if (y >= m_nSurfaceHeight)
             break;
-        const QV_TILE* tile = layout->GetTile(i);
+        const CQV_MivoTilingData_Tile* tile = layout->GetTile(i);
         if (tile)
             DrawRow(*tile, y, tile == layout->m_pHotTile);
     }
     m_RowSurface.Flush();
 }
 
-void CQV_MivoControlCutTiles::DrawRow(const QV_TILE& tile, long y, bool current)
+void CQV_MivoControlCutTiles::DrawRow(const CQV_MivoTilingData_Tile& tile, long y, bool current)
 {
     CQV_MivoGfxContext& gc = m_RowSurface;
     const long width = m_nContentWidth;
@@ -242,7 +242,7 @@ void CQV_MivoControlCutTiles::DrawRow(const QV_TILE& tile, long y, bool current)
     const double mid = y + m_nRowHeight / 2.0;
     Line(gc, kBlack, 9.0, mid + 0.5, 16.0, mid + 0.5);
     Line(gc, kBlack, 12.5, mid - 3.0, 12.5, mid + 4.0);
-    if (tile.enabled)
+    if (tile.bActive)
         m_iconCut.PlotInto(gc.GetCairo(), double(m_rcCheckBox.left), double(y + m_rcCheckBox.top),
                            double(m_nIconSize), double(m_nIconSize), true);
 
@@ -283,9 +283,9 @@ bool CQV_MivoControlCutTiles::OnMouseDown(int64_t x, int64_t y)
 {
     if (!m_bEnabled)
         return true;
-    CQV_MivoTileLayout* layout = GetTileLayout();
+    CQV_MivoTilingData* layout = GetTileLayout();
     const int64_t row = y >= m_nTopOffset && m_nRowHeight > 0 ? GetFirstRow() + (y - m_nTopOffset) / m_nRowHeight : -1;
-    QV_TILE* tile = layout && row >= 0 && row < int64_t(layout->m_Tiles.size()) ? layout->m_Tiles[size_t(row)].get()
+    CQV_MivoTilingData_Tile* tile = layout && row >= 0 && row < int64_t(layout->m_Tiles.size()) ? layout->m_Tiles[size_t(row)].get()
                                                                                  : nullptr;
     if (layout)
         layout->m_pHotTile = tile;
@@ -295,7 +295,7 @@ bool CQV_MivoControlCutTiles::OnMouseDown(int64_t x, int64_t y)
         return false;
     }
     if (x >= m_rcCheckBox.left && x <= m_rcCheckBox.right) {
-        tile->enabled = !tile->enabled;
+        tile->bActive = !tile->bActive;
         RefreshTilePreview();
         Redraw();
         return true;
@@ -341,7 +341,7 @@ bool CQV_MivoControlCutTiles::OnMouseUp()
 {
     bool moved = false;
     if (m_nDragState == kDragMoving) {
-        CQV_MivoTileLayout* layout = GetTileLayout();
+        CQV_MivoTilingData* layout = GetTileLayout();
         if (layout && m_bDropChosen)
             moved = layout->MoveTile(m_nPressedRow, m_nDropIndex);
         m_nDrawMode = kDrawRows;

@@ -16,8 +16,8 @@
 #include "toolkit/ui/QV_PaintedControl.h"
 
 class CQV_MivoCutSettings2Dialog;
-class CQV_MivoTileLayout;
-struct QV_TILE;
+class CQV_MivoTilingData;
+class CQV_MivoTilingData_Tile;
 
 class CQV_MivoControlCutTiles : public CQV_ControlScrollViewContent, public QV_PaintedControl {
 public:
@@ -56,7 +56,7 @@ public:
     void OnMouseDragged(int64_t x, int64_t y, uint64_t) override { OnMouseDragged(x, y); }
 
     // The layout whose tiles are listed: the current page's of the dialog's document.
-    CQV_MivoTileLayout* GetTileLayout() const;
+    CQV_MivoTilingData* GetTileLayout() const;
     int64_t GetTileCount() const;
     int64_t GetFirstRow();
     int GetDragState() const { return m_nDragState; }
@@ -97,7 +97,7 @@ public:
 
 private:
     void Render();
-    void DrawRow(const QV_TILE& tile, long y, bool current);
+    void DrawRow(const CQV_MivoTilingData_Tile& tile, long y, bool current);
     void DrawDragSurface();
     void RefreshTilePreview();
     long VisibleRows();

@@ -1,9 +1,8 @@
 #pragma once
-// The Extras and Tiles panes of the tabbed cut settings window, as far as the
-// window needs them: built with the window, loaded and stored with it. Their
-// controls and layouts come with their own work; until then they have no view and
-// keep what the preferences say. The Layers and Cut-by-colour panes have their own
-// files.
+// The Extras pane of the tabbed cut settings window, as far as the window needs
+// it: built with the window, loaded and stored with it. Its controls and layout
+// come with its own work; until then it has no view and keeps what the
+// preferences say. The Layers, Cut-by-colour and Tiles panes have their own files.
 
 #include "toolkit/ui/CQV_Dialog.h"
 
@@ -24,10 +23,5 @@ public:
     using CQV_MivoCutSettings2PaneBase::CQV_MivoCutSettings2PaneBase;
 };
 
-class CQV_MivoCutSettings2Pane_Tiles : public CQV_MivoCutSettings2PaneBase {
-public:
-    using CQV_MivoCutSettings2PaneBase::CQV_MivoCutSettings2PaneBase;
-    // The tile list calls it after every press on a row; the pane's tile preview,
-    // which would show the change, comes with the pane's own work.
-    virtual void RefreshTilePreview() {}
-};
+// The Tiles pane has its own files.
+#include "app/ui/CQV_MivoCutSettings2Pane_Tiles.h"

@@ -551,6 +551,10 @@ void CQV_MivoCutUI::BeginJobs(CUT_JOB_LIST* pJobs)
         pJobs->RemoveUnselected();
     if (m_bSaveToFile)
         pJobs->RemoveObjectsWithIds();
+    // Cutting in tiles: the plain sequence splits its jobs by the page's active tiles
+    // as the tool sequence does when it prepares them.
+    if (pJobs->ApplyPageTiles(m_pData ? m_pData->GetCurrentPage() : nullptr))
+        pJobs->RemoveEmptyJobs();
     // Each job of the plain sequence is cut with the tools the window left in the
     // settings (the tool sequence prepares its jobs itself): a driver reads the
     // holder, offset and overcut from the job.

@@ -294,6 +294,23 @@ TEST(CutJobList, PrepareForCutterSplitsTools)
     EXPECT_FALSE(empty.PrepareForCutter(nullptr, CUT_PREPARE_OPTIONS()));
 }
 
+struct CutTileSpec {
+    int64_t l, t, r, b;
+    bool active;
+};
+
+// The layout's tiles as the job list takes them.
+std::vector<CQV_MivoTilingData_Tile*> CutTileList(CQV_MivoTilingData& layout, const std::vector<CutTileSpec>& specs)
+{
+    std::vector<CQV_MivoTilingData_Tile*> out;
+    for (const CutTileSpec& s : specs) {
+        CQV_MivoTilingData_Tile& t = layout.AppendTile();
+        t.left = s.l, t.top = s.t, t.right = s.r, t.bottom = s.b, t.bActive = s.active;
+        out.push_back(&t);
+    }
+    return out;
+}
+
 TEST(CutJobList, Tiles)
 {
     Page page;
@@ -301,11 +318,9 @@ TEST(CutJobList, Tiles)
     CUT_JOB_LIST jobs;
     jobs.Build(page.list, 0);
     jobs.m_Jobs[0]->m_Name.SetString("Job");
-    QV_TILE tiles[3];
-    tiles[0] = QV_TILE{0, 0, 100, 100, true};
-    tiles[1] = QV_TILE{100, 0, 200, 100, false};
-    tiles[2] = QV_TILE{200, 0, 300, 100, true};
-    std::vector<QV_TILE*> list = {&tiles[0], &tiles[1], &tiles[2]};
+    CQV_MivoTilingData layout;
+    std::vector<CQV_MivoTilingData_Tile*> list =
+        CutTileList(layout, {{0, 0, 100, 100, true}, {100, 0, 200, 100, false}, {200, 0, 300, 100, true}});
     EXPECT_TRUE(jobs.ApplyTiles(list));
     EXPECT_EQ(JobNames(jobs), (std::vector<std::string>{"Job Tile 1", "Job Tile 3"}));
     int64_t bounds[4];
@@ -313,8 +328,8 @@ TEST(CutJobList, Tiles)
     EXPECT_EQ(bounds[0], 0);
     EXPECT_EQ(bounds[2], 300);
 
-    QV_TILE far{1000, 1000, 1100, 1100, true};
-    std::vector<QV_TILE*> none = {&far};
+    CQV_MivoTilingData farLayout;
+    std::vector<CQV_MivoTilingData_Tile*> none = CutTileList(farLayout, {{1000, 1000, 1100, 1100, true}});
     EXPECT_TRUE(jobs.ApplyTiles(none));
     EXPECT_EQ(jobs.GetCount(), 2) << "no overlap leaves the jobs";
 }
@@ -350,15 +365,16 @@ TEST(CutJobList, TileJobsCutOnlyTheirTile)
     CUT_JOB_LIST jobs;
     jobs.Build({across, corner}, 0);
     jobs.m_Jobs[0]->m_Name.SetString("Page");
-    QV_TILE tiles[4] = {{0, 0, 200, 200, true}, {200, 0, 400, 200, true}, {0, 200, 200, 400, true},
-                        {200, 200, 400, 400, true}};
-    std::vector<QV_TILE*> list = {&tiles[0], &tiles[1], &tiles[2], &tiles[3]};
+    CQV_MivoTilingData layout;
+    std::vector<CQV_MivoTilingData_Tile*> list = CutTileList(
+        layout, {{0, 0, 200, 200, true}, {200, 0, 400, 200, true}, {0, 200, 200, 400, true}, {200, 200, 400, 400, true}});
+    const std::vector<CQV_MivoTilingData_Tile*>& tiles = list;
     ASSERT_TRUE(jobs.ApplyTiles(list));
     ASSERT_EQ(jobs.GetCount(), 4);
     const size_t expectedObjects[4] = {2, 1, 1, 1};
     for (int i = 0; i < 4; ++i) {
         const CUT_JOB* job = jobs.m_Jobs[i];
-        const QV_TILE& tile = tiles[i];
+        const CQV_MivoTilingData_Tile& tile = *tiles[size_t(i)];
         std::vector<CQV_MivoObject*> out;
         job->CollectObjects(out, 0);
         ASSERT_EQ(out.size(), expectedObjects[i]) << job->m_Name.GetString();

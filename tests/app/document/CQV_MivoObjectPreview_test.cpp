@@ -4,7 +4,7 @@
 
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectPreview.h"
-#include "app/document/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoTilingData.h"
 #include "MivoTestPixels_p.h"
 #include "MivoTestShapes_p.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -25,11 +25,11 @@ CQV_MivoObject* RedSquareInches(double x, double y, double w, double h)
 }
 
 // Tiles of the given size in units, row by row.
-void AddTiles(CQV_MivoTileLayout& tiles, int columns, int rows, int64_t size)
+void AddTiles(CQV_MivoTilingData& tiles, int columns, int rows, int64_t size)
 {
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < columns; ++col) {
-            QV_TILE& t = tiles.AppendTile();
+            CQV_MivoTilingData_Tile& t = tiles.AppendTile();
             t.left = col * size;
             t.top = row * size;
             t.right = t.left + size;
@@ -143,10 +143,10 @@ TEST(ObjectPreview, CollectsClipGroupsWholeAndLeavesHiddenLayersOut)
 TEST(ObjectPreview, DashesTileOverlapsOnlyAlongInnerEdges)
 {
     // Four tiles of 2 x 2 inches over 4 x 4 inches, both overlaps a quarter inch.
-    CQV_MivoTileLayout tiles;
+    CQV_MivoTilingData tiles;
     AddTiles(tiles, 2, 2, 192);
-    tiles.m_OverlapH = tiles.m_OverlapV = true;
-    tiles.m_OverlapHSize = tiles.m_OverlapVSize = 0.25;
+    tiles.m_bOverlapX = tiles.m_bOverlapY = true;
+    tiles.m_fOverlapX = tiles.m_fOverlapY = 0.25;
     CQV_MivoObjectPreview list;
     list.SetTilingData(&tiles);
     CQV_MivoGfxContext c;
@@ -198,9 +198,9 @@ TEST(ObjectPreview, DashesTileOverlapsOnlyAlongInnerEdges)
 
 TEST(ObjectPreview, DarkensExcludedTilesAndOutlinesTheHighlightedOne)
 {
-    CQV_MivoTileLayout tiles;
+    CQV_MivoTilingData tiles;
     AddTiles(tiles, 2, 1, 96);
-    tiles.m_Tiles[0]->enabled = false;
+    tiles.m_Tiles[0]->bActive = false;
     tiles.m_pHotTile = tiles.m_Tiles[1].get();
     CQV_MivoObjectPreview list;
     list.SetTilingData(&tiles);

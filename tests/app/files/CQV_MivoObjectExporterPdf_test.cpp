@@ -22,7 +22,7 @@
 #include "app/files/CQV_MivoObjectExporterSvg.h"
 #include "app/files/CQV_MivoObjectImporterPdf.h"
 #include "app/files/CQV_PdfWriter.h"
-#include "app/document/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoTilingData.h"
 #include "tests/app/files/RegMarksTestCutter_p.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_ImageJpg.h"
@@ -271,10 +271,10 @@ TEST(PdfExporter, TilesAreWrittenAsPagesOfTheirOwn)
     PdfExportFixture f;
     f.page.m_pRoot->AddChild(PdfExportRect(96, 96, 96, 96, 1, 0));
     f.page.m_pRoot->AddChild(PdfExportRect(240, 48, 48, 48, 1, 0));
-    CQV_MivoTileLayout layout;
-    QV_TILE& first = layout.AppendTile();
+    CQV_MivoTilingData layout;
+    CQV_MivoTilingData_Tile& first = layout.AppendTile();
     first.right = first.bottom = 192;
-    QV_TILE& second = layout.AppendTile();
+    CQV_MivoTilingData_Tile& second = layout.AppendTile();
     second.left = 192, second.right = 384, second.bottom = 192;
     f.options.bTiles = true;
     f.options.pTiles = &layout;
@@ -302,7 +302,7 @@ TEST(PdfExporter, TilesAreWrittenAsPagesOfTheirOwn)
     ASSERT_TRUE(f.Export());
     EXPECT_DOUBLE_EQ(f.options.fWidth, 12.0);
     // A tile that cannot be written makes the whole export fail.
-    QV_TILE& empty = layout.AppendTile();
+    CQV_MivoTilingData_Tile& empty = layout.AppendTile();
     empty.left = empty.right = 10;
     f.target = f.dir.File("broken.pdf");
     EXPECT_FALSE(f.Export());

@@ -22,7 +22,7 @@
 #include "app/files/CQV_MivoObjectExporterSvg.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/files/CQV_SvgDocument.h"
-#include "app/document/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoTilingData.h"
 #include "tests/app/document/CQV_MivoTextTestHelpers.h"
 #include "tests/app/files/RegMarksTestCutter_p.h"
 #include "tests/app/files/SvgRenderCompare_p.h"
@@ -448,9 +448,9 @@ TEST(SvgExporter, TilesGiveOneFilePerTileInTileCoordinates)
     across->SetGradient(&gradient, nullptr);
     across->SetFillType(3);
     page.m_pRoot->AddChild(across);
-    CQV_MivoTileLayout layout;
+    CQV_MivoTilingData layout;
     for (int64_t left : {0, 96}) {
-        QV_TILE& tile = layout.AppendTile();
+        CQV_MivoTilingData_Tile& tile = layout.AppendTile();
         tile.left = left, tile.top = 0, tile.right = left + 96, tile.bottom = 192;
     }
     CQV_MivoObjectExporterOptions options;
@@ -520,4 +520,52 @@ TEST(SvgExporter, RegistrationMarksFollowThePageWhenAskedFor)
             EXPECT_NE(text.find("d=\"M 92 92 "), std::string::npos) << text;
         }
     }
+}
+
+// The per-tile files, rendered by rsvg-convert and laid side by side by ImageMagick,
+// show the same picture as a render of the whole page.
+TEST(SvgExporter, TileFilesJoinedMatchTheWholePage)
+{
+    if (RunTool("command -v rsvg-convert") != 0 || RunTool("command -v montage") != 0)
+        GTEST_SKIP() << "rsvg-convert or ImageMagick is not installed";
+    mivora_test::TempDir dir;
+    CQV_MivoPage page(nullptr);
+    // A wide square across all three tiles and a small one in the last tile's corner,
+    // which makes the page's extent exactly the tiles' union.
+    CQV_MivoObjectShape* wide = ExportSquare(20, 10, 70);
+    wide->m_PathList.Clear();
+    wide->m_PathList.AddRect(CQV_Rect<double>(20, 10, 260, 80));
+    page.m_pRoot->AddChild(wide);
+    page.m_pRoot->AddChild(ExportSquare(270, 78, 18));
+    CQV_MivoTilingData layout;
+    layout.SetSingleTile({0, 0, 288, 96});
+    ASSERT_TRUE(layout.SetColumns(3));
+    ASSERT_EQ(layout.m_Tiles.size(), 3u);
+    CQV_MivoObjectExporterOptions options;
+    options.fDpi = 96;
+    CQV_MivoObjectExporterSvg exporter;
+    ASSERT_TRUE(exporter.ExportFile(nullptr, &page, CQV_Path(dir.path + "/whole.svg"), &options));
+    options.bTiles = true;
+    options.pTiles = &layout;
+    ASSERT_TRUE(exporter.ExportFile(nullptr, &page, CQV_Path(dir.path + "/tiles.svg"), &options));
+    const std::string d = "'" + dir.path + "/";
+    ASSERT_EQ(RunTool("rsvg-convert -b white -o " + d + "whole.png' " + d + "whole.svg'"), 0);
+    ASSERT_EQ(RunTool("rsvg-convert -b white -o " + d + "t1.png' " + d + "tiles.svg'"), 0);
+    ASSERT_EQ(RunTool("rsvg-convert -b white -o " + d + "t2.png' " + d + "tiles_T02.svg'"), 0);
+    ASSERT_EQ(RunTool("rsvg-convert -b white -o " + d + "t3.png' " + d + "tiles_T03.svg'"), 0);
+    ASSERT_EQ(RunTool("montage " + d + "t1.png' " + d + "t2.png' " + d + "t3.png' -tile 3x1 -geometry +0+0 " + d +
+                      "joined.png'"),
+              0);
+    CQV_ImagePng whole, joined;
+    ASSERT_TRUE(whole.LoadFromFile((dir.path + "/whole.png").c_str()));
+    ASSERT_TRUE(joined.LoadFromFile((dir.path + "/joined.png").c_str()));
+    EXPECT_EQ(joined.GetWidth(), whole.GetWidth());
+    EXPECT_EQ(joined.GetHeight(), whole.GetHeight());
+    // Antialiased pixels along the seams may differ; nothing else.
+    EXPECT_LT(mivora_svg_test::ShareOfDifferentPixels(whole, joined, 48), 0.01);
+    // And neither picture is blank: both differ from an empty page of the same size.
+    ASSERT_EQ(RunTool("convert -size 288x96 xc:white " + d + "blank.png'"), 0);
+    CQV_ImagePng blank;
+    ASSERT_TRUE(blank.LoadFromFile((dir.path + "/blank.png").c_str()));
+    EXPECT_GT(mivora_svg_test::ShareOfDifferentPixels(blank, joined, 48), 0.5);
 }

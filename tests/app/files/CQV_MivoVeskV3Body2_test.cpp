@@ -312,7 +312,7 @@ std::vector<BodyCase> BodyCases()
              EXPECT_STREQ(glyph->Font().m_Name.GetString(), "Serifa");
          }},
         {"tiles_read", "", B2Layer(B2Shape(4)),
-         [](const CQV_MivoData& doc, const auto&) { EXPECT_EQ(doc.m_Pages[0]->m_Tiles.m_Columns, 3); }},
+         [](const CQV_MivoData& doc, const auto&) { EXPECT_EQ(doc.m_Pages[0]->m_Tiles.m_nColumns, 3); }},
     };
 }
 

@@ -106,8 +106,8 @@ TEST(VeskV3, HandMadeFixtureLoads)
     ASSERT_EQ(doc.m_Pages.size(), 1u);
     const CQV_MivoPage* page = doc.m_Pages[0];
     EXPECT_STREQ(page->m_Name.GetString(), "Front");
-    EXPECT_EQ(page->m_Tiles.m_Columns, 2);
-    EXPECT_EQ(page->m_Tiles.m_Rows, 3);
+    EXPECT_EQ(page->m_Tiles.m_nColumns, 2);
+    EXPECT_EQ(page->m_Tiles.m_nRows, 3);
     ASSERT_EQ(page->m_Tiles.m_Tiles.size(), 1u);
     EXPECT_EQ(page->m_Tiles.m_Tiles[0]->bottom, 200);
     ASSERT_EQ(page->m_pRoot->m_Children.size(), 2u);

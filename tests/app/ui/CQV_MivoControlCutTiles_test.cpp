@@ -18,7 +18,7 @@
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/document/CQV_MivoTileLayout.h"
+#include "app/document/CQV_MivoTilingData.h"
 #include "app/ui/CQV_MivoControlCutTiles.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2Panes.h"
@@ -66,7 +66,7 @@ protected:
     void MakeTiles(int count)
     {
         for (int i = 0; i < count; ++i) {
-            QV_TILE& t = Layout().AppendTile();
+            CQV_MivoTilingData_Tile& t = Layout().AppendTile();
             t.left = 320 * i;
             t.top = 0;
             t.right = 320 * i + 320;
@@ -109,8 +109,8 @@ protected:
         Mouse(QEvent::MouseButtonRelease, x1, y1);
     }
 
-    CQV_MivoTileLayout& Layout() { return m_pPage->m_Tiles; }
-    const QV_TILE* Tile(int index) { return Layout().GetTile(index); }
+    CQV_MivoTilingData& Layout() { return m_pPage->m_Tiles; }
+    const CQV_MivoTilingData_Tile* Tile(int index) { return Layout().GetTile(index); }
     // The tiles in list order by their left edge.
     std::vector<int64_t> Order()
     {
@@ -143,7 +143,7 @@ TEST_F(TileList, AClickBelowTheLastRowSelectsNoTile)
     EXPECT_EQ(Layout().m_pHotTile, nullptr);
     EXPECT_FALSE(m_pList->OnMouseDown(120, 170)) << "no tile answers false";
     EXPECT_EQ(m_pList->GetDragState(), CQV_MivoControlCutTiles::kDragIdle);
-    EXPECT_TRUE(Tile(0)->enabled && Tile(1)->enabled);
+    EXPECT_TRUE(Tile(0)->bActive && Tile(1)->bActive);
 }
 
 TEST_F(TileList, ACheckBoxClickTogglesTheTileAndMakesItCurrent)
@@ -162,14 +162,14 @@ TEST_F(TileList, ACheckBoxClickTogglesTheTileAndMakesItCurrent)
         SCOPED_TRACE(std::to_string(c.x) + "/" + std::to_string(c.row));
         EXPECT_TRUE(m_pList->OnMouseDown(c.x, 80 * c.row + 40));
         m_pList->OnMouseUp();
-        EXPECT_EQ(Tile(c.row)->enabled, c.enabledAfter);
+        EXPECT_EQ(Tile(c.row)->bActive, c.enabledAfter);
         EXPECT_EQ(Layout().m_pHotTile, Tile(c.row));
         EXPECT_EQ(m_pList->GetDragState(), CQV_MivoControlCutTiles::kDragIdle) << "a box click starts no drag";
     }
     EXPECT_EQ(m_pPane->m_nRefreshed, before + 3) << "the pane's preview hears of each press";
     // Just beside the box the press only makes the tile current.
     Click(21, 40);
-    EXPECT_TRUE(Tile(0)->enabled);
+    EXPECT_TRUE(Tile(0)->bActive);
     EXPECT_EQ(Layout().m_pHotTile, Tile(0));
 }
 
@@ -212,7 +212,7 @@ TEST_F(TileList, ADropInTheLowerHalfOfARowInsertsAfterIt)
         m_pList = std::make_unique<CQV_MivoControlCutTiles>(m_pDialog.get());
         MakeTiles(3);
         Show(220, 250);
-        const QV_TILE* moved = Tile(c.from);
+        const CQV_MivoTilingData_Tile* moved = Tile(c.from);
         Mouse(QEvent::MouseButtonPress, 120, 80 * c.from + 40);
         EXPECT_EQ(Layout().m_pHotTile, moved);
         Mouse(QEvent::MouseMove, 120, c.dropY);
@@ -252,11 +252,11 @@ TEST_F(TileList, ADisabledListChangesNothing)
     Click(120, 120);
     Drag(120, 40, 120, 220);
     EXPECT_EQ(Layout().m_pHotTile, Tile(0));
-    EXPECT_TRUE(Tile(1)->enabled && Tile(2)->enabled);
+    EXPECT_TRUE(Tile(1)->bActive && Tile(2)->bActive);
     EXPECT_EQ(Order(), (std::vector<int64_t>{0, 1, 2}));
     m_pList->Enable(true);
     Click(10, 120);
-    EXPECT_FALSE(Tile(1)->enabled) << "enabled again, clicks act";
+    EXPECT_FALSE(Tile(1)->bActive) << "enabled again, clicks act";
 }
 
 TEST_F(TileList, ClicksHitTheRowsShownAfterScrolling)
@@ -269,7 +269,7 @@ TEST_F(TileList, ClicksHitTheRowsShownAfterScrolling)
     Click(120, 20);
     EXPECT_EQ(Layout().m_pHotTile, Tile(4));
     Click(10, 80 + 40);
-    EXPECT_FALSE(Tile(5)->enabled);
+    EXPECT_FALSE(Tile(5)->bActive);
     // The first shown row is drawn at the top of the visible area; the box click made
     // the one below it current.
     const QImage shot = View()->GrabVisible();
@@ -282,7 +282,7 @@ TEST_F(TileList, OnAGrabTheCurrentRowIsLightBlueAndIncludedRowsCarryTheCutIcon)
     MakeTiles(3);
     Show(220, 250);
     Click(10, 80 + 40);  // excludes the second tile and makes it current
-    ASSERT_FALSE(Tile(1)->enabled);
+    ASSERT_FALSE(Tile(1)->bActive);
     ASSERT_EQ(Layout().m_pHotTile, Tile(1));
     const QImage shot = View()->GrabVisible().convertToFormat(QImage::Format_RGB32);
     ASSERT_GE(shot.height(), 240);
@@ -293,7 +293,7 @@ TEST_F(TileList, OnAGrabTheCurrentRowIsLightBlueAndIncludedRowsCarryTheCutIcon)
         const QRgb background = shot.pixel(160, y + 40);
         EXPECT_TRUE(current ? CutListNear(background, 181, 213, 255) : CutListNear(background, 200, 200, 200));
         const QRect box(4, y + 32, 16, 16);
-        EXPECT_EQ(CutListRedPixels(shot, box) > 0, Tile(row)->enabled) << "the cut icon in the box";
+        EXPECT_EQ(CutListRedPixels(shot, box) > 0, Tile(row)->bActive) << "the cut icon in the box";
         // The thumbnail: white with the design's black lines inside a black frame.
         EXPECT_TRUE(CutListNear(shot.pixel(38, y + 30), 0, 0, 0, 10)) << "the frame";
         EXPECT_TRUE(CutListNear(shot.pixel(97, y + 30), 0, 0, 0, 10)) << "the frame";

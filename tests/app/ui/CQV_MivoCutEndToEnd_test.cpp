@@ -40,6 +40,7 @@
 #include "app/cutting/CQV_MivoUsb_Base.h"
 #include "app/cutting/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoTilingData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
@@ -1410,4 +1411,62 @@ TEST_F(CutEndToEndTest, KartoTwoWindowShowsThePageInItsPreview)
     EXPECT_EQ(holders[0].rfind("Blade", 0), 0u) << holders[0];
     EXPECT_EQ(holders[1].rfind("Pen", 0), 0u) << holders[1];
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
+}
+
+// Cutting in tiles with the middle tile off: the fake cutter draws only what lies on
+// the first and the last tile.
+TEST_F(CutEndToEndTest, CuttingInTilesSendsOnlyTheActiveTiles)
+{
+    EndToEndHpglCutter plotter(48);
+    UseCutter(&plotter);
+    CQV_MivoTilingData& tiles = m_pPage->m_Tiles;
+    m_pPage->m_pRoot->UpdateBounds();
+    ASSERT_TRUE(tiles.FitToPage(m_pPage));
+    ASSERT_TRUE(tiles.SetColumns(3));
+    ASSERT_EQ(tiles.m_Tiles.size(), 3u);
+    tiles.m_Tiles[1]->bActive = false;
+    const double offFrom = double(tiles.m_Tiles[1]->left), offTo = double(tiles.m_Tiles[1]->right);
+    const bool before = Mivo_GetAppSettings().m_bCuttiles;
+    Mivo_GetAppSettings().m_bCuttiles = true;
+    mivora_test::ScriptedMessageBoxes boxes;
+    // Two tile jobs: the colour-job window asks before each; the user cuts both.
+    std::vector<std::string> titles;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* cut = w->isVisible() && w->findChild<QPushButton*>("bSkp") ? w->findChild<QPushButton*>("bCut") : nullptr;
+            if (!cut || w->property("answered").toBool())
+                continue;
+            w->setProperty("answered", true);
+            auto* title = w->findChild<QLabel*>("sJbt");
+            titles.push_back(title ? title->text().toStdString() : "");
+            cut->click();
+            return;
+        }
+    });
+    poll.start();
+    const bool shown = CutThroughTheWindow([&](QWidget* w) { Click(w, "bCut"); });
+    poll.stop();
+    Mivo_GetAppSettings().m_bCuttiles = before;
+    ASSERT_EQ(titles.size(), 2u) << "one window for each active tile's job";
+    EXPECT_NE(titles[0].find("Tile 1"), std::string::npos) << titles[0];
+    EXPECT_NE(titles[1].find("Tile 3"), std::string::npos) << titles[1];
+    ASSERT_TRUE(shown);
+    const std::string sent = m_Line.ReceivedWhenQuiet();
+    // Pen-down points back on the page: device y is 12192 less the page's x at 1016 an inch.
+    std::vector<double> xs;
+    for (size_t at = sent.find('D'); at != std::string::npos; at = sent.find('D', at + 1)) {
+        int dx = 0, dy = 0;
+        if (std::sscanf(sent.c_str() + at, "D%d,%d", &dx, &dy) == 2)
+            xs.push_back((12192.0 - dy) * 96.0 / 1016.0);
+    }
+    ASSERT_FALSE(xs.empty()) << sent;
+    bool first = false, last = false;
+    for (double x : xs) {
+        EXPECT_FALSE(x > offFrom + 1 && x < offTo - 1) << "a line drawn on the tile that is off, at x " << x;
+        first |= x < offFrom;
+        last |= x > offTo;
+    }
+    EXPECT_TRUE(first && last) << "both active tiles were drawn: " << sent;
 }

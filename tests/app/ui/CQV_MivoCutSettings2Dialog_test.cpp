@@ -156,7 +156,7 @@ TEST_F(TabbedDialogTest, PanesWithAViewShowAsTabsAndThoseWithoutNone)
         ASSERT_NE(w, nullptr);
         auto* tabs = w->findChild<QTabWidget*>("tbCt");
         ASSERT_NE(tabs, nullptr);
-        ASSERT_EQ(tabs->count(), 3);
+        ASSERT_EQ(tabs->count(), 4);
         EXPECT_EQ(tabs->tabText(0).toStdString(), "General");
         EXPECT_EQ(tabs->tabText(1).toStdString(), "Layers");
         EXPECT_EQ(tabs->tabText(2).toStdString(), "Cut by Color");
@@ -170,11 +170,12 @@ TEST_F(TabbedDialogTest, PanesWithAViewShowAsTabsAndThoseWithoutNone)
         ASSERT_NE(dialog.m_pPaneCutByColor, nullptr);
         EXPECT_EQ(tabs->widget(2), dialog.m_pPaneCutByColor->GetDialogImpl()->GetWidget());
         EXPECT_TRUE(dialog.HasTab(dialog.m_pPaneCutByColor));
-        // The Tiles and Extras panes have no view yet, so they neither show nor veto.
-        for (const CQV_Dialog* pane : std::initializer_list<const CQV_Dialog*>{dialog.m_pPaneTiles, dialog.m_pPaneExtras}) {
-            ASSERT_NE(pane, nullptr);
-            EXPECT_FALSE(dialog.HasTab(pane));
-        }
+        ASSERT_NE(dialog.m_pPaneTiles, nullptr);
+        EXPECT_EQ(tabs->widget(3), dialog.m_pPaneTiles->GetDialogImpl()->GetWidget());
+        EXPECT_EQ(tabs->tabText(3).toStdString(), "Tiles");
+        // The Extras pane has no view yet, so it neither shows nor vetoes.
+        ASSERT_NE(dialog.m_pPaneExtras, nullptr);
+        EXPECT_FALSE(dialog.HasTab(dialog.m_pPaneExtras));
         // The General pane's controls sit in its tab, with the model list filled.
         auto* model = tabs->widget(0)->findChild<QComboBox*>("mMod");
         ASSERT_NE(model, nullptr);

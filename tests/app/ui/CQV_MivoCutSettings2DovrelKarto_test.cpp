@@ -20,6 +20,7 @@
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
+#include "tests/support/TestMouse.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/TestWorkspace.h"
@@ -477,13 +478,7 @@ TEST_F(Karto2WindowTest, PressOnThePreviewInTargetModeMovesTheLaserThere)
         double vx = 0, vy = 0;
         dialog.m_preview.MatToView(1.5, 2.25, &vx, &vy);
         m_Driver.m_Recording.m_Sent.clear();
-        const QPointF at(vx, vy);
-        QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(view, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(view, &release);
+        mivora_test::ClickAt(view, QPointF(vx, vy));
         // Within a pixel of the point (1000 units an inch): the press lands on a whole pixel.
         const double pixel = 1000.0 / (96.0 * dialog.m_preview.GetZoom());
         // Origin mode: the point itself, with the model's blade origin (0, 812) added.
@@ -496,8 +491,7 @@ TEST_F(Karto2WindowTest, PressOnThePreviewInTargetModeMovesTheLaserThere)
         target->click();
         ASSERT_FALSE(dialog.m_preview.IsTargetMode());
         m_Driver.m_Recording.m_Sent.clear();
-        QApplication::sendEvent(view, &press);
-        QApplication::sendEvent(view, &release);
+        mivora_test::ClickAt(view, QPointF(vx, vy));
         EXPECT_EQ(m_Driver.m_Recording.m_Sent, "");
     });
 }
