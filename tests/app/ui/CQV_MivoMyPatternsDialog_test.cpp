@@ -95,6 +95,18 @@ public:
         Choose("mFil", 2);
         EXPECT_TRUE(ran);
     }
+    // The image pattern of that name as a press on its cell hands it over; null when
+    // the image page does not show it.
+    static CQV_MivoFileEntry* Pick(CQV_MivoMyPatternsDialog& dialog, const char* name)
+    {
+        CQV_MivoFileEntry* found = nullptr;
+        for (CQV_MivoFileEntry* entry : dialog.GetImageView()->GetImages()->m_Files)
+            if (fs::path(entry->m_Path.GetPathText()).stem() == name)
+                found = entry;
+        if (found)
+            dialog.GetImageView()->GetPatternThumbs().OpenEntry(found);
+        return found;
+    }
     static void Click(QWidget* w, const char* name)
     {
         auto* button = w->findChild<QPushButton*>(name);
@@ -138,14 +150,9 @@ TEST_F(PatternChooserTest, ThePatternChosenFillsBothSelectedShapesInOneUndoStep)
     WritePattern("Waves", 0, 0, 1);
     const int64_t before = Steps();
     ChoosePattern([this](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
-        ASSERT_GE(dialog.GetPatterns().size(), 2u);
-        int64_t waves = -1;
-        for (size_t i = 0; i < dialog.GetPatterns().size(); ++i)
-            if (std::string(dialog.GetPatterns()[i].m_Name.GetString()) == "Waves")
-                waves = int64_t(i);
-        ASSERT_GE(waves, 0);
+        ASSERT_GE(dialog.GetImageView()->GetImages()->m_Files.size(), 2u);
         EXPECT_FALSE(w->findChild<QPushButton*>("bOk")->isEnabled());
-        dialog.GetRows().OnMouseDown(10, waves * CQV_MivoControlPatternRows::kRowHeight + 5, 0);
+        ASSERT_NE(Pick(dialog, "Waves"), nullptr);
         EXPECT_TRUE(w->findChild<QPushButton*>("bOk")->isEnabled());
         EXPECT_EQ(w->findChild<QLabel*>("sNam")->text().toStdString(), "Waves");
         w->grab().save(QString::fromStdString(ShotPath("pattern_chooser.png")));
@@ -165,7 +172,7 @@ TEST_F(PatternChooserTest, ThePatternChosenFillsBothSelectedShapesInOneUndoStep)
     EXPECT_EQ(fs::path(Mivo_GetCurrentAppearance().m_pPatternFill->m_Source.GetPathText()).filename(), "Waves.png");
     // The swatch of a pattern fill opens the chooser with a step of its own.
     PressForModal<CQV_MivoMyPatternsDialog>("bFco", [](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
-        dialog.GetRows().OnMouseDown(10, 5, 0);
+        ASSERT_NE(Pick(dialog, "Bricks"), nullptr);
         Click(w, "bOk");
     });
     EXPECT_EQ(PatternFileOf(a), "Bricks.png");
@@ -186,7 +193,7 @@ TEST_F(PatternChooserTest, CancelRestoresTheListAndTheSwatchMixedItemIncluded)
     SelectObjects({a, b});
     const int64_t before = Steps();
     ChoosePattern([](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
-        dialog.GetRows().OnMouseDown(10, 5, 0);
+        ASSERT_NE(Pick(dialog, "Bricks"), nullptr);
         Click(w, "bCancel");
     });
     QComboBox* fills = List("mFil");
@@ -207,13 +214,12 @@ TEST_F(PatternChooserTest, CancelRestoresTheListAndTheSwatchMixedItemIncluded)
     EXPECT_EQ(Steps(), before);
 }
 
-TEST_F(PatternChooserTest, WithoutPatternsTheWindowSaysSoAndOkIsDisabled)
+TEST_F(PatternChooserTest, WithoutPatternsNothingIsChosenAndOkIsDisabled)
 {
     ChoosePattern([this](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
-        if (!dialog.GetPatterns().empty())
+        if (!dialog.GetImageView()->GetImages()->m_Files.empty())
             GTEST_SKIP() << "the installed pattern folder holds pictures";
-        const std::string said = w->findChild<QLabel*>("sNam")->text().toStdString();
-        EXPECT_NE(said.find("No patterns were found"), std::string::npos) << said;
+        EXPECT_EQ(w->findChild<QLabel*>("sNam")->text().toStdString(), "");
         EXPECT_FALSE(w->findChild<QPushButton*>("bOk")->isEnabled());
         w->grab().save(QString::fromStdString(ShotPath("pattern_chooser_empty.png")));
         Click(w, "bOk");
@@ -229,7 +235,7 @@ TEST_F(PatternChooserTest, ClosingTheWindowEndsAsCancelDoes)
     WritePattern("Bricks", 1, 0, 0);
     const int64_t before = Steps();
     ChoosePattern([](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
-        dialog.GetRows().OnMouseDown(10, 5, 0);
+        ASSERT_NE(Pick(dialog, "Bricks"), nullptr);
         w->close();
     });
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -283,7 +289,7 @@ TEST_F(PatternChooserTest, WithoutAPatternFillTheSettingsShowTheDefaultsAndNothi
 {
     WritePattern("Bricks", 1, 0, 0);
     ChoosePattern([](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
-        EXPECT_EQ(dialog.GetChosen(), -1);
+        EXPECT_EQ(dialog.GetChosenEntry(), nullptr);
         EXPECT_EQ(EditText(w, "eSzw"), "1.00");
         EXPECT_EQ(EditText(w, "eSzh"), "1.00");
         for (const char* name : {"eOrx", "eOry", "eRot", "eSkw", "eOff"})
@@ -312,7 +318,7 @@ TEST_F(PatternChooserTest, OffsetModeNoneNeverReadsTheOffsetBoxAndMillimetresSto
         auto run = [c](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
             EXPECT_EQ(w->findChild<QLabel*>("sSzw")->text().toStdString(), "mm");
             EXPECT_EQ(w->findChild<QLabel*>("sOry")->text().toStdString(), "mm");
-            dialog.GetRows().OnMouseDown(10, 5, 0);
+            ASSERT_NE(Pick(dialog, "Bricks"), nullptr);
             w->findChild<QComboBox*>("mOff")->setCurrentIndex(c.mode);
             dialog.OnOffsetModeChanged();
             TypeInto(w, "eOff", "7");
@@ -346,7 +352,7 @@ TEST_F(PatternChooserTest, CancelAfterPreviewRestoresTheMatsPicturePixelForPixel
     const std::vector<uint32_t> before = RenderSquares({a, b});
     const int64_t steps = Steps();
     ChoosePattern([this, &before](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
-        dialog.GetRows().OnMouseDown(10, 5, 0);
+        ASSERT_NE(Pick(dialog, "Bricks"), nullptr);
         Click(w, "bPrv");
         EXPECT_EQ(QApplication::activeModalWidget(), w);
         EXPECT_EQ(FillTypeOf(a), 2);
