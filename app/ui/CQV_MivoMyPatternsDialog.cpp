@@ -145,8 +145,12 @@ bool CQV_MivoMyPatternsDialog::OnInitDialog()
 void CQV_MivoMyPatternsDialog::LoadData()
 {
     const CQV_MivoPatternFill* fill = nullptr;
-    if (m_pSelection && m_pSelection->GetCommonPatternFill(fill) && fill)
-        m_Fill.Assign(*fill);
+    // Objects with different fills show the first one's.
+    if (m_pSelection) {
+        m_pSelection->GetCommonPatternFill(fill);
+        if (fill)
+            m_Fill.Assign(*fill);
+    }
     const double values[7] = {m_Fill.m_OriginX, m_Fill.m_OriginY, m_Fill.m_TileWidth, m_Fill.m_TileHeight,
                               m_Fill.m_Rotation, m_Fill.m_Skew, m_Fill.m_Offset};
     for (int i = 0; i < 7; ++i)

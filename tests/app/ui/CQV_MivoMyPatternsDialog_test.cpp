@@ -21,6 +21,7 @@
 #include "app/document/CQV_MivoAppearance.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPatternFill.h"
+#include "app/library/CQV_MivoFileEntry.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoMyPatternsDialog.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"
@@ -362,4 +363,78 @@ TEST_F(PatternChooserTest, CancelAfterPreviewRestoresTheMatsPicturePixelForPixel
     EXPECT_EQ(FillTypeOf(a), 1);
     EXPECT_EQ(RenderSquares({a, b}), before);
     EXPECT_EQ(Steps(), steps);
+}
+
+TEST_F(PatternChooserTest, TheBandGrowsWithTheWindowAndNeverShrinksBelow224)
+{
+    ChoosePattern([](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        ASSERT_NE(dialog.GetCurrentView(), nullptr);
+        EXPECT_EQ(dialog.GetCurrentView(), dialog.GetLibraryView());
+        const int width = w->width(), height = w->height();
+        struct Case {
+            int grow;
+            int64_t bandHeight;
+        };
+        for (const Case c : {Case{100, 324}, Case{-40, 224}, Case{0, 224}}) {
+            w->resize(width, height + c.grow);
+            QApplication::processEvents();
+            QV_RECT band;
+            dialog.GetCurrentView()->GetWindowRect(&band);
+            EXPECT_EQ(band.top, CQV_MivoMyPatternsDialog::kBandTop) << c.grow;
+            EXPECT_EQ(band.Height(), c.bandHeight) << c.grow;
+        }
+        // The image page takes the band's size when it is shown.
+        w->resize(width, height + 100);
+        QApplication::processEvents();
+        ASSERT_TRUE(dialog.SelectView(1));
+        QV_RECT band;
+        dialog.GetCurrentView()->GetWindowRect(&band);
+        EXPECT_EQ(band.Height(), 324);
+        EXPECT_FALSE(dialog.SelectView(2));
+        EXPECT_FALSE(dialog.SelectView(-1));
+        EXPECT_EQ(dialog.GetCurrentView(), dialog.GetImageView());
+    });
+}
+
+TEST_F(PatternChooserTest, AFillsPictureIsChosenAgainOnTheImageTabOrAddedThere)
+{
+    WritePattern("Bricks", 1, 0, 0);
+    WritePattern("Waves", 0, 0, 1);
+    ChoosePattern([](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        ASSERT_NE(Pick(dialog, "Waves"), nullptr);
+        Click(w, "bOk");
+    });
+    ASSERT_EQ(PatternFileOf(a), "Waves.png");
+    PressForModal<CQV_MivoMyPatternsDialog>("bFco", [this](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        EXPECT_EQ(dialog.GetCurrentView(), dialog.GetImageView());
+        ASSERT_NE(dialog.GetChosenEntry(), nullptr);
+        EXPECT_EQ(fs::path(dialog.GetChosenEntry()->m_Path.GetPathText()).filename(), "Waves.png");
+        EXPECT_EQ(w->findChild<QLabel*>("sNam")->text().toStdString(),
+                  std::string(dialog.GetChosenEntry()->m_Title.GetString()));
+        w->grab().save(QString::fromStdString(ShotPath("pattern_chooser_images.png")));
+        Click(w, "bCancel");
+    });
+    // A picture in neither page: the fill's own file, outside both folders.
+    const std::string elsewhere = dir.path + "/elsewhere";
+    fs::create_directories(elsewhere);
+    fs::rename(folder + "/Bricks.png", elsewhere + "/Dots.png");
+    CQV_MivoPatternFill fill;
+    ASSERT_TRUE(fill.SetImageFile(CQV_Path((elsewhere + "/Dots.png").c_str())));
+    fill.SetSourceType(1);
+    for (CQV_MivoObject* o : {a, b}) {
+        o->SetFillType(2);
+        o->SetPatternFill(&fill, true);
+    }
+    SelectObjects({a, b});
+    PressForModal<CQV_MivoMyPatternsDialog>("bFco", [&](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        EXPECT_EQ(dialog.GetCurrentView(), dialog.GetImageView());
+        ASSERT_NE(dialog.GetChosenEntry(), nullptr);
+        EXPECT_EQ(dialog.GetChosenEntry()->m_nKind, FILEENTRY_PATTERN);
+        EXPECT_EQ(fs::path(dialog.GetChosenEntry()->m_Path.GetPathText()).filename(), "Dots.png");
+        EXPECT_EQ(dialog.GetImageView()->GetImages()->m_Files.size(), 2u);
+        // A picture dropped on the window is no pattern package: nothing happens.
+        EXPECT_FALSE(dialog.OnFileDropped((folder + "/Waves.png").c_str()));
+        Click(w, "bCancel");
+    });
+    EXPECT_EQ(g_PatternChooserNotices, 0);
 }
