@@ -86,6 +86,21 @@ void CQV_MivoMyPatternsViewUI::OpenMatTemplate(CQV_MivoFileEntry* pEntry)
 
 void CQV_MivoMyPatternsViewUI::RefreshHover() {}
 
+// ---- the pattern tree pane
+
+void CQV_MivoMyPatternsTreeView_MyPatterns::OnFolderSelected(CQV_MivoFileEntry* pFolder)
+{
+    CQV_MivoMyCanvasTreeView::OnFolderSelected(pFolder);
+    m_Buttons[2].Enable(false);
+}
+
+int CQV_MivoMyPatternsTreeView_MyPatterns::OnCommand(uint64_t command, int64_t* pResult)
+{
+    if (command == QV_FourCC("bAdd"))
+        return 1;
+    return CQV_MivoMyCanvasTreeView::OnCommand(command, pResult);
+}
+
 // ---- the pattern library page
 
 CQV_MivoMyPatternsView_MyLibrary::CQV_MivoMyPatternsView_MyLibrary(CQV_MivoMyPatternsUI* pWindow,

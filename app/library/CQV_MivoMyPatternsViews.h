@@ -98,6 +98,10 @@ class CQV_MivoMyPatternsTreeView_MyPatterns : public CQV_MivoMyCanvasTreeView {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyPatternsTreeView_MyLib_NSViewController";
     using CQV_MivoMyCanvasTreeView::CQV_MivoMyCanvasTreeView;
+    // Adding files stays off: pictures become patterns only as packages, which this
+    // pane does not write yet; a bare copy would show nowhere in the library.
+    void OnFolderSelected(CQV_MivoFileEntry* pFolder) override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
 };
 
 class CQV_MivoMyPatternsThumbView_MyPatterns : public CQV_MivoMyCanvasThumbView_MyCanvas {

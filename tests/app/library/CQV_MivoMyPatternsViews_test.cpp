@@ -138,11 +138,21 @@ TEST_F(PatternLibraryPageTest, FiveRootsInOrderWithTheInstalledPatternsShown)
     ASSERT_EQ(m_pManager->m_pProgramLibraryFolder->m_Files.size(), 1u);
     CQV_MivoFileEntry* dots = m_pManager->m_pProgramLibraryFolder->m_Files[0];
     EXPECT_STREQ(dots->m_Title.GetString(), "Dots");
-    // Choosing "My Patterns" allows a new folder and new files, not deleting it.
+    // Choosing "My Patterns" allows a new folder, not deleting it; adding files
+    // stays off while the pane writes no packages.
     Page()->SelectFolder(m_pManager->m_pMyFolder);
     EXPECT_TRUE(Page()->GetPatternTree().IsButtonEnabled(0));
     EXPECT_FALSE(Page()->GetPatternTree().IsButtonEnabled(1));
-    EXPECT_TRUE(Page()->GetPatternTree().IsButtonEnabled(2));
+    EXPECT_FALSE(Page()->GetPatternTree().IsButtonEnabled(2));
+    // A plain folder is read from the disk again each time it is chosen.
+    ASSERT_EQ(m_pManager->m_pMyFolder->m_Folders.size(), 1u);
+    CQV_MivoFileEntry* stripes = m_pManager->m_pMyFolder->m_Folders[0];
+    Page()->SelectFolder(stripes);
+    EXPECT_TRUE(stripes->m_Files.empty());
+    WritePackage(m_User.File("My Patterns/Stripes/Lines.mivopat"), "Lines");
+    Page()->SelectFolder(stripes);
+    ASSERT_EQ(stripes->m_Files.size(), 1u);
+    EXPECT_STREQ(stripes->m_Files[0]->m_Title.GetString(), "Lines");
     // A press on a cell hands its pattern to the window.
     Page()->SelectLibraryFolder();
     Page()->GetPatternThumbs().OpenEntry(dots);
