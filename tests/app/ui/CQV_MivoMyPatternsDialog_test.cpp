@@ -21,7 +21,11 @@
 #include "app/document/CQV_MivoAppearance.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPatternFill.h"
+#include "app/cutting/CQV_MivoAppContext.h"
 #include "app/library/CQV_MivoFileEntry.h"
+#include "app/library/CQV_MivoFileEntryDatabaseManager.h"
+#include "app/records/CQV_MivoDigiFile.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoMyPatternsDialog.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"
@@ -437,4 +441,51 @@ TEST_F(PatternChooserTest, AFillsPictureIsChosenAgainOnTheImageTabOrAddedThere)
         Click(w, "bCancel");
     });
     EXPECT_EQ(g_PatternChooserNotices, 0);
+}
+
+TEST_F(PatternChooserTest, ADroppedPatternPackageJoinsTheDownloads)
+{
+    CQV_Path* folders = Mivo_GetMainAppContext()->folders;
+    const CQV_Path oldApp = folders[kMivo_FolderApplication], oldMine = folders[kMivo_FolderMyPatterns],
+                   oldDownloads = folders[kMivo_FolderPatternDownloads], oldFavorites = folders[kMivo_FolderFavorites];
+    for (const char* name : {"app/Patterns", "Pattern Downloads", "Favorites"})
+        fs::create_directories(dir.path + "/" + name);
+    folders[kMivo_FolderApplication] = CQV_Path((dir.path + "/app").c_str());
+    folders[kMivo_FolderMyPatterns] = CQV_Path(folder.c_str());
+    folders[kMivo_FolderPatternDownloads] = CQV_Path((dir.path + "/Pattern Downloads").c_str());
+    folders[kMivo_FolderFavorites] = CQV_Path((dir.path + "/Favorites").c_str());
+    static char s_Owner;
+    ASSERT_NE(Mivo_CreateFileDatabases(&s_Owner), nullptr);
+    workspace.m_PatternManager.m_pDatabasesOwner = &s_Owner;
+    ASSERT_TRUE(workspace.m_PatternManager.Load());
+    const std::string dropped = dir.path + "/X.MIVOPAT";
+    {
+        // A package around a picture cairo wrote, kept out of the pattern folders.
+        WritePattern("Inner", 0, 1, 0);
+        const std::string picture = dir.path + "/Inner.png";
+        fs::rename(folder + "/Inner.png", picture);
+        CQV_MivoDigiPattern package;
+        auto* header = new CQV_MivoDigiFile_TagHeader();
+        header->SetTitle(CQV_String("Inner"));
+        package.SetHeader(header);
+        auto* tag = new CQV_MivoDigiFile_TagContentPattern();
+        ASSERT_TRUE(tag->SetImageFile(CQV_Path(picture.c_str())));
+        package.SetContentPattern(tag);
+        ASSERT_TRUE(package.Save(CQV_Path(dropped.c_str()), 0)) << package.GetErrorText();
+    }
+    ChoosePattern([&](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        CQV_MivoFileEntry* downloads = workspace.m_PatternManager.m_pDownloadsFolder;
+        ASSERT_NE(downloads, nullptr);
+        EXPECT_TRUE(dialog.OnFileDropped(dropped.c_str()));
+        ASSERT_EQ(downloads->m_Files.size(), 1u);
+        EXPECT_EQ(fs::path(downloads->m_Files[0]->m_Path.GetPathText()).filename(), "X.MIVOPAT");
+        EXPECT_EQ(workspace.m_PatternManager.m_pRecentDownloadsFolder->m_Files.size(), 1u);
+        w->grab().save(QString::fromStdString(ShotPath("pattern_chooser_library.png")));
+        Click(w, "bCancel");
+    });
+    workspace.m_PatternManager.Clear();
+    folders[kMivo_FolderApplication] = oldApp;
+    folders[kMivo_FolderMyPatterns] = oldMine;
+    folders[kMivo_FolderPatternDownloads] = oldDownloads;
+    folders[kMivo_FolderFavorites] = oldFavorites;
 }
