@@ -55,6 +55,7 @@ public:
     bool SelectView(int64_t index) override;
     // A pattern package dropped on the window goes to the pattern library's downloads.
     bool OnFileDropped(const char* pPath);
+    void OnDropFile(const CQV_Path& path) override { OnFileDropped(path.GetPathText()); }
     // The current page's grid answers the mouse again where it last was.
     void RefreshHover();
     bool ReloadAll();

@@ -476,7 +476,8 @@ TEST_F(PatternChooserTest, ADroppedPatternPackageJoinsTheDownloads)
     ChoosePattern([&](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
         CQV_MivoFileEntry* downloads = workspace.m_PatternManager.m_pDownloadsFolder;
         ASSERT_NE(downloads, nullptr);
-        EXPECT_TRUE(dialog.OnFileDropped(dropped.c_str()));
+        EXPECT_TRUE(w->acceptDrops());
+        dialog.OnDropFile(CQV_Path(dropped.c_str()));
         ASSERT_EQ(downloads->m_Files.size(), 1u);
         EXPECT_EQ(fs::path(downloads->m_Files[0]->m_Path.GetPathText()).filename(), "X.MIVOPAT");
         EXPECT_EQ(workspace.m_PatternManager.m_pRecentDownloadsFolder->m_Files.size(), 1u);
