@@ -85,6 +85,50 @@ void CQV_MivoMyCanvasViewUI::SetSplitPosition(int64_t dx)
     }
 }
 
+void CQV_MivoMyCanvasViewUI::ShowLoginBarMenu(CQV_Control* pButton, const std::string& user)
+{
+    if (!m_pBarMenu || !m_pBarMenu->IsLoaded())
+        return;
+    m_pBarMenu->SetItemText(Mivo_LoginItemText(!user.empty(), user).c_str(), kCanvasLoginItem, false);
+    int64_t x = 0, y = 0;
+    if (pButton) {
+        QV_RECT rect;
+        pButton->GetWindowRect(&rect);
+        x = rect.left;
+        y = rect.bottom;
+    }
+    m_pBarMenu->TrackPopupMenu(x, y, nullptr, 0, pButton ? pButton->GetNativeView() : nullptr, nullptr);
+}
+
+int CQV_MivoMyCanvasViewUI::CopyIntoFolder(const CQV_Path& path, CQV_MivoFileEntry* pFolder,
+                                           CQV_MivoMyLibraryManager* pManager)
+{
+    if (!pFolder)
+        return 0;
+    const fs::path source(path.GetPathString());
+    const fs::path target = fs::path(pFolder->m_Path.GetPathString()) / source.filename();
+    std::error_code ec;
+    if (!fs::copy_file(source, target, fs::copy_options::none, ec))
+        return 0;
+    if (pManager)
+        delete pManager->CreateFileEntry(CQV_Path(target.string()));
+    return 1;
+}
+
+void CQV_MivoMyCanvasViewUI::InsertSubFolderItems(CQV_MivoFileEntry* pFolder, QV_TVITEM* pItem)
+{
+    CQV_MivoMyLibraryTreeView* tree = GetTreeView();
+    if (!tree || !pFolder)
+        return;
+    for (CQV_MivoFileEntry* child : pFolder->m_Folders) {
+        if (child->m_nKind != FILEENTRY_FOLDER)
+            continue;
+        QV_TVITEM* item = tree->GetTreeControl()->InsertFolderItem(child, pItem);
+        if (child->m_nFolderKind != FOLDER_MIVO_LIBRARY)
+            InsertSubFolderItems(child, item);
+    }
+}
+
 CQV_MivoMyCanvasViewUI_MyLibrary::CQV_MivoMyCanvasViewUI_MyLibrary(CQV_MivoMyCanvasUI* pWindow,
                                                                    CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle)
     : CQV_MivoMyCanvasViewUI(pWindow, pWorkspace, pTitle)
@@ -410,13 +454,7 @@ bool CQV_MivoMyCanvasView_MyLibrary::OnInitDialog()
 
 void CQV_MivoMyCanvasView_MyLibrary::InsertSubFolders(CQV_MivoFileEntry* pFolder, QV_TVITEM* pItem)
 {
-    for (CQV_MivoFileEntry* child : pFolder->m_Folders) {
-        if (child->m_nKind != FILEENTRY_FOLDER)
-            continue;
-        QV_TVITEM* item = m_TreeView.GetTreeControl()->InsertFolderItem(child, pItem);
-        if (child->m_nFolderKind != FOLDER_MIVO_LIBRARY)
-            InsertSubFolders(child, item);
-    }
+    InsertSubFolderItems(pFolder, pItem);
 }
 
 void CQV_MivoMyCanvasView_MyLibrary::FillTree()
@@ -445,18 +483,7 @@ void CQV_MivoMyCanvasView_MyLibrary::OpenMatTemplate(CQV_MivoFileEntry* pEntry)
 
 void CQV_MivoMyCanvasView_MyLibrary::ShowBarMenu(CQV_Control* pButton)
 {
-    if (!m_pBarMenu || !m_pBarMenu->IsLoaded())
-        return;
-    const std::string user = m_AccountUser ? m_AccountUser() : std::string();
-    m_pBarMenu->SetItemText(Mivo_LoginItemText(!user.empty(), user).c_str(), kCanvasLoginItem, false);
-    int64_t x = 0, y = 0;
-    if (pButton) {
-        QV_RECT rect;
-        pButton->GetWindowRect(&rect);
-        x = rect.left;
-        y = rect.bottom;
-    }
-    m_pBarMenu->TrackPopupMenu(x, y, nullptr, 0, pButton ? pButton->GetNativeView() : nullptr, nullptr);
+    ShowLoginBarMenu(pButton, m_AccountUser ? m_AccountUser() : std::string());
 }
 
 bool CQV_MivoMyCanvasView_MyLibrary::Unload()
@@ -504,16 +531,7 @@ bool CQV_MivoMyCanvasView_MyLibrary::Reload()
 
 int CQV_MivoMyCanvasView_MyLibrary::CopyFileToFolder(const CQV_Path& path, CQV_MivoFileEntry* pFolder)
 {
-    if (!pFolder)
-        return 0;
-    const fs::path source(path.GetPathString());
-    const fs::path target = fs::path(pFolder->m_Path.GetPathString()) / source.filename();
-    std::error_code ec;
-    if (!fs::copy_file(source, target, fs::copy_options::none, ec))
-        return 0;
-    if (m_pManager)
-        delete m_pManager->CreateFileEntry(CQV_Path(target.string()));
-    return 1;
+    return CopyIntoFolder(path, pFolder, m_pManager);
 }
 
 void CQV_MivoMyCanvasView_MyLibrary::RenewFavoritesItem()

@@ -5,6 +5,7 @@
 // pages, so the panes and the split bar are those of the library window.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/library/CQV_MivoControlMyCanvasThumbnails.h"
@@ -52,6 +53,13 @@ public:
     CQV_Menu& GetFavoritesMenu() { return m_FavoritesMenu; }
 
 protected:
+    // Shared by the library pages built on this one: the bar menu with its login item
+    // under the button, a copy of a file into a folder that never overwrites, and a
+    // folder's sub-folders under its tree row (those of the installed library not).
+    void ShowLoginBarMenu(CQV_Control* pButton, const std::string& user);
+    int CopyIntoFolder(const CQV_Path& path, CQV_MivoFileEntry* pFolder, CQV_MivoMyLibraryManager* pManager);
+    void InsertSubFolderItems(CQV_MivoFileEntry* pFolder, QV_TVITEM* pItem);
+
     CQV_MivoMyCanvasUI* m_pWindow;
 };
 

@@ -10,91 +10,33 @@
 #include "app/document/CQV_MivoAppearance.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/library/CQVNS_MivoMyLibraryViews.h"
+#include "app/library/CQV_MivoFileEntryMivoPattern.h"
+#include "app/library/CQV_MivoFileEntryPattern.h"
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"
 #include "toolkit/core/QV_Resources.h"
 
-// ---- the rows
-
-int64_t CQV_MivoControlPatternRows::GetRowCount() const
-{
-    return int64_t(m_pOwner->GetPatterns().size());
-}
-
-void CQV_MivoControlPatternRows::OnMouseDown(int64_t, int64_t y, uint64_t)
-{
-    const int64_t row = RowAt(y);
-    if (row >= 0 && row < GetRowCount())
-        m_pOwner->SetSelectedEntry(row);
-}
-
-void CQV_MivoControlPatternRows::DrawView(cairo_t* cr, int64_t width, int64_t height)
-{
-    cairo_save(cr);
-    BeginRows(cr);
-    const auto& patterns = m_pOwner->GetPatterns();
-    for (size_t i = 0; i < patterns.size(); ++i) {
-        const double top = double(int64_t(i) * kRowHeight);
-        if (top >= double(height))
-            break;
-        DrawRowFrame(cr, top, width, int64_t(i) == m_pOwner->GetChosen());
-        if (CQV_MivoGfxContext* picture = patterns[i].m_pPicture.get()) {
-            cairo_surface_flush(picture->GetSurface());
-            cairo_set_source_surface(cr, picture->GetSurface(), 4, top + 4);
-            cairo_paint(cr);
-        }
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_move_to(cr, double(kThumbSize + 12), top + 28);
-        cairo_show_text(cr, patterns[i].m_Name.GetString() ? patterns[i].m_Name.GetString() : "");
-    }
-    cairo_restore(cr);
-}
-
-// ---- the window
-
 namespace {
 
-bool QV_MivoIsPatternPicture(const std::filesystem::path& file)
-{
-    std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
-}
-
-// The picture shrunk to fit the box (never enlarged), centred on white.
-std::unique_ptr<CQV_MivoGfxContext> QV_MivoPatternThumbnail(const CQV_Path& file)
-{
-    CQV_Image image;
-    if (!Mivo_LoadImageFile(file, image) || image.GetWidth() == 0 || image.GetHeight() == 0)
-        return nullptr;
-    const unsigned long box = (unsigned long)CQV_MivoControlPatternRows::kThumbSize;
-    const unsigned long w = image.GetWidth(), h = image.GetHeight();
-    if (w > box || h > box) {
-        unsigned long nw = box, nh = (unsigned long)(double(box) * double(h) / double(w));
-        if (nh > box) {
-            nh = box;
-            nw = (unsigned long)(double(box) * double(w) / double(h));
-        }
-        image.Resize(nw ? nw : 1, nh ? nh : 1, false);
-    }
-    auto picture = std::make_unique<CQV_MivoGfxContext>();
-    if (!picture->Create(long(box), long(box), QV_GFX_KIND_ARGB32))
-        return nullptr;
-    picture->Clear(0xFFFFFFFF);
-    picture->DrawImage(&image, long(box - image.GetWidth()) / 2, long(box - image.GetHeight()) / 2, false);
-    return picture;
-}
+constexpr uint64_t kPatternViewTag = QV_FourCC("vVew");
+constexpr int64_t kPatternLibraryViewId = 2926, kPatternImageViewId = 2930;
 
 } // namespace
 
 CQV_MivoMyPatternsDialog::CQV_MivoMyPatternsDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection,
                                                    CQV_MivoPropertiesSectionUI4Appearance* pSection,
                                                    CQV_UndoAction_Mivo* pAction)
-    : CQV_MivoSelectionWindow(pWorkspace, pSelection), m_pSection(pSection), m_pAction(pAction), m_Rows(this)
+    : CQV_MivoMyPatternsUI(pWorkspace), CQV_MivoSelectionWindow(pWorkspace, pSelection), m_pSection(pSection),
+      m_pAction(pAction), m_Tabs(this)
 {
+    if (pWorkspace)
+        m_pManager = &pWorkspace->m_PatternManager;
     Mivo_ResetModifyCount();
     CQV_MivoPropertiesHost* host = m_pSection ? m_pSection->GetHost() : nullptr;
     if (!m_pAction && host && m_pSelection) {
@@ -104,10 +46,6 @@ CQV_MivoMyPatternsDialog::CQV_MivoMyPatternsDialog(CQV_MivoWorkspaceUI* pWorkspa
             m_pAction->Begin(CQV_UndoAction_Mivo::kModeItems);
         }
     }
-    CQV_Path installed;
-    if (Mivo_GetPatternsFolder(Mivo_GetCurrentAppContext(), &installed))
-        ReadPatternFolder(installed, m_Patterns);
-    ReadPatternFolder(Mivo_GetAppSettings().m_MyPatternsPath, m_Patterns);
 }
 
 CQV_MivoMyPatternsDialog::~CQV_MivoMyPatternsDialog()
@@ -115,27 +53,6 @@ CQV_MivoMyPatternsDialog::~CQV_MivoMyPatternsDialog()
     // A window closed without OK or Cancel ends as Cancel does.
     if (!m_bFinished)
         FinishEdit(QV_FourCC("not!"));
-}
-
-void CQV_MivoMyPatternsDialog::ReadPatternFolder(const CQV_Path& folder, std::vector<QV_MivoPatternChoice>& out)
-{
-    namespace fs = std::filesystem;
-    const char* text = folder.GetPathText();
-    if (!text || !*text)
-        return;
-    std::error_code error;
-    std::vector<fs::path> files;
-    for (fs::directory_iterator it(fs::path(text), error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file(error) && QV_MivoIsPatternPicture(it->path()))
-            files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        QV_MivoPatternChoice choice;
-        choice.m_Name = CQV_String(file.stem().string().c_str());
-        choice.m_Path.SetPath(file.string());
-        choice.m_pPicture = QV_MivoPatternThumbnail(choice.m_Path);
-        out.push_back(std::move(choice));
-    }
 }
 
 namespace {
@@ -149,11 +66,14 @@ constexpr unsigned long kOffsetModeTexts[3] = {1131, 1166, 1167};
 
 bool CQV_MivoMyPatternsDialog::AttachControls()
 {
-    AttachControl(QV_FourCC("uPts"), &m_ScrollView);
-    AttachControl(QV_FourCC("uPtv"), &m_Rows);
+    AttachControl(QV_FourCC("uPrv"), &m_Sample);
     AttachControl(QV_FourCC("sNam"), &m_NameText);
-    AttachControl(QV_FourCC("ok  "), &m_OkButton);
+    AttachControl(QV_FourCC("sSiz"), &m_SizeText);
+    AttachControl(QV_FourCC("uMyb"), &m_Tabs);
+    AttachControl(QV_FourCC("bMym"), &m_MenuButton);
     AttachControl(QV_FourCC("bPrv"), &m_PreviewButton);
+    AttachControl(QV_FourCC("not!"), &m_CancelButton);
+    AttachControl(QV_FourCC("ok  "), &m_OkButton);
     for (int i = 0; i < 7; ++i)
         AttachControl(kPatternEditTags[i], &m_Edits[i]);
     for (int i = 0; i < 4; ++i)
@@ -169,10 +89,14 @@ bool CQV_MivoMyPatternsDialog::AttachControls()
 
 bool CQV_MivoMyPatternsDialog::InitControls()
 {
-    if (m_Patterns.empty())
-        m_NameText.SetTextId(kNoPatterns);
-    else
-        m_NameText.SetText("", false);
+    const CQV_String libraryTitle(kLibraryTitle), imageTitle(kImageTitle);
+    CreateViews(libraryTitle.GetString(), imageTitle.GetString());
+    CQV_Path installed;
+    if (Mivo_GetPatternsFolder(Mivo_GetCurrentAppContext(), &installed))
+        m_pImageView->LoadFolder(installed);
+    m_pImageView->LoadFolder(Mivo_GetAppSettings().m_MyPatternsPath);
+    m_NameText.SetText("", false);
+    m_SizeText.SetText("", false);
     m_OkButton.Enable(false);
     m_PreviewButton.Enable(false);
     for (int i = 0; i < 7; ++i) {
@@ -191,8 +115,28 @@ bool CQV_MivoMyPatternsDialog::OnInitDialog()
 {
     AttachControls();
     InitControls();
-    m_Rows.FitToScrollView(m_ScrollView.GetNativeHandle());
-    m_Rows.Refresh(true);
+    QV_RECT client;
+    GetClientRect(&client);
+    const QV_RECT band(0, kBandTop, client.Width(), kBandTop + kBandHeight);
+    struct Page {
+        CQV_MivoMyPatternsViewUI* view;
+        const char* controller;
+        int64_t id;
+    };
+    const Page pages[2] = {{m_pLibraryView.get(), CQV_MivoMyPatternsView_MyLibrary::kControllerClass,
+                            kPatternLibraryViewId},
+                           {m_pImageView.get(), CQV_MivoMyPatternsView_Image::kControllerClass,
+                            kPatternImageViewId}};
+    for (const Page& page : pages) {
+        page.view->CreateChild(QV_GetAppInstance(), page.controller, int64_t(kPatternViewTag), &band, this, page.id,
+                               true);
+        page.view->SetWindowRect(band);
+        page.view->OnSize(band.Width(), band.Height());
+        QV_ShowLibraryPage(page.view, false);
+    }
+    m_rcInitClient = client;
+    SelectView(0);
+    m_Tabs.Redraw();
     LoadData();
     UpdateUnitLabels();
     return true;
@@ -201,8 +145,12 @@ bool CQV_MivoMyPatternsDialog::OnInitDialog()
 void CQV_MivoMyPatternsDialog::LoadData()
 {
     const CQV_MivoPatternFill* fill = nullptr;
-    if (m_pSelection && m_pSelection->GetCommonPatternFill(fill) && fill)
-        m_Fill.Assign(*fill);
+    // Objects with different fills show the first one's.
+    if (m_pSelection) {
+        m_pSelection->GetCommonPatternFill(fill);
+        if (fill)
+            m_Fill.Assign(*fill);
+    }
     const double values[7] = {m_Fill.m_OriginX, m_Fill.m_OriginY, m_Fill.m_TileWidth, m_Fill.m_TileHeight,
                               m_Fill.m_Rotation, m_Fill.m_Skew, m_Fill.m_Offset};
     for (int i = 0; i < 7; ++i)
@@ -214,14 +162,32 @@ void CQV_MivoMyPatternsDialog::LoadData()
     const char* source = m_Fill.m_Source.GetPathText();
     if (!source || !*source)
         return;
-    for (size_t i = 0; i < m_Patterns.size(); ++i)
-        if (m_Patterns[i].m_Path.ComparePaths(m_Fill.m_Source))
-            SetSelectedEntry(int64_t(i));
+    if (m_Fill.m_SourceType == 1) {
+        if (CQV_MivoFileEntry* entry = m_pImageView->FindImage(m_Fill)) {
+            SetSelectedEntry(entry);
+            SelectView(1);
+            return;
+        }
+    } else if (CQV_MivoFileEntry* entry = m_pLibraryView->FindEntryByPath(m_Fill.m_Source)) {
+        if (entry->m_pParent)
+            m_pLibraryView->SelectFolder(entry->m_pParent);
+        else
+            m_pLibraryView->SelectLibraryFolder();
+        // Choosing the folder read its files again.
+        if (CQV_MivoFileEntry* again = m_pLibraryView->FindEntryByPath(m_Fill.m_Source)) {
+            SetSelectedEntry(again);
+            return;
+        }
+    }
+    if (CQV_MivoFileEntry* entry = m_pImageView->ImportFillImage(m_Fill)) {
+        SetSelectedEntry(entry);
+        SelectView(1);
+    }
 }
 
 bool CQV_MivoMyPatternsDialog::SaveData()
 {
-    if (m_nChosen < 0 || m_nChosen >= int64_t(m_Patterns.size()))
+    if (!m_pTemplate)
         return false;
     // An edit that cannot be read keeps the value the fill had.
     auto read = [](CQV_ControlEditBox& edit, double old) {
@@ -238,6 +204,10 @@ bool CQV_MivoMyPatternsDialog::SaveData()
     m_Fill.SetOffsetType(int32_t(mode));
     if (mode > 0)
         m_Fill.SetOffset(read(m_Edits[6], m_Fill.m_Offset));
+    if (m_pTemplate->m_nKind == FILEENTRY_MIVOPATTERN)
+        m_Fill.SetSourceType(2);
+    else if (m_pTemplate->m_nKind == FILEENTRY_PATTERN)
+        m_Fill.SetSourceType(1);
     m_Fill.SetMirrorH(m_MirrorH.GetCheck());
     m_Fill.SetMirrorV(m_MirrorV.GetCheck());
     return true;
@@ -269,26 +239,101 @@ void CQV_MivoMyPatternsDialog::OnPreview()
         host->RedrawMat(0);
 }
 
-void CQV_MivoMyPatternsDialog::SetSelectedEntry(int64_t index)
+void CQV_MivoMyPatternsDialog::SetSelectedEntry(CQV_MivoFileEntry* pEntry)
 {
-    if (index < 0 || index >= int64_t(m_Patterns.size()))
+    if (!pEntry)
         return;
-    m_nChosen = index;
-    m_NameText.SetTextString(m_Patterns[size_t(index)].m_Name, false);
+    m_pTemplate = pEntry;
+    m_NameText.SetText(pEntry->m_Title.GetString() ? pEntry->m_Title.GetString() : "", false);
     m_OkButton.Enable(true);
     m_PreviewButton.Enable(true);
-    m_Rows.Refresh(true);
+    CQV_Image* picture = nullptr;
+    if (pEntry->m_nKind == FILEENTRY_MIVOPATTERN)
+        picture = static_cast<CQV_MivoFileEntryMivoPattern*>(pEntry)->GetPatternThumbnail(true);
+    else if (pEntry->m_nKind == FILEENTRY_PATTERN)
+        picture = static_cast<CQV_MivoFileEntryPattern*>(pEntry)->GetImage(true);
+    // A picture that cannot be made leaves the sample as it was.
+    if (picture)
+        m_Sample.SetImage(*picture, 2);
+    delete picture;
+}
+
+bool CQV_MivoMyPatternsDialog::SelectView(int64_t index)
+{
+    if (index < 0 || index >= int64_t(m_Views.size()))
+        return false;
+    if (m_pCurView == m_Views[size_t(index)])
+        return true;
+    if (m_pCurView)
+        QV_ShowLibraryPage(m_pCurView, false);
+    m_pCurView = m_Views[size_t(index)];
+    m_pCurPage = static_cast<CQV_MivoMyPatternsViewUI*>(m_pCurView);
+    QV_RECT client;
+    GetClientRect(&client);
+    OnSize(client.Width(), client.Height());
+    QV_ShowLibraryPage(m_pCurView, true);
+    m_Tabs.Redraw();
+    return true;
+}
+
+int CQV_MivoMyPatternsDialog::OnSize(int64_t width, int64_t height)
+{
+    if (!m_pCurView || !m_pCurView->GetDialogImpl())
+        return 0;
+    const int64_t gained = std::max<int64_t>(0, height - m_rcInitClient.Height());
+    const QV_RECT band(0, kBandTop, width, kBandTop + kBandHeight + gained);
+    m_pCurView->SetWindowRect(band);
+    m_pCurView->OnSize(band.Width(), band.Height());
+    return 0;
+}
+
+bool CQV_MivoMyPatternsDialog::OnFileDropped(const char* pPath)
+{
+    if (!pPath || !m_pLibraryView)
+        return false;
+    std::string ext = std::filesystem::path(pPath).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".mivopat" && m_pLibraryView->AddDownloadedPattern(CQV_Path(pPath));
+}
+
+void CQV_MivoMyPatternsDialog::RefreshHover()
+{
+    if (auto* view = dynamic_cast<CQV_MivoMyPatternsViewUI*>(m_pCurView))
+        view->RefreshHover();
+}
+
+bool CQV_MivoMyPatternsDialog::ReloadAll()
+{
+    for (CQV_MivoMyLibraryViewUI* view : m_Views)
+        view->Reload();
+    return true;
+}
+
+bool CQV_MivoMyPatternsDialog::UnloadAll()
+{
+    for (CQV_MivoMyLibraryViewUI* view : m_Views)
+        view->Unload();
+    return true;
+}
+
+bool CQV_MivoMyPatternsDialog::RebuildTestFolder()
+{
+    return m_pLibraryView && m_pLibraryView->RebuildTestFolder();
+}
+
+bool CQV_MivoMyPatternsDialog::GetPatternFileIds(std::vector<long>& ids)
+{
+    return m_pLibraryView && m_pLibraryView->GetPatternFileIds(ids);
 }
 
 bool CQV_MivoMyPatternsDialog::OnOK()
 {
     if (!m_pSelection || !SaveData())
         return false;
-    if (!m_Fill.SetImageFile(m_Patterns[size_t(m_nChosen)].m_Path)) {
+    if (!m_Fill.SetImageFile(m_pTemplate->m_Path)) {
         m_NameText.SetTextId(kUnreadable);
         return false;
     }
-    m_Fill.SetSourceType(1);
     m_pSelection->SetFillType(2);
     m_pSelection->SetPatternFill(&m_Fill);
     return true;
@@ -359,5 +404,10 @@ int CQV_MivoMyPatternsDialog::OnCommand(uint64_t command, int64_t*)
             EndWithCode(command);
         return 1;
     }
-    return command == QV_FourCC("uPtv") ? 1 : 0;
+    if (command == QV_FourCC("bMym")) {
+        if (m_pCurView)
+            m_pCurView->ShowBarMenu(&m_MenuButton);
+        return 1;
+    }
+    return 0;
 }

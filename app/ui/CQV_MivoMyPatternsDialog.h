@@ -1,9 +1,9 @@
 #pragma once
-// The pattern chooser the appearance section opens: the pattern pictures of the
-// installed "Patterns" folder and of the user's "My Patterns" folder as rows with
-// their thumbnails. OK gives the chosen picture to the selection's fill as one undo
+// The pattern chooser the appearance section opens: the settings of the fill above
+// two pages behind a tab bar, the pattern library (pattern packages) and the image
+// patterns (the pictures of the installed "Patterns" folder and of the user's "My
+// Patterns" folder). OK gives the chosen pattern to the selection's fill as one undo
 // step and makes it the current appearance's pattern; Cancel puts everything back.
-// The library browser's views (pattern packages, the tiling settings) come later.
 
 #include <cairo.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/document/CQV_MivoPatternFill.h"
-#include "app/ui/CQV_MivoControlSwatchRows.h"
+#include "app/library/CQV_MivoMyPatternsViews.h"
 #include "app/ui/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
@@ -20,44 +20,23 @@
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"
-#include "toolkit/ui/CQV_ControlScrollView.h"
+#include "toolkit/ui/CQV_ControlImage.h"
 #include "toolkit/ui/CQV_ControlStaticText.h"
 
 class CQV_MivoMyPatternsDialog;
 class CQV_MivoPropertiesSectionUI4Appearance;
 class CQV_UndoAction_Mivo;
 
-// One pattern picture the chooser offers.
-struct QV_MivoPatternChoice {
-    CQV_String m_Name;
-    CQV_Path m_Path;
-    // The thumbnail fitted into the row's picture box on white; null when the file does not read.
-    std::unique_ptr<CQV_MivoGfxContext> m_pPicture;
-};
-
-// The patterns as rows of 48 pixels: thumbnail and name; a click chooses one.
-class CQV_MivoControlPatternRows : public CQV_MivoControlSwatchRows {
-public:
-    static constexpr int64_t kRowHeight = 48, kThumbSize = 40;
-    explicit CQV_MivoControlPatternRows(CQV_MivoMyPatternsDialog* pOwner)
-        : CQV_MivoControlSwatchRows(kRowHeight), m_pOwner(pOwner)
-    {
-    }
-    int64_t GetRowCount() const override;
-    void OnMouseDown(int64_t x, int64_t y, uint64_t flags) override;
-    void DrawView(cairo_t* pContext, int64_t width, int64_t height) override;
-
-private:
-    CQV_MivoMyPatternsDialog* m_pOwner;
-};
-
-class CQV_MivoMyPatternsDialog : public CQV_MivoSelectionWindow {
+class CQV_MivoMyPatternsDialog : public CQV_MivoMyPatternsUI, public CQV_MivoSelectionWindow {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyPatternsWindowController";
     static constexpr int64_t kDialogNumber = 2923;
     // The undo title of the window's own action, the text shown without patterns and
     // the one shown when the chosen picture does not read.
     static constexpr unsigned long kUndoTitle = 3880, kNoPatterns = 3881, kUnreadable = 3882;
+    static constexpr unsigned long kLibraryTitle = 1322, kImageTitle = 1321;
+    // The pages' band: from y 266, 224 high at the window's first size.
+    static constexpr int64_t kBandTop = 266, kBandHeight = 224;
 
     // pAction: the section's open undo action, finished here; null: the window makes its own.
     CQV_MivoMyPatternsDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection,
@@ -69,12 +48,21 @@ public:
     bool OnInitDialog() override;
     int OnCommand(uint64_t command, int64_t* pResult) override;
 
-    // Reads the pattern pictures of a folder (not its subfolders), sorted by name.
-    static void ReadPatternFolder(const CQV_Path& folder, std::vector<QV_MivoPatternChoice>& out);
-    const std::vector<QV_MivoPatternChoice>& GetPatterns() const { return m_Patterns; }
-    int64_t GetChosen() const { return m_nChosen; }
-    CQV_MivoControlPatternRows& GetRows() { return m_Rows; }
-    void SetSelectedEntry(int64_t index);
+    int OnSize(int64_t width, int64_t height) override;
+    void GetWindowClientRect(QV_RECT* pRect) override { GetClientRect(pRect); }
+    // The entry becomes the chosen pattern: its title and picture are shown.
+    void SetSelectedEntry(CQV_MivoFileEntry* pEntry) override;
+    bool SelectView(int64_t index) override;
+    // A pattern package dropped on the window goes to the pattern library's downloads.
+    bool OnFileDropped(const char* pPath);
+    void OnDropFile(const CQV_Path& path) override { OnFileDropped(path.GetPathText()); }
+    // The current page's grid answers the mouse again where it last was.
+    void RefreshHover();
+    bool ReloadAll();
+    bool UnloadAll();
+    bool RebuildTestFolder();
+    bool GetPatternFileIds(std::vector<long>& ids);
+    CQV_MivoControlMyPatternsTabs& GetTabs() { return m_Tabs; }
     // The settings into the fill and the fill onto the selection; false while no
     // pattern is chosen.
     bool OnOK();
@@ -100,13 +88,14 @@ private:
     CQV_MivoPropertiesSectionUI4Appearance* m_pSection;
     CQV_UndoAction_Mivo* m_pAction;
     CQV_MivoPatternFill m_Fill;
-    std::vector<QV_MivoPatternChoice> m_Patterns;
-    int64_t m_nChosen = -1;
     bool m_bFinished = false;
+    QV_RECT m_rcInitClient;
 
-    CQV_ControlScrollView m_ScrollView;
-    CQV_MivoControlPatternRows m_Rows;
-    CQV_ControlStaticText m_NameText;
+    CQV_MivoControlMyPatternsTabs m_Tabs;
+    CQV_ControlButton m_MenuButton;
+    CQV_ControlImage m_Sample;
+    CQV_ControlStaticText m_NameText, m_SizeText;
+    CQV_ControlButton m_CancelButton;
     CQV_ControlButton m_OkButton;
     CQV_ControlButton m_PreviewButton;
     // Origin x and y, width, height, rotation, skew, then the offset value.

@@ -21,6 +21,11 @@
 #include "app/document/CQV_MivoAppearance.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPatternFill.h"
+#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/library/CQV_MivoFileEntry.h"
+#include "app/library/CQV_MivoFileEntryDatabaseManager.h"
+#include "app/records/CQV_MivoDigiFile.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoMyPatternsDialog.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"
@@ -95,6 +100,18 @@ public:
         Choose("mFil", 2);
         EXPECT_TRUE(ran);
     }
+    // The image pattern of that name as a press on its cell hands it over; null when
+    // the image page does not show it.
+    static CQV_MivoFileEntry* Pick(CQV_MivoMyPatternsDialog& dialog, const char* name)
+    {
+        CQV_MivoFileEntry* found = nullptr;
+        for (CQV_MivoFileEntry* entry : dialog.GetImageView()->GetImages()->m_Files)
+            if (fs::path(entry->m_Path.GetPathText()).stem() == name)
+                found = entry;
+        if (found)
+            dialog.GetImageView()->GetPatternThumbs().OpenEntry(found);
+        return found;
+    }
     static void Click(QWidget* w, const char* name)
     {
         auto* button = w->findChild<QPushButton*>(name);
@@ -138,14 +155,9 @@ TEST_F(PatternChooserTest, ThePatternChosenFillsBothSelectedShapesInOneUndoStep)
     WritePattern("Waves", 0, 0, 1);
     const int64_t before = Steps();
     ChoosePattern([this](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
-        ASSERT_GE(dialog.GetPatterns().size(), 2u);
-        int64_t waves = -1;
-        for (size_t i = 0; i < dialog.GetPatterns().size(); ++i)
-            if (std::string(dialog.GetPatterns()[i].m_Name.GetString()) == "Waves")
-                waves = int64_t(i);
-        ASSERT_GE(waves, 0);
+        ASSERT_GE(dialog.GetImageView()->GetImages()->m_Files.size(), 2u);
         EXPECT_FALSE(w->findChild<QPushButton*>("bOk")->isEnabled());
-        dialog.GetRows().OnMouseDown(10, waves * CQV_MivoControlPatternRows::kRowHeight + 5, 0);
+        ASSERT_NE(Pick(dialog, "Waves"), nullptr);
         EXPECT_TRUE(w->findChild<QPushButton*>("bOk")->isEnabled());
         EXPECT_EQ(w->findChild<QLabel*>("sNam")->text().toStdString(), "Waves");
         w->grab().save(QString::fromStdString(ShotPath("pattern_chooser.png")));
@@ -165,7 +177,7 @@ TEST_F(PatternChooserTest, ThePatternChosenFillsBothSelectedShapesInOneUndoStep)
     EXPECT_EQ(fs::path(Mivo_GetCurrentAppearance().m_pPatternFill->m_Source.GetPathText()).filename(), "Waves.png");
     // The swatch of a pattern fill opens the chooser with a step of its own.
     PressForModal<CQV_MivoMyPatternsDialog>("bFco", [](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
-        dialog.GetRows().OnMouseDown(10, 5, 0);
+        ASSERT_NE(Pick(dialog, "Bricks"), nullptr);
         Click(w, "bOk");
     });
     EXPECT_EQ(PatternFileOf(a), "Bricks.png");
@@ -186,7 +198,7 @@ TEST_F(PatternChooserTest, CancelRestoresTheListAndTheSwatchMixedItemIncluded)
     SelectObjects({a, b});
     const int64_t before = Steps();
     ChoosePattern([](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
-        dialog.GetRows().OnMouseDown(10, 5, 0);
+        ASSERT_NE(Pick(dialog, "Bricks"), nullptr);
         Click(w, "bCancel");
     });
     QComboBox* fills = List("mFil");
@@ -207,13 +219,12 @@ TEST_F(PatternChooserTest, CancelRestoresTheListAndTheSwatchMixedItemIncluded)
     EXPECT_EQ(Steps(), before);
 }
 
-TEST_F(PatternChooserTest, WithoutPatternsTheWindowSaysSoAndOkIsDisabled)
+TEST_F(PatternChooserTest, WithoutPatternsNothingIsChosenAndOkIsDisabled)
 {
     ChoosePattern([this](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
-        if (!dialog.GetPatterns().empty())
+        if (!dialog.GetImageView()->GetImages()->m_Files.empty())
             GTEST_SKIP() << "the installed pattern folder holds pictures";
-        const std::string said = w->findChild<QLabel*>("sNam")->text().toStdString();
-        EXPECT_NE(said.find("No patterns were found"), std::string::npos) << said;
+        EXPECT_EQ(w->findChild<QLabel*>("sNam")->text().toStdString(), "");
         EXPECT_FALSE(w->findChild<QPushButton*>("bOk")->isEnabled());
         w->grab().save(QString::fromStdString(ShotPath("pattern_chooser_empty.png")));
         Click(w, "bOk");
@@ -229,7 +240,7 @@ TEST_F(PatternChooserTest, ClosingTheWindowEndsAsCancelDoes)
     WritePattern("Bricks", 1, 0, 0);
     const int64_t before = Steps();
     ChoosePattern([](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
-        dialog.GetRows().OnMouseDown(10, 5, 0);
+        ASSERT_NE(Pick(dialog, "Bricks"), nullptr);
         w->close();
     });
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -283,7 +294,7 @@ TEST_F(PatternChooserTest, WithoutAPatternFillTheSettingsShowTheDefaultsAndNothi
 {
     WritePattern("Bricks", 1, 0, 0);
     ChoosePattern([](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
-        EXPECT_EQ(dialog.GetChosen(), -1);
+        EXPECT_EQ(dialog.GetChosenEntry(), nullptr);
         EXPECT_EQ(EditText(w, "eSzw"), "1.00");
         EXPECT_EQ(EditText(w, "eSzh"), "1.00");
         for (const char* name : {"eOrx", "eOry", "eRot", "eSkw", "eOff"})
@@ -312,7 +323,7 @@ TEST_F(PatternChooserTest, OffsetModeNoneNeverReadsTheOffsetBoxAndMillimetresSto
         auto run = [c](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
             EXPECT_EQ(w->findChild<QLabel*>("sSzw")->text().toStdString(), "mm");
             EXPECT_EQ(w->findChild<QLabel*>("sOry")->text().toStdString(), "mm");
-            dialog.GetRows().OnMouseDown(10, 5, 0);
+            ASSERT_NE(Pick(dialog, "Bricks"), nullptr);
             w->findChild<QComboBox*>("mOff")->setCurrentIndex(c.mode);
             dialog.OnOffsetModeChanged();
             TypeInto(w, "eOff", "7");
@@ -346,7 +357,7 @@ TEST_F(PatternChooserTest, CancelAfterPreviewRestoresTheMatsPicturePixelForPixel
     const std::vector<uint32_t> before = RenderSquares({a, b});
     const int64_t steps = Steps();
     ChoosePattern([this, &before](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
-        dialog.GetRows().OnMouseDown(10, 5, 0);
+        ASSERT_NE(Pick(dialog, "Bricks"), nullptr);
         Click(w, "bPrv");
         EXPECT_EQ(QApplication::activeModalWidget(), w);
         EXPECT_EQ(FillTypeOf(a), 2);
@@ -356,4 +367,126 @@ TEST_F(PatternChooserTest, CancelAfterPreviewRestoresTheMatsPicturePixelForPixel
     EXPECT_EQ(FillTypeOf(a), 1);
     EXPECT_EQ(RenderSquares({a, b}), before);
     EXPECT_EQ(Steps(), steps);
+}
+
+TEST_F(PatternChooserTest, TheBandGrowsWithTheWindowAndNeverShrinksBelow224)
+{
+    ChoosePattern([](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        ASSERT_NE(dialog.GetCurrentView(), nullptr);
+        EXPECT_EQ(dialog.GetCurrentView(), dialog.GetLibraryView());
+        const int width = w->width(), height = w->height();
+        struct Case {
+            int grow;
+            int64_t bandHeight;
+        };
+        for (const Case c : {Case{100, 324}, Case{-40, 224}, Case{0, 224}}) {
+            w->resize(width, height + c.grow);
+            QApplication::processEvents();
+            QV_RECT band;
+            dialog.GetCurrentView()->GetWindowRect(&band);
+            EXPECT_EQ(band.top, CQV_MivoMyPatternsDialog::kBandTop) << c.grow;
+            EXPECT_EQ(band.Height(), c.bandHeight) << c.grow;
+        }
+        // The image page takes the band's size when it is shown.
+        w->resize(width, height + 100);
+        QApplication::processEvents();
+        ASSERT_TRUE(dialog.SelectView(1));
+        QV_RECT band;
+        dialog.GetCurrentView()->GetWindowRect(&band);
+        EXPECT_EQ(band.Height(), 324);
+        EXPECT_FALSE(dialog.SelectView(2));
+        EXPECT_FALSE(dialog.SelectView(-1));
+        EXPECT_EQ(dialog.GetCurrentView(), dialog.GetImageView());
+    });
+}
+
+TEST_F(PatternChooserTest, AFillsPictureIsChosenAgainOnTheImageTabOrAddedThere)
+{
+    WritePattern("Bricks", 1, 0, 0);
+    WritePattern("Waves", 0, 0, 1);
+    ChoosePattern([](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        ASSERT_NE(Pick(dialog, "Waves"), nullptr);
+        Click(w, "bOk");
+    });
+    ASSERT_EQ(PatternFileOf(a), "Waves.png");
+    PressForModal<CQV_MivoMyPatternsDialog>("bFco", [this](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        EXPECT_EQ(dialog.GetCurrentView(), dialog.GetImageView());
+        ASSERT_NE(dialog.GetChosenEntry(), nullptr);
+        EXPECT_EQ(fs::path(dialog.GetChosenEntry()->m_Path.GetPathText()).filename(), "Waves.png");
+        EXPECT_EQ(w->findChild<QLabel*>("sNam")->text().toStdString(),
+                  std::string(dialog.GetChosenEntry()->m_Title.GetString()));
+        w->grab().save(QString::fromStdString(ShotPath("pattern_chooser_images.png")));
+        Click(w, "bCancel");
+    });
+    // A picture in neither page: the fill's own file, outside both folders.
+    const std::string elsewhere = dir.path + "/elsewhere";
+    fs::create_directories(elsewhere);
+    fs::rename(folder + "/Bricks.png", elsewhere + "/Dots.png");
+    CQV_MivoPatternFill fill;
+    ASSERT_TRUE(fill.SetImageFile(CQV_Path((elsewhere + "/Dots.png").c_str())));
+    fill.SetSourceType(1);
+    for (CQV_MivoObject* o : {a, b}) {
+        o->SetFillType(2);
+        o->SetPatternFill(&fill, true);
+    }
+    SelectObjects({a, b});
+    PressForModal<CQV_MivoMyPatternsDialog>("bFco", [&](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        EXPECT_EQ(dialog.GetCurrentView(), dialog.GetImageView());
+        ASSERT_NE(dialog.GetChosenEntry(), nullptr);
+        EXPECT_EQ(dialog.GetChosenEntry()->m_nKind, FILEENTRY_PATTERN);
+        EXPECT_EQ(fs::path(dialog.GetChosenEntry()->m_Path.GetPathText()).filename(), "Dots.png");
+        EXPECT_EQ(dialog.GetImageView()->GetImages()->m_Files.size(), 2u);
+        // A picture dropped on the window is no pattern package: nothing happens.
+        EXPECT_FALSE(dialog.OnFileDropped((folder + "/Waves.png").c_str()));
+        Click(w, "bCancel");
+    });
+    EXPECT_EQ(g_PatternChooserNotices, 0);
+}
+
+TEST_F(PatternChooserTest, ADroppedPatternPackageJoinsTheDownloads)
+{
+    CQV_Path* folders = Mivo_GetMainAppContext()->folders;
+    const CQV_Path oldApp = folders[kMivo_FolderApplication], oldMine = folders[kMivo_FolderMyPatterns],
+                   oldDownloads = folders[kMivo_FolderPatternDownloads], oldFavorites = folders[kMivo_FolderFavorites];
+    for (const char* name : {"app/Patterns", "Pattern Downloads", "Favorites"})
+        fs::create_directories(dir.path + "/" + name);
+    folders[kMivo_FolderApplication] = CQV_Path((dir.path + "/app").c_str());
+    folders[kMivo_FolderMyPatterns] = CQV_Path(folder.c_str());
+    folders[kMivo_FolderPatternDownloads] = CQV_Path((dir.path + "/Pattern Downloads").c_str());
+    folders[kMivo_FolderFavorites] = CQV_Path((dir.path + "/Favorites").c_str());
+    static char s_Owner;
+    ASSERT_NE(Mivo_CreateFileDatabases(&s_Owner), nullptr);
+    workspace.m_PatternManager.m_pDatabasesOwner = &s_Owner;
+    ASSERT_TRUE(workspace.m_PatternManager.Load());
+    const std::string dropped = dir.path + "/X.MIVOPAT";
+    {
+        // A package around a picture cairo wrote, kept out of the pattern folders.
+        WritePattern("Inner", 0, 1, 0);
+        const std::string picture = dir.path + "/Inner.png";
+        fs::rename(folder + "/Inner.png", picture);
+        CQV_MivoDigiPattern package;
+        auto* header = new CQV_MivoDigiFile_TagHeader();
+        header->SetTitle(CQV_String("Inner"));
+        package.SetHeader(header);
+        auto* tag = new CQV_MivoDigiFile_TagContentPattern();
+        ASSERT_TRUE(tag->SetImageFile(CQV_Path(picture.c_str())));
+        package.SetContentPattern(tag);
+        ASSERT_TRUE(package.Save(CQV_Path(dropped.c_str()), 0)) << package.GetErrorText();
+    }
+    ChoosePattern([&](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        CQV_MivoFileEntry* downloads = workspace.m_PatternManager.m_pDownloadsFolder;
+        ASSERT_NE(downloads, nullptr);
+        EXPECT_TRUE(w->acceptDrops());
+        dialog.OnDropFile(CQV_Path(dropped.c_str()));
+        ASSERT_EQ(downloads->m_Files.size(), 1u);
+        EXPECT_EQ(fs::path(downloads->m_Files[0]->m_Path.GetPathText()).filename(), "X.MIVOPAT");
+        EXPECT_EQ(workspace.m_PatternManager.m_pRecentDownloadsFolder->m_Files.size(), 1u);
+        w->grab().save(QString::fromStdString(ShotPath("pattern_chooser_library.png")));
+        Click(w, "bCancel");
+    });
+    workspace.m_PatternManager.Clear();
+    folders[kMivo_FolderApplication] = oldApp;
+    folders[kMivo_FolderMyPatterns] = oldMine;
+    folders[kMivo_FolderPatternDownloads] = oldDownloads;
+    folders[kMivo_FolderFavorites] = oldFavorites;
 }

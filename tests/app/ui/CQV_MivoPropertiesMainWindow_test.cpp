@@ -35,6 +35,8 @@
 #include "app/document/CQV_MivoStroke.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/CQV_MivoMyPatternsDialog.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
 #include "platform/QV_Application.h"
@@ -463,10 +465,19 @@ TEST_F(SideBarMainWindow, APatternChosenForTwoShapesShowsOnTheMat)
     QTimer::singleShot(0, [&] {
         QWidget* chooser = QApplication::activeModalWidget();
         ASSERT_NE(chooser, nullptr);
-        auto* rows = chooser->findChild<QWidget*>("uPtv");
-        ASSERT_NE(rows, nullptr);
-        Mouse(rows, QEvent::MouseButtonPress, QPoint(10, 5));
-        Mouse(rows, QEvent::MouseButtonRelease, QPoint(10, 5));
+        // The picture is among the image patterns: a press on its cell chooses it.
+        auto* window = dynamic_cast<CQVNS_DialogWindow*>(chooser);
+        auto* dialog = window && window->m_pController
+                           ? dynamic_cast<CQV_MivoMyPatternsDialog*>(window->m_pController->m_pCPPDlg)
+                           : nullptr;
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->SelectView(1));
+        QCoreApplication::processEvents();
+        auto* grid = static_cast<QWidget*>(
+            dialog->GetImageView()->GetPatternThumbs().GetThumbnails()->GetNativeView());
+        ASSERT_NE(grid, nullptr);
+        Mouse(grid, QEvent::MouseButtonPress, QPoint(20, 20));
+        Mouse(grid, QEvent::MouseButtonRelease, QPoint(20, 20));
         chooser->findChild<QAbstractButton*>("bOk")->click();
         chose = true;
     });

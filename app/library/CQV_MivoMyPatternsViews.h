@@ -1,0 +1,209 @@
+#pragma once
+// The two pages of the My Patterns window: the pattern library (pattern packages in
+// the pattern manager's folders, a tree beside a grid or list) and the image patterns
+// (picture files used as patterns). They are library pages like the My Canvas page,
+// so the panes, the split bar and the grid are that page's; choosing a cell or a row
+// hands the entry to the window.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/document/CQV_MivoObjectCanvas.h"
+#include "app/library/CQV_MivoControlMyLibraryTabs.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoMyCanvasDialog.h"
+#include "app/library/CQV_MivoMyCanvasViews.h"
+#include "app/library/CQV_MivoMyLibraryUI.h"
+
+class CQV_MivoFileEntryFolder;
+class CQV_MivoMyLibraryManager_Patterns;
+class CQV_MivoMyPatternsViewUI;
+class CQV_MivoMyPatternsView_Image;
+class CQV_MivoMyPatternsView_MyLibrary;
+class CQV_MivoPatternFill;
+
+// The window's logic half that the pages talk to: its pages in tab order, the page
+// shown and the entry chosen.
+class CQV_MivoMyPatternsUI : public CQV_MivoMyCanvasUI {
+public:
+    explicit CQV_MivoMyPatternsUI(CQV_MivoWorkspaceUI* pWorkspace);
+    ~CQV_MivoMyPatternsUI() override;
+
+    // A non-null entry becomes the chosen pattern.
+    virtual void SetSelectedEntry(CQV_MivoFileEntry* pEntry) = 0;
+    // False outside 0 .. pages - 1; true at once for the page shown.
+    virtual bool SelectView(int64_t index) = 0;
+    void OnTemplateChosen(CQV_MivoFileEntry* pEntry) override
+    {
+        if (pEntry)
+            SetSelectedEntry(pEntry);
+    }
+    std::vector<CQV_MivoMyLibraryViewUI*>* GetViews() { return &m_Views; }
+    CQV_MivoMyLibraryViewUI* GetCurrentView() const { return m_pCurView; }
+    CQV_MivoMyPatternsView_MyLibrary* GetLibraryView() const { return m_pLibraryView.get(); }
+    CQV_MivoMyPatternsView_Image* GetImageView() const { return m_pImageView.get(); }
+    CQV_MivoFileEntry* GetChosenEntry() const { return m_pTemplate; }
+    // The pattern library the first page shows; before the window loads.
+    void SetManager(CQV_MivoMyLibraryManager_Patterns* pManager) { m_pManager = pManager; }
+
+protected:
+    // Makes both pages, pattern library first; their native views come later.
+    void CreateViews(const char* pLibraryTitle, const char* pImageTitle);
+
+    CQV_MivoMyLibraryManager_Patterns* m_pManager = nullptr;  // the workspace's
+    std::unique_ptr<CQV_MivoMyPatternsView_MyLibrary> m_pLibraryView;
+    std::unique_ptr<CQV_MivoMyPatternsView_Image> m_pImageView;
+    std::vector<CQV_MivoMyLibraryViewUI*> m_Views;
+    CQV_MivoMyLibraryViewUI* m_pCurView = nullptr;
+};
+
+// What the tab strip asks of a window, answered by the patterns window.
+class QV_MivoPatternTabsHost : public CQV_MivoMyLibraryUI {
+public:
+    explicit QV_MivoPatternTabsHost(CQV_MivoMyPatternsUI* pWindow) : CQV_MivoMyLibraryUI(nullptr), m_pWindow(pWindow) {}
+    std::vector<CQV_MivoMyLibraryViewUI*>* GetViews() override { return m_pWindow->GetViews(); }
+    CQV_MivoMyLibraryViewUI* GetCurrentView() override { return m_pWindow->GetCurrentView(); }
+    bool SelectView(int64_t index) override { return m_pWindow->SelectView(index); }
+
+private:
+    CQV_MivoMyPatternsUI* m_pWindow;
+};
+
+// The tab strip over the pages, drawn as the library window's.
+class CQV_MivoControlMyPatternsTabs : private QV_MivoPatternTabsHost, public CQV_MivoControlMyLibraryTabs {
+public:
+    explicit CQV_MivoControlMyPatternsTabs(CQV_MivoMyPatternsUI* pWindow)
+        : QV_MivoPatternTabsHost(pWindow), CQV_MivoControlMyLibraryTabs(this)
+    {
+    }
+};
+
+// The base of both pages.
+class CQV_MivoMyPatternsViewUI : public CQV_MivoMyCanvasViewUI {
+public:
+    CQV_MivoMyPatternsViewUI(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle);
+    void OpenMatTemplate(CQV_MivoFileEntry* pEntry) override;
+    // The image page makes a picture entry of the fill's picture; null here.
+    virtual CQV_MivoFileEntry* ImportFillImage(const CQV_MivoPatternFill&) { return nullptr; }
+    // The grid's hover handling again at the last mouse position inside it.
+    virtual void RefreshHover();
+    CQV_MivoMyPatternsUI* GetPatternsWindow() const { return m_pPatternsWindow; }
+
+protected:
+    CQV_MivoMyPatternsUI* m_pPatternsWindow;
+};
+
+class CQV_MivoMyPatternsTreeView_MyPatterns : public CQV_MivoMyCanvasTreeView {
+public:
+    static constexpr const char* kControllerClass = "CQVNS_MivoMyPatternsTreeView_MyLib_NSViewController";
+    using CQV_MivoMyCanvasTreeView::CQV_MivoMyCanvasTreeView;
+    // Adding files stays off: pictures become patterns only as packages, which this
+    // pane does not write yet; a bare copy would show nowhere in the library.
+    void OnFolderSelected(CQV_MivoFileEntry* pFolder) override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+};
+
+class CQV_MivoMyPatternsThumbView_MyPatterns : public CQV_MivoMyCanvasThumbView_MyCanvas {
+public:
+    static constexpr const char* kControllerClass = "CQVNS_MivoMyPatternsThumbView_MyLib_NSViewController";
+    using CQV_MivoMyCanvasThumbView_MyCanvas::CQV_MivoMyCanvasThumbView_MyCanvas;
+};
+
+class CQV_MivoMyPatternsViewUI_MyLibrary : public CQV_MivoMyPatternsViewUI {
+public:
+    using CQV_MivoMyPatternsViewUI::CQV_MivoMyPatternsViewUI;
+    virtual bool AddDownloadedPattern(const CQV_Path& path) = 0;
+    virtual bool RebuildTestFolder() = 0;
+    virtual bool GetPatternFileIds(std::vector<long>& ids) = 0;
+    virtual CQV_MivoFileEntry* FindEntryByPath(const CQV_Path& path) = 0;
+    virtual void SelectFolder(CQV_MivoFileEntry* pFolder) = 0;
+    virtual void SelectLibraryFolder() = 0;
+};
+
+class CQV_MivoMyPatternsView_MyLibrary : public CQV_MivoMyPatternsViewUI_MyLibrary {
+public:
+    static constexpr const char* kControllerClass = "CQVNS_MivoMyPatternsView_MyLib_NSViewController";
+    static constexpr const char* kBarMenu = "IDR_BMENU_MY_PATTERNS";
+    static constexpr int64_t kTreeWidth = 240;
+
+    CQV_MivoMyPatternsView_MyLibrary(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceUI* pWorkspace,
+                                     const char* pTitle);
+    ~CQV_MivoMyPatternsView_MyLibrary() override;
+
+    void SetManager(CQV_MivoMyLibraryManager_Patterns* pManager) { m_pManager = pManager; }
+    CQV_MivoMyLibraryManager* GetManager() override;
+    bool OnInitDialog() override;
+    void ShowBarMenu(CQV_Control* pButton) override;
+    int OnBarMenuCommand(uint64_t) override { return 0; }
+    bool Unload() override;
+    bool Reload() override;
+    void OnFolderSelected(CQV_MivoFileEntry* pFolder) override;
+    int CopyFileToFolder(const CQV_Path& path, CQV_MivoFileEntry* pFolder) override;
+    int AddFavorite(CQV_MivoFileEntry* pEntry, bool refresh) override;
+    int RemoveFavorite(CQV_MivoFileEntry* pEntry) override;
+    int Search(const CQV_String& text) override;
+    bool AddDownloadedPattern(const CQV_Path& path) override;
+    bool AddRecentDownload(CQV_MivoFileEntry* pEntry, bool refresh);
+    bool RebuildTestFolder() override;
+    bool GetPatternFileIds(std::vector<long>& ids) override;
+    CQV_MivoFileEntry* FindEntryByPath(const CQV_Path& path) override;
+    void SelectFolder(CQV_MivoFileEntry* pFolder) override;
+    void SelectLibraryFolder() override;
+    CQV_MivoMyLibraryTreeView* GetTreeView() override { return &m_TreeView; }
+    CQV_MivoMyCanvasThumbView* GetCanvasThumbView() override { return &m_ThumbView; }
+    CQV_MivoMyPatternsTreeView_MyPatterns& GetPatternTree() { return m_TreeView; }
+    CQV_MivoMyPatternsThumbView_MyPatterns& GetPatternThumbs() { return m_ThumbView; }
+    void RefreshHover() override { m_ThumbView.RefreshHover(); }
+    // The folder's row: its name, and "name (n)" while it holds n files.
+    void RenewItemText(CQV_MivoFileEntry* pFolder);
+    // What the login item reads; set by the workspace's account (empty: logged out).
+    std::function<std::string()> m_AccountUser;
+
+private:
+    void BuildTree();
+
+    CQV_MivoMyPatternsTreeView_MyPatterns m_TreeView;
+    CQV_MivoMyPatternsThumbView_MyPatterns m_ThumbView;
+    std::vector<QV_TVITEM*> m_RootItems;
+    QV_TVITEM* m_pTestItem = nullptr;
+    CQV_MivoMyLibraryManager_Patterns* m_pManager = nullptr;  // the workspace's
+};
+
+class CQV_MivoMyPatternsViewUI_Image : public CQV_MivoMyPatternsViewUI {
+public:
+    CQV_MivoMyPatternsViewUI_Image(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceUI* pWorkspace,
+                                   const char* pTitle);
+    ~CQV_MivoMyPatternsViewUI_Image() override;
+    // Adds the entry (owned from then on) to the pictures shown.
+    virtual void AddImage(CQV_MivoFileEntry* pEntry);
+    // The picture entry of the fill's picture file; null when none is shown.
+    virtual CQV_MivoFileEntry* FindImage(const CQV_MivoPatternFill& fill);
+    // A picture entry for the file, added to those shown; null, said in a message
+    // box, when the file is no picture that reads.
+    virtual CQV_MivoFileEntry* LoadImageFile(const CQV_Path& path);
+    CQV_MivoFileEntry* ImportFillImage(const CQV_MivoPatternFill& fill) override;
+    CQV_MivoFileEntryFolder* GetImages() const { return m_pImages.get(); }
+
+protected:
+    std::unique_ptr<CQV_MivoFileEntryFolder> m_pImages;
+};
+
+class CQV_MivoMyPatternsView_Image : public CQV_MivoMyPatternsViewUI_Image {
+public:
+    static constexpr const char* kControllerClass = "CQVNS_MivoMyPatternsView_Image_NSViewController";
+    CQV_MivoMyPatternsView_Image(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle);
+    // Reads the picture files of a folder (not its sub-folders), sorted by name.
+    void LoadFolder(const CQV_Path& folder);
+    bool OnInitDialog() override;
+    int OnSize(int64_t width, int64_t height) override;
+    void AddImage(CQV_MivoFileEntry* pEntry) override;
+    CQV_MivoMyLibraryTreeView* GetTreeView() override { return nullptr; }
+    CQV_MivoMyCanvasThumbView* GetCanvasThumbView() override { return &m_ThumbView; }
+    CQV_MivoMyPatternsThumbView_MyPatterns& GetPatternThumbs() { return m_ThumbView; }
+    void RefreshHover() override { m_ThumbView.RefreshHover(); }
+
+private:
+    CQV_MivoMyPatternsThumbView_MyPatterns m_ThumbView;
+    bool m_bLoaded = false;  // the pane is made
+};
