@@ -280,6 +280,14 @@ void CQV_MivoMyLibraryThumbView_MyLibrary::SetFolder(CQV_MivoFileEntry* pFolder)
     ShowEntryInfo(nullptr);
 }
 
+void CQV_MivoMyLibraryThumbView_MyLibrary::FolderGrew()
+{
+    // The list's rows are made again (it keeps no rows of entries that may be gone).
+    m_List.SetFolder(m_pFolder);
+    if (GetThumbnails())
+        m_Grid.FolderGrew();
+}
+
 void CQV_MivoMyLibraryThumbView_MyLibrary::OpenEntry(CQV_MivoFileEntry* pEntry)
 {
     if (!pEntry)

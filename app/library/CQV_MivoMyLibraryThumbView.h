@@ -120,6 +120,8 @@ public:
     int OnCommand(uint64_t command, int64_t* pResult) override;
     int OnSize(int64_t width, int64_t height) override;
     void SetFolder(CQV_MivoFileEntry* pFolder) override;
+    // More entries of the folder shown arrived; the grid stays where it is scrolled.
+    void FolderGrew();
     CQV_MivoControlMyLibraryThumbnails* GetThumbnails() override;
     // The grid's vertical scroll position in pixels.
     int64_t GetScrollPos() override { return m_Grid.GetScrollPos(); }
