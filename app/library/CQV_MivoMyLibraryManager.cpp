@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -297,6 +299,10 @@ struct CQV_MivoMyLibraryManager::FolderReading {
     CQV_MivoMyLibraryManager* owner = nullptr;
     CQV_MivoFileEntry* folder = nullptr;
     std::function<void()> arrived;
+    // Batches made and not filed yet; posted is set while a call to file them is queued.
+    std::mutex mutex;
+    std::deque<std::shared_ptr<MadeBatch>> ready;
+    bool posted = false;
 };
 
 // Entries made on the worker and not filed yet; those never filed are freed with it.
@@ -338,13 +344,18 @@ bool CQV_MivoMyLibraryManager::ReadFolderFilesInBackground(const CQV_Path& path,
         using Clock = std::chrono::steady_clock;
         // Small batches keep each filing step short; a slow disk still shows its first
         // entries soon.
-        constexpr size_t kBatch = 200;
+        constexpr size_t kBatch = 50;
         constexpr auto kWait = std::chrono::milliseconds(100);
         auto post = [&reading](std::shared_ptr<MadeBatch> batch) {
-            QV_PostToMainThread([reading, batch] {
-                if (!reading->stop)
-                    reading->owner->FileBatch(reading, *batch);
-            });
+            bool call = false;
+            {
+                std::lock_guard<std::mutex> lock(reading->mutex);
+                reading->ready.push_back(std::move(batch));
+                call = !reading->posted;
+                reading->posted = true;
+            }
+            if (call)
+                QV_PostToMainThread([reading] { FileNextBatch(reading); });
         };
         CQV_PathList children;
         path.GetChildPaths(&children);
@@ -369,6 +380,29 @@ bool CQV_MivoMyLibraryManager::ReadFolderFilesInBackground(const CQV_Path& path,
         post(std::move(batch));
     });
     return true;
+}
+
+void CQV_MivoMyLibraryManager::FileNextBatch(const std::shared_ptr<FolderReading>& reading)
+{
+    // One batch a turn of the loop: a worker that runs ahead never holds the GUI thread
+    // for more than one batch.
+    std::shared_ptr<MadeBatch> batch;
+    bool more = false;
+    {
+        std::lock_guard<std::mutex> lock(reading->mutex);
+        if (reading->ready.empty() || reading->stop) {
+            reading->ready.clear();
+            reading->posted = false;
+            return;
+        }
+        batch = std::move(reading->ready.front());
+        reading->ready.pop_front();
+        more = !reading->ready.empty();
+        reading->posted = more;
+    }
+    reading->owner->FileBatch(reading, *batch);
+    if (more)
+        QV_PostToMainThread([reading] { FileNextBatch(reading); });
 }
 
 void CQV_MivoMyLibraryManager::FileBatch(const std::shared_ptr<FolderReading>& reading, MadeBatch& batch)

@@ -182,6 +182,8 @@ protected:
 private:
     struct FolderReading;
     struct MadeBatch;
+    // Main thread: files the oldest batch waiting, and asks again while more wait.
+    static void FileNextBatch(const std::shared_ptr<FolderReading>& reading);
     // Main thread: files one batch the worker made.
     void FileBatch(const std::shared_ptr<FolderReading>& reading, MadeBatch& batch);
     // Forgets an entry made earlier in the same batch when this one has its id.

@@ -207,7 +207,7 @@ void CQV_MivoMyLibraryView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFolde
             // The files arrive in batches; the page shows each as it is filed.
             m_pManager->ReadFolderFilesInBackground(pFolder->m_Path, pFolder, [this, pFolder] {
                 if (m_pLastFolder == pFolder)
-                    m_ThumbPane.FolderGrew();
+                    m_ThumbPane.FolderGrew(m_pManager->GetFolderBeingRead() != pFolder);
             });
         m_pManager->SetCurrentEntry(pFolder);
     }
