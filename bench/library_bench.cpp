@@ -5,7 +5,8 @@
 // the same index file in the same run; the ratios and their growth with the size are
 // printed, and gui_max_ms is the longest single step the GUI thread was held (the
 // goal is 50 ms at most); list_ms and grid_ms are the thumbnail pane's shares of
-// opening a folder (its list and its grid taking a folder already read).
+// opening a folder (its list and its grid taking a folder already read), and direct_ms
+// is the folder read and shown in one GUI step instead of on a worker.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -203,15 +204,27 @@ void BM_OpenFolder(benchmark::State& state)
     BenchRatio ratio;
     GuiHold hold;
     long rows = 0;
-    double list = 0, grid = 0;
+    double list = 0, grid = 0, whole = 0;
     for (auto _ : state) {
         lib.Design()->OnFolderSelected(small);
+        // Read in full by the step below in the last round: to be read again.
+        big->DeleteChildren(1);
+        // The folder is read on a worker: every turn of the loop until it is filled is a
+        // step the GUI thread makes.
         ratio.Ours([&] {
             hold.Step([&] { lib.Design()->OnFolderSelected(big); });
+            while (lib.manager->GetFolderBeingRead())
+                hold.Step([&] { QApplication::processEvents(); });
             hold.Step([&] { QApplication::processEvents(); });
         });
         ratio.Bare([&] { rows = lib.Query(kFolderRows, lib.pathColumn); });
         state.SetIterationTime(ratio.LastOurs());
+        // The same folder read and shown in one step on the GUI thread, for comparison.
+        lib.Design()->OnFolderSelected(small);
+        auto direct = Clock::now();
+        lib.manager->LoadFolderFiles(big->m_Path, big, nullptr, nullptr);
+        lib.Pane()->SetFolder(big);
+        whole = std::max(whole, std::chrono::duration<double>(Clock::now() - direct).count());
         // The pane's part alone: the list and the grid take the folder already read.
         auto start = Clock::now();
         lib.Pane()->GetList().SetFolder(big);
@@ -220,6 +233,7 @@ void BM_OpenFolder(benchmark::State& state)
         lib.Pane()->GetGrid().SetFolder(big);
         grid = std::max(grid, std::chrono::duration<double>(Clock::now() - start).count());
     }
+    state.counters["direct_ms"] = whole * 1000.0;
     state.counters["list_ms"] = list * 1000.0;
     state.counters["grid_ms"] = grid * 1000.0;
     if (rows != long(big->m_Files.size()))
@@ -232,6 +246,8 @@ void BM_ScrollGrid(benchmark::State& state)
     Library& lib = Shared(int(state.range(0)));
     CQV_MivoFileEntry* big = lib.FolderNamed("Big");
     lib.Design()->OnFolderSelected(big);
+    while (lib.manager->GetFolderBeingRead())
+        QApplication::processEvents();
     CQV_MivoControlMyLibraryThumbnails_MyLibrary& grid = lib.Pane()->GetGrid();
     BenchRatio ratio;
     GuiHold hold;

@@ -172,6 +172,45 @@ void CQV_MivoControlMyLibraryThumbnails::Refresh()
 bool CQV_MivoControlMyLibraryThumbnails::SetFolder(CQV_MivoFileEntry* pFolder)
 {
     m_nMode = 4;
+    ForgetPointedEntries();
+    m_pFolder = pFolder;
+    m_nScrollPos = 0;
+    if (pFolder) {
+        Layout(true, true);
+    } else {
+        Layout(true, true);
+        m_Screen.Clear(kGround);
+    }
+    m_nScrollTarget = 0;
+    if (m_OnScrollChanged) {
+        long w = 0, h = 0;
+        VisibleSize(&w, &h);
+        m_OnScrollChanged(std::max(0L, m_nContentHeight - h), 0);
+    }
+    Invalidate();
+    m_nMode = 0;
+    return true;
+}
+
+void CQV_MivoControlMyLibraryThumbnails::FolderGrew()
+{
+    if (!m_pFolder)
+        return;
+    // New entries were filed among the shown ones: cells by index point elsewhere now.
+    m_nMode = 4;
+    ForgetPointedEntries();
+    Layout(false, true);
+    if (m_OnScrollChanged) {
+        long w = 0, h = 0;
+        VisibleSize(&w, &h);
+        m_OnScrollChanged(std::max(0L, m_nContentHeight - h), m_nScrollPos);
+    }
+    Invalidate();
+    m_nMode = 0;
+}
+
+void CQV_MivoControlMyLibraryThumbnails::ForgetPointedEntries()
+{
     if (m_pOwner && m_pOwner->GetSelection())
         m_pOwner->GetSelection()->Clear();
     if (m_pOwnSelection)
@@ -192,23 +231,6 @@ bool CQV_MivoControlMyLibraryThumbnails::SetFolder(CQV_MivoFileEntry* pFolder)
         m_pHost->KillHoverTimer();
     m_nHoverTicks = 0;
     m_Pool.DropAll();
-    m_pFolder = pFolder;
-    m_nScrollPos = 0;
-    if (pFolder) {
-        Layout(true, true);
-    } else {
-        Layout(true, true);
-        m_Screen.Clear(kGround);
-    }
-    m_nScrollTarget = 0;
-    if (m_OnScrollChanged) {
-        long w = 0, h = 0;
-        VisibleSize(&w, &h);
-        m_OnScrollChanged(std::max(0L, m_nContentHeight - h), 0);
-    }
-    Invalidate();
-    m_nMode = 0;
-    return true;
 }
 
 void CQV_MivoControlMyLibraryThumbnails::SetScale(double scale)

@@ -138,6 +138,8 @@ public:
     bool Init() override;
     QV_NATIVE_VIEW GetMenuView() override { return GetNativeView(); }
     bool SetFolder(CQV_MivoFileEntry* pFolder) override;
+    // The folder shown got more entries: laid out again where it is scrolled to.
+    void FolderGrew();
     void Refresh() override;
     // Binds the grid to its native view (made from a layout or by CreateView).
     bool Attach(QV_NATIVE_VIEW view) override;
@@ -217,6 +219,8 @@ public:
     CQV_MivoFileEntrySelection* GetSelection() { return Selection(); }
 
 protected:
+    // Drops the selection, hover, press, menu and open bundle: their entries may move or go.
+    void ForgetPointedEntries();
     CQV_MivoFileEntrySelection* Selection();
     long EntryCount();
     void VisibleSize(long* pWidth, long* pHeight);

@@ -1,7 +1,10 @@
 #include "app/library/CQV_MivoMyLibraryManager.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -14,6 +17,7 @@
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "toolkit/core/CQV_LogFile.h"
+#include "toolkit/ui/CQVNS_MainThread.h"
 
 CQV_MivoMyLibraryManager::CQV_MivoMyLibraryManager(CQV_MivoWorkspaceUI* pWorkspace, Kind kind)
     : m_pWorkspace(pWorkspace), m_pRoot(new CQV_MivoFileEntryRoot()), m_nKind(kind)
@@ -23,6 +27,7 @@ CQV_MivoMyLibraryManager::CQV_MivoMyLibraryManager(CQV_MivoWorkspaceUI* pWorkspa
 
 CQV_MivoMyLibraryManager::~CQV_MivoMyLibraryManager()
 {
+    StopFolderReading();
     delete m_pRoot;
     ForgetSearchEntries();
     delete m_pSearchResults;
@@ -251,19 +256,7 @@ bool CQV_MivoMyLibraryManager::LoadFilesOf(const CQV_Path& path, CQV_MivoFileEnt
             CQV_MivoFileEntry* entry = CreateFileEntry(child);
             if (!entry)
                 continue;
-            // Filed at the end, the designs made so far are not in the tree for ReplaceSameId
-            // to find: one of the same id gives way here, as it would there.
-            const long id = entry->m_nKind == FILEENTRY_MIVO ? entry->GetFileId() : 0;
-            if (id != 0 && m_pDatabase && !m_bIndexing) {
-                auto [at, added] = madeById.try_emplace(id, made.size());
-                if (!added) {
-                    CQV_MivoFileEntry*& old = made[at->second];
-                    m_pDatabase->RemoveFile(old);
-                    delete old;
-                    old = nullptr;
-                    at->second = made.size();
-                }
-            }
+            DropEarlierSameId(made, madeById, entry);
             made.push_back(entry);
             if (style == kLogDesigns)
                 Log("Load Add Child Entry");
@@ -277,6 +270,189 @@ bool CQV_MivoMyLibraryManager::LoadFilesOf(const CQV_Path& path, CQV_MivoFileEnt
     if (style == kLogDesigns)
         Log("Load Dr End");
     return true;
+}
+
+void CQV_MivoMyLibraryManager::DropEarlierSameId(std::vector<CQV_MivoFileEntry*>& made,
+                                                 std::unordered_map<long, size_t>& madeById, CQV_MivoFileEntry* entry)
+{
+    // Filed at the end, the designs made so far are not in the tree for ReplaceSameId
+    // to find: one of the same id gives way here, as it would there.
+    const long id = entry->m_nKind == FILEENTRY_MIVO ? entry->GetFileId() : 0;
+    if (id == 0 || !m_pDatabase || m_bIndexing)
+        return;
+    auto [at, added] = madeById.try_emplace(id, made.size());
+    if (!added) {
+        CQV_MivoFileEntry*& old = made[at->second];
+        m_pDatabase->RemoveFile(old);
+        delete old;
+        old = nullptr;
+        at->second = made.size();
+    }
+}
+
+CQV_MivoFileEntry* CQV_MivoMyLibraryManager::FileMadeEntry(const CQV_Path&, CQV_MivoFileEntry* made) { return made; }
+
+// What a worker reading a folder shares with the main thread. Only stop is read by the
+// worker; the rest is the main thread's.
+struct CQV_MivoMyLibraryManager::FolderReading {
+    std::atomic<bool> stop{false};
+    CQV_MivoMyLibraryManager* owner = nullptr;
+    CQV_MivoFileEntry* folder = nullptr;
+    std::function<void()> arrived;
+    // Batches made and not filed yet; posted is set while a call to file them is queued.
+    std::mutex mutex;
+    std::deque<std::shared_ptr<MadeBatch>> ready;
+    bool posted = false;
+};
+
+// Entries made on the worker and not filed yet; those never filed are freed with it.
+struct CQV_MivoMyLibraryManager::MadeBatch {
+    std::vector<std::pair<CQV_Path, CQV_MivoFileEntry*>> items;
+    long listed = -1; // the folder's child count, on the first batch only
+    bool last = false;
+    MadeBatch() = default;
+    MadeBatch(const MadeBatch&) = delete;
+    MadeBatch& operator=(const MadeBatch&) = delete;
+    ~MadeBatch()
+    {
+        for (auto& item : items)
+            delete item.second;
+    }
+};
+
+bool CQV_MivoMyLibraryManager::ReadFolderFilesInBackground(const CQV_Path& path, CQV_MivoFileEntry* folder,
+                                                           std::function<void()> arrived)
+{
+    StopFolderReading();
+    DetachedMaker maker = GetDetachedMaker();
+    const LogStyle style = m_nKind == kMyLibrary ? kLogDesigns : kLogNone;
+    // Without a main loop nothing would file what a worker made.
+    if (!maker || !folder || !path.FolderExists() || !QV_HasMainLoop()) {
+        return LoadFilesOf(path, folder, nullptr, nullptr, style);
+    }
+    if (style == kLogDesigns)
+        Log("Load Dr: %s", path.GetPathText());
+    auto reading = std::make_shared<FolderReading>();
+    reading->owner = this;
+    reading->folder = folder;
+    reading->arrived = std::move(arrived);
+    m_pReading = reading;
+    // Until the last batch is filed, showing the folder again reads what is missing.
+    folder->m_bPartlyRead = true;
+    std::unordered_set<std::string> shown = LibraryManagerShownPaths(*folder);
+    m_ReadingThread = std::thread([reading, path, shown = std::move(shown), maker = std::move(maker)] {
+        using Clock = std::chrono::steady_clock;
+        // Small batches keep each filing step short; a slow disk still shows its first
+        // entries soon.
+        constexpr size_t kBatch = 50;
+        constexpr auto kWait = std::chrono::milliseconds(100);
+        auto post = [&reading](std::shared_ptr<MadeBatch> batch) {
+            bool call = false;
+            {
+                std::lock_guard<std::mutex> lock(reading->mutex);
+                reading->ready.push_back(std::move(batch));
+                call = !reading->posted;
+                reading->posted = true;
+            }
+            if (call)
+                QV_PostToMainThread([reading] { FileNextBatch(reading); });
+        };
+        CQV_PathList children;
+        path.GetChildPaths(&children);
+        auto batch = std::make_shared<MadeBatch>();
+        batch->listed = children.GetCount();
+        Clock::time_point since = Clock::now();
+        for (long i = 0; i < children.GetCount(); ++i) {
+            if (reading->stop)
+                return;
+            const CQV_Path& child = *children.GetAt(i);
+            if (child.IsShortcut() || child.IsDirectory() || shown.count(child.GetPathString()))
+                continue;
+            CQV_MivoFileEntry* entry = maker(child);
+            batch->items.emplace_back(child, entry);
+            if (batch->items.size() >= kBatch || Clock::now() - since >= kWait) {
+                post(std::move(batch));
+                batch = std::make_shared<MadeBatch>();
+                since = Clock::now();
+            }
+        }
+        batch->last = true;
+        post(std::move(batch));
+    });
+    return true;
+}
+
+void CQV_MivoMyLibraryManager::FileNextBatch(const std::shared_ptr<FolderReading>& reading)
+{
+    // One batch a turn of the loop: a worker that runs ahead never holds the GUI thread
+    // for more than one batch.
+    std::shared_ptr<MadeBatch> batch;
+    bool more = false;
+    {
+        std::lock_guard<std::mutex> lock(reading->mutex);
+        if (reading->ready.empty() || reading->stop) {
+            reading->ready.clear();
+            reading->posted = false;
+            return;
+        }
+        batch = std::move(reading->ready.front());
+        reading->ready.pop_front();
+        more = !reading->ready.empty();
+        reading->posted = more;
+    }
+    reading->owner->FileBatch(reading, *batch);
+    if (more)
+        QV_PostToMainThread([reading] { FileNextBatch(reading); });
+}
+
+void CQV_MivoMyLibraryManager::FileBatch(const std::shared_ptr<FolderReading>& reading, MadeBatch& batch)
+{
+    const LogStyle style = m_nKind == kMyLibrary ? kLogDesigns : kLogNone;
+    CQV_MivoFileEntry* folder = reading->folder;
+    if (style == kLogDesigns && batch.listed >= 0)
+        Log("Load Sub: %ld", batch.listed);
+    std::vector<CQV_MivoFileEntry*> made;
+    std::unordered_map<long, size_t> madeById;
+    {
+        CQV_MivoFileEntryDatabase::Batch transaction(m_pDatabase);
+        for (auto& [path, entry] : batch.items) {
+            CQV_MivoFileEntry* filed = FileMadeEntry(path, entry);
+            entry = nullptr;
+            if (!filed)
+                continue;
+            DropEarlierSameId(made, madeById, filed);
+            made.push_back(filed);
+            if (style == kLogDesigns)
+                Log("Load Add Child Entry");
+        }
+    }
+    folder->AddChildrenSorted(made);
+    if (batch.last) {
+        folder->m_bPartlyRead = false;
+        if (style == kLogDesigns)
+            Log("Load Dr End");
+        // The worker has posted its last batch and is ending.
+        m_pReading.reset();
+        if (m_ReadingThread.joinable())
+            m_ReadingThread.join();
+    }
+    if (reading->arrived)
+        reading->arrived();
+}
+
+void CQV_MivoMyLibraryManager::StopFolderReading()
+{
+    if (m_pReading) {
+        m_pReading->stop = true;
+        m_pReading.reset();
+    }
+    if (m_ReadingThread.joinable())
+        m_ReadingThread.join();
+}
+
+CQV_MivoFileEntry* CQV_MivoMyLibraryManager::GetFolderBeingRead() const
+{
+    return m_pReading ? m_pReading->folder : nullptr;
 }
 
 bool CQV_MivoMyLibraryManager::FillReferences(CQV_MivoFileEntry* folder, CQV_MivoFileEntryDatabase_References& list,

@@ -6,7 +6,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "app/library/CQV_MivoFileEntry.h"
@@ -72,6 +76,25 @@ public:
     // replaces the previous result and stays owned by the manager. Null when the
     // index cannot be read.
     CQV_MivoFileEntryFolder* Search(const CQV_String& text);
+
+    // Makes a file's entry from the file alone, on any thread: it touches neither the
+    // manager nor the tree. Null for a library whose entries are made only on the main
+    // thread.
+    using DetachedMaker = std::function<CQV_MivoFileEntry*(const CQV_Path& path)>;
+    virtual DetachedMaker GetDetachedMaker() const { return nullptr; }
+    // The main thread's part of CreateFileEntry for an entry the detached maker made
+    // (or null when it made none): records it in the index; null when it is dropped.
+    virtual CQV_MivoFileEntry* FileMadeEntry(const CQV_Path& path, CQV_MivoFileEntry* made);
+    // Reads the folder's files on a worker and files them by title as they arrive, in
+    // batches; arrived runs on the main thread after each batch is filed. Any reading
+    // still running is stopped first. Without a detached maker or a main loop the folder
+    // is read at once, as LoadFilesOf does, and arrived is not called.
+    bool ReadFolderFilesInBackground(const CQV_Path& path, CQV_MivoFileEntry* folder, std::function<void()> arrived);
+    // Drops what the running reading has not filed yet; its worker ends within one file.
+    // The folder stays partly read, so that showing it again reads the rest.
+    void StopFolderReading();
+    // The folder a worker is reading now; null when none is.
+    CQV_MivoFileEntry* GetFolderBeingRead() const;
 
     CQV_MivoWorkspaceUI* m_pWorkspace;
     CQV_MivoFileEntryRoot* m_pRoot = nullptr;            // owned
@@ -157,7 +180,19 @@ protected:
     bool m_bIndexing = false;
 
 private:
+    struct FolderReading;
+    struct MadeBatch;
+    // Main thread: files the oldest batch waiting, and asks again while more wait.
+    static void FileNextBatch(const std::shared_ptr<FolderReading>& reading);
+    // Main thread: files one batch the worker made.
+    void FileBatch(const std::shared_ptr<FolderReading>& reading, MadeBatch& batch);
+    // Forgets an entry made earlier in the same batch when this one has its id.
+    void DropEarlierSameId(std::vector<CQV_MivoFileEntry*>& made, std::unordered_map<long, size_t>& madeById,
+                           CQV_MivoFileEntry* entry);
+
     Kind m_nKind;
+    std::shared_ptr<FolderReading> m_pReading;
+    std::thread m_ReadingThread;
 };
 
 // The design library: installed designs, the user's designs, the two design-site
@@ -170,6 +205,8 @@ public:
     bool Load() override;
     bool IndexProgramLibrary() override;
     CQV_MivoFileEntry* CreateFileEntry(const CQV_Path& path) override;
+    DetachedMaker GetDetachedMaker() const override;
+    CQV_MivoFileEntry* FileMadeEntry(const CQV_Path& path, CQV_MivoFileEntry* made) override;
     bool RemoveFromIndex(CQV_MivoFileEntry* entry) override;
 
     // Bits: 1 installed files, 2 user's files, 4 downloads' files, 8 favourites,

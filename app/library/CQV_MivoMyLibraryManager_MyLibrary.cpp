@@ -57,6 +57,8 @@ bool CQV_MivoMyLibraryManager_MyLibrary::BuildTree(unsigned flags)
 
 void CQV_MivoMyLibraryManager_MyLibrary::ForgetFolders()
 {
+    // A worker's entries have no folder left to go to.
+    StopFolderReading();
     m_pRoot->DeleteChildren(3);
     m_pFavoritesFolder = nullptr;
     m_pProgramLibraryFolder = nullptr;
@@ -86,6 +88,7 @@ bool CQV_MivoMyLibraryManager_MyLibrary::Clear()
 
 bool CQV_MivoMyLibraryManager_MyLibrary::DeleteDownloadFolders()
 {
+    StopFolderReading();
     for (CQV_MivoFileEntry* folder : {static_cast<CQV_MivoFileEntry*>(m_pDownloadsFolder),
                                       static_cast<CQV_MivoFileEntry*>(m_pRecentDownloadsFolder)}) {
         if (!folder)
@@ -189,51 +192,88 @@ bool CQV_MivoMyLibraryManager_MyLibrary::RemoveFromIndex(CQV_MivoFileEntry* entr
     return CQV_MivoMyLibraryManager::RemoveFromIndex(entry);
 }
 
+CQV_MivoMyLibraryManager::DetachedMaker CQV_MivoMyLibraryManager_MyLibrary::GetDetachedMaker() const
+{
+    // The package readers never look at their context, so none is needed off the main thread.
+    return [](const CQV_Path& path) -> CQV_MivoFileEntry* {
+        const std::string extension = LowerExtension(path);
+        if (extension == "mivo") {
+            auto* design = new CQV_MivoFileEntryMivo();
+            if (design->LoadPackage(path, 1, nullptr))
+                return design;
+            delete design;
+            auto* bundle = new CQV_MivoFileEntryFolderMivoBundle();
+            if (bundle->LoadPackage(path, 1, nullptr))
+                return bundle;
+            delete bundle;
+            return nullptr;
+        }
+        if (extension == "svg" || extension == "svgz") {
+            auto* drawing = new CQV_MivoFileEntrySvg();
+            // With its information, so that the drawing shows and is found by its own title.
+            if (drawing->SetPath(path, 1))
+                return drawing;
+            delete drawing;
+        }
+        return nullptr;
+    };
+}
+
 CQV_MivoFileEntry* CQV_MivoMyLibraryManager_MyLibrary::CreateFileEntry(const CQV_Path& path)
+{
+    const std::string extension = LowerExtension(path);
+    CQV_MivoFileEntry* made = nullptr;
+    if (extension == "mivo") {
+        auto* design = new CQV_MivoFileEntryMivo();
+        if (design->LoadPackage(path, 1, m_pReaderContext)) {
+            made = design;
+        } else {
+            delete design;
+            auto* bundle = new CQV_MivoFileEntryFolderMivoBundle();
+            if (bundle->LoadPackage(path, 1, m_pReaderContext))
+                made = bundle;
+            else
+                delete bundle;
+        }
+    } else if (extension == "svg" || extension == "svgz") {
+        made = GetDetachedMaker()(path);
+    }
+    return FileMadeEntry(path, made);
+}
+
+CQV_MivoFileEntry* CQV_MivoMyLibraryManager_MyLibrary::FileMadeEntry(const CQV_Path& path, CQV_MivoFileEntry* made)
 {
     Log("Load File Begin: %s", path.GetPathText());
     const std::string extension = LowerExtension(path);
     if (extension == "mivo") {
-        auto* design = new CQV_MivoFileEntryMivo();
-        const bool read = design->LoadPackage(path, 1, m_pReaderContext);
-        if (!read) {
+        auto* design = made && !made->IsBundleFolder() ? made : nullptr;
+        if (!design) {
             Log("Init Mivo File Entry");
             Log("Init Mivo File Entry 2");
         }
-        Log("Load .mivo %d %s", read ? 1 : 0, path.GetPathText());
-        if (read) {
+        Log("Load .mivo %d %s", design ? 1 : 0, path.GetPathText());
+        if (design) {
             ReplaceSameId(design, m_pFavoritesFolder, &m_Favorites, m_pRecentDownloadsFolder, &m_RecentDownloads);
             if (m_pDatabase)
                 m_pDatabase->AddFile(design, 0);
             return design;
         }
-        delete design;
-        auto* bundle = new CQV_MivoFileEntryFolderMivoBundle();
-        if (!bundle->LoadPackage(path, 1, m_pReaderContext)) {
-            delete bundle;
+        if (!made)
             return nullptr;
-        }
         Log("InitBundle");
         if (m_pDatabase)
-            m_pDatabase->RemoveFile(bundle);
+            m_pDatabase->RemoveFile(made);
         Log("ClearEntry");
-        for (CQV_MivoFileEntry* part : bundle->m_Files) {
+        for (CQV_MivoFileEntry* part : made->m_Files) {
             if (m_pDatabase)
                 m_pDatabase->AddFile(part, 3);
             Log("AddPart");
         }
-        return bundle;
+        return made;
     }
-    if (extension == "svg" || extension == "svgz") {
-        auto* drawing = new CQV_MivoFileEntrySvg();
-        // With its information, so that the drawing shows and is found by its own title.
-        if (!drawing->SetPath(path, 1)) {
-            delete drawing;
-            return nullptr;
-        }
-        if (m_pDatabase)
-            m_pDatabase->AddFile(drawing, 0);
-        return drawing;
-    }
-    return nullptr;
+    if (!made)
+        return nullptr;
+    if (m_pDatabase)
+        m_pDatabase->AddFile(made, 0);
+    return made;
 }

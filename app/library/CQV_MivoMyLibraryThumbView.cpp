@@ -1,5 +1,7 @@
 #include "app/library/CQV_MivoMyLibraryThumbView.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <string>
 
@@ -278,6 +280,21 @@ void CQV_MivoMyLibraryThumbView_MyLibrary::SetFolder(CQV_MivoFileEntry* pFolder)
     if (GetThumbnails())
         m_Grid.SetFolder(pFolder);
     ShowEntryInfo(nullptr);
+}
+
+void CQV_MivoMyLibraryThumbView_MyLibrary::FolderGrew(bool last)
+{
+    // The list's rows are made again (it keeps no rows of entries that may be gone);
+    // while the grid is shown, that waits for the last batch.
+    if (last || GetShownForm() != 1)
+        m_List.SetFolder(m_pFolder);
+    // Each new layout asks for the visible pictures again: a few a second are enough.
+    const auto now = std::chrono::steady_clock::now();
+    if (!last && now - m_GridGrown < std::chrono::milliseconds(250))
+        return;
+    m_GridGrown = now;
+    if (GetThumbnails())
+        m_Grid.FolderGrew();
 }
 
 void CQV_MivoMyLibraryThumbView_MyLibrary::OpenEntry(CQV_MivoFileEntry* pEntry)

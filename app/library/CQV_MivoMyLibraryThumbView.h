@@ -3,6 +3,7 @@
 // size slider for the thumbnails and the folder's entries. The design pane also
 // holds the list form of the folder and a switch between grid and list.
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -120,6 +121,9 @@ public:
     int OnCommand(uint64_t command, int64_t* pResult) override;
     int OnSize(int64_t width, int64_t height) override;
     void SetFolder(CQV_MivoFileEntry* pFolder) override;
+    // More entries of the folder shown arrived (last: the folder is whole); the grid
+    // stays where it is scrolled.
+    void FolderGrew(bool last = true);
     CQV_MivoControlMyLibraryThumbnails* GetThumbnails() override;
     // The grid's vertical scroll position in pixels.
     int64_t GetScrollPos() override { return m_Grid.GetScrollPos(); }
@@ -141,6 +145,8 @@ private:
 
     CQV_MivoControlMyLibraryThumbListView m_List;
     CQV_MivoControlMyLibraryThumbnails_MyLibrary m_Grid;
+    // When the grid was last laid out for a folder that is still filling.
+    std::chrono::steady_clock::time_point m_GridGrown;
     CQV_ControlSlider m_ScrollBar;
     CQV_ControlSegmentedView m_ViewSwitch;
     CQV_ControlStaticText m_Note;

@@ -38,6 +38,8 @@ CQV_MivoMyLibraryView_MyLibrary::CQV_MivoMyLibraryView_MyLibrary(CQV_MivoMyLibra
 
 CQV_MivoMyLibraryView_MyLibrary::~CQV_MivoMyLibraryView_MyLibrary()
 {
+    if (m_pManager)
+        m_pManager->StopFolderReading();
     // The files this page read are the manager's entries; they go back to it.
     if (m_pLastFolder && !m_pLastFolder->IsVirtualFolder() &&
         !(m_pManager && m_pLastFolder == m_pManager->m_pSearchResults))
@@ -186,6 +188,9 @@ void CQV_MivoMyLibraryView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFolde
 {
     // The results of a search list entries of the tree, among them those of the folder
     // shown before: neither is freed for them.
+    // What a worker has not filed yet of the folder left is dropped with it.
+    if (m_pManager)
+        m_pManager->StopFolderReading();
     const bool results = m_pManager && (m_pLastFolder == m_pManager->m_pSearchResults ||
                                         (pFolder && pFolder == m_pManager->m_pSearchResults));
     if (m_pLastFolder && m_pLastFolder != pFolder && !m_pLastFolder->IsVirtualFolder() && !results)
@@ -199,7 +204,11 @@ void CQV_MivoMyLibraryView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFolde
         else if (pFolder == m_pManager->m_pRecentDownloadsFolder)
             m_pManager->LoadRecentDownloads();
         else if (!pFolder->IsBundleFolder() && (pFolder->m_Files.empty() || pFolder->m_bPartlyRead))
-            m_pManager->LoadFolderFiles(pFolder->m_Path, pFolder, nullptr, nullptr);
+            // The files arrive in batches; the page shows each as it is filed.
+            m_pManager->ReadFolderFilesInBackground(pFolder->m_Path, pFolder, [this, pFolder] {
+                if (m_pLastFolder == pFolder)
+                    m_ThumbPane.FolderGrew(m_pManager->GetFolderBeingRead() != pFolder);
+            });
         m_pManager->SetCurrentEntry(pFolder);
     }
     m_ThumbPane.SetFolder(pFolder);

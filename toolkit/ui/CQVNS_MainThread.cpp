@@ -31,6 +31,8 @@ bool QV_IsMainThread()
     return !app || QThread::currentThread() == app->thread();
 }
 
+bool QV_HasMainLoop() { return QCoreApplication::instance() != nullptr; }
+
 void QV_RunOnMainThread(std::function<void()> work, bool wait)
 {
     if (!work)

@@ -8,6 +8,8 @@
 #include <mutex>
 
 bool QV_IsMainThread();
+// Whether queued work will run on a main loop (false before the application object).
+bool QV_HasMainLoop();
 // With wait the caller blocks until the work has run (never when already on
 // the main thread, which would deadlock). Without an application object the
 // work runs at once on the calling thread.

@@ -225,6 +225,7 @@ TEST_F(LibraryWindowTest, ReloadAndReselectOfAVanishedFolderSelectsNothingAndEmp
 {
     Choose(Folder("Flowers"));
     Tree()->ReloadAndReselect();
+    WaitForFill();
     CQV_MivoFileEntry* again = Folder("Flowers");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Tree()->GetTreeControl()->GetSelectedFolder(), again);
@@ -337,12 +338,14 @@ TEST_F(LibraryWindowTest, AddFilesCopiesTheChosenFileWithoutReplacingOne)
     });
     Choose(Folder("Flowers"));
     EXPECT_TRUE(Tree()->AddFiles(nullptr));
+    WaitForFill();
     EXPECT_TRUE(fs::exists(MyDesigns() + "/Flowers/Daisy.svg"));
     EXPECT_EQ(Titles(Folder("Flowers")), (std::vector<std::string>{"Daisy", "Rose", "Tulip"}));
     EXPECT_EQ(Design()->GetThumbView()->GetFolder(), Folder("Flowers"));
     // The same name again replaces nothing.
     s_Chosen = WriteSvg(m_Scratch, "Rose.svg", "Other rose");
     EXPECT_FALSE(Tree()->AddFiles(nullptr));
+    WaitForFill();
     EXPECT_EQ(Titles(Folder("Flowers")), (std::vector<std::string>{"Daisy", "Rose", "Tulip"}));
 }
 

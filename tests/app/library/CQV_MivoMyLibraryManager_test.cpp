@@ -1,6 +1,11 @@
 #include "app/library/CQV_MivoMyLibraryManager.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +19,9 @@
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoFileEntryMivoBundleCanvas.h"
 #include "app/records/CQV_MivoDigiFile.h"
+#include "tests/app/library/FolderFillWait_p.h"
 #include "tests/app/library/LibraryTreeTest_p.h"
+#include "tests/support/TestQtApp.h"
 #include "toolkit/core/CQV_LogFile.h"
 
 namespace {
@@ -569,3 +576,124 @@ TEST_F(ManagersTest, TheTestFolderIsReadButNeverShownInTheTree)
 }
 
 } // namespace
+
+// Folders read on a worker: the entries arrive in batches on the main thread.
+class FolderReadingTest : public ManagersTest {
+protected:
+    void SetUp() override
+    {
+        ManagersTest::SetUp();
+        QV_TestQtApp();
+        const std::string mine = UserFolder(kMivo_FolderMyDesigns);
+        for (int i = 0; i < 450; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/d%03d.svg", i);
+            // Titles out of file order, some alike, so that filing by title shows.
+            WriteSvg(m_User, "role" + std::to_string(kMivo_FolderMyDesigns) + name,
+                     "Design " + std::to_string((i * 37) % 200));
+        }
+        WriteDesign(mine + "/Kite.mivo", "Kite", 91);
+        WriteDesign(mine + "/Copy of Kite.mivo", "Kite again", 91);
+        WriteDesign(mine + "/Boat.mivo", "Boat", 92);
+        WriteBundle(mine + "/Shapes.mivo", {"Square", "Circle"});
+        std::ofstream(mine + "/notes.txt") << "not a design";
+        fs::create_directory(mine + "/Sub");
+        WriteDesign(mine + "/Sub/Hidden.mivo", "Hidden", 93);
+        m_pManager = Make<CQV_MivoMyLibraryManager_MyLibrary>();
+        ASSERT_TRUE(m_pManager->Load());
+        m_pFolder = m_pManager->m_pMyFolder;
+        ASSERT_NE(m_pFolder, nullptr);
+    }
+    void TearDown() override
+    {
+        m_pManager.reset();
+        ManagersTest::TearDown();
+    }
+    void WaitForFill() const { mivora_test::WaitForFolderFill(m_pManager.get()); }
+    // Title and file of every entry, in the folder's order; bundles are filed as folders.
+    static std::vector<std::string> Listing(const CQV_MivoFileEntry* folder)
+    {
+        std::vector<std::string> lines;
+        for (const auto* list : {&folder->m_Files, &folder->m_Folders})
+            for (const CQV_MivoFileEntry* file : *list)
+                if (list == &folder->m_Files || file->IsBundleFolder())
+                    lines.push_back(ManagersTestText(file->m_Title) + "|" + file->m_Path.GetPathString());
+        return lines;
+    }
+    size_t Count() const { return Listing(m_pFolder).size(); }
+    std::unique_ptr<CQV_MivoMyLibraryManager_MyLibrary> m_pManager;
+    CQV_MivoFileEntry* m_pFolder = nullptr;
+};
+
+TEST_F(FolderReadingTest, AFolderFillsInBatchesAndEndsAsTheDirectReadingDoes)
+{
+    std::vector<size_t> counts;
+    ASSERT_TRUE(m_pManager->ReadFolderFilesInBackground(m_pFolder->m_Path, m_pFolder,
+                                                        [&] { counts.push_back(Count()); }));
+    EXPECT_EQ(m_pManager->GetFolderBeingRead(), m_pFolder);
+    EXPECT_TRUE(m_pFolder->m_bPartlyRead);
+    WaitForFill();
+    EXPECT_FALSE(m_pFolder->m_bPartlyRead);
+    ASSERT_GE(counts.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_LT(counts.front(), counts.back());
+    const std::vector<std::string> filled = Listing(m_pFolder);
+    // 450 drawings, one of the two Kites, the boat and the bundle.
+    EXPECT_EQ(filled.size(), 453u);
+    EXPECT_EQ(Sqlite(IndexFile("Designs"), "SELECT count(*) FROM files WHERE file_id = 91;"), "1\n");
+
+    m_pFolder->DeleteChildren(1);
+    ASSERT_TRUE(m_pManager->LoadFolderFiles(m_pFolder->m_Path, m_pFolder, nullptr, nullptr));
+    EXPECT_EQ(Listing(m_pFolder), filled);
+    EXPECT_EQ(Sqlite(IndexFile("Designs"), "SELECT count(*) FROM files WHERE file_id = 91;"), "1\n");
+}
+
+TEST_F(FolderReadingTest, StoppingOrFreeingTheFolderWhileItIsReadDropsWhatTheWorkerMade)
+{
+    // Stopped after the first batch: no more arrive, and reading again adds only the rest.
+    size_t arrived = 0;
+    ASSERT_TRUE(m_pManager->ReadFolderFilesInBackground(m_pFolder->m_Path, m_pFolder, [&] { ++arrived; }));
+    for (int i = 0; i < 1000 && arrived == 0; ++i) {
+        QApplication::processEvents();
+        usleep(2000);
+    }
+    ASSERT_GE(arrived, 1u);
+    m_pManager->StopFolderReading();
+    EXPECT_EQ(m_pManager->GetFolderBeingRead(), nullptr);
+    const size_t kept = Count();
+    const size_t calls = arrived;
+    for (int i = 0; i < 30; ++i) {
+        QApplication::processEvents();
+        usleep(10000);
+    }
+    EXPECT_EQ(Count(), kept);
+    EXPECT_EQ(arrived, calls);
+    EXPECT_TRUE(m_pFolder->m_bPartlyRead);
+    ASSERT_TRUE(m_pManager->ReadFolderFilesInBackground(m_pFolder->m_Path, m_pFolder, nullptr));
+    WaitForFill();
+    EXPECT_EQ(Count(), 453u);
+
+    // The tree freed while the worker reads: what is still on its way is dropped.
+    m_pFolder->DeleteChildren(1);
+    arrived = 0;
+    ASSERT_TRUE(m_pManager->ReadFolderFilesInBackground(m_pFolder->m_Path, m_pFolder, [&] { ++arrived; }));
+    EXPECT_TRUE(m_pManager->Reload());
+    EXPECT_EQ(m_pManager->GetFolderBeingRead(), nullptr);
+    for (int i = 0; i < 30; ++i) {
+        QApplication::processEvents();
+        usleep(10000);
+    }
+    EXPECT_EQ(arrived, 0u);
+    m_pFolder = m_pManager->m_pMyFolder;
+    ASSERT_NE(m_pFolder, nullptr);
+    EXPECT_EQ(Count(), 0u);
+
+    // And the manager destroyed while its worker reads.
+    ASSERT_TRUE(m_pManager->ReadFolderFilesInBackground(m_pFolder->m_Path, m_pFolder, [&] { ++arrived; }));
+    m_pManager.reset();
+    for (int i = 0; i < 30; ++i) {
+        QApplication::processEvents();
+        usleep(10000);
+    }
+    EXPECT_EQ(arrived, 0u);
+}

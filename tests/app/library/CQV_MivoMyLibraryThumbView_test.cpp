@@ -179,6 +179,7 @@ TEST_F(ThumbPaneTest, RenameRefusesUnsafeNamesInWordsAndRenamesTheFile)
     EXPECT_FALSE(fs::exists(MyDesigns() + "/Flowers/a"));
     EXPECT_FALSE(fs::exists(MyDesigns() + "/Daisy.svg"));
     // The folder is shown again from disk: the title is the file's own.
+    WaitForFill();
     EXPECT_EQ(Pane()->GetFolder(), Folder("Flowers"));
     EXPECT_EQ(List().GetRowCount(), 2);
     EXPECT_EQ(Titles(Folder("Flowers")), (std::vector<std::string>{"Rose", "Tulip"}));
@@ -203,6 +204,7 @@ TEST_F(ThumbPaneTest, MoveTakesTheFileToTheChosenFolderWithoutReplacingOne)
     });
     Choose(Folder("Flowers"));
     ASSERT_EQ(Command(Entry("Tulip"), QV_FourCC("mMov")), 1);
+    WaitForFill();
     EXPECT_TRUE(fs::exists(MyDesigns() + "/Cards/Tulip.svg"));
     EXPECT_FALSE(fs::exists(MyDesigns() + "/Flowers/Tulip.svg"));
     EXPECT_EQ(Titles(Folder("Flowers")), (std::vector<std::string>{"Rose"}));
@@ -212,6 +214,7 @@ TEST_F(ThumbPaneTest, MoveTakesTheFileToTheChosenFolderWithoutReplacingOne)
     // A file of that name is there already: refused in words, both files as they were.
     WriteSvg(m_User, "role" + std::to_string(kMivo_FolderMyDesigns) + "/Cards/Rose.svg", "Other rose");
     Command(Entry("Rose"), QV_FourCC("mMov"));
+    WaitForFill();
     EXPECT_EQ(g_BoxTexts, (std::vector<std::string>{Text(3240)}));
     EXPECT_TRUE(fs::exists(MyDesigns() + "/Flowers/Rose.svg"));
     EXPECT_NE(FileText(MyDesigns() + "/Cards/Rose.svg").find("Other rose"), std::string::npos);
@@ -234,6 +237,7 @@ TEST_F(ThumbPaneTest, DeletePutsTheFileInTheTrash)
     Choose(Folder("Flowers"));
     const std::string rose = MyDesigns() + "/Flowers/Rose.svg";
     ASSERT_EQ(Command(Entry("Rose"), QV_FourCC("mDel")), 1);
+    WaitForFill();
     EXPECT_FALSE(fs::exists(rose));
     EXPECT_NE(TrashList().find(rose), std::string::npos);
     // The tree was read again and the folder chosen again.
@@ -540,3 +544,35 @@ TEST_F(ManyDesignsTest, PicturesOfRowsScrolledAwayAreDroppedAndAskedForAgainOnTh
 }
 
 } // namespace
+
+TEST_F(ManyDesignsTest, AFillingFolderKeepsTheGridScrolledAndLeavingItDropsTheRest)
+{
+    Pane()->ScrollTo(200);
+    const int64_t scrolled = Pane()->GetScrollPos();
+    ASSERT_GT(scrolled, 0);
+    Pane()->FolderGrew();
+    EXPECT_EQ(Pane()->GetScrollPos(), scrolled);
+
+    Choose(Folder("Flowers"));
+    CQV_MivoFileEntry* many = Folder("Many");
+    ASSERT_TRUE(many->m_Files.empty());
+    // Chosen and left again before its files are all filed.
+    CQV_MivoControlMyLibraryTree* tree = Tree()->GetTreeControl();
+    tree->SelectItem(tree->FindItemByFolder(many));
+    EXPECT_EQ(m_pManager->GetFolderBeingRead(), many);
+    Choose(Folder("Flowers"));
+    EXPECT_EQ(m_pManager->GetFolderBeingRead(), nullptr);
+    for (int i = 0; i < 30; ++i) {
+        QApplication::processEvents();
+        usleep(10000);
+    }
+    EXPECT_TRUE(many->m_Files.empty());
+    EXPECT_TRUE(many->m_bPartlyRead);
+    EXPECT_EQ(Pane()->GetFolder(), Folder("Flowers"));
+    EXPECT_EQ(Titles(Folder("Flowers")), (std::vector<std::string>{"Rose", "Tulip"}));
+    EXPECT_EQ(List().GetRowCount(), 2);
+    // Shown again, it is read whole.
+    Choose(many);
+    EXPECT_EQ(many->m_Files.size(), 400u);
+    EXPECT_EQ(List().GetRowCount(), 400);
+}

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
@@ -26,6 +27,7 @@
 #include "app/library/CQV_MivoMyLibraryThumbView.h"
 #include "app/library/CQV_MivoMyLibraryTreeView.h"
 #include "app/library/CQV_MivoMyLibraryView_MyLibrary.h"
+#include "tests/app/library/FolderFillWait_p.h"
 #include "tests/app/library/LibraryTreeTest_p.h"
 #include "tests/app/library/LibraryUserHome_p.h"
 #include "tests/support/TestQtApp.h"
@@ -167,7 +169,9 @@ protected:
         ASSERT_NE(item, nullptr);
         tree->SelectItem(item);
         QApplication::processEvents();
+        WaitForFill();
     }
+    void WaitForFill() const { mivora_test::WaitForFolderFill(m_pManager.get()); }
     static std::vector<std::string> Titles(const CQV_MivoFileEntry* folder)
     {
         std::vector<std::string> titles;
