@@ -196,11 +196,14 @@ CQV_MivoObject* CQV_MivoObjectImporterPlt::ImportText(const std::string& text)
             if (j >= n || !PltNumberStart(text[j]))
                 break;
             double v = 0;
+            const size_t from = j;
             if (ReadPltNumber(text, j, v, tooLong)) {
                 args.push_back(v);
             } else {
                 broken = true;
-                if (!tooLong)
+                // A sign without digits reads nothing: step over it, also after a
+                // number that was too long, or the loop never ends.
+                if (j == from)
                     ++j;
             }
         }

@@ -43,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PltCase{"fill_rectangle_and_wedge_as_outlines", "PU0,0;RA100,100;WG50,0,90;", 4 + 3},
                       PltCase{"short_forms", "U0,0;D50,50;D70,-20;", 2},
                       // A number longer than the reader's buffer overflowed the stack.
-                      PltCase{"overlong_number_ignored", "PD1111111111111111111111111111111111111111,1;PD1,1;", 1}),
+                      PltCase{"overlong_number_ignored", "PD1111111111111111111111111111111111111111,1;PD1,1;", 1},
+                      // A bare sign after a number too long to read hung the reader.
+                      PltCase{"sign_after_overlong_number", "PD18888888888888888888888888888888888888888888,+;PD1,1;", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PltImport, TriangleIsOneInchAtTheOrigin)
