@@ -21,7 +21,13 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$folder" "$home/.config"
 shot() { "$grabber" "$folder/quit_${scenario}_$1.png" >/dev/null 2>&1 || true; }
-fail() { echo "$scenario: $*" >&2; shot failed; exit 1; }
+# The program's own output goes with a failure: its log is removed with the folder.
+fail() {
+  echo "$scenario: $*" >&2
+  shot failed
+  tail -n 40 "$home/log" >&2 2>/dev/null || true
+  exit 1
+}
 settings=$home/.config/com.orvane.pexa3.conf
 
 # Waits up to $1 seconds for the program to end; its exit code goes to $code.
