@@ -20,7 +20,8 @@ def main(argv):
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     server.bind(("127.0.0.1", 0))
     server.listen(1)
-    server.settimeout(60)
+    # Generous: under a loaded machine the sender may take minutes to prepare the job.
+    server.settimeout(300)
     print(server.getsockname()[1], flush=True)
     peer, _ = server.accept()
     with open(args.outfile, "wb") as out:
