@@ -1,7 +1,7 @@
 #pragma once
 // The native views of the font page: the font list whose sample column is drawn
-// when a row shows, and the glyph grid painting the grid's cairo cells with its
-// own scroll bar.
+// when a row shows, and the glyph grid's view showing the grid's screen surface
+// beside its own scroll bar.
 
 #include "toolkit/ui/CQV_Control.h"
 
@@ -12,8 +12,6 @@ class CQV_MivoControlMyLibraryThumbnails_Fonts;
 void QV_RegisterMyLibraryFontViews();
 bool QV_AttachFontListView(CQV_MivoControlMyLibraryListView_Fonts* pList, QV_NATIVE_VIEW view);
 bool QV_AttachGlyphGridView(CQV_MivoControlMyLibraryThumbnails_Fonts* pGrid, QV_NATIVE_VIEW view);
-// The grid's cells or size changed: the view repaints and sizes its scroll range.
-void QV_GlyphGridChanged(CQV_MivoControlMyLibraryThumbnails_Fonts* pGrid);
 void QV_DetachGlyphGridView(CQV_MivoControlMyLibraryThumbnails_Fonts* pGrid);
 // A control over a plain area of a pane (a container), so that it can be moved,
 // shown and hidden.

@@ -252,17 +252,23 @@ bool QV_AttachMyLibraryThumbView(CQV_MivoControlMyLibraryThumbnails* pGrid, QV_N
     if (!pGrid || !view || !dynamic_cast<CQVNS_MivoMyLibraryThumbNSView_MyLib*>(static_cast<QWidget*>(view)))
         return false;
     auto* bridge = new CQVNS_MivoMyLibraryThumbNSViewControl_Impl(static_cast<CQV_Control*>(pGrid));
-    if (!bridge->Attach(static_cast<QWidget*>(view))) {
-        delete bridge;
+    return QV_BindThumbGridBridge(pGrid, bridge, bridge, view);
+}
+
+bool QV_BindThumbGridBridge(CQV_MivoControlMyLibraryThumbnails* pGrid, CQVNS_Control_Impl* pBridge,
+                            CQV_MivoThumbGridHost* pHost, QV_NATIVE_VIEW view)
+{
+    if (!pBridge->Attach(static_cast<QWidget*>(view))) {
+        delete pBridge;
         return false;
     }
-    if (CQVNS_Control_Impl* old = pGrid->GetImpl(); old && old != bridge) {
+    if (CQVNS_Control_Impl* old = pGrid->GetImpl(); old && old != pBridge) {
         old->ForgetControl(pGrid);
         pGrid->SetHost(nullptr);
     }
-    pGrid->SetImpl(bridge);
+    pGrid->SetImpl(pBridge);
     pGrid->SetOwnsImpl();
-    pGrid->SetHost(bridge);
+    pGrid->SetHost(pHost);
     return true;
 }
 

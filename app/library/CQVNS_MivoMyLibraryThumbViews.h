@@ -8,11 +8,17 @@
 #include "toolkit/ui/CQV_Control.h"
 
 class CQV_MivoControlMyLibraryThumbnails;
+class CQV_MivoThumbGridHost;
+class CQVNS_Control_Impl;
 
 // Makes the view class known to the layout loader.
 void QV_RegisterMyLibraryThumbView();
 // Binds the grid to a view of the grid's class; false for any other view.
 bool QV_AttachMyLibraryThumbView(CQV_MivoControlMyLibraryThumbnails* pGrid, QV_NATIVE_VIEW view);
+// Binds a grid to its view through a bridge that is also the grid's host; the grid owns
+// the bridge from then on (deleted here when the view refuses it).
+bool QV_BindThumbGridBridge(CQV_MivoControlMyLibraryThumbnails* pGrid, CQVNS_Control_Impl* pBridge,
+                            CQV_MivoThumbGridHost* pHost, QV_NATIVE_VIEW view);
 // Makes the grid's view inside the parent (null: a window of its own) and binds it.
 bool QV_CreateMyLibraryThumbView(CQV_MivoControlMyLibraryThumbnails* pGrid, QV_NATIVE_VIEW parent,
                                  const QV_RECT& rect);

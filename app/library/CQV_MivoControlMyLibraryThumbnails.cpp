@@ -144,7 +144,7 @@ void CQV_MivoControlMyLibraryThumbnails::ScrollTo(long y)
         return;
     m_nScrollPos = pos;
     const long first = m_nStripFirst, count = m_nStripCount;
-    RenderStrip(false);
+    RenderVisibleStrip(false);
     if (first != m_nStripFirst || count != m_nStripCount) {
         ComposeBack();
         DrawSelection(m_Back);
@@ -308,7 +308,7 @@ void CQV_MivoControlMyLibraryThumbnails::Layout(bool resetScroll, bool force)
         if (m_OnScrollChanged)
             m_OnScrollChanged(std::max(0L, m_nContentHeight - H), 0);
     }
-    RenderStrip(force);
+    RenderVisibleStrip(force);
     ComposeBack();
     PaintBackToScreen();
 }
@@ -354,6 +354,14 @@ void CQV_MivoControlMyLibraryThumbnails::PaintBackToScreen()
     if (!m_Screen.IsValid() || !m_Back.IsValid())
         return;
     CopyRect(m_Back, m_Screen, 0, 0, 0, 0, double(m_Screen.GetWidth()), double(m_Screen.GetHeight()));
+}
+
+void CQV_MivoControlMyLibraryThumbnails::RenderVisibleStrip(bool force)
+{
+    if (m_pFolder && m_pFolder->m_nFolderKind == FOLDER_FONT)
+        RenderFontStrip(force);
+    else
+        RenderStrip(force);
 }
 
 QV_THUMB_PICTURE_MAKER CQV_MivoControlMyLibraryThumbnails::MakePictureJob(CQV_MivoFileEntry* pEntry)

@@ -77,6 +77,8 @@ public:
     long GetStripFirst() const { return m_nStripFirst; }
     long GetStripCount() const { return m_nStripCount; }
     long GetStripLast() const { return m_nStripLast; }
+    long GetStripColumns() const { return m_nStripColumns; }
+    long GetStripRows() const { return m_nStripRows; }
     int GetMouseState() const { return m_nMouseState; }
     long GetPressIndex() const { return m_nPressIndex; }
     CQV_MivoFileEntry* GetHoverEntry() const { return m_pHoverEntry; }
@@ -220,9 +222,12 @@ public:
 
 protected:
     // Drops the selection, hover, press, menu and open bundle: their entries may move or go.
-    void ForgetPointedEntries();
+    virtual void ForgetPointedEntries();
     CQV_MivoFileEntrySelection* Selection();
-    long EntryCount();
+    // The cells the folder fills: its files (a grid of another kind counts its own).
+    virtual long EntryCount();
+    // The visible rows into the strip: a font's glyphs, or the folder's entries.
+    void RenderVisibleStrip(bool force);
     void VisibleSize(long* pWidth, long* pHeight);
     long VisibleRows(double cell, long height) const;
     // Composes m_Back from the strip (the visible rows scaled to the cell).

@@ -31,21 +31,14 @@ constexpr unsigned long kListTitlesFonts[3] = {1143, 1144, 1145};
 constexpr unsigned long kNameColumnTitleFonts = 1217;
 constexpr unsigned long kSampleColumnTitleFonts = 1218;
 
+// A glyph is rendered once into a 100-pixel slot of the strip, the strip's ground light grey.
+constexpr long kGlyphSlotFonts = 100;
+constexpr uint32_t kGlyphGroundFonts = 0xffdddddd;
 // Glyphs are grey on white inside their holder frame.
 constexpr uint32_t kGlyphColourFonts = 0xff646464;
-constexpr uint32_t kFrameColourFonts = 0xffb4b4b4;
 // Filled and outlined in the override colours (24), which this drawing code draws only
 // with its fill and stroke bits set.
 constexpr uint64_t kFitFlagsFonts = 24 | 3;
-
-void DrawHolderFrameFonts(CQV_MivoGfxContext& strip, int64_t x)
-{
-    strip.FillRoundRect(CQV_Rect<long>(long(x + 2), 2, long(x + 98), 98), 0xffffffff, 6.0);
-    strip.SetColor(kFrameColourFonts);
-    strip.SetLineWidth(1.0);
-    strip.AddRoundRect(double(x) + 2.5, 2.5, 95.0, 95.0, 6.0);
-    strip.Stroke();
-}
 
 } // namespace
 
@@ -283,238 +276,159 @@ bool CQV_MivoControlMyLibraryThumbnails_Fonts::Attach(QV_NATIVE_VIEW view)
     return QV_AttachGlyphGridView(this, view);
 }
 
-void CQV_MivoControlMyLibraryThumbnails_Fonts::Changed()
+CQV_MivoFileEntryFolderFont* CQV_MivoControlMyLibraryThumbnails_Fonts::GetFontFolder() const
 {
-    QV_GlyphGridChanged(this);
+    return m_pFolder && m_pFolder->m_nFolderKind == FOLDER_FONT ? static_cast<CQV_MivoFileEntryFolderFont*>(m_pFolder)
+                                                                 : nullptr;
 }
 
-void CQV_MivoControlMyLibraryThumbnails_Fonts::SetFolder(CQV_MivoFileEntryFolderFont* pFolder)
+CQV_MivoShapeList* CQV_MivoControlMyLibraryThumbnails_Fonts::LoadGlyphs()
 {
-    m_pFolder = pFolder;
+    CQV_MivoFileEntryFolderFont* font = GetFontFolder();
+    if (!font)
+        return nullptr;
+    font->LoadGlyphShapes(m_pPane ? m_pPane->GetLibraryContext() : nullptr, true);
+    return font->GetGlyphShapes();
+}
+
+long CQV_MivoControlMyLibraryThumbnails_Fonts::EntryCount()
+{
+    CQV_MivoShapeList* glyphs = LoadGlyphs();
+    return glyphs ? glyphs->GetDisplayCount() : 0;
+}
+
+void CQV_MivoControlMyLibraryThumbnails_Fonts::ForgetPointedEntries()
+{
+    CQV_MivoControlMyLibraryThumbnails::ForgetPointedEntries();
+    // The glyphs belong to the font left.
     m_pHoverGlyph = nullptr;
-    m_nHoverIndex = -1;
-    m_nScrollY = 0;
-    m_nStripCount = 0;
-    RenderFontStrip(true);
-    Changed();
 }
 
-void CQV_MivoControlMyLibraryThumbnails_Fonts::SetScale(double scale)
+void CQV_MivoControlMyLibraryThumbnails_Fonts::RenderFontStrip(bool force)
 {
-    if (scale <= 0 || scale == m_dZoom)
-        return;
-    m_dZoom = scale;
-    m_pHoverGlyph = nullptr;
-    m_nHoverIndex = -1;
-    RenderFontStrip(true);
-    Changed();
-}
-
-void CQV_MivoControlMyLibraryThumbnails_Fonts::SetVisibleSize(int64_t width, int64_t height)
-{
-    m_nVisibleWidth = std::max<int64_t>(width, 0);
-    m_nVisibleHeight = std::max<int64_t>(height, 0);
-    RenderFontStrip(false);
-}
-
-void CQV_MivoControlMyLibraryThumbnails_Fonts::ScrollTo(int64_t y)
-{
-    m_nScrollY = std::max<int64_t>(y, 0);
-    RenderFontStrip(false);
-}
-
-int64_t CQV_MivoControlMyLibraryThumbnails_Fonts::GetColumns() const
-{
-    const double c = kCell * m_dZoom;
-    return c > 0 ? int64_t(double(m_nVisibleWidth) / c) : 0;
-}
-
-int64_t CQV_MivoControlMyLibraryThumbnails_Fonts::GetContentHeight()
-{
-    CQV_MivoShapeList* glyphs = m_pFolder ? m_pFolder->GetGlyphShapes() : nullptr;
-    const int64_t columns = GetColumns();
-    if (!glyphs || columns < 1)
-        return 0;
-    const int64_t count = glyphs->GetDisplayCount();
-    return (count + columns - 1) / columns * GetCellSize();
-}
-
-int CQV_MivoControlMyLibraryThumbnails_Fonts::RenderFontStrip(bool force)
-{
-    const double c = kCell * m_dZoom;
-    const int64_t cell = int64_t(c);
+    const double c = GetCell();
+    const long cell = long(c);
     if (cell < 1)
-        return 0;
-    const int64_t s = std::max<int64_t>(m_pOwner ? m_pOwner->GetScrollPos() : m_nScrollY, 0);
-    const int64_t columns = int64_t(double(m_nVisibleWidth) / c);
-    const int64_t rows = int64_t((c - 1 + double(m_nVisibleHeight)) / c + 1.5);
-    const int64_t first = s / cell * columns;
+        return;
+    long w = 0, h = 0;
+    VisibleSize(&w, &h);
+    const long s = GetScrollPos();
+    const long columns = long(double(w) / c);
+    const long rows = VisibleRows(c, h);
+    const long first = s / cell * columns;
     if (!force && first == m_nStripFirst && columns == m_nStripColumns && rows == m_nStripRows)
-        return 0;
+        return;
     m_nStripColumns = columns;
     m_nStripRows = rows;
-    if (!m_pFolder)
-        return 0;
-    CQV_MivoLibraryContext* context = m_pOwner ? m_pOwner->GetLibraryContext() : nullptr;
-    m_pFolder->LoadGlyphShapes(context, true);
-    CQV_MivoShapeList* glyphs = m_pFolder->GetGlyphShapes();
+    CQV_MivoShapeList* glyphs = LoadGlyphs();
     if (!glyphs)
-        return 0;
-    const int64_t count = glyphs->GetDisplayCount();
-    int64_t n = 0;
-    int64_t start = 0;
+        return;
+    const long count = glyphs->GetDisplayCount();
+    long n = 0;
+    long start = 0;
     if (first < count) {
         n = count - first;
         start = first;
     }
     n = std::min(n, rows * columns);
-    const int64_t last = std::max<int64_t>(first + n - 1, 0);
-    const long stripWidth = long(std::max<int64_t>(n, 1) * kCell);
-    if (!m_Strip.IsValid() || m_Strip.GetWidth() != stripWidth || m_Strip.GetHeight() != kCell)
-        m_Strip.Create(stripWidth, long(kCell), QV_GFX_KIND_VIEW_RGB);
-    m_Strip.Clear(kBackground);
+    const long last = std::max(first + n - 1, 0L);
+    const long stripWidth = std::max(n, 1L) * kGlyphSlotFonts;
+    if (!m_Strip.IsValid() || m_Strip.GetWidth() != stripWidth || m_Strip.GetHeight() != kGlyphSlotFonts)
+        m_Strip.Create(stripWidth, kGlyphSlotFonts, QV_GFX_KIND_VIEW_RGB);
+    m_Strip.Clear(kGlyphGroundFonts);
     if (!m_Cell.IsValid())
-        m_Cell.Create(long(kCell), long(kCell), QV_GFX_KIND_VIEW_RGB);
-    int64_t drawn = 0;
-    for (int64_t i = 0; i < n; ++i) {
-        CQV_MivoObject* glyph = glyphs->GetDisplayItem(long(start + i));
+        InitCellContext();
+    cairo_t* cr = m_Strip.GetCGContext();
+    for (long i = 0; i < n; ++i) {
+        CQV_MivoObject* glyph = glyphs->GetDisplayItem(start + i);
         if (!glyph)
             break;
         m_Cell.Clear(0xffffffff);
         m_Cell.SetColor(0xff000000);
         m_Cell.SetLineWidth(2.0);
         const CQV_Color grey(kGlyphColourFonts);
-        glyph->DrawFitted(m_Cell, CQV_Rect<long>(0, 0, long(kCell), long(kCell)), kFitFlagsFonts, &grey, &grey);
-        DrawHolderFrameFonts(m_Strip, 100 * i);
-        cairo_t* cr = m_Strip.GetCGContext();
+        glyph->DrawFitted(m_Cell, CQV_Rect<long>(0, 0, kGlyphSlotFonts, kGlyphSlotFonts), kFitFlagsFonts, &grey, &grey);
+        cairo_surface_flush(m_Cell.GetSurface());
+        m_FrameIcon.PlotInto(cr, double(kGlyphSlotFonts * i + 2), 2, 96, 96, false);
         cairo_save(cr);
-        cairo_translate(cr, double(100 * i + 12), 12.0);
-        cairo_scale(cr, 76.0 / double(kCell), 76.0 / double(kCell));
+        cairo_translate(cr, double(kGlyphSlotFonts * i + 12), 12.0);
+        cairo_scale(cr, 76.0 / double(kGlyphSlotFonts), 76.0 / double(kGlyphSlotFonts));
         cairo_set_source_surface(cr, m_Cell.GetSurface(), 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
-        ++drawn;
     }
-    m_nStripFirst = std::max<int64_t>(first, 0);
+    m_nStripFirst = std::max(first, 0L);
     m_nStripCount = n;
     m_nStripLast = last;
     ++m_nRenders;
-    (void)drawn;
-    Changed();
-    return 1;
+    // Once every glyph has been seen the count is exact: the content ends at the row of
+    // the last glyph.
+    const long exact = glyphs->GetDisplayCount();
+    if (exact != count && m_nColumns > 0) {
+        m_nRows = (exact + m_nColumns - 1) / m_nColumns;
+        m_nContentHeight = long(double(m_nRows) * c);
+    }
 }
 
-int64_t CQV_MivoControlMyLibraryThumbnails_Fonts::FindEntry(int64_t x, int64_t y, int64_t* pCellLeft,
-                                                           int64_t* pCellTop)
+CQV_MivoObject* CQV_MivoControlMyLibraryThumbnails_Fonts::GetGlyph(long index)
 {
-    const int64_t cell = GetCellSize();
-    const int64_t columns = GetColumns();
-    if (cell < 1 || columns < 1)
-        return -1;
-    const int64_t s = std::max<int64_t>(m_pOwner ? m_pOwner->GetScrollPos() : m_nScrollY, 0);
-    const int64_t Y = y + s;
-    const int64_t column = x / cell;
-    const int64_t row = Y / cell;
-    if (x < 4 || y < 4 || x > columns * cell)
-        return -1;
-    const int64_t left = column * cell;
-    const int64_t top = row * cell;
-    // Within 4 pixels of the cell's border counts as between cells.
-    if (x < left + 4 || x > left + cell - 4 || Y < top + 4 || Y > top + cell - 4)
-        return -1;
-    if (pCellLeft)
-        *pCellLeft = left;
-    if (pCellTop)
-        *pCellTop = top;
-    m_bHitBundlePart = false;
-    return column + row * columns;
-}
-
-CQV_MivoObject* CQV_MivoControlMyLibraryThumbnails_Fonts::GetGlyph(int64_t index)
-{
-    CQV_MivoShapeList* glyphs = m_pFolder && index >= 0 ? m_pFolder->GetGlyphShapes() : nullptr;
+    CQV_MivoFileEntryFolderFont* font = index >= 0 ? GetFontFolder() : nullptr;
+    CQV_MivoShapeList* glyphs = font ? font->GetGlyphShapes() : nullptr;
     if (!glyphs || index >= glyphs->GetDisplayCount())
         return nullptr;
-    return glyphs->GetDisplayItem(long(index));
+    return glyphs->GetDisplayItem(index);
 }
 
-int CQV_MivoControlMyLibraryThumbnails_Fonts::OnLButtonDown(int64_t x, int64_t y)
+bool CQV_MivoControlMyLibraryThumbnails_Fonts::OnLButtonDown(long x, long y, uint64_t modifiers)
 {
-    m_ptMouse[0] = x;
-    m_ptMouse[1] = y;
-    const int64_t index = FindEntry(x, y, nullptr, nullptr);
+    // Handled in every mode: a glyph is typed, nothing is selected.
+    m_ptMouse = CQV_Point<long>(x, y);
+    m_nModifiers = modifiers;
+    const long index = FindEntry(x, y, nullptr, nullptr, 0);
     CQV_MivoObject* glyph = GetGlyph(index);
-    if (m_pOwner)
-        m_pOwner->PlaceObject(glyph);
-    return 1;
+    if (m_pPane)
+        m_pPane->PlaceObject(glyph);
+    return true;
 }
 
-int CQV_MivoControlMyLibraryThumbnails_Fonts::OnMouseMove(int64_t x, int64_t y)
+bool CQV_MivoControlMyLibraryThumbnails_Fonts::OnMouseMove(long x, long y, uint64_t modifiers)
 {
-    m_ptMouse[0] = x;
-    m_ptMouse[1] = y;
+    m_ptMouse = CQV_Point<long>(x, y);
+    m_nModifiers = modifiers;
     if (m_nMode == 2 || m_nMode == 3)
-        return 0;
-    int64_t left = 0, top = 0;
-    const int64_t index = FindEntry(x, y, &left, &top);
+        return false;
+    long left = 0, top = 0;
+    const long index = FindEntry(x, y, &left, &top, 0);
     CQV_MivoObject* glyph = GetGlyph(index);
-    if (glyph != m_pHoverGlyph) {
-        m_pHoverGlyph = glyph;
-        m_nHoverIndex = glyph ? index : -1;
-        if (glyph) {
-            m_ptHover[0] = left + 4;
-            m_ptHover[1] = top + 4;
-            if (m_nHoverTicks < 1)
-                m_nHoverTicks = 1;
-        }
+    const unsigned flags = index >= 0 && m_nMode == 1 && m_bHitBundlePart ? 2u : 0u;
+    if (glyph != m_pHoverGlyph && m_pHoverGlyph)
+        DrawHover(m_nHoverIndex, m_ptHover.x, m_ptHover.y, flags | 1);
+    m_pHoverGlyph = glyph;
+    if (glyph) {
+        m_ptHover = CQV_Point<long>(left + 4, top + 4);
+        m_nHoverIndex = index;
+        m_nHoverFlags = flags;
+        DrawHover(index, m_ptHover.x, m_ptHover.y, flags);
+        // The glyph view has no hover timer: the next move erases the pop-up.
+        if (m_nHoverTicks < 1)
+            m_nHoverTicks = 1;
     }
-    Changed();
-    return 1;
-}
-
-void CQV_MivoControlMyLibraryThumbnails_Fonts::OnDraw(cairo_t* cr, int64_t width, int64_t height)
-{
-    cairo_set_source_rgb(cr, 0xdd / 255.0, 0xdd / 255.0, 0xdd / 255.0);
-    cairo_rectangle(cr, 0, 0, double(width), double(height));
-    cairo_fill(cr);
-    const int64_t cell = GetCellSize();
-    const int64_t columns = m_nStripColumns;
-    if (!m_Strip.IsValid() || cell < 1 || columns < 1 || !m_pFolder)
-        return;
-    const int64_t s = m_nScrollY;
-    const double scale = double(cell) / double(kCell);
-    for (int64_t i = 0; i < m_nStripCount; ++i) {
-        const int64_t index = m_nStripFirst + i;
-        const double x = double(index % columns * cell);
-        const double y = double(index / columns * cell - s);
-        cairo_save(cr);
-        cairo_rectangle(cr, x, y, double(cell), double(cell));
-        cairo_clip(cr);
-        cairo_translate(cr, x, y);
-        cairo_scale(cr, scale, scale);
-        cairo_set_source_surface(cr, m_Strip.GetSurface(), -double(100 * i), 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
-    }
-    // The hovered glyph at its full 96 pixels, 6 pixels up and left of its cell.
-    const int64_t slot = m_nHoverIndex - m_nStripFirst;
-    if (m_pHoverGlyph && slot >= 0 && slot < m_nStripCount) {
-        const double x = double(m_ptHover[0] - 10);
-        const double y = double(m_ptHover[1] - 10 - s);
-        cairo_save(cr);
-        cairo_rectangle(cr, x, y, 96, 96);
-        cairo_clip(cr);
-        cairo_set_source_surface(cr, m_Strip.GetSurface(), x - double(100 * slot + 2), y - 2);
-        cairo_paint(cr);
-        cairo_restore(cr);
-    }
+    Invalidate();
+    return true;
 }
 
 // ---------------------------------------------------------------- the glyph pane
 
 CQV_MivoMyLibraryThumbView_Fonts::CQV_MivoMyLibraryThumbView_Fonts(CQV_MivoMyLibraryView_Fonts* pOwner)
-    : CQV_MivoMyLibraryThumbView(pOwner), m_pFontsOwner(pOwner), m_Grid(this)
+    : CQV_MivoMyLibraryThumbView(pOwner), m_pFontsOwner(pOwner), m_Grid(pOwner, this)
 {
+    // The layout names the glyph view's class: it must be known before the layout loads.
+    QV_RegisterMyLibraryFontViews();
+}
+
+CQV_MivoControlMyLibraryThumbnails* CQV_MivoMyLibraryThumbView_Fonts::GetThumbnails()
+{
+    return m_Grid.IsNotAttached() ? nullptr : &m_Grid;
 }
 
 CQV_MivoLibraryHost* CQV_MivoMyLibraryThumbView_Fonts::GetHost() const
@@ -531,6 +445,8 @@ CQV_MivoLibraryContext* CQV_MivoMyLibraryThumbView_Fonts::GetLibraryContext() co
 bool CQV_MivoMyLibraryThumbView_Fonts::OnInitDialog()
 {
     AttachControl(kGridTagFonts, &m_Grid);
+    if (GetThumbnails())
+        m_Grid.Init();
     CQV_MivoMyLibraryThumbView::OnInitDialog();
     m_Anchors.Add(&m_Grid, false, false, true, true);
     return true;
@@ -539,14 +455,15 @@ bool CQV_MivoMyLibraryThumbView_Fonts::OnInitDialog()
 void CQV_MivoMyLibraryThumbView_Fonts::SetScale(double scale)
 {
     CQV_MivoMyLibraryThumbView::SetScale(scale);
-    m_Grid.SetScale(scale);
+    if (GetThumbnails())
+        m_Grid.SetScale(scale);
 }
 
 void CQV_MivoMyLibraryThumbView_Fonts::SetFolder(CQV_MivoFileEntry* pFolder)
 {
     auto* font = dynamic_cast<CQV_MivoFileEntryFolderFont*>(pFolder);
-    if (m_Grid.GetFolder() && m_Grid.GetFolder() != font)
-        m_Grid.GetFolder()->FreePreview();
+    if (m_Grid.GetFontFolder() && m_Grid.GetFontFolder() != font)
+        m_Grid.GetFontFolder()->FreePreview();
     m_pFolder = font;
     m_Grid.SetFolder(font);
     const char* name = font && font->m_pFont ? font->m_pFont->m_Name.GetString() : nullptr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/document/CQV_MivoFontPreviewList.h"
+#include "app/library/CQV_MivoControlMyLibraryThumbnails.h"
 #include "app/library/CQV_MivoControlMyLibraryTree.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoMyLibraryThumbView.h"
@@ -32,6 +33,7 @@ class CQV_MivoMyLibraryThumbView_Fonts;
 class CQV_MivoMyLibraryTreeView_Fonts;
 class CQV_MivoMyLibraryView_Fonts;
 class CQV_MivoObject;
+class CQV_MivoShapeList;
 
 // The font pane's folder tree: no view shows it.
 class CQV_MivoControlMyLibraryTree_Fonts : public CQV_MivoControlMyLibraryTree {};
@@ -105,75 +107,47 @@ private:
     std::string m_strFavoriteImage = kFavoriteImage;
 };
 
-// The glyphs of one font in cells; only the visible rows are rendered, each glyph
-// built when its cell first shows.
-class CQV_MivoControlMyLibraryThumbnails_Fonts : public CQV_Control {
+// The glyphs of one font in the library grid's cells: only the visible rows are
+// rendered, each glyph built when its cell first shows. A press types the glyph; there
+// is no selection, no drag and no hover timer.
+class CQV_MivoControlMyLibraryThumbnails_Fonts : public CQV_MivoControlMyLibraryThumbnails {
 public:
-    static constexpr int64_t kCell = 100;
-    static constexpr uint32_t kBackground = 0xffdddddd;
-
-    explicit CQV_MivoControlMyLibraryThumbnails_Fonts(CQV_MivoMyLibraryThumbView_Fonts* pOwner) : m_pOwner(pOwner) {}
+    CQV_MivoControlMyLibraryThumbnails_Fonts(CQV_MivoMyLibraryViewUI* pOwner, CQV_MivoMyLibraryThumbView_Fonts* pPane)
+        : CQV_MivoControlMyLibraryThumbnails(pOwner), m_pPane(pPane)
+    {
+    }
     ~CQV_MivoControlMyLibraryThumbnails_Fonts() override;
 
     bool Attach(QV_NATIVE_VIEW view) override;
     bool OnCreate(uint64_t, int64_t, int64_t) override { return true; }
 
-    void SetFolder(CQV_MivoFileEntryFolderFont* pFolder);
-    CQV_MivoFileEntryFolderFont* GetFolder() const { return m_pFolder; }
-    void SetScale(double scale);
-    double GetScale() const { return m_dZoom; }
-    // Renders the cells of the visible rows into the strip; nothing when the range
+    // The font entry shown (a row entry of the font list); null for none.
+    CQV_MivoFileEntryFolderFont* GetFontFolder() const;
+    // Renders the glyphs of the visible rows into the strip; nothing when the range
     // is the one rendered last, unless forced.
-    int RenderFontStrip(bool force);
-    // The cell index under a view point (y without the scroll offset); -1 off the
-    // grid and within 4 pixels of a cell's border.
-    int64_t FindEntry(int64_t x, int64_t y, int64_t* pCellLeft, int64_t* pCellTop);
-    CQV_MivoObject* GetGlyph(int64_t index);
+    void RenderFontStrip(bool force) override;
+    CQV_MivoObject* GetGlyph(long index);
 
-    int OnLButtonDown(int64_t x, int64_t y);
-    int OnLButtonDblClk(int64_t, int64_t) { return 0; }
-    int OnLButtonUp(int64_t, int64_t) { return 0; }
-    int OnMouseMove(int64_t x, int64_t y);
-    // The visible part: the strip's cells at the cell size, and the hovered glyph.
-    void OnDraw(cairo_t* pContext, int64_t width, int64_t height);
+    bool OnLButtonDown(long x, long y, uint64_t modifiers) override;
+    bool OnLButtonDblClk(long, long, uint64_t) override { return false; }
+    bool OnLButtonUp(long, long, uint64_t) override { return false; }
+    bool OnMouseMove(long x, long y, uint64_t modifiers) override;
 
-    // What the native view reports: its visible size and its scroll position.
-    void SetVisibleSize(int64_t width, int64_t height);
-    void ScrollTo(int64_t y);
-    int64_t GetScrollPos() const { return m_nScrollY; }
-    int64_t GetVisibleWidth() const { return m_nVisibleWidth; }
-    int64_t GetVisibleHeight() const { return m_nVisibleHeight; }
-    // Rows of the whole font at the cell size.
-    int64_t GetContentHeight();
-    int64_t GetColumns() const;
-    int64_t GetCellSize() const { return int64_t(kCell * m_dZoom); }
-
-    int64_t m_nStripFirst = 0;
-    int64_t m_nStripColumns = 0;
-    int64_t m_nStripRows = 0;
-    int64_t m_nStripCount = 0;
-    int64_t m_nStripLast = 0;
-    int64_t m_nMode = 0;
-    int64_t m_nHoverTicks = 0;
-    int64_t m_nHoverIndex = -1;
-    int64_t m_ptHover[2] = {0, 0};
-    int64_t m_ptMouse[2] = {0, 0};
-    bool m_bHitBundlePart = false;
-    CQV_MivoObject* m_pHoverGlyph = nullptr;
+    CQV_MivoObject* GetHoverGlyph() const { return m_pHoverGlyph; }
     // Renders that drew cells, for the page's own checks.
     int64_t m_nRenders = 0;
-    CQV_MivoGfxContext m_Strip;
+
+protected:
+    // The glyph count: an upper bound until every glyph has been seen.
+    long EntryCount() override;
+    void ForgetPointedEntries() override;
 
 private:
-    void Changed();
+    CQV_MivoShapeList* LoadGlyphs();
 
-    CQV_MivoMyLibraryThumbView_Fonts* m_pOwner;
-    CQV_MivoFileEntryFolderFont* m_pFolder = nullptr;  // a row entry of the font list
-    double m_dZoom = 1.0;
-    int64_t m_nVisibleWidth = 0;
-    int64_t m_nVisibleHeight = 0;
-    int64_t m_nScrollY = 0;
-    CQV_MivoGfxContext m_Cell;
+    CQV_MivoMyLibraryThumbView_Fonts* m_pPane;
+    // The glyph under the mouse; the glyph grid's counterpart of m_pHoverEntry.
+    CQV_MivoObject* m_pHoverGlyph = nullptr;
 };
 
 // The right pane of the font page: the chosen font's name and its glyphs.
@@ -187,9 +161,8 @@ public:
     void SetFolder(CQV_MivoFileEntry* pFolder) override;
     void Clear() override { SetFolder(nullptr); }
     int64_t GetScrollPos() override { return m_Grid.GetScrollPos(); }
-    void ScrollTo(int64_t y) override { m_Grid.ScrollTo(y); }
-    // The glyph grid is a grid of its own kind.
-    CQV_MivoControlMyLibraryThumbnails* GetThumbnails() override { return nullptr; }
+    void ScrollTo(int64_t y) override { m_Grid.ScrollTo(long(y)); }
+    CQV_MivoControlMyLibraryThumbnails* GetThumbnails() override;
     // A glyph clicked in the grid is typed; null is ignored.
     void PlaceObject(CQV_MivoObject* pGlyph) override;
 

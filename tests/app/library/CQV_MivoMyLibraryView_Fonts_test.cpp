@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTreeView>
 
+#include <cairo.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -163,10 +165,10 @@ protected:
         QWidget* view = GridView();
         view->resize(width, height);
         QApplication::processEvents();
-        view->resize(width + (width - int(Grid().GetVisibleWidth())), height);
+        view->resize(width + (width - int(Grid().GetVisibleRect().Width())), height);
         QApplication::processEvents();
-        ASSERT_EQ(Grid().GetVisibleWidth(), width);
-        ASSERT_EQ(Grid().GetVisibleHeight(), height);
+        ASSERT_EQ(Grid().GetVisibleRect().Width(), width);
+        ASSERT_EQ(Grid().GetVisibleRect().Height(), height);
     }
     int64_t RowOf(const char* name) const
     {
@@ -225,27 +227,27 @@ TEST_F(FontPageTest, ChoosingARowAppliesItsFontAndShowsItsGlyphs)
     EXPECT_EQ(m_Host.m_Applied[0].font, m_Fonts.m_AllFonts[3]);
     EXPECT_EQ(m_Host.m_Applied[0].index, 3);
     EXPECT_EQ(m_Host.m_Applied[0].flags, 12);
-    ASSERT_NE(Grid().GetFolder(), nullptr);
-    EXPECT_EQ(Grid().GetFolder()->m_pFont, m_Fonts.m_AllFonts[3]);
+    ASSERT_NE(Grid().GetFontFolder(), nullptr);
+    EXPECT_EQ(Grid().GetFontFolder()->m_pFont, m_Fonts.m_AllFonts[3]);
     EXPECT_EQ(PageWidget()->findChild<QLabel*>("sInf")->text().toStdString(), "Delta");
-    EXPECT_GT(Grid().m_nStripCount, 0);
+    EXPECT_GT(Grid().GetStripCount(), 0);
     // While the list says so, a row shows its glyphs without touching the selection.
     Pane().GetList().m_bFlag = true;
     ClickRow(0);
     EXPECT_EQ(m_Host.m_Applied.size(), 1u);
-    EXPECT_EQ(Grid().GetFolder()->m_pFont, m_Fonts.m_AllFonts[0]);
+    EXPECT_EQ(Grid().GetFontFolder()->m_pFont, m_Fonts.m_AllFonts[0]);
 }
 
 TEST_F(FontPageTest, TwoVisibleCellsOfFourColumnsRenderFourRowsAndNoMore)
 {
     SizeGrid(400, 200);
     ClickRow(int(RowOf("Alpha Sans")));
-    EXPECT_EQ(Grid().m_nStripColumns, 4);
-    EXPECT_EQ(Grid().m_nStripRows, 4);
-    EXPECT_EQ(Grid().m_nStripCount, 16);
-    EXPECT_EQ(Grid().m_Strip.GetWidth(), 1600);
+    EXPECT_EQ(Grid().GetStripColumns(), 4);
+    EXPECT_EQ(Grid().GetStripRows(), 4);
+    EXPECT_EQ(Grid().GetStripCount(), 16);
+    EXPECT_EQ(Grid().GetStrip().GetWidth(), 1600);
     // Only the first glyphs of the font were built, not the whole font.
-    CQV_MivoShapeList* glyphs = Grid().GetFolder()->GetGlyphShapes();
+    CQV_MivoShapeList* glyphs = Grid().GetFontFolder()->GetGlyphShapes();
     ASSERT_NE(glyphs, nullptr);
     EXPECT_LE(glyphs->m_Display.size(), CQV_MivoShapeList::kFirstDisplay + CQV_MivoShapeList::kExtendDisplay);
     EXPECT_GT(glyphs->GetSlotCount(), 200);
@@ -256,27 +258,61 @@ TEST_F(FontPageTest, TwoVisibleCellsOfFourColumnsRenderFourRowsAndNoMore)
     bar->setValue(60);
     QApplication::processEvents();
     EXPECT_EQ(Grid().GetScrollPos(), 60);
+    // The bar reaches the last row of the font.
+    long contentHeight = 0;
+    Grid().GetContentSize(nullptr, &contentHeight);
+    EXPECT_EQ(contentHeight, (glyphs->GetDisplayCount() + 3) / 4 * 100);
+    EXPECT_EQ(bar->maximum(), contentHeight - 200);
     EXPECT_EQ(Grid().m_nRenders, renders);
-    EXPECT_EQ(Grid().m_nStripFirst, 0);
+    EXPECT_EQ(Grid().GetStripFirst(), 0);
     bar->setValue(100);
     QApplication::processEvents();
     EXPECT_EQ(Grid().m_nRenders, renders + 1);
-    EXPECT_EQ(Grid().m_nStripFirst, 4);
+    EXPECT_EQ(Grid().GetStripFirst(), 4);
+}
+
+TEST_F(FontPageTest, ScrolledToTheEndTheFontEndsAtTheRowOfItsLastGlyph)
+{
+    SizeGrid(400, 200);
+    ClickRow(int(RowOf("Alpha Sans")));
+    CQV_MivoShapeList* glyphs = Grid().GetFontFolder()->GetGlyphShapes();
+    ASSERT_NE(glyphs, nullptr);
+    // Until every glyph has been seen the rows are sized by the font's slots.
+    long contentHeight = 0;
+    Grid().GetContentSize(nullptr, &contentHeight);
+    EXPECT_EQ(contentHeight, (glyphs->GetSlotCount() + 3) / 4 * 100);
+    auto* bar = GridView()->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    // The glyphs ran out before the slots: the content ends at the last glyph's row and
+    // the grid shows it at the bottom.
+    const long count = glyphs->GetDisplayCount();
+    ASSERT_EQ(count, long(glyphs->m_Display.size()));
+    ASSERT_LT(count, glyphs->GetSlotCount());
+    Grid().GetContentSize(nullptr, &contentHeight);
+    EXPECT_EQ(contentHeight, (count + 3) / 4 * 100);
+    EXPECT_EQ(bar->maximum(), contentHeight - 200);
+    EXPECT_EQ(Grid().GetScrollPos(), contentHeight - 200);
+    EXPECT_EQ(bar->value(), Grid().GetScrollPos());
+    EXPECT_EQ(Grid().GetStripFirst(), (contentHeight - 200) / 100 * 4);
+    EXPECT_NE(Grid().GetGlyph(count - 1), nullptr);
+    EXPECT_EQ(Grid().GetGlyph(count), nullptr);
 }
 
 TEST_F(FontPageTest, AFontOfTenGlyphsMakesAStripOfTenCells)
 {
     SizeGrid(400, 200);
     ClickRow(int(RowOf("Ten Glyphs")));
-    EXPECT_EQ(Grid().m_nStripCount, 10);
-    EXPECT_EQ(Grid().m_Strip.GetWidth(), 1000);
-    EXPECT_EQ(Grid().m_Strip.GetHeight(), 100);
-    EXPECT_EQ(Grid().m_nStripLast, 9);
+    EXPECT_EQ(Grid().GetStripCount(), 10);
+    EXPECT_EQ(Grid().GetStrip().GetWidth(), 1000);
+    EXPECT_EQ(Grid().GetStrip().GetHeight(), 100);
+    EXPECT_EQ(Grid().GetStripLast(), 9);
     // The slider at 4: cells of 40 pixels, the strip still 100 per glyph.
     Page()->GetFontThumbPane().GetSizeSlider().SetPos(4, true);
     QApplication::processEvents();
-    EXPECT_EQ(Grid().GetCellSize(), 40);
-    EXPECT_EQ(Grid().m_Strip.GetWidth(), 1000);
+    EXPECT_EQ(Grid().GetCell(), 40.0);
+    EXPECT_EQ(Grid().GetStrip().GetWidth(), 1000);
 }
 
 TEST_F(FontPageTest, AClickOnAGlyphTypesItsCharacterAndBetweenCellsNothing)
@@ -304,6 +340,50 @@ TEST_F(FontPageTest, AClickOnAGlyphTypesItsCharacterAndBetweenCellsNothing)
     }
 }
 
+// The grid's pixel at (x, y) as 0xRRGGBB; surfaces of the grid are 24-bit images.
+uint32_t PixelAt(CQV_MivoGfxContext& gc, long x, long y)
+{
+    cairo_surface_t* surface = gc.GetSurface();
+    cairo_surface_flush(surface);
+    const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xffffff;
+}
+
+// Whether the w by h area at (x, y) of `a` holds the same pixels as the one at (ax, ay) of `b`.
+bool SameArea(CQV_MivoGfxContext& a, long x, long y, CQV_MivoGfxContext& b, long bx, long by, long w, long h)
+{
+    for (long j = 0; j < h; ++j)
+        for (long i = 0; i < w; ++i)
+            if (PixelAt(a, x + i, y + j) != PixelAt(b, bx + i, by + j))
+                return false;
+    return true;
+}
+
+TEST_F(FontPageTest, TheHoveredGlyphPopsUpAtFullSizeUntilTheMouseLeavesIt)
+{
+    SizeGrid(400, 200);
+    ClickRow(int(RowOf("Alpha Sans")));
+    // The glyph grid is the pane's library grid.
+    EXPECT_EQ(Page()->GetFontThumbPane().GetThumbnails(), &Grid());
+    auto move = [this](QPoint at) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(at), QPointF(GridView()->mapToGlobal(at)),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(GridView(), &event);
+    };
+    move(QPoint(150, 50));
+    ASSERT_EQ(Grid().GetHoverGlyph(), Grid().GetGlyph(1));
+    EXPECT_EQ(Grid().GetHoverPoint().x, 104);
+    EXPECT_EQ(Grid().GetHoverPoint().y, 4);
+    // The second glyph's 96 pixels, unscaled, 6 pixels up and left of its cell (the
+    // rows above the screen's top are cut off).
+    EXPECT_TRUE(SameArea(Grid().GetScreen(), 94, 0, Grid().GetStrip(), 102, 8, 96, 90));
+    EXPECT_FALSE(SameArea(Grid().GetScreen(), 94, 0, Grid().GetBack(), 94, 0, 96, 90));
+    // Between the cells no glyph is hovered: the pop-up is gone.
+    move(QPoint(100, 50));
+    EXPECT_EQ(Grid().GetHoverGlyph(), nullptr);
+    EXPECT_TRUE(SameArea(Grid().GetScreen(), 94, 0, Grid().GetBack(), 94, 0, 96, 90));
+}
+
 TEST_F(FontPageTest, TheFavouriteButtonAddsAndRemovesTheChosenFont)
 {
     auto* button = PageWidget()->findChild<QPushButton*>("bAfv");
@@ -318,28 +398,30 @@ TEST_F(FontPageTest, TheFavouriteButtonAddsAndRemovesTheChosenFont)
     button->click();
     EXPECT_TRUE(m_Fonts.m_Favourites.empty());
     EXPECT_EQ(Pane().GetList().GetRowCount(), 0);
-    EXPECT_EQ(Grid().GetFolder(), nullptr);
+    EXPECT_EQ(Grid().GetFontFolder(), nullptr);
 }
 
 TEST_F(FontPageTest, ScreenshotOfTheFontPageWithItsGlyphGrid)
 {
     ClickRow(int(RowOf("Crimson Serif")));
     // The slider starts at 5: cells of 50 pixels.
-    EXPECT_EQ(Grid().GetCellSize(), 50);
+    EXPECT_EQ(Grid().GetCell(), 50.0);
     QMouseEvent move(QEvent::MouseMove, QPointF(225, 125), QPointF(225, 125),
                      QPointF(GridView()->mapToGlobal(QPoint(225, 125))), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(GridView(), &move);
     QApplication::processEvents();
-    EXPECT_NE(Grid().m_pHoverGlyph, nullptr);
+    EXPECT_NE(Grid().GetHoverGlyph(), nullptr);
     // Samples are drawn for the rows shown.
     EXPECT_GT(Pane().GetList().m_nPreviewsDrawn, 0);
     const QImage shot = Widget()->grab().toImage();
     const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
                             "/library-fonts.png";
     ASSERT_TRUE(shot.save(QString::fromStdString(out)));
-    // A glyph's cell is white inside its frame, the grid between cells light grey.
+    // A glyph's cell is white inside its frame, the grid between cells light grey (the
+    // cells start 2 pixels in: the third at x = 102).
     const QPoint grid = GridView()->mapTo(Widget(), QPoint(0, 0));
-    EXPECT_EQ(qGray(shot.pixel(grid + QPoint(100, 20))), 0xdd);
+    EXPECT_EQ(qGray(shot.pixel(grid + QPoint(102, 20))), 0xdd);
+    EXPECT_EQ(qGray(shot.pixel(grid + QPoint(20, 1))), 0xdd);
     EXPECT_EQ(qGray(shot.pixel(grid + QPoint(12, 12))), 0xff);
 }
 

@@ -111,8 +111,8 @@ TEST(LibraryFontPageOnTheMat, ARowPutsItsFontOnTheSelectedTextAndAGlyphIsTypedIn
     EXPECT_EQ(f.LastStep(), CQV_String(4044).GetString());
     ASSERT_EQ(text->GetGlyphCount(), 2);
     EXPECT_FALSE(text->GetGlyph(0)->Font().Differs(*serif));
-    ASSERT_NE(f.Grid().GetFolder(), nullptr);
-    EXPECT_EQ(f.Grid().GetFolder()->m_pFont, serif);
+    ASSERT_NE(f.Grid().GetFontFolder(), nullptr);
+    EXPECT_EQ(f.Grid().GetFontFolder()->m_pFont, serif);
 
     // The second glyph cell (cells of 100 pixels): its character joins the text in one
     // typing step.
