@@ -107,8 +107,8 @@ CQV_MivoObject* CQV_MivoControlMyLibraryThumbView::GetPartObject(CQV_MivoFileEnt
         return nullptr;
     if (!design->GetDigiFile(false))
         return nullptr;
-    // Reading one design cuts the lists of the package it reads into short: the
-    // entry's own package keeps them all, a package of this read's own is read.
+    // Reading one design cuts the lists of the package it reads into short, so it is
+    // read into a package of its own: the entry's package keeps every design.
     CQV_MivoDigiFile package;
     // Bit 0 of the flag asks for the design with its content (a hover shows it whole).
     return package.GetExtraObject(index, design->m_Path, 0, (flag & 1) ? 0 : 1);

@@ -105,7 +105,7 @@ protected:
     // The file's entry in its folder below the root: found there, or made by the
     // manager and filed (the folders made where missing). Null when the path is not
     // below the root or the manager makes no entry of the file; the folder goes to
-    // pFolder when given.
+    // ppFolder when given.
     CQV_MivoFileEntry* FindOrFileEntry(const CQV_Path& path, CQV_MivoFileEntry* pRoot,
                                        CQV_MivoMyLibraryManager* pManager, CQV_MivoFileEntry** ppFolder = nullptr);
 
