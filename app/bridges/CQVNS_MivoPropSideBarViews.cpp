@@ -278,7 +278,6 @@ void QV_RegisterPropSideBarViews()
     QV_RegisterWidgetClass("CQVNS_MivoControlFillGradientSliderNSView", &MakeView<kQV_PropViewPosition>);
     QV_RegisterWidgetClass("CQVNS_MivoControlGradientPresetsNSView", &MakeView<kQV_PropViewLayers>);
     QV_RegisterWidgetClass("CQVNS_MivoControlPenColorsNSView", &MakeView<kQV_PropViewLayers>);
-    QV_RegisterWidgetClass("CQVNS_MivoControlPatternRowsNSView", &MakeView<kQV_PropViewLayers>);
     QV_RegisterWidgetClass("CQVNS_MivoControlRhinestoneStonesNSView", &MakeView<kQV_PropViewLayers>);
     QV_RegisterWidgetClass("CQVNS_MivoPropSectionView", &MakePlainView);
     QV_RegisterWidgetClass("CQVNS_MivoPropSectionViewFlipped", &MakePlainView);

@@ -11,7 +11,6 @@
 #include <QString>
 #include <QUrl>
 
-
 bool QV_MoveToTrash(const std::string& path)
 {
     return !path.empty() && QFile::moveToTrash(QString::fromStdString(path));
@@ -38,7 +37,8 @@ bool QV_RevealInFileManager(const std::string& path)
         return QV_OpenLibraryFile(folder);
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                                                        "org.freedesktop.FileManager1", "ShowItems");
-    call << QStringList{QUrl::fromLocalFile(file.absoluteFilePath()).toString()} << QString();
+    // The interface takes URIs: spaces and letters beyond ASCII go percent-encoded.
+    call << QStringList{QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)} << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [folder](QDBusPendingCallWatcher* w) {
         if (w->isError())

@@ -105,11 +105,13 @@ CQV_MivoObject* CQV_MivoControlMyLibraryThumbView::GetPartObject(CQV_MivoFileEnt
     auto* design = dynamic_cast<CQV_MivoFileEntryMivo*>(pBundle);
     if (!design || design->m_nKind != FILEENTRY_MIVO || index < 0)
         return nullptr;
-    CQV_MivoDigiFile* package = design->GetDigiFile(false);
-    if (!package)
+    if (!design->GetDigiFile(false))
         return nullptr;
+    // Reading one design cuts the lists of the package it reads into short, so it is
+    // read into a package of its own: the entry's package keeps every design.
+    CQV_MivoDigiFile package;
     // Bit 0 of the flag asks for the design with its content (a hover shows it whole).
-    return package->GetExtraObject(index, design->m_Path, 0, (flag & 1) ? 0 : 1);
+    return package.GetExtraObject(index, design->m_Path, 0, (flag & 1) ? 0 : 1);
 }
 
 int CQV_MivoControlMyLibraryThumbView::OnMenuCommand(uint64_t code)

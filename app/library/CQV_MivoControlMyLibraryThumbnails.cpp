@@ -150,8 +150,7 @@ void CQV_MivoControlMyLibraryThumbnails::ScrollTo(long y)
         DrawSelection(m_Back);
         PaintBackToScreen();
     }
-    if (m_nHoverTicks > 0 && m_nHoverIndex >= 0 && (m_pHoverEntry || m_nHoverPart >= 0))
-        DrawHover(m_nHoverIndex, m_ptHover.x, m_ptHover.y, m_nHoverFlags);
+    RedrawHover();
     if (m_OnScrollChanged)
         m_OnScrollChanged(range, pos);
     Invalidate();
@@ -495,8 +494,7 @@ void CQV_MivoControlMyLibraryThumbnails::PictureArrived(long index, uint64_t job
     }
     DrawSelection(m_Back);
     PaintBackToScreen();
-    if (m_nHoverTicks > 0 && (m_pHoverEntry || m_nHoverPart >= 0) && m_nHoverIndex >= 0)
-        DrawHover(m_nHoverIndex, m_ptHover.x, m_ptHover.y, m_nHoverFlags);
+    RedrawHover();
     Invalidate();
 }
 
@@ -866,13 +864,13 @@ bool CQV_MivoControlMyLibraryThumbnails::OnMouseMove(long x, long y, uint64_t mo
     const bool partHit = m_bBundles && m_bHitBundlePart;
     long part = -1;
     if (partHit) {
-        if (index != m_nHoverPart) {
+        // The pop-up shows the design's picture from the panel's strip, which the
+        // workers draw; the design's object is read from the file only for a taker.
+        part = index;
+        if (index != m_nHoverPart && m_OnShowPartObject) {
             CQV_MivoObject* object = GetPartObject(m_pBundle, index, 1);
             ShowPartObject(object);
-            part = object ? index : -1;
             DeletePartObject(object);
-        } else {
-            part = m_nHoverPart;
         }
     } else {
         ShowEntryInfo(entry);
@@ -920,6 +918,12 @@ void CQV_MivoControlMyLibraryThumbnails::DrawHover(long index, long x, long y, u
     CopyRect(source, m_Screen, double(slot * kSlot + 2), 2, dx, dy, 96, 96);
     if (flags == 0 && Selection()->m_Items.count(index))
         m_Screen.FillRectAlpha(CQV_Rect<double>(dx, dy, dx + 96, dy + 96), kShade, kShadeAlpha);
+}
+
+void CQV_MivoControlMyLibraryThumbnails::RedrawHover()
+{
+    if (m_nHoverTicks > 0 && m_nHoverIndex >= 0 && (m_pHoverEntry || m_nHoverPart >= 0))
+        DrawHover(m_nHoverIndex, m_ptHover.x, m_ptHover.y, m_nHoverFlags);
 }
 
 void CQV_MivoControlMyLibraryThumbnails::OnHoverTimer()

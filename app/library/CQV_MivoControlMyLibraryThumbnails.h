@@ -200,8 +200,9 @@ public:
     virtual void OpenEntry(CQV_MivoFileEntry* pEntry);
     // The entry under the mouse, for the pane's info line (null empties it).
     virtual void ShowEntryInfo(CQV_MivoFileEntry* pEntry);
-    // A hovered design of the open bundle panel, for the pane's preview; the grid
-    // deletes the object afterwards.
+    // A newly hovered design of the open bundle panel, for the pane's preview; the grid
+    // deletes the object afterwards. Made only while m_OnShowPartObject is set: the
+    // pop-up itself needs no object.
     virtual void ShowPartObject(CQV_MivoObject* pObject);
     // The panel's hit test (mode 1); none in the base.
     virtual long FindBundlePart(long x, long y, long* pCellX, long* pCellY);
@@ -236,6 +237,8 @@ protected:
     // Draws the slot of the strip: frame, picture when there is one, bundle frame.
     void PaintSlot(long slot, cairo_surface_t* pPicture);
     void PictureArrived(long index, uint64_t job, const QV_THUMB_PICTURE_KEY& key, cairo_surface_t* pPicture);
+    // Draws the live pop-up again after the screen was painted afresh.
+    void RedrawHover();
     void StartDrag();
     static void DeletePartObject(CQV_MivoObject* pObject);
 

@@ -209,6 +209,9 @@ void CQV_MivoControlMyLibraryThumbnails_MyLibrary::BundlePictureArrived(long ind
         if (m_nMode >= 1 && m_nMode <= 3) {
             Layout(false, false);
             Redraw(2);
+            // The layout painted the screen afresh: a pop-up showing stays up.
+            RedrawHover();
+            Invalidate();
         }
     }
     cairo_surface_destroy(pPicture);

@@ -7,6 +7,7 @@
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/library/CQV_MivoMyLibraryThumbView.h"
 #include "app/library/CQV_MivoMyLibraryTreeView.h"
 
@@ -156,4 +157,27 @@ CQV_MivoFileEntry* CQV_MivoMyLibraryViewUI::MakeFolderPath(const CQV_Path& path,
         current = made;
     }
     return current;
+}
+
+CQV_MivoFileEntry* CQV_MivoMyLibraryViewUI::FindOrFileEntry(const CQV_Path& path, CQV_MivoFileEntry* pRoot,
+                                                            CQV_MivoMyLibraryManager* pManager,
+                                                            CQV_MivoFileEntry** ppFolder)
+{
+    if (ppFolder)
+        *ppFolder = nullptr;
+    CQV_MivoFileEntry* folder = pManager ? MakeFolderPath(path, pRoot) : nullptr;
+    if (!folder)
+        return nullptr;
+    if (ppFolder)
+        *ppFolder = folder;
+    if (CQV_MivoFileEntry* entry = folder->FindFileByPath(path))
+        return entry;
+    CQV_MivoFileEntry* entry = pManager->CreateFileEntry(path);
+    if (!entry)
+        return nullptr;
+    if (!folder->AddChild(entry, 2)) {
+        delete entry;
+        return nullptr;
+    }
+    return entry;
 }

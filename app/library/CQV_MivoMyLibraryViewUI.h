@@ -102,6 +102,12 @@ protected:
     // and the thumbnail pane filling the rest, each from its layout.
     void CreatePanes(const char* pTreeController, int64_t treeId, const char* pThumbController, int64_t thumbId,
                      int64_t treeWidth);
+    // The file's entry in its folder below the root: found there, or made by the
+    // manager and filed (the folders made where missing). Null when the path is not
+    // below the root or the manager makes no entry of the file; the folder goes to
+    // ppFolder when given.
+    CQV_MivoFileEntry* FindOrFileEntry(const CQV_Path& path, CQV_MivoFileEntry* pRoot,
+                                       CQV_MivoMyLibraryManager* pManager, CQV_MivoFileEntry** ppFolder = nullptr);
 
     CQV_Menu m_ItemMenu;
     CQV_Menu m_FavoritesMenu;

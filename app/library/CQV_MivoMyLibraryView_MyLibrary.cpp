@@ -117,19 +117,10 @@ bool CQV_MivoMyLibraryView_MyLibrary::AddFile(const CQV_Path& path, uint64_t)
     ++m_nAddedFiles;
     if (!m_pManager || !m_pManager->m_pDownloadsFolder)
         return false;
-    CQV_MivoFileEntry* folder = MakeFolderPath(path, m_pManager->m_pDownloadsFolder);
-    if (!folder)
+    CQV_MivoFileEntry* folder = nullptr;
+    CQV_MivoFileEntry* entry = FindOrFileEntry(path, m_pManager->m_pDownloadsFolder, m_pManager, &folder);
+    if (!entry)
         return false;
-    CQV_MivoFileEntry* entry = folder->FindFileByPath(path);
-    if (!entry) {
-        entry = m_pManager->CreateFileEntry(path);
-        if (!entry)
-            return false;
-        if (!folder->AddChild(entry, 2)) {
-            delete entry;
-            return false;
-        }
-    }
     m_pManager->m_RecentDownloads.AddFile(entry);
     m_pManager->LoadRecentDownloads();
     if (m_pLastFolder == folder)

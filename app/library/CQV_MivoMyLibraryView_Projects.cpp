@@ -551,19 +551,9 @@ bool CQV_MivoMyLibraryView_Projects::AddFile(const CQV_Path& path, uint64_t flag
         return false;
     CQV_MivoFileEntry* root = (flags & 1) ? static_cast<CQV_MivoFileEntry*>(m_pManager->m_pMyFolder)
                                           : static_cast<CQV_MivoFileEntry*>(m_pManager->m_pDownloadsFolder);
-    CQV_MivoFileEntry* folder = MakeFolderPath(path, root);
-    if (!folder)
+    CQV_MivoFileEntry* entry = FindOrFileEntry(path, root, m_pManager);
+    if (!entry)
         return false;
-    CQV_MivoFileEntry* entry = folder->FindFileByPath(path);
-    if (!entry) {
-        entry = m_pManager->CreateFileEntry(path);
-        if (!entry)
-            return false;
-        if (!folder->AddChild(entry, 2)) {
-            delete entry;
-            return false;
-        }
-    }
     RefreshRootItem(root, true);
     if (!(flags & 1)) {
         CQV_MivoFileEntry* recent = m_pManager->m_pRecentDownloadsFolder;

@@ -5,8 +5,10 @@
 #include <QImage>
 #include <QMimeData>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 
 #include "app/library/CQV_MivoThumbPicturePool.h"
 #include "tests/app/library/ThumbGridTest_p.h"
@@ -29,8 +31,9 @@ uint32_t Pixel(CQV_MivoGfxContext& gc, long x, long y)
 
 // The slot of an entry as the grid is specified to draw it: the entry's own picture at
 // 100 pixels (white cell, black stroke of width 2), the holder frame at 2, 2 (96 by 96),
-// the picture at 80 % 8 pixels inside the holder, the bundle frame over it.
-void ExpectedSlot(CQV_MivoFileEntry* entry, CQV_MivoGfxContext& slot)
+// the picture at 80 % 8 pixels inside the holder, the bundle frame over it; on the
+// grid's ground, or on the black of a bundle's panel.
+void ExpectedSlot(CQV_MivoFileEntry* entry, CQV_MivoGfxContext& slot, uint32_t ground = 0xDDDDDD)
 {
     CQV_MivoGfxContext cell;
     ASSERT_TRUE(cell.Create(100, 100, QV_GFX_KIND_ARGB32));
@@ -42,7 +45,7 @@ void ExpectedSlot(CQV_MivoFileEntry* entry, CQV_MivoGfxContext& slot)
     CQV_Icon frame(6);
     ASSERT_TRUE(frame.Load("shape_holder_128.icns", 0));
     ASSERT_TRUE(slot.Create(100, 100, QV_GFX_KIND_VIEW_RGB));
-    slot.Clear(0xDDDDDD);
+    slot.Clear(ground);
     cairo_t* cr = slot.GetCairo();
     frame.PlotInto(cr, 2, 2, 96, 96, false);
     cairo_save(cr);
@@ -54,6 +57,24 @@ void ExpectedSlot(CQV_MivoFileEntry* entry, CQV_MivoGfxContext& slot)
     cairo_restore(cr);
     if (entry->HasContents())
         frame.PlotInto(cr, 2, 2, 96, 96, false);
+}
+
+// Pixels of the 96 by 96 pop-up at (x, y) of the screen that differ from the slot's
+// inner 96 pixels by more than one step in a colour; the part left of the screen's
+// edge is cut off.
+long PopUpDifference(CQV_MivoGfxContext& screen, long x, long y, CQV_MivoGfxContext& slot)
+{
+    long differing = 0;
+    for (long dy = std::max(0L, -y); dy < 96; ++dy)
+        for (long dx = std::max(0L, -x); dx < 96; ++dx) {
+            const uint32_t a = Pixel(screen, x + dx, y + dy), b = Pixel(slot, 2 + dx, 2 + dy);
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1) {
+                    ++differing;
+                    break;
+                }
+        }
+    return differing;
 }
 
 } // namespace
@@ -464,4 +485,87 @@ TEST_F(ThumbGridTest, ABundlesPanelOpensBelowItsRowWithTheGroupHeaders)
     EXPECT_EQ(m_pGrid->GetBundle(), nullptr);
     EXPECT_EQ(Pixel(m_pGrid->GetBack(), 52, 52), before);
     EXPECT_TRUE(m_Opened.empty());
+}
+
+TEST_F(ThumbGridTest, HoveringADesignOfAnOpenBundlePopsUpItsOwnPicture)
+{
+    ShowGrid(MakeFolder(10, 4), 1.0, 700);
+    Click(4);
+    WaitForMode(1);
+    WaitForPictures();
+    std::vector<CQV_MivoObject*> handed;
+    m_pGrid->m_OnShowPartObject = [&](CQV_MivoObject* o) { handed.push_back(o); };
+    // Four columns; the panel below the second row: "Letters" (16-pixel header, five
+    // designs in two rows) from 200, then "Digits" (header, two designs) from 416. The
+    // designs' shapes are those WriteDesign gives them.
+    struct Case {
+        const char* name;
+        long part, cellX, cellY;
+        double w, h;
+    } cases[] = {
+        {"the second letter", 1, 100, 216, 20, 55},
+        {"the fifth letter, second row", 4, 0, 316, 50, 40},
+        {"the first digit", 5, 0, 432, 10, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The design saved alone: its own entry draws the picture the pop-up must show,
+        // placed in its slot as on the panel.
+        CQV_MivoDigiFile package;
+        auto* header = new CQV_MivoDigiFile_TagHeader();
+        header->SetTitle(CQV_String(c.name));
+        package.SetHeader(header);
+        auto* contents = new CQV_MivoDigiFile_TagContents();
+        contents->SetObject(Shape(c.w, c.h));
+        package.SetContents(contents);
+        const std::string alone = m_Dir.File("part" + std::to_string(c.part) + ".mivo");
+        ASSERT_TRUE(package.Save(CQV_Path(alone.c_str()), 0)) << package.GetErrorText();
+        CQV_MivoFileEntryMivo design;
+        ASSERT_TRUE(design.LoadPackage(CQV_Path(alone.c_str()), 1, nullptr));
+        CQV_MivoGfxContext expected;
+        ExpectedSlot(&design, expected, 0x000000);
+
+        handed.clear();
+        m_pGrid->OnMouseMove(c.cellX + 50, c.cellY + 50, 0);
+        EXPECT_EQ(m_pGrid->GetHoverEntry(), nullptr);
+        EXPECT_EQ(m_pGrid->GetHoverTicks(), 1);
+        EXPECT_EQ(m_pGrid->GetHoverPoint().x, c.cellX + 4);
+        EXPECT_EQ(m_pGrid->GetHoverPoint().y, c.cellY + 4);
+        // The page's preview gets the design's object once while it stays hovered.
+        ASSERT_EQ(handed.size(), 1u);
+        EXPECT_NE(handed[0], nullptr);
+        m_pGrid->OnMouseMove(c.cellX + 40, c.cellY + 60, 0);
+        EXPECT_EQ(handed.size(), 1u);
+        // As an entry's: the 96 pixels unscaled, 6 up and left of the cell, no shade.
+        EXPECT_EQ(PopUpDifference(m_pGrid->GetScreen(), c.cellX - 6, c.cellY - 6, expected), 0);
+        // Not the panel's cell drawn there before.
+        EXPECT_GT(PopUpDifference(m_pGrid->GetBack(), c.cellX - 6, c.cellY - 6, expected), 100);
+    }
+    // A picture that comes in while the pop-up shows leaves the pop-up up.
+    m_pGrid->m_OnShowPartObject = nullptr;
+    m_pGrid->OnMouseMove(150, 266, 0);
+    m_pGrid->RenderBundleStrip();
+    ASSERT_GT(m_pGrid->GetPendingPictures(), 0);
+    WaitForPictures();
+    EXPECT_EQ(m_pGrid->GetHoverTicks(), 1);
+    CQV_MivoGfxContext strip;
+    ASSERT_TRUE(strip.Create(100, 100, QV_GFX_KIND_VIEW_RGB));
+    cairo_set_source_surface(strip.GetCairo(), m_pGrid->GetBundleStrip().GetSurface(), -100, 0);
+    cairo_paint(strip.GetCairo());
+    EXPECT_EQ(PopUpDifference(m_pGrid->GetScreen(), 94, 210, strip), 0);
+    // Every design of the panel is drawn again: reading the hovered designs' objects
+    // left the bundle's list of designs whole.
+    EXPECT_EQ(m_pGrid->GetBundleStrip().GetWidth(), 700);
+    ASSERT_EQ(m_pGrid->GetGroups().size(), 2u);
+    EXPECT_EQ(m_pGrid->GetGroups()[0].count, 5);
+    EXPECT_EQ(m_pGrid->GetGroups()[1].count, 2);
+    for (long k = 0; k < 7; ++k) {
+        const long x = 2 + (k < 5 ? k % 4 : k - 5) * 100 + 50;
+        const long y = (k < 5 ? 216 + (k / 4) * 100 : 432) + 50;
+        EXPECT_NE(Pixel(m_pGrid->GetBack(), x, y - 30), 0u) << k;
+    }
+    const QImage shot = View()->grab().toImage();
+    const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
+                            "/library-grid-bundle-hover.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(out)));
 }
