@@ -2,10 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
-#include <QScrollBar>
-
-#include <algorithm>
-#include <climits>
 #include <QTreeView>
 
 #include "app/library/CQVNS_MivoLibraryListMenu.h"
@@ -37,21 +33,8 @@ public:
             if (index.isValid())
                 list->OnActivatedRow(index.row());
         });
-        m_ScrollConnection = QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [list, view] {
-            // The rows in sight, in the list's own order (the view may sort them).
-            const QModelIndex top = view->indexAt(QPoint(1, 1));
-            const QModelIndex bottom = view->indexAt(QPoint(1, view->viewport()->height() - 2));
-            const int first = top.isValid() ? top.row() : 0;
-            const int last = bottom.isValid() ? bottom.row() : view->model()->rowCount() - 1;
-            int low = INT32_MAX, high = -1;
-            for (int r = first; r <= last; ++r) {
-                const QModelIndex source = QV_SourceIndex(view, view->model()->index(r, 0));
-                low = std::min(low, source.row());
-                high = std::max(high, source.row());
-            }
-            if (high >= 0)
-                list->OnRowsInSight(low, high);
-        });
+        m_ScrollConnection =
+            QV_ConnectRowsInSight(view, [list](int64_t first, int64_t last) { list->OnRowsInSight(first, last); });
         return true;
     }
     // Called for the rows the view draws, so only rows in sight ask for pictures.

@@ -168,6 +168,7 @@ public:
     {
         QObject::disconnect(m_MenuConnection);
         QObject::disconnect(m_SelectConnection);
+        QObject::disconnect(m_ScrollConnection);
     }
     bool Attach(QWidget* pView) override
     {
@@ -184,12 +185,26 @@ public:
                                                       if (index.isValid())
                                                           list->OnSelectedRow(index.row());
                                                   });
+        m_ScrollConnection =
+            QV_ConnectRowsInSight(view, [list](int64_t first, int64_t last) { list->OnRowsInSight(first, last); });
         return true;
+    }
+    // Called for the rows the view draws, so only rows in sight ask for icons.
+    QImage Image(void* pItem, int column) override
+    {
+        if (column == 0)
+            Owner()->WantIcon(Owner()->RowOfData(static_cast<CQV_ControlListView::LV_ROW_DATA*>(pItem)));
+        return CQVNS_ControlListView_Impl::Image(pItem, column);
     }
 
 private:
+    CQV_MivoControlMyCanvasThumbListView* Owner() const
+    {
+        return static_cast<CQV_MivoControlMyCanvasThumbListView*>(static_cast<CQV_Control*>(m_pOwner));
+    }
     QMetaObject::Connection m_MenuConnection;
     QMetaObject::Connection m_SelectConnection;
+    QMetaObject::Connection m_ScrollConnection;
 };
 
 CQVNS_MivoMyCanvasThumbScrollNSView* ScrollViewOf(const CQV_Control* pControl)

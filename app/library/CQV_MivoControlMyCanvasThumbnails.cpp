@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/document/CQV_MivoObjectCanvas.h"
+#include "app/library/CQVNS_MivoControlMyLibraryThumbList_Impl.h"
 #include "app/library/CQVNS_MivoMyCanvasViews.h"
 #include "app/library/CQVNS_MivoMyLibraryTrash.h"
 #include "app/library/CQV_MivoFileEntry.h"
@@ -375,6 +376,14 @@ int CQV_MivoControlMyCanvasThumbnails_MyCanvas::OnLButtonDown(int64_t x, int64_t
 
 // ---- the list
 
+CQV_MivoControlMyCanvasThumbListView::CQV_MivoControlMyCanvasThumbListView(CQV_MivoMyCanvasViewUI* pOwner)
+    : CQV_MivoControlMyCanvasThumbView(pOwner),
+      m_Pictures(long(m_nIconSize), [this](int64_t row, cairo_surface_t* picture) { SetIcon(row, picture); })
+{
+}
+
+CQV_MivoControlMyCanvasThumbListView::~CQV_MivoControlMyCanvasThumbListView() = default;
+
 bool CQV_MivoControlMyCanvasThumbListView::Attach(QV_NATIVE_VIEW view)
 {
     return QV_AttachMyCanvasListView(this, view);
@@ -412,29 +421,74 @@ bool CQV_MivoControlMyCanvasThumbListView::SetFolder(CQV_MivoFileEntry* pFolder)
     OnCreate(0, 0, 0);
     m_pFolder = pFolder;
     DeleteAllItems();
+    GetImages().Clear();
+    const size_t count = pFolder ? pFolder->m_Files.size() : 0;
+    m_Pictures.Reset(count);
     if (!pFolder) {
         Reload();
         return false;
     }
-    GetImages().Clear();
-    for (size_t i = 0; i < pFolder->m_Files.size(); ++i) {
+    m_Rows.reserve(count);
+    GetImages().Reserve(int64_t(count));
+    CQVNS_ControlListView_Impl* impl = ListImpl();
+    const size_t columns = std::max<size_t>(m_Columns.size(), 1);
+    for (size_t i = 0; i < count; ++i) {
         CQV_MivoFileEntry* entry = pFolder->m_Files[i];
-        GetImages().Add(entry->CreateIcon(m_nIconSize));
-        const std::string title = Mivo_CutUtf8(entry->m_Title.GetString(), kCellBytes);
-        QV_LVITEM item;
-        item.mask = QV_LVIF_TEXT | QV_LVIF_IMAGE | QV_LVIF_PARAM;
-        item.row = int64_t(i);
-        item.pText = title.c_str();
-        item.image = int64_t(i);
-        item.data = reinterpret_cast<uint64_t>(entry);
-        const int64_t row = InsertItem(item);
-        SetItemText(row, 1, Mivo_CutUtf8(entry->m_Category.GetString(), kCellBytes).c_str());
-        SetItemText(row, 2, Mivo_CutUtf8(entry->m_Artist.GetString(), kCellBytes).c_str());
-        SetItemText(row, 3, entry->m_Extension.GetString() ? entry->m_Extension.GetString() : "");
-        SetItemText(row, 4, entry->m_Date.GetString() ? entry->m_Date.GetString() : "");
+        const std::string texts[] = {Mivo_CutUtf8(entry->m_Title.GetString(), kCellBytes),
+                                     Mivo_CutUtf8(entry->m_Category.GetString(), kCellBytes),
+                                     Mivo_CutUtf8(entry->m_Artist.GetString(), kCellBytes),
+                                     entry->m_Extension.GetString() ? entry->m_Extension.GetString() : "",
+                                     entry->m_Date.GetString() ? entry->m_Date.GetString() : ""};
+        auto* row = new LV_ROW_DATA;
+        for (size_t c = 0; c < columns; ++c) {
+            auto* cell = new LV_ITEM_DATA;
+            cell->row = int64_t(i);
+            cell->column = int64_t(c);
+            if (c == 0) {
+                cell->mask = QV_LVIF_TEXT | QV_LVIF_IMAGE | QV_LVIF_PARAM;
+                cell->data = reinterpret_cast<uint64_t>(entry);
+                cell->image = int64_t(i);
+            } else {
+                cell->mask = QV_LVIF_TEXT;
+            }
+            if (c < std::size(texts))
+                cell->text.SetString(texts[c].c_str());
+            row->cells.push_back(cell);
+        }
+        row->number = int64_t(i) + 1;
+        m_Rows.push_back(row);
+        QV_MyLibraryThumbListRowMade(impl, row);
+        // Blank until the row is drawn and its icon comes.
+        GetImages().Add(new CQV_Icon(3));
     }
     Reload();
     return true;
+}
+
+void CQV_MivoControlMyCanvasThumbListView::WantIcon(int64_t row)
+{
+    CQV_MivoFileEntry* entry = GetEntry(row);
+    if (m_Pictures.Want(row, entry) != CQV_MivoThumbRowPictures::kNotDetachable)
+        return;
+    // A kind only the entry itself can draw: one icon, for a row in sight.
+    ++m_nDrawnHere;
+    GetImages().Replace(row, entry->CreateIcon(m_nIconSize));
+    QV_MyLibraryThumbListRowChanged(ListImpl(), row);
+}
+
+void CQV_MivoControlMyCanvasThumbListView::SetIcon(int64_t row, cairo_surface_t* pPicture)
+{
+    if (!pPicture)
+        return;
+    auto* icon = new CQV_Icon(m_nIconSize == 32 ? 3 : (m_nIconSize == 16 ? 1 : 6));
+    icon->SetCGImage(cairo_surface_reference(pPicture));
+    GetImages().Replace(row, icon);
+    QV_MyLibraryThumbListRowChanged(ListImpl(), row);
+}
+
+void CQV_MivoControlMyCanvasThumbListView::OnRowsInSight(int64_t first, int64_t last)
+{
+    m_Pictures.KeepOnly(first, last);
 }
 
 void CQV_MivoControlMyCanvasThumbListView::OnRowContextMenu(int64_t row, int64_t x, int64_t y)

@@ -137,14 +137,14 @@ public:
     int OnLButtonDown(int64_t x, int64_t y, uint64_t flags) override;
 };
 
-// The list form: title, category, artist, extension and date.
+// The list form: title, category, artist, extension and date. The rows are made in one
+// pass; a row's icon is drawn by the picture workers when the view first draws the
+// row, and a queued icon is dropped when its row scrolls away.
 class CQV_MivoControlMyCanvasThumbListView : public CQV_ControlListView, public CQV_MivoControlMyCanvasThumbView {
 public:
     static constexpr size_t kCellBytes = 127;
-    explicit CQV_MivoControlMyCanvasThumbListView(CQV_MivoMyCanvasViewUI* pOwner)
-        : CQV_MivoControlMyCanvasThumbView(pOwner)
-    {
-    }
+    explicit CQV_MivoControlMyCanvasThumbListView(CQV_MivoMyCanvasViewUI* pOwner);
+    ~CQV_MivoControlMyCanvasThumbListView() override;
     bool Attach(QV_NATIVE_VIEW view) override;
     bool OnCreate(uint64_t id, int64_t, int64_t) override;
     bool SetFolder(CQV_MivoFileEntry* pFolder) override;
@@ -152,10 +152,28 @@ public:
     void OnSelectedRow(int64_t row);
     QV_NATIVE_VIEW GetMenuView() override { return GetNativeView(); }
     void OnRowContextMenu(int64_t row, int64_t x, int64_t y);
+    // The view is about to draw the row: its icon is asked for once.
+    void WantIcon(int64_t row);
+    // The view shows the rows first to last now: icons still queued for other rows are
+    // dropped, and asked for again should those rows come back into sight.
+    void OnRowsInSight(int64_t first, int64_t last);
+    int64_t RowOfData(const LV_ROW_DATA* pRow) const { return pRow ? pRow->number - 1 : -1; }
+
+    // Icons asked for, drawn by the workers, and drawn on this thread (kinds the
+    // workers cannot read); icons still queued.
+    int64_t GetIconsAsked() const { return m_Pictures.GetAsked(); }
+    int64_t GetIconsMade() const { return m_Pictures.GetMade(); }
+    int64_t GetIconsDrawnHere() const { return m_nDrawnHere; }
+    long GetPendingIcons() const { return m_Pictures.GetPending(); }
+    // The workers draw the icons at this size.
     int64_t m_nIconSize = 32;
 
 private:
+    void SetIcon(int64_t row, cairo_surface_t* pPicture);
+
     bool m_bColumns = false;
+    int64_t m_nDrawnHere = 0;
+    CQV_MivoThumbRowPictures m_Pictures;
 };
 
 // The large preview: the document's mat at the preview's zoom on grey, the window's

@@ -39,16 +39,11 @@ std::string CutToChars(const char* pText, size_t most)
 CQV_MivoControlMyLibraryThumbListView::CQV_MivoControlMyLibraryThumbListView(CQV_MivoMyLibraryViewUI* pOwner,
                                                                              CQV_MivoMyLibraryThumbView* pPane)
     : CQV_MivoControlMyLibraryThumbView(pOwner), m_pPane(pPane),
-      m_pPool(std::make_unique<CQV_MivoThumbPicturePool>(2)), m_pGeneration(std::make_shared<int64_t>(0))
+      m_Pictures(100, [this](int64_t row, cairo_surface_t* picture) { SetIcon(row, picture); })
 {
 }
 
-CQV_MivoControlMyLibraryThumbListView::~CQV_MivoControlMyLibraryThumbListView()
-{
-    // Answers still on their way find the generation gone and do nothing.
-    m_pGeneration.reset();
-    m_pPool.reset();
-}
+CQV_MivoControlMyLibraryThumbListView::~CQV_MivoControlMyLibraryThumbListView() = default;
 
 bool CQV_MivoControlMyLibraryThumbListView::Attach(QV_NATIVE_VIEW view)
 {
@@ -78,17 +73,14 @@ bool CQV_MivoControlMyLibraryThumbListView::SetFolder(CQV_MivoFileEntry* pFolder
 {
     CQV_MivoControlMyLibraryThumbView::SetFolder(pFolder);
     m_pMenuEntry = nullptr;
-    ++*m_pGeneration;
-    m_pPool->DropAll();
     DeleteAllItems();
     m_Images.Clear();
-    m_Asked.clear();
+    m_Pictures.Reset(pFolder ? pFolder->m_Files.size() : 0);
     if (pFolder) {
         // The rows are made in one pass; a picture waits until its row is drawn.
         const size_t count = pFolder->m_Files.size();
         m_Rows.reserve(count);
         m_Images.Reserve(int64_t(count));
-        m_Asked.assign(count, 0);
         CQVNS_ControlListView_Impl* impl = ListImpl();
         for (size_t i = 0; i < count; ++i) {
             CQV_MivoFileEntry* entry = pFolder->m_Files[i];
@@ -122,40 +114,7 @@ bool CQV_MivoControlMyLibraryThumbListView::SetFolder(CQV_MivoFileEntry* pFolder
 
 void CQV_MivoControlMyLibraryThumbListView::WantIcon(int64_t row)
 {
-    if (row < 0 || size_t(row) >= m_Asked.size() || m_Asked[size_t(row)])
-        return;
-    CQV_MivoFileEntry* entry = GetEntry(long(row));
-    if (!entry)
-        return;
-    m_Asked[size_t(row)] = 1;
-    ++m_nAsked;
-    const QV_THUMB_PICTURE_KEY key = Mivo_ThumbPictureKey(entry);
-    if (cairo_surface_t* made = m_Cache.Find(key)) {
-        SetIcon(row, made);
-        return;
-    }
-    QV_THUMB_PICTURE_MAKER maker = Mivo_DetachedPictureMaker(entry);
-    if (!maker)
-        return;
-    std::weak_ptr<int64_t> generation = m_pGeneration;
-    const int64_t asked = *m_pGeneration;
-    m_pPool->Request(
-        long(row), std::move(maker),
-        [this, generation, asked, row, entry, key](cairo_surface_t* picture) {
-            // A picture for a folder shown before is dropped; the list may be gone too.
-            std::shared_ptr<int64_t> now = generation.lock();
-            if (!picture)
-                return;
-            if (!now) {
-                cairo_surface_destroy(picture);
-                return;
-            }
-            ++m_nMade;
-            m_Cache.Add(key, picture);
-            if (*now == asked && GetEntry(long(row)) == entry)
-                SetIcon(row, picture);
-        },
-        true);
+    m_Pictures.Want(row, GetEntry(long(row)));
 }
 
 void CQV_MivoControlMyLibraryThumbListView::SetIcon(int64_t row, cairo_surface_t* pPicture)
@@ -182,16 +141,7 @@ void CQV_MivoControlMyLibraryThumbListView::SetIcon(int64_t row, cairo_surface_t
 
 void CQV_MivoControlMyLibraryThumbListView::OnRowsInSight(int64_t first, int64_t last)
 {
-    std::vector<long> dropped;
-    m_pPool->DropIf([&](long tag) {
-        const bool away = tag < first || tag > last;
-        if (away)
-            dropped.push_back(tag);
-        return away;
-    });
-    for (long row : dropped)
-        if (row >= 0 && size_t(row) < m_Asked.size())
-            m_Asked[size_t(row)] = 0;
+    m_Pictures.KeepOnly(first, last);
 }
 
 bool CQV_MivoControlMyLibraryThumbListView::ShowContextMenuForRow(int64_t row, int64_t x, int64_t y, void* pEvent)

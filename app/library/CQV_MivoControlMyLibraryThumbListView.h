@@ -39,9 +39,9 @@ public:
     int64_t RowOfData(const LV_ROW_DATA* pRow) const { return pRow ? pRow->number - 1 : -1; }
 
     // Pictures drawn by the workers so far, and those in the queue.
-    int64_t GetPicturesMade() const { return m_nMade; }
-    long GetPendingPictures() const { return m_pPool ? m_pPool->GetPending() : 0; }
-    int64_t GetIconsAsked() const { return m_nAsked; }
+    int64_t GetPicturesMade() const { return m_Pictures.GetMade(); }
+    long GetPendingPictures() const { return m_Pictures.GetPending(); }
+    int64_t GetIconsAsked() const { return m_Pictures.GetAsked(); }
     int64_t GetIconsSet() const { return m_nSet; }
 
     long m_nIconSize = 32;
@@ -51,11 +51,6 @@ private:
     void SetIcon(int64_t row, cairo_surface_t* pPicture);
 
     CQV_MivoMyLibraryThumbView* m_pPane;
-    std::unique_ptr<CQV_MivoThumbPicturePool> m_pPool;
-    CQV_MivoThumbPictureCache m_Cache;
-    std::vector<char> m_Asked;               // per row: its picture was asked for
-    std::shared_ptr<int64_t> m_pGeneration;  // the folder shown; answers for another are dropped
-    int64_t m_nAsked = 0;
-    int64_t m_nMade = 0;
     int64_t m_nSet = 0;
+    CQV_MivoThumbRowPictures m_Pictures;
 };

@@ -169,6 +169,18 @@ CQV_MivoObject* CQV_MivoFileEntryMivoCanvas::GetMatPreview(long index, CQV_MivoL
     return canvas->LoadExtraObject(index, m_Path, static_cast<int64_t>(PackageOffset()));
 }
 
+CQV_MivoObject* CQV_MivoFileEntryMivoCanvas::LoadMatAt(long position)
+{
+    const CQV_MivoDigiFile_TagContents* canvas = m_pPackage ? m_pPackage->GetContentsCanvas() : nullptr;
+    long count = 0;
+    for (long t = 0; m_pPackage && t < m_pPackage->GetContentsExtraCount(); ++t)
+        if (const CQV_MivoDigiFile_TagContentsExtra* tag = m_pPackage->GetContentsExtra(t))
+            count += tag->GetItemCount();
+    if (!canvas || position < 0 || position >= count)
+        return nullptr;
+    return canvas->LoadExtraObject(position, m_Path, static_cast<int64_t>(PackageOffset()));
+}
+
 bool CQV_MivoFileEntryMivoCanvas::DrawThumbnail(CQV_MivoGfxContext* gc, const CQV_Rect<long>& box, unsigned flags)
 {
     const CQV_MivoDigiFile_TagContents* canvas = m_pPackage ? m_pPackage->GetContentsCanvas() : nullptr;

@@ -35,6 +35,9 @@ public:
     // A new object (the caller owns it) of the mat at index in the first extra-canvas
     // tag; null without package, tag or such a mat.
     virtual CQV_MivoObject* GetMatPreview(long index, CQV_MivoLibraryContext* context);
+    // A new object (the caller owns it) of the mat at that place of m_MatNames, counted
+    // over every extra-canvas tag as FillMatNames lists them; null without such a mat.
+    CQV_MivoObject* LoadMatAt(long position);
 
     bool FillMatNames();
     bool AddMatName(QV_MAT_NAME* name);

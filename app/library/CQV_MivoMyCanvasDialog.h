@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/library/CQV_MivoControlMyCanvasThumbnails.h"
+#include "app/records/CQV_MivoCanvasSettings.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"
@@ -69,10 +70,15 @@ public:
     // template the two lists take its mats and sizes, the preview its mat-canvas
     // object; the same template again only redraws the preview.
     void OnTemplateChosen(CQV_MivoFileEntry* pEntry) override;
-    // The mat chosen in the first list: the sizes the mats database holds for it.
+    // The mat chosen in the first list: its content becomes the mat-canvas object and
+    // the second list takes the sizes the mats database holds for it.
     void OnMatChosen();
-    // The size chosen in the second list into the width and height boxes.
+    // The size chosen in the second list (the mat's own size when it has no named
+    // sizes) becomes the settings' size, shown in the document's unit.
     void OnSizeChosen();
+    // The mat and size chosen and the typed width and height, applied to the
+    // mat-canvas object.
+    const CQV_MivoCanvasSettings& GetSettings() const { return m_Settings; }
 
     CQV_MivoMyCanvasView_MyLibrary* GetPage() const { return m_pPage.get(); }
     CQV_MivoControlMyCanvasPreview& GetPreview() { return m_Preview; }
@@ -82,17 +88,25 @@ public:
     CQV_ControlEditBox& GetWidthBox() { return m_Width; }
     CQV_ControlEditBox& GetHeightBox() { return m_Height; }
 
-    // What the workspace provides: the document's mat size in its units, the user's
-    // account name (empty when logged out) and, on OK, the place where the document
-    // takes the mat-canvas object (owned from then on; false when there is no document).
+    // What the workspace provides: the document's mat size in inches, its display
+    // unit (0 inches, 1 millimetres, 2 centimetres), the user's account name (empty
+    // when logged out), the pattern import window over this one, and, on OK, the place
+    // where the document takes the mat-canvas object (owned from then on; false when
+    // there is no document).
     std::function<void(double* pWidth, double* pHeight)> m_DocumentMatSize;
+    std::function<int()> m_DocumentUnits;
     std::function<std::string()> m_AccountUser;
+    std::function<bool(CQV_Dialog* pParent)> m_ImportPatterns;
     std::function<bool(CQV_MivoObjectCanvas*)> m_ApplyCanvas;
 
 private:
+    // The typed width and height into the settings, applied to the mat-canvas object.
     void SaveData();
     void EnableSettings(bool enable);
     void ShowTemplateCanvas();
+    void ApplySettings();
+    // Inches per shown unit's worth: 1 for inches, 25.4 for millimetres, 2.54 for centimetres.
+    double UnitFactor() const;
 
     CQV_MivoMyLibraryManager_Canvas* m_pManager = nullptr;  // the workspace's
     std::unique_ptr<CQV_MivoMyCanvasView_MyLibrary> m_pPage;
@@ -102,5 +116,7 @@ private:
     CQV_ControlEditBox m_Width, m_Height;
     CQV_ControlButton m_Ok, m_Cancel;
     CQV_MivoControlMyCanvasPreview m_Preview;
-    double m_dWidth = 0, m_dHeight = 0;
+    CQV_MivoCanvasSettings m_Settings;
+    // The mat's own size in inches, before any settings were applied.
+    double m_dOwnWidth = 0, m_dOwnHeight = 0;
 };

@@ -24,6 +24,7 @@ constexpr uint64_t kCanvasButtonTags[4] = {QV_FourCC("bFad"), QV_FourCC("bFdl"),
 constexpr const char* kCanvasButtonImages[4] = {"layer_folderadd.icns", "layer_trash.icns", "layer_fileadd.icns",
                                           "reload.icns"};
 constexpr uint64_t kCanvasLoginItem = QV_FourCC("mLgI");
+constexpr uint64_t kCanvasImportPatternsItem = QV_FourCC("mLIm");
 constexpr uint64_t kCanvasSearchCommand = QV_FourCC("bSch");
 constexpr uint64_t kCanvasSizeCommand = QV_FourCC("sTsz");
 constexpr uint64_t kCanvasListCommand = QV_FourCC("lvTh");
@@ -97,7 +98,10 @@ void CQV_MivoMyCanvasViewUI::ShowLoginBarMenu(CQV_Control* pButton, const std::s
         x = rect.left;
         y = rect.bottom;
     }
-    m_pBarMenu->TrackPopupMenu(x, y, nullptr, 0, pButton ? pButton->GetNativeView() : nullptr, nullptr);
+    // The chosen item's code comes back to the page's OnBarMenuCommand.
+    m_pBarMenu->TrackPopupMenu(x, y, nullptr, 0, pButton ? pButton->GetNativeView() : nullptr,
+                               QV_NewDelegate(static_cast<CQV_MivoMyLibraryViewUI*>(this),
+                                              &CQV_MivoMyLibraryViewUI::OnBarMenuChoice));
 }
 
 int CQV_MivoMyCanvasViewUI::CopyIntoFolder(const CQV_Path& path, CQV_MivoFileEntry* pFolder,
@@ -433,6 +437,8 @@ bool CQV_MivoMyCanvasView_MyLibrary::OnInitDialog()
     if (!m_pBarMenu)
         m_pBarMenu = new CQV_Menu();
     m_pBarMenu->LoadMenu(QV_GetAppInstance(), kBarMenu, this);
+    // Signing in needs the store's login window, which this system does not have yet.
+    m_pBarMenu->EnableMenuItem(kCanvasLoginItem, false, false);
     m_rcInit = window;
     const QV_RECT treeRect(0, 0, kCanvasTreeWidth, h);
     m_TreeView.CreateChild(QV_GetAppInstance(), CQV_MivoMyCanvasTreeView_MyCanvas::kControllerClass,
@@ -484,6 +490,13 @@ void CQV_MivoMyCanvasView_MyLibrary::OpenMatTemplate(CQV_MivoFileEntry* pEntry)
 void CQV_MivoMyCanvasView_MyLibrary::ShowBarMenu(CQV_Control* pButton)
 {
     ShowLoginBarMenu(pButton, m_AccountUser ? m_AccountUser() : std::string());
+}
+
+int CQV_MivoMyCanvasView_MyLibrary::OnBarMenuCommand(uint64_t code)
+{
+    if (code == kCanvasImportPatternsItem)
+        return m_ImportPatterns && m_ImportPatterns() ? 1 : 0;
+    return 0;
 }
 
 bool CQV_MivoMyCanvasView_MyLibrary::Unload()

@@ -169,8 +169,9 @@ public:
     bool OnInitDialog() override;
     void OpenMatTemplate(CQV_MivoFileEntry* pEntry) override;
     void ShowBarMenu(CQV_Control* pButton) override;
-    // The bar menu's items do nothing on this page.
-    int OnBarMenuCommand(uint64_t) override { return 0; }
+    // 'mLIm' opens the pattern import window over the My Canvas window. The login item
+    // stays disabled: this system has no sign-in window yet.
+    int OnBarMenuCommand(uint64_t code) override;
     bool Unload() override;
     void OnFolderSelected(CQV_MivoFileEntry* pEntry) override;
     bool Reload() override;
@@ -187,6 +188,8 @@ public:
     CQV_Menu* GetBarMenu() const { return m_pBarMenu; }
     // What the login item reads; set by the workspace's account (empty: logged out).
     std::function<std::string()> m_AccountUser;
+    // Runs the pattern import window; false when it could not be shown.
+    std::function<bool()> m_ImportPatterns;
 
 private:
     void FillTree();

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <memory>
+
 #include <algorithm>
 
 #include "app/library/CQV_MivoFileEntry.h"
@@ -11,12 +14,18 @@
 #include "app/library/CQV_MivoFileEntryMivoCanvas.h"
 #include "app/library/CQV_MivoFileEntrySvg.h"
 #include "app/library/CQV_MivoFileEntryVesk.h"
+#include "app/library/QV_PackageEntry_p.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 
 namespace {
-constexpr long kCell = 100;
-const CQV_Rect<long> kCellBox(0, 0, kCell, kCell);
+
+// The whole cell the worker made.
+CQV_Rect<long> CellBox(const CQV_MivoGfxContext& cell)
+{
+    return CQV_Rect<long>(0, 0, cell.GetWidth(), cell.GetHeight());
+}
+
 } // namespace
 
 QV_THUMB_PICTURE_KEY Mivo_ThumbPictureKey(const CQV_MivoFileEntry* entry)
@@ -27,6 +36,8 @@ QV_THUMB_PICTURE_KEY Mivo_ThumbPictureKey(const CQV_MivoFileEntry* entry)
     key.path = entry->m_Path.GetPathString();
     if (const auto* part = dynamic_cast<const CQV_MivoFileEntryMivoBundlePart*>(entry))
         key.offset = part->m_nBundleOffset;
+    else if (const auto* mat = dynamic_cast<const CQV_MivoFileEntryMivoBundleCanvasPart*>(entry))
+        key.offset = mat->m_nBundleOffset;
     struct stat info {};
     if (!key.path.empty() && ::stat(key.path.c_str(), &info) == 0)
         key.modified = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
@@ -53,7 +64,7 @@ QV_THUMB_PICTURE_MAKER Mivo_DetachedPictureMaker(const CQV_MivoFileEntry* entry)
                 return false;
             for (CQV_MivoFileEntry* file : bundle.m_Files)
                 if (auto* p = dynamic_cast<CQV_MivoFileEntryMivoBundlePart*>(file); p && p->m_nBundleOffset == offset)
-                    return p->DrawPreview(&cell, kCellBox);
+                    return p->DrawPreview(&cell, CellBox(cell));
             return false;
         };
     }
@@ -63,7 +74,7 @@ QV_THUMB_PICTURE_MAKER Mivo_DetachedPictureMaker(const CQV_MivoFileEntry* entry)
             return nullptr;
         return [path](CQV_MivoGfxContext& cell) {
             CQV_MivoFileEntryMivo design;
-            return design.LoadPackage(path, 1, nullptr) && design.DrawPreview(&cell, kCellBox);
+            return design.LoadPackage(path, 1, nullptr) && design.DrawPreview(&cell, CellBox(cell));
         };
     case FILEENTRY_SVG:
         if (!dynamic_cast<const CQV_MivoFileEntrySvg*>(entry))
@@ -71,7 +82,7 @@ QV_THUMB_PICTURE_MAKER Mivo_DetachedPictureMaker(const CQV_MivoFileEntry* entry)
         return [path](CQV_MivoGfxContext& cell) {
             CQV_MivoFileEntrySvg drawing;
             drawing.SetPath(path, 1);
-            return drawing.DrawPreview(&cell, kCellBox);
+            return drawing.DrawPreview(&cell, CellBox(cell));
         };
     case FILEENTRY_VESK:
         if (!dynamic_cast<const CQV_MivoFileEntryVesk*>(entry))
@@ -79,16 +90,33 @@ QV_THUMB_PICTURE_MAKER Mivo_DetachedPictureMaker(const CQV_MivoFileEntry* entry)
         return [path](CQV_MivoGfxContext& cell) {
             CQV_MivoFileEntryVesk project;
             project.SetPath(path, 0);
-            return project.DrawPreview(&cell, kCellBox);
+            return project.DrawPreview(&cell, CellBox(cell));
         };
     case FILEENTRY_MIVOCANVAS:
-        // A template inside a bundle is drawn by its entry on the main thread.
-        if (!dynamic_cast<const CQV_MivoFileEntryMivoCanvas*>(entry) ||
-            dynamic_cast<const CQV_MivoFileEntryMivoBundleCanvasPart*>(entry))
+        if (const auto* part = dynamic_cast<const CQV_MivoFileEntryMivoBundleCanvasPart*>(entry)) {
+            // Only the template's own bytes are read: the package at its place in the bundle.
+            const uint64_t offset = part->m_nBundleOffset, length = part->m_nBundleLength;
+            return [path, offset, length](CQV_MivoGfxContext& cell) {
+                FILE* file = std::fopen(path.GetPathString().c_str(), "rb");
+                if (!file)
+                    return false;
+                auto package = std::make_unique<CQV_MivoDigiCanvas>();
+                const bool read = ::fseeko(file, off_t(offset), SEEK_SET) == 0 &&
+                                  package->LoadFromFile(file, int64_t(length), kMivoPackageListingMode);
+                std::fclose(file);
+                if (!read)
+                    return false;
+                CQV_MivoFileEntryMivoBundleCanvasPart mat;
+                mat.m_nBundleOffset = offset;
+                mat.m_nBundleLength = length;
+                return mat.SetPackage(package.release(), path) && mat.DrawThumbnail(&cell, CellBox(cell), 0);
+            };
+        }
+        if (!dynamic_cast<const CQV_MivoFileEntryMivoCanvas*>(entry))
             return nullptr;
         return [path](CQV_MivoGfxContext& cell) {
             CQV_MivoFileEntryMivoCanvas mat;
-            return mat.LoadPackage(path, 1, nullptr) && mat.DrawThumbnail(&cell, kCellBox, 0);
+            return mat.LoadPackage(path, 1, nullptr) && mat.DrawThumbnail(&cell, CellBox(cell), 0);
         };
     default:
         return nullptr;
@@ -113,11 +141,11 @@ CQV_MivoThumbPicturePool::~CQV_MivoThumbPicturePool()
         t.join();
 }
 
-void CQV_MivoThumbPicturePool::Request(long tag, QV_THUMB_PICTURE_MAKER maker, Done done, bool argb)
+void CQV_MivoThumbPicturePool::Request(long tag, QV_THUMB_PICTURE_MAKER maker, Done done, bool argb, long size)
 {
     {
         std::lock_guard<std::mutex> lock(m_pShared->mutex);
-        m_pShared->queue.push_back(Job{tag, std::move(maker), std::move(done), argb});
+        m_pShared->queue.push_back(Job{tag, std::move(maker), std::move(done), argb, std::max(size, 1L)});
         ++m_pShared->pending;
     }
     m_pShared->wake.notify_one();
@@ -159,7 +187,7 @@ void CQV_MivoThumbPicturePool::Run()
         cairo_surface_t* picture = nullptr;
         {
             CQV_MivoGfxContext cell;
-            if (cell.Create(kCell, kCell, job.argb ? QV_GFX_KIND_ARGB32 : QV_GFX_KIND_VIEW_RGB)) {
+            if (cell.Create(job.size, job.size, job.argb ? QV_GFX_KIND_ARGB32 : QV_GFX_KIND_VIEW_RGB)) {
                 Mivo_PrepareThumbCell(cell);
                 cell.SaveState();
                 const bool drawn = job.maker && job.maker(cell);
@@ -227,4 +255,78 @@ void CQV_MivoThumbPictureCache::Clear()
         cairo_surface_destroy(item.second.picture);
     m_Items.clear();
     m_Order.clear();
+}
+
+CQV_MivoThumbRowPictures::CQV_MivoThumbRowPictures(long cellSize, Show show)
+    : m_nCellSize(cellSize), m_Show(std::move(show)), m_pGeneration(std::make_shared<int64_t>(0))
+{
+}
+
+CQV_MivoThumbRowPictures::~CQV_MivoThumbRowPictures()
+{
+    // Answers still on their way find the generation gone and do nothing.
+    m_pGeneration.reset();
+    m_pPool.reset();
+}
+
+void CQV_MivoThumbRowPictures::Reset(size_t rows)
+{
+    ++*m_pGeneration;
+    if (m_pPool)
+        m_pPool->DropAll();
+    m_Asked.assign(rows, 0);
+}
+
+CQV_MivoThumbRowPictures::Asked CQV_MivoThumbRowPictures::Want(int64_t row, const CQV_MivoFileEntry* entry)
+{
+    if (!entry || row < 0 || size_t(row) >= m_Asked.size() || m_Asked[size_t(row)])
+        return kAlreadyAsked;
+    m_Asked[size_t(row)] = 1;
+    ++m_nAsked;
+    const QV_THUMB_PICTURE_KEY key = Mivo_ThumbPictureKey(entry);
+    if (cairo_surface_t* made = m_Cache.Find(key)) {
+        m_Show(row, made);
+        return kShownFromCache;
+    }
+    QV_THUMB_PICTURE_MAKER maker = Mivo_DetachedPictureMaker(entry);
+    if (!maker)
+        return kNotDetachable;
+    if (!m_pPool)
+        m_pPool = std::make_unique<CQV_MivoThumbPicturePool>(2);
+    std::weak_ptr<int64_t> generation = m_pGeneration;
+    const int64_t asked = *m_pGeneration;
+    m_pPool->Request(
+        long(row), std::move(maker),
+        [this, generation, asked, row, key](cairo_surface_t* picture) {
+            // A picture for a folder shown before is dropped; the list may be gone too.
+            const std::shared_ptr<int64_t> now = generation.lock();
+            if (!picture)
+                return;
+            if (!now) {
+                cairo_surface_destroy(picture);
+                return;
+            }
+            ++m_nMade;
+            m_Cache.Add(key, picture);
+            if (*now == asked)
+                m_Show(row, picture);
+        },
+        true, m_nCellSize);
+    return kQueued;
+}
+
+void CQV_MivoThumbRowPictures::KeepOnly(int64_t first, int64_t last)
+{
+    if (!m_pPool)
+        return;
+    std::vector<long> dropped;
+    m_pPool->DropIf([&](long tag) {
+        const bool away = tag < first || tag > last;
+        if (away)
+            dropped.push_back(tag);
+        return away;
+    });
+    for (long row : dropped)
+        if (row >= 0 && size_t(row) < m_Asked.size())
+            m_Asked[size_t(row)] = 0;
 }

@@ -44,9 +44,10 @@ struct QV_THUMB_PICTURE_KEY {
 // The key of an entry's picture; the modification time is read from the disk.
 QV_THUMB_PICTURE_KEY Mivo_ThumbPictureKey(const CQV_MivoFileEntry* entry);
 
-// Draws an entry's picture into a 100 by 100 cell without the entry: a private copy of
-// the entry is read from its file on the worker. Null for kinds that cannot be read
-// that way; those are drawn by the entry itself on the main thread.
+// Draws an entry's picture into a cell (100 by 100 for the grids, the icon size for the
+// lists) without the entry: a private copy of the entry is read from its file on the
+// worker, a template inside a bundle from its place in the bundle. Null for kinds that
+// cannot be read that way; those are drawn by the entry itself on the main thread.
 using QV_THUMB_PICTURE_MAKER = std::function<bool(CQV_MivoGfxContext& cell)>;
 QV_THUMB_PICTURE_MAKER Mivo_DetachedPictureMaker(const CQV_MivoFileEntry* entry);
 
@@ -64,8 +65,9 @@ public:
     CQV_MivoThumbPicturePool(const CQV_MivoThumbPicturePool&) = delete;
     CQV_MivoThumbPicturePool& operator=(const CQV_MivoThumbPicturePool&) = delete;
 
-    // Queues a job; tag is the caller's (the entry's index), for DropIf.
-    void Request(long tag, QV_THUMB_PICTURE_MAKER maker, Done done, bool argb = false);
+    // Queues a job drawing a size by size cell; tag is the caller's (the entry's
+    // index), for DropIf.
+    void Request(long tag, QV_THUMB_PICTURE_MAKER maker, Done done, bool argb = false, long size = 100);
     // Drops the queued jobs whose tag the test accepts; started ones finish.
     void DropIf(const std::function<bool(long tag)>& test);
     void DropAll();
@@ -78,6 +80,7 @@ private:
         QV_THUMB_PICTURE_MAKER maker;
         Done done;
         bool argb = false;
+        long size = 100;
     };
     struct Shared {
         std::mutex mutex;
@@ -117,4 +120,40 @@ private:
     size_t m_nCapacity;
     Order m_Order;
     std::map<QV_THUMB_PICTURE_KEY, Item> m_Items;
+};
+
+// The pictures of a list form's rows: each asked for once, when the view first draws
+// its row, drawn by the workers and shown while the list still shows the folder it was
+// asked for. Queued pictures of rows out of sight can be dropped; those rows ask again
+// when they come back.
+class CQV_MivoThumbRowPictures {
+public:
+    // The picture is still the cache's.
+    using Show = std::function<void(int64_t row, cairo_surface_t* picture)>;
+    enum Asked { kAlreadyAsked, kShownFromCache, kQueued, kNotDetachable };
+
+    CQV_MivoThumbRowPictures(long cellSize, Show show);
+    ~CQV_MivoThumbRowPictures();
+    CQV_MivoThumbRowPictures(const CQV_MivoThumbRowPictures&) = delete;
+    CQV_MivoThumbRowPictures& operator=(const CQV_MivoThumbRowPictures&) = delete;
+
+    // A new folder of that many rows: answers for the one before are dropped.
+    void Reset(size_t rows);
+    // kNotDetachable: the workers cannot read the entry; the caller draws it itself.
+    Asked Want(int64_t row, const CQV_MivoFileEntry* entry);
+    // Drops the queued pictures of rows outside first to last.
+    void KeepOnly(int64_t first, int64_t last);
+    int64_t GetAsked() const { return m_nAsked; }
+    int64_t GetMade() const { return m_nMade; }
+    long GetPending() const { return m_pPool ? m_pPool->GetPending() : 0; }
+
+private:
+    long m_nCellSize;
+    Show m_Show;
+    CQV_MivoThumbPictureCache m_Cache;
+    std::vector<char> m_Asked;               // per row: its picture was asked for
+    std::shared_ptr<int64_t> m_pGeneration;  // the folder shown
+    int64_t m_nAsked = 0, m_nMade = 0;
+    // Last, so that it goes first.
+    std::unique_ptr<CQV_MivoThumbPicturePool> m_pPool;
 };

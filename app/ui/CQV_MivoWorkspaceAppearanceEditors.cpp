@@ -6,6 +6,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/library/CQV_MivoMyCanvasDialog.h"
+#include "app/online/CQV_MivoImportPatternsDialog.h"
 #include "app/ui/CQV_MivoGradientDialog.h"
 #include "app/ui/CQV_MivoMyPatternsDialog.h"
 #include "app/ui/CQV_MivoPenColorDialog.h"
@@ -41,11 +42,17 @@ bool CQV_MivoWorkspacePropertiesHost::ChooseCanvas()
     dialog.SetManager(&m_pWorkspace->m_CanvasManager);
     CQV_MivoWorkspaceUI* workspace = m_pWorkspace;
     dialog.m_DocumentMatSize = [workspace](double* w, double* h) {
-        int64_t width = 0, height = 0;
         if (CQV_MivoData* data = workspace->GetCurrentData())
-            data->GetMatSizeRaw(&width, &height);
-        *w = double(width);
-        *h = double(height);
+            data->GetMatSizeInches(w, h);
+    };
+    dialog.m_DocumentUnits = [workspace] {
+        CQV_MivoData* data = workspace->GetCurrentData();
+        return data ? int(data->m_Units) : 0;
+    };
+    dialog.m_ImportPatterns = [workspace](CQV_Dialog* parent) {
+        CQV_MivoImportPatternsDialog import(workspace);
+        return import.DoModal(QV_GetAppInstance(), CQV_MivoImportPatternsDialog::kControllerClass, parent,
+                              CQV_MivoImportPatternsDialog::kDialogId, nullptr) >= 0;
     };
     dialog.m_AccountUser = [workspace]() -> std::string {
         CQV_MivoOnlineAccount* account = workspace->GetOnlineAccount();

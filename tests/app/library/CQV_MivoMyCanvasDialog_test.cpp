@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QThread>
 #include <QTreeView>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "app/library/CQV_MivoCanvasDb.h"
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoFileEntryMivoBundleCanvas.h"
 #include "app/library/CQV_MivoFileEntryMivoCanvas.h"
 #include "app/library/CQV_MivoMyCanvasDialog.h"
 #include "app/library/CQV_MivoMyCanvasViews.h"
@@ -75,7 +78,12 @@ protected:
     {
         m_pWindow = std::make_unique<CQV_MivoMyCanvasDialog>(nullptr, nullptr);
         m_pWindow->SetManager(m_pManager.get());
-        m_pWindow->m_DocumentMatSize = [](double* w, double* h) { *w = 1152, *h = 1152; };
+        m_pWindow->m_DocumentMatSize = [](double* w, double* h) { *w = 12, *h = 12; };
+        m_pWindow->m_DocumentUnits = [this] { return m_nUnits; };
+        m_pWindow->m_ImportPatterns = [this](CQV_Dialog* parent) {
+            m_ImportParents.push_back(parent);
+            return true;
+        };
         m_pWindow->m_ApplyCanvas = [this](CQV_MivoObjectCanvas* canvas) {
             m_Applied.reset(canvas);
             return true;
@@ -94,25 +102,71 @@ protected:
         LibraryTreeTest::TearDown();
     }
 
-    // A template package with one extra-canvas tag holding a mat per name.
-    static void WriteTemplate(const std::string& path, const char* title, const std::vector<std::string>& mats)
+    // A template package with one extra-canvas tag holding a mat per name; the canvas
+    // tag's shape (and so the thumbnail) is size page units across.
+    static CQV_MivoDigiCanvas* MakeTemplate(const char* title, const std::vector<std::string>& mats,
+                                            double size = 1152)
     {
-        CQV_MivoDigiCanvas package;
-        package.SetKind(5);
-        package.m_DesignId = 0;
+        auto* package = new CQV_MivoDigiCanvas();
+        package->SetKind(5);
+        package->m_DesignId = 0;
         auto* header = new CQV_MivoDigiFile_TagHeader();
         header->SetTitle(CQV_String(title));
         header->SetArtist(CQV_String("Studio"));
         header->SetCategory(CQV_String("Clothes"));
-        package.SetHeader(header);
+        package->SetHeader(header);
         auto* canvas = new CQV_MivoDigiFile_TagContentsCanvas();
-        canvas->SetObject(MatShape(title, 1152, 0));
-        package.SetContents(canvas);
+        canvas->SetObject(MatShape(title, size, 0));
+        package->SetContents(canvas);
         auto* tag = new CQV_MivoDigiFile_TagContentsExtraCanvas();
         for (const std::string& mat : mats)
             tag->AddObject(MatShape(mat.c_str(), 1152, 0));
-        package.AddContentsExtra(tag);
-        ASSERT_TRUE(package.Save(CQV_Path(path.c_str()), 0)) << package.GetErrorText();
+        package->AddContentsExtra(tag);
+        return package;
+    }
+    static void WriteTemplate(const std::string& path, const char* title, const std::vector<std::string>& mats)
+    {
+        std::unique_ptr<CQV_MivoDigiCanvas> package(MakeTemplate(title, mats));
+        ASSERT_TRUE(package->Save(CQV_Path(path.c_str()), 0)) << package->GetErrorText();
+    }
+    // How many pixels of a strip slot differ from the entry's own thumbnail drawn into
+    // a prepared 100-pixel cell.
+    static int DifferingPixels(CQV_MivoControlMyCanvasThumbnails* grid, int slot, CQV_MivoFileEntry* entry)
+    {
+        cairo_surface_t* strip = cairo_get_target(grid->m_Strip.GetCGContext());
+        cairo_surface_flush(strip);
+        CQV_MivoGfxContext cell;
+        if (!cell.Create(100, 100, QV_GFX_KIND_VIEW_RGB))
+            return -1;
+        Mivo_PrepareThumbCell(cell);
+        entry->DrawThumbnail(&cell, CQV_Rect<long>(0, 0, 100, 100), 0);
+        cairo_surface_t* own = cairo_get_target(cell.GetCGContext());
+        cairo_surface_flush(own);
+        int differing = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(strip) +
+                                                                  y * cairo_image_surface_get_stride(strip)) +
+                                slot * 100 + x;
+                const auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(own) +
+                                                                  y * cairo_image_surface_get_stride(own)) +
+                                x;
+                differing += (*a & 0xffffff) != (*b & 0xffffff);
+            }
+        return differing;
+    }
+    // Runs the event loop until the test holds or about two seconds passed.
+    static void WaitFor(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            QApplication::processEvents();
+            QThread::msleep(5);
+        }
+        QApplication::processEvents();
+    }
+    std::string ScreenshotPath(const char* name) const
+    {
+        return std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") + "/" + name;
     }
 
     CQV_MivoMyCanvasView_MyLibrary* Page() const { return m_pWindow->GetPage(); }
@@ -149,6 +203,8 @@ protected:
     std::unique_ptr<CQV_MivoMyCanvasDialog> m_pWindow;
     std::unique_ptr<CQV_MivoObjectCanvas> m_Applied;
     CQV_Path m_OldMyMats;
+    int m_nUnits = 0;
+    std::vector<CQV_Dialog*> m_ImportParents;
 };
 
 TEST_F(MyCanvasWindowTest, ThreeRootsWithAnEmptyMyTemplatesAndTheInstalledLibrarySelected)
@@ -255,7 +311,8 @@ TEST_F(MyCanvasWindowTest, ClickOnATemplateHandsItToTheWindowWithItsNamedSizes)
     };
     choose(mats, 1);
     EXPECT_EQ(sizes->count(), 0);
-    EXPECT_EQ(m_pWindow->GetWidthBox().GetTextStdString(), "");
+    // Without named sizes the mat keeps its own: the shape 0.8 of 12 inches across.
+    EXPECT_EQ(m_pWindow->GetWidthBox().GetTextStdString(), "9.60");
     choose(mats, 0);
     ASSERT_EQ(sizes->count(), 3);
     choose(sizes, 1);
@@ -266,8 +323,7 @@ TEST_F(MyCanvasWindowTest, ClickOnATemplateHandsItToTheWindowWithItsNamedSizes)
     Mouse(grid, QEvent::MouseButtonDblClick, QPoint(cell / 2, cell / 2), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(m_pWindow->GetCanvasObject(), before);
 
-    const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
-                            "/my-canvas-window.png";
+    const std::string out = ScreenshotPath("my-canvas-window.png");
     ASSERT_TRUE(Widget()->grab().toImage().save(QString::fromStdString(out)));
     // OK lays the object under the document's design.
     m_pWindow->OnCommand(QV_FourCC("ok  "), nullptr);
@@ -341,38 +397,14 @@ TEST_F(MyCanvasWindowTest, EveryCellIsTheTemplatesOwnThumbnailDrawnOffTheGuiThre
 {
     CQV_MivoControlMyCanvasThumbnails* grid = Thumbs()->GetThumbnails();
     grid->SetFolder(m_pManager->m_pProgramLibraryFolder);
-    for (int i = 0; i < 400 && grid->GetPendingPictures() > 0; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(5);
-    }
-    QApplication::processEvents();
+    WaitFor([grid] { return grid->GetPendingPictures() == 0; });
     EXPECT_EQ(grid->GetPendingPictures(), 0);
     EXPECT_GT(grid->m_nCellsRequested, 0);
     EXPECT_EQ(grid->m_nCellsRendered, 0);
     ASSERT_EQ(grid->m_nStripCount, 2);
-    cairo_surface_t* strip = cairo_get_target(grid->m_Strip.GetCGContext());
-    cairo_surface_flush(strip);
-    for (int slot = 0; slot < 2; ++slot) {
-        CQV_MivoGfxContext cell;
-        ASSERT_TRUE(cell.Create(100, 100, QV_GFX_KIND_VIEW_RGB));
-        Mivo_PrepareThumbCell(cell);
-        m_pManager->m_pProgramLibraryFolder->m_Files.at(size_t(slot))
-            ->DrawThumbnail(&cell, CQV_Rect<long>(0, 0, 100, 100), 0);
-        cairo_surface_t* own = cairo_get_target(cell.GetCGContext());
-        cairo_surface_flush(own);
-        int differing = 0;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x) {
-                const auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(strip) +
-                                                                  y * cairo_image_surface_get_stride(strip)) +
-                                slot * 100 + x;
-                const auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(own) +
-                                                                  y * cairo_image_surface_get_stride(own)) +
-                                x;
-                differing += (*a & 0xffffff) != (*b & 0xffffff);
-            }
-        EXPECT_EQ(differing, 0) << "slot " << slot;
-    }
+    for (int slot = 0; slot < 2; ++slot)
+        EXPECT_EQ(DifferingPixels(grid, slot, m_pManager->m_pProgramLibraryFolder->m_Files.at(size_t(slot))), 0)
+            << "slot " << slot;
 }
 
 // The entry menu of a template: the program's own can be neither renamed, deleted nor
@@ -436,6 +468,212 @@ TEST_F(MyCanvasWindowTest, MatFileIdsFindNothingAndLeaveTheListAsItWas)
     std::vector<long> ids = {5};
     EXPECT_FALSE(m_pWindow->GetMatFileIds(ids));
     EXPECT_EQ(ids, std::vector<long>{5});
+}
+
+// The chosen mat and size are the canvas's settings: the object takes that size, the
+// boxes show it in the document's unit, a typed size applies, one the settings refuse
+// leaves it as it was, and OK hands the object over with its settings.
+TEST_F(MyCanvasWindowTest, ChosenMatAndSizeBecomeTheCanvasSettingsShownInTheDocumentsUnit)
+{
+    m_nUnits = 1;  // millimetres
+    CQV_MivoFileEntry* shorts = m_pManager->m_pProgramLibraryFolder->m_Files.at(0);
+    Thumbs()->OpenEntry(shorts);
+    const CQV_MivoCanvasSettings& settings = m_pWindow->GetSettings();
+    EXPECT_STREQ(settings.m_Name.GetString(), "Front/Back");
+    EXPECT_STREQ(settings.m_Second.GetString(), "Small");
+    CQV_MivoObjectCanvas* canvas = m_pWindow->GetCanvasObject();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_NEAR(canvas->GetWidth(), 8.0, 1e-6);
+    EXPECT_NEAR(canvas->GetHeight(), 11.0, 1e-6);
+    EXPECT_EQ(m_pWindow->GetWidthBox().GetTextStdString(), "203.20");
+    EXPECT_EQ(m_pWindow->GetHeightBox().GetTextStdString(), "279.40");
+
+    struct Typed {
+        const char* name;
+        const char* text;
+        double width;  // inches, afterwards
+        const char* shown;
+    };
+    const Typed cases[] = {
+        {"ten inches in millimetres", "254", 10.0, "254.00"},
+        {"under a tenth of an inch is refused", "1", 10.0, "254.00"},
+        {"no number is refused", "abc", 10.0, "254.00"},
+        {"a slip of a thousand metres is refused", "1000000000", 10.0, "254.00"},
+        {"a decimal", "101.6", 4.0, "101.60"},
+    };
+    for (const Typed& c : cases) {
+        m_pWindow->GetWidthBox().SetText(c.text, false);
+        m_pWindow->OnCommand(QV_FourCC("eWid"), nullptr);
+        EXPECT_NEAR(canvas->GetWidth(), c.width, 1e-6) << c.name;
+        EXPECT_NEAR(canvas->GetHeight(), 11.0, 1e-6) << c.name;
+        EXPECT_EQ(m_pWindow->GetWidthBox().GetTextStdString(), c.shown) << c.name;
+    }
+    EXPECT_NEAR(canvas->m_Settings.m_Width, 4.0, 1e-9);
+
+    // The mat without named sizes starts at its own size, under its own name.
+    m_pWindow->GetMatList().SetCurSel(1);
+    m_pWindow->OnMatChosen();
+    EXPECT_STREQ(m_pWindow->GetSettings().m_Name.GetString(), "Pocket");
+    EXPECT_STREQ(m_pWindow->GetSettings().m_Second.GetString(), "");
+    EXPECT_EQ(m_pWindow->GetWidthBox().GetTextStdString(), "243.84");
+    canvas = m_pWindow->GetCanvasObject();
+    ASSERT_NE(canvas, nullptr);
+    m_pWindow->OnCommand(QV_FourCC("ok  "), nullptr);
+    ASSERT_EQ(m_Applied.get(), canvas);
+    EXPECT_STREQ(m_Applied->m_Settings.m_Name.GetString(), "Pocket");
+    EXPECT_NEAR(m_Applied->GetWidth(), 9.6, 1e-6);
+    EXPECT_EQ(m_Applied->m_FilePath.GetPathString(), shorts->m_Path.GetPathString());
+}
+
+// Templates packed in a bundle are drawn by the workers from their own bytes in the
+// bundle, each cell equal to the part's own thumbnail.
+TEST_F(MyCanvasWindowTest, TemplatesInsideABundleAreDrawnOffTheGuiThreadFromTheirPlaceInTheBundle)
+{
+    const std::string path = m_User.File("My Mat Templates/Pack.mivomat");
+    {
+        CQV_MivoDigiBundleCanvas bundle(2);
+        bundle.AddPackage(MakeTemplate("Left", {"A"}, 1152));
+        bundle.AddPackage(MakeTemplate("Right", {"B", "C"}, 400));
+        ASSERT_TRUE(bundle.Save(CQV_Path(path.c_str()), 0)) << bundle.GetErrorText();
+    }
+    std::unique_ptr<CQV_MivoFileEntry> folder(m_pManager->CreateFileEntry(CQV_Path(path.c_str())));
+    ASSERT_NE(folder, nullptr);
+    ASSERT_EQ(folder->m_nFolderKind, FOLDER_MIVO_BUNDLE_CANVAS);
+    ASSERT_EQ(folder->m_Files.size(), 2u);
+    EXPECT_NE(dynamic_cast<CQV_MivoFileEntryMivoBundleCanvasPart*>(folder->m_Files[1]), nullptr);
+
+    CQV_MivoControlMyCanvasThumbnails* grid = Thumbs()->GetThumbnails();
+    WaitFor([grid] { return grid->GetPendingPictures() == 0; });
+    const int64_t renderedBefore = grid->m_nCellsRendered, requestedBefore = grid->m_nCellsRequested;
+    grid->SetFolder(folder.get());
+    WaitFor([grid] { return grid->GetPendingPictures() == 0; });
+    EXPECT_EQ(grid->m_nCellsRendered - renderedBefore, 0);
+    EXPECT_EQ(grid->m_nCellsRequested - requestedBefore, 2);
+    ASSERT_EQ(grid->m_nStripCount, 2);
+    EXPECT_EQ(DifferingPixels(grid, 0, folder->m_Files[0]), 0);
+    EXPECT_EQ(DifferingPixels(grid, 1, folder->m_Files[1]), 0);
+    // The two parts look different, so each cell shows its own part.
+    EXPECT_GT(DifferingPixels(grid, 1, folder->m_Files[0]), 100);
+    grid->SetFolder(nullptr);
+}
+
+// The list form files a large folder without drawing an icon on this thread: the icons
+// come from the workers, only for the rows drawn, each equal to the entry's own icon.
+TEST_F(MyCanvasWindowTest, ListIconsAreMadeByTheWorkersOnlyForRowsDrawn)
+{
+    constexpr int kTemplates = 60;
+    for (int i = 0; i < kTemplates; ++i) {
+        const std::string title = "T" + std::to_string(100 + i);
+        std::unique_ptr<CQV_MivoDigiCanvas> package(MakeTemplate(title.c_str(), {"Top"}, 300 + 12 * i));
+        ASSERT_TRUE(package->Save(CQV_Path(m_User.File("My Mat Templates/" + title + ".mivomat").c_str()), 0));
+    }
+    Choose(m_pManager->m_pMyFolder);
+    ASSERT_EQ(m_pManager->m_pMyFolder->m_Files.size(), size_t(kTemplates));
+    m_pWindow->OnTemplateChosen(m_pManager->m_pMyFolder->m_Files.at(0));
+    Thumbs()->OnCommand(QV_FourCC("rVwL"), nullptr);
+    CQV_MivoControlMyCanvasThumbListView& list = Thumbs()->GetList();
+    ASSERT_EQ(list.GetRowCount(), kTemplates);
+    auto* view = PaneWidget(Thumbs())->findChild<QTreeView*>("lvTh");
+    ASSERT_NE(view, nullptr);
+    // Filing the folder drew nothing.
+    EXPECT_EQ(list.GetIconsAsked(), 0);
+    (void)Widget()->grab();
+    WaitFor([&] { return list.GetIconsAsked() > 0 && list.GetPendingIcons() == 0; });
+    const int64_t firstAsked = list.GetIconsAsked();
+    EXPECT_GT(firstAsked, 0);
+    EXPECT_LT(firstAsked, kTemplates / 2);
+    EXPECT_EQ(list.GetIconsDrawnHere(), 0);
+    EXPECT_EQ(list.GetIconsMade(), firstAsked);
+
+    const auto sameAsOwnIcon = [&](int64_t row) {
+        std::unique_ptr<CQV_Icon> own(list.GetEntry(row)->CreateIcon(32));
+        CQV_Icon* shown = list.GetImages().Get(row);
+        if (!own || !shown || !own->m_pCGImage || !shown->m_pCGImage)
+            return -1;
+        cairo_surface_t* a = own->m_pCGImage;
+        cairo_surface_t* b = shown->m_pCGImage;
+        if (cairo_image_surface_get_width(a) != 32 || cairo_image_surface_get_width(b) != 32 ||
+            cairo_image_surface_get_height(b) != 32)
+            return -2;
+        int differing = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                differing += reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) +
+                                                               y * cairo_image_surface_get_stride(a))[x] !=
+                             reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) +
+                                                               y * cairo_image_surface_get_stride(b))[x];
+        return differing;
+    };
+    EXPECT_EQ(sameAsOwnIcon(0), 0);
+    EXPECT_EQ(sameAsOwnIcon(firstAsked - 1), 0);
+
+    view->scrollToBottom();
+    (void)Widget()->grab();
+    WaitFor([&] { return list.GetIconsAsked() > firstAsked && list.GetPendingIcons() == 0; });
+    (void)Widget()->grab();
+    EXPECT_EQ(sameAsOwnIcon(kTemplates - 1), 0);
+    EXPECT_LT(list.GetIconsAsked(), kTemplates);
+    EXPECT_EQ(list.GetIconsDrawnHere(), 0);
+    view->scrollToTop();
+    (void)Widget()->grab();
+    WaitFor([&] { return list.GetPendingIcons() == 0; });
+    ASSERT_TRUE(Widget()->grab().toImage().save(QString::fromStdString(ScreenshotPath("my-canvas-list.png"))));
+}
+
+// The bar menu's import item opens the pattern import window over the My Canvas
+// window; the login item is there but disabled, as no sign-in window exists yet.
+TEST_F(MyCanvasWindowTest, BarMenuImportsPatternsOverTheWindowAndKeepsLoginDisabled)
+{
+    CQV_Menu* bar = Page()->GetBarMenu();
+    ASSERT_NE(bar, nullptr);
+    Page()->ShowBarMenu(nullptr);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(bar->IsMenuItemEnabled(QV_FourCC("mLgI"), false));
+    EXPECT_TRUE(bar->IsMenuItemEnabled(QV_FourCC("mLIm"), false));
+    QAction* import = nullptr;
+    for (QAction* action : popup->actions())
+        if (action->text().startsWith("Import Patterns"))
+            import = action;
+    ASSERT_NE(import, nullptr);
+    import->trigger();
+    popup->close();
+    QApplication::processEvents();
+    EXPECT_EQ(m_ImportParents, std::vector<CQV_Dialog*>{static_cast<CQV_Dialog*>(m_pWindow.get())});
+    EXPECT_EQ(Page()->OnBarMenuCommand(QV_FourCC("mLgI")), 0);
+    EXPECT_EQ(m_ImportParents.size(), 1u);
+}
+
+// A template whose mats lie in two extra-canvas tags: each mat of the list shows its
+// own content, also past the first tag, where the index within the tag starts again.
+TEST_F(MyCanvasWindowTest, MatsOfALaterExtraCanvasTagShowTheirOwnContent)
+{
+    std::unique_ptr<CQV_MivoDigiCanvas> package(MakeTemplate("Kids", {"A", "B"}));
+    auto* second = new CQV_MivoDigiFile_TagContentsExtraCanvas();
+    second->AddObject(MatShape("C", 480, 0));
+    package->AddContentsExtra(second);
+    // The first tag's second mat is 960 units across.
+    package->GetContentsExtra(0)->m_Items.pop_back();
+    package->GetContentsExtra(0)->AddObject(MatShape("B", 960, 0));
+    const std::string path = m_User.File("My Mat Templates/Kids.mivomat");
+    ASSERT_TRUE(package->Save(CQV_Path(path.c_str()), 0)) << package->GetErrorText();
+    Choose(m_pManager->m_pMyFolder);
+    ASSERT_EQ(m_pManager->m_pMyFolder->m_Files.size(), 1u);
+    Thumbs()->OpenEntry(m_pManager->m_pMyFolder->m_Files[0]);
+    auto* mats = Widget()->findChild<QComboBox*>("mMat");
+    ASSERT_EQ(mats->count(), 3);
+    struct Case {
+        int row;
+        const char* name;
+        double inches;  // 0.8 of the shape's size
+    };
+    for (const Case& c : {Case{0, "A", 9.6}, Case{1, "B", 8.0}, Case{2, "C", 4.0}}) {
+        m_pWindow->GetMatList().SetCurSel(c.row);
+        m_pWindow->OnMatChosen();
+        EXPECT_STREQ(m_pWindow->GetSettings().m_Name.GetString(), c.name);
+        ASSERT_NE(m_pWindow->GetCanvasObject(), nullptr) << c.name;
+        EXPECT_NEAR(m_pWindow->GetCanvasObject()->GetWidth(), c.inches, 1e-6) << c.name;
+    }
 }
 
 } // namespace
