@@ -94,10 +94,12 @@ TEST_P(DropperModes, TakeWhatTheModeSaysInOneUndoStep)
     CQV_MivoObject* t = d.target;
     EXPECT_EQ(FillOf(t), c.fill ? kSourceFill : kTargetFill);
     EXPECT_EQ(StrokeOf(t), c.stroke ? kSourceStroke : kTargetStroke);
-    if (c.fill)
+    if (c.fill) {
         EXPECT_EQ(Mivo_GetCurrentAppearance().m_FillColor, kSourceFill);
-    if (c.stroke)
+    }
+    if (c.stroke) {
         EXPECT_EQ(Mivo_GetCurrentAppearance().m_StrokeColor, kSourceStroke);
+    }
     EXPECT_EQ(FillOf(d.source), kSourceFill);
     ASSERT_EQ(d.f.doc->m_UndoManager.GetActionCount(), 1);
     ASSERT_TRUE(d.f.doc->m_UndoManager.Undo());
