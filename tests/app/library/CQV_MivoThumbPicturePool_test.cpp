@@ -50,6 +50,8 @@ public:
         return true;
     }
     void GetWindowClientRect(QV_RECT* pRect) override { GetClientRect(pRect); }
+    // The window's reload: the library page reads its folders again.
+    bool ReloadAll() { return m_pLibraryView && m_pLibraryView->Reload(); }
     bool OnInitDialog() override
     {
         CreateViews("Pattern Library", "Image Patterns");
