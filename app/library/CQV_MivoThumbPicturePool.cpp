@@ -12,6 +12,8 @@
 #include "app/library/CQV_MivoFileEntryMivoBundle.h"
 #include "app/library/CQV_MivoFileEntryMivoBundleCanvas.h"
 #include "app/library/CQV_MivoFileEntryMivoCanvas.h"
+#include "app/library/CQV_MivoFileEntryMivoPattern.h"
+#include "app/library/CQV_MivoFileEntryPattern.h"
 #include "app/library/CQV_MivoFileEntrySvg.h"
 #include "app/library/CQV_MivoFileEntryVesk.h"
 #include "app/library/QV_PackageEntry_p.h"
@@ -118,6 +120,28 @@ QV_THUMB_PICTURE_MAKER Mivo_DetachedPictureMaker(const CQV_MivoFileEntry* entry)
             CQV_MivoFileEntryMivoCanvas mat;
             return mat.LoadPackage(path, 1, nullptr) && mat.DrawThumbnail(&cell, CellBox(cell), 0);
         };
+    case FILEENTRY_MIVOPATTERN:
+        if (!dynamic_cast<const CQV_MivoFileEntryMivoPattern*>(entry))
+            return nullptr;
+        // The package's catalogue again, then its stored small picture.
+        return [path](CQV_MivoGfxContext& cell) {
+            CQV_MivoFileEntryMivoPattern pattern;
+            return pattern.LoadPackage(path, 1, nullptr) && pattern.DrawThumbnail(&cell, CellBox(cell), 0);
+        };
+    case FILEENTRY_PATTERN: {
+        const auto* picture = dynamic_cast<const CQV_MivoFileEntryPattern*>(entry);
+        if (!picture)
+            return nullptr;
+        // The small copy the entry made of its picture when it was bound; binding again
+        // here would make another one.
+        const CQV_Path thumb = picture->m_ThumbPath;
+        return [path, thumb](CQV_MivoGfxContext& cell) {
+            CQV_MivoFileEntryPattern copy;
+            copy.m_Path = path;
+            copy.m_ThumbPath = thumb;
+            return copy.DrawThumbnail(&cell, CellBox(cell), 0);
+        };
+    }
     default:
         return nullptr;
     }

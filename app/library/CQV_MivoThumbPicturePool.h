@@ -46,8 +46,9 @@ QV_THUMB_PICTURE_KEY Mivo_ThumbPictureKey(const CQV_MivoFileEntry* entry);
 
 // Draws an entry's picture into a cell (100 by 100 for the grids, the icon size for the
 // lists) without the entry: a private copy of the entry is read from its file on the
-// worker, a template inside a bundle from its place in the bundle. Null for kinds that
-// cannot be read that way; those are drawn by the entry itself on the main thread.
+// worker, a template inside a bundle from its place in the bundle, a pattern picture
+// from the small copy its entry made of it. Null for kinds that cannot be read that
+// way; those are drawn by the entry itself on the main thread.
 using QV_THUMB_PICTURE_MAKER = std::function<bool(CQV_MivoGfxContext& cell)>;
 QV_THUMB_PICTURE_MAKER Mivo_DetachedPictureMaker(const CQV_MivoFileEntry* entry);
 

@@ -30,6 +30,7 @@
 #include "app/library/CQV_MivoMyCanvasViews.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/records/CQV_MivoDigiFile.h"
+#include "tests/app/library/CanvasGridPixels_p.h"
 #include "tests/app/library/LibraryTreeTest_p.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"
@@ -128,32 +129,6 @@ protected:
     {
         std::unique_ptr<CQV_MivoDigiCanvas> package(MakeTemplate(title, mats));
         ASSERT_TRUE(package->Save(CQV_Path(path.c_str()), 0)) << package->GetErrorText();
-    }
-    // How many pixels of a strip slot differ from the entry's own thumbnail drawn into
-    // a prepared 100-pixel cell.
-    static int DifferingPixels(CQV_MivoControlMyCanvasThumbnails* grid, int slot, CQV_MivoFileEntry* entry)
-    {
-        cairo_surface_t* strip = cairo_get_target(grid->m_Strip.GetCGContext());
-        cairo_surface_flush(strip);
-        CQV_MivoGfxContext cell;
-        if (!cell.Create(100, 100, QV_GFX_KIND_VIEW_RGB))
-            return -1;
-        Mivo_PrepareThumbCell(cell);
-        entry->DrawThumbnail(&cell, CQV_Rect<long>(0, 0, 100, 100), 0);
-        cairo_surface_t* own = cairo_get_target(cell.GetCGContext());
-        cairo_surface_flush(own);
-        int differing = 0;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x) {
-                const auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(strip) +
-                                                                  y * cairo_image_surface_get_stride(strip)) +
-                                slot * 100 + x;
-                const auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(own) +
-                                                                  y * cairo_image_surface_get_stride(own)) +
-                                x;
-                differing += (*a & 0xffffff) != (*b & 0xffffff);
-            }
-        return differing;
     }
     // Runs the event loop until the test holds or about two seconds passed.
     static void WaitFor(const std::function<bool()>& done)
@@ -403,7 +378,9 @@ TEST_F(MyCanvasWindowTest, EveryCellIsTheTemplatesOwnThumbnailDrawnOffTheGuiThre
     EXPECT_EQ(grid->m_nCellsRendered, 0);
     ASSERT_EQ(grid->m_nStripCount, 2);
     for (int slot = 0; slot < 2; ++slot)
-        EXPECT_EQ(DifferingPixels(grid, slot, m_pManager->m_pProgramLibraryFolder->m_Files.at(size_t(slot))), 0)
+        EXPECT_EQ(mivora_test::DifferingCellPixels(grid, slot,
+                                                   m_pManager->m_pProgramLibraryFolder->m_Files.at(size_t(slot))),
+                  0)
             << "slot " << slot;
 }
 
@@ -550,10 +527,10 @@ TEST_F(MyCanvasWindowTest, TemplatesInsideABundleAreDrawnOffTheGuiThreadFromThei
     EXPECT_EQ(grid->m_nCellsRendered - renderedBefore, 0);
     EXPECT_EQ(grid->m_nCellsRequested - requestedBefore, 2);
     ASSERT_EQ(grid->m_nStripCount, 2);
-    EXPECT_EQ(DifferingPixels(grid, 0, folder->m_Files[0]), 0);
-    EXPECT_EQ(DifferingPixels(grid, 1, folder->m_Files[1]), 0);
+    EXPECT_EQ(mivora_test::DifferingCellPixels(grid, 0, folder->m_Files[0]), 0);
+    EXPECT_EQ(mivora_test::DifferingCellPixels(grid, 1, folder->m_Files[1]), 0);
     // The two parts look different, so each cell shows its own part.
-    EXPECT_GT(DifferingPixels(grid, 1, folder->m_Files[0]), 100);
+    EXPECT_GT(mivora_test::DifferingCellPixels(grid, 1, folder->m_Files[0]), 100);
     grid->SetFolder(nullptr);
 }
 
@@ -585,25 +562,7 @@ TEST_F(MyCanvasWindowTest, ListIconsAreMadeByTheWorkersOnlyForRowsDrawn)
     EXPECT_EQ(list.GetIconsDrawnHere(), 0);
     EXPECT_EQ(list.GetIconsMade(), firstAsked);
 
-    const auto sameAsOwnIcon = [&](int64_t row) {
-        std::unique_ptr<CQV_Icon> own(list.GetEntry(row)->CreateIcon(32));
-        CQV_Icon* shown = list.GetImages().Get(row);
-        if (!own || !shown || !own->m_pCGImage || !shown->m_pCGImage)
-            return -1;
-        cairo_surface_t* a = own->m_pCGImage;
-        cairo_surface_t* b = shown->m_pCGImage;
-        if (cairo_image_surface_get_width(a) != 32 || cairo_image_surface_get_width(b) != 32 ||
-            cairo_image_surface_get_height(b) != 32)
-            return -2;
-        int differing = 0;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                differing += reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) +
-                                                               y * cairo_image_surface_get_stride(a))[x] !=
-                             reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) +
-                                                               y * cairo_image_surface_get_stride(b))[x];
-        return differing;
-    };
+    const auto sameAsOwnIcon = [&](int64_t row) { return mivora_test::DifferingIconPixels(list, row); };
     EXPECT_EQ(sameAsOwnIcon(0), 0);
     EXPECT_EQ(sameAsOwnIcon(firstAsked - 1), 0);
 

@@ -19,7 +19,7 @@
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/records/CQV_MivoDigiFile.h"
-#include "tests/app/library/LibraryTreeTest_p.h"
+#include "tests/app/library/PatternLibraryTest_p.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"
@@ -53,27 +53,14 @@ public:
     }
 };
 
-class PatternLibraryPageTest : public mivora_test::LibraryTreeTest {
+class PatternLibraryPageTest : public mivora_test::PatternLibraryTest {
 protected:
     void SetUp() override
     {
-        LibraryTreeTest::SetUp();
-        QV_TestQtApp();
-        static const bool s_TextsLoaded = QV_LoadDefaultStringBundle();
-        ASSERT_TRUE(s_TextsLoaded);
-        CQV_Path* folders = Mivo_GetMainAppContext()->folders;
-        m_OldMine = folders[kMivo_FolderMyPatterns];
-        m_OldDownloads = folders[kMivo_FolderPatternDownloads];
+        PatternLibraryTest::SetUp();
         fs::create_directories(m_User.File("My Patterns/Stripes"));
-        fs::create_directories(m_User.File("Pattern Downloads"));
-        folders[kMivo_FolderMyPatterns] = CQV_Path(m_User.File("My Patterns"));
-        folders[kMivo_FolderPatternDownloads] = CQV_Path(m_User.File("Pattern Downloads"));
         WritePackage(m_Install.File("Patterns/Dots.mivopat"), "Dots");
-        m_pManager = std::make_unique<CQV_MivoMyLibraryManager_Patterns>(nullptr);
-        const void* owner = mivora_test::DatabasesTestOwner();
-        ASSERT_NE(Mivo_CreateFileDatabases(owner), nullptr);
-        m_pManager->m_pDatabasesOwner = owner;
-        ASSERT_TRUE(m_pManager->Load());
+        LoadManager();
         m_pWindow = std::make_unique<PatternsHost>();
         m_pWindow->SetManager(m_pManager.get());
         ASSERT_TRUE(m_pWindow->LoadDialog(QV_GetAppInstance(), "CQVNS_MivoMyPatternsWindowController", nullptr, 2923));
@@ -83,27 +70,7 @@ protected:
     void TearDown() override
     {
         m_pWindow.reset();
-        m_pManager.reset();
-        CQV_Path* folders = Mivo_GetMainAppContext()->folders;
-        folders[kMivo_FolderMyPatterns] = m_OldMine;
-        folders[kMivo_FolderPatternDownloads] = m_OldDownloads;
-        LibraryTreeTest::TearDown();
-    }
-    // A pattern package whose picture ImageMagick drew.
-    void WritePackage(const std::string& path, const char* title)
-    {
-        const std::string picture = m_Data.File(std::string(title) + ".jpg");
-        int status = -1;
-        mivora_test::RunCommand("convert -size 120x80 pattern:checkerboard '" + picture + "'", &status);
-        ASSERT_EQ(status, 0);
-        CQV_MivoDigiPattern package;
-        auto* header = new CQV_MivoDigiFile_TagHeader();
-        header->SetTitle(CQV_String(title));
-        package.SetHeader(header);
-        auto* tag = new CQV_MivoDigiFile_TagContentPattern();
-        ASSERT_TRUE(tag->SetImageFile(CQV_Path(picture.c_str())));
-        package.SetContentPattern(tag);
-        ASSERT_TRUE(package.Save(CQV_Path(path.c_str()), 0)) << package.GetErrorText();
+        PatternLibraryTest::TearDown();
     }
     CQV_MivoMyPatternsView_MyLibrary* Page() const { return m_pWindow->GetLibraryView(); }
     std::vector<std::string> Rows() const
@@ -117,9 +84,7 @@ protected:
         return rows;
     }
 
-    std::unique_ptr<CQV_MivoMyLibraryManager_Patterns> m_pManager;
     std::unique_ptr<PatternsHost> m_pWindow;
-    CQV_Path m_OldMine, m_OldDownloads;
 };
 
 TEST_F(PatternLibraryPageTest, FiveRootsInOrderWithTheInstalledPatternsShown)
