@@ -82,6 +82,7 @@ struct SplitScratch {
     std::vector<LineKey> keyed;
     std::vector<uint64_t> keys;
     std::vector<int> counts;
+    std::vector<int> groupOf;
     std::vector<int> start;
     std::vector<int> shared;
     std::vector<RunEnd> ends, closes;
@@ -199,24 +200,34 @@ void Shape::SplitOverlappingSweepEdges()
         lk.slot = static_cast<uint32_t>(s);
     }
     // The edges of shared lines grouped by slot (one line each but for hash collisions), each
-    // group in order along its line.
+    // group in order along its line. The groups come in the order of their first edges, not of
+    // their slots: the stretches are numbered in that order, and in slot order the sweep met
+    // them all over the arrays instead of near the source edges around them.
+    std::vector<int>& groupOf = scratch.groupOf;
+    groupOf.assign(slots, -1);
     std::vector<int>& start = scratch.start;
-    start.assign(slots + 1, 0);
+    start.assign(1, 0);
     for (const LineKey& lk : keyed) {
         if (counts[lk.slot] >= 2) {
-            start[lk.slot + 1]++;
+            int& g = groupOf[lk.slot];
+            if (g < 0) {
+                g = static_cast<int>(start.size()) - 1;
+                start.push_back(0);
+            }
+            start[static_cast<size_t>(g) + 1]++;
         }
     }
-    for (size_t k = 0; k < slots; k++) {
-        start[k + 1] += start[k];
-    }
-    if (start[slots] == 0) {
+    const size_t groups = start.size() - 1;
+    if (groups == 0) {
         return;
+    }
+    for (size_t k = 0; k < groups; k++) {
+        start[k + 1] += start[k];
     }
     // The line records laid out group by group, so that the passes below read them in turn
     // rather than all over; sorted through indices, as the entries are large and sorting moves
     // them many times.
-    const size_t sharedCount = static_cast<size_t>(start[slots]);
+    const size_t sharedCount = static_cast<size_t>(start[groups]);
     std::vector<EdgeOnLine>& lines = scratch.lines;
     if (lines.size() < sharedCount) {
         lines.resize(sharedCount);
@@ -225,7 +236,7 @@ void Shape::SplitOverlappingSweepEdges()
     shared.resize(sharedCount);
     for (const LineKey& lk : keyed) {
         if (counts[lk.slot] >= 2) {
-            const int at = start[lk.slot]++;
+            const int at = start[static_cast<size_t>(groupOf[lk.slot])]++;
             EdgeOnLine& k = lines[static_cast<size_t>(at)];
             lineOf(lk.edge, k);
             placeOnLine(k);
