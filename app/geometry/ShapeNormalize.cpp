@@ -103,16 +103,6 @@ void Shape::SetSweepEdgeAux(int edge)
         a.gridDx = m_pointAux[e.head].gridX - m_pointAux[e.tail].gridX;
         a.gridDy = m_pointAux[e.head].gridY - m_pointAux[e.tail].gridY;
     }
-    a.len2 = a.gridDx * a.gridDx + a.gridDy * a.gridDy;
-    const double len = std::sqrt(a.len2);
-    // An edge shorter than the grid step has no direction: zeros rather than infinities.
-    const double invLen = len > 0.0 ? 1.0 / len : 0.0;
-    a.downX = a.gridDx * invLen;
-    a.downY = a.gridDy * invLen;
-    if (a.downY < 0.0) {
-        a.downX = -a.downX;
-        a.downY = -a.downY;
-    }
     // The same bounds ShapeEdgeBoxNear works out, once per edge rather than per point tried.
     if (e.tail >= 0) {
         const double x0 = m_pointAux[e.tail].gridX, y0 = m_pointAux[e.tail].gridY;
@@ -626,7 +616,8 @@ __attribute__((always_inline)) inline void Shape::EmitEdgePieces(int lineStart, 
         return;
     }
     const SHAPE_EDGE_AUX& aux = source->m_edgeAux[edge];
-    const bool rightward = aux.gridDy == 0.0 || aux.downX >= 0.0;
+    // Its direction down the sweep points right (or straight down); level edges are taken left to right.
+    const bool rightward = aux.gridDy == 0.0 || (aux.gridDy > 0.0 ? aux.gridDx >= 0.0 : aux.gridDx <= 0.0);
     const int downward = (aux.gridDy > 0.0 || (aux.gridDy == 0.0 && aux.gridDx >= 0.0)) ? 1 : 0;
     const int step = rightward ? 1 : -1;
     int from = rightward ? src.firstOnLine : src.lastOnLine;
@@ -682,13 +673,14 @@ __attribute__((always_inline)) inline void Shape::EmitEdgePiece(Shape* source, i
         SHAPE_BACK_REF& to = m_backRefs[n];
         to.pathIndex = from.pathIndex;
         to.pieceIndex = from.pieceIndex;
-        if (aux.len2 < 1e-5) {
+        const double len2 = aux.GridLength2();
+        if (len2 < 1e-5) {
             to.tStart = to.tEnd = from.tStart;
         } else {
             const SHAPE_POINT_AUX& t0 = source->m_pointAux[source->m_edges[edge].tail];
             auto param = [&](int p) {
                 const double t =
-                    ((m_points[p].y - t0.gridY) * aux.gridDy + (m_points[p].x - t0.gridX) * aux.gridDx) / aux.len2;
+                    ((m_points[p].y - t0.gridY) * aux.gridDy + (m_points[p].x - t0.gridX) * aux.gridDx) / len2;
                 return (1.0 - t) * from.tStart + t * from.tEnd;
             };
             to.tStart = param(tail);

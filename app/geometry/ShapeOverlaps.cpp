@@ -458,14 +458,15 @@ void Shape::SplitOverlappingSweepEdges()
             const SHAPE_BACK_REF from0 = m_backRefs[st.owner];
             const SHAPE_EDGE& oe = m_edges[st.owner];
             const SHAPE_EDGE_AUX& oa = m_edgeAux[st.owner];
+            const double len2 = oa.GridLength2();
             const SHAPE_POINT_AUX& o0 = m_pointAux[oe.tail];
             auto param = [&](int p) {
-                if (!(oa.len2 > 0.0)) {
+                if (!(len2 > 0.0)) {
                     return from0.tStart;
                 }
                 const double s = ((m_pointAux[p].gridX - o0.gridX) * oa.gridDx +
                                   (m_pointAux[p].gridY - o0.gridY) * oa.gridDy) /
-                                 oa.len2;
+                                 len2;
                 return (1.0 - s) * from0.tStart + s * from0.tEnd;
             };
             SHAPE_BACK_REF& r = m_backRefs[added];
