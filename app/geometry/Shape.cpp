@@ -155,6 +155,15 @@ namespace {
 constexpr size_t kMaxSpareArrays = 3;
 constexpr size_t kMaxSpareBytes = size_t{64} << 20;
 
+// Scratch of a sort kept per thread for the next one is let go past 16 MB an array: a sort that
+// large takes far longer than allocating, and the memory would stay held for good.
+template <typename T> void ReleaseIfLarge(std::vector<T>& array)
+{
+    if (array.capacity() * sizeof(T) > (size_t{16} << 20)) {
+        std::vector<T>().swap(array);
+    }
+}
+
 template <typename T> std::vector<std::vector<T>>& SpareArrays()
 {
     thread_local std::vector<std::vector<T>> spares;
@@ -998,6 +1007,8 @@ bool OrderOfKeys(std::vector<PointKey>& keys, std::vector<int>& order)
     for (size_t k = 0; k < n; k++) {
         order[k] = static_cast<int>(words[k] & rankMask);
     }
+    ReleaseIfLarge(wordArray);
+    ReleaseIfLarge(spareArray);
     return true;
 }
 
@@ -1037,6 +1048,14 @@ template <typename KeyOf> bool Shape::OrderAllPoints(const KeyOf& keyOf, bool mo
     // Kept for the next sort of the thread, like the words of the radix sort.
     static thread_local std::vector<PointKey> keys;
     static thread_local std::vector<int> order, place;
+    struct Release {
+        ~Release()
+        {
+            ReleaseIfLarge(keys);
+            ReleaseIfLarge(order);
+            ReleaseIfLarge(place);
+        }
+    } release;
     keys.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; i++) {
         keys[i] = keyOf(i);
@@ -1073,6 +1092,7 @@ template <typename KeyOf> bool Shape::OrderAllPoints(const KeyOf& keyOf, bool mo
         for (int k = 0; k < n; k++) {
             array[k] = copy[order[k]];
         }
+        ReleaseIfLarge(copy);
     };
     permute(m_points);
     if ((m_flags & kHasPointAux) && moveAux) {
