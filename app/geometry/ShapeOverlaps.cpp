@@ -29,6 +29,46 @@ struct EdgeOnLine {
     uint64_t hash = 0;
 };
 
+// (dx, dy) divided by the greatest common divisor of their sizes ax and ay, not both 0. Every
+// edge of a sweep source comes through here: level and upright ones need no division, and
+// the others take a binary gcd and a 32-bit division where they fit, as a 64-bit division
+// costs some forty cycles and the remainder steps of Euclid's several of them.
+inline void ReduceDirection(int64_t& dx, int64_t& dy, int64_t ax, int64_t ay)
+{
+    if (ax == 0) {
+        dy = dy < 0 ? -1 : 1;
+        return;
+    }
+    if (ay == 0) {
+        dx = dx < 0 ? -1 : 1;
+        return;
+    }
+    uint64_t u = static_cast<uint64_t>(ax), v = static_cast<uint64_t>(ay);
+    const int shift = __builtin_ctzll(u | v);
+    u >>= __builtin_ctzll(u);
+    do {
+        // Without a branch on which is larger: it goes either way as often.
+        v >>= __builtin_ctzll(v);
+        const uint64_t low = std::min(u, v);
+        v = std::max(u, v) - low;
+        u = low;
+    } while (v != 0);
+    const uint64_t g = u << shift;
+    if (g == 1) {
+        return;
+    }
+    if ((static_cast<uint64_t>(ax) | static_cast<uint64_t>(ay)) <= UINT32_MAX) {
+        const uint32_t g32 = static_cast<uint32_t>(g);
+        const int64_t qx = static_cast<int64_t>(static_cast<uint32_t>(ax) / g32);
+        const int64_t qy = static_cast<int64_t>(static_cast<uint32_t>(ay) / g32);
+        dx = dx < 0 ? -qx : qx;
+        dy = dy < 0 ? -qy : qy;
+        return;
+    }
+    dx /= static_cast<int64_t>(g);
+    dy /= static_cast<int64_t>(g);
+}
+
 // A grid coordinate in steps: exact, as grid coordinates are whole multiples of the step.
 int64_t GridUnits(double v)
 {
@@ -115,12 +155,10 @@ void Shape::SplitOverlappingSweepEdges()
         const int64_t x1 = GridUnits(m_pointAux[e.head].gridX), y1 = GridUnits(m_pointAux[e.head].gridY);
         int64_t dx = x1 - x0, dy = y1 - y0;
         const int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
-        const int64_t g = ax == 0 ? ay : (ay == 0 ? ax : std::gcd(ax, ay));
-        if (g == 0) {
+        if (ax == 0 && ay == 0) {
             return false;
         }
-        dx /= g;
-        dy /= g;
+        ReduceDirection(dx, dy, ax, ay);
         int sign = 1;
         if (dy < 0 || (dy == 0 && dx < 0)) {
             dx = -dx;
