@@ -155,6 +155,15 @@ namespace {
 constexpr size_t kMaxSpareArrays = 3;
 constexpr size_t kMaxSpareBytes = size_t{64} << 20;
 
+// Scratch of a sort kept per thread for the next one is let go past 16 MB an array: a sort that
+// large takes far longer than allocating, and the memory would stay held for good.
+template <typename T> void ReleaseIfLarge(std::vector<T>& array)
+{
+    if (array.capacity() * sizeof(T) > (size_t{16} << 20)) {
+        std::vector<T>().swap(array);
+    }
+}
+
 template <typename T> std::vector<std::vector<T>>& SpareArrays()
 {
     thread_local std::vector<std::vector<T>> spares;
@@ -956,8 +965,16 @@ bool OrderOfKeys(std::vector<PointKey>& keys, std::vector<int>& order)
         return true;
     }
     const uint64_t width = static_cast<uint64_t>(spanX);
-    // Every word is written before it is read: no zeroing of either array.
-    std::unique_ptr<uint64_t[]> words(new uint64_t[n]), spare(new uint64_t[n]);
+    // Every word is written before it is read: no zeroing of either array. Both are kept for the
+    // next sort of the thread, as every sweep sorts its sources: fresh ones cost a page fault
+    // every few hundred points.
+    static thread_local std::vector<uint64_t> wordArray, spareArray;
+    if (wordArray.size() < n) {
+        wordArray.resize(n);
+        spareArray.resize(n);
+    }
+    uint64_t* words = wordArray.data();
+    uint64_t* spare = spareArray.data();
     uint64_t all = 0;
     bool sorted = true;
     for (size_t i = 0; i < n; i++) {
@@ -990,6 +1007,8 @@ bool OrderOfKeys(std::vector<PointKey>& keys, std::vector<int>& order)
     for (size_t k = 0; k < n; k++) {
         order[k] = static_cast<int>(words[k] & rankMask);
     }
+    ReleaseIfLarge(wordArray);
+    ReleaseIfLarge(spareArray);
     return true;
 }
 
@@ -1026,7 +1045,18 @@ template <typename KeyOf> bool Shape::OrderAllPoints(const KeyOf& keyOf, bool mo
     // Every point moves at most once and every edge end is renamed once, rather than both at
     // every exchange of a sort; points with equal keys keep their order.
     const int n = m_pointCount;
-    std::vector<PointKey> keys(static_cast<size_t>(n));
+    // Kept for the next sort of the thread, like the words of the radix sort.
+    static thread_local std::vector<PointKey> keys;
+    static thread_local std::vector<int> order, place;
+    struct Release {
+        ~Release()
+        {
+            ReleaseIfLarge(keys);
+            ReleaseIfLarge(order);
+            ReleaseIfLarge(place);
+        }
+    } release;
+    keys.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; i++) {
         keys[i] = keyOf(i);
         keys[i].rank = i;
@@ -1034,11 +1064,10 @@ template <typename KeyOf> bool Shape::OrderAllPoints(const KeyOf& keyOf, bool mo
     // The ranks make the keys distinct, so the order is the same whichever way it is found:
     // the keys themselves are sorted (no lookup through indices per comparison), and not at
     // all when they already are in order (a normalised shape's are).
-    std::vector<int> order;
     if (!OrderOfKeys(keys, order)) {
         return false;
     }
-    std::vector<int> place(static_cast<size_t>(n));
+    place.resize(static_cast<size_t>(n));
     bool moved = false;
     for (int k = 0; k < n; k++) {
         place[order[k]] = k;
@@ -1058,10 +1087,12 @@ template <typename KeyOf> bool Shape::OrderAllPoints(const KeyOf& keyOf, bool mo
     }
     auto permute = [&](auto& array) {
         using T = typename std::decay_t<decltype(array)>::value_type;
-        std::vector<T> copy(array.begin(), array.begin() + n);
+        static thread_local std::vector<T> copy;  // kept: the next sort needs as much again
+        copy.assign(array.begin(), array.begin() + n);
         for (int k = 0; k < n; k++) {
             array[k] = copy[order[k]];
         }
+        ReleaseIfLarge(copy);
     };
     permute(m_points);
     if ((m_flags & kHasPointAux) && moveAux) {

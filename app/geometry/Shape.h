@@ -45,10 +45,16 @@ struct SHAPE_POINT_AUX {
 // made cost a cache line each.
 struct SHAPE_EDGE_AUX {
     double gridDx = 0.0, gridDy = 0.0;
-    // Squared length on the grid and the unit direction pointing down the sweep: all the sweep
-    // reads of the length, so each record stays small enough to keep many in the cache.
-    double len2 = 0.0;
-    double downY = 0.0, downX = 0.0;
+    // The squared length and the unit direction down the sweep follow from the grid vector
+    // (GridLength2, DownUnitY): the few places that read them work them out, rather than every
+    // edge paying a root and a division and the hot loops reading a wider record.
+    double GridLength2() const { return gridDx * gridDx + gridDy * gridDy; }
+    double DownUnitY() const
+    {
+        const double len = std::sqrt(GridLength2());
+        const double invLen = len > 0.0 ? 1.0 / len : 0.0;
+        return std::fabs(gridDy * invLen);
+    }
     // On a swept source edge, the box of its grid copy widened by two grid steps: points
     // outside cannot touch it (see ShapeEdgeBoxNear).
     double nearLeft = 0.0, nearTop = 0.0, nearRight = 0.0, nearBottom = 0.0;

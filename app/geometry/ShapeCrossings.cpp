@@ -11,7 +11,7 @@ namespace {
 
 double DownUnitY(Shape* shape, int edge)
 {
-    return shape->HasFlags(Shape::kHasEdgeAux) ? shape->EdgeAux(edge).downY : 0.0;
+    return shape->HasFlags(Shape::kHasEdgeAux) ? shape->EdgeAux(edge).DownUnitY() : 0.0;
 }
 
 int SignOf(double v) { return v > 0.0 ? 1 : (v < 0.0 ? -1 : 0); }

@@ -103,16 +103,6 @@ void Shape::SetSweepEdgeAux(int edge)
         a.gridDx = m_pointAux[e.head].gridX - m_pointAux[e.tail].gridX;
         a.gridDy = m_pointAux[e.head].gridY - m_pointAux[e.tail].gridY;
     }
-    a.len2 = a.gridDx * a.gridDx + a.gridDy * a.gridDy;
-    const double len = std::sqrt(a.len2);
-    // An edge shorter than the grid step has no direction: zeros rather than infinities.
-    const double invLen = len > 0.0 ? 1.0 / len : 0.0;
-    a.downX = a.gridDx * invLen;
-    a.downY = a.gridDy * invLen;
-    if (a.downY < 0.0) {
-        a.downX = -a.downX;
-        a.downY = -a.downY;
-    }
     // The same bounds ShapeEdgeBoxNear works out, once per edge rather than per point tried.
     if (e.tail >= 0) {
         const double x0 = m_pointAux[e.tail].gridX, y0 = m_pointAux[e.tail].gridY;
@@ -278,10 +268,12 @@ namespace {
 // One step of a walk over the neighbours of a line's changed edges: the points it tested
 // and the walk it belonged to (its place among the line's walks).
 struct TouchStep {
-    uint64_t line = 0;
+    uint32_t line = 0;
     uint32_t walk = 0;
     int from = 0, to = -1;
 };
+
+static_assert(sizeof(TouchStep) == 16, "a walk step is kept in 16 bytes");
 
 // The steps of the shapes being swept, two per edge (walking left, walking right).
 struct TouchSteps {
@@ -289,9 +281,23 @@ struct TouchSteps {
     std::vector<TouchStep> steps;
 };
 
-thread_local uint64_t t_TouchLine = 0;
+thread_local uint32_t t_TouchLine = 0;
 thread_local TouchSteps t_TouchSteps[4];
 thread_local unsigned t_TouchStepsNext = 0;
+
+// The number of the next line walked. Steps keep it in 32 bits (16 bytes a step, four to a
+// cache line of the walks' hottest reads); when it wraps round, every step kept is cleared, so
+// that none left from four billion lines before can pass for one of this line.
+uint32_t NextTouchLine()
+{
+    if (++t_TouchLine == 0) {
+        for (TouchSteps& t : t_TouchSteps) {
+            t.steps.assign(t.steps.size(), TouchStep());
+        }
+        t_TouchLine = 1;
+    }
+    return t_TouchLine;
+}
 
 // Per walk of the current line, the count of span changes on the line once it was over
 // (0 while it runs): one entry per walk stamps all its steps at once.
@@ -396,7 +402,7 @@ __attribute__((always_inline)) inline void Shape::CollectTouchingPoints(int line
     // earlier one passed, on points it tested, with nothing changed since that walk was
     // over, would only repeat it. Many edges through one point (nested outlines sharing
     // a side) otherwise had every one of them walk all the others.
-    const uint64_t line = ++t_TouchLine;
+    const uint32_t line = NextTouchLine();
     uint64_t stamp = 0;
     auto widen = [&](Shape* s, int e, int p) {
         SHAPE_SWEEP_SOURCE& src = s->m_sweepSources[e];
@@ -533,7 +539,7 @@ void Shape::CollectTouchingPointsAt(int point)
     // A line of one point: every walk tries that point alone, so a step taken once on the
     // line would go the same way again and ends any walk that comes to it. Apart from the
     // longer lines' walks, which ran slower with it inlined among them.
-    const uint64_t line = ++t_TouchLine;
+    const uint32_t line = NextTouchLine();
     const double px = m_points[point].x, py = m_points[point].y;
     const int guard = m_activeSet.Count() + 1;
     const Shape* stepShape = nullptr;
@@ -626,7 +632,8 @@ __attribute__((always_inline)) inline void Shape::EmitEdgePieces(int lineStart, 
         return;
     }
     const SHAPE_EDGE_AUX& aux = source->m_edgeAux[edge];
-    const bool rightward = aux.gridDy == 0.0 || aux.downX >= 0.0;
+    // Its direction down the sweep points right (or straight down); level edges are taken left to right.
+    const bool rightward = aux.gridDy == 0.0 || (aux.gridDy > 0.0 ? aux.gridDx >= 0.0 : aux.gridDx <= 0.0);
     const int downward = (aux.gridDy > 0.0 || (aux.gridDy == 0.0 && aux.gridDx >= 0.0)) ? 1 : 0;
     const int step = rightward ? 1 : -1;
     int from = rightward ? src.firstOnLine : src.lastOnLine;
@@ -682,13 +689,14 @@ __attribute__((always_inline)) inline void Shape::EmitEdgePiece(Shape* source, i
         SHAPE_BACK_REF& to = m_backRefs[n];
         to.pathIndex = from.pathIndex;
         to.pieceIndex = from.pieceIndex;
-        if (aux.len2 < 1e-5) {
+        const double len2 = aux.GridLength2();
+        if (len2 < 1e-5) {
             to.tStart = to.tEnd = from.tStart;
         } else {
             const SHAPE_POINT_AUX& t0 = source->m_pointAux[source->m_edges[edge].tail];
             auto param = [&](int p) {
                 const double t =
-                    ((m_points[p].y - t0.gridY) * aux.gridDy + (m_points[p].x - t0.gridX) * aux.gridDx) / aux.len2;
+                    ((m_points[p].y - t0.gridY) * aux.gridDy + (m_points[p].x - t0.gridX) * aux.gridDx) / len2;
                 return (1.0 - t) * from.tStart + t * from.tEnd;
             };
             to.tStart = param(tail);

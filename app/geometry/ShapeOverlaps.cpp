@@ -29,6 +29,46 @@ struct EdgeOnLine {
     uint64_t hash = 0;
 };
 
+// (dx, dy) divided by the greatest common divisor of their sizes ax and ay, not both 0. Every
+// edge of a sweep source comes through here: level and upright ones need no division, and
+// the others take a binary gcd and a 32-bit division where they fit, as a 64-bit division
+// costs some forty cycles and the remainder steps of Euclid's several of them.
+inline void ReduceDirection(int64_t& dx, int64_t& dy, int64_t ax, int64_t ay)
+{
+    if (ax == 0) {
+        dy = dy < 0 ? -1 : 1;
+        return;
+    }
+    if (ay == 0) {
+        dx = dx < 0 ? -1 : 1;
+        return;
+    }
+    uint64_t u = static_cast<uint64_t>(ax), v = static_cast<uint64_t>(ay);
+    const int shift = __builtin_ctzll(u | v);
+    u >>= __builtin_ctzll(u);
+    do {
+        // Without a branch on which is larger: it goes either way as often.
+        v >>= __builtin_ctzll(v);
+        const uint64_t low = std::min(u, v);
+        v = std::max(u, v) - low;
+        u = low;
+    } while (v != 0);
+    const uint64_t g = u << shift;
+    if (g == 1) {
+        return;
+    }
+    if ((static_cast<uint64_t>(ax) | static_cast<uint64_t>(ay)) <= UINT32_MAX) {
+        const uint32_t g32 = static_cast<uint32_t>(g);
+        const int64_t qx = static_cast<int64_t>(static_cast<uint32_t>(ax) / g32);
+        const int64_t qy = static_cast<int64_t>(static_cast<uint32_t>(ay) / g32);
+        dx = dx < 0 ? -qx : qx;
+        dy = dy < 0 ? -qy : qy;
+        return;
+    }
+    dx /= static_cast<int64_t>(g);
+    dy /= static_cast<int64_t>(g);
+}
+
 // A grid coordinate in steps: exact, as grid coordinates are whole multiples of the step.
 int64_t GridUnits(double v)
 {
@@ -82,6 +122,7 @@ struct SplitScratch {
     std::vector<LineKey> keyed;
     std::vector<uint64_t> keys;
     std::vector<int> counts;
+    std::vector<int> groupOf;
     std::vector<int> start;
     std::vector<int> shared;
     std::vector<RunEnd> ends, closes;
@@ -114,12 +155,10 @@ void Shape::SplitOverlappingSweepEdges()
         const int64_t x1 = GridUnits(m_pointAux[e.head].gridX), y1 = GridUnits(m_pointAux[e.head].gridY);
         int64_t dx = x1 - x0, dy = y1 - y0;
         const int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
-        const int64_t g = ax == 0 ? ay : (ay == 0 ? ax : std::gcd(ax, ay));
-        if (g == 0) {
+        if (ax == 0 && ay == 0) {
             return false;
         }
-        dx /= g;
-        dy /= g;
+        ReduceDirection(dx, dy, ax, ay);
         int sign = 1;
         if (dy < 0 || (dy == 0 && dx < 0)) {
             dx = -dx;
@@ -199,24 +238,34 @@ void Shape::SplitOverlappingSweepEdges()
         lk.slot = static_cast<uint32_t>(s);
     }
     // The edges of shared lines grouped by slot (one line each but for hash collisions), each
-    // group in order along its line.
+    // group in order along its line. The groups come in the order of their first edges, not of
+    // their slots: the stretches are numbered in that order, and in slot order the sweep met
+    // them all over the arrays instead of near the source edges around them.
+    std::vector<int>& groupOf = scratch.groupOf;
+    groupOf.assign(slots, -1);
     std::vector<int>& start = scratch.start;
-    start.assign(slots + 1, 0);
+    start.assign(1, 0);
     for (const LineKey& lk : keyed) {
         if (counts[lk.slot] >= 2) {
-            start[lk.slot + 1]++;
+            int& g = groupOf[lk.slot];
+            if (g < 0) {
+                g = static_cast<int>(start.size()) - 1;
+                start.push_back(0);
+            }
+            start[static_cast<size_t>(g) + 1]++;
         }
     }
-    for (size_t k = 0; k < slots; k++) {
-        start[k + 1] += start[k];
-    }
-    if (start[slots] == 0) {
+    const size_t groups = start.size() - 1;
+    if (groups == 0) {
         return;
+    }
+    for (size_t k = 0; k < groups; k++) {
+        start[k + 1] += start[k];
     }
     // The line records laid out group by group, so that the passes below read them in turn
     // rather than all over; sorted through indices, as the entries are large and sorting moves
     // them many times.
-    const size_t sharedCount = static_cast<size_t>(start[slots]);
+    const size_t sharedCount = static_cast<size_t>(start[groups]);
     std::vector<EdgeOnLine>& lines = scratch.lines;
     if (lines.size() < sharedCount) {
         lines.resize(sharedCount);
@@ -225,7 +274,7 @@ void Shape::SplitOverlappingSweepEdges()
     shared.resize(sharedCount);
     for (const LineKey& lk : keyed) {
         if (counts[lk.slot] >= 2) {
-            const int at = start[lk.slot]++;
+            const int at = start[static_cast<size_t>(groupOf[lk.slot])]++;
             EdgeOnLine& k = lines[static_cast<size_t>(at)];
             lineOf(lk.edge, k);
             placeOnLine(k);
@@ -447,14 +496,15 @@ void Shape::SplitOverlappingSweepEdges()
             const SHAPE_BACK_REF from0 = m_backRefs[st.owner];
             const SHAPE_EDGE& oe = m_edges[st.owner];
             const SHAPE_EDGE_AUX& oa = m_edgeAux[st.owner];
+            const double len2 = oa.GridLength2();
             const SHAPE_POINT_AUX& o0 = m_pointAux[oe.tail];
             auto param = [&](int p) {
-                if (!(oa.len2 > 0.0)) {
+                if (!(len2 > 0.0)) {
                     return from0.tStart;
                 }
                 const double s = ((m_pointAux[p].gridX - o0.gridX) * oa.gridDx +
                                   (m_pointAux[p].gridY - o0.gridY) * oa.gridDy) /
-                                 oa.len2;
+                                 len2;
                 return (1.0 - s) * from0.tStart + s * from0.tEnd;
             };
             SHAPE_BACK_REF& r = m_backRefs[added];

@@ -67,6 +67,28 @@ TEST(ShapeOverlaps, UnionsOfOverlappingSides)
     }
 }
 
+// Slanted sides along one line are found whatever the scale: a triangle inside a larger one
+// sharing its slanted side (slope 3:2, directions a common multiple of each other) and its
+// base. At the largest scale (coordinates up to 9.6e8, within the sweep's limit) the grid
+// steps of a side no longer fit 32 bits.
+TEST(ShapeOverlaps, SlantedSharedSidesAtEveryScale)
+{
+    for (double scale : {1.0, 1000.0, 1.2e8}) {
+        SCOPED_TRACE(scale);
+        const Ring inner = {{0, 0}, {2 * scale, 3 * scale}, {4 * scale, 0}};
+        const Ring outer = {{0, 0}, {4 * scale, 6 * scale}, {8 * scale, 0}};
+        const double unit = scale * scale;
+        for (const auto& [rule, area] : {std::pair{1, 24.0 * unit}, std::pair{0, 18.0 * unit}}) {
+            Shape raw, result;
+            pathtest::FillRings(raw, {inner, outer});
+            ASSERT_EQ(result.Normalize(&raw, rule, false), 0) << "rule " << rule;
+            EXPECT_NEAR(pathtest::ShapeArea(result), area, 1e-9 * area) << "rule " << rule;
+            EXPECT_TRUE(result.IsBalanced(true));
+            EXPECT_TRUE(pathtest::ConsistentGraph(result));
+        }
+    }
+}
+
 // The union of nested squares is the largest: no side of a smaller one survives inside it,
 // and every result point lies on the largest square's outline.
 TEST(ShapeOverlaps, NestedSquaresLeaveOnlyTheLargest)

@@ -37,14 +37,6 @@ struct SweptShape {
             s.EdgeWeight(e) = 1;
             a.gridDx = s.PointAux(ed.head).gridX - s.PointAux(ed.tail).gridX;
             a.gridDy = s.PointAux(ed.head).gridY - s.PointAux(ed.tail).gridY;
-            a.len2 = a.gridDx * a.gridDx + a.gridDy * a.gridDy;
-            const double len = std::sqrt(a.len2);
-            a.downX = len > 0 ? a.gridDx / len : 0;
-            a.downY = len > 0 ? a.gridDy / len : 0;
-            if (a.downY < 0) {
-                a.downX = -a.downX;
-                a.downY = -a.downY;
-            }
             s.SweepSource(e) = SHAPE_SWEEP_SOURCE();
         }
     }

@@ -43,6 +43,6 @@ int main() {
         Shape moved; for (int i = 0; i < a.PointCount(); i++) moved.NewPoint(a.Point(i).x + 7.3, a.Point(i).y + 3.1);
         for (int e = 0; e < a.EdgeCount(); e++) moved.NewEdge(a.Edge(e).tail, a.Edge(e).head);
         b.Normalize(&moved, 1, false);
-        for (int op : {Shape::kSymmetricDifference, Shape::kIntersection, Shape::kDifference}) { Shape r; int rc = r.Boolean(&a, &b, op); char nm[64]; snprintf(nm, 64, "boolean%d", op); Hash(nm, r, rc); }
+        for (int op : {Shape::kSymmetricDifference, Shape::kIntersection, Shape::kDifference, Shape::kUnion}) { Shape r; int rc = r.Boolean(&a, &b, op); char nm[64]; snprintf(nm, 64, "boolean%d", op); Hash(nm, r, rc); }
     }
 }
