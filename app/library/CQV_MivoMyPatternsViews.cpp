@@ -141,11 +141,16 @@ bool CQV_MivoMyPatternsTreeView_MyPatterns::AddFiles(CQV_MivoFileEntry* pFolder)
     }
     status.resize(pictures.size(), kMivo_PatternNotWritten);
     std::string refused;
+    std::vector<CQV_Path> copies;
     for (size_t i = 0; i < pictures.size(); ++i) {
         // A picture whose package was not written is not copied either: it is added
         // whole or not at all.
         if (status[i] == kMivo_PatternWritten) {
-            owner->CopyFileToFolder(pictures[i], pFolder);
+            if (owner->CopyFileToFolder(pictures[i], pFolder)) {
+                CQV_Path copy;
+                copy.SetPathInFolder(pFolder->m_Path, pictures[i].GetFilenameString(false).c_str());
+                copies.push_back(copy);
+            }
             continue;
         }
         const size_t reason = size_t(status[i]) < std::size(kPatternStatusTexts) ? size_t(status[i])
@@ -154,6 +159,8 @@ bool CQV_MivoMyPatternsTreeView_MyPatterns::AddFiles(CQV_MivoFileEntry* pFolder)
         refused += "\n\n" + pictures[i].GetFilenameString(false) + ": " + (why.GetString() ? why.GetString() : "");
     }
     ReloadAndReselect();
+    if (!copies.empty() && owner->GetPatternsWindow())
+        owner->GetPatternsWindow()->OnPicturesCopied(copies);
     if (!refused.empty()) {
         const CQV_String intro(kPatternsNotAddedIntro);
         QV_MivoShowPatternMessage(kPatternsNotAddedTitle,
@@ -528,13 +535,19 @@ void CQV_MivoMyPatternsView_Image::LoadFolder(const CQV_Path& folder)
         if (it->is_regular_file(error) && QV_MivoIsPatternPicture(it->path()))
             files.push_back(it->path());
     std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        auto* entry = new CQV_MivoFileEntryPattern();
-        if (entry->SetPath(CQV_Path(file.string()), 0) && entry->GetThumbImage(false))
-            AddImage(entry);
-        else
-            delete entry;
+    for (const fs::path& file : files)
+        AddPictureFile(CQV_Path(file.string()));
+}
+
+bool CQV_MivoMyPatternsView_Image::AddPictureFile(const CQV_Path& path)
+{
+    auto* entry = new CQV_MivoFileEntryPattern();
+    if (!entry->SetPath(path, 0) || !entry->GetThumbImage(false)) {
+        delete entry;
+        return false;
     }
+    AddImage(entry);
+    return true;
 }
 
 bool CQV_MivoMyPatternsView_Image::OnInitDialog()

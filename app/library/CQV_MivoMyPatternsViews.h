@@ -55,6 +55,8 @@ public:
     CQV_MivoLibraryHost* GetLibraryHost() const { return m_pHost; }
     // Reloads every page; the pattern library's login item runs it after a logout.
     virtual bool ReloadAll() = 0;
+    // The tree copied these pictures into a library folder; the image page may show them.
+    virtual void OnPicturesCopied(const std::vector<CQV_Path>& copies) { (void)copies; }
 
 protected:
     // Makes both pages, pattern library first; their native views come later.
@@ -220,6 +222,8 @@ public:
     CQV_MivoMyPatternsView_Image(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle);
     // Reads the picture files of a folder (not its sub-folders), sorted by name.
     void LoadFolder(const CQV_Path& folder);
+    // A picture file shown as an image pattern; false, without a word, when it does not read.
+    bool AddPictureFile(const CQV_Path& path);
     bool OnInitDialog() override;
     int OnSize(int64_t width, int64_t height) override;
     void AddImage(CQV_MivoFileEntry* pEntry) override;

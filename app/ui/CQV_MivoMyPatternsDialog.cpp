@@ -379,6 +379,21 @@ bool CQV_MivoMyPatternsDialog::ReloadAll()
     return true;
 }
 
+void CQV_MivoMyPatternsDialog::OnPicturesCopied(const std::vector<CQV_Path>& copies)
+{
+    // The image page shows the pictures of that folder itself, not of its sub-folders.
+    const CQV_Path& mine = Mivo_GetAppSettings().m_MyPatternsPath;
+    if (!m_pImageView || mine.GetPathString().empty())
+        return;
+    const std::filesystem::path folder = std::filesystem::path(mine.GetPathString()).lexically_normal();
+    for (const CQV_Path& copy : copies) {
+        const std::filesystem::path file(copy.GetPathString());
+        std::error_code ec;
+        if (std::filesystem::equivalent(file.parent_path(), folder, ec))
+            m_pImageView->AddPictureFile(copy);
+    }
+}
+
 bool CQV_MivoMyPatternsDialog::UnloadAll()
 {
     if (IsLibraryEntry(m_pTemplate)) {

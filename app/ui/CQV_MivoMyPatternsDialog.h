@@ -60,6 +60,8 @@ public:
     void RefreshHover();
     // Every page again; a chosen library pattern is looked up anew (or given up).
     bool ReloadAll() override;
+    // Pictures copied into the user's "My Patterns" folder join the image patterns.
+    void OnPicturesCopied(const std::vector<CQV_Path>& copies) override;
     bool UnloadAll();
     bool RebuildTestFolder();
     bool GetPatternFileIds(std::vector<long>& ids);

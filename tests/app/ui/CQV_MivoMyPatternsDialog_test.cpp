@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -632,7 +633,13 @@ TEST_F(PatternChooserTest, AddingPicturesInTheTreeWritesOnePackageEachAndCopiesT
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         w->grab().save(QString::fromStdString(ShotPath("pattern_chooser_added.png")));
-        // The copied pictures are image patterns on the other tab.
+        // The copied pictures are image patterns on the other tab (those the image
+        // patterns read: PNG and BMP, not GIF).
+        std::vector<std::string> images;
+        for (CQV_MivoFileEntry* entry : dialog.GetImageView()->GetImages()->m_Files)
+            images.push_back(fs::path(entry->m_Path.GetPathText()).filename().string());
+        for (const char* shown : {"Stone.png", "Snow.bmp"})
+            EXPECT_NE(std::find(images.begin(), images.end(), shown), images.end()) << shown;
         ASSERT_TRUE(dialog.SelectView(1));
         QApplication::processEvents();
         w->grab().save(QString::fromStdString(ShotPath("pattern_chooser_added_images.png")));
