@@ -35,7 +35,7 @@ constexpr uint64_t kPatternListCommand = QV_FourCC("rVwL");
 
 // The words of the pictures the tree could not add.
 constexpr unsigned long kPatternsNotAddedTitle = 3971, kPatternsNotAddedIntro = 3972,
-                        kPatternsNoWorkspace = 3979;
+                        kPatternsNoWorkspace = 3979, kPatternsNotWritten = 3980;
 constexpr unsigned long kPatternStatusTexts[] = {
     0,     // written
     3973,  // unreadable
@@ -136,7 +136,7 @@ bool CQV_MivoMyPatternsTreeView_MyPatterns::AddFiles(CQV_MivoFileEntry* pFolder)
         return false;
     std::vector<int> status;
     if (!host->WritePatternPackages(pictures, pFolder->m_Path, &status)) {
-        Mivo_TellLibraryError(kPatternsNoWorkspace);
+        Mivo_TellLibraryError(kPatternsNotWritten);
         return false;
     }
     status.resize(pictures.size(), kMivo_PatternNotWritten);

@@ -41,7 +41,7 @@ bool PatternFileExists(const CQV_Path& folder, const CQV_MivoPublishItem& item)
     return name.GetLength() > 0 && std::filesystem::exists(target.GetPathString(), ec);
 }
 
-// The worker's part: items made from the pictures, the import window's title checks,
+// What the worker does: items made from the pictures, the import window's title checks,
 // and the packages written. Touches only what it is given.
 void WritePatternItems(const std::vector<CQV_Path>& pictures, const CQV_Path& folder, const CQV_String& artist,
                        std::vector<int>& status, CQV_MivoPublishProgress* pProgress)

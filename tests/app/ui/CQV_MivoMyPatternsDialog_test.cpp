@@ -30,6 +30,7 @@
 
 #include "app/document/CQV_MivoAppearance.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/library/CQV_MivoFileEntry.h"
@@ -842,6 +843,10 @@ TEST_F(PatternChooserTest, TheViewSwitchShowsTheListOrTheGrid)
 
 TEST_F(PatternChooserTest, TileAndTransformFillDecideTheFillGivenToTheSelection)
 {
+    // Tiles are built at the export resolution, which is the screen's 96 unless a
+    // print or export (of an earlier test, too) left another.
+    const double savedX = g_MivoExportResolutionX, savedY = g_MivoExportResolutionY;
+    Mivo_SetExportResolution(96, 96);
     // Left half dark, right half light: a tile's halves show where the tiles lie.
     DrawWithImageMagick("-size 20x20 xc:'gray(30)' -size 20x20 xc:'gray(230)' +append", folder + "/Halves.png");
     struct Case {
@@ -891,4 +896,5 @@ TEST_F(PatternChooserTest, TileAndTransformFillDecideTheFillGivenToTheSelection)
             Click(w, "bCancel");
         });
     }
+    Mivo_SetExportResolution(savedX, savedY);
 }
