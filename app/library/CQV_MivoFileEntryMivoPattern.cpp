@@ -35,8 +35,15 @@ bool CQV_MivoFileEntryMivoPattern::SetPackage(CQV_MivoDigiPattern* package, cons
 
 CQV_Image* CQV_MivoFileEntryMivoPattern::GetPatternThumbnail(bool release)
 {
-    if (!m_pPatternThumbnail && m_pPackage && m_pPackage->GetContentPattern())
-        m_pPatternThumbnail = m_pPackage->GetContentPattern()->GetThumbnail(m_Path);
+    if (!m_pPatternThumbnail && m_pPackage && m_pPackage->GetContentPattern()) {
+        const CQV_MivoDigiFile_TagContentPattern* pattern = m_pPackage->GetContentPattern();
+        m_pPatternThumbnail = pattern->GetThumbnail(m_Path);
+        // A picture of at most the thumbnail's size is stored without one: the
+        // picture itself stands in, or its cell would stay blank.
+        constexpr uint16_t kThumbnailSide = 80;
+        if (!m_pPatternThumbnail && pattern->m_Width <= kThumbnailSide && pattern->m_Height <= kThumbnailSide)
+            m_pPatternThumbnail = pattern->LoadImage(m_Path);
+    }
     CQV_Image* picture = m_pPatternThumbnail;
     if (release)
         m_pPatternThumbnail = nullptr;

@@ -7,11 +7,24 @@
 #include <string>
 #include <vector>
 
+class CQV_Dialog;
 class CQV_MivoFontList;
 class CQV_MivoFontRef;
 class CQV_MivoLibraryContext;
 class CQV_MivoObject;
 class CQV_Path;
+
+// What became of one picture handed to WritePatternPackages.
+enum Mivo_PatternPictureStatus : int {
+    kMivo_PatternWritten = 0,
+    kMivo_PatternUnreadable,    // no picture reader takes the file
+    kMivo_PatternNoTitle,       // its name, which titles the pattern, is empty
+    kMivo_PatternTitleTooLong,  // more than 30 bytes
+    kMivo_PatternTitleNotAName, // "/", a control character, "." or ".."
+    kMivo_PatternSameTitle,     // an earlier picture has that title (letter case aside)
+    kMivo_PatternExists,        // the folder holds a package of that title: kept
+    kMivo_PatternNotWritten,    // writing failed, or the user stopped first
+};
 
 class CQV_MivoLibraryHost {
 public:
@@ -37,4 +50,30 @@ public:
     virtual void ShowMissingDesigns() = 0;
     // True with a valid account token; the user name then goes into pName.
     virtual bool GetSignedInUser(std::string* pName) = 0;
+
+    // Several picture files the user picks in the workspace's chooser; false when
+    // none was picked.
+    virtual bool ChoosePictureFiles(std::vector<CQV_Path>* pPaths)
+    {
+        (void)pPaths;
+        return false;
+    }
+    // One pattern package per picture into the folder, titled by the picture's name and
+    // checked as the pattern import window checks its titles; one status per picture
+    // in pStatus. The writing runs on a worker behind a progress window with Stop.
+    // False when this host writes no packages (nothing is written then).
+    virtual bool WritePatternPackages(const std::vector<CQV_Path>& pictures, const CQV_Path& folder,
+                                      std::vector<int>* pStatus)
+    {
+        (void)pictures;
+        (void)folder;
+        (void)pStatus;
+        return false;
+    }
+    // Runs the pattern import window over the parent; false when there is none.
+    virtual bool RunImportPatterns(CQV_Dialog* pParent)
+    {
+        (void)pParent;
+        return false;
+    }
 };

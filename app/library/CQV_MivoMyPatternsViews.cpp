@@ -15,7 +15,9 @@
 #include "app/library/CQV_MivoFileEntryDatabase.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoFileEntryPattern.h"
+#include "app/library/CQV_MivoLibraryHost.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
+#include "app/library/CQV_MivoMyLibraryView_Projects.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +27,25 @@ namespace {
 constexpr uint64_t kPatternTreePaneTag = QV_FourCC("uTre");
 constexpr uint64_t kPatternThumbPaneTag = QV_FourCC("vThm");
 constexpr int64_t kPatternTreePaneId = 2924, kPatternThumbPaneId = 2925;
+constexpr uint64_t kPatternLoginCode = QV_FourCC("mLgI");
+constexpr uint64_t kPatternImportCode = QV_FourCC("mLIm");
+constexpr uint64_t kPatternViewSwitch = QV_FourCC("rViw");
+constexpr uint64_t kPatternGridCommand = QV_FourCC("rVwI");
+constexpr uint64_t kPatternListCommand = QV_FourCC("rVwL");
+
+// The words of the pictures the tree could not add.
+constexpr unsigned long kPatternsNotAddedTitle = 3971, kPatternsNotAddedIntro = 3972,
+                        kPatternsNoWorkspace = 3979, kPatternsNotWritten = 3980;
+constexpr unsigned long kPatternStatusTexts[] = {
+    0,     // written
+    3973,  // unreadable
+    3974,  // no title
+    3974,  // title too long
+    3975,  // title not a file name
+    3976,  // same title as another picture
+    3977,  // a package of that title is there already
+    3978,  // not written
+};
 
 bool QV_MivoIsPatternPicture(const fs::path& file)
 {
@@ -33,11 +54,17 @@ bool QV_MivoIsPatternPicture(const fs::path& file)
     return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".gif" || ext == ".bmp";
 }
 
+void QV_MivoShowPatternMessage(unsigned long titleId, const char* pText)
+{
+    CQV_String title(titleId);
+    CQV_MessageBoxOptions box(nullptr, QV_MB_OK | QV_MB_CRITICAL, nullptr, nullptr);
+    box.Show(title.GetString(), pText);
+}
+
 void QV_MivoShowPatternError(unsigned long titleId, unsigned long textId)
 {
-    CQV_String title(titleId), text(textId);
-    CQV_MessageBoxOptions box(nullptr, QV_MB_OK | QV_MB_CRITICAL, nullptr, nullptr);
-    box.Show(title.GetString(), text.GetString());
+    CQV_String text(textId);
+    QV_MivoShowPatternMessage(titleId, text.GetString());
 }
 
 } // namespace
@@ -86,19 +113,97 @@ void CQV_MivoMyPatternsViewUI::OpenMatTemplate(CQV_MivoFileEntry* pEntry)
 
 void CQV_MivoMyPatternsViewUI::RefreshHover() {}
 
-// ---- the pattern tree pane
-
-void CQV_MivoMyPatternsTreeView_MyPatterns::OnFolderSelected(CQV_MivoFileEntry* pFolder)
+CQV_MivoLibraryHost* CQV_MivoMyPatternsViewUI::GetLibraryHost() const
 {
-    CQV_MivoMyCanvasTreeView::OnFolderSelected(pFolder);
-    m_Buttons[2].Enable(false);
+    return m_pPatternsWindow ? m_pPatternsWindow->GetLibraryHost() : nullptr;
 }
 
-int CQV_MivoMyPatternsTreeView_MyPatterns::OnCommand(uint64_t command, int64_t* pResult)
+// ---- the pattern tree pane
+
+bool CQV_MivoMyPatternsTreeView_MyPatterns::AddFiles(CQV_MivoFileEntry* pFolder)
 {
-    if (command == QV_FourCC("bAdd"))
+    pFolder = CommandFolder(pFolder);
+    if (!pFolder)
+        return false;
+    auto* owner = dynamic_cast<CQV_MivoMyPatternsViewUI*>(m_pOwner);
+    CQV_MivoLibraryHost* host = owner ? owner->GetLibraryHost() : nullptr;
+    if (!host) {
+        Mivo_TellLibraryError(kPatternsNoWorkspace);
+        return false;
+    }
+    std::vector<CQV_Path> pictures;
+    if (!host->ChoosePictureFiles(&pictures) || pictures.empty())
+        return false;
+    std::vector<int> status;
+    if (!host->WritePatternPackages(pictures, pFolder->m_Path, &status)) {
+        Mivo_TellLibraryError(kPatternsNotWritten);
+        return false;
+    }
+    status.resize(pictures.size(), kMivo_PatternNotWritten);
+    std::string refused;
+    std::vector<CQV_Path> copies;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        // A picture whose package was not written is not copied either: it is added
+        // whole or not at all.
+        if (status[i] == kMivo_PatternWritten) {
+            if (owner->CopyFileToFolder(pictures[i], pFolder)) {
+                CQV_Path copy;
+                copy.SetPathInFolder(pFolder->m_Path, pictures[i].GetFilenameString(false).c_str());
+                copies.push_back(copy);
+            }
+            continue;
+        }
+        const size_t reason = size_t(status[i]) < std::size(kPatternStatusTexts) ? size_t(status[i])
+                                                                                  : size_t(kMivo_PatternNotWritten);
+        const CQV_String why(kPatternStatusTexts[reason]);
+        refused += "\n\n" + pictures[i].GetFilenameString(false) + ": " + (why.GetString() ? why.GetString() : "");
+    }
+    ReloadAndReselect();
+    if (!copies.empty() && owner->GetPatternsWindow())
+        owner->GetPatternsWindow()->OnPicturesCopied(copies);
+    if (!refused.empty()) {
+        const CQV_String intro(kPatternsNotAddedIntro);
+        QV_MivoShowPatternMessage(kPatternsNotAddedTitle,
+                                  ((intro.GetString() ? intro.GetString() : "") + refused).c_str());
+    }
+    return true;
+}
+
+// ---- the pattern thumbnail pane
+
+bool CQV_MivoMyPatternsThumbView_MyPatterns::OnInitDialog()
+{
+    CQV_MivoMyCanvasThumbView_MyCanvas::OnInitDialog();
+    AttachControl(kPatternViewSwitch, &m_ViewSwitch);
+    m_ViewSwitch.SetSegmentImage(0, "viewlist.icns", false);
+    m_ViewSwitch.SetSegmentImage(1, "viewicons.icns", false);
+    SetDisplayMode(GetViewMode(), false);
+    return true;
+}
+
+int CQV_MivoMyPatternsThumbView_MyPatterns::OnCommand(uint64_t command, int64_t* pResult)
+{
+    switch (command) {
+    case kPatternViewSwitch:
+        SetDisplayMode(m_ViewSwitch.GetSelectedSegment() == 0 ? kDisplayList : kDisplayGrid, true);
         return 1;
-    return CQV_MivoMyCanvasTreeView::OnCommand(command, pResult);
+    case kPatternGridCommand:
+        SetDisplayMode(kDisplayGrid, true);
+        return 1;
+    case kPatternListCommand:
+        SetDisplayMode(kDisplayList, true);
+        return 1;
+    default:
+        return CQV_MivoMyCanvasThumbView_MyCanvas::OnCommand(command, pResult);
+    }
+}
+
+void CQV_MivoMyPatternsThumbView_MyPatterns::SetDisplayMode(int mode, bool refresh)
+{
+    SetViewMode(mode == kDisplayList ? kDisplayList : kDisplayGrid);
+    m_ViewSwitch.SetSelectedSegment(GetViewMode() == kDisplayList ? 0 : 1);
+    if (refresh)
+        SetFolder(m_pFolder);
 }
 
 // ---- the pattern library page
@@ -178,7 +283,38 @@ void CQV_MivoMyPatternsView_MyLibrary::RenewItemText(CQV_MivoFileEntry* pFolder)
 
 void CQV_MivoMyPatternsView_MyLibrary::ShowBarMenu(CQV_Control* pButton)
 {
-    ShowLoginBarMenu(pButton, m_AccountUser ? m_AccountUser() : std::string());
+    if (!m_pBarMenu || !m_pBarMenu->IsLoaded())
+        return;
+    std::string user;
+    CQV_MivoLibraryHost* host = GetLibraryHost();
+    m_bLoggedIn = host && host->GetSignedInUser(&user);
+    m_strLoginItem = Mivo_LoginItemText(m_bLoggedIn, user);
+    m_pBarMenu->SetItemText(m_strLoginItem.c_str(), kPatternLoginCode, false);
+    PopUpBarMenu(pButton);
+}
+
+int CQV_MivoMyPatternsView_MyLibrary::OnBarMenuCommand(uint64_t code)
+{
+    CQV_MivoLibraryHost* host = GetLibraryHost();
+    if (code == kPatternLoginCode) {
+        if (!host)
+            return 1;
+        // Asked again: the account may have changed since the menu opened.
+        if (host->GetSignedInUser(nullptr)) {
+            host->Logout();
+            if (m_pPatternsWindow)
+                m_pPatternsWindow->ReloadAll();
+        } else {
+            host->Login(2);
+        }
+        return 1;
+    }
+    if (code == kPatternImportCode) {
+        if (host)
+            host->RunImportPatterns(this);
+        return 1;
+    }
+    return 0;
 }
 
 bool CQV_MivoMyPatternsView_MyLibrary::Unload()
@@ -220,6 +356,8 @@ void CQV_MivoMyPatternsView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFold
             }
             break;
         }
+        // The row counts the files just read.
+        RenewItemText(pFolder);
     }
     m_ThumbView.SetFolder(pFolder);
 }
@@ -397,13 +535,19 @@ void CQV_MivoMyPatternsView_Image::LoadFolder(const CQV_Path& folder)
         if (it->is_regular_file(error) && QV_MivoIsPatternPicture(it->path()))
             files.push_back(it->path());
     std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        auto* entry = new CQV_MivoFileEntryPattern();
-        if (entry->SetPath(CQV_Path(file.string()), 0) && entry->GetThumbImage(false))
-            AddImage(entry);
-        else
-            delete entry;
+    for (const fs::path& file : files)
+        AddPictureFile(CQV_Path(file.string()));
+}
+
+bool CQV_MivoMyPatternsView_Image::AddPictureFile(const CQV_Path& path)
+{
+    auto* entry = new CQV_MivoFileEntryPattern();
+    if (!entry->SetPath(path, 0) || !entry->GetThumbImage(false)) {
+        delete entry;
+        return false;
     }
+    AddImage(entry);
+    return true;
 }
 
 bool CQV_MivoMyPatternsView_Image::OnInitDialog()

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/document/CQV_MivoObjectCanvas.h"
@@ -15,8 +16,10 @@
 #include "app/library/CQV_MivoMyCanvasDialog.h"
 #include "app/library/CQV_MivoMyCanvasViews.h"
 #include "app/library/CQV_MivoMyLibraryUI.h"
+#include "toolkit/ui/CQV_ControlTab.h"
 
 class CQV_MivoFileEntryFolder;
+class CQV_MivoLibraryHost;
 class CQV_MivoMyLibraryManager_Patterns;
 class CQV_MivoMyPatternsViewUI;
 class CQV_MivoMyPatternsView_Image;
@@ -46,12 +49,21 @@ public:
     CQV_MivoFileEntry* GetChosenEntry() const { return m_pTemplate; }
     // The pattern library the first page shows; before the window loads.
     void SetManager(CQV_MivoMyLibraryManager_Patterns* pManager) { m_pManager = pManager; }
+    // The workspace's side of the pages (sign-in, pattern packages); before the window
+    // loads. Without one the pages say what they cannot do.
+    void SetLibraryHost(CQV_MivoLibraryHost* pHost) { m_pHost = pHost; }
+    CQV_MivoLibraryHost* GetLibraryHost() const { return m_pHost; }
+    // Reloads every page; the pattern library's login item runs it after a logout.
+    virtual bool ReloadAll() = 0;
+    // The tree copied these pictures into a library folder; the image page may show them.
+    virtual void OnPicturesCopied(const std::vector<CQV_Path>& copies) { (void)copies; }
 
 protected:
     // Makes both pages, pattern library first; their native views come later.
     void CreateViews(const char* pLibraryTitle, const char* pImageTitle);
 
     CQV_MivoMyLibraryManager_Patterns* m_pManager = nullptr;  // the workspace's
+    CQV_MivoLibraryHost* m_pHost = nullptr;                   // the workspace's
     std::unique_ptr<CQV_MivoMyPatternsView_MyLibrary> m_pLibraryView;
     std::unique_ptr<CQV_MivoMyPatternsView_Image> m_pImageView;
     std::vector<CQV_MivoMyLibraryViewUI*> m_Views;
@@ -89,6 +101,7 @@ public:
     // The grid's hover handling again at the last mouse position inside it.
     virtual void RefreshHover();
     CQV_MivoMyPatternsUI* GetPatternsWindow() const { return m_pPatternsWindow; }
+    CQV_MivoLibraryHost* GetLibraryHost() const;
 
 protected:
     CQV_MivoMyPatternsUI* m_pPatternsWindow;
@@ -98,16 +111,25 @@ class CQV_MivoMyPatternsTreeView_MyPatterns : public CQV_MivoMyCanvasTreeView {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyPatternsTreeView_MyLib_NSViewController";
     using CQV_MivoMyCanvasTreeView::CQV_MivoMyCanvasTreeView;
-    // Adding files stays off: pictures become patterns only as packages, which this
-    // pane does not write yet; a bare copy would show nowhere in the library.
-    void OnFolderSelected(CQV_MivoFileEntry* pFolder) override;
-    int OnCommand(uint64_t command, int64_t* pResult) override;
+    // Pictures the user picks become one pattern package each in the chosen folder
+    // (through the workspace, as the pattern import window writes them), and the
+    // pictures are copied beside them; what could not be added is told in words.
+    bool AddFiles(CQV_MivoFileEntry* pFolder) override;
 };
 
 class CQV_MivoMyPatternsThumbView_MyPatterns : public CQV_MivoMyCanvasThumbView_MyCanvas {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyPatternsThumbView_MyLib_NSViewController";
+    enum { kDisplayGrid = 0, kDisplayList = 1 };
     using CQV_MivoMyCanvasThumbView_MyCanvas::CQV_MivoMyCanvasThumbView_MyCanvas;
+    bool OnInitDialog() override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+    // 1 the list, 0 the grid; with refresh the folder shown goes to the one now visible.
+    void SetDisplayMode(int mode, bool refresh);
+    CQV_ControlSegmentedView& GetViewSwitch() { return m_ViewSwitch; }
+
+private:
+    CQV_ControlSegmentedView m_ViewSwitch;  // segment 0 the list, 1 the grid
 };
 
 class CQV_MivoMyPatternsViewUI_MyLibrary : public CQV_MivoMyPatternsViewUI {
@@ -135,7 +157,9 @@ public:
     CQV_MivoMyLibraryManager* GetManager() override;
     bool OnInitDialog() override;
     void ShowBarMenu(CQV_Control* pButton) override;
-    int OnBarMenuCommand(uint64_t) override { return 0; }
+    // 'mLgI' logs out (then every page reloads) or asks the workspace to log in;
+    // 'mLIm' runs the pattern import window.
+    int OnBarMenuCommand(uint64_t code) override;
     bool Unload() override;
     bool Reload() override;
     void OnFolderSelected(CQV_MivoFileEntry* pFolder) override;
@@ -157,8 +181,9 @@ public:
     void RefreshHover() override { m_ThumbView.RefreshHover(); }
     // The folder's row: its name, and "name (n)" while it holds n files.
     void RenewItemText(CQV_MivoFileEntry* pFolder);
-    // What the login item reads; set by the workspace's account (empty: logged out).
-    std::function<std::string()> m_AccountUser;
+    // What the login item read when the bar menu last opened.
+    const std::string& GetLoginItemText() const { return m_strLoginItem; }
+    bool IsLoggedIn() const { return m_bLoggedIn; }
 
 private:
     void BuildTree();
@@ -168,6 +193,8 @@ private:
     std::vector<QV_TVITEM*> m_RootItems;
     QV_TVITEM* m_pTestItem = nullptr;
     CQV_MivoMyLibraryManager_Patterns* m_pManager = nullptr;  // the workspace's
+    std::string m_strLoginItem = "Login";
+    bool m_bLoggedIn = false;  // as the bar menu last showed it
 };
 
 class CQV_MivoMyPatternsViewUI_Image : public CQV_MivoMyPatternsViewUI {
@@ -195,6 +222,8 @@ public:
     CQV_MivoMyPatternsView_Image(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle);
     // Reads the picture files of a folder (not its sub-folders), sorted by name.
     void LoadFolder(const CQV_Path& folder);
+    // A picture file shown as an image pattern; false, without a word, when it does not read.
+    bool AddPictureFile(const CQV_Path& path);
     bool OnInitDialog() override;
     int OnSize(int64_t width, int64_t height) override;
     void AddImage(CQV_MivoFileEntry* pEntry) override;

@@ -16,6 +16,7 @@
 #include "app/library/CQVNS_MivoMyLibraryViews.h"
 #include "app/library/CQV_MivoFileEntryMivoPattern.h"
 #include "app/library/CQV_MivoFileEntryPattern.h"
+#include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
@@ -27,6 +28,20 @@ namespace {
 constexpr uint64_t kPatternViewTag = QV_FourCC("vVew");
 constexpr int64_t kPatternLibraryViewId = 2926, kPatternImageViewId = 2930;
 
+// The entry of that file among the files a folder and its sub-folders hold now.
+CQV_MivoFileEntry* QV_FindLoadedEntry(CQV_MivoFileEntry* pFolder, const CQV_Path& path)
+{
+    if (!pFolder)
+        return nullptr;
+    for (CQV_MivoFileEntry* file : pFolder->m_Files)
+        if (file->m_Path.ComparePaths(path))
+            return file;
+    for (CQV_MivoFileEntry* folder : pFolder->m_Folders)
+        if (CQV_MivoFileEntry* found = QV_FindLoadedEntry(folder, path))
+            return found;
+    return nullptr;
+}
+
 } // namespace
 
 CQV_MivoMyPatternsDialog::CQV_MivoMyPatternsDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection,
@@ -35,8 +50,10 @@ CQV_MivoMyPatternsDialog::CQV_MivoMyPatternsDialog(CQV_MivoWorkspaceUI* pWorkspa
     : CQV_MivoMyPatternsUI(pWorkspace), CQV_MivoSelectionWindow(pWorkspace, pSelection), m_pSection(pSection),
       m_pAction(pAction), m_Tabs(this)
 {
-    if (pWorkspace)
+    if (pWorkspace) {
         m_pManager = &pWorkspace->m_PatternManager;
+        SetLibraryHost(&pWorkspace->m_LibraryHost);
+    }
     Mivo_ResetModifyCount();
     CQV_MivoPropertiesHost* host = m_pSection ? m_pSection->GetHost() : nullptr;
     if (!m_pAction && host && m_pSelection) {
@@ -159,6 +176,11 @@ void CQV_MivoMyPatternsDialog::LoadData()
     OnOffsetModeChanged();
     m_MirrorH.SetCheck(m_Fill.m_MirrorH);
     m_MirrorV.SetCheck(m_Fill.m_MirrorV);
+    m_TransformFill.SetCheck(m_Fill.m_TransformSync);
+    // Untiled is what OK does to the fills, not a setting the fill keeps: such a fill
+    // is one tile of the object's size, which reads back as that tile.
+    m_Tile.SetCheck(true);
+    OnTileChanged();
     const char* source = m_Fill.m_Source.GetPathText();
     if (!source || !*source)
         return;
@@ -210,14 +232,24 @@ bool CQV_MivoMyPatternsDialog::SaveData()
         m_Fill.SetSourceType(1);
     m_Fill.SetMirrorH(m_MirrorH.GetCheck());
     m_Fill.SetMirrorV(m_MirrorV.GetCheck());
+    m_Fill.SetTransformSync(m_TransformFill.GetCheck());
     return true;
 }
 
 void CQV_MivoMyPatternsDialog::OnOffsetModeChanged()
 {
-    const bool on = m_OffsetMode.GetCurSel() > 0;
+    const bool on = m_OffsetMode.GetCurSel() > 0 && m_Tile.GetCheck();
     m_Edits[6].Enable(on);
     m_OffsetLabel.Enable(on);
+}
+
+void CQV_MivoMyPatternsDialog::OnTileChanged()
+{
+    const bool tiled = m_Tile.GetCheck();
+    for (int i = 0; i < 4; ++i)
+        m_Edits[i].Enable(tiled);
+    m_OffsetMode.Enable(tiled);
+    OnOffsetModeChanged();
 }
 
 void CQV_MivoMyPatternsDialog::UpdateUnitLabels()
@@ -302,15 +334,73 @@ void CQV_MivoMyPatternsDialog::RefreshHover()
         view->RefreshHover();
 }
 
+bool CQV_MivoMyPatternsDialog::IsLibraryEntry(const CQV_MivoFileEntry* pEntry) const
+{
+    if (!pEntry || !m_pImageView)
+        return pEntry != nullptr;
+    const auto& images = m_pImageView->GetImages()->m_Files;
+    return std::find(images.begin(), images.end(), pEntry) == images.end();
+}
+
 bool CQV_MivoMyPatternsDialog::ReloadAll()
 {
+    // Reloading deletes the library's entries: the chosen one is found again by its path.
+    const bool fromLibrary = IsLibraryEntry(m_pTemplate);
+    const CQV_Path chosen = fromLibrary ? m_pTemplate->m_Path : CQV_Path();
     for (CQV_MivoMyLibraryViewUI* view : m_Views)
         view->Reload();
+    if (!fromLibrary || !m_pLibraryView)
+        return true;
+    m_pTemplate = nullptr;
+    // Among the files the library read at once, else through its index.
+    CQV_MivoFileEntry* entry = nullptr;
+    if (m_pManager) {
+        CQV_MivoFileEntry* const roots[] = {m_pManager->m_pProgramLibraryFolder, m_pManager->m_pMyFolder,
+                                            m_pManager->m_pDownloadsFolder, m_pManager->m_pFavoritesFolder};
+        for (CQV_MivoFileEntry* root : roots)
+            if (!entry)
+                entry = QV_FindLoadedEntry(root, chosen);
+    }
+    if (!entry)
+        entry = m_pLibraryView->FindEntryByPath(chosen);
+    // Its folder is shown, which may read the folder's files again: then it is taken.
+    CQV_MivoFileEntry* folder = entry ? entry->m_pParent : nullptr;
+    if (folder)
+        m_pLibraryView->SelectFolder(folder);
+    else
+        m_pLibraryView->SelectLibraryFolder();
+    m_pTemplate = folder ? QV_FindLoadedEntry(folder, chosen) : nullptr;
+    if (!m_pTemplate) {
+        m_NameText.SetText("", false);
+        m_OkButton.Enable(false);
+        m_PreviewButton.Enable(false);
+    }
     return true;
+}
+
+void CQV_MivoMyPatternsDialog::OnPicturesCopied(const std::vector<CQV_Path>& copies)
+{
+    // The image page shows the pictures of that folder itself, not of its sub-folders.
+    const CQV_Path& mine = Mivo_GetAppSettings().m_MyPatternsPath;
+    if (!m_pImageView || mine.GetPathString().empty())
+        return;
+    const std::filesystem::path folder = std::filesystem::path(mine.GetPathString()).lexically_normal();
+    for (const CQV_Path& copy : copies) {
+        const std::filesystem::path file(copy.GetPathString());
+        std::error_code ec;
+        if (std::filesystem::equivalent(file.parent_path(), folder, ec))
+            m_pImageView->AddPictureFile(copy);
+    }
 }
 
 bool CQV_MivoMyPatternsDialog::UnloadAll()
 {
+    if (IsLibraryEntry(m_pTemplate)) {
+        m_pTemplate = nullptr;
+        m_NameText.SetText("", false);
+        m_OkButton.Enable(false);
+        m_PreviewButton.Enable(false);
+    }
     for (CQV_MivoMyLibraryViewUI* view : m_Views)
         view->Unload();
     return true;
@@ -335,7 +425,23 @@ bool CQV_MivoMyPatternsDialog::OnOK()
         return false;
     }
     m_pSelection->SetFillType(2);
-    m_pSelection->SetPatternFill(&m_Fill);
+    if (m_Tile.GetCheck()) {
+        m_pSelection->SetPatternFill(&m_Fill);
+        return true;
+    }
+    // Not tiled: each object gets the picture once, stretched over its own size.
+    for (CQV_MivoObject* object : m_pSelection->m_Objects) {
+        double w = 0, h = 0;
+        object->GetSize(&w, &h);
+        CQV_MivoPatternFill once;
+        once.Assign(m_Fill);
+        once.SetOriginX(0);
+        once.SetOriginY(0);
+        once.SetWidth(std::max(w, 0.001));
+        once.SetHeight(std::max(h, 0.001));
+        once.SetOffsetType(0);
+        object->SetPatternFill(&once, true);
+    }
     return true;
 }
 
@@ -397,6 +503,10 @@ int CQV_MivoMyPatternsDialog::OnCommand(uint64_t command, int64_t*)
     }
     if (command == QV_FourCC("mOff")) {
         OnOffsetModeChanged();
+        return 1;
+    }
+    if (command == QV_FourCC("cTil")) {
+        OnTileChanged();
         return 1;
     }
     if (command == QV_FourCC("ok  ")) {

@@ -58,7 +58,10 @@ public:
     void OnDropFile(const CQV_Path& path) override { OnFileDropped(path.GetPathText()); }
     // The current page's grid answers the mouse again where it last was.
     void RefreshHover();
-    bool ReloadAll();
+    // Every page again; a chosen library pattern is looked up anew (or given up).
+    bool ReloadAll() override;
+    // Pictures copied into the user's "My Patterns" folder join the image patterns.
+    void OnPicturesCopied(const std::vector<CQV_Path>& copies) override;
     bool UnloadAll();
     bool RebuildTestFolder();
     bool GetPatternFileIds(std::vector<long>& ids);
@@ -70,6 +73,8 @@ public:
     void OnPreview();
     // The offset value is offered only for a row or column offset.
     void OnOffsetModeChanged();
+    // Origin, size and offset apply only while the picture is tiled.
+    void OnTileChanged();
     // The fill (the selection's first pattern fill, else the defaults) into the controls,
     // and its picture chosen again when the list holds it.
     void LoadData();
@@ -84,6 +89,8 @@ public:
 
 private:
     void FinishEdit(uint64_t code);
+    // The chosen entry is the pattern library's (not an image pattern's).
+    bool IsLibraryEntry(const CQV_MivoFileEntry* pEntry) const;
 
     CQV_MivoPropertiesSectionUI4Appearance* m_pSection;
     CQV_UndoAction_Mivo* m_pAction;

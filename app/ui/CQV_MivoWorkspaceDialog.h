@@ -353,6 +353,8 @@ public:
 
     // Account, window and menus.
     virtual void SignOut();
+    // The account's logout: its key and token go, and the library's online page follows.
+    void Logout() override { SignOut(); }
     void ShowMainWindow() override;
     virtual bool AddImageImporters();
     void RebuildCutterMenu() override;

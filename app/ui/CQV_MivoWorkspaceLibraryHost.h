@@ -24,6 +24,10 @@ public:
     void Logout() override;
     void ShowMissingDesigns() override;
     bool GetSignedInUser(std::string* pName) override;
+    bool ChoosePictureFiles(std::vector<CQV_Path>* pPaths) override;
+    bool WritePatternPackages(const std::vector<CQV_Path>& pictures, const CQV_Path& folder,
+                              std::vector<int>* pStatus) override;
+    bool RunImportPatterns(CQV_Dialog* pParent) override;
 
 private:
     CQV_MivoWorkspaceUI* m_pWorkspace;

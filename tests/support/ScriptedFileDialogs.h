@@ -37,7 +37,13 @@ public:
     ScriptedFileDialogs& operator=(const ScriptedFileDialogs&) = delete;
 
     // The next panels choose these paths in order; past the end they are cancelled.
-    void Queue(std::initializer_list<std::string> paths) { m_Paths.insert(m_Paths.end(), paths); }
+    void Queue(std::initializer_list<std::string> paths)
+    {
+        for (const std::string& path : paths)
+            m_Paths.push_back({path});
+    }
+    // The next panel chooses all these paths at once.
+    void QueueSeveral(std::vector<std::string> paths) { m_Paths.push_back(std::move(paths)); }
     const std::vector<Asked>& GetAsked() const { return m_Asked; }
 
 private:
@@ -62,16 +68,18 @@ private:
         self->m_Asked.push_back(asked);
         if (self->m_Paths.empty())
             return;
-        const std::string path = self->m_Paths.front();
+        const std::vector<std::string> paths = self->m_Paths.front();
         self->m_Paths.pop_front();
-        if (path.empty())
+        if (paths.empty() || paths.front().empty())
             return;
-        pResult->m_Path.SetPath(path);
-        pResult->m_PathCount = 1;
+        pResult->m_Path.SetPath(paths.front());
+        for (size_t i = 1; i < paths.size(); ++i)
+            pResult->m_MorePaths.emplace_back(paths[i]);
+        pResult->m_PathCount = int64_t(paths.size());
         pResult->m_bValid = true;
     }
 
-    std::deque<std::string> m_Paths;
+    std::deque<std::vector<std::string>> m_Paths;
     std::vector<Asked> m_Asked;
 };
 

@@ -51,6 +51,38 @@ TEST(PatternPackageEntry, TakesTheStoredInformationAndPicture)
     EXPECT_EQ(entry.GetFileId(), 0);
 }
 
+// A package of a small picture holds no thumbnail; its cell shows the picture.
+TEST(PatternPackageEntry, ASmallPictureStandsInForTheMissingThumbnail)
+{
+    mivora_test::TempDir dir;
+    struct Case {
+        const char* spec;
+        unsigned long w, h;
+    };
+    for (const Case c : {Case{"-size 30x20 xc:'gray(60)'", 30, 20}, Case{"-size 80x80 xc:'gray(60)'", 80, 80}}) {
+        const std::string picture = dir.File("small.png");
+        int status = -1;
+        mivora_test::RunCommand(std::string("convert ") + c.spec + " '" + picture + "'", &status);
+        ASSERT_EQ(status, 0);
+        CQV_MivoDigiPattern package;
+        package.SetHeader(new CQV_MivoDigiFile_TagHeader());
+        auto* tag = new CQV_MivoDigiFile_TagContentPattern();
+        ASSERT_TRUE(tag->SetImageFile(CQV_Path(picture.c_str())));
+        package.SetContentPattern(tag);
+        const std::string path = dir.File("small.mivopat");
+        ASSERT_TRUE(package.Save(CQV_Path(path.c_str()), 0)) << package.GetErrorText();
+        CQV_MivoDigiPattern listed;
+        ASSERT_TRUE(listed.Load(CQV_Path(path.c_str()), 1));
+        ASSERT_EQ(listed.GetContentPattern()->GetThumbnail(CQV_Path(path.c_str())), nullptr) << "none stored";
+        CQV_MivoFileEntryMivoPattern entry;
+        ASSERT_TRUE(entry.LoadPackage(CQV_Path(path.c_str()), 1, nullptr));
+        std::unique_ptr<CQV_Image> thumb(entry.GetPatternThumbnail(true));
+        ASSERT_NE(thumb, nullptr) << c.spec;
+        EXPECT_EQ(thumb->GetWidth(), c.w);
+        EXPECT_EQ(thumb->GetHeight(), c.h);
+    }
+}
+
 TEST(PatternPackageEntry, DesignPackageOrMissingFileIsRefused)
 {
     mivora_test::TempDir dir;

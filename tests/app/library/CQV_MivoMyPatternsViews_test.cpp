@@ -36,6 +36,7 @@ public:
     PatternsHost() : CQV_MivoMyPatternsUI(nullptr) {}
     void SetSelectedEntry(CQV_MivoFileEntry* pEntry) override { m_pTemplate = pEntry; }
     bool SelectView(int64_t index) override { return index == 0; }
+    bool ReloadAll() override { return m_pLibraryView && m_pLibraryView->Reload(); }
     void GetWindowClientRect(QV_RECT* pRect) override { GetClientRect(pRect); }
     bool OnInitDialog() override
     {
@@ -96,19 +97,21 @@ TEST_F(PatternLibraryPageTest, FiveRootsInOrderWithTheInstalledPatternsShown)
     std::vector<std::string> names;
     for (CQV_MivoFileEntry* root : roots) {
         ASSERT_NE(root, nullptr);
-        names.push_back(root->m_Name.GetString());
+        // A folder that holds files counts them: the installed one, "MIVO Library (1)".
+        const std::string name = root->m_Name.GetString();
+        names.push_back(root->m_Files.empty() ? name : name + " (" + std::to_string(root->m_Files.size()) + ")");
     }
+    EXPECT_EQ(names[1], std::string(m_pManager->m_pProgramLibraryFolder->m_Name.GetString()) + " (1)");
     EXPECT_EQ(Rows(), names);
     EXPECT_EQ(Page()->GetPatternThumbs().GetFolder(), m_pManager->m_pProgramLibraryFolder);
     ASSERT_EQ(m_pManager->m_pProgramLibraryFolder->m_Files.size(), 1u);
     CQV_MivoFileEntry* dots = m_pManager->m_pProgramLibraryFolder->m_Files[0];
     EXPECT_STREQ(dots->m_Title.GetString(), "Dots");
-    // Choosing "My Patterns" allows a new folder, not deleting it; adding files
-    // stays off while the pane writes no packages.
+    // Choosing "My Patterns" allows a new folder and adding pictures, not deleting it.
     Page()->SelectFolder(m_pManager->m_pMyFolder);
     EXPECT_TRUE(Page()->GetPatternTree().IsButtonEnabled(0));
     EXPECT_FALSE(Page()->GetPatternTree().IsButtonEnabled(1));
-    EXPECT_FALSE(Page()->GetPatternTree().IsButtonEnabled(2));
+    EXPECT_TRUE(Page()->GetPatternTree().IsButtonEnabled(2));
     // A plain folder is read from the disk again each time it is chosen.
     ASSERT_EQ(m_pManager->m_pMyFolder->m_Folders.size(), 1u);
     CQV_MivoFileEntry* stripes = m_pManager->m_pMyFolder->m_Folders[0];

@@ -8,28 +8,43 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/document/CQV_MivoAppearance.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/records/CQV_MivoDigiFile.h"
+#include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoMyPatternsDialog.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"
+#include "app/online/CQV_MivoImportPatternsDialog.h"
 #include "tests/app/ui/PropertiesSectionTest_p.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
@@ -40,13 +55,21 @@ namespace {
 namespace fs = std::filesystem;
 
 int g_PatternChooserNotices = 0;
-uint64_t PatternChooserAnswer(const CQV_MessageBoxOptions&, const char*, const char*)
+std::vector<std::string> g_PatternChooserTexts;
+uint64_t PatternChooserAnswer(const CQV_MessageBoxOptions&, const char*, const char* pText)
 {
     ++g_PatternChooserNotices;
+    g_PatternChooserTexts.push_back(pText ? pText : "");
     return QV_RESULT_OK;
 }
 
-class PatternChooserTest : public ::testing::Test, public mivora_test::PropertiesSectionDriver {
+// The shipped workspace, whose file choosers and account the pattern pages use.
+class PatternWorkspace : public CQV_MivoWorkspaceDialog {
+public:
+    ~PatternWorkspace() override { Mivo_DeleteDataList(nullptr); }
+};
+
+class PatternChooserTest : public ::testing::Test, public mivora_test::PropertiesSectionDriverOf<PatternWorkspace> {
 public:
     void SetUp() override
     {
@@ -56,6 +79,7 @@ public:
         fs::create_directories(folder);
         Mivo_GetAppSettings().m_MyPatternsPath.SetPath(folder);
         g_PatternChooserNotices = 0;
+        g_PatternChooserTexts.clear();
         QV_SetMessageBoxAnswerer(&PatternChooserAnswer);
         section = dynamic_cast<CQV_MivoPropertiesSectionUI4Appearance*>(Open(QV_PROPERTIES_APPEARANCE));
         ASSERT_NE(section, nullptr);
@@ -99,6 +123,15 @@ public:
         });
         Choose("mFil", 2);
         EXPECT_TRUE(ran);
+    }
+    // The first time from the fill list; later the fill is a pattern already, and its
+    // swatch opens the window.
+    void OpenChooserAgain(bool first, std::function<void(CQV_MivoMyPatternsDialog&, QWidget*)> action)
+    {
+        if (first)
+            ChoosePattern(action);
+        else
+            PressForModal<CQV_MivoMyPatternsDialog>("bFco", action);
     }
     // The image pattern of that name as a press on its cell hands it over; null when
     // the image page does not show it.
@@ -336,11 +369,7 @@ TEST_F(PatternChooserTest, OffsetModeNoneNeverReadsTheOffsetBoxAndMillimetresSto
             EXPECT_EQ(dialog.GetFill().m_Rotation, 45.0);
             Click(w, "bOk");
         };
-        // The second time the fill is a pattern already: its swatch opens the window.
-        if (first)
-            ChoosePattern(run);
-        else
-            PressForModal<CQV_MivoMyPatternsDialog>("bFco", run);
+        OpenChooserAgain(first, run);
         first = false;
         const CQV_MivoPatternFill* fill = nullptr;
         a->GetPatternFillState(&fill);
@@ -443,21 +472,51 @@ TEST_F(PatternChooserTest, AFillsPictureIsChosenAgainOnTheImageTabOrAddedThere)
     EXPECT_EQ(g_PatternChooserNotices, 0);
 }
 
+// The workspace's pattern library over folders of the test: the installed patterns
+// under "app/Patterns", the user's "My Patterns", downloads and favourites; the
+// application's folders come back when it goes.
+class PatternLibraryFolders {
+public:
+    PatternLibraryFolders(mivora_test::TempDir& dir, const std::string& mine, CQV_MivoWorkspaceUI& workspace)
+        : m_Workspace(workspace)
+    {
+        CQV_Path* folders = Mivo_GetMainAppContext()->folders;
+        for (int which : kFolders)
+            m_Old.push_back(folders[which]);
+        for (const char* name : {"app/Patterns", "Pattern Downloads", "Favorites"})
+            fs::create_directories(dir.path + "/" + name);
+        folders[kMivo_FolderApplication] = CQV_Path((dir.path + "/app").c_str());
+        folders[kMivo_FolderMyPatterns] = CQV_Path(mine.c_str());
+        folders[kMivo_FolderPatternDownloads] = CQV_Path((dir.path + "/Pattern Downloads").c_str());
+        folders[kMivo_FolderFavorites] = CQV_Path((dir.path + "/Favorites").c_str());
+        // The databases of this test's folders, made anew for each test.
+        m_bLoaded = Mivo_CreateFileDatabases(&s_Owner) != nullptr;
+        workspace.m_PatternManager.m_pDatabasesOwner = &s_Owner;
+        m_bLoaded = m_bLoaded && workspace.m_PatternManager.Load();
+    }
+    ~PatternLibraryFolders()
+    {
+        m_Workspace.m_PatternManager.Clear();
+        Mivo_DeleteFileDatabases(&s_Owner);
+        CQV_Path* folders = Mivo_GetMainAppContext()->folders;
+        for (size_t i = 0; i < std::size(kFolders); ++i)
+            folders[kFolders[i]] = m_Old[i];
+    }
+    bool IsLoaded() const { return m_bLoaded; }
+
+private:
+    static constexpr int kFolders[4] = {kMivo_FolderApplication, kMivo_FolderMyPatterns,
+                                        kMivo_FolderPatternDownloads, kMivo_FolderFavorites};
+    static inline char s_Owner = 0;
+    CQV_MivoWorkspaceUI& m_Workspace;
+    std::vector<CQV_Path> m_Old;
+    bool m_bLoaded = false;
+};
+
 TEST_F(PatternChooserTest, ADroppedPatternPackageJoinsTheDownloads)
 {
-    CQV_Path* folders = Mivo_GetMainAppContext()->folders;
-    const CQV_Path oldApp = folders[kMivo_FolderApplication], oldMine = folders[kMivo_FolderMyPatterns],
-                   oldDownloads = folders[kMivo_FolderPatternDownloads], oldFavorites = folders[kMivo_FolderFavorites];
-    for (const char* name : {"app/Patterns", "Pattern Downloads", "Favorites"})
-        fs::create_directories(dir.path + "/" + name);
-    folders[kMivo_FolderApplication] = CQV_Path((dir.path + "/app").c_str());
-    folders[kMivo_FolderMyPatterns] = CQV_Path(folder.c_str());
-    folders[kMivo_FolderPatternDownloads] = CQV_Path((dir.path + "/Pattern Downloads").c_str());
-    folders[kMivo_FolderFavorites] = CQV_Path((dir.path + "/Favorites").c_str());
-    static char s_Owner;
-    ASSERT_NE(Mivo_CreateFileDatabases(&s_Owner), nullptr);
-    workspace.m_PatternManager.m_pDatabasesOwner = &s_Owner;
-    ASSERT_TRUE(workspace.m_PatternManager.Load());
+    PatternLibraryFolders library(dir, folder, workspace);
+    ASSERT_TRUE(library.IsLoaded());
     const std::string dropped = dir.path + "/X.MIVOPAT";
     {
         // A package around a picture cairo wrote, kept out of the pattern folders.
@@ -484,9 +543,358 @@ TEST_F(PatternChooserTest, ADroppedPatternPackageJoinsTheDownloads)
         w->grab().save(QString::fromStdString(ShotPath("pattern_chooser_library.png")));
         Click(w, "bCancel");
     });
+}
+
+namespace {
+
+// A picture ImageMagick draws (an independent writer), "convert <spec> path".
+void DrawWithImageMagick(const std::string& spec, const std::string& path)
+{
+    int status = -1;
+    const std::string out = mivora_test::RunCommand("convert " + spec + " '" + path + "' 2>&1", &status);
+    ASSERT_EQ(status, 0) << out;
+}
+
+// Width, height and the grey level at (x, y) as ImageMagick reads the file.
+std::string ImageMagickReads(const std::string& path, int x, int y)
+{
+    int status = -1;
+    const std::string out = mivora_test::RunCommand(
+        "convert '" + path + "' -colorspace gray -format '%w %h %[fx:int(255*p{" + std::to_string(x) + "," +
+            std::to_string(y) + "}.r+0.5)]' info:",
+        &status);
+    return status == 0 ? out : "";
+}
+
+// The same read from the picture stored in a package, through the package reader.
+std::string PackageReads(const std::string& path, int x, int y, std::string* pTitle, std::string* pCategory)
+{
+    CQV_MivoDigiPattern package;
+    if (!package.Load(CQV_Path(path.c_str()), 0) || !package.GetContentPattern())
+        return "";
+    if (pTitle && package.GetHeader())
+        *pTitle = package.GetHeader()->m_Title.GetString() ? package.GetHeader()->m_Title.GetString() : "";
+    if (pCategory && package.GetHeader())
+        *pCategory = package.GetHeader()->m_Category.GetString() ? package.GetHeader()->m_Category.GetString() : "";
+    std::unique_ptr<CQV_Image> image(package.GetContentPattern()->LoadImage(CQV_Path(path.c_str())));
+    if (!image || image->GetBitsPerPixel() < 24)
+        return "";
+    // Grey pictures: every colour channel holds the level.
+    const uint8_t* p = image->GetPixelPtr(x, y);
+    return std::to_string(image->GetWidth()) + " " + std::to_string(image->GetHeight()) + " " + std::to_string(p[1]);
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST_F(PatternChooserTest, AddingPicturesInTheTreeWritesOnePackageEachAndCopiesThem)
+{
+    PatternLibraryFolders library(dir, folder, workspace);
+    ASSERT_TRUE(library.IsLoaded());
+    const std::string pictures = dir.path + "/pictures";
+    fs::create_directories(pictures);
+    struct Picture {
+        const char* file;
+        const char* spec;
+    };
+    const Picture made[3] = {{"Stone.png", "-size 40x30 xc:'gray(40)'"},
+                             {"Sand.gif", "-size 24x36 xc:'gray(128)'"},
+                             {"Snow.bmp", "-size 50x20 xc:'gray(220)'"}};
+    std::vector<std::string> chosen;
+    for (const Picture& p : made) {
+        DrawWithImageMagick(p.spec, pictures + "/" + p.file);
+        chosen.push_back(pictures + "/" + p.file);
+    }
+    mivora_test::ScriptedFileDialogs panels;
+    panels.QueueSeveral(chosen);
+    ChoosePattern([&](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        CQV_MivoFileEntry* mine = workspace.m_PatternManager.m_pMyFolder;
+        ASSERT_NE(mine, nullptr);
+        CQV_MivoMyPatternsTreeView_MyPatterns& tree = dialog.GetLibraryView()->GetPatternTree();
+        dialog.GetLibraryView()->SelectFolder(mine);
+        ASSERT_TRUE(tree.IsButtonEnabled(2));
+        int64_t result = 0;
+        EXPECT_EQ(tree.OnCommand(QV_FourCC("bAdd"), &result), 1);
+        // The folder was read again and shows the three packages.
+        EXPECT_EQ(tree.GetTreeControl()->GetSelectedFolder(), workspace.m_PatternManager.m_pMyFolder);
+        EXPECT_EQ(workspace.m_PatternManager.m_pMyFolder->m_Files.size(), 3u);
+        // Its row counts them.
+        auto* rows = dialog.GetLibraryView()->GetPatternTree().GetDialogImpl()->GetWidget()->findChild<QTreeView*>();
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(rows->model()->index(2, 0).data().toString().toStdString(),
+                  std::string(workspace.m_PatternManager.m_pMyFolder->m_Name.GetString()) + " (3)");
+        // The pictures load off the GUI thread; the shot waits for them a little.
+        for (int i = 0; i < 20; ++i) {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        w->grab().save(QString::fromStdString(ShotPath("pattern_chooser_added.png")));
+        // The copied pictures are image patterns on the other tab (those the image
+        // patterns read: PNG and BMP, not GIF).
+        std::vector<std::string> images;
+        for (CQV_MivoFileEntry* entry : dialog.GetImageView()->GetImages()->m_Files)
+            images.push_back(fs::path(entry->m_Path.GetPathText()).filename().string());
+        for (const char* shown : {"Stone.png", "Snow.bmp"})
+            EXPECT_NE(std::find(images.begin(), images.end(), shown), images.end()) << shown;
+        ASSERT_TRUE(dialog.SelectView(1));
+        QApplication::processEvents();
+        w->grab().save(QString::fromStdString(ShotPath("pattern_chooser_added_images.png")));
+        Click(w, "bCancel");
+    });
+    EXPECT_EQ(g_PatternChooserNotices, 0) << (g_PatternChooserTexts.empty() ? "" : g_PatternChooserTexts[0]);
+    ASSERT_EQ(panels.GetAsked().size(), 1u);
+    for (const Picture& p : made) {
+        const std::string stem = fs::path(p.file).stem().string();
+        const std::string package = folder + "/" + stem + ".mivopat";
+        ASSERT_TRUE(fs::exists(package)) << package;
+        std::string title, category;
+        EXPECT_EQ(PackageReads(package, 5, 5, &title, &category), ImageMagickReads(pictures + "/" + p.file, 5, 5))
+            << p.file;
+        EXPECT_EQ(title, stem);
+        EXPECT_EQ(category, "Miscellaneous");
+        // The picture itself is copied beside its package, byte for byte.
+        EXPECT_EQ(FileBytes(folder + "/" + p.file), FileBytes(pictures + "/" + p.file)) << p.file;
+    }
+}
+
+TEST_F(PatternChooserTest, PicturesThatCannotBecomePatternsAreToldAndLeftOut)
+{
+    PatternLibraryFolders library(dir, folder, workspace);
+    ASSERT_TRUE(library.IsLoaded());
+    const std::string pictures = dir.path + "/pictures";
+    fs::create_directories(pictures);
+    const std::string thirty(30, 'a'), thirtyOne(31, 'b');
+    struct Case {
+        std::string file;
+        bool added;
+        unsigned long reason;  // the text told for it
+    };
+    const std::vector<Case> cases = {
+        {"Broken.png", false, 3973},           // no picture inside
+        {"Waves.png", true, 0},                //
+        {"WAVES.gif", false, 3976},            // the same title, letter case aside
+        {thirty + ".png", true, 0},            // 30 bytes: the longest title taken
+        {thirtyOne + ".png", false, 3974},     // 31 bytes
+        {"Kept.png", false, 3977},             // "Kept.mivopat" is there already
+    };
+    std::vector<std::string> chosen;
+    for (const Case& c : cases) {
+        const std::string path = pictures + "/" + c.file;
+        if (c.file == "Broken.png")
+            std::ofstream(path) << "no picture here";
+        else
+            DrawWithImageMagick("-size 20x20 xc:'gray(90)'", path);
+        chosen.push_back(path);
+    }
+    std::ofstream(folder + "/Kept.mivopat") << "the user's own package";
+    mivora_test::ScriptedFileDialogs panels;
+    panels.QueueSeveral(chosen);
+    ChoosePattern([&](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        dialog.GetLibraryView()->SelectFolder(workspace.m_PatternManager.m_pMyFolder);
+        int64_t result = 0;
+        dialog.GetLibraryView()->GetPatternTree().OnCommand(QV_FourCC("bAdd"), &result);
+        Click(w, "bCancel");
+    });
+    ASSERT_EQ(g_PatternChooserTexts.size(), 1u);
+    const std::string& told = g_PatternChooserTexts[0];
+    EXPECT_NE(told.find(CQV_String(3972UL).GetString()), std::string::npos) << told;
+    for (const Case& c : cases) {
+        const std::string stem = fs::path(c.file).stem().string();
+        EXPECT_EQ(fs::exists(folder + "/" + stem + ".mivopat") && c.file != "Kept.png", c.added) << c.file;
+        EXPECT_EQ(fs::exists(folder + "/" + c.file), c.added) << c.file;
+        const std::string line = c.file + ": " + (c.reason ? CQV_String(c.reason).GetString() : "");
+        EXPECT_EQ(told.find(line) != std::string::npos, !c.added) << c.file << "\n" << told;
+    }
+    // The package that was there is the user's as it was.
+    EXPECT_EQ(FileBytes(folder + "/Kept.mivopat"), "the user's own package");
+}
+
+TEST_F(PatternChooserTest, TheBarMenuLogsInOrOutAndRunsTheImportWindow)
+{
+    PatternLibraryFolders library(dir, folder, workspace);
+    ASSERT_TRUE(library.IsLoaded());
+    // A package of the installed patterns, chosen before the logout reloads the pages.
+    const std::string installed = dir.path + "/app/Patterns/Dots.mivopat";
+    {
+        DrawWithImageMagick("-size 16x16 pattern:checkerboard", dir.path + "/dots.png");
+        CQV_MivoDigiPattern package;
+        auto* header = new CQV_MivoDigiFile_TagHeader();
+        header->SetTitle(CQV_String("Dots"));
+        package.SetHeader(header);
+        auto* tag = new CQV_MivoDigiFile_TagContentPattern();
+        ASSERT_TRUE(tag->SetImageFile(CQV_Path((dir.path + "/dots.png").c_str())));
+        package.SetContentPattern(tag);
+        ASSERT_TRUE(package.Save(CQV_Path(installed.c_str()), 0));
+    }
     workspace.m_PatternManager.Clear();
-    folders[kMivo_FolderApplication] = oldApp;
-    folders[kMivo_FolderMyPatterns] = oldMine;
-    folders[kMivo_FolderPatternDownloads] = oldDownloads;
-    folders[kMivo_FolderFavorites] = oldFavorites;
+    ASSERT_TRUE(workspace.m_PatternManager.Load());
+    ChoosePattern([&](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        CQV_MivoMyPatternsView_MyLibrary* page = dialog.GetLibraryView();
+        CQV_MivoFileEntry* programs = workspace.m_PatternManager.m_pProgramLibraryFolder;
+        ASSERT_NE(programs, nullptr);
+        ASSERT_EQ(programs->m_Files.size(), 1u);
+        page->GetPatternThumbs().OpenEntry(programs->m_Files[0]);
+        ASSERT_EQ(dialog.GetChosenEntry(), programs->m_Files[0]);
+        // Logged out: "Login", and choosing it in the menu says in words that signing
+        // in is not there.
+        page->ShowBarMenu(nullptr);
+        EXPECT_EQ(page->GetLoginItemText(), "Login");
+        QApplication::processEvents();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* login = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == "Login")
+                login = action;
+        ASSERT_NE(login, nullptr);
+        login->trigger();
+        menu->close();
+        ASSERT_EQ(g_PatternChooserTexts.size(), 1u);
+        EXPECT_EQ(g_PatternChooserTexts[0], CQV_String(3179UL).GetString());
+        // Logged in: the name, cut to 63 bytes between characters.
+        std::string name = "Zoë";
+        while (name.size() < 80)
+            name += "é";
+        workspace.m_Account.SetLogin(CQV_String(name.c_str()), CQV_String("key"), CQV_String("token"));
+        page->ShowBarMenu(nullptr);
+        QApplication::processEvents();
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        const std::string item = page->GetLoginItemText();
+        EXPECT_LE(item.size(), 63u);
+        EXPECT_EQ(item.rfind("Logout (Zo", 0), 0u) << item;
+        EXPECT_TRUE(QString::fromUtf8(item.c_str()).toUtf8().toStdString() == item) << "cut inside a character";
+        EXPECT_EQ(QString::fromUtf8(item.c_str()).back(), QChar(0xe9)) << item;
+        // Logging out reloads the pages; the chosen package is found again, not lost.
+        EXPECT_EQ(page->OnBarMenuCommand(QV_FourCC("mLgI")), 1);
+        EXPECT_FALSE(workspace.m_Account.IsSignedIn());
+        ASSERT_NE(dialog.GetChosenEntry(), nullptr);
+        EXPECT_EQ(dialog.GetChosenEntry()->m_Path.GetPathString(), installed);
+        EXPECT_EQ(dialog.GetChosenEntry(), workspace.m_PatternManager.m_pProgramLibraryFolder->m_Files[0]);
+        EXPECT_TRUE(dialog.SaveData());
+        // The import item runs the pattern import window over this one.
+        bool imported = false;
+        QTimer::singleShot(0, [&] {
+            auto* window = dynamic_cast<CQVNS_DialogWindow*>(QApplication::activeModalWidget());
+            auto* importer = window && window->m_pController
+                                 ? dynamic_cast<CQV_MivoImportPatternsDialog*>(window->m_pController->m_pCPPDlg)
+                                 : nullptr;
+            imported = importer != nullptr;
+            if (importer)
+                importer->EndDialog(int64_t(QV_FourCC("not!")));
+        });
+        EXPECT_EQ(page->OnBarMenuCommand(QV_FourCC("mLIm")), 1);
+        EXPECT_TRUE(imported);
+        EXPECT_EQ(QApplication::activeModalWidget(), w);
+        Click(w, "bCancel");
+    });
+    workspace.m_Account.Logout();
+}
+
+TEST_F(PatternChooserTest, TheViewSwitchShowsTheListOrTheGrid)
+{
+    WritePattern("Bricks", 1, 0, 0);
+    WritePattern("Waves", 0, 0, 1);
+    ChoosePattern([this](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+        ASSERT_TRUE(dialog.SelectView(1));
+        CQV_MivoMyPatternsThumbView_MyPatterns& pane = dialog.GetImageView()->GetPatternThumbs();
+        QWidget* widget = pane.GetDialogImpl()->GetWidget();
+        auto visible = [widget](const char* name) {
+            QWidget* child = widget->findChild<QWidget*>(name);
+            return child && child->isVisible();
+        };
+        // The grid at start, its segment chosen.
+        EXPECT_EQ(pane.GetViewMode(), 0);
+        EXPECT_EQ(pane.GetViewSwitch().GetSelectedSegment(), 1);
+        EXPECT_TRUE(visible("uThs"));
+        EXPECT_FALSE(visible("lvTh"));
+        struct Case {
+            const char* press;  // a segment's button, or none: the switch with segment
+            int64_t segment;
+            int mode;
+        };
+        for (const Case c : {Case{"rVwL", -1, 1}, Case{"rVwI", -1, 0}, Case{nullptr, 0, 1}, Case{nullptr, 1, 0}}) {
+            if (c.press) {
+                Click(widget, c.press);
+            } else {
+                pane.GetViewSwitch().SetSelectedSegment(c.segment);
+                int64_t result = 0;
+                EXPECT_EQ(pane.OnCommand(QV_FourCC("rViw"), &result), 1);
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(pane.GetViewMode(), c.mode) << (c.press ? c.press : "rViw");
+            EXPECT_EQ(pane.GetViewSwitch().GetSelectedSegment(), c.mode == 1 ? 0 : 1);
+            EXPECT_EQ(visible("lvTh"), c.mode == 1);
+            EXPECT_EQ(visible("uThs"), c.mode == 0);
+            if (c.mode == 1) {
+                // The list shows the folder's pictures, one row each.
+                EXPECT_EQ(pane.GetList().GetRowCount(), int64_t(dialog.GetImageView()->GetImages()->m_Files.size()));
+                w->grab().save(QString::fromStdString(ShotPath("pattern_chooser_list.png")));
+            }
+        }
+        Click(w, "bCancel");
+    });
+}
+
+TEST_F(PatternChooserTest, TileAndTransformFillDecideTheFillGivenToTheSelection)
+{
+    // Tiles are built at the export resolution, which is the screen's 96 unless a
+    // print or export (of an earlier test, too) left another.
+    const double savedX = g_MivoExportResolutionX, savedY = g_MivoExportResolutionY;
+    Mivo_SetExportResolution(96, 96);
+    // Left half dark, right half light: a tile's halves show where the tiles lie.
+    DrawWithImageMagick("-size 20x20 xc:'gray(30)' -size 20x20 xc:'gray(230)' +append", folder + "/Halves.png");
+    struct Case {
+        bool tile;
+        bool transform;
+        double width;      // of the fill each square gets
+        bool darkAtThird;  // the mat's pixel a third of the way across the square
+    };
+    // 0.5-inch tiles: a third of an inch in lies in the first tile's light half; one
+    // picture over the whole square: in its dark half.
+    const std::vector<Case> cases = {{true, false, 0.5, false}, {false, true, 1.0, true}};
+    bool first = true;
+    for (const Case& c : cases) {
+        auto run = [&](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+            ASSERT_NE(Pick(dialog, "Halves"), nullptr);
+            TypeInto(w, "eSzw", "0.5");
+            TypeInto(w, "eSzh", "0.5");
+            w->findChild<QCheckBox*>("cTil")->setChecked(c.tile);
+            w->findChild<QCheckBox*>("cTrn")->setChecked(c.transform);
+            Click(w, "bOk");
+        };
+        OpenChooserAgain(first, run);
+        first = false;
+        for (CQV_MivoObject* o : {a, b}) {
+            const CQV_MivoPatternFill* fill = nullptr;
+            o->GetPatternFillState(&fill);
+            ASSERT_NE(fill, nullptr);
+            EXPECT_DOUBLE_EQ(fill->m_TileWidth, c.width) << c.tile;
+            EXPECT_DOUBLE_EQ(fill->m_TileHeight, c.width) << c.tile;
+            EXPECT_EQ(fill->m_TransformSync, c.transform);
+        }
+        const std::vector<uint32_t> mat = RenderSquares({a, b});
+        // Square a spans pixels 96 to 192 of the 500-pixel-wide picture.
+        const uint32_t pixel = mat[size_t(96 + 48) * 500 + 96 + 32];
+        const int green = int((pixel >> 8) & 0xff);
+        EXPECT_EQ(green < 128, c.darkAtThird) << "tile " << c.tile << " green " << green;
+        // Opened again, transform fill reads back from the fill; tiling starts on, with
+        // the tile the fill has (one picture over the square is a square-sized tile).
+        PressForModal<CQV_MivoMyPatternsDialog>("bFco", [&](CQV_MivoMyPatternsDialog&, QWidget* w) {
+            EXPECT_TRUE(w->findChild<QCheckBox*>("cTil")->isChecked());
+            EXPECT_EQ(w->findChild<QCheckBox*>("cTrn")->isChecked(), c.transform);
+            EXPECT_EQ(EditText(w, "eSzw"), c.tile ? "0.50" : "1.00");
+            // Unticking tiling leaves origin, size and offset out.
+            w->findChild<QCheckBox*>("cTil")->click();
+            EXPECT_FALSE(w->findChild<QLineEdit*>("eSzw")->isEnabled());
+            EXPECT_FALSE(w->findChild<QComboBox*>("mOff")->isEnabled());
+            Click(w, "bCancel");
+        });
+    }
+    Mivo_SetExportResolution(savedX, savedY);
 }
