@@ -1,13 +1,18 @@
 // The design page's tree pane renaming a folder of the fixture library: typed names
 // that would leave the folder's parent are refused in words, and the renamed folder,
-// its files and its sub-folders are read from their new place.
+// its files and its sub-folders are read from their new place; its rows show the
+// desktop's folder icon.
 #include <gtest/gtest.h>
+
+#include <QFileIconProvider>
+#include <QIcon>
+#include <QPixmap>
 
 #include "tests/app/library/LibraryWindowTest_p.h"
 
 namespace {
 
-class TreePaneRenameTest : public LibraryWindowTest {
+class TreePaneTest : public LibraryWindowTest {
 protected:
     std::vector<std::string> NamesIn(const std::string& dir) const
     {
@@ -19,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(TreePaneRenameTest, UnsafeNamesAreRefusedInWordsAndTheFolderIsRenamedInPlace)
+TEST_F(TreePaneTest, UnsafeNamesAreRefusedInWordsAndTheFolderIsRenamedInPlace)
 {
     Choose(Folder("Cards"));
     TypeIntoModal({"a/b", "..", ".", "bad\nname", "Greetings"});
@@ -35,7 +40,7 @@ TEST_F(TreePaneRenameTest, UnsafeNamesAreRefusedInWordsAndTheFolderIsRenamedInPl
     EXPECT_NE(Tree()->GetTreeControl()->FindItemByFolder(renamed), nullptr);
 }
 
-TEST_F(TreePaneRenameTest, ARenamedFolderShowsItsFilesAndItsSubFoldersFromTheNewPlace)
+TEST_F(TreePaneTest, ARenamedFolderShowsItsFilesAndItsSubFoldersFromTheNewPlace)
 {
     Choose(Folder("Cards"));
     TypeIntoModal({"Greetings"});
@@ -66,7 +71,7 @@ TEST_F(TreePaneRenameTest, ARenamedFolderShowsItsFilesAndItsSubFoldersFromTheNew
     EXPECT_TRUE(results->m_Files[0]->m_Path.ComparePaths(CQV_Path(MyDesigns() + "/Greetings/Card.svg")));
 }
 
-TEST_F(TreePaneRenameTest, RenamingTheChosenFolderKeepsItChosenAndShown)
+TEST_F(TreePaneTest, RenamingTheChosenFolderKeepsItChosenAndShown)
 {
     Choose(Folder("Cards"));
     TypeIntoModal({"Greetings"});
@@ -79,7 +84,7 @@ TEST_F(TreePaneRenameTest, RenamingTheChosenFolderKeepsItChosenAndShown)
     EXPECT_EQ(Titles(renamed), (std::vector<std::string>{"Card"}));
 }
 
-TEST_F(TreePaneRenameTest, ANameThatIsTakenIsRefusedAndBothFoldersStay)
+TEST_F(TreePaneTest, ANameThatIsTakenIsRefusedAndBothFoldersStay)
 {
     Choose(Folder("Cards"));
     TypeIntoModal({"Flowers"});
@@ -89,6 +94,31 @@ TEST_F(TreePaneRenameTest, ANameThatIsTakenIsRefusedAndBothFoldersStay)
     EXPECT_EQ(NamesIn(MyDesigns()), (std::vector<std::string>{"Cards", "Flowers", "Leaf.svg"}));
     EXPECT_EQ(NamesIn(MyDesigns() + "/Flowers"), (std::vector<std::string>{"Rose.svg", "Tulip.svg"}));
     EXPECT_NE(Folder("Cards"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Every folder row shows the desktop's folder icon, as the file icon provider gives it.
+TEST_F(TreePaneTest, EveryFolderRowShowsTheDesktopsFolderIcon)
+{
+    auto* view = PaneWidget(Tree())->findChild<QTreeView*>("tvFd");
+    ASSERT_NE(view, nullptr);
+    const QImage folder = QFileIconProvider().icon(QFileIconProvider::Folder).pixmap(16, 16).toImage();
+    ASSERT_FALSE(folder.isNull());
+    QAbstractItemModel* model = view->model();
+    ASSERT_GT(model->rowCount(), 3);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QVariant shown = model->index(row, 0).data(Qt::DecorationRole);
+        QImage image = shown.value<QImage>();
+        if (image.isNull())
+            image = shown.value<QIcon>().pixmap(16, 16).toImage();
+        if (image.isNull())
+            image = shown.value<QPixmap>().toImage();
+        EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32), folder.convertToFormat(QImage::Format_ARGB32))
+            << "row " << row;
+    }
 }
 
 } // namespace
