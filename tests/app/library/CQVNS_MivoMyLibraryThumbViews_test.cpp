@@ -1,5 +1,8 @@
 // The design grid's widget under the offscreen platform: the keys held with a click
-// are the mouse event's own, Ctrl standing for Command, whatever the keyboard says.
+// are the mouse event's own, Ctrl standing for Command, whatever the keyboard says;
+// the hover pop-up goes on the widget's own timer once the pointer has left.
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 
 #include "tests/app/library/ThumbGridTest_p.h"
@@ -58,6 +61,28 @@ TEST_F(ThumbGridWidgetTest, TheKeysOfAClickComeFromItsMouseEvent)
     m_pGrid->GetSelection()->Clear();
     ClickWith(7, Qt::ControlModifier);
     EXPECT_EQ(Selected(), (std::vector<long>{7}));
+}
+
+// The pop-up stays while the pointer is over the view and goes once it has left;
+// nothing but the event loop drives it.
+TEST_F(ThumbGridWidgetTest, TheHoverPopUpGoesOnItsTimerOnceThePointerHasLeft)
+{
+    ShowGrid(MakeFolder(6));
+    const QPoint at = CellCentre(2);
+    QCursor::setPos(View()->mapToGlobal(at));
+    Send(QEvent::MouseMove, 2, Qt::NoModifier);
+    ASSERT_EQ(m_pGrid->GetHoverEntry(), m_pGrid->GetEntry(2));
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(m_pGrid->GetHoverEntry(), m_pGrid->GetEntry(2)) << "the pointer is still over the view";
+    QCursor::setPos(View()->mapToGlobal(QPoint(3000, 3000)));
+    clock.restart();
+    while (m_pGrid->GetHoverEntry() && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(m_pGrid->GetHoverEntry(), nullptr);
+    EXPECT_EQ(m_pGrid->GetHoverTicks(), 0);
 }
 
 } // namespace
