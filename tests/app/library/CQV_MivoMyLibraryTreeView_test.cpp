@@ -122,3 +122,30 @@ TEST_F(TreePaneTest, EveryFolderRowShowsTheDesktopsFolderIcon)
 }
 
 } // namespace
+
+namespace {
+
+// The design a favourite names is still shown after its own folder let go of its
+// files, however often other folders were chosen and freed meanwhile.
+TEST_F(TreePaneTest, TheFavouritesShowTheirDesignAfterItsFolderWasFreed)
+{
+    Choose(Folder("Flowers"));
+    CQV_MivoFileEntry* rose = nullptr;
+    for (CQV_MivoFileEntry* e : Folder("Flowers")->m_Files)
+        if (std::string(e->m_Title.GetString()) == "Rose")
+            rose = e;
+    ASSERT_NE(rose, nullptr);
+    ASSERT_EQ(Design()->AddFavorite(rose, true), 1);
+    CQV_MivoFileEntry* favourites = m_pManager->m_pFavoritesFolder;
+    Choose(favourites);
+    ASSERT_EQ(Titles(favourites), std::vector<std::string>{"Rose"});
+    for (const char* name : {"Flowers", "Cards", "Birthday", "Flowers", "Cards"})
+        Choose(Folder(name));
+    EXPECT_TRUE(Folder("Flowers")->m_Files.empty());
+    Choose(favourites);
+    ASSERT_EQ(Titles(favourites), std::vector<std::string>{"Rose"});
+    EXPECT_TRUE(favourites->m_Files[0]->m_Path.ComparePaths(CQV_Path(MyDesigns() + "/Flowers/Rose.svg")));
+    EXPECT_EQ(Design()->GetThumbView()->GetFolder(), favourites);
+}
+
+} // namespace
