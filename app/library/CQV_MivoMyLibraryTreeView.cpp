@@ -269,13 +269,25 @@ bool CQV_MivoMyLibraryTreeView::RenameFolder(CQV_MivoFileEntry* pFolder)
         Tell(kFolderNotMade);
         return false;
     }
+    // The chosen folder, where the rename takes it when it is inside.
+    CQV_MivoFileEntry* selected = m_Tree.GetSelectedFolder();
+    std::string reselect = selected ? selected->m_Path.GetPathString() : std::string();
     fs::rename(from, to, ec);
     if (ec) {
         Tell(kFolderNotMade);
         return false;
     }
+    if (reselect == from || reselect.rfind(from + "/", 0) == 0)
+        reselect = to + reselect.substr(from.size());
     pFolder->SetPath(CQV_Path(to), 255);
     SetItemText(m_Tree.FindItemByFolder(pFolder), pFolder->m_Name.GetString());
+    if (!m_pOwner)
+        return true;
+    // The folder's files and sub-folders still hold the old paths: the tree is read again.
+    m_pOwner->Reload();
+    QV_TVITEM* item = reselect.empty() ? nullptr : m_Tree.FindItemByPath(CQV_Path(reselect));
+    m_Tree.SelectFolderItem(item);
+    OnFolderSelected(m_Tree.GetFolder(item));
     return true;
 }
 

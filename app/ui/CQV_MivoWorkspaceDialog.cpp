@@ -249,8 +249,16 @@ void CQV_MivoWorkspaceDialog::SetStatusZoom(double zoom)
         m_pStatusBar->SetZoomText(zoom);
 }
 
-bool CQV_MivoWorkspaceDialog::PlaceSvgEntry(CQV_MivoFileEntry*, uint32_t, double, double)
+bool CQV_MivoWorkspaceDialog::PlaceSvgEntry(CQV_MivoFileEntry* pEntry, uint32_t flags, double x, double y)
 {
+    // The drawing was read into the entry when its picture was made; the page gets a copy.
+    if (!pEntry || !pEntry->LoadPreview(nullptr))
+        return false;
+    CQV_MivoObject* drawing = pEntry->GetPreviewImage(nullptr);
+    CQV_MivoObject* object = drawing ? drawing->Clone(0xFFFF, 0xFFFF) : nullptr;
+    if (object && AddImportedObjects(object, flags, x, y))
+        return true;
+    delete object;
     return false;
 }
 

@@ -274,7 +274,7 @@ public:
     void SetTool(int32_t tool) override { SetTool(tool, false); }
     // With fitView the hand tool also zooms the mat to fit.
     virtual void SetTool(int32_t tool, bool fitView);
-    // Places an SVG library entry; the importing layer does that, this one cannot.
+    // Places an SVG library entry: a copy of the drawing it was read into.
     virtual bool PlaceSvgEntry(CQV_MivoFileEntry* pEntry, uint32_t flags, double x, double y);
 
     // ---- project lifecycle and file commands

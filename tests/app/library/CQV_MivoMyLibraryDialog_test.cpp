@@ -260,26 +260,7 @@ TEST_F(LibraryWindowTest, TypedFolderNamesWithSlashOrDotsAreRefusedInWords)
 {
     CQV_MivoFileEntry* mine = m_pManager->m_pMyFolder;
     Choose(mine);
-    const std::vector<std::string> typed = {"a/b", "..", "New Cards"};
-    size_t step = 0;
-    std::function<void()> next = [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            QTimer::singleShot(10, next);
-            return;
-        }
-        modal->findChild<QLineEdit*>("eNam")->setText(QString::fromStdString(typed[step]));
-        QPushButton* ok = nullptr;
-        for (QPushButton* b : modal->findChildren<QPushButton*>())
-            if (b->text() == "OK")
-                ok = b;
-        ASSERT_NE(ok, nullptr);
-        ++step;
-        if (step < typed.size())
-            QTimer::singleShot(0, next);
-        ok->click();
-    };
-    QTimer::singleShot(0, next);
+    TypeIntoModal({"a/b", "..", "New Cards"});
     EXPECT_TRUE(Tree()->AddFolder(nullptr));
     EXPECT_EQ(g_BoxTexts, (std::vector<std::string>{Text(3194), Text(3194)}));
     EXPECT_TRUE(fs::is_directory(MyDesigns() + "/New Cards"));
@@ -315,7 +296,21 @@ TEST_F(LibraryWindowTest, TheAddFolderCommandAddsTheChosenFolder)
 TEST_F(LibraryWindowTest, ScreenshotOfTheDesignPage)
 {
     Choose(Folder("Flowers"));
+    // The pictures come from the workers: the shot shows them, not empty holders.
+    auto* pane = dynamic_cast<CQV_MivoMyLibraryThumbView_MyLibrary*>(Design()->GetThumbView());
+    ASSERT_NE(pane, nullptr);
+    for (int i = 0; i < 1000 && pane->GetGrid().GetPendingPictures() > 0; ++i) {
+        QApplication::processEvents();
+        usleep(5000);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(pane->GetGrid().GetPendingPictures(), 0);
     const QImage shot = Widget()->grab().toImage();
+    // Each of the two cells shows its drawing's black square inside the holder.
+    const QPoint grid = static_cast<QWidget*>(pane->GetGrid().GetNativeView())->mapTo(Widget(), QPoint(0, 0));
+    const int cell = int(pane->GetGrid().GetCell());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LT(qGray(shot.pixel(grid + QPoint(i * cell + cell / 2, cell / 2))), 60) << "cell " << i;
     const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
                             "/library-window.png";
     ASSERT_TRUE(shot.save(QString::fromStdString(out)));

@@ -81,39 +81,12 @@ protected:
         }
         return lines;
     }
-    // Types each name into the modal window and presses OK, in turn.
-    void TypeIntoModal(const std::vector<std::string>& typed)
-    {
-        m_Typed = typed;
-        m_Step = 0;
-        QTimer::singleShot(0, [this] { TypeNext(); });
-    }
-    void TypeNext()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            QTimer::singleShot(10, [this] { TypeNext(); });
-            return;
-        }
-        modal->findChild<QLineEdit*>("eNam")->setText(QString::fromStdString(m_Typed[m_Step]));
-        QPushButton* ok = nullptr;
-        for (QPushButton* b : modal->findChildren<QPushButton*>())
-            if (b->text() == "OK")
-                ok = b;
-        ASSERT_NE(ok, nullptr);
-        ++m_Step;
-        if (m_Step < m_Typed.size())
-            QTimer::singleShot(0, [this] { TypeNext(); });
-        ok->click();
-    }
     std::string FavoriteRows() const
     {
         return Sqlite(FavoritesFile("Library", ".fav"), "SELECT fname, title FROM favorites ORDER BY title;");
     }
 
     std::string m_OldPath;
-    std::vector<std::string> m_Typed;
-    size_t m_Step = 0;
 };
 
 TEST_F(ThumbPaneTest, TheContextMenuOffersThePartsItems)

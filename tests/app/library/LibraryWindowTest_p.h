@@ -200,6 +200,31 @@ protected:
         Mouse(bar, QEvent::MouseButtonRelease, start, Qt::NoButton);
     }
     std::string TrashList() const { return m_UserHome.TrashList(); }
+    // Types each name into the modal window and presses OK, in turn.
+    void TypeIntoModal(const std::vector<std::string>& typed)
+    {
+        m_Typed = typed;
+        m_Step = 0;
+        QTimer::singleShot(0, [this] { TypeNext(); });
+    }
+    void TypeNext()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            QTimer::singleShot(10, [this] { TypeNext(); });
+            return;
+        }
+        modal->findChild<QLineEdit*>("eNam")->setText(QString::fromStdString(m_Typed[m_Step]));
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : modal->findChildren<QPushButton*>())
+            if (b->text() == "OK")
+                ok = b;
+        ASSERT_NE(ok, nullptr);
+        ++m_Step;
+        if (m_Step < m_Typed.size())
+            QTimer::singleShot(0, [this] { TypeNext(); });
+        ok->click();
+    }
 
     static constexpr int kRoles[] = {kMivo_FolderMyDesigns, kMivo_FolderDesignDownloads,
                                      kMivo_FolderPartnerDownloads1, kMivo_FolderPartnerDownloads2,
@@ -209,6 +234,8 @@ protected:
     std::unique_ptr<CQV_MivoMyLibraryManager_MyLibrary> m_pManager;
     std::unique_ptr<CQV_MivoMyLibraryDialog> m_pWindow;
     int m_BarStartX = 0;
+    std::vector<std::string> m_Typed;
+    size_t m_Step = 0;
 };
 
 } // namespace

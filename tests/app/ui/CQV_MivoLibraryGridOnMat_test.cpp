@@ -22,14 +22,14 @@
 #include "app/library/CQV_MivoMyLibraryView_MyLibrary.h"
 #include "app/records/CQV_MivoDigiFile.h"
 #include "app/ui/CQV_MivoControlMatViewDrag.h"
-#include "tests/app/ui/MatDropTest_p.h"
+#include "tests/app/ui/LibraryGridMatTest_p.h"
 #include "tests/app/ui/WrittenDesignEntry_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {
 
-class LibraryGridOnMat : public mivora_test::MatDropTest {
+class LibraryGridOnMat : public mivora_test::LibraryGridMatTest {
 protected:
     void ShowGrid()
     {
@@ -38,30 +38,10 @@ protected:
             const std::string path = m_Packages.File("d" + std::to_string(i) + ".mivo");
             m_Folder.AddChild(mivora_test::WrittenDesignEntry(path, "square", 96 + 48 * i, 96).release(), 0);
         }
-        CQV_MivoMyLibraryView_MyLibrary* page = m_pWorkspace->GetLibraryWindow()->GetDesignView();
-        ASSERT_NE(page, nullptr);
-        ASSERT_NE(page->GetSelection(), nullptr);
-        m_pGridWindow = std::make_unique<QWidget>();
-        m_pGridWindow->resize(405, 300);
-        m_pGrid = std::make_unique<CQV_MivoControlMyLibraryThumbnails_MyLibrary>(page);
-        ASSERT_TRUE(m_pGrid->CreateView(m_pGridWindow.get(), QV_RECT(0, 0, 405, 300)));
-        m_pGrid->Init();
-        m_pGridWindow->show();
-        QCoreApplication::processEvents();
-        m_pGrid->SetFolder(&m_Folder);
+        ShowGridOver(&m_Folder);
     }
-    void TearDown() override
-    {
-        QV_SetLibraryDragRunner(nullptr);
-        m_pGrid.reset();
-        m_pGridWindow.reset();
-        MatDropTest::TearDown();
-    }
-    // The mouse as the desktop's drag loop sees it: moved over the mat, released there.
     mivora_test::TempDir m_Packages;
     CQV_MivoFileEntryFolder m_Folder{"Designs"};
-    std::unique_ptr<QWidget> m_pGridWindow;
-    std::unique_ptr<CQV_MivoControlMyLibraryThumbnails_MyLibrary> m_pGrid;
     std::vector<uint64_t> m_Ids;
 };
 

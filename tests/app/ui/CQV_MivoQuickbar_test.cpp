@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "app/bridges/CQV_MivoQuickbarViews.h"
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/ui/CQV_MivoQuickbarUI.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/library/CQV_MivoMyLibraryDialog.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "tests/app/ui/ShownAppTest_p.h"
 
 namespace {
@@ -219,3 +222,35 @@ TEST_F(QuickbarWindowTest, TheBackgroundIsBevelled)
         std::filesystem::read_symlink("/proc/self/exe").parent_path() / "quickbar_offscreen.png";
     EXPECT_TRUE(bar->grab().save(QString::fromStdString(shot.string())));
 }
+
+namespace {
+
+// The library button and the Window menu's library item show the library window and
+// hide it again; the button is on once a project is open.
+TEST_F(QuickbarWindowTest, TheLibraryButtonAndMenuItemShowAndHideTheLibraryWindow)
+{
+    StartWithBar();
+    View("m_buttonNew")->click();
+    Pump(200);
+    ASSERT_NE(m_pWorkspace->GetCurrentData(), nullptr);
+    CQV_MivoMyLibraryDialog* library = m_pWorkspace->GetLibraryWindow();
+    ASSERT_NE(library, nullptr);
+    ASSERT_FALSE(library->IsWindowVisible());
+    QPushButton* button = View("m_buttonLibrary");
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    Pump(50);
+    EXPECT_TRUE(library->IsWindowVisible());
+    EXPECT_TRUE(library->GetDialogImpl()->GetWidget()->isVisible());
+    button->click();
+    Pump(50);
+    EXPECT_FALSE(library->IsWindowVisible());
+    QV_SendMainMenuCommand(QV_FourCC("mWlb"));
+    Pump(50);
+    EXPECT_TRUE(library->IsWindowVisible());
+    QV_SendMainMenuCommand(QV_FourCC("mWlb"));
+    Pump(50);
+    EXPECT_FALSE(library->IsWindowVisible());
+}
+
+} // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTreeView>
 
 #include <string>
@@ -130,6 +132,35 @@ TEST(LibraryFontPageOnTheMat, ARowPutsItsFontOnTheSelectedTextAndAGlyphIsTypedIn
     EXPECT_EQ(text->GetGlyphCount(), 3);
     f.workspace.Undo();
     EXPECT_EQ(mivora_test::TextCharacters(text), "ab");
+}
+
+} // namespace
+
+namespace {
+
+// The favourite button goes through the workspace: the font joins the font list's
+// favourites, which the page's favourites list then shows, and leaves them again.
+TEST(LibraryFontPageOnTheMat, TheFavouriteButtonKeepsTheFontInTheWorkspacesFavourites)
+{
+    FontPageOnTheMat f;
+    auto* button = f.PageWidget()->findChild<QPushButton*>("bAfv");
+    ASSERT_NE(button, nullptr);
+    f.ClickRow(1);
+    button->click();
+    ASSERT_EQ(f.fonts.m_Favourites.size(), 1u);
+    EXPECT_FALSE(f.fonts.m_Favourites[0]->Differs(*f.fonts.m_AllFonts[1]));
+    // The favourites list of the page is the workspace's.
+    auto* choice = f.PageWidget()->findChild<QComboBox*>("mFvw");
+    ASSERT_NE(choice, nullptr);
+    choice->setCurrentIndex(1);
+    emit choice->activated(1);
+    QApplication::processEvents();
+    auto* list = f.PageWidget()->findChild<QTreeView*>("lvFl");
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    f.ClickRow(0);
+    button->click();
+    EXPECT_TRUE(f.fonts.m_Favourites.empty());
+    EXPECT_EQ(list->model()->rowCount(), 0);
 }
 
 } // namespace

@@ -1,0 +1,151 @@
+// The design page's tree pane renaming a folder of the fixture library: typed names
+// that would leave the folder's parent are refused in words, and the renamed folder,
+// its files and its sub-folders are read from their new place; its rows show the
+// desktop's folder icon.
+#include <gtest/gtest.h>
+
+#include <QFileIconProvider>
+#include <QIcon>
+#include <QPixmap>
+
+#include "tests/app/library/LibraryWindowTest_p.h"
+
+namespace {
+
+class TreePaneTest : public LibraryWindowTest {
+protected:
+    std::vector<std::string> NamesIn(const std::string& dir) const
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(TreePaneTest, UnsafeNamesAreRefusedInWordsAndTheFolderIsRenamedInPlace)
+{
+    Choose(Folder("Cards"));
+    TypeIntoModal({"a/b", "..", ".", "bad\nname", "Greetings"});
+    ASSERT_TRUE(Tree()->RenameFolder(nullptr));
+    EXPECT_EQ(g_BoxTexts, (std::vector<std::string>(4, Text(3194))));
+    // Nothing was made or moved outside the folder's parent.
+    EXPECT_EQ(NamesIn(MyDesigns()), (std::vector<std::string>{"Flowers", "Greetings", "Leaf.svg"}));
+    EXPECT_EQ(NamesIn(MyDesigns() + "/Greetings"), (std::vector<std::string>{"Birthday", "Card.svg"}));
+    EXPECT_FALSE(fs::exists(fs::path(MyDesigns()).parent_path() / "Greetings"));
+    EXPECT_EQ(Folder("Cards"), nullptr);
+    CQV_MivoFileEntry* renamed = Folder("Greetings");
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_NE(Tree()->GetTreeControl()->FindItemByFolder(renamed), nullptr);
+}
+
+TEST_F(TreePaneTest, ARenamedFolderShowsItsFilesAndItsSubFoldersFromTheNewPlace)
+{
+    Choose(Folder("Cards"));
+    TypeIntoModal({"Greetings"});
+    ASSERT_TRUE(Tree()->RenameFolder(nullptr));
+    WaitForFill();
+    ASSERT_NE(Folder("Greetings"), nullptr);
+    Choose(Folder("Flowers"));
+    Choose(Folder("Greetings"));
+    EXPECT_EQ(Titles(Folder("Greetings")), (std::vector<std::string>{"Card"}));
+    ASSERT_FALSE(Folder("Greetings")->m_Files.empty());
+    EXPECT_TRUE(Folder("Greetings")->m_Files[0]->m_Path.ComparePaths(CQV_Path(MyDesigns() + "/Greetings/Card.svg")));
+    CQV_MivoFileEntry* birthday = Folder("Birthday");
+    ASSERT_NE(birthday, nullptr);
+    EXPECT_TRUE(birthday->m_Path.ComparePaths(CQV_Path(MyDesigns() + "/Greetings/Birthday")));
+    Choose(birthday);
+    EXPECT_EQ(Titles(Folder("Birthday")), (std::vector<std::string>{"Cake"}));
+    // A search finds the renamed folder's design at its new path.
+    ASSERT_TRUE(Design()->Search(CQV_String("Cake")));
+    const CQV_MivoFileEntry* results = Design()->GetThumbView()->GetFolder();
+    ASSERT_NE(results, nullptr);
+    ASSERT_EQ(Titles(results), std::vector<std::string>{"Cake"});
+    EXPECT_TRUE(results->m_Files[0]->m_Path.ComparePaths(CQV_Path(MyDesigns() + "/Greetings/Birthday/Cake.svg")));
+    // The design the index knew under the old name is found once, at its new place.
+    ASSERT_TRUE(Design()->Search(CQV_String("Card")));
+    results = Design()->GetThumbView()->GetFolder();
+    ASSERT_NE(results, nullptr);
+    ASSERT_EQ(Titles(results), std::vector<std::string>{"Card"});
+    EXPECT_TRUE(results->m_Files[0]->m_Path.ComparePaths(CQV_Path(MyDesigns() + "/Greetings/Card.svg")));
+}
+
+TEST_F(TreePaneTest, RenamingTheChosenFolderKeepsItChosenAndShown)
+{
+    Choose(Folder("Cards"));
+    TypeIntoModal({"Greetings"});
+    ASSERT_TRUE(Tree()->RenameFolder(nullptr));
+    WaitForFill();
+    CQV_MivoFileEntry* renamed = Folder("Greetings");
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(Tree()->GetTreeControl()->GetSelectedFolder(), renamed);
+    EXPECT_EQ(Design()->GetThumbView()->GetFolder(), renamed);
+    EXPECT_EQ(Titles(renamed), (std::vector<std::string>{"Card"}));
+}
+
+TEST_F(TreePaneTest, ANameThatIsTakenIsRefusedAndBothFoldersStay)
+{
+    Choose(Folder("Cards"));
+    TypeIntoModal({"Flowers"});
+    EXPECT_FALSE(Tree()->RenameFolder(nullptr));
+    ASSERT_EQ(g_BoxTexts.size(), 1u);
+    EXPECT_FALSE(g_BoxTexts[0].empty());
+    EXPECT_EQ(NamesIn(MyDesigns()), (std::vector<std::string>{"Cards", "Flowers", "Leaf.svg"}));
+    EXPECT_EQ(NamesIn(MyDesigns() + "/Flowers"), (std::vector<std::string>{"Rose.svg", "Tulip.svg"}));
+    EXPECT_NE(Folder("Cards"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Every folder row shows the desktop's folder icon, as the file icon provider gives it.
+TEST_F(TreePaneTest, EveryFolderRowShowsTheDesktopsFolderIcon)
+{
+    auto* view = PaneWidget(Tree())->findChild<QTreeView*>("tvFd");
+    ASSERT_NE(view, nullptr);
+    const QImage folder = QFileIconProvider().icon(QFileIconProvider::Folder).pixmap(16, 16).toImage();
+    ASSERT_FALSE(folder.isNull());
+    QAbstractItemModel* model = view->model();
+    ASSERT_GT(model->rowCount(), 3);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QVariant shown = model->index(row, 0).data(Qt::DecorationRole);
+        QImage image = shown.value<QImage>();
+        if (image.isNull())
+            image = shown.value<QIcon>().pixmap(16, 16).toImage();
+        if (image.isNull())
+            image = shown.value<QPixmap>().toImage();
+        EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32), folder.convertToFormat(QImage::Format_ARGB32))
+            << "row " << row;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The design a favourite names is still shown after its own folder let go of its
+// files, however often other folders were chosen and freed meanwhile.
+TEST_F(TreePaneTest, TheFavouritesShowTheirDesignAfterItsFolderWasFreed)
+{
+    Choose(Folder("Flowers"));
+    CQV_MivoFileEntry* rose = nullptr;
+    for (CQV_MivoFileEntry* e : Folder("Flowers")->m_Files)
+        if (std::string(e->m_Title.GetString()) == "Rose")
+            rose = e;
+    ASSERT_NE(rose, nullptr);
+    ASSERT_EQ(Design()->AddFavorite(rose, true), 1);
+    CQV_MivoFileEntry* favourites = m_pManager->m_pFavoritesFolder;
+    Choose(favourites);
+    ASSERT_EQ(Titles(favourites), std::vector<std::string>{"Rose"});
+    for (const char* name : {"Flowers", "Cards", "Birthday", "Flowers", "Cards"})
+        Choose(Folder(name));
+    EXPECT_TRUE(Folder("Flowers")->m_Files.empty());
+    Choose(favourites);
+    ASSERT_EQ(Titles(favourites), std::vector<std::string>{"Rose"});
+    EXPECT_TRUE(favourites->m_Files[0]->m_Path.ComparePaths(CQV_Path(MyDesigns() + "/Flowers/Rose.svg")));
+    EXPECT_EQ(Design()->GetThumbView()->GetFolder(), favourites);
+}
+
+} // namespace
