@@ -3,8 +3,9 @@
 // bottom a row at a time while the pictures arrive, and a search matching half of the
 // designs. Each is timed beside the bare SQLite query that returns the same rows from
 // the same index file in the same run; the ratios and their growth with the size are
-// printed, and gui_max_ms is the longest single step the GUI thread was held (the
-// goal is 50 ms at most); list_ms and grid_ms are the thumbnail pane's shares of
+// printed, and gui_max_ms is the longest the GUI thread was held at a time: a call the
+// benchmark makes as a user's action would, or one event the loop hands out (the goal
+// is 50 ms at most); list_ms and grid_ms are the thumbnail pane's shares of
 // opening a folder (its list and its grid taking a folder already read), and direct_ms
 // is the folder read and shown in one GUI step instead of on a worker.
 #include <benchmark/benchmark.h>
@@ -40,22 +41,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QApplication* App()
-{
-    static QApplication* s_pApp = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        setenv("MIVORA_RESOURCES", MIVORA_SOURCE_DIR "/resources", 0);
-        static int argc = 1;
-        static char name[] = "library_bench";
-        static char* argv[] = {name, nullptr};
-        auto* app = new QApplication(argc, argv);
-        QV_LoadDefaultStringBundle();
-        Mivo_InstallDigiObjectCodec();
-        return app;
-    }();
-    return s_pApp;
-}
-
 // The longest time one step held the GUI thread.
 struct GuiHold {
     double most = 0;
@@ -67,6 +52,50 @@ struct GuiHold {
         most = std::max(most, std::chrono::duration<double>(Clock::now() - start).count());
     }
 };
+
+// Times every event the loop hands out (not those sent from inside another) into the
+// hold being measured.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (m_nDepth > 0 || !s_pHold)
+            return QApplication::notify(receiver, event);
+        ++m_nDepth;
+        const auto start = Clock::now();
+        const bool handled = QApplication::notify(receiver, event);
+        s_pHold->most = std::max(s_pHold->most, std::chrono::duration<double>(Clock::now() - start).count());
+        --m_nDepth;
+        return handled;
+    }
+    static inline GuiHold* s_pHold = nullptr;
+
+private:
+    int m_nDepth = 0;
+};
+
+// While it lives, the events the loop hands out count into the hold.
+struct TimedEvents {
+    explicit TimedEvents(GuiHold& hold) { TimedApplication::s_pHold = &hold; }
+    ~TimedEvents() { TimedApplication::s_pHold = nullptr; }
+};
+
+QApplication* App()
+{
+    static QApplication* s_pApp = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        setenv("MIVORA_RESOURCES", MIVORA_SOURCE_DIR "/resources", 0);
+        static int argc = 1;
+        static char name[] = "library_bench";
+        static char* argv[] = {name, nullptr};
+        auto* app = new TimedApplication(argc, argv);
+        QV_LoadDefaultStringBundle();
+        Mivo_InstallDigiObjectCodec();
+        return app;
+    }();
+    return s_pApp;
+}
 
 // A library of n designs in one folder, its index filled, shown in the window.
 struct Library {
@@ -212,10 +241,11 @@ void BM_OpenFolder(benchmark::State& state)
         // The folder is read on a worker: every turn of the loop until it is filled is a
         // step the GUI thread makes.
         ratio.Ours([&] {
+            TimedEvents timed(hold);
             hold.Step([&] { lib.Design()->OnFolderSelected(big); });
             while (lib.manager->GetFolderBeingRead())
-                hold.Step([&] { QApplication::processEvents(); });
-            hold.Step([&] { QApplication::processEvents(); });
+                QApplication::processEvents();
+            QApplication::processEvents();
         });
         ratio.Bare([&] { rows = lib.Query(kFolderRows, lib.pathColumn); });
         state.SetIterationTime(ratio.LastOurs());
@@ -262,9 +292,10 @@ void BM_ScrollGrid(benchmark::State& state)
         grid.ScrollTo(0);
         steps = 0;
         ratio.Ours([&] {
+            TimedEvents timed(hold);
             for (long row = 0; row <= lastRow; ++row, ++steps) {
                 hold.Step([&] { grid.ScrollTo(row * cell); });
-                hold.Step([&] { QApplication::processEvents(); });
+                QApplication::processEvents();
             }
         });
         ratio.Bare([&] {
@@ -279,13 +310,21 @@ void BM_ScrollGrid(benchmark::State& state)
 void BM_Search(benchmark::State& state)
 {
     Library& lib = Shared(int(state.range(0)));
+    // The folder is read, as after opening it: the search finds its entries.
+    lib.Design()->OnFolderSelected(lib.FolderNamed("Big"));
+    while (lib.manager->GetFolderBeingRead())
+        QApplication::processEvents();
     BenchRatio ratio;
     GuiHold hold;
     long rows = 0, shown = 0;
     for (auto _ : state) {
         ratio.Ours([&] {
+            TimedEvents timed(hold);
             hold.Step([&] { lib.Design()->Search(CQV_String("Rose")); });
-            hold.Step([&] { QApplication::processEvents(); });
+            // The results are made in steps of the loop.
+            while (lib.manager->IsSearching())
+                QApplication::processEvents();
+            QApplication::processEvents();
         });
         ratio.Bare([&] { rows = lib.Query(kSearchRows, "%Rose%"); });
         shown = lib.Pane()->GetFolder() ? long(lib.Pane()->GetFolder()->m_Files.size()) : 0;

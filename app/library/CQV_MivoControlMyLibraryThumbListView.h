@@ -35,6 +35,9 @@ public:
     // The view shows the rows first to last now: pictures still queued for other rows
     // are dropped (and asked for again should those rows come back into sight).
     void OnRowsInSight(int64_t first, int64_t last);
+    // Whether the pane shows the list. A hidden list keeps its rows but its view shows
+    // them (and sorts them, a cost that follows the folder's size) only once shown.
+    void SetShown(bool shown);
     // The row whose cells the view keeps at that address; -1 for none.
     int64_t RowOfData(const LV_ROW_DATA* pRow) const { return pRow ? pRow->number - 1 : -1; }
 
@@ -55,6 +58,8 @@ private:
     CQV_MivoThumbPictureCache m_Cache;
     std::vector<char> m_Asked;               // per row: its picture was asked for
     std::shared_ptr<int64_t> m_pGeneration;  // the folder shown; answers for another are dropped
+    bool m_bShown = true;
+    bool m_bViewStale = false;  // the view does not show the rows yet
     int64_t m_nAsked = 0;
     int64_t m_nMade = 0;
     int64_t m_nSet = 0;

@@ -434,6 +434,8 @@ TEST_F(ThumbPaneTest, TheSliderSetsTheCellSizeAndReturnAndTheButtonRunTheSameSea
         std::sort(titles.begin(), titles.end());
         return titles;
     };
+    // The results show in the list form (whose view shows rows only while it is shown).
+    PaneWidget(Pane())->findChild<QPushButton*>("rVwL")->click();
     // The files are in the index once their folder was shown.
     Choose(Folder("Flowers"));
     Choose(Folder("Cards"));
