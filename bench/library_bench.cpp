@@ -5,8 +5,10 @@
 // the same index file in the same run; the ratios and their growth with the size are
 // printed, and gui_max_ms is the longest the GUI thread was held at a time: a call the
 // benchmark makes as a user's action would, or one event the loop hands out (the goal
-// is 50 ms at most); list_ms and grid_ms are the thumbnail pane's shares of
-// opening a folder (its list and its grid taking a folder already read), and direct_ms
+// is 50 ms at most); loop_max_ms is the longest single call of processEvents, which may
+// hand out several events; list_ms and grid_ms are the thumbnail pane's shares of
+// opening a folder (its list, as the form shown, and its grid taking a folder already
+// read; the grid is the form shown otherwise), and direct_ms
 // is the folder read and shown in one GUI step instead of on a worker.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -218,10 +220,12 @@ constexpr const char* kFolderRows = "SELECT fname,path,title,flags FROM files WH
 constexpr const char* kWindowRows = "SELECT fname,path,title,flags FROM files WHERE path = ? LIMIT ? OFFSET ?";
 constexpr const char* kSearchRows = "SELECT fname,path,title,flags FROM files WHERE title LIKE ? OR keywords LIKE ?";
 
-void Report(benchmark::State& state, BenchRatio& ratio, const char* series, const GuiHold& hold, long rows)
+void Report(benchmark::State& state, BenchRatio& ratio, const char* series, const GuiHold& hold,
+            const GuiHold& loop, long rows)
 {
     ratio.Report(state, series, double(state.range(0)));
     state.counters["gui_max_ms"] = hold.most * 1000.0;
+    state.counters["loop_max_ms"] = loop.most * 1000.0;
     state.counters["rows"] = double(rows);
 }
 
@@ -231,7 +235,7 @@ void BM_OpenFolder(benchmark::State& state)
     CQV_MivoFileEntry* big = lib.FolderNamed("Big");
     CQV_MivoFileEntry* small = lib.FolderNamed("Small");
     BenchRatio ratio;
-    GuiHold hold;
+    GuiHold hold, loop;
     long rows = 0;
     double list = 0, grid = 0, whole = 0;
     for (auto _ : state) {
@@ -244,21 +248,30 @@ void BM_OpenFolder(benchmark::State& state)
             TimedEvents timed(hold);
             hold.Step([&] { lib.Design()->OnFolderSelected(big); });
             while (lib.manager->GetFolderBeingRead())
-                QApplication::processEvents();
-            QApplication::processEvents();
+                loop.Step([] { QApplication::processEvents(); });
+            loop.Step([] { QApplication::processEvents(); });
         });
         ratio.Bare([&] { rows = lib.Query(kFolderRows, lib.pathColumn); });
         state.SetIterationTime(ratio.LastOurs());
-        // The same folder read and shown in one step on the GUI thread, for comparison.
+        // The same folder read and shown in one step on the GUI thread, for comparison
+        // (once the small folder is filled: its last turn shows the pane's folder again).
         lib.Design()->OnFolderSelected(small);
+        while (lib.manager->GetFolderBeingRead())
+            QApplication::processEvents();
         auto direct = Clock::now();
         lib.manager->LoadFolderFiles(big->m_Path, big, nullptr, nullptr);
         lib.Pane()->SetFolder(big);
         whole = std::max(whole, std::chrono::duration<double>(Clock::now() - direct).count());
-        // The pane's part alone: the list and the grid take the folder already read.
+        // The pane's part alone: the list (as when it is the form shown) and the grid
+        // take the folder already read.
+        lib.Pane()->OnCommand(QV_FourCC("rVwL"), nullptr);
+        QApplication::processEvents();
         auto start = Clock::now();
         lib.Pane()->GetList().SetFolder(big);
+        // The view lays out its rows when it next shows them.
+        QApplication::processEvents();
         list = std::max(list, std::chrono::duration<double>(Clock::now() - start).count());
+        lib.Pane()->OnCommand(QV_FourCC("rVwI"), nullptr);
         start = Clock::now();
         lib.Pane()->GetGrid().SetFolder(big);
         grid = std::max(grid, std::chrono::duration<double>(Clock::now() - start).count());
@@ -268,7 +281,7 @@ void BM_OpenFolder(benchmark::State& state)
     state.counters["grid_ms"] = grid * 1000.0;
     if (rows != long(big->m_Files.size()))
         state.SkipWithError("the query and the folder hold different rows");
-    Report(state, ratio, "open", hold, rows);
+    Report(state, ratio, "open", hold, loop, rows);
 }
 
 void BM_ScrollGrid(benchmark::State& state)
@@ -280,7 +293,7 @@ void BM_ScrollGrid(benchmark::State& state)
         QApplication::processEvents();
     CQV_MivoControlMyLibraryThumbnails_MyLibrary& grid = lib.Pane()->GetGrid();
     BenchRatio ratio;
-    GuiHold hold;
+    GuiHold hold, loop;
     long steps = 0;
     for (auto _ : state) {
         const long cell = long(grid.GetCell());
@@ -295,7 +308,7 @@ void BM_ScrollGrid(benchmark::State& state)
             TimedEvents timed(hold);
             for (long row = 0; row <= lastRow; ++row, ++steps) {
                 hold.Step([&] { grid.ScrollTo(row * cell); });
-                QApplication::processEvents();
+                loop.Step([] { QApplication::processEvents(); });
             }
         });
         ratio.Bare([&] {
@@ -304,7 +317,7 @@ void BM_ScrollGrid(benchmark::State& state)
         });
         state.SetIterationTime(ratio.LastOurs());
     }
-    Report(state, ratio, "scroll", hold, steps);
+    Report(state, ratio, "scroll", hold, loop, steps);
 }
 
 void BM_Search(benchmark::State& state)
@@ -315,7 +328,7 @@ void BM_Search(benchmark::State& state)
     while (lib.manager->GetFolderBeingRead())
         QApplication::processEvents();
     BenchRatio ratio;
-    GuiHold hold;
+    GuiHold hold, loop;
     long rows = 0, shown = 0;
     for (auto _ : state) {
         ratio.Ours([&] {
@@ -323,8 +336,8 @@ void BM_Search(benchmark::State& state)
             hold.Step([&] { lib.Design()->Search(CQV_String("Rose")); });
             // The results are made in steps of the loop.
             while (lib.manager->IsSearching())
-                QApplication::processEvents();
-            QApplication::processEvents();
+                loop.Step([] { QApplication::processEvents(); });
+            loop.Step([] { QApplication::processEvents(); });
         });
         ratio.Bare([&] { rows = lib.Query(kSearchRows, "%Rose%"); });
         shown = lib.Pane()->GetFolder() ? long(lib.Pane()->GetFolder()->m_Files.size()) : 0;
@@ -332,7 +345,7 @@ void BM_Search(benchmark::State& state)
     }
     if (rows != shown || rows != state.range(0) / 2)
         state.SkipWithError("the search and the query found different rows");
-    Report(state, ratio, "search", hold, rows);
+    Report(state, ratio, "search", hold, loop, rows);
 }
 
 } // namespace
