@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 #include <filesystem>
@@ -765,6 +766,8 @@ TEST_F(FolderReadingTest, AProcessKilledInTheMiddleOfAFillLeavesASoundIndex)
     const std::string folder = m_pFolder->m_Path.GetPathString();
     ASSERT_TRUE(m_pManager->IndexFolder(m_pFolder->m_Path, false));
     ASSERT_EQ(Sqlite(IndexFile("Designs"), "DELETE FROM files WHERE fname >= 'd200.svg' AND type = 'svg';"), "");
+    // The child goes on from this state (the fixture's folders and index) and dies with the fill open.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
@@ -772,9 +775,12 @@ TEST_F(FolderReadingTest, AProcessKilledInTheMiddleOfAFillLeavesASoundIndex)
             m_pManager->ReadFolderFilesInBackground(m_pFolder->m_Path, m_pFolder, [&] { ++arrived; });
             FolderReadingUntilArrived(arrived);
             // Filed entries whose rows are not written yet.
-            std::_Exit(arrived >= 1 && m_pManager->GetFolderBeingRead() ? 9 : 1);
+            if (arrived >= 1 && m_pManager->GetFolderBeingRead())
+                raise(SIGKILL);
+            std::_Exit(1);
         },
-        testing::ExitedWithCode(9), "");
+        testing::KilledBySignal(SIGKILL), "");
+    GTEST_FLAG_SET(death_test_style, style);
     const std::string index = IndexFile("Designs");
     EXPECT_EQ(Sqlite(index, "PRAGMA integrity_check;"), "ok\n");
     EXPECT_EQ(Sqlite(index, "SELECT count(*) FROM files WHERE type = 'svg' AND path = '" + folder + "';"), "200\n");
