@@ -8,7 +8,8 @@
 // is 50 ms at most); loop_max_ms is the longest single call of processEvents, which may
 // hand out several events; list_ms and grid_ms are the thumbnail pane's shares of
 // opening a folder (its list, as the form shown, and its grid taking a folder already
-// read; the grid is the form shown otherwise), and direct_ms
+// read; the grid is the form shown otherwise), list_open_max_ms the longest hold of
+// opening the folder with the list form shown, and direct_ms
 // is the folder read and shown in one GUI step instead of on a worker.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -235,7 +236,7 @@ void BM_OpenFolder(benchmark::State& state)
     CQV_MivoFileEntry* big = lib.FolderNamed("Big");
     CQV_MivoFileEntry* small = lib.FolderNamed("Small");
     BenchRatio ratio;
-    GuiHold hold, loop;
+    GuiHold hold, loop, listForm;
     long rows = 0;
     double list = 0, grid = 0, whole = 0;
     for (auto _ : state) {
@@ -253,6 +254,20 @@ void BM_OpenFolder(benchmark::State& state)
         });
         ratio.Bare([&] { rows = lib.Query(kFolderRows, lib.pathColumn); });
         state.SetIterationTime(ratio.LastOurs());
+        // The same opening with the list form shown (list_open_max_ms).
+        lib.Pane()->OnCommand(QV_FourCC("rVwL"), nullptr);
+        lib.Design()->OnFolderSelected(small);
+        while (lib.manager->GetFolderBeingRead())
+            QApplication::processEvents();
+        big->DeleteChildren(1);
+        {
+            TimedEvents timed(listForm);
+            listForm.Step([&] { lib.Design()->OnFolderSelected(big); });
+            while (lib.manager->GetFolderBeingRead())
+                QApplication::processEvents();
+            QApplication::processEvents();
+        }
+        lib.Pane()->OnCommand(QV_FourCC("rVwI"), nullptr);
         // The same folder read and shown in one step on the GUI thread, for comparison
         // (once the small folder is filled: its last turn shows the pane's folder again).
         lib.Design()->OnFolderSelected(small);
@@ -277,6 +292,7 @@ void BM_OpenFolder(benchmark::State& state)
         grid = std::max(grid, std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.counters["direct_ms"] = whole * 1000.0;
+    state.counters["list_open_max_ms"] = listForm.most * 1000.0;
     state.counters["list_ms"] = list * 1000.0;
     state.counters["grid_ms"] = grid * 1000.0;
     if (rows != long(big->m_Files.size()))

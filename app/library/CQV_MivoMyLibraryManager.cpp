@@ -373,7 +373,9 @@ struct CQV_MivoMyLibraryManager::FolderReading {
     // an entry someone else filed meanwhile (a search) is not filed twice.
     std::unordered_set<std::string> shown;
     size_t shownCount = 0;
-    bool filed = false;  // the last batch is filed; its rows are written next turn
+    bool filed = false;         // the last batch is filed; its rows are written next turn
+    bool shownPending = false;  // entries were filed; the next turn tells arrived
+    bool ended = false;         // the rows are written; the next turn ends the reading
 };
 
 // Entries made on the worker and not filed yet; those never filed are freed with it.
@@ -496,12 +498,15 @@ bool CQV_MivoMyLibraryManager::FileUntil(const std::shared_ptr<FolderReading>& r
     using Clock = std::chrono::steady_clock;
     const LogStyle style = m_nKind == kMyLibrary ? kLogDesigns : kLogNone;
     CQV_MivoFileEntry* folder = reading->folder;
-    if (reading->filed) {
-        // The turn after the last entries: their rows are written, then the folder is whole.
-        reading->transaction.reset();
-        folder->m_bPartlyRead = false;
-        if (style == kLogDesigns)
-            Log("Load Dr End");
+    // Filing, showing what was filed, writing the rows and ending each take a turn of
+    // their own, so that their times never add up in one.
+    if (reading->shownPending) {
+        reading->shownPending = false;
+        if (reading->arrived)
+            reading->arrived();
+        return reading->filed;
+    }
+    if (reading->ended) {
         // The worker has posted its last batch and is ending.
         m_pReading.reset();
         if (m_ReadingThread.joinable())
@@ -509,6 +514,15 @@ bool CQV_MivoMyLibraryManager::FileUntil(const std::shared_ptr<FolderReading>& r
         if (reading->arrived)
             reading->arrived();
         return false;
+    }
+    if (reading->filed) {
+        // The turn after the last entries: their rows are written, then the folder is whole.
+        reading->transaction.reset();
+        folder->m_bPartlyRead = false;
+        if (style == kLogDesigns)
+            Log("Load Dr End");
+        reading->ended = true;
+        return true;
     }
     if (!reading->transaction) {
         reading->transaction = std::make_unique<CQV_MivoFileEntryDatabase::Batch>(m_pDatabase);
@@ -567,9 +581,8 @@ bool CQV_MivoMyLibraryManager::FileUntil(const std::shared_ptr<FolderReading>& r
     }
     folder->AddChildrenSorted(made);
     reading->shownCount = LibraryManagerChildCount(*folder);
-    if (reading->arrived && !made.empty())
-        reading->arrived();
-    return reading->filed;
+    reading->shownPending = !made.empty();
+    return reading->filed || reading->shownPending;
 }
 
 void CQV_MivoMyLibraryManager::StopFolderReading()
