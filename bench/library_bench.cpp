@@ -3,9 +3,13 @@
 // bottom a row at a time while the pictures arrive, and a search matching half of the
 // designs. Each is timed beside the bare SQLite query that returns the same rows from
 // the same index file in the same run; the ratios and their growth with the size are
-// printed, and gui_max_ms is the longest single step the GUI thread was held (the
-// goal is 50 ms at most); list_ms and grid_ms are the thumbnail pane's shares of
-// opening a folder (its list and its grid taking a folder already read), and direct_ms
+// printed, and gui_max_ms is the longest the GUI thread was held at a time: a call the
+// benchmark makes as a user's action would, or one event the loop hands out (the goal
+// is 50 ms at most); loop_max_ms is the longest single call of processEvents, which may
+// hand out several events; list_ms and grid_ms are the thumbnail pane's shares of
+// opening a folder (its list, as the form shown, and its grid taking a folder already
+// read; the grid is the form shown otherwise), list_open_max_ms the longest hold of
+// opening the folder with the list form shown, and direct_ms
 // is the folder read and shown in one GUI step instead of on a worker.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -40,22 +44,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QApplication* App()
-{
-    static QApplication* s_pApp = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        setenv("MIVORA_RESOURCES", MIVORA_SOURCE_DIR "/resources", 0);
-        static int argc = 1;
-        static char name[] = "library_bench";
-        static char* argv[] = {name, nullptr};
-        auto* app = new QApplication(argc, argv);
-        QV_LoadDefaultStringBundle();
-        Mivo_InstallDigiObjectCodec();
-        return app;
-    }();
-    return s_pApp;
-}
-
 // The longest time one step held the GUI thread.
 struct GuiHold {
     double most = 0;
@@ -67,6 +55,50 @@ struct GuiHold {
         most = std::max(most, std::chrono::duration<double>(Clock::now() - start).count());
     }
 };
+
+// Times every event the loop hands out (not those sent from inside another) into the
+// hold being measured.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (m_nDepth > 0 || !s_pHold)
+            return QApplication::notify(receiver, event);
+        ++m_nDepth;
+        const auto start = Clock::now();
+        const bool handled = QApplication::notify(receiver, event);
+        s_pHold->most = std::max(s_pHold->most, std::chrono::duration<double>(Clock::now() - start).count());
+        --m_nDepth;
+        return handled;
+    }
+    static inline GuiHold* s_pHold = nullptr;
+
+private:
+    int m_nDepth = 0;
+};
+
+// While it lives, the events the loop hands out count into the hold.
+struct TimedEvents {
+    explicit TimedEvents(GuiHold& hold) { TimedApplication::s_pHold = &hold; }
+    ~TimedEvents() { TimedApplication::s_pHold = nullptr; }
+};
+
+QApplication* App()
+{
+    static QApplication* s_pApp = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        setenv("MIVORA_RESOURCES", MIVORA_SOURCE_DIR "/resources", 0);
+        static int argc = 1;
+        static char name[] = "library_bench";
+        static char* argv[] = {name, nullptr};
+        auto* app = new TimedApplication(argc, argv);
+        QV_LoadDefaultStringBundle();
+        Mivo_InstallDigiObjectCodec();
+        return app;
+    }();
+    return s_pApp;
+}
 
 // A library of n designs in one folder, its index filled, shown in the window.
 struct Library {
@@ -189,10 +221,12 @@ constexpr const char* kFolderRows = "SELECT fname,path,title,flags FROM files WH
 constexpr const char* kWindowRows = "SELECT fname,path,title,flags FROM files WHERE path = ? LIMIT ? OFFSET ?";
 constexpr const char* kSearchRows = "SELECT fname,path,title,flags FROM files WHERE title LIKE ? OR keywords LIKE ?";
 
-void Report(benchmark::State& state, BenchRatio& ratio, const char* series, const GuiHold& hold, long rows)
+void Report(benchmark::State& state, BenchRatio& ratio, const char* series, const GuiHold& hold,
+            const GuiHold& loop, long rows)
 {
     ratio.Report(state, series, double(state.range(0)));
     state.counters["gui_max_ms"] = hold.most * 1000.0;
+    state.counters["loop_max_ms"] = loop.most * 1000.0;
     state.counters["rows"] = double(rows);
 }
 
@@ -202,7 +236,7 @@ void BM_OpenFolder(benchmark::State& state)
     CQV_MivoFileEntry* big = lib.FolderNamed("Big");
     CQV_MivoFileEntry* small = lib.FolderNamed("Small");
     BenchRatio ratio;
-    GuiHold hold;
+    GuiHold hold, loop, listForm;
     long rows = 0;
     double list = 0, grid = 0, whole = 0;
     for (auto _ : state) {
@@ -212,33 +246,58 @@ void BM_OpenFolder(benchmark::State& state)
         // The folder is read on a worker: every turn of the loop until it is filled is a
         // step the GUI thread makes.
         ratio.Ours([&] {
+            TimedEvents timed(hold);
             hold.Step([&] { lib.Design()->OnFolderSelected(big); });
             while (lib.manager->GetFolderBeingRead())
-                hold.Step([&] { QApplication::processEvents(); });
-            hold.Step([&] { QApplication::processEvents(); });
+                loop.Step([] { QApplication::processEvents(); });
+            loop.Step([] { QApplication::processEvents(); });
         });
         ratio.Bare([&] { rows = lib.Query(kFolderRows, lib.pathColumn); });
         state.SetIterationTime(ratio.LastOurs());
-        // The same folder read and shown in one step on the GUI thread, for comparison.
+        // The same opening with the list form shown (list_open_max_ms).
+        lib.Pane()->OnCommand(QV_FourCC("rVwL"), nullptr);
         lib.Design()->OnFolderSelected(small);
+        while (lib.manager->GetFolderBeingRead())
+            QApplication::processEvents();
+        big->DeleteChildren(1);
+        {
+            TimedEvents timed(listForm);
+            listForm.Step([&] { lib.Design()->OnFolderSelected(big); });
+            while (lib.manager->GetFolderBeingRead())
+                QApplication::processEvents();
+            QApplication::processEvents();
+        }
+        lib.Pane()->OnCommand(QV_FourCC("rVwI"), nullptr);
+        // The same folder read and shown in one step on the GUI thread, for comparison
+        // (once the small folder is filled: its last turn shows the pane's folder again).
+        lib.Design()->OnFolderSelected(small);
+        while (lib.manager->GetFolderBeingRead())
+            QApplication::processEvents();
         auto direct = Clock::now();
         lib.manager->LoadFolderFiles(big->m_Path, big, nullptr, nullptr);
         lib.Pane()->SetFolder(big);
         whole = std::max(whole, std::chrono::duration<double>(Clock::now() - direct).count());
-        // The pane's part alone: the list and the grid take the folder already read.
+        // The pane's part alone: the list (as when it is the form shown) and the grid
+        // take the folder already read.
+        lib.Pane()->OnCommand(QV_FourCC("rVwL"), nullptr);
+        QApplication::processEvents();
         auto start = Clock::now();
         lib.Pane()->GetList().SetFolder(big);
+        // The view lays out its rows when it next shows them.
+        QApplication::processEvents();
         list = std::max(list, std::chrono::duration<double>(Clock::now() - start).count());
+        lib.Pane()->OnCommand(QV_FourCC("rVwI"), nullptr);
         start = Clock::now();
         lib.Pane()->GetGrid().SetFolder(big);
         grid = std::max(grid, std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.counters["direct_ms"] = whole * 1000.0;
+    state.counters["list_open_max_ms"] = listForm.most * 1000.0;
     state.counters["list_ms"] = list * 1000.0;
     state.counters["grid_ms"] = grid * 1000.0;
     if (rows != long(big->m_Files.size()))
         state.SkipWithError("the query and the folder hold different rows");
-    Report(state, ratio, "open", hold, rows);
+    Report(state, ratio, "open", hold, loop, rows);
 }
 
 void BM_ScrollGrid(benchmark::State& state)
@@ -250,7 +309,7 @@ void BM_ScrollGrid(benchmark::State& state)
         QApplication::processEvents();
     CQV_MivoControlMyLibraryThumbnails_MyLibrary& grid = lib.Pane()->GetGrid();
     BenchRatio ratio;
-    GuiHold hold;
+    GuiHold hold, loop;
     long steps = 0;
     for (auto _ : state) {
         const long cell = long(grid.GetCell());
@@ -262,9 +321,10 @@ void BM_ScrollGrid(benchmark::State& state)
         grid.ScrollTo(0);
         steps = 0;
         ratio.Ours([&] {
+            TimedEvents timed(hold);
             for (long row = 0; row <= lastRow; ++row, ++steps) {
                 hold.Step([&] { grid.ScrollTo(row * cell); });
-                hold.Step([&] { QApplication::processEvents(); });
+                loop.Step([] { QApplication::processEvents(); });
             }
         });
         ratio.Bare([&] {
@@ -273,19 +333,27 @@ void BM_ScrollGrid(benchmark::State& state)
         });
         state.SetIterationTime(ratio.LastOurs());
     }
-    Report(state, ratio, "scroll", hold, steps);
+    Report(state, ratio, "scroll", hold, loop, steps);
 }
 
 void BM_Search(benchmark::State& state)
 {
     Library& lib = Shared(int(state.range(0)));
+    // The folder is read, as after opening it: the search finds its entries.
+    lib.Design()->OnFolderSelected(lib.FolderNamed("Big"));
+    while (lib.manager->GetFolderBeingRead())
+        QApplication::processEvents();
     BenchRatio ratio;
-    GuiHold hold;
+    GuiHold hold, loop;
     long rows = 0, shown = 0;
     for (auto _ : state) {
         ratio.Ours([&] {
+            TimedEvents timed(hold);
             hold.Step([&] { lib.Design()->Search(CQV_String("Rose")); });
-            hold.Step([&] { QApplication::processEvents(); });
+            // The results are made in steps of the loop.
+            while (lib.manager->IsSearching())
+                loop.Step([] { QApplication::processEvents(); });
+            loop.Step([] { QApplication::processEvents(); });
         });
         ratio.Bare([&] { rows = lib.Query(kSearchRows, "%Rose%"); });
         shown = lib.Pane()->GetFolder() ? long(lib.Pane()->GetFolder()->m_Files.size()) : 0;
@@ -293,7 +361,7 @@ void BM_Search(benchmark::State& state)
     }
     if (rows != shown || rows != state.range(0) / 2)
         state.SkipWithError("the search and the query found different rows");
-    Report(state, ratio, "search", hold, rows);
+    Report(state, ratio, "search", hold, loop, rows);
 }
 
 } // namespace

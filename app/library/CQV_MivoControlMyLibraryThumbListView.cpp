@@ -108,8 +108,20 @@ bool CQV_MivoControlMyLibraryThumbListView::SetFolder(CQV_MivoFileEntry* pFolder
             m_Images.Add(new CQV_Icon(3));
         }
     }
-    Reload();
+    // Emptied above, the view shows no row that is gone.
+    m_bViewStale = !m_bShown;
+    if (m_bShown)
+        Reload();
     return true;
+}
+
+void CQV_MivoControlMyLibraryThumbListView::SetShown(bool shown)
+{
+    m_bShown = shown;
+    if (shown && m_bViewStale) {
+        m_bViewStale = false;
+        Reload();
+    }
 }
 
 void CQV_MivoControlMyLibraryThumbListView::WantIcon(int64_t row)

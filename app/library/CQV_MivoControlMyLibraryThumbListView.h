@@ -35,6 +35,9 @@ public:
     // The view shows the rows first to last now: pictures still queued for other rows
     // are dropped (and asked for again should those rows come back into sight).
     void OnRowsInSight(int64_t first, int64_t last);
+    // Whether the pane shows the list. A hidden list keeps its rows but its view shows
+    // them (and sorts them, a cost that follows the folder's size) only once shown.
+    void SetShown(bool shown);
     // The row whose cells the view keeps at that address; -1 for none.
     int64_t RowOfData(const LV_ROW_DATA* pRow) const { return pRow ? pRow->number - 1 : -1; }
 
@@ -51,6 +54,8 @@ private:
     void SetIcon(int64_t row, cairo_surface_t* pPicture);
 
     CQV_MivoMyLibraryThumbView* m_pPane;
+    bool m_bShown = true;
+    bool m_bViewStale = false;  // the view does not show the rows yet
     int64_t m_nSet = 0;
     CQV_MivoThumbRowPictures m_Pictures;
 };

@@ -10,6 +10,7 @@
 
 #include "toolkit/core/CQV_Date.h"
 #include "toolkit/core/CQV_File.h"
+#include "toolkit/ui/CQVNS_MainThread.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ uint64_t CQV_MivoFileEntry::GetDeletionCount() { return g_EntryDeletions.load(st
 
 CQV_MivoFileEntry::~CQV_MivoFileEntry()
 {
-    g_EntryDeletions.fetch_add(1, std::memory_order_relaxed);
+    // Entries a worker made and dropped were never in the tree: they do not count.
+    if (QV_IsMainThread())
+        g_EntryDeletions.fetch_add(1, std::memory_order_relaxed);
     ClearKeywords();
     CQV_MivoFileEntry::DeleteChildren(3);
     m_nKind = 0;

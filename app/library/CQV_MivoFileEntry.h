@@ -79,7 +79,8 @@ public:
     virtual bool AddChild(CQV_MivoFileEntry* child, unsigned flags);
     // As AddChild with flag 2 for each entry in turn, for entries not listed yet, in one pass.
     void AddChildrenSorted(const std::vector<CQV_MivoFileEntry*>& children);
-    // Grows with every entry deleted: lookups that keep entries learn when to start afresh.
+    // Grows with every entry deleted on the main thread (where the tree lives): lookups
+    // that keep entries learn when to start afresh.
     static uint64_t GetDeletionCount();
     virtual bool RemoveChild(CQV_MivoFileEntry* child, unsigned flags);
     // Bit 0 the files, bit 1 the folders; 0x100 only empties the lists.

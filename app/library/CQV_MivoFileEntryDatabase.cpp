@@ -4,6 +4,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -61,12 +64,26 @@ CQV_MivoFileEntryDatabase::Batch::Batch(CQV_MivoFileEntryDatabase* database)
         m_pDb = db;
 }
 
-CQV_MivoFileEntryDatabase::Batch::~Batch()
+CQV_MivoFileEntryDatabase::Batch::~Batch() { End(); }
+
+void CQV_MivoFileEntryDatabase::Batch::End()
 {
-    if (m_pDb && sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // A failed statement may have ended the transaction already.
+    if (!m_pDb || sqlite3_get_autocommit(m_pDb))
+        return;
+    if (sqlite3_exec(m_pDb, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         spdlog::warn("library index: {}", sqlite3_errmsg(m_pDb));
         sqlite3_exec(m_pDb, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+}
+
+void CQV_MivoFileEntryDatabase::Batch::Commit()
+{
+    if (!m_pDb)
+        return;
+    End();
+    if (!sqlite3_get_autocommit(m_pDb) || sqlite3_exec(m_pDb, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        m_pDb = nullptr;
 }
 
 bool CQV_MivoFileEntryDatabase::AddRow(const MIVO_FILE_ROW& row)
@@ -218,10 +235,8 @@ public:
         if (!m_pRoot)
             return nullptr;
         // A made design may replace one of the same id anywhere in the tree.
-        if (CQV_MivoFileEntry::GetDeletionCount() != m_nDeletions) {
-            m_Files.clear();
-            m_nDeletions = CQV_MivoFileEntry::GetDeletionCount();
-        }
+        if (CQV_MivoFileEntry::GetDeletionCount() != m_nDeletions)
+            Forget();
         CQV_MivoFileEntry* titled = nullptr;
         CQV_MivoFileEntry* folder = CQV_MivoFileEntry::FindHomeFolder(
             path, title, [this](const CQV_Path& place) { return FindFolder(place); }, &titled);
@@ -251,16 +266,73 @@ public:
 
     // Files the made entries; a folder not read before is marked, so that opening it
     // reads all its files rather than showing only those the search found.
-    void File()
+    // An entry made here whose file its folder lists by now (a folder filling while the
+    // search ran) is freed, and stored in replaced with the folder's entry.
+    void File(std::unordered_map<CQV_MivoFileEntry*, CQV_MivoFileEntry*>* replaced = nullptr)
     {
         for (CQV_MivoFileEntry* folder : m_Order) {
             const bool unread = folder->m_bPartlyRead || folder->m_Files.empty();
-            folder->AddChildrenSorted(m_Made[folder]);
+            std::vector<CQV_MivoFileEntry*>& made = m_Made[folder];
+            if (!folder->m_Files.empty() || !folder->m_Folders.empty()) {
+                std::unordered_map<std::string, CQV_MivoFileEntry*> listed;
+                for (const std::vector<CQV_MivoFileEntry*>* list : {&folder->m_Files, &folder->m_Folders})
+                    for (CQV_MivoFileEntry* file : *list)
+                        listed.emplace(Key(file->m_Path), file);
+                for (CQV_MivoFileEntry*& entry : made) {
+                    auto at = listed.find(Key(entry->m_Path));
+                    if (at == listed.end())
+                        continue;
+                    if (replaced)
+                        (*replaced)[entry] = at->second;
+                    delete entry;
+                    entry = nullptr;
+                }
+            }
+            folder->AddChildrenSorted(made);
             if (unread && !folder->IsBundleFolder() && !folder->IsVirtualFolder())
                 folder->m_bPartlyRead = true;
         }
         m_Order.clear();
         m_Made.clear();
+    }
+
+    // The folders and files looked up so far may be gone: they are looked up again.
+    void Forget()
+    {
+        m_Files.clear();
+        m_FilesCount.clear();
+        m_Folders.clear();
+        m_nDeletions = CQV_MivoFileEntry::GetDeletionCount();
+    }
+
+    // Made entries whose folder the tree no longer holds are freed; those left are
+    // added to live.
+    void KeepMadeOf(std::unordered_set<CQV_MivoFileEntry*>& live)
+    {
+        std::vector<CQV_MivoFileEntry*> order;
+        for (CQV_MivoFileEntry* folder : m_Order) {
+            auto at = m_Made.find(folder);
+            if (live.count(folder)) {
+                live.insert(at->second.begin(), at->second.end());
+                order.push_back(folder);
+                continue;
+            }
+            for (CQV_MivoFileEntry* made : at->second)
+                delete made;
+            m_Made.erase(at);
+        }
+        m_Order.swap(order);
+        Forget();
+    }
+
+    // Frees what was made and never filed.
+    void DropMade()
+    {
+        for (auto& [folder, made] : m_Made)
+            for (CQV_MivoFileEntry* entry : made)
+                delete entry;
+        m_Made.clear();
+        m_Order.clear();
     }
 
 private:
@@ -291,6 +363,13 @@ private:
     std::unordered_map<std::string, CQV_MivoFileEntry*>& FilesOf(CQV_MivoFileEntry* folder)
     {
         auto [at, added] = m_Files.try_emplace(folder);
+        // A folder that grew meanwhile (one filling) is looked at again.
+        size_t& count = m_FilesCount[folder];
+        if (!added && count != folder->m_Files.size()) {
+            at->second.clear();
+            added = true;
+        }
+        count = folder->m_Files.size();
         if (added) {
             // The first of equal paths wins, as a walk of the folder finds it.
             for (CQV_MivoFileEntry* file : folder->m_Files)
@@ -307,9 +386,21 @@ private:
     uint64_t m_nDeletions;
     std::unordered_map<std::string, CQV_MivoFileEntry*> m_Folders;
     std::unordered_map<CQV_MivoFileEntry*, std::unordered_map<std::string, CQV_MivoFileEntry*>> m_Files;
+    std::unordered_map<CQV_MivoFileEntry*, size_t> m_FilesCount;  // the folder's files when m_Files was made
     std::unordered_map<CQV_MivoFileEntry*, std::vector<CQV_MivoFileEntry*>> m_Made;
     std::vector<CQV_MivoFileEntry*> m_Order;
 };
+
+// Every entry the tree holds, folders and files.
+void FileIndexCollectTree(CQV_MivoFileEntry* entry, std::unordered_set<CQV_MivoFileEntry*>& live)
+{
+    if (!entry || !live.insert(entry).second)
+        return;
+    for (CQV_MivoFileEntry* file : entry->m_Files)
+        FileIndexCollectTree(file, live);
+    for (CQV_MivoFileEntry* folder : entry->m_Folders)
+        FileIndexCollectTree(folder, live);
+}
 
 const int kFileIndexNamedColumns[4] = {0, 1, 2, 3};  // "SELECT fname,path,title,flags"
 
@@ -505,6 +596,17 @@ CQV_MivoFileEntry* CQV_MivoFileEntryDatabase::FindByPath(const CQV_Path& file, c
 
 CQV_MivoFileEntryFolder* CQV_MivoFileEntryDatabase::Search(const CQV_String& text, CQV_MivoFileEntryMaker* manager)
 {
+    std::unique_ptr<SearchRun> run = StartSearch(text, manager);
+    if (!run)
+        return nullptr;
+    while (!run->Step(std::chrono::steady_clock::time_point::max())) {
+    }
+    return run->TakeResults();
+}
+
+std::unique_ptr<CQV_MivoFileEntryDatabase::SearchRun> CQV_MivoFileEntryDatabase::StartSearch(
+    const CQV_String& text, CQV_MivoFileEntryMaker* manager)
+{
     if (!m_pDb)
         return nullptr;
     QV_LibraryStatement select(m_pDb,
@@ -517,22 +619,103 @@ CQV_MivoFileEntryFolder* CQV_MivoFileEntryDatabase::Search(const CQV_String& tex
     const std::string pattern = FileIndexPattern(text);
     for (int i = 1; i <= 4; ++i)
         select.BindText(i, pattern);
-    auto* results = new CQV_MivoFileEntryFolder();
-    FileIndexSearchResolver resolver(manager);
-    std::unordered_set<CQV_MivoFileEntry*> listed;
-    {
-        Batch batch(this);
-        while (select.Step() == SQLITE_ROW) {
-            CQV_Path full;
-            if (!GetRowFile(select.ColumnText(0), select.ColumnText(1), &full))
-                continue;
-            const CQV_String title(select.ColumnText(2).c_str());
-            CQV_MivoFileEntry* entry = resolver.Resolve(full, (select.ColumnInt(3) & 1) ? &title : nullptr);
-            // Listed once, without being taken from its folder.
-            if (entry && listed.insert(entry).second)
-                (entry->m_nKind == FILEENTRY_FOLDER ? results->m_Folders : results->m_Files).push_back(entry);
-        }
+    std::vector<SearchRun::Row> rows;
+    while (select.Step() == SQLITE_ROW)
+        rows.push_back({select.ColumnText(0), select.ColumnText(1), select.ColumnText(2), select.ColumnInt(3)});
+    return std::make_unique<SearchRun>(this, std::move(rows), manager);
+}
+
+class CQV_MivoFileEntryDatabase::SearchRun::Resolver : public FileIndexSearchResolver {
+public:
+    using FileIndexSearchResolver::FileIndexSearchResolver;
+};
+
+CQV_MivoFileEntryDatabase::SearchRun::SearchRun(CQV_MivoFileEntryDatabase* database, std::vector<Row> rows,
+                                                 CQV_MivoFileEntryMaker* manager)
+    : m_pDatabase(database), m_Rows(std::move(rows)), m_pManager(manager),
+      m_pResolver(std::make_unique<Resolver>(manager)), m_pResults(std::make_unique<CQV_MivoFileEntryFolder>()), m_nDeletions(CQV_MivoFileEntry::GetDeletionCount())
+{
+}
+
+CQV_MivoFileEntryDatabase::SearchRun::~SearchRun()
+{
+    // The listed entries are the tree's (or made here and freed below).
+    if (m_pResults) {
+        m_pResults->m_Files.clear();
+        m_pResults->m_Folders.clear();
     }
-    resolver.File();
-    return results;
+    m_pResolver->DropMade();
+}
+
+CQV_MivoFileEntryFolder* CQV_MivoFileEntryDatabase::SearchRun::TakeResults()
+{
+    m_Listed.clear();
+    return m_pResults.release();
+}
+
+void CQV_MivoFileEntryDatabase::SearchRun::DropFreed()
+{
+    std::unordered_set<CQV_MivoFileEntry*> live;
+    FileIndexCollectTree(m_pManager ? m_pManager->GetTreeRoot() : nullptr, live);
+    m_pResolver->KeepMadeOf(live);
+    for (std::vector<CQV_MivoFileEntry*>* list : {&m_pResults->m_Files, &m_pResults->m_Folders})
+        list->erase(std::remove_if(list->begin(), list->end(), [&](CQV_MivoFileEntry* e) { return !live.count(e); }),
+                    list->end());
+    m_Listed.clear();
+    for (std::vector<CQV_MivoFileEntry*>* list : {&m_pResults->m_Files, &m_pResults->m_Folders})
+        m_Listed.insert(list->begin(), list->end());
+    m_nDeletions = CQV_MivoFileEntry::GetDeletionCount();
+}
+
+bool CQV_MivoFileEntryDatabase::SearchRun::Step(std::chrono::steady_clock::time_point deadline)
+{
+    if (m_bFiled || !m_pResults)
+        return true;
+    // The entries made here are recorded in the index in one transaction a step.
+    Batch batch(m_pDatabase);
+    for (bool first = true; m_nNext < m_Rows.size(); first = false) {
+        if (!first && std::chrono::steady_clock::now() >= deadline)
+            return false;
+        // An entry freed since the last row (a design made here may replace one of its
+        // id, and between steps anything may free entries) leaves the results.
+        if (CQV_MivoFileEntry::GetDeletionCount() != m_nDeletions)
+            DropFreed();
+        const Row& row = m_Rows[m_nNext++];
+        CQV_Path full;
+        if (!GetRowFile(row.fname, row.path, &full))
+            continue;
+        const CQV_String title(row.title.c_str());
+        CQV_MivoFileEntry* entry = m_pResolver->Resolve(full, (row.flags & 1) ? &title : nullptr);
+        if (CQV_MivoFileEntry::GetDeletionCount() != m_nDeletions) {
+            // Made now, so alive; whatever the making freed goes from the results.
+            DropFreed();
+        }
+        if (!entry)
+            continue;
+        // Listed once, without being taken from its folder.
+        if (!m_Listed.insert(entry).second)
+            continue;
+        (entry->m_nKind == FILEENTRY_FOLDER ? m_pResults->m_Folders : m_pResults->m_Files).push_back(entry);
+    }
+    if (CQV_MivoFileEntry::GetDeletionCount() != m_nDeletions)
+        DropFreed();
+    std::unordered_map<CQV_MivoFileEntry*, CQV_MivoFileEntry*> replaced;
+    m_pResolver->File(&replaced);
+    if (!replaced.empty()) {
+        // The folder's own entry takes the place of the one made here, listed once.
+        std::unordered_set<CQV_MivoFileEntry*> kept;
+        for (std::vector<CQV_MivoFileEntry*>* list : {&m_pResults->m_Files, &m_pResults->m_Folders}) {
+            std::vector<CQV_MivoFileEntry*> entries;
+            for (CQV_MivoFileEntry* entry : *list) {
+                auto at = replaced.find(entry);
+                CQV_MivoFileEntry* live = at == replaced.end() ? entry : at->second;
+                if (kept.insert(live).second)
+                    entries.push_back(live);
+            }
+            list->swap(entries);
+        }
+        m_Listed = std::move(kept);
+    }
+    m_bFiled = true;
+    return true;
 }

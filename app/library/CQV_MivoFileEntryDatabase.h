@@ -2,8 +2,11 @@
 // The SQLite index of one library: a row for every file its manager has met, kept in
 // "<name>.dat" in the user's data folder.
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CQV_MivoFileEntry;
@@ -47,10 +50,18 @@ public:
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
+        // Writes what the transaction holds so far and goes on in a new one; a batch
+        // that began none does nothing.
+        void Commit();
+        // True while this batch holds a transaction of its own.
+        bool IsHeld() const { return m_pDb != nullptr; }
 
     private:
+        void End();
         sqlite3* m_pDb = nullptr;
     };
+
+    class SearchRun;
 
     // Opens the index file, creating it and its table when missing. False when the file
     // cannot be opened or is not an index; nothing is written to such a file.
@@ -96,6 +107,9 @@ public:
     // "%" and "_" match only themselves. The entries stay owned by the tree: empty the
     // folder's file list before deleting it. Null when the index cannot be read.
     CQV_MivoFileEntryFolder* Search(const CQV_String& text, CQV_MivoFileEntryMaker* manager);
+    // The same search made in steps: the rows are read at once, then turned into
+    // entries a few at a time (see SearchRun). Null when the index cannot be read.
+    std::unique_ptr<SearchRun> StartSearch(const CQV_String& text, CQV_MivoFileEntryMaker* manager);
 
     // The entry of a stored row: a kind marker stands for its installed folder, flag
     // bit 0 names a part of the bundle file by its title. Null without a manager tree,
@@ -113,4 +127,41 @@ public:
 private:
     std::string m_Name;
     sqlite3* m_pDb = nullptr;
+};
+
+// A search whose rows have been read and are turned into entries of the manager's tree
+// step by step, so that no step holds the caller for long. Between steps the tree may
+// change: an entry freed meanwhile is dropped from the results, never kept.
+class CQV_MivoFileEntryDatabase::SearchRun {
+public:
+    struct Row {
+        std::string fname, path, title;
+        int64_t flags = 0;
+    };
+    SearchRun(CQV_MivoFileEntryDatabase* database, std::vector<Row> rows, CQV_MivoFileEntryMaker* manager);
+    ~SearchRun();
+    SearchRun(const SearchRun&) = delete;
+    SearchRun& operator=(const SearchRun&) = delete;
+
+    // Resolves rows until all are done or the deadline passes (at least one row a
+    // step); true once every row is done and the made entries are filed.
+    bool Step(std::chrono::steady_clock::time_point deadline);
+    // Hands the results over (whole only once done); the run keeps nothing of them.
+    CQV_MivoFileEntryFolder* TakeResults();
+
+private:
+    class Resolver;
+    // Drops from the results every entry the tree (and the run's own made entries) no
+    // longer holds; only addresses are compared.
+    void DropFreed();
+
+    CQV_MivoFileEntryDatabase* m_pDatabase;
+    std::vector<Row> m_Rows;
+    size_t m_nNext = 0;
+    CQV_MivoFileEntryMaker* m_pManager;
+    std::unique_ptr<Resolver> m_pResolver;
+    std::unique_ptr<CQV_MivoFileEntryFolder> m_pResults;
+    std::unordered_set<CQV_MivoFileEntry*> m_Listed;  // the entries the results hold
+    uint64_t m_nDeletions = 0;
+    bool m_bFiled = false;
 };

@@ -27,6 +27,7 @@ CQV_MivoMyLibraryManager::CQV_MivoMyLibraryManager(CQV_MivoWorkspaceUI* pWorkspa
 
 CQV_MivoMyLibraryManager::~CQV_MivoMyLibraryManager()
 {
+    StopSearch();
     StopFolderReading();
     delete m_pRoot;
     ForgetSearchEntries();
@@ -35,6 +36,8 @@ CQV_MivoMyLibraryManager::~CQV_MivoMyLibraryManager()
 
 void CQV_MivoMyLibraryManager::ForgetSearchEntries()
 {
+    // A search still running looks into the tree being emptied.
+    StopSearch();
     // The listed entries belong to the tree.
     if (m_pSearchResults) {
         m_pSearchResults->m_Files.clear();
@@ -122,14 +125,71 @@ bool CQV_MivoMyLibraryManager::UpdateFileInfo(CQV_MivoFileEntry* entry)
     return m_pDatabase && m_pDatabase->SetFileInfo(entry);
 }
 
-CQV_MivoFileEntryFolder* CQV_MivoMyLibraryManager::Search(const CQV_String& text)
+void CQV_MivoMyLibraryManager::DropSearchResults()
 {
     ForgetSearchEntries();
     delete m_pSearchResults;
     m_pSearchResults = nullptr;
+}
+
+CQV_MivoFileEntryFolder* CQV_MivoMyLibraryManager::Search(const CQV_String& text)
+{
+    DropSearchResults();
     if (m_pDatabase)
         m_pSearchResults = m_pDatabase->Search(text, this);
     return m_pSearchResults;
+}
+
+// A search made in steps; the posted steps hold it, the manager drops it to stop it.
+struct CQV_MivoMyLibraryManager::SearchState {
+    CQV_MivoMyLibraryManager* owner = nullptr;
+    std::unique_ptr<CQV_MivoFileEntryDatabase::SearchRun> run;
+    std::function<void(CQV_MivoFileEntryFolder*)> done;
+    bool stopped = false;
+};
+
+void CQV_MivoMyLibraryManager::StartSearch(const CQV_String& text, std::function<void(CQV_MivoFileEntryFolder*)> done)
+{
+    if (!QV_HasMainLoop()) {
+        CQV_MivoFileEntryFolder* results = Search(text);
+        if (done)
+            done(results);
+        return;
+    }
+    DropSearchResults();
+    auto search = std::make_shared<SearchState>();
+    search->owner = this;
+    search->done = std::move(done);
+    search->run = m_pDatabase ? m_pDatabase->StartSearch(text, this) : nullptr;
+    m_pSearch = search;
+    SearchStep(search);
+}
+
+void CQV_MivoMyLibraryManager::SearchStep(const std::shared_ptr<SearchState>& search)
+{
+    if (search->stopped)
+        return;
+    CQV_MivoMyLibraryManager* owner = search->owner;
+    if (search->run && !search->run->Step(std::chrono::steady_clock::now() + kSearchStepBudget)) {
+        QV_PostToMainThread([search] { SearchStep(search); });
+        return;
+    }
+    owner->m_pSearch.reset();
+    search->stopped = true;
+    owner->m_pSearchResults = search->run ? search->run->TakeResults() : nullptr;
+    search->run.reset();
+    if (search->done)
+        search->done(owner->m_pSearchResults);
+}
+
+void CQV_MivoMyLibraryManager::StopSearch()
+{
+    if (!m_pSearch)
+        return;
+    m_pSearch->stopped = true;
+    // Its made entries not filed yet are freed with it; its results list the tree's.
+    m_pSearch->run.reset();
+    m_pSearch.reset();
 }
 
 namespace {
@@ -303,6 +363,19 @@ struct CQV_MivoMyLibraryManager::FolderReading {
     std::mutex mutex;
     std::deque<std::shared_ptr<MadeBatch>> ready;
     bool posted = false;
+    // Main thread only: the batch being filed and how far; the index rows of the fill
+    // go in one transaction, written every so often and when the fill ends or stops.
+    std::shared_ptr<MadeBatch> filing;
+    size_t next = 0;
+    std::unique_ptr<CQV_MivoFileEntryDatabase::Batch> transaction;
+    std::chrono::steady_clock::time_point committed;
+    // The files the folder shows, and how many entries it had when that was known:
+    // an entry someone else filed meanwhile (a search) is not filed twice.
+    std::unordered_set<std::string> shown;
+    size_t shownCount = 0;
+    bool filed = false;         // the last batch is filed; its rows are written next turn
+    bool shownPending = false;  // entries were filed; the next turn tells arrived
+    bool ended = false;         // the rows are written; the next turn ends the reading
 };
 
 // Entries made on the worker and not filed yet; those never filed are freed with it.
@@ -319,6 +392,15 @@ struct CQV_MivoMyLibraryManager::MadeBatch {
             delete item.second;
     }
 };
+
+namespace {
+
+size_t LibraryManagerChildCount(const CQV_MivoFileEntry& folder)
+{
+    return folder.m_Files.size() + folder.m_Folders.size();
+}
+
+} // namespace
 
 bool CQV_MivoMyLibraryManager::ReadFolderFilesInBackground(const CQV_Path& path, CQV_MivoFileEntry* folder,
                                                            std::function<void()> arrived)
@@ -339,8 +421,9 @@ bool CQV_MivoMyLibraryManager::ReadFolderFilesInBackground(const CQV_Path& path,
     m_pReading = reading;
     // Until the last batch is filed, showing the folder again reads what is missing.
     folder->m_bPartlyRead = true;
-    std::unordered_set<std::string> shown = LibraryManagerShownPaths(*folder);
-    m_ReadingThread = std::thread([reading, path, shown = std::move(shown), maker = std::move(maker)] {
+    reading->shown = LibraryManagerShownPaths(*folder);
+    reading->shownCount = LibraryManagerChildCount(*folder);
+    m_ReadingThread = std::thread([reading, path, shown = reading->shown, maker = std::move(maker)] {
         using Clock = std::chrono::steady_clock;
         // Small batches keep each filing step short; a slow disk still shows its first
         // entries soon.
@@ -384,40 +467,106 @@ bool CQV_MivoMyLibraryManager::ReadFolderFilesInBackground(const CQV_Path& path,
 
 void CQV_MivoMyLibraryManager::FileNextBatch(const std::shared_ptr<FolderReading>& reading)
 {
-    // One batch a turn of the loop: a worker that runs ahead never holds the GUI thread
-    // for more than one batch.
-    std::shared_ptr<MadeBatch> batch;
-    bool more = false;
+    // Filing stops once this turn of the loop has taken its share of time and goes on in
+    // the next, so a worker that runs ahead never holds the GUI thread for long.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + kFillStepBudget;
     {
         std::lock_guard<std::mutex> lock(reading->mutex);
-        if (reading->ready.empty() || reading->stop) {
+        if (reading->stop) {
             reading->ready.clear();
             reading->posted = false;
             return;
         }
-        batch = std::move(reading->ready.front());
-        reading->ready.pop_front();
-        more = !reading->ready.empty();
+    }
+    bool more = reading->owner->FileUntil(reading, deadline);
+    {
+        // Decided under the lock the worker posts under, so that no batch is left waiting.
+        std::lock_guard<std::mutex> lock(reading->mutex);
+        if (reading->stop)
+            return;
+        more = more || reading->filing || !reading->ready.empty();
         reading->posted = more;
     }
-    reading->owner->FileBatch(reading, *batch);
     if (more)
         QV_PostToMainThread([reading] { FileNextBatch(reading); });
 }
 
-void CQV_MivoMyLibraryManager::FileBatch(const std::shared_ptr<FolderReading>& reading, MadeBatch& batch)
+bool CQV_MivoMyLibraryManager::FileUntil(const std::shared_ptr<FolderReading>& reading,
+                                         std::chrono::steady_clock::time_point deadline)
 {
+    using Clock = std::chrono::steady_clock;
     const LogStyle style = m_nKind == kMyLibrary ? kLogDesigns : kLogNone;
     CQV_MivoFileEntry* folder = reading->folder;
-    if (style == kLogDesigns && batch.listed >= 0)
-        Log("Load Sub: %ld", batch.listed);
+    // Filing, showing what was filed, writing the rows and ending each take a turn of
+    // their own, so that their times never add up in one.
+    if (reading->shownPending) {
+        reading->shownPending = false;
+        if (reading->arrived)
+            reading->arrived();
+        return reading->filed;
+    }
+    if (reading->ended) {
+        // The worker has posted its last batch and is ending.
+        m_pReading.reset();
+        if (m_ReadingThread.joinable())
+            m_ReadingThread.join();
+        if (reading->arrived)
+            reading->arrived();
+        return false;
+    }
+    if (reading->filed) {
+        // The turn after the last entries: their rows are written, then the folder is whole.
+        reading->transaction.reset();
+        folder->m_bPartlyRead = false;
+        if (style == kLogDesigns)
+            Log("Load Dr End");
+        reading->ended = true;
+        return true;
+    }
+    if (!reading->transaction) {
+        reading->transaction = std::make_unique<CQV_MivoFileEntryDatabase::Batch>(m_pDatabase);
+        reading->committed = Clock::now();
+    } else if (Clock::now() - reading->committed >= kFillCommitEvery) {
+        // Written in a turn of its own: what a crash would lose stays small, and other
+        // readers of the index see the rows.
+        reading->transaction->Commit();
+        reading->committed = Clock::now();
+        return true;
+    }
+    // Entries filed into the folder meanwhile by someone else are looked up again.
+    if (LibraryManagerChildCount(*folder) != reading->shownCount)
+        reading->shown = LibraryManagerShownPaths(*folder);
     std::vector<CQV_MivoFileEntry*> made;
     std::unordered_map<long, size_t> madeById;
-    {
-        CQV_MivoFileEntryDatabase::Batch transaction(m_pDatabase);
-        for (auto& [path, entry] : batch.items) {
-            CQV_MivoFileEntry* filed = FileMadeEntry(path, entry);
+    bool first = true;
+    bool late = false;
+    while (!reading->filed && !late) {
+        if (!reading->filing) {
+            std::lock_guard<std::mutex> lock(reading->mutex);
+            if (reading->ready.empty())
+                break;
+            reading->filing = std::move(reading->ready.front());
+            reading->ready.pop_front();
+            reading->next = 0;
+        }
+        MadeBatch& batch = *reading->filing;
+        if (style == kLogDesigns && batch.listed >= 0 && reading->next == 0)
+            Log("Load Sub: %ld", batch.listed);
+        while (reading->next < batch.items.size()) {
+            if (!first && Clock::now() >= deadline) {
+                late = true;
+                break;
+            }
+            first = false;
+            auto& [path, entry] = batch.items[reading->next++];
+            CQV_MivoFileEntry* taken = entry;
             entry = nullptr;
+            if (!reading->shown.insert(path.GetPathString()).second) {
+                delete taken;
+                continue;
+            }
+            CQV_MivoFileEntry* filed = FileMadeEntry(path, taken);
             if (!filed)
                 continue;
             DropEarlierSameId(made, madeById, filed);
@@ -425,25 +574,24 @@ void CQV_MivoMyLibraryManager::FileBatch(const std::shared_ptr<FolderReading>& r
             if (style == kLogDesigns)
                 Log("Load Add Child Entry");
         }
+        if (late)
+            break;
+        reading->filed = batch.last;
+        reading->filing.reset();
     }
     folder->AddChildrenSorted(made);
-    if (batch.last) {
-        folder->m_bPartlyRead = false;
-        if (style == kLogDesigns)
-            Log("Load Dr End");
-        // The worker has posted its last batch and is ending.
-        m_pReading.reset();
-        if (m_ReadingThread.joinable())
-            m_ReadingThread.join();
-    }
-    if (reading->arrived)
-        reading->arrived();
+    reading->shownCount = LibraryManagerChildCount(*folder);
+    reading->shownPending = !made.empty();
+    return reading->filed || reading->shownPending;
 }
 
 void CQV_MivoMyLibraryManager::StopFolderReading()
 {
     if (m_pReading) {
         m_pReading->stop = true;
+        // What was filed keeps its rows.
+        m_pReading->transaction.reset();
+        m_pReading->filing.reset();
         m_pReading.reset();
     }
     if (m_ReadingThread.joinable())

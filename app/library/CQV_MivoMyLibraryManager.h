@@ -5,6 +5,7 @@
 // it opens, so start-up reads only the collections installed with the program.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,6 +77,15 @@ public:
     // replaces the previous result and stays owned by the manager. Null when the
     // index cannot be read.
     CQV_MivoFileEntryFolder* Search(const CQV_String& text);
+    // The same search made in steps of the main loop, each short: done gets the folder
+    // Search would return (null when the index cannot be read) once it is whole. The
+    // last results are deleted at once and a running search is stopped first. Without
+    // a main loop the search is made at once.
+    void StartSearch(const CQV_String& text, std::function<void(CQV_MivoFileEntryFolder*)> done);
+    // Drops the running search, if any: its done is never called.
+    void StopSearch();
+    bool IsSearching() const { return m_pSearch != nullptr; }
+    static constexpr std::chrono::milliseconds kSearchStepBudget{15};
 
     // Makes a file's entry from the file alone, on any thread: it touches neither the
     // manager nor the tree. Null for a library whose entries are made only on the main
@@ -95,6 +105,10 @@ public:
     void StopFolderReading();
     // The folder a worker is reading now; null when none is.
     CQV_MivoFileEntry* GetFolderBeingRead() const;
+    // How long one turn of the loop files entries, and how often the index rows of a
+    // fill are written (and at its end or stop).
+    static constexpr std::chrono::milliseconds kFillStepBudget{15};
+    static constexpr std::chrono::milliseconds kFillCommitEvery{500};
 
     CQV_MivoWorkspaceUI* m_pWorkspace;
     CQV_MivoFileEntryRoot* m_pRoot = nullptr;            // owned
@@ -167,8 +181,11 @@ protected:
         else if (outline)
             AddSubFoldersOf(path, slot, true, m_nKind == kCanvas);
     }
-    // The last search folder keeps no entry of a tree being emptied.
+    // The last search folder keeps no entry of a tree being emptied (a running search
+    // is stopped).
     void ForgetSearchEntries();
+    // Stops a running search and deletes the last results.
+    void DropSearchResults();
     // A package of an id the tree shows already at another entry takes that entry's
     // place: in the tree, the index, the favourites and the recent downloads. No file
     // is deleted or moved: loading never changes the user's files.
@@ -182,10 +199,13 @@ protected:
 private:
     struct FolderReading;
     struct MadeBatch;
+    struct SearchState;
+    static void SearchStep(const std::shared_ptr<SearchState>& search);
     // Main thread: files the oldest batch waiting, and asks again while more wait.
     static void FileNextBatch(const std::shared_ptr<FolderReading>& reading);
-    // Main thread: files one batch the worker made.
-    void FileBatch(const std::shared_ptr<FolderReading>& reading, MadeBatch& batch);
+    // Main thread: files what the worker made until the deadline passes (at least one
+    // entry), the batches in order; true when it must come back even with no batch waiting.
+    bool FileUntil(const std::shared_ptr<FolderReading>& reading, std::chrono::steady_clock::time_point deadline);
     // Forgets an entry made earlier in the same batch when this one has its id.
     void DropEarlierSameId(std::vector<CQV_MivoFileEntry*>& made, std::unordered_map<long, size_t>& madeById,
                            CQV_MivoFileEntry* entry);
@@ -193,6 +213,7 @@ private:
     Kind m_nKind;
     std::shared_ptr<FolderReading> m_pReading;
     std::thread m_ReadingThread;
+    std::shared_ptr<SearchState> m_pSearch;
 };
 
 // The design library: installed designs, the user's designs, the two design-site

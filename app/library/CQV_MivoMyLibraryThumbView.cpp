@@ -263,6 +263,7 @@ void CQV_MivoMyLibraryThumbView_MyLibrary::ShowForm(int64_t form)
         form = 0;
     m_nShownForm = form;
     m_ViewSwitch.SetSelectedSegment(form);
+    m_List.SetShown(form == 0);
     m_List.Show(form == 0);
     if (grid) {
         m_Grid.Show(form == 1);
@@ -284,15 +285,14 @@ void CQV_MivoMyLibraryThumbView_MyLibrary::SetFolder(CQV_MivoFileEntry* pFolder)
 
 void CQV_MivoMyLibraryThumbView_MyLibrary::FolderGrew(bool last)
 {
-    // The list's rows are made again (it keeps no rows of entries that may be gone);
-    // while the grid is shown, that waits for the last batch.
-    if (last || GetShownForm() != 1)
-        m_List.SetFolder(m_pFolder);
-    // Each new layout asks for the visible pictures again: a few a second are enough.
+    // The shown form is made again a few times a second (each new layout asks for the
+    // visible pictures again) and once the folder is whole; the list's rows are made
+    // again in full (it keeps no rows of entries that may be gone).
     const auto now = std::chrono::steady_clock::now();
     if (!last && now - m_GridGrown < std::chrono::milliseconds(250))
         return;
     m_GridGrown = now;
+    m_List.SetFolder(m_pFolder);
     if (GetThumbnails())
         m_Grid.FolderGrew();
 }

@@ -179,9 +179,12 @@ void CQV_MivoMyLibraryView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFolde
 {
     // The results of a search list entries of the tree, among them those of the folder
     // shown before: neither is freed for them.
-    // What a worker has not filed yet of the folder left is dropped with it.
-    if (m_pManager)
+    // What a worker has not filed yet of the folder left is dropped with it, and a
+    // search not done yet would show over the folder chosen now.
+    if (m_pManager) {
         m_pManager->StopFolderReading();
+        m_pManager->StopSearch();
+    }
     const bool results = m_pManager && (m_pLastFolder == m_pManager->m_pSearchResults ||
                                         (pFolder && pFolder == m_pManager->m_pSearchResults));
     if (m_pLastFolder && m_pLastFolder != pFolder && !m_pLastFolder->IsVirtualFolder() && !results)
@@ -227,11 +230,15 @@ int CQV_MivoMyLibraryView_MyLibrary::Search(const CQV_String& text)
     // A new search deletes the folder of the last one: the page lets go of it first.
     if (m_pManager && m_pLastFolder && m_pLastFolder == m_pManager->m_pSearchResults)
         OnFolderSelected(nullptr);
-    CQV_MivoFileEntryFolder* results = m_pManager ? m_pManager->Search(text) : nullptr;
-    if (!results)
+    if (!m_pManager || !m_pManager->m_pDatabase)
         return 0;
-    m_TreePane.GetTreeControl()->SelectFolderItem(nullptr);
-    OnFolderSelected(results);
+    // The results are made in short steps; the page shows them once they are whole.
+    m_pManager->StartSearch(text, [this](CQV_MivoFileEntryFolder* results) {
+        if (!results)
+            return;
+        m_TreePane.GetTreeControl()->SelectFolderItem(nullptr);
+        OnFolderSelected(results);
+    });
     return 1;
 }
 

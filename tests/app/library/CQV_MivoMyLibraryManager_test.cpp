@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 #include <filesystem>
@@ -696,4 +697,180 @@ TEST_F(FolderReadingTest, StoppingOrFreeingTheFolderWhileItIsReadDropsWhatTheWor
         usleep(10000);
     }
     EXPECT_EQ(arrived, 0u);
+}
+
+namespace {
+
+// Every file path the folder lists twice or more.
+std::vector<std::string> FolderReadingTwice(const CQV_MivoFileEntry* folder)
+{
+    std::vector<std::string> paths, twice;
+    for (const auto* list : {&folder->m_Files, &folder->m_Folders})
+        for (const CQV_MivoFileEntry* entry : *list)
+            paths.push_back(entry->m_Path.GetPathString());
+    std::sort(paths.begin(), paths.end());
+    for (size_t i = 1; i < paths.size(); ++i)
+        if (paths[i] == paths[i - 1] && (twice.empty() || twice.back() != paths[i]))
+            twice.push_back(paths[i]);
+    return twice;
+}
+
+// Runs the loop until the fill has filed some entries (and is not done yet).
+void FolderReadingUntilArrived(const size_t& arrived)
+{
+    for (int i = 0; i < 2000 && arrived == 0; ++i) {
+        QApplication::processEvents();
+        usleep(1000);
+    }
+}
+
+// The results of a search made in steps of the loop; null when it does not end.
+CQV_MivoFileEntryFolder* FolderReadingSearchInSteps(CQV_MivoMyLibraryManager& manager, const char* text)
+{
+    CQV_MivoFileEntryFolder* results = nullptr;
+    bool done = false;
+    manager.StartSearch(CQV_String(text), [&](CQV_MivoFileEntryFolder* found) {
+        results = found;
+        done = true;
+    });
+    for (int i = 0; i < 2000 && !done; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(done) << "the search did not end";
+    return results;
+}
+
+} // namespace
+
+TEST_F(FolderReadingTest, AFillStoppedHalfwayLeavesTheRowsOfWhatItFiledWrittenAndTheIndexFree)
+{
+    size_t arrived = 0;
+    ASSERT_TRUE(m_pManager->ReadFolderFilesInBackground(m_pFolder->m_Path, m_pFolder, [&] { ++arrived; }));
+    FolderReadingUntilArrived(arrived);
+    ASSERT_GE(arrived, 1u);
+    m_pManager->StopFolderReading();
+    size_t drawings = 0;
+    for (const CQV_MivoFileEntry* entry : m_pFolder->m_Files)
+        drawings += entry->m_nKind == FILEENTRY_SVG;
+    ASSERT_GT(drawings, 0u);
+    // Another program sees exactly the rows of the drawings filed, and may write at once.
+    const std::string folder = m_pFolder->m_Path.GetPathString();
+    EXPECT_EQ(Sqlite(IndexFile("Designs"),
+                     "BEGIN IMMEDIATE; SELECT count(*) FROM files WHERE type = 'svg' AND path = '" + folder +
+                         "'; ROLLBACK;"),
+              std::to_string(drawings) + "\n");
+}
+
+TEST_F(FolderReadingTest, AProcessKilledInTheMiddleOfAFillLeavesASoundIndex)
+{
+    // Rows already written before the fill stay; the fill's own rows are written whole or not at all.
+    const std::string folder = m_pFolder->m_Path.GetPathString();
+    ASSERT_TRUE(m_pManager->IndexFolder(m_pFolder->m_Path, false));
+    ASSERT_EQ(Sqlite(IndexFile("Designs"), "DELETE FROM files WHERE fname >= 'd200.svg' AND type = 'svg';"), "");
+    // The child goes on from this state (the fixture's folders and index) and dies with the fill open.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            size_t arrived = 0;
+            m_pManager->ReadFolderFilesInBackground(m_pFolder->m_Path, m_pFolder, [&] { ++arrived; });
+            FolderReadingUntilArrived(arrived);
+            // Filed entries whose rows are not written yet.
+            if (arrived >= 1 && m_pManager->GetFolderBeingRead())
+                raise(SIGKILL);
+            std::_Exit(1);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    GTEST_FLAG_SET(death_test_style, style);
+    const std::string index = IndexFile("Designs");
+    EXPECT_EQ(Sqlite(index, "PRAGMA integrity_check;"), "ok\n");
+    EXPECT_EQ(Sqlite(index, "SELECT count(*) FROM files WHERE type = 'svg' AND path = '" + folder + "';"), "200\n");
+    // Filled again, each drawing has one row and one entry.
+    ASSERT_TRUE(m_pManager->ReadFolderFilesInBackground(m_pFolder->m_Path, m_pFolder, nullptr));
+    WaitForFill();
+    EXPECT_EQ(Count(), 453u);
+    EXPECT_EQ(Sqlite(index, "SELECT count(*), count(DISTINCT fname) FROM files WHERE type = 'svg' AND path = '" +
+                                folder + "';"),
+              "450|450\n");
+}
+
+TEST_F(FolderReadingTest, ASearchWhileTheFolderFillsFilesNoDesignTwice)
+{
+    // The index knows every design of the folder, so the search finds those not filed yet.
+    ASSERT_TRUE(m_pManager->IndexFolder(m_pFolder->m_Path, false));
+    size_t arrived = 0;
+    ASSERT_TRUE(m_pManager->ReadFolderFilesInBackground(m_pFolder->m_Path, m_pFolder, [&] { ++arrived; }));
+    FolderReadingUntilArrived(arrived);
+    ASSERT_EQ(m_pManager->GetFolderBeingRead(), m_pFolder);
+    CQV_MivoFileEntryFolder* results = FolderReadingSearchInSteps(*m_pManager, "Design 1");
+    ASSERT_NE(results, nullptr);
+    // "Design 1", "Design 10".."Design 19", "Design 100".."Design 199": 111 titles, some twice.
+    EXPECT_GE(results->m_Files.size(), 111u);
+    WaitForFill();
+    EXPECT_EQ(FolderReadingTwice(m_pFolder), std::vector<std::string>{});
+    EXPECT_EQ(Count(), 453u);
+    const std::string folder = m_pFolder->m_Path.GetPathString();
+    EXPECT_EQ(Sqlite(IndexFile("Designs"), "SELECT count(*), count(DISTINCT fname) FROM files WHERE type = 'svg' "
+                                           "AND path = '" + folder + "';"),
+              "450|450\n");
+    for (const CQV_MivoFileEntry* entry : results->m_Files)
+        EXPECT_EQ(entry->m_pParent, m_pFolder);
+}
+
+TEST_F(FolderReadingTest, ChoosingAnotherSearchOrReloadingDropsTheRunningSearch)
+{
+    ASSERT_TRUE(m_pManager->IndexFolder(m_pFolder->m_Path, false));
+    int calls = 0;
+    m_pManager->StartSearch(CQV_String("Design"), [&](CQV_MivoFileEntryFolder*) { ++calls; });
+    // 450 designs are not made in one step of the loop.
+    ASSERT_TRUE(m_pManager->IsSearching());
+    m_pManager->StartSearch(CQV_String("Design"), [&](CQV_MivoFileEntryFolder*) { calls += 10; });
+    ASSERT_TRUE(m_pManager->IsSearching());
+    QApplication::processEvents();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(m_pManager->Reload());
+    EXPECT_FALSE(m_pManager->IsSearching());
+    for (int i = 0; i < 50; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(m_pManager->m_pSearchResults, nullptr);
+}
+
+// A design the search makes may take the place of one of the same id it listed
+// already: that entry is freed, and the results hold only live entries (sanitizers).
+TEST_F(ManagersTest, ADesignASearchMakesInPlaceOfOneItListedLeavesNoFreedEntryInTheResults)
+{
+    const std::string mine = UserFolder(kMivo_FolderMyDesigns);
+    fs::create_directories(mine + "/Read");
+    fs::create_directories(mine + "/Unread");
+    WriteDesign(mine + "/Read/Kite.mivo", "Kite", 91);
+    WriteDesign(mine + "/Unread/Kite copy.mivo", "Kite again", 91);
+    auto manager = Make<CQV_MivoMyLibraryManager_MyLibrary>();
+    ASSERT_TRUE(manager->Load());
+    CQV_MivoFileEntry* read = manager->m_pRoot->FindFolderByPath(CQV_Path(mine + "/Read"));
+    CQV_MivoFileEntry* unread = manager->m_pRoot->FindFolderByPath(CQV_Path(mine + "/Unread"));
+    ASSERT_TRUE(read && unread);
+    ASSERT_TRUE(manager->LoadFolderFiles(read->m_Path, read, nullptr, nullptr));
+    ASSERT_EQ(read->m_Files.size(), 1u);
+    // The unread folder's row comes after the read one's.
+    ASSERT_TRUE(manager->IndexFolder(unread->m_Path, false));
+    for (bool inSteps : {false, true}) {
+        SCOPED_TRACE(inSteps ? "in steps" : "at once");
+        if (inSteps) {
+            QV_TestQtApp();
+            unread->DeleteChildren(1);
+            ASSERT_TRUE(manager->LoadFolderFiles(read->m_Path, read, nullptr, nullptr));
+            ASSERT_TRUE(manager->IndexFolder(unread->m_Path, false));
+        }
+        ASSERT_EQ(read->m_Files.size(), 1u);
+        CQV_MivoFileEntryFolder* results =
+            inSteps ? FolderReadingSearchInSteps(*manager, "Kite") : manager->Search(CQV_String("Kite"));
+        ASSERT_NE(results, nullptr);
+        // The design of the read folder gave way to the one made.
+        EXPECT_TRUE(read->m_Files.empty());
+        ASSERT_EQ(unread->m_Files.size(), 1u);
+        ASSERT_EQ(results->m_Files.size(), 1u);
+        EXPECT_EQ(results->m_Files[0], unread->m_Files[0]);
+        for (const CQV_MivoFileEntry* entry : results->m_Files)
+            EXPECT_EQ(ManagersTestText(entry->m_Title), "Kite again");
+    }
 }

@@ -407,6 +407,8 @@ TEST_F(ThumbPaneTest, TheSliderSetsTheCellSizeAndReturnAndTheButtonRunTheSameSea
         std::sort(titles.begin(), titles.end());
         return titles;
     };
+    // The results show in the list form (whose view shows rows only while it is shown).
+    PaneWidget(Pane())->findChild<QPushButton*>("rVwL")->click();
     // The files are in the index once their folder was shown.
     Choose(Folder("Flowers"));
     Choose(Folder("Cards"));
@@ -549,3 +551,72 @@ TEST_F(ManyDesignsTest, AFillingFolderKeepsTheGridScrolledAndLeavingItDropsTheRe
     EXPECT_EQ(many->m_Files.size(), 400u);
     EXPECT_EQ(List().GetRowCount(), 400);
 }
+
+namespace {
+
+// Runs the loop until the page's search is whole.
+void ManyDesignsWaitForSearch(const CQV_MivoMyLibraryManager* manager)
+{
+    for (int i = 0; i < 5000 && manager->IsSearching(); ++i)
+        QApplication::processEvents();
+    EXPECT_FALSE(manager->IsSearching()) << "the search did not end";
+}
+
+TEST_F(ManyDesignsTest, APageSearchShowsItsResultsOnceWholeAndFilesNoDesignOfAFillingFolderTwice)
+{
+    CQV_MivoFileEntry* many = Folder("Many");
+    CQV_MivoFileEntry* flowers = Folder("Flowers");
+    // Left, the folder's designs are freed: a search has to make all 400 again.
+    Choose(flowers);
+    ASSERT_TRUE(many->m_Files.empty());
+    ASSERT_EQ(Design()->Search(CQV_String("Many")), 1);
+    ASSERT_TRUE(m_pManager->IsSearching()) << "400 designs are made in more than one step";
+    EXPECT_EQ(Pane()->GetFolder(), flowers);
+    ManyDesignsWaitForSearch(m_pManager.get());
+    CQV_MivoFileEntry* results = m_pManager->m_pSearchResults;
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(Pane()->GetFolder(), results);
+    EXPECT_EQ(results->m_Files.size(), 400u);
+
+    // Chosen while the search runs, the folder stays and the results never show.
+    Choose(many);
+    Choose(flowers);
+    ASSERT_TRUE(many->m_Files.empty());
+    ASSERT_EQ(Design()->Search(CQV_String("Many")), 1);
+    ASSERT_TRUE(m_pManager->IsSearching());
+    Choose(Folder("Cards"));
+    EXPECT_FALSE(m_pManager->IsSearching());
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(Pane()->GetFolder(), Folder("Cards"));
+    EXPECT_EQ(m_pManager->m_pSearchResults, nullptr);
+
+    // Searched while it fills: every design is listed once, in the folder and the index.
+    CQV_MivoControlMyLibraryTree* tree = Tree()->GetTreeControl();
+    tree->SelectItem(tree->FindItemByFolder(many));
+    ASSERT_EQ(m_pManager->GetFolderBeingRead(), many);
+    QApplication::processEvents();
+    ASSERT_EQ(Design()->Search(CQV_String("Many")), 1);
+    ManyDesignsWaitForSearch(m_pManager.get());
+    WaitForFill();
+    results = m_pManager->m_pSearchResults;
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(Pane()->GetFolder(), results);
+    std::vector<std::string> paths;
+    for (const CQV_MivoFileEntry* file : many->m_Files)
+        paths.push_back(file->m_Path.GetPathString());
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(std::adjacent_find(paths.begin(), paths.end()), paths.end()) << "a design filed twice";
+    EXPECT_EQ(paths.size(), 400u);
+    std::vector<const CQV_MivoFileEntry*> found(results->m_Files.begin(), results->m_Files.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(std::adjacent_find(found.begin(), found.end()), found.end());
+    EXPECT_EQ(found.size(), 400u);
+    for (const CQV_MivoFileEntry* file : found)
+        EXPECT_EQ(file->m_pParent, many);
+    EXPECT_EQ(Sqlite(IndexFile("Designs"), "SELECT count(*), count(DISTINCT fname) FROM files WHERE path = '" +
+                                               many->m_Path.GetPathString() + "';"),
+              "400|400\n");
+}
+
+} // namespace
