@@ -30,6 +30,17 @@ constexpr double kApartMargin = 0.25;
 // Room left for the grid rounding when a closing ring is judged covered.
 constexpr double kCoverMargin = 0.125;
 
+// Directions across which a ring's width is measured: every 11.25 degrees of a half turn.
+constexpr int kWidthDirections = 16;
+constexpr double kWidthCos[kWidthDirections] = {1.0, 0.98078528040323043, 0.92387953251128674, 0.83146961230254524,
+                                                0.70710678118654757, 0.55557023301960218, 0.38268343236508984, 0.19509032201612833,
+                                                0.0, -0.19509032201612819, -0.38268343236508973, -0.55557023301960196,
+                                                -0.70710678118654746, -0.83146961230254535, -0.92387953251128674, -0.98078528040323043};
+constexpr double kWidthSin[kWidthDirections] = {0.0, 0.19509032201612825, 0.38268343236508978, 0.55557023301960218,
+                                                0.70710678118654746, 0.83146961230254524, 0.92387953251128674, 0.98078528040323043,
+                                                1.0, 0.98078528040323043, 0.92387953251128674, 0.83146961230254524,
+                                                0.70710678118654757, 0.55557023301960229, 0.38268343236508989, 0.19509032201612861};
+
 struct RingBox {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool Meets(const RingBox& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
@@ -161,7 +172,10 @@ ClosingRings FindClosingRings(const Shape& s, const std::vector<int>& partner, d
         // Backwards along the ring through the edge arriving at each tail, as the joins link it.
         // Its extent from the edges' vectors alone, so that most rings are turned down without
         // reading their points.
-        double x = 0, y = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        // Its extent along the axes and the diagonals (u = x + y, v = x - y, both stretched by
+        // the root of two), from the edges' vectors alone, so that most rings are turned down
+        // without reading their points.
+        double x = 0, y = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0, u0 = 0, u1 = 0, v0 = 0, v1 = 0;
         int j = first;
         do {
             seen[j] = 1;
@@ -173,9 +187,16 @@ ClosingRings FindClosingRings(const Shape& s, const std::vector<int>& partner, d
             y0 = std::min(y0, y);
             x1 = std::max(x1, x);
             y1 = std::max(y1, y);
+            u0 = std::min(u0, x + y);
+            u1 = std::max(u1, x + y);
+            v0 = std::min(v0, x - y);
+            v1 = std::max(v1, x - y);
             j = partner[j];
         } while (j >= 0 && !seen[j]);
-        bool fits = j == first && std::min(x1 - x0, y1 - y0) <= 2 * w + 1;
+        bool fits = j == first && std::min({x1 - x0, y1 - y0, (u1 - u0) * M_SQRT1_2, (v1 - v0) * M_SQRT1_2}) <= 2 * w + 1;
+        double low[kWidthDirections], high[kWidthDirections];
+        std::fill(low, low + kWidthDirections, HUGE_VAL);
+        std::fill(high, high + kWidthDirections, -HUGE_VAL);
         double area = 0, minCos = 1;
         RingBox box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
         for (int m : members) {
@@ -209,13 +230,22 @@ ClosingRings FindClosingRings(const Shape& s, const std::vector<int>& partner, d
             box.y0 = std::min(box.y0, t.y);
             box.x1 = std::max(box.x1, t.x);
             box.y1 = std::max(box.y1, t.y);
+            for (int k = 0; k < kWidthDirections; k++) {
+                const double along = t.x * kWidthCos[k] + t.y * kWidthSin[k];
+                low[k] = std::min(low[k], along);
+                high[k] = std::max(high[k], along);
+            }
         }
-        // Every point of the ring's area lies within half the box's narrower side of its
-        // edges, so the moved edges and the fans cover it when that is short of w times the
-        // cosine of the widest half turn.
+        double narrowest = HUGE_VAL;
+        for (int k = 0; k < kWidthDirections; k++) {
+            narrowest = std::min(narrowest, high[k] - low[k]);
+        }
+        // Every point of the ring's area lies within half the ring's narrowest width (across any
+        // direction, the line through the point leaves the ring within it) of its edges, so the
+        // moved edges and the fans cover it when that is short of w times the cosine of the
+        // widest half turn.
         const double reach = w * minCos - kCoverMargin;
-        if (!fits || !(right ? area > 0 : area < 0) || minCos < 0.75 || reach <= 0 ||
-            std::min(box.x1 - box.x0, box.y1 - box.y0) > 2 * reach) {
+        if (!fits || !(right ? area > 0 : area < 0) || minCos < 0.75 || reach <= 0 || !(narrowest <= 2 * reach)) {
             continue;
         }
         if (out.ringOf.empty()) {

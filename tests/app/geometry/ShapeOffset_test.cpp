@@ -138,6 +138,7 @@ TEST(ShapeOffset, WhichClosingRingsAreLeftOut)
     const Case cases[] = {
         {"narrow holes close as the plate grows", pinholes, 4, true},
         {"a round hole of radius 3 closes at width 4", {plate, CircleRing(50, 50, 3, 40)}, 4, true},
+        {"a narrow hole lying across the axes closes", {plate, {{40, 40}, {38, 42}, {52, 56}, {54, 54}}}, 4, true},
         {"a hole wider than twice the width stays", {plate, Square(40, 40, 20)}, 4, false},
         {"a hole that does not close at width 1", {plate, Square(40, 40, 3)}, 1, false},
         {"holes side by side meet each other", {plate, Square(40, 40, 3), Square(43.5, 40, 3)}, 4, false},
