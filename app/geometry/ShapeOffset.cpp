@@ -92,15 +92,18 @@ public:
         }
     }
 
-    // Calls f with every box that q meets (a box may come more than once).
+    // Calls f with every box that q meets (a box may come more than once); answers how many
+    // cells it looked at.
     template <class F>
-    void ForEachMeeting(const RingBox& q, F&& f) const
+    long long ForEachMeeting(const RingBox& q, F&& f) const
     {
         if (!m_all.Meets(q)) {
-            return;
+            return 0;
         }
+        long long cells = 0;
         for (int cy = CellY(q.y0); cy <= CellY(q.y1); cy++) {
             for (int cx = CellX(q.x0); cx <= CellX(q.x1); cx++) {
+                cells++;
                 const size_t c = static_cast<size_t>(cy) * static_cast<size_t>(m_columns) + static_cast<size_t>(cx);
                 for (int k = m_first[c]; k < m_first[c + 1]; k++) {
                     if (m_boxes[static_cast<size_t>(m_inCell[static_cast<size_t>(k)])].Meets(q)) {
@@ -109,6 +112,7 @@ public:
                 }
             }
         }
+        return cells;
     }
 
 private:
@@ -279,18 +283,31 @@ void KeepClosingRingsThatMeet(const Shape& raw, Shape& source, ClosingRings& clo
 {
     const BoxGrid grid(closing.boxes);
     auto keep = [&](int ring) { closing.leftOut[ring] = 0; };
-    for (int k = 0; k < raw.EdgeCount(); k++) {
+    // Many long edges over many closing rings would cross cells by the million: past this
+    // much looking, every ring is kept, which is always right.
+    const long long budget = 64LL * (raw.EdgeCount() + source.EdgeCount()) + 4096;
+    long long looked = 0;
+    auto ask = [&](int from, int to) {
+        looked += grid.ForEachMeeting(EdgeBox(raw, from, to), keep);
+        return looked <= budget;
+    };
+    bool within = true;
+    for (int k = 0; k < raw.EdgeCount() && within; k++) {
         const SHAPE_EDGE& e = raw.Edge(k);
         if (e.tail >= 0 && e.head >= 0) {
-            grid.ForEachMeeting(EdgeBox(raw, e.tail, e.head), keep);
+            within = ask(e.tail, e.head);
         }
     }
-    for (int i = 0; i < source.EdgeCount(); i++) {
+    for (int i = 0; i < source.EdgeCount() && within; i++) {
         const int from = source.SweepSource(i).resultTail;
         const int to = source.SweepSource(i).resultHead;
         if (closing.ringOf[i] < 0 && from >= 0 && to >= 0) {
-            grid.ForEachMeeting(EdgeBox(raw, from, to), keep);
+            within = ask(from, to);
         }
+    }
+    if (!within) {
+        std::fill(closing.leftOut.begin(), closing.leftOut.end(), 0);
+        return;
     }
     for (size_t c = 0; c < closing.boxes.size(); c++) {
         grid.ForEachMeeting(closing.boxes[c], [&](int d) {
