@@ -152,6 +152,38 @@ void BM_OffsetOfCircleUnionBesideClipper(benchmark::State& state)
         state.SetIterationTime(ratio.LastOurs());
     }
     ratio.Report(state, "offset", double(state.range(0)));
+    // What each side offset and what it made, so that a change on one side shows: the corners
+    // of the two unions and of the two outlines, and how far the outlines' areas differ.
+    Shape offset, outline;
+    offset.Offset(&clean, 1, 4.0, 90);
+    outline.Normalize(&offset, 2, false);
+    ClipperLib::ClipperOffset bare(2.0, 0.25 * 32);
+    bare.AddPaths(united, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths out;
+    bare.Execute(out, 4.0 * 32);
+    auto corners = [](const ClipperLib::Paths& paths) {
+        size_t n = 0;
+        for (const ClipperLib::Path& p : paths) {
+            n += p.size();
+        }
+        return static_cast<double>(n);
+    };
+    double bareArea = 0;
+    for (const ClipperLib::Path& p : out) {
+        bareArea += ClipperLib::Area(p) / (32.0 * 32.0);
+    }
+    // Shoelace over the edges; the engine's insides lie on the left with y down.
+    double engineArea = 0;
+    for (int e = 0; e < outline.EdgeCount(); e++) {
+        const SHAPE_POINT& a = outline.Point(outline.Edge(e).tail);
+        const SHAPE_POINT& b = outline.Point(outline.Edge(e).head);
+        engineArea += (b.x * a.y - a.x * b.y) / 2;
+    }
+    state.counters["engine_in"] = clean.EdgeCount();
+    state.counters["clipper_in"] = corners(united);
+    state.counters["engine_out"] = outline.EdgeCount();
+    state.counters["clipper_out"] = corners(out);
+    state.counters["area_diff"] = bareArea != 0 ? std::fabs(engineArea - bareArea) / std::fabs(bareArea) : 0;
 }
 MIVORA_RATIO_BENCHMARK(BM_OffsetOfCircleUnionBesideClipper)->Arg(1000)->Arg(2000)->Arg(4000);
 
