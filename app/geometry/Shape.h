@@ -75,13 +75,12 @@ struct SHAPE_SWEEP_SOURCE {
     int32_t emittedTo = -1;
 };
 
+// Of a result edge, the windings on its two sides; visited marks it reached by the walk
+// that works them out.
 struct SHAPE_SWEEP_RESULT {
     int32_t visited = 0;
-    int32_t nextEdge = -1;
-    int32_t prevEdge = -1;
     int32_t windingLeft = 0;
     int32_t windingRight = 0;
-    int32_t sequence = 0;
 };
 
 struct SHAPE_BACK_REF {

@@ -835,8 +835,6 @@ void Shape::ComputeWindings(bool rayTest)
     }
     for (int e = 0; e < m_edgeCount; e++) {
         m_sweepResults[e].visited = 0;
-        m_sweepResults[e].nextEdge = -1;
-        m_sweepResults[e].prevEdge = -1;
     }
     OrderEdgesAroundPoints();
     auto weightOf = [&](int e) { return (m_flags & kHasEdgeWeights) ? m_edgeWeights[e] : 1; };
@@ -850,7 +848,6 @@ void Shape::ComputeWindings(bool rayTest)
         int cursor;  // last edge examined around the point
     };
     std::vector<Step> chain;
-    int sequence = 0;
     for (int p = 0; p < m_pointCount; p++) {
         const int first = m_points[p].firstEdge;
         if (first < 0 || m_sweepResults[first].visited) {
@@ -870,13 +867,11 @@ void Shape::ComputeWindings(bool rayTest)
         }
         SHAPE_SWEEP_RESULT& r = m_sweepResults[first];
         r.visited = 1;
-        r.sequence = sequence++;
         if (m_edges[first].head == p) {
             w += weightOf(first);
         }
         r.windingLeft = w;
         r.windingRight = w - weightOf(first);
-        r.nextEdge = r.prevEdge = -1;
         // Both ends of the first edge are explored, the far one first.
         const int far = m_edges[first].tail == p ? m_edges[first].head : m_edges[first].tail;
         chain.clear();
@@ -912,7 +907,6 @@ void Shape::ComputeWindings(bool rayTest)
             const int carried = beyond(c, q);
             SHAPE_SWEEP_RESULT& n = m_sweepResults[found];
             n.visited = 1;
-            n.sequence = sequence++;
             if (m_edges[found].tail == q) {
                 n.windingRight = carried;
                 n.windingLeft = carried + weightOf(found);
@@ -920,9 +914,6 @@ void Shape::ComputeWindings(bool rayTest)
                 n.windingLeft = carried;
                 n.windingRight = carried - weightOf(found);
             }
-            n.prevEdge = s.edge;
-            n.nextEdge = -1;
-            m_sweepResults[s.edge].nextEdge = found;
             s.cursor = found;
             const int next = m_edges[found].tail == q ? m_edges[found].head : m_edges[found].tail;
             if (next >= 0) {
