@@ -359,9 +359,12 @@ __attribute__((always_inline)) inline void Shape::CollectTouchingPoints(int line
         return p != own.resultTail && p != own.resultHead && PointTouchesEdge(s, e, p, false, px, py);
     };
     // Most lines meet no edge beyond their records' own points, and then every walk below stops
-    // at its first step having changed nothing. The first touch any of them could find is on
-    // one of a record's own edges or on the first neighbour of a walk, so when the near box of
-    // none of those holds a point of the line there is nothing to collect.
+    // having changed nothing. The first touch any of them could find is on one of a record's own
+    // edges beyond its span, or on a neighbour a walk reaches; a walk goes past a neighbour only
+    // when that one touches a point, and one whose near box holds no point of the line but
+    // those already on its span changes nothing there. So when the near box of no record's edge
+    // and of no neighbour a walk could reach holds a point off that edge's span, nothing is
+    // collected (crossings put their points on both edges' spans before the line closes).
     if (L1 > L0 && L1 - L0 <= 16) {
         double xs[16];
         const double ly = points[L0].y;
@@ -372,27 +375,60 @@ __attribute__((always_inline)) inline void Shape::CollectTouchingPoints(int line
             level = level && points[p].y == ly && (p == L0 || xs[p - L0] > xs[p - L0 - 1]);
         }
         const int m = L1 - L0;
+        enum Near { kNone, kOnSpan, kOff };
+        // Whether the near box of edge e holds points of the line other than its own ends, and
+        // if so whether all of them lie on its span on this line.
         auto nearLine = [&](const Shape* s, int e) {
             if (!s || e < 0) {
-                return false;
+                return kNone;
             }
             const SHAPE_EDGE_AUX& a = s->m_edgeAux[e];
             if (ly < a.nearTop || ly > a.nearBottom) {
-                return false;
+                return kNone;
             }
             const SHAPE_SWEEP_SOURCE& own = s->m_sweepSources[e];
+            // An edge off the line has no span here: from = to + 1.
+            const bool onLine = own.firstOnLine >= L0 && own.lastOnLine < L1;
+            const int from = onLine ? own.firstOnLine : L1, to = onLine ? own.lastOnLine : L0;
+            Near near = kNone;
             for (int i = 0; i < m && xs[i] <= a.nearRight; i++) {
-                if (!(xs[i] < a.nearLeft) && L0 + i != own.resultTail && L0 + i != own.resultHead) {
-                    return true;
+                const int p = L0 + i;
+                if (!(xs[i] < a.nearLeft) && p != own.resultTail && p != own.resultHead) {
+                    if (p < from || p > to) {
+                        return kOff;
+                    }
+                    near = kOnSpan;
                 }
             }
-            return false;
+            return near;
+        };
+        const int guard = m_activeSet.Count() + 1;
+        // False when some neighbour the walk from (s, e) could reach might change.
+        auto walkStill = [&](Shape* s, int e, bool left) {
+            for (int steps = 0; s && e >= 0 && steps < guard; steps++) {
+                const Near near = nearLine(s, e);
+                if (near == kOff) {
+                    return false;
+                }
+                if (near == kNone) {
+                    return true;
+                }
+                ActiveEdge* node = NodeOf(s, e);
+                ActiveEdge* next = node ? (left ? node->Prev() : node->Next()) : nullptr;
+                if (!next) {
+                    return true;
+                }
+                s = next->shape;
+                e = next->edge;
+            }
+            // Cut short by the guard: the walks decide.
+            return !(s && e >= 0);
         };
         bool any = !level;
         for (int k = 0; k < m_changeCount && !any; k++) {
             const SHAPE_CHANGE& c = m_changes[k];
-            any = nearLine(c.firstShape, c.firstEdge) || nearLine(c.secondShape, c.secondEdge) ||
-                  nearLine(c.leftShape, c.leftEdge) || nearLine(c.rightShape, c.rightEdge);
+            any = nearLine(c.firstShape, c.firstEdge) == kOff || nearLine(c.secondShape, c.secondEdge) == kOff ||
+                  !walkStill(c.leftShape, c.leftEdge, true) || !walkStill(c.rightShape, c.rightEdge, false);
         }
         if (!any) {
             return;
