@@ -141,14 +141,16 @@ void Shape::PrepareSweepSource()
     OrderSweepSourcePoints();
 }
 
-int Shape::SweptDegree(int point) const
+void Shape::SweptEnds(int point, int& lastUp, int& lastDown) const
 {
-    int degree = 0;
+    lastUp = lastDown = -1;
     int guard = m_points[point].inDegree + m_points[point].outDegree + 1;
     for (int e = m_points[point].firstEdge; e >= 0 && guard-- > 0; e = NextEdgeAt(point, e)) {
-        degree += m_edgeMerged[e] ? 0 : 1;
+        if (!m_edgeMerged[e]) {
+            const SHAPE_EDGE& ed = m_edges[e];
+            (std::max(ed.tail, ed.head) == point ? lastUp : lastDown) = e;
+        }
     }
-    return degree;
 }
 
 // The edge's span on the current line is the point alone, and the edge heads the line's
@@ -1055,24 +1057,16 @@ int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
 
 // Built into the sweep's one loop over the points: it runs once per source point.
 __attribute__((always_inline)) inline bool Shape::SweepSourcePoint(Shape* source, int point, int n, int lineStart,
-                                                                   bool otherShapesOnly)
+                                                                   bool otherShapesOnly, int lastUp, int lastDown)
 {
-    int lastUp = -1;
-    int lastDown = -1;
     const int degree = source->m_points[point].inDegree + source->m_points[point].outDegree;
     auto isUp = [&](int e) {
         const SHAPE_EDGE& ed = source->m_edges[e];
         return std::max(ed.tail, ed.head) == point;
     };
-    int guard = degree + 1;
-    for (int e = source->m_points[point].firstEdge; e >= 0 && guard-- > 0; e = source->NextEdgeAt(point, e)) {
-        if (!source->m_edgeMerged[e]) {
-            (isUp(e) ? lastUp : lastDown) = e;
-        }
-    }
     const int cont = lastUp >= 0 && lastDown >= 0 && NodeOf(source, lastUp) ? lastUp : -1;
 
-    guard = degree + 1;
+    int guard = degree + 1;
     for (int e = source->m_points[point].firstEdge; e >= 0 && guard-- > 0; e = source->NextEdgeAt(point, e)) {
         ActiveEdge* node = NodeOf(source, e);
         if (!isUp(e) || e == cont || !node) {
@@ -1246,6 +1240,7 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
     long long events = 0;
     bool overrun = false;
 
+    int lastUp = -1, lastDown = -1;
     for (;;) {
         Shape* src = nullptr;
         int p = -1;
@@ -1294,7 +1289,10 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
             y = ey;
         } else {
             (src == a ? ia : ib)++;
-            if (src->SweptDegree(p) == 0) {
+            // The point's last swept edges ending and starting there, found once for the skip
+            // here and the point's changes below (the source's edges do not change meanwhile).
+            src->SweptEnds(p, lastUp, lastDown);
+            if (lastUp < 0 && lastDown < 0) {
                 continue;
             }
             x = src->m_pointAux[p].gridX;
@@ -1326,7 +1324,7 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
         }
         if (takeEvent) {
             SweepCrossing(left, right, n, lineStart, boolean);
-        } else if (!SweepSourcePoint(src, p, n, lineStart, boolean)) {
+        } else if (!SweepSourcePoint(src, p, n, lineStart, boolean, lastUp, lastDown)) {
             overrun = true;
             break;
         }
