@@ -955,6 +955,14 @@ void Shape::ComputeWindings(bool rayTest)
             s.cursor = found;
             const int next = m_edges[found].tail == q ? m_edges[found].head : m_edges[found].tail;
             if (next >= 0) {
+                // The walk goes on from the far end at once: its point and the edge before this
+                // one there are asked for together, rather than one cache miss after the other.
+                __builtin_prefetch(&m_points[next]);
+                const int before = PrevEdgeAt(next, found);
+                if (before >= 0) {
+                    __builtin_prefetch(&m_edges[before]);
+                    __builtin_prefetch(&m_sweepResults[before]);
+                }
                 chain.push_back({found, next, found});
             }
         }
