@@ -987,16 +987,36 @@ bool OrderOfKeys(std::vector<PointKey>& keys, std::vector<int>& order)
     if (sorted) {
         return false;
     }
+    // The counts of every digit in one read of the words rather than one read per digit; a digit
+    // all words share leaves them in place and is skipped.
     constexpr int kDigit = 11;
     constexpr size_t kBuckets = size_t{1} << kDigit;
-    std::vector<size_t> count(kBuckets + 1);
-    for (int shift = rankBits; shift < 64 && (all >> shift) != 0; shift += kDigit) {
-        std::fill(count.begin(), count.end(), 0);
-        for (size_t i = 0; i < n; i++) {
-            count[((words[i] >> shift) & (kBuckets - 1)) + 1]++;
+    constexpr int kMaxDigits = (64 + kDigit - 1) / kDigit;
+    int digits = 0;
+    while (digits < kMaxDigits && rankBits + digits * kDigit < 64 && (all >> (rankBits + digits * kDigit)) != 0) {
+        digits++;
+    }
+    static thread_local std::vector<uint32_t> countArray;
+    countArray.assign(static_cast<size_t>(digits) * kBuckets, 0);
+    uint32_t* counts = countArray.data();
+    for (size_t i = 0; i < n; i++) {
+        const uint64_t w = words[i] >> rankBits;
+        for (int d = 0; d < digits; d++) {
+            counts[static_cast<size_t>(d) * kBuckets + ((w >> (d * kDigit)) & (kBuckets - 1))]++;
         }
+    }
+    for (int d = 0; d < digits; d++) {
+        uint32_t* count = counts + static_cast<size_t>(d) * kBuckets;
+        const int shift = rankBits + d * kDigit;
+        if (count[(words[0] >> shift) & (kBuckets - 1)] == n) {
+            continue;
+        }
+        // Bucket starts in place of their counts.
+        uint32_t sum = 0;
         for (size_t b = 0; b < kBuckets; b++) {
-            count[b + 1] += count[b];
+            const uint32_t c = count[b];
+            count[b] = sum;
+            sum += c;
         }
         for (size_t i = 0; i < n; i++) {
             spare[count[(words[i] >> shift) & (kBuckets - 1)]++] = words[i];

@@ -75,13 +75,12 @@ struct SHAPE_SWEEP_SOURCE {
     int32_t emittedTo = -1;
 };
 
+// Of a result edge, the windings on its two sides; visited marks it reached by the walk
+// that works them out.
 struct SHAPE_SWEEP_RESULT {
     int32_t visited = 0;
-    int32_t nextEdge = -1;
-    int32_t prevEdge = -1;
     int32_t windingLeft = 0;
     int32_t windingRight = 0;
-    int32_t sequence = 0;
 };
 
 struct SHAPE_BACK_REF {
@@ -371,8 +370,11 @@ private:
     void SetSweepEdgeAux(int edge);
     void SplitOverlappingSweepEdges();
     void DropSweepStretches();
-    int SweptDegree(int point) const;
-    bool SweepSourcePoint(Shape* source, int point, int resultPoint, int lineStart, bool otherShapesOnly);
+    // The last edges not merged into a stretch that end (lastUp) and start (lastDown) at point,
+    // -1 when none do.
+    void SweptEnds(int point, int& lastUp, int& lastDown) const;
+    bool SweepSourcePoint(Shape* source, int point, int resultPoint, int lineStart, bool otherShapesOnly,
+                          int lastUp, int lastDown);
     void SweepCrossing(ActiveEdge* left, ActiveEdge* right, int resultPoint, int lineStart, bool otherShapesOnly);
     int CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation);
     void PutOnTouchedList(Shape* s, int e, int point);

@@ -141,14 +141,16 @@ void Shape::PrepareSweepSource()
     OrderSweepSourcePoints();
 }
 
-int Shape::SweptDegree(int point) const
+void Shape::SweptEnds(int point, int& lastUp, int& lastDown) const
 {
-    int degree = 0;
+    lastUp = lastDown = -1;
     int guard = m_points[point].inDegree + m_points[point].outDegree + 1;
     for (int e = m_points[point].firstEdge; e >= 0 && guard-- > 0; e = NextEdgeAt(point, e)) {
-        degree += m_edgeMerged[e] ? 0 : 1;
+        if (!m_edgeMerged[e]) {
+            const SHAPE_EDGE& ed = m_edges[e];
+            (std::max(ed.tail, ed.head) == point ? lastUp : lastDown) = e;
+        }
     }
-    return degree;
 }
 
 // The edge's span on the current line is the point alone, and the edge heads the line's
@@ -359,9 +361,12 @@ __attribute__((always_inline)) inline void Shape::CollectTouchingPoints(int line
         return p != own.resultTail && p != own.resultHead && PointTouchesEdge(s, e, p, false, px, py);
     };
     // Most lines meet no edge beyond their records' own points, and then every walk below stops
-    // at its first step having changed nothing. The first touch any of them could find is on
-    // one of a record's own edges or on the first neighbour of a walk, so when the near box of
-    // none of those holds a point of the line there is nothing to collect.
+    // having changed nothing. The first touch any of them could find is on one of a record's own
+    // edges beyond its span, or on a neighbour a walk reaches; a walk goes past a neighbour only
+    // when that one touches a point, and one whose near box holds no point of the line but
+    // those already on its span changes nothing there. So when the near box of no record's edge
+    // and of no neighbour a walk could reach holds a point off that edge's span, nothing is
+    // collected (crossings put their points on both edges' spans before the line closes).
     if (L1 > L0 && L1 - L0 <= 16) {
         double xs[16];
         const double ly = points[L0].y;
@@ -372,27 +377,60 @@ __attribute__((always_inline)) inline void Shape::CollectTouchingPoints(int line
             level = level && points[p].y == ly && (p == L0 || xs[p - L0] > xs[p - L0 - 1]);
         }
         const int m = L1 - L0;
+        enum Near { kNone, kOnSpan, kOff };
+        // Whether the near box of edge e holds points of the line other than its own ends, and
+        // if so whether all of them lie on its span on this line.
         auto nearLine = [&](const Shape* s, int e) {
             if (!s || e < 0) {
-                return false;
+                return kNone;
             }
             const SHAPE_EDGE_AUX& a = s->m_edgeAux[e];
             if (ly < a.nearTop || ly > a.nearBottom) {
-                return false;
+                return kNone;
             }
             const SHAPE_SWEEP_SOURCE& own = s->m_sweepSources[e];
+            // An edge off the line has no span here: from = to + 1.
+            const bool onLine = own.firstOnLine >= L0 && own.lastOnLine < L1;
+            const int from = onLine ? own.firstOnLine : L1, to = onLine ? own.lastOnLine : L0;
+            Near near = kNone;
             for (int i = 0; i < m && xs[i] <= a.nearRight; i++) {
-                if (!(xs[i] < a.nearLeft) && L0 + i != own.resultTail && L0 + i != own.resultHead) {
-                    return true;
+                const int p = L0 + i;
+                if (!(xs[i] < a.nearLeft) && p != own.resultTail && p != own.resultHead) {
+                    if (p < from || p > to) {
+                        return kOff;
+                    }
+                    near = kOnSpan;
                 }
             }
-            return false;
+            return near;
+        };
+        const int guard = m_activeSet.Count() + 1;
+        // False when some neighbour the walk from (s, e) could reach might change.
+        auto walkStill = [&](Shape* s, int e, bool left) {
+            for (int steps = 0; s && e >= 0 && steps < guard; steps++) {
+                const Near near = nearLine(s, e);
+                if (near == kOff) {
+                    return false;
+                }
+                if (near == kNone) {
+                    return true;
+                }
+                ActiveEdge* node = NodeOf(s, e);
+                ActiveEdge* next = node ? (left ? node->Prev() : node->Next()) : nullptr;
+                if (!next) {
+                    return true;
+                }
+                s = next->shape;
+                e = next->edge;
+            }
+            // Cut short by the guard: the walks decide.
+            return !(s && e >= 0);
         };
         bool any = !level;
         for (int k = 0; k < m_changeCount && !any; k++) {
             const SHAPE_CHANGE& c = m_changes[k];
-            any = nearLine(c.firstShape, c.firstEdge) || nearLine(c.secondShape, c.secondEdge) ||
-                  nearLine(c.leftShape, c.leftEdge) || nearLine(c.rightShape, c.rightEdge);
+            any = nearLine(c.firstShape, c.firstEdge) == kOff || nearLine(c.secondShape, c.secondEdge) == kOff ||
+                  !walkStill(c.leftShape, c.leftEdge, true) || !walkStill(c.rightShape, c.rightEdge, false);
         }
         if (!any) {
             return;
@@ -835,8 +873,6 @@ void Shape::ComputeWindings(bool rayTest)
     }
     for (int e = 0; e < m_edgeCount; e++) {
         m_sweepResults[e].visited = 0;
-        m_sweepResults[e].nextEdge = -1;
-        m_sweepResults[e].prevEdge = -1;
     }
     OrderEdgesAroundPoints();
     auto weightOf = [&](int e) { return (m_flags & kHasEdgeWeights) ? m_edgeWeights[e] : 1; };
@@ -850,7 +886,6 @@ void Shape::ComputeWindings(bool rayTest)
         int cursor;  // last edge examined around the point
     };
     std::vector<Step> chain;
-    int sequence = 0;
     for (int p = 0; p < m_pointCount; p++) {
         const int first = m_points[p].firstEdge;
         if (first < 0 || m_sweepResults[first].visited) {
@@ -870,13 +905,11 @@ void Shape::ComputeWindings(bool rayTest)
         }
         SHAPE_SWEEP_RESULT& r = m_sweepResults[first];
         r.visited = 1;
-        r.sequence = sequence++;
         if (m_edges[first].head == p) {
             w += weightOf(first);
         }
         r.windingLeft = w;
         r.windingRight = w - weightOf(first);
-        r.nextEdge = r.prevEdge = -1;
         // Both ends of the first edge are explored, the far one first.
         const int far = m_edges[first].tail == p ? m_edges[first].head : m_edges[first].tail;
         chain.clear();
@@ -912,7 +945,6 @@ void Shape::ComputeWindings(bool rayTest)
             const int carried = beyond(c, q);
             SHAPE_SWEEP_RESULT& n = m_sweepResults[found];
             n.visited = 1;
-            n.sequence = sequence++;
             if (m_edges[found].tail == q) {
                 n.windingRight = carried;
                 n.windingLeft = carried + weightOf(found);
@@ -920,12 +952,17 @@ void Shape::ComputeWindings(bool rayTest)
                 n.windingLeft = carried;
                 n.windingRight = carried - weightOf(found);
             }
-            n.prevEdge = s.edge;
-            n.nextEdge = -1;
-            m_sweepResults[s.edge].nextEdge = found;
             s.cursor = found;
             const int next = m_edges[found].tail == q ? m_edges[found].head : m_edges[found].tail;
             if (next >= 0) {
+                // The walk goes on from the far end at once: its point and the edge before this
+                // one there are asked for together, rather than one cache miss after the other.
+                __builtin_prefetch(&m_points[next]);
+                const int before = PrevEdgeAt(next, found);
+                if (before >= 0) {
+                    __builtin_prefetch(&m_edges[before]);
+                    __builtin_prefetch(&m_sweepResults[before]);
+                }
                 chain.push_back({found, next, found});
             }
         }
@@ -1028,24 +1065,16 @@ int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
 
 // Built into the sweep's one loop over the points: it runs once per source point.
 __attribute__((always_inline)) inline bool Shape::SweepSourcePoint(Shape* source, int point, int n, int lineStart,
-                                                                   bool otherShapesOnly)
+                                                                   bool otherShapesOnly, int lastUp, int lastDown)
 {
-    int lastUp = -1;
-    int lastDown = -1;
     const int degree = source->m_points[point].inDegree + source->m_points[point].outDegree;
     auto isUp = [&](int e) {
         const SHAPE_EDGE& ed = source->m_edges[e];
         return std::max(ed.tail, ed.head) == point;
     };
-    int guard = degree + 1;
-    for (int e = source->m_points[point].firstEdge; e >= 0 && guard-- > 0; e = source->NextEdgeAt(point, e)) {
-        if (!source->m_edgeMerged[e]) {
-            (isUp(e) ? lastUp : lastDown) = e;
-        }
-    }
     const int cont = lastUp >= 0 && lastDown >= 0 && NodeOf(source, lastUp) ? lastUp : -1;
 
-    guard = degree + 1;
+    int guard = degree + 1;
     for (int e = source->m_points[point].firstEdge; e >= 0 && guard-- > 0; e = source->NextEdgeAt(point, e)) {
         ActiveEdge* node = NodeOf(source, e);
         if (!isUp(e) || e == cont || !node) {
@@ -1219,6 +1248,7 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
     long long events = 0;
     bool overrun = false;
 
+    int lastUp = -1, lastDown = -1;
     for (;;) {
         Shape* src = nullptr;
         int p = -1;
@@ -1267,7 +1297,10 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
             y = ey;
         } else {
             (src == a ? ia : ib)++;
-            if (src->SweptDegree(p) == 0) {
+            // The point's last swept edges ending and starting there, found once for the skip
+            // here and the point's changes below (the source's edges do not change meanwhile).
+            src->SweptEnds(p, lastUp, lastDown);
+            if (lastUp < 0 && lastDown < 0) {
                 continue;
             }
             x = src->m_pointAux[p].gridX;
@@ -1299,7 +1332,7 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
         }
         if (takeEvent) {
             SweepCrossing(left, right, n, lineStart, boolean);
-        } else if (!SweepSourcePoint(src, p, n, lineStart, boolean)) {
+        } else if (!SweepSourcePoint(src, p, n, lineStart, boolean, lastUp, lastDown)) {
             overrun = true;
             break;
         }

@@ -100,6 +100,15 @@ struct LineKey {
     uint32_t slot;
 };
 
+// A slot of the table of lines: a line's hash (0 when empty), its count of edges and its
+// group among the shared lines. One record, so that each edge's lookup costs one cache line
+// rather than one per array.
+struct LineSlot {
+    uint64_t hash;
+    int count;
+    int group;
+};
+
 // One end of an edge of a run, at place t along the line.
 struct RunEnd {
     Wide t;
@@ -120,9 +129,7 @@ struct Stretch {
 struct SplitScratch {
     std::vector<EdgeOnLine> lines;
     std::vector<LineKey> keyed;
-    std::vector<uint64_t> keys;
-    std::vector<int> counts;
-    std::vector<int> groupOf;
+    std::vector<LineSlot> slots;
     std::vector<int> start;
     std::vector<int> shared;
     std::vector<RunEnd> ends, closes;
@@ -145,7 +152,8 @@ void Shape::SplitOverlappingSweepEdges()
     }
     SplitScratch& scratch = t_Split;
     // The exact line through edge i on the grid, false for an edge of no length (g is 0 just
-    // when its grid length is: the wide grid record need not be read for it).
+    // when its grid length is: the wide grid record need not be read for it). Its hash is
+    // worked out once, by the count of lines below.
     auto lineOf = [&](int i, EdgeOnLine& k) {
         const SHAPE_EDGE& e = m_edges[i];
         if (e.tail < 0 || e.head < 0) {
@@ -189,7 +197,6 @@ void Shape::SplitOverlappingSweepEdges()
         } else {
             k.c = Wide(dy) * x0 - Wide(dx) * y0;
         }
-        k.hash = MixLine(k);
         return true;
     };
     // The places of a slanted edge's ends along its line.
@@ -215,7 +222,7 @@ void Shape::SplitOverlappingSweepEdges()
         EdgeOnLine k;
         for (int i = 0; i < count; i++) {
             if (lineOf(i, k)) {
-                keyed.push_back({k.hash, i, 0});
+                keyed.push_back({MixLine(k), i, 0});
             }
         }
     }
@@ -223,31 +230,27 @@ void Shape::SplitOverlappingSweepEdges()
     while (slots < 2 * keyed.size()) {
         slots *= 2;
     }
-    std::vector<uint64_t>& keys = scratch.keys;
-    std::vector<int>& counts = scratch.counts;
-    keys.assign(slots, 0);
-    counts.assign(slots, 0);
+    std::vector<LineSlot>& table = scratch.slots;
+    table.assign(slots, LineSlot{0, 0, -1});
     for (LineKey& lk : keyed) {
         const uint64_t h = lk.hash;
         size_t s = static_cast<size_t>(h) & (slots - 1);
-        while (keys[s] != 0 && keys[s] != h) {
+        while (table[s].hash != 0 && table[s].hash != h) {
             s = (s + 1) & (slots - 1);
         }
-        keys[s] = h;
-        counts[s]++;
+        table[s].hash = h;
+        table[s].count++;
         lk.slot = static_cast<uint32_t>(s);
     }
     // The edges of shared lines grouped by slot (one line each but for hash collisions), each
     // group in order along its line. The groups come in the order of their first edges, not of
     // their slots: the stretches are numbered in that order, and in slot order the sweep met
     // them all over the arrays instead of near the source edges around them.
-    std::vector<int>& groupOf = scratch.groupOf;
-    groupOf.assign(slots, -1);
     std::vector<int>& start = scratch.start;
     start.assign(1, 0);
     for (const LineKey& lk : keyed) {
-        if (counts[lk.slot] >= 2) {
-            int& g = groupOf[lk.slot];
+        if (table[lk.slot].count >= 2) {
+            int& g = table[lk.slot].group;
             if (g < 0) {
                 g = static_cast<int>(start.size()) - 1;
                 start.push_back(0);
@@ -273,10 +276,12 @@ void Shape::SplitOverlappingSweepEdges()
     std::vector<int>& shared = scratch.shared;
     shared.resize(sharedCount);
     for (const LineKey& lk : keyed) {
-        if (counts[lk.slot] >= 2) {
-            const int at = start[static_cast<size_t>(groupOf[lk.slot])]++;
+        const LineSlot& ls = table[lk.slot];
+        if (ls.count >= 2) {
+            const int at = start[static_cast<size_t>(ls.group)]++;
             EdgeOnLine& k = lines[static_cast<size_t>(at)];
             lineOf(lk.edge, k);
+            k.hash = lk.hash;
             placeOnLine(k);
             shared[static_cast<size_t>(at)] = at;
         }
