@@ -9,6 +9,7 @@
 #include "app/library/CQV_MivoFileEntryMivoBundle.h"
 #include "app/library/CQV_MivoFileEntryMivoBundleCanvas.h"
 #include "app/library/CQV_MivoFileEntryMivoCanvas.h"
+#include "app/library/CQV_MivoFileEntryPattern.h"
 #include "app/library/CQV_MivoFileEntrySvg.h"
 #include "app/library/CQV_MivoFileEntryVesk.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -90,6 +91,18 @@ QV_THUMB_PICTURE_MAKER Mivo_DetachedPictureMaker(const CQV_MivoFileEntry* entry)
             CQV_MivoFileEntryMivoCanvas mat;
             return mat.LoadPackage(path, 1, nullptr) && mat.DrawThumbnail(&cell, kCellBox, 0);
         };
+    case FILEENTRY_PATTERN: {
+        // The small JPEG written when the picture was bound, not the picture itself.
+        const auto* picture = dynamic_cast<const CQV_MivoFileEntryPattern*>(entry);
+        if (!picture || picture->m_ThumbPath.GetPathString().empty())
+            return nullptr;
+        const CQV_Path thumb = picture->m_ThumbPath;
+        return [thumb](CQV_MivoGfxContext& cell) {
+            CQV_MivoFileEntryPattern copy;
+            copy.m_ThumbPath = thumb;
+            return copy.GetThumbImage(false) && copy.DrawThumbnail(&cell, kCellBox, 0);
+        };
+    }
     default:
         return nullptr;
     }
