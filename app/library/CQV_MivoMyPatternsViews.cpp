@@ -21,6 +21,7 @@
 #include "app/library/CQV_MivoLibraryHost.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/library/CQV_MivoMyLibraryView_Projects.h"
+#include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
@@ -540,14 +541,21 @@ std::vector<fs::path> ListPatternPictures(const CQV_Path& folder)
 }
 
 // Reads the picture, writes its small JPEG and reads that back: from the file alone, so
-// on any thread. Null when either does not read.
+// on any thread. Null when either does not read. The JPEG read back is not kept: the
+// cells draw from the file, and a large folder would hold every picture otherwise.
 std::unique_ptr<CQV_MivoFileEntry> MakePatternPicture(const CQV_Path& path)
 {
     auto entry = std::make_unique<CQV_MivoFileEntryPattern>();
-    if (!entry->SetPath(path, 0) || !entry->GetThumbImage(false))
+    if (!entry->SetPath(path, 0))
+        return nullptr;
+    std::unique_ptr<CQV_Image> small(entry->GetThumbImage(true));
+    if (!small)
         return nullptr;
     return entry;
 }
+
+// Paths as both sides spell them alike.
+std::string SamePathKey(const CQV_Path& path) { return fs::path(path.GetPathString()).lexically_normal().string(); }
 
 } // namespace
 
@@ -679,10 +687,10 @@ void CQV_MivoMyPatternsView_Image::FileBatch(std::vector<std::unique_ptr<CQV_Miv
 {
     std::vector<CQV_MivoFileEntry*>& files = m_pImages->m_Files;
     for (std::unique_ptr<CQV_MivoFileEntry>& made : batch) {
-        const std::string path = made->m_Path.GetPathString();
-        if (!m_EarlyPaths.empty() && m_EarlyPaths.erase(path)) {
+        if (!m_EarlyPaths.empty() && m_EarlyPaths.erase(SamePathKey(made->m_Path))) {
+            const std::string path = SamePathKey(made->m_Path);
             auto early = std::find_if(files.begin(), files.end(), [&path](const CQV_MivoFileEntry* entry) {
-                return entry->m_Path.GetPathString() == path;
+                return SamePathKey(entry->m_Path) == path;
             });
             if (early != files.end()) {
                 // The entry shown stays (it may be the chosen one); it takes the worker's place.
@@ -759,7 +767,7 @@ int CQV_MivoMyPatternsView_Image::OnSize(int64_t width, int64_t height)
 void CQV_MivoMyPatternsView_Image::AddImage(CQV_MivoFileEntry* pEntry)
 {
     if (pEntry && IsLoading())
-        m_EarlyPaths.insert(pEntry->m_Path.GetPathString());
+        m_EarlyPaths.insert(SamePathKey(pEntry->m_Path));
     CQV_MivoMyPatternsViewUI_Image::AddImage(pEntry);
     ShowImages();
 }

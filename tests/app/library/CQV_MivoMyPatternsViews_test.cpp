@@ -373,12 +373,17 @@ TEST_F(ImagePageFillTest, APictureShownAheadOfTheFillKeepsItsEntryAndTakesItsPla
     const std::string chosenPath = m_Folder + "/p_100.png";
     CQV_MivoFileEntry* chosen = Page()->LoadImageFile(CQV_Path(chosenPath.c_str()));
     ASSERT_NE(chosen, nullptr);
-    ASSERT_EQ(Shown().size(), 1u);
+    // As the window does for a picture copied into the folder, spelt another way.
+    ASSERT_TRUE(Page()->AddPictureFile(CQV_Path((m_Folder + "/./q_005.jpg").c_str())));
+    CQV_MivoFileEntry* copied = Shown().back();
+    ASSERT_EQ(Shown().size(), 2u);
     RunUntilFilled();
     EXPECT_EQ(ShownNames(), Expected());
-    const auto at = std::find(Shown().begin(), Shown().end(), chosen);
-    ASSERT_NE(at, Shown().end());
-    EXPECT_EQ(ShownNames()[size_t(at - Shown().begin())], "p_100.png");
+    for (auto [entry, name] : {std::pair{chosen, "p_100.png"}, std::pair{copied, "q_005.jpg"}}) {
+        const auto at = std::find(Shown().begin(), Shown().end(), entry);
+        ASSERT_NE(at, Shown().end()) << name;
+        EXPECT_EQ(ShownNames()[size_t(at - Shown().begin())], name);
+    }
 }
 
 TEST_F(ImagePageFillTest, StoppingOrClosingDuringTheFillEndsTheWorkerAtOnce)
