@@ -30,6 +30,7 @@
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/library/CQV_MivoMyLibraryThumbView.h"
 #include "app/library/CQV_MivoMyLibraryView_MyLibrary.h"
+#include "bench/BenchQtApp.h"
 #include "bench/BenchRatio.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
@@ -43,13 +44,7 @@ using Clock = std::chrono::steady_clock;
 QApplication* App()
 {
     static QApplication* s_pApp = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        setenv("MIVORA_RESOURCES", MIVORA_SOURCE_DIR "/resources", 0);
-        static int argc = 1;
-        static char name[] = "library_bench";
-        static char* argv[] = {name, nullptr};
-        auto* app = new QApplication(argc, argv);
-        QV_LoadDefaultStringBundle();
+        QApplication* app = BenchQtApp(MIVORA_SOURCE_DIR "/resources");
         Mivo_InstallDigiObjectCodec();
         return app;
     }();
