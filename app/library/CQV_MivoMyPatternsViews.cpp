@@ -1,8 +1,11 @@
 #include "app/library/CQV_MivoMyPatternsViews.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -18,6 +21,8 @@
 #include "app/library/CQV_MivoLibraryHost.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/library/CQV_MivoMyLibraryView_Projects.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/ui/CQVNS_MainThread.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
 namespace fs = std::filesystem;
@@ -518,35 +523,222 @@ CQV_MivoFileEntry* CQV_MivoMyPatternsViewUI_Image::ImportFillImage(const CQV_Miv
     return LoadImageFile(fill.m_Source);
 }
 
+namespace {
+
+// The picture files of a folder itself, by name.
+std::vector<fs::path> ListPatternPictures(const CQV_Path& folder)
+{
+    std::vector<fs::path> files;
+    const char* text = folder.GetPathText();
+    if (!text || !*text)
+        return files;
+    std::error_code error;
+    for (fs::directory_iterator it(fs::path(text), error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file(error) && QV_MivoIsPatternPicture(it->path()))
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Reads the picture, writes its small JPEG and reads that back: from the file alone, so
+// on any thread. Null when either does not read. The JPEG read back is not kept: the
+// cells draw from the file, and a large folder would hold every picture otherwise.
+std::unique_ptr<CQV_MivoFileEntry> MakePatternPicture(const CQV_Path& path)
+{
+    auto entry = std::make_unique<CQV_MivoFileEntryPattern>();
+    if (!entry->SetPath(path, 0))
+        return nullptr;
+    std::unique_ptr<CQV_Image> small(entry->GetThumbImage(true));
+    if (!small)
+        return nullptr;
+    return entry;
+}
+
+// Paths as both sides spell them alike.
+std::string SamePathKey(const CQV_Path& path) { return fs::path(path.GetPathString()).lexically_normal().string(); }
+
+} // namespace
+
+// What the worker shares with the main thread. The worker reads stop and takes folders;
+// owner is used on the main thread only, and only while stop is false.
+struct CQV_MivoMyPatternsView_Image::Reading {
+    using Batch = std::vector<std::unique_ptr<CQV_MivoFileEntry>>;
+    std::atomic<bool> stop{false};
+    CQV_MivoMyPatternsView_Image* owner = nullptr;
+    std::mutex mutex;
+    std::deque<CQV_Path> folders;  // waiting to be read
+    bool ended = false;            // the worker has posted its last batch
+    std::deque<Batch> ready;       // made, not filed yet; freed with the reading
+    bool posted = false;           // a call to file them is queued
+};
+
 CQV_MivoMyPatternsView_Image::CQV_MivoMyPatternsView_Image(CQV_MivoMyPatternsUI* pWindow,
                                                            CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle)
     : CQV_MivoMyPatternsViewUI_Image(pWindow, pWorkspace, pTitle), m_ThumbView(this)
 {
 }
 
+CQV_MivoMyPatternsView_Image::~CQV_MivoMyPatternsView_Image() { StopLoading(); }
+
 void CQV_MivoMyPatternsView_Image::LoadFolder(const CQV_Path& folder)
 {
     const char* text = folder.GetPathText();
     if (!text || !*text)
         return;
-    std::error_code error;
-    std::vector<fs::path> files;
-    for (fs::directory_iterator it(fs::path(text), error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file(error) && QV_MivoIsPatternPicture(it->path()))
-            files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files)
-        AddPictureFile(CQV_Path(file.string()));
+    // Without a main loop nothing would file what a worker made.
+    if (!QV_HasMainLoop()) {
+        for (const fs::path& file : ListPatternPictures(folder))
+            AddPictureFile(CQV_Path(file.string()));
+        return;
+    }
+    if (!m_pReading) {
+        m_pReading = std::make_shared<Reading>();
+        m_pReading->owner = this;
+        m_pReading->ended = true;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_pReading->mutex);
+        m_pReading->folders.push_back(folder);
+        if (!m_pReading->ended)
+            return;  // the running worker takes it after the folders before it
+        m_pReading->ended = false;
+    }
+    // A worker that has ended has posted everything; joining it waits for nothing.
+    if (m_ReadingThread.joinable())
+        m_ReadingThread.join();
+    m_ReadingThread = std::thread([reading = m_pReading] {
+        using Clock = std::chrono::steady_clock;
+        // Small batches keep each filing step short; a slow disk still shows its first
+        // pictures soon.
+        constexpr size_t kBatch = 25;
+        constexpr auto kWait = std::chrono::milliseconds(100);
+        auto post = [&reading](Reading::Batch batch) {
+            bool call = false;
+            {
+                std::lock_guard<std::mutex> lock(reading->mutex);
+                if (!batch.empty())
+                    reading->ready.push_back(std::move(batch));
+                call = !reading->posted;
+                reading->posted = true;
+            }
+            if (call)
+                QV_PostToMainThread([reading] { FileNextBatch(reading); });
+        };
+        for (;;) {
+            CQV_Path folder;
+            {
+                std::lock_guard<std::mutex> lock(reading->mutex);
+                if (reading->folders.empty() || reading->stop) {
+                    // Ended under the same lock as the last look at the folders: a folder
+                    // asked for after it finds no worker and starts one.
+                    reading->ended = true;
+                    break;
+                }
+                folder = reading->folders.front();
+                reading->folders.pop_front();
+            }
+            Reading::Batch batch;
+            Clock::time_point since = Clock::now();
+            for (const fs::path& file : ListPatternPictures(folder)) {
+                if (reading->stop)
+                    return;
+                if (std::unique_ptr<CQV_MivoFileEntry> entry = MakePatternPicture(CQV_Path(file.string())))
+                    batch.push_back(std::move(entry));
+                if (batch.size() >= kBatch || (!batch.empty() && Clock::now() - since >= kWait)) {
+                    post(std::move(batch));
+                    batch = Reading::Batch();
+                    since = Clock::now();
+                }
+            }
+            if (!batch.empty())
+                post(std::move(batch));
+        }
+        post(Reading::Batch());
+    });
+}
+
+void CQV_MivoMyPatternsView_Image::FileNextBatch(const std::shared_ptr<Reading>& reading)
+{
+    // One batch a turn of the loop: a worker that runs ahead never holds the GUI thread
+    // for more than one batch.
+    Reading::Batch batch;
+    bool more = false, last = false;
+    {
+        std::lock_guard<std::mutex> lock(reading->mutex);
+        if (reading->stop) {
+            reading->ready.clear();
+            reading->posted = false;
+            return;
+        }
+        if (!reading->ready.empty()) {
+            batch = std::move(reading->ready.front());
+            reading->ready.pop_front();
+        }
+        more = !reading->ready.empty();
+        last = reading->ended && !more;
+        reading->posted = more;
+    }
+    reading->owner->FileBatch(batch, last);
+    if (more)
+        QV_PostToMainThread([reading] { FileNextBatch(reading); });
+}
+
+void CQV_MivoMyPatternsView_Image::FileBatch(std::vector<std::unique_ptr<CQV_MivoFileEntry>>& batch, bool last)
+{
+    std::vector<CQV_MivoFileEntry*>& files = m_pImages->m_Files;
+    for (std::unique_ptr<CQV_MivoFileEntry>& made : batch) {
+        if (!m_EarlyPaths.empty() && m_EarlyPaths.erase(SamePathKey(made->m_Path))) {
+            const std::string path = SamePathKey(made->m_Path);
+            auto early = std::find_if(files.begin(), files.end(), [&path](const CQV_MivoFileEntry* entry) {
+                return SamePathKey(entry->m_Path) == path;
+            });
+            if (early != files.end()) {
+                // The entry shown stays (it may be the chosen one); it takes the worker's place.
+                CQV_MivoFileEntry* kept = *early;
+                files.erase(early);
+                files.push_back(kept);
+                continue;
+            }
+        }
+        // New entries of this view only: no need to look for them in the list first.
+        made->m_pParent = m_pImages.get();
+        files.push_back(made.release());
+    }
+    if (last)
+        m_EarlyPaths.clear();
+    // Laid out a few times a second while the pictures come, and once at the end.
+    const auto now = std::chrono::steady_clock::now();
+    if (last || now - m_LastShown >= std::chrono::milliseconds(250)) {
+        m_LastShown = now;
+        ShowImages();
+    }
+}
+
+void CQV_MivoMyPatternsView_Image::StopLoading()
+{
+    if (m_pReading) {
+        m_pReading->stop = true;
+        m_pReading.reset();
+    }
+    if (m_ReadingThread.joinable())
+        m_ReadingThread.join();
+    m_EarlyPaths.clear();
+}
+
+bool CQV_MivoMyPatternsView_Image::IsLoading() const
+{
+    if (!m_pReading)
+        return false;
+    std::lock_guard<std::mutex> lock(m_pReading->mutex);
+    return !m_pReading->ended || !m_pReading->ready.empty() || m_pReading->posted;
 }
 
 bool CQV_MivoMyPatternsView_Image::AddPictureFile(const CQV_Path& path)
 {
-    auto* entry = new CQV_MivoFileEntryPattern();
-    if (!entry->SetPath(path, 0) || !entry->GetThumbImage(false)) {
-        delete entry;
+    std::unique_ptr<CQV_MivoFileEntry> entry = MakePatternPicture(path);
+    if (!entry)
         return false;
-    }
-    AddImage(entry);
+    AddImage(entry.release());
     return true;
 }
 
@@ -574,7 +766,14 @@ int CQV_MivoMyPatternsView_Image::OnSize(int64_t width, int64_t height)
 
 void CQV_MivoMyPatternsView_Image::AddImage(CQV_MivoFileEntry* pEntry)
 {
+    if (pEntry && IsLoading())
+        m_EarlyPaths.insert(SamePathKey(pEntry->m_Path));
     CQV_MivoMyPatternsViewUI_Image::AddImage(pEntry);
+    ShowImages();
+}
+
+void CQV_MivoMyPatternsView_Image::ShowImages()
+{
     if (m_bLoaded)
         m_ThumbView.SetFolder(m_pImages.get());
 }

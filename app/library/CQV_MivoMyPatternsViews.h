@@ -5,9 +5,12 @@
 // so the panes, the split bar and the grid are that page's; choosing a cell or a row
 // hands the entry to the window.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "app/document/CQV_MivoObjectCanvas.h"
@@ -220,8 +223,15 @@ class CQV_MivoMyPatternsView_Image : public CQV_MivoMyPatternsViewUI_Image {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyPatternsView_Image_NSViewController";
     CQV_MivoMyPatternsView_Image(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle);
-    // Reads the picture files of a folder (not its sub-folders), sorted by name.
+    ~CQV_MivoMyPatternsView_Image() override;
+    // Reads the picture files of a folder (not its sub-folders), sorted by name, after the
+    // folders asked for before. With a main loop a worker makes the pictures and they are
+    // filed in batches, one a turn of the loop; without one they are read at once.
     void LoadFolder(const CQV_Path& folder);
+    // Drops what the worker has not filed yet; it ends within one picture.
+    void StopLoading();
+    // Whether pictures are still being made or wait to be filed.
+    bool IsLoading() const;
     // A picture file shown as an image pattern; false, without a word, when it does not read.
     bool AddPictureFile(const CQV_Path& path);
     bool OnInitDialog() override;
@@ -233,6 +243,18 @@ public:
     void RefreshHover() override { m_ThumbView.RefreshHover(); }
 
 private:
+    struct Reading;
+    // Main thread: files the oldest batch waiting, and asks again while more wait.
+    static void FileNextBatch(const std::shared_ptr<Reading>& reading);
+    void FileBatch(std::vector<std::unique_ptr<CQV_MivoFileEntry>>& batch, bool last);
+    void ShowImages();
+
     CQV_MivoMyPatternsThumbView_MyPatterns m_ThumbView;
     bool m_bLoaded = false;  // the pane is made
+    std::shared_ptr<Reading> m_pReading;
+    std::thread m_ReadingThread;
+    // Pictures shown ahead of the reading (a fill's picture, a copied one): when the
+    // worker brings the same file, the one shown moves to the worker's place.
+    std::unordered_set<std::string> m_EarlyPaths;
+    std::chrono::steady_clock::time_point m_LastShown;
 };

@@ -454,6 +454,9 @@ void CQV_MivoMyPatternsDialog::EndWithCode(uint64_t code)
 void CQV_MivoMyPatternsDialog::FinishEdit(uint64_t code)
 {
     m_bFinished = true;
+    // A closed window files no more pictures.
+    if (m_pImageView)
+        m_pImageView->StopLoading();
     CQV_MivoPropertiesHost* host = m_pSection ? m_pSection->GetHost() : nullptr;
     if (code == QV_FourCC("ok  ")) {
         if (m_pAction) {

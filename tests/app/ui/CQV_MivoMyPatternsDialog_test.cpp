@@ -33,6 +33,7 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/cutting/CQV_MivoAppContext.h"
+#include "app/library/CQV_MivoControlMyCanvasThumbnails.h"
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/records/CQV_MivoDigiFile.h"
@@ -105,6 +106,35 @@ public:
         ASSERT_EQ(cairo_surface_write_to_png(s, (folder + "/" + name + ".png").c_str()), CAIRO_STATUS_SUCCESS);
         cairo_surface_destroy(s);
     }
+    // The image page fills from a worker: the actions look once it has filed everything.
+    static void WaitForImages(CQV_MivoMyPatternsDialog& dialog)
+    {
+        for (int i = 0; i < 2000 && dialog.GetImageView()->IsLoading(); ++i) {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_FALSE(dialog.GetImageView()->IsLoading()) << "the image patterns were not filed within 10 seconds";
+    }
+    // The image grid's cells are drawn on its workers: a shot of the tab waits for them.
+    static void WaitForPictures(CQV_MivoMyPatternsDialog& dialog)
+    {
+        auto* grid = dynamic_cast<CQV_MivoControlMyCanvasThumbnails_MyCanvas*>(
+            dialog.GetImageView()->GetPatternThumbs().GetThumbnails());
+        ASSERT_NE(grid, nullptr);
+        for (int i = 0; i < 2000 && (i < 2 || grid->GetPendingPictures() > 0); ++i) {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(grid->GetPendingPictures(), 0);
+    }
+    using ChooserAction = std::function<void(CQV_MivoMyPatternsDialog&, QWidget*)>;
+    static ChooserAction AfterFill(ChooserAction action)
+    {
+        return [action](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+            WaitForImages(dialog);
+            action(dialog, w);
+        };
+    }
     // "Pattern" chosen in the fill list; the action runs in the chooser once it is up.
     void ChoosePattern(std::function<void(CQV_MivoMyPatternsDialog&, QWidget*)> action)
     {
@@ -117,7 +147,7 @@ public:
                                ? dynamic_cast<CQV_MivoMyPatternsDialog*>(window->m_pController->m_pCPPDlg)
                                : nullptr;
             ASSERT_NE(dialog, nullptr);
-            action(*dialog, w);
+            AfterFill(action)(*dialog, w);
             if (QApplication::activeModalWidget() == w)
                 Click(w, "bCancel");
         });
@@ -131,7 +161,7 @@ public:
         if (first)
             ChoosePattern(action);
         else
-            PressForModal<CQV_MivoMyPatternsDialog>("bFco", action);
+            PressForModal<CQV_MivoMyPatternsDialog>("bFco", AfterFill(action));
     }
     // The image pattern of that name as a press on its cell hands it over; null when
     // the image page does not show it.
@@ -209,10 +239,10 @@ TEST_F(PatternChooserTest, ThePatternChosenFillsBothSelectedShapesInOneUndoStep)
     ASSERT_NE(Mivo_GetCurrentAppearance().m_pPatternFill, nullptr);
     EXPECT_EQ(fs::path(Mivo_GetCurrentAppearance().m_pPatternFill->m_Source.GetPathText()).filename(), "Waves.png");
     // The swatch of a pattern fill opens the chooser with a step of its own.
-    PressForModal<CQV_MivoMyPatternsDialog>("bFco", [](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+    PressForModal<CQV_MivoMyPatternsDialog>("bFco", AfterFill([](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
         ASSERT_NE(Pick(dialog, "Bricks"), nullptr);
         Click(w, "bOk");
-    });
+    }));
     EXPECT_EQ(PatternFileOf(a), "Bricks.png");
     EXPECT_EQ(PatternFileOf(b), "Bricks.png");
     EXPECT_EQ(Steps(), before + 2);
@@ -438,15 +468,16 @@ TEST_F(PatternChooserTest, AFillsPictureIsChosenAgainOnTheImageTabOrAddedThere)
         Click(w, "bOk");
     });
     ASSERT_EQ(PatternFileOf(a), "Waves.png");
-    PressForModal<CQV_MivoMyPatternsDialog>("bFco", [this](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+    PressForModal<CQV_MivoMyPatternsDialog>("bFco", AfterFill([this](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
         EXPECT_EQ(dialog.GetCurrentView(), dialog.GetImageView());
         ASSERT_NE(dialog.GetChosenEntry(), nullptr);
         EXPECT_EQ(fs::path(dialog.GetChosenEntry()->m_Path.GetPathText()).filename(), "Waves.png");
         EXPECT_EQ(w->findChild<QLabel*>("sNam")->text().toStdString(),
                   std::string(dialog.GetChosenEntry()->m_Title.GetString()));
+        WaitForPictures(dialog);
         w->grab().save(QString::fromStdString(ShotPath("pattern_chooser_images.png")));
         Click(w, "bCancel");
-    });
+    }));
     // A picture in neither page: the fill's own file, outside both folders.
     const std::string elsewhere = dir.path + "/elsewhere";
     fs::create_directories(elsewhere);
@@ -459,7 +490,7 @@ TEST_F(PatternChooserTest, AFillsPictureIsChosenAgainOnTheImageTabOrAddedThere)
         o->SetPatternFill(&fill, true);
     }
     SelectObjects({a, b});
-    PressForModal<CQV_MivoMyPatternsDialog>("bFco", [&](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
+    PressForModal<CQV_MivoMyPatternsDialog>("bFco", AfterFill([&](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
         EXPECT_EQ(dialog.GetCurrentView(), dialog.GetImageView());
         ASSERT_NE(dialog.GetChosenEntry(), nullptr);
         EXPECT_EQ(dialog.GetChosenEntry()->m_nKind, FILEENTRY_PATTERN);
@@ -468,7 +499,7 @@ TEST_F(PatternChooserTest, AFillsPictureIsChosenAgainOnTheImageTabOrAddedThere)
         // A picture dropped on the window is no pattern package: nothing happens.
         EXPECT_FALSE(dialog.OnFileDropped((folder + "/Waves.png").c_str()));
         Click(w, "bCancel");
-    });
+    }));
     EXPECT_EQ(g_PatternChooserNotices, 0);
 }
 
@@ -642,7 +673,7 @@ TEST_F(PatternChooserTest, AddingPicturesInTheTreeWritesOnePackageEachAndCopiesT
         for (const char* shown : {"Stone.png", "Snow.bmp"})
             EXPECT_NE(std::find(images.begin(), images.end(), shown), images.end()) << shown;
         ASSERT_TRUE(dialog.SelectView(1));
-        QApplication::processEvents();
+        WaitForPictures(dialog);
         w->grab().save(QString::fromStdString(ShotPath("pattern_chooser_added_images.png")));
         Click(w, "bCancel");
     });
@@ -885,7 +916,7 @@ TEST_F(PatternChooserTest, TileAndTransformFillDecideTheFillGivenToTheSelection)
         EXPECT_EQ(green < 128, c.darkAtThird) << "tile " << c.tile << " green " << green;
         // Opened again, transform fill reads back from the fill; tiling starts on, with
         // the tile the fill has (one picture over the square is a square-sized tile).
-        PressForModal<CQV_MivoMyPatternsDialog>("bFco", [&](CQV_MivoMyPatternsDialog&, QWidget* w) {
+        PressForModal<CQV_MivoMyPatternsDialog>("bFco", AfterFill([&](CQV_MivoMyPatternsDialog&, QWidget* w) {
             EXPECT_TRUE(w->findChild<QCheckBox*>("cTil")->isChecked());
             EXPECT_EQ(w->findChild<QCheckBox*>("cTrn")->isChecked(), c.transform);
             EXPECT_EQ(EditText(w, "eSzw"), c.tile ? "0.50" : "1.00");
@@ -894,7 +925,7 @@ TEST_F(PatternChooserTest, TileAndTransformFillDecideTheFillGivenToTheSelection)
             EXPECT_FALSE(w->findChild<QLineEdit*>("eSzw")->isEnabled());
             EXPECT_FALSE(w->findChild<QComboBox*>("mOff")->isEnabled());
             Click(w, "bCancel");
-        });
+        }));
     }
     Mivo_SetExportResolution(savedX, savedY);
 }

@@ -472,6 +472,12 @@ TEST_F(SideBarMainWindow, APatternChosenForTwoShapesShowsOnTheMat)
                            : nullptr;
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(dialog->SelectView(1));
+        // The image patterns are filed from a worker.
+        for (int i = 0; i < 2000 && dialog->GetImageView()->IsLoading(); ++i) {
+            QCoreApplication::processEvents();
+            usleep(5000);
+        }
+        ASSERT_FALSE(dialog->GetImageView()->IsLoading());
         QCoreApplication::processEvents();
         auto* grid = static_cast<QWidget*>(
             dialog->GetImageView()->GetPatternThumbs().GetThumbnails()->GetNativeView());

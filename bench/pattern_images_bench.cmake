@@ -1,0 +1,2 @@
+mivora_bench(pattern_images_bench app_library)
+target_compile_definitions(bench_pattern_images_bench PRIVATE MIVORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
