@@ -223,8 +223,9 @@ TEST_F(ThumbGridTest, TwentyPixelsAfterAPressStartNoDragAndTwentyOneDo)
         m_pGrid->OnMouseMove(150 + c.dx, 150 + c.dy, 0);
         EXPECT_EQ(m_pGrid->GetMouseState() == 3 || !drags.empty(), c.drag) << c.name;
         EXPECT_EQ(drags.size(), c.drag ? 1u : 0u) << c.name;
-        if (c.drag)
+        if (c.drag) {
             EXPECT_EQ(drags[0], QByteArray("1")) << c.name;
+        }
         // The drag takes the release; without a drag the view passes it on.
         if (!c.drag)
             m_pGrid->OnLButtonUp(150 + c.dx, 150 + c.dy, 0);

@@ -314,9 +314,10 @@ TEST(CQV_MivoFileEntry, FilingManyAtOnceOrdersAsFilingOneAtATime)
         // Equal titles keep the order they were made in.
         for (size_t i = 0; i < made.size(); ++i)
             for (size_t j = i + 1; j < made.size(); ++j)
-                if (strcasecmp(made[i]->m_Title.GetString(), made[j]->m_Title.GetString()) == 0)
+                if (strcasecmp(made[i]->m_Title.GetString(), made[j]->m_Title.GetString()) == 0) {
                     EXPECT_LT(std::find(order.begin(), order.end(), made[i]),
                               std::find(order.begin(), order.end(), made[j]));
+                }
     }
 }
 

@@ -335,8 +335,9 @@ TEST_F(FontPageTest, AClickOnAGlyphTypesItsCharacterAndBetweenCellsNothing)
         m_Host.m_Typed.clear();
         Press(GridView(), c.at);
         ASSERT_EQ(m_Host.m_Typed.size(), c.typed) << c.name;
-        if (c.typed)
+        if (c.typed) {
             EXPECT_EQ(m_Host.m_Typed[0], second->m_Character) << c.name;
+        }
     }
 }
 

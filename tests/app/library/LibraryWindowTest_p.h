@@ -49,7 +49,7 @@ uint64_t RecordBox(const CQV_MessageBoxOptions&, const char*, const char* pText)
     return g_BoxAnswer;
 }
 
-std::string Text(unsigned long id)
+[[maybe_unused]] std::string Text(unsigned long id)
 {
     CQV_String s(id);
     return s.GetString() ? s.GetString() : "";

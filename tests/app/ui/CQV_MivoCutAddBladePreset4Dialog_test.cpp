@@ -128,10 +128,12 @@ TEST_F(MivoCutAddBladePreset4Dialog, LinesFollowWhatThePresetGives)
         EXPECT_EQ(code, int64_t(QV_FourCC("not!")));
         EXPECT_EQ(offsetShown, c.offsetLine != nullptr);
         EXPECT_EQ(overcutShown, c.overcutLine != nullptr);
-        if (c.offsetLine)
+        if (c.offsetLine) {
             EXPECT_EQ(offset, c.offsetLine);
-        if (c.overcutLine)
+        }
+        if (c.overcutLine) {
             EXPECT_EQ(overcut, c.overcutLine);
+        }
         EXPECT_TRUE(typeShown);
         EXPECT_EQ(type, c.type == QV_PRESET_DRAW ? "Draw" : "Cut");
         EXPECT_EQ(typeRow, c.type);

@@ -123,7 +123,8 @@ TEST(MivoCutColorJobDialog4, WhatTheWindowShowsForEachJob)
         SCOPED_TRACE(c.job.name);
         CUT_JOB_LIST jobs;
         for (int i = 0; i < 3; ++i)
-            jobs.Add(ColorJob4Make(i == c.index ? c.job : ColorJob4Case{"other", QV_JOB_COLOR, 0, "Other"}));
+            jobs.Add(ColorJob4Make(i == c.index ? c.job
+                                                : ColorJob4Case{"other", QV_JOB_COLOR, 0, "Other", nullptr, nullptr}));
         CQV_MivoCutColorJobDialog4 dialog(nullptr, nullptr, &jobs, c.index, model.Settings());
         std::string title, number, cut, penLine;
         bool colour = false, swatch = false, penLabel = false, penPicture = false, penName = false;
@@ -173,8 +174,9 @@ TEST(MivoCutColorJobDialog4, WhatTheWindowShowsForEachJob)
         // pressure only for jobs that take the tool's values.
         EXPECT_TRUE(tools);
         EXPECT_EQ(holder, c.optional);
-        if (c.optional)
+        if (c.optional) {
             EXPECT_FALSE(holderEnabled);
+        }
         EXPECT_EQ(passes, c.optional);
         EXPECT_EQ(speed, c.optional);
         EXPECT_EQ(pressure, c.optional);

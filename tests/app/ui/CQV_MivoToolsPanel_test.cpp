@@ -212,8 +212,9 @@ TEST_F(ToolsPanelWindowTest, AShortClickNeverOpensThePopup)
     Pump(1100);
     Release(hand);
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("CQVNS_MivoToolExtrasWindowController"))
+        if (w->objectName() == QLatin1String("CQVNS_MivoToolExtrasWindowController")) {
             EXPECT_FALSE(w->isVisible());
+        }
 }
 
 TEST_F(ToolsPanelWindowTest, HoldingShapesOpensItsRowsBesideTheButtonAndAReleasePicksTheRow)
