@@ -550,6 +550,9 @@ void CQV_MivoMyCanvasView_MyLibrary::RenewFavoritesItem()
     QV_TVITEM* item = folder ? m_TreeView.GetTreeControl()->FindItemByFolder(folder) : nullptr;
     if (!item)
         return;
+    // The folder may have dropped favourites whose own folder freed them: the count is
+    // the database's.
+    m_pManager->LoadFavorites();
     const char* name = folder->m_Name.GetString() ? folder->m_Name.GetString() : "";
     const std::string text =
         folder->m_Files.empty() ? std::string(name) : std::string(name) + " (" + std::to_string(folder->m_Files.size()) + ")";

@@ -461,8 +461,15 @@ TEST_F(MyCanvasWindowTest, SearchesAndFavouritesKeepNoTemplateItsFolderFreed)
             EXPECT_TRUE(e->m_Path.FileExists());
             EXPECT_NE(m_pManager->FindParent(e), nullptr);
         }
-    Choose(m_pManager->m_pFavoritesFolder);
-    EXPECT_EQ(Titles(m_pManager->m_pFavoritesFolder), std::vector<std::string>{"Bib"});
+    // The favourites item still counts the one whose folder freed it.
+    ASSERT_EQ(Page()->AddFavorite(m_pManager->m_pProgramLibraryFolder->m_Files.at(0), true), 1);
+    auto* tree = PaneWidget(&Tree())->findChild<QTreeView*>("lFvl");
+    EXPECT_EQ(tree->model()->index(0, 0).data().toString().toStdString(),
+              std::string(favourites->m_Name.GetString()) + " (2)");
+    Choose(favourites);
+    std::vector<std::string> titles = Titles(favourites);
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Bib", "Shorts"}));
 }
 
 TEST_F(MyCanvasWindowTest, MatFileIdsFindNothingAndLeaveTheListAsItWas)
