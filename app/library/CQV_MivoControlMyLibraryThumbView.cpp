@@ -145,8 +145,12 @@ void CQV_MivoControlMyLibraryThumbView::ShowFolderAgain()
     if (!folder || !m_pOwner)
         return;
     // Files read from disk are read again; favourites and results come from their lists.
-    if (!folder->IsVirtualFolder() && !folder->IsBundleFolder())
-        folder->DeleteChildren(1);
+    if (!folder->IsVirtualFolder() && !folder->IsBundleFolder()) {
+        if (CQV_MivoMyLibraryManager* manager = m_pOwner->GetManager())
+            manager->ReleaseFolderFiles(folder);
+        else
+            folder->DeleteChildren(1);
+    }
     m_pOwner->OnFolderSelected(folder);
 }
 

@@ -352,11 +352,16 @@ CQV_MivoFileEntry* CQV_MivoFileEntry::FindOrAddFileByPath(const CQV_Path& path, 
         return hit;
     if (!(flags & 1) || !maker)
         return nullptr;
+    // A folder not read yet that gets one file this way (a favourite, a recent download)
+    // reads all its files when it is shown, not only that one.
+    const bool unread = folder->m_bPartlyRead || folder->m_Files.empty();
     CQV_MivoFileEntry* made = maker->CreateFileEntry(path);
     if (made && !folder->AddChild(made, 2)) {
         delete made;
         return nullptr;
     }
+    if (made && unread && !folder->IsBundleFolder() && !folder->IsVirtualFolder())
+        folder->m_bPartlyRead = true;
     return made;
 }
 

@@ -42,6 +42,16 @@ bool KeepsFilesLoaded(CQV_MivoFileEntry* pFolder)
            pFolder->m_nFolderKind == FOLDER_MIVO_BUNDLE_CANVAS;
 }
 
+// Through the manager, so that the favourites and the search results drop them too
+// (and the results, which own none of their entries, free nothing).
+void FreeFolderFiles(CQV_MivoMyLibraryManager* pManager, CQV_MivoFileEntry* pFolder)
+{
+    if (pManager)
+        pManager->ReleaseFolderFiles(pFolder);
+    else
+        pFolder->DeleteChildren(1);
+}
+
 } // namespace
 
 // ---- page base
@@ -408,7 +418,7 @@ CQV_MivoMyCanvasView_MyLibrary::CQV_MivoMyCanvasView_MyLibrary(CQV_MivoMyCanvasU
 CQV_MivoMyCanvasView_MyLibrary::~CQV_MivoMyCanvasView_MyLibrary()
 {
     if (m_pLastFolder && !KeepsFilesLoaded(m_pLastFolder))
-        m_pLastFolder->DeleteChildren(1);
+        FreeFolderFiles(m_pManager, m_pLastFolder);
     m_pLastFolder = nullptr;
 }
 
@@ -513,7 +523,7 @@ bool CQV_MivoMyCanvasView_MyLibrary::Unload()
 void CQV_MivoMyCanvasView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pEntry)
 {
     if (m_pLastFolder && m_pLastFolder != pEntry && !KeepsFilesLoaded(m_pLastFolder))
-        m_pLastFolder->DeleteChildren(1);
+        FreeFolderFiles(m_pManager, m_pLastFolder);
     m_pLastFolder = nullptr;
     if (!pEntry) {
         m_ThumbView.SetFolder(nullptr);
@@ -525,7 +535,7 @@ void CQV_MivoMyCanvasView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pEntry)
         } else if (pEntry->m_nFolderKind == FOLDER_FAVORITES) {
             m_pManager->LoadFavorites();
         } else {
-            pEntry->DeleteChildren(1);
+            m_pManager->ReleaseFolderFiles(pEntry);
             m_pManager->LoadFolderFiles(pEntry->m_Path, pEntry, nullptr, nullptr);
         }
     }
@@ -553,6 +563,9 @@ void CQV_MivoMyCanvasView_MyLibrary::RenewFavoritesItem()
     QV_TVITEM* item = folder ? m_TreeView.GetTreeControl()->FindItemByFolder(folder) : nullptr;
     if (!item)
         return;
+    // The folder may have dropped favourites whose own folder freed them: the count is
+    // the database's.
+    m_pManager->LoadFavorites();
     const char* name = folder->m_Name.GetString() ? folder->m_Name.GetString() : "";
     const std::string text =
         folder->m_Files.empty() ? std::string(name) : std::string(name) + " (" + std::to_string(folder->m_Files.size()) + ")";
@@ -585,12 +598,24 @@ int CQV_MivoMyCanvasView_MyLibrary::RemoveFavorite(CQV_MivoFileEntry* pEntry)
 
 int CQV_MivoMyCanvasView_MyLibrary::Search(const CQV_String& text)
 {
-    CQV_MivoFileEntryFolder* results = m_pManager ? m_pManager->Search(text) : nullptr;
-    if (!results)
+    if (!m_pManager)
         return 0;
+    // The folder shown lets go of its files before the search lists entries of the tree,
+    // and the pane lets go of the last results, which the search deletes.
+    CQV_MivoFileEntry* last = m_pLastFolder;
+    const bool lastWasResults = last && last == m_pManager->m_pSearchResults;
+    if (last && !lastWasResults && !KeepsFilesLoaded(last))
+        m_pManager->ReleaseFolderFiles(last);
+    m_pLastFolder = nullptr;
+    m_ThumbView.SetFolder(nullptr);
+    CQV_MivoFileEntryFolder* results = m_pManager->Search(text);
+    if (!results) {
+        // Nothing to show instead: the folder shown before comes back.
+        if (last && !lastWasResults)
+            OnFolderSelected(last);
+        return 0;
+    }
     m_TreeView.GetTreeControl()->SelectFolderItem(nullptr);
-    if (m_pLastFolder && !KeepsFilesLoaded(m_pLastFolder))
-        m_pLastFolder->DeleteChildren(1);
     m_pLastFolder = results;
     m_ThumbView.SetFolder(results);
     return 1;

@@ -1,5 +1,6 @@
 #include "app/library/CQV_MivoMyLibraryManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -43,6 +44,49 @@ void CQV_MivoMyLibraryManager::ForgetSearchEntries()
         m_pSearchResults->m_Files.clear();
         m_pSearchResults->m_Folders.clear();
     }
+}
+
+namespace {
+
+void CollectSubtree(const CQV_MivoFileEntry* entry, std::unordered_set<const CQV_MivoFileEntry*>& out)
+{
+    out.insert(entry);
+    for (const std::vector<CQV_MivoFileEntry*>* list : {&entry->m_Files, &entry->m_Folders})
+        for (const CQV_MivoFileEntry* child : *list)
+            CollectSubtree(child, out);
+}
+
+void DropListed(CQV_MivoFileEntry* lister, const std::unordered_set<const CQV_MivoFileEntry*>& freed)
+{
+    for (std::vector<CQV_MivoFileEntry*>* list : {&lister->m_Files, &lister->m_Folders})
+        list->erase(std::remove_if(list->begin(), list->end(),
+                                   [&freed](const CQV_MivoFileEntry* e) { return freed.count(e) != 0; }),
+                    list->end());
+}
+
+} // namespace
+
+void CQV_MivoMyLibraryManager::ReleaseFolderFiles(CQV_MivoFileEntry* folder)
+{
+    // The results own no entry of their own: freeing them would free the tree's.
+    if (!folder || folder == m_pSearchResults)
+        return;
+    if (!folder->m_Files.empty()) {
+        // A bundle's parts go with it, and a part may be a favourite too.
+        std::unordered_set<const CQV_MivoFileEntry*> freed;
+        for (const CQV_MivoFileEntry* file : folder->m_Files)
+            CollectSubtree(file, freed);
+        if (m_pRoot)
+            for (CQV_MivoFileEntry* fixed : m_pRoot->m_Folders)
+                if (fixed->m_nKind == FILEENTRY_FOLDER &&
+                    (fixed->m_nFolderKind == FOLDER_FAVORITES || fixed->m_nFolderKind == FOLDER_RECENT_DOWNLOADS))
+                    DropListed(fixed, freed);
+        if (m_pSearchResults)
+            DropListed(m_pSearchResults, freed);
+        if (freed.count(m_pCurrent) != 0)
+            m_pCurrent = m_pRoot;
+    }
+    folder->DeleteChildren(1);
 }
 
 CQV_MivoFileEntry* CQV_MivoMyLibraryManager::FindParent(const CQV_MivoFileEntry* entry) const

@@ -70,6 +70,10 @@ public:
     // The entry a view showed last while it is still in the tree, else the root.
     CQV_MivoFileEntry* GetCurrentEntry() const;
     void SetCurrentEntry(CQV_MivoFileEntry* entry) { m_pCurrent = entry; }
+    // Frees the file entries read into a folder when a view leaves it; the folders that
+    // only list entries of others (favourites, recent downloads, search results) drop
+    // them first, so none of them is left holding a freed entry.
+    void ReleaseFolderFiles(CQV_MivoFileEntry* folder);
     // The package ids of the index's design rows.
     bool GetFileIds(std::vector<long>& ids);
     bool UpdateFileInfo(CQV_MivoFileEntry* entry);

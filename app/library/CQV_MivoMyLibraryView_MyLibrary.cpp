@@ -42,8 +42,12 @@ CQV_MivoMyLibraryView_MyLibrary::~CQV_MivoMyLibraryView_MyLibrary()
         m_pManager->StopFolderReading();
     // The files this page read are the manager's entries; they go back to it.
     if (m_pLastFolder && !m_pLastFolder->IsVirtualFolder() &&
-        !(m_pManager && m_pLastFolder == m_pManager->m_pSearchResults))
-        m_pLastFolder->DeleteChildren(1);
+        !(m_pManager && m_pLastFolder == m_pManager->m_pSearchResults)) {
+        if (m_pManager)
+            m_pManager->ReleaseFolderFiles(m_pLastFolder);
+        else
+            m_pLastFolder->DeleteChildren(1);
+    }
     delete m_pSelection;
     m_pSelection = nullptr;
 }
@@ -187,8 +191,12 @@ void CQV_MivoMyLibraryView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFolde
     }
     const bool results = m_pManager && (m_pLastFolder == m_pManager->m_pSearchResults ||
                                         (pFolder && pFolder == m_pManager->m_pSearchResults));
-    if (m_pLastFolder && m_pLastFolder != pFolder && !m_pLastFolder->IsVirtualFolder() && !results)
-        m_pLastFolder->DeleteChildren(1);
+    if (m_pLastFolder && m_pLastFolder != pFolder && !m_pLastFolder->IsVirtualFolder() && !results) {
+        if (m_pManager)
+            m_pManager->ReleaseFolderFiles(m_pLastFolder);
+        else
+            m_pLastFolder->DeleteChildren(1);
+    }
     if (m_pSelection)
         m_pSelection->Clear();
     m_pLastFolder = pFolder;

@@ -369,8 +369,12 @@ CQV_MivoMyLibraryView_Projects::CQV_MivoMyLibraryView_Projects(CQV_MivoMyLibrary
 CQV_MivoMyLibraryView_Projects::~CQV_MivoMyLibraryView_Projects()
 {
     // The files this page read are the manager's entries; they go back to it.
-    if (m_pLastFolder && !m_pLastFolder->IsVirtualFolder())
-        m_pLastFolder->DeleteChildren(1);
+    if (m_pLastFolder && !m_pLastFolder->IsVirtualFolder()) {
+        if (m_pManager)
+            m_pManager->ReleaseFolderFiles(m_pLastFolder);
+        else
+            m_pLastFolder->DeleteChildren(1);
+    }
     m_ThumbView.SetFolder(nullptr);
     delete m_pSelection;
     m_pSelection = nullptr;
@@ -490,8 +494,12 @@ int CQV_MivoMyLibraryView_Projects::CopyFileToFolder(const CQV_Path& path, CQV_M
 
 void CQV_MivoMyLibraryView_Projects::OnFolderSelected(CQV_MivoFileEntry* pFolder)
 {
-    if (m_pLastFolder && m_pLastFolder != pFolder && !m_pLastFolder->IsVirtualFolder())
-        m_pLastFolder->DeleteChildren(1);
+    if (m_pLastFolder && m_pLastFolder != pFolder && !m_pLastFolder->IsVirtualFolder()) {
+        if (m_pManager)
+            m_pManager->ReleaseFolderFiles(m_pLastFolder);
+        else
+            m_pLastFolder->DeleteChildren(1);
+    }
     m_pLastFolder = nullptr;
     if (m_pSelection)
         m_pSelection->Clear();

@@ -356,7 +356,7 @@ void CQV_MivoMyPatternsView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFold
             break;
         default:
             if (!pFolder->IsVirtualFolder()) {
-                pFolder->DeleteChildren(1);
+                m_pManager->ReleaseFolderFiles(pFolder);
                 m_pManager->LoadFolderFiles(pFolder->m_Path, pFolder, nullptr, nullptr);
             }
             break;

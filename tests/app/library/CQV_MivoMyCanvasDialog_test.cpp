@@ -440,6 +440,47 @@ TEST_F(MyCanvasWindowTest, LoginItemFollowsTheAccountAndALongNameIsCut)
     EXPECT_LE(cut.size(), 63u);
 }
 
+// A search lists templates of the tree: the folder shown before lets go of its files
+// before the search, not under its results; leaving the results or searching again
+// frees none of the tree's templates; and neither the results nor the favourites keep
+// a template its folder freed (each listed one is read here: the sanitizer sees a freed one).
+TEST_F(MyCanvasWindowTest, SearchesAndFavouritesKeepNoTemplateItsFolderFreed)
+{
+    WriteTemplate(m_User.File("My Mat Templates/Bib.mivomat"), "Bib", {"Front/Back"});
+    CQV_MivoFileEntry* mine = m_pManager->m_pMyFolder;
+    Choose(mine);
+    ASSERT_EQ(Titles(mine), std::vector<std::string>{"Bib"});
+    ASSERT_EQ(Page()->AddFavorite(mine->m_Files[0], true), 1);
+    ASSERT_EQ(Page()->Search(CQV_String("Bib")), 1);
+    ASSERT_NE(m_pManager->m_pSearchResults, nullptr);
+    EXPECT_EQ(Thumbs()->GetFolder(), m_pManager->m_pSearchResults);
+    EXPECT_EQ(Titles(m_pManager->m_pSearchResults), std::vector<std::string>{"Bib"});
+    ASSERT_EQ(Page()->Search(CQV_String("Bib")), 1);
+    EXPECT_EQ(Titles(m_pManager->m_pSearchResults), std::vector<std::string>{"Bib"});
+    Choose(m_pManager->m_pProgramLibraryFolder);
+    EXPECT_EQ(Titles(m_pManager->m_pProgramLibraryFolder), (std::vector<std::string>{"Shorts", "Sneakers"}));
+    Choose(mine);
+    EXPECT_EQ(Titles(mine), std::vector<std::string>{"Bib"});
+    Choose(m_pManager->m_pProgramLibraryFolder);
+    ASSERT_TRUE(mine->m_Files.empty());
+    CQV_MivoFileEntry* results = m_pManager->m_pSearchResults;
+    CQV_MivoFileEntry* favourites = m_pManager->m_pFavoritesFolder;
+    for (CQV_MivoFileEntry* lister : {results, favourites})
+        for (const CQV_MivoFileEntry* e : lister->m_Files) {
+            EXPECT_TRUE(e->m_Path.FileExists());
+            EXPECT_NE(m_pManager->FindParent(e), nullptr);
+        }
+    // The favourites item still counts the one whose folder freed it.
+    ASSERT_EQ(Page()->AddFavorite(m_pManager->m_pProgramLibraryFolder->m_Files.at(0), true), 1);
+    auto* tree = PaneWidget(&Tree())->findChild<QTreeView*>("lFvl");
+    EXPECT_EQ(tree->model()->index(0, 0).data().toString().toStdString(),
+              std::string(favourites->m_Name.GetString()) + " (2)");
+    Choose(favourites);
+    std::vector<std::string> titles = Titles(favourites);
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Bib", "Shorts"}));
+}
+
 TEST_F(MyCanvasWindowTest, MatFileIdsFindNothingAndLeaveTheListAsItWas)
 {
     std::vector<long> ids = {5};

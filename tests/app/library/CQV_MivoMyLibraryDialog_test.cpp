@@ -194,6 +194,63 @@ TEST_F(LibraryWindowTest, OpeningAFolderASearchFiledIntoShowsAllItsDesigns)
     EXPECT_EQ(Titles(flowers), (std::vector<std::string>{"Rose", "Tulip"}));
 }
 
+// The folders that list designs of other folders (favourites, recent downloads, the
+// last search's results) hold none of the entries a folder freed when another one was
+// chosen: each entry they list is read here at once (the sanitizer sees a freed one),
+// and the favourites and recent downloads show the design again when chosen.
+TEST_F(LibraryWindowTest, NoListingFolderKeepsAnEntryItsOwnFolderFreed)
+{
+    enum Lister { kFavourites, kRecent, kResults };
+    for (Lister lister : {kFavourites, kRecent, kResults}) {
+        SCOPED_TRACE(int(lister));
+        CQV_MivoFileEntry* flowers = Folder("Flowers");
+        CQV_MivoFileEntry* cards = Folder("Cards");
+        ASSERT_TRUE(flowers && cards);
+        Choose(flowers);
+        ASSERT_EQ(Titles(flowers), (std::vector<std::string>{"Rose", "Tulip"}));
+        CQV_MivoFileEntry* rose = flowers->m_Files[0];
+        CQV_MivoFileEntry* listing = nullptr;
+        switch (lister) {
+        case kFavourites:
+            ASSERT_EQ(Design()->AddFavorite(rose, true), 1);
+            listing = m_pManager->m_pFavoritesFolder;
+            break;
+        case kRecent:
+            ASSERT_TRUE(m_pManager->m_RecentDownloads.AddFile(rose));
+            ASSERT_TRUE(m_pManager->LoadRecentDownloads());
+            listing = m_pManager->m_pRecentDownloadsFolder;
+            break;
+        case kResults:
+            ASSERT_TRUE(Design()->Search(CQV_String("Rose")));
+            listing = m_pManager->m_pSearchResults;
+            ASSERT_EQ(Design()->GetThumbView()->GetFolder(), listing);
+            Choose(cards);  // the results are left: nothing is freed for them
+            Choose(flowers);
+            break;
+        }
+        ASSERT_NE(listing, nullptr);
+        ASSERT_EQ(listing->m_Files, std::vector<CQV_MivoFileEntry*>{rose});
+        Choose(cards);
+        ASSERT_TRUE(flowers->m_Files.empty());
+        for (const CQV_MivoFileEntry* e : listing->m_Files) {
+            EXPECT_TRUE(e->m_Path.FileExists());
+            EXPECT_NE(m_pManager->FindParent(e), nullptr);
+        }
+        if (lister != kResults) {
+            Choose(listing);
+            ASSERT_EQ(Titles(listing), std::vector<std::string>{"Rose"});
+            EXPECT_TRUE(listing->m_Files[0]->m_Path.ComparePaths(CQV_Path(MyDesigns() + "/Flowers/Rose.svg")));
+            EXPECT_EQ(listing->m_Files[0]->m_pParent, flowers);
+            EXPECT_EQ(Design()->GetThumbView()->GetFolder(), listing);
+        }
+        if (lister == kFavourites)
+            ASSERT_EQ(Design()->RemoveFavorite(listing->m_Files[0]), 1);
+        else if (lister == kRecent)
+            ASSERT_TRUE(m_pManager->m_RecentDownloads.RemoveFile(listing->m_Files[0]));
+        Choose(cards);
+    }
+}
+
 TEST_F(LibraryWindowTest, DeletingAFolderAsksAndPutsItInTheTrash)
 {
     CQV_MivoFileEntry* cards = Folder("Cards");
