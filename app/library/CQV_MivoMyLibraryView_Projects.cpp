@@ -540,9 +540,18 @@ int CQV_MivoMyLibraryView_Projects::RemoveFavorite(CQV_MivoFileEntry* pEntry)
 
 int CQV_MivoMyLibraryView_Projects::Search(const CQV_String& text)
 {
-    CQV_MivoFileEntryFolder* results = m_pManager ? m_pManager->Search(text) : nullptr;
+    if (!m_pManager)
+        return 0;
+    // A new search deletes the folder of the last one, even when it finds nothing to
+    // read: the pane lets go of it first.
+    if (m_pManager->m_pSearchResults && m_ThumbView.GetFolder() == m_pManager->m_pSearchResults)
+        m_ThumbView.SetFolder(nullptr);
+    CQV_MivoFileEntryFolder* results = m_pManager->Search(text);
     if (!results)
         return 0;
+    // The results list entries of the folder read last, which keeps its files; no folder
+    // stays chosen, so that choosing that one again shows it.
+    m_TreeView.GetTreeControl()->SelectFolderItem(nullptr);
     m_ThumbView.SetFolder(results);
     return 1;
 }

@@ -408,4 +408,90 @@ TEST_F(ProjectPageTest, APressAndReleaseOnAProjectCellOpensItBeside)
     EXPECT_GE(Page()->GetFavoritesMenu().GetMenuItemIndex(QV_FourCC("mFvX")), 0);
 }
 
+// Each search replaces the folder of the last one: the pane, in either form, is never
+// left on a freed folder, and a folder chosen after a search still shows whole.
+TEST_F(ProjectPageTest, SearchingAgainInEitherFormNeverLeavesThePaneOnTheFreedResults)
+{
+    Write(Mine() + "/Garden Two.vesk5", "Garden Two");
+    Choose(m_pManager->m_pMyFolder);
+    Choose(Folder("Cards"));
+    CQV_MivoMyLibraryThumbView_Projects& pane = Page()->GetProjectThumbs();
+    CQV_MivoControlMyLibraryThumbnails& grid = pane.GetGrid();
+    auto* list = PageWidget()->findChild<QTreeView*>("lvTh");
+    ASSERT_NE(list, nullptr);
+    const auto drawAndClick = [&] {
+        // Draws the shown form and presses on its first cell or row.
+        Widget()->grab();
+        QApplication::processEvents();
+        if (pane.GetViewMode() == CQV_MivoMyLibraryThumbView_Projects::kModeIcons) {
+            const long cell = long(grid.GetCell());
+            grid.OnLButtonDown(cell / 2, cell / 2, 0);
+            grid.OnLButtonUp(cell / 2, cell / 2, 0);
+        } else if (list->model()->rowCount() > 0) {
+            list->setCurrentIndex(list->model()->index(0, 0));
+        }
+        QApplication::processEvents();
+    };
+    for (const int64_t mode :
+         {CQV_MivoMyLibraryThumbView_Projects::kModeIcons, CQV_MivoMyLibraryThumbView_Projects::kModeList}) {
+        SCOPED_TRACE(mode);
+        pane.SetViewMode(mode, true);
+        ASSERT_EQ(Page()->Search(CQV_String("Garden")), 1);
+        ASSERT_EQ(pane.GetFolder(), m_pManager->m_pSearchResults);
+        EXPECT_EQ(pane.GetFolder()->m_Files.size(), 2u);
+        drawAndClick();
+        ASSERT_EQ(Page()->Search(CQV_String("Two")), 1);
+        ASSERT_EQ(pane.GetFolder(), m_pManager->m_pSearchResults);
+        EXPECT_EQ(Titles(pane.GetFolder()), (std::vector<std::string>{"Garden Two"}));
+        drawAndClick();
+        pane.SetViewMode(mode, true);
+        drawAndClick();
+        // A folder chosen now, then a search again.
+        Choose(Folder("Cards"));
+        Choose(m_pManager->m_pMyFolder);
+        ASSERT_EQ(pane.GetFolder(), m_pManager->m_pMyFolder);
+        EXPECT_EQ(pane.GetFolder()->m_Files.size(), 2u);
+        drawAndClick();
+        ASSERT_EQ(Page()->Search(CQV_String("Birthday")), 1);
+        EXPECT_EQ(Titles(pane.GetFolder()), (std::vector<std::string>{"Birthday"}));
+        drawAndClick();
+        // The folder still selected in the tree is shown again when chosen.
+        Choose(m_pManager->m_pMyFolder);
+        EXPECT_EQ(pane.GetFolder(), m_pManager->m_pMyFolder);
+        drawAndClick();
+    }
+}
+
+TEST_F(ProjectPageTest, ASearchThatCannotReadTheIndexLeavesThePaneOnNoFreedFolder)
+{
+    Choose(m_pManager->m_pMyFolder);
+    CQV_MivoMyLibraryThumbView_Projects& pane = Page()->GetProjectThumbs();
+    pane.SetViewMode(CQV_MivoMyLibraryThumbView_Projects::kModeList, true);
+    ASSERT_EQ(Page()->Search(CQV_String("Garden")), 1);
+    ASSERT_EQ(Titles(pane.GetFolder()), (std::vector<std::string>{"Garden"}));
+    // Another program takes the index's table away: a search or two later the index
+    // cannot be read at all.
+    CQV_Path index;
+    ASSERT_TRUE(m_pManager->m_pDatabase->GetFilePath(&index));
+    ASSERT_EQ(std::system(("sqlite3 '" + index.GetPathString() + "' 'DROP TABLE files'").c_str()), 0);
+    int searches = 0;
+    while (searches < 3 && Page()->Search(CQV_String("Garden")) == 1)
+        ++searches;
+    ASSERT_LT(searches, 3);
+    EXPECT_EQ(m_pManager->m_pSearchResults, nullptr);
+    EXPECT_EQ(pane.GetFolder(), nullptr);
+    // Drawn and pressed on in both forms: nothing of the freed results is read.
+    Widget()->grab();
+    pane.SetViewMode(CQV_MivoMyLibraryThumbView_Projects::kModeIcons, true);
+    Widget()->grab();
+    const long cell = long(pane.GetGrid().GetCell());
+    pane.GetGrid().OnLButtonDown(cell / 2, cell / 2, 0);
+    pane.GetGrid().OnLButtonUp(cell / 2, cell / 2, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(m_Host.m_Opened.empty());
+    // A folder chosen afterwards shows as before.
+    Choose(Folder("Cards"));
+    EXPECT_EQ(Titles(pane.GetFolder()), (std::vector<std::string>{"Birthday"}));
+}
+
 } // namespace
