@@ -243,10 +243,11 @@ TEST_F(LibraryWindowTest, NoListingFolderKeepsAnEntryItsOwnFolderFreed)
             EXPECT_EQ(listing->m_Files[0]->m_pParent, flowers);
             EXPECT_EQ(Design()->GetThumbView()->GetFolder(), listing);
         }
-        if (lister == kFavourites)
+        if (lister == kFavourites) {
             ASSERT_EQ(Design()->RemoveFavorite(listing->m_Files[0]), 1);
-        else if (lister == kRecent)
+        } else if (lister == kRecent) {
             ASSERT_TRUE(m_pManager->m_RecentDownloads.RemoveFile(listing->m_Files[0]));
+        }
         Choose(cards);
     }
 }
