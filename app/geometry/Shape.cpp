@@ -351,18 +351,24 @@ int Shape::NewPoint(double x, double y)
 int Shape::NewEdge(int tail, int head)
 {
     // Indices past the point count would write outside the arrays: refused like equal ends.
-    if (tail == head || tail < 0 || head < 0 || tail >= m_pointCount || head >= m_pointCount) {
+    const uint32_t points = static_cast<uint32_t>(m_pointCount);
+    if (tail == head || static_cast<uint32_t>(tail) >= points || static_cast<uint32_t>(head) >= points) {
         return -1;
     }
     m_clean = 0;
-    if (m_edgeCount >= m_edgeCapacity) {
+    if (__builtin_expect(m_edgeCount >= m_edgeCapacity, 0)) {
         m_edgeCapacity = 2 * m_edgeCount + 1;
         GrowEdges();
     }
+    // Read once: the int stores below may alias the member, which would be loaded again for
+    // every array test.
+    const uint32_t flags = m_flags;
     const int n = m_edgeCount++;
-    SHAPE_EDGE& e = m_edges[n];
-    e.dx = m_points[head].x - m_points[tail].x;
-    e.dy = m_points[head].y - m_points[tail].y;
+    SHAPE_POINT* pts = m_points.data();
+    SHAPE_EDGE* edges = m_edges.data();
+    SHAPE_EDGE& e = edges[n];
+    e.dx = pts[head].x - pts[tail].x;
+    e.dy = pts[head].y - pts[tail].y;
     e.tail = tail;
     e.head = head;
     e.nextAtTail = -1;
@@ -370,11 +376,12 @@ int Shape::NewEdge(int tail, int head)
     // Linked in at the end of both lists as AttachTail and AttachHead would, without their
     // detaching: a new edge is on no list yet.
     auto link = [&](int point, int32_t& prev, bool tailEnd) {
-        SHAPE_POINT& p = m_points[point];
+        SHAPE_POINT& p = pts[point];
         (tailEnd ? p.outDegree : p.inDegree)++;
-        prev = p.lastEdge;
-        if (p.lastEdge >= 0) {
-            SHAPE_EDGE& l = m_edges[p.lastEdge];
+        const int last = p.lastEdge;
+        prev = last;
+        if (last >= 0) {
+            SHAPE_EDGE& l = edges[last];
             (l.tail == point ? l.nextAtTail : l.nextAtHead) = n;
         }
         p.lastEdge = n;
@@ -384,34 +391,39 @@ int Shape::NewEdge(int tail, int head)
     };
     link(tail, e.prevAtTail, true);
     link(head, e.prevAtHead, false);
-    if (m_flags & kHasEdgeAux) {
-        SHAPE_EDGE_AUX& a = m_edgeAux[n];
-        a = SHAPE_EDGE_AUX();
-        a.gridDx = e.dx;
-        a.gridDy = e.dy;
+    // Plain shapes (a fill's, a result's) keep none of the edge side arrays: one test for all.
+    constexpr uint32_t kEdgeSideArrays = kHasEdgeAux | kHasEdgeWeights | kHasSweepSources | kHasWaitingLists |
+                                         kHasMergedMarks | kHasSweepResults | kHasBackRefs | kHasSideLabels;
+    if (flags & kEdgeSideArrays) {
+        if (flags & kHasEdgeAux) {
+            SHAPE_EDGE_AUX& a = m_edgeAux[n];
+            a = SHAPE_EDGE_AUX();
+            a.gridDx = e.dx;
+            a.gridDy = e.dy;
+        }
+        if (flags & kHasEdgeWeights) {
+            m_edgeWeights[n] = 1;
+        }
+        if (flags & kHasSweepSources) {
+            m_sweepSources[n] = SHAPE_SWEEP_SOURCE();
+        }
+        if (flags & kHasWaitingLists) {
+            m_waitingLists[n] = -1;
+        }
+        if (flags & kHasMergedMarks) {
+            m_edgeMerged[n] = 0;
+        }
+        if (flags & kHasSweepResults) {
+            m_sweepResults[n] = SHAPE_SWEEP_RESULT();
+        }
+        if (flags & kHasBackRefs) {
+            m_backRefs[n] = SHAPE_BACK_REF();
+        }
+        if (flags & kHasSideLabels) {
+            m_edgeLabels[n] = SHAPE_EDGE_LABEL();
+        }
     }
-    if (m_flags & kHasEdgeWeights) {
-        m_edgeWeights[n] = 1;
-    }
-    if (m_flags & kHasSweepSources) {
-        m_sweepSources[n] = SHAPE_SWEEP_SOURCE();
-    }
-    if (m_flags & kHasWaitingLists) {
-        m_waitingLists[n] = -1;
-    }
-    if (m_flags & kHasMergedMarks) {
-        m_edgeMerged[n] = 0;
-    }
-    if (m_flags & kHasSweepResults) {
-        m_sweepResults[n] = SHAPE_SWEEP_RESULT();
-    }
-    if (m_flags & kHasBackRefs) {
-        m_backRefs[n] = SHAPE_BACK_REF();
-    }
-    if (m_flags & kHasSideLabels) {
-        m_edgeLabels[n] = SHAPE_EDGE_LABEL();
-    }
-    m_flags |= kEdgesUnsorted;
+    m_flags = flags | kEdgesUnsorted;
     return n;
 }
 
