@@ -179,6 +179,20 @@ protected:
         return titles;
     }
     std::string TrashList() const { return m_UserHome.TrashList(); }
+    // Runs the loop until the page's search has ended.
+    void WaitForSearch()
+    {
+        for (int i = 0; i < 5000 && m_pManager->IsSearching(); ++i)
+            QApplication::processEvents();
+        EXPECT_FALSE(m_pManager->IsSearching()) << "the search did not end";
+    }
+    // The page's search, its results shown once whole.
+    int SearchAndWait(const char* text)
+    {
+        const int started = Page()->Search(CQV_String(text));
+        WaitForSearch();
+        return started;
+    }
 
     mivora_test::LibraryUserHome m_UserHome;
     mivora_test::TempDir m_Outside;
@@ -436,11 +450,11 @@ TEST_F(ProjectPageTest, SearchingAgainInEitherFormNeverLeavesThePaneOnTheFreedRe
          {CQV_MivoMyLibraryThumbView_Projects::kModeIcons, CQV_MivoMyLibraryThumbView_Projects::kModeList}) {
         SCOPED_TRACE(mode);
         pane.SetViewMode(mode, true);
-        ASSERT_EQ(Page()->Search(CQV_String("Garden")), 1);
+        ASSERT_EQ(SearchAndWait("Garden"), 1);
         ASSERT_EQ(pane.GetFolder(), m_pManager->m_pSearchResults);
         EXPECT_EQ(pane.GetFolder()->m_Files.size(), 2u);
         drawAndClick();
-        ASSERT_EQ(Page()->Search(CQV_String("Two")), 1);
+        ASSERT_EQ(SearchAndWait("Two"), 1);
         ASSERT_EQ(pane.GetFolder(), m_pManager->m_pSearchResults);
         EXPECT_EQ(Titles(pane.GetFolder()), (std::vector<std::string>{"Garden Two"}));
         drawAndClick();
@@ -452,7 +466,7 @@ TEST_F(ProjectPageTest, SearchingAgainInEitherFormNeverLeavesThePaneOnTheFreedRe
         ASSERT_EQ(pane.GetFolder(), m_pManager->m_pMyFolder);
         EXPECT_EQ(pane.GetFolder()->m_Files.size(), 2u);
         drawAndClick();
-        ASSERT_EQ(Page()->Search(CQV_String("Birthday")), 1);
+        ASSERT_EQ(SearchAndWait("Birthday"), 1);
         EXPECT_EQ(Titles(pane.GetFolder()), (std::vector<std::string>{"Birthday"}));
         drawAndClick();
         // The folder still selected in the tree is shown again when chosen.
@@ -467,7 +481,7 @@ TEST_F(ProjectPageTest, ASearchThatCannotReadTheIndexLeavesThePaneOnNoFreedFolde
     Choose(m_pManager->m_pMyFolder);
     CQV_MivoMyLibraryThumbView_Projects& pane = Page()->GetProjectThumbs();
     pane.SetViewMode(CQV_MivoMyLibraryThumbView_Projects::kModeList, true);
-    ASSERT_EQ(Page()->Search(CQV_String("Garden")), 1);
+    ASSERT_EQ(SearchAndWait("Garden"), 1);
     ASSERT_EQ(Titles(pane.GetFolder()), (std::vector<std::string>{"Garden"}));
     // Another program takes the index's table away: a search or two later the index
     // cannot be read at all.
@@ -475,7 +489,7 @@ TEST_F(ProjectPageTest, ASearchThatCannotReadTheIndexLeavesThePaneOnNoFreedFolde
     ASSERT_TRUE(m_pManager->m_pDatabase->GetFilePath(&index));
     ASSERT_EQ(std::system(("sqlite3 '" + index.GetPathString() + "' 'DROP TABLE files'").c_str()), 0);
     int searches = 0;
-    while (searches < 3 && Page()->Search(CQV_String("Garden")) == 1)
+    while (searches < 3 && SearchAndWait("Garden") == 1)
         ++searches;
     ASSERT_LT(searches, 3);
     EXPECT_EQ(m_pManager->m_pSearchResults, nullptr);
@@ -492,6 +506,57 @@ TEST_F(ProjectPageTest, ASearchThatCannotReadTheIndexLeavesThePaneOnNoFreedFolde
     // A folder chosen afterwards shows as before.
     Choose(Folder("Cards"));
     EXPECT_EQ(Titles(pane.GetFolder()), (std::vector<std::string>{"Birthday"}));
+}
+
+// The search runs in short steps on the loop: the call itself files none of its
+// results, and a folder chosen, a reload or the window closed meanwhile drops it.
+TEST_F(ProjectPageTest, ThePagesSearchShowsItsResultsOverLaterTurnsAndChoosingAFolderDropsIt)
+{
+    fs::create_directories(Mine() + "/Many");
+    for (int i = 0; i < 500; ++i)
+        Write(Mine() + "/Many/Many " + std::to_string(i) + ".vesk5", "Many " + std::to_string(i));
+    ASSERT_TRUE(Page()->Reload());
+    CQV_MivoFileEntry* many = Folder("Many");
+    ASSERT_NE(many, nullptr);
+    Choose(many);
+    ASSERT_EQ(many->m_Files.size(), 500u);
+    CQV_MivoFileEntry* cards = Folder("Cards");
+    Choose(cards);
+    CQV_MivoMyLibraryThumbView_Projects& pane = Page()->GetProjectThumbs();
+    ASSERT_EQ(Page()->Search(CQV_String("Many")), 1);
+    ASSERT_TRUE(m_pManager->IsSearching()) << "500 projects are made in more than one step";
+    EXPECT_EQ(pane.GetFolder(), cards);
+    EXPECT_EQ(m_pManager->m_pSearchResults, nullptr);
+    WaitForSearch();
+    ASSERT_NE(m_pManager->m_pSearchResults, nullptr);
+    EXPECT_EQ(pane.GetFolder(), m_pManager->m_pSearchResults);
+    EXPECT_EQ(m_pManager->m_pSearchResults->m_Files.size(), 500u);
+
+    // Chosen while the search runs, the folder stays and the results never show.
+    Choose(cards);
+    ASSERT_EQ(Page()->Search(CQV_String("Many")), 1);
+    ASSERT_TRUE(m_pManager->IsSearching());
+    EXPECT_EQ(pane.GetFolder(), cards);
+    Choose(m_pManager->m_pMyFolder);
+    EXPECT_FALSE(m_pManager->IsSearching());
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(pane.GetFolder(), m_pManager->m_pMyFolder);
+    EXPECT_EQ(m_pManager->m_pSearchResults, nullptr);
+    EXPECT_EQ(Titles(pane.GetFolder()), (std::vector<std::string>{"Garden"}));
+
+    // A reload drops it, and so does closing the window (the sanitizers see any late call).
+    ASSERT_EQ(Page()->Search(CQV_String("Many")), 1);
+    ASSERT_TRUE(m_pManager->IsSearching());
+    ASSERT_TRUE(Page()->Reload());
+    EXPECT_FALSE(m_pManager->IsSearching());
+    EXPECT_EQ(pane.GetFolder(), nullptr);
+    ASSERT_EQ(Page()->Search(CQV_String("Many")), 1);
+    ASSERT_TRUE(m_pManager->IsSearching());
+    m_pWindow.reset();
+    EXPECT_FALSE(m_pManager->IsSearching());
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
 }
 
 } // namespace
