@@ -25,6 +25,7 @@
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/library/CQV_MivoMyLibraryView_Projects.h"
+#include "tests/app/library/FolderFillWait_p.h"
 #include "tests/app/library/LibraryTreeTest_p.h"
 #include "tests/app/library/LibraryUserHome_p.h"
 #include "tests/support/TestQtApp.h"
@@ -179,20 +180,8 @@ protected:
         return titles;
     }
     std::string TrashList() const { return m_UserHome.TrashList(); }
-    // Runs the loop until the page's search has ended.
-    void WaitForSearch()
-    {
-        for (int i = 0; i < 5000 && m_pManager->IsSearching(); ++i)
-            QApplication::processEvents();
-        EXPECT_FALSE(m_pManager->IsSearching()) << "the search did not end";
-    }
-    // The page's search, its results shown once whole.
-    int SearchAndWait(const char* text)
-    {
-        const int started = Page()->Search(CQV_String(text));
-        WaitForSearch();
-        return started;
-    }
+    void WaitForSearch() { mivora_test::WaitForSearchEnd(m_pManager.get()); }
+    int SearchAndWait(const char* text) { return mivora_test::SearchAndWait(Page(), m_pManager.get(), text); }
 
     mivora_test::LibraryUserHome m_UserHome;
     mivora_test::TempDir m_Outside;
@@ -532,7 +521,9 @@ TEST_F(ProjectPageTest, ThePagesSearchShowsItsResultsOverLaterTurnsAndChoosingAF
     EXPECT_EQ(pane.GetFolder(), m_pManager->m_pSearchResults);
     EXPECT_EQ(m_pManager->m_pSearchResults->m_Files.size(), 500u);
 
-    // Chosen while the search runs, the folder stays and the results never show.
+    // Chosen while the search runs, the folder stays and the results never show (the
+    // projects are freed again first, so that the search has to make them again).
+    Choose(many);
     Choose(cards);
     ASSERT_EQ(Page()->Search(CQV_String("Many")), 1);
     ASSERT_TRUE(m_pManager->IsSearching());
@@ -545,18 +536,13 @@ TEST_F(ProjectPageTest, ThePagesSearchShowsItsResultsOverLaterTurnsAndChoosingAF
     EXPECT_EQ(m_pManager->m_pSearchResults, nullptr);
     EXPECT_EQ(Titles(pane.GetFolder()), (std::vector<std::string>{"Garden"}));
 
-    // A reload drops it, and so does closing the window (the sanitizers see any late call).
+    // A reload drops it, and so does closing the window.
     ASSERT_EQ(Page()->Search(CQV_String("Many")), 1);
     ASSERT_TRUE(m_pManager->IsSearching());
     ASSERT_TRUE(Page()->Reload());
     EXPECT_FALSE(m_pManager->IsSearching());
     EXPECT_EQ(pane.GetFolder(), nullptr);
-    ASSERT_EQ(Page()->Search(CQV_String("Many")), 1);
-    ASSERT_TRUE(m_pManager->IsSearching());
-    m_pWindow.reset();
-    EXPECT_FALSE(m_pManager->IsSearching());
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
+    mivora_test::CloseWhileSearching(m_pWindow, Page(), m_pManager.get(), "Many");
 }
 
 } // namespace
