@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "app/library/CQVNS_MivoMyCanvasViews.h"
@@ -417,6 +418,9 @@ CQV_MivoMyCanvasView_MyLibrary::CQV_MivoMyCanvasView_MyLibrary(CQV_MivoMyCanvasU
 
 CQV_MivoMyCanvasView_MyLibrary::~CQV_MivoMyCanvasView_MyLibrary()
 {
+    // A running search would hand its results to this page.
+    if (m_pManager)
+        m_pManager->StopSearch();
     if (m_pLastFolder && !KeepsFilesLoaded(m_pLastFolder))
         FreeFolderFiles(m_pManager, m_pLastFolder);
     m_pLastFolder = nullptr;
@@ -522,6 +526,9 @@ bool CQV_MivoMyCanvasView_MyLibrary::Unload()
 
 void CQV_MivoMyCanvasView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pEntry)
 {
+    // A search not done yet would show over the folder chosen now.
+    if (m_pManager)
+        m_pManager->StopSearch();
     if (m_pLastFolder && m_pLastFolder != pEntry && !KeepsFilesLoaded(m_pLastFolder))
         FreeFolderFiles(m_pManager, m_pLastFolder);
     m_pLastFolder = nullptr;
@@ -608,17 +615,30 @@ int CQV_MivoMyCanvasView_MyLibrary::Search(const CQV_String& text)
         m_pManager->ReleaseFolderFiles(last);
     m_pLastFolder = nullptr;
     m_ThumbView.SetFolder(nullptr);
-    CQV_MivoFileEntryFolder* results = m_pManager->Search(text);
-    if (!results) {
-        // Nothing to show instead: the folder shown before comes back.
-        if (last && !lastWasResults)
-            OnFolderSelected(last);
-        return 0;
-    }
-    m_TreeView.GetTreeControl()->SelectFolderItem(nullptr);
-    m_pLastFolder = results;
-    m_ThumbView.SetFolder(results);
-    return 1;
+    // The results are made in short steps and shown once whole. An index that cannot be
+    // read is known in the call itself: the folder shown before comes back then (later,
+    // it might be gone).
+    struct Call {
+        bool inCall = true;
+        bool failed = false;
+    };
+    auto call = std::make_shared<Call>();
+    CQV_MivoFileEntry* before = lastWasResults ? nullptr : last;
+    m_pManager->StartSearch(text, [this, call, before](CQV_MivoFileEntryFolder* results) {
+        if (!results) {
+            if (call->inCall) {
+                call->failed = true;
+                if (before)
+                    OnFolderSelected(before);
+            }
+            return;
+        }
+        m_TreeView.GetTreeControl()->SelectFolderItem(nullptr);
+        m_pLastFolder = results;
+        m_ThumbView.SetFolder(results);
+    });
+    call->inCall = false;
+    return call->failed ? 0 : 1;
 }
 
 int CQV_MivoMyCanvasView_MyLibrary::SetFileInfo(CQV_MivoFileEntry* pEntry, const CQV_String*, const CQV_String*,

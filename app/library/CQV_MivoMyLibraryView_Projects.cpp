@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "app/library/CQVNS_MivoMyLibraryFontViews.h"
@@ -368,6 +369,9 @@ CQV_MivoMyLibraryView_Projects::CQV_MivoMyLibraryView_Projects(CQV_MivoMyLibrary
 
 CQV_MivoMyLibraryView_Projects::~CQV_MivoMyLibraryView_Projects()
 {
+    // A running search would hand its results to this page.
+    if (m_pManager)
+        m_pManager->StopSearch();
     // The files this page read are the manager's entries; they go back to it.
     if (m_pLastFolder && !m_pLastFolder->IsVirtualFolder()) {
         if (m_pManager)
@@ -467,6 +471,8 @@ bool CQV_MivoMyLibraryView_Projects::Reload()
 
 bool CQV_MivoMyLibraryView_Projects::Unload()
 {
+    if (m_pManager)
+        m_pManager->StopSearch();
     m_pLastFolder = nullptr;
     m_ThumbView.SetFolder(nullptr);
     if (m_pSelection)
@@ -494,6 +500,9 @@ int CQV_MivoMyLibraryView_Projects::CopyFileToFolder(const CQV_Path& path, CQV_M
 
 void CQV_MivoMyLibraryView_Projects::OnFolderSelected(CQV_MivoFileEntry* pFolder)
 {
+    // A search not done yet would show over the folder chosen now.
+    if (m_pManager)
+        m_pManager->StopSearch();
     if (m_pLastFolder && m_pLastFolder != pFolder && !m_pLastFolder->IsVirtualFolder()) {
         if (m_pManager)
             m_pManager->ReleaseFolderFiles(m_pLastFolder);
@@ -546,14 +555,25 @@ int CQV_MivoMyLibraryView_Projects::Search(const CQV_String& text)
     // read: the pane lets go of it first.
     if (m_pManager->m_pSearchResults && m_ThumbView.GetFolder() == m_pManager->m_pSearchResults)
         m_ThumbView.SetFolder(nullptr);
-    CQV_MivoFileEntryFolder* results = m_pManager->Search(text);
-    if (!results)
-        return 0;
-    // The results list entries of the folder read last, which keeps its files; no folder
-    // stays chosen, so that choosing that one again shows it.
-    m_TreeView.GetTreeControl()->SelectFolderItem(nullptr);
-    m_ThumbView.SetFolder(results);
-    return 1;
+    // The results are made in short steps and shown once whole; an index that cannot
+    // be read at all is known in the call itself.
+    struct Call {
+        bool inCall = true;
+        bool failed = false;
+    };
+    auto call = std::make_shared<Call>();
+    m_pManager->StartSearch(text, [this, call](CQV_MivoFileEntryFolder* results) {
+        if (!results) {
+            call->failed = call->inCall;
+            return;
+        }
+        // The results list entries of the folder read last, which keeps its files; no
+        // folder stays chosen, so that choosing that one again shows it.
+        m_TreeView.GetTreeControl()->SelectFolderItem(nullptr);
+        m_ThumbView.SetFolder(results);
+    });
+    call->inCall = false;
+    return call->failed ? 0 : 1;
 }
 
 int CQV_MivoMyLibraryView_Projects::SetFileInfo(CQV_MivoFileEntry* pEntry, const CQV_String*, const CQV_String*,

@@ -31,6 +31,7 @@
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/records/CQV_MivoDigiFile.h"
 #include "tests/app/library/CanvasGridPixels_p.h"
+#include "tests/app/library/FolderFillWait_p.h"
 #include "tests/app/library/LibraryTreeTest_p.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"
@@ -139,6 +140,8 @@ protected:
         }
         QApplication::processEvents();
     }
+    void WaitForSearch() { mivora_test::WaitForSearchEnd(m_pManager.get()); }
+    int SearchAndWait(const char* text) { return mivora_test::SearchAndWait(Page(), m_pManager.get(), text); }
     std::string ScreenshotPath(const char* name) const
     {
         return std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") + "/" + name;
@@ -451,11 +454,11 @@ TEST_F(MyCanvasWindowTest, SearchesAndFavouritesKeepNoTemplateItsFolderFreed)
     Choose(mine);
     ASSERT_EQ(Titles(mine), std::vector<std::string>{"Bib"});
     ASSERT_EQ(Page()->AddFavorite(mine->m_Files[0], true), 1);
-    ASSERT_EQ(Page()->Search(CQV_String("Bib")), 1);
+    ASSERT_EQ(SearchAndWait("Bib"), 1);
     ASSERT_NE(m_pManager->m_pSearchResults, nullptr);
     EXPECT_EQ(Thumbs()->GetFolder(), m_pManager->m_pSearchResults);
     EXPECT_EQ(Titles(m_pManager->m_pSearchResults), std::vector<std::string>{"Bib"});
-    ASSERT_EQ(Page()->Search(CQV_String("Bib")), 1);
+    ASSERT_EQ(SearchAndWait("Bib"), 1);
     EXPECT_EQ(Titles(m_pManager->m_pSearchResults), std::vector<std::string>{"Bib"});
     Choose(m_pManager->m_pProgramLibraryFolder);
     EXPECT_EQ(Titles(m_pManager->m_pProgramLibraryFolder), (std::vector<std::string>{"Shorts", "Sneakers"}));
@@ -674,6 +677,45 @@ TEST_F(MyCanvasWindowTest, MatsOfALaterExtraCanvasTagShowTheirOwnContent)
         ASSERT_NE(m_pWindow->GetCanvasObject(), nullptr) << c.name;
         EXPECT_NEAR(m_pWindow->GetCanvasObject()->GetWidth(), c.inches, 1e-6) << c.name;
     }
+}
+
+// The search runs in short steps on the loop: the call itself shows none of its
+// results, and a folder chosen or the window closed meanwhile drops it.
+TEST_F(MyCanvasWindowTest, ThePagesSearchShowsItsResultsOverLaterTurnsAndChoosingAFolderDropsIt)
+{
+    CQV_MivoFileEntry* mine = m_pManager->m_pMyFolder;
+    for (int i = 0; i < 300; ++i) {
+        const std::string title = "Many " + std::to_string(i);
+        WriteTemplate(m_User.File("My Mat Templates/" + title + ".mivomat"), title.c_str(), {"Front/Back"});
+    }
+    Choose(mine);
+    ASSERT_EQ(mine->m_Files.size(), 300u);
+    CQV_MivoFileEntry* library = m_pManager->m_pProgramLibraryFolder;
+    Choose(library);
+    ASSERT_EQ(Page()->Search(CQV_String("Many")), 1);
+    ASSERT_TRUE(m_pManager->IsSearching()) << "300 templates are made in more than one step";
+    EXPECT_EQ(m_pManager->m_pSearchResults, nullptr);
+    WaitForSearch();
+    ASSERT_NE(m_pManager->m_pSearchResults, nullptr);
+    EXPECT_EQ(Thumbs()->GetFolder(), m_pManager->m_pSearchResults);
+    EXPECT_EQ(m_pManager->m_pSearchResults->m_Files.size(), 300u);
+
+    // Chosen while the search runs, the folder stays and the results never show (the
+    // templates are freed again first, so that the search has to make them again).
+    Choose(mine);
+    Choose(library);
+    ASSERT_EQ(Page()->Search(CQV_String("Many")), 1);
+    ASSERT_TRUE(m_pManager->IsSearching());
+    Choose(mine);
+    EXPECT_FALSE(m_pManager->IsSearching());
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(Thumbs()->GetFolder(), mine);
+    EXPECT_EQ(m_pManager->m_pSearchResults, nullptr);
+    EXPECT_EQ(mine->m_Files.size(), 300u);
+
+    // Closing the window drops it too.
+    mivora_test::CloseWhileSearching(m_pWindow, Page(), m_pManager.get(), "Many");
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/library/CQV_MivoMyLibraryView_Projects.h"
+#include "tests/app/library/FolderFillWait_p.h"
 #include "tests/app/library/LibraryTreeTest_p.h"
 #include "tests/app/library/LibraryUserHome_p.h"
 #include "tests/support/TestQtApp.h"
@@ -179,6 +180,8 @@ protected:
         return titles;
     }
     std::string TrashList() const { return m_UserHome.TrashList(); }
+    void WaitForSearch() { mivora_test::WaitForSearchEnd(m_pManager.get()); }
+    int SearchAndWait(const char* text) { return mivora_test::SearchAndWait(Page(), m_pManager.get(), text); }
 
     mivora_test::LibraryUserHome m_UserHome;
     mivora_test::TempDir m_Outside;
@@ -436,11 +439,11 @@ TEST_F(ProjectPageTest, SearchingAgainInEitherFormNeverLeavesThePaneOnTheFreedRe
          {CQV_MivoMyLibraryThumbView_Projects::kModeIcons, CQV_MivoMyLibraryThumbView_Projects::kModeList}) {
         SCOPED_TRACE(mode);
         pane.SetViewMode(mode, true);
-        ASSERT_EQ(Page()->Search(CQV_String("Garden")), 1);
+        ASSERT_EQ(SearchAndWait("Garden"), 1);
         ASSERT_EQ(pane.GetFolder(), m_pManager->m_pSearchResults);
         EXPECT_EQ(pane.GetFolder()->m_Files.size(), 2u);
         drawAndClick();
-        ASSERT_EQ(Page()->Search(CQV_String("Two")), 1);
+        ASSERT_EQ(SearchAndWait("Two"), 1);
         ASSERT_EQ(pane.GetFolder(), m_pManager->m_pSearchResults);
         EXPECT_EQ(Titles(pane.GetFolder()), (std::vector<std::string>{"Garden Two"}));
         drawAndClick();
@@ -452,7 +455,7 @@ TEST_F(ProjectPageTest, SearchingAgainInEitherFormNeverLeavesThePaneOnTheFreedRe
         ASSERT_EQ(pane.GetFolder(), m_pManager->m_pMyFolder);
         EXPECT_EQ(pane.GetFolder()->m_Files.size(), 2u);
         drawAndClick();
-        ASSERT_EQ(Page()->Search(CQV_String("Birthday")), 1);
+        ASSERT_EQ(SearchAndWait("Birthday"), 1);
         EXPECT_EQ(Titles(pane.GetFolder()), (std::vector<std::string>{"Birthday"}));
         drawAndClick();
         // The folder still selected in the tree is shown again when chosen.
@@ -467,7 +470,7 @@ TEST_F(ProjectPageTest, ASearchThatCannotReadTheIndexLeavesThePaneOnNoFreedFolde
     Choose(m_pManager->m_pMyFolder);
     CQV_MivoMyLibraryThumbView_Projects& pane = Page()->GetProjectThumbs();
     pane.SetViewMode(CQV_MivoMyLibraryThumbView_Projects::kModeList, true);
-    ASSERT_EQ(Page()->Search(CQV_String("Garden")), 1);
+    ASSERT_EQ(SearchAndWait("Garden"), 1);
     ASSERT_EQ(Titles(pane.GetFolder()), (std::vector<std::string>{"Garden"}));
     // Another program takes the index's table away: a search or two later the index
     // cannot be read at all.
@@ -475,7 +478,7 @@ TEST_F(ProjectPageTest, ASearchThatCannotReadTheIndexLeavesThePaneOnNoFreedFolde
     ASSERT_TRUE(m_pManager->m_pDatabase->GetFilePath(&index));
     ASSERT_EQ(std::system(("sqlite3 '" + index.GetPathString() + "' 'DROP TABLE files'").c_str()), 0);
     int searches = 0;
-    while (searches < 3 && Page()->Search(CQV_String("Garden")) == 1)
+    while (searches < 3 && SearchAndWait("Garden") == 1)
         ++searches;
     ASSERT_LT(searches, 3);
     EXPECT_EQ(m_pManager->m_pSearchResults, nullptr);
@@ -492,6 +495,54 @@ TEST_F(ProjectPageTest, ASearchThatCannotReadTheIndexLeavesThePaneOnNoFreedFolde
     // A folder chosen afterwards shows as before.
     Choose(Folder("Cards"));
     EXPECT_EQ(Titles(pane.GetFolder()), (std::vector<std::string>{"Birthday"}));
+}
+
+// The search runs in short steps on the loop: the call itself files none of its
+// results, and a folder chosen, a reload or the window closed meanwhile drops it.
+TEST_F(ProjectPageTest, ThePagesSearchShowsItsResultsOverLaterTurnsAndChoosingAFolderDropsIt)
+{
+    fs::create_directories(Mine() + "/Many");
+    for (int i = 0; i < 500; ++i)
+        Write(Mine() + "/Many/Many " + std::to_string(i) + ".vesk5", "Many " + std::to_string(i));
+    ASSERT_TRUE(Page()->Reload());
+    CQV_MivoFileEntry* many = Folder("Many");
+    ASSERT_NE(many, nullptr);
+    Choose(many);
+    ASSERT_EQ(many->m_Files.size(), 500u);
+    CQV_MivoFileEntry* cards = Folder("Cards");
+    Choose(cards);
+    CQV_MivoMyLibraryThumbView_Projects& pane = Page()->GetProjectThumbs();
+    ASSERT_EQ(Page()->Search(CQV_String("Many")), 1);
+    ASSERT_TRUE(m_pManager->IsSearching()) << "500 projects are made in more than one step";
+    EXPECT_EQ(pane.GetFolder(), cards);
+    EXPECT_EQ(m_pManager->m_pSearchResults, nullptr);
+    WaitForSearch();
+    ASSERT_NE(m_pManager->m_pSearchResults, nullptr);
+    EXPECT_EQ(pane.GetFolder(), m_pManager->m_pSearchResults);
+    EXPECT_EQ(m_pManager->m_pSearchResults->m_Files.size(), 500u);
+
+    // Chosen while the search runs, the folder stays and the results never show (the
+    // projects are freed again first, so that the search has to make them again).
+    Choose(many);
+    Choose(cards);
+    ASSERT_EQ(Page()->Search(CQV_String("Many")), 1);
+    ASSERT_TRUE(m_pManager->IsSearching());
+    EXPECT_EQ(pane.GetFolder(), cards);
+    Choose(m_pManager->m_pMyFolder);
+    EXPECT_FALSE(m_pManager->IsSearching());
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(pane.GetFolder(), m_pManager->m_pMyFolder);
+    EXPECT_EQ(m_pManager->m_pSearchResults, nullptr);
+    EXPECT_EQ(Titles(pane.GetFolder()), (std::vector<std::string>{"Garden"}));
+
+    // A reload drops it, and so does closing the window.
+    ASSERT_EQ(Page()->Search(CQV_String("Many")), 1);
+    ASSERT_TRUE(m_pManager->IsSearching());
+    ASSERT_TRUE(Page()->Reload());
+    EXPECT_FALSE(m_pManager->IsSearching());
+    EXPECT_EQ(pane.GetFolder(), nullptr);
+    mivora_test::CloseWhileSearching(m_pWindow, Page(), m_pManager.get(), "Many");
 }
 
 } // namespace
