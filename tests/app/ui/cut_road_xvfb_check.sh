@@ -13,6 +13,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 home=$(mktemp -d /tmp/mivora-cut-XXXXXX)
 pid= fake=
 cleanup() {
+  local status=$?
+  # A failed run says what the program itself printed (an abort at start, say).
+  if ((status != 0)) && [[ -s $home/log ]]; then
+    echo "--- the program's output:" >&2
+    tail -n 100 "$home/log" >&2
+  fi
   [[ -n $pid ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
   [[ -n $fake ]] && kill "$fake" 2>/dev/null || true
   rm -rf "$home"
