@@ -5,6 +5,7 @@
 #include <cctype>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -221,7 +222,12 @@ CQV_MivoMyPatternsView_MyLibrary::CQV_MivoMyPatternsView_MyLibrary(CQV_MivoMyPat
     m_pTreeView = &m_TreeView;
 }
 
-CQV_MivoMyPatternsView_MyLibrary::~CQV_MivoMyPatternsView_MyLibrary() = default;
+CQV_MivoMyPatternsView_MyLibrary::~CQV_MivoMyPatternsView_MyLibrary()
+{
+    // A running search would hand its results to this page.
+    if (m_pManager)
+        m_pManager->StopSearch();
+}
 
 CQV_MivoMyLibraryManager* CQV_MivoMyPatternsView_MyLibrary::GetManager()
 {
@@ -324,6 +330,8 @@ int CQV_MivoMyPatternsView_MyLibrary::OnBarMenuCommand(uint64_t code)
 
 bool CQV_MivoMyPatternsView_MyLibrary::Unload()
 {
+    if (m_pManager)
+        m_pManager->StopSearch();
     m_ThumbView.SetFolder(nullptr);
     m_TreeView.GetTreeControl()->DeleteAllFolderItems();
     if (m_pManager)
@@ -344,6 +352,9 @@ bool CQV_MivoMyPatternsView_MyLibrary::Reload()
 
 void CQV_MivoMyPatternsView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFolder)
 {
+    // A search not done yet would show over the folder chosen now.
+    if (m_pManager)
+        m_pManager->StopSearch();
     if (pFolder && m_pManager && pFolder->m_nKind == FILEENTRY_FOLDER) {
         switch (pFolder->m_nFolderKind) {
         case FOLDER_MIVO_LIBRARY:
@@ -396,11 +407,30 @@ int CQV_MivoMyPatternsView_MyLibrary::RemoveFavorite(CQV_MivoFileEntry* pEntry)
 
 int CQV_MivoMyPatternsView_MyLibrary::Search(const CQV_String& text)
 {
-    CQV_MivoFileEntryFolder* results = m_pManager ? m_pManager->Search(text) : nullptr;
-    if (!results)
+    if (!m_pManager)
         return 0;
-    m_ThumbView.SetFolder(results);
-    return 1;
+    // A new search deletes the folder of the last one, even when it finds nothing to
+    // read: the pane lets go of it first.
+    if (m_pManager->m_pSearchResults && m_ThumbView.GetFolder() == m_pManager->m_pSearchResults)
+        m_ThumbView.SetFolder(nullptr);
+    // The results are made in short steps and shown once whole; an index that cannot
+    // be read at all is known in the call itself.
+    struct Call {
+        bool inCall = true;
+        bool failed = false;
+    };
+    auto call = std::make_shared<Call>();
+    m_pManager->StartSearch(text, [this, call](CQV_MivoFileEntryFolder* results) {
+        if (!results) {
+            call->failed = call->inCall;
+            return;
+        }
+        // No folder stays chosen, so that choosing the one shown before shows it again.
+        m_TreeView.GetTreeControl()->SelectFolderItem(nullptr);
+        m_ThumbView.SetFolder(results);
+    });
+    call->inCall = false;
+    return call->failed ? 0 : 1;
 }
 
 bool CQV_MivoMyPatternsView_MyLibrary::AddDownloadedPattern(const CQV_Path& path)

@@ -30,6 +30,7 @@
 #include "app/library/CQV_MivoFileEntryPattern.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/records/CQV_MivoDigiFile.h"
+#include "tests/app/library/FolderFillWait_p.h"
 #include "tests/app/library/PatternLibraryTest_p.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestQtApp.h"
@@ -166,6 +167,94 @@ TEST_F(PatternLibraryPageTest, DownloadedPackagesJoinTheDownloadsAndTheRowCounts
     EXPECT_EQ(rows[4], std::string(m_pManager->m_pRecentDownloadsFolder->m_Name.GetString()) + " (3)");
     // The favourites row has no files: its name alone.
     EXPECT_EQ(rows[0], std::string(m_pManager->m_pFavoritesFolder->m_Name.GetString()));
+}
+
+// The page's search runs in short steps on the loop: the call itself shows none of its
+// results, and a folder chosen, a reload or the window closed meanwhile drops it.
+TEST_F(PatternLibraryPageTest, ThePagesSearchShowsItsResultsOverLaterTurnsAndChoosingAFolderDropsIt)
+{
+    fs::create_directories(m_User.File("My Patterns/Many"));
+    WritePackage(m_Data.File("Many.mivopat"), "Many");
+    for (int i = 0; i < 500; ++i)
+        fs::copy_file(m_Data.File("Many.mivopat"), m_User.File("My Patterns/Many/Many " + std::to_string(i) + ".mivopat"));
+    ASSERT_TRUE(Page()->Reload());
+    CQV_MivoFileEntry* many = nullptr;
+    CQV_MivoFileEntry* stripes = nullptr;
+    for (CQV_MivoFileEntry* folder : m_pManager->m_pMyFolder->m_Folders)
+        (std::string(folder->m_Name.GetString()) == "Many" ? many : stripes) = folder;
+    ASSERT_NE(many, nullptr);
+    ASSERT_NE(stripes, nullptr);
+    Page()->SelectFolder(many);
+    ASSERT_EQ(many->m_Files.size(), 500u);
+    Page()->SelectFolder(stripes);
+    CQV_MivoMyPatternsThumbView_MyPatterns& pane = Page()->GetPatternThumbs();
+    ASSERT_EQ(Page()->Search(CQV_String("Many")), 1);
+    ASSERT_TRUE(m_pManager->IsSearching()) << "500 patterns are made in more than one step";
+    EXPECT_EQ(pane.GetFolder(), stripes);
+    EXPECT_EQ(m_pManager->m_pSearchResults, nullptr);
+    mivora_test::WaitForSearchEnd(m_pManager.get());
+    ASSERT_NE(m_pManager->m_pSearchResults, nullptr);
+    EXPECT_EQ(pane.GetFolder(), m_pManager->m_pSearchResults);
+    EXPECT_EQ(m_pManager->m_pSearchResults->m_Files.size(), 500u);
+    // Shown again, the pane lets go of the last results before the new search frees them.
+    ASSERT_EQ(mivora_test::SearchAndWait(Page(), m_pManager.get(), "Many"), 1);
+    EXPECT_EQ(pane.GetFolder(), m_pManager->m_pSearchResults);
+    m_pWindow->GetDialogImpl()->GetWidget()->grab();
+
+    // Chosen while the search runs, the folder stays and the results never show.
+    Page()->SelectFolder(stripes);
+    ASSERT_EQ(Page()->Search(CQV_String("Many")), 1);
+    ASSERT_TRUE(m_pManager->IsSearching());
+    EXPECT_EQ(pane.GetFolder(), stripes);
+    Page()->SelectFolder(m_pManager->m_pMyFolder);
+    EXPECT_FALSE(m_pManager->IsSearching());
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(pane.GetFolder(), m_pManager->m_pMyFolder);
+    EXPECT_EQ(m_pManager->m_pSearchResults, nullptr);
+
+    // A reload drops it, and so does closing the window (the sanitizers see any late call).
+    ASSERT_EQ(Page()->Search(CQV_String("Many")), 1);
+    ASSERT_TRUE(m_pManager->IsSearching());
+    ASSERT_TRUE(Page()->Reload());
+    EXPECT_FALSE(m_pManager->IsSearching());
+    EXPECT_EQ(pane.GetFolder(), nullptr);
+    mivora_test::CloseWhileSearching(m_pWindow, Page(), m_pManager.get(), "Many");
+}
+
+TEST_F(PatternLibraryPageTest, ASearchThatCannotReadTheIndexLeavesThePaneOnNoFreedFolder)
+{
+    WritePackage(m_User.File("My Patterns/Stripes/Lines.mivopat"), "Lines");
+    ASSERT_EQ(m_pManager->m_pMyFolder->m_Folders.size(), 1u);
+    CQV_MivoFileEntry* stripes = m_pManager->m_pMyFolder->m_Folders[0];
+    Page()->SelectFolder(stripes);
+    ASSERT_EQ(stripes->m_Files.size(), 1u);
+    CQV_MivoMyPatternsThumbView_MyPatterns& pane = Page()->GetPatternThumbs();
+    ASSERT_EQ(mivora_test::SearchAndWait(Page(), m_pManager.get(), "Lines"), 1);
+    ASSERT_EQ(pane.GetFolder(), m_pManager->m_pSearchResults);
+    ASSERT_EQ(pane.GetFolder()->m_Files.size(), 1u);
+    // Another program takes the index's table away: a search or two later the index
+    // cannot be read at all.
+    CQV_Path index;
+    ASSERT_TRUE(m_pManager->m_pDatabase->GetFilePath(&index));
+    ASSERT_EQ(std::system(("sqlite3 '" + index.GetPathString() + "' 'DROP TABLE files'").c_str()), 0);
+    int searches = 0;
+    while (searches < 3 && mivora_test::SearchAndWait(Page(), m_pManager.get(), "Lines") == 1)
+        ++searches;
+    ASSERT_LT(searches, 3);
+    EXPECT_EQ(m_pManager->m_pSearchResults, nullptr);
+    EXPECT_EQ(pane.GetFolder(), nullptr);
+    // Drawn in both forms: nothing of the freed results is read.
+    for (int mode : {CQV_MivoMyPatternsThumbView_MyPatterns::kDisplayList,
+                     CQV_MivoMyPatternsThumbView_MyPatterns::kDisplayGrid}) {
+        pane.SetDisplayMode(mode, true);
+        m_pWindow->GetDialogImpl()->GetWidget()->grab();
+    }
+    // A folder chosen afterwards shows as before.
+    Page()->SelectFolder(stripes);
+    EXPECT_EQ(pane.GetFolder(), stripes);
+    ASSERT_EQ(stripes->m_Files.size(), 1u);
+    EXPECT_STREQ(stripes->m_Files[0]->m_Title.GetString(), "Lines");
 }
 
 class ImagePageFillTest : public mivora_test::LibraryTreeTest {
