@@ -618,27 +618,18 @@ int CQV_MivoMyCanvasView_MyLibrary::Search(const CQV_String& text)
     // The results are made in short steps and shown once whole. An index that cannot be
     // read is known in the call itself: the folder shown before comes back then (later,
     // it might be gone).
-    struct Call {
-        bool inCall = true;
-        bool failed = false;
-    };
-    auto call = std::make_shared<Call>();
-    CQV_MivoFileEntry* before = lastWasResults ? nullptr : last;
-    m_pManager->StartSearch(text, [this, call, before](CQV_MivoFileEntryFolder* results) {
-        if (!results) {
-            if (call->inCall) {
-                call->failed = true;
-                if (before)
-                    OnFolderSelected(before);
-            }
+    const bool started = m_pManager->StartSearch(text, [this](CQV_MivoFileEntryFolder* results) {
+        if (!results)
             return;
-        }
         m_TreeView.GetTreeControl()->SelectFolderItem(nullptr);
         m_pLastFolder = results;
         m_ThumbView.SetFolder(results);
     });
-    call->inCall = false;
-    return call->failed ? 0 : 1;
+    if (started)
+        return 1;
+    if (!lastWasResults && last)
+        OnFolderSelected(last);
+    return 0;
 }
 
 int CQV_MivoMyCanvasView_MyLibrary::SetFileInfo(CQV_MivoFileEntry* pEntry, const CQV_String*, const CQV_String*,

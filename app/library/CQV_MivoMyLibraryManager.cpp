@@ -190,15 +190,16 @@ struct CQV_MivoMyLibraryManager::SearchState {
     std::unique_ptr<CQV_MivoFileEntryDatabase::SearchRun> run;
     std::function<void(CQV_MivoFileEntryFolder*)> done;
     bool stopped = false;
+    bool failed = false;  // ended without results
 };
 
-void CQV_MivoMyLibraryManager::StartSearch(const CQV_String& text, std::function<void(CQV_MivoFileEntryFolder*)> done)
+bool CQV_MivoMyLibraryManager::StartSearch(const CQV_String& text, std::function<void(CQV_MivoFileEntryFolder*)> done)
 {
     if (!QV_HasMainLoop()) {
         CQV_MivoFileEntryFolder* results = Search(text);
         if (done)
             done(results);
-        return;
+        return results != nullptr;
     }
     DropSearchResults();
     auto search = std::make_shared<SearchState>();
@@ -207,6 +208,7 @@ void CQV_MivoMyLibraryManager::StartSearch(const CQV_String& text, std::function
     search->run = m_pDatabase ? m_pDatabase->StartSearch(text, this) : nullptr;
     m_pSearch = search;
     SearchStep(search);
+    return !(search->stopped && search->failed);
 }
 
 void CQV_MivoMyLibraryManager::SearchStep(const std::shared_ptr<SearchState>& search)
@@ -221,6 +223,7 @@ void CQV_MivoMyLibraryManager::SearchStep(const std::shared_ptr<SearchState>& se
     owner->m_pSearch.reset();
     search->stopped = true;
     owner->m_pSearchResults = search->run ? search->run->TakeResults() : nullptr;
+    search->failed = !owner->m_pSearchResults;
     search->run.reset();
     if (search->done)
         search->done(owner->m_pSearchResults);

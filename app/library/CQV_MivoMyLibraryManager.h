@@ -84,8 +84,9 @@ public:
     // The same search made in steps of the main loop, each short: done gets the folder
     // Search would return (null when the index cannot be read) once it is whole. The
     // last results are deleted at once and a running search is stopped first. Without
-    // a main loop the search is made at once.
-    void StartSearch(const CQV_String& text, std::function<void(CQV_MivoFileEntryFolder*)> done);
+    // a main loop the search is made at once. False when the search ended in the call
+    // itself without results (the index cannot be read); done has then been called.
+    bool StartSearch(const CQV_String& text, std::function<void(CQV_MivoFileEntryFolder*)> done);
     // Drops the running search, if any: its done is never called.
     void StopSearch();
     bool IsSearching() const { return m_pSearch != nullptr; }

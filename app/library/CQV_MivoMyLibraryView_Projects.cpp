@@ -557,23 +557,15 @@ int CQV_MivoMyLibraryView_Projects::Search(const CQV_String& text)
         m_ThumbView.SetFolder(nullptr);
     // The results are made in short steps and shown once whole; an index that cannot
     // be read at all is known in the call itself.
-    struct Call {
-        bool inCall = true;
-        bool failed = false;
-    };
-    auto call = std::make_shared<Call>();
-    m_pManager->StartSearch(text, [this, call](CQV_MivoFileEntryFolder* results) {
-        if (!results) {
-            call->failed = call->inCall;
+    const bool started = m_pManager->StartSearch(text, [this](CQV_MivoFileEntryFolder* results) {
+        if (!results)
             return;
-        }
         // The results list entries of the folder read last, which keeps its files; no
         // folder stays chosen, so that choosing that one again shows it.
         m_TreeView.GetTreeControl()->SelectFolderItem(nullptr);
         m_ThumbView.SetFolder(results);
     });
-    call->inCall = false;
-    return call->failed ? 0 : 1;
+    return started ? 1 : 0;
 }
 
 int CQV_MivoMyLibraryView_Projects::SetFileInfo(CQV_MivoFileEntry* pEntry, const CQV_String*, const CQV_String*,

@@ -415,22 +415,14 @@ int CQV_MivoMyPatternsView_MyLibrary::Search(const CQV_String& text)
         m_ThumbView.SetFolder(nullptr);
     // The results are made in short steps and shown once whole; an index that cannot
     // be read at all is known in the call itself.
-    struct Call {
-        bool inCall = true;
-        bool failed = false;
-    };
-    auto call = std::make_shared<Call>();
-    m_pManager->StartSearch(text, [this, call](CQV_MivoFileEntryFolder* results) {
-        if (!results) {
-            call->failed = call->inCall;
+    const bool started = m_pManager->StartSearch(text, [this](CQV_MivoFileEntryFolder* results) {
+        if (!results)
             return;
-        }
         // No folder stays chosen, so that choosing the one shown before shows it again.
         m_TreeView.GetTreeControl()->SelectFolderItem(nullptr);
         m_ThumbView.SetFolder(results);
     });
-    call->inCall = false;
-    return call->failed ? 0 : 1;
+    return started ? 1 : 0;
 }
 
 bool CQV_MivoMyPatternsView_MyLibrary::AddDownloadedPattern(const CQV_Path& path)

@@ -56,13 +56,13 @@ TEST(PatternPackageEntry, ASmallPictureStandsInForTheMissingThumbnail)
 {
     mivora_test::TempDir dir;
     struct Case {
-        const char* spec;
+        const char* drawing;  // ImageMagick arguments that draw the picture
         unsigned long w, h;
     };
     for (const Case c : {Case{"-size 30x20 xc:'gray(60)'", 30, 20}, Case{"-size 80x80 xc:'gray(60)'", 80, 80}}) {
         const std::string picture = dir.File("small.png");
         int status = -1;
-        mivora_test::RunCommand(std::string("convert ") + c.spec + " '" + picture + "'", &status);
+        mivora_test::RunCommand(std::string("convert ") + c.drawing + " '" + picture + "'", &status);
         ASSERT_EQ(status, 0);
         CQV_MivoDigiPattern package;
         package.SetHeader(new CQV_MivoDigiFile_TagHeader());
@@ -77,7 +77,7 @@ TEST(PatternPackageEntry, ASmallPictureStandsInForTheMissingThumbnail)
         CQV_MivoFileEntryMivoPattern entry;
         ASSERT_TRUE(entry.LoadPackage(CQV_Path(path.c_str()), 1, nullptr));
         std::unique_ptr<CQV_Image> thumb(entry.GetPatternThumbnail(true));
-        ASSERT_NE(thumb, nullptr) << c.spec;
+        ASSERT_NE(thumb, nullptr) << c.drawing;
         EXPECT_EQ(thumb->GetWidth(), c.w);
         EXPECT_EQ(thumb->GetHeight(), c.h);
     }

@@ -578,11 +578,11 @@ TEST_F(PatternChooserTest, ADroppedPatternPackageJoinsTheDownloads)
 
 namespace {
 
-// A picture ImageMagick draws (an independent writer), "convert <spec> path".
-void DrawWithImageMagick(const std::string& spec, const std::string& path)
+// A picture ImageMagick draws (an independent writer), "convert <drawing> path".
+void DrawWithImageMagick(const std::string& drawing, const std::string& path)
 {
     int status = -1;
-    const std::string out = mivora_test::RunCommand("convert " + spec + " '" + path + "' 2>&1", &status);
+    const std::string out = mivora_test::RunCommand("convert " + drawing + " '" + path + "' 2>&1", &status);
     ASSERT_EQ(status, 0) << out;
 }
 
@@ -631,14 +631,14 @@ TEST_F(PatternChooserTest, AddingPicturesInTheTreeWritesOnePackageEachAndCopiesT
     fs::create_directories(pictures);
     struct Picture {
         const char* file;
-        const char* spec;
+        const char* drawing;
     };
     const Picture made[3] = {{"Stone.png", "-size 40x30 xc:'gray(40)'"},
                              {"Sand.gif", "-size 24x36 xc:'gray(128)'"},
                              {"Snow.bmp", "-size 50x20 xc:'gray(220)'"}};
     std::vector<std::string> chosen;
     for (const Picture& p : made) {
-        DrawWithImageMagick(p.spec, pictures + "/" + p.file);
+        DrawWithImageMagick(p.drawing, pictures + "/" + p.file);
         chosen.push_back(pictures + "/" + p.file);
     }
     mivora_test::ScriptedFileDialogs panels;
