@@ -1067,8 +1067,11 @@ int Shape::WindingAt(double x, double y) const
 int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
 {
     const int merged = MergeCoincidentPoints(lineStart, end);
+    // Whether every point of the line kept its number (none merged, none moved).
+    bool renumbered = merged != end;
     for (int p = lineStart; p < merged; p++) {
         SHAPE_POINT_AUX& aux = m_pointAux[p];
+        renumbered = renumbered || aux.newIndex != p;
         aux.nextWaiting = -1;
         if (aux.leftShape && aux.leftEdge >= 0) {
             int32_t& waiting = aux.leftShape->m_waitingLists[aux.leftEdge];
@@ -1077,8 +1080,9 @@ int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
         }
     }
     auto renumber = [&](int p) { return p >= lineStart && p < end ? m_pointAux[p].newIndex : p; };
-    // A line of one point keeps its number: nothing on the touched list to renumber.
-    int guard = end - lineStart > 1 ? 2 * m_changeCount + 1 : 0;
+    // A line whose points all kept their numbers, as one of one point does, has nothing to
+    // renumber on the touched list.
+    int guard = renumbered ? 2 * m_changeCount + 1 : 0;
     Shape* ts = m_touchedShape;
     int te = m_touchedEdge;
     while (ts && te >= 0 && guard-- > 0) {
@@ -1090,7 +1094,9 @@ int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
     }
     for (int k = 0; k < m_changeCount; k++) {
         SHAPE_CHANGE& c = m_changes[k];
-        c.point = renumber(c.point);
+        if (renumbered) {
+            c.point = renumber(c.point);
+        }
         if (!c.firstShape || c.firstEdge < 0) {
             continue;
         }
