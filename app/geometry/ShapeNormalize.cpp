@@ -240,6 +240,18 @@ int Shape::MergeCoincidentPoints(int first, int end)
         m_pointAux[i].oldIndex = i;
     }
     OrderPointRangeByRank(first, end - 1);
+    // Most lines hold no two points at one place: nothing moves past the sort, and each point's
+    // new number is written straight away.
+    bool distinct = true;
+    for (int i = first + 1; i < end && distinct; i++) {
+        distinct = m_points[i].x != m_points[i - 1].x || m_points[i].y != m_points[i - 1].y;
+    }
+    if (distinct) {
+        for (int i = first; i < end; i++) {
+            m_pointAux[m_pointAux[i].oldIndex].newIndex = i;
+        }
+        return end;
+    }
     // Pairs of (creation index, merged index); the column is written once all points have moved.
     std::vector<int>& map = m_sweepScratch;
     map.clear();
