@@ -378,6 +378,9 @@ private:
     void SweepCrossing(ActiveEdge* left, ActiveEdge* right, int resultPoint, int lineStart, bool otherShapesOnly);
     int CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation);
     void PutOnTouchedList(Shape* s, int e, int point);
+    // Whether the walks of the line [L0, L1) with its points' x in xs would collect nothing.
+    bool LineCollectsNothing(int L0, int L1, const double* xs, bool exact);
+    bool LineCollectsNothingExactly(int L0, int L1, const double* xs);
     void ApplyFillRule(bool boolean, int rule, bool invert);
     void EndSweep(Shape* a, Shape* b);
     void TraceSourceContour(LivarotPath* dest, const std::vector<int>& chain, int sourceCount,

@@ -240,6 +240,18 @@ int Shape::MergeCoincidentPoints(int first, int end)
         m_pointAux[i].oldIndex = i;
     }
     OrderPointRangeByRank(first, end - 1);
+    // Most lines hold no two points at one place: nothing moves past the sort, and each point's
+    // new number is written straight away.
+    bool distinct = true;
+    for (int i = first + 1; i < end && distinct; i++) {
+        distinct = m_points[i].x != m_points[i - 1].x || m_points[i].y != m_points[i - 1].y;
+    }
+    if (distinct) {
+        for (int i = first; i < end; i++) {
+            m_pointAux[m_pointAux[i].oldIndex].newIndex = i;
+        }
+        return end;
+    }
     // Pairs of (creation index, merged index); the column is written once all points have moved.
     std::vector<int>& map = m_sweepScratch;
     map.clear();
@@ -339,6 +351,116 @@ inline TouchStep* StepsOfRecent(const Shape* s)
 
 }  // namespace
 
+// The first touch any walk of a line could find is on one of a record's own edges beyond its
+// span, or on a neighbour a walk reaches; a walk goes past a neighbour only when that one
+// touches a point, and one that touches no point of the line but those already on its span
+// changes nothing there. So when no record's edge and no neighbour a walk could reach touches
+// a point off that edge's span, nothing is collected (crossings put their points on both
+// edges' spans before the line closes). With exact false, a point in an edge's near box counts
+// as touching it. xs holds the x of the line's points, level and in order, at most 16.
+__attribute__((always_inline)) inline bool Shape::LineCollectsNothing(int L0, int L1, const double* xs, bool exact)
+{
+    const double ly = m_points[L0].y;
+    const int m = L1 - L0;
+    enum Near { kNone, kOnSpan, kOff };
+    // Whether edge e touches points of the line other than its own ends (with exact false,
+    // holds them in its near box), and if so whether all of them lie on its span on this line.
+    auto nearLine = [&](Shape* s, int e) __attribute__((always_inline)) {
+        if (!s || e < 0) {
+            return kNone;
+        }
+        const SHAPE_EDGE_AUX& a = s->m_edgeAux[e];
+        if (ly < a.nearTop || ly > a.nearBottom) {
+            return kNone;
+        }
+        const SHAPE_SWEEP_SOURCE& own = s->m_sweepSources[e];
+        // An edge off the line has no span here: from = to + 1.
+        const bool onLine = own.firstOnLine >= L0 && own.lastOnLine < L1;
+        const int from = onLine ? own.firstOnLine : L1, to = onLine ? own.lastOnLine : L0;
+        Near near = kNone;
+        for (int i = 0; i < m && xs[i] <= a.nearRight; i++) {
+            const int p = L0 + i;
+            if (xs[i] < a.nearLeft || p == own.resultTail || p == own.resultHead) {
+                continue;
+            }
+            const bool off = p < from || p > to;
+            if (exact) {
+                // A walk goes on past an edge only when it touches a point: one on its span that
+                // it does not touch takes no walk further.
+                if (!off && near == kOnSpan) {
+                    continue;
+                }
+                m_sweepWork++;
+                if (!PointTouchesEdge(s, e, p, false, xs[i], ly)) {
+                    continue;
+                }
+            }
+            if (off) {
+                return kOff;
+            }
+            near = kOnSpan;
+        }
+        return near;
+    };
+    // The walks of a line's records meet the same few edges again and again (on bars, three
+    // looks an edge): each edge's answer is kept for the line, by its number in one of 32 slots.
+    struct Kept {
+        const Shape* s;
+        int e;
+        Near near;
+    };
+    Kept kept[32];
+    uint32_t keptSlots = 0;
+    auto nearOf = [&](Shape* s, int e) __attribute__((always_inline)) {
+        const unsigned slot = static_cast<unsigned>(e) & 31u;
+        Kept& k = kept[slot];
+        if ((keptSlots >> slot & 1u) && k.e == e && k.s == s) {
+            return k.near;
+        }
+        const Near near = nearLine(s, e);
+        k = {s, e, near};
+        keptSlots |= 1u << slot;
+        return near;
+    };
+    const int guard = m_activeSet.Count() + 1;
+    // False when some neighbour the walk from (s, e) could reach might change.
+    auto walkStill = [&](Shape* s, int e, bool left) __attribute__((always_inline)) {
+        for (int steps = 0; s && e >= 0 && steps < guard; steps++) {
+            const Near near = nearOf(s, e);
+            if (near == kOff) {
+                return false;
+            }
+            if (near == kNone) {
+                return true;
+            }
+            ActiveEdge* node = NodeOf(s, e);
+            ActiveEdge* next = node ? (left ? node->Prev() : node->Next()) : nullptr;
+            if (!next) {
+                return true;
+            }
+            s = next->shape;
+            e = next->edge;
+        }
+        // Cut short by the guard: the walks decide.
+        return !(s && e >= 0);
+    };
+    for (int k = 0; k < m_changeCount; k++) {
+        const SHAPE_CHANGE& c = m_changes[k];
+        if ((c.firstShape && c.firstEdge >= 0 && nearOf(c.firstShape, c.firstEdge) == kOff) ||
+            (c.secondShape && c.secondEdge >= 0 && nearOf(c.secondShape, c.secondEdge) == kOff) ||
+            !walkStill(c.leftShape, c.leftEdge, true) || !walkStill(c.rightShape, c.rightEdge, false)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The exact check apart from the line close: built in there, it slowed the box check of every line.
+__attribute__((noinline)) bool Shape::LineCollectsNothingExactly(int L0, int L1, const double* xs)
+{
+    return LineCollectsNothing(L0, L1, xs, true);
+}
+
 // This and EmitChangedEdges are built into the line close, their one caller, which runs per line.
 __attribute__((always_inline)) inline void Shape::CollectTouchingPoints(int lineStart, int lineEnd)
 {
@@ -361,78 +483,19 @@ __attribute__((always_inline)) inline void Shape::CollectTouchingPoints(int line
         return p != own.resultTail && p != own.resultHead && PointTouchesEdge(s, e, p, false, px, py);
     };
     // Most lines meet no edge beyond their records' own points, and then every walk below stops
-    // having changed nothing. The first touch any of them could find is on one of a record's own
-    // edges beyond its span, or on a neighbour a walk reaches; a walk goes past a neighbour only
-    // when that one touches a point, and one whose near box holds no point of the line but
-    // those already on its span changes nothing there. So when the near box of no record's edge
-    // and of no neighbour a walk could reach holds a point off that edge's span, nothing is
-    // collected (crossings put their points on both edges' spans before the line closes).
+    // having changed nothing (see LineCollectsNothing). The near boxes tell most such lines of
+    // bars at once; on curves a slanted edge's box holds many points it misses, and the exact
+    // test then tells them, at less cost than the walks it spares.
     if (L1 > L0 && L1 - L0 <= 16) {
         double xs[16];
         const double ly = points[L0].y;
         bool level = true;
         for (int p = L0; p < L1; p++) {
             xs[p - L0] = points[p].x;
-            // Out of order, the early stop below could miss a point: then the walks decide.
+            // Out of order, the early stop in the check could miss a point: then the walks decide.
             level = level && points[p].y == ly && (p == L0 || xs[p - L0] > xs[p - L0 - 1]);
         }
-        const int m = L1 - L0;
-        enum Near { kNone, kOnSpan, kOff };
-        // Whether the near box of edge e holds points of the line other than its own ends, and
-        // if so whether all of them lie on its span on this line.
-        auto nearLine = [&](const Shape* s, int e) {
-            if (!s || e < 0) {
-                return kNone;
-            }
-            const SHAPE_EDGE_AUX& a = s->m_edgeAux[e];
-            if (ly < a.nearTop || ly > a.nearBottom) {
-                return kNone;
-            }
-            const SHAPE_SWEEP_SOURCE& own = s->m_sweepSources[e];
-            // An edge off the line has no span here: from = to + 1.
-            const bool onLine = own.firstOnLine >= L0 && own.lastOnLine < L1;
-            const int from = onLine ? own.firstOnLine : L1, to = onLine ? own.lastOnLine : L0;
-            Near near = kNone;
-            for (int i = 0; i < m && xs[i] <= a.nearRight; i++) {
-                const int p = L0 + i;
-                if (!(xs[i] < a.nearLeft) && p != own.resultTail && p != own.resultHead) {
-                    if (p < from || p > to) {
-                        return kOff;
-                    }
-                    near = kOnSpan;
-                }
-            }
-            return near;
-        };
-        const int guard = m_activeSet.Count() + 1;
-        // False when some neighbour the walk from (s, e) could reach might change.
-        auto walkStill = [&](Shape* s, int e, bool left) {
-            for (int steps = 0; s && e >= 0 && steps < guard; steps++) {
-                const Near near = nearLine(s, e);
-                if (near == kOff) {
-                    return false;
-                }
-                if (near == kNone) {
-                    return true;
-                }
-                ActiveEdge* node = NodeOf(s, e);
-                ActiveEdge* next = node ? (left ? node->Prev() : node->Next()) : nullptr;
-                if (!next) {
-                    return true;
-                }
-                s = next->shape;
-                e = next->edge;
-            }
-            // Cut short by the guard: the walks decide.
-            return !(s && e >= 0);
-        };
-        bool any = !level;
-        for (int k = 0; k < m_changeCount && !any; k++) {
-            const SHAPE_CHANGE& c = m_changes[k];
-            any = nearLine(c.firstShape, c.firstEdge) == kOff || nearLine(c.secondShape, c.secondEdge) == kOff ||
-                  !walkStill(c.leftShape, c.leftEdge, true) || !walkStill(c.rightShape, c.rightEdge, false);
-        }
-        if (!any) {
+        if (level && (LineCollectsNothing(L0, L1, xs, false) || LineCollectsNothingExactly(L0, L1, xs))) {
             return;
         }
     }
@@ -1016,8 +1079,11 @@ int Shape::WindingAt(double x, double y) const
 int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
 {
     const int merged = MergeCoincidentPoints(lineStart, end);
+    // Whether every point of the line kept its number (none merged, none moved).
+    bool renumbered = merged != end;
     for (int p = lineStart; p < merged; p++) {
         SHAPE_POINT_AUX& aux = m_pointAux[p];
+        renumbered = renumbered || aux.newIndex != p;
         aux.nextWaiting = -1;
         if (aux.leftShape && aux.leftEdge >= 0) {
             int32_t& waiting = aux.leftShape->m_waitingLists[aux.leftEdge];
@@ -1026,8 +1092,9 @@ int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
         }
     }
     auto renumber = [&](int p) { return p >= lineStart && p < end ? m_pointAux[p].newIndex : p; };
-    // A line of one point keeps its number: nothing on the touched list to renumber.
-    int guard = end - lineStart > 1 ? 2 * m_changeCount + 1 : 0;
+    // A line whose points all kept their numbers, as one of one point does, has nothing to
+    // renumber on the touched list.
+    int guard = renumbered ? 2 * m_changeCount + 1 : 0;
     Shape* ts = m_touchedShape;
     int te = m_touchedEdge;
     while (ts && te >= 0 && guard-- > 0) {
@@ -1039,7 +1106,9 @@ int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
     }
     for (int k = 0; k < m_changeCount; k++) {
         SHAPE_CHANGE& c = m_changes[k];
-        c.point = renumber(c.point);
+        if (renumbered) {
+            c.point = renumber(c.point);
+        }
         if (!c.firstShape || c.firstEdge < 0) {
             continue;
         }
