@@ -626,6 +626,136 @@ void Shape::RemoveEdges(std::vector<signed char>& keep)
     KeepEdgesInOrder(order, count);
 }
 
+bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
+{
+    const int n = m_edgeCount;
+    // Kept for the next pass of the thread, as the arrays they index are.
+    static thread_local std::vector<int32_t> place;  // old edge: new index * 2 + 1 if flipped, -1 dropped
+    static thread_local std::vector<int32_t> from;   // new edge: its old index
+    place.resize(static_cast<size_t>(n));
+    from.resize(static_cast<size_t>(n));
+    // As deleting the dropped edges one at a time does, a hole takes the last kept edge past it.
+    int count = n;
+    for (int k = 0; k < count; k++) {
+        int src = k;
+        if (keep[k] == 0) {
+            place[k] = -1;
+            while (count - 1 > k && keep[count - 1] == 0) {
+                place[count - 1] = -1;
+                count--;
+            }
+            if (count - 1 <= k) {
+                count = k;
+                break;
+            }
+            src = --count;
+        }
+        from[k] = src;
+        place[src] = 2 * k + (keep[src] < 0 ? 1 : 0);
+    }
+    // Every point's list relinked in the new numbering in one walk, instead of detaching each
+    // dropped edge from its neighbours and renumbering the links left; the walk counts the
+    // degrees the flips give too.
+    bool balanced = true;
+    for (int p = 0; p < m_pointCount; p++) {
+        SHAPE_POINT& pt = m_points[p];
+        int e = pt.firstEdge;
+        if (e < 0) {
+            balanced = balanced && pt.inDegree == pt.outDegree;
+            continue;
+        }
+        int32_t* link = &pt.firstEdge;
+        int previous = -1;
+        int in = 0, out = 0;
+        int guard = n + 1;
+        while (e >= 0 && guard-- > 0) {
+            SHAPE_EDGE& ed = m_edges[e];
+            const bool atTail = ed.tail == p;
+            const EndLinks l = LinksAt(ed, atTail);
+            const int next = *l.next;
+            const int32_t at = place[e];
+            if (at >= 0) {
+                *link = at >> 1;
+                *l.prev = previous;
+                link = l.next;
+                previous = at >> 1;
+                if (atTail != ((at & 1) != 0)) {
+                    out++;
+                } else {
+                    in++;
+                }
+            }
+            e = next;
+        }
+        *link = -1;
+        pt.lastEdge = previous;
+        pt.inDegree = in;
+        pt.outDegree = out;
+        balanced = balanced && in == out;
+    }
+    // The links already hold new numbers: the records move as they are, flipped on the way.
+    auto move = [&](auto& array, int k, int src) {
+        if (src != k) {
+            array[k] = array[src];
+        }
+    };
+    for (int k = 0; k < count; k++) {
+        const int src = from[k];
+        move(m_edges, k, src);
+        if (m_flags & kHasEdgeAux) {
+            move(m_edgeAux, k, src);
+        }
+        if (m_flags & kHasEdgeWeights) {
+            move(m_edgeWeights, k, src);
+        }
+        if (m_flags & kHasSweepSources) {
+            move(m_sweepSources, k, src);
+        }
+        if (m_flags & kHasWaitingLists) {
+            move(m_waitingLists, k, src);
+        }
+        if (m_flags & kHasMergedMarks) {
+            move(m_edgeMerged, k, src);
+        }
+        if (m_flags & kHasSweepResults) {
+            move(m_sweepResults, k, src);
+        }
+        if (m_flags & kHasBackRefs) {
+            move(m_backRefs, k, src);
+        }
+        if (m_flags & kHasSideLabels) {
+            move(m_edgeLabels, k, src);
+        }
+        if (place[src] & 1) {
+            // FlipEdge, the degrees counted above.
+            SHAPE_EDGE& e = m_edges[k];
+            std::swap(e.tail, e.head);
+            std::swap(e.nextAtTail, e.nextAtHead);
+            std::swap(e.prevAtTail, e.prevAtHead);
+            e.dx = -e.dx;
+            e.dy = -e.dy;
+            if (m_flags & kHasEdgeWeights) {
+                m_edgeWeights[k] = -m_edgeWeights[k];
+            }
+            if (m_flags & kHasSweepResults) {
+                std::swap(m_sweepResults[k].windingLeft, m_sweepResults[k].windingRight);
+            }
+            if (m_flags & kHasBackRefs) {
+                std::swap(m_backRefs[k].tStart, m_backRefs[k].tEnd);
+            }
+            if (m_flags & kHasSideLabels) {
+                std::swap(m_edgeLabels[k].left, m_edgeLabels[k].right);
+            }
+        }
+    }
+    if (count < n) {
+        m_edgeCount = count;
+        m_clean = 0;
+        m_flags |= kEdgesUnsorted;
+    }
+    return balanced;
+}
+
 void Shape::KeepEdgesInOrder(const std::vector<int>& order, int count)
 {
     const int n = m_edgeCount;
