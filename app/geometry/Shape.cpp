@@ -1439,6 +1439,7 @@ void Shape::OrderEdgesAroundPoints()
         return;
     }
     m_flags &= ~kEdgesUnsorted;
+    constexpr int kSmallStar = 12;
     std::vector<int> list;
     std::vector<SHAPE_STAR_ENTRY> star(16);  // grown for a point with more edges
     for (int p = 0; p < m_pointCount; p++) {
@@ -1456,9 +1457,12 @@ void Shape::OrderEdgesAroundPoints()
             const int a = m_points[p].firstEdge;
             const int b = a >= 0 ? NextEdgeAt(p, a) : -1;
             if (a >= 0 && b >= 0 && NextEdgeAt(p, b) < 0) {
-                // The one comparison ordering two entries makes.
+                // The one comparison ordering two entries makes (CompareDirections(b, a) > 0),
+                // written out here so that it is not a call per point.
                 const SHAPE_STAR_ENTRY ea = entry(a), eb = entry(b);
-                if (CompareDirections(eb.x, eb.y, ea.x, ea.y) > 0) {
+                const int ca = DirectionCode(ea.x, ea.y);
+                const int cb = DirectionCode(eb.x, eb.y);
+                if (cb < ca || (cb == ca && eb.x * ea.y - eb.y * ea.x > 0)) {
                     // The two exchanged, as RelinkPointList(p, {b, a}) would, without the list.
                     SHAPE_POINT& pt = m_points[p];
                     pt.firstEdge = b;
@@ -1471,6 +1475,38 @@ void Shape::OrderEdgesAroundPoints()
                     const EndLinks la = LinksAt(xa, xa.tail == p);
                     *la.prev = b;
                     *la.next = -1;
+                }
+                continue;
+            }
+        }
+        if (degree <= kSmallStar) {
+            // A few edges: read straight off the links into a star on the stack, and relinked
+            // only when their order changes.
+            SHAPE_STAR_ENTRY small[kSmallStar];
+            int n = 0;
+            for (int e = m_points[p].firstEdge; e >= 0 && n < kSmallStar; e = NextEdgeAt(p, e)) {
+                small[n++] = entry(e);
+            }
+            if (n == degree && n < kSmallStar) {
+                int before[kSmallStar];
+                for (int k = 0; k < n; k++) {
+                    before[k] = small[k].edge;
+                }
+                OrderStar(small, 0, n - 1);
+                bool same = true;
+                for (int k = 0; k < n && same; k++) {
+                    same = small[k].edge == before[k];
+                }
+                if (!same) {
+                    SHAPE_POINT& pt = m_points[p];
+                    pt.firstEdge = small[0].edge;
+                    pt.lastEdge = small[n - 1].edge;
+                    for (int k = 0; k < n; k++) {
+                        SHAPE_EDGE& e = m_edges[small[k].edge];
+                        const EndLinks l = LinksAt(e, e.tail == p);
+                        *l.prev = k > 0 ? small[k - 1].edge : -1;
+                        *l.next = k + 1 < n ? small[k + 1].edge : -1;
+                    }
                 }
                 continue;
             }
