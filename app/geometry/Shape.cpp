@@ -753,6 +753,12 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
         m_clean = 0;
         m_flags |= kEdgesUnsorted;
     }
+    // Let go past 16 MB, as the point sort's scratch is: a huge result does not leave its
+    // numbering held by the thread.
+    if (place.capacity() * sizeof(int32_t) > (16u << 20)) {
+        std::vector<int32_t>().swap(place);
+        std::vector<int32_t>().swap(from);
+    }
     return balanced;
 }
 
