@@ -626,6 +626,142 @@ void Shape::RemoveEdges(std::vector<signed char>& keep)
     KeepEdgesInOrder(order, count);
 }
 
+bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
+{
+    const int n = m_edgeCount;
+    // Kept for the next pass of the thread, as the arrays they index are.
+    static thread_local std::vector<int32_t> place;  // old edge: new index * 2 + 1 if flipped, -1 dropped
+    static thread_local std::vector<int32_t> from;   // new edge: its old index
+    place.resize(static_cast<size_t>(n));
+    from.resize(static_cast<size_t>(n));
+    // As deleting the dropped edges one at a time does, a hole takes the last kept edge past it.
+    int count = n;
+    for (int k = 0; k < count; k++) {
+        int src = k;
+        if (keep[k] == 0) {
+            place[k] = -1;
+            while (count - 1 > k && keep[count - 1] == 0) {
+                place[count - 1] = -1;
+                count--;
+            }
+            if (count - 1 <= k) {
+                count = k;
+                break;
+            }
+            src = --count;
+        }
+        from[k] = src;
+        place[src] = 2 * k + (keep[src] < 0 ? 1 : 0);
+    }
+    // Every point's list relinked in the new numbering in one walk, instead of detaching each
+    // dropped edge from its neighbours and renumbering the links left; the walk counts the
+    // degrees the flips give too.
+    bool balanced = true;
+    for (int p = 0; p < m_pointCount; p++) {
+        SHAPE_POINT& pt = m_points[p];
+        int e = pt.firstEdge;
+        if (e < 0) {
+            balanced = balanced && pt.inDegree == pt.outDegree;
+            continue;
+        }
+        int32_t* link = &pt.firstEdge;
+        int previous = -1;
+        int in = 0, out = 0;
+        int guard = n + 1;
+        while (e >= 0 && guard-- > 0) {
+            SHAPE_EDGE& ed = m_edges[e];
+            const bool atTail = ed.tail == p;
+            const EndLinks l = LinksAt(ed, atTail);
+            const int next = *l.next;
+            const int32_t at = place[e];
+            if (at >= 0) {
+                *link = at >> 1;
+                *l.prev = previous;
+                link = l.next;
+                previous = at >> 1;
+                if (atTail != ((at & 1) != 0)) {
+                    out++;
+                } else {
+                    in++;
+                }
+            }
+            e = next;
+        }
+        *link = -1;
+        pt.lastEdge = previous;
+        pt.inDegree = in;
+        pt.outDegree = out;
+        balanced = balanced && in == out;
+    }
+    // The links already hold new numbers: the records move as they are, flipped on the way.
+    auto move = [&](auto& array, int k, int src) {
+        if (src != k) {
+            array[k] = array[src];
+        }
+    };
+    for (int k = 0; k < count; k++) {
+        const int src = from[k];
+        move(m_edges, k, src);
+        if (m_flags & kHasEdgeAux) {
+            move(m_edgeAux, k, src);
+        }
+        if (m_flags & kHasEdgeWeights) {
+            move(m_edgeWeights, k, src);
+        }
+        if (m_flags & kHasSweepSources) {
+            move(m_sweepSources, k, src);
+        }
+        if (m_flags & kHasWaitingLists) {
+            move(m_waitingLists, k, src);
+        }
+        if (m_flags & kHasMergedMarks) {
+            move(m_edgeMerged, k, src);
+        }
+        if (m_flags & kHasSweepResults) {
+            move(m_sweepResults, k, src);
+        }
+        if (m_flags & kHasBackRefs) {
+            move(m_backRefs, k, src);
+        }
+        if (m_flags & kHasSideLabels) {
+            move(m_edgeLabels, k, src);
+        }
+        if (place[src] & 1) {
+            // FlipEdge, the degrees counted above.
+            SHAPE_EDGE& e = m_edges[k];
+            std::swap(e.tail, e.head);
+            std::swap(e.nextAtTail, e.nextAtHead);
+            std::swap(e.prevAtTail, e.prevAtHead);
+            e.dx = -e.dx;
+            e.dy = -e.dy;
+            if (m_flags & kHasEdgeWeights) {
+                m_edgeWeights[k] = -m_edgeWeights[k];
+            }
+            if (m_flags & kHasSweepResults) {
+                std::swap(m_sweepResults[k].windingLeft, m_sweepResults[k].windingRight);
+            }
+            if (m_flags & kHasBackRefs) {
+                std::swap(m_backRefs[k].tStart, m_backRefs[k].tEnd);
+            }
+            if (m_flags & kHasSideLabels) {
+                std::swap(m_edgeLabels[k].left, m_edgeLabels[k].right);
+            }
+        }
+    }
+    if (count < n) {
+        m_edgeCount = count;
+        m_clean = 0;
+        m_flags |= kEdgesUnsorted;
+    }
+    // Let go past 16 MB, as the point sort's scratch is: a huge result does not leave its
+    // numbering held by the thread.
+    if (place.capacity() * sizeof(int32_t) > (16u << 20)) {
+        std::vector<int32_t>().swap(place);
+        std::vector<int32_t>().swap(from);
+    }
+    return balanced;
+}
+
 void Shape::KeepEdgesInOrder(const std::vector<int>& order, int count)
 {
     const int n = m_edgeCount;
@@ -1309,6 +1445,7 @@ void Shape::OrderEdgesAroundPoints()
         return;
     }
     m_flags &= ~kEdgesUnsorted;
+    constexpr int kSmallStar = 12;
     std::vector<int> list;
     std::vector<SHAPE_STAR_ENTRY> star(16);  // grown for a point with more edges
     for (int p = 0; p < m_pointCount; p++) {
@@ -1326,9 +1463,12 @@ void Shape::OrderEdgesAroundPoints()
             const int a = m_points[p].firstEdge;
             const int b = a >= 0 ? NextEdgeAt(p, a) : -1;
             if (a >= 0 && b >= 0 && NextEdgeAt(p, b) < 0) {
-                // The one comparison ordering two entries makes.
+                // The one comparison ordering two entries makes (CompareDirections(b, a) > 0),
+                // written out here so that it is not a call per point.
                 const SHAPE_STAR_ENTRY ea = entry(a), eb = entry(b);
-                if (CompareDirections(eb.x, eb.y, ea.x, ea.y) > 0) {
+                const int ca = DirectionCode(ea.x, ea.y);
+                const int cb = DirectionCode(eb.x, eb.y);
+                if (cb < ca || (cb == ca && eb.x * ea.y - eb.y * ea.x > 0)) {
                     // The two exchanged, as RelinkPointList(p, {b, a}) would, without the list.
                     SHAPE_POINT& pt = m_points[p];
                     pt.firstEdge = b;
@@ -1341,6 +1481,38 @@ void Shape::OrderEdgesAroundPoints()
                     const EndLinks la = LinksAt(xa, xa.tail == p);
                     *la.prev = b;
                     *la.next = -1;
+                }
+                continue;
+            }
+        }
+        if (degree <= kSmallStar) {
+            // A few edges: read straight off the links into a star on the stack, and relinked
+            // only when their order changes.
+            SHAPE_STAR_ENTRY small[kSmallStar];
+            int n = 0;
+            for (int e = m_points[p].firstEdge; e >= 0 && n < kSmallStar; e = NextEdgeAt(p, e)) {
+                small[n++] = entry(e);
+            }
+            if (n == degree && n < kSmallStar) {
+                int before[kSmallStar];
+                for (int k = 0; k < n; k++) {
+                    before[k] = small[k].edge;
+                }
+                OrderStar(small, 0, n - 1);
+                bool same = true;
+                for (int k = 0; k < n && same; k++) {
+                    same = small[k].edge == before[k];
+                }
+                if (!same) {
+                    SHAPE_POINT& pt = m_points[p];
+                    pt.firstEdge = small[0].edge;
+                    pt.lastEdge = small[n - 1].edge;
+                    for (int k = 0; k < n; k++) {
+                        SHAPE_EDGE& e = m_edges[small[k].edge];
+                        const EndLinks l = LinksAt(e, e.tail == p);
+                        *l.prev = k > 0 ? small[k - 1].edge : -1;
+                        *l.next = k + 1 < n ? small[k + 1].edge : -1;
+                    }
                 }
                 continue;
             }

@@ -386,6 +386,18 @@ private:
     void TraceSourceContour(LivarotPath* dest, const std::vector<int>& chain, int sourceCount,
                             LivarotPath** sources);
     bool ContinuesSourceRun(const LivarotPath* source, int edge, int next) const;
+    // The walk of ComputeWindings (visited marks cleared, edges ordered), reached(e) called as
+    // each edge's windings are set.
+    template <typename Reached> void WalkWindings(bool rayTest, const Reached& reached);
+    // Windings and the fill rule of a sweep's result in one walk, the sweep records dropped
+    // and the edges the rule keeps kept; true when the result is balanced. fresh says the
+    // result records were just set to their defaults.
+    bool WindAndFill(bool boolean, int rule, bool invert, bool fresh);
+    // Keeps the edges whose keep entry is not 0 where RemoveEdges would put them, flipping
+    // those whose entry is negative, each point's list relinked in one walk; true when every
+    // point then has as many edges in as out.
+    bool KeepSelectedEdges(const std::vector<signed char>& keep);
+    int KeepIfBalanced(bool balanced);
 
     double m_left = 0.0, m_top = 0.0, m_right = 0.0, m_bottom = 0.0;
     int m_pointCount = 0;

@@ -938,6 +938,11 @@ void Shape::ComputeWindings(bool rayTest)
         m_sweepResults[e].visited = 0;
     }
     OrderEdgesAroundPoints();
+    WalkWindings(rayTest, [](int) {});
+}
+
+template <typename Reached> void Shape::WalkWindings(bool rayTest, const Reached& reached)
+{
     auto weightOf = [&](int e) { return (m_flags & kHasEdgeWeights) ? m_edgeWeights[e] : 1; };
     // Winding of the region met when turning backward past edge e around point q.
     auto beyond = [&](int e, int q) {
@@ -973,6 +978,7 @@ void Shape::ComputeWindings(bool rayTest)
         }
         r.windingLeft = w;
         r.windingRight = w - weightOf(first);
+        reached(first);
         // Both ends of the first edge are explored, the far one first.
         const int far = m_edges[first].tail == p ? m_edges[first].head : m_edges[first].tail;
         chain.clear();
@@ -1015,6 +1021,7 @@ void Shape::ComputeWindings(bool rayTest)
                 n.windingLeft = carried;
                 n.windingRight = carried - weightOf(found);
             }
+            reached(found);
             s.cursor = found;
             const int next = m_edges[found].tail == q ? m_edges[found].head : m_edges[found].tail;
             if (next >= 0) {
@@ -1252,6 +1259,40 @@ void Shape::ApplyFillRule(bool boolean, int rule, bool invert)
     }
 }
 
+bool Shape::WindAndFill(bool boolean, int rule, bool invert, bool fresh)
+{
+    const int mode = boolean ? 1 : 0;
+    if (!(m_flags & kHasSweepResults) || SelectEdge(mode, rule, invert, 0, 0) != 0) {
+        // A rule keeping edges with nothing on either side keeps the ones the walk never
+        // reaches too: those go through the separate passes.
+        ComputeWindings(false);
+        ApplyFillRule(boolean, rule, invert);
+        return IsBalanced(true);
+    }
+    if (!fresh) {
+        for (int e = 0; e < m_edgeCount; e++) {
+            m_sweepResults[e].visited = 0;
+        }
+    }
+    OrderEdgesAroundPoints();
+    // Each edge is judged as soon as its windings are known, while its records are at hand,
+    // instead of in a pass over all edges after the walk; the edges the walk never reaches
+    // (the merged-away ones) are dropped.
+    std::vector<signed char> keep(static_cast<size_t>(m_edgeCount), 0);
+    WalkWindings(false, [&](int e) {
+        const SHAPE_EDGE& ed = m_edges[e];
+        if (ed.tail >= 0 && ed.head >= 0) {
+            const SHAPE_SWEEP_RESULT& r = m_sweepResults[e];
+            keep[e] = static_cast<signed char>(SelectEdge(mode, rule, invert, r.windingLeft, r.windingRight));
+        }
+    });
+    // Dropped first, the sweep's records are not moved along with the kept edges.
+    UseSweepResultAux(false);
+    UseSweepSourceAux(false);
+    UseEdgeAux(false);
+    return KeepSelectedEdges(keep);
+}
+
 void Shape::EndSweep(Shape* a, Shape* b)
 {
     m_activeSet.Free();
@@ -1426,15 +1467,15 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
     m_flags |= kEdgesUnsorted;
     // Nothing before the windings writes the result records: switched on only now, they are
     // not carried through the sweep and the merge of parallel edges at their defaults.
+    const bool fresh = !(m_flags & kHasSweepResults);
     UseSweepResultAux(true);
-    ComputeWindings(false);
-    ApplyFillRule(boolean, boolean ? operation : fillRule, invert);
+    const bool balanced = WindAndFill(boolean, boolean ? operation : fillRule, invert, fresh);
     // The windings ordered the edges around every point; dropping and flipping edges keeps that
     // order, so an offset of the result need not order them again.
     m_flags &= ~kEdgesUnsorted;
     EndSweep(a, b);
     TrimEdgeCapacity();
-    return KeepIfBalanced();
+    return KeepIfBalanced(balanced);
 }
 
 void Shape::TrimEdgeCapacity()
@@ -1452,10 +1493,12 @@ void Shape::TrimEdgeCapacity()
     GrowEdges();
 }
 
-int Shape::KeepIfBalanced()
+int Shape::KeepIfBalanced() { return KeepIfBalanced(IsBalanced(true)); }
+
+int Shape::KeepIfBalanced(bool balanced)
 {
     // A result that came out unbalanced is emptied rather than returned half-built.
-    if (!IsBalanced(true)) {
+    if (!balanced) {
         m_pointCount = 0;
         m_edgeCount = 0;
         m_clean = 1;
