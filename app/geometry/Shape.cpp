@@ -1,5 +1,6 @@
 // Storage, building operations and orders of the polygon graph.
 #include "app/geometry/Shape.h"
+#include "app/geometry/ShapeGrid_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1312,8 +1313,8 @@ void Shape::OrderSweepSourcePoints()
     for (int i = 0; i < m_pointCount; i++) {
         SHAPE_POINT_AUX& a = m_pointAux[i];
         a = SHAPE_POINT_AUX();
-        a.gridX = RoundToGrid(m_points[i].x);
-        a.gridY = RoundToGrid(m_points[i].y);
+        a.gridX = RoundEveryPointToGrid(m_points[i].x);
+        a.gridY = RoundEveryPointToGrid(m_points[i].y);
     }
 }
 

@@ -127,8 +127,8 @@ void Shape::PrepareSweepSource()
         a.nextWaiting = -1;
         a.leftShape = nullptr;
         a.leftEdge = -1;
-        a.gridX = RoundToGrid(m_points[i].x);
-        a.gridY = RoundToGrid(m_points[i].y);
+        a.gridX = RoundEveryPointToGrid(m_points[i].x);
+        a.gridY = RoundEveryPointToGrid(m_points[i].y);
     }
     for (int i = 0; i < m_edgeCount; i++) {
         m_edgeMerged[i] = 0;

@@ -1,4 +1,5 @@
 #include "app/geometry/Shape.h"
+#include "app/geometry/ShapeGrid_p.h"
 
 #include "PathEngineTestUtil.h"
 
@@ -6,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -157,6 +160,31 @@ TEST(ShapeOrder, RoundToGrid)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Shape::RoundToGrid(c.value), c.rounded) << c.name;
+        EXPECT_EQ(RoundEveryPointToGrid(c.value), c.rounded) << c.name;
+    }
+}
+
+// The rounding of the loops over every point gives the very same doubles (sign of zero and
+// not-a-number included): at and beside every half step, at random, and where doubles are
+// whole numbers already.
+TEST(ShapeOrder, RoundingEveryPointMatchesRoundToGrid)
+{
+    std::vector<double> values = {0.0, -0.0, 1e-300, -1e-300, HUGE_VAL, -HUGE_VAL,
+                                  std::numeric_limits<double>::quiet_NaN(), 4503599627370496.0 / 32.0,
+                                  -4503599627370496.0 / 32.0, 1e15, -1e15, 3e300};
+    for (int k = -4000; k <= 4000; k++) {
+        const double half = k / 64.0;
+        values.insert(values.end(), {half, std::nextafter(half, HUGE_VAL), std::nextafter(half, -HUGE_VAL)});
+    }
+    std::mt19937 rng(62);
+    std::uniform_real_distribution<double> near(-2000.0, 2000.0), far(-1e9, 1e9);
+    for (int i = 0; i < 20000; i++) {
+        values.push_back(near(rng));
+        values.push_back(far(rng));
+    }
+    for (const double v : values) {
+        const double a = Shape::RoundToGrid(v), b = RoundEveryPointToGrid(v);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << v;
     }
 }
 
