@@ -1,5 +1,6 @@
 // Storage, building operations and orders of the polygon graph.
 #include "app/geometry/Shape.h"
+#include "app/geometry/ShapeGrid_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1075,6 +1076,49 @@ bool KeyBefore(const PointKey& a, const PointKey& b)
     return a.y < b.y || (a.y == b.y && (a.x < b.x || (a.x == b.x && a.rank < b.rank)));
 }
 
+// LSD radix sort of the words above their rank bits (all: the words or'ed together); spare as
+// long as words. Returns whichever of the two holds the sorted words.
+uint64_t* RadixSortWords(uint64_t* words, uint64_t* spare, size_t n, int rankBits, uint64_t all)
+{
+    // The counts of every digit in one read of the words rather than one read per digit; a digit
+    // all words share leaves them in place and is skipped.
+    constexpr int kDigit = 11;
+    constexpr size_t kBuckets = size_t{1} << kDigit;
+    constexpr int kMaxDigits = (64 + kDigit - 1) / kDigit;
+    int digits = 0;
+    while (digits < kMaxDigits && rankBits + digits * kDigit < 64 && (all >> (rankBits + digits * kDigit)) != 0) {
+        digits++;
+    }
+    static thread_local std::vector<uint32_t> countArray;
+    countArray.assign(static_cast<size_t>(digits) * kBuckets, 0);
+    uint32_t* counts = countArray.data();
+    for (size_t i = 0; i < n; i++) {
+        const uint64_t w = words[i] >> rankBits;
+        for (int d = 0; d < digits; d++) {
+            counts[static_cast<size_t>(d) * kBuckets + ((w >> (d * kDigit)) & (kBuckets - 1))]++;
+        }
+    }
+    for (int d = 0; d < digits; d++) {
+        uint32_t* count = counts + static_cast<size_t>(d) * kBuckets;
+        const int shift = rankBits + d * kDigit;
+        if (count[(words[0] >> shift) & (kBuckets - 1)] == n) {
+            continue;
+        }
+        // Bucket starts in place of their counts.
+        uint32_t sum = 0;
+        for (size_t b = 0; b < kBuckets; b++) {
+            const uint32_t c = count[b];
+            count[b] = sum;
+            sum += c;
+        }
+        for (size_t i = 0; i < n; i++) {
+            spare[count[(words[i] >> shift) & (kBuckets - 1)]++] = words[i];
+        }
+        std::swap(words, spare);
+    }
+    return words;
+}
+
 // The ranks of the keys in (y, x, rank) order, into order. When every coordinate is a whole
 // number of grid steps (the sweep's rounded points) and the place on the grid and the rank
 // fit one 64-bit word together, the words are radix sorted by place: the sort is stable and
@@ -1135,43 +1179,28 @@ bool OrderOfKeys(std::vector<PointKey>& keys, std::vector<int>& order)
     if (sorted) {
         return false;
     }
-    // The counts of every digit in one read of the words rather than one read per digit; a digit
-    // all words share leaves them in place and is skipped.
-    constexpr int kDigit = 11;
-    constexpr size_t kBuckets = size_t{1} << kDigit;
-    constexpr int kMaxDigits = (64 + kDigit - 1) / kDigit;
-    int digits = 0;
-    while (digits < kMaxDigits && rankBits + digits * kDigit < 64 && (all >> (rankBits + digits * kDigit)) != 0) {
-        digits++;
-    }
-    static thread_local std::vector<uint32_t> countArray;
-    countArray.assign(static_cast<size_t>(digits) * kBuckets, 0);
-    uint32_t* counts = countArray.data();
-    for (size_t i = 0; i < n; i++) {
-        const uint64_t w = words[i] >> rankBits;
-        for (int d = 0; d < digits; d++) {
-            counts[static_cast<size_t>(d) * kBuckets + ((w >> (d * kDigit)) & (kBuckets - 1))]++;
-        }
-    }
-    for (int d = 0; d < digits; d++) {
-        uint32_t* count = counts + static_cast<size_t>(d) * kBuckets;
-        const int shift = rankBits + d * kDigit;
-        if (count[(words[0] >> shift) & (kBuckets - 1)] == n) {
-            continue;
-        }
-        // Bucket starts in place of their counts.
-        uint32_t sum = 0;
-        for (size_t b = 0; b < kBuckets; b++) {
-            const uint32_t c = count[b];
-            count[b] = sum;
-            sum += c;
-        }
-        for (size_t i = 0; i < n; i++) {
-            spare[count[(words[i] >> shift) & (kBuckets - 1)]++] = words[i];
-        }
-        std::swap(words, spare);
-    }
     const uint64_t rankMask = (uint64_t{1} << rankBits) - 1;
+    // Shapes built row by row (bars, grids, lines of text) come nearly in order: inserting each
+    // word moves it a few places, cheaper than the radix passes and their scattered writes.
+    // Past a few moves a word on average it is given up on; the radix sort orders the words
+    // from wherever they stand.
+    size_t moves = 0;
+    size_t inserted = 1;
+    for (; inserted < n; inserted++) {
+        const uint64_t w = words[inserted];
+        size_t j = inserted;
+        for (; j > 0 && words[j - 1] > w; j--) {
+            words[j] = words[j - 1];
+        }
+        words[j] = w;
+        moves += inserted - j;
+        if (moves > 8 * inserted + 256) {
+            break;
+        }
+    }
+    if (inserted < n) {
+        words = RadixSortWords(words, spare, n, rankBits, all);
+    }
     for (size_t k = 0; k < n; k++) {
         order[k] = static_cast<int>(words[k] & rankMask);
     }
@@ -1420,8 +1449,8 @@ void Shape::OrderSweepSourcePoints()
     for (int i = 0; i < m_pointCount; i++) {
         SHAPE_POINT_AUX& a = m_pointAux[i];
         a = SHAPE_POINT_AUX();
-        a.gridX = RoundToGrid(m_points[i].x);
-        a.gridY = RoundToGrid(m_points[i].y);
+        a.gridX = RoundEveryPointToGrid(m_points[i].x);
+        a.gridY = RoundEveryPointToGrid(m_points[i].y);
     }
 }
 

@@ -102,17 +102,22 @@ uint64_t Shape::CrossingsAtLeast(const Shape* a, const Shape* b, uint64_t enough
     std::vector<Level> levels;
     std::vector<double> heights;
     const size_t edges = static_cast<size_t>((a ? a->EdgeCount() : 0) + (b ? b->EdgeCount() : 0));
-    levels.reserve(edges / 2);
     heights.reserve(edges);
-    // First the heights of the edges that are not level (their tails') and the level edges.
+    // First the heights of the edges that are not level (their tails') and the tallest of them.
     size_t spans = 0;
-    auto addLevel = [&](const Level& l) { levels.push_back(l); };
-    auto addHeight = [&](const Span&, double tailY) {
+    double tallest = 0.0;
+    auto skipLevel = [](const Level&) {};
+    auto addHeight = [&](const Span& sp, double tailY) {
         spans++;
         heights.push_back(tailY);
+        // Not std::max: an edge of no real height (not a number) keeps the second walk.
+        const double height = sp.y1 - sp.y0;
+        if (!(height <= tallest)) {
+            tallest = height;
+        }
     };
-    ForEachEdge(a, addLevel, addHeight);
-    ForEachEdge(b, addLevel, addHeight);
+    ForEachEdge(a, skipLevel, addHeight);
+    ForEachEdge(b, skipLevel, addHeight);
     if (spans < 2) {
         return 0;
     }
@@ -142,17 +147,23 @@ uint64_t Shape::CrossingsAtLeast(const Shape* a, const Shape* b, uint64_t enough
     if (lines.size() < 2) {
         return 0;
     }
+    // An edge lower than the narrowest gap reaches over none: no search for it.
+    double narrowest = HUGE_VAL;
+    for (size_t k = 0; k + 1 < lines.size(); k++) {
+        narrowest = std::min(narrowest, lines[k + 1] - lines[k]);
+    }
+    // No edge reaches over a whole gap: no pair changes order between two lines, and no level
+    // edge has a stretch within it. Most arrangements of short edges end here, without the
+    // second walk over the edges.
+    if (tallest < narrowest) {
+        return 0;
+    }
     struct Cut {
         double above, below;
     };
     // Each edge goes to the gaps between the lines it crosses, found by search: most edges are
     // short and cross none.
     std::vector<std::vector<Cut>> gaps(lines.size() - 1);
-    // An edge lower than the narrowest gap reaches over none: no search for it.
-    double narrowest = HUGE_VAL;
-    for (size_t k = 0; k + 1 < lines.size(); k++) {
-        narrowest = std::min(narrowest, lines[k + 1] - lines[k]);
-    }
     auto addCuts = [&](const Span& sp, double) {
         if (sp.y1 - sp.y0 < narrowest) {
             return;
@@ -169,9 +180,11 @@ uint64_t Shape::CrossingsAtLeast(const Shape* a, const Shape* b, uint64_t enough
             gaps[k].push_back({XAt(sp, lines[k]), XAt(sp, lines[k + 1])});
         }
     };
-    auto skipLevel = [](const Level&) {};
-    ForEachEdge(a, skipLevel, addCuts);
-    ForEachEdge(b, skipLevel, addCuts);
+    // The level edges, in the same walk.
+    levels.reserve(edges / 2);
+    auto addLevel = [&](const Level& l) { levels.push_back(l); };
+    ForEachEdge(a, addLevel, addCuts);
+    ForEachEdge(b, addLevel, addCuts);
     // The level edges strictly between two consecutive lines, grouped by gap: their order
     // within a gap does not change the count.
     std::vector<size_t> levelStart(gaps.size() + 1, 0);

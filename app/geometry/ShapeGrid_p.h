@@ -5,6 +5,8 @@
 #include "app/geometry/Shape.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 inline void ShapeGridPosition(Shape* shape, int point, double& x, double& y)
 {
@@ -45,4 +47,18 @@ inline bool ShapeEdgeBoxNear(Shape* shape, int edge, double px, double py)
     ShapeGridVector(shape, edge, dx, dy);
     return !(px < std::min(x0, x0 + dx) - kNearGrid || px > std::max(x0, x0 + dx) + kNearGrid ||
              py < std::min(y0, y0 + dy) - kNearGrid || py > std::max(y0, y0 + dy) + kNearGrid);
+}
+
+// Shape::RoundToGrid without branches, for the loops that round every point of a shape: off
+// the grid the fractions fall anywhere, and a branch on them goes the wrong way for every
+// other point. The same values.
+inline double RoundEveryPointToGrid(double v)
+{
+    const double x = v * 32.0;
+    if (!(std::fabs(x) < 4503599627370496.0)) {
+        return Shape::RoundToGrid(v);
+    }
+    const double r = static_cast<double>(static_cast<int64_t>(x));
+    const double f = x - r;
+    return std::copysign(r + static_cast<double>(f >= 0.5) - static_cast<double>(f <= -0.5), x) / 32.0;
 }

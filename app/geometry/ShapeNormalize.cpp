@@ -127,8 +127,8 @@ void Shape::PrepareSweepSource()
         a.nextWaiting = -1;
         a.leftShape = nullptr;
         a.leftEdge = -1;
-        a.gridX = RoundToGrid(m_points[i].x);
-        a.gridY = RoundToGrid(m_points[i].y);
+        a.gridX = RoundEveryPointToGrid(m_points[i].x);
+        a.gridY = RoundEveryPointToGrid(m_points[i].y);
     }
     for (int i = 0; i < m_edgeCount; i++) {
         m_edgeMerged[i] = 0;
@@ -1416,9 +1416,10 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
             x = src->m_pointAux[p].gridX;
             y = src->m_pointAux[p].gridY;
         }
-        const double rx = RoundToGrid(x);
+        // A source point's grid place is rounded already (rounding it again changes nothing).
+        const double rx = takeEvent ? RoundToGrid(x) : x;
         // A crossing found a hair above the line joins the line rather than going back up.
-        const double ry = std::max(RoundToGrid(y), lineY);
+        const double ry = std::max(takeEvent ? RoundToGrid(y) : y, lineY);
         // Past the budget the sweep stops rather than run on for minutes: the estimate before
         // it sees only the crossings between its sample lines.
         m_sweepWork += takeEvent ? kCrossingWork : 1;

@@ -1,4 +1,5 @@
 #include "app/geometry/Shape.h"
+#include "app/geometry/ShapeGrid_p.h"
 
 #include "PathEngineTestUtil.h"
 
@@ -6,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -157,6 +160,31 @@ TEST(ShapeOrder, RoundToGrid)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Shape::RoundToGrid(c.value), c.rounded) << c.name;
+        EXPECT_EQ(RoundEveryPointToGrid(c.value), c.rounded) << c.name;
+    }
+}
+
+// The rounding of the loops over every point gives the very same doubles (sign of zero and
+// not-a-number included): at and beside every half step, at random, and where doubles are
+// whole numbers already.
+TEST(ShapeOrder, RoundingEveryPointMatchesRoundToGrid)
+{
+    std::vector<double> values = {0.0, -0.0, 1e-300, -1e-300, HUGE_VAL, -HUGE_VAL,
+                                  std::numeric_limits<double>::quiet_NaN(), 4503599627370496.0 / 32.0,
+                                  -4503599627370496.0 / 32.0, 1e15, -1e15, 3e300};
+    for (int k = -4000; k <= 4000; k++) {
+        const double half = k / 64.0;
+        values.insert(values.end(), {half, std::nextafter(half, HUGE_VAL), std::nextafter(half, -HUGE_VAL)});
+    }
+    std::mt19937 rng(62);
+    std::uniform_real_distribution<double> near(-2000.0, 2000.0), far(-1e9, 1e9);
+    for (int i = 0; i < 20000; i++) {
+        values.push_back(near(rng));
+        values.push_back(far(rng));
+    }
+    for (const double v : values) {
+        const double a = Shape::RoundToGrid(v), b = RoundEveryPointToGrid(v);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << v;
     }
 }
 
@@ -191,20 +219,25 @@ TEST(ShapeOrder, OrderPointsKeepsEdges)
     EXPECT_TRUE(pathtest::ConsistentGraph(s));
 }
 
-// Whole-shape orders of many points, with ties, on and off the grid and far from the origin:
-// the points end in (y, x) order with equal points in their first order, and the edges
-// follow their ends.
+// Whole-shape orders of many points, with ties, on and off the grid and far from the origin,
+// made at random, row by row nearly in order, or in order and then at random: the points end
+// in (y, x) order with equal points in their first order, and the edges follow their ends.
 TEST(ShapeBuild, OrderOfManyPointsKeepsTiesInOrder)
 {
+    enum Layout { kRandom, kRows, kInOrderThenRandom };
     struct Case {
         const char* name;
         double scale, offset;
+        Layout layout;
     };
     const Case cases[] = {
-        {"grid steps", 1.0 / 32.0, 0.0},
-        {"grid steps far out", 1.0 / 32.0, 3.0e8},
-        {"off the grid", 0.013, -7.0},
-        {"wide span", 1.0e6, 0.0},
+        {"grid steps", 1.0 / 32.0, 0.0, kRandom},
+        {"grid steps far out", 1.0 / 32.0, 3.0e8, kRandom},
+        {"off the grid", 0.013, -7.0, kRandom},
+        {"wide span", 1.0e6, 0.0, kRandom},
+        {"grid rows nearly in order", 1.0 / 32.0, 0.0, kRows},
+        {"grid in order then random", 1.0 / 32.0, 5.0, kInOrderThenRandom},
+        {"rows off the grid", 0.013, -7.0, kRows},
     };
     for (const Case& c : cases) {
         Shape s;
@@ -215,7 +248,13 @@ TEST(ShapeBuild, OrderOfManyPointsKeepsTiesInOrder)
             return static_cast<int>((seed >> 16) % 61) - 30;
         };
         for (int i = 0; i < 3000; i++) {
-            const double x = c.offset + c.scale * next(), y = c.offset + c.scale * next();
+            // Rows of eight points, a point now and then a row lower than its place.
+            int gx = next(), gy = next();
+            if (c.layout == kRows || (c.layout == kInOrderThenRandom && i < 2000)) {
+                gy = i / 8 + (c.layout == kRows && gx % 3 == 0 ? 1 : 0) - 150;
+                gx = c.layout == kRows ? gx : i % 8;
+            }
+            const double x = c.offset + c.scale * gx, y = c.offset + c.scale * gy;
             s.NewPoint(x, y);
             made.emplace_back(x, y);
         }
