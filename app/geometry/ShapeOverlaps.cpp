@@ -186,12 +186,15 @@ void Shape::SplitOverlappingSweepEdges()
     SplitScratch& scratch = t_Split;
     // The exact line through edge i on the grid, false for an edge of no length (g is 0 just
     // when its grid length is: the wide grid record need not be read for it). Its hash is
-    // worked out once, by the count of lines below. lineThrough takes the ends' grid steps
-    // already read; both are built in where they are used, as left to the compiler they were
-    // at times made calls, every edge passing its record through memory.
-    auto lineThrough = [&](int i, int64_t x0, int64_t y0, int64_t x1, int64_t y1, EdgeOnLine& k)
-                           __attribute__((always_inline)) {
+    // worked out once, by the count of lines below. Built in where it is used: left to the
+    // compiler it was at times made a call, every edge passing its record through memory.
+    auto lineOf = [&](int i, EdgeOnLine& k) __attribute__((always_inline)) {
         const SHAPE_EDGE& e = m_edges[i];
+        if (e.tail < 0 || e.head < 0) {
+            return false;
+        }
+        const int64_t x0 = GridUnits(m_pointAux[e.tail].gridX), y0 = GridUnits(m_pointAux[e.tail].gridY);
+        const int64_t x1 = GridUnits(m_pointAux[e.head].gridX), y1 = GridUnits(m_pointAux[e.head].gridY);
         int64_t dx = x1 - x0, dy = y1 - y0;
         const int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
         if (ax == 0 && ay == 0) {
@@ -229,15 +232,6 @@ void Shape::SplitOverlappingSweepEdges()
             k.c = Wide(dy) * x0 - Wide(dx) * y0;
         }
         return true;
-    };
-    auto lineOf = [&](int i, EdgeOnLine& k) __attribute__((always_inline)) {
-        const SHAPE_EDGE& e = m_edges[i];
-        if (e.tail < 0 || e.head < 0) {
-            return false;
-        }
-        const int64_t x0 = GridUnits(m_pointAux[e.tail].gridX), y0 = GridUnits(m_pointAux[e.tail].gridY);
-        const int64_t x1 = GridUnits(m_pointAux[e.head].gridX), y1 = GridUnits(m_pointAux[e.head].gridY);
-        return lineThrough(i, x0, y0, x1, y1, k);
     };
     // The places of a slanted edge's ends along its line.
     auto placeOnLine = [&](EdgeOnLine& k) {
@@ -283,7 +277,16 @@ void Shape::SplitOverlappingSweepEdges()
                                       down ? e.head : e.tail, down ? 1 : -1, upright};
                 keyed.push_back({MixAxisLine(upright, c), i, 0, 1});
             } else if (!upright) {
-                lineThrough(i, x0, y0, x1, y1, k);
+                // Slanted: only the line itself is needed for its hash, as lineOf makes it.
+                int64_t dx = x1 - x0, dy = y1 - y0;
+                ReduceDirection(dx, dy, dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+                if (dy < 0) {
+                    dx = -dx;
+                    dy = -dy;
+                }
+                k.a = dx;
+                k.b = dy;
+                k.c = Wide(dy) * x0 - Wide(dx) * y0;
                 keyed.push_back({MixLine(k), i, 0, 0});
             }
         }
@@ -454,51 +457,39 @@ void Shape::SplitOverlappingSweepEdges()
         }
         if (j - k == 2) {
             // Two edges, the commonest run (one side shared by two shapes): the same parts as
-            // below, from their four ends directly.
-            const EdgeOnLine* pair[2] = {&line(k), &line(k + 1)};
-            End four[4];
-            for (int m = 0; m < 2; m++) {
-                const EdgeOnLine& l = *pair[m];
-                const int w = l.sign * m_edgeWeights[l.edge];
-                four[m] = {l.t0, l.p0, w, l.edge, true};
-                four[2 + m] = {l.t1, l.p1, -w, l.edge, false};
-                overEnd[l.edge] = l.t1;
-                signOf[l.edge] = static_cast<signed char>(l.sign);
-                m_edgeMerged[l.edge] = 1;
+            // below, worked out from the four ends directly. u starts first (the lower edge
+            // when both start together), v starts before u ends, and no end lies at a start.
+            const EdgeOnLine& u = line(k);
+            const EdgeOnLine& v = line(k + 1);
+            const int wu = u.sign * m_edgeWeights[u.edge], wv = v.sign * m_edgeWeights[v.edge];
+            for (const EdgeOnLine* l : {&u, &v}) {
+                signOf[l->edge] = static_cast<signed char>(l->sign);
+                m_edgeMerged[l->edge] = 1;
             }
-            // The starts come in order and both lie before either end; only the ends may be swapped.
-            if (byPlace(four[3], four[2])) {
-                std::swap(four[2], four[3]);
+            // The ends in order of place, then of edge.
+            const bool uEndsFirst = u.t1 != v.t1 ? u.t1 < v.t1 : u.edge < v.edge;
+            const EdgeOnLine& lo = uEndsFirst ? u : v;
+            const EdgeOnLine& hi = uEndsFirst ? v : u;
+            const bool startTogether = u.t0 == v.t0;
+            // From u's start to v's, u alone.
+            if (!startTogether && wu != 0) {
+                settle(u.p0, v.p0, wu, -1, u.edge);
             }
-            int weight = 0;
-            for (int m = 0; m < 4;) {
-                const Wide t = four[m].t;
-                const int from = four[m].point;
-                int n = m;
-                for (; n < 4 && four[n].t == t; n++) {
-                    weight += four[n].delta;
-                }
-                if (n == 4) {
-                    break;
-                }
-                int owner = -1;
-                for (const EdgeOnLine* l : pair) {
-                    if (l->t0 <= t && l->t1 > t && (owner < 0 || l->edge < owner)) {
-                        owner = l->edge;
-                    }
-                }
-                const int first = m;
-                m = n;
-                if (weight == 0 || owner < 0) {
-                    continue;
-                }
+            // From v's start to the first end, both; one of them may lie there exactly.
+            if (wu + wv != 0) {
                 int same = -1;
-                for (int q = first; q < n; q++) {
-                    if (four[q].start && overEnd[four[q].edge] == four[n].t && (same < 0 || four[q].edge < same)) {
-                        same = four[q].edge;
-                    }
+                if (startTogether && u.t1 == lo.t1) {
+                    same = u.edge;
                 }
-                settle(from, four[n].point, weight, same, owner);
+                if (v.t1 == lo.t1 && (same < 0 || v.edge < same)) {
+                    same = v.edge;
+                }
+                settle(startTogether ? u.p0 : v.p0, lo.p1, wu + wv, same, std::min(u.edge, v.edge));
+            }
+            // From the first end to the last, the longer alone.
+            const int whi = uEndsFirst ? wv : wu;
+            if (lo.t1 != hi.t1 && whi != 0) {
+                settle(lo.p1, hi.p1, whi, -1, hi.edge);
             }
             k = j;
             continue;
