@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -33,7 +34,7 @@ struct EdgeOnLine {
 // edge of a sweep source comes through here: level and upright ones need no division, and
 // the others take a binary gcd and a 32-bit division where they fit, as a 64-bit division
 // costs some forty cycles and the remainder steps of Euclid's several of them.
-inline void ReduceDirection(int64_t& dx, int64_t& dy, int64_t ax, int64_t ay)
+__attribute__((always_inline)) inline void ReduceDirection(int64_t& dx, int64_t& dy, int64_t ax, int64_t ay)
 {
     if (ax == 0) {
         dy = dy < 0 ? -1 : 1;
@@ -75,17 +76,29 @@ int64_t GridUnits(double v)
     return static_cast<int64_t>(v * 32.0);
 }
 
+constexpr uint64_t MixStep(uint64_t h, uint64_t v)
+{
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdULL;
+}
+
 uint64_t MixLine(const EdgeOnLine& k)
 {
-    auto mix = [](uint64_t h, uint64_t v) {
-        h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-        return h * 0xff51afd7ed558ccdULL;
-    };
-    uint64_t h = mix(0, static_cast<uint64_t>(k.a));
-    h = mix(h, static_cast<uint64_t>(k.b));
-    h = mix(h, static_cast<uint64_t>(k.c));
-    h = mix(h, static_cast<uint64_t>(k.c >> 64));
+    uint64_t h = MixStep(0, static_cast<uint64_t>(k.a));
+    h = MixStep(h, static_cast<uint64_t>(k.b));
+    h = MixStep(h, static_cast<uint64_t>(k.c));
+    h = MixStep(h, static_cast<uint64_t>(k.c >> 64));
     return h | 1;  // 0 marks an empty slot
+}
+
+// MixLine of an upright (direction (0, 1)) or level (1, 0) line at offset c, its direction's
+// part worked out beforehand.
+constexpr uint64_t kUprightSeed = MixStep(MixStep(0, 0), 1);
+constexpr uint64_t kLevelSeed = MixStep(MixStep(0, 1), 0);
+inline uint64_t MixAxisLine(bool upright, int64_t c)
+{
+    const uint64_t h = MixStep(upright ? kUprightSeed : kLevelSeed, static_cast<uint64_t>(c));
+    return MixStep(h, c < 0 ? ~uint64_t(0) : 0) | 1;
 }
 
 bool SameLine(const EdgeOnLine& p, const EdgeOnLine& q)
@@ -93,20 +106,35 @@ bool SameLine(const EdgeOnLine& p, const EdgeOnLine& q)
     return p.a == q.a && p.b == q.b && p.c == q.c;
 }
 
-// An edge's line as the first count of lines knows it: its hash and hash table slot.
+// An edge's line as the first count of lines knows it: its hash and hash table slot (once
+// the lines are counted, its group among the shared lines plus one, 0 for a line of its
+// own), and whether it is level or upright (its whole line record then kept as an AxisLine).
 struct LineKey {
     uint64_t hash;
     int edge;
-    uint32_t slot;
+    uint32_t slot : 31;
+    uint32_t axis : 1;
 };
 
-// A slot of the table of lines: a line's hash (0 when empty), its count of edges and its
-// group among the shared lines. One record, so that each edge's lookup costs one cache line
+// The line record of a level or upright edge, in the few bytes it needs: such edges (most
+// of drawn shapes) share their lines most often, and working their records out again for
+// the grouping cost as much as the first time.
+struct AxisLine {
+    int64_t c, t0, t1;
+    int32_t p0, p1;
+    int32_t sign;
+    int32_t upright;  // direction (0, 1), else (1, 0)
+};
+
+// A slot of the table of lines: a line's hash, its count of edges (once all are counted, a
+// shared line's -(group + 1), its group among the shared lines) and the split that wrote it.
+// A slot of an earlier split is empty, so the table, twice as many slots as edges, is not
+// cleared for every split. One record, so that each edge's lookup costs one cache line
 // rather than one per array.
 struct LineSlot {
     uint64_t hash;
     int count;
-    int group;
+    uint32_t stamp;
 };
 
 // One end of an edge of a run, at place t along the line.
@@ -129,7 +157,12 @@ struct Stretch {
 struct SplitScratch {
     std::vector<EdgeOnLine> lines;
     std::vector<LineKey> keyed;
+    // By place in keyed, written for level and upright edges only: grown without being
+    // written through, as nothing is read that was not written first.
+    std::unique_ptr<AxisLine[]> axis;
+    size_t axisCapacity = 0;
     std::vector<LineSlot> slots;
+    uint32_t stamp = 0;  // of the running split
     std::vector<int> start;
     std::vector<int> shared;
     std::vector<RunEnd> ends, closes;
@@ -153,8 +186,9 @@ void Shape::SplitOverlappingSweepEdges()
     SplitScratch& scratch = t_Split;
     // The exact line through edge i on the grid, false for an edge of no length (g is 0 just
     // when its grid length is: the wide grid record need not be read for it). Its hash is
-    // worked out once, by the count of lines below.
-    auto lineOf = [&](int i, EdgeOnLine& k) {
+    // worked out once, by the count of lines below. Built in where it is used: left to the
+    // compiler it was at times made a call, every edge passing its record through memory.
+    auto lineOf = [&](int i, EdgeOnLine& k) __attribute__((always_inline)) {
         const SHAPE_EDGE& e = m_edges[i];
         if (e.tail < 0 || e.head < 0) {
             return false;
@@ -214,15 +248,46 @@ void Shape::SplitOverlappingSweepEdges()
     };
     // Only lines holding two edges or more can overlap: counted through a hash of the line
     // first, so that shapes with none pay no sort. Each edge keeps its hash and slot alone
-    // here; the wide line records are made again for the edges of shared lines only, as most
-    // edges of curved outlines share theirs with none.
+    // here (a level or upright one its small AxisLine too); the wide line records of slanted
+    // edges are made again for those of shared lines only, as most edges of curved outlines
+    // share theirs with none.
     std::vector<LineKey>& keyed = scratch.keyed;
     keyed.clear();
+    if (scratch.axisCapacity < static_cast<size_t>(count)) {
+        scratch.axis.reset(new AxisLine[static_cast<size_t>(count)]);
+        scratch.axisCapacity = static_cast<size_t>(count);
+    }
+    AxisLine* const axis = scratch.axis.get();
     {
         EdgeOnLine k;
         for (int i = 0; i < count; i++) {
-            if (lineOf(i, k)) {
-                keyed.push_back({MixLine(k), i, 0});
+            const SHAPE_EDGE& e = m_edges[i];
+            if (e.tail < 0 || e.head < 0) {
+                continue;
+            }
+            const int64_t x0 = GridUnits(m_pointAux[e.tail].gridX), y0 = GridUnits(m_pointAux[e.tail].gridY);
+            const int64_t x1 = GridUnits(m_pointAux[e.head].gridX), y1 = GridUnits(m_pointAux[e.head].gridY);
+            const bool upright = x0 == x1, level = y0 == y1;
+            if (upright != level) {
+                // The record lineOf would make, directly: direction (0, 1) or (1, 0).
+                const int64_t f0 = upright ? y0 : x0, f1 = upright ? y1 : x1;
+                const bool down = f1 > f0;
+                const int64_t c = upright ? x0 : -y0;
+                axis[keyed.size()] = {c, down ? f0 : f1, down ? f1 : f0, down ? e.tail : e.head,
+                                      down ? e.head : e.tail, down ? 1 : -1, upright};
+                keyed.push_back({MixAxisLine(upright, c), i, 0, 1});
+            } else if (!upright) {
+                // Slanted: only the line itself is needed for its hash, as lineOf makes it.
+                int64_t dx = x1 - x0, dy = y1 - y0;
+                ReduceDirection(dx, dy, dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+                if (dy < 0) {
+                    dx = -dx;
+                    dy = -dy;
+                }
+                k.a = dx;
+                k.b = dy;
+                k.c = Wide(dy) * x0 - Wide(dx) * y0;
+                keyed.push_back({MixLine(k), i, 0, 0});
             }
         }
     }
@@ -231,15 +296,25 @@ void Shape::SplitOverlappingSweepEdges()
         slots *= 2;
     }
     std::vector<LineSlot>& table = scratch.slots;
-    table.assign(slots, LineSlot{0, 0, -1});
+    if (++scratch.stamp == 0) {
+        table.assign(table.size(), LineSlot{0, 0, 0});
+        scratch.stamp = 1;
+    }
+    const uint32_t stamp = scratch.stamp;
+    if (table.size() < slots) {
+        table.resize(slots, LineSlot{0, 0, 0});
+    }
     for (LineKey& lk : keyed) {
         const uint64_t h = lk.hash;
         size_t s = static_cast<size_t>(h) & (slots - 1);
-        while (table[s].hash != 0 && table[s].hash != h) {
+        while (table[s].stamp == stamp && table[s].hash != h) {
             s = (s + 1) & (slots - 1);
         }
-        table[s].hash = h;
-        table[s].count++;
+        LineSlot& ls = table[s];
+        if (ls.stamp != stamp) {
+            ls = {h, 0, stamp};
+        }
+        ls.count++;
         lk.slot = static_cast<uint32_t>(s);
     }
     // The edges of shared lines grouped by slot (one line each but for hash collisions), each
@@ -248,15 +323,18 @@ void Shape::SplitOverlappingSweepEdges()
     // them all over the arrays instead of near the source edges around them.
     std::vector<int>& start = scratch.start;
     start.assign(1, 0);
-    for (const LineKey& lk : keyed) {
-        if (table[lk.slot].count >= 2) {
-            int& g = table[lk.slot].group;
-            if (g < 0) {
-                g = static_cast<int>(start.size()) - 1;
-                start.push_back(0);
-            }
-            start[static_cast<size_t>(g) + 1]++;
+    for (LineKey& lk : keyed) {
+        int& n = table[lk.slot].count;
+        if (n == 1) {
+            lk.slot = 0;
+            continue;
         }
+        if (n >= 2) {
+            n = -static_cast<int>(start.size());
+            start.push_back(0);
+        }
+        lk.slot = static_cast<uint32_t>(-n);
+        start[static_cast<size_t>(-n)]++;
     }
     const size_t groups = start.size() - 1;
     if (groups == 0) {
@@ -275,14 +353,27 @@ void Shape::SplitOverlappingSweepEdges()
     }
     std::vector<int>& shared = scratch.shared;
     shared.resize(sharedCount);
-    for (const LineKey& lk : keyed) {
-        const LineSlot& ls = table[lk.slot];
-        if (ls.count >= 2) {
-            const int at = start[static_cast<size_t>(ls.group)]++;
+    for (size_t q = 0; q < keyed.size(); q++) {
+        const LineKey& lk = keyed[q];
+        if (lk.slot != 0) {
+            const int at = start[lk.slot - 1]++;
             EdgeOnLine& k = lines[static_cast<size_t>(at)];
-            lineOf(lk.edge, k);
+            if (lk.axis) {
+                const AxisLine& al = axis[q];
+                k.a = al.upright ? 0 : 1;
+                k.b = al.upright ? 1 : 0;
+                k.c = al.c;
+                k.t0 = al.t0;
+                k.t1 = al.t1;
+                k.p0 = al.p0;
+                k.p1 = al.p1;
+                k.edge = lk.edge;
+                k.sign = al.sign;
+            } else {
+                lineOf(lk.edge, k);
+                placeOnLine(k);
+            }
             k.hash = lk.hash;
-            placeOnLine(k);
             shared[static_cast<size_t>(at)] = at;
         }
     }
@@ -366,51 +457,39 @@ void Shape::SplitOverlappingSweepEdges()
         }
         if (j - k == 2) {
             // Two edges, the commonest run (one side shared by two shapes): the same parts as
-            // below, from their four ends directly.
-            const EdgeOnLine* pair[2] = {&line(k), &line(k + 1)};
-            End four[4];
-            for (int m = 0; m < 2; m++) {
-                const EdgeOnLine& l = *pair[m];
-                const int w = l.sign * m_edgeWeights[l.edge];
-                four[m] = {l.t0, l.p0, w, l.edge, true};
-                four[2 + m] = {l.t1, l.p1, -w, l.edge, false};
-                overEnd[l.edge] = l.t1;
-                signOf[l.edge] = static_cast<signed char>(l.sign);
-                m_edgeMerged[l.edge] = 1;
+            // below, worked out from the four ends directly. u starts first (the lower edge
+            // when both start together), v starts before u ends, and no end lies at a start.
+            const EdgeOnLine& u = line(k);
+            const EdgeOnLine& v = line(k + 1);
+            const int wu = u.sign * m_edgeWeights[u.edge], wv = v.sign * m_edgeWeights[v.edge];
+            for (const EdgeOnLine* l : {&u, &v}) {
+                signOf[l->edge] = static_cast<signed char>(l->sign);
+                m_edgeMerged[l->edge] = 1;
             }
-            // The starts come in order and both lie before either end; only the ends may be swapped.
-            if (byPlace(four[3], four[2])) {
-                std::swap(four[2], four[3]);
+            // The ends in order of place, then of edge.
+            const bool uEndsFirst = u.t1 != v.t1 ? u.t1 < v.t1 : u.edge < v.edge;
+            const EdgeOnLine& lo = uEndsFirst ? u : v;
+            const EdgeOnLine& hi = uEndsFirst ? v : u;
+            const bool startTogether = u.t0 == v.t0;
+            // From u's start to v's, u alone.
+            if (!startTogether && wu != 0) {
+                settle(u.p0, v.p0, wu, -1, u.edge);
             }
-            int weight = 0;
-            for (int m = 0; m < 4;) {
-                const Wide t = four[m].t;
-                const int from = four[m].point;
-                int n = m;
-                for (; n < 4 && four[n].t == t; n++) {
-                    weight += four[n].delta;
-                }
-                if (n == 4) {
-                    break;
-                }
-                int owner = -1;
-                for (const EdgeOnLine* l : pair) {
-                    if (l->t0 <= t && l->t1 > t && (owner < 0 || l->edge < owner)) {
-                        owner = l->edge;
-                    }
-                }
-                const int first = m;
-                m = n;
-                if (weight == 0 || owner < 0) {
-                    continue;
-                }
+            // From v's start to the first end, both; one of them may lie there exactly.
+            if (wu + wv != 0) {
                 int same = -1;
-                for (int q = first; q < n; q++) {
-                    if (four[q].start && overEnd[four[q].edge] == four[n].t && (same < 0 || four[q].edge < same)) {
-                        same = four[q].edge;
-                    }
+                if (startTogether && u.t1 == lo.t1) {
+                    same = u.edge;
                 }
-                settle(from, four[n].point, weight, same, owner);
+                if (v.t1 == lo.t1 && (same < 0 || v.edge < same)) {
+                    same = v.edge;
+                }
+                settle(startTogether ? u.p0 : v.p0, lo.p1, wu + wv, same, std::min(u.edge, v.edge));
+            }
+            // From the first end to the last, the longer alone.
+            const int whi = uEndsFirst ? wv : wu;
+            if (lo.t1 != hi.t1 && whi != 0) {
+                settle(lo.p1, hi.p1, whi, -1, hi.edge);
             }
             k = j;
             continue;

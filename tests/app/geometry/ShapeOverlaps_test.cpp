@@ -47,6 +47,11 @@ TEST(ShapeOverlaps, UnionsOfOverlappingSides)
         {"squares side by side", sideBySide, 1, 16.0 + 16.0 + 4.0},
         // Windings 4, 3, 2, 2, 1 from the corner out: the odd bands are 3..6 and 12..15.
         {"a square turned the other way inside the nest", opposite, 0, 6.0 * 6.0 - 9.0 + 15.0 * 15.0 - 12.0 * 12.0},
+        // Two sides on one line: ending together, starting together, one within the other.
+        {"a square in the corner of another, non-zero", {pathtest::Square(0, 0, 4), pathtest::Square(2, 2, 2)}, 1, 16.0},
+        {"a square in the corner of another, odd-even", {pathtest::Square(0, 0, 4), pathtest::Square(2, 2, 2)}, 0, 12.0},
+        {"a square half over another", {pathtest::Square(0, 0, 4), pathtest::Square(0, 2, 4)}, 1, 24.0},
+        {"a square set in the side of another", {pathtest::Square(0, 0, 6), pathtest::Square(6, 2, 2)}, 1, 40.0},
         {"five copies of one square", std::vector<Ring>(5, pathtest::Square(2, 2, 7)), 1, 49.0},
         {"a square and its reverse", {pathtest::Square(2, 2, 7), pathtest::Square(2, 2, 7, false)}, 1, 0.0},
     };
