@@ -728,25 +728,8 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
             move(m_edgeLabels, k, src);
         }
         if (place[src] & 1) {
-            // FlipEdge, the degrees counted above.
-            SHAPE_EDGE& e = m_edges[k];
-            std::swap(e.tail, e.head);
-            std::swap(e.nextAtTail, e.nextAtHead);
-            std::swap(e.prevAtTail, e.prevAtHead);
-            e.dx = -e.dx;
-            e.dy = -e.dy;
-            if (m_flags & kHasEdgeWeights) {
-                m_edgeWeights[k] = -m_edgeWeights[k];
-            }
-            if (m_flags & kHasSweepResults) {
-                std::swap(m_sweepResults[k].windingLeft, m_sweepResults[k].windingRight);
-            }
-            if (m_flags & kHasBackRefs) {
-                std::swap(m_backRefs[k].tStart, m_backRefs[k].tEnd);
-            }
-            if (m_flags & kHasSideLabels) {
-                std::swap(m_edgeLabels[k].left, m_edgeLabels[k].right);
-            }
+            // The degrees were counted above.
+            ReverseEdgeRecords(k);
         }
     }
     if (count < n) {
@@ -975,12 +958,8 @@ void Shape::FlipEdge(int edge)
     if (edge < 0 || edge >= m_edgeCount) {
         return;
     }
-    SHAPE_EDGE& e = m_edges[edge];
-    std::swap(e.tail, e.head);
-    std::swap(e.nextAtTail, e.nextAtHead);
-    std::swap(e.prevAtTail, e.prevAtHead);
-    e.dx = -e.dx;
-    e.dy = -e.dy;
+    ReverseEdgeRecords(edge);
+    const SHAPE_EDGE& e = m_edges[edge];
     if (e.tail >= 0) {
         m_points[e.tail].inDegree--;
         m_points[e.tail].outDegree++;
@@ -989,6 +968,16 @@ void Shape::FlipEdge(int edge)
         m_points[e.head].outDegree--;
         m_points[e.head].inDegree++;
     }
+}
+
+void Shape::ReverseEdgeRecords(int edge)
+{
+    SHAPE_EDGE& e = m_edges[edge];
+    std::swap(e.tail, e.head);
+    std::swap(e.nextAtTail, e.nextAtHead);
+    std::swap(e.prevAtTail, e.prevAtHead);
+    e.dx = -e.dx;
+    e.dy = -e.dy;
     if (m_flags & kHasEdgeWeights) {
         m_edgeWeights[edge] = -m_edgeWeights[edge];
     }

@@ -398,6 +398,9 @@ private:
     // point then has as many edges in as out.
     bool KeepSelectedEdges(const std::vector<signed char>& keep);
     int KeepIfBalanced(bool balanced);
+    // The edge's ends, links, direction and sided records turned round; its points' degrees
+    // left as they are.
+    void ReverseEdgeRecords(int edge);
 
     double m_left = 0.0, m_top = 0.0, m_right = 0.0, m_bottom = 0.0;
     int m_pointCount = 0;
