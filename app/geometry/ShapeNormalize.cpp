@@ -1085,11 +1085,21 @@ int Shape::WindingAt(double x, double y) const
 
 int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
 {
-    const int merged = MergeCoincidentPoints(lineStart, end);
+    // Most lines come with their points in order and no two at one place: then nothing is
+    // ordered or merged, every point keeps its number, and the pass below does the rest.
+    const SHAPE_POINT* pts = m_points.data();
+    bool ordered = true;
+    for (int p = lineStart + 1; p < end && ordered; p++) {
+        ordered = pts[p].y > pts[p - 1].y || (pts[p].y == pts[p - 1].y && pts[p].x > pts[p - 1].x);
+    }
+    const int merged = ordered ? end : MergeCoincidentPoints(lineStart, end);
     // Whether every point of the line kept its number (none merged, none moved).
     bool renumbered = merged != end;
     for (int p = lineStart; p < merged; p++) {
         SHAPE_POINT_AUX& aux = m_pointAux[p];
+        if (ordered) {
+            aux.oldIndex = aux.newIndex = p;
+        }
         renumbered = renumbered || aux.newIndex != p;
         aux.nextWaiting = -1;
         if (aux.leftShape && aux.leftEdge >= 0) {
