@@ -73,6 +73,9 @@ struct SHAPE_SWEEP_SOURCE {
     int32_t nextTouchedEdge = -1;
     int32_t pieceStart = -1;
     int32_t emittedTo = -1;
+    // The touch check's answer for the last line that asked (see Shape::LineCollectsNothing):
+    // kept in what was padding, read with the record's spans.
+    uint32_t checkedNear = ~0u;
 };
 
 // Of a result edge, the windings on its two sides; visited marks it reached by the walk

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -288,6 +289,7 @@ struct TouchStep {
 };
 
 static_assert(sizeof(TouchStep) == 16, "a walk step is kept in 16 bytes");
+static_assert(sizeof(SHAPE_SWEEP_SOURCE) == 48, "the touch check's answer fills the record's padding");
 
 // The steps of the shapes being swept, two per edge (walking left, walking right).
 struct TouchSteps {
@@ -357,28 +359,31 @@ inline TouchStep* StepsOfRecent(const Shape* s)
 // changes nothing there. So when no record's edge and no neighbour a walk could reach touches
 // a point off that edge's span, nothing is collected (crossings put their points on both
 // edges' spans before the line closes). With exact false, a point in an edge's near box counts
-// as touching it. xs holds the x of the line's points, level and in order, at most 16.
+// as touching it. xs holds the x of the line's points, level and in order, at most 16, and
+// then a NaN.
 __attribute__((always_inline)) inline bool Shape::LineCollectsNothing(int L0, int L1, const double* xs, bool exact)
 {
+    // Each edge's answer is kept in its record under the line's first point and the kind of
+    // check; past 2^28 points the numbers would not fit, and the walks decide.
+    if (L0 >= (1 << 28)) {
+        return false;
+    }
+    const uint32_t key = static_cast<uint32_t>(L0) << 3 | (exact ? 4u : 0u);
     const double ly = m_points[L0].y;
-    const int m = L1 - L0;
-    enum Near { kNone, kOnSpan, kOff };
+    enum Near : uint32_t { kNone, kOnSpan, kOff };
     // Whether edge e touches points of the line other than its own ends (with exact false,
     // holds them in its near box), and if so whether all of them lie on its span on this line.
-    auto nearLine = [&](Shape* s, int e) __attribute__((always_inline)) {
-        if (!s || e < 0) {
-            return kNone;
-        }
+    // xs ends in a NaN, which no near box holds: the scan stops there.
+    auto nearLine = [&](Shape* s, int e, const SHAPE_SWEEP_SOURCE& own) __attribute__((always_inline)) {
         const SHAPE_EDGE_AUX& a = s->m_edgeAux[e];
         if (ly < a.nearTop || ly > a.nearBottom) {
             return kNone;
         }
-        const SHAPE_SWEEP_SOURCE& own = s->m_sweepSources[e];
         // An edge off the line has no span here: from = to + 1.
         const bool onLine = own.firstOnLine >= L0 && own.lastOnLine < L1;
         const int from = onLine ? own.firstOnLine : L1, to = onLine ? own.lastOnLine : L0;
         Near near = kNone;
-        for (int i = 0; i < m && xs[i] <= a.nearRight; i++) {
+        for (int i = 0; xs[i] <= a.nearRight; i++) {
             const int p = L0 + i;
             if (xs[i] < a.nearLeft || p == own.resultTail || p == own.resultHead) {
                 continue;
@@ -403,23 +408,14 @@ __attribute__((always_inline)) inline bool Shape::LineCollectsNothing(int L0, in
         return near;
     };
     // The walks of a line's records meet the same few edges again and again (on bars, three
-    // looks an edge): each edge's answer is kept for the line, by its number in one of 32 slots.
-    struct Kept {
-        const Shape* s;
-        int e;
-        Near near;
-    };
-    Kept kept[32];
-    uint32_t keptSlots = 0;
+    // looks an edge): each edge's answer is kept for the line in its record.
     auto nearOf = [&](Shape* s, int e) __attribute__((always_inline)) {
-        const unsigned slot = static_cast<unsigned>(e) & 31u;
-        Kept& k = kept[slot];
-        if ((keptSlots >> slot & 1u) && k.e == e && k.s == s) {
-            return k.near;
+        SHAPE_SWEEP_SOURCE& own = s->m_sweepSources[e];
+        if ((own.checkedNear & ~3u) == key) {
+            return static_cast<Near>(own.checkedNear & 3u);
         }
-        const Near near = nearLine(s, e);
-        k = {s, e, near};
-        keptSlots |= 1u << slot;
+        const Near near = nearLine(s, e, own);
+        own.checkedNear = key | near;
         return near;
     };
     const int guard = m_activeSet.Count() + 1;
@@ -487,7 +483,7 @@ __attribute__((always_inline)) inline void Shape::CollectTouchingPoints(int line
     // bars at once; on curves a slanted edge's box holds many points it misses, and the exact
     // test then tells them, at less cost than the walks it spares.
     if (L1 > L0 && L1 - L0 <= 16) {
-        double xs[16];
+        double xs[17];
         const double ly = points[L0].y;
         bool level = true;
         for (int p = L0; p < L1; p++) {
@@ -495,6 +491,7 @@ __attribute__((always_inline)) inline void Shape::CollectTouchingPoints(int line
             // Out of order, the early stop in the check could miss a point: then the walks decide.
             level = level && points[p].y == ly && (p == L0 || xs[p - L0] > xs[p - L0 - 1]);
         }
+        xs[L1 - L0] = std::numeric_limits<double>::quiet_NaN();
         if (level && (LineCollectsNothing(L0, L1, xs, false) || LineCollectsNothingExactly(L0, L1, xs))) {
             return;
         }
@@ -1085,11 +1082,21 @@ int Shape::WindingAt(double x, double y) const
 
 int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
 {
-    const int merged = MergeCoincidentPoints(lineStart, end);
+    // Most lines come with their points in order and no two at one place: then nothing is
+    // ordered or merged, every point keeps its number, and the pass below does the rest.
+    const SHAPE_POINT* pts = m_points.data();
+    bool ordered = true;
+    for (int p = lineStart + 1; p < end && ordered; p++) {
+        ordered = pts[p].y > pts[p - 1].y || (pts[p].y == pts[p - 1].y && pts[p].x > pts[p - 1].x);
+    }
+    const int merged = ordered ? end : MergeCoincidentPoints(lineStart, end);
     // Whether every point of the line kept its number (none merged, none moved).
     bool renumbered = merged != end;
     for (int p = lineStart; p < merged; p++) {
         SHAPE_POINT_AUX& aux = m_pointAux[p];
+        if (ordered) {
+            aux.oldIndex = aux.newIndex = p;
+        }
         renumbered = renumbered || aux.newIndex != p;
         aux.nextWaiting = -1;
         if (aux.leftShape && aux.leftEdge >= 0) {
