@@ -1538,15 +1538,22 @@ void Shape::OrderSweepSourcePoints()
         all |= words[i];
     }
     words = SortRankedWords(words, spare, n, rankBits, all);
-    // The points are gathered into a second array, which takes the first's place when it is as
-    // long (the points' array keeps its capacity) and is copied back otherwise: growing it to
-    // the first's length would write every new element with its default.
+    // The points are gathered into a spare array of the thread's as long as theirs, which
+    // takes their array's place (the points keep their capacity) while theirs goes to the
+    // spares; with no such spare they are gathered aside and copied back. A scratch array
+    // grown to their length would write every new element with its default.
     const uint64_t rankMask = (uint64_t{1} << rankBits) - 1;
-    if (moved.size() < n) {
-        moved.resize(n);
+    std::vector<SHAPE_POINT> target;
+    TakeSpareArray(target, m_points.size());
+    const bool swap = target.size() >= m_points.size();
+    if (!swap) {
+        GiveSpareArray(target);
+        if (moved.size() < n) {
+            moved.resize(n);
+        }
     }
     const SHAPE_POINT* from = m_points.data();
-    SHAPE_POINT* to = moved.data();
+    SHAPE_POINT* to = swap ? target.data() : moved.data();
     for (size_t k = 0; k < n; k++) {
         const size_t r = static_cast<size_t>(words[k] & rankMask);
         place[r] = static_cast<int>(k);
@@ -1556,8 +1563,9 @@ void Shape::OrderSweepSourcePoints()
         a.gridX = places[r].x;
         a.gridY = places[r].y;
     }
-    if (moved.size() >= m_points.size()) {
-        m_points.swap(moved);
+    if (swap) {
+        m_points.swap(target);
+        GiveSpareArray(target);
     } else {
         std::copy(to, to + n, m_points.begin());
     }
