@@ -1457,42 +1457,38 @@ void Shape::OrderPointsOnGrid()
     OrderGridPointRange(0, m_pointCount - 1);
 }
 
-void Shape::OrderSweepSourcePoints()
-{
-    if (!(m_flags & kHasPointAux) || m_pointCount <= 0) {
-        return;
-    }
-    // The grid places are whole grid steps and within the sweep's bounds: their (y, x, rank)
-    // order is that of one word each, as OrderOfKeys finds it, but here the places are taken
-    // from the aux records once, the order checked on the way, and the points moved, their
-    // aux records written afresh and the new numbers noted in one pass over the sorted words.
-    const size_t n = static_cast<size_t>(m_pointCount);
-    struct GridPlace {
-        double x, y;
-    };
-    static thread_local std::vector<GridPlace> places;
-    static thread_local std::vector<int> place;
-    static thread_local std::vector<SHAPE_POINT> moved;
-    struct Release {
-        ~Release()
-        {
-            ReleaseIfLarge(places);
-            ReleaseIfLarge(place);
-            ReleaseIfLarge(moved);
-        }
-    } release;
-    // Grown only: a shorter resize would give up the elements that the next longer one then
-    // writes with their defaults.
-    if (places.size() < n) {
-        places.resize(n);
-        place.resize(n);
-    }
+namespace {
+
+struct GridPlace {
+    double x, y;
+};
+
+// A sweep source's grid places as its preparation wrote them, with their bounds and whether
+// they came in order, for the sort of its points after the overlap split: the sort then reads
+// neither the aux records again nor more than this compact copy.
+struct SweepSourcePlaces {
+    std::vector<GridPlace> places;
+    const Shape* owner = nullptr;
+    size_t count = 0;
     double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
     double lastX = -HUGE_VAL, lastY = -HUGE_VAL;
     bool sorted = true;
-    SHAPE_POINT_AUX* aux = m_pointAux.data();
-    for (size_t i = 0; i < n; i++) {
-        const double x = aux[i].gridX, y = aux[i].gridY;
+
+    void Start(const Shape* shape, size_t n)
+    {
+        // Grown only: a shorter resize would give up the elements that the next longer one
+        // then writes with their defaults.
+        if (places.size() < n) {
+            places.resize(n);
+        }
+        owner = shape;
+        count = n;
+        minX = minY = HUGE_VAL;
+        maxX = maxY = lastX = lastY = -HUGE_VAL;
+        sorted = true;
+    }
+    void Note(size_t i, double x, double y)
+    {
         places[i] = {x, y};
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
@@ -1503,9 +1499,72 @@ void Shape::OrderSweepSourcePoints()
         lastX = x;
         lastY = y;
     }
-    if (sorted) {
+};
+
+thread_local SweepSourcePlaces t_SweepPlaces;
+
+}  // namespace
+
+void Shape::PlaceSweepSourcePoints()
+{
+    SweepSourcePlaces& state = t_SweepPlaces;
+    const size_t n = static_cast<size_t>(std::max(m_pointCount, 0));
+    state.Start(this, n);
+    SHAPE_POINT_AUX* aux = m_pointAux.data();
+    const SHAPE_POINT* pts = m_points.data();
+    for (size_t i = 0; i < n; i++) {
+        SHAPE_POINT_AUX& a = aux[i];
+        a.oldIndex = 0;
+        a.newIndex = 0;
+        a.pendingEvents = 0;
+        a.link = -1;
+        a.nextWaiting = -1;
+        a.leftShape = nullptr;
+        a.leftEdge = -1;
+        a.gridX = RoundEveryPointToGrid(pts[i].x);
+        a.gridY = RoundEveryPointToGrid(pts[i].y);
+        state.Note(i, a.gridX, a.gridY);
+    }
+}
+
+void Shape::OrderSweepSourcePoints()
+{
+    if (!(m_flags & kHasPointAux) || m_pointCount <= 0) {
         return;
     }
+    // The grid places are whole grid steps and within the sweep's bounds: their (y, x, rank)
+    // order is that of one word each, as OrderOfKeys finds it, but here the words are made
+    // from the compact copy of the places, and the points moved, their aux records written
+    // afresh and their new numbers noted in one pass over the sorted words.
+    const size_t n = static_cast<size_t>(m_pointCount);
+    SweepSourcePlaces& state = t_SweepPlaces;
+    SHAPE_POINT_AUX* aux = m_pointAux.data();
+    if (state.owner != this || state.count != n) {
+        // Not just placed: the places taken from the aux records.
+        state.Start(this, n);
+        for (size_t i = 0; i < n; i++) {
+            state.Note(i, aux[i].gridX, aux[i].gridY);
+        }
+    }
+    state.owner = nullptr;
+    static thread_local std::vector<int> place;
+    static thread_local std::vector<SHAPE_POINT> moved;
+    struct Release {
+        ~Release()
+        {
+            ReleaseIfLarge(t_SweepPlaces.places);
+            ReleaseIfLarge(place);
+            ReleaseIfLarge(moved);
+        }
+    } release;
+    if (state.sorted) {
+        return;
+    }
+    if (place.size() < n) {
+        place.resize(n);
+    }
+    const std::vector<GridPlace>& places = state.places;
+    const double minX = state.minX, maxX = state.maxX, minY = state.minY, maxY = state.maxY;
     int rankBits = 1;
     while ((size_t{1} << rankBits) < n) {
         rankBits++;

@@ -348,6 +348,9 @@ private:
     // A sweep source's points in sweep order. Their aux records hold nothing yet but the grid
     // places, which follow from the points: written afresh in order rather than moved along.
     void OrderSweepSourcePoints();
+    // A sweep source's points' aux records written for the sweep, their grid places noted for
+    // OrderSweepSourcePoints.
+    void PlaceSweepSourcePoints();
     // Replaces the points and edges by copies of the source's; nothing else changes.
     void CopyGeometry(const Shape* source);
     void GrowEdges();
@@ -447,3 +450,4 @@ private:
     int m_sweepSavedClean = 1;
     uint32_t m_sweepSavedFlags = 0;
 };
+
