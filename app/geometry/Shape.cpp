@@ -1463,33 +1463,16 @@ struct GridPlace {
     double x, y;
 };
 
-// A sweep source's grid places as its preparation wrote them, with their bounds and whether
-// they came in order, for the sort of its points after the overlap split: the sort then reads
-// neither the aux records again nor more than this compact copy.
-struct SweepSourcePlaces {
-    std::vector<GridPlace> places;
-    const Shape* owner = nullptr;
-    size_t count = 0;
+// The bounds of a sweep source's grid places and whether they come in order, worked out as
+// they are noted: kept in locals by the loops, as the stores into the points' records would
+// otherwise make the compiler write them back for every point.
+struct PlaceBounds {
     double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
     double lastX = -HUGE_VAL, lastY = -HUGE_VAL;
     bool sorted = true;
 
-    void Start(const Shape* shape, size_t n)
+    void Note(double x, double y)
     {
-        // Grown only: a shorter resize would give up the elements that the next longer one
-        // then writes with their defaults.
-        if (places.size() < n) {
-            places.resize(n);
-        }
-        owner = shape;
-        count = n;
-        minX = minY = HUGE_VAL;
-        maxX = maxY = lastX = lastY = -HUGE_VAL;
-        sorted = true;
-    }
-    void Note(size_t i, double x, double y)
-    {
-        places[i] = {x, y};
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
         minY = std::min(minY, y);
@@ -1501,15 +1484,37 @@ struct SweepSourcePlaces {
     }
 };
 
+// A sweep source's grid places as its preparation wrote them, with their bounds, for the sort
+// of its points after the overlap split: the sort then reads neither the aux records again
+// nor more than this compact copy.
+struct SweepSourcePlaces {
+    std::vector<GridPlace> places;
+    const Shape* owner = nullptr;
+    size_t count = 0;
+    PlaceBounds bounds;
+
+    GridPlace* Start(const Shape* shape, size_t n)
+    {
+        // Grown only: a shorter resize would give up the elements that the next longer one
+        // then writes with their defaults.
+        if (places.size() < n) {
+            places.resize(n);
+        }
+        owner = shape;
+        count = n;
+        return places.data();
+    }
+};
+
 thread_local SweepSourcePlaces t_SweepPlaces;
 
 }  // namespace
 
 void Shape::PlaceSweepSourcePoints()
 {
-    SweepSourcePlaces& state = t_SweepPlaces;
     const size_t n = static_cast<size_t>(std::max(m_pointCount, 0));
-    state.Start(this, n);
+    GridPlace* places = t_SweepPlaces.Start(this, n);
+    PlaceBounds bounds;
     SHAPE_POINT_AUX* aux = m_pointAux.data();
     const SHAPE_POINT* pts = m_points.data();
     for (size_t i = 0; i < n; i++) {
@@ -1521,10 +1526,13 @@ void Shape::PlaceSweepSourcePoints()
         a.nextWaiting = -1;
         a.leftShape = nullptr;
         a.leftEdge = -1;
-        a.gridX = RoundEveryPointToGrid(pts[i].x);
-        a.gridY = RoundEveryPointToGrid(pts[i].y);
-        state.Note(i, a.gridX, a.gridY);
+        const double x = RoundEveryPointToGrid(pts[i].x), y = RoundEveryPointToGrid(pts[i].y);
+        a.gridX = x;
+        a.gridY = y;
+        places[i] = {x, y};
+        bounds.Note(x, y);
     }
+    t_SweepPlaces.bounds = bounds;
 }
 
 void Shape::OrderSweepSourcePoints()
@@ -1541,10 +1549,13 @@ void Shape::OrderSweepSourcePoints()
     SHAPE_POINT_AUX* aux = m_pointAux.data();
     if (state.owner != this || state.count != n) {
         // Not just placed: the places taken from the aux records.
-        state.Start(this, n);
+        GridPlace* places = state.Start(this, n);
+        PlaceBounds bounds;
         for (size_t i = 0; i < n; i++) {
-            state.Note(i, aux[i].gridX, aux[i].gridY);
+            places[i] = {aux[i].gridX, aux[i].gridY};
+            bounds.Note(places[i].x, places[i].y);
         }
+        state.bounds = bounds;
     }
     state.owner = nullptr;
     static thread_local std::vector<int> place;
@@ -1557,14 +1568,15 @@ void Shape::OrderSweepSourcePoints()
             ReleaseIfLarge(moved);
         }
     } release;
-    if (state.sorted) {
+    if (state.bounds.sorted) {
         return;
     }
     if (place.size() < n) {
         place.resize(n);
     }
     const std::vector<GridPlace>& places = state.places;
-    const double minX = state.minX, maxX = state.maxX, minY = state.minY, maxY = state.maxY;
+    const double minX = state.bounds.minX, maxX = state.bounds.maxX, minY = state.bounds.minY,
+                 maxY = state.bounds.maxY;
     int rankBits = 1;
     while ((size_t{1} << rankBits) < n) {
         rankBits++;
