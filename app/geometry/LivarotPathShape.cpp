@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 void LivarotPath::Fill(Shape* shape, int pathId, bool addOnly, bool closeSubPaths, bool stopAfterSetup)
 {
@@ -23,9 +24,8 @@ void LivarotPath::Fill(Shape* shape, int pathId, bool addOnly, bool closeSubPath
     if (stopAfterSetup) {
         return;
     }
-    for (int k = 0; k < m_pointCount; k++) {
-        shape->NewPoint(m_points[k].x, m_points[k].y);
-    }
+    const PathPolyPoint* points = m_points.data();
+    shape->NewPoints(m_pointCount, [points](int k) { return std::pair<double, double>(points[k].x, points[k].y); });
     const bool refs = m_origins && shape->HasFlags(Shape::kHasBackRefs);
     int start = 0;
     int last = 0;

@@ -1108,6 +1108,65 @@ uint64_t* RadixSortWords(uint64_t* words, uint64_t* spare, size_t n, int rankBit
     return words;
 }
 
+// Every word is written before it is read: no zeroing of either array. Both are kept for the
+// next sort of the thread, as every sweep sorts its sources: fresh ones cost a page fault
+// every few hundred points.
+std::vector<uint64_t>& WordArray()
+{
+    static thread_local std::vector<uint64_t> words;
+    return words;
+}
+
+std::vector<uint64_t>& SpareWordArray()
+{
+    static thread_local std::vector<uint64_t> spare;
+    return spare;
+}
+
+void RankedWordArrays(size_t n, uint64_t*& words, uint64_t*& spare)
+{
+    if (WordArray().size() < n) {
+        WordArray().resize(n);
+        SpareWordArray().resize(n);
+    }
+    words = WordArray().data();
+    spare = SpareWordArray().data();
+}
+
+void ReleaseRankedWordArrays()
+{
+    ReleaseIfLarge(WordArray());
+    ReleaseIfLarge(SpareWordArray());
+}
+
+// Sorts words whose low rankBits are distinct ranks (all: the words or'ed together); spare as
+// long as words. Returns whichever of the two holds the sorted words.
+uint64_t* SortRankedWords(uint64_t* words, uint64_t* spare, size_t n, int rankBits, uint64_t all)
+{
+    // Shapes built row by row (bars, grids, lines of text) come nearly in order: inserting each
+    // word moves it a few places, cheaper than the radix passes and their scattered writes.
+    // Past a few moves a word on average it is given up on; the radix sort orders the words
+    // from wherever they stand.
+    size_t moves = 0;
+    size_t inserted = 1;
+    for (; inserted < n; inserted++) {
+        const uint64_t w = words[inserted];
+        size_t j = inserted;
+        for (; j > 0 && words[j - 1] > w; j--) {
+            words[j] = words[j - 1];
+        }
+        words[j] = w;
+        moves += inserted - j;
+        if (moves > 8 * inserted + 256) {
+            break;
+        }
+    }
+    if (inserted < n) {
+        words = RadixSortWords(words, spare, n, rankBits, all);
+    }
+    return words;
+}
+
 // The ranks of the keys in (y, x, rank) order, into order. When every coordinate is a whole
 // number of grid steps (the sweep's rounded points) and the place on the grid and the rank
 // fit one 64-bit word together, the words are radix sorted by place: the sort is stable and
@@ -1146,16 +1205,9 @@ bool OrderOfKeys(std::vector<PointKey>& keys, std::vector<int>& order)
         return true;
     }
     const uint64_t width = static_cast<uint64_t>(spanX);
-    // Every word is written before it is read: no zeroing of either array. Both are kept for the
-    // next sort of the thread, as every sweep sorts its sources: fresh ones cost a page fault
-    // every few hundred points.
-    static thread_local std::vector<uint64_t> wordArray, spareArray;
-    if (wordArray.size() < n) {
-        wordArray.resize(n);
-        spareArray.resize(n);
-    }
-    uint64_t* words = wordArray.data();
-    uint64_t* spare = spareArray.data();
+    uint64_t* words = nullptr;
+    uint64_t* spare = nullptr;
+    RankedWordArrays(n, words, spare);
     uint64_t all = 0;
     bool sorted = true;
     for (size_t i = 0; i < n; i++) {
@@ -1169,32 +1221,11 @@ bool OrderOfKeys(std::vector<PointKey>& keys, std::vector<int>& order)
         return false;
     }
     const uint64_t rankMask = (uint64_t{1} << rankBits) - 1;
-    // Shapes built row by row (bars, grids, lines of text) come nearly in order: inserting each
-    // word moves it a few places, cheaper than the radix passes and their scattered writes.
-    // Past a few moves a word on average it is given up on; the radix sort orders the words
-    // from wherever they stand.
-    size_t moves = 0;
-    size_t inserted = 1;
-    for (; inserted < n; inserted++) {
-        const uint64_t w = words[inserted];
-        size_t j = inserted;
-        for (; j > 0 && words[j - 1] > w; j--) {
-            words[j] = words[j - 1];
-        }
-        words[j] = w;
-        moves += inserted - j;
-        if (moves > 8 * inserted + 256) {
-            break;
-        }
-    }
-    if (inserted < n) {
-        words = RadixSortWords(words, spare, n, rankBits, all);
-    }
+    words = SortRankedWords(words, spare, n, rankBits, all);
     for (size_t k = 0; k < n; k++) {
         order[k] = static_cast<int>(words[k] & rankMask);
     }
-    ReleaseIfLarge(wordArray);
-    ReleaseIfLarge(spareArray);
+    ReleaseRankedWordArrays();
     return true;
 }
 
@@ -1426,20 +1457,199 @@ void Shape::OrderPointsOnGrid()
     OrderGridPointRange(0, m_pointCount - 1);
 }
 
+namespace {
+
+struct GridPlace {
+    double x, y;
+};
+
+// The bounds of a sweep source's grid places and whether they come in order, worked out as
+// they are noted: kept in locals by the loops, as the stores into the points' records would
+// otherwise make the compiler write them back for every point.
+struct PlaceBounds {
+    double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
+    double lastX = -HUGE_VAL, lastY = -HUGE_VAL;
+    bool sorted = true;
+
+    void Note(double x, double y)
+    {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+        // Equal places keep their ranks' order.
+        sorted = sorted && !(y < lastY || (y == lastY && x < lastX));
+        lastX = x;
+        lastY = y;
+    }
+};
+
+// A sweep source's grid places as its preparation wrote them, with their bounds, for the sort
+// of its points after the overlap split: the sort then reads neither the aux records again
+// nor more than this compact copy.
+struct SweepSourcePlaces {
+    std::vector<GridPlace> places;
+    const Shape* owner = nullptr;
+    size_t count = 0;
+    PlaceBounds bounds;
+
+    GridPlace* Start(const Shape* shape, size_t n)
+    {
+        // Grown only: a shorter resize would give up the elements that the next longer one
+        // then writes with their defaults.
+        if (places.size() < n) {
+            places.resize(n);
+        }
+        owner = shape;
+        count = n;
+        return places.data();
+    }
+};
+
+thread_local SweepSourcePlaces t_SweepPlaces;
+
+}  // namespace
+
+void Shape::PlaceSweepSourcePoints()
+{
+    const size_t n = static_cast<size_t>(std::max(m_pointCount, 0));
+    GridPlace* places = t_SweepPlaces.Start(this, n);
+    PlaceBounds bounds;
+    SHAPE_POINT_AUX* aux = m_pointAux.data();
+    const SHAPE_POINT* pts = m_points.data();
+    for (size_t i = 0; i < n; i++) {
+        SHAPE_POINT_AUX& a = aux[i];
+        a.oldIndex = 0;
+        a.newIndex = 0;
+        a.pendingEvents = 0;
+        a.link = -1;
+        a.nextWaiting = -1;
+        a.leftShape = nullptr;
+        a.leftEdge = -1;
+        const double x = RoundEveryPointToGrid(pts[i].x), y = RoundEveryPointToGrid(pts[i].y);
+        a.gridX = x;
+        a.gridY = y;
+        places[i] = {x, y};
+        bounds.Note(x, y);
+    }
+    t_SweepPlaces.bounds = bounds;
+}
+
 void Shape::OrderSweepSourcePoints()
 {
     if (!(m_flags & kHasPointAux) || m_pointCount <= 0) {
         return;
     }
-    auto key = [this](int i) { return PointKey{m_pointAux[i].gridY, m_pointAux[i].gridX, 0}; };
-    if (!OrderAllPoints(key, false)) {
+    // The grid places are whole grid steps and within the sweep's bounds: their (y, x, rank)
+    // order is that of one word each, as OrderOfKeys finds it, but here the words are made
+    // from the compact copy of the places, and the points moved, their aux records written
+    // afresh and their new numbers noted in one pass over the sorted words.
+    const size_t n = static_cast<size_t>(m_pointCount);
+    SweepSourcePlaces& state = t_SweepPlaces;
+    SHAPE_POINT_AUX* aux = m_pointAux.data();
+    if (state.owner != this || state.count != n) {
+        // Not just placed: the places taken from the aux records.
+        GridPlace* places = state.Start(this, n);
+        PlaceBounds bounds;
+        for (size_t i = 0; i < n; i++) {
+            places[i] = {aux[i].gridX, aux[i].gridY};
+            bounds.Note(places[i].x, places[i].y);
+        }
+        state.bounds = bounds;
+    }
+    state.owner = nullptr;
+    static thread_local std::vector<int> place;
+    static thread_local std::vector<SHAPE_POINT> moved;
+    struct Release {
+        ~Release()
+        {
+            ReleaseIfLarge(t_SweepPlaces.places);
+            ReleaseIfLarge(place);
+            ReleaseIfLarge(moved);
+        }
+    } release;
+    if (state.bounds.sorted) {
         return;
     }
-    for (int i = 0; i < m_pointCount; i++) {
-        SHAPE_POINT_AUX& a = m_pointAux[i];
+    if (place.size() < n) {
+        place.resize(n);
+    }
+    const std::vector<GridPlace>& places = state.places;
+    const double minX = state.bounds.minX, maxX = state.bounds.maxX, minY = state.bounds.minY,
+                 maxY = state.bounds.maxY;
+    int rankBits = 1;
+    while ((size_t{1} << rankBits) < n) {
+        rankBits++;
+    }
+    const double minX32 = minX * 32.0, minY32 = minY * 32.0;
+    const double spanX = maxX * 32.0 - minX32 + 1.0, spanY = maxY * 32.0 - minY32 + 1.0;
+    if (!(spanX * spanY < std::ldexp(1.0, 63 - rankBits))) {
+        // Places too far apart for one word: the keys sorted as they are.
+        auto key = [this](int i) { return PointKey{m_pointAux[i].gridY, m_pointAux[i].gridX, 0}; };
+        if (!OrderAllPoints(key, false)) {
+            return;
+        }
+        for (int i = 0; i < m_pointCount; i++) {
+            SHAPE_POINT_AUX& a = m_pointAux[i];
+            a = SHAPE_POINT_AUX();
+            a.gridX = RoundEveryPointToGrid(m_points[i].x);
+            a.gridY = RoundEveryPointToGrid(m_points[i].y);
+        }
+        return;
+    }
+    const uint64_t width = static_cast<uint64_t>(spanX);
+    uint64_t* words = nullptr;
+    uint64_t* spare = nullptr;
+    RankedWordArrays(n, words, spare);
+    uint64_t all = 0;
+    for (size_t i = 0; i < n; i++) {
+        const uint64_t at = static_cast<uint64_t>(places[i].y * 32.0 - minY32) * width +
+                            static_cast<uint64_t>(places[i].x * 32.0 - minX32);
+        words[i] = (at << rankBits) | static_cast<uint64_t>(i);
+        all |= words[i];
+    }
+    words = SortRankedWords(words, spare, n, rankBits, all);
+    // The points are gathered into a spare array of the thread's as long as theirs, which
+    // takes their array's place (the points keep their capacity) while theirs goes to the
+    // spares; with no such spare they are gathered aside and copied back. A scratch array
+    // grown to their length would write every new element with its default.
+    const uint64_t rankMask = (uint64_t{1} << rankBits) - 1;
+    std::vector<SHAPE_POINT> target;
+    TakeSpareArray(target, m_points.size());
+    const bool swap = target.size() >= m_points.size();
+    if (!swap) {
+        GiveSpareArray(target);
+        if (moved.size() < n) {
+            moved.resize(n);
+        }
+    }
+    const SHAPE_POINT* from = m_points.data();
+    SHAPE_POINT* to = swap ? target.data() : moved.data();
+    for (size_t k = 0; k < n; k++) {
+        const size_t r = static_cast<size_t>(words[k] & rankMask);
+        place[r] = static_cast<int>(k);
+        to[k] = from[r];
+        SHAPE_POINT_AUX& a = aux[k];
         a = SHAPE_POINT_AUX();
-        a.gridX = RoundEveryPointToGrid(m_points[i].x);
-        a.gridY = RoundEveryPointToGrid(m_points[i].y);
+        a.gridX = places[r].x;
+        a.gridY = places[r].y;
+    }
+    if (swap) {
+        m_points.swap(target);
+        GiveSpareArray(target);
+    } else {
+        std::copy(to, to + n, m_points.begin());
+    }
+    ReleaseRankedWordArrays();
+    const uint32_t count = static_cast<uint32_t>(n);
+    for (int e = 0; e < m_edgeCount; e++) {
+        SHAPE_EDGE& ed = m_edges[e];
+        if (static_cast<uint32_t>(ed.tail) < count) {
+            ed.tail = place[ed.tail];
+        }
+        if (static_cast<uint32_t>(ed.head) < count) {
+            ed.head = place[ed.head];
+        }
     }
 }
 

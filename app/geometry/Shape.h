@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 class LivarotPath;
@@ -202,6 +203,9 @@ public:
     void FlipEdge(int edge);
     void ComputeBounds();
     void MarkClean() { m_clean = 1; }
+    // Adds count points, the k-th at xy(k) (x and y as a pair), as count calls of NewPoint
+    // would, capacity included; the arrays grow once. The index of the first.
+    template <typename XY> int NewPoints(int count, const XY& xy);
 
     // Queries and orders.
     bool IsBalanced(bool directed) const;
@@ -351,6 +355,9 @@ private:
     // A sweep source's points in sweep order. Their aux records hold nothing yet but the grid
     // places, which follow from the points: written afresh in order rather than moved along.
     void OrderSweepSourcePoints();
+    // A sweep source's points' aux records written for the sweep, their grid places noted for
+    // OrderSweepSourcePoints.
+    void PlaceSweepSourcePoints();
     // Replaces the points and edges by copies of the source's; nothing else changes.
     void CopyGeometry(const Shape* source);
     void GrowEdges();
@@ -450,3 +457,37 @@ private:
     int m_sweepSavedClean = 1;
     uint32_t m_sweepSavedFlags = 0;
 };
+
+template <typename XY> int Shape::NewPoints(int count, const XY& xy)
+{
+    const int first = m_pointCount;
+    if (m_flags & (kHasPointAux | kHasSideLabels)) {
+        for (int k = 0; k < count; k++) {
+            const auto [x, y] = xy(k);
+            NewPoint(x, y);
+        }
+        return first;
+    }
+    if (count <= 0) {
+        return first;
+    }
+    // NewPoint doubles the capacity (and one) each time the points fill it.
+    int capacity = m_pointCapacity;
+    while (capacity < m_pointCount + count) {
+        capacity = 2 * capacity + 1;
+    }
+    if (capacity != m_pointCapacity) {
+        m_pointCapacity = capacity;
+        GrowPoints();
+    }
+    SHAPE_POINT* pts = m_points.data() + first;
+    for (int k = 0; k < count; k++) {
+        const auto [x, y] = xy(k);
+        pts[k] = SHAPE_POINT();
+        pts[k].x = x;
+        pts[k].y = y;
+    }
+    m_pointCount += count;
+    m_flags |= kPointsUnsorted;
+    return first;
+}

@@ -119,18 +119,7 @@ void Shape::SetSweepEdgeAux(int edge)
 
 void Shape::PrepareSweepSource()
 {
-    for (int i = 0; i < m_pointCount; i++) {
-        SHAPE_POINT_AUX& a = m_pointAux[i];
-        a.oldIndex = 0;
-        a.newIndex = 0;
-        a.pendingEvents = 0;
-        a.link = -1;
-        a.nextWaiting = -1;
-        a.leftShape = nullptr;
-        a.leftEdge = -1;
-        a.gridX = RoundEveryPointToGrid(m_points[i].x);
-        a.gridY = RoundEveryPointToGrid(m_points[i].y);
-    }
+    PlaceSweepSourcePoints();
     for (int i = 0; i < m_edgeCount; i++) {
         m_edgeMerged[i] = 0;
         m_edgeWeights[i] = 1;

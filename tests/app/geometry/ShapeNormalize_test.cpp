@@ -534,6 +534,56 @@ TEST_F(SweepTest, OffsetsAndBooleansFarFromTheOrigin)
     }
 }
 
+// Parts swept together give each part's own edges, however the sweep orders its source's
+// points: parts near each other (one sort word a point), bars row by row nearly in order,
+// and parts so far apart that their grid places do not fit one word.
+TEST_F(SweepTest, PartsSweptTogetherKeepTheirOwnEdges)
+{
+    struct Case {
+        const char* name;
+        double apart;
+        bool bars;
+    };
+    const Case cases[] = {
+        {"stars side by side", 300.0, false},
+        {"bars beside stars", 300.0, true},
+        {"stars far apart", 9e8, false},
+        {"bars far apart", 9e8, true},
+    };
+    std::mt19937 rng(1103);
+    for (const Case& c : cases) {
+        std::vector<std::vector<Ring>> parts;
+        for (int k = 0; k < 4; k++) {
+            const double cx = (k % 2 ? 1 : -1) * c.apart, cy = (k < 2 ? -1 : 1) * c.apart;
+            std::vector<Ring> part;
+            if (c.bars) {
+                for (int b = 0; b < 60; b++) {
+                    part.push_back(Square(cx, cy + 2.0 * b, 4.0 + (b * 37) % 20));
+                }
+            } else {
+                part.push_back(RandomStar(rng, cx, cy, 40));
+                part.push_back(RandomStar(rng, cx + 20, cy + 10, 40));
+            }
+            parts.push_back(part);
+        }
+        std::set<EdgeKey> alone;
+        std::vector<Ring> all;
+        for (const std::vector<Ring>& part : parts) {
+            Shape clean;
+            ASSERT_EQ(NormalizedRings(clean, part, 1), 0) << c.name;
+            const std::set<EdgeKey> edges = EdgeSet(clean);
+            ASSERT_FALSE(edges.empty()) << c.name;
+            alone.insert(edges.begin(), edges.end());
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        Shape together;
+        ASSERT_EQ(NormalizedRings(together, all, 1), 0) << c.name;
+        ExpectClean(together, c.name);
+        EXPECT_EQ(EdgeSet(together), alone) << c.name;
+        EXPECT_EQ(together.EdgeCount(), static_cast<int>(alone.size())) << c.name;
+    }
+}
+
 // A tangle of 21 edges within 8 x 8 grid cells: an edge passing through a point of the line
 // was looked for only on the points its inner neighbour's record started from, so one of its
 // pieces ran through that point uncut, the windings disagreed and the result came out

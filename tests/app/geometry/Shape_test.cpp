@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,6 +44,57 @@ TEST(ShapeBuild, CapacityGrowth)
 
 // Arrays switched off are kept for the next shape that switches them on: that shape must
 // still find them holding nothing but default values.
+// Points added together are what as many NewPoint calls make, capacity included, on a fresh
+// shape, one with room already and one keeping point records aside.
+TEST(ShapeBuild, PointsAddedTogetherAsOneByOne)
+{
+    struct Case {
+        const char* name;
+        int room;
+        int before;
+        int count;
+        bool aux;
+    };
+    const Case cases[] = {
+        {"fresh", 0, 0, 1000, false},
+        {"within room", 64, 3, 40, false},
+        {"past room", 5, 4, 100, false},
+        {"none", 8, 2, 0, false},
+        {"with aux records", 4, 1, 30, true},
+    };
+    for (const Case& c : cases) {
+        Shape one, together;
+        for (Shape* s : {&one, &together}) {
+            s->Clear(c.room);
+            if (c.aux) {
+                s->UsePointAux(true);
+            }
+            for (int k = 0; k < c.before; k++) {
+                s->NewPoint(-k, k);
+            }
+        }
+        auto at = [](int k) { return std::pair<double, double>(0.5 * k, 3.0 - k); };
+        for (int k = 0; k < c.count; k++) {
+            one.NewPoint(at(k).first, at(k).second);
+        }
+        EXPECT_EQ(together.NewPoints(c.count, at), c.before) << c.name;
+        ASSERT_EQ(together.PointCount(), one.PointCount()) << c.name;
+        EXPECT_EQ(together.PointCapacity(), one.PointCapacity()) << c.name;
+        EXPECT_EQ(together.Flags(), one.Flags()) << c.name;
+        for (int i = 0; i < one.PointCount(); i++) {
+            const SHAPE_POINT &a = one.Point(i), &b = together.Point(i);
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.inDegree == b.inDegree && a.outDegree == b.outDegree &&
+                        a.firstEdge == b.firstEdge && a.lastEdge == b.lastEdge &&
+                        a.recordedDegree == b.recordedDegree)
+                << c.name << " point " << i;
+            if (c.aux) {
+                EXPECT_EQ(together.PointAux(i).gridX, one.PointAux(i).gridX) << c.name << " point " << i;
+                EXPECT_EQ(together.PointAux(i).gridY, one.PointAux(i).gridY) << c.name << " point " << i;
+            }
+        }
+    }
+}
+
 TEST(ShapeBuild, ArraysTakenOverFromAnotherShapeStartClean)
 {
     {
