@@ -446,4 +446,21 @@ private:
     uint64_t m_sweepWork = 0;
     int m_sweepSavedClean = 1;
     uint32_t m_sweepSavedFlags = 0;
+
+    // The crossing of two neighbours that may cross (ActiveEdge::MayCross), queued if found.
+    void QueueCrossing(ActiveEdge* left, ActiveEdge* right, bool otherShapesOnly);
 };
+
+// Inline: the sweep tests the neighbours of every edge it puts on the line or moves, and most
+// pairs fail the first tests.
+inline void Shape::TestNeighbours(ActiveEdge* node, bool withPrevious, bool otherShapesOnly)
+{
+    if (!node) {
+        return;
+    }
+    ActiveEdge* left = withPrevious ? node->Prev() : node;
+    ActiveEdge* right = withPrevious ? node : node->Next();
+    if (left && right && ActiveEdge::MayCross(left, right)) {
+        QueueCrossing(left, right, otherShapesOnly);
+    }
+}
