@@ -370,9 +370,10 @@ private:
     void SetSweepEdgeAux(int edge);
     void SplitOverlappingSweepEdges();
     void DropSweepStretches();
-    // The last edges not merged into a stretch that end (lastUp) and start (lastDown) at point,
-    // -1 when none do.
-    void SweptEnds(int point, int& lastUp, int& lastDown) const;
+    // The edges not merged into a stretch that end (ups) and start (downs) at point, in the
+    // order of its list, and the last of each (lastUp, lastDown; -1 when there is none).
+    void SweptEnds(int point, int& lastUp, int& lastDown, std::vector<int32_t>& ups,
+                   std::vector<int32_t>& downs) const;
     bool SweepSourcePoint(Shape* source, int point, int resultPoint, int lineStart, bool otherShapesOnly,
                           int lastUp, int lastDown);
     void SweepCrossing(ActiveEdge* left, ActiveEdge* right, int resultPoint, int lineStart, bool otherShapesOnly);
@@ -449,6 +450,10 @@ private:
 
     // The crossing of two neighbours that may cross (ActiveEdge::MayCross), queued if found.
     void QueueCrossing(ActiveEdge* left, ActiveEdge* right, bool otherShapesOnly);
+    // The swept ends of the source point the sweep takes (SweptEnds): its changes walk these
+    // instead of the point's list again.
+    std::vector<int32_t> m_sweptUps;
+    std::vector<int32_t> m_sweptDowns;
 };
 
 // Inline: the sweep tests the neighbours of every edge it puts on the line or moves, and most
