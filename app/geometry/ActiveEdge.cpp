@@ -58,27 +58,25 @@ void ActiveEdge::SetFields(Shape* s, int e, int direction, int start)
     edge = e;
     startPoint = start;
     downward = 1;
-    if (s && e >= 0 && e < s->EdgeCount()) {
-        const SHAPE_EDGE& ed = s->Edge(e);
-        const bool down = ed.tail < ed.head;
-        downward = (down && direction >= 0) || (!down && direction < 0) ? 1 : 0;
-        if (s->HasFlags(Shape::kHasSweepSources)) {
-            s->SweepSource(e).activeNode = this;
-        }
-    }
-    TakeGeometry();
-}
-
-void ActiveEdge::TakeGeometry()
-{
-    tail = head = -1;
-    tailX = tailY = headX = headY = downX = downY = 0.0;
-    if (!shape || edge < 0 || edge >= shape->EdgeCount()) {
+    if (!s || e < 0 || e >= s->EdgeCount()) {
+        tail = head = -1;
+        tailX = tailY = headX = headY = downX = downY = 0.0;
         return;
     }
-    const SHAPE_EDGE& e = shape->Edge(edge);
+    const SHAPE_EDGE& ed = s->Edge(e);
+    const bool down = ed.tail < ed.head;
+    downward = (down && direction >= 0) || (!down && direction < 0) ? 1 : 0;
+    if (s->HasFlags(Shape::kHasSweepSources)) {
+        s->SweepSource(e).activeNode = this;
+    }
+    TakeGeometry(ed);
+}
+
+void ActiveEdge::TakeGeometry(const SHAPE_EDGE& e)
+{
     tail = e.tail;
     head = e.head;
+    tailX = tailY = headX = headY = 0.0;
     if (tail >= 0) {
         ShapeGridPosition(shape, tail, tailX, tailY);
     }

@@ -11,6 +11,7 @@ class ActiveEdgeSet;
 class CrossEvent;
 class CrossEventHeap;
 class Shape;
+struct SHAPE_EDGE;
 
 class ActiveEdge : public BalancedTreeNode {
 public:
@@ -83,8 +84,8 @@ public:
 
 private:
     void SetFields(Shape* shape, int edge, int direction, int startPoint);
-    // The edge's ends and vector as above (zeros without an edge).
-    void TakeGeometry();
+    // The ends and vector below of the node's edge e.
+    void TakeGeometry(const SHAPE_EDGE& e);
     void CopyGeometryTo(ActiveEdge* target) const;
     void SwapGeometry(ActiveEdge* other);
     void RepointSource(ActiveEdge* to);
