@@ -137,21 +137,6 @@ void ActiveEdge::Unhook()
     UnlinkFromList();
 }
 
-void ActiveEdge::DropEvents(CrossEventHeap& heap)
-{
-    DropEvent(heap, true);
-    DropEvent(heap, false);
-}
-
-void ActiveEdge::DropEvent(CrossEventHeap& heap, bool leftSide)
-{
-    CrossEvent*& ev = leftSide ? leftEvent : rightEvent;
-    if (ev) {
-        heap.Remove(ev);
-        ev = nullptr;
-    }
-}
-
 namespace {
 
 // Walks down from root to the place of (px, py). With placed set, a point on an edge's line

@@ -3,13 +3,12 @@
 #pragma once
 
 #include "app/geometry/BalancedTreeNode.h"
+#include "app/geometry/CrossEvent.h"
 
 #include <cstdint>
 #include <memory>
 
 class ActiveEdgeSet;
-class CrossEvent;
-class CrossEventHeap;
 class Shape;
 struct SHAPE_EDGE;
 
@@ -24,8 +23,20 @@ public:
     // Same fields as Init, tree links kept: the node takes over a new edge in place.
     void Reuse(Shape* shape, int edge, int direction, int startPoint);
     void Unhook();
-    void DropEvents(CrossEventHeap& heap);
-    void DropEvent(CrossEventHeap& heap, bool leftSide);
+    // Inline, as most nodes have no event to drop.
+    void DropEvents(CrossEventHeap& heap)
+    {
+        DropEvent(heap, true);
+        DropEvent(heap, false);
+    }
+    void DropEvent(CrossEventHeap& heap, bool leftSide)
+    {
+        CrossEvent*& ev = leftSide ? leftEvent : rightEvent;
+        if (ev) {
+            heap.Remove(ev);
+            ev = nullptr;
+        }
+    }
 
     // Position codes as BalancedTreeNode::Insert modes: 1 on an edge of equal direction,
     // 2 before the first node, 3 after the last, 4 between two nodes.
