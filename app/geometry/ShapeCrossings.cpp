@@ -38,7 +38,7 @@ bool Shape::CrossNeighbours(ActiveEdge* left, ActiveEdge* right, double& x, doub
     }
     Shape* s1 = left->shape;
     Shape* s2 = right->shape;
-    // The nodes keep their edges' ends and vectors: no edge or point record is read here.
+    // The nodes keep their edges' ends and vectors: only a proper crossing reads an edge record.
     const int a1 = left->tail, b1 = left->head, a2 = right->tail, b2 = right->head;
     const int t1 = a1 < b1 ? a1 : b1, u1 = a1 < b1 ? b1 : a1;
     const int t2 = a2 < b2 ? a2 : b2, u2 = a2 < b2 ? b2 : a2;
