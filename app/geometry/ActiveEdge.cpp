@@ -26,22 +26,13 @@ void DownwardVector(const Shape* shape, int edge, double& x, double& y)
 // Whether the node's edge runs through the given point of shape.
 bool PassesThrough(const ActiveEdge* node, Shape* shape, int point)
 {
-    const SHAPE_EDGE& e = node->shape->Edge(node->edge);
     if (node->shape == shape) {
-        return e.tail == point || e.head == point;
+        return node->tail == point || node->head == point;
     }
-    double px, py, x, y;
+    double px, py;
     ShapeGridPosition(shape, point, px, py);
-    for (const int end : {e.tail, e.head}) {
-        if (end < 0) {
-            continue;
-        }
-        ShapeGridPosition(node->shape, end, x, y);
-        if (x == px && y == py) {
-            return true;
-        }
-    }
-    return false;
+    return (node->tail >= 0 && node->tailX == px && node->tailY == py) ||
+           (node->head >= 0 && node->headX == px && node->headY == py);
 }
 
 // Neighbours that are no longer neighbours lose their pending crossing.
@@ -67,14 +58,60 @@ void ActiveEdge::SetFields(Shape* s, int e, int direction, int start)
     edge = e;
     startPoint = start;
     downward = 1;
-    if (s && e >= 0 && e < s->EdgeCount()) {
-        const SHAPE_EDGE& ed = s->Edge(e);
-        const bool down = ed.tail < ed.head;
-        downward = (down && direction >= 0) || (!down && direction < 0) ? 1 : 0;
-        if (s->HasFlags(Shape::kHasSweepSources)) {
-            s->SweepSource(e).activeNode = this;
-        }
+    if (!s || e < 0 || e >= s->EdgeCount()) {
+        tail = head = -1;
+        tailX = tailY = headX = headY = downX = downY = 0.0;
+        return;
     }
+    const SHAPE_EDGE& ed = s->Edge(e);
+    const bool down = ed.tail < ed.head;
+    downward = (down && direction >= 0) || (!down && direction < 0) ? 1 : 0;
+    if (s->HasFlags(Shape::kHasSweepSources)) {
+        s->SweepSource(e).activeNode = this;
+    }
+    TakeGeometry(ed);
+}
+
+void ActiveEdge::TakeGeometry(const SHAPE_EDGE& e)
+{
+    tail = e.tail;
+    head = e.head;
+    tailX = tailY = headX = headY = 0.0;
+    if (tail >= 0) {
+        ShapeGridPosition(shape, tail, tailX, tailY);
+    }
+    if (head >= 0) {
+        ShapeGridPosition(shape, head, headX, headY);
+    }
+    ShapeGridVector(shape, edge, downX, downY);
+    if (head < tail) {
+        downX = -downX;
+        downY = -downY;
+    }
+}
+
+void ActiveEdge::CopyGeometryTo(ActiveEdge* target) const
+{
+    target->tail = tail;
+    target->head = head;
+    target->tailX = tailX;
+    target->tailY = tailY;
+    target->headX = headX;
+    target->headY = headY;
+    target->downX = downX;
+    target->downY = downY;
+}
+
+void ActiveEdge::SwapGeometry(ActiveEdge* other)
+{
+    std::swap(tail, other->tail);
+    std::swap(head, other->head);
+    std::swap(tailX, other->tailX);
+    std::swap(tailY, other->tailY);
+    std::swap(headX, other->headX);
+    std::swap(headY, other->headY);
+    std::swap(downX, other->downX);
+    std::swap(downY, other->downY);
 }
 
 void ActiveEdge::Init(Shape* s, int e, int direction, int start)
@@ -100,37 +137,6 @@ void ActiveEdge::Unhook()
     UnlinkFromList();
 }
 
-void ActiveEdge::DropEvents(CrossEventHeap& heap)
-{
-    DropEvent(heap, true);
-    DropEvent(heap, false);
-}
-
-void ActiveEdge::DropEvent(CrossEventHeap& heap, bool leftSide)
-{
-    CrossEvent*& ev = leftSide ? leftEvent : rightEvent;
-    if (ev) {
-        heap.Remove(ev);
-        ev = nullptr;
-    }
-}
-
-void ActiveEdge::OrientedVector(double& vx, double& vy) const
-{
-    ShapeGridVector(shape, edge, vx, vy);
-    const SHAPE_EDGE& e = shape->Edge(edge);
-    if (e.head < e.tail) {
-        vx = -vx;
-        vy = -vy;
-    }
-}
-
-int ActiveEdge::BottomPoint() const
-{
-    const SHAPE_EDGE& e = shape->Edge(edge);
-    return e.tail > e.head ? e.tail : e.head;
-}
-
 namespace {
 
 // Walks down from root to the place of (px, py). With placed set, a point on an edge's line
@@ -140,9 +146,9 @@ int WalkTree(ActiveEdge* root, double px, double py, const ActiveEdge* placed, b
 {
     ActiveEdge* node = root;
     for (;;) {
-        double vx, vy, x0, y0;
+        double vx, vy;
         node->OrientedVector(vx, vy);
-        ShapeGridPosition(node->shape, node->shape->Edge(node->edge).tail, x0, y0);
+        const double x0 = node->tailX, y0 = node->tailY;
         double d = (px - x0) * vy - (py - y0) * vx;
         if (std::fabs(d) < 1e-6) {
             d = 0.0;
@@ -299,6 +305,7 @@ void ActiveEdge::MoveInto(ActiveEdge* target)
     target->leftEvent = leftEvent;
     target->rightEvent = rightEvent;
     target->startPoint = startPoint;
+    CopyGeometryTo(target);
     if (leftEvent) {
         leftEvent->rightNode = target;
     }
@@ -328,6 +335,7 @@ void ActiveEdge::SwapWithNext()
     std::swap(edge, n->edge);
     std::swap(downward, n->downward);
     std::swap(startPoint, n->startPoint);
+    SwapGeometry(n);
     RepointSource(this);
     n->RepointSource(n);
 }

@@ -221,22 +221,6 @@ void CrossEventHeap::Remove(CrossEvent* event)
     }
 }
 
-bool CrossEventHeap::Peek(ActiveEdge*& left, ActiveEdge*& right, double& x, double& y, double& tLeft,
-                          double& tRight) const
-{
-    if (count <= 0) {
-        return false;
-    }
-    const CrossEvent& ev = records[slots[0]];
-    left = ev.leftNode;
-    right = ev.rightNode;
-    x = ev.x;
-    y = ev.y;
-    tLeft = ev.tLeft;
-    tRight = ev.tRight;
-    return true;
-}
-
 bool CrossEventHeap::Pop(ActiveEdge*& left, ActiveEdge*& right, double& x, double& y, double& tLeft,
                          double& tRight)
 {

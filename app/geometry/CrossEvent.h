@@ -40,7 +40,21 @@ public:
     // Null when the heap is full (the event is dropped).
     CrossEvent* Push(ActiveEdge* left, ActiveEdge* right, double x, double y, double tLeft, double tRight);
     void Remove(CrossEvent* event);
-    bool Peek(ActiveEdge*& left, ActiveEdge*& right, double& x, double& y, double& tLeft, double& tRight) const;
+    // Inline: the sweep asks for the first event before every point it takes.
+    bool Peek(ActiveEdge*& left, ActiveEdge*& right, double& x, double& y, double& tLeft, double& tRight) const
+    {
+        if (count <= 0) {
+            return false;
+        }
+        const CrossEvent& ev = records[slots[0]];
+        left = ev.leftNode;
+        right = ev.rightNode;
+        x = ev.x;
+        y = ev.y;
+        tLeft = ev.tLeft;
+        tRight = ev.tRight;
+        return true;
+    }
     bool Pop(ActiveEdge*& left, ActiveEdge*& right, double& x, double& y, double& tLeft, double& tRight);
     // Moves record from into the free record index to, repointing its nodes and its slot.
     void MoveRecord(int from, int to);

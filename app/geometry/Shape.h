@@ -380,9 +380,10 @@ private:
     void SetSweepEdgeAux(int edge);
     void SplitOverlappingSweepEdges();
     void DropSweepStretches();
-    // The last edges not merged into a stretch that end (lastUp) and start (lastDown) at point,
-    // -1 when none do.
-    void SweptEnds(int point, int& lastUp, int& lastDown) const;
+    // The edges not merged into a stretch that end (ups) and start (downs) at point, in the
+    // order of its list, and the last of each (lastUp, lastDown; -1 when there is none).
+    void SweptEnds(int point, int& lastUp, int& lastDown, std::vector<int32_t>& ups,
+                   std::vector<int32_t>& downs) const;
     bool SweepSourcePoint(Shape* source, int point, int resultPoint, int lineStart, bool otherShapesOnly,
                           int lastUp, int lastDown);
     void SweepCrossing(ActiveEdge* left, ActiveEdge* right, int resultPoint, int lineStart, bool otherShapesOnly);
@@ -456,6 +457,13 @@ private:
     uint64_t m_sweepWork = 0;
     int m_sweepSavedClean = 1;
     uint32_t m_sweepSavedFlags = 0;
+
+    // The crossing of two neighbours that may cross (ActiveEdge::MayCross), queued if found.
+    void QueueCrossing(ActiveEdge* left, ActiveEdge* right, bool otherShapesOnly);
+    // The swept ends of the source point the sweep takes (SweptEnds): its changes walk these
+    // instead of the point's list again.
+    std::vector<int32_t> m_sweptUps;
+    std::vector<int32_t> m_sweptDowns;
 };
 
 template <typename XY> int Shape::NewPoints(int count, const XY& xy)
@@ -490,4 +498,18 @@ template <typename XY> int Shape::NewPoints(int count, const XY& xy)
     m_pointCount += count;
     m_flags |= kPointsUnsorted;
     return first;
+}
+
+// Inline: the sweep tests the neighbours of every edge it puts on the line or moves, and most
+// pairs fail the first tests.
+inline void Shape::TestNeighbours(ActiveEdge* node, bool withPrevious, bool otherShapesOnly)
+{
+    if (!node) {
+        return;
+    }
+    ActiveEdge* left = withPrevious ? node->Prev() : node;
+    ActiveEdge* right = withPrevious ? node : node->Next();
+    if (left && right && ActiveEdge::MayCross(left, right)) {
+        QueueCrossing(left, right, otherShapesOnly);
+    }
 }

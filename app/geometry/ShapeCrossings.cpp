@@ -18,16 +18,8 @@ int SignOf(double v) { return v > 0.0 ? 1 : (v < 0.0 ? -1 : 0); }
 
 }  // namespace
 
-void Shape::TestNeighbours(ActiveEdge* node, bool withPrevious, bool otherShapesOnly)
+void Shape::QueueCrossing(ActiveEdge* left, ActiveEdge* right, bool otherShapesOnly)
 {
-    if (!node) {
-        return;
-    }
-    ActiveEdge* left = withPrevious ? node->Prev() : node;
-    ActiveEdge* right = withPrevious ? node : node->Next();
-    if (!left || !right) {
-        return;
-    }
     double x, y, tl, tr;
     if (!CrossNeighbours(left, right, x, y, tl, tr, otherShapesOnly)) {
         return;
@@ -41,40 +33,27 @@ void Shape::TestNeighbours(ActiveEdge* node, bool withPrevious, bool otherShapes
 bool Shape::CrossNeighbours(ActiveEdge* left, ActiveEdge* right, double& x, double& y, double& tLeft,
                             double& tRight, bool otherShapesOnly)
 {
-    if (!left || !right || !left->shape || !right->shape) {
+    if (!left || !right || !ActiveEdge::MayCross(left, right)) {
         return false;
     }
     Shape* s1 = left->shape;
     Shape* s2 = right->shape;
-    const SHAPE_EDGE& l = s1->Edge(left->edge);
-    const SHAPE_EDGE& r = s2->Edge(right->edge);
-    const int a1 = l.tail, b1 = l.head, a2 = r.tail, b2 = r.head;
+    // The nodes keep their edges' ends and vectors: only a proper crossing reads an edge record.
+    const int a1 = left->tail, b1 = left->head, a2 = right->tail, b2 = right->head;
     const int t1 = a1 < b1 ? a1 : b1, u1 = a1 < b1 ? b1 : a1;
     const int t2 = a2 < b2 ? a2 : b2, u2 = a2 < b2 ? b2 : a2;
-    double p1x, p1y, q1x, q1y, p2x, p2y, q2x, q2y;
-    ShapeGridPosition(s1, a1, p1x, p1y);
-    ShapeGridPosition(s1, b1, q1x, q1y);
-    ShapeGridPosition(s2, a2, p2x, p2y);
-    ShapeGridPosition(s2, b2, q2x, q2y);
-
-    // Plain comparisons rather than fmin and fmax, library calls: swept grid positions are finite.
-    const double lMin = std::min(p1x, q1x), lMax = std::max(p1x, q1x);
-    const double rMin = std::min(p2x, q2x), rMax = std::max(p2x, q2x);
-    if (lMax < rMin || rMax < lMin) {
-        return false;
-    }
+    const double p1x = left->tailX, p1y = left->tailY, q1x = left->headX, q1y = left->headY;
+    const double p2x = right->tailX, p2y = right->tailY, q2x = right->headX, q2y = right->headY;
     double ux, uy, vx, vy;
     left->OrientedVector(ux, uy);
     right->OrientedVector(vx, vy);
-    if (!(ux * vy - uy * vx > 0.0)) {
-        return false;  // they do not converge downward
-    }
     if (s1 == s2 && t1 == t2) {
         if (u1 == u2) {
             return false;
         }
         // Misordered pair leaving one top point: swap them right there.
-        ShapeGridPosition(s1, t1, x, y);
+        x = a1 < b1 ? p1x : q1x;
+        y = a1 < b1 ? p1y : q1y;
         tLeft = -1.0;
         tRight = -1.0;
         return true;

@@ -131,16 +131,20 @@ void Shape::PrepareSweepSource()
     OrderSweepSourcePoints();
 }
 
-void Shape::SweptEnds(int point, int& lastUp, int& lastDown) const
+void Shape::SweptEnds(int point, int& lastUp, int& lastDown, std::vector<int32_t>& ups,
+                      std::vector<int32_t>& downs) const
 {
-    lastUp = lastDown = -1;
+    ups.clear();
+    downs.clear();
     int guard = m_points[point].inDegree + m_points[point].outDegree + 1;
     for (int e = m_points[point].firstEdge; e >= 0 && guard-- > 0; e = NextEdgeAt(point, e)) {
         if (!m_edgeMerged[e]) {
             const SHAPE_EDGE& ed = m_edges[e];
-            (std::max(ed.tail, ed.head) == point ? lastUp : lastDown) = e;
+            (std::max(ed.tail, ed.head) == point ? ups : downs).push_back(e);
         }
     }
+    lastUp = ups.empty() ? -1 : ups.back();
+    lastDown = downs.empty() ? -1 : downs.back();
 }
 
 // The edge's span on the current line is the point alone, and the edge heads the line's
@@ -1139,17 +1143,11 @@ int Shape::CloseLine(int lineStart, int end, Shape* a, Shape* b, int operation)
 __attribute__((always_inline)) inline bool Shape::SweepSourcePoint(Shape* source, int point, int n, int lineStart,
                                                                    bool otherShapesOnly, int lastUp, int lastDown)
 {
-    const int degree = source->m_points[point].inDegree + source->m_points[point].outDegree;
-    auto isUp = [&](int e) {
-        const SHAPE_EDGE& ed = source->m_edges[e];
-        return std::max(ed.tail, ed.head) == point;
-    };
     const int cont = lastUp >= 0 && lastDown >= 0 && NodeOf(source, lastUp) ? lastUp : -1;
 
-    int guard = degree + 1;
-    for (int e = source->m_points[point].firstEdge; e >= 0 && guard-- > 0; e = source->NextEdgeAt(point, e)) {
+    for (const int e : m_sweptUps) {
         ActiveEdge* node = NodeOf(source, e);
-        if (!isUp(e) || e == cont || !node) {
+        if (e == cont || !node) {
             continue;
         }
         RecordChange(n, lineStart, SHAPE_CHANGE::kEdgeEnds, source, e, nullptr, -1);
@@ -1196,9 +1194,8 @@ __attribute__((always_inline)) inline bool Shape::SweepSourcePoint(Shape* source
     source->m_sweepSources[lastDown].pieceStart = n;
     RecordChange(n, lineStart, SHAPE_CHANGE::kEdgeStarts, source, lastDown, nullptr, -1);
 
-    guard = degree + 1;
-    for (int e = source->m_points[point].firstEdge; e >= 0 && guard-- > 0; e = source->NextEdgeAt(point, e)) {
-        if (isUp(e) || e == lastDown || source->m_edgeMerged[e]) {
+    for (const int e : m_sweptDowns) {
+        if (e == lastDown) {
             continue;
         }
         ActiveEdge* extra = m_activeSet.NewNode(source, e, 1, n);
@@ -1405,7 +1402,7 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
             (src == a ? ia : ib)++;
             // The point's last swept edges ending and starting there, found once for the skip
             // here and the point's changes below (the source's edges do not change meanwhile).
-            src->SweptEnds(p, lastUp, lastDown);
+            src->SweptEnds(p, lastUp, lastDown, m_sweptUps, m_sweptDowns);
             if (lastUp < 0 && lastDown < 0) {
                 continue;
             }

@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    // Sweeps larger than this (some 190,000 edges for the node pool) take much longer than
+    // Sweeps larger than this (some 116,000 edges for the node pool) take much longer than
     // allocating their pools: theirs are not kept, nor the memory held for them.
     static constexpr size_t kMaxBytes = 16u << 20;
     struct Spare {

@@ -205,6 +205,64 @@ TEST(ActiveEdgeSet, RemoveKeepsThePoolDense)
     EXPECT_EQ(sh.s.PointAux(8).pendingEvents, 0);
 }
 
+// The ends, grid places and downward vector a node keeps are those of the edge it holds now.
+void ExpectNodeHoldsItsEdge(const ActiveEdge& n, Shape& s)
+{
+    const SHAPE_EDGE& e = s.Edge(n.edge);
+    EXPECT_EQ(n.tail, e.tail) << n.edge;
+    EXPECT_EQ(n.head, e.head) << n.edge;
+    EXPECT_EQ(n.tailX, s.PointAux(e.tail).gridX) << n.edge;
+    EXPECT_EQ(n.tailY, s.PointAux(e.tail).gridY) << n.edge;
+    EXPECT_EQ(n.headX, s.PointAux(e.head).gridX) << n.edge;
+    EXPECT_EQ(n.headY, s.PointAux(e.head).gridY) << n.edge;
+    const double sign = e.head < e.tail ? -1.0 : 1.0;
+    double vx, vy;
+    n.OrientedVector(vx, vy);
+    EXPECT_EQ(vx, sign * s.EdgeAux(n.edge).gridDx) << n.edge;
+    EXPECT_EQ(vy, sign * s.EdgeAux(n.edge).gridDy) << n.edge;
+    EXPECT_EQ(n.BottomPoint(), std::max(e.tail, e.head)) << n.edge;
+}
+
+TEST(ActiveEdge, NodesKeepTheEndsOfTheEdgeTheyHold)
+{
+    // Slanted edges, some running upward, so that ends and vectors differ from node to node.
+    SweptShape sh;
+    for (int i = 0; i < 5; i++) {
+        sh.Point(3 * i + 0.25, 0);
+    }
+    for (int i = 0; i < 5; i++) {
+        sh.Point(3 * i + 1.5 + 0.125 * i, 10);
+    }
+    for (int i = 0; i < 5; i++) {
+        if (i % 2) {
+            sh.Edge(i + 5, i);
+        } else {
+            sh.Edge(i, i + 5);
+        }
+    }
+    const int extra = sh.Edge(0, 9);
+    sh.Prepare();
+    Line line(6);
+    for (int i = 0; i < 5; i++) {
+        line.Add(&sh.s, i, &sh.s, i);
+    }
+    auto expectAll = [&] {
+        for (int i = 0; i < line.set.Count(); i++) {
+            ExpectNodeHoldsItsEdge(line.set.Node(i), sh.s);
+        }
+    };
+    expectAll();
+    // Swapped with its neighbour, taken over by another edge, moved into a freed record.
+    ActiveEdge* n1 = static_cast<ActiveEdge*>(sh.s.SweepSource(1).activeNode);
+    n1->SwapWithNext();
+    expectAll();
+    static_cast<ActiveEdge*>(sh.s.SweepSource(3).activeNode)->Reuse(&sh.s, extra, 1, 0);
+    expectAll();
+    static_cast<ActiveEdge*>(sh.s.SweepSource(0).activeNode)->Remove(line.set, line.heap, true);
+    EXPECT_EQ(line.set.Count(), 4);
+    expectAll();
+}
+
 int CheckedHeight(const BalancedTreeNode* n, bool& ok)
 {
     if (!n) {
