@@ -462,6 +462,18 @@ EndLinks LinksAt(SHAPE_EDGE& e, bool atTail)
     return atTail ? EndLinks{&e.nextAtTail, &e.prevAtTail} : EndLinks{&e.nextAtHead, &e.prevAtHead};
 }
 
+// Whether the two edges a, then b, of a point go the other way round it: the one comparison
+// ordering a star of two makes (CompareDirections(b, a) > 0), written out so that it is not a
+// call per point. Each edge is read at the point's end, so flipping it changes nothing.
+bool PairOutOfOrder(const SHAPE_EDGE& a, bool aAtTail, const SHAPE_EDGE& b, bool bAtTail)
+{
+    const double ax = aAtTail ? a.dx : -a.dx, ay = aAtTail ? a.dy : -a.dy;
+    const double bx = bAtTail ? b.dx : -b.dx, by = bAtTail ? b.dy : -b.dy;
+    const int ca = DirectionCode(ax, ay);
+    const int cb = DirectionCode(bx, by);
+    return cb < ca || (cb == ca && bx * ay - by * ax > 0);
+}
+
 }  // namespace
 
 void Shape::AttachTail(int point, int edge)
@@ -636,12 +648,13 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
     place.resize(static_cast<size_t>(n));
     from.resize(static_cast<size_t>(n));
     // As deleting the dropped edges one at a time does, a hole takes the last kept edge past it.
+    auto kept = [&](int e) { return keep[e] >= kKeepMarkKept; };
     int count = n;
     for (int k = 0; k < count; k++) {
         int src = k;
-        if (keep[k] == 0) {
+        if (!kept(k)) {
             place[k] = -1;
-            while (count - 1 > k && keep[count - 1] == 0) {
+            while (count - 1 > k && !kept(count - 1)) {
                 place[count - 1] = -1;
                 count--;
             }
@@ -652,7 +665,7 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
             src = --count;
         }
         from[k] = src;
-        place[src] = 2 * k + (keep[src] < 0 ? 1 : 0);
+        place[src] = 2 * k + (keep[src] == kKeepMarkFlipped ? 1 : 0);
     }
     // Every point's list relinked in the new numbering in one walk, instead of detaching each
     // dropped edge from its neighbours and renumbering the links left; the walk counts the
@@ -665,9 +678,12 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
             balanced = balanced && pt.inDegree == pt.outDegree;
             continue;
         }
+        const bool pair = pt.inDegree + pt.outDegree == 2;
         int32_t* link = &pt.firstEdge;
         int previous = -1;
         int in = 0, out = 0;
+        int walked = 0;
+        int pairEdges[2] = {-1, -1};
         int guard = n + 1;
         while (e >= 0 && guard-- > 0) {
             SHAPE_EDGE& ed = m_edges[e];
@@ -675,6 +691,10 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
             const EndLinks l = LinksAt(ed, atTail);
             const int next = *l.next;
             const int32_t at = place[e];
+            if (walked < 2) {
+                pairEdges[walked] = e;
+            }
+            walked++;
             if (at >= 0) {
                 *link = at >> 1;
                 *l.prev = previous;
@@ -693,6 +713,24 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
         pt.inDegree = in;
         pt.outDegree = out;
         balanced = balanced && in == out;
+        if (pair && walked == 2 && in + out == 2) {
+            // A point of two edges was left unordered for the windings walk (either order is
+            // the same round the point): put in order here, where both records are at hand.
+            SHAPE_EDGE& xa = m_edges[pairEdges[0]];
+            SHAPE_EDGE& xb = m_edges[pairEdges[1]];
+            const bool aAtTail = xa.tail == p, bAtTail = xb.tail == p;
+            if (PairOutOfOrder(xa, aAtTail, xb, bAtTail)) {
+                const int na = place[pairEdges[0]] >> 1, nb = place[pairEdges[1]] >> 1;
+                pt.firstEdge = nb;
+                pt.lastEdge = na;
+                const EndLinks lb = LinksAt(xb, bAtTail);
+                *lb.prev = -1;
+                *lb.next = na;
+                const EndLinks la = LinksAt(xa, aAtTail);
+                *la.prev = nb;
+                *la.next = -1;
+            }
+        }
     }
     // The links already hold new numbers: the records move as they are, flipped on the way.
     auto move = [&](auto& array, int k, int src) {
@@ -1457,17 +1495,50 @@ int Shape::CompareDirections(double ax, double ay, double bx, double by)
     return c > 0 ? 1 : (c < 0 ? -1 : 0);
 }
 
+bool Shape::OrderEdgePair(int point)
+{
+    // Most points: two edges, in order already or exchanged, without building a list.
+    const int a = m_points[point].firstEdge;
+    const int b = a >= 0 ? NextEdgeAt(point, a) : -1;
+    if (a < 0 || b < 0 || NextEdgeAt(point, b) >= 0) {
+        return false;
+    }
+    SHAPE_EDGE& xa = m_edges[a];
+    SHAPE_EDGE& xb = m_edges[b];
+    const bool aAtTail = xa.tail == point, bAtTail = xb.tail == point;
+    if (PairOutOfOrder(xa, aAtTail, xb, bAtTail)) {
+        // The two exchanged, as RelinkPointList(point, {b, a}) would, without the list.
+        SHAPE_POINT& pt = m_points[point];
+        pt.firstEdge = b;
+        pt.lastEdge = a;
+        const EndLinks lb = LinksAt(xb, bAtTail);
+        *lb.prev = -1;
+        *lb.next = a;
+        const EndLinks la = LinksAt(xa, aAtTail);
+        *la.prev = b;
+        *la.next = -1;
+    }
+    return true;
+}
+
 void Shape::OrderEdgesAroundPoints()
 {
     if (!(m_flags & kEdgesUnsorted)) {
         return;
     }
     m_flags &= ~kEdgesUnsorted;
+    OrderStars(true);
+}
+
+int Shape::OrderStars(bool pairs)
+{
+    int ends = 0;
     constexpr int kSmallStar = 12;
     std::vector<int> list;
     std::vector<SHAPE_STAR_ENTRY> star(16);  // grown for a point with more edges
     for (int p = 0; p < m_pointCount; p++) {
         const int degree = m_points[p].inDegree + m_points[p].outDegree;
+        ends += degree;
         if (degree <= 1) {
             continue;
         }
@@ -1476,32 +1547,8 @@ void Shape::OrderEdgesAroundPoints()
             const bool atTail = e.tail == p;
             return SHAPE_STAR_ENTRY{edge, atTail, atTail ? e.dx : -e.dx, atTail ? e.dy : -e.dy};
         };
-        if (degree == 2) {
-            // Most points: two edges, in order already or exchanged, without building a list.
-            const int a = m_points[p].firstEdge;
-            const int b = a >= 0 ? NextEdgeAt(p, a) : -1;
-            if (a >= 0 && b >= 0 && NextEdgeAt(p, b) < 0) {
-                // The one comparison ordering two entries makes (CompareDirections(b, a) > 0),
-                // written out here so that it is not a call per point.
-                const SHAPE_STAR_ENTRY ea = entry(a), eb = entry(b);
-                const int ca = DirectionCode(ea.x, ea.y);
-                const int cb = DirectionCode(eb.x, eb.y);
-                if (cb < ca || (cb == ca && eb.x * ea.y - eb.y * ea.x > 0)) {
-                    // The two exchanged, as RelinkPointList(p, {b, a}) would, without the list.
-                    SHAPE_POINT& pt = m_points[p];
-                    pt.firstEdge = b;
-                    pt.lastEdge = a;
-                    SHAPE_EDGE& xb = m_edges[b];
-                    const EndLinks lb = LinksAt(xb, xb.tail == p);
-                    *lb.prev = -1;
-                    *lb.next = a;
-                    SHAPE_EDGE& xa = m_edges[a];
-                    const EndLinks la = LinksAt(xa, xa.tail == p);
-                    *la.prev = b;
-                    *la.next = -1;
-                }
-                continue;
-            }
+        if (degree == 2 && (!pairs || OrderEdgePair(p))) {
+            continue;
         }
         if (degree <= kSmallStar) {
             // A few edges: read straight off the links into a star on the stack, and relinked
@@ -1549,6 +1596,7 @@ void Shape::OrderEdgesAroundPoints()
         }
         RelinkPointList(p, list);
     }
+    return ends;
 }
 
 void Shape::Dump(FILE* file) const

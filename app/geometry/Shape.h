@@ -386,21 +386,30 @@ private:
     void TraceSourceContour(LivarotPath* dest, const std::vector<int>& chain, int sourceCount,
                             LivarotPath** sources);
     bool ContinuesSourceRun(const LivarotPath* source, int edge, int next) const;
-    // The walk of ComputeWindings (visited marks cleared, edges ordered), reached(e) called as
-    // each edge's windings are set.
-    template <typename Reached> void WalkWindings(bool rayTest, const Reached& reached);
+    // The walk of ComputeWindings (edges ordered; visited(e) false for every edge), reached(e)
+    // called as each edge's windings are set, to mark it visited. ends, when not -1, is the
+    // number of edge ends on the points: the walk stops once it has reached them all.
+    template <typename Visited, typename Reached>
+    void WalkWindings(bool rayTest, const Visited& visited, const Reached& reached, int ends);
     // Windings and the fill rule of a sweep's result in one walk, the sweep records dropped
-    // and the edges the rule keeps kept; true when the result is balanced. fresh says the
-    // result records were just set to their defaults.
+    // and the edges the rule keeps kept; true when the result is balanced. fresh (the result
+    // records just set to their defaults) is no longer needed: the walk keeps its marks apart.
     bool WindAndFill(bool boolean, int rule, bool invert, bool fresh);
-    // Keeps the edges whose keep entry is not 0 where RemoveEdges would put them, flipping
-    // those whose entry is negative, each point's list relinked in one walk; true when every
-    // point then has as many edges in as out.
+    // The windings walk's mark of an edge for KeepSelectedEdges.
+    enum KeepMark : signed char { kKeepMarkUnreached = 0, kKeepMarkDropped = 1, kKeepMarkKept = 2, kKeepMarkFlipped = 3 };
+    // Keeps the edges marked kept or flipped where RemoveEdges would put them, turning round
+    // the flipped ones, each point's list relinked in one walk (a point of two edges put in
+    // order on the way); true when every point then has as many edges in as out.
     bool KeepSelectedEdges(const std::vector<signed char>& keep);
     int KeepIfBalanced(bool balanced);
     // The edge's ends, links, direction and sided records turned round; its points' degrees
     // left as they are.
     void ReverseEdgeRecords(int edge);
+    // The edges round every point in order; pairs false leaves the points of two edges as
+    // they are (KeepSelectedEdges orders those). Returns the number of edge ends on the points.
+    int OrderStars(bool pairs);
+    // Of a point with exactly two edges (true; false for any other), the two put in order.
+    bool OrderEdgePair(int point);
 
     double m_left = 0.0, m_top = 0.0, m_right = 0.0, m_bottom = 0.0;
     int m_pointCount = 0;
