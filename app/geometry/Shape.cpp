@@ -1533,70 +1533,72 @@ void Shape::OrderEdgesAroundPoints()
 int Shape::OrderStars(bool pairs)
 {
     int ends = 0;
-    constexpr int kSmallStar = 12;
     std::vector<int> list;
-    std::vector<SHAPE_STAR_ENTRY> star(16);  // grown for a point with more edges
+    std::vector<SHAPE_STAR_ENTRY> star;
     for (int p = 0; p < m_pointCount; p++) {
         const int degree = m_points[p].inDegree + m_points[p].outDegree;
         ends += degree;
-        if (degree <= 1) {
+        if (degree <= 1 || (degree == 2 && (!pairs || OrderEdgePair(p)))) {
             continue;
         }
-        auto entry = [&](int edge) {
-            const SHAPE_EDGE& e = m_edges[edge];
-            const bool atTail = e.tail == p;
-            return SHAPE_STAR_ENTRY{edge, atTail, atTail ? e.dx : -e.dx, atTail ? e.dy : -e.dy};
-        };
-        if (degree == 2 && (!pairs || OrderEdgePair(p))) {
-            continue;
-        }
-        if (degree <= kSmallStar) {
-            // A few edges: read straight off the links into a star on the stack, and relinked
-            // only when their order changes.
-            SHAPE_STAR_ENTRY small[kSmallStar];
-            int n = 0;
-            for (int e = m_points[p].firstEdge; e >= 0 && n < kSmallStar; e = NextEdgeAt(p, e)) {
-                small[n++] = entry(e);
-            }
-            if (n == degree && n < kSmallStar) {
-                int before[kSmallStar];
-                for (int k = 0; k < n; k++) {
-                    before[k] = small[k].edge;
-                }
-                OrderStar(small, 0, n - 1);
-                bool same = true;
-                for (int k = 0; k < n && same; k++) {
-                    same = small[k].edge == before[k];
-                }
-                if (!same) {
-                    SHAPE_POINT& pt = m_points[p];
-                    pt.firstEdge = small[0].edge;
-                    pt.lastEdge = small[n - 1].edge;
-                    for (int k = 0; k < n; k++) {
-                        SHAPE_EDGE& e = m_edges[small[k].edge];
-                        const EndLinks l = LinksAt(e, e.tail == p);
-                        *l.prev = k > 0 ? small[k - 1].edge : -1;
-                        *l.next = k + 1 < n ? small[k + 1].edge : -1;
-                    }
-                }
-                continue;
-            }
-        }
-        CollectPointList(p, list);
-        const int n = static_cast<int>(list.size());
-        if (static_cast<size_t>(n) > star.size()) {
-            star.resize(static_cast<size_t>(n));
-        }
-        for (int k = 0; k < n; k++) {
-            star[k] = entry(list[k]);
-        }
-        OrderStar(star.data(), 0, n - 1);
-        for (int k = 0; k < n; k++) {
-            list[k] = star[k].edge;
-        }
-        RelinkPointList(p, list);
+        OrderStarAt(p, degree, list, star);
     }
     return ends;
+}
+
+void Shape::OrderStarAt(int p, int degree, std::vector<int>& list, std::vector<SHAPE_STAR_ENTRY>& star)
+{
+    constexpr int kSmallStar = 12;
+    auto entry = [&](int edge) {
+        const SHAPE_EDGE& e = m_edges[edge];
+        const bool atTail = e.tail == p;
+        return SHAPE_STAR_ENTRY{edge, atTail, atTail ? e.dx : -e.dx, atTail ? e.dy : -e.dy};
+    };
+    if (degree <= kSmallStar) {
+        // A few edges: read straight off the links into a star on the stack, and relinked
+        // only when their order changes.
+        SHAPE_STAR_ENTRY small[kSmallStar];
+        int n = 0;
+        for (int e = m_points[p].firstEdge; e >= 0 && n < kSmallStar; e = NextEdgeAt(p, e)) {
+            small[n++] = entry(e);
+        }
+        if (n == degree && n < kSmallStar) {
+            int before[kSmallStar];
+            for (int k = 0; k < n; k++) {
+                before[k] = small[k].edge;
+            }
+            OrderStar(small, 0, n - 1);
+            bool same = true;
+            for (int k = 0; k < n && same; k++) {
+                same = small[k].edge == before[k];
+            }
+            if (!same) {
+                SHAPE_POINT& pt = m_points[p];
+                pt.firstEdge = small[0].edge;
+                pt.lastEdge = small[n - 1].edge;
+                for (int k = 0; k < n; k++) {
+                    SHAPE_EDGE& e = m_edges[small[k].edge];
+                    const EndLinks l = LinksAt(e, e.tail == p);
+                    *l.prev = k > 0 ? small[k - 1].edge : -1;
+                    *l.next = k + 1 < n ? small[k + 1].edge : -1;
+                }
+            }
+            return;
+        }
+    }
+    CollectPointList(p, list);
+    const int n = static_cast<int>(list.size());
+    if (static_cast<size_t>(n) > star.size()) {
+        star.resize(static_cast<size_t>(n));
+    }
+    for (int k = 0; k < n; k++) {
+        star[k] = entry(list[k]);
+    }
+    OrderStar(star.data(), 0, n - 1);
+    for (int k = 0; k < n; k++) {
+        list[k] = star[k].edge;
+    }
+    RelinkPointList(p, list);
 }
 
 void Shape::Dump(FILE* file) const

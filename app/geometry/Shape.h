@@ -276,7 +276,9 @@ public:
     void EmitEdgePieces(int lineStart, int lineEnd, Shape* source, int edge, int orientation);
     void EmitEdgePiece(Shape* source, int edge, int point, int orientation, int downward);
     // Merges edges joining the same two points into one carrying their summed weight; the
-    // others are removed, or with removeMerged false left detached for the fill rule to drop.
+    // others are removed, or with removeMerged false (the sweep's own step) left detached for
+    // the fill rule to drop, the edges round every point of more than two put in order on the
+    // way for the windings walk.
     void MergeParallelEdges(bool removeMerged = true);
     void ComputeWindings(bool rayTest);
     int WindingLeftOf(int point) const;
@@ -410,6 +412,8 @@ private:
     int OrderStars(bool pairs);
     // Of a point with exactly two edges (true; false for any other), the two put in order.
     bool OrderEdgePair(int point);
+    // The edges round point, of the given degree, in order; list and star are scratch.
+    void OrderStarAt(int point, int degree, std::vector<int>& list, std::vector<SHAPE_STAR_ENTRY>& star);
 
     double m_left = 0.0, m_top = 0.0, m_right = 0.0, m_bottom = 0.0;
     int m_pointCount = 0;
@@ -455,4 +459,8 @@ private:
     uint64_t m_sweepWork = 0;
     int m_sweepSavedClean = 1;
     uint32_t m_sweepSavedFlags = 0;
+    // Left by the sweep's merge of parallel edges, which orders the points of more than two
+    // edges as it goes, for the windings walk right after: the number of edge ends on the
+    // points; -1 when nothing is left.
+    int m_starsOrderedEnds = -1;
 };

@@ -820,6 +820,9 @@ void Shape::MergeParallelEdges(bool removeMerged)
     seen.assign(static_cast<size_t>(m_pointCount), -1);
     std::vector<char> dead(static_cast<size_t>(m_edgeCount), 0);
     std::vector<int> list;
+    std::vector<SHAPE_STAR_ENTRY> star;
+    const bool orderStars = !removeMerged;
+    int ends = 0;
     auto appendWaiting = [&](int survivor, int other) {
         int guard = m_pointCount + 1;
         int last = -1;
@@ -837,6 +840,7 @@ void Shape::MergeParallelEdges(bool removeMerged)
     for (int p = 0; p < m_pointCount; p++) {
         const int degree = m_points[p].inDegree + m_points[p].outDegree;
         if (degree < 2) {
+            ends += degree;
             continue;
         }
         if (degree == 2) {
@@ -847,6 +851,7 @@ void Shape::MergeParallelEdges(bool removeMerged)
                 const SHAPE_EDGE& ea = m_edges[a];
                 const SHAPE_EDGE& eb = m_edges[b];
                 if ((ea.tail == p ? ea.head : ea.tail) != (eb.tail == p ? eb.head : eb.tail)) {
+                    ends += 2;
                     continue;
                 }
             }
@@ -876,7 +881,16 @@ void Shape::MergeParallelEdges(bool removeMerged)
                 seen[ed.tail == p ? ed.head : ed.tail] = -1;
             }
         }
+        // The point's edges are all merged now (a pair is merged at its lower point, and the
+        // later points' merges leave this one's list alone): ordered here, while they are at
+        // hand, rather than in a pass of their own. Two edges are left for the keeping.
+        const int left = m_points[p].inDegree + m_points[p].outDegree;
+        ends += left;
+        if (orderStars && left > 2) {
+            OrderStarAt(p, left, list, star);
+        }
     }
+    m_starsOrderedEnds = orderStars ? ends : -1;
     if (removeMerged) {
         // The edges end up where deleting the dead ones highest first, each hole taken by the last
         // edge, would put them, in one move: one at a time, every move rebuilt the lists of its ends,
@@ -1293,6 +1307,8 @@ void Shape::ApplyFillRule(bool boolean, int rule, bool invert)
 bool Shape::WindAndFill(bool boolean, int rule, bool invert, bool fresh)
 {
     const int mode = boolean ? 1 : 0;
+    const int orderedEnds = m_starsOrderedEnds;
+    m_starsOrderedEnds = -1;
     if (!(m_flags & kHasSweepResults) || SelectEdge(mode, rule, invert, 0, 0) != 0) {
         // A rule keeping edges with nothing on either side keeps the ones the walk never
         // reaches too: those go through the separate passes.
@@ -1307,7 +1323,8 @@ bool Shape::WindAndFill(bool boolean, int rule, bool invert, bool fresh)
     // Round a point of two edges either order is the same to the walk: those (most points)
     // are ordered when the chosen edges are kept, where their records are read anyway.
     m_flags &= ~kEdgesUnsorted;
-    const int ends = OrderStars(false);
+    // The sweep's merge of parallel edges ordered the points of more edges already.
+    const int ends = orderedEnds >= 0 ? orderedEnds : OrderStars(false);
     // Each edge is judged as soon as its windings are known, while its records are at hand,
     // instead of in a pass over all edges after the walk; the edges the walk never reaches
     // (the merged-away ones) are dropped.
