@@ -474,6 +474,33 @@ bool PairOutOfOrder(const SHAPE_EDGE& a, bool aAtTail, const SHAPE_EDGE& b, bool
     return cb < ca || (cb == ca && bx * ay - by * ax > 0);
 }
 
+// The order of a star of n (at most 16) edges going xs[k], ys[k] from the point, codes[k] their
+// DirectionCode: order[] gets the entries in order, by insertion. False when two of them go in
+// one direction: which of the two comes first is left to the quicksort of OrderStar.
+bool OrderSmallStar(int n, const int* codes, const double* xs, const double* ys, int* order)
+{
+    auto before = [&](int a, int b) {
+        if (codes[a] != codes[b]) {
+            return codes[a] < codes[b];
+        }
+        return xs[a] * ys[b] - ys[a] * xs[b] > 0;
+    };
+    order[0] = 0;
+    for (int k = 1; k < n; k++) {
+        int j = k;
+        for (; j > 0 && before(k, order[j - 1]); j--) {
+            order[j] = order[j - 1];
+        }
+        order[j] = k;
+    }
+    for (int k = 0; k + 1 < n; k++) {
+        if (!before(order[k], order[k + 1])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void Shape::AttachTail(int point, int edge)
@@ -1402,38 +1429,17 @@ void Shape::OrderStar(SHAPE_STAR_ENTRY* list, int lo, int hi)
     constexpr int kSmallStar = 16;
     const int n = hi - lo + 1;
     if (n > 1 && n <= kSmallStar) {
-        struct Coded {
-            int code;
-            int index;
-        };
-        Coded order[kSmallStar];
+        int codes[kSmallStar], order[kSmallStar];
+        double xs[kSmallStar], ys[kSmallStar];
         for (int k = 0; k < n; k++) {
-            order[k] = {DirectionCode(list[lo + k].x, list[lo + k].y), lo + k};
+            xs[k] = list[lo + k].x;
+            ys[k] = list[lo + k].y;
+            codes[k] = DirectionCode(xs[k], ys[k]);
         }
-        auto before = [list](const Coded& a, const Coded& b) {
-            if (a.code != b.code) {
-                return a.code < b.code;
-            }
-            const SHAPE_STAR_ENTRY& ea = list[a.index];
-            const SHAPE_STAR_ENTRY& eb = list[b.index];
-            return ea.x * eb.y - ea.y * eb.x > 0;
-        };
-        for (int k = 1; k < n; k++) {
-            const Coded c = order[k];
-            int j = k;
-            for (; j > 0 && before(c, order[j - 1]); j--) {
-                order[j] = order[j - 1];
-            }
-            order[j] = c;
-        }
-        bool tie = false;
-        for (int k = 0; k + 1 < n && !tie; k++) {
-            tie = !before(order[k], order[k + 1]);
-        }
-        if (!tie) {
+        if (OrderSmallStar(n, codes, xs, ys, order)) {
             SHAPE_STAR_ENTRY sorted[kSmallStar];
             for (int k = 0; k < n; k++) {
-                sorted[k] = list[order[k].index];
+                sorted[k] = list[lo + order[k]];
             }
             std::copy(sorted, sorted + n, list + lo);
             return;
@@ -1555,32 +1561,36 @@ void Shape::OrderStarAt(int p, int degree, std::vector<int>& list, std::vector<S
         return SHAPE_STAR_ENTRY{edge, atTail, atTail ? e.dx : -e.dx, atTail ? e.dy : -e.dy};
     };
     if (degree <= kSmallStar) {
-        // A few edges: read straight off the links into a star on the stack, and relinked
-        // only when their order changes.
-        SHAPE_STAR_ENTRY small[kSmallStar];
+        // A few edges: read straight off the links onto the stack, ordered there by their
+        // codes and vectors alone, and relinked only when their order changes.
+        int edges[kSmallStar], codes[kSmallStar];
+        double xs[kSmallStar], ys[kSmallStar];
         int n = 0;
         for (int e = m_points[p].firstEdge; e >= 0 && n < kSmallStar; e = NextEdgeAt(p, e)) {
-            small[n++] = entry(e);
+            const SHAPE_EDGE& ed = m_edges[e];
+            const bool atTail = ed.tail == p;
+            edges[n] = e;
+            xs[n] = atTail ? ed.dx : -ed.dx;
+            ys[n] = atTail ? ed.dy : -ed.dy;
+            codes[n] = DirectionCode(xs[n], ys[n]);
+            n++;
         }
-        if (n == degree && n < kSmallStar) {
-            int before[kSmallStar];
-            for (int k = 0; k < n; k++) {
-                before[k] = small[k].edge;
-            }
-            OrderStar(small, 0, n - 1);
+        int order[kSmallStar];
+        // Two edges in one direction go through the full sort below, as in OrderStar.
+        if (n == degree && n < kSmallStar && OrderSmallStar(n, codes, xs, ys, order)) {
             bool same = true;
             for (int k = 0; k < n && same; k++) {
-                same = small[k].edge == before[k];
+                same = order[k] == k;
             }
             if (!same) {
                 SHAPE_POINT& pt = m_points[p];
-                pt.firstEdge = small[0].edge;
-                pt.lastEdge = small[n - 1].edge;
+                pt.firstEdge = edges[order[0]];
+                pt.lastEdge = edges[order[n - 1]];
                 for (int k = 0; k < n; k++) {
-                    SHAPE_EDGE& e = m_edges[small[k].edge];
+                    SHAPE_EDGE& e = m_edges[edges[order[k]]];
                     const EndLinks l = LinksAt(e, e.tail == p);
-                    *l.prev = k > 0 ? small[k - 1].edge : -1;
-                    *l.next = k + 1 < n ? small[k + 1].edge : -1;
+                    *l.prev = k > 0 ? edges[order[k - 1]] : -1;
+                    *l.next = k + 1 < n ? edges[order[k + 1]] : -1;
                 }
             }
             return;
