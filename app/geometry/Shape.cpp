@@ -709,8 +709,9 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
         int32_t* link = &pt.firstEdge;
         int previous = -1;
         int in = 0, out = 0;
+        const int firstWalked = e;
+        int lastWalked = -1;
         int walked = 0;
-        int pairEdges[2] = {-1, -1};
         int guard = n + 1;
         while (e >= 0 && guard-- > 0) {
             SHAPE_EDGE& ed = m_edges[e];
@@ -718,9 +719,7 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
             const EndLinks l = LinksAt(ed, atTail);
             const int next = *l.next;
             const int32_t at = place[e];
-            if (walked < 2) {
-                pairEdges[walked] = e;
-            }
+            lastWalked = e;
             walked++;
             if (at >= 0) {
                 *link = at >> 1;
@@ -743,11 +742,11 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
         if (pair && walked == 2 && in + out == 2) {
             // A point of two edges was left unordered for the windings walk (either order is
             // the same round the point): put in order here, where both records are at hand.
-            SHAPE_EDGE& xa = m_edges[pairEdges[0]];
-            SHAPE_EDGE& xb = m_edges[pairEdges[1]];
+            SHAPE_EDGE& xa = m_edges[firstWalked];
+            SHAPE_EDGE& xb = m_edges[lastWalked];
             const bool aAtTail = xa.tail == p, bAtTail = xb.tail == p;
             if (PairOutOfOrder(xa, aAtTail, xb, bAtTail)) {
-                const int na = place[pairEdges[0]] >> 1, nb = place[pairEdges[1]] >> 1;
+                const int na = place[firstWalked] >> 1, nb = place[lastWalked] >> 1;
                 pt.firstEdge = nb;
                 pt.lastEdge = na;
                 const EndLinks lb = LinksAt(xb, bAtTail);
@@ -765,31 +764,33 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
             array[k] = array[src];
         }
     };
+    // The flags read once: the moves write through pointers the compiler cannot tell from them.
+    const uint32_t flags = m_flags;
     for (int k = 0; k < count; k++) {
         const int src = from[k];
         move(m_edges, k, src);
-        if (m_flags & kHasEdgeAux) {
+        if (flags & kHasEdgeAux) {
             move(m_edgeAux, k, src);
         }
-        if (m_flags & kHasEdgeWeights) {
+        if (flags & kHasEdgeWeights) {
             move(m_edgeWeights, k, src);
         }
-        if (m_flags & kHasSweepSources) {
+        if (flags & kHasSweepSources) {
             move(m_sweepSources, k, src);
         }
-        if (m_flags & kHasWaitingLists) {
+        if (flags & kHasWaitingLists) {
             move(m_waitingLists, k, src);
         }
-        if (m_flags & kHasMergedMarks) {
+        if (flags & kHasMergedMarks) {
             move(m_edgeMerged, k, src);
         }
-        if (m_flags & kHasSweepResults) {
+        if (flags & kHasSweepResults) {
             move(m_sweepResults, k, src);
         }
-        if (m_flags & kHasBackRefs) {
+        if (flags & kHasBackRefs) {
             move(m_backRefs, k, src);
         }
-        if (m_flags & kHasSideLabels) {
+        if (flags & kHasSideLabels) {
             move(m_edgeLabels, k, src);
         }
         if (place[src] & 1) {

@@ -35,7 +35,8 @@ bool Sweepable(const Shape* s)
 
 // Whether an edge between windings wl (left) and wr (right) stays: 1 as it is, -1 flipped,
 // 0 dropped. mode 0 applies fill rule `rule`, mode 1 the boolean operation `rule`.
-int SelectEdge(int mode, int rule, bool invert, int wl, int wr)
+// Inline: the windings walk asks it for every edge it reaches.
+__attribute__((always_inline)) inline int SelectEdge(int mode, int rule, bool invert, int wl, int wr)
 {
     auto pick = [](bool left, bool right) { return left == right ? 0 : (left ? 1 : -1); };
     auto odd = [](int w) { return ((w % 2) + 2) % 2 == 1; };
