@@ -462,6 +462,45 @@ EndLinks LinksAt(SHAPE_EDGE& e, bool atTail)
     return atTail ? EndLinks{&e.nextAtTail, &e.prevAtTail} : EndLinks{&e.nextAtHead, &e.prevAtHead};
 }
 
+// Whether the two edges a, then b, of a point go the other way round it: the one comparison
+// ordering a star of two makes (CompareDirections(b, a) > 0), written out so that it is not a
+// call per point. Each edge is read at the point's end, so flipping it changes nothing.
+bool PairOutOfOrder(const SHAPE_EDGE& a, bool aAtTail, const SHAPE_EDGE& b, bool bAtTail)
+{
+    const double ax = aAtTail ? a.dx : -a.dx, ay = aAtTail ? a.dy : -a.dy;
+    const double bx = bAtTail ? b.dx : -b.dx, by = bAtTail ? b.dy : -b.dy;
+    const int ca = DirectionCode(ax, ay);
+    const int cb = DirectionCode(bx, by);
+    return cb < ca || (cb == ca && bx * ay - by * ax > 0);
+}
+
+// The order of a star of n (at most 16) edges going xs[k], ys[k] from the point, codes[k] their
+// DirectionCode: order[] gets the entries in order, by insertion. False when two of them go in
+// one direction: which of the two comes first is left to the quicksort of OrderStar.
+bool OrderSmallStar(int n, const int* codes, const double* xs, const double* ys, int* order)
+{
+    auto before = [&](int a, int b) {
+        if (codes[a] != codes[b]) {
+            return codes[a] < codes[b];
+        }
+        return xs[a] * ys[b] - ys[a] * xs[b] > 0;
+    };
+    order[0] = 0;
+    for (int k = 1; k < n; k++) {
+        int j = k;
+        for (; j > 0 && before(k, order[j - 1]); j--) {
+            order[j] = order[j - 1];
+        }
+        order[j] = k;
+    }
+    for (int k = 0; k + 1 < n; k++) {
+        if (!before(order[k], order[k + 1])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void Shape::AttachTail(int point, int edge)
@@ -636,12 +675,13 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
     place.resize(static_cast<size_t>(n));
     from.resize(static_cast<size_t>(n));
     // As deleting the dropped edges one at a time does, a hole takes the last kept edge past it.
+    auto kept = [&](int e) { return keep[e] >= kKeepMarkKept; };
     int count = n;
     for (int k = 0; k < count; k++) {
         int src = k;
-        if (keep[k] == 0) {
+        if (!kept(k)) {
             place[k] = -1;
-            while (count - 1 > k && keep[count - 1] == 0) {
+            while (count - 1 > k && !kept(count - 1)) {
                 place[count - 1] = -1;
                 count--;
             }
@@ -652,7 +692,7 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
             src = --count;
         }
         from[k] = src;
-        place[src] = 2 * k + (keep[src] < 0 ? 1 : 0);
+        place[src] = 2 * k + (keep[src] == kKeepMarkFlipped ? 1 : 0);
     }
     // Every point's list relinked in the new numbering in one walk, instead of detaching each
     // dropped edge from its neighbours and renumbering the links left; the walk counts the
@@ -665,9 +705,13 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
             balanced = balanced && pt.inDegree == pt.outDegree;
             continue;
         }
+        const bool pair = pt.inDegree + pt.outDegree == 2;
         int32_t* link = &pt.firstEdge;
         int previous = -1;
         int in = 0, out = 0;
+        const int firstWalked = e;
+        int lastWalked = -1;
+        int walked = 0;
         int guard = n + 1;
         while (e >= 0 && guard-- > 0) {
             SHAPE_EDGE& ed = m_edges[e];
@@ -675,6 +719,8 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
             const EndLinks l = LinksAt(ed, atTail);
             const int next = *l.next;
             const int32_t at = place[e];
+            lastWalked = e;
+            walked++;
             if (at >= 0) {
                 *link = at >> 1;
                 *l.prev = previous;
@@ -693,6 +739,24 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
         pt.inDegree = in;
         pt.outDegree = out;
         balanced = balanced && in == out;
+        if (pair && walked == 2 && in + out == 2) {
+            // A point of two edges was left unordered for the windings walk (either order is
+            // the same round the point): put in order here, where both records are at hand.
+            SHAPE_EDGE& xa = m_edges[firstWalked];
+            SHAPE_EDGE& xb = m_edges[lastWalked];
+            const bool aAtTail = xa.tail == p, bAtTail = xb.tail == p;
+            if (PairOutOfOrder(xa, aAtTail, xb, bAtTail)) {
+                const int na = place[firstWalked] >> 1, nb = place[lastWalked] >> 1;
+                pt.firstEdge = nb;
+                pt.lastEdge = na;
+                const EndLinks lb = LinksAt(xb, bAtTail);
+                *lb.prev = -1;
+                *lb.next = na;
+                const EndLinks la = LinksAt(xa, aAtTail);
+                *la.prev = nb;
+                *la.next = -1;
+            }
+        }
     }
     // The links already hold new numbers: the records move as they are, flipped on the way.
     auto move = [&](auto& array, int k, int src) {
@@ -700,31 +764,33 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
             array[k] = array[src];
         }
     };
+    // The flags read once: the moves write through pointers the compiler cannot tell from them.
+    const uint32_t flags = m_flags;
     for (int k = 0; k < count; k++) {
         const int src = from[k];
         move(m_edges, k, src);
-        if (m_flags & kHasEdgeAux) {
+        if (flags & kHasEdgeAux) {
             move(m_edgeAux, k, src);
         }
-        if (m_flags & kHasEdgeWeights) {
+        if (flags & kHasEdgeWeights) {
             move(m_edgeWeights, k, src);
         }
-        if (m_flags & kHasSweepSources) {
+        if (flags & kHasSweepSources) {
             move(m_sweepSources, k, src);
         }
-        if (m_flags & kHasWaitingLists) {
+        if (flags & kHasWaitingLists) {
             move(m_waitingLists, k, src);
         }
-        if (m_flags & kHasMergedMarks) {
+        if (flags & kHasMergedMarks) {
             move(m_edgeMerged, k, src);
         }
-        if (m_flags & kHasSweepResults) {
+        if (flags & kHasSweepResults) {
             move(m_sweepResults, k, src);
         }
-        if (m_flags & kHasBackRefs) {
+        if (flags & kHasBackRefs) {
             move(m_backRefs, k, src);
         }
-        if (m_flags & kHasSideLabels) {
+        if (flags & kHasSideLabels) {
             move(m_edgeLabels, k, src);
         }
         if (place[src] & 1) {
@@ -1395,38 +1461,17 @@ void Shape::OrderStar(SHAPE_STAR_ENTRY* list, int lo, int hi)
     constexpr int kSmallStar = 16;
     const int n = hi - lo + 1;
     if (n > 1 && n <= kSmallStar) {
-        struct Coded {
-            int code;
-            int index;
-        };
-        Coded order[kSmallStar];
+        int codes[kSmallStar], order[kSmallStar];
+        double xs[kSmallStar], ys[kSmallStar];
         for (int k = 0; k < n; k++) {
-            order[k] = {DirectionCode(list[lo + k].x, list[lo + k].y), lo + k};
+            xs[k] = list[lo + k].x;
+            ys[k] = list[lo + k].y;
+            codes[k] = DirectionCode(xs[k], ys[k]);
         }
-        auto before = [list](const Coded& a, const Coded& b) {
-            if (a.code != b.code) {
-                return a.code < b.code;
-            }
-            const SHAPE_STAR_ENTRY& ea = list[a.index];
-            const SHAPE_STAR_ENTRY& eb = list[b.index];
-            return ea.x * eb.y - ea.y * eb.x > 0;
-        };
-        for (int k = 1; k < n; k++) {
-            const Coded c = order[k];
-            int j = k;
-            for (; j > 0 && before(c, order[j - 1]); j--) {
-                order[j] = order[j - 1];
-            }
-            order[j] = c;
-        }
-        bool tie = false;
-        for (int k = 0; k + 1 < n && !tie; k++) {
-            tie = !before(order[k], order[k + 1]);
-        }
-        if (!tie) {
+        if (OrderSmallStar(n, codes, xs, ys, order)) {
             SHAPE_STAR_ENTRY sorted[kSmallStar];
             for (int k = 0; k < n; k++) {
-                sorted[k] = list[order[k].index];
+                sorted[k] = list[lo + order[k]];
             }
             std::copy(sorted, sorted + n, list + lo);
             return;
@@ -1667,98 +1712,114 @@ int Shape::CompareDirections(double ax, double ay, double bx, double by)
     return c > 0 ? 1 : (c < 0 ? -1 : 0);
 }
 
+bool Shape::OrderEdgePair(int point)
+{
+    // Most points: two edges, in order already or exchanged, without building a list.
+    const int a = m_points[point].firstEdge;
+    const int b = a >= 0 ? NextEdgeAt(point, a) : -1;
+    if (a < 0 || b < 0 || NextEdgeAt(point, b) >= 0) {
+        return false;
+    }
+    SHAPE_EDGE& xa = m_edges[a];
+    SHAPE_EDGE& xb = m_edges[b];
+    const bool aAtTail = xa.tail == point, bAtTail = xb.tail == point;
+    if (PairOutOfOrder(xa, aAtTail, xb, bAtTail)) {
+        // The two exchanged, as RelinkPointList(point, {b, a}) would, without the list.
+        SHAPE_POINT& pt = m_points[point];
+        pt.firstEdge = b;
+        pt.lastEdge = a;
+        const EndLinks lb = LinksAt(xb, bAtTail);
+        *lb.prev = -1;
+        *lb.next = a;
+        const EndLinks la = LinksAt(xa, aAtTail);
+        *la.prev = b;
+        *la.next = -1;
+    }
+    return true;
+}
+
 void Shape::OrderEdgesAroundPoints()
 {
     if (!(m_flags & kEdgesUnsorted)) {
         return;
     }
     m_flags &= ~kEdgesUnsorted;
-    constexpr int kSmallStar = 12;
+    OrderStars(true);
+}
+
+int Shape::OrderStars(bool pairs)
+{
+    int ends = 0;
     std::vector<int> list;
-    std::vector<SHAPE_STAR_ENTRY> star(16);  // grown for a point with more edges
+    std::vector<SHAPE_STAR_ENTRY> star;
     for (int p = 0; p < m_pointCount; p++) {
         const int degree = m_points[p].inDegree + m_points[p].outDegree;
-        if (degree <= 1) {
+        ends += degree;
+        if (degree <= 1 || (degree == 2 && (!pairs || OrderEdgePair(p)))) {
             continue;
         }
-        auto entry = [&](int edge) {
-            const SHAPE_EDGE& e = m_edges[edge];
-            const bool atTail = e.tail == p;
-            return SHAPE_STAR_ENTRY{edge, atTail, atTail ? e.dx : -e.dx, atTail ? e.dy : -e.dy};
-        };
-        if (degree == 2) {
-            // Most points: two edges, in order already or exchanged, without building a list.
-            const int a = m_points[p].firstEdge;
-            const int b = a >= 0 ? NextEdgeAt(p, a) : -1;
-            if (a >= 0 && b >= 0 && NextEdgeAt(p, b) < 0) {
-                // The one comparison ordering two entries makes (CompareDirections(b, a) > 0),
-                // written out here so that it is not a call per point.
-                const SHAPE_STAR_ENTRY ea = entry(a), eb = entry(b);
-                const int ca = DirectionCode(ea.x, ea.y);
-                const int cb = DirectionCode(eb.x, eb.y);
-                if (cb < ca || (cb == ca && eb.x * ea.y - eb.y * ea.x > 0)) {
-                    // The two exchanged, as RelinkPointList(p, {b, a}) would, without the list.
-                    SHAPE_POINT& pt = m_points[p];
-                    pt.firstEdge = b;
-                    pt.lastEdge = a;
-                    SHAPE_EDGE& xb = m_edges[b];
-                    const EndLinks lb = LinksAt(xb, xb.tail == p);
-                    *lb.prev = -1;
-                    *lb.next = a;
-                    SHAPE_EDGE& xa = m_edges[a];
-                    const EndLinks la = LinksAt(xa, xa.tail == p);
-                    *la.prev = b;
-                    *la.next = -1;
-                }
-                continue;
-            }
-        }
-        if (degree <= kSmallStar) {
-            // A few edges: read straight off the links into a star on the stack, and relinked
-            // only when their order changes.
-            SHAPE_STAR_ENTRY small[kSmallStar];
-            int n = 0;
-            for (int e = m_points[p].firstEdge; e >= 0 && n < kSmallStar; e = NextEdgeAt(p, e)) {
-                small[n++] = entry(e);
-            }
-            if (n == degree && n < kSmallStar) {
-                int before[kSmallStar];
-                for (int k = 0; k < n; k++) {
-                    before[k] = small[k].edge;
-                }
-                OrderStar(small, 0, n - 1);
-                bool same = true;
-                for (int k = 0; k < n && same; k++) {
-                    same = small[k].edge == before[k];
-                }
-                if (!same) {
-                    SHAPE_POINT& pt = m_points[p];
-                    pt.firstEdge = small[0].edge;
-                    pt.lastEdge = small[n - 1].edge;
-                    for (int k = 0; k < n; k++) {
-                        SHAPE_EDGE& e = m_edges[small[k].edge];
-                        const EndLinks l = LinksAt(e, e.tail == p);
-                        *l.prev = k > 0 ? small[k - 1].edge : -1;
-                        *l.next = k + 1 < n ? small[k + 1].edge : -1;
-                    }
-                }
-                continue;
-            }
-        }
-        CollectPointList(p, list);
-        const int n = static_cast<int>(list.size());
-        if (static_cast<size_t>(n) > star.size()) {
-            star.resize(static_cast<size_t>(n));
-        }
-        for (int k = 0; k < n; k++) {
-            star[k] = entry(list[k]);
-        }
-        OrderStar(star.data(), 0, n - 1);
-        for (int k = 0; k < n; k++) {
-            list[k] = star[k].edge;
-        }
-        RelinkPointList(p, list);
+        OrderStarAt(p, degree, list, star);
     }
+    return ends;
+}
+
+void Shape::OrderStarAt(int p, int degree, std::vector<int>& list, std::vector<SHAPE_STAR_ENTRY>& star)
+{
+    constexpr int kSmallStar = 12;
+    auto entry = [&](int edge) {
+        const SHAPE_EDGE& e = m_edges[edge];
+        const bool atTail = e.tail == p;
+        return SHAPE_STAR_ENTRY{edge, atTail, atTail ? e.dx : -e.dx, atTail ? e.dy : -e.dy};
+    };
+    if (degree <= kSmallStar) {
+        // A few edges: read straight off the links onto the stack, ordered there by their
+        // codes and vectors alone, and relinked only when their order changes.
+        int edges[kSmallStar], codes[kSmallStar];
+        double xs[kSmallStar], ys[kSmallStar];
+        int n = 0;
+        for (int e = m_points[p].firstEdge; e >= 0 && n < kSmallStar; e = NextEdgeAt(p, e)) {
+            const SHAPE_EDGE& ed = m_edges[e];
+            const bool atTail = ed.tail == p;
+            edges[n] = e;
+            xs[n] = atTail ? ed.dx : -ed.dx;
+            ys[n] = atTail ? ed.dy : -ed.dy;
+            codes[n] = DirectionCode(xs[n], ys[n]);
+            n++;
+        }
+        int order[kSmallStar];
+        // Two edges in one direction go through the full sort below, as in OrderStar.
+        if (n == degree && n < kSmallStar && OrderSmallStar(n, codes, xs, ys, order)) {
+            bool same = true;
+            for (int k = 0; k < n && same; k++) {
+                same = order[k] == k;
+            }
+            if (!same) {
+                SHAPE_POINT& pt = m_points[p];
+                pt.firstEdge = edges[order[0]];
+                pt.lastEdge = edges[order[n - 1]];
+                for (int k = 0; k < n; k++) {
+                    SHAPE_EDGE& e = m_edges[edges[order[k]]];
+                    const EndLinks l = LinksAt(e, e.tail == p);
+                    *l.prev = k > 0 ? edges[order[k - 1]] : -1;
+                    *l.next = k + 1 < n ? edges[order[k + 1]] : -1;
+                }
+            }
+            return;
+        }
+    }
+    CollectPointList(p, list);
+    const int n = static_cast<int>(list.size());
+    if (static_cast<size_t>(n) > star.size()) {
+        star.resize(static_cast<size_t>(n));
+    }
+    for (int k = 0; k < n; k++) {
+        star[k] = entry(list[k]);
+    }
+    OrderStar(star.data(), 0, n - 1);
+    for (int k = 0; k < n; k++) {
+        list[k] = star[k].edge;
+    }
+    RelinkPointList(p, list);
 }
 
 void Shape::Dump(FILE* file) const

@@ -283,7 +283,9 @@ public:
     void EmitEdgePieces(int lineStart, int lineEnd, Shape* source, int edge, int orientation);
     void EmitEdgePiece(Shape* source, int edge, int point, int orientation, int downward);
     // Merges edges joining the same two points into one carrying their summed weight; the
-    // others are removed, or with removeMerged false left detached for the fill rule to drop.
+    // others are removed, or with removeMerged false (the sweep's own step) left detached for
+    // the fill rule to drop, the edges round every point of more than two put in order on the
+    // way for the windings walk.
     void MergeParallelEdges(bool removeMerged = true);
     void ComputeWindings(bool rayTest);
     int WindingLeftOf(int point) const;
@@ -397,21 +399,32 @@ private:
     void TraceSourceContour(LivarotPath* dest, const std::vector<int>& chain, int sourceCount,
                             LivarotPath** sources);
     bool ContinuesSourceRun(const LivarotPath* source, int edge, int next) const;
-    // The walk of ComputeWindings (visited marks cleared, edges ordered), reached(e) called as
-    // each edge's windings are set.
-    template <typename Reached> void WalkWindings(bool rayTest, const Reached& reached);
+    // The walk of ComputeWindings (edges ordered; visited(e) false for every edge), reached(e)
+    // called as each edge's windings are set, to mark it visited. ends, when not -1, is the
+    // number of edge ends on the points: the walk stops once it has reached them all.
+    template <typename Visited, typename Reached>
+    void WalkWindings(bool rayTest, const Visited& visited, const Reached& reached, int ends);
     // Windings and the fill rule of a sweep's result in one walk, the sweep records dropped
-    // and the edges the rule keeps kept; true when the result is balanced. fresh says the
-    // result records were just set to their defaults.
+    // and the edges the rule keeps kept; true when the result is balanced. fresh (the result
+    // records just set to their defaults) is no longer needed: the walk keeps its marks apart.
     bool WindAndFill(bool boolean, int rule, bool invert, bool fresh);
-    // Keeps the edges whose keep entry is not 0 where RemoveEdges would put them, flipping
-    // those whose entry is negative, each point's list relinked in one walk; true when every
-    // point then has as many edges in as out.
+    // The windings walk's mark of an edge for KeepSelectedEdges.
+    enum KeepMark : signed char { kKeepMarkUnreached = 0, kKeepMarkDropped = 1, kKeepMarkKept = 2, kKeepMarkFlipped = 3 };
+    // Keeps the edges marked kept or flipped where RemoveEdges would put them, turning round
+    // the flipped ones, each point's list relinked in one walk (a point of two edges put in
+    // order on the way); true when every point then has as many edges in as out.
     bool KeepSelectedEdges(const std::vector<signed char>& keep);
     int KeepIfBalanced(bool balanced);
     // The edge's ends, links, direction and sided records turned round; its points' degrees
     // left as they are.
     void ReverseEdgeRecords(int edge);
+    // The edges round every point in order; pairs false leaves the points of two edges as
+    // they are (KeepSelectedEdges orders those). Returns the number of edge ends on the points.
+    int OrderStars(bool pairs);
+    // Of a point with exactly two edges (true; false for any other), the two put in order.
+    bool OrderEdgePair(int point);
+    // The edges round point, of the given degree, in order; list and star are scratch.
+    void OrderStarAt(int point, int degree, std::vector<int>& list, std::vector<SHAPE_STAR_ENTRY>& star);
 
     double m_left = 0.0, m_top = 0.0, m_right = 0.0, m_bottom = 0.0;
     int m_pointCount = 0;
@@ -457,6 +470,10 @@ private:
     uint64_t m_sweepWork = 0;
     int m_sweepSavedClean = 1;
     uint32_t m_sweepSavedFlags = 0;
+    // Left by the sweep's merge of parallel edges, which orders the points of more than two
+    // edges as it goes, for the windings walk right after: the number of edge ends on the
+    // points; -1 when nothing is left.
+    int m_starsOrderedEnds = -1;
 
     // The crossing of two neighbours that may cross (ActiveEdge::MayCross), queued if found.
     void QueueCrossing(ActiveEdge* left, ActiveEdge* right, bool otherShapesOnly);

@@ -36,7 +36,8 @@ bool Sweepable(const Shape* s)
 
 // Whether an edge between windings wl (left) and wr (right) stays: 1 as it is, -1 flipped,
 // 0 dropped. mode 0 applies fill rule `rule`, mode 1 the boolean operation `rule`.
-int SelectEdge(int mode, int rule, bool invert, int wl, int wr)
+// Inline: the windings walk asks it for every edge it reaches.
+__attribute__((always_inline)) inline int SelectEdge(int mode, int rule, bool invert, int wl, int wr)
 {
     auto pick = [](bool left, bool right) { return left == right ? 0 : (left ? 1 : -1); };
     auto odd = [](int w) { return ((w % 2) + 2) % 2 == 1; };
@@ -810,6 +811,9 @@ void Shape::MergeParallelEdges(bool removeMerged)
     seen.assign(static_cast<size_t>(m_pointCount), -1);
     std::vector<char> dead(static_cast<size_t>(m_edgeCount), 0);
     std::vector<int> list;
+    std::vector<SHAPE_STAR_ENTRY> star;
+    const bool orderStars = !removeMerged;
+    int ends = 0;
     auto appendWaiting = [&](int survivor, int other) {
         int guard = m_pointCount + 1;
         int last = -1;
@@ -827,6 +831,7 @@ void Shape::MergeParallelEdges(bool removeMerged)
     for (int p = 0; p < m_pointCount; p++) {
         const int degree = m_points[p].inDegree + m_points[p].outDegree;
         if (degree < 2) {
+            ends += degree;
             continue;
         }
         if (degree == 2) {
@@ -837,6 +842,7 @@ void Shape::MergeParallelEdges(bool removeMerged)
                 const SHAPE_EDGE& ea = m_edges[a];
                 const SHAPE_EDGE& eb = m_edges[b];
                 if ((ea.tail == p ? ea.head : ea.tail) != (eb.tail == p ? eb.head : eb.tail)) {
+                    ends += 2;
                     continue;
                 }
             }
@@ -866,7 +872,16 @@ void Shape::MergeParallelEdges(bool removeMerged)
                 seen[ed.tail == p ? ed.head : ed.tail] = -1;
             }
         }
+        // The point's edges are all merged now (a pair is merged at its lower point, and the
+        // later points' merges leave this one's list alone): ordered here, while they are at
+        // hand, rather than in a pass of their own. Two edges are left for the keeping.
+        const int left = m_points[p].inDegree + m_points[p].outDegree;
+        ends += left;
+        if (orderStars && left > 2) {
+            OrderStarAt(p, left, list, star);
+        }
     }
+    m_starsOrderedEnds = orderStars ? ends : -1;
     if (removeMerged) {
         // The edges end up where deleting the dead ones highest first, each hole taken by the last
         // edge, would put them, in one move: one at a time, every move rebuilt the lists of its ends,
@@ -928,27 +943,53 @@ void Shape::ComputeWindings(bool rayTest)
         m_sweepResults[e].visited = 0;
     }
     OrderEdgesAroundPoints();
-    WalkWindings(rayTest, [](int) {});
+    WalkWindings(
+        rayTest, [&](int e) { return m_sweepResults[e].visited != 0; }, [&](int e) { m_sweepResults[e].visited = 1; },
+        -1);
 }
 
-template <typename Reached> void Shape::WalkWindings(bool rayTest, const Reached& reached)
+template <typename Visited, typename Reached>
+void Shape::WalkWindings(bool rayTest, const Visited& visited, const Reached& reached, int ends)
 {
     auto weightOf = [&](int e) { return (m_flags & kHasEdgeWeights) ? m_edgeWeights[e] : 1; };
     // Winding of the region met when turning backward past edge e around point q.
     auto beyond = [&](int e, int q) {
         return m_edges[e].head == q ? m_sweepResults[e].windingRight : m_sweepResults[e].windingLeft;
     };
+    // The edge before e round q, the list taken as a ring. Round a point of two edges that is
+    // the other one whichever comes first: the point's record is read only for more edges.
+    auto ringPrev = [&](int q, int e) {
+        const int prev = PrevEdgeAt(q, e);
+        if (prev >= 0) {
+            return prev;
+        }
+        const int after = NextEdgeAt(q, e);
+        if (after < 0) {
+            return e;
+        }
+        return NextEdgeAt(q, after) < 0 ? after : m_points[q].lastEdge;
+    };
+    auto endsOf = [&](int e) { return (m_edges[e].tail >= 0 ? 1 : 0) + (m_edges[e].head >= 0 ? 1 : 0); };
     struct Step {
         int edge;    // edge the walk came along
         int point;   // point it reached
         int cursor;  // last edge examined around the point
     };
     std::vector<Step> chain;
+    int reachedEnds = 0;
     for (int p = 0; p < m_pointCount; p++) {
-        const int first = m_points[p].firstEdge;
-        if (first < 0 || m_sweepResults[first].visited) {
+        // Every edge end on the points reached: no point has an edge left to start from.
+        if (ends >= 0 && reachedEnds >= ends) {
+            break;
+        }
+        if (m_points[p].firstEdge < 0 || visited(m_points[p].firstEdge)) {
             continue;
         }
+        // The walk starts on the point's first edge: a point of two edges may not be ordered yet.
+        if (m_points[p].inDegree + m_points[p].outDegree == 2) {
+            OrderEdgePair(p);
+        }
+        const int first = m_points[p].firstEdge;
         int w = 0;
         if (p != 0) {
             w = rayTest ? WindingAt(m_points[p].x, m_points[p].y) : WindingLeftOf(p);
@@ -962,13 +1003,13 @@ template <typename Reached> void Shape::WalkWindings(bool rayTest, const Reached
             }
         }
         SHAPE_SWEEP_RESULT& r = m_sweepResults[first];
-        r.visited = 1;
         if (m_edges[first].head == p) {
             w += weightOf(first);
         }
         r.windingLeft = w;
         r.windingRight = w - weightOf(first);
         reached(first);
+        reachedEnds += endsOf(first);
         // Both ends of the first edge are explored, the far one first.
         const int far = m_edges[first].tail == p ? m_edges[first].head : m_edges[first].tail;
         chain.clear();
@@ -980,17 +1021,15 @@ template <typename Reached> void Shape::WalkWindings(bool rayTest, const Reached
             Step& s = chain.back();
             const int q = s.point;
             int found = -1;
-            int guard = m_points[q].inDegree + m_points[q].outDegree + 1;
             int c = s.cursor;
-            while (guard-- > 0) {
-                int prev = PrevEdgeAt(q, c);
-                if (prev < 0) {
-                    prev = m_points[q].lastEdge;
-                }
+            // At most as many turns as the point has edges, and one; a point of two edges
+            // needs two, so its degree is read only past three.
+            for (int k = 0; k < 3 || k <= m_points[q].inDegree + m_points[q].outDegree; k++) {
+                const int prev = ringPrev(q, c);
                 if (prev < 0 || prev == s.edge) {
                     break;
                 }
-                if (!m_sweepResults[prev].visited) {
+                if (!visited(prev)) {
                     found = prev;
                     break;
                 }
@@ -1003,7 +1042,6 @@ template <typename Reached> void Shape::WalkWindings(bool rayTest, const Reached
             // The region before the new edge is the one beyond the last edge passed.
             const int carried = beyond(c, q);
             SHAPE_SWEEP_RESULT& n = m_sweepResults[found];
-            n.visited = 1;
             if (m_edges[found].tail == q) {
                 n.windingRight = carried;
                 n.windingLeft = carried + weightOf(found);
@@ -1012,16 +1050,24 @@ template <typename Reached> void Shape::WalkWindings(bool rayTest, const Reached
                 n.windingRight = carried - weightOf(found);
             }
             reached(found);
-            s.cursor = found;
+            reachedEnds += endsOf(found);
+            const int from = s.edge;
+            // The new edge the last round q before the one the walk came along (the other edge
+            // of a point of two): the point's step is done, and gives way to the far end's
+            // rather than waiting under it to be read again.
+            if (ringPrev(q, found) == from) {
+                chain.pop_back();
+            } else {
+                s.cursor = found;
+            }
             const int next = m_edges[found].tail == q ? m_edges[found].head : m_edges[found].tail;
             if (next >= 0) {
-                // The walk goes on from the far end at once: its point and the edge before this
-                // one there are asked for together, rather than one cache miss after the other.
-                __builtin_prefetch(&m_points[next]);
+                // The walk goes on from the far end at once: the edge it turns to there is asked
+                // for now, rather than one cache miss after the other.
                 const int before = PrevEdgeAt(next, found);
-                if (before >= 0) {
-                    __builtin_prefetch(&m_edges[before]);
-                    __builtin_prefetch(&m_sweepResults[before]);
+                const int turn = before >= 0 ? before : NextEdgeAt(next, found);
+                if (turn >= 0) {
+                    __builtin_prefetch(&m_edges[turn]);
                 }
                 chain.push_back({found, next, found});
             }
@@ -1255,6 +1301,8 @@ void Shape::ApplyFillRule(bool boolean, int rule, bool invert)
 bool Shape::WindAndFill(bool boolean, int rule, bool invert, bool fresh)
 {
     const int mode = boolean ? 1 : 0;
+    const int orderedEnds = m_starsOrderedEnds;
+    m_starsOrderedEnds = -1;
     if (!(m_flags & kHasSweepResults) || SelectEdge(mode, rule, invert, 0, 0) != 0) {
         // A rule keeping edges with nothing on either side keeps the ones the walk never
         // reaches too: those go through the separate passes.
@@ -1262,23 +1310,31 @@ bool Shape::WindAndFill(bool boolean, int rule, bool invert, bool fresh)
         ApplyFillRule(boolean, rule, invert);
         return IsBalanced(true);
     }
-    if (!fresh) {
-        for (int e = 0; e < m_edgeCount; e++) {
-            m_sweepResults[e].visited = 0;
-        }
-    }
-    OrderEdgesAroundPoints();
+    // The walk's marks are kept apart, one byte an edge, rather than in the result records,
+    // which then need no clearing: the walk reads one for every edge round every point it
+    // reaches.
+    (void)fresh;
+    // Round a point of two edges either order is the same to the walk: those (most points)
+    // are ordered when the chosen edges are kept, where their records are read anyway.
+    m_flags &= ~kEdgesUnsorted;
+    // The sweep's merge of parallel edges ordered the points of more edges already.
+    const int ends = orderedEnds >= 0 ? orderedEnds : OrderStars(false);
     // Each edge is judged as soon as its windings are known, while its records are at hand,
     // instead of in a pass over all edges after the walk; the edges the walk never reaches
     // (the merged-away ones) are dropped.
     std::vector<signed char> keep(static_cast<size_t>(m_edgeCount), 0);
-    WalkWindings(false, [&](int e) {
-        const SHAPE_EDGE& ed = m_edges[e];
-        if (ed.tail >= 0 && ed.head >= 0) {
-            const SHAPE_SWEEP_RESULT& r = m_sweepResults[e];
-            keep[e] = static_cast<signed char>(SelectEdge(mode, rule, invert, r.windingLeft, r.windingRight));
-        }
-    });
+    WalkWindings(
+        false, [&](int e) { return keep[e] != 0; },
+        [&](int e) {
+            const SHAPE_EDGE& ed = m_edges[e];
+            int select = 0;
+            if (ed.tail >= 0 && ed.head >= 0) {
+                const SHAPE_SWEEP_RESULT& r = m_sweepResults[e];
+                select = SelectEdge(mode, rule, invert, r.windingLeft, r.windingRight);
+            }
+            keep[e] = select > 0 ? kKeepMarkKept : (select < 0 ? kKeepMarkFlipped : kKeepMarkDropped);
+        },
+        ends);
     // Dropped first, the sweep's records are not moved along with the kept edges.
     UseSweepResultAux(false);
     UseSweepSourceAux(false);

@@ -45,6 +45,17 @@ int Degree(const Shape& s, double x, double y)
     return -1;
 }
 
+// A ring of 4 to 24 points on a few grid cells.
+Ring RandomTangle(std::mt19937& rng)
+{
+    Ring ring;
+    const int n = 4 + static_cast<int>(rng() % 21);
+    for (int i = 0; i < n; i++) {
+        ring.emplace_back((rng() % 13) / 32.0, (rng() % 13) / 32.0);
+    }
+    return ring;
+}
+
 using EdgeKey = std::tuple<double, double, double, double>;
 
 std::set<EdgeKey> EdgeSet(const Shape& s)
@@ -613,16 +624,66 @@ TEST_F(SweepTest, RandomTanglesOnAFewGridCells)
 {
     std::mt19937 rng(9);
     for (int k = 0; k < 200; k++) {
-        Ring ring;
-        const int n = 4 + static_cast<int>(rng() % 21);
-        for (int i = 0; i < n; i++) {
-            ring.emplace_back((rng() % 13) / 32.0, (rng() % 13) / 32.0);
-        }
+        const Ring ring = RandomTangle(rng);
         for (int rule = 0; rule < 3; rule++) {
             Shape s;
             ASSERT_EQ(NormalizedRings(s, {ring}, rule), 0) << k << " rule " << rule;
             ExpectClean(s, "tangle " + std::to_string(k));
         }
+    }
+}
+
+// A sweep's result comes with the edges round every point in order (an offset of it does not
+// order them again), whichever of the walk, the parallel merge or the keeping of the chosen
+// edges put them so: ordering them once more must change no point's list.
+TEST_F(SweepTest, ResultHasItsEdgesInOrderRoundEveryPoint)
+{
+    auto lists = [](const Shape& s) {
+        std::vector<std::vector<int>> out(s.PointCount());
+        for (int p = 0; p < s.PointCount(); p++) {
+            int guard = s.EdgeCount() + 1;
+            for (int e = s.Point(p).firstEdge; e >= 0 && guard-- > 0; e = s.NextEdgeAt(p, e)) {
+                out[p].push_back(e);
+            }
+        }
+        return out;
+    };
+    auto expectOrdered = [&](Shape& s, const std::string& name) {
+        ExpectClean(s, name);
+        EXPECT_FALSE(s.HasFlags(Shape::kEdgesUnsorted)) << name;
+        const auto before = lists(s);
+        s.SetFlags(Shape::kEdgesUnsorted, true);
+        s.OrderEdgesAroundPoints();
+        EXPECT_EQ(lists(s), before) << name;
+    };
+    std::vector<Ring> bars, shapes;
+    for (int k = 0; k < 40; k++) {
+        const double y = 2.0 * k, w = 20.0 + (k * 37) % 200;
+        bars.push_back({{0, y}, {0, y + 4}, {w, y + 4}, {w, y}});
+        shapes.push_back(CircleRing(5.0 * (k % 8), 4.0 * (k / 8), 4.0, 24, k % 3 != 0));
+        shapes.push_back(Square(3.0 * (k % 5), 2.5 * (k / 5), 3.0 + k % 4, k % 2 == 0));
+    }
+    for (int rule = 0; rule < 3; rule++) {
+        for (const auto& [name, rings] : {std::pair{"bars", bars}, std::pair{"shapes", shapes}}) {
+            Shape s;
+            ASSERT_EQ(NormalizedRings(s, rings, rule), 0) << name << " rule " << rule;
+            EXPECT_GT(s.EdgeCount(), 0) << name;
+            expectOrdered(s, std::string(name) + " rule " + std::to_string(rule));
+        }
+    }
+    Shape a, b;
+    ASSERT_EQ(NormalizedRings(a, bars, 1), 0);
+    ASSERT_EQ(NormalizedRings(b, shapes, 1), 0);
+    for (int op : {Shape::kUnion, Shape::kIntersection, Shape::kDifference, Shape::kSymmetricDifference}) {
+        Shape s;
+        ASSERT_EQ(s.Boolean(&a, &b, op), 0) << op;
+        expectOrdered(s, "boolean " + std::to_string(op));
+    }
+    std::mt19937 rng(23);
+    for (int k = 0; k < 60; k++) {
+        Shape s;
+        ASSERT_EQ(NormalizedRings(s, {RandomTangle(rng)}, k % 3), 0) << k;
+        expectOrdered(s, "tangle " + std::to_string(k));
     }
 }
 
