@@ -405,9 +405,8 @@ private:
     template <typename Visited, typename Reached>
     void WalkWindings(bool rayTest, const Visited& visited, const Reached& reached, int ends);
     // Windings and the fill rule of a sweep's result in one walk, the sweep records dropped
-    // and the edges the rule keeps kept; true when the result is balanced. fresh (the result
-    // records just set to their defaults) is no longer needed: the walk keeps its marks apart.
-    bool WindAndFill(bool boolean, int rule, bool invert, bool fresh);
+    // and the edges the rule keeps kept; true when the result is balanced.
+    bool WindAndFill(bool boolean, int rule, bool invert);
     // The windings walk's mark of an edge for KeepSelectedEdges.
     enum KeepMark : signed char { kKeepMarkUnreached = 0, kKeepMarkDropped = 1, kKeepMarkKept = 2, kKeepMarkFlipped = 3 };
     // Keeps the edges marked kept or flipped where RemoveEdges would put them, turning round

@@ -1298,7 +1298,7 @@ void Shape::ApplyFillRule(bool boolean, int rule, bool invert)
     }
 }
 
-bool Shape::WindAndFill(bool boolean, int rule, bool invert, bool fresh)
+bool Shape::WindAndFill(bool boolean, int rule, bool invert)
 {
     const int mode = boolean ? 1 : 0;
     const int orderedEnds = m_starsOrderedEnds;
@@ -1313,7 +1313,6 @@ bool Shape::WindAndFill(bool boolean, int rule, bool invert, bool fresh)
     // The walk's marks are kept apart, one byte an edge, rather than in the result records,
     // which then need no clearing: the walk reads one for every edge round every point it
     // reaches.
-    (void)fresh;
     // Round a point of two edges either order is the same to the walk: those (most points)
     // are ordered when the chosen edges are kept, where their records are read anyway.
     m_flags &= ~kEdgesUnsorted;
@@ -1517,9 +1516,8 @@ int Shape::RunSweep(Shape* a, Shape* b, int fillRule, bool invert, int operation
     m_flags |= kEdgesUnsorted;
     // Nothing before the windings writes the result records: switched on only now, they are
     // not carried through the sweep and the merge of parallel edges at their defaults.
-    const bool fresh = !(m_flags & kHasSweepResults);
     UseSweepResultAux(true);
-    const bool balanced = WindAndFill(boolean, boolean ? operation : fillRule, invert, fresh);
+    const bool balanced = WindAndFill(boolean, boolean ? operation : fillRule, invert);
     // The windings ordered the edges around every point; dropping and flipping edges keeps that
     // order, so an offset of the result need not order them again.
     m_flags &= ~kEdgesUnsorted;
