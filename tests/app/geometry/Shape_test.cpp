@@ -42,8 +42,6 @@ TEST(ShapeBuild, CapacityGrowth)
     }
 }
 
-// Arrays switched off are kept for the next shape that switches them on: that shape must
-// still find them holding nothing but default values.
 // Points added together are what as many NewPoint calls make, capacity included, on a fresh
 // shape, one with room already and one keeping point records aside.
 TEST(ShapeBuild, PointsAddedTogetherAsOneByOne)
@@ -95,6 +93,8 @@ TEST(ShapeBuild, PointsAddedTogetherAsOneByOne)
     }
 }
 
+// Arrays switched off are kept for the next shape that switches them on: that shape must
+// still find them holding nothing but default values.
 TEST(ShapeBuild, ArraysTakenOverFromAnotherShapeStartClean)
 {
     {
