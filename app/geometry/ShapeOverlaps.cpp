@@ -193,7 +193,9 @@ struct SplitScratch {
     std::vector<unsigned char> groupAxis;  // by group plus one: all its edges level or upright
     std::vector<int> start;
     std::vector<int> shared;
-    std::vector<RunEnd> ends, closes;
+    std::vector<RunEnd> closes;
+    std::vector<int> runWeight;   // by place in a run: an edge's signed weight
+    std::vector<int> startsHere;  // the edges of a run starting at one place
     std::vector<int> over;  // heap of covering edges, lowest first
     std::vector<Wide> overEnd;
     std::vector<signed char> signOf;
@@ -433,7 +435,8 @@ void Shape::SplitOverlappingSweepEdges()
     const int savedClean = m_clean;
     const uint32_t savedFlags = m_flags;
     using End = RunEnd;
-    std::vector<End>& ends = scratch.ends;
+    std::vector<int>& runWeight = scratch.runWeight;
+    std::vector<int>& startsHere = scratch.startsHere;
     std::vector<int>& over = scratch.over;
     // Written for the edges of each run before they are read.
     std::vector<Wide>& overEnd = scratch.overEnd;
@@ -540,68 +543,93 @@ void Shape::SplitOverlappingSweepEdges()
                 k = j;
                 continue;
             }
-            // The starts come in order along the line already; only the ends are sorted, and the
-            // two merged.
-            closes.clear();
-            for (size_t m = k; m < j; m++) {
-                const auto& l = line(m);
-                const int w = l.sign * m_edgeWeights[l.edge];
-                closes.push_back({l.t1, l.p1, -w, l.edge, false});
+            // The starts come in order along the line already, and the ends most often too (each
+            // edge ending no earlier than the one before): they are then read from the records as
+            // they stand, else sorted apart. The two are merged as the run is walked. The weights
+            // are taken first, as settling a part may give an edge its new weight before the walk
+            // passes its end.
+            const size_t n = j - k;
+            runWeight.resize(n);
+            bool closesInOrder = true;
+            for (size_t m = 0; m < n; m++) {
+                const auto& l = line(k + m);
+                runWeight[m] = l.sign * m_edgeWeights[l.edge];
                 overEnd[l.edge] = l.t1;
                 signOf[l.edge] = static_cast<signed char>(l.sign);
                 m_edgeMerged[l.edge] = 1;
+                if (m > 0) {
+                    const auto& p = line(k + m - 1);
+                    closesInOrder = closesInOrder && !(l.t1 < p.t1 || (l.t1 == p.t1 && l.edge < p.edge));
+                }
             }
-            if (!std::is_sorted(closes.begin(), closes.end(), byPlace)) {
+            if (!closesInOrder) {
+                closes.clear();
+                for (size_t m = 0; m < n; m++) {
+                    const auto& l = line(k + m);
+                    closes.push_back({l.t1, l.p1, -runWeight[m], l.edge, false});
+                }
                 std::sort(closes.begin(), closes.end(), byPlace);
             }
-            ends.clear();
-            size_t c = 0;
-            for (size_t m = k; m < j; m++) {
-                const auto& l = line(m);
-                const End open{l.t0, l.p0, l.sign * m_edgeWeights[l.edge], l.edge, true};
-                while (c < closes.size() && byPlace(closes[c], open)) {
-                    ends.push_back(closes[c++]);
+            // The next end in order of place, then of edge; false past the last.
+            size_t o = 0, c = 0;
+            auto take = [&](End& e) {
+                if (c < n) {
+                    if (closesInOrder) {
+                        const auto& l = line(k + c);
+                        e = {l.t1, l.p1, -runWeight[c], l.edge, false};
+                    } else {
+                        e = closes[c];
+                    }
+                    if (o == n) {
+                        c++;
+                        return true;
+                    }
+                    const auto& l = line(k + o);
+                    if (e.t < l.t0 || (e.t == l.t0 && e.edge < l.edge)) {
+                        c++;
+                        return true;
+                    }
+                } else if (o == n) {
+                    return false;
                 }
-                ends.push_back(open);
-            }
-            ends.insert(ends.end(), closes.begin() + static_cast<long>(c), closes.end());
+                const auto& l = line(k + o);
+                e = {l.t0, l.p0, runWeight[o], l.edge, true};
+                o++;
+                return true;
+            };
             over.clear();
             int weight = 0;
-            for (size_t m = 0; m < ends.size();) {
-                const Wide t = ends[m].t;
-                const int from = ends[m].point;
-                size_t n = m;
-                for (; n < ends.size() && ends[n].t == t; n++) {
-                    weight += ends[n].delta;
-                    if (ends[n].start) {
-                        over.push_back(ends[n].edge);
+            End e;
+            bool more = take(e);
+            while (more) {
+                const Wide t = e.t;
+                const int from = e.point;
+                startsHere.clear();
+                do {
+                    weight += e.delta;
+                    if (e.start) {
+                        over.push_back(e.edge);
                         std::push_heap(over.begin(), over.end(), lowestFirst);
+                        startsHere.push_back(e.edge);
                     }
-                }
-                if (n == ends.size()) {
+                    more = take(e);
+                } while (more && e.t == t);
+                if (!more) {
                     break;
                 }
-                const Wide next = ends[n].t;
-                const int to = ends[n].point;
+                const Wide next = e.t;
+                const int to = e.point;
                 while (!over.empty() && overEnd[over.front()] <= t) {
                     std::pop_heap(over.begin(), over.end(), lowestFirst);
                     over.pop_back();
                 }
-                m = n;
                 if (weight == 0 || over.empty()) {
                     continue;
                 }
                 int same = -1;
-                for (size_t q = m - 1;; q--) {
-                    const End& s = ends[q];
-                    if (s.t != t) {
-                        break;
-                    }
-                    if (s.start && overEnd[s.edge] == next && (same < 0 || s.edge < same)) {
-                        same = s.edge;
-                    }
-                    if (q == 0) {
-                        break;
+                for (const int s : startsHere) {
+                    if (overEnd[s] == next && (same < 0 || s < same)) {
+                        same = s;
                     }
                 }
                 settle(from, to, weight, same, over.front());
