@@ -347,7 +347,15 @@ void Shape::SplitOverlappingSweepEdges()
         lineInfo.resize(keyed.size());
     }
     int lineCount = 0;
-    for (LineKey& lk : keyed) {
+    // The slots of the keys a few ahead are fetched while this one is looked up: the table
+    // is far larger than the first cache, and a line's first edge finds its slot in none.
+    constexpr size_t kAhead = 16;
+    const size_t keyCount = keyed.size();
+    for (size_t q = 0; q < keyCount; q++) {
+        if (q + kAhead < keyCount) {
+            __builtin_prefetch(&table[static_cast<size_t>(keyed[q + kAhead].hash) & (slots - 1)]);
+        }
+        LineKey& lk = keyed[q];
         const uint64_t h = lk.hash;
         size_t s = static_cast<size_t>(h) & (slots - 1);
         while (table[s].stamp == stamp && table[s].hash != h) {
