@@ -90,14 +90,15 @@ uint64_t MixLine(const EdgeOnLine& k)
     return h | 1;  // 0 marks an empty slot
 }
 
-// MixLine of an upright (direction (0, 1)) or level (1, 0) line at offset c, its direction's
-// part worked out beforehand.
-constexpr uint64_t kUprightSeed = MixStep(MixStep(0, 0), 1);
-constexpr uint64_t kLevelSeed = MixStep(MixStep(0, 1), 0);
+// The hash of an upright (direction (0, 1)) or level (1, 0) line at offset c: one product
+// and a fold, as such lines are the commonest; no line of another kind is hashed so, and one
+// direction's lines have hashes of their own but for the lowest bit.
+constexpr uint64_t kUprightSeed = 0x9e3779b97f4a7c15ULL;
+constexpr uint64_t kLevelSeed = 0x2545f4914f6cdd1dULL;
 inline uint64_t MixAxisLine(bool upright, int64_t c)
 {
-    const uint64_t h = MixStep(upright ? kUprightSeed : kLevelSeed, static_cast<uint64_t>(c));
-    return MixStep(h, c < 0 ? ~uint64_t(0) : 0) | 1;
+    const uint64_t h = (static_cast<uint64_t>(c) ^ (upright ? kUprightSeed : kLevelSeed)) * 0xff51afd7ed558ccdULL;
+    return (h ^ (h >> 29)) | 1;
 }
 
 bool SameLine(const EdgeOnLine& p, const EdgeOnLine& q)
