@@ -348,9 +348,9 @@ void Shape::SplitOverlappingSweepEdges()
         lineInfo.resize(keyed.size());
     }
     int lineCount = 0;
-    // The slots of the keys a few ahead are fetched while this one is looked up: the table
+    // The slots of the keys some way ahead are fetched while this one is looked up: the table
     // is far larger than the first cache, and a line's first edge finds its slot in none.
-    constexpr size_t kAhead = 16;
+    constexpr size_t kAhead = 64;
     const size_t keyCount = keyed.size();
     for (size_t q = 0; q < keyCount; q++) {
         if (q + kAhead < keyCount) {
