@@ -75,29 +75,31 @@ int64_t GridUnits(double v)
     return static_cast<int64_t>(v * 32.0);
 }
 
+// One step of a line's hash: a product per part, folded down at the end; every edge of a
+// curve's outline is hashed, and fuller mixing steps cost as much as the rest of its key.
+constexpr uint64_t kMix = 0xff51afd7ed558ccdULL;
 constexpr uint64_t MixStep(uint64_t h, uint64_t v)
 {
-    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    return h * 0xff51afd7ed558ccdULL;
+    return (h ^ v) * kMix;
 }
 
 uint64_t MixLine(const EdgeOnLine& k)
 {
-    uint64_t h = MixStep(0, static_cast<uint64_t>(k.a));
+    uint64_t h = MixStep(0x6a09e667f3bcc909ULL, static_cast<uint64_t>(k.a));
     h = MixStep(h, static_cast<uint64_t>(k.b));
     h = MixStep(h, static_cast<uint64_t>(k.c));
     h = MixStep(h, static_cast<uint64_t>(k.c >> 64));
-    return h | 1;  // 0 marks an empty slot
+    return (h ^ (h >> 29)) | 1;  // 0 marks an empty slot
 }
 
-// The hash of an upright (direction (0, 1)) or level (1, 0) line at offset c: one product
-// and a fold, as such lines are the commonest; no line of another kind is hashed so, and one
-// direction's lines have hashes of their own but for the lowest bit.
+// The hash of an upright (direction (0, 1)) or level (1, 0) line at offset c: one step and
+// the fold, as such lines are the commonest; one direction's lines have hashes of their own
+// but for the lowest bit.
 constexpr uint64_t kUprightSeed = 0x9e3779b97f4a7c15ULL;
 constexpr uint64_t kLevelSeed = 0x2545f4914f6cdd1dULL;
 inline uint64_t MixAxisLine(bool upright, int64_t c)
 {
-    const uint64_t h = (static_cast<uint64_t>(c) ^ (upright ? kUprightSeed : kLevelSeed)) * 0xff51afd7ed558ccdULL;
+    const uint64_t h = MixStep(upright ? kUprightSeed : kLevelSeed, static_cast<uint64_t>(c));
     return (h ^ (h >> 29)) | 1;
 }
 
@@ -189,7 +191,7 @@ struct SplitScratch {
     std::vector<LineSlot> slots;
     uint32_t stamp = 0;  // of the running split
     // By line number: twice its count of edges, plus one when it is slanted; once counted,
-    // its group plus one (0 for a line of its own).
+    // a shared line's -(group + 1), its group among the shared lines.
     std::vector<int> lineInfo;
     std::vector<unsigned char> groupAxis;  // by group plus one: all its edges level or upright
     std::vector<int> start;
@@ -352,24 +354,31 @@ void Shape::SplitOverlappingSweepEdges()
     // is far larger than the first cache, and a line's first edge finds its slot in none.
     constexpr size_t kAhead = 64;
     const size_t keyCount = keyed.size();
-    for (size_t q = 0; q < keyCount; q++) {
-        if (q + kAhead < keyCount) {
-            __builtin_prefetch(&table[static_cast<size_t>(keyed[q + kAhead].hash) & (slots - 1)]);
-        }
-        LineKey& lk = keyed[q];
+    auto number = [&](LineKey& lk) __attribute__((always_inline)) {
         const uint64_t h = lk.hash;
         size_t s = static_cast<size_t>(h) & (slots - 1);
         while (table[s].stamp == stamp && table[s].hash != h) {
             s = (s + 1) & (slots - 1);
         }
         LineSlot& ls = table[s];
+        const int slanted = static_cast<int>(lk.axis ^ 1);
         if (ls.stamp != stamp) {
             ls = {h, lineCount, stamp};
-            lineInfo[static_cast<size_t>(lineCount++)] = 0;
+            lineInfo[static_cast<size_t>(lineCount)] = 2 | slanted;
+            lk.line = static_cast<uint32_t>(lineCount++);
+        } else {
+            int& info = lineInfo[static_cast<size_t>(ls.line)];
+            info = (info + 2) | slanted;
+            lk.line = static_cast<uint32_t>(ls.line);
         }
-        int& info = lineInfo[static_cast<size_t>(ls.line)];
-        info = (info + 2) | static_cast<int>(lk.axis ^ 1);
-        lk.line = static_cast<uint32_t>(ls.line);
+    };
+    size_t q = 0;
+    for (; q + kAhead < keyCount; q++) {
+        __builtin_prefetch(&table[static_cast<size_t>(keyed[q + kAhead].hash) & (slots - 1)]);
+        number(keyed[q]);
+    }
+    for (; q < keyCount; q++) {
+        number(keyed[q]);
     }
     // The groups of the shared lines, numbered in the order of their first edges: the
     // stretches are numbered in that order, and in any other the sweep met them all over the
@@ -381,12 +390,11 @@ void Shape::SplitOverlappingSweepEdges()
     for (int l = 0; l < lineCount; l++) {
         int& info = lineInfo[static_cast<size_t>(l)];
         if (info < 4) {
-            info = 0;
-            continue;
+            continue;  // a line of its own keeps its count, as no group is numbered so
         }
         start.push_back(info >> 1);
         groupAxis.push_back(!(info & 1));
-        info = static_cast<int>(start.size()) - 1;
+        info = 1 - static_cast<int>(start.size());
     }
     const size_t groups = start.size() - 1;
     if (groups == 0) {
@@ -406,8 +414,8 @@ void Shape::SplitOverlappingSweepEdges()
     bool wide = false;
     for (size_t q = 0; q < keyed.size(); q++) {
         const LineKey& lk = keyed[q];
-        const int g = lineInfo[lk.line];
-        if (g == 0) {
+        const int g = -lineInfo[lk.line];
+        if (g <= 0) {
             continue;
         }
         const int at = start[static_cast<size_t>(g - 1)]++;
