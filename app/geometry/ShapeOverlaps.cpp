@@ -280,10 +280,10 @@ void Shape::SplitOverlappingSweepEdges()
         k.t1 = k.sign > 0 ? th : tt;
     };
     // Only lines holding two edges or more can overlap: counted through a hash of the line
-    // first, so that shapes with none pay no sort. Each edge keeps its line's number alone
-    // here (a level or upright one its small AxisLine too); the wide line records of slanted
-    // edges are made again for those of shared lines only, as most edges of curved outlines
-    // share theirs with none.
+    // first, so that shapes with none pay no sort. Each edge keeps its line's hash alone here,
+    // then its number (a level or upright one its small AxisLine too); the wide line records
+    // of slanted edges are made again for those of shared lines only, as most edges of curved
+    // outlines share theirs with none.
     std::vector<LineKey>& keyed = scratch.keyed;
     keyed.clear();
     if (scratch.axisCapacity < static_cast<size_t>(count)) {
