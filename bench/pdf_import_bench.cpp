@@ -87,14 +87,18 @@ void PdfNestedClips(benchmark::State& state)
         const std::string d = std::to_string(i % 400);
         content += d + " " + d + " 300 300 re W n " + d + " " + d + " 5 5 re f\n";
     }
+    auto import = [&] {
+        CQV_MivoObjectImporterPdf importer;
+        std::unique_ptr<CQV_MivoObject> group(importer.ImportContent(content.data(), static_cast<long>(content.size())));
+        return group != nullptr;
+    };
+    // One untimed round first, as for the other benchmarks: every size then runs on a heap
+    // that has seen the job once, instead of the smallest paying the first page faults.
+    import();
     BenchRatio timing;
     for (auto _ : state) {
         bool imported = false;
-        timing.Ours([&] {
-            CQV_MivoObjectImporterPdf importer;
-            std::unique_ptr<CQV_MivoObject> group(importer.ImportContent(content.data(), static_cast<long>(content.size())));
-            imported = group != nullptr;
-        });
+        timing.Ours([&] { imported = import(); });
         if (!imported) {
             state.SkipWithError("the content did not import");
             break;
@@ -108,4 +112,4 @@ void PdfNestedClips(benchmark::State& state)
 } // namespace
 
 MIVORA_RATIO_BENCHMARK(PdfImport);
-BENCHMARK(PdfNestedClips)->Arg(1024)->Arg(4096)->Arg(16384)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(PdfNestedClips)->Arg(1024)->Arg(4096)->Arg(16384)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
