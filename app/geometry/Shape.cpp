@@ -474,6 +474,24 @@ bool PairOutOfOrder(const SHAPE_EDGE& a, bool aAtTail, const SHAPE_EDGE& b, bool
     return cb < ca || (cb == ca && bx * ay - by * ax > 0);
 }
 
+// The two edges of point record pt, xa (number a) then xb (b), exchanged when they go the other
+// way round it, as RelinkPointList(point, {b, a}) would, without the list.
+__attribute__((always_inline)) inline void OrderPairAt(SHAPE_POINT& pt, SHAPE_EDGE& xa, bool aAtTail, int a,
+                                                       SHAPE_EDGE& xb, bool bAtTail, int b)
+{
+    if (!PairOutOfOrder(xa, aAtTail, xb, bAtTail)) {
+        return;
+    }
+    pt.firstEdge = b;
+    pt.lastEdge = a;
+    const EndLinks lb = LinksAt(xb, bAtTail);
+    *lb.prev = -1;
+    *lb.next = a;
+    const EndLinks la = LinksAt(xa, aAtTail);
+    *la.prev = b;
+    *la.next = -1;
+}
+
 // The order of a star of n (at most 16) edges going xs[k], ys[k] from the point, codes[k] their
 // DirectionCode: order[] gets the entries in order, by insertion. False when two of them go in
 // one direction: which of the two comes first is left to the quicksort of OrderStar.
@@ -744,18 +762,7 @@ bool Shape::KeepSelectedEdges(const std::vector<signed char>& keep)
             // the same round the point): put in order here, where both records are at hand.
             SHAPE_EDGE& xa = m_edges[firstWalked];
             SHAPE_EDGE& xb = m_edges[lastWalked];
-            const bool aAtTail = xa.tail == p, bAtTail = xb.tail == p;
-            if (PairOutOfOrder(xa, aAtTail, xb, bAtTail)) {
-                const int na = place[firstWalked] >> 1, nb = place[lastWalked] >> 1;
-                pt.firstEdge = nb;
-                pt.lastEdge = na;
-                const EndLinks lb = LinksAt(xb, bAtTail);
-                *lb.prev = -1;
-                *lb.next = na;
-                const EndLinks la = LinksAt(xa, aAtTail);
-                *la.prev = nb;
-                *la.next = -1;
-            }
+            OrderPairAt(pt, xa, xa.tail == p, place[firstWalked] >> 1, xb, xb.tail == p, place[lastWalked] >> 1);
         }
     }
     // The links already hold new numbers: the records move as they are, flipped on the way.
@@ -1722,19 +1729,7 @@ bool Shape::OrderEdgePair(int point)
     }
     SHAPE_EDGE& xa = m_edges[a];
     SHAPE_EDGE& xb = m_edges[b];
-    const bool aAtTail = xa.tail == point, bAtTail = xb.tail == point;
-    if (PairOutOfOrder(xa, aAtTail, xb, bAtTail)) {
-        // The two exchanged, as RelinkPointList(point, {b, a}) would, without the list.
-        SHAPE_POINT& pt = m_points[point];
-        pt.firstEdge = b;
-        pt.lastEdge = a;
-        const EndLinks lb = LinksAt(xb, bAtTail);
-        *lb.prev = -1;
-        *lb.next = a;
-        const EndLinks la = LinksAt(xa, aAtTail);
-        *la.prev = b;
-        *la.next = -1;
-    }
+    OrderPairAt(m_points[point], xa, xa.tail == point, a, xb, xb.tail == point, b);
     return true;
 }
 

@@ -1310,9 +1310,6 @@ bool Shape::WindAndFill(bool boolean, int rule, bool invert)
         ApplyFillRule(boolean, rule, invert);
         return IsBalanced(true);
     }
-    // The walk's marks are kept apart, one byte an edge, rather than in the result records,
-    // which then need no clearing: the walk reads one for every edge round every point it
-    // reaches.
     // Round a point of two edges either order is the same to the walk: those (most points)
     // are ordered when the chosen edges are kept, where their records are read anyway.
     m_flags &= ~kEdgesUnsorted;
@@ -1320,7 +1317,8 @@ bool Shape::WindAndFill(bool boolean, int rule, bool invert)
     const int ends = orderedEnds >= 0 ? orderedEnds : OrderStars(false);
     // Each edge is judged as soon as its windings are known, while its records are at hand,
     // instead of in a pass over all edges after the walk; the edges the walk never reaches
-    // (the merged-away ones) are dropped.
+    // (the merged-away ones) are dropped. The walk's marks are these, one byte an edge, rather
+    // than in the result records, which then need no clearing.
     std::vector<signed char> keep(static_cast<size_t>(m_edgeCount), 0);
     WalkWindings(
         false, [&](int e) { return keep[e] != 0; },
