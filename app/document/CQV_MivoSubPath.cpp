@@ -428,7 +428,7 @@ void CQV_MivoSubPath::Close()
     if (!f || !l || f == l)
         return;
     if (std::hypot(f->x - l->x, f->y - l->y) > 0.0) {
-        auto* n = new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, f->x, f->y);
+        CQV_MivoPoint* n = CQV_MivoPoint::Make(CQV_MivoPoint::kAnchor, 0, f->x, f->y);
         n->savedX = f->savedX;
         n->savedY = f->savedY;
         Link(n);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <typeinfo>
+#include <vector>
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -10,6 +12,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_MivoSubPath.h"
+#include "app/geometry/Mivo_Matrix.h"
 #include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/files/CQV_PDFParser_Context.h"
 #include "app/files/QV_ImportFillRule_p.h"
@@ -28,9 +31,44 @@ CQV_MivoObjectImporterPdf* PdfImporter(void* user)
 }
 
 
+// What a RefreshTransform(0) of the page hands the children of a group or folder it
+// was handed (matrix, flags): a group's own transform composed with the matrix, a
+// folder's matrix as given. False for a leaf, and for any other kind of group, which
+// refreshes its subtree itself.
+bool PdfChildRefresh(CQV_MivoObject* pObject, const double* pMatrix, int flags, double* pChildMatrix,
+                     int* pChildFlags)
+{
+    if (pObject->m_Children.empty())
+        return false;
+    if (typeid(*pObject) == typeid(CQV_MivoObjectGroupFolder)) {
+        Mivo_MatrixCopy(pMatrix, pChildMatrix);
+        *pChildFlags = flags | kMivoXfNoParentBounds;
+        return true;
+    }
+    if (typeid(*pObject) != typeid(CQV_MivoObjectGroup))
+        return false;
+    if (!Mivo_MatrixIsIdentity(pMatrix))
+        pObject->Invalidate();
+    Mivo_MatrixMultiply(pObject->m_Transform, pMatrix, pChildMatrix);
+    *pChildFlags = (flags & ~kMivoXfStore) | kMivoXfNoParentBounds;
+    return true;
+}
+
+// The rest of that refresh for a group or folder, once its children have theirs.
+void PdfFinishRefresh(CQV_MivoObject* pObject, int flags)
+{
+    pObject->UpdateBoundsAfterChildren();
+    if (!(flags & kMivoXfNoParentBounds))
+        pObject->UpdateParentBounds();
+}
+
 // Scales the drawing from points to document units, moves its left edge to 0
-// and turns the upward y axis downward with the top edge at 0.
-void PdfPlaceObject(CQV_MivoObject* pObject, double scale, double fLeft, double fBottom)
+// and turns the upward y axis downward with the top edge at 0. With pRefresh, each
+// object then takes the refresh a RefreshTransform(0) of the page hands it (pRefresh
+// and flags), while its memory is still at hand: a walk of its own over a page of
+// many objects waited on memory for every one.
+void PdfPlaceObject(CQV_MivoObject* pObject, double scale, double fLeft, double fBottom, const double* pRefresh,
+                    int flags)
 {
     if (dynamic_cast<CQV_MivoObjectImage*>(pObject)) {
         // A picture keeps its pixels; its transform takes the placement. The page is
@@ -38,6 +76,8 @@ void PdfPlaceObject(CQV_MivoObject* pObject, double scale, double fLeft, double 
         // picture made a page of many pictures cost their number squared.
         const double m[9] = {scale, 0, 0, 0, -scale, 0, -fLeft, fBottom, 1};
         pObject->ApplyMatrix(m, kMivoXfStore | kMivoXfNoParentBounds);
+        if (pRefresh)
+            pObject->ApplyMatrix(pRefresh, flags);
         return;
     }
     for (CQV_MivoSubPath* pSubPath : pObject->m_PathList.SubPaths()) {
@@ -55,9 +95,67 @@ void PdfPlaceObject(CQV_MivoObject* pObject, double scale, double fLeft, double 
     pObject->m_PathList.RecomputeBounds();
     pObject->m_NodeBounds = pObject->m_PathList.m_ControlBounds;
     pObject->m_Bounds = pObject->m_PathList.m_CurveBounds;
+    double childMatrix[9];
+    int childFlags = 0;
+    if (!pRefresh || !PdfChildRefresh(pObject, pRefresh, flags, childMatrix, &childFlags)) {
+        for (CQV_MivoObject* pChild : pObject->m_Children)
+            PdfPlaceObject(pChild, scale, fLeft, fBottom, nullptr, 0);
+        if (pRefresh)
+            pObject->ApplyMatrix(pRefresh, flags);
+        return;
+    }
     for (CQV_MivoObject* pChild : pObject->m_Children)
-        PdfPlaceObject(pChild, scale, fLeft, fBottom);
+        PdfPlaceObject(pChild, scale, fLeft, fBottom, childMatrix, childFlags);
+    PdfFinishRefresh(pObject, flags);
 }
+
+// The refresh a RefreshTransform(0) of the page gives each object, done as the drawn
+// extent is measured: each object takes the matrix and flags that walk would hand
+// it, and a group or folder measures itself once its children have. A second walk
+// over a page of many objects waited on memory for every one of them.
+class PdfRefreshVisitor : public Mivo_TreeBoundsVisitor {
+public:
+    PdfRefreshVisitor()
+    {
+        Frame root;
+        Mivo_MatrixIdentity(root.matrix);
+        m_Frames.push_back(root);
+    }
+
+    void Before(CQV_MivoObject* pObject) override
+    {
+        if (m_pWhole)
+            return;
+        const Frame& given = m_Frames.back();
+        Frame children;
+        if (!PdfChildRefresh(pObject, given.matrix, given.flags, children.matrix, &children.flags)) {
+            pObject->ApplyMatrix(given.matrix, given.flags);
+            if (!pObject->m_Children.empty())
+                m_pWhole = pObject;
+            return;
+        }
+        m_Frames.push_back(children);
+    }
+
+    void AfterChildren(CQV_MivoObject* pObject) override
+    {
+        if (m_pWhole) {
+            if (m_pWhole == pObject)
+                m_pWhole = nullptr;
+            return;
+        }
+        m_Frames.pop_back();
+        PdfFinishRefresh(pObject, m_Frames.back().flags);
+    }
+
+private:
+    struct Frame {
+        double matrix[9];
+        int flags = 0;
+    };
+    std::vector<Frame> m_Frames;  // the matrix and flags handed to the objects being visited
+    CQV_MivoObject* m_pWhole = nullptr;  // a group that refreshed its subtree itself
+};
 
 // Joins the tree being read without bringing any bounds up to date: the page is
 // measured once when it has been read. Clips nest each group in the one before,
@@ -207,19 +305,19 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
         return nullptr;
     }
 
-    RefreshTree(pRoot);
-    pRoot->RefreshTransform(0);
-    double fLeft = 0, fRight = 0, fTop = 0, fBottom = 0;
-    pRoot->GetExtents(&fLeft, &fRight, &fTop, &fBottom);
     // What shows decides the place: pattern cells and shapes past their clip do not.
     CQV_Rect<double> drawn;
-    if (Mivo_DrawnTreeBounds(pRoot, drawn))
+    PdfRefreshVisitor refresh;
+    const bool bDrawn = Mivo_DrawnTreeBounds(pRoot, drawn, refresh);
+    double fLeft = 0, fRight = 0, fTop = 0, fBottom = 0;
+    pRoot->GetExtents(&fLeft, &fRight, &fTop, &fBottom);
+    if (bDrawn)
         fLeft = drawn.left, fBottom = drawn.bottom;
     // Points per inch to document units per inch.
     const double scale = Mivo_UnitsPerInch / 72.0;
-    PdfPlaceObject(pRoot, scale, fLeft * scale, fBottom * scale);
-    RefreshTree(pRoot);
-    pRoot->RefreshTransform(0);
+    double identity[9];
+    Mivo_MatrixIdentity(identity);
+    PdfPlaceObject(pRoot, scale, fLeft * scale, fBottom * scale, identity, 0);
     FinishTree(pRoot);
     return pRoot;
 }

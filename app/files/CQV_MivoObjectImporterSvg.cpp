@@ -116,7 +116,8 @@ void SvgCopyStroke(CQV_MivoObject& source, CQV_MivoObject& target)
 
 namespace {
 
-bool SvgTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect, bool withinClips);
+bool SvgTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect, bool withinClips,
+                   Mivo_TreeBoundsVisitor* visitor = nullptr);
 
 } // namespace
 
@@ -128,6 +129,11 @@ bool Mivo_SvgTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect)
 bool Mivo_DrawnTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect)
 {
     return SvgTreeBounds(pObject, rect, true);
+}
+
+bool Mivo_DrawnTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect, Mivo_TreeBoundsVisitor& visitor)
+{
+    return SvgTreeBounds(pObject, rect, true, &visitor);
 }
 
 namespace {
@@ -144,8 +150,10 @@ bool SvgUniteBounds(CQV_Rect<double>& rect, bool any, const CQV_Rect<double>& r)
     return true;
 }
 
-bool SvgTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect, bool withinClips)
+bool SvgTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect, bool withinClips, Mivo_TreeBoundsVisitor* visitor)
 {
+    if (visitor)
+        visitor->Before(pObject);
     bool any = false;
     auto add = [&](const CQV_Rect<double>& r) { any = SvgUniteBounds(rect, any, r); };
     int32_t clip = kMivoClipNone;
@@ -160,9 +168,11 @@ bool SvgTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect, bool withinC
         CQV_Rect<double> limit, content, r;
         bool anyContent = false;
         for (CQV_MivoObject* c : pObject->m_Children)
-            if (c != outline && SvgTreeBounds(c, r, withinClips))
+            if (c != outline && SvgTreeBounds(c, r, withinClips, visitor))
                 anyContent = SvgUniteBounds(content, anyContent, r);
-        if (anyContent && SvgTreeBounds(outline, limit, withinClips)) {
+        // The visitor is told of the outline even where nothing shows.
+        const bool measure = anyContent || visitor;
+        if (measure && SvgTreeBounds(outline, limit, withinClips, visitor) && anyContent) {
             content.left = std::max(content.left, limit.left), content.top = std::max(content.top, limit.top);
             content.right = std::min(content.right, limit.right);
             content.bottom = std::min(content.bottom, limit.bottom);
@@ -171,7 +181,7 @@ bool SvgTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect, bool withinC
     } else if (!pObject->m_Children.empty()) {
         for (CQV_MivoObject* c : pObject->m_Children) {
             CQV_Rect<double> r;
-            if (SvgTreeBounds(c, r, withinClips))
+            if (SvgTreeBounds(c, r, withinClips, visitor))
                 add(r);
         }
     } else if (pObject->m_PathList.GetSubPathCount() > 0) {
@@ -180,6 +190,8 @@ bool SvgTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect, bool withinC
     } else if (pObject->m_Type == kMivoTypeImage) {
         add(pObject->m_Bounds);
     }
+    if (visitor && !pObject->m_Children.empty())
+        visitor->AfterChildren(pObject);
     return any;
 }
 

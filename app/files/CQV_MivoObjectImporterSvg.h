@@ -24,6 +24,16 @@ double Mivo_GetSvgDpi();
 bool Mivo_SvgTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect);
 // The same, with each clipping group no larger than its clip outline (what shows).
 bool Mivo_DrawnTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect);
+// Told of every object of the tree as the drawn extent is measured: each before it is
+// measured, and a group again once its children are. A caller's own work on each
+// object then needs no walk of its own.
+class Mivo_TreeBoundsVisitor {
+public:
+    virtual ~Mivo_TreeBoundsVisitor() = default;
+    virtual void Before(CQV_MivoObject* pObject) = 0;
+    virtual void AfterChildren(CQV_MivoObject* pObject) = 0;
+};
+bool Mivo_DrawnTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect, Mivo_TreeBoundsVisitor& visitor);
 
 struct QV_SVG_IMPORT_STYLE {
     qvsvgparser::QV_SVG_PAINT fill;

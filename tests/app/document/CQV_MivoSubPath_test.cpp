@@ -197,6 +197,35 @@ TEST(PointBlock, NodesShareOneAllocationAndFreeSingly)
         delete nodes[static_cast<size_t>(i)];
 }
 
+// A rectangle's corners and its closing node come from one allocation, in order; the
+// list outlives the block it was built in, and a node taken off it still frees alone.
+TEST(PointBlock, RectangleNodesShareOneAllocation)
+{
+    CQV_MivoPathList list;
+    CQV_MivoSubPath* sp = list.AddRect(CQV_Rect<double>(1, 2, 30, 40));
+    ASSERT_NE(sp, nullptr);
+    ASSERT_EQ(sp->m_Points.size(), 5u);
+    EXPECT_TRUE(sp->IsClosed());
+    for (size_t i = 0; i < sp->m_Points.size(); ++i) {
+        EXPECT_EQ(sp->m_Points[i]->blockSlot, i + 1) << i;
+        EXPECT_EQ(reinterpret_cast<char*>(sp->m_Points[i]) - reinterpret_cast<char*>(sp->m_Points[0]),
+                  static_cast<ptrdiff_t>(i * sizeof(CQV_MivoPoint)))
+            << i;
+    }
+    EXPECT_EQ(sp->m_Points[4]->x, 1.0);
+    EXPECT_EQ(sp->m_Points[4]->y, 2.0);
+    EXPECT_EQ(sp->m_Points[4]->savedX, 1.0);
+    // Outside a block, the closing node is allocated on its own, as before.
+    CQV_MivoSubPath* open = list.MoveTo(0, 0, 0);
+    open->LineTo(5, 0);
+    open->LineTo(5, 5);
+    open->Close();
+    ASSERT_EQ(open->m_Points.size(), 4u);
+    EXPECT_EQ(open->m_Points[3]->blockSlot, 0u);
+    EXPECT_TRUE(sp->RemoveLastSegment());
+    list.Clear();
+}
+
 // A sub-path built inside a block and one built outside read the same.
 TEST(PointBlock, SubPathsBuiltInABlockEqualThoseBuiltWithout)
 {

@@ -21,6 +21,9 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoSubPath.h"
+#include "app/files/CQV_MivoObjectImporterSvg.h"
 #include "app/files/CQV_PDFParser_ColorSpace.h"
 #include "app/files/CQV_PDFParser_Context.h"
 #include "toolkit/graphics/CQV_ColorProfile.h"
@@ -565,6 +568,178 @@ TEST(PdfImporter, NestedClipsFormOneMeasuredChain)
     // A few changes per object read; walking the chain above each one made
     // about 80,000.
     EXPECT_LT(nChanges, 20000u);
+}
+
+// Every number an imported tree holds, bit for bit: points, bounds and matrices.
+void PdfTreeBits(const CQV_MivoObject* o, std::vector<uint64_t>& out)
+{
+    auto put = [&out](double v) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        out.push_back(bits);
+    };
+    auto rect = [&put](const CQV_Rect<double>& r) {
+        put(r.left), put(r.top), put(r.right), put(r.bottom);
+    };
+    out.push_back(o->m_Children.size());
+    rect(o->m_Bounds);
+    rect(o->m_NodeBounds);
+    rect(o->m_PathList.m_ControlBounds);
+    rect(o->m_PathList.m_CurveBounds);
+    for (double v : o->m_Transform)
+        put(v);
+    for (const CQV_MivoSubPath* sp : o->m_PathList.SubPaths()) {
+        rect(sp->m_ControlBounds);
+        rect(sp->m_CurveBounds);
+        for (const CQV_MivoPoint* pt : sp->m_Points)
+            put(pt->x), put(pt->y), put(pt->savedX), put(pt->savedY);
+    }
+    if (const CQV_MivoGradient* g = o->m_pGradient) {
+        for (double v : g->m_Matrix)
+            put(v);
+        for (const CQV_Point<double>* pt : {&g->m_ptStart, &g->m_ptEnd, &g->m_ptStartRadius, &g->m_ptEndRadius})
+            put(pt->x), put(pt->y);
+    }
+    for (const CQV_MivoObject* c : o->m_Children)
+        PdfTreeBits(c, out);
+}
+
+// The page is placed and measured in as few walks as its tree allows; what it gives
+// must be what refreshing every object's transform and bounds again gives. A cairo
+// page of nested clips (some with nothing drawn inside), gradients, a turned picture
+// and strokes.
+TEST(PdfImporter, ImportedTreeIsAsAFullRefreshLeavesIt)
+{
+    mivora_test::TempDir dir;
+    const std::string path = dir.File("refresh.pdf");
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 300, 400);
+    cairo_t* cr = cairo_create(surface);
+    for (int depth = 0; depth < 12; ++depth) {
+        cairo_rectangle(cr, 5 + depth * 4, 5 + depth * 5, 280 - depth * 8, 380 - depth * 10);
+        cairo_clip(cr);
+        if (depth % 3 == 1)
+            continue;  // a clip with nothing drawn in it before the next one
+        cairo_set_source_rgb(cr, depth / 12.0, 0.5, 0.2);
+        cairo_arc(cr, 60 + depth * 6, 80 + depth * 9, 8 + depth, 0, 2 * M_PI);
+        cairo_fill(cr);
+        if (depth % 4 == 0) {
+            cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 200, 200);
+            cairo_pattern_add_color_stop_rgb(g, 0, 1, 0, 0);
+            cairo_pattern_add_color_stop_rgb(g, 1, 0, 0, 1);
+            cairo_set_source(cr, g);
+            cairo_rectangle(cr, 40, 40 + depth, 90, 30);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+        }
+        if (depth == 6) {
+            cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 6, 4);
+            cairo_save(cr);
+            cairo_translate(cr, 150, 200);
+            cairo_rotate(cr, 0.4);
+            cairo_scale(cr, 6, 6);
+            cairo_set_source_surface(cr, image, 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_surface_destroy(image);
+        }
+    }
+    cairo_reset_clip(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, 2, 3);
+    cairo_curve_to(cr, 10, 300, 200, -20, 290, 390);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+
+    auto expectRefreshed = [](CQV_MivoObject* root, int minDepth) {
+        ASSERT_TRUE(root);
+        CQV_Rect<double> bounds;
+        int depth = 0;
+        EXPECT_TRUE(PdfBoundsMatchLeaves(root, &bounds, &depth));
+        EXPECT_GE(depth, minDepth);
+        std::vector<uint64_t> imported, refreshed;
+        PdfTreeBits(root, imported);
+        root->UpdateBounds();
+        root->RefreshTransform(0);
+        root->UpdateBounds();
+        PdfTreeBits(root, refreshed);
+        ASSERT_EQ(imported.size(), refreshed.size());
+        EXPECT_TRUE(imported == refreshed);
+    };
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> page(importer.ImportPage(CQV_Path(path), 0, 0));
+    expectRefreshed(page.get(), 2);
+    // Clips that are never restored nest; some paint their path ("W f"), some have
+    // nothing inside, some are drawn under a turned matrix.
+    std::string content = "0 0 m 300 300 l S ";
+    for (int i = 0; i < 60; ++i) {
+        const std::string d = std::to_string(i);
+        content += d + " " + d + " 300 300 re W " + (i % 5 == 0 ? "f " : "n ");
+        if (i % 3 == 0)
+            continue;
+        content += (i % 4 == 0 ? "q 0.8 0.6 -0.6 0.8 40 10 cm " : "q ") + d + " 1 20 10 re f " + d +
+                   " 5 m 40 60 70 -10 90 30 c S Q ";
+    }
+    expectRefreshed(ImportContent(content).get(), 60);
+}
+
+// What a measuring walk tells its visitor, in a hand-made tree: a clipping group whose
+// only other child draws nothing still has its outline visited.
+TEST(PdfImporter, DrawnBoundsVisitEveryObjectOnce)
+{
+    struct Counting : Mivo_TreeBoundsVisitor {
+        std::vector<const CQV_MivoObject*> before, after;
+        void Before(CQV_MivoObject* o) override { before.push_back(o); }
+        void AfterChildren(CQV_MivoObject* o) override
+        {
+            // Every descendant was visited first.
+            std::vector<const CQV_MivoObject*> pending(o->m_Children.begin(), o->m_Children.end());
+            while (!pending.empty()) {
+                const CQV_MivoObject* c = pending.back();
+                pending.pop_back();
+                EXPECT_NE(std::find(before.begin(), before.end(), c), before.end());
+                pending.insert(pending.end(), c->m_Children.begin(), c->m_Children.end());
+            }
+            after.push_back(o);
+        }
+    };
+    auto shape = [](double x) {
+        auto* s = new CQV_MivoObjectShape;
+        s->m_PathList.AddRect(CQV_Rect<double>(x, 0, x + 10, 10));
+        return s;
+    };
+    CQV_MivoObjectGroup root;
+    auto* clip = new CQV_MivoObjectGroup;
+    auto* empty = new CQV_MivoObjectGroup;
+    auto* folder = new CQV_MivoObjectGroupFolder;
+    auto* outline = shape(0);
+    folder->m_Children.push_back(outline);
+    outline->m_pParent = folder;
+    for (CQV_MivoObject* c : {static_cast<CQV_MivoObject*>(empty), static_cast<CQV_MivoObject*>(folder)}) {
+        clip->m_Children.push_back(c);
+        c->m_pParent = clip;
+    }
+    clip->SetClip(1);
+    auto* loose = shape(50);
+    for (CQV_MivoObject* c : {static_cast<CQV_MivoObject*>(clip), static_cast<CQV_MivoObject*>(loose)}) {
+        root.m_Children.push_back(c);
+        c->m_pParent = &root;
+    }
+    Counting visitor;
+    CQV_Rect<double> drawn;
+    ASSERT_TRUE(Mivo_DrawnTreeBounds(&root, drawn, visitor));
+    // The clip shows nothing; the loose shape is what is drawn.
+    EXPECT_EQ(drawn.left, 50.0);
+    EXPECT_EQ(drawn.right, 60.0);
+    const std::vector<const CQV_MivoObject*> all{&root, clip, empty, folder, outline, loose};
+    ASSERT_EQ(visitor.before.size(), all.size());
+    for (const CQV_MivoObject* o : all)
+        EXPECT_EQ(std::count(visitor.before.begin(), visitor.before.end(), o), 1);
+    const std::vector<const CQV_MivoObject*> groups{folder, clip, &root};
+    EXPECT_EQ(visitor.after, groups);
+    CQV_Rect<double> plain;
+    EXPECT_TRUE(Mivo_DrawnTreeBounds(&root, plain));
+    EXPECT_EQ(plain.left, drawn.left);
 }
 
 // Cells shared the state they were drawn in, so a clip in a cell nested every later
