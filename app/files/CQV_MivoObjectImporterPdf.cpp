@@ -344,25 +344,32 @@ void CQV_MivoObjectImporterPdf::FinishTree(CQV_MivoObject* pRoot)
         if (dynamic_cast<CQV_MivoObjectGroup_Base*>(pChild) && pChild->m_Children.empty())
             pRoot->RemoveChild(pChild, true, nullptr);
     }
-    MoveClipFoldersLast(pRoot, 0);
+    MoveClipFoldersLast(pRoot);
     pRoot->UpdateBounds();
 }
 
 // A clipping or masking group is clipped by its last child everywhere else in the
 // program; the folder is made first while the page is read, so it moves to the end here.
-void CQV_MivoObjectImporterPdf::MoveClipFoldersLast(CQV_MivoObject* pObject, int depth)
+void CQV_MivoObjectImporterPdf::MoveClipFoldersLast(CQV_MivoObject* pRoot)
 {
-    if (!pObject || depth > 256)
-        return;
-    if (pObject->m_Clip != 0 && pObject->m_Children.size() > 1) {
-        if (CQV_MivoObject* pFolder = PdfClipFolder(pObject)) {
-            auto& children = pObject->m_Children;
-            children.erase(std::find(children.begin(), children.end(), pFolder));
-            children.push_back(pFolder);
+    // Clips never restored nest one group per clip: the walk keeps its own list of
+    // groups to visit, so a chain of any length has every outline moved (a recursion
+    // cut off at 256 levels left the deeper groups clipped by their first child).
+    std::vector<CQV_MivoObject*> pending{pRoot};
+    while (!pending.empty()) {
+        CQV_MivoObject* pObject = pending.back();
+        pending.pop_back();
+        if (!pObject)
+            continue;
+        if (pObject->m_Clip != 0 && pObject->m_Children.size() > 1) {
+            if (CQV_MivoObject* pFolder = PdfClipFolder(pObject)) {
+                auto& children = pObject->m_Children;
+                children.erase(std::find(children.begin(), children.end(), pFolder));
+                children.push_back(pFolder);
+            }
         }
+        pending.insert(pending.end(), pObject->m_Children.begin(), pObject->m_Children.end());
     }
-    for (CQV_MivoObject* pChild : pObject->m_Children)
-        MoveClipFoldersLast(pChild, depth + 1);
 }
 
 void CQV_MivoObjectImporterPdf::SetPageBox(double x0, double y0, double x1, double y1)

@@ -568,6 +568,21 @@ TEST(PdfImporter, NestedClipsFormOneMeasuredChain)
     // A few changes per object read; walking the chain above each one made
     // about 80,000.
     EXPECT_LT(nChanges, 20000u);
+    // Every clip group down the chain ends with its own outline, as clipping groups
+    // are drawn; past 256 levels the outline was left first.
+    int nClips = 0;
+    std::vector<const CQV_MivoObject*> pending{root.get()};
+    while (!pending.empty()) {
+        const CQV_MivoObject* o = pending.back();
+        pending.pop_back();
+        if (o->m_Clip != 0 && o->m_Children.size() > 1) {
+            ++nClips;
+            EXPECT_NE(dynamic_cast<const CQV_MivoObjectGroupFolder*>(o->m_Children.back()), nullptr) << nClips;
+        }
+        pending.insert(pending.end(), o->m_Children.begin(), o->m_Children.end());
+    }
+    // The first clip holds the whole drawing and is dropped.
+    EXPECT_EQ(nClips, 399);
 }
 
 // Every number an imported tree holds, bit for bit: points, bounds and matrices.
