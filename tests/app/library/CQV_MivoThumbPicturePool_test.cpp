@@ -187,6 +187,9 @@ TEST_F(PatternPicturesTest, PatternPackagesAreDrawnByTheWorkersAsTheirEntriesDra
 TEST_F(PatternPicturesTest, PatternPicturesAreDrawnByTheWorkersAsTheirEntriesDrawThem)
 {
     ASSERT_TRUE(m_pWindow->SelectView(1));
+    // The folder's pictures are read on a worker and filed in batches.
+    WaitFor([this] { return !Images()->IsLoading(); });
+    ASSERT_FALSE(Images()->IsLoading()) << "the pictures were not filed within four seconds";
     CQV_MivoFileEntryFolder* pictures = Images()->GetImages();
     for (CQV_MivoFileEntry* entry : pictures->m_Files)
         ASSERT_EQ(entry->m_nKind, FILEENTRY_PATTERN);
