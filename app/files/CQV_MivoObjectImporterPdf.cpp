@@ -62,6 +62,22 @@ void PdfFinishRefresh(CQV_MivoObject* pObject, int flags)
         pObject->UpdateParentBounds();
 }
 
+CQV_MivoObject* PdfClipFolder(const CQV_MivoObject* pGroup);
+
+// A clipping or masking group is clipped by its last child everywhere else in the
+// program; the folder is made first while the page is read, so it moves to the end
+// as the group is placed, at every depth of nesting.
+void PdfMoveClipFolderLast(CQV_MivoObject* pObject)
+{
+    if (pObject->m_Clip == 0 || pObject->m_Children.size() < 2)
+        return;
+    if (CQV_MivoObject* pFolder = PdfClipFolder(pObject)) {
+        auto& children = pObject->m_Children;
+        children.erase(std::find(children.begin(), children.end(), pFolder));
+        children.push_back(pFolder);
+    }
+}
+
 // Scales the drawing from points to document units, moves its left edge to 0
 // and turns the upward y axis downward with the top edge at 0. With pRefresh, each
 // object then takes the refresh a RefreshTransform(0) of the page hands it (pRefresh
@@ -100,12 +116,14 @@ void PdfPlaceObject(CQV_MivoObject* pObject, double scale, double fLeft, double 
     if (!pRefresh || !PdfChildRefresh(pObject, pRefresh, flags, childMatrix, &childFlags)) {
         for (CQV_MivoObject* pChild : pObject->m_Children)
             PdfPlaceObject(pChild, scale, fLeft, fBottom, nullptr, 0);
+        PdfMoveClipFolderLast(pObject);
         if (pRefresh)
             pObject->ApplyMatrix(pRefresh, flags);
         return;
     }
     for (CQV_MivoObject* pChild : pObject->m_Children)
         PdfPlaceObject(pChild, scale, fLeft, fBottom, childMatrix, childFlags);
+    PdfMoveClipFolderLast(pObject);
     PdfFinishRefresh(pObject, flags);
 }
 
@@ -344,32 +362,7 @@ void CQV_MivoObjectImporterPdf::FinishTree(CQV_MivoObject* pRoot)
         if (dynamic_cast<CQV_MivoObjectGroup_Base*>(pChild) && pChild->m_Children.empty())
             pRoot->RemoveChild(pChild, true, nullptr);
     }
-    MoveClipFoldersLast(pRoot);
     pRoot->UpdateBounds();
-}
-
-// A clipping or masking group is clipped by its last child everywhere else in the
-// program; the folder is made first while the page is read, so it moves to the end here.
-void CQV_MivoObjectImporterPdf::MoveClipFoldersLast(CQV_MivoObject* pRoot)
-{
-    // Clips never restored nest one group per clip: the walk keeps its own list of
-    // groups to visit, so a chain of any length has every outline moved (a recursion
-    // cut off at 256 levels left the deeper groups clipped by their first child).
-    std::vector<CQV_MivoObject*> pending{pRoot};
-    while (!pending.empty()) {
-        CQV_MivoObject* pObject = pending.back();
-        pending.pop_back();
-        if (!pObject)
-            continue;
-        if (pObject->m_Clip != 0 && pObject->m_Children.size() > 1) {
-            if (CQV_MivoObject* pFolder = PdfClipFolder(pObject)) {
-                auto& children = pObject->m_Children;
-                children.erase(std::find(children.begin(), children.end(), pFolder));
-                children.push_back(pFolder);
-            }
-        }
-        pending.insert(pending.end(), pObject->m_Children.begin(), pObject->m_Children.end());
-    }
 }
 
 void CQV_MivoObjectImporterPdf::SetPageBox(double x0, double y0, double x1, double y1)

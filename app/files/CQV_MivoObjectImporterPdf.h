@@ -100,7 +100,6 @@ private:
     void PaintShape(bool bFill, bool bStroke, bool bEvenOdd);
     void PlaceNewShape(CQV_MivoObject* pShape);
     void Transform(double x, double y, double* outX, double* outY) const;
-    void MoveClipFoldersLast(CQV_MivoObject* pRoot);
     void FinishTree(CQV_MivoObject* pRoot);
 
     std::atomic<bool> m_bCancel{false};
