@@ -12,6 +12,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectClip.h"
 #include "app/files/CQV_MivoObjectImporterPdf.h"
+#include "tests/app/files/PdfTestFiles_p.h"
 #include "tests/app/files/SvgRenderCompare_p.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_Image.h"
@@ -124,6 +125,28 @@ TEST(PdfRendering, PagesDrawLikePdftocairo)
     // Edges differ by antialiasing only.
     EXPECT_LT(PageDifference(dir, pdf, 1), 0.02);
     EXPECT_LT(PageDifference(dir, pdf, 2), 0.03);
+}
+
+// Clips never restored nest one group per clip. 300 of them, each a little smaller; the
+// red fill at the 280th shows only inside that clip. Below 256 levels the clip groups kept
+// their outline first and were clipped by their nested group instead.
+TEST(PdfRendering, DeeplyNestedClipsDrawLikePdftocairo)
+{
+    mivora_test::TempDir dir;
+    std::string content = "1 1 1 rg 0 0 216 144 re f\n";
+    for (int i = 0; i < 300; ++i) {
+        content += std::to_string(i * 0.2) + " " + std::to_string(i * 0.1) + " " + std::to_string(216 - i * 0.4) +
+                   " " + std::to_string(144 - i * 0.2) + " re W n\n";
+        if (i == 280)
+            content += "1 0 0 rg 0 0 216 144 re f\n";
+    }
+    const std::string pdf = mivora_pdf_test::WritePdf(
+        dir,
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 216 144] /Contents 4 0 R /Resources << >> >>",
+         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"},
+        "nested.pdf");
+    EXPECT_LT(PageDifference(dir, pdf, 1), 0.02);
 }
 
 TEST(PdfRendering, ComparisonNoticesAMissingShape)
