@@ -16,8 +16,8 @@
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/ui/CQV_MivoAutotrace4Dialog.h"
-#include "app/ui/CQV_TraceBitmap4.h"
-#include "app/ui/CQV_TraceBitmapSettings.h"
+#include "app/trace/CQV_TraceBitmap4.h"
+#include "app/trace/CQV_TraceBitmapSettings.h"
 #include "bench/BenchRatio.h"
 
 namespace {

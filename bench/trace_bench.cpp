@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/document/CQV_MivoObjectShape.h"
-#include "app/ui/CQV_TraceBitmap4.h"
+#include "app/trace/CQV_TraceBitmap4.h"
 #include "bench/BenchRatio.h"
 
 namespace {

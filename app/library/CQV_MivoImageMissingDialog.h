@@ -7,16 +7,16 @@
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoImageMissingDialog : public CQV_Dialog {
 public:
-    CQV_MivoImageMissingDialog(CQV_MivoWorkspaceUI* pWorkspace, const CQV_String& name)
+    CQV_MivoImageMissingDialog(CQV_MivoWorkspaceHost* pWorkspace, const CQV_String& name)
         : m_pWorkspace(pWorkspace), m_Name(name)
     {
     }
 
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
     CQV_String m_Name;
     // Empty until the user chose a file.
     CQV_Path m_Replacement;

@@ -51,7 +51,7 @@ bool CQV_MivoMyCanvasUI::GetMatFileIds(std::vector<long>& ids)
     return page && page->GetMatFileIds(ids);
 }
 
-CQV_MivoMyCanvasDialog::CQV_MivoMyCanvasDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoObjectCanvas*)
+CQV_MivoMyCanvasDialog::CQV_MivoMyCanvasDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoObjectCanvas*)
     : CQV_MivoMyCanvasUI(pWorkspace)
 {
     QV_RegisterMyLibraryViews();

@@ -23,12 +23,12 @@ class CQV_MivoMyCanvasViewUI;
 class CQV_MivoMyCanvasView_MyLibrary;
 class CQV_MivoMyLibraryManager_Canvas;
 class CQV_MivoObjectCanvas;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 // The logic half: the pages, the current template and the mat-canvas object made from it.
 class CQV_MivoMyCanvasUI {
 public:
-    explicit CQV_MivoMyCanvasUI(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
+    explicit CQV_MivoMyCanvasUI(CQV_MivoWorkspaceHost* pWorkspace) : m_pWorkspace(pWorkspace) {}
     virtual ~CQV_MivoMyCanvasUI();
 
     virtual bool Reload();
@@ -44,7 +44,7 @@ public:
     CQV_MivoMyCanvasViewUI* GetCurrentPage() const { return m_pCurPage; }
 
 protected:
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
     std::vector<CQV_MivoMyCanvasViewUI*> m_Pages;
     CQV_MivoMyCanvasViewUI* m_pCurPage = nullptr;
     CQV_MivoFileEntry* m_pTemplate = nullptr;  // the manager's
@@ -57,7 +57,7 @@ public:
     static constexpr int64_t kDialogNumber = 2222;
     static constexpr unsigned long kPageTitle = 1436;
 
-    CQV_MivoMyCanvasDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoObjectCanvas* pObject);
+    CQV_MivoMyCanvasDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoObjectCanvas* pObject);
     ~CQV_MivoMyCanvasDialog() override;
 
     // The template library the page shows; before the window loads.

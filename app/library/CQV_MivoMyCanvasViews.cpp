@@ -57,7 +57,7 @@ void FreeFolderFiles(CQV_MivoMyLibraryManager* pManager, CQV_MivoFileEntry* pFol
 
 // ---- page base
 
-CQV_MivoMyCanvasViewUI::CQV_MivoMyCanvasViewUI(CQV_MivoMyCanvasUI* pWindow, CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoMyCanvasViewUI::CQV_MivoMyCanvasViewUI(CQV_MivoMyCanvasUI* pWindow, CQV_MivoWorkspaceHost* pWorkspace,
                                                const char* pTitle)
     : CQV_MivoMyLibraryViewUI(nullptr, pWorkspace, pTitle), m_pWindow(pWindow)
 {
@@ -145,7 +145,7 @@ void CQV_MivoMyCanvasViewUI::InsertSubFolderItems(CQV_MivoFileEntry* pFolder, QV
 }
 
 CQV_MivoMyCanvasViewUI_MyLibrary::CQV_MivoMyCanvasViewUI_MyLibrary(CQV_MivoMyCanvasUI* pWindow,
-                                                                   CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle)
+                                                                   CQV_MivoWorkspaceHost* pWorkspace, const char* pTitle)
     : CQV_MivoMyCanvasViewUI(pWindow, pWorkspace, pTitle)
 {
 }
@@ -409,7 +409,7 @@ void CQV_MivoMyCanvasThumbView_MyCanvas::RefreshHover()
 // ---- the page
 
 CQV_MivoMyCanvasView_MyLibrary::CQV_MivoMyCanvasView_MyLibrary(CQV_MivoMyCanvasUI* pWindow,
-                                                               CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle)
+                                                               CQV_MivoWorkspaceHost* pWorkspace, const char* pTitle)
     : CQV_MivoMyCanvasViewUI_MyLibrary(pWindow, pWorkspace, pTitle), m_TreeView(this), m_ThumbView(this)
 {
     m_nViewKind = 5;

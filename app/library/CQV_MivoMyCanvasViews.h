@@ -37,7 +37,7 @@ public:
     static constexpr int64_t kCanvasSplitGap = 4;
     static constexpr int64_t kCanvasTreeWidth = 167;
 
-    CQV_MivoMyCanvasViewUI(CQV_MivoMyCanvasUI* pWindow, CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle);
+    CQV_MivoMyCanvasViewUI(CQV_MivoMyCanvasUI* pWindow, CQV_MivoWorkspaceHost* pWorkspace, const char* pTitle);
 
     // Hands a non-null entry to the window as its template; the base does nothing.
     virtual void OpenMatTemplate(CQV_MivoFileEntry*) {}
@@ -65,7 +65,7 @@ protected:
 
 class CQV_MivoMyCanvasViewUI_MyLibrary : public CQV_MivoMyCanvasViewUI {
 public:
-    CQV_MivoMyCanvasViewUI_MyLibrary(CQV_MivoMyCanvasUI* pWindow, CQV_MivoWorkspaceUI* pWorkspace,
+    CQV_MivoMyCanvasViewUI_MyLibrary(CQV_MivoMyCanvasUI* pWindow, CQV_MivoWorkspaceHost* pWorkspace,
                                      const char* pTitle);
     // The index knows no type for the template bit, so nothing is found: false.
     virtual bool GetMatFileIds(std::vector<long>& ids);
@@ -161,7 +161,7 @@ public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyCanvasView_MyLib_NSViewController";
     static constexpr const char* kBarMenu = "IDR_BMENU_MY_PATTERNS";
 
-    CQV_MivoMyCanvasView_MyLibrary(CQV_MivoMyCanvasUI* pWindow, CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle);
+    CQV_MivoMyCanvasView_MyLibrary(CQV_MivoMyCanvasUI* pWindow, CQV_MivoWorkspaceHost* pWorkspace, const char* pTitle);
     ~CQV_MivoMyCanvasView_MyLibrary() override;
 
     void SetManager(CQV_MivoMyLibraryManager_Canvas* pManager);

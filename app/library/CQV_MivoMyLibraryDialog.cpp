@@ -31,7 +31,7 @@ const PageNib kPageNibs[3] = {
 
 } // namespace
 
-CQV_MivoMyLibraryDialog::CQV_MivoMyLibraryDialog(CQV_MivoWorkspaceUI* pWorkspace)
+CQV_MivoMyLibraryDialog::CQV_MivoMyLibraryDialog(CQV_MivoWorkspaceHost* pWorkspace)
     : CQV_MivoMyLibraryUI(pWorkspace), m_Tabs(this)
 {
     // The layouts name the library's own view classes.

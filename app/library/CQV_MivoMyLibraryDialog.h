@@ -20,14 +20,14 @@ class CQV_MivoMyLibraryManager_Projects;
 class CQV_MivoMyLibraryView_Projects;
 class CQV_MivoMyLibraryView_Fonts;
 class CQV_MivoMyLibraryView_MyLibrary;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoMyLibraryDialog : public CQV_MivoMyLibraryUI, public CQV_Dialog {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyLibraryWindowController";
     static constexpr int64_t kTabStripHeight = 22;
 
-    explicit CQV_MivoMyLibraryDialog(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoMyLibraryDialog(CQV_MivoWorkspaceHost* pWorkspace);
     ~CQV_MivoMyLibraryDialog() override;
 
     // The three pages, titled by their texts; the design page becomes current.

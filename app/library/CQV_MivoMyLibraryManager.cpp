@@ -20,7 +20,7 @@
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 
-CQV_MivoMyLibraryManager::CQV_MivoMyLibraryManager(CQV_MivoWorkspaceUI* pWorkspace, Kind kind)
+CQV_MivoMyLibraryManager::CQV_MivoMyLibraryManager(CQV_MivoWorkspaceHost* pWorkspace, Kind kind)
     : m_pWorkspace(pWorkspace), m_pRoot(new CQV_MivoFileEntryRoot()), m_nKind(kind)
 {
     m_pCurrent = m_pRoot;

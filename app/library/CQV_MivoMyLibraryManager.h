@@ -19,7 +19,7 @@
 
 class CQV_LogFile;
 class CQV_MivoCanvasDb;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 class CQV_MivoFileEntryDatabase;
 class CQV_MivoFileEntryFolder;
 class CQV_MivoFileEntryFolderFavorites;
@@ -47,7 +47,7 @@ class CQV_MivoMyLibraryManager : public CQV_MivoFileEntryMaker {
 public:
     enum Kind : int64_t { kMyLibrary = 0, kFonts = 1, kProjects = 2, kPatterns = 3, kCanvas = 4 };
 
-    CQV_MivoMyLibraryManager(CQV_MivoWorkspaceUI* pWorkspace, Kind kind);
+    CQV_MivoMyLibraryManager(CQV_MivoWorkspaceHost* pWorkspace, Kind kind);
     CQV_MivoMyLibraryManager(const CQV_MivoMyLibraryManager&) = delete;
     CQV_MivoMyLibraryManager& operator=(const CQV_MivoMyLibraryManager&) = delete;
     // Deletes the tree, then the last search folder (whose entries the tree owned).
@@ -115,7 +115,7 @@ public:
     static constexpr std::chrono::milliseconds kFillStepBudget{15};
     static constexpr std::chrono::milliseconds kFillCommitEvery{500};
 
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
     CQV_MivoFileEntryRoot* m_pRoot = nullptr;            // owned
     CQV_MivoFileEntryDatabase* m_pDatabase = nullptr;    // the library's file index; null until Load
     CQV_MivoFileEntryFolder* m_pSearchResults = nullptr; // owned; its files belong to the tree
@@ -225,7 +225,7 @@ private:
 // folders, the downloads, favourites and recent downloads.
 class CQV_MivoMyLibraryManager_MyLibrary : public CQV_MivoMyLibraryManager {
 public:
-    explicit CQV_MivoMyLibraryManager_MyLibrary(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoMyLibraryManager_MyLibrary(CQV_MivoWorkspaceHost* pWorkspace);
 
     int GetLibraryType() const override { return LIBRARY_DESIGNS; }
     bool Load() override;
@@ -275,7 +275,7 @@ private:
 // font list. Its index holds the library fonts (font packages) of that list.
 class CQV_MivoMyLibraryManager_Fonts : public CQV_MivoMyLibraryManager {
 public:
-    explicit CQV_MivoMyLibraryManager_Fonts(CQV_MivoWorkspaceUI* pWorkspace)
+    explicit CQV_MivoMyLibraryManager_Fonts(CQV_MivoWorkspaceHost* pWorkspace)
         : CQV_MivoMyLibraryManager(pWorkspace, kFonts)
     {
     }
@@ -303,7 +303,7 @@ private:
 // The project library: "My Projects" and the project downloads; no installed projects.
 class CQV_MivoMyLibraryManager_Projects : public CQV_MivoMyLibraryManager {
 public:
-    explicit CQV_MivoMyLibraryManager_Projects(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoMyLibraryManager_Projects(CQV_MivoWorkspaceHost* pWorkspace);
 
     int GetLibraryType() const override { return LIBRARY_PROJECTS; }
     bool Load() override;
@@ -334,7 +334,7 @@ private:
 // The pattern library: installed patterns, "My Patterns" and the pattern downloads.
 class CQV_MivoMyLibraryManager_Patterns : public CQV_MivoMyLibraryManager {
 public:
-    explicit CQV_MivoMyLibraryManager_Patterns(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoMyLibraryManager_Patterns(CQV_MivoWorkspaceHost* pWorkspace);
     ~CQV_MivoMyLibraryManager_Patterns() override;
 
     int GetLibraryType() const override { return LIBRARY_PATTERNS; }
@@ -375,7 +375,7 @@ private:
 // also reads the named sizes of the templates.
 class CQV_MivoMyLibraryManager_Canvas : public CQV_MivoMyLibraryManager {
 public:
-    explicit CQV_MivoMyLibraryManager_Canvas(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoMyLibraryManager_Canvas(CQV_MivoWorkspaceHost* pWorkspace);
     ~CQV_MivoMyLibraryManager_Canvas() override;
 
     int GetLibraryType() const override { return LIBRARY_MATS; }

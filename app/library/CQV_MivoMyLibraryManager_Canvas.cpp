@@ -17,7 +17,7 @@ CQV_Path CanvasInstalledFolder()
 
 } // namespace
 
-CQV_MivoMyLibraryManager_Canvas::CQV_MivoMyLibraryManager_Canvas(CQV_MivoWorkspaceUI* pWorkspace)
+CQV_MivoMyLibraryManager_Canvas::CQV_MivoMyLibraryManager_Canvas(CQV_MivoWorkspaceHost* pWorkspace)
     : CQV_MivoMyLibraryManager(pWorkspace, kCanvas), m_pCanvasDb(new CQV_MivoCanvasDb())
 {
 }

@@ -20,7 +20,7 @@ CQV_Path MyLibraryInstalledFolder()
 
 } // namespace
 
-CQV_MivoMyLibraryManager_MyLibrary::CQV_MivoMyLibraryManager_MyLibrary(CQV_MivoWorkspaceUI* pWorkspace)
+CQV_MivoMyLibraryManager_MyLibrary::CQV_MivoMyLibraryManager_MyLibrary(CQV_MivoWorkspaceHost* pWorkspace)
     : CQV_MivoMyLibraryManager(pWorkspace, kMyLibrary)
 {
 }

@@ -15,7 +15,7 @@ CQV_Path PatternsInstalledFolder()
 
 } // namespace
 
-CQV_MivoMyLibraryManager_Patterns::CQV_MivoMyLibraryManager_Patterns(CQV_MivoWorkspaceUI* pWorkspace)
+CQV_MivoMyLibraryManager_Patterns::CQV_MivoMyLibraryManager_Patterns(CQV_MivoWorkspaceHost* pWorkspace)
     : CQV_MivoMyLibraryManager(pWorkspace, kPatterns)
 {
 }

@@ -4,7 +4,7 @@
 #include "app/library/CQV_MivoFileEntryVesk.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 
-CQV_MivoMyLibraryManager_Projects::CQV_MivoMyLibraryManager_Projects(CQV_MivoWorkspaceUI* pWorkspace)
+CQV_MivoMyLibraryManager_Projects::CQV_MivoMyLibraryManager_Projects(CQV_MivoWorkspaceHost* pWorkspace)
     : CQV_MivoMyLibraryManager(pWorkspace, kProjects)
 {
 }

@@ -6,11 +6,11 @@
 #include <vector>
 
 class CQV_MivoMyLibraryViewUI;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoMyLibraryUI {
 public:
-    explicit CQV_MivoMyLibraryUI(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
+    explicit CQV_MivoMyLibraryUI(CQV_MivoWorkspaceHost* pWorkspace) : m_pWorkspace(pWorkspace) {}
     CQV_MivoMyLibraryUI(const CQV_MivoMyLibraryUI&) = delete;
     CQV_MivoMyLibraryUI& operator=(const CQV_MivoMyLibraryUI&) = delete;
     virtual ~CQV_MivoMyLibraryUI() = default;
@@ -44,7 +44,7 @@ public:
 protected:
     std::vector<CQV_MivoMyLibraryViewUI*> m_Views;  // not owned
     CQV_MivoMyLibraryViewUI* m_pCurView = nullptr;
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;
+    CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;
     CQV_MivoMyLibraryViewUI* m_pMyLibraryView = nullptr;
     CQV_MivoMyLibraryViewUI* m_pProjectsView = nullptr;
     CQV_MivoMyLibraryViewUI* m_pFontsView = nullptr;

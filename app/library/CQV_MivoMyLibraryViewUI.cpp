@@ -11,7 +11,7 @@
 #include "app/library/CQV_MivoMyLibraryThumbView.h"
 #include "app/library/CQV_MivoMyLibraryTreeView.h"
 
-CQV_MivoMyLibraryViewUI::CQV_MivoMyLibraryViewUI(CQV_MivoMyLibraryDialog* pDialog, CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoMyLibraryViewUI::CQV_MivoMyLibraryViewUI(CQV_MivoMyLibraryDialog* pDialog, CQV_MivoWorkspaceHost* pWorkspace,
                                                  const char* pTitle)
     : m_Splitter(this), m_pWorkspace(pWorkspace), m_pDialog(pDialog), m_strTitle(pTitle ? pTitle : "")
 {

@@ -20,7 +20,7 @@ class CQV_MivoMyLibraryManager;
 class CQV_MivoMyLibraryThumbView;
 class CQV_MivoMyLibraryTreeView;
 class CQV_MivoObject;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoMyLibraryViewUI : public CQV_Dialog {
 public:
@@ -28,7 +28,7 @@ public:
     static constexpr int64_t kSplitGap = 7;
     static constexpr int64_t kTreeWidth = 212;
 
-    CQV_MivoMyLibraryViewUI(CQV_MivoMyLibraryDialog* pDialog, CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle);
+    CQV_MivoMyLibraryViewUI(CQV_MivoMyLibraryDialog* pDialog, CQV_MivoWorkspaceHost* pWorkspace, const char* pTitle);
     ~CQV_MivoMyLibraryViewUI() override;
 
     bool SetController(QV_NATIVE_CONTROLLER) override { return true; }
@@ -51,7 +51,7 @@ public:
     virtual CQV_Menu** GetBarMenuSlot() { return &m_pBarMenu; }
     virtual int OnBarMenuCommand(uint64_t) { return 0; }
     virtual void ShowBarMenu(CQV_Control*) {}
-    virtual CQV_MivoWorkspaceUI* GetWorkspace() { return m_pWorkspace; }
+    virtual CQV_MivoWorkspaceHost* GetWorkspace() { return m_pWorkspace; }
     virtual const CQV_Path& GetLibraryPath() { return m_LibraryPath; }
     virtual bool Hook16() { return true; }
     virtual bool ReloadFavorites() { return true; }
@@ -116,7 +116,7 @@ protected:
     CQV_MivoMyLibrarySplitterView m_Splitter;
     CQV_MivoMyLibraryTreeView* m_pTreeView = nullptr;
     CQV_MivoMyLibraryThumbView* m_pThumbView = nullptr;
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
     int m_nUpdateFlag = 1;
     int m_nViewKind = 0;
     int64_t m_nTopOffset = 0;

@@ -481,7 +481,7 @@ void CQV_MivoMyLibraryThumbView_Fonts::PlaceObject(CQV_MivoObject* pGlyph)
 // ---------------------------------------------------------------- the page
 
 CQV_MivoMyLibraryView_Fonts::CQV_MivoMyLibraryView_Fonts(CQV_MivoMyLibraryDialog* pDialog,
-                                                         CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle)
+                                                         CQV_MivoWorkspaceHost* pWorkspace, const char* pTitle)
     : CQV_MivoMyLibraryViewUI(pDialog, pWorkspace, pTitle), m_TreePane(this), m_ThumbPane(this)
 {
     m_nViewKind = 3;

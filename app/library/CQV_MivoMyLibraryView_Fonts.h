@@ -183,7 +183,7 @@ public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyLibraryView_Fonts_NSViewController";
     static constexpr int64_t kFontTreeWidth = 380;
 
-    CQV_MivoMyLibraryView_Fonts(CQV_MivoMyLibraryDialog* pDialog, CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle);
+    CQV_MivoMyLibraryView_Fonts(CQV_MivoMyLibraryDialog* pDialog, CQV_MivoWorkspaceHost* pWorkspace, const char* pTitle);
     ~CQV_MivoMyLibraryView_Fonts() override;
 
     bool OnInitDialog() override;

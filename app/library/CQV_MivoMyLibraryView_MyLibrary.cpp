@@ -28,7 +28,7 @@ bool CQV_MivoMyLibraryViewUI_MyLibrary::GetDesignFileIds(std::vector<long>& ids)
 }
 
 CQV_MivoMyLibraryView_MyLibrary::CQV_MivoMyLibraryView_MyLibrary(CQV_MivoMyLibraryDialog* pDialog,
-                                                                 CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle)
+                                                                 CQV_MivoWorkspaceHost* pWorkspace, const char* pTitle)
     : CQV_MivoMyLibraryViewUI_MyLibrary(pDialog, pWorkspace, pTitle), m_TreePane(this), m_ThumbPane(this)
 {
     m_nViewKind = 1;

@@ -24,7 +24,7 @@ public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyLibraryView_MyLib_NSViewController";
     static constexpr const char* kBarMenu = "IDR_BMENU_MY_LIBRARY";
 
-    CQV_MivoMyLibraryView_MyLibrary(CQV_MivoMyLibraryDialog* pDialog, CQV_MivoWorkspaceUI* pWorkspace,
+    CQV_MivoMyLibraryView_MyLibrary(CQV_MivoMyLibraryDialog* pDialog, CQV_MivoWorkspaceHost* pWorkspace,
                                     const char* pTitle);
     ~CQV_MivoMyLibraryView_MyLibrary() override;
 

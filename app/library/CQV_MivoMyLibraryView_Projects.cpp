@@ -54,7 +54,7 @@ bool CQV_MivoLibraryPaneArea::Attach(QV_NATIVE_VIEW view)
 // ---------------------------------------------------------------- the shared base
 
 CQV_MivoMyLibraryViewUI_Projects::CQV_MivoMyLibraryViewUI_Projects(CQV_MivoMyLibraryDialog* pDialog,
-                                                                   CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle)
+                                                                   CQV_MivoWorkspaceHost* pWorkspace, const char* pTitle)
     : CQV_MivoMyLibraryViewUI(pDialog, pWorkspace, pTitle)
 {
     m_nViewKind = 4;
@@ -360,7 +360,7 @@ void CQV_MivoMyLibraryThumbView_Projects::PlaceObject(CQV_MivoObject* pObject)
 // ---------------------------------------------------------------- the page
 
 CQV_MivoMyLibraryView_Projects::CQV_MivoMyLibraryView_Projects(CQV_MivoMyLibraryDialog* pDialog,
-                                                               CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle)
+                                                               CQV_MivoWorkspaceHost* pWorkspace, const char* pTitle)
     : CQV_MivoMyLibraryViewUI_Projects(pDialog, pWorkspace, pTitle), m_TreeView(this), m_ThumbView(this)
 {
     m_pTreeView = &m_TreeView;

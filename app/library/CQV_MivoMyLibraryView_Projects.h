@@ -38,7 +38,7 @@ public:
 // What the project pages share: the bar menu's commands and placing a project.
 class CQV_MivoMyLibraryViewUI_Projects : public CQV_MivoMyLibraryViewUI {
 public:
-    CQV_MivoMyLibraryViewUI_Projects(CQV_MivoMyLibraryDialog* pDialog, CQV_MivoWorkspaceUI* pWorkspace,
+    CQV_MivoMyLibraryViewUI_Projects(CQV_MivoMyLibraryDialog* pDialog, CQV_MivoWorkspaceHost* pWorkspace,
                                      const char* pTitle);
 
     int OnBarMenuCommand(uint64_t code) override;
@@ -142,7 +142,7 @@ public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyLibraryView_Projects_NSViewController";
     static constexpr const char* kBarMenu = "IDR_BMENU_PROJECTS";
 
-    CQV_MivoMyLibraryView_Projects(CQV_MivoMyLibraryDialog* pDialog, CQV_MivoWorkspaceUI* pWorkspace,
+    CQV_MivoMyLibraryView_Projects(CQV_MivoMyLibraryDialog* pDialog, CQV_MivoWorkspaceHost* pWorkspace,
                                    const char* pTitle);
     ~CQV_MivoMyLibraryView_Projects() override;
 

@@ -77,7 +77,7 @@ void QV_MivoShowPatternError(unsigned long titleId, unsigned long textId)
 
 // ---- the window's half
 
-CQV_MivoMyPatternsUI::CQV_MivoMyPatternsUI(CQV_MivoWorkspaceUI* pWorkspace) : CQV_MivoMyCanvasUI(pWorkspace)
+CQV_MivoMyPatternsUI::CQV_MivoMyPatternsUI(CQV_MivoWorkspaceHost* pWorkspace) : CQV_MivoMyCanvasUI(pWorkspace)
 {
     QV_RegisterMyLibraryViews();
     QV_RegisterMyCanvasViews();
@@ -105,7 +105,7 @@ void CQV_MivoMyPatternsUI::CreateViews(const char* pLibraryTitle, const char* pI
 
 // ---- the pages' base
 
-CQV_MivoMyPatternsViewUI::CQV_MivoMyPatternsViewUI(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoMyPatternsViewUI::CQV_MivoMyPatternsViewUI(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceHost* pWorkspace,
                                                    const char* pTitle)
     : CQV_MivoMyCanvasViewUI(pWindow, pWorkspace, pTitle), m_pPatternsWindow(pWindow)
 {
@@ -215,7 +215,7 @@ void CQV_MivoMyPatternsThumbView_MyPatterns::SetDisplayMode(int mode, bool refre
 // ---- the pattern library page
 
 CQV_MivoMyPatternsView_MyLibrary::CQV_MivoMyPatternsView_MyLibrary(CQV_MivoMyPatternsUI* pWindow,
-                                                                   CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle)
+                                                                   CQV_MivoWorkspaceHost* pWorkspace, const char* pTitle)
     : CQV_MivoMyPatternsViewUI_MyLibrary(pWindow, pWorkspace, pTitle), m_TreeView(this), m_ThumbView(this)
 {
     m_nViewKind = 1;
@@ -497,7 +497,7 @@ void CQV_MivoMyPatternsView_MyLibrary::SelectLibraryFolder()
 // ---- the image patterns
 
 CQV_MivoMyPatternsViewUI_Image::CQV_MivoMyPatternsViewUI_Image(CQV_MivoMyPatternsUI* pWindow,
-                                                               CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle)
+                                                               CQV_MivoWorkspaceHost* pWorkspace, const char* pTitle)
     : CQV_MivoMyPatternsViewUI(pWindow, pWorkspace, pTitle), m_pImages(std::make_unique<CQV_MivoFileEntryFolder>())
 {
     m_nViewKind = 3;
@@ -595,7 +595,7 @@ struct CQV_MivoMyPatternsView_Image::Reading {
 };
 
 CQV_MivoMyPatternsView_Image::CQV_MivoMyPatternsView_Image(CQV_MivoMyPatternsUI* pWindow,
-                                                           CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle)
+                                                           CQV_MivoWorkspaceHost* pWorkspace, const char* pTitle)
     : CQV_MivoMyPatternsViewUI_Image(pWindow, pWorkspace, pTitle), m_ThumbView(this)
 {
 }

@@ -33,7 +33,7 @@ class CQV_MivoPatternFill;
 // shown and the entry chosen.
 class CQV_MivoMyPatternsUI : public CQV_MivoMyCanvasUI {
 public:
-    explicit CQV_MivoMyPatternsUI(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoMyPatternsUI(CQV_MivoWorkspaceHost* pWorkspace);
     ~CQV_MivoMyPatternsUI() override;
 
     // A non-null entry becomes the chosen pattern.
@@ -97,7 +97,7 @@ public:
 // The base of both pages.
 class CQV_MivoMyPatternsViewUI : public CQV_MivoMyCanvasViewUI {
 public:
-    CQV_MivoMyPatternsViewUI(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle);
+    CQV_MivoMyPatternsViewUI(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceHost* pWorkspace, const char* pTitle);
     void OpenMatTemplate(CQV_MivoFileEntry* pEntry) override;
     // The image page makes a picture entry of the fill's picture; null here.
     virtual CQV_MivoFileEntry* ImportFillImage(const CQV_MivoPatternFill&) { return nullptr; }
@@ -152,7 +152,7 @@ public:
     static constexpr const char* kBarMenu = "IDR_BMENU_MY_PATTERNS";
     static constexpr int64_t kTreeWidth = 240;
 
-    CQV_MivoMyPatternsView_MyLibrary(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceUI* pWorkspace,
+    CQV_MivoMyPatternsView_MyLibrary(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceHost* pWorkspace,
                                      const char* pTitle);
     ~CQV_MivoMyPatternsView_MyLibrary() override;
 
@@ -202,7 +202,7 @@ private:
 
 class CQV_MivoMyPatternsViewUI_Image : public CQV_MivoMyPatternsViewUI {
 public:
-    CQV_MivoMyPatternsViewUI_Image(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceUI* pWorkspace,
+    CQV_MivoMyPatternsViewUI_Image(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceHost* pWorkspace,
                                    const char* pTitle);
     ~CQV_MivoMyPatternsViewUI_Image() override;
     // Adds the entry (owned from then on) to the pictures shown.
@@ -222,7 +222,7 @@ protected:
 class CQV_MivoMyPatternsView_Image : public CQV_MivoMyPatternsViewUI_Image {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyPatternsView_Image_NSViewController";
-    CQV_MivoMyPatternsView_Image(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceUI* pWorkspace, const char* pTitle);
+    CQV_MivoMyPatternsView_Image(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceHost* pWorkspace, const char* pTitle);
     ~CQV_MivoMyPatternsView_Image() override;
     // Reads the picture files of a folder (not its sub-folders), sorted by name, after the
     // folders asked for before. With a main loop a worker makes the pictures and they are

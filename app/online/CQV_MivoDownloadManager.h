@@ -12,7 +12,7 @@
 #include "app/online/CQV_MivoOnlineWindow.h"
 
 class CQV_MivoOnlineAccount;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 // One purchase the store can send: its file id, size, title and kind text
 // ("mivo", "mivofont", "mivopat", ...).
@@ -27,7 +27,7 @@ struct CQV_MivoDownloadManagerItem {
 
 class CQV_MivoDownloadManager {
 public:
-    CQV_MivoDownloadManager(CQV_MivoOnlineAccount* pAccount, CQV_MivoWorkspaceUI* pWorkspace)
+    CQV_MivoDownloadManager(CQV_MivoOnlineAccount* pAccount, CQV_MivoWorkspaceHost* pWorkspace)
         : m_pAccount(pAccount), m_pWorkspace(pWorkspace)
     {
     }
@@ -56,7 +56,7 @@ public:
     bool ParseOrder(const char* pBytes, size_t length);
 
     CQV_MivoOnlineAccount* m_pAccount;
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
 
 private:
     mutable std::mutex m_QueueMutex;

@@ -3,10 +3,10 @@
 
 #include "toolkit/ui/CQV_Dialog.h"
 
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoOnlineWindow : public CQV_Dialog {
 public:
-    explicit CQV_MivoOnlineWindow(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    explicit CQV_MivoOnlineWindow(CQV_MivoWorkspaceHost* pWorkspace) : m_pWorkspace(pWorkspace) {}
+    CQV_MivoWorkspaceHost* m_pWorkspace;
 };

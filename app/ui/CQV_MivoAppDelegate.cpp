@@ -18,7 +18,7 @@
 #include "app/ui/CQV_XAppSplashScreen.h"
 #include "app/ui/Mivo_InstallConfig.h"
 #include "app/ui/Mivo_MessageBox.h"
-#include "app/ui/CQV_TraceBitmap.h"
+#include "app/trace/CQV_TraceBitmap.h"
 #include "toolkit/core/QV_Resources.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 

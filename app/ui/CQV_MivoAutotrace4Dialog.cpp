@@ -14,9 +14,9 @@
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
-#include "app/ui/CQV_TraceBitmap4.h"
-#include "app/ui/CQV_TraceBitmapSettings.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
+#include "app/trace/CQV_TraceBitmap4.h"
+#include "app/trace/CQV_TraceBitmapSettings.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_Color.h"
 #include "toolkit/core/CQV_String.h"
@@ -49,7 +49,7 @@ void EditBoxChanged(CQV_ControlEditBox* pBox, void* pContext)
 
 } // namespace
 
-CQV_MivoAutotrace4Dialog::CQV_MivoAutotrace4Dialog(CQV_MivoWorkspaceUI* pWorkspace)
+CQV_MivoAutotrace4Dialog::CQV_MivoAutotrace4Dialog(CQV_MivoWorkspaceHost* pWorkspace)
     : m_pSourceImage(&m_SourceImage),
       m_pTraceInput(&m_TraceInput),
       m_pWorkspace(pWorkspace),
@@ -57,7 +57,7 @@ CQV_MivoAutotrace4Dialog::CQV_MivoAutotrace4Dialog(CQV_MivoWorkspaceUI* pWorkspa
       m_Palette(this)
 {
     if (m_pWorkspace) {
-        m_pSettings = &m_pWorkspace->m_TraceSettings;
+        m_pSettings = &m_pWorkspace->GetTraceSettings();
     } else {
         m_pOwnSettings = std::make_unique<CQV_TraceBitmapSettings>();
         m_pSettings = m_pOwnSettings.get();
@@ -245,7 +245,7 @@ bool CQV_MivoAutotrace4Dialog::LoadData()
     m_ButtonColor.SetColor(CQV_Color(static_cast<uint32_t>(s.nTargetColor & 0xFFFFFF)), true);
     SetupModeControls(s.nMode);
     if (m_pWorkspace)
-        m_pWorkspace->m_TraceSettings2 = s;
+        m_pWorkspace->GetTraceSnapshot() = s;
     EnableControls(false);
     GrabSelectedImage();
     return true;
@@ -598,7 +598,7 @@ void CQV_MivoAutotrace4Dialog::RestoreSettings()
 {
     if (!m_pWorkspace)
         return;
-    const CQV_TraceBitmapSettings& snap = m_pWorkspace->m_TraceSettings2;
+    const CQV_TraceBitmapSettings& snap = m_pWorkspace->GetTraceSnapshot();
     const int mode = static_cast<int>(std::clamp<int64_t>(m_ComboMode.GetCurSel(), 0, 2));
     int64_t value = 0;
     if (mode == kModeColors)

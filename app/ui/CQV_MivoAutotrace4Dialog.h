@@ -28,7 +28,7 @@
 
 class CQV_MivoObject;
 class CQV_MivoProgress;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 struct CQV_TraceBitmapSettings;
 
 class CQV_MivoAutotrace4Dialog : public CQV_Dialog {
@@ -44,7 +44,7 @@ public:
 
     // Without a workspace the dialog has no settings of its own to edit until a
     // caller sets m_pSettings (the preview's tests do).
-    explicit CQV_MivoAutotrace4Dialog(CQV_MivoWorkspaceUI* pWorkspace = nullptr);
+    explicit CQV_MivoAutotrace4Dialog(CQV_MivoWorkspaceHost* pWorkspace = nullptr);
     ~CQV_MivoAutotrace4Dialog() override;
 
     // ---- the dialog's frame
@@ -116,7 +116,7 @@ public:
     bool m_bPickedHover = false;
 
     // ---- state
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;
+    CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;
     bool m_bFiltersDirty = true;
     bool m_bTracePending = false;
     bool m_bResamplePending = false;

@@ -23,10 +23,10 @@
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/files/CQV_MivoObjectExporterSvg.h"
 #include "app/ui/CQV_MivoAutotrace4Dialog.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
-#include "app/ui/CQV_TraceBitmap4.h"
-#include "app/ui/CQV_TraceBitmap4Color.h"
-#include "app/ui/CQV_TraceBitmapSettings.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
+#include "app/trace/CQV_TraceBitmap4.h"
+#include "app/trace/CQV_TraceBitmap4Color.h"
+#include "app/trace/CQV_TraceBitmapSettings.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "toolkit/core/CQV_Color.h"
@@ -662,7 +662,7 @@ bool CQV_MivoAutotrace4Dialog::InsertResult()
     m_pResult->SetLibrary(SourceFileName(true));
     uint32_t flags = 0;
     if (m_pSettings->bAddImageLayer && m_nSourceKind == kSourceFile)
-        flags |= CQV_MivoWorkspaceUI::kAddAtPlacementPoint;
+        flags |= CQV_MivoWorkspaceHost::kAddAtPlacementPoint;
     if (!m_pWorkspace->AddObjectToPage(m_pResult, flags, 0, 0))
         return false;
     m_pResult = nullptr;  // the page's now

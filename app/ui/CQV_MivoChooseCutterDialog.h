@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 class CQV_MivoChooseCutterDialog : public CQV_MivoWorkspaceWindow {
 public:
     static constexpr const char* kController = "CQVNS_MivoChooseCutterWindowController";
 
-    explicit CQV_MivoChooseCutterDialog(CQV_MivoWorkspaceUI* pWorkspace) : CQV_MivoWorkspaceWindow(pWorkspace) {}
+    explicit CQV_MivoChooseCutterDialog(CQV_MivoWorkspaceHost* pWorkspace) : CQV_MivoWorkspaceWindow(pWorkspace) {}
 
     bool OnInitDialog() override;
     int OnCommand(uint64_t command, int64_t* pResult) override;

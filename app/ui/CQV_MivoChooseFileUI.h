@@ -3,7 +3,7 @@
 // workspace needs: constructed with the workspace; the file panels are the
 // platform layer's.
 
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/core/CQV_Path.h"
 
 class CQV_MivoChooseFileUI : public CQV_MivoWorkspacePart {

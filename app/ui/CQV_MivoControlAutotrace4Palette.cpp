@@ -1,7 +1,7 @@
 #include "app/ui/CQV_MivoControlAutotrace4Palette.h"
 
 #include "app/ui/CQV_MivoAutotrace4Dialog.h"
-#include "app/ui/CQV_TraceBitmapSettings.h"
+#include "app/trace/CQV_TraceBitmapSettings.h"
 #include "toolkit/core/CQV_Color.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePalette.h"

@@ -8,7 +8,7 @@
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/ui/CQV_MivoAutotrace4Dialog.h"
-#include "app/ui/CQV_TraceBitmapSettings.h"
+#include "app/trace/CQV_TraceBitmapSettings.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePalette.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"

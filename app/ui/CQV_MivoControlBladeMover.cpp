@@ -12,7 +12,7 @@
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
 #include "app/cutting/CQV_MivoDeviceSilhouette.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/QV_Resources.h"
@@ -400,7 +400,7 @@ void CQV_MivoControlBladeMoverPictures::ReportError(int64_t error)
         m_pfnError(error, m_pErrorUser);
         return;
     }
-    const unsigned long textId = CQV_MivoWorkspaceUI::CutterErrorTextId(error ? error : MIVO_DEVICE_ERR_WRITE);
+    const unsigned long textId = CQV_MivoWorkspaceHost::CutterErrorTextId(error ? error : MIVO_DEVICE_ERR_WRITE);
     if (textId)
         Mivo_MessageBoxId(m_pOwner, kJogPadCutterTitleText, textId);
 }

@@ -1,5 +1,5 @@
 #include "app/ui/CQV_MivoControlMat.h"
 
-CQV_MivoControlMat::CQV_MivoControlMat(CQV_MivoWorkspaceUI* workspace) : CQV_MivoControlMatUI(workspace) {}
+CQV_MivoControlMat::CQV_MivoControlMat(CQV_MivoWorkspaceHost* workspace) : CQV_MivoControlMatUI(workspace) {}
 
 CQV_MivoControlMat::~CQV_MivoControlMat() = default;

@@ -5,6 +5,6 @@
 
 class CQV_MivoControlMat : public CQV_MivoControlMatUI {
 public:
-    explicit CQV_MivoControlMat(CQV_MivoWorkspaceUI* workspace);
+    explicit CQV_MivoControlMat(CQV_MivoWorkspaceHost* workspace);
     ~CQV_MivoControlMat() override;
 };

@@ -9,7 +9,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 
@@ -247,8 +247,8 @@ bool CQV_MivoControlMatUI::LoadContextMenus()
     if (!m_pWorkspace)
         return false;
     CQV_AppInstance* instance = m_pWorkspace->GetAppInstance();
-    const bool loaded = m_MenuDocument.LoadMenu(instance, "IDR_CMENU_DOCUMENT", m_pWorkspace) &&
-                        m_MenuObject.LoadMenu(instance, "IDR_CMENU_OBJECT", m_pWorkspace);
+    const bool loaded = m_MenuDocument.LoadMenu(instance, "IDR_CMENU_DOCUMENT", m_pWorkspace->GetOwnerDialog()) &&
+                        m_MenuObject.LoadMenu(instance, "IDR_CMENU_OBJECT", m_pWorkspace->GetOwnerDialog());
     SetupContextMenus();
     return loaded;
 }

@@ -9,7 +9,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "platform/CQV_Printer.h"
 #include "toolkit/graphics/CQV_FontDesc.h"
 

@@ -5,25 +5,25 @@
 
 #include <cstdint>
 
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/ui/CQV_Control.h"
 #include "app/bridges/CQV_MivoMatScrollBridge.h"
 
 // The plain pane inside the scroll view control; it holds only the workspace.
 class CQV_MivoControlMatScrollPane : public CQV_Control {
 public:
-    explicit CQV_MivoControlMatScrollPane(CQV_MivoWorkspaceUI* pWorkspaceDialog) : m_pWorkspaceDialog(pWorkspaceDialog) {}
+    explicit CQV_MivoControlMatScrollPane(CQV_MivoWorkspaceHost* pWorkspaceDialog) : m_pWorkspaceDialog(pWorkspaceDialog) {}
     ~CQV_MivoControlMatScrollPane() override = default;
     bool OnCreate(uint64_t, int64_t, int64_t) override { return true; }
 
-    CQV_MivoWorkspaceUI* m_pWorkspaceDialog; // not owned
+    CQV_MivoWorkspaceHost* m_pWorkspaceDialog; // not owned
 };
 
 class CQV_MivoControlMatScrollView : public CQV_Control,
                                      public CQV_MivoWorkspacePart,
                                      public CQV_MivoMatScrollClient {
 public:
-    explicit CQV_MivoControlMatScrollView(CQV_MivoWorkspaceUI* pWorkspace)
+    explicit CQV_MivoControlMatScrollView(CQV_MivoWorkspaceHost* pWorkspace)
         : CQV_MivoWorkspacePart(pWorkspace), m_Pane(pWorkspace)
     {
     }

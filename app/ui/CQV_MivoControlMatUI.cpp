@@ -7,7 +7,7 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoGuideline.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 constexpr double kPixelsPerInch = 96.0;
@@ -44,7 +44,7 @@ constexpr int32_t kHandleStyleIcons[3][8] = {
 bool InRect(const CQV_Rect<long>& r, long x, long y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
 } // namespace
 
-CQV_MivoControlMatUI::CQV_MivoControlMatUI(CQV_MivoWorkspaceUI* workspace)
+CQV_MivoControlMatUI::CQV_MivoControlMatUI(CQV_MivoWorkspaceHost* workspace)
     : m_pWorkspace(workspace), m_ToolArrow(this), m_ToolArrowNode(this), m_ToolDraw(this), m_ToolText(this),
       m_ToolTextVert(this), m_ToolTextPath(this), m_ToolZoom(this), m_ToolZoomOut(this), m_ToolHand(this),
       m_ToolTextArch(this), m_ToolEyeDropper(this), m_ToolDrawFreehand(this), m_ToolDrawBrush(this),

@@ -29,7 +29,7 @@
 #include "toolkit/ui/CQV_Menu.h"
 #include "app/bridges/CQV_MivoMatViewBridge.h"
 
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 class CQV_MivoPage;
 class CQV_MivoData;
 class CQV_MivoObject;
@@ -67,7 +67,7 @@ class CQV_MivoControlMatUI : public CQV_Control, public CQV_MivoMatViewClient {
 public:
     using MIVO_TOOL_TYPE = CQV_MivoToolData::MIVO_TOOL_TYPE;
 
-    explicit CQV_MivoControlMatUI(CQV_MivoWorkspaceUI* workspace);
+    explicit CQV_MivoControlMatUI(CQV_MivoWorkspaceHost* workspace);
     ~CQV_MivoControlMatUI() override;
 
     // ---- attachment. Attach makes the native view inside the given parent view;
@@ -76,7 +76,7 @@ public:
     void AttachBridge(CQV_MivoMatViewBridge* bridge, bool owned);
     bool OnCreate(uint64_t id, int64_t ignored, int64_t ownerParam) override;
     CQV_MivoMatViewBridge* GetViewBridge() const { return m_pView; }
-    CQV_MivoWorkspaceUI* GetWorkspace() const { return m_pWorkspace; }
+    CQV_MivoWorkspaceHost* GetWorkspace() const { return m_pWorkspace; }
     CQV_MivoData* GetDocument() const;
     CQV_MivoPage* GetPage() const;
 
@@ -405,7 +405,7 @@ protected:
     int64_t m_OriginInWindowX = 0, m_OriginInWindowY = 0;
     CQV_Rect<long> m_RulerRectH, m_RulerRectV;
     CQV_Rect<double> m_GridRect;
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
     bool m_bMatAsGiven = false;
     int64_t m_RulerBandWidth = 0, m_RulerBandHeight = 0;
     int64_t m_MarginX = 0, m_MarginY = 0;

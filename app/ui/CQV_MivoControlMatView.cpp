@@ -8,7 +8,7 @@
 #include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 void CQV_MivoControlMatUI::PaintToContext(CQV_MivoMatPaintTarget& target)
 {

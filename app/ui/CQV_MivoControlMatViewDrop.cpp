@@ -15,7 +15,7 @@
 #include "app/library/CQV_MivoControlMyLibraryThumbnails.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoControlMatViewDrag.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/QV_ProcessTemp.h"
 

@@ -1,7 +1,7 @@
 #include "app/ui/CQV_MivoControlProjectBar.h"
 
 #include "app/document/CQV_MivoData.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "toolkit/core/CQV_String.h"
 
 namespace {
@@ -63,7 +63,7 @@ void ProjectBarText(cairo_t* cr, int64_t h, int64_t x, int64_t y0, int64_t y1, c
 
 } // namespace
 
-CQV_MivoControlProjectBar::CQV_MivoControlProjectBar(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
+CQV_MivoControlProjectBar::CQV_MivoControlProjectBar(CQV_MivoWorkspaceHost* pWorkspace) : m_pWorkspace(pWorkspace) {}
 
 CQV_MivoControlProjectBar::~CQV_MivoControlProjectBar()
 {

@@ -14,11 +14,11 @@
 #include "app/ui/properties/CQV_MivoPropSideBarUI.h"
 #include "toolkit/ui/CQV_Control.h"
 
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoControlProjectBar : public CQV_Control, public CQV_MivoPropViewClient {
 public:
-    explicit CQV_MivoControlProjectBar(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoControlProjectBar(CQV_MivoWorkspaceHost* pWorkspace);
     ~CQV_MivoControlProjectBar() override;
 
     bool Attach(QV_NATIVE_VIEW view) override;
@@ -66,5 +66,5 @@ private:
 
     cairo_surface_t* m_pBitmap = nullptr;
     cairo_surface_t* m_pHighlight = nullptr;
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
 };

@@ -15,7 +15,7 @@
 #include "toolkit/ui/CQV_Dialog.h"
 
 class CQV_MivoDevice;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 // The folder last chosen in any save-cut window; kept for the run only.
 extern CQV_Path g_pathSaveCutLocation;
@@ -25,7 +25,7 @@ public:
     static constexpr const char* kController = "CQVNS_MivoCutterSaveCutWindowController";
     static constexpr int64_t kDialogNumber = 2973;
 
-    CQV_MivoCutterSaveCutDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDevice* pDevice)
+    CQV_MivoCutterSaveCutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoDevice* pDevice)
         : m_pDevice(pDevice), m_pWorkspace(pWorkspace)
     {
     }
@@ -42,7 +42,7 @@ public:
     CQV_Path m_pathLocation;
     CQV_String m_strName;
     CQV_MivoDevice* m_pDevice;        // not owned
-    CQV_MivoWorkspaceUI* m_pWorkspace;  // not owned
+    CQV_MivoWorkspaceHost* m_pWorkspace;  // not owned
 
 private:
     void ChooseFolder();

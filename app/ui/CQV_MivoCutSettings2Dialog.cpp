@@ -15,7 +15,7 @@
 #include "app/ui/CQV_MivoCutSettings2Pane_General4.h"
 #include "app/ui/CQV_MivoCutSettings2Pane_Layers.h"
 #include "app/ui/CQV_MivoCutSettings2Panes.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
@@ -47,7 +47,7 @@ CQV_MivoCutSettings2PaneBase::CQV_MivoCutSettings2PaneBase(CQV_MivoCutSettings2D
 
 // ---- the window
 
-CQV_MivoCutSettings2Dialog::CQV_MivoCutSettings2Dialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData,
+CQV_MivoCutSettings2Dialog::CQV_MivoCutSettings2Dialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
                                                        CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
     : CQV_MivoCutterWindow(pDevice ? pDevice->GetCutter() : nullptr), m_preview(pData, &m_previewScroll),
       m_pDevice(pDevice), m_pData(pData), m_pJobList(pJobs), m_pWorkspace(pWorkspace)

@@ -27,7 +27,7 @@ class CQV_MivoCutSettings2Pane_Tiles;
 class CQV_MivoCutSettings2Pane_Layers;
 class CQV_MivoData;
 class CQV_MivoDevice;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 struct CUT_JOB_LIST;
 
 class CQV_MivoCutSettings2Dialog : public CQV_MivoCutterWindow {
@@ -51,7 +51,7 @@ public:
         int64_t nOperation = kMatToggle;
     };
 
-    CQV_MivoCutSettings2Dialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
+    CQV_MivoCutSettings2Dialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
                                CQV_MivoDevice* pDevice);
     ~CQV_MivoCutSettings2Dialog() override;
 
@@ -139,7 +139,7 @@ public:
     CQV_ControlPositioner m_anchors;
     double m_rectOriginal[4] = {0, 0, 0, 0};
     CQV_Path m_pathHelpFolder;
-    CQV_MivoWorkspaceUI* m_pWorkspace;  // not owned
+    CQV_MivoWorkspaceHost* m_pWorkspace;  // not owned
     int64_t m_nResult = 0;
 
 protected:

@@ -14,7 +14,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/ui/CQVNS_EventPump.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
@@ -193,11 +193,11 @@ uint64_t CQV_MivoCutSettings2Pane_General4_DovrelKarto2::AskMatQuestion()
 
 void CQV_MivoCutSettings2Pane_General4_DovrelKarto2::ReportOpenFailure()
 {
-    CQV_MivoWorkspaceUI* workspace = m_pCutDialog ? m_pCutDialog->m_pWorkspace : nullptr;
+    CQV_MivoWorkspaceHost* workspace = m_pCutDialog ? m_pCutDialog->m_pWorkspace : nullptr;
     if (!workspace || !m_pDevice)
         return;
     const CQV_MivoCutter* cutter = m_pCutDialog->GetCutterModel();
-    const int64_t kind = cutter ? cutter->m_Kind : CQV_MivoWorkspaceUI::kCutterKindKarto2;
+    const int64_t kind = cutter ? cutter->m_Kind : CQV_MivoWorkspaceHost::kCutterKindKarto2;
     workspace->ShowCutterError(kind, m_pDevice->GetError(), this);
 }
 

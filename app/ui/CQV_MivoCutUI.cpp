@@ -18,7 +18,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/core/QV_Prefs.h"
 
@@ -91,7 +91,7 @@ void CutUISaveCutterSettings(CQV_MivoCutter* pCutter)
 
 } // namespace
 
-CQV_MivoCutUI::CQV_MivoCutUI(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
+CQV_MivoCutUI::CQV_MivoCutUI(CQV_MivoWorkspaceHost* pWorkspace) : m_pWorkspace(pWorkspace) {}
 
 CQV_MivoCutUI::~CQV_MivoCutUI()
 {
@@ -256,10 +256,10 @@ bool CQV_MivoCutUI::StartCut(CQV_MivoCutter* pCutter, uint64_t mode)
     SetCutOrientation();
     if (m_pWorkspace) {
         m_pWorkspace->FillCutJobs(pCutter, &m_JobList, 0, 0, m_CutArea[0], m_CutArea[1], m_CutArea[2], m_CutArea[3]);
-        delete m_pWorkspace->m_pProgress;
-        m_pWorkspace->m_pProgress = nullptr;
+        delete m_pWorkspace->GetCutProgress();
+        m_pWorkspace->SetCutProgress(nullptr);
         if (CQV_MivoProgressDialog* pWindow = CreateProgressDialog())
-            m_pWorkspace->m_pProgress = pWindow;
+            m_pWorkspace->SetCutProgress(pWindow);
     }
     return RunCut(mode);
 }
@@ -341,10 +341,8 @@ bool CQV_MivoCutUI::RunCut(uint64_t mode)
 
 void CQV_MivoCutUI::OnCutSettingsResult(int64_t code)
 {
-    if (m_pWorkspace && m_pWorkspace->m_bRefreshPropertiesBeforeCut) {
+    if (m_pWorkspace && m_pWorkspace->TakeRefreshPropertiesBeforeCut())
         m_pWorkspace->UpdatePropertiesPanel();
-        m_pWorkspace->m_bRefreshPropertiesBeforeCut = false;
-    }
     m_bSaveToFile = false;
     CQV_MivoCutterSettings* pSettings = Settings();
     if (code == Code("ok  ") || code == Code("bLzr") || code == Code("bSav") || code == Code("bPct"))
@@ -719,7 +717,7 @@ void CQV_MivoCutUI::RunToolJob()
 
 void CQV_MivoCutUI::RunProgress()
 {
-    auto* pWindow = m_pWorkspace ? dynamic_cast<CQV_MivoProgressDialog*>(m_pWorkspace->m_pProgress) : nullptr;
+    auto* pWindow = m_pWorkspace ? dynamic_cast<CQV_MivoProgressDialog*>(m_pWorkspace->GetCutProgress()) : nullptr;
     int64_t result = Code("not!");
     if (pWindow) {
         result = pWindow->DoModal(m_pWorkspace->GetAppInstance(), "CQVNS_MivoProgressWindowController", nullptr,
@@ -736,7 +734,7 @@ void CQV_MivoCutUI::StartCutThread()
     m_Thread.pOwner = this;
     m_Thread.pDevice = m_pDevice;
     m_Thread.pData = m_pData;
-    m_Thread.pProgress = m_pWorkspace ? m_pWorkspace->m_pProgress : nullptr;
+    m_Thread.pProgress = m_pWorkspace ? m_pWorkspace->GetCutProgress() : nullptr;
     m_Thread.nResult = 0;
     try {
         m_Thread.hThread = std::thread(&Mivo_CutThreadMain, &m_Thread);
@@ -758,8 +756,8 @@ bool CQV_MivoCutUI::OnJobDone(int64_t result)
         if (m_pCutter)
             m_pCutter->RestoreModelIndex();
         if (m_pWorkspace) {
-            delete m_pWorkspace->m_pProgress;
-            m_pWorkspace->m_pProgress = nullptr;
+            delete m_pWorkspace->GetCutProgress();
+            m_pWorkspace->SetCutProgress(nullptr);
         }
         const int64_t error = m_pDevice ? m_pDevice->GetError() : 0;
         if (result == Code("not!") && error == 0) {
@@ -896,7 +894,7 @@ bool CQV_MivoCutUI::CutPreparedJob(CQV_MivoCutter* pCutter, CQV_MivoLocalNetwork
 {
     if (!pCutter || !pMessage || mode != kModePreparedJob || !m_pWorkspace)
         return false;
-    if (m_pWorkspace->m_pProgress || IsBusy())
+    if (m_pWorkspace->GetCutProgress() || IsBusy())
         return false;
     // Anyone on the network could otherwise move the machine.
     if (!origin.bThisMachine && !origin.bPaired)
@@ -915,7 +913,7 @@ bool CQV_MivoCutUI::CutPreparedJob(CQV_MivoCutter* pCutter, CQV_MivoLocalNetwork
     if (!NewDriver(pCutter, mode))
         return false;
     CQV_MivoProgressDialog* pWindow = CreateProgressDialog();
-    m_pWorkspace->m_pProgress = pWindow;
+    m_pWorkspace->SetCutProgress(pWindow);
     InitJobContext(pCutter);
     CQV_MivoCutterSettings* pSettings = Settings();
     if (pSettings) {

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "app/cutting/CUT_JOB_LIST.h"
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/core/CQV_LogFile.h"
 
 class CQV_MivoCutter;
@@ -26,7 +26,7 @@ class CQV_MivoLocalNetworkCommand_CutJob;
 class CQV_MivoPage;
 class CQV_MivoProgress;
 class CQV_MivoProgressDialog;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 class CQV_MivoCutterWindow;
 
 // True while a cut settings window's connection test runs.
@@ -70,7 +70,7 @@ struct CUT_MESSAGE_ORIGIN {
 
 class CQV_MivoCutUI {
 public:
-    using ShowHandler = bool (CQV_MivoCutUI::*)(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*, CQV_MivoDevice*);
+    using ShowHandler = bool (CQV_MivoCutUI::*)(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*, CQV_MivoDevice*);
     using BeginHandler = bool (CQV_MivoCutUI::*)(CQV_MivoCutter*, uint64_t);
     using BeginJobsHandler = void (CQV_MivoCutUI::*)(CUT_JOB_LIST*);
     using NextJobHandler = void (CQV_MivoCutUI::*)();
@@ -88,7 +88,7 @@ public:
     // A cut message from the network larger than this is refused.
     static constexpr int64_t kMaxPreparedJobBytes = int64_t(64) << 20;
 
-    explicit CQV_MivoCutUI(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoCutUI(CQV_MivoWorkspaceHost* pWorkspace);
     CQV_MivoCutUI(const CQV_MivoCutUI&) = delete;
     CQV_MivoCutUI& operator=(const CQV_MivoCutUI&) = delete;
     virtual ~CQV_MivoCutUI();
@@ -108,52 +108,52 @@ public:
     virtual bool StartCut(CQV_MivoCutter* pCutter, uint64_t mode);
 
     // Factories: the window of a step for the current kind, owned by the caller, or none.
-    virtual CQV_MivoCutterWindow* CreateCutSettingsDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData,
+    virtual CQV_MivoCutterWindow* CreateCutSettingsDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
                                                          CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice);
-    virtual CQV_MivoCutterWindow* CreateCutterSettingsDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreateCutterSettingsDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                             CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateTestCutDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreateTestCutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                      CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreatePrint2CutSpDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreatePrint2CutSpDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                          CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreatePazzlesVuePrint2CutDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*,
+    virtual CQV_MivoCutterWindow* CreatePazzlesVuePrint2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                  CUT_JOB_LIST*, CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateSpareDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreateSpareDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                    CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateSilhouettePrint2CutDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*,
+    virtual CQV_MivoCutterWindow* CreateSilhouettePrint2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                  CUT_JOB_LIST*, CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateKarto1Print2CutDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreateKarto1Print2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                              CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateKarto2Print2CutDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreateKarto2Print2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                              CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateKnkForcePrint2CutDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*,
+    virtual CQV_MivoCutterWindow* CreateKnkForcePrint2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                CUT_JOB_LIST*, CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateKnkForcePrint2CutAltDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*,
+    virtual CQV_MivoCutterWindow* CreateKnkForcePrint2CutAltDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                   CUT_JOB_LIST*, CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateHpglPrint2CutDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreateHpglPrint2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                            CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateCalibrateDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreateCalibrateDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                        CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateKarto1CalibrateDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreateKarto1CalibrateDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                              CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateKarto2CalibrateDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreateKarto2CalibrateDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                              CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateCalibrateEditDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreateCalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                            CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateSilhouetteCalibrateEditDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*,
+    virtual CQV_MivoCutterWindow* CreateSilhouetteCalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                      CUT_JOB_LIST*, CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateKarto1CalibrateEditDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*,
+    virtual CQV_MivoCutterWindow* CreateKarto1CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                  CUT_JOB_LIST*, CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateKarto2CalibrateEditDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*,
+    virtual CQV_MivoCutterWindow* CreateKarto2CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                  CUT_JOB_LIST*, CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateKarto2MatOriginDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreateKarto2MatOriginDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                              CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateCalibrateEditAltDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreateCalibrateEditAltDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                               CQV_MivoDevice*);
 
     // Show operations: factory, then the workspace runs the window; false for none.
 #define MIVO_CUT_SHOW(name) \
-    virtual bool name(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice);
+    virtual bool name(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice);
     MIVO_CUT_SHOW(ShowCutSettings)
     MIVO_CUT_SHOW(ShowCutterSettings)
     MIVO_CUT_SHOW(ShowTestCut)
@@ -256,7 +256,7 @@ public:
     NextJobHandler m_pfnNextJob = nullptr;
 
     CUT_THREAD_PARAMS m_Thread;
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
     CQV_MivoData* m_pData = nullptr;
     CQV_MivoDevice* m_pDevice = nullptr;  // owned
     CQV_MivoCutter* m_pCutter = nullptr;

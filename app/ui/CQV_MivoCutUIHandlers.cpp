@@ -17,7 +17,7 @@
 #include "app/ui/CQV_MivoDovrelKartoCalibrate.h"
 #include "app/ui/CQV_MivoDovrelKartoPrint2Cut.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 void CQV_MivoCutUI::InitJobContext(CQV_MivoCutter* pCutter)
 {
@@ -117,7 +117,7 @@ void CQV_MivoCutUI::InitJobContext(CQV_MivoCutter* pCutter)
 
 // ---- factories
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCutSettingsDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData,
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCutSettingsDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
                                                             CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
 {
     // Every kind gets a cut window: its own, its family's, or the base window.
@@ -146,7 +146,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCutSettingsDialog(CQV_MivoWorkspaceUI
     return pDialog;
 }
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateTestCutDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*,
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateTestCutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
                                                         CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
 {
     auto* pDialog = new CQV_MivoCutterTestCutDialog(pWorkspace, m_pCutter, pDevice, nullptr);
@@ -157,7 +157,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateTestCutDialog(CQV_MivoWorkspaceUI* pW
 // The windows of these steps come with their own work; until then the step
 // reports that there is no window.
 #define MIVO_CUT_NO_WINDOW_YET(name)                                                                        \
-    CQV_MivoCutterWindow* CQV_MivoCutUI::name(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*, CQV_MivoDevice*) \
+    CQV_MivoCutterWindow* CQV_MivoCutUI::name(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*, CQV_MivoDevice*) \
     {                                                                                                       \
         return nullptr;                                                                                     \
     }
@@ -176,7 +176,7 @@ MIVO_CUT_NO_WINDOW_YET(CreateCalibrateEditAltDialog)
 
 // The reading windows take the job's reading record; a driver of another family has
 // no such window (the step says so in words).
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1Print2CutDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData,
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1Print2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
                                                                 CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
 {
     auto* karto = dynamic_cast<CQV_MivoDeviceDovrelKarto*>(pDevice);
@@ -187,7 +187,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1Print2CutDialog(CQV_MivoWorkspa
     return pDialog;
 }
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2Print2CutDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData,
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2Print2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
                                                                 CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
 {
     auto* karto = dynamic_cast<CQV_MivoDeviceDovrelKarto2*>(pDevice);
@@ -198,7 +198,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2Print2CutDialog(CQV_MivoWorkspa
     return pDialog;
 }
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1CalibrateDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*,
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1CalibrateDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
                                                                 CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
 {
     auto* pDialog = new CQV_MivoDovrelKarto1CalibrateDialog(pWorkspace, pDevice, m_pCutter);
@@ -206,7 +206,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1CalibrateDialog(CQV_MivoWorkspa
     return pDialog;
 }
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2CalibrateDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*,
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2CalibrateDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
                                                                 CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
 {
     auto* pDialog = new CQV_MivoDovrelKarto2CalibrateDialog(pWorkspace, pDevice, m_pCutter);
@@ -214,7 +214,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2CalibrateDialog(CQV_MivoWorkspa
     return pDialog;
 }
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2MatOriginDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*,
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2MatOriginDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
                                                                 CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
 {
     auto* pDialog = new CQV_MivoDovrelKarto2CalibrateMatOriginDialog(pWorkspace, pDevice, m_pCutter);
@@ -222,7 +222,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2MatOriginDialog(CQV_MivoWorkspa
     return pDialog;
 }
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1CalibrateEditDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*,
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                     CUT_JOB_LIST*, CQV_MivoDevice*)
 {
     auto* pDialog = new CQV_MivoDovrelKarto1CalibrateEditDialog(m_pCutter);
@@ -230,7 +230,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1CalibrateEditDialog(CQV_MivoWor
     return pDialog;
 }
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2CalibrateEditDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*,
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                     CUT_JOB_LIST*, CQV_MivoDevice*)
 {
     auto* pDialog = new CQV_MivoDovrelKarto2CalibrateEditDialog(m_pCutter);
@@ -238,7 +238,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2CalibrateEditDialog(CQV_MivoWor
     return pDialog;
 }
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCutterSettingsDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*,
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCutterSettingsDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
                                                                CUT_JOB_LIST*, CQV_MivoDevice*)
 {
     CQV_MivoCutterSettings* pSettings = m_pCutter ? m_pCutter->GetSettings() : nullptr;
@@ -273,7 +273,7 @@ CQV_Dialog* CQV_MivoCutUI::CreateWarnMatOriginDialog()
 // ---- show operations: factory, then the workspace's runner
 
 #define MIVO_CUT_SHOW_WITH(name, factory, runner)                                                          \
-    bool CQV_MivoCutUI::name(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,    \
+    bool CQV_MivoCutUI::name(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,    \
                              CQV_MivoDevice* pDevice)                                                      \
     {                                                                                                      \
         CQV_MivoCutterWindow* pDialog = factory(pWorkspace, pData, pJobs, pDevice);                         \
@@ -320,7 +320,7 @@ MIVO_CUT_SHOW_WITH(ShowKarto2MatOrigin, CreateKarto2MatOriginDialog, ShowKarto2M
 
 // The set-origin and tool-change windows of the HPGL family, with the controller's
 // driver; any other driver has no such window (the step says so in words).
-bool CQV_MivoCutUI::ShowSetOrigin(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*, CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
+bool CQV_MivoCutUI::ShowSetOrigin(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*, CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
 {
     auto* hpgl = dynamic_cast<CQV_MivoDeviceHpgl*>(pDevice);
     if (!pWorkspace || !hpgl)
@@ -330,7 +330,7 @@ bool CQV_MivoCutUI::ShowSetOrigin(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*
     return pWorkspace->ShowSetOriginDialog(pDialog);
 }
 
-bool CQV_MivoCutUI::ShowReplaceTool(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData*, CUT_JOB_LIST*,
+bool CQV_MivoCutUI::ShowReplaceTool(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*, CUT_JOB_LIST*,
                                     CQV_MivoDevice* pDevice)
 {
     auto* hpgl = dynamic_cast<CQV_MivoDeviceHpgl*>(pDevice);

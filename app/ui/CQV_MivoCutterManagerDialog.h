@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlListView.h"
 #include "toolkit/ui/CQV_ControlStaticText.h"
 
 class CQV_MivoCutter;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 // The manager edits the user's list (list 0) in place with the catalogue's own
 // cutter objects: a brand is listed at most once and removing one never deletes it.
@@ -20,7 +20,7 @@ public:
     static constexpr const char* kController = "CQVNS_MivoCutterManagerWindowController";
     static constexpr int64_t kDialogNumber = 2941;
 
-    explicit CQV_MivoCutterManagerDialog(CQV_MivoWorkspaceUI* pWorkspace) : CQV_MivoWorkspaceWindow(pWorkspace) {}
+    explicit CQV_MivoCutterManagerDialog(CQV_MivoWorkspaceHost* pWorkspace) : CQV_MivoWorkspaceWindow(pWorkspace) {}
 
     // However the window ends, changes made in it are saved and the workspace follows
     // them, so that the cutter menu's items always match the list.
@@ -66,7 +66,7 @@ public:
     static constexpr int64_t kDialogNumber = 2163;
 
     explicit CQV_MivoCutterNotFoundDialog(int64_t reason) : CQV_MivoWorkspaceWindow(nullptr), m_nKind(reason) {}
-    CQV_MivoCutterNotFoundDialog(CQV_MivoWorkspaceUI* pWorkspace, int64_t kind)
+    CQV_MivoCutterNotFoundDialog(CQV_MivoWorkspaceHost* pWorkspace, int64_t kind)
         : CQV_MivoWorkspaceWindow(pWorkspace), m_nKind(kind)
     {
     }

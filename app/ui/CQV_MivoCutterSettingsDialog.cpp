@@ -72,7 +72,7 @@ double CutterSettingsToStored(double shown, int64_t units, int64_t steps)
 
 } // namespace
 
-CQV_MivoCutterSettingsDialog::CQV_MivoCutterSettingsDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoCutter* pCutter,
+CQV_MivoCutterSettingsDialog::CQV_MivoCutterSettingsDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoCutter* pCutter,
                                                            uint64_t capabilities)
     : CQV_MivoCutterWindow(pCutter), m_pSettings(pCutter ? pCutter->GetSettings() : nullptr),
       m_nCapabilities(capabilities), m_pWorkspace(pWorkspace)

@@ -19,7 +19,7 @@
 
 class CQV_MivoCutterSettings;
 class CQV_MivoRegMarksBase;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoCutterSettingsDialog : public CQV_MivoCutterWindow {
 public:
@@ -50,7 +50,7 @@ public:
     // Units of the X and Y boxes.
     enum : int64_t { kUnitsInch = 0, kUnitsMm = 1, kUnitsDevice = 2 };
 
-    CQV_MivoCutterSettingsDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoCutter* pCutter, uint64_t capabilities);
+    CQV_MivoCutterSettingsDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoCutter* pCutter, uint64_t capabilities);
 
     bool OnInitDialog() override;
     bool AttachControls() override;
@@ -112,7 +112,7 @@ public:
     uint64_t m_nCapabilities;
     int64_t m_nUnits = kUnitsInch;
     std::vector<int64_t> m_MarkLayouts;  // layout index of each list item, -1 for none
-    CQV_MivoWorkspaceUI* m_pWorkspace;   // not owned
+    CQV_MivoWorkspaceHost* m_pWorkspace;   // not owned
 
 private:
     bool Has(uint64_t bits) const { return (m_nCapabilities & bits) != 0; }

@@ -3,7 +3,7 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_MessageBox.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr unsigned long kTestCutNoCutterText = 3087;
 
 } // namespace
 
-CQV_MivoCutterTestCutDialog::CQV_MivoCutterTestCutDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoCutter* pCutter,
+CQV_MivoCutterTestCutDialog::CQV_MivoCutterTestCutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoCutter* pCutter,
                                                          CQV_MivoDevice* pDevice, void* pReserved)
     : CQV_MivoCutterWindow(pCutter),
       CQV_MivoCutSettingsMaterialControls4(this, pWorkspace ? pWorkspace->GetCurrentData() : nullptr, pCutter),
@@ -149,6 +149,6 @@ void CQV_MivoCutterTestCutDialog::ReportTestCutError()
         Mivo_MessageBoxId(this, kTestCutNoCutterTitle, kTestCutNoCutterText);
         return;
     }
-    const unsigned long textId = CQV_MivoWorkspaceUI::CutterErrorTextId(error);
+    const unsigned long textId = CQV_MivoWorkspaceHost::CutterErrorTextId(error);
     Mivo_MessageBoxId(this, kTestCutErrorTitle, textId ? textId : kTestCutNoCutterText);
 }

@@ -17,7 +17,7 @@
 class CQV_MivoCutter;
 class CQV_MivoCutterSettings;
 class CQV_MivoDevice;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 // The window base comes first: its views outlive the controls bound to them.
 class CQV_MivoCutterTestCutDialog : public CQV_MivoCutterWindow, public CQV_MivoCutSettingsMaterialControls4 {
@@ -25,7 +25,7 @@ public:
     static constexpr const char* kController = "CQVNS_MivoCutterTestCutWindowController";
     static constexpr int64_t kDialogNumber = 2971;
 
-    CQV_MivoCutterTestCutDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoCutter* pCutter, CQV_MivoDevice* pDevice,
+    CQV_MivoCutterTestCutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoCutter* pCutter, CQV_MivoDevice* pDevice,
                                 void* pReserved);
     ~CQV_MivoCutterTestCutDialog() override;
 
@@ -55,7 +55,7 @@ private:
     void* m_pReserved = nullptr;
     CQV_Path m_Path;
     CQV_MivoDevice* m_pDriver = nullptr;  // not owned
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;
+    CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;
     bool m_bStateSaved = false;
     bool m_bCutting = false;
     int64_t m_nPendingEnd = 0;

@@ -9,7 +9,7 @@
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/ui/CQV_MivoDovrelKartoControllerDialog.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/QV_Resources.h"
@@ -273,7 +273,7 @@ void KartoCal1PadPosition(int64_t* pX, int64_t* pY, void* pUser)
 
 } // namespace
 
-CQV_MivoDovrelKarto1CalibrateDialog::CQV_MivoDovrelKarto1CalibrateDialog(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoDovrelKarto1CalibrateDialog::CQV_MivoDovrelKarto1CalibrateDialog(CQV_MivoWorkspaceHost* pWorkspace,
                                                                          CQV_MivoDevice* pDevice,
                                                                          CQV_MivoCutter* pCutter)
     : CQV_MivoCutterWindow(pCutter),
@@ -337,7 +337,7 @@ void CQV_MivoDovrelKarto1CalibrateDialog::ReportDeviceError()
         Mivo_MessageBoxId(this, kKartoCalNoMatTitle, kKartoCalNoMatText);
     // A failure without a code has no words of its own: it must not go unsaid.
     else if (m_pWorkspace && m_pDriver && error != 0)
-        m_pWorkspace->ShowCutterError(m_pCutter ? m_pCutter->m_Kind : CQV_MivoWorkspaceUI::kCutterKindKarto1, error,
+        m_pWorkspace->ShowCutterError(m_pCutter ? m_pCutter->m_Kind : CQV_MivoWorkspaceHost::kCutterKindKarto1, error,
                                       this);
     else
         Mivo_MessageBoxId(this, kKartoCalNoCutterTitle, kKartoCalNoCutterText);
@@ -530,7 +530,7 @@ bool KartoMatEnsureOpen(CQV_MivoDeviceDovrelKarto2* karto, CQV_MivoData* documen
 
 } // namespace
 
-CQV_MivoDovrelKarto2StepWindow::CQV_MivoDovrelKarto2StepWindow(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoDovrelKarto2StepWindow::CQV_MivoDovrelKarto2StepWindow(CQV_MivoWorkspaceHost* pWorkspace,
                                                                CQV_MivoDevice* pDevice, CQV_MivoCutter* pCutter,
                                                                int64_t lastStep)
     : CQV_MivoCutterWindow(pCutter),
@@ -604,7 +604,7 @@ void CQV_MivoDovrelKarto2StepWindow::ShowDeviceProblem()
     else if (error == kMivoKarto2ErrHeadTooLow)
         Mivo_MessageBoxId(this, kKartoCalErrorTitle, kKartoCalHeadTooLowText);
     else if (m_pWorkspace && error != 0)
-        m_pWorkspace->ShowCutterError(m_pCutter ? m_pCutter->m_Kind : CQV_MivoWorkspaceUI::kCutterKindKarto2, error,
+        m_pWorkspace->ShowCutterError(m_pCutter ? m_pCutter->m_Kind : CQV_MivoWorkspaceHost::kCutterKindKarto2, error,
                                       this);
     else
         Mivo_MessageBoxId(this, kKartoCalNoCutterTitle, kKartoCalNoCutterText);
@@ -776,7 +776,7 @@ int CQV_MivoDovrelKarto2StepWindow::OnCommand(uint64_t command, int64_t*)
 
 // ---- the second generation's laser calibration
 
-CQV_MivoDovrelKarto2CalibrateDialog::CQV_MivoDovrelKarto2CalibrateDialog(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoDovrelKarto2CalibrateDialog::CQV_MivoDovrelKarto2CalibrateDialog(CQV_MivoWorkspaceHost* pWorkspace,
                                                                          CQV_MivoDevice* pDevice,
                                                                          CQV_MivoCutter* pCutter)
     : CQV_MivoDovrelKarto2StepWindow(pWorkspace, pDevice, pCutter, 2)
@@ -904,7 +904,7 @@ int CQV_MivoDovrelKarto2CalibrateDialog::OnCommand(uint64_t command, int64_t* pR
 // ---- the second generation's mat origin
 
 CQV_MivoDovrelKarto2CalibrateMatOriginDialog::CQV_MivoDovrelKarto2CalibrateMatOriginDialog(
-    CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDevice* pDevice, CQV_MivoCutter* pCutter)
+    CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoDevice* pDevice, CQV_MivoCutter* pCutter)
     : CQV_MivoDovrelKarto2StepWindow(pWorkspace, pDevice, pCutter, 4)
 {
     m_pHintFolder = "karto2/CalibrateOrigin";

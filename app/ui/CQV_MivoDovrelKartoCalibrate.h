@@ -23,7 +23,7 @@ class CQV_MivoDeviceDovrelKarto;
 class CQV_MivoDeviceDovrelKarto2;
 class CQV_MivoJogDeviceWorker;
 class CQV_MivoProgress;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 // The first generation's guided calibration: introduction, the blade over a free
 // spot (the cutter cuts a cross there), the laser spot onto the cross's centre.
@@ -34,7 +34,7 @@ public:
     static constexpr const char* kController = "CQVNS_MivoCalibrateWindowController_Karto1";
     static constexpr int64_t kMaxOffset = 2000;
 
-    CQV_MivoDovrelKarto1CalibrateDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDevice* pDevice,
+    CQV_MivoDovrelKarto1CalibrateDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoDevice* pDevice,
                                         CQV_MivoCutter* pCutter);
     ~CQV_MivoDovrelKarto1CalibrateDialog() override;
 
@@ -51,7 +51,7 @@ public:
     bool IsWaiting() const { return m_bWaiting; }
     CQV_MivoJogDeviceWorker* GetDeviceWorker() const { return m_pWorker.get(); }
 
-    CQV_MivoWorkspaceUI* m_pWorkspace;   // not owned
+    CQV_MivoWorkspaceHost* m_pWorkspace;   // not owned
     CQV_MivoDeviceDovrelKarto* m_pDriver;  // not owned
     CQV_MivoControlBladeMoverDovrelKarto1 m_jogPad;
     CQV_WebBrowserControl m_hint;
@@ -83,7 +83,7 @@ public:
     // What went wrong at the last device step.
     enum { kStatusNone = 0, kStatusNoDriver = 1, kStatusNoMat = 2, kStatusDriverError = 3 };
 
-    CQV_MivoDovrelKarto2StepWindow(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDevice* pDevice, CQV_MivoCutter* pCutter,
+    CQV_MivoDovrelKarto2StepWindow(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoDevice* pDevice, CQV_MivoCutter* pCutter,
                                    int64_t lastStep);
     ~CQV_MivoDovrelKarto2StepWindow() override;
 
@@ -100,7 +100,7 @@ public:
     bool IsWaiting() const { return m_bWaiting; }
     CQV_MivoJogDeviceWorker* GetDeviceWorker() const { return m_pWorker.get(); }
 
-    CQV_MivoWorkspaceUI* m_pWorkspace;      // not owned
+    CQV_MivoWorkspaceHost* m_pWorkspace;      // not owned
     CQV_MivoDeviceDovrelKarto2* m_pDriver;  // not owned
     CQV_MivoControlBladeMoverDovrelKarto2 m_jogPad;
     CQV_WebBrowserControl m_hint;
@@ -153,7 +153,7 @@ public:
     static constexpr const char* kController = "CQVNS_MivoCalibrateWindowController_Karto2";
     static constexpr int64_t kMaxOffset = 2000;
 
-    CQV_MivoDovrelKarto2CalibrateDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDevice* pDevice,
+    CQV_MivoDovrelKarto2CalibrateDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoDevice* pDevice,
                                         CQV_MivoCutter* pCutter);
 
     bool OnInitDialog() override;
@@ -176,7 +176,7 @@ public:
     // The range the settings accept when they are loaded.
     static constexpr int64_t kMaxOrigin = 5000;
 
-    CQV_MivoDovrelKarto2CalibrateMatOriginDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDevice* pDevice,
+    CQV_MivoDovrelKarto2CalibrateMatOriginDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoDevice* pDevice,
                                                  CQV_MivoCutter* pCutter);
 
     bool OnInitDialog() override;

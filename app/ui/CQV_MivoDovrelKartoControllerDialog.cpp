@@ -11,8 +11,7 @@
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
-#include "app/ui/CQV_MivoWorkspaceDialog.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Resources.h"
@@ -126,7 +125,7 @@ void Mivo_GetKartoHintFolder(const char* pFamily, const char* pDialog, CQV_Path*
 
 // ---- generations 0 and 1 ----
 
-CQV_MivoDovrelKartoControllerDialogBase::CQV_MivoDovrelKartoControllerDialogBase(CQV_MivoWorkspaceUI* pOwner,
+CQV_MivoDovrelKartoControllerDialogBase::CQV_MivoDovrelKartoControllerDialogBase(CQV_MivoWorkspaceHost* pOwner,
                                                                                  CQV_MivoDeviceDovrelKarto* pDevice)
     : CQV_MivoCutterWindow(pDevice ? pDevice->GetCutter() : nullptr),
       m_jogPad(this, pDevice, 160),
@@ -266,7 +265,7 @@ uint64_t Mivo_AskKartoMatQuestion(void* pParent)
 // ---- generation 2 ----
 
 CQV_MivoDovrelKarto2ControllerDialogBase::CQV_MivoDovrelKarto2ControllerDialogBase(
-    CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDeviceDovrelKarto2* pDevice)
+    CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoDeviceDovrelKarto2* pDevice)
     : CQV_MivoCutterWindow(pDevice ? pDevice->GetCutter() : nullptr),
       m_jogPad(this, pDevice, pWorkspace ? pWorkspace->GetCurrentData() : nullptr, 160),
       m_pWorkspace(pWorkspace),
@@ -418,7 +417,7 @@ static void KartoTestReportFailure(CQV_MivoDovrelKartoControllerTestDialog& dial
         return;
     const int64_t error = dialog.m_pDevice ? dialog.m_pDevice->GetError() : 0;
     if (dialog.m_pWorkspace && error && !noReply) {
-        dialog.m_pWorkspace->ShowCutterError(CQV_MivoWorkspaceUI::kCutterKindKarto1, error, &dialog);
+        dialog.m_pWorkspace->ShowCutterError(CQV_MivoWorkspaceHost::kCutterKindKarto1, error, &dialog);
         return;
     }
     Mivo_MessageBoxId(&dialog, kKartoCtlErrorTitle, CQV_MivoDovrelKartoControllerTestDialog::kNoReplyText);
@@ -506,7 +505,7 @@ int CQV_MivoDovrelKartoControllerTestDialog::OnCommand(uint64_t command, int64_t
 
 // ---- the workspace's controller command ----
 
-void Mivo_ShowDovrelKartoController(CQV_MivoWorkspaceUI* pWorkspace)
+void Mivo_ShowDovrelKartoController(CQV_MivoWorkspaceHost* pWorkspace)
 {
     if (!pWorkspace)
         return;
@@ -542,9 +541,4 @@ void Mivo_ShowDovrelKartoController(CQV_MivoWorkspaceUI* pWorkspace)
     }
     // The port is closed before the driver goes.
     karto->CloseJob();
-}
-
-void CQV_MivoWorkspaceDialog::ShowCutterController()
-{
-    Mivo_ShowDovrelKartoController(this);
 }

@@ -20,7 +20,7 @@
 
 class CQV_MivoDeviceDovrelKarto;
 class CQV_MivoDeviceDovrelKarto2;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 // "(x, y)" in inches, two decimals, each axis by its own units per inch.
 std::string Mivo_FormatKartoHeadInches(int64_t x, int64_t y, int64_t unitsPerInchX, int64_t unitsPerInchY);
@@ -40,7 +40,7 @@ class CQV_MivoDovrelKartoControllerDialogBase : public CQV_MivoCutterWindow {
 public:
     static constexpr unsigned long kNoPositionText = 10021;
 
-    CQV_MivoDovrelKartoControllerDialogBase(CQV_MivoWorkspaceUI* pOwner, CQV_MivoDeviceDovrelKarto* pDevice);
+    CQV_MivoDovrelKartoControllerDialogBase(CQV_MivoWorkspaceHost* pOwner, CQV_MivoDeviceDovrelKarto* pDevice);
     ~CQV_MivoDovrelKartoControllerDialogBase() override;
 
     virtual void OnHeadPosition(int64_t* pX, int64_t* pY);
@@ -68,7 +68,7 @@ public:
     CQV_ControlStaticText m_textVersion;
     CQV_ControlStaticText m_textPosition;
     CQV_WebBrowserControl m_hintView;
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
     CQV_MivoDeviceDovrelKarto* m_pDevice;
     CQV_Path m_HintFolder;
 
@@ -97,7 +97,7 @@ public:
     // Status of the last failed device step.
     enum { kStatusNone = 0, kStatusNoDriver = 1, kStatusNoMat = 2, kStatusDriverError = 3 };
 
-    CQV_MivoDovrelKarto2ControllerDialogBase(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDeviceDovrelKarto2* pDevice);
+    CQV_MivoDovrelKarto2ControllerDialogBase(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoDeviceDovrelKarto2* pDevice);
     ~CQV_MivoDovrelKarto2ControllerDialogBase() override;
 
     // Each axis by its own units per inch.
@@ -132,7 +132,7 @@ public:
     CQV_ControlStaticText m_textVersion;
     CQV_ControlStaticText m_textPosition;
     CQV_WebBrowserControl m_hintView;
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
     CQV_MivoDeviceDovrelKarto2* m_pDevice;
     bool m_bListeningBluetoothLE = false;
     bool m_bListeningBluetooth = false;
@@ -184,4 +184,4 @@ private:
 // The workspace's 'mCon': opens the active cutter's driver for control, runs the
 // controller window and closes the port before the driver goes. An unreachable
 // cutter is reported by the workspace in words and leaves no driver.
-void Mivo_ShowDovrelKartoController(CQV_MivoWorkspaceUI* pWorkspace);
+void Mivo_ShowDovrelKartoController(CQV_MivoWorkspaceHost* pWorkspace);

@@ -15,7 +15,7 @@
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoDovrelKartoReading.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Resources.h"
@@ -80,7 +80,7 @@ void KartoReadStopAfterCancel2(CQV_MivoDevice* pDevice)
 // ---- both generations
 
 template <class Base>
-CQV_MivoDovrelKartoReadingDialog<Base>::CQV_MivoDovrelKartoReadingDialog(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoDovrelKartoReadingDialog<Base>::CQV_MivoDovrelKartoReadingDialog(CQV_MivoWorkspaceHost* pWorkspace,
                                                                         CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
                                                                         typename Base::DeviceType* pDevice,
                                                                         PRINT2CUT_PASS_STATE* pReading,
@@ -651,7 +651,7 @@ template class CQV_MivoDovrelKartoReadingDialog<CQV_MivoDovrelKarto2ReadingBase>
 
 // ---- the first generation
 
-CQV_MivoDovrelKarto1Print2CutDialog::CQV_MivoDovrelKarto1Print2CutDialog(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoDovrelKarto1Print2CutDialog::CQV_MivoDovrelKarto1Print2CutDialog(CQV_MivoWorkspaceHost* pWorkspace,
                                                                          CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
                                                                          CQV_MivoDeviceDovrelKarto* pDevice,
                                                                          PRINT2CUT_PASS_STATE* pReading)
@@ -667,7 +667,7 @@ void CQV_MivoDovrelKarto1Print2CutDialog::ReportDeviceError()
     else if (error == kKartoReadNoMatError)
         Mivo_MessageBoxId(this, kKartoReadNoMatTitle, kKartoReadNoMatText);
     else if (m_pWorkspace)
-        m_pWorkspace->ShowCutterError(CQV_MivoWorkspaceUI::kCutterKindKarto1,
+        m_pWorkspace->ShowCutterError(CQV_MivoWorkspaceHost::kCutterKindKarto1,
                                       error ? error : kKartoReadNoPositionError, this);
     else
         Mivo_MessageBoxId(this, kKartoReadNoCutterTitle, kKartoReadNoCutterText);
@@ -767,7 +767,7 @@ int CQV_MivoDovrelKarto1Print2CutDialog::OnCommand(uint64_t command, int64_t* pR
 
 // ---- the second generation
 
-CQV_MivoDovrelKarto2Print2CutDialog::CQV_MivoDovrelKarto2Print2CutDialog(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoDovrelKarto2Print2CutDialog::CQV_MivoDovrelKarto2Print2CutDialog(CQV_MivoWorkspaceHost* pWorkspace,
                                                                          CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
                                                                          CQV_MivoDeviceDovrelKarto2* pDevice,
                                                                          PRINT2CUT_PASS_STATE* pReading)
@@ -820,7 +820,7 @@ void CQV_MivoDovrelKarto2Print2CutDialog::ShowStep(int64_t step)
              [this](bool ok) {
                  if (!ok) {
                      if (m_pWorkspace && m_pDevice)
-                         m_pWorkspace->ShowCutterError(CQV_MivoWorkspaceUI::kCutterKindKarto2, m_pDevice->GetError(),
+                         m_pWorkspace->ShowCutterError(CQV_MivoWorkspaceHost::kCutterKindKarto2, m_pDevice->GetError(),
                                                        this);
                      CQV_MivoDovrelKartoReadingDialog::ShowStep(kStepIntro);
                      return;
@@ -858,7 +858,7 @@ void CQV_MivoDovrelKarto2Print2CutDialog::OnNext()
              [this](bool ok) {
                  if (!ok) {
                      if (m_pWorkspace)
-                         m_pWorkspace->ShowCutterError(CQV_MivoWorkspaceUI::kCutterKindKarto2, m_pDevice->GetError(),
+                         m_pWorkspace->ShowCutterError(CQV_MivoWorkspaceHost::kCutterKindKarto2, m_pDevice->GetError(),
                                                        this);
                      return;
                  }

@@ -37,7 +37,7 @@ public:
     // Steps: 0 introduction, 1 first mark, 2 top-right, 3 bottom-left, 4 last mark.
     enum { kStepIntro = 0, kStepLast = 4 };
 
-    CQV_MivoDovrelKartoReadingDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
+    CQV_MivoDovrelKartoReadingDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
                                      typename Base::DeviceType* pDevice, PRINT2CUT_PASS_STATE* pReading,
                                      int generation);
     ~CQV_MivoDovrelKartoReadingDialog() override;
@@ -161,7 +161,7 @@ class CQV_MivoDovrelKarto1Print2CutDialog : public CQV_MivoDovrelKartoReadingDia
 public:
     static constexpr const char* kController = "CQVNS_MivoDovrelKarto1Print2CutWindowController";
 
-    CQV_MivoDovrelKarto1Print2CutDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
+    CQV_MivoDovrelKarto1Print2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
                                         CQV_MivoDeviceDovrelKarto* pDevice, PRINT2CUT_PASS_STATE* pReading);
 
     int OnCommand(uint64_t command, int64_t* pResult) override;
@@ -181,7 +181,7 @@ class CQV_MivoDovrelKarto2Print2CutDialog : public CQV_MivoDovrelKartoReadingDia
 public:
     static constexpr const char* kController = "CQVNS_MivoDovrelKarto2Print2CutWindowController";
 
-    CQV_MivoDovrelKarto2Print2CutDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
+    CQV_MivoDovrelKarto2Print2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
                                         CQV_MivoDeviceDovrelKarto2* pDevice, PRINT2CUT_PASS_STATE* pReading);
 
     int OnCommand(uint64_t command, int64_t* pResult) override;

@@ -12,7 +12,7 @@
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_ObjectDialogUndo.h"
 #include "app/ui/Mivo_MessageBox.h"
 
@@ -163,7 +163,7 @@ bool Mivo_DuplicateRotated(const std::vector<CQV_MivoObject*>& objects, std::vec
 
 // ---------------------------------------------------------------- the shared window
 
-CQV_MivoDuplicateDialogBase::CQV_MivoDuplicateDialogBase(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage)
+CQV_MivoDuplicateDialogBase::CQV_MivoDuplicateDialogBase(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoPage* pPage)
     : CQV_MivoPageWindow(pWorkspace, pPage)
 {
     CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr;
@@ -379,7 +379,7 @@ bool CQV_MivoDuplicateDialogBase::ReadCount(CQV_ControlEditBox& box, unsigned lo
 
 // ---------------------------------------------------------------- rows and columns
 
-CQV_MivoDuplicateDialog::CQV_MivoDuplicateDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage)
+CQV_MivoDuplicateDialog::CQV_MivoDuplicateDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoPage* pPage)
     : CQV_MivoDuplicateDialogBase(pWorkspace, pPage)
 {
     m_nOverlayKind = 0;
@@ -446,7 +446,7 @@ bool CQV_MivoDuplicateDialog::Build(const std::vector<CQV_MivoObject*>& objects,
 
 // ---------------------------------------------------------------- about a centre
 
-CQV_MivoRotatedDuplicateDialog::CQV_MivoRotatedDuplicateDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage)
+CQV_MivoRotatedDuplicateDialog::CQV_MivoRotatedDuplicateDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoPage* pPage)
     : CQV_MivoDuplicateDialogBase(pWorkspace, pPage)
 {
     m_nOverlayKind = 2;

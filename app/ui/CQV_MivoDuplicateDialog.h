@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
@@ -17,7 +17,7 @@
 
 class CQV_MivoObject;
 class CQV_MivoPage;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 class CQV_UndoAction_Mivo;
 
 // Lengths in inches.
@@ -61,7 +61,7 @@ bool Mivo_DuplicateRotated(const std::vector<CQV_MivoObject*>& objects, std::vec
 // of the measure boxes, the preview on the mat and the OK and Cancel protocol.
 class CQV_MivoDuplicateDialogBase : public CQV_MivoPageWindow {
 public:
-    CQV_MivoDuplicateDialogBase(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage);
+    CQV_MivoDuplicateDialogBase(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoPage* pPage);
     ~CQV_MivoDuplicateDialogBase() override;
 
     bool OnInitDialog() override;
@@ -103,7 +103,7 @@ protected:
 
 class CQV_MivoDuplicateDialog : public CQV_MivoDuplicateDialogBase {
 public:
-    CQV_MivoDuplicateDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage);
+    CQV_MivoDuplicateDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoPage* pPage);
 
     bool AttachControls() override;
     bool InitControls() override;
@@ -124,7 +124,7 @@ protected:
 
 class CQV_MivoRotatedDuplicateDialog : public CQV_MivoDuplicateDialogBase {
 public:
-    CQV_MivoRotatedDuplicateDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage);
+    CQV_MivoRotatedDuplicateDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoPage* pPage);
 
     bool AttachControls() override;
     bool InitControls() override;

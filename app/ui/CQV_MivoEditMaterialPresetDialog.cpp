@@ -13,7 +13,7 @@ constexpr int32_t kEditMaterialCutPresetsOnly = 1;
 
 } // namespace
 
-CQV_MivoEditMaterialPresetDialog::CQV_MivoEditMaterialPresetDialog(CQV_MivoWorkspaceUI*, CQV_MivoData* pDocument,
+CQV_MivoEditMaterialPresetDialog::CQV_MivoEditMaterialPresetDialog(CQV_MivoWorkspaceHost*, CQV_MivoData* pDocument,
                                                                    CQV_MivoCutter* pCutter, const TARGETS& targets)
     : CQV_MivoCutSettingsMaterialControls4(this, pDocument, pCutter)
 {
@@ -111,7 +111,7 @@ int CQV_MivoEditMaterialPresetDialog::OnCommand(uint64_t command, int64_t*)
     }
 }
 
-int64_t Mivo_RunEditMaterialPresetDialog(CQV_Dialog* pHost, CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument,
+int64_t Mivo_RunEditMaterialPresetDialog(CQV_Dialog* pHost, CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pDocument,
                                          CQV_MivoCutter* pCutter,
                                          const CQV_MivoEditMaterialPresetDialog::TARGETS& targets, bool* pModified)
 {

@@ -13,7 +13,7 @@
 class CQV_MivoCutter;
 class CQV_MivoData;
 class CQV_MivoSelection;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoEditMaterialPresetDialog : public CQV_Dialog, public CQV_MivoCutSettingsMaterialControls4 {
 public:
@@ -28,7 +28,7 @@ public:
         CQV_MivoCutByMaterialPreset::CUT_MATERIAL_PRESET_ITEM* pPresetGroup = nullptr;
     };
 
-    CQV_MivoEditMaterialPresetDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument, CQV_MivoCutter* pCutter,
+    CQV_MivoEditMaterialPresetDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pDocument, CQV_MivoCutter* pCutter,
                                      const TARGETS& targets);
     ~CQV_MivoEditMaterialPresetDialog() override;
 
@@ -51,6 +51,6 @@ private:
 // Runs the editor over the host window with the cutter family's layout; the
 // answer is the editor's code ('ok  ', 'not!' or 0), and pModified (when given)
 // says whether the cutter's presets or tool values changed.
-int64_t Mivo_RunEditMaterialPresetDialog(CQV_Dialog* pHost, CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument,
+int64_t Mivo_RunEditMaterialPresetDialog(CQV_Dialog* pHost, CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pDocument,
                                          CQV_MivoCutter* pCutter,
                                          const CQV_MivoEditMaterialPresetDialog::TARGETS& targets, bool* pModified);

@@ -3,10 +3,10 @@
 // shadow layer, duplicate and simplify. The least the workspace needs: each is
 // constructed with the workspace and the selection, page or object list it edits.
 
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 
 class CQV_MivoObjectRoot;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 #include "app/ui/CQV_MivoLatticeDialog.h"
 
@@ -18,7 +18,7 @@ class CQV_MivoWorkspaceUI;
 
 class CQV_MivoSimplifyDialog : public CQV_MivoWorkspaceWindow {
 public:
-    CQV_MivoSimplifyDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoObjectRoot* pObjects)
+    CQV_MivoSimplifyDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoObjectRoot* pObjects)
         : CQV_MivoWorkspaceWindow(pWorkspace), m_pObjects(pObjects)
     {
     }

@@ -6,7 +6,7 @@
 
 #include "app/ui/CQV_MivoFileOpenRequest.h"
 
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 struct CQV_MivoExportImageOptionsData;
 
 class CQV_MivoExportImageOptionsDialog {
@@ -14,7 +14,7 @@ public:
     static constexpr const char* kController = "CQVNS_MivoExportImageOptionsWindowController";
     static constexpr int64_t kParameter = 2921;
 
-    CQV_MivoExportImageOptionsDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoExportImageOptionsData* pOptions,
+    CQV_MivoExportImageOptionsDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoExportImageOptionsData* pOptions,
                                      const CQV_MivoFileOpenRequest& request)
         : m_pWorkspace(pWorkspace), m_pOptions(pOptions), m_Request(request)
     {
@@ -24,7 +24,7 @@ public:
     // 'ok  ' when the file was written, else 'not!'.
     int64_t Run(void* pParent);
 
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;     // not owned
+    CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;     // not owned
     CQV_MivoExportImageOptionsData* m_pOptions = nullptr;  // not owned
     CQV_MivoFileOpenRequest m_Request;
 };

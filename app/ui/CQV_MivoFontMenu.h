@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/document/CQV_MivoFontList.h"
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 
 class CQV_MivoFontMenu : public CQV_MivoWorkspacePart {
 public:

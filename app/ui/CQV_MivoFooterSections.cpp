@@ -14,7 +14,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoToolUI_Draw.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ int CQV_MivoFooterSectionUI4_ToolArrow::OnCommand(uint64_t command, int64_t*)
     if (index < 0)
         return 1;
     Mivo_GetAppSettings().m_nGripMode = int32_t(index);
-    CQV_MivoWorkspaceUI* workspace = GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = GetWorkspace();
     if (CQV_MivoControlMatUI* mat = workspace ? workspace->GetMatControl() : nullptr)
         mat->SetGripStyle(index == 1 ? 1 : 0);
     if (workspace)
@@ -103,9 +103,9 @@ bool CQV_MivoFooterSectionUI_ToolArrowNode::AttachControls()
 
 int CQV_MivoFooterSectionUI_ToolArrowNode::OnCommand(uint64_t command, int64_t*)
 {
-    CQV_MivoWorkspaceUI* workspace = GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = GetWorkspace();
     // The workspace's node commands, each with its own undo title.
-    auto convert = [workspace](void (CQV_MivoWorkspaceUI::*command)()) {
+    auto convert = [workspace](void (CQV_MivoWorkspaceHost::*command)()) {
         if (workspace)
             (workspace->*command)();
     };
@@ -115,16 +115,16 @@ int CQV_MivoFooterSectionUI_ToolArrowNode::OnCommand(uint64_t command, int64_t*)
     };
     switch (command) {
     case QV_FourCC("bFEc"):
-        convert(&CQV_MivoWorkspaceUI::ApplyNodeOperation1);
+        convert(&CQV_MivoWorkspaceHost::ApplyNodeOperation1);
         return 1;
     case QV_FourCC("bFEu"):
-        convert(&CQV_MivoWorkspaceUI::ApplyNodeOperation0);
+        convert(&CQV_MivoWorkspaceHost::ApplyNodeOperation0);
         return 1;
     case QV_FourCC("bFEs"):
-        convert(&CQV_MivoWorkspaceUI::ApplyNodeOperation2);
+        convert(&CQV_MivoWorkspaceHost::ApplyNodeOperation2);
         return 1;
     case QV_FourCC("bFEy"):
-        convert(&CQV_MivoWorkspaceUI::ApplyNodeOperation3);
+        convert(&CQV_MivoWorkspaceHost::ApplyNodeOperation3);
         return 1;
     case QV_FourCC("bFEn"):
         setFlag(0);
@@ -169,7 +169,7 @@ int CQV_MivoFooterSectionUI_ToolDraw::OnCommand(uint64_t command, int64_t*)
 
 void CQV_MivoFooterSectionUI_ToolDraw::ConvertNodes(int type)
 {
-    CQV_MivoWorkspaceUI* workspace = GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = GetWorkspace();
     CQV_MivoData* document = GetDocument();
     if (!workspace || !document)
         return;
@@ -296,7 +296,7 @@ int CQV_MivoFooterSectionUI_ToolZoom::OnEditEnd(CQVNS_Control_Impl*, CQVNS_Contr
 
 void CQV_MivoFooterSectionUI_ToolZoom::SetZoomPercent(int64_t percent)
 {
-    CQV_MivoWorkspaceUI* workspace = GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = GetWorkspace();
     if (!workspace)
         return;
     const double zoom = double(percent) / 100.0;

@@ -9,7 +9,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_MessageBox.h"
 
 namespace {
@@ -487,7 +487,7 @@ constexpr unsigned long kValueRangeTitleId = 10001;
 constexpr unsigned long kNoTextOnPathTextId = 3032;
 constexpr double kUnitsPerInch = 96.0;
 
-CQV_MivoSelection* PageSelection(CQV_MivoWorkspaceUI* pWorkspace)
+CQV_MivoSelection* PageSelection(CQV_MivoWorkspaceHost* pWorkspace)
 {
     CQV_MivoPage* page = pWorkspace ? pWorkspace->GetCurrentPage() : nullptr;
     return page ? &page->m_Selection : nullptr;
@@ -496,7 +496,7 @@ CQV_MivoSelection* PageSelection(CQV_MivoWorkspaceUI* pWorkspace)
 // One undo step around a change of the selected texts: kept only when the change
 // succeeded and modified something. Answers whether the change succeeded.
 template <class Change>
-bool ChangeSelectedTexts(CQV_MivoWorkspaceUI* pWorkspace, unsigned long textId, Change change)
+bool ChangeSelectedTexts(CQV_MivoWorkspaceHost* pWorkspace, unsigned long textId, Change change)
 {
     CQV_MivoSelection* selection = PageSelection(pWorkspace);
     if (!selection)

@@ -8,7 +8,7 @@
 #include "app/ui/CQV_MivoToolUI.h"
 #include "app/ui/CQV_MivoFooterSections.h"
 #include "app/ui/CQV_MivoFooterToolSections.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
@@ -52,14 +52,14 @@ int CQV_MivoFooterSectionUI::OnCommand(uint64_t, int64_t*)
     return 0;
 }
 
-CQV_MivoWorkspaceUI* CQV_MivoFooterSectionUI::GetWorkspace() const
+CQV_MivoWorkspaceHost* CQV_MivoFooterSectionUI::GetWorkspace() const
 {
     return m_pFooter ? m_pFooter->m_pWorkspace : nullptr;
 }
 
 CQV_MivoData* CQV_MivoFooterSectionUI::GetDocument() const
 {
-    CQV_MivoWorkspaceUI* workspace = GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = GetWorkspace();
     return workspace ? workspace->GetCurrentData() : nullptr;
 }
 
@@ -110,7 +110,7 @@ bool CQV_MivoFooterSectionUI::ReadNumber(CQV_ControlEditBox& box, double* pValue
 
 void CQV_MivoFooterSectionUI::ToolSettingsChanged()
 {
-    CQV_MivoWorkspaceUI* workspace = GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = GetWorkspace();
     CQV_MivoControlMatUI* mat = workspace ? workspace->GetMatControl() : nullptr;
     if (CQV_MivoToolUI* tool = mat ? mat->GetCurrentTool() : nullptr)
         tool->OnSettingsChanged();
@@ -133,7 +133,7 @@ void CQV_MivoFooterSectionUI::OnBoxChanged(CQV_ControlEditBox* pBox)
 
 // ---------------------------------------------------------------- footer
 
-CQV_MivoFooterUI::CQV_MivoFooterUI(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace)
+CQV_MivoFooterUI::CQV_MivoFooterUI(CQV_MivoWorkspaceHost* pWorkspace) : m_pWorkspace(pWorkspace)
 {
     // The footer's view comes from the main window's layout, not from a creation call.
     m_State.bCreated = true;

@@ -14,7 +14,7 @@ class CQV_ControlEditBox;
 class CQV_MivoData;
 class CQV_MivoFooterUI;
 class CQV_MivoSelection;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 // The application's placeholder control: binding it to its view always succeeds.
 class CQV_MivoControlPlaceholder : public CQV_ControlPlaceholder {
@@ -38,7 +38,7 @@ public:
     virtual void OnShowSection(bool shown) { (void)shown; }
     virtual bool IsReady() { return true; }
 
-    CQV_MivoWorkspaceUI* GetWorkspace() const;
+    CQV_MivoWorkspaceHost* GetWorkspace() const;
     CQV_MivoData* GetDocument() const;
     // The layout the section's view is loaded from; null for a section without a view.
     const char* GetControllerClass() const { return m_pControllerClass; }
@@ -93,7 +93,7 @@ class CQV_MivoFooterSectionUI_ToolEyeDropper;
 
 class CQV_MivoFooterUI : public CQV_Dialog {
 public:
-    explicit CQV_MivoFooterUI(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoFooterUI(CQV_MivoWorkspaceHost* pWorkspace);
     ~CQV_MivoFooterUI() override;
 
     bool AttachControls() override;
@@ -151,7 +151,7 @@ public:
     CQV_MivoFooterSectionUI_ToolShapeSpiral* m_pSectionShapeSpiral = nullptr;
     CQV_MivoFooterSectionUI_ToolCrop* m_pSectionCrop = nullptr;
     CQV_MivoFooterSectionUI_ToolEyeDropper* m_pSectionEyeDropper = nullptr;
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
 
     int64_t m_nPage = 0;
     int64_t m_nPageValue = 0;

@@ -12,7 +12,7 @@
 #include "app/ui/CQV_MivoStatusBarUI.h"
 #include "app/ui/CQV_MivoToolsPanel.h"
 #include "app/ui/CQV_MivoWelcomeUI.h"
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQV_ControlButton.h"

@@ -5,7 +5,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr uint64_t kGuidesColumnHasTitle = 0x10;
 
 } // namespace
 
-CQV_MivoGuidelinesDialog::CQV_MivoGuidelinesDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage)
+CQV_MivoGuidelinesDialog::CQV_MivoGuidelinesDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoPage* pPage)
     : CQV_MivoWorkspaceWindow(pWorkspace), m_pPage(pPage)
 {
     m_lvGuidelinesH.m_OnClicked = [this] { OnHorizontalRowClicked(); };

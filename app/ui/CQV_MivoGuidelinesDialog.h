@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/document/CQV_MivoGuideline.h"
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlColorButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
@@ -34,7 +34,7 @@ public:
     static constexpr const char* kController = "CQVNS_MivoGuidelinesWindowController";
     static constexpr int64_t kDialogNumber = 2232;
 
-    CQV_MivoGuidelinesDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage);
+    CQV_MivoGuidelinesDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoPage* pPage);
 
     bool AttachControls() override;
     bool InitControls() override;

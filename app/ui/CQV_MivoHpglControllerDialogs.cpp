@@ -10,7 +10,7 @@
 #include "app/ui/CQV_MivoControlBladeMover.h"
 #include "app/ui/CQV_MivoCutterManagerDialog.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "toolkit/core/QV_Resources.h"
 
 namespace {
@@ -27,7 +27,7 @@ constexpr int64_t kHpglCtlChangeX = 2000;
 
 // ---- base
 
-CQV_MivoHpglControllerDialogBase::CQV_MivoHpglControllerDialogBase(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoHpglControllerDialogBase::CQV_MivoHpglControllerDialogBase(CQV_MivoWorkspaceHost* pWorkspace,
                                                                    CQV_MivoDeviceHpgl* pDevice)
     : CQV_MivoCutterWindow(pDevice ? pDevice->GetCutter() : nullptr), m_pWorkspace(pWorkspace), m_pDevice(pDevice)
 {

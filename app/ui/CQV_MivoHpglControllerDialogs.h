@@ -18,11 +18,11 @@ class CQV_MivoControlBladeMoverHpgl;
 class CQV_MivoCutterSettings;
 class CQV_MivoDeviceHpgl;
 class CQV_MivoJogDeviceWorker;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoHpglControllerDialogBase : public CQV_MivoCutterWindow {
 public:
-    CQV_MivoHpglControllerDialogBase(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDeviceHpgl* pDevice);
+    CQV_MivoHpglControllerDialogBase(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoDeviceHpgl* pDevice);
     ~CQV_MivoHpglControllerDialogBase() override;
 
     bool OnInitDialog() override;
@@ -73,7 +73,7 @@ protected:
     CQV_ControlStaticText m_textUnused;
     CQV_ControlStaticText m_textPosition;  // 'sPos'
     CQV_WebBrowserControl m_webHelp;        // 'uHlp'
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
     CQV_MivoDeviceHpgl* m_pDevice;
     CQV_Path m_pathHints;
     // Written and read only on the device worker (and by the main thread after its

@@ -7,7 +7,7 @@
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/files/CQV_MivoObjectImporterPdf.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr uint64_t kPdfChooserPreviewDrawFlags = 0x3;
 
 } // namespace
 
-CQV_MivoImportPdfDialog::CQV_MivoImportPdfDialog(CQV_MivoWorkspaceUI* pWorkspace, const CQV_Path& path,
+CQV_MivoImportPdfDialog::CQV_MivoImportPdfDialog(CQV_MivoWorkspaceHost* pWorkspace, const CQV_Path& path,
                                                  int64_t nPageCount)
     : m_pWorkspace(pWorkspace), m_Path(path), m_nPageCount(nPageCount)
 {
@@ -160,7 +160,7 @@ CQV_MivoObject* CQV_MivoImportPdfDialog::GetPagePreview()
         importer.SetCancelFlag(&progress.m_bCancelled);
         page.reset(importer.ImportPage(m_Path, m_nPage - 1, 0));
     };
-    if (!m_pWorkspace->RunOnWorker(CQV_MivoWorkspaceUI::ImportStatusText(m_Path), read) || !page)
+    if (!m_pWorkspace->RunOnWorker(CQV_MivoWorkspaceHost::ImportStatusText(m_Path), read) || !page)
         return nullptr;
     CQV_MivoObject* pPage = page.get();
     m_Previews[m_nPage] = std::move(page);

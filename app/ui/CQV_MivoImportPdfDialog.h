@@ -15,13 +15,13 @@
 #include "toolkit/ui/CQV_Dialog.h"
 
 class CQV_MivoObject;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoImportPdfDialog : public CQV_Dialog {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoImportPDFWindowController";
 
-    CQV_MivoImportPdfDialog(CQV_MivoWorkspaceUI* pWorkspace, const CQV_Path& path, int64_t nPageCount);
+    CQV_MivoImportPdfDialog(CQV_MivoWorkspaceHost* pWorkspace, const CQV_Path& path, int64_t nPageCount);
     ~CQV_MivoImportPdfDialog() override;
 
     virtual bool AttachControls() override;
@@ -44,7 +44,7 @@ public:
     CQV_MivoControlObjectPreview m_Preview;
     CQV_ControlCheckBox m_CheckPreview;
     bool m_bPreview = true;
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;
+    CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;
     CQV_Path m_Path;
     int64_t m_nPageCount = 0;
     int64_t m_nPage = 1;

@@ -10,7 +10,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "toolkit/core/TQV_Event.h"
 
 namespace {
@@ -38,7 +38,7 @@ void LatticeCollect(const CQV_MivoObject* o, std::vector<std::optional<QV_LATTIC
 
 }  // namespace
 
-CQV_MivoLatticeDialog::CQV_MivoLatticeDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection)
+CQV_MivoLatticeDialog::CQV_MivoLatticeDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection)
     : m_controlPreview(this), m_pSelection(pSelection), m_pWorkspace(pWorkspace)
 {
     QV_RegisterLatticePreviewView();

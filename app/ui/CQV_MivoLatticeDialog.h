@@ -22,7 +22,7 @@
 class CQV_MivoObject;
 class CQV_MivoObjectShape;
 class CQV_MivoSelection;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 class CQV_UndoAction_Mivo;
 
 // Text ids of the line list: both directions, horizontal only, vertical only.
@@ -37,7 +37,7 @@ enum : int64_t { QV_LATTICE_DIALOG_NUMBER = 2139 };
 
 class CQV_MivoLatticeDialog : public CQV_Dialog {
 public:
-    CQV_MivoLatticeDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoLatticeDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
     ~CQV_MivoLatticeDialog() override;
 
     bool AttachControls() override;
@@ -112,7 +112,7 @@ public:
     CQV_ControlStaticText m_staticGapUnit;      // 'sGap'
     CQV_MivoControlLatticePreview m_controlPreview;  // 'uPrv'
     CQV_MivoSelection* m_pSelection = nullptr;    // not owned
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;  // not owned
+    CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;  // not owned
 
 private:
     using LatticeState = std::vector<std::optional<QV_LATTICE_SETTINGS>>;

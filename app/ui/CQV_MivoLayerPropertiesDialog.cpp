@@ -9,7 +9,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void LayerPropertiesSetFlags(CQV_MivoObject* object, const CQV_Color& colour, bo
 
 } // namespace
 
-CQV_MivoLayerPropertiesDialog::CQV_MivoLayerPropertiesDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoObject* pObject)
+CQV_MivoLayerPropertiesDialog::CQV_MivoLayerPropertiesDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoObject* pObject)
     : CQV_MivoWorkspaceWindow(pWorkspace), m_pObject(pObject)
 {
 }

@@ -3,7 +3,7 @@
 // object, or (object null) of every selected object at once, names excepted.
 // OK records one undo step, or none when nothing changed.
 
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlColorButton.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"
@@ -12,7 +12,7 @@ class CQV_MivoObject;
 
 class CQV_MivoLayerPropertiesDialog : public CQV_MivoWorkspaceWindow {
 public:
-    CQV_MivoLayerPropertiesDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoObject* pObject);
+    CQV_MivoLayerPropertiesDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoObject* pObject);
 
     static constexpr const char* kController = "CQVNS_MivoLayerPropertiesWindowController";
     static constexpr int64_t kDialogNumber = 2110;

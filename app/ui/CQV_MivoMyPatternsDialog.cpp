@@ -18,7 +18,7 @@
 #include "app/library/CQV_MivoFileEntryPattern.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"
 #include "toolkit/core/QV_Resources.h"
@@ -44,15 +44,15 @@ CQV_MivoFileEntry* QV_FindLoadedEntry(CQV_MivoFileEntry* pFolder, const CQV_Path
 
 } // namespace
 
-CQV_MivoMyPatternsDialog::CQV_MivoMyPatternsDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection,
+CQV_MivoMyPatternsDialog::CQV_MivoMyPatternsDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection,
                                                    CQV_MivoPropertiesSectionUI4Appearance* pSection,
                                                    CQV_UndoAction_Mivo* pAction)
     : CQV_MivoMyPatternsUI(pWorkspace), CQV_MivoSelectionWindow(pWorkspace, pSelection), m_pSection(pSection),
       m_pAction(pAction), m_Tabs(this)
 {
     if (pWorkspace) {
-        m_pManager = &pWorkspace->m_PatternManager;
-        SetLibraryHost(&pWorkspace->m_LibraryHost);
+        m_pManager = &pWorkspace->GetPatternManager();
+        SetLibraryHost(&pWorkspace->GetLibraryHost());
     }
     Mivo_ResetModifyCount();
     CQV_MivoPropertiesHost* host = m_pSection ? m_pSection->GetHost() : nullptr;

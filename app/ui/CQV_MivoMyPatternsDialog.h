@@ -13,7 +13,7 @@
 
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/library/CQV_MivoMyPatternsViews.h"
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -39,7 +39,7 @@ public:
     static constexpr int64_t kBandTop = 266, kBandHeight = 224;
 
     // pAction: the section's open undo action, finished here; null: the window makes its own.
-    CQV_MivoMyPatternsDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection,
+    CQV_MivoMyPatternsDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection,
                              CQV_MivoPropertiesSectionUI4Appearance* pSection, CQV_UndoAction_Mivo* pAction);
     ~CQV_MivoMyPatternsDialog() override;
 

@@ -9,7 +9,7 @@
 #include "app/document/CQV_MivoMatSizeLimits.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_MessageBox.h"
 
 namespace {
@@ -54,7 +54,7 @@ std::string CustomSizeText(const CQV_MivoMatSize& entry)
 
 } // namespace
 
-CQV_MivoNewProjectDialog::CQV_MivoNewProjectDialog(CQV_MivoWorkspaceUI* pWorkspace)
+CQV_MivoNewProjectDialog::CQV_MivoNewProjectDialog(CQV_MivoWorkspaceHost* pWorkspace)
     : m_pWorkspace(pWorkspace), m_pDocument(new CQV_MivoData(nullptr))
 {
 }

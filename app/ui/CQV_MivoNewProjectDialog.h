@@ -11,13 +11,13 @@
 #include "toolkit/ui/CQV_Dialog.h"
 
 class CQV_MivoData;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoNewProjectDialog : public CQV_Dialog {
 public:
     static constexpr const char* kController = "CQVNS_MivoNewProjectWindowController";
 
-    explicit CQV_MivoNewProjectDialog(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoNewProjectDialog(CQV_MivoWorkspaceHost* pWorkspace);
     ~CQV_MivoNewProjectDialog() override;
 
     // Runs the dialog on the workspace's window; on OK the new project becomes the
@@ -58,6 +58,6 @@ private:
 
     double m_fUnitFactor = 1.0;
     int64_t m_nCustomCount = 0;
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;
+    CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;
     CQV_MivoData* m_pDocument = nullptr;
 };

@@ -4,9 +4,9 @@
 // with the workspace (and the page window with its page); their controls are the
 // platform layer's.
 
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoPageDialog : public CQV_MivoPageWindow {
 public:

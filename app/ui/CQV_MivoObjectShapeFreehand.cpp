@@ -9,7 +9,7 @@
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/geometry/Mivo_PolylineSimplify.h"
 #include "app/operations/Mivo_FreehandFit.h"
-#include "app/ui/CQV_TraceBitmap.h"
+#include "app/trace/CQV_TraceBitmap.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {

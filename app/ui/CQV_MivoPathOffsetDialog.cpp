@@ -12,7 +12,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_ObjectDialogUndo.h"
 
 namespace {
@@ -38,7 +38,7 @@ int32_t OffsetJoinType(int64_t index)
 
 } // namespace
 
-CQV_MivoPathOffsetDialog::CQV_MivoPathOffsetDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage)
+CQV_MivoPathOffsetDialog::CQV_MivoPathOffsetDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoPage* pPage)
     : CQV_MivoPageWindow(pWorkspace, pPage)
 {
     if (CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr)

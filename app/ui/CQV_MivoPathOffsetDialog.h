@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "app/operations/CQV_MivoObjectUtilsOffset.h"
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"
@@ -16,12 +16,12 @@
 #include "toolkit/ui/CQV_ControlStaticText.h"
 
 class CQV_MivoPage;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 class CQV_UndoAction_Mivo;
 
 class CQV_MivoPathOffsetDialog : public CQV_MivoPageWindow {
 public:
-    CQV_MivoPathOffsetDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage);
+    CQV_MivoPathOffsetDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoPage* pPage);
     ~CQV_MivoPathOffsetDialog() override;
 
     bool AttachControls() override;

@@ -82,7 +82,7 @@ void CQV_MivoControlPenColors::OnMouseDown(int64_t, int64_t y, uint64_t)
 
 // ---- the window
 
-CQV_MivoPenColorDialog::CQV_MivoPenColorDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPenSetList* pPenSets,
+CQV_MivoPenColorDialog::CQV_MivoPenColorDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoPenSetList* pPenSets,
                                                CQV_MivoPen* pPen, int64_t* pColourState)
     : CQV_MivoWorkspaceWindow(pWorkspace), m_pPenSets(pPenSets), m_pPen(pPen), m_pColourState(pColourState),
       m_Pens(this)

@@ -10,7 +10,7 @@
 
 #include "app/ui/CQV_MivoControlSwatchRows.h"
 #include "app/ui/CQV_MivoMenuButton.h"
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlScrollView.h"
 #include "toolkit/ui/CQV_Menu.h"
@@ -20,7 +20,7 @@ class CQV_MivoPenSet;
 class CQV_MivoPenSetList;
 class CQV_MivoPenColorDialog;
 class CQV_MivoPropertiesSectionUI4Appearance;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 // The pens of a set as rows of 24 pixels: swatch and name; a click picks one.
 class CQV_MivoControlPenColors : public CQV_MivoControlSwatchRows {
@@ -54,7 +54,7 @@ public:
                                    kSetNameTaken = 3871, kNameUnsafe = 3869;
 
     // pPen: the selection's pen, or null. The colour state is the appearance section's.
-    CQV_MivoPenColorDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPenSetList* pPenSets, CQV_MivoPen* pPen,
+    CQV_MivoPenColorDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoPenSetList* pPenSets, CQV_MivoPen* pPen,
                            int64_t* pColourState);
 
     // The appearance section whose swatch and current appearance OK updates.

@@ -2,7 +2,7 @@
 
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "toolkit/core/CQV_Color.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 
@@ -107,7 +107,7 @@ bool CQV_MivoPreviewOptionsDialog4::OnClose()
     // The window is inside its own close handling here: it is deleted on the next
     // turn of the loop, and only if it is still the preview's window then.
     HideWindow();
-    CQV_MivoWorkspaceUI* workspace = m_pWorkspace;
+    CQV_MivoWorkspaceHost* workspace = m_pWorkspace;
     CQV_Dialog* self = this;
     Mivo_GetAppSettings().m_nPreviewWindowX = GetX();
     Mivo_GetAppSettings().m_nPreviewWindowY = GetY();

@@ -3,7 +3,7 @@
 // score and print lines, registration marks, print margins, pen colours, nodes),
 // each box taking effect at once, and Done, which leaves the preview.
 
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlImage.h"
 
@@ -12,7 +12,7 @@ public:
     static constexpr const char* kController = "CQVNS_MivoPreviewOptionsWindowController";
     static constexpr int64_t kDialogNumber = 2991;
 
-    explicit CQV_MivoPreviewOptionsDialog4(CQV_MivoWorkspaceUI* pWorkspace) : CQV_MivoWorkspaceWindow(pWorkspace) {}
+    explicit CQV_MivoPreviewOptionsDialog4(CQV_MivoWorkspaceHost* pWorkspace) : CQV_MivoWorkspaceWindow(pWorkspace) {}
     ~CQV_MivoPreviewOptionsDialog4() override = default;
 
     bool AttachControls() override;

@@ -12,7 +12,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/CQV_MivoImageExport.h"
 #include "app/ui/CQV_MivoRegMarksOutBoundsDialog.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "platform/QV_PrintVectors.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
@@ -50,7 +50,7 @@ bool PrintedTurned(const QV_PAGE_FORMAT& format, int documentOrientation)
 
 // ---- the print panel
 
-CQV_MivoPrintDialog::CQV_MivoPrintDialog(CQV_MivoWorkspaceUI* pWorkspace, const INIT_SETTINGS& init)
+CQV_MivoPrintDialog::CQV_MivoPrintDialog(CQV_MivoWorkspaceHost* pWorkspace, const INIT_SETTINGS& init)
     : m_pSettings(new CQV_MivoPrintDialogSettings), m_pImpl(new CQVNS_MivoPrintDialog_Impl), m_pWorkspace(pWorkspace),
       m_InitSettings(init)
 {
@@ -147,7 +147,7 @@ void Mivo_GetPrintableRect(const QV_PAGE_FORMAT& format, int documentOrientation
 
 // ---- printing
 
-int Mivo_PrintPage(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument, const QV_PRINT_SETTINGS& settings,
+int Mivo_PrintPage(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pDocument, const QV_PRINT_SETTINGS& settings,
                    const QV_PAGE_FORMAT& format, int flags, std::string* pError)
 {
     auto fail = [pError](const char* text) {
@@ -236,7 +236,7 @@ int Mivo_PrintPage(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument, con
     return 0;
 }
 
-bool Mivo_PrintCommand(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument)
+bool Mivo_PrintCommand(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pDocument)
 {
     if (!pWorkspace || !pDocument || !pDocument->GetCurrentPage())
         return false;
@@ -278,12 +278,4 @@ bool Mivo_PrintCommand(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument)
         return false;
     }
     return true;
-}
-
-// ---- the workspace's part
-
-bool CQV_MivoWorkspaceUI::PrintPage(CQV_MivoData* pDocument)
-{
-    m_pPrintData = pDocument ? pDocument : GetCurrentData();
-    return Mivo_PrintCommand(this, m_pPrintData);
 }

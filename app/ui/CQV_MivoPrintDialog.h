@@ -12,7 +12,7 @@
 
 class CQV_MivoData;
 class CQV_MivoRegMarksBase;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 // The options the print panel starts with.
 struct INIT_SETTINGS {
@@ -33,7 +33,7 @@ struct CQV_MivoPrintDialogSettings {
 
 class CQV_MivoPrintDialog {
 public:
-    CQV_MivoPrintDialog(CQV_MivoWorkspaceUI* pWorkspace, const INIT_SETTINGS& init);
+    CQV_MivoPrintDialog(CQV_MivoWorkspaceHost* pWorkspace, const INIT_SETTINGS& init);
     CQV_MivoPrintDialog(const CQV_MivoPrintDialog&) = delete;
     CQV_MivoPrintDialog& operator=(const CQV_MivoPrintDialog&) = delete;
     ~CQV_MivoPrintDialog();
@@ -55,7 +55,7 @@ public:
     CQV_ControlCheckBox m_CheckPrintOutlines;
     CQV_ControlCheckBox m_CheckPrintRegMarks;
     CQV_ControlCheckBox m_CheckPrintSelection;
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;
+    CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;
     INIT_SETTINGS m_InitSettings;
 };
 
@@ -68,8 +68,8 @@ void Mivo_GetPrintableRect(const QV_PAGE_FORMAT& format, int documentOrientation
 // Prints the document's current page once when the page range holds page 1, with the
 // marks of the active cutter's set when the flags ask for them. 0 on success (also when
 // the range prints nothing), else -1 with the reason in *pError.
-int Mivo_PrintPage(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument, const QV_PRINT_SETTINGS& settings,
+int Mivo_PrintPage(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pDocument, const QV_PRINT_SETTINGS& settings,
                    const QV_PAGE_FORMAT& format, int flags, std::string* pError);
 
 // The whole print command on the document; true when a page went to the printer.
-bool Mivo_PrintCommand(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument);
+bool Mivo_PrintCommand(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pDocument);

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "app/ui/CQV_MivoCutUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 #include "toolkit/ui/CQVNS_MainThread.h"
 #include "app/bridges/CQV_MivoProgressWindow.h"
@@ -24,7 +24,7 @@ CQV_MivoProgressDialog::CQV_MivoProgressDialog() : m_pLink(std::make_shared<View
     m_pLink->pOwner = this;
 }
 
-CQV_MivoProgressDialog::CQV_MivoProgressDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoCutUI* pCutUI)
+CQV_MivoProgressDialog::CQV_MivoProgressDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoCutUI* pCutUI)
     : CQV_MivoProgressDialog()
 {
     m_pWorkspace = pWorkspace;
@@ -271,7 +271,7 @@ void CQV_MivoProgressDialog::OnProgressTimer()
 
 // ---- cartridge cutter
 
-CQV_MivoProgressCricutDialog::CQV_MivoProgressCricutDialog(CQV_MivoWorkspaceUI* pWorkspace)
+CQV_MivoProgressCricutDialog::CQV_MivoProgressCricutDialog(CQV_MivoWorkspaceHost* pWorkspace)
 {
     m_pWorkspace = pWorkspace;
     QV_InstallProgressWindow(this, [this] { return CQV_MivoProgress::GetPos(); });

@@ -15,13 +15,13 @@
 #include "toolkit/ui/CQV_Dialog.h"
 
 class CQV_MivoCutUI;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoProgressDialog : public CQV_Dialog, public CQV_MivoProgress {
 public:
     CQV_MivoProgressDialog();
     // The window of a send: it starts the controller's worker each time it opens.
-    CQV_MivoProgressDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoCutUI* pCutUI);
+    CQV_MivoProgressDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoCutUI* pCutUI);
     ~CQV_MivoProgressDialog() override;
 
     // Runs the window; 'ok  ' after a finished job, 'not!' after a cancelled one.
@@ -66,7 +66,7 @@ public:
     // The worker acted on the press: Pause can be pressed again.
     void OnPauseAcknowledged() override;
 
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;
+    CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;
     CQV_MivoCutUI* m_pCutUI = nullptr;
     CQV_ControlStaticText m_textStatus;
     CQV_ControlProgressBar m_barProgress;
@@ -96,7 +96,7 @@ private:
 class CQV_MivoProgressCricutDialog : public CQV_MivoProgressDialog {
 public:
     static constexpr const char* kController = kQV_ProgressCricutWindowController;
-    explicit CQV_MivoProgressCricutDialog(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoProgressCricutDialog(CQV_MivoWorkspaceHost* pWorkspace);
 
     bool OnInitDialog() override;
     int OnCommand(uint64_t command, int64_t* pResult) override;

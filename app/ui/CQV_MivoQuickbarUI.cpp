@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/bridges/CQV_MivoQuickbarViews.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ bool CQV_MivoQuickbarButton::SetButtonText(const char* pText)
     return QV_SetQuickbarButtonText(this, pText);
 }
 
-CQV_MivoQuickbarUI::CQV_MivoQuickbarUI(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace)
+CQV_MivoQuickbarUI::CQV_MivoQuickbarUI(CQV_MivoWorkspaceHost* pWorkspace) : m_pWorkspace(pWorkspace)
 {
     for (const QuickbarButtonRow& row : kQuickbarButtons) {
         (this->*row.button).SetOwnerBar(this);

@@ -11,7 +11,7 @@
 #include "toolkit/ui/CQV_ControlToolTip.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 class CQV_MivoQuickbarUI;
 
 class CQV_MivoQuickbarButton : public CQV_ControlButton {
@@ -40,7 +40,7 @@ private:
 
 class CQV_MivoQuickbarUI : public CQV_Dialog {
 public:
-    explicit CQV_MivoQuickbarUI(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoQuickbarUI(CQV_MivoWorkspaceHost* pWorkspace);
     ~CQV_MivoQuickbarUI() override = default;
 
     bool AttachControls() override;
@@ -88,5 +88,5 @@ public:
     CQV_MivoQuickbarButton m_buttonLoadMat;
     CQV_ControlStaticText m_Labels[16]; // no layout tag binds them
     CQV_ControlToolTip m_ToolTips;
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
 };

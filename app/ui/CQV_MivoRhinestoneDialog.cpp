@@ -12,7 +12,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/bridges/CQV_MivoPropSideBarViews.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {
@@ -201,7 +201,7 @@ void CQV_MivoControlRhinestoneStones::DrawView(cairo_t* cr, int64_t width, int64
 
 // ---- the dialog
 
-CQV_MivoRhinestoneDialog::CQV_MivoRhinestoneDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection)
+CQV_MivoRhinestoneDialog::CQV_MivoRhinestoneDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection)
     : CQV_MivoSelectionWindow(pWorkspace, pSelection),
       m_controlStonesScrollView(pWorkspace),
       m_controlStones(pWorkspace, this)

@@ -13,7 +13,7 @@
 
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/ui/CQV_MivoControlSwatchRows.h"
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
@@ -40,9 +40,9 @@ struct QV_STONE_SIZE {
 // The scroll view around the stones; it only keeps the workspace.
 class CQV_MivoControlRhinestoneStonesScrollView : public CQV_ControlScrollView {
 public:
-    explicit CQV_MivoControlRhinestoneStonesScrollView(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
+    explicit CQV_MivoControlRhinestoneStonesScrollView(CQV_MivoWorkspaceHost* pWorkspace) : m_pWorkspace(pWorkspace) {}
     bool Init() { return true; }
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
 };
 
 // The stone shapes of the loaded stone sets as rows (picture and name), the default
@@ -51,7 +51,7 @@ class CQV_MivoControlRhinestoneStones : public CQV_MivoControlSwatchRows {
 public:
     static constexpr int64_t kRowHeight = 40, kPictureSize = 32;
 
-    CQV_MivoControlRhinestoneStones(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoRhinestoneDialog* pDialog)
+    CQV_MivoControlRhinestoneStones(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoRhinestoneDialog* pDialog)
         : CQV_MivoControlSwatchRows(kRowHeight), m_pWorkspace(pWorkspace), m_pDialog(pDialog)
     {
     }
@@ -69,7 +69,7 @@ public:
     CQV_MivoRhinestoneStone* m_pChosenStone = nullptr;
 
 private:
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
     CQV_MivoRhinestoneDialog* m_pDialog;
     CQV_MivoControlRhinestoneStonesScrollView* m_pScrollView = nullptr;
     std::vector<CQV_MivoRhinestoneStone*> m_Stones;  // not owned
@@ -82,7 +82,7 @@ public:
     // The size and spacing limits of the boxes' arrows, in millimetres.
     static constexpr double kMinLength = 0.001, kMaxLength = 99.0;
 
-    CQV_MivoRhinestoneDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoRhinestoneDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
     ~CQV_MivoRhinestoneDialog() override;
 
     bool AttachControls() override;

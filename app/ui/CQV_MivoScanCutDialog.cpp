@@ -11,7 +11,7 @@
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoScanCutMarks.h"
 #include "app/ui/CQV_MivoScanCutWarp.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Resources.h"
@@ -67,7 +67,7 @@ bool ReadPicture(const CQV_Path& path, CQV_Image* pImage)
 
 } // namespace
 
-CQV_MivoScanCutDialog::CQV_MivoScanCutDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoObject* pObjects)
+CQV_MivoScanCutDialog::CQV_MivoScanCutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoObject* pObjects)
     : m_ZoomPreview(&m_Handles), m_Preview(&m_Handles, &m_ZoomPreview), m_pWorkspace(pWorkspace), m_pObjects(pObjects)
 {
     // A file of this dialog's own in the private temporary folder: two dialogs never

@@ -22,7 +22,7 @@
 #include "toolkit/ui/CQV_WebBrowserControl.h"
 
 class CQV_MivoObject;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 class CQV_ScannerTwain;
 
 class CQV_MivoScanCutDialog : public CQV_Dialog {
@@ -35,7 +35,7 @@ public:
     static constexpr int kOwnSizeEntry = 5;
 
     // pObjects: the current page's object list (kept, not used).
-    CQV_MivoScanCutDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoObject* pObjects);
+    CQV_MivoScanCutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoObject* pObjects);
     ~CQV_MivoScanCutDialog() override;
 
     bool AttachControls() override;
@@ -104,7 +104,7 @@ private:
     void RemovePicture();
 
     QV_RECT m_rcInit{};
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
     CQV_MivoObject* m_pObjects;
     double m_fMatWidth = 12.0, m_fMatHeight = 12.0; // inch
     double m_fUnitFactor = 1.0;

@@ -6,13 +6,13 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 constexpr unsigned long kSendLayerUndoTitle = 4054;
 }
 
-CQV_MivoSendLayerDialog::CQV_MivoSendLayerDialog(CQV_MivoWorkspaceUI* pWorkspace) : CQV_MivoWorkspaceWindow(pWorkspace)
+CQV_MivoSendLayerDialog::CQV_MivoSendLayerDialog(CQV_MivoWorkspaceHost* pWorkspace) : CQV_MivoWorkspaceWindow(pWorkspace)
 {
     if (!m_pWorkspace)
         return;

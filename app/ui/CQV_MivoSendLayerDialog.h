@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlStaticText.h"
@@ -13,7 +13,7 @@ class CQV_UndoAction_Mivo;
 
 class CQV_MivoSendLayerDialog : public CQV_MivoWorkspaceWindow {
 public:
-    explicit CQV_MivoSendLayerDialog(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoSendLayerDialog(CQV_MivoWorkspaceHost* pWorkspace);
     ~CQV_MivoSendLayerDialog() override;
 
     bool OnInitDialog() override;

@@ -17,7 +17,7 @@
 #include "app/operations/CQV_MivoObjectUtilsSimplify.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ bool ShadowLayerEmpty(const CQV_MivoObjectShape* shape)
 
 } // namespace
 
-CQV_MivoShadowLayerDialog::CQV_MivoShadowLayerDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage)
+CQV_MivoShadowLayerDialog::CQV_MivoShadowLayerDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoPage* pPage)
     : CQV_MivoPageWindow(pWorkspace, pPage), m_StartColor(136 / 255.0, 136 / 255.0, 136 / 255.0),
       m_EndColor(0.0, 0.0, 0.0)
 {

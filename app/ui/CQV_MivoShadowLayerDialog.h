@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "app/operations/CQV_MivoObjectUtilsOffset.h"
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/core/CQV_Color.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlColorButton.h"
@@ -34,7 +34,7 @@ enum : unsigned long {
 
 class CQV_MivoShadowLayerDialog : public CQV_MivoPageWindow {
 public:
-    CQV_MivoShadowLayerDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage);
+    CQV_MivoShadowLayerDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoPage* pPage);
     ~CQV_MivoShadowLayerDialog() override;
 
     bool AttachControls() override;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 
 class CQV_MivoDevice;
 
@@ -14,7 +14,7 @@ public:
     static constexpr const char* kController = "CQVNS_MivoSilhouetteTestCutWindowController";
     static constexpr int64_t kDialogNumber = 2936;
 
-    CQV_MivoSilhouetteTestCutDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoDevice* pDevice)
+    CQV_MivoSilhouetteTestCutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoDevice* pDevice)
         : CQV_MivoWorkspaceWindow(pWorkspace), m_pDevice(pDevice)
     {
     }

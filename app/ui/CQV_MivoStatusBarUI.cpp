@@ -6,7 +6,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr uint64_t kStatusZoomTag = QV_FourCC("mZmm");
 
 } // namespace
 
-CQV_MivoStatusBarUI::CQV_MivoStatusBarUI(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
+CQV_MivoStatusBarUI::CQV_MivoStatusBarUI(CQV_MivoWorkspaceHost* pWorkspace) : m_pWorkspace(pWorkspace) {}
 
 bool CQV_MivoStatusBarUI::AttachControls()
 {

@@ -10,7 +10,7 @@
 #include "toolkit/ui/CQV_ControlStaticText.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoStatusBarUI : public CQV_Dialog {
 public:
@@ -20,7 +20,7 @@ public:
     // The zoom box's rows: the fit row, then 500 % down to 25 %.
     static constexpr int64_t kZoomRowCount = 10;
 
-    explicit CQV_MivoStatusBarUI(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoStatusBarUI(CQV_MivoWorkspaceHost* pWorkspace);
     ~CQV_MivoStatusBarUI() override = default;
 
     bool AttachControls() override;
@@ -52,7 +52,7 @@ public:
     CQV_ControlStaticText m_StatusText3;
     CQV_ControlComboBox m_ComboZoom;
     CQV_String m_SavedTexts[kSlotCount];
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
 
 private:
     CQV_ControlStaticText* SlotLabel(int slot);

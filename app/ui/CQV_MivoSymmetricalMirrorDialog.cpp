@@ -12,7 +12,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/operations/CQV_MivoObjectUtilsSymmetricalMirror.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_ObjectDialogUndo.h"
 #include "toolkit/core/CQV_Color.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -193,7 +193,7 @@ int CQV_MivoControlSymmetricalMirrorObjectPreviewScrollable::OnMouseUp(int64_t, 
 
 // ---------------------------------------------------------------- the dialog
 
-CQV_MivoSymmetricalMirrorDialog::CQV_MivoSymmetricalMirrorDialog(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoSymmetricalMirrorDialog::CQV_MivoSymmetricalMirrorDialog(CQV_MivoWorkspaceHost* pWorkspace,
                                                                  CQV_MivoSelection* pSelection)
     : CQV_MivoWorkspaceWindow(pWorkspace), m_InputPreview(this), m_pSelection(pSelection)
 {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/ui/CQV_MivoControlObjectPreviewScrollable.h"
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
@@ -73,7 +73,7 @@ private:
 
 class CQV_MivoSymmetricalMirrorDialog : public CQV_MivoWorkspaceWindow {
 public:
-    CQV_MivoSymmetricalMirrorDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoSymmetricalMirrorDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
     ~CQV_MivoSymmetricalMirrorDialog() override;
 
     bool AttachControls() override;

@@ -4,7 +4,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 CQV_MivoMouseTrackState::~CQV_MivoMouseTrackState() { delete m_pUndoAction; }
 
@@ -80,7 +80,7 @@ bool CQV_MivoToolUI::SelectAll()
         return false;
     page->SelectAll(true);
     m_pMat->UpdateView(0);
-    if (CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace())
+    if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
         workspace->OnSelectionEdited(&page->m_Selection, 0);
     return true;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class CQV_MivoControlMatUI;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 class CQV_MivoObject;
 class CQV_UndoAction_Mivo;
 class CQV_MivoMatViewBridge;
@@ -47,7 +47,7 @@ public:
     bool m_bPastDragThreshold = false;
     int64_t m_State = 0;
     CQV_MivoMatViewBridge* m_pView = nullptr;
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;
+    CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;
     CQV_MivoObject* m_pTextGroup = nullptr;
     CQV_MivoObject* m_pObject = nullptr;
 };

@@ -12,7 +12,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoHitTest.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 // Selected and distort tools look objects up with precise geometry, hit mode 2.
@@ -120,7 +120,7 @@ bool CQV_MivoToolUI_Arrow::OnMouseDown(long x, long y, uint64_t flags, double, d
     double dx = 0, dy = 0;
     m_pMat->ViewToDocument(&dx, &dy, double(x), double(y));
     CQV_MivoSelection& sel = page->m_Selection;
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     bool ring = false;
     const int handle = HitTestHandles(x, y, &ring);
     if (handle >= 0) {
@@ -202,7 +202,7 @@ void CQV_MivoToolUI_Arrow::PrepareDrag(CQV_MivoPage* page, int state, unsigned l
     m_pMat->m_RefHeight = h;
     sel.SaveTransforms();
     m_pMat->PrepareSnapping(true);
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     CQV_UndoAction_Mivo* action = workspace ? workspace->NewUndoAction(textId, 0) : nullptr;
     m_pMat->BeginToolState(state, action, x, y);
     CQV_MivoMouseTrackState& ts = m_pMat->GetTrackState();
@@ -303,7 +303,7 @@ void CQV_MivoToolUI_Arrow::TrackMarquee(double x, double y)
     const CQV_Rect<long> all(std::min(old.left, now.left), std::min(old.top, now.top),
                              std::max(old.right, now.right), std::max(old.bottom, now.bottom));
     m_pMat->InvalidateViewRect(old.Width() > 0 ? &all : &now, true);
-    if (CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace()) {
+    if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace()) {
         const double f = m_pMat->GetUnitFactor();
         workspace->ShowPointerPosition(x * f, y * f);
     }
@@ -395,7 +395,7 @@ void CQV_MivoToolUI_Arrow::EndMarquee(CQV_MivoPage* page)
     // Shift at release takes the objects the marquee touches; otherwise only those inside.
     page->SelectByRect(nullptr, m_pMat->IsShiftDown() ? 0x100 : 0, x, y, w, h);
     m_pMat->UpdateView(0);
-    if (CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace())
+    if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
         workspace->OnSelectionEdited(&page->m_Selection, 0);
 }
 
@@ -403,7 +403,7 @@ void CQV_MivoToolUI_Arrow::EndTransformDrag(CQV_MivoPage* page, bool)
 {
     CQV_MivoSelection& sel = page->m_Selection;
     CQV_MivoMouseTrackState& ts = m_pMat->GetTrackState();
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     const int64_t state = m_pMat->GetDragState();
     if (state == 2 && (m_bDragOnObject || m_pMat->GetHandleStyle() == 0) && m_pMat->IsOptionDown() && workspace) {
         // Option at the drop: copies land where the objects were dragged, the objects
@@ -479,7 +479,7 @@ bool CQV_MivoToolUI_Arrow::OnEndDrag()
 
 bool CQV_MivoToolUI_Arrow::OnForwardDeleteKey()
 {
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     CQV_MivoPage* page = m_pMat->GetPage();
     if (!workspace || !page)
         return true;
@@ -493,7 +493,7 @@ bool CQV_MivoToolUI_Arrow::OnForwardDeleteKey()
 bool CQV_MivoToolUI_Arrow::Nudge(int direction)
 {
     CQV_MivoPage* page = m_pMat->GetPage();
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     if (!page || !workspace)
         return true;
     CQV_MivoSelection& sel = page->m_Selection;

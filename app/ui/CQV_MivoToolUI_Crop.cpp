@@ -10,7 +10,7 @@
 #include "app/operations/CQV_MivoObjectUtilsChop.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 constexpr double kCropUnits = 96.0;
@@ -209,7 +209,7 @@ bool CQV_MivoToolUI_Crop::OnMouseUp(long, long, uint64_t)
 bool CQV_MivoToolUI_Crop::OnEnterKey()
 {
     CQV_MivoPage* page = m_pMat->GetPage();
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     if (!m_bHasRect || !page)
         return true;
     m_bHasRect = false;

@@ -13,7 +13,7 @@
 #include "app/operations/CQV_MivoObjectUtilsPath.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoHitTest.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/properties/Mivo_ClassifyPolygon.h"
 
 namespace {
@@ -169,7 +169,7 @@ bool CQV_MivoToolUI_Distort::OnMouseDown(long x, long y, uint64_t flags, double,
     if (HitTestHandles(dx, dy))
         return false;
     CQV_MivoSelection& sel = page->m_Selection;
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     CQV_MivoGfxContext& offscreen = m_pMat->GetOffscreenLayer();
     CQV_MivoObject* o = Mivo_FindObjectAt(page, kDistortFindFlags, dx, dy);
     if (o && sel.Contains(o)) {
@@ -210,7 +210,7 @@ void CQV_MivoToolUI_Distort::BeginCornerDrag(int corner, double x, double y)
     CQV_MivoPage* page = m_pMat->GetPage();
     if (!page)
         return;
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     m_pMat->GetObjectsLayer().DrawContext(m_pMat->GetOffscreenLayer(), 0, 0);
     m_pMat->DrawRulerOverlay(false);
     m_pMat->RedrawNative();
@@ -227,7 +227,7 @@ void CQV_MivoToolUI_Distort::BeginMove(double x, double y)
     CQV_MivoPage* page = m_pMat->GetPage();
     if (!page || (SourceIsFlat() && !m_bDistorting))
         return;
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     page->m_Selection.SaveTransforms();
     m_pMat->BeginToolState(24, workspace ? workspace->NewUndoAction(kDistortTextId, 0) : nullptr, x, y);
     CQV_MivoMouseTrackState& ts = m_pMat->GetTrackState();
@@ -239,7 +239,7 @@ void CQV_MivoToolUI_Distort::BeginMove(double x, double y)
 void CQV_MivoToolUI_Distort::BeginDistortion()
 {
     CQV_MivoPage* page = m_pMat->GetPage();
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     if (m_bDistorting || !page)
         return;
     delete m_pDistortUndo;
@@ -272,7 +272,7 @@ void CQV_MivoToolUI_Distort::OnDeactivate()
             CQV_UndoAction_Mivo* action = m_pDistortUndo;
             m_pDistortUndo = nullptr;
             action->End(CQV_UndoAction_Mivo::kModeSnapshot);
-            if (CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace())
+            if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
                 workspace->AddUndoAction(action, 0);
             else
                 delete action;
@@ -474,7 +474,7 @@ void CQV_MivoToolUI_Distort::EndDrag()
         DrawHoverObject(o);
     m_pMat->DrawSelectionFrame(offscreen);
     m_pMat->RedrawNative();
-    if (CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace())
+    if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
         workspace->RefreshProperties(0);
 }
 
@@ -492,7 +492,7 @@ void CQV_MivoToolUI_Distort::DragRubberBand(long x, long y)
     m_pMat->RestoreFromObjects(CQV_Rect<long>(old.left - 2, old.top - 2, old.right + 3, old.bottom + 3));
     ts.m_CurrentX = px;
     ts.m_CurrentY = py;
-    if (CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace()) {
+    if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace()) {
         const double f = m_pMat->GetUnitFactor();
         workspace->ShowPointerPosition(px * f, py * f);
     }
@@ -528,7 +528,7 @@ void CQV_MivoToolUI_Distort::EndRubberBand()
     m_pMat->DrawDistortFrame(offscreen);
     m_pMat->DrawRulerOverlay(true);
     m_pMat->RedrawNative();
-    if (CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace())
+    if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
         workspace->OnSelectionEdited(&page->m_Selection, 0);
 }
 
@@ -541,7 +541,7 @@ bool CQV_MivoToolUI_Distort::OnEndDrag()
     if (page && state >= 2 && state <= 9) {
         m_pMat->GetTrackState().DiscardUndo();
         page->m_Selection.RestoreTransforms();
-        if (CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace())
+        if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
             workspace->UpdatePropertiesPanel();
         EndDrag();
         m_pMat->EndToolState(false);
@@ -558,7 +558,7 @@ bool CQV_MivoToolUI_Distort::OnEndDrag()
 
 bool CQV_MivoToolUI_Distort::OnForwardDeleteKey()
 {
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     CQV_MivoPage* page = m_pMat->GetPage();
     if (!workspace || !page)
         return true;

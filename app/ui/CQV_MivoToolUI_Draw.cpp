@@ -13,7 +13,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ void CQV_MivoToolUI_Draw::StartPathStep(unsigned long textId)
 {
     m_pPathStep.reset();
     m_bPathChanged = false;
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     CQV_UndoAction_Mivo* action = workspace ? workspace->NewUndoAction(textId, 0) : nullptr;
     if (!action)
         return;
@@ -144,7 +144,7 @@ void CQV_MivoToolUI_Draw::StartPathStep(unsigned long textId)
 void CQV_MivoToolUI_Draw::EndPathStep(bool keep)
 {
     std::unique_ptr<CQV_UndoAction_Mivo> step = std::move(m_pPathStep);
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     if (step && keep && m_bPathChanged && workspace) {
         step->End(CQV_UndoAction_Mivo::kModeSnapshot);
         workspace->AddUndoAction(step.release(), 0);
@@ -249,7 +249,7 @@ bool CQV_MivoToolUI_Draw::PressOnExistingPath(CQV_MivoPage* page, double x, doub
     CQV_MivoPathSegment segment;
     if (!hit->HitOutline(&segment, 1, x, y, kPenSegmentRadius))
         return false;
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     Mivo_ResetModifyCount();
     CQV_UndoAction_Mivo* action = workspace ? workspace->NewUndoAction(kPenTextInsertNode, 0) : nullptr;
     if (action)
@@ -314,7 +314,7 @@ bool CQV_MivoToolUI_Draw::OnMouseDown(long x, long y, uint64_t, double, double)
             shape->m_PathList.StartDrawing(px * Mivo_UnitsPerInch, py * Mivo_UnitsPerInch);
             data->m_pDrawObject = shape;
             m_bPathChanged = true;
-            if (CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace())
+            if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
                 workspace->RefreshProperties(0);
             path = shape;
         }
@@ -572,7 +572,7 @@ void CQV_MivoToolUI_Draw::Finish(bool close, bool redraw)
         m_pMat->DrawSelectionFrame(m_pMat->GetOffscreenLayer());
         m_pMat->DrawRulerOverlay(false);
         m_pMat->RedrawNative();
-        if (CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace())
+        if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
             workspace->RefreshProperties(0);
     }
     m_pMat->EndToolState(false);

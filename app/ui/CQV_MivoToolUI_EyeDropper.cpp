@@ -6,7 +6,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 constexpr int kDropperState = 18;
@@ -54,7 +54,7 @@ bool CQV_MivoToolUI_EyeDropper::OnMouseUp(long x, long y, uint64_t)
 void CQV_MivoToolUI_EyeDropper::Pick(bool apply, double x, double y)
 {
     CQV_MivoPage* page = m_pMat->GetPage();
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     if (!page || !workspace)
         return;
     const int64_t mode = Mivo_GetAppSettings().m_nDropperSample;

@@ -12,7 +12,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoObjectShapeFreehand.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void ExtendStroke(CQV_MivoControlMatUI* mat, long x, long y, bool dashed, uint32
 void AddStrokeShape(CQV_MivoControlMatUI* mat, CQV_MivoObjectShapeFreehand* recorder, bool filled)
 {
     std::unique_ptr<CQV_MivoObjectShape> shape(recorder ? recorder->BuildShape() : nullptr);
-    CQV_MivoWorkspaceUI* workspace = mat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = mat->GetWorkspace();
     if (shape && workspace) {
         if (filled) {
             CQV_MivoAppearance::ApplyTo(Mivo_GetCurrentAppearance(), shape.get());
@@ -191,7 +191,7 @@ void CQV_MivoToolUI_SelectLasso::OnDragEnd()
         page->SelectByPath(loop, nullptr, 0x100);
     polygon.reset();
     m_pMat->UpdateView(0);
-    if (CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace())
+    if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
         workspace->OnSelectionEdited(&page->m_Selection, 0);
 }
 
@@ -365,7 +365,7 @@ void CQV_MivoToolUI_Erase::OnDragEnd()
     std::unique_ptr<CQV_MivoObjectShapeFreehand> recorder = std::move(m_pMat->m_pFreehandShape);
     std::unique_ptr<CQV_MivoObjectShape> outline(recorder ? recorder->BuildShape() : nullptr);
     CQV_MivoPage* page = m_pMat->GetPage();
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     if (outline && page && workspace) {
         const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
         Mivo_ResetModifyCount();

@@ -1,7 +1,7 @@
 #include "app/ui/CQV_MivoToolUI_Hand.h"
 
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 constexpr int64_t kHandDragState = 11;
@@ -44,7 +44,7 @@ void CQV_MivoToolUI_Hand::Pan(long x, long y)
     m_pMat->GetScrollPosition(&sx, &sy);
     // View points are relative to the visible area, so the point under the pointer
     // stays there until a scroll limit is reached.
-    if (CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace())
+    if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
         workspace->ScrollMatTo(sx - dx, sy - dy);
     track.m_SavedViewX = double(x);
     track.m_SavedViewY = double(y);

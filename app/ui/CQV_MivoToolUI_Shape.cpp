@@ -9,7 +9,7 @@
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/document/CQV_MivoAppearance.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 // Pixels around the feedback that each move erases and repaints.
@@ -36,7 +36,7 @@ CQV_MivoToolUI_Shape::~CQV_MivoToolUI_Shape() = default;
 
 CQV_MivoData* CQV_MivoToolUI_Shape::GetData() const
 {
-    CQV_MivoWorkspaceUI* workspace = m_pMat ? m_pMat->GetWorkspace() : nullptr;
+    CQV_MivoWorkspaceHost* workspace = m_pMat ? m_pMat->GetWorkspace() : nullptr;
     return workspace ? workspace->GetCurrentData() : nullptr;
 }
 
@@ -209,7 +209,7 @@ void CQV_MivoToolUI_Shape::OnDragEnd()
     FinishShape(shape.get());
     shape->SetKeepAspectRatio(Mivo_GetAppSettings().m_bKeepProportionsByDefault);
     CQV_MivoObjectShape* object = shape.get();
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     if (workspace && workspace->AddObjectToPage(object, 0, 0, 0)) {
         shape.release();  // the page owns it now
         if (KeepsLastShape()) {
@@ -228,7 +228,7 @@ void CQV_MivoToolUI_Shape::OnDragEnd()
 
 void CQV_MivoToolUI_Shape::ReportPointer()
 {
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     if (!workspace)
         return;
     long vx = 0, vy = 0;

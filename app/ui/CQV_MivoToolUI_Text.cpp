@@ -9,7 +9,8 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/CQV_MivoFooterUI4.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_MessageBox.h"
 
 namespace {
@@ -104,7 +105,7 @@ CQV_MivoObjectGroupText* CQV_MivoToolUI_Text::EditedText() const
 
 void CQV_MivoToolUI_Text::SwitchToKindTool(const CQV_MivoObjectGroupText* text)
 {
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     CQV_MivoData* document = m_pMat->GetDocument();
     const int wanted = TextToolForKind(text->m_TextKind);
     if (workspace && document && document->m_ToolData.m_nTool != wanted)
@@ -156,7 +157,7 @@ void CQV_MivoToolUI_Text::DrawEditedText(CQV_MivoObjectGroupText* text, bool pre
 
 void CQV_MivoToolUI_Text::TakeSelectionProperties(CQV_MivoObjectGroupText* text)
 {
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     if (!workspace || !text)
         return;
     CQV_MivoTextProperties properties;
@@ -204,7 +205,7 @@ void CQV_MivoToolUI_Text::PressOnEmpty(double px, double py)
 {
     CQV_MivoPage* page = m_pMat->GetPage();
     CQV_MivoData* document = m_pMat->GetDocument();
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     FinishTyping();
     page->m_Selection.EndTextEditing();
     page->ClearSelection();
@@ -266,7 +267,7 @@ bool CQV_MivoToolUI_TextPath::OnMouseDown(long x, long y, uint64_t, double, doub
     double px = 0, py = 0;
     m_pMat->ViewToDocument(&px, &py, double(x), double(y));
     CQV_MivoObjectGroupText* previous = EditedText();
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     void* parent = workspace ? workspace->GetParentWindow() : nullptr;
 
     // The object under the pointer; it joins the page selection only when the tool takes it,
@@ -307,7 +308,7 @@ bool CQV_MivoToolUI_TextPath::OnMouseDown(long x, long y, uint64_t, double, doub
 
 void CQV_MivoToolUI_TextPath::StartTextOnPath(CQV_MivoPage* page, CQV_MivoObject* object, double px, double py)
 {
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     CQV_MivoData* document = m_pMat->GetDocument();
     FinishTyping();
     CQV_UndoAction_Mivo* action = workspace ? workspace->NewUndoAction(kTextToolOnPathTitle, 0) : nullptr;
@@ -412,7 +413,7 @@ bool CQV_MivoToolUI_Text::OnMouseUp(long, long, uint64_t)
         DrawEditedText(text, false);
         m_pMat->SetViewModeAndRedraw(1);
         TakeSelectionProperties(text);
-        CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+        CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
         CQV_MivoPage* page = m_pMat->GetPage();
         if (workspace && page) {
             workspace->OnSelectionEdited(&page->m_Selection, 0);
@@ -477,7 +478,7 @@ bool CQV_MivoToolUI_Text::OnModifiersChanged(uint64_t flags)
 
 bool CQV_MivoToolUI_Text::OnKeyDown(unsigned short ch, uint64_t)
 {
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     CQV_MivoData* document = m_pMat->GetDocument();
     // Backspace and Return arrive through their own keys.
     if (ch != 0 && ch != 8 && ch != 13 && workspace && document)
@@ -488,14 +489,14 @@ bool CQV_MivoToolUI_Text::OnKeyDown(unsigned short ch, uint64_t)
 bool CQV_MivoToolUI_Text::OnReturnKey()
 {
     // A line break is plain text whatever text tool types it.
-    if (CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace())
+    if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
         workspace->TypeCharacter(10, CQV_MivoToolData::Text);
     return true;
 }
 
 bool CQV_MivoToolUI_Text::OnEndDrag()
 {
-    if (CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace())
+    if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
         workspace->SetTool(CQV_MivoToolData::Arrow);
     return true;
 }
@@ -503,7 +504,7 @@ bool CQV_MivoToolUI_Text::OnEndDrag()
 bool CQV_MivoToolUI_Text::DeleteCharacter(bool backward)
 {
     CQV_MivoPage* page = m_pMat->GetPage();
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     CQV_MivoData* document = m_pMat->GetDocument();
     if (!page || !workspace || !document || !page->m_Selection.IsAllText())
         return true;
@@ -548,7 +549,7 @@ bool CQV_MivoToolUI_Text::OnDownArrowKey() { return MoveCursorInText(3); }
 void CQV_MivoToolUI_Text::FinishTyping()
 {
     CQV_MivoPage* page = m_pMat->GetPage();
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     if (!page || !workspace)
         return;
     CQV_UndoAction_Mivo* action = workspace->NewUndoAction(kTextToolRemoveEmptyTitle, 0);
@@ -573,7 +574,7 @@ void CQV_MivoToolUI_Text::OnDeactivate()
         return;
     m_pMat->ShowTextCursor(false);
     CQV_MivoSelection& selection = page->m_Selection;
-    CQV_MivoWorkspaceUI* workspace = m_pMat->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     if (workspace && selection.GetCount() > 0 && (selection.IsAllText() || selection.IsAllTextOnPath())) {
         CQV_UndoAction_Mivo* action = workspace->NewUndoAction(kTextToolRemoveEmptyTitle, 0);
         if (action)

@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/document/CQV_MivoData.h"
 #include "toolkit/graphics/CQV_FontDesc.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
@@ -257,12 +257,12 @@ void CQV_MivoToolsButton::OnLongPress()
 
 // ---- panel
 
-CQV_MivoToolsUI::CQV_MivoToolsUI(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspaceDialog(pWorkspace)
+CQV_MivoToolsUI::CQV_MivoToolsUI(CQV_MivoWorkspaceHost* pWorkspace) : m_pWorkspaceDialog(pWorkspace)
 {
     SetDialogImpl(new CQVNS_Dialog_Impl(this));
 }
 
-CQV_MivoToolsDialog::CQV_MivoToolsDialog(CQV_MivoWorkspaceUI* pWorkspace) : CQV_MivoToolsUI(pWorkspace)
+CQV_MivoToolsDialog::CQV_MivoToolsDialog(CQV_MivoWorkspaceHost* pWorkspace) : CQV_MivoToolsUI(pWorkspace)
 {
     for (const ToolButtonRow& row : ButtonRows())
         m_Buttons.push_back(std::make_unique<CQV_MivoToolsButton>(this, row.toolId));

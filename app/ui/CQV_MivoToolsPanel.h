@@ -16,7 +16,7 @@
 #include "toolkit/ui/CQV_ControlToolTip.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 class CQV_MivoToolsUI;
 class CQV_MivoToolsDialog;
 class CQV_MivoToolsButton;
@@ -94,7 +94,7 @@ public:
 
 class CQV_MivoToolsUI : public CQV_Dialog {
 public:
-    explicit CQV_MivoToolsUI(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoToolsUI(CQV_MivoWorkspaceHost* pWorkspace);
     ~CQV_MivoToolsUI() override;
 
     bool AttachControls() override;
@@ -114,7 +114,7 @@ public:
 
     CQV_MivoToolsButton* m_pCurrentButton = nullptr;
     std::vector<std::unique_ptr<CQV_MivoToolsButton>> m_Buttons;
-    CQV_MivoWorkspaceUI* m_pWorkspaceDialog;
+    CQV_MivoWorkspaceHost* m_pWorkspaceDialog;
     bool m_bFlag = false;
     CQV_ControlToolTip m_ToolTips;
 };
@@ -122,7 +122,7 @@ public:
 class CQV_MivoToolsDialog : public CQV_MivoToolsUI {
 public:
     // The buttons are made here, where they can hold the panel as this class.
-    explicit CQV_MivoToolsDialog(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoToolsDialog(CQV_MivoWorkspaceHost* pWorkspace);
     using CQV_MivoToolsUI::SetCurrentButton;
     virtual void SetCurrentButton(CQV_MivoToolsButton* pButton, bool flag);
 };

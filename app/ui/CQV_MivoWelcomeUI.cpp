@@ -1,7 +1,7 @@
 #include "app/ui/CQV_MivoWelcomeUI.h"
 
 #include "app/bridges/CQV_MivoQuickbarViews.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 
@@ -65,7 +65,7 @@ void CQV_MivoWelcomeUI::SetRecentName(const CQV_String& name)
 void CQV_MivoWelcomeUI::OpenRecent(const CQV_Path& path)
 {
     // The workspace deletes this window once the project is open.
-    if (CQV_MivoWorkspaceUI* workspace = m_pWorkspace)
+    if (CQV_MivoWorkspaceHost* workspace = m_pWorkspace)
         workspace->OpenFile(path, 0);
 }
 
@@ -79,7 +79,7 @@ int CQV_MivoWelcomeUI::OnCommand(uint64_t command, int64_t* pResult)
     if (!forwarded || !m_pWorkspace)
         return 0;
     // The workspace may delete this window while it handles the command.
-    CQV_MivoWorkspaceUI* workspace = m_pWorkspace;
+    CQV_MivoWorkspaceHost* workspace = m_pWorkspace;
     workspace->OnCommand(forwarded, pResult);
     return 1;
 }

@@ -13,12 +13,12 @@
 #include "toolkit/ui/CQV_ControlStaticText.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 class CQV_Path;
 
 class CQV_MivoWelcomeUI : public CQV_Dialog {
 public:
-    explicit CQV_MivoWelcomeUI(CQV_MivoWorkspaceUI* pWorkspace) : m_Thumbs(this), m_pWorkspace(pWorkspace) {}
+    explicit CQV_MivoWelcomeUI(CQV_MivoWorkspaceHost* pWorkspace) : m_Thumbs(this), m_pWorkspace(pWorkspace) {}
 
     // Loads the layout over the workspace's view (number 2235) and places it on
     // the frame; false when the workspace has no view to cover.
@@ -45,6 +45,6 @@ public:
     CQV_ControlButton m_ButtonNew;
     CQV_ControlButton m_ButtonOpen;
     CQV_ControlButton m_ButtonRecover;
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
     CQV_Rect<long> m_Frame;
 };

@@ -9,24 +9,8 @@
 namespace {
 
 constexpr unsigned long kCutterErrorTitleId = 10000;
-constexpr unsigned long kCutterErrorFallbackTextId = 3083;
-constexpr int64_t kCutterErrorNotFoundDefault = 18;
-constexpr int64_t kCutterErrorNotFound = 19;
-constexpr int64_t kCutterErrorAsync = 6;
 constexpr const char* kCutterNotFoundController = "CQVNS_MivoCutterNotFoundWindowController";
 constexpr int64_t kCutterNotFoundDialogNumber = 2163;
-
-struct CutterErrorText {
-    int64_t code;
-    unsigned long textId;
-};
-
-const CutterErrorText kCutterErrorTexts[] = {
-    {1, 3002},  {5, 3002},  {12, 3002}, {2, 3004},  {3, 3003},  {7, 3006},  {8, 3007},
-    {9, 3012},  {10, 3013}, {11, 3011}, {13, 3069}, {14, 3070}, {15, 3071}, {16, 3072},
-    {17, 3073}, {20, 3082}, {22, 3093}, {23, 3094}, {24, 3092}, {25, 3095}, {26, 3153},
-    {30, 3290}, {31, 3291}, {28, 3473},
-};
 
 // Kinds whose drivers report a missing cutter themselves. The KNK Force's driver runs on
 // the cut worker and shows nothing, so its missing cutter gets the window too.
@@ -36,18 +20,6 @@ bool CutterKindHasOwnNotFound(int64_t kind)
 }
 
 } // namespace
-
-unsigned long CQV_MivoWorkspaceUI::CutterErrorTextId(int64_t code)
-{
-    if (code == 0 || code == kCutterErrorNotFoundDefault || code == kCutterErrorNotFound)
-        return 0;
-    if (code == kCutterErrorAsync)
-        return 3000;
-    for (const CutterErrorText& entry : kCutterErrorTexts)
-        if (entry.code == code)
-            return entry.textId;
-    return kCutterErrorFallbackTextId;
-}
 
 void CQV_MivoWorkspaceUI::ReportCutterError(int64_t kind, int64_t code, void* pParent)
 {

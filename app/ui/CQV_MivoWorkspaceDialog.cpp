@@ -1,3 +1,4 @@
+#include "app/ui/CQV_MivoDovrelKartoControllerDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 
 #include <cstdarg>
@@ -520,4 +521,9 @@ bool CQV_MivoWorkspaceDialog::ApplySettings(bool fromStartup)
         m_MatControl.ShowToolbar(true);
     m_MatControl.UpdateView(0);
     return true;
+}
+
+void CQV_MivoWorkspaceDialog::ShowCutterController()
+{
+    Mivo_ShowDovrelKartoController(this);
 }

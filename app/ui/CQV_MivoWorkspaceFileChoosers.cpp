@@ -30,7 +30,7 @@
 #include "app/files/CQV_MivoObjectImporterPdf.h"
 #include "app/files/CQV_MivoObjectImporterPngCut.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
-#include "app/ui/CQV_TraceBitmap4.h"
+#include "app/trace/CQV_TraceBitmap4.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "toolkit/graphics/CQV_Image.h"

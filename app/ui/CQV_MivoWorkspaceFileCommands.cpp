@@ -2,6 +2,7 @@
 // revert), the welcome window while no project is open, and the window title,
 // recent-projects and open-projects menus that follow the document list.
 
+#include "app/ui/CQV_MivoPrintDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 #include <cerrno>
@@ -373,4 +374,10 @@ void CQV_MivoWorkspaceUI::ListOpenProjects()
         menu->AppendMenuText(id, document->GetTitle().GetString(), 0, 0, 0, false);
         menu->CheckMenuItem(id, false, document == current);
     }
+}
+
+bool CQV_MivoWorkspaceUI::PrintPage(CQV_MivoData* pDocument)
+{
+    m_pPrintData = pDocument ? pDocument : GetCurrentData();
+    return Mivo_PrintCommand(this, m_pPrintData);
 }

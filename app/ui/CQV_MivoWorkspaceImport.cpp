@@ -26,7 +26,7 @@
 #include "app/ui/CQV_MivoControlMatUI.h"
 #include "app/document/CQV_MivoObjectPreview.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
-#include "app/ui/CQV_TraceBitmap.h"
+#include "app/trace/CQV_TraceBitmap.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"

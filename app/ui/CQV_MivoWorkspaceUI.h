@@ -13,6 +13,7 @@
 #include <memory>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/cutting/CQV_MivoLocalNetworkCommandParser.h"
@@ -26,12 +27,13 @@
 #include "app/ui/CQV_ControlPositioner.h"
 #include "app/ui/CQV_MivoFooterUI4.h"
 #include "app/ui/CQV_MivoObjectClipboard.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/CQV_MivoWorkspaceLibraryHost.h"
 #include "app/ui/CQV_MivoWorkspacePropertiesHost.h"
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "app/ui/CQV_RecentMenu.h"
-#include "app/ui/CQV_TraceBitmapSettings.h"
+#include "app/trace/CQV_TraceBitmapSettings.h"
 #include "platform/CQV_Clipboard.h"
 #include "platform/CQV_Printer.h"
 #include "toolkit/core/CQV_Path.h"
@@ -116,25 +118,8 @@ struct WORKSPACE_FLOATING_WINDOWS_STATE {
     bool bHints = false;
 };
 
-// Kinds of drop on the workspace.
-enum : int64_t { QV_DROP_LIBRARY_ITEMS = 1 };
 
-// What was dropped: library items dragged onto the mat carry their item list.
-struct QV_MIVO_DROP_RECORD {
-    int64_t nKind = 0;
-    std::vector<CQV_MivoFileEntry*>* pItems = nullptr;
-};
-
-// The tools whose footer page differs from the empty one.
-enum : int32_t { QV_TOOL_ARROW = 0, QV_TOOL_NODE = 1, QV_TOOL_ZOOM = 6 };
-
-// First command id of the cutter items of the cutter menu.
-enum : int64_t { QV_CUTTER_MENU_FIRST_ID = 6600 };
-
-// Effect dialog kinds from this value on are image effect dialogs.
-enum : int { QV_IMAGE_FX_KIND_BASE = 100 };
-
-class CQV_MivoWorkspaceUI : public CQV_Dialog, public CQV_MivoOnlineHost {
+class CQV_MivoWorkspaceUI : public CQV_Dialog, public CQV_MivoOnlineHost, public CQV_MivoWorkspaceHost {
 public:
     CQV_MivoWorkspaceUI();
     // Every virtual operation of this layer is defined in the header: other folders call
@@ -150,6 +135,18 @@ public:
     // The current document's undo manager; null without a document.
     CQV_UndoManager_Mivo* GetCurrentUndoManager() const;
     CQV_MivoDataList* GetDataList() const { return m_pDataList; }
+
+    // ---- what the parts reach through their host and the workspace keeps
+    CQV_MivoProgress* GetCutProgress() const override { return m_pProgress; }
+    void SetCutProgress(CQV_MivoProgress* pProgress) override { m_pProgress = pProgress; }
+    bool TakeRefreshPropertiesBeforeCut() override { return std::exchange(m_bRefreshPropertiesBeforeCut, false); }
+    CQV_TraceBitmapSettings& GetTraceSettings() override { return m_TraceSettings; }
+    CQV_TraceBitmapSettings& GetTraceSnapshot() override { return m_TraceSettings2; }
+    CQV_MivoMyLibraryManager_Patterns& GetPatternManager() override { return m_PatternManager; }
+    CQV_MivoLibraryHost& GetLibraryHost() override { return m_LibraryHost; }
+    CQV_Dialog* GetOwnerDialog() override { return this; }
+    CQV_AppInstance* GetAppInstance() override { return CQV_Dialog::GetAppInstance(); }
+    void OnDropFile(const CQV_Path& path) override { CQV_Dialog::OnDropFile(path); }
 
     // ---- start-up
     // The process-wide lists LoadDataFiles made (bits of kStartupList*); the workspace
@@ -311,17 +308,6 @@ public:
 
     // Importing files by type. The logic reads the formats it has importers for; the
     // platform layer fills the choosers and the operations that answer 0 here.
-    // Add flags of AddObjectToPage.
-    enum : uint32_t {
-        kAddCopy = 0x1,
-        kAddKeepPosition = 0x10,
-        kAddAtOrigin = 0x20,
-        kAddAtPlacementPoint = 0x40,
-        kAddNoUndo = 0x80,
-        kAddAtPointStartRow = 0x100,
-        kAddNextInRow = 0x200,
-        kAddNoRedraw = 0x400,
-    };
     // The importers the logic can construct.
     enum MIVO_IMPORTER_KIND : int {
         kImportPdf, kImportSvg, kImportPs, kImportDxf, kImportPlt, kImportPes, kImportJef, kImportDst,
@@ -918,11 +904,6 @@ public:
     virtual void ShowCutterError(int64_t kind, int64_t code, void* pParent) { ReportCutterError(kind, code, pParent); }
     virtual void ShowCutterNotFound(int64_t kind, void* pParent) { RunCutterNotFound(kind, pParent, false); }
     virtual void ShowCutterNotFoundDefault(void* pParent) { RunCutterNotFound(kCutterKindKarto1, pParent, true); }
-    static constexpr int64_t kCutterKindGcc = 13;
-    static constexpr int64_t kCutterKindKarto1 = 58;
-    static constexpr int64_t kCutterKindKarto2 = 59;
-    // Text id of the message of a failed send; 0 when the code shows no message box.
-    static unsigned long CutterErrorTextId(int64_t code);
     void ReportCutterError(int64_t kind, int64_t code, void* pParent);
     void RunCutterNotFound(int64_t kind, void* pParent, bool anyKind);
     virtual CQV_Dialog* NewCutterNotFoundDialog(int64_t kind) { return MakeCutterNotFoundDialog(kind); }
@@ -1609,21 +1590,10 @@ public:
     // Cancel; work that ends within a moment opens no window. The work touches no
     // window and no document shown. False when the user cancelled; the worker has
     // ended either way.
-    template <class Work>
-    bool RunOnWorker(const CQV_String& statusText, Work& work)
-    {
-        return RunWorkOnWorker(
-            statusText, [](CQV_MivoProgress& progress, void* pWork) { (*static_cast<Work*>(pWork))(progress); },
-            &work);
-    }
-    bool RunWorkOnWorker(const CQV_String& statusText, void (*pfnWork)(CQV_MivoProgress&, void*), void* pWork);
+    bool RunWorkOnWorker(const CQV_String& statusText, void (*pfnWork)(CQV_MivoProgress&, void*), void* pWork) override;
     // The worker's part of an import: the tree the importer of that kind reads.
     virtual CQV_MivoObject* ReadImportTree(const CQV_Path& path, MIVO_IMPORTER_KIND kind, bool* pMissing,
                                            CQV_MivoProgress& progress);
-    // "Importing <name>" for the progress window.
-    static CQV_String ImportStatusText(const CQV_Path& path);
-    // The text of that id with the file's name for its "%s".
-    static CQV_String WorkerStatusText(unsigned long textId, const CQV_Path& path);
     // The progress window while work runs on a worker, else null.
     class CQV_MivoProgressDialog* m_pWorkerProgress = nullptr;
     // Whether the last work on a worker was cancelled by the user.
@@ -1744,11 +1714,6 @@ private:
     CQV_MivoCutterManagerDialog* MakeCutterManagerDialog();
 };
 
-// The effect dialogs live above the workspace, which installs their factory at
-// start-up: a new dialog for an effect command (the workspace's current page's
-// selection) with its kind, or null for a command it does not make.
-using Mivo_NewEffectDialogFn = CQV_Dialog* (*)(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command, int* pKind);
-void Mivo_SetEffectDialogFactory(Mivo_NewEffectDialogFn factory);
 // The installed factory's dialog for the command on the current page; null without one.
 CQV_Dialog* Mivo_NewFactoryEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command);
 // Whether the effect dialogs are there (installed by the program, not by every test).

@@ -3,7 +3,7 @@
 // workspace needs: they know their workspace; the workspace view also owns the
 // plain native view of the workspace area.
 
-#include "app/ui/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "app/bridges/CQV_MivoWorkspaceView.h"
 
 // Owns the native view of the workspace area (made in a parent view, or alone).

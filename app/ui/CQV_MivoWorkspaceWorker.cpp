@@ -126,18 +126,3 @@ bool CQV_MivoWorkspaceUI::RunWorkOnWorker(const CQV_String& statusText, void (*p
     return !m_bWorkerCancelled;
 }
 
-CQV_String CQV_MivoWorkspaceUI::ImportStatusText(const CQV_Path& path) { return WorkerStatusText(10525, path); }
-
-CQV_String CQV_MivoWorkspaceUI::WorkerStatusText(unsigned long textId, const CQV_Path& path)
-{
-    CQV_String format;
-    format.LoadString(textId);
-    std::string text = format.GetString();
-    const std::string name = path.GetFilenameString(false);
-    const size_t at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, name);
-    else
-        text = name;
-    return CQV_String(text.c_str());
-}

@@ -1,9 +1,9 @@
 #include "app/ui/Mivo_ObjectDialogUndo.h"
 
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
-void Mivo_EndObjectDialogAction(CQV_MivoWorkspaceUI* pWorkspace, CQV_UndoAction_Mivo*& pAction, bool ok,
+void Mivo_EndObjectDialogAction(CQV_MivoWorkspaceHost* pWorkspace, CQV_UndoAction_Mivo*& pAction, bool ok,
                                 uint64_t mode)
 {
     if (ok && pAction && pWorkspace) {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 class CQV_UndoAction_Mivo;
 
 // mode: the one the action was begun in. The action pointer is null afterwards.
-void Mivo_EndObjectDialogAction(CQV_MivoWorkspaceUI* pWorkspace, CQV_UndoAction_Mivo*& pAction, bool ok,
+void Mivo_EndObjectDialogAction(CQV_MivoWorkspaceHost* pWorkspace, CQV_UndoAction_Mivo*& pAction, bool ok,
                                 uint64_t mode);

@@ -1,6 +1,6 @@
 // BMP files read by the first-generation tracer's own reader, then traced when
 // they hold a small picture, the way its callers' pictures reach it.
-#include "app/ui/CQV_TraceBitmap.h"
+#include "app/trace/CQV_TraceBitmap.h"
 #include "tests/fuzz/FuzzInput_p.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/document/CQV_MivoObjectShape.h"
-#include "app/ui/CQV_TraceBitmap4.h"
+#include "app/trace/CQV_TraceBitmap4.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

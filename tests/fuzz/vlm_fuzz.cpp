@@ -5,7 +5,7 @@
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/files/CQV_MivoObjectImporterVlm.h"
-#include "app/ui/CQV_TraceBitmap.h"
+#include "app/trace/CQV_TraceBitmap.h"
 #include "tests/fuzz/FuzzInput_p.h"
 #include "toolkit/core/CQV_Path.h"
 

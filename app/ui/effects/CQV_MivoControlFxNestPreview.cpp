@@ -7,7 +7,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/effects/CQV_MivoFxDialog_Nest.h"
 #include "toolkit/graphics/CQV_FontDesc.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"

@@ -114,7 +114,7 @@ bool CQV_MivoFxPerspective::Apply()
 
 // ---- 3-D rotate dialog
 
-CQV_MivoFxDialog_3dRotate::CQV_MivoFxDialog_3dRotate(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection)
+CQV_MivoFxDialog_3dRotate::CQV_MivoFxDialog_3dRotate(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection)
     : CQV_MivoFxDialog(pWorkspace, pSelection)
 {
     m_nKind = 1;
@@ -260,7 +260,7 @@ int CQV_MivoFxDialog_3dRotate::OnCommand(uint64_t command, int64_t* pResult)
 
 // ---- perspective dialog
 
-CQV_MivoFxDialog_Perspective::CQV_MivoFxDialog_Perspective(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoFxDialog_Perspective::CQV_MivoFxDialog_Perspective(CQV_MivoWorkspaceHost* pWorkspace,
                                                            CQV_MivoSelection* pSelection)
     : CQV_MivoFxDialog(pWorkspace, pSelection)
 {

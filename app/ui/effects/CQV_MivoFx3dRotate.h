@@ -57,7 +57,7 @@ public:
 // Three angle boxes and a perspective box, each with a slider.
 class CQV_MivoFxDialog_3dRotate : public CQV_MivoFxDialog {
 public:
-    CQV_MivoFxDialog_3dRotate(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoFxDialog_3dRotate(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
 
     using CQV_MivoFxDialog::OnEditEnd;
     bool AttachControls() override;
@@ -85,7 +85,7 @@ private:
 
 class CQV_MivoFxDialog_Perspective : public CQV_MivoFxDialog {
 public:
-    CQV_MivoFxDialog_Perspective(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoFxDialog_Perspective(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
 
     using CQV_MivoFxDialog::OnEditEnd;
     bool AttachControls() override;

@@ -169,7 +169,7 @@ void CQV_MivoFxArch::OnCommitted(CQV_MivoPage* pPage)
 
 // ---- dialog
 
-CQV_MivoFxDialog_Arch::CQV_MivoFxDialog_Arch(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection)
+CQV_MivoFxDialog_Arch::CQV_MivoFxDialog_Arch(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection)
     : CQV_MivoFxDialog(pWorkspace, pSelection)
 {
     m_nKind = 2;

@@ -46,7 +46,7 @@ private:
 
 class CQV_MivoFxDialog_Arch : public CQV_MivoFxDialog {
 public:
-    CQV_MivoFxDialog_Arch(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoFxDialog_Arch(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
 
     using CQV_MivoFxDialog::OnEditEnd;
     bool AttachControls() override;

@@ -35,7 +35,7 @@ bool CQV_MivoFxBarrelDistortion::Commit(CQV_UndoAction_Mivo*)
 
 // ---- dialogs
 
-CQV_MivoFxDialog_Strength::CQV_MivoFxDialog_Strength(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection,
+CQV_MivoFxDialog_Strength::CQV_MivoFxDialog_Strength(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection,
                                                      int kind, uint64_t boxTag)
     : CQV_MivoFxDialog(pWorkspace, pSelection), m_BoxTag(boxTag)
 {

@@ -60,7 +60,7 @@ public:
 // One integer box for the strength; a refused value puts the current one back.
 class CQV_MivoFxDialog_Strength : public CQV_MivoFxDialog {
 public:
-    CQV_MivoFxDialog_Strength(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection, int kind,
+    CQV_MivoFxDialog_Strength(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection, int kind,
                               uint64_t boxTag);
 
     using CQV_MivoFxDialog::OnEditEnd;
@@ -79,7 +79,7 @@ public:
 
 class CQV_MivoFxDialog_BarrelDistortion : public CQV_MivoFxDialog_Strength {
 public:
-    CQV_MivoFxDialog_BarrelDistortion(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection)
+    CQV_MivoFxDialog_BarrelDistortion(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection)
         : CQV_MivoFxDialog_Strength(pWorkspace, pSelection, 3, QV_FourCC("eThr"))
     {
     }
@@ -88,7 +88,7 @@ public:
 
 class CQV_MivoFxDialog_SphericalMap : public CQV_MivoFxDialog_Strength {
 public:
-    CQV_MivoFxDialog_SphericalMap(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection)
+    CQV_MivoFxDialog_SphericalMap(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection)
         : CQV_MivoFxDialog_Strength(pWorkspace, pSelection, 11, QV_FourCC("eMax"))
     {
     }

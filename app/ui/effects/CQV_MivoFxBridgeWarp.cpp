@@ -274,7 +274,7 @@ CQV_MivoObjectGroup* CQV_MivoFxBridgeWarp::NewResultGroup()
 
 // ---- dialog
 
-CQV_MivoFxDialog_BridgeWarp::CQV_MivoFxDialog_BridgeWarp(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoFxDialog_BridgeWarp::CQV_MivoFxDialog_BridgeWarp(CQV_MivoWorkspaceHost* pWorkspace,
                                                          CQV_MivoSelection* pSelection)
     : CQV_MivoFxDialog(pWorkspace, pSelection)
 {

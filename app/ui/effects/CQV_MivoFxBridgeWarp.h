@@ -73,7 +73,7 @@ private:
 
 class CQV_MivoFxDialog_BridgeWarp : public CQV_MivoFxDialog {
 public:
-    CQV_MivoFxDialog_BridgeWarp(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoFxDialog_BridgeWarp(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
 
     using CQV_MivoFxDialog::OnEditEnd;
     bool AttachControls() override;

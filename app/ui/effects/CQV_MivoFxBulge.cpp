@@ -230,7 +230,7 @@ constexpr unsigned long kBulgeLinkTexts[3] = {1258, 1259, 1260};
 
 } // namespace
 
-CQV_MivoFxDialog_Bulge::CQV_MivoFxDialog_Bulge(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection)
+CQV_MivoFxDialog_Bulge::CQV_MivoFxDialog_Bulge(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection)
     : CQV_MivoFxDialog(pWorkspace, pSelection)
 {
     m_nKind = 5;

@@ -57,7 +57,7 @@ private:
 
 class CQV_MivoFxDialog_Bulge : public CQV_MivoFxDialog {
 public:
-    CQV_MivoFxDialog_Bulge(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoFxDialog_Bulge(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
 
     using CQV_MivoFxDialog::OnEditEnd;
     bool AttachControls() override;

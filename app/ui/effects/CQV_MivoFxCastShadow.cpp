@@ -139,7 +139,7 @@ constexpr uint64_t kCastShadowViewTags[3] = {QV_FourCC("eOvx"), QV_FourCC("eOvy"
 
 } // namespace
 
-CQV_MivoFxDialog_CastShadow::CQV_MivoFxDialog_CastShadow(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoFxDialog_CastShadow::CQV_MivoFxDialog_CastShadow(CQV_MivoWorkspaceHost* pWorkspace,
                                                          CQV_MivoSelection* pSelection)
     : CQV_MivoFxDialog(pWorkspace, pSelection)
 {

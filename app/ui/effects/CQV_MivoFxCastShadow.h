@@ -43,7 +43,7 @@ public:
 
 class CQV_MivoFxDialog_CastShadow : public CQV_MivoFxDialog {
 public:
-    CQV_MivoFxDialog_CastShadow(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoFxDialog_CastShadow(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
 
     using CQV_MivoFxDialog::OnEditEnd;
     bool AttachControls() override;

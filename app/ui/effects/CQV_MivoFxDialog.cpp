@@ -9,14 +9,14 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "app/ui/effects/CQV_MivoFx.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
 
 bool g_bAutoPreview = false;
 
-CQV_MivoFxDialog::CQV_MivoFxDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection)
+CQV_MivoFxDialog::CQV_MivoFxDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection)
     : m_pSelection(pSelection), m_pWorkspace(pWorkspace)
 {
     Mivo_ResetModifyCount();

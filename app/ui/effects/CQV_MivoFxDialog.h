@@ -28,7 +28,7 @@
 class CQV_MivoFx;
 class CQV_MivoObject;
 class CQV_MivoSelection;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 class CQV_UndoAction_Mivo;
 
 // Shared by every effect and image effect dialog; off at start, never stored.
@@ -47,7 +47,7 @@ enum : unsigned long {
 
 class CQV_MivoFxDialog : public CQV_Dialog {
 public:
-    CQV_MivoFxDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoFxDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
     ~CQV_MivoFxDialog() override;
 
     bool AttachControls() override;
@@ -87,7 +87,7 @@ public:
     CQV_MivoSelection* m_pSelection = nullptr;    // not owned
     CQV_MivoFx* m_pFx = nullptr;                  // owned
     CQV_UndoAction_Mivo* m_pUndoAction = nullptr; // owned until handed over
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;  // not owned
+    CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;  // not owned
     int m_nKind = 0;
     CQV_ControlCheckBox m_checkAutoPreview;
     CQV_ControlButton m_buttonUpdatePreview;

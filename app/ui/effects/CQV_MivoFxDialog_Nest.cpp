@@ -12,7 +12,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/Mivo_MessageBox.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 #include "toolkit/ui/CQV_ProgressHUD.h"
@@ -67,7 +67,7 @@ void NestStartOnceShown(CQV_MivoFxDialog_Nest* pDialog, std::shared_ptr<QV_NestS
 
 } // namespace
 
-CQV_MivoFxDialog_Nest::CQV_MivoFxDialog_Nest(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection)
+CQV_MivoFxDialog_Nest::CQV_MivoFxDialog_Nest(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection)
     : CQV_MivoFxDialog(pWorkspace, pSelection), m_controlPreview(this)
 {
     m_nKind = 16;

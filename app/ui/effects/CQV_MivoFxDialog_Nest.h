@@ -45,7 +45,7 @@ public:
         QV_NEST_SETTINGS settings;  // what the run works with
     };
 
-    CQV_MivoFxDialog_Nest(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoFxDialog_Nest(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
     ~CQV_MivoFxDialog_Nest() override;
 
     using CQV_MivoFxDialog::OnEditEnd;

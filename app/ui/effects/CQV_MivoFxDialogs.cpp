@@ -1,7 +1,7 @@
 #include "app/ui/effects/CQV_MivoFxDialogs.h"
 
 #include "app/document/CQV_MivoPage.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/effects/CQV_MivoFx3dRotate.h"
 #include "app/ui/effects/CQV_MivoFxArch.h"
 #include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
@@ -17,7 +17,7 @@
 #include "app/ui/effects/CQV_MivoFxWrapper.h"
 #include "app/ui/effects/CQV_MivoImageFxDialog.h"
 
-CQV_Dialog* Mivo_NewEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command, int* pKind)
+CQV_Dialog* Mivo_NewEffectDialog(CQV_MivoWorkspaceHost* pWorkspace, uint64_t command, int* pKind)
 {
     CQV_MivoPage* page = pWorkspace ? pWorkspace->GetCurrentPage() : nullptr;
     if (!page)

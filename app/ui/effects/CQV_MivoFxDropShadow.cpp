@@ -16,7 +16,7 @@
 #include "app/operations/CQV_MivoObjectUtilsClipper.h"
 #include "app/operations/CQV_MivoObjectUtilsOffset.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/effects/CQV_MivoFxPlacement.h"
 
 namespace {
@@ -143,7 +143,7 @@ CQV_MivoObjectShape* CQV_MivoFxDropShadow::TakeShadow()
 
 // ---- dialog
 
-CQV_MivoFxDialog_DropShadow::CQV_MivoFxDialog_DropShadow(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoFxDialog_DropShadow::CQV_MivoFxDialog_DropShadow(CQV_MivoWorkspaceHost* pWorkspace,
                                                          CQV_MivoSelection* pSelection)
     : CQV_MivoFxDialog(pWorkspace, pSelection)
 {

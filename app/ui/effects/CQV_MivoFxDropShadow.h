@@ -59,7 +59,7 @@ private:
 
 class CQV_MivoFxDialog_DropShadow : public CQV_MivoFxDialog {
 public:
-    CQV_MivoFxDialog_DropShadow(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoFxDialog_DropShadow(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
 
     using CQV_MivoFxDialog::OnEditEnd;
     bool AttachControls() override;

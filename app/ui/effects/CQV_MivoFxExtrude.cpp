@@ -20,8 +20,8 @@
 #include "app/operations/CQV_MivoObjectUtilsSimplify.h"
 #include "app/operations/CQV_MivoTranslateCurve.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
-#include "app/ui/CQV_TraceBitmap.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
+#include "app/trace/CQV_TraceBitmap.h"
 #include "app/ui/effects/CQV_MivoFxPlacement.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/QV_Resources.h"
@@ -206,7 +206,7 @@ bool CQV_MivoFxExtrudeMaker::MakeOne(CQV_MivoObject* pObject, const QV_EXTRUDE_S
 
 // ---- dialog
 
-CQV_MivoFxExtrudeDialog::CQV_MivoFxExtrudeDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage)
+CQV_MivoFxExtrudeDialog::CQV_MivoFxExtrudeDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoPage* pPage)
     : CQV_MivoFxDialog(pWorkspace, pPage ? &pPage->m_Selection : nullptr), m_pPage(pPage)
 {
     // Its own step, holding the one added body.

@@ -75,7 +75,7 @@ private:
 
 class CQV_MivoFxExtrudeDialog : public CQV_MivoFxDialog {
 public:
-    CQV_MivoFxExtrudeDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoPage* pPage);
+    CQV_MivoFxExtrudeDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoPage* pPage);
 
     using CQV_MivoFxDialog::OnEditEnd;
     bool AttachControls() override;

@@ -25,7 +25,7 @@ unsigned long CQV_MivoFxRandomEdge::GetRefusal() const
     return m_Settings.m_Amount >= 1 ? 0ul : static_cast<unsigned long>(QV_FX_TEXT_AMOUNT_BELOW_ONE);
 }
 
-CQV_MivoFxDialog_RandomEdge::CQV_MivoFxDialog_RandomEdge(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoFxDialog_RandomEdge::CQV_MivoFxDialog_RandomEdge(CQV_MivoWorkspaceHost* pWorkspace,
                                                          CQV_MivoSelection* pSelection)
     : CQV_MivoFxDialog(pWorkspace, pSelection)
 {

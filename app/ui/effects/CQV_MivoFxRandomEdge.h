@@ -29,7 +29,7 @@ public:
 
 class CQV_MivoFxDialog_RandomEdge : public CQV_MivoFxDialog {
 public:
-    CQV_MivoFxDialog_RandomEdge(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoFxDialog_RandomEdge(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
 
     using CQV_MivoFxDialog::OnEditEnd;
     bool InitControls() override;

@@ -72,7 +72,7 @@ CQV_MivoObjectGroup* CQV_MivoFxTunaCan::NewResultGroup()
 
 // ---- dialog
 
-CQV_MivoFxDialog_TunaCan::CQV_MivoFxDialog_TunaCan(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection)
+CQV_MivoFxDialog_TunaCan::CQV_MivoFxDialog_TunaCan(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection)
     : CQV_MivoFxDialog(pWorkspace, pSelection)
 {
     m_nKind = 13;

@@ -39,7 +39,7 @@ private:
 
 class CQV_MivoFxDialog_TunaCan : public CQV_MivoFxDialog {
 public:
-    CQV_MivoFxDialog_TunaCan(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoFxDialog_TunaCan(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
 
     using CQV_MivoFxDialog::OnEditEnd;
     bool AttachControls() override;

@@ -63,7 +63,7 @@ unsigned long CQV_MivoFxTitleCrawl::GetRefusal() const
 
 // ---- wave dialog
 
-CQV_MivoFxDialog_Wave::CQV_MivoFxDialog_Wave(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection)
+CQV_MivoFxDialog_Wave::CQV_MivoFxDialog_Wave(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection)
     : CQV_MivoFxDialog(pWorkspace, pSelection)
 {
     m_nKind = 14;
@@ -128,7 +128,7 @@ int CQV_MivoFxDialog_Wave::OnEditEnd(CQV_Control* pControl)
 
 // ---- title crawl dialog
 
-CQV_MivoFxDialog_TitleCrawl::CQV_MivoFxDialog_TitleCrawl(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoFxDialog_TitleCrawl::CQV_MivoFxDialog_TitleCrawl(CQV_MivoWorkspaceHost* pWorkspace,
                                                          CQV_MivoSelection* pSelection)
     : CQV_MivoFxDialog(pWorkspace, pSelection)
 {

@@ -44,7 +44,7 @@ public:
 
 class CQV_MivoFxDialog_Wave : public CQV_MivoFxDialog {
 public:
-    CQV_MivoFxDialog_Wave(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoFxDialog_Wave(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
 
     using CQV_MivoFxDialog::OnEditEnd;
     bool AttachControls() override;
@@ -64,7 +64,7 @@ private:
 
 class CQV_MivoFxDialog_TitleCrawl : public CQV_MivoFxDialog {
 public:
-    CQV_MivoFxDialog_TitleCrawl(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoFxDialog_TitleCrawl(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
 
     using CQV_MivoFxDialog::OnEditEnd;
     bool AttachControls() override;

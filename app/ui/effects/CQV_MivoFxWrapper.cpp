@@ -333,7 +333,7 @@ bool CQV_MivoFxWrapper::Commit(CQV_UndoAction_Mivo*)
 
 // ---- dialog
 
-CQV_MivoFxDialog_Wrapper::CQV_MivoFxDialog_Wrapper(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection)
+CQV_MivoFxDialog_Wrapper::CQV_MivoFxDialog_Wrapper(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection)
     : CQV_MivoFxDialog(pWorkspace, pSelection)
 {
     m_nKind = 15;

@@ -76,7 +76,7 @@ private:
 
 class CQV_MivoFxDialog_Wrapper : public CQV_MivoFxDialog {
 public:
-    CQV_MivoFxDialog_Wrapper(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoFxDialog_Wrapper(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
 
     using CQV_MivoFxDialog::OnEditEnd;
     bool AttachControls() override;

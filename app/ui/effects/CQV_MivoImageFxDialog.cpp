@@ -10,7 +10,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/effects/CQV_MivoFxDialog.h"
 #include "app/ui/effects/CQV_MivoImageFx.h"
 
@@ -232,7 +232,7 @@ void CQV_MivoControlImageFxPreview::Zoom(int kind, bool render, double step)
 
 // ---------------------------------------------------------------- dialog base
 
-CQV_MivoImageFxDialog::CQV_MivoImageFxDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection)
+CQV_MivoImageFxDialog::CQV_MivoImageFxDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection)
     : m_Preview(this), m_pSelection(pSelection), m_pWorkspace(pWorkspace)
 {
     Mivo_ResetModifyCount();
@@ -605,7 +605,7 @@ void CQV_MivoImageFxDialog_DitherBase::OnPatternChanged()
 
 // ---------------------------------------------------------------- gray levels
 
-CQV_MivoImageFxDialog_Grayscale::CQV_MivoImageFxDialog_Grayscale(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoImageFxDialog_Grayscale::CQV_MivoImageFxDialog_Grayscale(CQV_MivoWorkspaceHost* pWorkspace,
                                                                  CQV_MivoSelection* pSelection)
     : CQV_MivoImageFxDialog(pWorkspace, pSelection), CQV_MivoImageFxDialog_DitherBase(this)
 {
@@ -681,7 +681,7 @@ int CQV_MivoImageFxDialog_Grayscale::OnEditEnd(CQV_Control* pControl)
 
 // ---------------------------------------------------------------- brightness
 
-CQV_MivoImageFxDialog_Brightness::CQV_MivoImageFxDialog_Brightness(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoImageFxDialog_Brightness::CQV_MivoImageFxDialog_Brightness(CQV_MivoWorkspaceHost* pWorkspace,
                                                                    CQV_MivoSelection* pSelection)
     : CQV_MivoImageFxDialog(pWorkspace, pSelection)
 {
@@ -754,7 +754,7 @@ int CQV_MivoImageFxDialog_Brightness::OnEditEnd(CQV_Control* pControl)
 
 // ---------------------------------------------------------------- black and white
 
-CQV_MivoImageFxDialog_BlackWhite::CQV_MivoImageFxDialog_BlackWhite(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoImageFxDialog_BlackWhite::CQV_MivoImageFxDialog_BlackWhite(CQV_MivoWorkspaceHost* pWorkspace,
                                                                    CQV_MivoSelection* pSelection)
     : CQV_MivoImageFxDialog(pWorkspace, pSelection), CQV_MivoImageFxDialog_DitherBase(this)
 {
@@ -816,7 +816,7 @@ int CQV_MivoImageFxDialog_BlackWhite::OnEditEnd(CQV_Control* pControl)
 
 // ---------------------------------------------------------------- halftone
 
-CQV_MivoImageFxDialog_Halftone::CQV_MivoImageFxDialog_Halftone(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoImageFxDialog_Halftone::CQV_MivoImageFxDialog_Halftone(CQV_MivoWorkspaceHost* pWorkspace,
                                                                CQV_MivoSelection* pSelection)
     : CQV_MivoImageFxDialog(pWorkspace, pSelection)
 {
@@ -928,7 +928,7 @@ int CQV_MivoImageFxDialog_Halftone::OnCommand(uint64_t command, int64_t* pResult
 
 // ---------------------------------------------------------------- workspace
 
-CQV_MivoImageFxDialog* Mivo_NewImageEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command)
+CQV_MivoImageFxDialog* Mivo_NewImageEffectDialog(CQV_MivoWorkspaceHost* pWorkspace, uint64_t command)
 {
     CQV_MivoPage* page = pWorkspace ? pWorkspace->GetCurrentPage() : nullptr;
     if (!page)

@@ -31,7 +31,7 @@ class CQV_MivoImageFxDialog;
 class CQV_MivoImageFxDitherBaseSettings;
 class CQV_MivoImageFxHalftone;
 class CQV_MivoSelection;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 class CQV_UndoAction_Mivo;
 
 // The dialog number image effect dialogs are run with.
@@ -98,7 +98,7 @@ private:
 
 class CQV_MivoImageFxDialog : public CQV_Dialog {
 public:
-    CQV_MivoImageFxDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoImageFxDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
     ~CQV_MivoImageFxDialog() override;
 
     using CQV_Dialog::UpdateControls;
@@ -155,7 +155,7 @@ public:
     CQV_MivoSelection* m_pSelection = nullptr;    // not owned
     CQV_MivoImageFx* m_pFx = nullptr;             // owned
     CQV_UndoAction_Mivo* m_pUndoAction = nullptr; // owned until handed over
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;  // not owned
+    CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;  // not owned
     int m_nKind = 0;
     // Whether the last OK gave any picture a new one.
     bool m_bChanged = false;
@@ -216,7 +216,7 @@ private:
 
 class CQV_MivoImageFxDialog_Grayscale : public CQV_MivoImageFxDialog, public CQV_MivoImageFxDialog_DitherBase {
 public:
-    CQV_MivoImageFxDialog_Grayscale(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoImageFxDialog_Grayscale(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
     ~CQV_MivoImageFxDialog_Grayscale() override = default;
 
     bool AttachControls() override;
@@ -234,7 +234,7 @@ public:
 
 class CQV_MivoImageFxDialog_Brightness : public CQV_MivoImageFxDialog {
 public:
-    CQV_MivoImageFxDialog_Brightness(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoImageFxDialog_Brightness(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
     ~CQV_MivoImageFxDialog_Brightness() override = default;
 
     bool AttachControls() override;
@@ -252,7 +252,7 @@ public:
 
 class CQV_MivoImageFxDialog_BlackWhite : public CQV_MivoImageFxDialog, public CQV_MivoImageFxDialog_DitherBase {
 public:
-    CQV_MivoImageFxDialog_BlackWhite(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoImageFxDialog_BlackWhite(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
     ~CQV_MivoImageFxDialog_BlackWhite() override = default;
 
     bool AttachControls() override;
@@ -268,7 +268,7 @@ public:
 
 class CQV_MivoImageFxDialog_Halftone : public CQV_MivoImageFxDialog {
 public:
-    CQV_MivoImageFxDialog_Halftone(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoImageFxDialog_Halftone(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
     ~CQV_MivoImageFxDialog_Halftone() override = default;
 
     bool AttachControls() override;
@@ -294,4 +294,4 @@ private:
 
 // The image effect dialog of a workspace command ('mIbw', 'mIgr', 'mIhf', 'mIbr')
 // on the current page's selection, or null for another command.
-CQV_MivoImageFxDialog* Mivo_NewImageEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command);
+CQV_MivoImageFxDialog* Mivo_NewImageEffectDialog(CQV_MivoWorkspaceHost* pWorkspace, uint64_t command);

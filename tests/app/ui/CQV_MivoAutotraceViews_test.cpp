@@ -20,7 +20,7 @@
 #include "app/ui/CQV_MivoControlAutotrace4Preview.h"
 #include "app/ui/CQV_MivoControlScanCutPreview.h"
 #include "app/ui/CQV_MivoScanCutMarks.h"
-#include "app/ui/CQV_TraceBitmapSettings.h"
+#include "app/trace/CQV_TraceBitmapSettings.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePalette.h"

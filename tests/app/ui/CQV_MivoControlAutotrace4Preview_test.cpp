@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "app/ui/CQV_MivoAutotrace4Dialog.h"
-#include "app/ui/CQV_TraceBitmap4.h"
-#include "app/ui/CQV_TraceBitmapSettings.h"
+#include "app/trace/CQV_TraceBitmap4.h"
+#include "app/trace/CQV_TraceBitmapSettings.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/imagefilters/CQV_ImageFilterQuantize.h"

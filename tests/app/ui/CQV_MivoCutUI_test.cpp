@@ -190,7 +190,7 @@ public:
 class CutTestController : public CQV_MivoCutUI {
 public:
     using CQV_MivoCutUI::CQV_MivoCutUI;
-    CQV_MivoCutterWindow* CreateCutSettingsDialog(CQV_MivoWorkspaceUI*, CQV_MivoData*, CUT_JOB_LIST*,
+    CQV_MivoCutterWindow* CreateCutSettingsDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                  CQV_MivoDevice*) override
     {
         auto* pWindow = new QuestionCutSettingsWindow(m_pCutter);
@@ -198,7 +198,7 @@ public:
         return pWindow;
     }
 #define CUT_TEST_SCRIPTED(name)                                                                                    \
-    CQV_MivoCutterWindow* name(CQV_MivoWorkspaceUI* w, CQV_MivoData* d, CUT_JOB_LIST* j, CQV_MivoDevice* v) override \
+    CQV_MivoCutterWindow* name(CQV_MivoWorkspaceHost* w, CQV_MivoData* d, CUT_JOB_LIST* j, CQV_MivoDevice* v) override \
     {                                                                                                              \
         return m_bScriptedWindows ? new ScriptedCutterWindow(m_pCutter) : CQV_MivoCutUI::name(w, d, j, v);         \
     }

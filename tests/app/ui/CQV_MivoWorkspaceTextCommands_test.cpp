@@ -19,7 +19,7 @@ public:
         return 0;
     }
     int m_nRuns = 0;
-    CQV_MivoWorkspaceUI* m_pWorkspaceSeen = nullptr;
+    CQV_MivoWorkspaceHost* m_pWorkspaceSeen = nullptr;
     CQV_MivoSelection* m_pSelectionSeen = nullptr;
 };
 

@@ -16,7 +16,7 @@
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectImage.h"
-#include "app/ui/CQV_TraceBitmap.h"
+#include "app/trace/CQV_TraceBitmap.h"
 #include "tests/app/files/TreeOutlines_p.h"
 #include "tests/support/Hp2xxPicture.h"
 #include "tests/support/RunCommand.h"

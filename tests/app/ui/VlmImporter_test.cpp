@@ -16,7 +16,7 @@
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/CQV_MivoImageExport.h"
-#include "app/ui/CQV_TraceBitmap.h"
+#include "app/trace/CQV_TraceBitmap.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"

@@ -1,6 +1,6 @@
 // The named steps of outline decomposition and curve fitting, one by one, on
 // the edge cases where a slip in any of them shows.
-#include "app/ui/CQV_TraceBitmap4.h"
+#include "app/trace/CQV_TraceBitmap4.h"
 
 #include <gtest/gtest.h>
 

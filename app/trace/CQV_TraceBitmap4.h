@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/CQV_TraceBitmapSettings.h"
+#include "app/trace/CQV_TraceBitmapSettings.h"
 #include "toolkit/core/CQV_Path.h"
 
 class CQV_Image;

@@ -1,4 +1,4 @@
-#include "app/ui/CQV_TraceBitmap4.h"
+#include "app/trace/CQV_TraceBitmap4.h"
 
 #include <algorithm>
 #include <deque>

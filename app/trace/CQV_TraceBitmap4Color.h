@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/CQV_TraceBitmap4.h"
+#include "app/trace/CQV_TraceBitmap4.h"
 
 class CQV_MivoObjectShape;
 

@@ -1,4 +1,4 @@
-#include "app/ui/CQV_TraceBitmap4.h"
+#include "app/trace/CQV_TraceBitmap4.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/TestTempDir.h"
-#include "tests/app/ui/TraceDrawing_p.h"
+#include "tests/app/trace/TraceDrawing_p.h"
 
 namespace {
 

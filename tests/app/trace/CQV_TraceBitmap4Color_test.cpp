@@ -1,4 +1,4 @@
-#include "app/ui/CQV_TraceBitmap4Color.h"
+#include "app/trace/CQV_TraceBitmap4Color.h"
 
 #include <gtest/gtest.h>
 

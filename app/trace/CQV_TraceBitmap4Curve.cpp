@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ui/CQV_TraceBitmap4.h"
+#include "app/trace/CQV_TraceBitmap4.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/ui/CQV_TraceBitmap.h"
+#include "app/trace/CQV_TraceBitmap.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@
 #include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
-#include "tests/app/ui/TraceDrawing_p.h"
+#include "tests/app/trace/TraceDrawing_p.h"
 #include "toolkit/core/QV_ProcessTemp.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_Image.h"

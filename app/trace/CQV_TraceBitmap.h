@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/ui/CQV_TraceBitmap4.h"
-#include "app/ui/CQV_TraceBitmapSettings.h"
+#include "app/trace/CQV_TraceBitmap4.h"
+#include "app/trace/CQV_TraceBitmapSettings.h"
 #include "toolkit/core/CQV_Path.h"
 
 class CQV_Image;

@@ -1,4 +1,4 @@
-#include "app/ui/CQV_TraceBitmapSettings.h"
+#include "app/trace/CQV_TraceBitmapSettings.h"
 
 #include <gtest/gtest.h>
 

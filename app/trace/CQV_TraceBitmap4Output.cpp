@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/document/CQV_MivoObjectShape.h"
-#include "app/ui/CQV_TraceBitmap4.h"
+#include "app/trace/CQV_TraceBitmap4.h"
 #include "toolkit/core/QV_SafeWrite.h"
 
 CQV_MivoObjectShape* CQV_TraceBitmap4::BuildShape(const PATH_TYPE* tree)

@@ -1,4 +1,4 @@
-#include "app/ui/CQV_TraceBitmap.h"
+#include "app/trace/CQV_TraceBitmap.h"
 
 #include <algorithm>
 #include <limits>
