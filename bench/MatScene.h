@@ -14,7 +14,7 @@
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/ui/CQV_MivoControlMat.h"
+#include "app/ui/canvas/CQV_MivoControlMat.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/bridges/CQV_MivoMatViewBridge.h"
 #include "bench/EllipseCubics.h"

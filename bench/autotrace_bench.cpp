@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/document/CQV_MivoObject.h"
-#include "app/ui/CQV_MivoAutotrace4Dialog.h"
+#include "app/ui/trace/CQV_MivoAutotrace4Dialog.h"
 #include "app/trace/CQV_TraceBitmap4.h"
 #include "app/trace/CQV_TraceBitmapSettings.h"
 #include "bench/BenchRatio.h"

@@ -21,7 +21,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
-#include "app/ui/CQV_MivoObjectShapeFreehand.h"
+#include "app/ui/canvas/CQV_MivoObjectShapeFreehand.h"
 #include "bench/BenchRatio.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "bench/BenchRatio.h"
 #include "bench/MatScene.h"
 

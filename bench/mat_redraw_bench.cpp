@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "bench/BenchRatio.h"
 #include "bench/MatScene.h"
 

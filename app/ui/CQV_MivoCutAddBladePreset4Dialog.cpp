@@ -4,7 +4,7 @@
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/QV_PresetFile.h"
-#include "app/ui/Mivo_MessageBox.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 

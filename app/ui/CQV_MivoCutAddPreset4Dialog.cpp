@@ -11,7 +11,7 @@
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/records/QV_PresetFile.h"
 #include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
-#include "app/ui/Mivo_MessageBox.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 

@@ -6,8 +6,8 @@
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/document/CQV_MivoData.h"
-#include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/Mivo_MessageBox.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/ui/CQV_FileDialog.h"
 
 CQV_Path g_pathSaveCutLocation;

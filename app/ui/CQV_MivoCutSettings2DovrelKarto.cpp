@@ -15,7 +15,7 @@
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
-#include "app/ui/Mivo_MessageBox.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/ui/CQVNS_EventPump.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"

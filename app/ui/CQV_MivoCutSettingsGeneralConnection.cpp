@@ -8,7 +8,7 @@
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoTestConnectionDialog.h"
 #include "app/ui/CQV_MivoWifiManagerDialog.h"
-#include "app/ui/Mivo_MessageBox.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/devices/QV_EnumeratePorts.h"
 #include "toolkit/devices/QV_LocalNetworkBrowsers.h"
 #include "toolkit/devices/QV_ServiceBrowser.h"

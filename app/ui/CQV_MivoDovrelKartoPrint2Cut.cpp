@@ -16,7 +16,7 @@
 #include "app/ui/CQV_MivoDovrelKartoReading.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
-#include "app/ui/Mivo_MessageBox.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/QV_CutOffsets.h"

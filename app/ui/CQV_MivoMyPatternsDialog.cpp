@@ -17,7 +17,7 @@
 #include "app/library/CQV_MivoFileEntryMivoPattern.h"
 #include "app/library/CQV_MivoFileEntryPattern.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"

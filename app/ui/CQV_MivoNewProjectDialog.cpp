@@ -8,9 +8,9 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoMatSizeLimits.h"
 #include "app/document/CQV_MivoMatSizeList.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
-#include "app/ui/Mivo_MessageBox.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "app/ui/CQV_MivoControlSwatchRows.h"
-#include "app/ui/CQV_MivoMenuButton.h"
+#include "app/ui/shell/CQV_MivoMenuButton.h"
 #include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlScrollView.h"

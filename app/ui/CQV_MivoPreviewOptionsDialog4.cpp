@@ -1,7 +1,7 @@
 #include "app/ui/CQV_MivoPreviewOptionsDialog4.h"
 
-#include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "toolkit/core/CQV_Color.h"
 #include "toolkit/ui/CQVNS_MainThread.h"

@@ -13,7 +13,7 @@
 #include "app/files/CQV_MivoImageExport.h"
 #include "app/ui/CQV_MivoRegMarksOutBoundsDialog.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
-#include "app/ui/Mivo_MessageBox.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "platform/QV_PrintVectors.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 

@@ -1,7 +1,7 @@
 // The workspace's auto-trace command: the dialog runs modally and puts its
 // result on the current page itself before the run ends.
 
-#include "app/ui/CQV_MivoAutotrace4Dialog.h"
+#include "app/ui/trace/CQV_MivoAutotrace4Dialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 int64_t CQV_MivoWorkspaceUI::RunAutoTrace()

@@ -1,9 +1,9 @@
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutterManagerDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
-#include "app/ui/Mivo_MessageBox.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoChooseFileUI.h"
-#include "app/ui/CQV_XAppSplashScreen.h"
+#include "app/ui/shell/CQV_XAppSplashScreen.h"
 #include "app/ui/Mivo_InstallConfig.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/QV_Resources.h"

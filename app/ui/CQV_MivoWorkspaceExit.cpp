@@ -14,7 +14,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/online/CQV_MivoStoreDialog.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/document/CQV_MivoAppearance.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQV_ColorPickerData.h"

@@ -17,9 +17,9 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/CQV_MivoVesk.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoNewProjectDialog.h"
-#include "app/ui/Mivo_MessageBox.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/ui/CQV_FileDialog.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 

@@ -11,7 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "toolkit/devices/CQV_LocalNetworkServerBonjour.h"

@@ -2,7 +2,7 @@
 // window over them and the current document on the mat.
 
 #include "app/document/CQV_MivoData.h"
-#include "app/ui/CQV_MivoWelcomeUI.h"
+#include "app/ui/shell/CQV_MivoWelcomeUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "platform/QV_Application.h"

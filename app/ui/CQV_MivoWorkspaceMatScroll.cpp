@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "app/document/CQV_MivoData.h"
-#include "app/ui/CQV_MivoControlMatScrollView.h"
-#include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/canvas/CQV_MivoControlMatScrollView.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/online/CQV_MivoMissingDesignsDialog.h"
 #include "app/online/CQV_MivoPublishDialog.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
 namespace {

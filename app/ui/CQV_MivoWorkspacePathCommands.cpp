@@ -11,12 +11,12 @@
 #include "app/operations/CQV_MivoObjectUtilsBoolOp.h"
 #include "app/operations/CQV_MivoObjectUtilsPathSegmentJoin.h"
 #include "app/operations/CQV_MivoObjectUtilsStrokePath.h"
-#include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoEffectDialogs.h"
 #include "app/ui/CQV_MivoWorkspaceEditFrame.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
-#include "app/ui/Mivo_MessageBox.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "app/ui/Mivo_SplitPathAtNodes.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The workspace and the property side bar: the host the side bar reaches the
 // workspace through, and the workspace's relays to the sections.
 
-#include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoMenuButton.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "app/ui/shell/CQV_MivoMenuButton.h"
 #include "app/ui/CQV_MivoWorkspacePropertiesHost.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
-#include "app/ui/Mivo_MessageBox.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "toolkit/ui/CQV_ColorPickerDialog.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"

@@ -16,7 +16,7 @@
 #include "app/document/CQV_MivoTextProperties.h"
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Text.h"
 

@@ -10,9 +10,9 @@
 #include "app/document/CQV_MivoSnapGuides.h"
 #include "app/document/CQV_MivoTextProperties.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoFooterUI4.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "app/ui/shell/CQV_MivoFooterUI4.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 namespace {

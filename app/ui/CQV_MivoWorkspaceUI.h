@@ -25,14 +25,14 @@
 #include "app/online/CQV_MivoOnlineAccount.h"
 #include "app/online/CQV_MivoOnlineAccountErrorHandler.h"
 #include "app/ui/CQV_ControlPositioner.h"
-#include "app/ui/CQV_MivoFooterUI4.h"
+#include "app/ui/shell/CQV_MivoFooterUI4.h"
 #include "app/ui/CQV_MivoObjectClipboard.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/CQV_MivoWorkspaceLibraryHost.h"
 #include "app/ui/CQV_MivoWorkspacePropertiesHost.h"
 #include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
-#include "app/ui/CQV_RecentMenu.h"
+#include "app/ui/host/CQV_RecentMenu.h"
 #include "app/trace/CQV_TraceBitmapSettings.h"
 #include "platform/CQV_Clipboard.h"
 #include "platform/CQV_Printer.h"
@@ -1290,6 +1290,11 @@ public:
     virtual CQV_MivoMyLibraryDialog* GetLibraryWindow() = 0;
     virtual CQV_MivoStoreDialog* GetStoreDialog() { return m_pStoreDialog; }
     virtual CQV_MivoFooterUI4* GetFooter() { return &m_Footer; }
+    void RefreshFooterSection(CQV_MivoSelection* pSelection) override
+    {
+        if (CQV_MivoFooterUI4* footer = GetFooter())
+            footer->RefreshSection(pSelection);
+    }
     virtual CQV_MivoQuickbarUI* GetQuickbar() { return m_pQuickbar; }
     virtual CQV_MivoToolsPanel* GetToolsPanel() { return m_pToolsPanel; }
     virtual CQV_MivoPropertiesUI4* GetPropertiesUI() { return &m_Properties; }

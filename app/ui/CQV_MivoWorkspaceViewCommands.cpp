@@ -11,11 +11,11 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_MivoSnapGuides.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoGuidelinesDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
-#include "app/ui/Mivo_MessageBox.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/document/CQV_MivoMatSizeLimits.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_XmlReader.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/fuzz/FuzzInput_p.h"
 #include "toolkit/core/QV_Prefs.h"
 #include "toolkit/core/QV_Secrets.h"

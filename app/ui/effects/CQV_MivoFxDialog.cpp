@@ -8,9 +8,9 @@
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
-#include "app/ui/Mivo_MessageBox.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "app/ui/effects/CQV_MivoFx.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
 

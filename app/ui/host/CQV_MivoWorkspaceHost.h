@@ -117,6 +117,8 @@ public:
     virtual void RefreshLayersPanel(bool force) = 0;
     virtual void RefreshStylePresets() = 0;
     virtual CQV_MivoFooterUI4* GetFooter() = 0;
+    // The footer shows what the selection now holds.
+    virtual void RefreshFooterSection(CQV_MivoSelection* pSelection) = 0;
     virtual CQV_MivoToolsPanel* GetToolsPanel() = 0;
     virtual CQV_MivoStatusBarUI* GetStatusBar() = 0;
     virtual CQV_MivoQuickbarUI* GetQuickbar() = 0;

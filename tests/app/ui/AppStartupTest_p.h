@@ -12,7 +12,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/document/Mivo_GroupObjects.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/Mivo_InstallConfig.h"
 #include "platform/QV_Application.h"
 #include "tests/app/ui/AppHomeTest_p.h"

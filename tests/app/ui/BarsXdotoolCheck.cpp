@@ -30,7 +30,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/ui/CQV_MivoControlProjectBar.h"
+#include "app/ui/shell/CQV_MivoControlProjectBar.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/app/ui/XdotoolDriver_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"

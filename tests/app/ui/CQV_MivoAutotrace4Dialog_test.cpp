@@ -3,7 +3,7 @@
 // back with cairo against the picture, its jobs on the worker and their Cancel,
 // and its messages. The pictures were written by PIL (data/autotrace).
 
-#include "app/ui/CQV_MivoAutotrace4Dialog.h"
+#include "app/ui/trace/CQV_MivoAutotrace4Dialog.h"
 
 #include <cairo.h>
 
@@ -31,7 +31,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/trace/CQV_TraceBitmapSettings.h"
 #include "tests/app/trace/TraceDrawing_p.h"

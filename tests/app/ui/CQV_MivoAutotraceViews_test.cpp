@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/CQV_MivoAutotrace4Dialog.h"
-#include "app/ui/CQV_MivoControlAutotrace4Palette.h"
-#include "app/ui/CQV_MivoControlAutotrace4Preview.h"
+#include "app/ui/trace/CQV_MivoAutotrace4Dialog.h"
+#include "app/ui/trace/CQV_MivoControlAutotrace4Palette.h"
+#include "app/ui/trace/CQV_MivoControlAutotrace4Preview.h"
 #include "app/ui/CQV_MivoControlScanCutPreview.h"
 #include "app/ui/CQV_MivoScanCutMarks.h"
 #include "app/trace/CQV_TraceBitmapSettings.h"

@@ -1,10 +1,10 @@
-#include "app/ui/CQV_MivoControlAutotrace4Palette.h"
+#include "app/ui/trace/CQV_MivoControlAutotrace4Palette.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "app/ui/CQV_MivoAutotrace4Dialog.h"
+#include "app/ui/trace/CQV_MivoAutotrace4Dialog.h"
 #include "app/trace/CQV_TraceBitmapSettings.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePalette.h"

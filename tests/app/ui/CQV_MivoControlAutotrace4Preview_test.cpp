@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoControlAutotrace4Preview.h"
+#include "app/ui/trace/CQV_MivoControlAutotrace4Preview.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/ui/CQV_MivoAutotrace4Dialog.h"
+#include "app/ui/trace/CQV_MivoAutotrace4Dialog.h"
 #include "app/trace/CQV_TraceBitmap4.h"
 #include "app/trace/CQV_TraceBitmapSettings.h"
 #include "toolkit/graphics/CQV_Image.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/ui/CQV_MivoAppDelegate.h"
-#include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "platform/QV_Application.h"
 #include "tests/app/ui/RunningAppTest_p.h"

@@ -38,7 +38,7 @@
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/cutting/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutColorJobDialog.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"

@@ -22,7 +22,7 @@
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"

@@ -25,7 +25,7 @@
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2Pane_Layers.h"
 #include "tests/app/ui/AppHomeTest_p.h"

@@ -14,7 +14,7 @@
 #include "app/document/CQV_MivoObjectTextArch.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
-#include "app/ui/CQV_MivoFooterToolSections.h"
+#include "app/ui/shell/CQV_MivoFooterToolSections.h"
 #include "tests/app/document/CQV_MivoTextTestHelpers.h"
 #include "tests/app/ui/FooterWindowTest_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"

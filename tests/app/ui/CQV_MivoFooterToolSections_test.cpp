@@ -16,8 +16,8 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoFooterToolSections.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/shell/CQV_MivoFooterToolSections.h"
 #include "tests/app/ui/FooterWindowTest_p.h"
 #include "toolkit/core/QV_Prefs.h"
 

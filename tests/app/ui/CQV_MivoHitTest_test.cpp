@@ -11,7 +11,7 @@
 
 #include "MatTestFixture_p.h"
 #include "app/document/CQV_MivoObjectGroup.h"
-#include "app/ui/CQV_MivoHitTest.h"
+#include "app/ui/canvas/CQV_MivoHitTest.h"
 #include "tests/support/TestPaths.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/library/CQV_MivoMyLibraryView_MyLibrary.h"
 #include "app/records/CQV_MivoDigiFile.h"
-#include "app/ui/CQV_MivoControlMatViewDrag.h"
+#include "app/ui/canvas/CQV_MivoControlMatViewDrag.h"
 #include "tests/app/ui/LibraryGridMatTest_p.h"
 #include "tests/app/ui/WrittenDesignEntry_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"

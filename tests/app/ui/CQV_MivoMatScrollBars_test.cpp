@@ -12,7 +12,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoToolData.h"
-#include "app/ui/CQV_MivoControlMatUI.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"

@@ -11,7 +11,7 @@
 
 #include "app/bridges/CQVNS_MivoMenuButton_Impl.h"
 #include "app/bridges/CQV_MivoMenuButtonBridge.h"
-#include "app/ui/CQV_MivoMenuButton.h"
+#include "app/ui/shell/CQV_MivoMenuButton.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
 

@@ -209,6 +209,8 @@ TEST_F(ProgressWindow, GetProgressAnswersTheWorkersPositionNotTheBars)
     long answered = -1;
     long afterBarMoved = -1;
     std::thread worker([&] {
+        // The window must be open first: before Run shows it there is no bar to ask.
+        QV_RunOnMainThread([] {}, true);
         dialog.SetRange(0, 100);
         dialog.SetPos(42);
         // At once, on the worker's thread, before any refresh could reach the bar.

@@ -14,7 +14,7 @@
 
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/document/CQV_MivoData.h"
-#include "app/ui/CQV_MivoControlProjectBar.h"
+#include "app/ui/shell/CQV_MivoControlProjectBar.h"
 #include "tests/app/ui/ShownAppTest_p.h"
 
 namespace {

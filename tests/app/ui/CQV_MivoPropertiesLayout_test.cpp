@@ -7,7 +7,7 @@
 
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/support/TestConfigHome.h"
 #include "tests/support/TestWorkspace.h"
 

@@ -34,7 +34,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoMyPatternsDialog.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"

@@ -17,7 +17,7 @@
 
 #include "app/bridges/CQV_MivoQuickbarViews.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
-#include "app/ui/CQV_MivoQuickbarUI.h"
+#include "app/ui/shell/CQV_MivoQuickbarUI.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"

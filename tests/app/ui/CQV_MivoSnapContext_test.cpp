@@ -5,7 +5,7 @@
 
 #include "MatTestFixture_p.h"
 #include "app/document/CQV_MivoGuideline.h"
-#include "app/ui/CQV_MivoSnapContext.h"
+#include "app/ui/canvas/CQV_MivoSnapContext.h"
 
 using mivora_test::MatFixture;
 

@@ -17,7 +17,7 @@
 #include "app/bridges/CQV_MivoMatViewBridge.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/document/CQV_MivoData.h"
-#include "app/ui/CQV_MivoStatusBarUI.h"
+#include "app/ui/shell/CQV_MivoStatusBarUI.h"
 #include "tests/app/ui/ShownAppTest_p.h"
 
 TEST(MivoStatusBarZoom, RowsGiveTheirFactors)

@@ -4,7 +4,7 @@
 
 #include "MatTestFixture_p.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/ui/CQV_MivoHitTest.h"
+#include "app/ui/canvas/CQV_MivoHitTest.h"
 
 using mivora_test::MatFixture;
 

@@ -16,7 +16,7 @@
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
-#include "app/ui/CQV_MivoObjectShapeFreehand.h"
+#include "app/ui/canvas/CQV_MivoObjectShapeFreehand.h"
 #include "tests/support/TestPaths.h"
 
 using mivora_test::MatFixture;

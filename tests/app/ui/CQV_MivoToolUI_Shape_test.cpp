@@ -11,7 +11,7 @@
 #include "MatTestFixture_p.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/document/CQV_MivoAppearance.h"
-#include "app/ui/CQV_MivoToolUI_Shape.h"
+#include "app/ui/canvas/CQV_MivoToolUI_Shape.h"
 
 using mivora_test::MatFixture;
 

@@ -15,8 +15,8 @@
 
 #include "app/bridges/CQV_MivoToolsPanelViews.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
-#include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoToolsPanel.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "app/ui/canvas/CQV_MivoToolsPanel.h"
 #include "tests/app/ui/ShownAppTest_p.h"
 #include "tests/app/ui/ToolsPanelButtons_p.h"
 

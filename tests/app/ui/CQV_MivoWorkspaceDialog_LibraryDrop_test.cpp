@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/library/CQV_MivoFileEntrySvg.h"
-#include "app/ui/CQV_MivoControlMatViewDrag.h"
+#include "app/ui/canvas/CQV_MivoControlMatViewDrag.h"
 #include "tests/app/ui/LibraryGridMatTest_p.h"
 #include "tests/app/ui/WrittenDesignEntry_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"

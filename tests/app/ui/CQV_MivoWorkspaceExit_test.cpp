@@ -8,7 +8,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/document/CQV_MivoAppearance.h"
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "tests/support/ScriptedMessageBoxes.h"

@@ -31,7 +31,7 @@
 #include "app/files/CQV_MivoImageExport.h"
 #include "app/files/CQV_MivoObjectExporter.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoFileOpenRequest.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"

@@ -18,7 +18,7 @@
 #include "app/library/CQV_MivoFileEntryVesk.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/library/CQV_MivoMyLibraryView_Projects.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestConfigHome.h"
 #include "tests/support/TestQtApp.h"

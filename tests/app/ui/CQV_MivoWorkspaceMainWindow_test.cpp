@@ -22,7 +22,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/Mivo_InstallConfig.h"
 #include "platform/QV_Application.h"

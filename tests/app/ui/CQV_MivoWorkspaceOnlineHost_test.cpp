@@ -18,7 +18,7 @@
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "app/online/CQV_MivoImportPatternsDialog.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestConfigHome.h"

@@ -14,7 +14,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/library/CQV_MivoImageMissingDialog.h"
-#include "app/ui/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestConfigHome.h"
 #include "tests/support/TestTempDir.h"

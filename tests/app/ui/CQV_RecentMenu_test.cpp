@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/ui/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_RecentMenu.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/host/CQV_RecentMenu.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/ui/CQV_XAppSplashScreen.h"
+#include "app/ui/shell/CQV_XAppSplashScreen.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/QV_Resources.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/bridges/CQVNS_MivoXAppWindowControllers.h"
-#include "app/ui/CQV_XAppSplashScreen.h"
+#include "app/ui/shell/CQV_XAppSplashScreen.h"
 #include "tests/support/TestResourceFolder.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestTempDir.h"

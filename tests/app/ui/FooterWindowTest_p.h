@@ -13,8 +13,8 @@
 
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/document/CQV_MivoData.h"
-#include "app/ui/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoFooterUI4.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "app/ui/shell/CQV_MivoFooterUI4.h"
 #include "tests/app/ui/ShownAppTest_p.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 

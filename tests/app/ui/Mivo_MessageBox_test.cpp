@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/ui/CQV_MivoWorkspaceUI.h"
-#include "app/ui/Mivo_MessageBox.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"

@@ -1,5 +1,0 @@
-#include "app/ui/CQV_MivoControlMat.h"
-
-CQV_MivoControlMat::CQV_MivoControlMat(CQV_MivoWorkspaceHost* workspace) : CQV_MivoControlMatUI(workspace) {}
-
-CQV_MivoControlMat::~CQV_MivoControlMat() = default;
