@@ -1,1 +1,1 @@
-mivora_bench(dxf_import_bench app_files)
+mivora_bench(dxf_import_bench app_files_dxf)

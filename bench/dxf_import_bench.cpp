@@ -5,7 +5,7 @@
 // included; the ratio ours/ezdxf is printed for three sizes, and the time per
 // entity shows how each grows.
 #include "app/document/CQV_MivoObject.h"
-#include "app/files/CQV_MivoObjectImporterDxf.h"
+#include "app/files/dxf/CQV_MivoObjectImporterDxf.h"
 #include "bench/BenchRatio.h"
 #include "toolkit/core/CQV_Path.h"
 

@@ -1,1 +1,1 @@
-mivora_bench(eps_import_bench app_files)
+mivora_bench(eps_import_bench app_files_postscript)

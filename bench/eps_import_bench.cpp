@@ -6,7 +6,7 @@
 // the medians, their ratio and, at the largest size, each side's growth
 // exponent over the three sizes (1 is linear).
 #include "app/document/CQV_MivoObject.h"
-#include "app/files/CQV_MivoObjectImporterPs.h"
+#include "app/files/postscript/CQV_MivoObjectImporterPs.h"
 #include "bench/BenchRatio.h"
 #include "toolkit/core/CQV_Path.h"
 

@@ -1,1 +1,1 @@
-mivora_bench(image_export_bench app_files)
+mivora_bench(image_export_bench app_files_export)

@@ -21,7 +21,7 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/files/CQV_MivoImageExport.h"
+#include "app/files/export/CQV_MivoImageExport.h"
 #include "bench/BenchRatio.h"
 #include "bench/EllipseCubics.h"
 #include "toolkit/core/CQV_Path.h"

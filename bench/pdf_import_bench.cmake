@@ -1,1 +1,1 @@
-mivora_bench(pdf_import_bench app_files)
+mivora_bench(pdf_import_bench app_files_pdf)

@@ -3,7 +3,7 @@
 // converting the same file to SVG. Both are timed from the outside on the whole
 // file, start-up included; the ratio ours/pdftocairo is printed as a counter.
 #include "app/document/CQV_MivoObject.h"
-#include "app/files/CQV_MivoObjectImporterPdf.h"
+#include "app/files/pdf/CQV_MivoObjectImporterPdf.h"
 #include "bench/BenchRatio.h"
 #include "toolkit/core/CQV_Path.h"
 

@@ -1,1 +1,1 @@
-mivora_bench(postscript_bench app_files)
+mivora_bench(postscript_bench app_files_postscript)

@@ -5,7 +5,7 @@
 // that both see the same machine load. Printed are the medians, their ratio and,
 // at the largest size, each side's growth exponent over the three sizes
 // (1 is linear).
-#include "app/files/CQV_PostscriptVM.h"
+#include "app/files/postscript/CQV_PostscriptVM.h"
 
 #include <benchmark/benchmark.h>
 

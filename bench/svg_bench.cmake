@@ -1,1 +1,1 @@
-mivora_bench(svg_bench app_files)
+mivora_bench(svg_bench app_files_svg)

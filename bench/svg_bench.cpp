@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "app/document/CQV_MivoObject.h"
-#include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "bench/BenchRatio.h"
 
 namespace {

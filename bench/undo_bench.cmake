@@ -1,1 +1,1 @@
-mivora_bench(undo_bench app_files)
+mivora_bench(undo_bench app_files_project)

@@ -1,1 +1,1 @@
-mivora_bench(vector_import_bench app_files)
+mivora_bench(vector_import_bench app_files_pdf)

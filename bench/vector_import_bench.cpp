@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "app/document/CQV_MivoObject.h"
-#include "app/files/CQV_MivoObjectImporterPdf.h"
-#include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "app/files/pdf/CQV_MivoObjectImporterPdf.h"
+#include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "bench/BenchRatio.h"
 
 namespace {

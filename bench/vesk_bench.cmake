@@ -1,1 +1,1 @@
-mivora_bench(vesk_bench app_files)
+mivora_bench(vesk_bench app_files_project)

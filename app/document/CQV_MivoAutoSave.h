@@ -2,7 +2,7 @@
 // The auto-saved copy of an open document: an index file in the document's undo folder
 // naming one file per page, so that the work of a crashed run can be given back at the
 // next start. Each undo manager owns one. The file work (writing, finding and recovering
-// copies) is the project-file code's, in app/files/CQV_MivoAutoSaveStore.cpp; the undo
+// copies) is the project-file code's, in app/files/project/CQV_MivoAutoSaveStore.cpp; the undo
 // manager reaches the writer through g_MivoUndoAutoSave.
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "app/document/CQV_MivoObject.h"
-#include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "toolkit/core/QV_SafeWrite.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 

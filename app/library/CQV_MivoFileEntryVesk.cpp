@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/files/CQV_MivoVesk.h"
+#include "app/files/project/CQV_MivoVesk.h"
 #include "app/records/CQV_MivoProjectInfo.h"
 #include "toolkit/core/CQV_XmlReaderSAX.h"
 #include "toolkit/graphics/CQV_ImagePng.h"

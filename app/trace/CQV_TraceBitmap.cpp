@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-#include "app/files/CQV_MivoObjectImporterPngCut.h"
+#include "app/files/machine/CQV_MivoObjectImporterPngCut.h"
 #include "toolkit/core/QV_ProcessTemp.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImageBmp.h"

@@ -11,7 +11,7 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoSelection.h"
-#include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 

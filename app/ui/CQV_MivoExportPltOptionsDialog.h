@@ -2,7 +2,7 @@
 // The options of a PLT export: origin corner, plotter units, curve resolution,
 // pen width and pen velocity, edited in the caller's option record.
 
-#include "app/files/CQV_MivoObjectExporter.h"
+#include "app/files/export/CQV_MivoObjectExporter.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"

@@ -6,7 +6,7 @@
 
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoObject.h"
-#include "app/files/CQV_MivoObjectImporterPdf.h"
+#include "app/files/pdf/CQV_MivoObjectImporterPdf.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {

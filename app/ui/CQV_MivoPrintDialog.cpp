@@ -10,7 +10,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/files/CQV_MivoImageExport.h"
+#include "app/files/export/CQV_MivoImageExport.h"
 #include "app/ui/CQV_MivoRegMarksOutBoundsDialog.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"

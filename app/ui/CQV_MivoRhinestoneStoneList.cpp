@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "app/document/CQV_MivoObject.h"
 
 bool CQV_MivoRhinestoneStoneList::LoadFolder(const CQV_Path& folder)

@@ -15,7 +15,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoVesk.h"
+#include "app/files/project/CQV_MivoVesk.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoNewProjectDialog.h"

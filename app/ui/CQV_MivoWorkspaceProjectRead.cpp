@@ -12,7 +12,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/files/CQV_MivoVesk.h"
+#include "app/files/project/CQV_MivoVesk.h"
 #include "app/library/CQV_MivoImageMissingDialog.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 

@@ -17,7 +17,7 @@
 #include "app/document/CQV_MivoRhinestoneStoneList.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoAutoSaveStore.h"
+#include "app/files/project/CQV_MivoAutoSaveStore.h"
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoLocalNetworkCommandParser.h"
-#include "app/files/CQV_MivoImportReport.h"
+#include "app/files/common/CQV_MivoImportReport.h"
 #include "app/library/CQV_MivoLibraryContext.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/library/Mivo_DesignCategories.h"

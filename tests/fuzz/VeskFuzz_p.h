@@ -4,7 +4,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoStroke.h"
-#include "app/files/CQV_MivoVesk.h"
+#include "app/files/project/CQV_MivoVesk.h"
 #include "toolkit/core/CQV_Path.h"
 
 namespace mivora_fuzz {

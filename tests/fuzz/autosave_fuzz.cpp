@@ -3,7 +3,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoStroke.h"
-#include "app/files/CQV_MivoAutoSaveStore.h"
+#include "app/files/project/CQV_MivoAutoSaveStore.h"
 #include "tests/fuzz/FuzzInput_p.h"
 
 // The auto-saved copy as the next start reads it back: the bytes as the index (whose

@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "app/document/CQV_MivoObject.h"
-#include "app/files/CQV_MivoObjectImporterDxf.h"
+#include "app/files/dxf/CQV_MivoObjectImporterDxf.h"
 #include "tests/fuzz/FuzzInput_p.h"
 #include "toolkit/core/CQV_Path.h"
 

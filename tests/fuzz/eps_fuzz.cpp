@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "app/document/CQV_MivoObject.h"
-#include "app/files/CQV_MivoObjectImporterPs.h"
+#include "app/files/postscript/CQV_MivoObjectImporterPs.h"
 #include "tests/fuzz/FuzzInput_p.h"
 #include "toolkit/core/CQV_Path.h"
 

@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "app/document/CQV_MivoObject.h"
-#include "app/files/CQV_MivoObjectImporterEmbroidery.h"
+#include "app/files/embroidery/CQV_MivoObjectImporterEmbroidery.h"
 #include "tests/fuzz/FuzzInput_p.h"
 #include "toolkit/core/CQV_Path.h"
 

@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "app/document/CQV_MivoObject.h"
-#include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "tests/fuzz/FuzzInput_p.h"
 #include "toolkit/core/CQV_Path.h"
 

@@ -5,7 +5,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "tests/fuzz/FuzzInput_p.h"
 
 // The undo files as undo and redo read them: the bytes as an action's items file (undone,

@@ -1,7 +1,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/records/CQV_MivoProjectInfo.h"
-#include "app/files/CQV_MivoVesk.h"
+#include "app/files/project/CQV_MivoVesk.h"
 #include "tests/fuzz/FuzzInput_p.h"
 #include "tests/fuzz/VeskFuzz_p.h"
 #include "toolkit/core/CQV_Path.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/document/CQV_MivoObject.h"
-#include "app/files/CQV_MivoObjectImporterVlm.h"
+#include "app/files/machine/CQV_MivoObjectImporterVlm.h"
 #include "app/trace/CQV_TraceBitmap.h"
 #include "tests/fuzz/FuzzInput_p.h"
 #include "toolkit/core/CQV_Path.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/files/QV_ZipArchive.h"
+#include "app/files/common/QV_ZipArchive.h"
 #include "tests/fuzz/FuzzInput_p.h"
 #include "toolkit/core/CQV_Path.h"
 

@@ -14,7 +14,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "app/operations/CQV_MivoObjectUtilsBoolOp.h"
 #include "app/operations/CQV_MivoObjectUtilsClipper.h"
 #include "app/operations/CQV_MivoObjectUtilsSimplify.h"

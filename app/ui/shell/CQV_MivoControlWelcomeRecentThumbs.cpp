@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/files/CQV_MivoVesk.h"
+#include "app/files/project/CQV_MivoVesk.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/shell/CQV_MivoWelcomeUI.h"
 #include "app/ui/host/CQV_RecentMenu.h"

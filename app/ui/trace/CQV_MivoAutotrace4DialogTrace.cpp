@@ -21,7 +21,7 @@
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSubPath.h"
-#include "app/files/CQV_MivoObjectExporterSvg.h"
+#include "app/files/export/CQV_MivoObjectExporterSvg.h"
 #include "app/ui/trace/CQV_MivoAutotrace4Dialog.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/trace/CQV_TraceBitmap4.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/document/CQV_MivoObjectShape.h"
-#include "app/files/CQV_MivoObjectImporterSvg.h"
+#include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"

@@ -12,7 +12,7 @@
 #include "MatTestFixture_p.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoSubPath.h"
-#include "tests/app/files/RegMarksTestCutter_p.h"
+#include "tests/app/files/export/RegMarksTestCutter_p.h"
 #include "tests/support/PythonCaseCheck.h"
 
 using mivora_test::ChangedPixels;

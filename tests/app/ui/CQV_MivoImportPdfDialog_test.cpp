@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/CQV_MivoProgressDialog.h"
-#include "tests/app/files/PdfTestFiles_p.h"
+#include "tests/app/files/pdf/PdfTestFiles_p.h"
 #include "tests/support/ScriptedMessageBoxes.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestWorkspace.h"

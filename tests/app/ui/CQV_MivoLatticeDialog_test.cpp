@@ -27,7 +27,7 @@
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
 #include "app/ui/CQV_MivoLatticeDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"

@@ -14,7 +14,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/AppHomeTest_p.h"

@@ -17,7 +17,7 @@
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/ui/CQV_MivoLayerPropertiesDialog.h"
 #include "tests/app/ui/LayersTestShape_p.h"
 #include "tests/support/TestQtApp.h"

@@ -15,7 +15,7 @@
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/ui/properties/CQV_MivoLayersUI.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "toolkit/ui/CQV_Control.h"

@@ -11,7 +11,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoToolData.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/ui/properties/CQV_MivoControlLayers.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "tests/app/ui/LayersTestShape_p.h"

@@ -10,7 +10,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/ui/canvas/CQV_MivoControlMat.h"
 #include "app/ui/canvas/CQV_MivoControlMatScrollView.h"
 #include "tests/support/TestQtApp.h"

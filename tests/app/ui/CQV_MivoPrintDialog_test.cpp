@@ -22,7 +22,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoPrintDialog.h"
 #include "app/ui/CQV_MivoRegMarksOutBoundsDialog.h"
-#include "tests/app/files/RegMarksTestCutter_p.h"
+#include "tests/app/files/export/RegMarksTestCutter_p.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/TestGreyPicture.h"
 #include "tests/support/TestPaths.h"

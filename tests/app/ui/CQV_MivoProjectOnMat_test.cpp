@@ -15,7 +15,7 @@
 #include "MatViewWindow_p.h"
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoObjectShape.h"
-#include "app/files/CQV_MivoVesk.h"
+#include "app/files/project/CQV_MivoVesk.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
 #include "toolkit/core/QV_Resources.h"
 #include "tests/support/TestConfigHome.h"

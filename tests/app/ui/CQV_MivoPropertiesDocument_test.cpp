@@ -18,7 +18,7 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/document/CQV_MivoObjectShape.h"
-#include "app/files/CQV_MivoVeskV5.h"
+#include "app/files/project/CQV_MivoVeskV5.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Document.h"
 #include "tests/app/ui/PropertiesSectionTest_p.h"

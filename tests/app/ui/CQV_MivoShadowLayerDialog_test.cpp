@@ -28,7 +28,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPathList.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/ui/CQV_MivoEffectDialogs.h"
 #include "tests/app/ui/MatTestFixture_p.h"
 #include "tests/support/RunCommand.h"

@@ -18,7 +18,7 @@
 #include "app/document/CQV_MivoAppearance.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoObjectExporterSvg.h"
+#include "app/files/export/CQV_MivoObjectExporterSvg.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/QV_Resources.h"

@@ -19,7 +19,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/files/CQV_MivoVesk.h"
+#include "app/files/project/CQV_MivoVesk.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/shell/CQV_MivoControlWelcomeRecentThumbs.h"
 #include "app/ui/shell/CQV_MivoWelcomeUI.h"

@@ -14,7 +14,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/ui/CQV_MivoObjectClipboard.h"
 #include "tests/support/TestQtApp.h"
 #include "tests/support/TestWorkspace.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/document/CQV_MivoData.h"
-#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoFileEntryVesk.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"

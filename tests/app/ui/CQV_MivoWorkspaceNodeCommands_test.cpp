@@ -11,7 +11,7 @@
 #include "app/document/CQV_MivoPathList.h"
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/ui/CQV_MivoLayerPropertiesDialog.h"
 #include "app/ui/CQV_MivoPathOffsetDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"

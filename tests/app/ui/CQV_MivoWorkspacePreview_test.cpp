@@ -24,7 +24,7 @@
 #include "app/ui/canvas/CQV_MivoToolsPanel.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "platform/QV_System.h"
-#include "tests/app/files/RegMarksTestCutter_p.h"
+#include "tests/app/files/export/RegMarksTestCutter_p.h"
 #include "tests/app/ui/MatShot_p.h"
 #include "tests/app/ui/MatTestFixture_p.h"
 #include "tests/app/ui/ShownAppTest_p.h"

@@ -12,7 +12,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
-#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/library/CQV_MivoImageMissingDialog.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/support/ScriptedMessageBoxes.h"

@@ -8,7 +8,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMat.h"
 #include "app/document/CQV_MivoGuideline.h"

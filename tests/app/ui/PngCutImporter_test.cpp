@@ -1,7 +1,7 @@
 // Pictures imported as their cut line: pictures written by PIL, traced by the
 // shipped tracer, and the traced outline's bounds compared with the ink that PIL
 // measures in the same picture.
-#include "app/files/CQV_MivoObjectImporterPngCut.h"
+#include "app/files/machine/CQV_MivoObjectImporterPngCut.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/trace/CQV_TraceBitmap.h"
-#include "tests/app/files/TreeOutlines_p.h"
+#include "tests/app/files/common/TreeOutlines_p.h"
 #include "tests/support/Hp2xxPicture.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"

@@ -1,7 +1,7 @@
 // Velmora project archives written by python's zipfile from the format's
 // description: page objects turned into document objects at their place,
 // names from the project confined to the project, and damaged archives refused.
-#include "app/files/CQV_MivoObjectImporterVlm.h"
+#include "app/files/machine/CQV_MivoObjectImporterVlm.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/files/CQV_MivoImageExport.h"
+#include "app/files/export/CQV_MivoImageExport.h"
 #include "app/trace/CQV_TraceBitmap.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"

@@ -23,7 +23,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/files/CQV_MivoUndoFormatV5.h"
+#include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/ui/effects/CQV_MivoFxDialog.h"
 #include "app/ui/effects/CQV_MivoFxDialogs.h"
 #include "tests/app/ui/MatTestFixture_p.h"

@@ -1,0 +1,28 @@
+#include "app/files/common/QV_ImportStroke_p.h"
+
+#include <algorithm>
+
+#include "app/document/CQV_MivoStroke.h"
+
+// The stroke style list shared by every document, made when first needed.
+CQV_MivoStroke* QV_FindOrAddImportStroke(const std::vector<double>& lengths)
+{
+    CQV_MivoStrokeList* list = Mivo_FindStrokeList(nullptr);
+    if (!list)
+        list = Mivo_CreateStrokeList(nullptr);
+    if (!list)
+        return nullptr;
+    CQV_MivoStroke wanted;
+    const size_t n = std::min(lengths.size(), size_t(32)) & ~size_t(1);
+    for (size_t i = 0; i < n; ++i)
+        wanted.m_Lengths[i] = lengths[i];
+    wanted.m_Count = int64_t(n);
+    if (CQV_MivoStroke* found = list->Find(wanted))
+        return found;
+    auto* added = new CQV_MivoStroke(wanted);
+    if (!list->Add(added)) {
+        delete added;
+        return nullptr;
+    }
+    return added;
+}

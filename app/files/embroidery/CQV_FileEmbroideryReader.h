@@ -1,0 +1,60 @@
+#pragma once
+// What every embroidery format reader shares: the six callbacks through which a
+// read design reaches its importer, and the emitter that walks the blocks.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/files/embroidery/CQV_FileEmbroideryPattern.h"
+
+class QV_ByteReaderLE;
+
+typedef void (*QV_EmbroideryNotify)(void* pContext);
+typedef void (*QV_EmbroideryColor)(uint32_t packedColor, void* pContext);
+typedef void (*QV_EmbroideryPoint)(void* pContext, double x, double y);
+
+class CQV_FileEmbroideryReader {
+public:
+    CQV_FileEmbroideryReader() = default;
+    CQV_FileEmbroideryReader(const CQV_FileEmbroideryReader&) = delete;
+    CQV_FileEmbroideryReader& operator=(const CQV_FileEmbroideryReader&) = delete;
+    virtual ~CQV_FileEmbroideryReader() = default;
+
+    // True when the file was opened and read; error 2 when it could not be opened.
+    virtual bool Read(const char* path) = 0;
+
+    // Reports the blocks through the callbacks, in inches; records of the drawn
+    // kind sew, every other record lifts the pen.
+    void Emit(const QV_EmbroideryBlockList& blocks, uint32_t drawnKind) const;
+
+    const CQV_FileEmbroideryPattern* GetPattern() const { return m_pPattern.get(); }
+    int64_t GetError() const { return m_Error; }
+
+    void* m_pContext = nullptr;
+    QV_EmbroideryNotify m_pOnBeginBlock = nullptr;
+    QV_EmbroideryNotify m_pOnEndBlock = nullptr;
+    QV_EmbroideryColor m_pOnBlockColor = nullptr;
+    QV_EmbroideryPoint m_pOnPenUp = nullptr;
+    QV_EmbroideryPoint m_pOnStitch = nullptr;
+    QV_EmbroideryNotify m_pOnSpare = nullptr; // never called by the readers
+
+protected:
+    std::unique_ptr<CQV_FileEmbroideryPattern> m_pPattern;
+    int64_t m_Error = 0;
+};
+
+// A reader of a format read from the whole file in memory.
+class CQV_FileEmbroideryReaderBytes : public CQV_FileEmbroideryReader {
+public:
+    bool Read(const char* path) override;
+    // Reads a whole file already in memory.
+    bool ReadData(const std::vector<uint8_t>& data);
+
+protected:
+    // Fills the fresh pattern from the bytes; every read is bounded by the data.
+    virtual bool ReadFrom(QV_ByteReaderLE& reader) = 0;
+
+private:
+    bool Start(QV_ByteReaderLE& reader);
+};

@@ -1,0 +1,483 @@
+#include "app/files/plt/CQV_MivoObjectImporterPlt.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <string_view>
+
+#include "app/document/CQV_MivoObjectShape.h"
+
+namespace {
+
+constexpr uint64_t kMaxPltFileSize = 64ull * 1024 * 1024;
+constexpr double kPltPi = 3.14159265358979323846;
+// Plotter units (1/1016 inch) to document units (1/96 inch).
+constexpr double kPltToInternal = 96.0 / 1016.0;
+
+bool PltSeparator(char c)
+{
+    return c == ' ' || c == ',' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+bool PltNumberStart(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.';
+}
+
+// Commands that set up the plotter, the pen or the page and draw nothing.
+bool PltQuietCommand(std::string_view name)
+{
+    static constexpr std::string_view kQuiet[] = {
+        "IN", "DF", "SP", "VS", "FS", "LT", "PW", "IP", "IW", "PG", "NR", "PS", "WU", "NP", "PC", "CT", "ES",
+        "SI", "SR", "DI", "DR", "SL", "SA", "SS", "CS", "CA", "AD", "SD", "LO", "TD", "CF", "MC", "QL", "AC",
+        "FT", "UL", "SV", "TR", "BP", "MG", "OP", "OE", "OH", "OI", "OS", "OW", "OC", "OF", "OA", "OO", "EC",
+        "FR", "AP", "AS", "DV", "LM", "PB", "RF", "PT", "CP", "EP", "FP", "PM", "PE", "CV", "KY", "GM", "IM",
+        "OD", "OG", "OK", "OL", "OT", "AF", "AH", "CC", "CM", "DC", "DP", "DL", "DS", "EB", "IV", "LA", "SG",
+    };
+    return std::find(std::begin(kQuiet), std::end(kQuiet), name) != std::end(kQuiet);
+}
+
+// Reads a number at pos: an optional sign, digits and one decimal point. False
+// (pos unchanged) when there is none, or when it is too long to be a coordinate.
+bool ReadPltNumber(const std::string& text, size_t& pos, double& out, bool& tooLong)
+{
+    size_t end = pos;
+    if (end < text.size() && (text[end] == '-' || text[end] == '+'))
+        ++end;
+    bool digits = false, point = false;
+    while (end < text.size()) {
+        const char c = text[end];
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            digits = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            break;
+        ++end;
+    }
+    if (!digits)
+        return false;
+    if (end - pos > CQV_MivoObjectImporterPlt::kMaxNumberChars) {
+        tooLong = true;
+        pos = end;
+        return false;
+    }
+    size_t from = pos;
+    if (text[from] == '+')
+        ++from;
+    const auto r = std::from_chars(text.data() + from, text.data() + end, out);
+    pos = end;
+    return r.ec == std::errc() && std::isfinite(out);
+}
+
+// Where the cubic's coordinate along one axis is extreme within (0, 1).
+void CubicExtremes(double a, double b, double c, double d, std::vector<double>& ts)
+{
+    // Derivative: 3 (-a + 3b - 3c + d) t^2 + 6 (a - 2b + c) t + 3 (b - a).
+    const double qa = -a + 3 * b - 3 * c + d, qb = 2 * (a - 2 * b + c), qc = b - a;
+    if (std::fabs(qa) < 1e-12) {
+        if (std::fabs(qb) > 1e-12)
+            ts.push_back(-qc / qb);
+        return;
+    }
+    const double disc = qb * qb - 4 * qa * qc;
+    if (disc < 0)
+        return;
+    const double root = std::sqrt(disc);
+    ts.push_back((-qb + root) / (2 * qa));
+    ts.push_back((-qb - root) / (2 * qa));
+}
+
+double CubicAt(double a, double b, double c, double d, double t)
+{
+    const double u = 1 - t;
+    return u * u * u * a + 3 * u * u * t * b + 3 * u * t * t * c + t * t * t * d;
+}
+
+} // namespace
+
+CQV_MivoObject* CQV_MivoObjectImporterPlt::ImportFile(const CQV_Path& path, uint64_t)
+{
+    std::ifstream in(path.GetPathString(), std::ios::binary);
+    if (!in) {
+        ReportFailure(QV_ImportFailure::kCannotOpen);
+        return nullptr;
+    }
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, size_t(in.gcount()));
+        if (text.size() > kMaxPltFileSize) {
+            ReportFailure(QV_ImportFailure::kTooLarge);
+            return nullptr;
+        }
+    }
+    return ImportText(text);
+}
+
+CQV_MivoObject* CQV_MivoObjectImporterPlt::ImportText(const std::string& text)
+{
+    m_nPathSegments = 0;
+    m_nTotalSegments = 0;
+    m_fPenX = m_fPenY = 0;
+    m_bPenDown = false;
+    m_bRelative = false;
+    m_bInRun = false;
+    m_Runs.clear();
+    int64_t notRead = 0, labels = 0;
+    char terminator = '\x03';
+    const size_t n = text.size();
+    size_t i = 0;
+    std::vector<double> args;
+    while (i < n) {
+        if ((i & 0xFFFF) == 0 && IsCancelled())
+            return nullptr;
+        const char c = text[i];
+        if (!std::isalpha(static_cast<unsigned char>(c))) {
+            ++i;
+            continue;
+        }
+        const char first = char(std::toupper(static_cast<unsigned char>(c)));
+        size_t j = i + 1;
+        std::string name;
+        if (j < n && std::isalpha(static_cast<unsigned char>(text[j]))) {
+            name = {first, char(std::toupper(static_cast<unsigned char>(text[j])))};
+            ++j;
+        } else if (first == 'U' || first == 'D') {
+            // The short pen forms some cutters write: U x,y and D x,y.
+            name = first == 'U' ? "PU" : "PD";
+        } else {
+            i = j;
+            continue;
+        }
+        // Commands whose arguments are text.
+        if (name == "LB" || name == "BL") {
+            const size_t end = text.find(terminator, j);
+            i = end == std::string::npos ? n : end + 1;
+            labels += name == "LB" ? 1 : 0;
+            continue;
+        }
+        if (name == "DT") {
+            if (j < n && text[j] != ';')
+                terminator = text[j++];
+            else
+                terminator = '\x03';
+            i = j;
+            continue;
+        }
+        if (name == "CO" || name == "WD") {
+            const size_t open = text.find('"', j);
+            const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+            const size_t stop = text.find(';', j);
+            i = close != std::string::npos && (stop == std::string::npos || open < stop) ? close + 1
+                : stop == std::string::npos                                               ? n
+                                                                                          : stop + 1;
+            continue;
+        }
+        if (name == "SM") {
+            i = std::min(n, j + 1);
+            continue;
+        }
+        if (name == "PE") {
+            // Encoded polylines are not read.
+            const size_t stop = text.find(';', j);
+            i = stop == std::string::npos ? n : stop + 1;
+            ++notRead;
+            continue;
+        }
+        args.clear();
+        bool tooLong = false, broken = false;
+        while (j < n) {
+            while (j < n && PltSeparator(text[j]))
+                ++j;
+            if (j >= n || !PltNumberStart(text[j]))
+                break;
+            double v = 0;
+            const size_t from = j;
+            if (ReadPltNumber(text, j, v, tooLong)) {
+                args.push_back(v);
+            } else {
+                broken = true;
+                // A sign without digits reads nothing: step over it, also after a
+                // number that was too long, or the loop never ends.
+                if (j == from)
+                    ++j;
+            }
+        }
+        if (j < n && text[j] == ';')
+            ++j;
+        i = j;
+        if (broken || tooLong)
+            continue;
+        if (PltQuietCommand(name) && name != "EP" && name != "FP" && name != "PM")
+            continue;
+        const bool known = name == "PA" || name == "PR" || name == "PU" || name == "PD" || name == "CI" ||
+                           name == "AA" || name == "AR" || name == "EA" || name == "ER" || name == "RA" ||
+                           name == "RR" || name == "EW" || name == "WG" || name == "BZ" || name == "BR" ||
+                           name == "EP" || name == "FP" || name == "PM";
+        // Scaling and rotation change every later coordinate: not read, so told.
+        if ((name == "SC" && !args.empty()) || (name == "RO" && !args.empty() && args[0] != 0)) {
+            ++notRead;
+            continue;
+        }
+        if (name == "SC" || name == "RO")
+            continue;
+        if (!known) {
+            ++notRead;
+            continue;
+        }
+        RunCommand(name, args);
+    }
+    ReportOmission(QV_ImportOmission::kCommands, notRead);
+    ReportOmission(QV_ImportOmission::kTextRuns, labels);
+    if (m_nTotalSegments <= 0) {
+        ReportFailure(QV_ImportFailure::kEmpty);
+        return nullptr;
+    }
+    return BuildShape();
+}
+
+void CQV_MivoObjectImporterPlt::RunCommand(const std::string& name, const std::vector<double>& args)
+{
+    const size_t count = args.size();
+    auto at = [&](size_t k, double fallback) { return k < count ? args[k] : fallback; };
+    auto target = [&](double x, double y, double& tx, double& ty) {
+        tx = m_bRelative ? m_fPenX + x : x;
+        ty = m_bRelative ? m_fPenY + y : y;
+    };
+    if (name == "PA" || name == "PR" || name == "PU" || name == "PD") {
+        if (name == "PA")
+            m_bRelative = false;
+        else if (name == "PR")
+            m_bRelative = true;
+        else
+            m_bPenDown = name == "PD";
+        if (name == "PU")
+            m_bInRun = false;
+        for (size_t k = 0; k + 1 < count; k += 2) {
+            double x, y;
+            target(args[k], args[k + 1], x, y);
+            MoveOrDraw(x, y);
+        }
+        return;
+    }
+    if (name == "CI") {
+        if (count >= 1)
+            Circle(std::fabs(args[0]));
+        return;
+    }
+    if (name == "AA" || name == "AR") {
+        if (count < 3)
+            return;
+        const double cx = name == "AR" ? m_fPenX + args[0] : args[0];
+        const double cy = name == "AR" ? m_fPenY + args[1] : args[1];
+        Arc(cx, cy, args[2], m_bPenDown);
+        return;
+    }
+    if (name == "EA" || name == "ER" || name == "RA" || name == "RR") {
+        if (count < 2)
+            return;
+        const bool relative = name == "ER" || name == "RR";
+        const double x = relative ? m_fPenX + args[0] : args[0];
+        const double y = relative ? m_fPenY + args[1] : args[1];
+        Outline({{m_fPenX, m_fPenY}, {x, m_fPenY}, {x, y}, {m_fPenX, y}});
+        return;
+    }
+    if (name == "EW" || name == "WG") {
+        if (count >= 3)
+            Wedge(std::fabs(args[0]), args[1], args[2]);
+        return;
+    }
+    if (name == "BZ" || name == "BR") {
+        for (size_t k = 0; k + 5 < count; k += 6) {
+            const bool relative = name == "BR";
+            const double ox = relative ? m_fPenX : 0, oy = relative ? m_fPenY : 0;
+            const double x1 = ox + args[k], y1 = oy + args[k + 1], x2 = ox + args[k + 2], y2 = oy + args[k + 3];
+            const double x = ox + args[k + 4], y = oy + args[k + 5];
+            if (m_bPenDown) {
+                CurveTo(x1, y1, x2, y2, x, y);
+            } else {
+                m_bInRun = false;
+                m_fPenX = x;
+                m_fPenY = y;
+            }
+        }
+        return;
+    }
+    (void)at;
+    // EP, FP and PM outline or fill what was drawn: nothing more to add.
+}
+
+void CQV_MivoObjectImporterPlt::MoveOrDraw(double x, double y)
+{
+    if (m_bPenDown) {
+        LineTo(x, y);
+        return;
+    }
+    m_bInRun = false;
+    m_nPathSegments = 0;
+    m_fPenX = x;
+    m_fPenY = y;
+}
+
+void CQV_MivoObjectImporterPlt::LineTo(double x, double y)
+{
+    CurveTo(m_fPenX, m_fPenY, x, y, x, y);
+    m_Runs.back().segments.back().curve = false;
+}
+
+void CQV_MivoObjectImporterPlt::CurveTo(double x1, double y1, double x2, double y2, double x, double y)
+{
+    if (!m_bInRun) {
+        Run run;
+        run.startX = m_fPenX;
+        run.startY = m_fPenY;
+        m_Runs.push_back(std::move(run));
+        m_bInRun = true;
+    }
+    Segment s;
+    s.curve = true;
+    s.x1 = x1;
+    s.y1 = y1;
+    s.x2 = x2;
+    s.y2 = y2;
+    s.x = x;
+    s.y = y;
+    m_Runs.back().segments.push_back(s);
+    ++m_nPathSegments;
+    ++m_nTotalSegments;
+    m_fPenX = x;
+    m_fPenY = y;
+}
+
+void CQV_MivoObjectImporterPlt::Arc(double cx, double cy, double sweepDegrees, bool draw)
+{
+    const double r = std::hypot(m_fPenX - cx, m_fPenY - cy);
+    if (!std::isfinite(sweepDegrees) || !std::isfinite(r))
+        return;
+    // More than a turn draws the circle once.
+    sweepDegrees = std::clamp(sweepDegrees, -360.0, 360.0);
+    const double a0 = std::atan2(m_fPenY - cy, m_fPenX - cx);
+    const double sweep = sweepDegrees * kPltPi / 180;
+    const double endX = cx + r * std::cos(a0 + sweep), endY = cy + r * std::sin(a0 + sweep);
+    if (!draw || r == 0 || sweep == 0) {
+        if (!draw)
+            m_bInRun = false;
+        m_fPenX = endX;
+        m_fPenY = endY;
+        return;
+    }
+    const int cubics = std::max(1, int(std::ceil(std::fabs(sweep) / (kPltPi / 2) - 1e-9)));
+    const double step = sweep / cubics;
+    const double k = 4.0 / 3.0 * std::tan(step / 4);
+    for (int p = 0; p < cubics; ++p) {
+        const double a = a0 + step * p, b = a + step;
+        const double ax = cx + r * std::cos(a), ay = cy + r * std::sin(a);
+        double bx = cx + r * std::cos(b), by = cy + r * std::sin(b);
+        if (p == cubics - 1) {
+            bx = endX;
+            by = endY;
+        }
+        CurveTo(ax - k * r * std::sin(a), ay + k * r * std::cos(a), bx + k * r * std::sin(b),
+                by - k * r * std::cos(b), bx, by);
+    }
+}
+
+void CQV_MivoObjectImporterPlt::Outline(const std::vector<std::pair<double, double>>& corners)
+{
+    const double keepX = m_fPenX, keepY = m_fPenY;
+    m_bInRun = false;
+    m_fPenX = corners[0].first;
+    m_fPenY = corners[0].second;
+    for (size_t k = 1; k <= corners.size(); ++k)
+        LineTo(corners[k % corners.size()].first, corners[k % corners.size()].second);
+    m_Runs.back().closed = true;
+    m_bInRun = false;
+    m_fPenX = keepX;
+    m_fPenY = keepY;
+}
+
+void CQV_MivoObjectImporterPlt::Circle(double r)
+{
+    if (!(r > 0) || !std::isfinite(r))
+        return;
+    const double cx = m_fPenX, cy = m_fPenY;
+    m_bInRun = false;
+    m_fPenX = cx + r;
+    m_fPenY = cy;
+    Arc(cx, cy, 360, true);
+    m_Runs.back().closed = true;
+    m_bInRun = false;
+    m_fPenX = cx;
+    m_fPenY = cy;
+}
+
+void CQV_MivoObjectImporterPlt::Wedge(double r, double startDegrees, double sweepDegrees)
+{
+    if (!(r > 0) || !std::isfinite(r) || !std::isfinite(startDegrees))
+        return;
+    const double cx = m_fPenX, cy = m_fPenY;
+    const double a = startDegrees * kPltPi / 180;
+    m_bInRun = false;
+    LineTo(cx + r * std::cos(a), cy + r * std::sin(a));
+    Arc(cx, cy, sweepDegrees, true);
+    LineTo(cx, cy);
+    m_Runs.back().closed = true;
+    m_bInRun = false;
+    m_fPenX = cx;
+    m_fPenY = cy;
+}
+
+CQV_MivoObjectShape* CQV_MivoObjectImporterPlt::BuildShape() const
+{
+    // The file's y grows upward, the document's downward; the bounds (curves by
+    // their extremes, not their control points) are moved to the origin.
+    auto mapX = [](double x) { return x * kPltToInternal; };
+    auto mapY = [](double y) { return -y * kPltToInternal; };
+    double minX = 1e300, minY = 1e300;
+    std::vector<double> ts;
+    for (const Run& run : m_Runs) {
+        double px = run.startX, py = run.startY;
+        minX = std::min(minX, mapX(px));
+        minY = std::min(minY, mapY(py));
+        for (const Segment& s : run.segments) {
+            minX = std::min(minX, mapX(s.x));
+            minY = std::min(minY, mapY(s.y));
+            if (s.curve) {
+                ts.clear();
+                CubicExtremes(px, s.x1, s.x2, s.x, ts);
+                for (double t : ts)
+                    if (t > 0 && t < 1)
+                        minX = std::min(minX, mapX(CubicAt(px, s.x1, s.x2, s.x, t)));
+                ts.clear();
+                CubicExtremes(py, s.y1, s.y2, s.y, ts);
+                for (double t : ts)
+                    if (t > 0 && t < 1)
+                        minY = std::min(minY, mapY(CubicAt(py, s.y1, s.y2, s.y, t)));
+            }
+            px = s.x;
+            py = s.y;
+        }
+    }
+    auto* shape = new CQV_MivoObjectShape;
+    shape->m_PathList.BeginPath();
+    for (const Run& run : m_Runs) {
+        if (run.segments.empty())
+            continue;
+        shape->m_PathList.MoveTo(2, mapX(run.startX) - minX, mapY(run.startY) - minY);
+        for (const Segment& s : run.segments) {
+            if (s.curve)
+                shape->m_PathList.CurveTo(mapX(s.x1) - minX, mapY(s.y1) - minY, mapX(s.x2) - minX,
+                                          mapY(s.y2) - minY, mapX(s.x) - minX, mapY(s.y) - minY);
+            else
+                shape->m_PathList.LineTo(mapX(s.x) - minX, mapY(s.y) - minY);
+        }
+        if (run.closed)
+            shape->m_PathList.EndPath(1);
+    }
+    shape->m_PathList.EndPath(2);
+    return shape;
+}

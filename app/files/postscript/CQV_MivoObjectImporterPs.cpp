@@ -1,0 +1,229 @@
+#include "app/files/postscript/CQV_MivoObjectImporterPs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/files/postscript/CQV_PostscriptVM.h"
+#include "app/files/postscript/CQV_PostscriptVM_Path.h"
+#include "app/files/common/QV_ImportColor_p.h"
+
+namespace {
+
+CQV_MivoObjectImporterPs* PsImporter(void* pUserData)
+{
+    return static_cast<CQV_MivoObjectImporterPs*>(pUserData);
+}
+
+void PsSetColor(void* pUserData, double r, double g, double b)
+{
+    PsImporter(pUserData)->SetColor(r, g, b);
+}
+
+void PsStrokePath(CQV_PostscriptVM_Path* pPath, void* pUserData)
+{
+    PsImporter(pUserData)->StrokePath(pPath);
+}
+
+void PsFillPath(CQV_PostscriptVM_Path* pPath, void* pUserData)
+{
+    PsImporter(pUserData)->FillPath(pPath);
+}
+
+// Moves x to start at 0 and mirrors y about the middle of the drawing's extent.
+void PlaceShape(CQV_MivoObject* pObject, double fLeft, double fTop, double fBottom)
+{
+    for (CQV_MivoSubPath* pSubPath : pObject->m_PathList.SubPaths()) {
+        for (CQV_MivoPoint* pPoint : pSubPath->m_Points) {
+            pPoint->x -= fLeft;
+            pPoint->y = fTop + fBottom - pPoint->y;
+        }
+    }
+    // Transforms map from the saved positions: the moved ones become the saved.
+    pObject->m_PathList.SavePositions();
+    pObject->m_PathList.RecomputeBounds();
+    // The object's own bounds only: the group's are brought up to date once, after
+    // every shape has moved.
+    pObject->m_NodeBounds = pObject->m_PathList.m_ControlBounds;
+    pObject->m_Bounds = pObject->m_PathList.m_CurveBounds;
+    for (CQV_MivoObject* pChild : pObject->m_Children)
+        PlaceShape(pChild, fLeft, fTop, fBottom);
+}
+
+} // namespace
+
+void CQV_MivoObjectImporterPs::SetColor(double red, double green, double blue)
+{
+    m_nColor = QV_PackImportRgb(red, green, blue);
+}
+
+bool CQV_MivoObjectImporterPs::BuildShape(CQV_PostscriptVM_Path* pPath, bool bFill)
+{
+    if (!pPath || pPath->m_SubPaths.empty() || !m_pGroup) {
+        m_pShape = nullptr;
+        return false;
+    }
+    const int64_t nCompound = pPath->m_CompoundCount;
+    bool bNewShape = true;
+    if (nCompound > 1 && m_pCompoundShape) {
+        m_pShape = m_pCompoundShape;
+        bNewShape = false;
+    } else {
+        if (nCompound <= 1)
+            m_pCompoundShape = nullptr;
+        m_pShape = new CQV_MivoObjectShape;
+        if (nCompound == 1)
+            m_pCompoundShape = m_pShape;
+    }
+    CQV_MivoPathList& list = m_pShape->m_PathList;
+    list.BeginPath();
+    for (const auto& pSubPath : pPath->m_SubPaths) {
+        const auto& points = pSubPath->m_Points;
+        if (points.empty())
+            continue;
+        list.MoveTo(2, points[0].x * m_Scale, points[0].y * m_Scale);
+        for (size_t i = 1; i < points.size();) {
+            if (points[i].m_IsControl) {
+                // A curve needs both control points and its end; a cut-short one
+                // ends the sub-path.
+                if (points.size() - i < 3)
+                    break;
+                list.CurveTo(points[i].x * m_Scale, points[i].y * m_Scale, points[i + 1].x * m_Scale,
+                             points[i + 1].y * m_Scale, points[i + 2].x * m_Scale, points[i + 2].y * m_Scale);
+                i += 3;
+            } else {
+                list.LineTo(points[i].x * m_Scale, points[i].y * m_Scale);
+                ++i;
+            }
+        }
+        CQV_MivoSubPath* pBuilt = list.EndPath(2);
+        // A fill closes every outline it paints, written back to its start or not.
+        if (bFill && pBuilt && !pBuilt->IsClosed() && pBuilt->m_Points.size() > 2)
+            pBuilt->Close();
+    }
+    if (bNewShape) {
+        m_pShape->SetFillType(0);
+        m_pShape->SetStrokeType(0);
+        // A further compound member without its compound shape would otherwise
+        // reach no group: it is kept as a shape of its own.
+        // During an import the shapes join the group together at the end; a
+        // path handed in outside an import joins the group at once.
+        if (m_pVM)
+            m_Built.push_back(m_pShape);
+        else
+            m_pGroup->AddChild(m_pShape);
+    }
+    pPath->Clear();
+    if (pPath->m_CompoundCount > 0)
+        ++pPath->m_CompoundCount;
+    return true;
+}
+
+void CQV_MivoObjectImporterPs::StrokePath(CQV_PostscriptVM_Path* pPath)
+{
+    if (BuildShape(pPath, false) && m_pShape) {
+        m_pShape->SetStrokeType(1);
+        m_pShape->SetStrokeColor(CQV_Color(m_nColor));
+    }
+}
+
+void CQV_MivoObjectImporterPs::FillPath(CQV_PostscriptVM_Path* pPath)
+{
+    if (BuildShape(pPath, true) && m_pShape) {
+        m_pShape->SetFillType(1);
+        m_pShape->SetFillColor(CQV_Color(m_nColor));
+    }
+}
+
+void CQV_MivoObjectImporterPs::AttachBuiltShapes(CQV_MivoObject* pGroup)
+{
+    // Shapes are built apart from the group and joined to it in one step: adding
+    // children one by one recomputes the group's bounds over all of them each
+    // time, which is quadratic in the number of painted paths.
+    pGroup->m_Children.reserve(pGroup->m_Children.size() + m_Built.size());
+    for (CQV_MivoObject* pShape : m_Built) {
+        pShape->SetLayerColor(pGroup->m_LayerColor);
+        pShape->SetParent(pGroup);
+        pGroup->m_Children.push_back(pShape);
+    }
+    m_Built.clear();
+    pGroup->UpdateBounds();
+    pGroup->Invalidate();
+}
+
+CQV_MivoObject* CQV_MivoObjectImporterPs::ImportFile(const CQV_Path& path, uint64_t flags)
+{
+    m_Scale = Mivo_UnitsPerInch / 72.0;
+    m_Flags = flags;
+    m_nColor = 0;
+
+    auto vm = std::make_unique<CQV_PostscriptVM>();
+    m_pVM = vm.get();
+    vm->m_pUserData = this;
+    vm->m_pfnSetColor = &PsSetColor;
+    vm->m_pfnStrokePath = &PsStrokePath;
+    vm->m_pfnFillPath = &PsFillPath;
+    vm->SetCancelFlag(&m_bCancel);
+    vm->SetOutsideCancelFlag(GetCancelFlag());
+
+    m_pShape = nullptr;
+    m_pCompoundShape = nullptr;
+    auto* pGroup = new CQV_MivoObjectGroup;
+    m_Groups.push_back(pGroup);
+    m_pGroup = pGroup;
+
+    m_Built.clear();
+    m_nStopCode = 0;
+    m_nPicturesLeftOut = m_nTextsLeftOut = m_nPatternsLeftOut = 0;
+    vm->SetLimits(m_Limits);
+    const bool bRan = vm->RunFile(path.GetPathString());
+    if (vm->IsAborted())
+        m_nStopCode = vm->m_nError;
+    m_nPicturesLeftOut = vm->m_nPicturesLeftOut;
+    m_nTextsLeftOut = vm->m_nTextsLeftOut;
+    m_nPatternsLeftOut = vm->m_nPatternsLeftOut;
+    vm.reset();
+    m_pVM = nullptr;
+    m_pShape = nullptr;
+    m_pCompoundShape = nullptr;
+    m_pGroup = nullptr;
+    AttachBuiltShapes(pGroup);
+    ReportOmission(QV_ImportOmission::kPictures, m_nPicturesLeftOut);
+    ReportOmission(QV_ImportOmission::kTextRuns, m_nTextsLeftOut);
+    ReportOmission(QV_ImportOmission::kPatterns, m_nPatternsLeftOut);
+    if (WasStoppedByLimit())
+        ReportFailure(m_nStopCode == QV_PSVM_ERROR_TIMEOUT ? QV_ImportFailure::kTooLong : QV_ImportFailure::kTooLarge);
+    // A program that a limit stopped is reported, not taken for a whole drawing.
+    if ((!bRan && pGroup->m_Children.empty()) || WasStoppedByLimit()) {
+        m_Groups.erase(std::remove(m_Groups.begin(), m_Groups.end(), pGroup), m_Groups.end());
+        delete pGroup;
+        return nullptr;
+    }
+    // The shapes were built where they stand and the group measured once when
+    // they joined it: its bounds are current, and placing moves the points
+    // themselves. Applying an identity transform to the group, before and after,
+    // only transformed every shape again.
+    double fLeft = 0, fRight = 0, fTop = 0, fBottom = 0;
+    bool bAny = false;
+    for (CQV_MivoObject* pChild : pGroup->m_Children) {
+        CQV_MivoPathList& list = pChild->m_PathList;
+        if (list.SubPaths().empty())
+            continue;
+        list.RecomputeBounds();
+        const auto& r = list.m_CurveBounds;
+        fLeft = bAny ? std::min(fLeft, r.left) : r.left;
+        fRight = bAny ? std::max(fRight, r.right) : r.right;
+        fTop = bAny ? std::min(fTop, r.top) : r.top;
+        fBottom = bAny ? std::max(fBottom, r.bottom) : r.bottom;
+        bAny = true;
+    }
+    if (!pGroup->m_Children.empty()) {
+        for (CQV_MivoObject* pChild : pGroup->m_Children)
+            PlaceShape(pChild, fLeft, fTop, fBottom);
+        pGroup->UpdateBounds();
+    }
+    return pGroup;
+}

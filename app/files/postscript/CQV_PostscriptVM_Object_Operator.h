@@ -1,0 +1,393 @@
+// PostScript operators: one class per operator, registered in the system dictionary
+// under its PostScript name. Each pops its operands, checks them, pushes its results
+// and reports failures through CQV_PostscriptVM::SetError.
+#pragma once
+
+#include "app/files/postscript/CQV_PostscriptVM_Object.h"
+
+class CQV_PostscriptVM_Object_Operator : public CQV_PostscriptVM_Object {
+public:
+    CQV_PostscriptVM_Object_Operator() : CQV_PostscriptVM_Object(QV_PSVM_TYPE_OPERATOR) { m_nExec = 1; }
+    CQV_PostscriptVM_Object* Copy() override { return new CQV_PostscriptVM_Object_Operator(); }
+    CQV_PostscriptVM_Object* Clone() override { return Copy(); }
+    bool Execute(CQV_PostscriptVM&) override { return true; }
+};
+
+// An operator class with its own Execute.
+#define QV_PSVM_OPERATOR(Class)                                                 \
+    class Class : public CQV_PostscriptVM_Object_Operator {                     \
+    public:                                                                     \
+        CQV_PostscriptVM_Object* Copy() override { return new Class(); }        \
+        bool Execute(CQV_PostscriptVM& vm) override;                            \
+    }
+
+// An operator that does nothing: it neither pops nor pushes.
+#define QV_PSVM_OPERATOR_NOOP(Class)                                            \
+    class Class : public CQV_PostscriptVM_Object_Operator {                     \
+    public:                                                                     \
+        CQV_PostscriptVM_Object* Copy() override { return new Class(); }        \
+    }
+
+
+// Stack, array and polymorphic operators.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Clear);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ClearToMark);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Copy);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Count);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CountToMark);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Dup);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Exch);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Index);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Mark);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Pop);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Roll);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Array);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_GetInterval);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PutInterval);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Aload);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Astore);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetPacking);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentPacking);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ForAll);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Get);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Length);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Put);
+
+// Arithmetic and mathematical operators.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Abs);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Add);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Atan);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Ceiling);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Cos);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Div);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Exp);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Floor);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_IDiv);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Ln);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Log);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Mod);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Mul);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Neg);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Rand);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Round);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Rrand);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Sin);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Sqrt);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Srand);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Sub);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Truncate);
+
+// Relational, boolean and bitwise operators.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_And);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_BitShift);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Eq);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_False);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Ge);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Gt);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Le);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Lt);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Ne);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Not);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Or);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_True);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Xor);
+
+// Dictionary operators.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Begin);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentDict);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CountDictStack);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Def);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Dict);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_DictStack);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_End);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ErrorDict);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_InternalDict);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_GlobalDict);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Known);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Load);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_MaxLength);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Store);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SystemDict);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_UserDict);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Where);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_StatusDict);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetUserParams);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_GlobalFontDirectory);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetPageDevice);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentPageDevice);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentSystemParams);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Undef);
+
+// Control operators.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Exec);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_If);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_IfElse);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_For);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Repeat);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Loop);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Exit);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Stop);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Stopped);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Quit);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_CountExecStack);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_ExecStack);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_Start);
+
+// Type, attribute and conversion operators.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Type);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Cvlit);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Cvx);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_XCheck);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ExecuteOnly);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_NoAccess);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ReadOnly);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_RCheck);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_WCheck);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Cvi);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Cvn);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Cvr);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Cvrs);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Cvs);
+
+// String operators.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_String);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AnchorSearch);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Search);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Token);
+
+// File and output operators: stubs that reach no file.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_File);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CloseFile);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Read);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Write);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ReadHexString);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_WriteHexString);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ReadString);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_WriteString);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ReadLine);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_BytesAvailable);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_FlushFile);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ResetFile);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Run);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentFile);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Print);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Echo);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Filter);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_FilePosition);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Status);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_Flush);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_Equal);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_Stack);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_EqualEqual);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_PStack);
+
+// VM, resource and miscellaneous operators.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Save);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Restore);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_VmStatus);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Bind);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Null);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Usertime);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Version);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentGlobal);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetGlobal);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_FindResource);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_DefineResource);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_UndefineResource);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ResourceForAll);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ResourceStatus);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_AnnotatePage);
+
+// Font operators: fonts are never loaded.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_DefineFont);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_FindFont);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ScaleFont);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_MakeFont);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetFont);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentFont);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Show);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AShow);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_WidthShow);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AWidthShow);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_KShow);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_StringWidth);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CacheStatus);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetCacheLimit);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetCacheParams);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetCacheDevice);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetCacheDevice2);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CharPath);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_XShow);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_XYShow);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_YShow);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CShow);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_GlyphShow);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_FontDirectory);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_StandardEncoding);
+
+// Halftone dictionary entries: fixed values, no halftoning is done.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Halftone_HalftoneType);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Halftone_Frequency);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Halftone_Angle);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_Halftone_SpotFunction);
+
+// Graphics state and its stack.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_GState);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentGState);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetGState);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_GSave);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_GRestore);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_GRestoreAll);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_InitGraphics);
+
+// Colour and graphics-state parameters.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetGray);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentGray);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetRgbColor);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentRgbColor);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetHsbColor);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentHsbColor);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetCmykColor);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentCmykColor);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetColorSpace);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentColorSpace);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetColor);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentColor);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetLineWidth);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentLineWidth);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetLineCap);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentLineCap);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetLineJoin);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentLineJoin);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetMiterLimit);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentMiterLimit);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetDash);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentDash);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetFlat);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentFlat);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetStrokeAdjust);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentStrokeAdjust);
+
+// Path construction.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_NewPath);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_MoveTo);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_LineTo);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurveTo);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_RMoveTo);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_RLineTo);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_RCurveTo);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ClosePath);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentPoint);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Arc);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Arcn);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Arct);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ArcTo);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_FlattenPath);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_ReversePath);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_StrokePath);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_PathForAll);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ClipPath);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PathBbox);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_RectFill);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_RectStroke);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_RectClip);
+
+// Painting and clipping.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Stroke);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Fill);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_EoFill);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_UFill);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_UeoFill);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ShFill);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_InFill);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_IneoFill);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Image);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ImageMask);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ColorImage);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_ErasePage);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_Clip);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_EoClip);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_InitClip);
+
+// Matrix and coordinates.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Matrix);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_InitMatrix);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_IdentMatrix);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_DefaultMatrix);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentMatrix);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetMatrix);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Translate);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Scale);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Rotate);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Concat);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ConcatMatrix);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Transform);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_DTransform);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ITransform);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_IdTransform);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_InvertMatrix);
+
+// Device, page and device-dependent graphics-state operators: nothing is rendered.
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_ShowPage);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_CopyPage);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_NullDevice);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_BandDevice);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_FrameDevice);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_RenderBands);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_SetScreen);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentScreen);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_SetColorScreen);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_CurrentColorScreen);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetHalftone);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentHalftone);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetTransfer);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentTransfer);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetColorTransfer);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentColorTransfer);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentBlackGeneration);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_CurrentUnderColorRemoval);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_SetOverprint);
+
+// The abbreviated Illustrator operators ("systemai_dict").
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiLineTo);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiCurveTo);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiCurveInsert);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiClosePath);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiCompoundPathGroup);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiCompoundPathUngroup);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiPaintNoFillNoStroke);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiPaintClosePathNoFillNoStroke);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiPaintFill);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiPaintClosePathFill);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiPaintStroke);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiPaintClosePathStroke);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiPaintFillStroke);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiPaintClosePathFillStroke);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiSetGray);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiSetCmykColor);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiSetRgbColor);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiSetFillRule);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiWindingOrder);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiLocked);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiShowCenter);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiResolution);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiFillOverprint);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiStrokeOverprint);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiLayerBegin);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_AiLayerEnd);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiLayerName);
+QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_AiNonPrintingObjects);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_AiImage);
+
+// Embedded PDF pages: their objects and the content operators that the
+// Illustrator set does not already give.
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfDiscard);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfConcat);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfRect);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfSetColor);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfXObject);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfInlineData);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfObject);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfEndObject);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfReference);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_PdfStream);

@@ -1,0 +1,264 @@
+// Files written by other programs, imported by us and read on their own by an
+// independent tool (svgelements and rsvg-convert for SVG, mutool for PDF); the two
+// readings must agree within each row's tolerances. The files and the script that
+// made them are in data/corpus; corpus_reading.py does the independent reading.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectClip.h"
+#include "app/document/CQV_MivoStroke.h"
+#include "app/document/CQV_MivoSubPath.h"
+#include "app/files/pdf/CQV_MivoObjectImporterPdf.h"
+#include "app/files/svg/CQV_MivoObjectImporterSvg.h"
+#include "tests/app/files/svg/SvgRenderCompare_p.h"
+#include "tests/support/TestTempDir.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
+
+namespace {
+
+std::string CorpusFile(const std::string& name)
+{
+    return std::string(MivoraTestPath("tests/app/files/data")) + "/corpus/" + name;
+}
+
+// Writes every drawn outline of the tree, flattened, as corpus_reading.py reads it.
+// Clip outlines and mask content are how a group is clipped, not shapes of their own.
+void DumpTree(CQV_MivoObject* o, std::ostream& out, CQV_Rect<double> clipBox)
+{
+    // A pattern's tiles paint a fill; neither reading counts them as outlines.
+    if (!o->IsVisible() || std::string(o->m_Name.GetString() ? o->m_Name.GetString() : "") == "<pattern>")
+        return;
+    int32_t clip = kMivoClipNone;
+    o->GetClip(&clip);
+    if (!o->m_Children.empty()) {
+        const size_t n = o->m_Children.size() - (clip != kMivoClipNone ? 1 : 0);
+        CQV_Rect<double> inner = clipBox, outline;
+        if (clip != kMivoClipNone && Mivo_SvgTreeBounds(o->m_Children.back(), outline)) {
+            inner.left = std::max(inner.left, outline.left), inner.top = std::max(inner.top, outline.top);
+            inner.right = std::min(inner.right, outline.right), inner.bottom = std::min(inner.bottom, outline.bottom);
+        }
+        for (size_t i = 0; i < n; ++i)
+            DumpTree(o->m_Children[i], out, inner);
+        return;
+    }
+    if (o->m_Type == kMivoTypeImage) {
+        // A picture shows within its clips (both readings give the part that shows).
+        const CQV_Rect<double>& b = o->m_Bounds;
+        out << "image " << std::max(b.left, clipBox.left) << ' ' << std::max(b.top, clipBox.top) << ' '
+            << std::min(b.right, clipBox.right) << ' ' << std::min(b.bottom, clipBox.bottom) << '\n';
+        return;
+    }
+    if (o->m_PathList.GetSubPathCount() == 0)
+        return;
+    int32_t fill = 0, stroke = 0;
+    double width = 0;
+    o->GetFillType(fill);
+    o->GetStrokeType(stroke);
+    o->GetStrokeWidth(width);
+    out << "shape " << (fill != 0) << ' ' << (stroke != 0) << ' ' << width << '\n';
+    for (const CQV_MivoSubPath* sub : o->m_PathList.SubPaths()) {
+        std::unique_ptr<CQV_MivoSubPath> flat(sub->FlattenNodesCopy(false, 0.5, 1.0));
+        if (!flat)
+            continue;
+        out << "sub " << sub->IsClosed();
+        for (const CQV_MivoPoint* p : flat->m_Points)
+            out << ' ' << p->x << ' ' << p->y;
+        out << '\n';
+    }
+}
+
+struct Readings {
+    std::map<std::string, std::vector<double>> values;
+    bool ok = false;
+};
+
+Readings ReadBoth(const std::string& kind, const std::string& file, CQV_MivoObject* tree, int page)
+{
+    Readings r;
+    mivora_test::TempDir dir;
+    const std::string dump = dir.File("ours.txt");
+    {
+        std::ofstream out(dump);
+        out.precision(10);
+        DumpTree(tree, out, CQV_Rect<double>(-1e300, -1e300, 1e300, 1e300));
+        // What shows of a PDF page (mutool's reading clips too; svgelements' does not).
+        CQV_Rect<double> drawn;
+        if (kind.rfind("pdf", 0) == 0 && Mivo_DrawnTreeBounds(tree, drawn))
+            out << "bounds " << drawn.left << ' ' << drawn.top << ' ' << drawn.right << ' ' << drawn.bottom << '\n';
+    }
+    const std::string command = "/usr/bin/python3 '" + CorpusFile("corpus_reading.py") + "' " + kind + " '" + file +
+                                "' '" + dump + "' " + std::to_string(page) + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return r;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::istringstream in(line);
+        std::string key;
+        in >> key;
+        double v;
+        while (in >> v)
+            r.values[key].push_back(v);
+    }
+    r.ok = pclose(pipe) == 0 && r.values.count("bbox") && r.values["bbox"].size() == 8;
+    return r;
+}
+
+// Share of clearly different pixels between our drawing of the tree, moved by
+// (dx, dy), and the reference picture.
+double PictureDifference(CQV_MivoObject* tree, const std::string& referencePng, double dx, double dy)
+{
+    CQV_ImagePng reference;
+    if (!reference.LoadFromFile(referencePng.c_str()))
+        return 1.0;
+    CQV_MivoGfxContext ctx;
+    if (!ctx.Create(long(reference.GetWidth()), long(reference.GetHeight()), 1))
+        return 1.0;
+    ctx.Clear(0xFFFFFF);
+    ctx.Translate(dx, dy);
+    mivora_svg_test::DrawTree(tree, ctx);
+    // MIVORA_CORPUS_PICTURES=<folder> keeps both pictures for a look.
+    if (const char* keep = std::getenv("MIVORA_CORPUS_PICTURES")) {
+        const std::string stem = std::string(keep) + "/" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->value_param();
+        ctx.SavePng((stem + "_ours.png").c_str());
+        std::system(("cp '" + referencePng + "' '" + stem + "_reference.png'").c_str());
+    }
+    CQV_Image drawn;
+    if (!ctx.CopyToImage(&drawn))
+        return 1.0;
+    return mivora_svg_test::ShareOfDifferentPixels(drawn, reference, 64);
+}
+
+struct CorpusCase {
+    const char* name;
+    const char* file;     // under data/corpus
+    const char* reading;  // svg (svgelements), rsvg (rsvg-convert's drawing), pdf or pdftiles (mutool)
+    double bboxTolerance; // 1/96 inch, each edge
+    int contourSlack;     // closed and open counts may differ by this much
+    double areaShare;     // filled area may differ by this share of the reference
+    double distance;      // largest distance between the outlines, 1/96 inch
+    double pixelShare;    // share of differing pixels
+};
+
+std::ostream& operator<<(std::ostream& out, const CorpusCase& c)
+{
+    return out << c.name;
+}
+
+class ImportCorpus : public ::testing::TestWithParam<CorpusCase> {
+protected:
+    // The dash styles an import adds stay in the list every document shares, which
+    // outlives the test otherwise.
+    void TearDown() override { Mivo_DeleteStrokeLists(); }
+};
+
+} // namespace
+
+TEST_P(ImportCorpus, AgreesWithTheIndependentReading)
+{
+    const CorpusCase& c = GetParam();
+    const std::string file = CorpusFile(c.file);
+    const bool pdf = file.size() > 4 && file.compare(file.size() - 4, 4, ".pdf") == 0;
+    std::unique_ptr<CQV_MivoObject> tree;
+    if (pdf) {
+        CQV_MivoObjectImporterPdf importer;
+        tree.reset(importer.ImportPage(CQV_Path(file), 0, 0));
+    } else {
+        CQV_MivoObjectImporterSvg importer;
+        tree.reset(importer.ImportFile(CQV_Path(file), CQV_MivoObjectImporterSvg::kSvg96Dpi |
+                                                           CQV_MivoObjectImporterSvg::kSvgKeepPosition));
+    }
+    ASSERT_TRUE(tree) << "nothing imported from " << c.file;
+    Readings r = ReadBoth(c.reading, file, tree.get(), 1);
+    ASSERT_TRUE(r.ok) << "the independent reading failed for " << c.file;
+    const std::vector<double>& box = r.values["bbox"];
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(box[4 + i], box[i], c.bboxTolerance) << "bounding box edge " << i;
+    EXPECT_NEAR(r.values["closed"][1], r.values["closed"][0], c.contourSlack) << "closed contours";
+    EXPECT_NEAR(r.values["open"][1], r.values["open"][0], c.contourSlack) << "open contours";
+    const double refArea = r.values["area"][0];
+    EXPECT_NEAR(r.values["area"][1], refArea, c.areaShare * std::max(refArea, 1.0)) << "filled area";
+    EXPECT_LT(r.values["distance"][0], c.distance) << "largest distance between the outlines";
+    EXPECT_NEAR(r.values["stroke"][1], r.values["stroke"][0], 0.1 + 0.05 * r.values["stroke"][0])
+        << "widest stroke";
+
+    mivora_test::TempDir dir;
+    const std::string png = dir.File("reference.png");
+    const std::string render = pdf ? "mutool draw -q -r 96 -o '" + png + "' '" + file + "' 1 >/dev/null 2>&1"
+                                   : "rsvg-convert -b white -o '" + png + "' '" + file + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(render.c_str()), 0) << render;
+    const std::vector<double>& offset = r.values["offset"];
+    EXPECT_LT(PictureDifference(tree.get(), png, offset[0], offset[1]), c.pixelShare) << "picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportCorpus,
+    ::testing::Values(
+        // SVG written by cairo, rsvg-convert and matplotlib, and by hand in the forms
+        // LibreOffice and Inkscape write.
+        CorpusCase{"svg_cairo_shapes", "svg/cairo_shapes.svg", "svg", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"svg_cairo_strokes", "svg/cairo_strokes.svg", "svg", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"svg_cairo_clip", "svg/cairo_clip.svg", "svg", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"svg_cairo_transforms", "svg/cairo_transforms.svg", "svg", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"svg_cairo_gradient", "svg/cairo_gradient.svg", "svg", 0.5, 0, 0.01, 0.5, 0.05},
+        CorpusCase{"svg_rsvg_output", "svg/rsvg_output.svg", "svg", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"svg_matplotlib_line", "svg/matplotlib_line.svg", "svg", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"svg_matplotlib_bars", "svg/matplotlib_bars.svg", "svg", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"svg_matplotlib_fill", "svg/matplotlib_fill.svg", "svg", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"svg_libreoffice_style", "svg/libreoffice_style.svg", "svg", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"svg_inkscape_style", "svg/inkscape_style.svg", "svg", 0.5, 0, 0.01, 0.5, 0.02},
+        // The disagreements seen before: each row failed until its mend.
+        CorpusCase{"svg_rotate_about_a_centre", "svg/rotate_about_centre.svg", "svg", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"svg_svg2_href", "svg/svg2_href.svg", "svg", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"svg_preserve_aspect_ratio", "svg/aspect_ratio.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"svg_nonzero_fill", "svg/nonzero_fill.svg", "svg", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"svg_style_sheet_selectors", "svg/stylesheet_selectors.svg", "svg", 0.5, 0, 0.01, 0.5, 0.02},
+        // Descendant and child selectors, weighed and ordered as browsers do (svgelements
+        // matches neither: rsvg-convert's drawing and pixels decide).
+        CorpusCase{"svg_style_sheet_descendants", "svg/stylesheet_descendant.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"svg_style_sheet_children", "svg/stylesheet_child.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.02},
+        // Declarations marked !important outweigh the rest and the style attribute.
+        CorpusCase{"svg_style_sheet_important", "svg/stylesheet_important.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.02},
+        // A copy made by "use" is matched where its original stands.
+        CorpusCase{"svg_style_sheet_use_copies", "svg/stylesheet_use.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"svg_symbol_through_use", "svg/symbol_use.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"svg_inherited_paint", "svg/inherited_paint.svg", "svg", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"svg_picture_under_transform", "svg/picture_transform.svg", "svg", 0.5, 0, 0.01, 0.5, 0.03},
+        // PDF written by cairo, matplotlib and ghostscript's pdfwrite.
+        CorpusCase{"pdf_cairo_shapes", "pdf/cairo_shapes.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"pdf_cairo_transforms", "pdf/cairo_transforms.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"pdf_matplotlib_line", "pdf/matplotlib_line.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"pdf_matplotlib_fill", "pdf/matplotlib_fill.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
+        // The disagreements seen before.
+        CorpusCase{"pdf_stroke_styles_cairo", "pdf/cairo_strokes.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"pdf_stroke_styles_ghostscript", "pdf/gs_shapes.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"pdf_clips_are_no_shapes_cairo", "pdf/cairo_clip.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"pdf_clips_are_no_shapes_ghostscript", "pdf/gs_clip.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"pdf_shadings_without_extra_shapes", "pdf/cairo_gradient.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.05},
+        // The two readings count a pattern's cells differently (mutool unrolls some into
+        // paths and keeps others as one cell): the box and the picture decide.
+        // (One small bar keeps its plain colour under the hatch here: 8 % of the picture.)
+        CorpusCase{"pdf_tiling_pattern", "pdf/matplotlib_bars.pdf", "pdf", 0.5, 1000, 0.15, 1000, 0.10},
+        // Pattern cells placed by the pattern's matrix and the space it was chosen in
+        // (they came in at the fill's corner, unturned and unscaled), each clipped by
+        // its cell box, compared cell by cell with mutool's grid.
+        CorpusCase{"pdf_tiling_pattern_matrix_cairo", "pdf/cairo_pattern_matrix.pdf", "pdftiles", 0.5, 40, 0.02, 1.0, 0.03},
+        // (Some 300 small cells: their smoothed edges differ in 5 % of the picture.)
+        CorpusCase{"pdf_tiling_pattern_matrix_ghostscript", "pdf/gs_pattern_matrix.pdf", "pdftiles", 0.5, 40, 0.02, 1.0, 0.07},
+        CorpusCase{"pdf_page_rotate", "pdf/rotated_page.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"pdf_broken_startxref", "pdf/broken_startxref.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02}),
+    [](const auto& info) { return std::string(info.param.name); });
