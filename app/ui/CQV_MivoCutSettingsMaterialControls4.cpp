@@ -20,7 +20,7 @@ constexpr unsigned long kMatCtlPassTexts[] = {1101, 1102, 1103, 1104, 1105, 1415
 
 int64_t MatCtlMmToDevice(CQV_MivoCutterSettings* s, double mm)
 {
-    return static_cast<int64_t>(s->ToDeviceX(CQV_MivoCutterSettings::QV_UNIT_MM, mm) + 0.5);
+    return static_cast<int64_t>(s->ToDeviceX(CQV_MivoCutterUnit::Mm, mm) + 0.5);
 }
 
 } // namespace
