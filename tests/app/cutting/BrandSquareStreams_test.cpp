@@ -19,7 +19,9 @@
 #include "app/cutting/CQV_MivoCutter_Graphtec.h"
 #include "app/cutting/CQV_MivoCutter_Katana.h"
 #include "app/cutting/CQV_MivoCutter_Knk.h"
+#include "app/cutting/CQV_MivoCutter_KnkForce.h"
 #include "app/cutting/CQV_MivoCutter_MasterVinylCutter.h"
+#include "app/cutting/CQV_MivoCutter_PazzlesMighty.h"
 #include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
 #include "app/cutting/CQV_MivoCutter_Rabbit.h"
 #include "app/cutting/CQV_MivoCutter_Ramtin.h"
@@ -36,7 +38,9 @@
 #include "app/cutting/CQV_MivoDeviceGerCutter.h"
 #include "app/cutting/CQV_MivoDeviceGraphtec.h"
 #include "app/cutting/CQV_MivoDeviceKatana.h"
+#include "app/cutting/CQV_MivoDeviceKnkForce.h"
 #include "app/cutting/CQV_MivoDeviceMasterVinylCutter.h"
+#include "app/cutting/CQV_MivoDevicePazzlesMighty.h"
 #include "app/cutting/CQV_MivoDevicePlotterGeneric.h"
 #include "app/cutting/CQV_MivoDeviceRabbit.h"
 #include "app/cutting/CQV_MivoDeviceRamtin.h"
@@ -405,6 +409,26 @@ std::vector<BrandSquareCase> BrandSquareCases()
     graphtec("Graphtec_Gpgl", 3,
              Gpgl("&100,100,100,^0,0,\\0,0,M5080,1016|D4064,1016|D4064,2032|D5080,2032|D5080,1016|"
                   "<ESC>.C10:L0|M0,0|"));
+    // KNK Force: the square in the Force's turned axes; the first point starts pass 1, so
+    // its depth is sent a second time; the rewind goes back to the origin offset.
+    using KnkForce = CQV_MivoCutter_KnkForce;
+    cases.push_back(Square<KnkForce, OnMemory<CQV_MivoDeviceKnkForce>>(
+        "KnkForce_DepthTwiceAndTheRewind",
+        "LED 255,255,255;tool=0; us=25; ds=4; ps=0; ls=0;dp=300;dp=300;"
+        "U 2032,4064;D 2032,5080;D 1016,5080;D 1016,4064;D 2032,4064;U 0,0;",
+        [](BrandJob<KnkForce>& job) {
+            job.Settings().m_Tool0.m_dOvercut = 0.0;
+            job.Settings().m_nToolSurfaceHeight = 300;
+            job.Settings().m_nAfterCut = 0;
+        }));
+
+    // Pazzles Mighty: sent once with its header and end, after the move to the square's
+    // own first corner.
+    using Mighty = CQV_MivoCutter_PazzlesMighty;
+    cases.push_back(Square<Mighty, OnMemory<CQV_MivoDevicePazzlesMighty>>(
+        "PazzlesMighty_OnceWithHeaderAndEnd",
+        ";:H A L0 ECN U U5080,1016 U4064,1016 D4064,2032 D5080,2032 D5080,1016 D4064,1016 U0,0 U F @ ",
+        [](BrandJob<Mighty>& job) { job.Settings().m_Tool0.m_dOvercut = 0.0; }));
     return cases;
 }
 
