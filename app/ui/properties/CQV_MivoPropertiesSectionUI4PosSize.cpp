@@ -80,7 +80,7 @@ const INDICATOR kIndicators[9] = {
 
 double FactorOf(int32_t unitKind)
 {
-    return unitKind == 1 ? 25.4 : unitKind == 2 ? 2.54 : 1.0;
+    return mivo_doc_unit::PerInch(CQV_MivoDocUnit(unitKind));
 }
 
 } // namespace
