@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/cutting/CQV_MivoCutterFamily.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/records/QV_PresetFile.h"
 
@@ -214,12 +215,12 @@ namespace {
 double ResolutionX(CQV_MivoCutter* c)
 {
     CQV_MivoCutterSettings* s = c->GetSettings();
-    return s ? static_cast<double>(s->m_nUnitsPerInchX) : 1016.0;
+    return s ? static_cast<double>(s->m_nUnitsPerInchX) : kMivoHpglStepsPerInch;
 }
 double ResolutionY(CQV_MivoCutter* c)
 {
     CQV_MivoCutterSettings* s = c->GetSettings();
-    return s ? static_cast<double>(s->m_nUnitsPerInchY) : 1016.0;
+    return s ? static_cast<double>(s->m_nUnitsPerInchY) : kMivoHpglStepsPerInch;
 }
 } // namespace
 

@@ -3,41 +3,18 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/records/QV_PresetFile.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
-
 // Port record positions by connection kind.
 constexpr int kPortIndexOfKind[9] = {0, 1, 4, 2, 3, 6, 7, 8, 5};
 constexpr int32_t kKindOfPortIndex[9] = {QV_PORT_USB,         QV_PORT_SERIAL,   QV_PORT_PARALLEL,
                                          QV_PORT_PRINTER,     QV_PORT_BLUETOOTH, QV_PORT_BLUETOOTHLE,
                                          QV_PORT_LOCALNET,    QV_PORT_AIRPRINT, QV_PORT_TCP};
-
-using Units = CQV_MivoCutterSettings;
-
-double ToDevice(int unit, double value, int64_t resolution)
-{
-    if (unit == Units::QV_UNIT_INCH)
-        return value * static_cast<double>(resolution);
-    if (unit == Units::QV_UNIT_MM)
-        return value / kMmPerInch * static_cast<double>(resolution);
-    return value;
-}
-
-double FromDevice(int unit, double value, int64_t resolution)
-{
-    if (resolution == 0 && (unit == Units::QV_UNIT_INCH || unit == Units::QV_UNIT_MM))
-        return 0.0;
-    if (unit == Units::QV_UNIT_INCH)
-        return value / static_cast<double>(resolution);
-    if (unit == Units::QV_UNIT_MM)
-        return value / static_cast<double>(resolution) * kMmPerInch;
-    return value;
-}
 
 } // namespace
 
@@ -99,7 +76,7 @@ void CQV_MivoCutterSettings::ResetDefaults(uint64_t mask)
     m_Tool0.m_nQuality = m_Tool0.m_nBladeOffsetIndex = m_Tool0.m_nOvercutIndex = 0;
     m_nEnabledConnections = QV_CONN_USB;
     if (mask & QV_RESET_RESOLUTION)
-        m_nUnitsPerInch = m_nUnitsPerInchX = m_nUnitsPerInchY = 1016;
+        m_nUnitsPerInch = m_nUnitsPerInchX = m_nUnitsPerInchY = kMivoHpglStepsPerInch;
     if (mask & QV_RESET_COMPENSATION) {
         m_nCompBladeWidth = 28;
         m_nCompMinAngle = 33;
@@ -177,21 +154,27 @@ void CQV_MivoCutterSettings::SetPresetFileNames(const char* key)
     m_MaterialPresetFileName.Format("Cut_%s.xml", safe.c_str());
 }
 
-double CQV_MivoCutterSettings::ToDeviceX(int unit, double value) const { return ToDevice(unit, value, m_nUnitsPerInchX); }
-double CQV_MivoCutterSettings::ToDeviceY(int unit, double value) const { return ToDevice(unit, value, m_nUnitsPerInchY); }
-double CQV_MivoCutterSettings::FromDeviceX(int unit, double value) const
+double CQV_MivoCutterSettings::ToDeviceX(CQV_MivoCutterUnit unit, double value) const
 {
-    return FromDevice(unit, value, m_nUnitsPerInchX);
+    return mivo_cutter_unit::ToSteps(unit, value, m_nUnitsPerInchX);
 }
-double CQV_MivoCutterSettings::FromDeviceY(int unit, double value) const
+double CQV_MivoCutterSettings::ToDeviceY(CQV_MivoCutterUnit unit, double value) const
 {
-    return FromDevice(unit, value, m_nUnitsPerInchY);
+    return mivo_cutter_unit::ToSteps(unit, value, m_nUnitsPerInchY);
+}
+double CQV_MivoCutterSettings::FromDeviceX(CQV_MivoCutterUnit unit, double value) const
+{
+    return mivo_cutter_unit::FromSteps(unit, value, m_nUnitsPerInchX);
+}
+double CQV_MivoCutterSettings::FromDeviceY(CQV_MivoCutterUnit unit, double value) const
+{
+    return mivo_cutter_unit::FromSteps(unit, value, m_nUnitsPerInchY);
 }
 
 double CQV_MivoCutterSettings::GetBladeOffsetMm(int64_t tool)
 {
     CQV_MivoCutterSettingsToolData* t = GetToolData(tool);
-    return t ? FromDeviceX(QV_UNIT_MM, t->m_dBladeOffset) : 0.0;
+    return t ? FromDeviceX(CQV_MivoCutterUnit::Mm, t->m_dBladeOffset) : 0.0;
 }
 
 double CQV_MivoCutterSettings::BladeOffsetIndexToMm(int64_t) const { return 0.0; }
@@ -199,13 +182,13 @@ double CQV_MivoCutterSettings::BladeOffsetIndexToMm(int64_t) const { return 0.0;
 void CQV_MivoCutterSettings::SetBladeOffsetMm(int64_t tool, double mm)
 {
     if (CQV_MivoCutterSettingsToolData* t = GetToolData(tool))
-        t->m_dBladeOffset = ToDeviceX(QV_UNIT_MM, mm);
+        t->m_dBladeOffset = ToDeviceX(CQV_MivoCutterUnit::Mm, mm);
 }
 
 double CQV_MivoCutterSettings::GetOvercutMm(int64_t tool)
 {
     CQV_MivoCutterSettingsToolData* t = GetToolData(tool);
-    return t ? FromDeviceX(QV_UNIT_MM, t->m_dOvercut) : 0.0;
+    return t ? FromDeviceX(CQV_MivoCutterUnit::Mm, t->m_dOvercut) : 0.0;
 }
 
 double CQV_MivoCutterSettings::OvercutIndexToMm(int64_t) const { return 0.0; }
@@ -213,7 +196,7 @@ double CQV_MivoCutterSettings::OvercutIndexToMm(int64_t) const { return 0.0; }
 void CQV_MivoCutterSettings::SetOvercutMm(int64_t tool, double mm)
 {
     if (CQV_MivoCutterSettingsToolData* t = GetToolData(tool))
-        t->m_dOvercut = ToDeviceX(QV_UNIT_MM, mm);
+        t->m_dOvercut = ToDeviceX(CQV_MivoCutterUnit::Mm, mm);
 }
 
 int64_t CQV_MivoCutterSettings::GetOvercutUnits(int64_t tool)
@@ -228,7 +211,7 @@ bool CQV_MivoCutterSettings::HasOvercut(int64_t tool)
     return t && t->m_dOvercut > 0.0;
 }
 
-void CQV_MivoCutterSettings::GetBladeOriginOffset(double* x, double* y, int unit) const
+void CQV_MivoCutterSettings::GetBladeOriginOffset(double* x, double* y, CQV_MivoCutterUnit unit) const
 {
     if (x)
         *x = FromDeviceX(unit, static_cast<double>(m_nBladeOriginOffsetX));
@@ -236,7 +219,7 @@ void CQV_MivoCutterSettings::GetBladeOriginOffset(double* x, double* y, int unit
         *y = FromDeviceY(unit, static_cast<double>(m_nBladeOriginOffsetY));
 }
 
-void CQV_MivoCutterSettings::SetBladeOriginOffset(int unit, double x, double y)
+void CQV_MivoCutterSettings::SetBladeOriginOffset(CQV_MivoCutterUnit unit, double x, double y)
 {
     m_nBladeOriginOffsetX = static_cast<int64_t>(std::round(ToDeviceX(unit, x)));
     m_nBladeOriginOffsetY = static_cast<int64_t>(std::round(ToDeviceY(unit, y)));
@@ -329,10 +312,10 @@ void CQV_MivoCutterSettings::FillBladePresetList(CQV_ControlDropList& list)
         }
         char text[128];
         if (p->m_nFlags & QV_BLADE_OFFSET) {
-            const double offset = FromDeviceX(QV_UNIT_MM, static_cast<double>(p->m_nBladeOffset));
+            const double offset = FromDeviceX(CQV_MivoCutterUnit::Mm, static_cast<double>(p->m_nBladeOffset));
             if (p->m_nFlags & QV_BLADE_OVERCUT)
                 std::snprintf(text, sizeof text, "%s (%.2f mm, %.2f mm)", name, offset,
-                              FromDeviceX(QV_UNIT_MM, static_cast<double>(p->m_nOvercut)));
+                              FromDeviceX(CQV_MivoCutterUnit::Mm, static_cast<double>(p->m_nOvercut)));
             else
                 std::snprintf(text, sizeof text, "%s (%.2f mm)", name, offset);
         } else if (p->m_nFlags & QV_BLADE_OFFSET_INDEX) {

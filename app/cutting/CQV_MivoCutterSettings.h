@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/records/CQV_MivoCutterSettingsToolData.h"
@@ -64,9 +65,6 @@ enum : int64_t {
 
 class CQV_MivoCutterSettings {
 public:
-    // Unit codes of the conversions; any other code means device units. Kept in
-    // the class: the measure boxes' unit codes share these names with other values.
-    enum : int { QV_UNIT_INCH = 0, QV_UNIT_MM = 1, QV_UNIT_DEVICE = 2 };
     enum CUTMODE_TYPE : int32_t { CUTMODE_WYSIWYG = 0, CUTMODE_ORIGIN = 1, CUTMODE_CENTER = 2 };
 
     // The tool records put aside around a multi-job send.
@@ -96,10 +94,10 @@ public:
     virtual void SetModelKey(const CQV_String& key);
     virtual int GetRegMarksMode() const { return 0; }
     virtual CQV_MivoRegMarksBase* GetRegMarks() { return nullptr; }
-    virtual double ToDeviceX(int unit, double value) const;
-    virtual double ToDeviceY(int unit, double value) const;
-    virtual double FromDeviceX(int unit, double value) const;
-    virtual double FromDeviceY(int unit, double value) const;
+    virtual double ToDeviceX(CQV_MivoCutterUnit unit, double value) const;
+    virtual double ToDeviceY(CQV_MivoCutterUnit unit, double value) const;
+    virtual double FromDeviceX(CQV_MivoCutterUnit unit, double value) const;
+    virtual double FromDeviceY(CQV_MivoCutterUnit unit, double value) const;
     virtual double GetBladeOffsetMm(int64_t tool);
     virtual double BladeOffsetIndexToMm(int64_t index) const;
     virtual void SetBladeOffsetMm(int64_t tool, double mm);
@@ -108,8 +106,8 @@ public:
     virtual void SetOvercutMm(int64_t tool, double mm);
     virtual int64_t GetOvercutUnits(int64_t tool);
     virtual bool HasOvercut(int64_t tool);
-    virtual void GetBladeOriginOffset(double* x, double* y, int unit) const;
-    virtual void SetBladeOriginOffset(int unit, double x, double y);
+    virtual void GetBladeOriginOffset(double* x, double* y, CQV_MivoCutterUnit unit) const;
+    virtual void SetBladeOriginOffset(CQV_MivoCutterUnit unit, double x, double y);
     virtual void SetRegMarkSet(int32_t set) { m_nRegMarkSet = set; }
     virtual void GetQualityText(int64_t tool, CQV_String& out);
     virtual void QualityText(int64_t value, CQV_String& out) const;
@@ -200,8 +198,8 @@ public:
     int64_t m_nToolSurfaceHeight = 300;
     int32_t m_nCompStyle = 0;
     bool m_bUseSoftwareSpeedForce = false;
-    int64_t m_nUnitsPerInch = 1016;
-    int64_t m_nUnitsPerInchX = 1016, m_nUnitsPerInchY = 1016;
+    int64_t m_nUnitsPerInch = kMivoHpglStepsPerInch;
+    int64_t m_nUnitsPerInchX = kMivoHpglStepsPerInch, m_nUnitsPerInchY = kMivoHpglStepsPerInch;
     int64_t m_nEnabledConnections = QV_CONN_USB;
     CQV_String m_ModelKey;
     int32_t m_nRegMarkSet = 1;

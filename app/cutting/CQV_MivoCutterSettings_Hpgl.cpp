@@ -1,5 +1,7 @@
 #include "app/cutting/CQV_MivoCutterSettings_Hpgl.h"
 
+#include "app/cutting/CQV_MivoCutterUnits.h"
+
 namespace {
 
 constexpr int32_t kHpglPorts[] = {QV_PORT_USB, QV_PORT_SERIAL, QV_PORT_PARALLEL, QV_PORT_BLUETOOTH, QV_PORT_LOCALNET};
@@ -15,7 +17,7 @@ void CQV_MivoCutterSettings_Hpgl::ResetDefaults(uint64_t mask)
         m_nLaserOffsetY = 952;
     }
     if (mask & QV_RESET_RESOLUTION)
-        m_nUnitsPerInch = m_nUnitsPerInchX = m_nUnitsPerInchY = 1016;
+        m_nUnitsPerInch = m_nUnitsPerInchX = m_nUnitsPerInchY = kMivoHpglStepsPerInch;
     if (mask & QV_RESET_ORIGIN)
         m_nBladeOriginOffsetX = m_nBladeOriginOffsetY = 0;
     if (mask & QV_RESET_COMPENSATION) {

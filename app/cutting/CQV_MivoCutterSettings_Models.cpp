@@ -1,4 +1,5 @@
 #include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 #include <string>
@@ -81,7 +82,7 @@ const QV_MODEL_ROW kPlotterDmpl = WithList(
      .laserY = 972, .softwareSpeed = true, .markType = 1, .flow = 5, .baud = 38400, .blades = QV_BLADES_PATTERN},
     kListNone, 67, 50);
 const QV_MODEL_ROW kXyron = WithList(
-    {.dialogBits = 0x5, .bladeListPlain = true, .readMode = 2, .unitsPerInch = 508, .compWidth = 0, .compAngle = 0,
+    {.dialogBits = 0x5, .bladeListPlain = true, .readMode = 2, .unitsPerInch = kMivoGpglStepsPerInch, .compWidth = 0, .compAngle = 0,
      .bladeOffset = 0.0, .overcut = 0.0, .softwareSpeed = true, .language = 3, .flow = 0, .baud = 9600,
      .readTimeout = 500, .writeTimeout = 0, .reserved0 = 500},
     kListX, 8, 10);

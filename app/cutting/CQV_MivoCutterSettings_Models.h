@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoCutterSettings_Hpgl.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoTwoToolSettings.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 
@@ -37,7 +38,7 @@ struct QV_MODEL_ROW {
     int32_t languageAtConstruction = -1;
     int readMode = 0;
     int64_t laserX = 0, laserY = 0;
-    int64_t unitsPerInch = 1016, unitsX = -1, unitsY = -1;
+    int64_t unitsPerInch = kMivoHpglStepsPerInch, unitsX = -1, unitsY = -1;
     int64_t compWidth = 28, compAngle = 33;
     double bladeOffset = 12.0, overcut = 40.0;
     bool softwareSpeed = false;

@@ -1,6 +1,7 @@
 #include "app/cutting/CQV_MivoCutterSettings_Silhouette.h"
 
 #include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ const QV_MATERIAL_ENTRY kListS[] = {
     {"Vinyl", 0, 8, 9, 0, -1, 1},              {"Pen", 0, 10, 10, 0, -1, 1},
 };
 
-const QV_MODEL_ROW kSilhouette{.dialogBits = 0x5, .bladeListPlain = true, .readMode = 2, .unitsPerInch = 508,
+const QV_MODEL_ROW kSilhouette{.dialogBits = 0x5, .bladeListPlain = true, .readMode = 2, .unitsPerInch = kMivoGpglStepsPerInch,
                                .compWidth = 0, .compAngle = 0, .bladeOffset = 18.0, .overcut = 0.0,
                                .softwareSpeed = true, .flow = 0, .baud = 9600, .readTimeout = 500,
                                .writeTimeout = 0, .reserved0 = 500, .materials = kListS,

@@ -12,6 +12,7 @@
 
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/cutting/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/records/CQV_MivoCutterSettingsToolData.h"
@@ -196,7 +197,7 @@ bool CQV_MivoDevice::CutPreparedJob(CQV_MivoCutterSettings* settings, CQV_MivoPr
     if (!m_pCutter)
         return false;
     if (m_pProgress)
-        m_pProgress->SetStatusId(1000);
+        m_pProgress->SetStatusId(kMivoStatusConnecting);
     if (GetSaveFilePath()) {
         if (!OpenSaveFile(nullptr))
             return false;
@@ -210,7 +211,7 @@ bool CQV_MivoDevice::CutPreparedJob(CQV_MivoCutterSettings* settings, CQV_MivoPr
             return false;
     }
     if (m_pProgress) {
-        m_pProgress->SetStatusId(1003);
+        m_pProgress->SetStatusId(kMivoStatusSending);
         m_pProgress->SetCanCancel(true);
     }
     SendCommands(m_pProgress);

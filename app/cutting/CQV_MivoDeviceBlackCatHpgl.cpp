@@ -8,6 +8,7 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "app/document/CQV_MivoData.h"
@@ -175,7 +176,7 @@ int64_t CQV_MivoDeviceBlackCatHpgl::MarkScanLimitMs() const
     if (mmPerSec <= 0)
         mmPerSec = 10;
     CQV_MivoCutterSettings* s = GetSettings();
-    const double perInch = s && s->m_nUnitsPerInchX > 0 ? static_cast<double>(s->m_nUnitsPerInchX) : 1016.0;
+    const double perInch = s && s->m_nUnitsPerInchX > 0 ? static_cast<double>(s->m_nUnitsPerInchX) : kMivoHpglStepsPerInch;
     return Mivo_HeadReturnWaitMs(perInch, mmPerSec, travel, 0, m_nMarkScanMarginMs);
 }
 
@@ -220,7 +221,7 @@ bool CQV_MivoDeviceBlackCatHpgl::TestCross()
     m_Output = "U0,0;!PG;";
     Flush();
     CQV_MivoCutterSettings* s = GetSettings();
-    const double perInch = s && s->m_nUnitsPerInchX > 0 ? static_cast<double>(s->m_nUnitsPerInchX) : 1016.0;
+    const double perInch = s && s->m_nUnitsPerInchX > 0 ? static_cast<double>(s->m_nUnitsPerInchX) : kMivoHpglStepsPerInch;
     SleepUnlessCancelled(
         Mivo_HeadReturnWaitMs(perInch, m_pCutter ? m_pCutter->SpeedToMmPerSec(m_nSpeed) : 0, cx, cy, 4000));
     m_Output = Header();

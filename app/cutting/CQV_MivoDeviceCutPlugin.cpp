@@ -1,6 +1,7 @@
 #include "app/cutting/CQV_MivoDeviceCutPlugin.h"
 
 #include "app/cutting/CQV_MivoCutPluginBinding.h"
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter_CutPlugin.h"
 #include "app/cutting/CQV_MivoGraphtecCommandBuilder.h"
 #include "app/cutting/CQV_MivoProgress.h"
@@ -81,7 +82,7 @@ bool CQV_MivoDeviceCutPlugin::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoP
         return false;
     }
     if (m_pProgress)
-        m_pProgress->SetStatusId(1000);
+        m_pProgress->SetStatusId(kMivoStatusConnecting);
     if (!Prepare()) {
         m_nError = MIVO_DEVICE_ERR_OPEN;
         return false;
@@ -98,7 +99,7 @@ bool CQV_MivoDeviceCutPlugin::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoP
         return false;
     }
     if (m_pProgress) {
-        m_pProgress->SetStatusId(1003);
+        m_pProgress->SetStatusId(kMivoStatusSending);
         // A running blade must be stoppable: Cancel is looked at between commands.
         m_pProgress->SetCanCancel(true);
         m_pProgress->SetCanPause(false);

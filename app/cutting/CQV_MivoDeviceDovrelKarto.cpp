@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/records/CQV_MivoCutterSettingsToolData.h"
@@ -745,7 +746,7 @@ void CQV_MivoDeviceDovrelKarto::LiftAtJobEnd()
 void CQV_MivoDeviceDovrelKarto::FinishCut()
 {
     if (m_pProgress)
-        m_pProgress->SetStatusId(1078);
+        m_pProgress->SetStatusId(kMivoStatusMovingBack);
     CQV_MivoCutterSettings* s = GetSettings();
     const int mode = s ? static_cast<int>(s->m_nCutMode) : CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
     const int64_t px = Mivo_GetPointerOffsetX(), py = Mivo_GetPointerOffsetY();
@@ -792,7 +793,7 @@ bool CQV_MivoDeviceDovrelKarto::CutJob(CQV_MivoCutterSettings* settings, CQV_Miv
     if (m_bLaserMode)
         m_nSpeed = s->m_nLaserPreviewSpeed;
     if (m_pProgress) {
-        m_pProgress->SetStatusId(1000);
+        m_pProgress->SetStatusId(kMivoStatusConnecting);
         // Every wait of the job looks at the cancel flag, the first status reply too.
         m_pProgress->SetCanCancel(true);
     }
@@ -830,7 +831,7 @@ bool CQV_MivoDeviceDovrelKarto::CutJob(CQV_MivoCutterSettings* settings, CQV_Miv
         return false;
     }
     if (m_pProgress) {
-        m_pProgress->SetStatusId(1003);
+        m_pProgress->SetStatusId(kMivoStatusSending);
         m_pProgress->SetCanCancel(true);
         m_pProgress->SetCanPause(true);
     }
@@ -876,7 +877,7 @@ bool CQV_MivoDeviceDovrelKarto::CutJob(CQV_MivoCutterSettings* settings, CQV_Miv
     }
     FinishTransfer();
     if (m_pProgress)
-        m_pProgress->SetStatusId(1079);
+        m_pProgress->SetStatusId(kMivoStatusSent);
     return true;
 }
 

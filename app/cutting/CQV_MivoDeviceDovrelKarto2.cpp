@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDeviceKoala.h"
@@ -561,7 +562,7 @@ bool CQV_MivoDeviceDovrelKarto2::CutJob(CQV_MivoCutterSettings* settings, CQV_Mi
     if (m_bLaserMode)
         m_nSpeed = s->m_nLaserPreviewSpeed;
     if (m_pProgress)
-        m_pProgress->SetStatusId(1000);
+        m_pProgress->SetStatusId(kMivoStatusConnecting);
     if (!m_bOpened && !Open()) {
         m_nError = MIVO_DEVICE_ERR_OPEN;
         return false;
@@ -580,7 +581,7 @@ bool CQV_MivoDeviceDovrelKarto2::CutJob(CQV_MivoCutterSettings* settings, CQV_Mi
     AppendFormat3("US%d;VS%d;!FS%d;", m_nPenUpSpeed, m_nSpeed, m_nForce);
     FlushPaced(true, false);
     if (m_pProgress) {
-        m_pProgress->SetStatusId(1003);
+        m_pProgress->SetStatusId(kMivoStatusSending);
         m_pProgress->SetCanCancel(true);
     }
     SendCommands(m_pProgress);

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoDeviceHpglFrame.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 
@@ -84,7 +86,7 @@ bool CQV_MivoDeviceFoison::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProg
         AppendSpeedForce();
     Flush();
     SpareHookC();
-    return SendAndClose(1003, true);
+    return SendAndClose(kMivoStatusSending, true);
 }
 
 bool CQV_MivoDeviceFoison::StartRegMarkScan(CQV_MivoRegMarksBase* marks)
@@ -122,7 +124,7 @@ namespace {
 
 double FoisonUnitsPerInch(CQV_MivoCutterSettings* s)
 {
-    return s && s->m_nUnitsPerInchX > 0 ? static_cast<double>(s->m_nUnitsPerInchX) : 1016.0;
+    return s && s->m_nUnitsPerInchX > 0 ? static_cast<double>(s->m_nUnitsPerInchX) : kMivoHpglStepsPerInch;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoHpglCommand.h"
@@ -170,7 +171,7 @@ bool CQV_MivoDeviceGazelle::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoPro
     if (!StartCutJob(settings, progress, false))
         return false;
     if (m_pProgress) {
-        m_pProgress->SetStatusId(1003);
+        m_pProgress->SetStatusId(kMivoStatusSending);
         m_pProgress->SetCanCancel(true);
     }
     m_Buffer.clear();

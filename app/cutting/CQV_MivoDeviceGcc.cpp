@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCommandBuilderBase.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoCutOrientation.h"
@@ -176,7 +178,7 @@ bool CQV_MivoDeviceGcc::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgres
         return false;
     LoadToolValues();
     if (m_pProgress)
-        m_pProgress->SetStatusId(1000);
+        m_pProgress->SetStatusId(kMivoStatusConnecting);
     const bool saving = GetSaveFilePath() != nullptr;
     if (saving) {
         if (!OpenSaveFile(".plt"))
@@ -200,7 +202,7 @@ bool CQV_MivoDeviceGcc::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgres
     m_Output += "AB;";
     Flush();
     // Writing the file takes no time worth a Cancel.
-    return saving ? SendAndClose(1244, false) : SendAndClose(1003, true);
+    return saving ? SendAndClose(kMivoStatusSaving, false) : SendAndClose(kMivoStatusSending, true);
 }
 
 const char* CQV_MivoDeviceGcc::CutLogName() const { return kGccLog; }
@@ -253,7 +255,7 @@ void CQV_MivoDeviceGcc::AppendMarkLayout(CQV_MivoRegMarks& set)
     const int b = static_cast<int>(set.m_fBottomLeftY - set.m_fTopRightY);
     const bool vertical = m_pDocument && m_pDocument->m_Orientation == 1;
     const int u = vertical ? b : a, v = vertical ? a : b;
-    const int size = static_cast<int>(static_cast<double>(s->m_nUnitsPerInchX) * set.m_fSize / 25.4);
+    const int size = static_cast<int>(static_cast<double>(s->m_nUnitsPerInchX) * set.m_fSize / kMivoMmPerInch);
     char text[128];
     if (set.m_bSegmentMarks) {
         double sx = 0, sy = 0;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoGraphtecCommandBuilder.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
@@ -79,13 +81,13 @@ void CQV_MivoDeviceGraphtec::ComputeGraphtecMarks()
     double h = 0.0, w = 0.0;
     if (m_pDocument)
         m_pDocument->GetMatHeightWidth(&h, &w);
-    m_nMatHeight = GraphtecWhole(h * 508.0);
-    m_nMatWidth = GraphtecWhole(w * 508.0);
+    m_nMatHeight = GraphtecWhole(h * kMivoGpglStepsPerInch);
+    m_nMatWidth = GraphtecWhole(w * kMivoGpglStepsPerInch);
     CQV_MivoRegMarksBase* marks = m_pCutter ? m_pCutter->GetRegMarks() : nullptr;
     if (!marks)
         return;
-    m_nMarkExtentA = std::max<int64_t>(127, GraphtecWhole((h - marks->m_fMarginTop - marks->m_fMarginBottom) * 508.0));
-    m_nMarkExtentB = std::max<int64_t>(127, GraphtecWhole((w - marks->m_fMarginLeft - marks->m_fMarginRight) * 508.0));
+    m_nMarkExtentA = std::max<int64_t>(127, GraphtecWhole((h - marks->m_fMarginTop - marks->m_fMarginBottom) * kMivoGpglStepsPerInch));
+    m_nMarkExtentB = std::max<int64_t>(127, GraphtecWhole((w - marks->m_fMarginLeft - marks->m_fMarginRight) * kMivoGpglStepsPerInch));
     m_bMarksInUse = marks->GetShow();
 }
 
@@ -251,8 +253,8 @@ bool CQV_MivoDeviceGraphtec::SearchRegMarks(int /*mode*/)
     double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
     marks->GetMarkArea(&left, &top, &right, &bottom);
     const double u = static_cast<double>(s->m_nUnitsPerInch);
-    const int size = static_cast<int>(marks->GetSize() / 25.4 * u);
-    const int thick = static_cast<int>(marks->GetThickness() / 25.4 * u);
+    const int size = static_cast<int>(marks->GetSize() / kMivoMmPerInch * u);
+    const int thick = static_cast<int>(marks->GetThickness() / kMivoMmPerInch * u);
     const int a = static_cast<int>((bottom - top) * u), b = static_cast<int>((right - left) * u);
     char text[256];
     if (IsHpgl()) {
@@ -400,7 +402,7 @@ bool CQV_MivoDeviceGraphtec::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoPr
     ComputeGraphtecMarks();
     LoadToolValues();
     if (m_pProgress)
-        m_pProgress->SetStatusId(1000);
+        m_pProgress->SetStatusId(kMivoStatusConnecting);
     Prepare();
     if (!m_bOpened && !Open()) {
         m_nError = MIVO_DEVICE_ERR_OPEN;
@@ -425,7 +427,7 @@ bool CQV_MivoDeviceGraphtec::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoPr
         return false;
     KeepTransferTransports();
     if (m_pProgress) {
-        m_pProgress->SetStatusId(1003);
+        m_pProgress->SetStatusId(kMivoStatusSending);
         m_pProgress->SetCanPause(false);
     }
     SleepUnlessCancelled(1000);

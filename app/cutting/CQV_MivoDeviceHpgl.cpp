@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
@@ -172,7 +173,7 @@ bool CQV_MivoDeviceHpgl::RunCutFrame(CQV_MivoCutterSettings* settings, CQV_MivoP
         return false;
     LoadToolValues();
     if (m_pProgress)
-        m_pProgress->SetStatusId(1000);
+        m_pProgress->SetStatusId(kMivoStatusConnecting);
     const bool saving = GetSaveFilePath() != nullptr;
     if (saving) {
         if (!OpenSaveFile(saveExtension))
@@ -185,7 +186,7 @@ bool CQV_MivoDeviceHpgl::RunCutFrame(CQV_MivoCutterSettings* settings, CQV_MivoP
         return false;
     m_Output = initText ? initText : "";
     Flush();
-    return SendAndClose(1003, true);
+    return SendAndClose(kMivoStatusSending, true);
 }
 
 bool CQV_MivoDeviceHpgl::SendAndClose(unsigned long statusId, bool canCancel)

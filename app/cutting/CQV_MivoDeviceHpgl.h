@@ -4,6 +4,7 @@
 // move and reply parsing. A brand supplies the words: pen moves, Flush, job start and end.
 #include <string>
 
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoDevice.h"
 
 class CQV_MivoCutMaterialPreset;
@@ -31,7 +32,7 @@ public:
     virtual void JogLeft(int64_t) {}
     virtual void MoveHeadTo(int64_t, int64_t) {}
     virtual void MoveHeadToPointer(int64_t, int64_t) {}
-    virtual double GetUnitsPerInch() { return 1016.0; }
+    virtual double GetUnitsPerInch() { return kMivoHpglStepsPerInch; }
     // Builds the command list of the bound job and the jobs sent with it, then places it.
     virtual void BuildCommands(CQV_MivoData* document, CQV_MivoProgress* progress);
     virtual void SendSpeedForce(int64_t, int64_t, int64_t) {}

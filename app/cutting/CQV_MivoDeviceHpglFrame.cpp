@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoProgress.h"
@@ -93,7 +94,7 @@ bool CQV_MivoDeviceHpglFrame::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoP
         return false;
     LoadToolValues();
     if (m_pProgress)
-        m_pProgress->SetStatusId(1000);
+        m_pProgress->SetStatusId(kMivoStatusConnecting);
     if (!m_bOpened && !Open()) {
         m_nError = MIVO_DEVICE_ERR_OPEN;
         return false;
@@ -104,7 +105,7 @@ bool CQV_MivoDeviceHpglFrame::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoP
     m_Output = CutHeader();
     Flush();
     // A network or print-queue transport sends the collected job only at the end.
-    return SendAndClose(1003, true);
+    return SendAndClose(kMivoStatusSending, true);
 }
 
 bool CQV_MivoDeviceHpglFrame::TestMove(CQV_MivoData* document)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoDevice_GenericBase.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
@@ -31,7 +32,7 @@ bool CQV_MivoDeviceHpglGeneric::StartCutJob(CQV_MivoCutterSettings* settings, CQ
     if (loadToolValues)
         LoadToolValues();
     if (m_pProgress)
-        m_pProgress->SetStatusId(1000);
+        m_pProgress->SetStatusId(kMivoStatusConnecting);
     if (!m_bOpened && !Open()) {
         m_nError = MIVO_DEVICE_ERR_OPEN;
         return false;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstdio>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoHpglCommand.h"
@@ -118,7 +119,7 @@ bool CQV_MivoDeviceHpglLineLoop::CutJob(CQV_MivoCutterSettings* settings, CQV_Mi
     if (!GetSettings())
         return false;
     if (m_pProgress)
-        m_pProgress->SetStatusId(1000);
+        m_pProgress->SetStatusId(kMivoStatusConnecting);
     if (!Prepare() || (!m_bOpened && !Open())) {
         m_nError = MIVO_DEVICE_ERR_OPEN;
         return false;
@@ -128,7 +129,7 @@ bool CQV_MivoDeviceHpglLineLoop::CutJob(CQV_MivoCutterSettings* settings, CQV_Mi
     m_Output = CutHeader();
     Flush();
     if (m_pProgress) {
-        m_pProgress->SetStatusId(1003);
+        m_pProgress->SetStatusId(kMivoStatusSending);
         m_pProgress->SetCanCancel(true);
         m_pProgress->SetCanPause(m_Style.canPause);
     }

@@ -7,6 +7,7 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
 #include "app/document/CQV_MivoCutOrientation.h"
@@ -104,7 +105,7 @@ bool CQV_MivoDeviceHpglSensor::SendMarkLayout(CQV_MivoRegMarksBase* marks, const
 int64_t CQV_MivoDeviceHpglSensor::MarkScanLimitMs(double a, double b, double ex, double ey)
 {
     CQV_MivoCutterSettings* s = GetSettings();
-    const double perInch = s && s->m_nUnitsPerInchX > 0 ? static_cast<double>(s->m_nUnitsPerInchX) : 1016.0;
+    const double perInch = s && s->m_nUnitsPerInchX > 0 ? static_cast<double>(s->m_nUnitsPerInchX) : kMivoHpglStepsPerInch;
     // Out to the marks, round them and back, at no less than 10 mm/s.
     const double travel = 2.0 * (std::fabs(a) + std::fabs(b)) + std::fabs(ex) + std::fabs(ey);
     const int64_t mmPerSec = std::max<int64_t>(10, m_pCutter ? m_pCutter->SpeedToMmPerSec(m_nSpeed) : m_nSpeed);

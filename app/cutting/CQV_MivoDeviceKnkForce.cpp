@@ -8,9 +8,11 @@
 #include <cstring>
 #include <thread>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoHpglCommand.h"
 #include "app/cutting/CQV_MivoHpglCommandBuilder.h"
 #include "app/cutting/CQV_MivoProgress.h"
@@ -560,7 +562,7 @@ int64_t CQV_MivoDeviceKnkForce::WaitMarkStatus(double* markX, double* markY)
     if (m_pDocument)
         m_pDocument->GetOrientedMatSize(&width, &height);
     // The camera may search the whole mat at its slowest.
-    const double travel = std::hypot(width, height) * 1016.0;
+    const double travel = std::hypot(width, height) * kMivoHpglStepsPerInch;
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::milliseconds(static_cast<int64_t>(travel / m_fSearchUnitsPerSecond * 1000.0) +
                                                     m_nSearchMarginMs);
@@ -621,7 +623,7 @@ bool CQV_MivoDeviceKnkForce::StartRegMarkScan(CQV_MivoRegMarksBase* marks)
         m_pDocument->GetOrientedMatSize(&width, &height);
     const double ox = width * static_cast<double>(s->m_nUnitsPerInchX);
     const double oy = height * static_cast<double>(s->m_nUnitsPerInchY);
-    const auto size = static_cast<int64_t>(marks->GetSize() / 25.4 * 1016.0);
+    const auto size = static_cast<int64_t>(marks->GetSize() / kMivoMmPerInch * kMivoHpglStepsPerInch);
     double mx = 0, my = 0;
     if (!Detect(static_cast<int64_t>(ox - d4x), static_cast<int64_t>(oy - d4y), size, 1, &mx, &my))
         return false;
@@ -665,7 +667,7 @@ bool CQV_MivoDeviceKnkForce::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoPr
     m_nSurfaceHeight = s->m_nToolSurfaceHeight;
     m_nToolShiftX = m_nToolShiftY = 0;
     if (m_pProgress)
-        m_pProgress->SetStatusId(1000);
+        m_pProgress->SetStatusId(kMivoStatusConnecting);
     if (!m_bOpened && !Open()) {
         m_nError = MIVO_DEVICE_ERR_OPEN;
         return false;
@@ -689,7 +691,7 @@ bool CQV_MivoDeviceKnkForce::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoPr
         return false;
     KeepTransferTransports();
     if (m_pProgress) {
-        m_pProgress->SetStatusId(1003);
+        m_pProgress->SetStatusId(kMivoStatusSending);
         m_pProgress->SetCanCancel(true);
     }
     if (cameraMarks) {

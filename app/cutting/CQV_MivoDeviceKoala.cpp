@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
 #include "toolkit/core/CQV_LogFile.h"
@@ -221,7 +222,7 @@ bool CQV_MivoDeviceKoalaProtocol::CutJob(CQV_MivoCutterSettings* settings, CQV_M
         m_Output = ";:H A L0 ECN U ";
     }
     FlushPaced(true, false);
-    return SendAndClose(1003, true);
+    return SendAndClose(kMivoStatusSending, true);
 }
 
 bool CQV_MivoDeviceKoalaProtocol::StartRegMarkScan(CQV_MivoRegMarksBase* marks)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
@@ -369,7 +370,7 @@ bool CQV_MivoDevicePazzlesPackets::CutJob(CQV_MivoCutterSettings* settings, CQV_
     m_bStopped = false;
     LoadToolValues();
     if (m_pProgress)
-        m_pProgress->SetStatusId(1000);
+        m_pProgress->SetStatusId(kMivoStatusConnecting);
     if (!Open()) {
         m_nError = MIVO_DEVICE_ERR_OPEN;
         return false;
@@ -397,7 +398,7 @@ bool CQV_MivoDevicePazzlesPackets::CutJob(CQV_MivoCutterSettings* settings, CQV_
     if (m_bVue)
         SendMatAndMarks();
     if (m_pProgress) {
-        m_pProgress->SetStatusId(1049);
+        m_pProgress->SetStatusId(kMivoStatusCutting);
         m_pProgress->SetCanCancel(true);
         m_pProgress->SetCanPause(true);
     }
@@ -473,7 +474,7 @@ bool CQV_MivoDevicePazzlesPackets::SendCommands(CQV_MivoProgress* progress)
     SendMove(0, 0);
     SendEnd();
     if (m_pProgress)
-        m_pProgress->SetStatusId(1003);
+        m_pProgress->SetStatusId(kMivoStatusSending);
     if (CancelOrPauseStops())
         return false;
     return WaitFor(kPazzlesAck, m_nReplyWaitMs) && WaitFor(kPazzlesEnd, EndWaitMs());

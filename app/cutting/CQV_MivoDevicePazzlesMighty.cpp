@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoHpglCommand.h"
 #include "app/cutting/CQV_MivoHpglCommandBuilder.h"
@@ -56,7 +57,7 @@ bool CQV_MivoDevicePazzlesMighty::CutJob(CQV_MivoCutterSettings* settings, CQV_M
     m_Output = ";:H A L0 ECN U ";
     Flush();
     if (m_pProgress) {
-        m_pProgress->SetStatusId(1003);
+        m_pProgress->SetStatusId(kMivoStatusSending);
         m_pProgress->SetCanCancel(true);
         m_pProgress->SetCanPause(true);
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoProgress.h"
@@ -123,7 +124,7 @@ bool CQV_MivoDevicePlotterGeneric::CutJob(CQV_MivoCutterSettings* settings, CQV_
         snprintf(text, sizeof text, "%s", words.header);
     m_Output = text;
     Flush();
-    return SendAndClose(1003, true);
+    return SendAndClose(kMivoStatusSending, true);
 }
 
 bool CQV_MivoDevicePlotterGeneric::TestMove(CQV_MivoData* document)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoProgress.h"
@@ -97,7 +98,7 @@ bool CQV_MivoDeviceRoland::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProg
         return false;
     }
     if (m_pProgress)
-        m_pProgress->SetStatusId(1000);
+        m_pProgress->SetStatusId(kMivoStatusConnecting);
     if (!m_bOpened && !Open()) {
         m_nError = MIVO_DEVICE_ERR_OPEN;
         return false;
@@ -117,7 +118,7 @@ bool CQV_MivoDeviceRoland::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProg
         snprintf(text, sizeof text, "IN;US%d;VS%d;PA;", static_cast<int>(m_nSpeed), static_cast<int>(m_nSpeed));
     m_Output = text;
     Flush();
-    return SendAndClose(1003, true);
+    return SendAndClose(kMivoStatusSending, true);
 }
 
 void CQV_MivoDeviceRoland::AdjustPrintAndCutOrigin()

@@ -7,8 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
@@ -311,22 +313,22 @@ void CQV_MivoDeviceSilhouette::ComputeMatAndMarks(CQV_MivoRegMarksBase* marks)
     double h = 0.0, w = 0.0;
     if (m_pDocument)
         m_pDocument->GetMatHeightWidth(&h, &w);
-    m_nMatHeight = GpglWhole(h * 508.0);
-    m_nMatWidth = GpglWhole(w * 508.0);
+    m_nMatHeight = GpglWhole(h * kMivoGpglStepsPerInch);
+    m_nMatWidth = GpglWhole(w * kMivoGpglStepsPerInch);
     double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
     if (marks)
         marks->GetMarkArea(&left, &top, &right, &bottom);
     const bool vertical = m_pDocument ? m_pDocument->m_Orientation == 1 : m_nOrientation == 1;
     if (vertical) {
-        m_nMarkOriginA = GpglWhole(508.0 * left);
-        m_nMarkOriginB = GpglWhole(508.0 * top);
-        m_nMarkExtentA = GpglWhole(508.0 * (right - left));
-        m_nMarkExtentB = GpglWhole(508.0 * (bottom - top));
+        m_nMarkOriginA = GpglWhole(kMivoGpglStepsPerInch * left);
+        m_nMarkOriginB = GpglWhole(kMivoGpglStepsPerInch * top);
+        m_nMarkExtentA = GpglWhole(kMivoGpglStepsPerInch * (right - left));
+        m_nMarkExtentB = GpglWhole(kMivoGpglStepsPerInch * (bottom - top));
     } else {
-        m_nMarkOriginA = m_nMatHeight - GpglWhole(508.0 * bottom);
-        m_nMarkOriginB = GpglWhole(508.0 * left);
-        m_nMarkExtentA = GpglWhole(508.0 * (bottom - top));
-        m_nMarkExtentB = GpglWhole(508.0 * (right - left));
+        m_nMarkOriginA = m_nMatHeight - GpglWhole(kMivoGpglStepsPerInch * bottom);
+        m_nMarkOriginB = GpglWhole(kMivoGpglStepsPerInch * left);
+        m_nMarkExtentA = GpglWhole(kMivoGpglStepsPerInch * (bottom - top));
+        m_nMarkExtentB = GpglWhole(kMivoGpglStepsPerInch * (right - left));
     }
     m_nMarkExtentA = std::max<int64_t>(m_nMarkExtentA, 127);
     m_nMarkExtentB = std::max<int64_t>(m_nMarkExtentB, 127);
@@ -562,7 +564,7 @@ bool CQV_MivoDeviceSilhouette::RunGpglJob(CQV_MivoCutterSettings* settings, CQV_
     ComputeMatAndMarks(marks);
     LoadToolValues();
     if (m_pProgress)
-        m_pProgress->SetStatusId(1000);
+        m_pProgress->SetStatusId(kMivoStatusConnecting);
     Prepare();
     if (!m_bOpened && !Open()) {
         if (m_pLog && logName)
@@ -582,7 +584,7 @@ bool CQV_MivoDeviceSilhouette::RunGpglJob(CQV_MivoCutterSettings* settings, CQV_
         return false;
     KeepTransferTransports();
     if (m_pProgress) {
-        m_pProgress->SetStatusId(1003);
+        m_pProgress->SetStatusId(kMivoStatusSending);
         m_pProgress->SetCanCancel(false);
         m_pProgress->SetCanPause(false);
     }
@@ -625,8 +627,8 @@ bool CQV_MivoDeviceSilhouette::TestMove(CQV_MivoData* document)
     double h = 0.0, w = 0.0;
     if (m_pDocument)
         m_pDocument->GetMatHeightWidth(&h, &w);
-    m_nMatHeight = GpglWhole(h * 508.0);
-    m_nMatWidth = GpglWhole(w * 508.0);
+    m_nMatHeight = GpglWhole(h * kMivoGpglStepsPerInch);
+    m_nMatWidth = GpglWhole(w * kMivoGpglStepsPerInch);
     m_nSpeed = 10;
     m_nForce = 1;
     m_bMarksInUse = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDeviceHpglFrame.h"
@@ -156,7 +157,7 @@ bool CQV_MivoDeviceSilverBullet::CutJob(CQV_MivoCutterSettings* settings, CQV_Mi
     if (s->m_bUseSoftwareSpeedForce && !IsPlatinumPro() && !(m_pJob && m_pJob->IsMaterialJob()))
         AppendSpeedForce(m_nPenUpSpeed, m_nSpeed, m_nForce);
     Flush();
-    return SendAndClose(1003, true);
+    return SendAndClose(kMivoStatusSending, true);
 }
 
 bool CQV_MivoDeviceSilverBullet::TestMove(CQV_MivoData* document)

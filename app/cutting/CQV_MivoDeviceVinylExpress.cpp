@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "toolkit/core/CQV_LogFile.h"
@@ -53,7 +54,7 @@ bool CQV_MivoDeviceVinylExpress::CutJob(CQV_MivoCutterSettings* settings, CQV_Mi
     if (!GetSettings())
         return false;
     if (m_pProgress)
-        m_pProgress->SetStatusId(1000);
+        m_pProgress->SetStatusId(kMivoStatusConnecting);
     if (!Prepare() || (!m_bOpened && !Open())) {
         if (m_pLog)
             m_pLog->Log("Open Device Failed");
@@ -66,7 +67,7 @@ bool CQV_MivoDeviceVinylExpress::CutJob(CQV_MivoCutterSettings* settings, CQV_Mi
     m_Output = "IN;PA;";
     Flush();
     if (m_pProgress) {
-        m_pProgress->SetStatusId(1003);
+        m_pProgress->SetStatusId(kMivoStatusSending);
         m_pProgress->SetCanCancel(true);
         m_pProgress->SetCanPause(true);
     }

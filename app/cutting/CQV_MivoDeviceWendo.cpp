@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
@@ -421,7 +422,7 @@ bool CQV_MivoDeviceWendo::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgr
         }
     }
     if (m_pProgress)
-        m_pProgress->SetStatusId(1000);
+        m_pProgress->SetStatusId(kMivoStatusConnecting);
     delete m_pBuilder;
     m_pBuilder = nullptr;
     if (!BuildCommands(m_pProgress)) {
@@ -447,7 +448,7 @@ bool CQV_MivoDeviceWendo::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgr
     KeepTransferTransports();
     m_bLocalNetworkLink = m_Connection.GetLocalNetworkTransport() != nullptr;
     if (m_pProgress)
-        m_pProgress->SetStatusId(1008);
+        m_pProgress->SetStatusId(kMivoStatusWaking);
     if (!QueryStatus()) {
         m_Connection.Close();
         m_bOpened = false;
@@ -455,7 +456,7 @@ bool CQV_MivoDeviceWendo::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgr
         return false;
     }
     if (m_pProgress)
-        m_pProgress->SetStatusId(1036);
+        m_pProgress->SetStatusId(kMivoStatusWaiting);
     SetTimeouts();
     SendFrame(kWendoMoveHome);
     auto* hesket = dynamic_cast<CQV_MivoCutterSettings_Hesket*>(GetSettings());
@@ -481,7 +482,7 @@ bool CQV_MivoDeviceWendo::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgr
     if (m_pProgress) {
         m_pProgress->SetCanCancel(true);
         m_pProgress->SetCanPause(true);
-        m_pProgress->SetStatusId(1003);
+        m_pProgress->SetStatusId(kMivoStatusSending);
     }
     SendCommands(m_pProgress);
     FinishTransfer();

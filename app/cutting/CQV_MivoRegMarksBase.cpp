@@ -1,4 +1,5 @@
 #include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoRegMarks_p.h"
 
 #include <algorithm>
@@ -184,18 +185,18 @@ void CQV_MivoRegMarksBase::LoadPrefs(const char* prefix, QV_PREFS* prefs)
 void CQV_MivoRegMarksBase::GetUnitsPerInch(double* u, double* v) const
 {
     CQV_MivoCutterSettings* s = m_pCutter ? m_pCutter->GetSettings() : nullptr;
-    *u = s ? static_cast<double>(s->m_nUnitsPerInchX) : 1016.0;
-    *v = s ? static_cast<double>(s->m_nUnitsPerInchY) : 1016.0;
+    *u = s ? static_cast<double>(s->m_nUnitsPerInchX) : kMivoHpglStepsPerInch;
+    *v = s ? static_cast<double>(s->m_nUnitsPerInchY) : kMivoHpglStepsPerInch;
 }
 
 double CQV_MivoRegMarksBase::ToDeviceX(double internal) const
 {
-    return m_pCutter ? m_pCutter->InternalToDeviceX(internal) : internal / kInternalPerInch * 1016.0;
+    return m_pCutter ? m_pCutter->InternalToDeviceX(internal) : internal / kInternalPerInch * kMivoHpglStepsPerInch;
 }
 
 double CQV_MivoRegMarksBase::ToDeviceY(double internal) const
 {
-    return m_pCutter ? m_pCutter->InternalToDeviceY(internal) : internal / kInternalPerInch * 1016.0;
+    return m_pCutter ? m_pCutter->InternalToDeviceY(internal) : internal / kInternalPerInch * kMivoHpglStepsPerInch;
 }
 
 void CQV_MivoRegMarksBase::GetSideDistances(const CQV_MivoPage* pPage, bool usePage, double distance, double* d)

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoOwnerRegistry_p.h"
 #include "toolkit/core/QV_Prefs.h"
 
@@ -55,9 +56,9 @@ CQV_MivoMatSize* CQV_MivoMatSizeList::FindSize(const CQV_String& name, int64_t w
 
 void CQV_MivoMatSizeList::GetEntrySize(const CQV_MivoMatSize* entry, int32_t unit, double* width, double* height)
 {
-    if (!entry || unit < 0 || unit > 2)
+    if (!entry || !mivo_doc_unit::IsUnit(unit))
         return;
-    const double factor = unit == 1 ? 2.54 : unit == 2 ? 25.4 : 1.0;
+    const double factor = mivo_doc_unit::PerInch(CQV_MivoMatSizeUnit(unit));
     if (width)
         *width = Mivo_MilsToInches(entry->nWidth) * factor;
     if (height)

@@ -61,7 +61,7 @@ bool CQV_MivoCutAddBladePreset4Dialog::OnInitDialog()
         const bool byValue = s && (flags & valueBit), byChoice = s && !byValue && (flags & choiceBit);
         if (byValue || byChoice)
             text.SetTextFormat(false, "%.2f mm",
-                               byValue ? s->FromDeviceX(CQV_MivoCutterSettings::QV_UNIT_MM, static_cast<double>(value))
+                               byValue ? s->FromDeviceX(CQV_MivoCutterUnit::Mm, static_cast<double>(value))
                                        : choiceMm);
         label.Show(byValue || byChoice);
         text.Show(byValue || byChoice);

@@ -113,7 +113,7 @@ void CQV_MivoCutAddPreset4Dialog::FormatRow(int row, CQV_String& out) const
     CQV_MivoCutterSettings* s = m_pCutter ? m_pCutter->GetSettings() : nullptr;
     const int64_t offered = n.m_nFlags2;
     auto millimetres = [&](bool byLength, int64_t value, double indexMm) {
-        const double mm = byLength ? (s ? s->FromDeviceX(CQV_MivoCutterSettings::QV_UNIT_MM, double(value)) : 0.0)
+        const double mm = byLength ? (s ? s->FromDeviceX(CQV_MivoCutterUnit::Mm, double(value)) : 0.0)
                                    : indexMm;
         out.Format("%.2f mm", mm);
     };

@@ -11,6 +11,7 @@
 #include "app/cutting/CUT_JOB.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/bridges/CQV_MivoCutOrderWindow.h"
 
@@ -303,19 +304,10 @@ void CQV_MivoCutPathSorterDialog::LoadFromSettings()
 
 void CQV_MivoCutPathSorterDialog::SetUnits(int32_t units)
 {
-    switch (units) {
-    case 1:
-        m_fUnitFactor = 25.4;
-        break;
-    case 2:
-        m_fUnitFactor = 2.54;
-        break;
-    default:
-        m_fUnitFactor = 1.0;
-        units = 0;
-        break;
-    }
-    m_editMinimizeRoller.SetUnits(units + 1, false);
+    // An unknown code is taken for inches.
+    const CQV_MivoDocUnit unit = mivo_doc_unit::IsUnit(units) ? CQV_MivoDocUnit(units) : CQV_MivoDocUnit::Inch;
+    m_fUnitFactor = mivo_doc_unit::PerInch(unit);
+    m_editMinimizeRoller.SetUnits(int64_t(mivo_doc_unit::BoxUnit(unit)), false);
 }
 
 void CQV_MivoCutPathSorterDialog::ShowRollerDistance()

@@ -8,6 +8,7 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CUT_JOB.h"
+#include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoSelection.h"
 
@@ -20,7 +21,7 @@ constexpr unsigned long kMatCtlPassTexts[] = {1101, 1102, 1103, 1104, 1105, 1415
 
 int64_t MatCtlMmToDevice(CQV_MivoCutterSettings* s, double mm)
 {
-    return static_cast<int64_t>(s->ToDeviceX(CQV_MivoCutterSettings::QV_UNIT_MM, mm) + 0.5);
+    return static_cast<int64_t>(s->ToDeviceX(CQV_MivoCutterUnit::Mm, mm) + 0.5);
 }
 
 } // namespace
@@ -759,12 +760,11 @@ int64_t CQV_MivoCutSettingsMaterialControls4::OnToolReplace() { return m_comboTo
 
 int64_t CQV_MivoCutSettingsMaterialControls4::SetUnits(int64_t kind)
 {
-    switch (kind) {
-    case 0: m_fUnitFactor = 1.0; return 1;
-    case 1: m_fUnitFactor = 25.4; return 2;
-    case 2: m_fUnitFactor = 2.54; return 3;
-    default: return 1;
-    }
+    // An unknown kind keeps the factor and says inches.
+    QV_MeasureUnit boxUnit = QV_MeasureUnit::Inch;
+    if (kind == int32_t(kind))
+        mivo_doc_unit::ScaleOfCode(int32_t(kind), &m_fUnitFactor, &boxUnit);
+    return int64_t(boxUnit);
 }
 
 // ---- optional groups

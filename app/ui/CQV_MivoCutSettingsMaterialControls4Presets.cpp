@@ -168,14 +168,14 @@ void CQV_MivoCutSettingsMaterialControls4::OnMaterialChanged()
         ApplyPresetPressure(p);
     if (m_nFeatures & QV_MATCTL_OFFSET_EDIT) {
         if (p->Has(QV_MAT_OFFSET) && s)
-            m_editBladeOffset.SetDouble(0, 2, false, s->FromDeviceX(CQV_MivoCutterSettings::QV_UNIT_MM, double(p->m_nBladeOffset)));
+            m_editBladeOffset.SetDouble(0, 2, false, s->FromDeviceX(CQV_MivoCutterUnit::Mm, double(p->m_nBladeOffset)));
     } else if ((m_nFeatures & QV_MATCTL_OFFSET_LIST) && p->Has(QV_MAT_OFFSET_INDEX)) {
         m_comboBladeOffset.SetCurSel(p->m_nBladeOffsetIndex);
         OnBladeOffsetList();
     }
     if (m_nFeatures & QV_MATCTL_OVERCUT_EDIT) {
         if (p->Has(QV_MAT_OVERCUT) && s)
-            m_editOvercut.SetDouble(0, 2, false, s->FromDeviceX(CQV_MivoCutterSettings::QV_UNIT_MM, double(p->m_nOvercut)));
+            m_editOvercut.SetDouble(0, 2, false, s->FromDeviceX(CQV_MivoCutterUnit::Mm, double(p->m_nOvercut)));
     } else if ((m_nFeatures & QV_MATCTL_OVERCUT_LIST) && p->Has(QV_MAT_OVERCUT_INDEX)) {
         m_comboOvercut.SetCurSel(p->m_nOvercutIndex);
     }
@@ -325,7 +325,7 @@ void CQV_MivoCutSettingsMaterialControls4::OnHolderChanged()
     CQV_MivoCutMaterialPreset* p = CurrentMaterial();
     if (m_nFeatures & QV_MATCTL_OFFSET_EDIT) {
         if (h->m_nFlags & QV_BLADE_OFFSET) {
-            m_editBladeOffset.SetDouble(0, 2, false, s->FromDeviceX(CQV_MivoCutterSettings::QV_UNIT_MM, double(h->m_nBladeOffset)));
+            m_editBladeOffset.SetDouble(0, 2, false, s->FromDeviceX(CQV_MivoCutterUnit::Mm, double(h->m_nBladeOffset)));
             if (p && p->Has(QV_MAT_OFFSET) && p->m_nBladeOffset != h->m_nBladeOffset)
                 if (CQV_MivoCutMaterialPreset* custom = SelectCustomMaterial())
                     custom->SetBladeOffset(h->m_nBladeOffset, true);
@@ -343,7 +343,7 @@ void CQV_MivoCutSettingsMaterialControls4::OnHolderChanged()
     }
     if (m_nFeatures & QV_MATCTL_OVERCUT_EDIT) {
         if (h->m_nFlags & QV_BLADE_OVERCUT) {
-            m_editOvercut.SetDouble(0, 2, false, s->FromDeviceX(CQV_MivoCutterSettings::QV_UNIT_MM, double(h->m_nOvercut)));
+            m_editOvercut.SetDouble(0, 2, false, s->FromDeviceX(CQV_MivoCutterUnit::Mm, double(h->m_nOvercut)));
             if (p && p->Has(QV_MAT_OVERCUT) && p->m_nOvercut != h->m_nOvercut)
                 if (CQV_MivoCutMaterialPreset* custom = SelectCustomMaterial())
                     custom->SetOvercut(h->m_nOvercut, true);
@@ -423,11 +423,11 @@ void CQV_MivoCutSettingsMaterialControls4::OnAddMaterialPreset()
     }
     double mm = 0.0;
     if ((m_nFeatures & QV_MATCTL_OFFSET_EDIT) && m_editBladeOffset.GetDoubleChecked(&mm))
-        offer(QV_MAT_OFFSET), n->SetBladeOffset(int64_t(s->ToDeviceX(CQV_MivoCutterSettings::QV_UNIT_MM, mm) + 0.5), true);
+        offer(QV_MAT_OFFSET), n->SetBladeOffset(int64_t(s->ToDeviceX(CQV_MivoCutterUnit::Mm, mm) + 0.5), true);
     else if (m_nFeatures & QV_MATCTL_OFFSET_LIST)
         offer(QV_MAT_OFFSET_INDEX), n->SetBladeOffsetIndex(m_comboBladeOffset.GetCurSel(), true);
     if ((m_nFeatures & QV_MATCTL_OVERCUT_EDIT) && m_editOvercut.GetDoubleChecked(&mm))
-        offer(QV_MAT_OVERCUT), n->SetOvercut(int64_t(s->ToDeviceX(CQV_MivoCutterSettings::QV_UNIT_MM, mm) + 0.5), true);
+        offer(QV_MAT_OVERCUT), n->SetOvercut(int64_t(s->ToDeviceX(CQV_MivoCutterUnit::Mm, mm) + 0.5), true);
     else if (m_nFeatures & QV_MATCTL_OVERCUT_LIST)
         offer(QV_MAT_OVERCUT_INDEX), n->SetOvercutIndex(m_comboOvercut.GetCurSel(), true);
     if (m_nFeatures & QV_MATCTL_QUALITY)
@@ -515,14 +515,14 @@ void CQV_MivoCutSettingsMaterialControls4::OnAddHolderPreset()
     double mm = 0.0;
     if ((m_nFeatures & QV_MATCTL_OFFSET_EDIT) && m_editBladeOffset.GetDoubleChecked(&mm)) {
         n->m_nFlags |= QV_BLADE_OFFSET;
-        n->m_nBladeOffset = int64_t(s->ToDeviceX(CQV_MivoCutterSettings::QV_UNIT_MM, mm) + 0.5);
+        n->m_nBladeOffset = int64_t(s->ToDeviceX(CQV_MivoCutterUnit::Mm, mm) + 0.5);
     } else if (m_nFeatures & QV_MATCTL_OFFSET_LIST) {
         n->m_nFlags |= QV_BLADE_OFFSET_INDEX;
         n->m_nBladeOffsetIndex = m_comboBladeOffset.GetCurSel();
     }
     if ((m_nFeatures & QV_MATCTL_OVERCUT_EDIT) && m_editOvercut.GetDoubleChecked(&mm)) {
         n->m_nFlags |= QV_BLADE_OVERCUT;
-        n->m_nOvercut = int64_t(s->ToDeviceX(CQV_MivoCutterSettings::QV_UNIT_MM, mm) + 0.5);
+        n->m_nOvercut = int64_t(s->ToDeviceX(CQV_MivoCutterUnit::Mm, mm) + 0.5);
     }
     const int64_t answer = g_MatCtlHolderAdder ? g_MatCtlHolderAdder(*this, *b, n)
                                                : Mivo_RunAddBladePresetDialog(m_pHost, m_pDocument, m_pCutter, b, n);

@@ -404,7 +404,7 @@ void CQV_MivoCutterSettingsDialog::LoadFromSettings()
     }
     if (Has(kCapBladeOrigin)) {
         double x = 0, y = 0;
-        s->GetBladeOriginOffset(&x, &y, CQV_MivoCutterSettings::QV_UNIT_MM);
+        s->GetBladeOriginOffset(&x, &y, CQV_MivoCutterUnit::Mm);
         m_editBladeOriginOffsetX.SetDouble(0, 2, false, x);
         m_editBladeOriginOffsetY.SetDouble(0, 2, false, y);
     }
@@ -563,12 +563,12 @@ bool CQV_MivoCutterSettingsDialog::SaveToSettings()
                                   i == 0 ? kCutterSettingsBadOriginX : kCutterSettingsBadOriginY,
                                   -int(kCutterSettingsMaxOrigin), int(kCutterSettingsMaxOrigin));
                 double stored[2] = {0, 0};
-                s->GetBladeOriginOffset(&stored[0], &stored[1], CQV_MivoCutterSettings::QV_UNIT_MM);
+                s->GetBladeOriginOffset(&stored[0], &stored[1], CQV_MivoCutterUnit::Mm);
                 boxes[i]->SetDouble(0, 2, false, stored[i]);
                 return false;
             }
         }
-        s->SetBladeOriginOffset(CQV_MivoCutterSettings::QV_UNIT_MM, xy[0], xy[1]);
+        s->SetBladeOriginOffset(CQV_MivoCutterUnit::Mm, xy[0], xy[1]);
     }
     // 8. Jog distances, curve resolution, communication speed.
     if (Has(kCapJog)) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -235,24 +236,13 @@ void CQV_MivoDuplicateDialogBase::UpdateControls()
 
 void CQV_MivoDuplicateDialogBase::SetUnits(int32_t units)
 {
-    int64_t suffix = QV_UNIT_INCH;
-    double range = 100, step = 0.2;
-    if (units == 0) {
-        m_dUnitFactor = 1.0;
-    } else if (units == 1) {
-        m_dUnitFactor = 25.4;
-        suffix = QV_UNIT_MM;
-        range = 400;
-        step = 5;
-    } else if (units == 2) {
-        m_dUnitFactor = 2.54;
-        suffix = QV_UNIT_CM;
-        range = 200;
-        step = 1;
-    }
+    QV_MeasureUnit suffix = QV_MeasureUnit::Inch;
+    const bool known = mivo_doc_unit::ScaleOfCode(units, &m_dUnitFactor, &suffix);
+    const double range = suffix == QV_MeasureUnit::Mm ? 400 : suffix == QV_MeasureUnit::Cm ? 200 : 100;
+    const double step = suffix == QV_MeasureUnit::Mm ? 5 : suffix == QV_MeasureUnit::Cm ? 1 : 0.2;
     for (CQV_ControlEditBoxMeasure* box : MeasureBoxes()) {
         box->SetUnits(suffix, false);
-        if (units >= 0 && units <= 2)
+        if (known)
             box->AttachArrows(0, 0, -range, range, step);
     }
 }

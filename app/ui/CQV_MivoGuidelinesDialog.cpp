@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
@@ -105,16 +106,8 @@ bool CQV_MivoGuidelinesDialog::OnInitDialog()
 
 void CQV_MivoGuidelinesDialog::SetUnits(int32_t unit)
 {
-    int64_t suffix = QV_UNIT_INCH;
-    if (unit == 2) {
-        m_fUnitFactor = 2.54;
-        suffix = QV_UNIT_CM;
-    } else if (unit == 1) {
-        m_fUnitFactor = 25.4;
-        suffix = QV_UNIT_MM;
-    } else if (unit == 0) {
-        m_fUnitFactor = 1.0;
-    }
+    QV_MeasureUnit suffix = QV_MeasureUnit::Inch;
+    mivo_doc_unit::ScaleOfCode(unit, &m_fUnitFactor, &suffix);
     m_editX.SetUnits(suffix, true);
     m_editY.SetUnits(suffix, true);
 }

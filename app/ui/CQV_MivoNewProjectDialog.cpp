@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoMatSizeLimits.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
@@ -34,18 +35,13 @@ constexpr unsigned long kNewProjectTitle = 10720;
 constexpr unsigned long kNoNameText = 10721;
 constexpr unsigned long kSizeLimitsText = 10722;
 
-// Document unit codes 0 inch, 1 mm, 2 cm as the measure boxes name them.
-int32_t BoxUnitOfCode(int32_t code)
-{
-    return code == 1 ? QV_UNIT_MM : code == 2 ? QV_UNIT_CM : QV_UNIT_INCH;
-}
-
 std::string CustomSizeText(const CQV_MivoMatSize& entry)
 {
     double width = 0, height = 0;
     CQV_MivoMatSizeList::GetEntrySize(&entry, entry.nUnit, &width, &height);
-    const char* format = entry.nUnit == 1 ? "%s (%.2f x %.2f cm)" : entry.nUnit == 2 ? "%s (%.2f x %.2f mm)"
-                                                                                       : "%s (%.2f x %.2f\")";
+    const char* format = entry.nUnit == int32_t(CQV_MivoMatSizeUnit::Cm)   ? "%s (%.2f x %.2f cm)"
+                         : entry.nUnit == int32_t(CQV_MivoMatSizeUnit::Mm) ? "%s (%.2f x %.2f mm)"
+                                                                           : "%s (%.2f x %.2f\")";
     char text[512];
     std::snprintf(text, sizeof text, format, entry.strName.GetString() ? entry.strName.GetString() : "", width,
                   height);
@@ -98,7 +94,7 @@ bool CQV_MivoNewProjectDialog::InitControls()
         box->SetCharFilter(QV_EDIT_FILTER_DECIMAL);
         box->AttachArrows(0, 0, 0, 100, 1);
         box->SetNotifyDialog(this, 0);
-        box->SetUnits(QV_UNIT_INCH, false);
+        box->SetUnits(QV_MeasureUnit::Inch, false);
     }
     m_comboSize.ResetContent();
     for (const NewProjectSize& size : kNewProjectSizes)
@@ -145,16 +141,11 @@ bool CQV_MivoNewProjectDialog::OnInitDialog()
 
 void CQV_MivoNewProjectDialog::SetUnitFactor(int32_t unitCode)
 {
-    if (unitCode == 0)
-        m_fUnitFactor = 1.0;
-    else if (unitCode == 1)
-        m_fUnitFactor = 25.4;
-    else if (unitCode == 2)
-        m_fUnitFactor = 2.54;
-    else
-        unitCode = 0; // the factor stays; the boxes say inches
-    m_editWidth.SetUnits(BoxUnitOfCode(unitCode), true);
-    m_editHeight.SetUnits(BoxUnitOfCode(unitCode), true);
+    // An unknown code keeps the factor; the boxes say inches.
+    QV_MeasureUnit boxUnit = QV_MeasureUnit::Inch;
+    mivo_doc_unit::ScaleOfCode(unitCode, &m_fUnitFactor, &boxUnit);
+    m_editWidth.SetUnits(boxUnit, true);
+    m_editHeight.SetUnits(boxUnit, true);
 }
 
 void CQV_MivoNewProjectDialog::ShowSize(double widthInches, double heightInches, int64_t decimals)
@@ -210,7 +201,7 @@ void CQV_MivoNewProjectDialog::LoadData()
     m_comboSize.SetCurSel(select);
     ShowSize(Mivo_MilsToInches(width), Mivo_MilsToInches(height), 2);
     m_comboOrientation.SetCurSel(m_pDocument->m_Orientation == 1 ? 1 : 0);
-    m_comboUnits.SetCurSel(m_pDocument->m_Units >= 0 && m_pDocument->m_Units <= 2 ? m_pDocument->m_Units : 0);
+    m_comboUnits.SetCurSel(mivo_doc_unit::IsUnit(m_pDocument->m_Units) ? m_pDocument->m_Units : 0);
 }
 
 void CQV_MivoNewProjectDialog::OnSizeSelected()

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -181,16 +182,8 @@ bool CQV_MivoPathOffsetDialog::OnClose()
 
 void CQV_MivoPathOffsetDialog::SetUnits(int32_t units)
 {
-    int64_t suffix = QV_UNIT_INCH;
-    if (units == 0) {
-        m_dUnitFactor = 1.0;
-    } else if (units == 1) {
-        m_dUnitFactor = 25.4;
-        suffix = QV_UNIT_MM;
-    } else if (units == 2) {
-        m_dUnitFactor = 2.54;
-        suffix = QV_UNIT_CM;
-    }
+    QV_MeasureUnit suffix = QV_MeasureUnit::Inch;
+    mivo_doc_unit::ScaleOfCode(units, &m_dUnitFactor, &suffix);
     m_editOffset.SetUnits(suffix, false);
 }
 

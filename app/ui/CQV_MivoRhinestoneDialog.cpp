@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoRhinestoneStoneList.h"
@@ -352,22 +353,9 @@ void CQV_MivoRhinestoneDialog::UpdateControls(int64_t, int64_t)
 
 void CQV_MivoRhinestoneDialog::SetUnits(int32_t unit)
 {
-    int32_t suffix = QV_UNIT_MM;
-    switch (unit) {
-    case 2:
-        m_dUnitFactor = 2.54;
-        suffix = QV_UNIT_CM;
-        break;
-    case 1:
-        m_dUnitFactor = 25.4;
-        break;
-    case 0:
-        m_dUnitFactor = 1.0;
-        suffix = QV_UNIT_INCH;
-        break;
-    default:
-        break;
-    }
+    // An unknown code keeps the factor; the boxes say millimetres.
+    QV_MeasureUnit suffix = QV_MeasureUnit::Mm;
+    mivo_doc_unit::ScaleOfCode(unit, &m_dUnitFactor, &suffix);
     m_editStoneSize.SetUnits(suffix, false);
     m_editStoneSpacing.SetUnits(suffix, false);
 }

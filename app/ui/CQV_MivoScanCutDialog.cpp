@@ -5,6 +5,7 @@
 
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
@@ -29,20 +30,14 @@ constexpr unsigned long kTitleError = 10000;
 constexpr unsigned long kTextBadMatSize = 2994, kTextBadPhoto = 2995;
 constexpr unsigned long kTextStatusRead = 3286, kTextStatusStraighten = 3287, kTextPlaceFailed = 3288;
 
-// The box's unit and the factor from inch for the document's measuring unit.
+// The box's unit and the factor from inch for the document's measuring unit; inches
+// for a code that names none.
 void UnitOfDocument(int32_t documentUnit, int32_t* pBoxUnit, double* pFactor)
 {
-    switch (documentUnit) {
-    case 1:
-        *pBoxUnit = QV_UNIT_MM, *pFactor = 25.4;
-        break;
-    case 2:
-        *pBoxUnit = QV_UNIT_CM, *pFactor = 2.54;
-        break;
-    default:
-        *pBoxUnit = QV_UNIT_INCH, *pFactor = 1.0;
-        break;
-    }
+    const CQV_MivoDocUnit unit = mivo_doc_unit::IsUnit(documentUnit) ? CQV_MivoDocUnit(documentUnit)
+                                                                     : CQV_MivoDocUnit::Inch;
+    *pBoxUnit = int32_t(mivo_doc_unit::BoxUnit(unit));
+    *pFactor = mivo_doc_unit::PerInch(unit);
 }
 
 // A picture file at 32 bits per pixel; false when no reader takes it.

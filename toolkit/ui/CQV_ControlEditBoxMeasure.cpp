@@ -11,52 +11,9 @@
 #include <vector>
 
 #include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
-const char* UnitSuffix(int64_t unit)
-{
-    switch (unit) {
-    case QV_UNIT_INCH:
-        return "in";
-    case QV_UNIT_MM:
-        return "mm";
-    case QV_UNIT_CM:
-        return "cm";
-    case QV_UNIT_POINT:
-        return "pt";
-    case QV_UNIT_PERCENT:
-        // Doubled so that it survives the second formatting pass.
-        return "%%";
-    case QV_UNIT_METRE:
-        return "m";
-    case QV_UNIT_FOOT:
-        return "ft";
-    default:
-        return "";
-    }
-}
-
-// A length unit in inches; 0 for units that are no lengths.
-double InchesPer(int32_t unit)
-{
-    switch (unit) {
-    case QV_UNIT_INCH:
-        return 1.0;
-    case QV_UNIT_MM:
-        return 1.0 / 25.4;
-    case QV_UNIT_CM:
-        return 1.0 / 2.54;
-    case QV_UNIT_POINT:
-        return 1.0 / 72.0;
-    case QV_UNIT_METRE:
-        return 1.0 / 0.0254;
-    case QV_UNIT_FOOT:
-        return 12.0;
-    default:
-        return 0.0;
-    }
-}
-
 std::string FormatValue(const char* pFormat, double value)
 {
     std::vector<char> buffer(256);
@@ -76,7 +33,7 @@ std::string FormatValue(const char* pFormat, double value)
 
 CQV_ControlEditBoxMeasure::CQV_ControlEditBoxMeasure()
 {
-    SetUnits(QV_UNIT_INCH, false);
+    SetUnits(QV_MeasureUnit::Inch, false);
 }
 
 bool CQV_ControlEditBoxMeasure::SetTextRaw(const char* pText)
@@ -119,7 +76,7 @@ void CQV_ControlEditBoxMeasure::SetDouble(int64_t width, int64_t decimals, bool 
 void CQV_ControlEditBoxMeasure::SetInt(int64_t value, bool)
 {
     char text[32];
-    if (m_Unit == QV_UNIT_PERCENT)
+    if (m_Unit == QV_MeasureUnit::Percent)
         std::snprintf(text, sizeof text, "%d %%", int(value));
     else
         std::snprintf(text, sizeof text, "%d %s", int(value), m_UnitText.GetString());
@@ -130,7 +87,7 @@ void CQV_ControlEditBoxMeasure::SetInt(int64_t value, bool)
 bool CQV_ControlEditBoxMeasure::SetText(const char* pText, bool)
 {
     double value = 0.0;
-    int32_t unit = m_Unit;
+    QV_MeasureUnit unit = m_Unit;
     // Text that is no measure leaves the last value standing.
     if (!ParseValue(pText, &value, &unit)) {
         ShowValue(m_Width, m_Decimals, true, m_LastValue);
@@ -140,37 +97,37 @@ bool CQV_ControlEditBoxMeasure::SetText(const char* pText, bool)
     return true;
 }
 
-int32_t CQV_ControlEditBoxMeasure::ParseUnit(const char* pText)
+QV_MeasureUnit CQV_ControlEditBoxMeasure::ParseUnit(const char* pText)
 {
     if (!pText)
-        return QV_UNIT_NONE;
+        return QV_MeasureUnit::None;
     while (*pText && std::isspace(static_cast<unsigned char>(*pText)))
         ++pText;
     if (!*pText)
-        return QV_UNIT_NONE;
+        return QV_MeasureUnit::None;
     if (pText[1]) {
         const std::string two(pText, 2);
         if (two == "in")
-            return QV_UNIT_INCH;
+            return QV_MeasureUnit::Inch;
         if (two == "cm")
-            return QV_UNIT_CM;
+            return QV_MeasureUnit::Cm;
         if (two == "mm")
-            return QV_UNIT_MM;
+            return QV_MeasureUnit::Mm;
         if (two == "pt")
-            return QV_UNIT_POINT;
+            return QV_MeasureUnit::Point;
         if (two == "ft")
-            return QV_UNIT_FOOT;
+            return QV_MeasureUnit::Foot;
         // Failing those, the second character decides.
-        return pText[1] == 'm' ? QV_UNIT_METRE : pText[1] == '%' ? QV_UNIT_PERCENT : QV_UNIT_NONE;
+        return pText[1] == 'm' ? QV_MeasureUnit::Metre : pText[1] == '%' ? QV_MeasureUnit::Percent : QV_MeasureUnit::None;
     }
-    return pText[0] == 'm' ? QV_UNIT_METRE : pText[0] == '%' ? QV_UNIT_PERCENT : QV_UNIT_NONE;
+    return pText[0] == 'm' ? QV_MeasureUnit::Metre : pText[0] == '%' ? QV_MeasureUnit::Percent : QV_MeasureUnit::None;
 }
 
 namespace {
 // A number read from the start of the text by the reader given, then the unit
 // written after it (the box's own unit when none is).
 template <class T, class Reader>
-bool ParseWithUnit(const char* pText, Reader read, T* pValue, int32_t* pUnit, int32_t boxUnit)
+bool ParseWithUnit(const char* pText, Reader read, T* pValue, QV_MeasureUnit* pUnit, QV_MeasureUnit boxUnit)
 {
     if (!pText)
         return false;
@@ -178,11 +135,11 @@ bool ParseWithUnit(const char* pText, Reader read, T* pValue, int32_t* pUnit, in
     const T value = read(pText, &end);
     if (end == pText)
         return false;
-    const int32_t unit = CQV_ControlEditBoxMeasure::ParseUnit(end);
+    const QV_MeasureUnit unit = CQV_ControlEditBoxMeasure::ParseUnit(end);
     if (pValue)
         *pValue = value;
     if (pUnit)
-        *pUnit = unit ? unit : boxUnit;
+        *pUnit = unit != QV_MeasureUnit::None ? unit : boxUnit;
     return true;
 }
 } // namespace
@@ -252,35 +209,35 @@ T ReadMeasureWhole(const char* p, char** pEnd)
 }
 } // namespace
 
-bool CQV_ControlEditBoxMeasure::ParseValue(const char* pText, double* pValue, int32_t* pUnit) const
+bool CQV_ControlEditBoxMeasure::ParseValue(const char* pText, double* pValue, QV_MeasureUnit* pUnit) const
 {
     return ParseWithUnit<double>(pText, ReadMeasureNumber, pValue, pUnit, m_Unit);
 }
 
-bool CQV_ControlEditBoxMeasure::ParseSigned(const char* pText, int64_t* pValue, int32_t* pUnit) const
+bool CQV_ControlEditBoxMeasure::ParseSigned(const char* pText, int64_t* pValue, QV_MeasureUnit* pUnit) const
 {
     return ParseWithUnit<int64_t>(pText, ReadMeasureWhole<int64_t>, pValue, pUnit, m_Unit);
 }
 
-bool CQV_ControlEditBoxMeasure::ParseUnsigned(const char* pText, uint64_t* pValue, int32_t* pUnit) const
+bool CQV_ControlEditBoxMeasure::ParseUnsigned(const char* pText, uint64_t* pValue, QV_MeasureUnit* pUnit) const
 {
     return ParseWithUnit<uint64_t>(pText, ReadMeasureWhole<uint64_t>, pValue, pUnit, m_Unit);
 }
 
-double CQV_ControlEditBoxMeasure::Convert(int32_t from, int32_t to, double value) const
+double CQV_ControlEditBoxMeasure::Convert(QV_MeasureUnit from, QV_MeasureUnit to, double value) const
 {
     if (from == to)
         return value;
     // Only inches, millimetres, centimetres and points convert; boxes in other
     // units take typed values over unchanged.
-    if (to < QV_UNIT_INCH || to > QV_UNIT_POINT || from < QV_UNIT_INCH || from > QV_UNIT_FOOT)
+    if (to < QV_MeasureUnit::Inch || to > QV_MeasureUnit::Point || from < QV_MeasureUnit::Inch || from > QV_MeasureUnit::Foot)
         return value;
-    if (from == QV_UNIT_PERCENT)
+    if (from == QV_MeasureUnit::Percent)
         return value / 100.0 * m_LastValue;
-    return value * InchesPer(from) / InchesPer(to);
+    return value * qv_measure_unit::InchesPer(from) / qv_measure_unit::InchesPer(to);
 }
 
-double CQV_ControlEditBoxMeasure::ConvertToUnit(int32_t unit, double value) const
+double CQV_ControlEditBoxMeasure::ConvertToUnit(QV_MeasureUnit unit, double value) const
 {
     return Convert(unit, m_Unit, value);
 }
@@ -293,11 +250,11 @@ bool CQV_ControlEditBoxMeasure::GetDoubleChecked(double* pValue)
     if (text.empty())
         return false;
     double value = 0.0;
-    int32_t unit = m_Unit;
+    QV_MeasureUnit unit = m_Unit;
     if (!ParseValue(text.c_str(), &value, &unit))
         return false;
     if (unit != m_Unit) {
-        if (m_Unit == QV_UNIT_PERCENT)
+        if (m_Unit == QV_MeasureUnit::Percent)
             return false;
         value = ConvertToUnit(unit, value);
     }
@@ -306,21 +263,23 @@ bool CQV_ControlEditBoxMeasure::GetDoubleChecked(double* pValue)
     return true;
 }
 
-void CQV_ControlEditBoxMeasure::SetUnits(int64_t unit, bool convert)
+void CQV_ControlEditBoxMeasure::SetUnits(int64_t code, bool convert)
 {
-    m_UnitText.SetString(UnitSuffix(unit));
-    if (unit == m_Unit)
+    // A code past 32 bits shows no suffix; the box keeps its low bits.
+    const QV_MeasureUnit unit = QV_MeasureUnit(int32_t(code));
+    m_UnitText.SetString(int64_t(int32_t(code)) == code ? qv_measure_unit::Suffix(unit) : "");
+    if (code == int64_t(m_Unit))
         return;
     if (!convert) {
-        m_Unit = int32_t(unit);
+        m_Unit = unit;
         return;
     }
     double value = 0.0;
     if (!GetDoubleChecked(&value)) {
-        m_Unit = int32_t(unit);
+        m_Unit = unit;
         return;
     }
-    const int32_t old = m_Unit;
-    m_Unit = int32_t(unit);
+    const QV_MeasureUnit old = m_Unit;
+    m_Unit = unit;
     ShowValue(m_Width, m_Decimals, true, Convert(old, m_Unit, value));
 }

@@ -8,18 +8,17 @@
 
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
-// Unit codes of measure boxes.
-enum : int32_t {
-    QV_UNIT_NONE = 0,
-    QV_UNIT_INCH = 1,
-    QV_UNIT_MM = 2,
-    QV_UNIT_CM = 3,
-    QV_UNIT_POINT = 4,
-    QV_UNIT_PERCENT = 5,
-    QV_UNIT_METRE = 6,
-    QV_UNIT_FOOT = 7,
-};
+// The measure boxes' unit codes as callers pass them to SetUnits.
+inline constexpr int32_t QV_UNIT_NONE = int32_t(QV_MeasureUnit::None);
+inline constexpr int32_t QV_UNIT_INCH = int32_t(QV_MeasureUnit::Inch);
+inline constexpr int32_t QV_UNIT_MM = int32_t(QV_MeasureUnit::Mm);
+inline constexpr int32_t QV_UNIT_CM = int32_t(QV_MeasureUnit::Cm);
+inline constexpr int32_t QV_UNIT_POINT = int32_t(QV_MeasureUnit::Point);
+inline constexpr int32_t QV_UNIT_PERCENT = int32_t(QV_MeasureUnit::Percent);
+inline constexpr int32_t QV_UNIT_METRE = int32_t(QV_MeasureUnit::Metre);
+inline constexpr int32_t QV_UNIT_FOOT = int32_t(QV_MeasureUnit::Foot);
 
 class CQV_ControlEditBoxMeasure : public CQV_ControlEditBox {
 public:
@@ -27,6 +26,7 @@ public:
 
     bool ReformatValue(bool notify) override;
     void SetUnits(int64_t unit, bool convert) override;
+    void SetUnits(QV_MeasureUnit unit, bool convert) { SetUnits(int64_t(unit), convert); }
     void SetCharFilter(int32_t kind) override { CQV_ControlEditBox::SetCharFilter(kind); }
     bool SetText(const char* pText, bool notify) override;
     void SetInt(int64_t value, bool notify) override;
@@ -37,23 +37,23 @@ public:
 
     void ShowValue(int64_t width, int64_t decimals, bool notify, double value);
     // The value typed in the unit given, in the box's unit.
-    double ConvertToUnit(int32_t unit, double value) const;
-    bool ParseValue(const char* pText, double* pValue, int32_t* pUnit) const;
-    bool ParseSigned(const char* pText, int64_t* pValue, int32_t* pUnit) const;
-    bool ParseUnsigned(const char* pText, uint64_t* pValue, int32_t* pUnit) const;
-    static int32_t ParseUnit(const char* pText);
+    double ConvertToUnit(QV_MeasureUnit unit, double value) const;
+    bool ParseValue(const char* pText, double* pValue, QV_MeasureUnit* pUnit) const;
+    bool ParseSigned(const char* pText, int64_t* pValue, QV_MeasureUnit* pUnit) const;
+    bool ParseUnsigned(const char* pText, uint64_t* pValue, QV_MeasureUnit* pUnit) const;
+    static QV_MeasureUnit ParseUnit(const char* pText);
     bool SetTextRaw(const char* pText);
 
-    int32_t GetUnit() const { return m_Unit; }
+    QV_MeasureUnit GetUnit() const { return m_Unit; }
     const CQV_String& GetUnitText() const { return m_UnitText; }
     double GetLastValue() const { return m_LastValue; }
 
 protected:
     // From one unit to another (the box's unit is not changed).
-    double Convert(int32_t from, int32_t to, double value) const;
+    double Convert(QV_MeasureUnit from, QV_MeasureUnit to, double value) const;
 
     CQV_String m_UnitText;
-    int32_t m_Unit = 0;
+    QV_MeasureUnit m_Unit = QV_MeasureUnit::None;
     int64_t m_Width = 0;
     int64_t m_Decimals = 0;
     double m_LastValue = 0.0;

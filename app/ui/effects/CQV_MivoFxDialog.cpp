@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -126,22 +127,10 @@ void CQV_MivoFxDialog::OnEditChanged(CQV_ControlEditBox* pBox)
 
 void CQV_MivoFxDialog::SetUnits(int32_t units)
 {
-    switch (units) {
-    case 0:
-        m_dUnitFactor = 1.0;
-        OnUnitsChanged(QV_UNIT_INCH);
-        return;
-    case 1:
-        m_dUnitFactor = 25.4;
-        OnUnitsChanged(QV_UNIT_MM);
-        return;
-    case 2:
-        m_dUnitFactor = 2.54;
-        OnUnitsChanged(QV_UNIT_CM);
-        return;
-    default:
-        OnUnitsChanged(QV_UNIT_INCH);
-    }
+    // An unknown code keeps the factor and says inches.
+    QV_MeasureUnit boxUnit = QV_MeasureUnit::Inch;
+    mivo_doc_unit::ScaleOfCode(units, &m_dUnitFactor, &boxUnit);
+    OnUnitsChanged(int32_t(boxUnit));
 }
 
 void CQV_MivoFxDialog::OnAutoPreview()

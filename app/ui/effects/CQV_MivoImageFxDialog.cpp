@@ -5,6 +5,7 @@
 
 #include "app/bridges/CQV_MivoImageFxPreviewView.h"
 #include "app/cutting/CQV_MivoProgress.h"
+#include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
@@ -358,20 +359,10 @@ void CQV_MivoImageFxDialog::OnBoxEvent(CQV_ControlEditBox* pBox)
 
 void CQV_MivoImageFxDialog::SetUnitKind(int kind)
 {
-    int64_t code = 1;
-    switch (kind) {
-    case 2:
-        m_dUnitFactor = 2.54;
-        code = 3;
-        break;
-    case 1:
-        m_dUnitFactor = 25.4;
-        code = 2;
-        break;
-    case 0: m_dUnitFactor = 1.0; break;
-    default: break;
-    }
-    OnUnitCode(code);
+    // An unknown kind keeps the factor and says inches.
+    QV_MeasureUnit boxUnit = QV_MeasureUnit::Inch;
+    mivo_doc_unit::ScaleOfCode(kind, &m_dUnitFactor, &boxUnit);
+    OnUnitCode(int64_t(boxUnit));
 }
 
 void CQV_MivoImageFxDialog::OnAutoUpdate()

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoPage.h"
@@ -81,8 +82,7 @@ void CQV_MivoPropertiesSectionUI4Document::FillCustomMatSizes()
             const CQV_MivoMatSize* entry = sizes->GetAt(i);
             if (!entry)
                 continue;
-            // The entry's unit: 0 inches, 1 centimetres, 2 millimetres.
-            const double factor = entry->nUnit == 1 ? 2.54 : entry->nUnit == 2 ? 25.4 : 1.0;
+            const double factor = mivo_doc_unit::PerInch(CQV_MivoMatSizeUnit(entry->nUnit));
             const char* format = entry->nUnit == 1   ? "%s (%.2f x %.2f cm)"
                                  : entry->nUnit == 2 ? "%s (%.2f x %.2f mm)"
                                                      : "%s (%.2f x %.2f\")";

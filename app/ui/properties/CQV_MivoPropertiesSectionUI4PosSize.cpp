@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
@@ -79,7 +80,7 @@ const INDICATOR kIndicators[9] = {
 
 double FactorOf(int32_t unitKind)
 {
-    return unitKind == 1 ? 25.4 : unitKind == 2 ? 2.54 : 1.0;
+    return mivo_doc_unit::PerInch(CQV_MivoDocUnit(unitKind));
 }
 
 } // namespace
@@ -261,16 +262,8 @@ void CQV_MivoPropertiesSectionUI4PosSize::ShowAlignMode()
 
 void CQV_MivoPropertiesSectionUI4PosSize::SetUnits(int32_t unitKind)
 {
-    int32_t unit = QV_UNIT_INCH;
-    if (unitKind == 0) {
-        m_Factor = 1.0;
-    } else if (unitKind == 1) {
-        m_Factor = 25.4;
-        unit = QV_UNIT_MM;
-    } else if (unitKind == 2) {
-        m_Factor = 2.54;
-        unit = QV_UNIT_CM;
-    }
+    QV_MeasureUnit unit = QV_MeasureUnit::Inch;
+    mivo_doc_unit::ScaleOfCode(unitKind, &m_Factor, &unit);
     for (CQV_ControlEditBoxMeasure* box : {m_pEditX.get(), m_pEditY.get(), m_pEditW.get(), m_pEditH.get()})
         box->SetUnits(unit, true);
 }

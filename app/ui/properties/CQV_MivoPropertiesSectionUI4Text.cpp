@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectGlyph.h"
@@ -253,10 +254,11 @@ void CQV_MivoPropertiesSectionUI4Text::ShowFont(const CQV_MivoFontRef* pFont, bo
 
 void CQV_MivoPropertiesSectionUI4Text::SetUnits(int32_t unitKind)
 {
-    const int32_t unit = unitKind >= 0 && unitKind <= 2 ? unitKind + 1 : QV_UNIT_INCH;
+    // An unknown code shows inches.
+    const CQV_MivoDocUnit unit = mivo_doc_unit::IsUnit(unitKind) ? CQV_MivoDocUnit(unitKind) : CQV_MivoDocUnit::Inch;
     for (CQV_ControlEditBoxMeasure* box : {m_pSize.get(), m_pVOffset.get(), m_pLeading.get()})
-        box->SetUnits(unit, true);
-    m_Factor = unitKind == 1 ? 25.4 : unitKind == 2 ? 2.54 : 1.0;
+        box->SetUnits(mivo_doc_unit::BoxUnit(unit), true);
+    m_Factor = mivo_doc_unit::PerInch(unit);
 }
 
 void CQV_MivoPropertiesSectionUI4Text::OnUnitsChanged()

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoDocUnit.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/canvas/CQV_MivoToolUI.h"
@@ -76,27 +77,11 @@ void CQV_MivoFooterSectionUI::TakeUnitScale()
 
 void CQV_MivoFooterSectionUI::SetUnitScale(int32_t unit)
 {
-    switch (unit) {
-    case 0:
-        m_fUnitScale = 1.0;
-        m_UnitText = "in";
-        m_nBoxUnit = QV_UNIT_INCH;
-        break;
-    case 1:
-        m_fUnitScale = 25.4;
-        m_UnitText = "mm";
-        m_nBoxUnit = QV_UNIT_MM;
-        break;
-    case 2:
-        m_fUnitScale = 2.54;
-        m_UnitText = "cm";
-        m_nBoxUnit = QV_UNIT_CM;
-        break;
-    default:
-        m_UnitText = "in";
-        m_nBoxUnit = QV_UNIT_INCH;
-        break;
-    }
+    // An unknown code keeps the scale and says inches.
+    QV_MeasureUnit boxUnit = QV_MeasureUnit::Inch;
+    mivo_doc_unit::ScaleOfCode(unit, &m_fUnitScale, &boxUnit);
+    m_UnitText = qv_measure_unit::Suffix(boxUnit);
+    m_nBoxUnit = int32_t(boxUnit);
 }
 
 bool CQV_MivoFooterSectionUI::ReadNumber(CQV_ControlEditBox& box, double* pValue)

@@ -3,6 +3,9 @@
 // through the brand's own model.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "TestHpglDevice_p.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
@@ -26,11 +29,12 @@ public:
     MemoryBrand m_Memory;
 };
 
-// A one-inch pen square one inch in from the page's corner, sent by a brand's model.
+// A one-inch pen square one inch in from the page's corner, sent by a brand's model: the
+// model is the user list's current cutter from Begin to End.
 template <class Model>
-class BrandJobTest : public ::testing::Test {
+class BrandJob {
 public:
-    void SetUp() override
+    void Begin()
     {
         CQV_MivoDevice::s_nSleepScale = 0;
         Mivo_HpglResetParams();
@@ -51,7 +55,7 @@ public:
             s->m_Tool0.m_nPressure = 10;
         }
     }
-    void TearDown() override
+    void End()
     {
         m_pList->Remove(&m_Model, false);
         CQV_MivoDevice::s_nSleepScale = 1;
@@ -84,3 +88,25 @@ public:
     CQV_MivoProgress m_Progress;
 };
 
+template <class Model>
+class BrandJobTest : public ::testing::Test, public BrandJob<Model> {
+public:
+    void SetUp() override { this->Begin(); }
+    void TearDown() override { this->End(); }
+};
+
+// A shipped driver with its clock and pauses taken over: each pause is recorded and
+// moves the clock on.
+template <class Driver>
+class OnMemoryClock : public OnMemory<Driver> {
+public:
+    using OnMemory<Driver>::OnMemory;
+    int64_t ClockMs() override { return m_nNow; }
+    void PauseMs(int64_t ms) override
+    {
+        m_Pauses.push_back(ms);
+        m_nNow += ms;
+    }
+    int64_t m_nNow = 0;
+    std::vector<int64_t> m_Pauses;
+};

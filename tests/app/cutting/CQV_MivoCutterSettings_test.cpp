@@ -111,13 +111,13 @@ TEST(CQV_MivoCutterSettings, UnitConversions)
     s.m_nUnitsPerInchY = 508;
     struct Case {
         const char* name;
-        int unit;
+        CQV_MivoCutterUnit unit;
         double value, toX, toY;
     } cases[] = {
-        {"inch", CQV_MivoCutterSettings::QV_UNIT_INCH, 1.5, 1524.0, 762.0},
-        {"millimetre", CQV_MivoCutterSettings::QV_UNIT_MM, 25.4, 1016.0, 508.0},
-        {"device units pass through", CQV_MivoCutterSettings::QV_UNIT_DEVICE, 123.0, 123.0, 123.0},
-        {"unknown unit passes through", 7, -4.0, -4.0, -4.0},
+        {"inch", CQV_MivoCutterUnit::Inch, 1.5, 1524.0, 762.0},
+        {"millimetre", CQV_MivoCutterUnit::Mm, 25.4, 1016.0, 508.0},
+        {"device units pass through", CQV_MivoCutterUnit::Device, 123.0, 123.0, 123.0},
+        {"unknown unit passes through", CQV_MivoCutterUnit(7), -4.0, -4.0, -4.0},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(s.ToDeviceX(c.unit, c.value), c.toX) << c.name;
@@ -125,7 +125,7 @@ TEST(CQV_MivoCutterSettings, UnitConversions)
         EXPECT_DOUBLE_EQ(s.FromDeviceX(c.unit, c.toX), c.value) << c.name;
         EXPECT_DOUBLE_EQ(s.FromDeviceY(c.unit, c.toY), c.value) << c.name;
     }
-    s.SetBladeOriginOffset(CQV_MivoCutterSettings::QV_UNIT_INCH, -0.5, 0.5);
+    s.SetBladeOriginOffset(CQV_MivoCutterUnit::Inch, -0.5, 0.5);
     EXPECT_EQ(s.m_nBladeOriginOffsetX, -508);
     EXPECT_EQ(s.m_nBladeOriginOffsetY, 254);
     s.SetBladeOffsetMm(0, 0.3);

@@ -1,5 +1,5 @@
-// The Black Cat driver on a recording transport: the header of each model, the pen
-// moves, head control and test texts, the mark layout and the bounded mark reading, and
+// The Black Cat driver on a recording transport (its square per model is in the brands'
+// table): the pen moves, head control and test texts, the mark layout and the bounded mark reading, and
 // the mends: a short write ends the job with the write error, a silent sensor ends the
 // reading within its bound.
 #include "app/cutting/CQV_MivoDeviceBlackCatHpgl.h"
@@ -34,36 +34,6 @@ void ControlBlackCatOnMemory(OnMemory<CQV_MivoDeviceBlackCatHpgl>& d, CQV_MivoDa
                              CQV_MivoProgress* progress)
 {
     ASSERT_TRUE(d.OpenForControl(document, progress));
-}
-
-TEST_F(BlackCatJobTest, SquareStreamWithTheHeaderOfEachModel)
-{
-    struct Case {
-        const char* name;
-        int64_t model;
-        bool softwareSpeed;
-        const char* opening;
-    };
-    const Case cases[] = {
-        {"Cougar with speed and force", 0, true, ";:H A L0 ECN U PA;P1;US4;VS4;!FS10;"},
-        {"Cougar without", 0, false, ";:H A L0 ECN U PA;"},
-        {"Lynx", 1, true, ";:H A L0 ECN U PA;P1;US4;VS4;!FS10;"},
-        {"Cougar Plus with speed and force", 2, true, "CO;:H A L0 ECN U P1;US4;VS4;!FS10;"},
-        {"Cougar Plus without", 2, false, "CO;:H A L0 ECN U "},
-        {"Cougar Pro", 3, false, "CO;:H A L0 ECN U "},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_Model.SetModelIndex(c.model);
-        Settings().m_bUseSoftwareSpeedForce = c.softwareSpeed;
-        Settings().m_nAfterCut = 0;
-        Settings().m_Tool0.m_dOvercut = 0.0;
-        Settings().m_Tool0.m_dBladeOffset = 0.0;
-        OnMemory<CQV_MivoDeviceBlackCatHpgl> d(&m_Model);
-        EXPECT_TRUE(Cut(d));
-        EXPECT_EQ(d.m_Memory.m_LastSent, std::string(c.opening) + kBlackCatSquare + "U0,0;!PG;");
-        EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_NONE);
-    }
 }
 
 TEST_F(BlackCatJobTest, AdvanceParksPastTheCutAlongX)

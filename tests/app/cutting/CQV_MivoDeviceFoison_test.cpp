@@ -1,5 +1,5 @@
-// The Foison and KNK drivers on a recording transport: the byte streams of a one-inch
-// square per model, the Zing's laser bracket, the skip rule, the 64-byte pieces with a
+// The Foison and KNK drivers on a recording transport (their squares are in the brands'
+// table): the Zing's laser bracket, the skip rule, the 64-byte pieces with a
 // pause after each, head control and the test texts, the mark layout, and the mends: a
 // short write ends the job with the write error.
 #include "app/cutting/CQV_MivoDeviceFoison.h"
@@ -19,87 +19,11 @@ namespace foison_knk_test {
 using FoisonJobTest = BrandJobTest<CQV_MivoCutter_Foison>;
 using KnkJobTest = BrandJobTest<CQV_MivoCutter_Knk>;
 
-// The shipped driver with its clock and pauses taken over: each pause is recorded and
-// moves the clock on.
-template <class Driver>
-class OnMemoryClock : public OnMemory<Driver> {
-public:
-    using OnMemory<Driver>::OnMemory;
-    int64_t ClockMs() override { return m_nNow; }
-    void PauseMs(int64_t ms) override
-    {
-        m_Pauses.push_back(ms);
-        m_nNow += ms;
-    }
-    int64_t m_nNow = 0;
-    std::vector<int64_t> m_Pauses;
-};
-
 template <class Driver, class Test>
 void OpenOnMemory(Driver& d, Test& t)
 {
     ASSERT_TRUE(d.Open());
     ASSERT_TRUE(d.GetPort()->OpenPort(&t.Settings().m_Serial));
-}
-
-// Origin corner 3 turns the page: the square stands at the far end of the page width.
-constexpr const char* kFoisonSquare = "U4064,1016;D4064,2032;D5080,2032;D5080,1016;D4064,1016;";
-
-TEST_F(FoisonJobTest, SquareStreamPerSoftwareSpeed)
-{
-    struct Case {
-        const char* name;
-        bool softwareSpeed;
-        const char* opening;
-    };
-    const Case cases[] = {
-        {"the cutter's own speed and force", false, ";:H A L0 ECN U PA;"},
-        {"speed and force sent in the same write", true, ";:H A L0 ECN U PA;P1;US4;VS4;!FS10;"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Settings().m_bUseSoftwareSpeedForce = c.softwareSpeed;
-        Settings().m_nAfterCut = 0;
-        Settings().m_Tool0.m_dOvercut = 0.0;
-        OnMemoryClock<CQV_MivoDeviceFoison> d(&m_Model);
-        EXPECT_TRUE(Cut(d));
-        EXPECT_EQ(d.m_Memory.m_LastSent, std::string(c.opening) + kFoisonSquare + "U0,0;!PG;");
-        EXPECT_EQ(d.m_Memory.m_LastWriteSizes.front(), std::string(c.opening).size());
-        EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_NONE);
-    }
-}
-
-TEST_F(KnkJobTest, SquareStreamPerModel)
-{
-    struct Case {
-        const char* name;
-        int64_t model;
-        const char* expected;
-    };
-    // Software speed and force on: the XL sends none, in its HPGL words and "@;".
-    const Case cases[] = {
-        {"Groove-E", 0,
-         ";:H A L0 ECN U PA;P1;US4;VS4;!FS10;U4064,1016;D4064,2032;D5080,2032;D5080,1016;D4064,1016;U0,0; !PG;"},
-        {"MaxxAir", 2,
-         "MX;PN1;PA;SLF;P1;US4;VS4;!FS10;U4064,1016;D4064,2032;D5080,2032;D5080,1016;D4064,1016;U0,0; !PG;"},
-        {"XL", 3, "IN;PA;PU4064,1016;PD4064,2032;PD5080,2032;PD5080,1016;PD4064,1016;PU0,0;@;"},
-        {"Zing", 4,
-         "ZG;PN1;PA;SLF;P1;US4;VS4;!FS10;U4064,1016;D4064,2032;D5080,2032;D5080,1016;D4064,1016;U0,0; !PG;"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_Model.SetModelIndex(c.model);
-        Settings().m_bUseSoftwareSpeedForce = true;
-        Settings().m_nAfterCut = 0;
-        Settings().m_Tool0.m_dOvercut = 0.0;
-        Settings().m_Tool0.m_nHolder = QV_HOLDER_PEN;
-        Settings().m_Tool0.m_bBladePrompt = false;
-        Settings().m_Tool0.m_nSpeed = 4;
-        Settings().m_Tool0.m_nPressure = 10;
-        OnMemoryClock<CQV_MivoDeviceKnk> d(&m_Model);
-        EXPECT_TRUE(Cut(d));
-        EXPECT_EQ(d.m_Memory.m_LastSent, c.expected);
-    }
 }
 
 TEST_F(KnkJobTest, ZingInLaserModeWrapsEveryPath)

@@ -1,5 +1,5 @@
-// The GCC and Roland drivers on a recording transport: the byte streams of a one-inch
-// square, the write pieces, the skip and swap rules, short writes and cancel; and the
+// The GCC and Roland drivers on a recording transport (their squares are in the brands'
+// table): the write pieces, the skip and swap rules, short writes and cancel; and the
 // GCC settings family's index lists and commands.
 #include "app/cutting/CQV_MivoDeviceGcc.h"
 
@@ -63,33 +63,6 @@ using RolandJobTest = BrandJobTest<CQV_MivoCutter_Roland>;
 // The pen moves of the square as the GCC receives them: origin corner 3 turns the
 // page, so the square stands at the far end of the 4064-unit page width.
 constexpr const char* kGccSquare = "PU4064,1016;PD4064,2032;PD5080,2032;PD5080,1016;PD4064,1016;";
-
-TEST_F(GccJobTest, SquareStreamPerSoftwareSpeed)
-{
-    struct Case {
-        const char* name;
-        bool softwareSpeed;
-        const char* opening;
-    };
-    const Case cases[] = {
-        {"speed x 3 and force x 5 before the tool commands", true, "IN;PA;SP0;VS12;FS50;AS0.2;TO0.250;AB;"},
-        {"the cutter's own speed and force", false, "IN;PA;SP0;AS0.2;TO0.250;AB;"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Settings().m_bUseSoftwareSpeedForce = c.softwareSpeed;
-        Settings().m_Tool0.m_dOvercut = 0.0;
-        OnMemory<CQV_MivoDeviceGcc> d(&m_Model);
-        EXPECT_TRUE(Cut(d));
-        EXPECT_EQ(d.m_Memory.m_LastSent, std::string(c.opening) + kGccSquare + "PU0,0;PG;");
-        // Opening, the buffered pen moves in one piece under 64 KB, the park.
-        const std::string opening = c.opening;
-        EXPECT_EQ(d.m_Memory.m_LastWriteSizes,
-                  (std::vector<size_t>{opening.size(), std::string(kGccSquare).size(), 9}));
-        // The cutter compensates the blade itself.
-        EXPECT_EQ(Settings().m_Tool0.m_dBladeOffset, 0.0);
-    }
-}
 
 TEST_F(GccJobTest, AirPrintTakesPiecesOf32Bytes)
 {
@@ -378,38 +351,6 @@ TEST_F(GccJobTest, CutterThatStopsReadingEndsTheJobWithinTheTimeOut)
 // --- Roland
 
 std::string RolandHeader() { return std::string("\x1b" "E" "\x1b" "%-12345X@PJL ENTER LANGUAGE = CAMMGL3\n\x03;"); }
-
-TEST_F(RolandJobTest, SquareStreamPerModel)
-{
-    struct Case {
-        const char* name;
-        int64_t model;
-        bool softwareSpeed;
-        int64_t speed;
-        const char* body;
-    };
-    const Case cases[] = {
-        {"CX, origin bottom left", 0, false, 4,
-         "IN;PA;PU4064,4064;PD4064,5080;PD5080,5080;PD5080,4064;PD4064,4064;PU0,0;"},
-        {"GX with software speed", 2, true, 4,
-         "IN;US4;VS4;PA;PU4064,4064;PD4064,5080;PD5080,5080;PD5080,4064;PD4064,4064;PU0,0;"},
-        // The STIKA's corner puts the square at x 4064..5080, y 1016..2032; it writes
-        // y first. Its speed goes in tenths.
-        {"STIKA, y first", 4, true, 25,
-         "IN;VS2.5;PA;PU1016,5080;PD2032,5080;PD2032,4064;PD1016,4064;PD1016,5080;PU0,0;"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_Model.SetModelIndex(c.model);
-        Settings().m_bUseSoftwareSpeedForce = c.softwareSpeed;
-        Settings().m_Tool0.m_nSpeed = c.speed;
-        Settings().m_Tool0.m_dOvercut = 0.0;
-        OnMemory<CQV_MivoDeviceRoland> d(&m_Model);
-        EXPECT_TRUE(Cut(d));
-        EXPECT_EQ(d.m_Memory.m_LastSent, RolandHeader() + c.body);
-        EXPECT_EQ(d.m_bSwapAxes, c.model == 4);
-    }
-}
 
 TEST_F(RolandJobTest, HeaderCarriesTheCropMarkSpans)
 {

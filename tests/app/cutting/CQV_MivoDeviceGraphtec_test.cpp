@@ -1,5 +1,5 @@
-// The Graphtec driver on a recording transport: a square in each of its three command
-// languages, the software speed and the advance trailer, the alternating mark-search
+// The Graphtec driver on a recording transport: the Silhouette-style square (the HPGL and
+// GPGL ones are in the brands' table), the software speed and the advance trailer, the alternating mark-search
 // queries, Cancel between commands and a failing write.
 #include "app/cutting/CQV_MivoDeviceGraphtec.h"
 
@@ -43,39 +43,12 @@ public:
     size_t m_nWrites = 0;
 };
 
-// The one-inch square one inch in, on a cutter whose origin is the far corner: five
-// points y first, 1016 units an inch.
-const char* const kSquarePoints[] = {"5080,1016", "4064,1016", "4064,2032", "5080,2032", "5080,1016"};
-
 }  // namespace
 
-TEST_F(GraphtecTest, SquareInEachLanguage)
+// The HPGL and GPGL squares are in the brands' table; the Silhouette style: its header,
+// one run, its trailer.
+TEST_F(GraphtecTest, SquareInTheSilhouetteStyle)
 {
-    struct Case {
-        const char* name;
-        int32_t language;
-        const char* header;
-        const char* move;
-        const char* draw;
-        const char* trailer;
-    };
-    const Case cases[] = {
-        {"HPGL", 1, "IN;LT;SP1;FC0;", "PU%s;", "PD%s;", ""},
-        {"Graphtec GPGL", 3, "&100,100,100,^0,0,\\0,0,", "M%s|", "D%s|", "<ESC>.C10:L0|M0,0|"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string sent = CutIn(c.language);
-        std::string expected = c.header;
-        char text[64];
-        for (int i = 0; i < 5; ++i) {
-            snprintf(text, sizeof text, i == 0 ? c.move : c.draw, kSquarePoints[i]);
-            expected += text;
-        }
-        expected += c.trailer;
-        EXPECT_EQ(sent, expected);
-    }
-    // The Silhouette style: its header, one run, its trailer.
     const std::string silhouette = CutIn(0);
     EXPECT_EQ(silhouette.substr(0, 5), "|FC0|");
     EXPECT_NE(silhouette.find("\\0,0|Z6096,6096|"), std::string::npos) << silhouette;

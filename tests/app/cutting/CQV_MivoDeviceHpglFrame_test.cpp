@@ -1,5 +1,5 @@
 // The drivers of the HPGL brand frame on a recording transport: GerCutter, Rabbit, ASC365
-// and Vinyl Express. The byte streams of a one-inch square, the skip rule (not while
+// and Vinyl Express (their squares are in the brands' table). The skip rule (not while
 // piercing on the Vinyl Express), the Rabbit's chained form, pieces of 64 bytes, the
 // head-control and test texts, and the mends: a short write ends the job with the write
 // error, a cancel stops the pen moves and still parks.
@@ -66,33 +66,6 @@ private:
     CQV_Path m_Saved;
 };
 
-// Origin corner 3 turns the page: the square stands at the far end of the page width.
-constexpr const char* kHpglSquare = "PU4064,1016;PD4064,2032;PD5080,2032;PD5080,1016;PD4064,1016;";
-
-TEST_F(GerCutterJobTest, SquareStreamPerAfterCutAction)
-{
-    struct Case {
-        const char* name;
-        int32_t afterCut;
-        const char* end;
-    };
-    const Case cases[] = {
-        {"rewind: back to the origin, then the page end", 0, "PU0,0;;!PG;"},
-        // The GerCutter keeps no extents: its advance counts from x 0.
-        {"advance: one inch from the origin", 1, "PU1016,0;;!PG;"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Settings().m_nAfterCut = c.afterCut;
-        Settings().m_dAfterCutAdvance = 1.0;
-        Settings().m_Tool0.m_dOvercut = 0.0;
-        OnMemory<CQV_MivoDeviceGerCutter> d(&m_Model);
-        EXPECT_TRUE(Cut(d));
-        EXPECT_EQ(d.m_Memory.m_LastSent, std::string(";:H A L0 ECN U ") + kHpglSquare + c.end);
-        EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_NONE);
-    }
-}
-
 TEST_F(GerCutterJobTest, PenDownStepsUnderThreeUnitsAreSkipped)
 {
     struct Case {
@@ -143,64 +116,6 @@ TEST_F(RabbitJobTest, ChainedPenMovesFormOnePolyline)
     d.MoveTo(40, 40);
     EXPECT_EQ(d.m_Memory.m_pTransport->m_Sent, "U0,0 D10,10,20,20 U40,40 ");
     EXPECT_EQ(d.m_Memory.m_pTransport->m_WriteSizes, (std::vector<size_t>{5, 6, 6, 8}));
-}
-
-TEST_F(RabbitJobTest, SquareStreamPerSoftwareSpeed)
-{
-    struct Case {
-        const char* name;
-        bool softwareSpeed;
-        const char* opening;
-    };
-    const Case cases[] = {
-        {"the cutter's own speed and force", false, ";:H A L0 ECN U "},
-        {"speed and force sent", true, ";:H A L0 ECN U P1;US4;VS4;!FS10;"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Settings().m_bUseSoftwareSpeedForce = c.softwareSpeed;
-        Settings().m_nAfterCut = 0;
-        Settings().m_Tool0.m_dOvercut = 0.0;
-        OnMemory<CQV_MivoDeviceRabbit> d(&m_Model);
-        EXPECT_TRUE(Cut(d));
-        EXPECT_EQ(d.m_Memory.m_LastSent,
-                  std::string(c.opening) + "U4064,1016 D4064,2032,5080,2032,5080,1016,4064,1016 U0,0  U F @ ");
-    }
-}
-
-TEST_F(Asc365JobTest, SquareStreamInDmplWordsAndExtents)
-{
-    Settings().m_nAfterCut = 1;
-    Settings().m_dAfterCutAdvance = 1.0;
-    Settings().m_Tool0.m_dOvercut = 0.0;
-    OnMemory<CQV_MivoDeviceAsc365> d(&m_Model);
-    EXPECT_TRUE(Cut(d));
-    // The extents grow with every point sent, so the advance starts past x 5080.
-    EXPECT_EQ(d.m_Memory.m_LastSent,
-              ";:H A L0 ECN U U4064,1016 D4064,2032 D5080,2032 D5080,1016 D4064,1016 U6096,0  U F @ ");
-}
-
-TEST_F(VinylExpressJobTest, SquareStreamAndPageEndPerModel)
-{
-    struct Case {
-        const char* name;
-        int64_t model;
-        const char* end;
-    };
-    const Case cases[] = {{"Lynx", 0, "PU0,0;PG;"}, {"Q Series", 1, "PU0,0;!PG;"}, {"R Series", 3, "PU0,0;!PG;"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_Model.SetModelIndex(c.model);
-        for (CQV_MivoCutterSettings* s : m_Model.m_SettingsList)
-            s->m_Tool0.m_nHolder = QV_HOLDER_PEN;
-        Settings().m_nAfterCut = 0;
-        Settings().m_Tool0.m_dOvercut = 0.0;
-        Settings().m_Tool0.m_nHolder = QV_HOLDER_PEN;
-        Settings().m_Tool0.m_bBladePrompt = false;
-        OnMemory<CQV_MivoDeviceVinylExpress> d(&m_Model);
-        EXPECT_TRUE(Cut(d));
-        EXPECT_EQ(d.m_Memory.m_LastSent, std::string("IN;PA;") + kHpglSquare + c.end);
-    }
 }
 
 TEST_F(VinylExpressJobTest, CloseStepsAreSentWhilePiercing)

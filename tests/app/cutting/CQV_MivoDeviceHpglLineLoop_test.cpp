@@ -1,6 +1,6 @@
 // The HPGL brands with a send loop of their own on a recording transport: Seiki, Ramtin,
-// Master Vinyl Cutter and Rheinstern. Square streams with each brand's end sequence,
-// every point sent, negative coordinates as 0, the DMPL words, head-control and test
+// Master Vinyl Cutter and Rheinstern (the other squares are in the brands' table). The
+// Rheinstern's square and advance, every point sent, negative coordinates as 0, the DMPL words, head-control and test
 // texts, the Seiki and Rheinstern model entries, and the mends: a short write ends the
 // job with the write error; a cancel stops the pen moves within half a second, gives
 // error 6 and still sends the page end.
@@ -50,62 +50,6 @@ void OpenLoopOnMemory(Driver& d, Test& t)
 // The builder's move to the path's corner goes out as a pen-up move of its own; origin
 // corner 3 turns the page.
 constexpr const char* kLoopSquare = "PU5080,1016;PU4064,1016;PD4064,2032;PD5080,2032;PD5080,1016;PD4064,1016;";
-
-TEST_F(SeikiJobTest, SquareStreamPerAfterCutAction)
-{
-    struct Case {
-        const char* name;
-        int32_t afterCut;
-        const char* end;
-    };
-    const Case cases[] = {
-        {"rewind", 0, "PU0,0;!PG;"},
-        {"advance: one inch past the largest x drawn", 1, "PU6096,0;!PG;"},
-        {"nothing: the one model's page end", 2, ";PG;"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Settings().m_nAfterCut = c.afterCut;
-        Settings().m_dAfterCutAdvance = 1.0;
-        Settings().m_Tool0.m_dOvercut = 0.0;
-        OnMemory<CQV_MivoDeviceSeiki> d(&m_Model);
-        EXPECT_TRUE(Cut(d));
-        EXPECT_EQ(d.m_Memory.m_LastSent, std::string(";:H A L0 ECN U ") + kLoopSquare + c.end);
-        EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_NONE);
-    }
-}
-
-TEST_F(RamtinJobTest, SquareStreamPerCommandLanguage)
-{
-    struct Case {
-        const char* name;
-        int32_t language;
-        const char* bytes;
-    };
-    const Case cases[] = {
-        {"HPGL", 1, "IN;PA;PU5080,1016;PU4064,1016;PD4064,2032;PD5080,2032;PD5080,1016;PD4064,1016;PU0,0;!PG;"},
-        {"DMPL", 2,
-         ";:H A L0 ECN U V10 U5080,1016 U4064,1016 D4064,2032 D5080,2032 D5080,1016 D4064,1016 U0,0 U F @ "},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Settings().m_nCommandLanguage = c.language;
-        Settings().m_Tool0.m_dOvercut = 0.0;
-        OnMemory<CQV_MivoDeviceRamtin> d(&m_Model);
-        EXPECT_TRUE(Cut(d));
-        EXPECT_EQ(d.m_Memory.m_LastSent, c.bytes);
-    }
-    Settings().m_nCommandLanguage = 1;
-}
-
-TEST_F(MasterVinylCutterJobTest, SquareStreamEndsWithItsPageEnd)
-{
-    Settings().m_nCommandLanguage = 1;
-    Settings().m_Tool0.m_dOvercut = 0.0;
-    OnMemory<CQV_MivoDeviceMasterVinylCutter> d(&m_Model);
-    EXPECT_TRUE(Cut(d));
-    EXPECT_EQ(d.m_Memory.m_LastSent, std::string("IN;PA;") + kLoopSquare + "PU0,0;PG;");
-}
 
 TEST_F(RheinsternJobTest, SquareStreamAndTheAdvanceInOneWrite)
 {

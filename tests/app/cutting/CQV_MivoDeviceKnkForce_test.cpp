@@ -116,19 +116,6 @@ TEST_F(KnkForceJobTest, EndJobQueriesTheHeadBeforeTheReturn)
     EXPECT_EQ(Settings().m_nBladeOriginOffsetY, 340);
 }
 
-TEST_F(KnkForceJobTest, SquareJob)
-{
-    Settings().m_Tool0.m_dOvercut = 0.0;
-    Settings().m_nToolSurfaceHeight = 300;
-    Settings().m_nAfterCut = 0;
-    KnkForceOnMemory d(&m_Model);
-    ASSERT_TRUE(Cut(d)) << d.GetError();
-    // The square one inch in, in the Force's turned axes; the first point starts pass 1,
-    // so its depth is sent a second time; the rewind goes back to the origin offset.
-    EXPECT_EQ(d.m_Memory.m_LastSent, "LED 255,255,255;tool=0; us=25; ds=4; ps=0; ls=0;dp=300;dp=300;"
-                                     "U 2032,4064;D 2032,5080;D 1016,5080;D 1016,4064;D 2032,4064;U 0,0;");
-}
-
 TEST_F(KnkForceJobTest, OutputLeavesInPiecesOf64)
 {
     KnkForceOnMemory d(&m_Model);

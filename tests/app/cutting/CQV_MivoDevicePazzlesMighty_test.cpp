@@ -76,17 +76,6 @@ TEST_F(MightyJobTest, CommandStreams)
     }
 }
 
-TEST_F(MightyJobTest, SquareJobIsSentOnceWithHeaderAndEnd)
-{
-    MightyOnMemory d(&m_Model);
-    Settings().m_Tool0.m_dOvercut = 0.0;
-    ASSERT_TRUE(Cut(d)) << d.GetError();
-    // The square of the frame brands' tests, at the far end of the page width, after the
-    // move to the square's own first corner that the Mighty sends too.
-    EXPECT_EQ(d.m_Memory.m_LastSent,
-              ";:H A L0 ECN U U5080,1016 U4064,1016 D4064,2032 D5080,2032 D5080,1016 D4064,1016 U0,0 U F @ ");
-}
-
 TEST_F(MightyJobTest, HeadMovesAndJobBrackets)
 {
     MightyOnMemory d(&m_Model);

@@ -1,5 +1,5 @@
-// The Silver Bullet, Gazelle and generic plotter drivers on a recording transport: the
-// byte streams of a one-inch square per model and dialect, the skip rules, the chained
+// The Silver Bullet, Gazelle and generic plotter drivers on a recording transport (their
+// squares are in the brands' table): park moves, the skip rules, the chained
 // forms, pieces and blocks, head selection, page ends, test moves and crosses, short
 // writes and cancel.
 #include "app/cutting/CQV_MivoDevicePlotterGeneric.h"
@@ -38,38 +38,6 @@ void OpenPlotterOnMemory(Driver& d, Test& t)
 }
 
 const std::string& PlotterSent(MemoryBrand& m) { return m.m_pTransport->m_Sent; }
-
-// The builder's path opens with a pen-up to its first corner; origin corner 3 lays the
-// square at the far end of the page width.
-constexpr const char* kHpglSquare = "PU4064,1016;PD4064,2032;PD5080,2032;PD5080,1016;PD4064,1016;PU0,0;!PG;";
-constexpr const char* kDmplSquare = " U4064,1016 D4064,2032 ,5080,2032 ,5080,1016 ,4064,1016 U0,0 U F @ ";
-
-TEST_F(PlotterJobTest, SquareStreamPerDialectAndSoftwareSpeed)
-{
-    struct Case {
-        const char* name;
-        const char* model;
-        bool softwareSpeed;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"HPGL, the plotter's own speed", "HPGL", false, std::string("IN;PA;") + kHpglSquare},
-        {"HPGL with speed and force", "HPGL", true, std::string("IN;PA;US4;VS4;!FS10;") + kHpglSquare},
-        {"DMPL, the plotter's own speed", "DMPL", false, std::string(";:H A L0 ECN U ") + kDmplSquare},
-        {"DMPL with speed and force", "DMPL", true, std::string(";:H A L0 ECN U P1;US4;VS4;!FS10;") + kDmplSquare},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(m_Model.SelectModel(CQV_String(c.model)));
-        Settings().m_bUseSoftwareSpeedForce = c.softwareSpeed;
-        Settings().m_nAfterCut = 0;
-        Settings().m_Tool0.m_dOvercut = 0.0;
-        OnMemory<CQV_MivoDevicePlotterGeneric> d(&m_Model);
-        EXPECT_TRUE(Cut(d));
-        EXPECT_EQ(d.m_Memory.m_LastSent, c.bytes);
-        EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_NONE);
-    }
-}
 
 TEST_F(PlotterJobTest, ParkPerAfterCutAction)
 {
@@ -288,38 +256,6 @@ TEST_F(PlotterJobTest, CancelStopsThePenMovesButParks)
 
 // --- Silver Bullet ---
 
-constexpr const char* kBulletSquare = "U4064,1016;D4064,2032;D5080,2032;D5080,1016;D4064,1016;U0,0;!PG;";
-
-TEST_F(SilverBulletJobTest, SquareStreamPerModelAndSoftwareSpeed)
-{
-    struct Case {
-        const char* name;
-        int64_t model;
-        bool softwareSpeed;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        // The Professional's header carries tool 0's pen-up speed, speed and force; the
-        // send loop sends the speeds again before the first path.
-        {"Professional", 0, true, std::string(";:H A L0 ECN U PA;US0;VS4;!FS10;US4;VS4;!FS10;") + kBulletSquare},
-        {"Professional, the cutter's own speed", 0, false, std::string(";:H A L0 ECN U PA;") + kBulletSquare},
-        // The job's tool selection picks head 1 with its values; the park needs no
-        // second selection.
-        {"Platinum Pro", 1, true, std::string("IN;PA;SP1;US0;VS4;!FS10;US4;VS4;!FS10;") + kBulletSquare},
-        {"Platinum Pro, the cutter's own speed", 1, false, std::string("IN;PA;SP1;") + kBulletSquare},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_Model.SetModelIndex(c.model);
-        Settings().m_bUseSoftwareSpeedForce = c.softwareSpeed;
-        Settings().m_nAfterCut = 0;
-        Settings().m_Tool0.m_dOvercut = 0.0;
-        OnMemory<CQV_MivoDeviceSilverBullet> d(&m_Model);
-        EXPECT_TRUE(Cut(d));
-        EXPECT_EQ(d.m_Memory.m_LastSent, c.bytes);
-    }
-}
-
 // An object given the left head goes out with head 2 and its values; the job still
 // ends with head 1 selected.
 TEST_F(SilverBulletJobTest, PlatinumProJobOnTheLeftHead)
@@ -472,19 +408,6 @@ TEST_F(SilverBulletJobTest, CancelStopsThePenMovesButParks)
 }
 
 // --- Gazelle ---
-
-TEST_F(GazelleJobTest, SquareStreamInOneBlock)
-{
-    Settings().m_nAfterCut = 0;
-    Settings().m_Tool0.m_dOvercut = 0.0;
-    OnMemory<CQV_MivoDeviceGazelle> d(&m_Model);
-    EXPECT_TRUE(Cut(d));
-    // 1000 units an inch; one "PD" polyline per path; under 96 bytes: one write.
-    EXPECT_EQ(d.m_Memory.m_LastSent,
-              "IN;LT;SP1;\r\nPA;PU0,0;PU4000,1000;PD4000,2000,5000,2000,5000,1000,4000,1000;PA;PU0,0;PG;");
-    EXPECT_EQ(d.m_Memory.m_LastWriteSizes, std::vector<size_t>{87});
-    EXPECT_EQ(d.GetUnitsPerInch(), 1000.0);
-}
 
 TEST_F(GazelleJobTest, ChainsNegativesAndSkips)
 {

@@ -1,5 +1,5 @@
-// The Redsail and Katana drivers on a recording transport: the byte streams of a
-// one-inch square, the skip rules, the Katana's chained pen moves and pieces, the page
+// The Redsail and Katana drivers on a recording transport (their squares are in the
+// brands' table): the skip rules, the Katana's chained pen moves and pieces, the page
 // ends, short writes and cancel; and the Katana model entry.
 #include "app/cutting/CQV_MivoDeviceRedsail.h"
 
@@ -21,40 +21,11 @@ namespace {
 using RedsailJobTest = BrandJobTest<CQV_MivoCutter_Redsail>;
 using KatanaJobTest = BrandJobTest<CQV_MivoCutter_Katana>;
 
-// Origin corner 3 turns the page: the square stands at the far end of the page width.
-// The builder's move to the path's corner goes out as a pen-up move of its own.
-constexpr const char* kRedsailSquare = "PU5080,1016;PU4064,1016;PD4064,2032;PD5080,2032;PD5080,1016;PD4064,1016;";
-
 template <class Driver, class Test>
 void OpenOnMemory(Driver& d, Test& t)
 {
     ASSERT_TRUE(d.Open());
     ASSERT_TRUE(d.GetPort()->OpenPort(&t.Settings().m_Serial));
-}
-
-TEST_F(RedsailJobTest, SquareStreamPerAfterCutAction)
-{
-    struct Case {
-        const char* name;
-        int32_t afterCut;
-        const char* end;
-    };
-    const Case cases[] = {
-        {"rewind", 0, "PU0,0;PG;"},
-        // One inch past the largest x drawn.
-        {"advance", 1, "PU6096,0;PG;"},
-        {"nothing: the page end alone", 2, ";PG;"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Settings().m_nAfterCut = c.afterCut;
-        Settings().m_dAfterCutAdvance = 1.0;
-        Settings().m_Tool0.m_dOvercut = 0.0;
-        OnMemory<CQV_MivoDeviceRedsail> d(&m_Model);
-        EXPECT_TRUE(Cut(d));
-        EXPECT_EQ(d.m_Memory.m_LastSent, std::string("IN;PA;PU;") + kRedsailSquare + c.end);
-        EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_NONE);
-    }
 }
 
 TEST_F(RedsailJobTest, PenDownStepsUnderTwoUnitsAreSkipped)
@@ -146,32 +117,6 @@ TEST_F(RedsailJobTest, TestCrossStandsAtTheTestOffset)
     OpenOnMemory(d, *this);
     EXPECT_TRUE(d.TestCross());
     EXPECT_EQ(d.m_Memory.m_pTransport->m_Sent, "PU300,500;PD700,500;PU500,300;PD500,700;PU500,500;");
-}
-
-// The Katana's chained form: one "D" per path, then ",x,y" per further point; pen-up
-// moves after drawing open with a blank.
-constexpr const char* kKatanaSquare = "U4064,1016 D4064,2032,5080,2032,5080,1016,4064,1016 U0,0  U F @ ";
-
-TEST_F(KatanaJobTest, SquareStreamPerSoftwareSpeed)
-{
-    struct Case {
-        const char* name;
-        bool softwareSpeed;
-        const char* opening;
-    };
-    const Case cases[] = {
-        {"the cutter's own speed and force", false, ";:H A L0 ECN U "},
-        {"speed and force sent", true, ";:H A L0 ECN U P1;US4;VS4;!FS10;"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Settings().m_bUseSoftwareSpeedForce = c.softwareSpeed;
-        Settings().m_nAfterCut = 0;
-        Settings().m_Tool0.m_dOvercut = 0.0;
-        OnMemory<CQV_MivoDeviceKatana> d(&m_Model);
-        EXPECT_TRUE(Cut(d));
-        EXPECT_EQ(d.m_Memory.m_LastSent, std::string(c.opening) + kKatanaSquare);
-    }
 }
 
 TEST_F(KatanaJobTest, PenDownStepsUnderThreeUnitsAreSkipped)

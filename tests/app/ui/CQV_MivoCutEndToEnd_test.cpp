@@ -1360,8 +1360,8 @@ TEST_F(CutEndToEndTest, HpglJobsCarryTheToolTheBaseWindowShows)
         const CQV_MivoCutterSettingsToolData& job = plotter.m_Seen[0];
         EXPECT_EQ(holderText.rfind(c.blade ? "Blade" : "Pen", 0), 0u) << holderText;
         EXPECT_EQ(job.m_nHolder, c.blade ? QV_HOLDER_BLADE : QV_HOLDER_PEN);
-        EXPECT_NEAR(s.FromDeviceX(CQV_MivoCutterSettings::QV_UNIT_MM, job.m_dBladeOffset), std::stod(offsetText), 0.005) << offsetText;
-        EXPECT_NEAR(s.FromDeviceX(CQV_MivoCutterSettings::QV_UNIT_MM, job.m_dOvercut), std::stod(overcutText), 0.005) << overcutText;
+        EXPECT_NEAR(s.FromDeviceX(CQV_MivoCutterUnit::Mm, job.m_dBladeOffset), std::stod(offsetText), 0.005) << offsetText;
+        EXPECT_NEAR(s.FromDeviceX(CQV_MivoCutterUnit::Mm, job.m_dOvercut), std::stod(overcutText), 0.005) << overcutText;
         EXPECT_EQ(job.m_nSpeed, plotter.GetSpeedValue(speedPos));
         EXPECT_EQ(job.m_nPressure, plotter.GetForceValue(forcePos));
         if (c.blade) {
