@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Keeps the folders in the order LAYERS gives.
 
-Fails when a source or test file includes a header of a folder on a later line of
+Fails when a source, inline or test file includes a header of a folder on a later line of
 LAYERS (or of a folder sharing its line), when a source folder is missing from
 LAYERS, or when a folder's CMakeLists.txt names the target of such a folder or
 lists its DEPS out of the order of LAYERS.
@@ -21,7 +21,7 @@ ALLOWED = []
 
 SOURCE_ROOTS = ("toolkit", "platform", "app")
 SHARED_TEST_FOLDERS = ("tests/support", "tests/fuzz")
-SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp")
+SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp", ".inl", ".ipp", ".tpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
 
 
@@ -193,6 +193,11 @@ def self_test():
         ("DEPS out of order", {"app/c/CMakeLists.txt": "mivora_library(app_c DEPS app_a toolkit_core)\n"},
          "DEPS follow the order"),
         ("source includes a test header", {"app/c/D.cpp": '#include "tests/support/Helper.h"\n'}, "test header"),
+        ("inline file reaches up", {"app/a/A.inl": '#include "app/c/C.h"\n'}, "app/a/A.inl includes app/c/C.h"),
+        ("template file reaches up", {"app/a/A.ipp": '#include "app/c/C.h"\n'}, "app/a/A.ipp includes app/c/C.h"),
+        ("template body reaches up", {"app/a/A.tpp": '#include "app/c/C.h"\n'}, "app/a/A.tpp includes app/c/C.h"),
+        ("test inline file reaches up", {"tests/app/a/A_test.inl": '#include "app/c/C.h"\n'},
+         "tests/app/a/A_test.inl includes"),
     ]
     failed = 0
     for name, extra, expected in cases:
