@@ -3,8 +3,10 @@
 
 Fails when a source, inline or test file includes a header of a folder on a later line of
 LAYERS (or of a folder sharing its line), when a source folder is missing from
-LAYERS, or when a folder's CMakeLists.txt names the target of such a folder or
-lists its DEPS out of the order of LAYERS.
+LAYERS, when a source file defines members of a class whose header sits in a
+lower folder (the class would be split over two layers), or when a folder's
+CMakeLists.txt names the target of such a folder or lists its DEPS out of the
+order of LAYERS.
 tests/<folder> follows the rule of <folder>; tests/support and tests/fuzz serve
 every layer and are not checked.
 
@@ -116,6 +118,49 @@ def check_includes(root, layers, problems):
         problems.append(f"{folder} holds sources but has no line in LAYERS")
 
 
+CLASS = re.compile(r"^\s*(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(?:\[\[[^\]]*\]\]\s*)?(?:[A-Z_]+\s+)?"
+                   r"([A-Za-z_]\w*)\b[^;]*$")
+# A member defined outside its class: at the start of a line, the return type (if any)
+# and then Class::member( , Class::~Class( or Class::operator...( .
+MEMBER = re.compile(r"^(?:[\w:<>,*&]+[ \t*&]+)*?([A-Za-z_]\w*)(?:<[^<>;()]*>)?::"
+                    r"(?:[A-Za-z_]\w*(?:<[^<>;()]*>)?::)*(~?[A-Za-z_]\w*|operator\W{1,3})\s*\(")
+
+
+def check_split_classes(root, layers, problems):
+    """A class lives in one folder: its header's; a higher folder that needs to add to it
+    does so with free functions of its own (and a hook when the lower folder calls them)."""
+    declared = {}
+    files = list(source_files(root))
+    for path in files:
+        if not path.endswith((".h", ".hpp")) or owner(path, layers) in (None, ""):
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for line in f:
+                m = CLASS.match(line)
+                if m:
+                    declared.setdefault(m.group(1), set()).add(owner(path, layers))
+    for path in files:
+        if path.endswith((".h", ".hpp")):
+            continue
+        mine = owner(path, layers)
+        if not mine:
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                if line[:1] in (" ", "\t", "#", "/", "}") or line.rstrip().endswith(";"):
+                    continue
+                m = MEMBER.match(line)
+                if not m or m.group(1) not in declared:
+                    continue
+                folders = declared[m.group(1)]
+                if mine in folders:
+                    continue
+                lower = [f for f in folders if layers[f][1] < layers[mine][1]]
+                if lower and len(lower) == len(folders):
+                    problems.append(f"{path}:{number} defines {m.group(1)}::{m.group(2)} of "
+                                    f"{describe(sorted(lower)[0], layers)} in {describe(mine, layers)}")
+
+
 def cmake_words(text):
     text = re.sub(r"#[^\n]*", "", text)
     return re.findall(r"[A-Za-z0-9_:.$<>-]+", text)
@@ -157,6 +202,7 @@ def check(root):
     layers = read_layers(root)
     problems = []
     check_includes(root, layers, problems)
+    check_split_classes(root, layers, problems)
     check_targets(root, layers, problems)
     return problems
 
@@ -173,7 +219,10 @@ def self_test():
     layers = "toolkit/core\napp/a app/b\napp/c\n"
     clean = {
         "LAYERS": layers,
-        "toolkit/core/Low.h": "#pragma once\n",
+        "toolkit/core/Low.h": "#pragma once\nclass CQV_Low {\npublic:\n    void Draw();\n};\n",
+        "toolkit/core/Low.cpp": '#include "toolkit/core/Low.h"\nvoid CQV_Low::Draw() {}\n',
+        "app/c/Uses.cpp": '#include "toolkit/core/Low.h"\nstatic void Draw(CQV_Low& low)\n{\n'
+                          '    low.CQV_Low::Draw();\n}\nint CQV_LowCount(CQV_Low* low);\n',
         "app/a/A.h": '#include "toolkit/core/Low.h"\n#include <vector>\n',
         "app/c/C.cpp": '#include "app/a/A.h"\n#include "C.h"\n',
         "app/c/C.h": "#pragma once\n",
@@ -196,6 +245,11 @@ def self_test():
         ("inline file reaches up", {"app/a/A.inl": '#include "app/c/C.h"\n'}, "app/a/A.inl includes app/c/C.h"),
         ("template file reaches up", {"app/a/A.ipp": '#include "app/c/C.h"\n'}, "app/a/A.ipp includes app/c/C.h"),
         ("template body reaches up", {"app/a/A.tpp": '#include "app/c/C.h"\n'}, "app/a/A.tpp includes app/c/C.h"),
+        ("class split over two layers", {"app/c/LowDraw.cpp": '#include "toolkit/core/Low.h"\n'
+                                                            'void CQV_Low::Draw()\n{\n}\n'},
+         "app/c/LowDraw.cpp:2 defines CQV_Low::Draw of toolkit/core"),
+        ("split member returning a nested type", {"tests/app/a/Low_test.cpp": 'const CQV_Low::Item* CQV_Low::First() const\n'},
+         "defines CQV_Low::First"),
         ("test inline file reaches up", {"tests/app/a/A_test.inl": '#include "app/c/C.h"\n'},
          "tests/app/a/A_test.inl includes"),
     ]

@@ -28,6 +28,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoRhinestoneDialog.h"
+#include "app/ui/Mivo_RhinestoneFolder.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "tests/app/ui/MatTestFixture_p.h"
@@ -51,7 +52,7 @@ struct RhinestoneStoneSet {
         if (list->GetCount() == 0) {
             CQV_Path folder;
             folder.SetPath(MivoraTestPath("resources/Rhinestones"));
-            list->LoadFolder(folder);
+            Mivo_LoadRhinestoneFolder(*list, folder);
         }
     }
     ~RhinestoneStoneSet()
