@@ -7,8 +7,10 @@ LAYERS, when a source file defines members of a class whose header sits in a
 lower folder (the class would be split over two layers), or when a folder's
 CMakeLists.txt names the target of such a folder or lists its DEPS out of the
 order of LAYERS.
-tests/<folder> follows the rule of <folder>; tests/support and tests/fuzz serve
-every layer and are not checked.
+tests/<folder> follows the rule of <folder>. The test support serves every layer
+and so sits low: tests/support (plain helpers, no Qt) follows the rule of
+toolkit/core, tests/support/ui (Qt applications, widgets, scripted dialogs) that of
+toolkit/ui. tests/fuzz and the fixture trees are not checked.
 
     CheckLayers.py <source dir>        check the tree
     CheckLayers.py --self-test         check the checker on small trees of its own
@@ -22,7 +24,12 @@ import tempfile
 ALLOWED = []
 
 SOURCE_ROOTS = ("toolkit", "platform", "app")
-SHARED_TEST_FOLDERS = ("tests/support", "tests/fuzz")
+SHARED_TEST_FOLDERS = ("tests/fuzz", "tests/support/qt_use_fixture")
+# Test support folders and the layer whose rule each follows; the most specific first.
+SUPPORT_RULES = (("tests/support/ui", "toolkit/ui"), ("tests/support", "toolkit/core"))
+# Support folders that take no Qt header.
+QT_FREE_SUPPORT = ("tests/support",)
+QT_HEADER = re.compile(r"^(Q[A-Za-z]|Qt|qt)")
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp", ".inl", ".ipp", ".tpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
 
@@ -44,13 +51,29 @@ def read_layers(root):
     return layers
 
 
+def within(folder, top):
+    return folder == top or folder.startswith(top + "/")
+
+
+def support_folder(path):
+    """The support folder a file belongs to, or None."""
+    folder = os.path.dirname(path)
+    for support, _rule in SUPPORT_RULES:
+        if within(folder, support):
+            return support
+    return None
+
+
 def owner(path, layers):
-    """The layer folder a file belongs to, '' for the shared test folders, None if unknown."""
+    """The layer folder whose rule a file follows, '' for the shared test folders, None if unknown."""
     folder = os.path.dirname(path)
     if folder.startswith("tests/") or folder == "tests":
         for shared in SHARED_TEST_FOLDERS:
-            if folder == shared or folder.startswith(shared + "/"):
+            if within(folder, shared):
                 return ""
+        for support, rule in SUPPORT_RULES:
+            if within(folder, support):
+                return rule if rule in layers else None
         # Test data and helpers below a test folder belong to that folder's layer.
         rest = folder[len("tests/"):]
         while rest:
@@ -94,21 +117,23 @@ def check_includes(root, layers, problems):
             continue
         if mine == "":
             continue
+        plain_support = support_folder(path) in QT_FREE_SUPPORT
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             for line in f:
                 m = INCLUDE.match(line)
                 if not m:
                     continue
+                if plain_support and QT_HEADER.match(m.group(1)):
+                    problems.append(f"{path} includes the Qt header {m.group(1)}: Qt helpers go in tests/support/ui")
+                    continue
                 target = resolve(root, path, m.group(1))
                 if target is None:
                     continue
                 theirs = owner(target, layers)
-                if theirs is None or theirs == "" or theirs == mine:
-                    if theirs == "" and not path.startswith("tests/"):
-                        problems.append(f"{path} includes the test header {target}")
-                    continue
                 if target.startswith("tests/") and not path.startswith("tests/"):
                     problems.append(f"{path} includes the test header {target}")
+                    continue
+                if theirs is None or theirs == "" or theirs == mine:
                     continue
                 if layers[theirs][1] >= layers[mine][1] and f"{path}: {target}" not in ALLOWED:
                     side = "beside" if layers[theirs][1] == layers[mine][1] else "above"
@@ -168,34 +193,35 @@ def cmake_words(text):
 
 def check_targets(root, layers, problems):
     by_target = {folder.replace("/", "_"): folder for folder in layers}
-    for folder in layers:
-        for base in (folder, "tests/" + folder):
-            lists = os.path.join(root, base, "CMakeLists.txt")
-            if not os.path.isfile(lists):
-                continue
-            with open(lists, encoding="utf-8") as f:
-                text = f.read()
-            for call in re.finditer(r"\b(mivora_library|mivora_test|target_link_libraries)\s*\(([^)]*)\)", text):
-                words = cmake_words(call.group(2))
-                if call.group(1) == "target_link_libraries" and words:
-                    words = words[1:]  # the target being linked
-                elif call.group(1) == "mivora_library" and words:
-                    words = words[1:]
-                previous = None
-                for word in words:
-                    m = re.fullmatch(r"(?:\$<LINK_ONLY:)?([A-Za-z0-9_]+)>?", word)
-                    name = m.group(1) if m else word
-                    theirs = by_target.get(name)
-                    if theirs is None or theirs == folder:
-                        continue
-                    if layers[theirs][1] >= layers[folder][1]:
-                        problems.append(f"{base}/CMakeLists.txt names {name}: {describe(theirs, layers)} "
-                                        f"is not below {describe(folder, layers)}")
-                    elif call.group(1) == "mivora_library" and previous and layers[theirs][1] < layers[previous][1]:
-                        problems.append(f"{base}/CMakeLists.txt lists {name} after {previous.replace('/', '_')}: "
-                                        f"DEPS follow the order of LAYERS")
-                    if call.group(1) == "mivora_library":
-                        previous = theirs
+    bases = [(folder, base) for folder in layers for base in (folder, "tests/" + folder)]
+    bases += [(rule, support) for support, rule in SUPPORT_RULES if rule in layers]
+    for folder, base in bases:
+        lists = os.path.join(root, base, "CMakeLists.txt")
+        if not os.path.isfile(lists):
+            continue
+        with open(lists, encoding="utf-8") as f:
+            text = f.read()
+        for call in re.finditer(r"\b(mivora_library|mivora_test|target_link_libraries)\s*\(([^)]*)\)", text):
+            words = cmake_words(call.group(2))
+            if call.group(1) == "target_link_libraries" and words:
+                words = words[1:]  # the target being linked
+            elif call.group(1) == "mivora_library" and words:
+                words = words[1:]
+            previous = None
+            for word in words:
+                m = re.fullmatch(r"(?:\$<LINK_ONLY:)?([A-Za-z0-9_]+)>?", word)
+                name = m.group(1) if m else word
+                theirs = by_target.get(name)
+                if theirs is None or theirs == folder:
+                    continue
+                if layers[theirs][1] >= layers[folder][1]:
+                    problems.append(f"{base}/CMakeLists.txt names {name}: {describe(theirs, layers)} "
+                                    f"is not below {describe(folder, layers)}")
+                elif call.group(1) == "mivora_library" and previous and layers[theirs][1] < layers[previous][1]:
+                    problems.append(f"{base}/CMakeLists.txt lists {name} after {previous.replace('/', '_')}: "
+                                    f"DEPS follow the order of LAYERS")
+                if call.group(1) == "mivora_library":
+                    previous = theirs
 
 
 def check(root):
@@ -216,7 +242,7 @@ def self_test():
             with open(full, "w", encoding="utf-8") as f:
                 f.write(text)
         return d
-    layers = "toolkit/core\napp/a app/b\napp/c\n"
+    layers = "toolkit/core\ntoolkit/ui\napp/a app/b\napp/c\n"
     clean = {
         "LAYERS": layers,
         "toolkit/core/Low.h": "#pragma once\nclass CQV_Low {\npublic:\n    void Draw();\n};\n",
@@ -227,8 +253,14 @@ def self_test():
         "app/c/C.cpp": '#include "app/a/A.h"\n#include "C.h"\n',
         "app/c/C.h": "#pragma once\n",
         "app/c/CMakeLists.txt": "mivora_library(app_c DEPS toolkit_core app_a PKG x)\n",
-        "tests/app/c/C_test.cpp": '#include "app/c/C.h"\n#include "tests/support/Helper.h"\n',
-        "tests/support/Helper.h": '#include "app/c/C.h"\n',
+        "tests/app/c/C_test.cpp": '#include "app/c/C.h"\n#include "tests/support/Helper.h"\n'
+                                  '#include "tests/support/ui/TestApp.h"\n',
+        "tests/support/Helper.h": '#include "toolkit/core/Low.h"\n#include <vector>\n',
+        "tests/support/CMakeLists.txt": "target_link_libraries(support PUBLIC toolkit_core)\n",
+        "tests/support/ui/TestApp.h": '#include <QApplication>\n#include "toolkit/ui/Button.h"\n'
+                                      '#include "tests/support/Helper.h"\n',
+        "tests/support/ui/CMakeLists.txt": "target_link_libraries(support_ui INTERFACE support toolkit_ui)\n",
+        "toolkit/ui/Button.h": '#include "toolkit/core/Low.h"\n',
     }
     cases = [
         ("clean tree", {}, None),
@@ -242,6 +274,17 @@ def self_test():
         ("DEPS out of order", {"app/c/CMakeLists.txt": "mivora_library(app_c DEPS app_a toolkit_core)\n"},
          "DEPS follow the order"),
         ("source includes a test header", {"app/c/D.cpp": '#include "tests/support/Helper.h"\n'}, "test header"),
+        ("low source includes a test header", {"toolkit/core/D.cpp": '#include "tests/support/Helper.h"\n'},
+         "toolkit/core/D.cpp includes the test header"),
+        ("plain support reaches up", {"tests/support/Doc.h": '#include "app/a/A.h"\n'},
+         "tests/support/Doc.h includes app/a/A.h"),
+        ("plain support takes Qt", {"tests/support/Pace.h": '#include <QTimer>\n'}, "Qt header QTimer"),
+        ("ui support reaches up", {"tests/support/ui/Work.h": '#include "app/c/C.h"\n'},
+         "tests/support/ui/Work.h includes app/c/C.h"),
+        ("low test takes ui support", {"tests/toolkit/core/Low_test.cpp": '#include "tests/support/ui/TestApp.h"\n'},
+         "tests/toolkit/core/Low_test.cpp includes tests/support/ui/TestApp.h"),
+        ("support links up", {"tests/support/ui/CMakeLists.txt": "target_link_libraries(support_ui INTERFACE app_a)\n"},
+         "tests/support/ui/CMakeLists.txt names app_a"),
         ("inline file reaches up", {"app/a/A.inl": '#include "app/c/C.h"\n'}, "app/a/A.inl includes app/c/C.h"),
         ("template file reaches up", {"app/a/A.ipp": '#include "app/c/C.h"\n'}, "app/a/A.ipp includes app/c/C.h"),
         ("template body reaches up", {"app/a/A.tpp": '#include "app/c/C.h"\n'}, "app/a/A.tpp includes app/c/C.h"),

@@ -13,8 +13,8 @@
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/ui/CQV_MivoControlMat.h"
 #include "app/ui/CQV_MivoControlMatScrollView.h"
-#include "tests/support/TestQtApp.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/support/ui/TestQtApp.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "app/bridges/CQV_MivoMatViewBridge.h"
 
 namespace {

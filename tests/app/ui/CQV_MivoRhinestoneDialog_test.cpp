@@ -33,7 +33,7 @@
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "tests/app/ui/MatTestFixture_p.h"
 #include "tests/support/TestPaths.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"

@@ -15,10 +15,10 @@
 #include "app/files/CQV_MivoUndoFormatV5.h"
 #include "app/library/CQV_MivoImageMissingDialog.h"
 #include "app/ui/CQV_MivoAppSettings.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestConfigHome.h"
 #include "tests/support/TestTempDir.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_Image.h"
 
