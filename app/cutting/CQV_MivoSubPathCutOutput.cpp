@@ -1,21 +1,21 @@
-// A sub-path emitted into a cutter's command builder. It lives with the cutters, the
-// only ones that call it, so that the document model needs nothing of them.
+#include "app/cutting/CQV_MivoSubPathCutOutput.h"
+
 #include "app/cutting/CQV_MivoCommandBuilderBase.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 
-bool CQV_MivoSubPath::CutOutput(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder) const
+bool Mivo_CutOutput(const CQV_MivoSubPath& subPath, const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder)
 {
     if (!cutter || !builder)
         return false;
-    const size_t n = m_Points.size();
+    const size_t n = subPath.m_Points.size();
     if (n == 0)
         return true;
-    const bool enclosed = m_State == 2;
+    const bool enclosed = subPath.m_State == 2;
     if (enclosed)
         builder->BeginBlackout();
-    if (m_Pierce)
+    if (subPath.m_Pierce)
         builder->BeginPierce();
 
     int64_t passes = 1;
@@ -37,33 +37,33 @@ bool CQV_MivoSubPath::CutOutput(const CQV_MivoCutter* cutter, CQV_MivoCommandBui
     bool emitted = false;
     for (int64_t j = 0; j < passes; ++j) {
         double fx = 0, fy = 0;
-        map(m_Points[0], fx, fy);
-        if (j == 0 || !m_Closed) {
+        map(subPath.m_Points[0], fx, fy);
+        if (j == 0 || !subPath.m_Closed) {
             builder->MoveTo(fx, fy);
-            if (m_Pierce) {
+            if (subPath.m_Pierce) {
                 builder->CutLine(fx, fy, fx, fy);
                 builder->SetPathOption(j);
             }
         }
         bool marked = false;
-        const CQV_MivoPoint* previous = m_Points[0];
+        const CQV_MivoPoint* previous = subPath.m_Points[0];
         for (size_t i = 1; i < n;) {
-            const CQV_MivoPoint* p = m_Points[i];
+            const CQV_MivoPoint* p = subPath.m_Points[i];
             if (p->IsControlPoint()) {
                 if (n - i < 3)
                     break;
                 double x0, y0, x1, y1, x2, y2, x3, y3;
                 map(previous, x0, y0);
                 map(p, x1, y1);
-                map(m_Points[i + 1], x2, y2);
-                map(m_Points[i + 2], x3, y3);
+                map(subPath.m_Points[i + 1], x2, y2);
+                map(subPath.m_Points[i + 2], x3, y3);
                 builder->CutCurve(x0, y0, x1, y1, x2, y2, x3, y3);
-                previous = m_Points[i + 2];
+                previous = subPath.m_Points[i + 2];
                 i += 3;
             } else {
                 double x0, y0, x1, y1;
                 map(p, x1, y1);
-                if (m_Pierce) {
+                if (subPath.m_Pierce) {
                     builder->MoveTo(x1, y1);
                     builder->CutLine(x1, y1, x1, y1);
                 } else {
@@ -77,14 +77,14 @@ bool CQV_MivoSubPath::CutOutput(const CQV_MivoCutter* cutter, CQV_MivoCommandBui
             if (!marked)
                 marked = builder->SetPathOption(j + 1);
         }
-        if (emitted && !m_Closed)
+        if (emitted && !subPath.m_Closed)
             builder->EndPath(0);
     }
-    if (emitted && m_Closed)
+    if (emitted && subPath.m_Closed)
         builder->EndPath(1);
     if (enclosed)
         builder->EndBlackout();
-    if (m_Pierce)
+    if (subPath.m_Pierce)
         builder->EndPierce();
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/cutting/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/CQV_MivoSubPathCutOutput.h"
 #include "app/cutting/CUT_PATH_LIST.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoSubPath.h"
@@ -825,7 +826,7 @@ bool CQV_MivoCutObjectSorterEntry::Emit(const CQV_MivoCutter* cutter, CQV_MivoCo
     builder->ToolIndex(m_nTool);
     EmitChildren(cutter, builder, flags);
     if (m_pSubPath)
-        m_pSubPath->CutOutput(cutter, builder);
+        Mivo_CutOutput(*m_pSubPath, cutter, builder);
     return true;
 }
 
@@ -893,7 +894,7 @@ bool CQV_MivoCutObjectSorterEntryCompound::Emit(const CQV_MivoCutter* cutter, CQ
         return true;
     EmitChildren(cutter, builder, flags);
     if (m_pSubPath)
-        m_pSubPath->CutOutput(cutter, builder);
+        Mivo_CutOutput(*m_pSubPath, cutter, builder);
     return true;
 }
 

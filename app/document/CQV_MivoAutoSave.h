@@ -10,11 +10,7 @@
 
 #include "toolkit/core/CQV_Path.h"
 
-class CQV_MivoData;
-class CQV_MivoPage;
-class CQV_MivoVeskV5;
 class CQV_UndoManager_Mivo;
-class CQV_XmlElement;
 
 class CQV_MivoAutoSave {
 public:
@@ -27,22 +23,8 @@ public:
     // The next write rewrites the index.
     void ResetPageCount() { m_nPageCount = 0; }
 
-    // One page file; false when the page is null or the file could not be written (the
-    // previous file then stays as it was).
-    bool WritePageFile(CQV_MivoPage* page, CQV_MivoData* document, const CQV_Path& path);
-
-    // Appends the index of every copy that an ended run left under the undo root; folders
-    // of this process and of running instances are never touched.
-    bool FindRecoverable(CQV_PathList& list);
-    // Recovers every index of the list; the number recovered.
-    int RecoverAll(const CQV_PathList& list);
-    // Saves the copy as a dated project in the recovery folder, reads that back and only
-    // then removes the copy's folder (and its process folder once empty).
-    bool Recover(const CQV_Path& indexPath);
-    bool ReadIndex(CQV_MivoData* document, const CQV_Path& indexPath);
-    bool ReadIndexElement(const CQV_XmlElement& element, CQV_MivoData* document);
-    bool ReadPageFile(const CQV_Path& path, CQV_MivoData* document);
-    bool ReadPageElement(const CQV_XmlElement& element, CQV_MivoData* document, CQV_MivoVeskV5& format);
+    // The file work (writing, finding and recovering copies) is Mivo_AutoSave... of
+    // app/files/CQV_MivoAutoSaveStore.h.
 
     CQV_Path m_IndexPath;
     int64_t m_nPageCount = 0;
@@ -50,7 +32,7 @@ public:
     CQV_PathList m_PageFiles;
     CQV_Path m_RecoverFolder;
     int64_t m_nFound = 0;
-    // The project last written by Recover (for the caller's report).
+    // The project last written by Mivo_AutoSaveRecover (for the caller's report).
     CQV_Path m_RecoveredPath;
 };
 

@@ -44,18 +44,8 @@ struct QV_LATTICE_SETTINGS {
     // present taken (an unknown "line" word keeps the directions); written on one line.
     bool ReadXml(const CQV_XmlNodeHandle& element);
     void WriteXml(CQV_XmlWriter& writer) const;
-
-    // The bars need polygon booleans: these three are defined with the object
-    // operations (app/operations), which install BuildLatticeObject as the document
-    // model's lattice builder.
-    // The bars of one direction over a rectangle in inches, or null when the settings
-    // lack that direction or their width and gap build no bars (a pitch of 0 or less,
-    // or more bars than kMivoLatticeMaxBars). The caller owns the result.
-    CQV_MivoObjectShape* MakeVerticalBars(double left, double top, double width, double height) const;
-    CQV_MivoObjectShape* MakeHorizontalBars(double left, double top, double width, double height) const;
-    // The lattice companion of the object (the bars inside it, or with bInverse the
-    // object with the bars cut out), or null. The caller owns the result.
-    CQV_MivoObject* BuildLatticeObject(CQV_MivoObject* object) const;
+    // The bars need polygon booleans: they are built by the object operations
+    // (app/operations/CQV_MivoLatticeBuilder.h), which install the lattice builder.
 };
 
 // Most bars one direction of a lattice may have.

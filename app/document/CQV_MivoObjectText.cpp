@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoGradientTransform.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 #include "app/document/CQV_MivoObjectText_p.h"
 #include "app/document/CQV_MivoRect_p.h"
@@ -75,7 +76,7 @@ void CQV_MivoObjectGroupText::ApplyMatrix(const double* m, int flags)
         c->ApplyMatrix(p, kMivoXfNoParentBounds);
     for (CQV_MivoObject* c : m_Children)
         if (c->m_pGradient)
-            c->m_pGradient->Transform(m, flags);
+            Mivo_GradientTransform(*c->m_pGradient, m, flags);
     UpdateBoundsFromChildren();
     if (!(flags & kMivoXfNoParentBounds))
         UpdateParentBounds();
@@ -125,10 +126,10 @@ void CQV_MivoObjectGroupText::RestoreTransform(int)
 {
     Mivo_MatrixCopy(m_SavedTransform.Get(), m_Transform);
     if (m_pGradient)
-        m_pGradient->RestoreMatrix();
+        Mivo_GradientRestoreMatrix(*m_pGradient);
     for (CQV_MivoObject* c : m_Children)
         if (c->m_pGradient)
-            c->m_pGradient->RestoreMatrix();
+            Mivo_GradientRestoreMatrix(*c->m_pGradient);
     // The glyphs are drawn under the text's transform: they go back with it.
     ReapplyTransform();
     UpdateParentBounds();

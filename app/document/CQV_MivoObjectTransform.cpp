@@ -11,6 +11,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoRect_p.h"
 #include "app/geometry/Mivo_Matrix.h"
+#include "app/document/CQV_MivoGradientTransform.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 
 namespace {
@@ -217,7 +218,7 @@ void CQV_MivoObject::ComposeTransform(const double* m, int flags)
     Mivo_MatrixCopy(p, m_Transform);
     // The composed matrix is always kept here, so the gradient keeps it too.
     if (m_pGradient)
-        m_pGradient->Transform(m, flags | kMivoXfStore);
+        Mivo_GradientTransform(*m_pGradient, m, flags | kMivoXfStore);
 }
 
 void CQV_MivoObject::SetTransform(const double* m, int flags)
@@ -284,7 +285,7 @@ void CQV_MivoObject::ApplyMatrix(const double* m, int flags)
     if (!(flags & kMivoXfNoParentBounds))
         UpdateParentBounds();
     if (m_pGradient)
-        m_pGradient->Transform(m, flags);
+        Mivo_GradientTransform(*m_pGradient, m, flags);
 }
 
 void CQV_MivoObject::TranslateComposed(int flags, double dx, double dy)
@@ -359,7 +360,7 @@ void CQV_MivoObject::RestoreTransform(int)
     SetTransform(m_SavedTransform.Get(), kMivoXfStore | kMivoXfNoParentBounds);
     UpdateBounds();
     if (m_pGradient)
-        m_pGradient->RestoreMatrix();
+        Mivo_GradientRestoreMatrix(*m_pGradient);
 }
 
 void CQV_MivoObject::ApplyToChildrenGeometry()

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/document/CQV_MivoOwnerRegistry_p.h"
-#include "app/document/CQV_MivoXmlFile_p.h"
+#include "toolkit/core/CQV_XmlRecords.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 

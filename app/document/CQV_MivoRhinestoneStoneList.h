@@ -38,9 +38,7 @@ public:
     static CQV_MivoRhinestoneStoneList& Get();
     static CQV_MivoRhinestoneStoneList* Find(const void* owner);
 
-    // Appends a stone for every SVG file of the folder that gives an object. Always
-    // true. Lives with the importers, in the workspace library.
-    bool LoadFolder(const CQV_Path& folder);
+    // A folder of SVG stones is read by Mivo_LoadRhinestoneFolder, with the importers.
     bool Add(CQV_MivoRhinestoneStone* pStone);
     // Takes ownership of the picture; answers the new entry.
     CQV_MivoRhinestoneStone* AddPicture(CQV_MivoObject* picture);

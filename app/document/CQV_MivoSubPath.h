@@ -15,8 +15,6 @@ class CQV_MivoSubPath;
 class CQV_MivoPathList;
 struct CQV_MivoPathSegment;
 class CQV_MivoGfxContext;
-class CQV_MivoCutter;
-class CQV_MivoCommandBuilderBase;
 class CQV_MivoPathCommand;
 
 // One node: an anchor on the outline (kind 0) or a control node (kind 2).
@@ -167,11 +165,10 @@ public:
                           const CQV_Point<double>& p2, const CQV_Point<double>& p3, double t);
     bool Smooth();
 
-    // Output: stroking into a context, cut output into a command builder, and the
-    // move/line/cubic commands of the path detail list (appended; the caller owns them).
+    // Output: stroking into a context and the move/line/cubic commands of the path
+    // detail list (appended; the caller owns them). Cut output is Mivo_CutOutput, with
+    // the cutters.
     void Stroke(CQV_MivoGfxContext& context) const;
-    // Defined in the cutting folder, whose models alone call it.
-    bool CutOutput(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder) const;
     void ToCommands(std::vector<CQV_MivoPathCommand*>& out) const;
 
     // Node editing. Node types: 0 plain, 1 corner, 2 smooth, 3 symmetric. At the first

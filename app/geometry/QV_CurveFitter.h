@@ -7,9 +7,6 @@
 
 #include "toolkit/core/CQV_Point.h"
 
-class CQV_MivoPoint;
-class CQV_MivoSubPath;
-
 // One emitted piece: a line to end, or a cubic through c1, c2 to end.
 struct QV_FIT_SEGMENT {
     bool bCurve = false;
@@ -28,10 +25,7 @@ public:
     // Fits the points; out receives the pieces after points[0]. False (out empty) for
     // fewer than two points. The points are only read.
     bool FitPoints(const std::vector<CQV_Point<double>>& points, double tolerance, std::vector<QV_FIT_SEGMENT>& out);
-
-    // The same over document nodes (their x and y), as a new open sub-path owned by the
-    // caller; null for fewer than two points. Built with the object operations.
-    CQV_MivoSubPath* Fit(const std::vector<CQV_MivoPoint*>& points, double tolerance);
+    // Over document nodes: Mivo_FitSubPath, with the object operations.
 
 private:
     struct Fit2 {

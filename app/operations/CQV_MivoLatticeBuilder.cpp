@@ -64,34 +64,29 @@ CQV_MivoObjectShape* LatticeMakeBars(const QV_LATTICE_SETTINGS& s, int direction
     return bars.release();
 }
 
-CQV_MivoObject* LatticeCompanionBuilder(const QV_LATTICE_SETTINGS& settings, CQV_MivoObject* source)
-{
-    return settings.BuildLatticeObject(source);
-}
-
 }  // namespace
 
-CQV_MivoObjectShape* QV_LATTICE_SETTINGS::MakeVerticalBars(double left, double top, double width,
-                                                           double height) const
+CQV_MivoObjectShape* Mivo_LatticeVerticalBars(const QV_LATTICE_SETTINGS& settings, double left, double top,
+                                              double width, double height)
 {
-    return LatticeMakeBars(*this, kLatticeVertical, left, top, width, height);
+    return LatticeMakeBars(settings, kLatticeVertical, left, top, width, height);
 }
 
-CQV_MivoObjectShape* QV_LATTICE_SETTINGS::MakeHorizontalBars(double left, double top, double width,
-                                                             double height) const
+CQV_MivoObjectShape* Mivo_LatticeHorizontalBars(const QV_LATTICE_SETTINGS& settings, double left, double top,
+                                                double width, double height)
 {
-    return LatticeMakeBars(*this, kLatticeHorizontal, left, top, width, height);
+    return LatticeMakeBars(settings, kLatticeHorizontal, left, top, width, height);
 }
 
-CQV_MivoObject* QV_LATTICE_SETTINGS::BuildLatticeObject(CQV_MivoObject* object) const
+CQV_MivoObject* Mivo_BuildLatticeObject(const QV_LATTICE_SETTINGS& settings, CQV_MivoObject* object)
 {
     if (!object)
         return nullptr;
     double w = 0, h = 0, x = 0, y = 0;
     object->GetSize(&w, &h);
     object->GetPosition(&x, &y);
-    std::unique_ptr<CQV_MivoObjectShape> vertical(MakeVerticalBars(x, y, w, h));
-    std::unique_ptr<CQV_MivoObjectShape> horizontal(MakeHorizontalBars(x, y, w, h));
+    std::unique_ptr<CQV_MivoObjectShape> vertical(Mivo_LatticeVerticalBars(settings, x, y, w, h));
+    std::unique_ptr<CQV_MivoObjectShape> horizontal(Mivo_LatticeHorizontalBars(settings, x, y, w, h));
     std::unique_ptr<CQV_MivoObjectShape> united;
     CQV_MivoObjectShape* pattern = nullptr;
     if (vertical && horizontal) {
@@ -106,7 +101,7 @@ CQV_MivoObject* QV_LATTICE_SETTINGS::BuildLatticeObject(CQV_MivoObject* object) 
     pattern->GetSize(&pw, &ph);
     pattern->SetPosition(x + w / 2.0 - pw / 2.0, y + h / 2.0 - ph / 2.0);
     CQV_MivoObjectShape* result =
-        QV_ClipperBoolean(pattern, object, bInverse ? kQvClipBMinusA : kQvClipIntersection, true);
+        QV_ClipperBoolean(pattern, object, settings.bInverse ? kQvClipBMinusA : kQvClipIntersection, true);
     if (!result)
         return nullptr;
     object->CopyAttributesTo(result, 3);
@@ -115,4 +110,4 @@ CQV_MivoObject* QV_LATTICE_SETTINGS::BuildLatticeObject(CQV_MivoObject* object) 
     return result;
 }
 
-void Mivo_InstallLatticeBuilder() { g_MivoLatticeBuilder = LatticeCompanionBuilder; }
+void Mivo_InstallLatticeBuilder() { g_MivoLatticeBuilder = Mivo_BuildLatticeObject; }

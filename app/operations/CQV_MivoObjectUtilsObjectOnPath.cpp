@@ -8,6 +8,7 @@
 #include "app/geometry/Mivo_Matrix.h"
 #include "app/geometry/Mivo_PointSegment.h"
 #include "app/geometry/QV_CurveFitter.h"
+#include "app/operations/CQV_MivoObjectUtilsSimplify.h"
 #include "app/operations/CQV_MivoObjectUtilsBoolOp.h"
 #include "app/operations/CQV_MivoObjectUtilsShapeCopy.h"
 #include "app/operations/CQV_MivoObjectUtils_p.h"
@@ -209,7 +210,7 @@ CQV_MivoObject* CQV_MivoObjectUtilsObjectOnPath::PlaceWarped(const CQV_MivoSubPa
                             node->x = node->savedX = Q.x;
                             node->y = node->savedY = Q.y;
                         }
-                        if (CQV_MivoSubPath* fitted = fitter.Fit(sp->m_Points, 0.2)) {
+                        if (CQV_MivoSubPath* fitted = Mivo_FitSubPath(fitter, sp->m_Points, 0.2)) {
                             std::vector<CQV_MivoPoint*> nodes;
                             for (CQV_MivoPoint* p : fitted->m_Points)
                                 nodes.push_back(p->Clone(false));

@@ -193,7 +193,7 @@ void QV_PATH_SIMPLIFIER::Run(const std::vector<CQV_MivoObject*>& objects, int re
         undo->End(CQV_UndoAction_Mivo::kModeSnapshot);
 }
 
-CQV_MivoSubPath* QV_CURVE_FITTER::Fit(const std::vector<CQV_MivoPoint*>& points, double tolerance)
+CQV_MivoSubPath* Mivo_FitSubPath(QV_CURVE_FITTER& fitter, const std::vector<CQV_MivoPoint*>& points, double tolerance)
 {
     std::vector<CQV_Point<double>> xy;
     xy.reserve(points.size());
@@ -201,7 +201,7 @@ CQV_MivoSubPath* QV_CURVE_FITTER::Fit(const std::vector<CQV_MivoPoint*>& points,
         if (p)
             xy.emplace_back(p->x, p->y);
     std::vector<QV_FIT_SEGMENT> segments;
-    if (!FitPoints(xy, tolerance, segments))
+    if (!fitter.FitPoints(xy, tolerance, segments))
         return nullptr;
     auto* sp = new CQV_MivoSubPath(0);
     sp->MoveTo(xy.front().x, xy.front().y);

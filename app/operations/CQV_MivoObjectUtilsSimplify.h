@@ -5,7 +5,10 @@
 #include <vector>
 
 class CQV_MivoObject;
+class CQV_MivoPoint;
+class CQV_MivoSubPath;
 class CQV_UndoAction_Mivo;
+class QV_CURVE_FITTER;
 
 struct QV_SIMPLIFIER_PAIR {
     CQV_MivoObject* pSource = nullptr;  // not owned
@@ -38,3 +41,7 @@ void QV_RefitOperationResult(CQV_MivoObject* object);
 // (flattened, resampled and fitted at the tolerance, 0.01 when not positive); null for
 // a null object. The caller owns it.
 CQV_MivoObject* Mivo_RefitObject(CQV_MivoObject* object, double tolerance);
+
+// The fitter's pieces over document nodes (their x and y), as a new open sub-path owned
+// by the caller; null for fewer than two points.
+CQV_MivoSubPath* Mivo_FitSubPath(QV_CURVE_FITTER& fitter, const std::vector<CQV_MivoPoint*>& points, double tolerance);

@@ -11,6 +11,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
+#include "app/operations/CQV_MivoLatticeBuilder.h"
 #include "toolkit/core/TQV_Event.h"
 
 namespace {
@@ -344,10 +345,10 @@ void CQV_MivoLatticeDialog::UpdatePreview(bool rebuild)
     m_pPreviewFrame->GetPosition(&x, &y);
     m_pPreviewFrame->GetSize(&w, &h);
     if (m_Settings.nLines & 2)
-        if (CQV_MivoObject* bars = m_Settings.MakeVerticalBars(x, y, w, h))
+        if (CQV_MivoObject* bars = Mivo_LatticeVerticalBars(m_Settings, x, y, w, h))
             m_PreviewObjects.push_back(bars);
     if (m_Settings.nLines & 1)
-        if (CQV_MivoObject* bars = m_Settings.MakeHorizontalBars(x, y, w, h))
+        if (CQV_MivoObject* bars = Mivo_LatticeHorizontalBars(m_Settings, x, y, w, h))
             m_PreviewObjects.push_back(bars);
     m_controlPreview.SetObjects(&m_PreviewObjects, m_Settings.bInverse);
 }

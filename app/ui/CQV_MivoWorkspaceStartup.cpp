@@ -29,6 +29,7 @@
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/host/Mivo_MessageBox.h"
+#include "app/ui/Mivo_RhinestoneFolder.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQV_ColorPickerData.h"
@@ -165,7 +166,7 @@ bool CQV_MivoWorkspaceUI::LoadDataFiles(CQV_LogFile* pLog)
         m_pStoneList = Mivo_CreateStoneList(nullptr);
         if (m_pStoneList) {
             m_nStartupListsMade |= kStartupListStones;
-            m_pStoneList->LoadFolder(StartupBundledFolder("Rhinestones"));
+            Mivo_LoadRhinestoneFolder(*m_pStoneList, StartupBundledFolder("Rhinestones"));
         }
     }
     // The managers write their lines only into this start-up log, and only while it loads.
@@ -355,8 +356,8 @@ int64_t CQV_MivoWorkspaceUI::CountRecoverableDocuments()
     // One that cannot be read stays where it is for a later try.
     CQV_MivoAutoSave autoSave;
     CQV_PathList found;
-    if (autoSave.FindRecoverable(found))
-        m_nRecoverableDocuments = autoSave.RecoverAll(found);
+    if (Mivo_AutoSaveFindRecoverable(autoSave, found))
+        m_nRecoverableDocuments = Mivo_AutoSaveRecoverAll(autoSave, found);
     return m_nRecoverableDocuments;
 }
 

@@ -18,12 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         CQV_MivoData document(nullptr);
         CQV_MivoAutoSave autoSave;
-        autoSave.ReadIndex(&document, CQV_Path(folder + "/_mivoauto_1"));
+        Mivo_AutoSaveReadIndex(autoSave, &document, CQV_Path(folder + "/_mivoauto_1"));
     }
     {
         CQV_MivoData document(nullptr);
-        CQV_MivoAutoSave autoSave;
-        autoSave.ReadPageFile(CQV_Path(folder + "/_sa_1_1"), &document);
+        Mivo_AutoSaveReadPageFile(CQV_Path(folder + "/_sa_1_1"), &document);
     }
     // Dash styles read from the file join the process-wide list, as the application's do.
     Mivo_DeleteStrokeLists();

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "tests/support/ScopedFileSizeLimit.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"
 
 namespace {

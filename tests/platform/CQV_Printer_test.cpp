@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 
 TEST(CQV_Printer, LetterPageGeometry)
 {

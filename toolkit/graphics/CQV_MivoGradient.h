@@ -1,8 +1,8 @@
 #pragma once
 // A gradient as the drawing context reads it: kind, stops and the two circles or
-// the line. The document model fills it; the toolkit only draws it.
-// The fields the drawing context reads (kind, stop list, drawn points) and the
-// inline members stay here; the model's operations live in app/document.
+// the line. The document model fills it; the toolkit only draws it. Moving it with
+// its object takes the model's matrices: Mivo_GradientTransform and
+// Mivo_GradientRestoreMatrix (app/document/CQV_MivoGradientTransform.h).
 
 #include <cmath>
 #include <cstdint>
@@ -58,7 +58,7 @@ public:
         return std::sqrt(dx * dx + dy * dy);
     }
 
-    // ---- model operations (app/document)
+    // ---- model operations
     void Assign(const CQV_MivoGradient& other);
     bool operator==(const CQV_MivoGradient& other) const;
     bool operator!=(const CQV_MivoGradient& other) const { return !(*this == other); }
@@ -81,10 +81,8 @@ public:
     void FitToRect(const CQV_Rect<double>& rect);
     void FitToRect(const CQV_Rect<long>& rect);
 
-    void Transform(const double* m, int flags);
     void Commit();
     void SaveMatrix();
-    void RestoreMatrix();
 
     bool ReadFile(const CQV_Path& path);
     bool WriteFile(const CQV_Path* path = nullptr);

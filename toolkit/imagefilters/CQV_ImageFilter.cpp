@@ -10,8 +10,6 @@ CQV_ImageFilter* CQV_ImageFilter::Clone() const { return new CQV_ImageFilter; }
 
 bool CQV_ImageFilter::ApplyInPlace(CQV_Image*) { return true; }
 
-bool CQV_ImageFilter::OnCommand(unsigned long) { return false; }
-
 bool CQV_ImageFilter::ReadSettings(const CQV_XmlElement&, const CQV_XmlElement&) { return true; }
 
 bool CQV_ImageFilter::WriteSettings(CQV_XmlWriter&) { return true; }
@@ -50,48 +48,9 @@ bool CQV_ImageFilter::ReadIntAttribute(const CQV_XmlElement& element, const char
     return true;
 }
 
-bool CQV_ImageFilter::HandleParamCommand(const ParamView& view, long& value, unsigned long nCommandId)
-{
-    if (nCommandId == view.nEditId) {
-        const int64_t entered = view.edit.GetInt();
-        long v = (long)entered;
-        if (entered < view.nMin || entered > view.nMax) {
-            v = entered < view.nMin ? view.nMin : view.nMax;
-            view.edit.SetInt(v, true);
-        }
-        SetReporting(value, v);
-        view.slider.SetPos(value, true);
-        return true;
-    }
-    if (nCommandId == view.nSliderId) {
-        SetReporting(value, view.slider.GetPos());
-        view.edit.SetInt(value, true);
-        return true;
-    }
-    return false;
-}
-
-void CQV_ImageFilter::DestroyParamView(const ParamView& view)
-{
-    view.label.DestroyWindow();
-    view.edit.DestroyWindow();
-    view.slider.DestroyWindow();
-}
-
 bool CQV_ImageFilterThreshold::ApplyInPlace(CQV_Image* image)
 {
     return QV_ThresholdInPlace(image, m_nThreshold);
-}
-
-bool CQV_ImageFilterThreshold::DestroySettingsView()
-{
-    DestroyParamView(View());
-    return true;
-}
-
-bool CQV_ImageFilterThreshold::OnCommand(unsigned long commandId)
-{
-    return HandleParamCommand(View(), m_nThreshold, commandId);
 }
 
 bool CQV_ImageFilterThreshold::ReadSettings(const CQV_XmlElement&, const CQV_XmlElement& copy)

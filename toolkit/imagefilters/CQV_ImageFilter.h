@@ -1,17 +1,26 @@
 #pragma once
 // The base of every raster filter: a name, a change event for parameter changes, the
-// settings-view protocol (an edit box and a slider per parameter) and an XML form.
+// parameters a settings pane shows (app/ui/effects/CQV_MivoImageFilterPane.h) and an
+// XML form.
 
 #include <string>
+#include <vector>
 
 #include "toolkit/core/TQV_Event.h"
-#include "toolkit/ui/CQV_ControlEditBox.h"
-#include "toolkit/ui/CQV_ControlSlider.h"
-#include "toolkit/ui/CQV_ControlStaticText.h"
 
 class CQV_Image;
 class CQV_XmlElement;
 class CQV_XmlWriter;
+
+// One integer parameter as a settings pane shows it: the filter's field, its range and
+// the command ids of its slider and edit box.
+struct QV_IMAGE_FILTER_PARAM {
+    long* pValue = nullptr;
+    long nMin = 0;
+    long nMax = 0;
+    unsigned long nSliderId = 0;
+    unsigned long nEditId = 0;
+};
 
 class CQV_ImageFilter {
 public:
@@ -23,8 +32,8 @@ public:
     virtual CQV_ImageFilter* Clone() const;
     virtual bool ApplyInPlace(CQV_Image* pImage);
     virtual bool Reserved1() { return true; }
-    virtual bool DestroySettingsView() { return true; }
-    virtual bool OnCommand(unsigned long nCommandId);
+    // The parameters a settings pane shows, in its order; none here.
+    virtual std::vector<QV_IMAGE_FILTER_PARAM> GetParams() { return {}; }
     virtual long Reserved2() { return 0; }
     virtual long Reserved3() { return 0; }
     virtual bool ReadSettings(const CQV_XmlElement& element, const CQV_XmlElement& copy);
@@ -34,6 +43,10 @@ public:
     const std::string& GetName() const { return m_Name; }
     bool ReadXml(const CQV_XmlElement& element);
     bool WriteXml(CQV_XmlWriter& writer);
+
+    // Stores a parameter's new value (one of GetParams' fields) and fires the change
+    // event; nothing for an equal value.
+    void SetParam(long& field, long value) { SetReporting(field, value); }
 
     TQV_Event<CQV_ImageFilter*> m_ChangeEvent;
     std::string m_Name;
@@ -48,27 +61,13 @@ protected:
         field = value;
         m_ChangeEvent.Fire(this);
     }
-
-    // One parameter's controls and range, for the settings-view helpers below.
-    struct ParamView {
-        CQV_ControlStaticText& label;
-        CQV_ControlEditBox& edit;
-        CQV_ControlSlider& slider;
-        long nMin;
-        long nMax;
-        unsigned long nSliderId;
-        unsigned long nEditId;
-    };
-    // Handles the two commands of one parameter; false for any other id.
-    bool HandleParamCommand(const ParamView& view, long& value, unsigned long nCommandId);
-    static void DestroyParamView(const ParamView& view);
     // Writes ` name="value` after the previous attribute's value (see WriteXml).
     static void WriteIntAttribute(CQV_XmlWriter& writer, const char* pszName, long nValue);
     // Reads an attribute as a signed integer with automatic base; false when absent.
     static bool ReadIntAttribute(const CQV_XmlElement& element, const char* pszName, long* pValue);
 };
 
-// A filter with one threshold (0 to 255): its settings view, its XML attribute and the
+// A filter with one threshold (0 to 255): its parameter, its XML attribute and the
 // plain black-and-white conversion in place.
 class CQV_ImageFilterThreshold : public CQV_ImageFilter {
 public:
@@ -76,18 +75,11 @@ public:
 
     // 24-bit images only; false, unchanged, for any other depth.
     bool ApplyInPlace(CQV_Image* image) override;
-    bool DestroySettingsView() override;
-    bool OnCommand(unsigned long commandId) override;
+    std::vector<QV_IMAGE_FILTER_PARAM> GetParams() override { return {{&m_nThreshold, 0, 255, 1001, 1002}}; }
     bool ReadSettings(const CQV_XmlElement& element, const CQV_XmlElement& copy) override;
     bool WriteSettings(CQV_XmlWriter& writer) override;
 
     void SetThreshold(long threshold) { SetReporting(m_nThreshold, threshold); }
 
     long m_nThreshold;
-    CQV_ControlStaticText m_Label;
-    CQV_ControlEditBox m_Edit;
-    CQV_ControlSlider m_Slider;
-
-private:
-    ParamView View() { return ParamView{m_Label, m_Edit, m_Slider, 0, 255, 1001, 1002}; }
 };

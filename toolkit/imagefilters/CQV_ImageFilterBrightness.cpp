@@ -19,20 +19,6 @@ CQV_ImageFilter* CQV_ImageFilterBrightness::Clone() const
     return copy;
 }
 
-bool CQV_ImageFilterBrightness::DestroySettingsView()
-{
-    DestroyParamView(BrightnessView());
-    DestroyParamView(ContrastView());
-    return true;
-}
-
-bool CQV_ImageFilterBrightness::OnCommand(unsigned long commandId)
-{
-    if (HandleParamCommand(BrightnessView(), m_nBrightness, commandId))
-        return true;
-    return HandleParamCommand(ContrastView(), m_nContrast, commandId);
-}
-
 bool CQV_ImageFilterBrightness::ReadSettings(const CQV_XmlElement&, const CQV_XmlElement& copy)
 {
     ReadIntAttribute(copy, "brightness", &m_nBrightness);

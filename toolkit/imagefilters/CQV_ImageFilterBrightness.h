@@ -15,8 +15,11 @@ public:
     CQV_ImageFilter* Clone() const override;
     // 24- or 32-bit images; false, unchanged, for any other depth.
     bool ApplyInPlace(CQV_Image* image) override;
-    bool DestroySettingsView() override;
-    bool OnCommand(unsigned long commandId) override;
+    // Brightness and contrast, each -100 to 100.
+    std::vector<QV_IMAGE_FILTER_PARAM> GetParams() override
+    {
+        return {{&m_nBrightness, -100, 100, 1001, 1002}, {&m_nContrast, -100, 100, 1004, 1005}};
+    }
     bool ReadSettings(const CQV_XmlElement& element, const CQV_XmlElement& copy) override;
     bool WriteSettings(CQV_XmlWriter& writer) override;
 
@@ -29,18 +32,7 @@ public:
     long m_nBrightness = 0;
     long m_nContrast = 0;
     long m_nPivot = 127;
-    CQV_ControlStaticText m_Label;
-    CQV_ControlEditBox m_Edit;
-    CQV_ControlSlider m_Slider;
-    CQV_ControlStaticText m_ContrastLabel;
-    CQV_ControlEditBox m_ContrastEdit;
-    CQV_ControlSlider m_ContrastSlider;
 
 private:
-    ParamView BrightnessView() { return ParamView{m_Label, m_Edit, m_Slider, -100, 100, 1001, 1002}; }
-    ParamView ContrastView()
-    {
-        return ParamView{m_ContrastLabel, m_ContrastEdit, m_ContrastSlider, -100, 100, 1004, 1005};
-    }
     void Adjust(const uint8_t* source, uint8_t* destination, int bytesPerPixel, uint64_t count) const;
 };

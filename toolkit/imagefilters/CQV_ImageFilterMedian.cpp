@@ -131,17 +131,6 @@ CQV_ImageFilter* CQV_ImageFilterMedian2::Clone() const
     return copy;
 }
 
-bool CQV_ImageFilterMedian2::DestroySettingsView()
-{
-    DestroyParamView(View());
-    return true;
-}
-
-bool CQV_ImageFilterMedian2::OnCommand(unsigned long nCommandId)
-{
-    return HandleParamCommand(View(), m_nRadius, nCommandId);
-}
-
 bool CQV_ImageFilterMedian2::ApplyInPlace(CQV_Image* pImage)
 {
     if (!pImage || !pImage->GetPixels())
@@ -196,17 +185,6 @@ CQV_ImageFilter* CQV_ImageFilterMedian::Clone() const
     CQV_ImageFilterMedian* copy = new CQV_ImageFilterMedian;
     copy->m_nRadiusTenths = m_nRadiusTenths;
     return copy;
-}
-
-bool CQV_ImageFilterMedian::DestroySettingsView()
-{
-    DestroyParamView(View());
-    return true;
-}
-
-bool CQV_ImageFilterMedian::OnCommand(unsigned long nCommandId)
-{
-    return HandleParamCommand(View(), m_nRadiusTenths, nCommandId);
 }
 
 bool CQV_ImageFilterMedian::ApplyInPlace(CQV_Image* pImage)

@@ -16,19 +16,12 @@ public:
     CQV_ImageFilter* Clone() const override;
     // 8-, 24- or 32-bit images at least 2r + 1 pixels each way; false, image unchanged, otherwise.
     bool ApplyInPlace(CQV_Image* pImage) override;
-    bool DestroySettingsView() override;
-    bool OnCommand(unsigned long nCommandId) override;
+    std::vector<QV_IMAGE_FILTER_PARAM> GetParams() override { return {{&m_nRadius, 0, 100, 1001, 1002}}; }
 
     void SetRadius(long nRadius) { SetReporting(m_nRadius, nRadius); }
     long GetRadius() const { return m_nRadius; }
 
     long m_nRadius = 2;
-    CQV_ControlStaticText m_Label;
-    CQV_ControlEditBox m_Edit;
-    CQV_ControlSlider m_Slider;
-
-private:
-    ParamView View() { return ParamView{m_Label, m_Edit, m_Slider, 0, 100, 1001, 1002}; }
 };
 
 // Median of a k x k window shifted (not cut) to stay inside the image; 24-bit images.
@@ -37,19 +30,12 @@ public:
     CQV_ImageFilterMedian();
     CQV_ImageFilter* Clone() const override;
     bool ApplyInPlace(CQV_Image* pImage) override;
-    bool DestroySettingsView() override;
-    bool OnCommand(unsigned long nCommandId) override;
+    std::vector<QV_IMAGE_FILTER_PARAM> GetParams() override { return {{&m_nRadiusTenths, 0, 100, 1001, 1002}}; }
 
     void SetRadius(long nRadiusTenths) { SetReporting(m_nRadiusTenths, nRadiusTenths); }
     long GetRadius() const { return m_nRadiusTenths; }
 
     long m_nRadiusTenths = 20;
-    CQV_ControlStaticText m_Label;
-    CQV_ControlEditBox m_Edit;
-    CQV_ControlSlider m_Slider;
-
-private:
-    ParamView View() { return ParamView{m_Label, m_Edit, m_Slider, 0, 100, 1001, 1002}; }
 };
 
 // Sharpens with a 5 x 5 Gaussian-based kernel (smaller for small images).

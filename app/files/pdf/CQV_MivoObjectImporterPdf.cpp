@@ -21,6 +21,7 @@
 #include "app/files/pdf/CQV_PDFParser_Gradient.h"
 #include "app/files/pdf/CQV_PDFParser_Pattern.h"
 #include "toolkit/graphics/CQV_Image.h"
+#include "app/document/CQV_MivoGradientTransform.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 
 namespace {
@@ -105,7 +106,7 @@ void PdfPlaceObject(CQV_MivoObject* pObject, double scale, double fLeft, double 
     if (pObject->m_pGradient) {
         // Gradient points were set in page units; they follow the shape.
         const double m[9] = {scale, 0, 0, 0, -scale, 0, -fLeft, fBottom, 1};
-        pObject->m_pGradient->Transform(m, kMivoXfStore);
+        Mivo_GradientTransform(*pObject->m_pGradient, m, kMivoXfStore);
     }
     pObject->m_PathList.SavePositions();
     pObject->m_PathList.RecomputeBounds();
@@ -717,7 +718,7 @@ void CQV_MivoObjectImporterPdf::ShadingFill(const CQV_PDFParser_Gradient& gradie
         const double* c = gradient.m_AxialCoords;
         g.SetLinearPoints(c[0], c[1], c[2], c[3]);
     }
-    g.Transform(pState->m_Matrix, kMivoXfStore);
+    Mivo_GradientTransform(g, pState->m_Matrix, kMivoXfStore);
 
     // The shading paints the clip's own area: the clip outline, filled with it (a
     // rectangle around the clip was an extra shape of its own).

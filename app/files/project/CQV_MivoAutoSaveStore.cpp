@@ -204,12 +204,12 @@ bool Mivo_WriteAutoSaveIndex(CQV_MivoAutoSave* autoSave, CQV_MivoData* document,
         if (CQV_MivoPage* page = document->GetCurrentPage()) {
             const int64_t index = document->GetPageIndex(page);
             CQV_Path* file = index >= 0 ? autoSave->m_PageFiles.GetAt(static_cast<long>(index)) : nullptr;
-            written = file && autoSave->WritePageFile(page, document, *file) && written;
+            written = file && Mivo_AutoSaveWritePageFile(page, document, *file) && written;
         }
     } else if (flags & 1) {
         const long count = std::min<long>(static_cast<long>(document->GetPageCount()), autoSave->m_PageFiles.GetCount());
         for (long i = 0; i < count; ++i)
-            written = autoSave->WritePageFile(document->GetPage(i), document, *autoSave->m_PageFiles.GetAt(i)) && written;
+            written = Mivo_AutoSaveWritePageFile(document->GetPage(i), document, *autoSave->m_PageFiles.GetAt(i)) && written;
         written = written && count == document->GetPageCount();
     }
     return written;
@@ -221,7 +221,7 @@ CQV_Path Mivo_GetRecoveryFolder()
     return context ? context->folders[kMivo_FolderRecovery] : CQV_Path();
 }
 
-bool CQV_MivoAutoSave::WritePageFile(CQV_MivoPage* page, CQV_MivoData* document, const CQV_Path& path)
+bool Mivo_AutoSaveWritePageFile(CQV_MivoPage* page, CQV_MivoData* document, const CQV_Path& path)
 {
     if (!page || path.GetPathString().empty())
         return false;
@@ -240,9 +240,9 @@ bool CQV_MivoAutoSave::WritePageFile(CQV_MivoPage* page, CQV_MivoData* document,
     return writer.Close();
 }
 
-bool CQV_MivoAutoSave::FindRecoverable(CQV_PathList& list)
+bool Mivo_AutoSaveFindRecoverable(CQV_MivoAutoSave& autoSave, CQV_PathList& list)
 {
-    m_nFound = 0;
+    autoSave.m_nFound = 0;
     CQV_Path root;
     if (!QV_GetTempFilePath(&root, "ru", true))
         return false;
@@ -265,7 +265,7 @@ bool CQV_MivoAutoSave::FindRecoverable(CQV_PathList& list)
                 if (file->path().filename().string().rfind("_mivoauto_", 0) != 0)
                     continue;
                 list.AddPath(CQV_Path(file->path().string()));
-                ++m_nFound;
+                ++autoSave.m_nFound;
                 found = true;
                 break;
             }
@@ -285,21 +285,21 @@ bool CQV_MivoAutoSave::FindRecoverable(CQV_PathList& list)
         if (!anyFound)
             fs::remove_all(process->path(), ec4);
     }
-    return m_nFound > 0;
+    return autoSave.m_nFound > 0;
 }
 
-int CQV_MivoAutoSave::RecoverAll(const CQV_PathList& list)
+int Mivo_AutoSaveRecoverAll(CQV_MivoAutoSave& autoSave, const CQV_PathList& list)
 {
     int recovered = 0;
     for (long i = 0; i < list.GetCount(); ++i)
-        if (const CQV_Path* path = list.GetAt(i); path && Recover(*path))
+        if (const CQV_Path* path = list.GetAt(i); path && Mivo_AutoSaveRecover(autoSave, *path))
             ++recovered;
     return recovered;
 }
 
-bool CQV_MivoAutoSave::Recover(const CQV_Path& indexPath)
+bool Mivo_AutoSaveRecover(CQV_MivoAutoSave& autoSave, const CQV_Path& indexPath)
 {
-    m_RecoveredPath = CQV_Path();
+    autoSave.m_RecoveredPath = CQV_Path();
     struct stat info {};
     if (::stat(indexPath.GetPathText(), &info) != 0)
         return false;
@@ -307,7 +307,7 @@ bool CQV_MivoAutoSave::Recover(const CQV_Path& indexPath)
     if (recovery.GetPathString().empty() || !recovery.CreateFolder())
         return false;
     auto document = std::make_unique<CQV_MivoData>(nullptr);
-    if (!ReadIndex(document.get(), indexPath)) {
+    if (!Mivo_AutoSaveReadIndex(autoSave, document.get(), indexPath)) {
         spdlog::warn("the auto-save {} could not be read; it stays for the next start", indexPath.GetPathString());
         return false;
     }
@@ -324,24 +324,24 @@ bool CQV_MivoAutoSave::Recover(const CQV_Path& indexPath)
                      indexPath.GetPathString(), target.string());
         return false;
     }
-    m_RecoveredPath.SetPath(target.string());
+    autoSave.m_RecoveredPath.SetPath(target.string());
     RemoveRecoveredFolder(fs::path(indexPath.GetPathString()).parent_path());
     return true;
 }
 
-bool CQV_MivoAutoSave::ReadIndex(CQV_MivoData* document, const CQV_Path& indexPath)
+bool Mivo_AutoSaveReadIndex(CQV_MivoAutoSave& autoSave, CQV_MivoData* document, const CQV_Path& indexPath)
 {
     if (!document)
         return false;
     CQV_XmlReader reader;
     if (!reader.OpenFile(indexPath))
         return false;
-    m_RecoverFolder.SetPath(fs::path(indexPath.GetPathString()).parent_path().string());
+    autoSave.m_RecoverFolder.SetPath(fs::path(indexPath.GetPathString()).parent_path().string());
     CQV_XmlElement index;
-    return FirstRootChild(reader, "mivo_auto", index) && ReadIndexElement(index, document);
+    return FirstRootChild(reader, "mivo_auto", index) && Mivo_AutoSaveReadIndexElement(autoSave, index, document);
 }
 
-bool CQV_MivoAutoSave::ReadIndexElement(const CQV_XmlElement& element, CQV_MivoData* document)
+bool Mivo_AutoSaveReadIndexElement(CQV_MivoAutoSave& autoSave, const CQV_XmlElement& element, CQV_MivoData* document)
 {
     document->DeletePages();
     for (const CQV_XmlElement& child : ChildrenNamed(element, "page")) {
@@ -351,17 +351,17 @@ bool CQV_MivoAutoSave::ReadIndexElement(const CQV_XmlElement& element, CQV_MivoD
         const std::string name = f.GetValueStdString("");
         if (!IsPlainFileName(name)) {
             spdlog::warn("the auto-save index {} names the page file \"{}\", which is not a plain name; skipped",
-                         m_RecoverFolder.GetPathString(), name);
+                         autoSave.m_RecoverFolder.GetPathString(), name);
             continue;
         }
         CQV_Path file;
-        file.SetPathInFolder(m_RecoverFolder, name.c_str());
-        ReadPageFile(file, document);
+        file.SetPathInFolder(autoSave.m_RecoverFolder, name.c_str());
+        Mivo_AutoSaveReadPageFile(file, document);
     }
     return true;
 }
 
-bool CQV_MivoAutoSave::ReadPageFile(const CQV_Path& path, CQV_MivoData* document)
+bool Mivo_AutoSaveReadPageFile(const CQV_Path& path, CQV_MivoData* document)
 {
     CQV_XmlReader reader;
     CQV_XmlElement element;
@@ -370,10 +370,10 @@ bool CQV_MivoAutoSave::ReadPageFile(const CQV_Path& path, CQV_MivoData* document
     CQV_MivoVeskV5 format;
     format.m_State.m_pDocument = document;
     format.m_State.m_FilePath = path;
-    return ReadPageElement(element, document, format);
+    return Mivo_AutoSaveReadPageElement(element, document, format);
 }
 
-bool CQV_MivoAutoSave::ReadPageElement(const CQV_XmlElement& element, CQV_MivoData* document, CQV_MivoVeskV5& format)
+bool Mivo_AutoSaveReadPageElement(const CQV_XmlElement& element, CQV_MivoData* document, CQV_MivoVeskV5& format)
 {
     for (const CQV_XmlElement& child : ChildrenNamed(element, "page")) {
         auto page = std::make_unique<CQV_MivoPage>(document);

@@ -11,6 +11,7 @@
 #include "app/geometry/Mivo_PointSegment.h"
 #include "app/geometry/QV_CurveFitter.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/operations/CQV_MivoObjectUtilsSimplify.h"
 #include "app/document/CQV_MivoAppearance.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/canvas/CQV_MivoToolUI_Shape.h"
@@ -146,7 +147,7 @@ void CQV_MivoToolUI_ShapeSpiral::SmoothSpiral(CQV_MivoObjectShape* shape)
     if (!first)
         return;
     QV_CURVE_FITTER fitter;
-    std::unique_ptr<CQV_MivoSubPath> fitted(fitter.Fit(first->m_Points, kSpiralFitTolerance));
+    std::unique_ptr<CQV_MivoSubPath> fitted(Mivo_FitSubPath(fitter, first->m_Points, kSpiralFitTolerance));
     if (!fitted)
         return;
     first->ClearPoints();

@@ -11,6 +11,7 @@
 #include "tests/app/records/CuttingTestDir_p.h"
 #include "TestCutter_p.h"
 #include "app/cutting/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/CQV_MivoSubPathCutOutput.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "app/document/CQV_MivoData.h"
@@ -501,7 +502,7 @@ TEST(RegMarksCorrection, CutLandsOnTheTurnedAndShiftedPrint)
     RegPointBuilder b;
     CQV_MivoSubPath* path = p.shape->m_PathList.GetSubPath(0);
     ASSERT_NE(path, nullptr);
-    ASSERT_TRUE(path->CutOutput(&cutter, &b));
+    ASSERT_TRUE(Mivo_CutOutput(*path, &cutter, &b));
     ASSERT_GE(b.m_Points.size(), 4u);
     for (const auto& [x, y] : b.m_Points) {
         // Undo the cut area's mirror, then find the design point that was printed there.

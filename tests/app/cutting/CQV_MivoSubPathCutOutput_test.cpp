@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/CQV_MivoSubPathCutOutput.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoCutOrientation.h"
@@ -97,12 +98,12 @@ TEST(SubPathOutput, OpenLineWithThreePasses)
     SubPathTestCutter cutter;
     cutter.m_Settings.m_Tool0.m_nPasses = 3;
     SubPathRecordingBuilder b;
-    ASSERT_TRUE(sp.CutOutput(&cutter, &b));
+    ASSERT_TRUE(Mivo_CutOutput(sp, &cutter, &b));
     const std::vector<std::string> expected = {"passes 3",           "move 0,0",  "line 0,0 100,0", "end open",
                                                "move 0,0",           "line 0,0 100,0", "end open",
                                                "move 0,0",           "line 0,0 100,0", "end open"};
     EXPECT_EQ(b.m_Calls, expected);
-    EXPECT_FALSE(sp.CutOutput(nullptr, &b));
+    EXPECT_FALSE(Mivo_CutOutput(sp, nullptr, &b));
 }
 
 TEST(SubPathOutput, ClosedSquareIsCutWithoutLifting)
@@ -115,7 +116,7 @@ TEST(SubPathOutput, ClosedSquareIsCutWithoutLifting)
     preset.SetPasses(3, true);
     SubPathRecordingBuilder b;
     b.MaterialPreset(&preset);  // its own pass count wins over the cutter's
-    ASSERT_TRUE(list->GetSubPath(0)->CutOutput(&cutter, &b));
+    ASSERT_TRUE(Mivo_CutOutput(*list->GetSubPath(0), &cutter, &b));
     EXPECT_EQ(b.m_Calls.front(), "passes 3");
     EXPECT_EQ(b.Count("move"), 1);
     EXPECT_EQ(b.Count("line"), 3 * (list->GetSubPath(0)->GetPointCount() - 1));
@@ -132,7 +133,7 @@ TEST(SubPathOutput, EnclosedPiercedSubPathBrackets)
     sp->m_Pierce = true;
     SubPathTestCutter cutter;
     SubPathRecordingBuilder b(true);
-    ASSERT_TRUE(sp->CutOutput(&cutter, &b));
+    ASSERT_TRUE(Mivo_CutOutput(*sp, &cutter, &b));
     EXPECT_EQ(b.m_Calls[0], "begin-blackout");
     EXPECT_EQ(b.m_Calls[1], "begin-pierce");
     EXPECT_EQ(b.m_Calls[b.m_Calls.size() - 2], "end-blackout");
@@ -172,7 +173,7 @@ TEST(SubPathOutput, CorrectionAndOrientationReachTheCutPoints)
         Mivo_SetCutRotation(c.angle, 6.0, 6.0);
         cutter.m_Orient = c.orient;
         SubPathRecordingBuilder b;
-        ASSERT_TRUE(sp.CutOutput(&cutter, &b)) << c.name;
+        ASSERT_TRUE(Mivo_CutOutput(sp, &cutter, &b)) << c.name;
         ASSERT_GE(b.m_Calls.size(), 2u) << c.name;
         EXPECT_EQ(b.m_Calls[1], c.firstMove) << c.name;
     }

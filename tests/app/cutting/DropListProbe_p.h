@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 // The application object has to exist before the first widget.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CutRoadFixture_p.h"
-#include "tests/support/Hp2xxPicture.h"
+#include "tests/app/document/Hp2xxPicture.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {

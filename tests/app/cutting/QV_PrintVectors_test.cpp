@@ -19,7 +19,7 @@
 #include "tests/support/TestGreyPicture.h"
 #include "tests/support/TestTempDir.h"
 // Qt last: its keywords would otherwise reach the document headers.
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "app/document/CQV_MivoGradientTransform.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 
 #include <gtest/gtest.h>
@@ -105,15 +106,15 @@ TEST(MivoGradient, TransformPreviewsThenCommitsWithFlag4)
     CQV_MivoGradient g;
     g.SetLinearPoints(0, 0, 10, 0);
     const double move[9] = {1, 0, 0, 0, 1, 0, 5, 7, 1};
-    g.Transform(move, 0);
+    Mivo_GradientTransform(g, move, 0);
     EXPECT_EQ(g.m_ptStart, (CQV_Point<double>{5, 7}));
     EXPECT_EQ(g.m_ptAppliedStart, (CQV_Point<double>{0, 0}));
-    g.Transform(move, 4);
+    Mivo_GradientTransform(g, move, 4);
     EXPECT_EQ(g.m_ptAppliedEnd, (CQV_Point<double>{15, 7}));
     EXPECT_DOUBLE_EQ(g.m_Matrix[6], 5.0);
     g.SaveMatrix();
-    g.Transform(move, 4);
-    g.RestoreMatrix();
+    Mivo_GradientTransform(g, move, 4);
+    Mivo_GradientRestoreMatrix(g);
     EXPECT_EQ(g.m_ptStart, (CQV_Point<double>{5, 7}));
     g.Commit();
     EXPECT_EQ(g.m_ptDefEnd, (CQV_Point<double>{15, 7}));

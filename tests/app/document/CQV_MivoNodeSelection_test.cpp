@@ -10,7 +10,7 @@
 #include "app/document/CQV_MivoNodeSelection.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPathList.h"
-#include "tests/support/TestNodeText.h"
+#include "tests/app/document/TestNodeText.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/document/CQV_MivoGradientTransform.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 #include "app/geometry/Mivo_Matrix.h"
 
@@ -743,7 +744,7 @@ TEST(TextTransforms, ComposingKeepsGlyphGeometryAndResetsTheirGradients)
     double t[9];
     Mivo_MatrixIdentity(t);
     t[6] = 48;
-    g->m_pGradient->Transform(t, kMivoXfStore);
+    Mivo_GradientTransform(*g->m_pGradient, t, kMivoXfStore);
     const CQV_Rect<double> b0 = g->m_Bounds;
     text.ComposeTransform(t, 0);
     EXPECT_DOUBLE_EQ(text.m_Transform[6], 48);

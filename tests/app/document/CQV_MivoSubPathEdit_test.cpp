@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/document/CQV_MivoPathList.h"
-#include "tests/support/TestNodeText.h"
+#include "tests/app/document/TestNodeText.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "app/library/CQVNS_MivoMyLibraryTrash.h"
 #include "tests/support/RunCommand.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 
 namespace fs = std::filesystem;

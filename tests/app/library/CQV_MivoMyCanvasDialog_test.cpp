@@ -33,7 +33,7 @@
 #include "tests/app/library/CanvasGridPixels_p.h"
 #include "tests/app/library/FolderFillWait_p.h"
 #include "tests/app/library/LibraryTreeTest_p.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"

@@ -22,7 +22,7 @@
 #include "app/records/CQV_MivoDigiFile.h"
 #include "tests/app/library/FolderFillWait_p.h"
 #include "tests/app/library/LibraryTreeTest_p.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/core/CQV_LogFile.h"
 
 namespace {

@@ -27,8 +27,8 @@
 #include "app/library/CQV_MivoFileEntrySvg.h"
 #include "tests/app/library/LibraryDataTest_p.h"
 #include "tests/support/RunCommand.h"
-#include "tests/support/ScriptedMessageBoxes.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {

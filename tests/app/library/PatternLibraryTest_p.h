@@ -14,7 +14,7 @@
 #include "app/records/CQV_MivoDigiFile.h"
 #include "tests/app/library/LibraryTreeTest_p.h"
 #include "tests/support/RunCommand.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"
 
 namespace mivora_test {

@@ -22,7 +22,7 @@
 #include "app/library/CQV_MivoFileEntryMivoBundle.h"
 #include "app/library/CQV_MivoFileEntrySvg.h"
 #include "app/records/CQV_MivoDigiFile.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 
 namespace mivora_test {

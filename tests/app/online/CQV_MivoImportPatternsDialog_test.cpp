@@ -39,8 +39,8 @@
 #include "app/records/CQV_MivoDigiFile.h"
 #include "tests/app/online/PatternPictures_p.h"
 #include "tests/support/RunCommand.h"
-#include "tests/support/ScriptedMessageBoxes.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "app/online/CQV_MivoOnlineAccount.h"
 #include "tests/app/online/StoreStub_p.h"
 #include "tests/support/TestConfigHome.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 
 namespace {
 

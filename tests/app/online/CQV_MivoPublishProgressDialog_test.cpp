@@ -17,7 +17,7 @@
 #include "app/online/CQV_MivoPublishProgressDialog.h"
 #include "app/records/CQV_MivoDigiFile.h"
 #include "tests/support/RunCommand.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {

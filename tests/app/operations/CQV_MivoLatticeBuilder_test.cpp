@@ -104,7 +104,7 @@ TEST(LatticeBuilder, DefaultsAndVariantsEqualTheShapelyReference)
     f.precision(12);
     for (const Case& c : cases) {
         auto shape = LatticeShape(c.rings);
-        std::unique_ptr<CQV_MivoObject> built(c.settings.BuildLatticeObject(shape.get()));
+        std::unique_ptr<CQV_MivoObject> built(Mivo_BuildLatticeObject(c.settings, shape.get()));
         ASSERT_NE(built, nullptr) << c.name;
         EXPECT_EQ(built->m_pSelectionSource, shape.get()) << c.name;
         const QV_LATTICE_SETTINGS& s = c.settings;
@@ -129,7 +129,7 @@ TEST(LatticeBuilder, StraightBarsSpanTheBoxWithTheLastAtTheRightSide)
     QV_LATTICE_SETTINGS s;
     s.fAngle = 0;
     s.fRotate = 0;
-    std::unique_ptr<CQV_MivoObjectShape> bars(s.MakeVerticalBars(0.5, 0.5, 2.0, 1.0));
+    std::unique_ptr<CQV_MivoObjectShape> bars(Mivo_LatticeVerticalBars(s, 0.5, 0.5, 2.0, 1.0));
     ASSERT_NE(bars, nullptr);
     const auto& subPaths = bars->m_PathList.SubPaths();
     ASSERT_EQ(subPaths.size(), 6u);
@@ -141,7 +141,7 @@ TEST(LatticeBuilder, StraightBarsSpanTheBoxWithTheLastAtTheRightSide)
     }
     EXPECT_NEAR(subPaths.back()->m_Points.front()->x, (0.5 + 2.0) * 96, 1e-9);
     // Horizontal bars over the same box: trunc(1 / 0.4 + 1) = 3.
-    std::unique_ptr<CQV_MivoObjectShape> rows(s.MakeHorizontalBars(0.5, 0.5, 2.0, 1.0));
+    std::unique_ptr<CQV_MivoObjectShape> rows(Mivo_LatticeHorizontalBars(s, 0.5, 0.5, 2.0, 1.0));
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(rows->m_PathList.SubPaths().size(), 3u);
 }
@@ -151,13 +151,13 @@ TEST(LatticeBuilder, MissingDirectionsBuildNothing)
     auto shape = LatticeShape(kLatticeRect);
     QV_LATTICE_SETTINGS s;
     s.nLines = 0;
-    EXPECT_EQ(s.BuildLatticeObject(shape.get()), nullptr);
-    EXPECT_EQ(s.MakeVerticalBars(0, 0, 1, 1), nullptr);
+    EXPECT_EQ(Mivo_BuildLatticeObject(s, shape.get()), nullptr);
+    EXPECT_EQ(Mivo_LatticeVerticalBars(s, 0, 0, 1, 1), nullptr);
     s.nLines = 1;
-    EXPECT_EQ(s.MakeVerticalBars(0, 0, 1, 1), nullptr);
-    std::unique_ptr<CQV_MivoObjectShape> h(s.MakeHorizontalBars(0, 0, 1, 1));
+    EXPECT_EQ(Mivo_LatticeVerticalBars(s, 0, 0, 1, 1), nullptr);
+    std::unique_ptr<CQV_MivoObjectShape> h(Mivo_LatticeHorizontalBars(s, 0, 0, 1, 1));
     EXPECT_NE(h, nullptr);
-    EXPECT_EQ(s.BuildLatticeObject(nullptr), nullptr);
+    EXPECT_EQ(Mivo_BuildLatticeObject(s, nullptr), nullptr);
 }
 
 // Regression: a pitch of 0 or less, or a pitch that makes millions of bars, used to
@@ -175,7 +175,7 @@ TEST(LatticeBuilder, PitchesThatCannotBuildGiveNoLatticeAtOnce)
         s.fWidth = c.width;
         s.fGap = c.gap;
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(s.BuildLatticeObject(shape.get()), nullptr) << c.name;
+        EXPECT_EQ(Mivo_BuildLatticeObject(s, shape.get()), nullptr) << c.name;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
     }
     // 10,000 bars are still built.
@@ -183,7 +183,7 @@ TEST(LatticeBuilder, PitchesThatCannotBuildGiveNoLatticeAtOnce)
     most.fAngle = 0;
     most.fWidth = 0.0001;
     most.fGap = 0.0001;
-    std::unique_ptr<CQV_MivoObjectShape> bars(most.MakeVerticalBars(0, 0, 1.9998, 1));
+    std::unique_ptr<CQV_MivoObjectShape> bars(Mivo_LatticeVerticalBars(most, 0, 0, 1.9998, 1));
     ASSERT_NE(bars, nullptr);
     EXPECT_EQ(bars->m_PathList.SubPaths().size(), 10000u);
 }

@@ -313,11 +313,11 @@ TEST(Simplifier, FitterBuildsASubPathFromNodes)
     for (int i = 0; i <= 20; ++i)
         nodes.push_back(new CQV_MivoPoint(0, 0, i, 0));
     QV_CURVE_FITTER fitter;
-    std::unique_ptr<CQV_MivoSubPath> sp(fitter.Fit(nodes, 0.2));
+    std::unique_ptr<CQV_MivoSubPath> sp(Mivo_FitSubPath(fitter, nodes, 0.2));
     ASSERT_NE(sp, nullptr);
     EXPECT_EQ(sp->GetPointCount(), 2);
     FreePointList(nodes);
-    EXPECT_EQ(fitter.Fit(nodes, 0.2), nullptr);
+    EXPECT_EQ(Mivo_FitSubPath(fitter, nodes, 0.2), nullptr);
 }
 
 // ---------------------------------------------------------------- fills

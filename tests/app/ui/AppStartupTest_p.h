@@ -16,7 +16,7 @@
 #include "app/ui/Mivo_InstallConfig.h"
 #include "platform/QV_Application.h"
 #include "tests/app/ui/AppHomeTest_p.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 
 namespace mivora_test {
 

@@ -33,7 +33,7 @@
 #include "app/ui/shell/CQV_MivoControlProjectBar.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/app/ui/XdotoolDriver_p.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
 namespace {

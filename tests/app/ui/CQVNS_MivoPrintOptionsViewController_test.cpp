@@ -10,7 +10,7 @@
 // Qt last: its keywords would otherwise reach the document headers.
 #include <QCheckBox>
 
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 
 namespace {
 

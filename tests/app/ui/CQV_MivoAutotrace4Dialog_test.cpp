@@ -35,12 +35,12 @@
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/trace/CQV_TraceBitmapSettings.h"
 #include "tests/app/trace/TraceDrawing_p.h"
-#include "tests/support/ScriptedFileDialogs.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedFileDialogs.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "app/ui/CQV_MivoControlScanCutPreview.h"
 #include "app/ui/CQV_MivoScanCutMarks.h"
 #include "app/trace/CQV_TraceBitmapSettings.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePalette.h"
 #include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"

@@ -22,7 +22,7 @@
 #include "tests/app/document/MivoTestShapes_p.h"
 #include "tests/app/ui/ColorJobPage_p.h"
 #include "tests/app/ui/CutListTest_p.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"

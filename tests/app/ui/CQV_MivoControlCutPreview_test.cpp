@@ -22,7 +22,7 @@
 #include "app/ui/CQV_MivoControlCutPreviewData.h"
 #include "app/ui/CQV_MivoControlCutPreview_Cutter.h"
 #include "tests/support/TestPaths.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestResourceFolder.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQVNS_ColorPickerViews.h"

@@ -24,7 +24,7 @@
 #include "app/ui/CQV_MivoCutSettings2Panes.h"
 #include "tests/app/document/MivoTestShapes_p.h"
 #include "tests/app/ui/CutListTest_p.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"
 

@@ -14,7 +14,7 @@
 
 #include "MatTestFixture_p.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
 
 using mivora_test::MatFixture;

@@ -9,7 +9,7 @@
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "tests/app/ui/MatTestFixture_p.h"
-#include "tests/support/TestNodeText.h"
+#include "tests/app/document/TestNodeText.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "tests/app/ui/AppStartupTest_p.h"
 #include "tests/app/ui/MatDropTest_p.h"
 #include "tests/app/ui/WrittenDesignEntry_p.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/QV_ProcessTemp.h"

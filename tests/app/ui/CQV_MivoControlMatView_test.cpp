@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "MatViewWindow_p.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "app/bridges/CQVNS_MivoMatView.h"
 
 using mivora_test::MatFixture;

@@ -14,7 +14,7 @@
 #include "app/ui/CQV_MivoControlObjectPreviewScrollable.h"
 #include "tests/app/document/MivoTestPixels_p.h"
 #include "tests/app/document/MivoTestShapes_p.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_ControlScrollView.h"

@@ -26,7 +26,7 @@
 #include "app/ui/CQV_MivoCutColorJobDialog.h"
 #include "tests/app/ui/ModalScript_p.h"
 #include "tests/app/ui/ColorJobPage_p.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 

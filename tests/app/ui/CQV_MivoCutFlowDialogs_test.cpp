@@ -11,8 +11,8 @@
 
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
-#include "tests/support/ScriptedMessageBoxes.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 

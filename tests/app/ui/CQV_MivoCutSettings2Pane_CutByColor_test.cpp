@@ -25,8 +25,8 @@
 #include "tests/app/document/MivoTestShapes_p.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "tests/app/ui/ModalScript_p.h"
-#include "tests/support/ScriptedMessageBoxes.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/core/QV_Prefs.h"
 #include "toolkit/core/QV_Resources.h"
 

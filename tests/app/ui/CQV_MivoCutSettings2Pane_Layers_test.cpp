@@ -31,7 +31,7 @@
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "tests/app/ui/ColorJobPage_p.h"
 #include "tests/app/ui/PresetDialogViews_p.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 

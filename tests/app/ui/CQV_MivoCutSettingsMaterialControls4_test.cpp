@@ -19,7 +19,7 @@
 #include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
 #include "tests/app/ui/PresetDialogViews_p.h"
 #include "tests/app/ui/ToolControlsPane_p.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 

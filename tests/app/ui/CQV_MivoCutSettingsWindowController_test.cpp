@@ -16,7 +16,7 @@
 #include "app/ui/CQV_MivoControlCutPreview.h"
 #include "app/ui/CQV_MivoControlCutPreviewData.h"
 #include "tests/app/ui/ModalScript_p.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {

@@ -28,10 +28,10 @@
 #include "app/ui/CQV_MivoCutterSettingsDialog.h"
 #include "tests/app/ui/ModalScript_p.h"
 #include "tests/support/CommandOutput.h"
-#include "tests/support/ScriptedMessageBoxes.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "app/ui/CQV_MivoExportPltOptionsDialog.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {

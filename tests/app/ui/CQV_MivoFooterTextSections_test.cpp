@@ -17,7 +17,7 @@
 #include "app/ui/shell/CQV_MivoFooterToolSections.h"
 #include "tests/app/document/CQV_MivoTextTestHelpers.h"
 #include "tests/app/ui/FooterWindowTest_p.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "app/ui/CQV_MivoGuidelinesDialog.h"
 #include "tests/app/document/GuidelineText_p.h"
 #include "tests/app/ui/ModalScript_p.h"
-#include "tests/support/TestQtApp.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/support/ui/TestQtApp.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"
 
 namespace {

@@ -36,9 +36,9 @@
 #include "tests/support/PythonPtyFake.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 

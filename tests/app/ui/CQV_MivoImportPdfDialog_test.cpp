@@ -21,9 +21,9 @@
 
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "tests/app/files/pdf/PdfTestFiles_p.h"
-#include "tests/support/ScriptedMessageBoxes.h"
-#include "tests/support/TestQtApp.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
+#include "tests/support/ui/TestQtApp.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"

@@ -33,7 +33,7 @@
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/MatTestFixture_p.h"
 #include "tests/support/TestPaths.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 #include "toolkit/core/QV_Resources.h"

@@ -18,7 +18,7 @@
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/AppHomeTest_p.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"
 
 namespace {

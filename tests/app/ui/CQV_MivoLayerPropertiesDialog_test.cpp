@@ -20,8 +20,8 @@
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/ui/CQV_MivoLayerPropertiesDialog.h"
 #include "tests/app/ui/LayersTestShape_p.h"
-#include "tests/support/TestQtApp.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/support/ui/TestQtApp.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "toolkit/ui/CQV_Control.h"
 #include "tests/app/ui/LayersTestShape_p.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/app/ui/TestWorkspace.h"
 
 namespace {
 

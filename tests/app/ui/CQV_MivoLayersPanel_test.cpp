@@ -15,7 +15,7 @@
 #include "app/ui/properties/CQV_MivoControlLayers.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "tests/app/ui/LayersTestShape_p.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/app/ui/TestWorkspace.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "tests/app/ui/RunningAppTest_p.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"

@@ -13,8 +13,8 @@
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/ui/canvas/CQV_MivoControlMat.h"
 #include "app/ui/canvas/CQV_MivoControlMatScrollView.h"
-#include "tests/support/TestQtApp.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/support/ui/TestQtApp.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "app/bridges/CQV_MivoMatViewBridge.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/bridges/CQVNS_MivoMenuButton_Impl.h"
 #include "app/bridges/CQV_MivoMenuButtonBridge.h"
 #include "app/ui/shell/CQV_MivoMenuButton.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "tests/support/TestQtApp.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/support/ui/TestQtApp.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"
 
 namespace {

@@ -45,7 +45,7 @@
 #include "app/online/CQV_MivoImportPatternsDialog.h"
 #include "tests/app/ui/PropertiesSectionTest_p.h"
 #include "tests/support/RunCommand.h"
-#include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/ui/ScriptedFileDialogs.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"

@@ -24,7 +24,7 @@
 #include "tests/app/document/MivoTestPixels_p.h"
 #include "tests/app/document/MivoTestShapes_p.h"
 #include "tests/support/CommandOutput.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestPaths.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_ControlScrollView.h"

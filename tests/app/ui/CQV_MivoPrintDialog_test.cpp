@@ -27,7 +27,7 @@
 #include "tests/support/TestGreyPicture.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -41,7 +41,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include "app/bridges/CQV_MivoProgressWindow.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
-#include "tests/support/TestQtApp.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/support/ui/TestQtApp.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_Control.h"

@@ -20,7 +20,7 @@
 #include "toolkit/core/QV_Resources.h"
 #include "tests/support/TestConfigHome.h"
 #include "tests/support/TestPaths.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Document.h"
 #include "tests/app/ui/PropertiesSectionTest_p.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
 

@@ -41,8 +41,7 @@
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
 #include "platform/QV_Application.h"
 #include "tests/app/ui/AppStartupTest_p.h"
-#include "tests/support/ScriptedMessageBoxes.h"
-#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 
 namespace {

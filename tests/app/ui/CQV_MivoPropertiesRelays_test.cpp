@@ -12,8 +12,8 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
-#include "tests/support/TestQtApp.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/support/ui/TestQtApp.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {

@@ -28,11 +28,12 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoRhinestoneDialog.h"
+#include "app/ui/Mivo_RhinestoneFolder.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "tests/app/ui/MatTestFixture_p.h"
 #include "tests/support/TestPaths.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
@@ -51,7 +52,7 @@ struct RhinestoneStoneSet {
         if (list->GetCount() == 0) {
             CQV_Path folder;
             folder.SetPath(MivoraTestPath("resources/Rhinestones"));
-            list->LoadFolder(folder);
+            Mivo_LoadRhinestoneFolder(*list, folder);
         }
     }
     ~RhinestoneStoneSet()

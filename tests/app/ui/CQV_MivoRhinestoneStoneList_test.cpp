@@ -4,6 +4,7 @@
 
 #include "app/document/CQV_MivoRhinestoneStoneList.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/ui/Mivo_RhinestoneFolder.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {
@@ -17,7 +18,7 @@ TEST(StoneListTest, SingleShapeGroupGivesTheShapeNamedAfterTheGroup)
     std::ofstream(folder.File("notes.txt")) << "not a stone";
     std::ofstream(folder.File("broken.SVG")) << "<svg";
     CQV_MivoRhinestoneStoneList list(nullptr);
-    EXPECT_TRUE(list.LoadFolder(CQV_Path(folder.path)));
+    EXPECT_TRUE(Mivo_LoadRhinestoneFolder(list, CQV_Path(folder.path)));
     ASSERT_EQ(list.GetCount(), 1u);
     const CQV_MivoObject* stone = list.GetAt(0)->GetObject();
     ASSERT_NE(stone, nullptr);

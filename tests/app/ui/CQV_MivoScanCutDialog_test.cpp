@@ -35,11 +35,11 @@
 #include "app/ui/CQV_MivoScanCutWarp.h"
 #include "tests/app/ui/ScanCutPhoto_p.h"
 #include "tests/support/RunCommand.h"
-#include "tests/support/ScriptedFileDialogs.h"
-#include "tests/support/ScriptedMessageBoxes.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/ScriptedFileDialogs.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"
 
 using mivora_test::RunCommand;

@@ -32,7 +32,7 @@
 #include "app/ui/CQV_MivoEffectDialogs.h"
 #include "tests/app/ui/MatTestFixture_p.h"
 #include "tests/support/RunCommand.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"

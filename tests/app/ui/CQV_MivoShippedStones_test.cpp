@@ -19,6 +19,7 @@
 #include "app/document/CQV_MivoRhinestoneStoneList.h"
 #include "app/files/export/CQV_MivoImageExport.h"
 #include "app/files/export/CQV_MivoObjectExporterFcm.h"
+#include "app/ui/Mivo_RhinestoneFolder.h"
 #include "tests/app/document/MivoTestShapes_p.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"
@@ -65,7 +66,7 @@ struct StonePage {
         document.AddPage(page);
         document.SetMatSize(4, 3);
         document.m_CutAreaRight = document.m_CutAreaBottom = 12;
-        stones.LoadFolder(ShippedStoneFolder());
+        Mivo_LoadRhinestoneFolder(stones, ShippedStoneFolder());
         CQV_MivoRhinestoneSettings settings;
         settings.m_Size = 3.0;
         settings.m_Spacing = 1.0;
@@ -84,7 +85,7 @@ struct StonePage {
 TEST(ShippedStones, TheStartUpFolderHoldsTheRoundAndTheSquareStone)
 {
     CQV_MivoRhinestoneStoneList list(nullptr);
-    ASSERT_TRUE(list.LoadFolder(ShippedStoneFolder()));
+    ASSERT_TRUE(Mivo_LoadRhinestoneFolder(list, ShippedStoneFolder()));
     ASSERT_GE(list.GetCount(), 2u) << ShippedStoneFolder().GetPathString();
     for (const char* name : {"Stone Round.svg", "Stone Sq.svg"}) {
         const CQV_MivoRhinestoneStone* stone = list.FindByName(name);

@@ -14,7 +14,7 @@
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "toolkit/core/QV_Resources.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "app/ui/canvas/CQV_MivoControlMatViewDrag.h"
 #include "tests/app/ui/LibraryGridMatTest_p.h"
 #include "tests/app/ui/WrittenDesignEntry_p.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/document/CQV_MivoData.h"
-#include "tests/support/TestQtApp.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/support/ui/TestQtApp.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include "app/ui/CQV_MivoPathOffsetDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/AppHomeTest_p.h"
-#include "tests/support/TestNodeText.h"
-#include "tests/support/TestQtApp.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/app/document/TestNodeText.h"
+#include "tests/support/ui/TestQtApp.h"
+#include "tests/app/ui/TestWorkspace.h"
 
 namespace {
 

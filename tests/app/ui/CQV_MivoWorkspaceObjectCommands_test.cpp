@@ -16,7 +16,7 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoEffectDialogs.h"
 #include "app/ui/CQV_MivoObjectDialogs.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/app/ui/TestWorkspace.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "app/online/CQV_MivoImportPatternsDialog.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/support/RunCommand.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestConfigHome.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/app/ui/TestWorkspace.h"
 
 namespace {
 

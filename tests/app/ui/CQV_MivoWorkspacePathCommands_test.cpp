@@ -17,8 +17,8 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoEffectDialogs.h"
 #include "app/ui/Mivo_SplitPathAtNodes.h"
-#include "tests/support/ScriptedMessageBoxes.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
+#include "tests/app/ui/TestWorkspace.h"
 
 namespace {
 

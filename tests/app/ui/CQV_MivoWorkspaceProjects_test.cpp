@@ -15,10 +15,10 @@
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/library/CQV_MivoImageMissingDialog.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestConfigHome.h"
 #include "tests/support/TestTempDir.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_Image.h"
 

@@ -42,7 +42,7 @@
 #include "tests/app/ui/WrittenDesignEntry_p.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/RunCommand.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"

@@ -33,8 +33,8 @@
 #include "app/ui/CQV_MivoObjectDialogs.h"
 #include "app/ui/CQV_MivoPenColorDialog.h"
 #include "tests/app/library/LibraryDataTest_p.h"
-#include "tests/support/TestQtApp.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/support/ui/TestQtApp.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
 
 namespace {

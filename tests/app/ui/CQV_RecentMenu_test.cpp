@@ -9,7 +9,7 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/host/CQV_RecentMenu.h"
 #include "tests/app/ui/AppHomeTest_p.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
 #include "toolkit/core/QV_Prefs.h"

@@ -16,7 +16,7 @@
 #include "app/bridges/CQVNS_MivoXAppWindowControllers.h"
 #include "app/ui/shell/CQV_XAppSplashScreen.h"
 #include "tests/support/TestResourceFolder.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"

@@ -24,7 +24,7 @@
 #include "app/ui/shell/CQV_MivoFooterToolSections.h"
 #include "app/ui/shell/CQV_MivoFooterUI4.h"
 #include "tests/app/ui/MatWindowXTest_p.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 

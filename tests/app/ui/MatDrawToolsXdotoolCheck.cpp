@@ -24,7 +24,7 @@
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "tests/app/ui/MatWindowXTest_p.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 #include "app/bridges/CQV_MivoMatViewBridge.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"

@@ -12,7 +12,7 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMat.h"
 #include "app/document/CQV_MivoGuideline.h"
-#include "tests/support/TestWorkspace.h"
+#include "tests/app/ui/TestWorkspace.h"
 #include "app/bridges/CQV_MivoMatViewBridge.h"
 
 namespace mivora_test {

@@ -14,7 +14,7 @@
 
 #include "MatTestFixture_p.h"
 #include "app/bridges/CQVNS_MivoMatView.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 
 namespace mivora_test {
 

@@ -47,7 +47,7 @@
 #include "tests/app/ui/MatWindowXTest_p.h"
 #include "tests/app/ui/TextCharacters_p.h"
 #include "tests/app/ui/WrittenDesignEntry_p.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"

@@ -10,8 +10,8 @@
 
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/host/Mivo_MessageBox.h"
-#include "tests/support/ScriptedMessageBoxes.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"
 
 // Font set-up inside the system's font library keeps one cache for the process.

@@ -18,7 +18,7 @@
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/trace/CQV_TraceBitmap.h"
 #include "tests/app/files/common/TreeOutlines_p.h"
-#include "tests/support/Hp2xxPicture.h"
+#include "tests/app/document/Hp2xxPicture.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"

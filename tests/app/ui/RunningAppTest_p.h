@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/ui/CQV_MivoAppDelegate.h"
-#include "tests/support/NewProjectAutoOk.h"
+#include "tests/support/ui/NewProjectAutoOk.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "platform/QV_Application.h"
 #include "tests/app/ui/AppStartupTest_p.h"

@@ -10,7 +10,7 @@
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/ui/AppHomeTest_p.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/core/QV_Resources.h"
 
 namespace mivora_test {

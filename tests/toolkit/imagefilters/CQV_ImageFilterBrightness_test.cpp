@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "FilterTestUtil.h"
 
@@ -97,7 +98,16 @@ TEST(BrightnessFilter, CloneAndXml)
 TEST(BrightnessFilter, CommandIds)
 {
     CQV_ImageFilterBrightness filter;
-    EXPECT_FALSE(filter.OnCommand(1003));
-    EXPECT_FALSE(filter.OnCommand(0));
-    EXPECT_TRUE(filter.DestroySettingsView());
+    const std::vector<QV_IMAGE_FILTER_PARAM> params = filter.GetParams();
+    ASSERT_EQ(params.size(), 2u);
+    EXPECT_EQ(params[0].pValue, &filter.m_nBrightness);
+    EXPECT_EQ(params[0].nSliderId, 1001u);
+    EXPECT_EQ(params[0].nEditId, 1002u);
+    EXPECT_EQ(params[1].pValue, &filter.m_nContrast);
+    EXPECT_EQ(params[1].nSliderId, 1004u);
+    EXPECT_EQ(params[1].nEditId, 1005u);
+    for (const QV_IMAGE_FILTER_PARAM& p : params) {
+        EXPECT_EQ(p.nMin, -100);
+        EXPECT_EQ(p.nMax, 100);
+    }
 }

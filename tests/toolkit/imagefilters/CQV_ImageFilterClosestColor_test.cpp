@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "FilterTestUtil.h"
 
@@ -88,5 +89,8 @@ TEST(ClosestColorFilter, CloneAndXml)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->m_nThreshold, 40);
     EXPECT_EQ(copy->m_nColor, 0u);
-    EXPECT_FALSE(filter.OnCommand(1004));
+    const std::vector<QV_IMAGE_FILTER_PARAM> params = filter.GetParams();
+    ASSERT_EQ(params.size(), 1u);
+    EXPECT_EQ(params[0].pValue, &filter.m_nThreshold);
+    EXPECT_EQ(params[0].nMax, 255);
 }

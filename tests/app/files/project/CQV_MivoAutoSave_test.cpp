@@ -227,7 +227,7 @@ TEST_F(AutoSaveTest, ReadBackKeepsIndexOrderAndPageIds)
 
     CQV_MivoData reloaded(nullptr);
     CQV_MivoAutoSave reader;
-    ASSERT_TRUE(reader.ReadIndex(&reloaded, document.m_UndoManager.m_AutoSave.m_IndexPath));
+    ASSERT_TRUE(Mivo_AutoSaveReadIndex(reader, &reloaded, document.m_UndoManager.m_AutoSave.m_IndexPath));
     ASSERT_EQ(reloaded.GetPageCount(), 3);
     const struct {
         const char* name;
@@ -256,7 +256,7 @@ TEST_F(AutoSaveTest, AHandWrittenCopyReadsBackInIndexOrder)
 
     CQV_MivoData document(nullptr);
     CQV_MivoAutoSave reader;
-    ASSERT_TRUE(reader.ReadIndex(&document, CQV_Path(folder + "/_mivoauto_4711")));
+    ASSERT_TRUE(Mivo_AutoSaveReadIndex(reader, &document, CQV_Path(folder + "/_mivoauto_4711")));
     ASSERT_EQ(document.GetPageCount(), 2);
     EXPECT_EQ(document.GetPage(0)->m_PageId, 12);
     EXPECT_EQ(PageName(document.GetPage(0)), "Cover");
@@ -309,7 +309,7 @@ TEST_F(AutoSaveTest, PageEntriesThatAreNotPlainNamesOrDoNotParseAddNoPage)
                                                << "\" />\n</mivo_auto>\n</xml>\n";
         CQV_MivoData reloaded(nullptr);
         CQV_MivoAutoSave reader;
-        ASSERT_TRUE(reader.ReadIndex(&reloaded, CQV_Path(folder + "/_mivoauto_1")));
+        ASSERT_TRUE(Mivo_AutoSaveReadIndex(reader, &reloaded, CQV_Path(folder + "/_mivoauto_1")));
         ASSERT_EQ(reloaded.GetPageCount(), 1) << "only the plain, readable entry";
         EXPECT_EQ(PageName(reloaded.GetPage(0)), "one");
     }
@@ -317,7 +317,7 @@ TEST_F(AutoSaveTest, PageEntriesThatAreNotPlainNamesOrDoNotParseAddNoPage)
     std::ofstream(folder + "/_mivoauto_1") << "<xml><mivo_auto p=\"1\"><page f=\"" << good << "\"";
     CQV_MivoData none(nullptr);
     CQV_MivoAutoSave reader;
-    EXPECT_FALSE(reader.ReadIndex(&none, CQV_Path(folder + "/_mivoauto_1")));
+    EXPECT_FALSE(Mivo_AutoSaveReadIndex(reader, &none, CQV_Path(folder + "/_mivoauto_1")));
 }
 
 TEST_F(AutoSaveTest, SearchLeavesFoldersThatAreNotOfEndedRunsAlone)
@@ -349,7 +349,7 @@ TEST_F(AutoSaveTest, SearchLeavesFoldersThatAreNotOfEndedRunsAlone)
 
     CQV_MivoAutoSave search;
     CQV_PathList found;
-    ASSERT_TRUE(search.FindRecoverable(found));
+    ASSERT_TRUE(Mivo_AutoSaveFindRecoverable(search, found));
     ASSERT_EQ(found.GetCount(), 1);
     EXPECT_EQ(search.m_nFound, 1);
     EXPECT_EQ(fs::path(found.GetAt(0)->GetPathString()).parent_path(), fs::path(ended));
@@ -366,7 +366,7 @@ TEST_F(AutoSaveTest, SearchLeavesFoldersThatAreNotOfEndedRunsAlone)
     running.Kill();
     ::close(mark);
     CQV_PathList again;
-    ASSERT_TRUE(search.FindRecoverable(again));
+    ASSERT_TRUE(Mivo_AutoSaveFindRecoverable(search, again));
     EXPECT_EQ(again.GetCount(), 3);
 }
 
@@ -397,11 +397,11 @@ TEST_F(AutoSaveTest, RecoveryRemovesOnlyTheRecoveredDocumentsFolder)
     }
 
     CQV_MivoAutoSave recovery;
-    ASSERT_TRUE(recovery.Recover(CQV_Path(a + "/" + indexName)));
+    ASSERT_TRUE(Mivo_AutoSaveRecover(recovery, CQV_Path(a + "/" + indexName)));
     EXPECT_EQ(recovery.m_RecoveredPath.GetPathString(), Recovery() + "/2019_03_07_14_05_09.vesk5");
     EXPECT_FALSE(fs::exists(a));
     EXPECT_TRUE(fs::exists(b + "/" + indexName)) << "the other document of the same run stays";
-    ASSERT_TRUE(recovery.Recover(CQV_Path(b + "/" + indexName)));
+    ASSERT_TRUE(Mivo_AutoSaveRecover(recovery, CQV_Path(b + "/" + indexName)));
     EXPECT_EQ(recovery.m_RecoveredPath.GetPathString(), Recovery() + "/2019_03_07_14_05_09_2.vesk5");
     EXPECT_FALSE(fs::exists(Root() + "/" + kEndedPid)) << "the process folder once empty";
 
@@ -443,7 +443,7 @@ TEST_F(AutoSaveTest, ARecoveredProjectCarriesItsPictures)
 
     const std::string folder = CopyAsEnded(document, kEndedPid, "1");
     CQV_MivoAutoSave recovery;
-    ASSERT_TRUE(recovery.Recover(CQV_Path(folder + "/" + document.m_UndoManager.m_AutoSave.m_IndexPath.GetFilenameString())));
+    ASSERT_TRUE(Mivo_AutoSaveRecover(recovery, CQV_Path(folder + "/" + document.m_UndoManager.m_AutoSave.m_IndexPath.GetFilenameString())));
     const std::string project = recovery.m_RecoveredPath.GetPathString();
     EXPECT_EQ(XPath(project, "count(//image[@img_data])"), "1");
     CQV_MivoData reopened(nullptr);
@@ -464,8 +464,8 @@ TEST_F(AutoSaveTest, AnIndexThatCannotBeReadStaysForTheNextStart)
     std::ofstream(folder + "/_mivoauto_1") << "not a project";
     CQV_MivoAutoSave recovery;
     CQV_PathList found;
-    ASSERT_TRUE(recovery.FindRecoverable(found));
-    EXPECT_EQ(recovery.RecoverAll(found), 0);
+    ASSERT_TRUE(Mivo_AutoSaveFindRecoverable(recovery, found));
+    EXPECT_EQ(Mivo_AutoSaveRecoverAll(recovery, found), 0);
     EXPECT_TRUE(fs::exists(folder + "/_mivoauto_1"));
     EXPECT_TRUE(RecoveredNames().empty());
 }
@@ -497,7 +497,7 @@ TEST_F(AutoSaveTest, AKillDuringAnAutoSaveLeavesThePreviousCopyReadable)
 
         CQV_MivoAutoSave recovery;
         CQV_PathList found;
-        ASSERT_TRUE(recovery.FindRecoverable(found));
+        ASSERT_TRUE(Mivo_AutoSaveFindRecoverable(recovery, found));
         ASSERT_EQ(found.GetCount(), 1);
         const std::string folder = fs::path(found.GetAt(0)->GetPathString()).parent_path().string();
         for (const auto& entry : fs::directory_iterator(folder)) {
@@ -507,11 +507,11 @@ TEST_F(AutoSaveTest, AKillDuringAnAutoSaveLeavesThePreviousCopyReadable)
             }
         }
         CQV_MivoData reloaded(nullptr);
-        ASSERT_TRUE(recovery.ReadIndex(&reloaded, *found.GetAt(0)));
+        ASSERT_TRUE(Mivo_AutoSaveReadIndex(recovery, &reloaded, *found.GetAt(0)));
         ASSERT_EQ(reloaded.GetPageCount(), 3);
         EXPECT_EQ(PageName(reloaded.GetPage(0)), "one");
         EXPECT_EQ(PageName(reloaded.GetPage(2)), "three");
-        ASSERT_TRUE(recovery.Recover(*found.GetAt(0)));
+        ASSERT_TRUE(Mivo_AutoSaveRecover(recovery, *found.GetAt(0)));
         EXPECT_FALSE(fs::exists(process));
     }
     EXPECT_EQ(RecoveredNames().size(), 4u);

@@ -754,7 +754,7 @@ TEST_F(UndoDocument, FirstAdditionWritesTheAutoSave)
     EXPECT_TRUE(autoSave.m_PageFiles.GetAt(0)->FileExists());
     CQV_MivoData reloaded(nullptr);
     CQV_MivoAutoSave reader;
-    ASSERT_TRUE(reader.ReadIndex(&reloaded, autoSave.m_IndexPath));
+    ASSERT_TRUE(Mivo_AutoSaveReadIndex(reader, &reloaded, autoSave.m_IndexPath));
     ASSERT_EQ(reloaded.GetPageCount(), 1);
     EXPECT_EQ(reloaded.GetPage(0)->m_PageId, Page()->m_PageId);
     EXPECT_EQ(reloaded.GetPage(0)->m_pRoot->m_Children.size(), 1u);

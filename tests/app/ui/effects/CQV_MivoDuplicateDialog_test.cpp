@@ -13,7 +13,7 @@
 #include "app/ui/CQV_MivoDuplicateDialog.h"
 #include "tests/app/ui/effects/FxDialogFixture_p.h"
 #include "tests/app/ui/effects/ObjectDialogShapes_p.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestTempDir.h"
 
 using mivora_test::FxDialogFixture;

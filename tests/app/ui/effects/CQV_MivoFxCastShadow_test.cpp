@@ -13,7 +13,7 @@
 #include "app/document/CQV_MivoPathList.h"
 #include "app/ui/effects/CQV_MivoFxCastShadow.h"
 #include "tests/app/ui/effects/FxDialogFixture_p.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
 
 using mivora_test::FxDialogFixture;

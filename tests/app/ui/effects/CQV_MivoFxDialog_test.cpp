@@ -13,7 +13,7 @@
 #include "app/ui/effects/CQV_MivoFxWave.h"
 #include "tests/app/ui/effects/FxDialogFixture_p.h"
 #include "tests/support/RunCommand.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 
 using mivora_test::FxDialogFixture;
 

@@ -16,7 +16,7 @@
 #include "tests/app/ui/effects/FxDialogFixture_p.h"
 #include "tests/app/ui/effects/FxExtrudeRun_p.h"
 #include "tests/app/ui/effects/FxShapeCheck_p.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 using mivora_test::FxDialogFixture;

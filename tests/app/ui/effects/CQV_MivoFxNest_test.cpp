@@ -32,7 +32,7 @@
 #include "app/ui/effects/CQV_MivoFxDialog_Nest.h"
 #include "tests/app/operations/OpsTestUtil.h"
 #include "tests/app/ui/effects/FxDialogFixture_p.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 

@@ -27,7 +27,7 @@
 #include "app/ui/effects/CQV_MivoFxDialog.h"
 #include "app/ui/effects/CQV_MivoFxDialogs.h"
 #include "tests/app/ui/MatTestFixture_p.h"
-#include "tests/support/TestQtApp.h"
+#include "tests/support/ui/TestQtApp.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"

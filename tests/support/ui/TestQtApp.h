@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "tests/support/NewProjectAutoOk.h"
+#include "tests/support/ui/NewProjectAutoOk.h"
 
 inline QApplication* QV_TestQtApp()
 {

@@ -1,4 +1,4 @@
-#include "app/document/CQV_MivoRhinestoneStoneList.h"
+#include "app/ui/Mivo_RhinestoneFolder.h"
 
 #include <strings.h>
 
@@ -6,8 +6,9 @@
 
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoRhinestoneStoneList.h"
 
-bool CQV_MivoRhinestoneStoneList::LoadFolder(const CQV_Path& folder)
+bool Mivo_LoadRhinestoneFolder(CQV_MivoRhinestoneStoneList& list, const CQV_Path& folder)
 {
     CQV_PathList files;
     folder.GetChildPaths(&files);
@@ -33,7 +34,7 @@ bool CQV_MivoRhinestoneStoneList::LoadFolder(const CQV_Path& folder)
         // Designs and the square stone's fitting know a stone by its file's whole
         // name, extension included, where the importer leaves the extension off.
         object->SetName(CQV_String(file.GetFilenameString(false).c_str()));
-        Add(new CQV_MivoRhinestoneStone(object));
+        list.Add(new CQV_MivoRhinestoneStone(object));
     }
     return true;
 }

@@ -4,18 +4,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/document/CQV_MivoXmlFile_p.h"
-#include "app/geometry/Mivo_Matrix.h"
 #include "toolkit/core/CQV_XmlReader.h"
+#include "toolkit/core/CQV_XmlRecords.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {
 
-void MapPoint(const double* m, const CQV_Point<double>& in, CQV_Point<double>& out)
+void SetIdentity(double* m)
 {
-    out = in;
-    Mivo_MatrixApply(m, out.x, out.y);
+    for (int i = 0; i < 9; ++i)
+        m[i] = (i % 4 == 0) ? 1.0 : 0.0;
 }
 
 bool ByOffset(const CQV_MivoGradient::GRADIENT_RECORD* a, const CQV_MivoGradient::GRADIENT_RECORD* b)
@@ -218,7 +217,7 @@ void CQV_MivoGradient::SetPointsInches(double x1, double y1, double x2, double y
         m_ptStartRadius = m_ptAppliedStartRadius = m_ptDefStartRadius = {x1, y1};
         m_ptEndRadius = m_ptAppliedEndRadius = m_ptDefEndRadius = {x2, y2};
     }
-    Mivo_MatrixIdentity(m_Matrix);
+    SetIdentity(m_Matrix);
 }
 
 void CQV_MivoGradient::FitToRect(const CQV_Rect<double>& rect)
@@ -238,7 +237,7 @@ void CQV_MivoGradient::FitToRect(const CQV_Rect<double>& rect)
     m_ptAppliedEnd = m_ptEnd = m_ptDefEnd;
     m_ptAppliedStartRadius = m_ptStartRadius = m_ptDefStartRadius;
     m_ptAppliedEndRadius = m_ptEndRadius = m_ptDefEndRadius;
-    Mivo_MatrixIdentity(m_Matrix);
+    SetIdentity(m_Matrix);
 }
 
 void CQV_MivoGradient::FitToRect(const CQV_Rect<long>& rect)
@@ -249,48 +248,16 @@ void CQV_MivoGradient::FitToRect(const CQV_Rect<long>& rect)
 
 // ---------------------------------------------------------------- transform pipeline
 
-void CQV_MivoGradient::Transform(const double* m, int flags)
-{
-    if (!m)
-        return;
-    double product[9];
-    Mivo_MatrixMultiply(m_Matrix, m, product);
-    MapPoint(m, m_ptAppliedStart, m_ptStart);
-    MapPoint(m, m_ptAppliedEnd, m_ptEnd);
-    MapPoint(m, m_ptAppliedStartRadius, m_ptStartRadius);
-    MapPoint(m, m_ptAppliedEndRadius, m_ptEndRadius);
-    if (flags & 4) {
-        std::copy(product, product + 9, m_Matrix);
-        m_ptAppliedStart = m_ptStart;
-        m_ptAppliedEnd = m_ptEnd;
-        m_ptAppliedStartRadius = m_ptStartRadius;
-        m_ptAppliedEndRadius = m_ptEndRadius;
-    }
-}
-
 void CQV_MivoGradient::Commit()
 {
     m_ptAppliedStart = m_ptDefStart = m_ptStart;
     m_ptAppliedEnd = m_ptDefEnd = m_ptEnd;
     m_ptAppliedStartRadius = m_ptDefStartRadius = m_ptStartRadius;
     m_ptAppliedEndRadius = m_ptDefEndRadius = m_ptEndRadius;
-    Mivo_MatrixIdentity(m_Matrix);
+    SetIdentity(m_Matrix);
 }
 
 void CQV_MivoGradient::SaveMatrix() { std::copy(m_Matrix, m_Matrix + 9, m_SavedMatrix); }
-
-void CQV_MivoGradient::RestoreMatrix()
-{
-    std::copy(m_SavedMatrix, m_SavedMatrix + 9, m_Matrix);
-    MapPoint(m_Matrix, m_ptDefStart, m_ptAppliedStart);
-    MapPoint(m_Matrix, m_ptDefEnd, m_ptAppliedEnd);
-    MapPoint(m_Matrix, m_ptDefStartRadius, m_ptAppliedStartRadius);
-    MapPoint(m_Matrix, m_ptDefEndRadius, m_ptAppliedEndRadius);
-    m_ptStart = m_ptAppliedStart;
-    m_ptEnd = m_ptAppliedEnd;
-    m_ptStartRadius = m_ptAppliedStartRadius;
-    m_ptEndRadius = m_ptAppliedEndRadius;
-}
 
 // ---------------------------------------------------------------- files
 
@@ -379,7 +346,7 @@ void CQV_MivoGradient::DrawSwatch(CQV_MivoGfxContext& context, const CQV_Rect<lo
     double matrix[9], gradientMatrix[9];
     std::copy(m_Matrix, m_Matrix + 9, matrix);
     std::copy(m_GradientMatrix, m_GradientMatrix + 9, gradientMatrix);
-    Mivo_MatrixIdentity(m_GradientMatrix);
+    SetIdentity(m_GradientMatrix);
     FitToRect(rect);
     context.AddRect(x, y, w, h);
     context.FillGradient(*this, 0, 1.0);
