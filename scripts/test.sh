@@ -15,4 +15,6 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIVORA_SANITIZE=ON 
 cmake --build build/test -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+# Most of the tests' time is waiting (timers, child programs, the X server): two
+# at a time per processor keep the processors busy.
+ctest --test-dir build/test --output-on-failure -j "$((jobs * 2))"
