@@ -16,6 +16,19 @@ else()
   set(MIVORA_LIBRARY_KIND STATIC)
 endif()
 
+# Standard headers nearly every source includes: in a precompiled header they are
+# parsed once per target rather than once per unity batch (a few seconds each under
+# the sanitizers).
+set(MIVORA_STD_PCH
+  <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+  <deque> <fstream> <functional> <list> <map> <memory> <mutex> <optional> <set> <sstream>
+  <string> <string_view> <thread> <unordered_map> <utility> <vector>)
+function(mivora_std_pch target)
+  foreach(h IN LISTS MIVORA_STD_PCH)
+    target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${h}>")
+  endforeach()
+endfunction()
+
 # mivora_library(<target> [DEPS ...] [PKG ...])
 # One library per source folder from every .cpp in it. DEPS are other
 # targets; PKG are pkg-config module names.
@@ -30,6 +43,14 @@ function(mivora_library target)
     return()
   endif()
   add_library(${target} ${MIVORA_LIBRARY_KIND} ${_src} ${_hdr})
+  # Compiling the header costs about one batch: worth it from three batches up.
+  list(LENGTH _src _batches)
+  if(CMAKE_UNITY_BUILD)
+    math(EXPR _batches "(${_batches} + ${CMAKE_UNITY_BUILD_BATCH_SIZE} - 1) / ${CMAKE_UNITY_BUILD_BATCH_SIZE}")
+  endif()
+  if(_batches GREATER 2)
+    mivora_std_pch(${target})
+  endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ML_DEPS})
   foreach(pkg IN LISTS ML_PKG)
@@ -39,13 +60,18 @@ function(mivora_library target)
   endforeach()
 endfunction()
 
-# mivora_test(<library-target> [DEPS ...])
+# mivora_test(<library-target> [FILES_PER_SHARD <n>] [DEPS ...])
 # One test program per tests/ folder from every *_test.cpp in it, registered with
-# CTest as MIVORA_TEST_SHARDS shards of one process each: one process per test
-# case costs more in start-up under the sanitizers than most cases take to run.
-set(MIVORA_TEST_SHARDS 4 CACHE STRING "CTest shards per test program")
+# CTest as shards of one process each: one process per test case costs more in
+# start-up under the sanitizers than most cases take to run, and one process for a
+# whole folder is the slowest entry of a two-core run. A program gets a shard per
+# MIVORA_TEST_FILES_PER_SHARD sources, at least MIVORA_TEST_SHARDS, so that a shard
+# stays near a minute as a folder grows; FILES_PER_SHARD gives fewer sources to a
+# shard of a folder whose cases are slower than most.
+set(MIVORA_TEST_SHARDS 4 CACHE STRING "Fewest CTest shards per test program")
+set(MIVORA_TEST_FILES_PER_SHARD 8 CACHE STRING "Test sources per CTest shard")
 function(mivora_test lib)
-  cmake_parse_arguments(MT "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(MT "" "FILES_PER_SHARD" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
   if(NOT _src)
     return()
@@ -57,6 +83,7 @@ function(mivora_test lib)
   target_compile_definitions(${_exe} PRIVATE MIVORA_TEST_FOLDER="${_folder}")
   # Every test source parses the test framework: once per program is enough.
   target_precompile_headers(${_exe} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  mivora_std_pch(${_exe})
   set(_env
     "MIVORA_RESOURCES=${PROJECT_SOURCE_DIR}/resources"
     # Qt's own file dialogs, whose widgets the tests drive.
@@ -64,12 +91,23 @@ function(mivora_test lib)
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
     # No test may reach the desktop's secret store: secrets take the file fallback.
     "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/mivora-tests-reach-no-bus")
-  math(EXPR _last "${MIVORA_TEST_SHARDS} - 1")
+  if(NOT MT_FILES_PER_SHARD)
+    set(MT_FILES_PER_SHARD ${MIVORA_TEST_FILES_PER_SHARD})
+  endif()
+  list(LENGTH _src _files)
+  math(EXPR _shards "(${_files} + ${MT_FILES_PER_SHARD} - 1) / ${MT_FILES_PER_SHARD}")
+  if(_shards LESS MIVORA_TEST_SHARDS)
+    set(_shards ${MIVORA_TEST_SHARDS})
+  endif()
+  # Without timings from an earlier run CTest starts the costliest entries first:
+  # the biggest shards, so that none is left running alone at the end.
+  math(EXPR _cost "${_files} * 100 / ${MT_FILES_PER_SHARD} / ${_shards}")
+  math(EXPR _last "${_shards} - 1")
   foreach(_shard RANGE ${_last})
     add_test(NAME ${_exe}.${_shard} COMMAND ${_exe} --gtest_brief=1)
     set_tests_properties(${_exe}.${_shard} PROPERTIES
-      ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${MIVORA_TEST_SHARDS};GTEST_SHARD_INDEX=${_shard}"
-      LABELS ${lib})
+      ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_shard}"
+      COST ${_cost} LABELS ${lib})
   endforeach()
 endfunction()
 

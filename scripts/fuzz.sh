@@ -6,7 +6,8 @@
 # run replays it.
 # usage: bash scripts/fuzz.sh [seconds per target] [target ...]
 # MIVORA_FUZZ_JOBS targets run side by side (default 1); MIVORA_FUZZ_SEED fixes
-# libFuzzer's seed so that two runs try the same inputs (CI sets both).
+# libFuzzer's seed so that two runs try the same inputs. CI does not run this:
+# its test run has the short mutation runs of the gcc build (tests/fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ccache-env.sh

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   libpodofo-dev poppler-utils qpdf
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git lld
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqt6uitools6 libqt6svg6-dev libqt6opengl6-dev
   libgl-dev xvfb xdotool
