@@ -1,0 +1,87 @@
+#pragma once
+// Answers the windows a main-menu command opens, one step after another: each step
+// waits until its window shows, then acts in it (inside the window's modal run when
+// it has one). The event loop is pumped until a condition holds, never for a fixed time.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mivora_test {
+
+class WindowSteps {
+public:
+    struct Step {
+        std::string name;
+        std::function<QWidget*()> find;
+        std::function<void(QWidget*)> act;
+    };
+
+    WindowSteps()
+    {
+        m_Poll.setInterval(20);
+        QObject::connect(&m_Poll, &QTimer::timeout, [this] { Tick(); });
+        m_Poll.start();
+    }
+    void Add(std::string name, std::function<QWidget*()> find, std::function<void(QWidget*)> act)
+    {
+        m_Steps.push_back({std::move(name), std::move(find), std::move(act)});
+    }
+    bool AllDone() const { return m_nNext >= m_Steps.size(); }
+    // The step waited on, for a failure's message.
+    std::string Waiting() const { return AllDone() ? std::string("none") : m_Steps[m_nNext].name; }
+    void Stop() { m_Poll.stop(); }
+
+private:
+    void Tick()
+    {
+        if (AllDone())
+            return;
+        Step& step = m_Steps[m_nNext];
+        QWidget* w = step.find();
+        if (!w)
+            return;
+        ++m_nNext;
+        // Acted on after this tick: a step that runs a modal window of its own leaves
+        // the poll free to answer the steps after it from inside that run.
+        QTimer::singleShot(0, [act = step.act, window = QPointer<QWidget>(w)] {
+            if (window)
+                act(window);
+        });
+    }
+
+    QTimer m_Poll;
+    std::vector<Step> m_Steps;
+    size_t m_nNext = 0;
+};
+
+// Runs the event loop until `done` holds, for at most `ms`.
+inline bool PumpUntil(const std::function<bool()>& done, int ms = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// The visible top-level window whose root carries `objectName`, or that holds a child
+// of that name.
+inline QWidget* VisibleWindowNamed(const char* objectName)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        if (w->objectName() == objectName || w->findChild<QWidget*>(objectName))
+            return w;
+    }
+    return nullptr;
+}
+
+}  // namespace mivora_test
