@@ -44,7 +44,7 @@ using mivora_test::VisibleCutWindow;
 using mivora_test::VisibleWindowNamed;
 using mivora_test::WindowSteps;
 
-namespace {
+namespace main_window_cut {
 
 // The extent of the pen-down points of an HP-GL stream, in the cutter's units.
 struct Extent {
@@ -74,15 +74,6 @@ Extent PenDownExtent(const std::string& bytes)
         }
     }
     return e;
-}
-
-void Click(QWidget* w, const char* name)
-{
-    auto* button = w ? w->findChild<QAbstractButton*>(name) : nullptr;
-    ASSERT_NE(button, nullptr) << name;
-    ASSERT_TRUE(button->isVisible()) << name;
-    ASSERT_TRUE(button->isEnabled()) << name;
-    button->click();
 }
 
 class MainWindowCut : public mivora_test::RunningAppTest {
@@ -146,7 +137,7 @@ protected:
     Extent PlainCut()
     {
         WindowSteps plain;
-        plain.Add("cut window", VisibleCutWindow, [](QWidget* w) { Click(w, "bCut"); });
+        plain.Add("cut window", VisibleCutWindow, [](QWidget* w) { mivora_test::ClickShown(w, "bCut"); });
         if (!CutThroughTheMenu(plain))
             return Extent();
         const Extent sent = PenDownExtent(m_Line.ReceivedWhenQuiet());
@@ -192,7 +183,7 @@ TEST_F(MainWindowCut, CutWindowShowsItsTabsAndCutSendsTheDesign)
         steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
             tabs = TabTexts(w);
             EXPECT_NE(w->findChild<QWidget*>("uPrv"), nullptr) << "the preview of the job";
-            Click(w, "bCut");
+            mivora_test::ClickShown(w, "bCut");
         });
         ASSERT_TRUE(CutThroughTheMenu(steps));
     }
@@ -205,7 +196,7 @@ TEST_F(MainWindowCut, CutWindowShowsItsTabsAndCutSendsTheDesign)
 
     m_Line.ClearReceived();
     WindowSteps cancel;
-    cancel.Add("cut window", VisibleCutWindow, [](QWidget* w) { Click(w, "bCancel"); });
+    cancel.Add("cut window", VisibleCutWindow, [](QWidget* w) { mivora_test::ClickShown(w, "bCancel"); });
     ASSERT_TRUE(CutThroughTheMenu(cancel));
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
@@ -231,7 +222,7 @@ TEST_F(MainWindowCut, TilesTabCutsTheWholeDesign)
         QApplication::processEvents();
         QWidget* preview = page->findChild<QWidget*>("uTlp");
         tileControlsShown = preview && preview->isVisible();
-        Click(w, "bCut");
+        mivora_test::ClickShown(w, "bCut");
     });
     ASSERT_TRUE(CutThroughTheMenu(steps));
     EXPECT_TRUE(tileControlsShown);
@@ -282,7 +273,7 @@ TEST_F(MainWindowCut, CutByColorAsksForEachColourAndLeavesTheSkippedOneOut)
             choices.push_back(job->itemText(i).toStdString());
         job->setCurrentIndex(0);
         emit job->activated(0);
-        Click(w, "bCut");
+        mivora_test::ClickShown(w, "bCut");
     });
     ASSERT_TRUE(CutThroughTheMenu(steps));
     jobs.stop();
@@ -307,20 +298,20 @@ TEST_F(MainWindowCut, TestCutButtonSendsThePatternAndReturnsToTheCutWindow)
     WindowSteps steps;
     steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
         ++cutWindows;
-        Click(w, "bTct");
+        mivora_test::ClickShown(w, "bTct");
     });
     steps.Add("test-cut window", [] { return VisibleWindowNamed("CQVNS_MivoCutterTestCutWindowController"); },
-              [&](QWidget* w) { Click(w, "bCut"); });
+              [&](QWidget* w) { mivora_test::ClickShown(w, "bCut"); });
     steps.Add("pattern sent", [this]() -> QWidget* {
         if (m_Line.Received().find("PG;") == std::string::npos)
             return nullptr;
         QWidget* w = VisibleWindowNamed("CQVNS_MivoCutterTestCutWindowController");
         auto* ok = w ? w->findChild<QPushButton*>("bOk") : nullptr;
         return ok && ok->isEnabled() ? w : nullptr;
-    }, [](QWidget* w) { Click(w, "bOk"); });
+    }, [](QWidget* w) { mivora_test::ClickShown(w, "bOk"); });
     steps.Add("cut window again", VisibleCutWindow, [&](QWidget* w) {
         ++cutWindows;
-        Click(w, "bCancel");
+        mivora_test::ClickShown(w, "bCancel");
     });
     ASSERT_TRUE(CutThroughTheMenu(steps));
     EXPECT_EQ(cutWindows, 2);
@@ -333,4 +324,4 @@ TEST_F(MainWindowCut, TestCutButtonSendsThePatternAndReturnsToTheCutWindow)
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
 
-}  // namespace
+}  // namespace main_window_cut

@@ -2,11 +2,14 @@
 // Answers the windows a main-menu command opens, one step after another: each step
 // waits until its window shows, then acts in it (inside the window's modal run when
 // it has one). The event loop is pumped until a condition holds, never for a fixed time.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -28,12 +31,15 @@ public:
         m_Poll.setInterval(20);
         QObject::connect(&m_Poll, &QTimer::timeout, [this] { Tick(); });
         m_Poll.start();
+        m_Clock.start();
     }
     void Add(std::string name, std::function<QWidget*()> find, std::function<void(QWidget*)> act)
     {
         m_Steps.push_back({std::move(name), std::move(find), std::move(act)});
     }
     bool AllDone() const { return m_nNext >= m_Steps.size(); }
+    // A step still waited on when its time ran out: the window it waited in was closed.
+    bool TimedOut() const { return m_bTimedOut; }
     // The step waited on, for a failure's message.
     std::string Waiting() const { return AllDone() ? std::string("none") : m_Steps[m_nNext].name; }
     void Stop() { m_Poll.stop(); }
@@ -41,8 +47,15 @@ public:
 private:
     void Tick()
     {
-        if (AllDone())
+        if (AllDone() || m_bTimedOut)
             return;
+        // A window that never comes to the state waited for must not hold the test.
+        if (m_Clock.elapsed() > kLimitMs) {
+            m_bTimedOut = true;
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+            return;
+        }
         Step& step = m_Steps[m_nNext];
         QWidget* w = step.find();
         if (!w)
@@ -56,9 +69,12 @@ private:
         });
     }
 
+    static constexpr int kLimitMs = 15000;
     QTimer m_Poll;
+    QElapsedTimer m_Clock;
     std::vector<Step> m_Steps;
     size_t m_nNext = 0;
+    bool m_bTimedOut = false;
 };
 
 // Runs the event loop until `done` holds, for at most `ms`.
@@ -71,17 +87,23 @@ inline bool PumpUntil(const std::function<bool()>& done, int ms = 15000)
     return done();
 }
 
-// The visible top-level window whose root carries `objectName`, or that holds a child
-// of that name.
+// The visible top-level window made from the layout of that name.
 inline QWidget* VisibleWindowNamed(const char* objectName)
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible())
-            continue;
-        if (w->objectName() == objectName || w->findChild<QWidget*>(objectName))
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == objectName)
             return w;
-    }
     return nullptr;
+}
+
+// Clicks the button of that name in `w` as the user can: shown and enabled.
+inline void ClickShown(QWidget* w, const char* name)
+{
+    auto* button = w ? w->findChild<QAbstractButton*>(name) : nullptr;
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->isVisible()) << name;
+    ASSERT_TRUE(button->isEnabled()) << name;
+    button->click();
 }
 
 }  // namespace mivora_test
