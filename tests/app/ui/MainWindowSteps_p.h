@@ -38,7 +38,7 @@ public:
         m_Steps.push_back({std::move(name), std::move(find), std::move(act)});
     }
     bool AllDone() const { return m_nNext >= m_Steps.size(); }
-    // A step still waited on when its time ran out: the window it waited in was closed.
+    // A step still waited on when the time ran out; the windows left were closed.
     bool TimedOut() const { return m_bTimedOut; }
     // The step waited on, for a failure's message.
     std::string Waiting() const { return AllDone() ? std::string("none") : m_Steps[m_nNext].name; }
@@ -47,15 +47,17 @@ public:
 private:
     void Tick()
     {
-        if (AllDone() || m_bTimedOut)
-            return;
-        // A window that never comes to the state waited for must not hold the test.
+        // A window that never comes to the state waited for, or stays after the last
+        // step, must not hold the test.
         if (m_Clock.elapsed() > kLimitMs) {
-            m_bTimedOut = true;
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
+            m_bTimedOut = m_bTimedOut || !AllDone();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && (w->windowType() == Qt::Dialog || w == QApplication::activeModalWidget()))
+                    w->close();
             return;
         }
+        if (AllDone())
+            return;
         Step& step = m_Steps[m_nNext];
         QWidget* w = step.find();
         if (!w)
@@ -104,6 +106,17 @@ inline void ClickShown(QWidget* w, const char* name)
     ASSERT_TRUE(button->isVisible()) << name;
     ASSERT_TRUE(button->isEnabled()) << name;
     button->click();
+}
+
+// The dialog window that shows over the main window, modal or not.
+inline QWidget* VisibleDialog()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::Dialog && w->findChild<QAbstractButton*>("bCancel"))
+            return w;
+    return nullptr;
 }
 
 }  // namespace mivora_test
