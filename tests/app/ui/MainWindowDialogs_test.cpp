@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,19 +42,6 @@ void Type(QWidget* w, const char* name, const char* text)
     emit edit->editingFinished();
 }
 
-// Every object of the tree with its place and size, to see that a window changed it.
-void Describe(std::ostringstream& out, const CQV_MivoObject* object)
-{
-    if (!object)
-        return;
-    const CQV_Rect<double>& b = object->m_Bounds;
-    out << '[' << object->m_Type << ' ' << int64_t(b.left * 100) << ' ' << int64_t(b.top * 100) << ' '
-        << int64_t(b.right * 100) << ' ' << int64_t(b.bottom * 100) << ' ' << object->m_Visible;
-    for (const CQV_MivoObject* child : object->m_Children)
-        Describe(out, child);
-    out << ']';
-}
-
 class MainWindowDialogs : public mivora_test::RunningAppTest {
 protected:
     void TearDown() override
@@ -75,21 +61,8 @@ protected:
     }
     CQV_MivoPage* Page() const { return m_pWorkspace->GetCurrentPage(); }
     int64_t UndoSteps() const { return m_pWorkspace->GetCurrentUndoManager()->GetActionCount(); }
-    std::string Design() const
-    {
-        std::ostringstream out;
-        Describe(out, Page()->m_pRoot);
-        return out.str();
-    }
-    // Sends the command; the steps answer its windows. True once they all ran.
-    bool Run(uint64_t command, WindowSteps& steps)
-    {
-        QV_SendMainMenuCommand(command);
-        const bool done = PumpUntil([&] { return steps.AllDone() && !QApplication::activeModalWidget(); }, 10000);
-        steps.Stop();
-        EXPECT_TRUE(done) << "waiting for: " << steps.Waiting();
-        return done;
-    }
+    std::string Design() const { return mivora_test::DescribeTree(Page()->m_pRoot); }
+    static bool Run(uint64_t command, WindowSteps& steps) { return mivora_test::SendAndAnswer(command, steps); }
 
     mivora_test::ScriptedMessageBoxes m_Boxes;
     mivora_test::ScriptedFileDialogs m_Panels;

@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
+#include "app/document/CQV_MivoObject.h"
+
 #include <functional>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +121,37 @@ inline QWidget* VisibleDialog()
         if (w->isVisible() && w->windowType() == Qt::Dialog && w->findChild<QAbstractButton*>("bCancel"))
             return w;
     return nullptr;
+}
+
+// Sends the main-menu command; the steps answer its windows. True once they all ran
+// and no modal window is left.
+inline bool SendAndAnswer(uint64_t command, WindowSteps& steps)
+{
+    QV_SendMainMenuCommand(command);
+    const bool done = PumpUntil([&] { return steps.AllDone() && !QApplication::activeModalWidget(); }, 10000);
+    steps.Stop();
+    EXPECT_TRUE(done) << "waiting for: " << steps.Waiting();
+    return done;
+}
+
+// Every object of the tree with its kind, place and size, to see that a window changed it.
+inline void DescribeTree(std::ostringstream& out, const CQV_MivoObject* object)
+{
+    if (!object)
+        return;
+    const CQV_Rect<double>& b = object->m_Bounds;
+    out << '[' << object->m_Type << ' ' << int64_t(b.left * 100) << ' ' << int64_t(b.top * 100) << ' '
+        << int64_t(b.right * 100) << ' ' << int64_t(b.bottom * 100) << ' ' << object->m_Visible;
+    for (const CQV_MivoObject* child : object->m_Children)
+        DescribeTree(out, child);
+    out << ']';
+}
+
+inline std::string DescribeTree(const CQV_MivoObject* object)
+{
+    std::ostringstream out;
+    DescribeTree(out, object);
+    return out.str();
 }
 
 }  // namespace mivora_test

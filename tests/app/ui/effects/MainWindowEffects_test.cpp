@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QWidget>
 
-#include <sstream>
 #include <string>
 
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
@@ -25,18 +24,6 @@ using mivora_test::PumpUntil;
 using mivora_test::WindowSteps;
 
 namespace main_window_effects {
-
-void DescribeTree(std::ostringstream& out, const CQV_MivoObject* object)
-{
-    if (!object)
-        return;
-    const CQV_Rect<double>& b = object->m_Bounds;
-    out << '[' << object->m_Type << ' ' << int64_t(b.left * 100) << ' ' << int64_t(b.top * 100) << ' '
-        << int64_t(b.right * 100) << ' ' << int64_t(b.bottom * 100) << ' ' << object->m_Children.size();
-    for (const CQV_MivoObject* child : object->m_Children)
-        DescribeTree(out, child);
-    out << ']';
-}
 
 struct EffectCase {
     const char* name;
@@ -60,20 +47,8 @@ protected:
             Mivo_SetEffectDialogFactory(nullptr);
     }
     CQV_MivoPage* Page() const { return m_pWorkspace->GetCurrentPage(); }
-    std::string Design() const
-    {
-        std::ostringstream out;
-        DescribeTree(out, Page()->m_pRoot);
-        return out.str();
-    }
-    bool Run(uint64_t command, WindowSteps& steps)
-    {
-        QV_SendMainMenuCommand(command);
-        const bool done = PumpUntil([&] { return steps.AllDone() && !QApplication::activeModalWidget(); }, 10000);
-        steps.Stop();
-        EXPECT_TRUE(done) << "waiting for: " << steps.Waiting();
-        return done;
-    }
+    std::string Design() const { return mivora_test::DescribeTree(Page()->m_pRoot); }
+    static bool Run(uint64_t command, WindowSteps& steps) { return mivora_test::SendAndAnswer(command, steps); }
 
     mivora_test::ScriptedMessageBoxes m_Boxes;
     mivora_test::ScriptedFileDialogs m_Panels;
