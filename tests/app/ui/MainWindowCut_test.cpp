@@ -98,11 +98,7 @@ protected:
     {
         StartRunningApp();
         Mivo_GetAppSettings().m_bShowCutDataSentWindow = false;
-        QV_SendMainMenuCommand(QV_FourCC("new "));
-        ASSERT_NE(m_pWorkspace->GetCurrentPage(), nullptr);
-        m_Panels.Queue({MivoraTestPath("tests/app/files/data/svg/shapes.svg")});
-        QV_SendMainMenuCommand(QV_FourCC("mImp"));
-        ASSERT_TRUE(PumpUntil([this] { return m_pWorkspace->GetCurrentPage()->m_Selection.GetCount() > 0; }, 5000));
+        ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
         QV_SendMainMenuCommand(QV_FourCC("mDsl"));
 
         m_pList = Mivo_FindCutterList(QV_CUTTER_LIST_USER);

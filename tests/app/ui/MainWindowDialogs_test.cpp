@@ -53,11 +53,7 @@ protected:
     void StartWithSelectedDesign()
     {
         StartRunningApp();
-        QV_SendMainMenuCommand(QV_FourCC("new "));
-        ASSERT_NE(m_pWorkspace->GetCurrentPage(), nullptr);
-        m_Panels.Queue({MivoraTestPath("tests/app/files/data/svg/shapes.svg")});
-        QV_SendMainMenuCommand(QV_FourCC("mImp"));
-        ASSERT_TRUE(PumpUntil([this] { return Page()->m_Selection.GetCount() > 0; }, 5000));
+        ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
     }
     CQV_MivoPage* Page() const { return m_pWorkspace->GetCurrentPage(); }
     int64_t UndoSteps() const { return m_pWorkspace->GetCurrentUndoManager()->GetActionCount(); }
@@ -200,10 +196,7 @@ TEST_F(MainWindowDialogs, TraceBitmapTracesTheImportedPictureAndOkAddsTheOutline
     StartRunningApp();
     m_pWindow->resize(1200, 800);
     m_pWindow->show();
-    QV_SendMainMenuCommand(QV_FourCC("new "));
-    m_Panels.Queue({std::string(MIVORA_TEST_DATA) + "/autotrace/shapes_150dpi.png"});
-    QV_SendMainMenuCommand(QV_FourCC("mImp"));
-    ASSERT_TRUE(PumpUntil([this] { return Page()->m_Selection.GetCount() > 0; }, 5000));
+    ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, std::string(MIVORA_TEST_DATA) + "/autotrace/shapes_150dpi.png"));
     const size_t layers = Page()->m_pRoot->m_Children.size();
     const int64_t steps = UndoSteps();
     std::string source, nodes, title;

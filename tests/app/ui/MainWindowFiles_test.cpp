@@ -48,11 +48,7 @@ protected:
     void StartWithImportedShapes()
     {
         StartRunningApp();
-        QV_SendMainMenuCommand(QV_FourCC("new "));
-        ASSERT_NE(Page(), nullptr);
-        m_Panels.Queue({MivoraTestPath("tests/app/files/data/svg/shapes.svg")});
-        QV_SendMainMenuCommand(QV_FourCC("mImp"));
-        ASSERT_TRUE(PumpUntil([this] { return Page()->m_Selection.GetCount() > 0; }, 5000));
+        ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
     }
 
     mivora_test::TempDir m_Files;

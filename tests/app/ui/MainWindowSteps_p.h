@@ -13,6 +13,9 @@
 
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "tests/support/ScriptedFileDialogs.h"
 
 #include <functional>
 #include <sstream>
@@ -152,6 +155,18 @@ inline std::string DescribeTree(const CQV_MivoObject* object)
     std::ostringstream out;
     DescribeTree(out, object);
     return out.str();
+}
+
+// File > New Project, then File > Import of the file at `path` through the scripted
+// panel; true once the import selected what it added.
+inline bool NewProjectWithImport(CQV_MivoWorkspaceUI& workspace, ScriptedFileDialogs& panels, const std::string& path)
+{
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    if (!workspace.GetCurrentPage())
+        return false;
+    panels.Queue({path});
+    QV_SendMainMenuCommand(QV_FourCC("mImp"));
+    return PumpUntil([&] { return workspace.GetCurrentPage()->m_Selection.GetCount() > 0; }, 5000);
 }
 
 }  // namespace mivora_test
