@@ -22,6 +22,7 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/CQV_MivoCutter_GccICraft.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
@@ -92,9 +93,9 @@ protected:
         CQV_MivoDevice::s_nSleepScale = 1;
     }
 
-    // The running program with a project holding the imported shapes and a GCC
-    // cutter on the fake's line as the current cutter, set to cut with its blade.
-    void StartWithDesignAndCutter()
+    // The running program with a project holding the imported shapes and the cutter
+    // (a GCC unless told) on the fake's line as the current cutter, set to cut with its blade.
+    void StartWithDesignAndCutter(CQV_MivoCutter* cutter = new CQV_MivoCutter_GccICraft())
     {
         StartRunningApp();
         Mivo_GetAppSettings().m_bShowCutDataSentWindow = false;
@@ -105,7 +106,7 @@ protected:
         if (!m_pList)
             m_pList = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
         ASSERT_NE(m_pList, nullptr);
-        m_pCutter = new CQV_MivoCutter_GccICraft();
+        m_pCutter = cutter;
         m_pList->Add(m_pCutter);
         ASSERT_TRUE(m_pList->SetCurrent(m_pCutter));
         mivora_test::UsePenOnSerialLine(*m_pCutter, m_Line.Path());
@@ -317,6 +318,34 @@ TEST_F(MainWindowCut, TestCutButtonSendsThePatternAndReturnsToTheCutWindow)
     ASSERT_GE(sent.size(), pattern.size()) << sent;
     EXPECT_EQ(sent.substr(sent.size() - pattern.size()), pattern) << sent;
     EXPECT_EQ(sent.find("PG;"), sent.size() - 3) << "the pattern alone, no job: " << sent;
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// Cutter > Print and Cut... for a first Karto opens its mark-reading window at its
+// first step; Cancel there sends no job.
+TEST_F(MainWindowCut, PrintAndCutOpensTheMarkReadingWindowAndCancelSendsNothing)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_Dovrel());
+    std::string title;
+    std::vector<std::string> buttons;
+    WindowSteps steps;
+    const char* window = "CQVNS_MivoDovrelKarto1Print2CutWindowController";
+    steps.Add(window, [&] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
+        title = w->windowTitle().toStdString();
+        for (const char* name : {"bPrn", "bMat", "bNxt", "bCancel"})
+            if (auto* b = w->findChild<QAbstractButton*>(name); b && b->isVisible())
+                buttons.push_back(b->text().toStdString());
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    QV_SendMainMenuCommand(QV_FourCC("mP2c"));
+    ASSERT_TRUE(PumpUntil([&] {
+        return steps.AllDone() && !QApplication::activeModalWidget() &&
+               !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy());
+    })) << steps.Waiting();
+    steps.Stop();
+    EXPECT_EQ(title, "Read the Registration Marks");
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Print…", "Load Mat", "Next", "Cancel"}));
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
 
