@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -220,6 +221,42 @@ TEST_F(MainWindowDialogs, TraceBitmapTracesTheImportedPictureAndOkAddsTheOutline
     EXPECT_GT(std::stoi(nodes), 8);
     EXPECT_EQ(Page()->m_pRoot->m_Children.size(), layers + 1);
     EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// Layer > Layer Properties... on the imported layer: its name shows, a new name and
+// Visible off are the layer's after OK, hidden with its shapes; one Undo puts both back.
+TEST_F(MainWindowDialogs, LayerPropertiesRenamesAndHidesTheSelectedLayer)
+{
+    StartWithSelectedDesign();
+    ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
+    CQV_MivoObject* layer = Page()->m_Selection.GetAt(0);
+    ASSERT_FALSE(layer->m_Children.empty());
+    const std::string name = layer->m_Name.GetString() ? layer->m_Name.GetString() : "";
+    std::string shown, title;
+    WindowSteps steps;
+    const char* window = "CQVNS_MivoLayerPropertiesWindowController";
+    steps.Add(window, [&] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
+        title = w->windowTitle().toStdString();
+        auto* edit = w->findChild<QLineEdit*>("eLpn");
+        ASSERT_NE(edit, nullptr);
+        shown = edit->text().toStdString();
+        edit->setText("leaves");
+        auto* visible = w->findChild<QCheckBox*>("cLps");
+        ASSERT_NE(visible, nullptr);
+        ASSERT_TRUE(visible->isChecked());
+        visible->click();
+        mivora_test::ClickShown(w, "bOk");
+    });
+    ASSERT_TRUE(Run(QV_FourCC("mLyp"), steps));
+    EXPECT_EQ(title, "Layer Properties");
+    EXPECT_EQ(shown, name);
+    EXPECT_EQ(std::string(layer->m_Name.GetString()), "leaves");
+    EXPECT_FALSE(layer->IsVisible());
+    EXPECT_FALSE(layer->m_Children.front()->IsVisible());
+    QV_SendMainMenuCommand(QV_FourCC("undV"));
+    EXPECT_EQ(std::string(layer->m_Name.GetString() ? layer->m_Name.GetString() : ""), name);
+    EXPECT_TRUE(layer->IsVisible());
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
 
