@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -346,6 +348,51 @@ TEST_F(MainWindowCut, PrintAndCutOpensTheMarkReadingWindowAndCancelSendsNothing)
     EXPECT_EQ(title, "Read the Registration Marks");
     EXPECT_EQ(buttons, (std::vector<std::string>{"Print…", "Load Mat", "Next", "Cancel"}));
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// Cutter > Cutter Manager...: a brand and model chosen and added become the current
+// cutter when Done is pressed, and the Cutter > Cutter menu lists it ticked.
+TEST_F(MainWindowCut, CutterManagerAddsTheChosenCutterAndTheMenuTicksIt)
+{
+    StartRunningApp();
+    std::string title, brand;
+    WindowSteps steps;
+    const char* window = "CQVNS_MivoCutterManagerWindowController";
+    steps.Add(window, [&] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
+        title = w->windowTitle().toStdString();
+        auto* brands = w->findChild<QComboBox*>("mCmp");
+        ASSERT_NE(brands, nullptr);
+        const int gcc = brands->findText("GCC");
+        ASSERT_GE(gcc, 0) << brands->count() << " brands";
+        brand = brands->itemText(gcc).toStdString();
+        brands->setCurrentIndex(gcc);
+        emit brands->activated(gcc);
+        auto* models = w->findChild<QComboBox*>("mMod");
+        ASSERT_NE(models, nullptr);
+        ASSERT_GT(models->count(), 0);
+        models->setCurrentIndex(0);
+        emit models->activated(0);
+        mivora_test::ClickShown(w, "bAdd");
+        mivora_test::ClickShown(w, "bDone");
+    });
+    ASSERT_TRUE(mivora_test::SendAndAnswer(QV_FourCC("mMgC"), steps));
+    EXPECT_EQ(title, "Cutter Manager");
+    CQV_MivoCutterList* list = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->m_pCurrent, nullptr);
+    EXPECT_EQ(std::string(list->m_pCurrent->m_Brand.GetString()), brand);
+    QMenu* cutters = nullptr;
+    for (QMenu* menu : m_pWindow->menuBar()->findChildren<QMenu*>())
+        if (menu->title().remove('&') == "Cutter" && menu->parent() != m_pWindow->menuBar())
+            cutters = menu;
+    ASSERT_NE(cutters, nullptr);
+    emit cutters->aboutToShow();
+    std::string ticked;
+    for (QAction* item : cutters->actions())
+        if (item->isChecked())
+            ticked += item->text().remove('&').toStdString() + ";";
+    EXPECT_NE(ticked.find(brand), std::string::npos) << ticked;
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
 
