@@ -237,9 +237,9 @@ TEST_F(MainWindowCut, TilesTabCutsTheWholeDesign)
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
 
-// Cut by Color with a job for each colour: a window asks before each job; the colour
-// skipped there is left out of what the cutter receives, the others are cut.
-TEST_F(MainWindowCut, CutByColorAsksForEachColourAndLeavesTheSkippedOneOut)
+// Cut by Color with a job for each colour: a window asks before each job; the colours
+// skipped there are left out of what the cutter receives, the others are cut.
+TEST_F(MainWindowCut, CutByColorAsksForEachColourAndLeavesTheSkippedOnesOut)
 {
     StartWithDesignAndCutter();
     const Extent whole = PlainCut();
@@ -256,7 +256,8 @@ TEST_F(MainWindowCut, CutByColorAsksForEachColourAndLeavesTheSkippedOneOut)
             w->setProperty("answered", true);
             auto* title = w->findChild<QLabel*>("sJbt");
             titles.push_back(title ? title->text().toStdString() : "");
-            QPushButton* answer = titles.size() == 1 ? w->findChild<QPushButton*>("bSkp") : cut;
+            // Each cut job waits on the cutter's reply at its end: two are cut, the rest skipped.
+            QPushButton* answer = titles.size() == 2 || titles.size() == 3 ? cut : w->findChild<QPushButton*>("bSkp");
             QTimer::singleShot(0, answer, [answer] { answer->click(); });
             return;
         }
@@ -280,11 +281,13 @@ TEST_F(MainWindowCut, CutByColorAsksForEachColourAndLeavesTheSkippedOneOut)
     std::string listed;
     for (const std::string& t : titles)
         listed += " '" + t + "'";
-    EXPECT_GE(titles.size(), 2u) << "a window for each colour's job:" << listed;
+    // The drawing's seven fill and outline colours, red first.
+    EXPECT_EQ(titles.size(), 7u) << "a window for each colour's job:" << listed;
+    EXPECT_NE(listed.find("Color #FF0000"), std::string::npos) << listed;
     EXPECT_EQ(choices[0], "One job per colour, with a stop to change the material");
     const Extent cut = PenDownExtent(m_Line.ReceivedWhenQuiet());
     EXPECT_GT(cut.points, 0u);
-    EXPECT_LT(cut.points, whole.points) << "the skipped colour's lines are left out";
+    EXPECT_LT(cut.points, whole.points) << "the skipped colours' lines are left out";
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
 
