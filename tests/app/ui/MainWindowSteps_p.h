@@ -115,13 +115,19 @@ inline void ClickShown(QWidget* w, const char* name)
     button->click();
 }
 
-// The dialog window that shows over the main window, modal or not.
+// The dialog window that shows over the main window, modal or not; a progress or
+// please-wait window that a slow machine shows on the way is not it.
 inline QWidget* VisibleDialog()
 {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
+    auto wanted = [](QWidget* w) {
+        return w && w->isVisible() && (w->windowType() == Qt::Dialog || w == QApplication::activeModalWidget()) &&
+               w->findChild<QAbstractButton*>("bCancel") && !w->objectName().contains("Progress") &&
+               !w->objectName().contains("PleaseWait");
+    };
+    if (wanted(QApplication::activeModalWidget()))
+        return QApplication::activeModalWidget();
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowType() == Qt::Dialog && w->findChild<QAbstractButton*>("bCancel"))
+        if (wanted(w))
             return w;
     return nullptr;
 }

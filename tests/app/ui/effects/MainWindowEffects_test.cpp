@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <ostream>
 #include <string>
 
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
@@ -31,6 +32,8 @@ struct EffectCase {
     uint64_t command;
     const char* title;
 };
+
+void PrintTo(const EffectCase& c, std::ostream* out) { *out << c.name; }
 
 class MainWindowEffects : public mivora_test::RunningAppTest, public ::testing::WithParamInterface<EffectCase> {
 protected:
