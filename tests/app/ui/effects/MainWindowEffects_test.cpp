@@ -103,7 +103,8 @@ TEST_P(MainWindowEffects, ShowsItsWindowCancelChangesNothingOkIsOneUndoStep)
     EXPECT_NE(Design(), before);
     QV_SendMainMenuCommand(QV_FourCC("undV"));
     EXPECT_EQ(Design(), before) << "one Undo takes the effect back";
-    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(EffectsMenu, MainWindowEffects, ::testing::ValuesIn(kEffects),
