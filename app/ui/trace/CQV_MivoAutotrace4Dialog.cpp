@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "app/bridges/CQV_MivoAutotraceViews.h"
@@ -296,12 +297,18 @@ void CQV_MivoAutotrace4Dialog::GrabSelectedImage()
     CQV_MivoPage* page = m_pWorkspace ? m_pWorkspace->GetCurrentPage() : nullptr;
     if (!page)
         return;
+    // An imported picture comes in its own layer, which is what the import selects.
+    std::function<CQV_MivoObject*(CQV_MivoObject*)> firstImage = [&](CQV_MivoObject* object) -> CQV_MivoObject* {
+        if (!object || object->m_Type == kMivoTypeImage)
+            return object;
+        for (CQV_MivoObject* child : object->m_Children)
+            if (CQV_MivoObject* found = firstImage(child))
+                return found;
+        return nullptr;
+    };
     CQV_MivoObject* image = nullptr;
-    for (int64_t i = 0; i < page->m_Selection.GetCount() && !image; ++i) {
-        CQV_MivoObject* object = page->m_Selection.GetAt(i);
-        if (object && object->m_Type == kMivoTypeImage)
-            image = object;
-    }
+    for (int64_t i = 0; i < page->m_Selection.GetCount() && !image; ++i)
+        image = firstImage(page->m_Selection.GetAt(i));
     if (!image)
         return;
     auto* picture = static_cast<CQV_MivoObjectImage*>(image);

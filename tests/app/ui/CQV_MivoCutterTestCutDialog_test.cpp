@@ -131,20 +131,7 @@ protected:
                std::to_string(t.m_nPressure * 5) + ";" + kPattern;
     }
     // A blade in its holder, so that the window offers the offset choices.
-    void UseBlade()
-    {
-        CQV_MivoCutterSettings& s = Settings();
-        s.m_Tool0.m_nHolder = QV_HOLDER_BLADE;
-        CQV_MivoBladePresetManager* blades = s.GetBladePresetManager();
-        for (int64_t i = 0; blades && i < blades->GetStandardCount(); ++i)
-            if (blades->GetStandardAt(i)->m_nType == QV_PRESET_CUT) {
-                s.m_Tool0.SetBladePreset(blades->GetStandardAt(i));
-                break;
-            }
-        CQV_MivoCutMaterialPreset* custom = s.GetMaterialPresetManager()->GetCustom(nullptr);
-        custom->m_nType = QV_PRESET_CUT;
-        s.m_Tool0.SetMaterialPreset(custom);
-    }
+    void UseBlade() { mivora_test::UseStandardBlade(Settings()); }
     static bool Idle(CQV_MivoCutterTestCutDialog& d) { return !d.IsCutting() && !d.GetWorker().IsBusy(); }
 
     FakeKartoCutter m_Line;

@@ -134,4 +134,20 @@ inline void ExpectOutlinesMatch(const StreamReport& r, const std::string& text)
     EXPECT_LE(r.hausdorff, 1.5) << text;
 }
 
+// The record's blade in its holder, with the model's own cutting blade and the custom
+// material set to cut.
+inline void UseStandardBlade(CQV_MivoCutterSettings& s)
+{
+    s.m_Tool0.m_nHolder = QV_HOLDER_BLADE;
+    CQV_MivoBladePresetManager* blades = s.GetBladePresetManager();
+    for (int64_t i = 0; blades && i < blades->GetStandardCount(); ++i)
+        if (blades->GetStandardAt(i)->m_nType == QV_PRESET_CUT) {
+            s.m_Tool0.SetBladePreset(blades->GetStandardAt(i));
+            break;
+        }
+    CQV_MivoCutMaterialPreset* custom = s.GetMaterialPresetManager()->GetCustom(nullptr);
+    custom->m_nType = QV_PRESET_CUT;
+    s.m_Tool0.SetMaterialPreset(custom);
+}
+
 }  // namespace mivora_test

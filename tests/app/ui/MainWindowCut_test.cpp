@@ -1,0 +1,401 @@
+// The cut road of the running program: Cutter > Cut... in the real main window opens
+// the cut window over the imported design; its tabs, Cut, Cancel, cutting in tiles
+// and the General pane's Test Cut button are driven as the user does, and the bytes
+// a fake cutter on a pseudo-terminal receives are read back.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoCutter_Dovrel.h"
+#include "app/cutting/CQV_MivoCutter_GccICraft.h"
+#include "app/cutting/CQV_MivoDevice.h"
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/records/CQV_MivoBladePreset.h"
+#include "app/records/CQV_MivoCutMaterialPreset.h"
+#include "app/ui/CQV_MivoCutUI.h"
+#include "tests/app/ui/CutThroughWindow_p.h"
+#include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/app/ui/PenPageEndToEnd_p.h"
+#include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/support/FakeKartoCutter.h"
+#include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestPaths.h"
+
+using mivora_test::PumpUntil;
+using mivora_test::VisibleCutWindow;
+using mivora_test::VisibleWindowNamed;
+using mivora_test::WindowSteps;
+
+namespace main_window_cut {
+
+// The extent of the pen-down points of an HP-GL stream, in the cutter's units.
+struct Extent {
+    long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
+    size_t points = 0;
+    bool Empty() const { return points == 0; }
+};
+
+Extent PenDownExtent(const std::string& bytes)
+{
+    Extent e;
+    const std::regex down("PD([-0-9,]+);");
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), down); it != std::sregex_iterator(); ++it) {
+        std::vector<long> n;
+        const std::string list = (*it)[1].str();
+        for (size_t at = 0; at < list.size();) {
+            const size_t comma = list.find(',', at);
+            n.push_back(std::stol(list.substr(at, comma - at)));
+            at = comma == std::string::npos ? list.size() : comma + 1;
+        }
+        for (size_t i = 0; i + 1 < n.size(); i += 2) {
+            e.left = std::min(e.left, n[i]);
+            e.right = std::max(e.right, n[i]);
+            e.top = std::min(e.top, n[i + 1]);
+            e.bottom = std::max(e.bottom, n[i + 1]);
+            ++e.points;
+        }
+    }
+    return e;
+}
+
+class MainWindowCut : public mivora_test::RunningAppTest {
+protected:
+    void SetUp() override
+    {
+        RunningAppTest::SetUp();
+        ASSERT_TRUE(m_Line.IsReady());
+        CQV_MivoDevice::s_nSleepScale = 0;
+    }
+    void TearDown() override
+    {
+        if (m_pList && m_pCutter)
+            m_pList->Remove(m_pCutter, true);
+        RunningAppTest::TearDown();
+        CQV_MivoDevice::s_nSleepScale = 1;
+    }
+
+    // The running program with a project holding the imported shapes and the cutter
+    // (a GCC unless told) on the fake's line as the current cutter, set to cut with its blade.
+    void StartWithDesignAndCutter(CQV_MivoCutter* cutter = new CQV_MivoCutter_GccICraft())
+    {
+        StartRunningApp();
+        Mivo_GetAppSettings().m_bShowCutDataSentWindow = false;
+        ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
+        QV_SendMainMenuCommand(QV_FourCC("mDsl"));
+
+        m_pList = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+        if (!m_pList)
+            m_pList = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
+        ASSERT_NE(m_pList, nullptr);
+        m_pCutter = cutter;
+        m_pList->Add(m_pCutter);
+        ASSERT_TRUE(m_pList->SetCurrent(m_pCutter));
+        mivora_test::UsePenOnSerialLine(*m_pCutter, m_Line.Path());
+        mivora_test::UseStandardBlade(*m_pCutter->GetSettings());
+    }
+
+    // Cutter > Cut... with the steps answering its windows; true once every step ran
+    // and the send is over.
+    bool CutThroughTheMenu(WindowSteps& steps)
+    {
+        QV_SendMainMenuCommand(QV_FourCC("mCut"));
+        const bool done = PumpUntil([&] {
+            return steps.AllDone() && !VisibleCutWindow() && !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy());
+        });
+        steps.Stop();
+        std::string shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shown += " " + w->objectName().toStdString() + " '" + w->windowTitle().toStdString() + "'";
+        EXPECT_TRUE(done) << "waiting for: " << steps.Waiting() << "; windows:" << shown << "; sent: " << m_Line.Received();
+        return done;
+    }
+
+    // What a plain cut through the window sends, taken off the line again.
+    Extent PlainCut()
+    {
+        WindowSteps plain;
+        plain.Add("cut window", VisibleCutWindow, [](QWidget* w) { mivora_test::ClickShown(w, "bCut"); });
+        if (!CutThroughTheMenu(plain))
+            return Extent();
+        const Extent sent = PenDownExtent(m_Line.ReceivedWhenQuiet());
+        m_Line.ClearReceived();
+        return sent;
+    }
+    static std::vector<std::string> TabTexts(QWidget* w)
+    {
+        std::vector<std::string> texts;
+        auto* tabs = w->findChild<QTabWidget*>("tbCt");
+        for (int i = 0; tabs && i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i))
+                texts.push_back(tabs->tabText(i).toStdString());
+        return texts;
+    }
+    static QWidget* ShowTab(QWidget* w, const char* text)
+    {
+        auto* tabs = w->findChild<QTabWidget*>("tbCt");
+        for (int i = 0; tabs && i < tabs->count(); ++i)
+            if (tabs->tabText(i).remove('&') == text) {
+                tabs->setCurrentIndex(i);
+                QApplication::processEvents();
+                return tabs->widget(i);
+            }
+        return nullptr;
+    }
+
+    mivora_test::ScriptedMessageBoxes m_Boxes;
+    mivora_test::ScriptedFileDialogs m_Panels;
+    FakeKartoCutter m_Line;
+    CQV_MivoCutterList* m_pList = nullptr;
+    CQV_MivoCutter* m_pCutter = nullptr;  // owned by the list
+};
+
+// Cut... shows the cut window with its tabs over the design; Cut sends the design's
+// lines to the cutter, Cancel sends nothing.
+TEST_F(MainWindowCut, CutWindowShowsItsTabsAndCutSendsTheDesign)
+{
+    StartWithDesignAndCutter();
+    std::vector<std::string> tabs;
+    {
+        WindowSteps steps;
+        steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
+            tabs = TabTexts(w);
+            EXPECT_NE(w->findChild<QWidget*>("uPrv"), nullptr) << "the preview of the job";
+            mivora_test::ClickShown(w, "bCut");
+        });
+        ASSERT_TRUE(CutThroughTheMenu(steps));
+    }
+    EXPECT_EQ(tabs, (std::vector<std::string>{"General", "Layers", "Cut by Color", "Tiles"}));
+    const std::string sent = m_Line.ReceivedWhenQuiet();
+    const Extent cut = PenDownExtent(sent);
+    EXPECT_GT(cut.points, 8u) << sent;
+    EXPECT_EQ(sent.rfind("\x1b.R99:IN;", 0), 0u) << sent;
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+
+    m_Line.ClearReceived();
+    WindowSteps cancel;
+    cancel.Add("cut window", VisibleCutWindow, [](QWidget* w) { mivora_test::ClickShown(w, "bCancel"); });
+    ASSERT_TRUE(CutThroughTheMenu(cancel));
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// Cutting in tiles from the Tiles tab: the window lays one tile over the whole design,
+// and the lines sent cover all of it as a plain cut does.
+TEST_F(MainWindowCut, TilesTabCutsTheWholeDesign)
+{
+    StartWithDesignAndCutter();
+    const Extent whole = PlainCut();
+    ASSERT_FALSE(whole.Empty());
+
+    bool tileControlsShown = false;
+    WindowSteps steps;
+    steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
+        QWidget* page = ShowTab(w, "Tiles");
+        ASSERT_NE(page, nullptr);
+        auto* option = page->findChild<QCheckBox*>("cTil");
+        ASSERT_NE(option, nullptr);
+        ASSERT_FALSE(option->isChecked());
+        option->click();
+        QApplication::processEvents();
+        QWidget* preview = page->findChild<QWidget*>("uTlp");
+        tileControlsShown = preview && preview->isVisible();
+        mivora_test::ClickShown(w, "bCut");
+    });
+    ASSERT_TRUE(CutThroughTheMenu(steps));
+    EXPECT_TRUE(tileControlsShown);
+    EXPECT_TRUE(Mivo_GetAppSettings().m_bCuttiles);
+    const std::string sent = m_Line.ReceivedWhenQuiet();
+    const Extent tiled = PenDownExtent(sent);
+    EXPECT_EQ(tiled.points, whole.points) << sent;
+    ASSERT_FALSE(tiled.Empty());
+    EXPECT_NEAR(tiled.left, whole.left, 2);
+    EXPECT_NEAR(tiled.top, whole.top, 2);
+    EXPECT_NEAR(tiled.right, whole.right, 2);
+    EXPECT_NEAR(tiled.bottom, whole.bottom, 2);
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// Cut by Color with a job for each colour: a window asks before each job; the colours
+// skipped there are left out of what the cutter receives, the others are cut.
+TEST_F(MainWindowCut, CutByColorAsksForEachColourAndLeavesTheSkippedOnesOut)
+{
+    StartWithDesignAndCutter();
+    const Extent whole = PlainCut();
+    ASSERT_FALSE(whole.Empty());
+
+    std::vector<std::string> choices, titles;
+    QTimer jobs;
+    jobs.setInterval(20);
+    QObject::connect(&jobs, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* cut = w->isVisible() && w->findChild<QPushButton*>("bSkp") ? w->findChild<QPushButton*>("bCut") : nullptr;
+            if (!cut || w->findChild<QTabWidget*>("tbCt") || w->property("answered").toBool())
+                continue;
+            w->setProperty("answered", true);
+            auto* title = w->findChild<QLabel*>("sJbt");
+            titles.push_back(title ? title->text().toStdString() : "");
+            // Each cut job waits on the cutter's reply at its end: two are cut, the rest skipped.
+            QPushButton* answer = titles.size() == 2 || titles.size() == 3 ? cut : w->findChild<QPushButton*>("bSkp");
+            QTimer::singleShot(0, answer, [answer] { answer->click(); });
+            return;
+        }
+    });
+    jobs.start();
+    WindowSteps steps;
+    steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
+        QWidget* page = ShowTab(w, "Cut by Color");
+        ASSERT_NE(page, nullptr);
+        auto* job = page->findChild<QComboBox*>("mCtC");
+        ASSERT_NE(job, nullptr);
+        for (int i = 0; i < job->count(); ++i)
+            choices.push_back(job->itemText(i).toStdString());
+        job->setCurrentIndex(0);
+        emit job->activated(0);
+        mivora_test::ClickShown(w, "bCut");
+    });
+    ASSERT_TRUE(CutThroughTheMenu(steps));
+    jobs.stop();
+    ASSERT_GE(choices.size(), 2u);
+    std::string listed;
+    for (const std::string& t : titles)
+        listed += " '" + t + "'";
+    // The drawing's seven fill and outline colours, red first.
+    EXPECT_EQ(titles.size(), 7u) << "a window for each colour's job:" << listed;
+    EXPECT_NE(listed.find("Color #FF0000"), std::string::npos) << listed;
+    EXPECT_EQ(choices[0], "One job per colour, with a stop to change the material");
+    const Extent cut = PenDownExtent(m_Line.ReceivedWhenQuiet());
+    EXPECT_GT(cut.points, 0u);
+    EXPECT_LT(cut.points, whole.points) << "the skipped colours' lines are left out";
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// The General pane's Test Cut button opens the test-cut window; its Cut sends the
+// square-and-cross pattern, OK brings the cut window back and Cancel there sends no job.
+TEST_F(MainWindowCut, TestCutButtonSendsThePatternAndReturnsToTheCutWindow)
+{
+    StartWithDesignAndCutter();
+    int cutWindows = 0;
+    WindowSteps steps;
+    steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
+        ++cutWindows;
+        mivora_test::ClickShown(w, "bTct");
+    });
+    steps.Add("test-cut window", [] { return VisibleWindowNamed("CQVNS_MivoCutterTestCutWindowController"); },
+              [&](QWidget* w) { mivora_test::ClickShown(w, "bCut"); });
+    steps.Add("pattern sent", [this]() -> QWidget* {
+        if (m_Line.Received().find("PG;") == std::string::npos)
+            return nullptr;
+        QWidget* w = VisibleWindowNamed("CQVNS_MivoCutterTestCutWindowController");
+        auto* ok = w ? w->findChild<QPushButton*>("bOk") : nullptr;
+        return ok && ok->isEnabled() ? w : nullptr;
+    }, [](QWidget* w) { mivora_test::ClickShown(w, "bOk"); });
+    steps.Add("cut window again", VisibleCutWindow, [&](QWidget* w) {
+        ++cutWindows;
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    ASSERT_TRUE(CutThroughTheMenu(steps));
+    EXPECT_EQ(cutWindows, 2);
+    const std::string sent = m_Line.ReceivedWhenQuiet();
+    const std::string pattern =
+        "PU86,200;PD314,200;PU200,86;PD200,314;PU0,0;PD0,400;PD400,400;PD400,0;PD0,0;PU;PG;";
+    ASSERT_GE(sent.size(), pattern.size()) << sent;
+    EXPECT_EQ(sent.substr(sent.size() - pattern.size()), pattern) << sent;
+    EXPECT_EQ(sent.find("PG;"), sent.size() - 3) << "the pattern alone, no job: " << sent;
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// Cutter > Print and Cut... for a first Karto opens its mark-reading window at its
+// first step; Cancel there sends no job.
+TEST_F(MainWindowCut, PrintAndCutOpensTheMarkReadingWindowAndCancelSendsNothing)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_Dovrel());
+    std::string title;
+    std::vector<std::string> buttons;
+    WindowSteps steps;
+    const char* window = "CQVNS_MivoDovrelKarto1Print2CutWindowController";
+    steps.Add(window, [&] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
+        title = w->windowTitle().toStdString();
+        for (const char* name : {"bPrn", "bMat", "bNxt", "bCancel"})
+            if (auto* b = w->findChild<QAbstractButton*>(name); b && b->isVisible())
+                buttons.push_back(b->text().toStdString());
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    QV_SendMainMenuCommand(QV_FourCC("mP2c"));
+    ASSERT_TRUE(PumpUntil([&] {
+        return steps.AllDone() && !QApplication::activeModalWidget() &&
+               !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy());
+    })) << steps.Waiting();
+    steps.Stop();
+    EXPECT_EQ(title, "Read the Registration Marks");
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Print…", "Load Mat", "Next", "Cancel"}));
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// Cutter > Cutter Manager...: a brand and model chosen and added become the current
+// cutter when Done is pressed, and the Cutter > Cutter menu lists it ticked.
+TEST_F(MainWindowCut, CutterManagerAddsTheChosenCutterAndTheMenuTicksIt)
+{
+    StartRunningApp();
+    std::string title, brand;
+    WindowSteps steps;
+    const char* window = "CQVNS_MivoCutterManagerWindowController";
+    steps.Add(window, [&] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
+        title = w->windowTitle().toStdString();
+        auto* brands = w->findChild<QComboBox*>("mCmp");
+        ASSERT_NE(brands, nullptr);
+        const int gcc = brands->findText("GCC");
+        ASSERT_GE(gcc, 0) << brands->count() << " brands";
+        brand = brands->itemText(gcc).toStdString();
+        brands->setCurrentIndex(gcc);
+        emit brands->activated(gcc);
+        auto* models = w->findChild<QComboBox*>("mMod");
+        ASSERT_NE(models, nullptr);
+        ASSERT_GT(models->count(), 0);
+        models->setCurrentIndex(0);
+        emit models->activated(0);
+        mivora_test::ClickShown(w, "bAdd");
+        mivora_test::ClickShown(w, "bDone");
+    });
+    ASSERT_TRUE(mivora_test::SendAndAnswer(QV_FourCC("mMgC"), steps));
+    EXPECT_EQ(title, "Cutter Manager");
+    CQV_MivoCutterList* list = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->m_pCurrent, nullptr);
+    EXPECT_EQ(std::string(list->m_pCurrent->m_Brand.GetString()), brand);
+    QMenu* cutters = nullptr;
+    for (QMenu* menu : m_pWindow->menuBar()->findChildren<QMenu*>())
+        if (menu->title().remove('&') == "Cutter" && menu->parent() != m_pWindow->menuBar())
+            cutters = menu;
+    ASSERT_NE(cutters, nullptr);
+    emit cutters->aboutToShow();
+    std::string ticked;
+    for (QAction* item : cutters->actions())
+        if (item->isChecked())
+            ticked += item->text().remove('&').toStdString() + ";";
+    EXPECT_NE(ticked.find(brand), std::string::npos) << ticked;
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+}  // namespace main_window_cut

@@ -1,0 +1,113 @@
+// The Effects menu of the running program, with the effect windows installed as the
+// program's start installs them: each effect opened by its menu command in the real
+// main window over the imported shapes shows its window under its title; Cancel
+// changes nothing, OK changes the design and one Undo takes it all back.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <ostream>
+#include <string>
+
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/ui/effects/CQV_MivoFxDialogs.h"
+#include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/TestPaths.h"
+
+using mivora_test::PumpUntil;
+using mivora_test::WindowSteps;
+
+namespace main_window_effects {
+
+struct EffectCase {
+    const char* name;
+    const char* menu;
+    uint64_t command;
+    const char* title;
+};
+
+void PrintTo(const EffectCase& c, std::ostream* out) { *out << c.name; }
+
+class MainWindowEffects : public mivora_test::RunningAppTest, public ::testing::WithParamInterface<EffectCase> {
+protected:
+    void SetUp() override
+    {
+        RunningAppTest::SetUp();
+        m_bHadEffects = Mivo_HasEffectDialogFactory();
+        Mivo_InstallEffectDialogs();
+    }
+    void TearDown() override
+    {
+        RunningAppTest::TearDown();
+        if (!m_bHadEffects)
+            Mivo_SetEffectDialogFactory(nullptr);
+    }
+    CQV_MivoPage* Page() const { return m_pWorkspace->GetCurrentPage(); }
+    std::string Design() const { return mivora_test::DescribeTree(Page()->m_pRoot); }
+    static bool Run(uint64_t command, WindowSteps& steps) { return mivora_test::SendAndAnswer(command, steps); }
+
+    mivora_test::ScriptedMessageBoxes m_Boxes;
+    mivora_test::ScriptedFileDialogs m_Panels;
+    bool m_bHadEffects = false;
+};
+
+constexpr uint64_t Code(const char (&code)[5]) { return QV_FourCC(code); }
+
+const EffectCase kEffects[] = {
+    {"ThreeDRotate", "3-D Rotate...", Code("mO3r"), "3D Rotate"},
+    {"Arch", "Arch...", Code("mOAr"), "Arch"},
+    {"Barrel", "Barrel...", Code("mOBr"), "Barrel Distortion"},
+    {"Bulge", "Bulge...", Code("mOBl"), "Bulge"},
+    {"Perspective", "Perspective...", Code("mOPr"), "Perspective"},
+    {"Wave", "Wave...", Code("mOWv"), "Wave"},
+    {"RandomEdge", "Random Edge...", Code("mORe"), "Random Edge"},
+    {"Wrapper", "Wrapper...", Code("mOWr"), "Wrapper"},
+    {"SphericalMap", "Spherical Map...", Code("mOSm"), "Spherical Map"},
+    {"TitleCrawl", "Title Crawl...", Code("mOTc"), "Title Crawl"},
+    {"CanWrap", "Can Wrap...", Code("mOTu"), "Tuna Can"},
+    {"BridgeWarp", "Bridge Warp...", Code("mObW"), "Bridge Warp"},
+    {"DropShadow", "Drop Shadow...", Code("mOds"), "Drop Shadow"},
+    {"CastShadow", "Cast Shadow...", Code("mOcs"), "Cast Shadow"},
+    {"Extrude", "Extrude...", Code("mO3d"), "3D Extrude"},
+};
+
+// The effect opened over the imported shapes, all selected.
+TEST_P(MainWindowEffects, ShowsItsWindowCancelChangesNothingOkIsOneUndoStep)
+{
+    const EffectCase& c = GetParam();
+    StartRunningApp();
+    ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
+    QV_SendMainMenuCommand(QV_FourCC("sall"));
+    const std::string before = Design();
+    std::string title, window;
+    WindowSteps cancel;
+    cancel.Add(c.menu, mivora_test::VisibleDialog, [&](QWidget* w) {
+        title = w->windowTitle().toStdString();
+        window = w->objectName().toStdString();
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    ASSERT_TRUE(Run(c.command, cancel));
+    EXPECT_EQ(title, c.title) << window;
+    EXPECT_EQ(Design(), before);
+
+    WindowSteps ok;
+    ok.Add(c.menu, mivora_test::VisibleDialog, [](QWidget* w) { mivora_test::ClickShown(w, "bOk"); });
+    ASSERT_TRUE(Run(c.command, ok));
+    EXPECT_NE(Design(), before);
+    QV_SendMainMenuCommand(QV_FourCC("undV"));
+    EXPECT_EQ(Design(), before) << "one Undo takes the effect back";
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(EffectsMenu, MainWindowEffects, ::testing::ValuesIn(kEffects),
+                         [](const ::testing::TestParamInfo<EffectCase>& info) { return std::string(info.param.name); });
+
+}  // namespace main_window_effects
