@@ -37,8 +37,8 @@
 #include "tests/app/ui/PenPageEndToEnd_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/FakeKartoCutter.h"
-#include "tests/support/ScriptedFileDialogs.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedFileDialogs.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
 
 using mivora_test::PumpUntil;

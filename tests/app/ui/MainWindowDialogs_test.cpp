@@ -24,9 +24,9 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
-#include "tests/support/NewProjectAutoOk.h"
-#include "tests/support/ScriptedFileDialogs.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/NewProjectAutoOk.h"
+#include "tests/support/ui/ScriptedFileDialogs.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
 
 using mivora_test::PumpUntil;

@@ -19,8 +19,8 @@
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/app/ui/ScanCutPhoto_p.h"
 #include "tests/support/RunCommand.h"
-#include "tests/support/ScriptedFileDialogs.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedFileDialogs.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 

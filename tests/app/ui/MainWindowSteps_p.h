@@ -15,7 +15,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
-#include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/ui/ScriptedFileDialogs.h"
 
 #include <functional>
 #include <sstream>

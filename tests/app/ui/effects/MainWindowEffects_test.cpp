@@ -17,8 +17,8 @@
 #include "app/ui/effects/CQV_MivoFxDialogs.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
-#include "tests/support/ScriptedFileDialogs.h"
-#include "tests/support/ScriptedMessageBoxes.h"
+#include "tests/support/ui/ScriptedFileDialogs.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestPaths.h"
 
 using mivora_test::PumpUntil;
