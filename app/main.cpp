@@ -1,13 +1,11 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
-#include "app/ui/effects/CQV_MivoFxDialogs.h"
+#include "app/ui/effects/Mivo_StartupHooks.h"
 #include "platform/QV_Application.h"
-#include "toolkit/ui/CQV_ProgressHUD.h"
 
 int main(int argc, char** argv)
 {
-    QV_InstallPleaseWaitWindow();
-    Mivo_InstallEffectDialogs();
+    Mivo_InstallHooks();
     int status = 0;
     {
         CQV_MivoAppDelegate delegate;

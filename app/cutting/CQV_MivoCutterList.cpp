@@ -102,11 +102,13 @@ CQV_MivoRegMarksBase* Mivo_GetActiveCutterRegMarks(CQV_MivoData*)
     return settings ? settings->GetRegMarks() : nullptr;
 }
 
+void Mivo_InstallCutterFrameHook() { Mivo_SetCutterFrameHook(&ActiveCutterFrame); }
+
 CQV_MivoCutterList* Mivo_CreateCutterList(int64_t id)
 {
     // A chosen cutter can exist only in a list, so the document asks from here on.
     static const bool s_HookInstalled = [] {
-        Mivo_SetCutterFrameHook(&ActiveCutterFrame);
+        Mivo_InstallCutterFrameHook();
         return true;
     }();
     (void)s_HookInstalled;

@@ -1,4 +1,5 @@
 #include "app/document/CQV_MivoData.h"
+#include "app/records/Mivo_HookLog.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -65,12 +66,18 @@ QV_MivoCutterFrameHook g_CutterFrameHook = nullptr;
 
 bool ActiveCutterFrame(QV_MIVO_CUTTER_FRAME* pFrame)
 {
-    return g_CutterFrameHook && g_CutterFrameHook(pFrame);
+    if (!g_CutterFrameHook) {
+        Mivo_HookEmpty("cutter frame");
+        return false;
+    }
+    return g_CutterFrameHook(pFrame);
 }
 
 } // namespace
 
 void Mivo_SetCutterFrameHook(QV_MivoCutterFrameHook hook) { g_CutterFrameHook = hook; }
+
+QV_MivoCutterFrameHook Mivo_GetCutterFrameHook() { return g_CutterFrameHook; }
 
 // ---------------------------------------------------------------- construction
 

@@ -167,6 +167,7 @@ struct QV_MIVO_CUTTER_FRAME {
 // False when no cutter is chosen.
 using QV_MivoCutterFrameHook = bool (*)(QV_MIVO_CUTTER_FRAME* pFrame);
 void Mivo_SetCutterFrameHook(QV_MivoCutterFrameHook hook);
+QV_MivoCutterFrameHook Mivo_GetCutterFrameHook();
 
 class CQV_MivoDataList {
 public:

@@ -26,9 +26,11 @@ CQV_MivoFontRef* MakeDigiFontRef(const CQV_MivoDigiFont& package)
 
 // The font list and the font references reach this file through their package hooks,
 // so it is linked, and its maker installed, wherever font packages are read.
-[[maybe_unused]] const bool g_bDigiFontRefHook = (Mivo_SetDigiFontRefHook(&MakeDigiFontRef), true);
+[[maybe_unused]] const bool g_bDigiFontRefHook = (Mivo_InstallDigiFontRefHook(), true);
 
 }  // namespace
+
+void Mivo_InstallDigiFontRefHook() { Mivo_SetDigiFontRefHook(&MakeDigiFontRef); }
 
 bool Mivo_SetFontTagFromFile(CQV_MivoDigiFile_TagContentFont& tag, const CQV_Path& fontFile)
 {

@@ -14,3 +14,5 @@ bool Mivo_SetFontTagFromFile(CQV_MivoDigiFile_TagContentFont& tag, const CQV_Pat
 bool Mivo_ReadDigiFontPackage(const CQV_Path& path, CQV_MivoLibraryContext* context, unsigned char** bytes,
                               size_t* size);
 CQV_MivoFontRef* Mivo_LoadDigiFontPackage(const CQV_Path& path, CQV_MivoLibraryContext* context);
+// Points CQV_MivoDigiFont::CreateFontRef here.
+void Mivo_InstallDigiFontRefHook();

@@ -708,3 +708,4 @@ void Mivo_WriteBinaryGroup(CQV_MivoObject* object, CQV_BitStream& stream, uint32
 // folder, which makes the jobs, installs the answer with its first job.
 using QV_MivoReferredJobHook = const CUT_JOB* (*)(const CUT_JOB* pJob);
 void Mivo_SetReferredJobHook(QV_MivoReferredJobHook hook);
+QV_MivoReferredJobHook Mivo_GetReferredJobHook();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/records/CQV_MivoCutMaterialPreset.h"
+#include "app/records/Mivo_HookLog.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectPattern.h"
@@ -357,8 +358,12 @@ int CQV_MivoObject::GetStyle(int32_t& out) const
 
 void CQV_MivoObject::UpdateShadow()
 {
-    if (m_pShadowOutline || m_PathList.GetPointCount() == 0 || !g_MivoOffsetObject)
+    if (m_pShadowOutline || m_PathList.GetPointCount() == 0)
         return;
+    if (!g_MivoOffsetObject) {
+        Mivo_HookEmpty("shadow offset");
+        return;
+    }
     int join = -1;
     double miter = 0.0;
     switch (m_ShadowType) {

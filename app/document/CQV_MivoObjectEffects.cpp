@@ -2,6 +2,7 @@
 // and building their companions.
 
 #include "app/document/CQV_MivoEffectSettings.h"
+#include "app/records/Mivo_HookLog.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectDash.h"
 #include "app/document/CQV_MivoObjectPattern.h"
@@ -76,8 +77,12 @@ CQV_MivoObject* NewDash(CQV_MivoObject* source)
 
 CQV_MivoObject* Mivo_BuildLatticeCompanion(const QV_LATTICE_SETTINGS* settings, CQV_MivoObject* source)
 {
-    if (!settings || !source || !(settings->nLines & 3) || !g_MivoLatticeBuilder)
+    if (!settings || !source || !(settings->nLines & 3))
         return nullptr;
+    if (!g_MivoLatticeBuilder) {
+        Mivo_HookEmpty("lattice builder");
+        return nullptr;
+    }
     CQV_MivoObject* lattice = g_MivoLatticeBuilder(*settings, source);
     if (!lattice)
         return nullptr;
@@ -89,8 +94,12 @@ CQV_MivoObject* Mivo_BuildLatticeCompanion(const QV_LATTICE_SETTINGS* settings, 
 
 CQV_MivoObject* Mivo_BuildLineFillCompanion(const CQV_MivoLineFillSettings* settings, CQV_MivoObject* source)
 {
-    if (!settings || !source || !g_MivoLineFillBuilder)
+    if (!settings || !source)
         return nullptr;
+    if (!g_MivoLineFillBuilder) {
+        Mivo_HookEmpty("line fill builder");
+        return nullptr;
+    }
     CQV_MivoObject* fill = g_MivoLineFillBuilder(*settings, source);
     if (fill)
         fill->SetSelectionSource(source);

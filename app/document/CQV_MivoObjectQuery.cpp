@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/document/CQV_MivoCurve_p.h"
+#include "app/records/Mivo_HookLog.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoOverlapOutline.h"
@@ -499,11 +500,20 @@ namespace {
 
 QV_MivoReferredJobHook g_ReferredJobHook = nullptr;
 
-const CUT_JOB* ReferredJob(const CUT_JOB* job) { return g_ReferredJobHook ? g_ReferredJobHook(job) : nullptr; }
+const CUT_JOB* ReferredJob(const CUT_JOB* job)
+{
+    if (!g_ReferredJobHook) {
+        Mivo_HookEmpty("referred cut job");
+        return nullptr;
+    }
+    return g_ReferredJobHook(job);
+}
 
 } // namespace
 
 void Mivo_SetReferredJobHook(QV_MivoReferredJobHook hook) { g_ReferredJobHook = hook; }
+
+QV_MivoReferredJobHook Mivo_GetReferredJobHook() { return g_ReferredJobHook; }
 
 void CQV_MivoObject::SetJobSubstitute(CQV_MivoObject* object, const CUT_JOB* job)
 {

@@ -2,6 +2,7 @@
 // elements themselves are made and written by the SVG writer's installed operations.
 
 #include "app/document/CQV_MivoObject.h"
+#include "app/records/Mivo_HookLog.h"
 #include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoObjectText.h"
 
@@ -12,8 +13,10 @@ bool CQV_MivoObject::ExportSvg(svgtk::CQV_SvgDocument& writer, svgtk::CQV_SvgObj
 {
     if (pRequest && pRequest->flags && m_Weld)
         return true; // written with the weld it belongs to
-    if (!g_MivoSvgExportHooks)
+    if (!g_MivoSvgExportHooks) {
+        Mivo_HookEmpty("SVG export");
         return false;
+    }
     std::vector<svgtk::CQV_SvgObj*> elements;
     MakeSvgElements(elements, pRequest);
     bool written = true;
@@ -29,6 +32,8 @@ void CQV_MivoObjectGlyph::MakeSvgElements(std::vector<svgtk::CQV_SvgObj*>& eleme
 {
     if (g_MivoSvgExportHooks)
         g_MivoSvgExportHooks->makeElements(this, elements, pRequest);
+    else
+        Mivo_HookEmpty("SVG export");
 }
 
 bool CQV_MivoObjectGroupText::ExportSvg(svgtk::CQV_SvgDocument& writer, svgtk::CQV_SvgObj* pParent,
@@ -36,8 +41,10 @@ bool CQV_MivoObjectGroupText::ExportSvg(svgtk::CQV_SvgDocument& writer, svgtk::C
 {
     if (pRequest && pRequest->flags && m_Weld)
         return true;
-    if (!g_MivoSvgExportHooks)
+    if (!g_MivoSvgExportHooks) {
+        Mivo_HookEmpty("SVG export");
         return false;
+    }
     std::vector<svgtk::CQV_SvgObj*> elements;
     for (CQV_MivoObject* glyph : m_Children)
         if (glyph && glyph->IsVisible())

@@ -1,4 +1,5 @@
 #include "app/document/CQV_MivoPage.h"
+#include "app/records/Mivo_HookLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -689,6 +690,8 @@ bool CQV_MivoPage::MergeWithTouchedObject(CQV_MivoObject* shape)
         shape->m_OrderNumber = 9999999;
         if (g_MivoBoolUnion)
             g_MivoBoolUnion({target, shape}, 0x27);
+        else
+            Mivo_HookEmpty("boolean union");
         return true;
     }
     return false;
@@ -757,6 +760,8 @@ int64_t CQV_MivoPage::EraseWithShape(CQV_MivoObject* shape, bool mode, CQV_UndoA
         if (outermost)
             Mivo_BoundsBatch::MeasureLater(m_pRoot, &rootPending);
         g_MivoBoolEraseWithFront(objects, mode ? 7u : 15u);
+    } else {
+        Mivo_HookEmpty("erase");
     }
     // The erase only replaces or removes the touched layers, in place: the untouched
     // ones are found again in their order, by a walk over the pointers alone.

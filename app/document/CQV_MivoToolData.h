@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "app/records/Mivo_HookLog.h"
+
 class CQV_MivoObject;
 
 // Answers whether a key (56 Shift, 58 Option, 49 Space) is held at this moment; the
-// mat installs it. Unset, every key reads as up.
+// start-up installs the mat's. Unset, every key reads as up (and the log says so once).
 using Mivo_LiveKeyQueryFn = bool (*)(int code);
 extern Mivo_LiveKeyQueryFn g_MivoLiveKeyQuery;
 
@@ -59,9 +61,17 @@ public:
     void SetArrowFooterFlag(int32_t flag) { m_nArrowFooterFlag = flag; }
     void SetNodeFooterFlag(int32_t flag) { m_nNodeFooterFlag = flag; }
 
-    static bool IsShiftKeyDown() { return g_MivoLiveKeyQuery && g_MivoLiveKeyQuery(56); }
-    static bool IsOptionKeyDown() { return g_MivoLiveKeyQuery && g_MivoLiveKeyQuery(58); }
-    static bool IsSpaceKeyDown() { return g_MivoLiveKeyQuery && g_MivoLiveKeyQuery(49); }
+    static bool IsShiftKeyDown() { return IsLiveKeyDown(56); }
+    static bool IsOptionKeyDown() { return IsLiveKeyDown(58); }
+    static bool IsSpaceKeyDown() { return IsLiveKeyDown(49); }
+    static bool IsLiveKeyDown(int code)
+    {
+        if (!g_MivoLiveKeyQuery) {
+            Mivo_HookEmpty("live keys");
+            return false;
+        }
+        return g_MivoLiveKeyQuery(code);
+    }
 
     int32_t m_nTool = Arrow;
     int32_t m_nArrowFooterFlag = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/records/Mivo_HookLog.h"
 #include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectText.h"
@@ -187,8 +188,10 @@ CQV_UndoActionItem_Mivo_EditText::CQV_UndoActionItem_Mivo_EditText(CQV_MivoObjec
     m_nPage = Mivo_UndoPageIdOf(text);
     m_nTextId = static_cast<int64_t>(text->m_UniqueId);
     m_pBefore = text->Clone(3, 0xffff);
-    if (!g_MivoNewUndoFormat)
+    if (!g_MivoNewUndoFormat) {
+        Mivo_HookEmpty("undo format");
         return;
+    }
     std::unique_ptr<CQV_MivoUndoFormat> format(g_MivoNewUndoFormat(text->m_pPage ? text->m_pPage->m_pDocument : nullptr));
     if (!format)
         return;

@@ -1,4 +1,5 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/records/Mivo_HookLog.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -275,7 +276,9 @@ void CQV_UndoManager_Mivo::Add(CQV_UndoAction* action)
     const int64_t count = GetActionCount();
     if (count == 1 || (count >= 2 && before >= 15 && !noAutoSave)) {
         ++m_nAutoSaves;
-        if (m_pDocument && g_MivoUndoAutoSave && !AutoSave(2))
+        if (m_pDocument && !g_MivoUndoAutoSave)
+            Mivo_HookEmpty("undo auto-save");
+        else if (m_pDocument && !AutoSave(2))
             spdlog::warn("auto-save of the document into {} failed", m_DocFolder.GetPathString());
         s_UndoAdditions = 0;
     }
@@ -375,8 +378,10 @@ namespace {
 
 std::unique_ptr<CQV_MivoUndoFormat> NewUndoFormat(CQV_MivoData* document, CQV_UndoAction_Mivo* action)
 {
-    if (!g_MivoNewUndoFormat)
+    if (!g_MivoNewUndoFormat) {
+        Mivo_HookEmpty("undo format");
         return nullptr;
+    }
     std::unique_ptr<CQV_MivoUndoFormat> format(g_MivoNewUndoFormat(document));
     if (format)
         format->m_pAction = action;

@@ -1,4 +1,5 @@
 #include "app/document/Mivo_GroupObjects.h"
+#include "app/records/Mivo_HookLog.h"
 
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectPath.h"
@@ -43,7 +44,9 @@ bool Mivo_UngroupObjects(const std::vector<CQV_MivoObject*>& objects)
         if (o->m_Type == kMivoTypeText) {
             // Plain and vertical texts are not taken apart into letters yet: they stay.
             const int kind = static_cast<CQV_MivoObjectGroupText*>(o)->m_TextKind;
-            if ((kind == 2 || kind == 3) && g_MivoConvertTextObject)
+            if ((kind == 2 || kind == 3) && !g_MivoConvertTextObject)
+                Mivo_HookEmpty("text conversion");
+            else if (kind == 2 || kind == 3)
                 g_MivoConvertTextObject(o);  // replaces and deletes the text
             continue;
         }

@@ -1,4 +1,5 @@
 #include "app/records/CQV_MivoDigiFile.h"
+#include "app/records/Mivo_HookLog.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -366,8 +367,12 @@ void CQV_MivoDigiObjectDeleter::operator()(CQV_MivoObject* pObject) const
 
 bool CQV_MivoDigiFile_TagContents::SetObject(CQV_MivoObject* pObject)
 {
-    if (!pObject || !g_pObjectCodec)
+    if (!pObject)
         return false;
+    if (!g_pObjectCodec) {
+        Mivo_HookEmpty("font package object codec");
+        return false;
+    }
     m_pObject.reset(pObject);
     m_ObjectBlock.clear();
     m_Name = g_pObjectCodec->GetName(*pObject);
@@ -381,7 +386,11 @@ bool CQV_MivoDigiFile_TagContents::SetObject(CQV_MivoObject* pObject)
 CQV_MivoObject* CQV_MivoDigiFile_TagContents::LoadFrom(CQV_MivoDigiFile& package, const CQV_Path& packagePath,
                                                        bool bHidePieces) const
 {
-    if (!g_pObjectCodec || !package.Load(packagePath, kMivoDigiReadObjects | kMivoDigiReadMainOnly))
+    if (!g_pObjectCodec) {
+        Mivo_HookEmpty("font package object codec");
+        return nullptr;
+    }
+    if (!package.Load(packagePath, kMivoDigiReadObjects | kMivoDigiReadMainOnly))
         return nullptr;
     CQV_MivoDigiFile_TagContents* pTag = package.GetContents();
     CQV_MivoObject* pObject = pTag ? pTag->TakeObject() : nullptr;
@@ -1017,9 +1026,15 @@ QV_MivoDigiFontRefHook g_DigiFontRefHook = nullptr;
 
 void Mivo_SetDigiFontRefHook(QV_MivoDigiFontRefHook hook) { g_DigiFontRefHook = hook; }
 
+QV_MivoDigiFontRefHook Mivo_GetDigiFontRefHook() { return g_DigiFontRefHook; }
+
 CQV_MivoFontRef* CQV_MivoDigiFont::CreateFontRef() const
 {
-    return g_DigiFontRefHook ? g_DigiFontRefHook(*this) : nullptr;
+    if (!g_DigiFontRefHook) {
+        Mivo_HookEmpty("font package reference");
+        return nullptr;
+    }
+    return g_DigiFontRefHook(*this);
 }
 
 void CQV_MivoDigiFile::AddContentsExtra(CQV_MivoDigiFile_TagContentsExtra* pTag)

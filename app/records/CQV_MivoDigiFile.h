@@ -515,6 +515,7 @@ public:
 // Font references belong to the document folder, which installs their maker here.
 using QV_MivoDigiFontRefHook = CQV_MivoFontRef* (*)(const CQV_MivoDigiFont& package);
 void Mivo_SetDigiFontRefHook(QV_MivoDigiFontRefHook hook);
+QV_MivoDigiFontRefHook Mivo_GetDigiFontRefHook();
 
 // Several packages in one file: a header, a directory of absolute offsets and sizes,
 // then the part packages back to back.

@@ -1,4 +1,5 @@
 #include "app/records/CQV_MivoProjectInfo.h"
+#include "app/records/Mivo_HookLog.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -460,10 +461,16 @@ QV_MivoPreviewFileHook g_PreviewFileHook = nullptr;
 
 void Mivo_SetPreviewFileHook(QV_MivoPreviewFileHook hook) { g_PreviewFileHook = hook; }
 
+QV_MivoPreviewFileHook Mivo_GetPreviewFileHook() { return g_PreviewFileHook; }
+
 bool CQV_MivoProjectInfo::RenderPreviewFile(CQV_MivoData* pDocument, long nPage, const CQV_Path& pngPath, long nWidth,
                                             long nHeight)
 {
-    return g_PreviewFileHook && g_PreviewFileHook(pDocument, nPage, pngPath, nWidth, nHeight);
+    if (!g_PreviewFileHook) {
+        Mivo_HookEmpty("project preview file");
+        return false;
+    }
+    return g_PreviewFileHook(pDocument, nPage, pngPath, nWidth, nHeight);
 }
 
 bool CQV_MivoProjectInfo::MakeUploadPackage(const CQV_Path& folder)

@@ -27,6 +27,7 @@ bool Mivo_MarkVideoPicture(CQV_Image& image);
 using QV_MivoPreviewFileHook = bool (*)(CQV_MivoData* pDocument, long nPage, const CQV_Path& pngPath, long nWidth,
                                         long nHeight);
 void Mivo_SetPreviewFileHook(QV_MivoPreviewFileHook hook);
+QV_MivoPreviewFileHook Mivo_GetPreviewFileHook();
 
 struct CQV_MivoProjectStep {
     // Takes the picture when an image importer opens it.

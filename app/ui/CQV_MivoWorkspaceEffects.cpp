@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/records/Mivo_HookLog.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
@@ -56,7 +57,11 @@ void Mivo_SetEffectDialogFactory(Mivo_NewEffectDialogFn factory)
 CQV_Dialog* Mivo_NewFactoryEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command)
 {
     int kind = 0;
-    return g_WorkspaceEffectFactory ? g_WorkspaceEffectFactory(pWorkspace, command, &kind) : nullptr;
+    if (!g_WorkspaceEffectFactory) {
+        Mivo_HookEmpty("effect dialogs");
+        return nullptr;
+    }
+    return g_WorkspaceEffectFactory(pWorkspace, command, &kind);
 }
 
 bool Mivo_HasEffectDialogFactory()

@@ -1721,7 +1721,5 @@ private:
 
 // The installed factory's dialog for the command on the current page; null without one.
 CQV_Dialog* Mivo_NewFactoryEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command);
-// Whether the effect dialogs are there (installed by the program, not by every test).
-bool Mivo_HasEffectDialogFactory();
 // The window an effect dialog kind is run with, or null outside the table.
 const char* Mivo_EffectDialogWindowName(int kind);

@@ -1,4 +1,5 @@
 #include "app/files/machine/CQV_MivoObjectImporterPngCut.h"
+#include "app/records/Mivo_HookLog.h"
 
 #include <unistd.h>
 
@@ -42,6 +43,8 @@ struct TraceFile {
 } // namespace
 
 void Mivo_SetPngCutTracer(QV_PngCutTracer tracer) { g_Tracer.store(tracer); }
+
+QV_PngCutTracer Mivo_GetPngCutTracer() { return g_Tracer.load(); }
 
 CQV_MivoObject* Mivo_TracePictureToGroup(QV_PngCutTracer tracer, const CQV_Image& opaque,
                                          CQV_MivoObjectImporter& importer)
@@ -107,6 +110,7 @@ CQV_MivoObject* CQV_MivoObjectImporterPngCut::ImportFile(const CQV_Path& path, u
     const QV_PngCutTracer tracer = g_Tracer.load();
     CQV_Image source, opaque;
     if (!tracer) {
+        Mivo_HookEmpty("PNG cut tracer");
         ReportFailure(QV_ImportFailure::kNotSupported);
         return nullptr;
     }

@@ -16,6 +16,7 @@ class CQV_Image;
 // lives above this folder and installs itself.
 using QV_PngCutTracer = int (*)(const CQV_Image& image, const CQV_Path& svgPath);
 void Mivo_SetPngCutTracer(QV_PngCutTracer tracer);
+QV_PngCutTracer Mivo_GetPngCutTracer();
 
 class CQV_MivoObjectImage;
 

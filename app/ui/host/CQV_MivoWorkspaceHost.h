@@ -234,3 +234,5 @@ public:
 // command it does not make.
 using Mivo_NewEffectDialogFn = CQV_Dialog* (*)(CQV_MivoWorkspaceHost* pWorkspace, uint64_t command, int* pKind);
 void Mivo_SetEffectDialogFactory(Mivo_NewEffectDialogFn factory);
+// Whether the effect dialogs are there (installed by the program, not by every test).
+bool Mivo_HasEffectDialogFactory();
