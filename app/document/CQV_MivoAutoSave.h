@@ -24,7 +24,7 @@ public:
     void ResetPageCount() { m_nPageCount = 0; }
 
     // The file work (writing, finding and recovering copies) is Mivo_AutoSave... of
-    // app/files/CQV_MivoAutoSaveStore.h.
+    // app/files/project/CQV_MivoAutoSaveStore.h.
 
     CQV_Path m_IndexPath;
     int64_t m_nPageCount = 0;
