@@ -39,13 +39,6 @@ void Describe(std::ostringstream& out, const CQV_MivoObject* object)
     out << ']';
 }
 
-// The command of the four letters at `code`.
-uint64_t Command(const char* code)
-{
-    return (uint64_t(uint8_t(code[0])) << 24) | (uint64_t(uint8_t(code[1])) << 16) | (uint64_t(uint8_t(code[2])) << 8) |
-           uint64_t(uint8_t(code[3]));
-}
-
 struct ObjectCase {
     const char* name;
     std::vector<int> select;  // the shapes selected by their place in the stack; none: all
@@ -101,7 +94,7 @@ protected:
     static void Send(const char* codes)
     {
         for (const char* at = codes; at[0] && at[1] && at[2] && at[3]; at += 4)
-            QV_SendMainMenuCommand(Command(at));
+            QV_SendMainMenuCommand(mivora_test::CommandOf(at));
     }
 
     mivora_test::ScriptedMessageBoxes m_Boxes;
