@@ -86,6 +86,13 @@ private:
     bool m_bTimedOut = false;
 };
 
+// The command of the four letters at `code`, for codes kept in tables.
+inline uint64_t CommandOf(const char* code)
+{
+    return (uint64_t(uint8_t(code[0])) << 24) | (uint64_t(uint8_t(code[1])) << 16) | (uint64_t(uint8_t(code[2])) << 8) |
+           uint64_t(uint8_t(code[3]));
+}
+
 // Runs the event loop until `done` holds, for at most `ms`.
 inline bool PumpUntil(const std::function<bool()>& done, int ms = 15000)
 {
