@@ -33,6 +33,7 @@
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
+#include "tests/app/ui/CutterOnLineTest_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
@@ -78,42 +79,8 @@ Extent PenDownExtent(const std::string& bytes)
     return e;
 }
 
-class MainWindowCut : public mivora_test::RunningAppTest {
+class MainWindowCut : public mivora_test::CutterOnLineTest {
 protected:
-    void SetUp() override
-    {
-        RunningAppTest::SetUp();
-        ASSERT_TRUE(m_Line.IsReady());
-        CQV_MivoDevice::s_nSleepScale = 0;
-    }
-    void TearDown() override
-    {
-        if (m_pList && m_pCutter)
-            m_pList->Remove(m_pCutter, true);
-        RunningAppTest::TearDown();
-        CQV_MivoDevice::s_nSleepScale = 1;
-    }
-
-    // The running program with a project holding the imported shapes and the cutter
-    // (a GCC unless told) on the fake's line as the current cutter, set to cut with its blade.
-    void StartWithDesignAndCutter(CQV_MivoCutter* cutter = new CQV_MivoCutter_GccICraft())
-    {
-        StartRunningApp();
-        Mivo_GetAppSettings().m_bShowCutDataSentWindow = false;
-        ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
-        QV_SendMainMenuCommand(QV_FourCC("mDsl"));
-
-        m_pList = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
-        if (!m_pList)
-            m_pList = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
-        ASSERT_NE(m_pList, nullptr);
-        m_pCutter = cutter;
-        m_pList->Add(m_pCutter);
-        ASSERT_TRUE(m_pList->SetCurrent(m_pCutter));
-        mivora_test::UsePenOnSerialLine(*m_pCutter, m_Line.Path());
-        mivora_test::UseStandardBlade(*m_pCutter->GetSettings());
-    }
-
     // Cutter > Cut... with the steps answering its windows; true once every step ran
     // and the send is over.
     bool CutThroughTheMenu(WindowSteps& steps)
@@ -162,12 +129,6 @@ protected:
             }
         return nullptr;
     }
-
-    mivora_test::ScriptedMessageBoxes m_Boxes;
-    mivora_test::ScriptedFileDialogs m_Panels;
-    FakeKartoCutter m_Line;
-    CQV_MivoCutterList* m_pList = nullptr;
-    CQV_MivoCutter* m_pCutter = nullptr;  // owned by the list
 };
 
 // Cut... shows the cut window with its tabs over the design; Cut sends the design's
