@@ -28,10 +28,18 @@ echo "saved $picture"
 # File > New Project by its key: the new project appears on the mat.
 window=$(xdotool search --onlyvisible --name '^(Mivora|Untitled).*$' | head -n1)
 xdotool mousemove --window "$window" 300 300 click 1
-xdotool windowfocus --sync "$window" || true
-xdotool key ctrl+n
-# The new project window asks first; its OK takes what it offers.
-if ! wait_for_window 20 '^New Project$'; then
+# The new project window asks first; its OK takes what it offers. On a loaded machine the
+# key can reach the window before it takes focus, so it is pressed again, up to four times.
+opened=0
+for _ in 1 2 3 4; do
+  xdotool windowfocus --sync "$window" || true
+  xdotool key ctrl+n
+  if wait_for_window 8 '^New Project$'; then
+    opened=1
+    break
+  fi
+done
+if ((opened == 0)); then
   echo "the new project window did not open" >&2
   exit 1
 fi
