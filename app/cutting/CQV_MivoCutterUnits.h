@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-inline constexpr double kMivoMmPerInch = 25.4;
+#include "toolkit/ui/QV_MeasureUnit.h"
+
+inline constexpr double kMivoMmPerInch = qv_measure_unit::kMmPerInch;
 // Plotter steps of the HPGL-speaking cutters: 40 a millimetre.
 inline constexpr int64_t kMivoHpglStepsPerInch = 1016;
 // Steps of the GPGL-speaking cutters: 20 a millimetre.

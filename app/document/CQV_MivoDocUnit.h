@@ -15,17 +15,24 @@ enum class CQV_MivoMatSizeUnit : int32_t { Inch = 0, Cm = 1, Mm = 2 };
 
 namespace mivo_doc_unit {
 
+// Mat sizes are kept in thousandths of an inch.
+inline constexpr double kMilsPerInch = 1000.0;
+
 // Whether a stored code names a unit; the views keep their scale for any other.
 constexpr bool IsUnit(int32_t code) { return code >= 0 && code <= 2; }
 
 constexpr double PerInch(CQV_MivoDocUnit unit)
 {
-    return unit == CQV_MivoDocUnit::Mm ? 25.4 : unit == CQV_MivoDocUnit::Cm ? 2.54 : 1.0;
+    return unit == CQV_MivoDocUnit::Mm   ? qv_measure_unit::kMmPerInch
+           : unit == CQV_MivoDocUnit::Cm ? qv_measure_unit::kCmPerInch
+                                         : 1.0;
 }
 
 constexpr double PerInch(CQV_MivoMatSizeUnit unit)
 {
-    return unit == CQV_MivoMatSizeUnit::Cm ? 2.54 : unit == CQV_MivoMatSizeUnit::Mm ? 25.4 : 1.0;
+    return unit == CQV_MivoMatSizeUnit::Cm   ? qv_measure_unit::kCmPerInch
+           : unit == CQV_MivoMatSizeUnit::Mm ? qv_measure_unit::kMmPerInch
+                                             : 1.0;
 }
 
 // The unit the measure boxes show a document's lengths in.

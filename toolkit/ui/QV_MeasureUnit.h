@@ -17,6 +17,12 @@ enum class QV_MeasureUnit : int32_t {
 
 namespace qv_measure_unit {
 
+// An inch in the length units the boxes show.
+inline constexpr double kMmPerInch = 25.4;
+inline constexpr double kCmPerInch = 2.54;
+inline constexpr double kPointsPerInch = 72.0;
+inline constexpr double kMetresPerInch = 0.0254;
+
 // The suffix a box writes after its number; "%%" survives a second formatting pass.
 constexpr const char* Suffix(QV_MeasureUnit unit)
 {
@@ -47,13 +53,13 @@ constexpr double InchesPer(QV_MeasureUnit unit)
     case QV_MeasureUnit::Inch:
         return 1.0;
     case QV_MeasureUnit::Mm:
-        return 1.0 / 25.4;
+        return 1.0 / kMmPerInch;
     case QV_MeasureUnit::Cm:
-        return 1.0 / 2.54;
+        return 1.0 / kCmPerInch;
     case QV_MeasureUnit::Point:
-        return 1.0 / 72.0;
+        return 1.0 / kPointsPerInch;
     case QV_MeasureUnit::Metre:
-        return 1.0 / 0.0254;
+        return 1.0 / kMetresPerInch;
     case QV_MeasureUnit::Foot:
         return 12.0;
     default:
