@@ -17,6 +17,7 @@
 #include "app/ui/CQV_MivoControlCutPreviewData.h"
 #include "app/ui/CQV_MivoControlCutPreview_Cutter.h"
 #include "toolkit/graphics/CQV_FontDesc.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 constexpr double kCutPreviewPerInch = 96.0;
@@ -508,7 +509,7 @@ void CQV_MivoControlCutPreview::GetRulerTicks(bool top, std::vector<std::pair<do
 {
     out.clear();
     const int32_t units = m_pDocument ? m_pDocument->m_Units : 0;
-    const double factor = (units == 1 || units == 2) ? 2.54 : 1.0;
+    const double factor = (units == 1 || units == 2) ? qv_measure_unit::kCmPerInch : 1.0;
     const int step = units == 1 ? 10 : 1;
     const double s = m_fScale;
     const double p = kCutPreviewPerInch * s / factor;
@@ -524,7 +525,7 @@ void CQV_MivoControlCutPreview::GetRulerTicks(bool top, std::vector<std::pair<do
 void CQV_MivoControlCutPreview::DrawRulers(CQV_MivoGfxContext& g, const CQV_Rect<long>& visible)
 {
     const int32_t units = m_pDocument ? m_pDocument->m_Units : 0;
-    const double factor = (units == 1 || units == 2) ? 2.54 : 1.0;
+    const double factor = (units == 1 || units == 2) ? qv_measure_unit::kCmPerInch : 1.0;
     const double p = kCutPreviewPerInch * m_fScale / factor;
     const double band = double(kRulerBand);
     const int every = std::max(1, int(std::ceil(14.0 / std::max(1e-6, p))));

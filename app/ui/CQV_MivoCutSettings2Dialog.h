@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/ui/CQV_ControlPositioner.h"
 #include "app/ui/CQV_MivoControlCutPreview.h"
 #include "app/ui/CQV_MivoControlCutPreviewData.h"
@@ -86,8 +87,8 @@ public:
     virtual void OnCutOrder();
     virtual void OnLaserPreview();
     virtual void OnTargetMode();
-    virtual double ToMillimetres(double value, double unitsPerInch) { return value / unitsPerInch * 25.4; }
-    virtual double FromMillimetres(double value, double unitsPerInch) { return value / 25.4 * unitsPerInch; }
+    virtual double ToMillimetres(double value, double unitsPerInch) { return value / unitsPerInch * kMivoMmPerInch; }
+    virtual double FromMillimetres(double value, double unitsPerInch) { return value / kMivoMmPerInch * unitsPerInch; }
     virtual void AttachHelpView();
     virtual void ShowHelpPage(const char* pFileName);
     virtual void OnCutModeChanged(CQV_MivoCutterSettings::CUTMODE_TYPE mode);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
@@ -57,8 +58,8 @@ public:
     virtual bool ApplyCutMode(int32_t mode);
     virtual void ResetCutMode();
     virtual void OnHolderApplied() {}
-    virtual double UnitsToMm(double value, double unitsPerInch) { return value / unitsPerInch * 25.4; }
-    virtual double MmToUnits(double value, double unitsPerInch) { return value / 25.4 * unitsPerInch; }
+    virtual double UnitsToMm(double value, double unitsPerInch) { return value / unitsPerInch * kMivoMmPerInch; }
+    virtual double MmToUnits(double value, double unitsPerInch) { return value / kMivoMmPerInch * unitsPerInch; }
     virtual void OnPortChanged();
     // A pick in the port list or a path typed into it; a typed path is kept as the
     // port of the selected connection kind.

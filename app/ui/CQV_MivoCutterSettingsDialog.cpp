@@ -5,9 +5,11 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_String.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -30,8 +32,6 @@ constexpr int64_t kCutterSettingsMaxXY = 3000;
 constexpr int64_t kCutterSettingsMaxSurface = 670;
 constexpr double kCutterSettingsMaxOrigin = 40.0;
 constexpr double kCutterSettingsMarkStep = 0.05;
-constexpr double kCutterSettingsCmPerInch = 2.54;
-constexpr double kCutterSettingsMmPerInch = 25.4;
 // Character filters of the boxes.
 constexpr int32_t kCutterSettingsFilterDigits = 4;
 constexpr int32_t kCutterSettingsFilterSigned = 3;
@@ -56,7 +56,7 @@ double CutterSettingsFromStored(double stored, int64_t units, int64_t steps)
     const double perInch = steps > 0 ? double(steps) : 1.0;
     switch (units) {
     case CQV_MivoCutterSettingsDialog::kUnitsInch: return stored / perInch;
-    case CQV_MivoCutterSettingsDialog::kUnitsMm: return stored / perInch * kCutterSettingsMmPerInch;
+    case CQV_MivoCutterSettingsDialog::kUnitsMm: return stored / perInch * kMivoMmPerInch;
     default: return stored;
     }
 }
@@ -65,7 +65,7 @@ double CutterSettingsToStored(double shown, int64_t units, int64_t steps)
 {
     switch (units) {
     case CQV_MivoCutterSettingsDialog::kUnitsInch: return shown * double(steps);
-    case CQV_MivoCutterSettingsDialog::kUnitsMm: return shown / kCutterSettingsMmPerInch * double(steps);
+    case CQV_MivoCutterSettingsDialog::kUnitsMm: return shown / kMivoMmPerInch * double(steps);
     default: return shown;
     }
 }
@@ -196,8 +196,8 @@ bool CQV_MivoCutterSettingsDialog::InitControls()
         if (marks) {
             for (CQV_ControlEditBox* box : {&m_editMarkOffset, &m_editMarkSize, &m_editMarkThickness})
                 box->SetNotifyDialog(this, 0);
-            m_editMarkOffset.AttachArrows(0, 0, marks->m_fMinOffset * kCutterSettingsCmPerInch,
-                                          marks->m_fMaxOffset * kCutterSettingsCmPerInch, kCutterSettingsMarkStep);
+            m_editMarkOffset.AttachArrows(0, 0, marks->m_fMinOffset * qv_measure_unit::kCmPerInch,
+                                          marks->m_fMaxOffset * qv_measure_unit::kCmPerInch, kCutterSettingsMarkStep);
             m_editMarkSize.AttachArrows(0, 0, marks->m_fMinSize / 10.0, marks->m_fMaxSize / 10.0,
                                         kCutterSettingsMarkStep);
             m_editMarkThickness.AttachArrows(0, 0, marks->m_fMinThickness, marks->m_fMaxThickness,
@@ -304,7 +304,7 @@ void CQV_MivoCutterSettingsDialog::ShowMarkValues()
     CQV_MivoRegMarksBase* marks = GetMarks();
     if (!marks || !Has(kCapMarkOffset | kCapMarkSize))
         return;
-    m_editMarkOffset.SetDouble(0, 2, false, marks->GetOffset() * kCutterSettingsCmPerInch);
+    m_editMarkOffset.SetDouble(0, 2, false, marks->GetOffset() * qv_measure_unit::kCmPerInch);
     m_editMarkSize.SetDouble(0, 2, false, marks->GetSize() / 10.0);
     m_editMarkThickness.SetDouble(0, 2, false, marks->GetThickness());
 }
@@ -438,11 +438,11 @@ bool CQV_MivoCutterSettingsDialog::SetMarkValue(CQV_ControlEditBox& box, bool re
         return true;
     bool ok = true;
     if (&box == &m_editMarkOffset) {
-        ok = marks->SetOffset(shown / kCutterSettingsCmPerInch);
+        ok = marks->SetOffset(shown / qv_measure_unit::kCmPerInch);
         if (!ok && report)
             Mivo_MessageBoxId(this, kCutterSettingsRangeTitle, kCutterSettingsBadMarkOffset,
-                              marks->m_fMinOffset * kCutterSettingsCmPerInch,
-                              marks->m_fMaxOffset * kCutterSettingsCmPerInch);
+                              marks->m_fMinOffset * qv_measure_unit::kCmPerInch,
+                              marks->m_fMaxOffset * qv_measure_unit::kCmPerInch);
     } else if (&box == &m_editMarkSize) {
         ok = marks->SetSize(shown * 10.0);
         if (!ok && report)

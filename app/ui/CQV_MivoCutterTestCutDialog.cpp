@@ -1,5 +1,6 @@
 #include "app/ui/CQV_MivoCutterTestCutDialog.h"
 
+#include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr unsigned long kTestCutSendingText = 1003;
 constexpr unsigned long kTestCutErrorTitle = 10000;
 constexpr unsigned long kTestCutNoCutterTitle = 3086;
 constexpr unsigned long kTestCutNoCutterText = 3087;
@@ -126,7 +126,7 @@ void CQV_MivoCutterTestCutDialog::RunTestCut()
     m_bCutting = true;
     std::shared_ptr<bool> alive = m_pAlive;
     m_Worker.Post(
-        driver, kTestCutSendingText, [driver, document](CQV_MivoProgress*) { return driver->TestCut(document); },
+        driver, kMivoStatusSending, [driver, document](CQV_MivoProgress*) { return driver->TestCut(document); },
         [this, alive](bool ok, bool cancelled) {
             if (!*alive)
                 return;

@@ -5,6 +5,7 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/ui/CQV_MivoDovrelKartoControllerDialog.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr unsigned long kKartoEditRangeTitle = 10001;
 constexpr unsigned long kKartoEditBadX = 3116;
 constexpr unsigned long kKartoEditBadY = 3117;
-constexpr double kKartoEditMmPerInch = 25.4;
 constexpr unsigned long kKartoCalNextText = 1050;
 constexpr unsigned long kKartoCalDoneText = 1052;
 constexpr unsigned long kKartoCalNoMatTitle = 3084;
@@ -61,7 +61,7 @@ double KartoEditToDevice(int64_t unit, double value, double perInch)
 {
     switch (unit) {
     case 0: return value * perInch;
-    case 1: return value / kKartoEditMmPerInch * perInch;
+    case 1: return value / kMivoMmPerInch * perInch;
     case 2: return KartoEditRoundHalfAway(value);
     default: return value;
     }
@@ -71,7 +71,7 @@ double KartoEditFromDevice(int64_t unit, double value, double perInch)
 {
     switch (unit) {
     case 0: return value / perInch;
-    case 1: return value / perInch * kKartoEditMmPerInch;
+    case 1: return value / perInch * kMivoMmPerInch;
     default: return value;
     }
 }
@@ -182,22 +182,22 @@ bool CQV_MivoDovrelKartoCalibrateEditDialog::OnInitDialog()
 
 double CQV_MivoDovrelKartoCalibrateEditDialog::ToDeviceX(int64_t unit, double value) const
 {
-    return KartoEditToDevice(unit, value, m_pSettings ? double(m_pSettings->m_nUnitsPerInchX) : 1016.0);
+    return KartoEditToDevice(unit, value, m_pSettings ? double(m_pSettings->m_nUnitsPerInchX) : double(kMivoHpglStepsPerInch));
 }
 
 double CQV_MivoDovrelKartoCalibrateEditDialog::ToDeviceY(int64_t unit, double value) const
 {
-    return KartoEditToDevice(unit, value, m_pSettings ? double(m_pSettings->m_nUnitsPerInchY) : 1016.0);
+    return KartoEditToDevice(unit, value, m_pSettings ? double(m_pSettings->m_nUnitsPerInchY) : double(kMivoHpglStepsPerInch));
 }
 
 double CQV_MivoDovrelKartoCalibrateEditDialog::FromDeviceX(int64_t unit, double value) const
 {
-    return KartoEditFromDevice(unit, value, m_pSettings ? double(m_pSettings->m_nUnitsPerInchX) : 1016.0);
+    return KartoEditFromDevice(unit, value, m_pSettings ? double(m_pSettings->m_nUnitsPerInchX) : double(kMivoHpglStepsPerInch));
 }
 
 double CQV_MivoDovrelKartoCalibrateEditDialog::FromDeviceY(int64_t unit, double value) const
 {
-    return KartoEditFromDevice(unit, value, m_pSettings ? double(m_pSettings->m_nUnitsPerInchY) : 1016.0);
+    return KartoEditFromDevice(unit, value, m_pSettings ? double(m_pSettings->m_nUnitsPerInchY) : double(kMivoHpglStepsPerInch));
 }
 
 void CQV_MivoDovrelKartoCalibrateEditDialog::ShowValue(CQV_ControlEditBox& box, double value) const

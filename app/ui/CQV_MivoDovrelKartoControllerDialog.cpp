@@ -7,6 +7,7 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
@@ -61,10 +62,10 @@ void KartoCtlStopAfterCancel(CQV_MivoDevice* pDevice)
 
 void KartoCtlUnits(const CQV_MivoDevice* pDevice, int64_t* pX, int64_t* pY)
 {
-    *pX = *pY = 1016;
+    *pX = *pY = kMivoHpglStepsPerInch;
     if (CQV_MivoCutterSettings* s = pDevice ? pDevice->GetSettings() : nullptr) {
-        *pX = s->m_nUnitsPerInchX > 0 ? s->m_nUnitsPerInchX : 1016;
-        *pY = s->m_nUnitsPerInchY > 0 ? s->m_nUnitsPerInchY : 1016;
+        *pX = s->m_nUnitsPerInchX > 0 ? s->m_nUnitsPerInchX : kMivoHpglStepsPerInch;
+        *pY = s->m_nUnitsPerInchY > 0 ? s->m_nUnitsPerInchY : kMivoHpglStepsPerInch;
     }
 }
 
@@ -95,8 +96,8 @@ int KartoCtlCommand(Dialog& dialog, CQV_MivoJogDeviceWorker& worker, CQV_MivoDev
 std::string Mivo_FormatKartoHeadInches(int64_t x, int64_t y, int64_t unitsPerInchX, int64_t unitsPerInchY)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "(%.2f, %.2f)", double(x) / double(unitsPerInchX ? unitsPerInchX : 1016),
-                  double(y) / double(unitsPerInchY ? unitsPerInchY : 1016));
+    std::snprintf(text, sizeof text, "(%.2f, %.2f)", double(x) / double(unitsPerInchX ? unitsPerInchX : kMivoHpglStepsPerInch),
+                  double(y) / double(unitsPerInchY ? unitsPerInchY : kMivoHpglStepsPerInch));
     return text;
 }
 

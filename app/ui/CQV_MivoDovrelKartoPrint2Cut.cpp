@@ -7,6 +7,7 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
@@ -120,8 +121,8 @@ template <class Base>
 void CQV_MivoDovrelKartoReadingDialog<Base>::UnitsPerInch(double* pX, double* pY) const
 {
     const CQV_MivoCutterSettings* s = this->m_pDevice ? this->m_pDevice->GetSettings() : nullptr;
-    *pX = s && s->m_nUnitsPerInchX > 0 ? double(s->m_nUnitsPerInchX) : 1016.0;
-    *pY = s && s->m_nUnitsPerInchY > 0 ? double(s->m_nUnitsPerInchY) : 1016.0;
+    *pX = s && s->m_nUnitsPerInchX > 0 ? double(s->m_nUnitsPerInchX) : double(kMivoHpglStepsPerInch);
+    *pY = s && s->m_nUnitsPerInchY > 0 ? double(s->m_nUnitsPerInchY) : double(kMivoHpglStepsPerInch);
 }
 
 template <class Base>

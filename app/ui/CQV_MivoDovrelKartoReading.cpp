@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 
 namespace {
@@ -24,7 +25,7 @@ void KartoParallelogram(double* m, int a, int b, int c, int d)
 double Mivo_KartoHeadFrameWidth(CQV_MivoCutter* pCutter)
 {
     const double internal = g_MivoCutOrientation.areaHeight * 96.0;
-    return pCutter ? pCutter->InternalToDeviceX(internal) : internal / 96.0 * 1016.0;
+    return pCutter ? pCutter->InternalToDeviceX(internal) : internal / 96.0 * double(kMivoHpglStepsPerInch);
 }
 
 void Mivo_KartoPageFromHead(int generation, int orientation, double W, double hx, double hy, double* px,

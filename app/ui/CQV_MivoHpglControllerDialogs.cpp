@@ -5,6 +5,7 @@
 #include "app/bridges/CQV_MivoHpglControllerWindow.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlBladeMover.h"
@@ -96,7 +97,7 @@ bool CQV_MivoHpglControllerDialogBase::OnClose()
 
 void CQV_MivoHpglControllerDialogBase::OnHeadPosition(int64_t* pX, int64_t* pY)
 {
-    const double unitsPerInch = m_pDevice ? m_pDevice->GetUnitsPerInch() : 1016.0;
+    const double unitsPerInch = m_pDevice ? m_pDevice->GetUnitsPerInch() : double(kMivoHpglStepsPerInch);
     char text[32];
     std::snprintf(text, sizeof text, "(%.2f, %.2f)", (pX ? *pX : 0) / unitsPerInch, (pY ? *pY : 0) / unitsPerInch);
     m_textPosition.SetText(text, false);

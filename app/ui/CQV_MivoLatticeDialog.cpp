@@ -13,6 +13,7 @@
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/operations/CQV_MivoLatticeBuilder.h"
 #include "toolkit/core/TQV_Event.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -136,13 +137,13 @@ void CQV_MivoLatticeDialog::SetUnits(int32_t unit)
     case 1:
         max = 1000;
         step = 1;
-        m_fUnitFactor = 25.4;
+        m_fUnitFactor = qv_measure_unit::kMmPerInch;
         suffix = QV_UNIT_MM;
         break;
     case 2:
         max = 1000;
         step = 0.5;
-        m_fUnitFactor = 2.54;
+        m_fUnitFactor = qv_measure_unit::kCmPerInch;
         suffix = QV_UNIT_CM;
         break;
     default:
@@ -172,7 +173,9 @@ void CQV_MivoLatticeDialog::UpdateControls()
 
     m_bShowing = true;
     // The labels name the unit the boxes show (the boxes' own suffix says the same).
-    const char* unit = m_fUnitFactor == 25.4 ? "mm" : m_fUnitFactor == 2.54 ? "cm" : "inch";
+    const char* unit = m_fUnitFactor == qv_measure_unit::kMmPerInch   ? "mm"
+                       : m_fUnitFactor == qv_measure_unit::kCmPerInch ? "cm"
+                                                                      : "inch";
     m_staticWidthUnit.SetText(unit, false);
     m_staticGapUnit.SetText(unit, false);
     ShowLength(m_editWidth, m_sliderWidth, m_Settings.fWidth);

@@ -16,6 +16,7 @@
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "platform/QV_PrintVectors.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ bool PaperGeometry(const QV_PAGE_FORMAT& f, double* w, double* h, double* ux, do
 {
     const QV_PAGE_RECT& P = f.adjustedPaper;
     const QV_PAGE_RECT& U = f.unadjustedPaper;
-    *w = (U.right - U.left) / 72.0;
-    *h = (U.bottom - U.top) / 72.0;
+    *w = (U.right - U.left) / qv_measure_unit::kPointsPerInch;
+    *h = (U.bottom - U.top) / qv_measure_unit::kPointsPerInch;
     if (!(*w > 0) || !(*h > 0))
         return false;
     *ux = (P.right - P.left) / *w;

@@ -21,6 +21,7 @@
 #include "toolkit/ui/CQV_ControlListView.h"
 #include "toolkit/ui/CQV_ControlScrollView.h"
 #include "toolkit/ui/CQV_ControlStaticText.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 class CQV_MivoObject;
 class CQV_MivoRhinestoneDialog;
@@ -136,7 +137,7 @@ public:
     CQV_ControlButton m_buttonOk;
     CQV_ControlButton m_buttonCancel;
     CQV_UndoAction_Mivo* m_pUndoAction = nullptr;  // owned until Close
-    double m_dUnitFactor = 25.4;
+    double m_dUnitFactor = qv_measure_unit::kMmPerInch;
 
 private:
     void OnSizeListEvent(CQV_ControlListView* pList);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "app/ui/CQV_MivoControlScanCutPreview.h"
+#include "app/ui/CQV_MivoScanCutMarks.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/ui/CQV_ControlButton.h"
@@ -30,7 +31,7 @@ public:
     static constexpr const char* kControllerClass = "CQVNS_MivoScanCutWindowController";
     static constexpr int64_t kDialogId = 2998;
     static constexpr double kZoomStep = 0.1;
-    static constexpr double kPixelsPerInch = 72.0;
+    static constexpr double kPixelsPerInch = kMivoScanCutPixelsPerInch;
     // The own-size entry of the size list.
     static constexpr int kOwnSizeEntry = 5;
 

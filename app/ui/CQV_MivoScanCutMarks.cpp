@@ -68,8 +68,8 @@ void Mivo_ScanCutSetPageMarks(CQV_MivoPage* pPage, bool bCustom, const double se
     if (bCustom) {
         const int from[4] = {0, 1, 3, 2};
         for (int i = 0; i < 4; ++i) {
-            c[2 * i] = setB[from[i]][0] / 72.0;
-            c[2 * i + 1] = setB[from[i]][1] / 72.0;
+            c[2 * i] = setB[from[i]][0] / kMivoScanCutPixelsPerInch;
+            c[2 * i + 1] = setB[from[i]][1] / kMivoScanCutPixelsPerInch;
         }
         CQV_Rect<double> bounds;
         pPage->GetRegMarkBounds(bounds);

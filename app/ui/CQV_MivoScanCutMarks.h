@@ -7,6 +7,9 @@
 class CQV_MivoPage;
 class CQV_Path;
 
+// The straightened picture's pixels per inch.
+inline constexpr double kMivoScanCutPixelsPerInch = 72.0;
+
 // Paper sizes of the size list in inch; false for the user's own size (the last entry).
 constexpr int kMivoScanCutPaperCount = 6;
 bool Mivo_ScanCutPaperSize(int nIndex, double* pWidth, double* pHeight);

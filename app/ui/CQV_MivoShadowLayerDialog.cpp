@@ -18,6 +18,7 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -146,12 +147,12 @@ void CQV_MivoShadowLayerDialog::SetUnits(int32_t units)
         m_editSize.AttachArrows(0, 0, 0.001, 10, 0.1);
         break;
     case 1:
-        m_dUnitFactor = 25.4;
+        m_dUnitFactor = qv_measure_unit::kMmPerInch;
         suffix = QV_UNIT_MM;
         m_editSize.AttachArrows(0, 0, 0.001, 200, 5);
         break;
     case 2:
-        m_dUnitFactor = 2.54;
+        m_dUnitFactor = qv_measure_unit::kCmPerInch;
         suffix = QV_UNIT_CM;
         m_editSize.AttachArrows(0, 0, 0.001, 20, 0.2);
         break;

@@ -2,6 +2,7 @@
 // window over them and the current document on the mat.
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoDocUnit.h"
 #include "app/ui/shell/CQV_MivoWelcomeUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
@@ -123,5 +124,6 @@ void CQV_MivoWorkspaceDialog::SetMaterialView(int64_t width, int64_t height, boo
     if (!document || width <= 0 || height <= 0)
         return;
     const unsigned flags = (whole ? 4u : 0u) + (document->m_Orientation == 1 ? 2u : 1u);
-    m_MatControl.SetMaterialSize(flags, double(width) / 1000.0, double(height) / 1000.0);
+    m_MatControl.SetMaterialSize(flags, double(width) / mivo_doc_unit::kMilsPerInch,
+                                 double(height) / mivo_doc_unit::kMilsPerInch);
 }

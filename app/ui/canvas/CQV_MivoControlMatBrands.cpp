@@ -14,6 +14,7 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "toolkit/graphics/CQV_FontDesc.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ BrandUnit BrandUnitOf(const CQV_MivoData* document, double P, double zoom)
 {
     const int units = document ? document->m_Units : 0;
     if (units == 1 || units == 2)
-        return {P / 2.54, units == 1 ? 10 : 1, zoom >= 2.0 ? 10 : 5};
+        return {P / qv_measure_unit::kCmPerInch, units == 1 ? 10 : 1, zoom >= 2.0 ? 10 : 5};
     return {P, 1, 4};
 }
 

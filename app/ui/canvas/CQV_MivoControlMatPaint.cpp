@@ -13,6 +13,7 @@
 #include "app/document/CQV_MivoGuideline.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "toolkit/graphics/CQV_FontDesc.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 constexpr uint32_t kFrameGrey = 0x888888;
@@ -416,7 +417,7 @@ void CQV_MivoControlMatUI::DrawRulers()
     const double T = double(m_RulerThickness);
     CQV_MivoData* document = GetDocument();
     const int units = document ? document->m_Units : 0;
-    const double f = units == 0 ? 1.0 : 2.54;
+    const double f = units == 0 ? 1.0 : qv_measure_unit::kCmPerInch;
     const double u = 96.0 * m_Zoom / f;
     const int step = units == 1 ? 10 : 1;
     const int n = units == 0 ? 4 : (m_Zoom >= 2 ? 10 : 5);

@@ -8,6 +8,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoGuideline.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 constexpr double kPixelsPerInch = 96.0;
@@ -174,9 +175,9 @@ double CQV_MivoControlMatUI::GetUnitFactor() const
     CQV_MivoData* document = GetDocument();
     switch (document ? document->m_Units : 0) {
     case 1:
-        return 25.4;
+        return qv_measure_unit::kMmPerInch;
     case 2:
-        return 2.54;
+        return qv_measure_unit::kCmPerInch;
     default:
         return 1.0;
     }

@@ -11,6 +11,7 @@
 #include "app/operations/Mivo_FreehandFit.h"
 #include "app/trace/CQV_TraceBitmap.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ CQV_MivoObjectShape* CQV_MivoObjectShapeFreehandBrush::TraceStamps()
     // Every pixel the stamps touch is ink, their soft edges included.
     options.bMaskInput = true;
     // The tracer scales its output by resolution / 72: this puts it back in units.
-    options.fResolution = 72.0 * scale;
+    options.fResolution = qv_measure_unit::kPointsPerInch * scale;
     CQV_TraceBitmap4 tracer;
     const int64_t result = tracer.Trace(cairo_image_surface_get_data(surface), w, h, 8,
                                         cairo_image_surface_get_stride(surface), CQV_Path(""), options);

@@ -26,6 +26,7 @@
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ bool CQV_MivoFxExtrudeMaker::MakeOne(CQV_MivoObject* pObject, const QV_EXTRUDE_S
         return false;
     // The tracer's SVG gives each pixel one point; a pixel was one unit, and the
     // picture's corner lies at the render origin.
-    const double k = 72.0 / U;
+    const double k = qv_measure_unit::kPointsPerInch / U;
     const double place[9] = {k, 0, 0, 0, k, 0, double(curve.m_BitmapOriginX), double(curve.m_BitmapOriginY), 1};
     traced->ApplyMatrix(place, kMivoXfStore | kMivoXfNoParentBounds);
     traced->UpdateBoundsFromChildren();
@@ -249,10 +250,10 @@ void CQV_MivoFxExtrudeDialog::SetUnits(int32_t units)
     double range = 100, step = 0.2;
     switch (units) {
     case 1:
-        range = 1000, step = 1, m_dUnitFactor = 25.4;
+        range = 1000, step = 1, m_dUnitFactor = qv_measure_unit::kMmPerInch;
         break;
     case 2:
-        range = 1000, step = 0.5, m_dUnitFactor = 2.54;
+        range = 1000, step = 0.5, m_dUnitFactor = qv_measure_unit::kCmPerInch;
         break;
     case 0:
         m_dUnitFactor = 1.0;

@@ -10,6 +10,7 @@
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
 #include "toolkit/core/CQV_String.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -363,7 +364,7 @@ void CQV_MivoControlLayers::DrawRow(cairo_t* cr, CQV_MivoObject* object, double 
     LayersPaintIcon(cr, QV_LayerRowIcon(object), left + 50, mid - 8);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 10 * 96.0 / 72.0);
+    cairo_set_font_size(cr, 10 * 96.0 / qv_measure_unit::kPointsPerInch);
     cairo_move_to(cr, left + 70, top + h - 12);
     cairo_show_text(cr, object->m_Name.GetString());
 }
@@ -643,7 +644,7 @@ void CQV_MivoControlLayerHeader::DrawView(cairo_t* cr, int64_t width, int64_t he
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 11 * 96.0 / 72.0);
+    cairo_set_font_size(cr, 11 * 96.0 / qv_measure_unit::kPointsPerInch);
     cairo_font_extents_t font;
     cairo_font_extents(cr, &font);
     // The title's box runs from 8 points down to the bottom; a low strip keeps its descenders.

@@ -9,6 +9,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ void CQV_MivoPropertiesSectionUI4Document::FillCustomMatSizes()
                                                      : "%s (%.2f x %.2f\")";
             char title[512];
             std::snprintf(title, sizeof title, format, entry->strName.GetString() ? entry->strName.GetString() : "",
-                          double(entry->nWidth) / 1000 * factor, double(entry->nHeight) / 1000 * factor);
+                          double(entry->nWidth) / mivo_doc_unit::kMilsPerInch * factor,
+                          double(entry->nHeight) / mivo_doc_unit::kMilsPerInch * factor);
             if (m_MatSize.AddString(title) >= 0)
                 ++m_nCustomItems;
         }
@@ -98,12 +100,12 @@ void CQV_MivoPropertiesSectionUI4Document::FillCustomMatSizes()
 void CQV_MivoPropertiesSectionUI4Document::SetUnitsDisplay(int32_t units)
 {
     if (units == 1) {
-        m_pGridDistance->SetRange(0, 800, 25.4);
-        m_Factor = 25.4;
+        m_pGridDistance->SetRange(0, 800, qv_measure_unit::kMmPerInch);
+        m_Factor = qv_measure_unit::kMmPerInch;
         m_pGridDistance->SetUnits(QV_UNIT_MM, false);
     } else if (units == 2) {
-        m_pGridDistance->SetRange(0, 40, 2.54);
-        m_Factor = 2.54;
+        m_pGridDistance->SetRange(0, 40, qv_measure_unit::kCmPerInch);
+        m_Factor = qv_measure_unit::kCmPerInch;
         m_pGridDistance->SetUnits(QV_UNIT_CM, false);
     } else {
         m_pGridDistance->SetRange(0, 20, 1);

@@ -13,6 +13,7 @@
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -133,11 +134,11 @@ void CQV_MivoPropertiesSectionUI4Style::SetUnits(int32_t unitKind)
     int32_t unit = QV_UNIT_INCH;
     if (unitKind == 2) {
         m_pShadowSize->SetRange(0, 20, 0.2);
-        m_Factor = 2.54;
+        m_Factor = qv_measure_unit::kCmPerInch;
         unit = QV_UNIT_CM;
     } else if (unitKind == 1) {
         m_pShadowSize->SetRange(0, 200, 5);
-        m_Factor = 25.4;
+        m_Factor = qv_measure_unit::kMmPerInch;
         unit = QV_UNIT_MM;
     } else if (unitKind == 0) {
         m_pShadowSize->SetRange(0, 10, 0.05);

@@ -15,6 +15,7 @@
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/canvas/CQV_MivoToolUI_Draw.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -338,11 +339,11 @@ void CQV_MivoFooterSectionUI_ToolRuler::ShowMeasurement(double x1, double y1, do
         break;
     case 1:
         unit = "mm";
-        scale = 25.4;
+        scale = qv_measure_unit::kMmPerInch;
         break;
     case 2:
         unit = "cm";
-        scale = 2.54;
+        scale = qv_measure_unit::kCmPerInch;
         break;
     default:
         break;

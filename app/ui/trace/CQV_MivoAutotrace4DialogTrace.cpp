@@ -42,6 +42,7 @@
 #include "toolkit/imagefilters/CQV_ImageFilterQuantize.h"
 #include "toolkit/ui/CQV_FileDialog.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -137,8 +138,8 @@ bool CQV_MivoAutotrace4Dialog::LoadImage(const CQV_Path& path, bool fromSelectio
     m_nWorkingHeight = m_nFileHeight = int64_t(m_SourceImage.GetHeight());
     m_fDpiX = dpiX;
     m_fDpiY = dpiY;
-    m_fDpiScaleX = dpiX / 72.0;
-    m_fDpiScaleY = dpiY / 72.0;
+    m_fDpiScaleX = dpiX / qv_measure_unit::kPointsPerInch;
+    m_fDpiScaleY = dpiY / qv_measure_unit::kPointsPerInch;
     // A new picture starts at its own size.
     m_pSettings->nResamplePercent = 100;
     m_ComboResample.SetCurSel(0);
@@ -573,8 +574,8 @@ void CQV_MivoAutotrace4Dialog::PlaceLikeSelection(CQV_MivoObject* pObject) const
     double x = 0, y = 0;
     pObject->GetPosition(&x, &y);
     const double sx = m_SourceObjectX, sy = m_SourceObjectY;
-    pObject->Scale(kMivoXfStore, 72.0 / dpiX, 72.0 / dpiY);
-    pObject->SetPosition((x - sx) * 72.0 / dpiX + sx, (y - sy) * 72.0 / dpiY + sy);
+    pObject->Scale(kMivoXfStore, qv_measure_unit::kPointsPerInch / dpiX, qv_measure_unit::kPointsPerInch / dpiY);
+    pObject->SetPosition((x - sx) * qv_measure_unit::kPointsPerInch / dpiX + sx, (y - sy) * qv_measure_unit::kPointsPerInch / dpiY + sy);
 }
 
 bool CQV_MivoAutotrace4Dialog::AddTraceResult(CQV_MivoObject* pObject)
