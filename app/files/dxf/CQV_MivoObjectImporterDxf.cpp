@@ -10,6 +10,7 @@
 
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -376,8 +377,8 @@ double CQV_MivoObjectImporterDxf::UnitsFactor(int64_t code)
     switch (code) {
     case 1: return 96.0;
     case 2: return 96.0 * 12;
-    case 4: return 96.0 / 25.4;
-    case 5: return 96.0 / 2.54;
+    case 4: return 96.0 / qv_measure_unit::kMmPerInch;
+    case 5: return 96.0 / qv_measure_unit::kCmPerInch;
     case 10: return 96.0 * 36;
     default: return 1.0;
     }

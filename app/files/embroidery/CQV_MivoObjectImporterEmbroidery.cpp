@@ -10,6 +10,7 @@
 #include "app/files/embroidery/CQV_FileEmbroideryReaderHus.h"
 #include "app/files/embroidery/CQV_FileEmbroideryReaderJef.h"
 #include "app/files/embroidery/CQV_FileEmbroideryReaderXxx.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ CQV_MivoObject* CQV_MivoObjectImporterEmbroidery::ImportFile(const CQV_Path& pat
     m_bBlockStarting = m_bHaveBlockStart = m_bHaveLastStitch = false;
     m_FileName.SetString(path.GetFilenameString().c_str());
     m_pCurrentShape = nullptr;
-    m_Scale = 96.0 / 25.4;
+    m_Scale = 96.0 / qv_measure_unit::kMmPerInch;
 
     std::unique_ptr<CQV_FileEmbroideryReader> reader = NewReader();
     if (!reader)

@@ -23,6 +23,7 @@
 #include "toolkit/graphics/CQV_ImageBmp.h"
 #include "toolkit/graphics/CQV_ImageJpg.h"
 #include "toolkit/graphics/CQV_ImageTiff.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -392,8 +393,8 @@ void InsertDensity(std::string& png, double dpiX, double dpiY)
     std::string chunk;
     PutBig32(chunk, 9);
     chunk += "pHYs";
-    PutBig32(chunk, (uint32_t)std::lround(dpiX / 0.0254));
-    PutBig32(chunk, (uint32_t)std::lround(dpiY / 0.0254));
+    PutBig32(chunk, (uint32_t)std::lround(dpiX / qv_measure_unit::kMetresPerInch));
+    PutBig32(chunk, (uint32_t)std::lround(dpiY / qv_measure_unit::kMetresPerInch));
     chunk.push_back(1);  // metres
     const uLong crc = crc32(crc32(0L, Z_NULL, 0), (const Bytef*)chunk.data() + 4, (uInt)(chunk.size() - 4));
     PutBig32(chunk, (uint32_t)crc);

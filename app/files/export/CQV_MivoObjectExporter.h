@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "toolkit/core/CQV_Path.h"
 
 class CQV_MivoData;
@@ -22,7 +23,7 @@ struct CQV_MivoObjectExporterOptions {
     double fHeight = 1.0; // output
     double fPenWidth = 0.35;
     int64_t nPenVelocity = 32;
-    int64_t nPlotterUnits = 1016;
+    int64_t nPlotterUnits = kMivoHpglStepsPerInch;
     int64_t nPlotterOrigin = 0;
     int64_t nCurveResolution = 1;
     int64_t nUnits = 0; // SVG: 0 user units at fDpi, 1 in, 2 cm, 3 mm

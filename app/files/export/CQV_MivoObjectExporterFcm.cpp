@@ -17,6 +17,7 @@
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImageBmp.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ FCM_PIECE* NewPieceFor(CQV_MivoObject* pObject, FCM_DOCUMENT& data)
     auto* piece = new FCM_PIECE;
     double left = 0, right = 0, top = 0, bottom = 0;
     pObject->GetExtents(&left, &right, &top, &bottom);
-    constexpr double kMm = 25.4 / 96.0;
+    constexpr double kMm = qv_measure_unit::kMmPerInch / 96.0;
     piece->m_Left = left * kMm;
     piece->m_Top = top * kMm;
     piece->m_Right = right * kMm;
@@ -43,7 +44,7 @@ void AddStone(double minX, double minY, double maxX, double maxY, int64_t flags,
     auto* path = new QV_FCM_PATH;
     path->m_Flags = flags;
     piece.AddPath(path);
-    path->SetCircle((maxX - minX) / 96.0 * 25.4 * 0.5);
+    path->SetCircle((maxX - minX) / 96.0 * qv_measure_unit::kMmPerInch * 0.5);
     path->MoveToInches((minX + maxX) * 0.5 / 96.0, (minY + maxY) * 0.5 / 96.0);
 }
 

@@ -23,6 +23,7 @@
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 void CQV_MivoObjectExporterPdf::WriteImage(CQV_MivoObject* o, CQV_PdfPageWriter& writer)
 {
@@ -207,7 +208,7 @@ void CQV_MivoObjectExporterPdf::SetFlags()
     m_bPlainFills = m_bCompatibleDashes = m_pOptions->bCompatibleOutput;
     if (m_pOptions->bCompatibleOutput)
         m_pOptions->fDpi = 72;
-    m_fScale = 72.0 / 96.0;
+    m_fScale = qv_measure_unit::kPointsPerInch / 96.0;
 }
 
 std::vector<CQV_MivoObject*> CQV_MivoObjectExporterPdf::BuildRegMarks()
@@ -264,8 +265,8 @@ bool CQV_MivoObjectExporterPdf::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage
         return false;
     pOptions->fWidth = width;
     pOptions->fHeight = height;
-    m_fPageWidth = width * 72;
-    m_fPageHeight = height * 72;
+    m_fPageWidth = width * qv_measure_unit::kPointsPerInch;
+    m_fPageHeight = height * qv_measure_unit::kPointsPerInch;
     m_fOriginX = m_fOriginY = 0;
     return WritePage(path, pOptions->bRegMarks);
 }
@@ -309,8 +310,8 @@ bool CQV_MivoObjectExporterPdf::ExportTile(int64_t index, CQV_MivoData* pDocumen
     const bool exchange = pDocument && pDocument->m_Orientation == 0;
     pOptions->fWidth = exchange ? height : width;
     pOptions->fHeight = exchange ? width : height;
-    m_fPageWidth = width * 72;
-    m_fPageHeight = height * 72;
+    m_fPageWidth = width * qv_measure_unit::kPointsPerInch;
+    m_fPageHeight = height * qv_measure_unit::kPointsPerInch;
     m_fOriginX = double(rect[0]);
     m_fOriginY = double(rect[1]);
     return WritePage(path, false);

@@ -20,6 +20,7 @@
 #include "app/files/svg/CQV_SvgDocument.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 using namespace svgtk;
 
@@ -426,8 +427,8 @@ bool CQV_MivoObjectExporterSvg::WriteFile(CQV_MivoData* pDocument, CQV_MivoPage*
     int unitKind = 0;
     switch (pOptions->nUnits) {
     case 1: s = 1 / 96.0, k = 1000, unitKind = 1; break;
-    case 2: s = 2.54 / 96.0, k = 1000, unitKind = 2; break;
-    case 3: s = 25.4 / 96.0, k = 1000, unitKind = 3; break;
+    case 2: s = qv_measure_unit::kCmPerInch / 96.0, k = 1000, unitKind = 2; break;
+    case 3: s = qv_measure_unit::kMmPerInch / 96.0, k = 1000, unitKind = 3; break;
     default: break;
     }
     pOptions->fWidth = width;

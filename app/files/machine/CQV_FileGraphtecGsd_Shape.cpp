@@ -7,6 +7,7 @@
 #include "app/geometry/CQV_BSpline.h"
 #include "app/geometry/QV_PointList.h"
 #include "toolkit/graphics/QV_ImageLimits_p.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -312,8 +313,8 @@ bool CQV_FileGraphtecGsd_Image::ReadAttribute(int id, const QV_GSD_CALLBACKS& cb
     case 10: {
         const double x = context.PopDouble();
         const double y = context.PopDouble();
-        m_AnchorX = x / 25.4;
-        m_AnchorY = (context.m_PageHeight - y) / 25.4;
+        m_AnchorX = x / qv_measure_unit::kMmPerInch;
+        m_AnchorY = (context.m_PageHeight - y) / qv_measure_unit::kMmPerInch;
         break;
     }
     case 48:

@@ -8,6 +8,7 @@
 
 #include "app/files/common/QV_WholeFileOpen_p.h"
 #include "toolkit/core/QV_SafeWrite.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ int64_t QV_FcmHundredths(double mm)
 
 void QV_FCM_SEGMENT::AddPointInches(double x, double y)
 {
-    AddPoint(x * 25.4, y * 25.4);
+    AddPoint(x * qv_measure_unit::kMmPerInch, y * qv_measure_unit::kMmPerInch);
 }
 
 void QV_FCM_SEGMENT::AddPoint(double x, double y)
@@ -170,8 +171,8 @@ QV_FCM_SEGMENT* QV_FCM_PATH::GetLastSegment() const
 void QV_FCM_PATH::MoveToInches(double x, double y)
 {
     const double cx = m_pPiece ? m_pPiece->CentreX() : 0.0, cy = m_pPiece ? m_pPiece->CentreY() : 0.0;
-    m_StartX = QV_FcmHundredths(x * 25.4 - cx);
-    m_StartY = QV_FcmHundredths(y * 25.4 - cy);
+    m_StartX = QV_FcmHundredths(x * qv_measure_unit::kMmPerInch - cx);
+    m_StartY = QV_FcmHundredths(y * qv_measure_unit::kMmPerInch - cy);
 }
 
 void QV_FCM_PATH::SetCircle(double radiusMm)

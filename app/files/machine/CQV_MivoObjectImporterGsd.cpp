@@ -18,6 +18,7 @@
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ CQV_MivoObject* CQV_MivoObjectImporterGsd::ImportFile(const CQV_Path& path, uint
 {
     m_PictureCounter = 0;
     m_Name = CQV_String(path.GetFilenameString(true).c_str());
-    m_Scale = 96.0 / 25.4;
+    m_Scale = 96.0 / qv_measure_unit::kMmPerInch;
     m_pCurrent = nullptr;
     m_Objects.clear();
 
@@ -300,7 +301,7 @@ void CQV_MivoObjectImporterGsd::AddText(CQV_FileGraphtecGsd_Text* pText)
     m_pContainer->AddChild(text);
     CQV_MivoFontRef font;
     font.SetSystemFont(CQV_String(pText->m_FontName.c_str()));
-    const double size = (pText->m_BoxHeight - pText->m_BoxTop) / 25.4;
+    const double size = (pText->m_BoxHeight - pText->m_BoxTop) / qv_measure_unit::kMmPerInch;
     for (uint16_t code : pText->GetCharacterCodes()) {
         auto* glyph = new CQV_MivoObjectGlyph;
         QV_TEXT_LAYOUT layout;
@@ -314,7 +315,7 @@ void CQV_MivoObjectImporterGsd::AddText(CQV_FileGraphtecGsd_Text* pText)
     }
     const double anchorX = pText->m_Points.empty() ? 0.0 : pText->m_Points[0]->x;
     const double anchorY = pText->m_Points.empty() ? 0.0 : pText->m_Points[0]->y;
-    text->SetPosition(anchorX / 25.4, anchorY / 25.4 - size);
+    text->SetPosition(anchorX / qv_measure_unit::kMmPerInch, anchorY / qv_measure_unit::kMmPerInch - size);
 }
 
 void CQV_MivoObjectImporterGsd::AddImage(CQV_FileGraphtecGsd_Image* pImage)
@@ -327,7 +328,7 @@ void CQV_MivoObjectImporterGsd::AddImage(CQV_FileGraphtecGsd_Image* pImage)
         ReportOmission(QV_ImportOmission::kPictures);
         return;
     }
-    image->SetSize(pImage->m_Width / 25.4, pImage->m_Height / 25.4);
-    image->SetPosition(pImage->m_AnchorX, pImage->m_AnchorY - pImage->m_Height / 25.4);
+    image->SetSize(pImage->m_Width / qv_measure_unit::kMmPerInch, pImage->m_Height / qv_measure_unit::kMmPerInch);
+    image->SetPosition(pImage->m_AnchorX, pImage->m_AnchorY - pImage->m_Height / qv_measure_unit::kMmPerInch);
     m_pContainer->AddChild(image);
 }

@@ -12,6 +12,7 @@
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "toolkit/core/QV_ProcessTemp.h"
 #include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ void Mivo_LayTraceOnPicture(CQV_MivoObject& traced, const CQV_MivoObject& pictur
     traced.GetSize(&w, &h);
     picture.GetPosition(&pictureX, &pictureY);
     // The tracers' SVG gives each pixel one point.
-    traced.SetSize(w * 72.0 / dpiX, h * 72.0 / dpiY);
-    traced.SetPosition(pictureX + x * 72.0 / dpiX, pictureY + y * 72.0 / dpiY);
+    traced.SetSize(w * qv_measure_unit::kPointsPerInch / dpiX, h * qv_measure_unit::kPointsPerInch / dpiY);
+    traced.SetPosition(pictureX + x * qv_measure_unit::kPointsPerInch / dpiX, pictureY + y * qv_measure_unit::kPointsPerInch / dpiY);
 }
 
 CQV_MivoObject* Mivo_MakePrintAndCutPair(std::unique_ptr<CQV_MivoObject> picture,

@@ -23,6 +23,7 @@
 #include "toolkit/graphics/CQV_Image.h"
 #include "app/document/CQV_MivoGradientTransform.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -333,7 +334,7 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
     if (bDrawn)
         fLeft = drawn.left, fBottom = drawn.bottom;
     // Points per inch to document units per inch.
-    const double scale = Mivo_UnitsPerInch / 72.0;
+    const double scale = Mivo_UnitsPerInch / qv_measure_unit::kPointsPerInch;
     double identity[9];
     Mivo_MatrixIdentity(identity);
     PdfPlaceObject(pRoot, scale, fLeft * scale, fBottom * scale, identity, 0);
@@ -502,7 +503,7 @@ void CQV_MivoObjectImporterPdf::PaintShape(bool bFill, bool bStroke, bool bEvenO
     }
     // Lengths of user space in points: the matrix's mean scale.
     const double* m = pState->m_Matrix;
-    const double unit = std::sqrt(std::fabs(m[0] * m[4] - m[1] * m[3])) * Mivo_UnitsPerInch / 72.0;
+    const double unit = std::sqrt(std::fabs(m[0] * m[4] - m[1] * m[3])) * Mivo_UnitsPerInch / qv_measure_unit::kPointsPerInch;
     std::unique_ptr<CQV_MivoObjectShape> outline;
     if (bFill && pState->m_nFillKind == 1) {
         m_pShape->SetFillType(1);

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/document/CQV_MivoObjectShape.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 constexpr uint64_t kMaxPltFileSize = 64ull * 1024 * 1024;
 constexpr double kPltPi = 3.14159265358979323846;
 // Plotter units (1/1016 inch) to document units (1/96 inch).
-constexpr double kPltToInternal = 96.0 / 1016.0;
+constexpr double kPltToInternal = 96.0 / double(kMivoHpglStepsPerInch);
 
 bool PltSeparator(char c)
 {

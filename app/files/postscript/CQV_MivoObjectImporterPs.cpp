@@ -10,6 +10,7 @@
 #include "app/files/postscript/CQV_PostscriptVM.h"
 #include "app/files/postscript/CQV_PostscriptVM_Path.h"
 #include "app/files/common/QV_ImportColor_p.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ void CQV_MivoObjectImporterPs::AttachBuiltShapes(CQV_MivoObject* pGroup)
 
 CQV_MivoObject* CQV_MivoObjectImporterPs::ImportFile(const CQV_Path& path, uint64_t flags)
 {
-    m_Scale = Mivo_UnitsPerInch / 72.0;
+    m_Scale = Mivo_UnitsPerInch / qv_measure_unit::kPointsPerInch;
     m_Flags = flags;
     m_nColor = 0;
 

@@ -12,6 +12,7 @@
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoObjectGlyph.h"
@@ -501,11 +502,11 @@ bool CQV_MivoVeskV5::ReadDocument(CQV_MivoData* document, const CQV_XmlElement& 
         if (GetAttrLong(e, "mat_wu", v))
             matW = v;
         else if (GetAttrReal(e, "mat_w", d))
-            matW = static_cast<int64_t>(d * 1000.0);
+            matW = static_cast<int64_t>(d * mivo_doc_unit::kMilsPerInch);
         if (GetAttrLong(e, "mat_hu", v))
             matH = v;
         else if (GetAttrReal(e, "mat_h", d))
-            matH = static_cast<int64_t>(d * 1000.0);
+            matH = static_cast<int64_t>(d * mivo_doc_unit::kMilsPerInch);
         if (GetAttrLong(e, "material_xu", v))
             document->m_MaterialX = v;
         if (GetAttrLong(e, "material_yu", v))

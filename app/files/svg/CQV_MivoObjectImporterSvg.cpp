@@ -19,6 +19,7 @@
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 using namespace qvsvgparser;
 using svgtk::CQV_SvgLength;
@@ -622,7 +623,7 @@ void CQV_MivoObjectImporterSvg::BeginElement(const char* pId, const QV_SVG_STYLE
                 std::string digits;
                 while (*p >= '0' && *p <= '9' && digits.size() < 31)
                     digits += *p++;
-                *slot = std::floor(std::atof(digits.c_str()) * kSvgUnitsPerInch / 72.0 + 0.5);
+                *slot = std::floor(std::atof(digits.c_str()) * kSvgUnitsPerInch / qv_measure_unit::kPointsPerInch + 0.5);
             }
             if (dash == 0 || gap == 0)
                 dash = gap = 4;

@@ -6,17 +6,18 @@
 
 #include "app/files/svg/CQV_SvgParser.h"
 #include "toolkit/core/CQV_String.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace svgtk {
 
 double CQV_SvgLength::ToUserUnits(double unitsPerInch, double percentBase) const
 {
     switch (unit) {
-    case QV_SVG_UNIT_CM: return value * unitsPerInch / 2.54;
-    case QV_SVG_UNIT_MM: return value * unitsPerInch / 25.4;
+    case QV_SVG_UNIT_CM: return value * unitsPerInch / qv_measure_unit::kCmPerInch;
+    case QV_SVG_UNIT_MM: return value * unitsPerInch / qv_measure_unit::kMmPerInch;
     case QV_SVG_UNIT_IN: return value * unitsPerInch;
     case QV_SVG_UNIT_PC: return value * unitsPerInch / 6.0;
-    case QV_SVG_UNIT_PT: return value * unitsPerInch / 72.0;
+    case QV_SVG_UNIT_PT: return value * unitsPerInch / qv_measure_unit::kPointsPerInch;
     case QV_SVG_UNIT_PERCENT: return value / 100.0 * percentBase;
     case QV_SVG_UNIT_EM: return value * 10.0; // the default font size
     case QV_SVG_UNIT_EX: return value * 5.0;
