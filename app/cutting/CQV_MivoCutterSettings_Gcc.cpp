@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "toolkit/devices/QV_DevicePort.h"
@@ -137,7 +138,7 @@ double CQV_MivoCutterSettings_Gcc::OvercutIndexToMm(int64_t index) const
 int64_t CQV_MivoCutterSettings_Gcc::GetOvercutUnits(int64_t tool)
 {
     const double mm = GetOvercutMm(tool);
-    return mm <= 0.0 ? 0 : static_cast<int64_t>(static_cast<double>(m_nUnitsPerInchX) * mm / 25.4);
+    return mm <= 0.0 ? 0 : static_cast<int64_t>(static_cast<double>(m_nUnitsPerInchX) * mm / kMivoMmPerInch);
 }
 
 bool CQV_MivoCutterSettings_Gcc::HasOvercut(int64_t tool)

@@ -247,7 +247,7 @@ void CQV_MivoDeviceKnk::FinishTestCross(int64_t x, int64_t y)
     int64_t waitMs = 4000;
     if (mmPerSec > 0) {
         const double d = std::hypot(static_cast<double>(x), static_cast<double>(y));
-        waitMs = static_cast<int64_t>(d / FoisonUnitsPerInch(GetSettings()) * 25.4 * 1.2 /
+        waitMs = static_cast<int64_t>(d / FoisonUnitsPerInch(GetSettings()) * kMivoMmPerInch * 1.2 /
                                       (static_cast<double>(mmPerSec) / 1000.0)) + 4000;
     }
     PauseMs(waitMs);

@@ -259,8 +259,8 @@ void CQV_MivoDeviceGcc::AppendMarkLayout(CQV_MivoRegMarks& set)
     char text[128];
     if (set.m_bSegmentMarks) {
         double sx = 0, sy = 0;
-        m_pCutter->ToDeviceCoordinates(&sx, &sy, set.m_fSegmentSpacingX / 25.4 * 96.0,
-                                       set.m_fSegmentSpacingY / 25.4 * 96.0);
+        m_pCutter->ToDeviceCoordinates(&sx, &sy, set.m_fSegmentSpacingX / kMivoMmPerInch * 96.0,
+                                       set.m_fSegmentSpacingY / kMivoMmPerInch * 96.0);
         snprintf(text, sizeof text, "\x1b.D2;%d;%d;%d;%d:", u, v, static_cast<int>(sy), static_cast<int>(sx));
         m_Output += text;
     }
@@ -284,7 +284,7 @@ void CQV_MivoDeviceGcc::AdjustPrintAndCutOrigin()
     CQV_MivoRegMarksBase* marks = s->GetRegMarks();
     if (!marks)
         return;
-    const double e = (marks->GetSize() / 25.4 + marks->GetOffset()) * 96.0;
+    const double e = (marks->GetSize() / kMivoMmPerInch + marks->GetOffset()) * 96.0;
     double dx = 0, dy = 0;
     m_pCutter->ToDeviceCoordinates(&dx, &dy, e, e);
     m_nOriginX = static_cast<int64_t>(static_cast<double>(m_nOriginX) + dx);

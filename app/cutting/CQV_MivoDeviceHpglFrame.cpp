@@ -7,6 +7,7 @@
 #include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 
@@ -23,7 +24,7 @@ int64_t Mivo_HeadReturnWaitMs(double unitsPerInch, int64_t mmPerSec, int64_t x, 
     if (mmPerSec <= 0 || unitsPerInch <= 0.0)
         return settleMs;
     const double distance = std::hypot(static_cast<double>(x), static_cast<double>(y));
-    return static_cast<int64_t>(distance / unitsPerInch * 25.4 / (static_cast<double>(mmPerSec) / 1000.0) +
+    return static_cast<int64_t>(distance / unitsPerInch * kMivoMmPerInch / (static_cast<double>(mmPerSec) / 1000.0) +
                                 static_cast<double>(settleMs));
 }
 

@@ -109,7 +109,7 @@ int64_t CQV_MivoDeviceHpglSensor::MarkScanLimitMs(double a, double b, double ex,
     // Out to the marks, round them and back, at no less than 10 mm/s.
     const double travel = 2.0 * (std::fabs(a) + std::fabs(b)) + std::fabs(ex) + std::fabs(ey);
     const int64_t mmPerSec = std::max<int64_t>(10, m_pCutter ? m_pCutter->SpeedToMmPerSec(m_nSpeed) : m_nSpeed);
-    return static_cast<int64_t>(travel / perInch * 25.4 / static_cast<double>(mmPerSec) * 1000.0) +
+    return static_cast<int64_t>(travel / perInch * kMivoMmPerInch / static_cast<double>(mmPerSec) * 1000.0) +
            m_nMarkScanMarginMs;
 }
 

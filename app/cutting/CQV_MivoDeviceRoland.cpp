@@ -7,6 +7,7 @@
 #include "app/cutting/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "toolkit/core/CQV_LogFile.h"
@@ -65,7 +66,7 @@ std::string CQV_MivoDeviceRoland::JobHeader()
     CQV_MivoRegMarksBase* marks = m_pCutter ? m_pCutter->GetRegMarks() : nullptr;
     CQV_MivoCutterSettings* s = GetSettings();
     if (marks && s && marks->GetShow()) {
-        const double m = marks->GetSize() / 25.4 * 0.5;
+        const double m = marks->GetSize() / kMivoMmPerInch * 0.5;
         const double uix = static_cast<double>(s->m_nUnitsPerInchX), uiy = static_cast<double>(s->m_nUnitsPerInchY);
         double left = 0, top = 0, right = 0, bottom = 0;
         marks->GetMarkArea(&left, &top, &right, &bottom);

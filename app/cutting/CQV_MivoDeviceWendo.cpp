@@ -19,6 +19,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
 #include "toolkit/core/CQV_LogFile.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void CQV_MivoDeviceWendo::BeforeOpenPort()
 
 // --- composing frames ---
 
-int64_t CQV_MivoDeviceWendo::ToSteps(double v) { return static_cast<int64_t>(std::trunc((v * 2.54 / 96.0) * 10.0 * 31.64)); }
+int64_t CQV_MivoDeviceWendo::ToSteps(double v) { return static_cast<int64_t>(std::trunc((v * qv_measure_unit::kCmPerInch / 96.0) * 10.0 * 31.64)); }
 
 std::string CQV_MivoDeviceWendo::ToLittleEndianHex(int64_t steps)
 {

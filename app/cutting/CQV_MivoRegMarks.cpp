@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/cutting/CQV_MivoRegMarks_p.h"
 #include "app/document/CQV_MivoCutOrientation.h"
@@ -161,7 +162,7 @@ bool CQV_MivoRegMarks::BuildGappedCorners(CQV_MivoPage* pPage)
         return false;
     }
     const bool fixed = pPage && pPage->m_RegMarkMode == 2;
-    const double h = m_fSize / 25.4 * kInch * 0.5;
+    const double h = m_fSize / kMivoMmPerInch * kInch * 0.5;
     RegPoint corners[4] = {{X1, Y1}, {X2, Y1}, {X2, Y2}, {X1, Y2}};
     if (fixed)
         for (int i = 0; i < 4; ++i)
@@ -326,7 +327,7 @@ bool CQV_MivoRegMarksKnkForce::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage*
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     if (!BuildRectangle(pPage, pPage ? pPage->m_RegMarkMode : 0, m_fOffset, &X1, &Y1, &X2, &Y2))
         return false;
-    const double L = m_fSize / 25.4 * kInch;
+    const double L = m_fSize / kMivoMmPerInch * kInch;
     StoreDesigned(kTL, X1, Y1);
     m_pTopLeft = NewPolylineMark({X1 + L, Y1}, {X1, Y1}, {X1, Y1 + L});
     StoreDesigned(kTR, X2, Y1);
@@ -347,7 +348,7 @@ CQV_MivoRegMarks_AutoScan::CQV_MivoRegMarks_AutoScan(CQV_MivoCutter* pCutter) : 
     m_nType = 3;
     m_fDefaultThickness = 0.38;
     m_fDefaultSize = 20.0;
-    m_fDefaultOffset = 20.0 / 25.4;
+    m_fDefaultOffset = 20.0 / kMivoMmPerInch;
     m_fMinThickness = 0.38, m_fMaxThickness = 5.0;
     m_fMinSize = 1.0, m_fMaxSize = 100.0;
     m_fMinOffset = 0.01, m_fMaxOffset = 10.0;
@@ -359,7 +360,7 @@ void CQV_MivoRegMarks_AutoScan::ResetDefaults()
 {
     m_fThickness = m_fDefaultThickness;
     m_fSize = m_fDefaultSize;
-    m_fOffset = m_nType == 10 ? 10.0 / 25.4 : m_fSize / 25.4;
+    m_fOffset = m_nType == 10 ? 10.0 / kMivoMmPerInch : m_fSize / kMivoMmPerInch;
 }
 
 namespace {
@@ -440,7 +441,7 @@ bool CQV_MivoRegMarks_AutoScan::ComputeTransform(CQV_MivoData*)
 
 void CQV_MivoRegMarks::BuildOuterCorners(double X1, double Y1, double X2, double Y2)
 {
-    const double L = m_fSize / 25.4 * kInch;
+    const double L = m_fSize / kMivoMmPerInch * kInch;
     StoreDesigned(kTL, X1, Y1);
     m_pTopLeft = NewPolylineMark({X1, Y1 + L}, {X1, Y1}, {X1 + L, Y1});
     StoreDesigned(kTR, X2, Y1);
@@ -463,19 +464,19 @@ CQV_MivoRegMarks_Graphtec::CQV_MivoRegMarks_Graphtec(CQV_MivoCutter* pCutter) : 
     m_nType = 3;
     m_fDefaultThickness = kGraphtecThickness;
     m_fDefaultSize = kGraphtecSize;
-    m_fDefaultOffset = kGraphtecSize / 25.4;
+    m_fDefaultOffset = kGraphtecSize / kMivoMmPerInch;
 }
 
 void CQV_MivoRegMarks_Graphtec::ResetDefaults()
 {
     m_fThickness = m_fDefaultThickness;
     m_fSize = m_fDefaultSize;
-    m_fOffset = m_fSize / 25.4;
+    m_fOffset = m_fSize / kMivoMmPerInch;
 }
 
 bool CQV_MivoRegMarks_Graphtec::SetOffset(double)
 {
-    m_fOffset = m_fSize / 25.4;
+    m_fOffset = m_fSize / kMivoMmPerInch;
     return true;
 }
 
@@ -583,7 +584,7 @@ bool CQV_MivoRegMarksDovrelKarto::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPa
     if (mode == 2)
         for (int i = 0; i < 4; ++i)
             centres[i] = {pPage->m_RegMarkCorners[2 * i] * kInch, pPage->m_RegMarkCorners[2 * i + 1] * kInch};
-    const double h = m_fSize / 25.4 * kInch * 0.5;
+    const double h = m_fSize / kMivoMmPerInch * kInch * 0.5;
     for (int corner : {kTL, kTR, kBR, kBL}) {
         const double X = centres[corner].x, Y = centres[corner].y;
         SetDesigned(corner, ToDeviceX(X), ToDeviceY(Y));

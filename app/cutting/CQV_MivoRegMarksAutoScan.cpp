@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -61,7 +62,7 @@ CQV_MivoRegMarks_AutoScanGcc::CQV_MivoRegMarks_AutoScanGcc(CQV_MivoCutter* pCutt
     m_fMinThickness = 1.0, m_fMaxThickness = 2.0;
     m_fDefaultSize = 15.0;
     m_fMinSize = 10.0, m_fMaxSize = 50.0;
-    m_fDefaultOffset = 5.0 / 25.4;
+    m_fDefaultOffset = 5.0 / kMivoMmPerInch;
     m_fMinOffset = 0.03937, m_fMaxOffset = 1.9685;
 }
 
@@ -89,7 +90,7 @@ bool CQV_MivoRegMarks_AutoScanGcc::BuildMarks(CQV_MivoData* pDocument, CQV_MivoP
     // The mark size is added to the distance; fixed page positions are not used.
     const bool pageSides = pPage && pPage->m_RegMarkMode == 1;
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    if (!BuildRectangle(pPage, pageSides ? 1 : 0, m_fOffset + m_fSize / 25.4, &X1, &Y1, &X2, &Y2))
+    if (!BuildRectangle(pPage, pageSides ? 1 : 0, m_fOffset + m_fSize / kMivoMmPerInch, &X1, &Y1, &X2, &Y2))
         return false;
     const bool vertical = pDocument && pDocument->m_Orientation == 1;
     StoreDesigned(0, X1, Y1);
@@ -104,7 +105,7 @@ bool CQV_MivoRegMarks_AutoScanGcc::BuildMarks(CQV_MivoData* pDocument, CQV_MivoP
 
 void CQV_MivoRegMarks_AutoScanGcc::BuildCorners(bool vertical, double X1, double Y1, double X2, double Y2)
 {
-    const double L = m_fSize / 25.4 * kScanInch;
+    const double L = m_fSize / kMivoMmPerInch * kScanInch;
     m_pTopLeft = NewScanMark({Elbow(X1, Y1 + L, X1, Y1, X1 + L, Y1)});
     m_pTopRight = vertical ? NewScanMark({Elbow(X2 - L, Y1, X2, Y1, X2, Y1 + L)})
                            : NewScanMark({Line(X2 - L, Y1, X2 + kCross, Y1), Line(X2, Y1 - kCross, X2, Y1 + L)});
@@ -119,8 +120,8 @@ void CQV_MivoRegMarks_AutoScanGcc::BuildCorners(bool vertical, double X1, double
 
 void CQV_MivoRegMarks_AutoScanGcc::BuildSegmentMarks(double X1, double Y1, double X2, double Y2)
 {
-    const double L = m_fSize / 25.4 * kScanInch;
-    const double sy = m_fSegmentSpacingY / 25.4 * kScanInch, h = Y2 - Y1;
+    const double L = m_fSize / kMivoMmPerInch * kScanInch;
+    const double sy = m_fSegmentSpacingY / kMivoMmPerInch * kScanInch, h = Y2 - Y1;
     if (sy > 0 && sy < h) {
         // The counter advances by whole units, so rounding can put the last mark on the edge.
         double y = Y1 + sy;
@@ -130,7 +131,7 @@ void CQV_MivoRegMarks_AutoScanGcc::BuildSegmentMarks(double X1, double Y1, doubl
             m_SegmentMarks[3].push_back(NewScanMark({Line(X2, y - L, X2, y + L), Line(X2, y, X2 - L, y)}));
         }
     }
-    const double sx = m_fSegmentSpacingX / 25.4 * kScanInch, w = X2 - X1;
+    const double sx = m_fSegmentSpacingX / kMivoMmPerInch * kScanInch, w = X2 - X1;
     if (sx > 0 && sx < w) {
         double x = X1 + sx;
         for (int64_t counter = static_cast<int64_t>(sx); counter < static_cast<int64_t>(w);
@@ -143,7 +144,7 @@ void CQV_MivoRegMarks_AutoScanGcc::BuildSegmentMarks(double X1, double Y1, doubl
 
 void CQV_MivoRegMarks_AutoScanGccICraft::BuildCorners(bool vertical, double X1, double Y1, double X2, double Y2)
 {
-    const double L = m_fSize / 25.4 * kScanInch;
+    const double L = m_fSize / kMivoMmPerInch * kScanInch;
     m_pTopLeft = vertical ? NewScanMark({Line(X1, Y1 + L, X1, Y1 - kCross), Line(X1 - kCross, Y1, X1 + L, Y1)})
                           : NewScanMark({Elbow(X1, Y1 + L, X1, Y1, X1 + L, Y1)});
     m_pTopRight = NewScanMark({Elbow(X2 - L, Y1, X2, Y1, X2, Y1 + L)});
@@ -164,7 +165,7 @@ CQV_MivoRegMarks_AutoScanKnkForce::CQV_MivoRegMarks_AutoScanKnkForce(CQV_MivoCut
     m_nType = 11;
     m_fDefaultThickness = 1.3;
     m_fDefaultSize = 7.0;
-    m_fDefaultOffset = 7.0 / 25.4;
+    m_fDefaultOffset = 7.0 / kMivoMmPerInch;
     m_nReadMode = 2;
     m_bJogToFirst = false;
 }
@@ -200,7 +201,7 @@ void CQV_MivoRegMarks_AutoScanPazzles::ResetDefaults()
     m_nType = 5;
     m_fThickness = m_fDefaultThickness;
     m_fSize = m_fDefaultSize;
-    m_fOffset = m_fDefaultSize / 25.4;
+    m_fOffset = m_fDefaultSize / kMivoMmPerInch;
 }
 
 bool CQV_MivoRegMarks_AutoScanPazzles::SetOffset(double inches)
@@ -217,8 +218,8 @@ bool CQV_MivoRegMarks_AutoScanPazzles::SetSize(double mm)
     if (!std::isfinite(mm))
         return false;
     m_fSize = mm < m_fMinSize ? m_fDefaultSize : mm;
-    if (m_fOffset < m_fSize / 25.4)
-        m_fOffset = m_fSize / 25.4;
+    if (m_fOffset < m_fSize / kMivoMmPerInch)
+        m_fOffset = m_fSize / kMivoMmPerInch;
     return true;
 }
 
@@ -243,7 +244,7 @@ bool CQV_MivoRegMarks_AutoScanPazzles::BuildMarks(CQV_MivoData*, CQV_MivoPage* p
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     if (!BuildRectangle(pPage, pPage && pPage->m_RegMarkMode == 1 ? 1 : 0, m_fOffset, &X1, &Y1, &X2, &Y2))
         return false;
-    const double L = m_fSize / 25.4 * kScanInch;
+    const double L = m_fSize / kMivoMmPerInch * kScanInch;
     double x0 = 0, y0 = 0;
     switch (m_nType) {
     case 4: x0 = X1, y0 = Y1; break;

@@ -1,4 +1,5 @@
 // Drawing the registration marks on the mat, into previews and printed pages.
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoSubPath.h"
@@ -13,7 +14,7 @@ constexpr uint32_t kLabelGrey = 0xff999999u;
 // resolution, never at a value of the whole process.
 double PrintLineWidth(double thicknessMm, const CQV_MivoGfxContext& context)
 {
-    return thicknessMm / 25.4 * (context.m_fDpiX > 0 ? context.m_fDpiX : kDrawInch);
+    return thicknessMm / kMivoMmPerInch * (context.m_fDpiX > 0 ? context.m_fDpiX : kDrawInch);
 }
 
 enum { kDrawTL = 0, kDrawTR = 1, kDrawBR = 2, kDrawBL = 3 };
@@ -101,7 +102,7 @@ void CQV_MivoRegMarksBase::DrawOnMat(CQV_MivoGfxContext& context)
 
 void CQV_MivoRegMarksBase::DrawPreview(CQV_MivoGfxContext& context)
 {
-    const double width = m_fThickness / 25.4 * kDrawInch;
+    const double width = m_fThickness / kMivoMmPerInch * kDrawInch;
     context.SaveState();
     DrawnCorner corners[4];
     CornersInOrder(*this, corners);
@@ -148,7 +149,7 @@ void CQV_MivoRegMarksBase::DrawForPrint(CQV_MivoGfxContext& context)
 void CQV_MivoRegMarks::DrawTarget(CQV_MivoGfxContext& context, double x, double y)
 {
     const double c = x * kDrawInch, d = y * kDrawInch, g = 0.07 * kDrawInch;
-    const double a = m_fSize / 25.4 * kDrawInch * 0.5;
+    const double a = m_fSize / kMivoMmPerInch * kDrawInch * 0.5;
     context.SaveState();
     context.MoveTo(c - g - a, d);
     context.LineTo(c - g, d);

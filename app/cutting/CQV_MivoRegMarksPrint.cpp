@@ -1,5 +1,6 @@
 #include "app/cutting/CQV_MivoRegMarksPrint.h"
 
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "app/document/CQV_MivoSubPath.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
+#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 constexpr double kPrintInch = 96.0;  // internal units per inch
@@ -195,7 +197,7 @@ int Mivo_GetPrintFlags(bool outlines, bool regMarks, bool selection, const CQV_M
 
 void Mivo_AddRegMarkPrintPaths(const CQV_MivoRegMarksBase& marks, std::vector<QV_PRINT_PATH>& out)
 {
-    const double width = marks.GetThickness() / 25.4;
+    const double width = marks.GetThickness() / kMivoMmPerInch;
     for (const CQV_MivoObject* mark : {static_cast<const CQV_MivoObject*>(marks.m_pTopLeft),
                                        static_cast<const CQV_MivoObject*>(marks.m_pTopRight),
                                        static_cast<const CQV_MivoObject*>(marks.m_pBottomRight),
@@ -236,7 +238,7 @@ void Mivo_AddRegMarkPrintLabels(const CQV_MivoRegMarksBase& marks, std::vector<Q
 void Mivo_AddObjectPrintPaths(const std::vector<CQV_MivoObject*>& objects, std::vector<QV_PRINT_PATH>& out)
 {
     for (const CQV_MivoObject* object : objects)
-        AddObjectPaths(object, 0.5 / 72.0, false, out);
+        AddObjectPaths(object, 0.5 / qv_measure_unit::kPointsPerInch, false, out);
 }
 
 void Mivo_AddObjectArtwork(const std::vector<CQV_MivoObject*>& objects, QV_PRINT_PAGE& page)

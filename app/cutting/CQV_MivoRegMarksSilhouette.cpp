@@ -1,4 +1,5 @@
 #include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/cutting/CQV_MivoRegMarks_p.h"
 #include "app/document/CQV_MivoData.h"
@@ -123,7 +124,7 @@ bool CQV_MivoRegMarksSilhouette::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPag
         square = true;
     else if (active->GetModelIndex() != 0)
         return false;
-    const double S = m_fSize / 25.4;
+    const double S = m_fSize / kMivoMmPerInch;
     double d[4];
     GetSideDistances(pPage, pPage->m_RegMarkMode == 1, m_fOffset + S, d);
     const double dl = d[0], dr = d[1], dt = d[2], db = d[3];
@@ -168,7 +169,7 @@ bool CQV_MivoRegMarksRoland::BuildMarks(CQV_MivoData* pDocument, CQV_MivoPage* p
     FreeMarks();
     if (!Mivo_GetActiveCutter() || !pPage)
         return false;
-    const double S = m_fSize / 25.4;
+    const double S = m_fSize / kMivoMmPerInch;
     const int mode = pPage->m_RegMarkMode;
     double d[4];
     GetSideDistances(pPage, mode != 0, m_fOffset + S, d);
