@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/ui/CQV_MivoControlObjectPreview.h"
+#include "app/ui/effects/CQV_MivoControlObjectPreview.h"
 #include "toolkit/core/TQV_Event.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint32_t kOutline = 0xff00ff00;
 constexpr uint32_t kHandle = 0xff0000ff;
-constexpr uint32_t kWhite = 0xffffffff;
+constexpr uint32_t kScanPreviewWhite = 0xffffffff;
 
 // The handles over the picture, in picture units; fLine and the handle sizes already
 // divided by the zoom.
@@ -89,7 +89,7 @@ void CQV_MivoControlScanCutZoomPreview::SetViewSize(long nWidth, long nHeight)
 {
     m_pContext = MakeSurface(nWidth, nHeight);
     if (m_pContext)
-        m_pContext->Clear(kWhite);
+        m_pContext->Clear(kScanPreviewWhite);
     CQV_Control::Redraw();
 }
 
@@ -99,7 +99,7 @@ void CQV_MivoControlScanCutZoomPreview::DrawAt(const CQV_MivoGfxContext* pPictur
         return;
     CQV_MivoGfxContext& gc = *m_pContext;
     gc.SaveState();
-    gc.Clear(kWhite);
+    gc.Clear(kScanPreviewWhite);
     gc.Translate(gc.GetWidth() / 2.0 - x, gc.GetHeight() / 2.0 - y);
     PaintPicture(gc, pPicture);
     DrawHandles(gc, *m_pHandles, 1.0, 14.0, 2 * CQV_MivoControlScanCutPreview::kHandleSize);
@@ -230,7 +230,7 @@ void CQV_MivoControlScanCutPreview::Redraw(int nFlags)
     if (!m_pView)
         return;
     CQV_MivoGfxContext& gc = *m_pView;
-    gc.Clear(kWhite);
+    gc.Clear(kScanPreviewWhite);
     if (!m_pPicture)
         return;
     gc.SaveState();

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/ui/CQV_ControlPositioner.h"
+#include "app/ui/host/CQV_ControlPositioner.h"
 #include "app/ui/CQV_MivoControlCutPreview.h"
 #include "app/ui/CQV_MivoControlCutPreviewData.h"
 #include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/ui/CQV_ControlPositioner.h"
+#include "app/ui/host/CQV_ControlPositioner.h"
 #include "app/ui/CQV_MivoControlCutPreview.h"
 #include "app/ui/CQV_MivoControlCutPreviewData.h"
 #include "app/ui/CQV_MivoCutUI.h"

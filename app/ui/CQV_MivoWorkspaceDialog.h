@@ -12,7 +12,7 @@
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/online/CQV_MivoPublishDialog.h"
 #include "app/online/CQV_MivoStoreDialog.h"
-#include "app/ui/CQV_ControlPositioner.h"
+#include "app/ui/host/CQV_ControlPositioner.h"
 #include "app/ui/trace/CQV_MivoAutotrace4Dialog.h"
 #include "app/ui/canvas/CQV_MivoControlMat.h"
 #include "app/ui/canvas/CQV_MivoControlMatScrollView.h"

@@ -23,9 +23,9 @@
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoCutterManagerDialog.h"
-#include "app/ui/CQV_MivoEffectDialogs.h"
-#include "app/ui/CQV_MivoObjectDialogs.h"
-#include "app/ui/CQV_MivoPenColorDialog.h"
+#include "app/ui/effects/CQV_MivoEffectDialogs.h"
+#include "app/ui/effects/CQV_MivoObjectDialogs.h"
+#include "app/ui/effects/CQV_MivoPenColorDialog.h"
 #include "app/ui/CQV_MivoWorkspaceView_Impl.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
 
