@@ -1,4 +1,4 @@
-#include "app/ui/effects/Mivo_StartupHooks.h"
+#include "app/ui/Mivo_StartupHooks.h"
 
 #include <utility>
 
