@@ -9,7 +9,7 @@
 #include "app/ui/host/CQV_ControlPositioner.h"
 #include "app/ui/CQV_MivoControlCutPreview.h"
 #include "app/ui/CQV_MivoControlCutPreviewData.h"
-#include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
+#include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlGroupBox.h"
 #include "toolkit/ui/CQV_ControlImage.h"

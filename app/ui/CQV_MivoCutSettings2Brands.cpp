@@ -6,8 +6,8 @@
 #include "app/cutting/CQV_MivoCutterSettings_Hesket.h"
 #include "app/cutting/CQV_MivoCutterSettings_Silhouette.h"
 #include "app/cutting/CQV_MivoDeviceSilhouette.h"
-#include "app/ui/CQV_MivoCutterManagerDialog.h"
-#include "app/ui/CQV_MivoSilhouetteTestCutDialog.h"
+#include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
+#include "app/ui/cutter/CQV_MivoSilhouetteTestCutDialog.h"
 
 namespace {
 

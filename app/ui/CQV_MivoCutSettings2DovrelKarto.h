@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/ui/CQV_MivoControlBladeMover.h"
+#include "app/ui/cutter/CQV_MivoControlBladeMover.h"
+#include "app/ui/cutter/Mivo_KartoDeviceWork.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2Pane_General4.h"
 #include "toolkit/ui/CQV_ControlButton.h"
@@ -103,17 +104,3 @@ public:
     CQV_ControlButton m_buttonUnloadMat;
     CQV_ControlButton m_buttonLaserPreview;
 };
-
-// Runs work on the driver (head moves, mat operations) on a worker behind a progress
-// window saying the task (a text id); its Cancel is the driver's cancel flag, which
-// the driver's waits look at. One task at a time: a second is refused in words. The
-// window's run keeps the event loop turning; this returns once the worker is done
-// with the driver. False after a cancel, which has been told in words.
-bool Mivo_RunKartoDeviceWork(CQV_MivoDevice* pDevice, unsigned long taskTextId, void* pOwner,
-                             std::function<void(CQV_MivoProgress*)> work);
-// True while device work of a cut window holds the driver: one at a time, and no
-// cut starts meanwhile.
-bool Mivo_IsDeviceWorkRunning();
-// Opens the driver for control and runs a mat operation (0 load, 1 unload, 2 toggle)
-// that way; false when there is no driver or the user cancelled.
-bool Mivo_RunKartoMatWork(CQV_MivoDevice* pDevice, CQV_MivoData* pData, int32_t operation, void* pOwner);

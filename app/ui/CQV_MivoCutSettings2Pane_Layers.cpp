@@ -7,7 +7,7 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2Pane_General4.h"
-#include "app/ui/CQV_MivoEditMaterialPresetDialog.h"
+#include "app/ui/cutter/CQV_MivoEditMaterialPresetDialog.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoProgress.h"
-#include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
-#include "app/ui/CQV_MivoProgressDialog.h"
+#include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
+#include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "toolkit/core/TQV_Event.h"
 #include "toolkit/devices/QV_DevicePort.h"
 #include "toolkit/ui/CQV_ControlButton.h"

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/cutting/CUT_JOB_LIST.h"
+#include "app/ui/cutter/CQV_MivoCutFlow.h"
 #include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/core/CQV_LogFile.h"
 
@@ -27,7 +28,6 @@ class CQV_MivoPage;
 class CQV_MivoProgress;
 class CQV_MivoProgressDialog;
 class CQV_MivoWorkspaceHost;
-class CQV_MivoCutterWindow;
 
 // True while a cut settings window's connection test runs.
 bool Mivo_IsConnectionTestRunning();
@@ -68,7 +68,7 @@ struct CUT_MESSAGE_ORIGIN {
     bool bPaired = false;       // from a peer the user paired and that authenticated
 };
 
-class CQV_MivoCutUI {
+class CQV_MivoCutUI : public CQV_MivoCutFlow {
 public:
     using ShowHandler = bool (CQV_MivoCutUI::*)(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*, CQV_MivoDevice*);
     using BeginHandler = bool (CQV_MivoCutUI::*)(CQV_MivoCutter*, uint64_t);
@@ -192,7 +192,7 @@ public:
     virtual bool RunCut(uint64_t mode);
 
     // Answers of the windows of a send (their result codes).
-    virtual void OnCutSettingsResult(int64_t code);
+    void OnCutSettingsResult(int64_t code) override;
     virtual void OnCutterSettingsResult(int64_t code);
     virtual void OnTestCutResult(int64_t code);
     virtual void OnPrintAndCutResult(int64_t code);
@@ -204,12 +204,12 @@ public:
     virtual void OnOtherDialogResult(int64_t code);
     // The set-origin and tool-change windows ended: a step of the cutter settings
     // ends the flow, otherwise the cut window shows again.
-    virtual void OnSetOriginDone(int64_t code);
-    virtual void OnReplaceToolDone(int64_t code);
+    void OnSetOriginDone(int64_t code) override;
+    void OnReplaceToolDone(int64_t code) override;
     virtual void OnColorJobResult(int64_t code);
     virtual void OnWarnMatOriginResult(int64_t code);
 
-    virtual void StartCutThread();
+    void StartCutThread() override;
 
     // The windows the controller runs itself; tests hand in their own.
     virtual CQV_MivoProgressDialog* CreateProgressDialog();
@@ -302,15 +302,4 @@ private:
     int m_nStepDepth = 0;
 };
 
-// A window the controller builds for a cutter family and asks the workspace to
-// run; it knows the cutter it is about and the controller it answers.
-class CQV_MivoCutterWindow : public CQV_Dialog {
-public:
-    explicit CQV_MivoCutterWindow(CQV_MivoCutter* pCutter) : m_pCutter(pCutter) {}
-    // The layout of a family window that has one of its own (its extra buttons live
-    // there); none runs it under the layout of its step.
-    virtual const char* GetOwnController() const { return nullptr; }
-    CQV_MivoCutter* m_pCutter;
-    CQV_MivoCutUI* m_pCutUI = nullptr;
-};
 

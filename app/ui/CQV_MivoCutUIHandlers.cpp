@@ -4,9 +4,9 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
-#include "app/ui/CQV_MivoCutterTestCutDialog.h"
+#include "app/ui/cutter/CQV_MivoCutterTestCutDialog.h"
 #include "app/ui/CQV_MivoCutColorJobDialog.h"
-#include "app/ui/CQV_MivoCutterSettingsDialog.h"
+#include "app/ui/cutter/CQV_MivoCutterSettingsDialog.h"
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
 #include "app/ui/CQV_MivoHpglControllerDialogs.h"
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
@@ -14,9 +14,9 @@
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
 #include "app/ui/CQV_MivoCutUI.h"
-#include "app/ui/CQV_MivoDovrelKartoCalibrate.h"
+#include "app/ui/cutter/CQV_MivoDovrelKartoCalibrate.h"
 #include "app/ui/CQV_MivoDovrelKartoPrint2Cut.h"
-#include "app/ui/CQV_MivoProgressDialog.h"
+#include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 void CQV_MivoCutUI::InitJobContext(CQV_MivoCutter* pCutter)

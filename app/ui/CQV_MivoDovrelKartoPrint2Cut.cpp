@@ -14,7 +14,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoDovrelKartoReading.h"
-#include "app/ui/CQV_MivoJogDeviceWorker.h"
+#include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_String.h"

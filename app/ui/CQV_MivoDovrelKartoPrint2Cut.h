@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
-#include "app/ui/CQV_MivoDovrelKartoControllerDialog.h"
+#include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
+#include "app/ui/cutter/CQV_MivoDovrelKartoControllerDialog.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlStaticText.h"

@@ -7,9 +7,9 @@
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoControlBladeMover.h"
-#include "app/ui/CQV_MivoCutterManagerDialog.h"
-#include "app/ui/CQV_MivoJogDeviceWorker.h"
+#include "app/ui/cutter/CQV_MivoControlBladeMover.h"
+#include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
+#include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "toolkit/core/QV_Resources.h"
 

@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoDovrelKartoControllerDialog.h"
+#include "app/ui/cutter/CQV_MivoDovrelKartoControllerDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 
 #include <cstdarg>

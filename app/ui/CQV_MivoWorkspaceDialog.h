@@ -19,7 +19,7 @@
 #include "app/ui/shell/CQV_MivoControlPageBar.h"
 #include "app/ui/CQV_MivoFontMenu.h"
 #include "app/ui/shell/CQV_MivoMenuButton.h"
-#include "app/ui/CQV_MivoWifiManagerDialog.h"
+#include "app/ui/cutter/CQV_MivoWifiManagerDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/shell/CQV_XAppSplashScreen.h"
 #include "toolkit/core/CQV_Path.h"

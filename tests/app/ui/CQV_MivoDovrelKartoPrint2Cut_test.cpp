@@ -30,7 +30,7 @@
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoDovrelKartoPrint2Cut.h"
 #include "app/ui/CQV_MivoDovrelKartoReading.h"
-#include "app/ui/CQV_MivoJogDeviceWorker.h"
+#include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ui/MainThreadPace.h"

@@ -10,7 +10,7 @@
 
 #include "app/bridges/CQV_MivoProgressWindow.h"
 #include "app/ui/CQV_MivoCutUI.h"
-#include "app/ui/CQV_MivoProgressDialog.h"
+#include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "tests/support/ui/TestQtApp.h"
 #include "tests/app/ui/TestWorkspace.h"

@@ -31,7 +31,7 @@
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
-#include "app/ui/CQV_MivoProgressDialog.h"
+#include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoScanCutWarp.h"
 #include "tests/app/ui/ScanCutPhoto_p.h"
 #include "tests/support/RunCommand.h"

@@ -28,7 +28,7 @@
 #include "app/ui/CQV_MediaImporterManager.h"
 #include "app/ui/CQV_MivoChooseFileUI.h"
 #include "app/ui/CQV_MivoCutUI.h"
-#include "app/ui/CQV_MivoCutterManagerDialog.h"
+#include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
 #include "app/ui/effects/CQV_MivoEffectDialogs.h"
 #include "app/ui/effects/CQV_MivoObjectDialogs.h"
 #include "app/ui/effects/CQV_MivoPenColorDialog.h"

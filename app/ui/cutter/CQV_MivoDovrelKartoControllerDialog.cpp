@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoDovrelKartoControllerDialog.h"
+#include "app/ui/cutter/CQV_MivoDovrelKartoControllerDialog.h"
 
 #include <cstdio>
 #include <memory>
@@ -10,7 +10,7 @@
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
+#include "app/ui/cutter/Mivo_KartoDeviceWork.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_String.h"

@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoInsertPenDialog.h"
+#include "app/ui/cutter/CQV_MivoInsertPenDialog.h"
 
 #include "app/document/CQV_MivoPen.h"
 

@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoJogDeviceWorker.h"
+#include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"
 
 #include <atomic>
 #include <chrono>
@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "app/cutting/CQV_MivoDevice.h"
-#include "app/ui/CQV_MivoProgressDialog.h"
+#include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "app/cutting/CQV_MivoCutByMaterialPreset.h"
-#include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
+#include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
 class CQV_MivoCutter;

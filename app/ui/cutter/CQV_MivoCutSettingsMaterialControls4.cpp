@@ -1,7 +1,7 @@
 // Binding, loading, tool changes, value handlers and saving of the tool and material
 // controls; preset choices and the preset buttons live beside it.
 
-#include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
+#include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
 
 #include <cmath>
 

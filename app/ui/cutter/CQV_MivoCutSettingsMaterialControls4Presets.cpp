@@ -6,9 +6,9 @@
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/ui/CQV_MivoCutAddBladePreset4Dialog.h"
-#include "app/ui/CQV_MivoCutAddPreset4Dialog.h"
-#include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
+#include "app/ui/cutter/CQV_MivoCutAddBladePreset4Dialog.h"
+#include "app/ui/cutter/CQV_MivoCutAddPreset4Dialog.h"
+#include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include "toolkit/ui/CQV_ControlStaticText.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
-class CQV_MivoCutUI;
+class CQV_MivoCutFlow;
 class CQV_MivoWorkspaceHost;
 
 class CQV_MivoProgressDialog : public CQV_Dialog, public CQV_MivoProgress {
 public:
     CQV_MivoProgressDialog();
     // The window of a send: it starts the controller's worker each time it opens.
-    CQV_MivoProgressDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoCutUI* pCutUI);
+    CQV_MivoProgressDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoCutFlow* pCutUI);
     ~CQV_MivoProgressDialog() override;
 
     // Runs the window; 'ok  ' after a finished job, 'not!' after a cancelled one.
@@ -67,7 +67,7 @@ public:
     void OnPauseAcknowledged() override;
 
     CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;
-    CQV_MivoCutUI* m_pCutUI = nullptr;
+    CQV_MivoCutFlow* m_pCutUI = nullptr;
     CQV_ControlStaticText m_textStatus;
     CQV_ControlProgressBar m_barProgress;
     CQV_ControlButton m_buttonCancel;

@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoControlBladeMover.h"
+#include "app/ui/cutter/CQV_MivoControlBladeMover.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
 #include "app/cutting/CQV_MivoDeviceSilhouette.h"
-#include "app/ui/CQV_MivoJogDeviceWorker.h"
+#include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_Path.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/cutter/CQV_MivoCutFlow.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"

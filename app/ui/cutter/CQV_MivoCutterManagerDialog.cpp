@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoCutterManagerDialog.h"
+#include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
@@ -214,4 +214,19 @@ int CQV_MivoCutterManagerDialog::OnCommand(uint64_t command, int64_t*)
     case QV_FourCC("ok  "): OnDone(); return 1;
     default: return 0;
     }
+}
+
+bool CQV_MivoCutterNotFoundDialog::OnInitDialog()
+{
+    AttachControl(QV_FourCC("sMsg"), &m_staticMessage);
+    m_staticMessage.SetTextId(MessageTextId(m_nKind));
+    return true;
+}
+
+int CQV_MivoCutterNotFoundDialog::OnCommand(uint64_t command, int64_t*)
+{
+    if (command != QV_FourCC("ok  "))
+        return 0;
+    EndDialog(int64_t(command));
+    return 1;
 }

@@ -1,8 +1,8 @@
-#include "app/ui/CQV_MivoProgressDialog.h"
+#include "app/ui/cutter/CQV_MivoProgressDialog.h"
 
 #include <atomic>
 
-#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/cutter/CQV_MivoCutFlow.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 #include "toolkit/ui/CQVNS_MainThread.h"
@@ -24,7 +24,7 @@ CQV_MivoProgressDialog::CQV_MivoProgressDialog() : m_pLink(std::make_shared<View
     m_pLink->pOwner = this;
 }
 
-CQV_MivoProgressDialog::CQV_MivoProgressDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoCutUI* pCutUI)
+CQV_MivoProgressDialog::CQV_MivoProgressDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoCutFlow* pCutUI)
     : CQV_MivoProgressDialog()
 {
     m_pWorkspace = pWorkspace;

@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "app/ui/CQV_MivoControlBladeMover.h"
-#include "app/ui/CQV_MivoCutUI.h"
-#include "app/ui/CQV_MivoJogDeviceWorker.h"
+#include "app/ui/cutter/CQV_MivoControlBladeMover.h"
+#include "app/ui/cutter/CQV_MivoCutFlow.h"
+#include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"
 #include "toolkit/ui/CQV_ControlStaticText.h"

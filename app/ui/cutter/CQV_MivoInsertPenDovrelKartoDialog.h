@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "app/ui/CQV_MivoCutSettingsMaterialControls.h"
-#include "app/ui/CQV_MivoInsertPenDialog.h"
+#include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls.h"
+#include "app/ui/cutter/CQV_MivoInsertPenDialog.h"
 
 class CQV_MivoCutter;
 class CQV_MivoData;

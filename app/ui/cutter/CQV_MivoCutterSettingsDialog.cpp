@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoCutterSettingsDialog.h"
+#include "app/ui/cutter/CQV_MivoCutterSettingsDialog.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/ui/CQV_MivoProgressDialog.h"
+#include "app/ui/cutter/CQV_MivoProgressDialog.h"
 
 class CQV_MivoDevice;
 

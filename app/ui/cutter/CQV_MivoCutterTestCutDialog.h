@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
-#include "app/ui/CQV_MivoCutUI.h"
-#include "app/ui/CQV_MivoJogDeviceWorker.h"
+#include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
+#include "app/ui/cutter/CQV_MivoCutFlow.h"
+#include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 
@@ -41,8 +41,6 @@ public:
     // True while a test cut has not answered.
     bool IsCutting() const { return m_bCutting; }
     CQV_MivoJogDeviceWorker& GetWorker() { return m_Worker; }
-
-    CQV_MivoCutUI* m_pCutUI = nullptr;
 
 private:
     void RunTestCut();

@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/ui/CQV_MivoControlBladeMover.h"
-#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/cutter/CQV_MivoControlBladeMover.h"
+#include "app/ui/cutter/CQV_MivoCutFlow.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"

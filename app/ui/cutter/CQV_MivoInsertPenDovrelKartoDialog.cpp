@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoInsertPenDovrelKartoDialog.h"
+#include "app/ui/cutter/CQV_MivoInsertPenDovrelKartoDialog.h"
 
 CQV_MivoInsertPenDovrelKartoDialog::CQV_MivoInsertPenDovrelKartoDialog(const CQV_MivoPen* pPen,
                                                                        CQV_MivoData* pDocument,

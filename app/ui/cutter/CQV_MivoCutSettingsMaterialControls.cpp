@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoCutSettingsMaterialControls.h"
+#include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls.h"
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"

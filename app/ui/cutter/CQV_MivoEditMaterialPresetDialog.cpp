@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoEditMaterialPresetDialog.h"
+#include "app/ui/cutter/CQV_MivoEditMaterialPresetDialog.h"
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"

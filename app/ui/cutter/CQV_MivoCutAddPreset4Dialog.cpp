@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoCutAddPreset4Dialog.h"
+#include "app/ui/cutter/CQV_MivoCutAddPreset4Dialog.h"
 
 #include <functional>
 #include <iterator>
@@ -10,7 +10,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/records/QV_PresetFile.h"
-#include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
+#include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"

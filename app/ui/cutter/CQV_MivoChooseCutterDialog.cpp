@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoChooseCutterDialog.h"
+#include "app/ui/cutter/CQV_MivoChooseCutterDialog.h"
 
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
