@@ -12,7 +12,8 @@
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
-#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
+#include "app/ui/cut/Mivo_Print2CutWindows.h"
 #include "app/ui/CQV_MivoDovrelKartoReading.h"
 #include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
@@ -969,4 +970,18 @@ int CQV_MivoDovrelKarto2Print2CutDialog::OnCommand(uint64_t command, int64_t* pR
         return 1;
     }
     return CQV_MivoDovrelKartoReadingDialog::OnCommand(command, pResult);
+}
+
+void Mivo_InstallPrint2CutWindows()
+{
+    Mivo_Print2CutWindowFactories factories;
+    factories.pNewKarto1 = [](CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
+                              CQV_MivoDeviceDovrelKarto* pDevice, PRINT2CUT_PASS_STATE* pReading) -> CQV_MivoCutterWindow* {
+        return new CQV_MivoDovrelKarto1Print2CutDialog(pWorkspace, pData, pJobs, pDevice, pReading);
+    };
+    factories.pNewKarto2 = [](CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
+                              CQV_MivoDeviceDovrelKarto2* pDevice, PRINT2CUT_PASS_STATE* pReading) -> CQV_MivoCutterWindow* {
+        return new CQV_MivoDovrelKarto2Print2CutDialog(pWorkspace, pData, pJobs, pDevice, pReading);
+    };
+    Mivo_SetPrint2CutWindowFactories(factories);
 }

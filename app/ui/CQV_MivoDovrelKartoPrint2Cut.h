@@ -201,3 +201,7 @@ protected:
     // with OK, closes the port and ends the run.
     void EndReading(uint64_t code);
 };
+
+// Hands the cut controller the factories of these windows (the controller sits below
+// them); the start-up and the workspace install them, twice is harmless.
+void Mivo_InstallPrint2CutWindows();

@@ -6,7 +6,7 @@
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CQV_MivoProgress.h"
-#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/host/Mivo_MessageBox.h"

@@ -25,6 +25,8 @@
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/trace/CQV_TraceBitmap.h"
 #include "app/ui/effects/CQV_MivoFxDialogs.h"
+#include "app/ui/CQV_MivoDovrelKartoPrint2Cut.h"
+#include "app/ui/cut/Mivo_Print2CutWindows.h"
 #include "toolkit/core/CQV_Thread.h"
 #include "toolkit/ui/CQV_ProgressHUD.h"
 
@@ -50,6 +52,8 @@ void Mivo_InstallHooks()
     Mivo_InstallPngCutTracer();
     // app/ui <- app/ui/effects
     Mivo_InstallEffectDialogs();
+    // app/ui/cut <- app/ui/printcut
+    Mivo_InstallPrint2CutWindows();
 }
 
 std::vector<std::string> Mivo_EmptyHooks()
@@ -73,6 +77,7 @@ std::vector<std::string> Mivo_EmptyHooks()
         {"live keys", g_MivoLiveKeyQuery != nullptr},
         {"PNG cut tracer", Mivo_GetPngCutTracer() != nullptr},
         {"effect dialogs", Mivo_HasEffectDialogFactory()},
+        {"print-and-cut windows", Mivo_HasPrint2CutWindowFactories()},
     };
     std::vector<std::string> empty;
     for (const auto& [name, installed] : hooks)

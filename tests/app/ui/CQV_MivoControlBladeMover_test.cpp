@@ -33,7 +33,7 @@
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/cutter/CQV_MivoControlBladeMover.h"
-#include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
+#include "app/ui/cut/CQV_MivoCutSettings2DovrelKarto.h"
 #include "app/ui/cutter/CQV_MivoDovrelKartoControllerDialog.h"
 #include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"
 #include "tests/support/ui/MainThreadPace.h"

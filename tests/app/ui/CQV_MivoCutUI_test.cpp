@@ -26,7 +26,7 @@
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "toolkit/core/CQV_Path.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
 #include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "app/ui/host/Mivo_MessageBox.h"

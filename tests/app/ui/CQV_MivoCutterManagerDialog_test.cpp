@@ -23,7 +23,7 @@
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/cutter/CQV_MivoChooseCutterDialog.h"
-#include "app/ui/CQV_MivoCutFlowDialogs.h"
+#include "app/ui/cut/CQV_MivoCutFlowDialogs.h"
 #include "app/ui/cutter/CQV_MivoTestConnectionDialog.h"
 #include "tests/support/TestConfigHome.h"
 #include "tests/support/ui/TestQtApp.h"

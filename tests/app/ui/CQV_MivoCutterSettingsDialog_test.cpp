@@ -24,7 +24,7 @@
 #include "app/cutting/CQV_MivoCutter_Graphtec.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
-#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/cutter/CQV_MivoCutterSettingsDialog.h"
 #include "tests/app/ui/ModalScript_p.h"
 #include "tests/support/CommandOutput.h"

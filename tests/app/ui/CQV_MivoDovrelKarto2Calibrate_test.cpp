@@ -21,7 +21,7 @@
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
-#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/cutter/CQV_MivoDovrelKartoCalibrate.h"
 #include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"

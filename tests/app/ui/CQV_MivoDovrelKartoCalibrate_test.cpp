@@ -22,7 +22,7 @@
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"
 #include "tests/support/FakeKartoCutter.h"
-#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/cutter/CQV_MivoDovrelKartoCalibrate.h"
 #include "tests/support/ui/MainThreadPace.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"

@@ -22,7 +22,7 @@
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/document/CQV_MivoData.h"
-#include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
+#include "app/ui/cut/CQV_MivoCutSettings2DovrelKarto.h"
 #include "app/ui/cutter/CQV_MivoDovrelKartoControllerDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "tests/support/FakeKartoCutter.h"

@@ -27,7 +27,7 @@
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "app/document/CQV_MivoData.h"
-#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoDovrelKartoPrint2Cut.h"
 #include "app/ui/CQV_MivoDovrelKartoReading.h"
 #include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"

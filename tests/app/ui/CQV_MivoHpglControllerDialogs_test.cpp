@@ -32,7 +32,7 @@
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/cutter/CQV_MivoControlBladeMover.h"
-#include "app/ui/CQV_MivoHpglControllerDialogs.h"
+#include "app/ui/cut/CQV_MivoHpglControllerDialogs.h"
 #include "tests/support/PythonPtyFake.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "app/bridges/CQV_MivoProgressWindow.h"
-#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "tests/support/ui/TestQtApp.h"

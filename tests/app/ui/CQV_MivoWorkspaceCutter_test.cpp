@@ -14,7 +14,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
 #include "toolkit/core/QV_Resources.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"

@@ -27,7 +27,7 @@
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/ui/CQV_MediaImporterManager.h"
 #include "app/ui/CQV_MivoChooseFileUI.h"
-#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
 #include "app/ui/effects/CQV_MivoEffectDialogs.h"
 #include "app/ui/effects/CQV_MivoObjectDialogs.h"
