@@ -22,7 +22,7 @@
 #include "app/ui/CQV_MivoChooseFileUI.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
-#include "app/ui/CQV_MivoDovrelKartoPrint2Cut.h"
+#include "app/ui/printcut/CQV_MivoDovrelKartoPrint2Cut.h"
 #include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
 #include "app/ui/effects/CQV_MivoEffectDialogs.h"
 #include "app/ui/effects/CQV_MivoObjectDialogs.h"

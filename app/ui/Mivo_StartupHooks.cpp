@@ -25,7 +25,7 @@
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/trace/CQV_TraceBitmap.h"
 #include "app/ui/effects/CQV_MivoFxDialogs.h"
-#include "app/ui/CQV_MivoDovrelKartoPrint2Cut.h"
+#include "app/ui/printcut/CQV_MivoDovrelKartoPrint2Cut.h"
 #include "app/ui/cut/Mivo_Print2CutWindows.h"
 #include "toolkit/core/CQV_Thread.h"
 #include "toolkit/ui/CQV_ProgressHUD.h"

@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoPrintDialog.h"
+#include "app/ui/printcut/CQV_MivoPrintDialog.h"
 
 #include <memory>
 #include <utility>
@@ -11,7 +11,7 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/export/CQV_MivoImageExport.h"
-#include "app/ui/CQV_MivoRegMarksOutBoundsDialog.h"
+#include "app/ui/printcut/CQV_MivoRegMarksOutBoundsDialog.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "platform/QV_PrintVectors.h"

@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoDovrelKartoPrint2Cut.h"
+#include "app/ui/printcut/CQV_MivoDovrelKartoPrint2Cut.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/cut/Mivo_Print2CutWindows.h"
-#include "app/ui/CQV_MivoDovrelKartoReading.h"
+#include "app/ui/printcut/CQV_MivoDovrelKartoReading.h"
 #include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"

@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoRegMarksOutBoundsDialog.h"
+#include "app/ui/printcut/CQV_MivoRegMarksOutBoundsDialog.h"
 
 int64_t CQV_MivoRegMarksOutBoundsDialog::Run()
 {

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "app/ui/CQV_MivoControlScanCutPreview.h"
+#include "app/ui/printcut/CQV_MivoControlScanCutPreview.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/ui/CQV_ControlButton.h"

@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoScanCutDialog.h"
+#include "app/ui/printcut/CQV_MivoScanCutDialog.h"
 
 #include <algorithm>
 #include <memory>
@@ -10,8 +10,8 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoScanCutMarks.h"
-#include "app/ui/CQV_MivoScanCutWarp.h"
+#include "app/ui/printcut/CQV_MivoScanCutMarks.h"
+#include "app/ui/printcut/CQV_MivoScanCutWarp.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_String.h"

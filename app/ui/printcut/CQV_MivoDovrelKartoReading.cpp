@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoDovrelKartoReading.h"
+#include "app/ui/printcut/CQV_MivoDovrelKartoReading.h"
 
 #include <cstdio>
 
