@@ -1,6 +1,6 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
-#include "app/ui/effects/Mivo_StartupHooks.h"
+#include "app/ui/Mivo_StartupHooks.h"
 #include "platform/QV_Application.h"
 
 int main(int argc, char** argv)

@@ -12,8 +12,8 @@
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
-#include "app/ui/CQV_MivoControlCutPreview.h"
-#include "app/ui/CQV_MivoControlCutPreviewData.h"
+#include "app/ui/cut/CQV_MivoControlCutPreview.h"
+#include "app/ui/cut/CQV_MivoControlCutPreviewData.h"
 #include "bench/BenchRatio.h"
 #include "bench/MatScene.h"
 

@@ -142,11 +142,12 @@ def scan_layout(path, found, bare):
 # The cut flow's boxes take their words from the language file: a title or text
 # written into the call as an English literal cannot be translated and is reported.
 CUT_FLOW_FILES = [
-    "app/ui/CQV_MivoCutUI*.cpp",
-    "app/ui/CQV_MivoProgressDialog.cpp",
+    "app/ui/cut/CQV_MivoCutUI*.cpp",
+    "app/ui/cutter/CQV_MivoProgressDialog.cpp",
     "app/ui/CQV_MivoWorkspaceCut*.cpp",
-    "app/ui/CQV_MivoCutSettings2DovrelKarto.cpp",
-    "app/ui/CQV_MivoCutFlowDialogs.cpp",
+    "app/ui/cut/CQV_MivoCutSettings2DovrelKarto.cpp",
+    "app/ui/cutter/Mivo_KartoDeviceWork.cpp",
+    "app/ui/cut/CQV_MivoCutFlowDialogs.cpp",
 ]
 LITERAL_BOX = re.compile(r"\b(Mivo_MessageBox|Mivo_ShowMessageBox)\s*\(")
 ENGLISH = re.compile(r'"[^"\\\n]*[A-Za-z]{2}[^"\\\n]*"')

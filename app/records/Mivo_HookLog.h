@@ -1,6 +1,6 @@
 #pragma once
 // Hooks are what a lower folder needs of a higher one at run time; the higher folders
-// install them all at start-up (Mivo_InstallHooks, app/ui/effects/Mivo_StartupHooks.h).
+// install them all at start-up (Mivo_InstallHooks, app/ui/Mivo_StartupHooks.h).
 
 // Notes in the log that the named hook was called before it was installed. Once per
 // hook and process: a test that runs without the hook would otherwise flood the log.

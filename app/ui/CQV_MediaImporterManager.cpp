@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "app/ui/MivoOwnerRegistry_p.h"
+#include "app/ui/effects/MivoOwnerRegistry_p.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
 
 CQV_MediaFileTypeKey::CQV_MediaFileTypeKey(std::initializer_list<const char*> extensions)

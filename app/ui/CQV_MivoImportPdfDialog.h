@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/ui/CQV_MivoControlObjectPreview.h"
+#include "app/ui/effects/CQV_MivoControlObjectPreview.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"

@@ -1,6 +1,6 @@
 #include "app/ui/CQV_MivoMatTemplateList.h"
 
-#include "app/ui/MivoOwnerRegistry_p.h"
+#include "app/ui/effects/MivoOwnerRegistry_p.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoCutterManagerDialog.h"
+#include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
@@ -51,21 +51,6 @@ void CQV_MivoWorkspaceUI::RunCutterNotFound(int64_t kind, void* pParent, bool an
         return;
     pDialog->DoModal(GetAppInstance(), kCutterNotFoundController, pParent, kCutterNotFoundDialogNumber, nullptr);
     QV_DeleteDialog(pDialog);
-}
-
-bool CQV_MivoCutterNotFoundDialog::OnInitDialog()
-{
-    AttachControl(QV_FourCC("sMsg"), &m_staticMessage);
-    m_staticMessage.SetTextId(MessageTextId(m_nKind));
-    return true;
-}
-
-int CQV_MivoCutterNotFoundDialog::OnCommand(uint64_t command, int64_t*)
-{
-    if (command != QV_FourCC("ok  "))
-        return 0;
-    EndDialog(int64_t(command));
-    return 1;
 }
 
 CQV_Dialog* CQV_MivoWorkspaceUI::MakeCutterNotFoundDialog(int64_t kind)

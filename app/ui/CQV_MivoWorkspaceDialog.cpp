@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoDovrelKartoControllerDialog.h"
+#include "app/ui/cutter/CQV_MivoDovrelKartoControllerDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 
 #include <cstdarg>
@@ -21,8 +21,8 @@
 #include "app/online/CQV_MivoOnlineAccount.h"
 #include "app/ui/CQV_MediaImporterManager.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoEffectDialogs.h"
-#include "app/ui/CQV_MivoObjectDialogs.h"
+#include "app/ui/effects/CQV_MivoEffectDialogs.h"
+#include "app/ui/effects/CQV_MivoObjectDialogs.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "platform/QV_System.h"
 #include "app/ui/shell/CQV_MivoFooterUI4.h"

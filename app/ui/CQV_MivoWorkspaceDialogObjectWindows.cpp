@@ -1,7 +1,7 @@
 // The object windows of the Object menu, run modally by the platform layer.
 
-#include "app/ui/CQV_MivoEffectDialogs.h"
-#include "app/ui/CQV_MivoObjectDialogs.h"
+#include "app/ui/effects/CQV_MivoEffectDialogs.h"
+#include "app/ui/effects/CQV_MivoObjectDialogs.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 
 int64_t CQV_MivoWorkspaceDialog::RunMoveDialog(CQV_MivoObjectMoveDialog* pDialog)

@@ -1,6 +1,6 @@
 // The path windows the logic hands to the main window.
 
-#include "app/ui/CQV_MivoEffectDialogs.h"
+#include "app/ui/effects/CQV_MivoEffectDialogs.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 
 int64_t CQV_MivoWorkspaceDialog::RunSimplifyDialog(CQV_MivoSimplifyDialog* pDialog)

@@ -7,8 +7,6 @@
 
 namespace {
 
-Mivo_NewEffectDialogFn g_WorkspaceEffectFactory = nullptr;
-
 struct WorkspaceEffectWindow {
     int kind;
     const char* name;
@@ -46,27 +44,17 @@ const WorkspaceEffectWindow* FindWorkspaceEffectWindow(int kind)
     return nullptr;
 }
 
-
 } // namespace
-
-void Mivo_SetEffectDialogFactory(Mivo_NewEffectDialogFn factory)
-{
-    g_WorkspaceEffectFactory = factory;
-}
 
 CQV_Dialog* Mivo_NewFactoryEffectDialog(CQV_MivoWorkspaceUI* pWorkspace, uint64_t command)
 {
     int kind = 0;
-    if (!g_WorkspaceEffectFactory) {
+    const Mivo_NewEffectDialogFn factory = Mivo_GetEffectDialogFactory();
+    if (!factory) {
         Mivo_HookEmpty("effect dialogs");
         return nullptr;
     }
-    return g_WorkspaceEffectFactory(pWorkspace, command, &kind);
-}
-
-bool Mivo_HasEffectDialogFactory()
-{
-    return g_WorkspaceEffectFactory != nullptr;
+    return factory(pWorkspace, command, &kind);
 }
 
 const char* Mivo_EffectDialogWindowName(int kind)
@@ -79,10 +67,11 @@ void CQV_MivoWorkspaceUI::RunEffectCommand(uint64_t command)
 {
     CQV_MivoPage* page = GetCurrentPage();
     // The effects act on a selection; the menu offers them only with one.
-    if (!g_WorkspaceEffectFactory || !page || page->m_Selection.GetCount() == 0)
+    const Mivo_NewEffectDialogFn factory = Mivo_GetEffectDialogFactory();
+    if (!factory || !page || page->m_Selection.GetCount() == 0)
         return;
     int kind = 0;
-    CQV_Dialog* dialog = g_WorkspaceEffectFactory(this, command, &kind);
+    CQV_Dialog* dialog = factory(this, command, &kind);
     if (dialog && kind > QV_IMAGE_FX_KIND_BASE)
         RunImageEffectDialog(dialog, kind - QV_IMAGE_FX_KIND_BASE);
     else if (dialog)
@@ -91,10 +80,11 @@ void CQV_MivoWorkspaceUI::RunEffectCommand(uint64_t command)
 
 void CQV_MivoWorkspaceUI::ShowFxNest()
 {
-    if (!g_WorkspaceEffectFactory || !GetCurrentPage())
+    const Mivo_NewEffectDialogFn factory = Mivo_GetEffectDialogFactory();
+    if (!factory || !GetCurrentPage())
         return;
     int kind = 0;
-    CQV_Dialog* dialog = g_WorkspaceEffectFactory(this, QV_FourCC("mONs"), &kind);
+    CQV_Dialog* dialog = factory(this, QV_FourCC("mONs"), &kind);
     if (dialog)
         RunEffectDialog(dialog, kind);
 }

@@ -7,10 +7,10 @@
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/online/CQV_MivoStoreDialog.h"
 #include "app/ui/CQV_MivoChooseFileUI.h"
-#include "app/ui/CQV_MivoCutterManagerDialog.h"
-#include "app/ui/CQV_MivoEffectDialogs.h"
-#include "app/ui/CQV_MivoObjectDialogs.h"
-#include "app/ui/CQV_MivoPenColorDialog.h"
+#include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
+#include "app/ui/effects/CQV_MivoEffectDialogs.h"
+#include "app/ui/effects/CQV_MivoObjectDialogs.h"
+#include "app/ui/effects/CQV_MivoPenColorDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 CQV_MivoPageDialog* CQV_MivoWorkspaceUI::MakePageDialog(CQV_MivoPage* pPage)

@@ -2,7 +2,7 @@
 // revert), the welcome window while no project is open, and the window title,
 // recent-projects and open-projects menus that follow the document list.
 
-#include "app/ui/CQV_MivoPrintDialog.h"
+#include "app/ui/printcut/CQV_MivoPrintDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 #include <cerrno>

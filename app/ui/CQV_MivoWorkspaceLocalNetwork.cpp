@@ -12,7 +12,7 @@
 
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "toolkit/devices/CQV_LocalNetworkServerBonjour.h"
 #include "toolkit/devices/QV_LocalNetworkBrowsers.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "app/document/CQV_MivoData.h"
-#include "app/ui/CQV_MivoCutFlowDialogs.h"
+#include "app/ui/cut/CQV_MivoCutFlowDialogs.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 namespace {

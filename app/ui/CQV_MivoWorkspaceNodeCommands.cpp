@@ -6,9 +6,9 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoLayerPropertiesDialog.h"
-#include "app/ui/CQV_MivoPathOffsetDialog.h"
-#include "app/ui/CQV_MivoSendLayerDialog.h"
+#include "app/ui/effects/CQV_MivoLayerPropertiesDialog.h"
+#include "app/ui/effects/CQV_MivoPathOffsetDialog.h"
+#include "app/ui/effects/CQV_MivoSendLayerDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 namespace {

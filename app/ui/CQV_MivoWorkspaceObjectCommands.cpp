@@ -16,9 +16,9 @@
 #include "app/operations/CQV_MivoObjectUtilsPath.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoEffectDialogs.h"
-#include "app/ui/CQV_MivoObjectDialogs.h"
-#include "app/ui/CQV_MivoSymmetricalMirrorDialog.h"
+#include "app/ui/effects/CQV_MivoEffectDialogs.h"
+#include "app/ui/effects/CQV_MivoObjectDialogs.h"
+#include "app/ui/effects/CQV_MivoSymmetricalMirrorDialog.h"
 #include "app/ui/CQV_MivoWorkspaceEditFrame.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 

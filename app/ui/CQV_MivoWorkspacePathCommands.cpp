@@ -13,7 +13,7 @@
 #include "app/operations/CQV_MivoObjectUtilsStrokePath.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoEffectDialogs.h"
+#include "app/ui/effects/CQV_MivoEffectDialogs.h"
 #include "app/ui/CQV_MivoWorkspaceEditFrame.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/host/Mivo_MessageBox.h"

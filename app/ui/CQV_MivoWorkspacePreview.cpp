@@ -10,7 +10,7 @@
 #include "app/operations/CQV_MivoCutJobObjects.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoPreviewOptionsDialog4.h"
+#include "app/ui/cut/CQV_MivoPreviewOptionsDialog4.h"
 #include "app/ui/shell/CQV_MivoQuickbarUI.h"
 #include "app/ui/canvas/CQV_MivoToolsPanel.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"

@@ -2,7 +2,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/ui/CQV_MivoScanCutDialog.h"
+#include "app/ui/printcut/CQV_MivoScanCutDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 CQV_MivoData* CQV_MivoWorkspaceUI::ShowScanAndCut()

@@ -24,7 +24,7 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/document/CQV_MivoAppearance.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoGradientPresetList.h"
+#include "app/ui/effects/CQV_MivoGradientPresetList.h"
 #include "app/ui/CQV_MivoMatTemplateList.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"

@@ -1,7 +1,7 @@
 // The Text menu's font preview: a window on the current page's selection.
 
 #include "app/document/CQV_MivoPage.h"
-#include "app/ui/CQV_MivoEffectDialogs.h"
+#include "app/ui/effects/CQV_MivoEffectDialogs.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/document/CQV_MivoPen.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/ui/CQV_MivoPreviewOptionsDialog4.h"
+#include "app/ui/cut/CQV_MivoPreviewOptionsDialog4.h"
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
@@ -21,11 +21,12 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoChooseFileUI.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoCutUI.h"
-#include "app/ui/CQV_MivoCutterManagerDialog.h"
-#include "app/ui/CQV_MivoEffectDialogs.h"
-#include "app/ui/CQV_MivoObjectDialogs.h"
-#include "app/ui/CQV_MivoPenColorDialog.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
+#include "app/ui/printcut/CQV_MivoDovrelKartoPrint2Cut.h"
+#include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
+#include "app/ui/effects/CQV_MivoEffectDialogs.h"
+#include "app/ui/effects/CQV_MivoObjectDialogs.h"
+#include "app/ui/effects/CQV_MivoPenColorDialog.h"
 #include "app/ui/CQV_MivoWorkspaceView_Impl.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
 
@@ -58,6 +59,9 @@ CQV_MivoWorkspaceUI::CQV_MivoWorkspaceUI()
                                               static_cast<CQV_MivoMyLibraryManager*>(&m_PatternManager),
                                               static_cast<CQV_MivoMyLibraryManager*>(&m_CanvasManager)})
         manager->m_pReaderContext = &m_ReaderContext;
+    // The cut controller builds the print-and-cut windows through their hook;
+    // installed here too for the programs that build a workspace without the start-up.
+    Mivo_InstallPrint2CutWindows();
     // Held until the document list is in place, so that a failure there leaves
     // nothing behind.
     auto cutUI = std::make_unique<CQV_MivoCutUI>(this);

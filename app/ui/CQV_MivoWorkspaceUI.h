@@ -24,7 +24,7 @@
 #include "app/online/CQV_MivoDownloadManager.h"
 #include "app/online/CQV_MivoOnlineAccount.h"
 #include "app/online/CQV_MivoOnlineAccountErrorHandler.h"
-#include "app/ui/CQV_ControlPositioner.h"
+#include "app/ui/host/CQV_ControlPositioner.h"
 #include "app/ui/shell/CQV_MivoFooterUI4.h"
 #include "app/ui/CQV_MivoObjectClipboard.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"

@@ -13,7 +13,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoGuidelinesDialog.h"
+#include "app/ui/effects/CQV_MivoGuidelinesDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 

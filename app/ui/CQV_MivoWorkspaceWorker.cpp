@@ -11,7 +11,7 @@
 #include <thread>
 #include <utility>
 
-#include "app/ui/CQV_MivoProgressDialog.h"
+#include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 

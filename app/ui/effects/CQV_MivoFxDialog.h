@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-#include "app/ui/CQV_ControlPositioner.h"
+#include "app/ui/host/CQV_ControlPositioner.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"
 #include "toolkit/ui/CQV_Dialog.h"

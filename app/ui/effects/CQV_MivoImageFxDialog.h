@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "app/ui/CQV_ControlPositioner.h"
+#include "app/ui/host/CQV_ControlPositioner.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQV_ControlButton.h"

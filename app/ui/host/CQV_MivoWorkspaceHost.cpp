@@ -1,5 +1,5 @@
 // What the workspace's parts share without the workspace: the texts of cutter
-// errors and of work on a worker.
+// errors and of work on a worker, and the effect dialogs' factory.
 
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
@@ -11,6 +11,8 @@
 namespace {
 
 constexpr unsigned long kCutterErrorFallbackTextId = 3083;
+
+Mivo_NewEffectDialogFn g_EffectDialogFactory = nullptr;
 
 struct CutterErrorText {
     int64_t code;
@@ -52,4 +54,19 @@ CQV_String CQV_MivoWorkspaceHost::WorkerStatusText(unsigned long textId, const C
     else
         text = name;
     return CQV_String(text.c_str());
+}
+
+void Mivo_SetEffectDialogFactory(Mivo_NewEffectDialogFn factory)
+{
+    g_EffectDialogFactory = factory;
+}
+
+Mivo_NewEffectDialogFn Mivo_GetEffectDialogFactory()
+{
+    return g_EffectDialogFactory;
+}
+
+bool Mivo_HasEffectDialogFactory()
+{
+    return g_EffectDialogFactory != nullptr;
 }

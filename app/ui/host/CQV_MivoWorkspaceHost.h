@@ -234,5 +234,6 @@ public:
 // command it does not make.
 using Mivo_NewEffectDialogFn = CQV_Dialog* (*)(CQV_MivoWorkspaceHost* pWorkspace, uint64_t command, int* pKind);
 void Mivo_SetEffectDialogFactory(Mivo_NewEffectDialogFn factory);
+Mivo_NewEffectDialogFn Mivo_GetEffectDialogFactory();
 // Whether the effect dialogs are there (installed by the program, not by every test).
 bool Mivo_HasEffectDialogFactory();

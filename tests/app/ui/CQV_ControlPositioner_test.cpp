@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/ui/CQV_ControlPositioner.h"
+#include "app/ui/host/CQV_ControlPositioner.h"
 #include "toolkit/ui/CQV_Control.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoProgressDialog.h"
+#include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "app/trace/CQV_TraceBitmapSettings.h"
 #include "tests/app/trace/TraceDrawing_p.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"

@@ -6,7 +6,7 @@
 
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
-#include "app/ui/CQV_MivoControlCutPreviewData.h"
+#include "app/ui/cut/CQV_MivoControlCutPreviewData.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
-#include "app/ui/CQV_MivoControlCutPreview_Cutter.h"
+#include "app/ui/cut/CQV_MivoControlCutPreview_Cutter.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestResourceFolder.h"
 #include "tests/support/TestTempDir.h"

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/ui/CQV_MivoControlFillGradient.h"
+#include "app/ui/effects/CQV_MivoControlFillGradient.h"
 
 namespace {
 

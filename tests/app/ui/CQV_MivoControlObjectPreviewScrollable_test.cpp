@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/ui/CQV_MivoControlObjectPreviewScrollable.h"
+#include "app/ui/effects/CQV_MivoControlObjectPreviewScrollable.h"
 #include "tests/app/document/MivoTestPixels_p.h"
 #include "tests/app/document/MivoTestShapes_p.h"
 #include "tests/support/ui/TestQtApp.h"

@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoControlScanCutPreview.h"
+#include "app/ui/printcut/CQV_MivoControlScanCutPreview.h"
 
 #include <gtest/gtest.h>
 

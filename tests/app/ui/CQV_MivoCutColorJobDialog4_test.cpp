@@ -23,7 +23,7 @@
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoPen.h"
-#include "app/ui/CQV_MivoCutColorJobDialog.h"
+#include "app/ui/cut/CQV_MivoCutColorJobDialog.h"
 #include "tests/app/ui/ModalScript_p.h"
 #include "tests/app/ui/ColorJobPage_p.h"
 #include "tests/support/ui/TestQtApp.h"

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "app/cutting/CQV_MivoDevice.h"
-#include "app/ui/CQV_MivoCutFlowDialogs.h"
+#include "app/ui/cut/CQV_MivoCutFlowDialogs.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"

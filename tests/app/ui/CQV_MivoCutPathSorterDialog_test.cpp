@@ -16,7 +16,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPathList.h"
-#include "app/ui/CQV_MivoCutPathSorterDialog.h"
+#include "app/ui/cut/CQV_MivoCutPathSorterDialog.h"
 #include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "app/bridges/CQV_MivoCutOrderWindow.h"

@@ -20,7 +20,7 @@
 #include "app/cutting/CQV_MivoDeviceSilhouette.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
-#include "app/ui/CQV_MivoCutSettings2Brands.h"
+#include "app/ui/cut/CQV_MivoCutSettings2Brands.h"
 #include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/app/ui/TestWorkspace.h"

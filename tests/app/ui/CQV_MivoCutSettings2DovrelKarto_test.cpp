@@ -19,7 +19,7 @@
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/document/CQV_MivoData.h"
-#include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
+#include "app/ui/cut/CQV_MivoCutSettings2DovrelKarto.h"
 #include "tests/support/ui/TestMouse.h"
 #include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"

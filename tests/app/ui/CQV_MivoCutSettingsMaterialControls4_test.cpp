@@ -16,7 +16,7 @@
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
 #include "app/document/CQV_MivoData.h"
-#include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
+#include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
 #include "tests/app/ui/PresetDialogViews_p.h"
 #include "tests/app/ui/ToolControlsPane_p.h"
 #include "tests/support/ui/TestQtApp.h"

@@ -13,8 +13,8 @@
 
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
-#include "app/ui/CQV_MivoControlCutPreview.h"
-#include "app/ui/CQV_MivoControlCutPreviewData.h"
+#include "app/ui/cut/CQV_MivoControlCutPreview.h"
+#include "app/ui/cut/CQV_MivoControlCutPreviewData.h"
 #include "tests/app/ui/ModalScript_p.h"
 #include "tests/support/ui/TestQtApp.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"

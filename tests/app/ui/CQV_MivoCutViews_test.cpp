@@ -24,7 +24,7 @@
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
-#include "app/ui/CQV_MivoCutPathSorterDialog.h"
+#include "app/ui/cut/CQV_MivoCutPathSorterDialog.h"
 #include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/ui/CQVNS_ControlScrollView_Impl.h"

@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoCutterManagerDialog.h"
+#include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoChooseCutterDialog.h"
-#include "app/ui/CQV_MivoCutFlowDialogs.h"
-#include "app/ui/CQV_MivoTestConnectionDialog.h"
+#include "app/ui/cutter/CQV_MivoChooseCutterDialog.h"
+#include "app/ui/cut/CQV_MivoCutFlowDialogs.h"
+#include "app/ui/cutter/CQV_MivoTestConnectionDialog.h"
 #include "tests/support/TestConfigHome.h"
 #include "tests/support/ui/TestQtApp.h"
 #include "tests/app/ui/TestWorkspace.h"

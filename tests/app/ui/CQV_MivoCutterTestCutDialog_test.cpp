@@ -26,7 +26,7 @@
 #include "app/cutting/CQV_MivoDeviceGcc.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
-#include "app/ui/CQV_MivoCutterTestCutDialog.h"
+#include "app/ui/cutter/CQV_MivoCutterTestCutDialog.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/RunCommand.h"

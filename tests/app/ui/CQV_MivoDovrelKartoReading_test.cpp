@@ -11,7 +11,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "tests/app/document/MivoTestShapes_p.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/ui/CQV_MivoDovrelKartoReading.h"
+#include "app/ui/printcut/CQV_MivoDovrelKartoReading.h"
 #include "tests/support/RunCommand.h"
 
 namespace {

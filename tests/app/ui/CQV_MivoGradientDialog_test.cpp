@@ -18,8 +18,8 @@
 #include <string>
 
 #include "app/document/CQV_MivoAppearance.h"
-#include "app/ui/CQV_MivoGradientDialog.h"
-#include "app/ui/CQV_MivoGradientPresetList.h"
+#include "app/ui/effects/CQV_MivoGradientDialog.h"
+#include "app/ui/effects/CQV_MivoGradientPresetList.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"
 #include "tests/app/ui/PropertiesSectionTest_p.h"
 #include "tests/support/TestTempDir.h"

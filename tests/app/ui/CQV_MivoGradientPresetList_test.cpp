@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/ui/CQV_MivoGradientPresetList.h"
+#include "app/ui/effects/CQV_MivoGradientPresetList.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {

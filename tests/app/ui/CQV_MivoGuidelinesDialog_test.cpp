@@ -20,7 +20,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGuideline.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/ui/CQV_MivoGuidelinesDialog.h"
+#include "app/ui/effects/CQV_MivoGuidelinesDialog.h"
 #include "tests/app/document/GuidelineText_p.h"
 #include "tests/app/ui/ModalScript_p.h"
 #include "tests/support/ui/TestQtApp.h"

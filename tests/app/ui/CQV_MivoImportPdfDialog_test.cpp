@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ui/CQV_MivoProgressDialog.h"
+#include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "tests/app/files/pdf/PdfTestFiles_p.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/ui/TestQtApp.h"

@@ -22,7 +22,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
-#include "app/ui/CQV_MivoInsertPenDovrelKartoDialog.h"
+#include "app/ui/cutter/CQV_MivoInsertPenDovrelKartoDialog.h"
 #include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/QV_Resources.h"

@@ -29,7 +29,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
-#include "app/ui/CQV_MivoLatticeDialog.h"
+#include "app/ui/effects/CQV_MivoLatticeDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/MatTestFixture_p.h"
 #include "tests/support/TestPaths.h"

@@ -18,7 +18,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
-#include "app/ui/CQV_MivoLayerPropertiesDialog.h"
+#include "app/ui/effects/CQV_MivoLayerPropertiesDialog.h"
 #include "tests/app/ui/LayersTestShape_p.h"
 #include "tests/support/ui/TestQtApp.h"
 #include "tests/app/ui/TestWorkspace.h"

@@ -40,7 +40,7 @@
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoMyPatternsDialog.h"
+#include "app/ui/effects/CQV_MivoMyPatternsDialog.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"
 #include "app/online/CQV_MivoImportPatternsDialog.h"
 #include "tests/app/ui/PropertiesSectionTest_p.h"

@@ -21,7 +21,7 @@
 
 #include "app/document/CQV_MivoAppearance.h"
 #include "app/document/CQV_MivoPen.h"
-#include "app/ui/CQV_MivoPenColorDialog.h"
+#include "app/ui/effects/CQV_MivoPenColorDialog.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"
 #include "tests/app/ui/PropertiesSectionTest_p.h"
 #include "tests/support/TestTempDir.h"

@@ -17,7 +17,7 @@
 #include <QTimer>
 
 #include "app/bridges/CQV_MivoProgressWindow.h"
-#include "app/ui/CQV_MivoProgressDialog.h"
+#include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "tests/support/ui/TestQtApp.h"
 #include "tests/app/ui/TestWorkspace.h"
 #include "toolkit/core/QV_Resources.h"

@@ -9,8 +9,8 @@
 #include <QPushButton>
 
 #include "app/bridges/CQV_MivoProgressWindow.h"
-#include "app/ui/CQV_MivoCutUI.h"
-#include "app/ui/CQV_MivoProgressDialog.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
+#include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "tests/support/ui/TestQtApp.h"
 #include "tests/app/ui/TestWorkspace.h"

@@ -35,7 +35,7 @@
 #include "app/document/CQV_MivoStroke.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoMyPatternsDialog.h"
+#include "app/ui/effects/CQV_MivoMyPatternsDialog.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"

@@ -27,7 +27,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoRhinestoneDialog.h"
+#include "app/ui/effects/CQV_MivoRhinestoneDialog.h"
 #include "app/ui/Mivo_RhinestoneFolder.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/AppHomeTest_p.h"

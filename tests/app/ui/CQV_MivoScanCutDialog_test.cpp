@@ -3,7 +3,7 @@
 // straightened through the window onto the page, the page's marks, Cancel, refused
 // handles, the worker's Cancel and the private picture file left behind by none.
 
-#include "app/ui/CQV_MivoScanCutDialog.h"
+#include "app/ui/printcut/CQV_MivoScanCutDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,8 +31,8 @@
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
-#include "app/ui/CQV_MivoProgressDialog.h"
-#include "app/ui/CQV_MivoScanCutWarp.h"
+#include "app/ui/cutter/CQV_MivoProgressDialog.h"
+#include "app/ui/printcut/CQV_MivoScanCutWarp.h"
 #include "tests/app/ui/ScanCutPhoto_p.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"

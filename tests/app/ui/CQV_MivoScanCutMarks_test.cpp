@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoScanCutMarks.h"
+#include "app/ui/printcut/CQV_MivoScanCutMarks.h"
 
 #include <gtest/gtest.h>
 

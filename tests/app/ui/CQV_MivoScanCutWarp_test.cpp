@@ -1,4 +1,4 @@
-#include "app/ui/CQV_MivoScanCutWarp.h"
+#include "app/ui/printcut/CQV_MivoScanCutWarp.h"
 
 #include <gtest/gtest.h>
 

@@ -29,7 +29,7 @@
 #include "app/document/CQV_MivoPathList.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
-#include "app/ui/CQV_MivoEffectDialogs.h"
+#include "app/ui/effects/CQV_MivoEffectDialogs.h"
 #include "tests/app/ui/MatTestFixture_p.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ui/TestQtApp.h"

@@ -21,7 +21,7 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/shell/CQV_MivoFooterUI4.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
-#include "app/ui/CQV_MivoObjectDialogs.h"
+#include "app/ui/effects/CQV_MivoObjectDialogs.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "tests/app/ui/WrittenDesignEntry_p.h"

@@ -33,7 +33,7 @@
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoFileOpenRequest.h"
-#include "app/ui/CQV_MivoProgressDialog.h"
+#include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/WorkspacePageTest_p.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"

@@ -40,7 +40,7 @@
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoProgressDialog.h"
+#include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "tests/app/ui/WorkspacePageTest_p.h"

@@ -15,7 +15,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoEffectDialogs.h"
+#include "app/ui/effects/CQV_MivoEffectDialogs.h"
 #include "app/ui/Mivo_SplitPathAtNodes.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/app/ui/TestWorkspace.h"

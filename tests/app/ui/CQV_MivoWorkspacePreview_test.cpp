@@ -19,7 +19,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
-#include "app/ui/CQV_MivoPreviewOptionsDialog4.h"
+#include "app/ui/cut/CQV_MivoPreviewOptionsDialog4.h"
 #include "app/ui/shell/CQV_MivoQuickbarUI.h"
 #include "app/ui/canvas/CQV_MivoToolsPanel.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"

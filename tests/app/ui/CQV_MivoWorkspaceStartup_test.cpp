@@ -33,7 +33,7 @@
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoGradientPresetList.h"
+#include "app/ui/effects/CQV_MivoGradientPresetList.h"
 #include "app/document/CQV_MivoMatSizeLimits.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/Mivo_InstallConfig.h"

@@ -31,7 +31,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
-#include "app/ui/CQV_MivoCutUI.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/CutterOnLineTest_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"

@@ -22,7 +22,7 @@
 
 #include "app/document/CQV_MivoToolData.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
-#include "app/ui/CQV_MivoPreviewOptionsDialog4.h"
+#include "app/ui/cut/CQV_MivoPreviewOptionsDialog4.h"
 #include "tests/app/ui/MatShot_p.h"
 #include "tests/app/ui/MatTestFixture_p.h"
 #include "tests/app/ui/MatWindowXTest_p.h"

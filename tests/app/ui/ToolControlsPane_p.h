@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoCutter.h"
-#include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
+#include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace mivora_test {

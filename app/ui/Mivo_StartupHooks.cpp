@@ -1,0 +1,87 @@
+#include "app/ui/Mivo_StartupHooks.h"
+
+#include <utility>
+
+#include "app/bridges/CQV_MivoMatViewBridge.h"
+#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CUT_JOB.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoDigiFontPackage.h"
+#include "app/document/CQV_MivoDigiObjects.h"
+#include "app/document/CQV_MivoEffectSettings.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoToolData.h"
+#include "app/document/CQV_UndoActionItem_Mivo.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/document/Mivo_GroupObjects.h"
+#include "app/files/export/CQV_MivoObjectExporterSvg.h"
+#include "app/files/machine/CQV_MivoObjectImporterPngCut.h"
+#include "app/files/project/CQV_MivoProjectPreview.h"
+#include "app/files/project/CQV_MivoUndoFormatV5.h"
+#include "app/operations/CQV_MivoObjectUtilsHooks.h"
+#include "app/records/CQV_MivoDigiFile.h"
+#include "app/records/CQV_MivoProjectInfo.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
+#include "app/trace/CQV_TraceBitmap.h"
+#include "app/ui/effects/CQV_MivoFxDialogs.h"
+#include "app/ui/printcut/CQV_MivoDovrelKartoPrint2Cut.h"
+#include "app/ui/cut/Mivo_Print2CutWindows.h"
+#include "toolkit/core/CQV_Thread.h"
+#include "toolkit/ui/CQV_ProgressHUD.h"
+
+void Mivo_InstallHooks()
+{
+    // toolkit/core <- toolkit/ui
+    QV_InstallPleaseWaitWindow();
+    // app/records <- app/document
+    Mivo_InstallDigiObjectCodec();
+    Mivo_InstallDigiFontRefHook();
+    // app/records and app/document <- app/files
+    Mivo_InstallProjectPreviewHook();
+    Mivo_RegisterUndoFormat();
+    CQV_MivoObjectExporterSvg::InstallSvgExportHooks();
+    // app/document <- app/operations: offset, booleans, text conversion, lattice, line fill
+    Mivo_InstallGeometryHooks();
+    // app/document <- app/cutting
+    Mivo_InstallCutterFrameHook();
+    Mivo_InstallReferredJobHook();
+    // app/document <- app/bridges
+    g_MivoLiveKeyQuery = &QV_IsLiveKeyDown;
+    // app/files <- app/ui
+    Mivo_InstallPngCutTracer();
+    // app/ui <- app/ui/effects
+    Mivo_InstallEffectDialogs();
+    // app/ui/cut <- app/ui/printcut
+    Mivo_InstallPrint2CutWindows();
+}
+
+std::vector<std::string> Mivo_EmptyHooks()
+{
+    const std::pair<const char*, bool> hooks[] = {
+        {"please-wait window", QV_GetPleaseWaitWindowFactory() != nullptr},
+        {"font package object codec", Mivo_GetDigiObjectCodec() != nullptr},
+        {"font package reference", Mivo_GetDigiFontRefHook() != nullptr},
+        {"project preview file", Mivo_GetPreviewFileHook() != nullptr},
+        {"undo format", g_MivoNewUndoFormat != nullptr},
+        {"undo auto-save", g_MivoUndoAutoSave != nullptr},
+        {"SVG export", g_MivoSvgExportHooks != nullptr},
+        {"shadow offset", g_MivoOffsetObject != nullptr},
+        {"boolean union", g_MivoBoolUnion != nullptr},
+        {"erase", g_MivoBoolEraseWithFront != nullptr},
+        {"text conversion", g_MivoConvertTextObject != nullptr},
+        {"lattice builder", g_MivoLatticeBuilder != nullptr},
+        {"line fill builder", g_MivoLineFillBuilder != nullptr},
+        {"cutter frame", Mivo_GetCutterFrameHook() != nullptr},
+        {"referred cut job", Mivo_GetReferredJobHook() != nullptr},
+        {"live keys", g_MivoLiveKeyQuery != nullptr},
+        {"PNG cut tracer", Mivo_GetPngCutTracer() != nullptr},
+        {"effect dialogs", Mivo_HasEffectDialogFactory()},
+        {"print-and-cut windows", Mivo_HasPrint2CutWindowFactories()},
+    };
+    std::vector<std::string> empty;
+    for (const auto& [name, installed] : hooks)
+        if (!installed)
+            empty.emplace_back(name);
+    return empty;
+}

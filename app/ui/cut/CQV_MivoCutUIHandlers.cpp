@@ -1,0 +1,363 @@
+// The handler table per cutter kind, the factories of the windows of a send and
+// the show operations that pair each factory with the workspace's runner.
+
+#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
+#include "app/ui/cutter/CQV_MivoCutterTestCutDialog.h"
+#include "app/ui/cut/CQV_MivoCutColorJobDialog.h"
+#include "app/ui/cutter/CQV_MivoCutterSettingsDialog.h"
+#include "app/ui/cut/CQV_MivoCutFlowDialogs.h"
+#include "app/ui/cut/CQV_MivoHpglControllerDialogs.h"
+#include "app/cutting/CQV_MivoDeviceHpgl.h"
+#include "app/ui/cut/CQV_MivoCutSettings2Brands.h"
+#include "app/ui/cut/CQV_MivoCutSettings2Dialog.h"
+#include "app/ui/cut/CQV_MivoCutSettings2DovrelKarto.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
+#include "app/ui/cutter/CQV_MivoDovrelKartoCalibrate.h"
+#include "app/ui/cut/Mivo_Print2CutWindows.h"
+#include "app/ui/cutter/CQV_MivoProgressDialog.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
+#include "app/records/Mivo_HookLog.h"
+
+void CQV_MivoCutUI::InitJobContext(CQV_MivoCutter* pCutter)
+{
+    delete m_pPrint2CutState;
+    m_pPrint2CutState = nullptr;
+    m_pToolChangeJob = 0;
+    m_pfnBegin = nullptr;
+    m_pfnShowCutSettings = m_pfnShowCutterSettings = m_pfnShowTestCut = nullptr;
+    m_pfnShowPrintAndCut = m_pfnShowPrintAndCutAlt = nullptr;
+    m_pfnShowCalibrate = m_pfnShowCalibrateEdit = m_pfnShowCalibrateAlt = nullptr;
+    m_pfnShowMatOrigin = m_pfnShowSetOrigin = m_pfnShowReplaceTool = nullptr;
+    m_pCurrentJob = nullptr;
+    m_CutArea[0] = m_CutArea[1] = m_CutArea[2] = m_CutArea[3] = 0.0;
+    m_JobCount = 0;
+    m_NextJob = 0;
+    m_JobList.Reset();
+    m_pfnBeginJobs = &CQV_MivoCutUI::BeginJobs;
+    m_pfnNextJob = &CQV_MivoCutUI::NextJob;
+
+    const int64_t kind = pCutter ? pCutter->m_Kind : 0;
+    if (kind < 2 || kind > 71 || kind == 9 || kind == 14 || kind == 19 || kind == 69)
+        return;
+    m_pfnBegin = &CQV_MivoCutUI::StartCut;
+    bool toolSequence = true;
+    bool state = true;
+    switch (kind) {
+    case 10:
+        m_pfnShowCutSettings = &CQV_MivoCutUI::ShowCutSettingsKind10;
+        toolSequence = false;
+        state = false;
+        break;
+    case 18:
+        m_pfnShowCutSettings = &CQV_MivoCutUI::ShowCutSettingsGraphtec;
+        m_pfnShowCutterSettings = &CQV_MivoCutUI::ShowCutterSettings;
+        m_pfnShowPrintAndCutAlt = &CQV_MivoCutUI::ShowHpglPrint2Cut;
+        toolSequence = false;
+        break;
+    case 48:
+        m_pfnShowCutSettings = &CQV_MivoCutUI::ShowCutSettingsRoland;
+        m_pfnShowCutterSettings = &CQV_MivoCutUI::ShowCutterSettings;
+        toolSequence = false;
+        break;
+    case 54:
+    case 55:
+    case 56:
+    case 57:
+    case 68:
+        m_pfnShowCutSettings = &CQV_MivoCutUI::ShowCutSettingsSilhouette;
+        m_pfnShowPrintAndCutAlt = &CQV_MivoCutUI::ShowSilhouettePrint2Cut;
+        m_pfnShowCalibrateEdit = &CQV_MivoCutUI::ShowSilhouetteCalibrateEdit;
+        break;
+    case 58:
+        m_pfnShowCutSettings = &CQV_MivoCutUI::ShowCutSettingsKarto1;
+        m_pfnShowCutterSettings = &CQV_MivoCutUI::ShowCutterSettings;
+        m_pfnShowPrintAndCut = &CQV_MivoCutUI::ShowKarto1Print2Cut;
+        m_pfnShowCalibrate = &CQV_MivoCutUI::ShowKarto1Calibrate;
+        m_pfnShowCalibrateEdit = &CQV_MivoCutUI::ShowKarto1CalibrateEdit;
+        break;
+    case 59:
+    case 60:
+        m_pfnShowCutSettings = &CQV_MivoCutUI::ShowCutSettingsKarto2;
+        m_pfnShowCutterSettings = &CQV_MivoCutUI::ShowCutterSettings;
+        m_pfnShowPrintAndCut = &CQV_MivoCutUI::ShowKarto2Print2Cut;
+        m_pfnShowCalibrate = &CQV_MivoCutUI::ShowKarto2Calibrate;
+        m_pfnShowCalibrateEdit = &CQV_MivoCutUI::ShowKarto2CalibrateEdit;
+        m_pfnShowMatOrigin = &CQV_MivoCutUI::ShowKarto2MatOrigin;
+        break;
+    default:
+        m_pfnShowCutSettings = &CQV_MivoCutUI::ShowCutSettings;
+        m_pfnShowCutterSettings = &CQV_MivoCutUI::ShowCutterSettings;
+        m_pfnShowTestCut = &CQV_MivoCutUI::ShowTestCut;
+        m_pfnShowPrintAndCut = &CQV_MivoCutUI::ShowPrint2CutSp;
+        m_pfnShowPrintAndCutAlt = &CQV_MivoCutUI::ShowHpglPrint2Cut;
+        m_pfnShowCalibrate = &CQV_MivoCutUI::ShowCalibrate;
+        m_pfnShowCalibrateEdit = &CQV_MivoCutUI::ShowCalibrateEdit;
+        m_pfnShowCalibrateAlt = &CQV_MivoCutUI::ShowCalibrateEditAlt;
+        m_pfnShowSetOrigin = &CQV_MivoCutUI::ShowSetOrigin;
+        m_pfnShowReplaceTool = &CQV_MivoCutUI::ShowReplaceTool;
+        if (kind == 29) {
+            m_pfnShowPrintAndCut = &CQV_MivoCutUI::ShowKnkForcePrint2Cut;
+            m_pfnShowPrintAndCutAlt = &CQV_MivoCutUI::ShowKnkForcePrint2CutAlt;
+        } else if (kind == 30) {
+            m_pfnShowPrintAndCutAlt = &CQV_MivoCutUI::ShowHpglPrint2CutAlt;
+            m_pfnShowCalibrateEdit = &CQV_MivoCutUI::ShowKnkOrbitCalibrateEdit;
+        } else if (kind == 37) {
+            m_pfnShowPrintAndCutAlt = &CQV_MivoCutUI::ShowPazzlesVuePrint2Cut;
+        }
+        break;
+    }
+    if (toolSequence) {
+        m_pfnBeginJobs = &CQV_MivoCutUI::BeginToolJobs;
+        m_pfnNextJob = &CQV_MivoCutUI::NextToolJob;
+    }
+    if (state)
+        m_pPrint2CutState = new PRINT2CUT_PASS_STATE();
+}
+
+// ---- factories
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCutSettingsDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
+                                                            CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
+{
+    // Every kind gets a cut window: its own, its family's, or the base window.
+    CQV_MivoCutSettings2Dialog* pDialog = nullptr;
+    switch (m_pCutter ? m_pCutter->m_Kind : 0) {
+    case 58: pDialog = new CQV_MivoCutSettings2DovrelKarto1Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 59:
+    case 60: pDialog = new CQV_MivoCutSettings2DovrelKarto2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 18: pDialog = new CQV_MivoCutGraphtec2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 48: pDialog = new CQV_MivoCutRoland2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 21: pDialog = new CQV_MivoCutFoison2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 29: pDialog = new CQV_MivoCutKnkForce2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 33: pDialog = new CQV_MivoCutMasterVinylCutter2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 54:
+    case 55:
+    case 56:
+    case 57:
+    case 68: pDialog = new CQV_MivoCutSilhouette2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 61: pDialog = new CQV_MivoCutSilverBullet2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    case 65: pDialog = new CQV_MivoCutUSCutter2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    default: pDialog = new CQV_MivoCutSettings2Dialog(pWorkspace, pData, pJobs, pDevice); break;
+    }
+    pDialog->Create();
+    pDialog->m_pCutter = m_pCutter;
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateTestCutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
+                                                        CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
+{
+    auto* pDialog = new CQV_MivoCutterTestCutDialog(pWorkspace, m_pCutter, pDevice, nullptr);
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+// The windows of these steps come with their own work; until then the step
+// reports that there is no window.
+#define MIVO_CUT_NO_WINDOW_YET(name)                                                                        \
+    CQV_MivoCutterWindow* CQV_MivoCutUI::name(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*, CQV_MivoDevice*) \
+    {                                                                                                       \
+        return nullptr;                                                                                     \
+    }
+MIVO_CUT_NO_WINDOW_YET(CreatePrint2CutSpDialog)
+MIVO_CUT_NO_WINDOW_YET(CreatePazzlesVuePrint2CutDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateSpareDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateSilhouettePrint2CutDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutAltDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateHpglPrint2CutDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateCalibrateDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateCalibrateEditDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateSilhouetteCalibrateEditDialog)
+MIVO_CUT_NO_WINDOW_YET(CreateCalibrateEditAltDialog)
+#undef MIVO_CUT_NO_WINDOW_YET
+
+namespace {
+
+// The reading windows come from the factories the print-and-cut folder installs; an
+// empty one is noted in the log and the step has no window.
+template <typename Device>
+CQV_MivoCutterWindow* NewReadingWindow(CQV_MivoCutterWindow* (*make)(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
+                                                                    Device*, PRINT2CUT_PASS_STATE*),
+                                       CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
+                                       CQV_MivoDevice* pDevice, PRINT2CUT_PASS_STATE* pReading)
+{
+    auto* device = dynamic_cast<Device*>(pDevice);
+    if (!device)
+        return nullptr;
+    if (!make) {
+        Mivo_HookEmpty("print-and-cut windows");
+        return nullptr;
+    }
+    return make(pWorkspace, pData, pJobs, device, pReading);
+}
+
+} // namespace
+
+// The reading windows take the job's reading record; a driver of another family has
+// no such window (the step says so in words).
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1Print2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
+                                                                CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
+{
+    CQV_MivoCutterWindow* pDialog = NewReadingWindow(Mivo_GetPrint2CutWindowFactories().pNewKarto1, pWorkspace, pData,
+                                                     pJobs, pDevice, m_pPrint2CutState);
+    if (pDialog)
+        pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2Print2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
+                                                                CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
+{
+    CQV_MivoCutterWindow* pDialog = NewReadingWindow(Mivo_GetPrint2CutWindowFactories().pNewKarto2, pWorkspace, pData,
+                                                     pJobs, pDevice, m_pPrint2CutState);
+    if (pDialog)
+        pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1CalibrateDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
+                                                                CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
+{
+    auto* pDialog = new CQV_MivoDovrelKarto1CalibrateDialog(pWorkspace, pDevice, m_pCutter);
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2CalibrateDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
+                                                                CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
+{
+    auto* pDialog = new CQV_MivoDovrelKarto2CalibrateDialog(pWorkspace, pDevice, m_pCutter);
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2MatOriginDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
+                                                                CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
+{
+    auto* pDialog = new CQV_MivoDovrelKarto2CalibrateMatOriginDialog(pWorkspace, pDevice, m_pCutter);
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
+                                                                    CUT_JOB_LIST*, CQV_MivoDevice*)
+{
+    auto* pDialog = new CQV_MivoDovrelKarto1CalibrateEditDialog(m_pCutter);
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
+                                                                    CUT_JOB_LIST*, CQV_MivoDevice*)
+{
+    auto* pDialog = new CQV_MivoDovrelKarto2CalibrateEditDialog(m_pCutter);
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCutterSettingsDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
+                                                               CUT_JOB_LIST*, CQV_MivoDevice*)
+{
+    CQV_MivoCutterSettings* pSettings = m_pCutter ? m_pCutter->GetSettings() : nullptr;
+    auto* pDialog =
+        new CQV_MivoCutterSettingsDialog(pWorkspace, m_pCutter, pSettings ? pSettings->m_nDialogOptions : 0);
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+CQV_MivoProgressDialog* CQV_MivoCutUI::CreateProgressDialog()
+{
+    return new CQV_MivoProgressDialog(m_pWorkspace, this);
+}
+
+CQV_Dialog* CQV_MivoCutUI::CreateColorJobDialog(int64_t jobIndex)
+{
+    return new CQV_MivoCutColorJobDialog(m_pData, m_pDevice, &m_JobList, jobIndex,
+                                         m_pCutter ? m_pCutter->GetSettings() : nullptr);
+}
+
+CQV_Dialog* CQV_MivoCutUI::CreateColorJobDialog4(int64_t jobIndex)
+{
+    return new CQV_MivoCutColorJobDialog4(m_pData, m_pDevice, &m_JobList, jobIndex,
+                                          m_pCutter ? m_pCutter->GetSettings() : nullptr);
+}
+
+CQV_Dialog* CQV_MivoCutUI::CreateWarnMatOriginDialog()
+{
+    return new CQV_MivoWarningMatOriginNotSetDialog;
+}
+
+// ---- show operations: factory, then the workspace's runner
+
+#define MIVO_CUT_SHOW_WITH(name, factory, runner)                                                          \
+    bool CQV_MivoCutUI::name(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,    \
+                             CQV_MivoDevice* pDevice)                                                      \
+    {                                                                                                      \
+        CQV_MivoCutterWindow* pDialog = factory(pWorkspace, pData, pJobs, pDevice);                         \
+        if (pDialog && !pDialog->m_pCutUI)                                                                 \
+            pDialog->m_pCutUI = this;                                                                      \
+        if (!pWorkspace) {                                                                                 \
+            QV_DeleteDialog(pDialog);                                                                      \
+            return false;                                                                                  \
+        }                                                                                                  \
+        return pWorkspace->runner(pDialog);                                                                \
+    }
+MIVO_CUT_SHOW_WITH(ShowCutSettings, CreateCutSettingsDialog, ShowCutSettingsDialog)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsSilhouette, CreateCutSettingsDialog, ShowCutSettingsDialog)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsKarto1, CreateCutSettingsDialog, ShowCutSettingsDialogKarto1)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsKarto2, CreateCutSettingsDialog, ShowCutSettingsDialogKarto2)
+// The spare runners run the window their factory built, as the named ones do.
+MIVO_CUT_SHOW_WITH(ShowCutSettingsKind10, CreateCutSettingsDialog, ShowSpareCutSettingsDialog)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsGraphtec, CreateCutSettingsDialog, ShowSpareCutSettingsDialog)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsRoland, CreateCutSettingsDialog, ShowSpareCutSettingsDialog)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsSpare, CreateCutSettingsDialog, ShowSpareCutSettingsDialog)
+MIVO_CUT_SHOW_WITH(ShowCutterSettings, CreateCutterSettingsDialog, ShowCutterSettingsDialog)
+MIVO_CUT_SHOW_WITH(ShowTestCut, CreateTestCutDialog, ShowTestCutDialog)
+MIVO_CUT_SHOW_WITH(ShowPrint2CutSp, CreatePrint2CutSpDialog, ShowPrint2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowKarto1Print2Cut, CreateKarto1Print2CutDialog, ShowKarto1Print2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowKarto2Print2Cut, CreateKarto2Print2CutDialog, ShowKarto2Print2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowHpglPrint2Cut, CreateHpglPrint2CutDialog, ShowPrint2CutDialogAlt)
+MIVO_CUT_SHOW_WITH(ShowHpglPrint2CutAlt, CreateHpglPrint2CutDialog, ShowPrint2CutDialogAlt)
+MIVO_CUT_SHOW_WITH(ShowKnkForcePrint2Cut, CreateKnkForcePrint2CutDialog, ShowSparePrint2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowKnkForcePrint2CutAlt, CreateKnkForcePrint2CutAltDialog, ShowSparePrint2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowPazzlesVuePrint2Cut, CreatePazzlesVuePrint2CutDialog, ShowSparePrint2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowSparePrint2Cut, CreateSpareDialog, ShowSparePrint2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowSilhouettePrint2Cut, CreateSilhouettePrint2CutDialog, ShowSparePrint2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowCalibrate, CreateCalibrateDialog, ShowCalibrateDialog)
+MIVO_CUT_SHOW_WITH(ShowKarto1Calibrate, CreateKarto1CalibrateDialog, ShowKarto1CalibrateDialog)
+MIVO_CUT_SHOW_WITH(ShowKarto2Calibrate, CreateKarto2CalibrateDialog, ShowKarto2CalibrateDialog)
+MIVO_CUT_SHOW_WITH(ShowCalibrateEdit, CreateCalibrateEditDialog, ShowCalibrateEditDialog)
+MIVO_CUT_SHOW_WITH(ShowKnkOrbitCalibrateEdit, CreateCalibrateEditDialog, ShowKnkOrbitCalibrateEditDialog)
+MIVO_CUT_SHOW_WITH(ShowSilhouetteCalibrateEdit, CreateSilhouetteCalibrateEditDialog, ShowSpareCalibrateEditDialog)
+MIVO_CUT_SHOW_WITH(ShowKarto1CalibrateEdit, CreateKarto1CalibrateEditDialog, ShowKarto1CalibrateEditDialog)
+MIVO_CUT_SHOW_WITH(ShowKarto2CalibrateEdit, CreateKarto2CalibrateEditDialog, ShowKarto2CalibrateEditDialog)
+MIVO_CUT_SHOW_WITH(ShowCalibrateEditAlt, CreateCalibrateEditAltDialog, ShowCalibrateEditAltDialog)
+MIVO_CUT_SHOW_WITH(ShowKarto2MatOrigin, CreateKarto2MatOriginDialog, ShowKarto2MatOriginDialog)
+#undef MIVO_CUT_SHOW_WITH
+
+// The set-origin and tool-change windows of the HPGL family, with the controller's
+// driver; any other driver has no such window (the step says so in words).
+bool CQV_MivoCutUI::ShowSetOrigin(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*, CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
+{
+    auto* hpgl = dynamic_cast<CQV_MivoDeviceHpgl*>(pDevice);
+    if (!pWorkspace || !hpgl)
+        return false;
+    auto* pDialog = new CQV_MivoHpglSetOriginDialog(pWorkspace, hpgl);
+    pDialog->m_pCutUI = this;
+    return pWorkspace->ShowSetOriginDialog(pDialog);
+}
+
+bool CQV_MivoCutUI::ShowReplaceTool(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*, CUT_JOB_LIST*,
+                                    CQV_MivoDevice* pDevice)
+{
+    auto* hpgl = dynamic_cast<CQV_MivoDeviceHpgl*>(pDevice);
+    if (!pWorkspace || !hpgl)
+        return false;
+    auto* pDialog = new CQV_MivoHpglReplaceToolDialog(pWorkspace, hpgl);
+    pDialog->m_pCutUI = this;
+    return pWorkspace->ShowReplaceToolDialog(pDialog);
+}
