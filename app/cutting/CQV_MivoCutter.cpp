@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/cutting/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoCutterUnits.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/records/QV_PresetFile.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/cutting/CQV_MivoCutterUnits.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "app/records/QV_PresetFile.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/ui/CQV_ControlDropList.h"

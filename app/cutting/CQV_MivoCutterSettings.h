@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutterUnits.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/records/CQV_MivoCutterSettingsToolData.h"

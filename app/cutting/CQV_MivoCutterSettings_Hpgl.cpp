@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoCutterSettings_Hpgl.h"
 
-#include "app/cutting/CQV_MivoCutterUnits.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
 
 namespace {
 

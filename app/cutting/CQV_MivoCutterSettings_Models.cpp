@@ -1,5 +1,5 @@
 #include "app/cutting/CQV_MivoCutterSettings_Models.h"
-#include "app/cutting/CQV_MivoCutterUnits.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 #include <string>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoCutterSettings_Hpgl.h"
-#include "app/cutting/CQV_MivoCutterUnits.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoTwoToolSettings.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 

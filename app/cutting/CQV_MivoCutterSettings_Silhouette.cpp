@@ -1,7 +1,7 @@
 #include "app/cutting/CQV_MivoCutterSettings_Silhouette.h"
 
 #include "app/cutting/CQV_MivoCutterSettings_Models.h"
-#include "app/cutting/CQV_MivoCutterUnits.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
 
 namespace {
 

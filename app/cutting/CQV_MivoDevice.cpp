@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoAppContext.h"
-#include "app/cutting/CQV_MivoCommandBuilderBase.h"
-#include "app/cutting/CQV_MivoCutStatusTexts.h"
+#include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/records/CQV_MivoCutterSettingsToolData.h"

@@ -1,9 +1,9 @@
 #include "app/cutting/CQV_MivoDeviceCutPlugin.h"
 
 #include "app/cutting/CQV_MivoCutPluginBinding.h"
-#include "app/cutting/CQV_MivoCutStatusTexts.h"
+#include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter_CutPlugin.h"
-#include "app/cutting/CQV_MivoGraphtecCommandBuilder.h"
+#include "app/cutting/commands/CQV_MivoGraphtecCommandBuilder.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CUT_JOB.h"
 #include "app/cutting/CUT_PATH_LIST.h"

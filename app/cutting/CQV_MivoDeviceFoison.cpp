@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/cutting/CQV_MivoCutStatusTexts.h"
+#include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoCutterUnits.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoDeviceHpglFrame.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutStatusTexts.h"
+#include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoCutterUnits.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoCutOrientation.h"

@@ -4,7 +4,7 @@
 // move and reply parsing. A brand supplies the words: pen moves, Flush, job start and end.
 #include <string>
 
-#include "app/cutting/CQV_MivoCutterUnits.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoDevice.h"
 
 class CQV_MivoCutMaterialPreset;

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <cstdio>
 
-#include "app/cutting/CQV_MivoCutStatusTexts.h"
+#include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoHpglCommand.h"
-#include "app/cutting/CQV_MivoHpglCommandBuilder.h"
+#include "app/cutting/commands/CQV_MivoHpglCommand.h"
+#include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
 #include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <thread>
 
-#include "app/cutting/CQV_MivoCutStatusTexts.h"
+#include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoCutterUnits.h"
-#include "app/cutting/CQV_MivoHpglCommand.h"
-#include "app/cutting/CQV_MivoHpglCommandBuilder.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
+#include "app/cutting/commands/CQV_MivoHpglCommand.h"
+#include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/cutting/CUT_JOB_LIST.h"

@@ -5,19 +5,19 @@
 #include <cmath>
 #include <thread>
 
-#include "app/cutting/CQV_MivoCutStatusTexts.h"
+#include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice_GenericBase.h"
-#include "app/cutting/CQV_MivoHpglCommand.h"
-#include "app/cutting/CQV_MivoHpglCommandBuilder.h"
+#include "app/cutting/commands/CQV_MivoHpglCommand.h"
+#include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/cutting/CUT_JOB.h"
 #include "app/cutting/CUT_PATH_LIST.h"
-#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "toolkit/core/CQV_LogFile.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CQV_MivoSilhouetteCommand.h"
+#include "app/cutting/commands/CQV_MivoSilhouetteCommand.h"
 #include "app/cutting/CQV_MivoUsb_Brands.h"
 #include "toolkit/devices/QV_DevicePort.h"
 

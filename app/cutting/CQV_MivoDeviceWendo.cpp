@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/cutting/CQV_MivoCutStatusTexts.h"
+#include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutterSettings.h"
@@ -13,7 +13,7 @@
 #include "app/cutting/CQV_MivoDevice_GenericBase.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/CQV_MivoWendoCommandBuilder.h"
+#include "app/cutting/commands/CQV_MivoWendoCommandBuilder.h"
 #include "app/cutting/CUT_JOB.h"
 #include "app/cutting/CUT_PATH_LIST.h"
 #include "app/document/CQV_MivoData.h"

@@ -1,5 +1,5 @@
 #include "app/cutting/CQV_MivoRegMarksBase.h"
-#include "app/cutting/CQV_MivoCutterUnits.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoRegMarks_p.h"
 
 #include <algorithm>

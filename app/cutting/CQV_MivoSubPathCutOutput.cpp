@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoSubPathCutOutput.h"
 
-#include "app/cutting/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
 #include "app/cutting/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"

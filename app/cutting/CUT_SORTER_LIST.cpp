@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/cutting/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
 #include "app/cutting/CQV_MivoSubPathCutOutput.h"
 #include "app/cutting/CUT_PATH_LIST.h"
 #include "app/document/CQV_MivoObject.h"

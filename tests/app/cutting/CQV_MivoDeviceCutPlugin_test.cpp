@@ -17,7 +17,7 @@
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_CutPlugin.h"
 #include "app/cutting/CQV_MivoDeviceCutPlugin.h"
-#include "app/cutting/CQV_MivoGraphtecCommandBuilder.h"
+#include "app/cutting/commands/CQV_MivoGraphtecCommandBuilder.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CUT_JOB.h"
 #include "app/cutting/CUT_JOB_LIST.h"

@@ -9,7 +9,7 @@
 
 #include "BrandJobFixture_p.h"
 #include "app/cutting/CQV_MivoCutter_KnkForce.h"
-#include "app/cutting/CQV_MivoHpglCommandBuilder.h"
+#include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
 
 namespace knk_force_test {
 

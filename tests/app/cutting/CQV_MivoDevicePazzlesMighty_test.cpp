@@ -10,7 +10,7 @@
 #include "BrandJobFixture_p.h"
 #include "DropListProbe_p.h"
 #include "app/cutting/CQV_MivoCutter_PazzlesMighty.h"
-#include "app/cutting/CQV_MivoHpglCommandBuilder.h"
+#include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
 #include "toolkit/core/CQV_String.h"
 
 namespace pazzles_mighty_test {

@@ -13,7 +13,7 @@
 #include "DropListProbe_p.h"
 #include "app/cutting/CQV_MivoCutter_KnkForce.h"
 #include "app/cutting/CQV_MivoCutter_SilhouetteTwoTool.h"
-#include "app/cutting/CQV_MivoSilhouetteCommandBuilder.h"
+#include "app/cutting/commands/CQV_MivoSilhouetteCommandBuilder.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "tests/support/TestConfigHome.h"
 #include "toolkit/core/QV_Prefs.h"

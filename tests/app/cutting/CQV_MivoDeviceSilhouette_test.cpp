@@ -13,7 +13,7 @@
 #include "BrandJobFixture_p.h"
 #include "app/cutting/CQV_MivoCutter_Silhouette.h"
 #include "app/cutting/CQV_MivoDeviceSilhouetteCameo.h"
-#include "app/cutting/CQV_MivoSilhouetteCommandBuilder.h"
+#include "app/cutting/commands/CQV_MivoSilhouetteCommandBuilder.h"
 #include "toolkit/core/CQV_LogFile.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "tests/app/records/CuttingTestDir_p.h"
 #include "TestCutter_p.h"
-#include "app/cutting/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
 #include "app/cutting/CQV_MivoSubPathCutOutput.h"
 #include "app/cutting/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoCutOrientation.h"

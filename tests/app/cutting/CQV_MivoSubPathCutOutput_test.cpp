@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
 #include "app/cutting/CQV_MivoSubPathCutOutput.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/cutting/CQV_MivoCutter.h"

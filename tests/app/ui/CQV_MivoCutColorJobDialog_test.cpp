@@ -36,7 +36,7 @@
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/bridges/CQVNS_MivoCutViews_Impl.h"
 #include "app/cutting/CUT_JOB_LIST.h"
-#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutColorJobDialog.h"

@@ -41,7 +41,7 @@
 #include "app/cutting/CQV_MivoCutter_BlackCat.h"
 #include "app/cutting/CQV_MivoCutter_GccICraft.h"
 #include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"

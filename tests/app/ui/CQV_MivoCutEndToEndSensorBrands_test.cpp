@@ -23,7 +23,7 @@
 #include "app/cutting/CQV_MivoCutter_Knk.h"
 #include "app/cutting/CQV_MivoCutter_MyDigiDi.h"
 #include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"

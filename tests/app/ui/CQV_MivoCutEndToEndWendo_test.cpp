@@ -20,7 +20,7 @@
 #include "app/cutting/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutterSettings_Hesket.h"
 #include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"

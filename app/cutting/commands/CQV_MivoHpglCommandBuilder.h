@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "app/cutting/CQV_MivoCommandBuilderBase.h"
-#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 
 class CQV_MivoHpglCommandBuilder : public CQV_MivoCommandBuilderBase {
 public:

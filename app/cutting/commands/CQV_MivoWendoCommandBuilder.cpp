@@ -1,4 +1,4 @@
-#include "app/cutting/CQV_MivoWendoCommandBuilder.h"
+#include "app/cutting/commands/CQV_MivoWendoCommandBuilder.h"
 
 #include <cmath>
 

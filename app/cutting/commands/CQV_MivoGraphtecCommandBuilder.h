@@ -3,8 +3,8 @@
 // plug-in library. The Graphtec builder keeps the extents and mirrors about their
 // centre; the plug-in builder keeps only the commands.
 
-#include "app/cutting/CQV_MivoCommandBuilderBase.h"
-#include "app/cutting/CQV_MivoSilhouetteCommand.h"
+#include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/commands/CQV_MivoSilhouetteCommand.h"
 
 class CQV_MivoGraphtecCommandBuilder : public CQV_MivoCommandBuilderBase {
 public:

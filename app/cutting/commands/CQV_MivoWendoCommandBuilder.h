@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCommandBuilderBase.h"
-#include "app/cutting/CQV_MivoWendoCommand.h"
+#include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/commands/CQV_MivoWendoCommand.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/geometry/QV_Biarc.h"
 

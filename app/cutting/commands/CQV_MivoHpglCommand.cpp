@@ -1,6 +1,6 @@
 // Clones of the HPGL command objects.
 
-#include "app/cutting/CQV_MivoHpglCommand.h"
+#include "app/cutting/commands/CQV_MivoHpglCommand.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // GPGL units: curves flattened, the overcut of closed paths added, the extents kept for
 // mirroring and placement.
 
-#include "app/cutting/CQV_MivoCommandBuilderBase.h"
-#include "app/cutting/CQV_MivoSilhouetteCommand.h"
+#include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/commands/CQV_MivoSilhouetteCommand.h"
 
 // The overcut length of the family's builds, in GPGL units; the driver sets it from
 // tool 0 before each build.

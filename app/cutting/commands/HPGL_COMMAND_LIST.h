@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/cutting/CQV_MivoHpglCommand.h"
+#include "app/cutting/commands/CQV_MivoHpglCommand.h"
 
 // One tool's compensation parameters (device units).
 struct HPGL_BLADE_PARAMS {

@@ -1,8 +1,8 @@
-#include "app/cutting/CQV_MivoSilhouetteCommandBuilder.h"
+#include "app/cutting/commands/CQV_MivoSilhouetteCommandBuilder.h"
 
 #include <cmath>
 
-#include "app/cutting/CQV_MivoGraphtecCommandBuilder.h"
+#include "app/cutting/commands/CQV_MivoGraphtecCommandBuilder.h"
 #include "app/geometry/CQV_BezierCurve.h"
 
 int64_t g_nSilhouetteOvercut = 0;

@@ -1,6 +1,6 @@
 // Drag-blade offset compensation of the HPGL command list.
 
-#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 
 #include <cmath>
 

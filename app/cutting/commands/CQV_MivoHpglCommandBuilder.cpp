@@ -1,6 +1,6 @@
 // The HPGL command builder.
 
-#include "app/cutting/CQV_MivoHpglCommandBuilder.h"
+#include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
 
 #include <cmath>
 
