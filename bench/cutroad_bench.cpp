@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/CUT_PATH_LIST.h"
 #include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"

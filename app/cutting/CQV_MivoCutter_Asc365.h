@@ -1,8 +1,8 @@
 #pragma once
 // The ASC365 cutter: one record with marks located by hand, listed as "ASC-1".
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_Asc365 : public CQV_MivoCutter {
 public:

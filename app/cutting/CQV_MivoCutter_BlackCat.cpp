@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoCutter_BlackCat.h"
 
-#include "app/cutting/CQV_MivoCutterFamily.h"
+#include "app/cutting/settings/CQV_MivoCutterFamily.h"
 #include "app/cutting/CQV_MivoDeviceBlackCatHpgl.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // 3 "Cougar Pro", with the origin at the far corner (both axes mirrored). The Lynx
 // counts speed in steps of 50 mm/s; the others in mm/s less one, in fives above 10.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_BlackCat : public CQV_MivoCutter {
 public:

@@ -2,8 +2,8 @@
 // The Boss Kut Gazelle: one record, its origin at the bottom right, nine speeds and six
 // forces.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_BossKut : public CQV_MivoCutter {
 public:

@@ -3,7 +3,7 @@
 // and sends nothing, so the catalogue does not offer it: a listed cutter that cuts
 // nothing would mislead.
 
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 
 class CQV_MivoCutter_Cricut : public CQV_MivoCutter {
 public:

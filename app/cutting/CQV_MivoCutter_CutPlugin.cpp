@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoCutPluginBinding.h"
-#include "app/cutting/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterFamily.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoDeviceCutPlugin.h"
 #include "app/records/QV_PresetFile.h"
 #include "toolkit/core/CQV_XmlReader.h"

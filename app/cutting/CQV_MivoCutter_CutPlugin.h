@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "toolkit/core/CQV_Path.h"
 

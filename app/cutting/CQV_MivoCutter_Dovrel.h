@@ -2,8 +2,8 @@
 // The first-generation Karto in the cutter list: one model, the Karto driver, and a
 // simple way of giving speed (levels 1-9) and force (levels 1-6, by material kind).
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_Dovrel : public CQV_MivoCutter {
 public:

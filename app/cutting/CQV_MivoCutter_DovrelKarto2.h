@@ -2,8 +2,8 @@
 // The Dovrel Karto 2 cutter: one model with a full and a simple (1-9 level) way of
 // giving speed and force, and its own mapping of points to the cutter's corner.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_DovrelKarto2 : public CQV_MivoCutter {
 public:

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "app/cutting/CQV_MivoCutterFamily.h"
+#include "app/cutting/settings/CQV_MivoCutterFamily.h"
 #include "app/cutting/CQV_MivoDeviceBrands.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 

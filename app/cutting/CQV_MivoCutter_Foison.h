@@ -2,8 +2,8 @@
 // The Foison cutters: the C series, its Pro and the S series. The S series answers to
 // index 3 although it is listed third.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Brands.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Brands.h"
 
 class CQV_MivoCutter_Foison : public CQV_MivoCutter {
 public:

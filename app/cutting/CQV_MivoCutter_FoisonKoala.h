@@ -3,8 +3,8 @@
 // 50 mm/s; and the two partner models built on them, which keep the first record's
 // preferences under a prefix of their own.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_FoisonKoala : public CQV_MivoCutter {
 public:

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutterFamily.h"
+#include "app/cutting/settings/CQV_MivoCutterFamily.h"
 #include "app/cutting/CQV_MivoDeviceBrands.h"
 
 namespace {

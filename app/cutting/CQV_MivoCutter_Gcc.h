@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Gcc.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Gcc.h"
 
 class CQV_MivoCutter_Gcc : public CQV_MivoCutter {
 public:

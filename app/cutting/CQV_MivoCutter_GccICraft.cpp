@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoCutter_GccICraft.h"
 
-#include "app/cutting/CQV_MivoCutterFamily.h"
+#include "app/cutting/settings/CQV_MivoCutterFamily.h"
 #include "app/cutting/CQV_MivoDeviceGccICraft.h"
 
 CQV_MivoCutter_GccICraft::CQV_MivoCutter_GccICraft() : m_Settings(this, "i-Craft")

@@ -2,8 +2,8 @@
 // The GCC i-Craft: one model, number 23 in the GCC model numbering that its connection
 // uses. Speed shows in cm/s (three a step) and force in grams (five a step).
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Gcc.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Gcc.h"
 
 class CQV_MivoCutter_GccICraft : public CQV_MivoCutter {
 public:

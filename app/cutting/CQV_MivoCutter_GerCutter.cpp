@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoCutter_GerCutter.h"
 
-#include "app/cutting/CQV_MivoCutterFamily.h"
+#include "app/cutting/settings/CQV_MivoCutterFamily.h"
 #include "app/cutting/CQV_MivoDeviceBrands.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 

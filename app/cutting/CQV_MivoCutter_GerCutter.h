@@ -1,8 +1,8 @@
 #pragma once
 // The Gercutter: one record, listed as "PRO".
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_GerCutter : public CQV_MivoCutter {
 public:

@@ -2,8 +2,8 @@
 // The Graphtec cutters: seven machine models by their registered names and a record for
 // any other index, each record with the Graphtec's own registration marks.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Graphtec.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Graphtec.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 
 class CQV_MivoCutter_Graphtec : public CQV_MivoCutter {

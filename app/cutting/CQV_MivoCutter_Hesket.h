@@ -2,8 +2,8 @@
 // The Hesket Wendo cutter: one record, its origin at the top right, and device x
 // running against the document's x.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Hesket.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Hesket.h"
 
 class CQV_MivoCutter_Hesket : public CQV_MivoCutter {
 public:

@@ -2,8 +2,8 @@
 // The Janome Artistic Edge: one record, its origin at the bottom left; every text
 // selects its one model.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Brands.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Brands.h"
 
 class CQV_MivoCutter_Janome : public CQV_MivoCutter {
 public:

@@ -2,9 +2,9 @@
 // The Katana cutter: one model, "BYF", whose origin lies at the far corner (both axes
 // mirrored). Speed and force are the cutter's own numbers, speed taken as mm/s.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 
 class CQV_MivoCutter_Katana : public CQV_MivoCutter {
 public:

@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoCutter_Knk.h"
 
-#include "app/cutting/CQV_MivoCutterFamily.h"
+#include "app/cutting/settings/CQV_MivoCutterFamily.h"
 #include "app/cutting/CQV_MivoDeviceBrands.h"
 
 CQV_MivoCutter_Knk::CQV_MivoCutter_Knk()

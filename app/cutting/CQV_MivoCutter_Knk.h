@@ -2,8 +2,8 @@
 // The KNK cutters: six machine models by their registered names; the MaxxAir counts its
 // speeds in two steps, the others in 50 mm/s.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Brands.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Brands.h"
 
 class CQV_MivoCutter_Knk : public CQV_MivoCutter {
 public:

@@ -2,8 +2,8 @@
 // The KNK Force: one record kept without a model name, a fixed model text and a
 // camera that reads the marks of mark type 11.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_KnkForce : public CQV_MivoCutter {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // The Master Vinyl Cutter: one record, listed as "VC2000".
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Brands.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Brands.h"
 
 class CQV_MivoCutter_MasterVinylCutter : public CQV_MivoCutter {
 public:

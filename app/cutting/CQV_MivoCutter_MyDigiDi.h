@@ -2,8 +2,8 @@
 // The MyDigiDi cutters: the Curve and the Pro, two automatic-mark records, speeds in
 // steps of 50 mm/s.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_MyDigiDi : public CQV_MivoCutter {
 public:

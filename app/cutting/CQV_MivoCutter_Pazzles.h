@@ -2,8 +2,8 @@
 // The Pazzles cutters: the Inspiration and the Vue, each one record with its origin at
 // the top right and a tenth of an inch of uncut mat on every side.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_PazzlesVue : public CQV_MivoCutter {
 public:

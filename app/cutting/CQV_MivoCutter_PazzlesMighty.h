@@ -2,8 +2,8 @@
 // The Pazzles Mighty Cutter: one model, its origin at the mat's far corner, driven in its
 // own pen-move dialect.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_PazzlesMighty : public CQV_MivoCutter {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // The generic plotter: an HPGL and a DMPL model chosen by their texts only.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_PlotterGeneric : public CQV_MivoCutter {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // The Rabbit cutters: the HX-G and the HX-N, listed by their registered names.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_Rabbit : public CQV_MivoCutter {
 public:

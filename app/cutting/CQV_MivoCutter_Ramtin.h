@@ -2,8 +2,8 @@
 // The Ramtin cutters: three machine texts over one record, and a mark set of the model's
 // own.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_Ramtin : public CQV_MivoCutter {
 public:

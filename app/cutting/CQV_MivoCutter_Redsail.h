@@ -1,8 +1,8 @@
 #pragma once
 // The Redsail cutters: one record, listed by its registered name.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_Redsail : public CQV_MivoCutter {
 public:

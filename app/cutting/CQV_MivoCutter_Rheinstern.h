@@ -1,8 +1,8 @@
 #pragma once
 // The Rheinstern cutters: one machine, "LB", with its own record; any other index falls
 // back to the brand's record.
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_Rheinstern : public CQV_MivoCutter {
 public:

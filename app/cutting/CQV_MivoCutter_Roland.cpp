@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoCutter_Roland.h"
 
-#include "app/cutting/CQV_MivoCutterFamily.h"
+#include "app/cutting/settings/CQV_MivoCutterFamily.h"
 #include "app/cutting/CQV_MivoDeviceBrands.h"
 
 CQV_MivoCutter_Roland::CQV_MivoCutter_Roland()

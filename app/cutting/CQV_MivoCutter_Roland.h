@@ -2,8 +2,8 @@
 // The Roland cutters: five machine models, listed in registration order, whose origin
 // lies bottom left except the STIKA's, at the top left.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_Roland : public CQV_MivoCutter {
 public:

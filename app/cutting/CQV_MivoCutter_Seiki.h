@@ -1,7 +1,7 @@
 #pragma once
 // The Seiki cutters: one record, listed as "T Series".
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_Seiki : public CQV_MivoCutter {
 public:

@@ -3,8 +3,8 @@
 // Portrait and CAMEO models that are the SD's member with their own names, drivers and
 // model index.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Silhouette.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Silhouette.h"
 
 class CQV_MivoCutter_Silhouette : public CQV_MivoCutter {
 public:

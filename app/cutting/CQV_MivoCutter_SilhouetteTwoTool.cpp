@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoCutter_SilhouetteTwoTool.h"
 
-#include "app/cutting/CQV_MivoCutterFamily.h"
+#include "app/cutting/settings/CQV_MivoCutterFamily.h"
 #include "app/cutting/CQV_MivoDeviceSilhouetteCameo3.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 

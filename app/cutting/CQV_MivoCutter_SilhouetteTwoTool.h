@@ -2,8 +2,8 @@
 // The Silhouette models with two tool carriages: the CAMEO 3 and the Curio, each one
 // fixed model with its two-tool record.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_TwoTool.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_TwoTool.h"
 
 // What the two models share: a fixed model name, their forces and their orientation.
 class CQV_MivoCutter_SilhouetteTwoToolBase : public CQV_MivoCutter {

@@ -2,8 +2,8 @@
 // The Silver Bullet cutters: the Professional and the Platinum Pro, with speeds of 1 mm/s
 // steps up to 10 mm/s and 5 mm/s steps above.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_SilverBullet.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_SilverBullet.h"
 
 class CQV_MivoCutter_SilverBullet : public CQV_MivoCutter {
 public:

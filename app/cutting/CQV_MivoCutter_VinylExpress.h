@@ -2,8 +2,8 @@
 // The Vinyl Express cutters: four series by their registered names and a record for any
 // other index.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Brands.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Brands.h"
 
 class CQV_MivoCutter_VinylExpress : public CQV_MivoCutter {
 public:

@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoCutter_Xyron.h"
 
-#include "app/cutting/CQV_MivoCutterFamily.h"
+#include "app/cutting/settings/CQV_MivoCutterFamily.h"
 #include "app/cutting/CQV_MivoDeviceSilhouette.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 

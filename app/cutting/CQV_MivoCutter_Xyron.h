@@ -2,8 +2,8 @@
 // The Xyron Wishblade: one model, driven as the first Silhouette is, whose axes run
 // turned against the page's.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
 
 class CQV_MivoCutter_Xyron : public CQV_MivoCutter {
 public:

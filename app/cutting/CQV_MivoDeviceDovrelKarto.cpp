@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/records/CQV_MivoCutterSettingsToolData.h"
 #include "app/cutting/commands/CQV_MivoHpglCommand.h"
 #include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDeviceKoala.h"
 #include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
 #include "app/cutting/CQV_MivoProgress.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoDeviceHpglFrame.h"
 #include "toolkit/ui/QV_CutOffsets.h"

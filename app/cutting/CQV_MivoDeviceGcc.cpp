@@ -4,12 +4,12 @@
 #include <string>
 
 #include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "app/document/CQV_MivoData.h"
 #include "toolkit/core/CQV_LogFile.h"

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "app/cutting/commands/CQV_MivoGraphtecCommandBuilder.h"
 #include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
 #include "app/cutting/CUT_JOB.h"
 #include "app/cutting/CUT_PATH_LIST.h"

@@ -7,8 +7,8 @@
 
 #include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/commands/CQV_MivoHpglCommand.h"
 #include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoDeviceHpglGeneric.h"
 #include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
 #include "app/document/CQV_MivoData.h"
 #include "toolkit/core/CQV_LogFile.h"

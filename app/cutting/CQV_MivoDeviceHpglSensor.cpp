@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/commands/CQV_MivoCutterUnits.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "app/document/CQV_MivoData.h"

@@ -9,7 +9,7 @@
 
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/CQV_Path.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/commands/CQV_MivoHpglCommand.h"
 #include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
 #include "app/cutting/CQV_MivoProgress.h"

@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoDeviceRamtin.h"
 
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDeviceMasterVinylCutter.h"
 
 namespace {

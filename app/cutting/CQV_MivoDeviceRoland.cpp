@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "toolkit/core/CQV_LogFile.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/cutting/commands/CQV_MivoSilhouetteCommandBuilder.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
 #include "app/cutting/CUT_JOB.h"
@@ -21,7 +21,7 @@
 #include "app/cutting/CUT_PATH_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/records/CQV_MivoCutterSettingsToolData.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "toolkit/core/CQV_LogFile.h"
 
 namespace {

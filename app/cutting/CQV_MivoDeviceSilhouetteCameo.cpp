@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoDeviceSilhouetteCameo.h"
 
-#include "app/cutting/CQV_MivoCutterSettings_Silhouette.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Silhouette.h"
 
 int64_t CQV_MivoDeviceSilhouetteCameo::GetCameoVariant() const { return m_Connection.GetCameoVariant(); }
 

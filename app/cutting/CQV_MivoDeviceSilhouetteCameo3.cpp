@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "app/cutting/CQV_MivoCutterSettings_Silhouette.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Silhouette.h"
 #include "app/cutting/CQV_MivoUsb_Base.h"
 #include "app/records/CQV_MivoCutterSettingsToolData.h"
 

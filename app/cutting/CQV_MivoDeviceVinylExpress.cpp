@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "toolkit/core/CQV_LogFile.h"
 

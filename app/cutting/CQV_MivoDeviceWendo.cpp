@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoCutterSettings_Hesket.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Hesket.h"
 #include "app/cutting/CQV_MivoDevice_GenericBase.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoProgress.h"

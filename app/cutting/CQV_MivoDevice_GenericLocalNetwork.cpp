@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/CQV_TCPSocket.h"

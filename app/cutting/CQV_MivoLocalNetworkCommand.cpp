@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/QV_Hmac.h"

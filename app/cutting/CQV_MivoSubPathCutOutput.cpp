@@ -1,7 +1,7 @@
 #include "app/cutting/CQV_MivoSubPathCutOutput.h"
 
 #include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 

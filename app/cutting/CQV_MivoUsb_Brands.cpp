@@ -3,8 +3,8 @@
 #include <iterator>
 #include <mutex>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice_GenericComIO.h"
 #include "app/cutting/CQV_MivoDevice_GenericUsb.h"
 #include "toolkit/core/CQV_LogFile.h"

@@ -2,8 +2,8 @@
 
 #include <termios.h>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice_GenericComIO.h"
 #include "toolkit/core/CQV_LogFile.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <iterator>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "toolkit/core/CQV_LogFile.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 #include "toolkit/core/CQV_LogFile.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/cutting/CQV_MivoUsb_Redsail.h"
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "toolkit/core/CQV_LogFile.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 #include "toolkit/core/CQV_LogFile.h"
 
 namespace {

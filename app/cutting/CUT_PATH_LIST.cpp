@@ -2,7 +2,7 @@
 
 #include "app/cutting/CUT_PATH_LIST.h"
 
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/CUT_JOB.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"

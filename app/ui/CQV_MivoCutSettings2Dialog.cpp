@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CUT_JOB.h"
 #include "app/cutting/CUT_JOB_LIST.h"

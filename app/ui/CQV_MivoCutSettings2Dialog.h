@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/ui/CQV_ControlPositioner.h"
 #include "app/ui/CQV_MivoControlCutPreview.h"
 #include "app/ui/CQV_MivoControlCutPreviewData.h"

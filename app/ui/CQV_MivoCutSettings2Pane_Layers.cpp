@@ -1,7 +1,7 @@
 #include "app/ui/CQV_MivoCutSettings2Pane_Layers.h"
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"

@@ -2,7 +2,7 @@
 // and their scans, storing the port, and the connection test on its own thread.
 #include <chrono>
 
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/ui/CQV_MivoCutSettingsGeneralControls4.h"
 #include "app/ui/CQV_MivoProgressDialog.h"

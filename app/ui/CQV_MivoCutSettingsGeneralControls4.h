@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
 #include "app/ui/CQV_MivoProgressDialog.h"

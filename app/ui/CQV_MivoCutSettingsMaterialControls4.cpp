@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CUT_JOB.h"
 #include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoObject.h"

@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "app/cutting/CQV_MivoAppContext.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/ui/CQV_MivoCutAddBladePreset4Dialog.h"
 #include "app/ui/CQV_MivoCutAddPreset4Dialog.h"
 #include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"

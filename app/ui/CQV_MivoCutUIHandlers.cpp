@@ -1,7 +1,7 @@
 // The handler table per cutter kind, the factories of the windows of a send and
 // the show operations that pair each factory with the workspace's runner.
 
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/ui/CQV_MivoCutterTestCutDialog.h"

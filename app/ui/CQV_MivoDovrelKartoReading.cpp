@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 
 namespace {

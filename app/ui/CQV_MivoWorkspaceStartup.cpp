@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/cutting/CQV_MivoAppContext.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoFillPattern.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoDeviceHpgl.h"
 #include "app/cutting/CQV_MivoDevice_GenericBase.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"

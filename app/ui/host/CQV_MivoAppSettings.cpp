@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoUsb_Brands.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "toolkit/core/QV_Prefs.h"

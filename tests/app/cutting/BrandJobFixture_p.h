@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "TestHpglDevice_p.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CUT_JOB.h"
 #include "app/cutting/CUT_JOB_LIST.h"

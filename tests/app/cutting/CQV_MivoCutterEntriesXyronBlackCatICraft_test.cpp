@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoCutterCatalogue.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_BlackCat.h"
 #include "app/cutting/CQV_MivoCutter_Cricut.h"
 #include "app/cutting/CQV_MivoCutter_GccICraft.h"

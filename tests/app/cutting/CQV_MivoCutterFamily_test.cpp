@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutterFamily.h"
+#include "app/cutting/settings/CQV_MivoCutterFamily.h"
 #include "app/cutting/CQV_MivoCutter_Asc365.h"
 #include "app/cutting/CQV_MivoCutter_BossKut.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "tests/app/records/CuttingTestDir_p.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterCatalogue.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
 #include "app/cutting/CQV_MivoCutter_Graphtec.h"

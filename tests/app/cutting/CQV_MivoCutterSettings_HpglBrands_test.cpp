@@ -1,7 +1,7 @@
 // The per-model settings of the KNK, Vinyl Express, Janome and Master Vinyl Cutter
 // brands, as their members build and register them: dialog sections, switches, reset
 // values by group, mark sets and built-in presets.
-#include "app/cutting/CQV_MivoCutterSettings_HpglBrands.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_HpglBrands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The Silver Bullet records: the construction and reset values of both models, their
 // built-in presets at the cutter's own speeds, and the Platinum Pro's second head.
-#include "app/cutting/CQV_MivoCutterSettings_SilverBullet.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_SilverBullet.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,9 @@
 
 #include "tests/app/records/CuttingTestDir_p.h"
 #include "TestCutter_p.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterCatalogue.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/document/CQV_MivoCutOrientation.h"

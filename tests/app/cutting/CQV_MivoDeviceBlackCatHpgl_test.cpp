@@ -13,7 +13,7 @@
 #include "BrandJobFixture_p.h"
 #include "app/cutting/CQV_MivoCutter_BlackCat.h"
 #include "app/cutting/CQV_MivoDevice_GenericLocalNetwork.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 
 namespace blackcat_driver_test {
 

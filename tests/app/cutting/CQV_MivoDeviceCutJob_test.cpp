@@ -12,7 +12,7 @@
 #include "TestCutter_p.h"
 #include "TestHpglDevice_p.h"
 #include "app/cutting/CQV_MivoAppContext.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/records/CQV_MivoCutterSettingsToolData.h"

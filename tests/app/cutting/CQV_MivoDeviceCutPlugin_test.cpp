@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoCutPluginBinding.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_CutPlugin.h"
 #include "app/cutting/CQV_MivoDeviceCutPlugin.h"
 #include "app/cutting/commands/CQV_MivoGraphtecCommandBuilder.h"

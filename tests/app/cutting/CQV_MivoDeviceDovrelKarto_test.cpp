@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/CQV_MivoProgress.h"

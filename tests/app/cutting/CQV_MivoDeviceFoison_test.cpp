@@ -12,7 +12,7 @@
 #include "BrandJobFixture_p.h"
 #include "app/cutting/CQV_MivoCutter_Foison.h"
 #include "app/cutting/CQV_MivoCutter_Knk.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 
 namespace foison_knk_test {
 

@@ -13,7 +13,7 @@
 
 #include "BrandJobFixture_p.h"
 #include "app/cutting/CQV_MivoCutter_GccICraft.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "tests/support/TestTempDir.h"
 
 namespace icraft_driver_test {

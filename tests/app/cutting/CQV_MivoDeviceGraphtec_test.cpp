@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BrandJobFixture_p.h"
+#include "app/cutting/CQV_MivoCutterCatalogue.h"
 #include "app/cutting/CQV_MivoCutter_Graphtec.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "app/cutting/CQV_MivoAppContext.h"
 #include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
 #include "app/cutting/CQV_MivoCutter_Janome.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 

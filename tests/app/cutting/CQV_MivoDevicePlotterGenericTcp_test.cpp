@@ -16,7 +16,7 @@
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "toolkit/devices/QV_DevicePort.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "app/cutting/CQV_MivoCutter_Redsail.h"
 #include "app/cutting/CQV_MivoCutter_Roland.h"
 #include "app/cutting/CQV_MivoDeviceRedsail.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 

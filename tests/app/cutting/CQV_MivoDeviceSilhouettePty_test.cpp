@@ -7,7 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Graphtec.h"
 #include "app/cutting/CQV_MivoCutter_Silhouette.h"
 #include "app/cutting/CQV_MivoDeviceGraphtec.h"

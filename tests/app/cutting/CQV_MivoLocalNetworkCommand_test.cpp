@@ -3,7 +3,7 @@
 #include <string>
 
 #include "TestCutter_p.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 
 namespace {

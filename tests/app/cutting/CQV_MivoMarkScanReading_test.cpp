@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "MarkScanTestDriver_p.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
 #include "app/cutting/CQV_MivoCutter_KnkForce.h"
 #include "app/cutting/CQV_MivoDeviceKoala.h"

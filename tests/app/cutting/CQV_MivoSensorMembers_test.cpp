@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/CQV_MivoCutterCatalogue.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Foison.h"
 #include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
 #include "app/cutting/CQV_MivoCutter_Janome.h"

@@ -13,7 +13,7 @@
 
 #include "MemoryTransport_p.h"
 #include "TestCutter_p.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice_GenericTcp.h"
 #include "app/cutting/CQV_MivoDevice_GenericFtdi.h"
 #include "app/cutting/CQV_MivoDevice_GenericUsb.h"

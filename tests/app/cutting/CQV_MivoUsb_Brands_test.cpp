@@ -15,8 +15,8 @@
 
 #include <unistd.h>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoUsb_Brands.h"
 #include "app/cutting/CQV_MivoUsb_DovrelKarto.h"
 #include "app/cutting/CQV_MivoUsb_Gcc.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoCutter_BossKut.h"
 #include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
 #include "app/cutting/CQV_MivoCutter_SilverBullet.h"

@@ -16,7 +16,7 @@
 #include "app/cutting/CQV_MivoCutter_Rheinstern.h"
 #include "app/cutting/CQV_MivoCutter_Seiki.h"
 #include "app/cutting/CQV_MivoCutter_VinylExpress.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 
 namespace brand_search_test {
 

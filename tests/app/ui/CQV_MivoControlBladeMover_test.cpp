@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/bridges/CQV_MivoControlBladeMoverView.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"

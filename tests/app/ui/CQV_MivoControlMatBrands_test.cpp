@@ -20,7 +20,7 @@
 #include <unistd.h>
 
 #include "MatTestFixture_p.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Silhouette.h"
 #include "app/cutting/CQV_MivoCutter_SilhouetteTwoTool.h"
 #include "toolkit/graphics/CQV_FontDesc.h"

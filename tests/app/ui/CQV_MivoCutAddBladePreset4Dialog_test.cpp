@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoAppContext.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/ui/CQV_MivoCutAddBladePreset4Dialog.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/ui/CQV_MivoCutColorJobDialog.h"

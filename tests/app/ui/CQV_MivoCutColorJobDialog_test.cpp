@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/bridges/CQVNS_MivoCutViews_Impl.h"

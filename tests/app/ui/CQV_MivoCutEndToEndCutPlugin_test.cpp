@@ -13,8 +13,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_CutPlugin.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/commands/HPGL_COMMAND_LIST.h"

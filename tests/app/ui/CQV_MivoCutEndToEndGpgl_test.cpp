@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Graphtec.h"
 #include "app/cutting/CQV_MivoCutter_Silhouette.h"
 #include "app/cutting/CQV_MivoCutter_SilhouetteTwoTool.h"

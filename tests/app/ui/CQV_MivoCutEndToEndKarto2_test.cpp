@@ -17,8 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterCatalogue.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2Zagg.h"

@@ -16,9 +16,10 @@
 #include <string>
 #include <thread>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutterSettings_Hesket.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/CQV_MivoCutterCatalogue.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Hesket.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoPage.h"

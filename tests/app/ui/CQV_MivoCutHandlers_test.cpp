@@ -16,8 +16,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CQV_MivoLocalNetworkCommand.h"
 #include "app/ui/CQV_MivoCutSettings2Brands.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/cutting/CQV_MivoAppContext.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Gcc.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CQV_MivoDeviceGcc.h"

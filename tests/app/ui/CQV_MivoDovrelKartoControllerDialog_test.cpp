@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/CQV_MivoDeviceDovrelKarto.h"

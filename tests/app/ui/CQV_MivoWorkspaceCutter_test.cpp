@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/cutting/CQV_MivoProgress.h"
 #include "app/cutting/CUT_JOB_LIST.h"

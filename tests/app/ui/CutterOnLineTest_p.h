@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_GccICraft.h"
 #include "app/cutting/CQV_MivoDevice.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
