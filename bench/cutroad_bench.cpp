@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
-#include "app/cutting/CUT_PATH_LIST.h"
+#include "app/cutting/drivers/CUT_PATH_LIST.h"
 #include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPathList.h"

@@ -1,7 +1,7 @@
 #include "app/cutting/CQV_MivoCutter_BlackCat.h"
 
 #include "app/cutting/settings/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoDeviceBlackCatHpgl.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBlackCatHpgl.h"
 
 namespace {
 

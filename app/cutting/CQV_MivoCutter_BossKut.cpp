@@ -1,7 +1,7 @@
 #include "app/cutting/CQV_MivoCutter_BossKut.h"
 
 #include "app/cutting/settings/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoDeviceBrands.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBrands.h"
 
 CQV_MivoCutter_BossKut::CQV_MivoCutter_BossKut() : m_Settings(this, "Gazelle")
 {

@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoCutter_Cricut.h"
 
-#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
 
 CQV_MivoCutter_Cricut::CQV_MivoCutter_Cricut() : m_Settings(this, "Cricut")
 {

@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
 
-#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 

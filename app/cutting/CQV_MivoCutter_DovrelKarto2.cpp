@@ -1,7 +1,7 @@
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
 
 #include "app/cutting/settings/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "app/cutting/settings/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoDeviceBrands.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBrands.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 namespace {

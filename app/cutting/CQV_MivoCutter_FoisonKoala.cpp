@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/cutting/settings/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoDeviceBrands.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBrands.h"
 #include "toolkit/core/QV_StringPtrList.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 

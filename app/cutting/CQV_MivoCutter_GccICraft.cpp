@@ -1,7 +1,7 @@
 #include "app/cutting/CQV_MivoCutter_GccICraft.h"
 
 #include "app/cutting/settings/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoDeviceGccICraft.h"
+#include "app/cutting/drivers/CQV_MivoDeviceGccICraft.h"
 
 CQV_MivoCutter_GccICraft::CQV_MivoCutter_GccICraft() : m_Settings(this, "i-Craft")
 {

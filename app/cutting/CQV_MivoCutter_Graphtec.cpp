@@ -1,7 +1,7 @@
 #include "app/cutting/CQV_MivoCutter_Graphtec.h"
 
 #include "app/cutting/settings/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoDeviceGraphtec.h"
+#include "app/cutting/drivers/CQV_MivoDeviceGraphtec.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 CQV_MivoCutter_Graphtec::CQV_MivoCutter_Graphtec()

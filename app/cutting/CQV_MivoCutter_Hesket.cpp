@@ -1,7 +1,7 @@
 #include "app/cutting/CQV_MivoCutter_Hesket.h"
 
 #include "app/cutting/settings/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoDeviceBrands.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBrands.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 CQV_MivoCutter_Hesket::CQV_MivoCutter_Hesket() : m_Settings(this, "HesketWendo")

@@ -1,7 +1,7 @@
 #include "app/cutting/CQV_MivoCutter_Katana.h"
 
 #include "app/cutting/settings/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoDeviceKatana.h"
+#include "app/cutting/drivers/CQV_MivoDeviceKatana.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/cutting/CQV_MivoCutter_Knk.h"
 
 #include "app/cutting/settings/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoDeviceBrands.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBrands.h"
 
 CQV_MivoCutter_Knk::CQV_MivoCutter_Knk()
     : m_Groovee(this, "Groove-E"), m_Maxx(this, "Maxx"), m_MaxxAir(this, "MaxxAir"), m_Xl(this, "XL"),

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/cutting/CQV_MivoDevicePazzlesMighty.h"
+#include "app/cutting/drivers/CQV_MivoDevicePazzlesMighty.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 namespace {

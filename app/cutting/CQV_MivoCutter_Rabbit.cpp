@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoCutter_Rabbit.h"
 
-#include "app/cutting/CQV_MivoDeviceBrands.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBrands.h"
 
 CQV_MivoCutter_Rabbit::CQV_MivoCutter_Rabbit() : m_HxG(this, "HX-G"), m_HxN(this, "HX-N")
 {

@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoCutter_Redsail.h"
 
-#include "app/cutting/CQV_MivoDeviceBrands.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBrands.h"
 
 CQV_MivoCutter_Redsail::CQV_MivoCutter_Redsail() : m_Settings(this, "RS")
 {

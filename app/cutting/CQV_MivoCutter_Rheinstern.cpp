@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoCutter_Rheinstern.h"
 
-#include "app/cutting/CQV_MivoDeviceRheinstern.h"
+#include "app/cutting/drivers/CQV_MivoDeviceRheinstern.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 namespace {

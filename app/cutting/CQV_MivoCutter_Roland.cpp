@@ -1,7 +1,7 @@
 #include "app/cutting/CQV_MivoCutter_Roland.h"
 
 #include "app/cutting/settings/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoDeviceBrands.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBrands.h"
 
 CQV_MivoCutter_Roland::CQV_MivoCutter_Roland()
     : m_CX(this, "CX"), m_GX(this, "GX"), m_GS(this, "GS"), m_PNC(this, "PNC"), m_STIKA(this, "STIKA")

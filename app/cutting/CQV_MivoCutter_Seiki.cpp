@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoCutter_Seiki.h"
 
-#include "app/cutting/CQV_MivoDeviceSeiki.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSeiki.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 CQV_MivoCutter_Seiki::CQV_MivoCutter_Seiki() : m_Settings(this, "Seiki")

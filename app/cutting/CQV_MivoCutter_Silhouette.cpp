@@ -1,8 +1,8 @@
 #include "app/cutting/CQV_MivoCutter_Silhouette.h"
 
 #include "app/cutting/settings/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoDeviceBrands.h"
-#include "app/cutting/CQV_MivoDeviceSilhouetteCameo.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBrands.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouetteCameo.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/cutting/CQV_MivoCutter_SilhouetteTwoTool.h"
 
 #include "app/cutting/settings/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoDeviceSilhouetteCameo3.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouetteCameo3.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 CQV_MivoCutter_SilhouetteTwoToolBase::CQV_MivoCutter_SilhouetteTwoToolBase(int32_t kind, const char* brand,

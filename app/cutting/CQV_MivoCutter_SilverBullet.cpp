@@ -1,7 +1,7 @@
 #include "app/cutting/CQV_MivoCutter_SilverBullet.h"
 
 #include "app/cutting/settings/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoDeviceBrands.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBrands.h"
 
 CQV_MivoCutter_SilverBullet::CQV_MivoCutter_SilverBullet()
     : m_Professional(this, "Professional"), m_PlatinumPro(this, "Platinum Pro")

@@ -1,6 +1,6 @@
 #include "app/cutting/CQV_MivoCutter_VinylExpress.h"
 
-#include "app/cutting/CQV_MivoDeviceBrands.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBrands.h"
 
 CQV_MivoCutter_VinylExpress::CQV_MivoCutter_VinylExpress()
     : m_VinylExpress(this, "VinylExpress"), m_Q(this, "Q Series"), m_QE(this, "QE"), m_R(this, "R Series"),

@@ -1,7 +1,7 @@
 #include "app/cutting/CQV_MivoCutter_Xyron.h"
 
 #include "app/cutting/settings/CQV_MivoCutterFamily.h"
-#include "app/cutting/CQV_MivoDeviceSilhouette.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouette.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 
 CQV_MivoCutter_Xyron::CQV_MivoCutter_Xyron() : m_Settings(this, "XyronWishblade")

@@ -4,9 +4,9 @@
 #include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/CQV_MivoCutter_CutPlugin.h"
 #include "app/cutting/commands/CQV_MivoGraphtecCommandBuilder.h"
-#include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/CUT_JOB.h"
-#include "app/cutting/CUT_PATH_LIST.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
+#include "app/cutting/drivers/CUT_JOB.h"
+#include "app/cutting/drivers/CUT_PATH_LIST.h"
 #include "app/document/CQV_MivoData.h"
 
 namespace {

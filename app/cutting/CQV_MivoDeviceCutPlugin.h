@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
 
 class CQV_MivoCutPluginBinding;
 

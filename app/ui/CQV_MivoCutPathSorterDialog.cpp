@@ -8,8 +8,8 @@
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
-#include "app/cutting/CUT_JOB.h"
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CUT_JOB.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoSubPath.h"

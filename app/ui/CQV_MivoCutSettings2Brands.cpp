@@ -5,7 +5,7 @@
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings_Hesket.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings_Silhouette.h"
-#include "app/cutting/CQV_MivoDeviceSilhouette.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouette.h"
 #include "app/ui/CQV_MivoCutterManagerDialog.h"
 #include "app/ui/CQV_MivoSilhouetteTestCutDialog.h"
 

@@ -9,8 +9,8 @@
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
-#include "app/cutting/CQV_MivoDeviceHpgl.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
 #include "app/ui/CQV_MivoProgressDialog.h"

@@ -2,8 +2,8 @@
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2Pane_General4.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/ui/CQV_MivoCutSettingsGeneralControls4.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoTestConnectionDialog.h"

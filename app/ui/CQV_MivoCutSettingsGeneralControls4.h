@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/ui/CQV_MivoCutSettingsMaterialControls4.h"
 #include "app/ui/CQV_MivoProgressDialog.h"
 #include "toolkit/core/TQV_Event.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/ui/CQV_MivoCutAddBladePreset4Dialog.h"

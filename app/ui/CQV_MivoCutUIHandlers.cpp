@@ -2,14 +2,14 @@
 // the show operations that pair each factory with the workspace's runner.
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/ui/CQV_MivoCutterTestCutDialog.h"
 #include "app/ui/CQV_MivoCutColorJobDialog.h"
 #include "app/ui/CQV_MivoCutterSettingsDialog.h"
 #include "app/ui/CQV_MivoCutFlowDialogs.h"
 #include "app/ui/CQV_MivoHpglControllerDialogs.h"
-#include "app/cutting/CQV_MivoDeviceHpgl.h"
+#include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
 #include "app/ui/CQV_MivoCutSettings2Brands.h"
 #include "app/ui/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"

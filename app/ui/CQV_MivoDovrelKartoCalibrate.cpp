@@ -5,8 +5,8 @@
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/ui/CQV_MivoDovrelKartoControllerDialog.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"

@@ -7,10 +7,10 @@
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoDovrelKartoReading.h"

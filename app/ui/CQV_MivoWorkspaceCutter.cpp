@@ -4,8 +4,8 @@
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoCutterManagerDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"

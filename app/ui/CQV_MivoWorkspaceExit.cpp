@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoFontList.h"

@@ -10,7 +10,7 @@
 #include "app/cutting/CQV_MivoCutterCatalogue.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "toolkit/core/CQV_Path.h"
 

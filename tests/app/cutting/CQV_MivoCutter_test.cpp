@@ -10,7 +10,7 @@
 #include "app/cutting/CQV_MivoCutterCatalogue.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
-#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_XmlWriter.h"

@@ -13,8 +13,8 @@
 
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_BlackCat.h"
-#include "app/cutting/CQV_MivoDeviceBlackCatHpgl.h"
-#include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBlackCatHpgl.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "tests/support/TestPaths.h"

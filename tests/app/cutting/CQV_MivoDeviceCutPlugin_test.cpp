@@ -18,9 +18,9 @@
 #include "app/cutting/CQV_MivoCutter_CutPlugin.h"
 #include "app/cutting/CQV_MivoDeviceCutPlugin.h"
 #include "app/cutting/commands/CQV_MivoGraphtecCommandBuilder.h"
-#include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/CUT_JOB.h"
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
+#include "app/cutting/drivers/CUT_JOB.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 

@@ -1,6 +1,6 @@
 // The Karto 2 ZG driver on a recording transport: the mat load and unload texts, the
 // mat origin its pen moves subtract, its jogs and its park.
-#include "app/cutting/CQV_MivoDeviceDovrelKarto2Zagg.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2Zagg.h"
 
 #include <gtest/gtest.h>
 

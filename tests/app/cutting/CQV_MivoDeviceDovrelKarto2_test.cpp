@@ -1,7 +1,7 @@
 // The Karto 2 driver on a recording transport with its clock taken over: the pen-move
 // texts and their placement, the paced output per transport, head control, the mat, the
 // laser pointer, the test cross and the cut itself.
-#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
 
 #include <gtest/gtest.h>
 

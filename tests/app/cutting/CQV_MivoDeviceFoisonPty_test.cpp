@@ -20,8 +20,8 @@
 
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Foison.h"
-#include "app/cutting/CQV_MivoDeviceFoison.h"
-#include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/drivers/CQV_MivoDeviceFoison.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "tests/support/TestPaths.h"

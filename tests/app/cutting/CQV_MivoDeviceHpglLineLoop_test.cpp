@@ -4,7 +4,7 @@
 // texts, the Seiki and Rheinstern model entries, and the mends: a short write ends the
 // job with the write error; a cancel stops the pen moves within half a second, gives
 // error 6 and still sends the page end.
-#include "app/cutting/CQV_MivoDeviceHpglLineLoop.h"
+#include "app/cutting/drivers/CQV_MivoDeviceHpglLineLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +23,13 @@
 #include "app/cutting/CQV_MivoCutter_Ramtin.h"
 #include "app/cutting/CQV_MivoCutter_Rheinstern.h"
 #include "app/cutting/CQV_MivoCutter_Seiki.h"
-#include "app/cutting/CQV_MivoDeviceMasterVinylCutter.h"
-#include "app/cutting/CQV_MivoDeviceRamtin.h"
-#include "app/cutting/CQV_MivoDeviceRheinstern.h"
-#include "app/cutting/CQV_MivoDeviceSeiki.h"
+#include "app/cutting/drivers/CQV_MivoDeviceMasterVinylCutter.h"
+#include "app/cutting/drivers/CQV_MivoDeviceRamtin.h"
+#include "app/cutting/drivers/CQV_MivoDeviceRheinstern.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSeiki.h"
 #include "app/cutting/commands/CQV_MivoHpglCommand.h"
 #include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
-#include "app/cutting/CQV_MivoLocalNetworkCommand.h"
+#include "app/cutting/drivers/CQV_MivoLocalNetworkCommand.h"
 #include "tests/app/cutting/DropListProbe_p.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 

@@ -10,7 +10,7 @@
 
 #include "BrandJobFixture_p.h"
 #include "app/cutting/CQV_MivoCutter_KnkForce.h"
-#include "app/cutting/CQV_MivoDeviceKnkForce.h"
+#include "app/cutting/drivers/CQV_MivoDeviceKnkForce.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "tests/support/PythonPtyFake.h"
 #include "tests/support/TestPaths.h"

@@ -1,7 +1,7 @@
 // The KNK Force driver on a recording transport: pass depths, the tool-offset shift, the
 // pen-up and park texts, the head-position query of a job end, the pending rule of its
 // output, and the camera host taken from the connection record.
-#include "app/cutting/CQV_MivoDeviceKnkForce.h"
+#include "app/cutting/drivers/CQV_MivoDeviceKnkForce.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // over Bluetooth LE with the "BLE.txt" override, the pause that grows flush by flush,
 // and the mend: a link that takes no byte ends the job with the write error within
 // the write time-out.
-#include "app/cutting/CQV_MivoDeviceKoala.h"
+#include "app/cutting/drivers/CQV_MivoDeviceKoala.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
 #include "app/cutting/CQV_MivoCutter_Janome.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"

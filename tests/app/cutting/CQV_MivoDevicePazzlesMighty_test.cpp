@@ -1,7 +1,7 @@
 // The Pazzles Mighty driver on a recording transport: its rounding and truncation, the
 // job ends per after-cut action, the head moves, and the mends: a short write ends the
 // job with the write error, a cancel stops the moves and still sends the job end.
-#include "app/cutting/CQV_MivoDevicePazzlesMighty.h"
+#include "app/cutting/drivers/CQV_MivoDevicePazzlesMighty.h"
 
 #include <gtest/gtest.h>
 

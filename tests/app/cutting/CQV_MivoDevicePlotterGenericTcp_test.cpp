@@ -1,6 +1,6 @@
 // The generic plotter on its network line: a long job to a slow reader on loopback
 // arrives whole, byte for byte what the same job sends over a serial line.
-#include "app/cutting/CQV_MivoDevicePlotterGeneric.h"
+#include "app/cutting/drivers/CQV_MivoDevicePlotterGeneric.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The CAMEO 3 and Curio drivers and their two-tool settings: Bezier runs, tool changes
 // with each tool's speed, force and holder, the header's forms, the Bluetooth pieces,
 // the Curio's carriages, and the second tool's managers, saved state and preferences.
-#include "app/cutting/CQV_MivoDeviceSilhouetteCameo3.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouetteCameo3.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Silhouette, CAMEO and Portrait drivers on a recording transport: the GPGL text of
 // the header, pen moves and trailer, the copies, the bounded waits for a cutter that
 // does not answer, Cancel, a failing write, and the mark-search reply rules.
-#include "app/cutting/CQV_MivoDeviceSilhouette.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouette.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "BrandJobFixture_p.h"
 #include "app/cutting/CQV_MivoCutter_Silhouette.h"
-#include "app/cutting/CQV_MivoDeviceSilhouetteCameo.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouetteCameo.h"
 #include "app/cutting/commands/CQV_MivoSilhouetteCommandBuilder.h"
 #include "toolkit/core/CQV_LogFile.h"
 

@@ -1,6 +1,6 @@
 // The Wendo's frames composed as text, checked against the bytes of the frame table,
 // and the Hesket's default settings that the driver reads.
-#include "app/cutting/CQV_MivoDeviceWendo.h"
+#include "app/cutting/drivers/CQV_MivoDeviceWendo.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
 #include "app/cutting/CQV_MivoCutter_KnkForce.h"
-#include "app/cutting/CQV_MivoDeviceKoala.h"
+#include "app/cutting/drivers/CQV_MivoDeviceKoala.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "tests/support/RunCommand.h"

@@ -14,8 +14,8 @@
 #include "app/cutting/CQV_MivoCutter_Janome.h"
 #include "app/cutting/CQV_MivoCutter_Knk.h"
 #include "app/cutting/CQV_MivoCutter_MyDigiDi.h"
-#include "app/cutting/CQV_MivoDeviceFoison.h"
-#include "app/cutting/CQV_MivoDeviceKoala.h"
+#include "app/cutting/drivers/CQV_MivoDeviceFoison.h"
+#include "app/cutting/drivers/CQV_MivoDeviceKoala.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 
 namespace sensor_members_test {

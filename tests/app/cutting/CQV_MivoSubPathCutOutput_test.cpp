@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
-#include "app/cutting/CQV_MivoSubPathCutOutput.h"
+#include "app/cutting/drivers/CQV_MivoSubPathCutOutput.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoCutOrientation.h"

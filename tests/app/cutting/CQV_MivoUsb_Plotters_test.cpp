@@ -1,6 +1,6 @@
 // The searches of the Silver Bullet, Gazelle and generic plotter connections, in order,
 // on connections whose every search step is recorded and finds nothing.
-#include "app/cutting/CQV_MivoUsb_Plotters.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Plotters.h"
 
 #include <gtest/gtest.h>
 

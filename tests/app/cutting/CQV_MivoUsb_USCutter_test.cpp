@@ -1,6 +1,6 @@
 // The search orders of the HPGL brands' connections: every identity each brand tries, in
 // order, when no cutter answers, per connection kind and model.
-#include "app/cutting/CQV_MivoUsb_USCutter.h"
+#include "app/cutting/drivers/CQV_MivoUsb_USCutter.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "TestCutter_p.h"
 #include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
-#include "app/cutting/CUT_PATH_LIST.h"
+#include "app/cutting/drivers/CUT_PATH_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPathList.h"
 

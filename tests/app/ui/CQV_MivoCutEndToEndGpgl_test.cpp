@@ -21,7 +21,7 @@
 #include "app/cutting/CQV_MivoCutter_Silhouette.h"
 #include "app/cutting/CQV_MivoCutter_SilhouetteTwoTool.h"
 #include "app/cutting/CQV_MivoCutter_Xyron.h"
-#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/cutting/commands/CQV_MivoSilhouetteCommandBuilder.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"

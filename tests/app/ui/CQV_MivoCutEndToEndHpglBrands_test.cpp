@@ -40,7 +40,7 @@
 #include "app/cutting/CQV_MivoCutter_VinylExpress.h"
 #include "app/cutting/CQV_MivoCutter_BlackCat.h"
 #include "app/cutting/CQV_MivoCutter_GccICraft.h"
-#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"

@@ -22,7 +22,7 @@
 #include "app/cutting/CQV_MivoCutter_Janome.h"
 #include "app/cutting/CQV_MivoCutter_Knk.h"
 #include "app/cutting/CQV_MivoCutter_MyDigiDi.h"
-#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"

@@ -20,7 +20,7 @@
 #include "app/cutting/CQV_MivoCutterCatalogue.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings_Hesket.h"
-#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/ui/CQV_MivoControlCutPreview.h"
 #include "app/ui/CQV_MivoCutPathSorterDialog.h"

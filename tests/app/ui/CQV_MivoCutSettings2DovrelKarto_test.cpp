@@ -16,8 +16,8 @@
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
-#include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/CQV_MivoCutSettings2DovrelKarto.h"
 #include "tests/support/ui/TestMouse.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"

@@ -22,8 +22,8 @@
 
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Gcc.h"
-#include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CQV_MivoDeviceGcc.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDeviceGcc.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/ui/CQV_MivoCutterTestCutDialog.h"

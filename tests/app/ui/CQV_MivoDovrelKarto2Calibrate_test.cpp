@@ -20,7 +20,7 @@
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoDovrelKartoCalibrate.h"
 #include "app/ui/CQV_MivoJogDeviceWorker.h"

@@ -29,7 +29,7 @@
 #include "app/bridges/CQV_MivoHpglControllerWindow.h"
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoDeviceHpgl.h"
+#include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoControlBladeMover.h"
 #include "app/ui/CQV_MivoHpglControllerDialogs.h"

@@ -26,7 +26,7 @@
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/CQV_MivoCutter_GccICraft.h"
-#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/records/CQV_MivoBladePreset.h"
