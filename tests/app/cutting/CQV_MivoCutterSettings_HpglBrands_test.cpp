@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter_Janome.h"
-#include "app/cutting/CQV_MivoCutter_Knk.h"
-#include "app/cutting/CQV_MivoCutter_MasterVinylCutter.h"
-#include "app/cutting/CQV_MivoCutter_VinylExpress.h"
+#include "app/cutting/models/CQV_MivoCutter_Janome.h"
+#include "app/cutting/models/CQV_MivoCutter_Knk.h"
+#include "app/cutting/models/CQV_MivoCutter_MasterVinylCutter.h"
+#include "app/cutting/models/CQV_MivoCutter_VinylExpress.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/cutting/CQV_MivoCutter_SilverBullet.h"
+#include "app/cutting/models/CQV_MivoCutter_SilverBullet.h"
 #include "tests/app/cutting/DropListProbe_p.h"
 
 namespace {

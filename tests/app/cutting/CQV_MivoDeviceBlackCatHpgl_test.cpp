@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_BlackCat.h"
+#include "app/cutting/models/CQV_MivoCutter_BlackCat.h"
 #include "app/cutting/drivers/CQV_MivoDevice_GenericLocalNetwork.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 

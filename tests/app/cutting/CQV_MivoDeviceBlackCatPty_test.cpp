@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/cutting/settings/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_BlackCat.h"
+#include "app/cutting/models/CQV_MivoCutter_BlackCat.h"
 #include "app/cutting/drivers/CQV_MivoDeviceBlackCatHpgl.h"
 #include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"

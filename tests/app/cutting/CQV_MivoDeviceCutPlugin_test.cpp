@@ -13,10 +13,10 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutPluginBinding.h"
+#include "app/cutting/models/CQV_MivoCutPluginBinding.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_CutPlugin.h"
-#include "app/cutting/CQV_MivoDeviceCutPlugin.h"
+#include "app/cutting/models/CQV_MivoCutter_CutPlugin.h"
+#include "app/cutting/models/CQV_MivoDeviceCutPlugin.h"
 #include "app/cutting/commands/CQV_MivoGraphtecCommandBuilder.h"
 #include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/cutting/drivers/CUT_JOB.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
+#include "app/cutting/models/CQV_MivoCutter_FoisonKoala.h"
 
 namespace karto2zg_driver_test {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/models/CQV_MivoCutter_DovrelKarto2.h"
 
 namespace karto2_driver_test {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/cutting/settings/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_Dovrel.h"
+#include "app/cutting/models/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/cutting/drivers/CUT_JOB.h"

@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "app/cutting/settings/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_Foison.h"
+#include "app/cutting/models/CQV_MivoCutter_Foison.h"
 #include "app/cutting/drivers/CQV_MivoDeviceFoison.h"
 #include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"

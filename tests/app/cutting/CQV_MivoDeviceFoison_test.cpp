@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_Foison.h"
-#include "app/cutting/CQV_MivoCutter_Knk.h"
+#include "app/cutting/models/CQV_MivoCutter_Foison.h"
+#include "app/cutting/models/CQV_MivoCutter_Knk.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 
 namespace foison_knk_test {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_GccICraft.h"
+#include "app/cutting/models/CQV_MivoCutter_GccICraft.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "tests/support/TestTempDir.h"
 

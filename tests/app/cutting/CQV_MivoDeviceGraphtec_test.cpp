@@ -8,8 +8,8 @@
 #include <string>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutterCatalogue.h"
-#include "app/cutting/CQV_MivoCutter_Graphtec.h"
+#include "app/cutting/models/CQV_MivoCutterCatalogue.h"
+#include "app/cutting/models/CQV_MivoCutter_Graphtec.h"
 
 namespace {
 

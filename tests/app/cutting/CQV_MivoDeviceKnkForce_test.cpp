@@ -8,7 +8,7 @@
 #include <string>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_KnkForce.h"
+#include "app/cutting/models/CQV_MivoCutter_KnkForce.h"
 #include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
 
 namespace knk_force_test {

@@ -14,8 +14,8 @@
 
 #include "BrandJobFixture_p.h"
 #include "app/cutting/drivers/CQV_MivoAppContext.h"
-#include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
-#include "app/cutting/CQV_MivoCutter_Janome.h"
+#include "app/cutting/models/CQV_MivoCutter_FoisonKoala.h"
+#include "app/cutting/models/CQV_MivoCutter_Janome.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/ui/QV_CutOffsets.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/cutting/CQV_MivoCutter_KnkForce.h"
+#include "app/cutting/models/CQV_MivoCutter_KnkForce.h"
 #include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/cutting/drivers/CQV_MivoDeviceBrands.h"
 #include "app/cutting/drivers/CQV_MivoDeviceGcc.h"

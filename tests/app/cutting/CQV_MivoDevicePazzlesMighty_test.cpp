@@ -9,7 +9,7 @@
 
 #include "BrandJobFixture_p.h"
 #include "DropListProbe_p.h"
-#include "app/cutting/CQV_MivoCutter_PazzlesMighty.h"
+#include "app/cutting/models/CQV_MivoCutter_PazzlesMighty.h"
 #include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
 #include "toolkit/core/CQV_String.h"
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_Pazzles.h"
+#include "app/cutting/models/CQV_MivoCutter_Pazzles.h"
 
 namespace pazzles_test {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/models/CQV_MivoCutter_PlotterGeneric.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"

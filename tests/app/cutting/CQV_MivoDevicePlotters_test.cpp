@@ -16,9 +16,9 @@
 
 #include "BrandJobFixture_p.h"
 #include "PointsNearOutline_p.h"
-#include "app/cutting/CQV_MivoCutter_BossKut.h"
-#include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
-#include "app/cutting/CQV_MivoCutter_SilverBullet.h"
+#include "app/cutting/models/CQV_MivoCutter_BossKut.h"
+#include "app/cutting/models/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/models/CQV_MivoCutter_SilverBullet.h"
 #include "app/cutting/drivers/CQV_MivoDeviceGazelle.h"
 #include "app/cutting/drivers/CQV_MivoDevicePlotterGeneric.h"
 #include "app/cutting/drivers/CQV_MivoDeviceSilverBullet.h"

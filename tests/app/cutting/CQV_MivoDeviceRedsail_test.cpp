@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_Katana.h"
-#include "app/cutting/CQV_MivoCutter_Redsail.h"
+#include "app/cutting/models/CQV_MivoCutter_Katana.h"
+#include "app/cutting/models/CQV_MivoCutter_Redsail.h"
 #include "app/cutting/drivers/CQV_MivoDeviceKatana.h"
 #include "tests/app/cutting/DropListProbe_p.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_Redsail.h"
-#include "app/cutting/CQV_MivoCutter_Roland.h"
+#include "app/cutting/models/CQV_MivoCutter_Redsail.h"
+#include "app/cutting/models/CQV_MivoCutter_Roland.h"
 #include "app/cutting/drivers/CQV_MivoDeviceRedsail.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoCutOrientation.h"

@@ -11,8 +11,8 @@
 
 #include "BrandJobFixture_p.h"
 #include "DropListProbe_p.h"
-#include "app/cutting/CQV_MivoCutter_KnkForce.h"
-#include "app/cutting/CQV_MivoCutter_SilhouetteTwoTool.h"
+#include "app/cutting/models/CQV_MivoCutter_KnkForce.h"
+#include "app/cutting/models/CQV_MivoCutter_SilhouetteTwoTool.h"
 #include "app/cutting/commands/CQV_MivoSilhouetteCommandBuilder.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "tests/support/TestConfigHome.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_Silhouette.h"
+#include "app/cutting/models/CQV_MivoCutter_Silhouette.h"
 #include "app/cutting/drivers/CQV_MivoDeviceSilhouetteCameo.h"
 #include "app/cutting/commands/CQV_MivoSilhouetteCommandBuilder.h"
 #include "toolkit/core/CQV_LogFile.h"

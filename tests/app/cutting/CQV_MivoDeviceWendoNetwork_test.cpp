@@ -12,7 +12,7 @@
 #include <string>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_Hesket.h"
+#include "app/cutting/models/CQV_MivoCutter_Hesket.h"
 #include "app/cutting/drivers/CQV_MivoDeviceWendo.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"

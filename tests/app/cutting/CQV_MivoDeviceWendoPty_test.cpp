@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_Hesket.h"
+#include "app/cutting/models/CQV_MivoCutter_Hesket.h"
 #include "app/cutting/drivers/CQV_MivoDeviceWendo.h"
 #include "app/cutting/drivers/CQV_MivoLocalNetworkCommand.h"
 #include "tests/support/CommandOutput.h"

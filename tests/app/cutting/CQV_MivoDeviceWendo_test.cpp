@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/cutting/CQV_MivoCutter_Hesket.h"
+#include "app/cutting/models/CQV_MivoCutter_Hesket.h"
 #include "tests/support/TestConfigHome.h"
 #include "toolkit/core/QV_Prefs.h"
 

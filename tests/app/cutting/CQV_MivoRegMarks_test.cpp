@@ -22,8 +22,8 @@
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_Dovrel.h"
-#include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/models/CQV_MivoCutter_Dovrel.h"
+#include "app/cutting/models/CQV_MivoCutter_DovrelKarto2.h"
 
 namespace {
 

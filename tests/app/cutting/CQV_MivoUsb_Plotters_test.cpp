@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoCutter_BossKut.h"
-#include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
-#include "app/cutting/CQV_MivoCutter_SilverBullet.h"
+#include "app/cutting/models/CQV_MivoCutter_BossKut.h"
+#include "app/cutting/models/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/models/CQV_MivoCutter_SilverBullet.h"
 #include "toolkit/core/CQV_LogFile.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter_Asc365.h"
-#include "app/cutting/CQV_MivoCutter_GerCutter.h"
-#include "app/cutting/CQV_MivoCutter_MasterVinylCutter.h"
-#include "app/cutting/CQV_MivoCutter_Rabbit.h"
-#include "app/cutting/CQV_MivoCutter_Ramtin.h"
-#include "app/cutting/CQV_MivoCutter_Rheinstern.h"
-#include "app/cutting/CQV_MivoCutter_Seiki.h"
-#include "app/cutting/CQV_MivoCutter_VinylExpress.h"
+#include "app/cutting/models/CQV_MivoCutter_Asc365.h"
+#include "app/cutting/models/CQV_MivoCutter_GerCutter.h"
+#include "app/cutting/models/CQV_MivoCutter_MasterVinylCutter.h"
+#include "app/cutting/models/CQV_MivoCutter_Rabbit.h"
+#include "app/cutting/models/CQV_MivoCutter_Ramtin.h"
+#include "app/cutting/models/CQV_MivoCutter_Rheinstern.h"
+#include "app/cutting/models/CQV_MivoCutter_Seiki.h"
+#include "app/cutting/models/CQV_MivoCutter_VinylExpress.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
 
 namespace brand_search_test {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/models/CQV_MivoCutter_PlotterGeneric.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoPen.h"

@@ -32,7 +32,7 @@
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/models/CQV_MivoCutter_PlotterGeneric.h"
 #include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/bridges/CQVNS_MivoCutViews_Impl.h"
 #include "app/cutting/drivers/CUT_JOB_LIST.h"

@@ -15,7 +15,7 @@
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_CutPlugin.h"
+#include "app/cutting/models/CQV_MivoCutter_CutPlugin.h"
 #include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoData.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterCatalogue.h"
+#include "app/cutting/models/CQV_MivoCutterCatalogue.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"

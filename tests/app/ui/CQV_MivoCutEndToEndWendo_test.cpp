@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterCatalogue.h"
+#include "app/cutting/models/CQV_MivoCutterCatalogue.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings_Hesket.h"
 #include "app/cutting/drivers/CQV_MivoDevice.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/models/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/document/CQV_MivoData.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/cutting/settings/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_Graphtec.h"
+#include "app/cutting/models/CQV_MivoCutter_Graphtec.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/ui/CQV_MivoCutUI.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/cutting/settings/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_Gcc.h"
+#include "app/cutting/models/CQV_MivoCutter_Gcc.h"
 #include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/cutting/drivers/CQV_MivoDeviceGcc.h"
 #include "app/records/CQV_MivoBladePreset.h"

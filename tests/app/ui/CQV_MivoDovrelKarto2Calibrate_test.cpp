@@ -19,7 +19,7 @@
 
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/models/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/ui/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoDovrelKartoCalibrate.h"

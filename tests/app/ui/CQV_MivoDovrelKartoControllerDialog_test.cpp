@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/cutting/settings/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_Dovrel.h"
-#include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/models/CQV_MivoCutter_Dovrel.h"
+#include "app/cutting/models/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/document/CQV_MivoData.h"

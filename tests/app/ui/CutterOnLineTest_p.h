@@ -7,7 +7,7 @@
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_GccICraft.h"
+#include "app/cutting/models/CQV_MivoCutter_GccICraft.h"
 #include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/ui/MainWindowSteps_p.h"

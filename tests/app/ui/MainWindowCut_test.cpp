@@ -24,8 +24,8 @@
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_Dovrel.h"
-#include "app/cutting/CQV_MivoCutter_GccICraft.h"
+#include "app/cutting/models/CQV_MivoCutter_Dovrel.h"
+#include "app/cutting/models/CQV_MivoCutter_GccICraft.h"
 #include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/document/CQV_MivoPage.h"
