@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/ui/cut/CQV_MivoControlCutPreview.h"

@@ -25,7 +25,7 @@
 #include <memory>
 #include <string>
 
-#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "app/document/CQV_MivoDigiObjects.h"
 #include "app/library/CQV_MivoFileEntryDatabase.h"
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"

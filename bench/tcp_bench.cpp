@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
-#include "app/cutting/CQV_MivoDevice_GenericTcp.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericTcp.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <system_error>
 
-#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "app/library/CQVNS_MivoMyLibraryTrash.h"
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoFileEntryMivo.h"

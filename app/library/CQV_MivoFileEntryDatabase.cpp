@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/QV_LibrarySql_p.h"
 #include "toolkit/core/CQV_Path.h"

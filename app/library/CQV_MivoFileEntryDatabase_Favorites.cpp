@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoFileEntryDatabase.h"
 #include "app/library/QV_LibrarySql_p.h"

@@ -6,9 +6,10 @@
 
 #include <spdlog/spdlog.h>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_CutPlugin.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/models/CQV_MivoCutterCatalogue.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/models/CQV_MivoCutter_CutPlugin.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/files/project/CQV_MivoProjectPreview.h"
 #include "app/files/project/CQV_MivoUndoFormatV5.h"

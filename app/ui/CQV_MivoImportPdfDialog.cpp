@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/files/pdf/CQV_MivoObjectImporterPdf.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"

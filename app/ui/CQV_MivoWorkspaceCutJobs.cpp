@@ -1,4 +1,4 @@
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"

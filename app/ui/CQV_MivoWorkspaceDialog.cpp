@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "toolkit/graphics/CQV_MediaImporter.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoMatSizeList.h"

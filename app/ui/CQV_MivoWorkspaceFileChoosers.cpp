@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/cutting/CQV_MivoAppContext.h"
-#include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"

@@ -10,7 +10,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "app/cutting/CQV_MivoLocalNetworkCommand.h"
+#include "app/cutting/drivers/CQV_MivoLocalNetworkCommand.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"

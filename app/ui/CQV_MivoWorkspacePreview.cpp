@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/operations/CQV_MivoCutJobObjects.h"

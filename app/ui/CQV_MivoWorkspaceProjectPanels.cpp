@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "toolkit/ui/CQV_FileDialog.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"

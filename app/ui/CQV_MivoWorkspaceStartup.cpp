@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "app/cutting/CQV_MivoAppContext.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoFillPattern.h"

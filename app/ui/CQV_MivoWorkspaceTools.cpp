@@ -1,7 +1,7 @@
 // The logic layer's tool, cutter, selection and settings operations; the platform
 // layer replaces them with versions that also drive the mat, menus and toolbar.
 
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoFontList.h"

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/cutting/CQV_MivoLocalNetworkCommandParser.h"
+#include "app/cutting/drivers/CQV_MivoLocalNetworkCommandParser.h"
 #include "app/files/common/CQV_MivoImportReport.h"
 #include "app/library/CQV_MivoLibraryContext.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "app/bridges/CQV_MivoMatViewBridge.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CUT_JOB.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/drivers/CUT_JOB.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoDigiFontPackage.h"
 #include "app/document/CQV_MivoDigiObjects.h"

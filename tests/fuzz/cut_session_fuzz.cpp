@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoDeviceHpgl.h"
-#include "app/cutting/CQV_MivoDevice_GenericBase.h"
-#include "app/cutting/CQV_MivoLocalNetworkCommand.h"
-#include "app/cutting/CQV_MivoUsb_Base.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericBase.h"
+#include "app/cutting/drivers/CQV_MivoLocalNetworkCommand.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Base.h"
 #include "app/document/CQV_MivoData.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/cutting/CQV_MivoDeviceHpgl.h"
+#include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
 
 namespace {
 

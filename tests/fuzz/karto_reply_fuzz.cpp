@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
-#include "app/cutting/CQV_MivoUsb_Base.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Base.h"
 
 namespace {
 

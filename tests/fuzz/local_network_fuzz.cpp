@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/cutting/CQV_MivoLocalNetworkCommand.h"
-#include "app/cutting/CQV_MivoLocalNetworkCommandParser.h"
+#include "app/cutting/drivers/CQV_MivoLocalNetworkCommand.h"
+#include "app/cutting/drivers/CQV_MivoLocalNetworkCommandParser.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "toolkit/core/CQV_XmlReader.h"
 
 // The mark-set element of the settings and project files; every value read must stay

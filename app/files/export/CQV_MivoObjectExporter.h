@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/cutting/CQV_MivoCutterUnits.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "toolkit/core/CQV_Path.h"
 
 class CQV_MivoData;

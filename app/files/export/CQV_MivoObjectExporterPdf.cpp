@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectClip.h"
 #include "app/document/CQV_MivoObject.h"

@@ -14,7 +14,7 @@
 #include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/operations/CQV_MivoObjectUtilsCrop.h"
 #include "app/document/CQV_MivoTilingData.h"
 #include "app/files/svg/CQV_SvgDocument.h"

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "app/cutting/CQV_MivoCutterUnits.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "app/document/CQV_MivoObjectShape.h"
 
 namespace {

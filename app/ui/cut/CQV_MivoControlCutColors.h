@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutByColor.h"
+#include "app/cutting/drivers/CQV_MivoCutByColor.h"
 #include "toolkit/graphics/CQV_Icon.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQV_ControlScrollView.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutByMaterialPreset.h"
+#include "app/cutting/drivers/CQV_MivoCutByMaterialPreset.h"
 #include "app/document/CQV_MivoObjectPreview.h"
 #include "toolkit/graphics/CQV_Icon.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"

@@ -1,6 +1,6 @@
 #include "app/ui/cut/CQV_MivoControlCutPreviewData.h"
 
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/records/CQV_MivoCutterSettingsToolData.h"
 

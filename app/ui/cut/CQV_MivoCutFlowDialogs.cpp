@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/host/Mivo_MessageBox.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/cutting/CUT_PATH_LIST.h"
+#include "app/cutting/drivers/CUT_PATH_LIST.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoCutterSettings_Hesket.h"
-#include "app/cutting/CQV_MivoCutterSettings_Silhouette.h"
-#include "app/cutting/CQV_MivoDeviceSilhouette.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Hesket.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Silhouette.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouette.h"
 #include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
 #include "app/ui/cutter/CQV_MivoSilhouetteTestCutDialog.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CUT_JOB.h"
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CUT_JOB.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/cut/CQV_MivoCutFlowDialogs.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoCutterUnits.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "app/ui/host/CQV_ControlPositioner.h"
 #include "app/ui/cut/CQV_MivoControlCutPreview.h"
 #include "app/ui/cut/CQV_MivoControlCutPreviewData.h"

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
-#include "app/cutting/CQV_MivoDeviceHpgl.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"
 #include "app/ui/cutter/CQV_MivoProgressDialog.h"

@@ -1,6 +1,6 @@
 #include "app/ui/cut/CQV_MivoCutSettings2Pane_CutByColor.h"
 
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/cut/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/host/Mivo_MessageBox.h"

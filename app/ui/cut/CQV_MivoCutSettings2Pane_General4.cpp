@@ -1,7 +1,7 @@
 #include "app/ui/cut/CQV_MivoCutSettings2Pane_General4.h"
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/ui/cut/CQV_MivoCutSettings2Dialog.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 

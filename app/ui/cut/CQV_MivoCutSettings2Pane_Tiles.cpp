@@ -1,6 +1,6 @@
 #include "app/ui/cut/CQV_MivoCutSettings2Pane_Tiles.h"
 
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoTilingData.h"

@@ -2,8 +2,8 @@
 // and their scans, storing the port, and the connection test on its own thread.
 #include <chrono>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/ui/cut/CQV_MivoCutSettingsGeneralControls4.h"
 #include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "app/ui/cutter/CQV_MivoTestConnectionDialog.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoCutterUnits.h"
-#include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
 #include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "toolkit/core/TQV_Event.h"

@@ -6,12 +6,12 @@
 #include <system_error>
 #include <utility>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CQV_MivoLocalNetworkCommand.h"
-#include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoLocalNetworkCommand.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"

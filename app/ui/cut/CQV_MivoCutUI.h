@@ -14,7 +14,7 @@
 #include <functional>
 #include <thread>
 
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/ui/cutter/CQV_MivoCutFlow.h"
 #include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 #include "toolkit/core/CQV_LogFile.h"

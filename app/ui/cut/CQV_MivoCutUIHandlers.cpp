@@ -1,15 +1,15 @@
 // The handler table per cutter kind, the factories of the windows of a send and
 // the show operations that pair each factory with the workspace's runner.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/ui/cutter/CQV_MivoCutterTestCutDialog.h"
 #include "app/ui/cut/CQV_MivoCutColorJobDialog.h"
 #include "app/ui/cutter/CQV_MivoCutterSettingsDialog.h"
 #include "app/ui/cut/CQV_MivoCutFlowDialogs.h"
 #include "app/ui/cut/CQV_MivoHpglControllerDialogs.h"
-#include "app/cutting/CQV_MivoDeviceHpgl.h"
+#include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
 #include "app/ui/cut/CQV_MivoCutSettings2Brands.h"
 #include "app/ui/cut/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/cut/CQV_MivoCutSettings2DovrelKarto.h"

@@ -1,7 +1,7 @@
 #include "app/ui/cutter/CQV_MivoChooseCutterDialog.h"
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "toolkit/core/CQV_String.h"
 

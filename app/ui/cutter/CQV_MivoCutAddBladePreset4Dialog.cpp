@@ -1,7 +1,7 @@
 #include "app/ui/cutter/CQV_MivoCutAddBladePreset4Dialog.h"
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/QV_PresetFile.h"
 #include "app/ui/host/Mivo_MessageBox.h"

@@ -1,6 +1,6 @@
 #include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls.h"
 
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "toolkit/core/CQV_String.h"
 

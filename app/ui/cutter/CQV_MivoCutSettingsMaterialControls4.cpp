@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CUT_JOB.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/drivers/CUT_JOB.h"
 #include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoSelection.h"

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "app/cutting/CQV_MivoCutByMaterialPreset.h"
+#include "app/cutting/drivers/CQV_MivoCutByMaterialPreset.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"

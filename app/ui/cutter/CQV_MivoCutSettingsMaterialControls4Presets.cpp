@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/cutting/CQV_MivoAppContext.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/ui/cutter/CQV_MivoCutAddBladePreset4Dialog.h"
 #include "app/ui/cutter/CQV_MivoCutAddPreset4Dialog.h"
 #include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"

@@ -1,9 +1,9 @@
 #include "app/ui/cutter/CQV_MivoCutterTestCutDialog.h"
 
-#include "app/cutting/CQV_MivoCutStatusTexts.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 

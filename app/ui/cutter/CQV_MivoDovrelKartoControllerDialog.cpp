@@ -4,12 +4,12 @@
 #include <memory>
 #include <utility>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoCutterUnits.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/cutter/Mivo_KartoDeviceWork.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"

@@ -1,7 +1,7 @@
 #include "app/ui/cutter/CQV_MivoEditMaterialPresetDialog.h"
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/records/CQV_MivoCutterSettingsToolData.h"

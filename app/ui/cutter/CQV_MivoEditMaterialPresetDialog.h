@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/cutting/CQV_MivoCutByMaterialPreset.h"
+#include "app/cutting/drivers/CQV_MivoCutByMaterialPreset.h"
 #include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
 #include "toolkit/ui/CQV_Dialog.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQVNS_MainThread.h"

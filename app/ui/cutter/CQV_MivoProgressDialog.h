@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/bridges/CQV_MivoProgressWindow.h"
-#include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlProgressBar.h"
 #include "toolkit/ui/CQV_ControlStaticText.h"

@@ -6,7 +6,7 @@
 #include <thread>
 #include <utility>
 
-#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/ui/CQVNS_EventPump.h"

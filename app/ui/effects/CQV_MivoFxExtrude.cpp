@@ -12,7 +12,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
-#include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "app/operations/CQV_MivoObjectUtilsBoolOp.h"

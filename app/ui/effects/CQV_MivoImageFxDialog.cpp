@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/bridges/CQV_MivoImageFxPreviewView.h"
-#include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPage.h"

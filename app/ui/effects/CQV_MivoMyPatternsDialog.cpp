@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "app/document/CQV_MivoAppearance.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoUsb_Brands.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Brands.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "toolkit/core/QV_Prefs.h"
 #include "toolkit/core/QV_Resources.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterUnits.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
-#include "app/cutting/CQV_MivoRegMarksPrint.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksPrint.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPage.h"

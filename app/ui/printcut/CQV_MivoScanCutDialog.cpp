@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoObjectImage.h"

@@ -28,7 +28,7 @@
 #include "app/trace/CQV_TraceBitmap4Color.h"
 #include "app/trace/CQV_TraceBitmapSettings.h"
 #include "app/ui/host/Mivo_MessageBox.h"
-#include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "toolkit/core/CQV_Color.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_ImagePalette.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/cutting/CQV_MivoDevice_GenericBluetooth.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericBluetooth.h"
 #include "tests/support/RunCommand.h"
 #include "toolkit/devices/CQV_BluetoothLE.h"
 

@@ -1,6 +1,7 @@
 // The one-inch square job of every brand whose driver sends it in one stream: the bytes
 // each brand's driver sends on a recording transport, one named case per model and
-// setting, each on a fresh user cutter list.
+// setting, each on a fresh user cutter list. The brands' own test files keep what is
+// not this square.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,45 +11,57 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_Asc365.h"
-#include "app/cutting/CQV_MivoCutter_BlackCat.h"
-#include "app/cutting/CQV_MivoCutter_BossKut.h"
-#include "app/cutting/CQV_MivoCutter_Foison.h"
-#include "app/cutting/CQV_MivoCutter_Gcc.h"
-#include "app/cutting/CQV_MivoCutter_GerCutter.h"
-#include "app/cutting/CQV_MivoCutter_Graphtec.h"
-#include "app/cutting/CQV_MivoCutter_Katana.h"
-#include "app/cutting/CQV_MivoCutter_Knk.h"
-#include "app/cutting/CQV_MivoCutter_KnkForce.h"
-#include "app/cutting/CQV_MivoCutter_MasterVinylCutter.h"
-#include "app/cutting/CQV_MivoCutter_PazzlesMighty.h"
-#include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
-#include "app/cutting/CQV_MivoCutter_Rabbit.h"
-#include "app/cutting/CQV_MivoCutter_Ramtin.h"
-#include "app/cutting/CQV_MivoCutter_Redsail.h"
-#include "app/cutting/CQV_MivoCutter_Roland.h"
-#include "app/cutting/CQV_MivoCutter_Seiki.h"
-#include "app/cutting/CQV_MivoCutter_SilverBullet.h"
-#include "app/cutting/CQV_MivoCutter_VinylExpress.h"
-#include "app/cutting/CQV_MivoDeviceAsc365.h"
-#include "app/cutting/CQV_MivoDeviceBlackCatHpgl.h"
-#include "app/cutting/CQV_MivoDeviceFoison.h"
-#include "app/cutting/CQV_MivoDeviceGazelle.h"
-#include "app/cutting/CQV_MivoDeviceGcc.h"
-#include "app/cutting/CQV_MivoDeviceGerCutter.h"
-#include "app/cutting/CQV_MivoDeviceGraphtec.h"
-#include "app/cutting/CQV_MivoDeviceKatana.h"
-#include "app/cutting/CQV_MivoDeviceKnkForce.h"
-#include "app/cutting/CQV_MivoDeviceMasterVinylCutter.h"
-#include "app/cutting/CQV_MivoDevicePazzlesMighty.h"
-#include "app/cutting/CQV_MivoDevicePlotterGeneric.h"
-#include "app/cutting/CQV_MivoDeviceRabbit.h"
-#include "app/cutting/CQV_MivoDeviceRamtin.h"
-#include "app/cutting/CQV_MivoDeviceRedsail.h"
-#include "app/cutting/CQV_MivoDeviceRoland.h"
-#include "app/cutting/CQV_MivoDeviceSeiki.h"
-#include "app/cutting/CQV_MivoDeviceSilverBullet.h"
-#include "app/cutting/CQV_MivoDeviceVinylExpress.h"
+#include "Karto2Offsets_p.h"
+#include "KoalaPacing_p.h"
+#include "app/cutting/models/CQV_MivoCutter_Asc365.h"
+#include "app/cutting/models/CQV_MivoCutter_BlackCat.h"
+#include "app/cutting/models/CQV_MivoCutter_BossKut.h"
+#include "app/cutting/models/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/models/CQV_MivoCutter_Foison.h"
+#include "app/cutting/models/CQV_MivoCutter_FoisonKoala.h"
+#include "app/cutting/models/CQV_MivoCutter_Gcc.h"
+#include "app/cutting/models/CQV_MivoCutter_GerCutter.h"
+#include "app/cutting/models/CQV_MivoCutter_Graphtec.h"
+#include "app/cutting/models/CQV_MivoCutter_Katana.h"
+#include "app/cutting/models/CQV_MivoCutter_Knk.h"
+#include "app/cutting/models/CQV_MivoCutter_KnkForce.h"
+#include "app/cutting/models/CQV_MivoCutter_MasterVinylCutter.h"
+#include "app/cutting/models/CQV_MivoCutter_PazzlesMighty.h"
+#include "app/cutting/models/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/models/CQV_MivoCutter_Rabbit.h"
+#include "app/cutting/models/CQV_MivoCutter_Ramtin.h"
+#include "app/cutting/models/CQV_MivoCutter_Redsail.h"
+#include "app/cutting/models/CQV_MivoCutter_Rheinstern.h"
+#include "app/cutting/models/CQV_MivoCutter_Roland.h"
+#include "app/cutting/models/CQV_MivoCutter_Seiki.h"
+#include "app/cutting/models/CQV_MivoCutter_Silhouette.h"
+#include "app/cutting/models/CQV_MivoCutter_SilverBullet.h"
+#include "app/cutting/models/CQV_MivoCutter_VinylExpress.h"
+#include "app/cutting/drivers/CQV_MivoDeviceAsc365.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBlackCatHpgl.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2Zagg.h"
+#include "app/cutting/drivers/CQV_MivoDeviceFoison.h"
+#include "app/cutting/drivers/CQV_MivoDeviceGazelle.h"
+#include "app/cutting/drivers/CQV_MivoDeviceGcc.h"
+#include "app/cutting/drivers/CQV_MivoDeviceGerCutter.h"
+#include "app/cutting/drivers/CQV_MivoDeviceGraphtec.h"
+#include "app/cutting/drivers/CQV_MivoDeviceKatana.h"
+#include "app/cutting/drivers/CQV_MivoDeviceKnkForce.h"
+#include "app/cutting/drivers/CQV_MivoDeviceKoala.h"
+#include "app/cutting/drivers/CQV_MivoDeviceMasterVinylCutter.h"
+#include "app/cutting/drivers/CQV_MivoDevicePazzlesMighty.h"
+#include "app/cutting/drivers/CQV_MivoDevicePlotterGeneric.h"
+#include "app/cutting/drivers/CQV_MivoDeviceRabbit.h"
+#include "app/cutting/drivers/CQV_MivoDeviceRamtin.h"
+#include "app/cutting/drivers/CQV_MivoDeviceRedsail.h"
+#include "app/cutting/drivers/CQV_MivoDeviceRheinstern.h"
+#include "app/cutting/drivers/CQV_MivoDeviceRoland.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSeiki.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouetteCameo.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilverBullet.h"
+#include "app/cutting/drivers/CQV_MivoDeviceVinylExpress.h"
+#include "app/cutting/commands/CQV_MivoSilhouetteCommandBuilder.h"
 
 namespace brand_square_test {
 
@@ -62,17 +75,21 @@ struct BrandSquareCase {
 
 void PrintTo(const BrandSquareCase& c, std::ostream* out) { *out << c.name; }
 
+// `ready` readies the driver before the cut, as a cutter's answers or a loaded mat would.
 template <class Model, class Driver>
 BrandSquareCase Square(std::string name, std::string bytes, std::function<void(BrandJob<Model>&)> set,
-                       std::function<void(Driver&, BrandJob<Model>&)> also = nullptr)
+                       std::function<void(Driver&, BrandJob<Model>&)> also = nullptr,
+                       std::function<void(Driver&, BrandJob<Model>&)> ready = nullptr)
 {
     BrandSquareCase c{std::move(name), std::move(bytes), nullptr};
-    c.run = [set, also](const BrandSquareCase& self) {
+    c.run = [set, also, ready](const BrandSquareCase& self) {
         BrandJob<Model> job;
         job.Begin();
         set(job);
         {
             Driver d(&job.m_Model);
+            if (ready)
+                ready(d, job);
             EXPECT_TRUE(job.Cut(d));
             EXPECT_EQ(d.m_Memory.m_LastSent, self.bytes);
             if (also)
@@ -112,6 +129,46 @@ std::function<void(BrandJob<Model>&)> After(int32_t afterCut)
         job.Settings().m_Tool0.m_dOvercut = 0.0;
     };
 }
+
+// The driver's state that the whole program run shares, reset before the driver is made
+// and again once it is gone, so that no case leaves it to another.
+template <class Device>
+struct SharedStateReset {
+    SharedStateReset() { Device::ResetShared(); }
+    ~SharedStateReset() { Device::ResetShared(); }
+};
+
+template <class Device, class Recorded>
+class WithFreshSharedState : private SharedStateReset<Device>, public Recorded {
+public:
+    using Recorded::Recorded;
+};
+
+// The KOALA on a recording link that stands for Bluetooth LE or not, with no "BLE.txt"
+// in its application folder.
+template <bool LE>
+class KoalaOnLink : private ApplicationFolderInTemp, public PacedOnMemory<CQV_MivoDeviceKoala> {
+public:
+    explicit KoalaOnLink(CQV_MivoCutter* cutter) : PacedOnMemory<CQV_MivoDeviceKoala>(cutter, LE) {}
+};
+
+// No write longer than `most` bytes, and no error.
+template <class Driver, class Model>
+std::function<void(Driver&, BrandJob<Model>&)> WritesOfAtMost(size_t most)
+{
+    return [most](Driver& d, BrandJob<Model>&) {
+        for (size_t n : d.m_Memory.m_LastWriteSizes)
+            EXPECT_LE(n, most);
+        EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_NONE);
+    };
+}
+
+// The CAMEO driver of the first variant.
+class CameoFirstVariant : public OnMemory<CQV_MivoDeviceSilhouetteCameo> {
+public:
+    using OnMemory<CQV_MivoDeviceSilhouetteCameo>::OnMemory;
+    int64_t GetCameoVariant() const override { return 1; }
+};
 
 // GPGL text as the tests write it: '|' for the ETX that ends a command, <ESC> for escape.
 std::string Gpgl(const std::string& shown)
@@ -429,6 +486,80 @@ std::vector<BrandSquareCase> BrandSquareCases()
         "PazzlesMighty_OnceWithHeaderAndEnd",
         ";:H A L0 ECN U U5080,1016 U4064,1016 D4064,2032 D5080,2032 D5080,1016 D4064,1016 U0,0 U F @ ",
         [](BrandJob<Mighty>& job) { job.Settings().m_Tool0.m_dOvercut = 0.0; }));
+
+    // KOALA: one "D" per path and ",x,y" per further point; over Bluetooth LE the same
+    // bytes in writes of 20 or less.
+    using Koala = CQV_MivoCutter_FoisonKoala;
+    const std::string koalaSquare = ";:H A L0 ECN U U4064,1016;D4064,2032 ,5080,2032 ,5080,1016 ,4064,1016 U0,0;!PG;";
+    cases.push_back(Square<Koala, KoalaOnLink<false>>("Koala_WithoutBluetoothLe", koalaSquare, Speed<Koala>(-1, false),
+                                                      WritesOfAtMost<KoalaOnLink<false>, Koala>(200)));
+    cases.push_back(Square<Koala, KoalaOnLink<true>>("Koala_OverBluetoothLeInWritesOf20OrLess", koalaSquare,
+                                                     Speed<Koala>(-1, false),
+                                                     WritesOfAtMost<KoalaOnLink<true>, Koala>(20)));
+
+    // Rheinstern: 1000 units an inch; nothing but the page end after the square.
+    using Rheinstern = CQV_MivoCutter_Rheinstern;
+    cases.push_back(Square<Rheinstern, OnMemory<CQV_MivoDeviceRheinstern>>(
+        "Rheinstern_1000UnitsAnInch",
+        "IN;PA;PU;PU5000,1000;PU4000,1000;PD4000,2000;PD5000,2000;PD5000,1000;PD4000,1000;;PG;",
+        [](BrandJob<Rheinstern>& job) {
+            job.Settings().m_nAfterCut = 2;
+            job.Settings().m_Tool0.m_dOvercut = 0.0;
+        }));
+
+    // Karto 2 with a mat: the square, 1016 units a side, as the model maps it, moved by the
+    // blade origin (100, 50); then the park and the page end. The cut turns software speed
+    // and force on.
+    using Karto2 = CQV_MivoCutter_DovrelKarto2;
+    using Karto2Driver = WithFreshSharedState<CQV_MivoDeviceDovrelKarto2, OnMemoryClock<CQV_MivoDeviceDovrelKarto2>>;
+    cases.push_back(Square<Karto2, Karto2Driver>(
+        "Karto2_WithAMatMovedByTheBladeOrigin",
+        ";:H A L0 ECN U P1;US8;US8;VS4;!FS10;VS4;!FS10;;PU1116,4114;PD1116,5130;PD2132,5130;PD2132,4114;"
+        "PD1116,4114;PU0,0;!PG;",
+        [](BrandJob<Karto2>& job) {
+            SetKarto2TestOffsets(job.Settings());
+            job.Settings().m_Tool0.m_nSpeed = 4;
+            job.Settings().m_Tool0.m_nPressure = 10;
+        },
+        [](Karto2Driver& d, BrandJob<Karto2>& job) {
+            EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_NONE);
+            EXPECT_TRUE(job.Settings().m_bUseSoftwareSpeedForce);
+        },
+        [](Karto2Driver& d, BrandJob<Karto2>&) { d.SetMatLoaded(true); }));
+
+    // Karto 2 ZG on a 12-inch mat page, with no mat loaded: it cuts all the same.
+    using Zagg = CQV_MivoCutter_DovrelKarto2Zagg;
+    using ZaggDriver = WithFreshSharedState<CQV_MivoDeviceDovrelKarto2Zagg, OnMemory<CQV_MivoDeviceDovrelKarto2Zagg>>;
+    cases.push_back(Square<Zagg, ZaggDriver>(
+        "Karto2Zagg_WithoutAMat",
+        ";:H A L0 ECN U U4064,1016 D4064,2032 ,5080,2032 ,5080,1016 ,4064,1016 PU0,0; !PG;",
+        [](BrandJob<Zagg>& job) {
+            job.m_Document.SetMatSize(12.0, 12.0);
+            job.Settings().m_Tool0.m_dBladeOffset = 0.0;
+            Speed<Zagg>(-1, false)(job);
+        },
+        NoError<ZaggDriver, Zagg>));
+
+    // CAMEO, first variant, on a 12 by 12 inch mat: the header, one move and a run of four
+    // points one inch (508 units) a side, the trailer; the cutter answers ready once.
+    using Cameo = CQV_MivoCutter_SilhouetteCameo;
+    cases.push_back(Square<Cameo, CameoFirstVariant>(
+        "Cameo_PenJob",
+        std::string("\x1b\x05") + Gpgl("|FC0|TB99|FM1|TB50,0|FO6096|&100,100,100|\\0,0|Z6096,6096|FX10,0|!4,0|L0|"
+                                       "L0|M508,2540|D1016,2540,1016,2032,508,2032,508,2540|&1,1,1|TB50,0|FO0.H||"),
+        [](BrandJob<Cameo>& job) {
+            job.m_Document.m_MatWidth = 12000;
+            job.m_Document.m_MatHeight = 12000;
+            job.m_Document.m_Orientation = 0;
+            g_nSilhouetteOvercut = 0;
+        },
+        NoError<CameoFirstVariant, Cameo>,
+        [](CameoFirstVariant& d, BrandJob<Cameo>& job) {
+            ASSERT_TRUE(d.Open());
+            d.m_bOpened = d.GetPort()->OpenPort(&job.Settings().m_Serial);
+            ASSERT_TRUE(d.m_bOpened);
+            d.m_Memory.m_pTransport->m_Answers.push_back(std::string("0") + '\x03');
+        }));
     return cases;
 }
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {

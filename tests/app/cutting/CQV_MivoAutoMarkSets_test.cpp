@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutterSettings_Brands.h"
-#include "app/cutting/CQV_MivoCutterSettings_Gcc.h"
-#include "app/cutting/CQV_MivoCutterSettings_HpglBrands.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
-#include "app/cutting/CQV_MivoCutterSettings_SilverBullet.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Brands.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Gcc.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_HpglBrands.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_SilverBullet.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/cutting/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
 
 TEST(CQV_MivoCommandBuilderBase, DoesNothingButKeepState)
 {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutByMaterialPreset.h"
+#include "app/cutting/drivers/CQV_MivoCutByMaterialPreset.h"
 #include "app/document/CQV_MivoObject.h"
 
 namespace {

@@ -7,14 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_BlackCat.h"
-#include "app/cutting/CQV_MivoCutter_Cricut.h"
-#include "app/cutting/CQV_MivoCutter_GccICraft.h"
-#include "app/cutting/CQV_MivoCutter_Xyron.h"
-#include "app/cutting/CQV_MivoDeviceBlackCatHpgl.h"
-#include "app/cutting/CQV_MivoDeviceGccICraft.h"
-#include "app/cutting/CQV_MivoDeviceSilhouette.h"
+#include "app/cutting/models/CQV_MivoCutterCatalogue.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/models/CQV_MivoCutter_BlackCat.h"
+#include "app/cutting/models/CQV_MivoCutter_Cricut.h"
+#include "app/cutting/models/CQV_MivoCutter_GccICraft.h"
+#include "app/cutting/models/CQV_MivoCutter_Xyron.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBlackCatHpgl.h"
+#include "app/cutting/drivers/CQV_MivoDeviceGccICraft.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouette.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "tests/app/cutting/DropListProbe_p.h"

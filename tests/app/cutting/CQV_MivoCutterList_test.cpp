@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "tests/app/records/CuttingTestDir_p.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/models/CQV_MivoCutterCatalogue.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoData.h"
-#include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
-#include "app/cutting/CQV_MivoCutter_Graphtec.h"
-#include "app/cutting/CQV_MivoCutter_Pazzles.h"
-#include "app/cutting/CQV_MivoCutter_Roland.h"
+#include "app/cutting/models/CQV_MivoCutter_FoisonKoala.h"
+#include "app/cutting/models/CQV_MivoCutter_Graphtec.h"
+#include "app/cutting/models/CQV_MivoCutter_Pazzles.h"
+#include "app/cutting/models/CQV_MivoCutter_Roland.h"
 
 namespace cutter_list_test {
 

@@ -1,17 +1,17 @@
 // The per-model settings of the KNK, Vinyl Express, Janome and Master Vinyl Cutter
 // brands, as their members build and register them: dialog sections, switches, reset
 // values by group, mark sets and built-in presets.
-#include "app/cutting/CQV_MivoCutterSettings_HpglBrands.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_HpglBrands.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter_Janome.h"
-#include "app/cutting/CQV_MivoCutter_Knk.h"
-#include "app/cutting/CQV_MivoCutter_MasterVinylCutter.h"
-#include "app/cutting/CQV_MivoCutter_VinylExpress.h"
+#include "app/cutting/models/CQV_MivoCutter_Janome.h"
+#include "app/cutting/models/CQV_MivoCutter_Knk.h"
+#include "app/cutting/models/CQV_MivoCutter_MasterVinylCutter.h"
+#include "app/cutting/models/CQV_MivoCutter_VinylExpress.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 

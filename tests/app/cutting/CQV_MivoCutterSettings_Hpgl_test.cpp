@@ -1,9 +1,9 @@
 // The HPGL family's own reset, on a record of the family that adds nothing to it.
-#include "app/cutting/CQV_MivoCutterSettings_Hpgl.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Hpgl.h"
 
 #include <gtest/gtest.h>
 
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "tests/app/records/CuttingTestDir_p.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
-#include "app/cutting/CQV_MivoCutterSettings_Silhouette.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Silhouette.h"
 #include "toolkit/core/CQV_Path.h"
 
 TEST(CQV_MivoCutterSettings_Models, BaseDefaultsUntilTheOwnerResets)

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "tests/app/records/CuttingTestDir_p.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Models.h"
-#include "app/cutting/CQV_MivoCutterSettings_Silhouette.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Models.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Silhouette.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Resources.h"

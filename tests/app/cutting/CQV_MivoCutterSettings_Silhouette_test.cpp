@@ -1,4 +1,4 @@
-#include "app/cutting/CQV_MivoCutterSettings_Silhouette.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Silhouette.h"
 #include "TestCutter_p.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The Silver Bullet records: the construction and reset values of both models, their
 // built-in presets at the cutter's own speeds, and the Platinum Pro's second head.
-#include "app/cutting/CQV_MivoCutterSettings_SilverBullet.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_SilverBullet.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/cutting/CQV_MivoCutter_SilverBullet.h"
+#include "app/cutting/models/CQV_MivoCutter_SilverBullet.h"
 #include "tests/app/cutting/DropListProbe_p.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "tests/app/records/CuttingTestDir_p.h"
 #include "TestCutter_p.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "tests/toolkit/core/XmlMemory_p.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_XmlReader.h"

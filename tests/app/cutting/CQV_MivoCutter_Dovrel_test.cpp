@@ -7,9 +7,10 @@
 #include "tests/app/records/CuttingTestDir_p.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_Dovrel.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/models/CQV_MivoCutterCatalogue.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/models/CQV_MivoCutter_Dovrel.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "toolkit/core/CQV_Path.h"
 

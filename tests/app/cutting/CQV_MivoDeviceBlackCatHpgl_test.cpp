@@ -2,7 +2,7 @@
 // table): the pen moves, head control and test texts, the mark layout and the bounded mark reading, and
 // the mends: a short write ends the job with the write error, a silent sensor ends the
 // reading within its bound.
-#include "app/cutting/CQV_MivoDeviceBlackCatHpgl.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBlackCatHpgl.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_BlackCat.h"
-#include "app/cutting/CQV_MivoDevice_GenericLocalNetwork.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/models/CQV_MivoCutter_BlackCat.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericLocalNetwork.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 
 namespace blackcat_driver_test {
 

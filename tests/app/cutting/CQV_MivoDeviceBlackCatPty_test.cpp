@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_BlackCat.h"
-#include "app/cutting/CQV_MivoDeviceBlackCatHpgl.h"
-#include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/models/CQV_MivoCutter_BlackCat.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBlackCatHpgl.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "tests/support/TestPaths.h"
 

@@ -13,14 +13,14 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutPluginBinding.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_CutPlugin.h"
-#include "app/cutting/CQV_MivoDeviceCutPlugin.h"
-#include "app/cutting/CQV_MivoGraphtecCommandBuilder.h"
-#include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/CUT_JOB.h"
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/models/CQV_MivoCutPluginBinding.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/models/CQV_MivoCutter_CutPlugin.h"
+#include "app/cutting/models/CQV_MivoDeviceCutPlugin.h"
+#include "app/cutting/commands/CQV_MivoGraphtecCommandBuilder.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
+#include "app/cutting/drivers/CUT_JOB.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 

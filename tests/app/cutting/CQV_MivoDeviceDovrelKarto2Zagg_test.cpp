@@ -1,13 +1,14 @@
 // The Karto 2 ZG driver on a recording transport: the mat load and unload texts, the
-// mat origin its pen moves subtract, its jogs and its park.
-#include "app/cutting/CQV_MivoDeviceDovrelKarto2Zagg.h"
+// mat origin its pen moves subtract, its jogs and its park (its square without a mat is in
+// the brands' table).
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2Zagg.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
+#include "app/cutting/models/CQV_MivoCutter_FoisonKoala.h"
 
 namespace karto2zg_driver_test {
 
@@ -142,17 +143,6 @@ TEST_F(ZaggDriverTest, JogsAndParkUseTheirOwnTexts)
     d.Sent().clear();
     d.GoHome();
     EXPECT_EQ(d.Sent(), "PU0,0; !PG;");
-}
-
-TEST_F(ZaggDriverTest, CutsWithoutAMatToo)
-{
-    ZaggOnMemory d(&m_Model);
-    EXPECT_TRUE(Cut(d));
-    EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_NONE);
-    const std::string& sent = d.m_Memory.m_LastSent;
-    EXPECT_EQ(sent.substr(0, 15), ";:H A L0 ECN U ");
-    EXPECT_NE(sent.find("D"), std::string::npos);
-    EXPECT_EQ(sent.substr(sent.size() - 11), "PU0,0; !PG;");
 }
 
 }  // namespace karto2zg_driver_test

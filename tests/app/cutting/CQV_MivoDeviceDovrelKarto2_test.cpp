@@ -1,7 +1,8 @@
 // The Karto 2 driver on a recording transport with its clock taken over: the pen-move
 // texts and their placement, the paced output per transport, head control, the mat, the
-// laser pointer, the test cross and the cut itself.
-#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
+// laser pointer, the test cross and a cut without a mat (the square with one is in the
+// brands' table).
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,8 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
+#include "Karto2Offsets_p.h"
+#include "app/cutting/models/CQV_MivoCutter_DovrelKarto2.h"
 
 namespace karto2_driver_test {
 
@@ -55,14 +57,7 @@ public:
     {
         Karto2Test::SetUp();
         CQV_MivoDeviceDovrelKarto2::ResetShared();
-        CQV_MivoCutterSettings& s = Settings();
-        s.m_nBladeOriginOffsetX = 100;
-        s.m_nBladeOriginOffsetY = 50;
-        s.m_nLaserOffsetX = 300;
-        s.m_nLaserOffsetY = -200;
-        s.m_bUseMoveSpeed = false;
-        s.m_Tool0.m_dOvercut = 0.0;
-        s.m_Tool0.m_dBladeOffset = 0.0;
+        SetKarto2TestOffsets(Settings());
     }
     void TearDown() override
     {
@@ -334,23 +329,6 @@ TEST_F(Karto2DriverTest, CutWithoutAMatFailsWithError4AndSendsNothing)
     EXPECT_FALSE(Cut(d));
     EXPECT_EQ(d.GetError(), kMivoKarto2ErrNoMat);
     EXPECT_EQ(d.m_Memory.m_LastSent, "");
-}
-
-TEST_F(Karto2DriverTest, CutWithAMatSendsTheSquare)
-{
-    CQV_MivoDeviceDovrelKarto2::ResetShared();
-    Karto2OnMemory d(&m_Model);
-    d.SetMatLoaded(true);
-    Settings().m_Tool0.m_nSpeed = 4;
-    Settings().m_Tool0.m_nPressure = 10;
-    EXPECT_TRUE(Cut(d));
-    EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_NONE);
-    // A 1-inch square, 1016 units a side, as the model maps it, moved by the blade origin
-    // (100, 50); then the park and the page end.
-    EXPECT_EQ(d.m_Memory.m_LastSent,
-              ";:H A L0 ECN U P1;US8;US8;VS4;!FS10;VS4;!FS10;;PU1116,4114;PD1116,5130;PD2132,5130;PD2132,4114;"
-              "PD1116,4114;PU0,0;!PG;");
-    EXPECT_TRUE(Settings().m_bUseSoftwareSpeedForce);
 }
 
 TEST_F(Karto2DriverTest, LaserPreviewInCenterModeKeepsTheConnectionAndDoesNotPark)

@@ -9,13 +9,13 @@
 #include <iterator>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_Dovrel.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto.h"
-#include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/CUT_JOB.h"
-#include "app/cutting/CUT_JOB_LIST.h"
-#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/models/CQV_MivoCutter_Dovrel.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
+#include "app/cutting/drivers/CUT_JOB.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
+#include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "tests/support/FakeKartoCutter.h"

@@ -18,11 +18,11 @@
 #include <string>
 #include <thread>
 
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_Foison.h"
-#include "app/cutting/CQV_MivoDeviceFoison.h"
-#include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/models/CQV_MivoCutter_Foison.h"
+#include "app/cutting/drivers/CQV_MivoDeviceFoison.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"

@@ -2,7 +2,7 @@
 // table): the Zing's laser bracket, the skip rule, the 64-byte pieces with a
 // pause after each, head control and the test texts, the mark layout, and the mends: a
 // short write ends the job with the write error.
-#include "app/cutting/CQV_MivoDeviceFoison.h"
+#include "app/cutting/drivers/CQV_MivoDeviceFoison.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_Foison.h"
-#include "app/cutting/CQV_MivoCutter_Knk.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/models/CQV_MivoCutter_Foison.h"
+#include "app/cutting/models/CQV_MivoCutter_Knk.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 
 namespace foison_knk_test {
 

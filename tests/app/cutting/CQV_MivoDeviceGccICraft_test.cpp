@@ -2,7 +2,7 @@
 // opening, the park by the after-cut setting, the saved job without settings, the test
 // cut's passes, the mark layout that replaces pending output, and the print-and-cut
 // origin with its axes exchanged.
-#include "app/cutting/CQV_MivoDeviceGccICraft.h"
+#include "app/cutting/drivers/CQV_MivoDeviceGccICraft.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_GccICraft.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/models/CQV_MivoCutter_GccICraft.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "tests/support/TestTempDir.h"
 
 namespace icraft_driver_test {

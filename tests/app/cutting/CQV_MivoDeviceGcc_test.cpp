@@ -1,7 +1,7 @@
 // The GCC and Roland drivers on a recording transport (their squares are in the brands'
 // table): the write pieces, the skip and swap rules, short writes and cancel; and the
 // GCC settings family's index lists and commands.
-#include "app/cutting/CQV_MivoDeviceGcc.h"
+#include "app/cutting/drivers/CQV_MivoDeviceGcc.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +25,21 @@
 #include "BrandJobFixture_p.h"
 #include "PointsNearOutline_p.h"
 #include "TestHpglDevice_p.h"
-#include "app/cutting/CQV_MivoCommandBuilderBase.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_Gcc.h"
-#include "app/cutting/CQV_MivoCutter_Roland.h"
-#include "app/cutting/CQV_MivoDeviceRoland.h"
-#include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/CUT_JOB.h"
-#include "app/cutting/CUT_JOB_LIST.h"
-#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/models/CQV_MivoCutter_Gcc.h"
+#include "app/cutting/models/CQV_MivoCutter_Roland.h"
+#include "app/cutting/drivers/CQV_MivoDeviceRoland.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
+#include "app/cutting/drivers/CUT_JOB.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
+#include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "tests/app/cutting/DropListProbe_p.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/PseudoTerminal.h"

@@ -1,14 +1,15 @@
 // The Graphtec driver on a recording transport: the Silhouette-style square (the HPGL and
 // GPGL ones are in the brands' table), the software speed and the advance trailer, the alternating mark-search
 // queries, Cancel between commands and a failing write.
-#include "app/cutting/CQV_MivoDeviceGraphtec.h"
+#include "app/cutting/drivers/CQV_MivoDeviceGraphtec.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_Graphtec.h"
+#include "app/cutting/models/CQV_MivoCutterCatalogue.h"
+#include "app/cutting/models/CQV_MivoCutter_Graphtec.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // piercing on the Vinyl Express), the Rabbit's chained form, pieces of 64 bytes, the
 // head-control and test texts, and the mends: a short write ends the job with the write
 // error, a cancel stops the pen moves and still parks.
-#include "app/cutting/CQV_MivoDeviceHpglFrame.h"
+#include "app/cutting/drivers/CQV_MivoDeviceHpglFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,15 @@
 
 #include "BrandJobFixture_p.h"
 #include "PointsNearOutline_p.h"
-#include "app/cutting/CQV_MivoAppContext.h"
-#include "app/cutting/CQV_MivoCutter_Asc365.h"
-#include "app/cutting/CQV_MivoCutter_GerCutter.h"
-#include "app/cutting/CQV_MivoCutter_Rabbit.h"
-#include "app/cutting/CQV_MivoCutter_VinylExpress.h"
-#include "app/cutting/CQV_MivoDeviceAsc365.h"
-#include "app/cutting/CQV_MivoDeviceGerCutter.h"
-#include "app/cutting/CQV_MivoDeviceRabbit.h"
-#include "app/cutting/CQV_MivoDeviceVinylExpress.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
+#include "app/cutting/models/CQV_MivoCutter_Asc365.h"
+#include "app/cutting/models/CQV_MivoCutter_GerCutter.h"
+#include "app/cutting/models/CQV_MivoCutter_Rabbit.h"
+#include "app/cutting/models/CQV_MivoCutter_VinylExpress.h"
+#include "app/cutting/drivers/CQV_MivoDeviceAsc365.h"
+#include "app/cutting/drivers/CQV_MivoDeviceGerCutter.h"
+#include "app/cutting/drivers/CQV_MivoDeviceRabbit.h"
+#include "app/cutting/drivers/CQV_MivoDeviceVinylExpress.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/ui/QV_CutOffsets.h"

@@ -1,10 +1,10 @@
 // The HPGL brands with a send loop of their own on a recording transport: Seiki, Ramtin,
-// Master Vinyl Cutter and Rheinstern (the other squares are in the brands' table). The
-// Rheinstern's square and advance, every point sent, negative coordinates as 0, the DMPL words, head-control and test
-// texts, the Seiki and Rheinstern model entries, and the mends: a short write ends the
-// job with the write error; a cancel stops the pen moves within half a second, gives
-// error 6 and still sends the page end.
-#include "app/cutting/CQV_MivoDeviceHpglLineLoop.h"
+// Master Vinyl Cutter and Rheinstern (their squares are in the brands' table). The
+// Rheinstern's advance, every point sent, negative coordinates as 0, the DMPL words,
+// head-control and test texts, the Seiki and Rheinstern model entries, and the mends: a
+// short write ends the job with the write error; a cancel stops the pen moves within
+// half a second, gives error 6 and still sends the page end.
+#include "app/cutting/drivers/CQV_MivoDeviceHpglLineLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +19,17 @@
 
 #include "BrandJobFixture_p.h"
 #include "PointsNearOutline_p.h"
-#include "app/cutting/CQV_MivoCutter_MasterVinylCutter.h"
-#include "app/cutting/CQV_MivoCutter_Ramtin.h"
-#include "app/cutting/CQV_MivoCutter_Rheinstern.h"
-#include "app/cutting/CQV_MivoCutter_Seiki.h"
-#include "app/cutting/CQV_MivoDeviceMasterVinylCutter.h"
-#include "app/cutting/CQV_MivoDeviceRamtin.h"
-#include "app/cutting/CQV_MivoDeviceRheinstern.h"
-#include "app/cutting/CQV_MivoDeviceSeiki.h"
-#include "app/cutting/CQV_MivoHpglCommand.h"
-#include "app/cutting/CQV_MivoHpglCommandBuilder.h"
-#include "app/cutting/CQV_MivoLocalNetworkCommand.h"
+#include "app/cutting/models/CQV_MivoCutter_MasterVinylCutter.h"
+#include "app/cutting/models/CQV_MivoCutter_Ramtin.h"
+#include "app/cutting/models/CQV_MivoCutter_Rheinstern.h"
+#include "app/cutting/models/CQV_MivoCutter_Seiki.h"
+#include "app/cutting/drivers/CQV_MivoDeviceMasterVinylCutter.h"
+#include "app/cutting/drivers/CQV_MivoDeviceRamtin.h"
+#include "app/cutting/drivers/CQV_MivoDeviceRheinstern.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSeiki.h"
+#include "app/cutting/commands/CQV_MivoHpglCommand.h"
+#include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
+#include "app/cutting/drivers/CQV_MivoLocalNetworkCommand.h"
 #include "tests/app/cutting/DropListProbe_p.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 
@@ -51,17 +51,9 @@ void OpenLoopOnMemory(Driver& d, Test& t)
 // corner 3 turns the page.
 constexpr const char* kLoopSquare = "PU5080,1016;PU4064,1016;PD4064,2032;PD5080,2032;PD5080,1016;PD4064,1016;";
 
-TEST_F(RheinsternJobTest, SquareStreamAndTheAdvanceInOneWrite)
+TEST_F(RheinsternJobTest, TheAdvanceGoesOutInOneWrite)
 {
-    Settings().m_nAfterCut = 2;
     Settings().m_Tool0.m_dOvercut = 0.0;
-    {
-        OnMemory<CQV_MivoDeviceRheinstern> d(&m_Model);
-        EXPECT_TRUE(Cut(d));
-        // The Rheinstern counts 1000 units an inch.
-        EXPECT_EQ(d.m_Memory.m_LastSent,
-                  "IN;PA;PU;PU5000,1000;PU4000,1000;PD4000,2000;PD5000,2000;PD5000,1000;PD4000,1000;;PG;");
-    }
     // Extents max x 8000, an advance of 1 inch at 1016 units an inch.
     Settings().m_nAfterCut = 1;
     Settings().m_dAfterCutAdvance = 1.0;

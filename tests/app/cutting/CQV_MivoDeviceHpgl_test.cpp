@@ -1,4 +1,4 @@
-#include "app/cutting/CQV_MivoDeviceHpgl.h"
+#include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 
 #include "TestCutter_p.h"
 #include "TestHpglDevice_p.h"
-#include "app/cutting/CQV_MivoHpglCommandBuilder.h"
-#include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/CQV_MivoUsb_Base.h"
-#include "app/cutting/CUT_JOB_LIST.h"
-#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Base.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
+#include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_KnkForce.h"
-#include "app/cutting/CQV_MivoDeviceKnkForce.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/models/CQV_MivoCutter_KnkForce.h"
+#include "app/cutting/drivers/CQV_MivoDeviceKnkForce.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "tests/support/PythonPtyFake.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"

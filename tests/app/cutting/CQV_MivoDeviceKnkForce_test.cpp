@@ -1,15 +1,15 @@
 // The KNK Force driver on a recording transport: pass depths, the tool-offset shift, the
 // pen-up and park texts, the head-position query of a job end, the pending rule of its
 // output, and the camera host taken from the connection record.
-#include "app/cutting/CQV_MivoDeviceKnkForce.h"
+#include "app/cutting/drivers/CQV_MivoDeviceKnkForce.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_KnkForce.h"
-#include "app/cutting/CQV_MivoHpglCommandBuilder.h"
+#include "app/cutting/models/CQV_MivoCutter_KnkForce.h"
+#include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
 
 namespace knk_force_test {
 

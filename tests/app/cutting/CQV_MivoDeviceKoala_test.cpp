@@ -1,70 +1,27 @@
-// The KOALA and Janome drivers on a recording transport with their clock taken over: the
-// chained pen-down points, the Janome's negated x and mirrored jogs, and the paced output
-// over Bluetooth LE with the "BLE.txt" override, the pause that grows flush by flush,
-// and the mend: a link that takes no byte ends the job with the write error within
-// the write time-out.
-#include "app/cutting/CQV_MivoDeviceKoala.h"
+// The KOALA and Janome drivers on a recording transport with their clock taken over (the
+// KOALA's square is in the brands' table): the chained pen-down points, the Janome's
+// negated x and mirrored jogs, and the paced output over Bluetooth LE with the "BLE.txt"
+// override, the pause that grows flush by flush, and the mend: a link that takes no byte
+// ends the job with the write error within the write time-out.
+#include "app/cutting/drivers/CQV_MivoDeviceKoala.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoAppContext.h"
-#include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
-#include "app/cutting/CQV_MivoCutter_Janome.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
-#include "tests/support/TestTempDir.h"
+#include "KoalaPacing_p.h"
+#include "app/cutting/models/CQV_MivoCutter_FoisonKoala.h"
+#include "app/cutting/models/CQV_MivoCutter_Janome.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 
 namespace koala_janome_test {
 
 using KoalaJobTest = BrandJobTest<CQV_MivoCutter_FoisonKoala>;
 using JanomeJobTest = BrandJobTest<CQV_MivoCutter_Janome>;
-
-// The shipped driver with its clock taken over: each pause is recorded and moves the
-// clock on; the connection stands for a Bluetooth LE link when asked.
-template <class Driver>
-class PacedOnMemory : public OnMemory<Driver> {
-public:
-    PacedOnMemory(CQV_MivoCutter* cutter, bool le) : OnMemory<Driver>(cutter)
-    {
-        if (le)
-            this->m_Memory.m_nSlot = CQV_MivoUsb_Base::SLOT_BLUETOOTH_LE;
-    }
-    int64_t ClockMs() override { return m_nNow; }
-    void PauseMs(int64_t ms) override
-    {
-        m_Pauses.push_back(ms);
-        m_nNow += ms;
-    }
-    std::vector<size_t>& Sizes() { return this->m_Memory.m_pTransport->m_WriteSizes; }
-    std::string& Sent() { return this->m_Memory.m_pTransport->m_Sent; }
-    int64_t m_nNow = 0;
-    std::vector<int64_t> m_Pauses;
-};
-
-// The application folder in a fresh temporary folder, with a "BLE.txt" when given.
-class ApplicationFolderInTemp {
-public:
-    explicit ApplicationFolderInTemp(const char* bleText = nullptr)
-        : m_pContext(Mivo_CreateAppContext(Mivo_GetMainAppOwner()))
-    {
-        m_Saved = m_pContext->folders[kMivo_FolderApplication];
-        m_pContext->folders[kMivo_FolderApplication].SetPath(m_Dir.path);
-        if (bleText)
-            std::ofstream(m_Dir.path + "/BLE.txt", std::ios::binary) << bleText;
-    }
-    ~ApplicationFolderInTemp() { m_pContext->folders[kMivo_FolderApplication] = m_Saved; }
-
-private:
-    mivora_test::TempDir m_Dir;
-    MIVO_APP_CONTEXT* m_pContext;
-    CQV_Path m_Saved;
-};
 
 template <class Driver, class Test>
 void OpenPaced(Driver& d, Test& t)
@@ -91,25 +48,6 @@ TEST_F(KoalaJobTest, PenDownPointsChainIntoOnePolyline)
     EXPECT_EQ(d.m_Output, "D10,10 ,20,20 ,30,30 ");
     d.MoveTo(50, 50);
     EXPECT_EQ(d.Sent(), "U0,0;D10,10 ,20,20 ,30,30 U50,50;");
-}
-
-TEST_F(KoalaJobTest, SquareStreamWithAndWithoutBluetoothLe)
-{
-    const char* const expected =
-        ";:H A L0 ECN U U4064,1016;D4064,2032 ,5080,2032 ,5080,1016 ,4064,1016 U0,0;!PG;";
-    for (bool le : {false, true}) {
-        SCOPED_TRACE(le ? "over LE, in chunks of 20 or less" : "without LE");
-        ApplicationFolderInTemp folder;
-        Settings().m_bUseSoftwareSpeedForce = false;
-        Settings().m_nAfterCut = 0;
-        Settings().m_Tool0.m_dOvercut = 0.0;
-        PacedOnMemory<CQV_MivoDeviceKoala> d(&m_Model, le);
-        EXPECT_TRUE(Cut(d));
-        EXPECT_EQ(d.m_Memory.m_LastSent, expected);
-        for (size_t n : d.m_Memory.m_LastWriteSizes)
-            EXPECT_LE(n, le ? 20u : 200u);
-        EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_NONE);
-    }
 }
 
 TEST_F(KoalaJobTest, PacingTable)

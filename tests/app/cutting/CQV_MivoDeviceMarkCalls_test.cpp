@@ -3,10 +3,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/cutting/CQV_MivoCutter_KnkForce.h"
-#include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CQV_MivoDeviceBrands.h"
-#include "app/cutting/CQV_MivoDeviceGcc.h"
+#include "app/cutting/models/CQV_MivoCutter_KnkForce.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDeviceBrands.h"
+#include "app/cutting/drivers/CQV_MivoDeviceGcc.h"
 #include "toolkit/core/CQV_Path.h"
 
 // No driver stops a mark search, moves its origin back or takes firmware: through the

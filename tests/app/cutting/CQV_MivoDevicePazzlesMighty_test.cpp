@@ -1,7 +1,7 @@
 // The Pazzles Mighty driver on a recording transport: its rounding and truncation, the
 // job ends per after-cut action, the head moves, and the mends: a short write ends the
 // job with the write error, a cancel stops the moves and still sends the job end.
-#include "app/cutting/CQV_MivoDevicePazzlesMighty.h"
+#include "app/cutting/drivers/CQV_MivoDevicePazzlesMighty.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "BrandJobFixture_p.h"
 #include "DropListProbe_p.h"
-#include "app/cutting/CQV_MivoCutter_PazzlesMighty.h"
-#include "app/cutting/CQV_MivoHpglCommandBuilder.h"
+#include "app/cutting/models/CQV_MivoCutter_PazzlesMighty.h"
+#include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
 #include "toolkit/core/CQV_String.h"
 
 namespace pazzles_mighty_test {

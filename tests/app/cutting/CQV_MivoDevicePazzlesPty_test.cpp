@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_Pazzles.h"
-#include "app/cutting/CQV_MivoDevicePazzles.h"
+#include "app/cutting/models/CQV_MivoCutter_Pazzles.h"
+#include "app/cutting/drivers/CQV_MivoDevicePazzles.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/PythonPtyFake.h"
 #include "tests/support/TestPaths.h"

@@ -2,7 +2,7 @@
 // edge cases, the batching of pen-down points, the Vue's clamping, and the mends: every
 // wait for the cutter is bounded, a wrong reply byte fails the job, Cancel sends 0x16
 // then 0x18 0x18 and the job ends with error 6.
-#include "app/cutting/CQV_MivoDevicePazzles.h"
+#include "app/cutting/drivers/CQV_MivoDevicePazzles.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_Pazzles.h"
+#include "app/cutting/models/CQV_MivoCutter_Pazzles.h"
 
 namespace pazzles_test {
 

@@ -1,6 +1,6 @@
 // The generic plotter on its network line: a long job to a slow reader on loopback
 // arrives whole, byte for byte what the same job sends over a serial line.
-#include "app/cutting/CQV_MivoDevicePlotterGeneric.h"
+#include "app/cutting/drivers/CQV_MivoDevicePlotterGeneric.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/models/CQV_MivoCutter_PlotterGeneric.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "toolkit/devices/QV_DevicePort.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // squares are in the brands' table): park moves, the skip rules, the chained
 // forms, pieces and blocks, head selection, page ends, test moves and crosses, short
 // writes and cancel.
-#include "app/cutting/CQV_MivoDevicePlotterGeneric.h"
+#include "app/cutting/drivers/CQV_MivoDevicePlotterGeneric.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@
 
 #include "BrandJobFixture_p.h"
 #include "PointsNearOutline_p.h"
-#include "app/cutting/CQV_MivoCutter_BossKut.h"
-#include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
-#include "app/cutting/CQV_MivoCutter_SilverBullet.h"
-#include "app/cutting/CQV_MivoDeviceGazelle.h"
-#include "app/cutting/CQV_MivoDevicePlotterGeneric.h"
-#include "app/cutting/CQV_MivoDeviceSilverBullet.h"
+#include "app/cutting/models/CQV_MivoCutter_BossKut.h"
+#include "app/cutting/models/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/models/CQV_MivoCutter_SilverBullet.h"
+#include "app/cutting/drivers/CQV_MivoDeviceGazelle.h"
+#include "app/cutting/drivers/CQV_MivoDevicePlotterGeneric.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilverBullet.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The Redsail and Katana drivers on a recording transport (their squares are in the
 // brands' table): the skip rules, the Katana's chained pen moves and pieces, the page
 // ends, short writes and cancel; and the Katana model entry.
-#include "app/cutting/CQV_MivoDeviceRedsail.h"
+#include "app/cutting/drivers/CQV_MivoDeviceRedsail.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_Katana.h"
-#include "app/cutting/CQV_MivoCutter_Redsail.h"
-#include "app/cutting/CQV_MivoDeviceKatana.h"
+#include "app/cutting/models/CQV_MivoCutter_Katana.h"
+#include "app/cutting/models/CQV_MivoCutter_Redsail.h"
+#include "app/cutting/drivers/CQV_MivoDeviceKatana.h"
 #include "tests/app/cutting/DropListProbe_p.h"
 
 namespace {

@@ -1,16 +1,16 @@
 // The Roland's print-and-cut origin and test move per model, and the Redsail's
 // print-and-cut placement by the pointer and the resume point.
-#include "app/cutting/CQV_MivoDeviceRoland.h"
+#include "app/cutting/drivers/CQV_MivoDeviceRoland.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_Redsail.h"
-#include "app/cutting/CQV_MivoCutter_Roland.h"
-#include "app/cutting/CQV_MivoDeviceRedsail.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/models/CQV_MivoCutter_Redsail.h"
+#include "app/cutting/models/CQV_MivoCutter_Roland.h"
+#include "app/cutting/drivers/CQV_MivoDeviceRedsail.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 

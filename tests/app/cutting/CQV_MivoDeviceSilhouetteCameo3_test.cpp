@@ -1,7 +1,7 @@
 // The CAMEO 3 and Curio drivers and their two-tool settings: Bezier runs, tool changes
 // with each tool's speed, force and holder, the header's forms, the Bluetooth pieces,
 // the Curio's carriages, and the second tool's managers, saved state and preferences.
-#include "app/cutting/CQV_MivoDeviceSilhouetteCameo3.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouetteCameo3.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 #include "BrandJobFixture_p.h"
 #include "DropListProbe_p.h"
-#include "app/cutting/CQV_MivoCutter_KnkForce.h"
-#include "app/cutting/CQV_MivoCutter_SilhouetteTwoTool.h"
-#include "app/cutting/CQV_MivoSilhouetteCommandBuilder.h"
+#include "app/cutting/models/CQV_MivoCutter_KnkForce.h"
+#include "app/cutting/models/CQV_MivoCutter_SilhouetteTwoTool.h"
+#include "app/cutting/commands/CQV_MivoSilhouetteCommandBuilder.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "tests/support/TestConfigHome.h"
 #include "toolkit/core/QV_Prefs.h"

@@ -7,12 +7,12 @@
 #include <memory>
 #include <thread>
 
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_Graphtec.h"
-#include "app/cutting/CQV_MivoCutter_Silhouette.h"
-#include "app/cutting/CQV_MivoDeviceGraphtec.h"
-#include "app/cutting/CQV_MivoDeviceSilhouette.h"
-#include "app/cutting/CQV_MivoProgress.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/models/CQV_MivoCutter_Graphtec.h"
+#include "app/cutting/models/CQV_MivoCutter_Silhouette.h"
+#include "app/cutting/drivers/CQV_MivoDeviceGraphtec.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouette.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoData.h"
 #include "tests/support/FakeGpglCutter.h"
 

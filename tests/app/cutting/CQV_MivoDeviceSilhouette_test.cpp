@@ -1,7 +1,8 @@
-// The Silhouette, CAMEO and Portrait drivers on a recording transport: the GPGL text of
-// the header, pen moves and trailer, the copies, the bounded waits for a cutter that
-// does not answer, Cancel, a failing write, and the mark-search reply rules.
-#include "app/cutting/CQV_MivoDeviceSilhouette.h"
+// The Silhouette, CAMEO and Portrait drivers on a recording transport (the CAMEO's square
+// is in the brands' table): the GPGL text of the header, pen moves and trailer, the
+// copies, the bounded waits for a cutter that does not answer, Cancel, a failing write,
+// and the mark-search reply rules.
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouette.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,9 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_Silhouette.h"
-#include "app/cutting/CQV_MivoDeviceSilhouetteCameo.h"
-#include "app/cutting/CQV_MivoSilhouetteCommandBuilder.h"
+#include "app/cutting/models/CQV_MivoCutter_Silhouette.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouetteCameo.h"
+#include "app/cutting/commands/CQV_MivoSilhouetteCommandBuilder.h"
 #include "toolkit/core/CQV_LogFile.h"
 
 namespace {
@@ -136,41 +137,6 @@ TEST_F(SilhouetteTest, PenMoveTexts)
     d.MoveTo(0, 0);
     // y first; the run has no ETX and ends at the next move's "L0".
     EXPECT_EQ(Shown(d.GetBuffer()), "L0|M20,10|D40,30,60,50L0|M0,0|");
-}
-
-TEST_F(CameoTest, PenJobExchange)
-{
-    WithVariant<CQV_MivoDeviceSilhouetteCameo> d(&m_Model);
-    Answering(d);
-    ASSERT_TRUE(Cut(d));
-    EXPECT_EQ(d.GetError(), MIVO_DEVICE_ERR_NONE);
-    const std::string sent = Shown(d.m_Memory.m_LastSent);
-    const std::string header = "<1B><05>|FC0|TB99|FM1|TB50,0|FO6096|&100,100,100|\\0,0|Z6096,6096|FX10,0|!4,0|L0|";
-    ASSERT_EQ(sent.substr(0, header.size()), header) << sent;
-    const std::string trailer = "|&1,1,1|TB50,0|FO0.H||";
-    ASSERT_GE(sent.size(), header.size() + trailer.size());
-    EXPECT_EQ(sent.substr(sent.size() - trailer.size()), trailer) << sent;
-    // The square: one move and a run of four points, one inch (508 units) a side.
-    const std::string body = sent.substr(header.size(), sent.size() - header.size() - trailer.size());
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(body, m, std::regex("L0\\|M(-?\\d+),(-?\\d+)\\|D(-?\\d+),(-?\\d+)(,-?\\d+,-?\\d+){3}")))
-        << body;
-    std::vector<int> v;
-    for (const std::string& n : AllMatches(body, "-?\\d+"))
-        v.push_back(std::stoi(n));
-    // "L0" gives the first number.
-    ASSERT_EQ(v.size(), 11u);
-    int minY = v[1], maxY = v[1], minX = v[2], maxX = v[2];
-    for (size_t i = 1; i + 1 < v.size(); i += 2) {
-        minY = std::min(minY, v[i]);
-        maxY = std::max(maxY, v[i]);
-        minX = std::min(minX, v[i + 1]);
-        maxX = std::max(maxX, v[i + 1]);
-    }
-    EXPECT_EQ(maxY - minY, 508);
-    EXPECT_EQ(maxX - minX, 508);
-    EXPECT_EQ(v[1], v[9]);
-    EXPECT_EQ(v[2], v[10]);
 }
 
 TEST_F(PortraitTest, OptionFlagMovesEveryMove40Up)

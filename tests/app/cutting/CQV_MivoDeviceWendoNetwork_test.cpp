@@ -12,8 +12,8 @@
 #include <string>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_Hesket.h"
-#include "app/cutting/CQV_MivoDeviceWendo.h"
+#include "app/cutting/models/CQV_MivoCutter_Hesket.h"
+#include "app/cutting/drivers/CQV_MivoDeviceWendo.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"

@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "BrandJobFixture_p.h"
-#include "app/cutting/CQV_MivoCutter_Hesket.h"
-#include "app/cutting/CQV_MivoDeviceWendo.h"
-#include "app/cutting/CQV_MivoLocalNetworkCommand.h"
+#include "app/cutting/models/CQV_MivoCutter_Hesket.h"
+#include "app/cutting/drivers/CQV_MivoDeviceWendo.h"
+#include "app/cutting/drivers/CQV_MivoLocalNetworkCommand.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/PythonPtyFake.h"
 #include "tests/support/TestPaths.h"

@@ -1,12 +1,12 @@
 // The Wendo's frames composed as text, checked against the bytes of the frame table,
 // and the Hesket's default settings that the driver reads.
-#include "app/cutting/CQV_MivoDeviceWendo.h"
+#include "app/cutting/drivers/CQV_MivoDeviceWendo.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/cutting/CQV_MivoCutter_Hesket.h"
+#include "app/cutting/models/CQV_MivoCutter_Hesket.h"
 #include "tests/support/TestConfigHome.h"
 #include "toolkit/core/QV_Prefs.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoDevice_GenericBluetooth.h"
-#include "app/cutting/CQV_MivoUsb_Base.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericBluetooth.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Base.h"
 #include "toolkit/devices/CQV_BluetoothLE.h"
 
 namespace {

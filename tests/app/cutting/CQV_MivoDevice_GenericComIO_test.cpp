@@ -1,4 +1,4 @@
-#include "app/cutting/CQV_MivoDevice_GenericComIO.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericComIO.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

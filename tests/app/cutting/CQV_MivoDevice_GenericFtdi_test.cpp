@@ -1,5 +1,5 @@
 // The FTDI transport's probe and line set-up, over the fake of the libftdi calls.
-#include "app/cutting/CQV_MivoDevice_GenericFtdi.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericFtdi.h"
 
 #include <gtest/gtest.h>
 

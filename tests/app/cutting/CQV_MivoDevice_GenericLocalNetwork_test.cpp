@@ -17,9 +17,9 @@
 #include <thread>
 
 #include "TestCutter_p.h"
-#include "app/cutting/CQV_MivoDevice_GenericLocalNetwork.h"
-#include "app/cutting/CQV_MivoDevice_GenericTcp.h"
-#include "app/cutting/CQV_MivoUsb_Base.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericLocalNetwork.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericTcp.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Base.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/CQV_LogFile.h"

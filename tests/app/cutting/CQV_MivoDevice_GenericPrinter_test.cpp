@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/cutting/CQV_MivoDevice_GenericPrinter.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericPrinter.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/CQV_LogFile.h"
 

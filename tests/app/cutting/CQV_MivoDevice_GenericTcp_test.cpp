@@ -1,7 +1,7 @@
 // The network transport takes its time-outs from the user's settings and its cancel
 // from the job: a cutter that stops reading fails the write one time-out after the last
 // byte moved, and a cancel ends the wait at once.
-#include "app/cutting/CQV_MivoDevice_GenericTcp.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericTcp.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoLocalNetworkCommand.h"
-#include "app/cutting/CQV_MivoLocalNetworkCommandParser.h"
+#include "app/cutting/drivers/CQV_MivoLocalNetworkCommand.h"
+#include "app/cutting/drivers/CQV_MivoLocalNetworkCommandParser.h"
 #include "toolkit/core/QV_Hmac.h"
 
 namespace {

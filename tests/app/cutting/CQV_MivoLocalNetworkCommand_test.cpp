@@ -3,8 +3,8 @@
 #include <string>
 
 #include "TestCutter_p.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoLocalNetworkCommand.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/drivers/CQV_MivoLocalNetworkCommand.h"
 
 namespace {
 

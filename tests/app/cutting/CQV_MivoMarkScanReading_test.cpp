@@ -16,10 +16,10 @@
 #include <thread>
 
 #include "MarkScanTestDriver_p.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
-#include "app/cutting/CQV_MivoCutter_KnkForce.h"
-#include "app/cutting/CQV_MivoDeviceKoala.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/models/CQV_MivoCutter_FoisonKoala.h"
+#include "app/cutting/models/CQV_MivoCutter_KnkForce.h"
+#include "app/cutting/drivers/CQV_MivoDeviceKoala.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "tests/support/RunCommand.h"

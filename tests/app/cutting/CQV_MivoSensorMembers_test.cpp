@@ -7,14 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_Foison.h"
-#include "app/cutting/CQV_MivoCutter_FoisonKoala.h"
-#include "app/cutting/CQV_MivoCutter_Janome.h"
-#include "app/cutting/CQV_MivoCutter_Knk.h"
-#include "app/cutting/CQV_MivoCutter_MyDigiDi.h"
-#include "app/cutting/CQV_MivoDeviceFoison.h"
-#include "app/cutting/CQV_MivoDeviceKoala.h"
+#include "app/cutting/models/CQV_MivoCutterCatalogue.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/models/CQV_MivoCutter_Foison.h"
+#include "app/cutting/models/CQV_MivoCutter_FoisonKoala.h"
+#include "app/cutting/models/CQV_MivoCutter_Janome.h"
+#include "app/cutting/models/CQV_MivoCutter_Knk.h"
+#include "app/cutting/models/CQV_MivoCutter_MyDigiDi.h"
+#include "app/cutting/drivers/CQV_MivoDeviceFoison.h"
+#include "app/cutting/drivers/CQV_MivoDeviceKoala.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 
 namespace sensor_members_test {

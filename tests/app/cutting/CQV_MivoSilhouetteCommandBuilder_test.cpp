@@ -1,13 +1,13 @@
 // The simple-dialect command lists: curve flattening, the overcut of closed paths,
 // mirroring about the centre of the extents, the extents themselves and the plug-in
 // builder that keeps only the commands.
-#include "app/cutting/CQV_MivoSilhouetteCommandBuilder.h"
+#include "app/cutting/commands/CQV_MivoSilhouetteCommandBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "app/cutting/CQV_MivoGraphtecCommandBuilder.h"
+#include "app/cutting/commands/CQV_MivoGraphtecCommandBuilder.h"
 
 namespace {
 

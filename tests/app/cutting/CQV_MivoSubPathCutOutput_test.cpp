@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCommandBuilderBase.h"
-#include "app/cutting/CQV_MivoSubPathCutOutput.h"
+#include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/drivers/CQV_MivoSubPathCutOutput.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "app/document/CQV_MivoPathList.h"
 

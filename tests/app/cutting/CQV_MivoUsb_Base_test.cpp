@@ -1,4 +1,4 @@
-#include "app/cutting/CQV_MivoUsb_Base.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Base.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 
 #include "MemoryTransport_p.h"
 #include "TestCutter_p.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoDevice_GenericTcp.h"
-#include "app/cutting/CQV_MivoDevice_GenericFtdi.h"
-#include "app/cutting/CQV_MivoDevice_GenericUsb.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericTcp.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericFtdi.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericUsb.h"
 
 namespace {
 

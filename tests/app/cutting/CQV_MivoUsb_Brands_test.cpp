@@ -15,14 +15,14 @@
 
 #include <unistd.h>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoUsb_Brands.h"
-#include "app/cutting/CQV_MivoUsb_DovrelKarto.h"
-#include "app/cutting/CQV_MivoUsb_Gcc.h"
-#include "app/cutting/CQV_MivoUsb_Plotters.h"
-#include "app/cutting/CQV_MivoUsb_Redsail.h"
-#include "app/cutting/CQV_MivoUsb_USCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Brands.h"
+#include "app/cutting/drivers/CQV_MivoUsb_DovrelKarto.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Gcc.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Plotters.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Redsail.h"
+#include "app/cutting/drivers/CQV_MivoUsb_USCutter.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/CQV_LogFile.h"

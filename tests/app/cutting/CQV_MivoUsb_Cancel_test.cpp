@@ -7,7 +7,7 @@
 #include <chrono>
 #include <vector>
 
-#include "app/cutting/CQV_MivoUsb_Base.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Base.h"
 #include "tests/toolkit/devices/CancelledWrite_p.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The searches of the Silver Bullet, Gazelle and generic plotter connections, in order,
 // on connections whose every search step is recorded and finds nothing.
-#include "app/cutting/CQV_MivoUsb_Plotters.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Plotters.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoCutter_BossKut.h"
-#include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
-#include "app/cutting/CQV_MivoCutter_SilverBullet.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/models/CQV_MivoCutter_BossKut.h"
+#include "app/cutting/models/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/models/CQV_MivoCutter_SilverBullet.h"
 #include "toolkit/core/CQV_LogFile.h"
 
 namespace {

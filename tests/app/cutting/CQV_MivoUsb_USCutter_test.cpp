@@ -1,6 +1,6 @@
 // The search orders of the HPGL brands' connections: every identity each brand tries, in
 // order, when no cutter answers, per connection kind and model.
-#include "app/cutting/CQV_MivoUsb_USCutter.h"
+#include "app/cutting/drivers/CQV_MivoUsb_USCutter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter_Asc365.h"
-#include "app/cutting/CQV_MivoCutter_GerCutter.h"
-#include "app/cutting/CQV_MivoCutter_MasterVinylCutter.h"
-#include "app/cutting/CQV_MivoCutter_Rabbit.h"
-#include "app/cutting/CQV_MivoCutter_Ramtin.h"
-#include "app/cutting/CQV_MivoCutter_Rheinstern.h"
-#include "app/cutting/CQV_MivoCutter_Seiki.h"
-#include "app/cutting/CQV_MivoCutter_VinylExpress.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/models/CQV_MivoCutter_Asc365.h"
+#include "app/cutting/models/CQV_MivoCutter_GerCutter.h"
+#include "app/cutting/models/CQV_MivoCutter_MasterVinylCutter.h"
+#include "app/cutting/models/CQV_MivoCutter_Rabbit.h"
+#include "app/cutting/models/CQV_MivoCutter_Ramtin.h"
+#include "app/cutting/models/CQV_MivoCutter_Rheinstern.h"
+#include "app/cutting/models/CQV_MivoCutter_Seiki.h"
+#include "app/cutting/models/CQV_MivoCutter_VinylExpress.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 
 namespace brand_search_test {
 

@@ -1,7 +1,7 @@
 // The Wendo command list: the overcut that cuts the start of a closed path again,
 // short curves kept as points, long ones fitted with arcs, and the settings each
 // builder keeps for itself.
-#include "app/cutting/CQV_MivoWendoCommandBuilder.h"
+#include "app/cutting/commands/CQV_MivoWendoCommandBuilder.h"
 
 #include <gtest/gtest.h>
 

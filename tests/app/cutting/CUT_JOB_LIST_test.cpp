@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TestCutter_p.h"
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoSubPath.h"

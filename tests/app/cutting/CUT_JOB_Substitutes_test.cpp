@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/cutting/CUT_JOB.h"
+#include "app/cutting/drivers/CUT_JOB.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "tests/app/document/MivoTestShapes_p.h"
 

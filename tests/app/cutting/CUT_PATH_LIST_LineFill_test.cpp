@@ -7,7 +7,7 @@
 
 #include "RecordingBuilder_p.h"
 #include "TestCutter_p.h"
-#include "app/cutting/CUT_PATH_LIST.h"
+#include "app/cutting/drivers/CUT_PATH_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoObjectShape.h"

@@ -10,8 +10,8 @@
 
 #include "RecordingBuilder_p.h"
 #include "TestCutter_p.h"
-#include "app/cutting/CUT_PATH_LIST.h"
-#include "app/cutting/CUT_SORTER_LIST.h"
+#include "app/cutting/drivers/CUT_PATH_LIST.h"
+#include "app/cutting/drivers/CUT_SORTER_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPathList.h"

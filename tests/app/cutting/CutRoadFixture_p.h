@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "TestCutter_p.h"
-#include "app/cutting/CQV_MivoHpglCommandBuilder.h"
-#include "app/cutting/CUT_PATH_LIST.h"
+#include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
+#include "app/cutting/drivers/CUT_PATH_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPathList.h"
 

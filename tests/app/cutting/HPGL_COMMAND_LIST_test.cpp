@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/cutting/CQV_MivoHpglCommandBuilder.h"
-#include "app/cutting/HPGL_COMMAND_LIST.h"
+#include "app/cutting/commands/CQV_MivoHpglCommandBuilder.h"
+#include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 
 namespace {
 

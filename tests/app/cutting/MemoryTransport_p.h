@@ -8,7 +8,7 @@
 #include <vector>
 #include <string>
 
-#include "app/cutting/CQV_MivoDevice_GenericBase.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericBase.h"
 
 class MemoryTransport : public CQV_MivoDevice_GenericBase {
 public:

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "app/cutting/CQV_MivoDevice_GenericPrinter.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericPrinter.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/QV_Resources.h"

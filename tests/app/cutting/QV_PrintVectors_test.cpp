@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
-#include "app/cutting/CQV_MivoRegMarksPrint.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksPrint.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"

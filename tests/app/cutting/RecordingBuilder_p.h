@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCommandBuilderBase.h"
+#include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
 
 class RecordingBuilder : public CQV_MivoCommandBuilderBase {
 public:

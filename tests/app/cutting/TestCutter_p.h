@@ -1,7 +1,7 @@
 #pragma once
 // A cutter model of one settings record, for tests of the settings and presets.
 
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 
 class TestCutter : public CQV_MivoCutter {
 public:

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "MemoryTransport_p.h"
-#include "app/cutting/CQV_MivoDeviceHpgl.h"
-#include "app/cutting/CQV_MivoUsb_Base.h"
+#include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Base.h"
 
 namespace {
 

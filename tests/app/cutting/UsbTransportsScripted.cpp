@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
-#include "app/cutting/CQV_MivoDevice_GenericIOKit.h"
-#include "app/cutting/CQV_MivoDevice_GenericPrinter.h"
-#include "app/cutting/CQV_MivoDevice_GenericUsb.h"
-#include "app/cutting/CQV_MivoUsb_Base.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericIOKit.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericPrinter.h"
+#include "app/cutting/drivers/CQV_MivoDevice_GenericUsb.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Base.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/toolkit/devices/CancelledWrite_p.h"
 #include "tests/toolkit/devices/FakeLibUsb_p.h"

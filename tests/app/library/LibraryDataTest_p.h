@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "tests/support/TestTempDir.h"
 
 namespace mivora_test {

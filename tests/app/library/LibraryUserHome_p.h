@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestTempDir.h"
 

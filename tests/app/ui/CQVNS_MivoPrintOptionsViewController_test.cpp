@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/cutting/CQV_MivoRegMarksPrint.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksPrint.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "platform/CQVNS_MivoPrintDialog_Impl.h"
 #include "platform/CQVNS_MivoPrintOptionsViewController.h"
 // Qt last: its keywords would otherwise reach the document headers.

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoUsb_Brands.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Brands.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "toolkit/core/QV_Prefs.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/bridges/CQVNS_MivoCutViews_Impl.h"
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/ui/cut/CQV_MivoControlCutColors.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/ui/cut/CQV_MivoControlCutPreviewData.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/bridges/CQVNS_MivoCutViews_Impl.h"
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoTilingData.h"

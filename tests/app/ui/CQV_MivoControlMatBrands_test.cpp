@@ -20,9 +20,9 @@
 #include <unistd.h>
 
 #include "MatTestFixture_p.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_Silhouette.h"
-#include "app/cutting/CQV_MivoCutter_SilhouetteTwoTool.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/models/CQV_MivoCutter_Silhouette.h"
+#include "app/cutting/models/CQV_MivoCutter_SilhouetteTwoTool.h"
 #include "toolkit/graphics/CQV_FontDesc.h"
 
 using mivora_test::MatFixture;

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoAppContext.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/ui/cutter/CQV_MivoCutAddBladePreset4Dialog.h"

@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoAppContext.h"
-#include "app/cutting/CQV_MivoCutByMaterialPreset.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
+#include "app/cutting/drivers/CQV_MivoCutByMaterialPreset.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"

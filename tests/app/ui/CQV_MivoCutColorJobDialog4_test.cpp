@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter_PlotterGeneric.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/models/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/ui/cut/CQV_MivoCutColorJobDialog.h"
 #include "tests/app/ui/ModalScript_p.h"

@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_Graphtec.h"
-#include "app/cutting/CQV_MivoCutter_Silhouette.h"
-#include "app/cutting/CQV_MivoCutter_SilhouetteTwoTool.h"
-#include "app/cutting/CQV_MivoCutter_Xyron.h"
-#include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CQV_MivoSilhouetteCommandBuilder.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/models/CQV_MivoCutter_Graphtec.h"
+#include "app/cutting/models/CQV_MivoCutter_Silhouette.h"
+#include "app/cutting/models/CQV_MivoCutter_SilhouetteTwoTool.h"
+#include "app/cutting/models/CQV_MivoCutter_Xyron.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/commands/CQV_MivoSilhouetteCommandBuilder.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <functional>
 
-#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/ui/cut/CQV_MivoCutFlowDialogs.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/ui/TestQtApp.h"

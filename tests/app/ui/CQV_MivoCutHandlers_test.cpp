@@ -16,10 +16,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CQV_MivoLocalNetworkCommand.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoLocalNetworkCommand.h"
 #include "app/ui/cut/CQV_MivoCutSettings2Brands.h"
 #include "app/ui/cut/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/cut/CQV_MivoCutSettings2DovrelKarto.h"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings_Hesket.h"
-#include "app/cutting/CQV_MivoCutterSettings_Silhouette.h"
-#include "app/cutting/CQV_MivoDeviceSilhouette.h"
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Hesket.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Silhouette.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouette.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/ui/cut/CQV_MivoCutSettings2Brands.h"
 #include "tests/support/ui/TestQtApp.h"

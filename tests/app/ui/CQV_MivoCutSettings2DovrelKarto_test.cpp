@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
-#include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CQV_MivoDeviceDovrelKarto2.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/models/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/cut/CQV_MivoCutSettings2DovrelKarto.h"
 #include "tests/support/ui/TestMouse.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/cut/CQV_MivoCutSettings2Dialog.h"

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "app/bridges/CQVNS_MivoCutViews_Impl.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"

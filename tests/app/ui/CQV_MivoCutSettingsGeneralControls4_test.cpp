@@ -18,14 +18,14 @@
 #include <thread>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/cut/CQV_MivoControlCutPreviewData.h"
 #include "app/ui/cut/CQV_MivoCutSettingsGeneralControls4.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
-#include "app/cutting/CQV_MivoUsb_Base.h"
+#include "app/cutting/drivers/CQV_MivoUsb_Base.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/ui/TestQtApp.h"

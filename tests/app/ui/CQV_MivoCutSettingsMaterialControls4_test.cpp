@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoAppContext.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoCutter_Dovrel.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/models/CQV_MivoCutter_Dovrel.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
 #include "tests/app/ui/PresetDialogViews_p.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/cut/CQV_MivoControlCutPreview.h"
 #include "app/ui/cut/CQV_MivoControlCutPreviewData.h"

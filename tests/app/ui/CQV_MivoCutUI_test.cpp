@@ -16,14 +16,14 @@
 #include <thread>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoLocalNetworkCommand.h"
-#include "app/cutting/CQV_MivoProgress.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
-#include "app/cutting/CUT_JOB_LIST.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/drivers/CQV_MivoLocalNetworkCommand.h"
+#include "app/cutting/drivers/CQV_MivoProgress.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
+#include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "toolkit/core/CQV_Path.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_Graphtec.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/models/CQV_MivoCutter_Graphtec.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/cutter/CQV_MivoCutterSettingsDialog.h"
 #include "tests/app/ui/ModalScript_p.h"

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_Gcc.h"
-#include "app/cutting/CQV_MivoDevice.h"
-#include "app/cutting/CQV_MivoDeviceGcc.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/models/CQV_MivoCutter_Gcc.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDeviceGcc.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/ui/cutter/CQV_MivoCutterTestCutDialog.h"

@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "app/bridges/CQV_MivoHpglControllerWindow.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoDeviceHpgl.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/cutter/CQV_MivoControlBladeMover.h"
 #include "app/ui/cut/CQV_MivoHpglControllerDialogs.h"

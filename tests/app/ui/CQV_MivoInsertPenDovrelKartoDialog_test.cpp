@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "app/cutting/CQV_MivoCutter_Dovrel.h"
+#include "app/cutting/models/CQV_MivoCutter_Dovrel.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"

@@ -12,8 +12,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "app/cutting/CQV_MivoRegMarksBase.h"
-#include "app/cutting/CQV_MivoRegMarksPrint.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoRegMarksPrint.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoCutOrientation.h"

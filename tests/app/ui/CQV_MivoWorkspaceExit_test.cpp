@@ -10,7 +10,7 @@
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/document/CQV_MivoAppearance.h"
-#include "app/cutting/CQV_MivoAppContext.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestConfigHome.h"
 #include "tests/app/ui/TestWorkspace.h"

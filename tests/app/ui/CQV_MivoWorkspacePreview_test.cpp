@@ -15,7 +15,7 @@
 
 #include "app/bridges/CQV_MivoPropSideBarViews.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"

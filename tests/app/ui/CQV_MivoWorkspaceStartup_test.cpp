@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoAppContext.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoPen.h"

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_GccICraft.h"
-#include "app/cutting/CQV_MivoDevice.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/models/CQV_MivoCutter_GccICraft.h"
+#include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"

@@ -24,12 +24,12 @@
 #include <string>
 #include <thread>
 
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutter_BlackCat.h"
-#include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
-#include "app/cutting/CQV_MivoCutter_Foison.h"
-#include "app/cutting/CQV_MivoCutter_Graphtec.h"
-#include "app/cutting/CQV_MivoCutter_Silhouette.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/models/CQV_MivoCutter_BlackCat.h"
+#include "app/cutting/models/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/models/CQV_MivoCutter_Foison.h"
+#include "app/cutting/models/CQV_MivoCutter_Graphtec.h"
+#include "app/cutting/models/CQV_MivoCutter_Silhouette.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectText.h"

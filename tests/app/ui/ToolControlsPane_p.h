@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 

@@ -2,10 +2,10 @@
 // A cutter made the current one for a test, whose settings hold the test's own
 // registration-mark set; it leaves the cutter list when the test ends.
 
-#include "app/cutting/CQV_MivoCutter.h"
-#include "app/cutting/CQV_MivoCutterList.h"
-#include "app/cutting/CQV_MivoCutterSettings.h"
-#include "app/cutting/CQV_MivoRegMarksBase.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 
 template <class Marks>
 class TestMarkSettings : public CQV_MivoCutterSettings {

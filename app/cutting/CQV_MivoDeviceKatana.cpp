@@ -1,6 +1,0 @@
-#include "app/cutting/CQV_MivoDeviceKatana.h"
-
-CQV_MivoDeviceKatana::CQV_MivoDeviceKatana(CQV_MivoCutter* cutter)
-    : CQV_MivoDeviceHpglFrame(&m_Connection, cutter, g_MivoChainedDmplTexts)
-{
-}

@@ -1,0 +1,192 @@
+// Cut path lists: a colour group's objects in cut order.
+
+#include "app/cutting/drivers/CUT_PATH_LIST.h"
+
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/drivers/CUT_JOB.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObject.h"
+
+namespace {
+
+// The reverse walk: last entry first; nested entries go out before the path that
+// encloses them, so inner shapes still come first.
+void PathListEmitReverse(CUT_SORTER_LIST& list, const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder)
+{
+    for (auto it = list.m_Entries.rbegin(); it != list.m_Entries.rend(); ++it) {
+        CQV_MivoCutObjectSorterEntry* entry = *it;
+        PathListEmitReverse(entry->m_Children, cutter, builder);
+        entry->Emit(cutter, builder, 0x01);
+    }
+}
+
+// A plain entry of the given type and tool for a sub-path; null when it has none.
+CQV_MivoCutObjectSorterEntry* PathListNewEntry(CQV_MivoSubPath* subPath, int type, int64_t tool)
+{
+    auto* entry = new CQV_MivoCutObjectSorterEntry;
+    entry->m_nType = type;
+    entry->m_nTool = tool;
+    if (!entry->InitFromSubPath(subPath)) {
+        delete entry;
+        return nullptr;
+    }
+    return entry;
+}
+
+} // namespace
+
+void Mivo_EmitJobPaths(CQV_MivoData* document, CQV_MivoCutter* cutter, CUT_JOB& job,
+                       const std::vector<CQV_MivoObject*>& extras, CQV_MivoCommandBuilderBase* builder, bool laser)
+{
+    std::vector<CQV_MivoObject*> objects;
+    job.CollectObjects(objects, 0);
+    objects.insert(objects.end(), extras.begin(), extras.end());
+    CUT_PATH_LIST paths;
+    paths.Init(document, cutter);
+    paths.SetObjects(objects, true);
+    paths.BuildFromOptions(Mivo_GetCutOrderOptions(document));
+    paths.Emit(cutter, builder, laser);
+}
+
+CUT_ORDER_OPTIONS Mivo_GetCutOrderOptions(const CQV_MivoData* document)
+{
+    CUT_ORDER_OPTIONS options;
+    if (!document)
+        return options;
+    const CQV_MivoCutPathSorterSettings& s = document->m_CutOrderSettings;
+    options.nKind = s.m_Mode;
+    options.fDistance = s.m_Distance;
+    options.bGroupSubPaths = s.m_Switch1;
+    options.bSwitch1 = s.m_Switch2;
+    options.bSwitch2 = s.m_Switch3;
+    return options;
+}
+
+void CUT_PATH_LIST::Init(const CQV_MivoData* document, CQV_MivoCutter* cutter)
+{
+    Destroy();
+    m_nMode = 0;
+    m_nFlags = 0;
+    for (CUT_SORTER_LIST* list : ListsInCutOrder())
+        Mivo_SorterListInit(list, nullptr);
+    m_fColumnLimit = 296.0;
+    m_fRowLimit = 296.0;
+    m_pDocument = document;
+    m_pCutter = cutter;
+}
+
+void CUT_PATH_LIST::SetObjects(const std::vector<CQV_MivoObject*>& objects, bool replace)
+{
+    if (replace)
+        m_Objects.clear();
+    m_Objects.insert(m_Objects.end(), objects.begin(), objects.end());
+}
+
+void CUT_PATH_LIST::Classify(const CUT_ORDER_OPTIONS& options, int& mode, uint64_t& flags) const
+{
+    flags = 0;
+    const bool vertical = m_pDocument ? m_pDocument->m_Orientation == 1 : true;
+    const int corner = m_pCutter ? m_pCutter->GetOriginCorner() : 0;
+    const bool nearCorner = corner == 0 || corner == 1;
+    switch (options.nKind) {
+    case 0:
+        mode = vertical ? (nearCorner ? 0 : 1) : (nearCorner ? 2 : 3);
+        break;
+    case 1:
+        mode = vertical ? (nearCorner ? 1 : 0) : (nearCorner ? 3 : 2);
+        break;
+    case 3:
+        mode = 5;
+        break;
+    default:
+        // Layer order, and any unknown choice: the order the objects were handed over.
+        mode = 4;
+        break;
+    }
+    if (options.bGroupSubPaths)
+        flags |= 0x02;
+}
+
+void CUT_PATH_LIST::BuildFromOptions(const CUT_ORDER_OPTIONS& options)
+{
+    int mode = 4;
+    uint64_t flags = 0;
+    Classify(options, mode, flags);
+    Build(mode, flags);
+}
+
+void CUT_PATH_LIST::Build(int mode, uint64_t flags)
+{
+    for (CUT_SORTER_LIST* list : ListsInCutOrder())
+        Mivo_SorterListClear(list);
+    m_nMode = mode;
+    m_nFlags = flags;
+    for (CQV_MivoObject* object : m_Objects)
+        AddObject(object);
+    for (CUT_SORTER_LIST* list : ListsInCutOrder())
+        Mivo_SorterListOrder(list, this, 0);
+}
+
+void CUT_PATH_LIST::AddObject(CQV_MivoObject* object)
+{
+    if (!object)
+        return;
+    if (!object->m_Children.empty()) {
+        for (CQV_MivoObject* child : object->m_Children)
+            AddObject(child);
+        return;
+    }
+    int32_t cutDraw = 0;
+    object->GetCutDrawType(cutDraw);
+    // Flex cut (6) keeps its own type for the cut order window; it goes out as a cut.
+    const int type = cutDraw == 1 ? 1 : cutDraw == 2 ? 2 : cutDraw == 6 ? 4 : 0;
+    int64_t tool = 0;
+    object->GetTool(&tool);
+    // What the object cuts: its own outline, or what stands in for it (a line fill's
+    // hatch, rhinestones, a lattice, a shadow).
+    CQV_MivoPathListReference paths;
+    object->CollectOutputPaths(&paths);
+    AddSubPaths(paths, type, tool);
+}
+
+void CUT_PATH_LIST::AddSubPaths(const CQV_MivoPathList& paths, int type, int64_t tool)
+{
+    if (paths.GetSubPathCount() == 0)
+        return;
+    if (!(m_nFlags & 0x02)) {
+        for (CQV_MivoSubPath* subPath : paths.SubPaths())
+            if (CQV_MivoCutObjectSorterEntry* entry = PathListNewEntry(subPath, type, tool))
+                Mivo_SorterListInsert(&m_Paths, entry, nullptr);
+        return;
+    }
+    CQV_MivoCutObjectSorterEntry scratch;
+    scratch.m_nType = type;
+    scratch.m_nTool = tool;
+    for (CQV_MivoSubPath* subPath : paths.SubPaths())
+        if (CQV_MivoCutObjectSorterEntry* entry = PathListNewEntry(subPath, type, tool))
+            Mivo_SorterListInsert(&scratch.m_Children, entry, &scratch);
+    auto* compound = new CQV_MivoCutObjectSorterEntryCompound;
+    scratch.MoveContentsTo(compound);
+    Mivo_SorterListInsertCompound(&m_Paths, compound, nullptr);
+}
+
+bool CUT_PATH_LIST::Emit(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder, bool reverse)
+{
+    // Reversed, each list goes out last entry first, but the passes still come
+    // before the main list.
+    for (CUT_SORTER_LIST* list : ListsInCutOrder()) {
+        if (reverse)
+            PathListEmitReverse(*list, cutter, builder);
+        else
+            Mivo_SorterListEmit(list, cutter, builder, 0);
+    }
+    return true;
+}
+
+void CUT_PATH_LIST::Destroy()
+{
+    for (CUT_SORTER_LIST* list : ListsInCutOrder())
+        Mivo_SorterListClear(list);
+    m_Objects.clear();
+    m_Objects.shrink_to_fit();
+}
