@@ -4,14 +4,16 @@
 # driver of our own: each replays its corpus (every regress-* input among it) and
 # then tries seeded mutations of it for a few seconds, so that they cannot break
 # unseen. The longer clang/libFuzzer runs are scripts/fuzz.sh's.
-# MIVORA_FUZZ_SECONDS and MIVORA_FUZZ_SEED change the mutation time and seed.
+# MIVORA_FUZZ_SECONDS and MIVORA_FUZZ_SEED change the mutation time and seed;
+# MIVORA_TEST_UNITY_BATCH_SIZE the sources per unity batch of the test programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 source scripts/ccache-env.sh
 jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIVORA_SANITIZE=ON -DMIVORA_BENCH=ON \
-  -DMIVORA_FUZZ_SECONDS="${MIVORA_FUZZ_SECONDS:-3}" -DMIVORA_FUZZ_SEED="${MIVORA_FUZZ_SEED:-1}"
+  -DMIVORA_FUZZ_SECONDS="${MIVORA_FUZZ_SECONDS:-3}" -DMIVORA_FUZZ_SEED="${MIVORA_FUZZ_SEED:-1}" \
+  -DMIVORA_TEST_UNITY_BATCH_SIZE="${MIVORA_TEST_UNITY_BATCH_SIZE:-8}"
 cmake --build build/test -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}

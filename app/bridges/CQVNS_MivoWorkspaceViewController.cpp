@@ -25,6 +25,7 @@
 #include "app/bridges/CQV_MivoQuickbarViews.h"
 #include "app/bridges/CQV_MivoToolsPanelViews.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
+#include "app/records/Mivo_HookLog.h"
 
 namespace {
 
@@ -111,6 +112,10 @@ void QV_SetWorkspacePanelHook(QV_WorkspacePanelHook hook)
     g_WorkspacePanelHook = hook;
 }
 
+QV_WorkspaceFactory QV_GetWorkspaceFactory() { return g_WorkspaceFactory; }
+QV_MatScrollHook QV_GetMatScrollHook() { return g_MatScrollHook; }
+QV_WorkspacePanelHook QV_GetWorkspacePanelHook() { return g_WorkspacePanelHook; }
+
 CQVNS_MivoWorkspaceViewController::~CQVNS_MivoWorkspaceViewController()
 {
     if (g_pMainController == this)
@@ -130,6 +135,8 @@ CQVNS_MivoWorkspaceViewController::~CQVNS_MivoWorkspaceViewController()
 CQVNS_DialogViewController* CQVNS_MivoWorkspaceViewController::MakePanelController(int panel, const char* pNib,
                                                                                   const std::string& folder)
 {
+    if (!g_WorkspacePanelHook)
+        Mivo_HookEmpty("workspace panel");
     CQV_Dialog* part = g_WorkspacePanelHook
                            ? g_WorkspacePanelHook(m_pMivoWorkspaceUI, static_cast<QV_WORKSPACE_PANEL>(panel))
                            : nullptr;
@@ -197,6 +204,8 @@ void CQVNS_MivoWorkspaceViewController::ReplaceWithPropView(QPointer<QWidget>& p
 bool CQVNS_MivoWorkspaceViewController::LoadWorkspaceView(QWidget* pParent)
 {
     std::string path;
+    if (!g_WorkspaceFactory)
+        Mivo_HookEmpty("workspace factory");
     if (!g_WorkspaceFactory || !QV_FindEnglishNib(kWorkspaceControllerName, &path) || !LoadNib(path, pParent))
         return false;
     m_ClassName = kWorkspaceControllerName;
@@ -331,6 +340,8 @@ void CQVNS_MivoWorkspaceViewController::ClipChanged()
     spdlog::debug("ClipChanged: {},{} -> {}, {}", origin.x(), origin.y(), size.width(), size.height());
     if (g_MatScrollHook)
         g_MatScrollHook(m_pMivoWorkspaceUI, origin.x(), origin.y());
+    else
+        Mivo_HookEmpty("mat scroll");
 }
 
 // ---- the workspace's bridge

@@ -10,9 +10,11 @@ class CQV_Dialog;
 
 typedef CQV_Dialog* (*QV_WorkspaceFactory)();
 void QV_SetWorkspaceFactory(QV_WorkspaceFactory factory);
+QV_WorkspaceFactory QV_GetWorkspaceFactory();
 // Where mat scrolling goes: the scroll position of the mat view.
 typedef void (*QV_MatScrollHook)(CQV_Dialog* pWorkspace, long x, long y);
 void QV_SetMatScrollHook(QV_MatScrollHook hook);
+QV_MatScrollHook QV_GetMatScrollHook();
 
 // The panels around the mat, in the order their controllers are made.
 enum QV_WORKSPACE_PANEL { kQV_PanelQuickbar, kQV_PanelTools, kQV_PanelStatusBar, kQV_PanelFooter };
@@ -20,6 +22,7 @@ enum QV_WORKSPACE_PANEL { kQV_PanelQuickbar, kQV_PanelTools, kQV_PanelStatusBar,
 // built: its placeholder then stays in the window.
 typedef CQV_Dialog* (*QV_WorkspacePanelHook)(CQV_Dialog* pWorkspace, QV_WORKSPACE_PANEL panel);
 void QV_SetWorkspacePanelHook(QV_WorkspacePanelHook hook);
+QV_WorkspacePanelHook QV_GetWorkspacePanelHook();
 
 // Fills the platform's main window: its menu bar becomes the main menu, then
 // the view controller is made from its layout, makes and initialises the

@@ -24,10 +24,6 @@ CQV_MivoFontRef* MakeDigiFontRef(const CQV_MivoDigiFont& package)
     return ref.release();
 }
 
-// The font list and the font references reach this file through their package hooks,
-// so it is linked, and its maker installed, wherever font packages are read.
-[[maybe_unused]] const bool g_bDigiFontRefHook = (Mivo_InstallDigiFontRefHook(), true);
-
 }  // namespace
 
 void Mivo_InstallDigiFontRefHook() { Mivo_SetDigiFontRefHook(&MakeDigiFontRef); }

@@ -2,5 +2,5 @@
 // Document objects inside design packages: the object codec through which the package
 // code (a folder below) builds, writes, draws and frees them.
 
-// Installs the codec; the object code does it once at start-up.
+// Installs the codec; the program's start-up does it once (Mivo_InstallHooks).
 void Mivo_InstallDigiObjectCodec();

@@ -26,10 +26,6 @@
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/CQV_Image.h"
 
-// Design packages build their objects through this code, so the codec is installed
-// wherever objects can be read at all.
-[[maybe_unused]] const bool g_bDigiObjectCodec = (Mivo_InstallDigiObjectCodec(), true);
-
 namespace {
 
 constexpr uint32_t kSeparator = 0xAABBCCDDu;

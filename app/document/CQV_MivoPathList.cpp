@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kCircleK = 0.5522847498;
+constexpr double kPathListKappa = 0.5522847498;
 
 using mivo_rect::IsZero;
 using mivo_rect::Unite;
@@ -658,7 +658,7 @@ CQV_MivoSubPath* CQV_MivoPathList::AddRoundedRect(const CQV_Rect<double>& rc, do
     const double l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
     const double ry = std::min((b - t) / 2.0, radius);
     const double rx = std::min((r - l) / 2.0, radius);
-    const double k = kCircleK;
+    const double k = kPathListKappa;
     MoveTo(0, l, t + ry);
     CurveTo(l, t + ry - k * ry, l + rx - k * rx, t, l + rx, t);
     LineTo(r - rx, t);
@@ -684,7 +684,7 @@ CQV_MivoSubPath* CQV_MivoPathList::AddEllipse(const CQV_Rect<double>& rc)
     EndPath(1);
     const double rx = (rc.right - rc.left) / 2.0, ry = (rc.bottom - rc.top) / 2.0;
     const double cx = rc.left + rx, cy = rc.top + ry;
-    const double kx = kCircleK * rx, ky = kCircleK * ry;
+    const double kx = kPathListKappa * rx, ky = kPathListKappa * ry;
     MoveTo(0, cx - rx, cy);
     CurveTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
     CurveTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);

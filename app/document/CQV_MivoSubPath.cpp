@@ -13,7 +13,7 @@ namespace {
 
 using Pt = CQV_Point<double>;
 
-constexpr double kCircleK = 0.5522847498;
+constexpr double kSubPathKappa = 0.5522847498;
 
 void SetRect(CQV_Rect<double>& r, double x, double y) { r = CQV_Rect<double>(x, y, x, y); }
 
@@ -300,7 +300,7 @@ void CQV_MivoSubPath::AddCircle(const CQV_Rect<double>& rect)
     const double r = (rect.right - rect.left) / 2.0;
     const double cx = rect.left + r;
     const double cy = rect.top + (rect.bottom - rect.top) / 2.0;
-    const double k = kCircleK * r;
+    const double k = kSubPathKappa * r;
     MoveTo(cx - r, cy);
     CurveTo(cx - r, cy - k, cx - k, cy - r, cx, cy - r);
     CurveTo(cx + k, cy - r, cx + r, cy - k, cx + r, cy);

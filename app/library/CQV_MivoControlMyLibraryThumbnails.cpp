@@ -8,6 +8,7 @@
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoMyLibraryViewUI.h"
 #include "app/records/CQV_MivoDigiFile.h"
+#include "app/records/Mivo_HookLog.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ bool EnsureSize(CQV_MivoGfxContext& gc, long width, long height, int kind)
 } // namespace
 
 void Mivo_SetDraggedEntryRegistry(const QV_DRAGGED_ENTRY_REGISTRY& registry) { DragRegistry() = registry; }
+const QV_DRAGGED_ENTRY_REGISTRY& Mivo_GetDraggedEntryRegistry() { return DragRegistry(); }
 
 CQV_MivoControlMyLibraryThumbnails::CQV_MivoControlMyLibraryThumbnails(CQV_MivoMyLibraryViewUI* pOwner)
     : CQV_MivoControlMyLibraryThumbnailsUI(pOwner)
@@ -806,7 +808,11 @@ void CQV_MivoControlMyLibraryThumbnails::StartDrag()
 {
     CQV_MivoFileEntrySelection* selection = Selection();
     const QV_DRAGGED_ENTRY_REGISTRY& registry = DragRegistry();
-    if (!registry.pRegister || selection->GetCount() == 0 || !m_pHost)
+    if (!registry.pRegister) {
+        Mivo_HookEmpty("dragged entries");
+        return;
+    }
+    if (selection->GetCount() == 0 || !m_pHost)
         return;
     CQV_MivoDragDropData record;
     record.nKind = 1;

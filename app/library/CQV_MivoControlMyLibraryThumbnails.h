@@ -60,6 +60,7 @@ struct QV_DRAGGED_ENTRY_REGISTRY {
     void (*pRelease)(uint64_t id) = nullptr;
 };
 void Mivo_SetDraggedEntryRegistry(const QV_DRAGGED_ENTRY_REGISTRY& registry);
+const QV_DRAGGED_ENTRY_REGISTRY& Mivo_GetDraggedEntryRegistry();
 
 // The drawing and layout state of the grid.
 class CQV_MivoControlMyLibraryThumbnailsUI : public CQV_MivoControlMyLibraryThumbView {

@@ -11,15 +11,11 @@
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/models/CQV_MivoCutter_CutPlugin.h"
 #include "app/document/CQV_MivoMatSizeList.h"
-#include "app/files/project/CQV_MivoProjectPreview.h"
-#include "app/files/project/CQV_MivoUndoFormatV5.h"
-#include "app/operations/CQV_MivoObjectUtilsHooks.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/shell/CQV_XAppSplashScreen.h"
 #include "app/ui/Mivo_InstallConfig.h"
 #include "app/ui/host/Mivo_MessageBox.h"
-#include "app/trace/CQV_TraceBitmap.h"
 #include "toolkit/core/QV_Resources.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 
@@ -110,7 +106,14 @@ void Mivo_ReleaseCutterLists()
         catalogue->Clear(true);
 }
 
-CQV_MivoAppDelegate::CQV_MivoAppDelegate() : m_pWorkspaceFactory(&MakeMivoWorkspace) {}
+void Mivo_InstallWorkspaceHooks()
+{
+    QV_SetWorkspaceFactory(&MakeMivoWorkspace);
+    QV_SetMatScrollHook(&ScrollMivoMat);
+    QV_SetWorkspacePanelHook(&MivoPanelDialog);
+}
+
+CQV_MivoAppDelegate::CQV_MivoAppDelegate() = default;
 
 CQV_MivoAppDelegate::~CQV_MivoAppDelegate()
 {
@@ -139,14 +142,6 @@ CQV_Path CQV_MivoAppDelegate::SetupLanguagePath()
 void CQV_MivoAppDelegate::DidFinishLaunching()
 {
     CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
-
-    // Here rather than in main: whatever starts the application, its edits record
-    // undo steps that can be read back, the geometry commands work, and a shared
-    // project's page picture can be drawn.
-    Mivo_RegisterUndoFormat();
-    Mivo_InstallGeometryHooks();
-    Mivo_InstallProjectPreviewHook();
-    Mivo_InstallPngCutTracer();
 
     // A missing temporary folder is reported, and start-up goes on without it.
     if (!QV_CreateAppTempFolder(kAppTempFolderName))
@@ -192,9 +187,8 @@ void CQV_MivoAppDelegate::DidFinishLaunching()
 
 bool CQV_MivoAppDelegate::LoadMainWindow(void* pNativeWindow)
 {
-    QV_SetWorkspaceFactory(m_pWorkspaceFactory);
-    QV_SetMatScrollHook(&ScrollMivoMat);
-    QV_SetWorkspacePanelHook(&MivoPanelDialog);
+    if (m_pWorkspaceFactory)
+        QV_SetWorkspaceFactory(m_pWorkspaceFactory);
     if (QV_InstallMainWindowContent(pNativeWindow))
         return true;
     spdlog::error("the main window's layout or workspace could not be made");

@@ -14,6 +14,10 @@ class CQV_XAppSplashScreen;
 
 // Empties the cutter lists that start-up made (the catalogue deletes its cutters).
 void Mivo_ReleaseCutterLists();
+// What the main window's bridge needs of the workspace, installed once at start-up
+// (Mivo_InstallHooks): the factory that makes it, where mat scrolling goes and the
+// dialogs behind the panels around the mat.
+void Mivo_InstallWorkspaceHooks();
 
 class CQV_MivoAppDelegate : public QV_ApplicationDelegate {
 public:
@@ -37,7 +41,8 @@ public:
     // Where the install configuration (beside the program) and the language hand-over are looked for.
     virtual CQV_Path InstallConfigPath() const;
     static CQV_Path SetupLanguagePath();
-    // What makes the workspace of the main window.
+    // Another workspace for this delegate's main window than the one the start-up's
+    // hooks make (Mivo_InstallWorkspaceHooks).
     void SetWorkspaceFactory(CQV_Dialog* (*factory)()) { m_pWorkspaceFactory = factory; }
 
 private:

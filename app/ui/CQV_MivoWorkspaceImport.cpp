@@ -161,8 +161,8 @@ CQV_MivoObject* CQV_MivoWorkspaceUI::ReadWithImporter(const CQV_Path& path, MIVO
     case kImportWpc: importer = std::make_unique<CQV_MivoObjectImporterWpc>(); break;
     case kImportFcm: importer = std::make_unique<CQV_MivoObjectImporterFcm>(); break;
     case kImportVlm:
-        // Its stamps and embellishments are traced into their cut lines.
-        Mivo_InstallPngCutTracer();
+        // Its stamps and embellishments are traced into their cut lines (the tracer
+        // hook, installed at start-up).
         importer = std::make_unique<CQV_MivoObjectImporterVlm>();
         break;
     case kImportMds:

@@ -22,7 +22,6 @@
 #include "app/ui/CQV_MivoChooseFileUI.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
-#include "app/ui/printcut/CQV_MivoDovrelKartoPrint2Cut.h"
 #include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
 #include "app/ui/effects/CQV_MivoEffectDialogs.h"
 #include "app/ui/effects/CQV_MivoObjectDialogs.h"
@@ -59,9 +58,6 @@ CQV_MivoWorkspaceUI::CQV_MivoWorkspaceUI()
                                               static_cast<CQV_MivoMyLibraryManager*>(&m_PatternManager),
                                               static_cast<CQV_MivoMyLibraryManager*>(&m_CanvasManager)})
         manager->m_pReaderContext = &m_ReaderContext;
-    // The cut controller builds the print-and-cut windows through their hook;
-    // installed here too for the programs that build a workspace without the start-up.
-    Mivo_InstallPrint2CutWindows();
     // Held until the document list is in place, so that a failure there leaves
     // nothing behind.
     auto cutUI = std::make_unique<CQV_MivoCutUI>(this);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/bridges/CQV_MivoMatViewBridge.h"
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/drivers/CUT_JOB.h"
 #include "app/document/CQV_MivoData.h"
@@ -19,9 +19,12 @@
 #include "app/files/machine/CQV_MivoObjectImporterPngCut.h"
 #include "app/files/project/CQV_MivoProjectPreview.h"
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
+#include "app/library/CQV_MivoControlMyLibraryThumbnails.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
 #include "app/records/CQV_MivoDigiFile.h"
 #include "app/records/CQV_MivoProjectInfo.h"
+#include "app/ui/CQV_MivoAppDelegate.h"
+#include "app/ui/canvas/Mivo_CanvasHooks.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/trace/CQV_TraceBitmap.h"
 #include "app/ui/effects/CQV_MivoFxDialogs.h"
@@ -40,17 +43,20 @@ void Mivo_InstallHooks()
     // app/records and app/document <- app/files
     Mivo_InstallProjectPreviewHook();
     Mivo_RegisterUndoFormat();
-    CQV_MivoObjectExporterSvg::InstallSvgExportHooks();
+    Mivo_InstallSvgExportHooks();
     // app/document <- app/operations: offset, booleans, text conversion, lattice, line fill
     Mivo_InstallGeometryHooks();
     // app/document <- app/cutting
     Mivo_InstallCutterFrameHook();
     Mivo_InstallReferredJobHook();
-    // app/document <- app/bridges
-    g_MivoLiveKeyQuery = &QV_IsLiveKeyDown;
-    // app/files <- app/ui
+    // app/files <- app/trace
     Mivo_InstallPngCutTracer();
-    // app/ui <- app/ui/effects
+    // app/document and app/library <- app/ui/canvas: live keys, dragged library entries
+    Mivo_InstallLiveKeyHook();
+    Mivo_InstallDraggedEntryRegistry();
+    // app/bridges <- app/ui: workspace factory, mat scrolling, panels
+    Mivo_InstallWorkspaceHooks();
+    // app/ui/host <- app/ui/effects
     Mivo_InstallEffectDialogs();
     // app/ui/cut <- app/ui/printcut
     Mivo_InstallPrint2CutWindows();
@@ -76,6 +82,10 @@ std::vector<std::string> Mivo_EmptyHooks()
         {"referred cut job", Mivo_GetReferredJobHook() != nullptr},
         {"live keys", g_MivoLiveKeyQuery != nullptr},
         {"PNG cut tracer", Mivo_GetPngCutTracer() != nullptr},
+        {"dragged entries", Mivo_GetDraggedEntryRegistry().pRegister != nullptr},
+        {"workspace factory", QV_GetWorkspaceFactory() != nullptr},
+        {"mat scroll", QV_GetMatScrollHook() != nullptr},
+        {"workspace panel", QV_GetWorkspacePanelHook() != nullptr},
         {"effect dialogs", Mivo_HasEffectDialogFactory()},
         {"print-and-cut windows", Mivo_HasPrint2CutWindowFactories()},
     };

@@ -1,9 +1,8 @@
 #pragma once
-// Every hook through which a lower folder calls a higher one, installed in one place as
-// the program starts. Some are installed again where they are first needed (the first
-// cutter list or cut job, an SVG export, the application delegate's launch), for the
-// test programs that run those parts without this start-up; installing twice is
-// harmless.
+// Every hook through which a lower folder calls a higher one, installed here once as
+// the program starts and nowhere else. Test programs that run parts without this
+// start-up install what they need themselves (the tests' own fixtures and the hooks
+// their build installs, cmake/TestHooks.cmake).
 
 #include <string>
 #include <vector>

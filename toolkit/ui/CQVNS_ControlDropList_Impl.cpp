@@ -21,10 +21,6 @@
 #include "toolkit/ui/CQV_Dialog.h"
 
 namespace {
-QString Utf8(const char* pText)
-{
-    return QString::fromUtf8(pText ? pText : "");
-}
 
 // Tells the list's menu that its list is about to open, every time.
 class CQVNS_DropListOpenWatcher : public QObject {
@@ -115,7 +111,7 @@ void CQVNS_ControlDropList_Impl::AddItem(const char* pTitle, bool custom)
     if (!combo)
         return;
     if (!custom) {
-        combo->addItem(Utf8(pTitle));
+        combo->addItem(QV_ControlText(pTitle));
         return;
     }
     // Drawn items go through the list's menu, which exists once a draw handler is set.
@@ -123,7 +119,7 @@ void CQVNS_ControlDropList_Impl::AddItem(const char* pTitle, bool custom)
     if (!list || !list->m_Menu.GetImpl() || !m_pMenu)
         return;
     list->m_Menu.AppendMenuText(0, pTitle, 0, 0, 0, true);
-    combo->addItem(Utf8(pTitle));
+    combo->addItem(QV_ControlText(pTitle));
     combo->setItemData(combo->count() - 1, true, kQV_CustomDrawRole);
 }
 
@@ -132,7 +128,7 @@ void CQVNS_ControlDropList_Impl::AddImageItem(void* pImage, const char* pTitle)
     QComboBox* combo = Combo();
     if (!combo)
         return;
-    combo->addItem(Utf8(pTitle));
+    combo->addItem(QV_ControlText(pTitle));
     QImage image = QV_SurfaceToImage(static_cast<cairo_surface_t*>(pImage));
     if (!image.isNull()) {
         combo->setIconSize(image.size());
@@ -216,12 +212,12 @@ bool CQVNS_ControlComboBox_Impl::GetText(CQV_String* pText)
 void CQVNS_ControlComboBox_Impl::AddItem(const char* pText)
 {
     if (Combo())
-        Combo()->addItem(Utf8(pText));
+        Combo()->addItem(QV_ControlText(pText));
 }
 
 void CQVNS_ControlComboBox_Impl::SetText(const char* pText)
 {
     if (Combo())
-        Combo()->setEditText(Utf8(pText));
+        Combo()->setEditText(QV_ControlText(pText));
 }
 

@@ -14,13 +14,6 @@
 #include "toolkit/ui/CQV_ControlEditBox.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
-namespace {
-QString Utf8(const char* pText)
-{
-    return QString::fromUtf8(pText ? pText : "");
-}
-} // namespace
-
 bool CQVNS_ControlStaticText_Impl::Attach(QWidget* pView)
 {
     m_pView = pView;
@@ -33,7 +26,7 @@ bool CQVNS_ControlStaticText_Impl::CreateWithText(CQV_Control* pOwner, CQV_Dialo
     QLabel* label = NewLabel();
     label->setWordWrap(true);
     label->setGeometry(int(rect.left), int(rect.top), int(rect.right - rect.left), int(rect.bottom - rect.top));
-    label->setText(Utf8(pTitle));
+    label->setText(QV_ControlText(pTitle));
     if (pOwner)
         label->setProperty("tag", QV_TagToName(pOwner->GetId()));
     m_pView = label;
@@ -47,9 +40,9 @@ bool CQVNS_ControlStaticText_Impl::CreateWithText(CQV_Control* pOwner, CQV_Dialo
 void CQVNS_ControlStaticText_Impl::SetText(const char* pText)
 {
     if (auto* label = qobject_cast<QLabel*>(m_pView.data()))
-        label->setText(Utf8(pText));
+        label->setText(QV_ControlText(pText));
     else if (m_pView)
-        m_pView->setProperty("text", Utf8(pText));
+        m_pView->setProperty("text", QV_ControlText(pText));
 }
 
 CQVNS_NSTextFieldLink::CQVNS_NSTextFieldLink(QWidget* pParent) : QLabel(pParent)
@@ -106,9 +99,9 @@ void CQVNS_ControlTextViewBox_Impl::Enable(bool enable)
 void CQVNS_ControlTextViewBox_Impl::SetText(const char* pText)
 {
     if (auto* edit = qobject_cast<QTextEdit*>(m_pView.data()))
-        edit->setPlainText(Utf8(pText));
+        edit->setPlainText(QV_ControlText(pText));
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_pView.data()))
-        plain->setPlainText(Utf8(pText));
+        plain->setPlainText(QV_ControlText(pText));
 }
 
 bool CQVNS_ControlTextViewBox_Impl::GetText(CQV_String* pText)

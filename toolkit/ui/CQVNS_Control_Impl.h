@@ -8,11 +8,18 @@
 
 #include <QIcon>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include "toolkit/ui/CQV_Control.h"
 
 class CQVNS_Control;
+
+// A control's text as Qt takes it; a null text is empty.
+inline QString QV_ControlText(const char* pText)
+{
+    return QString::fromUtf8(pText ? pText : "");
+}
 
 // Widgets that forward their events to a toolkit control keep a pointer back to
 // it. Plain Qt widgets do not; their events reach the dialog through signals.

@@ -85,15 +85,7 @@ const CUT_JOB* ReferredJobOf(const CUT_JOB* job) { return job ? job->pReferredJo
 
 void Mivo_InstallReferredJobHook() { Mivo_SetReferredJobHook(&ReferredJobOf); }
 
-CUT_JOB::CUT_JOB(uint32_t kind) : m_nKind(kind)
-{
-    // Objects look up their substitutes per job; only jobs know the job they refer to.
-    static const bool s_HookInstalled = [] {
-        Mivo_InstallReferredJobHook();
-        return true;
-    }();
-    (void)s_HookInstalled;
-}
+CUT_JOB::CUT_JOB(uint32_t kind) : m_nKind(kind) {}
 
 CUT_JOB::~CUT_JOB()
 {

@@ -20,7 +20,7 @@ struct CUT_JOB_LIST;
 
 enum : uint64_t { QV_JOB_COLOR = 1, QV_JOB_MATERIAL = 2, QV_JOB_ALL_PRESETS = 4, QV_JOB_JOINED = 8 };
 
-// Lets objects find the job a job refers to; also done by the first job made.
+// Lets objects find the job a job refers to (installed at start-up).
 void Mivo_InstallReferredJobHook();
 
 struct CUT_JOB {

@@ -68,12 +68,6 @@ void Mivo_InstallCutterFrameHook() { Mivo_SetCutterFrameHook(&ActiveCutterFrame)
 
 CQV_MivoCutterList* Mivo_CreateCutterList(int64_t id)
 {
-    // A chosen cutter can exist only in a list, so the document asks from here on.
-    static const bool s_HookInstalled = [] {
-        Mivo_InstallCutterFrameHook();
-        return true;
-    }();
-    (void)s_HookInstalled;
     if (Mivo_FindCutterList(id))
         return nullptr;
     Registry().push_back(std::make_unique<CQV_MivoCutterList>(id));

@@ -44,7 +44,7 @@ public:
 
 // Null when a list with the id exists already.
 CQV_MivoCutterList* Mivo_CreateCutterList(int64_t id);
-// Lets the document model ask for the active cutter's frame; also done by the first list made.
+// Lets the document model ask for the active cutter's frame (installed at start-up).
 void Mivo_InstallCutterFrameHook();
 CQV_MivoCutterList* Mivo_FindCutterList(int64_t id);
 // The current cutter of the user's list (id 0), or null.

@@ -115,6 +115,8 @@ void CQV_MivoObjectExporterSvg::InstallSvgExportHooks()
     g_MivoSvgExportHooks = &kExporterHooks;
 }
 
+void Mivo_InstallSvgExportHooks() { CQV_MivoObjectExporterSvg::InstallSvgExportHooks(); }
+
 bool CQV_MivoObjectExporterSvg::AddSubPath(const CQV_MivoSubPath* pSub, CQV_SvgPath* pPath)
 {
     if (!pSub || !pPath)
@@ -185,7 +187,6 @@ bool CQV_MivoObjectExporterSvg::ExportObject(CQV_MivoObject* o, const SVG_EXPORT
             if (m_pOptions && m_pOptions->bSelectedOnly && !o->IsSelected())
                 return false;
             // A text writes itself: one group of its glyphs' outlines.
-            InstallSvgExportHooks();
             QV_SVG_EXPORT_REQUEST request;
             request.pWriterState = this;
             m_pWriter = &writer;

@@ -48,7 +48,8 @@ public:
     // The path element of an object's own outline with its style; null when it has none.
     svgtk::CQV_SvgPath* MakePathElement(CQV_MivoObject* pObject, const SVG_EXPORT_CONTEXT& context,
                                         svgtk::CQV_SvgDocument& writer);
-    // Gives the document objects the operations that make and write SVG elements.
+    // Gives the document objects the operations that make and write SVG elements
+    // (Mivo_InstallSvgExportHooks, at start-up).
     static void InstallSvgExportHooks();
 
     svgtk::CQV_SvgDocument* m_pWriter = nullptr; // the writer of the export under way
@@ -68,3 +69,6 @@ private:
     bool m_bWriteFailed = false;
     double m_ShiftX = 0, m_ShiftY = 0; // moves a tile's piece to the tile's corner
 };
+
+// The SVG export hooks of the document objects, installed once at start-up.
+void Mivo_InstallSvgExportHooks();

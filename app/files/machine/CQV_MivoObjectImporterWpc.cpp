@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kWpcPi = 3.14159265358979323846;
 // A little over a quarter turn, so that a quarter is one piece.
 constexpr double kPieceSweep = 1.5717963267948964;
 
@@ -149,9 +149,9 @@ void CQV_MivoObjectImporterWpc::ArcTo(double px, double py, double direction, do
     const double t1 = std::atan2(b[1] - c[1], b[0] - c[0]);
     double sweep = t1 - t0;
     if (!clockwise && sweep < 0)
-        sweep += 2 * kPi;
+        sweep += 2 * kWpcPi;
     if (clockwise && sweep > 0)
-        sweep -= 2 * kPi;
+        sweep -= 2 * kWpcPi;
     // Coordinates past the range of a double give no angle: nothing to draw.
     if (!std::isfinite(sweep) || !std::isfinite(r * c[0]) || !std::isfinite(r * c[1]))
         return;

@@ -7,6 +7,7 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoGuideline.h"
+#include "app/ui/canvas/Mivo_CanvasHooks.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "toolkit/ui/QV_MeasureUnit.h"
 
@@ -57,9 +58,9 @@ CQV_MivoControlMatUI::CQV_MivoControlMatUI(CQV_MivoWorkspaceHost* workspace)
     m_pCurrentTool = &m_ToolArrow;
     m_TrackState.m_pWorkspace = workspace;
     SetHandleStyle(0);
-    // The tools read Shift, Option and Space at the moment of use.
-    g_MivoLiveKeyQuery = &QV_IsLiveKeyDown;
 }
+
+void Mivo_InstallLiveKeyHook() { g_MivoLiveKeyQuery = &QV_IsLiveKeyDown; }
 
 CQV_MivoControlMatUI::~CQV_MivoControlMatUI()
 {

@@ -15,6 +15,7 @@
 #include "app/library/CQV_MivoControlMyLibraryThumbnails.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/canvas/CQV_MivoControlMatViewDrag.h"
+#include "app/ui/canvas/Mivo_CanvasHooks.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/QV_ProcessTemp.h"
@@ -86,10 +87,10 @@ CQV_MivoFileEntry* Mivo_FindDraggedEntry(uint64_t id)
 void Mivo_ReleaseDraggedEntry(uint64_t id) { MatDragRegistry().entries.erase(id); }
 
 // The library's grids register what they drag here, where the mat looks it up.
-static const bool s_LibraryDragsRegistered = [] {
+void Mivo_InstallDraggedEntryRegistry()
+{
     Mivo_SetDraggedEntryRegistry({&Mivo_RegisterDraggedEntry, &Mivo_ReleaseDraggedEntry});
-    return true;
-}();
+}
 
 bool CQV_MivoControlMatUI::GetDropPlacement(double* x, double* y) const
 {

@@ -81,19 +81,6 @@ std::vector<Case> ReadCases()
     return cases;
 }
 
-std::unique_ptr<CQV_MivoObjectShape> Shape(const std::vector<Ring>& rings)
-{
-    auto s = std::make_unique<CQV_MivoObjectShape>();
-    for (const Ring& ring : rings) {
-        s->m_PathList.MoveTo(0, ring[0].x, ring[0].y);
-        for (size_t i = 1; i < ring.size(); ++i)
-            s->m_PathList.LineTo(ring[i].x, ring[i].y);
-        s->m_PathList.EndPath(1);
-    }
-    s->RecomputeBounds();
-    return s;
-}
-
 double Perimeter(const std::vector<Ring>& rings)
 {
     double p = 0;
@@ -114,7 +101,7 @@ TEST(ClipperReference, AreasAgreeWithShapelyAndPyclipper)
         ASSERT_EQ(c.expected.size(), 10u) << c.name;
         const double perimeter = Perimeter(c.a) + Perimeter(c.b);
         for (const Expected& e : c.expected) {
-            std::unique_ptr<CQV_MivoObjectShape> a = Shape(c.a), b = Shape(c.b);
+            std::unique_ptr<CQV_MivoObjectShape> a = opstest::ShapeFromRings(c.a), b = opstest::ShapeFromRings(c.b);
             QV_CLIPPER_OPTIONS options;
             options.bRefit = 0;
             std::unique_ptr<CQV_MivoObjectShape> r;

@@ -11,6 +11,10 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/document/Mivo_GroupObjects.h"
+#include "app/files/project/CQV_MivoProjectPreview.h"
+#include "app/files/project/CQV_MivoUndoFormatV5.h"
+#include "app/operations/CQV_MivoObjectUtilsHooks.h"
+#include "app/trace/CQV_TraceBitmap.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/Mivo_InstallConfig.h"
@@ -28,6 +32,16 @@ protected:
         QV_TestQtApp();
         m_Hooks = {g_MivoNewUndoFormat, g_MivoUndoAutoSave, g_MivoOffsetObject,
                    g_MivoBoolUnion,     g_MivoBoolEraseWithFront, g_MivoConvertTextObject};
+        // The hooks of the program's start-up (Mivo_InstallHooks, which these tests
+        // do not run) that the started application relies on: edits record undo steps
+        // that can be read back, the geometry commands work, a shared project's page
+        // picture can be drawn, imported stamps are traced, and the main window makes
+        // the workspace.
+        Mivo_RegisterUndoFormat();
+        Mivo_InstallGeometryHooks();
+        Mivo_InstallProjectPreviewHook();
+        Mivo_InstallPngCutTracer();
+        Mivo_InstallWorkspaceHooks();
         Mivo_ResetInstallConfig();
         Mivo_GetAppSettings().SetDefaults();
     }
@@ -40,7 +54,7 @@ protected:
         Mivo_ResetInstallConfig();
         Mivo_GetAppSettings().SetDefaults();
         QCoreApplication::removePostedEvents(QCoreApplication::instance());
-        // Start-up installs these; the tests that follow get the ones they had.
+        // Set up installs these; the tests that follow get the ones they had.
         g_MivoNewUndoFormat = m_Hooks.newUndoFormat;
         g_MivoUndoAutoSave = m_Hooks.undoAutoSave;
         g_MivoOffsetObject = m_Hooks.offsetObject;

@@ -12,9 +12,9 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using BitBytes = std::vector<unsigned char>;
 
-Bytes Flushed(CQV_BitStream& s)
+BitBytes Flushed(CQV_BitStream& s)
 {
     return s.GetBuffer(true, nullptr);
 }
@@ -37,7 +37,7 @@ TEST(CQV_BitStream, SingleBitStaysPendingUntilFlush)
     EXPECT_EQ(s.GetBitCount(), 1);
     EXPECT_TRUE(s.m_vBuffer.empty());
     s.FlushBits();
-    EXPECT_EQ(s.m_vBuffer, Bytes({0x80}));
+    EXPECT_EQ(s.m_vBuffer, BitBytes({0x80}));
 }
 
 TEST(CQV_BitStream, ByteWriterPadsPendingBits)
@@ -45,7 +45,7 @@ TEST(CQV_BitStream, ByteWriterPadsPendingBits)
     CQV_BitStream s;
     s.WriteBits(5ul, 3);
     s.WriteUInt8(0xFF);
-    EXPECT_EQ(Flushed(s), Bytes({0xA0, 0xFF}));
+    EXPECT_EQ(Flushed(s), BitBytes({0xA0, 0xFF}));
 }
 
 TEST(CQV_BitStream, FullPendingByteIsCountedButNotAppended)
@@ -59,7 +59,7 @@ TEST(CQV_BitStream, FullPendingByteIsCountedButNotAppended)
     s.GetBuffer(false, &pending);
     EXPECT_EQ(pending, 0xFF);
     s.WriteBits(0ul, 1);
-    EXPECT_EQ(s.m_vBuffer, Bytes({0xFF}));
+    EXPECT_EQ(s.m_vBuffer, BitBytes({0xFF}));
 }
 
 TEST(CQV_BitStream, ByteOrderOfEachClass)
@@ -67,12 +67,12 @@ TEST(CQV_BitStream, ByteOrderOfEachClass)
     struct Case {
         const char* name;
         CQV_BitStream* stream;
-        Bytes u32, f64, f32;
+        BitBytes u32, f64, f32;
     };
     CQV_BitStream base;
     CQV_BitStreamLittleEndian le;
     CQV_BitStreamBigEndian be;
-    const Bytes dblBE = {0x3F, 0xF0, 0, 0, 0, 0, 0, 0}, dblLE = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
+    const BitBytes dblBE = {0x3F, 0xF0, 0, 0, 0, 0, 0, 0}, dblLE = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
     const Case cases[] = {
         {"base", &base, {0x44, 0x33, 0x22, 0x11}, dblBE, {0x3F, 0x80, 0, 0}},
         {"little endian", &le, {0x44, 0x33, 0x22, 0x11}, dblLE, {0, 0, 0x80, 0x3F}},
@@ -94,7 +94,7 @@ TEST(CQV_BitStream, LongWriterKeepsLow32Bits)
 {
     CQV_BitStreamLittleEndian s;
     s.Write(4294967298l);
-    EXPECT_EQ(Flushed(s), Bytes({0x02, 0, 0, 0}));
+    EXPECT_EQ(Flushed(s), BitBytes({0x02, 0, 0, 0}));
     EXPECT_EQ(s.m_nByteCount, 4);
 }
 
@@ -102,13 +102,13 @@ TEST(CQV_BitStream, SixteenBitPrefixIsCut)
 {
     CQV_BitStreamLittleEndian s;
     s.WriteString16(CQV_String(std::string(70000, 'a').c_str()));
-    const Bytes& b = Flushed(s);
+    const BitBytes& b = Flushed(s);
     ASSERT_EQ(b.size(), 2u + 65535u);
     EXPECT_EQ(b[0], 0xFF);
     EXPECT_EQ(b[1], 0xFF);
     s.Clear();
     s.WriteString16(CQV_String(""));
-    EXPECT_EQ(Flushed(s), Bytes({0, 0}));
+    EXPECT_EQ(Flushed(s), BitBytes({0, 0}));
 }
 
 TEST(CQV_BitStream, EightBitPrefixIsCutAndInvalidUtf8Replaced)
@@ -119,14 +119,14 @@ TEST(CQV_BitStream, EightBitPrefixIsCutAndInvalidUtf8Replaced)
     EXPECT_EQ(s.m_vBuffer[0], 255);
     s.Clear();
     s.WriteString8(CQV_String("a\xFF"));
-    EXPECT_EQ(Flushed(s), Bytes({4, 'a', 0xEF, 0xBF, 0xBD}));
+    EXPECT_EQ(Flushed(s), BitBytes({4, 'a', 0xEF, 0xBF, 0xBD}));
 }
 
 TEST(CQV_BitStream, WideStringIsConverted)
 {
     CQV_BitStreamBigEndian s;
     s.WriteString16(L"ab");
-    EXPECT_EQ(Flushed(s), Bytes({0, 2, 'a', 'b'}));
+    EXPECT_EQ(Flushed(s), BitBytes({0, 2, 'a', 'b'}));
 }
 
 TEST(CQV_BitStream, RandomBytesPadToModulus)
@@ -149,7 +149,7 @@ TEST(CQV_BitStream, AppendingStreams)
     source.WriteBits(5ul, 3);
     target.WriteStream(source);
     EXPECT_EQ(target.GetBitCount(), 9);
-    EXPECT_EQ(Flushed(target), Bytes({0xFE, 0x80}));
+    EXPECT_EQ(Flushed(target), BitBytes({0xFE, 0x80}));
 
     // Byte-aligned path, and the whole-stream writer giving the same bytes.
     CQV_BitStream a, b, src;
@@ -157,8 +157,8 @@ TEST(CQV_BitStream, AppendingStreams)
     src.WriteUInt8(0x34);
     a.WriteStream(src);
     b.Write(src);
-    EXPECT_EQ(Flushed(a), Bytes({0x12, 0x34}));
-    EXPECT_EQ(Flushed(b), Bytes({0x12, 0x34}));
+    EXPECT_EQ(Flushed(a), BitBytes({0x12, 0x34}));
+    EXPECT_EQ(Flushed(b), BitBytes({0x12, 0x34}));
 
     CQV_BitStream c;
     c.Write(src, 12);
@@ -173,7 +173,7 @@ TEST(CQV_BitStream, CountedStringAndPutAt)
     s.WriteUInt32(0ul);
     s.PutUInt16At((unsigned short)0xBEEF, 4);
     s.PutUInt32At(0x11223344ul, 100); // past the end: ignored
-    EXPECT_EQ(Flushed(s), Bytes({3, 'a', 'b', 'c', 0xEF, 0xBE, 0, 0}));
+    EXPECT_EQ(Flushed(s), BitBytes({3, 'a', 'b', 'c', 0xEF, 0xBE, 0, 0}));
     EXPECT_EQ(s.m_nByteCount, 8);
 }
 

@@ -61,7 +61,7 @@ bool RoundTrip(const std::string& source, const std::string& target)
     return exporter.ExportFile(nullptr, &page, CQV_Path(target), &options);
 }
 
-int RunTool(const std::string& command)
+int SvgRunTool(const std::string& command)
 {
     return std::system((command + " >/dev/null 2>&1").c_str());
 }
@@ -70,8 +70,8 @@ int RunTool(const std::string& command)
 double RenderDifference(const std::string& a, const std::string& b, const std::string& dir)
 {
     const std::string pa = dir + "/a.png", pb = dir + "/b.png";
-    if (RunTool("rsvg-convert -b white -o '" + pa + "' '" + a + "'") != 0 ||
-        RunTool("rsvg-convert -b white -o '" + pb + "' '" + b + "'") != 0)
+    if (SvgRunTool("rsvg-convert -b white -o '" + pa + "' '" + a + "'") != 0 ||
+        SvgRunTool("rsvg-convert -b white -o '" + pb + "' '" + b + "'") != 0)
         return 1.0;
     CQV_ImagePng ia, ib;
     if (!ia.LoadFromFile(pa.c_str()) || !ib.LoadFromFile(pb.c_str()))
@@ -94,7 +94,7 @@ TEST_P(SvgRoundTrip, ExportedFileIsValidAndReadsBackTheSame)
     const std::string source = ExportData(GetParam().file);
     const std::string target = dir.path + "/out.svg";
     ASSERT_TRUE(RoundTrip(source, target));
-    EXPECT_EQ(RunTool("xmllint --noout '" + target + "'"), 0);
+    EXPECT_EQ(SvgRunTool("xmllint --noout '" + target + "'"), 0);
 
     CQV_MivoObjectImporterSvg a, b;
     std::unique_ptr<CQV_MivoObject> original(a.ImportFile(CQV_Path(source), kInPlace96));
@@ -134,7 +134,7 @@ TEST(SvgWriter, TextKeepsUtf8AndEscapesMarkup)
     all << in.rdbuf();
     EXPECT_NE(all.str().find("id=\"A&amp;B&lt;\xC3\xA9&gt;&quot;&apos;\""), std::string::npos);
     EXPECT_NE(all.str().find("x &lt; y &amp; \xE2\x82\xAC"), std::string::npos);
-    EXPECT_EQ(RunTool("xmllint --noout '" + target + "'"), 0);
+    EXPECT_EQ(SvgRunTool("xmllint --noout '" + target + "'"), 0);
 }
 
 TEST(SvgWriter, FailuresAreReported)
@@ -176,7 +176,7 @@ std::string ExportPageText(CQV_MivoPage& page, CQV_MivoObjectExporterOptions& op
     std::ifstream in(target);
     std::stringstream all;
     all << in.rdbuf();
-    EXPECT_EQ(RunTool("xmllint --noout '" + target + "'"), 0);
+    EXPECT_EQ(SvgRunTool("xmllint --noout '" + target + "'"), 0);
     return all.str();
 }
 
@@ -217,7 +217,7 @@ TEST(SvgExporter, OtherReadersShowTheTrueSize)
         ExportPageText(page, options, target);
         // rsvg-convert at 96 pixels per inch: a page 12 inches wide is 1152 pixels.
         const std::string png = dir.path + "/u.png";
-        ASSERT_EQ(RunTool("rsvg-convert -d 96 -p 96 -o '" + png + "' '" + target + "'"), 0) << dpi;
+        ASSERT_EQ(SvgRunTool("rsvg-convert -d 96 -p 96 -o '" + png + "' '" + target + "'"), 0) << dpi;
         CQV_ImagePng picture;
         ASSERT_TRUE(picture.LoadFromFile(png.c_str())) << dpi;
         EXPECT_EQ(picture.GetWidth(), uint32_t(options.fWidth * 96 + 0.5)) << dpi;
@@ -289,7 +289,7 @@ TEST(SvgWriter, ElementsReadBackThroughTheParser)
         svgtk::QV_WriteSvgObject(document, use, false);
         ASSERT_TRUE(document.Finish());
     }
-    EXPECT_EQ(RunTool("xmllint --noout '" + target + "'"), 0);
+    EXPECT_EQ(SvgRunTool("xmllint --noout '" + target + "'"), 0);
     CQV_MivoObjectImporterSvg importer;
     std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(target), kInPlace96));
     ASSERT_TRUE(tree);
@@ -388,7 +388,7 @@ TEST(SvgWriter, FontsGlyphsScriptsAndAnimationsAreWrittenAndSkippedOnReading)
           "<script type=\"text/javascript\"><![CDATA[\nif (a]]]]><![CDATA[>b) draw();]]></script>\n",
           "<script xlink:href=\"tools.js?a&amp;b\"/>\n", "<animateTransform attributeName=\"transform\""})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-    EXPECT_EQ(RunTool("xmllint --noout '" + target + "'"), 0) << text;
+    EXPECT_EQ(SvgRunTool("xmllint --noout '" + target + "'"), 0) << text;
     // Reading keeps only the drawing: no glyph outline, no script.
     CQV_MivoObjectImporterSvg importer;
     std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(target), kInPlace96));
@@ -465,7 +465,7 @@ TEST(SvgExporter, TilesGiveOneFilePerTileInTileCoordinates)
         const std::string text = FileText(files[i]);
         ASSERT_FALSE(text.empty()) << files[i];
         EXPECT_NE(text.find("width=\"96px\" height=\"192px\" viewBox=\"0 0 96 192\""), std::string::npos) << text;
-        EXPECT_EQ(RunTool("xmllint --noout '" + files[i] + "'"), 0);
+        EXPECT_EQ(SvgRunTool("xmllint --noout '" + files[i] + "'"), 0);
         // The gradient moves with the piece it fills.
         EXPECT_NE(text.find(i == 0 ? "x1=\"80\" y1=\"20\"" : "x1=\"-16\" y1=\"20\""), std::string::npos) << text;
         CQV_MivoObjectImporterSvg importer;
@@ -479,7 +479,7 @@ TEST(SvgExporter, TilesGiveOneFilePerTileInTileCoordinates)
     EXPECT_TRUE(FileText(dir.path + "/design_T03.svg").empty());
     EXPECT_FALSE(exporter.ExportTile(2, nullptr, &page, CQV_Path(dir.path + "/none.svg"), &options));
     // A tile that cannot be written fails the whole export, after the others were tried.
-    ASSERT_TRUE(RunTool("mkdir '" + dir.path + "/blocked_T02.svg'") == 0);
+    ASSERT_TRUE(SvgRunTool("mkdir '" + dir.path + "/blocked_T02.svg'") == 0);
     EXPECT_FALSE(exporter.ExportFile(nullptr, &page, CQV_Path(dir.path + "/blocked.svg"), &options));
     EXPECT_FALSE(FileText(dir.path + "/blocked.svg").empty());
 }
@@ -526,7 +526,7 @@ TEST(SvgExporter, RegistrationMarksFollowThePageWhenAskedFor)
 // show the same picture as a render of the whole page.
 TEST(SvgExporter, TileFilesJoinedMatchTheWholePage)
 {
-    if (RunTool("command -v rsvg-convert") != 0 || RunTool("command -v montage") != 0)
+    if (SvgRunTool("command -v rsvg-convert") != 0 || SvgRunTool("command -v montage") != 0)
         GTEST_SKIP() << "rsvg-convert or ImageMagick is not installed";
     mivora_test::TempDir dir;
     CQV_MivoPage page(nullptr);
@@ -549,11 +549,11 @@ TEST(SvgExporter, TileFilesJoinedMatchTheWholePage)
     options.pTiles = &layout;
     ASSERT_TRUE(exporter.ExportFile(nullptr, &page, CQV_Path(dir.path + "/tiles.svg"), &options));
     const std::string d = "'" + dir.path + "/";
-    ASSERT_EQ(RunTool("rsvg-convert -b white -o " + d + "whole.png' " + d + "whole.svg'"), 0);
-    ASSERT_EQ(RunTool("rsvg-convert -b white -o " + d + "t1.png' " + d + "tiles.svg'"), 0);
-    ASSERT_EQ(RunTool("rsvg-convert -b white -o " + d + "t2.png' " + d + "tiles_T02.svg'"), 0);
-    ASSERT_EQ(RunTool("rsvg-convert -b white -o " + d + "t3.png' " + d + "tiles_T03.svg'"), 0);
-    ASSERT_EQ(RunTool("montage " + d + "t1.png' " + d + "t2.png' " + d + "t3.png' -tile 3x1 -geometry +0+0 " + d +
+    ASSERT_EQ(SvgRunTool("rsvg-convert -b white -o " + d + "whole.png' " + d + "whole.svg'"), 0);
+    ASSERT_EQ(SvgRunTool("rsvg-convert -b white -o " + d + "t1.png' " + d + "tiles.svg'"), 0);
+    ASSERT_EQ(SvgRunTool("rsvg-convert -b white -o " + d + "t2.png' " + d + "tiles_T02.svg'"), 0);
+    ASSERT_EQ(SvgRunTool("rsvg-convert -b white -o " + d + "t3.png' " + d + "tiles_T03.svg'"), 0);
+    ASSERT_EQ(SvgRunTool("montage " + d + "t1.png' " + d + "t2.png' " + d + "t3.png' -tile 3x1 -geometry +0+0 " + d +
                       "joined.png'"),
               0);
     CQV_ImagePng whole, joined;
@@ -564,7 +564,7 @@ TEST(SvgExporter, TileFilesJoinedMatchTheWholePage)
     // Antialiased pixels along the seams may differ; nothing else.
     EXPECT_LT(mivora_svg_test::ShareOfDifferentPixels(whole, joined, 48), 0.01);
     // And neither picture is blank: both differ from an empty page of the same size.
-    ASSERT_EQ(RunTool("convert -size 288x96 xc:white " + d + "blank.png'"), 0);
+    ASSERT_EQ(SvgRunTool("convert -size 288x96 xc:white " + d + "blank.png'"), 0);
     CQV_ImagePng blank;
     ASSERT_TRUE(blank.LoadFromFile((dir.path + "/blank.png").c_str()));
     EXPECT_GT(mivora_svg_test::ShareOfDifferentPixels(blank, joined, 48), 0.5);

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kWpcPi = 3.14159265358979323846;
 
 struct WpcCorpus {
     mivora_test::TempDir dir;
@@ -41,9 +41,9 @@ const WpcCorpus& Corpus()
     return corpus;
 }
 
-struct Recorder {
+struct WpcRecorder {
     std::vector<std::string> calls;
-    static Recorder& Of(void* u) { return *static_cast<Recorder*>(u); }
+    static WpcRecorder& Of(void* u) { return *static_cast<WpcRecorder*>(u); }
     void Add(const std::string& s) { calls.push_back(s); }
     void Fill(QV_WPC_CALLBACKS& cb)
     {
@@ -78,9 +78,9 @@ struct Recorder {
     }
 };
 
-std::vector<std::string> Decode(const std::string& data, int* pStatus = nullptr, bool* pOk = nullptr)
+std::vector<std::string> DecodeWpc(const std::string& data, int* pStatus = nullptr, bool* pOk = nullptr)
 {
-    Recorder rec;
+    WpcRecorder rec;
     CQV_FileFuntimeWpc_Reader reader;
     rec.Fill(reader.m_Callbacks);
     const bool ok = reader.ReadMemory(reinterpret_cast<const uint8_t*>(data.data()), data.size());
@@ -91,7 +91,7 @@ std::vector<std::string> Decode(const std::string& data, int* pStatus = nullptr,
     return rec.calls;
 }
 
-size_t CountOf(const std::vector<std::string>& calls, const std::string& prefix)
+size_t WpcCountOf(const std::vector<std::string>& calls, const std::string& prefix)
 {
     size_t n = 0;
     for (const std::string& c : calls)
@@ -99,7 +99,7 @@ size_t CountOf(const std::vector<std::string>& calls, const std::string& prefix)
     return n;
 }
 
-std::unique_ptr<CQV_MivoObject> Import(const std::string& path, CQV_MivoObjectImporterWpc& importer)
+std::unique_ptr<CQV_MivoObject> ImportWpc(const std::string& path, CQV_MivoObjectImporterWpc& importer)
 {
     return std::unique_ptr<CQV_MivoObject>(importer.ImportFile(CQV_Path(path.c_str()), 0));
 }
@@ -117,41 +117,41 @@ TEST(WpcReader, EveryClassAtEverySchema)
     ASSERT_TRUE(Corpus().ok);
     for (const char* name : {"classes100", "classes104", "classes107", "classes108"}) {
         bool ok = false;
-        const auto calls = Decode(Corpus().Data(name), nullptr, &ok);
+        const auto calls = DecodeWpc(Corpus().Data(name), nullptr, &ok);
         EXPECT_TRUE(ok) << name;
-        EXPECT_EQ(CountOf(calls, "BeginShape"), 2u) << name;
-        EXPECT_EQ(CountOf(calls, "LineTo"), 8u) << name;
+        EXPECT_EQ(WpcCountOf(calls, "BeginShape"), 2u) << name;
+        EXPECT_EQ(WpcCountOf(calls, "LineTo"), 8u) << name;
         // The bounds come from the right place for each schema (an ECircle of 104 reads two words first).
-        EXPECT_EQ(CountOf(calls, "AddCircle 2 0 3 1"), 1u) << name;
-        EXPECT_EQ(CountOf(calls, "AddEllipse 4 0 6 1"), 1u) << name;
-        EXPECT_EQ(CountOf(calls, "AddCrossedBox"), 1u) << name;
+        EXPECT_EQ(WpcCountOf(calls, "AddCircle 2 0 3 1"), 1u) << name;
+        EXPECT_EQ(WpcCountOf(calls, "AddEllipse 4 0 6 1"), 1u) << name;
+        EXPECT_EQ(WpcCountOf(calls, "AddCrossedBox"), 1u) << name;
     }
 }
 
 TEST(WpcReader, EmptyArchiveAndHeaderWord)
 {
     bool ok = false;
-    EXPECT_TRUE(Decode(Corpus().Data("empty"), nullptr, &ok).empty());
+    EXPECT_TRUE(DecodeWpc(Corpus().Data("empty"), nullptr, &ok).empty());
     EXPECT_TRUE(ok);
     // n = 0 reads one skipped block.
-    const auto calls = Decode(Corpus().Data("header0"), nullptr, &ok);
+    const auto calls = DecodeWpc(Corpus().Data("header0"), nullptr, &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(CountOf(calls, "LineTo"), 4u);
+    EXPECT_EQ(WpcCountOf(calls, "LineTo"), 4u);
 }
 
 TEST(WpcReader, GroupsByClassIndexAndTheirLimits)
 {
-    const auto group = Decode(Corpus().Data("group"));
+    const auto group = DecodeWpc(Corpus().Data("group"));
     EXPECT_EQ(group, (std::vector<std::string>{
                          "PushGroup", "BeginShape", "MoveTo", "LineTo", "LineTo", "LineTo", "LineTo", "EndShape",
                          "SetFill 5", "BeginShape", "MoveTo", "LineTo", "LineTo", "LineTo", "LineTo", "EndShape",
                          "SetFill 5", "PopGroup", "BeginShape", "MoveTo", "LineTo", "LineTo", "LineTo", "LineTo",
                          "EndShape", "SetFill 5"}));
-    const auto nested = Decode(Corpus().Data("nested"));
-    EXPECT_EQ(CountOf(nested, "PushGroup"), 2u);
-    EXPECT_EQ(CountOf(nested, "PopGroup"), 2u);
+    const auto nested = DecodeWpc(Corpus().Data("nested"));
+    EXPECT_EQ(WpcCountOf(nested, "PushGroup"), 2u);
+    EXPECT_EQ(WpcCountOf(nested, "PopGroup"), 2u);
     bool ok = false;
-    Decode(Corpus().Data("deep60"), nullptr, &ok);
+    DecodeWpc(Corpus().Data("deep60"), nullptr, &ok);
     EXPECT_TRUE(ok);
 }
 
@@ -182,7 +182,7 @@ TEST(WpcReader, PathBudgetsAndSegmentTypes)
         d.replace(at + 4, 4, Word(c.firstType));
         int status = -1;
         bool ok = false;
-        Decode(d, &status, &ok);
+        DecodeWpc(d, &status, &ok);
         EXPECT_EQ(status, c.status) << c.name;
         EXPECT_EQ(ok, c.status == 0) << c.name;
     }
@@ -197,18 +197,18 @@ TEST(WpcReader, AnUndefinedClassIndexFails)
     ASSERT_NE(at, std::string::npos);
     data.replace(at, circle.size(), std::string("\x09\x80", 2));
     bool ok = true;
-    Decode(data, nullptr, &ok);
+    DecodeWpc(data, nullptr, &ok);
     EXPECT_FALSE(ok);
 }
 
 TEST(WpcReader, BitmapsAtTwentyFourBitsPackedAndOtherDepths)
 {
-    EXPECT_EQ(CountOf(Decode(Corpus().Data("bitmap24")), "AddPictureImage 3x2"), 1u);
+    EXPECT_EQ(WpcCountOf(DecodeWpc(Corpus().Data("bitmap24")), "AddPictureImage 3x2"), 1u);
     // Packed: placed in its bounds with no pixels of the file.
-    EXPECT_EQ(CountOf(Decode(Corpus().Data("bitmap_packed")), "AddPictureImage 4x2"), 1u);
-    const auto eight = Decode(Corpus().Data("bitmap8"));
-    EXPECT_EQ(CountOf(eight, "AddPictureImage"), 0u);
-    EXPECT_EQ(CountOf(eight, "LineTo"), 4u);  // the rest of the file imports
+    EXPECT_EQ(WpcCountOf(DecodeWpc(Corpus().Data("bitmap_packed")), "AddPictureImage 4x2"), 1u);
+    const auto eight = DecodeWpc(Corpus().Data("bitmap8"));
+    EXPECT_EQ(WpcCountOf(eight, "AddPictureImage"), 0u);
+    EXPECT_EQ(WpcCountOf(eight, "LineTo"), 4u);  // the rest of the file imports
 }
 
 // The on-curve nodes of every sub-path, a line each, for the checker.
@@ -235,7 +235,7 @@ TEST(WpcImporter, CorpusAgreesWithAnIndependentReading)
                              "curves", "deep60", "empty"}) {
         ++files;
         CQV_MivoObjectImporterWpc importer;
-        auto tree = Import(Corpus().Path(name), importer);
+        auto tree = ImportWpc(Corpus().Path(name), importer);
         ASSERT_TRUE(tree) << name;
         const std::string dump = Corpus().Path(name) + ".txt";
         {
@@ -252,7 +252,7 @@ TEST(WpcImporter, CorpusAgreesWithAnIndependentReading)
 TEST(WpcImporter, OnePathIsARootGroupOfOneShapeMirroredInItsExtent)
 {
     CQV_MivoObjectImporterWpc importer;
-    auto tree = Import(Corpus().Path("header0"), importer);
+    auto tree = ImportWpc(Corpus().Path("header0"), importer);
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->m_Type, kMivoTypeGroup);
     ASSERT_EQ(tree->m_Children.size(), 1u);
@@ -303,29 +303,29 @@ TEST(WpcImporter, ArcsAroundTheirCentresInOneOrTwoPieces)
         EXPECT_EQ(turn > 0, c.counterClockwise) << c.name;
     }
     importer.m_pCurrentGroup = nullptr;
-    (void)kPi;
+    (void)kWpcPi;
 }
 
 TEST(WpcImporter, DrillPointTextFillAndPictures)
 {
     CQV_MivoObjectImporterWpc importer;
-    auto tree = Import(Corpus().Path("classes104"), importer);
+    auto tree = ImportWpc(Corpus().Path("classes104"), importer);
     ASSERT_TRUE(tree);
     ASSERT_EQ(tree->m_Children.size(), 5u);
     EXPECT_EQ(tree->m_Children[3]->GetSubPathCount(), 3);  // the drill point's box and diagonals
     EXPECT_EQ(tree->m_Children[0]->m_FillType, 0);          // fill style 5: unfilled
     CQV_MivoObjectImporterWpc filled;
-    auto curve = Import(Corpus().Path("curves"), filled);
+    auto curve = ImportWpc(Corpus().Path("curves"), filled);
     ASSERT_TRUE(curve);
     ASSERT_EQ(curve->m_Children.size(), 1u);
     EXPECT_EQ(curve->m_Children[0]->m_FillType, 1);  // fill style 0: filled
     CQV_MivoObjectImporterWpc text;
-    auto line = Import(Corpus().Path("text"), text);
+    auto line = ImportWpc(Corpus().Path("text"), text);
     ASSERT_TRUE(line);
     ASSERT_EQ(line->m_Children.size(), 1u);
     EXPECT_EQ(line->m_Children[0]->m_Children.size(), 3u);
     CQV_MivoObjectImporterWpc eight;
-    auto rest = Import(Corpus().Path("bitmap8"), eight);
+    auto rest = ImportWpc(Corpus().Path("bitmap8"), eight);
     ASSERT_TRUE(rest);
     EXPECT_EQ(eight.GetReport().GetOmitted(QV_ImportOmission::kPictures), 1);
 }
@@ -334,13 +334,13 @@ TEST(WpcHostile, TruncatedFlippedDeepAndHugeFilesFailInWordsOrImportWhatIsSound)
 {
     // Ten thousand nested groups: refused past 64 deep, in words, without recursing further.
     CQV_MivoObjectImporterWpc deep;
-    EXPECT_FALSE(Import(Corpus().Path("deep10000"), deep));
+    EXPECT_FALSE(ImportWpc(Corpus().Path("deep10000"), deep));
     EXPECT_EQ(deep.GetReport().GetFailure(), QV_ImportFailure::kDamaged);
     for (const char* name : {"classes104", "group", "nested", "bitmap24", "text", "arcs"}) {
         const std::string data = Corpus().Data(name);
         ASSERT_FALSE(data.empty()) << name;
         for (size_t n = 0; n < data.size(); n += (n < 300 ? 1 : 11)) {
-            Recorder rec;
+            WpcRecorder rec;
             CQV_FileFuntimeWpc_Reader reader;
             rec.Fill(reader.m_Callbacks);
             reader.ReadMemory(reinterpret_cast<const uint8_t*>(data.data()), n);
@@ -374,7 +374,7 @@ TEST(WpcImporter, EveryObjectAndItsBoundsLandOnTheFixtureBox)
                           {"ellipse", 4, 0, 6, 1},      {"drill point", 7, 0, 7.5, 0.5},
                           {"small square", 0, 2, 0.5, 2.5}};
     CQV_MivoObjectImporterWpc importer;
-    auto tree = Import(Corpus().Path("classes108"), importer);
+    auto tree = ImportWpc(Corpus().Path("classes108"), importer);
     ASSERT_TRUE(tree);
     ASSERT_EQ(tree->m_Children.size(), std::size(cases));
     const double height = 2.5 * 96;

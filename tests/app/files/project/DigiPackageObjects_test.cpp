@@ -29,13 +29,13 @@ namespace {
 
 using mivora_test::TempDir;
 
-std::string Slurp(const std::string& path)
+std::string SlurpPackage(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-CQV_MivoObject* Square(double x, double y, double side, const char* name)
+CQV_MivoObject* PackageSquare(double x, double y, double side, const char* name)
 {
     CQV_MivoObjectShape* shape = Mivo_TestSquare(x, y, x + side, y + side);
     shape->SetName(name);
@@ -67,7 +67,7 @@ std::string ProjectOf(CQV_MivoObject* object)
     // Path coordinates are written masked with fresh random offsets on every save; the
     // nodes are compared by NodesOf instead.
     static const std::regex ids(" (id|img_src2|thumb_src|img_src_tmp|img_data_id2?|emx|s|pts)=\"[^\"]*\"");
-    return std::regex_replace(Slurp(file), ids, " $1=\"\"");
+    return std::regex_replace(SlurpPackage(file), ids, " $1=\"\"");
 }
 
 // Every node of the tree in page units, rounded to a thousandth, in tree order.
@@ -90,16 +90,16 @@ constexpr uint32_t kDesignId = 31337;
 // The package of the issue's round trip: a group of two as contents, then extra tags of
 // three items (the second a group of one) and of two items.
 struct Design {
-    std::unique_ptr<CQV_MivoObject> pair{Group("pair", {Square(96, 96, 96, "left"), Square(240, 96, 48, "right")})};
+    std::unique_ptr<CQV_MivoObject> pair{Group("pair", {PackageSquare(96, 96, 96, "left"), PackageSquare(240, 96, 48, "right")})};
     std::vector<std::unique_ptr<CQV_MivoObject>> extras;
 
     Design()
     {
-        extras.emplace_back(Square(0, 0, 48, "a"));
-        extras.emplace_back(Group("solo", {Square(10, 20, 24, "inner")}));
-        extras.emplace_back(Square(5, 5, 30, "c"));
-        extras.emplace_back(Square(7, 7, 70, "d"));
-        extras.emplace_back(Square(9, 9, 90, "e"));
+        extras.emplace_back(PackageSquare(0, 0, 48, "a"));
+        extras.emplace_back(Group("solo", {PackageSquare(10, 20, 24, "inner")}));
+        extras.emplace_back(PackageSquare(5, 5, 30, "c"));
+        extras.emplace_back(PackageSquare(7, 7, 70, "d"));
+        extras.emplace_back(PackageSquare(9, 9, 90, "e"));
     }
 
     bool Save(CQV_MivoDigiFile& package, const std::string& path, uint32_t source = 0)
@@ -221,7 +221,7 @@ TEST(DigiPackageObjects, LoadersHidePieceLayersOnlyForTheirSource)
     CQV_MivoDigiFile package;
     package.m_SourceId = 23;
     auto* contents = new CQV_MivoDigiFile_TagContents();
-    ASSERT_TRUE(contents->SetObject(Group("kit", {Square(0, 0, 10, "Pieces"), Square(20, 0, 10, "Cut")})));
+    ASSERT_TRUE(contents->SetObject(Group("kit", {PackageSquare(0, 0, 10, "Pieces"), PackageSquare(20, 0, 10, "Cut")})));
     package.SetContents(contents);
     ASSERT_TRUE(package.Save(CQV_Path(path.c_str()), 0));
     const CQV_MivoDigiFile_TagContents loader;
@@ -259,10 +259,10 @@ TEST(DigiPackageObjects, CanvasPackagesCarryTheirDesignAndExtras)
     CQV_MivoDigiCanvas canvas;
     canvas.SetKind(5);
     auto* contents = new CQV_MivoDigiFile_TagContentsCanvas();
-    ASSERT_TRUE(contents->SetObject(Square(0, 0, 120, "mat")));
+    ASSERT_TRUE(contents->SetObject(PackageSquare(0, 0, 120, "mat")));
     canvas.SetContents(contents);
     auto* extra = new CQV_MivoDigiFile_TagContentsExtraCanvas();
-    ASSERT_NE(extra->AddObject(Square(1, 1, 12, "tile")), nullptr);
+    ASSERT_NE(extra->AddObject(PackageSquare(1, 1, 12, "tile")), nullptr);
     canvas.AddContentsExtra(extra);
     ASSERT_TRUE(canvas.Save(CQV_Path(path.c_str()), 0));
     const CQV_MivoDigiFile_TagContentsCanvas loader;
@@ -284,7 +284,7 @@ TEST(DigiPackageObjects, NullAndCutObjectBlocksAreRefused)
 
     // A record cut in half: its reader runs into the filler, and the package is refused
     // in words rather than giving half an object.
-    std::unique_ptr<CQV_MivoObject> square(Square(0, 0, 50, "cut"));
+    std::unique_ptr<CQV_MivoObject> square(PackageSquare(0, 0, 50, "cut"));
     CQV_MivoDigiFile source;
     auto* whole = new CQV_MivoDigiFile_TagContents();
     ASSERT_TRUE(whole->SetObject(square->Clone(0xFFFF, 0xFFFF)));
