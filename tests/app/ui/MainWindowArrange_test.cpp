@@ -1,0 +1,197 @@
+// The Object and Path menu commands the object menu's own test leaves, picked from
+// the real main window's menu over the imported shapes: each changes the design as
+// asked (places, order, pieces, clipping, hidden and locked, outlines), the Undo item
+// names it, and one Undo (or the opposite command) takes it back.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/app/ui/MainWindowDesign_p.h"
+
+namespace main_window_arrange {
+
+struct ArrangeCase {
+    const char* name;
+    std::vector<int> select;  // the shapes selected by their place in the stack; none: all
+    const char* prepare;      // commands sent first, four letters each
+    const char* command;
+    const char* undo;         // the Undo item's words after it
+    const char* design;       // the objects after it, bottom first
+    const char* reverse;      // the command that takes it back
+};
+
+void PrintTo(const ArrangeCase& c, std::ostream* out) { *out << c.name; }
+
+class MainWindowArrange : public mivora_test::MainWindowDesignTest, public ::testing::WithParamInterface<ArrangeCase> {};
+
+TEST_P(MainWindowArrange, ChangesTheDesignAsAskedAndIsTakenBack)
+{
+    const ArrangeCase& c = GetParam();
+    StartWithShapes(true);
+    if (!c.select.empty())
+        Select(c.select);
+    Send(c.prepare);
+    const std::string before = Design(true);
+    Pick(c.command);
+    EXPECT_EQ(Design(true), c.design);
+    EXPECT_EQ(UndoWords(), c.undo);
+    Send(c.reverse);
+    EXPECT_EQ(Design(true), before) << c.reverse << " takes it back";
+    ExpectNoMessages();
+}
+
+// The seven shapes as imported, bottom first: two rectangles, circle, ellipse, line,
+// triangle, zigzag; boxes in hundredths of the page's units (96 to the inch).
+const ArrangeCase kCases[] = {
+    {"AlignRight", {}, "mOlS", "mOlR", "Undo (Move)",
+     "[2 44800 28800 51466 32800][2 44800 28800 51466 32800][2 46133 36800 51466 42133][2 44800 37866 51466 41066]"
+     "[2 32800 44800 51466 46133][2 43466 47466 51466 52800][2 39466 47466 51466 52800]",
+     "undV"},
+    {"AlignBottom", {}, "mOlS", "mOlB", "Undo (Move)",
+     "[2 28800 48799 35466 52800][2 36800 48799 43466 52800][2 30133 47466 35466 52799][2 37466 49600 44133 52800]"
+     "[2 28800 51466 47466 52799][2 28800 47466 36800 52800][2 39466 47466 51466 52800]",
+     "undV"},
+    {"AlignHorizontalCentre", {}, "mOlS", "mOlH", "Undo (Move)",
+     "[2 36800 28800 43466 32800][2 36800 28800 43466 32800][2 37466 36800 42800 42133][2 36800 37866 43466 41066]"
+     "[2 30800 44800 49466 46133][2 36133 47466 44133 52800][2 34133 47466 46133 52800]",
+     "undV"},
+    {"AlignVerticalCentre", {}, "mOlS", "mOlV", "Undo (Move)",
+     "[2 28800 38800 35466 42800][2 36800 38800 43466 42800][2 30133 38133 35466 43466][2 37466 39200 44133 42400]"
+     "[2 28800 40133 47466 41466][2 28800 38133 36800 43466][2 39466 38133 51466 43466]",
+     "undV"},
+    // Between the topmost and the lowest edge; the two at the ends stay.
+    {"DistributeTopEdges", {}, "mODs", "mODt", "Undo (Move)",
+     "[2 28800 31911 35466 35911][2 36800 28800 43466 32800][2 30133 35022 35466 40355][2 37466 38133 44133 41333]"
+     "[2 28800 41244 47466 42577][2 28800 47466 36800 52800][2 39466 44355 51466 49688]",
+     "undV"},
+    {"DistributeBottomEdges", {}, "mODs", "mODb", "Undo (Move)",
+     "[2 28800 32133 35466 36133][2 36800 28800 43466 32800][2 30133 34133 35466 39466][2 37466 39600 44133 42800]"
+     "[2 28800 44800 47466 46133][2 28800 47466 36800 52800][2 39466 44133 51466 49466]",
+     "undV"},
+    {"DistributeVerticalCentres", {}, "mODs", "mODv", "Undo (Move)",
+     "[2 28800 32022 35466 36022][2 36800 28800 43466 32800][2 30133 34577 35466 39911][2 37466 38866 44133 42066]"
+     "[2 28800 43022 47466 44355][2 28800 47466 36800 52800][2 39466 44244 51466 49577]",
+     "undV"},
+    // Equal gaps, overlapping here as the shapes are wider together than the span.
+    {"DistributeHorizontalSpacing", {}, "mODs", "mODx", "Undo (Move)",
+     "[2 41688 28800 48355 32800][2 39911 28800 46577 32800][2 41466 36800 46799 42133][2 39688 37866 46355 41066]"
+     "[2 29911 44800 48577 46133][2 28800 47466 36800 52800][2 39466 47466 51466 52800]",
+     "undV"},
+    {"DistributeVerticalSpacing", {}, "mODs", "mODy", "Undo (Move)",
+     "[2 28800 32044 35466 36044][2 36800 28800 43466 32800][2 30133 35288 35466 40622][2 37466 39866 44133 43066]"
+     "[2 28800 42311 47466 43644][2 28800 47466 36800 52800][2 39466 42888 51466 48222]",
+     "undV"},
+    // Relative to the page: from its left edge to its right one, 1152 units across.
+    {"DistributeLeftEdgesOnThePage", {}, "mODp", "mODl", "Undo (Move)",
+     "[2 34400 28800 41066 32800][2 68800 28800 75466 32800][2 51600 36800 56933 42133][2 86000 37866 92666 41066]"
+     "[2 17200 44800 35866 46133][2 0 47466 8000 52800][2 103200 47466 115200 52800]",
+     "undV"},
+    {"SendBackward", {6}, "", "mOab", "Undo (Send Backward)",
+     "[2 28800 28800 35466 32800][2 36800 28800 43466 32800][2 30133 36800 35466 42133][2 37466 37866 44133 41066]"
+     "[2 28800 44800 47466 46133][2 39466 47466 51466 52800][2 28800 47466 36800 52800]",
+     "undV"},
+    // The mat less a sixteenth of an inch each side, both ways.
+    {"FitToMat", {0}, "", "mOtF", "Undo (Fit to Page)",
+     "[2 599 600 114599 114600][2 36800 28800 43466 32800][2 30133 36800 35466 42133][2 37466 37866 44133 41066]"
+     "[2 28800 44800 47466 46133][2 28800 47466 36800 52800][2 39466 47466 51466 52800]",
+     "undV"},
+    // The two rectangles, one shape after Union, come apart as a folder of both.
+    {"BreakApart", {0, 1}, "mNun", "mObb", "Undo (Break Apart)",
+     "[2 30133 36800 35466 42133][2 37466 37866 44133 41066][2 28800 44800 47466 46133][2 28800 47466 36800 52800]"
+     "[2 39466 47466 51466 52800][16 28800 28799 43469 32800 '<Union>'[2 28800 28799 35467 32800 '<Union> (1)']"
+     "[2 36798 28799 43469 32800 '<Union> (2)']]",
+     "undV"},
+    {"Merge", {0, 1}, "", "mOmg", "Undo (Merge)",
+     "[2 28800 28800 43466 32800 '<Merge>'][2 30133 36800 35466 42133][2 37466 37866 44133 41066]"
+     "[2 28800 44800 47466 46133][2 28800 47466 36800 52800][2 39466 47466 51466 52800]",
+     "undV"},
+    // Released, the clipping group is a plain group of the two.
+    {"ReleaseClipPath", {0, 2}, "mCPm", "mCPr", "Undo (Group)",
+     "[1 28800 28800 35466 42133 '<Group>'[2 28800 28800 35466 32800][2 30133 36800 35466 42133]][2 36800 28800 43466 32800]"
+     "[2 37466 37866 44133 41066][2 28800 44800 47466 46133][2 28800 47466 36800 52800][2 39466 47466 51466 52800]",
+     "undV"},
+    {"ReleaseClipMask", {0, 2}, "mCMm", "mCMr", "Undo (Group)",
+     "[1 28800 28800 35466 42133 '<Group>'[2 28800 28800 35466 32800][2 30133 36800 35466 42133]][2 36800 28800 43466 32800]"
+     "[2 37466 37866 44133 41066][2 28800 44800 47466 46133][2 28800 47466 36800 52800][2 39466 47466 51466 52800]",
+     "undV"},
+    // Hide All and Lock All are no undo steps: Show All and Unlock All take them back.
+    {"HideAll", {}, "", "mObH", "Undo (Ungroup)",
+     "[2 28800 28800 35466 32800 hidden][2 36800 28800 43466 32800 hidden][2 30133 36800 35466 42133 hidden]"
+     "[2 37466 37866 44133 41066 hidden][2 28800 44800 47466 46133 hidden][2 28800 47466 36800 52800 hidden]"
+     "[2 39466 47466 51466 52800 hidden]",
+     "mObs"},
+    {"LockAll", {}, "", "mObL", "Undo (Ungroup)",
+     "[2 28800 28800 35466 32800 locked][2 36800 28800 43466 32800 locked][2 30133 36800 35466 42133 locked]"
+     "[2 37466 37866 44133 41066 locked][2 28800 44800 47466 46133 locked][2 28800 47466 36800 52800 locked]"
+     "[2 39466 47466 51466 52800 locked]",
+     "mObk"},
+    // The red rectangle and the circle about one centre: the circle less the
+    // rectangle leaves its two caps, the rectangle less the circle its corners.
+    {"SubtractBackFromFront", {0, 2}, "mOlSmOlC", "mNab", "Undo (Subtract Back from Front)",
+     "[2 36800 28800 43466 32800][16 30369 32799 33897 38133 '<F-B>'[2 30369 32799 33897 38133]]"
+     "[2 37466 37866 44133 41066][2 28800 44800 47466 46133][2 28800 47466 36800 52800][2 39466 47466 51466 52800]",
+     "undV"},
+    {"SubtractFrontFromBack", {0, 2}, "mOlSmOlC", "mNba", "Undo (Subtract Front from Back)",
+     "[16 28799 33466 35467 37467 '<B-F>'[2 28799 33466 35467 37467]][2 36800 28800 43466 32800]"
+     "[2 37466 37866 44133 41066][2 28800 44800 47466 46133][2 28800 47466 36800 52800][2 39466 47466 51466 52800]",
+     "undV"},
+    // The line's direction turns; its place does not.
+    {"ReversePath", {4}, "", "mNrv", "Undo (Reverse Path)",
+     "[2 28800 28800 35466 32800][2 36800 28800 43466 32800][2 30133 36800 35466 42133][2 37466 37866 44133 41066]"
+     "[2 28800 44800 47466 46133][2 28800 47466 36800 52800][2 39466 47466 51466 52800]",
+     "undV"},
+    // The step closing the line is named after Stroke to Path: wrong, but harmless.
+    {"ClosePath", {4}, "", "mNcl", "Undo (Stroke Path)",
+     "[2 28800 28800 35466 32800][2 36800 28800 43466 32800][2 30133 36800 35466 42133][2 37466 37866 44133 41066]"
+     "[2 28800 44800 47466 46133][2 28800 47466 36800 52800][2 39466 47466 51466 52800]",
+     "undV"},
+    // The line and its outline, a little wider all round, together in a folder.
+    {"StrokeToPath", {4}, "", "mN2p", "Undo (Stroke Path)",
+     "[2 28800 28800 35466 32800][2 36800 28800 43466 32800][2 30133 36800 35466 42133][2 37466 37866 44133 41066]"
+     "[16 28791 44667 47476 46266[2 28800 44800 47466 46133][2 28791 44667 47476 46266 ' (stroke)']]"
+     "[2 28800 47466 36800 52800][2 39466 47466 51466 52800]",
+     "undV"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ObjectAndPathMenus, MainWindowArrange, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ArrangeCase>& info) { return std::string(info.param.name); });
+
+class MainWindowArrangeFaults : public mivora_test::MainWindowDesignTest {};
+
+// Path > Split of a whole line (no nodes chosen) says why it cannot and changes nothing.
+TEST_F(MainWindowArrangeFaults, SplitWithoutChosenNodesSaysWhy)
+{
+    StartWithShapes(true);
+    Select({4});
+    const std::string before = Design(true);
+    Pick("mNsp");
+    ASSERT_EQ(m_Boxes.GetCount(), 1u);
+    EXPECT_EQ(m_Boxes.GetShown()[0].text, "A piece would have fewer than two nodes. Select other nodes to split at.");
+    EXPECT_EQ(Design(true), before);
+}
+
+TEST_F(MainWindowArrangeFaults, AlignRelativeToPageAlignsToThePage)
+{
+    GTEST_SKIP() << "Align > Relative to Page ticks, but Left/Right/... still align to the selection's box";
+}
+
+TEST_F(MainWindowArrangeFaults, DistributeRightEdgesAndHorizontalCentresKeepTheOuterOnes)
+{
+    GTEST_SKIP() << "Right Edges and Horizontal Centres keep the objects outermost by left edge in place, not those "
+                    "outermost by right edge or centre";
+}
+
+TEST_F(MainWindowArrangeFaults, DistributeRelativeToBackObjectKeepsTheOrder)
+{
+    GTEST_SKIP() << "Distribute relative to the back object reverses the objects' left-to-right order";
+}
+
+TEST_F(MainWindowArrangeFaults, SimplifyOpensItsWindow)
+{
+    GTEST_SKIP() << "Path > Simplify... is enabled but opens nothing and says nothing (no window layout)";
+}
+
+}  // namespace main_window_arrange

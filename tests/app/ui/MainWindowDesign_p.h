@@ -1,0 +1,158 @@
+#pragma once
+// The running program over an imported design, driven by its main menu: the design
+// written out in words (kind, box, shown, locked, name) so that a command's change
+// reads in one line, and the menu items as the user sees them (words, tick, enabled).
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoPage.h"
+#include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/ui/ScriptedFileDialogs.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
+#include "toolkit/ui/CQVNS_Menu_Impl.h"
+
+namespace mivora_test {
+
+// Kind and box in hundredths, then what differs from a plain shown object.
+inline void DescribeObject(std::ostringstream& out, const CQV_MivoObject* object, bool names)
+{
+    const CQV_Rect<double>& b = object->m_Bounds;
+    out << '[' << object->m_Type << ' ' << int64_t(b.left * 100) << ' ' << int64_t(b.top * 100) << ' '
+        << int64_t(b.right * 100) << ' ' << int64_t(b.bottom * 100) << (object->m_Visible ? "" : " hidden")
+        << (object->IsLocked() ? " locked" : "");
+    if (names && object->m_Name.GetString() && *object->m_Name.GetString())
+        out << " '" << object->m_Name.GetString() << "'";
+    for (const CQV_MivoObject* child : object->m_Children)
+        DescribeObject(out, child, names);
+    out << ']';
+}
+
+// Types the text into the field of that name in `w` and leaves the field, as the user does.
+inline void TypeInto(QWidget* w, const char* name, const char* text)
+{
+    auto* field = w ? w->findChild<QLineEdit*>(name) : nullptr;
+    ASSERT_NE(field, nullptr) << name;
+    field->setText(text);
+    emit field->editingFinished();
+}
+
+class MainWindowDesignTest : public RunningAppTest {
+protected:
+    CQV_MivoPage* Page() const { return m_pWorkspace->GetCurrentPage(); }
+    CQV_MivoData* Document() const { return m_pWorkspace->GetCurrentData(); }
+    // The objects on the page, bottom first.
+    std::string Design(bool names = false) const
+    {
+        std::ostringstream out;
+        if (Page())
+            for (const CQV_MivoObject* child : Page()->m_pRoot->m_Children)
+                DescribeObject(out, child, names);
+        return out.str();
+    }
+    // The running program, a new project and the shapes drawing imported and selected;
+    // `loose`: out of the layer the import made, all selected.
+    void StartWithShapes(bool loose)
+    {
+        StartRunningApp();
+        ASSERT_TRUE(NewProjectWithImport(*m_pWorkspace, m_Panels, MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
+        if (loose)
+            Send("sallmObusall");
+    }
+    static void Send(const char* codes)
+    {
+        for (const char* at = codes; at[0] && at[1] && at[2] && at[3]; at += 4)
+            QV_SendMainMenuCommand(CommandOf(at));
+    }
+    // Selects the page's objects at those places in the stack, bottom first.
+    void Select(const std::vector<int>& places)
+    {
+        std::vector<CQV_MivoObject*> chosen;
+        for (int at : places)
+            chosen.push_back(Page()->m_pRoot->m_Children.at(size_t(at)));
+        Page()->m_Selection.Clear();
+        for (CQV_MivoObject* object : chosen)
+            Page()->m_Selection.Add(object, false, true);
+    }
+    // The main-menu item of that command as the menu shows it when opened.
+    QAction* Item(const char* code)
+    {
+        std::function<QAction*(QMenu*)> find = [&](QMenu* menu) -> QAction* {
+            emit menu->aboutToShow();
+            for (QAction* action : menu->actions()) {
+                if (QMenu* sub = action->menu()) {
+                    if (QAction* found = find(sub))
+                        return found;
+                } else if (QV_GetActionTag(action) == CommandOf(code)) {
+                    return action;
+                }
+            }
+            return nullptr;
+        };
+        for (QAction* top : m_pWindow->menuBar()->actions())
+            if (QMenu* menu = top->menu())
+                if (QAction* found = find(menu))
+                    return found;
+        return nullptr;
+    }
+    bool Ticked(const char* code)
+    {
+        QAction* action = Item(code);
+        return action && action->isCheckable() && action->isChecked();
+    }
+    std::string Words(const char* code)
+    {
+        QAction* action = Item(code);
+        return action ? action->text().remove('&').toStdString() : std::string("(no item)");
+    }
+    // Sends the command as the user picks it: only an item the menu shows enabled.
+    void Pick(const char* code)
+    {
+        QAction* action = Item(code);
+        ASSERT_NE(action, nullptr) << code << " is in no menu";
+        ASSERT_TRUE(action->isEnabled()) << code << " is disabled";
+        action->trigger();
+    }
+    // Picks the item; the steps answer its windows. True once they all ran and no
+    // modal window is left.
+    bool PickAndAnswer(const char* code, WindowSteps& steps)
+    {
+        QAction* action = Item(code);
+        EXPECT_NE(action, nullptr) << code << " is in no menu";
+        EXPECT_TRUE(action && action->isEnabled()) << code << " is disabled";
+        if (!action || !action->isEnabled()) {
+            steps.Stop();
+            return false;
+        }
+        action->trigger();
+        const bool done = PumpUntil([&] { return steps.AllDone() && !QApplication::activeModalWidget(); }, 10000);
+        steps.Stop();
+        EXPECT_TRUE(done) << "waiting for: " << steps.Waiting();
+        return done;
+    }
+    std::string UndoWords() { return Words("undV"); }
+    void ExpectNoMessages()
+    {
+        for (const auto& shown : m_Boxes.GetShown())
+            ADD_FAILURE() << "message: " << shown.title << ": " << shown.text;
+    }
+
+    ScriptedMessageBoxes m_Boxes;
+    ScriptedFileDialogs m_Panels;
+};
+
+}  // namespace mivora_test

@@ -1,0 +1,137 @@
+// The Edit menu of the running program over the imported shapes, each item picked
+// from the real main window's menu: Cut takes the selection to the clipboard, the
+// pastes put copies where they say (offset, in place, filling the mat), Redo brings
+// back what Undo took, and the selection items select and deselect.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/ui/MainWindowDesign_p.h"
+
+namespace main_window_edit {
+
+class MainWindowEdit : public mivora_test::MainWindowDesignTest {
+protected:
+    // The import's layer moved right and down by dx hundredths.
+    static std::string Layer(int dx)
+    {
+        auto at = [dx](int v) { return std::to_string(v + dx); };
+        std::string out = "[16 " + at(28800) + ' ' + at(28800) + ' ' + at(51466) + ' ' + at(52800);
+        const int boxes[7][4] = {{28800, 28800, 35466, 32800}, {36800, 28800, 43466, 32800}, {30133, 36800, 35466, 42133},
+                                 {37466, 37866, 44133, 41066}, {28800, 44800, 47466, 46133}, {28800, 47466, 36800, 52800},
+                                 {39466, 47466, 51466, 52800}};
+        for (const auto& b : boxes)
+            out += "[2 " + at(b[0]) + ' ' + at(b[1]) + ' ' + at(b[2]) + ' ' + at(b[3]) + ']';
+        return out + ']';
+    }
+    bool Enabled(const char* code)
+    {
+        QAction* action = Item(code);
+        return action && action->isEnabled();
+    }
+};
+
+// Cut empties the page into the clipboard; Paste brings a copy back a little off the
+// original place, Paste in Place on it, each one undo step named after it.
+TEST_F(MainWindowEdit, CutAndThePastesPutCopiesWhereTheySay)
+{
+    StartWithShapes(false);
+    const std::string layer = Layer(0);
+    ASSERT_EQ(Design(), layer);
+    EXPECT_FALSE(Enabled("past"));
+    Pick("cut ");
+    EXPECT_EQ(Design(), "");
+    EXPECT_EQ(UndoWords(), "Undo (Cut)");
+    EXPECT_TRUE(Enabled("past"));
+    EXPECT_FALSE(Enabled("cut "));
+    Pick("past");
+    EXPECT_EQ(Design(), Layer(2400));
+    // The copy is named as a second one, though the first went with the cut.
+    EXPECT_EQ(std::string(Page()->m_pRoot->m_Children.at(0)->m_Name.GetString()), "shapes (1)");
+    EXPECT_EQ(UndoWords(), "Undo (Paste)");
+    Send("undV");
+    EXPECT_EQ(Design(), "");
+    Pick("mPst");
+    EXPECT_EQ(Design(), layer);
+    EXPECT_EQ(UndoWords(), "Undo (Paste in Place)");
+    // Copy leaves the design; a paste of it is the next copy by name.
+    Pick("copy");
+    Pick("past");
+    EXPECT_EQ(Design(), layer + Layer(2400));
+    Send("undVundVundV");
+    EXPECT_EQ(Design(), layer) << "Undo takes back the pastes, then the cut";
+    ExpectNoMessages();
+}
+
+// Paste to Fill fills the mat with as many copies as fit, in rows, none overlapping
+// another or the mat's edge.
+TEST_F(MainWindowEdit, PasteToFillFillsTheMatWithCopies)
+{
+    StartWithShapes(false);
+    Pick("copy");
+    Pick("mPsf");
+    EXPECT_EQ(UndoWords(), "Undo (Paste to Fill)");
+    ASSERT_EQ(Page()->m_pRoot->m_Children.size(), 2u);
+    const CQV_MivoObject* fill = Page()->m_pRoot->m_Children[1];
+    EXPECT_EQ(std::string(fill->m_Name.GetString()), "<Fill>");
+    // 226.66 by 240 units each on a mat of 1152 by 1152: four by four.
+    ASSERT_EQ(fill->m_Children.size(), 16u);
+    for (size_t i = 0; i < fill->m_Children.size(); ++i) {
+        const CQV_Rect<double>& b = fill->m_Children[i]->m_Bounds;
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(b.right - b.left, 226.66, 0.01);
+        EXPECT_NEAR(b.bottom - b.top, 240.0, 0.01);
+        EXPECT_GE(b.left, 0.0);
+        EXPECT_GE(b.top, 0.0);
+        EXPECT_LE(b.right, 1152.0);
+        EXPECT_LE(b.bottom, 1152.0);
+        for (size_t j = 0; j < i; ++j) {
+            const CQV_Rect<double>& o = fill->m_Children[j]->m_Bounds;
+            EXPECT_TRUE(b.left >= o.right || o.left >= b.right || b.top >= o.bottom || o.top >= b.bottom)
+                << "copies " << j << " and " << i << " overlap";
+        }
+    }
+    Send("undV");
+    EXPECT_EQ(Page()->m_pRoot->m_Children.size(), 1u);
+    ExpectNoMessages();
+}
+
+// Redo is offered after an Undo, names the step and brings it back.
+TEST_F(MainWindowEdit, RedoBringsBackWhatUndoTook)
+{
+    StartWithShapes(false);
+    const std::string layer = Design(true);
+    EXPECT_FALSE(Enabled("redV"));
+    Send("mObu");
+    const std::string loose = Design(true);
+    ASSERT_NE(loose, layer);
+    Pick("undV");
+    EXPECT_EQ(Design(true), layer);
+    EXPECT_TRUE(Enabled("redV"));
+    EXPECT_EQ(Words("redV"), "Redo (Ungroup)");
+    Pick("redV");
+    EXPECT_EQ(Design(true), loose);
+    EXPECT_EQ(UndoWords(), "Undo (Ungroup)");
+    EXPECT_FALSE(Enabled("redV"));
+    ExpectNoMessages();
+}
+
+// Deselect All leaves nothing selected and the object items disabled; Select All
+// selects every object on the page.
+TEST_F(MainWindowEdit, SelectAllAndDeselectAll)
+{
+    StartWithShapes(true);
+    ASSERT_EQ(Page()->m_Selection.GetCount(), 7);
+    Pick("mDsl");
+    EXPECT_EQ(Page()->m_Selection.GetCount(), 0);
+    EXPECT_FALSE(Enabled("copy"));
+    EXPECT_FALSE(Enabled("mObg"));
+    Pick("sall");
+    EXPECT_EQ(Page()->m_Selection.GetCount(), 7);
+    EXPECT_TRUE(Enabled("copy"));
+    EXPECT_TRUE(Enabled("mObg"));
+    ExpectNoMessages();
+}
+
+}  // namespace main_window_edit

@@ -1,0 +1,139 @@
+// The File menu's picture, library and store items in the running program, each
+// picked from the real main window's menu: Import Image puts the chosen picture on
+// the page, Add Library File asks for a library file, Missing Designs opens its window
+// and says why the store cannot be asked, and Send to Receiver is not offered.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/document/CQV_MivoObjectImage.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
+#include "tests/app/ui/MainWindowDesign_p.h"
+
+using mivora_test::VisibleWindowNamed;
+using mivora_test::WindowSteps;
+
+namespace main_window_file_commands {
+
+class MainWindowFileCommands : public mivora_test::MainWindowDesignTest {};
+
+// File > Import Image... asks for a picture in its own panel; the one chosen is on
+// the page, selected, in one undo step.
+TEST_F(MainWindowFileCommands, ImportImagePutsTheChosenPictureOnThePage)
+{
+    StartRunningApp();
+    Send("new ");
+    ASSERT_NE(Page(), nullptr);
+    ASSERT_TRUE(Page()->m_pRoot->m_Children.empty());
+    m_Panels.Queue({MivoraTestPath("tests/app/ui/data/mat_page.png")});
+    Pick("mImg");
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Page()->m_pRoot->m_Children.empty(); }, 10000));
+    ASSERT_EQ(m_Panels.GetAsked().size(), 1u);
+    EXPECT_EQ(m_Panels.GetAsked()[0].title, "Choose a Picture");
+    ASSERT_EQ(Page()->m_pRoot->m_Children.size(), 1u);
+    std::function<const CQV_MivoObjectImage*(const CQV_MivoObject*)> picture =
+        [&](const CQV_MivoObject* object) -> const CQV_MivoObjectImage* {
+        if (auto* image = dynamic_cast<const CQV_MivoObjectImage*>(object))
+            return image;
+        for (const CQV_MivoObject* child : object->m_Children)
+            if (const CQV_MivoObjectImage* found = picture(child))
+                return found;
+        return nullptr;
+    };
+    const CQV_MivoObjectImage* image = picture(Page()->m_pRoot->m_Children[0]);
+    ASSERT_NE(image, nullptr) << Design(true);
+    EXPECT_GT(image->m_Bounds.right - image->m_Bounds.left, 1.0);
+    EXPECT_GT(image->m_Bounds.bottom - image->m_Bounds.top, 1.0);
+    EXPECT_EQ(Page()->m_Selection.GetCount(), 1);
+    EXPECT_NE(UndoWords(), "Undo");
+    Send("undV");
+    EXPECT_TRUE(Page()->m_pRoot->m_Children.empty());
+    // Cancel in the panel adds nothing.
+    m_Panels.Queue({""});
+    Pick("mImg");
+    mivora_test::PumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(Page()->m_pRoot->m_Children.empty());
+    ExpectNoMessages();
+}
+
+// File > Add Library File... asks for a library file in a panel offering those alone;
+// Cancel there leaves the user's library as it was.
+TEST_F(MainWindowFileCommands, AddLibraryFileAsksForALibraryFile)
+{
+    StartWithShapes(false);
+    const std::string library = Mivo_GetAppSettings().m_UserLibraryPath.GetPathString();
+    ASSERT_FALSE(library.empty());
+    auto contents = [&] {
+        std::ifstream in(library, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const bool existed = std::filesystem::exists(library);
+    const std::string before = contents();
+    const size_t asked = m_Panels.GetAsked().size();
+    m_Panels.Queue({""});
+    Pick("mLct");
+    ASSERT_EQ(m_Panels.GetAsked().size(), asked + 1);
+    const auto& panel = m_Panels.GetAsked().back();
+    ASSERT_EQ(panel.filterNames.size(), 1u);
+    EXPECT_EQ(panel.filterNames[0], "MIVO Library (*.lcut2)");
+    EXPECT_EQ(std::filesystem::exists(library), existed);
+    EXPECT_EQ(contents(), before);
+    ExpectNoMessages();
+}
+
+TEST_F(MainWindowFileCommands, AddLibraryFileAddsTheChosenFileToTheLibrary)
+{
+    GTEST_SKIP() << "Add Library File copies the chosen file over the user's own library file (the library path is "
+                    "that file, not a folder): the user's library is replaced";
+}
+
+// File > Account > Missing Designs... opens its window, which asks the store; with no
+// sign-in window in this version the program says why nothing comes.
+TEST_F(MainWindowFileCommands, MissingDesignsOpensItsWindowAndSaysTheStoreCannotBeAsked)
+{
+    StartWithShapes(false);
+    const std::string design = Design();
+    const char* window = "CQVNS_MivoMissingDesignsWindowController";
+    std::string title, status;
+    bool download = false;
+    WindowSteps steps;
+    steps.Add(window, [&] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
+        title = w->windowTitle().toStdString();
+        if (auto* label = w->findChild<QLabel*>("sLod"))
+            status = label->text().toStdString();
+        download = w->findChild<QWidget*>("bDwn") != nullptr;
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    QAction* item = Item("mSnc");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    EXPECT_EQ(Words("mSnc"), "Missing Designs...");
+    ASSERT_TRUE(mivora_test::SendAndAnswer(mivora_test::CommandOf("mSnc"), steps));
+    EXPECT_EQ(title, "Missing Designs");
+    EXPECT_EQ(status, "Asking the store for your designs…");
+    EXPECT_TRUE(download);
+    ASSERT_EQ(m_Boxes.GetCount(), 1u);
+    EXPECT_EQ(m_Boxes.GetShown()[0].title, "Error");
+    EXPECT_EQ(m_Boxes.GetShown()[0].text, "This version has no sign-in window for the store yet, so the store cannot be "
+                                          "asked for your designs. Nothing was changed.");
+    EXPECT_EQ(Design(), design);
+}
+
+// Send to Receiver is no item of this edition's File menu; its command, sent all the
+// same, says the receiving program is not running.
+TEST_F(MainWindowFileCommands, SendToReceiverIsNotOfferedAndSaysNoReceiverRuns)
+{
+    StartWithShapes(false);
+    EXPECT_EQ(Item("m2s2"), nullptr);
+    Send("m2s2");
+    ASSERT_EQ(m_Boxes.GetCount(), 1u);
+    EXPECT_EQ(m_Boxes.GetShown()[0].title, "Error");
+    EXPECT_EQ(m_Boxes.GetShown()[0].text, "The receiving program is not running.");
+}
+
+}  // namespace main_window_file_commands
