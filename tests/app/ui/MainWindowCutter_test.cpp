@@ -90,6 +90,9 @@ TEST_F(MainWindowCutter, ControllerAsksTheCutterWhereItIsAndShowsItsWindow)
     WindowSteps steps;
     steps.Add(window, [&] { return mivora_test::VisibleWindowNamed(window); }, [&](QWidget* w) {
         title = w->windowTitle().toStdString();
+        // The window asks on a worker; closed before the answer, it stops the head instead.
+        EXPECT_TRUE(PumpUntil([&] { return m_Line.Received().find("!GBY;") != std::string::npos; }, 10000))
+            << m_Line.Received();
         w->close();
     });
     ASSERT_TRUE(mivora_test::SendAndAnswer(QV_FourCC("mCon"), steps));
