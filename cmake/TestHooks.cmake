@@ -10,6 +10,7 @@ set(MIVORA_TEST_HOOKS
   app_files_export:Mivo_InstallSvgExportHooks
   app_cutting:Mivo_InstallCutterFrameHook
   app_cutting:Mivo_InstallReferredJobHook
+  app_bridges:Mivo_InstallBridgeViewClasses
   app_ui_canvas:Mivo_InstallLiveKeyHook
   app_ui_canvas:Mivo_InstallDraggedEntryRegistry
   # The cut controller builds the print-and-cut windows through their factories.

@@ -1,4 +1,5 @@
 #include "app/bridges/CQVNS_MivoAutotraceViews_Impl.h"
+#include "app/bridges/Mivo_BridgeViewClasses.h"
 
 #include "app/bridges/CQVNS_MivoContentViewBridge_p.h"
 
@@ -171,10 +172,9 @@ bool QV_SetControlToolTip(CQV_Control* pControl, const char* pText)
     return impl != nullptr && pText != nullptr && impl->SetToolTip(CQV_String(pText));
 }
 
-namespace {
-
 // The trace dialog's layout names both views, so they are known before any layout loads.
-[[maybe_unused]] const bool s_AutotraceViewClassesRegistered = [] {
+void QV_RegisterAutotraceViewClasses()
+{
     QV_RegisterWidgetClass("CQVNS_MivoAutotracePreviewNSView",
                            [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoAutotracePreviewNSView(pParent); });
     QV_RegisterWidgetClass("CQVNS_MivoAutotracePaletteNSView",
@@ -186,7 +186,4 @@ namespace {
                            [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoScanCutPreviewNSView(pParent); });
     QV_RegisterWidgetClass("CQVNS_MivoScanCutZoomPreviewNSView",
                            [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoScanCutZoomPreviewNSView(pParent); });
-    return true;
-}();
-
-} // namespace
+}

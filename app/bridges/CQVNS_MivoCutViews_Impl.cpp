@@ -1,4 +1,5 @@
 #include "app/bridges/CQVNS_MivoCutViews_Impl.h"
+#include "app/bridges/Mivo_BridgeViewClasses.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -131,11 +132,10 @@ bool QV_AttachCutLayersView(CQV_Control* pControl, QV_NATIVE_VIEW view)
     return QV_AttachOwnedBridge<CQVNS_MivoCutLayersNSViewControl_Impl, QV_PaintedControl>(pControl, view);
 }
 
-namespace {
-
 // The panes' layouts name these views, so they are known before any layout loads.
 // The cut-order preview is registered with its window.
-[[maybe_unused]] const bool s_CutViewClassesRegistered = [] {
+void QV_RegisterCutViewClasses()
+{
     QV_RegisterWidgetClass("CQVNS_MivoCutTilesNSView",
                            [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoCutTilesNSView(pParent); });
     QV_RegisterWidgetClass("CQVNS_MivoCutColorsNSView",
@@ -144,7 +144,4 @@ namespace {
                            [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoCutLayersNSView(pParent); });
     QV_RegisterWidgetClass("CQVNS_MivoCutTilesPreviewNSView",
                            [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoCutTilesPreviewNSView(pParent); });
-    return true;
-}();
-
-} // namespace
+}

@@ -1,4 +1,5 @@
 #include "app/bridges/CQVNS_MivoFxNestPreviewNSView.h"
+#include "app/bridges/Mivo_BridgeViewClasses.h"
 
 #include <cairo.h>
 
@@ -83,13 +84,9 @@ bool QV_AttachFxNestPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view)
                                                                                                            view);
 }
 
-namespace {
-
 // The nesting window's layout names the view, so it is known before any layout loads.
-[[maybe_unused]] const bool s_FxNestPreviewViewRegistered = [] {
+void QV_RegisterFxNestPreviewViewClass()
+{
     QV_RegisterWidgetClass("CQVNS_MivoFxNestPreviewNSView",
                            [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoFxNestPreviewNSView(pParent); });
-    return true;
-}();
-
-} // namespace
+}

@@ -29,16 +29,6 @@ void QV_RegisterMatScrollViewClass()
     QV_RegisterWidgetClass("CQVNS_MivoMatNSScrollView", &MakeMatScrollView);
 }
 
-namespace {
-
-// The main window's layout names the view, so it is known before any layout loads.
-[[maybe_unused]] const bool s_MatScrollViewClassRegistered = [] {
-    QV_RegisterMatScrollViewClass();
-    return true;
-}();
-
-} // namespace
-
 CQV_MivoMatScrollBridge* QV_AttachMatScrollView(QV_NATIVE_VIEW view, CQV_MivoMatScrollClient* client)
 {
     auto* bridge = new CQVNS_MivoMatNSScrollViewControl_Impl(client);

@@ -92,13 +92,3 @@ bool QV_AttachObjectPathPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view)
 {
     return AttachPreview<CQVNS_MivoObjectPathPreviewNSViewControl_Impl>(pControl, view);
 }
-
-namespace {
-
-// Layouts naming the views may load before any preview is attached.
-[[maybe_unused]] const bool s_PreviewViewsRegistered = [] {
-    QV_RegisterPreviewViews();
-    return true;
-}();
-
-} // namespace

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
+#include "app/bridges/Mivo_BridgeViewClasses.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/drivers/CUT_JOB.h"
 #include "app/document/CQV_MivoData.h"
@@ -56,6 +57,8 @@ void Mivo_InstallHooks()
     Mivo_InstallDraggedEntryRegistry();
     // app/bridges <- app/ui: workspace factory, mat scrolling, panels
     Mivo_InstallWorkspaceHooks();
+    // toolkit/ui <- app/bridges: the view classes window layouts name
+    Mivo_InstallBridgeViewClasses();
     // app/ui/host <- app/ui/effects
     Mivo_InstallEffectDialogs();
     // app/ui/cut <- app/ui/printcut
@@ -86,6 +89,7 @@ std::vector<std::string> Mivo_EmptyHooks()
         {"workspace factory", QV_GetWorkspaceFactory() != nullptr},
         {"mat scroll", QV_GetMatScrollHook() != nullptr},
         {"workspace panel", QV_GetWorkspacePanelHook() != nullptr},
+        {"layout view classes", Mivo_BridgeViewClassesInstalled()},
         {"effect dialogs", Mivo_HasEffectDialogFactory()},
         {"print-and-cut windows", Mivo_HasPrint2CutWindowFactories()},
     };

@@ -1,0 +1,24 @@
+#include "app/bridges/Mivo_BridgeViewClasses.h"
+
+#include "app/bridges/CQV_MivoMatScrollBridge.h"
+#include "app/bridges/CQV_MivoPreviewViews.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<bool> g_bInstalled{false};
+
+} // namespace
+
+void Mivo_InstallBridgeViewClasses()
+{
+    QV_RegisterPreviewViews();
+    QV_RegisterMatScrollViewClass();
+    QV_RegisterFxNestPreviewViewClass();
+    QV_RegisterAutotraceViewClasses();
+    QV_RegisterCutViewClasses();
+    g_bInstalled = true;
+}
+
+bool Mivo_BridgeViewClassesInstalled() { return g_bInstalled; }
