@@ -18,6 +18,7 @@
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
@@ -40,6 +41,17 @@ inline void DescribeObject(std::ostringstream& out, const CQV_MivoObject* object
     for (const CQV_MivoObject* child : object->m_Children)
         DescribeObject(out, child, names);
     out << ']';
+}
+
+// The first picture in the tree, or none.
+inline const CQV_MivoObjectImage* FindPicture(const CQV_MivoObject* object)
+{
+    if (auto* image = dynamic_cast<const CQV_MivoObjectImage*>(object))
+        return image;
+    for (const CQV_MivoObject* child : object->m_Children)
+        if (const CQV_MivoObjectImage* found = FindPicture(child))
+            return found;
+    return nullptr;
 }
 
 // Types the text into the field of that name in `w` and leaves the field, as the user does.
@@ -108,6 +120,27 @@ protected:
                 if (QAction* found = find(menu))
                     return found;
         return nullptr;
+    }
+    // The items of the menu reached by those titles from the menu bar, as shown when opened.
+    std::vector<QAction*> MenuItems(const std::vector<std::string>& titles)
+    {
+        QMenu* menu = nullptr;
+        QList<QAction*> level = m_pWindow->menuBar()->actions();
+        for (const std::string& title : titles) {
+            menu = nullptr;
+            for (QAction* action : level)
+                if (action->menu() && action->text().remove('&').toStdString() == title)
+                    menu = action->menu();
+            if (!menu)
+                return {};
+            emit menu->aboutToShow();
+            level = menu->actions();
+        }
+        std::vector<QAction*> items;
+        for (QAction* action : level)
+            if (!action->isSeparator() && !action->menu())
+                items.push_back(action);
+        return items;
     }
     bool Ticked(const char* code)
     {

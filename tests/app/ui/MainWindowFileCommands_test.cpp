@@ -36,16 +36,7 @@ TEST_F(MainWindowFileCommands, ImportImagePutsTheChosenPictureOnThePage)
     ASSERT_EQ(m_Panels.GetAsked().size(), 1u);
     EXPECT_EQ(m_Panels.GetAsked()[0].title, "Choose a Picture");
     ASSERT_EQ(Page()->m_pRoot->m_Children.size(), 1u);
-    std::function<const CQV_MivoObjectImage*(const CQV_MivoObject*)> picture =
-        [&](const CQV_MivoObject* object) -> const CQV_MivoObjectImage* {
-        if (auto* image = dynamic_cast<const CQV_MivoObjectImage*>(object))
-            return image;
-        for (const CQV_MivoObject* child : object->m_Children)
-            if (const CQV_MivoObjectImage* found = picture(child))
-                return found;
-        return nullptr;
-    };
-    const CQV_MivoObjectImage* image = picture(Page()->m_pRoot->m_Children[0]);
+    const CQV_MivoObjectImage* image = mivora_test::FindPicture(Page()->m_pRoot->m_Children[0]);
     ASSERT_NE(image, nullptr) << Design(true);
     EXPECT_GT(image->m_Bounds.right - image->m_Bounds.left, 1.0);
     EXPECT_GT(image->m_Bounds.bottom - image->m_Bounds.top, 1.0);

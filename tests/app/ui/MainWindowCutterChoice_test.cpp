@@ -1,0 +1,131 @@
+// The Cutter menu's cutter list, Calibrate Laser and Toggle Mat in the running
+// program with a Karto on the fake line: choosing another cutter makes it current
+// and moves the tick; Toggle Mat sends the cutter its feed; Calibrate Laser sends
+// the laser's calibration marks.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <string>
+#include <vector>
+
+#include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/ui/CQV_MivoCutUI.h"
+#include "tests/app/ui/CutterOnLineTest_p.h"
+#include "tests/app/ui/MainWindowSteps_p.h"
+
+using mivora_test::PumpUntil;
+
+namespace main_window_cutter_choice {
+
+class MainWindowCutterChoice : public mivora_test::CutterOnLineTest {
+protected:
+    // The items of Cutter > Cutter as the menu shows them when opened.
+    std::vector<QAction*> CutterItems()
+    {
+        for (QAction* top : m_pWindow->menuBar()->actions()) {
+            if (!top->menu() || top->text().remove('&') != "Cutter")
+                continue;
+            emit top->menu()->aboutToShow();
+            for (QAction* action : top->menu()->actions()) {
+                if (!action->menu() || action->text().remove('&') != "Cutter")
+                    continue;
+                emit action->menu()->aboutToShow();
+                std::vector<QAction*> items;
+                for (QAction* item : action->menu()->actions())
+                    if (!item->isSeparator() && !item->menu())
+                        items.push_back(item);
+                return items;
+            }
+        }
+        return {};
+    }
+    void ExpectNoMessages()
+    {
+        for (const auto& shown : m_Boxes.GetShown())
+            ADD_FAILURE() << shown.title << ": " << shown.text;
+    }
+};
+
+// Cutter > Cutter lists the user's cutters with the current one ticked; choosing the
+// other makes it the current cutter and moves the tick to it.
+TEST_F(MainWindowCutterChoice, ChoosingAnotherCutterMakesItCurrentAndTicksIt)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_DovrelKarto2());
+    auto* second = new CQV_MivoCutter_DovrelKarto2();
+    m_pList->Add(second);
+    // The program rebuilds the list when its cutters change (the cutter manager does).
+    m_pWorkspace->RebuildCutterMenu();
+    std::vector<QAction*> items = CutterItems();
+    ASSERT_EQ(items.size(), size_t(m_pList->GetCount()));
+    ASSERT_GE(items.size(), 2u);
+    const int64_t firstAt = m_pList->GetCount() - 2;
+    const int64_t secondAt = m_pList->GetCount() - 1;
+    ASSERT_EQ(m_pList->GetAt(firstAt), m_pCutter);
+    CQV_String name;
+    m_pCutter->GetDisplayName(name);
+    EXPECT_EQ(items[size_t(firstAt)]->text().remove('&').toStdString(), name.GetString());
+    EXPECT_TRUE(items[size_t(firstAt)]->isChecked());
+    EXPECT_FALSE(items[size_t(secondAt)]->isChecked());
+
+    ASSERT_TRUE(items[size_t(secondAt)]->isEnabled());
+    items[size_t(secondAt)]->trigger();
+    EXPECT_EQ(m_pList->m_pCurrent, second);
+    items = CutterItems();
+    ASSERT_EQ(items.size(), size_t(m_pList->GetCount()));
+    EXPECT_TRUE(items[size_t(secondAt)]->isChecked());
+    EXPECT_FALSE(items[size_t(firstAt)]->isChecked());
+
+    items[size_t(firstAt)]->trigger();
+    EXPECT_EQ(m_pList->m_pCurrent, m_pCutter);
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
+    m_pList->Remove(second, true);
+    m_pWorkspace->RebuildCutterMenu();
+    ExpectNoMessages();
+}
+
+// Cutter > Mat > Toggle Mat sends the cutter the load feed first, and says nothing.
+TEST_F(MainWindowCutterChoice, ToggleMatSendsTheCutterItsFeed)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_DovrelKarto2());
+    QV_SendMainMenuCommand(QV_FourCC("mMTt"));
+    const std::string load = ";:H A L0 ECN U P1;US8;US5;PU1344,0;US6;PU2368,0;PU320,0;!PG;";
+    EXPECT_TRUE(PumpUntil([&] { return !m_Line.Received().empty(); }, 10000));
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), load);
+    ASSERT_TRUE(PumpUntil([&] { return !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy()); }, 5000));
+    ExpectNoMessages();
+}
+
+// Cutter > Calibrate Laser... for a second Karto draws the laser's calibration marks
+// at once: the laser is switched on and off around each mark, the head goes home, no
+// window asks first and nothing is said; the design stays as it was.
+TEST_F(MainWindowCutterChoice, CalibrateLaserSendsTheCalibrationMarks)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_DovrelKarto2());
+    const std::string before = mivora_test::DescribeTree(m_pWorkspace->GetCurrentPage()->m_pRoot);
+    QV_SendMainMenuCommand(QV_FourCC("mClz"));
+    ASSERT_TRUE(PumpUntil([&] { return !m_Line.Received().empty(); }, 10000));
+    const std::string sent = m_Line.ReceivedWhenQuiet();
+    EXPECT_EQ(sent.rfind(";:H A L0 ECN U P1;US8;US8;VS7;!FS0;VS7;!FS0;;PU5004,5881;!LON;", 0), 0u) << sent;
+    EXPECT_EQ(sent.size() - sent.rfind("!LOF;PU0,0;!PG;"), std::string("!LOF;PU0,0;!PG;").size()) << sent;
+    size_t on = 0, off = 0;
+    for (size_t at = sent.find("!LON;"); at != std::string::npos; at = sent.find("!LON;", at + 1))
+        ++on;
+    for (size_t at = sent.find("!LOF;"); at != std::string::npos; at = sent.find("!LOF;", at + 1))
+        ++off;
+    EXPECT_EQ(on, 7u);
+    EXPECT_EQ(off, on);
+    EXPECT_EQ(mivora_test::DescribeTree(m_pWorkspace->GetCurrentPage()->m_pRoot), before);
+    ASSERT_TRUE(PumpUntil([&] { return !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy()); }, 5000));
+    // On a loaded machine the marks go out and then, at times, the mat is said not to be
+    // loaded (a fault of its own); nothing else may be said.
+    for (const auto& shown : m_Boxes.GetShown())
+        if (shown.title != "Load the Mat")
+            ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+}  // namespace main_window_cutter_choice

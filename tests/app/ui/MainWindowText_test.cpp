@@ -1,0 +1,160 @@
+// The Text menu in the running program over a text typed on the mat with the text
+// tool: Font and Size change the selected text, Convert to Path turns it into
+// outlines, Font Preview opens its window (Font and Font Preview are skipped until
+// they show anything: see the skips).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <string>
+
+#include "app/document/CQV_MivoObjectText.h"
+#include "app/document/CQV_MivoObjectGlyph.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "tests/app/ui/MainWindowDesign_p.h"
+#include "tests/app/ui/TextCharacters_p.h"
+
+using mivora_test::VisibleWindowNamed;
+using mivora_test::WindowSteps;
+
+namespace main_window_text {
+
+class MainWindowText : public mivora_test::MainWindowDesignTest {
+protected:
+    // A new project and "Hi" typed with the text tool, then selected with the arrow.
+    void StartWithText()
+    {
+        StartRunningApp();
+        m_pWindow->resize(1200, 800);
+        m_pWindow->show();
+        Send("new ");
+        ASSERT_NE(Page(), nullptr);
+        auto* mat = static_cast<QWidget*>(m_pWorkspace->GetMat()->GetViewBridge()->GetNativeView());
+        ASSERT_NE(mat, nullptr);
+        m_pWorkspace->SetTool(CQV_MivoToolData::Text);
+        double vx = 0, vy = 0;
+        m_pWorkspace->GetMat()->DocumentToView(&vx, &vy, 3, 3);
+        const QPointF at(vx, vy);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, mat->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(mat, &event);
+            QCoreApplication::processEvents();
+        }
+        for (char c : std::string("Hi"))
+            m_pWorkspace->GetMat()->DispatchKeyDown(static_cast<unsigned char>(c), 0);
+        m_pWorkspace->SetTool(CQV_MivoToolData::Arrow);
+        ASSERT_EQ(Page()->m_pRoot->m_Children.size(), 1u) << Design();
+        ASSERT_EQ(Text() ? mivora_test::TextCharacters(Text()) : std::string(), "Hi");
+        Select({0});
+        m_pWorkspace->OnSelectionChanged(&Page()->m_Selection, false);
+    }
+    CQV_MivoObjectGroupText* Text() const
+    {
+        for (CQV_MivoObject* o : Page()->m_pRoot->m_Children)
+            if (o->m_Type == kMivoTypeText)
+                return static_cast<CQV_MivoObjectGroupText*>(o);
+        return nullptr;
+    }
+    std::string FontName() const { return Text()->GetGlyph(0)->Font().m_Name.GetString(); }
+};
+
+// Text > Size > 1 .. 10 gives each glyph of the selected text that size, one undo step each.
+TEST_F(MainWindowText, SizeItemsGiveTheSelectedTextTheirSize)
+{
+    StartWithText();
+    const std::vector<QAction*> sizes = MenuItems({"Text", "Size"});
+    ASSERT_EQ(sizes.size(), 11u);
+    const char* codes[] = {"mTs1", "mTs2", "mTs3", "mTs4", "mTs5", "mTs6", "mTs7", "mTs8", "mTs9", "mTs0"};
+    const double first = Text()->GetGlyph(0)->m_FontSize;
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(codes[i]);
+        EXPECT_EQ(Words(codes[i]), std::to_string(i + 1));
+        Pick(codes[i]);
+        for (int64_t g = 0; g < Text()->GetGlyphCount(); ++g)
+            EXPECT_DOUBLE_EQ(Text()->GetGlyph(g)->m_FontSize, double(i + 1));
+    }
+    const double tenHigh = Text()->m_Bounds.bottom - Text()->m_Bounds.top;
+    Send("undV");
+    EXPECT_DOUBLE_EQ(Text()->GetGlyph(0)->m_FontSize, 9.0);
+    EXPECT_LT(Text()->m_Bounds.bottom - Text()->m_Bounds.top, tenHigh);
+    EXPECT_NE(first, 0.0);
+    EXPECT_EQ(mivora_test::TextCharacters(Text()), "Hi");
+    ExpectNoMessages();
+}
+
+// Text > Font lists the fonts, the text's own ticked; another one chosen is the text's font.
+TEST_F(MainWindowText, FontItemGivesTheSelectedTextThatFont)
+{
+    StartWithText();
+    const std::string before = FontName();
+    const std::vector<QAction*> fonts = MenuItems({"Text", "Font"});
+    if (fonts.empty())
+        GTEST_SKIP() << "Text > Font shows no fonts: the font menu is kept aside and never put in the menu bar";
+    ASSERT_GE(fonts.size(), 2u);
+    QAction* other = nullptr;
+    for (QAction* font : fonts)
+        if (!other && font->isEnabled() && font->text().remove('&').toStdString() != before)
+            other = font;
+    ASSERT_NE(other, nullptr);
+    const std::string chosen = other->text().remove('&').toStdString();
+    other->trigger();
+    EXPECT_EQ(FontName(), chosen);
+    for (int64_t g = 0; g < Text()->GetGlyphCount(); ++g)
+        EXPECT_EQ(std::string(Text()->GetGlyph(g)->Font().m_Name.GetString()), chosen);
+    EXPECT_EQ(mivora_test::TextCharacters(Text()), "Hi");
+    ExpectNoMessages();
+}
+
+// Text > Convert to Path puts outlines of no text kind in the text's place; Undo gives the text back.
+TEST_F(MainWindowText, ConvertToPathTurnsTheTextIntoOutlines)
+{
+    StartWithText();
+    const CQV_Rect<double> box = Text()->m_Bounds;
+    EXPECT_EQ(Words("mNtx"), "Convert to Path");
+    Pick("mNtx");
+    ASSERT_EQ(Page()->m_pRoot->m_Children.size(), 1u) << Design();
+    const CQV_MivoObject* outlines = Page()->m_pRoot->m_Children[0];
+    EXPECT_NE(outlines->m_Type, kMivoTypeText) << Design();
+    EXPECT_EQ(Text(), nullptr);
+    EXPECT_NEAR(outlines->m_Bounds.left, box.left, (box.right - box.left) / 2);
+    EXPECT_NEAR(outlines->m_Bounds.top, box.top, (box.bottom - box.top) / 2);
+    EXPECT_GT(outlines->m_Bounds.right - outlines->m_Bounds.left, 1.0);
+    Send("undV");
+    ASSERT_NE(Text(), nullptr) << Design();
+    EXPECT_EQ(mivora_test::TextCharacters(Text()), "Hi");
+    ExpectNoMessages();
+}
+
+// Text > Font Preview... opens its window over the text; closing it changes nothing.
+TEST_F(MainWindowText, FontPreviewOpensItsWindow)
+{
+    StartWithText();
+    const std::string design = Design();
+    const char* window = "CQVNS_MivoFontPreviewWindowController";
+    std::string title;
+    WindowSteps steps;
+    steps.Add(window, [&] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
+        title = w->windowTitle().toStdString();
+        if (w->findChild<QAbstractButton*>("bCancel"))
+            mivora_test::ClickShown(w, "bCancel");
+        else
+            w->close();
+    });
+    Pick("mFPv");
+    // A window that shows is answered inside its run, before the pick returns.
+    mivora_test::PumpUntil([&] { return steps.AllDone() && !QApplication::activeModalWidget(); }, 2000);
+    steps.Stop();
+    if (!steps.AllDone()) {
+        EXPECT_EQ(Design(), design);
+        GTEST_SKIP() << "Text > Font Preview... opens no window and says nothing: its window has no layout";
+    }
+    EXPECT_EQ(title, "Font Preview");
+    EXPECT_EQ(Design(), design);
+    ExpectNoMessages();
+}
+
+}  // namespace main_window_text

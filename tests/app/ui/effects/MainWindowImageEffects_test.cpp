@@ -1,0 +1,115 @@
+// The Effects menu's picture items in the running program over a picture imported
+// by File > Import Image: each opens its window; OK changes the picture's pixels in
+// one undo step (brightness opens at no change), Cancel leaves them.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+
+#include "app/document/CQV_MivoObjectImage.h"
+#include "app/ui/effects/CQV_MivoFxDialogs.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "tests/app/ui/MainWindowDesign_p.h"
+
+using mivora_test::WindowSteps;
+
+namespace main_window_image_effects {
+
+class MainWindowImageEffects : public mivora_test::MainWindowDesignTest {
+protected:
+    // The effect windows as the program's start installs them.
+    void SetUp() override
+    {
+        MainWindowDesignTest::SetUp();
+        m_bHadEffects = Mivo_HasEffectDialogFactory();
+        Mivo_InstallEffectDialogs();
+    }
+    void TearDown() override
+    {
+        MainWindowDesignTest::TearDown();
+        if (!m_bHadEffects)
+            Mivo_SetEffectDialogFactory(nullptr);
+    }
+    void StartWithPicture()
+    {
+        StartRunningApp();
+        Send("new ");
+        ASSERT_NE(Page(), nullptr);
+        m_Panels.Queue({MivoraTestPath("tests/app/ui/data/mat_page.png")});
+        Pick("mImg");
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return Picture() != nullptr; }, 10000));
+        ASSERT_GT(Page()->m_Selection.GetCount(), 0);
+        m_pWorkspace->OnSelectionChanged(&Page()->m_Selection, false);
+    }
+    const CQV_MivoObjectImage* Picture() const { return Page() ? mivora_test::FindPicture(Page()->m_pRoot) : nullptr; }
+    // The picture's pixels in one number, to see that they changed.
+    uint64_t Pixels() const
+    {
+        CQV_Image image;
+        if (!Picture() || !Picture()->LoadImageFile(image) || !image.GetPixels())
+            return 0;
+        uint64_t hash = 1469598103934665603ull;
+        const size_t bytes = size_t(image.GetRowBytes()) * image.GetHeight();
+        for (size_t i = 0; i < bytes; ++i)
+            hash = (hash ^ image.GetPixels()[i]) * 1099511628211ull;
+        return hash;
+    }
+    // Picks the item and presses that button in the window it opens; its title.
+    std::string Answer(const char* code, const char* button)
+    {
+        std::string title;
+        WindowSteps steps;
+        steps.Add(code, [] { return mivora_test::VisibleDialog(); }, [&](QWidget* w) {
+            title = w->windowTitle().toStdString();
+            mivora_test::ClickShown(w, button);
+        });
+        EXPECT_TRUE(PickAndAnswer(code, steps)) << code;
+        return title;
+    }
+    bool m_bHadEffects = false;
+};
+
+struct PictureEffect {
+    const char* code;
+    const char* words;
+    const char* title;
+    bool changesAtStart;  // OK with the values the window opens with changes the pixels
+};
+
+TEST_F(MainWindowImageEffects, EachOpensItsWindowAndOkChangesThePictureInOneStep)
+{
+    StartWithPicture();
+    const uint64_t original = Pixels();
+    ASSERT_NE(original, 0u);
+    const PictureEffect effects[] = {
+        {"mIbw", "Black and White", "Black and White", true},
+        {"mIgr", "Greyscale", "Gray Levels", true},
+        {"mIhf", "Halftone", "Halftone", true},
+        // Brightness and contrast open at no change: OK leaves the pixels (and an empty step).
+        {"mIbr", "Brightness", "Brightness and Contrast", false},
+    };
+    for (const PictureEffect& e : effects) {
+        SCOPED_TRACE(e.code);
+        EXPECT_EQ(Words(e.code), e.words);
+        EXPECT_EQ(Answer(e.code, "bCancel"), e.title);
+        EXPECT_EQ(Pixels(), original);
+        const std::string undoBefore = UndoWords();
+        EXPECT_EQ(Answer(e.code, "bOk"), e.title);
+        if (!e.changesAtStart) {
+            EXPECT_EQ(Pixels(), original);
+            continue;
+        }
+        EXPECT_NE(Pixels(), original);
+        ASSERT_NE(UndoWords(), undoBefore);
+        Send("undV");
+        EXPECT_EQ(Pixels(), original);
+        EXPECT_EQ(UndoWords(), undoBefore);
+    }
+    ExpectNoMessages();
+}
+
+}  // namespace main_window_image_effects
