@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cutting/CQV_MivoCutter_DovrelKarto2.h"
-#include "app/ui/CQV_MivoCutUI.h"
+#include "app/cutting/models/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
 #include "tests/app/ui/CutterOnLineTest_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 
