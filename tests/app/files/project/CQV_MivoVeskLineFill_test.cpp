@@ -10,6 +10,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSubPath.h"
+#include "app/document/Mivo_GroupObjects.h"
 #include "app/files/project/CQV_MivoVesk.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
 #include "tests/support/TestTempDir.h"
@@ -30,8 +31,26 @@ std::string Project(const std::string& spacing)
 class VeskLineFill : public ::testing::Test {
 protected:
     VeskLineFill() { Mivo_InstallGeometryHooks(); }
-    ~VeskLineFill() override { g_MivoLineFillBuilder = nullptr; }
+    // Every hook goes back as it was: left installed, the shadow offset makes the
+    // later round trips of this program run for a minute under the sanitizers.
+    ~VeskLineFill() override
+    {
+        g_MivoOffsetObject = m_Offset;
+        g_MivoBoolUnion = m_Union;
+        g_MivoBoolEraseWithFront = m_Erase;
+        g_MivoConvertTextObject = m_Text;
+        g_MivoLineFillBuilder = nullptr;
+        g_MivoLatticeBuilder = m_Lattice;
+    }
 
+private:
+    const Mivo_OffsetObjectFn m_Offset = g_MivoOffsetObject;
+    const Mivo_BoolUnionFn m_Union = g_MivoBoolUnion;
+    const Mivo_BoolEraseFn m_Erase = g_MivoBoolEraseWithFront;
+    const Mivo_ConvertTextObjectFn m_Text = g_MivoConvertTextObject;
+    const Mivo_LatticeBuilderFn m_Lattice = g_MivoLatticeBuilder;
+
+protected:
     // The first object of the only page, or null.
     const CQV_MivoObject* Open(CQV_MivoData& doc, const std::string& spacing)
     {
