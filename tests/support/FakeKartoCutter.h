@@ -48,6 +48,12 @@ public:
         }
         return last;
     }
+    // When the last byte arrived.
+    std::chrono::steady_clock::time_point LastReadAt() const
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_LastRead;
+    }
     void ClearReceived()
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -88,6 +94,7 @@ private:
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
                 m_Received.append(buffer, static_cast<size_t>(n));
+                m_LastRead = std::chrono::steady_clock::now();
             }
             // A Pazzles job's end packet (no text has a zero byte): acknowledge, then end.
             if (!m_bSilent && n >= 2 && buffer[n - 2] == 0x00 && buffer[n - 1] == 0x38 &&
@@ -127,5 +134,6 @@ private:
     std::atomic<bool> m_bStop{false};
     mutable std::mutex m_Mutex;
     std::string m_Received;
+    std::chrono::steady_clock::time_point m_LastRead;
     std::thread m_Thread;
 };

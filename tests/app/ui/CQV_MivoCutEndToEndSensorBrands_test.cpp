@@ -146,10 +146,10 @@ TEST_P(SensorEndToEndTest, CutterThatStopsReadingEndsWithTheWriteError)
     m_pPage->AddObject(zigzag, 0, nullptr);
     m_Line.m_nStopReadingAfter = 20 * 1024;
     mivora_test::ScriptedMessageBoxes boxes;
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(CutThroughTheWindow());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // The line's write limit is 10 s without a byte moving.
+    // The line's write limit is 10 s without a byte moving, counted from the last byte
+    // the cutter took: the window and the job before it take longer on a loaded machine.
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Line.LastReadAt()).count();
     EXPECT_LT(seconds, 10 + 5.0);
     ASSERT_EQ(boxes.GetCount(), 1u);
     CQV_String words;
