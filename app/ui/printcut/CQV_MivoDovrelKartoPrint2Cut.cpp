@@ -587,6 +587,9 @@ void CQV_MivoDovrelKartoReadingDialog<Base>::FinishReading()
 template <class Base>
 int CQV_MivoDovrelKartoReadingDialog<Base>::OnCommand(uint64_t command, int64_t*)
 {
+    // A click that lands while an ended window closes must not move the head again.
+    if (this->IsEnded())
+        return 1;
     if (CQV_MivoCutSettingsMaterialControls4::OnCommand(command))
         return 1;
     auto* device = this->m_pDevice;
@@ -745,6 +748,8 @@ void CQV_MivoDovrelKarto1Print2CutDialog::OnHeadPosition(int64_t* pX, int64_t* p
 
 int CQV_MivoDovrelKarto1Print2CutDialog::OnCommand(uint64_t command, int64_t* pResult)
 {
+    if (IsEnded())
+        return 1;
     CQV_MivoDeviceDovrelKarto* karto = m_pDevice;
     if (command == QV_FourCC("bCal") || command == QV_FourCC("not!")) {
         const bool cancel = command == QV_FourCC("not!");
@@ -947,6 +952,8 @@ void CQV_MivoDovrelKarto2Print2CutDialog::EndReading(uint64_t code)
 
 int CQV_MivoDovrelKarto2Print2CutDialog::OnCommand(uint64_t command, int64_t* pResult)
 {
+    if (IsEnded())
+        return 1;
     CQV_MivoDeviceDovrelKarto2* karto = m_pDevice;
     if (command == QV_FourCC("bCal") || command == QV_FourCC("not!")) {
         GetWorker().Cancel();

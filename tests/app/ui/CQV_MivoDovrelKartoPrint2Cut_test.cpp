@@ -306,7 +306,12 @@ TEST_F(KartoRead1Test, ReadingTheMarksGivesTheCorrectionOfTheMovedSheet)
             char blade[96];
             std::snprintf(blade, sizeof blade, "!LOF;!ASP150,0;!SBP%d,%d;", bx, by);
             EXPECT_NE(bytes.find(blade), std::string::npos) << name << ": " << bytes;
-            EXPECT_EQ(bytes.rfind(blade), bytes.size() - std::strlen(blade)) << name << ": the blade move is last";
+            EXPECT_EQ(bytes.rfind(blade), bytes.size() - std::strlen(blade)) << name << ": the blade move is last: " << bytes;
+            // A Cancel that lands while the ended window closes moves nothing.
+            dialog.OnCommand(QV_FourCC("not!"), nullptr);
+            while (dialog.GetWorker().IsBusy())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_EQ(m_Cutter.ReceivedWhenQuiet(), bytes) << name << ": a late Cancel";
             m_Device.CloseJob();
             m_Cutter.ReceivedWhenQuiet();
         }
