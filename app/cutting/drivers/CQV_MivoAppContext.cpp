@@ -41,6 +41,54 @@ bool ContentFolder(const MIVO_APP_CONTEXT* context, const char* name, CQV_Path* 
     return true;
 }
 
+// Moves what an older start-up kept in `from` into `to`; an item `to` holds already
+// stays where it is in both, so nothing is overwritten or lost. A move across file
+// systems copies first and removes the old item only once the copy is whole.
+void MoveDataFolder(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(from, ec)) || fs::equivalent(from, to, ec))
+        return;
+    if (!fs::exists(fs::symlink_status(to, ec))) {
+        fs::create_directories(to.parent_path(), ec);
+        if (ec)
+            return;
+        fs::rename(from, to, ec);
+        if (!ec)
+            return;
+    }
+    if (!fs::is_directory(to, ec) && !fs::create_directories(to, ec))
+        return;
+    std::vector<fs::path> items;
+    for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec))
+        items.push_back(it->path());
+    for (const fs::path& item : items) {
+        const fs::path target = to / item.filename();
+        std::error_code itemError;
+        const fs::file_status status = fs::symlink_status(item, itemError);
+        if (fs::is_directory(status)) {
+            MoveDataFolder(item, target);
+            continue;
+        }
+        if (fs::exists(fs::symlink_status(target, itemError)))
+            continue;
+        fs::rename(item, target, itemError);
+        if (!itemError)
+            continue;
+        itemError.clear();
+        const fs::path part = target.string() + ".moving";
+        fs::copy(item, part, fs::copy_options::copy_symlinks, itemError);
+        if (!itemError)
+            fs::rename(part, target, itemError);
+        if (itemError)
+            fs::remove(part, itemError);
+        else
+            fs::remove(item, itemError);
+    }
+    fs::remove(from, ec);  // only when emptied
+}
+
 } // namespace
 
 MIVO_APP_CONTEXT* Mivo_CreateAppContext(const void* owner)
@@ -125,6 +173,10 @@ void Mivo_FillAppContext(MIVO_APP_CONTEXT* context, const CQV_Path& userFolder, 
     f[kMivo_FolderApplication] = applicationFolder;
     f[kMivo_FolderUser] = userFolder;
     f[kMivo_FolderShared] = sharedFolder;
+    // The indexes and favourites are the program's own data: the XDG data home, not the
+    // user's documents.
+    if (!sharedFolder.GetPathString().empty())
+        f[kMivo_FolderData].SetPathInFolder(sharedFolder, "Data");
     f[kMivo_FolderFavorites].SetPathInFolder(f[kMivo_FolderData], "Favorites");
     f[kMivo_FolderPexa].SetPathInFolder(f[kMivo_FolderData], "PEXA3");
     f[kMivo_FolderPrefs].SetPathInFolder(f[kMivo_FolderPexa], "Prefs");
@@ -147,6 +199,11 @@ bool Mivo_CreateAppFolders(MIVO_APP_CONTEXT* context)
     if (!EnsureAppFolder(f[kMivo_FolderUser]))
         return false;
     f[kMivo_FolderLogs].SetPathInFolder(f[kMivo_FolderUser], "Logs");
+    // A library's indexes left by an older start-up among the user's documents.
+    CQV_Path oldData;
+    oldData.SetPathInFolder(f[kMivo_FolderUser], "Data");
+    if (!f[kMivo_FolderData].GetPathString().empty() && !oldData.ComparePaths(f[kMivo_FolderData]))
+        MoveDataFolder(oldData.GetPathString(), f[kMivo_FolderData].GetPathString());
     const int order[] = {kMivo_FolderLogs,
                          kMivo_FolderMyProjects,
                          kMivo_FolderMyDesigns,

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/cutting/drivers/CQV_MivoAppContext.h"
@@ -60,6 +61,52 @@ TEST(AppContextTest, FoldersAreCreatedUnderTheUserFolder)
     CQV_Path library;
     ASSERT_TRUE(Mivo_GetLibraryFolder(&context, &library));
     EXPECT_EQ(library.GetPathString(), "/opt/mivora/Library");
+}
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST(AppContextTest, DatabasesLiveInTheDataHomeAndAnOldLibraryIsMovedThere)
+{
+    const struct {
+        const char* name;
+        bool newHasDesigns;  // the data home holds a Designs.dat of its own already
+    } cases[] = {{"data home empty", false}, {"data home in use", true}};
+    for (const auto& c : cases) {
+        mivora_test::TempDir home;
+        const std::string documents = home.File("Documents/Orvane");
+        const std::string dataHome = home.File("share/Orvane");
+        std::filesystem::create_directories(documents + "/Data/Favorites");
+        std::ofstream(documents + "/Data/Designs.dat") << "old designs";
+        std::ofstream(documents + "/Data/Favorites/Library.dat") << "old favourites";
+        if (c.newHasDesigns) {
+            std::filesystem::create_directories(dataHome + "/Data");
+            std::ofstream(dataHome + "/Data/Designs.dat") << "new designs";
+        }
+        MIVO_APP_CONTEXT context;
+        Mivo_FillAppContext(&context, CQV_Path(documents), CQV_Path(home.File("tmp")), CQV_Path("/opt/mivora"),
+                            CQV_Path(dataHome));
+        EXPECT_EQ(context.folders[kMivo_FolderData].GetPathString(), dataHome + "/Data") << c.name;
+        EXPECT_EQ(context.folders[kMivo_FolderFavorites].GetPathString(), dataHome + "/Data/Favorites") << c.name;
+        ASSERT_TRUE(Mivo_CreateAppFolders(&context)) << c.name;
+        EXPECT_EQ(ReadAll(dataHome + "/Data/Favorites/Library.dat"), "old favourites") << c.name;
+        if (c.newHasDesigns) {
+            // Neither file is overwritten: the old one stays where it was.
+            EXPECT_EQ(ReadAll(dataHome + "/Data/Designs.dat"), "new designs") << c.name;
+            EXPECT_EQ(ReadAll(documents + "/Data/Designs.dat"), "old designs") << c.name;
+            EXPECT_FALSE(std::filesystem::exists(documents + "/Data/Favorites")) << c.name;
+        } else {
+            EXPECT_EQ(ReadAll(dataHome + "/Data/Designs.dat"), "old designs") << c.name;
+            EXPECT_FALSE(std::filesystem::exists(documents + "/Data")) << c.name;
+        }
+    }
 }
 
 TEST(AppContextTest, UserFolderThatCannotExistStopsAtOnce)

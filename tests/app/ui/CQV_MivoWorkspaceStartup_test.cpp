@@ -149,6 +149,9 @@ TEST_F(WorkspaceStartupTest, UserFoldersGoUnderDocumentsAndTheDataFolder)
         {kMivo_FolderShared, m_Home.path + "/.local/share/Orvane"},
         // Recovered documents go to the XDG data home, not among the user's documents.
         {kMivo_FolderRecovery, m_Home.path + "/.local/share/Orvane/Recovery"},
+        // So are the library's indexes and favourites.
+        {kMivo_FolderData, m_Home.path + "/.local/share/Orvane/Data"},
+        {kMivo_FolderFavorites, m_Home.path + "/.local/share/Orvane/Data/Favorites"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
