@@ -4,8 +4,12 @@
 #include <libxml/tree.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
+
+#include <spdlog/spdlog.h>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
@@ -130,8 +134,19 @@ bool CQV_MivoFileEntrySvg::SaveInfo(const CQV_Path& target)
     xmlDocDumpMemoryEnc(doc.get(), &bytes, &size, "UTF-8");
     if (!bytes)
         return false;
+    // A link is followed to its file, so that the link stays one and the drawing it leads
+    // to gets the information; the temporary file is made beside that real file.
     std::error_code ec;
-    const bool written = qv_safe::WriteFileAtomically(target.GetPathString(), bytes, static_cast<size_t>(size), ec);
+    std::string real = target.GetPathString();
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(real, ec))) {
+        real = std::filesystem::canonical(real, ec).string();
+        if (ec) {
+            spdlog::warn("SVG information not written: the link {} leads to no file", target.GetPathString());
+            xmlFree(bytes);
+            return false;
+        }
+    }
+    const bool written = qv_safe::WriteFileAtomically(real, bytes, static_cast<size_t>(size), ec);
     xmlFree(bytes);
     return written;
 }

@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"
@@ -107,6 +109,59 @@ TEST_F(SvgEntryTest, RetaggingChangesOnlyTheInformationElement)
         reread.GetKeywordsText(keywords);
         EXPECT_STREQ(keywords.GetString(), "heart love");
     }
+}
+
+TEST_F(SvgEntryTest, TaggingALinkWritesTheRealFileAndKeepsTheLink)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(m_Dir.File("real"));
+    fs::create_directories(m_Dir.File("shown"));
+    const std::string real = m_Dir.File("real/heart.svg");
+    fs::copy_file(std::string(MIVORA_TEST_DATA) + "/drawn-in-editor.svg", real);
+    const std::string pixelsBefore = Rendered(real, m_Dir.File("before.png"));
+    // A link to a link: both are followed.
+    const std::string middle = m_Dir.File("real/middle.svg");
+    fs::create_symlink("heart.svg", middle);
+    const std::string link = m_Dir.File("shown/heart.svg");
+    fs::create_symlink("../real/middle.svg", link);
+
+    CQV_MivoFileEntrySvg entry;
+    ASSERT_TRUE(entry.SetPath(CQV_Path(link.c_str()), 1));
+    entry.m_Title.SetString("Linked Heart");
+    entry.ClearKeywords();
+    entry.AddKeyword(new CQV_String("linked"));
+    ASSERT_TRUE(entry.SaveInfo(CQV_Path(link.c_str())));
+
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), fs::path("../real/middle.svg"));
+    EXPECT_TRUE(fs::is_symlink(middle));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(real)));
+    // Read back by another reader, through the link and at the real file.
+    for (const std::string& file : {link, real}) {
+        int status = -1;
+        const std::string meta = RunCommand(
+            "python3 -c \"import sys, xml.etree.ElementTree as E; r = E.parse(sys.argv[1]).getroot(); "
+            "m = r.find('{*}mivo_meta'); print(m.get('title'), [k.get('val') for k in m.findall('.//{*}kw')])\" '" +
+                file + "'",
+            &status);
+        EXPECT_EQ(status, 0) << meta;
+        EXPECT_EQ(meta, "Linked Heart ['linked']\n") << file;
+    }
+    EXPECT_EQ(Rendered(link, m_Dir.File("after.png")), pixelsBefore);
+    // No temporary file is left in either folder.
+    std::vector<std::string> names;
+    for (const char* folder : {"real", "shown"})
+        for (const auto& item : fs::directory_iterator(m_Dir.File(folder)))
+            names.push_back(std::string(folder) + "/" + item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"real/heart.svg", "real/middle.svg", "shown/heart.svg"}));
+
+    // A link that leads nowhere is refused and stays as it was.
+    const std::string dangling = m_Dir.File("shown/gone.svg");
+    fs::create_symlink("../real/gone.svg", dangling);
+    EXPECT_FALSE(entry.SaveInfo(CQV_Path(dangling.c_str())));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_FALSE(fs::exists(m_Dir.File("real/gone.svg")));
 }
 
 TEST_F(SvgEntryTest, NoKeywordsWriteAnEmptyElementAndAllFourAttributes)
