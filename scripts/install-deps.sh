@@ -13,7 +13,7 @@ PACKAGES=(
   libxml2-dev libexpat1-dev libcrypto++-dev libutfcpp-dev zlib1g-dev libminizip-dev
   libpng-dev libjpeg62-turbo-dev libtiff-dev libexif-dev liblcms2-dev
   libcurl4-openssl-dev ca-certificates libspdlog-dev libfmt-dev libsecret-1-dev gnome-keyring dbus-bin dbus-daemon
-  libpolyclipping-dev libusb-1.0-0-dev libftdi1-dev libsqlite3-dev libudev-dev libcups2-dev libxml2-utils
+  libpolyclipping-dev libusb-1.0-0-dev libftdi1-dev libsqlite3-dev libicu-dev libudev-dev libcups2-dev libxml2-utils
   umockdev libumockdev-dev
   avahi-daemon avahi-utils libavahi-client-dev cups-daemon cups-client libbluetooth-dev libdbus-1-dev python3-dbusmock
   fonts-dejavu-core fonts-liberation2

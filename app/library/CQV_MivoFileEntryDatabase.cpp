@@ -22,7 +22,65 @@ namespace {
 const char kFilesTableSql[] =
     "CREATE TABLE files ('fname' VARCHAR(255) NOT NULL, 'path' VARCHAR(255) NOT NULL, 'flags' INTEGER NOT NULL, "
     "'file_id' INTEGER, 'title' VARCHAR(64), 'category' VARCHAR(64), 'keywords' VARCHAR(255), 'type' CHAR(8), "
-    "PRIMARY KEY(fname, path,title))";
+    "'title_folded' TEXT, 'keywords_folded' TEXT, PRIMARY KEY(fname, path,title))";
+
+// An index written before the folded columns gains them, and every row whose folded
+// text is missing (written by an older program) gets it; nothing else changes, so the
+// older program still reads the file. False when the columns are not there after all.
+bool FileIndexAddFoldedColumns(sqlite3* db, const std::string& name)
+{
+    bool title = false, keywords = false;
+    {
+        QV_LibraryStatement columns(db, "PRAGMA table_info(files)", name);
+        while (columns.IsReady() && columns.Step() == SQLITE_ROW) {
+            const std::string column = columns.ColumnText(1);
+            title = title || column == "title_folded";
+            keywords = keywords || column == "keywords_folded";
+        }
+    }
+    if (!title && sqlite3_exec(db, "ALTER TABLE files ADD COLUMN title_folded TEXT", nullptr, nullptr, nullptr) !=
+                      SQLITE_OK) {
+        spdlog::warn("library index {}: {}", name, sqlite3_errmsg(db));
+        return false;
+    }
+    if (!keywords && sqlite3_exec(db, "ALTER TABLE files ADD COLUMN keywords_folded TEXT", nullptr, nullptr,
+                                  nullptr) != SQLITE_OK) {
+        spdlog::warn("library index {}: {}", name, sqlite3_errmsg(db));
+        return false;
+    }
+    struct Unfolded {
+        int64_t rowid;
+        std::string title, keywords;
+    };
+    std::vector<Unfolded> rows;
+    {
+        QV_LibraryStatement select(
+            db, "SELECT rowid,title,keywords FROM files WHERE title_folded IS NULL OR keywords_folded IS NULL", name);
+        while (select.IsReady() && select.Step() == SQLITE_ROW)
+            rows.push_back({select.ColumnInt(0), select.ColumnText(1), select.ColumnText(2)});
+    }
+    if (rows.empty())
+        return true;
+    const bool began = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    {
+        QV_LibraryStatement update(db, "UPDATE files SET title_folded=?, keywords_folded=? WHERE rowid=?", name);
+        for (const Unfolded& row : rows) {
+            if (!update.IsReady())
+                break;
+            update.BindText(1, QV_FoldForSearch(row.title));
+            update.BindText(2, QV_FoldForSearch(row.keywords));
+            update.BindInt(3, row.rowid);
+            if (update.Step() != SQLITE_DONE)
+                spdlog::warn("library index {}: {}", name, sqlite3_errmsg(db));
+            update.Reset();
+        }
+    }
+    if (began && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        spdlog::warn("library index {}: {}", name, sqlite3_errmsg(db));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -54,6 +112,7 @@ bool CQV_MivoFileEntryDatabase::Open()
         return false;
     m_pDb = QV_OpenLibraryTable(file, "SELECT name FROM sqlite_master WHERE type='table' AND name='files'",
                                 kFilesTableSql, m_Name, nullptr);
+    m_bFolded = m_pDb && FileIndexAddFoldedColumns(m_pDb, m_Name);
     return m_pDb != nullptr;
 }
 
@@ -91,8 +150,11 @@ bool CQV_MivoFileEntryDatabase::AddRow(const MIVO_FILE_ROW& row)
     if (!m_pDb)
         return false;
     QV_LibraryStatement insert(m_pDb,
-                               "INSERT OR REPLACE INTO files (fname, path, flags, file_id, title, category, keywords, "
-                               "type) VALUES (?,?,?,?,?,?,?,?)",
+                               m_bFolded ? "INSERT OR REPLACE INTO files (fname, path, flags, file_id, title, "
+                                           "category, keywords, type, title_folded, keywords_folded) VALUES "
+                                           "(?,?,?,?,?,?,?,?,?,?)"
+                                         : "INSERT OR REPLACE INTO files (fname, path, flags, file_id, title, "
+                                           "category, keywords, type) VALUES (?,?,?,?,?,?,?,?)",
                                m_Name);
     if (!insert.IsReady())
         return false;
@@ -104,10 +166,49 @@ bool CQV_MivoFileEntryDatabase::AddRow(const MIVO_FILE_ROW& row)
     insert.BindText(6, row.category);
     insert.BindText(7, row.keywords);
     insert.BindText(8, row.type);
+    if (m_bFolded) {
+        insert.BindText(9, QV_FoldForSearch(row.title));
+        insert.BindText(10, QV_FoldForSearch(row.keywords));
+    }
     // The library goes on with its file even when the index could not record it.
     if (insert.Step() != SQLITE_DONE)
         spdlog::warn("library index {}: {}", m_Name, sqlite3_errmsg(m_pDb));
     return true;
+}
+
+bool CQV_MivoFileEntryDatabase::RemoveRow(const MIVO_FILE_ROW& row)
+{
+    if (!m_pDb)
+        return false;
+    QV_LibraryStatement remove(m_pDb, "DELETE FROM files WHERE fname=? AND path=? AND title=?", m_Name);
+    remove.BindText(1, row.fname);
+    remove.BindText(2, row.path);
+    remove.BindText(3, row.title);
+    return remove.Run();
+}
+
+bool CQV_MivoFileEntryDatabase::ReadIndexedFiles(const CQV_Path& file, std::unordered_set<std::string>* keys)
+{
+    if (!keys || sqlite3_initialize() != SQLITE_OK)
+        return false;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.GetPathString().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    // A writer's commit holds the file only for a moment.
+    sqlite3_busy_timeout(db, 2000);
+    bool ok = false;
+    {
+        QV_LibraryStatement select(db, "SELECT fname,path,flags FROM files", file.GetFilenameString(false));
+        int rc = SQLITE_DONE;
+        while (select.IsReady() && (rc = select.Step()) == SQLITE_ROW)
+            keys->insert(((select.ColumnInt(2) & 1) ? std::string() : select.ColumnText(1)) + "\n" +
+                         select.ColumnText(0));
+        ok = select.IsReady() && rc == SQLITE_DONE;
+    }
+    sqlite3_close(db);
+    return ok;
 }
 
 bool CQV_MivoFileEntryDatabase::DeleteAll()
@@ -468,16 +569,26 @@ bool CQV_MivoFileEntryDatabase::SetFileInfo(CQV_MivoFileEntry* entry)
 {
     if (!entry || !m_pDb)
         return false;
-    QV_LibraryStatement update(m_pDb, "UPDATE files SET title=?, category=?, keywords=? WHERE fname=? AND path=?",
+    QV_LibraryStatement update(m_pDb,
+                               m_bFolded ? "UPDATE files SET title=?, category=?, keywords=?, title_folded=?, "
+                                           "keywords_folded=? WHERE fname=? AND path=?"
+                                         : "UPDATE files SET title=?, category=?, keywords=? WHERE fname=? AND "
+                                           "path=?",
                                m_Name);
     if (!update.IsReady())
         return false;
     // Matched by the file's own folder, never a kind marker: installed items keep their information.
+    const std::string keywords = FileIndexKeywords(entry);
     update.BindText(1, entry->m_Title);
     update.BindText(2, entry->m_Category);
-    update.BindText(3, FileIndexKeywords(entry));
-    update.BindText(4, entry->m_Path.GetFilenameString(false));
-    update.BindText(5, entry->m_Path.GetDirectoryString());
+    update.BindText(3, keywords);
+    int next = 4;
+    if (m_bFolded) {
+        update.BindText(next++, QV_FoldForSearch(entry->m_Title.GetString() ? entry->m_Title.GetString() : ""));
+        update.BindText(next++, QV_FoldForSearch(keywords));
+    }
+    update.BindText(next++, entry->m_Path.GetFilenameString(false));
+    update.BindText(next, entry->m_Path.GetDirectoryString());
     if (update.Step() != SQLITE_DONE)
         spdlog::warn("library index {}: {}", m_Name, sqlite3_errmsg(m_pDb));
     return true;
@@ -609,16 +720,20 @@ std::unique_ptr<CQV_MivoFileEntryDatabase::SearchRun> CQV_MivoFileEntryDatabase:
 {
     if (!m_pDb)
         return nullptr;
+    // The folded columns compare whole Unicode letters without regard to case; instr
+    // takes the text as it stands, wildcards included.
     QV_LibraryStatement select(m_pDb,
-                               "SELECT fname,path,title,flags FROM files WHERE title LIKE ? ESCAPE '\\' OR keywords "
-                               "LIKE ? ESCAPE '\\' ORDER BY ((title LIKE ? ESCAPE '\\')) DESC, ((keywords LIKE ? "
-                               "ESCAPE '\\')) DESC ",
+                               m_bFolded
+                                   ? "SELECT fname,path,title,flags FROM files WHERE instr(title_folded, ?1) > 0 OR "
+                                     "instr(keywords_folded, ?1) > 0 ORDER BY (instr(title_folded, ?1) > 0) DESC, "
+                                     "(instr(keywords_folded, ?1) > 0) DESC "
+                                   : "SELECT fname,path,title,flags FROM files WHERE title LIKE ?1 ESCAPE '\\' OR "
+                                     "keywords LIKE ?1 ESCAPE '\\' ORDER BY ((title LIKE ?1 ESCAPE '\\')) DESC, "
+                                     "((keywords LIKE ?1 ESCAPE '\\')) DESC ",
                                m_Name);
     if (!select.IsReady())
         return nullptr;
-    const std::string pattern = FileIndexPattern(text);
-    for (int i = 1; i <= 4; ++i)
-        select.BindText(i, pattern);
+    select.BindText(1, m_bFolded ? QV_FoldForSearch(text.GetString() ? text.GetString() : "") : FileIndexPattern(text));
     std::vector<SearchRun::Row> rows;
     while (select.Step() == SQLITE_ROW)
         rows.push_back({select.ColumnText(0), select.ColumnText(1), select.ColumnText(2), select.ColumnInt(3)});

@@ -81,6 +81,12 @@ public:
 
     // Adds the row, replacing one of the same file name, folder and title.
     bool AddRow(const MIVO_FILE_ROW& row);
+    // Deletes the row of the same file name, folder and title.
+    bool RemoveRow(const MIVO_FILE_ROW& row);
+    // The files an index file has rows of, read through a connection of its own (so on
+    // any thread, beside the one writing): "<folder>\n<file name>" for each row and
+    // "\n<file name>" for a bundle's parts. False when the file cannot be read.
+    static bool ReadIndexedFiles(const CQV_Path& file, std::unordered_set<std::string>* keys);
     // The entry's row (MakeRow) added or replaced; true whenever the index could take it.
     bool AddFile(CQV_MivoFileEntry* entry, int64_t flags);
     // The title, category and keywords of the row of the entry's file in its folder.
@@ -103,7 +109,7 @@ public:
     CQV_MivoFileEntry* FindByPath(const CQV_Path& file, const CQV_String* title, CQV_MivoFileEntryMaker* manager,
                                   bool create);
     // A new unnamed folder listing, as references, the entries whose title holds the
-    // text, then those whose keywords hold it; case is ignored for ASCII letters and
+    // text, then those whose keywords hold it; case is ignored as Unicode folds it and
     // "%" and "_" match only themselves. The entries stay owned by the tree: empty the
     // folder's file list before deleting it. Null when the index cannot be read.
     CQV_MivoFileEntryFolder* Search(const CQV_String& text, CQV_MivoFileEntryMaker* manager);
@@ -127,6 +133,7 @@ public:
 private:
     std::string m_Name;
     sqlite3* m_pDb = nullptr;
+    bool m_bFolded = false;  // the table has the folded columns searches compare
 };
 
 // A search whose rows have been read and are turned into entries of the manager's tree

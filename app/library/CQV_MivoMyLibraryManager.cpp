@@ -28,6 +28,8 @@ CQV_MivoMyLibraryManager::CQV_MivoMyLibraryManager(CQV_MivoWorkspaceHost* pWorks
 
 CQV_MivoMyLibraryManager::~CQV_MivoMyLibraryManager()
 {
+    // At exit a worker still reading one file is given a moment to end.
+    EndLibraryIndexing(std::chrono::milliseconds(500));
     StopSearch();
     StopFolderReading();
     delete m_pRoot;

@@ -110,6 +110,26 @@ public:
     void StopFolderReading();
     // The folder a worker is reading now; null when none is.
     CQV_MivoFileEntry* GetFolderBeingRead() const;
+    // Keeps the index whole, so that a search finds the designs of folders never opened:
+    // a worker walks the library's folders (GetIndexedFolders), the most recently changed
+    // first, and makes the rows of every file the index does not hold yet; the main
+    // thread writes them in short turns. Started at start-up; a running indexing is
+    // stopped first. False (nothing started) without an index, folders or main loop.
+    // beforeEachFolder, when given, runs on the worker before each folder.
+    bool StartLibraryIndexing(std::function<void()> beforeEachFolder = {});
+    // Drops the running indexing; what it wrote stays. Its worker ends within one file
+    // and is never waited for.
+    void StopLibraryIndexing();
+    bool IsIndexingLibrary() const { return m_pIndexing != nullptr; }
+    // The folders the running indexing has finished and found (both 0 when none runs).
+    void GetIndexingProgress(long* done, long* total) const;
+    // ended runs on the main thread when an indexing has written its last rows; one
+    // listener per owner, a null function removes it.
+    void SetIndexingListener(const void* owner, std::function<void()> ended);
+    // The disk folders whose files the index holds; none in the base.
+    virtual std::vector<CQV_Path> GetIndexedFolders() const { return {}; }
+    static constexpr std::chrono::milliseconds kIndexStepBudget{10};
+
     // How long one turn of the loop files entries, and how often the index rows of a
     // fill are written (and at its end or stop).
     static constexpr std::chrono::milliseconds kFillStepBudget{15};
@@ -202,6 +222,13 @@ protected:
     bool m_bIndexing = false;
 
 private:
+    struct LibraryIndexing;
+    static void IndexingStep(const std::shared_ptr<LibraryIndexing>& indexing);
+    // Stops the indexing, letting its worker end within grace before it is let go.
+    void EndLibraryIndexing(std::chrono::milliseconds grace);
+    std::shared_ptr<LibraryIndexing> m_pIndexing;
+    std::vector<std::pair<const void*, std::function<void()>>> m_IndexingListeners;
+
     struct FolderReading;
     struct MadeBatch;
     struct SearchState;
@@ -234,6 +261,8 @@ public:
     DetachedMaker GetDetachedMaker() const override;
     CQV_MivoFileEntry* FileMadeEntry(const CQV_Path& path, CQV_MivoFileEntry* made) override;
     bool RemoveFromIndex(CQV_MivoFileEntry* entry) override;
+    // The installed designs, the user's, the two design sites' and the downloads.
+    std::vector<CQV_Path> GetIndexedFolders() const override;
 
     // Bits: 1 installed files, 2 user's files, 4 downloads' files, 8 favourites,
     // 0x20 design sites' files, 0x40 recent downloads.

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
@@ -190,6 +191,15 @@ bool CQV_MivoMyLibraryManager_MyLibrary::RemoveFromIndex(CQV_MivoFileEntry* entr
     m_Favorites.RemoveEntry(entry);
     m_RecentDownloads.RemoveFile(entry);
     return CQV_MivoMyLibraryManager::RemoveFromIndex(entry);
+}
+
+std::vector<CQV_Path> CQV_MivoMyLibraryManager_MyLibrary::GetIndexedFolders() const
+{
+    std::vector<CQV_Path> folders{MyLibraryInstalledFolder()};
+    for (int role : {kMivo_FolderMyDesigns, kMivo_FolderPartnerDownloads1, kMivo_FolderPartnerDownloads2,
+                     kMivo_FolderDesignDownloads})
+        folders.push_back(AppFolder(role));
+    return folders;
 }
 
 CQV_MivoMyLibraryManager::DetachedMaker CQV_MivoMyLibraryManager_MyLibrary::GetDetachedMaker() const

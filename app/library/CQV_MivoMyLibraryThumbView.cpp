@@ -121,8 +121,14 @@ int CQV_MivoMyLibraryThumbView::OnSize(int64_t width, int64_t height)
 
 void CQV_MivoMyLibraryThumbView::ShowEntryInfo(CQV_MivoFileEntry* pEntry)
 {
-    const char* title = pEntry && pEntry->m_Title.GetString() ? pEntry->m_Title.GetString() : "";
-    m_Info.SetText(title, false);
+    const char* title = pEntry && pEntry->m_Title.GetString() ? pEntry->m_Title.GetString() : nullptr;
+    m_Info.SetText(title ? title : m_RestingInfo.c_str(), false);
+}
+
+void CQV_MivoMyLibraryThumbView::SetRestingInfo(const std::string& text)
+{
+    m_RestingInfo = text;
+    ShowEntryInfo(nullptr);
 }
 
 void CQV_MivoMyLibraryThumbView::SetFolder(CQV_MivoFileEntry* pFolder)

@@ -4,6 +4,7 @@
 // holds the list form of the folder and a switch between grid and list.
 
 #include <chrono>
+#include <string>
 #include <cstdint>
 #include <vector>
 
@@ -67,8 +68,11 @@ public:
 
     virtual void Hook1() {}
     virtual void Hook2() {}
-    // The info line shows the entry's title; no entry empties it.
+    // The info line shows the entry's title; no entry shows the resting text.
     virtual void ShowEntryInfo(CQV_MivoFileEntry* pEntry);
+    // What the info line says while no entry is pointed at (a search's outcome); shown now.
+    void SetRestingInfo(const std::string& text);
+    const std::string& GetRestingInfo() const { return m_RestingInfo; }
     virtual int64_t GetScrollPos() { return 0; }
     virtual void ScrollTo(int64_t) {}
     virtual void SetFolder(CQV_MivoFileEntry* pFolder);
@@ -105,6 +109,7 @@ protected:
     QV_RECT m_rcInit;
     CQV_MivoFileEntry* m_pFolder = nullptr;  // not owned
     double m_dScale = 0.5;
+    std::string m_RestingInfo;
 };
 
 // The design page's pane: the grid and the list form of the folder, the switch

@@ -39,6 +39,8 @@ CQV_MivoMyLibraryView_MyLibrary::CQV_MivoMyLibraryView_MyLibrary(CQV_MivoMyLibra
 CQV_MivoMyLibraryView_MyLibrary::~CQV_MivoMyLibraryView_MyLibrary()
 {
     if (m_pManager)
+        m_pManager->SetIndexingListener(this, nullptr);
+    if (m_pManager)
         m_pManager->StopFolderReading();
     // The files this page read are the manager's entries; they go back to it.
     if (m_pLastFolder && !m_pLastFolder->IsVirtualFolder() &&
@@ -213,6 +215,7 @@ void CQV_MivoMyLibraryView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFolde
             });
         m_pManager->SetCurrentEntry(pFolder);
     }
+    m_ThumbPane.SetRestingInfo("");
     m_ThumbPane.SetFolder(pFolder);
 }
 
@@ -246,8 +249,34 @@ int CQV_MivoMyLibraryView_MyLibrary::Search(const CQV_String& text)
             return;
         m_TreePane.GetTreeControl()->SelectFolderItem(nullptr);
         OnFolderSelected(results);
+        ShowSearchInfo();
+    });
+    // Results shown while the index was filling say so; once it is whole they say that.
+    m_pManager->SetIndexingListener(this, [this] {
+        if (m_pManager && m_pLastFolder && m_pLastFolder == m_pManager->m_pSearchResults)
+            ShowSearchInfo(true);
     });
     return 1;
+}
+
+void CQV_MivoMyLibraryView_MyLibrary::ShowSearchInfo(bool indexedSince)
+{
+    const CQV_MivoFileEntry* results = m_pManager ? m_pManager->m_pSearchResults : nullptr;
+    if (!results)
+        return;
+    const size_t found = results->m_Files.size() + results->m_Folders.size();
+    std::string text = found == 1 ? "1 design found." : std::to_string(found) + " designs found.";
+    if (m_pManager->IsIndexingLibrary()) {
+        long done = 0, total = 0;
+        m_pManager->GetIndexingProgress(&done, &total);
+        text += " The library is still being indexed";
+        if (total > 0)
+            text += " (" + std::to_string(done) + " of " + std::to_string(total) + " folders)";
+        text += ": search again later to find more.";
+    } else if (indexedSince) {
+        text += " The library is indexed now: search again to find every match.";
+    }
+    m_ThumbPane.SetRestingInfo(text);
 }
 
 int CQV_MivoMyLibraryView_MyLibrary::SetFileInfo(CQV_MivoFileEntry* pEntry, const CQV_String* pTitle,

@@ -62,6 +62,11 @@ public:
     // The tree shows the manager's folders as they are now.
     void FillTree();
 
+    // The info line under a search's results: how many, and whether the library is
+    // still being indexed (so that more may be found by searching again); indexedSince:
+    // the indexing running when they were made has ended.
+    void ShowSearchInfo(bool indexedSince = false);
+
 private:
 
     CQV_MivoMyLibraryTreeView_MyLib m_TreePane;

@@ -2,7 +2,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+
 #include <memory>
+#include <vector>
 
 #include "toolkit/core/CQV_Path.h"
 
@@ -70,4 +74,39 @@ std::string QV_ValidUtf8(const CQV_String& text)
 {
     std::unique_ptr<char[]> copy(text.DupValidUtf8());
     return copy ? std::string(copy.get()) : std::string();
+}
+
+std::string QV_FoldForSearch(const std::string& text)
+{
+    const std::string valid = QV_ValidUtf8(CQV_String(text.c_str()));
+    if (valid.empty())
+        return valid;
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* fold = unorm2_getNFKCCasefoldInstance(&status);
+    if (U_FAILURE(status) || !fold)
+        return valid;
+    std::vector<UChar> wide(valid.size() + 1);
+    int32_t wideLength = 0;
+    u_strFromUTF8(wide.data(), static_cast<int32_t>(wide.size()), &wideLength, valid.c_str(),
+                  static_cast<int32_t>(valid.size()), &status);
+    if (U_FAILURE(status))
+        return valid;
+    std::vector<UChar> folded(static_cast<size_t>(wideLength) * 3 + 16);
+    int32_t foldedLength =
+        unorm2_normalize(fold, wide.data(), wideLength, folded.data(), static_cast<int32_t>(folded.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        status = U_ZERO_ERROR;
+        folded.resize(static_cast<size_t>(foldedLength) + 1);
+        foldedLength = unorm2_normalize(fold, wide.data(), wideLength, folded.data(),
+                                        static_cast<int32_t>(folded.size()), &status);
+    }
+    if (U_FAILURE(status))
+        return valid;
+    std::string out(static_cast<size_t>(foldedLength) * 3 + 4, '\0');
+    int32_t outLength = 0;
+    u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &outLength, folded.data(), foldedLength, &status);
+    if (U_FAILURE(status))
+        return valid;
+    out.resize(static_cast<size_t>(outLength));
+    return out;
 }

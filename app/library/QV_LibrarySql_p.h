@@ -61,3 +61,8 @@ sqlite3* QV_OpenLibraryTable(const CQV_Path& file, const char* findSql, const ch
 
 // A copy of the text with invalid UTF-8 sequences replaced, as the files store it.
 std::string QV_ValidUtf8(const CQV_String& text);
+
+// The text as searches compare it: Unicode case folding after compatibility
+// normalisation, so that "über" and "ÜBER" (composed or not) and "straße" and "STRASSE"
+// are one. Invalid UTF-8 is replaced first.
+std::string QV_FoldForSearch(const std::string& text);

@@ -90,7 +90,7 @@ TEST_F(FileDatabasesTest, OpenedIndexesAreValidDatabasesWithTheFilesTable)
         EXPECT_EQ(status, 0) << name;
         EXPECT_EQ(out, "ok\nCREATE TABLE files ('fname' VARCHAR(255) NOT NULL, 'path' VARCHAR(255) NOT NULL, 'flags' "
                        "INTEGER NOT NULL, 'file_id' INTEGER, 'title' VARCHAR(64), 'category' VARCHAR(64), 'keywords' "
-                       "VARCHAR(255), 'type' CHAR(8), PRIMARY KEY(fname, path,title));\n")
+                       "VARCHAR(255), 'type' CHAR(8), 'title_folded' TEXT, 'keywords_folded' TEXT, PRIMARY KEY(fname, path,title));\n")
             << name;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,9 @@ protected:
         return entry;
     }
     // The search's folder lists references: its files stay with the tree.
-    std::vector<std::string> SearchTitles(const char* text)
+    std::vector<std::string> SearchTitles(const char* text, CQV_MivoFileEntryDatabase* index = nullptr)
     {
-        CQV_MivoFileEntryFolder* results = m_Index.Search(CQV_String(text), &m_Manager);
+        CQV_MivoFileEntryFolder* results = (index ? *index : m_Index).Search(CQV_String(text), &m_Manager);
         EXPECT_NE(results, nullptr) << text;
         if (!results)
             return {};
@@ -80,9 +81,72 @@ TEST_F(FileIndexTreeTest, FilesAreValidDatabasesWithTheirTable)
     EXPECT_EQ(Sqlite(file, ".schema"),
               "CREATE TABLE files ('fname' VARCHAR(255) NOT NULL, 'path' VARCHAR(255) NOT NULL, 'flags' INTEGER NOT "
               "NULL, 'file_id' INTEGER, 'title' VARCHAR(64), 'category' VARCHAR(64), 'keywords' VARCHAR(255), 'type' "
-              "CHAR(8), PRIMARY KEY(fname, path,title));\n");
+              "CHAR(8), 'title_folded' TEXT, 'keywords_folded' TEXT, PRIMARY KEY(fname, path,title));\n");
     EXPECT_EQ(Sqlite(file, "SELECT fname,path,flags,file_id,title,keywords,type FROM files;"),
               "heart.svg|" + m_User.path + "|0|0|Heart|love red|svg\n");
+}
+
+TEST_F(FileIndexTreeTest, CaseIsFoldedAsUnicodeFoldsIt)
+{
+    AddSvg("u.svg", "\xC3\x9C" "BER ALLES");             // "ÜBER" with a composed Ü
+    AddSvg("d.svg", "U\xCC\x88" "berzug");               // "Überzug" with U and a combining diaeresis
+    AddSvg("s.svg", "Stra\xC3\x9F" "e", "Gru\xC3\x9F");     // "Straße", keyword "Gruß"
+    AddSvg("g.svg", "\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x8A\xCE\x91");  // "ΣΟΦΊΑ"
+    AddSvg("p.svg", "100% _pure_");
+    const struct {
+        const char* text;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"\xC3\xBC" "ber", {"U\xCC\x88" "berzug", "\xC3\x9C" "BER ALLES"}},  // "über" (sorted by bytes)
+        {"\xC3\x9C" "BERZUG", {"U\xCC\x88" "berzug"}},
+        {"STRASSE", {"Stra\xC3\x9F" "e"}},
+        {"gruss", {"Stra\xC3\x9F" "e"}},  // found by its keyword
+        {"\xCF\x83\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1", {"\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x8A\xCE\x91"}},  // "σοφία"
+        {"0%", {"100% _pure_"}},
+        {"_PURE", {"100% _pure_"}},
+        {"%e", {}},  // wildcards match only themselves
+        {"u_e", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> titles = SearchTitles(c.text);
+        std::sort(titles.begin(), titles.end());
+        EXPECT_EQ(titles, c.titles) << c.text;
+    }
+}
+
+TEST_F(FileIndexTreeTest, AnIndexOfTheOlderFormGainsItsFoldedColumnsAndLosesNothing)
+{
+    // Written as the older program wrote it, by the sqlite3 tool.
+    const std::string file = IndexFile("Older");
+    WriteSvg(m_User, "a.svg", "\xC3\x9C" "BERALL", "K\xC3\x84SE");
+    WriteSvg(m_User, "b.svg", "Plain");
+    const std::string oldRows =
+        "a.svg|" + m_User.path + "|0|7|\xC3\x9C" "BERALL|Cat|K\xC3\x84SE|svg\n"
+        "b.svg|" + m_User.path + "|0||Plain||x|svg\n";
+    Sqlite(file, "CREATE TABLE files ('fname' VARCHAR(255) NOT NULL, 'path' VARCHAR(255) NOT NULL, 'flags' INTEGER "
+                 "NOT NULL, 'file_id' INTEGER, 'title' VARCHAR(64), 'category' VARCHAR(64), 'keywords' VARCHAR(255), "
+                 "'type' CHAR(8), PRIMARY KEY(fname, path,title));"
+                 "INSERT INTO files VALUES ('a.svg','" + m_User.path + "',0,7,'\xC3\x9C" "BERALL','Cat','K\xC3\x84SE','svg');"
+                 "INSERT INTO files VALUES ('b.svg','" + m_User.path + "',0,NULL,'Plain',NULL,'x','svg');");
+    auto older = std::make_unique<CQV_MivoFileEntryDatabase>("Older");
+    ASSERT_TRUE(older->Open());
+    const std::string oldColumns = "SELECT fname,path,flags,file_id,title,category,keywords,type FROM files ORDER BY fname;";
+    EXPECT_EQ(Sqlite(file, oldColumns), oldRows);
+    EXPECT_EQ(Sqlite(file, "SELECT fname,title_folded,keywords_folded FROM files ORDER BY fname;"),
+              "a.svg|\xC3\xBC" "berall|k\xC3\xA4se\nb.svg|plain|x\n");
+    EXPECT_EQ(Sqlite(file, "PRAGMA integrity_check;"), "ok\n");
+    EXPECT_EQ(SearchTitles("\xC3\xBC" "ber", older.get()), std::vector<std::string>{"\xC3\x9C" "BERALL"});
+    EXPECT_EQ(SearchTitles("k\xC3\xA4se", older.get()), std::vector<std::string>{"\xC3\x9C" "BERALL"});
+
+    // A row the older program adds later is folded at the next opening.
+    Sqlite(file, "INSERT INTO files (fname,path,flags,title,keywords,type) VALUES ('c.svg','" + m_User.path +
+                     "',0,'\xC3\x89T\xC3\x89','','svg');");
+    WriteSvg(m_User, "c.svg", "\xC3\x89T\xC3\x89");  // "ÉTÉ"
+    older = std::make_unique<CQV_MivoFileEntryDatabase>("Older");
+    ASSERT_TRUE(older->Open());
+    EXPECT_EQ(Sqlite(file, "SELECT title_folded FROM files WHERE fname='c.svg';"), "\xC3\xA9t\xC3\xA9\n");
+    EXPECT_EQ(SearchTitles("\xC3\xA9t\xC3\xA9", older.get()), std::vector<std::string>{"\xC3\x89T\xC3\x89"});
+    EXPECT_EQ(Sqlite(file, "SELECT count(*) FROM files;"), "3\n");
 }
 
 TEST_F(FileIndexTreeTest, AddingTheSameFileTwiceReplacesItsRow)

@@ -34,7 +34,7 @@ TEST_F(FileEntryDatabaseTest, OpenCreatesTheIndexWithItsTable)
     EXPECT_EQ(QueryText(IndexFile("Designs"), "SELECT sql FROM sqlite_master WHERE name='files'"),
               "CREATE TABLE files ('fname' VARCHAR(255) NOT NULL, 'path' VARCHAR(255) NOT NULL, 'flags' INTEGER NOT "
               "NULL, 'file_id' INTEGER, 'title' VARCHAR(64), 'category' VARCHAR(64), 'keywords' VARCHAR(255), 'type' "
-              "CHAR(8), PRIMARY KEY(fname, path,title))");
+              "CHAR(8), 'title_folded' TEXT, 'keywords_folded' TEXT, PRIMARY KEY(fname, path,title))");
 }
 
 TEST_F(FileEntryDatabaseTest, IndexWithoutTheTableGetsItAndKeepsTheRest)

@@ -4,6 +4,11 @@
 // platform; the Trash is read back with trash-list under a HOME of the test's own.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <unordered_set>
+
+#include "app/library/CQV_MivoFileEntryDatabase.h"
 #include "tests/app/library/LibraryWindowTest_p.h"
 
 namespace {
@@ -192,6 +197,98 @@ TEST_F(LibraryWindowTest, OpeningAFolderASearchFiledIntoShowsAllItsDesigns)
     Choose(cards);
     Choose(flowers);
     EXPECT_EQ(Titles(flowers), (std::vector<std::string>{"Rose", "Tulip"}));
+}
+
+// On a fresh start the index fills from the library's folders on a worker, the most
+// recently changed first: a search typed into the window finds the designs of folders
+// never opened, and its info line says so while the indexing is not done.
+TEST_F(LibraryWindowTest, ASearchFindsDesignsOfFoldersNeverOpenedAndSaysWhileTheLibraryIsIndexed)
+{
+    const std::string mine = MyDesigns();
+    WriteSvg(m_User, "role" + std::to_string(kMivo_FolderMyDesigns) + "/Flowers/Wild.svg", "WILD ROSE");
+    // Flowers changed last; every other folder an hour before.
+    const auto now = fs::file_time_type::clock::now();
+    for (const char* folder : {"", "/Cards", "/Cards/Birthday"})
+        fs::last_write_time(mine + folder, now - std::chrono::hours(1));
+    fs::last_write_time(mine + "/Flowers", now);
+    CQV_MivoFileEntry* flowers = Folder("Flowers");
+    CQV_MivoFileEntry* birthday = Folder("Birthday");
+    ASSERT_TRUE(flowers && birthday);
+    ASSERT_TRUE(flowers->m_Files.empty() && birthday->m_Files.empty());
+
+    // The worker is held before its second folder until the test lets it go.
+    static std::atomic<int> s_Folders;
+    static std::atomic<bool> s_Go;
+    s_Folders = 0;
+    s_Go = false;
+    ASSERT_TRUE(m_pManager->StartLibraryIndexing([] {
+        if (s_Folders++ == 1)
+            while (!s_Go)
+                usleep(1000);
+    }));
+    EXPECT_TRUE(m_pManager->IsIndexingLibrary());
+    long done = 0, total = 0;
+    for (int i = 0; i < 1000 && done < 1; ++i) {
+        m_pManager->GetIndexingProgress(&done, &total);
+        usleep(5000);
+    }
+    ASSERT_EQ(done, 1);
+    EXPECT_EQ(total, 8) << "the installed Library, My Designs with Cards, Birthday and Flowers, the two design "
+                           "sites' folders and the downloads";
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+
+    auto* box = PaneWidget(Design()->GetThumbView())->findChild<QLineEdit*>("eSch");
+    auto* button = PaneWidget(Design()->GetThumbView())->findChild<QPushButton*>("bSch");
+    auto* info = PaneWidget(Design()->GetThumbView())->findChild<QLabel*>("sInf");
+    ASSERT_TRUE(box && button && info);
+    auto search = [&](const char* text) {
+        box->setText(QString::fromUtf8(text));
+        button->click();
+        mivora_test::WaitForSearchEnd(m_pManager.get());
+        QApplication::processEvents();
+        std::vector<std::string> titles;
+        if (const CQV_MivoFileEntry* results = Design()->GetThumbView()->GetFolder())
+            titles = Titles(results);
+        std::sort(titles.begin(), titles.end());
+        return titles;
+    };
+    EXPECT_EQ(search("rose"), (std::vector<std::string>{"Rose", "WILD ROSE"}));
+    EXPECT_EQ(Design()->GetThumbView()->GetFolder(), m_pManager->m_pSearchResults);
+    EXPECT_EQ(info->text().toStdString(),
+              "2 designs found. The library is still being indexed (1 of 8 folders): search again later to find "
+              "more.");
+    // Birthday is not indexed yet.
+    EXPECT_EQ(search("cake"), std::vector<std::string>{});
+
+    s_Go = true;
+    for (int i = 0; i < 2000 && m_pManager->IsIndexingLibrary(); ++i) {
+        QApplication::processEvents();
+        usleep(1000);
+    }
+    ASSERT_FALSE(m_pManager->IsIndexingLibrary());
+    EXPECT_EQ(info->text().toStdString(),
+              "0 designs found. The library is indexed now: search again to find every match.");
+    EXPECT_EQ(search("CAKE"), std::vector<std::string>{"Cake"});
+    EXPECT_EQ(info->text().toStdString(), "1 design found.");
+    // Pointing at a result names it; leaving it shows the outcome again.
+    Design()->GetThumbView()->ShowEntryInfo(m_pManager->m_pSearchResults->m_Files[0]);
+    EXPECT_EQ(info->text().toStdString(), "Cake");
+    Design()->GetThumbView()->ShowEntryInfo(nullptr);
+    EXPECT_EQ(info->text().toStdString(), "1 design found.");
+    // The next start finds the rows there: nothing is read again.
+    std::unordered_set<std::string> keys;
+    CQV_Path index;
+    ASSERT_TRUE(m_pManager->m_pDatabase->GetFilePath(&index));
+    ASSERT_TRUE(CQV_MivoFileEntryDatabase::ReadIndexedFiles(index, &keys));
+    for (const char* file : {"/Leaf.svg", "/Cards/Card.svg", "/Cards/Birthday/Cake.svg", "/Flowers/Rose.svg",
+                             "/Flowers/Wild.svg"}) {
+        const CQV_Path path((mine + file).c_str());
+        EXPECT_EQ(keys.count(path.GetDirectoryString() + "\n" + path.GetFilenameString(false)), 1u) << file;
+    }
+    // Choosing a folder leaves the search's words behind.
+    Choose(flowers);
+    EXPECT_EQ(info->text().toStdString(), "");
 }
 
 // The folders that list designs of other folders (favourites, recent downloads, the

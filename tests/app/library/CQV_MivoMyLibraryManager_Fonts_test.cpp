@@ -178,8 +178,8 @@ TEST_F(FontsManagerTest, ReloadLeavesExactlyTheLibraryFontsOfTheListInTheIndex)
     LoadManager(manager);
     // Rows another program left: a design and a font no list holds any more.
     ASSERT_TRUE(Execute(IndexFile("Fonts"),
-                        "INSERT INTO files VALUES ('Old Font', '', 0, 77, 'Old Font', '', '', 'mivofont');"
-                        "INSERT INTO files VALUES ('star.mivo', '<lib>', 2, 78, 'Star', '', '', 'mivo');"));
+                        "INSERT INTO files (fname,path,flags,file_id,title,category,keywords,type) VALUES ('Old Font', '', 0, 77, 'Old Font', '', '', 'mivofont');"
+                        "INSERT INTO files (fname,path,flags,file_id,title,category,keywords,type) VALUES ('star.mivo', '<lib>', 2, 78, 'Star', '', '', 'mivo');"));
 
     // The list now holds one package of before, one new one and a font file.
     WritePackage("b", "DejaVu Package", kFontsTestDejaVuSans, 501);
