@@ -36,6 +36,8 @@ constexpr long kGlyphSlotFonts = 100;
 constexpr uint32_t kGlyphGroundFonts = 0xffdddddd;
 // Glyphs are grey on white inside their holder frame.
 constexpr uint32_t kGlyphColourFonts = 0xff646464;
+// The share of a cell the font's largest first glyph takes.
+constexpr double kGlyphFillFonts = 0.9;
 // Filled and outlined in the override colours (24), which this drawing code draws only
 // with its fill and stroke bits set.
 constexpr uint64_t kFitFlagsFonts = 24 | 3;
@@ -347,7 +349,10 @@ void CQV_MivoControlMyLibraryThumbnails_Fonts::RenderFontStrip(bool force)
         m_Cell.SetColor(0xff000000);
         m_Cell.SetLineWidth(2.0);
         const CQV_Color grey(kGlyphColourFonts);
-        glyph->DrawFitted(m_Cell, CQV_Rect<long>(0, 0, kGlyphSlotFonts, kGlyphSlotFonts), kFitFlagsFonts, &grey, &grey);
+        // Each glyph at its size: a full stop stays a dot, never a block filling the cell.
+        const CQV_Rect<long> place = GlyphPlace(glyphs, glyph);
+        if (place.Width() > 0 && place.Height() > 0)
+            glyph->DrawFitted(m_Cell, place, kFitFlagsFonts, &grey, &grey);
         cairo_surface_flush(m_Cell.GetSurface());
         m_FrameIcon.PlotInto(cr, double(kGlyphSlotFonts * i + 2), 2, 96, 96, false);
         cairo_save(cr);
@@ -368,6 +373,42 @@ void CQV_MivoControlMyLibraryThumbnails_Fonts::RenderFontStrip(bool force)
         m_nRows = (exact + m_nColumns - 1) / m_nColumns;
         m_nContentHeight = long(double(m_nRows) * c);
     }
+}
+
+CQV_Rect<long> CQV_MivoControlMyLibraryThumbnails_Fonts::GlyphPlace(CQV_MivoShapeList* glyphs, CQV_MivoObject* glyph)
+{
+    double w = 0, h = 0;
+    if (glyph)
+        glyph->GetSize(&w, &h);
+    if (!glyphs || !(w > 0) || !(h > 0))
+        return CQV_Rect<long>(0, 0, 0, 0);
+    if (m_pMeasuredGlyphs != glyphs) {
+        // The first glyphs (those a list makes at once) hold the font's capitals and
+        // digits: their largest side stands for the font's size.
+        m_pMeasuredGlyphs = glyphs;
+        m_dGlyphReference = 0;
+        const long measured = std::min<long>(glyphs->GetDisplayCount(), long(CQV_MivoShapeList::kFirstDisplay));
+        for (long i = 0; i < measured; ++i) {
+            double gw = 0, gh = 0;
+            if (CQV_MivoObject* first = glyphs->GetDisplayItem(i)) {
+                first->GetSize(&gw, &gh);
+                m_dGlyphReference = std::max({m_dGlyphReference, gw, gh});
+            }
+        }
+    }
+    const double slot = double(kGlyphSlotFonts);
+    const double scale = m_dGlyphReference > 0 ? kGlyphFillFonts * slot / m_dGlyphReference : 0;
+    double pw = w * scale, ph = h * scale;
+    if (!(scale > 0) || pw > slot || ph > slot) {
+        const double fit = slot / std::max(w, h);
+        pw = w * fit;
+        ph = h * fit;
+    }
+    const long width = std::clamp(std::lround(pw), 1L, kGlyphSlotFonts);
+    const long height = std::clamp(std::lround(ph), 1L, kGlyphSlotFonts);
+    const long left = (kGlyphSlotFonts - width) / 2;
+    const long top = (kGlyphSlotFonts - height) / 2;
+    return CQV_Rect<long>(left, top, left + width, top + height);
 }
 
 CQV_MivoObject* CQV_MivoControlMyLibraryThumbnails_Fonts::GetGlyph(long index)

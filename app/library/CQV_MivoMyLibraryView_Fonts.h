@@ -142,10 +142,18 @@ protected:
     long EntryCount() override;
     void ForgetPointedEntries() override;
 
+    // Where the glyph goes in its cell: at the font's one scale (its first glyphs' largest
+    // side fills most of a cell), centred; one larger than the cell is fitted into it.
+    // Empty for a glyph without extent.
+    CQV_Rect<long> GlyphPlace(CQV_MivoShapeList* glyphs, CQV_MivoObject* glyph);
+
 private:
     CQV_MivoShapeList* LoadGlyphs();
 
     CQV_MivoMyLibraryThumbView_Fonts* m_pPane;
+    // The largest side of the first glyphs of the list last measured (inches).
+    const CQV_MivoShapeList* m_pMeasuredGlyphs = nullptr;
+    double m_dGlyphReference = 0;
     // The glyph under the mouse; the glyph grid's counterpart of m_pHoverEntry.
     CQV_MivoObject* m_pHoverGlyph = nullptr;
 };

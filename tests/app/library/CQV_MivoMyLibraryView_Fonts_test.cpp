@@ -15,6 +15,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -313,6 +314,79 @@ TEST_F(FontPageTest, AFontOfTenGlyphsMakesAStripOfTenCells)
     QApplication::processEvents();
     EXPECT_EQ(Grid().GetCell(), 40.0);
     EXPECT_EQ(Grid().GetStrip().GetWidth(), 1000);
+}
+
+// Each glyph is drawn at the font's one scale and centred in its cell: a full stop,
+// a hyphen and an apostrophe stay small marks, a capital fills most of its cell.
+TEST_F(FontPageTest, GlyphsAreDrawnAtTheirSizeCentredInTheirCells)
+{
+    SizeGrid(400, 200);
+    ClickRow(int(RowOf("Alpha Sans")));
+    CQV_MivoShapeList* glyphs = Grid().GetFontFolder()->GetGlyphShapes();
+    ASSERT_NE(glyphs, nullptr);
+    auto indexOf = [&](uint16_t character) {
+        for (long i = 0; i < glyphs->GetDisplayCount(); ++i)
+            if (auto* glyph = dynamic_cast<CQV_MivoObjectGlyph*>(glyphs->GetDisplayItem(i)))
+                if (glyph->m_Character == character)
+                    return i;
+        return -1L;
+    };
+    struct Ink {
+        int left = 1000, top = 1000, right = -1, bottom = -1;
+        int Width() const { return right < left ? 0 : right - left + 1; }
+        int Height() const { return bottom < top ? 0 : bottom - top + 1; }
+    };
+    // The ink inside the glyph's white cell of the strip (the frame around it left out).
+    auto inkOf = [&](long index) {
+        Ink ink;
+        auto* bar = GridView()->findChild<QScrollBar*>();
+        bar->setValue(int(index / 4 * 100));
+        QApplication::processEvents();
+        const long slot = index - Grid().GetStripFirst();
+        EXPECT_GE(slot, 0);
+        EXPECT_LT(slot, Grid().GetStripCount());
+        cairo_surface_t* surface = Grid().GetStrip().GetSurface();
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 12; y < 88; ++y)
+            for (int x = int(slot * 100) + 12; x < int(slot * 100) + 88; ++x) {
+                const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+                if (((pixel >> 8) & 0xff) < 200) {
+                    ink.left = std::min(ink.left, x - int(slot * 100));
+                    ink.right = std::max(ink.right, x - int(slot * 100));
+                    ink.top = std::min(ink.top, y);
+                    ink.bottom = std::max(ink.bottom, y);
+                }
+            }
+        const QImage strip(data, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+                           stride, QImage::Format_RGB32);
+        const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
+                                "/library-glyph-strip-" + std::to_string(index) + ".png";
+        strip.save(QString::fromStdString(out));
+        return ink;
+    };
+    const struct {
+        uint16_t character;
+        int mostWidth, mostHeight, leastSide;
+    } cases[] = {
+        {'.', 12, 12, 3},
+        {'-', 30, 10, 2},
+        {'\'', 10, 24, 2},
+        {'M', 76, 76, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, char(c.character)));
+        const long index = indexOf(c.character);
+        ASSERT_GE(index, 0);
+        const Ink ink = inkOf(index);
+        EXPECT_LE(ink.Width(), c.mostWidth);
+        EXPECT_LE(ink.Height(), c.mostHeight);
+        EXPECT_GE(std::max(ink.Width(), ink.Height()), c.leastSide);
+        // Centred in the cell (which the strip shows from 12 to 88).
+        EXPECT_NEAR((ink.left + ink.right) / 2.0, 50.0, 3.0);
+        EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 50.0, 3.0);
+    }
 }
 
 TEST_F(FontPageTest, AClickOnAGlyphTypesItsCharacterAndBetweenCellsNothing)
