@@ -209,6 +209,8 @@ bool CQV_MivoWorkspaceUI::LoadDataFiles(CQV_LogFile* pLog)
     }
     step("Library", 1068);
     m_LibraryManager.Load();
+    // Every design the library holds is searchable, not only those of folders opened.
+    m_LibraryManager.StartLibraryIndexing();
     step("Projects", 0);
     m_ProjectManager.Load();
     step("Fonts", 1063);

@@ -682,7 +682,7 @@ TEST_F(WorkspaceStartupTest, AStartLeavesSoundLibraryDatabasesReadByTheSqliteToo
     const std::string files =
         "CREATE TABLE files ('fname' VARCHAR(255) NOT NULL, 'path' VARCHAR(255) NOT NULL, 'flags' INTEGER NOT "
         "NULL, 'file_id' INTEGER, 'title' VARCHAR(64), 'category' VARCHAR(64), 'keywords' VARCHAR(255), 'type' "
-        "CHAR(8), PRIMARY KEY(fname, path,title));";
+        "CHAR(8), 'title_folded' TEXT, 'keywords_folded' TEXT, PRIMARY KEY(fname, path,title));";
     const std::string favorites =
         "CREATE TABLE favorites ('fname' VARCHAR(255), 'path' VARCHAR(255), 'flags' INTEGER NOT NULL, 'title' "
         "VARCHAR(64), 'type' CHAR(8), PRIMARY KEY(fname,path,title));";
