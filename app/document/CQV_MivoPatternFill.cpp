@@ -13,6 +13,7 @@
 #include "app/document/CQV_MivoAssetFile_p.h"
 #include "app/document/CQV_MivoObjectBinary_p.h"
 #include "app/document/Mivo_PatternImageSources.h"
+#include "app/records/CQV_MivoDigiFile.h"
 #include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_BitStream.h"
 #include "toolkit/core/CQV_String.h"
@@ -164,6 +165,16 @@ void WriteTileSettings(CQV_XmlWriter& w, const CQV_MivoPatternFill& p)
     const std::pair<const char*, bool> mirrors[] = {
         {"transform_sync", p.m_TransformSync}, {"mirror_h", p.m_MirrorH}, {"mirror_v", p.m_MirrorV}};
     WriteAttrList(w, mirrors);
+}
+
+// A picture file, or the picture of a pattern package.
+bool ReadPatternPicture(const CQV_Path& path, CQV_Image& image)
+{
+    if (Lower(path.GetExtension(false)) == "mivopat") {
+        std::unique_ptr<CQV_Image> picture(Mivo_LoadPatternImage(path));
+        return picture && image.Copy(*picture);
+    }
+    return Mivo_LoadImageFile(path, image);
 }
 
 } // namespace
@@ -332,8 +343,9 @@ bool CQV_MivoPatternFill::LoadImage(CQV_Image& image) const
 {
     if (LoadStoreImage(image))
         return true;
+    // Without the store the source is read again, a pattern package as such.
     for (const CQV_Path* path : {&m_ImportCopy, &m_Source})
-        if (!path->GetPathString().empty() && path->FileExists() && Mivo_LoadImageFile(*path, image))
+        if (!path->GetPathString().empty() && path->FileExists() && ReadPatternPicture(*path, image))
             return true;
     return false;
 }
@@ -364,13 +376,10 @@ bool CQV_MivoPatternFill::LoadFromFile(const CQV_Path& path, CQV_Image& image, b
         }
         return true;
     }
-    if (ext == "mivopat") {
-        // Pattern packages need the design-package reader, which is not part of this library.
-        return false;
-    }
     if (store)
         m_DataType = 2;
-    if (!Mivo_LoadImageFile(path, image))
+    // A pattern package's picture is kept as a PNG.
+    if (!ReadPatternPicture(path, image))
         return false;
     if (store) {
         Buffer png;

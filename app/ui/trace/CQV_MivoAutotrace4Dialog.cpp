@@ -22,6 +22,7 @@
 #include "toolkit/core/CQV_Color.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_ProcessTemp.h"
+#include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQV_FileDialog.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 
@@ -458,13 +459,13 @@ void CQV_MivoAutotrace4Dialog::OnModeChanged()
         StartPreviewTrace();
 }
 
-void CQV_MivoAutotrace4Dialog::ApplyValue()
+bool CQV_MivoAutotrace4Dialog::ApplyValue()
 {
     CQV_TraceBitmapSettings& s = *m_pSettings;
     int64_t v = 0;
     if (!m_EditValue.GetIntChecked(&v))
-        return;
-    bool changed = false;
+        return false;
+    bool changed = false, accepted = true;
     switch (s.nMode) {
     case kModeColors: {
         // The quantiser gets a count it can make while the user types; OK refuses
@@ -483,6 +484,8 @@ void CQV_MivoAutotrace4Dialog::ApplyValue()
             const double t = double(v) / 255.0;
             changed = t != s.fThreshold;
             s.fThreshold = t;
+        } else {
+            accepted = false;
         }
         break;
     }
@@ -490,6 +493,14 @@ void CQV_MivoAutotrace4Dialog::ApplyValue()
         m_bFiltersDirty = true;
     SetValueSlider(v);
     RunFilters(true);
+    return accepted;
+}
+
+void CQV_MivoAutotrace4Dialog::ShowAcceptedValue()
+{
+    const int64_t value = ValueForMode(m_pSettings->nMode);
+    m_EditValue.SetInt(value, false);
+    SetValueSlider(value);
 }
 
 void CQV_MivoAutotrace4Dialog::SetValueSlider(int64_t value)
@@ -634,7 +645,7 @@ int CQV_MivoAutotrace4Dialog::OnCommand(uint64_t command, int64_t* pResult)
     switch (command) {
     case QV_FourCC("bAui"): {
         CQV_FileDialogSettings settings;
-        settings.m_Flags |= QV_FILEDIALOG_SET_TITLE;
+        settings.m_Flags |= QV_FILEDIALOG_SET_TITLE | QV_FILEDIALOG_SHOW_FORMATS;
         settings.m_Title.LoadString(kTextChooseImage);
         static const char* const patterns[] = {"*.bmp", "*.gif", "*.jpg", "*.png"};
         settings.m_Filters.AddFilter("All Images", 4, patterns, kQV_FilterAppend);
@@ -722,6 +733,8 @@ void CQV_MivoAutotrace4Dialog::OnEditChanged(CQV_ControlEditBox* pBox)
     // user types, the preview only says it is out of date.
     if (pBox == &m_EditCorner || pBox == &m_EditDespeckle)
         ShowOutOfDate();
+    else if (pBox == &m_EditValue)
+        ApplyValue(); // a half-typed number is put right when the editing ends
     else
         OnEditEnd(nullptr, nullptr, pBox);
 }
@@ -731,7 +744,9 @@ int CQV_MivoAutotrace4Dialog::OnEditEnd(CQVNS_Control_Impl*, CQVNS_Control_Impl*
     CQV_TraceBitmapSettings& s = *m_pSettings;
     int64_t v = 0;
     if (pControl == &m_EditValue) {
-        ApplyValue();
+        // A number the setting refused does not stay in the box as if it counted.
+        if (!ApplyValue())
+            ShowAcceptedValue();
     } else if (pControl == &m_EditCorner) {
         ShowOutOfDate();
         if (m_EditCorner.GetIntChecked(&v)) {
@@ -783,6 +798,13 @@ void CQV_MivoAutotrace4Dialog::OnFilterCheck(bool& setting, CQV_ControlCheckBox&
 bool CQV_MivoAutotrace4Dialog::RunFilePanel(bool save, CQV_FileDialogSettings& settings, CQV_Path* pPath)
 {
     settings.m_Filters.AddAllFiles();
+    // Pictures come from where the last import or picture came from; traces go where
+    // the last export went. Both are kept across runs.
+    CQV_MivoAppSettings& app = Mivo_GetAppSettings();
+    CQV_Path& last = save ? app.m_LastExportFolder : app.m_LastImportFolder;
+    if (last.GetPathString().empty() || !last.IsDirectory())
+        QV_GetDocumentsFolderPath(&last);
+    settings.m_Folder = last;
     CQV_FileDialogResult result;
     if (save) {
         CQV_FileDialogSave panel;
@@ -794,6 +816,9 @@ bool CQV_MivoAutotrace4Dialog::RunFilePanel(bool save, CQV_FileDialogSettings& s
     if (!result.m_bValid || result.m_Path.GetPathString().empty())
         return false;
     *pPath = result.m_Path;
+    CQV_Path folder;
+    if (pPath->GetParentFolder(&folder) && !folder.GetPathString().empty())
+        last = folder;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "app/ui/trace/CQV_MivoControlAutotrace4Palette.h"
@@ -73,7 +74,10 @@ public:
     void EnableControls(bool on);
     void SetupModeControls(int mode);
     void OnModeChanged();
-    void ApplyValue();
+    // False when the value box holds no number the mode's setting takes.
+    bool ApplyValue();
+    // The box and the slider show the setting's value again.
+    void ShowAcceptedValue();
     void OnEditModeChanged();
     void StartColorPick();
     void ShowValueControls(bool show);
@@ -211,6 +215,8 @@ private:
     void ShowOutOfDate();
     void PlaceLikeSelection(CQV_MivoObject* pObject) const;
     CQV_String SourceFileName(bool withExtension) const;
+    // The name the save panel proposes, without extension.
+    std::string SaveNameStem() const;
     bool ReadSourceFile(CQV_Image* pImage, double* pDpiX, double* pDpiY) const;
     // A picture file at 32 bits per pixel and its resolution; false for a file no
     // reader takes or one above the tracer's size bound.

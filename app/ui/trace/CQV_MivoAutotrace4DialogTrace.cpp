@@ -7,6 +7,7 @@
 // the worker has been joined.
 
 #include <algorithm>
+#include <filesystem>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -532,10 +533,7 @@ void CQV_MivoAutotrace4Dialog::OnWorkerThreadDone(int64_t code)
         CQV_MivoObject* copy = m_pResult->Clone(0xFFFF, 0xFFFF);
         if (!copy)
             return;
-        double w = 0, h = 0;
-        copy->GetSize(&w, &h);
         auto document = std::make_unique<CQV_MivoData>(nullptr);
-        document->SetMatSize(std::max(w, 0.01), std::max(h, 0.01));
         auto* page = new CQV_MivoPage(document.get());
         document->AddPage(page);
         page->AddObject(copy, 1, nullptr);
@@ -544,7 +542,9 @@ void CQV_MivoAutotrace4Dialog::OnWorkerThreadDone(int64_t code)
         copy->SetLibrary(SourceFileName(true));
         CQV_MivoObjectExporterSvg exporter;
         CQV_MivoObjectExporterOptions options;
-        if (!exporter.ExportFile(document.get(), page, m_JobSavePath, &options))
+        // Without a document the page's content sets the file's size: the result's own
+        // width and height, whatever a mat (upright, at least an inch) would make of it.
+        if (!exporter.ExportFile(nullptr, page, m_JobSavePath, &options))
             Mivo_MessageBoxId(this, kTitleSaveFailed, kTextSaveFailed);
         return;
     }
@@ -670,10 +670,28 @@ bool CQV_MivoAutotrace4Dialog::InsertResult()
     return true;
 }
 
+std::string CQV_MivoAutotrace4Dialog::SaveNameStem() const
+{
+    // A selected picture is named after the file it came from, not after the
+    // temporary copy the dialog traces.
+    std::string stem;
+    if (m_nSourceKind == kSourceSelection && m_pSourceObject) {
+        const auto* picture = static_cast<const CQV_MivoObjectImage*>(m_pSourceObject);
+        if (!picture->m_SourcePath.GetPathString().empty())
+            stem = picture->m_SourcePath.GetFilenameString(true);
+        else if (const char* name = m_pSourceObject->m_Name.GetString())
+            stem = std::filesystem::path(name).stem().string();
+    } else {
+        stem = m_SourcePath.GetFilenameString(true);
+    }
+    return stem.empty() ? std::string("trace") : stem;
+}
+
 void CQV_MivoAutotrace4Dialog::SaveSvg()
 {
     CQV_FileDialogSettings settings;
-    settings.m_FileName = CQV_String((m_SourcePath.GetFilenameString(true) + ".svg").c_str());
+    settings.m_Flags |= QV_FILEDIALOG_SHOW_FORMATS | QV_FILEDIALOG_PRESET_NAME;
+    settings.m_FileName = CQV_String((SaveNameStem() + ".svg").c_str());
     static const char* const patterns[] = {"*.svg"};
     settings.m_Filters.AddFilter("SVG", 1, patterns, kQV_FilterAppend);
     CQV_Path path;

@@ -109,14 +109,19 @@ TEST_F(PatternFill, StoreKindFollowsTheSourceExtension)
     }
 }
 
+// A pattern package is read for its picture (the shipped patterns are such packages,
+// tested in the running program); a file named as one that is none fails like a picture.
 TEST_F(PatternFill, FailedImageLeavesNoPaths)
 {
+    for (const char* name : {"broken.png", "Dots.mivopat"}) {
+        CQV_MivoPatternFill fill;
+        const CQV_Path broken(m_Folder + "/" + name);
+        std::ofstream(broken.GetPathText()) << "not an image";
+        EXPECT_FALSE(fill.SetImageFile(broken)) << name;
+        EXPECT_TRUE(fill.m_Source.GetPathString().empty()) << name;
+        EXPECT_TRUE(fill.m_StoreFile.GetPathString().empty()) << name;
+    }
     CQV_MivoPatternFill fill;
-    const CQV_Path broken(m_Folder + "/broken.png");
-    std::ofstream(broken.GetPathText()) << "not an image";
-    EXPECT_FALSE(fill.SetImageFile(broken));
-    EXPECT_TRUE(fill.m_Source.GetPathString().empty());
-    EXPECT_TRUE(fill.m_StoreFile.GetPathString().empty());
     EXPECT_FALSE(fill.SetImageFile(CQV_Path(m_Folder + "/missing.png")));
 }
 

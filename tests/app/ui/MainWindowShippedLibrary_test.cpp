@@ -1,0 +1,259 @@
+// The library the program ships, as the program run from the build finds it (the build
+// tree's share folder, laid out as an installed one): the pattern chooser of the docked
+// appearance section lists the shipped patterns on both its pages and a pattern picked
+// there fills the selected shape; My Canvas, opened by the document section's canvas
+// button, lists the shipped mat templates and one picked there lies under the page.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/document/CQV_MivoObjectCanvas.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoPatternFill.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoMyCanvasDialog.h"
+#include "app/library/CQV_MivoMyCanvasViews.h"
+#include "app/library/CQV_MivoMyLibraryManager.h"
+#include "app/ui/effects/CQV_MivoMyPatternsDialog.h"
+#include "app/ui/properties/CQV_MivoPropSideBarUI.h"
+#include "app/ui/properties/CQV_MivoPropertiesUI4.h"
+#include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+
+namespace {
+
+const std::vector<std::string> kShippedPatterns = {"Checks", "Dots", "Stripes", "Waves"};
+struct ShippedMat {
+    const char* title;
+    double width, height;  // inches, as drawn
+};
+const ShippedMat kShippedMats[] = {
+    {"Bookmark", 2, 7}, {"Folded Card", 10, 7}, {"Gift Box", 8, 8.5}, {"Round Coaster", 4, 4}};
+
+std::vector<std::string> SortedTitles(const CQV_MivoFileEntry* folder)
+{
+    std::vector<std::string> titles;
+    for (const CQV_MivoFileEntry* file : folder ? folder->m_Files : std::vector<CQV_MivoFileEntry*>())
+        titles.emplace_back(file->m_Title.GetString() ? file->m_Title.GetString() : "");
+    std::sort(titles.begin(), titles.end());
+    return titles;
+}
+
+// The dialog object behind the modal window shown.
+template <class Dialog>
+Dialog* ShownDialog()
+{
+    auto* window = dynamic_cast<CQVNS_DialogWindow*>(QApplication::activeModalWidget());
+    return window && window->m_pController ? dynamic_cast<Dialog*>(window->m_pController->m_pCPPDlg) : nullptr;
+}
+
+void Press(QWidget* view, QPoint at)
+{
+    const QPointF local(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, local, view->mapToGlobal(local), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Runs the checks in the window shown, then closes it with Cancel unless they ended it:
+// a check that fails must not leave the modal run waiting.
+void InShownWindow(const std::function<void(QWidget*)>& checks)
+{
+    QTimer::singleShot(0, [checks] {
+        QWidget* window = QApplication::activeModalWidget();
+        checks(window);
+        if (window && QApplication::activeModalWidget() == window)
+            if (auto* cancel = window->findChild<QAbstractButton*>("bCancel"))
+                cancel->click();
+    });
+}
+
+bool WaitFor(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 2000 && !done(); ++i) {
+        QCoreApplication::processEvents();
+        usleep(5000);
+    }
+    return done();
+}
+
+class ShippedLibrary : public mivora_test::RunningAppTest {
+protected:
+    void SetUp() override
+    {
+        RunningAppTest::SetUp();
+        const char* old = std::getenv("MIVORA_RESOURCES");
+        m_bHadResources = old != nullptr;
+        m_OldResources = old ? old : "";
+        // The resources of the build tree's share folder make it the program's own folder.
+        setenv("MIVORA_RESOURCES", MIVORA_SHARE_DIR "/mivora", 1);
+    }
+    void TearDown() override
+    {
+        RunningAppTest::TearDown();
+        if (m_bHadResources)
+            setenv("MIVORA_RESOURCES", m_OldResources.c_str(), 1);
+        else
+            unsetenv("MIVORA_RESOURCES");
+    }
+    void Start()
+    {
+        StartRunningApp();
+        m_pWindow->resize(1200, 800);
+        m_pWindow->show();
+        QV_SendMainMenuCommand(QV_FourCC("new "));
+        QCoreApplication::processEvents();
+        ASSERT_NE(Page(), nullptr);
+    }
+    CQV_MivoPage* Page() const { return m_pWorkspace->GetCurrentPage(); }
+    // The docked section of that entry, shown, and its view.
+    QWidget* ShowSection(int entry, int section)
+    {
+        m_pWorkspace->m_SideBar.SelectSectionByCode(entry);
+        QCoreApplication::processEvents();
+        auto* ui = m_pWorkspace->GetPropertiesUI()->GetSection(section);
+        if (!ui)
+            return nullptr;
+        ui->UpdateControls();
+        return static_cast<QWidget*>(QV_GetDialogView(ui));
+    }
+    static QWidget* Tagged(QWidget* root, const char* tag)
+    {
+        return root ? QV_FindTaggedWidget(root, QV_NameToTag(QString::fromLatin1(tag))) : nullptr;
+    }
+
+    mivora_test::ScriptedMessageBoxes m_Boxes;
+    bool m_bHadResources = false;
+    std::string m_OldResources;
+};
+
+TEST_F(ShippedLibrary, ThePatternChooserListsTheShippedPatternsAndOnePickedFillsTheShape)
+{
+    Start();
+    auto* shape = new CQV_MivoObjectShape();
+    shape->m_PathList.AddRect(CQV_Rect<double>(2 * 96, 2 * 96, 4 * 96, 3 * 96));
+    shape->RecomputeBounds();
+    Page()->AddObject(shape, 0, nullptr);
+    Page()->m_Selection.Add(shape, false, false);
+    QWidget* root = ShowSection(kMivoPropEntryAppearance, QV_PROPERTIES_APPEARANCE);
+    auto* fills = qobject_cast<QComboBox*>(Tagged(root, "mFil"));
+    ASSERT_NE(fills, nullptr);
+    std::vector<std::string> packages, pictures;
+    std::string picked;
+    InShownWindow([&](QWidget* chooser) {
+        auto* dialog = ShownDialog<CQV_MivoMyPatternsDialog>();
+        ASSERT_NE(dialog, nullptr);
+        // The image page: the shipped pictures, filed from a worker.
+        ASSERT_TRUE(dialog->SelectView(1));
+        EXPECT_TRUE(WaitFor([&] { return !dialog->GetImageView()->IsLoading(); }));
+        QCoreApplication::processEvents();
+        for (const CQV_MivoFileEntry* file : dialog->GetImageView()->GetImages()->m_Files)
+            pictures.push_back(file->m_Path.GetFilenameString(true));
+        std::sort(pictures.begin(), pictures.end());
+        // The library page: the shipped packages; the first cell of the grid is picked.
+        ASSERT_TRUE(dialog->SelectView(0));
+        CQV_MivoMyPatternsView_MyLibrary* library = dialog->GetLibraryView();
+        CQV_MivoFileEntry* shipped = m_pWorkspace->m_PatternManager.m_pProgramLibraryFolder;
+        packages = SortedTitles(shipped);
+        library->SelectFolder(shipped);
+        QCoreApplication::processEvents();
+        auto* grid = static_cast<QWidget*>(library->GetPatternThumbs().GetThumbnails()->GetNativeView());
+        ASSERT_NE(grid, nullptr);
+        const int cell = int(library->GetPatternThumbs().GetThumbnails()->GetCellSize());
+        Press(grid, QPoint(cell / 2, cell / 2));
+        if (CQV_MivoFileEntry* chosen = dialog->GetChosenEntry())
+            picked = chosen->m_Title.GetString() ? chosen->m_Title.GetString() : "";
+        chooser->findChild<QAbstractButton*>("bOk")->click();
+        EXPECT_NE(QApplication::activeModalWidget(), chooser) << "OK ends the chooser";
+    });
+    fills->setCurrentIndex(2);
+    emit fills->activated(2);
+    EXPECT_EQ(packages, kShippedPatterns);
+    EXPECT_EQ(pictures, kShippedPatterns);
+    EXPECT_NE(std::find(kShippedPatterns.begin(), kShippedPatterns.end(), picked), kShippedPatterns.end()) << picked;
+    for (const auto& box : m_Boxes.GetShown())
+        ADD_FAILURE() << box.text;
+    int32_t type = -1;
+    shape->GetFillType(type);
+    EXPECT_EQ(type, 2);
+    const CQV_MivoPatternFill* fill = nullptr;
+    shape->GetPatternFillState(&fill);
+    ASSERT_NE(fill, nullptr);
+    CQV_Image image;
+    EXPECT_TRUE(fill->LoadImage(image)) << "the shape has the pattern's picture";
+    EXPECT_EQ(image.GetWidth(), 128u);
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+TEST_F(ShippedLibrary, MyCanvasListsTheShippedTemplatesAndOnePickedLiesUnderThePage)
+{
+    Start();
+    QWidget* root = ShowSection(kMivoPropEntryDocument, QV_PROPERTIES_DOCUMENT);
+    auto* show = qobject_cast<QCheckBox*>(Tagged(root, "cCvs"));
+    ASSERT_NE(show, nullptr);
+    if (!show->isChecked())
+        show->click();
+    auto* button = qobject_cast<QAbstractButton*>(Tagged(root, "bCvs"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    std::vector<std::string> listed;
+    std::string picked;
+    InShownWindow([&](QWidget* window) {
+        auto* dialog = ShownDialog<CQV_MivoMyCanvasDialog>();
+        ASSERT_NE(dialog, nullptr);
+        CQV_MivoFileEntry* shipped = m_pWorkspace->m_CanvasManager.m_pProgramLibraryFolder;
+        listed = SortedTitles(shipped);
+        auto* thumbs = dialog->GetPage()->GetCanvasThumbView();
+        EXPECT_EQ(thumbs->GetFolder(), shipped) << "the shipped templates are shown first";
+        auto* grid = thumbs->GetDialogImpl()->GetWidget()->findChild<QWidget*>("uThm");
+        ASSERT_NE(grid, nullptr);
+        const int cell = int(thumbs->GetThumbnails()->GetCellSize());
+        Press(grid, QPoint(cell / 2, cell / 2));
+        if (CQV_MivoFileEntry* chosen = dialog->GetTemplate())
+            picked = chosen->m_Title.GetString() ? chosen->m_Title.GetString() : "";
+        if (const char* folder = std::getenv("MIVORA_TEST_SHOTS"))
+            window->grab().save(QString::fromStdString(std::string(folder) + "/my_canvas_shipped.png"));
+        window->findChild<QAbstractButton*>("bOk")->click();
+    });
+    button->click();
+    std::vector<std::string> expected;
+    for (const ShippedMat& mat : kShippedMats)
+        expected.emplace_back(mat.title);
+    EXPECT_EQ(listed, expected);
+    const ShippedMat* mat = nullptr;
+    for (const ShippedMat& m : kShippedMats)
+        if (picked == m.title)
+            mat = &m;
+    ASSERT_NE(mat, nullptr) << picked;
+    CQV_MivoObjectCanvas* canvas = Page()->m_pCanvas;
+    ASSERT_NE(canvas, nullptr) << "the template lies under the page";
+    EXPECT_FALSE(canvas->m_Children.empty());
+    EXPECT_NE(canvas->m_FilePath.GetPathString().find(".mivomat"), std::string::npos);
+    // The drawing comes in at its own size.
+    EXPECT_NEAR(canvas->GetWidth(), mat->width, 0.1);
+    EXPECT_NEAR(canvas->GetHeight(), mat->height, 0.1);
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+} // namespace
