@@ -1,7 +1,8 @@
 // Window > Library in the running program: the design page shows the library the
 // program loaded at start (its folder tree, a folder's pictures, a search, a design put
 // on the mat by a click) and a favourite is still there when the program starts again
-// on the same home folder.
+// on the same home folder. Named pipes in the user's folders hold neither the start nor
+// the library.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTreeView>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -30,6 +32,7 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/library/FolderFillWait_p.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
+#include "tests/support/Watchdog.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace main_window_library {
@@ -214,6 +217,39 @@ TEST_F(MainWindowLibrary, TheDesignPageShowsTheProgramsLibraryAndAFavouriteOutli
     EXPECT_EQ(Shown(), std::vector<std::string>{"Tulip.svg"});
     ASSERT_EQ(Manager().m_pFavoritesFolder->m_Files.size(), 1u);
     EXPECT_EQ(Manager().m_pFavoritesFolder->m_Files[0]->m_Path.GetPathString(), MyDesigns() + "/Tulip.svg");
+}
+
+// A pipe named like each folder's files: the program starts, and the design page reads
+// the user's designs, without waiting on any of them.
+TEST_F(MainWindowLibrary, NamedPipesInTheUsersFoldersHoldNeitherTheStartNorTheLibrary)
+{
+    StartRunningApp();
+    const struct {
+        int role;
+        const char* name;
+    } pipes[] = {
+        {kMivo_FolderMyDesigns, "Pipe.svg"},   {kMivo_FolderMyDesigns, "Pipe.mivo"},
+        {kMivo_FolderMyFonts, "Pipe.ttf"},     {kMivo_FolderFontDownloads, "Pipe.otf"},
+        {kMivo_FolderPens, "Pipe.pens"},       {kMivo_FolderPalettes, "Pipe.pal"},
+        {kMivo_FolderGradients, "Pipe.grad"},  {kMivo_FolderMyPatterns, "Pipe.mivopat"},
+        {kMivo_FolderMyPatterns, "Pipe.jpg"},  {kMivo_FolderMyProjects, "Pipe.vesk5"},
+        {kMivo_FolderMyMats, "Pipe.mivomat"},  {kMivo_FolderDesignDownloads, "Pipe.svg"},
+    };
+    for (const auto& pipe : pipes) {
+        const std::string folder = Mivo_GetMainAppContext()->folders[pipe.role].GetPathString();
+        ASSERT_FALSE(folder.empty()) << pipe.role;
+        fs::create_directories(folder);
+        ASSERT_EQ(mkfifo((folder + "/" + pipe.name).c_str(), 0600), 0) << folder << "/" << pipe.name;
+    }
+    WriteDrawing(MyDesigns() + "/Rose.svg", "#c00000");
+    mivora_test::Watchdog watchdog("a start and the library over named pipes");
+    Restart();
+    Send("new ");
+    OpenLibrary();
+    ChooseRow(Manager().m_pMyFolder->m_Name.GetString());
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Rose.svg"});
+    ChooseRow(Manager().m_pDownloadsFolder->m_Name.GetString());
+    EXPECT_TRUE(Shown().empty());
 }
 
 }  // namespace main_window_library
