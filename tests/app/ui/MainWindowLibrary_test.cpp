@@ -23,6 +23,7 @@
 
 #include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "app/library/CQV_MivoControlMyLibraryThumbListView.h"
+#include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
@@ -50,6 +51,18 @@ void WriteDrawing(const std::string& path, const char* colour)
 
 class MainWindowLibrary : public mivora_test::MainWindowDesignTest {
 protected:
+    // The library's index files are the process's: each start here opens those of its
+    // own home folder, as a new process would, not those a test before left open.
+    void SetUp() override
+    {
+        MainWindowDesignTest::SetUp();
+        Mivo_DeleteFileDatabases(nullptr);
+    }
+    void TearDown() override
+    {
+        MainWindowDesignTest::TearDown();
+        Mivo_DeleteFileDatabases(nullptr);
+    }
     CQV_MivoMyLibraryDialog* Window() const { return m_pWorkspace->GetLibraryWindow(); }
     CQV_MivoMyLibraryView_MyLibrary* DesignPage() const { return Window()->GetDesignView(); }
     CQV_MivoMyLibraryThumbView_MyLibrary* Pane() const
@@ -129,6 +142,7 @@ protected:
         ASSERT_TRUE(m_pWorkspace->RunExitSequence());
         m_pApp.reset();
         m_pDelegate.reset();
+        Mivo_DeleteFileDatabases(nullptr);
         Mivo_GetAppSettings().SetDefaults();
         StartRunningApp();
     }
