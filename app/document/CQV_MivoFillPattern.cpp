@@ -10,6 +10,7 @@
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
+#include "toolkit/core/QV_RegularFile.h"
 
 namespace {
 
@@ -130,6 +131,9 @@ bool CQV_MivoFillPatternList::Load(const CQV_Path& folder)
     std::vector<CQV_Path> pictures;
     for (long i = 0; i < children.GetCount(); ++i) {
         const CQV_Path& child = *children.GetAt(i);
+        // A pipe or device named like a pattern would hold its reader.
+        if (!QV_IsRegularFile(child))
+            continue;
         const std::string ext = LowerExtension(child);
         if (ext == "jpg") {
             pictures.push_back(child);

@@ -11,6 +11,7 @@
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
+#include "toolkit/core/QV_RegularFile.h"
 
 Mivo_LoadDigiFontRefFn g_MivoLoadDigiFontRef = &Mivo_LoadDigiFontPackage;
 
@@ -154,7 +155,8 @@ bool CQV_MivoFontList::LoadFontFiles(const CQV_Path& folder, CQV_MivoLibraryCont
     std::vector<CQV_Path> fonts;
     for (long i = 0; i < children.GetCount(); ++i) {
         const CQV_Path* p = children.GetAt(i);
-        if (!p)
+        // A pipe or device named like a font would hold the start-up.
+        if (!p || !QV_IsRegularFile(*p))
             continue;
         const std::string ext = p->GetExtension();
         if (strcasecmp(ext.c_str(), "ttf") == 0 || strcasecmp(ext.c_str(), "otf") == 0 ||

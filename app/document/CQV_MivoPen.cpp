@@ -9,6 +9,7 @@
 #include "toolkit/core/CQV_XmlRecords.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
+#include "toolkit/core/QV_RegularFile.h"
 
 namespace {
 
@@ -269,7 +270,8 @@ bool CQV_MivoPenSetList::Load(const CQV_Path& folder)
         return true;
     for (long i = 0; i < entries.GetCount(); ++i) {
         const CQV_Path* entry = entries.GetAt(i);
-        if (!entry)
+        // A pipe or device named like a set would hold the start-up.
+        if (!entry || !QV_IsRegularFile(*entry))
             continue;
         CQV_String ext(entry->GetExtension(false).c_str());
         if (!ext.IsEqual("pens", false))

@@ -3,6 +3,9 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -13,6 +16,7 @@
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
+#include "toolkit/core/QV_RegularFile.h"
 #include "toolkit/core/QV_SafeWrite.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
@@ -44,7 +48,21 @@ const xmlChar* Text(const char* text) { return reinterpret_cast<const xmlChar*>(
 DocPtr ParseSvg(const CQV_Path& path)
 {
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    DocPtr doc(xmlReadFile(path.GetPathText(), nullptr, options));
+    // Read here, not by the library's own open: a pipe named like a drawing must not block.
+    FILE* file = QV_OpenRegularFile(path.GetPathText());
+    if (!file)
+        return nullptr;
+    std::string bytes;
+    char chunk[65536];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof(chunk), file)) > 0;)
+        bytes.append(chunk, got);
+    std::fclose(file);
+    const bool gzip = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1F &&
+                      static_cast<unsigned char>(bytes[1]) == 0x8B;
+    // A compressed drawing, known now to be a regular file, is inflated by the library.
+    DocPtr doc(gzip ? xmlReadFile(path.GetPathText(), nullptr, options)
+                    : xmlReadMemory(bytes.data(), int(std::min<size_t>(bytes.size(), INT_MAX)), path.GetPathText(),
+                                    nullptr, options));
     if (!doc || !xmlDocGetRootElement(doc.get()))
         return nullptr;
     if (doc->intSubset && doc->intSubset->entities)
@@ -73,7 +91,8 @@ bool CQV_MivoFileEntrySvg::SetPath(const CQV_Path& path, unsigned flags)
 bool CQV_MivoFileEntrySvg::ReadInfo()
 {
     DocPtr doc = ParseSvg(m_Path);
-    if (!doc)
+    // Well-formed XML of another kind is no drawing either.
+    if (!doc || !IsNamed(xmlDocGetRootElement(doc.get()), "svg"))
         return false;
     xmlNode* meta = FirstChildNamed(xmlDocGetRootElement(doc.get()), "mivo_meta");
     if (!meta)

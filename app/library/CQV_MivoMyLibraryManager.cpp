@@ -18,6 +18,7 @@
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "toolkit/core/CQV_LogFile.h"
+#include "toolkit/core/QV_RegularFile.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 
 CQV_MivoMyLibraryManager::CQV_MivoMyLibraryManager(CQV_MivoWorkspaceHost* pWorkspace, Kind kind)
@@ -243,6 +244,10 @@ void CQV_MivoMyLibraryManager::StopSearch()
 
 namespace {
 
+// A folder lists its regular files only, links resolved: a link to a folder is a folder
+// of its own, and a pipe, socket or device named like a design would hold its reader.
+bool LibraryManagerListsFile(const CQV_Path& child) { return QV_IsRegularFile(child); }
+
 // Keeps a walk through linked folders from going round in circles.
 bool LibraryManagerFirstVisit(const CQV_Path& folder, std::set<std::string>& visited)
 {
@@ -269,7 +274,8 @@ bool LibraryManagerIndexFolder(CQV_MivoMyLibraryManager& manager, const CQV_Path
                 LibraryManagerIndexFolder(manager, child, recursive, visited);
             continue;
         }
-        delete manager.CreateFileEntry(child);
+        if (LibraryManagerListsFile(child))
+            delete manager.CreateFileEntry(child);
     }
     return true;
 }
@@ -360,7 +366,7 @@ bool CQV_MivoMyLibraryManager::LoadFilesOf(const CQV_Path& path, CQV_MivoFileEnt
             const CQV_Path& child = *children.GetAt(i);
             if (style == kLogFound)
                 Log("Found: %s", child.GetPathText());
-            if (child.IsShortcut() || child.IsDirectory() || shown.count(child.GetPathString()))
+            if (!LibraryManagerListsFile(child) || shown.count(child.GetPathString()))
                 continue;
             CQV_MivoFileEntry* entry = CreateFileEntry(child);
             if (!entry)
@@ -498,7 +504,7 @@ bool CQV_MivoMyLibraryManager::ReadFolderFilesInBackground(const CQV_Path& path,
             if (reading->stop)
                 return;
             const CQV_Path& child = *children.GetAt(i);
-            if (child.IsShortcut() || child.IsDirectory() || shown.count(child.GetPathString()))
+            if (!LibraryManagerListsFile(child) || shown.count(child.GetPathString()))
                 continue;
             CQV_MivoFileEntry* entry = maker(child);
             batch->items.emplace_back(child, entry);
@@ -558,8 +564,7 @@ bool CQV_MivoMyLibraryManager::FileUntil(const std::shared_ptr<FolderReading>& r
     if (reading->ended) {
         // The worker has posted its last batch and is ending.
         m_pReading.reset();
-        if (m_ReadingThread.joinable())
-            m_ReadingThread.join();
+        LetReadingWorkerGo();
         if (reading->arrived)
             reading->arrived();
         return false;
@@ -643,8 +648,16 @@ void CQV_MivoMyLibraryManager::StopFolderReading()
         m_pReading->filing.reset();
         m_pReading.reset();
     }
+    LetReadingWorkerGo();
+}
+
+void CQV_MivoMyLibraryManager::LetReadingWorkerGo()
+{
+    // Never waited for: the worker may be held in a read of a slow or stuck file. It owns
+    // all it uses (the reading, its list, its maker) and ends within one file of running
+    // again; what it makes after the stop is freed unfiled.
     if (m_ReadingThread.joinable())
-        m_ReadingThread.join();
+        m_ReadingThread.detach();
 }
 
 CQV_MivoFileEntry* CQV_MivoMyLibraryManager::GetFolderBeingRead() const

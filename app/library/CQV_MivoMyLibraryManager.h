@@ -242,6 +242,9 @@ private:
     void DropEarlierSameId(std::vector<CQV_MivoFileEntry*>& made, std::unordered_map<long, size_t>& madeById,
                            CQV_MivoFileEntry* entry);
 
+    // The reading's worker is detached, never joined on the main thread.
+    void LetReadingWorkerGo();
+
     Kind m_nKind;
     std::shared_ptr<FolderReading> m_pReading;
     std::thread m_ReadingThread;

@@ -43,9 +43,13 @@ bool CQV_MivoMyLibraryManager_MyLibrary::BuildTree(unsigned flags)
     MakeDiskFolder(m_pProgramLibraryFolder, MyLibraryInstalledFolder(), flags & 1, [this] { LoadProgramLibrary(); },
                    false);
     MakeDiskFolder(m_pMyFolder, AppFolder(kMivo_FolderMyDesigns), flags & 2, [this] { LoadMyLibrary(); });
-    MakeDiskFolder(m_pSvgCutsFolder, AppFolder(kMivo_FolderPartnerDownloads1), flags & 0x20, [this] { LoadSvgCuts(); });
-    MakeDiskFolder(m_pSvgCuts3DFolder, AppFolder(kMivo_FolderPartnerDownloads2), flags & 0x20,
-                   [this] { LoadSvgCuts3D(); });
+    // The two design sites' folders are told apart by the names of their own disk folders.
+    const CQV_Path site1 = AppFolder(kMivo_FolderPartnerDownloads1), site2 = AppFolder(kMivo_FolderPartnerDownloads2);
+    const std::string name1 = site1.GetFilenameString(false), name2 = site2.GetFilenameString(false);
+    MakeDiskFolder(m_pSvgCutsFolder, site1, flags & 0x20, [this] { LoadSvgCuts(); }, true,
+                   name1.empty() ? nullptr : name1.c_str());
+    MakeDiskFolder(m_pSvgCuts3DFolder, site2, flags & 0x20, [this] { LoadSvgCuts3D(); }, true,
+                   name2.empty() ? nullptr : name2.c_str());
     MakeDiskFolder(m_pDownloadsFolder, AppFolder(kMivo_FolderDesignDownloads), flags & 4, [this] { LoadDownloads(); },
                    true, "My Downloads");
     const bool recentMadeNow = MakeFolder(m_pRecentDownloadsFolder);
@@ -220,8 +224,10 @@ CQV_MivoMyLibraryManager::DetachedMaker CQV_MivoMyLibraryManager_MyLibrary::GetD
         }
         if (extension == "svg" || extension == "svgz") {
             auto* drawing = new CQV_MivoFileEntrySvg();
-            // With its information, so that the drawing shows and is found by its own title.
-            if (drawing->SetPath(path, 1))
+            // With its information, so that the drawing shows and is found by its own title;
+            // a file that does not read as a drawing is no design and is left out.
+            drawing->SetPath(path, 0);
+            if (drawing->ReadInfo())
                 return drawing;
             delete drawing;
         }

@@ -742,8 +742,10 @@ void CQV_MivoMyPatternsView_Image::StopLoading()
         m_pReading->stop = true;
         m_pReading.reset();
     }
+    // Let go, not waited for: the worker may be held in a read of a slow file. It owns
+    // what it uses and ends within one picture of running again.
     if (m_ReadingThread.joinable())
-        m_ReadingThread.join();
+        m_ReadingThread.detach();
     m_EarlyPaths.clear();
 }
 

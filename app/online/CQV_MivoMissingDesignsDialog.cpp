@@ -9,6 +9,8 @@
 namespace {
 
 enum : int64_t { kMissingColCheck = 0, kMissingColTitle, kMissingColKind, kMissingColSize };
+constexpr const char* kSignInCancelled = "Cancelled: the store was not asked for your designs.";
+constexpr const char* kStoreNotAsked = "The store could not be asked for your designs.";
 
 QV_LVCOLUMN MissingDesignsColumn(unsigned long textId, int64_t width)
 {
@@ -92,6 +94,7 @@ bool CQV_MivoMissingDesignsDialog::LoadData()
         m_ThreadParams.thread = std::thread([this] { ThreadProc(); });
     } catch (const std::system_error&) {
         m_ThreadParams.pProgress = nullptr;
+        StopAsking(CQV_String(kStoreNotAsked));
         return false;
     }
     CQV_ProgressHUDSettings settings;
@@ -103,13 +106,31 @@ bool CQV_MivoMissingDesignsDialog::LoadData()
         m_pSession->CancelRequests();  // the worker ends within a second
     JoinWorker();
     m_ThreadParams.pProgress = nullptr;
-    if (m_bLoginCancelled)
-        return false;  // left empty: only Cancel is of use
-    if (m_ThreadParams.nLoginStatus != 0) {
-        RequestLogin(false);
+    if (m_bLoginCancelled) {
+        // Left empty: only Cancel is of use.
+        StopAsking(CQV_String(kSignInCancelled));
         return false;
     }
-    return RequestMissingDesigns();
+    if (m_ThreadParams.nLoginStatus != 0) {
+        m_nSignInResult = -1;
+        RequestLogin(false);
+        // No sign-in came of the window (or there was none to show).
+        if (m_nSignInResult == -1)
+            StopAsking(StatusText(m_ThreadParams.nLoginStatus));
+        return false;
+    }
+    if (!RequestMissingDesigns()) {
+        StopAsking(CQV_String(kStoreNotAsked));
+        return false;
+    }
+    return true;
+}
+
+void CQV_MivoMissingDesignsDialog::StopAsking(const CQV_String& words)
+{
+    m_progressBar.Show(false);
+    m_staticLoading.SetTextString(words, false);
+    m_staticLoading.Show(true);
 }
 
 void CQV_MivoMissingDesignsDialog::JoinWorker()
@@ -157,8 +178,11 @@ void CQV_MivoMissingDesignsDialog::ShowLoginDialog()
 
 void CQV_MivoMissingDesignsDialog::OnLoginDialogResult(long result)
 {
-    if (result == 0)
-        RequestMissingDesigns();
+    m_nSignInResult = result;
+    if (result != 0)
+        StopAsking(StatusText(7));
+    else if (!RequestMissingDesigns())
+        StopAsking(CQV_String(kStoreNotAsked));
 }
 
 bool CQV_MivoMissingDesignsDialog::RequestMissingDesigns()
@@ -194,11 +218,12 @@ void CQV_MivoMissingDesignsDialog::OnSyncReply(REQUEST_DATA* pRequest)
             m_pSession->RemoveSyncReplyHandler(m_pSyncDelegate);
             m_pSyncDelegate = nullptr;
         }
-        if (status == 18)
-            ShowStatus(7);
-        else if (status == 100)
-            ShowStatus(status);  // no answer: say so rather than list nothing
-        else
+        if (status == 18 || status == 100) {
+            // 18: not signed in; 100: no answer. Said so rather than listing nothing.
+            const long shown = status == 18 ? 7 : status;
+            StopAsking(StatusText(shown));
+            ShowStatus(shown);
+        } else
             FillList();
     });
 }

@@ -68,6 +68,8 @@ public:
     unsigned long m_nKinds;
     // Set when the user cancelled the login's please-wait window.
     bool m_bLoginCancelled = false;
+    // What the sign-in window answered; -1 while it has not.
+    long m_nSignInResult = -1;
 
 private:
     void ThreadProc();
@@ -76,6 +78,8 @@ private:
     void OnSyncReply(REQUEST_DATA* pRequest);
     void OnLoginDialogResult(long result);
     void JoinWorker();
+    // The store is not being asked any more: the busy bar goes and the words say why.
+    void StopAsking(const CQV_String& words);
 
     CQV_MivoOnlineAccountSession* m_pSession = nullptr;
     TQV_Delegate1<REQUEST_DATA*>* m_pLoginDelegate = nullptr;

@@ -24,6 +24,17 @@ unsigned long CQV_MivoOnlineAccountErrorHandler::StatusTextId(long status)
     }
 }
 
+CQV_String CQV_MivoOnlineAccountErrorHandler::StatusText(long status)
+{
+    const unsigned long textId = StatusTextId(status);
+    CQV_String text;
+    if (textId == 3177)
+        text.Format(CQV_String(textId).GetString(), static_cast<int>(status));
+    else if (textId)
+        text = CQV_String(textId);
+    return text;
+}
+
 void CQV_MivoOnlineAccountErrorHandler::ReportStatus(long status, bool post)
 {
     if (post)
@@ -40,12 +51,7 @@ void CQV_MivoOnlineAccountErrorHandler::ShowStatus(long status)
     if (status == 0) {
         OnSuccess();
     } else {
-        const unsigned long textId = StatusTextId(status);
-        CQV_String text;
-        if (textId == 3177)
-            text.Format(CQV_String(textId).GetString(), static_cast<int>(status));
-        else
-            text = CQV_String(textId);
+        const CQV_String text = StatusText(status);
         CQV_MessageBoxOptions box(GetParentWindow(), QV_MB_OK, nullptr, nullptr);
         box.Show(CQV_String(10000UL).GetString(), text.GetString());
     }

@@ -59,6 +59,8 @@ public:
 
     // The message text of a failure status (0 for success).
     static unsigned long StatusTextId(long status);
+    // The words the user reads for a failure status.
+    static CQV_String StatusText(long status);
 
     TQV_Event<long> m_ResultEvent;
     CQV_MivoOnlineHost* m_pHost;

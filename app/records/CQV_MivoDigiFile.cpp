@@ -21,6 +21,7 @@
 #include "toolkit/graphics/CQV_ImageJpg.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
+#include "toolkit/core/QV_RegularFile.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ bool ReadFileRange(const CQV_Path& path, int64_t nPosition, uint32_t nSize, std:
     out.clear();
     if (nSize == 0 || nPosition < 0)
         return false;
-    FILE* pFile = std::fopen(path.GetPathText(), "rb");
+    FILE* pFile = QV_OpenRegularFile(path.GetPathText());
     if (!pFile)
         return false;
     const int64_t length = FileLength(pFile);
@@ -328,7 +329,7 @@ bool CQV_MivoDigiFile_TagInstructions::Read(CQV_BitReader& reader, DIGI_FILE_CON
 bool CQV_MivoDigiFile_TagInstructions::ExtractFiles(const CQV_Path& packagePath, const CQV_Path& destination,
                                                     CQV_Path* pMadeFolder) const
 {
-    FILE* pFile = std::fopen(packagePath.GetPathText(), "rb");
+    FILE* pFile = QV_OpenRegularFile(packagePath.GetPathText());
     if (!pFile)
         return false;
     std::vector<uint8_t> block(6 + static_cast<size_t>(m_BlockLength));
@@ -404,7 +405,7 @@ CQV_MivoObject* CQV_MivoDigiFile_TagContents::LoadFromAt(CQV_MivoDigiFile& packa
 {
     if (!g_pObjectCodec || nOffset < 0)
         return nullptr;
-    FILE* pFile = std::fopen(path.GetPathText(), "rb");
+    FILE* pFile = QV_OpenRegularFile(path.GetPathText());
     if (!pFile)
         return nullptr;
     const bool read = fseeko(pFile, nOffset, SEEK_SET) == 0 &&
@@ -873,7 +874,7 @@ void CQV_MivoDigiFile_TagContentVesk::Write(CQV_BitStream& stream, DIGI_FILE_CON
     for (size_t i = 0; i < count; ++i)
         stream.WriteUInt32(m_Ids[i]);
     std::vector<uint8_t> bytes;
-    FILE* pFile = m_Path.GetPathString().empty() ? nullptr : std::fopen(m_Path.GetPathText(), "rb");
+    FILE* pFile = m_Path.GetPathString().empty() ? nullptr : QV_OpenRegularFile(m_Path.GetPathText());
     const bool read = pFile && ReadWhole(pFile, FileLength(pFile), bytes);
     if (pFile)
         std::fclose(pFile);
@@ -1171,7 +1172,7 @@ bool CQV_MivoDigiFile::Load(const CQV_Path& path, int nReadFlags)
 {
     m_Context.m_FilePath = path;
     m_Context.m_BaseOffset = 0;
-    FILE* pFile = std::fopen(path.GetPathText(), "rb");
+    FILE* pFile = QV_OpenRegularFile(path.GetPathText());
     if (!pFile)
         return Fail(3, "The package file cannot be opened.");
     std::vector<uint8_t> bytes;
@@ -1297,7 +1298,7 @@ bool CQV_MivoDigiFile::ReadTags(const std::vector<uint8_t>& bytes, int nReadFlag
 CQV_MivoObject* CQV_MivoDigiFile::GetExtraObject(long nIndex, const CQV_Path& path, int64_t nOffset,
                                                  int nReadFlags)
 {
-    FILE* pFile = std::fopen(path.GetPathText(), "rb");
+    FILE* pFile = QV_OpenRegularFile(path.GetPathText());
     if (!pFile) {
         Fail(2, "The package file cannot be opened.");
         return nullptr;
@@ -1344,7 +1345,7 @@ CQV_MivoObject* CQV_MivoDigiFile::GetExtraObject(long nIndex, const CQV_Path& pa
 
 bool CQV_MivoDigiFile::ReadInfo(const CQV_Path& path)
 {
-    FILE* pFile = std::fopen(path.GetPathText(), "rb");
+    FILE* pFile = QV_OpenRegularFile(path.GetPathText());
     if (!pFile)
         return Fail(2, "The package file cannot be opened.");
     std::vector<uint8_t> bytes(256, 0);
@@ -1454,7 +1455,7 @@ bool CQV_MivoDigiBundle::Load(const CQV_Path& path, int nReadFlags)
 {
     m_Parts.clear();
     m_ErrorText.clear();
-    UniqueFile file(std::fopen(path.GetPathText(), "rb"));
+    UniqueFile file(QV_OpenRegularFile(path.GetPathText()));
     if (!file)
         return Fail("The bundle file cannot be opened.");
     const int64_t length = FileLength(file.get());
@@ -1573,7 +1574,7 @@ bool CQV_MivoDigiBundle::Save(const CQV_Path& path, int nWriteFlags)
             ok = WriteAll(fd, made[i].data(), made[i].size());
             continue;
         }
-        UniqueFile part(std::fopen(m_Parts[i].m_Path.GetPathText(), "rb"));
+        UniqueFile part(QV_OpenRegularFile(m_Parts[i].m_Path.GetPathText()));
         ok = part != nullptr;
         std::vector<uint8_t> buffer(1 << 16);
         int64_t left = m_Parts[i].m_Size;

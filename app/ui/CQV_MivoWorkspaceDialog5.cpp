@@ -134,6 +134,9 @@ bool CQV_MivoWorkspaceDialog5::OnInitDialog()
     m_LibraryDialog.SetLibraryHost(&m_LibraryHost);
     m_LibraryDialog.SetFontManager(&m_FontManager);
     m_LibraryDialog.SetProjectManager(&m_ProjectManager);
+    // The design page shows the design library the start-up just loaded.
+    m_pCurrentManager = &m_LibraryManager;
+    m_LibraryDialog.ShowManager(m_pCurrentManager);
     m_LibraryDialog.LoadDialog(GetAppInstance(), "CQVNS_MivoMyLibraryWindowController", this, 2165);
     m_LibraryDialog.Init(1);
     m_Clipboard.RegisterFormat("com.orvane.mivo.obj", QV_FourCC("Mvo4"));

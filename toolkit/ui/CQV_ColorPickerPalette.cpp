@@ -8,6 +8,7 @@
 
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/ui/QV_ColorXml_p.h"
+#include "toolkit/core/QV_RegularFile.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ bool CQV_ColorPickerPaletteSet::LoadFolder(const CQV_Path& folder)
     folder.GetChildPaths(&entries);
     for (long i = 0; i < entries.GetCount(); ++i) {
         const CQV_Path* pEntry = entries.GetAt(i);
-        if (!pEntry || strcasecmp(pEntry->GetExtension().c_str(), "pal") != 0)
+        if (!pEntry || strcasecmp(pEntry->GetExtension().c_str(), "pal") != 0 || !QV_IsRegularFile(*pEntry))
             continue;
         auto* pPalette = new CQV_ColorPickerPalette;
         if (!pPalette->Load(*pEntry)) {

@@ -20,6 +20,7 @@
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 #include "toolkit/ui/QV_MeasureUnit.h"
+#include "toolkit/core/QV_RegularFile.h"
 
 using namespace qvsvgparser;
 using svgtk::CQV_SvgLength;
@@ -1254,7 +1255,7 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportFile(const CQV_Path& path, uint
     if (parser.m_BaseFolder.empty())
         parser.m_BaseFolder = ".";
     CQV_MivoObject* result = nullptr;
-    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+    if (FILE* f = QV_OpenRegularFile(file.c_str())) {
         parser.ParseFile(f);
         m_PicturesLeftOut = parser.m_LeftOutPictures;
         result = FinishImport(&parser, flags);
@@ -1290,7 +1291,7 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportMemory(const char* pText, size_
 
 bool CQV_MivoObjectImporterSvg::CheckFile(const CQV_Path& path)
 {
-    FILE* f = std::fopen(path.GetPathString().c_str(), "rb");
+    FILE* f = QV_OpenRegularFile(path.GetPathString().c_str());
     if (!f)
         return false;
     CQV_SvgParser parser;

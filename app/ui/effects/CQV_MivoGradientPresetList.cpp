@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/ui/effects/MivoOwnerRegistry_p.h"
+#include "toolkit/core/QV_RegularFile.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ bool CQV_MivoGradientPresetList::LoadFolder(const CQV_Path& folder)
     folder.GetChildPaths(&entries);
     for (long i = 0; i < entries.GetCount(); ++i) {
         const CQV_Path* entry = entries.GetAt(i);
-        if (!entry || strcasecmp(entry->GetExtension().c_str(), "grad") != 0)
+        if (!entry || strcasecmp(entry->GetExtension().c_str(), "grad") != 0 || !QV_IsRegularFile(*entry))
             continue;
         auto preset = std::make_unique<CQV_MivoGradient>(false);
         // A file that does not read, or holds no gradient to edit, is left out.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/core/QV_Secrets.h"
@@ -333,6 +335,55 @@ TEST_F(MissingDesignsDialogTest, CheckAllOffThenOnChecksEveryRowAgain)
     EXPECT_EQ(afterOff, std::vector<int>(2, Qt::Unchecked));
     EXPECT_EQ(afterOn, std::vector<int>(2, Qt::Checked));
     EXPECT_EQ(host.downloads.GetItemCount(), 0u);  // Cancel hands nothing over
+}
+
+}  // namespace
+
+namespace {
+
+// Once the store is not being asked any more the window says why, in words, and its
+// busy bar is gone: a refused sign-in (and the sign-in window closed without one), a
+// cancelled sign-in, the store's "not signed in" answer.
+TEST_F(MissingDesignsDialogTest, WhenAskingStopsTheBusyBarGoesAndTheWordsSayWhy)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> store;  // the stub's mode: login delay, token, sync delay, order
+        bool cancel;                     // Cancel in the please-wait window
+        std::string words;
+    };
+    const std::string notSignedIn = CQV_String(3178UL).GetString();
+    const std::vector<Case> cases = {
+        {"refused sign-in", {"store", "0", "222", "0", "/dev/null"}, false, CQV_String(3065UL).GetString()},
+        {"cancelled", {"store", "3600", "tok-12345", "0", WriteOrder("ORDER 0\n")}, true,
+         "Cancelled: the store was not asked for your designs."},
+        {"not signed in", {"store", "0", "tok-12345", "0", WriteOrder("18")}, false, notSignedIn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mivora_test::MivoStoreStub store;
+        ASSERT_TRUE(store.Start(m_Folder + "/requests-" + std::to_string(&c - cases.data()) + ".log", c.store));
+        Mivo_SetOnlineBaseAddress(store.BaseAddress().c_str());
+        std::string words;
+        bool barShown = true;
+        Run([&](QWidget* w, CQV_MivoMissingDesignsDialog*) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == "CQVNS_PleaseWaitWindowController" && top->isVisible()) {
+                    if (c.cancel)
+                        top->findChild<QPushButton*>("bCancel")->click();
+                    return false;
+                }
+            auto* label = w->findChild<QLabel*>("sLod");
+            QWidget* bar = w->findChild<QWidget*>("pLod");
+            if (!label || !bar)
+                return false;
+            words = label->text().toStdString();
+            barShown = bar->isVisible();
+            return words != "Asking the store for your designs…";
+        });
+        EXPECT_EQ(words, c.words);
+        EXPECT_FALSE(barShown);
+    }
 }
 
 }  // namespace

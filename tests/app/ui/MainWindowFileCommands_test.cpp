@@ -84,19 +84,31 @@ TEST_F(MainWindowFileCommands, AddLibraryFileAddsTheChosenFileToTheLibrary)
 }
 
 // File > Account > Missing Designs... opens its window, which asks the store; with no
-// sign-in window in this version the program says why nothing comes.
+// sign-in window in this version the program says why nothing comes, and the window
+// stops looking busy.
 TEST_F(MainWindowFileCommands, MissingDesignsOpensItsWindowAndSaysTheStoreCannotBeAsked)
 {
     StartWithShapes(false);
     const std::string design = Design();
     const char* window = "CQVNS_MivoMissingDesignsWindowController";
-    std::string title, status;
-    bool download = false;
+    std::string title, status, after;
+    bool download = false, busyAfter = true;
     WindowSteps steps;
-    steps.Add(window, [&] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
+    // The words first shown, then those once the sign-in has failed (its box answered).
+    auto label = [](QWidget* w) {
+        auto* text = w ? w->findChild<QLabel*>("sLod") : nullptr;
+        return text ? text->text().toStdString() : std::string();
+    };
+    steps.Add(window, [&] {
+        QWidget* w = VisibleWindowNamed(window);
+        if (w && status.empty())
+            status = label(w);
+        return w && m_Boxes.GetCount() > 0 && label(w) != status ? w : nullptr;
+    }, [&](QWidget* w) {
         title = w->windowTitle().toStdString();
-        if (auto* label = w->findChild<QLabel*>("sLod"))
-            status = label->text().toStdString();
+        after = label(w);
+        if (QWidget* bar = w->findChild<QWidget*>("pLod"))
+            busyAfter = bar->isVisible();
         download = w->findChild<QWidget*>("bDwn") != nullptr;
         mivora_test::ClickShown(w, "bCancel");
     });
@@ -107,6 +119,8 @@ TEST_F(MainWindowFileCommands, MissingDesignsOpensItsWindowAndSaysTheStoreCannot
     ASSERT_TRUE(mivora_test::SendAndAnswer(mivora_test::CommandOf("mSnc"), steps));
     EXPECT_EQ(title, "Missing Designs");
     EXPECT_EQ(status, "Asking the store for your designs…");
+    EXPECT_EQ(after, "You are not signed in to the store. Sign in and try again.");
+    EXPECT_FALSE(busyAfter);
     EXPECT_TRUE(download);
     ASSERT_EQ(m_Boxes.GetCount(), 1u);
     EXPECT_EQ(m_Boxes.GetShown()[0].title, "Error");

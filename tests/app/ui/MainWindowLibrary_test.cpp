@@ -1,0 +1,269 @@
+// Window > Library in the running program: the design page shows the library the
+// program loaded at start (its folder tree, a folder's pictures, a search, a design put
+// on the mat by a click) and a favourite is still there when the program starts again
+// on the same home folder. Named pipes in the user's folders hold neither the start nor
+// the library.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTreeView>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
+#include "app/library/CQV_MivoControlMyLibraryThumbListView.h"
+#include "app/library/CQV_MivoFileEntryDatabaseManager.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoMyLibraryDialog.h"
+#include "app/library/CQV_MivoMyLibraryManager.h"
+#include "app/library/CQV_MivoMyLibraryThumbView.h"
+#include "app/library/CQV_MivoMyLibraryTreeView.h"
+#include "app/library/CQV_MivoMyLibraryView_MyLibrary.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
+#include "tests/app/library/FolderFillWait_p.h"
+#include "tests/app/ui/MainWindowDesign_p.h"
+#include "tests/support/Watchdog.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+
+namespace main_window_library {
+
+namespace fs = std::filesystem;
+
+// A drawing as another program writes it: a filled square, titled in its file name.
+void WriteDrawing(const std::string& path, const char* colour)
+{
+    std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40mm\" height=\"40mm\" "
+                           "viewBox=\"0 0 40 40\">\n  <rect x=\"2\" y=\"2\" width=\"36\" height=\"36\" fill=\""
+                        << colour << "\"/>\n</svg>\n";
+}
+
+class MainWindowLibrary : public mivora_test::MainWindowDesignTest {
+protected:
+    // The library's index files are the process's: each start here opens those of its
+    // own home folder, as a new process would, not those a test before left open.
+    void SetUp() override
+    {
+        MainWindowDesignTest::SetUp();
+        Mivo_DeleteFileDatabases(nullptr);
+    }
+    void TearDown() override
+    {
+        MainWindowDesignTest::TearDown();
+        Mivo_DeleteFileDatabases(nullptr);
+    }
+    CQV_MivoMyLibraryDialog* Window() const { return m_pWorkspace->GetLibraryWindow(); }
+    CQV_MivoMyLibraryView_MyLibrary* DesignPage() const { return Window()->GetDesignView(); }
+    CQV_MivoMyLibraryThumbView_MyLibrary* Pane() const
+    {
+        return dynamic_cast<CQV_MivoMyLibraryThumbView_MyLibrary*>(DesignPage()->GetThumbView());
+    }
+    CQV_MivoMyLibraryManager_MyLibrary& Manager() const { return m_pWorkspace->m_LibraryManager; }
+    static QWidget* WidgetOf(CQV_Dialog* dialog) { return dialog->GetDialogImpl()->GetWidget(); }
+    QTreeView* TreeView() const
+    {
+        return WidgetOf(DesignPage()->GetTreeView())->findChild<QTreeView*>("tvFd");
+    }
+    std::string MyDesigns() const { return Mivo_GetMainAppContext()->folders[kMivo_FolderMyDesigns].GetPathString(); }
+
+    // Window > Library, as the user picks it.
+    void OpenLibrary()
+    {
+        Pick("mWlb");
+        QApplication::processEvents();
+        ASSERT_TRUE(Window()->IsWindowVisible());
+    }
+    // The names of the tree's top rows, as shown.
+    std::vector<std::string> TreeRows() const
+    {
+        std::vector<std::string> rows;
+        QAbstractItemModel* model = TreeView()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            rows.push_back(model->index(r, 0).data().toString().toStdString());
+        return rows;
+    }
+    // Clicks the tree's top row of that name and waits until its files are read.
+    void ChooseRow(const std::string& name)
+    {
+        QAbstractItemModel* model = TreeView()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString().toStdString() == name) {
+                TreeView()->setCurrentIndex(model->index(r, 0));
+                QApplication::processEvents();
+                mivora_test::WaitForFolderFill(&Manager());
+                QApplication::processEvents();
+                return;
+            }
+        ADD_FAILURE() << "no row " << name;
+    }
+    std::vector<std::string> Shown() const
+    {
+        std::vector<std::string> titles;
+        if (const CQV_MivoFileEntry* folder = Pane()->GetFolder())
+            for (const CQV_MivoFileEntry* file : folder->m_Files)
+                titles.emplace_back(file->m_Title.GetString() ? file->m_Title.GetString() : "");
+        return titles;
+    }
+    CQV_MivoFileEntry* ShownEntry(const std::string& title) const
+    {
+        for (CQV_MivoFileEntry* file : Pane()->GetFolder()->m_Files)
+            if (file->m_Title.GetString() && title == file->m_Title.GetString())
+                return file;
+        return nullptr;
+    }
+    void WaitForPictures() const
+    {
+        for (int i = 0; i < 1000 && Pane()->GetGrid().GetPendingPictures() > 0; ++i) {
+            QApplication::processEvents();
+            usleep(5000);
+        }
+        QApplication::processEvents();
+    }
+    static void Mouse(QWidget* w, QEvent::Type type, QPoint at)
+    {
+        const QPointF local(at);
+        QMouseEvent event(type, local, local, QPointF(w->mapToGlobal(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+    void Restart()
+    {
+        ASSERT_TRUE(m_pWorkspace->RunExitSequence());
+        m_pApp.reset();
+        m_pDelegate.reset();
+        Mivo_DeleteFileDatabases(nullptr);
+        Mivo_GetAppSettings().SetDefaults();
+        StartRunningApp();
+    }
+};
+
+TEST_F(MainWindowLibrary, TheDesignPageShowsTheProgramsLibraryAndAFavouriteOutlivesARestart)
+{
+    StartRunningApp();
+    Send("new ");
+    ASSERT_NE(Page(), nullptr);
+    ASSERT_TRUE(Page()->m_pRoot->m_Children.empty());
+    ASSERT_FALSE(MyDesigns().empty());
+    WriteDrawing(MyDesigns() + "/Rose.svg", "#c00000");
+    WriteDrawing(MyDesigns() + "/Tulip.svg", "#000000");
+    fs::copy_file(MivoraTestPath("tests/app/files/data/svg/shapes.svg"), MyDesigns() + "/Shapes.svg");
+
+    OpenLibrary();
+    ASSERT_EQ(Window()->GetCurrentView(), DesignPage());
+    // The tree is the manager's, its rows the folders the user reads.
+    const std::vector<std::string> rows = TreeRows();
+    ASSERT_EQ(rows.size(), Manager().m_pRoot->m_Folders.size());
+    ASSERT_GE(rows.size(), 5u);
+    const std::string mine = Manager().m_pMyFolder->m_Name.GetString();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), mine), rows.end());
+
+    ChooseRow(mine);
+    ASSERT_EQ(Pane()->GetFolder(), Manager().m_pMyFolder);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Rose.svg", "Shapes.svg", "Tulip.svg"}));
+    WaitForPictures();
+    ASSERT_EQ(Pane()->GetGrid().GetPendingPictures(), 0);
+    QWidget* grid = static_cast<QWidget*>(Pane()->GetGrid().GetNativeView());
+    ASSERT_NE(grid, nullptr);
+    const QImage shot = WidgetOf(Window())->grab().toImage();
+    const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
+                            "/main-window-library.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(out)));
+    // Each picture shows its square: red in the first cell, black in the third.
+    const QPoint origin = grid->mapTo(WidgetOf(Window()), QPoint(0, 0));
+    const int cell = int(Pane()->GetGrid().GetCell());
+    const QRgb rose = shot.pixel(origin + QPoint(cell / 2, cell / 2));
+    EXPECT_GT(qRed(rose), 150);
+    EXPECT_LT(qGreen(rose), 80);
+    EXPECT_LT(qGray(shot.pixel(origin + QPoint(2 * cell + cell / 2, cell / 2))), 60);
+
+    // A click on the first picture puts a copy of the drawing on the mat.
+    Mouse(grid, QEvent::MouseButtonPress, QPoint(cell / 2, cell / 2));
+    Mouse(grid, QEvent::MouseButtonRelease, QPoint(cell / 2, cell / 2));
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Page()->m_pRoot->m_Children.empty(); }, 5000));
+    EXPECT_EQ(Page()->m_pRoot->m_Children.size(), 1u) << Design(true);
+    EXPECT_NE(UndoWords(), "Undo");
+
+    // The search box, with Return, shows what the library holds of the word.
+    auto* box = WidgetOf(Pane())->findChild<QLineEdit*>("eSch");
+    ASSERT_NE(box, nullptr);
+    box->setText("Tulip");
+    box->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    mivora_test::WaitForSearchEnd(&Manager());
+    QApplication::processEvents();
+    EXPECT_EQ(Pane()->GetFolder(), Manager().m_pSearchResults);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Tulip.svg"});
+
+    // Add to Favorites from the picture's menu.
+    ChooseRow(mine);
+    CQV_MivoFileEntry* tulip = ShownEntry("Tulip.svg");
+    ASSERT_NE(tulip, nullptr);
+    ASSERT_TRUE(Pane()->GetList().ShowContextMenu(tulip, 5, 5, nullptr));
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    bool added = false;
+    for (QAction* a : popup->actions())
+        if (a->text() == "Add to Favorites") {
+            a->trigger();
+            added = true;
+        }
+    popup->close();
+    ASSERT_TRUE(added);
+
+    Restart();
+    Send("new ");
+    OpenLibrary();
+    const std::string favourites = Manager().m_pFavoritesFolder->m_Name.GetString();
+    ChooseRow(favourites);
+    ASSERT_EQ(Pane()->GetFolder(), Manager().m_pFavoritesFolder);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Tulip.svg"});
+    ASSERT_EQ(Manager().m_pFavoritesFolder->m_Files.size(), 1u);
+    EXPECT_EQ(Manager().m_pFavoritesFolder->m_Files[0]->m_Path.GetPathString(), MyDesigns() + "/Tulip.svg");
+}
+
+// A pipe named like each folder's files: the program starts, and the design page reads
+// the user's designs, without waiting on any of them.
+TEST_F(MainWindowLibrary, NamedPipesInTheUsersFoldersHoldNeitherTheStartNorTheLibrary)
+{
+    StartRunningApp();
+    const struct {
+        int role;
+        const char* name;
+    } pipes[] = {
+        {kMivo_FolderMyDesigns, "Pipe.svg"},   {kMivo_FolderMyDesigns, "Pipe.mivo"},
+        {kMivo_FolderMyFonts, "Pipe.ttf"},     {kMivo_FolderFontDownloads, "Pipe.otf"},
+        {kMivo_FolderPens, "Pipe.pens"},       {kMivo_FolderPalettes, "Pipe.pal"},
+        {kMivo_FolderGradients, "Pipe.grad"},  {kMivo_FolderMyPatterns, "Pipe.mivopat"},
+        {kMivo_FolderMyPatterns, "Pipe.jpg"},  {kMivo_FolderMyProjects, "Pipe.vesk5"},
+        {kMivo_FolderMyMats, "Pipe.mivomat"},  {kMivo_FolderDesignDownloads, "Pipe.svg"},
+    };
+    for (const auto& pipe : pipes) {
+        const std::string folder = Mivo_GetMainAppContext()->folders[pipe.role].GetPathString();
+        ASSERT_FALSE(folder.empty()) << pipe.role;
+        fs::create_directories(folder);
+        ASSERT_EQ(mkfifo((folder + "/" + pipe.name).c_str(), 0600), 0) << folder << "/" << pipe.name;
+    }
+    WriteDrawing(MyDesigns() + "/Rose.svg", "#c00000");
+    mivora_test::Watchdog watchdog("a start and the library over named pipes");
+    Restart();
+    Send("new ");
+    OpenLibrary();
+    ChooseRow(Manager().m_pMyFolder->m_Name.GetString());
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Rose.svg"});
+    ChooseRow(Manager().m_pDownloadsFolder->m_Name.GetString());
+    EXPECT_TRUE(Shown().empty());
+}
+
+}  // namespace main_window_library
