@@ -102,7 +102,8 @@ def read_svg(path):
                     n = max(2, int(seg.length(error=1e-2) / STEP))
                     pts.extend((seg.point(i / n).x, seg.point(i / n).y) for i in range(1, n + 1))
             if len(pts) > 1:
-                s.contours.append(Contour(pts, closed or ends_meet(pts)))
+                # A fill paints every sub-path as closed.
+                s.contours.append(Contour(pts, closed or ends_meet(pts) or (s.filled and len(pts) > 2)))
         if s.contours:
             shapes.append(s)
     return shapes, boxes
@@ -224,6 +225,10 @@ def read_pdf(path, page, unroll=False):
         if node.tag == "stroke_path":
             s.stroke = float(node.get("linewidth")) * math.sqrt(abs(m[0] * m[3] - m[1] * m[2])) * scale
         s.contours = trace_contours(node, tx)
+        if s.filled:
+            # A fill paints every sub-path as closed.
+            for c in s.contours:
+                c.closed = c.closed or len(c.points) > 2
         if node.tag == "clip_path":
             if s.contours:
                 s.clip = meet(clips_box(clips), box_of(s.contours))
