@@ -708,7 +708,11 @@ void CQV_MivoObjectImporterPdf::DrawImage(const CQV_Image& image)
     const double* c = m_pGfxState->m_Matrix;
     const double m[9] = {c[0] / w, c[1] / w, 0, -c[3] / h, -c[4] / h, 0, c[3] + c[6], c[4] + c[7], 1};
     pObject->ApplyMatrix(m, kMivoXfStore);
-    PdfAttachChild(m_pContainer, pObject, false);
+    // Within the clips in force, as a shape is: only the clipped part shows.
+    if (m_pGfxState->m_pClipGroup && !m_pGfxState->m_pClipFolder)
+        PlaceNewShape(pObject);
+    else
+        PdfAttachChild(m_pContainer, pObject, false);
 }
 
 void CQV_MivoObjectImporterPdf::ShadingFill(const CQV_PDFParser_Gradient& gradient)

@@ -308,6 +308,9 @@ INSTANTIATE_TEST_SUITE_P(
         CorpusCase{"pdf_rotate_270", "pdf/fill_rotate_270.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
         CorpusCase{"pdf_rotate_minus_90", "pdf/fill_rotate_minus90.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
         CorpusCase{"pdf_rotate_450", "pdf/fill_rotate_450.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
+        // One form drawn three times comes in three times; a picture clipped by a circle
+        // shows only its disc.
+        CorpusCase{"pdf_form_drawn_per_use_cairo", "pdf/cairo_forms_pictures.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
         CorpusCase{"fill_open_subpath_pdf", "pdf/fill_open_subpath.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
         CorpusCase{"fill_ghostscript_polygons", "pdf/fill_gs_polygons.pdf", "pdf", 0.5, 2, 0.01, 30, 0.03},
         CorpusCase{"fill_cairo_pdf", "pdf/fill_cairo.pdf", "pdf", 0.5, 2, 0.01, 30, 0.03},

@@ -209,8 +209,12 @@ def read_pdf(path, page, unroll=False):
             continue
         if node.tag == "fill_image" or node.tag == "fill_image_mask":
             m = [float(v) for v in node.get("transform").split()]
-            boxes.append([((m[0] * u + m[2] * v + m[4]) * scale, (m[1] * u + m[3] * v + m[5]) * scale)
-                          for u, v in ((0, 0), (1, 0), (0, 1), (1, 1))])
+            corners = [((m[0] * u + m[2] * v + m[4]) * scale, (m[1] * u + m[3] * v + m[5]) * scale)
+                       for u, v in ((0, 0), (1, 0), (0, 1), (1, 1))]
+            # A picture shows within the clips it is drawn in.
+            shown = meet(clips_box(clips), (min(p[0] for p in corners), min(p[1] for p in corners),
+                                            max(p[0] for p in corners), max(p[1] for p in corners)))
+            boxes.append([(shown[0], shown[1]), (shown[2], shown[3])])
             continue
         if node.tag not in ("fill_path", "stroke_path", "clip_path"):
             continue
