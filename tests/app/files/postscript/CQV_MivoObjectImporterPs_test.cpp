@@ -22,6 +22,7 @@
 #include "app/files/postscript/CQV_MivoObjectImporterPs.h"
 #include "app/files/postscript/CQV_PostscriptVM_Path.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/toolkit/graphics/GfxTestUtil.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -610,21 +611,7 @@ double DifferenceFromGhostscript(const mivora_test::TempDir& dir, const std::str
     CQV_Image drawn;
     if (!ctx.CopyToImage(&drawn))
         return 1.0;
-    const long w = long(std::min(drawn.GetWidth(), reference.GetWidth()));
-    const long h = long(std::min(drawn.GetHeight(), reference.GetHeight()));
-    const int da = drawn.GetBitsPerPixel() / 8, db = reference.GetBitsPerPixel() / 8;
-    long differing = 0;
-    for (long y = 0; y < h; ++y) {
-        for (long x = 0; x < w; ++x) {
-            const uint8_t* pa = drawn.GetPixels() + y * drawn.GetRowBytes() + x * da;
-            const uint8_t* pb = reference.GetPixels() + y * reference.GetRowBytes() + x * db;
-            int worst = 0;
-            for (int k = 0; k < 3; ++k)
-                worst = std::max(worst, std::abs(int(pa[k]) - int(pb[k])));
-            differing += worst > 64;
-        }
-    }
-    return w > 0 && h > 0 ? double(differing) / double(w * h) : 1.0;
+    return QV_TestShareOfDifferentPixels(drawn, reference, 64);
 }
 
 } // namespace
