@@ -1,7 +1,8 @@
 #pragma once
-// Shapes are filled even-odd everywhere in the program. A file filled by the
-// non-zero rule marks its holes by direction instead: an inner contour that turns
-// the same way as the one around it is no hole there.
+// Shapes are filled even-odd everywhere in the program, and only their closed
+// contours are filled. Files fill every sub-path as if closed, and many fill by the
+// non-zero rule, where direction marks the holes. Every importer hands its painted
+// paths through here, so that what it brings in fills as the file's renderer fills.
 
 #include <memory>
 #include <vector>
@@ -9,7 +10,19 @@
 class CQV_MivoSubPath;
 class CQV_MivoPathList;
 
-// Takes out of the path list every contour that has filled area on both sides under
-// the non-zero rule, so that the even-odd fill of the rest paints what the non-zero
-// fill painted. Answers the contours taken out (still wanted as outlines).
-std::vector<std::unique_ptr<CQV_MivoSubPath>> QV_KeepNonZeroFill(CQV_MivoPathList& paths);
+struct QV_IMPORT_FILL {
+    // Contours of the file that the fill no longer holds: an unfilled shape of their
+    // own, stroked when the file strokes the path.
+    std::vector<std::unique_ptr<CQV_MivoSubPath>> outlines;
+    // The filled contours no longer trace the path the file strokes (an open sub-path
+    // was closed, or the outline of a self-crossing fill replaced it): the fill is
+    // drawn unstroked and `outlines` holds the whole path as the file gave it.
+    bool strokeMoved = false;
+};
+
+// Makes `paths` the outline of the area the file fills: every sub-path of three or
+// more points closed, open sub-paths of one point dropped; under the non-zero rule (winding
+// numbers, through the polygon clipper) the contours that are no edge of the fill
+// taken out, and where that is not enough (a star, a path that crosses itself) the
+// contours replaced by the outline of the filled area.
+QV_IMPORT_FILL QV_PrepareImportFill(CQV_MivoPathList& paths, bool nonZero, bool stroked);

@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <system_error>
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectClip.h"
+#include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectRhinestone.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/files/machine/CQV_MivoFcmFile.h"
 #include "app/files/project/CQV_MivoProjectPreview.h"
 #include "app/operations/CQV_MivoCutJobObjects.h"
+#include "app/operations/CQV_MivoObjectUtilsClipper.h"
 #include "toolkit/core/QV_SafeWrite.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImageBmp.h"
@@ -111,6 +115,52 @@ void AddOutline(const CQV_MivoSubPath& sub, int64_t flags, FCM_PIECE& piece)
     }
 }
 
+// The shapes that show of a clip group's content: each cut by the clip outline with
+// the path engine, outlines and open lines alike (a mask group shows its content as
+// it stands). Nested clip groups are cut by each clip around them.
+void ClippedLeaves(CQV_MivoObject* pObject, std::vector<std::unique_ptr<CQV_MivoObject>>& out)
+{
+    if (!pObject || !pObject->IsVisible() || pObject->m_Type == kMivoTypeImage)
+        return;
+    int32_t clip = kMivoClipNone;
+    pObject->GetClip(&clip);
+    if (pObject->m_Children.empty()) {
+        if (CQV_MivoPathList* geometry = pObject->GetPathList(0xffff); geometry && geometry->GetSubPathCount() > 0) {
+            auto* copy = new CQV_MivoObjectShape;
+            copy->m_PathList.AppendPaths(geometry, 0);
+            pObject->CopyAttributesTo(copy, 3);
+            int32_t kind = 0;
+            pObject->GetCutDrawType(kind);
+            copy->SetCutDrawType(kind);
+            copy->RecomputeBounds();
+            out.emplace_back(copy);
+        }
+        return;
+    }
+    const size_t content = pObject->m_Children.size() - (clip == kMivoClipPath || clip == kMivoClipMask ? 1 : 0);
+    std::vector<std::unique_ptr<CQV_MivoObject>> inner;
+    for (size_t i = 0; i < content; ++i)
+        ClippedLeaves(pObject->m_Children[i], inner);
+    if (clip != kMivoClipPath) {
+        for (auto& leaf : inner)
+            out.push_back(std::move(leaf));
+        return;
+    }
+    CQV_MivoObject* pOutline = pObject->m_Children.back();
+    for (auto& leaf : inner) {
+        CQV_MivoObjectShape* shown = QV_ClipperBoolean(pOutline, leaf.get(), kQvClipIntersection, true);
+        if (!shown || shown->m_PathList.GetSubPathCount() == 0) {
+            delete shown;
+            continue;
+        }
+        leaf->CopyAttributesTo(shown, 3);
+        int32_t kind = 0;
+        leaf->GetCutDrawType(kind);
+        shown->SetCutDrawType(kind);
+        out.emplace_back(shown);
+    }
+}
+
 } // namespace
 
 bool CQV_MivoObjectExporterFcm::AddObject(CQV_MivoObject* pObject, FCM_PIECE* pPiece, FCM_DOCUMENT& data)
@@ -119,6 +169,18 @@ bool CQV_MivoObjectExporterFcm::AddObject(CQV_MivoObject* pObject, FCM_PIECE* pP
         return false;
     if (pObject->m_Type == kMivoTypeImage)
         return true;
+    int32_t clip = kMivoClipNone;
+    pObject->GetClip(&clip);
+    if ((clip == kMivoClipPath || clip == kMivoClipMask) && !pObject->m_Children.empty()) {
+        // What the clip hides is not cut, nor is the clip outline.
+        std::vector<std::unique_ptr<CQV_MivoObject>> shown;
+        ClippedLeaves(pObject, shown);
+        if (!pPiece)
+            pPiece = NewPieceFor(pObject, data);
+        for (auto& leaf : shown)
+            AddObject(leaf.get(), pPiece, data);
+        return true;
+    }
     if (!pObject->m_Children.empty()) {
         if (!pPiece)
             pPiece = NewPieceFor(pObject, data);
@@ -194,7 +256,15 @@ bool CQV_MivoObjectExporterFcm::WriteCodec(const CQV_Path& path, const std::vect
     codec.m_FileName = CQV_String(path.GetFilenameString(false).c_str());
     // The layout hands out leaves; the leaves of one top-level object share its piece.
     std::map<const CQV_MivoObject*, FCM_PIECE*> pieces;
-    for (CQV_MivoObject* object : objects) {
+    std::set<const CQV_MivoObject*> clipsDone;
+    for (CQV_MivoObject* leaf : objects) {
+        // A leaf inside a clip group goes out as part of what the outermost clip shows.
+        CQV_MivoObject* object = leaf;
+        for (CQV_MivoObject* up = leaf->m_pParent; up && up->m_Type != kMivoTypeRoot; up = up->m_pParent)
+            if ((up->m_Clip == kMivoClipPath || up->m_Clip == kMivoClipMask) && !up->m_Children.empty())
+                object = up;
+        if (object != leaf && !clipsDone.insert(object).second)
+            continue;
         CQV_MivoObject* top = TopLevelOf(object);
         if (top == object || !top->IsVisible()) {
             AddObject(object, nullptr, codec.m_Data);

@@ -265,7 +265,7 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
     cb.pfnDash = [](void* u, const double* l, int n, double) { PdfImporter(u)->SetDash(l, n); };
     cb.pfnFillAlpha = [](void* u, double a) { PdfImporter(u)->GetGfxState()->m_fFillAlpha = a; };
     cb.pfnStrokeAlpha = [](void* u, double a) { PdfImporter(u)->GetGfxState()->m_fStrokeAlpha = a; };
-    cb.pfnClip = [](void* u) { PdfImporter(u)->Clip(); };
+    cb.pfnClip = [](void* u, int evenOdd) { PdfImporter(u)->Clip(evenOdd != 0); };
     cb.pfnFill = [](void* u, int evenOdd) { PdfImporter(u)->Fill(evenOdd); };
     cb.pfnFillStroke = [](void* u, int evenOdd) { PdfImporter(u)->FillStroke(evenOdd); };
     cb.pfnStrokeRGB = [](void* u, double r, double g, double b) { PdfImporter(u)->SetStrokeRGB(r, g, b); };
@@ -464,6 +464,10 @@ void CQV_MivoObjectImporterPdf::EndPath()
     if (!m_pShape)
         return;
     m_pShape->m_PathList.EndPath(2);
+    // A clip is the area its path fills.
+    if (m_nPendingClipRule >= 0)
+        QV_PrepareImportFill(m_pShape->m_PathList, m_nPendingClipRule == 0, false);
+    m_nPendingClipRule = -1;
     CQV_MivoObject* pShape = m_pShape;
     m_pShape = nullptr;
     PlaceNewShape(pShape);
@@ -505,28 +509,35 @@ void CQV_MivoObjectImporterPdf::PaintShape(bool bFill, bool bStroke, bool bEvenO
     const double* m = pState->m_Matrix;
     const double unit = std::sqrt(std::fabs(m[0] * m[4] - m[1] * m[3])) * Mivo_UnitsPerInch / qv_measure_unit::kPointsPerInch;
     std::unique_ptr<CQV_MivoObjectShape> outline;
+    bool bShapeStroked = bStroke;
+    std::unique_ptr<CQV_MivoPathList> asPainted;
+    m_pShape->m_PathList.EndPath(2);
+    if (pState->m_pClipFolder) {
+        asPainted = std::make_unique<CQV_MivoPathList>();
+        asPainted->AppendPaths(&m_pShape->m_PathList, 0);
+    }
     if (bFill && pState->m_nFillKind == 1) {
         m_pShape->SetFillType(1);
         m_pShape->SetFillColor(CQV_Color(pState->m_nFillColor));
         if (pState->m_fFillAlpha < 1.0)
             m_pShape->SetFillAlpha(pState->m_fFillAlpha);
-        if (!bEvenOdd) {
-            std::vector<std::unique_ptr<CQV_MivoSubPath>> inner = QV_KeepNonZeroFill(m_pShape->m_PathList);
-            if (!inner.empty()) {
-                // The contours inside the fill stay, unfilled (and stroked when the path is).
-                outline = std::make_unique<CQV_MivoObjectShape>();
-                for (auto& sub : inner)
-                    outline->m_PathList.AddSubPath(sub.release());
-                outline->SetFillType(0);
-            }
+        QV_IMPORT_FILL fill =
+            QV_PrepareImportFill(m_pShape->m_PathList, !bEvenOdd, bStroke && pState->m_nStrokeKind == 1);
+        if (!fill.outlines.empty()) {
+            // The contours the fill leaves out stay, unfilled (and stroked when the path is).
+            outline = std::make_unique<CQV_MivoObjectShape>();
+            for (auto& sub : fill.outlines)
+                outline->m_PathList.AddSubPath(sub.release());
+            outline->SetFillType(0);
         }
+        bShapeStroked = bStroke && !fill.strokeMoved;
     } else {
         m_pShape->SetFillType(0);
     }
     for (CQV_MivoObject* pTarget : {static_cast<CQV_MivoObject*>(m_pShape), static_cast<CQV_MivoObject*>(outline.get())}) {
         if (!pTarget)
             continue;
-        if (bStroke && pState->m_nStrokeKind == 1) {
+        if ((pTarget == m_pShape ? bShapeStroked : bStroke) && pState->m_nStrokeKind == 1) {
             pTarget->SetStrokeType(1);
             pTarget->SetStrokeColor(CQV_Color(pState->m_nStrokeColor));
             if (pState->m_fStrokeAlpha < 1.0)
@@ -555,13 +566,15 @@ void CQV_MivoObjectImporterPdf::PaintShape(bool bFill, bool bStroke, bool bEvenO
         // "W f" and the like paint the path and clip by it: the clip takes an
         // unpainted copy and the painted path stays a shape (it was only the clip).
         auto* pClipOutline = new CQV_MivoObjectShape;
-        pClipOutline->m_PathList.AppendPaths(&pShape->m_PathList, 0);
+        pClipOutline->m_PathList.AppendPaths(asPainted ? asPainted.get() : &pShape->m_PathList, 0);
+        QV_PrepareImportFill(pClipOutline->m_PathList, m_nPendingClipRule == 0, false);
         pClipOutline->SetFillType(1);
         pClipOutline->SetFillColor(CQV_Color(0xFFFFFFFFu));
         pClipOutline->SetStrokeType(0);
         PdfAttachChild(pFolder, pClipOutline, false);
         m_pGfxState->m_pClipFolder = nullptr;
     }
+    m_nPendingClipRule = -1;
     PlaceNewShape(pShape);
     if (outline)
         PlaceNewShape(outline.release());
@@ -616,8 +629,9 @@ void CQV_MivoObjectImporterPdf::SetDash(const double* pLengths, int nCount)
         dashes.clear();
 }
 
-void CQV_MivoObjectImporterPdf::Clip()
+void CQV_MivoObjectImporterPdf::Clip(bool bEvenOdd)
 {
+    m_nPendingClipRule = bEvenOdd ? 1 : 0;
     auto* pGroup = new CQV_MivoObjectGroup;
     pGroup->SetName(CQV_String("<clipped>"));
     auto* pFolder = new CQV_MivoObjectGroupFolder;
@@ -694,7 +708,11 @@ void CQV_MivoObjectImporterPdf::DrawImage(const CQV_Image& image)
     const double* c = m_pGfxState->m_Matrix;
     const double m[9] = {c[0] / w, c[1] / w, 0, -c[3] / h, -c[4] / h, 0, c[3] + c[6], c[4] + c[7], 1};
     pObject->ApplyMatrix(m, kMivoXfStore);
-    PdfAttachChild(m_pContainer, pObject, false);
+    // Within the clips in force, as a shape is: only the clipped part shows.
+    if (m_pGfxState->m_pClipGroup && !m_pGfxState->m_pClipFolder)
+        PlaceNewShape(pObject);
+    else
+        PdfAttachChild(m_pContainer, pObject, false);
 }
 
 void CQV_MivoObjectImporterPdf::ShadingFill(const CQV_PDFParser_Gradient& gradient)

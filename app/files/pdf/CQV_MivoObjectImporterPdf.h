@@ -64,7 +64,7 @@ public:
     void SetDash(const double* pLengths, int nCount);
     void Fill(int evenOdd);
     void FillStroke(int evenOdd);
-    void Clip();
+    void Clip(bool bEvenOdd = true);
     void SetStrokeRGB(double r, double g, double b);
     void SetFillRGB(double r, double g, double b);
     void ConcatMatrix(double a, double b, double c, double d, double e, double f);
@@ -104,4 +104,6 @@ private:
 
     std::atomic<bool> m_bCancel{false};
     CQV_PDFParser_Context* m_pContext = nullptr;
+    // The rule of a clip (W or W*) whose path is still being painted; -1 none.
+    int m_nPendingClipRule = -1;
 };

@@ -373,7 +373,7 @@ bool CQV_PDFParser_Context::ParseTile(const char* pData, long nLength, const dou
         cb.pfnSetMatrix(m_pUserData, pMatrix);
     if (pBox && cb.pfnRect && cb.pfnClip && cb.pfnEndPath) {
         cb.pfnRect(m_pUserData, pBox[0], pBox[1], pBox[2] - pBox[0], pBox[3] - pBox[1]);
-        cb.pfnClip(m_pUserData);
+        cb.pfnClip(m_pUserData, 1);
         cb.pfnEndPath(m_pUserData);
     }
     const bool bPushed = PushResources(pResources);
@@ -649,7 +649,7 @@ bool CQV_PDFParser_Context::RunOperator(const char* pszKeyword, std::vector<PoDo
             cb.pfnRestoreState(u);
     } else if (op == "W" || op == "W*") {
         if (cb.pfnClip)
-            cb.pfnClip(u);
+            cb.pfnClip(u, op == "W*" ? 1 : 0);
     } else if (op == "sh") {
         if (operands.back().IsName()) {
             const std::string name = operands.back().GetName().GetName();

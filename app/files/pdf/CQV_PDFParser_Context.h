@@ -45,7 +45,7 @@ struct CQV_PDFParser_Callbacks {
     void (*pfnRect)(void* user, double x, double y, double w, double h) = nullptr;
     void (*pfnClosePath)(void* user) = nullptr;
     void (*pfnStroke)(void* user) = nullptr;
-    void (*pfnClip)(void* user) = nullptr;
+    void (*pfnClip)(void* user, int evenOdd) = nullptr;
     void (*pfnFill)(void* user, int evenOdd) = nullptr;
     void (*pfnEndPath)(void* user) = nullptr;
     void (*pfnFillStroke)(void* user, int evenOdd) = nullptr;

@@ -10,6 +10,7 @@
 #include "app/files/postscript/CQV_PostscriptVM.h"
 #include "app/files/postscript/CQV_PostscriptVM_Path.h"
 #include "app/files/common/QV_ImportColor_p.h"
+#include "app/files/common/QV_ImportFillRule_p.h"
 #include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
@@ -100,10 +101,32 @@ bool CQV_MivoObjectImporterPs::BuildShape(CQV_PostscriptVM_Path* pPath, bool bFi
                 ++i;
             }
         }
-        CQV_MivoSubPath* pBuilt = list.EndPath(2);
-        // A fill closes every outline it paints, written back to its start or not.
-        if (bFill && pBuilt && !pBuilt->IsClosed() && pBuilt->m_Points.size() > 2)
-            pBuilt->Close();
+        list.EndPath(2);
+    }
+    // A fill closes every outline it paints, written back to its start or not; a
+    // compound path is filled as one, so its rule waits for its last member.
+    CQV_MivoObjectShape* pOutline = nullptr;
+    if (bFill) {
+        const bool bNonZero = m_pVM && !m_pVM->m_bEvenOddFill && nCompound == 0;
+        QV_IMPORT_FILL fill = QV_PrepareImportFill(list, bNonZero, false);
+        if (!fill.outlines.empty()) {
+            pOutline = new CQV_MivoObjectShape;
+            for (auto& pSub : fill.outlines)
+                pOutline->m_PathList.AddSubPath(pSub.release());
+            pOutline->SetFillType(0);
+            pOutline->SetStrokeType(0);
+        }
+        if (bNewShape && list.GetSubPathCount() == 0) {
+            // Moves alone: nothing painted.
+            if (m_pCompoundShape == m_pShape)
+                m_pCompoundShape = nullptr;
+            delete m_pShape;
+            m_pShape = nullptr;
+            pPath->Clear();
+            if (pPath->m_CompoundCount > 0)
+                ++pPath->m_CompoundCount;
+            return false;
+        }
     }
     if (bNewShape) {
         m_pShape->SetFillType(0);
@@ -116,6 +139,12 @@ bool CQV_MivoObjectImporterPs::BuildShape(CQV_PostscriptVM_Path* pPath, bool bFi
             m_Built.push_back(m_pShape);
         else
             m_pGroup->AddChild(m_pShape);
+    }
+    if (pOutline) {
+        if (m_pVM)
+            m_Built.push_back(pOutline);
+        else
+            m_pGroup->AddChild(pOutline);
     }
     pPath->Clear();
     if (pPath->m_CompoundCount > 0)

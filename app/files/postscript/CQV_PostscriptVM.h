@@ -124,6 +124,8 @@ public:
     void (*m_pfnSetColor)(void* pUserData, double r, double g, double b) = nullptr;
     void (*m_pfnStrokePath)(CQV_PostscriptVM_Path* pPath, void* pUserData) = nullptr;
     void (*m_pfnFillPath)(CQV_PostscriptVM_Path* pPath, void* pUserData) = nullptr;
+    // The rule of the fill being handed to m_pfnFillPath (eofill, or fill).
+    bool m_bEvenOddFill = false;
     int64_t m_nCacheLimit = 13003;
     int32_t m_bInDictLiteral = 0; // open "<<" marks
     CQV_PostscriptVM_Stack m_OperandStack;

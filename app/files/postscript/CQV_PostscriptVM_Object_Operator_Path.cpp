@@ -239,12 +239,16 @@ bool CQV_PostscriptVM_Object_Operator_Stroke::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_Fill::Execute(CQV_PostscriptVM& vm)
 {
+    vm.m_bEvenOddFill = false;
     return PaintWithCurrentColor(vm, true);
 }
 
 bool CQV_PostscriptVM_Object_Operator_EoFill::Execute(CQV_PostscriptVM& vm)
 {
-    return PaintWithCurrentColor(vm, true);
+    vm.m_bEvenOddFill = true;
+    const bool bOk = PaintWithCurrentColor(vm, true);
+    vm.m_bEvenOddFill = false;
+    return bOk;
 }
 
 QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_UFill, 1, (void)0)

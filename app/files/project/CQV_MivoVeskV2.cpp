@@ -259,7 +259,7 @@ void CQV_MivoVeskV2::WriteLayerEntry(CQV_MivoObject* object, CQV_XmlWriter& w)
     if (object->m_Type == kMivoTypeFolder) {
         layerAttributes("layer_folder");
         w.WriteText("<objects>\n</objects>\n<layers>\n");
-        for (CQV_MivoObject* child : object->m_Children)
+        for (CQV_MivoObject* child : WrittenChildren(object))
             WriteLayerEntry(child, w);
         w.WriteText("</layers>\n</layer_folder>\n");
         return;
@@ -270,7 +270,7 @@ void CQV_MivoVeskV2::WriteLayerEntry(CQV_MivoObject* object, CQV_XmlWriter& w)
         WriteGroup(object, w);
         w.WriteText("</objects>\n<layers>\n</layers>\n</layer_folder>\n");
         // The members follow as entries of their own; the group claims them by id.
-        for (CQV_MivoObject* child : object->m_Children)
+        for (CQV_MivoObject* child : WrittenChildren(object))
             WriteLayerEntry(child, w);
         return;
     }
@@ -325,7 +325,7 @@ void CQV_MivoVeskV2::WriteOutlinedElement(const char* pName, CQV_MivoObject* obj
     WriteRhinestone(object, w);
     WriteLattice(object, w);
     WritePatternFill(object, w);
-    for (CQV_MivoObject* child : object->m_Children)
+    for (CQV_MivoObject* child : WrittenChildren(object))
         WriteObject(child, w);
     w.WriteText("</");
     w.WriteText(pName);
@@ -352,7 +352,7 @@ void CQV_MivoVeskV2::WriteGroup(CQV_MivoObject* group, CQV_XmlWriter& w)
     w.WriteText(" >\n");
     WriteTransform(group, w);
     const bool full = !path && (m_State.m_SaveFlags & 0x20);
-    for (CQV_MivoObject* child : group->m_Children) {
+    for (CQV_MivoObject* child : WrittenChildren(group)) {
         if (full) {
             WriteObject(child, w);
             continue;

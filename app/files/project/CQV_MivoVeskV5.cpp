@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/document/CQV_MivoObjectClip.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoDocUnit.h"
 #include "app/document/CQV_MivoGlobals.h"
@@ -954,12 +955,22 @@ void CQV_MivoVeskV5::WriteContainer(const char* pName, CQV_MivoObject* object, C
     w.WriteText(">\n");
 }
 
+std::vector<CQV_MivoObject*> CQV_MivoVeskV5::WrittenChildren(const CQV_MivoObject* object) const
+{
+    std::vector<CQV_MivoObject*> children = object->m_Children;
+    if (!m_bLaterFeatures && (object->m_Clip == kMivoClipPath || object->m_Clip == kMivoClipMask) &&
+        !children.empty())
+        children.pop_back();
+    return children;
+}
+
 void CQV_MivoVeskV5::WriteChildren(CQV_MivoObject* object, CQV_XmlWriter& w)
 {
-    if (object->m_Children.empty())
+    const std::vector<CQV_MivoObject*> children = WrittenChildren(object);
+    if (children.empty())
         return;
     w.WriteText("<objects>\n");
-    for (CQV_MivoObject* child : object->m_Children)
+    for (CQV_MivoObject* child : children)
         WriteObject(child, w);
     w.WriteText("</objects>\n");
 }
@@ -975,7 +986,7 @@ void CQV_MivoVeskV5::WriteObjectElement(CQV_MivoObject* object, CQV_XmlWriter& w
     WriteTransform(object, w);
     WritePathList(object, w);
     WriteEffects(object, w);
-    for (CQV_MivoObject* child : object->m_Children)
+    for (CQV_MivoObject* child : WrittenChildren(object))
         WriteObject(child, w);
     w.WriteText("</");
     w.WriteText(name);

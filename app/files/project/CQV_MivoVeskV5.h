@@ -147,6 +147,10 @@ protected:
     // An element with the shared attributes and, for containers, the children.
     void WriteContainer(const char* pName, CQV_MivoObject* object, CQV_XmlWriter& writer);
     void WriteChildren(CQV_MivoObject* object, CQV_XmlWriter& writer);
+    // The children a version writes: one without clip modes reads a clip group as a
+    // plain group, which would draw its clip outline as a shape, so the outline stays
+    // out and the content comes back unclipped.
+    std::vector<CQV_MivoObject*> WrittenChildren(const CQV_MivoObject* object) const;
     void AttachReadChildren(CQV_MivoObject* parent, const std::vector<CQV_MivoObject*>& children);
     // Deletes an object read but not kept, and every reference the read holds to it.
     void DropReadObject(CQV_MivoObject* object);

@@ -686,17 +686,23 @@ void CQV_MivoObjectImporterSvg::EndElement()
     }
     // Contours that are no edge of the non-zero fill stay as outlines of their own.
     CQV_MivoObjectShape* outline = nullptr;
-    if (std::exchange(m_NonZeroFill, false)) {
-        std::vector<std::unique_ptr<CQV_MivoSubPath>> inner = QV_KeepNonZeroFill(shape->m_PathList);
-        if (!inner.empty()) {
+    const bool nonZero = std::exchange(m_NonZeroFill, false);
+    int32_t fillType = 0, strokeType = 0;
+    shape->GetFillType(fillType);
+    shape->GetStrokeType(strokeType);
+    if (fillType != 0) {
+        QV_IMPORT_FILL fill = QV_PrepareImportFill(shape->m_PathList, nonZero, strokeType != 0);
+        if (!fill.outlines.empty()) {
             // Unfilled, and stroked as the shape is: nothing of the file is lost.
             outline = new CQV_MivoObjectShape;
-            for (auto& sub : inner)
+            for (auto& sub : fill.outlines)
                 outline->m_PathList.AddSubPath(sub.release());
             SvgCopyStroke(*shape, *outline);
             outline->SetName(shape->m_Name);
             outline->RecomputeBounds();
         }
+        if (fill.strokeMoved)
+            shape->SetStrokeType(0);
     }
     shape->RecomputeBounds();
     // The pattern's tiles are drawn in the element's own coordinates.

@@ -2,8 +2,12 @@
 // Pixel probes shared by the graphics tests.
 
 #include <cairo.h>
-#include <cstdint>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 struct QV_TestPixel {
@@ -24,4 +28,26 @@ inline int ProbeAlpha8(CQV_MivoGfxContext& gc, long x, long y)
     gc.Flush();
     bool flag = true;
     return gc.GetPixels(&flag)[y * gc.GetStride() + x];
+}
+
+// The share of pixels whose red, green or blue differ by more than the threshold,
+// over the area two pictures share.
+inline double QV_TestShareOfDifferentPixels(const CQV_Image& a, const CQV_Image& b, int threshold)
+{
+    const long w = long(std::min(a.GetWidth(), b.GetWidth())), h = long(std::min(a.GetHeight(), b.GetHeight()));
+    if (w <= 0 || h <= 0 || !a.GetPixels() || !b.GetPixels())
+        return 1.0;
+    const int da = a.GetBitsPerPixel() / 8, db = b.GetBitsPerPixel() / 8;
+    long differing = 0;
+    for (long y = 0; y < h; ++y) {
+        for (long x = 0; x < w; ++x) {
+            const uint8_t* pa = a.GetPixels() + y * a.GetRowBytes() + x * da;
+            const uint8_t* pb = b.GetPixels() + y * b.GetRowBytes() + x * db;
+            int worst = 0;
+            for (int k = 0; k < 3; ++k)
+                worst = std::max(worst, std::abs(int(pa[k]) - int(pb[k])));
+            differing += worst > threshold;
+        }
+    }
+    return double(differing) / double(w * h);
 }

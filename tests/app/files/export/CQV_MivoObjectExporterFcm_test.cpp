@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectClip.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -483,4 +485,56 @@ TEST(FcmExport, PageStonesWithTheirPictureAreCircles)
         EXPECT_EQ(r.Starting("PIECE").size(), withPicture ? 1u : 0u);
         EXPECT_EQ(int64_t(r.Starting("CIRCLE").size()), withPicture ? companion->GetStoneCount() : 0);
     }
+}
+
+// A clip group cuts what shows: its content cut by the clip outline, as shapely cuts
+// the same square and line by the same circle; neither the outline nor the hidden
+// part of the content is cut.
+TEST(FcmExport, AClipGroupCutsWhatShows)
+{
+    FcmExportFixture f;
+    CQV_MivoObject* square = f.Add(Square(40, 40, 160));
+    CQV_MivoObject* line = f.Add(Polyline({{20, 120}, {220, 120}}, false));
+    auto* circle = new CQV_MivoObjectShape;
+    circle->m_PathList.AddCircle(CQV_Rect<double>(80, 80, 160, 160));
+    circle->RefreshGeometry(2);
+    circle->RefreshTransform(0);
+    f.Add(circle);
+    ASSERT_TRUE(Mivo_MakeClipPathGroup({square, line, circle}));
+    ASSERT_TRUE(f.Export("clipped.fcm"));
+    CQV_MivoObjectImporterFcm importer;
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(f.dir.File("clipped.fcm")), 0));
+    ASSERT_TRUE(tree);
+    std::vector<TestOutline> outlines;
+    CollectOutlines(*tree, outlines);
+    ASSERT_EQ(outlines.size(), 2u) << "the circle and the part of the line inside it: " << [&] {
+        std::string s;
+        for (const TestOutline& o : outlines)
+            s += (o.closed ? "C" : "O") + std::to_string(o.points.size()) + " ";
+        return s;
+    }();
+    // Our cut paths against shapely's clip of the content, moved as the file moves them.
+    ASSERT_TRUE(WriteOutlines(outlines, f.dir.File("ours.txt")));
+    const std::string script =
+        "import sys\n"
+        "from shapely.geometry import Polygon, LineString, Point\n"
+        "c = Point(120, 120).buffer(40, 256)\n"
+        "sq = Polygon([(40, 40), (200, 40), (200, 200), (40, 200)]).intersection(c)\n"
+        "ln = LineString([(20, 120), (220, 120)]).intersection(c)\n"
+        "ours = [l.split() for l in open(sys.argv[1]) if l.strip()]\n"
+        "pairs = lambda l: list(zip(map(float, l[1::2]), map(float, l[2::2])))\n"
+        "rings = [pairs(l) for l in ours if l[0] == 'C']\n"
+        "lines = [pairs(l) for l in ours if l[0] == 'O']\n"
+        "a = Polygon(rings[0]); b = LineString(lines[0])\n"
+        "dx = a.bounds[0] - sq.bounds[0]; dy = a.bounds[1] - sq.bounds[1]\n"
+        "print(sq.area, a.area, ln.length, b.length, abs(b.bounds[1] - dy - 120))\n";
+    {
+        std::ofstream(f.dir.File("clip.py")) << script;
+    }
+    std::vector<double> v;
+    ASSERT_TRUE(ReadCommandNumbers("/usr/bin/python3 '" + f.dir.File("clip.py") + "' '" + f.dir.File("ours.txt") + "'", v));
+    ASSERT_EQ(v.size(), 5u);
+    EXPECT_NEAR(v[1], v[0], 0.01 * v[0]) << "area cut out";
+    EXPECT_NEAR(v[3], v[2], 0.01 * v[2]) << "length of the line cut";
+    EXPECT_LT(v[4], 0.5) << "the line stays where it was";
 }

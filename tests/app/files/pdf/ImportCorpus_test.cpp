@@ -168,11 +168,48 @@ protected:
 
 } // namespace
 
+namespace {
+
+// The rows that agree, by format, printed when the run ends.
+std::map<std::string, std::pair<int, int>>& CorpusCounts()
+{
+    static std::map<std::string, std::pair<int, int>> counts;
+    return counts;
+}
+
+class CorpusTally : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestProgramEnd(const ::testing::UnitTest&) override
+    {
+        for (const auto& [format, count] : CorpusCounts())
+            std::printf("import corpus, %s: %d of %d agree\n", format.c_str(), count.first, count.second);
+    }
+};
+
+const bool kTallyInstalled = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CorpusTally);
+    return true;
+}();
+
+// Counts the running row when it ends, however it ends.
+struct RowTally {
+    std::string format;
+    ~RowTally()
+    {
+        auto& [passed, total] = CorpusCounts()[format];
+        ++total;
+        passed += ::testing::Test::HasFailure() ? 0 : 1;
+    }
+};
+
+} // namespace
+
 TEST_P(ImportCorpus, AgreesWithTheIndependentReading)
 {
     const CorpusCase& c = GetParam();
     const std::string file = CorpusFile(c.file);
     const bool pdf = file.size() > 4 && file.compare(file.size() - 4, 4, ".pdf") == 0;
+    const RowTally tally{pdf ? "PDF" : "SVG"};
     std::unique_ptr<CQV_MivoObject> tree;
     if (pdf) {
         CQV_MivoObjectImporterPdf importer;
@@ -260,5 +297,25 @@ INSTANTIATE_TEST_SUITE_P(
         // (Some 300 small cells: their smoothed edges differ in 5 % of the picture.)
         CorpusCase{"pdf_tiling_pattern_matrix_ghostscript", "pdf/gs_pattern_matrix.pdf", "pdftiles", 0.5, 40, 0.02, 1.0, 0.07},
         CorpusCase{"pdf_page_rotate", "pdf/rotated_page.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
-        CorpusCase{"pdf_broken_startxref", "pdf/broken_startxref.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02}),
+        CorpusCase{"pdf_broken_startxref", "pdf/broken_startxref.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
+        // One fill rule for every reader (make_fill_corpus.py): a fill closes the
+        // sub-paths it paints, and the non-zero rule goes by winding numbers. Stars and
+        // self-crossing paths come in as the outline of what they fill, so the crossing
+        // lines inside the star are no outline of ours (the distance allows for them).
+        // Every /Rotate a page may have (a quarter, a half, three quarters, negative, more than a turn).
+        CorpusCase{"pdf_rotate_90", "pdf/fill_rotate_90.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"pdf_rotate_180", "pdf/fill_rotate_180.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"pdf_rotate_270", "pdf/fill_rotate_270.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"pdf_rotate_minus_90", "pdf/fill_rotate_minus90.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"pdf_rotate_450", "pdf/fill_rotate_450.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
+        // One form drawn three times comes in three times; a picture clipped by a circle
+        // shows only its disc.
+        CorpusCase{"pdf_form_drawn_per_use_cairo", "pdf/cairo_forms_pictures.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"fill_open_subpath_pdf", "pdf/fill_open_subpath.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"fill_ghostscript_polygons", "pdf/fill_gs_polygons.pdf", "pdf", 0.5, 2, 0.01, 30, 0.03},
+        CorpusCase{"fill_cairo_pdf", "pdf/fill_cairo.pdf", "pdf", 0.5, 2, 0.01, 30, 0.03},
+        CorpusCase{"fill_matplotlib_pdf", "pdf/fill_matplotlib.pdf", "pdf", 0.5, 2, 0.01, 30, 0.03},
+        CorpusCase{"fill_star_trailing_move", "svg/fill_star_trailing_move.svg", "svg", 0.5, 0, 0.01, 30, 0.03},
+        CorpusCase{"fill_cairo_svg", "svg/fill_cairo.svg", "svg", 0.5, 2, 0.01, 30, 0.03},
+        CorpusCase{"fill_matplotlib_svg", "svg/fill_matplotlib.svg", "svg", 0.5, 2, 0.01, 30, 0.03}),
     [](const auto& info) { return std::string(info.param.name); });

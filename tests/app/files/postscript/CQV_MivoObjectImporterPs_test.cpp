@@ -2,9 +2,11 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -20,7 +22,11 @@
 #include "app/files/postscript/CQV_MivoObjectImporterPs.h"
 #include "app/files/postscript/CQV_PostscriptVM_Path.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/toolkit/graphics/GfxTestUtil.h"
 #include "toolkit/core/CQV_Path.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 // Named so that the helpers of the test files of this folder never meet.
 namespace ps_importer_test {
@@ -577,3 +583,58 @@ TEST(PsImporterEmbeddedForms, FormsDrawByNameAndSelfDrawingStops)
     }
     EXPECT_EQ(widths, (std::vector<double>{10, 10, 10}));
 }
+
+namespace ps_importer_test {
+namespace {
+
+// Share of pixels whose colour differs clearly between our drawing of the import and
+// Ghostscript's rendering of the file, both at 96 dpi.
+double DifferenceFromGhostscript(const mivora_test::TempDir& dir, const std::string& eps)
+{
+    const std::string png = dir.File("gs.png");
+    if (std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r96 -o '" + png + "' '" + eps +
+                     "' >/dev/null 2>&1")
+                        .c_str()) != 0)
+        return 1.0;
+    CQV_ImagePng reference;
+    if (!reference.LoadFromFile(png.c_str()))
+        return 1.0;
+    std::unique_ptr<CQV_MivoObject> group = Import(eps);
+    if (!group)
+        return 1.0;
+    CQV_MivoGfxContext ctx;
+    if (!ctx.Create(long(reference.GetWidth()), long(reference.GetHeight()), 1))
+        return 1.0;
+    ctx.Clear(0xFFFFFF);
+    for (CQV_MivoObject* c : group->m_Children)
+        c->Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
+    CQV_Image drawn;
+    if (!ctx.CopyToImage(&drawn))
+        return 1.0;
+    return QV_TestShareOfDifferentPixels(drawn, reference, 64);
+}
+
+} // namespace
+
+// The fill rule every reader shares: fill closes what it paints, fill goes by winding
+// numbers (a star is whole, squares turning the same way have no hole) and eofill by
+// parity; a background covers the box so that both drawings start at its corner.
+TEST(CQV_MivoObjectImporterPs, FillsAsGhostscriptDrawsThem)
+{
+    mivora_test::TempDir dir;
+    const std::string eps = WriteFile(dir, "fills.eps", R"(%!PS-Adobe-3.0 EPSF-3.0
+%%BoundingBox: 0 0 330 120
+%%EndComments
+0.9 0.9 0.9 setrgbcolor 0 0 330 120 rectfill
+0 0 0.7 setrgbcolor newpath 10 10 moveto 100 10 lineto 100 100 lineto fill
+0.7 0.1 0.1 setrgbcolor newpath 160 110 moveto 186.5 28.6 lineto 117.2 78.9 lineto 202.8 78.9 lineto 133.5 28.6 lineto fill
+0.1 0.5 0.1 setrgbcolor newpath 220 10 moveto 320 10 lineto 320 110 lineto 220 110 lineto closepath
+  245 35 moveto 295 35 lineto 295 85 lineto 245 85 lineto closepath fill
+0.5 0.1 0.5 setrgbcolor newpath 150 100 moveto 160 70 lineto 170 100 lineto closepath
+  152 90 moveto 168 90 lineto 160 60 lineto closepath eofill
+showpage
+)");
+    EXPECT_LT(DifferenceFromGhostscript(dir, eps), 0.03);
+}
+
+} // namespace ps_importer_test

@@ -102,7 +102,8 @@ def read_svg(path):
                     n = max(2, int(seg.length(error=1e-2) / STEP))
                     pts.extend((seg.point(i / n).x, seg.point(i / n).y) for i in range(1, n + 1))
             if len(pts) > 1:
-                s.contours.append(Contour(pts, closed or ends_meet(pts)))
+                # A fill paints every sub-path as closed.
+                s.contours.append(Contour(pts, closed or ends_meet(pts) or (s.filled and len(pts) > 2)))
         if s.contours:
             shapes.append(s)
     return shapes, boxes
@@ -208,8 +209,12 @@ def read_pdf(path, page, unroll=False):
             continue
         if node.tag == "fill_image" or node.tag == "fill_image_mask":
             m = [float(v) for v in node.get("transform").split()]
-            boxes.append([((m[0] * u + m[2] * v + m[4]) * scale, (m[1] * u + m[3] * v + m[5]) * scale)
-                          for u, v in ((0, 0), (1, 0), (0, 1), (1, 1))])
+            corners = [((m[0] * u + m[2] * v + m[4]) * scale, (m[1] * u + m[3] * v + m[5]) * scale)
+                       for u, v in ((0, 0), (1, 0), (0, 1), (1, 1))]
+            # A picture shows within the clips it is drawn in.
+            shown = meet(clips_box(clips), (min(p[0] for p in corners), min(p[1] for p in corners),
+                                            max(p[0] for p in corners), max(p[1] for p in corners)))
+            boxes.append([(shown[0], shown[1]), (shown[2], shown[3])])
             continue
         if node.tag not in ("fill_path", "stroke_path", "clip_path"):
             continue
@@ -224,6 +229,10 @@ def read_pdf(path, page, unroll=False):
         if node.tag == "stroke_path":
             s.stroke = float(node.get("linewidth")) * math.sqrt(abs(m[0] * m[3] - m[1] * m[2])) * scale
         s.contours = trace_contours(node, tx)
+        if s.filled:
+            # A fill paints every sub-path as closed.
+            for c in s.contours:
+                c.closed = c.closed or len(c.points) > 2
         if node.tag == "clip_path":
             if s.contours:
                 s.clip = meet(clips_box(clips), box_of(s.contours))
