@@ -24,6 +24,7 @@ struct DxfCorpusCase {
     const char* drawing;
     const char* version;
     bool binary;
+    const char* units = "4";
 };
 
 class DxfCorpus : public ::testing::TestWithParam<DxfCorpusCase> {};
@@ -44,7 +45,7 @@ TEST_P(DxfCorpus, ImportMatchesEzdxf)
     mivora_test::TempDir dir;
     const std::string dxf = dir.File(std::string(c.name) + ".dxf");
     ASSERT_EQ(std::system((CorpusScript("make_dxf_corpus.py") + " " + c.drawing + " " + c.version + " " +
-                           (c.binary ? "binary" : "ascii") + " '" + dxf + "'")
+                           (c.binary ? "binary" : "ascii") + " '" + dxf + "' " + c.units)
                               .c_str()),
               0);
     CQV_MivoObjectImporterDxf importer;
@@ -98,6 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // A line of more than 1 KB sent the parser round for ever.
                       DxfCorpusCase{"long_layer_name_R12", "long_layer_name", "R12", false},
                       DxfCorpusCase{"long_layer_name_R2018", "long_layer_name", "R2018", false},
+                      // ezdxf's default drawing, in metres, came in 3,780 times too small.
+                      DxfCorpusCase{"ezdxf_default_metres_R2010", "arcs_and_circles", "R2010", false, "default"},
+                      DxfCorpusCase{"inches_R2000", "polylines_with_bulges", "R2000", false, "1"},
+                      DxfCorpusCase{"decimetres_R2018_binary", "blocks_and_inserts", "R2018", true, "14"},
+                      DxfCorpusCase{"us_survey_feet_R2000", "square_of_lines", "R2000", false, "21"},
+                      // Whole-turn arcs came in open.
+                      DxfCorpusCase{"full_circle_arcs_metres_R2010", "full_circle_arcs", "R2010", false, "6"},
+                      DxfCorpusCase{"full_circle_arcs_metres_R12", "full_circle_arcs", "R12", false, "6"},
                       // Shapes after the 5,000th were dropped without a word.
                       DxfCorpusCase{"six_thousand_circles_R2000", "six_thousand_circles", "R2000", false},
                       // Binary DXF sent the parser round for ever.
