@@ -93,9 +93,15 @@ public:
     // Claims every file: the registry falls back to it for unknown extensions.
     bool CanImport(const CQV_Path&) override { return true; }
     bool IsOpaque() override { return true; }
+    // The file's pixels per metre in dots per inch; 72 x 72 when it gives none.
+    bool GetResolution(long* pDpiX, long* pDpiY) override;
+
+    long m_nDpiX = 72;
+    long m_nDpiY = 72;
 
 protected:
     const char* FormatName() const override { return "BMP"; }
+    bool SetsImageDpi() const override { return true; }
 };
 
 class CQV_MediaImporterGif : public CQV_MediaImporter {
@@ -167,17 +173,22 @@ class CQV_MediaImporterTiff : public CQV_MediaImporter {
 public:
     bool Load(const CQV_Path& path) override;
     CQV_MediaImporter* CreateInstance() override { return new CQV_MediaImporterTiff; }
-    // Only a resolution in inches is reported.
+    // A resolution in inches or centimetres, in dots per inch; false (and 72 x 72) when
+    // the file gives none or only an aspect ratio.
     bool GetResolution(long* pDpiX, long* pDpiY) override;
     bool CanImport(const CQV_Path& path) override;
-    bool IsOpaque() override { return false; }
+    bool IsOpaque() override { return !m_bAlpha; }
 
     float m_fResolutionX = 0;
     float m_fResolutionY = 0;
     long m_nResolutionUnit = 1;
+    // The file has an alpha channel (extra sample, or a palette or grey picture's alpha).
+    bool m_bAlpha = false;
 
 protected:
     const char* FormatName() const override { return "TIFF"; }
+    bool HasAlphaMask() const override { return m_bAlpha; }
+    bool SetsImageDpi() const override { return true; }
 };
 
 // The first of the picture importers (PNG, JPEG, GIF, TIFF, BMP, asked in that
