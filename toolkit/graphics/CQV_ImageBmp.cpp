@@ -331,8 +331,9 @@ bool DecodeBmp(const std::vector<uint8_t>& file, BmpPlanes& out)
                 p += bytes + (bytes & 1);
             }
         }
-        // The last row may go without its end-of-row or end-of-picture mark.
-        if (!ended && y < rows && !(y + 1 == rows && x > 0))
+        // A whole last row may go without its end-of-row or end-of-picture mark, when
+        // the data ends with it.
+        if (!ended && y < rows && !(y + 1 == rows && x >= (uint64_t)width && p == dataBytes))
             return fail("The picture's compressed data is cut short.");
     } else {
         const uint64_t rowBytes = ((uint64_t)width * bpp + 7) / 8;
