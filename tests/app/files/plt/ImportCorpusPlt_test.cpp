@@ -66,5 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         // CI, AA, AR, EA and ER gave nothing.
         PltCorpusCase{"circles"}, PltCorpusCase{"arcs"}, PltCorpusCase{"edge_rectangles"},
         PltCorpusCase{"decimals"}, PltCorpusCase{"lower_case"}, PltCorpusCase{"setup_commands"},
-        PltCorpusCase{"wedges"}, PltCorpusCase{"label_beside_lines"}),
+        PltCorpusCase{"wedges"}, PltCorpusCase{"label_beside_lines"},
+        // User units of SC on the scaling points of IP were taken as plotter units:
+        // a CAD program's plot came in at the wrong size.
+        PltCorpusCase{"ip_sc_cad_plot"}, PltCorpusCase{"ip_sc_isotropic"},
+        PltCorpusCase{"sc_point_factor_millimetres"}),
     [](const auto& info) { return std::string(info.param.name); });
