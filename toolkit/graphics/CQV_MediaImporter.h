@@ -4,6 +4,7 @@
 // importers implement its single-picture subset.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "toolkit/core/CQV_Path.h"
@@ -57,6 +58,8 @@ public:
     virtual long Reserved6() { return 0; }
     virtual bool GetInfo(QV_MEDIA_INFO* pInfo);
     virtual long Reserved7() { return 0; }
+    // Why the last Load failed, in words for the user; empty when the importer cannot say.
+    const std::string& GetFailureText() const { return m_Failure; }
 
     CQV_Rect<long> m_rcSource;
     long m_nWidth = 0;
@@ -78,6 +81,7 @@ protected:
     bool EnsurePixels();
     void SetImageDpi(CQV_Image* pImage);
     CQV_Path m_ReloadPath;
+    std::string m_Failure;
     uint64_t m_nPixelCapacity = 0;  // bytes allocated at m_pPixels
     bool m_bHandedOver = false;
     // Checks and resolves the region; false when it does not lie inside the picture.
