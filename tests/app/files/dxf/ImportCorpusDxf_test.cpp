@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,13 @@ struct DxfCorpusCase {
     const char* units = "4";
 };
 
-class DxfCorpus : public ::testing::TestWithParam<DxfCorpusCase> {};
+class DxfCorpus : public ::testing::TestWithParam<DxfCorpusCase> {
+public:
+    static void TearDownTestSuite() { std::printf("DXF corpus: %d of %d right\n", s_Passed, s_Run); }
+    static int s_Run, s_Passed;
+};
+int DxfCorpus::s_Run = 0;
+int DxfCorpus::s_Passed = 0;
 
 std::string CorpusScript(const char* name)
 {
@@ -42,6 +49,7 @@ std::string CorpusScript(const char* name)
 TEST_P(DxfCorpus, ImportMatchesEzdxf)
 {
     const DxfCorpusCase& c = GetParam();
+    ++s_Run;
     mivora_test::TempDir dir;
     const std::string dxf = dir.File(std::string(c.name) + ".dxf");
     ASSERT_EQ(std::system((CorpusScript("make_dxf_corpus.py") + " " + c.drawing + " " + c.version + " " +
@@ -68,6 +76,8 @@ TEST_P(DxfCorpus, ImportMatchesEzdxf)
     EXPECT_NEAR(r.right, ref[2], tolerance);
     EXPECT_NEAR(r.bottom, ref[3], tolerance);
     ExpectContoursMatch(outlines, &ref[4], 0.005, 0.5);
+    if (!HasFailure())
+        ++s_Passed;
 }
 
 // Each row names the drawing, the release and the form; the rows of faults
