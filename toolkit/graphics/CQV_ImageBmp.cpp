@@ -93,6 +93,8 @@ struct BmpPlanes {
     uint8_t* green = nullptr;
     uint8_t* blue = nullptr;
     int bitsPerPixel = 0; // as reported: 24 once a palette has been applied
+    // Bit-field pictures with an alpha mask: one byte a pixel, else empty.
+    std::vector<uint8_t> alpha;
     // Why the file was refused, in words for the user.
     std::string failure;
 };
@@ -345,7 +347,9 @@ bool DecodeBmp(const std::vector<uint8_t>& file, BmpPlanes& out)
             return fail("The picture's pixel rows are cut short.");
         }
         const BmpChannel red = BmpChannel::Of(masks[0]), green = BmpChannel::Of(masks[1]),
-                         blue = BmpChannel::Of(masks[2]);
+                         blue = BmpChannel::Of(masks[2]), alpha = BmpChannel::Of(masks[3]);
+        if (fields && masks[3] && bpp >= 16)
+            out.alpha.assign((size_t)n, 0);
         for (uint64_t r = 0; r < rows; ++r) {
             const uint8_t* row = data + r * stride;
             const uint64_t o = r * (uint64_t)width;
@@ -363,10 +367,15 @@ bool DecodeBmp(const std::vector<uint8_t>& file, BmpPlanes& out)
                     out.red[o + x] = red.Take(px);
                     out.green[o + x] = green.Take(px);
                     out.blue[o + x] = blue.Take(px);
+                    if (!out.alpha.empty())
+                        out.alpha[o + x] = alpha.Take(px);
                 }
             }
         }
     }
+    // Writers that give an alpha mask but leave every alpha 0 mean an opaque picture.
+    if (std::all_of(out.alpha.begin(), out.alpha.end(), [](uint8_t a) { return a == 0; }))
+        out.alpha.clear();
     out.rows = rows;
     out.bitsPerPixel = 24;
     if (indexed) {
@@ -476,6 +485,16 @@ void CQV_ImageBmp::Reset()
 
 bool CQV_ImageBmp::LoadFile(const CQV_Path& path)
 {
+    return Load(path, false);
+}
+
+bool CQV_ImageBmp::LoadFileKeepingAlpha(const CQV_Path& path)
+{
+    return Load(path, true);
+}
+
+bool CQV_ImageBmp::Load(const CQV_Path& path, bool keepAlpha)
+{
     const std::string name = path.GetPathString();
     BmpPlanes planes;
     m_Failure.clear();
@@ -485,7 +504,9 @@ bool CQV_ImageBmp::LoadFile(const CQV_Path& path)
     }
     const BmpHeader& h = planes.header;
     const uint64_t width = h.width, height = planes.rows;
-    const uint64_t length = QV_ImageByteLength(width, height, 24);
+    const bool alpha = keepAlpha && !planes.alpha.empty();
+    const int depth = alpha ? 32 : 24;
+    const uint64_t length = QV_ImageByteLength(width, height, depth);
     uint8_t* pixels = length ? new (std::nothrow) uint8_t[length] : nullptr;
     if (!pixels) {
         // The image keeps what it had.
@@ -496,19 +517,25 @@ bool CQV_ImageBmp::LoadFile(const CQV_Path& path)
     const bool bottomUp = h.height > 0;
     for (uint64_t r = 0; r < height; ++r) {
         const uint64_t y = bottomUp ? height - 1 - r : r;
-        uint8_t* d = pixels + y * width * 3;
+        const uint64_t bytes = (uint64_t)depth / 8;
+        uint8_t* d = pixels + y * width * bytes;
         const uint64_t s = r * width;
-        for (uint64_t x = 0; x < width; ++x) {
-            d[3 * x] = planes.red[s + x];
-            d[3 * x + 1] = planes.green[s + x];
-            d[3 * x + 2] = planes.blue[s + x];
+        for (uint64_t x = 0; x < width; ++x, d += bytes) {
+            // Fully transparent pixels show white, as in the other pictures.
+            const bool clear = alpha && planes.alpha[s + x] == 0;
+            d[0] = clear ? 255 : planes.red[s + x];
+            d[1] = clear ? 255 : planes.green[s + x];
+            d[2] = clear ? 255 : planes.blue[s + x];
+            if (alpha)
+                d[3] = planes.alpha[s + x];
         }
     }
     QV_BmpFreePlanes(planes.red, planes.green, planes.blue);
     Reset();
     m_nWidth = width;
     m_nHeight = height;
-    m_nBitsPerPixel = 24;
+    m_nBitsPerPixel = depth;
+    SetHasAlpha(alpha);
     ReplacePixels(pixels, length);
     // The header gives pixels per metre; none (or an absurd figure) leaves 72 dpi.
     auto dpi = [](uint32_t perMetre) {

@@ -21,9 +21,13 @@ public:
     // forms, bottom-up or top-down; always a 24-bit image, rows top first, with the
     // file's resolution. False, with GetFailure() saying why, for a broken file.
     bool LoadFile(const CQV_Path& path) override;
+    // The same, but a bit-field picture with an alpha channel becomes a 32-bit image
+    // with its alpha (fully transparent pixels white).
+    bool LoadFileKeepingAlpha(const CQV_Path& path);
     const std::string& GetFailure() const { return m_Failure; }
 
 private:
+    bool Load(const CQV_Path& path, bool keepAlpha);
     std::string m_Failure;
 };
 

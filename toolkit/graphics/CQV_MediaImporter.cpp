@@ -218,12 +218,14 @@ bool CQV_MediaImporter::GetInfo(QV_MEDIA_INFO* pInfo)
 bool CQV_MediaImporterBmp::Load(const CQV_Path& path)
 {
     FreePixels();
+    m_bAlpha = false;
     m_Failure.clear();
     CQV_ImageBmp image;
-    if (!image.LoadFile(path)) {
+    if (!image.LoadFileKeepingAlpha(path)) {
         m_Failure = image.GetFailure();
         return false;
     }
+    m_bAlpha = image.GetBitsPerPixel() == 32;
     m_nWidth = (long)image.GetWidth();
     m_nHeight = (long)image.GetHeight();
     m_nBitsPerPixel = image.GetBitsPerPixel();

@@ -96,15 +96,18 @@ public:
     CQV_MediaImporter* CreateInstance() override { return new CQV_MediaImporterBmp; }
     // Claims every file: the registry falls back to it for unknown extensions.
     bool CanImport(const CQV_Path&) override { return true; }
-    bool IsOpaque() override { return true; }
+    bool IsOpaque() override { return !m_bAlpha; }
     // The file's pixels per metre in dots per inch; 72 x 72 when it gives none.
     bool GetResolution(long* pDpiX, long* pDpiY) override;
 
     long m_nDpiX = 72;
     long m_nDpiY = 72;
+    // A bit-field picture with an alpha channel: 32-bit pixels with its alpha.
+    bool m_bAlpha = false;
 
 protected:
     const char* FormatName() const override { return "BMP"; }
+    bool HasAlphaMask() const override { return m_bAlpha; }
     bool SetsImageDpi() const override { return true; }
 };
 

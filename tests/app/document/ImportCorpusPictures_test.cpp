@@ -72,23 +72,17 @@ TEST_P(PictureCorpus, DecodedAndPlacedAsPilReadsIt)
     ASSERT_EQ(long(image.GetWidth()), width);
     ASSERT_EQ(long(image.GetHeight()), height);
     ASSERT_EQ(image.GetBitsPerPixel(), 32);
-    // Colours within 2 levels (5- and 6-bit channels are widened with rounding);
-    // where PIL sees alpha, ours is the same, and the colour of a fully
-    // transparent pixel is not compared.
+    // Colours and alpha within 2 levels (5- and 6-bit channels are widened with
+    // rounding); the colour of a fully transparent pixel is not compared.
     long wrong = 0;
     for (long y = 0; y < height; ++y)
         for (long x = 0; x < width; ++x) {
             const uint8_t* ours = image.GetPixelPtr(x, y);
             const auto* theirs = reinterpret_cast<const uint8_t*>(reference.data()) + 4 * (y * width + x);
-            const bool opaque = theirs[3] == 255;
-            bool same = true;
-            if (format == 1 || opaque) {
-                if (format == 1)
-                    same = std::abs(ours[3] - theirs[3]) <= 2;
-                if (theirs[3] > 0)
-                    for (int k = 0; k < 3; ++k)
-                        same = same && std::abs(ours[k] - theirs[k]) <= 2;
-            }
+            bool same = std::abs(ours[3] - theirs[3]) <= 2;
+            if (theirs[3] > 0)
+                for (int k = 0; k < 3; ++k)
+                    same = same && std::abs(ours[k] - theirs[k]) <= 2;
             if (!same && wrong++ < 3)
                 ADD_FAILURE() << "pixel " << x << "," << y << ": ours " << int(ours[0]) << " " << int(ours[1]) << " "
                               << int(ours[2]) << " " << int(ours[3]) << ", PIL " << int(theirs[0]) << " "
