@@ -63,8 +63,8 @@ void DxfImport(benchmark::State& state)
     const std::string command = "/usr/bin/python3 -c \"import sys, ezdxf; from ezdxf import path; "
                                 "doc = ezdxf.readfile(sys.argv[1]); "
                                 "n = sum(1 for e in doc.modelspace() if path.make_path(e) is not None); "
-                                "sys.exit(0 if n > 0 else 1)\" '" +
-                                path + "' >/dev/null 2>&1";
+                                "sys.exit(0 if n == int(sys.argv[2]) else 1)\" '" +
+                                path + "' " + std::to_string(cells * 7) + " >/dev/null 2>&1";
     BenchRatio ratio("ours_ms", "ezdxf_ms");
     for (auto _ : state) {
         size_t nShapes = 0;
@@ -81,8 +81,9 @@ void DxfImport(benchmark::State& state)
             state.SkipWithError("wrong number of shapes");
         bool bEzdxf = true;
         ratio.Bare([&] { bEzdxf = std::system(command.c_str()) == 0; });
+        // ezdxf makes a path of every one of the 7 entities a cell.
         if (!bEzdxf) {
-            state.SkipWithError("ezdxf did not run (install the python3-ezdxf package)");
+            state.SkipWithError("ezdxf did not read every entity (or python3-ezdxf is not installed)");
             break;
         }
         state.SetIterationTime(ratio.LastOurs());

@@ -10,12 +10,17 @@ namespace mivo_import {
 
 std::unique_ptr<CQV_MediaImporter> FindImporter(const CQV_Path& path) { return QV_FindMediaImporter(path); }
 
-bool LoadImage32(const CQV_Path& path, CQV_Image& image, const CQV_Rect<long>* part)
+bool LoadImage32(const CQV_Path& path, CQV_Image& image, const CQV_Rect<long>* part, std::string* why)
 {
     constexpr int64_t kMaxPixels = 256ll * 1024 * 1024;
     std::unique_ptr<CQV_MediaImporter> importer = FindImporter(path);
-    if (!importer || !importer->Load(path))
+    if (!importer)
         return false;
+    if (!importer->Load(path)) {
+        if (why)
+            *why = importer->GetFailureText();
+        return false;
+    }
     long w = 0, h = 0;
     importer->GetSize(&w, &h);
     if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxPixels)

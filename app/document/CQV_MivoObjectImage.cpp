@@ -295,9 +295,9 @@ void CQV_MivoObjectImage::BuildFrame()
     RefreshTransform(0);
 }
 
-bool CQV_MivoObjectImage::DecodePictureFile(const CQV_Path& path, CQV_Image& image)
+bool CQV_MivoObjectImage::DecodePictureFile(const CQV_Path& path, CQV_Image& image, std::string* why)
 {
-    return path.FileExists() && Decode(path, image, nullptr);
+    return path.FileExists() && mivo_import::LoadImage32(path, image, nullptr, why);
 }
 
 bool CQV_MivoObjectImage::LoadFromFile(const CQV_Path& path, QV_IMAGE_CROP* crop)

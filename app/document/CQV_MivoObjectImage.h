@@ -85,7 +85,9 @@ public:
     // LoadFromFile in two steps, so that a worker can decode while the program-wide
     // image records (store numbers, file map, store files) are written on the main
     // thread: the decode touches nothing shared.
-    static bool DecodePictureFile(const CQV_Path& path, CQV_Image& image);
+    // False when the file cannot be read; why, when given, then says why in words
+    // (empty when the reader cannot tell).
+    static bool DecodePictureFile(const CQV_Path& path, CQV_Image& image, std::string* why = nullptr);
     bool LoadFromDecoded(const CQV_Path& path, CQV_Image& image);
     virtual bool SetImage(CQV_Image& image, int flags);
     virtual bool RelinkImageFile(const CQV_Path& path);

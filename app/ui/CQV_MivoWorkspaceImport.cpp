@@ -326,12 +326,20 @@ bool CQV_MivoWorkspaceUI::ImportPicture(const CQV_Path& path)
     // program-wide file map are written here, on the main thread.
     CQV_Image pixels;
     bool decoded = false;
-    auto decode = [&](CQV_MivoProgress&) { decoded = CQV_MivoObjectImage::DecodePictureFile(path, pixels); };
+    std::string why;
+    auto decode = [&](CQV_MivoProgress&) { decoded = CQV_MivoObjectImage::DecodePictureFile(path, pixels, &why); };
     if (!RunOnWorker(ImportStatusText(path), decode))
         return false;
     auto image = std::make_unique<CQV_MivoObjectImage>();
     if (!decoded || !image->LoadFromDecoded(path, pixels)) {
-        Mivo_MessageBoxId(GetParentWindow(), 10000, 3096, path.GetPathText());
+        // The reader's reason, when it gives one, follows the plain sentence.
+        std::string text = CQV_String(3096).GetString();
+        const size_t at = text.find("%s");
+        if (at != std::string::npos)
+            text.replace(at, 2, path.GetPathText());
+        if (!why.empty())
+            text += " " + why;
+        Mivo_MessageBox(GetParentWindow(), CQV_String(10000).GetString(), "%s", text.c_str());
         return false;
     }
     if (!AddObjectToPage(image.get(), kAddKeepPosition | kAddAtPlacementPoint))

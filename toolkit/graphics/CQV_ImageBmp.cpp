@@ -93,7 +93,314 @@ struct BmpPlanes {
     uint8_t* green = nullptr;
     uint8_t* blue = nullptr;
     int bitsPerPixel = 0; // as reported: 24 once a palette has been applied
+    // Bit-field pictures with an alpha mask: one byte a pixel, else empty.
+    std::vector<uint8_t> alpha;
+    // Why the file was refused, in words for the user.
+    std::string failure;
 };
+
+enum : uint32_t { kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlphaBitfields = 6 };
+
+// One channel of a bit-field pixel: its mask's shift and largest value.
+struct BmpChannel {
+    uint32_t mask = 0;
+    int shift = 0;
+    uint32_t max = 0;
+    static BmpChannel Of(uint32_t mask)
+    {
+        BmpChannel c;
+        c.mask = mask;
+        if (!mask)
+            return c;
+        while (!((mask >> c.shift) & 1))
+            ++c.shift;
+        c.max = mask >> c.shift;
+        return c;
+    }
+    uint8_t Take(uint32_t pixel) const
+    {
+        if (!max)
+            return 0;
+        const uint64_t v = (pixel & mask) >> shift;
+        return (uint8_t)((v * 255 + max / 2) / max);
+    }
+};
+
+// A mask must be one run of bits: a gap would need a table we do not build.
+bool ContiguousMask(uint32_t mask)
+{
+    if (!mask)
+        return true;
+    while (!(mask & 1))
+        mask >>= 1;
+    return (mask & (mask + 1)) == 0;
+}
+
+// The file's rows decoded into palette indices (up to 8 bits) or red, green and blue,
+// each row in file order. Returns false with the reason in out.failure.
+bool DecodeBmp(const std::vector<uint8_t>& file, BmpPlanes& out)
+{
+    auto fail = [&](const char* why) {
+        out.failure = why;
+        spdlog::warn("BMP_READ: {}", why);
+        return false;
+    };
+    BmpHeader& h = out.header;
+    const size_t size = file.size();
+    const uint8_t* b = file.data();
+    if (size < 18)
+        return fail("The file is too short to be a BMP picture.");
+    h.fileType[0] = (char)b[0];
+    h.fileType[1] = (char)b[1];
+    if (b[0] != 'B' || b[1] != 'M') {
+        spdlog::warn("BMP_READ: Fatal error! The file's internal magic number is not \"BM\" (16973) but {}.",
+                     b[0] << 8 | b[1]);
+        return fail("The file is not a BMP picture.");
+    }
+    h.fileSize = Le32(b + 2);
+    h.reserved1 = Le16(b + 6);
+    h.reserved2 = Le16(b + 8);
+    h.bitmapOffset = Le32(b + 10);
+    h.headerSize = Le32(b + 14);
+    const uint64_t headerSize = h.headerSize;
+    // The information header: 12 bytes in the oldest form, 16 to 64 in the two-byte
+    // sized variant, 40 and up (52, 56, 108, 124) in the later ones.
+    if (headerSize < 12 || (headerSize > 12 && headerSize < 16) || headerSize > 4096 || 14 + headerSize > size)
+        return fail("The picture's header is damaged or cut short.");
+    const uint8_t* i = b + 14;
+    const bool core = headerSize == 12;
+    int64_t width, height;
+    if (core) {
+        width = Le16(i + 4);
+        height = (int16_t)Le16(i + 6);
+        h.planes = Le16(i + 8);
+        h.bitsPerPixel = Le16(i + 10);
+    } else {
+        width = (int32_t)Le32(i + 4);
+        height = (int32_t)Le32(i + 8);
+        h.planes = Le16(i + 12);
+        h.bitsPerPixel = Le16(i + 14);
+        auto field = [&](size_t at) { return at + 4 <= headerSize ? Le32(i + at) : 0u; };
+        h.compression = field(16);
+        h.sizeOfBitmap = field(20);
+        h.hres = field(24);
+        h.vres = field(28);
+        h.colorsUsed = field(32);
+        h.colorsImportant = field(36);
+    }
+    h.width = (uint32_t)std::max<int64_t>(width, 0);
+    h.height = (int32_t)height;
+    const int bpp = h.bitsPerPixel;
+    // The two-byte sized variant of 64 bytes gives 3 and 4 other meanings (Huffman, 24-bit runs).
+    if (headerSize == 64 && (h.compression == 3 || h.compression == 4))
+        return fail("The picture is compressed in a way this program does not read (Huffman or 24-bit runs).");
+    if (h.compression == 4 || h.compression == 5)
+        return fail("The picture holds a JPEG or PNG inside the BMP file, which this program does not read.");
+    if (h.compression != kBiRgb && h.compression != kBiRle8 && h.compression != kBiRle4 &&
+        h.compression != kBiBitfields && h.compression != kBiAlphaBitfields)
+        return fail("The picture's compression is not one of the BMP format's.");
+    const bool validDepth = bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+    if (!validDepth) {
+        spdlog::warn("BMP_READ: Fatal error! Unrecognized value of BITSPERPIXEL = {}", bpp);
+        return fail("The picture's bits per pixel are not a depth the BMP format has.");
+    }
+    if ((h.compression == kBiRle8 && bpp != 8) || (h.compression == kBiRle4 && bpp != 4) ||
+        ((h.compression == kBiBitfields || h.compression == kBiAlphaBitfields) && bpp != 16 && bpp != 32))
+        return fail("The picture's compression does not fit its bits per pixel.");
+    if (width <= 0 || height == 0 || height == INT32_MIN)
+        return fail("The picture has no pixels.");
+    const uint64_t rows = (uint64_t)(height < 0 ? -height : height);
+    const bool rle = h.compression == kBiRle8 || h.compression == kBiRle4;
+    if (rle && height < 0)
+        return fail("The picture's compressed rows run top-down, which the BMP format does not allow.");
+    if (!QV_DecodeSizeAllowed((uint64_t)width, rows))
+        return fail("The picture is larger than this program opens.");
+
+    // Bit fields: in the later headers, or in 12 or 16 bytes after the 40-byte one.
+    size_t at = 14 + (size_t)headerSize;
+    uint32_t masks[4] = {0, 0, 0, 0};
+    const bool fields = h.compression == kBiBitfields || h.compression == kBiAlphaBitfields;
+    if (fields) {
+        if (headerSize >= 52) {
+            for (int k = 0; k < 4; ++k)
+                masks[k] = 40 + 4 * (size_t)k + 4 <= headerSize ? Le32(i + 40 + 4 * k) : 0;
+        } else {
+            const size_t n = h.compression == kBiAlphaBitfields ? 4 : 3;
+            if (at + 4 * n > size)
+                return fail("The picture's colour masks are cut short.");
+            for (size_t k = 0; k < n; ++k)
+                masks[k] = Le32(b + at + 4 * k);
+            at += 4 * n;
+        }
+    } else if (bpp == 16) {
+        masks[0] = 0x7C00;
+        masks[1] = 0x03E0;
+        masks[2] = 0x001F;
+    } else if (bpp == 32) {
+        masks[0] = 0xFF0000;
+        masks[1] = 0xFF00;
+        masks[2] = 0xFF;
+    }
+    if (bpp == 16)
+        for (uint32_t& m : masks)
+            m &= 0xFFFF;
+    for (uint32_t m : masks)
+        if (!ContiguousMask(m))
+            return fail("The picture's colour masks are not runs of bits.");
+
+    // The palette of an indexed picture: three bytes an entry in the oldest header, else four.
+    std::vector<uint8_t> palette; // red, green, blue per entry
+    if (bpp <= 8) {
+        const size_t entryBytes = core ? 3 : 4;
+        const uint64_t most = uint64_t(1) << bpp;
+        // A count beyond any palette is a damaged header, not a palette to look for.
+        if (h.colorsUsed > 65536)
+            return fail("The picture's palette size is damaged.");
+        uint64_t count = h.colorsUsed && h.colorsUsed < most ? h.colorsUsed : most;
+        // A palette ends where the pixels start (some files give more colours than they hold).
+        const uint64_t room = h.bitmapOffset >= at && h.bitmapOffset < size ? (h.bitmapOffset - at) / entryBytes
+                                                                             : (size - at) / entryBytes;
+        count = std::min(count, room);
+        for (uint64_t k = 0; k < count; ++k) {
+            const uint8_t* e = b + at + k * entryBytes;
+            palette.push_back(e[2]);
+            palette.push_back(e[1]);
+            palette.push_back(e[0]);
+        }
+        at += (size_t)(count * entryBytes);
+    }
+    // The pixels start at the offset the file gives; a file that gives none (or one
+    // inside the headers) has them right after the palette.
+    if (h.bitmapOffset >= size)
+        return fail("The picture's pixels lie past the end of the file.");
+    const size_t pixelsAt = h.bitmapOffset >= at ? h.bitmapOffset : at;
+    const uint8_t* data = b + pixelsAt;
+    const size_t dataBytes = size - pixelsAt;
+
+    const uint64_t n = (uint64_t)width * rows;
+    std::vector<uint8_t> index; // palette indices for indexed pictures
+    const bool indexed = bpp <= 8;
+    if (indexed) {
+        index.assign((size_t)n, 0);
+    }
+    out.red = new (std::nothrow) uint8_t[n + 1];
+    out.green = new (std::nothrow) uint8_t[n + 1];
+    out.blue = new (std::nothrow) uint8_t[n + 1];
+    if (!out.red || !out.green || !out.blue)
+        return fail("There is not enough memory for the picture.");
+
+    if (rle) {
+        // Runs cannot give more than 255 pixels for two bytes, nor skip more than
+        // 255 x 255 for four: a header far beyond that is refused before decoding.
+        if (n > ((uint64_t)dataBytes + 4) * 16384)
+            return fail("The picture's compressed data is cut short.");
+        const bool four = h.compression == kBiRle4;
+        uint64_t x = 0, y = 0; // y counts rows in file order (bottom first)
+        size_t p = 0;
+        bool ended = false;
+        auto put = [&](uint8_t v) {
+            if (x < (uint64_t)width && y < rows)
+                index[(size_t)(y * (uint64_t)width + x)] = v;
+            ++x;
+        };
+        while (!ended && y < rows) {
+            if (p + 2 > dataBytes)
+                break;
+            const uint8_t count = data[p], value = data[p + 1];
+            p += 2;
+            if (count > 0) {
+                for (unsigned k = 0; k < count; ++k)
+                    put(four ? (uint8_t)((k & 1) ? value & 15 : value >> 4) : value);
+                continue;
+            }
+            if (value == 0) { // end of row
+                x = 0;
+                ++y;
+            } else if (value == 1) { // end of picture
+                ended = true;
+            } else if (value == 2) { // move right and up
+                if (p + 2 > dataBytes)
+                    break;
+                x += data[p];
+                y += data[p + 1];
+                p += 2;
+            } else { // that many pixels as they stand, padded to two bytes
+                const size_t bytes = four ? ((size_t)value + 1) / 2 : value;
+                if (p + bytes > dataBytes)
+                    return fail("The picture's compressed data is cut short.");
+                for (unsigned k = 0; k < value; ++k)
+                    put(four ? (uint8_t)((k & 1) ? data[p + k / 2] & 15 : data[p + k / 2] >> 4) : data[p + k]);
+                p += bytes + (bytes & 1);
+            }
+        }
+        // A whole last row may go without its end-of-row or end-of-picture mark, when
+        // the data ends with it.
+        if (!ended && y < rows && !(y + 1 == rows && x >= (uint64_t)width && p == dataBytes))
+            return fail("The picture's compressed data is cut short.");
+    } else {
+        const uint64_t rowBytes = ((uint64_t)width * bpp + 7) / 8;
+        const uint64_t stride = ((uint64_t)width * bpp + 31) / 32 * 4;
+        // The last row's padding may be missing; anything short of that is a cut file.
+        if (stride * (rows - 1) + rowBytes > dataBytes) {
+            spdlog::warn("BMP_READ: the pixel rows need {} bytes, the file holds {}",
+                         (unsigned long long)(stride * (rows - 1) + rowBytes), (unsigned long long)dataBytes);
+            return fail("The picture's pixel rows are cut short.");
+        }
+        const BmpChannel red = BmpChannel::Of(masks[0]), green = BmpChannel::Of(masks[1]),
+                         blue = BmpChannel::Of(masks[2]), alpha = BmpChannel::Of(masks[3]);
+        if (fields && masks[3] && bpp >= 16)
+            out.alpha.assign((size_t)n, 0);
+        for (uint64_t r = 0; r < rows; ++r) {
+            const uint8_t* row = data + r * stride;
+            const uint64_t o = r * (uint64_t)width;
+            for (uint64_t x = 0; x < (uint64_t)width; ++x) {
+                if (indexed) {
+                    const uint64_t bit = x * bpp;
+                    const unsigned v = (row[bit / 8] >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+                    index[(size_t)(o + x)] = (uint8_t)v;
+                } else if (bpp == 24) {
+                    out.blue[o + x] = row[3 * x];
+                    out.green[o + x] = row[3 * x + 1];
+                    out.red[o + x] = row[3 * x + 2];
+                } else {
+                    const uint32_t px = bpp == 16 ? Le16(row + 2 * x) : Le32(row + 4 * x);
+                    out.red[o + x] = red.Take(px);
+                    out.green[o + x] = green.Take(px);
+                    out.blue[o + x] = blue.Take(px);
+                    if (!out.alpha.empty())
+                        out.alpha[o + x] = alpha.Take(px);
+                }
+            }
+        }
+    }
+    // Writers that give an alpha mask but leave every alpha 0 mean an opaque picture.
+    if (std::all_of(out.alpha.begin(), out.alpha.end(), [](uint8_t a) { return a == 0; }))
+        out.alpha.clear();
+    out.rows = rows;
+    out.bitsPerPixel = 24;
+    if (indexed) {
+        const size_t count = palette.size() / 3;
+        if (count) {
+            for (uint64_t k = 0; k < n; ++k) {
+                // An index past the palette takes its last entry rather than reading beyond it.
+                const size_t e = index[(size_t)k] < count ? index[(size_t)k] : count - 1;
+                out.red[k] = palette[3 * e];
+                out.green[k] = palette[3 * e + 1];
+                out.blue[k] = palette[3 * e + 2];
+            }
+        } else {
+            // No palette: the indices are grey levels, one plane given through all three.
+            const unsigned top = (1u << bpp) - 1;
+            for (uint64_t k = 0; k < n; ++k)
+                out.red[k] = (uint8_t)(index[(size_t)k] * 255u / top);
+            delete[] out.green;
+            delete[] out.blue;
+            out.green = out.blue = out.red;
+            out.bitsPerPixel = 8;
+        }
+    }
+    return true;
+}
 
 // The reader behind QV_BmpRead; true on success (the opposite of the public answer).
 bool ReadPlanes(const char* pszFileName, BmpPlanes& out)
@@ -101,138 +408,30 @@ bool ReadPlanes(const char* pszFileName, BmpPlanes& out)
     FILE* f = pszFileName ? std::fopen(pszFileName, "rb") : nullptr;
     if (!f) {
         Fatal("BMP_READ - Fatal error!", "  Could not open the input file.");
+        out.failure = "The file could not be opened.";
         return false;
     }
     const int64_t fileLength = FileLength(f);
-    BmpHeader& h = out.header;
-    std::vector<uint8_t> palette; // blue, green, red, reserved per entry
-    bool ok = ReadHeader(f, h);
-    // Larger information headers (v4, v5) carry fields we do not use before the palette.
-    // A header longer than the file would seek past its end and defeat the checks below.
-    if (ok && h.headerSize > 40 &&
-        ((int64_t)h.headerSize > fileLength - 14 || std::fseek(f, (long)(h.headerSize - 40), SEEK_CUR) != 0)) {
-        Fatal("BMP_READ: Fatal error!", "  BMP_HEADER2_READ failed.");
-        ok = false;
-    }
-    // No colour count in an 8-bit file means a full palette of 2^8 entries, as far
-    // as the pixel rows leave room for one.
-    uint64_t colors = h.colorsUsed;
-    if (ok && colors == 0 && h.bitsPerPixel == 8 && h.bitmapOffset > std::ftell(f))
-        colors = std::min<uint64_t>(256, (h.bitmapOffset - (uint64_t)std::ftell(f)) / 4);
-    if (ok && colors) {
-        const uint64_t bytes = colors * 4;
-        const int64_t here = std::ftell(f);
-        if (here >= 0 && here <= fileLength && bytes <= (uint64_t)(fileLength - here))
-            palette.resize(bytes);
-        const size_t got = palette.empty() ? 0 : std::fread(palette.data(), 1, palette.size(), f);
-        if (palette.empty() || got != palette.size()) {
-            static const char* kChannel[4] = {"B", "G", "R", "A"};
-            spdlog::warn("BMP_PALETTE_READ: Fatal error! Failed reading {} for palette color {}.", kChannel[got % 4],
-                         got / 4);
-            Fatal("BMP_READ: Fatal error!", "  BMP_PALETTE_READ failed.");
-            ok = false;
-        }
-    }
-    if (ok && h.bitsPerPixel != 8 && h.bitsPerPixel != 24) {
-        spdlog::warn("BMP_READ: Fatal error! Unrecognized value of BITSPERPIXEL = {}", h.bitsPerPixel);
-        ok = false;
-    }
-    // Pixel rows start at the bitmap offset when it points past the palette.
-    if (ok && h.bitmapOffset > std::ftell(f) && (int64_t)h.bitmapOffset <= fileLength)
-        std::fseek(f, (long)h.bitmapOffset, SEEK_SET);
-
-    const uint64_t width = h.width;
-    const uint64_t rows = h.height < 0 ? (uint64_t)(-(int64_t)h.height) : (uint64_t)h.height;
-    const uint64_t bytesPerPixel = h.bitsPerPixel / 8;
+    // The largest picture allowed at four bytes a pixel, with room for headers.
+    constexpr int64_t kMaxFile = (int64_t)(kQV_DecodeMaxPixels * 4 + (1u << 20));
+    std::vector<uint8_t> bytes;
+    bool ok = fileLength >= 0 && fileLength <= kMaxFile;
+    if (!ok)
+        out.failure = "The file is larger than this program opens.";
     if (ok) {
-        // Sizes come from the file: check them against a cap and the bytes really there.
-        const uint64_t pixels = width * rows; // both below 2^32: no overflow
-        const int64_t remaining = fileLength - std::ftell(f);
-        // A picture of no rows still reads a row's worth: the row must fit as well.
-        if (pixels > kQV_DecodeMaxPixels || remaining < 0 || pixels * bytesPerPixel > (uint64_t)remaining ||
-            width * bytesPerPixel > (uint64_t)remaining) {
-            Fatal("BMP_READ: Fatal error!", "  The image size does not fit the file.");
-            ok = false;
-        }
-    }
-    if (ok) {
-        const size_t n = (size_t)(width * rows);
-        out.red = new (std::nothrow) uint8_t[n + 1];
-        out.green = new (std::nothrow) uint8_t[n + 1];
-        out.blue = new (std::nothrow) uint8_t[n + 1];
-        if (!out.red || !out.green || !out.blue) {
-            QV_BmpFreePlanes(out.red, out.green, out.blue);
-            out.red = out.green = out.blue = nullptr;
-            Fatal("BMP_READ: Fatal error!", "  Out of memory.");
-            ok = false;
-        }
-    }
-    if (ok) {
-        spdlog::debug("The bitmap has {} bits per pixel.", h.bitsPerPixel);
-        const char* who = h.bitsPerPixel == 8 ? "BMP_08_DATA_READ" : "BMP_24_DATA_READ";
-        const uint64_t padding = h.bitsPerPixel == 8 ? (4 - width % 4) % 4 : width % 4;
-        std::vector<uint8_t> row((size_t)(width * bytesPerPixel));
-        // Rows of no width hold no bytes: there is nothing to read, however many the
-        // header claims (hundreds of millions took minutes).
-        for (uint64_t r = 0; ok && width > 0 && r < rows; ++r) {
-            const size_t got = row.empty() ? 0 : std::fread(row.data(), 1, row.size(), f);
-            if (got != row.size()) {
-                static const char* kChannel[3] = {"B", "G", "R"};
-                const char* channel = h.bitsPerPixel == 8 ? "R" : kChannel[got % 3];
-                spdlog::warn("{}: Fatal error! Failed reading {} for pixel ({},{}). BMP_READ: {} failed.", who, channel,
-                             (unsigned long long)(got / bytesPerPixel), (unsigned long long)r, who);
-                ok = false;
-                break;
-            }
-            uint8_t* pr = out.red + r * width;
-            if (h.bitsPerPixel == 8) {
-                // A picture of no width has an empty row, whose data pointer may be null.
-                if (!row.empty())
-                    std::memcpy(pr, row.data(), row.size());
-            } else {
-                for (uint64_t x = 0; x < width; ++x) {
-                    out.blue[r * width + x] = row[3 * x];
-                    out.green[r * width + x] = row[3 * x + 1];
-                    pr[x] = row[3 * x + 2];
-                }
-            }
-            for (uint64_t p = 0; p < padding; ++p) {
-                if (std::fgetc(f) == EOF) {
-                    spdlog::info("{} - Warning! Failed while reading padding character {} of total {} characters at the "
-                                 "end of line {}. This is a minor error.",
-                                 who, (unsigned long long)p, (unsigned long long)padding, (unsigned long long)r);
-                    r = rows; // stop reading; what was read stands
-                    break;
-                }
-            }
-        }
+        bytes.resize((size_t)fileLength);
+        ok = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (!ok)
+            out.failure = "The file could not be read.";
     }
     std::fclose(f);
+    if (ok)
+        ok = DecodeBmp(bytes, out);
     if (!ok) {
         QV_BmpFreePlanes(out.red, out.green, out.blue);
         out.red = out.green = out.blue = nullptr;
-        return false;
     }
-    out.rows = rows;
-    out.bitsPerPixel = h.bitsPerPixel;
-    if (h.bitsPerPixel == 8) {
-        const uint64_t count = palette.size() / 4;
-        if (count) {
-            for (uint64_t i = 0; i < width * rows; ++i) {
-                // An index past the palette takes its last entry rather than reading beyond it.
-                const uint64_t index = out.red[i] < count ? out.red[i] : count - 1;
-                out.blue[i] = palette[4 * index];
-                out.green[i] = palette[4 * index + 1];
-                out.red[i] = palette[4 * index + 2];
-            }
-            out.bitsPerPixel = 24;
-        } else {
-            delete[] out.green;
-            delete[] out.blue;
-            out.green = out.blue = out.red;
-        }
-    }
-    return true;
+    return ok;
 }
 
 void Put16(uint8_t* p, uint16_t v)
@@ -286,36 +485,64 @@ void CQV_ImageBmp::Reset()
 
 bool CQV_ImageBmp::LoadFile(const CQV_Path& path)
 {
+    return Load(path, false);
+}
+
+bool CQV_ImageBmp::LoadFileKeepingAlpha(const CQV_Path& path)
+{
+    return Load(path, true);
+}
+
+bool CQV_ImageBmp::Load(const CQV_Path& path, bool keepAlpha)
+{
     const std::string name = path.GetPathString();
     BmpPlanes planes;
-    if (!ReadPlanes(name.c_str(), planes))
+    m_Failure.clear();
+    if (!ReadPlanes(name.c_str(), planes)) {
+        m_Failure = planes.failure;
         return false;
+    }
     const BmpHeader& h = planes.header;
     const uint64_t width = h.width, height = planes.rows;
-    const uint64_t length = h.compression == 0 ? QV_ImageByteLength(width, height, 24) : 0;
+    const bool alpha = keepAlpha && !planes.alpha.empty();
+    const int depth = alpha ? 32 : 24;
+    const uint64_t length = QV_ImageByteLength(width, height, depth);
     uint8_t* pixels = length ? new (std::nothrow) uint8_t[length] : nullptr;
     if (!pixels) {
-        // Compressed and empty files are refused; the image keeps what it had.
+        // The image keeps what it had.
         QV_BmpFreePlanes(planes.red, planes.green, planes.blue);
+        m_Failure = "There is not enough memory for the picture.";
         return false;
     }
     const bool bottomUp = h.height > 0;
     for (uint64_t r = 0; r < height; ++r) {
         const uint64_t y = bottomUp ? height - 1 - r : r;
-        uint8_t* d = pixels + y * width * 3;
+        const uint64_t bytes = (uint64_t)depth / 8;
+        uint8_t* d = pixels + y * width * bytes;
         const uint64_t s = r * width;
-        for (uint64_t x = 0; x < width; ++x) {
-            d[3 * x] = planes.red[s + x];
-            d[3 * x + 1] = planes.green[s + x];
-            d[3 * x + 2] = planes.blue[s + x];
+        for (uint64_t x = 0; x < width; ++x, d += bytes) {
+            // Fully transparent pixels show white, as in the other pictures.
+            const bool clear = alpha && planes.alpha[s + x] == 0;
+            d[0] = clear ? 255 : planes.red[s + x];
+            d[1] = clear ? 255 : planes.green[s + x];
+            d[2] = clear ? 255 : planes.blue[s + x];
+            if (alpha)
+                d[3] = planes.alpha[s + x];
         }
     }
     QV_BmpFreePlanes(planes.red, planes.green, planes.blue);
     Reset();
     m_nWidth = width;
     m_nHeight = height;
-    m_nBitsPerPixel = 24;
+    m_nBitsPerPixel = depth;
+    SetHasAlpha(alpha);
     ReplacePixels(pixels, length);
+    // The header gives pixels per metre; none (or an absurd figure) leaves 72 dpi.
+    auto dpi = [](uint32_t perMetre) {
+        const double d = perMetre * 0.0254;
+        return d >= 1 && d <= 100000 ? (unsigned long)std::lround(d) : 72ul;
+    };
+    SetDpi(dpi(h.hres), dpi(h.vres));
     return true;
 }
 

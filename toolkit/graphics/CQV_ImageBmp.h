@@ -1,6 +1,7 @@
 #pragma once
-// Uncompressed Windows bitmaps: the image read from BMP files, the general plane reader
-// beneath it, and the 24-bit, one-bit and plane writers of the tracer and the exports.
+// Windows bitmaps: the image read from BMP files (every depth, run-length and bit-field
+// forms), the general plane reader beneath it, and the 24-bit, one-bit and plane writers
+// of the tracer and the exports.
 
 #include <cstdint>
 #include <string>
@@ -16,8 +17,18 @@ public:
 
     // Also clears width, height and depth.
     void Reset() override;
-    // 8- and 24-bit files, bottom-up or top-down; always a 24-bit image, rows top first.
+    // Files of 1, 2, 4, 8, 16, 24 and 32 bits, run-length (4 and 8 bits) and bit-field
+    // forms, bottom-up or top-down; always a 24-bit image, rows top first, with the
+    // file's resolution. False, with GetFailure() saying why, for a broken file.
     bool LoadFile(const CQV_Path& path) override;
+    // The same, but a bit-field picture with an alpha channel becomes a 32-bit image
+    // with its alpha (fully transparent pixels white).
+    bool LoadFileKeepingAlpha(const CQV_Path& path);
+    const std::string& GetFailure() const { return m_Failure; }
+
+private:
+    bool Load(const CQV_Path& path, bool keepAlpha);
+    std::string m_Failure;
 };
 
 bool QV_SaveImageBmp(const CQV_Image& image, const CQV_Path& path);

@@ -1,5 +1,6 @@
 #include "toolkit/graphics/CQV_ImageTiff.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 #include <new>
@@ -33,20 +34,39 @@ uint8_t* QV_TiffReadRgba(TIFF* pTiff, uint32_t nWidth, uint32_t nHeight)
         delete[] raster;
         return nullptr;
     }
-    // libtiff packs each pixel as ABGR in a 32-bit word; spell the bytes out.
+    // libtiff packs each pixel as ABGR in a 32-bit word, its colours multiplied by the
+    // alpha of an alpha channel; spell the bytes out as the other pictures have them,
+    // straight colours. A fourth sample the file does not call alpha stays as it is.
+    const bool alpha = QV_TiffHasAlpha(pTiff);
     uint8_t* bytes = reinterpret_cast<uint8_t*>(raster);
     for (uint64_t i = 0; i < pixels; ++i) {
         const uint32_t v = raster[i];
-        bytes[4 * i] = (uint8_t)TIFFGetR(v);
-        bytes[4 * i + 1] = (uint8_t)TIFFGetG(v);
-        bytes[4 * i + 2] = (uint8_t)TIFFGetB(v);
-        bytes[4 * i + 3] = (uint8_t)TIFFGetA(v);
+        const unsigned a = TIFFGetA(v);
+        auto straight = [a, alpha](unsigned c) {
+            return (uint8_t)(!alpha || a == 255 ? c : a == 0 ? 255 : std::min(255u, (c * 255 + a / 2) / a));
+        };
+        bytes[4 * i] = straight(TIFFGetR(v));
+        bytes[4 * i + 1] = straight(TIFFGetG(v));
+        bytes[4 * i + 2] = straight(TIFFGetB(v));
+        bytes[4 * i + 3] = (uint8_t)a;
     }
     uint8_t* out = new (std::nothrow) uint8_t[pixels * 4];
     if (out)
         std::memcpy(out, bytes, pixels * 4);
     delete[] raster;
     return out;
+}
+
+bool QV_TiffHasAlpha(TIFF* pTiff)
+{
+    uint16_t extra = 0;
+    uint16_t* kinds = nullptr;
+    if (!TIFFGetField(pTiff, TIFFTAG_EXTRASAMPLES, &extra, &kinds) || !kinds)
+        return false;
+    for (uint16_t k = 0; k < extra; ++k)
+        if (kinds[k] == EXTRASAMPLE_ASSOCALPHA || kinds[k] == EXTRASAMPLE_UNASSALPHA)
+            return true;
+    return false;
 }
 
 CQV_ImageTiff::CQV_ImageTiff() = default;
@@ -71,6 +91,7 @@ bool CQV_ImageTiff::LoadFile(const CQV_Path& path)
             m_nHeight = height;
             m_nBitsPerPixel = 32;
             ReplacePixels(pixels, (uint64_t)width * height * 4);
+            SetHasAlpha(QV_TiffHasAlpha(tif));
         }
     }
     TIFFClose(tif);

@@ -218,13 +218,27 @@ bool CQV_MediaImporter::GetInfo(QV_MEDIA_INFO* pInfo)
 bool CQV_MediaImporterBmp::Load(const CQV_Path& path)
 {
     FreePixels();
+    m_bAlpha = false;
+    m_Failure.clear();
     CQV_ImageBmp image;
-    if (!image.LoadFile(path))
+    if (!image.LoadFileKeepingAlpha(path)) {
+        m_Failure = image.GetFailure();
         return false;
+    }
+    m_bAlpha = image.GetBitsPerPixel() == 32;
     m_nWidth = (long)image.GetWidth();
     m_nHeight = (long)image.GetHeight();
     m_nBitsPerPixel = image.GetBitsPerPixel();
+    m_nDpiX = (long)image.GetDpiX();
+    m_nDpiY = (long)image.GetDpiY();
     m_pPixels = image.DetachPixels();
+    return true;
+}
+
+bool CQV_MediaImporterBmp::GetResolution(long* pDpiX, long* pDpiY)
+{
+    *pDpiX = m_nDpiX > 0 ? m_nDpiX : 72;
+    *pDpiY = m_nDpiY > 0 ? m_nDpiY : 72;
     return true;
 }
 
@@ -630,6 +644,7 @@ bool CQV_MediaImporterTiff::Load(const CQV_Path& path)
     m_nResolutionUnit = unit;
     m_fResolutionX = x;
     m_fResolutionY = y;
+    m_bAlpha = QV_TiffHasAlpha(tif);
     m_nBitsPerPixel = 32;
     bool ok = true;
     if (width > 0 && height > 0) {
@@ -646,10 +661,19 @@ bool CQV_MediaImporterTiff::Load(const CQV_Path& path)
 
 bool CQV_MediaImporterTiff::GetResolution(long* pDpiX, long* pDpiY)
 {
-    if (m_nResolutionUnit != RESUNIT_INCH)
+    const double perInch = m_nResolutionUnit == RESUNIT_INCH ? 1.0 : m_nResolutionUnit == RESUNIT_CENTIMETER ? 2.54 : 0;
+    auto dpi = [&](float r) {
+        const double d = r * perInch;
+        return d >= 1 && d <= 100000 ? std::lround(d) : 0l;
+    };
+    const long x = dpi(m_fResolutionX), y = dpi(m_fResolutionY);
+    if (!x || !y) {
+        *pDpiX = 72;
+        *pDpiY = 72;
         return false;
-    *pDpiX = (long)m_fResolutionX;
-    *pDpiY = (long)m_fResolutionY;
+    }
+    *pDpiX = x;
+    *pDpiY = y;
     return true;
 }
 

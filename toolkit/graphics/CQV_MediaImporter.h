@@ -4,6 +4,7 @@
 // importers implement its single-picture subset.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "toolkit/core/CQV_Path.h"
@@ -57,6 +58,8 @@ public:
     virtual long Reserved6() { return 0; }
     virtual bool GetInfo(QV_MEDIA_INFO* pInfo);
     virtual long Reserved7() { return 0; }
+    // Why the last Load failed, in words for the user; empty when the importer cannot say.
+    const std::string& GetFailureText() const { return m_Failure; }
 
     CQV_Rect<long> m_rcSource;
     long m_nWidth = 0;
@@ -78,6 +81,7 @@ protected:
     bool EnsurePixels();
     void SetImageDpi(CQV_Image* pImage);
     CQV_Path m_ReloadPath;
+    std::string m_Failure;
     uint64_t m_nPixelCapacity = 0;  // bytes allocated at m_pPixels
     bool m_bHandedOver = false;
     // Checks and resolves the region; false when it does not lie inside the picture.
@@ -92,10 +96,19 @@ public:
     CQV_MediaImporter* CreateInstance() override { return new CQV_MediaImporterBmp; }
     // Claims every file: the registry falls back to it for unknown extensions.
     bool CanImport(const CQV_Path&) override { return true; }
-    bool IsOpaque() override { return true; }
+    bool IsOpaque() override { return !m_bAlpha; }
+    // The file's pixels per metre in dots per inch; 72 x 72 when it gives none.
+    bool GetResolution(long* pDpiX, long* pDpiY) override;
+
+    long m_nDpiX = 72;
+    long m_nDpiY = 72;
+    // A bit-field picture with an alpha channel: 32-bit pixels with its alpha.
+    bool m_bAlpha = false;
 
 protected:
     const char* FormatName() const override { return "BMP"; }
+    bool HasAlphaMask() const override { return m_bAlpha; }
+    bool SetsImageDpi() const override { return true; }
 };
 
 class CQV_MediaImporterGif : public CQV_MediaImporter {
@@ -167,17 +180,22 @@ class CQV_MediaImporterTiff : public CQV_MediaImporter {
 public:
     bool Load(const CQV_Path& path) override;
     CQV_MediaImporter* CreateInstance() override { return new CQV_MediaImporterTiff; }
-    // Only a resolution in inches is reported.
+    // A resolution in inches or centimetres, in dots per inch; false (and 72 x 72) when
+    // the file gives none or only an aspect ratio.
     bool GetResolution(long* pDpiX, long* pDpiY) override;
     bool CanImport(const CQV_Path& path) override;
-    bool IsOpaque() override { return false; }
+    bool IsOpaque() override { return !m_bAlpha; }
 
     float m_fResolutionX = 0;
     float m_fResolutionY = 0;
     long m_nResolutionUnit = 1;
+    // The file has an alpha channel (extra sample, or a palette or grey picture's alpha).
+    bool m_bAlpha = false;
 
 protected:
     const char* FormatName() const override { return "TIFF"; }
+    bool HasAlphaMask() const override { return m_bAlpha; }
+    bool SetsImageDpi() const override { return true; }
 };
 
 // The first of the picture importers (PNG, JPEG, GIF, TIFF, BMP, asked in that

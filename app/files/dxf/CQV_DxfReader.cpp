@@ -377,6 +377,15 @@ public:
     {
         Flush();
         m_Plane = EntityPlane();
+        // Angles that differ by whole turns (0 to 360, 90 to 450) draw the whole
+        // circle, a closed outline; equal angles draw nothing.
+        const double turns = (d.angle2 - d.angle1) / 360.0;
+        const bool fullTurn = d.angle1 != d.angle2 && std::isfinite(turns) && std::fabs(turns - std::round(turns)) < 1e-9;
+        if (fullTurn && d.radius > 0 && std::isfinite(d.radius) && std::isfinite(d.angle1)) {
+            const double t0 = std::fmod(d.angle1, 360.0) * kPi / 180.0;
+            SendPlaneEllipse(d.cx, d.cy, d.radius, 0, 0, d.radius, t0, t0 + 2 * kPi, true);
+            return;
+        }
         if (m_Plane.identity) {
             if (m_Cb.pfnArc)
                 m_Cb.pfnArc(true, true, m_Cb.pUserData, d.cx, d.cy, d.radius, d.angle1 * kPi / 180.0,

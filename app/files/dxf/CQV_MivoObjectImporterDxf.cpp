@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
-#include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ constexpr double kDxfPi = 3.14159265358979323846;
 constexpr double kJoinTolerance = 0.8;
 // Inserts nest at most this deep; a block inserting itself stops here.
 constexpr int kMaxInsertDepth = 16;
-// Segments and copies an import may produce before inserts stop expanding;
-// what is past it is left out and the user is told.
+// Segments and copies the inserts of an import may produce before they stop
+// expanding; what is past it is left out and the user is told.
 constexpr int64_t kMaxExpandedItems = 5000000;
-// Shapes an import may produce; far above any real cutting drawing.
-constexpr size_t kMaxShapes = 1000000;
+// Shapes the inserts of an import may place; far above any real cutting drawing.
+constexpr size_t kMaxCopiedShapes = 1000000;
 // What each expanded shape costs from the budget beyond its segments: an object on the
 // page takes about as much memory as this many points, so arrays of tiny blocks stop
 // long before they fill the memory.
@@ -89,6 +89,8 @@ struct Expander {
     bool cancelled = false;
     // Shapes and inserts that were not reached once the budget ran out.
     int64_t dropped = 0;
+    // Shapes placed by inserts.
+    size_t copies = 0;
     // Work paid for so far; the cancel flag is looked at every few thousand.
     int64_t payments = 0;
     // The blocks being expanded, outermost first.
@@ -110,29 +112,46 @@ struct Expander {
         return true;
     }
 
+    static void Place(QV_DxfShape& shape, const Affine& m)
+    {
+        for (QV_DxfSubPath& sp : shape.subPaths) {
+            m.Apply(sp.startX, sp.startY);
+            for (QV_DxfSegment& s : sp.segments) {
+                m.Apply(s.x1, s.y1);
+                m.Apply(s.x2, s.y2);
+                m.Apply(s.x, s.y);
+            }
+        }
+    }
+
     void Expand(const QV_DxfEntitySet& set, const Affine& m, int depth)
     {
         for (size_t n = 0; n < set.shapes.size(); ++n) {
             const QV_DxfShape& shape = set.shapes[n];
+            // The drawing's own shapes are in the file and already in memory: every one
+            // comes in. Only the copies that inserts make are paid from the budget.
+            if (depth == 0) {
+                if ((n & 4095) == 4095 && importer.IsCancelled()) {
+                    cancelled = true;
+                    budget = -1;
+                    return;
+                }
+                out.push_back(shape);
+                Place(out.back(), m);
+                continue;
+            }
             int64_t items = kItemsPerShape;
             for (const QV_DxfSubPath& sp : shape.subPaths)
                 items += int64_t(sp.segments.size()) + 1;
-            if (out.size() >= kMaxShapes || !Pay(items)) {
+            if (copies >= kMaxCopiedShapes || !Pay(items)) {
                 truncated = true;
                 budget = -1;
                 dropped += int64_t(set.shapes.size() - n + set.inserts.size());
                 return;
             }
-            QV_DxfShape copy = shape;
-            for (QV_DxfSubPath& sp : copy.subPaths) {
-                m.Apply(sp.startX, sp.startY);
-                for (QV_DxfSegment& s : sp.segments) {
-                    m.Apply(s.x1, s.y1);
-                    m.Apply(s.x2, s.y2);
-                    m.Apply(s.x, s.y);
-                }
-            }
-            out.push_back(std::move(copy));
+            out.push_back(shape);
+            Place(out.back(), m);
+            ++copies;
         }
         for (size_t n = 0; n < set.inserts.size(); ++n) {
             const QV_DxfInsertRecord& ins = set.inserts[n];
@@ -374,14 +393,41 @@ CQV_MivoObjectShape* BuildShape(const QV_DxfShape& shape)
 
 double CQV_MivoObjectImporterDxf::UnitsFactor(int64_t code)
 {
-    switch (code) {
-    case 1: return 96.0;
-    case 2: return 96.0 * 12;
-    case 4: return 96.0 / qv_measure_unit::kMmPerInch;
-    case 5: return 96.0 / qv_measure_unit::kCmPerInch;
-    case 10: return 96.0 * 36;
-    default: return 1.0;
-    }
+    // Metres per drawing unit, by the format's code. Unitless drawings (and codes
+    // the format does not have) are read as millimetres, as a file without the
+    // variable is: cutting drawings are nearly always drawn in them.
+    constexpr double kInch = 0.0254;
+    constexpr double kSurveyFoot = 1200.0 / 3937.0;
+    constexpr double kAstronomicalUnit = 149597870700.0;
+    constexpr double kMetres[] = {
+        0.001,                              // 0 unitless
+        kInch,                              // 1 inches
+        12 * kInch,                         // 2 feet
+        5280 * 12 * kInch,                  // 3 miles
+        0.001,                              // 4 millimetres
+        0.01,                               // 5 centimetres
+        1.0,                                // 6 metres
+        1000.0,                             // 7 kilometres
+        1e-6 * kInch,                       // 8 microinches
+        1e-3 * kInch,                       // 9 mils
+        36 * kInch,                         // 10 yards
+        1e-10,                              // 11 angstroms
+        1e-9,                               // 12 nanometres
+        1e-6,                               // 13 microns
+        0.1,                                // 14 decimetres
+        10.0,                               // 15 decametres
+        100.0,                              // 16 hectometres
+        1e9,                                // 17 gigametres
+        kAstronomicalUnit,                  // 18 astronomical units
+        9460730472580800.0,                 // 19 light years
+        648000 / kDxfPi * kAstronomicalUnit, // 20 parsecs
+        kSurveyFoot,                        // 21 US survey feet
+        kSurveyFoot / 12,                   // 22 US survey inches
+        3 * kSurveyFoot,                    // 23 US survey yards
+        5280 * kSurveyFoot,                 // 24 US survey miles
+    };
+    const double metres = code >= 0 && code < int64_t(std::size(kMetres)) ? kMetres[code] : 0.001;
+    return 96.0 * metres / kInch;
 }
 
 bool CQV_MivoObjectImporterDxf::CanImportFile(const CQV_Path& path)
@@ -472,7 +518,9 @@ CQV_MivoObject* CQV_MivoObjectImporterDxf::ImportFile(const CQV_Path& path, uint
     if (expander.selfInsert)
         spdlog::warn("DXF blocks insert themselves in {}; those inserts were left out", path.GetPathString());
     if (expander.truncated) {
-        spdlog::warn("DXF inserts too deep or too many in {}; the rest was left out", path.GetPathString());
+        spdlog::warn("DXF inserts nest too deep or place too many copies in {}; {} of their shapes and inserts were "
+                     "left out",
+                     path.GetPathString(), std::max<int64_t>(1, expander.dropped));
         ReportOmission(QV_ImportOmission::kShapesOverLimit, std::max<int64_t>(1, expander.dropped));
     }
     QV_DxfJoinOpenPaths(expander.out);
@@ -635,6 +683,9 @@ void CQV_MivoObjectImporterDxf::AddArc(bool clockwise, bool finish, double cx, d
         sweep = twoPi - sweep;
     if (m_nShape < 0 || m_bInPath == false)
         FinishShape(false);
+    // A whole turn drawn as a shape of its own is a closed outline.
+    const bool ownShape = CurrentShape() == nullptr;
+    const bool fullTurn = sweep >= twoPi - 1e-9;
     double a = start;
     while (sweep > 0.00001) {
         double step = std::min(kDxfPi / 16, sweep);
@@ -645,7 +696,7 @@ void CQV_MivoObjectImporterDxf::AddArc(bool clockwise, bool finish, double cx, d
         a += step;
     }
     if (finish)
-        FinishShape(false);
+        FinishShape(ownShape && fullTurn);
 }
 
 void CQV_MivoObjectImporterDxf::AddArcSegment(double cx, double cy, double r, double a, double b)

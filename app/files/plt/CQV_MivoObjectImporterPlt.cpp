@@ -17,6 +17,9 @@ constexpr uint64_t kMaxPltFileSize = 64ull * 1024 * 1024;
 constexpr double kPltPi = 3.14159265358979323846;
 // Plotter units (1/1016 inch) to document units (1/96 inch).
 constexpr double kPltToInternal = 96.0 / double(kMivoHpglStepsPerInch);
+// The scaling points a file gets before any IP: the plotter's own are not known
+// from the file, so those the independent plot viewer takes (an E-size sheet).
+constexpr double kDefaultP2x = 33600, kDefaultP2y = 47520;
 
 bool PltSeparator(char c)
 {
@@ -128,6 +131,11 @@ CQV_MivoObject* CQV_MivoObjectImporterPlt::ImportText(const std::string& text)
     m_bRelative = false;
     m_bInRun = false;
     m_Runs.clear();
+    m_bScaled = false;
+    m_ScaleArgs.clear();
+    m_fP1x = m_fP1y = 0;
+    m_fP2x = kDefaultP2x;
+    m_fP2y = kDefaultP2y;
     int64_t notRead = 0, labels = 0;
     char terminator = '\x03';
     const size_t n = text.size();
@@ -213,18 +221,34 @@ CQV_MivoObject* CQV_MivoObjectImporterPlt::ImportText(const std::string& text)
         i = j;
         if (broken || tooLong)
             continue;
+        // Initialisation and defaults turn scaling off; IN also resets the scaling points.
+        if (name == "IN" || name == "DF") {
+            m_bScaled = false;
+            m_ScaleArgs.clear();
+            if (name == "IN") {
+                m_fP1x = m_fP1y = 0;
+                m_fP2x = kDefaultP2x;
+                m_fP2y = kDefaultP2y;
+            }
+            continue;
+        }
+        if (name == "IP" || name == "SC") {
+            if (!(name == "IP" ? SetScalingPoints(args) : SetScale(args)))
+                ++notRead;
+            continue;
+        }
         if (PltQuietCommand(name) && name != "EP" && name != "FP" && name != "PM")
             continue;
         const bool known = name == "PA" || name == "PR" || name == "PU" || name == "PD" || name == "CI" ||
                            name == "AA" || name == "AR" || name == "EA" || name == "ER" || name == "RA" ||
                            name == "RR" || name == "EW" || name == "WG" || name == "BZ" || name == "BR" ||
                            name == "EP" || name == "FP" || name == "PM";
-        // Scaling and rotation change every later coordinate: not read, so told.
-        if ((name == "SC" && !args.empty()) || (name == "RO" && !args.empty() && args[0] != 0)) {
+        // Rotation changes every later coordinate: not read, so told.
+        if (name == "RO" && !args.empty() && args[0] != 0) {
             ++notRead;
             continue;
         }
-        if (name == "SC" || name == "RO")
+        if (name == "RO")
             continue;
         if (!known) {
             ++notRead;
@@ -245,10 +269,25 @@ void CQV_MivoObjectImporterPlt::RunCommand(const std::string& name, const std::v
 {
     const size_t count = args.size();
     auto at = [&](size_t k, double fallback) { return k < count ? args[k] : fallback; };
+    // Arguments are in user units while SC is on; the pen is always in plotter units.
     auto target = [&](double x, double y, double& tx, double& ty) {
+        if (m_bRelative)
+            MapDelta(x, y);
+        else
+            MapPoint(x, y);
         tx = m_bRelative ? m_fPenX + x : x;
         ty = m_bRelative ? m_fPenY + y : y;
     };
+    auto absolute = [&](double x, double y, bool relative) {
+        if (relative) {
+            MapDelta(x, y);
+            return std::make_pair(m_fPenX + x, m_fPenY + y);
+        }
+        MapPoint(x, y);
+        return std::make_pair(x, y);
+    };
+    // A radius is measured along x.
+    auto radius = [&](double r) { return std::fabs(m_bScaled ? r * m_fScaleX : r); };
     if (name == "PA" || name == "PR" || name == "PU" || name == "PD") {
         if (name == "PA")
             m_bRelative = false;
@@ -267,37 +306,37 @@ void CQV_MivoObjectImporterPlt::RunCommand(const std::string& name, const std::v
     }
     if (name == "CI") {
         if (count >= 1)
-            Circle(std::fabs(args[0]));
+            Circle(radius(args[0]));
         return;
     }
     if (name == "AA" || name == "AR") {
         if (count < 3)
             return;
-        const double cx = name == "AR" ? m_fPenX + args[0] : args[0];
-        const double cy = name == "AR" ? m_fPenY + args[1] : args[1];
-        Arc(cx, cy, args[2], m_bPenDown);
+        const auto centre = absolute(args[0], args[1], name == "AR");
+        Arc(centre.first, centre.second, args[2], m_bPenDown);
         return;
     }
     if (name == "EA" || name == "ER" || name == "RA" || name == "RR") {
         if (count < 2)
             return;
-        const bool relative = name == "ER" || name == "RR";
-        const double x = relative ? m_fPenX + args[0] : args[0];
-        const double y = relative ? m_fPenY + args[1] : args[1];
+        const auto corner = absolute(args[0], args[1], name == "ER" || name == "RR");
+        const double x = corner.first, y = corner.second;
         Outline({{m_fPenX, m_fPenY}, {x, m_fPenY}, {x, y}, {m_fPenX, y}});
         return;
     }
     if (name == "EW" || name == "WG") {
         if (count >= 3)
-            Wedge(std::fabs(args[0]), args[1], args[2]);
+            Wedge(radius(args[0]), args[1], args[2]);
         return;
     }
     if (name == "BZ" || name == "BR") {
         for (size_t k = 0; k + 5 < count; k += 6) {
             const bool relative = name == "BR";
-            const double ox = relative ? m_fPenX : 0, oy = relative ? m_fPenY : 0;
-            const double x1 = ox + args[k], y1 = oy + args[k + 1], x2 = ox + args[k + 2], y2 = oy + args[k + 3];
-            const double x = ox + args[k + 4], y = oy + args[k + 5];
+            const auto c1 = absolute(args[k], args[k + 1], relative);
+            const auto c2 = absolute(args[k + 2], args[k + 3], relative);
+            const auto end = absolute(args[k + 4], args[k + 5], relative);
+            const double x1 = c1.first, y1 = c1.second, x2 = c2.first, y2 = c2.second;
+            const double x = end.first, y = end.second;
             if (m_bPenDown) {
                 CurveTo(x1, y1, x2, y2, x, y);
             } else {
@@ -310,6 +349,99 @@ void CQV_MivoObjectImporterPlt::RunCommand(const std::string& name, const std::v
     }
     (void)at;
     // EP, FP and PM outline or fill what was drawn: nothing more to add.
+}
+
+bool CQV_MivoObjectImporterPlt::SetScalingPoints(const std::vector<double>& args)
+{
+    if (args.empty()) {
+        m_fP1x = m_fP1y = 0;
+        m_fP2x = kDefaultP2x;
+        m_fP2y = kDefaultP2y;
+    } else if (args.size() == 2) {
+        // P2 keeps its place relative to P1.
+        m_fP2x += args[0] - m_fP1x;
+        m_fP2y += args[1] - m_fP1y;
+        m_fP1x = args[0];
+        m_fP1y = args[1];
+    } else if (args.size() >= 4) {
+        m_fP1x = args[0];
+        m_fP1y = args[1];
+        m_fP2x = args[2];
+        m_fP2y = args[3];
+    } else {
+        return false;
+    }
+    return m_ScaleArgs.empty() || ApplyScale();
+}
+
+bool CQV_MivoObjectImporterPlt::SetScale(const std::vector<double>& args)
+{
+    if (args.empty()) {
+        m_bScaled = false;
+        m_ScaleArgs.clear();
+        return true;
+    }
+    if (args.size() < 4)
+        return false;
+    m_ScaleArgs = args;
+    return ApplyScale();
+}
+
+bool CQV_MivoObjectImporterPlt::ApplyScale()
+{
+    const std::vector<double>& a = m_ScaleArgs;
+    const int type = a.size() >= 5 ? int(a[4]) : 0;
+    const double xmin = a[0], ymin = a[2];
+    double sx, sy;
+    if (type == 2) {
+        // Point factor: plotter units per user unit.
+        sx = a[1];
+        sy = a[3];
+    } else {
+        const double xmax = a[1], ymax = a[3];
+        sx = (m_fP2x - m_fP1x) / (xmax - xmin);
+        sy = (m_fP2y - m_fP1y) / (ymax - ymin);
+    }
+    if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0) {
+        m_bScaled = false;
+        m_ScaleArgs.clear();
+        return false;
+    }
+    double ox = m_fP1x - xmin * sx, oy = m_fP1y - ymin * sy;
+    if (type == 1) {
+        // Isotropic: the smaller scale on both axes, the picture placed in the
+        // room left by the given percentages (the middle unless told).
+        const double s = std::min(std::fabs(sx), std::fabs(sy));
+        const double nx = std::copysign(s, sx), ny = std::copysign(s, sy);
+        const double left = a.size() >= 6 ? a[5] : 50, bottom = a.size() >= 7 ? a[6] : 50;
+        const double roomX = (m_fP2x - m_fP1x) - nx * (a[1] - xmin), roomY = (m_fP2y - m_fP1y) - ny * (a[3] - ymin);
+        sx = nx;
+        sy = ny;
+        ox = m_fP1x + roomX * left / 100 - xmin * sx;
+        oy = m_fP1y + roomY * bottom / 100 - ymin * sy;
+    }
+    m_bScaled = true;
+    m_fScaleX = sx;
+    m_fScaleY = sy;
+    m_fOffsetX = ox;
+    m_fOffsetY = oy;
+    return true;
+}
+
+void CQV_MivoObjectImporterPlt::MapPoint(double& x, double& y) const
+{
+    if (!m_bScaled)
+        return;
+    x = m_fScaleX * x + m_fOffsetX;
+    y = m_fScaleY * y + m_fOffsetY;
+}
+
+void CQV_MivoObjectImporterPlt::MapDelta(double& x, double& y) const
+{
+    if (!m_bScaled)
+        return;
+    x *= m_fScaleX;
+    y *= m_fScaleY;
 }
 
 void CQV_MivoObjectImporterPlt::MoveOrDraw(double x, double y)

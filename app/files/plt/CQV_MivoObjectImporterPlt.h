@@ -3,8 +3,10 @@
 // write it): pen moves in absolute and relative mode with every coordinate
 // pair of a command, circles, arcs, edge rectangles, wedges and Bezier curves
 // become one shape, x to the right and y upward on the mat, its bounds
-// starting at the origin. Labels and the drawing commands it does not read are
-// counted in the report.
+// starting at the origin. User units set by SC against the scaling points of
+// IP (anisotropic, isotropic and point-factor forms) are turned into plotter
+// units. Labels and the drawing commands it does not read are counted in the
+// report.
 
 #include <cstdint>
 #include <string>
@@ -53,7 +55,22 @@ private:
     void Circle(double r);
     void Wedge(double r, double startDegrees, double sweepDegrees);
     CQV_MivoObjectShape* BuildShape() const;
+    // IP and SC: the scaling points, and user units mapped onto them. False when
+    // the arguments cannot set a scale (told as a command not read).
+    bool SetScalingPoints(const std::vector<double>& args);
+    bool SetScale(const std::vector<double>& args);
+    bool ApplyScale();
+    // User units to plotter units: a point, a distance along each axis.
+    void MapPoint(double& x, double& y) const;
+    void MapDelta(double& x, double& y) const;
 
+    // Plotter units = factor x user units + offset, while SC is on.
+    bool m_bScaled = false;
+    double m_fScaleX = 1, m_fScaleY = 1, m_fOffsetX = 0, m_fOffsetY = 0;
+    // The scaling points P1 and P2 in plotter units, and the last SC's arguments
+    // (an IP after SC maps the same user units onto the new points).
+    double m_fP1x = 0, m_fP1y = 0, m_fP2x = 0, m_fP2y = 0;
+    std::vector<double> m_ScaleArgs;
     bool m_bPenDown = false;
     bool m_bRelative = false;
     bool m_bInRun = false;

@@ -7,20 +7,26 @@
 
 #include <QLabel>
 
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
+#include "tests/support/TestTempDir.h"
 
 using mivora_test::VisibleWindowNamed;
 using mivora_test::WindowSteps;
 
 namespace main_window_file_commands {
 
-class MainWindowFileCommands : public mivora_test::MainWindowDesignTest {};
+class MainWindowFileCommands : public mivora_test::MainWindowDesignTest {
+protected:
+    mivora_test::TempDir m_Files;
+};
 
 // File > Import Image... asks for a picture in its own panel; the one chosen is on
 // the page, selected, in one undo step.
@@ -50,6 +56,48 @@ TEST_F(MainWindowFileCommands, ImportImagePutsTheChosenPictureOnThePage)
     mivora_test::PumpUntil([] { return false; }, 300);
     EXPECT_TRUE(Page()->m_pRoot->m_Children.empty());
     ExpectNoMessages();
+}
+
+// File > Import Image... with BMP files of the forms that were refused: a 4-bit
+// run-length picture comes in at the size its header's resolution gives (37 x 23
+// pixels at 150 dpi), and a cut file is refused with the reason in words.
+TEST_F(MainWindowFileCommands, ImportImageReadsEveryBmpFormAndSaysWhyABrokenOneIsNot)
+{
+    StartRunningApp();
+    Send("new ");
+    ASSERT_NE(Page(), nullptr);
+    const std::string bmp = m_Files.File("runs.bmp");
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + std::string(MivoraTestPath("tests/app/document/pictures")) +
+                           "/make_picture_corpus.py' hand_rle4 '" + bmp + "' >/dev/null")
+                              .c_str()),
+              0);
+    m_Panels.Queue({bmp});
+    Pick("mImg");
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Page()->m_pRoot->m_Children.empty(); }, 10000));
+    const CQV_MivoObjectImage* image = mivora_test::FindPicture(Page()->m_pRoot->m_Children[0]);
+    ASSERT_NE(image, nullptr) << Design(true);
+    double width = 0, height = 0;
+    image->GetSize(&width, &height);
+    EXPECT_NEAR(width, 37.0 / 150, 0.005 * 37 / 150);
+    EXPECT_NEAR(height, 23.0 / 150, 0.005 * 23 / 150);
+    ExpectNoMessages();
+
+    std::string bytes;
+    {
+        std::ifstream in(bmp, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string cut = m_Files.File("cut.bmp");
+    std::ofstream(cut, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size() / 2));
+    const size_t objects = Page()->m_pRoot->m_Children.size();
+    m_Boxes.Queue({1});
+    m_Panels.Queue({cut});
+    Pick("mImg");
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return m_Boxes.GetCount() > 0; }, 10000));
+    const std::string text = m_Boxes.GetShown()[0].text;
+    EXPECT_NE(text.find("could not be read"), std::string::npos) << text;
+    EXPECT_NE(text.find("compressed data is cut short"), std::string::npos) << text;
+    EXPECT_EQ(Page()->m_pRoot->m_Children.size(), objects);
 }
 
 // File > Add Library File... asks for a library file in a panel offering those alone;

@@ -188,25 +188,37 @@ TEST(CQV_ImageBmp, RefusedFiles)
         QV_Bytes bytes;
     };
     std::vector<Case> cases;
-    QV_Bytes b16 = good;
-    Put16(b16, 28, 16);
-    cases.push_back({"16 bits", b16});
+    // 16 and 32 bits are read now; depths the format does not have are not.
+    QV_Bytes b12 = good;
+    Put16(b12, 28, 12);
+    cases.push_back({"12 bits", b12});
     QV_Bytes b32 = good;
     Put16(b32, 28, 32);
-    cases.push_back({"32 bits", b32});
+    b32.resize(54 + 12);
+    cases.push_back({"32 bits, rows cut short", b32});
+    QV_Bytes jpeg = good;
+    Put32(jpeg, 30, 4);
+    cases.push_back({"JPEG inside", jpeg});
+    QV_Bytes gap = BmpHeader(2, 2, 16, 0);
+    Put32(gap, 30, 3);
+    gap.insert(gap.end(), {0x0F, 0xF0, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0});
+    gap.resize(gap.size() + 8, 0);
+    cases.push_back({"bit-field mask with a gap", gap});
     QV_Bytes mb = good;
     mb[0] = 'M';
     mb[1] = 'B';
     cases.push_back({"magic MB", mb});
     QV_Bytes rle = good;
     Put32(rle, 30, 1);
-    cases.push_back({"compressed", rle});
+    cases.push_back({"run-length at 24 bits", rle});
     // Fault pinned: sizes from the header were allocated unchecked.
     QV_Bytes huge = good;
     Put32(huge, 18, 0x7FFFFFFF);
     Put32(huge, 22, 0x7FFFFFFF);
     cases.push_back({"huge size, little data", huge});
+    // A 24-bit picture has no palette to read: the colour count matters in an 8-bit one.
     QV_Bytes palette = good;
+    Put16(palette, 28, 8);
     Put32(palette, 46, 0xFFFFFFFF);
     cases.push_back({"palette beyond the file", palette});
     // Regression: an information header longer than the file made the reader seek
@@ -227,6 +239,7 @@ TEST(CQV_ImageBmp, RefusedFiles)
         image.Create(1, 1, 24);
         EXPECT_FALSE(image.LoadFile(CQV_Path(dir.Write("bad.bmp", c.bytes)))) << c.name;
         EXPECT_EQ(image.GetWidth(), 1u) << c.name << ": the image keeps what it held";
+        EXPECT_FALSE(image.GetFailure().empty()) << c.name << ": the reason is told";
     }
     CQV_ImageBmp image;
     EXPECT_FALSE(image.LoadFile(CQV_Path(dir / "missing.bmp")));

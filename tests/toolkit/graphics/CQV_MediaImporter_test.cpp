@@ -181,7 +181,7 @@ TEST(CQV_MediaImporter, TiffResolutionUnits)
     CQV_Image image;
     ASSERT_TRUE(importer.GetImage(0, &image, nullptr, 24));
     EXPECT_EQ(image.GetPixels()[2], 3);
-    EXPECT_EQ(image.GetDpiX(), 72u); // the TIFF importer does not set the image's DPI
+    EXPECT_EQ(image.GetDpiX(), 300u); // the picture takes the file's resolution
 
     const std::string cm = dir / "cm.tiff";
     TIFF* tif = TIFFOpen(cm.c_str(), "w");
@@ -199,9 +199,11 @@ TEST(CQV_MediaImporter, TiffResolutionUnits)
     TIFFWriteScanline(tif, row, 0, 0);
     TIFFClose(tif);
     ASSERT_TRUE(importer.Load(CQV_Path(cm)));
+    // Pixels per centimetre were taken as no resolution (72 dpi): 100 a centimetre is 254 dpi.
     x = y = -1;
-    EXPECT_FALSE(importer.GetResolution(&x, &y));
-    EXPECT_EQ(x, -1);
+    EXPECT_TRUE(importer.GetResolution(&x, &y));
+    EXPECT_EQ(x, 254);
+    EXPECT_EQ(y, 254);
     EXPECT_TRUE(importer.CanImport(CQV_Path(cm)));
 }
 

@@ -769,3 +769,92 @@ TEST(DxfImporter, CancelStopsTheCopyingOfBlocks)
     EXPECT_EQ(importer.GetError(), CQV_MivoObjectImporterDxf::kCancelled);
     EXPECT_LT(end - cancelledAt, std::chrono::milliseconds(500));
 }
+
+namespace {
+
+class DxfUnits : public ::testing::TestWithParam<std::string> {};
+
+} // namespace
+
+// Codes other than inch, foot, millimetre, centimetre and yard were taken as
+// 1/96 inch: ezdxf's default drawing, in metres, came in 3,780 times too small.
+// A 100 mm square written in each unit of the format's table (and without the
+// variable, and with a code the table lacks) comes in at the size ezdxf reads.
+TEST_P(DxfUnits, SquareComesInAtTheSizeEzdxfReads)
+{
+    mivora_test::TempDir dir;
+    const std::string path = dir.File("square.dxf");
+    std::array<double, 4> expected{};
+    FILE* pipe = popen(("/usr/bin/python3 " + std::string(MivoraTestPath("tests/app/files/data")) +
+                        "/dxf/units_square.py " + GetParam() + " '" + path + "' 2>/dev/null")
+                           .c_str(),
+                       "r");
+    ASSERT_TRUE(pipe);
+    ASSERT_EQ(std::fscanf(pipe, "%lf %lf", &expected[0], &expected[1]), 2) << "python3-ezdxf failed";
+    pclose(pipe);
+    auto tree = Import(path);
+    ASSERT_TRUE(tree);
+    CQV_Rect<double> r;
+    ASSERT_TRUE(Mivo_SvgTreeBounds(tree.get(), r));
+    EXPECT_NEAR(r.right - r.left, expected[0], 0.005 * expected[0]);
+    EXPECT_NEAR(r.bottom - r.top, expected[1], 0.005 * expected[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCode, DxfUnits,
+                         ::testing::Values("absent", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11",
+                                           "12", "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23",
+                                           "24", "99"),
+                         [](const auto& info) { return "code_" + info.param; });
+
+namespace {
+
+std::string DxfArc(double cx, double cy, double r, double a1, double a2)
+{
+    std::ostringstream s;
+    s << "0\nARC\n8\n0\n10\n" << cx << "\n20\n" << cy << "\n40\n" << r << "\n50\n" << a1 << "\n51\n" << a2 << "\n";
+    return s.str();
+}
+
+} // namespace
+
+// A full-circle arc came in as an open path: the cutter left a nick where it
+// started. Angles a whole turn apart close; equal angles draw nothing, as in ezdxf.
+TEST(DxfImporter, FullCircleArcsComeInClosed)
+{
+    struct Case {
+        double a1, a2;
+        int subPaths;
+        bool closed;
+    } cases[] = {{0, 360, 1, true}, {90, 450, 1, true}, {-180, 180, 1, true}, {30, 30, 0, false}, {10, 350, 1, false}};
+    mivora_test::TempDir dir;
+    for (const Case& c : cases) {
+        auto tree = Import(dir.Write("arc.dxf", DxfDocument("", DxfArc(5, 5, 2, c.a1, c.a2))));
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(tree->GetSubPathCount(), c.subPaths) << c.a1 << " " << c.a2;
+        if (c.subPaths == 1) {
+            EXPECT_EQ(tree->m_PathList.GetSubPath(0)->IsClosed(), c.closed) << c.a1 << " " << c.a2;
+        }
+    }
+}
+
+// Shapes after about the 100,000th were dropped (96,153 of 128,000), and the
+// message blamed inserts the file did not have: the work budget of inserts was
+// paid by the drawing's own shapes too.
+TEST(DxfImporter, EveryShapeOfALargeDrawingComesIn)
+{
+    constexpr int kCells = 70000;
+    std::string entities;
+    entities.reserve(size_t(kCells) * 120);
+    for (int k = 0; k < kCells; ++k) {
+        const double x = (k % 200) * 10.0, y = (k / 200) * 10.0;
+        entities += DxfCircle(x + 2, y + 2, 1.5);
+        entities += DxfArc(x + 6, y + 6, 2, 15, 260);
+    }
+    mivora_test::TempDir dir;
+    CQV_MivoObjectImporterDxf importer;
+    std::unique_ptr<CQV_MivoObject> tree(
+        importer.ImportFile(CQV_Path(dir.Write("large.dxf", DxfDocument("", entities))), 0));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(ShapeCount(*tree), size_t(kCells) * 2);
+    EXPECT_FALSE(importer.GetReport().HasOmissions()) << importer.GetReport().OmissionText();
+}

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,9 +25,16 @@ struct DxfCorpusCase {
     const char* drawing;
     const char* version;
     bool binary;
+    const char* units = "4";
 };
 
-class DxfCorpus : public ::testing::TestWithParam<DxfCorpusCase> {};
+class DxfCorpus : public ::testing::TestWithParam<DxfCorpusCase> {
+public:
+    static void TearDownTestSuite() { std::printf("DXF corpus: %d of %d right\n", s_Passed, s_Run); }
+    static int s_Run, s_Passed;
+};
+int DxfCorpus::s_Run = 0;
+int DxfCorpus::s_Passed = 0;
 
 std::string CorpusScript(const char* name)
 {
@@ -41,10 +49,11 @@ std::string CorpusScript(const char* name)
 TEST_P(DxfCorpus, ImportMatchesEzdxf)
 {
     const DxfCorpusCase& c = GetParam();
+    ++s_Run;
     mivora_test::TempDir dir;
     const std::string dxf = dir.File(std::string(c.name) + ".dxf");
     ASSERT_EQ(std::system((CorpusScript("make_dxf_corpus.py") + " " + c.drawing + " " + c.version + " " +
-                           (c.binary ? "binary" : "ascii") + " '" + dxf + "'")
+                           (c.binary ? "binary" : "ascii") + " '" + dxf + "' " + c.units)
                               .c_str()),
               0);
     CQV_MivoObjectImporterDxf importer;
@@ -67,6 +76,8 @@ TEST_P(DxfCorpus, ImportMatchesEzdxf)
     EXPECT_NEAR(r.right, ref[2], tolerance);
     EXPECT_NEAR(r.bottom, ref[3], tolerance);
     ExpectContoursMatch(outlines, &ref[4], 0.005, 0.5);
+    if (!HasFailure())
+        ++s_Passed;
 }
 
 // Each row names the drawing, the release and the form; the rows of faults
@@ -98,6 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // A line of more than 1 KB sent the parser round for ever.
                       DxfCorpusCase{"long_layer_name_R12", "long_layer_name", "R12", false},
                       DxfCorpusCase{"long_layer_name_R2018", "long_layer_name", "R2018", false},
+                      // ezdxf's default drawing, in metres, came in 3,780 times too small.
+                      DxfCorpusCase{"ezdxf_default_metres_R2010", "arcs_and_circles", "R2010", false, "default"},
+                      DxfCorpusCase{"inches_R2000", "polylines_with_bulges", "R2000", false, "1"},
+                      DxfCorpusCase{"decimetres_R2018_binary", "blocks_and_inserts", "R2018", true, "14"},
+                      DxfCorpusCase{"us_survey_feet_R2000", "square_of_lines", "R2000", false, "21"},
+                      // Whole-turn arcs came in open.
+                      DxfCorpusCase{"full_circle_arcs_metres_R2010", "full_circle_arcs", "R2010", false, "6"},
+                      DxfCorpusCase{"full_circle_arcs_metres_R12", "full_circle_arcs", "R12", false, "6"},
                       // Shapes after the 5,000th were dropped without a word.
                       DxfCorpusCase{"six_thousand_circles_R2000", "six_thousand_circles", "R2000", false},
                       // Binary DXF sent the parser round for ever.

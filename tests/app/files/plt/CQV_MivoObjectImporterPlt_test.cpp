@@ -62,7 +62,8 @@ TEST(PltImport, TriangleIsOneInchAtTheOrigin)
 }
 
 // What the reader passes over is counted for the user: labels as text, and
-// drawing commands it does not read (scaling, encoded polylines, unknown ones).
+// drawing commands it does not read (encoded polylines, unknown ones; scaling
+// is read now).
 TEST(PltImport, LabelsAndCommandsNotReadAreReported)
 {
     CQV_MivoObjectImporterPlt importer;
@@ -71,7 +72,7 @@ TEST(PltImport, LabelsAndCommandsNotReadAreReported)
     ASSERT_TRUE(shape);
     EXPECT_EQ(importer.m_nTotalSegments, 2);
     EXPECT_EQ(importer.GetReport().GetOmitted(QV_ImportOmission::kTextRuns), 2);
-    EXPECT_EQ(importer.GetReport().GetOmitted(QV_ImportOmission::kCommands), 3);
+    EXPECT_EQ(importer.GetReport().GetOmitted(QV_ImportOmission::kCommands), 2);
     CQV_MivoObjectImporterPlt empty;
     EXPECT_FALSE(empty.ImportText("IN;SP1;PU100,100;"));
     EXPECT_EQ(empty.GetReport().GetFailure(), QV_ImportFailure::kEmpty);
@@ -106,4 +107,35 @@ TEST(PltImport, TooLargeAFileIsToldAsSuch)
     CQV_MivoObjectImporterPlt importer;
     EXPECT_FALSE(importer.ImportFile(CQV_Path(dir.Write("large.plt", text)), 0));
     EXPECT_EQ(importer.GetReport().GetFailure(), QV_ImportFailure::kTooLarge);
+}
+
+// IP and SC as drawing programs write them: user units mapped onto the scaling
+// points, a later IP mapping the same user units onto the new points, a two-point
+// IP moving P2 with P1, and SC alone turning scaling off. Sizes in document
+// units (96 an inch, 1,016 plotter units an inch).
+TEST(PltImport, ScalingPointsAndUserUnits)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        double width, height;
+    } cases[] = {
+        {"anisotropic", "IN;IP0,0,1016,2032;SC0,10,0,10;PU0,0;PD10,0,10,5;", 96, 96},
+        {"IP after SC rescales", "IN;SC0,10,0,10;IP0,0,2032,2032;PU0,0;PD10,0,10,5;", 192, 96},
+        {"two-point IP keeps the span", "IN;IP0,0,1016,1016;IP500,500;SC0,10,0,10;PU0,0;PD10,0,10,10;", 96, 96},
+        {"SC alone ends scaling", "IN;IP0,0,1016,1016;SC0,10,0,10;PU0,0;PD10,0;SC;PD10,1016;", 96, 96},
+        {"relative moves and circles in user units", "IN;IP0,0,1016,1016;SC0,10,0,10;PU5,5;CI5;PR;PU0,0;PD0,0;", 96,
+         96},
+        {"point factor", "IN;IP0,0;SC0,101.6,0,203.2,2;PU0,0;PD10,0,10,5;", 96, 96},
+    };
+    for (const Case& c : cases) {
+        CQV_MivoObjectImporterPlt importer;
+        std::unique_ptr<CQV_MivoObject> shape(importer.ImportText(c.text));
+        ASSERT_TRUE(shape) << c.name;
+        CQV_Rect<double> r;
+        ASSERT_TRUE(Mivo_SvgTreeBounds(shape.get(), r)) << c.name;
+        EXPECT_NEAR(r.right - r.left, c.width, 1e-6) << c.name;
+        EXPECT_NEAR(r.bottom - r.top, c.height, 1e-6) << c.name;
+        EXPECT_EQ(importer.GetReport().GetOmitted(QV_ImportOmission::kCommands), 0) << c.name;
+    }
 }

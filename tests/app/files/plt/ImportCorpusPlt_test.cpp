@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,13 @@ struct PltCorpusCase {
     const char* name;  // the file under data/corpus/plt, without ".plt"
 };
 
-class PltCorpus : public ::testing::TestWithParam<PltCorpusCase> {};
+class PltCorpus : public ::testing::TestWithParam<PltCorpusCase> {
+public:
+    static void TearDownTestSuite() { std::printf("PLT corpus: %d of %d right\n", s_Passed, s_Run); }
+    static int s_Run, s_Passed;
+};
+int PltCorpus::s_Run = 0;
+int PltCorpus::s_Passed = 0;
 
 } // namespace
 
@@ -31,6 +38,7 @@ class PltCorpus : public ::testing::TestWithParam<PltCorpusCase> {};
 // 1 %; no point of either outline farther than 0.5 units (0.13 mm) from the other.
 TEST_P(PltCorpus, ImportMatchesHp2xx)
 {
+    ++s_Run;
     const std::string plt = std::string(MivoraTestPath("tests/app/files/data")) + "/corpus/plt/" + GetParam().name + ".plt";
     CQV_MivoObjectImporterPlt importer;
     std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(plt), 0));
@@ -52,6 +60,8 @@ TEST_P(PltCorpus, ImportMatchesHp2xx)
     EXPECT_NEAR(r.right - r.left, ref[0], 0.001 * ref[0] + 0.2);
     EXPECT_NEAR(r.bottom - r.top, ref[1], 0.001 * ref[1] + 0.2);
     ExpectContoursMatch(outlines, &ref[2], 0.01, 0.5);
+    if (!HasFailure())
+        ++s_Passed;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,5 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
         // CI, AA, AR, EA and ER gave nothing.
         PltCorpusCase{"circles"}, PltCorpusCase{"arcs"}, PltCorpusCase{"edge_rectangles"},
         PltCorpusCase{"decimals"}, PltCorpusCase{"lower_case"}, PltCorpusCase{"setup_commands"},
-        PltCorpusCase{"wedges"}, PltCorpusCase{"label_beside_lines"}),
+        PltCorpusCase{"wedges"}, PltCorpusCase{"label_beside_lines"},
+        // User units of SC on the scaling points of IP were taken as plotter units:
+        // a CAD program's plot came in at the wrong size.
+        PltCorpusCase{"ip_sc_cad_plot"}, PltCorpusCase{"ip_sc_isotropic"},
+        PltCorpusCase{"sc_point_factor_millimetres"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -12,12 +12,30 @@ of each, spread evenly along them)."""
 import sys
 
 import ezdxf
-from ezdxf import bbox, disassemble, path
+from ezdxf import bbox, disassemble, path, units
 from shapely.geometry import LineString, MultiLineString, Point, Polygon
 from shapely.ops import linemerge
 from shapely.strtree import STRtree
 
-UNITS = {1: 96.0, 2: 96.0 * 12, 4: 96.0 / 25.4, 5: 96.0 / 2.54, 10: 96.0 * 36}
+INCH = 0.0254
+SURVEY_FOOT = 1200.0 / 3937.0
+# Metres per unit for the $INSUNITS codes ezdxf cannot convert; unitless is read
+# as millimetres, as a drawing without the variable is.
+OWN_UNITS = {0: 0.001, 8: 1e-6 * INCH, 9: 1e-3 * INCH, 21: SURVEY_FOOT, 22: SURVEY_FOOT / 12,
+             23: 3 * SURVEY_FOOT, 24: 5280 * SURVEY_FOOT}
+
+
+def document_units_per_unit(code):
+    """Document units (1/96 inch) per drawing unit, by ezdxf's unit conversion."""
+    if code in OWN_UNITS:
+        metres = OWN_UNITS[code]
+    else:
+        try:
+            metres = units.conversion_factor(code, units.InsertUnits.Meters)
+        except (TypeError, ValueError):
+            metres = 0.001
+    return 96.0 * metres / INCH
+
 CUT = {"TEXT", "MTEXT", "HATCH", "IMAGE", "POINT", "DIMENSION", "SOLID", "3DFACE", "INSERT", "ATTRIB"}
 JOIN = 0.8  # document units: ends closer than this are one outline
 SAMPLES = 20000  # points of each side whose distance to the other is measured
@@ -25,7 +43,7 @@ SAMPLES = 20000  # points of each side whose distance to the other is measured
 
 def reference(doc_path):
     doc = ezdxf.readfile(doc_path)
-    k = UNITS.get(doc.header.get("$INSUNITS", 4), 1.0)
+    k = document_units_per_unit(doc.header.get("$INSUNITS", 4))
     msp = doc.modelspace()
     lines = []
     for e in disassemble.recursive_decompose(msp):

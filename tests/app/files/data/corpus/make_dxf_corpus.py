@@ -1,5 +1,8 @@
 """Writes one drawing of the DXF corpus with ezdxf, in the DXF version and
-form asked: make_dxf_corpus.py NAME VERSION (ascii|binary) OUT.dxf"""
+form asked: make_dxf_corpus.py NAME VERSION (ascii|binary) OUT.dxf [UNITS]
+UNITS is the $INSUNITS code, 4 (millimetres) unless given; "default" keeps
+the one ezdxf gives a new drawing (metres). Each drawing is drawn in
+millimetres and scaled into the drawing's units, so it keeps its size."""
 import math
 import sys
 
@@ -92,6 +95,15 @@ def long_layer_name(msp, doc):
     msp.add_circle((10, 10), 4, dxfattribs={"layer": name})
 
 
+def full_circle_arcs(msp, doc):
+    # Whole turns given as arcs, as CAD programs write a circle cut from a start point.
+    msp.add_arc((0, 0), 12, 0, 360)
+    msp.add_arc((40, 0), 8, 90, 450)
+    msp.add_arc((80, 0), 10, -180, 180)
+    msp.add_arc((120, 0), 6, 0, 360, dxfattribs={"extrusion": (0, 0, -1)})
+    msp.add_arc((160, 0), 10, 20, 200)
+
+
 def six_thousand_circles(msp, doc):
     for k in range(6000):
         msp.add_circle(((k % 100) * 3.0, (k // 100) * 3.0), 1.0)
@@ -100,14 +112,22 @@ def six_thousand_circles(msp, doc):
 DRAWINGS = {f.__name__: f for f in [
     square_of_lines, ring_of_4500_lines, arcs_and_circles, polylines_with_bulges, ellipses,
     control_point_splines, fit_point_splines, mirrored_by_extrusion, blocks_and_inserts,
-    text_and_hatch_beside_outlines, long_layer_name, six_thousand_circles]}
+    text_and_hatch_beside_outlines, long_layer_name, full_circle_arcs, six_thousand_circles]}
 
 
 def main():
     name, version, form, out = sys.argv[1:5]
+    units = sys.argv[5] if len(sys.argv) > 5 else "4"
     doc = ezdxf.new(version)
-    doc.header["$INSUNITS"] = 4
+    if units != "default":
+        doc.header["$INSUNITS"] = int(units)
+    code = doc.header.get("$INSUNITS", 4)
     DRAWINGS[name](doc.modelspace(), doc)
+    if code != 4:
+        from compare_dxf import document_units_per_unit
+        scale = document_units_per_unit(4) / document_units_per_unit(code)
+        for e in doc.modelspace():
+            e.scale_uniform(scale)
     doc.saveas(out, fmt="bin" if form == "binary" else "asc")
 
 
