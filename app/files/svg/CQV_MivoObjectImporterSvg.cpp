@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "app/document/CQV_MivoObjectClip.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoMatSizeLimits.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_MivoSubPath.h"
@@ -57,6 +59,9 @@ int CbDashArray(void* u, const double* l, int n) { SvgImporter(u)->SetStrokeDash
 int CbStrokeOpacity(void* u, double v) { SvgImporter(u)->SetStrokeOpacity(v); return 0; }
 int CbStrokePaint(void* u, const QV_SVG_PAINT* p) { SvgImporter(u)->SetStrokePaint(p); return 0; }
 int CbStrokeWidth(void* u, const CQV_SvgLength* w) { SvgImporter(u)->SetStrokeWidth(w); return 0; }
+int CbLineCap(void* u, int c) { SvgImporter(u)->SetStrokeLineCap(c); return 0; }
+int CbLineJoin(void* u, int j) { SvgImporter(u)->SetStrokeLineJoin(j); return 0; }
+int CbMiterLimit(void* u, double m) { SvgImporter(u)->SetStrokeMiterLimit(m); return 0; }
 int CbTransform(void* u, double a, double b, double c, double d, double e, double f) { SvgImporter(u)->Transform(a, b, c, d, e, f); return 0; }
 int CbViewBox(void* u, const CQV_SvgLength* x, const CQV_SvgLength* y, const CQV_SvgLength* w, const CQV_SvgLength* h, const QV_SVG_VIEW_BOX* v) { SvgImporter(u)->ApplyViewBox(x, y, w, h, v); return 0; }
 int CbViewport(void* u, const CQV_SvgLength* w, const CQV_SvgLength* h) { SvgImporter(u)->SetViewportDimension(w, h); return 0; }
@@ -251,6 +256,9 @@ void CQV_MivoObjectImporterSvg::SetupParser(CQV_SvgParser* p, uint64_t flags)
     e.set_stroke_opacity = CbStrokeOpacity;
     e.set_stroke_paint = CbStrokePaint;
     e.set_stroke_width = CbStrokeWidth;
+    e.set_stroke_line_cap = CbLineCap;
+    e.set_stroke_line_join = CbLineJoin;
+    e.set_stroke_miter_limit = CbMiterLimit;
     e.transform = CbTransform;
     e.apply_view_box = CbViewBox;
     e.set_viewport_dimension = CbViewport;
@@ -276,6 +284,7 @@ void CQV_MivoObjectImporterSvg::SetupParser(CQV_SvgParser* p, uint64_t flags)
         delete shape;
     m_ShapeStack.clear();
     m_ShapeParents.clear();
+    m_ViewportClips.clear();
     DropOpenClipGroups();
     m_StyleStack.assign(1, QV_SVG_IMPORT_STYLE());
     m_DpiX = m_DpiY = m_UnitsPerInch;
@@ -405,6 +414,19 @@ void CQV_MivoObjectImporterSvg::EndClipContent(int kind)
     if (c.boundingBox)
         PopMatrix();
     CQV_MivoObject* group = c.group;
+    if (kind == QV_SVG_CLIP_MASK && group->m_Children.size() > c.drawn + 1) {
+        // A mask is one picture, its shapes painted over each other: the group's last child.
+        auto* mask = new CQV_MivoObjectGroup;
+        for (size_t i = c.drawn; i < group->m_Children.size(); ++i) {
+            group->m_Children[i]->SetParent(nullptr);
+            SvgAppendChild(mask, group->m_Children[i]);
+        }
+        group->m_Children.resize(c.drawn);
+        mask->SetName(CQV_String("<ClipMask>"));
+        mask->UpdateBoundsFromChildren();
+        SvgAppendChild(group, mask);
+        return;
+    }
     if (kind != QV_SVG_CLIP_PATH || group->m_Children.size() <= c.drawn)
         return;
     // A clip path is one outline: the sub-paths of all its shapes together.
@@ -460,6 +482,34 @@ void CQV_MivoObjectImporterSvg::EndClip(int kind)
     group->SetClip(kind == QV_SVG_CLIP_MASK ? kMivoClipMask : kMivoClipPath);
 }
 
+void CQV_MivoObjectImporterSvg::ClipToViewport(CQV_MivoObject* group, const std::array<double, 8>& c)
+{
+    CQV_Rect<double> drawn;
+    if (group->m_Children.empty() || !Mivo_SvgTreeBounds(group, drawn))
+        return;
+    CQV_Rect<double> port(c[0], c[1], c[0], c[1]);
+    for (size_t i = 2; i < 8; i += 2) {
+        port.left = std::min(port.left, c[i]), port.right = std::max(port.right, c[i]);
+        port.top = std::min(port.top, c[i + 1]), port.bottom = std::max(port.bottom, c[i + 1]);
+    }
+    // Content within its viewport needs no clip (a clip would only add a cut outline).
+    constexpr double kSlack = 0.01;
+    if (drawn.left >= port.left - kSlack && drawn.top >= port.top - kSlack && drawn.right <= port.right + kSlack &&
+        drawn.bottom <= port.bottom + kSlack)
+        return;
+    // The group keeps its content and takes the viewport, last, as its clip outline.
+    auto* outline = new CQV_MivoObjectShape;
+    outline->m_PathList.BeginPath();
+    outline->m_PathList.MoveTo(2, c[0], c[1]);
+    for (size_t i = 2; i < 8; i += 2)
+        outline->m_PathList.LineTo(c[i], c[i + 1]);
+    outline->m_PathList.EndPath(1);
+    outline->SetName(CQV_String("<ClipPath>"));
+    outline->RecomputeBounds();
+    SvgAppendChild(group, outline);
+    group->SetClip(kMivoClipPath);
+}
+
 void CQV_MivoObjectImporterSvg::ApplyViewBox(const CQV_SvgLength* x, const CQV_SvgLength* y, const CQV_SvgLength* width,
                                              const CQV_SvgLength* height, const QV_SVG_VIEW_BOX* vb)
 {
@@ -506,6 +556,14 @@ void CQV_MivoObjectImporterSvg::ApplyViewBox(const CQV_SvgLength* x, const CQV_S
     if (outermost) {
         m_ViewBoxWidth = vw;
         m_ViewBoxHeight = vh;
+    } else if (m_CurrentGroup && g > 0 && h > 0 && !(vb->flags & kSvgViewBoxNoClip)) {
+        ViewportClip clip;
+        clip.group = m_CurrentGroup;
+        const double xs[4] = {x->value, x->value + g, x->value + g, x->value};
+        const double ys[4] = {y->value, y->value, y->value + h, y->value + h};
+        for (int i = 0; i < 4; ++i)
+            MapPoint(xs[i], ys[i], &clip.corners[size_t(2 * i)], &clip.corners[size_t(2 * i + 1)]);
+        m_ViewportClips.push_back(clip);
     }
     const double m[6] = {sx, 0, 0, sy, x->value + tx - sx * vb->x, y->value + ty - sy * vb->y};
     PushMatrix(m);
@@ -547,6 +605,10 @@ void CQV_MivoObjectImporterSvg::EndGroup(double)
     CQV_MivoObject* group = m_CurrentGroup;
     m_GroupStack.pop_back();
     m_CurrentGroup = m_GroupStack.empty() ? nullptr : m_GroupStack.back();
+    if (!m_ViewportClips.empty() && m_ViewportClips.back().group == group) {
+        ClipToViewport(group, m_ViewportClips.back().corners);
+        m_ViewportClips.pop_back();
+    }
     CQV_MivoObject* parent = group->m_pParent;
     if (group->m_Children.empty()) {
         if (group == m_Root)
@@ -845,7 +907,12 @@ void CQV_MivoObjectImporterSvg::ApplyStyleToShape()
     // The width is in the shape's user units: the transforms above it scale it as they
     // scale the outline (a uniform scale by its factor, a skewed one by the root of the
     // area it maps a unit square to).
+    const double toDocument = std::sqrt(std::fabs(m_Combined[0] * m_Combined[3] - m_Combined[1] * m_Combined[2])) *
+                              kSvgUnitsPerInch / m_DpiX;
     width *= std::sqrt(std::fabs(m_Combined[0] * m_Combined[3] - m_Combined[1] * m_Combined[2]));
+    shape->SetStrokeCap(s.lineCap);
+    shape->SetStrokeJoin(s.lineJoin);
+    shape->SetStrokeMiter(s.miterLimit);
     switch (s.stroke.kind) {
     case QV_SVG_PAINT_COLOR:
         shape->SetStrokeColor(SvgOpaque(s.stroke.color.current ? s.color : s.stroke.color));
@@ -857,17 +924,30 @@ void CQV_MivoObjectImporterSvg::ApplyStyleToShape()
         shape->SetStrokeColor(CQV_Color(1.0, 1.0, 1.0));
         shape->SetStrokeType(0);
         break;
-    default:
-        shape->SetStrokeColor(CQV_Color(1.0, 1.0, 1.0));
+    default: {
+        // A stroke paints in one colour: a gradient's is the mean of its stops.
+        CQV_Color colour(1.0, 1.0, 1.0);
+        if (s.stroke.kind == QV_SVG_PAINT_GRADIENT && s.stroke.gradient && !s.stroke.gradient->stops.empty()) {
+            double r = 0, gr = 0, b = 0;
+            for (const QV_SVG_GRADIENT_STOP& stop : s.stroke.gradient->stops) {
+                const CQV_Color c = SvgOpaque(stop.color);
+                r += c.fRed, gr += c.fGreen, b += c.fBlue;
+            }
+            const double n = double(s.stroke.gradient->stops.size());
+            colour = CQV_Color(r / n, gr / n, b / n);
+        }
+        shape->SetStrokeColor(colour);
         shape->SetStrokeType(1);
-        shape->SetStrokeAlpha(s.strokeOpacity);
+        shape->SetStrokeAlpha(std::clamp(s.strokeOpacity, 0.0, 1.0) * s.opacity);
         shape->SetStrokeWidth(width * kSvgUnitsPerInch / m_DpiX);
         break;
     }
+    }
     if (!s.dashes.empty()) {
+        // In document units, as the width: the transforms scale the dashes too.
         std::vector<double> lengths = s.dashes;
         for (double& l : lengths)
-            l = std::max(1.0, l);
+            l = std::max(1.0, l * toDocument);
         if (CQV_MivoStroke* style = QV_FindOrAddImportStroke(lengths))
             shape->SetLineStyle(style, true);
     }
@@ -911,9 +991,27 @@ void CQV_MivoObjectImporterSvg::ApplyGradientToShape(CQV_MivoObjectShape* shape,
         gradient.SetKind(1);
         gradient.SetRadialPoints(fx, fy, 0, cx, cy, std::hypot(ex - cx, ey - cy));
     } else {
+        const double u1 = coord(g.coords[0]), v1 = coord(g.coords[1]), u2 = coord(g.coords[2]), v2 = coord(g.coords[3]);
         double x1, y1, x2, y2;
-        toDocument(coord(g.coords[0]), coord(g.coords[1]), &x1, &y1);
-        toDocument(coord(g.coords[2]), coord(g.coords[3]), &x2, &y2);
+        toDocument(u1, v1, &x1, &y1);
+        toDocument(u2, v2, &x2, &y2);
+        // A mapping that is no plain scale (a box of other proportions, a skew) turns the
+        // lines of equal colour away from square to the vector: the vector that keeps
+        // them square runs along the mapped normal of those lines.
+        double ox, oy, ax, ay, cx, cy;
+        toDocument(0, 0, &ox, &oy);
+        toDocument(1, 0, &ax, &ay);
+        toDocument(0, 1, &cx, &cy);
+        ax -= ox, ay -= oy, cx -= ox, cy -= oy;
+        const double det = ax * cy - ay * cx, du = u2 - u1, dv = v2 - v1;
+        if (std::fabs(det) > 1e-12) {
+            const double nx = (cy * du - ay * dv) / det, ny = (-cx * du + ax * dv) / det;
+            const double nn = nx * nx + ny * ny;
+            if (nn > 1e-24) {
+                const double t = ((x2 - x1) * nx + (y2 - y1) * ny) / nn;
+                x2 = x1 + t * nx, y2 = y1 + t * ny;
+            }
+        }
         gradient.SetKind(0);
         gradient.SetLinearPoints(x1, y1, x2, y2);
     }
@@ -1065,12 +1163,13 @@ void CQV_MivoObjectImporterSvg::RenderEllipse(const CQV_SvgLength* cxl, const CQ
     LengthToUserUnits(ryl, &ry);
     if (!(rx > 0) || !(ry > 0))
         return;
+    // From the right-hand end of the x axis, towards positive y: where dashes start.
     const double kx = kSvgKappa * rx, ky = kSvgKappa * ry;
-    MoveTo(cx - rx, cy);
-    CurveTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
-    CurveTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
+    MoveTo(cx + rx, cy);
     CurveTo(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
     CurveTo(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
+    CurveTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
+    CurveTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
     ClosePath();
 }
 
@@ -1191,21 +1290,68 @@ void CQV_MivoObjectImporterSvg::SetStrokeDashArray(const double* l, int n)
     m_StyleStack.back().dashes.assign(l, l + std::max(0, n));
 }
 
-CQV_MivoObject* CQV_MivoObjectImporterSvg::FinishImport(CQV_SvgParser*, uint64_t flags)
+void CQV_MivoObjectImporterSvg::SetStrokeLineCap(int cap)
+{
+    m_StyleStack.back().lineCap = std::clamp(cap, 0, 2);
+}
+
+void CQV_MivoObjectImporterSvg::SetStrokeLineJoin(int join)
+{
+    m_StyleStack.back().lineJoin = std::clamp(join, 0, 2);
+}
+
+void CQV_MivoObjectImporterSvg::SetStrokeMiterLimit(double limit)
+{
+    if (std::isfinite(limit) && limit >= 1)
+        m_StyleStack.back().miterLimit = limit;
+}
+
+namespace {
+
+// Past this share of the largest mat a coordinate is no design but a damaged file or
+// wrong units; such extents would also overflow later arithmetic.
+constexpr double kSvgFarBeyondMat = 100.0;
+
+bool SvgBoundsWithinReach(const CQV_Rect<double>& b)
+{
+    const double mat = double(std::max(CQV_MivoMatSizeLimits::s_MaxWidth, CQV_MivoMatSizeLimits::s_MaxHeight)) / 1000.0;
+    const double reach = kSvgFarBeyondMat * mat * kSvgUnitsPerInch;
+    for (double v : {b.left, b.top, b.right, b.bottom})
+        if (!std::isfinite(v) || std::fabs(v) > reach)
+            return false;
+    return true;
+}
+
+} // namespace
+
+CQV_MivoObject* CQV_MivoObjectImporterSvg::FinishImport(CQV_SvgParser* pParser, uint64_t flags)
 {
     if (!m_Root)
         return nullptr;
     CQV_MivoObject* root = m_Root;
     m_Root = nullptr;
-    if (root->m_Children.empty()) {
+    // Cancelled: what was read is dropped, and cancelling is no failure to tell.
+    if (root->m_Children.empty() || IsCancelled()) {
+        delete root;
+        return nullptr;
+    }
+    // What lies past the depth limit is not read: a tree without it would lose it silently.
+    if (pParser && pParser->m_nTooDeep > 0) {
+        ReportFailure(QV_ImportFailure::kNestedTooDeep);
         delete root;
         return nullptr;
     }
     // Children leave their parents' bounds alone here; one pass brings them up to date.
     root->RefreshTransform(kMivoXfNoParentBounds);
+    CQV_Rect<double> bounds;
+    const bool hasBounds = Mivo_SvgTreeBounds(root, bounds);
+    if (hasBounds && !SvgBoundsWithinReach(bounds)) {
+        ReportFailure(QV_ImportFailure::kFarBeyondMat);
+        delete root;
+        return nullptr;
+    }
     if (!(flags & kSvgKeepPosition)) {
-        CQV_Rect<double> bounds;
-        if (Mivo_SvgTreeBounds(root, bounds) && (bounds.left != 0 || bounds.top != 0))
+        if (hasBounds && (bounds.left != 0 || bounds.top != 0))
             root->Translate(kMivoXfStore | kMivoXfNoParentBounds, -bounds.left / kSvgUnitsPerInch,
                             -bounds.top / kSvgUnitsPerInch);
     }
@@ -1224,6 +1370,24 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::FinishImport(CQV_SvgParser*, uint64_t
 }
 
 namespace {
+
+// Why a parse gave no tree, in the report's words.
+QV_ImportFailure SvgParseFailure(const CQV_SvgParser& parser)
+{
+    if (parser.m_nTooDeep > 0)
+        return QV_ImportFailure::kNestedTooDeep;
+    if (!parser.m_bSawContent)
+        return QV_ImportFailure::kEmptyFile;
+    std::string first = parser.m_FirstElement;
+    if (const size_t colon = first.rfind(':'); colon != std::string::npos)
+        first.erase(0, colon + 1);
+    std::transform(first.begin(), first.end(), first.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (first == "html")
+        return QV_ImportFailure::kWebPage;
+    if (!first.empty() && first != "svg")
+        return QV_ImportFailure::kNotDrawing;
+    return parser.m_LastStatus != 0 ? QV_ImportFailure::kDamaged : QV_ImportFailure::kEmpty;
+}
 
 // Flags 0x20 and 0x40 force the resolution for one call.
 class SvgResolutionScope {
@@ -1253,6 +1417,7 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportFile(const CQV_Path& path, uint
     parser.m_BaseFolder = std::filesystem::path(file).parent_path().string();
     if (parser.m_BaseFolder.empty())
         parser.m_BaseFolder = ".";
+    parser.m_IsCancelled = [this] { return IsCancelled(); };
     CQV_MivoObject* result = nullptr;
     if (FILE* f = std::fopen(file.c_str(), "rb")) {
         parser.ParseFile(f);
@@ -1261,6 +1426,10 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportFile(const CQV_Path& path, uint
         for (const std::string& picture : m_PicturesLeftOut)
             ReportOmittedPicture(picture);
         ReportOmission(QV_ImportOmission::kTextRuns, m_nTextsLeftOut);
+        if (!result && !IsCancelled())
+            ReportFailure(SvgParseFailure(parser));
+    } else {
+        ReportFailure(QV_ImportFailure::kCannotOpen);
     }
     if (result) {
         const CQV_String name(path.GetFilenameString(true).c_str());
@@ -1277,6 +1446,7 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportMemory(const char* pText, size_
     SetupParser(&parser, flags);
     CQV_MivoObject* result = nullptr;
     m_nParseStatus = -1;
+    parser.m_IsCancelled = [this] { return IsCancelled(); };
     if (parser.ParseMemory(pText, nLength)) {
         m_nParseStatus = parser.m_LastStatus;
         m_PicturesLeftOut = parser.m_LeftOutPictures;
@@ -1284,6 +1454,8 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportMemory(const char* pText, size_
         for (const std::string& picture : m_PicturesLeftOut)
             ReportOmittedPicture(picture);
         ReportOmission(QV_ImportOmission::kTextRuns, m_nTextsLeftOut);
+        if (!result && !IsCancelled())
+            ReportFailure(SvgParseFailure(parser));
     }
     return result;
 }

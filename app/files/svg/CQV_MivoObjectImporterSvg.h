@@ -42,6 +42,9 @@ struct QV_SVG_IMPORT_STYLE {
     double strokeOpacity = 1.0;
     svgtk::CQV_SvgLength strokeWidth{1.0, svgtk::QV_SVG_UNIT_PX, svgtk::QV_SVG_OTHER_AXIS};
     std::vector<double> dashes;
+    int lineCap = 0;  // 0 butt, 1 round, 2 square
+    int lineJoin = 0; // 0 miter, 1 round, 2 bevel
+    double miterLimit = 4.0;
     int fillRule = 0; // 0 non-zero, 1 even-odd
     qvsvgparser::QV_SVG_COLOR color; // what "currentColor" paints with
     double opacity = 1.0;            // the product of the group and element opacities
@@ -101,6 +104,9 @@ public:
     virtual void SetStrokePaint(const qvsvgparser::QV_SVG_PAINT* pPaint);
     virtual void SetStrokeWidth(const svgtk::CQV_SvgLength* pWidth);
     virtual void SetStrokeDashArray(const double* pLengths, int count);
+    void SetStrokeLineCap(int cap);
+    void SetStrokeLineJoin(int join);
+    void SetStrokeMiterLimit(double limit);
     virtual void Transform(double a, double b, double c, double d, double e, double f);
     virtual void ApplyViewBox(const svgtk::CQV_SvgLength* x, const svgtk::CQV_SvgLength* y,
                               const svgtk::CQV_SvgLength* width, const svgtk::CQV_SvgLength* height,
@@ -172,6 +178,15 @@ private:
         bool boundingBox = false;
     };
     std::vector<ClipState> m_ClipStack;
+    // The viewports of inner svg elements and of symbols drawn through use: the
+    // group and the viewport's corners in document units. What the group draws
+    // beyond its viewport is clipped when the group ends.
+    struct ViewportClip {
+        CQV_MivoObject* group = nullptr;
+        std::array<double, 8> corners{};
+    };
+    std::vector<ViewportClip> m_ViewportClips;
+    void ClipToViewport(CQV_MivoObject* pGroup, const std::array<double, 8>& corners);
     double m_LastX = 0, m_LastY = 0; // current point in user units, for arcs
     double m_StartX = 0, m_StartY = 0;
     bool m_HasPoint = false;

@@ -1,6 +1,7 @@
 #include "app/files/svg/CQV_SvgParser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <expat.h>
 #include <strings.h>
@@ -437,7 +438,13 @@ int ApplyUseAttributes(QV_SVG_ELEMENT* e, const char** a)
 void XMLCALL SvgStartElement(void* user, const XML_Char* name, const XML_Char** attrs)
 {
     auto* d = static_cast<QV_SVG_DOCUMENT*>(user);
+    if (d->parser && d->parser->IsCancelled()) {
+        XML_StopParser(static_cast<XML_Parser>(d->expat), XML_FALSE);
+        return;
+    }
     d->lastName = name;
+    if (d->firstElement.empty())
+        d->firstElement = name;
     if (d->skipDepth) {
         ++d->skipDepth;
         return;
@@ -451,6 +458,7 @@ void XMLCALL SvgStartElement(void* user, const XML_Char* name, const XML_Char** 
     }
     // Too deep a nesting would exhaust the stack when the tree is walked.
     if (!entry || d->states.size() >= kSvgMaxDepth) {
+        d->tooDeep += entry ? 1 : 0;
         d->skipDepth = 1;
         return;
     }
@@ -565,6 +573,8 @@ int SaxBlock(QV_SVG_DOCUMENT* d, const char* data, size_t len)
         return d->status;
     if (!d->expat)
         return QV_SVG_PARSE_STATE;
+    for (size_t i = 0; i < len && !d->sawContent; ++i)
+        d->sawContent = !std::isspace(static_cast<unsigned char>(data[i]));
     if (XML_Parse(static_cast<XML_Parser>(d->expat), data, int(len), XML_FALSE) != XML_STATUS_OK)
         d->status = QV_SVG_PARSE_ERROR;
     return d->status;
@@ -897,6 +907,8 @@ std::vector<CQV_SvgCssSubject> SelectorChain(const QV_SVG_ELEMENT* e)
 
 int QV_SvgElementRender(const QV_SVG_ELEMENT* e, CQV_SvgParser* parser)
 {
+    if (parser->IsCancelled())
+        return QV_SVG_OK;
     if (QV_SvgStyleCheckDisplay(&e->style) != QV_SVG_OK)
         return QV_SVG_INVALID_VALUE;
     const QV_SVG_STYLE* style = &e->style;
@@ -985,8 +997,11 @@ int RenderElementBody(const QV_SVG_ELEMENT* e, const QV_SVG_STYLE* style, CQV_Sv
         en.set_viewport_dimension(u, &e->width, &e->height);
     bool viewBoxApplied = false;
     if ((k == QV_SVG_KIND_SVG || k == QV_SVG_KIND_G) && (e->viewBox.flags & 0x0F)) {
+        QV_SVG_VIEW_BOX viewBox = e->viewBox;
+        if (k == QV_SVG_KIND_G)
+            viewBox.flags |= kSvgViewBoxNoClip;
         if (en.apply_view_box)
-            en.apply_view_box(u, &e->x, &e->y, &e->width, &e->height, &e->viewBox);
+            en.apply_view_box(u, &e->x, &e->y, &e->width, &e->height, &viewBox);
         viewBoxApplied = true;
     }
     if (!viewBoxApplied && k != QV_SVG_KIND_DEFS) {
@@ -1113,7 +1128,7 @@ int QV_SvgParseStream(CQV_SvgParser* parser, QV_SVG_DOCUMENT* d, FILE* pFile)
             d->status = QV_SVG_READ_ERROR;
             break;
         }
-        if (n == 0)
+        if (n == 0 || (parser && parser->IsCancelled()))
             break;
         if (SaxBlock(d, block.data(), size_t(n)) != QV_SVG_OK)
             break;
@@ -1133,8 +1148,8 @@ int QV_SvgParseBuffer(CQV_SvgParser* parser, QV_SVG_DOCUMENT* d, const char* pTe
         return status;
     // Expat takes int lengths: feed big texts in blocks.
     size_t done = 0;
-    while (done < nLength && d->status == QV_SVG_OK) {
-        const size_t n = std::min(nLength - done, size_t(1) << 24);
+    while (done < nLength && d->status == QV_SVG_OK && !(parser && parser->IsCancelled())) {
+        const size_t n = std::min(nLength - done, kSvgBlockSize * 8);
         SaxBlock(d, pText + done, n);
         done += n;
     }
@@ -1177,6 +1192,7 @@ bool CQV_SvgParser::ParseFile(FILE* pFile)
     m_LastStatus = QV_SvgParseStream(this, m_pDocument.get(), pFile);
     m_pDocument->file = nullptr;
     std::fclose(pFile);
+    KeepParseFacts();
     Render();
     return true;
 }
@@ -1190,6 +1206,7 @@ bool CQV_SvgParser::ParseMemory(const char* pText, size_t nLength)
     m_pDocument->hasSecond = true;
     m_LastStatus = QV_SvgParseBuffer(this, m_pDocument.get(), pText, nLength);
     m_pDocument->memory = nullptr;
+    KeepParseFacts();
     Render();
     return true;
 }
@@ -1204,6 +1221,20 @@ bool CQV_SvgParser::CheckFile(FILE* pFile)
     m_LastStatus = QV_SvgParseStream(this, d.get(), pFile);
     std::fclose(pFile);
     return true;
+}
+
+bool CQV_SvgParser::IsCancelled()
+{
+    if (!m_bCancelled && m_IsCancelled && m_IsCancelled())
+        m_bCancelled = true;
+    return m_bCancelled;
+}
+
+void CQV_SvgParser::KeepParseFacts()
+{
+    m_FirstElement = m_pDocument->firstElement;
+    m_nTooDeep = m_pDocument->tooDeep;
+    m_bSawContent = m_pDocument->sawContent;
 }
 
 int CQV_SvgParser::Render()
