@@ -6,12 +6,17 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectClip.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoObjectPattern.h"
+#include "app/document/CQV_MivoPatternFill.h"
+#include "app/document/Mivo_PatternImageSources.h"
 #include "app/document/CQV_MivoMatSizeLimits.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoStroke.h"
@@ -20,6 +25,8 @@
 #include "app/files/common/QV_ImportStroke_p.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 #include "toolkit/ui/QV_MeasureUnit.h"
 
@@ -762,7 +769,10 @@ void CQV_MivoObjectImporterSvg::EndElement()
     shape->RecomputeBounds();
     // The pattern's tiles are drawn in the element's own coordinates.
     CQV_MivoObjectShape* patternOutline = nullptr;
-    CQV_MivoObject* clipGroup = pattern ? MakePatternGroup(shape, *pattern, &patternOutline) : nullptr;
+    // A pattern is the fill of its one shape; where it cannot be, its tiles are clipped by the shape.
+    CQV_MivoObject* clipGroup = pattern && !FillWithPattern(shape, *pattern)
+                                    ? MakePatternGroup(shape, *pattern, &patternOutline)
+                                    : nullptr;
     PopMatrix();
     --m_Depth;
     SvgAppendChild(parent, clipGroup ? clipGroup : static_cast<CQV_MivoObject*>(shape));
@@ -772,28 +782,14 @@ void CQV_MivoObjectImporterSvg::EndElement()
         SvgAppendChild(parent, outline);
 }
 
-CQV_MivoObject* CQV_MivoObjectImporterSvg::MakePatternGroup(CQV_MivoObjectShape* shape, const QV_SVG_ELEMENT& pattern,
-                                                            CQV_MivoObjectShape** ppOutline)
+bool CQV_MivoObjectImporterSvg::PatternTile(CQV_MivoObjectShape* shape, const QV_SVG_ELEMENT& pattern, double tile[4])
 {
-    *ppOutline = nullptr;
     const QV_SVG_PATTERN& p = pattern.pattern;
-    if (!p.content || p.content->children.empty() || !m_pParser)
-        return nullptr;
-    // The shape's extent in the element's user space, through the inverse of the current mapping.
-    const double* m = m_Combined;
-    const double sx = kSvgUnitsPerInch / m_DpiX, sy = kSvgUnitsPerInch / m_DpiY;
-    const double a = m[0] * sx, b = m[1] * sy, c = m[2] * sx, d = m[3] * sy, e = m[4] * sx, f = m[5] * sy;
-    const double det = a * d - b * c;
-    if (!(std::fabs(det) > 1e-12))
-        return nullptr;
-    const CQV_Rect<double> box = shape->m_PathList.m_CurveBounds;
-    double ux0 = 1e300, uy0 = 1e300, ux1 = -1e300, uy1 = -1e300;
-    for (double X : {box.left, box.right}) {
-        for (double Y : {box.top, box.bottom}) {
-            const double u = (d * (X - e) - c * (Y - f)) / det, v = (-b * (X - e) + a * (Y - f)) / det;
-            ux0 = std::min(ux0, u), uy0 = std::min(uy0, v), ux1 = std::max(ux1, u), uy1 = std::max(uy1, v);
-        }
-    }
+    if (!QV_SvgPatternContent(pattern) || !m_pParser)
+        return false;
+    double ux0 = 0, uy0 = 0, ux1 = 0, uy1 = 0;
+    if (!PatternUserBox(shape, ux0, uy0, ux1, uy1))
+        return false;
     double tx, ty, tw, th;
     if (p.units == QV_SVG_BOUNDING_BOX) {
         auto frac = [](const CQV_SvgLength& l) { return l.unit == svgtk::QV_SVG_UNIT_PERCENT ? l.value / 100 : l.value; };
@@ -805,15 +801,179 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::MakePatternGroup(CQV_MivoObjectShape*
         LengthToUserUnits(&p.width, &tw);
         LengthToUserUnits(&p.height, &th);
     }
-    if (!(tw > 0) || !(th > 0))
+    if (!(tw > 0) || !(th > 0) || !std::isfinite(tx) || !std::isfinite(ty))
+        return false;
+    tile[0] = tx, tile[1] = ty, tile[2] = tw, tile[3] = th;
+    return true;
+}
+
+bool CQV_MivoObjectImporterSvg::PatternUserBox(CQV_MivoObjectShape* shape, double& ux0, double& uy0, double& ux1,
+                                               double& uy1) const
+{
+    // The shape's extent in the element's user space, through the inverse of the current mapping.
+    const double* m = m_Combined;
+    const double sx = kSvgUnitsPerInch / m_DpiX, sy = kSvgUnitsPerInch / m_DpiY;
+    const double a = m[0] * sx, b = m[1] * sy, c = m[2] * sx, d = m[3] * sy, e = m[4] * sx, f = m[5] * sy;
+    const double det = a * d - b * c;
+    if (!(std::fabs(det) > 1e-12))
+        return false;
+    const CQV_Rect<double> box = shape->m_PathList.m_CurveBounds;
+    ux0 = 1e300, uy0 = 1e300, ux1 = -1e300, uy1 = -1e300;
+    for (double X : {box.left, box.right}) {
+        for (double Y : {box.top, box.bottom}) {
+            const double u = (d * (X - e) - c * (Y - f)) / det, v = (-b * (X - e) + a * (Y - f)) / det;
+            ux0 = std::min(ux0, u), uy0 = std::min(uy0, v), ux1 = std::max(ux1, u), uy1 = std::max(uy1, v);
+        }
+    }
+    return true;
+}
+
+void Mivo_DrawImportedTree(CQV_MivoObject* o, CQV_MivoGfxContext& ctx)
+{
+    int32_t clip = 0;
+    o->GetClip(&clip);
+    if (clip != kMivoClipNone)
+        Mivo_DrawClipGroup(o, ctx, 0x3 | 0x4);
+    else if (!o->m_Children.empty())
+        for (CQV_MivoObject* c : o->m_Children)
+            Mivo_DrawImportedTree(c, ctx);
+    else
+        o->Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
+}
+
+bool CQV_MivoObjectImporterSvg::FillWithPattern(CQV_MivoObjectShape* shape, const QV_SVG_ELEMENT& pattern)
+{
+    double tile[4];
+    if (!PatternTile(shape, pattern, tile))
+        return false;
+    const QV_SVG_PATTERN& p = pattern.pattern;
+    const double tx = tile[0], ty = tile[1], tw = tile[2], th = tile[3];
+    // Pattern space -> user space -> document units.
+    const double* pt = &p.transform.a;
+    const double kx = kSvgUnitsPerInch / m_DpiX, ky = kSvgUnitsPerInch / m_DpiY;
+    double full[6];
+    SvgMultiply(m_Combined, pt, full);
+    auto toDocument = [&](double u, double v, double& x, double& y) {
+        x = (full[0] * u + full[2] * v + full[4]) * kx;
+        y = (full[1] * u + full[3] * v + full[5]) * ky;
+    };
+    double ox, oy, axx, axy, ayx, ayy;
+    toDocument(tx, ty, ox, oy);
+    toDocument(tx + tw, ty, axx, axy);
+    toDocument(tx, ty + th, ayx, ayy);
+    axx -= ox, axy -= oy, ayx -= ox, ayy -= oy;
+    const double tileW = std::hypot(axx, axy), tileH = std::hypot(ayx, ayy); // document units
+    // Tiles under a pixel, or so large that one covers a mat, are no pattern to draw.
+    if (!(tileW >= 1) || !(tileH >= 1) || tileW > 20000 || tileH > 20000)
+        return false;
+    const double angle = std::atan2(axy, axx);
+    // The tile's own frame: its corner at the origin, its sides along the axes, in
+    // document units; the content is drawn there at the size in pixels that the fill
+    // paints tiles at, so that no resampling blurs or thickens it.
+    const double ca = std::cos(-angle), sa = std::sin(-angle);
+    double L[6] = {ca * full[0] * kx - sa * full[1] * ky, sa * full[0] * kx + ca * full[1] * ky,
+                   ca * full[2] * kx - sa * full[3] * ky, sa * full[2] * kx + ca * full[3] * ky, 0, 0};
+    L[4] = -(L[0] * tx + L[2] * ty), L[5] = -(L[1] * tx + L[3] * ty);
+    const long pw = long(tileW / kSvgUnitsPerInch * g_MivoExportResolutionX);
+    const long ph = long(tileH / kSvgUnitsPerInch * g_MivoExportResolutionY);
+    if (pw < 1 || ph < 1 || pw > 4096 || ph > 4096)
+        return false;
+
+    // The content, as shapes of a group of its own, in the tile's frame.
+    auto* content = new CQV_MivoObjectGroup;
+    CQV_MivoObject* savedGroup = m_CurrentGroup;
+    double savedCombined[6];
+    std::copy(m_Combined, m_Combined + 6, savedCombined);
+    // MapPoint takes file units to document units: the frame in file units.
+    const double frame[6] = {L[0] / kx, L[1] / ky, L[2] / kx, L[3] / ky, L[4] / kx, L[5] / ky};
+    std::copy(frame, frame + 6, m_Combined);
+    m_GroupStack.push_back(content);
+    m_CurrentGroup = content;
+    ++m_PatternDepth;
+    ++m_Depth;
+    for (const auto& child : QV_SvgPatternContent(pattern)->children)
+        QV_SvgElementRender(child.get(), m_pParser);
+    --m_Depth;
+    --m_PatternDepth;
+    m_GroupStack.pop_back();
+    m_CurrentGroup = savedGroup;
+    std::copy(savedCombined, savedCombined + 6, m_Combined);
+    content->RefreshTransform(kMivoXfNoParentBounds);
+
+    CQV_MivoGfxContext ctx;
+    bool drawn = !content->m_Children.empty() && ctx.Create(pw, ph, QV_GFX_KIND_ARGB32);
+    CQV_Image picture;
+    if (drawn) {
+        ctx.ClearTransparent();
+        ctx.Scale(double(pw) / tileW, double(ph) / tileH);
+        Mivo_DrawImportedTree(content, ctx);
+        drawn = ctx.CopyToImage(&picture);
+    }
+    delete content;
+    if (!drawn)
+        return false;
+    const double inchesW = tileW / kSvgUnitsPerInch, inchesH = tileH / kSvgUnitsPerInch;
+    picture.SetDpi((unsigned long)std::max(1.0, std::round(pw / inchesW)), (unsigned long)std::max(1.0, std::round(ph / inchesH)));
+    size_t size = 0;
+    std::unique_ptr<uint8_t[]> png(QV_EncodeImagePng(picture, &size));
+    CQV_MivoPatternFill record;
+    record.m_SourceType = 1;
+    record.m_DataType = 2;
+    record.m_ImageWidth = double(pw), record.m_ImageHeight = double(ph);
+    record.m_ImageDpiX = int64_t(picture.GetDpiX()), record.m_ImageDpiY = int64_t(picture.GetDpiY());
+    record.m_TileWidth = inchesW, record.m_TileHeight = inchesH;
+    record.m_Rotation = angle * 180.0 / 3.14159265358979323846;
+    if (std::fabs(record.m_Rotation) < 1e-9)
+        record.m_Rotation = 0;
+    if (!png || !record.SaveImagePng(png.get(), size, false) || !record.SaveThumbnail(picture))
+        return false;
+    // This record holds the new store files until the shape's copy takes them.
+    Mivo_RegisterPatternImage(&record);
+    // Where the grid lies: the fill paints tiles from a phase within the shape's box, turned
+    // about the middle of its (padded) surface. The phase puts a tile's corner on the
+    // pattern's origin.
+    shape->RecomputeBounds();
+    const CQV_Rect<double>& b = shape->m_Bounds;
+    QV_PATTERN_GRID grid;
+    const double res = g_MivoExportResolutionX;
+    if (!Mivo_ComputePatternGrid(record, (b.right - b.left) / kSvgUnitsPerInch, (b.bottom - b.top) / kSvgUnitsPerInch,
+                                 res, g_MivoExportResolutionY, grid))
+        return false;
+    const double toPixels = res / kSvgUnitsPerInch;
+    const double sw = double(grid.surfaceWidth), sh = double(grid.surfaceHeight);
+    // Surface pixel p lands at  box corner - pad/2 + S/2 + R(p - S/2)  (in pixels).
+    const double cxp = -double(grid.padX / 2) + sw / 2, cyp = -double(grid.padY / 2) + sh / 2;
+    const double qx = (ox - b.left) * toPixels - cxp, qy = (oy - b.top) * toPixels - cyp;
+    const double px = std::cos(-angle) * qx - std::sin(-angle) * qy + sw / 2;
+    const double py = std::sin(-angle) * qx + std::cos(-angle) * qy + sh / 2;
+    const double cellW = double(grid.tileWidth), cellH = double(grid.tileHeight);
+    // (The fill truncates the phase to whole pixels: half a pixel more rounds it.)
+    const double phaseX = px - std::floor(px / cellW) * cellW, phaseY = py - std::floor(py / cellH) * cellH;
+    record.m_OriginX = (std::fmod(phaseX + 0.5, cellW)) / res;
+    record.m_OriginY = (std::fmod(phaseY + 0.5, cellH)) / res;
+    shape->SetPatternFill(&record, true);
+    shape->SetFillType(2);
+    return true;
+}
+
+CQV_MivoObject* CQV_MivoObjectImporterSvg::MakePatternGroup(CQV_MivoObjectShape* shape, const QV_SVG_ELEMENT& pattern,
+                                                            CQV_MivoObjectShape** ppOutline)
+{
+    *ppOutline = nullptr;
+    const QV_SVG_PATTERN& p = pattern.pattern;
+    double tile[4];
+    if (!PatternTile(shape, pattern, tile))
         return nullptr;
+    const double tx = tile[0], ty = tile[1], tw = tile[2], th = tile[3];
+    double ux0 = 0, uy0 = 0, ux1 = 0, uy1 = 0;
+    PatternUserBox(shape, ux0, uy0, ux1, uy1);
     // Tiles covering the shape; the pattern transform is taken as a plain offset grid.
     const double ix0 = std::floor((ux0 - tx) / tw), iy0 = std::floor((uy0 - ty) / th);
     const double ix1 = std::ceil((ux1 - tx) / tw), iy1 = std::ceil((uy1 - ty) / th);
     // A hostile pattern could ask for millions of tiles.
     constexpr double kMaxPatternElements = 20000;
     const double tiles = (ix1 - ix0) * (iy1 - iy0);
-    if (!(tiles > 0) || tiles * double(p.content->children.size()) > kMaxPatternElements)
+    if (!(tiles > 0) || tiles * double(QV_SvgPatternContent(pattern)->children.size()) > kMaxPatternElements)
         return nullptr;
     auto* tilesGroup = new CQV_MivoObjectGroup;
     tilesGroup->SetName(CQV_String("<pattern>"));
@@ -829,7 +989,7 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::MakePatternGroup(CQV_MivoObjectShape*
             place.f += ty + iy * th;
             const double local[6] = {place.a, place.b, place.c, place.d, place.e, place.f};
             PushMatrix(local);
-            for (const auto& child : p.content->children)
+            for (const auto& child : QV_SvgPatternContent(pattern)->children)
                 QV_SvgElementRender(child.get(), m_pParser);
             PopMatrix();
         }

@@ -13,6 +13,7 @@
 #include "app/files/svg/CQV_SvgParser.h"
 #include "toolkit/core/CQV_Point.h"
 
+class CQV_MivoGfxContext;
 class CQV_MivoObjectShape;
 
 // The user units per inch that SVG files without a physical size are read at
@@ -20,6 +21,9 @@ class CQV_MivoObjectShape;
 // when they start; an import in progress keeps its own.
 void Mivo_SetSvgDpi(double unitsPerInch);
 double Mivo_GetSvgDpi();
+// Draws an imported tree as pages draw it: clipping groups through their clip outline
+// or mask, everything else with its own fill and stroke.
+void Mivo_DrawImportedTree(CQV_MivoObject* pObject, CQV_MivoGfxContext& context);
 // The extent of a tree's shapes and pictures in document units; false when it has none.
 bool Mivo_SvgTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect);
 // The same, with each clipping group no larger than its clip outline (what shows).
@@ -159,6 +163,15 @@ private:
     CQV_MivoObject* MakePatternGroup(CQV_MivoObjectShape* pShape, const qvsvgparser::QV_SVG_ELEMENT& pattern,
                                      CQV_MivoObjectShape** ppOutline);
     const qvsvgparser::QV_SVG_ELEMENT* m_pPendingPattern = nullptr;
+    // The pattern's tile in its own space (x, y, width, height) for the shape; false when
+    // it has none.
+    bool PatternTile(CQV_MivoObjectShape* pShape, const qvsvgparser::QV_SVG_ELEMENT& pattern, double tile[4]);
+    // The shape's extent in the current user space; false when the mapping cannot be undone.
+    bool PatternUserBox(CQV_MivoObjectShape* pShape, double& x0, double& y0, double& x1, double& y1) const;
+    // Gives the shape a pattern fill: one tile of the pattern's content drawn as a
+    // picture, repeated under the shape as the pattern places it. False when the tile
+    // cannot be drawn or stored.
+    bool FillWithPattern(CQV_MivoObjectShape* pShape, const qvsvgparser::QV_SVG_ELEMENT& pattern);
     qvsvgparser::CQV_SvgParser* m_pParser = nullptr;
     int m_PatternDepth = 0;
 

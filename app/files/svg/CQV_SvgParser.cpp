@@ -369,9 +369,22 @@ int ApplyPatternAttributes(QV_SVG_ELEMENT* e, const char** a)
 {
     QV_SVG_PATTERN& p = e->pattern;
     const char* v = nullptr;
+    // A pattern linked to another (defined before it) takes the other's attributes
+    // where it gives none of its own, and its content when it has none.
+    const QV_SVG_PATTERN* ref = nullptr;
+    const char* href = nullptr;
+    if (QV_SvgGetHref(a, &href, nullptr) == QV_SVG_OK && href && *href == '#') {
+        const QV_SVG_ELEMENT* r = QV_SvgFindElementById(e->document, href + 1);
+        if (r && r->kind == QV_SVG_KIND_PATTERN && r != e) {
+            ref = &r->pattern;
+            p.linked = r;
+        }
+    }
     for (int which = 0; which < 2; ++which) {
         int& units = which == 0 ? p.units : p.contentUnits;
         units = which == 0 ? QV_SVG_BOUNDING_BOX : QV_SVG_USER_SPACE;
+        if (ref)
+            units = which == 0 ? ref->units : ref->contentUnits;
         if (QV_SvgGetAttributeRaw(a, which == 0 ? "patternUnits" : "patternContentUnits", &v, nullptr) ==
             QV_SVG_OK) {
             if (std::strcmp(v, "userSpaceOnUse") == 0)
@@ -383,12 +396,21 @@ int ApplyPatternAttributes(QV_SVG_ELEMENT* e, const char** a)
         }
     }
     p.x.orientation = 0, p.y.orientation = 1, p.width.orientation = 0, p.height.orientation = 1;
-    QV_SvgGetAttribute(a, "x", &p.x, "0");
-    QV_SvgGetAttribute(a, "y", &p.y, "0");
-    QV_SvgGetAttribute(a, "width", &p.width, "0");
-    QV_SvgGetAttribute(a, "height", &p.height, "0");
+    svgtk::CQV_SvgLength* lengths[4] = {&p.x, &p.y, &p.width, &p.height};
+    const char* const names[4] = {"x", "y", "width", "height"};
+    for (int i = 0; i < 4; ++i) {
+        const char* given = nullptr;
+        if (ref && QV_SvgGetAttributeRaw(a, names[i], &given, nullptr) != QV_SVG_OK) {
+            const svgtk::CQV_SvgLength* from[4] = {&ref->x, &ref->y, &ref->width, &ref->height};
+            *lengths[i] = *from[i];
+        } else {
+            QV_SvgGetAttribute(a, names[i], lengths[i], "0");
+        }
+    }
     if (QV_SvgGetAttributeRaw(a, "patternTransform", &v, nullptr) == QV_SVG_OK)
         QV_SvgParseTransform(&p.transform, v);
+    else if (ref)
+        p.transform = ref->transform;
     return QV_SVG_OK;
 }
 
@@ -904,6 +926,18 @@ std::vector<CQV_SvgCssSubject> SelectorChain(const QV_SVG_ELEMENT* e)
 }
 
 } // namespace
+
+const QV_SVG_ELEMENT* QV_SvgPatternContent(const QV_SVG_ELEMENT& pattern)
+{
+    // Links are followed a few steps, never round in a circle.
+    const QV_SVG_ELEMENT* at = &pattern;
+    for (int step = 0; at && step < 16; ++step) {
+        if (at->pattern.content && !at->pattern.content->children.empty())
+            return at->pattern.content;
+        at = at->pattern.linked;
+    }
+    return nullptr;
+}
 
 int QV_SvgElementRender(const QV_SVG_ELEMENT* e, CQV_SvgParser* parser)
 {

@@ -325,6 +325,8 @@ int QV_SvgElementCreate(QV_SVG_ELEMENT** ppOut, int kind, QV_SVG_ELEMENT* pParen
 std::unique_ptr<QV_SVG_ELEMENT> QV_SvgElementClone(const QV_SVG_ELEMENT& element, QV_SVG_ELEMENT* pParent);
 int QV_SvgElementApplyAttributes(QV_SVG_ELEMENT* pElement, const char** ppAttributes);
 int QV_SvgElementRender(const QV_SVG_ELEMENT* pElement, CQV_SvgParser* pParser);
+// What a pattern draws in each tile: its own content, or that of the pattern it links to.
+const QV_SVG_ELEMENT* QV_SvgPatternContent(const QV_SVG_ELEMENT& pattern);
 
 int QV_SvgGetAttributeRaw(const char** ppAttributes, const char* pName, const char** ppOut, const char* pDefault);
 int QV_SvgGetAttribute(const char** ppAttributes, const char* pName, CQV_SvgLength* pOut, const char* pDefault);

@@ -114,6 +114,7 @@ struct QV_SVG_GRADIENT {
 
 struct QV_SVG_PATTERN {
     QV_SVG_ELEMENT* content = nullptr; // owned by the pattern element
+    const QV_SVG_ELEMENT* linked = nullptr; // the pattern its href names, not owned
     int units = QV_SVG_BOUNDING_BOX;
     int contentUnits = QV_SVG_USER_SPACE;
     svgtk::CQV_SvgLength x, y, width, height;

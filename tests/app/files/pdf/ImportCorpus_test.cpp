@@ -310,6 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
         CorpusCase{"svg_em_units", "svg/em_units.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.03},
         CorpusCase{"svg_png_and_jpeg_pictures", "svg/pictures_png_jpeg.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.03},
         CorpusCase{"svg_matplotlib_image", "svg/matplotlib_image.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.03},
+        // A pattern fill is one shape, filled with its tiles.
+        CorpusCase{"svg_pattern_fill", "svg/pattern_fill.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.03},
         // PDF written by cairo, matplotlib and ghostscript's pdfwrite.
         CorpusCase{"pdf_cairo_shapes", "pdf/cairo_shapes.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
         CorpusCase{"pdf_cairo_transforms", "pdf/cairo_transforms.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},

@@ -18,6 +18,7 @@
 #include "app/document/CQV_MivoObjectClip.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoObjectPattern.h"
 #include "tests/app/files/svg/CommandBounds_p.h"
 #include "tests/app/files/svg/SvgRenderCompare_p.h"
 #include "tests/app/files/svg/SvgTestFiles_p.h"
@@ -84,6 +85,9 @@ double DrawingDifference(const std::string& path)
         return 1.0;
     ctx.Clear(0xFFFFFF);
     mivora_svg_test::DrawTree(tree.get(), ctx);
+    // MIVORA_SVG_PICTURES=<folder> keeps our drawing for a look.
+    if (const char* keep = std::getenv("MIVORA_SVG_PICTURES"))
+        ctx.SavePng((std::string(keep) + "/" + std::filesystem::path(path).stem().string() + "_ours.png").c_str());
     CQV_Image drawn;
     if (!ctx.CopyToImage(&drawn))
         return 1.0;
@@ -693,6 +697,51 @@ TEST(ImageStoreThreads, AnImportWorkerAndTheGuiThreadMakePicturesTogether)
     worker.join();
     EXPECT_EQ(imported, kRounds);
     EXPECT_EQ(made, kRounds);
+}
+
+// A pattern-filled shape is one shape with a pattern fill, however many tiles it
+// covers: no shape of its own for each tile cell.
+TEST(SvgImporter, APatternFillIsOneShapeWithAPatternFill)
+{
+    auto tree = ImportSvgFile(MivoraTestPath("tests/app/files/data/corpus/svg/pattern_fill.svg"));
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->m_Children.size(), 2u);
+    for (CQV_MivoObject* shape : tree->m_Children) {
+        EXPECT_TRUE(shape->m_Children.empty());
+        EXPECT_EQ(shape->m_PathList.GetSubPathCount(), 1);
+        int32_t fill = 0;
+        shape->GetFillType(fill);
+        EXPECT_EQ(fill, 2);
+        const CQV_MivoObjectPattern* pattern = shape->GetPatternFill();
+        ASSERT_NE(pattern, nullptr);
+        // The tile is the pattern's 20 units, turned as the second pattern's transform turns it.
+        EXPECT_NEAR(pattern->m_PatternFill.m_TileWidth * 96, 20, 1e-6);
+        EXPECT_NEAR(pattern->m_PatternFill.m_TileHeight * 96, 20, 1e-6);
+    }
+    EXPECT_NEAR(tree->m_Children[0]->GetPatternFill()->m_PatternFill.m_Rotation, 0, 1e-9);
+    EXPECT_NEAR(tree->m_Children[1]->GetPatternFill()->m_PatternFill.m_Rotation, 30, 1e-9);
+    // Drawn, the fill shows the pattern's two colours inside the shape.
+    CQV_MivoGfxContext ctx;
+    ASSERT_TRUE(ctx.Create(260, 140, 1));
+    ctx.Clear(0xFFFFFF);
+    mivora_svg_test::DrawTree(tree.get(), ctx);
+    CQV_Image drawn;
+    ASSERT_TRUE(ctx.CopyToImage(&drawn));
+    int dots = 0, ground = 0;
+    for (long y = 12; y < 128; ++y)
+        for (long x = 12; x < 118; ++x) {
+            const uint8_t* p = drawn.GetPixels() + y * drawn.GetRowBytes() + x * (drawn.GetBitsPerPixel() / 8);
+            // (Red first or blue first, as the picture keeps them.)
+            auto near = [&](int r, int g, int b, int d) {
+                return std::abs(p[1] - g) < d && ((std::abs(p[0] - r) < d && std::abs(p[2] - b) < d) ||
+                                                  (std::abs(p[2] - r) < d && std::abs(p[0] - b) < d));
+            };
+            dots += near(0xCC, 0x33, 0x00, 40);
+            ground += near(0xFF, 0xEE, 0x99, 30);
+        }
+    EXPECT_GT(dots, 1500);
+    EXPECT_GT(ground, 5000);
+    tree.reset();
 }
 
 }  // namespace

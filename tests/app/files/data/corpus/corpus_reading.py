@@ -232,6 +232,8 @@ def read_pdf(path, page, unroll=False):
                 shapes.extend(unrolled_tile(node, clips, scale))
             else:
                 fill_clip(clips, shapes)
+                # A stroke of the same outline next is the same shape's.
+                last_fill = shapes[-1] if shapes else None
             continue
         if node in skip_tile:
             continue
