@@ -312,6 +312,10 @@ INSTANTIATE_TEST_SUITE_P(
         CorpusCase{"svg_matplotlib_image", "svg/matplotlib_image.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.03},
         // A pattern fill is one shape, filled with its tiles.
         CorpusCase{"svg_pattern_fill", "svg/pattern_fill.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.03},
+        // matplotlib's hatches: mutool unrolls some of rsvg-convert's patterns into their
+        // cells and keeps others whole, so contours and outlines cannot be counted alike;
+        // the box, the area, the picture and its ink decide.
+        CorpusCase{"svg_matplotlib_hatch", "svg/matplotlib_hatch.svg", "rsvg", 0.5, 1000, 0.01, 1000, 0.03},
         // PDF written by cairo, matplotlib and ghostscript's pdfwrite.
         CorpusCase{"pdf_cairo_shapes", "pdf/cairo_shapes.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
         CorpusCase{"pdf_cairo_transforms", "pdf/cairo_transforms.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
