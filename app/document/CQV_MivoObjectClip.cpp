@@ -13,6 +13,16 @@ namespace {
 constexpr uint64_t kDrawPathOnly = 0x100000;
 constexpr uint64_t kDrawGrey = 0x1000000;
 
+bool HoldsPicture(const CQV_MivoObject* o)
+{
+    if (o->m_Type == kMivoTypeImage)
+        return true;
+    for (const CQV_MivoObject* c : o->m_Children)
+        if (HoldsPicture(c))
+            return true;
+    return false;
+}
+
 const char* ClipName(int32_t mode) { return mode == kMivoClipMask ? "<ClipMask>" : "<ClipPath>"; }
 
 CQV_MivoObject* MakeClipGroup(std::vector<CQV_MivoObject*> objects, int32_t mode)
@@ -109,7 +119,14 @@ void Mivo_DrawClipGroup(CQV_MivoObject* group, CQV_MivoGfxContext& context, uint
         drawContent();
         cairo_pattern_t* content = cairo_pop_group(cr);
         cairo_push_group(cr);
+        // Each shape of the mask sets the mask where it lies, as its lightness: a dark
+        // shape over a light one makes a hole (painted over, it would leave the light).
+        // Pictures paint their whole clip: with them the shapes are painted over.
+        const bool shapesOnly = !HoldsPicture(clip);
+        if (shapesOnly)
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         clip->Draw(context, flags | kDrawGrey, nullptr, nullptr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         cairo_pattern_t* mask = cairo_pop_group(cr);
         cairo_set_source(cr, content);
         cairo_mask(cr, mask);

@@ -118,6 +118,11 @@ unsigned long CQV_MivoImportReport::FailureTextId() const
     case QV_ImportFailure::kTooLong: return 10567;
     case QV_ImportFailure::kNotSupported: return 10568;
     case QV_ImportFailure::kTooLarge: return 10570;
+    case QV_ImportFailure::kEmptyFile: return 10585;
+    case QV_ImportFailure::kWebPage: return 10586;
+    case QV_ImportFailure::kNotDrawing: return 10587;
+    case QV_ImportFailure::kNestedTooDeep: return 10588;
+    case QV_ImportFailure::kFarBeyondMat: return 10589;
     case QV_ImportFailure::kNone: break;
     }
     return 10521;

@@ -18,6 +18,11 @@ enum class QV_ImportFailure : int {
     kTooLong,         // stopped after its time or work budget
     kNotSupported,    // a kind of file with no reader here (DWG)
     kTooLarge,        // larger than the reader takes
+    kEmptyFile,       // no bytes, or only blanks
+    kWebPage,         // a web page (HTML) under a drawing's name
+    kNotDrawing,      // well-formed, but not the kind of document its name says
+    kNestedTooDeep,   // elements nested past the reader's depth limit
+    kFarBeyondMat,    // coordinates far beyond any mat: damaged, or wrong units
 };
 
 // Kinds of content a reader may leave out; each is told with its count.

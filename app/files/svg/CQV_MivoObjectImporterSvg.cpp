@@ -2,15 +2,22 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectClip.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoObjectPattern.h"
+#include "app/document/CQV_MivoPatternFill.h"
+#include "app/document/Mivo_PatternImageSources.h"
+#include "app/document/CQV_MivoMatSizeLimits.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_MivoSubPath.h"
@@ -18,6 +25,8 @@
 #include "app/files/common/QV_ImportStroke_p.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 #include "toolkit/ui/QV_MeasureUnit.h"
 #include "toolkit/core/QV_RegularFile.h"
@@ -58,6 +67,9 @@ int CbDashArray(void* u, const double* l, int n) { SvgImporter(u)->SetStrokeDash
 int CbStrokeOpacity(void* u, double v) { SvgImporter(u)->SetStrokeOpacity(v); return 0; }
 int CbStrokePaint(void* u, const QV_SVG_PAINT* p) { SvgImporter(u)->SetStrokePaint(p); return 0; }
 int CbStrokeWidth(void* u, const CQV_SvgLength* w) { SvgImporter(u)->SetStrokeWidth(w); return 0; }
+int CbLineCap(void* u, int c) { SvgImporter(u)->SetStrokeLineCap(c); return 0; }
+int CbLineJoin(void* u, int j) { SvgImporter(u)->SetStrokeLineJoin(j); return 0; }
+int CbMiterLimit(void* u, double m) { SvgImporter(u)->SetStrokeMiterLimit(m); return 0; }
 int CbTransform(void* u, double a, double b, double c, double d, double e, double f) { SvgImporter(u)->Transform(a, b, c, d, e, f); return 0; }
 int CbViewBox(void* u, const CQV_SvgLength* x, const CQV_SvgLength* y, const CQV_SvgLength* w, const CQV_SvgLength* h, const QV_SVG_VIEW_BOX* v) { SvgImporter(u)->ApplyViewBox(x, y, w, h, v); return 0; }
 int CbViewport(void* u, const CQV_SvgLength* w, const CQV_SvgLength* h) { SvgImporter(u)->SetViewportDimension(w, h); return 0; }
@@ -252,6 +264,9 @@ void CQV_MivoObjectImporterSvg::SetupParser(CQV_SvgParser* p, uint64_t flags)
     e.set_stroke_opacity = CbStrokeOpacity;
     e.set_stroke_paint = CbStrokePaint;
     e.set_stroke_width = CbStrokeWidth;
+    e.set_stroke_line_cap = CbLineCap;
+    e.set_stroke_line_join = CbLineJoin;
+    e.set_stroke_miter_limit = CbMiterLimit;
     e.transform = CbTransform;
     e.apply_view_box = CbViewBox;
     e.set_viewport_dimension = CbViewport;
@@ -277,6 +292,7 @@ void CQV_MivoObjectImporterSvg::SetupParser(CQV_SvgParser* p, uint64_t flags)
         delete shape;
     m_ShapeStack.clear();
     m_ShapeParents.clear();
+    m_ViewportClips.clear();
     DropOpenClipGroups();
     m_StyleStack.assign(1, QV_SVG_IMPORT_STYLE());
     m_DpiX = m_DpiY = m_UnitsPerInch;
@@ -406,6 +422,19 @@ void CQV_MivoObjectImporterSvg::EndClipContent(int kind)
     if (c.boundingBox)
         PopMatrix();
     CQV_MivoObject* group = c.group;
+    if (kind == QV_SVG_CLIP_MASK && group->m_Children.size() > c.drawn + 1) {
+        // A mask is one picture, its shapes painted over each other: the group's last child.
+        auto* mask = new CQV_MivoObjectGroup;
+        for (size_t i = c.drawn; i < group->m_Children.size(); ++i) {
+            group->m_Children[i]->SetParent(nullptr);
+            SvgAppendChild(mask, group->m_Children[i]);
+        }
+        group->m_Children.resize(c.drawn);
+        mask->SetName(CQV_String("<ClipMask>"));
+        mask->UpdateBoundsFromChildren();
+        SvgAppendChild(group, mask);
+        return;
+    }
     if (kind != QV_SVG_CLIP_PATH || group->m_Children.size() <= c.drawn)
         return;
     // A clip path is one outline: the sub-paths of all its shapes together.
@@ -461,6 +490,34 @@ void CQV_MivoObjectImporterSvg::EndClip(int kind)
     group->SetClip(kind == QV_SVG_CLIP_MASK ? kMivoClipMask : kMivoClipPath);
 }
 
+void CQV_MivoObjectImporterSvg::ClipToViewport(CQV_MivoObject* group, const std::array<double, 8>& c)
+{
+    CQV_Rect<double> drawn;
+    if (group->m_Children.empty() || !Mivo_SvgTreeBounds(group, drawn))
+        return;
+    CQV_Rect<double> port(c[0], c[1], c[0], c[1]);
+    for (size_t i = 2; i < 8; i += 2) {
+        port.left = std::min(port.left, c[i]), port.right = std::max(port.right, c[i]);
+        port.top = std::min(port.top, c[i + 1]), port.bottom = std::max(port.bottom, c[i + 1]);
+    }
+    // Content within its viewport needs no clip (a clip would only add a cut outline).
+    constexpr double kSlack = 0.01;
+    if (drawn.left >= port.left - kSlack && drawn.top >= port.top - kSlack && drawn.right <= port.right + kSlack &&
+        drawn.bottom <= port.bottom + kSlack)
+        return;
+    // The group keeps its content and takes the viewport, last, as its clip outline.
+    auto* outline = new CQV_MivoObjectShape;
+    outline->m_PathList.BeginPath();
+    outline->m_PathList.MoveTo(2, c[0], c[1]);
+    for (size_t i = 2; i < 8; i += 2)
+        outline->m_PathList.LineTo(c[i], c[i + 1]);
+    outline->m_PathList.EndPath(1);
+    outline->SetName(CQV_String("<ClipPath>"));
+    outline->RecomputeBounds();
+    SvgAppendChild(group, outline);
+    group->SetClip(kMivoClipPath);
+}
+
 void CQV_MivoObjectImporterSvg::ApplyViewBox(const CQV_SvgLength* x, const CQV_SvgLength* y, const CQV_SvgLength* width,
                                              const CQV_SvgLength* height, const QV_SVG_VIEW_BOX* vb)
 {
@@ -507,6 +564,14 @@ void CQV_MivoObjectImporterSvg::ApplyViewBox(const CQV_SvgLength* x, const CQV_S
     if (outermost) {
         m_ViewBoxWidth = vw;
         m_ViewBoxHeight = vh;
+    } else if (m_CurrentGroup && g > 0 && h > 0 && !(vb->flags & kSvgViewBoxNoClip)) {
+        ViewportClip clip;
+        clip.group = m_CurrentGroup;
+        const double xs[4] = {x->value, x->value + g, x->value + g, x->value};
+        const double ys[4] = {y->value, y->value, y->value + h, y->value + h};
+        for (int i = 0; i < 4; ++i)
+            MapPoint(xs[i], ys[i], &clip.corners[size_t(2 * i)], &clip.corners[size_t(2 * i + 1)]);
+        m_ViewportClips.push_back(clip);
     }
     const double m[6] = {sx, 0, 0, sy, x->value + tx - sx * vb->x, y->value + ty - sy * vb->y};
     PushMatrix(m);
@@ -548,6 +613,10 @@ void CQV_MivoObjectImporterSvg::EndGroup(double)
     CQV_MivoObject* group = m_CurrentGroup;
     m_GroupStack.pop_back();
     m_CurrentGroup = m_GroupStack.empty() ? nullptr : m_GroupStack.back();
+    if (!m_ViewportClips.empty() && m_ViewportClips.back().group == group) {
+        ClipToViewport(group, m_ViewportClips.back().corners);
+        m_ViewportClips.pop_back();
+    }
     CQV_MivoObject* parent = group->m_pParent;
     if (group->m_Children.empty()) {
         if (group == m_Root)
@@ -707,7 +776,10 @@ void CQV_MivoObjectImporterSvg::EndElement()
     shape->RecomputeBounds();
     // The pattern's tiles are drawn in the element's own coordinates.
     CQV_MivoObjectShape* patternOutline = nullptr;
-    CQV_MivoObject* clipGroup = pattern ? MakePatternGroup(shape, *pattern, &patternOutline) : nullptr;
+    // A pattern is the fill of its one shape; where it cannot be, its tiles are clipped by the shape.
+    CQV_MivoObject* clipGroup = pattern && !FillWithPattern(shape, *pattern)
+                                    ? MakePatternGroup(shape, *pattern, &patternOutline)
+                                    : nullptr;
     PopMatrix();
     --m_Depth;
     SvgAppendChild(parent, clipGroup ? clipGroup : static_cast<CQV_MivoObject*>(shape));
@@ -717,28 +789,14 @@ void CQV_MivoObjectImporterSvg::EndElement()
         SvgAppendChild(parent, outline);
 }
 
-CQV_MivoObject* CQV_MivoObjectImporterSvg::MakePatternGroup(CQV_MivoObjectShape* shape, const QV_SVG_ELEMENT& pattern,
-                                                            CQV_MivoObjectShape** ppOutline)
+bool CQV_MivoObjectImporterSvg::PatternTile(CQV_MivoObjectShape* shape, const QV_SVG_ELEMENT& pattern, double tile[4])
 {
-    *ppOutline = nullptr;
     const QV_SVG_PATTERN& p = pattern.pattern;
-    if (!p.content || p.content->children.empty() || !m_pParser)
-        return nullptr;
-    // The shape's extent in the element's user space, through the inverse of the current mapping.
-    const double* m = m_Combined;
-    const double sx = kSvgUnitsPerInch / m_DpiX, sy = kSvgUnitsPerInch / m_DpiY;
-    const double a = m[0] * sx, b = m[1] * sy, c = m[2] * sx, d = m[3] * sy, e = m[4] * sx, f = m[5] * sy;
-    const double det = a * d - b * c;
-    if (!(std::fabs(det) > 1e-12))
-        return nullptr;
-    const CQV_Rect<double> box = shape->m_PathList.m_CurveBounds;
-    double ux0 = 1e300, uy0 = 1e300, ux1 = -1e300, uy1 = -1e300;
-    for (double X : {box.left, box.right}) {
-        for (double Y : {box.top, box.bottom}) {
-            const double u = (d * (X - e) - c * (Y - f)) / det, v = (-b * (X - e) + a * (Y - f)) / det;
-            ux0 = std::min(ux0, u), uy0 = std::min(uy0, v), ux1 = std::max(ux1, u), uy1 = std::max(uy1, v);
-        }
-    }
+    if (!QV_SvgPatternContent(pattern) || !m_pParser)
+        return false;
+    double ux0 = 0, uy0 = 0, ux1 = 0, uy1 = 0;
+    if (!PatternUserBox(shape, ux0, uy0, ux1, uy1))
+        return false;
     double tx, ty, tw, th;
     if (p.units == QV_SVG_BOUNDING_BOX) {
         auto frac = [](const CQV_SvgLength& l) { return l.unit == svgtk::QV_SVG_UNIT_PERCENT ? l.value / 100 : l.value; };
@@ -750,15 +808,179 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::MakePatternGroup(CQV_MivoObjectShape*
         LengthToUserUnits(&p.width, &tw);
         LengthToUserUnits(&p.height, &th);
     }
-    if (!(tw > 0) || !(th > 0))
+    if (!(tw > 0) || !(th > 0) || !std::isfinite(tx) || !std::isfinite(ty))
+        return false;
+    tile[0] = tx, tile[1] = ty, tile[2] = tw, tile[3] = th;
+    return true;
+}
+
+bool CQV_MivoObjectImporterSvg::PatternUserBox(CQV_MivoObjectShape* shape, double& ux0, double& uy0, double& ux1,
+                                               double& uy1) const
+{
+    // The shape's extent in the element's user space, through the inverse of the current mapping.
+    const double* m = m_Combined;
+    const double sx = kSvgUnitsPerInch / m_DpiX, sy = kSvgUnitsPerInch / m_DpiY;
+    const double a = m[0] * sx, b = m[1] * sy, c = m[2] * sx, d = m[3] * sy, e = m[4] * sx, f = m[5] * sy;
+    const double det = a * d - b * c;
+    if (!(std::fabs(det) > 1e-12))
+        return false;
+    const CQV_Rect<double> box = shape->m_PathList.m_CurveBounds;
+    ux0 = 1e300, uy0 = 1e300, ux1 = -1e300, uy1 = -1e300;
+    for (double X : {box.left, box.right}) {
+        for (double Y : {box.top, box.bottom}) {
+            const double u = (d * (X - e) - c * (Y - f)) / det, v = (-b * (X - e) + a * (Y - f)) / det;
+            ux0 = std::min(ux0, u), uy0 = std::min(uy0, v), ux1 = std::max(ux1, u), uy1 = std::max(uy1, v);
+        }
+    }
+    return true;
+}
+
+void Mivo_DrawImportedTree(CQV_MivoObject* o, CQV_MivoGfxContext& ctx)
+{
+    int32_t clip = 0;
+    o->GetClip(&clip);
+    if (clip != kMivoClipNone)
+        Mivo_DrawClipGroup(o, ctx, 0x3 | 0x4);
+    else if (!o->m_Children.empty())
+        for (CQV_MivoObject* c : o->m_Children)
+            Mivo_DrawImportedTree(c, ctx);
+    else
+        o->Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
+}
+
+bool CQV_MivoObjectImporterSvg::FillWithPattern(CQV_MivoObjectShape* shape, const QV_SVG_ELEMENT& pattern)
+{
+    double tile[4];
+    if (!PatternTile(shape, pattern, tile))
+        return false;
+    const QV_SVG_PATTERN& p = pattern.pattern;
+    const double tx = tile[0], ty = tile[1], tw = tile[2], th = tile[3];
+    // Pattern space -> user space -> document units.
+    const double* pt = &p.transform.a;
+    const double kx = kSvgUnitsPerInch / m_DpiX, ky = kSvgUnitsPerInch / m_DpiY;
+    double full[6];
+    SvgMultiply(m_Combined, pt, full);
+    auto toDocument = [&](double u, double v, double& x, double& y) {
+        x = (full[0] * u + full[2] * v + full[4]) * kx;
+        y = (full[1] * u + full[3] * v + full[5]) * ky;
+    };
+    double ox, oy, axx, axy, ayx, ayy;
+    toDocument(tx, ty, ox, oy);
+    toDocument(tx + tw, ty, axx, axy);
+    toDocument(tx, ty + th, ayx, ayy);
+    axx -= ox, axy -= oy, ayx -= ox, ayy -= oy;
+    const double tileW = std::hypot(axx, axy), tileH = std::hypot(ayx, ayy); // document units
+    // Tiles under a pixel, or so large that one covers a mat, are no pattern to draw.
+    if (!(tileW >= 1) || !(tileH >= 1) || tileW > 20000 || tileH > 20000)
+        return false;
+    const double angle = std::atan2(axy, axx);
+    // The tile's own frame: its corner at the origin, its sides along the axes, in
+    // document units; the content is drawn there at the size in pixels that the fill
+    // paints tiles at, so that no resampling blurs or thickens it.
+    const double ca = std::cos(-angle), sa = std::sin(-angle);
+    double L[6] = {ca * full[0] * kx - sa * full[1] * ky, sa * full[0] * kx + ca * full[1] * ky,
+                   ca * full[2] * kx - sa * full[3] * ky, sa * full[2] * kx + ca * full[3] * ky, 0, 0};
+    L[4] = -(L[0] * tx + L[2] * ty), L[5] = -(L[1] * tx + L[3] * ty);
+    const long pw = long(tileW / kSvgUnitsPerInch * g_MivoExportResolutionX);
+    const long ph = long(tileH / kSvgUnitsPerInch * g_MivoExportResolutionY);
+    if (pw < 1 || ph < 1 || pw > 4096 || ph > 4096)
+        return false;
+
+    // The content, as shapes of a group of its own, in the tile's frame.
+    auto* content = new CQV_MivoObjectGroup;
+    CQV_MivoObject* savedGroup = m_CurrentGroup;
+    double savedCombined[6];
+    std::copy(m_Combined, m_Combined + 6, savedCombined);
+    // MapPoint takes file units to document units: the frame in file units.
+    const double frame[6] = {L[0] / kx, L[1] / ky, L[2] / kx, L[3] / ky, L[4] / kx, L[5] / ky};
+    std::copy(frame, frame + 6, m_Combined);
+    m_GroupStack.push_back(content);
+    m_CurrentGroup = content;
+    ++m_PatternDepth;
+    ++m_Depth;
+    for (const auto& child : QV_SvgPatternContent(pattern)->children)
+        QV_SvgElementRender(child.get(), m_pParser);
+    --m_Depth;
+    --m_PatternDepth;
+    m_GroupStack.pop_back();
+    m_CurrentGroup = savedGroup;
+    std::copy(savedCombined, savedCombined + 6, m_Combined);
+    content->RefreshTransform(kMivoXfNoParentBounds);
+
+    CQV_MivoGfxContext ctx;
+    bool drawn = !content->m_Children.empty() && ctx.Create(pw, ph, QV_GFX_KIND_ARGB32);
+    CQV_Image picture;
+    if (drawn) {
+        ctx.ClearTransparent();
+        ctx.Scale(double(pw) / tileW, double(ph) / tileH);
+        Mivo_DrawImportedTree(content, ctx);
+        drawn = ctx.CopyToImage(&picture);
+    }
+    delete content;
+    if (!drawn)
+        return false;
+    const double inchesW = tileW / kSvgUnitsPerInch, inchesH = tileH / kSvgUnitsPerInch;
+    picture.SetDpi((unsigned long)std::max(1.0, std::round(pw / inchesW)), (unsigned long)std::max(1.0, std::round(ph / inchesH)));
+    size_t size = 0;
+    std::unique_ptr<uint8_t[]> png(QV_EncodeImagePng(picture, &size));
+    CQV_MivoPatternFill record;
+    record.m_SourceType = 1;
+    record.m_DataType = 2;
+    record.m_ImageWidth = double(pw), record.m_ImageHeight = double(ph);
+    record.m_ImageDpiX = int64_t(picture.GetDpiX()), record.m_ImageDpiY = int64_t(picture.GetDpiY());
+    record.m_TileWidth = inchesW, record.m_TileHeight = inchesH;
+    record.m_Rotation = angle * 180.0 / 3.14159265358979323846;
+    if (std::fabs(record.m_Rotation) < 1e-9)
+        record.m_Rotation = 0;
+    if (!png || !record.SaveImagePng(png.get(), size, false) || !record.SaveThumbnail(picture))
+        return false;
+    // This record holds the new store files until the shape's copy takes them.
+    Mivo_RegisterPatternImage(&record);
+    // Where the grid lies: the fill paints tiles from a phase within the shape's box, turned
+    // about the middle of its (padded) surface. The phase puts a tile's corner on the
+    // pattern's origin.
+    shape->RecomputeBounds();
+    const CQV_Rect<double>& b = shape->m_Bounds;
+    QV_PATTERN_GRID grid;
+    const double res = g_MivoExportResolutionX;
+    if (!Mivo_ComputePatternGrid(record, (b.right - b.left) / kSvgUnitsPerInch, (b.bottom - b.top) / kSvgUnitsPerInch,
+                                 res, g_MivoExportResolutionY, grid))
+        return false;
+    const double toPixels = res / kSvgUnitsPerInch;
+    const double sw = double(grid.surfaceWidth), sh = double(grid.surfaceHeight);
+    // Surface pixel p lands at  box corner - pad/2 + S/2 + R(p - S/2)  (in pixels).
+    const double cxp = -double(grid.padX / 2) + sw / 2, cyp = -double(grid.padY / 2) + sh / 2;
+    const double qx = (ox - b.left) * toPixels - cxp, qy = (oy - b.top) * toPixels - cyp;
+    const double px = std::cos(-angle) * qx - std::sin(-angle) * qy + sw / 2;
+    const double py = std::sin(-angle) * qx + std::cos(-angle) * qy + sh / 2;
+    const double cellW = double(grid.tileWidth), cellH = double(grid.tileHeight);
+    // (The fill truncates the phase to whole pixels: half a pixel more rounds it.)
+    const double phaseX = px - std::floor(px / cellW) * cellW, phaseY = py - std::floor(py / cellH) * cellH;
+    record.m_OriginX = (std::fmod(phaseX + 0.5, cellW)) / res;
+    record.m_OriginY = (std::fmod(phaseY + 0.5, cellH)) / res;
+    shape->SetPatternFill(&record, true);
+    shape->SetFillType(2);
+    return true;
+}
+
+CQV_MivoObject* CQV_MivoObjectImporterSvg::MakePatternGroup(CQV_MivoObjectShape* shape, const QV_SVG_ELEMENT& pattern,
+                                                            CQV_MivoObjectShape** ppOutline)
+{
+    *ppOutline = nullptr;
+    const QV_SVG_PATTERN& p = pattern.pattern;
+    double tile[4];
+    if (!PatternTile(shape, pattern, tile))
         return nullptr;
+    const double tx = tile[0], ty = tile[1], tw = tile[2], th = tile[3];
+    double ux0 = 0, uy0 = 0, ux1 = 0, uy1 = 0;
+    PatternUserBox(shape, ux0, uy0, ux1, uy1);
     // Tiles covering the shape; the pattern transform is taken as a plain offset grid.
     const double ix0 = std::floor((ux0 - tx) / tw), iy0 = std::floor((uy0 - ty) / th);
     const double ix1 = std::ceil((ux1 - tx) / tw), iy1 = std::ceil((uy1 - ty) / th);
     // A hostile pattern could ask for millions of tiles.
     constexpr double kMaxPatternElements = 20000;
     const double tiles = (ix1 - ix0) * (iy1 - iy0);
-    if (!(tiles > 0) || tiles * double(p.content->children.size()) > kMaxPatternElements)
+    if (!(tiles > 0) || tiles * double(QV_SvgPatternContent(pattern)->children.size()) > kMaxPatternElements)
         return nullptr;
     auto* tilesGroup = new CQV_MivoObjectGroup;
     tilesGroup->SetName(CQV_String("<pattern>"));
@@ -774,7 +996,7 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::MakePatternGroup(CQV_MivoObjectShape*
             place.f += ty + iy * th;
             const double local[6] = {place.a, place.b, place.c, place.d, place.e, place.f};
             PushMatrix(local);
-            for (const auto& child : p.content->children)
+            for (const auto& child : QV_SvgPatternContent(pattern)->children)
                 QV_SvgElementRender(child.get(), m_pParser);
             PopMatrix();
         }
@@ -852,7 +1074,12 @@ void CQV_MivoObjectImporterSvg::ApplyStyleToShape()
     // The width is in the shape's user units: the transforms above it scale it as they
     // scale the outline (a uniform scale by its factor, a skewed one by the root of the
     // area it maps a unit square to).
+    const double toDocument = std::sqrt(std::fabs(m_Combined[0] * m_Combined[3] - m_Combined[1] * m_Combined[2])) *
+                              kSvgUnitsPerInch / m_DpiX;
     width *= std::sqrt(std::fabs(m_Combined[0] * m_Combined[3] - m_Combined[1] * m_Combined[2]));
+    shape->SetStrokeCap(s.lineCap);
+    shape->SetStrokeJoin(s.lineJoin);
+    shape->SetStrokeMiter(s.miterLimit);
     switch (s.stroke.kind) {
     case QV_SVG_PAINT_COLOR:
         shape->SetStrokeColor(SvgOpaque(s.stroke.color.current ? s.color : s.stroke.color));
@@ -864,17 +1091,30 @@ void CQV_MivoObjectImporterSvg::ApplyStyleToShape()
         shape->SetStrokeColor(CQV_Color(1.0, 1.0, 1.0));
         shape->SetStrokeType(0);
         break;
-    default:
-        shape->SetStrokeColor(CQV_Color(1.0, 1.0, 1.0));
+    default: {
+        // A stroke paints in one colour: a gradient's is the mean of its stops.
+        CQV_Color colour(1.0, 1.0, 1.0);
+        if (s.stroke.kind == QV_SVG_PAINT_GRADIENT && s.stroke.gradient && !s.stroke.gradient->stops.empty()) {
+            double r = 0, gr = 0, b = 0;
+            for (const QV_SVG_GRADIENT_STOP& stop : s.stroke.gradient->stops) {
+                const CQV_Color c = SvgOpaque(stop.color);
+                r += c.fRed, gr += c.fGreen, b += c.fBlue;
+            }
+            const double n = double(s.stroke.gradient->stops.size());
+            colour = CQV_Color(r / n, gr / n, b / n);
+        }
+        shape->SetStrokeColor(colour);
         shape->SetStrokeType(1);
-        shape->SetStrokeAlpha(s.strokeOpacity);
+        shape->SetStrokeAlpha(std::clamp(s.strokeOpacity, 0.0, 1.0) * s.opacity);
         shape->SetStrokeWidth(width * kSvgUnitsPerInch / m_DpiX);
         break;
     }
+    }
     if (!s.dashes.empty()) {
+        // In document units, as the width: the transforms scale the dashes too.
         std::vector<double> lengths = s.dashes;
         for (double& l : lengths)
-            l = std::max(1.0, l);
+            l = std::max(1.0, l * toDocument);
         if (CQV_MivoStroke* style = QV_FindOrAddImportStroke(lengths))
             shape->SetLineStyle(style, true);
     }
@@ -918,9 +1158,27 @@ void CQV_MivoObjectImporterSvg::ApplyGradientToShape(CQV_MivoObjectShape* shape,
         gradient.SetKind(1);
         gradient.SetRadialPoints(fx, fy, 0, cx, cy, std::hypot(ex - cx, ey - cy));
     } else {
+        const double u1 = coord(g.coords[0]), v1 = coord(g.coords[1]), u2 = coord(g.coords[2]), v2 = coord(g.coords[3]);
         double x1, y1, x2, y2;
-        toDocument(coord(g.coords[0]), coord(g.coords[1]), &x1, &y1);
-        toDocument(coord(g.coords[2]), coord(g.coords[3]), &x2, &y2);
+        toDocument(u1, v1, &x1, &y1);
+        toDocument(u2, v2, &x2, &y2);
+        // A mapping that is no plain scale (a box of other proportions, a skew) turns the
+        // lines of equal colour away from square to the vector: the vector that keeps
+        // them square runs along the mapped normal of those lines.
+        double ox, oy, ax, ay, cx, cy;
+        toDocument(0, 0, &ox, &oy);
+        toDocument(1, 0, &ax, &ay);
+        toDocument(0, 1, &cx, &cy);
+        ax -= ox, ay -= oy, cx -= ox, cy -= oy;
+        const double det = ax * cy - ay * cx, du = u2 - u1, dv = v2 - v1;
+        if (std::fabs(det) > 1e-12) {
+            const double nx = (cy * du - ay * dv) / det, ny = (-cx * du + ax * dv) / det;
+            const double nn = nx * nx + ny * ny;
+            if (nn > 1e-24) {
+                const double t = ((x2 - x1) * nx + (y2 - y1) * ny) / nn;
+                x2 = x1 + t * nx, y2 = y1 + t * ny;
+            }
+        }
         gradient.SetKind(0);
         gradient.SetLinearPoints(x1, y1, x2, y2);
     }
@@ -1072,12 +1330,13 @@ void CQV_MivoObjectImporterSvg::RenderEllipse(const CQV_SvgLength* cxl, const CQ
     LengthToUserUnits(ryl, &ry);
     if (!(rx > 0) || !(ry > 0))
         return;
+    // From the right-hand end of the x axis, towards positive y: where dashes start.
     const double kx = kSvgKappa * rx, ky = kSvgKappa * ry;
-    MoveTo(cx - rx, cy);
-    CurveTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
-    CurveTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
+    MoveTo(cx + rx, cy);
     CurveTo(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
     CurveTo(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
+    CurveTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
+    CurveTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
     ClosePath();
 }
 
@@ -1198,21 +1457,68 @@ void CQV_MivoObjectImporterSvg::SetStrokeDashArray(const double* l, int n)
     m_StyleStack.back().dashes.assign(l, l + std::max(0, n));
 }
 
-CQV_MivoObject* CQV_MivoObjectImporterSvg::FinishImport(CQV_SvgParser*, uint64_t flags)
+void CQV_MivoObjectImporterSvg::SetStrokeLineCap(int cap)
+{
+    m_StyleStack.back().lineCap = std::clamp(cap, 0, 2);
+}
+
+void CQV_MivoObjectImporterSvg::SetStrokeLineJoin(int join)
+{
+    m_StyleStack.back().lineJoin = std::clamp(join, 0, 2);
+}
+
+void CQV_MivoObjectImporterSvg::SetStrokeMiterLimit(double limit)
+{
+    if (std::isfinite(limit) && limit >= 1)
+        m_StyleStack.back().miterLimit = limit;
+}
+
+namespace {
+
+// Past this share of the largest mat a coordinate is no design but a damaged file or
+// wrong units; such extents would also overflow later arithmetic.
+constexpr double kSvgFarBeyondMat = 100.0;
+
+bool SvgBoundsWithinReach(const CQV_Rect<double>& b)
+{
+    const double mat = double(std::max(CQV_MivoMatSizeLimits::s_MaxWidth, CQV_MivoMatSizeLimits::s_MaxHeight)) / 1000.0;
+    const double reach = kSvgFarBeyondMat * mat * kSvgUnitsPerInch;
+    for (double v : {b.left, b.top, b.right, b.bottom})
+        if (!std::isfinite(v) || std::fabs(v) > reach)
+            return false;
+    return true;
+}
+
+} // namespace
+
+CQV_MivoObject* CQV_MivoObjectImporterSvg::FinishImport(CQV_SvgParser* pParser, uint64_t flags)
 {
     if (!m_Root)
         return nullptr;
     CQV_MivoObject* root = m_Root;
     m_Root = nullptr;
-    if (root->m_Children.empty()) {
+    // Cancelled: what was read is dropped, and cancelling is no failure to tell.
+    if (root->m_Children.empty() || IsCancelled()) {
+        delete root;
+        return nullptr;
+    }
+    // What lies past the depth limit is not read: a tree without it would lose it silently.
+    if (pParser && pParser->m_nTooDeep > 0) {
+        ReportFailure(QV_ImportFailure::kNestedTooDeep);
         delete root;
         return nullptr;
     }
     // Children leave their parents' bounds alone here; one pass brings them up to date.
     root->RefreshTransform(kMivoXfNoParentBounds);
+    CQV_Rect<double> bounds;
+    const bool hasBounds = Mivo_SvgTreeBounds(root, bounds);
+    if (hasBounds && !SvgBoundsWithinReach(bounds)) {
+        ReportFailure(QV_ImportFailure::kFarBeyondMat);
+        delete root;
+        return nullptr;
+    }
     if (!(flags & kSvgKeepPosition)) {
-        CQV_Rect<double> bounds;
-        if (Mivo_SvgTreeBounds(root, bounds) && (bounds.left != 0 || bounds.top != 0))
+        if (hasBounds && (bounds.left != 0 || bounds.top != 0))
             root->Translate(kMivoXfStore | kMivoXfNoParentBounds, -bounds.left / kSvgUnitsPerInch,
                             -bounds.top / kSvgUnitsPerInch);
     }
@@ -1231,6 +1537,24 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::FinishImport(CQV_SvgParser*, uint64_t
 }
 
 namespace {
+
+// Why a parse gave no tree, in the report's words.
+QV_ImportFailure SvgParseFailure(const CQV_SvgParser& parser)
+{
+    if (parser.m_nTooDeep > 0)
+        return QV_ImportFailure::kNestedTooDeep;
+    if (!parser.m_bSawContent)
+        return QV_ImportFailure::kEmptyFile;
+    std::string first = parser.m_FirstElement;
+    if (const size_t colon = first.rfind(':'); colon != std::string::npos)
+        first.erase(0, colon + 1);
+    std::transform(first.begin(), first.end(), first.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (first == "html")
+        return QV_ImportFailure::kWebPage;
+    if (!first.empty() && first != "svg")
+        return QV_ImportFailure::kNotDrawing;
+    return parser.m_LastStatus != 0 ? QV_ImportFailure::kDamaged : QV_ImportFailure::kEmpty;
+}
 
 // Flags 0x20 and 0x40 force the resolution for one call.
 class SvgResolutionScope {
@@ -1260,6 +1584,7 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportFile(const CQV_Path& path, uint
     parser.m_BaseFolder = std::filesystem::path(file).parent_path().string();
     if (parser.m_BaseFolder.empty())
         parser.m_BaseFolder = ".";
+    parser.m_IsCancelled = [this] { return IsCancelled(); };
     CQV_MivoObject* result = nullptr;
     if (FILE* f = QV_OpenRegularFile(file.c_str())) {
         parser.ParseFile(f);
@@ -1268,6 +1593,10 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportFile(const CQV_Path& path, uint
         for (const std::string& picture : m_PicturesLeftOut)
             ReportOmittedPicture(picture);
         ReportOmission(QV_ImportOmission::kTextRuns, m_nTextsLeftOut);
+        if (!result && !IsCancelled())
+            ReportFailure(SvgParseFailure(parser));
+    } else {
+        ReportFailure(QV_ImportFailure::kCannotOpen);
     }
     if (result) {
         const CQV_String name(path.GetFilenameString(true).c_str());
@@ -1284,6 +1613,7 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportMemory(const char* pText, size_
     SetupParser(&parser, flags);
     CQV_MivoObject* result = nullptr;
     m_nParseStatus = -1;
+    parser.m_IsCancelled = [this] { return IsCancelled(); };
     if (parser.ParseMemory(pText, nLength)) {
         m_nParseStatus = parser.m_LastStatus;
         m_PicturesLeftOut = parser.m_LeftOutPictures;
@@ -1291,6 +1621,8 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportMemory(const char* pText, size_
         for (const std::string& picture : m_PicturesLeftOut)
             ReportOmittedPicture(picture);
         ReportOmission(QV_ImportOmission::kTextRuns, m_nTextsLeftOut);
+        if (!result && !IsCancelled())
+            ReportFailure(SvgParseFailure(parser));
     }
     return result;
 }

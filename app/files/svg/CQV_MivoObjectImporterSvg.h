@@ -13,6 +13,7 @@
 #include "app/files/svg/CQV_SvgParser.h"
 #include "toolkit/core/CQV_Point.h"
 
+class CQV_MivoGfxContext;
 class CQV_MivoObjectShape;
 
 // The user units per inch that SVG files without a physical size are read at
@@ -20,6 +21,9 @@ class CQV_MivoObjectShape;
 // when they start; an import in progress keeps its own.
 void Mivo_SetSvgDpi(double unitsPerInch);
 double Mivo_GetSvgDpi();
+// Draws an imported tree as pages draw it: clipping groups through their clip outline
+// or mask, everything else with its own fill and stroke.
+void Mivo_DrawImportedTree(CQV_MivoObject* pObject, CQV_MivoGfxContext& context);
 // The extent of a tree's shapes and pictures in document units; false when it has none.
 bool Mivo_SvgTreeBounds(CQV_MivoObject* pObject, CQV_Rect<double>& rect);
 // The same, with each clipping group no larger than its clip outline (what shows).
@@ -42,6 +46,9 @@ struct QV_SVG_IMPORT_STYLE {
     double strokeOpacity = 1.0;
     svgtk::CQV_SvgLength strokeWidth{1.0, svgtk::QV_SVG_UNIT_PX, svgtk::QV_SVG_OTHER_AXIS};
     std::vector<double> dashes;
+    int lineCap = 0;  // 0 butt, 1 round, 2 square
+    int lineJoin = 0; // 0 miter, 1 round, 2 bevel
+    double miterLimit = 4.0;
     int fillRule = 0; // 0 non-zero, 1 even-odd
     qvsvgparser::QV_SVG_COLOR color; // what "currentColor" paints with
     double opacity = 1.0;            // the product of the group and element opacities
@@ -101,6 +108,9 @@ public:
     virtual void SetStrokePaint(const qvsvgparser::QV_SVG_PAINT* pPaint);
     virtual void SetStrokeWidth(const svgtk::CQV_SvgLength* pWidth);
     virtual void SetStrokeDashArray(const double* pLengths, int count);
+    void SetStrokeLineCap(int cap);
+    void SetStrokeLineJoin(int join);
+    void SetStrokeMiterLimit(double limit);
     virtual void Transform(double a, double b, double c, double d, double e, double f);
     virtual void ApplyViewBox(const svgtk::CQV_SvgLength* x, const svgtk::CQV_SvgLength* y,
                               const svgtk::CQV_SvgLength* width, const svgtk::CQV_SvgLength* height,
@@ -153,6 +163,15 @@ private:
     CQV_MivoObject* MakePatternGroup(CQV_MivoObjectShape* pShape, const qvsvgparser::QV_SVG_ELEMENT& pattern,
                                      CQV_MivoObjectShape** ppOutline);
     const qvsvgparser::QV_SVG_ELEMENT* m_pPendingPattern = nullptr;
+    // The pattern's tile in its own space (x, y, width, height) for the shape; false when
+    // it has none.
+    bool PatternTile(CQV_MivoObjectShape* pShape, const qvsvgparser::QV_SVG_ELEMENT& pattern, double tile[4]);
+    // The shape's extent in the current user space; false when the mapping cannot be undone.
+    bool PatternUserBox(CQV_MivoObjectShape* pShape, double& x0, double& y0, double& x1, double& y1) const;
+    // Gives the shape a pattern fill: one tile of the pattern's content drawn as a
+    // picture, repeated under the shape as the pattern places it. False when the tile
+    // cannot be drawn or stored.
+    bool FillWithPattern(CQV_MivoObjectShape* pShape, const qvsvgparser::QV_SVG_ELEMENT& pattern);
     qvsvgparser::CQV_SvgParser* m_pParser = nullptr;
     int m_PatternDepth = 0;
 
@@ -172,6 +191,15 @@ private:
         bool boundingBox = false;
     };
     std::vector<ClipState> m_ClipStack;
+    // The viewports of inner svg elements and of symbols drawn through use: the
+    // group and the viewport's corners in document units. What the group draws
+    // beyond its viewport is clipped when the group ends.
+    struct ViewportClip {
+        CQV_MivoObject* group = nullptr;
+        std::array<double, 8> corners{};
+    };
+    std::vector<ViewportClip> m_ViewportClips;
+    void ClipToViewport(CQV_MivoObject* pGroup, const std::array<double, 8>& corners);
     double m_LastX = 0, m_LastY = 0; // current point in user units, for arcs
     double m_StartX = 0, m_StartY = 0;
     bool m_HasPoint = false;

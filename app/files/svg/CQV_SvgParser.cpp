@@ -1,6 +1,7 @@
 #include "app/files/svg/CQV_SvgParser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <expat.h>
 #include <strings.h>
@@ -368,9 +369,22 @@ int ApplyPatternAttributes(QV_SVG_ELEMENT* e, const char** a)
 {
     QV_SVG_PATTERN& p = e->pattern;
     const char* v = nullptr;
+    // A pattern linked to another (defined before it) takes the other's attributes
+    // where it gives none of its own, and its content when it has none.
+    const QV_SVG_PATTERN* ref = nullptr;
+    const char* href = nullptr;
+    if (QV_SvgGetHref(a, &href, nullptr) == QV_SVG_OK && href && *href == '#') {
+        const QV_SVG_ELEMENT* r = QV_SvgFindElementById(e->document, href + 1);
+        if (r && r->kind == QV_SVG_KIND_PATTERN && r != e) {
+            ref = &r->pattern;
+            p.linked = r;
+        }
+    }
     for (int which = 0; which < 2; ++which) {
         int& units = which == 0 ? p.units : p.contentUnits;
         units = which == 0 ? QV_SVG_BOUNDING_BOX : QV_SVG_USER_SPACE;
+        if (ref)
+            units = which == 0 ? ref->units : ref->contentUnits;
         if (QV_SvgGetAttributeRaw(a, which == 0 ? "patternUnits" : "patternContentUnits", &v, nullptr) ==
             QV_SVG_OK) {
             if (std::strcmp(v, "userSpaceOnUse") == 0)
@@ -382,12 +396,21 @@ int ApplyPatternAttributes(QV_SVG_ELEMENT* e, const char** a)
         }
     }
     p.x.orientation = 0, p.y.orientation = 1, p.width.orientation = 0, p.height.orientation = 1;
-    QV_SvgGetAttribute(a, "x", &p.x, "0");
-    QV_SvgGetAttribute(a, "y", &p.y, "0");
-    QV_SvgGetAttribute(a, "width", &p.width, "0");
-    QV_SvgGetAttribute(a, "height", &p.height, "0");
+    svgtk::CQV_SvgLength* lengths[4] = {&p.x, &p.y, &p.width, &p.height};
+    const char* const names[4] = {"x", "y", "width", "height"};
+    for (int i = 0; i < 4; ++i) {
+        const char* given = nullptr;
+        if (ref && QV_SvgGetAttributeRaw(a, names[i], &given, nullptr) != QV_SVG_OK) {
+            const svgtk::CQV_SvgLength* from[4] = {&ref->x, &ref->y, &ref->width, &ref->height};
+            *lengths[i] = *from[i];
+        } else {
+            QV_SvgGetAttribute(a, names[i], lengths[i], "0");
+        }
+    }
     if (QV_SvgGetAttributeRaw(a, "patternTransform", &v, nullptr) == QV_SVG_OK)
         QV_SvgParseTransform(&p.transform, v);
+    else if (ref)
+        p.transform = ref->transform;
     return QV_SVG_OK;
 }
 
@@ -437,7 +460,13 @@ int ApplyUseAttributes(QV_SVG_ELEMENT* e, const char** a)
 void XMLCALL SvgStartElement(void* user, const XML_Char* name, const XML_Char** attrs)
 {
     auto* d = static_cast<QV_SVG_DOCUMENT*>(user);
+    if (d->parser && d->parser->IsCancelled()) {
+        XML_StopParser(static_cast<XML_Parser>(d->expat), XML_FALSE);
+        return;
+    }
     d->lastName = name;
+    if (d->firstElement.empty())
+        d->firstElement = name;
     if (d->skipDepth) {
         ++d->skipDepth;
         return;
@@ -451,6 +480,7 @@ void XMLCALL SvgStartElement(void* user, const XML_Char* name, const XML_Char** 
     }
     // Too deep a nesting would exhaust the stack when the tree is walked.
     if (!entry || d->states.size() >= kSvgMaxDepth) {
+        d->tooDeep += entry ? 1 : 0;
         d->skipDepth = 1;
         return;
     }
@@ -565,6 +595,8 @@ int SaxBlock(QV_SVG_DOCUMENT* d, const char* data, size_t len)
         return d->status;
     if (!d->expat)
         return QV_SVG_PARSE_STATE;
+    for (size_t i = 0; i < len && !d->sawContent; ++i)
+        d->sawContent = !std::isspace(static_cast<unsigned char>(data[i]));
     if (XML_Parse(static_cast<XML_Parser>(d->expat), data, int(len), XML_FALSE) != XML_STATUS_OK)
         d->status = QV_SVG_PARSE_ERROR;
     return d->status;
@@ -895,8 +927,22 @@ std::vector<CQV_SvgCssSubject> SelectorChain(const QV_SVG_ELEMENT* e)
 
 } // namespace
 
+const QV_SVG_ELEMENT* QV_SvgPatternContent(const QV_SVG_ELEMENT& pattern)
+{
+    // Links are followed a few steps, never round in a circle.
+    const QV_SVG_ELEMENT* at = &pattern;
+    for (int step = 0; at && step < 16; ++step) {
+        if (at->pattern.content && !at->pattern.content->children.empty())
+            return at->pattern.content;
+        at = at->pattern.linked;
+    }
+    return nullptr;
+}
+
 int QV_SvgElementRender(const QV_SVG_ELEMENT* e, CQV_SvgParser* parser)
 {
+    if (parser->IsCancelled())
+        return QV_SVG_OK;
     if (QV_SvgStyleCheckDisplay(&e->style) != QV_SVG_OK)
         return QV_SVG_INVALID_VALUE;
     const QV_SVG_STYLE* style = &e->style;
@@ -985,8 +1031,11 @@ int RenderElementBody(const QV_SVG_ELEMENT* e, const QV_SVG_STYLE* style, CQV_Sv
         en.set_viewport_dimension(u, &e->width, &e->height);
     bool viewBoxApplied = false;
     if ((k == QV_SVG_KIND_SVG || k == QV_SVG_KIND_G) && (e->viewBox.flags & 0x0F)) {
+        QV_SVG_VIEW_BOX viewBox = e->viewBox;
+        if (k == QV_SVG_KIND_G)
+            viewBox.flags |= kSvgViewBoxNoClip;
         if (en.apply_view_box)
-            en.apply_view_box(u, &e->x, &e->y, &e->width, &e->height, &e->viewBox);
+            en.apply_view_box(u, &e->x, &e->y, &e->width, &e->height, &viewBox);
         viewBoxApplied = true;
     }
     if (!viewBoxApplied && k != QV_SVG_KIND_DEFS) {
@@ -1113,7 +1162,7 @@ int QV_SvgParseStream(CQV_SvgParser* parser, QV_SVG_DOCUMENT* d, FILE* pFile)
             d->status = QV_SVG_READ_ERROR;
             break;
         }
-        if (n == 0)
+        if (n == 0 || (parser && parser->IsCancelled()))
             break;
         if (SaxBlock(d, block.data(), size_t(n)) != QV_SVG_OK)
             break;
@@ -1133,8 +1182,8 @@ int QV_SvgParseBuffer(CQV_SvgParser* parser, QV_SVG_DOCUMENT* d, const char* pTe
         return status;
     // Expat takes int lengths: feed big texts in blocks.
     size_t done = 0;
-    while (done < nLength && d->status == QV_SVG_OK) {
-        const size_t n = std::min(nLength - done, size_t(1) << 24);
+    while (done < nLength && d->status == QV_SVG_OK && !(parser && parser->IsCancelled())) {
+        const size_t n = std::min(nLength - done, kSvgBlockSize * 8);
         SaxBlock(d, pText + done, n);
         done += n;
     }
@@ -1177,6 +1226,7 @@ bool CQV_SvgParser::ParseFile(FILE* pFile)
     m_LastStatus = QV_SvgParseStream(this, m_pDocument.get(), pFile);
     m_pDocument->file = nullptr;
     std::fclose(pFile);
+    KeepParseFacts();
     Render();
     return true;
 }
@@ -1190,6 +1240,7 @@ bool CQV_SvgParser::ParseMemory(const char* pText, size_t nLength)
     m_pDocument->hasSecond = true;
     m_LastStatus = QV_SvgParseBuffer(this, m_pDocument.get(), pText, nLength);
     m_pDocument->memory = nullptr;
+    KeepParseFacts();
     Render();
     return true;
 }
@@ -1204,6 +1255,20 @@ bool CQV_SvgParser::CheckFile(FILE* pFile)
     m_LastStatus = QV_SvgParseStream(this, d.get(), pFile);
     std::fclose(pFile);
     return true;
+}
+
+bool CQV_SvgParser::IsCancelled()
+{
+    if (!m_bCancelled && m_IsCancelled && m_IsCancelled())
+        m_bCancelled = true;
+    return m_bCancelled;
+}
+
+void CQV_SvgParser::KeepParseFacts()
+{
+    m_FirstElement = m_pDocument->firstElement;
+    m_nTooDeep = m_pDocument->tooDeep;
+    m_bSawContent = m_pDocument->sawContent;
 }
 
 int CQV_SvgParser::Render()

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -202,6 +203,11 @@ struct QV_SVG_DOCUMENT {
     // Clip paths and masks being drawn: references inside them are not followed,
     // so that no clip path can draw itself again.
     unsigned clipDepth = 0;
+    // What the reader met, to tell why a file gave nothing: the first element's name,
+    // the elements left out for their depth, and whether anything but blanks came.
+    std::string firstElement;
+    size_t tooDeep = 0;
+    bool sawContent = false;
 };
 
 // Elements that "use" may still copy in one parse.
@@ -278,6 +284,10 @@ public:
     // Parses only, to tell whether the file reads.
     bool CheckFile(FILE* pFile);
     int Render();
+    // Looked at for every element read and drawn and every block read; once it
+    // answers true the parse stops and nothing more is drawn.
+    std::function<bool()> m_IsCancelled;
+    bool IsCancelled();
     bool GetViewBox(QV_SVG_VIEW_BOX* pViewBox) const;
     void GetSize(CQV_SvgLength* pWidth, CQV_SvgLength* pHeight) const;
     QV_SVG_DOCUMENT* GetDocument() const { return m_pDocument.get(); }
@@ -292,8 +302,16 @@ public:
     // The links of pictures that were not read (outside the folder, not a picture,
     // missing or damaged), each once, in the order met.
     std::vector<std::string> m_LeftOutPictures;
+    // Of the last parse: stopped by m_IsCancelled; the first element's name (empty:
+    // none, as in an empty file); elements nested past kSvgMaxDepth; whether the
+    // text held anything but blanks.
+    bool m_bCancelled = false;
+    std::string m_FirstElement;
+    size_t m_nTooDeep = 0;
+    bool m_bSawContent = false;
 
 private:
+    void KeepParseFacts();
     std::unique_ptr<QV_SVG_DOCUMENT> m_pDocument;
 };
 
@@ -307,6 +325,8 @@ int QV_SvgElementCreate(QV_SVG_ELEMENT** ppOut, int kind, QV_SVG_ELEMENT* pParen
 std::unique_ptr<QV_SVG_ELEMENT> QV_SvgElementClone(const QV_SVG_ELEMENT& element, QV_SVG_ELEMENT* pParent);
 int QV_SvgElementApplyAttributes(QV_SVG_ELEMENT* pElement, const char** ppAttributes);
 int QV_SvgElementRender(const QV_SVG_ELEMENT* pElement, CQV_SvgParser* pParser);
+// What a pattern draws in each tile: its own content, or that of the pattern it links to.
+const QV_SVG_ELEMENT* QV_SvgPatternContent(const QV_SVG_ELEMENT& pattern);
 
 int QV_SvgGetAttributeRaw(const char** ppAttributes, const char* pName, const char** ppOut, const char* pDefault);
 int QV_SvgGetAttribute(const char** ppAttributes, const char* pName, CQV_SvgLength* pOut, const char* pDefault);

@@ -3,6 +3,7 @@
 // the record is reported to the client.
 
 #include <cstring>
+#include <string_view>
 #include <initializer_list>
 #include <string>
 
@@ -266,34 +267,50 @@ struct StyleProperty {
     const char* name;
     const char* defaultText;
     StylePropertyFn parse;
+    int bit; // the flag that says it is set here; -1: none
 };
 
 const StyleProperty kStyleProperties[] = {
-    {"clip-path", "none", StyleParseClipPath},
-    {"color", "black", StyleParseColor},
-    {"display", "inline", StyleParseDisplay},
-    {"fill-opacity", "1.0", StyleParseFillOpacity},
-    {"fill", "black", StyleParseFill},
-    {"fill-rule", "nonzero", StyleParseFillRule},
-    {"font-family", "sans-serif", StyleParseFontFamily},
-    {"font-size", "10.0", StyleParseFontSize},
-    {"font-style", "normal", StyleParseFontStyle},
-    {"font-weight", "normal", StyleParseFontWeight},
-    {"mask", "none", StyleParseMask},
-    {"opacity", "1.0", StyleParseOpacity},
-    {"stroke-dasharray", "none", StyleParseDashArray},
-    {"stroke-dashoffset", "0.0", StyleParseDashOffset},
-    {"stroke-linecap", "butt", StyleParseLineCap},
-    {"stroke-linejoin", "miter", StyleParseLineJoin},
-    {"stroke-miterlimit", "4.0", StyleParseMiterLimit},
-    {"stroke-opacity", "1.0", StyleParseStrokeOpacity},
-    {"stroke", "none", StyleParseStroke},
-    {"stroke-width", "1.0", StyleParseStrokeWidth},
-    {"text-anchor", "start", StyleParseTextAnchor},
-    {"visibility", "visible", StyleParseVisibility},
-    {"stop-opacity", "1.0", StyleParseOpacity},
-    {"stop-color", "#ffffff", StyleParseStopColor},
+    {"clip-path", "none", StyleParseClipPath, -1},
+    {"color", "black", StyleParseColor, QV_SVG_STYLE_COLOR},
+    {"display", "inline", StyleParseDisplay, -1},
+    {"fill-opacity", "1.0", StyleParseFillOpacity, QV_SVG_STYLE_FILL_OPACITY},
+    {"fill", "black", StyleParseFill, QV_SVG_STYLE_FILL},
+    {"fill-rule", "nonzero", StyleParseFillRule, QV_SVG_STYLE_FILL_RULE},
+    {"font-family", "sans-serif", StyleParseFontFamily, QV_SVG_STYLE_FONT_FAMILY},
+    {"font-size", "10.0", StyleParseFontSize, QV_SVG_STYLE_FONT_SIZE},
+    {"font-style", "normal", StyleParseFontStyle, QV_SVG_STYLE_FONT_STYLE},
+    {"font-weight", "normal", StyleParseFontWeight, QV_SVG_STYLE_FONT_WEIGHT},
+    {"mask", "none", StyleParseMask, -1},
+    {"opacity", "1.0", StyleParseOpacity, -1},
+    {"stroke-dasharray", "none", StyleParseDashArray, QV_SVG_STYLE_DASH_ARRAY},
+    {"stroke-dashoffset", "0.0", StyleParseDashOffset, QV_SVG_STYLE_DASH_OFFSET},
+    {"stroke-linecap", "butt", StyleParseLineCap, QV_SVG_STYLE_LINE_CAP},
+    {"stroke-linejoin", "miter", StyleParseLineJoin, QV_SVG_STYLE_LINE_JOIN},
+    {"stroke-miterlimit", "4.0", StyleParseMiterLimit, QV_SVG_STYLE_MITER_LIMIT},
+    {"stroke-opacity", "1.0", StyleParseStrokeOpacity, QV_SVG_STYLE_STROKE_OPACITY},
+    {"stroke", "none", StyleParseStroke, QV_SVG_STYLE_STROKE},
+    {"stroke-width", "1.0", StyleParseStrokeWidth, QV_SVG_STYLE_STROKE_WIDTH},
+    {"text-anchor", "start", StyleParseTextAnchor, QV_SVG_STYLE_TEXT_ANCHOR},
+    {"visibility", "visible", StyleParseVisibility, -1},
+    {"stop-opacity", "1.0", StyleParseOpacity, -1},
+    {"stop-color", "#ffffff", StyleParseStopColor, -1},
 };
+
+// "inherit" takes the parent's value: the property is no longer set here (what a
+// presentation attribute of the element set is dropped too).
+int StyleParseProperty(const StyleProperty& p, QV_SVG_STYLE* s, const char* value)
+{
+    std::string_view v(value);
+    while (!v.empty() && QV_SvgIsSpace(v.back()))
+        v.remove_suffix(1);
+    if (v == "inherit") {
+        if (p.bit >= 0)
+            s->Set(p.bit, false);
+        return QV_SVG_OK;
+    }
+    return p.parse(s, value);
+}
 
 } // namespace
 
@@ -331,7 +348,7 @@ int QV_SvgParseStyleAttribute(QV_SVG_STYLE* pStyle, const char* pText)
             QV_SvgSkipSpace(&value);
             for (const StyleProperty& p : kStyleProperties) {
                 if (name == p.name) {
-                    p.parse(pStyle, value);
+                    StyleParseProperty(p, pStyle, value);
                     break;
                 }
             }
@@ -349,20 +366,21 @@ int QV_SvgApplyStyleAttributes(QV_SVG_STYLE* pStyle, const char** ppAttributes)
     if (QV_SvgGetAttributeRaw(ppAttributes, "type", &type, nullptr) == QV_SVG_OK && type &&
         std::strcmp(type, "text/css") == 0)
         return QV_SVG_OK;
-    const char* style = nullptr;
-    // Style sheet rules are applied when the element is drawn (every sheet of the file
-    // reaches every element there).
-    if (QV_SvgGetAttributeRaw(ppAttributes, "style", &style, nullptr) == QV_SVG_OK)
-        QV_SvgParseStyleAttribute(pStyle, style);
+    int status = QV_SVG_OK;
     for (const StyleProperty& p : kStyleProperties) {
         const char* value = nullptr;
         if (QV_SvgGetAttributeRaw(ppAttributes, p.name, &value, nullptr) != QV_SVG_OK || !value)
             continue;
-        const int status = p.parse(pStyle, value);
+        status = StyleParseProperty(p, pStyle, value);
         if (status != QV_SVG_OK)
-            return status;
+            break;
     }
-    return QV_SVG_OK;
+    // The style attribute outweighs the presentation attributes. Style sheet rules are
+    // applied when the element is drawn (every sheet of the file reaches every element there).
+    const char* style = nullptr;
+    if (QV_SvgGetAttributeRaw(ppAttributes, "style", &style, nullptr) == QV_SVG_OK)
+        QV_SvgParseStyleAttribute(pStyle, style);
+    return status;
 }
 
 int QV_SvgStyleRender(const QV_SVG_STYLE* s, CQV_SvgParser* pParser)

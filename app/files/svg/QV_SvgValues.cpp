@@ -19,8 +19,10 @@ double CQV_SvgLength::ToUserUnits(double unitsPerInch, double percentBase) const
     case QV_SVG_UNIT_PC: return value * unitsPerInch / 6.0;
     case QV_SVG_UNIT_PT: return value * unitsPerInch / qv_measure_unit::kPointsPerInch;
     case QV_SVG_UNIT_PERCENT: return value / 100.0 * percentBase;
-    case QV_SVG_UNIT_EM: return value * 10.0; // the default font size
-    case QV_SVG_UNIT_EX: return value * 5.0;
+    // The default font size, 12 user units, as the reference renderer takes it
+    // (font sizes of elements are not followed); an ex is half of it.
+    case QV_SVG_UNIT_EM: return value * 12.0;
+    case QV_SVG_UNIT_EX: return value * 6.0;
     default: return value;
     }
 }

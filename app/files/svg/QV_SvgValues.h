@@ -61,9 +61,12 @@ QV_SVG_TRANSFORM QV_SvgTransformMultiply(const QV_SVG_TRANSFORM& outer, const QV
 struct QV_SVG_VIEW_BOX {
     double x = 0, y = 0, width = 0, height = 0;
     // Low four bits the alignment (0 none given, 1 "none", 2..10 xMinYMin..xMaxYMax),
-    // then two bits: 1 meet, 2 slice.
+    // then two bits: 1 meet, 2 slice; then kSvgViewBoxNoClip.
     uint8_t flags = 0;
 };
+// Set when drawn: the viewport does not clip what is drawn (a symbol drawn through use,
+// as the reference renderer draws it; inner svg elements clip).
+constexpr uint8_t kSvgViewBoxNoClip = 0x40;
 
 enum {
     QV_SVG_OP_MOVE = 0,
@@ -111,6 +114,7 @@ struct QV_SVG_GRADIENT {
 
 struct QV_SVG_PATTERN {
     QV_SVG_ELEMENT* content = nullptr; // owned by the pattern element
+    const QV_SVG_ELEMENT* linked = nullptr; // the pattern its href names, not owned
     int units = QV_SVG_BOUNDING_BOX;
     int contentUnits = QV_SVG_USER_SPACE;
     svgtk::CQV_SvgLength x, y, width, height;

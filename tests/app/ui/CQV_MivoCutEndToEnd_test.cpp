@@ -48,6 +48,7 @@
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/LongZigzag_p.h"
+#include "tests/app/ui/ProgressWindow_p.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/app/document/Hp2xxPicture.h"
 #include "tests/support/KartoExpectedStream.h"
@@ -372,17 +373,7 @@ protected:
     // cut window, whose own Cancel would close the cut) and its Cancel when enabled.
     static QPushButton* ProgressWindowCancel(QWidget** progressOut = nullptr)
     {
-        for (QWidget* t : QApplication::topLevelWidgets()) {
-            QWidget* bar = t->isVisible() ? t->findChild<QWidget*>("pbCt") : nullptr;
-            QWidget* progress = bar ? bar->window() : nullptr;
-            auto* cancel = progress && progress->isVisible() ? progress->findChild<QPushButton*>("bCancel") : nullptr;
-            if (!cancel || !cancel->isEnabled())
-                continue;
-            if (progressOut)
-                *progressOut = progress;
-            return cancel;
-        }
-        return nullptr;
+        return mivora_test::ProgressWindowCancel(progressOut);
     }
 
     // Watches for the progress window of device work started from the cut window `w`:

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -69,6 +70,9 @@ void DumpTree(CQV_MivoObject* o, std::ostream& out, CQV_Rect<double> clipBox)
     o->GetStrokeType(stroke);
     o->GetStrokeWidth(width);
     out << "shape " << (fill != 0) << ' ' << (stroke != 0) << ' ' << width << '\n';
+    // What shows of it: the box of the clips it is drawn in.
+    if (clipBox.left > -1e299)
+        out << "clip " << clipBox.left << ' ' << clipBox.top << ' ' << clipBox.right << ' ' << clipBox.bottom << '\n';
     for (const CQV_MivoSubPath* sub : o->m_PathList.SubPaths()) {
         std::unique_ptr<CQV_MivoSubPath> flat(sub->FlattenNodesCopy(false, 0.5, 1.0));
         if (!flat)
@@ -117,16 +121,40 @@ Readings ReadBoth(const std::string& kind, const std::string& file, CQV_MivoObje
     return r;
 }
 
-// Share of clearly different pixels between our drawing of the tree, moved by
-// (dx, dy), and the reference picture.
-double PictureDifference(CQV_MivoObject* tree, const std::string& referencePng, double dx, double dy)
+// The box of the pixels that are not white, as left, top, right, bottom (exclusive).
+std::array<long, 4> InkBox(const CQV_Image& image)
 {
+    std::array<long, 4> box{long(image.GetWidth()), long(image.GetHeight()), 0, 0};
+    const int step = image.GetBitsPerPixel() / 8;
+    for (long y = 0; y < long(image.GetHeight()); ++y) {
+        for (long x = 0; x < long(image.GetWidth()); ++x) {
+            const uint8_t* p = image.GetPixels() + y * image.GetRowBytes() + x * step;
+            if (std::min({p[0], p[1], p[2]}) < 224) {
+                box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+                box[2] = std::max(box[2], x + 1), box[3] = std::max(box[3], y + 1);
+            }
+        }
+    }
+    return box;
+}
+
+struct PictureComparison {
+    double differing = 1.0;   // share of clearly different pixels
+    double widthShare = 1.0;  // how far the ink's width and height differ, as shares
+    double heightShare = 1.0;
+};
+
+// Our drawing of the tree, moved by (dx, dy), against the reference picture: the share
+// of clearly different pixels, and how the extents of the ink differ.
+PictureComparison ComparePictures(CQV_MivoObject* tree, const std::string& referencePng, double dx, double dy)
+{
+    PictureComparison result;
     CQV_ImagePng reference;
     if (!reference.LoadFromFile(referencePng.c_str()))
-        return 1.0;
+        return result;
     CQV_MivoGfxContext ctx;
     if (!ctx.Create(long(reference.GetWidth()), long(reference.GetHeight()), 1))
-        return 1.0;
+        return result;
     ctx.Clear(0xFFFFFF);
     ctx.Translate(dx, dy);
     mivora_svg_test::DrawTree(tree, ctx);
@@ -139,8 +167,14 @@ double PictureDifference(CQV_MivoObject* tree, const std::string& referencePng, 
     }
     CQV_Image drawn;
     if (!ctx.CopyToImage(&drawn))
-        return 1.0;
-    return mivora_svg_test::ShareOfDifferentPixels(drawn, reference, 64);
+        return result;
+    result.differing = mivora_svg_test::ShareOfDifferentPixels(drawn, reference, 64);
+    const std::array<long, 4> ours = InkBox(drawn), theirs = InkBox(reference);
+    // Within a pixel of smoothing at the edges, or the share.
+    auto share = [](long a, long b) { return std::abs(a - b) <= 1 ? 0.0 : double(std::abs(a - b)) / double(std::max(b, 1L)); };
+    result.widthShare = share(ours[2] - ours[0], theirs[2] - theirs[0]);
+    result.heightShare = share(ours[3] - ours[1], theirs[3] - theirs[1]);
+    return result;
 }
 
 struct CorpusCase {
@@ -159,11 +193,32 @@ std::ostream& operator<<(std::ostream& out, const CorpusCase& c)
     return out << c.name;
 }
 
+// Files that agreed, and files tried, per format: printed when the corpus is done.
+std::map<std::string, std::pair<int, int>>& PassCounts()
+{
+    static std::map<std::string, std::pair<int, int>> counts;
+    return counts;
+}
+
 class ImportCorpus : public ::testing::TestWithParam<CorpusCase> {
 protected:
     // The dash styles an import adds stay in the list every document shares, which
     // outlives the test otherwise.
-    void TearDown() override { Mivo_DeleteStrokeLists(); }
+    void TearDown() override
+    {
+        Mivo_DeleteStrokeLists();
+        const std::string file = GetParam().file;
+        std::pair<int, int>& count = PassCounts()[file.substr(0, file.find('/'))];
+        count.first += HasFailure() ? 0 : 1;
+        count.second += 1;
+    }
+    static void TearDownTestSuite()
+    {
+        for (const auto& [format, count] : PassCounts())
+            std::printf("[ corpus   ] %s: %d of %d files agree with the independent reading\n", format.c_str(),
+                        count.first, count.second);
+        std::fflush(stdout);
+    }
 };
 
 } // namespace
@@ -239,7 +294,10 @@ TEST_P(ImportCorpus, AgreesWithTheIndependentReading)
                                    : "rsvg-convert -b white -o '" + png + "' '" + file + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(render.c_str()), 0) << render;
     const std::vector<double>& offset = r.values["offset"];
-    EXPECT_LT(PictureDifference(tree.get(), png, offset[0], offset[1]), c.pixelShare) << "picture";
+    const PictureComparison picture = ComparePictures(tree.get(), png, offset[0], offset[1]);
+    EXPECT_LT(picture.differing, c.pixelShare) << "picture";
+    EXPECT_LE(picture.widthShare, 0.005) << "width of the ink";
+    EXPECT_LE(picture.heightShare, 0.005) << "height of the ink";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -275,6 +333,26 @@ INSTANTIATE_TEST_SUITE_P(
         CorpusCase{"svg_symbol_through_use", "svg/symbol_use.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.02},
         CorpusCase{"svg_inherited_paint", "svg/inherited_paint.svg", "svg", 0.5, 0, 0.01, 0.5, 0.02},
         CorpusCase{"svg_picture_under_transform", "svg/picture_transform.svg", "svg", 0.5, 0, 0.01, 0.5, 0.03},
+        // Viewports, paint and pictures as librsvg draws them (rsvg-convert decides):
+        // slice clipped to its viewport and none stretching; a symbol's viewBox through use.
+        CorpusCase{"svg_aspect_slice_and_none", "svg/aspect_slice.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"svg_symbol_viewbox_through_use", "svg/symbol_viewbox.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.03},
+        // Gradients and masks paint within their shapes: the shapes and the picture decide.
+        CorpusCase{"svg_gradient_units_and_href", "svg/gradient_units.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.03},
+        // (The trace tells the box of what a mask covers, not what it shows: the box may
+        // differ by the hidden part, the pictures and their ink decide.)
+        CorpusCase{"svg_mask", "svg/mask.svg", "rsvg", 75, 2, 0.35, 60, 0.03},
+        CorpusCase{"svg_inherited_style", "svg/inherited_style.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"svg_round_and_square_caps", "svg/caps.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"svg_em_units", "svg/em_units.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"svg_png_and_jpeg_pictures", "svg/pictures_png_jpeg.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"svg_matplotlib_image", "svg/matplotlib_image.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.03},
+        // A pattern fill is one shape, filled with its tiles.
+        CorpusCase{"svg_pattern_fill", "svg/pattern_fill.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.03},
+        // matplotlib's hatches: mutool unrolls some of rsvg-convert's patterns into their
+        // cells and keeps others whole, so contours and outlines cannot be counted alike;
+        // the box, the area, the picture and its ink decide.
+        CorpusCase{"svg_matplotlib_hatch", "svg/matplotlib_hatch.svg", "rsvg", 0.5, 1000, 0.01, 1000, 0.03},
         // PDF written by cairo, matplotlib and ghostscript's pdfwrite.
         CorpusCase{"pdf_cairo_shapes", "pdf/cairo_shapes.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
         CorpusCase{"pdf_cairo_transforms", "pdf/cairo_transforms.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -15,8 +18,10 @@
 #include "app/document/CQV_MivoObjectClip.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoObjectPattern.h"
 #include "tests/app/files/svg/CommandBounds_p.h"
 #include "tests/app/files/svg/SvgRenderCompare_p.h"
+#include "tests/app/files/svg/SvgTestFiles_p.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -80,6 +85,9 @@ double DrawingDifference(const std::string& path)
         return 1.0;
     ctx.Clear(0xFFFFFF);
     mivora_svg_test::DrawTree(tree.get(), ctx);
+    // MIVORA_SVG_PICTURES=<folder> keeps our drawing for a look.
+    if (const char* keep = std::getenv("MIVORA_SVG_PICTURES"))
+        ctx.SavePng((std::string(keep) + "/" + std::filesystem::path(path).stem().string() + "_ours.png").c_str());
     CQV_Image drawn;
     if (!ctx.CopyToImage(&drawn))
         return 1.0;
@@ -277,22 +285,120 @@ TEST(SvgImporter, NothingDrawableGivesNothing)
         EXPECT_FALSE(ImportSvgText(c.text, 0)) << c.name;
 }
 
-TEST(SvgImporter, ArcToAFarPointBecomesALine)
+TEST(SvgImporter, ArcToAFarPointIsRefusedInWords)
 {
     // The flags "1043" end the arc at y 1E220: the radii grow to reach it and their
-    // squares overflow, which made the centre and angles NaN.
-    auto root = ImportSvgText(R"(<svg xmlns="http://www.w3.org/2000/svg">)"
-                              R"(<path d="M 10 10 a 30 30 0 1043 0 0 1E220 220 0 1 220 220 z"/></svg>)",
-                              CQV_MivoObjectImporterSvg::kSvg96Dpi | CQV_MivoObjectImporterSvg::kSvgKeepPosition);
-    ASSERT_TRUE(root);
-    // A single shape comes back on its own, not in a group.
-    ASSERT_TRUE(root->m_Children.empty());
-    const CQV_MivoPathList& paths = root->m_PathList;
-    ASSERT_EQ(paths.GetSubPathCount(), 1);
-    const CQV_MivoSubPath* path = paths.SubPaths()[0];
-    EXPECT_EQ(path->GetAnchorCount(), 2);
-    for (const CQV_MivoPoint* point : path->m_Points)
-        EXPECT_FALSE(std::isnan(point->x) || std::isnan(point->y));
+    // squares overflowed, which made the centre and angles NaN. Such a point lies far
+    // beyond any mat: the file is refused, saying so.
+    const std::string text = R"(<svg xmlns="http://www.w3.org/2000/svg">)"
+                             R"(<path d="M 10 10 a 30 30 0 1043 0 0 1E220 220 0 1 220 220 z"/></svg>)";
+    CQV_MivoObjectImporterSvg importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportMemory(
+        text.data(), text.size(), CQV_MivoObjectImporterSvg::kSvg96Dpi | CQV_MivoObjectImporterSvg::kSvgKeepPosition));
+    EXPECT_FALSE(root);
+    EXPECT_EQ(importer.GetReport().GetFailure(), QV_ImportFailure::kFarBeyondMat);
+}
+
+// Every file that brings nothing in says why, in words of its own.
+TEST(SvgImporter, EachFailureNamesItsCause)
+{
+    const std::string deep = mivora_svg_test::DeeplyNestedSvg(100000);
+    const struct {
+        const char* name;
+        std::string text;
+        QV_ImportFailure failure;
+    } cases[] = {
+        {"empty file", "", QV_ImportFailure::kEmptyFile},
+        {"only blanks", "  \n\t \n", QV_ImportFailure::kEmptyFile},
+        {"web page", "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Logo</title></head>"
+                     "<body><img src=\"logo.svg\"></body></html>\n",
+         QV_ImportFailure::kWebPage},
+        {"well-formed web page", "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>x</p></body></html>",
+         QV_ImportFailure::kWebPage},
+        {"other xml", "<?xml version=\"1.0\"?><note><to>a</to></note>", QV_ImportFailure::kNotDrawing},
+        {"not xml", "this is not svg", QV_ImportFailure::kDamaged},
+        {"cut off", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"1", QV_ImportFailure::kDamaged},
+        {"nothing drawable", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", QV_ImportFailure::kEmpty},
+        {"100,000 nested groups", deep, QV_ImportFailure::kNestedTooDeep},
+        {"radius 1e300", "<svg xmlns=\"http://www.w3.org/2000/svg\"><circle cx=\"50\" cy=\"50\" r=\"1e300\"/></svg>",
+         QV_ImportFailure::kFarBeyondMat},
+        {"width 1e9", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"1e9\" height=\"20\"/></svg>",
+         QV_ImportFailure::kFarBeyondMat},
+        {"far through a transform",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\"><g transform=\"scale(1e12)\"><rect width=\"10\" height=\"10\"/>"
+         "</g></svg>",
+         QV_ImportFailure::kFarBeyondMat},
+    };
+    mivora_test::TempDir dir;
+    for (const auto& c : cases) {
+        const std::string path = dir.File("case.svg");
+        {
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(c.text.data(), 1, c.text.size(), f);
+            std::fclose(f);
+        }
+        CQV_MivoObjectImporterSvg fromFile;
+        EXPECT_FALSE(std::unique_ptr<CQV_MivoObject>(fromFile.ImportFile(CQV_Path(path), 0))) << c.name;
+        EXPECT_EQ(fromFile.GetReport().GetFailure(), c.failure) << c.name;
+        CQV_MivoObjectImporterSvg fromMemory;
+        EXPECT_FALSE(std::unique_ptr<CQV_MivoObject>(fromMemory.ImportMemory(c.text.data(), c.text.size(), 0)))
+            << c.name;
+        EXPECT_EQ(fromMemory.GetReport().GetFailure(), c.failure) << c.name;
+        // Each cause has its own words, and none is the plain "could not be imported".
+        EXPECT_NE(fromFile.GetReport().FailureTextId(), 10521u) << c.name;
+    }
+    // A design of the mat's size, and one a hundred mats wide, still come in.
+    for (const char* fits : {"<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"6912\" height=\"6912\"/></svg>",
+                             "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect x=\"-400000\" width=\"20\" height=\"20\"/></svg>"}) {
+        CQV_MivoObjectImporterSvg importer;
+        EXPECT_TRUE(std::unique_ptr<CQV_MivoObject>(importer.ImportMemory(fits, std::strlen(fits), 0))) << fits;
+        EXPECT_EQ(importer.GetReport().GetFailure(), QV_ImportFailure::kNone) << fits;
+    }
+}
+
+// Cancel stops the reading within a few elements and gives no tree, however large
+// the file; without Cancel the same file reads whole.
+TEST(SvgImporter, CancelStopsTheReadingAndGivesNothing)
+{
+    mivora_test::TempDir dir;
+    const std::string path = dir.File("large.svg");
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\">\n", f);
+        for (int i = 0; i < 20000; ++i)
+            std::fprintf(f, "<path d=\"M %d %d L %d %d L %d %d Z\" fill=\"#%06x\"/>\n", i % 900, i % 700, i % 900 + 40,
+                         i % 700, i % 900 + 20, i % 700 + 30, (i * 2654435761u) & 0xFFFFFF);
+        std::fputs("</svg>\n", f);
+        std::fclose(f);
+    }
+    {
+        CQV_MivoObjectImporterSvg importer;
+        std::unique_ptr<CQV_MivoObject> whole(importer.ImportFile(CQV_Path(path), 0));
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->m_Children.size(), 20000u);
+    }
+    // Cancelled before the start, during reading (the flag of a progress window), and
+    // through RequestCancel from another thread.
+    for (int when : {0, 1, 2}) {
+        CQV_MivoObjectImporterSvg importer;
+        std::atomic<bool> flag{when == 0};
+        importer.SetCancelFlag(&flag);
+        std::thread canceller;
+        if (when == 1)
+            canceller = std::thread([&] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); flag = true; });
+        if (when == 2)
+            canceller = std::thread([&] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); importer.RequestCancel(); });
+        std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(path), 0));
+        if (canceller.joinable())
+            canceller.join();
+        // (A reading quicker than the canceller gives its whole tree.)
+        if (when == 0 || tree == nullptr) {
+            EXPECT_FALSE(tree) << when;
+            EXPECT_EQ(importer.GetReport().GetFailure(), QV_ImportFailure::kNone) << "cancelling is no failure";
+        }
+    }
 }
 
 TEST(SvgImporter, BillionLaughsThroughUseIsRefused)
@@ -591,6 +697,51 @@ TEST(ImageStoreThreads, AnImportWorkerAndTheGuiThreadMakePicturesTogether)
     worker.join();
     EXPECT_EQ(imported, kRounds);
     EXPECT_EQ(made, kRounds);
+}
+
+// A pattern-filled shape is one shape with a pattern fill, however many tiles it
+// covers: no shape of its own for each tile cell.
+TEST(SvgImporter, APatternFillIsOneShapeWithAPatternFill)
+{
+    auto tree = ImportSvgFile(MivoraTestPath("tests/app/files/data/corpus/svg/pattern_fill.svg"));
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->m_Children.size(), 2u);
+    for (CQV_MivoObject* shape : tree->m_Children) {
+        EXPECT_TRUE(shape->m_Children.empty());
+        EXPECT_EQ(shape->m_PathList.GetSubPathCount(), 1);
+        int32_t fill = 0;
+        shape->GetFillType(fill);
+        EXPECT_EQ(fill, 2);
+        const CQV_MivoObjectPattern* pattern = shape->GetPatternFill();
+        ASSERT_NE(pattern, nullptr);
+        // The tile is the pattern's 20 units, turned as the second pattern's transform turns it.
+        EXPECT_NEAR(pattern->m_PatternFill.m_TileWidth * 96, 20, 1e-6);
+        EXPECT_NEAR(pattern->m_PatternFill.m_TileHeight * 96, 20, 1e-6);
+    }
+    EXPECT_NEAR(tree->m_Children[0]->GetPatternFill()->m_PatternFill.m_Rotation, 0, 1e-9);
+    EXPECT_NEAR(tree->m_Children[1]->GetPatternFill()->m_PatternFill.m_Rotation, 30, 1e-9);
+    // Drawn, the fill shows the pattern's two colours inside the shape.
+    CQV_MivoGfxContext ctx;
+    ASSERT_TRUE(ctx.Create(260, 140, 1));
+    ctx.Clear(0xFFFFFF);
+    mivora_svg_test::DrawTree(tree.get(), ctx);
+    CQV_Image drawn;
+    ASSERT_TRUE(ctx.CopyToImage(&drawn));
+    int dots = 0, ground = 0;
+    for (long y = 12; y < 128; ++y)
+        for (long x = 12; x < 118; ++x) {
+            const uint8_t* p = drawn.GetPixels() + y * drawn.GetRowBytes() + x * (drawn.GetBitsPerPixel() / 8);
+            // (Red first or blue first, as the picture keeps them.)
+            auto near = [&](int r, int g, int b, int d) {
+                return std::abs(p[1] - g) < d && ((std::abs(p[0] - r) < d && std::abs(p[2] - b) < d) ||
+                                                  (std::abs(p[2] - r) < d && std::abs(p[0] - b) < d));
+            };
+            dots += near(0xCC, 0x33, 0x00, 40);
+            ground += near(0xFF, 0xEE, 0x99, 30);
+        }
+    EXPECT_GT(dots, 1500);
+    EXPECT_GT(ground, 5000);
+    tree.reset();
 }
 
 }  // namespace

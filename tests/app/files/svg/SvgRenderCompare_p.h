@@ -6,6 +6,7 @@
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectClip.h"
+#include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "tests/toolkit/graphics/GfxTestUtil.h"
@@ -15,15 +16,7 @@ namespace mivora_svg_test {
 // Draws an imported tree as page renderers do: clipping groups through their clip outline.
 inline void DrawTree(CQV_MivoObject* o, CQV_MivoGfxContext& ctx)
 {
-    int32_t clip = 0;
-    o->GetClip(&clip);
-    if (clip != kMivoClipNone)
-        Mivo_DrawClipGroup(o, ctx, 0x3 | 0x4);
-    else if (!o->m_Children.empty())
-        for (CQV_MivoObject* c : o->m_Children)
-            DrawTree(c, ctx);
-    else
-        o->Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
+    Mivo_DrawImportedTree(o, ctx);
 }
 
 // The share of pixels whose red, green or blue differ by more than the threshold.

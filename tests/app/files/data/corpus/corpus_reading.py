@@ -6,6 +6,7 @@
 #   area <ref> <ours>        distance <largest distance between the outlines>
 #   stroke <ref widest stroke> <ours>
 #   offset <x y>             where our origin lies in the reference picture
+# The dump gives each shape, with the box of the clips it is drawn in, and pictures.
 # Units are 1/96 inch, y down. Usage: corpus_reading.py svg|rsvg|pdf|pdftiles FILE DUMP [PAGE]
 # (pdftiles: a PDF page whose tiling patterns are unrolled cell by cell.)
 # (rsvg: the SVG as rsvg-convert draws it, through its PDF output.)
@@ -111,6 +112,17 @@ def read_svg(path):
 
 def fill_clip(clips, shapes):
     """The innermost clip's outline as a filled shape: what a shading or a pattern paints."""
+    if clips and getattr(clips[-1], "stroke_clip", False):
+        # Filled and stroked in one: one shape, as the importer makes it.
+        last = shapes[-1] if shapes else None
+        if last is not None and last.stroke == 0.0 and len(last.contours) == len(clips[-1].contours):
+            last.stroke = None
+            return
+        stroked = Shape()
+        stroked.stroke, stroked.clip = clips[-1].stroke, clips[-1].clip
+        stroked.contours = [Contour(list(c.points), c.closed) for c in clips[-1].contours]
+        shapes.append(stroked)
+        return
     if clips and clips[-1] is not None:
         filled = Shape()
         filled.filled, filled.nonzero, filled.clip = True, True, clips[-1].clip
@@ -155,7 +167,7 @@ def unrolled_tile(node, clips, scale):
     xs, ys = float(node.get("xstep")), float(node.get("ystep"))
     region = None
     for c_ in clips:
-        if c_ is not None:
+        if c_ is not None and not getattr(c_, "stroke_clip", False):
             r = filled_region(c_, True)
             region = r if region is None else (region.intersection(r) if r is not None else region)
     content = [n for n in node if n.tag == "fill_path"]
@@ -183,11 +195,32 @@ def read_pdf(path, page, unroll=False):
     clips = []  # the outlines of the clips in force, innermost last
     skip_tile = set()
     last_fill = None
+    in_mask = set()
     for node in root.iter():
+        if node in in_mask:
+            continue
         if node.tag == "pop_clip" and clips:
             clips.pop()
             continue
-        if node.tag in ("clip_stroke_path", "clip_text", "clip_stroke_text", "clip_image_mask"):
+        if node.tag == "clip_stroke_path":
+            # A stroke painted with a gradient: the shading fills the stroke's outline.
+            # (The trace does not give its width.)
+            m = [float(v) for v in node.get("transform").split()]
+            sc = Shape()
+            sc.stroke = None
+            sc.contours = trace_contours(node, lambda x, y, m=m: ((m[0] * x + m[2] * y + m[4]) * scale,
+                                                                 (m[1] * x + m[3] * y + m[5]) * scale))
+            sc.clip = clips_box(clips)
+            sc.stroke_clip = True
+            clips.append(sc)
+            continue
+        if node.tag in ("clip_text", "clip_stroke_text", "clip_image_mask"):
+            clips.append(None)
+            continue
+        if node.tag == "clip_mask":
+            # What a mask is painted with (rsvg-convert paints it as a picture) is how
+            # it masks, not a drawing: it is left out, and the mask ends at a pop_clip.
+            in_mask.update(node.iter())
             clips.append(None)
             continue
         if node.tag == "tile":
@@ -200,6 +233,8 @@ def read_pdf(path, page, unroll=False):
                 shapes.extend(unrolled_tile(node, clips, scale))
             else:
                 fill_clip(clips, shapes)
+                # A stroke of the same outline next is the same shape's.
+                last_fill = shapes[-1] if shapes else None
             continue
         if node in skip_tile:
             continue
@@ -211,10 +246,10 @@ def read_pdf(path, page, unroll=False):
             m = [float(v) for v in node.get("transform").split()]
             corners = [((m[0] * u + m[2] * v + m[4]) * scale, (m[1] * u + m[3] * v + m[5]) * scale)
                        for u, v in ((0, 0), (1, 0), (0, 1), (1, 1))]
-            # A picture shows within the clips it is drawn in.
-            shown = meet(clips_box(clips), (min(p[0] for p in corners), min(p[1] for p in corners),
-                                            max(p[0] for p in corners), max(p[1] for p in corners)))
-            boxes.append([(shown[0], shown[1]), (shown[2], shown[3])])
+            # A picture shows within its clip (rsvg-convert pads a turned picture).
+            shown = meet(clips_box(clips), box_of([Contour(corners, True)]))
+            if shown[2] > shown[0] and shown[3] > shown[1]:
+                boxes.append([(shown[0], shown[1]), (shown[2], shown[3])])
             continue
         if node.tag not in ("fill_path", "stroke_path", "clip_path"):
             continue
@@ -251,7 +286,7 @@ def read_pdf(path, page, unroll=False):
     return shapes, boxes
 
 
-def read_dump(path):
+def read_dump(path, use_clips):
     shapes, boxes = [], []
     s = None
     for line in open(path):
@@ -267,6 +302,8 @@ def read_dump(path):
             pts = list(zip(v[0::2], v[1::2]))
             if len(pts) > 1:
                 s.contours.append(Contour(pts, f[1] == "1" or ends_meet(pts)))
+        elif f[0] == "clip" and s is not None and use_clips:
+            s.clip = tuple(float(x) for x in f[1:5])
         elif f[0] == "bounds":
             boxes.append(("bounds", tuple(float(x) for x in f[1:5])))
         elif f[0] == "image":
@@ -355,7 +392,8 @@ def main():
         ref, ref_boxes = read_pdf(pdf, 1)
     else:
         ref, ref_boxes = read_svg(path) if kind == "svg" else read_pdf(path, page)
-    ours, our_boxes = read_dump(dump)
+    # svgelements' reading does not clip: ours is read alike.
+    ours, our_boxes = read_dump(dump, kind != "svg")
     rb = bbox(ref, ref_boxes)
     offset = (0.0, 0.0)
     if kind == "pdf":
@@ -385,7 +423,13 @@ def main():
         print("distance 0")
     else:
         print("distance %.3f" % (a.hausdorff_distance(b) if a is not None and b is not None else 1e9))
-    print("stroke %.3f %.3f" % (max([s.stroke for s in ref] + [0.0]), max([s.stroke for s in ours] + [0.0])))
+    # A stroke painted with a gradient has no width in the trace: then the reference
+    # cannot tell the widest stroke, and ours stands for both.
+    ours_widest = max([s.stroke for s in ours] + [0.0])
+    ref_widest = max([s.stroke for s in ref if s.stroke is not None] + [0.0])
+    if any(s.stroke is None for s in ref) and ours_widest > ref_widest:
+        ref_widest = ours_widest
+    print("stroke %.3f %.3f" % (ref_widest, ours_widest))
     print("offset %.3f %.3f" % offset)
 
 

@@ -404,6 +404,192 @@ def make_patterns():
     os.remove(ps)
 
 
+# Viewports, paint and pictures as librsvg draws them: each file holds one kind of
+# case, in the forms programs write them.
+RSVG_HAND = {
+    # slice covers the viewport and is clipped to it; none stretches; the alignments.
+    "aspect_slice.svg": """<svg xmlns="http://www.w3.org/2000/svg" width="320" height="120">
+  <svg x="0" y="10" width="100" height="100" viewBox="0 0 50 25" preserveAspectRatio="xMidYMid slice"><rect width="50" height="25" fill="#c33"/><circle cx="25" cy="12.5" r="10" fill="#fc0"/></svg>
+  <svg x="110" y="10" width="100" height="50" viewBox="0 0 40 40" preserveAspectRatio="xMinYMin slice"><rect width="40" height="40" fill="#3a3"/><rect x="10" y="10" width="20" height="20" fill="#036"/></svg>
+  <svg x="110" y="70" width="100" height="40" viewBox="0 0 20 20" preserveAspectRatio="none"><circle cx="10" cy="10" r="10" fill="#33c"/></svg>
+  <svg x="220" y="10" width="90" height="100" viewBox="0 0 30 30" preserveAspectRatio="xMaxYMax meet"><rect width="30" height="30" fill="#c6c"/></svg>
+</svg>
+""",
+    # A symbol's viewBox and preserveAspectRatio applied through use, which gives the size.
+    "symbol_viewbox.svg": """<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="300" height="120">
+  <defs><symbol id="s" viewBox="0 0 20 10"><rect width="20" height="10" fill="#09c"/><circle cx="10" cy="5" r="4" fill="#fff"/></symbol>
+  <symbol id="t" viewBox="0 0 10 10" preserveAspectRatio="none"><path d="M0 10 L5 0 L10 10 Z" fill="#c30"/></symbol>
+  <symbol id="u" viewBox="0 0 10 10" preserveAspectRatio="xMidYMid slice"><rect width="10" height="10" fill="#690"/><rect x="3" y="3" width="4" height="4" fill="#ff0"/></symbol></defs>
+  <use xlink:href="#s" x="10" y="10" width="120" height="100"/>
+  <use xlink:href="#t" x="140" y="10" width="60" height="100"/>
+  <use xlink:href="#u" x="210" y="10" width="80" height="40"/>
+  <use xlink:href="#s" transform="translate(210 60) scale(0.5)" width="160" height="100"/>
+</svg>
+""",
+    # Gradients in both unit systems, with their stops and attributes through href.
+    "gradient_units.svg": """<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="320" height="140">
+  <defs>
+    <linearGradient id="stops"><stop offset="0" stop-color="#d00"/><stop offset="0.5" stop-color="#fd0"/><stop offset="1" stop-color="#00b"/></linearGradient>
+    <linearGradient id="box" xlink:href="#stops" x1="0" y1="0" x2="1" y2="1"/>
+    <linearGradient id="user" xlink:href="#stops" gradientUnits="userSpaceOnUse" x1="110" y1="0" x2="210" y2="0"/>
+    <linearGradient id="user2" xlink:href="#user" x1="110" y1="70" x2="110" y2="130"/>
+    <radialGradient id="ball" cx="0.35" cy="0.35" r="0.65"><stop offset="0" stop-color="#fff"/><stop offset="1" stop-color="#060"/></radialGradient>
+    <radialGradient id="ring" xlink:href="#ball" gradientUnits="userSpaceOnUse" cx="265" cy="100" r="35" fx="255" fy="90"/>
+  </defs>
+  <rect x="10" y="10" width="90" height="50" fill="url(#box)"/>
+  <rect x="110" y="10" width="100" height="50" fill="url(#user)"/>
+  <rect x="110" y="70" width="100" height="60" fill="url(#user2)"/>
+  <rect x="10" y="70" width="90" height="60" fill="url(#ball)" stroke="url(#box)" stroke-width="4"/>
+  <circle cx="265" cy="35" r="30" fill="url(#ball)"/>
+  <circle cx="265" cy="100" r="35" fill="url(#ring)"/>
+</svg>
+""",
+    # Masks: luminance of their content, in user space and in the object's box.
+    "mask.svg": """<svg xmlns="http://www.w3.org/2000/svg" width="300" height="120">
+  <defs>
+    <mask id="hole" maskUnits="userSpaceOnUse" x="0" y="0" width="300" height="120"><rect x="10" y="10" width="120" height="100" fill="white"/><circle cx="70" cy="60" r="30" fill="black"/></mask>
+    <mask id="half" maskContentUnits="objectBoundingBox"><rect width="0.5" height="1" fill="white"/></mask>
+  </defs>
+  <rect x="10" y="10" width="120" height="100" fill="#c40" mask="url(#hole)"/>
+  <rect x="150" y="10" width="140" height="100" fill="#04c" mask="url(#half)"/>
+</svg>
+""",
+    # Style inherited through groups and use, and the inherit keyword.
+    "inherited_style.svg": """<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="300" height="130">
+  <defs><path id="p" d="M0 0 H40 V40 H0 Z"/></defs>
+  <g stroke="#036" stroke-width="6" fill="#9cf" stroke-linejoin="round">
+    <rect x="10" y="10" width="60" height="40"/>
+    <g fill="none" stroke-dasharray="10 5"><path d="M90 10 L150 50 L90 50"/></g>
+    <use xlink:href="#p" x="170" y="10" fill="#fc6"/>
+    <g style="stroke:#c00;fill-opacity:0.5"><circle cx="250" cy="30" r="20" stroke-width="inherit"/></g>
+  </g>
+  <g fill="#393" fill-rule="evenodd" stroke="none"><path d="M10 70 H110 V120 H10 Z M30 80 H90 V110 H30 Z"/></g>
+  <g style="fill:#939" opacity="0.6"><rect x="130" y="70" width="60" height="50" style="fill:inherit"/></g>
+  <g stroke="#000" stroke-width="2" fill="none" stroke-opacity="0.5"><polyline points="210,70 250,120 290,70"/></g>
+</svg>
+""",
+    # Dash phase: offsets of several signs, on lines, a rectangle and a circle.
+    "dash_phase.svg": """<svg xmlns="http://www.w3.org/2000/svg" width="300" height="160">
+  <g fill="none" stroke="#000" stroke-width="4">
+    <line x1="10" y1="15" x2="290" y2="15" stroke-dasharray="20 10"/>
+    <line x1="10" y1="35" x2="290" y2="35" stroke-dasharray="20 10" stroke-dashoffset="7"/>
+    <line x1="10" y1="55" x2="290" y2="55" stroke-dasharray="20 10" stroke-dashoffset="-12"/>
+    <line x1="10" y1="75" x2="290" y2="75" stroke-dasharray="15 5 3 5" stroke-dashoffset="31"/>
+    <rect x="20" y="95" width="100" height="50" stroke-dasharray="25 8" stroke-dashoffset="5"/>
+    <circle cx="200" cy="120" r="30" stroke-dasharray="12 6" stroke-dashoffset="3"/>
+    <path d="M250 95 Q290 120 250 145" stroke-dasharray="9 4" stroke-dashoffset="2"/>
+  </g>
+</svg>
+""",
+    # Caps: butt, round and square ends of plain and dashed lines.
+    "caps.svg": """<svg xmlns="http://www.w3.org/2000/svg" width="300" height="140">
+  <g fill="none" stroke="#000" stroke-width="14">
+    <line x1="30" y1="20" x2="130" y2="20" stroke-linecap="butt"/>
+    <line x1="30" y1="55" x2="130" y2="55" stroke-linecap="round"/>
+    <line x1="30" y1="90" x2="130" y2="90" stroke-linecap="square"/>
+    <path d="M170 20 L270 60" stroke-linecap="round" stroke="#a00"/>
+    <path d="M170 80 L270 80" stroke-linecap="square" stroke-dasharray="20 20" stroke="#00a"/>
+    <path d="M170 115 L270 115" stroke-linecap="round" stroke-dasharray="10 25" stroke="#0a0"/>
+  </g>
+</svg>
+""",
+    # Lengths in em and ex: 12 points of 96 an inch, as renderers take the default font.
+    "em_units.svg": """<svg xmlns="http://www.w3.org/2000/svg" width="20em" height="8em">
+  <rect x="1em" y="1em" width="6em" height="4em" fill="#c60"/>
+  <circle cx="12em" cy="3em" r="2em" fill="none" stroke="#06c" stroke-width="0.5em"/>
+  <rect x="2ex" y="12ex" width="30ex" height="2ex" fill="#090"/>
+</svg>
+""",
+    # Embedded PNG and JPEG pictures, their rectangles fitted by preserveAspectRatio.
+    "pictures_png_jpeg.svg": """<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="320" height="150">
+  <image x="10" y="10" width="60" height="60" xlink:href="data:image/png;base64,%PNG%"/>
+  <image x="80" y="10" width="100" height="50" xlink:href="data:image/jpeg;base64,%JPEG%"/>
+  <image x="190" y="10" width="120" height="60" preserveAspectRatio="none" xlink:href="data:image/jpeg;base64,%JPEG%"/>
+  <image x="10" y="80" width="120" height="60" preserveAspectRatio="xMaxYMin meet" xlink:href="data:image/png;base64,%PNG%"/>
+  <image x="140" y="80" width="60" height="60" preserveAspectRatio="xMinYMid slice" xlink:href="data:image/jpeg;base64,%JPEG%"/>
+  <image x="210" y="80" width="100" height="60" transform="rotate(8 260 110)" xlink:href="data:image/png;base64,%PNG%"/>
+</svg>
+""",
+}
+
+
+def tiny_jpeg():
+    """A JPEG written by PIL: four coloured bands across, wider than tall."""
+    from PIL import Image, ImageDraw
+    import io
+    im = Image.new("RGB", (96, 64), (255, 255, 255))
+    d = ImageDraw.Draw(im)
+    for i, c in enumerate([(230, 30, 30), (30, 160, 30), (30, 30, 220), (240, 200, 0)]):
+        d.rectangle([i * 24, 0, i * 24 + 23, 63], fill=c)
+    buf = io.BytesIO()
+    im.save(buf, "JPEG", quality=95)
+    return buf.getvalue()
+
+
+def make_rsvg_cases():
+    png = base64.b64encode(tiny_png(64, 64, [(255, 0, 0), (0, 160, 0), (0, 0, 255), (255, 200, 0)])).decode()
+    jpeg = base64.b64encode(tiny_jpeg()).decode()
+    for name, text in RSVG_HAND.items():
+        with open(out(SVG, name), "w") as f:
+            f.write(text.replace("%PNG%", png).replace("%JPEG%", jpeg))
+    # cairo: a picture painted through a surface pattern (a pattern holding the
+    # picture), the same picture painted directly, and repeated as tiles.
+    s = cairo.SVGSurface(out(SVG, "cairo_surface_pattern.svg"), 260, 140)
+    cr = cairo.Context(s)
+    img = cairo.ImageSurface(cairo.FORMAT_RGB24, 8, 8)
+    ic = cairo.Context(img)
+    for i, (r, g, b) in enumerate([(0.9, 0.1, 0.1), (0.1, 0.6, 0.1), (0.1, 0.1, 0.9), (0.95, 0.8, 0)]):
+        ic.set_source_rgb(r, g, b)
+        ic.rectangle(0, i * 2, 8, 2)
+        ic.fill()
+    pattern = cairo.SurfacePattern(img)
+    pattern.set_filter(cairo.FILTER_NEAREST)
+    m = cairo.Matrix()
+    m.scale(0.1, 0.1)
+    m.translate(-10, -10)
+    pattern.set_matrix(m)
+    cr.set_source(pattern)
+    cr.rectangle(10, 10, 80, 80)
+    cr.fill()
+    cr.save()
+    cr.translate(110, 10)
+    cr.scale(6, 6)
+    cr.set_source_surface(img, 0, 0)
+    cr.get_source().set_filter(cairo.FILTER_NEAREST)
+    cr.paint()
+    cr.restore()
+    tiles = cairo.SurfacePattern(img)
+    tiles.set_filter(cairo.FILTER_NEAREST)
+    tiles.set_extend(cairo.EXTEND_REPEAT)
+    m = cairo.Matrix()
+    m.scale(0.5, 0.5)
+    tiles.set_matrix(m)
+    cr.set_source(tiles)
+    cr.rectangle(180, 10, 64, 120)
+    cr.fill()
+    s.finish()
+    # matplotlib: a picture shown by imshow, and a hatched bar (a pattern fill).
+    fig, ax = plt.subplots(figsize=(3, 2))
+    ax.imshow([[0, 1, 2], [2, 0, 1]], cmap="viridis", interpolation="nearest", extent=(0, 3, 0, 2))
+    ax.set_axis_off()
+    fig.savefig(out(SVG, "matplotlib_image.svg"), metadata={"Date": None})
+    plt.close(fig)
+    fig, ax = plt.subplots(figsize=(3, 2))
+    ax.bar([1, 2], [2, 3], color="white", edgecolor="#036", hatch="xx")
+    ax.set_axis_off()
+    fig.savefig(out(SVG, "matplotlib_hatch.svg"), metadata={"Date": None})
+    plt.close(fig)
+    # A pattern fill written by hand in Inkscape's form: one shape, tiles of two parts.
+    with open(out(SVG, "pattern_fill.svg"), "w") as f:
+        f.write("""<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="260" height="140">
+  <defs><pattern id="dots" patternUnits="userSpaceOnUse" width="20" height="20"><rect width="20" height="20" fill="#fe9"/><circle cx="10" cy="10" r="5" fill="#c30"/></pattern>
+  <pattern id="dots2" xlink:href="#dots" patternTransform="rotate(30)"/></defs>
+  <rect x="10" y="10" width="110" height="120" fill="url(#dots)" stroke="#000" stroke-width="2"/>
+  <circle cx="190" cy="70" r="60" fill="url(#dots2)"/>
+</svg>
+""")
+
+
 if __name__ == "__main__":
     for d in (SVG, PDF):
         os.makedirs(d, exist_ok=True)
@@ -414,3 +600,4 @@ if __name__ == "__main__":
     make_rsvg()
     make_hand()
     make_patterns()
+    make_rsvg_cases()
