@@ -16,6 +16,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_InterfaceLanguages.h"
 
@@ -205,8 +206,10 @@ void CQV_MivoWorkspaceUI::EnablePaste(bool enable)
 {
     const bool on = enable && GetCurrentPage();
     CQV_Menu* edit = GetEditMenu();
-    for (uint64_t id : {QV_FourCC("past"), QV_FourCC("mPst"), QV_FourCC("mPsf")})
-        edit->EnableMenuItem(id, false, on);
+    edit->EnableMenuItem(QV_FourCC("past"), false, on);
+    // Paste in place and paste to fill take only the objects kept here.
+    for (uint64_t id : {QV_FourCC("mPst"), QV_FourCC("mPsf")})
+        edit->EnableMenuItem(id, false, on && !m_ObjectClipboard.IsEmpty());
     if (CQV_MivoQuickbarUI* bar = GetQuickbar())
         MenuStateEnableButton(bar->GetButtonPaste(), on);
 }
@@ -327,7 +330,9 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
     // Show, hide, lock and unlock all need a page, nothing more.
     for (uint64_t id : {QV_FourCC("mObs"), QV_FourCC("mObk"), QV_FourCC("mObH"), QV_FourCC("mObL")})
         set(id, a);
-    set(QV_FourCC("mObg"), a && n > 1);
+    // Grouping, distributing, aligning within the selection and making a clip take
+    // two selected objects or more: one layer folder counts as one.
+    set(QV_FourCC("mObg"), a && entries > 1);
     set(QV_FourCC("mObu"), a && ungroupable);
     for (uint64_t id : {QV_FourCC("mObh"), QV_FourCC("mObl"), QV_FourCC("mOdu"), QV_FourCC("mOdr"), QV_FourCC("mObb")})
         set(id, a && n > 0);
@@ -336,10 +341,15 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
     set(QV_FourCC("mOmg"), a && subPaths != 0);
     for (int i = 14; i <= 19; ++i) {
         CQV_Menu* sub = &m_Menus[i];
-        if (sub->GetMenuItemIndex(QV_FourCC("mOlP")) >= 0)
-            sub->EnableAllMenuItems(a && n > 0);
-        else if (sub->GetMenuItemIndex(QV_FourCC("mODp")) >= 0)
-            sub->EnableAllMenuItems(a && n > 1);
+        if (sub->GetMenuItemIndex(QV_FourCC("mOlP")) >= 0) {
+            // The align commands work within the selection's bounds; the reference
+            // choice stays offered with one object.
+            sub->EnableAllMenuItems(a && entries > 1);
+            sub->EnableMenuItem(QV_FourCC("mOlP"), false, a && n > 0);
+            sub->EnableMenuItem(QV_FourCC("mOlS"), false, a && n > 0);
+        } else if (sub->GetMenuItemIndex(QV_FourCC("mODp")) >= 0) {
+            sub->EnableAllMenuItems(a && entries > 1);
+        }
         else if (sub->GetMenuItemIndex(QV_FourCC("mCPm")) < 0 && sub->GetMenuItemIndex(QV_FourCC("mCMm")) < 0)
             sub->EnableAllMenuItems(a);
     }
@@ -359,8 +369,8 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
         QV_FourCC("mObW"), QV_FourCC("mOds")};
     for (uint64_t id : anyObject)
         effectsMenu->EnableMenuItem(id, false, a && n > 0);
-    effectsMenu->EnableMenuItem(QV_FourCC("mOKn"), false, a && n > 1);
-    effectsMenu->EnableMenuItem(QV_FourCC("mOOp"), false, a && n > 1);
+    effectsMenu->EnableMenuItem(QV_FourCC("mOKn"), false, a && entries > 1);
+    effectsMenu->EnableMenuItem(QV_FourCC("mOOp"), false, a && entries > 1);
     for (uint64_t id : {QV_FourCC("mOPz"), QV_FourCC("mOQR")})
         effectsMenu->EnableMenuItem(id, false, a);
     // Nesting works on the whole page; without its dialog it could do nothing.
@@ -456,11 +466,57 @@ void CQV_MivoWorkspaceUI::RefreshSelectionMenus()
         UpdateLayerMenu();
         UpdateAlignMenu();
         UpdateDistributeMenu();
-        EnablePaste(!m_ObjectClipboard.IsEmpty());
+        EnablePaste(CanPaste());
     }
     UpdateUndoMenu();
     UpdateGuideItems();
     DisableUnbuiltCommands();
+}
+
+void CQV_MivoWorkspaceUI::RefreshMenuState()
+{
+    const bool enable = GetCurrentPage() != nullptr;
+    UpdateFileMenu(enable);
+    UpdateEditMenu(enable);
+    EnablePageMenu(enable);
+    UpdatePathMenu(enable, nullptr);
+    EnableTextMenu(enable);
+    EnableViewMenu(enable);
+    EnableCutterMenu(enable);
+    EnableWindowMenu(enable);
+    UpdateObjectMenus(enable, nullptr);
+    UpdateSnapMenu();
+    TickViewItems();
+    // The selection, the steps and the clipboard last: they narrow what the
+    // project alone allows.
+    RefreshSelectionMenus();
+}
+
+void CQV_MivoWorkspaceUI::TickViewItems()
+{
+    const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    CQV_MivoControlMatUI* mat = GetMatControl();
+    const struct {
+        uint64_t id;
+        bool on;
+    } ticks[] = {{QV_FourCC("mSrl"), mat ? mat->AreRulersShown() : settings.m_bShowRulers},
+                 {QV_FourCC("mDou"), settings.m_bOutlinesOnly},
+                 {QV_FourCC("mGrd"), settings.m_bShowGrid},
+                 {QV_FourCC("mPrO"), settings.m_bPrintOutlinesOnly},
+                 {QV_FourCC("mVSd"), settings.m_bSnapGuide}};
+    for (const auto& tick : ticks)
+        if (CQV_Menu* menu = FindMenuWithItem(tick.id))
+            menu->CheckMenuItem(tick.id, false, tick.on);
+    TickUnitItems(FindMenuWithItem(QV_FourCC("mRu1")));
+    CQV_MivoData* document = GetCurrentData();
+    if (CQV_Menu* menu = FindMenuWithItem(QV_FourCC("mMoH"))) {
+        menu->CheckMenuItem(QV_FourCC("mMoH"), false, document && document->m_Orientation == 0);
+        menu->CheckMenuItem(QV_FourCC("mMoV"), false, document && document->m_Orientation == 1);
+    }
+    UpdateMatSizeMenu(nullptr);
+    UpdateMaterialSizeMenu(nullptr);
+    UpdateAlignMenu();
+    UpdateDistributeMenu();
 }
 
 namespace {
@@ -474,7 +530,10 @@ constexpr uint64_t kUnbuiltCommands[] = {
     QV_FourCC("mOBg"), QV_FourCC("mOTl"), QV_FourCC("mNdt"), QV_FourCC("mPgn"), QV_FourCC("mPgp"), QV_FourCC("mDWM"), QV_FourCC("mWka"), QV_FourCC("mWkb"), QV_FourCC("mWks"),
     QV_FourCC("mWkm"), QV_FourCC("mWNt"), QV_FourCC("mOPz"), QV_FourCC("mOQR"),
     QV_FourCC("mUsb"), QV_FourCC("mTso"), QV_FourCC("mCon"),
-    QV_FourCC("mShr"), QV_FourCC("mSz5")};
+    QV_FourCC("mShr"), QV_FourCC("mSz5"),
+    // The simplify, line-fill, pierce, knockout and object-on-path windows have no
+    // layout and no logic yet.
+    QV_FourCC("mNsm"), QV_FourCC("mOlf"), QV_FourCC("mOpc"), QV_FourCC("mOKn"), QV_FourCC("mOOp")};
 
 } // namespace
 
@@ -664,6 +723,10 @@ int64_t CQV_MivoWorkspaceUI::CountSelectedEntries() const
 
 void CQV_MivoWorkspaceUI::SetupMenuItems()
 {
+    for (CQV_MivoWorkspaceMenu& menu : m_Menus) {
+        menu.m_pOnOpen = [](void* workspace) { static_cast<CQV_MivoWorkspaceUI*>(workspace)->RefreshMenuState(); };
+        menu.m_pOnOpenContext = this;
+    }
     // Commands this edition does not offer.
     CQV_Menu* effects = GetEffectsMenu();
     for (uint64_t id : {QV_FourCC("mOWd"), QV_FourCC("mO3d"), QV_FourCC("mOTl"), QV_FourCC("mOcs"), QV_FourCC("mOBw"),
