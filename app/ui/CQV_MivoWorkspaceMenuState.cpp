@@ -2,6 +2,7 @@
 // Redo read, and the undo plumbing every edit of the workspace goes through.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -287,6 +288,50 @@ bool MenuStateHoldsImage(const CQV_MivoObject* pObject)
     return false;
 }
 
+// Whether the tree holds hidden, visible, locked and unlocked objects.
+void MenuStateScanFlags(const CQV_MivoObject* parent, bool* hidden, bool* shown, bool* locked, bool* unlocked)
+{
+    for (const CQV_MivoObject* child : parent->m_Children) {
+        (child->m_Visible ? *shown : *hidden) = true;
+        (child->IsLocked() ? *locked : *unlocked) = true;
+        if (*hidden && *shown && *locked && *unlocked)
+            return;
+        MenuStateScanFlags(child, hidden, shown, locked, unlocked);
+    }
+}
+
+// Whether aligning the selection that way would move one of its objects by more
+// than a thousandth of an inch: aligned objects offer no align.
+void MenuStateEnableAlignItems(CQV_Menu* menu, const CQV_MivoSelection* pSelection)
+{
+    struct Way {
+        uint64_t id;
+        bool x, y;
+        double at;  // 0 the low edge, 0.5 the centre, 1 the high edge
+    };
+    const Way ways[] = {{QV_FourCC("mOlL"), true, false, 0.0},   {QV_FourCC("mOlR"), true, false, 1.0},
+                        {QV_FourCC("mOlT"), false, true, 0.0},   {QV_FourCC("mOlB"), false, true, 1.0},
+                        {QV_FourCC("mOlC"), true, true, 0.5},    {QV_FourCC("mOlH"), true, false, 0.5},
+                        {QV_FourCC("mOlV"), false, true, 0.5}};
+    CQV_Rect<double> bounds;
+    if (pSelection)
+        pSelection->GetBounds(bounds, 0);
+    constexpr double kStill = 1e-3;
+    for (const Way& way : ways) {
+        bool moves = false;
+        for (int64_t i = 0; pSelection && !moves && i < pSelection->GetCount(); ++i) {
+            const CQV_MivoObject* object = pSelection->GetAt(i);
+            double x = 0, y = 0, w = 0, h = 0;
+            object->GetPosition(&x, &y);
+            object->GetSize(&w, &h);
+            const double toX = bounds.left + (bounds.right - bounds.left - w) * way.at;
+            const double toY = bounds.top + (bounds.bottom - bounds.top - h) * way.at;
+            moves = (way.x && std::fabs(toX - x) > kStill) || (way.y && std::fabs(toY - y) > kStill);
+        }
+        menu->EnableMenuItem(way.id, false, moves);
+    }
+}
+
 } // namespace
 
 void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSelection)
@@ -327,9 +372,14 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
         for (CQV_Menu* menu : objectMenus)
             menu->EnableMenuItem(id, false, on);
     };
-    // Show, hide, lock and unlock all need a page, nothing more.
-    for (uint64_t id : {QV_FourCC("mObs"), QV_FourCC("mObk"), QV_FourCC("mObH"), QV_FourCC("mObL")})
-        set(id, a);
+    // Show, hide, lock and unlock all are offered while there is something to change.
+    bool hidden = false, shown = false, locked = false, unlocked = false;
+    if (a && GetCurrentPage()->m_pRoot)
+        MenuStateScanFlags(GetCurrentPage()->m_pRoot, &hidden, &shown, &locked, &unlocked);
+    set(QV_FourCC("mObs"), a && hidden);
+    set(QV_FourCC("mObH"), a && shown);
+    set(QV_FourCC("mObk"), a && locked);
+    set(QV_FourCC("mObL"), a && unlocked);
     // Grouping, distributing, aligning within the selection and making a clip take
     // two selected objects or more: one layer folder counts as one.
     set(QV_FourCC("mObg"), a && entries > 1);
@@ -342,13 +392,15 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
     for (int i = 14; i <= 19; ++i) {
         CQV_Menu* sub = &m_Menus[i];
         if (sub->GetMenuItemIndex(QV_FourCC("mOlP")) >= 0) {
-            // The align commands work within the selection's bounds; the reference
-            // choice stays offered with one object.
-            sub->EnableAllMenuItems(a && entries > 1);
-            sub->EnableMenuItem(QV_FourCC("mOlP"), false, a && n > 0);
-            sub->EnableMenuItem(QV_FourCC("mOlS"), false, a && n > 0);
+            // The align commands work within the selection's bounds: each is offered
+            // while it would move an object; the reference choice stays offered.
+            sub->EnableAllMenuItems(a && n > 0);
+            MenuStateEnableAlignItems(sub, a && entries > 1 ? pSelection : nullptr);
         } else if (sub->GetMenuItemIndex(QV_FourCC("mODp")) >= 0) {
             sub->EnableAllMenuItems(a && entries > 1);
+        } else if (sub->GetMenuItemIndex(QV_FourCC("mOaF")) >= 0 || sub->GetMenuItemIndex(QV_FourCC("mOth")) >= 0) {
+            // Arranging and transforming move the selected objects.
+            sub->EnableAllMenuItems(a && n > 0);
         }
         else if (sub->GetMenuItemIndex(QV_FourCC("mCPm")) < 0 && sub->GetMenuItemIndex(QV_FourCC("mCMm")) < 0)
             sub->EnableAllMenuItems(a);
@@ -367,8 +419,15 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
         QV_FourCC("mOAr"), QV_FourCC("mOBr"), QV_FourCC("mOBl"), QV_FourCC("mOWv"), QV_FourCC("mOWr"),
         QV_FourCC("mOTc"), QV_FourCC("mOTu"), QV_FourCC("mOlf"), QV_FourCC("mOpc"), QV_FourCC("mOSy"),
         QV_FourCC("mObW"), QV_FourCC("mOds")};
-    for (uint64_t id : anyObject)
-        effectsMenu->EnableMenuItem(id, false, a && n > 0);
+    // The distortions and shadows open the windows of the effects' factory.
+    static const uint64_t byFactory[] = {QV_FourCC("mO3r"), QV_FourCC("mOAr"), QV_FourCC("mOBr"), QV_FourCC("mOBl"),
+                                         QV_FourCC("mOWv"), QV_FourCC("mOWr"), QV_FourCC("mOTc"), QV_FourCC("mOTu"),
+                                         QV_FourCC("mObW"), QV_FourCC("mOds")};
+    const bool factory = Mivo_HasEffectDialogFactory();
+    for (uint64_t id : anyObject) {
+        const bool needsFactory = std::find(std::begin(byFactory), std::end(byFactory), id) != std::end(byFactory);
+        effectsMenu->EnableMenuItem(id, false, a && n > 0 && (factory || !needsFactory));
+    }
     effectsMenu->EnableMenuItem(QV_FourCC("mOKn"), false, a && entries > 1);
     effectsMenu->EnableMenuItem(QV_FourCC("mOOp"), false, a && entries > 1);
     for (uint64_t id : {QV_FourCC("mOPz"), QV_FourCC("mOQR")})
@@ -380,7 +439,8 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
     for (int64_t i = 0; a && !pictures && i < entries; ++i)
         pictures = MenuStateHoldsImage(pSelection->GetAt(i));
     for (uint64_t id : {QV_FourCC("mIbw"), QV_FourCC("mIgr"), QV_FourCC("mIhf"), QV_FourCC("mIbr")})
-        effectsMenu->EnableMenuItem(id, false, pictures);
+        effectsMenu->EnableMenuItem(id, false, pictures && factory);
+    GetEditMenu()->EnableMenuItem(QV_FourCC("mDsl"), false, a && entries > 0);
 
     GetTextMenu()->EnableMenuItem(QV_FourCC("mNtx"), false, a && allText);
     // Sizes and the object menu's conversion act on text only.
@@ -435,9 +495,16 @@ void CQV_MivoWorkspaceUI::UpdateLayerMenu()
     const bool s = p && page->m_Selection.GetCount() > 0;
     CQV_MivoData* document = GetCurrentData();
     CQV_Menu* layer = GetLayerMenu();
-    for (uint64_t id : {QV_FourCC("mLyf"), QV_FourCC("mLsw"), QV_FourCC("mLhd"), QV_FourCC("mLvt"), QV_FourCC("mLlk"),
-                        QV_FourCC("mLun"), QV_FourCC("mLlt")})
+    for (uint64_t id : {QV_FourCC("mLyf"), QV_FourCC("mLvt"), QV_FourCC("mLlt")})
         layer->EnableMenuItem(id, false, p);
+    // Showing, hiding, locking and unlocking all is offered while it changes something.
+    bool hidden = false, shown = false, locked = false, unlocked = false;
+    if (p && page->m_pRoot)
+        MenuStateScanFlags(page->m_pRoot, &hidden, &shown, &locked, &unlocked);
+    layer->EnableMenuItem(QV_FourCC("mLsw"), false, hidden);
+    layer->EnableMenuItem(QV_FourCC("mLhd"), false, shown);
+    layer->EnableMenuItem(QV_FourCC("mLlk"), false, unlocked);
+    layer->EnableMenuItem(QV_FourCC("mLun"), false, locked);
     for (uint64_t id : {QV_FourCC("mLyd"), QV_FourCC("mLyc"), QV_FourCC("mLy0"), QV_FourCC("mLy1"), QV_FourCC("mLy2"),
                         QV_FourCC("mLy3"), QV_FourCC("mLyp")})
         layer->EnableMenuItem(id, false, s);

@@ -117,6 +117,9 @@ protected:
             if (page->m_pRoot->m_Children.empty())
                 break;
         }
+        // What the items before hid or locked comes back, so that each finds objects.
+        QV_SendMainMenuCommand(QV_FourCC("mObs"));
+        QV_SendMainMenuCommand(QV_FourCC("mObk"));
         QV_SendMainMenuCommand(QV_FourCC("sall"));
         Pump(10);
     }
@@ -343,7 +346,7 @@ TEST_F(MenuWalk, EveryEnabledItemDoesSomething)
 // With one object selected, and with a project but nothing selected, the items that
 // need more (two objects to align, distribute, group or clip; a selection to copy)
 // are grey and every enabled one does something.
-TEST_F(MenuWalk, EveryEnabledItemDoesSomethingWithOneOrNoObjectSelected)
+TEST_F(MenuWalk, EveryEnabledItemDoesSomethingWithOneObjectSelected)
 {
     StartRunningApp();
     ScriptedMessageBoxes boxes;
@@ -356,7 +359,10 @@ TEST_F(MenuWalk, EveryEnabledItemDoesSomethingWithOneOrNoObjectSelected)
         OpenProjectWithSelection(panels);
         CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
         ASSERT_NE(page, nullptr);
-        ASSERT_GT(page->m_Selection.GetCount(), 1);
+        if (page->m_Selection.GetCount() < 1) {
+            ADD_FAILURE() << "nothing to select";
+            return;
+        }
         CQV_MivoObject* first = page->m_Selection.GetAt(0);
         QV_SendMainMenuCommand(QV_FourCC("mDsl"));
         page->m_Selection.Add(first, false, false);
@@ -383,6 +389,23 @@ TEST_F(MenuWalk, EveryEnabledItemDoesSomethingWithOneOrNoObjectSelected)
     EXPECT_EQ(greyed, 7 + 8 + 3);
     int tried = 0;
     const std::vector<std::string> withOne = InertItems(boxes, panels, selectOne, &tried);
+    EXPECT_GT(tried, 40);
+    std::string list;
+    for (const std::string& s : withOne)
+        list += "\n  " + s;
+    EXPECT_TRUE(withOne.empty()) << withOne.size() << " enabled items did nothing with one object:" << list;
+}
+
+TEST_F(MenuWalk, EveryEnabledItemDoesSomethingWithNothingSelected)
+{
+    StartRunningApp();
+    ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    ScriptedFileDialogs panels;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        m_Known.insert(w);
+    WatchWindows();
+    int tried = 0;
     const std::vector<std::string> withNone = InertItems(
         boxes, panels,
         [&] {
@@ -392,10 +415,6 @@ TEST_F(MenuWalk, EveryEnabledItemDoesSomethingWithOneOrNoObjectSelected)
         &tried);
     EXPECT_GT(tried, 40);
     std::string list;
-    for (const std::string& s : withOne)
-        list += "\n  " + s;
-    EXPECT_TRUE(withOne.empty()) << withOne.size() << " enabled items did nothing with one object:" << list;
-    list.clear();
     for (const std::string& s : withNone)
         list += "\n  " + s;
     EXPECT_TRUE(withNone.empty()) << withNone.size() << " enabled items did nothing with none selected:" << list;

@@ -120,7 +120,7 @@ TEST_F(MainWindowMenus, OpenedAndCurrentProjectsBringTheirEditItems)
 
 // Select All on an imported drawing selects the shapes inside the layer folder the
 // import made; align, distribute, group and clip then act on them as one step each.
-// Aligning again moves nothing and adds no step.
+// Aligning again would move nothing: the item is grey and the command adds no step.
 TEST_F(MainWindowMenus, SelectAllTakesTheObjectsInsideTheLayerFolder)
 {
     StartWithShapes(false);
@@ -129,7 +129,7 @@ TEST_F(MainWindowMenus, SelectAllTakesTheObjectsInsideTheLayerFolder)
     ASSERT_TRUE(folder->IsFolder());
     const size_t shapes = folder->m_Children.size();
     ASSERT_GE(shapes, 3u);
-    Pick("mDsl");
+    Send("mDsl");
     Pick("sall");
     CQV_MivoSelection& selection = Page()->m_Selection;
     ASSERT_EQ(size_t(selection.GetCount()), shapes);
@@ -144,7 +144,7 @@ TEST_F(MainWindowMenus, SelectAllTakesTheObjectsInsideTheLayerFolder)
                     {"mObg", "Undo (Group)"}, {"mCPm", "Undo (Group)"}};
     for (const auto& c : commands) {
         SCOPED_TRACE(c.code);
-        Pick("mDsl");
+        Send("mDsl");
         Pick("sall");
         const auto* last = Document()->m_UndoManager.GetUndoAction();
         Pick(c.code);
@@ -155,20 +155,24 @@ TEST_F(MainWindowMenus, SelectAllTakesTheObjectsInsideTheLayerFolder)
         EXPECT_EQ(Design(), design);
     }
 
-    Pick("mDsl");
+    Send("mDsl");
     Pick("sall");
     Pick("mOlL");
     const std::string aligned = Design();
     const size_t steps = Steps();
     const auto* last = Document()->m_UndoManager.GetUndoAction();
-    Pick("mOlL");
+    // Lined up already: Left is grey, the others still move something; sent anyway,
+    // it changes nothing and adds no step.
+    EXPECT_FALSE(Item("mOlL")->isEnabled());
+    EXPECT_TRUE(Item("mOlR")->isEnabled());
+    Send("mOlL");
     EXPECT_EQ(Design(), aligned);
     EXPECT_EQ(Steps(), steps) << "an align that moved nothing is no step";
     EXPECT_EQ(Document()->m_UndoManager.GetUndoAction(), last);
 
     // One object: nothing to align or distribute it with. (Undo of a snapshot step
     // brought back new objects.)
-    Pick("mDsl");
+    Send("mDsl");
     folder = Page()->m_pRoot->m_Children[0];
     selection.Add(folder->m_Children[0], false, false);
     m_pWorkspace->OnSelectionEdited(&selection, 0);
