@@ -790,10 +790,6 @@ int64_t CQV_MivoWorkspaceUI::CountSelectedEntries() const
 
 void CQV_MivoWorkspaceUI::SetupMenuItems()
 {
-    for (CQV_MivoWorkspaceMenu& menu : m_Menus) {
-        menu.m_pOnOpen = [](void* workspace) { static_cast<CQV_MivoWorkspaceUI*>(workspace)->RefreshMenuState(); };
-        menu.m_pOnOpenContext = this;
-    }
     // Commands this edition does not offer.
     CQV_Menu* effects = GetEffectsMenu();
     for (uint64_t id : {QV_FourCC("mOWd"), QV_FourCC("mO3d"), QV_FourCC("mOTl"), QV_FourCC("mOcs"), QV_FourCC("mOBw"),

@@ -262,6 +262,27 @@ protected:
         m_pWatcher->start();
     }
 
+    // The program started with the windows it opens from now on watched and closed.
+    void StartWatched()
+    {
+        StartRunningApp();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            m_Known.insert(w);
+        WatchWindows();
+    }
+    // Walks every item from the state prepare() sets up; fails listing those that did nothing.
+    void ExpectEveryItemActs(ScriptedMessageBoxes& boxes, ScriptedFileDialogs& panels,
+                             const std::function<void()>& prepare, const char* state)
+    {
+        int tried = 0;
+        const std::vector<std::string> inert = InertItems(boxes, panels, prepare, &tried);
+        EXPECT_GT(tried, 40) << state;
+        std::string list;
+        for (const std::string& s : inert)
+            list += "\n  " + s;
+        EXPECT_TRUE(inert.empty()) << inert.size() << " enabled items did nothing " << state << ":" << list;
+    }
+
     std::unique_ptr<QTimer> m_pWatcher;
     std::set<QWidget*> m_Known;
     int m_nWindows = 0;
@@ -348,13 +369,10 @@ TEST_F(MenuWalk, EveryEnabledItemDoesSomething)
 // are grey and every enabled one does something.
 TEST_F(MenuWalk, EveryEnabledItemDoesSomethingWithOneObjectSelected)
 {
-    StartRunningApp();
+    StartWatched();
     ScriptedMessageBoxes boxes;
     boxes.SetFallback(QV_RESULT_NO);
     ScriptedFileDialogs panels;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        m_Known.insert(w);
-    WatchWindows();
     const auto selectOne = [&] {
         OpenProjectWithSelection(panels);
         CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
@@ -376,48 +394,30 @@ TEST_F(MenuWalk, EveryEnabledItemDoesSomethingWithOneObjectSelected)
     Walk(object, "Object", [&](QAction* action, const std::string& name, bool) {
         const std::string code = CodeText(QV_GetActionTag(action));
         // Aligning within the selection, distributing, grouping and clipping.
-        if (code.compare(0, 3, "mOl") == 0 && code != "mOlP" && code != "mOlS") {
-            EXPECT_FALSE(action->isEnabled()) << name;
-            greyed += !action->isEnabled();
-        }
-        if ((code.compare(0, 3, "mOD") == 0 && code != "mODp" && code != "mODs" && code != "mODB") ||
-            code == "mObg" || code == "mCPm" || code == "mCMm") {
+        const bool align = code.compare(0, 3, "mOl") == 0 && code != "mOlP" && code != "mOlS";
+        const bool distribute = code.compare(0, 3, "mOD") == 0 && code != "mODp" && code != "mODs" && code != "mODB";
+        if (align || distribute || code == "mObg" || code == "mCPm" || code == "mCMm") {
             EXPECT_FALSE(action->isEnabled()) << name;
             greyed += !action->isEnabled();
         }
     });
     EXPECT_EQ(greyed, 7 + 8 + 3);
-    int tried = 0;
-    const std::vector<std::string> withOne = InertItems(boxes, panels, selectOne, &tried);
-    EXPECT_GT(tried, 40);
-    std::string list;
-    for (const std::string& s : withOne)
-        list += "\n  " + s;
-    EXPECT_TRUE(withOne.empty()) << withOne.size() << " enabled items did nothing with one object:" << list;
+    ExpectEveryItemActs(boxes, panels, selectOne, "with one object");
 }
 
 TEST_F(MenuWalk, EveryEnabledItemDoesSomethingWithNothingSelected)
 {
-    StartRunningApp();
+    StartWatched();
     ScriptedMessageBoxes boxes;
     boxes.SetFallback(QV_RESULT_NO);
     ScriptedFileDialogs panels;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        m_Known.insert(w);
-    WatchWindows();
-    int tried = 0;
-    const std::vector<std::string> withNone = InertItems(
+    ExpectEveryItemActs(
         boxes, panels,
         [&] {
             OpenProjectWithSelection(panels);
             QV_SendMainMenuCommand(QV_FourCC("mDsl"));
         },
-        &tried);
-    EXPECT_GT(tried, 40);
-    std::string list;
-    for (const std::string& s : withNone)
-        list += "\n  " + s;
-    EXPECT_TRUE(withNone.empty()) << withNone.size() << " enabled items did nothing with none selected:" << list;
+        "with none selected");
 }
 
 } // namespace
