@@ -401,9 +401,9 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
         } else if (sub->GetMenuItemIndex(QV_FourCC("mOaF")) >= 0 || sub->GetMenuItemIndex(QV_FourCC("mOth")) >= 0) {
             // Arranging and transforming move the selected objects.
             sub->EnableAllMenuItems(a && n > 0);
-        }
-        else if (sub->GetMenuItemIndex(QV_FourCC("mCPm")) < 0 && sub->GetMenuItemIndex(QV_FourCC("mCMm")) < 0)
+        } else if (sub->GetMenuItemIndex(QV_FourCC("mCPm")) < 0 && sub->GetMenuItemIndex(QV_FourCC("mCMm")) < 0) {
             sub->EnableAllMenuItems(a);
+        }
     }
     set(QV_FourCC("mCPm"), a && clippable);
     set(QV_FourCC("mCMm"), a && clippable);
