@@ -14,6 +14,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "app/ui/canvas/CQV_MivoToolUI.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 
 namespace {
@@ -21,7 +22,9 @@ namespace {
 const char* const kObjectClipboardType = "com.orvane.mivo.obj";
 // Only the type tells a later paste that the objects are ours; the value is never read.
 constexpr int64_t kObjectClipboardMarker = 1234;
-constexpr unsigned kPasteMaskTextOrOurs = 1 | 4;
+// Text and pictures of other programs; our own marker says nothing once the
+// kept objects are gone.
+constexpr unsigned kPasteMaskForeign = 1 | 2;
 constexpr unsigned kPasteMaskAll = 1 | 2 | 4;
 constexpr double kPasteFillGap = 0.1;  // inches between cells and at the area's edges
 
@@ -36,9 +39,11 @@ enum : unsigned long {
 
 int CQV_MivoWorkspaceUI::UpdatePasteFromClipboard()
 {
+    // Read once per change of the clipboard: the menus then ask the flag, never the
+    // desktop, whose owner may be slow to answer.
     unsigned long id = 0;
-    if (m_Clipboard.GetAvailableFormat(kPasteMaskTextOrOurs, &id, GetParentWindow()) != QV_CLIP_NONE)
-        EnablePaste(true);
+    m_bClipboardHasForeignData = m_Clipboard.GetAvailableFormat(kPasteMaskForeign, &id, GetParentWindow()) != QV_CLIP_NONE;
+    EnablePaste(CanPaste());
     return 0;
 }
 
@@ -56,7 +61,7 @@ void CQV_MivoWorkspaceUI::PublishObjectClipboard()
         m_Clipboard.SetData(kObjectClipboardType, &marker, sizeof marker, GetParentWindow());
     }
     // EnablePaste covers 'past', 'mPst' and 'mPsf' together.
-    EnablePaste(!m_ObjectClipboard.IsEmpty());
+    EnablePaste(CanPaste());
 }
 
 void CQV_MivoWorkspaceUI::CopySelectionToClipboard()
@@ -327,7 +332,7 @@ void CQV_MivoWorkspaceUI::SelectAllWithTool()
         mat->SelectAll();
     } else {
         // Without a mat there is no tool: all means every free object of the page.
-        page->SelectAll(true);
+        Mivo_SelectAllObjects(page);
     }
     OnSelectionChanged(&page->m_Selection, false);
     UpdateObjectMenus(true, &page->m_Selection);

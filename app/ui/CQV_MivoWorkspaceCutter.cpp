@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* kCutterManagerController = "CQVNS_MivoCutterManagerWindowController";
 constexpr int64_t kCutterManagerDialogNumber = 2941;
+constexpr unsigned long kMatNotMovedText = 3124;
 
 // Guards the driver and window fields of the mat record, which the worker
 // clears while the main thread may ask whether a move is still running.
@@ -42,17 +43,20 @@ void* MatMoveThreadBody(void* pArg)
         mode = pRecord->nMode;
     }
     if (pDriver) {
-        // A driver that fails to open still gets the command; it logs its own failure.
+        // A driver that fails to open still gets the command; it logs its own failure
+        // and its answer says whether the mat moved.
         pDriver->OpenForControl(pDocument, nullptr);
+        bool moved = false;
         switch (mode) {
-        case CQV_MivoWorkspaceUI::kMatLoad: pDriver->LoadMat(); break;
-        case CQV_MivoWorkspaceUI::kMatUnload: pDriver->UnloadMat(); break;
-        case CQV_MivoWorkspaceUI::kMatToggle: pDriver->ToggleMat(); break;
+        case CQV_MivoWorkspaceUI::kMatLoad: moved = pDriver->LoadMat(); break;
+        case CQV_MivoWorkspaceUI::kMatUnload: moved = pDriver->UnloadMat(); break;
+        case CQV_MivoWorkspaceUI::kMatToggle: moved = pDriver->ToggleMat(); break;
         default: break;
         }
         delete pDriver;
         std::lock_guard<std::mutex> lock(MatRecordMutex());
         pRecord->pDriver = nullptr;
+        pRecord->bMoved = moved;
     }
     if (pWindow)
         pWindow->Hide();
@@ -153,6 +157,7 @@ int64_t CQV_MivoWorkspaceUI::StartMatMove(int64_t mode)
     {
         std::lock_guard<std::mutex> lock(MatRecordMutex());
         m_LoadMatThread.nMode = mode;
+        m_LoadMatThread.bMoved = false;
         m_LoadMatThread.pDriver = pCutter->CreateDevice();
         m_LoadMatThread.pDocument = GetCurrentData();
         m_LoadMatThread.pProgress = pWindow;
@@ -168,11 +173,18 @@ int64_t CQV_MivoWorkspaceUI::StartMatMove(int64_t mode)
     // Returns once the worker has ended the window's run.
     pWindow->Show(settings);
     pthread_join(m_LoadMatThread.hThread, nullptr);
+    bool moved = false;
     {
         std::lock_guard<std::mutex> lock(MatRecordMutex());
         m_LoadMatThread.pProgress = nullptr;
+        moved = m_LoadMatThread.bMoved;
     }
     delete pWindow;
+    // A cutter that is off, unplugged or cannot move its mat is told, not passed over.
+    if (!moved) {
+        Mivo_MessageBoxId(GetParentWindow(), 10000, kMatNotMovedText);
+        return 0;
+    }
     return 1;
 }
 

@@ -40,6 +40,9 @@ std::unique_ptr<CQV_LogFile>& StartupLogSlot()
     return s_Log;
 }
 
+// No store address is known to this copy: the store cannot be reached.
+constexpr unsigned long kStoreUnreachableText = 3123;
+
 // Tool code, status text, footer section, hints page, text tool.
 const MIVO_TOOL_ROW kToolRows[] = {
     {0, 1133, 1, 1, false},   {1, 1134, 2, 2, false},  {2, 1135, 3, 4, true},   {3, 1136, 0, 4, true},
@@ -451,6 +454,20 @@ CQV_MivoStoreDialog* CQV_MivoWorkspaceDialog::NewStoreDialog()
     return store;
 }
 
+void CQV_MivoWorkspaceDialog::ShowStore()
+{
+    if (Mivo_GetOnlineBaseAddress().GetLength() == 0) {
+        ShowCommandMessage(10000, kStoreUnreachableText, QV_MB_OK);
+        return;
+    }
+    if (!m_pStoreDialog) {
+        ToggleStoreWindow();
+        return;
+    }
+    m_pStoreDialog->ShowWindow(true);
+    m_pStoreDialog->BringToFront();
+}
+
 void CQV_MivoWorkspaceDialog::ToggleStoreWindow()
 {
     if (m_pStoreDialog) {
@@ -517,6 +534,7 @@ bool CQV_MivoWorkspaceDialog::ApplySettings(bool fromStartup)
     CQV_MivoWorkspaceUI::ApplySettings(fromStartup);
     const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
     GetViewMenu()->CheckMenuItem(QV_FourCC("mDou"), false, settings.m_bOutlinesOnly);
+    m_MatControl.ShowRulers(settings.m_bShowRulers, false);
     if (settings.m_bShowToolbar)
         m_MatControl.ShowToolbar(true);
     m_MatControl.UpdateView(0);

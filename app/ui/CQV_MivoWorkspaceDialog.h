@@ -317,6 +317,9 @@ public:
     CQV_MivoStoreDialog* NewStoreDialog() override;
     // Shows the store window, or hides it when it is shown; made on first use.
     virtual void ToggleStoreWindow();
+    // Opens the store window (shown again when it exists); without a store address
+    // this copy cannot reach the store and says so.
+    void ShowStore() override;
 
     // Window openers: runs a dialog the logic made, modally, then deletes it.
     // -1 when there was no dialog (or it could not be shown).

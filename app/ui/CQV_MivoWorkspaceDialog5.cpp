@@ -155,8 +155,15 @@ bool CQV_MivoWorkspaceDialog::BuildMenus()
     if (m_MenuBar.GetSubMenu(&scratch, 1))
         scratch.SetItemTextId(11189, 0, true);
     bool all = true;
-    for (const auto& top : kTopMenus)
+    for (const auto& top : kTopMenus) {
         all = m_MenuBar.GetSubMenu(&m_Menus[top.nMember], top.nId) && all;
+        // Each menu of the bar shows the state of the moment it opens; its submenus
+        // open from it and share that state.
+        m_Menus[top.nMember].m_pOnOpen = [](void* workspace) {
+            static_cast<CQV_MivoWorkspaceUI*>(workspace)->RefreshMenuState();
+        };
+        m_Menus[top.nMember].m_pOnOpenContext = static_cast<CQV_MivoWorkspaceUI*>(this);
+    }
     for (const MIVO_SUBMENU_PLACE& place : kSubmenuPlaces)
         all = m_Menus[place.nParent].GetSubMenu(place.nItem, &m_Menus[place.nMember]) && all;
     m_RecentMenu.Attach(&m_Menus[0], 25, 5000);

@@ -191,18 +191,8 @@ void CQV_MivoWorkspaceUI::RememberRecentProject(const CQV_Path& path)
 
 void CQV_MivoWorkspaceUI::SwitchWelcome(bool show)
 {
-    const bool enable = !show && GetCurrentPage() != nullptr;
-    UpdateFileMenu(enable);
-    UpdateEditMenu(enable);
-    EnablePageMenu(enable);
-    UpdatePathMenu(enable, nullptr);
-    EnableTextMenu(enable);
-    EnableViewMenu(enable);
-    EnableCutterMenu(enable);
-    EnableWindowMenu(enable);
-    UpdateObjectMenus(enable, nullptr);
-    UpdateUndoMenu();
-    DisableUnbuiltCommands();
+    // The welcome view shows only without a project; the menus follow the project.
+    RefreshMenuState();
     if (!show) {
         if (m_pWelcome) {
             m_pWelcome->EnableRecent(false);

@@ -2,6 +2,7 @@
 // Redo read, and the undo plumbing every edit of the workspace goes through.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -16,6 +17,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_InterfaceLanguages.h"
 
@@ -205,8 +207,10 @@ void CQV_MivoWorkspaceUI::EnablePaste(bool enable)
 {
     const bool on = enable && GetCurrentPage();
     CQV_Menu* edit = GetEditMenu();
-    for (uint64_t id : {QV_FourCC("past"), QV_FourCC("mPst"), QV_FourCC("mPsf")})
-        edit->EnableMenuItem(id, false, on);
+    edit->EnableMenuItem(QV_FourCC("past"), false, on);
+    // Paste in place and paste to fill take only the objects kept here.
+    for (uint64_t id : {QV_FourCC("mPst"), QV_FourCC("mPsf")})
+        edit->EnableMenuItem(id, false, on && !m_ObjectClipboard.IsEmpty());
     if (CQV_MivoQuickbarUI* bar = GetQuickbar())
         MenuStateEnableButton(bar->GetButtonPaste(), on);
 }
@@ -284,6 +288,50 @@ bool MenuStateHoldsImage(const CQV_MivoObject* pObject)
     return false;
 }
 
+// Whether the tree holds hidden, visible, locked and unlocked objects.
+void MenuStateScanFlags(const CQV_MivoObject* parent, bool* hidden, bool* shown, bool* locked, bool* unlocked)
+{
+    for (const CQV_MivoObject* child : parent->m_Children) {
+        (child->m_Visible ? *shown : *hidden) = true;
+        (child->IsLocked() ? *locked : *unlocked) = true;
+        if (*hidden && *shown && *locked && *unlocked)
+            return;
+        MenuStateScanFlags(child, hidden, shown, locked, unlocked);
+    }
+}
+
+// Whether aligning the selection that way would move one of its objects by more
+// than a thousandth of an inch: aligned objects offer no align.
+void MenuStateEnableAlignItems(CQV_Menu* menu, const CQV_MivoSelection* pSelection)
+{
+    struct Way {
+        uint64_t id;
+        bool x, y;
+        double at;  // 0 the low edge, 0.5 the centre, 1 the high edge
+    };
+    const Way ways[] = {{QV_FourCC("mOlL"), true, false, 0.0},   {QV_FourCC("mOlR"), true, false, 1.0},
+                        {QV_FourCC("mOlT"), false, true, 0.0},   {QV_FourCC("mOlB"), false, true, 1.0},
+                        {QV_FourCC("mOlC"), true, true, 0.5},    {QV_FourCC("mOlH"), true, false, 0.5},
+                        {QV_FourCC("mOlV"), false, true, 0.5}};
+    CQV_Rect<double> bounds;
+    if (pSelection)
+        pSelection->GetBounds(bounds, 0);
+    constexpr double kStill = 1e-3;
+    for (const Way& way : ways) {
+        bool moves = false;
+        for (int64_t i = 0; pSelection && !moves && i < pSelection->GetCount(); ++i) {
+            const CQV_MivoObject* object = pSelection->GetAt(i);
+            double x = 0, y = 0, w = 0, h = 0;
+            object->GetPosition(&x, &y);
+            object->GetSize(&w, &h);
+            const double toX = bounds.left + (bounds.right - bounds.left - w) * way.at;
+            const double toY = bounds.top + (bounds.bottom - bounds.top - h) * way.at;
+            moves = (way.x && std::fabs(toX - x) > kStill) || (way.y && std::fabs(toY - y) > kStill);
+        }
+        menu->EnableMenuItem(way.id, false, moves);
+    }
+}
+
 } // namespace
 
 void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSelection)
@@ -324,10 +372,17 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
         for (CQV_Menu* menu : objectMenus)
             menu->EnableMenuItem(id, false, on);
     };
-    // Show, hide, lock and unlock all need a page, nothing more.
-    for (uint64_t id : {QV_FourCC("mObs"), QV_FourCC("mObk"), QV_FourCC("mObH"), QV_FourCC("mObL")})
-        set(id, a);
-    set(QV_FourCC("mObg"), a && n > 1);
+    // Show, hide, lock and unlock all are offered while there is something to change.
+    bool hidden = false, shown = false, locked = false, unlocked = false;
+    if (a && GetCurrentPage()->m_pRoot)
+        MenuStateScanFlags(GetCurrentPage()->m_pRoot, &hidden, &shown, &locked, &unlocked);
+    set(QV_FourCC("mObs"), a && hidden);
+    set(QV_FourCC("mObH"), a && shown);
+    set(QV_FourCC("mObk"), a && locked);
+    set(QV_FourCC("mObL"), a && unlocked);
+    // Grouping, distributing, aligning within the selection and making a clip take
+    // two selected objects or more: one layer folder counts as one.
+    set(QV_FourCC("mObg"), a && entries > 1);
     set(QV_FourCC("mObu"), a && ungroupable);
     for (uint64_t id : {QV_FourCC("mObh"), QV_FourCC("mObl"), QV_FourCC("mOdu"), QV_FourCC("mOdr"), QV_FourCC("mObb")})
         set(id, a && n > 0);
@@ -336,12 +391,19 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
     set(QV_FourCC("mOmg"), a && subPaths != 0);
     for (int i = 14; i <= 19; ++i) {
         CQV_Menu* sub = &m_Menus[i];
-        if (sub->GetMenuItemIndex(QV_FourCC("mOlP")) >= 0)
+        if (sub->GetMenuItemIndex(QV_FourCC("mOlP")) >= 0) {
+            // The align commands work within the selection's bounds: each is offered
+            // while it would move an object; the reference choice stays offered.
             sub->EnableAllMenuItems(a && n > 0);
-        else if (sub->GetMenuItemIndex(QV_FourCC("mODp")) >= 0)
-            sub->EnableAllMenuItems(a && n > 1);
-        else if (sub->GetMenuItemIndex(QV_FourCC("mCPm")) < 0 && sub->GetMenuItemIndex(QV_FourCC("mCMm")) < 0)
+            MenuStateEnableAlignItems(sub, a && entries > 1 ? pSelection : nullptr);
+        } else if (sub->GetMenuItemIndex(QV_FourCC("mODp")) >= 0) {
+            sub->EnableAllMenuItems(a && entries > 1);
+        } else if (sub->GetMenuItemIndex(QV_FourCC("mOaF")) >= 0 || sub->GetMenuItemIndex(QV_FourCC("mOth")) >= 0) {
+            // Arranging and transforming move the selected objects.
+            sub->EnableAllMenuItems(a && n > 0);
+        } else if (sub->GetMenuItemIndex(QV_FourCC("mCPm")) < 0 && sub->GetMenuItemIndex(QV_FourCC("mCMm")) < 0) {
             sub->EnableAllMenuItems(a);
+        }
     }
     set(QV_FourCC("mCPm"), a && clippable);
     set(QV_FourCC("mCMm"), a && clippable);
@@ -357,10 +419,17 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
         QV_FourCC("mOAr"), QV_FourCC("mOBr"), QV_FourCC("mOBl"), QV_FourCC("mOWv"), QV_FourCC("mOWr"),
         QV_FourCC("mOTc"), QV_FourCC("mOTu"), QV_FourCC("mOlf"), QV_FourCC("mOpc"), QV_FourCC("mOSy"),
         QV_FourCC("mObW"), QV_FourCC("mOds")};
-    for (uint64_t id : anyObject)
-        effectsMenu->EnableMenuItem(id, false, a && n > 0);
-    effectsMenu->EnableMenuItem(QV_FourCC("mOKn"), false, a && n > 1);
-    effectsMenu->EnableMenuItem(QV_FourCC("mOOp"), false, a && n > 1);
+    // The distortions and shadows open the windows of the effects' factory.
+    static const uint64_t byFactory[] = {QV_FourCC("mO3r"), QV_FourCC("mOAr"), QV_FourCC("mOBr"), QV_FourCC("mOBl"),
+                                         QV_FourCC("mOWv"), QV_FourCC("mOWr"), QV_FourCC("mOTc"), QV_FourCC("mOTu"),
+                                         QV_FourCC("mObW"), QV_FourCC("mOds")};
+    const bool factory = Mivo_HasEffectDialogFactory();
+    for (uint64_t id : anyObject) {
+        const bool needsFactory = std::find(std::begin(byFactory), std::end(byFactory), id) != std::end(byFactory);
+        effectsMenu->EnableMenuItem(id, false, a && n > 0 && (factory || !needsFactory));
+    }
+    effectsMenu->EnableMenuItem(QV_FourCC("mOKn"), false, a && entries > 1);
+    effectsMenu->EnableMenuItem(QV_FourCC("mOOp"), false, a && entries > 1);
     for (uint64_t id : {QV_FourCC("mOPz"), QV_FourCC("mOQR")})
         effectsMenu->EnableMenuItem(id, false, a);
     // Nesting works on the whole page; without its dialog it could do nothing.
@@ -370,7 +439,8 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
     for (int64_t i = 0; a && !pictures && i < entries; ++i)
         pictures = MenuStateHoldsImage(pSelection->GetAt(i));
     for (uint64_t id : {QV_FourCC("mIbw"), QV_FourCC("mIgr"), QV_FourCC("mIhf"), QV_FourCC("mIbr")})
-        effectsMenu->EnableMenuItem(id, false, pictures);
+        effectsMenu->EnableMenuItem(id, false, pictures && factory);
+    GetEditMenu()->EnableMenuItem(QV_FourCC("mDsl"), false, a && entries > 0);
 
     GetTextMenu()->EnableMenuItem(QV_FourCC("mNtx"), false, a && allText);
     // Sizes and the object menu's conversion act on text only.
@@ -425,9 +495,16 @@ void CQV_MivoWorkspaceUI::UpdateLayerMenu()
     const bool s = p && page->m_Selection.GetCount() > 0;
     CQV_MivoData* document = GetCurrentData();
     CQV_Menu* layer = GetLayerMenu();
-    for (uint64_t id : {QV_FourCC("mLyf"), QV_FourCC("mLsw"), QV_FourCC("mLhd"), QV_FourCC("mLvt"), QV_FourCC("mLlk"),
-                        QV_FourCC("mLun"), QV_FourCC("mLlt")})
+    for (uint64_t id : {QV_FourCC("mLyf"), QV_FourCC("mLvt"), QV_FourCC("mLlt")})
         layer->EnableMenuItem(id, false, p);
+    // Showing, hiding, locking and unlocking all is offered while it changes something.
+    bool hidden = false, shown = false, locked = false, unlocked = false;
+    if (p && page->m_pRoot)
+        MenuStateScanFlags(page->m_pRoot, &hidden, &shown, &locked, &unlocked);
+    layer->EnableMenuItem(QV_FourCC("mLsw"), false, hidden);
+    layer->EnableMenuItem(QV_FourCC("mLhd"), false, shown);
+    layer->EnableMenuItem(QV_FourCC("mLlk"), false, unlocked);
+    layer->EnableMenuItem(QV_FourCC("mLun"), false, locked);
     for (uint64_t id : {QV_FourCC("mLyd"), QV_FourCC("mLyc"), QV_FourCC("mLy0"), QV_FourCC("mLy1"), QV_FourCC("mLy2"),
                         QV_FourCC("mLy3"), QV_FourCC("mLyp")})
         layer->EnableMenuItem(id, false, s);
@@ -456,11 +533,57 @@ void CQV_MivoWorkspaceUI::RefreshSelectionMenus()
         UpdateLayerMenu();
         UpdateAlignMenu();
         UpdateDistributeMenu();
-        EnablePaste(!m_ObjectClipboard.IsEmpty());
+        EnablePaste(CanPaste());
     }
     UpdateUndoMenu();
     UpdateGuideItems();
     DisableUnbuiltCommands();
+}
+
+void CQV_MivoWorkspaceUI::RefreshMenuState()
+{
+    const bool enable = GetCurrentPage() != nullptr;
+    UpdateFileMenu(enable);
+    UpdateEditMenu(enable);
+    EnablePageMenu(enable);
+    UpdatePathMenu(enable, nullptr);
+    EnableTextMenu(enable);
+    EnableViewMenu(enable);
+    EnableCutterMenu(enable);
+    EnableWindowMenu(enable);
+    UpdateObjectMenus(enable, nullptr);
+    UpdateSnapMenu();
+    TickViewItems();
+    // The selection, the steps and the clipboard last: they narrow what the
+    // project alone allows.
+    RefreshSelectionMenus();
+}
+
+void CQV_MivoWorkspaceUI::TickViewItems()
+{
+    const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    CQV_MivoControlMatUI* mat = GetMatControl();
+    const struct {
+        uint64_t id;
+        bool on;
+    } ticks[] = {{QV_FourCC("mSrl"), mat ? mat->AreRulersShown() : settings.m_bShowRulers},
+                 {QV_FourCC("mDou"), settings.m_bOutlinesOnly},
+                 {QV_FourCC("mGrd"), settings.m_bShowGrid},
+                 {QV_FourCC("mPrO"), settings.m_bPrintOutlinesOnly},
+                 {QV_FourCC("mVSd"), settings.m_bSnapGuide}};
+    for (const auto& tick : ticks)
+        if (CQV_Menu* menu = FindMenuWithItem(tick.id))
+            menu->CheckMenuItem(tick.id, false, tick.on);
+    TickUnitItems(FindMenuWithItem(QV_FourCC("mRu1")));
+    CQV_MivoData* document = GetCurrentData();
+    if (CQV_Menu* menu = FindMenuWithItem(QV_FourCC("mMoH"))) {
+        menu->CheckMenuItem(QV_FourCC("mMoH"), false, document && document->m_Orientation == 0);
+        menu->CheckMenuItem(QV_FourCC("mMoV"), false, document && document->m_Orientation == 1);
+    }
+    UpdateMatSizeMenu(nullptr);
+    UpdateMaterialSizeMenu(nullptr);
+    UpdateAlignMenu();
+    UpdateDistributeMenu();
 }
 
 namespace {
@@ -474,7 +597,10 @@ constexpr uint64_t kUnbuiltCommands[] = {
     QV_FourCC("mOBg"), QV_FourCC("mOTl"), QV_FourCC("mNdt"), QV_FourCC("mPgn"), QV_FourCC("mPgp"), QV_FourCC("mDWM"), QV_FourCC("mWka"), QV_FourCC("mWkb"), QV_FourCC("mWks"),
     QV_FourCC("mWkm"), QV_FourCC("mWNt"), QV_FourCC("mOPz"), QV_FourCC("mOQR"),
     QV_FourCC("mUsb"), QV_FourCC("mTso"), QV_FourCC("mCon"),
-    QV_FourCC("mShr"), QV_FourCC("mSz5")};
+    QV_FourCC("mShr"), QV_FourCC("mSz5"),
+    // The simplify, line-fill, pierce, knockout and object-on-path windows have no
+    // layout and no logic yet.
+    QV_FourCC("mNsm"), QV_FourCC("mOlf"), QV_FourCC("mOpc"), QV_FourCC("mOKn"), QV_FourCC("mOOp")};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // object windows. Each edit of the page runs one undo frame: the action reaches the
 // undo list only when the edit changed something.
 
+#include <cmath>
 #include <vector>
 
 #include "app/document/CQV_MivoData.h"
@@ -43,8 +44,11 @@ constexpr double kObjCmdFitInset = 0.0625;
 
 // The transform frame of align, distribute, flip and fit: the selection's
 // transforms are saved before and recorded after the edit.
+// With movesOnly (align, distribute) the edit only moves objects: it changed
+// something when one of them now lies elsewhere, whatever the counter says, so that
+// aligning objects already in line adds no step.
 template <typename Edit>
-bool ObjCmdTransformFrame(CQV_MivoWorkspaceUI& workspace, unsigned long title, Edit&& edit)
+bool ObjCmdTransformFrame(CQV_MivoWorkspaceUI& workspace, unsigned long title, Edit&& edit, bool movesOnly = false)
 {
     CQV_MivoPage* page = workspace.GetCurrentPage();
     if (!page)
@@ -54,10 +58,27 @@ bool ObjCmdTransformFrame(CQV_MivoWorkspaceUI& workspace, unsigned long title, E
     CQV_UndoAction_Mivo* action = workspace.NewUndoAction(title, 0);
     if (action)
         action->Begin(CQV_UndoAction_Mivo::kModeItems);
+    std::vector<CQV_Rect<double>> before;
+    for (const CQV_MivoObject* object : selection.m_Objects)
+        before.push_back(object->m_Bounds);
     selection.SaveTransforms();
     edit(*page, selection);
     selection.EndTransforms();
-    const bool changed = Mivo_GetModifyCount(true) > 0;
+    bool changed = Mivo_GetModifyCount(true) > 0;
+    if (changed && movesOnly) {
+        // A thousandth of a unit (1/96 inch) is no move a user could see.
+        constexpr double kSame = 1e-3;
+        changed = false;
+        for (size_t i = 0; i < before.size() && i < selection.m_Objects.size() && !changed; ++i) {
+            const CQV_Rect<double>& a = before[i];
+            const CQV_Rect<double>& b = selection.m_Objects[i]->m_Bounds;
+            changed = std::fabs(a.left - b.left) > kSame || std::fabs(a.top - b.top) > kSame ||
+                      std::fabs(a.right - b.right) > kSame || std::fabs(a.bottom - b.bottom) > kSame;
+        }
+        // Nothing moved: the objects keep the places they had exactly.
+        if (!changed)
+            selection.RestoreTransforms();
+    }
     if (changed && action)
         selection.RecordTransforms(action);
     if (!ObjCmdFinishAction(workspace, action, CQV_UndoAction_Mivo::kModeItems, changed))
@@ -234,7 +255,7 @@ void CQV_MivoWorkspaceUI::AlignSelected(int how)
         case kAlignHorizontalCenter: selection.AlignCenterHorizontally(bounds); break;
         default: selection.AlignCenterVertically(bounds); break;
         }
-    });
+    }, true);
 }
 
 void CQV_MivoWorkspaceUI::ChooseDistributeReference(long reference)
@@ -278,7 +299,7 @@ void CQV_MivoWorkspaceUI::DistributeSelected(int how)
         case kDistributeVerticalCenters: selection.DistributeCenterVertically(area, flags); break;
         default: selection.DistributeSpaceVertically(area, flags); break;
         }
-    });
+    }, true);
 }
 
 void CQV_MivoWorkspaceUI::FlipSelected(bool vertical)

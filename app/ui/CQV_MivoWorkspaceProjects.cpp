@@ -284,9 +284,10 @@ bool CQV_MivoWorkspaceUI::TakeReadProject(CQV_MivoVeskReader* pReader, int64_t f
     else if (widthCut)
         document->SetMaterialSizeRaw(materialW, materialH);
 
-    CQV_Menu* orientation = &m_Menus[11];
-    orientation->CheckMenuItem(QV_FourCC("mMoH"), false, document->m_Orientation == 0);
-    orientation->CheckMenuItem(QV_FourCC("mMoV"), false, document->m_Orientation == 1);
+    if (CQV_Menu* orientation = FindMenuWithItem(QV_FourCC("mMoH"))) {
+        orientation->CheckMenuItem(QV_FourCC("mMoH"), false, document->m_Orientation == 0);
+        orientation->CheckMenuItem(QV_FourCC("mMoV"), false, document->m_Orientation == 1);
+    }
     document->GetMaterialSizeRaw(&materialW, &materialH);
     SetMaterialView(materialW, materialH, true);
     RefreshLayersPanel(false);

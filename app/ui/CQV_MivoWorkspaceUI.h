@@ -102,6 +102,21 @@ struct LOAD_MAT_THREAD_PARAMS {
     CQV_ProgressHUD* pProgress = nullptr;
     pthread_t hThread{};
     uint64_t nUnused = 0;
+    // Set by the worker when the cutter opened and took the command.
+    bool bMoved = false;
+};
+
+// A menu of the main window that lets the workspace bring its items up to date
+// each time it opens, so that a menu never shows a state that has gone.
+class CQV_MivoWorkspaceMenu : public CQV_Menu {
+public:
+    void OnInitMenu() override
+    {
+        if (m_pOnOpen)
+            m_pOnOpen(m_pOnOpenContext);
+    }
+    void (*m_pOnOpen)(void*) = nullptr;
+    void* m_pOnOpenContext = nullptr;
 };
 
 // Which floating windows were visible before they were hidden.
@@ -937,12 +952,16 @@ public:
     }
     // Inverts "show_grid"; the menu tick and the mat follow.
     virtual void ToggleGrid();
-    virtual void ToggleRulers() {}
+    // Inverts "show_rulers"; the mat shows or hides its rulers, the tick follows.
+    virtual void ToggleRulers();
     virtual void ToggleMatCircles() {}
-    virtual void ToggleOutlines() {}
+    // Inverts "outlines_only"; the mat draws the objects' outlines alone or filled.
+    virtual void ToggleOutlines();
     // Shows the library window when it is hidden, else hides it.
     virtual void ToggleLibraryWindow();
-    virtual void SetUnits(uint64_t command) { (void)command; }
+    // 'mRu1' inches, 'mRu2' centimetres, 'mRu3' millimetres for the current document:
+    // the rulers, the side bar and the ticks follow.
+    virtual void SetUnits(uint64_t command);
 
     // Page and mat-size operations; their behaviour comes with the page commands.
     virtual void NewPage() {}
@@ -1032,6 +1051,16 @@ public:
     void UpdateGuideItems();
     // Items whose commands are not built yet stay disabled whatever the state.
     void DisableUnbuiltCommands();
+    // Every menu and quick-bar button from the state as it is now: the project (or
+    // none), its selection, the clipboard and the ticks read from the document and
+    // the view. Runs when a project opens, closes or becomes current and as each
+    // menu of the main window opens.
+    void RefreshMenuState();
+    // The ticks of the view and cutter menus read from the current document and view.
+    void TickViewItems();
+    // Whether Paste has something to paste: our kept objects or text or a picture of
+    // another program (as the clipboard watch last saw it).
+    bool CanPaste() const { return !m_ObjectClipboard.IsEmpty() || m_bClipboardHasForeignData; }
 
     // Check marks.
     void UpdateAlignMenu();
@@ -1566,6 +1595,7 @@ public:
     CQV_Printer m_Printer;
     CQV_Clipboard m_Clipboard;
     CQV_MivoObjectClipboard m_ObjectClipboard;
+    bool m_bClipboardHasForeignData = false;
     CQV_MediaImporterManager* m_pMediaImporters = nullptr;
     CQV_Rect<double> m_PasteRect;
     int64_t m_nPageMenuBaseCount = 0;
@@ -1574,7 +1604,7 @@ public:
     CQV_ControlPositioner m_Anchors;
     CQV_ControlPositioner m_Anchors2;
     CQV_MenuBar m_MenuBar;
-    CQV_Menu m_Menus[34];
+    CQV_MivoWorkspaceMenu m_Menus[34];
     CQV_RecentMenu m_RecentMenu;
     CQV_String m_UndoLabel;
     CQV_String m_RedoLabel;

@@ -71,6 +71,45 @@ void CQV_MivoWorkspaceUI::ToggleSnapGuides()
         menu->CheckMenuItem(QV_FourCC("mVSd"), false, on);
 }
 
+// ---- rulers, outlines and units
+
+void CQV_MivoWorkspaceUI::ToggleRulers()
+{
+    const bool on = Flip(Mivo_GetAppSettings().m_bShowRulers);
+    if (CQV_MivoControlMatUI* mat = GetMatControl())
+        mat->ShowRulers(on, false);
+    // The mat picture is painted again under the band the rulers leave.
+    UpdateMatView(QV_MAT_UPDATE_MAT);
+    TickViewItems();
+}
+
+void CQV_MivoWorkspaceUI::ToggleOutlines()
+{
+    Flip(Mivo_GetAppSettings().m_bOutlinesOnly);
+    UpdateMatView(0);
+    TickViewItems();
+}
+
+void CQV_MivoWorkspaceUI::SetUnits(uint64_t command)
+{
+    CQV_MivoData* document = GetCurrentData();
+    if (!document)
+        return;
+    // Document units: 0 inches, 1 millimetres, 2 centimetres.
+    int32_t units = 0;
+    if (command == QV_FourCC("mRu2"))
+        units = 2;
+    else if (command == QV_FourCC("mRu3"))
+        units = 1;
+    else if (command != QV_FourCC("mRu1"))
+        return;
+    document->SetUnits(units);
+    NotifyUnitsChanged();
+    UpdatePropertiesPanel();
+    UpdateMatView(0);
+    TickViewItems();
+}
+
 // ---- guides
 
 void CQV_MivoWorkspaceUI::ShowGuides(bool show)

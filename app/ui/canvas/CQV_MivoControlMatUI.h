@@ -126,6 +126,7 @@ public:
     double GetFitZoom();
     void OnScroll();
     void ShowRulers(bool show, bool redraw);
+    bool AreRulersShown() const { return m_bShowRulers; }
     // The orientation flags of the current document: 6 for orientation 1, else 5.
     unsigned OrientationFlags() const;
 

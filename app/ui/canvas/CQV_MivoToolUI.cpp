@@ -73,12 +73,33 @@ bool CQV_MivoToolUI::OnTouchDown(long x, long y, uint64_t flags)
     return OnMouseDown(x, y, flags, static_cast<double>(x), static_cast<double>(y));
 }
 
+void Mivo_SelectAllObjects(CQV_MivoPage* pPage)
+{
+    if (!pPage)
+        return;
+    pPage->ClearSelection();
+    if (!pPage->m_pRoot)
+        return;
+    auto add = [pPage](auto& self, CQV_MivoObject* parent) -> void {
+        for (auto it = parent->m_Children.rbegin(); it != parent->m_Children.rend(); ++it) {
+            CQV_MivoObject* object = *it;
+            if (!object->IsVisible() || object->IsLocked())
+                continue;
+            if (object->IsFolder())
+                self(self, object);
+            else
+                pPage->m_Selection.Add(object, false, false);
+        }
+    };
+    add(add, pPage->m_pRoot);
+}
+
 bool CQV_MivoToolUI::SelectAll()
 {
     CQV_MivoPage* page = m_pMat ? m_pMat->GetPage() : nullptr;
     if (!page)
         return false;
-    page->SelectAll(true);
+    Mivo_SelectAllObjects(page);
     m_pMat->UpdateView(0);
     if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
         workspace->OnSelectionEdited(&page->m_Selection, 0);

@@ -9,6 +9,12 @@ class CQV_MivoWorkspaceHost;
 class CQV_MivoObject;
 class CQV_UndoAction_Mivo;
 class CQV_MivoMatViewBridge;
+class CQV_MivoPage;
+
+// Select All of the tools: every visible, unlocked object of the page, front-most
+// first, with the layer folders opened: their objects are selected, not the folder,
+// so that the commands on the selection reach them.
+void Mivo_SelectAllObjects(CQV_MivoPage* pPage);
 
 // The drag in progress: where it began, where it is, its undo action and its state code
 // (1 marquee, 2-9 selection handles, 11 hand, 17 zoom rectangle, 25 shape creation,

@@ -244,17 +244,23 @@ TEST_F(WorkspaceClipboardTest, SelectAllAndDeselectThroughTheCommands)
     EXPECT_EQ(Steps(), 0);
 }
 
-TEST_F(WorkspaceClipboardTest, IdleHookEnablesPasteForTextOrOurMarkerOnly)
+// Paste is offered for what it takes: text and pictures of other programs, and our
+// marker while the objects it stands for are kept; our marker left from objects that
+// are gone (another run of the program) offers nothing.
+TEST_F(WorkspaceClipboardTest, IdleHookEnablesPasteForWhatPasteTakes)
 {
+    CQV_MivoObject* box = Square(0, 0, 1, 1, "Box");
     struct Case {
         const char* name;
-        int what;  // 0 nothing, 1 text, 2 picture, 3 our marker
+        int what;  // 0 nothing, 1 text, 2 picture, 3 our marker with kept objects, 4 our marker alone
         bool enabled;
     };
-    const Case cases[] = {{"empty", 0, false}, {"picture", 2, false}, {"text", 1, true}, {"ours", 3, true}};
+    const Case cases[] = {{"empty", 0, false}, {"picture", 2, true}, {"text", 1, true},
+                          {"ours", 3, true},   {"ours, objects gone", 4, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QGuiApplication::clipboard()->clear();
+        m_Workspace.m_ObjectClipboard.Clear();
         m_Workspace.EnablePaste(false);
         if (c.what == 1)
             QGuiApplication::clipboard()->setText(QStringLiteral("hello"));
@@ -264,6 +270,11 @@ TEST_F(WorkspaceClipboardTest, IdleHookEnablesPasteForTextOrOurMarkerOnly)
             QGuiApplication::clipboard()->setImage(image);
         }
         if (c.what == 3) {
+            page->m_Selection.Clear();
+            page->m_Selection.Add(box, false, false);
+            m_Workspace.CopySelection();
+        }
+        if (c.what == 4) {
             const int64_t marker = 1234;
             m_Workspace.m_Clipboard.SetData("com.orvane.mivo.obj", &marker, sizeof marker, nullptr);
         }

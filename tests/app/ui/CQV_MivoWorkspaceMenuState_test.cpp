@@ -18,6 +18,8 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/effects/CQV_MivoFxDialogs.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/QV_Resources.h"
@@ -412,9 +414,20 @@ TEST_F(MenuStateTest, LanguageMenuListsTheResourceFoldersAndTicksTheCurrentOne)
 
 } // namespace
 
+// The effect windows the program's start-up installs; put back afterwards.
+class EffectWindowsInstalled {
+public:
+    EffectWindowsInstalled() : m_Saved(Mivo_GetEffectDialogFactory()) { Mivo_InstallEffectDialogs(); }
+    ~EffectWindowsInstalled() { Mivo_SetEffectDialogFactory(m_Saved); }
+
+private:
+    Mivo_NewEffectDialogFn m_Saved;
+};
+
 // The arch effect has its dialog now: the set-up keeps its item, and a selection enables it.
 TEST_F(MenuStateTest, ArchItemStaysAndFollowsTheSelection)
 {
+    EffectWindowsInstalled effects;
     m_Workspace.GetEffectsMenu()->AppendMenuText(Code("mOAr"), "Arch", 0, 0, 0, false);
     m_Workspace.SetupMenus();
     ASSERT_GE(m_Workspace.GetEffectsMenu()->GetMenuItemIndex(Code("mOAr")), 0);
@@ -434,6 +447,7 @@ TEST_F(MenuStateTest, ArchItemStaysAndFollowsTheSelection)
 // the selection holds a picture, in a group too; shapes alone do not offer them.
 TEST_F(MenuStateTest, ImageEffectItemsFollowPicturesInTheSelection)
 {
+    EffectWindowsInstalled effects;
     const char* const codes[] = {"mIbw", "mIgr", "mIhf", "mIbr"};
     for (const char* code : codes)
         m_Workspace.GetEffectsMenu()->AppendMenuText(Code(code), code, 0, 0, 0, false);

@@ -32,6 +32,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/document/CQV_MivoSelection.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "platform/QV_Application.h"
@@ -67,7 +68,9 @@ std::string CodeText(uint64_t tag)
     return s;
 }
 
-void Walk(QMenu* menu, const std::string& path, const std::function<void(QAction*, const std::string&)>& visit)
+// Visits every item; `reachable` is false under a grey entry, which no user can open.
+void Walk(QMenu* menu, const std::string& path, const std::function<void(QAction*, const std::string&, bool)>& visit,
+          bool reachable = true)
 {
     for (QAction* action : menu->actions()) {
         if (action->isSeparator())
@@ -75,9 +78,9 @@ void Walk(QMenu* menu, const std::string& path, const std::function<void(QAction
         const std::string name = path + " > " + action->text().remove('&').toStdString();
         if (QMenu* sub = action->menu()) {
             emit sub->aboutToShow();
-            Walk(sub, name, visit);
+            Walk(sub, name, visit, reachable && action->isEnabled());
         } else {
-            visit(action, name);
+            visit(action, name, reachable);
         }
     }
 }
@@ -114,6 +117,9 @@ protected:
             if (page->m_pRoot->m_Children.empty())
                 break;
         }
+        // What the items before hid or locked comes back, so that each finds objects.
+        QV_SendMainMenuCommand(QV_FourCC("mObs"));
+        QV_SendMainMenuCommand(QV_FourCC("mObk"));
         QV_SendMainMenuCommand(QV_FourCC("sall"));
         Pump(10);
     }
@@ -131,8 +137,9 @@ protected:
         out << ']';
     }
 
-    // What a user could notice: the project, the view, every check mark, the
-    // windows, the message boxes and panels asked for.
+    // What a user could notice: the project, the view (rulers, outlines, units), the
+    // modes the menus choose, the windows, the message boxes and panels asked for.
+    // Not the check marks: a tick that moves while nothing else does is no action.
     std::string Fingerprint(const ScriptedMessageBoxes& boxes, const ScriptedFileDialogs& panels)
     {
         std::ostringstream out;
@@ -140,29 +147,29 @@ protected:
         out << "docs " << (m_pWorkspace->GetDataList() ? m_pWorkspace->GetDataList()->GetDocumentCount() : 0)
             << " doc " << document;
         if (document) {
+            int64_t matW = 0, matH = 0, materialW = 0, materialH = 0;
+            document->GetMatSizeRaw(&matW, &matH);
+            document->GetMaterialSizeRaw(&materialW, &materialH);
             out << " pages " << document->GetPageCount() << " undo " << document->m_UndoManager.GetUndoAction()
-                << " redo " << document->m_UndoManager.GetRedoAction();
+                << " redo " << document->m_UndoManager.GetRedoAction() << " units " << document->m_Units
+                << " orientation " << document->m_Orientation << " mat " << matW << 'x' << matH << " material "
+                << materialW << 'x' << materialH;
         }
+        const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+        out << " outlines " << settings.m_bOutlinesOnly << " grid " << settings.m_bShowGrid << " snap "
+            << settings.m_bSnapGrid << settings.m_bSnapObj << settings.m_bSnapObjc << settings.m_bSnapObjl
+            << settings.m_bSnapGuide << " align " << settings.m_bAlignRelative << " distribute "
+            << settings.m_nDistributeReference << " print outlines " << settings.m_bPrintOutlinesOnly << " language "
+            << (settings.m_strLangCode.GetString() ? settings.m_strLangCode.GetString() : "");
         if (CQV_MivoPage* page = m_pWorkspace->GetCurrentPage()) {
             out << " page " << page << " sel " << page->m_Selection.GetCount();
             Describe(out, page->m_pRoot);
         }
         if (CQV_MivoControlMatUI* mat = m_pWorkspace->GetMatControl())
-            out << " zoom " << mat->GetZoom();
+            out << " zoom " << mat->GetZoom() << " rulers " << mat->AreRulersShown();
         out << " clip " << m_pWorkspace->m_ObjectClipboard.Count();
         out << " title " << m_pWindow->windowTitle().toStdString();
         out << " boxes " << boxes.GetCount() << " panels " << panels.GetAsked().size() << " windows " << m_nWindows;
-        std::function<void(QMenu*)> checks = [&](QMenu* menu) {
-            for (QAction* action : menu->actions()) {
-                if (action->isCheckable())
-                    out << (action->isChecked() ? '1' : '0');
-                if (action->menu())
-                    checks(action->menu());
-            }
-        };
-        for (QAction* top : m_pWindow->menuBar()->actions())
-            if (top->menu())
-                checks(top->menu());
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w != m_pWindow && !qobject_cast<QMenu*>(w))
                 out << " top " << w;
@@ -180,22 +187,25 @@ protected:
     std::vector<std::string> InertItems(ScriptedMessageBoxes& boxes, ScriptedFileDialogs& panels,
                                         const std::function<void()>& prepare, int* pTried)
     {
-        // Commands that end the program, leave the project or reach outside the test;
-        // calibrating the laser belongs to the cut road and its cutter windows.
-        const std::set<std::string> skipped = {"quit", "clos", "clsa", "new ", "help", "mVid", "mFrm", "mSup", "mBuy",
-                                               "mUpd", "mSys", "mlEN", "mlPT", "mlES", "mlD1", "mClz"};
+        // Commands that end the program or leave the project (the walk's state would go
+        // with them) and the languages the start-up of the test has chosen; calibrating
+        // the laser belongs to the cut road and its cutter windows. Help, the service
+        // pages and the store have no file or address here and say so.
+        const std::set<std::string> skipped = {"quit", "clos", "clsa", "new ", "mlEN", "mlPT", "mlES", "mlD1", "mClz"};
         std::vector<std::string> inert;
         // Menus are rebuilt as commands run: items are found again by their tag each time.
-        auto walkAll = [this](const std::function<void(QAction*, const std::string&)>& visit) {
+        auto walkAll = [this](const std::function<void(QAction*, const std::string&, bool)>& visit) {
             for (QAction* top : m_pWindow->menuBar()->actions())
                 if (QMenu* menu = top->menu()) {
                     emit menu->aboutToShow();
-                    Walk(menu, top->text().remove('&').toStdString(), visit);
+                    Walk(menu, top->text().remove('&').toStdString(), visit, top->isEnabled());
                 }
         };
         prepare();
         std::vector<std::pair<uint64_t, std::string>> items;
-        walkAll([&](QAction* action, const std::string& name) { items.emplace_back(QV_GetActionTag(action), name); });
+        walkAll([&](QAction* action, const std::string& name, bool) {
+            items.emplace_back(QV_GetActionTag(action), name);
+        });
         for (const auto& [tag, name] : items) {
             // Entries of a list (open projects, cutters, recent files) pick the current one here.
             if (skipped.count(CodeText(tag)) || CodeText(tag).find('?') != std::string::npos)
@@ -205,8 +215,8 @@ protected:
                 Pump(1500);
             prepare();
             QAction* action = nullptr;
-            walkAll([&](QAction* a, const std::string&) {
-                if (!action && QV_GetActionTag(a) == tag)
+            walkAll([&](QAction* a, const std::string&, bool reachable) {
+                if (!action && reachable && QV_GetActionTag(a) == tag)
                     action = a;
             });
             if (!action || !action->isEnabled())
@@ -250,6 +260,27 @@ protected:
                 }
         });
         m_pWatcher->start();
+    }
+
+    // The program started with the windows it opens from now on watched and closed.
+    void StartWatched()
+    {
+        StartRunningApp();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            m_Known.insert(w);
+        WatchWindows();
+    }
+    // Walks every item from the state prepare() sets up; fails listing those that did nothing.
+    void ExpectEveryItemActs(ScriptedMessageBoxes& boxes, ScriptedFileDialogs& panels,
+                             const std::function<void()>& prepare, const char* state)
+    {
+        int tried = 0;
+        const std::vector<std::string> inert = InertItems(boxes, panels, prepare, &tried);
+        EXPECT_GT(tried, 40) << state;
+        std::string list;
+        for (const std::string& s : inert)
+            list += "\n  " + s;
+        EXPECT_TRUE(inert.empty()) << inert.size() << " enabled items did nothing " << state << ":" << list;
     }
 
     std::unique_ptr<QTimer> m_pWatcher;
@@ -331,6 +362,62 @@ TEST_F(MenuWalk, EveryEnabledItemDoesSomething)
         list += "\n  " + s;
     EXPECT_TRUE(withoutProject.empty()) << withoutProject.size() << " enabled items did nothing without a project:"
                                         << list;
+}
+
+// With one object selected, and with a project but nothing selected, the items that
+// need more (two objects to align, distribute, group or clip; a selection to copy)
+// are grey and every enabled one does something.
+TEST_F(MenuWalk, EveryEnabledItemDoesSomethingWithOneObjectSelected)
+{
+    StartWatched();
+    ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    ScriptedFileDialogs panels;
+    const auto selectOne = [&] {
+        OpenProjectWithSelection(panels);
+        CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
+        ASSERT_NE(page, nullptr);
+        if (page->m_Selection.GetCount() < 1) {
+            ADD_FAILURE() << "nothing to select";
+            return;
+        }
+        CQV_MivoObject* first = page->m_Selection.GetAt(0);
+        QV_SendMainMenuCommand(QV_FourCC("mDsl"));
+        page->m_Selection.Add(first, false, false);
+        m_pWorkspace->OnSelectionEdited(&page->m_Selection, 0);
+    };
+    selectOne();
+    QMenu* object = TopMenu("Object");
+    ASSERT_NE(object, nullptr);
+    emit object->aboutToShow();
+    int greyed = 0;
+    Walk(object, "Object", [&](QAction* action, const std::string& name, bool) {
+        const std::string code = CodeText(QV_GetActionTag(action));
+        // Aligning within the selection, distributing, grouping and clipping.
+        const bool align = code.compare(0, 3, "mOl") == 0 && code != "mOlP" && code != "mOlS";
+        const bool distribute = code.compare(0, 3, "mOD") == 0 && code != "mODp" && code != "mODs" && code != "mODB";
+        if (align || distribute || code == "mObg" || code == "mCPm" || code == "mCMm") {
+            EXPECT_FALSE(action->isEnabled()) << name;
+            greyed += !action->isEnabled();
+        }
+    });
+    EXPECT_EQ(greyed, 7 + 8 + 3);
+    ExpectEveryItemActs(boxes, panels, selectOne, "with one object");
+}
+
+TEST_F(MenuWalk, EveryEnabledItemDoesSomethingWithNothingSelected)
+{
+    StartWatched();
+    ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    ScriptedFileDialogs panels;
+    ExpectEveryItemActs(
+        boxes, panels,
+        [&] {
+            OpenProjectWithSelection(panels);
+            QV_SendMainMenuCommand(QV_FourCC("mDsl"));
+        },
+        "with none selected");
 }
 
 } // namespace

@@ -191,7 +191,11 @@ TEST_F(MainWindowArrangeFaults, DistributeRelativeToBackObjectKeepsTheOrder)
 
 TEST_F(MainWindowArrangeFaults, SimplifyOpensItsWindow)
 {
-    GTEST_SKIP() << "Path > Simplify... is enabled but opens nothing and says nothing (no window layout)";
+    // Until its window exists the item is grey, with any selection.
+    StartWithShapes(true);
+    ASSERT_NE(Item("mNsm"), nullptr);
+    EXPECT_FALSE(Item("mNsm")->isEnabled());
+    GTEST_SKIP() << "Path > Simplify... is grey: its window has no layout";
 }
 
 }  // namespace main_window_arrange

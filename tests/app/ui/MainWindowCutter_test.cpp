@@ -80,6 +80,24 @@ TEST_F(MainWindowCutter, LoadAndUnloadMatSendTheCutterItsMoves)
         ADD_FAILURE() << shown.title << ": " << shown.text;
 }
 
+// With the cutter's port gone (unplugged), Load Mat, Unload Mat and Toggle Mat each say
+// that the cutter did not move the mat, instead of passing over it.
+TEST_F(MainWindowCutter, MatMovesWithTheCutterUnpluggedSaySo)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_DovrelKarto2());
+    mivora_test::UsePenOnSerialLine(*m_pCutter, m_Line.Path() + ".gone");
+    for (const char* code : {"mMTl", "mMTu", "mMTt"}) {
+        SCOPED_TRACE(code);
+        m_Boxes.ClearShown();
+        QV_SendMainMenuCommand(mivora_test::CommandOf(code));
+        ASSERT_TRUE(PumpUntil([&] { return m_Boxes.GetCount() > 0; }, 10000));
+        EXPECT_EQ(m_Boxes.GetShown()[0].text,
+                  "The cutter did not move the mat. Check that it is switched on, connected and ready, then try again.");
+        EXPECT_FALSE(m_pWorkspace->IsMatMoveBusy());
+    }
+    EXPECT_EQ(m_Line.Received(), "");
+}
+
 // Controller... for a first Karto asks the cutter where its head is and shows the
 // controller window; closing it sends nothing more.
 TEST_F(MainWindowCutter, ControllerAsksTheCutterWhereItIsAndShowsItsWindow)

@@ -83,7 +83,7 @@ protected:
         StartRunningApp();
         ASSERT_TRUE(NewProjectWithImport(*m_pWorkspace, m_Panels, MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
         if (loose)
-            Send("sallmObusall");
+            mivora_test::UnfoldLayerFolders(*m_pWorkspace);
     }
     static void Send(const char* codes)
     {
@@ -141,6 +141,29 @@ protected:
             if (!action->isSeparator() && !action->menu())
                 items.push_back(action);
         return items;
+    }
+    // The user can pick the item: it and every menu entry on the way to it are enabled.
+    bool Offered(const char* code)
+    {
+        // -1 not in this menu, else whether it is reachable.
+        std::function<int(QMenu*)> find = [&](QMenu* menu) -> int {
+            emit menu->aboutToShow();
+            for (QAction* action : menu->actions()) {
+                if (QMenu* sub = action->menu()) {
+                    const int found = find(sub);
+                    if (found >= 0)
+                        return found == 1 && action->isEnabled() ? 1 : 0;
+                } else if (QV_GetActionTag(action) == CommandOf(code)) {
+                    return action->isEnabled() ? 1 : 0;
+                }
+            }
+            return -1;
+        };
+        for (QAction* top : m_pWindow->menuBar()->actions())
+            if (QMenu* menu = top->menu())
+                if (const int found = find(menu); found >= 0)
+                    return found == 1 && top->isEnabled();
+        return false;
     }
     bool Ticked(const char* code)
     {

@@ -132,8 +132,7 @@ TEST_F(MainWindowFileMenu, RevertAsksAndBringsBackTheSavedProject)
     QV_SendMainMenuCommand(QV_FourCC("svas"));
     ASSERT_TRUE(std::filesystem::exists(m_Files.path + "/Shapes.vesk5"));
     const std::string saved = Design();
-    QV_SendMainMenuCommand(QV_FourCC("sall"));
-    QV_SendMainMenuCommand(QV_FourCC("mObu"));
+    mivora_test::UnfoldLayerFolders(*m_pWorkspace);
     ASSERT_NE(Design(), saved);
     m_Boxes.Queue({QV_RESULT_OK});
     QV_SendMainMenuCommand(QV_FourCC("rvrt"));

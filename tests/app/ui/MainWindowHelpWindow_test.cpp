@@ -73,7 +73,7 @@ struct OutsideItem {
     const char* message;  // with no help file and no service address here
 };
 
-// Help, Tutorials, Forum and Contact open a file or address outside the program (the
+// Help, Tutorials, Forum, Contact and Store open a file or address outside the program (the
 // desktop's opener, which has no test seam: a browser would start). Here there is no
 // help file and no service address, and each says that it could not open.
 TEST_F(MainWindowHelpWindow, OutsideAddressesSayWhenTheyCannotOpen)
@@ -93,6 +93,10 @@ TEST_F(MainWindowHelpWindow, OutsideAddressesSayWhenTheyCannotOpen)
         {"mFrm", "Forum", noPage.c_str()},
         {"mSup", "Contact",
          "Error: The contact page could not be opened. Check that a web browser is set up on this computer.\n"},
+        // The store is a page of the same service: without its address it cannot open.
+        {"mBuy", "Store",
+         "Error: The design store cannot be opened: this copy of Mivora has no address of an online store to "
+         "reach.\n"},
     };
     for (const OutsideItem& item : items) {
         SCOPED_TRACE(item.code);
@@ -170,7 +174,7 @@ TEST_F(MainWindowHelpWindow, JoinMakesOneLineOfTwoThatMeet)
     }
     StartRunningApp();
     ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, svg));
-    Send("sallmObusall");
+    mivora_test::UnfoldLayerFolders(*m_pWorkspace);
     const std::string two = Design();
     ASSERT_EQ(two, "[2 28800 28800 37440 28800][2 37440 28800 37440 37440]");
     Pick("mNjn");
@@ -181,57 +185,36 @@ TEST_F(MainWindowHelpWindow, JoinMakesOneLineOfTwoThatMeet)
     EXPECT_EQ(Messages(), "");
 }
 
-struct NoProjectItem {
-    const char* code;
-    const char* words;
-    const char* window;  // the title of the window it opens, or none
-    bool ticks;          // ticked once picked
-};
-
-// Guides, Mat Size, Material Size and Orientation are offered before any project: each
-// opens its window or takes the choice (ticked) for the projects to come, makes no
-// project and says nothing.
+// Guides, Mat Size, Material Size and Orientation act on a project: before any
+// project they are grey, as after the last one closed, and nothing is ticked; they
+// open up with the first project, which ticks its own mat size and orientation.
 TEST_F(MainWindowHelpWindow, ItemsOfferedWithoutAProject)
 {
     StartRunningApp();
     ASSERT_EQ(Document(), nullptr);
-    const NoProjectItem items[] = {
-        {"mVGs", "Show Guides", "", false},
-        {"mVGe", "Edit Guides...", "Guides", false},
-        {"mSz3", "12 x 24 in", "", true},
-        {"mSz2", "12 x 12 in", "", true},
-        {"mPz1", "12 x 12 in", "", true},
-        {"mPz2", "8.5 x 11 in", "", true},
-        {"mPz3", "8 x 8 in", "", true},
-        {"mPz4", "6 x 6 in", "", true},
-        {"mPz5", "A3", "", true},
-        {"mPz6", "12 x 24 in", "", true},
-        // Custom asks for no size without a project; it is only ticked.
-        {"mPz7", "Custom...", "", true},
-        {"mMoV", "Vertical", "", true},
-        {"mMoH", "Horizontal", "", true},
+    const struct {
+        const char* code;
+        const char* words;
+    } items[] = {
+        {"mVGs", "Show Guides"}, {"mVGe", "Edit Guides..."}, {"mSz3", "12 x 24 in"}, {"mSz2", "12 x 12 in"},
+        {"mPz1", "12 x 12 in"},  {"mPz2", "8.5 x 11 in"},   {"mPz3", "8 x 8 in"},    {"mPz4", "6 x 6 in"},
+        {"mPz5", "A3"},          {"mPz6", "12 x 24 in"},    {"mPz7", "Custom..."},   {"mMoV", "Vertical"},
+        {"mMoH", "Horizontal"},
     };
-    for (const NoProjectItem& item : items) {
+    for (const auto& item : items) {
         SCOPED_TRACE(item.code);
-        m_Boxes.ClearShown();
-        std::string window;
-        mivora_test::WindowSteps steps;
-        steps.Add(item.code, [] { return mivora_test::VisibleDialog(); }, [&](QWidget* w) {
-            window = w->windowTitle().toStdString();
-            mivora_test::ClickShown(w, "bCancel");
-        });
         EXPECT_EQ(Words(item.code), item.words);
-        Pick(item.code);
-        mivora_test::PumpUntil([&] { return !QApplication::activeModalWidget(); }, 2000);
-        steps.Stop();
-        EXPECT_EQ(window, item.window);
-        EXPECT_EQ(Ticked(item.code), item.ticks);
-        EXPECT_EQ(Document(), nullptr);
-        EXPECT_EQ(Messages(), "");
+        ASSERT_NE(Item(item.code), nullptr);
+        EXPECT_FALSE(Offered(item.code));
+        EXPECT_FALSE(Ticked(item.code));
     }
-    const std::string stale = std::string(Ticked("mSz3") ? " mat size" : "") + (Ticked("mMoV") ? " orientation" : "");
-    if (!stale.empty())
-        GTEST_SKIP() << "without a project the earlier choice stays ticked beside the new one:" << stale;
+    Send("new ");
+    ASSERT_NE(Document(), nullptr);
+    EXPECT_TRUE(Offered("mVGe"));
+    EXPECT_TRUE(Offered("mSz3"));
+    EXPECT_EQ(Ticked("mMoV"), Document()->m_Orientation == 1);
+    EXPECT_EQ(Ticked("mMoH"), Document()->m_Orientation == 0);
+    EXPECT_EQ(Messages(), "");
 }
 
 }  // namespace main_window_help_window

@@ -85,19 +85,17 @@ TEST_F(MainWindowMatSize, MaterialSizeItemsSetTheMaterial)
         {"mPz2", "8.5 x 11 in", 11000, 8500}, {"mPz3", "8 x 8 in", 8000, 8000}, {"mPz4", "6 x 6 in", 6000, 6000},
         {"mPz6", "12 x 24 in", 12000, 12000}, {"mPz1", "12 x 12 in", 12000, 12000},
     };
-    // Wrongly: the 12 x 12 material of a new project ticks no item.
-    EXPECT_EQ(TickedOf(kMaterialItems), Strings{});
-    Strings picked;
+    // The 12 x 12 material of a new project ticks its item.
+    EXPECT_EQ(TickedOf(kMaterialItems), Strings{"mPz1"});
     for (const MaterialCase& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(Words(c.code), c.words);
         Pick(c.code);
         EXPECT_EQ(Material(), std::make_pair(c.width, c.height));
         EXPECT_EQ(Mat(), std::make_pair(int64_t(12000), int64_t(12000)));
-        // Wrongly: each item picked keeps its tick, the earlier ones too.
-        picked.push_back(c.code);
-        std::sort(picked.begin(), picked.end());
-        EXPECT_EQ(TickedOf(kMaterialItems), picked);
+        // The tick is the material's: 12 x 24 lowered to the mat ticks 12 x 12.
+        const Strings ticked = {std::string(c.width == 12000 && c.height == 12000 ? "mPz1" : c.code)};
+        EXPECT_EQ(TickedOf(kMaterialItems), ticked);
     }
     ExpectNoMessages();
 }
@@ -151,8 +149,7 @@ TEST_F(MainWindowMatSize, OrientationOfAnEmptyPageTurnsTheMat)
     Send("new ");
     ASSERT_NE(Document(), nullptr);
     EXPECT_EQ(Document()->m_Orientation, 1);
-    // Wrongly: a new project shows neither orientation ticked.
-    EXPECT_EQ(TickedOf({"mMoH", "mMoV"}), Strings{});
+    EXPECT_EQ(TickedOf({"mMoH", "mMoV"}), Strings{"mMoV"});
     Pick("mMoH");
     EXPECT_EQ(Document()->m_Orientation, 0);
     EXPECT_EQ(TickedOf({"mMoH", "mMoV"}), Strings{"mMoH"});
@@ -195,8 +192,8 @@ TEST_F(MainWindowMatSize, OrientationUnderADesignAsksWhetherTheDesignTurns)
         EXPECT_EQ(m_Boxes.GetShown()[0].text,
                   "The page holds a design. Turn the design with the mat? Choose No to turn the mat alone.");
         EXPECT_EQ(Document()->m_Orientation, c.orientation);
-        // Wrongly: after Cancel the item picked shows its tick all the same.
-        EXPECT_TRUE(Ticked("mMoH"));
+        // The ticks are the project's orientation, after Cancel too.
+        EXPECT_EQ(Ticked("mMoH"), c.orientation == 0);
         EXPECT_EQ(Ticked("mMoV"), c.orientation == 1);
         // Turned, the layer's box is the upright one a quarter turn round: its width
         // and height swap and it sits at the foot of the mat.

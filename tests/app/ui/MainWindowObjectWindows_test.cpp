@@ -119,8 +119,14 @@ TEST_F(MainWindowObjectWindows, RotatedDuplicateMakesTheTypedCopies)
 
 TEST_F(MainWindowObjectWindows, LineFillPierceKnockoutAndObjectOnPathOpenTheirWindows)
 {
-    GTEST_SKIP() << "Effects > Line Fill..., Pierce..., Knockout... and Object on Path... are enabled but open "
-                    "nothing and say nothing (their windows have no layout)";
+    // Until their windows exist the items are grey, with any selection.
+    StartWithShapes(true);
+    for (const char* code : {"mOlf", "mOpc", "mOKn", "mOOp"}) {
+        ASSERT_NE(Item(code), nullptr) << code;
+        EXPECT_FALSE(Item(code)->isEnabled()) << code;
+    }
+    GTEST_SKIP() << "Effects > Line Fill..., Pierce..., Knockout... and Object on Path... are grey: their windows "
+                    "have no layout";
 }
 
 }  // namespace main_window_object_windows

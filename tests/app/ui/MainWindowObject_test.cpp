@@ -106,7 +106,7 @@ TEST_P(MainWindowObject, ChangesTheDesignAsAskedAndIsTakenBack)
     const ObjectCase& c = GetParam();
     StartRunningApp();
     ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
-    Send("sallmObusall");
+    mivora_test::UnfoldLayerFolders(*m_pWorkspace);
     ASSERT_EQ(Design(), Shapes({kRedRect, kBlueRect, kCircle, kEllipse, kLine, kTriangle, kZigzag}));
     if (!c.select.empty()) {
         std::vector<CQV_MivoObject*> chosen;

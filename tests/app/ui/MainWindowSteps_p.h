@@ -182,4 +182,21 @@ inline bool NewProjectWithImport(CQV_MivoWorkspaceUI& workspace, ScriptedFileDia
     return PumpUntil([&] { return workspace.GetCurrentPage()->m_Selection.GetCount() > 0; }, 5000);
 }
 
+// The imported objects out of the layer folders the import made, all selected: the
+// folders picked as in the layers list, Ungroup, then Select All (which takes the
+// objects inside folders, never a folder).
+inline void UnfoldLayerFolders(CQV_MivoWorkspaceUI& workspace)
+{
+    CQV_MivoPage* page = workspace.GetCurrentPage();
+    if (!page || !page->m_pRoot)
+        return;
+    page->m_Selection.Clear();
+    for (CQV_MivoObject* layer : page->m_pRoot->m_Children)
+        if (layer->IsFolder())
+            page->m_Selection.Add(layer, false, false);
+    workspace.OnSelectionEdited(&page->m_Selection, 0);
+    QV_SendMainMenuCommand(QV_FourCC("mObu"));
+    QV_SendMainMenuCommand(QV_FourCC("sall"));
+}
+
 }  // namespace mivora_test

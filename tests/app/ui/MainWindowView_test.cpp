@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 
 #include <string>
 
@@ -169,16 +170,75 @@ TEST_F(MainWindowView, DeletePageAsksThenTakesThePage)
     EXPECT_EQ(Design(true), design);
 }
 
+// Rulers hides and shows the mat's rulers, Outlines Only draws the shapes as outlines
+// and filled again; each is seen in the window's picture and its tick follows.
 TEST_F(MainWindowView, RulersAndOutlinesOnlyShowAndHide)
 {
-    GTEST_SKIP() << "View > Rulers and View > Outlines Only change nothing but their own tick: the rulers stay and "
-                    "the shapes stay filled";
+    StartShown();
+    const std::string design = Design();
+    CQV_MivoControlMatUI* mat = m_pWorkspace->GetMatControl();
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    ASSERT_TRUE(mat->AreRulersShown());
+    EXPECT_TRUE(Ticked("mSrl"));
+    const QImage shown = Picture();
+    Pick("mSrl");
+    EXPECT_FALSE(mat->AreRulersShown());
+    EXPECT_FALSE(settings.m_bShowRulers);
+    EXPECT_FALSE(Ticked("mSrl"));
+    const QImage hidden = Picture();
+    EXPECT_NE(hidden, shown);
+    Pick("mSrl");
+    EXPECT_TRUE(mat->AreRulersShown());
+    EXPECT_TRUE(Ticked("mSrl"));
+    EXPECT_EQ(Picture(), shown);
+
+    ASSERT_FALSE(settings.m_bOutlinesOnly);
+    EXPECT_FALSE(Ticked("mDou"));
+    Pick("mDou");
+    EXPECT_TRUE(settings.m_bOutlinesOnly);
+    EXPECT_TRUE(Ticked("mDou"));
+    EXPECT_NE(Picture(), shown);
+    Pick("mDou");
+    EXPECT_FALSE(settings.m_bOutlinesOnly);
+    EXPECT_FALSE(Ticked("mDou"));
+    EXPECT_EQ(Picture(), shown);
+    EXPECT_EQ(Design(), design);
+    ExpectNoMessages();
 }
 
+// The units items set the project's units: the tick, the rulers and the side bar's
+// boxes follow; a project in other units ticks its own as the menu opens.
 TEST_F(MainWindowView, UnitsItemsSetTheUnits)
 {
-    GTEST_SKIP() << "View > Units > Inches/Centimetres/Millimetres are enabled but change nothing: no item is ticked "
-                    "and the units stay as they were";
+    StartShown();
+    CQV_MivoData* document = Document();
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->m_Units, 0);
+    auto* width = m_pWindow->findChild<QLineEdit*>("ePsw");
+    ASSERT_NE(width, nullptr);
+    const struct {
+        const char* code;
+        int32_t units;
+        const char* suffix;
+    } cases[] = {{"mRu2", 2, " cm"}, {"mRu3", 1, " mm"}, {"mRu1", 0, " in"}};
+    QImage last = Picture();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Pick(c.code);
+        EXPECT_EQ(document->m_Units, c.units);
+        for (const char* other : {"mRu1", "mRu2", "mRu3"})
+            EXPECT_EQ(Ticked(other), std::string(other) == c.code) << other;
+        const std::string shown = width->text().toStdString();
+        EXPECT_TRUE(shown.size() > 3 && shown.compare(shown.size() - 3, 3, c.suffix) == 0) << shown;
+        const QImage now = Picture();
+        EXPECT_NE(now, last) << "the rulers count in the new unit";
+        last = now;
+    }
+    // Changed behind the menu's back, as a project read in millimetres would be.
+    document->SetUnits(1);
+    EXPECT_TRUE(Ticked("mRu3"));
+    EXPECT_FALSE(Ticked("mRu1"));
+    ExpectNoMessages();
 }
 
 }  // namespace main_window_view
