@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <string>
@@ -163,6 +164,51 @@ TEST_F(MainWindowLook, ChangeOrientationQuestionCanBeCancelled)
     EXPECT_NE(m_Boxes.GetShown()[0].flags & QV_MB_YES_CANCEL_NO, 0u) << m_Boxes.GetShown()[0].flags;
     EXPECT_EQ(m_pWorkspace->GetCurrentData()->m_Orientation, orientation);
     EXPECT_EQ(mivora_test::DescribeTree(Page()->m_pRoot), design);
+}
+
+// File > New Project: the width box takes the inch mark and a fraction; "1.2.3" in the
+// height box is refused in words and the box shows its mat size again.
+TEST_F(MainWindowLook, NewProjectMeasureBoxesReadMarksAndFractionsAndRefuseTheRest)
+{
+    mivora_test::NewProjectAutoOk() = false;
+    StartRunningApp();
+    std::string heightShown;
+    WindowSteps steps;
+    const char* window = "CQVNS_MivoNewProjectWindowController";
+    steps.Add(window, [&] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
+        auto* height = w->findChild<QLineEdit*>("eHei");
+        ASSERT_NE(height, nullptr);
+        const QString before = height->text();
+        height->setText("1.2.3");
+        emit height->editingFinished();
+        heightShown = height->text() == before ? "as before" : height->text().toStdString();
+        auto* width = w->findChild<QLineEdit*>("eWid");
+        ASSERT_NE(width, nullptr);
+        width->setText("14 1/2\"");
+        emit width->editingFinished();
+        mivora_test::ClickShown(w, "bOk");
+    });
+    ASSERT_TRUE(mivora_test::SendAndAnswer(QV_FourCC("new "), steps));
+    EXPECT_EQ(heightShown, "as before");
+    ASSERT_EQ(m_Boxes.GetCount(), 1u);
+    EXPECT_NE(m_Boxes.GetShown()[0].text.find("\u201C1.2.3\u201D is no measure"), std::string::npos)
+        << m_Boxes.GetShown()[0].text;
+    ASSERT_NE(m_pWorkspace->GetCurrentData(), nullptr);
+    int64_t width = 0, height = 0;
+    m_pWorkspace->GetCurrentData()->GetMatSizeRaw(&width, &height);
+    EXPECT_EQ(width, 14500);
+    EXPECT_EQ(height, 12000);
+}
+
+// Help > Support Report: the notice that it was saved shows the information icon.
+TEST_F(MainWindowLook, SupportReportNoticeIsInformation)
+{
+    StartRunningApp();
+    QV_SendMainMenuCommand(QV_FourCC("mSys"));
+    ASSERT_EQ(m_Boxes.GetCount(), 1u);
+    EXPECT_EQ(m_Boxes.GetShown()[0].title, "Support Report");
+    EXPECT_NE(m_Boxes.GetShown()[0].flags & QV_MB_INFORMATIONAL, 0u) << m_Boxes.GetShown()[0].flags;
+    EXPECT_EQ(m_Boxes.GetShown()[0].flags & (QV_MB_WARNING | QV_MB_CRITICAL), 0u) << m_Boxes.GetShown()[0].flags;
 }
 
 }  // namespace main_window_look
