@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
-#include "toolkit/ui/CQV_MessageBoxOptions.h"
 #include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
@@ -65,11 +64,11 @@ void CQV_ControlEditBoxMeasure::OnEndEditing()
     if (typed.find_first_not_of(" \t") != std::string::npos && !ParseValue(typed.c_str(), nullptr, nullptr)) {
         m_bRefusing = true;
         SetTextRaw(m_LastGoodText.c_str());
-        const std::string why = "\u201C" + typed +
-                                "\u201D is no measure. Type a number with a unit, such as 12.5 mm, 1,234.5 mm, 1/2 in "
-                                "or 12\", or the number alone.";
-        CQV_MessageBoxOptions box(nullptr, QV_MB_OK | QV_MB_WARNING, nullptr, nullptr);
-        box.Show("The value was not changed", why.c_str());
+        m_Refusal = "\u201C" + typed +
+                    "\u201D is no measure, so the value was not changed. Type a number with a unit, such as 12.5 mm, "
+                    "1,234.5 mm, 1/2 in or 12\", or the number alone.";
+        if (CQVNS_ControlEditBox_Impl* impl = EditImpl())
+            impl->ShowRefusal(m_Refusal.c_str());
         m_bRefusing = false;
         return;
     }

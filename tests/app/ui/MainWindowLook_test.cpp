@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 
 #include <string>
 
@@ -167,12 +168,12 @@ TEST_F(MainWindowLook, ChangeOrientationQuestionCanBeCancelled)
 }
 
 // File > New Project: the width box takes the inch mark and a fraction; "1.2.3" in the
-// height box is refused in words and the box shows its mat size again.
+// height box is refused in words under the box, which shows its mat size again.
 TEST_F(MainWindowLook, NewProjectMeasureBoxesReadMarksAndFractionsAndRefuseTheRest)
 {
     mivora_test::NewProjectAutoOk() = false;
     StartRunningApp();
-    std::string heightShown;
+    std::string heightShown, refusal;
     WindowSteps steps;
     const char* window = "CQVNS_MivoNewProjectWindowController";
     steps.Add(window, [&] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
@@ -182,6 +183,7 @@ TEST_F(MainWindowLook, NewProjectMeasureBoxesReadMarksAndFractionsAndRefuseTheRe
         height->setText("1.2.3");
         emit height->editingFinished();
         heightShown = height->text() == before ? "as before" : height->text().toStdString();
+        refusal = QToolTip::text().toStdString();
         auto* width = w->findChild<QLineEdit*>("eWid");
         ASSERT_NE(width, nullptr);
         width->setText("14 1/2\"");
@@ -190,9 +192,8 @@ TEST_F(MainWindowLook, NewProjectMeasureBoxesReadMarksAndFractionsAndRefuseTheRe
     });
     ASSERT_TRUE(mivora_test::SendAndAnswer(QV_FourCC("new "), steps));
     EXPECT_EQ(heightShown, "as before");
-    ASSERT_EQ(m_Boxes.GetCount(), 1u);
-    EXPECT_NE(m_Boxes.GetShown()[0].text.find("\u201C1.2.3\u201D is no measure"), std::string::npos)
-        << m_Boxes.GetShown()[0].text;
+    EXPECT_NE(refusal.find("\u201C1.2.3\u201D is no measure"), std::string::npos) << refusal;
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
     ASSERT_NE(m_pWorkspace->GetCurrentData(), nullptr);
     int64_t width = 0, height = 0;
     m_pWorkspace->GetCurrentData()->GetMatSizeRaw(&width, &height);

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <memory>
@@ -34,7 +35,6 @@
 #include "toolkit/ui/CQV_ControlStaticText.h"
 #include "toolkit/ui/CQV_ControlTree.h"
 #include "toolkit/ui/CQV_Menu.h"
-#include "toolkit/ui/CQV_MessageBoxOptions.h"
 #include "toolkit/ui/CQV_ProgressHUD.h"
 
 namespace {
@@ -364,39 +364,30 @@ TEST_F(GalleryTest, MeasureBoxConvertsUnitsAndRejectsBadText)
     EXPECT_EQ(field->text(), "12 mm");
 }
 
-namespace {
-std::vector<std::string> g_MeasureBoxTexts;
-uint64_t KeepMeasureBoxText(const CQV_MessageBoxOptions&, const char* pTitle, const char* pText)
-{
-    g_MeasureBoxTexts.push_back(std::string(pTitle ? pTitle : "") + ": " + (pText ? pText : ""));
-    return QV_RESULT_OK;
-}
-} // namespace
-
-// Typed text that is no measure is refused in words when the editing ends, and the
-// field shows what it showed before; a measure is kept for the dialog to read.
+// Typed text that is no measure is refused in words when the editing ends (a tip under
+// the field, no window to close), and the field shows what it showed before; a measure
+// is kept for the dialog to read.
 TEST_F(GalleryTest, MeasureBoxRefusesTextThatIsNoMeasureInWords)
 {
     auto* field = qobject_cast<QLineEdit*>(m_Dialog.Tagged("eWid"));
     ASSERT_NE(field, nullptr);
     m_Dialog.m_Width.SetUnits(QV_UNIT_MM, false);
     m_Dialog.m_Width.SetDouble(0, 2, false, 12.0);
-    g_MeasureBoxTexts.clear();
-    QV_SetMessageBoxAnswerer(&KeepMeasureBoxText);
     for (const char* typed : {"1.2.3", "12 q", "wide"}) {
         field->setText(typed);
         emit field->editingFinished();
         EXPECT_EQ(field->text().toStdString(), "12.00 mm") << typed;
+        EXPECT_NE(m_Dialog.m_Width.GetRefusal().find(std::string("\u201C") + typed + "\u201D is no measure"),
+                  std::string::npos)
+            << m_Dialog.m_Width.GetRefusal();
+        EXPECT_EQ(QToolTip::text().toStdString(), m_Dialog.m_Width.GetRefusal()) << typed;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << typed;
     }
     field->setText("1/2 in");
     emit field->editingFinished();
     double value = 0;
     EXPECT_TRUE(m_Dialog.m_Width.GetDoubleChecked(&value));
     EXPECT_NEAR(value, 12.7, 1e-9);
-    QV_SetMessageBoxAnswerer(nullptr);
-    ASSERT_EQ(g_MeasureBoxTexts.size(), 3u);
-    EXPECT_NE(g_MeasureBoxTexts[0].find("1.2.3"), std::string::npos) << g_MeasureBoxTexts[0];
-    EXPECT_NE(g_MeasureBoxTexts[0].find("is no measure"), std::string::npos) << g_MeasureBoxTexts[0];
 }
 
 TEST_F(GalleryTest, ListRowsAreAddedSelectedSortedEditedAndDragged)
