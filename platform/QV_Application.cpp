@@ -35,6 +35,22 @@ void EnsureRuntimeFolder()
         setenv("XDG_RUNTIME_DIR", folder.GetPathText(), 1);
 }
 
+// Qt's and the toolkit's messages go to the program's log, not to the terminal.
+void LogQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    const std::string text = message.toStdString();
+    switch (type) {
+    case QtDebugMsg: spdlog::debug("{}", text); break;
+    case QtInfoMsg: spdlog::info("{}", text); break;
+    case QtWarningMsg: spdlog::warn("{}", text); break;
+    case QtCriticalMsg: spdlog::error("{}", text); break;
+    case QtFatalMsg:
+        spdlog::critical("{}", text);
+        spdlog::default_logger()->flush();
+        std::abort();
+    }
+}
+
 const char* YesNo(bool yes)
 {
     return yes ? "YES" : "NO";
@@ -280,6 +296,7 @@ bool QV_ConfigureLogging(const CQV_Path& folder)
         logger->set_level(spdlog::level::info);
         logger->flush_on(spdlog::level::warn);
         spdlog::set_default_logger(logger);
+        qInstallMessageHandler(&LogQtMessage);
         return !ec;
     } catch (const spdlog::spdlog_ex& e) {
         spdlog::warn("logging to {} failed: {}", folder.GetPathString(), e.what());

@@ -210,17 +210,9 @@ void CQV_MivoAppDelegate::StartWorkspace()
 
 void CQV_MivoAppDelegate::OpenFile(const CQV_Path& path)
 {
-    CQV_MivoWorkspaceUI* workspace = GetWorkspace();
-    if (!workspace)
-        return;
-    if (path.GetExtension() == "svg") {
-        // With no project open the picture would have no page to go to.
-        if (!workspace->GetCurrentPage())
-            workspace->AddProjectWithLastMat();
-        workspace->ImportSvgFile(path);
-    }
-    else
-        workspace->OpenFile(path, 0);
+    // Projects open; pictures and drawings, whatever the case of their names, are imported.
+    if (CQV_MivoWorkspaceUI* workspace = GetWorkspace())
+        workspace->OpenGivenFile(path);
 }
 
 bool CQV_MivoAppDelegate::ShouldClose()

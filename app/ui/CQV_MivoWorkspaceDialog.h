@@ -225,6 +225,7 @@ public:
     virtual bool ChooseImageFile();
     // The file chosen in File > Import, by extension.
     bool DispatchChosenImport(const CQV_Path& path);
+    bool OpenGivenFile(const CQV_Path& path) override;
     // Tells the user that a file could not be imported (text 10520 or 10521).
     virtual void ShowImportFailure(const CQV_Path& path, bool unknownKind);
     // The page window of a PDF file of two or more pages; it imports the chosen page.

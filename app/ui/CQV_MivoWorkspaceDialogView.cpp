@@ -27,8 +27,8 @@ constexpr MatSizePresetRow kMatSizePresetRows[] = {
     {"mSz4", 11000, 8500}, {"mSz6", 16540, 11690}, {"mSz7", 11690, 8270},
 };
 
-// "Turn the design with the mat?": Yes turns it, No turns the mat alone.
-constexpr uint64_t kOrientationQuestionFlags = 66056;
+// "Turn the design with the mat?": Yes turns it, No turns the mat alone, Cancel neither.
+constexpr uint64_t kOrientationQuestionFlags = 0x10210;
 constexpr unsigned long kOrientationQuestionTitle = 1318;
 constexpr unsigned long kOrientationQuestionText = 1319;
 

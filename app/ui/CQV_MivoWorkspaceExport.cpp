@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoData.h"
@@ -37,12 +38,20 @@ constexpr unsigned long kExportWriting = 10526;
 
 struct PanelFormat {
     int64_t code;
-    const char* extension;
+    const char* extension;        // the one a name without its own ending gets
+    const char* name;               // the filter's name; null: the file-type table's name and endings
+    std::vector<const char*> also;  // the format's other usual endings
 };
-// What the panel offers, in its order.
-constexpr PanelFormat kPanelFormats[] = {
-    {kMivoExportSvg, "svg"}, {kMivoExportBmp, "bmp"},  {kMivoExportJpeg, "jpg"},
-    {kMivoExportPng, "png"}, {kMivoExportTiff, "tiff"}, {kMivoExportPdf, "pdf"},
+// What the panel offers, in its order: every format the program writes.
+const PanelFormat kPanelFormats[] = {
+    {kMivoExportSvg, "svg", nullptr, {}},
+    {kMivoExportBmp, "bmp", nullptr, {}},
+    {kMivoExportJpeg, "jpg", nullptr, {"jpeg"}},
+    {kMivoExportPng, "png", nullptr, {}},
+    {kMivoExportTiff, "tiff", nullptr, {"tif"}},
+    {kMivoExportPdf, "pdf", nullptr, {}},
+    {kMivoExportPlt, "plt", "HPGL Plotter", {"hpgl", "hpg"}},
+    {kMivoExportFcm, "fcm", "FCM Cutting Data", {}},
 };
 
 // The format code the chosen file's extension names; -1 for none of them.
@@ -50,13 +59,13 @@ int64_t PanelFormatOf(const CQV_Path& path)
 {
     CQV_String ext;
     path.GetExtension(&ext);
-    if (CQV_MivoWorkspaceUI::ExtensionIsOneOf(ext, {"jpeg"}))
-        return kMivoExportJpeg;
-    if (CQV_MivoWorkspaceUI::ExtensionIsOneOf(ext, {"tif"}))
-        return kMivoExportTiff;
-    for (const PanelFormat& format : kPanelFormats)
+    for (const PanelFormat& format : kPanelFormats) {
         if (CQV_MivoWorkspaceUI::ExtensionIsOneOf(ext, {format.extension}))
             return format.code;
+        for (const char* other : format.also)
+            if (CQV_MivoWorkspaceUI::ExtensionIsOneOf(ext, {other}))
+                return format.code;
+    }
     return -1;
 }
 
@@ -326,8 +335,19 @@ void CQV_MivoWorkspaceDialog::ShowExportPanel(int64_t format)
     CQV_FileDialogSettings settings;
     settings.m_Flags |= QV_FILEDIALOG_SHOW_FORMATS | QV_FILEDIALOG_SET_TITLE | QV_FILEDIALOG_PRESET_NAME;
     settings.m_Title.LoadString(kExportTitle);
-    for (const PanelFormat& offered : kPanelFormats)
-        settings.m_Filters.AddExtension(("*." + std::string(offered.extension)).c_str());
+    for (const PanelFormat& offered : kPanelFormats) {
+        std::vector<std::string> patterns{"*." + std::string(offered.extension)};
+        if (!offered.name) {
+            settings.m_Filters.AddExtension(patterns.front().c_str());
+            continue;
+        }
+        for (const char* other : offered.also)
+            patterns.push_back("*." + std::string(other));
+        std::vector<const char*> texts;
+        for (const std::string& pattern : patterns)
+            texts.push_back(pattern.c_str());
+        settings.m_Filters.AddFilter(offered.name, int64_t(texts.size()), texts.data(), kQV_FilterAppend);
+    }
     std::string stem = document->m_FilePath.GetPathString().empty() ? std::string()
                                                                      : document->m_FilePath.GetFilenameString(true);
     if (stem.empty())

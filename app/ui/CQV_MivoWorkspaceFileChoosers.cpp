@@ -204,6 +204,15 @@ bool CQV_MivoWorkspaceDialog::DispatchChosenImport(const CQV_Path& path)
     return false;
 }
 
+bool CQV_MivoWorkspaceDialog::OpenGivenFile(const CQV_Path& path)
+{
+    if (IsProjectFileName(path))
+        return OpenFile(path, 0);
+    if (!GetCurrentPage())
+        AddProjectWithLastMat();
+    return DispatchChosenImport(path);
+}
+
 bool CQV_MivoWorkspaceDialog::OpenDroppedFile(const CQV_Path& path)
 {
     CQV_String ext;
@@ -495,19 +504,27 @@ bool CQV_MivoWorkspaceDialog::ExportPlt(const CQV_Path& path)
     std::unique_ptr<CQV_MivoData> copy = CopyPageForWorker(*document, *page);
     if (!copy)
         return false;
+    // A failure is told with the folder to check; the user's file, if any, stays as it was.
+    const auto tell = [&] {
+        Mivo_MessageBoxId(GetParentWindow(), 10000, 10536, path.GetPathText(), CQV_String(10537ul).GetString());
+        return false;
+    };
     const std::string target = path.GetPathString();
     const std::string temp = ReserveSiblingFile(target);
     if (temp.empty())
-        return false;
+        return tell();
     bool written = false;
     auto write = [&](CQV_MivoProgress& progress) {
         written = WritePltOnWorker(copy.get(), copy->m_Pages.front(), CQV_Path(temp.c_str()), &options, progress);
     };
     const bool finished = RunOnWorker(WorkerStatusText(10526, path), write);
-    // Cancelled or failed: the user's file, if any, stays as it was.
-    if (!finished || !written || std::rename(temp.c_str(), target.c_str()) != 0) {
+    if (!finished) {
         std::remove(temp.c_str());
         return false;
+    }
+    if (!written || std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return tell();
     }
     return true;
 }

@@ -90,6 +90,32 @@ int64_t CQV_MivoWorkspaceUI::DispatchImportByExtension(const CQV_Path& path)
     return 0;
 }
 
+bool CQV_MivoWorkspaceUI::IsProjectFileName(const CQV_Path& path)
+{
+    CQV_String ext;
+    path.GetExtension(&ext);
+    return ExtensionIsOneOf(ext, {"vesk5", "lumo5", "tarn5", "ruvo5", "vesk4", "lumo4", "tarn4", "ruvo4", "vesk3",
+                                  "vesk2", "vesk"});
+}
+
+bool CQV_MivoWorkspaceUI::OpenGivenFile(const CQV_Path& path)
+{
+    if (IsProjectFileName(path))
+        return OpenFile(path, 0);
+    // With no project open the design would have no page to go to.
+    if (!GetCurrentPage())
+        AddProjectWithLastMat();
+    return ImportFileByType(path) != 0;
+}
+
+bool CQV_MivoWorkspaceUI::HoldsPicture(const CQV_Path& path)
+{
+    RegisterImageImporters();
+    std::unique_ptr<CQV_MediaImporter> handler(m_pMediaImporters ? m_pMediaImporters->FindImporter(path, true, 0)
+                                                                  : nullptr);
+    return handler && handler->CanImport(path);
+}
+
 bool CQV_MivoWorkspaceUI::DrawPictureOfFile(const CQV_Path& path, CQV_MivoGfxContext* pContext)
 {
     if (!pContext || !pContext->IsValid())

@@ -33,6 +33,26 @@ int64_t PreviewClampAxis(int64_t stored, long extent)
     return stored;
 }
 
+// The options window goes beside the mat, where it hides none of the design: right of
+// it, else left of it, else inside the mat's right edge, at the mat's top.
+void PlaceBesideMat(CQV_Dialog& window, CQV_Control& mat, const CQV_Rect<long>& screen)
+{
+    constexpr int64_t kGap = 8;
+    QV_RECT area, frame;
+    mat.GetScreenRect(&area);
+    window.GetWindowRect(&frame);
+    const int64_t width = frame.right - frame.left, height = frame.bottom - frame.top;
+    if (area.right <= area.left || width <= 0)
+        return;
+    int64_t x = area.right + kGap;
+    if (x + width > screen.right)
+        x = area.left - kGap - width >= screen.left ? area.left - kGap - width : area.right - kGap - width;
+    int64_t y = area.top + kGap;
+    if (y + height > screen.bottom)
+        y = std::max<int64_t>(screen.top, screen.bottom - height);
+    window.SetWindowPosition(std::max<int64_t>(screen.left, x), y);
+}
+
 } // namespace
 
 int64_t CQV_MivoWorkspaceUI::GetPreviewFlags() const
@@ -125,12 +145,13 @@ void CQV_MivoWorkspaceUI::ShowPreviewOptions()
     m_pPreviewOptionsDialog->LoadDialog(GetAppInstance(), CQV_MivoPreviewOptionsDialog4::kController,
                                         GetParentWindow(), CQV_MivoPreviewOptionsDialog4::kDialogNumber);
     const CQV_MivoAppSettings& s = Mivo_GetAppSettings();
-    if (s.m_nPreviewWindowX != -1 && s.m_nPreviewWindowY != -1) {
-        CQV_Rect<long> screen;
-        QV_GetMainScreenRect(&screen);
+    CQV_Rect<long> screen;
+    QV_GetMainScreenRect(&screen);
+    if (s.m_nPreviewWindowX != -1 && s.m_nPreviewWindowY != -1)
         m_pPreviewOptionsDialog->SetWindowPosition(PreviewClampAxis(s.m_nPreviewWindowX, screen.right - screen.left),
                                                    PreviewClampAxis(s.m_nPreviewWindowY, screen.bottom - screen.top));
-    }
+    else if (CQV_MivoControlMatUI* mat = GetMatControl())
+        PlaceBesideMat(*m_pPreviewOptionsDialog, *mat, screen);
     m_pPreviewOptionsDialog->ShowWindow(true);
 }
 

@@ -19,6 +19,7 @@ namespace {
 
 constexpr uint64_t kSavePromptStyle = 0x10210;
 constexpr uint64_t kReopenPromptStyle = 0x11208;
+constexpr unsigned long kPictureNoProjectText = 10538;
 
 void ProjectsSavePromptDone(uint64_t result, void* pUser)
 {
@@ -216,9 +217,11 @@ bool CQV_MivoWorkspaceUI::ReadProject(const CQV_Path& path, int64_t flags)
         document->m_FilePath = previousPath;
         document->SetTitle(previousTitle);
     }
-    Mivo_MessageBoxId(GetParentWindow(), 10000,
-                      Mivo_VeskErrorTextId(reader->m_pVesk ? reader->m_pVesk->m_nError : kMivoVeskErrorNotProject),
-                      path.GetPathText());
+    // A picture under a project's name is no damaged project.
+    const unsigned long why = HoldsPicture(path) ? kPictureNoProjectText
+                                                 : Mivo_VeskErrorTextId(reader->m_pVesk ? reader->m_pVesk->m_nError
+                                                                                        : kMivoVeskErrorNotProject);
+    Mivo_MessageBoxId(GetParentWindow(), 10000, why, path.GetPathText());
     return false;
 }
 

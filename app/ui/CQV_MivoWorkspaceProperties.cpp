@@ -352,7 +352,7 @@ void CQV_MivoWorkspacePropertiesHost::SelectCustomMatSize(int64_t commandId)
 
 void CQV_MivoWorkspacePropertiesHost::AskOrientation(int32_t orientation)
 {
-    constexpr uint64_t kOrientationQuestionFlags = 0x10208;
+    constexpr uint64_t kOrientationQuestionFlags = 0x10210;  // Yes, Cancel, No
     CQV_MessageBoxOptions options(m_pWorkspace->GetParentWindow(), kOrientationQuestionFlags, nullptr, nullptr);
     if (!Mivo_ShowMessageBoxId(&options, 1318, 1319))
         return;

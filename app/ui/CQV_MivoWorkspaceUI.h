@@ -1212,6 +1212,12 @@ public:
     virtual void NewProject() { MakeFreshProject(); }
     // With flag 0x04 the current project may be saved first.
     virtual bool OpenFile(const CQV_Path& path, int64_t flags) { return OpenProjectFile(path, flags); }
+    // A file given to the program from outside (its command line, the desktop): a project
+    // is opened, anything else imported into the current project, or a new one.
+    virtual bool OpenGivenFile(const CQV_Path& path);
+    static bool IsProjectFileName(const CQV_Path& path);
+    // Whether a picture reader takes the file, whatever its name.
+    bool HoldsPicture(const CQV_Path& path);
     // Writes the current document; true on success.
     virtual bool SaveToPath(const CQV_Path& path, int64_t flags) { return WriteProjectTo(path, flags); }
     virtual void AddRecentProject(const CQV_Path& path) { RememberRecentProject(path); }

@@ -222,7 +222,7 @@ void CQV_MivoWorkspaceDialog::SelectInterfaceLanguage(uint64_t command)
     // Takes effect at the next start; nothing is reloaded now.
     Mivo_GetAppSettings().m_strLangCode.SetString(language->pCode);
     TickLanguageMenu();
-    ShowCommandMessage(3192, 3193, QV_MB_OK);
+    ShowCommandMessage(3192, 3193, QV_MB_OK | QV_MB_INFORMATIONAL);
 }
 
 void CQV_MivoWorkspaceDialog::OpenHelpFile()
@@ -251,14 +251,14 @@ void CQV_MivoWorkspaceDialog::OpenServiceAddress(const char* pPage, unsigned lon
     const CQV_String& base = Mivo_GetOnlineBaseAddress();
     const std::string address = base.GetLength() > 0 ? std::string(base.GetString()) + pPage : std::string();
     if (address.empty() || !OpenExternalAddress(address.c_str()))
-        ShowCommandMessage(10000, failTextId, QV_MB_OK);
+        ShowCommandMessage(10000, failTextId, QV_MB_OK | QV_MB_WARNING);
 }
 
 void CQV_MivoWorkspaceDialog::WriteSupportReport()
 {
     CQV_Path target;
     if (!QV_GetDesktopFilePath(&target, kSupportReportName)) {
-        ShowCommandMessage(10000, 3050, QV_MB_OK);
+        ShowCommandMessage(10000, 3050, QV_MB_OK | QV_MB_WARNING);
         return;
     }
     std::string text = "MIVO: 3;3\n";
@@ -272,10 +272,10 @@ void CQV_MivoWorkspaceDialog::WriteSupportReport()
     // A failed write leaves the earlier report as it was and no half report.
     std::error_code ec;
     if (!qv_safe::WriteFileAtomically(target.GetPathString(), text.data(), text.size(), ec)) {
-        ShowCommandMessage(10000, 3050, QV_MB_OK);
+        ShowCommandMessage(10000, 3050, QV_MB_OK | QV_MB_WARNING);
         return;
     }
-    ShowCommandMessage(3048, 3049, QV_MB_OK);
+    ShowCommandMessage(3048, 3049, QV_MB_OK | QV_MB_INFORMATIONAL);
 }
 
 void CQV_MivoWorkspaceDialog::ShowPublishEditor()
@@ -334,7 +334,7 @@ void CQV_MivoWorkspaceDialog::AddLibraryFile()
         return;
     const CQV_Path& library = Mivo_GetAppSettings().m_UserLibraryPath;
     if (!chosen.CopyFileTo(library, nullptr, true))
-        ShowCommandMessage(10000, 3039, QV_MB_OK);
+        ShowCommandMessage(10000, 3039, QV_MB_OK | QV_MB_WARNING);
 }
 
 int64_t CQV_MivoWorkspaceDialog::RunAboutBox(const CQV_XAppAboutBoxSettings& settings)

@@ -1,6 +1,7 @@
 #include "toolkit/ui/CQVNS_ControlEditBox_Impl.h"
 
 #include <QToolButton>
+#include <QToolTip>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -131,6 +132,17 @@ void CQVNS_EditNSStepper::OnClickStepper()
 }
 
 // ---- edit box bridge ----
+
+void CQVNS_ControlEditBox_Impl::ShowRefusal(const char* pText)
+{
+    constexpr int kShownMs = 8000;
+    QLineEdit* field = GetField();
+    if (!field)
+        return;
+    field->setToolTip(QString());
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), QString::fromUtf8(pText ? pText : ""), field,
+                       QRect(), kShownMs);
+}
 
 QLineEdit* CQVNS_ControlEditBox_Impl::GetField() const
 {

@@ -70,6 +70,9 @@ public:
     virtual void Unused() {}
 
     QLineEdit* GetField() const;
+    // Says why the field refused what was typed, in a tip under the field that goes by
+    // itself: no window stops the user.
+    void ShowRefusal(const char* pText);
 
 protected:
     void* m_pCFString = nullptr; // declared by the platform form, not used

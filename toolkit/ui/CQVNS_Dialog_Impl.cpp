@@ -654,17 +654,17 @@ CQVNS_WindowController* CQVNS_Dialog_Impl::MakeWindowController(const char* pCla
     bool loaded = false;
     if (QV_FindLanguageNib(pClassName, &path)) {
         if (bLog)
-            qInfo("LoadDialog xib");
+            qDebug("LoadDialog xib");
         loaded = c->LoadNib(path, nullptr);
     }
     if (!loaded) {
         if (bLog)
-            qInfo("LoadDialog english");
+            qDebug("LoadDialog english");
         loaded = QV_FindEnglishNib(pClassName, &path) && c->LoadNib(path, nullptr);
     }
     if (!loaded) {
         if (bLog)
-            qInfo("LoadDialog 4");
+            qDebug("LoadDialog 4");
         delete c;
         return nullptr;
     }
@@ -700,7 +700,7 @@ bool CQVNS_Dialog_Impl::CreateWindow(int64_t left, int64_t top, int64_t width, i
 
 bool CQVNS_Dialog_Impl::LoadDialog(const char* pClassName)
 {
-    qInfo("LoadDialog %s", pClassName ? pClassName : "");
+    qDebug("LoadDialog %s", pClassName ? pClassName : "");
     CQVNS_WindowController* c = MakeWindowController(pClassName, true);
     if (!c)
         return false;

@@ -27,8 +27,9 @@ QString QV_FilterPattern(const std::string& ext)
 
 // Qt reads a filter's patterns from the text's last parentheses, so the
 // visible name keeps its own text and the parentheses list what it accepts:
-// "JPEG (*.jpg)" is shown as "JPEG (*.jpg *.jpeg)".
-QString QV_NameFilterFor(const CQV_FileFilter::FILTER_TYPE& filter, bool bFirstOnly)
+// "JPEG (*.jpg)" is shown as "JPEG (*.jpg *.jpeg)", in save panels too, where a
+// name without an ending takes the first.
+QString QV_NameFilterFor(const CQV_FileFilter::FILTER_TYPE& filter)
 {
     QString name = QString::fromUtf8(filter.m_Name.c_str()).trimmed();
     if (name.endsWith(QLatin1Char(')'))) {
@@ -42,11 +43,7 @@ QString QV_NameFilterFor(const CQV_FileFilter::FILTER_TYPE& filter, bool bFirstO
             QString p = QV_FilterPattern(ext);
             if (!patterns.contains(p))
                 patterns << p;
-            if (bFirstOnly)
-                break;
         }
-        if (bFirstOnly && !patterns.isEmpty())
-            break;
     }
     if (patterns.isEmpty())
         patterns << QStringLiteral("*");
@@ -111,7 +108,7 @@ uint64_t QV_RunPanel(QV_PanelKind kind, CQV_FileDialogSettings* pSettings, CQV_F
     QStringList nameFilters;
     if ((flags & QV_FILEDIALOG_SHOW_FORMATS) && filters.GetFilterCount() > 0) {
         for (int64_t i = 0; i < filters.GetFilterCount(); ++i)
-            nameFilters << QV_NameFilterFor(*filters.GetFilter(i), kind != QV_PanelKind::Open);
+            nameFilters << QV_NameFilterFor(*filters.GetFilter(i));
         dialog.setNameFilters(nameFilters);
         dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Format:"));
         dialog.selectNameFilter(nameFilters.first());

@@ -4,11 +4,14 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 
 #include "toolkit/core/CQV_String.h"
+#include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_GfxContext.h"
 #include "toolkit/ui/CQVNS_Cairo.h"
 #include "toolkit/ui/CQV_Dialog.h"
@@ -130,6 +133,23 @@ CQVNS_XAppAboutBoxWindowController::~CQVNS_XAppAboutBoxWindowController()
 void CQVNS_XAppAboutBoxWindowController::WindowDidLoad()
 {
     m_imageView = FindLabel(GetRootView(), "m_imageView");
+    m_staticVersion = FindLabel(GetRootView(), "m_staticVersion");
+    // The program's own picture beside its name.
+    if (QLabel* icon = FindLabel(GetRootView(), "m_iconView")) {
+        CQV_Path folder;
+        QV_GetBundleResourcePath(&folder);
+        const QIcon picture(QString::fromStdString(folder.GetPathString() + "/icons/mivora.svg"));
+        icon->setPixmap(picture.pixmap(96, 96));
+        icon->setVisible(!picture.isNull());
+    }
+    // OK ends the box as a click on it does.
+    if (auto* ok = GetRootView() ? GetRootView()->findChild<QPushButton*>(QStringLiteral("m_buttonOk")) : nullptr) {
+        QObject::connect(ok, &QPushButton::clicked, ok, [this] {
+            if (auto* client = dynamic_cast<CQV_XAppWindowClient*>(m_pCPPDlg))
+                client->OnMouseDown(0, 0);
+        });
+        ok->setFocus();
+    }
     if (m_pWindow && !m_pClickFilter) {
         m_pClickFilter = new XAppClickFilter(this);
         m_pWindow->installEventFilter(m_pClickFilter);
@@ -143,6 +163,12 @@ void CQVNS_XAppAboutBoxWindowController::WindowDidLoad()
 void CQVNS_XAppAboutBoxWindowController::SetBgImage(const QImage& image)
 {
     ShowImage(m_imageView, image);
+}
+
+void CQVNS_XAppAboutBoxWindowController::SetVersionText(const char* pText)
+{
+    if (m_staticVersion)
+        m_staticVersion->setText(QString::fromUtf8(pText ? pText : ""));
 }
 
 // ---- what the dialogs call ----
@@ -181,6 +207,12 @@ bool QV_SendBgImage(CQV_Dialog* pDialog, const CQV_GfxContext& picture)
 
 bool QV_SendMessage(CQV_Dialog* pDialog, const char* pText)
 {
+    if (auto* about = dynamic_cast<CQVNS_XAppAboutBoxWindowController*>(ControllerOf(pDialog))) {
+        if (!about->GetWindow())
+            return false;
+        about->SetVersionText(pText);
+        return true;
+    }
     auto* splash = dynamic_cast<CQVNS_XAppSplashScreenWindowController*>(ControllerOf(pDialog));
     if (!splash || !splash->GetWindow())
         return false;

@@ -26,8 +26,10 @@ public:
     ~CQVNS_XAppAboutBoxWindowController() override;
     void WindowDidLoad() override;
     virtual void SetBgImage(const QImage& image);
+    void SetVersionText(const char* pText);
 
     QPointer<QLabel> m_imageView;
+    QPointer<QLabel> m_staticVersion;
 
 private:
     class QObject* m_pClickFilter = nullptr;

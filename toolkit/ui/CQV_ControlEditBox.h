@@ -61,7 +61,7 @@ public:
     bool HasEndEditHandler() const { return m_pEndEdit != nullptr; }
     // The field's editing ended (Return, or the focus left it): calls the handler
     // that SetEndEditHandler or SetNotifyDialog installed.
-    void OnEndEditing();
+    virtual void OnEndEditing();
     void SetCallback(QV_EditBoxCallback function, void* pContext);
     void SetUserFlag(bool flag) { m_bUserFlag = flag; }
     void SetStepDecimals(int64_t decimals) { m_StepDecimals = decimals; }

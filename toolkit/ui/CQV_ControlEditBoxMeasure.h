@@ -5,6 +5,7 @@
 // records a key code.
 
 #include <cstdint>
+#include <string>
 
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"
@@ -32,6 +33,11 @@ public:
     void SetInt(int64_t value, bool notify) override;
     void SetDouble(int64_t width, int64_t decimals, bool notify, double value) override;
     bool GetDoubleChecked(double* pValue) override;
+    // Text that is no measure is refused in words (a tip under the field) and the field
+    // shows what it showed before; a measure goes to the handler.
+    void OnEndEditing() override;
+    // The words of the last refusal; empty before any.
+    const std::string& GetRefusal() const { return m_Refusal; }
     // Any character may be typed: units are letters and signs.
     bool IsCharAllowed(char16_t) const override { return true; }
 
@@ -57,6 +63,9 @@ protected:
     int64_t m_Width = 0;
     int64_t m_Decimals = 0;
     double m_LastValue = 0.0;
+    std::string m_LastGoodText;  // what the field showed before the user typed
+    bool m_bRefusing = false;
+    std::string m_Refusal;
 };
 
 class CQV_ControlHotKeyEditBox : public CQV_Control {

@@ -14,7 +14,8 @@ void QV_InstallSplashScreenWindow(CQV_Dialog* pDialog);
 void QV_InstallAboutBoxWindow(CQV_Dialog* pDialog);
 // Shows the picture at its own size; false when no window shows it.
 bool QV_SendBgImage(CQV_Dialog* pDialog, const CQV_GfxContext& picture);
-// Shows the splash's progress line and lets the window draw it at once.
+// Shows the splash's progress line and lets the window draw it at once; in the about
+// box, its version line.
 bool QV_SendMessage(CQV_Dialog* pDialog, const char* pText);
 
 // A dialog that wants the clicks on its window.

@@ -27,8 +27,9 @@
 
 namespace {
 
-constexpr uint64_t kDrawFlags = 0x80823;
-constexpr uint64_t kPreviewDrawFlags = 0x80023;
+// Without the dimmed bit (0x20): a picture keeps the document's colours, as SVG and PDF do.
+constexpr uint64_t kDrawFlags = 0x80803;
+constexpr uint64_t kPreviewDrawFlags = 0x80003;
 constexpr uint64_t kShadowFlags = 0x8081B;
 constexpr uint64_t kShadowClipFlags = 0x8081F;
 constexpr uint64_t kClipPathFlag = 0x100000;

@@ -1,5 +1,7 @@
 #include "app/ui/cutter/CQV_MivoControlBladeMover.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -897,12 +899,12 @@ void CQV_MivoControlBladeMoverBlackCat::Draw()
 
 void CQV_MivoControlBladeMoverBlackCat::OnMouseDown(int64_t x, int64_t y)
 {
-    std::printf("MOUSE DOWN: %d, %d\n", int(x), int(y));
+    spdlog::debug("blade mover: mouse down at {}, {}", x, y);
 }
 
 void CQV_MivoControlBladeMoverBlackCat::OnMouseUp(int64_t x, int64_t y, uint64_t)
 {
-    std::printf("MOUSE UP: %d, %d\n", int(x), int(y));
+    spdlog::debug("blade mover: mouse up at {}, {}", x, y);
 }
 
 bool CQV_MivoControlBladeMoverBlackCat::OnKeyDown(uint16_t character, uint64_t flags)

@@ -192,6 +192,9 @@ void CQV_MivoControlRhinestoneStones::DrawView(cairo_t* cr, int64_t width, int64
             std::string name = picture->m_Name.GetString() ? picture->m_Name.GetString() : "";
             if (name.size() > 4 && name.compare(name.size() - 4, 4, ".svg") == 0)
                 name.resize(name.size() - 4);
+            // The shipped square stone's file name is shortened; the list says it whole.
+            if (name.size() > 3 && name.compare(name.size() - 3, 3, " Sq") == 0)
+                name += "uare";
             cairo_set_source_rgb(cr, 0, 0, 0);
             cairo_move_to(cr, double(kPictureSize + 16), top + 24);
             cairo_show_text(cr, name.c_str());

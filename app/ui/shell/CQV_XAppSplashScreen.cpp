@@ -162,6 +162,7 @@ bool CQV_XAppAboutBox::OnInitDialog()
 {
     if (m_Settings.strTitle.GetLength() > 0)
         SetWindowText(m_Settings.strTitle.GetString());
+    QV_SendMessage(this, Mivo_FormatVersionText(m_Settings.nMajorVersion, m_Settings.nMinorVersion).c_str());
     const std::vector<uint8_t> bytes =
         ReadPictureOrFallback(m_Settings.strImageName, static_cast<long>(m_Settings.nImageResourceId));
     CQV_ImagePng picture;

@@ -223,9 +223,9 @@ TEST_F(AppStartup, SplashThenMainWindowWithWorkspaceAndMenus)
     EXPECT_EQ(QV_GetMainWorkspace(), workspace);
     EXPECT_EQ(delegate.GetWorkspace(), workspace);
 
-    // Files handed over before the workspace ran open after it, in order; only
-    // a lower-case "svg" is imported.
-    const std::vector<std::string> opened = {"open /tmp/a.vesk5 0", "import /tmp/b.svg", "open /tmp/c.SVG 0"};
+    // Files handed over before the workspace ran open after it, in order; a drawing is
+    // imported whatever the case of its name (".SVG" was read as a project).
+    const std::vector<std::string> opened = {"open /tmp/a.vesk5 0", "import /tmp/b.svg", "import /tmp/c.SVG"};
     EXPECT_EQ(workspace->m_Opened, opened);
     // An SVG with no project open once had no page to go to and was dropped without
     // a word: a new project takes it.

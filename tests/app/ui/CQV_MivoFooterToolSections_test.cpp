@@ -60,26 +60,26 @@ TEST_F(FooterWindowTest, ToolSettingBoxesStoreWhatTheyMayAndShowBackTheRest)
     const Case cases[] = {
         {"brush zero", 16, 0, "eRad", brush, 0.25, "0", 0.25, "0.250 in"},
         {"brush negative", 16, 0, "eRad", brush, 0.25, "-1", 0.25, "0.250 in"},
-        {"brush not a number", 16, 0, "eRad", brush, 0.25, "nan", 0.25, nullptr},
-        {"brush not a number in mm", 16, 0, "eRad", brush, 0.25, "nan mm", 0.25, nullptr},
-        {"brush infinity", 16, 0, "eRad", brush, 0.25, "inf", 0.25, nullptr},
+        {"brush not a number", 16, 0, "eRad", brush, 0.25, "nan", 0.25, "0.250 in"},
+        {"brush not a number in mm", 16, 0, "eRad", brush, 0.25, "nan mm", 0.25, "0.250 in"},
+        {"brush infinity", 16, 0, "eRad", brush, 0.25, "inf", 0.25, "0.250 in"},
         {"brush in millimetres", 16, 1, "eRad", brush, 0.25, "12.7", 0.5, nullptr},
         {"eraser zero", 17, 0, "eRad", erase, 0.25, "0", 0.25, "0.250 in"},
         {"eraser negative", 17, 0, "eRad", erase, 0.25, "-0.5", 0.25, "0.250 in"},
         {"eraser half an inch", 17, 0, "eRad", erase, 0.25, "0.5", 0.5, nullptr},
         {"stencil zero is stored", 28, 0, "eRad", stencil, 0.1, "0", 0.0, nullptr},
-        {"stencil infinity", 28, 0, "eRad", stencil, 0.1, "-inf", 0.1, nullptr},
+        {"stencil infinity", 28, 0, "eRad", stencil, 0.1, "-inf", 0.1, "0.100 in"},
         {"smoothing past the stepper", 14, 0, "eSmt", smooth, 20, "250", 250, nullptr},
         {"rounded corner zero", 26, 0, "eRad", rrect, 0.25, "0", 0.0, nullptr},
         {"rounded corner in cm", 26, 2, "eRad", rrect, 0.25, "1.27", 0.5, nullptr},
-        {"rounded corner not a number", 26, 0, "eRad", rrect, 0.25, "nan", 0.25, nullptr},
+        {"rounded corner not a number", 26, 0, "eRad", rrect, 0.25, "nan", 0.25, "0.250 in"},
         {"spiral turns zero", 30, 0, "eTrn", turns, 3, "0", 3, "3.00"},
         {"spiral divergence zero", 30, 0, "eDiv", divergence, 1, "0", 1, "1.00"},
         {"spiral inner negative", 30, 0, "eIrd", inner, 0.25, "-1", 0.25, "0.250 in"},
         {"spiral inner zero", 30, 0, "eIrd", inner, 0.25, "0", 0.0, nullptr},
         {"spiral inner in mm", 30, 1, "eIrd", inner, 0, "25.4", 1.0, nullptr},
         {"star radius 120", 23, 0, "eIrd", starRadius, 0.5, "120", 1.2, nullptr},
-        {"star radius not a number", 23, 0, "eIrd", starRadius, 0.5, "nan", 0.5, nullptr},
+        {"star radius not a number", 23, 0, "eIrd", starRadius, 0.5, "nan", 0.5, "50.00 %"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,6 +90,7 @@ TEST_F(FooterWindowTest, ToolSettingBoxesStoreWhatTheyMayAndShowBackTheRest)
         m_pWorkspace->SetTool(c.tool, false);
         auto* box = Control<QLineEdit>(c.box);
         ASSERT_NE(box, nullptr);
+        // Text that is no measure goes back to what the box showed.
         EndTyping(box, c.typed);
         EXPECT_DOUBLE_EQ(c.setting(), c.after);
         if (c.shown)

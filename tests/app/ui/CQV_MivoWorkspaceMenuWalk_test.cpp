@@ -552,9 +552,11 @@ TEST_F(MenuWalk, ExportDialogAsShownWritesTheTypedFormat)
     Pump(50);
     EXPECT_EQ(title, "Export");
     EXPECT_EQ(name, "Untitled.svg");
-    ASSERT_EQ(filters.size(), 6);
+    ASSERT_EQ(filters.size(), 8);
     EXPECT_TRUE(filters[0].contains("*.svg")) << filters[0].toStdString();
+    EXPECT_TRUE(filters[2].contains("*.jpg") && filters[2].contains("*.jpeg")) << filters[2].toStdString();
     EXPECT_TRUE(filters[5].contains("*.pdf")) << filters[5].toStdString();
+    EXPECT_TRUE(filters[6].contains("*.plt")) << filters[6].toStdString();
     EXPECT_TRUE(saved);
     EXPECT_EQ(std::system(("qpdf --check '" + pdf + "' >/dev/null 2>&1").c_str()), 0);
     EXPECT_EQ(mivora_test::FolderNames(files.path), std::vector<std::string>{"card.pdf"});

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Quit with the real program on the X server given by xvfb-run, by its key Ctrl+Q.
-#  welcome: at the welcome view the program ends with code 0 and writes its settings.
+#  welcome: at the welcome view the program ends with code 0 and writes its settings;
+#    it wrote nothing to the terminal, its log went to its log file.
 #  projects: two projects named on the command line and an SVG imported into the
 #    second, so that one is modified: Ctrl+Q asks once; Cancel keeps both open and a
 #    later Save does not quit; after a second import Ctrl+Q asks again, Save saves the project
@@ -96,6 +97,10 @@ welcome)
   ended 20 || fail "Ctrl+Q at the welcome view did not end the program"
   [[ $code == 0 ]] || fail "the program ended with code $code"
   grep -qP '^bool\tfirst_run\t(false|0)$' "$settings" || fail "the exit did not write the settings"
+  # Nothing went to the terminal: the program's messages are in its log file.
+  [[ ! -s $home/log ]] || fail "the program wrote to the terminal: $(head -c 600 "$home/log")"
+  grep -qs 'startUpCompletionOperation' "$home"/.local/state/Orvane/Logs/mivora*.log ||
+    fail "the program's log file holds no start-up line"
   ;;
 projects)
   # The SVG went into the current (second) project, which is now modified.

@@ -11,9 +11,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <memory>
+#include <string>
 #include <vector>
 #include <cstdlib>
 #include <atomic>
@@ -283,8 +285,10 @@ TEST_F(GalleryTest, MeasureBoxConvertsUnitsAndRejectsBadText)
         {"feet", "1 ft", "304.80 mm"},
         {"no space", "12mm", "12.00 mm"},
         {"several spaces", "12   mm", "12.00 mm"},
-        {"second character decides", "0.012 xm", "12.00 mm"},
-        {"unknown unit is the box's", "12 q", "12.00 mm"},
+        // A unit that is none of the box's is refused (was: "xm" read as metres, "q" as
+        // the box's unit).
+        {"unknown unit is refused", "0.012 xm", "12.00 mm"},
+        {"unknown letter is refused", "12 q", "12.00 mm"},
         // Text that is no measure leaves the last value (was: "wide" read as zero).
         {"no number keeps the last value", "wide", "12.00 mm"},
         {"comma decimals", "1,5 mm", "1.50 mm"},
@@ -296,6 +300,23 @@ TEST_F(GalleryTest, MeasureBoxConvertsUnitsAndRejectsBadText)
         {"hexadecimal", "0x10 mm", "2.50 mm"},
         {"beyond a double once in millimetres", "1e308 in", "2.50 mm"},
         {"exponent", "1.5e1 mm", "15.00 mm"},
+        {"metres", "0.012 m", "12.00 mm"},
+        {"unit words", "1 inch", "25.40 mm"},
+        {"inch mark", "2\"", "50.80 mm"},
+        {"foot mark", "1'", "304.80 mm"},
+        {"points", "72 pt", "25.40 mm"},
+        {"centimetres", "1.5 cm", "15.00 mm"},
+        {"fraction", "1/2 in", "12.70 mm"},
+        {"whole number and fraction", "1 1/2 in", "38.10 mm"},
+        {"fraction of the box's unit", "3/4", "0.75 mm"},
+        {"negative fraction", "-1/2 in", "-12.70 mm"},
+        {"thousands and decimals", "1,234.5 mm", "1234.50 mm"},
+        {"thousands alone", "1,000,000 mm", "1000000.00 mm"},
+        {"decimal comma with thousands points", "1.234,5 mm", "1234.50 mm"},
+        {"two points", "1.2.3", "1234.50 mm"},
+        {"groups of two", "1,23,4 mm", "1234.50 mm"},
+        {"division by zero", "1/0 in", "1234.50 mm"},
+        {"text after the unit", "12 mm wide", "1234.50 mm"},
     };
     for (const Case& c : cases) {
         m_Dialog.m_Width.SetText(c.text, false);
@@ -309,6 +330,13 @@ TEST_F(GalleryTest, MeasureBoxConvertsUnitsAndRejectsBadText)
             double read = 0;
             EXPECT_TRUE(m_Dialog.m_Width.GetDoubleChecked(&read)) << text;
             EXPECT_DOUBLE_EQ(read, 1.5) << text;
+        }
+        // Its thousands separator is the point: three digits after a single one group.
+        for (const char* text : {"1.234 mm", "1.234,0 mm"}) {
+            m_Dialog.m_Width.SetText(text, false);
+            double read = 0;
+            EXPECT_TRUE(m_Dialog.m_Width.GetDoubleChecked(&read)) << text;
+            EXPECT_DOUBLE_EQ(read, 1234) << text;
         }
         std::setlocale(LC_NUMERIC, savedLocale.c_str());
     } else {
@@ -334,6 +362,32 @@ TEST_F(GalleryTest, MeasureBoxConvertsUnitsAndRejectsBadText)
     field->clear();
     field->insert("12 mm");
     EXPECT_EQ(field->text(), "12 mm");
+}
+
+// Typed text that is no measure is refused in words when the editing ends (a tip under
+// the field, no window to close), and the field shows what it showed before; a measure
+// is kept for the dialog to read.
+TEST_F(GalleryTest, MeasureBoxRefusesTextThatIsNoMeasureInWords)
+{
+    auto* field = qobject_cast<QLineEdit*>(m_Dialog.Tagged("eWid"));
+    ASSERT_NE(field, nullptr);
+    m_Dialog.m_Width.SetUnits(QV_UNIT_MM, false);
+    m_Dialog.m_Width.SetDouble(0, 2, false, 12.0);
+    for (const char* typed : {"1.2.3", "12 q", "wide"}) {
+        field->setText(typed);
+        emit field->editingFinished();
+        EXPECT_EQ(field->text().toStdString(), "12.00 mm") << typed;
+        EXPECT_NE(m_Dialog.m_Width.GetRefusal().find(std::string("\u201C") + typed + "\u201D is no measure"),
+                  std::string::npos)
+            << m_Dialog.m_Width.GetRefusal();
+        EXPECT_EQ(QToolTip::text().toStdString(), m_Dialog.m_Width.GetRefusal()) << typed;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << typed;
+    }
+    field->setText("1/2 in");
+    emit field->editingFinished();
+    double value = 0;
+    EXPECT_TRUE(m_Dialog.m_Width.GetDoubleChecked(&value));
+    EXPECT_NEAR(value, 12.7, 1e-9);
 }
 
 TEST_F(GalleryTest, ListRowsAreAddedSelectedSortedEditedAndDragged)

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -206,4 +207,33 @@ TEST_F(MessageBoxTest, CallbackDataThenEvent)
     CQV_MessageBoxOptions plain(nullptr, 520, QV_NewDelegate(&CompletionEvent), nullptr);
     Run(plain, 0);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(g_EventArgument), QV_RESULT_NO);
+}
+
+// A path in the text stands on one line: the box is wide enough for it (it was about
+// 200 pixels wide, so paths broke over three lines), and a path too long for the screen
+// breaks after its separators only.
+TEST_F(MessageBoxTest, APathStandsOnOneLine)
+{
+    const QString path = QStringLiteral("/home/someone/Documents/Mivora projects/Birthday cards 2026/large/card.vesk5");
+    const QString text = QStringLiteral("The file \"") + path + QStringLiteral("\" could not be read as a project.");
+    int labelWidth = 0, pathWidth = 0;
+    QString shown;
+    QV_WhenModal([&](QWidget* w) {
+        auto* box = dynamic_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        ASSERT_NE(label, nullptr);
+        labelWidth = label->contentsRect().width();
+        pathWidth = label->fontMetrics().horizontalAdvance(QLatin1Char('"') + path + QLatin1Char('"'));
+        shown = box->informativeText();
+        box->grab().save(QStringLiteral("MessageBoxWithPath.png"));
+        box->done(0);
+    });
+    CQV_MessageBoxOptions options(nullptr, QV_MB_OK | QV_MB_WARNING, nullptr, nullptr);
+    options.Show("The project could not be opened", text.toUtf8().constData());
+    EXPECT_GE(labelWidth, pathWidth);
+    EXPECT_TRUE(shown.contains(QStringLiteral("/\u200BDocuments/\u200B"))) << shown.toStdString();
+    QString plain = shown;
+    plain.remove(QChar(0x200B));
+    EXPECT_EQ(plain, text);
 }

@@ -408,7 +408,8 @@ TEST(ImageExportShadow, ShadowLiesAtTheOffsetInTheShadowColour)
     ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
     const std::string png = f.dir.File("shadow.png");
     ASSERT_TRUE(e.SaveToFile(CQV_Path(png))) << e.GetError();
-    const auto v = CheckShadow(png, 50, 1, f.options, "255,0,0", g_MivoDimOpacity, 0);
+    // The square keeps its own colour whatever the dimming option says.
+    const auto v = CheckShadow(png, 50, 1, f.options, "255,0,0", 1.0, 0);
     ASSERT_EQ(v.size(), 3u);
     EXPECT_LE(v[0], 2) << "the picture differs from the shadow's model";
     EXPECT_EQ(v[1], 150 * 200);

@@ -1,0 +1,216 @@
+// File > Export and the files given on the command line, in the running program: each
+// picture format keeps the drawing's colours as rsvg-convert draws the SVG export
+// (read back by PIL), the panel offers every format written under every usual ending,
+// and a picture or a drawing named on the command line is imported, not read as a
+// project.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoPage.h"
+#include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TestTempDir.h"
+#include "tests/support/ui/ScriptedFileDialogs.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
+
+using mivora_test::PumpUntil;
+using mivora_test::WindowSteps;
+
+namespace main_window_export {
+
+// Three flat colours, #E03030 among them, without outlines.
+constexpr const char* kColoursSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="460" height="280">
+  <rect x="20" y="20" width="200" height="100" fill="#E03030"/>
+  <rect x="240" y="20" width="200" height="100" fill="#30A050"/>
+  <rect x="20" y="160" width="420" height="100" fill="#3050E0"/>
+</svg>
+)";
+
+std::string ReadHead(const std::string& path, size_t n)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string head(n, '\0');
+    in.read(head.data(), std::streamsize(n));
+    head.resize(size_t(in.gcount()));
+    return head;
+}
+
+class MainWindowExport : public mivora_test::RunningAppTest {
+protected:
+    CQV_MivoPage* Page() const { return m_pWorkspace->GetCurrentPage(); }
+    std::string Write(const char* name, const std::string& text)
+    {
+        const std::string path = m_Files.File(name);
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    void StartWithColours()
+    {
+        StartRunningApp();
+        ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, Write("colours.svg", kColoursSvg)));
+    }
+    // File > Export... to that name; true once the file is there.
+    bool ExportTo(const std::string& path)
+    {
+        m_Panels.Queue({path});
+        QV_SendMainMenuCommand(QV_FourCC("mExp"));
+        return PumpUntil([&] { return std::filesystem::exists(path); }, 10000);
+    }
+    // Leaves of the page's tree.
+    static size_t Leaves(const CQV_MivoObject* object)
+    {
+        if (object->m_Children.empty())
+            return 1;
+        size_t n = 0;
+        for (const CQV_MivoObject* child : object->m_Children)
+            n += Leaves(child);
+        return n;
+    }
+
+    mivora_test::TempDir m_Files;
+    mivora_test::ScriptedMessageBoxes m_Boxes;
+    mivora_test::ScriptedFileDialogs m_Panels;
+};
+
+// PNG, JPEG, BMP and TIFF hold the colours rsvg-convert draws from the SVG export; they
+// used to come out washed out, #E03030 as (230, 89, 89).
+TEST_F(MainWindowExport, PicturesKeepTheColoursOfTheSvgExport)
+{
+    StartWithColours();
+    const std::vector<std::string> names = {"out.svg", "out.png", "out.jpg", "out.bmp", "out.tiff"};
+    for (const std::string& name : names)
+        ASSERT_TRUE(ExportTo(m_Files.File(name.c_str()))) << name;
+    int status = 0;
+    const std::string reference = m_Files.File("reference.png");
+    std::string said = mivora_test::RunCommand(
+        "rsvg-convert -b white -o '" + reference + "' '" + m_Files.File("out.svg") + "'", &status);
+    ASSERT_EQ(status, 0) << said;
+    std::string command = "/usr/bin/python3 '" + std::string(MIVORA_SOURCE_DIR) +
+                          "/tests/app/ui/check_export_colours.py' '" + reference + "'";
+    for (size_t i = 1; i < names.size(); ++i)
+        command += " '" + m_Files.File(names[i].c_str()) + "'";
+    said = mivora_test::RunCommand(command, &status);
+    ASSERT_EQ(status, 0) << said;
+    // Per file, its three samples in order.
+    std::map<std::string, std::vector<std::vector<int>>> colours;
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::string path;
+        double fx = 0, fy = 0;
+        int r = -1, g = -1, b = -1;
+        in >> path >> fx >> fy >> r >> g >> b;
+        ASSERT_FALSE(in.fail()) << line;
+        colours[std::filesystem::path(path).filename().string()].push_back({r, g, b});
+    }
+    const std::vector<std::vector<int>> expected = {{0xE0, 0x30, 0x30}, {0x30, 0xA0, 0x50}, {0x30, 0x50, 0xE0}};
+    ASSERT_EQ(colours["reference.png"].size(), 3u) << said;
+    for (size_t s = 0; s < 3; ++s)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(colours["reference.png"][s][size_t(c)], expected[s][size_t(c)], 2) << "rsvg-convert, sample " << s;
+    for (size_t i = 1; i < names.size(); ++i) {
+        const std::vector<std::vector<int>>& got = colours[names[i]];
+        ASSERT_EQ(got.size(), 3u) << names[i] << '\n' << said;
+        // JPEG's compression moves a flat colour by a few steps.
+        const int slack = names[i] == "out.jpg" ? 8 : 2;
+        for (size_t s = 0; s < 3; ++s)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(got[s][size_t(c)], colours["reference.png"][s][size_t(c)], slack)
+                    << names[i] << ", sample " << s << ", channel " << c;
+    }
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// The panel lists every format the program writes, PLT and FCM among them, under every
+// usual ending; a name ending in .jpeg writes a JPEG, .tif a TIFF, .plt plotter
+// commands after the plotter options window.
+TEST_F(MainWindowExport, PanelOffersEveryFormatUnderEveryUsualEnding)
+{
+    StartWithColours();
+    ASSERT_TRUE(ExportTo(m_Files.File("photo.jpeg")));
+    ASSERT_FALSE(m_Panels.GetAsked().empty());
+    const std::vector<std::string>& offered = m_Panels.GetAsked().back().extensions;
+    for (const char* ending : {"svg", "bmp", "jpg", "jpeg", "png", "tif", "tiff", "pdf", "plt", "hpgl", "fcm"})
+        EXPECT_NE(std::find(offered.begin(), offered.end(), std::string(ending)), offered.end()) << ending;
+    EXPECT_EQ(m_Panels.GetAsked().back().filterNames.size(), 8u);
+    EXPECT_EQ(ReadHead(m_Files.File("photo.jpeg"), 3), std::string("\xFF\xD8\xFF"));
+    ASSERT_TRUE(ExportTo(m_Files.File("photo.tif")));
+    const std::string tiff = ReadHead(m_Files.File("photo.tif"), 4);
+    EXPECT_TRUE(tiff == std::string("II*\0", 4) || tiff == std::string("MM\0*", 4)) << tiff;
+
+    std::string title;
+    WindowSteps steps;
+    const char* window = "CQVNS_MivoExportPltOptionsWindowController";
+    steps.Add(window, [&] { return mivora_test::VisibleWindowNamed(window); }, [&](QWidget* w) {
+        title = w->windowTitle().toStdString();
+        mivora_test::ClickShown(w, "bOk");
+    });
+    const std::string plt = m_Files.File("cut.plt");
+    m_Panels.Queue({plt});
+    ASSERT_TRUE(mivora_test::SendAndAnswer(QV_FourCC("mExp"), steps));
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(plt); }, 10000));
+    std::ifstream in(plt, std::ios::binary);
+    const std::string commands((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(commands.find("PD"), std::string::npos) << commands.substr(0, 200);
+    EXPECT_FALSE(title.empty());
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// A picture and a drawing with a name in capitals, given on the command line, are
+// imported into a new project; a picture under a project's name is said to be one.
+TEST_F(MainWindowExport, CommandLinePicturesAndDrawingsAreImported)
+{
+    const std::string picture = m_Files.File("photo.png");
+    int status = 0;
+    const std::string said = mivora_test::RunCommand(
+        "/usr/bin/python3 -c \"from PIL import Image; Image.new('RGB', (48, 32), (200, 40, 40)).save('" + picture +
+            "', dpi=(96, 96))\"",
+        &status);
+    ASSERT_EQ(status, 0) << said;
+    const std::string shapes = Write("SHAPES.SVG", kColoursSvg);
+    StartRunningApp();
+    m_pApp->OpenFiles({CQV_Path(picture.c_str()), CQV_Path(shapes.c_str())});
+    ASSERT_TRUE(PumpUntil([&] { return Page() && Leaves(Page()->m_pRoot) >= 4; }, 10000))
+        << (Page() ? Leaves(Page()->m_pRoot) : 0);
+    bool hasPicture = false;
+    std::function<void(const CQV_MivoObject*)> find = [&](const CQV_MivoObject* o) {
+        hasPicture = hasPicture || dynamic_cast<const CQV_MivoObjectImage*>(o) != nullptr;
+        for (const CQV_MivoObject* child : o->m_Children)
+            find(child);
+    };
+    find(Page()->m_pRoot);
+    EXPECT_TRUE(hasPicture);
+    EXPECT_EQ(m_pWorkspace->GetDataList()->GetDocumentCount(), 1);
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+
+    // A picture named as a project: the box says what it is.
+    const std::string disguised = m_Files.File("holiday.vesk5");
+    std::filesystem::copy_file(picture, disguised);
+    m_Boxes.ClearShown();
+    m_pApp->OpenFiles({CQV_Path(disguised.c_str())});
+    PumpUntil([&] { return m_Boxes.GetCount() > 0; }, 5000);
+    ASSERT_EQ(m_Boxes.GetCount(), 1u);
+    EXPECT_NE(m_Boxes.GetShown()[0].text.find("is a picture, not a project"), std::string::npos)
+        << m_Boxes.GetShown()[0].text;
+    EXPECT_EQ(m_Boxes.GetShown()[0].text.find("well-formed"), std::string::npos);
+}
+
+}  // namespace main_window_export
