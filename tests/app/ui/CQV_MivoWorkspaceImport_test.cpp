@@ -611,8 +611,11 @@ TEST_F(WorkspaceImportTest, PltExportAsksForItsOptionsFirst)
     EXPECT_TRUE(m_Workspace.ExportPlt(CQV_Path(plt.c_str())));
     EXPECT_GT(std::filesystem::file_size(plt), 0u);
     EXPECT_EQ(m_Workspace.m_nPltOptionRuns, 2);
-    // A folder that does not exist: the export fails and says so by its answer.
+    // A folder that does not exist: the export fails and says so, in its answer and in words.
+    ScriptedMessageBoxes boxes;
     EXPECT_FALSE(m_Workspace.ExportPlt(CQV_Path((m_Home.path + "/none/page.plt").c_str())));
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_NE(boxes.GetShown()[0].text.find("page.plt"), std::string::npos) << boxes.GetShown()[0].text;
 }
 
 TEST_F(WorkspaceImportTest, PltExportOnTheWorkerWritesWhatTheDirectWriterWrites)

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"

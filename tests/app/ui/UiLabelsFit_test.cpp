@@ -20,6 +20,7 @@
 
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "toolkit/core/QV_Resources.h"
 
 namespace ui_labels_fit {
 
