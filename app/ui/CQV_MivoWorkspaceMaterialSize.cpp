@@ -16,7 +16,8 @@ struct MaterialSizePresetRow {
 
 constexpr MaterialSizePresetRow kMaterialSizePresetRows[] = {
     {"mPz1", 12000, 12000}, {"mPz2", 11000, 8500}, {"mPz3", 8000, 8000},
-    {"mPz4", 6000, 6000},   {"mPz5", 8270, 11690}, {"mPz6", 24000, 12000},
+    // A3 lies as the letter sheet does, in the pair the menu's tick reads back.
+    {"mPz4", 6000, 6000},   {"mPz5", 16540, 11690}, {"mPz6", 24000, 12000},
 };
 
 } // namespace

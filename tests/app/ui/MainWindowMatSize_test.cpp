@@ -100,10 +100,16 @@ TEST_F(MainWindowMatSize, MaterialSizeItemsSetTheMaterial)
     ExpectNoMessages();
 }
 
-// Cutter > Material Size > A3 gives the material of an A4 sheet (8.27 x 11.69 in).
+// Cutter > Material Size > A3 is the A3 sheet (16.54 x 11.69 in, as the letter item lies),
+// lowered to the 12 x 12 mat: 12 x 11.69 in, where A4 would give 8.27 in across.
 TEST_F(MainWindowMatSize, MaterialSizeA3IsAnA3Sheet)
 {
-    GTEST_SKIP() << "A3 sets 8.27 x 11.69 in, the A4 sheet, instead of 11.69 x 16.54 in";
+    StartWithShapes(false);
+    EXPECT_EQ(Words("mPz5"), "A3");
+    Pick("mPz5");
+    EXPECT_EQ(Material(), std::make_pair(int64_t(12000), int64_t(11690)));
+    EXPECT_EQ(Mat(), std::make_pair(int64_t(12000), int64_t(12000)));
+    ExpectNoMessages();
 }
 
 // Cutter > Material Size > Custom...: the window shows the material's size; OK takes
