@@ -57,8 +57,13 @@ HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_ST
 pid=$!
 wait_for_window 60 '^(Mivora|Untitled).*$'
 sleep 3
-xdotool mousemove 357 359 click 1 && sleep 3                  # New Project
-wait_for_window 20 '^New Project$'
+# New Project: on a loaded machine the welcome view may not take the first click yet.
+for _ in 1 2 3 4; do
+  xdotool mousemove 357 359 click 1
+  wait_for_window 6 '^New Project$' && break
+done
+wait_for_window 1 '^New Project$'
+sleep 1
 xdotool key Return && sleep 2                                 # OK in the new project window
 xdotool mousemove 75 8 click 1 && sleep 1                     # File
 xdotool mousemove 114 187 click 1 && sleep 2                  # Import...
