@@ -600,6 +600,22 @@ QV_TILE_BOUNDARY* CQV_MivoTilingData::FindBoundary(unsigned flags, double x, dou
     return result.release();
 }
 
+bool CQV_MivoTilingData::MovedTilesOverlap(const std::vector<std::pair<Tile*, CQV_Rect<int64_t>>>& moved) const
+{
+    auto overlap = [](const Tile& a, const Tile& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    for (const auto& [t, was] : moved) {
+        (void)was;
+        if (t->left > t->right || t->top > t->bottom)
+            return true;
+        for (const auto& other : m_Tiles)
+            if (other.get() != t && overlap(*t, *other))
+                return true;
+    }
+    return false;
+}
+
 bool CQV_MivoTilingData::MoveBoundary(QV_TILE_BOUNDARY* b, double x, double y)
 {
     if (!b)
@@ -642,10 +658,22 @@ bool CQV_MivoTilingData::MoveBoundary(QV_TILE_BOUNDARY* b, double x, double y)
     } else if (!(before.limit < v && v < after.limit)) {
         return false;
     }
+    // Parts of zero size (a split on a tile's side) can leave a boundary whose sides do
+    // not meet; moving it would lay tiles over each other, so such a move is refused.
+    std::vector<std::pair<Tile*, CQV_Rect<int64_t>>> kept;
+    for (Tile* t : before.tiles)
+        kept.emplace_back(t, CQV_Rect<int64_t>(t->left, t->top, t->right, t->bottom));
+    for (Tile* t : after.tiles)
+        kept.emplace_back(t, CQV_Rect<int64_t>(t->left, t->top, t->right, t->bottom));
     for (Tile* t : before.tiles)
         (horizontal ? t->bottom : t->right) = v;
     for (Tile* t : after.tiles)
         (horizontal ? t->top : t->left) = v;
+    if (MovedTilesOverlap(kept)) {
+        for (auto& [t, r] : kept)
+            t->left = r.left, t->top = r.top, t->right = r.right, t->bottom = r.bottom;
+        return false;
+    }
     m_nWidthMode = kModeCustom;
     m_nHeightMode = kModeCustom;
     return true;

@@ -126,6 +126,8 @@ public:
     CQV_MivoTilingData_Tile* m_pHotTile = nullptr;
 
 private:
+    // True when a tile just moved lies over another or has turned inside out.
+    bool MovedTilesOverlap(const std::vector<std::pair<CQV_MivoTilingData_Tile*, CQV_Rect<int64_t>>>& moved) const;
     void ReplaceBySplit(size_t index, bool horizontal, int64_t at);
     void DeleteTile(size_t index);
     void SetTileRectAppend(int64_t l, int64_t t, int64_t r, int64_t b);

@@ -287,8 +287,9 @@ TEST(MivoTilingData, LookupsOnSharedLinesAndNearBoundaries)
     for (const Case& c : cases) {
         std::unique_ptr<QV_TILE_BOUNDARY> b(l.FindBoundary(1, c.x / 96, c.y / 96));
         EXPECT_EQ(b != nullptr, c.found) << c.name;
-        if (b)
+        if (b) {
             EXPECT_EQ(b->kind, c.kind) << c.name;
+        }
     }
     // The whole middle line: the two upper tiles above it, the two lower below.
     std::unique_ptr<QV_TILE_BOUNDARY> line(l.FindBoundary(1, 50 / 96.0, 97 / 96.0));
@@ -442,7 +443,8 @@ TEST(MivoTilingData, RandomEditsKeepTheTilesDisjointAndTheCoverWhole)
         std::mt19937 rng(seed);
         auto pick = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(rng); };
         CQV_MivoTilingData l;
-        Rect extent(pick(-200, 200), pick(-200, 200), 0, 0);
+        const int64_t left = pick(-200, 200), top = pick(-200, 200);
+        Rect extent(left, top, 0, 0);
         extent.right = extent.left + pick(200, 1500);
         extent.bottom = extent.top + pick(200, 1500);
         l.SetSingleTile(extent);
@@ -469,8 +471,10 @@ TEST(MivoTilingData, RandomEditsKeepTheTilesDisjointAndTheCoverWhole)
             } else if (op == 1 || op == 2) {
                 static const int kinds[] = {1, 2, 4, 8};
                 const int kind = kinds[pick(0, 3)];
-                done[0] += l.Split(kind, double(pick(extent.left, extent.right)) / 96.0,
-                                   double(pick(extent.top, extent.bottom)) / 96.0);
+                // Drawn in sequence: the order of a call's arguments differs between compilers.
+                const double sx = double(pick(extent.left, extent.right)) / 96.0;
+                const double sy = double(pick(extent.top, extent.bottom)) / 96.0;
+                done[0] += l.Split(kind, sx, sy);
                 what = "split " + std::to_string(kind);
             } else if (op == 3 || op == 4) {
                 const CQV_MivoTilingData_Tile* t = l.GetTile(pick(0, int64_t(l.m_Tiles.size()) - 1));
