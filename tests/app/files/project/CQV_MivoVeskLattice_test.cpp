@@ -12,6 +12,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/project/CQV_MivoVesk.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
+#include "tests/app/files/project/GeometryHooksScope_p.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {
@@ -29,12 +30,7 @@ std::string LatticeProject(const std::string& attributes)
 
 class VeskLattice : public ::testing::Test {
 protected:
-    VeskLattice() { Mivo_InstallGeometryHooks(); }
-    ~VeskLattice() override
-    {
-        g_MivoLineFillBuilder = nullptr;
-        g_MivoLatticeBuilder = nullptr;
-    }
+    mivora_test::GeometryHooksScope m_Hooks;
 
     const CQV_MivoObject* Open(CQV_MivoData& doc, const std::string& attributes)
     {

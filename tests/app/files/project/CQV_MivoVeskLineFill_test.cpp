@@ -13,6 +13,7 @@
 #include "app/document/Mivo_GroupObjects.h"
 #include "app/files/project/CQV_MivoVesk.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
+#include "tests/app/files/project/GeometryHooksScope_p.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {
@@ -30,27 +31,8 @@ std::string Project(const std::string& spacing)
 
 class VeskLineFill : public ::testing::Test {
 protected:
-    VeskLineFill() { Mivo_InstallGeometryHooks(); }
-    // Every hook goes back as it was: left installed, the shadow offset makes the
-    // later round trips of this program run for a minute under the sanitizers.
-    ~VeskLineFill() override
-    {
-        g_MivoOffsetObject = m_Offset;
-        g_MivoBoolUnion = m_Union;
-        g_MivoBoolEraseWithFront = m_Erase;
-        g_MivoConvertTextObject = m_Text;
-        g_MivoLineFillBuilder = nullptr;
-        g_MivoLatticeBuilder = m_Lattice;
-    }
+    mivora_test::GeometryHooksScope m_Hooks;
 
-private:
-    const Mivo_OffsetObjectFn m_Offset = g_MivoOffsetObject;
-    const Mivo_BoolUnionFn m_Union = g_MivoBoolUnion;
-    const Mivo_BoolEraseFn m_Erase = g_MivoBoolEraseWithFront;
-    const Mivo_ConvertTextObjectFn m_Text = g_MivoConvertTextObject;
-    const Mivo_LatticeBuilderFn m_Lattice = g_MivoLatticeBuilder;
-
-protected:
     // The first object of the only page, or null.
     const CQV_MivoObject* Open(CQV_MivoData& doc, const std::string& spacing)
     {
