@@ -32,7 +32,7 @@ class CQV_MivoLibraryHost;
 class CQV_Path;
 class CQV_Printer;
 class CQV_String;
-class CQV_TraceBitmapSettings;
+struct CQV_TraceBitmapSettings;
 class CQV_UndoAction_Mivo;
 class CQV_UndoManager_Mivo;
 struct CUT_JOB_LIST;

@@ -104,8 +104,9 @@ TEST(ObjectPreview, FitsAWideDesignCentredIntoTheRectangle)
     for (const Case& k : cases) {
         const MivoTestBgra p = Mivo_TestPixelAt(c, k.x, k.y);
         EXPECT_EQ(IsRed(p), k.red) << k.name;
-        if (!k.red)
+        if (!k.red) {
             EXPECT_TRUE(IsWhite(p)) << k.name;
+        }
     }
 }
 

@@ -61,6 +61,7 @@ const std::vector<TreeCase> kTreeCases = {
      }},
     {"folders below downloads become kind 7, files keep their kind",
      [] {
+         int deleted = 0;  // outlives the folder, whose end deletes the counted file
          CQV_MivoFileEntryFolderDownloads downloads("Downloads");
          auto* child = new CQV_MivoFileEntryFolder("a");
          auto* grandchild = new CQV_MivoFileEntryFolder("b");
@@ -68,7 +69,6 @@ const std::vector<TreeCase> kTreeCases = {
          EXPECT_TRUE(child->AddChild(grandchild, 0));
          EXPECT_EQ(child->m_nFolderKind, FOLDER_DOWNLOADS_CHILD);
          EXPECT_EQ(grandchild->m_nFolderKind, FOLDER_DOWNLOADS_CHILD);
-         int deleted = 0;
          auto* file = new CountedFile("x", &deleted);
          EXPECT_TRUE(downloads.AddChild(file, 0));
          EXPECT_EQ(file->m_nKind, FILEENTRY_SVG);

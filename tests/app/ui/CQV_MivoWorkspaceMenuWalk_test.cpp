@@ -206,7 +206,9 @@ protected:
         walkAll([&](QAction* action, const std::string& name, bool) {
             items.emplace_back(QV_GetActionTag(action), name);
         });
-        for (const auto& [tag, name] : items) {
+        for (const auto& item : items) {
+            const uint64_t tag = item.first;
+            const std::string& name = item.second;
             // Entries of a list (open projects, cutters, recent files) pick the current one here.
             if (skipped.count(CodeText(tag)) || CodeText(tag).find('?') != std::string::npos)
                 continue;
