@@ -10,6 +10,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 source scripts/ccache-env.sh
+# clang compiles the sanitizer build in under half of GCC's time. A build folder keeps
+# the compiler it was first configured with.
+if [ -z "${CXX:-}" ] && command -v clang++ >/dev/null; then
+  export CC=clang CXX=clang++
+fi
 jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIVORA_SANITIZE=ON -DMIVORA_BENCH=ON \
   -DMIVORA_FUZZ_SECONDS="${MIVORA_FUZZ_SECONDS:-3}" -DMIVORA_FUZZ_SEED="${MIVORA_FUZZ_SEED:-1}" \
