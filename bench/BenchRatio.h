@@ -93,6 +93,9 @@ public:
         return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
 
+    // The bare library's runs so far, in seconds.
+    const std::vector<double>& BareTimes() const { return m_Bare; }
+
     // The time of the last project run, for manual-time benchmarks.
     double LastOurs() const { return m_Ours.empty() ? 0.0 : m_Ours.back(); }
 
