@@ -340,6 +340,8 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
     // no-fit polygons but moved with the first part of the pair: each pair of kinds is
     // computed once and copied for the rest, which keeps many copies from costing the
     // square of their number in sums.
+    if (m_bCancel.load())
+        return;
     std::vector<size_t> kindOf(order.size()), firstOfKind;
     std::vector<std::pair<double, double>> originOf(order.size());
     {
