@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -63,6 +64,23 @@ public:
             state.counters[counter] = std::log(time / t0) / std::log(n / n0);
     }
 
+    // Whether both sides made the same result, as one figure each (an area, a count of
+    // outlines or of bytes), within a relative tolerance; when not, the benchmark stops with
+    // both figures in words, so that no ratio of unlike work is printed.
+    static bool SameResult(benchmark::State& state, const char* what, double ours, double bare, double tolerance = 0)
+    {
+        const double scale = std::max(std::fabs(ours), std::fabs(bare));
+        if (std::isfinite(ours) && std::isfinite(bare) && std::fabs(ours - bare) <= tolerance * scale)
+            return true;
+        char text[200];
+        std::snprintf(text, sizeof text, "the two sides differ in %s: %.9g against %.9g", what, ours, bare);
+        state.SkipWithError(text);
+        return false;
+    }
+
+    // A job the project's code refused: the benchmark says so and prints no time.
+    static void Refused(benchmark::State& state) { state.SkipWithError("refused"); }
+
     // The median of the project's runs so far, in seconds.
     double MedianOurs() const { return Median(m_Ours); }
 
@@ -74,6 +92,9 @@ public:
         const size_t n = v.size();
         return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
+
+    // The bare library's runs so far, in seconds.
+    const std::vector<double>& BareTimes() const { return m_Bare; }
 
     // The time of the last project run, for manual-time benchmarks.
     double LastOurs() const { return m_Ours.empty() ? 0.0 : m_Ours.back(); }

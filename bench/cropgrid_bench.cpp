@@ -1,7 +1,8 @@
 // Cropping many paths to a grid of tiles, as the tiled cut job and the tiled exports
 // do, beside bare clipper intersections of the same polygons with the same tiles. The
-// octagons have straight sides, so neither side fits curves to the pieces. The ratio
-// of the two and its growth over three sizes of the grid are printed.
+// octagons have straight sides, so neither side fits curves to the pieces. Both must
+// leave the same area in the tiles before the ratio of the two and its growth over three
+// sizes of the grid are printed.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/operations/CQV_MivoObjectUtilsCrop.h"
+#include "bench/BenchAreas.h"
 #include "bench/BenchRatio.h"
 
 namespace {
@@ -79,6 +81,7 @@ void BM_CropPathsToTiles(benchmark::State& state)
     const std::vector<Tile> tiles = Tiles(grid);
     BenchRatio ratio;
     for (auto _ : state) {
+        double ourArea = 0, bareArea = 0;
         ratio.Ours([&] {
             for (const Tile& t : tiles)
                 for (CQV_MivoObject* o : objects) {
@@ -86,7 +89,7 @@ void BM_CropPathsToTiles(benchmark::State& state)
                         continue;
                     CQV_MivoObjectUtilsCrop crop;
                     std::unique_ptr<CQV_MivoObject> r(crop.Crop(o, 1, t.l, t.t, t.r, t.b));
-                    benchmark::DoNotOptimize(r.get());
+                    ourArea += bench_areas::ObjectArea(r.get());
                 }
         });
         ratio.Bare([&] {
@@ -103,10 +106,14 @@ void BM_CropPathsToTiles(benchmark::State& state)
                     c.AddPath(rect, ptClip, true);
                     Paths out;
                     c.Execute(ctIntersection, out, pftEvenOdd, pftEvenOdd);
-                    benchmark::DoNotOptimize(out.size());
+                    bareArea += bench_areas::PathsArea(out, 100);
                 }
             }
         });
+        // To a part in five thousand: the bare octagons are rounded to hundredths of a unit,
+        // where the crop keeps an octagon wholly inside its tile exactly as it was.
+        if (!BenchRatio::SameResult(state, "area cropped", ourArea, bareArea, 2e-4))
+            return;
         state.SetIterationTime(ratio.LastOurs());
     }
     ratio.Report(state, "crop", double(grid) * grid);

@@ -4,10 +4,10 @@
 // crosses one row of a hundred squares whatever the size of the page, so the growth
 // over the sizes shows what the squares it misses cost. Through the middle of the row
 // the stroke, wider than a square, rubs each one out whole; along the row's top edge it
-// leaves the lower part of each, which both sides keep; there the eraser also refits
-// every kept piece into curves, as the tool's flag word asks and the bare library does
-// not, so that ratio is mostly the refit's cost. The ratio and its growth over three
-// page sizes are printed.
+// leaves the lower part of each, which both sides keep as the subtraction made it (the
+// squares have no curves to refit). Both sides are checked to have touched and emptied
+// the same squares and to have left the same area before the ratio and its growth over
+// three page sizes are printed.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,7 @@
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
 #include "app/ui/canvas/CQV_MivoObjectShapeFreehand.h"
+#include "bench/BenchAreas.h"
 #include "bench/BenchRatio.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
@@ -130,6 +131,14 @@ void EraseStroke(benchmark::State& state, double rowOffset, const char* series)
             state.SkipWithError("the eraser and the bare library disagree");
             return;
         }
+        // The area left on the page: the kept pieces and the squares the stroke missed.
+        double ourArea = 0, bareArea = static_cast<double>(squares.size() - met) * kEraseSide * kEraseSide;
+        for (const CQV_MivoObject* o : page->m_pRoot->m_Children)
+            ourArea += bench_areas::ObjectArea(o);
+        for (const Paths& piece : kept)
+            bareArea += bench_areas::PathsArea(piece, kEraseClipperScale);
+        if (!BenchRatio::SameResult(state, "area left", ourArea, bareArea, 1e-6))
+            return;
         state.SetIterationTime(ratio.LastOurs());
     }
     ratio.Report(state, series, double(count));

@@ -1,19 +1,25 @@
 // The object operations against bare clipper calls on the same polygons, in the same
-// run: the weld of many overlapping letter-sized outlines, a round offset of such a
-// weld, and the union of two very large outlines. Each prints the ratio of the two.
+// run: the weld of many overlapping letter-sized outlines and of many overlapping circles,
+// a round offset of such a weld, and the union of two very large outlines. Each checks
+// that both sides made the same area and prints the ratio of the two; a weld the
+// operation refuses prints "refused".
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include <polyclipping/clipper.hpp>
 
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/geometry/QV_Clipper.h"
 #include "app/operations/CQV_MivoObjectUtilsBoolOp.h"
+#include "app/operations/CQV_MivoObjectUtilsClipper.h"
 #include "app/operations/CQV_MivoObjectUtilsOffset.h"
+#include "bench/BenchAreas.h"
 #include "bench/BenchRatio.h"
 
 namespace {
@@ -75,23 +81,46 @@ Paths BareUnion(const std::vector<Letter>& letters)
     return united;
 }
 
+// Areas agree to a part in a million: both sides round to the same grid.
+bool SameArea(benchmark::State& state, const CQV_MivoObject* ours, const Paths& bare, double scale)
+{
+    return BenchRatio::SameResult(state, "area", bench_areas::ObjectArea(ours), bench_areas::PathsArea(bare, scale), 1e-6);
+}
+
+// Times the weld of the objects beside the bare clipper's union that `bare` returns, until
+// the state ends; false (the state told why) when the weld refused or the areas differ.
+template <class Bare>
+bool WeldBesideClipper(benchmark::State& state, const std::vector<CQV_MivoObject*>& objects, const Bare& bare,
+                       BenchRatio& ratio)
+{
+    for (auto _ : state) {
+        std::unique_ptr<CQV_MivoObject> united;
+        Paths out;
+        ratio.Ours([&] {
+            CQV_MivoObjectUtilsBoolOp weld;
+            weld.AddObjects(objects, 0);
+            united.reset(weld.Union(0, 0.1));
+        });
+        ratio.Bare([&] { out = bare(); });
+        if (!united) {
+            BenchRatio::Refused(state);
+            return false;
+        }
+        if (!SameArea(state, united.get(), out, kQvClipperScale))
+            return false;
+        state.SetIterationTime(ratio.LastOurs());
+    }
+    return true;
+}
+
 void BM_UnionLetters(benchmark::State& state)
 {
     const std::vector<Letter> letters = Letters(static_cast<int>(state.range(0)));
     // The operations leave their sources as they are: one document serves every run.
     LetterObjects input(letters);
     BenchRatio ratio;
-    for (auto _ : state) {
-        ratio.Ours([&] {
-            CQV_MivoObjectUtilsBoolOp weld;
-            weld.AddObjects(input.objects, 0);
-            std::unique_ptr<CQV_MivoObject> united(weld.Union(0, 0.1));
-            benchmark::DoNotOptimize(united.get());
-        });
-        ratio.Bare([&] { benchmark::DoNotOptimize(BareUnion(letters).size()); });
-        state.SetIterationTime(ratio.LastOurs());
-    }
-    ratio.Report(state);
+    if (WeldBesideClipper(state, input.objects, [&] { return BareUnion(letters); }, ratio))
+        ratio.Report(state);
 }
 MIVORA_RATIO_BENCHMARK(BM_UnionLetters)->Arg(2000);
 
@@ -101,6 +130,8 @@ void BM_RoundOffsetOfUnion(benchmark::State& state)
     LetterObjects input(letters);
     BenchRatio ratio;
     for (auto _ : state) {
+        std::unique_ptr<CQV_MivoObject> outline;
+        Paths out;
         ratio.Ours([&] {
             CQV_MivoObjectUtilsOffset offset;
             for (CQV_MivoObject* o : input.objects)
@@ -109,8 +140,7 @@ void BM_RoundOffsetOfUnion(benchmark::State& state)
             settings.bRefit = 0;
             settings.nJoinType = 1;
             settings.fDistance = 2.0;
-            std::unique_ptr<CQV_MivoObject> outline(offset.OutlineAll(settings));
-            benchmark::DoNotOptimize(outline.get());
+            outline.reset(offset.OutlineAll(settings));
         });
         ratio.Bare([&] {
             Paths united = BareUnion(letters);
@@ -119,10 +149,13 @@ void BM_RoundOffsetOfUnion(benchmark::State& state)
             offset.AddPaths(united, jtRound, etClosedPolygon);
             PolyTree tree;
             offset.Execute(tree, 200.0);
-            Paths out;
+            out.clear();
             ClosedPathsFromPolyTree(tree, out);
-            benchmark::DoNotOptimize(out.size());
         });
+        if (!outline)
+            return BenchRatio::Refused(state);
+        if (!SameArea(state, outline.get(), out, 100))
+            return;
         state.SetIterationTime(ratio.LastOurs());
     }
     ratio.Report(state);
@@ -167,27 +200,69 @@ void BM_UnionTwoLargePolygons(benchmark::State& state)
         objects.push_back(s);
     }
     BenchRatio ratio;
-    for (auto _ : state) {
-        ratio.Ours([&] {
-            CQV_MivoObjectUtilsBoolOp weld;
-            weld.AddObjects(objects, 0);
-            std::unique_ptr<CQV_MivoObject> united(weld.Union(0, 0.1));
-            benchmark::DoNotOptimize(united.get());
-        });
-        ratio.Bare([&] {
-            Clipper c;
-            c.AddPaths(bareA, ptSubject, true);
-            c.AddPaths(bareB, ptClip, true);
-            PolyTree tree;
-            c.Execute(ctUnion, tree, pftEvenOdd, pftEvenOdd);
-            Paths out;
-            ClosedPathsFromPolyTree(tree, out);
-            benchmark::DoNotOptimize(out.size());
-        });
-        state.SetIterationTime(ratio.LastOurs());
-    }
-    ratio.Report(state);
+    auto bare = [&] {
+        Clipper c;
+        c.AddPaths(bareA, ptSubject, true);
+        c.AddPaths(bareB, ptClip, true);
+        PolyTree tree;
+        c.Execute(ctUnion, tree, pftEvenOdd, pftEvenOdd);
+        Paths out;
+        ClosedPathsFromPolyTree(tree, out);
+        return out;
+    };
+    if (WeldBesideClipper(state, objects, bare, ratio))
+        ratio.Report(state, "two_large", n);
 }
-MIVORA_RATIO_BENCHMARK(BM_UnionTwoLargePolygons)->Arg(100000);
+MIVORA_RATIO_BENCHMARK(BM_UnionTwoLargePolygons)->Arg(25000)->Arg(50000)->Arg(100000);
+
+// The weld of n overlapping circles of half an inch across (each a path of four
+// curves, as the circle tool draws it) scattered at random over a square that they cover
+// about twice over, beside bare clipper uniting the same circles as the weld flattens
+// them. Goal: 16,000 within 2x.
+void BM_WeldCircles(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    constexpr double r = 24.0;
+    const double side = std::sqrt(n * M_PI * r * r / 2);
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> at(0, side);
+    auto root = std::make_unique<CQV_MivoObjectRoot>();
+    std::vector<CQV_MivoObject*> objects;
+    Paths circles;
+    for (int i = 0; i < n; ++i) {
+        const double x = at(random), y = at(random);
+        auto* s = new CQV_MivoObjectShape();
+        s->m_PathList.AddCircle(CQV_Rect<double>(x - r, y - r, x + r, y + r));
+        s->RecomputeBounds();
+        root->AddChild(s);
+        objects.push_back(s);
+        QV_CLIPPER_OPTIONS options;
+        Paths open;
+        QV_ClipperObjectToPaths(s, circles, open, options);
+    }
+    BenchRatio ratio("weld_ms", "clipper_ms");
+    auto bare = [&] {
+        Clipper c;
+        c.AddPaths(circles, ptSubject, true);
+        PolyTree tree;
+        c.Execute(ctUnion, tree, pftNonZero, pftNonZero);
+        Paths out;
+        ClosedPathsFromPolyTree(tree, out);
+        return out;
+    };
+    if (!WeldBesideClipper(state, objects, bare, ratio))
+        return;
+    ratio.Report(state, "weld_circles", n);
+    // The size guard's measure of the job, and its budget.
+    state.counters["sweep_work"] = static_cast<double>(QV_ClipperSweepWork({&circles}));
+    state.counters["sweep_budget"] = static_cast<double>(kQvClipperWorkBudget);
+    state.counters["vertices"] = static_cast<double>([&] {
+        size_t v = 0;
+        for (const Path& p : circles)
+            v += p.size();
+        return v;
+    }());
+}
+BENCHMARK(BM_WeldCircles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(4000)->Arg(8000)->Arg(16000);
 
 }  // namespace

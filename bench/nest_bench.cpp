@@ -2,8 +2,9 @@
 // outline comes from the flattening and thinned before its pairs; the inner polygon of
 // an L-shaped and a round sheet by the orbit and by the clipper's sweep; and whole pages of
 // mixed parts nested beside a bare bottom-left drop of the same grown outlines' boxes
-// at the same rotations on the same sheet, written with the clipper alone. Prints both
-// times, both utilisations, their ratios and the growth over the number of parts.
+// at the same rotations on the same sheet, written with the clipper alone. Both must place
+// every part; prints both times, both utilisations and their ratio, and the growth of the
+// nest's time over the number of parts.
 
 #include <benchmark/benchmark.h>
 
@@ -169,9 +170,10 @@ struct Box {
 
 // Bottom-left drop of boxes (w, h) on a sheet: each at the lowest, then leftmost vertex
 // of the sheet's positions less every placed box grown by the new one. Returns the
-// utilisation of the boxes' outlines (areas given) over the placed bounding box.
+// utilisation of the boxes' outlines (areas given) over the placed bounding box, and
+// counts the boxes placed.
 double BottomLeft(const std::vector<std::pair<double, double>>& sizes, const std::vector<double>& areas, double w,
-                  double h)
+                  double h, size_t& count)
 {
     using namespace ClipperLib;
     const double k = 10;
@@ -211,6 +213,7 @@ double BottomLeft(const std::vector<std::pair<double, double>>& sizes, const std
         all.Add(b.maxX, b.maxY);
         used += areas[i];
     }
+    count = placed.size();
     return all.Area() > 0 ? used / all.Area() : 0;
 }
 
@@ -252,10 +255,18 @@ void BM_NestMixedPage(benchmark::State& state)
                 }
         }
         nestUse = all.Area() > 0 ? used / all.Area() : 0;
-        ratio.Bare([&] { bareUse = BottomLeft(sizes, areas, sheet * 96, sheet * 96); });
+        size_t barePlaced = 0;
+        ratio.Bare([&] { bareUse = BottomLeft(sizes, areas, sheet * 96, sheet * 96, barePlaced); });
+        // Both must have found room for every part (the sheet holds them all).
+        if (!BenchRatio::SameResult(state, "parts placed", double(nest.m_nPartsPlaced.load()), double(barePlaced)))
+            return;
         state.SetIterationTime(ratio.LastOurs());
     }
-    ratio.Report(state, "mixed", n);
+    // The drop of boxes is not a nest of the outlines: its time is printed for scale, not
+    // as a ratio. Goal: 100 parts under a second, growth at most 1.3.
+    state.counters["nest_ms"] = ratio.MedianOurs() * 1000.0;
+    state.counters["bottom_left_ms"] = BenchRatio::Median(ratio.BareTimes()) * 1000.0;
+    BenchRatio::ReportGrowth(state, "mixed", n, ratio.MedianOurs());
     state.counters["nest_utilisation"] = nestUse;
     state.counters["bottom_left_utilisation"] = bareUse;
     state.counters["utilisation_ratio"] = bareUse > 0 ? nestUse / bareUse : 0;

@@ -1,7 +1,8 @@
 // Unions, offsets and booleans through the path engine: unions of overlapping circles,
 // of nested squares sharing a corner and of left-aligned bars, and a round offset, each
-// beside bare Clipper on the same polygons in the same run, printing the ratio of the
-// median times and its growth over three sizes.
+// beside bare Clipper on the same polygons in the same run, checked to enclose the same
+// area, printing the ratio of the median times and its growth over three sizes. A job the
+// engine refuses for its size prints "refused".
 #include "app/geometry/LivarotPath.h"
 #include "app/geometry/Shape.h"
 #include "bench/BenchRatio.h"
@@ -35,22 +36,45 @@ long FreshPages()
     return usage.ru_minflt;
 }
 
-// Non-zero union of the engine's path: fill and normalise.
-int EngineUnion(LivarotPath& path)
+// The area the engine's outline encloses: the shoelace over its edges (the insides lie
+// on the left with y down).
+double EngineArea(const Shape& shape)
+{
+    double area = 0;
+    for (int e = 0; e < shape.EdgeCount(); e++) {
+        const SHAPE_POINT& a = shape.Point(shape.Edge(e).tail);
+        const SHAPE_POINT& b = shape.Point(shape.Edge(e).head);
+        area += (b.x * a.y - a.x * b.y) / 2;
+    }
+    return area;
+}
+
+double ClipperArea(const ClipperLib::Paths& paths)
+{
+    double area = 0;
+    for (const ClipperLib::Path& p : paths)
+        area += ClipperLib::Area(p) / (32.0 * 32.0);
+    return area;
+}
+
+// Non-zero union of the engine's path: fill and normalise. The area it encloses, or
+// NaN when the engine refused the job.
+double EngineUnion(LivarotPath& path)
 {
     Shape raw, clean;
     path.Fill(&raw, 0, false, true, false);
-    benchmark::DoNotOptimize(clean.Normalize(&raw, 1, false));
-    return clean.EdgeCount();
+    if (clean.Normalize(&raw, 1, false) != Shape::kDone)
+        return std::nan("");
+    return std::fabs(EngineArea(clean));
 }
 
-size_t ClipperUnion(const ClipperLib::Paths& paths)
+double ClipperUnion(const ClipperLib::Paths& paths)
 {
     ClipperLib::Clipper c;
     c.AddPaths(paths, ClipperLib::ptSubject, true);
     ClipperLib::Paths united;
     c.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    return united.size();
+    return std::fabs(ClipperArea(united));
 }
 
 // The union of the rings through the engine and through bare Clipper on the same
@@ -61,15 +85,22 @@ void UnionBesideClipper(benchmark::State& state, const std::vector<Ring>& rings,
     AddRings(path, rings);
     const ClipperLib::Paths paths = ClipperRings(rings);
     // One untimed round each first: both then run on a heap that has seen the job once.
-    EngineUnion(path);
-    ClipperUnion(paths);
+    // A job the engine refuses prints that, never a time; and both sides must enclose the
+    // same area (to a part in ten thousand: the engine rounds its crossings to its grid).
+    if (std::isnan(EngineUnion(path)))
+        return BenchRatio::Refused(state);
+    if (!BenchRatio::SameResult(state, "area", EngineUnion(path), ClipperUnion(paths), 1e-4))
+        return;
     BenchRatio ratio("engine_ms", "clipper_ms");
     long enginePages = 0;
     for (auto _ : state) {
         const long pages = FreshPages();
-        ratio.Ours([&] { benchmark::DoNotOptimize(EngineUnion(path)); });
+        double engineArea = 0;
+        ratio.Ours([&] { engineArea = EngineUnion(path); });
         enginePages += FreshPages() - pages;
         ratio.Bare([&] { benchmark::DoNotOptimize(ClipperUnion(paths)); });
+        if (std::isnan(engineArea))
+            return BenchRatio::Refused(state);
         state.SetIterationTime(ratio.LastOurs());
     }
     ratio.Report(state, series, double(state.range(0)));
@@ -111,7 +142,8 @@ void BM_CoincidentSquares(benchmark::State& state)
     for (auto _ : state) {
         Shape raw, clean;
         path.Fill(&raw, 0, false, true, false);
-        benchmark::DoNotOptimize(clean.Normalize(&raw, 1, false));
+        if (clean.Normalize(&raw, 1, false) != Shape::kDone)
+            return BenchRatio::Refused(state);
         benchmark::DoNotOptimize(clean.EdgeCount());
     }
 }
@@ -127,7 +159,8 @@ void BM_OffsetOfCircleUnionBesideClipper(benchmark::State& state)
     AddRings(path, rings);
     Shape raw, clean;
     path.Fill(&raw, 0, false, true, false);
-    clean.Normalize(&raw, 1, false);
+    if (clean.Normalize(&raw, 1, false) != Shape::kDone)
+        return BenchRatio::Refused(state);
     ClipperLib::Paths united;
     {
         ClipperLib::Clipper c;
@@ -136,12 +169,16 @@ void BM_OffsetOfCircleUnionBesideClipper(benchmark::State& state)
     }
     BenchRatio ratio("engine_ms", "clipper_ms");
     for (auto _ : state) {
+        int done = Shape::kDone;
         ratio.Ours([&] {
             Shape offset, outline;
-            offset.Offset(&clean, 1, 4.0, 90);
-            benchmark::DoNotOptimize(outline.Normalize(&offset, 2, false));
+            done = offset.Offset(&clean, 1, 4.0, 90);
+            if (done == Shape::kDone)
+                done = outline.Normalize(&offset, 2, false);
             benchmark::DoNotOptimize(outline.EdgeCount());
         });
+        if (done != Shape::kDone)
+            return BenchRatio::Refused(state);
         ratio.Bare([&] {
             ClipperLib::ClipperOffset offset(2.0, 0.25 * 32);
             offset.AddPaths(united, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
@@ -168,22 +205,14 @@ void BM_OffsetOfCircleUnionBesideClipper(benchmark::State& state)
         }
         return static_cast<double>(n);
     };
-    double bareArea = 0;
-    for (const ClipperLib::Path& p : out) {
-        bareArea += ClipperLib::Area(p) / (32.0 * 32.0);
-    }
-    // Shoelace over the edges; the engine's insides lie on the left with y down.
-    double engineArea = 0;
-    for (int e = 0; e < outline.EdgeCount(); e++) {
-        const SHAPE_POINT& a = outline.Point(outline.Edge(e).tail);
-        const SHAPE_POINT& b = outline.Point(outline.Edge(e).head);
-        engineArea += (b.x * a.y - a.x * b.y) / 2;
-    }
+    const double bareArea = ClipperArea(out), engineArea = EngineArea(outline);
     state.counters["engine_in"] = clean.EdgeCount();
     state.counters["clipper_in"] = corners(united);
     state.counters["engine_out"] = outline.EdgeCount();
     state.counters["clipper_out"] = corners(out);
     state.counters["area_diff"] = bareArea != 0 ? std::fabs(engineArea - bareArea) / std::fabs(bareArea) : 0;
+    // The round joins of the two sides take their points alike but not at the same places.
+    BenchRatio::SameResult(state, "area of the outline", std::fabs(engineArea), std::fabs(bareArea), 2e-3);
 }
 MIVORA_RATIO_BENCHMARK(BM_OffsetOfCircleUnionBesideClipper)->Arg(1000)->Arg(2000)->Arg(4000);
 
@@ -204,7 +233,8 @@ void BM_BooleanOfCircleHalves(benchmark::State& state)
     b.Normalize(&moved, 1, false);
     for (auto _ : state) {
         Shape r;
-        benchmark::DoNotOptimize(r.Boolean(&a, &b, Shape::kSymmetricDifference));
+        if (r.Boolean(&a, &b, Shape::kSymmetricDifference) != Shape::kDone)
+            return BenchRatio::Refused(state);
     }
 }
 BENCHMARK(BM_BooleanOfCircleHalves)->Unit(benchmark::kMillisecond);

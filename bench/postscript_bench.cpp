@@ -1,9 +1,10 @@
 // Interpreting a loop program with our PostScript interpreter and with Ghostscript
-// (-dNODISPLAY) on the same program, at three sizes. Both sides count processor
-// time of the program alone: ours around RunFile, Ghostscript's own usertime, so
-// its start-up is left out. Each iteration runs both, one after the other, so
-// that both see the same machine load. Printed are the medians, their ratio and,
-// at the largest size, each side's growth exponent over the three sizes
+// (-dNODISPLAY) on the same file, at three sizes. Both sides count processor time of the
+// program alone: ours around RunFile, Ghostscript's own usertime around running the file
+// (enough times over for its 10 ms ticks), so its start-up is left out. Both must leave
+// the same count on the stack before a ratio is printed. Each iteration runs both, one
+// after the other, so that both see the same machine load. Printed are the medians,
+// their ratio and, at the largest size, each side's growth exponent over the three sizes
 // (1 is linear).
 #include "app/files/postscript/CQV_PostscriptVM.h"
 
@@ -40,19 +41,23 @@ std::string WriteFile(const std::string& name, const std::string& text)
     return path;
 }
 
-// Ghostscript's usertime for nRepeats runs of the program, in seconds per run;
-// negative when gs cannot run.
-double GhostscriptSeconds(const std::string& path, int nRepeats)
+// Ghostscript's usertime for nRepeats runs of the file, in seconds per run, and the count
+// the last run left on the stack; negative when gs cannot run.
+double GhostscriptSeconds(const std::string& path, int nRepeats, int64_t& nCount)
 {
-    const std::string command = "gs -q -dNODISPLAY -dSAFER -dBATCH -dNOPAUSE " + path + " 2>/dev/null";
+    const std::string command = "gs -q -dNODISPLAY -dSAFER -dBATCH -dNOPAUSE --permit-file-read=" + path +
+                                " -c '/t0 usertime def " + std::to_string(nRepeats) + " { (" + path +
+                                ") run } repeat usertime t0 sub == ==' 2>/dev/null";
     std::FILE* pPipe = popen(command.c_str(), "r");
     if (!pPipe)
         return -1;
     long nMilliseconds = -1;
-    if (std::fscanf(pPipe, "%ld", &nMilliseconds) != 1)
+    long long nLast = -1;
+    if (std::fscanf(pPipe, "%ld %lld", &nMilliseconds, &nLast) != 2)
         nMilliseconds = -1;
     if (pclose(pPipe) != 0 || nMilliseconds < 0)
         return -1;
+    nCount = nLast;
     return nMilliseconds / 1000.0 / nRepeats;
 }
 
@@ -79,9 +84,6 @@ void LoopProgram(benchmark::State& state)
     const std::string ours = WriteFile("mivora_ps_bench", "%!PS-Adobe-3.0\n%%EndComments\n" + Program(nTurns) + "%%EOF\n");
     // usertime ticks in 10 ms steps: enough runs to make a second of work.
     const int nRepeats = static_cast<int>(std::max<int64_t>(5, 4'000'000 / nTurns));
-    const std::string theirs = WriteFile("mivora_ps_bench_gs", "usertime " + std::to_string(nRepeats) + " { " +
-                                                                   Program(nTurns) +
-                                                                   " pop } repeat usertime exch sub ==\n");
     std::vector<double> oursTimes, gsTimes;
     for (auto _ : state) {
         CQV_PostscriptVM vm;
@@ -92,9 +94,14 @@ void LoopProgram(benchmark::State& state)
             state.SkipWithError("wrong result");
             break;
         }
-        const double fGs = GhostscriptSeconds(theirs, nRepeats);
+        int64_t nGsCount = -1;
+        const double fGs = GhostscriptSeconds(ours, nRepeats, nGsCount);
         if (fGs < 0) {
             state.SkipWithError("gs did not run (install the ghostscript package)");
+            break;
+        }
+        if (nGsCount != nTurns) {
+            state.SkipWithError("gs left another count on the stack");
             break;
         }
         oursTimes.push_back(fOurs);
@@ -102,7 +109,6 @@ void LoopProgram(benchmark::State& state)
         state.SetIterationTime(fOurs);
     }
     std::remove(ours.c_str());
-    std::remove(theirs.c_str());
     if (oursTimes.empty())
         return;
     const double fOurs = Median(oursTimes), fGs = Median(gsTimes);

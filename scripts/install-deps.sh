@@ -26,6 +26,7 @@ PACKAGES=(
   trash-cli
   python3-fonttools
   ghostscript
+  potrace libpotrace-dev
   librsvg2-bin
   hp2xx
   libdxflib-dev python3-ezdxf

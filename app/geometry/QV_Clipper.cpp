@@ -63,6 +63,46 @@ void ClipperAddEdgeWork(const std::vector<const Paths*>& sets, const Rank& rank,
 }
 }  // namespace
 
+// The vertex heights are counted into as many equal bands as there are vertices, and an
+// edge spans at most the heights of the bands its ends lie in.
+uint64_t QV_ClipperSweepWorkBound(const std::vector<const Paths*>& sets)
+{
+    uint64_t vertices = 0;
+    cInt lo = 0, hi = 0;
+    for (const Paths* paths : sets)
+        if (paths)
+            for (const Path& path : *paths)
+                for (const IntPoint& p : path) {
+                    if (vertices++ == 0)
+                        lo = hi = p.Y;
+                    lo = std::min(lo, p.Y);
+                    hi = std::max(hi, p.Y);
+                }
+    if (vertices == 0)
+        return 0;
+    const size_t bands = static_cast<size_t>(std::min<uint64_t>(vertices, 1u << 22));
+    // Heights lie within the clipper's range (under 2^53 apart): a double keeps the band exact enough,
+    // and the clamp keeps a rounding at the top inside the last band.
+    const double per = static_cast<double>(bands) / (static_cast<double>(hi - lo) + 1.0);
+    auto band = [&](cInt y) {
+        return std::min(bands - 1, static_cast<size_t>(static_cast<double>(y - lo) * per));
+    };
+    std::vector<uint64_t> upTo(bands + 1, 0);
+    for (const Paths* paths : sets)
+        if (paths)
+            for (const Path& path : *paths)
+                for (const IntPoint& p : path)
+                    ++upTo[band(p.Y) + 1];
+    for (size_t i = 1; i <= bands; ++i)
+        upTo[i] += upTo[i - 1];
+    uint64_t work = 0;
+    ClipperForEachEdge(sets, [&](cInt a, cInt b) {
+        const size_t ba = band(std::min(a, b)), bb = band(std::max(a, b));
+        work += 1 + (a == b ? 0 : upTo[bb + 1] - upTo[ba]);
+    });
+    return work;
+}
+
 uint64_t QV_ClipperSweepWork(const std::vector<const Paths*>& sets)
 {
     const std::vector<cInt> heights = ClipperVertexHeights(sets);
@@ -111,7 +151,8 @@ uint64_t QV_ClipperSweepWork(const QV_CLIPPER_SWEEP_PART& kept, const std::vecto
 
 bool QV_ClipperWithinBudget(const std::vector<const Paths*>& sets)
 {
-    if (SurelyWithinBudget(0, sets) || QV_ClipperSweepWork(sets) <= kQvClipperWorkBudget)
+    if (SurelyWithinBudget(0, sets) || QV_ClipperSweepWorkBound(sets) <= kQvClipperWorkBudget ||
+        QV_ClipperSweepWork(sets) <= kQvClipperWorkBudget)
         return true;
     g_RefusedForSize = true;
     return false;

@@ -59,6 +59,9 @@ bool QV_ClipperPointInPaths(double x, double y, const ClipperLib::Paths& paths);
 // time grows with it; a set of long edges that all cross one another counts far more than
 // its vertices.
 uint64_t QV_ClipperSweepWork(const std::vector<const ClipperLib::Paths*>& sets);
+// An upper bound of QV_ClipperSweepWork in linear time, without sorting the heights: close
+// for outlines of many short edges, so that the exact count is needed only past it.
+uint64_t QV_ClipperSweepWorkBound(const std::vector<const ClipperLib::Paths*>& sets);
 // The sweep work of paths that go unchanged into a run of operations (one cutter against
 // many targets), kept so that each operation measures only its own paths against them.
 struct QV_CLIPPER_SWEEP_PART {
@@ -70,8 +73,11 @@ struct QV_CLIPPER_SWEEP_PART {
 void QV_ClipperSweepPrepare(const std::vector<const ClipperLib::Paths*>& sets, QV_CLIPPER_SWEEP_PART& out);
 // Exactly QV_ClipperSweepWork over the prepared paths and these together.
 uint64_t QV_ClipperSweepWork(const QV_CLIPPER_SWEEP_PART& kept, const std::vector<const ClipperLib::Paths*>& sets);
-// Above this much sweep work an operation takes well over a few seconds and is refused.
-constexpr uint64_t kQvClipperWorkBudget = 100000000;
+// Above this much sweep work an operation takes well over a few seconds and is refused. A
+// step of the sweep costs about 20 ns (a star of long crossing edges, 3.9e8 steps, took 8 s),
+// so this is some five seconds of sweeping; real welds stay below it: 16,000 overlapping
+// half-inch circles take 1.5e8 steps, their time going mostly to their 4 million vertices.
+constexpr uint64_t kQvClipperWorkBudget = 250000000;
 // Whether the paths fit the budget. When they do not, the refusal is noted for this
 // thread (QV_ClipperRefusedForSize) so that the caller can tell the user why nothing came.
 bool QV_ClipperWithinBudget(const std::vector<const ClipperLib::Paths*>& sets);

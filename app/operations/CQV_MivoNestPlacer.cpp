@@ -133,7 +133,6 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
         }
         try {
             ClipperLib::Clipper clipper;
-            bool forbidden = false;
             Paths forbiddenPaths;
             for (size_t k = 0; k < placed.size(); ++k) {
                 if (!shifts[k])
@@ -147,20 +146,12 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
                     Path cleaned;
                     ClipperLib::CleanPolygon(path, cleaned, kNestCleanDistance);
                     if (cleaned.size() >= 3 && std::fabs(ClipperLib::Area(cleaned)) > kNestSmallestArea)
-                        if (clipper.AddPath(cleaned, ClipperLib::ptSubject, true)) {
-                            forbidden = true;
+                        if (clipper.AddPath(cleaned, ClipperLib::ptClip, true))
                             forbiddenPaths.push_back(std::move(cleaned));
-                        }
                 }
             }
-            // The clipper reports failure for nothing to unite: a first part placed without a
-            // position forbids nothing.
-            Paths combined;
-            if (forbidden &&
-                !clipper.Execute(ClipperLib::ctUnion, combined, ClipperLib::pftNonZero, ClipperLib::pftNonZero))
-                continue;
-            clipper.Clear();
-            clipper.AddPaths(combined, ClipperLib::ptClip, true);
+            // The room left is the inner polygon less every no-fit polygon, in one run of the
+            // clipper: uniting the no-fit polygons first swept them all twice.
             for (const auto* polygon : *inner) {
                 Path path;
                 polygon->ToIntPath(path, true);

@@ -288,7 +288,9 @@ CQV_MivoObject* CQV_MivoObjectUtilsBoolOp::EachTarget(unsigned flags, int operat
                 delete r;
             continue;
         }
-        if ((flags & kRefit) && !frontEndRefit)
+        // Pieces of a target without curves keep the nodes the subtraction gave them:
+        // a refit turned their straight sides into curves, and cost most of the erase.
+        if ((flags & kRefit) && !frontEndRefit && mivo_ops::HasCurves(target))
             Refit(sub ? static_cast<CQV_MivoObject*>(sub) : last);
         if (flags & kReplace) {
             CQV_MivoObject* replacement = sub ? (sub->m_Children.empty() ? nullptr : sub) : last;

@@ -35,20 +35,6 @@ void CropAppendPieces(CQV_MivoObject* item, CQV_MivoObject* result)
     mivo_ops::RefreshBounds(item);
 }
 
-// Whether any outline of the object or its children has a curve: the pieces of one
-// made of straight segments only stay straight, refitting would bend its sides.
-bool HasCurves(const CQV_MivoObject* o)
-{
-    for (const CQV_MivoSubPath* sp : o->m_PathList.SubPaths())
-        for (const CQV_MivoPoint* p : sp->m_Points)
-            if (p->IsControlPoint())
-                return true;
-    for (const CQV_MivoObject* c : o->m_Children)
-        if (HasCurves(c))
-            return true;
-    return false;
-}
-
 // A leaf wholly inside the rectangle keeps its outline as it is.
 bool WhollyInside(const CQV_MivoObject* o, const CQV_Rect<double>& r)
 {
@@ -198,7 +184,7 @@ CQV_MivoObject* CQV_MivoObjectUtilsCrop::Crop(CQV_MivoObject* source, int mode, 
         CQV_MivoObjectUtilsBoolOp op;
         op.AddObject(source, 0);
         op.AddObject(&rect, 0);
-        result = op.Intersection(HasCurves(source) ? CQV_MivoObjectUtilsBoolOp::kRefit : 0u, 1.0);
+        result = op.Intersection(mivo_ops::HasCurves(source) ? CQV_MivoObjectUtilsBoolOp::kRefit : 0u, 1.0);
         if (!result)
             return nullptr;
     }

@@ -1,6 +1,8 @@
 #include "app/operations/CQV_MivoObjectUtilsNest.h"
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <cstdio>
 #include <numbers>
 
@@ -334,18 +336,73 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
     std::vector<QV_NEST_PAIR_KEY> keys;
     std::vector<QV_NEST_PAIR_REQUEST> requests;
     const auto& order = individual->vOrder;
+    // Copies of one part (the same outline at the same turn, elsewhere) have the same
+    // no-fit polygons but moved with the first part of the pair: each pair of kinds is
+    // computed once and copied for the rest, which keeps many copies from costing the
+    // square of their number in sums.
+    if (m_bCancel.load())
+        return;
+    std::vector<size_t> kindOf(order.size()), firstOfKind;
+    std::vector<std::pair<double, double>> originOf(order.size());
+    {
+        std::map<std::vector<int64_t>, size_t> kinds;
+        for (size_t i = 0; i < order.size(); ++i) {
+            std::unique_ptr<CQV_MivoObjectUtilsNest_ObjectClipper> turned(order[i]->RotatedCopy(order[i]->m_fRotation));
+            std::vector<int64_t> outline;
+            if (turned->m_pPolygon && !turned->m_pPolygon->empty()) {
+                originOf[i] = {turned->m_pPolygon->front()->x, turned->m_pPolygon->front()->y};
+                for (const QV_NEST_POINT* q : *turned->m_pPolygon) {
+                    // A millionth of a unit: far below the clipper's grid, far above rounding.
+                    const double dx = (q->x - originOf[i].first) * 1e6, dy = (q->y - originOf[i].second) * 1e6;
+                    if (!std::isfinite(dx) || !std::isfinite(dy) || std::fabs(dx) > 9e15 || std::fabs(dy) > 9e15) {
+                        outline.assign(1, -static_cast<int64_t>(i) - 1);  // a kind of its own
+                        break;
+                    }
+                    outline.push_back(std::llround(dx));
+                    outline.push_back(std::llround(dy));
+                }
+            } else {
+                outline.assign(1, -static_cast<int64_t>(i) - 1);
+            }
+            const auto [it, added] = kinds.emplace(std::move(outline), firstOfKind.size());
+            if (added)
+                firstOfKind.push_back(i);
+            kindOf[i] = it->second;
+        }
+    }
+    // For each copied pair: its key, the computed pair's key and the first parts of both
+    // (the copy moves by the difference of their first points).
+    struct CopiedPair {
+        size_t key, source, first, firstOfSource;
+    };
+    std::vector<CopiedPair> copies;
+    std::map<std::pair<size_t, size_t>, std::pair<size_t, size_t>> outerOfKinds;  // key and first part
+    std::vector<size_t> innerOfKind(firstOfKind.size(), SIZE_MAX), requestKeys;
     keys.reserve(order.size() * (order.size() + 1) / 2);
     for (size_t i = 0; i < order.size(); ++i) {
         keys.push_back({-1, order[i]->m_nId, 1, 0, order[i]->m_fRotation});
-        requests.push_back({m_pSheetPart, order[i], nullptr});
+        if (size_t& inner = innerOfKind[kindOf[i]]; inner == SIZE_MAX) {
+            inner = keys.size() - 1;
+            requests.push_back({m_pSheetPart, order[i], nullptr});
+            requestKeys.push_back(inner);
+        } else {
+            copies.push_back({keys.size() - 1, inner, i, i});
+        }
         for (size_t j = 0; j < i; ++j) {
             keys.push_back({order[j]->m_nId, order[i]->m_nId, 0, order[j]->m_fRotation, order[i]->m_fRotation});
-            requests.push_back({order[j], order[i], nullptr});
+            const auto [it, added] =
+                outerOfKinds.emplace(std::make_pair(kindOf[j], kindOf[i]), std::make_pair(keys.size() - 1, j));
+            if (added) {
+                requests.push_back({order[j], order[i], nullptr});
+                requestKeys.push_back(keys.size() - 1);
+            } else {
+                copies.push_back({keys.size() - 1, it->second.first, j, it->second.second});
+            }
         }
     }
     std::vector<QV_NEST_PAIR_REQUEST*> queue;
     for (size_t k = 0; k < requests.size(); ++k) {
-        requests[k].pKey = &keys[k];
+        requests[k].pKey = &keys[requestKeys[k]];
         queue.push_back(&requests[k]);
     }
     m_nPairsQueued = static_cast<int64_t>(queue.size());
@@ -356,6 +413,24 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
     ComputePairs(queue);
     if (m_bCancel.load())
         return;
+    for (const CopiedPair& c : copies) {
+        auto it = m_NfpCache.find(Mivo_NestPairKey(keys[c.source]));
+        if (it == m_NfpCache.end())
+            continue;  // the computed pair gave nothing to keep: neither does its copy
+        const double dx = originOf[c.first].first - originOf[c.firstOfSource].first;
+        const double dy = originOf[c.first].second - originOf[c.firstOfSource].second;
+        PartList moved;
+        for (const CQV_MivoObjectUtilsNest_ObjectClipper* nfp : it->second) {
+            CQV_MivoObjectUtilsNest_ObjectClipper* copy = nfp->RotatedCopy(0);
+            for (QV_NEST_POINT* q : *copy->m_pPolygon) {
+                q->x += dx;
+                q->y += dy;
+            }
+            copy->Rotate(0);  // brings its bounds up to date
+            moved.push_back(copy);
+        }
+        StoreNfp(Mivo_NestPairKey(keys[c.key]), std::move(moved));
+    }
     std::vector<QV_NEST_PLACEMENT*>* placements = placer.Place(order);
     if (m_bCancel.load() || !placements || placements->empty()) {
         if (placements)

@@ -232,6 +232,141 @@ Path NestConvexSum(Path a, Path b)
     return out;
 }
 
+// The turn at b from a to c: positive to the left (counter-clockwise with y up).
+__int128 NestTurn(const IntPoint& a, const IntPoint& b, const IntPoint& c)
+{
+    return __int128(b.X - a.X) * (c.Y - b.Y) - __int128(b.Y - a.Y) * (c.X - b.X);
+}
+
+// Whether q lies inside the counter-clockwise triangle or on its sides.
+bool NestInTriangle(const IntPoint& q, const IntPoint& a, const IntPoint& b, const IntPoint& c)
+{
+    return NestTurn(a, b, q) >= 0 && NestTurn(b, c, q) >= 0 && NestTurn(c, a, q) >= 0;
+}
+
+// Convex pieces of a simple outline (either turn) that together cover it exactly: ear
+// clipping, then neighbouring pieces joined across their shared side while the join
+// stays convex. False past `most` pieces or for an outline the clipping cannot take
+// (one that crosses or touches itself). The no-fit polygon of two outlines is the union
+// of the sums of their pieces, each sum linear in the vertices.
+bool NestConvexPieces(Path p, std::vector<Path>& out, size_t most)
+{
+    out.clear();
+    if (p.size() < 3 || p.size() > 512)
+        return false;
+    if (ClipperLib::Area(p) < 0)
+        std::reverse(p.begin(), p.end());
+    std::vector<size_t> left(p.size());
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i] = i;
+    std::vector<std::vector<size_t>> pieces;
+    while (left.size() > 3) {
+        const size_t n = left.size();
+        bool clipped = false;
+        for (size_t k = 0; k < n && !clipped; ++k) {
+            const size_t i0 = left[(k + n - 1) % n], i1 = left[k], i2 = left[(k + 1) % n];
+            if (NestTurn(p[i0], p[i1], p[i2]) <= 0)
+                continue;
+            bool empty = true;
+            for (size_t j : left)
+                if (j != i0 && j != i1 && j != i2 && NestInTriangle(p[j], p[i0], p[i1], p[i2])) {
+                    empty = false;
+                    break;
+                }
+            if (!empty)
+                continue;
+            pieces.push_back({i0, i1, i2});
+            left.erase(left.begin() + static_cast<std::ptrdiff_t>(k));
+            clipped = true;
+        }
+        if (!clipped)
+            return false;
+    }
+    if (NestTurn(p[left[0]], p[left[1]], p[left[2]]) > 0)
+        pieces.push_back(left);
+    // Joins two pieces across a side they share (u to v in a, v to u in b) when both
+    // ends stay convex.
+    auto join = [&p](const std::vector<size_t>& a, const std::vector<size_t>& b, std::vector<size_t>& joined) {
+        for (size_t i = 0; i < a.size(); ++i) {
+            const size_t u = a[i], v = a[(i + 1) % a.size()];
+            for (size_t j = 0; j < b.size(); ++j) {
+                if (b[j] != v || b[(j + 1) % b.size()] != u)
+                    continue;
+                joined.clear();
+                for (size_t k = 1; k <= a.size(); ++k)
+                    joined.push_back(a[(i + k) % a.size()]);  // v ... u
+                for (size_t k = 2; k < b.size(); ++k)
+                    joined.push_back(b[(j + k) % b.size()]);  // after u in b, up to before v
+                const size_t m = joined.size();
+                for (size_t k = 0; k < m; ++k)
+                    if (NestTurn(p[joined[(k + m - 1) % m]], p[joined[k]], p[joined[(k + 1) % m]]) < 0)
+                        return false;
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<size_t> joined;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t a = 0; a < pieces.size() && !changed; ++a)
+            for (size_t b = a + 1; b < pieces.size() && !changed; ++b)
+                if (join(pieces[a], pieces[b], joined)) {
+                    pieces[a] = joined;
+                    pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(b));
+                    changed = true;
+                }
+    }
+    if (pieces.size() > most)
+        return false;
+    for (const std::vector<size_t>& piece : pieces) {
+        Path q;
+        for (size_t i : piece)
+            q.push_back(p[i]);
+        out.push_back(std::move(q));
+    }
+    return true;
+}
+
+// The outer outline of the sum of two outlines from their convex pieces; false when
+// either has too many pieces for that to be quicker than the clipper's own sum.
+bool NestSumOfPieces(const Path& a, const Path& b, Paths& sum)
+{
+    constexpr size_t kMostSums = 48;
+    std::vector<Path> pa, pb;
+    Path hull;
+    if (NestNearlyConvex(a, hull))
+        pa.push_back(hull);
+    else if (!NestConvexPieces(a, pa, kMostSums))
+        return false;
+    if (NestNearlyConvex(b, hull))
+        pb.push_back(hull);
+    else if (!NestConvexPieces(b, pb, kMostSums))
+        return false;
+    if (pa.size() * pb.size() > kMostSums)
+        return false;
+    ClipperLib::Clipper c;
+    try {
+        for (const Path& x : pa)
+            for (const Path& y : pb)
+                c.AddPath(NestConvexSum(x, y), ClipperLib::ptSubject, true);
+        Paths united;
+        if (!c.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero, ClipperLib::pftNonZero))
+            return false;
+        // The outer outline: the one of largest area (the holes turn the other way).
+        const Path* outer = nullptr;
+        for (const Path& u : united)
+            if (!outer || ClipperLib::Area(u) > ClipperLib::Area(*outer))
+                outer = &u;
+        if (!outer || ClipperLib::Area(*outer) <= 0)
+            return false;
+        sum.assign(1, *outer);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CQV_MivoObjectUtilsNest_ObjectClipper::CQV_MivoObjectUtilsNest_ObjectClipper()
@@ -675,7 +810,7 @@ std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> CQV_MivoObjectUtilsNest_Obje
     Path ca, cb;
     if (NestNearlyConvex(pa, ca) && NestNearlyConvex(pb, cb)) {
         sum.push_back(NestConvexSum(ca, cb));
-    } else {
+    } else if (!NestSumOfPieces(pa, pb, sum)) {
         try {
             ClipperLib::MinkowskiSum(pa, pb, sum, true);
         } catch (...) {

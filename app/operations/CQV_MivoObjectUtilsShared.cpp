@@ -34,6 +34,18 @@ bool HasDashes(const CQV_MivoObject* object)
            object->m_pLineStyle->m_Lengths[0] != 0.0;
 }
 
+bool HasCurves(const CQV_MivoObject* object)
+{
+    for (const CQV_MivoSubPath* sp : object->m_PathList.SubPaths())
+        for (const CQV_MivoPoint* p : sp->m_Points)
+            if (p->IsControlPoint())
+                return true;
+    for (const CQV_MivoObject* c : object->m_Children)
+        if (HasCurves(c))
+            return true;
+    return false;
+}
+
 void DeleteDetached(CQV_MivoObject* object)
 {
     if (!object)

@@ -18,6 +18,10 @@ void CopyAttributes(const CQV_MivoObject* source, CQV_MivoObject* target, int fl
 // True when the object has a line style whose first dash length is not 0.
 bool HasDashes(const CQV_MivoObject* object);
 
+// Whether any outline of the object or its children has a curve: the pieces an operation
+// leaves of one made of straight segments only stay straight, a refit would bend them.
+bool HasCurves(const CQV_MivoObject* object);
+
 // Deletes an object that is no longer in the tree; null is ignored.
 void DeleteDetached(CQV_MivoObject* object);
 // DeleteDetached for each object, with one removal per parent for all its listed children.

@@ -2,6 +2,12 @@
 
 #include "app/cutting/drivers/CUT_PATH_LIST.h"
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <utility>
+
+
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/drivers/CUT_JOB.h"
 #include "app/document/CQV_MivoData.h"
@@ -121,7 +127,39 @@ void CUT_PATH_LIST::Build(int mode, uint64_t flags)
         Mivo_SorterListClear(list);
     m_nMode = mode;
     m_nFlags = flags;
-    for (CQV_MivoObject* object : m_Objects)
+    // The orders by place take the objects in by inch cells of the mat, row by row, and by
+    // place within a cell: each insertion reads the entries near its box, and in the
+    // document's order those lay anywhere in memory, so that a long page cost more per
+    // path (growth 1.25 from 5,000 to 50,000 paths, where n log n is 1.1). It also makes
+    // the order sent the same whatever order the objects came in. The layer order keeps
+    // the order it was given; paths kept together by their object go in as before (their
+    // groups took longer by cells).
+    std::vector<CQV_MivoObject*> objects = m_Objects;
+    if (mode >= 0 && mode <= 3 && !(flags & 0x02)) {
+        struct Cell {
+            int64_t row, column;
+            double top, left;
+            size_t at;
+            bool operator<(const Cell& o) const
+            {
+                return std::tie(row, column, top, left, at) < std::tie(o.row, o.column, o.top, o.left, o.at);
+            }
+        };
+        std::vector<Cell> cells;
+        cells.reserve(objects.size());
+        auto cell = [](double v) {
+            return std::isfinite(v) ? static_cast<int64_t>(std::clamp(std::floor(v / 96.0), -1e12, 1e12)) : 0;
+        };
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const CQV_Rect<double>& b = objects[i] ? objects[i]->m_Bounds : CQV_Rect<double>();
+            cells.push_back({cell(b.top), cell(b.left), std::isfinite(b.top) ? b.top : 0.0,
+                             std::isfinite(b.left) ? b.left : 0.0, i});
+        }
+        std::sort(cells.begin(), cells.end());
+        for (size_t i = 0; i < cells.size(); ++i)
+            objects[i] = m_Objects[cells[i].at];
+    }
+    for (CQV_MivoObject* object : objects)
         AddObject(object);
     for (CUT_SORTER_LIST* list : ListsInCutOrder())
         Mivo_SorterListOrder(list, this, 0);

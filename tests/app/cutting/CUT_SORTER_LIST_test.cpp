@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
@@ -463,6 +464,44 @@ TEST_F(CutPathListTest, LayerOrderKeepsTheObjectOrder)
     options.nKind = 2;
     EXPECT_EQ(EmitOrder(options), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(EmitOrder(options, true), (std::vector<int>{2, 1, 0}));
+}
+
+// The orders by place take the objects in by where they lie, not as handed over: handed
+// over in reverse they send every path once, with the same pen-up travel (between the
+// starts of the closed paths).
+TEST_F(CutPathListTest, PlaceOrdersTravelAlikeWhateverTheObjectsOrder)
+{
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> at(0, 2000);
+    for (int i = 0; i < 400; ++i) {
+        const double x = at(random), y = at(random), side = 10 + i % 7 * 15;
+        Rect(x, y, x + side, y + side);
+        if (i % 9 == 0)
+            Rect(x + 3, y + 3, x + side / 2, y + side / 2);  // inside the last one
+    }
+    auto travel = [this](const CUT_ORDER_OPTIONS& options) {
+        const std::vector<int> order = EmitOrder(options);
+        std::vector<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        for (size_t i = 0; i < sorted.size(); ++i)
+            EXPECT_EQ(sorted[i], static_cast<int>(i));
+        double total = 0;
+        for (size_t i = 1; i < m_Builder.m_Moves.size(); ++i)
+            total += std::hypot(m_Builder.m_Moves[i].first - m_Builder.m_Moves[i - 1].first,
+                                m_Builder.m_Moves[i].second - m_Builder.m_Moves[i - 1].second);
+        return total;
+    };
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        CUT_ORDER_OPTIONS options;
+        options.nKind = kind;
+        const double handed = travel(options);
+        std::reverse(m_Objects.begin(), m_Objects.end());
+        const double reversed = travel(options);
+        std::reverse(m_Objects.begin(), m_Objects.end());
+        EXPECT_GT(handed, 0.0);
+        EXPECT_DOUBLE_EQ(reversed, handed);
+    }
 }
 
 TEST_F(CutPathListTest, EmptyJobEmitsNothing)

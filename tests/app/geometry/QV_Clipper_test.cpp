@@ -1,7 +1,9 @@
 #include "app/geometry/QV_Clipper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -152,3 +154,29 @@ TEST(ClipperHelpers, PreparedSweepWorkEqualsTheWholeSweep)
 }
 
 }  // namespace
+
+// The quick bound lets an operation through without the exact count: it must never be
+// below that count, or the guard would let through a sweep it should refuse.
+TEST(ClipperHelpers, SweepWorkBoundIsNeverBelowTheWork)
+{
+    std::mt19937 random(5);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::uniform_int_distribution<cInt> at(round % 2 ? -1000000000000LL : -50, round % 3 ? 50 : 1000000000000LL);
+        Paths paths(1 + round % 4);
+        for (Path& path : paths)
+            for (int i = 0, n = 1 + (round * 7 + 3) % 60; i < n; ++i)
+                path.push_back(IntPoint(at(random), round % 5 ? at(random) : at(random) % 3));
+        const Paths none;
+        const uint64_t work = QV_ClipperSweepWork({&paths, &none}), bound = QV_ClipperSweepWorkBound({&paths, &none});
+        EXPECT_GE(bound, work);
+    }
+    // Many short edges, as a fine circle has: the bound stays within a small factor.
+    Path circle;
+    for (int i = 0; i < 100000; ++i)
+        circle.push_back(IntPoint(std::llround(2e6 * std::cos(i * 6.283185307179586 / 100000)),
+                                  std::llround(2e6 * std::sin(i * 6.283185307179586 / 100000))));
+    const Paths round{circle};
+    EXPECT_LE(QV_ClipperSweepWorkBound({&round}), 4 * QV_ClipperSweepWork({&round}));
+    EXPECT_EQ(QV_ClipperSweepWorkBound({}), 0u);
+}

@@ -1,9 +1,12 @@
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,8 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/Mivo_GroupObjects.h"
 #include "tests/app/operations/OpsTestUtil.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/TestTempDir.h"
 
 using namespace opstest;
 
@@ -241,3 +246,53 @@ TEST(GeometryHooks, EraseLeavesThePageThatAWalkOfEveryLayerGives)
 }
 
 }  // namespace
+
+// A round eraser across the top of a square and of a circle: the square's piece keeps
+// straight segments only (a refit bent its sides into curves), the circle's piece is
+// refitted as before, and what each keeps is Shapely's difference of the two.
+TEST(GeometryHooks, ErasedPiecesOfStraightShapesStayStraight)
+{
+    Hooks hooks;
+    struct Case {
+        const char* name;
+        CQV_MivoObjectShape* (*make)();
+        bool curves;  // whether the kept piece has curves
+    } cases[] = {
+        {"square", [] { return Rect(0, 0, 96, 96, "Square"); }, false},
+        {"circle", [] { return Circle(48, 48, 48, "Round"); }, true},
+    };
+    const std::string script = std::string(MIVORA_SOURCE_DIR) + "/tests/app/operations/check_erase_difference.py";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageFixture f;
+        std::unique_ptr<CQV_MivoObjectShape> target(c.make());
+        f.Layer(c.make());
+        std::unique_ptr<CQV_MivoObject> eraser(Circle(48, 0, 30));
+        ASSERT_EQ(f.page->EraseWithShape(eraser.get(), true, nullptr), 1);
+        ASSERT_EQ(f.page->m_pRoot->m_Children.size(), 1u);
+        const CQV_MivoObject* left = f.page->m_pRoot->m_Children[0];
+        bool curves = false;
+        for (const CQV_MivoSubPath* sp : left->m_PathList.SubPaths())
+            for (const CQV_MivoPoint* p : sp->m_Points)
+                curves = curves || p->IsControlPoint();
+        EXPECT_EQ(curves, c.curves);
+        mivora_test::TempDir dir;
+        const std::string file = dir.File("erase.txt");
+        {
+            std::ofstream out(file);
+            out.precision(10);
+            for (const auto& [tag, o] : {std::pair<const char*, const CQV_MivoObject*>{"target", target.get()},
+                                         {"cutter", eraser.get()},
+                                         {"out", left}})
+                for (const CQV_MivoSubPath* sp : o->m_PathList.SubPaths()) {
+                    out << tag;
+                    WriteFlattened(out, sp, 32);
+                }
+        }
+        const int status = std::system(("/usr/bin/python3 '" + script + "' '" + file + "'").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77)
+            GTEST_SKIP() << "python3-shapely is not installed";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+}

@@ -1266,7 +1266,8 @@ TEST(NestOperation, CancelFromAnotherThreadMovesNothing)
     EXPECT_LT(seconds, 1.0);
     EXPECT_TRUE(nest.IsCancelled());
     EXPECT_TRUE(nest.m_vUnplaced.empty());
-    EXPECT_LT(nest.m_nPairsDone.load(), nest.m_nPairsQueued.load());
+    // The cancel came in the middle: before the last pair or the last part was done.
+    EXPECT_TRUE(nest.m_nPairsDone.load() < nest.m_nPairsQueued.load() || nest.m_nPartsPlaced.load() < 200);
     nest.Apply();
     std::vector<Pts> after;
     Outlines(page.layer, after);
