@@ -31,7 +31,7 @@ public:
     explicit CQV_MivoControlMyCanvasThumbView(CQV_MivoMyCanvasViewUI* pOwner);
 
     // The shown folder's file at the index; null outside or without a folder.
-    CQV_MivoFileEntry* GetEntry(int64_t index) { return CQV_MivoControlMyLibraryThumbView::GetEntry(long(index)); }
+    CQV_MivoFileEntry* GetEntry(int64_t index) override { return CQV_MivoControlMyLibraryThumbView::GetEntry(long(index)); }
     // The favourites menu while the favourites folder is shown, else the entry menu;
     // the program's own templates can be neither renamed, deleted nor tagged.
     bool ShowContextMenu(CQV_MivoFileEntry* pEntry, int64_t x, int64_t y, void* pEvent) override;
@@ -55,7 +55,7 @@ public:
     explicit CQV_MivoControlMyCanvasThumbnailsUI(CQV_MivoMyCanvasViewUI* pOwner);
     virtual ~CQV_MivoControlMyCanvasThumbnailsUI() override = default;
 
-    bool Init();
+    bool Init() override;
     // The pane's scroll position, never below 0.
     int64_t GetScrollPos() const;
     void SetScrollOffset(int64_t y) { m_nScrollOffset = y; }

@@ -254,7 +254,7 @@ public:
     // ---- main window
 
     // View forwarders.
-    virtual void RedrawMat(uint64_t flags) { m_MatControl.UpdateView(flags); }
+    virtual void RedrawMat(uint64_t flags) override { m_MatControl.UpdateView(flags); }
     void RefreshPageBar() override { m_PageBar.Refresh(); }
     // Status line texts: field 0, field 1 (printf-style) and the position field.
     void SetStatusText(const char* pText) override;

@@ -142,14 +142,14 @@ public:
     ~CQV_MivoWorkspaceUI() override { Destroy(); }
 
     // The current document, or null.
-    CQV_MivoData* GetCurrentData() const;
+    CQV_MivoData* GetCurrentData() const override;
     // The font collection of the open documents.
-    CQV_MivoFontList* GetFontList() const;
+    CQV_MivoFontList* GetFontList() const override;
     // The current document's current page; null without a document.
-    CQV_MivoPage* GetCurrentPage() const;
+    CQV_MivoPage* GetCurrentPage() const override;
     // The current document's undo manager; null without a document.
     CQV_UndoManager_Mivo* GetCurrentUndoManager() const;
-    CQV_MivoDataList* GetDataList() const { return m_pDataList; }
+    CQV_MivoDataList* GetDataList() const override { return m_pDataList; }
 
     // ---- what the parts reach through their host and the workspace keeps
     CQV_MivoProgress* GetCutProgress() const override { return m_pProgress; }
@@ -177,7 +177,7 @@ public:
     uint32_t m_nStartupListsMade = 0;
     void ReleaseStartupLists();
     // Finishes start-up once the main window is on screen; called once.
-    bool Start() { return RunStart(); }
+    bool Start() override { return RunStart(); }
     // The user folders of the main application context (created when missing).
     bool CreateUserFolders(CQV_LogFile* pLog);
     // The process-wide lists and libraries, each loaded once (the splash shows each step).
@@ -256,7 +256,7 @@ public:
     virtual bool SelectOpenDocument(int64_t commandId) { return SelectOpenDocumentById(commandId); }
     // The project at that index of the open-project list becomes current (nothing
     // happens when it is already).
-    virtual void SwitchDocument(int64_t index);
+    virtual void SwitchDocument(int64_t index) override;
     bool SelectPageItemById(int64_t commandId, int64_t* pParam);
     bool SelectMatSizeItemById(int64_t commandId);
     bool SelectOpenDocumentById(int64_t commandId);
@@ -286,7 +286,7 @@ public:
     // Writes the current page in that format on a worker into a new file beside path,
     // renamed into place once whole. A failure is told and leaves no file; Cancel
     // leaves none either. True when the file was written.
-    bool WriteExport(int64_t format, const CQV_Path& path);
+    bool WriteExport(int64_t format, const CQV_Path& path) override;
     // The worker's part: writes the page in that format to path; on failure why in pWhy.
     virtual bool WriteExportOnWorker(int64_t format, CQV_MivoData* pDocument, CQV_MivoPage* pPage,
                                      const CQV_Path& path, std::string* pWhy, CQV_MivoProgress& progress);
@@ -301,7 +301,7 @@ public:
     virtual void TraceBitmap() { RunAutoTrace(); }
     int64_t RunAutoTrace();
     // A modal window of the workspace has ended; nothing to do so far.
-    virtual void OnModalDialogEnd() {}
+    virtual void OnModalDialogEnd() override {}
 
     // The store windows sit below the workspace and reach it only through these.
     CQV_MivoOnlineAccount* GetOnlineAccount() override { return &m_Account; }
@@ -397,7 +397,7 @@ public:
     // A Velmora project: its page objects at their place, and what was left out told.
     virtual bool ImportVlmFile(const CQV_Path& path);
     // Places the tree on the current page (flags above); false without a tree or page.
-    virtual bool AddObjectToPage(CQV_MivoObject* pObject, uint32_t flags, double x = 0, double y = 0)
+    virtual bool AddObjectToPage(CQV_MivoObject* pObject, uint32_t flags, double x = 0, double y = 0) override
     {
         return PlaceObjectOnPage(pObject, flags, x, y);
     }
@@ -427,7 +427,7 @@ public:
     // Cancel, then taken by AddImportedObjects with the flags; what the page left
     // out is told once, and a failure is told with its reason. False when nothing
     // came in (cancelled too: m_bWorkerCancelled is set then).
-    bool ImportPdfPage(const CQV_Path& path, int64_t nPage, uint32_t addFlags);
+    bool ImportPdfPage(const CQV_Path& path, int64_t nPage, uint32_t addFlags) override;
     // "The file ... could not be imported", in the words of the last import's reason.
     void TellImportFailure(const CQV_Path& path);
     bool ImportIllustrator(const CQV_Path& path);
@@ -449,10 +449,10 @@ public:
     // m_ObjectClipboard; the system clipboard only gets a marker of our private type.
     // Idle hook: enables Paste when the clipboard holds text or our marker; answers 0.
     virtual int CheckPasteState() { return UpdatePasteFromClipboard(); }
-    virtual void CopySelection() { CopySelectionToClipboard(); }
-    virtual void CutToClipboard() { CutSelectionToClipboard(); }
+    virtual void CopySelection() override { CopySelectionToClipboard(); }
+    virtual void CutToClipboard() override { CutSelectionToClipboard(); }
     // Our objects, else a picture (imported as a picture file), else text.
-    virtual void Paste() { PasteFromClipboard(); }
+    virtual void Paste() override { PasteFromClipboard(); }
     // The kept objects at their own places, as one undo step.
     virtual void PasteInPlace() { PasteObjectsInPlace(); }
     // Rows and columns of the kept objects over the cutting area, as one undo step.
@@ -460,8 +460,8 @@ public:
     virtual void Undo() { UndoOrRedo(false); }
     virtual void Redo() { UndoOrRedo(true); }
     // The current tool decides what "all" is (objects, nodes, text).
-    virtual void SelectAll() { SelectAllWithTool(); }
-    virtual void DeselectAll() { ClearPageSelection(); }
+    virtual void SelectAll() override { SelectAllWithTool(); }
+    virtual void DeselectAll() override { ClearPageSelection(); }
     // From the layers list's keys: the selected layers leave the page as one undo step.
     virtual void DeleteAndRefresh() { DeleteSelectedAndRefresh(); }
     virtual void ShowPreferences(void* pPage) { (void)pPage; }
@@ -672,10 +672,10 @@ public:
     // ---- node conversion, path offset and layer windows
     // The page's picked nodes become corner (1), cusp (0), smooth (2) or symmetric (3)
     // nodes in one snapshot undo step; a conversion that changes nothing leaves none.
-    virtual void ApplyNodeOperation0() { ConvertSelectedNodes(0); }
-    virtual void ApplyNodeOperation1() { ConvertSelectedNodes(1); }
-    virtual void ApplyNodeOperation2() { ConvertSelectedNodes(2); }
-    virtual void ApplyNodeOperation3() { ConvertSelectedNodes(3); }
+    virtual void ApplyNodeOperation0() override { ConvertSelectedNodes(0); }
+    virtual void ApplyNodeOperation1() override { ConvertSelectedNodes(1); }
+    virtual void ApplyNodeOperation2() override { ConvertSelectedNodes(2); }
+    virtual void ApplyNodeOperation3() override { ConvertSelectedNodes(3); }
     void ConvertSelectedNodes(int type);
     // The offset window needs a page; layer properties an object or a selection; the
     // send-layer window a second page to send to.
@@ -731,7 +731,7 @@ public:
         RunCutMode(kCutModeDirect);
         return 0;
     }
-    virtual bool ShowCutterManager() { return OpenCutterManager(); }
+    virtual bool ShowCutterManager() override { return OpenCutterManager(); }
     virtual int64_t Calibrate() { return StartCalibration(); }
     virtual int64_t CalibrateMatOrigin() { return StartMatOriginCalibration(); }
     virtual bool CalibrateLaser() { return RunCutMode(kCutModeLaser); }
@@ -743,102 +743,102 @@ public:
     // Hides the floating windows, disables the panels and opens the options window.
     virtual void ShowPreviewOptions();
     // Ends the preview: the options window goes, hidden windows and panels come back.
-    virtual void ClosePreview(bool unused);
+    virtual void ClosePreview(bool unused) override;
     // The preview flag word from the preview settings and the active cutter.
-    int64_t GetPreviewFlags() const;
-    CQV_MivoPreviewOptionsDialog4* GetPreviewOptionsDialog() const { return m_pPreviewOptionsDialog; }
+    int64_t GetPreviewFlags() const override;
+    CQV_MivoPreviewOptionsDialog4* GetPreviewOptionsDialog() const override { return m_pPreviewOptionsDialog; }
     int64_t GetPreviewHiddenWindows() const { return m_nPreviewHiddenWindows; }
     virtual int64_t LoadMat(int64_t load) { return StartMatMove(load ? kMatLoad : kMatUnload); }
     virtual int64_t ToggleMat() { return StartMatMove(kMatToggle); }
     virtual bool CutWithCutter(class CQV_MivoCutter* pCutter) { return RunCutModeWith(pCutter, kCutModePlain); }
-    virtual bool OnCutFinished() { return FinishCut(); }
+    virtual bool OnCutFinished() override { return FinishCut(); }
     virtual int64_t RunCutterManager(CQV_MivoCutterManagerDialog* pDialog) { return RunCutterManagerWindow(pDialog); }
     // The cutter windows the controller asks for: run modally, then the end code goes
     // back to the controller where it waits for one.
-    virtual bool ShowCutSettingsDialog(class CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowCutSettingsDialog(class CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutSettingsWindow(pDialog, "CQVNS_MivoCutSettingsWindowController");
     }
-    virtual bool ShowCutSettingsDialogKarto1(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowCutSettingsDialogKarto1(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoCutSettingsWindowController_Karto1", 2914, kCutWindowNone);
     }
-    virtual bool ShowCutSettingsDialogKarto2(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowCutSettingsDialogKarto2(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoCutSettingsWindowController_Karto2", 2914, kCutWindowNone);
     }
-    virtual bool ShowPrint2CutDialog(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowPrint2CutDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglPrint2CutWindowController", 2152, kCutWindowPrint2Cut);
     }
-    virtual bool ShowKarto1Print2CutDialog(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowKarto1Print2CutDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoDovrelKarto1Print2CutWindowController", 2152, kCutWindowPrint2Cut);
     }
-    virtual bool ShowKarto2Print2CutDialog(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowKarto2Print2CutDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoDovrelKarto2Print2CutWindowController", 2152, kCutWindowPrint2Cut);
     }
-    virtual bool ShowPrint2CutDialogAlt(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowPrint2CutDialogAlt(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglPrint2CutWindowController", 2152, kCutWindowPrint2Cut);
     }
-    virtual bool ShowCalibrateDialog(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowCalibrateDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateWindowController", 2155, kCutWindowCalibrate);
     }
-    virtual bool ShowKarto1CalibrateDialog(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowKarto1CalibrateDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoCalibrateWindowController_Karto1", 2155, kCutWindowCalibrate);
     }
-    virtual bool ShowKarto2CalibrateDialog(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowKarto2CalibrateDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoCalibrateWindowController_Karto2", 2155, kCutWindowCalibrate);
     }
-    virtual bool ShowCalibrateEditDialog(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowCalibrateEditDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
     }
-    virtual bool ShowKarto1CalibrateEditDialog(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowKarto1CalibrateEditDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
     }
-    virtual bool ShowKarto2CalibrateEditDialog(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowKarto2CalibrateEditDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
     }
-    virtual bool ShowKnkOrbitCalibrateEditDialog(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowKnkOrbitCalibrateEditDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoKnkOrbitCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
     }
-    virtual bool ShowKarto2MatOriginDialog(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowKarto2MatOriginDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoCalibrateMatOriginWindowController_Karto2", 2958, kCutWindowMatOrigin);
     }
-    virtual bool ShowSetOriginDialog(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowSetOriginDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglSetOriginWindowController", 2206, kCutWindowNone);
     }
-    virtual bool ShowReplaceToolDialog(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowReplaceToolDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglReplaceToolWindowController", 2217, kCutWindowNone);
     }
     // The warning is a plain window: it knows neither cutter nor controller.
-    virtual bool ShowWarnMatOriginDialog(CQV_Dialog* pDialog)
+    virtual bool ShowWarnMatOriginDialog(CQV_Dialog* pDialog) override
     {
         return RunCutFlowWindow(pDialog, "CQVNS_MivoWarnMatOriginNotSetWindowController", 2959, kCutWindowWarnMatOrigin);
     }
-    virtual bool ShowCalibrateEditAltDialog(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowCalibrateEditAltDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit2);
     }
-    virtual bool ShowCutterSettingsDialog(CQV_MivoCutterWindow* pDialog) { return RunCutterSettingsWindow(pDialog); }
-    virtual bool ShowTestCutDialog(CQV_MivoCutterWindow* pDialog) { return RunCutterTestCutWindow(pDialog); }
+    virtual bool ShowCutterSettingsDialog(CQV_MivoCutterWindow* pDialog) override { return RunCutterSettingsWindow(pDialog); }
+    virtual bool ShowTestCutDialog(CQV_MivoCutterWindow* pDialog) override { return RunCutterTestCutWindow(pDialog); }
     // The spare runners of the handler table: each runs the window its factory built
     // as the named runner of the same step does (false for none).
-    virtual bool ShowSpareCutSettingsDialog(CQV_MivoCutterWindow* pDialog) { return ShowCutSettingsDialog(pDialog); }
-    virtual bool ShowSparePrint2CutDialog(CQV_MivoCutterWindow* pDialog) { return ShowPrint2CutDialogAlt(pDialog); }
-    virtual bool ShowSpareCalibrateEditDialog(CQV_MivoCutterWindow* pDialog)
+    virtual bool ShowSpareCutSettingsDialog(CQV_MivoCutterWindow* pDialog) override { return ShowCutSettingsDialog(pDialog); }
+    virtual bool ShowSparePrint2CutDialog(CQV_MivoCutterWindow* pDialog) override { return ShowPrint2CutDialogAlt(pDialog); }
+    virtual bool ShowSpareCalibrateEditDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return ShowCalibrateEditDialog(pDialog);
     }
@@ -865,8 +865,8 @@ public:
     // Hands a window's end code to the controller's receiver.
     void PassCutWindowAnswer(CutWindowAnswer answer, int64_t code);
     // Hooks of the cut controller's progress windows.
-    virtual int64_t OnProgressWindowOpened() { return 0; }
-    virtual bool OnCutButtonPressed() { return true; }
+    virtual int64_t OnProgressWindowOpened() override { return 0; }
+    virtual bool OnCutButtonPressed() override { return true; }
     // ---- small windows of the cut flow
     // 'mPz1' ... 'mPz6' set fixed material sizes, 'mPz7' asks for one; each is
     // lowered to the mat before it is set.
@@ -908,7 +908,7 @@ public:
     // Fills the controller's job list from the current page; left, right, top and
     // bottom of the sheet come as the first, third, second and fourth value.
     virtual bool FillCutJobs(class CQV_MivoCutter* pCutter, struct CUT_JOB_LIST* pJobs, int64_t field1,
-                             int64_t field2, double value1, double value2, double value3, double value4)
+                             int64_t field2, double value1, double value2, double value3, double value4) override
     {
         (void)pCutter;
         (void)field1;
@@ -916,7 +916,7 @@ public:
         return FillCutJobList(pJobs, value1, value2, value3, value4);
     }
     bool FillCutJobList(CUT_JOB_LIST* pJobs, double value1, double value2, double value3, double value4);
-    virtual void ShowCutterError(int64_t kind, int64_t code, void* pParent) { ReportCutterError(kind, code, pParent); }
+    virtual void ShowCutterError(int64_t kind, int64_t code, void* pParent) override { ReportCutterError(kind, code, pParent); }
     virtual void ShowCutterNotFound(int64_t kind, void* pParent) { RunCutterNotFound(kind, pParent, false); }
     virtual void ShowCutterNotFoundDefault(void* pParent) { RunCutterNotFound(kCutterKindKarto1, pParent, true); }
     void ReportCutterError(int64_t kind, int64_t code, void* pParent);
@@ -1005,17 +1005,17 @@ public:
     // ---- menu state and undo
     // The current cutter's data, the document's mat and mode, the cutter item of the
     // cutter menu and the mat follow the cutter; the platform layer may add to it.
-    virtual void OnCutterChanged(int64_t arg) { ApplyCutterChange(arg); }
+    virtual void OnCutterChanged(int64_t arg) override { ApplyCutterChange(arg); }
     void ApplyCutterChange(int64_t arg);
 
     // A new undo action of the current document named by a localized text; null
     // without a document.
-    CQV_UndoAction_Mivo* NewUndoAction(unsigned long textId, uint64_t flags);
+    CQV_UndoAction_Mivo* NewUndoAction(unsigned long textId, uint64_t flags) override;
     // The same with the title itself.
-    CQV_UndoAction_Mivo* NewUndoAction(const CQV_String& title, uint64_t flags);
+    CQV_UndoAction_Mivo* NewUndoAction(const CQV_String& title, uint64_t flags) override;
     // The current document's undo list takes the finished action (and owns it from then
     // on), then the Undo and Redo items follow; without a document it is deleted.
-    void AddUndoAction(CQV_UndoAction_Mivo* action, uint64_t flags);
+    void AddUndoAction(CQV_UndoAction_Mivo* action, uint64_t flags) override;
     // Labels and enables Undo and Redo from the current document's undo list.
     void UpdateUndoMenu();
 
@@ -1042,7 +1042,7 @@ public:
     void UpdateObjectMenus(bool enable, CQV_MivoSelection* pSelection);
     void UpdatePathMenu(bool enable, CQV_MivoSelection* pSelection);
     // The path rules on a pop-up menu for the current page's selection.
-    void UpdatePathPopupMenu(CQV_Menu* pMenu);
+    void UpdatePathPopupMenu(CQV_Menu* pMenu) override;
     void UpdateLayerMenu();
     // Every menu that depends on the current page's selection and undo steps, from
     // the state as it is now (after a selection change, a command or an undo).
@@ -1066,15 +1066,15 @@ public:
     void UpdateAlignMenu();
     void UpdateDistributeMenu();
     // A null menu means the submenu of the main menu.
-    virtual void UpdateMatSizeMenu(CQV_Menu* pMenu) { TickMatSizeItems(pMenu); }
-    virtual void UpdateMaterialSizeMenu(CQV_Menu* pMenu) { TickMaterialSizeItems(pMenu); }
+    virtual void UpdateMatSizeMenu(CQV_Menu* pMenu) override { TickMatSizeItems(pMenu); }
+    virtual void UpdateMaterialSizeMenu(CQV_Menu* pMenu) override { TickMaterialSizeItems(pMenu); }
     virtual void UpdateSnapMenu() { TickSnapItems(); }
     // The user's own mat sizes (ids from 6900) after the presets, then the custom-size
     // item last; the ticks follow.
     virtual void RebuildMatSizeMenu();
 
     // One item per cutter of the user's list (ids from 6600), the current one ticked.
-    virtual void RebuildCutterMenu() { RebuildCutterItems(); }
+    virtual void RebuildCutterMenu() override { RebuildCutterItems(); }
     // The account item: sign in, or sign out with the user's name.
     void UpdateLoginMenu();
     // Entries of the current page's selection; 0 without a page.
@@ -1133,8 +1133,8 @@ public:
         SelectionChanged(pSelection, force);
     }
     // Makes the tool current for the document, the mat and the footer.
-    virtual void SetTool(int32_t tool) { SwitchTool(tool); }
-    virtual CQV_Printer* GetPrinter() { return &m_Printer; }
+    virtual void SetTool(int32_t tool) override { SwitchTool(tool); }
+    virtual CQV_Printer* GetPrinter() override { return &m_Printer; }
     // Passes a command to the library window; the logic layer has none.
     virtual bool ForwardToLibraryWindow(int64_t command, int64_t value, void* pData)
     {
@@ -1207,11 +1207,11 @@ public:
     virtual bool CloseCurrentProject() { return RemoveCurrentProject(); }
 
     // Shows the current document after the list changed (flag 1: empties it first).
-    virtual void ShowCurrentDocument(int flags) { PresentCurrentDocument(flags); }
+    virtual void ShowCurrentDocument(int flags) override { PresentCurrentDocument(flags); }
     // Empties the current document to one new page (after the save prompt).
     virtual void NewProject() { MakeFreshProject(); }
     // With flag 0x04 the current project may be saved first.
-    virtual bool OpenFile(const CQV_Path& path, int64_t flags) { return OpenProjectFile(path, flags); }
+    virtual bool OpenFile(const CQV_Path& path, int64_t flags) override { return OpenProjectFile(path, flags); }
     // A file given to the program from outside (its command line, the desktop): a project
     // is opened, anything else imported into the current project, or a new one.
     virtual bool OpenGivenFile(const CQV_Path& path);
@@ -1224,13 +1224,13 @@ public:
     // Hides the welcome window (false) or shows it while no project is open.
     virtual void ShowWelcome(bool show) { SwitchWelcome(show); }
     // 'new ': asks the new project's name, mat size, orientation and units.
-    virtual void ShowNewProjectDialog() { RunNewProjectDialog(); }
+    virtual void ShowNewProjectDialog() override { RunNewProjectDialog(); }
     // A new project on the current or the stored last mat, without asking.
-    void AddProjectWithLastMat();
+    void AddProjectWithLastMat() override;
     // 'open'
     virtual void OnOpen() { RunOpenCommand(); }
     // 'clos' and 'clsa'
-    virtual void OnCloseCommand() { RunCloseCommand(); }
+    virtual void OnCloseCommand() override { RunCloseCommand(); }
     virtual void OnCloseAll() { RunCloseAllCommand(); }
     // The save panel; the platform layer shows it and answers true when it saved.
     virtual int64_t ShowSaveProjectPanel(class CQV_FileDialogSettings* pSettings)
@@ -1259,7 +1259,7 @@ public:
     void FillLanguageMenu(CQV_Menu* pMenu);
     void TickLanguageMenu();
     virtual void RefreshPageBar() {}
-    virtual void RefreshLayersPanel(bool force);
+    virtual void RefreshLayersPanel(bool force) override;
     // Mat geometry and page menu (not built yet).
     virtual void SetMatView(int64_t flags, double width, double height)
     {
@@ -1324,25 +1324,25 @@ public:
     virtual CQV_MivoControlProjectBar* GetProjectBar() { return m_pProjectBar; }
     virtual CQV_MivoMyLibraryDialog* GetLibraryWindow() = 0;
     virtual CQV_MivoStoreDialog* GetStoreDialog() { return m_pStoreDialog; }
-    virtual CQV_MivoFooterUI4* GetFooter() { return &m_Footer; }
+    virtual CQV_MivoFooterUI4* GetFooter() override { return &m_Footer; }
     void RefreshFooterSection(CQV_MivoSelection* pSelection) override
     {
         if (CQV_MivoFooterUI4* footer = GetFooter())
             footer->RefreshSection(pSelection);
     }
-    virtual CQV_MivoQuickbarUI* GetQuickbar() { return m_pQuickbar; }
-    virtual CQV_MivoToolsPanel* GetToolsPanel() { return m_pToolsPanel; }
+    virtual CQV_MivoQuickbarUI* GetQuickbar() override { return m_pQuickbar; }
+    virtual CQV_MivoToolsPanel* GetToolsPanel() override { return m_pToolsPanel; }
     virtual CQV_MivoPropertiesUI4* GetPropertiesUI() { return &m_Properties; }
     // The eyedropper's picks reach the appearance section: flags 2 while the pointer
     // moves (the selection shown again), 1 with the clicked object and the caller's action.
     void PickFillFrom(CQV_MivoObject* pObject, uint64_t flags, CQV_UndoAction_Mivo* pAction);
     void PickStrokeFrom(CQV_MivoObject* pObject, uint64_t flags, CQV_UndoAction_Mivo* pAction);
     // The eye dropper's names for the two above (x, y the pointer, inches).
-    void PickFill(CQV_MivoObject* pObject, uint64_t mode, CQV_UndoAction_Mivo* pAction, double x, double y);
-    void PickStroke(CQV_MivoObject* pObject, uint64_t mode, CQV_UndoAction_Mivo* pAction);
+    void PickFill(CQV_MivoObject* pObject, uint64_t mode, CQV_UndoAction_Mivo* pAction, double x, double y) override;
+    void PickStroke(CQV_MivoObject* pObject, uint64_t mode, CQV_UndoAction_Mivo* pAction) override;
     virtual CQV_MivoPropSideBarUI* GetPropSideBar() { return &m_SideBar; }
     virtual CQV_MivoLayersUI* GetLayersSection() { return nullptr; }
-    virtual CQV_MivoStatusBarUI* GetStatusBar() { return m_pStatusBar; }
+    virtual CQV_MivoStatusBarUI* GetStatusBar() override { return m_pStatusBar; }
 
     // Factories: each result is new and the caller's. Those that need a page answer
     // null without a current document or page.
@@ -1397,7 +1397,7 @@ public:
 
     // Library items dropped on the mat go to InsertDroppedItems; true for such a drop
     // whatever the insertion answers, false for a missing record or another kind.
-    virtual bool OnDropItems(const QV_MIVO_DROP_RECORD* pRecord, int64_t data, int64_t context)
+    virtual bool OnDropItems(const QV_MIVO_DROP_RECORD* pRecord, int64_t data, int64_t context) override
     {
         if (!pRecord || pRecord->nKind != QV_DROP_LIBRARY_ITEMS)
             return false;
@@ -1451,7 +1451,7 @@ public:
     // Quitting: every open project is closed with its save prompt; when none is left
     // the session is stored and the settings written (true); false when the user
     // cancelled, and then nothing is stored.
-    virtual bool Exit() { return QuitProjects() && RunExitSequence(); }
+    virtual bool Exit() override { return QuitProjects() && RunExitSequence(); }
     // The end of a quit once no project is left: the exit sequence, then, with
     // terminate, the end of the program (the window layer's part).
     virtual bool ExitProgram(bool terminate)
@@ -1471,42 +1471,42 @@ public:
     virtual void OpenPublishLogin() {}
 
     // Filled by the platform layer.
-    virtual void* GetParentWindow() = 0;
+    virtual void* GetParentWindow() override = 0;
     virtual bool ForwardTextCommand(uint64_t command) = 0;
-    virtual CQV_MivoControlMatUI* GetMatControl() = 0;
+    virtual CQV_MivoControlMatUI* GetMatControl() override = 0;
     virtual bool BuildMenus() = 0;
 
     // Prints the current page of the document (null: the current document) through the
     // print panel; false when nothing was printed (cancelled, or the printer failed).
-    bool PrintPage(CQV_MivoData* pDocument);
+    bool PrintPage(CQV_MivoData* pDocument) override;
 
     // ---- application shell
     // Imports an SVG file into the current page; the importing commands replace it.
-    virtual bool ImportSvgFile(const CQV_Path& path) { return ImportSvg(path); }
+    virtual bool ImportSvgFile(const CQV_Path& path) override { return ImportSvg(path); }
     bool ImportSvg(const CQV_Path& path);
 
     // ---- what the mat and its tools call on the workspace
     // UpdateView of the mat control with the flags.
-    void UpdateMatView(uint64_t flags);
-    void RedrawMat(uint64_t flags) { UpdateMatView(flags); }
+    void UpdateMatView(uint64_t flags) override;
+    void RedrawMat(uint64_t flags) override { UpdateMatView(flags); }
     // Deletes the selected layers of the current page as one undo step (kept only when
     // something changed); false without a page.
-    bool DeleteSelection();
+    bool DeleteSelection() override;
     // The mat's tools edited the selection: menus, the side bar and the layers follow.
-    virtual void OnSelectionEdited(CQV_MivoSelection* pSelection, int flag);
+    virtual void OnSelectionEdited(CQV_MivoSelection* pSelection, int flag) override;
     // The sections show the selection; with "auto_prop_tabs" the bar turns to it.
     void ShowSelectionInProperties(CQV_MivoSelection* pSelection);
-    virtual void RefreshProperties(int);
-    virtual void RefreshPositionPanel();
-    virtual void UpdatePropertiesPanel();
+    virtual void RefreshProperties(int) override;
+    virtual void RefreshPositionPanel() override;
+    virtual void UpdatePropertiesPanel() override;
     // The style section's material presets read again (the cut window may have changed them).
-    virtual void RefreshStylePresets();
+    virtual void RefreshStylePresets() override;
     // The mat ends its preview when another tool is chosen.
-    virtual void CloseCutPreview(bool unused) { ClosePreview(unused); }
+    virtual void CloseCutPreview(bool unused) override { ClosePreview(unused); }
     // The two fields of the status bar; the platform layer shows them.
-    virtual void SetStatusText(const char* text) { m_StatusFields[0] = CQV_String(text ? text : ""); }
+    virtual void SetStatusText(const char* text) override { m_StatusFields[0] = CQV_String(text ? text : ""); }
     // printf-style into the second field.
-    __attribute__((format(printf, 2, 3))) virtual void SetStatusFormat(const char* format, ...)
+    __attribute__((format(printf, 2, 3))) virtual void SetStatusFormat(const char* format, ...) override
     {
         char text[512] = "";
         if (format) {
@@ -1518,24 +1518,24 @@ public:
         m_StatusFields[1] = CQV_String(text);
     }
     // " %.2f, %.2f" into the first field.
-    void ShowPointerPosition(double x, double y);
+    void ShowPointerPosition(double x, double y) override;
     // The scroll position of the mat's scroll view, in view pixels.
-    void GetMatScrollPosition(long* x, long* y) const
+    void GetMatScrollPosition(long* x, long* y) const override
     {
         *x = m_MatScrollX;
         *y = m_MatScrollY;
     }
     // Stores the position into the mat, which repaints.
-    void SetMatScrollPosition(long x, long y);
-    virtual void SetMatScrollRange(long w, long h) { ApplyMatScrollRange(w, h); }
+    void SetMatScrollPosition(long x, long y) override;
+    virtual void SetMatScrollRange(long w, long h) override { ApplyMatScrollRange(w, h); }
     // Stores the range and sizes the scroll view's document anew.
     void ApplyMatScrollRange(long w, long h);
     // Clamps to 0 .. the scroll range, then SetMatScrollPosition.
-    void ScrollMatTo(long x, long y);
+    void ScrollMatTo(long x, long y) override;
 
     // ---- keyboard and commands
     // Ticks the unit of the current document in a units menu (the mat's context menu).
-    virtual void UpdateUnitsMenu(CQV_Menu* pMenu) { TickUnitItems(pMenu); }
+    virtual void UpdateUnitsMenu(CQV_Menu* pMenu) override { TickUnitItems(pMenu); }
     void TickUnitItems(CQV_Menu* pMenu);
 
     CQV_String m_StatusFields[2];
@@ -1652,7 +1652,7 @@ public:
     // The scroll view around the mat; the platform layer, which embeds it, answers it.
     virtual CQV_MivoControlMatScrollView* GetMatScrollControl() { return nullptr; }
     // The mat's scroll range handed on again (after a zoom or a mat size change).
-    virtual void UpdateMatScrollRange() { RefreshMatScrollRange(); }
+    virtual void UpdateMatScrollRange() override { RefreshMatScrollRange(); }
     void RefreshMatScrollRange();
     // The scroll view's maximum, or the stored range without one.
     void GetMatScrollMax(long* w, long* h);
@@ -1660,21 +1660,21 @@ public:
     void GetMatClipFrame(CQV_Rect<long>* r);
     // The document takes z (a refused z leaves the document's zoom, used instead); the
     // mat zooms with the document point (x, y) (inches) brought to the view centre.
-    virtual void SetZoom(double z, double x, double y) { ApplyZoom(z, x, y); }
+    virtual void SetZoom(double z, double x, double y) override { ApplyZoom(z, x, y); }
     void ApplyZoom(double z, double x, double y);
     // Zoom by 0.1 (not below 0.1) about the mat's centre point: Option and the wheel.
-    virtual void ZoomInStep() { ZoomMatByStep(0.1); }
-    virtual void ZoomOutStep() { ZoomMatByStep(-0.1); }
+    virtual void ZoomInStep() override { ZoomMatByStep(0.1); }
+    virtual void ZoomOutStep() override { ZoomMatByStep(-0.1); }
     void ZoomMatByStep(double step);
     // Zoom to z keeping the document point under the view point (vx, vy) there, as far
     // as the scroll range allows: a pinch on the mat.
-    void ZoomMatKeepingPoint(double z, long vx, long vy);
+    void ZoomMatKeepingPoint(double z, long vx, long vy) override;
     // ---- text typing
     // The current text settings (font, size and the rest) that typed characters get;
     // one set for the whole program, as the properties panel shows it.
-    CQV_MivoTextProperties& GetTextProperties();
+    CQV_MivoTextProperties& GetTextProperties() override;
     // Types one character with the tool's text kind, then the selection is refreshed.
-    virtual bool TypeCharacter(unsigned short character, int32_t tool)
+    virtual bool TypeCharacter(unsigned short character, int32_t tool) override
     {
         return TypeTextCharacter(character, tool);
     }
@@ -1682,7 +1682,7 @@ public:
     // insertion point; one undo step. False when nothing was added.
     virtual bool InsertGlyph(unsigned short character, int32_t tool) { return InsertTextGlyph(character, tool); }
     // The character before (backward) or after the cursor of the selected text.
-    virtual bool DeleteTextCharacter(bool backward) { return DeleteTextCharacterAtCursor(backward); }
+    virtual bool DeleteTextCharacter(bool backward) override { return DeleteTextCharacterAtCursor(backward); }
     // The characters of the single selected text, those at or below a blank and above
     // '}' as underscores; false without one.
     virtual bool GetSelectedText(CQV_String* pText);
@@ -1695,9 +1695,9 @@ public:
     // Sizes above 0 become the current text size; the properties panel follows.
     virtual void SetTextSize(double size);
     // The settings become the current text settings.
-    virtual void SetTextProperties(const CQV_MivoTextProperties& properties) { TakeTextProperties(properties); }
+    virtual void SetTextProperties(const CQV_MivoTextProperties& properties) override { TakeTextProperties(properties); }
     // The current text settings' font reaches the properties panel.
-    virtual void ApplyTextFont(const CQV_MivoTextProperties& properties) { (void)properties; RefreshProperties(0); }
+    virtual void ApplyTextFont(const CQV_MivoTextProperties& properties) override { (void)properties; RefreshProperties(0); }
     bool TypeTextCharacter(unsigned short character, int32_t tool);
     bool InsertTextGlyph(unsigned short character, int32_t tool);
     bool DeleteTextCharacterAtCursor(bool backward);

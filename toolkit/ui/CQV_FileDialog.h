@@ -128,7 +128,7 @@ public:
 
 private:
     CQVNS_FileDialog_Impl* m_pImpl = nullptr;
-    int64_t m_Word = 0;
+    [[maybe_unused]] int64_t m_Word = 0;
     int m_nMode = kModeOpen;
     CQV_FileDialogSettings* m_pSettings = nullptr;
 };

@@ -124,6 +124,6 @@ public:
 private:
     CQVNS_MenuBar_Impl* m_pImpl = nullptr;
     CQV_Dialog* m_pOwner = nullptr;
-    uint64_t m_Word = 0;
+    [[maybe_unused]] uint64_t m_Word = 0;
     std::vector<CQV_Menu*> m_Menus;
 };

@@ -288,7 +288,7 @@ bool SorterGridNear(CUT_SORTER_LIST* list, SorterGridKind kind, const double* bo
                 if (heldBy) {
                     double grown[4];
                     SorterGrownBounds(node.box, grown);
-                    if (!(SorterBoundsMayContain(box, node.box) | SorterBoundsMayContain(grown, heldBy)))
+                    if (!(SorterBoundsMayContain(box, node.box) || SorterBoundsMayContain(grown, heldBy)))
                         continue;
                 }
                 out.push_back(node.slot);

@@ -27,7 +27,7 @@ public:
     void DrawView(cairo_t* pContext, int64_t, int64_t) override;
     void OnViewSizeChanged(int64_t width, int64_t height) override;
     // Without a view the control is this size; a view gives its own.
-    void SetSize(int64_t width, int64_t height);
+    void SetSize(int64_t width, int64_t height) override;
     cairo_surface_t* GetPicture() const { return m_Surface.GetSurface(); }
     virtual void Draw() = 0;
 

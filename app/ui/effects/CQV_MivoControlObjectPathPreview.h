@@ -53,5 +53,5 @@ private:
     CQV_Rect<long> m_ClientRect{0, 0, 0, 0};
     CQV_MivoObjectPreview m_List;
     const std::vector<CQV_MivoObject*>* m_pObjects = nullptr;  // the caller's, not owned
-    double m_Work[12] = {};
+    [[maybe_unused]] double m_Work[12] = {};
 };

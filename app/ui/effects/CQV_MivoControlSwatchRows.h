@@ -19,7 +19,7 @@ public:
     bool OnCreate(uint64_t, int64_t, int64_t) override { return true; }
     // The content view takes the rows' height; then it is drawn again.
     void Refresh(bool redraw);
-    void SetWidth(int64_t width) { m_ContentWidth = width; }
+    void SetWidth(int64_t width) override { m_ContentWidth = width; }
     // The width inside the scroll view beside its vertical scroll bar.
     void FitToScrollView(QV_NATIVE_VIEW scrollView);
     virtual int64_t GetRowCount() const = 0;

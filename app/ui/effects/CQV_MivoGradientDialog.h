@@ -64,7 +64,7 @@ private:
     CQV_MivoControlGradientPresets m_Presets;
     CQV_ControlScrollView m_ScrollView;
     CQV_ControlButton m_Remove;
-    CQV_MivoGradientDialog* m_pOwner;
+    [[maybe_unused]] CQV_MivoGradientDialog* m_pOwner;
 };
 
 class CQV_MivoGradientSettingsPane : public CQV_Dialog {

@@ -19,8 +19,8 @@ public:
 
     bool OnInitDialog() override;
     int OnCommand(uint64_t command, int64_t* pResult) override;
-    bool AttachControls();
-    bool InitControls() { return true; }
+    bool AttachControls() override;
+    bool InitControls() override { return true; }
     void UpdateControls(int64_t, int64_t) override { ShowValues(); }
     void ShowValues();
     // Applies the boxes; false only without a current document.

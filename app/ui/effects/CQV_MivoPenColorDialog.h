@@ -40,7 +40,7 @@ public:
     void DrawView(cairo_t* pContext, int64_t width, int64_t height) override;
 
 private:
-    CQV_MivoPenColorDialog* m_pOwner;
+    [[maybe_unused]] CQV_MivoPenColorDialog* m_pOwner;
     CQV_MivoPenSet* m_pSet = nullptr;
     CQV_MivoPen* m_pSelected = nullptr;
 };

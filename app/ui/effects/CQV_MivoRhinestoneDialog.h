@@ -70,7 +70,7 @@ public:
     CQV_MivoRhinestoneStone* m_pChosenStone = nullptr;
 
 private:
-    CQV_MivoWorkspaceHost* m_pWorkspace;
+    [[maybe_unused]] CQV_MivoWorkspaceHost* m_pWorkspace;
     CQV_MivoRhinestoneDialog* m_pDialog;
     CQV_MivoControlRhinestoneStonesScrollView* m_pScrollView = nullptr;
     std::vector<CQV_MivoRhinestoneStone*> m_Stones;  // not owned

@@ -520,7 +520,6 @@ TEST_F(GazelleJobTest, CancelOneSecondInStopsThePenMovesWithinHalfASecond)
     std::vector<std::pair<Clock::time_point, std::string>> writes;
     // A cutter that takes a block every 20 ms.
     d.m_Memory.m_OnWrite = [&] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
-    std::atomic<bool> done{false};
     Clock::time_point cancelledAt;
     std::thread user([&] {
         std::this_thread::sleep_for(std::chrono::seconds(1));

@@ -51,7 +51,7 @@ public:
     }
     void GetWindowClientRect(QV_RECT* pRect) override { GetClientRect(pRect); }
     // The window's reload: the library page reads its folders again.
-    bool ReloadAll() { return m_pLibraryView && m_pLibraryView->Reload(); }
+    bool ReloadAll() override { return m_pLibraryView && m_pLibraryView->Reload(); }
     bool OnInitDialog() override
     {
         CreateViews("Pattern Library", "Image Patterns");

@@ -316,8 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
 // vertices of an outline; two large outlines must unite at once and exactly.
 TEST(ClipperFrontEnd, LargeOutlinesUniteToTheSameRegion)
 {
-    const int n = 20000;
-    auto polygon = [n](double cx) {
+    constexpr int n = 20000;
+    auto polygon = [](double cx) {
         auto* s = new CQV_MivoObjectShape();
         auto* sp = new CQV_MivoSubPath(0);
         for (int i = 0; i < n; ++i) {

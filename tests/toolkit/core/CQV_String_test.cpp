@@ -58,7 +58,8 @@ TEST(CQV_String, NullAssignmentsKeepOrEmpty)
 TEST(CQV_String, SelfAssignmentAndCopiesAreDeep)
 {
     CQV_String a("text");
-    a = a;
+    const CQV_String& same = a;
+    a = same;
     EXPECT_STREQ(a.GetString(), "text");
     CQV_String b(a);
     b.MakeUpper();

@@ -142,7 +142,7 @@ TEST(QV_Base64, StreamingDecodeAcrossBlocks)
     char out[16] = {};
     int n = QV_Base64DecodeBlock("Zm9v", 2, out, st);
     EXPECT_EQ(n, 1);
-    n += QV_Base64DecodeBlock("Zm9v\nYmFy" + 2, 7, out + n, st);
+    n += QV_Base64DecodeBlock(&"Zm9v\nYmFy"[2], 7, out + n, st);
     EXPECT_EQ(n, 6);
     EXPECT_EQ(std::string(out, 6), "foobar");
 
