@@ -112,9 +112,11 @@ public:
     CQV_MivoFileEntry* GetFolderBeingRead() const;
     // Keeps the index whole, so that a search finds the designs of folders never opened:
     // a worker walks the library's folders (GetIndexedFolders), the most recently changed
-    // first, and makes the rows of every file the index does not hold yet; the main
-    // thread writes them in short turns. Started at start-up; a running indexing is
-    // stopped first. False (nothing started) without an index, folders or main loop.
+    // first, and makes the rows of every file the index does not hold yet or that
+    // changed since (its time or size), and drops those of files gone; the main thread
+    // writes them in short turns. Started at start-up and again by a search, so that
+    // files changed outside the program are found; a running indexing is stopped first.
+    // False (nothing started) without an index, folders or main loop.
     // beforeEachFolder, when given, runs on the worker before each folder.
     bool StartLibraryIndexing(std::function<void()> beforeEachFolder = {});
     // Drops the running indexing; what it wrote stays. Its worker ends within one file
@@ -126,6 +128,8 @@ public:
     // ended runs on the main thread when an indexing has written its last rows; one
     // listener per owner, a null function removes it.
     void SetIndexingListener(const void* owner, std::function<void()> ended);
+    // Whether the last indexing that ended wrote or dropped any row.
+    bool DidIndexingChangeRows() const { return m_bIndexingChanged; }
     // The disk folders whose files the index holds; none in the base.
     virtual std::vector<CQV_Path> GetIndexedFolders() const { return {}; }
     static constexpr std::chrono::milliseconds kIndexStepBudget{10};
@@ -227,6 +231,7 @@ private:
     // Stops the indexing, letting its worker end within grace before it is let go.
     void EndLibraryIndexing(std::chrono::milliseconds grace);
     std::shared_ptr<LibraryIndexing> m_pIndexing;
+    bool m_bIndexingChanged = false;
     std::vector<std::pair<const void*, std::function<void()>>> m_IndexingListeners;
 
     struct FolderReading;
