@@ -135,6 +135,14 @@ bool CQV_MivoFileEntryDatabase::Open()
         return false;
     m_pDb = QV_OpenLibraryTable(file, "SELECT name FROM sqlite_master WHERE type='table' AND name='files'",
                                 kFilesTableSql, m_Name, nullptr);
+    // Rows are written on the UI thread: in a write-ahead log a commit appends to it and
+    // waits on no disk flush (the log is flushed when folded back into the file), so a
+    // filling folder never pauses on the disk. A crash may lose the last rows, which the
+    // indexing makes again.
+    if (m_pDb) {
+        sqlite3_exec(m_pDb, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_pDb, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
     m_bFolded = m_pDb && FileIndexAddFoldedColumns(m_pDb, m_Name);
     // What each file was like when its rows were read, so that a later pass re-reads
     // only what changed. In a file of its own beside the index, written in the same

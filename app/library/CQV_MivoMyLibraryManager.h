@@ -90,7 +90,7 @@ public:
     // Drops the running search, if any: its done is never called.
     void StopSearch();
     bool IsSearching() const { return m_pSearch != nullptr; }
-    static constexpr std::chrono::milliseconds kSearchStepBudget{15};
+    static constexpr std::chrono::milliseconds kSearchStepBudget{8};
 
     // Makes a file's entry from the file alone, on any thread: it touches neither the
     // manager nor the tree. Null for a library whose entries are made only on the main
@@ -132,11 +132,11 @@ public:
     bool DidIndexingChangeRows() const { return m_bIndexingChanged; }
     // The disk folders whose files the index holds; none in the base.
     virtual std::vector<CQV_Path> GetIndexedFolders() const { return {}; }
-    static constexpr std::chrono::milliseconds kIndexStepBudget{10};
+    static constexpr std::chrono::milliseconds kIndexStepBudget{6};
 
     // How long one turn of the loop files entries, and how often the index rows of a
     // fill are written (and at its end or stop).
-    static constexpr std::chrono::milliseconds kFillStepBudget{15};
+    static constexpr std::chrono::milliseconds kFillStepBudget{8};
     static constexpr std::chrono::milliseconds kFillCommitEvery{500};
 
     CQV_MivoWorkspaceHost* m_pWorkspace;
@@ -237,7 +237,7 @@ private:
     struct FolderReading;
     struct MadeBatch;
     struct SearchState;
-    static void SearchStep(const std::shared_ptr<SearchState>& search);
+    static void SearchStep(const std::shared_ptr<SearchState>& search, std::chrono::milliseconds budget = kSearchStepBudget);
     // Main thread: files the oldest batch waiting, and asks again while more wait.
     static void FileNextBatch(const std::shared_ptr<FolderReading>& reading);
     // Main thread: files what the worker made until the deadline passes (at least one
