@@ -151,6 +151,11 @@ bool CQV_MivoFileEntryDatabase::Open()
         QV_LibraryStatement attach(m_pDb, "ATTACH DATABASE ? AS stamps", m_Name);
         attach.BindText(1, StampsFileOf(file.GetPathString()));
         m_bStamps = attach.Run() && sqlite3_exec(m_pDb, kStampsTableSql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        // Written as the index is (a stamp lost to a crash only has its file read again).
+        if (m_bStamps) {
+            sqlite3_exec(m_pDb, "PRAGMA stamps.journal_mode=WAL", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_pDb, "PRAGMA stamps.synchronous=NORMAL", nullptr, nullptr, nullptr);
+        }
         if (!m_bStamps)
             spdlog::warn("library index {} stamps: {}", m_Name, sqlite3_errmsg(m_pDb));
     }
