@@ -16,17 +16,22 @@ struct QV_UiGapMeter::Private {
     std::FILE* log = nullptr;
     qint64 secondStartNs = 0;
     qint64 secondLargestNs = 0;
+    qint64 secondLargestAtNs = 0;  // when that gap ended
 
     void Tick()
     {
         const qint64 now = clock.nsecsElapsed();
         const qint64 gap = now - lastTickNs;
         largestNs = std::max(largestNs, gap);
-        secondLargestNs = std::max(secondLargestNs, gap);
+        if (gap > secondLargestNs) {
+            secondLargestNs = gap;
+            secondLargestAtNs = now;
+        }
         lastTickNs = now;
         ++ticks;
         if (log && now - secondStartNs >= 1000000000) {
-            std::fprintf(log, "%.1f %.1f\n", double(now) / 1e9, double(secondLargestNs) / 1e6);
+            std::fprintf(log, "%.1f %.1f %.3f\n", double(now) / 1e9, double(secondLargestNs) / 1e6,
+                         double(secondLargestAtNs) / 1e9);
             std::fflush(log);
             secondStartNs = now;
             secondLargestNs = 0;

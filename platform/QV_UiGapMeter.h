@@ -2,8 +2,8 @@
 // How long the UI thread goes without turning its event loop: a timer ticks every few
 // milliseconds on it, and the largest gap between two ticks is what a user feels as a
 // pause. Optionally each second's largest gap is appended to a log file, one line
-// "<seconds since start> <largest gap in ms>", so that a run of the program can be
-// looked at afterwards.
+// "<seconds since start> <largest gap in ms> <seconds at which that gap ended>", so
+// that a run of the program can be looked at afterwards.
 
 #include <memory>
 #include <string>

@@ -6,7 +6,8 @@
 # folder chosen and filled into the grid, a search, and a design clicked onto the mat.
 # Pictures of each step are left in the folder, and the largest pause of the UI
 # thread (between the ticks of its 10 ms timer, MIVORA_UI_GAPS_LOG) in each step is
-# printed and kept in <folder>/library_gaps.txt. Given a limit in ms, the run fails
+# printed and kept in <folder>/library_gaps.txt (each second's largest gap in
+# library_gaps_per_second.log). Given a limit in ms, the run fails
 # when the fill or the search paused longer (for a Release program; the check run
 # with the tests only looks).
 # Usage: library_xvfb_check.sh <mivora> <grabber> <folder> [designs] [limit-ms]
@@ -123,15 +124,16 @@ shot 9_on_the_mat
 mark end "$(now)"
 kill -0 "$pid" || fail "the program ended"
 
-# The largest gap logged in each step (the log has one line a second: its time and
-# the largest gap of that second).
+# The largest gap logged in each step (the log has one line a second: its time, the
+# largest gap of that second and when that gap ended, which places it in a step).
 out=$folder/library_gaps.txt
 : >"$out"
+cp "$gaps" "$folder/library_gaps_per_second.log"
 worst=0
 for ((i = 1; i < ${#phases[@]}; i++)); do
   read -r name _ from <<<"${phases[i - 1]}"
   read -r _ _ to <<<"${phases[i]}"
-  largest=$(awk -v a="$from" -v b="$to" '$1 >= a && $1 <= b + 1 && $2 > m { m = $2 } END { print m + 0 }' "$gaps")
+  largest=$(awk -v a="$from" -v b="$to" '$3 >= a && $3 < b && $2 > m { m = $2 } END { print m + 0 }' "$gaps")
   echo "$name: largest UI-thread gap ${largest} ms (${from}-${to} s)" | tee -a "$out"
   if [[ -n $limit && ($name == fill || $name == search) ]] &&
     awk -v g="$largest" -v l="$limit" 'BEGIN { exit !(g > l) }'; then
