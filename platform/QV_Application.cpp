@@ -1,4 +1,5 @@
 #include "platform/QV_Application.h"
+#include "platform/QV_UiGapMeter.h"
 
 #include <syslog.h>
 
@@ -246,6 +247,8 @@ int QV_RunApplication(int argc, char** argv, QV_ApplicationDelegate* pDelegate)
     QApplication::setDesktopFileName("mivora");
     // Only the workspace ends the program (after its save prompts).
     QApplication::setQuitOnLastWindowClosed(false);
+    // For runs that look at how smooth the window stays (MIVORA_UI_GAPS_LOG).
+    QV_StartUiGapLogFromEnvironment();
 
     QV_Application application(pDelegate);
     application.WillFinishLaunching();

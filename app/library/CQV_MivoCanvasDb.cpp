@@ -2,6 +2,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "app/library/CQV_MivoFileEntryMivoCanvas.h"
 #include "app/library/QV_LibrarySql_p.h"
@@ -92,11 +97,25 @@ bool CQV_MivoCanvasDb::GetSizes(CQV_MivoFileEntryMivoCanvas* entry, const CQV_St
 
 bool CQV_MivoCanvasDb::CreateTables()
 {
+    CQV_Path file;
+    return GetFilePath(&file) && CreateTables(file);
+}
+
+bool CQV_MivoCanvasDb::CreateTables(const CQV_Path& file, const std::vector<TemplateSize>& more)
+{
     if (sqlite3_initialize() != SQLITE_OK)
         return false;
-    CQV_Path file;
-    if (!GetFilePath(&file))
-        return false;
+    std::vector<CanvasDbTemplateRow> templates(std::begin(kCanvasDbTemplates), std::end(kCanvasDbTemplates));
+    std::vector<CanvasDbSizeRow> sizes(std::begin(kCanvasDbSizes), std::end(kCanvasDbSizes));
+    for (const TemplateSize& size : more) {
+        auto known = std::find_if(templates.begin(), templates.end(),
+                                  [&](const CanvasDbTemplateRow& row) { return size.title == row.name; });
+        if (known == templates.end()) {
+            templates.push_back({int(templates.size()), size.title.c_str(), 1});
+            known = templates.end() - 1;
+        }
+        sizes.push_back({known->id, size.view.c_str(), size.size.c_str(), size.width, size.height});
+    }
     // A connection of its own: the program's reading one is read-only.
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.GetPathString().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
@@ -105,24 +124,25 @@ bool CQV_MivoCanvasDb::CreateTables()
         sqlite3_close(db);
         return false;
     }
-    bool ok = true;
+    bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     for (const char* create :
          {"CREATE TABLE mats ('mat_id' INTEGER NOT NULL, 'name' VARCHAR(255) NOT NULL, 'vsz' INTEGER (255) NOT NULL, "
           "PRIMARY KEY(mat_id,name))",
           "CREATE TABLE mat_sz ('mat_id' INTEGER NOT NULL, 'v' VARCHAR(255) NOT NULL, 'sz' VARCHAR(255) NOT NULL, 'w' "
           "REAL NOT NULL, 'h' REAL NOT NULL, PRIMARY KEY(mat_id,sz))"}) {
+        if (!ok)
+            break;
         QV_LibraryStatement statement(db, create, kMatsDbName);
         if (!statement.Run()) {
             if (statement.IsReady())
                 spdlog::warn("mats database: {}", sqlite3_errmsg(db));
             ok = false;
-            break;
         }
     }
     if (ok) {
         QV_LibraryStatement insert(db, "INSERT OR REPLACE INTO mats (mat_id, name, vsz) VALUES (?,?,?)", kMatsDbName);
         ok = insert.IsReady();
-        for (const CanvasDbTemplateRow& row : kCanvasDbTemplates) {
+        for (const CanvasDbTemplateRow& row : templates) {
             if (!ok)
                 break;
             insert.BindInt(1, row.id);
@@ -136,7 +156,7 @@ bool CQV_MivoCanvasDb::CreateTables()
         QV_LibraryStatement insert(db, "INSERT OR REPLACE INTO mat_sz (mat_id, v, sz, w, h) VALUES (?,?,?,?,?)",
                                    kMatsDbName);
         ok = insert.IsReady();
-        for (const CanvasDbSizeRow& row : kCanvasDbSizes) {
+        for (const CanvasDbSizeRow& row : sizes) {
             if (!ok)
                 break;
             insert.BindInt(1, row.id);
@@ -148,6 +168,9 @@ bool CQV_MivoCanvasDb::CreateTables()
             insert.Reset();
         }
     }
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return ok;
 }

@@ -2,6 +2,9 @@
 // The named sizes of the mat templates, per template and view: "Mats.dat", installed
 // with the program in its "Mats" folder and only ever read by the program.
 
+#include <string>
+#include <vector>
+
 class CQV_MivoFileEntryMivoCanvas;
 class CQV_Path;
 class CQV_String;
@@ -28,6 +31,14 @@ public:
     // making an install folder, never run by the program. False at the first failure,
     // for instance when the tables are there already.
     bool CreateTables();
+    // One named size of a template's view, as a sizes list gives it.
+    struct TemplateSize {
+        std::string title, view, size;
+        double width = 0, height = 0;
+    };
+    // The same into that file, then the sizes given, their templates numbered on after
+    // those of the tables' own rows in the order they first come.
+    static bool CreateTables(const CQV_Path& file, const std::vector<TemplateSize>& more = {});
 
 private:
     sqlite3* m_pDb = nullptr;

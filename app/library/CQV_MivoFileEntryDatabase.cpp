@@ -24,6 +24,20 @@ const char kFilesTableSql[] =
     "'file_id' INTEGER, 'title' VARCHAR(64), 'category' VARCHAR(64), 'keywords' VARCHAR(255), 'type' CHAR(8), "
     "'title_folded' TEXT, 'keywords_folded' TEXT, PRIMARY KEY(fname, path,title))";
 
+const char kStampsTableSql[] =
+    "CREATE TABLE IF NOT EXISTS stamps.file_stamps ('folder' TEXT NOT NULL, 'fname' TEXT NOT NULL, 'mtime' INTEGER "
+    "NOT NULL, 'size' INTEGER NOT NULL, PRIMARY KEY(folder, fname))";
+
+// The stamps beside an index file: "<name>.stamps" next to "<name>.dat".
+std::string StampsFileOf(const std::string& indexFile)
+{
+    const size_t dot = indexFile.rfind('.');
+    const size_t slash = indexFile.rfind('/');
+    return (dot != std::string::npos && (slash == std::string::npos || dot > slash) ? indexFile.substr(0, dot)
+                                                                                     : indexFile) +
+           ".stamps";
+}
+
 // An index written before the folded columns gains them, and every row whose folded
 // text is missing (written by an older program) gets it; nothing else changes, so the
 // older program still reads the file. False when the columns are not there after all.
@@ -87,7 +101,7 @@ bool FileIndexAddFoldedColumns(sqlite3* db, const std::string& name)
 CQV_MivoFileEntryDatabase::CQV_MivoFileEntryDatabase(const char* pName) : m_Name(pName ? pName : "") {}
 
 // Closed here so that an index dropped at exit does not hold its connection forever.
-CQV_MivoFileEntryDatabase::~CQV_MivoFileEntryDatabase() { sqlite3_close(m_pDb); }
+CQV_MivoFileEntryDatabase::~CQV_MivoFileEntryDatabase() { Close(); }
 
 bool CQV_MivoFileEntryDatabase::GetFilePath(CQV_Path* pPath) const
 {
@@ -103,17 +117,57 @@ bool CQV_MivoFileEntryDatabase::GetFilePath(CQV_Path* pPath) const
 
 bool CQV_MivoFileEntryDatabase::Open()
 {
-    if (m_pDb)
-        return true;
-    if (sqlite3_initialize() != SQLITE_OK)
-        return false;
     CQV_Path file;
-    if (!GetFilePath(&file))
+    const bool named = GetFilePath(&file);
+    if (m_pDb) {
+        // A connection kept from an earlier start may be on a file since deleted or
+        // moved (another home folder, a data folder moved away): writing to it fails
+        // as "readonly". It is let go and the file named now is opened instead.
+        int moved = 0;
+        const char* open = sqlite3_db_filename(m_pDb, "main");
+        if (!named ||
+            (open && file.GetPathString() == open &&
+             sqlite3_file_control(m_pDb, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && !moved))
+            return true;
+        Close();
+    }
+    if (!named || sqlite3_initialize() != SQLITE_OK)
         return false;
     m_pDb = QV_OpenLibraryTable(file, "SELECT name FROM sqlite_master WHERE type='table' AND name='files'",
                                 kFilesTableSql, m_Name, nullptr);
+    // Rows are written on the UI thread: in a write-ahead log a commit appends to it and
+    // waits on no disk flush (the log is flushed when folded back into the file), so a
+    // filling folder never pauses on the disk. A crash may lose the last rows, which the
+    // indexing makes again.
+    if (m_pDb) {
+        sqlite3_exec(m_pDb, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_pDb, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
     m_bFolded = m_pDb && FileIndexAddFoldedColumns(m_pDb, m_Name);
+    // What each file was like when its rows were read, so that a later pass re-reads
+    // only what changed. In a file of its own beside the index, written in the same
+    // transactions: the index file stays as other programs know it.
+    if (m_pDb) {
+        QV_LibraryStatement attach(m_pDb, "ATTACH DATABASE ? AS stamps", m_Name);
+        attach.BindText(1, StampsFileOf(file.GetPathString()));
+        m_bStamps = attach.Run() && sqlite3_exec(m_pDb, kStampsTableSql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        // Written as the index is (a stamp lost to a crash only has its file read again).
+        if (m_bStamps) {
+            sqlite3_exec(m_pDb, "PRAGMA stamps.journal_mode=WAL", nullptr, nullptr, nullptr);
+            sqlite3_exec(m_pDb, "PRAGMA stamps.synchronous=NORMAL", nullptr, nullptr, nullptr);
+        }
+        if (!m_bStamps)
+            spdlog::warn("library index {} stamps: {}", m_Name, sqlite3_errmsg(m_pDb));
+    }
     return m_pDb != nullptr;
+}
+
+void CQV_MivoFileEntryDatabase::Close()
+{
+    sqlite3_close_v2(m_pDb);
+    m_pDb = nullptr;
+    m_bFolded = false;
+    m_bStamps = false;
 }
 
 CQV_MivoFileEntryDatabase::Batch::Batch(CQV_MivoFileEntryDatabase* database)
@@ -187,7 +241,39 @@ bool CQV_MivoFileEntryDatabase::RemoveRow(const MIVO_FILE_ROW& row)
     return remove.Run();
 }
 
-bool CQV_MivoFileEntryDatabase::ReadIndexedFiles(const CQV_Path& file, std::unordered_set<std::string>* keys)
+bool CQV_MivoFileEntryDatabase::RemoveFileRows(const std::string& fname, const std::string& folder)
+{
+    if (!m_pDb)
+        return false;
+    // A bundle's parts are stored under their kind marker, not the folder.
+    QV_LibraryStatement remove(m_pDb, "DELETE FROM files WHERE fname=? AND (path=? OR (flags & 1) = 1)", m_Name);
+    remove.BindText(1, fname);
+    remove.BindText(2, folder);
+    const bool removed = remove.Run();
+    if (!m_bStamps)
+        return removed;
+    QV_LibraryStatement unstamp(m_pDb, "DELETE FROM stamps.file_stamps WHERE folder=? AND fname=?", m_Name);
+    unstamp.BindText(1, folder);
+    unstamp.BindText(2, fname);
+    return unstamp.Run() && removed;
+}
+
+bool CQV_MivoFileEntryDatabase::SetFileStamp(const std::string& fname, const std::string& folder,
+                                             const MIVO_FILE_STAMP& stamp)
+{
+    if (!m_pDb || !m_bStamps)
+        return false;
+    QV_LibraryStatement insert(
+        m_pDb, "INSERT OR REPLACE INTO stamps.file_stamps (folder, fname, mtime, size) VALUES (?,?,?,?)", m_Name);
+    insert.BindText(1, folder);
+    insert.BindText(2, fname);
+    insert.BindInt(3, stamp.mtime);
+    insert.BindInt(4, stamp.size);
+    return insert.Run();
+}
+
+bool CQV_MivoFileEntryDatabase::ReadIndexedFiles(const CQV_Path& file, std::unordered_set<std::string>* keys,
+                                                 std::unordered_map<std::string, MIVO_FILE_STAMP>* stamps)
 {
     if (!keys || sqlite3_initialize() != SQLITE_OK)
         return false;
@@ -208,6 +294,27 @@ bool CQV_MivoFileEntryDatabase::ReadIndexedFiles(const CQV_Path& file, std::unor
         ok = select.IsReady() && rc == SQLITE_DONE;
     }
     sqlite3_close(db);
+    db = nullptr;
+    // Without stamps (none written yet, or their file unreadable) every file is read again once.
+    if (ok && stamps &&
+        sqlite3_open_v2(StampsFileOf(file.GetPathString()).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT folder,fname,mtime,size FROM file_stamps", -1, &select, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(select) == SQLITE_ROW) {
+                const unsigned char* folder = sqlite3_column_text(select, 0);
+                const unsigned char* name = sqlite3_column_text(select, 1);
+                if (folder && name)
+                    (*stamps)[std::string(reinterpret_cast<const char*>(folder)) + "\n" +
+                              reinterpret_cast<const char*>(name)] = {sqlite3_column_int64(select, 2),
+                                                                      sqlite3_column_int64(select, 3)};
+            }
+        }
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
     return ok;
 }
 
@@ -216,7 +323,11 @@ bool CQV_MivoFileEntryDatabase::DeleteAll()
     if (!m_pDb)
         return false;
     QV_LibraryStatement remove(m_pDb, "DELETE FROM files", m_Name);
-    return remove.IsReady() && remove.Step() == SQLITE_DONE;
+    const bool removed = remove.IsReady() && remove.Step() == SQLITE_DONE;
+    // Without rows every file is to be read again.
+    if (removed && m_bStamps)
+        sqlite3_exec(m_pDb, "DELETE FROM stamps.file_stamps", nullptr, nullptr, nullptr);
+    return removed;
 }
 
 bool CQV_MivoFileEntryDatabase::GetDesignFileIds(std::vector<long>& ids, int kindBits)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -33,6 +34,13 @@ struct MIVO_FILE_ROW {
     std::string category;
     std::string keywords;  // joined by single blanks
     std::string type;      // "mivo", "mivofont", "svg", "vesk", "mivopat", "mivomat" or "bin"
+};
+
+// What a file was like when its rows were read: its change time (nanoseconds) and size.
+struct MIVO_FILE_STAMP {
+    int64_t mtime = 0;
+    int64_t size = 0;
+    bool operator==(const MIVO_FILE_STAMP& other) const { return mtime == other.mtime && size == other.size; }
 };
 
 class CQV_MivoFileEntryDatabase {
@@ -64,8 +72,11 @@ public:
     class SearchRun;
 
     // Opens the index file, creating it and its table when missing. False when the file
-    // cannot be opened or is not an index; nothing is written to such a file.
+    // cannot be opened or is not an index; nothing is written to such a file. Already
+    // open, it stays so while the file is the one the data folder names now and has
+    // not been moved or deleted since; otherwise that file is opened instead.
     bool Open();
+    void Close();
     bool IsOpen() const { return m_pDb != nullptr; }
     const std::string& GetName() const { return m_Name; }
     // "<name>.dat" in the data folder of the main application context; false while
@@ -86,7 +97,13 @@ public:
     // The files an index file has rows of, read through a connection of its own (so on
     // any thread, beside the one writing): "<folder>\n<file name>" for each row and
     // "\n<file name>" for a bundle's parts. False when the file cannot be read.
-    static bool ReadIndexedFiles(const CQV_Path& file, std::unordered_set<std::string>* keys);
+    // With `stamps`, also the stamp of each file the library's indexing read, under
+    // "<folder>\n<file name>" (kept in "<name>.stamps" beside the index file).
+    static bool ReadIndexedFiles(const CQV_Path& file, std::unordered_set<std::string>* keys,
+                                 std::unordered_map<std::string, MIVO_FILE_STAMP>* stamps = nullptr);
+    // Deletes every row of the file in that folder (a bundle's parts included) and its stamp.
+    bool RemoveFileRows(const std::string& fname, const std::string& folder);
+    bool SetFileStamp(const std::string& fname, const std::string& folder, const MIVO_FILE_STAMP& stamp);
     // The entry's row (MakeRow) added or replaced; true whenever the index could take it.
     bool AddFile(CQV_MivoFileEntry* entry, int64_t flags);
     // The title, category and keywords of the row of the entry's file in its folder.
@@ -134,6 +151,7 @@ private:
     std::string m_Name;
     sqlite3* m_pDb = nullptr;
     bool m_bFolded = false;  // the table has the folded columns searches compare
+    bool m_bStamps = false;  // the stamps file is attached as "stamps"
 };
 
 // A search whose rows have been read and are turned into entries of the manager's tree

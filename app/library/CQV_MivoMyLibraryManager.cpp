@@ -210,16 +210,19 @@ bool CQV_MivoMyLibraryManager::StartSearch(const CQV_String& text, std::function
     search->done = std::move(done);
     search->run = m_pDatabase ? m_pDatabase->StartSearch(text, this) : nullptr;
     m_pSearch = search;
-    SearchStep(search);
+    // The rows are read now and a first short step turns some into entries (a small
+    // search ends in it), so that the key press that asked holds the loop only briefly.
+    SearchStep(search, kSearchStepBudget / 2);
     return !(search->stopped && search->failed);
 }
 
-void CQV_MivoMyLibraryManager::SearchStep(const std::shared_ptr<SearchState>& search)
+void CQV_MivoMyLibraryManager::SearchStep(const std::shared_ptr<SearchState>& search,
+                                          std::chrono::milliseconds budget)
 {
     if (search->stopped)
         return;
     CQV_MivoMyLibraryManager* owner = search->owner;
-    if (search->run && !search->run->Step(std::chrono::steady_clock::now() + kSearchStepBudget)) {
+    if (search->run && !search->run->Step(std::chrono::steady_clock::now() + budget)) {
         QV_PostToMainThread([search] { SearchStep(search); });
         return;
     }

@@ -90,7 +90,7 @@ public:
     // Drops the running search, if any: its done is never called.
     void StopSearch();
     bool IsSearching() const { return m_pSearch != nullptr; }
-    static constexpr std::chrono::milliseconds kSearchStepBudget{15};
+    static constexpr std::chrono::milliseconds kSearchStepBudget{8};
 
     // Makes a file's entry from the file alone, on any thread: it touches neither the
     // manager nor the tree. Null for a library whose entries are made only on the main
@@ -112,9 +112,11 @@ public:
     CQV_MivoFileEntry* GetFolderBeingRead() const;
     // Keeps the index whole, so that a search finds the designs of folders never opened:
     // a worker walks the library's folders (GetIndexedFolders), the most recently changed
-    // first, and makes the rows of every file the index does not hold yet; the main
-    // thread writes them in short turns. Started at start-up; a running indexing is
-    // stopped first. False (nothing started) without an index, folders or main loop.
+    // first, and makes the rows of every file the index does not hold yet or that
+    // changed since (its time or size), and drops those of files gone; the main thread
+    // writes them in short turns. Started at start-up and again by a search, so that
+    // files changed outside the program are found; a running indexing is stopped first.
+    // False (nothing started) without an index, folders or main loop.
     // beforeEachFolder, when given, runs on the worker before each folder.
     bool StartLibraryIndexing(std::function<void()> beforeEachFolder = {});
     // Drops the running indexing; what it wrote stays. Its worker ends within one file
@@ -126,13 +128,15 @@ public:
     // ended runs on the main thread when an indexing has written its last rows; one
     // listener per owner, a null function removes it.
     void SetIndexingListener(const void* owner, std::function<void()> ended);
+    // Whether the last indexing that ended wrote or dropped any row.
+    bool DidIndexingChangeRows() const { return m_bIndexingChanged; }
     // The disk folders whose files the index holds; none in the base.
     virtual std::vector<CQV_Path> GetIndexedFolders() const { return {}; }
-    static constexpr std::chrono::milliseconds kIndexStepBudget{10};
+    static constexpr std::chrono::milliseconds kIndexStepBudget{6};
 
     // How long one turn of the loop files entries, and how often the index rows of a
     // fill are written (and at its end or stop).
-    static constexpr std::chrono::milliseconds kFillStepBudget{15};
+    static constexpr std::chrono::milliseconds kFillStepBudget{8};
     static constexpr std::chrono::milliseconds kFillCommitEvery{500};
 
     CQV_MivoWorkspaceHost* m_pWorkspace;
@@ -227,12 +231,13 @@ private:
     // Stops the indexing, letting its worker end within grace before it is let go.
     void EndLibraryIndexing(std::chrono::milliseconds grace);
     std::shared_ptr<LibraryIndexing> m_pIndexing;
+    bool m_bIndexingChanged = false;
     std::vector<std::pair<const void*, std::function<void()>>> m_IndexingListeners;
 
     struct FolderReading;
     struct MadeBatch;
     struct SearchState;
-    static void SearchStep(const std::shared_ptr<SearchState>& search);
+    static void SearchStep(const std::shared_ptr<SearchState>& search, std::chrono::milliseconds budget = kSearchStepBudget);
     // Main thread: files the oldest batch waiting, and asks again while more wait.
     static void FileNextBatch(const std::shared_ptr<FolderReading>& reading);
     // Main thread: files what the worker made until the deadline passes (at least one

@@ -1,5 +1,6 @@
 // The index kept whole from start-up: a worker walks the library's folders and makes
-// the rows of the files the index lacks; the main thread writes them in short turns.
+// the rows of the files the index lacks or that changed since it read them, and drops
+// those of files gone; the main thread writes them in short turns.
 
 #include <algorithm>
 #include <atomic>
@@ -10,12 +11,16 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoFileEntryDatabase.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
+#include "toolkit/core/CQV_Path.h"
+#include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 
 namespace fs = std::filesystem;
@@ -28,13 +33,34 @@ struct CQV_MivoMyLibraryManager::LibraryIndexing {
     std::atomic<long> foldersTotal{0};
     CQV_MivoMyLibraryManager* owner = nullptr;
     std::mutex mutex;
+    // A file read again or gone: its rows and stamp are dropped first.
+    struct Cleared {
+        std::string fname, folder;
+    };
+    struct Stamped {
+        std::string fname, folder;
+        MIVO_FILE_STAMP stamp;
+    };
+    // What a file read again says of itself now, for the tree's entry of it.
+    struct Refreshed {
+        std::string path, title, category;
+        std::vector<std::string> keywords;
+    };
     struct Batch {
+        std::vector<Cleared> cleared;
         std::vector<MIVO_FILE_ROW> removed, added;
+        std::vector<Stamped> stamps;
+        std::vector<Refreshed> refreshed;
+        bool Empty() const
+        {
+            return cleared.empty() && removed.empty() && added.empty() && stamps.empty() && refreshed.empty();
+        }
     };
     std::deque<Batch> ready;
     bool posted = false;    // a step is queued on the main thread
     bool finished = false;  // the worker has posted its last batch
     std::atomic<bool> workerEnded{false};
+    bool changed = false;   // a step wrote or dropped rows
     std::thread worker;
 };
 
@@ -66,26 +92,44 @@ void CollectIndexedFolders(const fs::path& folder, std::set<fs::path>& visited, 
         CollectIndexedFolders(sub, visited, out, stop);
 }
 
+struct IndexedFile {
+    fs::path path;
+    MIVO_FILE_STAMP stamp;
+};
+
 // The folder's regular files (after links), the most recently changed first. Anything
 // else (pipes, devices, sockets) is never opened.
-std::vector<fs::path> IndexedFilesOf(const fs::path& folder)
+std::vector<IndexedFile> IndexedFilesOf(const fs::path& folder)
 {
-    std::vector<std::pair<fs::file_time_type, fs::path>> files;
+    std::vector<IndexedFile> files;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kindError;
         if (!it->is_regular_file(kindError))
             continue;
-        files.emplace_back(it->last_write_time(kindError), it->path());
+        const fs::file_time_type changed = it->last_write_time(kindError);
+        const auto size = it->file_size(kindError);
+        files.push_back({it->path(),
+                         {int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(changed.time_since_epoch())
+                                      .count()),
+                          kindError ? int64_t(-1) : int64_t(size)}});
     }
-    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    std::sort(files.begin(), files.end(), [](const IndexedFile& a, const IndexedFile& b) {
+        return a.stamp.mtime != b.stamp.mtime ? a.stamp.mtime > b.stamp.mtime : a.path < b.path;
     });
-    std::vector<fs::path> out;
-    out.reserve(files.size());
-    for (auto& file : files)
-        out.push_back(std::move(file.second));
-    return out;
+    return files;
+}
+
+// Whether the folder text is one of the roots or lies below one.
+bool IsBelowRoots(const std::string& folder, const std::vector<fs::path>& roots)
+{
+    for (const fs::path& root : roots) {
+        const std::string text = root.string();
+        if (folder == text || (folder.size() > text.size() && folder.compare(0, text.size(), text) == 0 &&
+                               (text.back() == '/' || folder[text.size()] == '/')))
+            return true;
+    }
+    return false;
 }
 
 // The rows the main thread's filing would write for a made entry: a bundle's own row
@@ -136,7 +180,7 @@ bool CQV_MivoMyLibraryManager::StartLibraryIndexing(std::function<void()> before
             bool call = false;
             {
                 std::lock_guard<std::mutex> lock(indexing->mutex);
-                if (!batch.added.empty() || !batch.removed.empty())
+                if (!batch.Empty())
                     indexing->ready.push_back(std::move(batch));
                 indexing->finished = last;
                 call = !indexing->posted;
@@ -146,7 +190,9 @@ bool CQV_MivoMyLibraryManager::StartLibraryIndexing(std::function<void()> before
                 QV_PostToMainThread([indexing] { IndexingStep(indexing); });
         };
         std::unordered_set<std::string> known;
-        CQV_MivoFileEntryDatabase::ReadIndexedFiles(indexFile, &known);
+        std::unordered_map<std::string, MIVO_FILE_STAMP> stamps;
+        CQV_MivoFileEntryDatabase::ReadIndexedFiles(indexFile, &known, &stamps);
+        std::unordered_set<std::string> seen;
         std::vector<IndexedFolder> folders;
         std::set<fs::path> visited;
         for (const fs::path& root : rootPaths)
@@ -162,18 +208,36 @@ bool CQV_MivoMyLibraryManager::StartLibraryIndexing(std::function<void()> before
         for (const IndexedFolder& folder : folders) {
             if (beforeEachFolder)
                 beforeEachFolder();
-            for (const fs::path& file : IndexedFilesOf(folder.path)) {
+            for (const IndexedFile& file : IndexedFilesOf(folder.path)) {
                 if (indexing->stop)
                     return;
-                const CQV_Path path(file.string().c_str());
+                const CQV_Path path(file.path.string().c_str());
                 const std::string name = path.GetFilenameString(false);
-                if (known.count(path.GetDirectoryString() + "\n" + name) || known.count("\n" + name))
+                const std::string dir = path.GetDirectoryString();
+                const std::string key = dir + "\n" + name;
+                seen.insert(key);
+                const auto stamp = stamps.find(key);
+                // Read when new, changed since it was read (a file that is no design
+                // included, so it is not tried again), or of unknown age: its rows
+                // filed by a folder's reading or by an older program.
+                if (stamp != stamps.end() && stamp->second == file.stamp)
                     continue;
-                CQV_MivoFileEntry* entry = maker(path);
-                if (!entry)
-                    continue;
-                IndexRowsOf(entry, batch.removed, batch.added);
-                delete entry;
+                const bool again = stamp != stamps.end() || known.count(key) || known.count("\n" + name);
+                if (again)
+                    batch.cleared.push_back({name, dir});
+                batch.stamps.push_back({name, dir, file.stamp});
+                if (CQV_MivoFileEntry* entry = maker(path)) {
+                    IndexRowsOf(entry, batch.removed, batch.added);
+                    if (again && !entry->IsBundleFolder()) {
+                        LibraryIndexing::Refreshed now{path.GetPathString(), entry->m_Title.GetString(),
+                                                       entry->m_Category.GetString(), {}};
+                        for (const CQV_String* keyword : entry->m_Keywords)
+                            if (keyword && keyword->GetString())
+                                now.keywords.emplace_back(keyword->GetString());
+                        batch.refreshed.push_back(std::move(now));
+                    }
+                    delete entry;
+                }
                 if (batch.added.size() >= kBatch || Clock::now() - since >= kWait) {
                     post(std::move(batch), false);
                     batch = {};
@@ -181,15 +245,36 @@ bool CQV_MivoMyLibraryManager::StartLibraryIndexing(std::function<void()> before
                 }
             }
             // A folder's rows go as one: the newest folders are searchable first.
-            if (!batch.added.empty() || !batch.removed.empty()) {
+            if (!batch.Empty()) {
                 post(std::move(batch), false);
                 batch = {};
                 since = Clock::now();
             }
             ++indexing->foldersDone;
         }
-        if (!indexing->stop)
-            post(std::move(batch), true);
+        if (indexing->stop)
+            return;
+        // The rows of files no longer there: in a folder walked, or in one gone from below
+        // the roots. (A folder reached twice through links is walked once, by one name.)
+        std::unordered_set<std::string> walked;
+        for (const IndexedFolder& folder : folders)
+            walked.insert(CQV_Path((folder.path / "-").string().c_str()).GetDirectoryString());
+        auto gone = [&](const std::string& key) {
+            const size_t cut = key.find('\n');
+            if (cut == std::string::npos || cut == 0 || seen.count(key))
+                return;
+            const std::string dir = key.substr(0, cut);
+            std::error_code ec;
+            if (walked.count(dir) || (IsBelowRoots(dir, rootPaths) && !fs::is_directory(dir, ec))) {
+                batch.cleared.push_back({key.substr(cut + 1), dir});
+                seen.insert(key);
+            }
+        };
+        for (const auto& stamp : stamps)
+            gone(stamp.first);
+        for (const std::string& key : known)
+            gone(key);
+        post(std::move(batch), true);
     });
     return true;
 }
@@ -221,10 +306,30 @@ void CQV_MivoMyLibraryManager::IndexingStep(const std::shared_ptr<LibraryIndexin
                 batch = std::move(indexing->ready.front());
                 indexing->ready.pop_front();
             }
+            for (const LibraryIndexing::Cleared& file : batch.cleared)
+                owner->m_pDatabase->RemoveFileRows(file.fname, file.folder);
             for (const MIVO_FILE_ROW& row : batch.removed)
                 owner->m_pDatabase->RemoveRow(row);
             for (const MIVO_FILE_ROW& row : batch.added)
                 owner->m_pDatabase->AddRow(row);
+            for (const LibraryIndexing::Stamped& file : batch.stamps)
+                owner->m_pDatabase->SetFileStamp(file.fname, file.folder, file.stamp);
+            // An entry the tree holds of a file changed on the disk names it as it is now (its
+            // picture is drawn again when its folder is read again).
+            for (const LibraryIndexing::Refreshed& file : batch.refreshed) {
+                CQV_MivoFileEntry* root = owner->GetTreeRoot();
+                CQV_MivoFileEntry* entry =
+                    root ? root->FindOrAddFileByPath(CQV_Path(file.path.c_str()), nullptr, owner, 0) : nullptr;
+                if (!entry)
+                    continue;
+                entry->SetTitle(CQV_String(file.title.c_str()));
+                entry->SetCategory(CQV_String(file.category.c_str()));
+                entry->ClearKeywords();
+                for (const std::string& keyword : file.keywords)
+                    if (!keyword.empty())
+                        entry->AddKeyword(new CQV_String(keyword.c_str()));
+            }
+            indexing->changed = indexing->changed || !batch.cleared.empty() || !batch.added.empty();
         }
     }
     if (more) {
@@ -236,6 +341,7 @@ void CQV_MivoMyLibraryManager::IndexingStep(const std::shared_ptr<LibraryIndexin
     // The worker posted its last batch as its last act: it is ending, not working.
     if (indexing->worker.joinable())
         indexing->worker.join();
+    owner->m_bIndexingChanged = indexing->changed;
     owner->m_pIndexing.reset();
     const auto listeners = owner->m_IndexingListeners;
     for (const auto& listener : listeners)

@@ -236,7 +236,9 @@ int CQV_MivoMyLibraryView_MyLibrary::RemoveFavorite(CQV_MivoFileEntry* pEntry)
     return 1;
 }
 
-int CQV_MivoMyLibraryView_MyLibrary::Search(const CQV_String& text)
+int CQV_MivoMyLibraryView_MyLibrary::Search(const CQV_String& text) { return RunSearch(text, true); }
+
+int CQV_MivoMyLibraryView_MyLibrary::RunSearch(const CQV_String& text, bool refresh)
 {
     // A new search deletes the folder of the last one: the page lets go of it first.
     if (m_pManager && m_pLastFolder && m_pLastFolder == m_pManager->m_pSearchResults)
@@ -251,10 +253,24 @@ int CQV_MivoMyLibraryView_MyLibrary::Search(const CQV_String& text)
         OnFolderSelected(results);
         ShowSearchInfo();
     });
+    // A design edited, added or removed outside the program since the index was made is
+    // found by looking the library over (on the indexing's worker: only what changed is
+    // read again); the search is made again when that changed the index.
+    if (!m_pManager->IsIndexingLibrary())
+        m_bRefreshing = false;  // a look-over stopped before its end
+    if (refresh && !m_pManager->IsIndexingLibrary())
+        m_bRefreshing = m_pManager->StartLibraryIndexing();
+    const bool lookedOver = m_bRefreshing;
     // Results shown while the index was filling say so; once it is whole they say that.
-    m_pManager->SetIndexingListener(this, [this] {
-        if (m_pManager && m_pLastFolder && m_pLastFolder == m_pManager->m_pSearchResults)
-            ShowSearchInfo(true);
+    const CQV_String searched = text;
+    m_pManager->SetIndexingListener(this, [this, lookedOver, searched] {
+        m_bRefreshing = false;
+        if (!m_pManager || !m_pLastFolder || m_pLastFolder != m_pManager->m_pSearchResults)
+            return;
+        if (lookedOver && m_pManager->DidIndexingChangeRows())
+            RunSearch(searched, false);
+        else
+            ShowSearchInfo(!lookedOver);
     });
     return 1;
 }
@@ -266,7 +282,7 @@ void CQV_MivoMyLibraryView_MyLibrary::ShowSearchInfo(bool indexedSince)
         return;
     const size_t found = results->m_Files.size() + results->m_Folders.size();
     std::string text = found == 1 ? "1 design found." : std::to_string(found) + " designs found.";
-    if (m_pManager->IsIndexingLibrary()) {
+    if (m_pManager->IsIndexingLibrary() && !m_bRefreshing) {
         long done = 0, total = 0;
         m_pManager->GetIndexingProgress(&done, &total);
         text += " The library is still being indexed";

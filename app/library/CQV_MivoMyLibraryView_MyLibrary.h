@@ -68,8 +68,12 @@ public:
     void ShowSearchInfo(bool indexedSince = false);
 
 private:
+    // refresh: the library is looked over for files changed outside the program (unless
+    // an indexing runs already); when that finds changes the search is made again.
+    int RunSearch(const CQV_String& text, bool refresh);
 
     CQV_MivoMyLibraryTreeView_MyLib m_TreePane;
     CQV_MivoMyLibraryThumbView_MyLibrary m_ThumbPane;
     CQV_MivoMyLibraryManager_MyLibrary* m_pManager = nullptr;  // the workspace's
+    bool m_bRefreshing = false;  // the indexing running was started by a search, to look the library over
 };

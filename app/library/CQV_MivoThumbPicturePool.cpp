@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <algorithm>
@@ -229,18 +231,52 @@ void CQV_MivoThumbPicturePool::Run()
                 cairo_surface_destroy(p);
         });
         std::weak_ptr<Shared> weak = shared;
-        QV_PostToMainThread([weak, held, done = std::move(job.done)] {
-            const std::shared_ptr<Shared> alive = weak.lock();
-            bool deliver = false;
-            if (alive) {
-                std::lock_guard<std::mutex> lock(alive->mutex);
-                --alive->pending;
-                deliver = !alive->stop;
-            }
-            if (deliver && done)
-                done(held ? cairo_surface_reference(held.get()) : nullptr);
-        });
+        bool post = false;
+        {
+            std::lock_guard<std::mutex> lock(shared->mutex);
+            shared->finished.push_back([weak, held, done = std::move(job.done)] {
+                const std::shared_ptr<Shared> alive = weak.lock();
+                bool deliver = false;
+                if (alive) {
+                    std::lock_guard<std::mutex> lock(alive->mutex);
+                    --alive->pending;
+                    deliver = !alive->stop;
+                }
+                if (deliver && done)
+                    done(held ? cairo_surface_reference(held.get()) : nullptr);
+            });
+            post = !shared->deliveryPosted;
+            shared->deliveryPosted = true;
+        }
+        if (post)
+            QV_PostToMainThread([weak] { Deliver(weak); });
     }
+}
+
+void CQV_MivoThumbPicturePool::Deliver(const std::weak_ptr<Shared>& weak)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(5);
+    for (bool first = true;; first = false) {
+        std::function<void()> hand;
+        {
+            const std::shared_ptr<Shared> alive = weak.lock();
+            if (!alive)
+                return;
+            std::lock_guard<std::mutex> lock(alive->mutex);
+            if (alive->finished.empty()) {
+                alive->deliveryPosted = false;
+                return;
+            }
+            if (!first && Clock::now() >= deadline)
+                break;
+            hand = std::move(alive->finished.front());
+            alive->finished.pop_front();
+        }
+        // Run without the lock (and without holding the pool): the receiver may drop the pool.
+        hand();
+    }
+    QV_PostToMainThread([weak] { Deliver(weak); });
 }
 
 cairo_surface_t* CQV_MivoThumbPictureCache::Find(const QV_THUMB_PICTURE_KEY& key)

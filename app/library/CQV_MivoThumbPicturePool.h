@@ -89,8 +89,14 @@ private:
         std::deque<Job> queue;
         bool stop = false;
         long pending = 0;
+        // Finished pictures waiting for the main thread, handed over a few at a time.
+        std::deque<std::function<void()>> finished;
+        bool deliveryPosted = false;
     };
     void Run();
+    // Main thread: hands over finished pictures until a short share of the turn is used,
+    // then goes on in the next turn, so that many pictures never hold the loop at once.
+    static void Deliver(const std::weak_ptr<Shared>& weak);
 
     std::shared_ptr<Shared> m_pShared;
     std::vector<std::thread> m_Threads;

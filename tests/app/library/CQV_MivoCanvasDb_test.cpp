@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/library/CQV_MivoFileEntryMivoCanvas.h"
+#include "toolkit/core/CQV_Path.h"
 #include "tests/app/library/LibraryTreeTest_p.h"
 
 namespace {
@@ -88,6 +89,44 @@ TEST_F(MatsDatabaseTest, SizesOfATemplateAndViewInStoredOrder)
     }
     // Reading never writes to the installed file.
     EXPECT_EQ(mivora_test::TempDir::Read(MatsFile()), before);
+}
+
+// The sizes of further templates follow the tables' own rows: a new title gets the next
+// number, a known one keeps its own, and each is read back in the order given.
+TEST_F(MatsDatabaseTest, FurtherSizesFollowTheTablesOwnRows)
+{
+    const std::vector<CQV_MivoCanvasDb::TemplateSize> more = {
+        {"Bookmark", "Bookmark", "Standard", 2, 7},
+        {"Bookmark", "Bookmark", "Narrow", 1.5, 6},
+        {"Shorts", "Side", "Kids", 6, 8},
+        {"Coaster", "Coaster", "4 inch", 4, 4},
+    };
+    std::filesystem::create_directories(m_Install.File("Mats"));
+    ASSERT_TRUE(CQV_MivoCanvasDb::CreateTables(CQV_Path(MatsFile().c_str()), more));
+    EXPECT_EQ(Sqlite(MatsFile(), "SELECT * FROM mats ORDER BY mat_id;"),
+              "0|Shorts|1\n1|Sneakers|3\n2|T-shirt|1\n3|Bookmark|1\n4|Coaster|1\n");
+    CQV_MivoCanvasDb mats;
+    ASSERT_TRUE(mats.Open());
+    const struct {
+        const char* title;
+        const char* view;
+        std::vector<MatsDbSize> sizes;
+    } cases[] = {
+        {"Bookmark", "Bookmark", {{"Standard", 2, 7}, {"Narrow", 1.5, 6}}},
+        {"Shorts", "Side", {{"Kids", 6, 8}}},
+        {"Coaster", "Coaster", {{"4 inch", 4, 4}}},
+    };
+    for (const auto& c : cases) {
+        CQV_MivoFileEntryMivoCanvas entry;
+        entry.m_Title.SetString(c.title);
+        EXPECT_TRUE(mats.GetSizes(&entry, CQV_String(c.view))) << c.title;
+        EXPECT_EQ(SizesOf(entry), c.sizes) << c.title;
+    }
+    // Written whole or not at all: a second run changes nothing.
+    const std::string before = mivora_test::TempDir::Read(MatsFile());
+    EXPECT_FALSE(CQV_MivoCanvasDb::CreateTables(CQV_Path(MatsFile().c_str()), more));
+    EXPECT_EQ(mivora_test::TempDir::Read(MatsFile()), before);
+    EXPECT_EQ(Sqlite(MatsFile(), "SELECT count(*) FROM mat_sz;"), "11\n");
 }
 
 TEST_F(MatsDatabaseTest, MissingFileIsNeverCreated)

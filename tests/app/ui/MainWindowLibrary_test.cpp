@@ -16,14 +16,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "app/library/CQV_MivoControlMyLibraryThumbListView.h"
-#include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
@@ -49,20 +52,39 @@ void WriteDrawing(const std::string& path, const char* colour)
                         << colour << "\"/>\n</svg>\n";
 }
 
+// A drawing that names its own title, as the program's designs do.
+void WriteTitled(const std::string& path, const std::string& title)
+{
+    std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                           "width=\"20mm\" height=\"20mm\" viewBox=\"0 0 20 20\"><mivo_meta title=\""
+                        << title << "\" category=\"\"/><circle cx=\"10\" cy=\"10\" r=\"8\"/></svg>\n";
+}
+
+// What the sqlite3 program reads from the index file: "<file name> <title>" per row of
+// the folder, in name order.
+std::vector<std::string> IndexRows(const std::string& indexFile, const std::string& folder)
+{
+    const std::string command = "sqlite3 -separator ' ' '" + indexFile +
+                                "' \"SELECT fname, title FROM files WHERE path = '" + folder +
+                                "' ORDER BY fname\" 2>&1";
+    std::vector<std::string> rows;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[512];
+        while (fgets(line, sizeof line, pipe)) {
+            std::string text(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                text.pop_back();
+            rows.push_back(text);
+        }
+        pclose(pipe);
+    }
+    return rows;
+}
+
 class MainWindowLibrary : public mivora_test::MainWindowDesignTest {
 protected:
-    // The library's index files are the process's: each start here opens those of its
-    // own home folder, as a new process would, not those a test before left open.
-    void SetUp() override
-    {
-        MainWindowDesignTest::SetUp();
-        Mivo_DeleteFileDatabases(nullptr);
-    }
-    void TearDown() override
-    {
-        MainWindowDesignTest::TearDown();
-        Mivo_DeleteFileDatabases(nullptr);
-    }
+    // A second home folder a test moves to; gone after the program is.
+    std::unique_ptr<mivora_test::TempDir> m_pSecondHome;
     CQV_MivoMyLibraryDialog* Window() const { return m_pWorkspace->GetLibraryWindow(); }
     CQV_MivoMyLibraryView_MyLibrary* DesignPage() const { return Window()->GetDesignView(); }
     CQV_MivoMyLibraryThumbView_MyLibrary* Pane() const
@@ -137,12 +159,40 @@ protected:
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w, &event);
     }
+    // Types the text into the page's search box with Return, as the user does, and waits
+    // until the results are whole: the search, the looking over of the library it
+    // starts, and the search made again when that found changes.
+    std::vector<std::string> SearchFor(const char* text)
+    {
+        auto* box = WidgetOf(Pane())->findChild<QLineEdit*>("eSch");
+        EXPECT_NE(box, nullptr);
+        if (!box)
+            return {};
+        box->setText(text);
+        box->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+        mivora_test::WaitForSearchEnd(&Manager());
+        EXPECT_TRUE(mivora_test::PumpUntil([&] { return !Manager().IsIndexingLibrary(); }, 10000));
+        QApplication::processEvents();
+        mivora_test::WaitForSearchEnd(&Manager());
+        QApplication::processEvents();
+        if (Pane()->GetFolder() != Manager().m_pSearchResults)
+            return {"(not the search results)"};
+        std::vector<std::string> shown = Shown();
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    }
+    std::string IndexFile() const
+    {
+        return Mivo_GetMainAppContext()->folders[kMivo_FolderData].GetPathString() + "/Designs.dat";
+    }
+    // Quits the running program and starts it again on the same home folder.
     void Restart()
     {
         ASSERT_TRUE(m_pWorkspace->RunExitSequence());
         m_pApp.reset();
         m_pDelegate.reset();
-        Mivo_DeleteFileDatabases(nullptr);
         Mivo_GetAppSettings().SetDefaults();
         StartRunningApp();
     }
@@ -264,6 +314,95 @@ TEST_F(MainWindowLibrary, NamedPipesInTheUsersFoldersHoldNeitherTheStartNorTheLi
     EXPECT_EQ(Shown(), std::vector<std::string>{"Rose.svg"});
     ChooseRow(Manager().m_pDownloadsFolder->m_Name.GetString());
     EXPECT_TRUE(Shown().empty());
+}
+
+// Designs edited, added and removed outside the program, between two runs and while it
+// runs, are what the search finds, and what the index file holds, in a folder never opened.
+TEST_F(MainWindowLibrary, TheSearchSeesDesignsChangedOutsideTheProgram)
+{
+    StartRunningApp();
+    const std::string garden = MyDesigns() + "/Garden";
+    fs::create_directories(garden);
+    WriteTitled(garden + "/a.svg", "Rose");
+    WriteTitled(garden + "/b.svg", "Daisy");
+    Restart();
+    Send("new ");
+    OpenLibrary();
+    EXPECT_EQ(SearchFor("Rose"), std::vector<std::string>{"Rose"});
+    EXPECT_EQ(IndexRows(IndexFile(), garden), (std::vector<std::string>{"a.svg Rose", "b.svg Daisy"}));
+
+    // Between runs: one file rewritten with another title, one added, one removed.
+    const struct {
+        const char* name;
+        const char* title;  // null: removed
+    } between[] = {{"b.svg", "Sunflower"}, {"c.svg", "Lily"}, {"a.svg", nullptr}};
+    for (const auto& change : between) {
+        if (change.title)
+            WriteTitled(garden + "/" + change.name, change.title);
+        else
+            fs::remove(garden + "/" + change.name);
+    }
+    // The rewritten file keeps its size: its time alone tells it changed.
+    fs::last_write_time(garden + "/b.svg", fs::last_write_time(garden + "/b.svg") + std::chrono::seconds(2));
+    Restart();
+    Send("new ");
+    OpenLibrary();
+    struct Found {
+        const char* word;
+        std::vector<std::string> titles;
+    };
+    const Found afterRestart[] = {{"Sunflower", {"Sunflower"}}, {"Daisy", {}}, {"Lily", {"Lily"}}, {"Rose", {}}};
+    for (const auto& search : afterRestart)
+        EXPECT_EQ(SearchFor(search.word), search.titles) << search.word;
+    EXPECT_EQ(IndexRows(IndexFile(), garden), (std::vector<std::string>{"b.svg Sunflower", "c.svg Lily"}));
+
+    // While it runs: the same three kinds of change, seen by the next search.
+    WriteTitled(garden + "/c.svg", "Orchid");
+    fs::last_write_time(garden + "/c.svg", fs::last_write_time(garden + "/c.svg") + std::chrono::seconds(4));
+    WriteTitled(garden + "/d.svg", "Poppy");
+    fs::remove(garden + "/b.svg");
+    const Found whileRunning[] = {{"Orchid", {"Orchid"}}, {"Lily", {}}, {"Poppy", {"Poppy"}}, {"Sunflower", {}}};
+    for (const auto& search : whileRunning)
+        EXPECT_EQ(SearchFor(search.word), search.titles) << search.word;
+    EXPECT_EQ(IndexRows(IndexFile(), garden), (std::vector<std::string>{"c.svg Orchid", "d.svg Poppy"}));
+}
+
+// A second start in the same process on another home folder, the first one deleted
+// meanwhile (as one test after another does): the library's index is the new home's,
+// written and searched, not the deleted file the first start had open.
+TEST_F(MainWindowLibrary, ASecondStartOnAnotherHomeWritesItsOwnIndex)
+{
+    StartRunningApp();
+    WriteTitled(MyDesigns() + "/first.svg", "Rose");
+    Send("new ");
+    OpenLibrary();
+    EXPECT_EQ(SearchFor("Rose"), std::vector<std::string>{"Rose"});
+    const std::string firstIndex = IndexFile();
+    ASSERT_TRUE(m_pWorkspace->RunExitSequence());
+    m_pApp.reset();
+    m_pDelegate.reset();
+
+    m_pSecondHome = std::make_unique<mivora_test::TempDir>();
+    const std::string home = m_pSecondHome->path;
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    std::error_code ec;
+    fs::remove_all(m_Home.path, ec);
+    fs::create_directories(m_Home.path);
+    Mivo_GetAppSettings().SetDefaults();
+
+    StartRunningApp();
+    ASSERT_NE(IndexFile(), firstIndex);
+    ASSERT_EQ(MyDesigns().rfind(home, 0), 0u) << MyDesigns();
+    WriteTitled(MyDesigns() + "/second.svg", "Tulip");
+    Send("new ");
+    OpenLibrary();
+    EXPECT_EQ(SearchFor("Tulip"), std::vector<std::string>{"Tulip"});
+    EXPECT_EQ(SearchFor("Rose"), std::vector<std::string>{});
+    EXPECT_EQ(IndexRows(IndexFile(), MyDesigns()), std::vector<std::string>{"second.svg Tulip"});
 }
 
 }  // namespace main_window_library

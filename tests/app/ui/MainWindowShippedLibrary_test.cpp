@@ -2,7 +2,8 @@
 // tree's share folder, laid out as an installed one): the pattern chooser of the docked
 // appearance section lists the shipped patterns on both its pages and a pattern picked
 // there fills the selected shape; My Canvas, opened by the document section's canvas
-// button, lists the shipped mat templates and one picked there lies under the page.
+// button, lists the shipped mat templates with their named sizes from the installed
+// mats database, and one picked there lies under the page.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoFileEntryMivoCanvas.h"
 #include "app/library/CQV_MivoMyCanvasDialog.h"
 #include "app/library/CQV_MivoMyCanvasViews.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
@@ -36,6 +39,7 @@
 #include "app/ui/properties/CQV_MivoPropSideBarUI.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
@@ -45,9 +49,14 @@ const std::vector<std::string> kShippedPatterns = {"Checks", "Dots", "Stripes", 
 struct ShippedMat {
     const char* title;
     double width, height;  // inches, as drawn
+    // The named sizes the installed mats database offers, "<name> <width>x<height>".
+    std::vector<std::string> sizes;
 };
 const ShippedMat kShippedMats[] = {
-    {"Bookmark", 2, 7}, {"Folded Card", 10, 7}, {"Gift Box", 8, 8.5}, {"Round Coaster", 4, 4}};
+    {"Bookmark", 2, 7, {"Standard 2x7", "Narrow 1.5x6"}},
+    {"Folded Card", 10, 7, {"Large 10x7", "Small 8.5x5.5"}},
+    {"Gift Box", 8, 8.5, {"2 inch cube 8x8.5", "3 inch cube 12x12.75"}},
+    {"Round Coaster", 4, 4, {"4 inch 4x4", "3.5 inch 3.5x3.5"}}};
 
 std::vector<std::string> SortedTitles(const CQV_MivoFileEntry* folder)
 {
@@ -218,7 +227,8 @@ TEST_F(ShippedLibrary, MyCanvasListsTheShippedTemplatesAndOnePickedLiesUnderTheP
     auto* button = qobject_cast<QAbstractButton*>(Tagged(root, "bCvs"));
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled());
-    std::vector<std::string> listed;
+    std::vector<std::string> listed, sizes;
+    int64_t sizesListed = -1;
     std::string picked;
     InShownWindow([&](QWidget* window) {
         auto* dialog = ShownDialog<CQV_MivoMyCanvasDialog>();
@@ -233,6 +243,17 @@ TEST_F(ShippedLibrary, MyCanvasListsTheShippedTemplatesAndOnePickedLiesUnderTheP
         Press(grid, QPoint(cell / 2, cell / 2));
         if (CQV_MivoFileEntry* chosen = dialog->GetTemplate())
             picked = chosen->m_Title.GetString() ? chosen->m_Title.GetString() : "";
+        // The sizes list shows the template's named sizes from the installed file.
+        if (auto* mat = dynamic_cast<CQV_MivoFileEntryMivoCanvas*>(dialog->GetTemplate())) {
+            for (long i = 0; mat->GetMatSize(i); ++i) {
+                double w = 0, h = 0;
+                mat->GetMatSizeExtent(i, &w, &h);
+                std::ostringstream size;
+                size << mat->GetMatSize(i)->GetString() << ' ' << w << 'x' << h;
+                sizes.push_back(size.str());
+            }
+            sizesListed = dialog->GetSizeList().GetCount();
+        }
         if (const char* folder = std::getenv("MIVORA_TEST_SHOTS"))
             window->grab().save(QString::fromStdString(std::string(folder) + "/my_canvas_shipped.png"));
         window->findChild<QAbstractButton*>("bOk")->click();
@@ -247,14 +268,22 @@ TEST_F(ShippedLibrary, MyCanvasListsTheShippedTemplatesAndOnePickedLiesUnderTheP
         if (picked == m.title)
             mat = &m;
     ASSERT_NE(mat, nullptr) << picked;
+    EXPECT_EQ(sizes, mat->sizes);
+    EXPECT_EQ(sizesListed, int64_t(mat->sizes.size()));
     CQV_MivoObjectCanvas* canvas = Page()->m_pCanvas;
     ASSERT_NE(canvas, nullptr) << "the template lies under the page";
     EXPECT_FALSE(canvas->m_Children.empty());
     EXPECT_NE(canvas->m_FilePath.GetPathString().find(".mivomat"), std::string::npos);
-    // The drawing comes in at its own size.
+    // The drawing comes in at its own size, the first one named.
     EXPECT_NEAR(canvas->GetWidth(), mat->width, 0.1);
     EXPECT_NEAR(canvas->GetHeight(), mat->height, 0.1);
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
+    // The installed file as the sqlite3 program reads it: the tables' own rows, then ours.
+    const std::string file = MIVORA_SHARE_DIR "/Mats/Mats.dat";
+    EXPECT_EQ(mivora_test::RunCommand("sqlite3 '" + file + "' 'PRAGMA integrity_check'"), "ok\n");
+    EXPECT_EQ(mivora_test::RunCommand("sqlite3 '" + file + "' 'SELECT mat_id, name FROM mats ORDER BY mat_id'"),
+              "0|Shorts\n1|Sneakers\n2|T-shirt\n3|Bookmark\n4|Folded Card\n5|Gift Box\n6|Round Coaster\n");
+    EXPECT_EQ(mivora_test::RunCommand("sqlite3 '" + file + "' 'SELECT count(*) FROM mat_sz'"), "15\n");
 }
 
 } // namespace

@@ -1,0 +1,93 @@
+#include "platform/QV_UiGapMeter.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+struct QV_UiGapMeter::Private {
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 lastTickNs = 0;
+    qint64 largestNs = 0;
+    long ticks = 0;
+    std::FILE* log = nullptr;
+    qint64 secondStartNs = 0;
+    qint64 secondLargestNs = 0;
+    qint64 secondLargestAtNs = 0;  // when that gap ended
+
+    void Tick()
+    {
+        const qint64 now = clock.nsecsElapsed();
+        const qint64 gap = now - lastTickNs;
+        largestNs = std::max(largestNs, gap);
+        if (gap > secondLargestNs) {
+            secondLargestNs = gap;
+            secondLargestAtNs = now;
+        }
+        lastTickNs = now;
+        ++ticks;
+        if (log && now - secondStartNs >= 1000000000) {
+            std::fprintf(log, "%.1f %.1f %.3f\n", double(now) / 1e9, double(secondLargestNs) / 1e6,
+                         double(secondLargestAtNs) / 1e9);
+            std::fflush(log);
+            secondStartNs = now;
+            secondLargestNs = 0;
+        }
+    }
+};
+
+QV_UiGapMeter::QV_UiGapMeter(int intervalMs) : d(std::make_unique<Private>())
+{
+    d->clock.start();
+    d->timer.setTimerType(Qt::PreciseTimer);
+    d->timer.setInterval(std::max(intervalMs, 1));
+    QObject::connect(&d->timer, &QTimer::timeout, [this] { d->Tick(); });
+    d->timer.start();
+}
+
+QV_UiGapMeter::~QV_UiGapMeter()
+{
+    d->timer.stop();
+    if (d->log)
+        std::fclose(d->log);
+}
+
+void QV_UiGapMeter::Reset()
+{
+    d->lastTickNs = d->clock.nsecsElapsed();
+    d->largestNs = 0;
+    d->ticks = 0;
+}
+
+double QV_UiGapMeter::GetLargestGapMs() const
+{
+    return double(std::max(d->largestNs, d->clock.nsecsElapsed() - d->lastTickNs)) / 1e6;
+}
+
+long QV_UiGapMeter::GetTicks() const { return d->ticks; }
+
+bool QV_UiGapMeter::SetLogFile(const std::string& path)
+{
+    if (d->log)
+        std::fclose(d->log);
+    d->log = std::fopen(path.c_str(), "a");
+    d->secondStartNs = d->clock.nsecsElapsed();
+    d->secondLargestNs = 0;
+    return d->log != nullptr;
+}
+
+void QV_StartUiGapLogFromEnvironment()
+{
+    const char* path = std::getenv("MIVORA_UI_GAPS_LOG");
+    if (!path || !*path)
+        return;
+    // Lives as long as the process: the log is for the whole run.
+    static QV_UiGapMeter* s_pMeter = nullptr;
+    if (s_pMeter)
+        return;
+    s_pMeter = new QV_UiGapMeter(10);
+    s_pMeter->SetLogFile(path);
+}
