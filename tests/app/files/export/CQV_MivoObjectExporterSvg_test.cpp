@@ -300,17 +300,28 @@ TEST(SvgWriter, ElementsReadBackThroughTheParser)
     EXPECT_NEAR(b[3], 90, 1e-6);
 }
 
-TEST(SvgExporter, CompatibleOutputWritesDashesAsTheirPieces)
+namespace {
+
+// A stroked square of 96 units on the page, dashed 9.6 on and 4.8 off by the style.
+CQV_MivoObjectShape* DashedSquare(CQV_MivoPage& page, CQV_MivoStroke& stroke)
 {
-    mivora_test::TempDir dir;
-    CQV_MivoStroke stroke;
     stroke.m_Lengths[0] = 9.6, stroke.m_Lengths[1] = 4.8;
     stroke.m_Count = 2;
-    CQV_MivoPage page(nullptr);
     CQV_MivoObjectShape* square = ExportSquare(96, 96, 96);
     square->SetStrokeType(1);
     square->SetLineStyle(&stroke, false);
     page.m_pRoot->AddChild(square);
+    return square;
+}
+
+} // namespace
+
+TEST(SvgExporter, CompatibleOutputWritesDashesAsTheirPieces)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoStroke stroke;
+    CQV_MivoPage page(nullptr);
+    CQV_MivoObjectShape* square = DashedSquare(page, stroke);
     CQV_MivoObjectDash expected;
     ASSERT_TRUE(expected.BuildFrom(square));
     CQV_MivoObjectExporterOptions options;
@@ -349,14 +360,9 @@ TEST(SvgExporter, DashPhaseIsWrittenAndReadBack)
 {
     mivora_test::TempDir dir;
     CQV_MivoStroke stroke;
-    stroke.m_Lengths[0] = 9.6, stroke.m_Lengths[1] = 4.8;
-    stroke.m_Count = 2;
     stroke.m_Phase = 3.2;
     CQV_MivoPage page(nullptr);
-    CQV_MivoObjectShape* square = ExportSquare(96, 96, 96);
-    square->SetStrokeType(1);
-    square->SetLineStyle(&stroke, false);
-    page.m_pRoot->AddChild(square);
+    DashedSquare(page, stroke);
     CQV_MivoObjectExporterOptions options;
     options.fDpi = 96;
     const std::string target = dir.path + "/p.svg";
