@@ -135,3 +135,16 @@ void Mivo_DrawClipGroup(CQV_MivoObject* group, CQV_MivoGfxContext& context, uint
     }
     context.RestoreState();
 }
+
+void Mivo_DrawTreeWithClips(CQV_MivoObject* o, CQV_MivoGfxContext& ctx)
+{
+    int32_t clip = 0;
+    o->GetClip(&clip);
+    if (clip != kMivoClipNone)
+        Mivo_DrawClipGroup(o, ctx, 0x3 | 0x4);
+    else if (!o->m_Children.empty())
+        for (CQV_MivoObject* c : o->m_Children)
+            Mivo_DrawTreeWithClips(c, ctx);
+    else
+        o->Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
+}

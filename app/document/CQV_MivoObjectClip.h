@@ -20,3 +20,5 @@ bool Mivo_ReleaseClipGroups(const std::vector<CQV_MivoObject*>& objects);
 // clips the other children, the mask's luminance masks them. Groups without a clip
 // mode, or without children, draw as they always do.
 void Mivo_DrawClipGroup(CQV_MivoObject* group, CQV_MivoGfxContext& context, uint64_t flags);
+// Draws a tree, fill and stroke, each clip group by its clip mode.
+void Mivo_DrawTreeWithClips(CQV_MivoObject* tree, CQV_MivoGfxContext& context);

@@ -111,6 +111,10 @@ bool CQV_MivoObjectDash::BuildFrom(CQV_MivoObject* source)
     // A solid style has no dashes: building from it would lose the whole outline.
     if (m_Count == 0)
         return false;
+    double total = 0.0;
+    for (int i = 0; i < m_Count; ++i)
+        total += m_Pattern[i];
+    m_StartOffset = std::isfinite(total) && total > 0.0 ? std::fmod(style->GetStartOffset(), total) : 0.0;
     // Far more pieces than any cutter or view can use would only exhaust memory.
     double shortest = m_Pattern[0];
     for (int i = 1; i < m_Count; ++i)
@@ -152,9 +156,18 @@ void CQV_MivoObjectDash::DashSubPath(const CQV_MivoSubPath* sp)
     const std::vector<CQV_MivoPoint*>& pts = sp->m_Points;
     if (pts.empty())
         return;
+    // The style's phase: the walk starts that far into the pattern, as the drawing does.
     m_Index = 0;
     m_Remaining = m_Pattern[0];
     m_On = true;
+    for (double skip = m_StartOffset; skip > 0.0;) {
+        if (skip < m_Remaining) {
+            m_Remaining -= skip;
+            break;
+        }
+        skip -= m_Remaining;
+        Advance();
+    }
     m_PathList.MoveTo(2, pts[0]->x, pts[0]->y);
     double px = pts[0]->x, py = pts[0]->y;
     for (size_t i = 1; i < pts.size(); ++i) {

@@ -14,6 +14,7 @@ public:
     int m_Count = 0;
     double m_Remaining = 0.0;
     bool m_On = true;
+    double m_StartOffset = 0.0;  // where in the pattern each sub-path starts
 
     CQV_MivoObjectDash();
     ~CQV_MivoObjectDash() override;

@@ -236,7 +236,8 @@ int CQV_MivoObject::Draw(CQV_MivoGfxContext& ctx, uint64_t F, const CQV_Color* A
             const bool dashed = HasLineStyle();
             if (dashed)
                 ctx.SetDashPattern(m_pLineStyle->m_Lengths,
-                                   static_cast<int>(std::min<int64_t>(m_pLineStyle->m_Count, 10)));
+                                   static_cast<int>(std::min<int64_t>(m_pLineStyle->m_Count, 10)),
+                                   m_pLineStyle->GetStartOffset());
             if (F & kHairline)
                 ctx.SetLineWidth(1.0 / scale);
             ctx.Stroke(false);

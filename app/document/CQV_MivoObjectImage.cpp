@@ -524,11 +524,18 @@ void CQV_MivoObjectImage::PaintImage(CQV_MivoGfxContext& context, uint64_t flags
         Mivo_CairoTransform(cr, m_ImageTransform);
         cairo_scale(cr, s, s);
     }
-    if (source) {
+    if (source && source->GetSurface()) {
+        // Scaled up, the edge pixels reach the picture's edges instead of fading into
+        // the transparent around them (a grey seam at every edge and tile).
+        source->Flush();
+        cairo_set_source_surface(cr, source->GetSurface(), 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_rectangle(cr, 0, 0, double(source->GetWidth()), double(source->GetHeight()));
+        cairo_clip(cr);
         if (alpha != 1.0)
-            source->PaintContextAlpha(context, 0, 0, alpha);
+            cairo_paint_with_alpha(cr, alpha);
         else
-            source->DrawContext(context, 0, 0);
+            cairo_paint(cr);
     }
     context.RestoreState();
 }

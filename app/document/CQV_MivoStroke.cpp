@@ -20,6 +20,7 @@ void CQV_MivoStroke::Set(const double* lengths)
     for (int i = 0; i < 10; ++i)
         m_Lengths[i] = lengths ? lengths[i] : 0.0;
     m_Custom = false;
+    m_Phase = 0.0;
     Normalize();
 }
 
@@ -44,6 +45,7 @@ void CQV_MivoStroke::Assign(const CQV_MivoStroke& other)
 {
     m_Custom = other.m_Custom;
     m_Count = other.m_Count;
+    m_Phase = other.m_Phase;
     for (int i = 0; i < 10; ++i)
         m_Lengths[i] = other.m_Lengths[i];
 }
@@ -54,6 +56,18 @@ bool CQV_MivoStroke::HasDrawableLengths() const
         if (!(m_Lengths[i] >= 1.0))
             return false;
     return true;
+}
+
+double CQV_MivoStroke::GetStartOffset() const
+{
+    // The lengths the drawing and the dash companion use: the first ten.
+    double total = 0.0;
+    for (int64_t i = 0; i < m_Count && i < 10; ++i)
+        total += m_Lengths[i];
+    if (!(total > 0.0) || !std::isfinite(total) || !std::isfinite(m_Phase))
+        return 0.0;
+    const double offset = std::fmod(m_Phase, total);
+    return offset < 0.0 ? offset + total : offset;
 }
 
 void CQV_MivoStroke::DrawInCGContext(cairo_t* cr, double left, double top, double right, double bottom) const
@@ -102,7 +116,7 @@ cairo_surface_t* CQV_MivoStroke::CreatePreviewImage(int64_t width, int64_t heigh
 
 bool CQV_MivoStroke::operator==(const CQV_MivoStroke& o) const
 {
-    if (m_Custom != o.m_Custom || m_Count != o.m_Count)
+    if (m_Custom != o.m_Custom || m_Count != o.m_Count || m_Phase != o.m_Phase)
         return false;
     for (int64_t i = 0; i < m_Count && i < 32; ++i)
         if (m_Lengths[i] != o.m_Lengths[i])

@@ -14,9 +14,13 @@ public:
     double m_Lengths[32] = {};  // only the first ten are used
     bool m_Custom = false;
     int64_t m_Count = 0;  // lengths in use, always even; 0 is a solid line
+    // How far into the pattern every sub-path starts (a drawing's dash offset, in
+    // the lengths' units; negative counts back from the pattern's end). Project
+    // files have no place for it: a saved style starts at 0 when read again.
+    double m_Phase = 0.0;
 
     CQV_MivoStroke() = default;
-    // Stores the ten lengths, clears the custom flag and normalises the count.
+    // Stores the ten lengths, clears the custom flag and the phase, and normalises the count.
     void Set(const double* lengths);
     explicit CQV_MivoStroke(const double* lengths) { Set(lengths); }
     // The count from the lengths: up to the first 0 among the ten, made even by
@@ -26,6 +30,8 @@ public:
     bool IsEqual(const CQV_MivoStroke& other) const { return *this == other; }
     // Every length in use is at least 1, so the integer walk of the drawing advances.
     bool HasDrawableLengths() const;
+    // The phase brought within one pattern length, [0, length); 0 when solid.
+    double GetStartOffset() const;
     // A new transparent ARGB picture of the style in black, line width 1; the caller
     // destroys it. Null when the size is not positive.
     cairo_surface_t* CreatePreviewImage(int64_t width, int64_t height) const;

@@ -46,10 +46,15 @@ void CQV_GifDecoder::Close()
 
 bool CQV_GifDecoder::ReadBytes(void* pOut, size_t nCount)
 {
-    if (m_pFile)
-        return std::fread(pOut, 1, nCount, m_pFile) == nCount;
-    if (!m_pMemBase || nCount > m_nMemSize - m_nMemPos)
+    if (m_pFile) {
+        const bool read = std::fread(pOut, 1, nCount, m_pFile) == nCount;
+        m_bCutShort = m_bCutShort || !read;
+        return read;
+    }
+    if (!m_pMemBase || nCount > m_nMemSize - m_nMemPos) {
+        m_bCutShort = true;
         return false;
+    }
     std::memcpy(pOut, m_pMemBase + m_nMemPos, nCount);
     m_nMemPos += nCount;
     return true;
@@ -124,17 +129,23 @@ bool CQV_GifDecoder::DecodeMemory(const uint8_t* pBytes, long nSize, CQV_Image* 
 
 bool CQV_GifDecoder::Decode(CQV_Image* pImage)
 {
+    m_bCutShort = false;
+    m_Failure.clear();
     if (!pImage || (m_nOutputBitsPerPixel != 24 && m_nOutputBitsPerPixel != 32))
         return false;
     FileRecord* record = new (std::nothrow) FileRecord;
-    if (!record)
+    if (!record) {
+        m_Failure = "There is not enough memory for the picture.";
         return false;
+    }
     uint8_t* canvas = nullptr;
     bool ok = false;
     do {
         uint8_t head[13];
-        if (!ReadBytes(head, 6) || std::memcmp(head, "GIF", 3) != 0)
+        if (!ReadBytes(head, 6) || std::memcmp(head, "GIF", 3) != 0) {
+            m_Failure = m_bCutShort ? "The file is too short to be a GIF picture." : "The file is not a GIF picture.";
             break;
+        }
         if (!ReadBytes(head + 6, 7))
             break;
         record->screenWidth = (uint16_t)(head[6] | head[7] << 8);
@@ -143,8 +154,10 @@ bool CQV_GifDecoder::Decode(CQV_Image* pImage)
         if ((head[10] & 0x80) && !ReadColorTable(head[10], record->globalTable, &record->globalCount))
             break;
         const size_t pixels = (size_t)record->screenWidth * record->screenHeight;
-        if (!QV_DecodeSizeAllowed(record->screenWidth, record->screenHeight))
+        if (!QV_DecodeSizeAllowed(record->screenWidth, record->screenHeight)) {
+            m_Failure = "The picture is larger than this program opens.";
             break;
+        }
         // The picture must be one the remaining data could fill: a few bytes never
         // stand for hundreds of megapixels.
         uint64_t dataLeft = m_nMemSize - m_nMemPos;
@@ -155,8 +168,10 @@ bool CQV_GifDecoder::Decode(CQV_Image* pImage)
                            ? (uint64_t)(st.st_size - here)
                            : 0;
         }
-        if (pixels / kQV_GifMaxPixelsPerByte > dataLeft)
+        if (pixels / kQV_GifMaxPixelsPerByte > dataLeft) {
+            m_Failure = "The picture's data is cut short.";
             break;
+        }
         canvas = new (std::nothrow) uint8_t[pixels];
         if (!canvas)
             break;
@@ -177,14 +192,17 @@ bool CQV_GifDecoder::Decode(CQV_Image* pImage)
                 done = true;
             } else {
                 failed = true;
+                m_Failure = "The picture's data is damaged (a block of an unknown kind).";
             }
         }
         if (failed)
             break;
         const uint8_t* table = record->localCount ? record->localTable : record->globalCount ? record->globalTable : nullptr;
         const int count = record->localCount ? record->localCount : record->globalCount;
-        if (!table)
+        if (!table) {
+            m_Failure = "The picture has no colour table.";
             break;
+        }
         m_pColorTable = table;
         const int outBytes = (int)(m_nOutputBitsPerPixel / 8);
         uint8_t* out = new (std::nothrow) uint8_t[pixels * (size_t)outBytes];
@@ -211,6 +229,9 @@ bool CQV_GifDecoder::Decode(CQV_Image* pImage)
     m_pColorTable = nullptr;
     delete[] canvas;
     delete record;
+    // What went wrong where no step said: data that ends too soon, or codes that do not decode.
+    if (!ok && m_Failure.empty())
+        m_Failure = m_bCutShort ? "The picture's data is cut short." : "The picture's data is damaged.";
     return ok;
 }
 
@@ -235,12 +256,16 @@ bool CQV_GifDecoder::ReadFrame(FileRecord& record, uint8_t* pCanvas)
     if (!ReadByte(&minCodeSize))
         return false;
     // Codes are at most 12 bits wide, so a larger start size can never decode.
-    if (minCodeSize > 11)
+    if (minCodeSize > 11) {
+        m_Failure = "The picture's compressed data is damaged.";
         return false;
+    }
     ResetLzw(minCodeSize);
     if ((size_t)record.left + record.width > record.screenWidth ||
-        (size_t)record.top + record.height > record.screenHeight)
+        (size_t)record.top + record.height > record.screenHeight) {
+        m_Failure = "A frame of the picture lies outside its screen.";
         return false;
+    }
     if (record.width == 0 || record.height == 0)
         return SkipSubBlocks(); // an empty frame paints nothing
     const size_t stride = record.screenWidth;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class CQV_Image;
 class CQV_Path;
@@ -25,6 +26,8 @@ public:
 
     unsigned long GetScreenWidth() const { return m_nScreenWidth; }
     unsigned long GetScreenHeight() const { return m_nScreenHeight; }
+    // Why the last decode failed, in words for the user.
+    const std::string& GetFailure() const { return m_Failure; }
 
 private:
     struct FileRecord;
@@ -76,4 +79,6 @@ private:
     long m_nOutputBitsPerPixel = 24;
     int m_nBackground = 0;
     const uint8_t* m_pColorTable = nullptr;
+    bool m_bCutShort = false;  // a read ran past the end of the data
+    std::string m_Failure;
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include <png.h>
 
@@ -252,9 +253,12 @@ CQV_MediaImporterGif::~CQV_MediaImporterGif()
 bool CQV_MediaImporterGif::Load(const CQV_Path& path)
 {
     FreePixels();
+    m_Failure.clear();
     CQV_Image image;
-    if (!m_Decoder.DecodeFile(path, &image, 24))
+    if (!m_Decoder.DecodeFile(path, &image, 24)) {
+        m_Failure = m_Decoder.GetFailure();
         return false;
+    }
     m_nWidth = (long)image.GetWidth();
     m_nHeight = (long)image.GetHeight();
     m_nBitsPerPixel = 24;
@@ -264,7 +268,8 @@ bool CQV_MediaImporterGif::Load(const CQV_Path& path)
 
 bool CQV_MediaImporterGif::CanImport(const CQV_Path& path)
 {
-    return m_Decoder.IsGifFile(path);
+    // A file that starts as GIF does is this reader's: when it cannot be read, Load says why.
+    return QV_PictureKindOfFile(path) == QV_PictureKind::kGif;
 }
 
 // JPEG.
@@ -273,9 +278,12 @@ bool CQV_MediaImporterJpg::Load(const CQV_Path& path)
 {
     m_nDpiX = m_nDpiY = m_nDensityUnit = m_nLastError = 0;
     FreePixels();
+    m_Failure.clear();
     FILE* pFile = QV_FileOpen(path, "rb");
-    if (!pFile)
+    if (!pFile) {
+        m_Failure = "The file could not be opened.";
         return false;
+    }
     CQV_ColorProfile profile;
     QV_JpegDecodeJob job;
     job.pFile = pFile;
@@ -285,8 +293,10 @@ bool CQV_MediaImporterJpg::Load(const CQV_Path& path)
     const bool ok = QV_JpegDecode(&job);
     std::fclose(pFile);
     m_nLastError = job.nErrorCode;
-    if (!ok)
+    if (!ok) {
+        m_Failure = job.pFailure ? job.pFailure : "The picture's data is damaged.";
         return false;
+    }
 
     m_nDensityUnit = job.nDensityUnit;
     if (m_nDensityUnit == 1) {
@@ -337,16 +347,9 @@ bool CQV_MediaImporterJpg::GetResolution(long* pDpiX, long* pDpiY)
 
 bool CQV_MediaImporterJpg::CanImport(const CQV_Path& path)
 {
-    // libjpeg is asked only about files that start as JPEG does: any other picture
-    // would make it report "Not a JPEG file".
-    if (QV_PictureKindOfFile(path) != QV_PictureKind::kJpeg)
-        return false;
-    FILE* pFile = QV_FileOpen(path, "rb");
-    if (!pFile)
-        return false;
-    const bool ok = QV_JpegProbe(pFile, &m_nLastError);
-    std::fclose(pFile);
-    return ok;
+    // A file that starts as JPEG does is this reader's, whatever follows: when it
+    // cannot be read, Load says why. (libjpeg is never asked about other pictures.)
+    return QV_PictureKindOfFile(path) == QV_PictureKind::kJpeg;
 }
 
 bool CQV_MediaImporterJpg::DetachImage(CQV_Image* pImage)
@@ -374,7 +377,23 @@ struct PngReadState {
     uint8_t* rows = nullptr;   // the decoded rows, one block
     png_bytep* rowPointers = nullptr;
     uint8_t* taken = nullptr;  // rows handed to the caller by PngTakeRows
+    std::string error;         // libpng's words for an error
+    const char* failure = nullptr;  // why the decode failed, for the user
 };
+
+// libpng's error in the words the user gets.
+const char* PngFailureText(const std::string& error)
+{
+    auto has = [&](const char* words) { return error.find(words) != std::string::npos; };
+    if (has("beyond the end") || has("Not enough image data") || has("Read Error") || has("unexpected end") ||
+        has("Unexpected end"))
+        return "The picture's data is cut short.";
+    if (has("CRC"))
+        return "The picture's data is damaged (a checksum does not match).";
+    if (has("IHDR") || has("Invalid") || has("invalid") || has("bad"))
+        return "The picture's header or data is damaged.";
+    return "The picture's data is damaged.";
+}
 
 void PngReadFromBuffer(png_structp png, png_bytep pOut, png_size_t nCount)
 {
@@ -415,7 +434,7 @@ struct PngResult {
 // libpng jumps back here on errors; everything to release lives in the state.
 bool PngDecode(PngReadState* st, PngResult* r)
 {
-    st->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &QV_PngLogError, &QV_PngLogWarning);
+    st->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &st->error, &QV_PngLogError, &QV_PngLogWarning);
     if (!st->png)
         return false;
     st->info = png_create_info_struct(st->png);
@@ -424,6 +443,7 @@ bool PngDecode(PngReadState* st, PngResult* r)
         return false;
     }
     if (setjmp(png_jmpbuf(st->png))) {
+        st->failure = PngFailureText(st->error);
         PngFree(st);
         return false;
     }
@@ -434,6 +454,8 @@ bool PngDecode(PngReadState* st, PngResult* r)
     png_get_IHDR(st->png, st->info, &w, &h, &r->bitDepth, &r->colorType, &r->interlace, &r->compression,
                  &r->filter);
     if (!QV_DecodeSizeAllowed(w, h) || !QV_PngRowsFitData(png_get_rowbytes(st->png, st->info), h, st->size)) {
+        st->failure = !QV_DecodeSizeAllowed(w, h) ? "The picture is larger than this program opens."
+                                                  : "The picture's data is cut short.";
         PngFree(st);
         return false;
     }
@@ -475,6 +497,8 @@ bool PngDecode(PngReadState* st, PngResult* r)
     r->rowBytes = png_get_rowbytes(st->png, st->info);
     r->channels = png_get_channels(st->png, st->info);
     if ((r->channels != 3 && r->channels != 4) || r->rowBytes < (size_t)w * r->channels || w == 0 || h == 0) {
+        st->failure = w == 0 || h == 0 ? "The picture has no pixels."
+                                       : "The picture's colour type is not one this program reads.";
         PngFree(st);
         return false;
     }
@@ -484,6 +508,7 @@ bool PngDecode(PngReadState* st, PngResult* r)
     st->rows = new (std::nothrow) uint8_t[r->capacity];
     st->rowPointers = new (std::nothrow) png_bytep[h];
     if (!st->rows || !st->rowPointers) {
+        st->failure = "There is not enough memory for the picture.";
         PngFree(st);
         return false;
     }
@@ -516,23 +541,30 @@ bool CQV_MediaImporterPng::Load(const CQV_Path& path)
 {
     FreePixels();
     FreeExtras();
+    m_Failure.clear();
     m_nDpiX = m_nDpiY = 72;
     size_t size = 0;
     char* bytes = QV_ReadWholeFile(path, &size);
-    if (!bytes)
+    if (!bytes) {
+        m_Failure = "The file could not be read.";
         return false;
+    }
     m_pFileBytes = reinterpret_cast<uint8_t*>(bytes);
     m_nFileSize = size;
-    if (size < 8 || png_sig_cmp(m_pFileBytes, 0, 8) != 0)
+    if (size < 8 || png_sig_cmp(m_pFileBytes, 0, 8) != 0) {
+        m_Failure = size < 8 ? "The file is too short to be a PNG picture." : "The file is not a PNG picture.";
         return false;
+    }
 
     PngReadState st;
     st.data = m_pFileBytes;
     st.size = size;
     st.cursor = 8;
     PngResult r;
-    if (!PngDecode(&st, &r))
+    if (!PngDecode(&st, &r)) {
+        m_Failure = st.failure ? st.failure : "The picture's data is damaged.";
         return false;
+    }
     m_nBitDepth = r.bitDepth;
     m_nColorType = r.colorType;
     m_nInterlace = r.interlace;
@@ -565,6 +597,7 @@ bool CQV_MediaImporterPng::Load(const CQV_Path& path)
         delete[] out;
         delete[] mask;
         PngFree(&st);
+        m_Failure = "There is not enough memory for the picture.";
         return false;
     }
     const int outBytes = needMask ? 4 : 3;
@@ -623,13 +656,40 @@ bool CQV_MediaImporterPng::CanImport(const CQV_Path& path)
 
 // TIFF.
 
+namespace {
+
+// Why libtiff could not give the pixels, in the words the user gets.
+std::string TiffFailureText(TIFF* tif, uint32_t width, uint32_t height, const std::string& error)
+{
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    if (!TIFFIsCODECConfigured(compression))
+        return "The picture is compressed in a way this program does not read (TIFF compression " +
+               std::to_string(compression) + ").";
+    if (!QV_DecodeSizeAllowed(width, height))
+        return "The picture is larger than this program opens.";
+    auto has = [&](const char* words) { return error.find(words) != std::string::npos; };
+    if (has("Sorry") || has("not supported") || has("Not supported") || has("unsupported"))
+        return "The picture is a kind of TIFF this program does not read.";
+    if (compression == COMPRESSION_NONE || has("Read error") || has("Seek error") || has("past end") ||
+        has("Unexpected end") || has("Cannot read"))
+        return "The picture's pixel data is cut short.";
+    return "The picture's pixel data is damaged.";
+}
+
+} // namespace
+
 bool CQV_MediaImporterTiff::Load(const CQV_Path& path)
 {
     FreePixels();
+    m_Failure.clear();
     QV_RouteTiffMessagesToLog();
+    QV_TakeLastTiffError();
     TIFF* tif = TIFFOpen(path.GetPathString().c_str(), "r");
-    if (!tif)
+    if (!tif) {
+        m_Failure = "The picture's header is damaged or cut short.";
         return false;
+    }
     uint32_t width = 0, height = 0;
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
@@ -650,6 +710,8 @@ bool CQV_MediaImporterTiff::Load(const CQV_Path& path)
     if (width > 0 && height > 0) {
         m_pPixels = QV_TiffReadRgba(tif, width, height);
         ok = m_pPixels != nullptr; // a read error is a failed load, not a picture
+        if (!ok)
+            m_Failure = TiffFailureText(tif, width, height, QV_TakeLastTiffError());
         m_nWidth = ok ? (long)width : 0;
         m_nHeight = ok ? (long)height : 0;
     } else {
@@ -679,14 +741,8 @@ bool CQV_MediaImporterTiff::GetResolution(long* pDpiX, long* pDpiY)
 
 bool CQV_MediaImporterTiff::CanImport(const CQV_Path& path)
 {
-    if (QV_PictureKindOfFile(path) != QV_PictureKind::kTiff)
-        return false;
-    QV_RouteTiffMessagesToLog();
-    TIFF* tif = TIFFOpen(path.GetPathString().c_str(), "r");
-    if (!tif)
-        return false;
-    TIFFClose(tif);
-    return true;
+    // A file that starts as TIFF does is this reader's: when it cannot be read, Load says why.
+    return QV_PictureKindOfFile(path) == QV_PictureKind::kTiff;
 }
 
 std::unique_ptr<CQV_MediaImporter> QV_FindMediaImporter(const CQV_Path& path)

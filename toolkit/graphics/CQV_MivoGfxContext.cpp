@@ -2,6 +2,8 @@
 
 #include <cairo-pdf.h>
 
+#include <cmath>
+
 #include "toolkit/graphics/CQV_FontDesc.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 
@@ -241,14 +243,14 @@ void CQV_MivoGfxContext::SetMiterLimit(double fLimit)
         cairo_set_miter_limit(m_pCairo, fLimit);
 }
 
-void CQV_MivoGfxContext::SetDashPattern(const double* pLengths, int nCount)
+void CQV_MivoGfxContext::SetDashPattern(const double* pLengths, int nCount, double fOffset)
 {
     if (!m_pCairo)
         return;
     if (nCount <= 0 || !pLengths)
         cairo_set_dash(m_pCairo, nullptr, 0, 0.0);
     else
-        cairo_set_dash(m_pCairo, pLengths, nCount, 0.0);
+        cairo_set_dash(m_pCairo, pLengths, nCount, std::isfinite(fOffset) ? fOffset : 0.0);
 }
 
 void CQV_MivoGfxContext::SetDash(int nMode)

@@ -63,7 +63,8 @@ public:
     void SetLineCap(int nCap);
     void SetLineJoin(int nJoin);
     void SetMiterLimit(double fLimit);
-    void SetDashPattern(const double* pLengths, int nCount);
+    // fOffset: how far into the pattern each sub-path starts (cairo's dash offset).
+    void SetDashPattern(const double* pLengths, int nCount, double fOffset = 0.0);
     void SetDash(int nMode);
     void SetGray(int nLevel);
     void SetColor(uint32_t nPacked);

@@ -65,6 +65,37 @@ void MemSkip(j_decompress_ptr cinfo, long nCount)
     src->bytes_in_buffer -= (size_t)nCount;
 }
 
+// libjpeg's error code in the words the user gets.
+const char* JpegFailureText(long code, bool truncated)
+{
+    switch (code) {
+    case JERR_INPUT_EOF:
+    case JWRN_JPEG_EOF:
+        return "The picture's data is cut short.";
+    case JERR_ARITH_NOTIMPL:
+    case JERR_NOT_COMPILED:
+    case JERR_NOTIMPL:
+    case JERR_SOF_UNSUPPORTED:
+    case JERR_BAD_PRECISION:
+    case JERR_CCIR601_NOTIMPL:
+        return "The picture is a kind of JPEG this program does not read.";
+    case JERR_OUT_OF_MEMORY:
+        return "There is not enough memory for the picture.";
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_WIDTH_OVERFLOW:
+        return "The picture is larger than this program opens.";
+    case JERR_NO_SOI:
+    case JERR_SOI_DUPLICATE:
+    case JERR_SOF_DUPLICATE:
+    case JERR_SOF_NO_SOS:
+    case JERR_EMPTY_IMAGE:
+    case JERR_BAD_LENGTH:
+        return "The picture's header is damaged.";
+    default:
+        return truncated ? "The picture's data is cut short." : "The picture's data is damaged.";
+    }
+}
+
 } // namespace
 
 jpeg_error_mgr* QV_JpegStdError(QV_JpegErrorMgr* pMgr, long* pErrorCode)
@@ -109,7 +140,9 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
     std::memset(&cinfo, 0, sizeof cinfo);
     pJob->nErrorCode = 0;
     cinfo.err = QV_JpegStdError(&jerr, &pJob->nErrorCode);
+    pJob->pFailure = nullptr;
     if (setjmp(jerr.jump)) {
+        pJob->pFailure = JpegFailureText(pJob->nErrorCode, jerr.bTruncated);
         jpeg_destroy_decompress(&cinfo);
         delete[] pJob->pPixels;
         pJob->pPixels = nullptr;
@@ -123,6 +156,8 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
         QV_JpegMemorySrc(&cinfo, &source, pJob->pData, pJob->nLength);
 
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || pJob->nErrorCode != 0) {
+        pJob->pFailure = pJob->nErrorCode ? JpegFailureText(pJob->nErrorCode, jerr.bTruncated)
+                                          : "The picture's header is damaged.";
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -132,12 +167,14 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
 
     const J_COLOR_SPACE space = cinfo.out_color_space;
     if (space != JCS_GRAYSCALE && space != JCS_RGB && space != JCS_CMYK) {
+        pJob->pFailure = "The picture's colour space is not one this program reads.";
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     // The decoder sets up its whole-image buffers when it starts, so an oversized
     // picture is refused by its header, before anything is allocated.
     if (static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height > kQV_DecodeMaxPixels) {
+        pJob->pFailure = "The picture is larger than this program opens.";
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -219,6 +256,7 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
     jpeg_destroy_decompress(&cinfo);
     // A stream cut short decodes with grey filler; that is a broken file, not a picture.
     if (!complete || jerr.bTruncated) {
+        pJob->pFailure = "The picture's data is cut short.";
         delete[] pJob->pPixels;
         pJob->pPixels = nullptr;
         return false;

@@ -45,6 +45,7 @@ struct QV_JpegDecodeJob {
     CQV_ColorProfile* pProfile = nullptr;
 
     long nErrorCode = 0;
+    const char* pFailure = nullptr; // why the decode failed, in words for the user
     int nDensityUnit = 0;
     unsigned nDensityX = 0;
     unsigned nDensityY = 0;

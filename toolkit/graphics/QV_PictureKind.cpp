@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include <spdlog/spdlog.h>
 #include <tiffio.h>
@@ -43,10 +44,15 @@ QV_PictureKind QV_PictureKindOfFile(const CQV_Path& path)
 
 namespace {
 
+// The last error libtiff told on this thread, for the reader's reason.
+thread_local std::string t_LastTiffError;
+
 void LogTiff(bool error, const char* module, const char* format, va_list args)
 {
     char text[512];
     std::vsnprintf(text, sizeof text, format ? format : "", args);
+    if (error)
+        t_LastTiffError = text;
     if (error)
         spdlog::warn("TIFF {}: {}", module ? module : "", text);
     else
@@ -65,6 +71,13 @@ void TiffWarning(const char* module, const char* format, va_list args)
 
 } // namespace
 
+std::string QV_TakeLastTiffError()
+{
+    std::string text;
+    text.swap(t_LastTiffError);
+    return text;
+}
+
 void QV_RouteTiffMessagesToLog()
 {
     static std::once_flag s_Once;
@@ -77,6 +90,9 @@ void QV_RouteTiffMessagesToLog()
 void QV_PngLogError(png_structp png, png_const_charp pMessage)
 {
     spdlog::warn("PNG: {}", pMessage ? pMessage : "");
+    // A reader that gave a text for it keeps libpng's words.
+    if (auto* text = static_cast<std::string*>(png_get_error_ptr(png)))
+        *text = pMessage ? pMessage : "";
     // Returning would make libpng print the error itself before jumping back.
     png_longjmp(png, 1);
 }

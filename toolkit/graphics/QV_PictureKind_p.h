@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include <png.h>
 
@@ -19,8 +20,10 @@ QV_PictureKind QV_PictureKindOfFile(const CQV_Path& path);
 // libtiff reports through process-wide handlers; these log instead of printing.
 // Called before every libtiff use; sets them once.
 void QV_RouteTiffMessagesToLog();
+// The last error libtiff told on this thread (empty when none), cleared as it is taken.
+std::string QV_TakeLastTiffError();
 
 // libpng's error and warning functions: they log; the error one jumps back to the
-// reader's setjmp.
+// reader's setjmp. A reader whose error pointer is a std::string gets the error's text there.
 [[noreturn]] void QV_PngLogError(png_structp png, png_const_charp pMessage);
 void QV_PngLogWarning(png_structp png, png_const_charp pMessage);

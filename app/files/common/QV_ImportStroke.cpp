@@ -1,11 +1,12 @@
 #include "app/files/common/QV_ImportStroke_p.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/document/CQV_MivoStroke.h"
 
 // The stroke style list shared by every document, made when first needed.
-CQV_MivoStroke* QV_FindOrAddImportStroke(const std::vector<double>& lengths)
+CQV_MivoStroke* QV_FindOrAddImportStroke(const std::vector<double>& lengths, double phase)
 {
     CQV_MivoStrokeList* list = Mivo_FindStrokeList(nullptr);
     if (!list)
@@ -17,6 +18,7 @@ CQV_MivoStroke* QV_FindOrAddImportStroke(const std::vector<double>& lengths)
     for (size_t i = 0; i < n; ++i)
         wanted.m_Lengths[i] = lengths[i];
     wanted.m_Count = int64_t(n);
+    wanted.m_Phase = std::isfinite(phase) ? phase : 0.0;
     if (CQV_MivoStroke* found = list->Find(wanted))
         return found;
     auto* added = new CQV_MivoStroke(wanted);

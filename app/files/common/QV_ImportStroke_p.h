@@ -6,5 +6,6 @@
 class CQV_MivoStroke;
 
 // The style of the dash lengths (at most 32, an even count), added to the shared
-// list when no equal one is there; null when the list cannot be had.
-CQV_MivoStroke* QV_FindOrAddImportStroke(const std::vector<double>& lengths);
+// list when no equal one is there; null when the list cannot be had. The phase
+// is how far into the pattern each sub-path starts (a dash offset).
+CQV_MivoStroke* QV_FindOrAddImportStroke(const std::vector<double>& lengths, double phase = 0.0);

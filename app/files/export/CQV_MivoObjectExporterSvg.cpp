@@ -344,6 +344,7 @@ CQV_SvgPath* CQV_MivoObjectExporterSvg::MakePathElement(CQV_MivoObject* o, const
             for (double& l : lengths)
                 l *= m_fScale;
             style->SetDashArray(lengths);
+            style->SetDashOffset(dash->GetStartOffset() * m_fScale);
             flags |= CQV_SvgStyle::kDashArray;
         }
         // A dashed outline is drawn without its colour fill.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 #include "app/document/CQV_MivoGlobals.h"
@@ -20,6 +21,7 @@
 #include "app/files/common/QV_ImportColor_p.h"
 #include "app/files/pdf/CQV_PDFParser_Gradient.h"
 #include "app/files/pdf/CQV_PDFParser_Pattern.h"
+#include "app/files/svg/Mivo_ImportTileFill.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "app/document/CQV_MivoGradientTransform.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
@@ -78,6 +80,54 @@ void PdfMoveClipFolderLast(CQV_MivoObject* pObject)
         children.erase(std::find(children.begin(), children.end(), pFolder));
         children.push_back(pFolder);
     }
+}
+
+// Every clip group of a tree not placed with the page takes its outline last.
+void PdfClipFoldersLast(CQV_MivoObject* pObject)
+{
+    for (CQV_MivoObject* pChild : pObject->m_Children)
+        PdfClipFoldersLast(pChild);
+    PdfMoveClipFolderLast(pObject);
+}
+
+// [a b c d e f] as the 3 x 3 row-vector matrix of the graphics state.
+void PdfMatrix9(const double* m6, double* m9)
+{
+    const double m[9] = {m6[0], m6[1], 0, m6[2], m6[3], 0, m6[4], m6[5], 1};
+    std::copy(m, m + 9, m9);
+}
+
+// A shading as the document's gradient, its points through the matrix.
+void PdfGradientOf(const CQV_PDFParser_Gradient& gradient, const double* m9, CQV_MivoGradient& g)
+{
+    g.ClearStops();
+    g.SetKind(gradient.m_nShadingType == 3 ? 1 : 0);
+    for (const CQV_PDFParser_Gradient::STOP& stop : gradient.m_vStops)
+        g.SetStop(CQV_Color(stop.nColor), static_cast<float>(stop.fOffset), 1.0f);
+    if (gradient.m_nShadingType == 3) {
+        const double* c = gradient.m_RadialCoords;
+        g.SetRadialPoints(c[0], c[1], c[2], c[3], c[4], c[5]);
+    } else {
+        const double* c = gradient.m_AxialCoords;
+        g.SetLinearPoints(c[0], c[1], c[2], c[3]);
+    }
+    Mivo_GradientTransform(g, m9, kMivoXfStore);
+}
+
+// The mean of a shading's stops, packed as the state keeps colours: its one colour.
+uint32_t PdfMeanColour(const CQV_PDFParser_Gradient& gradient)
+{
+    if (gradient.m_vStops.empty())
+        return 0xFF000000u;
+    double sum[3] = {0, 0, 0};
+    for (const CQV_PDFParser_Gradient::STOP& stop : gradient.m_vStops)
+        for (int c = 0; c < 3; ++c)
+            sum[c] += double((stop.nColor >> (8 * c)) & 0xFF);
+    const double n = double(gradient.m_vStops.size());
+    uint32_t packed = 0xFF000000u;
+    for (int c = 0; c < 3; ++c)
+        packed |= uint32_t(std::lround(sum[c] / n)) << (8 * c);
+    return packed;
 }
 
 // Scales the drawing from points to document units, moves its left edge to 0
@@ -246,6 +296,8 @@ template <typename Parse>
 CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
 {
     m_Scale = 1.0;
+    m_PendingTiles.clear();
+    m_pLastPainted = nullptr;
     CQV_PDFParser_Context context;
     context.m_pUserData = this;
     CQV_PDFParser_Callbacks& cb = context.m_Callbacks;
@@ -262,7 +314,7 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
     cb.pfnLineWidth = [](void* u, double w) { PdfImporter(u)->SetLineWidth(w); };
     cb.pfnLineCap = [](void* u, int cap) { PdfImporter(u)->SetLineCap(cap); };
     cb.pfnLineJoin = [](void* u, int join) { PdfImporter(u)->SetLineJoin(join); };
-    cb.pfnDash = [](void* u, const double* l, int n, double) { PdfImporter(u)->SetDash(l, n); };
+    cb.pfnDash = [](void* u, const double* l, int n, double phase) { PdfImporter(u)->SetDash(l, n, phase); };
     cb.pfnFillAlpha = [](void* u, double a) { PdfImporter(u)->GetGfxState()->m_fFillAlpha = a; };
     cb.pfnStrokeAlpha = [](void* u, double a) { PdfImporter(u)->GetGfxState()->m_fStrokeAlpha = a; };
     cb.pfnClip = [](void* u, int evenOdd) { PdfImporter(u)->Clip(evenOdd != 0); };
@@ -339,6 +391,7 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
     Mivo_MatrixIdentity(identity);
     PdfPlaceObject(pRoot, scale, fLeft * scale, fBottom * scale, identity, 0);
     FinishTree(pRoot);
+    PlacePendingTiles(pRoot, scale, fLeft * scale, fBottom * scale);
     return pRoot;
 }
 
@@ -491,18 +544,21 @@ void CQV_MivoObjectImporterPdf::PaintShape(bool bFill, bool bStroke, bool bEvenO
         return;
     const GFX_STATE* pState = m_pGfxState;
     if (bFill && pState->m_nFillKind == 3) {
-        // The outline is stroked over the cells by a copy of its own.
-        m_pShape->m_PathList.EndPath(2);
-        std::unique_ptr<CQV_MivoObjectShape> stroked;
-        if (bStroke && pState->m_nStrokeKind == 1) {
-            stroked = std::make_unique<CQV_MivoObjectShape>();
-            stroked->m_PathList.AppendPaths(&m_pShape->m_PathList, 0);
-        }
-        FillWithPattern();
-        if (stroked) {
-            m_pShape = stroked.release();
-            PaintShape(false, true, bEvenOdd);
-        }
+        // A pattern is the fill of the shape it paints: the shape is painted as with a
+        // colour (closed, by its fill rule, stroked when it is) and then takes the
+        // pattern, its shading as a gradient or its cell as a tile.
+        std::shared_ptr<CQV_PDFParser_Pattern> pPattern = pState->m_pPattern;
+        GFX_STATE* pPainting = m_pGfxState;
+        const uint32_t nColour = pPainting->m_nFillColor;
+        pPainting->m_nFillKind = 1;
+        if (pPattern && pPattern->m_pShading)
+            pPainting->m_nFillColor = PdfMeanColour(*pPattern->m_pShading);
+        m_pLastPainted = nullptr;
+        PaintShape(true, bStroke, bEvenOdd);
+        pPainting->m_nFillKind = 3;
+        pPainting->m_nFillColor = nColour;
+        if (m_pLastPainted && pPattern)
+            FillWithPattern(m_pLastPainted, *pPattern);
         return;
     }
     // Lengths of user space in points: the matrix's mean scale.
@@ -552,7 +608,7 @@ void CQV_MivoObjectImporterPdf::PaintShape(bool bFill, bool bStroke, bool bEvenO
                     lengths.push_back(std::max(l * unit, 0.1));
                 if (lengths.size() % 2)
                     lengths.insert(lengths.end(), lengths.begin(), lengths.end());
-                if (CQV_MivoStroke* pStyle = QV_FindOrAddImportStroke(lengths))
+                if (CQV_MivoStroke* pStyle = QV_FindOrAddImportStroke(lengths, pState->m_fDashPhase * unit))
                     pTarget->SetLineStyle(pStyle, true);
             }
         } else {
@@ -575,6 +631,7 @@ void CQV_MivoObjectImporterPdf::PaintShape(bool bFill, bool bStroke, bool bEvenO
         m_pGfxState->m_pClipFolder = nullptr;
     }
     m_nPendingClipRule = -1;
+    m_pLastPainted = pShape;
     PlaceNewShape(pShape);
     if (outline)
         PlaceNewShape(outline.release());
@@ -613,10 +670,11 @@ void CQV_MivoObjectImporterPdf::SetLineJoin(int join)
         m_pGfxState->m_nLineJoin = join;
 }
 
-void CQV_MivoObjectImporterPdf::SetDash(const double* pLengths, int nCount)
+void CQV_MivoObjectImporterPdf::SetDash(const double* pLengths, int nCount, double fPhase)
 {
     std::vector<double>& dashes = m_pGfxState->m_vDashes;
     dashes.clear();
+    m_pGfxState->m_fDashPhase = std::isfinite(fPhase) ? fPhase : 0.0;
     double total = 0;
     for (int i = 0; i < nCount && i < 32; ++i) {
         if (!std::isfinite(pLengths[i]) || pLengths[i] < 0)
@@ -722,22 +780,11 @@ void CQV_MivoObjectImporterPdf::ShadingFill(const CQV_PDFParser_Gradient& gradie
     if (!pState || !pState->m_pClipGroup)
         return;
     CQV_MivoGradient g;
-    g.ClearStops();
-    g.SetKind(gradient.m_nShadingType == 3 ? 1 : 0);
-    for (const CQV_PDFParser_Gradient::STOP& stop : gradient.m_vStops)
-        g.SetStop(CQV_Color(stop.nColor), static_cast<float>(stop.fOffset), 1.0f);
+    PdfGradientOf(gradient, pState->m_Matrix, g);
     CQV_MivoObject* pClip = pState->m_pClipGroup;
     RefreshTree(pClip);
     double l = 0, r = 0, t = 0, b = 0;
     pClip->GetExtents(&l, &r, &t, &b);
-    if (gradient.m_nShadingType == 3) {
-        const double* c = gradient.m_RadialCoords;
-        g.SetRadialPoints(c[0], c[1], c[2], c[3], c[4], c[5]);
-    } else {
-        const double* c = gradient.m_AxialCoords;
-        g.SetLinearPoints(c[0], c[1], c[2], c[3]);
-    }
-    Mivo_GradientTransform(g, pState->m_Matrix, kMivoXfStore);
 
     // The shading paints the clip's own area: the clip outline, filled with it (a
     // rectangle around the clip was an extra shape of its own).
@@ -774,35 +821,113 @@ void CQV_MivoObjectImporterPdf::SetFillPattern(std::shared_ptr<CQV_PDFParser_Pat
     m_pGfxState->m_nFillKind = 3;
 }
 
-void CQV_MivoObjectImporterPdf::FillWithPattern()
+void CQV_MivoObjectImporterPdf::FillWithPattern(CQV_MivoObject* pShape, CQV_PDFParser_Pattern& pattern)
 {
-    CQV_MivoObject* pShape = m_pShape;
-    m_pShape = nullptr;
-    pShape->m_PathList.RecomputeBounds();
-    const CQV_Rect<double> box = pShape->m_PathList.m_CurveBounds;
-    std::shared_ptr<CQV_PDFParser_Pattern> pPattern = m_pGfxState->m_pPattern;
-    if (!pPattern) {
-        delete pShape;
+    if (pattern.m_pShading) {
+        double m[9];
+        PdfMatrix9(pattern.m_PageMatrix, m);
+        CQV_MivoGradient g;
+        PdfGradientOf(*pattern.m_pShading, m, g);
+        pShape->SetGradient(&g, nullptr);
+        pShape->SetFillType(3);
         return;
     }
-    // The cell paints in a state of its own: a cell that fills with the pattern
-    // again must not reach here without end. The cells are clipped by the outline
-    // they fill.
+    // The cell, painted once into a group of its own in a state of its own (a cell
+    // that fills with the pattern again must not reach here without end); the shape
+    // takes it as its tile when the page is placed.
+    auto pCell = std::make_unique<CQV_MivoObjectGroup>();
+    CQV_MivoObject* pContainer = m_pContainer;
+    CQV_MivoObject* pShapeAside = m_pShape;
+    m_pShape = nullptr;
     SaveGfxState();
-    m_pShape = pShape;
-    Clip();
-    EndPath();
+    m_pGfxState->m_pClipGroup = nullptr;
+    m_pGfxState->m_pClipFolder = nullptr;
     m_pGfxState->m_nFillKind = 1;
     m_pGfxState->m_nFillColor = 0xFF000000u;
     m_pGfxState->m_pPattern.reset();
-    CQV_MivoObject* pGroup = m_pGfxState->m_pClipGroup;
-    pPattern->FillRect(box.left, box.top, box.right, box.bottom);
+    m_pContainer = pCell.get();
+    const int nRule = m_nPendingClipRule;
+    m_nPendingClipRule = -1;
+    const bool bPainted = pattern.PaintCell();
+    m_nPendingClipRule = nRule;
+    m_pContainer = pContainer;
     PopGfxState();
-    // No cell drawn (a refused pattern): no clip either.
-    if (pGroup && pGroup->m_Children.size() <= 1 && pGroup->m_pParent) {
-        auto& siblings = pGroup->m_pParent->m_Children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), pGroup), siblings.end());
-        pGroup->SetParent(nullptr);
-        delete pGroup;
+    delete m_pShape;
+    m_pShape = pShapeAside;
+    if (!bPainted || pCell->m_Children.empty())
+        return;
+    PENDING_TILE tile;
+    tile.pShape = pShape;
+    tile.pCell = std::move(pCell);
+    std::copy(pattern.m_PageMatrix, pattern.m_PageMatrix + 6, tile.matrix);
+    tile.box[0] = std::fmin(pattern.m_BBox[0], pattern.m_BBox[2]);
+    tile.box[1] = std::fmin(pattern.m_BBox[1], pattern.m_BBox[3]);
+    tile.box[2] = pattern.m_fXStep;
+    tile.box[3] = pattern.m_fYStep;
+    m_PendingTiles.push_back(std::move(tile));
+}
+
+void CQV_MivoObjectImporterPdf::PlacePendingTiles(CQV_MivoObject* pRoot, double scale, double fLeft, double fBottom)
+{
+    std::vector<PENDING_TILE> tiles = std::move(m_PendingTiles);
+    m_PendingTiles.clear();
+    if (tiles.empty())
+        return;
+    // Only shapes still in the tree take their tiles.
+    std::unordered_set<const CQV_MivoObject*> present;
+    std::vector<CQV_MivoObject*> pending{pRoot};
+    while (!pending.empty()) {
+        CQV_MivoObject* o = pending.back();
+        pending.pop_back();
+        present.insert(o);
+        for (CQV_MivoObject* c : o->m_Children)
+            pending.push_back(c);
+    }
+    for (PENDING_TILE& tile : tiles) {
+        auto* pShape = dynamic_cast<CQV_MivoObjectShape*>(tile.pShape);
+        if (!pShape || !present.count(pShape))
+            continue;
+        // Pattern space -> page -> document units (points scaled, y turned downward).
+        const double* p = tile.matrix;
+        auto toDocument = [&](double u, double v, double& x, double& y) {
+            x = (p[0] * u + p[2] * v + p[4]) * scale - fLeft;
+            y = fBottom - (p[1] * u + p[3] * v + p[5]) * scale;
+        };
+        const double u0 = tile.box[0], v0 = tile.box[1];
+        double ox, oy, ax, ay, bx, by;
+        toDocument(u0, v0, ox, oy);
+        toDocument(u0 + tile.box[2], v0, ax, ay);
+        toDocument(u0, v0 + tile.box[3], bx, by);
+        ax -= ox, ay -= oy, bx -= ox, by -= oy;
+        QV_IMPORT_TILE placed;
+        placed.width = std::hypot(ax, ay);
+        if (!(placed.width > 0))
+            continue;
+        placed.angle = std::atan2(ay, ax);
+        const double ux = ax / placed.width, uy = ay / placed.width, nx = -uy, ny = ux;
+        // The tile's corner from which both its sides run forward in the document
+        // (the page's y axis turns over), and how far its y side leans.
+        if (bx * nx + by * ny < 0)
+            ox += bx, oy += by, bx = -bx, by = -by;
+        placed.height = bx * nx + by * ny;
+        if (!(placed.height > 0))
+            continue;
+        const double k = (bx * ux + by * uy) / placed.height;
+        placed.shear = k;
+        placed.originX = ox, placed.originY = oy;
+        // Page points -> the tile's own frame, unsheared.
+        const double cx = (-fLeft - ox) * ux + (fBottom - oy) * uy;
+        const double cn = (-fLeft - ox) * nx + (fBottom - oy) * ny;
+        const double m[9] = {scale * (ux - k * nx), scale * nx, 0, -scale * (uy - k * ny), -scale * ny, 0,
+                             cx - k * cn,           cn,         1};
+        PdfClipFoldersLast(tile.pCell.get());
+        tile.pCell->ApplyMatrix(m, kMivoXfStore);
+        tile.pCell->RefreshTransform(kMivoXfNoParentBounds);
+        // The tile's colour is the fill's plain colour (what exports in one colour
+        // paint); a tile that cannot be painted leaves the shape filled with it.
+        CQV_Color mean;
+        pShape->GetFillColor(mean);
+        Mivo_FillShapeWithTile(pShape, tile.pCell.get(), placed, &mean);
+        pShape->SetFillColor(mean);
     }
 }

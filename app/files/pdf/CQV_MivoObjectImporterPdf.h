@@ -31,6 +31,7 @@ public:
         int32_t m_nLineCap = 0;  // 0 butt, 1 round, 2 square
         int32_t m_nLineJoin = 0; // 0 miter, 1 round, 2 bevel
         std::vector<double> m_vDashes; // in user space; empty: solid
+        double m_fDashPhase = 0;       // where each sub-path starts in the pattern
         double m_fFillAlpha = 1.0;
         double m_fStrokeAlpha = 1.0;
     };
@@ -61,7 +62,7 @@ public:
     void SetLineWidth(double width);
     void SetLineCap(int cap);
     void SetLineJoin(int join);
-    void SetDash(const double* pLengths, int nCount);
+    void SetDash(const double* pLengths, int nCount, double fPhase);
     void Fill(int evenOdd);
     void FillStroke(int evenOdd);
     void Clip(bool bEvenOdd = true);
@@ -72,8 +73,9 @@ public:
     void PopGfxState();
     void DrawImage(const CQV_Image& image);
     void SetFillPattern(std::shared_ptr<CQV_PDFParser_Pattern> pattern);
-    // Replays the fill pattern over the current shape's bounds in place of the shape.
-    void FillWithPattern();
+    // The painted shape takes the pattern as its fill: a shading pattern's gradient,
+    // or a tiling pattern's cell as its tile once the page is placed.
+    void FillWithPattern(CQV_MivoObject* pShape, CQV_PDFParser_Pattern& pattern);
     void ShadingFill(const CQV_PDFParser_Gradient& gradient);
 
     // Ends a running import from any thread; the import then returns null.
@@ -102,6 +104,20 @@ private:
     void Transform(double x, double y, double* outX, double* outY) const;
     void FinishTree(CQV_MivoObject* pRoot);
 
+    // A shape filled with a tiling pattern and the pattern's cell, painted once in
+    // page space; the matrix is the pattern's to the page, the box the cell's corner
+    // and its steps.
+    struct PENDING_TILE {
+        CQV_MivoObject* pShape = nullptr;
+        std::unique_ptr<CQV_MivoObject> pCell;
+        double matrix[6] = {1, 0, 0, 1, 0, 0};
+        double box[4] = {0, 0, 0, 0};
+    };
+    // Once the page is placed (points to document units: x·scale − left, bottom − y·scale).
+    void PlacePendingTiles(CQV_MivoObject* pRoot, double scale, double fLeft, double fBottom);
+
+    std::vector<PENDING_TILE> m_PendingTiles;
+    CQV_MivoObject* m_pLastPainted = nullptr;  // the shape the last paint placed
     std::atomic<bool> m_bCancel{false};
     CQV_PDFParser_Context* m_pContext = nullptr;
     // The rule of a clip (W or W*) whose path is still being painted; -1 none.

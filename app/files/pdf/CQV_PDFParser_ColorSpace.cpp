@@ -266,18 +266,11 @@ bool CQV_PDFParser_ColorSpace::SetColorFromOperands(std::vector<PoDoFo::PdfVaria
         PoDoFo::PdfObject* pPattern = m_pOwner->FindPattern(name);
         if (!pPattern || !pPattern->IsDictionary())
             return true;
-        const PoDoFo::PdfObject* pType = pPattern->GetIndirectKey("PatternType");
         const CQV_PDFParser_Callbacks& cb = m_pOwner->m_Callbacks;
-        if (pType && pType->IsNumber() && pType->GetNumber() == 2) {
-            // A shading pattern fills like "sh" with its shading.
-            CQV_PDFParser_Gradient gradient;
-            if (gradient.Load(pPattern->GetIndirectKey("Shading")) && cb.pfnShading)
-                cb.pfnShading(m_pOwner->m_pUserData, gradient);
-            return true;
-        }
-        auto pTiling = std::make_shared<CQV_PDFParser_Pattern>(m_pOwner);
-        if (pTiling->Load(pPattern) && cb.pfnFillPattern)
-            cb.pfnFillPattern(m_pOwner->m_pUserData, pTiling);
+        // A tiling or shading pattern: the paths filled after it take it as their fill.
+        auto pChosen = std::make_shared<CQV_PDFParser_Pattern>(m_pOwner);
+        if (pChosen->Load(pPattern) && cb.pfnFillPattern)
+            cb.pfnFillPattern(m_pOwner->m_pUserData, pChosen);
         return true;
     }
     return true;

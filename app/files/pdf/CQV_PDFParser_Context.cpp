@@ -461,7 +461,9 @@ void CQV_PDFParser_Context::SetExtGState(const std::string& name)
         for (const PoDoFo::PdfObject& item : pDash->GetArray()[0].GetArray())
             if (item.IsNumber() || item.IsReal())
                 lengths.push_back(item.GetReal());
-        cb.pfnDash(u, lengths.data(), static_cast<int>(lengths.size()), 0.0);
+        const PoDoFo::PdfObject& phase = pDash->GetArray()[1];
+        cb.pfnDash(u, lengths.data(), static_cast<int>(lengths.size()),
+                   phase.IsNumber() || phase.IsReal() ? phase.GetReal() : 0.0);
     }
 }
 

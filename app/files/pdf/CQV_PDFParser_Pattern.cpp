@@ -27,7 +27,32 @@ void PatternMultiply(const double* a, const double* b, double* out)
 
 bool CQV_PDFParser_Pattern::Load(PoDoFo::PdfObject* pPattern)
 {
-    if (!pPattern || !pPattern->IsDictionary() || !pPattern->HasStream())
+    if (!pPattern || !pPattern->IsDictionary())
+        return false;
+    auto readMatrix = [&] {
+        if (PoDoFo::PdfObject* pMatrix = pPattern->GetIndirectKey("Matrix")) {
+            if (pMatrix->IsArray() && pMatrix->GetArray().size() == 6) {
+                for (size_t i = 0; i < 6; ++i)
+                    m_Matrix[i] = pMatrix->GetArray()[i].GetReal();
+                m_bHasMatrix = true;
+            }
+        }
+        double base[6];
+        m_pContext->GetPatternBase(base);
+        PatternMultiply(m_Matrix, base, m_PageMatrix);
+    };
+    const PoDoFo::PdfObject* pType = pPattern->GetIndirectKey("PatternType");
+    if (pType && pType->IsNumber() && pType->GetNumber() == 2) {
+        // A shading pattern: its shading, placed by the pattern's matrix in the
+        // space the pattern was chosen in (not the matrix of the path it fills).
+        m_nPatternType = 2;
+        m_pShading = std::make_unique<CQV_PDFParser_Gradient>();
+        if (!m_pShading->Load(pPattern->GetIndirectKey("Shading")))
+            return false;
+        readMatrix();
+        return true;
+    }
+    if (!pPattern->HasStream())
         return false;
     const char* const kRequired[] = {"PatternType", "PaintType", "TilingType", "BBox", "XStep", "YStep"};
     for (const char* pszKey : kRequired) {
@@ -47,18 +72,9 @@ bool CQV_PDFParser_Pattern::Load(PoDoFo::PdfObject* pPattern)
         for (size_t i = 0; i < 4; ++i)
             m_BBox[i] = pBox->GetArray()[i].GetReal();
     }
-    if (PoDoFo::PdfObject* pMatrix = pPattern->GetIndirectKey("Matrix")) {
-        if (pMatrix->IsArray() && pMatrix->GetArray().size() == 6) {
-            for (size_t i = 0; i < 6; ++i)
-                m_Matrix[i] = pMatrix->GetArray()[i].GetReal();
-            m_bHasMatrix = true;
-        }
-    }
+    readMatrix();
     PoDoFo::PdfObject* pResources = pPattern->GetIndirectKey("Resources");
     m_pResources = pResources && pResources->IsDictionary() ? pResources : nullptr;
-    double base[6];
-    m_pContext->GetPatternBase(base);
-    PatternMultiply(m_Matrix, base, m_PageMatrix);
     QV_PdfDecodeStream(pPattern, m_Content);
     return !m_Content.empty();
 }
@@ -97,4 +113,14 @@ bool CQV_PDFParser_Pattern::FillRect(double x0, double y0, double x1, double y1)
         }
     }
     return true;
+}
+
+bool CQV_PDFParser_Pattern::PaintCell()
+{
+    if (m_nPatternType != 1 || m_Content.empty() || !m_pContext)
+        return false;
+    const double box[4] = {std::fmin(m_BBox[0], m_BBox[2]), std::fmin(m_BBox[1], m_BBox[3]),
+                           std::fmax(m_BBox[0], m_BBox[2]), std::fmax(m_BBox[1], m_BBox[3])};
+    return m_pContext->ParseTile(m_Content.data(), static_cast<long>(m_Content.size()), m_PageMatrix, box,
+                                 m_pResources);
 }

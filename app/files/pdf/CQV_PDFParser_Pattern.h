@@ -1,10 +1,13 @@
 #pragma once
-// A tiling pattern chosen with "scn": its cell is painted over each path that it
-// fills, at every step of the cell grid that the pattern's matrix places on the
-// page, each cell clipped by its box.
+// A pattern chosen with "scn": a tiling pattern, whose cell repeats at every step of
+// the grid that the pattern's matrix places on the page, each cell clipped by its
+// box; or a shading pattern, whose shading paints what it fills.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "app/files/pdf/CQV_PDFParser_Gradient.h"
 
 namespace PoDoFo {
 class PdfObject;
@@ -19,11 +22,15 @@ public:
     // False when an entry is missing, the steps are not positive or the cell is
     // empty. PoDoFo errors pass to the caller. The pattern keeps the space of the
     // stream it is chosen in.
+    // A shading pattern loads when its shading does.
     bool Load(PoDoFo::PdfObject* pPattern);
     // Paints every cell that meets the rectangle (x0, y0, x1, y1) of page space;
     // false when the pattern is no tiling pattern or the rectangle needs too many
     // cells.
     bool FillRect(double x0, double y0, double x1, double y1);
+    // Paints one cell, the one at the grid's origin, clipped by its box; false for a
+    // shading pattern or a cell that does not read.
+    bool PaintCell();
 
     int64_t m_nPatternType = 0;
     int64_t m_nPaintType = 0;
@@ -37,6 +44,8 @@ public:
     // Pattern space to page space: the matrix, then the space it was chosen in.
     double m_PageMatrix[6] = {1, 0, 0, 1, 0, 0};
     PoDoFo::PdfObject* m_pResources = nullptr;
+    // PatternType 2: the shading, in pattern space.
+    std::unique_ptr<CQV_PDFParser_Gradient> m_pShading;
 
 private:
     CQV_PDFParser_Context* m_pContext;

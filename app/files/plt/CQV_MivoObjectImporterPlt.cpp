@@ -133,6 +133,7 @@ CQV_MivoObject* CQV_MivoObjectImporterPlt::ImportText(const std::string& text)
     m_Runs.clear();
     m_bScaled = false;
     m_ScaleArgs.clear();
+    m_nRotation = 0;
     m_fP1x = m_fP1y = 0;
     m_fP2x = kDefaultP2x;
     m_fP2y = kDefaultP2y;
@@ -226,6 +227,7 @@ CQV_MivoObject* CQV_MivoObjectImporterPlt::ImportText(const std::string& text)
             m_bScaled = false;
             m_ScaleArgs.clear();
             if (name == "IN") {
+                m_nRotation = 0;
                 m_fP1x = m_fP1y = 0;
                 m_fP2x = kDefaultP2x;
                 m_fP2y = kDefaultP2y;
@@ -243,13 +245,16 @@ CQV_MivoObject* CQV_MivoObjectImporterPlt::ImportText(const std::string& text)
                            name == "AA" || name == "AR" || name == "EA" || name == "ER" || name == "RA" ||
                            name == "RR" || name == "EW" || name == "WG" || name == "BZ" || name == "BR" ||
                            name == "EP" || name == "FP" || name == "PM";
-        // Rotation changes every later coordinate: not read, so told.
-        if (name == "RO" && !args.empty() && args[0] != 0) {
-            ++notRead;
+        // Rotation turns every later coordinate by a quarter turn or more; other
+        // angles are no rotation a plotter takes.
+        if (name == "RO") {
+            const double angle = args.empty() ? 0 : args[0];
+            if (angle == 0 || angle == 90 || angle == 180 || angle == 270)
+                m_nRotation = int(angle);
+            else
+                ++notRead;
             continue;
         }
-        if (name == "RO")
-            continue;
         if (!known) {
             ++notRead;
             continue;
@@ -268,8 +273,7 @@ CQV_MivoObject* CQV_MivoObjectImporterPlt::ImportText(const std::string& text)
 void CQV_MivoObjectImporterPlt::RunCommand(const std::string& name, const std::vector<double>& args)
 {
     const size_t count = args.size();
-    auto at = [&](size_t k, double fallback) { return k < count ? args[k] : fallback; };
-    // Arguments are in user units while SC is on; the pen is always in plotter units.
+    // Arguments are in user units (turned by RO, scaled by SC); the pen is in plotter units.
     auto target = [&](double x, double y, double& tx, double& ty) {
         if (m_bRelative)
             MapDelta(x, y);
@@ -278,16 +282,20 @@ void CQV_MivoObjectImporterPlt::RunCommand(const std::string& name, const std::v
         tx = m_bRelative ? m_fPenX + x : x;
         ty = m_bRelative ? m_fPenY + y : y;
     };
-    auto absolute = [&](double x, double y, bool relative) {
+    // A point in user units, given or relative to the pen.
+    auto user = [&](double x, double y, bool relative) {
         if (relative) {
-            MapDelta(x, y);
-            return std::make_pair(m_fPenX + x, m_fPenY + y);
+            double px = m_fPenX, py = m_fPenY;
+            UnmapPoint(px, py);
+            return std::make_pair(px + x, py + y);
         }
-        MapPoint(x, y);
         return std::make_pair(x, y);
     };
-    // A radius is measured along x.
-    auto radius = [&](double r) { return std::fabs(m_bScaled ? r * m_fScaleX : r); };
+    auto absolute = [&](double x, double y, bool relative) {
+        std::pair<double, double> p = user(x, y, relative);
+        MapPoint(p.first, p.second);
+        return p;
+    };
     if (name == "PA" || name == "PR" || name == "PU" || name == "PD") {
         if (name == "PA")
             m_bRelative = false;
@@ -306,27 +314,32 @@ void CQV_MivoObjectImporterPlt::RunCommand(const std::string& name, const std::v
     }
     if (name == "CI") {
         if (count >= 1)
-            Circle(radius(args[0]));
+            Circle(std::fabs(args[0]));
         return;
     }
     if (name == "AA" || name == "AR") {
         if (count < 3)
             return;
-        const auto centre = absolute(args[0], args[1], name == "AR");
+        const auto centre = user(args[0], args[1], name == "AR");
         Arc(centre.first, centre.second, args[2], m_bPenDown);
         return;
     }
     if (name == "EA" || name == "ER" || name == "RA" || name == "RR") {
         if (count < 2)
             return;
-        const auto corner = absolute(args[0], args[1], name == "ER" || name == "RR");
-        const double x = corner.first, y = corner.second;
-        Outline({{m_fPenX, m_fPenY}, {x, m_fPenY}, {x, y}, {m_fPenX, y}});
+        // The rectangle's sides lie along the user axes, turned and scaled as they are.
+        const auto corner = user(args[0], args[1], name == "ER" || name == "RR");
+        const auto pen = user(0, 0, true);
+        std::vector<std::pair<double, double>> corners = {
+            pen, {corner.first, pen.second}, corner, {pen.first, corner.second}};
+        for (auto& c : corners)
+            MapPoint(c.first, c.second);
+        Outline(corners);
         return;
     }
     if (name == "EW" || name == "WG") {
         if (count >= 3)
-            Wedge(radius(args[0]), args[1], args[2]);
+            Wedge(std::fabs(args[0]), args[1], args[2]);
         return;
     }
     if (name == "BZ" || name == "BR") {
@@ -347,7 +360,6 @@ void CQV_MivoObjectImporterPlt::RunCommand(const std::string& name, const std::v
         }
         return;
     }
-    (void)at;
     // EP, FP and PM outline or fill what was drawn: nothing more to add.
 }
 
@@ -430,18 +442,47 @@ bool CQV_MivoObjectImporterPlt::ApplyScale()
 
 void CQV_MivoObjectImporterPlt::MapPoint(double& x, double& y) const
 {
-    if (!m_bScaled)
-        return;
-    x = m_fScaleX * x + m_fOffsetX;
-    y = m_fScaleY * y + m_fOffsetY;
+    if (m_bScaled) {
+        x = m_fScaleX * x + m_fOffsetX;
+        y = m_fScaleY * y + m_fOffsetY;
+    }
+    Turn(x, y, m_nRotation);
 }
 
 void CQV_MivoObjectImporterPlt::MapDelta(double& x, double& y) const
 {
-    if (!m_bScaled)
-        return;
-    x *= m_fScaleX;
-    y *= m_fScaleY;
+    if (m_bScaled) {
+        x *= m_fScaleX;
+        y *= m_fScaleY;
+    }
+    Turn(x, y, m_nRotation);
+}
+
+void CQV_MivoObjectImporterPlt::UnmapPoint(double& x, double& y) const
+{
+    Turn(x, y, (360 - m_nRotation) % 360);
+    if (m_bScaled) {
+        x = (x - m_fOffsetX) / m_fScaleX;
+        y = (y - m_fOffsetY) / m_fScaleY;
+    }
+}
+
+void CQV_MivoObjectImporterPlt::Turn(double& x, double& y, int degrees)
+{
+    const double u = x, v = y;
+    switch (degrees) {
+    case 90:
+        x = -v, y = u;
+        break;
+    case 180:
+        x = -u, y = -v;
+        break;
+    case 270:
+        x = v, y = -u;
+        break;
+    default:
+        break;
+    }
 }
 
 void CQV_MivoObjectImporterPlt::MoveOrDraw(double x, double y)
@@ -488,17 +529,24 @@ void CQV_MivoObjectImporterPlt::CurveTo(double x1, double y1, double x2, double 
 
 void CQV_MivoObjectImporterPlt::Arc(double cx, double cy, double sweepDegrees, bool draw)
 {
-    const double r = std::hypot(m_fPenX - cx, m_fPenY - cy);
+    // The arc is round in user units: scaled unequally along the axes it is part
+    // of an ellipse, as a plotter draws it. The curves are made there and mapped.
+    double sx = m_fPenX, sy = m_fPenY;
+    UnmapPoint(sx, sy);
+    const double r = std::hypot(sx - cx, sy - cy);
     if (!std::isfinite(sweepDegrees) || !std::isfinite(r))
         return;
     // More than a turn draws the circle once.
     sweepDegrees = std::clamp(sweepDegrees, -360.0, 360.0);
-    const double a0 = std::atan2(m_fPenY - cy, m_fPenX - cx);
+    const double a0 = std::atan2(sy - cy, sx - cx);
     const double sweep = sweepDegrees * kPltPi / 180;
-    const double endX = cx + r * std::cos(a0 + sweep), endY = cy + r * std::sin(a0 + sweep);
+    double endX = cx + r * std::cos(a0 + sweep), endY = cy + r * std::sin(a0 + sweep);
+    if (std::fabs(sweepDegrees) == 360.0)
+        endX = sx, endY = sy;
     if (!draw || r == 0 || sweep == 0) {
         if (!draw)
             m_bInRun = false;
+        MapPoint(endX, endY);
         m_fPenX = endX;
         m_fPenY = endY;
         return;
@@ -506,16 +554,22 @@ void CQV_MivoObjectImporterPlt::Arc(double cx, double cy, double sweepDegrees, b
     const int cubics = std::max(1, int(std::ceil(std::fabs(sweep) / (kPltPi / 2) - 1e-9)));
     const double step = sweep / cubics;
     const double k = 4.0 / 3.0 * std::tan(step / 4);
+    const double startX = m_fPenX, startY = m_fPenY;
     for (int p = 0; p < cubics; ++p) {
         const double a = a0 + step * p, b = a + step;
         const double ax = cx + r * std::cos(a), ay = cy + r * std::sin(a);
         double bx = cx + r * std::cos(b), by = cy + r * std::sin(b);
-        if (p == cubics - 1) {
-            bx = endX;
-            by = endY;
-        }
-        CurveTo(ax - k * r * std::sin(a), ay + k * r * std::cos(a), bx + k * r * std::sin(b),
-                by - k * r * std::cos(b), bx, by);
+        if (p == cubics - 1)
+            bx = endX, by = endY;
+        double x1 = ax - k * r * std::sin(a), y1 = ay + k * r * std::cos(a);
+        double x2 = bx + k * r * std::sin(b), y2 = by - k * r * std::cos(b);
+        MapPoint(x1, y1);
+        MapPoint(x2, y2);
+        MapPoint(bx, by);
+        // A full turn ends where it began, to the last bit.
+        if (p == cubics - 1 && std::fabs(sweepDegrees) == 360.0)
+            bx = startX, by = startY;
+        CurveTo(x1, y1, x2, y2, bx, by);
     }
 }
 
@@ -538,10 +592,15 @@ void CQV_MivoObjectImporterPlt::Circle(double r)
     if (!(r > 0) || !std::isfinite(r))
         return;
     const double cx = m_fPenX, cy = m_fPenY;
+    double ux = cx, uy = cy;
+    UnmapPoint(ux, uy);
+    // The radius is in user units: it starts along the user x axis.
+    double sx = ux + r, sy = uy;
+    MapPoint(sx, sy);
     m_bInRun = false;
-    m_fPenX = cx + r;
-    m_fPenY = cy;
-    Arc(cx, cy, 360, true);
+    m_fPenX = sx;
+    m_fPenY = sy;
+    Arc(ux, uy, 360, true);
     m_Runs.back().closed = true;
     m_bInRun = false;
     m_fPenX = cx;
@@ -553,10 +612,14 @@ void CQV_MivoObjectImporterPlt::Wedge(double r, double startDegrees, double swee
     if (!(r > 0) || !std::isfinite(r) || !std::isfinite(startDegrees))
         return;
     const double cx = m_fPenX, cy = m_fPenY;
+    double ux = cx, uy = cy;
+    UnmapPoint(ux, uy);
     const double a = startDegrees * kPltPi / 180;
+    double sx = ux + r * std::cos(a), sy = uy + r * std::sin(a);
+    MapPoint(sx, sy);
     m_bInRun = false;
-    LineTo(cx + r * std::cos(a), cy + r * std::sin(a));
-    Arc(cx, cy, sweepDegrees, true);
+    LineTo(sx, sy);
+    Arc(ux, uy, sweepDegrees, true);
     LineTo(cx, cy);
     m_Runs.back().closed = true;
     m_bInRun = false;

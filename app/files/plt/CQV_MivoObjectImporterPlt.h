@@ -5,8 +5,8 @@
 // become one shape, x to the right and y upward on the mat, its bounds
 // starting at the origin. User units set by SC against the scaling points of
 // IP (anisotropic, isotropic and point-factor forms) are turned into plotter
-// units. Labels and the drawing commands it does not read are counted in the
-// report.
+// units, and RO turns them; arcs and circles are round in user units. Labels
+// and the drawing commands it does not read are counted in the report.
 
 #include <cstdint>
 #include <string>
@@ -60,9 +60,13 @@ private:
     bool SetScalingPoints(const std::vector<double>& args);
     bool SetScale(const std::vector<double>& args);
     bool ApplyScale();
-    // User units to plotter units: a point, a distance along each axis.
+    // User units to plotter units (scaled by SC, then turned by RO): a point, a
+    // distance along each axis; and a point back.
     void MapPoint(double& x, double& y) const;
     void MapDelta(double& x, double& y) const;
+    void UnmapPoint(double& x, double& y) const;
+    // A quarter turn or more, anticlockwise with y upward.
+    static void Turn(double& x, double& y, int degrees);
 
     // Plotter units = factor x user units + offset, while SC is on.
     bool m_bScaled = false;
@@ -71,6 +75,8 @@ private:
     // (an IP after SC maps the same user units onto the new points).
     double m_fP1x = 0, m_fP1y = 0, m_fP2x = 0, m_fP2y = 0;
     std::vector<double> m_ScaleArgs;
+    // RO: 0, 90, 180 or 270 degrees.
+    int m_nRotation = 0;
     bool m_bPenDown = false;
     bool m_bRelative = false;
     bool m_bInRun = false;

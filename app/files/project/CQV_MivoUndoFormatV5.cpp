@@ -18,6 +18,7 @@ public:
         // Every record reads back what was there, empty texts included.
         m_Vesk.m_bKeepEmptyTexts = true;
         m_Vesk.m_bFontPaths = true;
+        m_Vesk.m_bDashPhase = true;
     }
     void WritePage(CQV_MivoPage* page, CQV_XmlWriter& writer) override { m_Vesk.WritePage(page, writer); }
     bool ReadPage(CQV_MivoPage* page, const CQV_XmlElement& element) override { return m_Vesk.ReadPage(page, element); }

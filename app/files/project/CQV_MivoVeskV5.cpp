@@ -1086,6 +1086,8 @@ void CQV_MivoVeskV5::WriteLineStyleAttributes(CQV_MivoObject* object, CQV_XmlWri
                                               "stroke_d3", "stroke_g3", "stroke_d4", "stroke_g4"};
         for (int i = 0; i < 8; ++i)
             AttrReal(w, kNames[i], style->m_Lengths[i]);
+        if (m_bDashPhase && style->m_Phase != 0.0)
+            AttrReal(w, "stroke_phase", style->m_Phase);
     }
 }
 
@@ -1201,6 +1203,9 @@ void CQV_MivoVeskV5::ReadLineStyleAttributes(CQV_MivoObject* object, const CQV_X
     auto style = std::make_unique<CQV_MivoStroke>();
     style->Set(lengths);
     GetAttrBool(e, "stroke_custom", style->m_Custom);
+    double phase = 0.0;
+    if (GetAttrReal(e, "stroke_phase", phase) && std::isfinite(phase))
+        style->m_Phase = phase;
     // The registered style equal to it, or the style itself registered: a dash written
     // is a dash read back, whether the list knew it or not.
     CQV_MivoStrokeList* list = Mivo_FindStrokeList(nullptr);

@@ -168,6 +168,9 @@ public:
     // Undo records name a font file by its path: a step must give back the very font,
     // and its file stays on this machine.
     bool m_bFontPaths = false;
+    // Undo records keep a dash's phase ("stroke_phase"); project files have no place
+    // for it and are written without it.
+    bool m_bDashPhase = false;
 
 protected:
     // The pen's attributes when the object has a pen, the dash's when it has a line style.

@@ -23,6 +23,7 @@
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/files/common/QV_ImportFillRule_p.h"
 #include "app/files/common/QV_ImportStroke_p.h"
+#include "app/files/svg/Mivo_ImportTileFill.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -64,6 +65,7 @@ int CbFillRule(void* u, int r) { SvgImporter(u)->SetFillRule(r); return 0; }
 int CbColor(void* u, const QV_SVG_COLOR* c) { SvgImporter(u)->SetColor(c); return 0; }
 int CbText(void* u, const CQV_SvgLength* x, const CQV_SvgLength* y, const char* t) { SvgImporter(u)->RenderText(x, y, t); return 0; }
 int CbDashArray(void* u, const double* l, int n) { SvgImporter(u)->SetStrokeDashArray(l, n); return 0; }
+int CbDashOffset(void* u, const CQV_SvgLength* o) { SvgImporter(u)->SetStrokeDashOffset(o); return 0; }
 int CbStrokeOpacity(void* u, double v) { SvgImporter(u)->SetStrokeOpacity(v); return 0; }
 int CbStrokePaint(void* u, const QV_SVG_PAINT* p) { SvgImporter(u)->SetStrokePaint(p); return 0; }
 int CbStrokeWidth(void* u, const CQV_SvgLength* w) { SvgImporter(u)->SetStrokeWidth(w); return 0; }
@@ -261,6 +263,7 @@ void CQV_MivoObjectImporterSvg::SetupParser(CQV_SvgParser* p, uint64_t flags)
     e.set_color = CbColor;
     e.render_text = CbText;
     e.set_stroke_dash_array = CbDashArray;
+    e.set_stroke_dash_offset = CbDashOffset;
     e.set_stroke_opacity = CbStrokeOpacity;
     e.set_stroke_paint = CbStrokePaint;
     e.set_stroke_width = CbStrokeWidth;
@@ -837,15 +840,7 @@ bool CQV_MivoObjectImporterSvg::PatternUserBox(CQV_MivoObjectShape* shape, doubl
 
 void Mivo_DrawImportedTree(CQV_MivoObject* o, CQV_MivoGfxContext& ctx)
 {
-    int32_t clip = 0;
-    o->GetClip(&clip);
-    if (clip != kMivoClipNone)
-        Mivo_DrawClipGroup(o, ctx, 0x3 | 0x4);
-    else if (!o->m_Children.empty())
-        for (CQV_MivoObject* c : o->m_Children)
-            Mivo_DrawImportedTree(c, ctx);
-    else
-        o->Draw(ctx, 0x3 | 0x4, nullptr, nullptr);
+    Mivo_DrawTreeWithClips(o, ctx);
 }
 
 bool CQV_MivoObjectImporterSvg::FillWithPattern(CQV_MivoObjectShape* shape, const QV_SVG_ELEMENT& pattern)
@@ -870,21 +865,15 @@ bool CQV_MivoObjectImporterSvg::FillWithPattern(CQV_MivoObjectShape* shape, cons
     toDocument(tx, ty + th, ayx, ayy);
     axx -= ox, axy -= oy, ayx -= ox, ayy -= oy;
     const double tileW = std::hypot(axx, axy), tileH = std::hypot(ayx, ayy); // document units
-    // Tiles under a pixel, or so large that one covers a mat, are no pattern to draw.
     if (!(tileW >= 1) || !(tileH >= 1) || tileW > 20000 || tileH > 20000)
         return false;
     const double angle = std::atan2(axy, axx);
     // The tile's own frame: its corner at the origin, its sides along the axes, in
-    // document units; the content is drawn there at the size in pixels that the fill
-    // paints tiles at, so that no resampling blurs or thickens it.
+    // document units.
     const double ca = std::cos(-angle), sa = std::sin(-angle);
     double L[6] = {ca * full[0] * kx - sa * full[1] * ky, sa * full[0] * kx + ca * full[1] * ky,
                    ca * full[2] * kx - sa * full[3] * ky, sa * full[2] * kx + ca * full[3] * ky, 0, 0};
     L[4] = -(L[0] * tx + L[2] * ty), L[5] = -(L[1] * tx + L[3] * ty);
-    const long pw = long(tileW / kSvgUnitsPerInch * g_MivoExportResolutionX);
-    const long ph = long(tileH / kSvgUnitsPerInch * g_MivoExportResolutionY);
-    if (pw < 1 || ph < 1 || pw > 4096 || ph > 4096)
-        return false;
 
     // The content, as shapes of a group of its own, in the tile's frame.
     auto* content = new CQV_MivoObjectGroup;
@@ -906,61 +895,12 @@ bool CQV_MivoObjectImporterSvg::FillWithPattern(CQV_MivoObjectShape* shape, cons
     m_CurrentGroup = savedGroup;
     std::copy(savedCombined, savedCombined + 6, m_Combined);
     content->RefreshTransform(kMivoXfNoParentBounds);
-
-    CQV_MivoGfxContext ctx;
-    bool drawn = !content->m_Children.empty() && ctx.Create(pw, ph, QV_GFX_KIND_ARGB32);
-    CQV_Image picture;
-    if (drawn) {
-        ctx.ClearTransparent();
-        ctx.Scale(double(pw) / tileW, double(ph) / tileH);
-        Mivo_DrawImportedTree(content, ctx);
-        drawn = ctx.CopyToImage(&picture);
-    }
+    QV_IMPORT_TILE placed;
+    placed.width = tileW, placed.height = tileH, placed.angle = angle;
+    placed.originX = ox, placed.originY = oy;
+    const bool filled = Mivo_FillShapeWithTile(shape, content, placed);
     delete content;
-    if (!drawn)
-        return false;
-    const double inchesW = tileW / kSvgUnitsPerInch, inchesH = tileH / kSvgUnitsPerInch;
-    picture.SetDpi((unsigned long)std::max(1.0, std::round(pw / inchesW)), (unsigned long)std::max(1.0, std::round(ph / inchesH)));
-    size_t size = 0;
-    std::unique_ptr<uint8_t[]> png(QV_EncodeImagePng(picture, &size));
-    CQV_MivoPatternFill record;
-    record.m_SourceType = 1;
-    record.m_DataType = 2;
-    record.m_ImageWidth = double(pw), record.m_ImageHeight = double(ph);
-    record.m_ImageDpiX = int64_t(picture.GetDpiX()), record.m_ImageDpiY = int64_t(picture.GetDpiY());
-    record.m_TileWidth = inchesW, record.m_TileHeight = inchesH;
-    record.m_Rotation = angle * 180.0 / 3.14159265358979323846;
-    if (std::fabs(record.m_Rotation) < 1e-9)
-        record.m_Rotation = 0;
-    if (!png || !record.SaveImagePng(png.get(), size, false) || !record.SaveThumbnail(picture))
-        return false;
-    // This record holds the new store files until the shape's copy takes them.
-    Mivo_RegisterPatternImage(&record);
-    // Where the grid lies: the fill paints tiles from a phase within the shape's box, turned
-    // about the middle of its (padded) surface. The phase puts a tile's corner on the
-    // pattern's origin.
-    shape->RecomputeBounds();
-    const CQV_Rect<double>& b = shape->m_Bounds;
-    QV_PATTERN_GRID grid;
-    const double res = g_MivoExportResolutionX;
-    if (!Mivo_ComputePatternGrid(record, (b.right - b.left) / kSvgUnitsPerInch, (b.bottom - b.top) / kSvgUnitsPerInch,
-                                 res, g_MivoExportResolutionY, grid))
-        return false;
-    const double toPixels = res / kSvgUnitsPerInch;
-    const double sw = double(grid.surfaceWidth), sh = double(grid.surfaceHeight);
-    // Surface pixel p lands at  box corner - pad/2 + S/2 + R(p - S/2)  (in pixels).
-    const double cxp = -double(grid.padX / 2) + sw / 2, cyp = -double(grid.padY / 2) + sh / 2;
-    const double qx = (ox - b.left) * toPixels - cxp, qy = (oy - b.top) * toPixels - cyp;
-    const double px = std::cos(-angle) * qx - std::sin(-angle) * qy + sw / 2;
-    const double py = std::sin(-angle) * qx + std::cos(-angle) * qy + sh / 2;
-    const double cellW = double(grid.tileWidth), cellH = double(grid.tileHeight);
-    // (The fill truncates the phase to whole pixels: half a pixel more rounds it.)
-    const double phaseX = px - std::floor(px / cellW) * cellW, phaseY = py - std::floor(py / cellH) * cellH;
-    record.m_OriginX = (std::fmod(phaseX + 0.5, cellW)) / res;
-    record.m_OriginY = (std::fmod(phaseY + 0.5, cellH)) / res;
-    shape->SetPatternFill(&record, true);
-    shape->SetFillType(2);
-    return true;
+    return filled;
 }
 
 CQV_MivoObject* CQV_MivoObjectImporterSvg::MakePatternGroup(CQV_MivoObjectShape* shape, const QV_SVG_ELEMENT& pattern,
@@ -1115,7 +1055,10 @@ void CQV_MivoObjectImporterSvg::ApplyStyleToShape()
         std::vector<double> lengths = s.dashes;
         for (double& l : lengths)
             l = std::max(1.0, l * toDocument);
-        if (CQV_MivoStroke* style = QV_FindOrAddImportStroke(lengths))
+        // The offset into the pattern where each sub-path starts, scaled as the lengths.
+        double offset = 0;
+        LengthToUserUnits(&s.dashOffset, &offset);
+        if (CQV_MivoStroke* style = QV_FindOrAddImportStroke(lengths, offset * toDocument))
             shape->SetLineStyle(style, true);
     }
 }
@@ -1455,6 +1398,11 @@ void CQV_MivoObjectImporterSvg::SetStrokeWidth(const CQV_SvgLength* w)
 void CQV_MivoObjectImporterSvg::SetStrokeDashArray(const double* l, int n)
 {
     m_StyleStack.back().dashes.assign(l, l + std::max(0, n));
+}
+
+void CQV_MivoObjectImporterSvg::SetStrokeDashOffset(const CQV_SvgLength* offset)
+{
+    m_StyleStack.back().dashOffset = *offset;
 }
 
 void CQV_MivoObjectImporterSvg::SetStrokeLineCap(int cap)

@@ -46,6 +46,7 @@ struct QV_SVG_IMPORT_STYLE {
     double strokeOpacity = 1.0;
     svgtk::CQV_SvgLength strokeWidth{1.0, svgtk::QV_SVG_UNIT_PX, svgtk::QV_SVG_OTHER_AXIS};
     std::vector<double> dashes;
+    svgtk::CQV_SvgLength dashOffset{0.0, svgtk::QV_SVG_UNIT_PX, svgtk::QV_SVG_OTHER_AXIS};
     int lineCap = 0;  // 0 butt, 1 round, 2 square
     int lineJoin = 0; // 0 miter, 1 round, 2 bevel
     double miterLimit = 4.0;
@@ -108,6 +109,7 @@ public:
     virtual void SetStrokePaint(const qvsvgparser::QV_SVG_PAINT* pPaint);
     virtual void SetStrokeWidth(const svgtk::CQV_SvgLength* pWidth);
     virtual void SetStrokeDashArray(const double* pLengths, int count);
+    virtual void SetStrokeDashOffset(const svgtk::CQV_SvgLength* offset);
     void SetStrokeLineCap(int cap);
     void SetStrokeLineJoin(int join);
     void SetStrokeMiterLimit(double limit);

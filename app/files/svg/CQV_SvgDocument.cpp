@@ -283,6 +283,11 @@ void CQV_SvgStyle::Write(CQV_SvgDocument& d)
             d.WriteDouble(m_Dashes[i]);
         }
         d.Write(";");
+        if (m_DashOffset != 0) {
+            d.Write("stroke-dashoffset:");
+            d.WriteDouble(m_DashOffset);
+            d.Write(";");
+        }
     }
     d.Write("\" ");
 }

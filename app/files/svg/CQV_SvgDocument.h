@@ -96,6 +96,8 @@ public:
     }
     void SetGradient(const class CQV_SvgGradient* pGradient);
     void SetDashArray(const std::vector<double>& lengths) { m_Dashes = lengths; }
+    // Where each sub-path starts in the dash pattern; written with the dash array when not 0.
+    void SetDashOffset(double offset) { m_DashOffset = offset; }
     void SetFontFamily(const std::string& family) { m_FontFamily = family; }
     void SetFontSize(int64_t size) { m_FontSize = size; }
 
@@ -106,6 +108,7 @@ public:
     double m_FillOpacity = 1, m_StrokeOpacity = 1;
     int64_t m_Gradient = 0; // its number; 0 none
     std::vector<double> m_Dashes;
+    double m_DashOffset = 0;
     std::string m_FontFamily;
     int64_t m_FontSize = 24;
 };

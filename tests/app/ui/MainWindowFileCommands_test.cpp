@@ -100,6 +100,40 @@ TEST_F(MainWindowFileCommands, ImportImageReadsEveryBmpFormAndSaysWhyABrokenOneI
     EXPECT_EQ(Page()->m_pRoot->m_Children.size(), objects);
 }
 
+// File > Import Image... with a PNG, JPEG, TIFF and GIF that PIL wrote and that were
+// then cut short or made a variant no reader here takes: each is refused with the
+// reason in words after the plain sentence, as a broken BMP is, and nothing is added.
+TEST_F(MainWindowFileCommands, ImportImageSaysWhyAPictureOfAnyFormatIsRefused)
+{
+    StartRunningApp();
+    Send("new ");
+    ASSERT_NE(Page(), nullptr);
+    const std::string folder = m_Files.File("broken");
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + std::string(MivoraTestPath("tests/toolkit/graphics")) +
+                           "/picture_failures.py' '" + folder + "' >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"cut.png", "data is cut short"},
+        {"hierarchical.jpg", "kind of JPEG this program does not read"},
+        {"unknown_compression.tif", "TIFF compression 40000"},
+        {"cut.gif", "data is cut short"},
+    };
+    for (const auto& [file, reason] : cases) {
+        SCOPED_TRACE(file);
+        const size_t shown = m_Boxes.GetCount();
+        m_Boxes.Queue({1});
+        m_Panels.Queue({folder + "/" + file});
+        Pick("mImg");
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return m_Boxes.GetCount() > shown; }, 10000));
+        const std::string text = m_Boxes.GetShown()[shown].text;
+        EXPECT_NE(text.find("could not be read"), std::string::npos) << text;
+        EXPECT_NE(text.find(reason), std::string::npos) << text;
+        EXPECT_TRUE(Page()->m_pRoot->m_Children.empty());
+    }
+}
+
 // File > Add Library File... asks for a library file in a panel offering those alone;
 // Cancel there leaves the user's library as it was.
 TEST_F(MainWindowFileCommands, AddLibraryFileAsksForALibraryFile)

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 
 #include <tiffio.h>
 
@@ -366,5 +369,48 @@ TEST(CQV_MediaImporter, BrokenFilesFailEveryImporter)
             EXPECT_FALSE(c.importer->GetImage(0, &image, nullptr, 24)) << c.name;
         }
         EXPECT_FALSE(c.importer->Load(CQV_Path(dir / "missing"))) << c.name;
+    }
+}
+
+// Every picture reader names why it refuses a file, as the BMP reader does: files PIL
+// wrote, cut short or of a variant no reader here takes (a hierarchical JPEG, a TIFF
+// compression libtiff does not know), a checksum broken. PIL refuses each as well.
+TEST(CQV_MediaImporter, EveryReaderNamesWhyItRefusesAFile)
+{
+    PictureTestDir dir;
+    const std::string script = std::string(MivoraTestPath("tests/toolkit/graphics")) + "/picture_failures.py";
+    std::FILE* pipe = popen(("/usr/bin/python3 '" + script + "' '" + (dir / ".") + "' 2>/dev/null").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::map<std::string, int> refusedByPil;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe)) {
+        char name[128];
+        int refused = 0;
+        if (std::sscanf(line, "%127s %d", name, &refused) == 2)
+            refusedByPil[name] = refused;
+    }
+    ASSERT_EQ(pclose(pipe), 0) << "picture_failures.py (python3-pil)";
+    struct Case {
+        const char* file;
+        const char* reason;  // words the failure text holds
+    };
+    const Case cases[] = {
+        {"cut.png", "cut short"},
+        {"checksum.png", "checksum"},
+        {"cut.jpg", "cut short"},
+        {"hierarchical.jpg", "kind of JPEG this program does not read"},
+        {"cut.tif", "cut short"},
+        {"unknown_compression.tif", "TIFF compression 40000"},
+        {"cut.gif", "cut short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(refusedByPil.count(c.file), 1u);
+        EXPECT_EQ(refusedByPil[c.file], 1) << "PIL reads it";
+        const CQV_Path path((dir / c.file).c_str());
+        std::unique_ptr<CQV_MediaImporter> importer = QV_FindMediaImporter(path);
+        ASSERT_NE(importer, nullptr) << "no reader takes it";
+        EXPECT_FALSE(importer->Load(path));
+        EXPECT_NE(importer->GetFailureText().find(c.reason), std::string::npos) << importer->GetFailureText();
     }
 }

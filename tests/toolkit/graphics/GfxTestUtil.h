@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 
@@ -50,4 +51,22 @@ inline double QV_TestShareOfDifferentPixels(const CQV_Image& a, const CQV_Image&
         }
     }
     return double(differing) / double(w * h);
+}
+
+// The box of the pixels that are not near white (some channel under 224): left, top,
+// right, bottom, the last two exclusive.
+inline std::array<long, 4> QV_TestInkBox(const CQV_Image& image)
+{
+    std::array<long, 4> box{long(image.GetWidth()), long(image.GetHeight()), 0, 0};
+    const int step = image.GetBitsPerPixel() / 8;
+    for (long y = 0; y < long(image.GetHeight()); ++y) {
+        for (long x = 0; x < long(image.GetWidth()); ++x) {
+            const uint8_t* p = image.GetPixels() + y * image.GetRowBytes() + x * step;
+            if (std::min({p[0], p[1], p[2]}) < 224) {
+                box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+                box[2] = std::max(box[2], x + 1), box[3] = std::max(box[3], y + 1);
+            }
+        }
+    }
+    return box;
 }

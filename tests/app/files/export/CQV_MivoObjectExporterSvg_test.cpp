@@ -300,17 +300,28 @@ TEST(SvgWriter, ElementsReadBackThroughTheParser)
     EXPECT_NEAR(b[3], 90, 1e-6);
 }
 
-TEST(SvgExporter, CompatibleOutputWritesDashesAsTheirPieces)
+namespace {
+
+// A stroked square of 96 units on the page, dashed 9.6 on and 4.8 off by the style.
+CQV_MivoObjectShape* DashedSquare(CQV_MivoPage& page, CQV_MivoStroke& stroke)
 {
-    mivora_test::TempDir dir;
-    CQV_MivoStroke stroke;
     stroke.m_Lengths[0] = 9.6, stroke.m_Lengths[1] = 4.8;
     stroke.m_Count = 2;
-    CQV_MivoPage page(nullptr);
     CQV_MivoObjectShape* square = ExportSquare(96, 96, 96);
     square->SetStrokeType(1);
     square->SetLineStyle(&stroke, false);
     page.m_pRoot->AddChild(square);
+    return square;
+}
+
+} // namespace
+
+TEST(SvgExporter, CompatibleOutputWritesDashesAsTheirPieces)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoStroke stroke;
+    CQV_MivoPage page(nullptr);
+    CQV_MivoObjectShape* square = DashedSquare(page, stroke);
     CQV_MivoObjectDash expected;
     ASSERT_TRUE(expected.BuildFrom(square));
     CQV_MivoObjectExporterOptions options;
@@ -341,6 +352,33 @@ TEST(SvgExporter, CompatibleOutputWritesDashesAsTheirPieces)
             EXPECT_NEAR(got[i]->m_Points[k]->y, want[i]->m_Points[k]->y, 1e-3) << "dash " << i;
         }
     }
+}
+
+// A dash's phase is written as stroke-dashoffset (it was dropped): read back, the
+// dashes start where they started.
+TEST(SvgExporter, DashPhaseIsWrittenAndReadBack)
+{
+    mivora_test::TempDir dir;
+    CQV_MivoStroke stroke;
+    stroke.m_Phase = 3.2;
+    CQV_MivoPage page(nullptr);
+    DashedSquare(page, stroke);
+    CQV_MivoObjectExporterOptions options;
+    options.fDpi = 96;
+    const std::string target = dir.path + "/p.svg";
+    const std::string text = ExportPageText(page, options, target);
+    EXPECT_NE(text.find("stroke-dashoffset:3.2"), std::string::npos) << text;
+    CQV_MivoObjectImporterSvg importer;
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(
+        CQV_Path(target), CQV_MivoObjectImporterSvg::kSvg96Dpi | CQV_MivoObjectImporterSvg::kSvgKeepPosition));
+    ASSERT_TRUE(tree);
+    CQV_MivoObject* shape = tree.get();
+    while (!shape->m_Children.empty())
+        shape = shape->m_Children.front();
+    ASSERT_NE(shape->GetLineStyle(), nullptr);
+    EXPECT_NEAR(shape->GetLineStyle()->m_Phase, 3.2, 1e-6);
+    EXPECT_NEAR(shape->GetLineStyle()->m_Lengths[0], 9.6, 1e-6);
+    Mivo_DeleteStrokeLists();
 }
 
 TEST(SvgWriter, FontsGlyphsScriptsAndAnimationsAreWrittenAndSkippedOnReading)

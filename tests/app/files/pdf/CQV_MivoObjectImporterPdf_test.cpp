@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -27,6 +28,8 @@
 #include "app/files/pdf/CQV_PDFParser_ColorSpace.h"
 #include "app/files/pdf/CQV_PDFParser_Context.h"
 #include "toolkit/graphics/CQV_ColorProfile.h"
+#include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 #include "tests/app/files/pdf/PdfTestFiles_p.h"
 #include "tests/support/IccProfileBytes.h"
@@ -451,12 +454,23 @@ struct PatternCase {
     const char* name;
     const char* steps;
     const char* cell;
-    size_t nShapes;
+    int32_t nFillType;  // the filled box's: 2 its pattern's tile, 1 a plain colour
+    bool bRedCells;     // the cell's red square shows at every step
 };
 
 class PdfPatternTest : public ::testing::TestWithParam<PatternCase> {};
 
-TEST_P(PdfPatternTest, ReplaysCellOverFilledBox)
+// The colour drawn at (x, y) of a picture, red first.
+std::array<int, 3> PixelAt(const CQV_Image& picture, long x, long y)
+{
+    const uint8_t* p = picture.GetPixels() + y * picture.GetRowBytes() + x * (picture.GetBitsPerPixel() / 8);
+    return {p[0], p[1], p[2]};
+}
+
+// A tiling pattern is the fill of the box it paints, one shape however many cells
+// it covers (its cells were shapes of their own, hundreds for one box); drawn, the
+// cell shows at each step of the grid.
+TEST_P(PdfPatternTest, FillsTheBoxWithItsCellAsTile)
 {
     const PatternCase& c = GetParam();
     mivora_test::TempDir dir;
@@ -470,32 +484,55 @@ TEST_P(PdfPatternTest, ReplaysCellOverFilledBox)
     CQV_MivoObjectImporterPdf importer;
     std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
     ASSERT_TRUE(root);
-    // The cells sit in a group clipped by the filled box (they spread past it before);
-    // the box itself is that group's clip outline. Counted: the painted shapes.
-    size_t painted = 0;
+    // The line and the box, nothing more.
+    std::vector<CQV_MivoObject*> leaves;
     std::vector<CQV_MivoObject*> pending{root.get()};
     while (!pending.empty()) {
         CQV_MivoObject* o = pending.back();
         pending.pop_back();
-        if (dynamic_cast<CQV_MivoObjectGroupFolder*>(o))
-            continue;
         for (CQV_MivoObject* child : o->m_Children)
             pending.push_back(child);
-        painted += o->m_Children.empty() && o != root.get();
+        if (o->m_Children.empty() && o != root.get())
+            leaves.push_back(o);
     }
-    EXPECT_EQ(painted, c.nShapes + 1);
+    ASSERT_EQ(leaves.size(), 2u);
+    CQV_MivoObject* box = leaves[0]->m_Bounds.right - leaves[0]->m_Bounds.left > 20 ? leaves[0] : leaves[1];
+    int32_t fill = 0;
+    box->GetFillType(fill);
+    EXPECT_EQ(fill, c.nFillType);
+    if (!c.bRedCells)
+        return;
+    // 25 points are 33.3 units; the cells' red squares, 5 of every 10 points from the
+    // bottom left, are at 0..6.7, 13.3..20 and 26.7..33.3 units (y downward).
+    CQV_MivoGfxContext ctx;
+    ASSERT_TRUE(ctx.Create(40, 40, 1));
+    ctx.Clear(0xFFFFFF);
+    Mivo_DrawImportedTree(root.get(), ctx);
+    CQV_Image drawn;
+    ASSERT_TRUE(ctx.CopyToImage(&drawn));
+    for (long y : {3L, 16L, 30L})
+        for (long x : {3L, 16L, 30L}) {
+            const auto p = PixelAt(drawn, x, y);
+            EXPECT_TRUE(p[0] > 200 && p[1] < 60 && p[2] < 60) << x << ", " << y;
+        }
+    for (long y : {10L, 23L})
+        for (long x : {10L, 23L}) {
+            const auto p = PixelAt(drawn, x, y);
+            EXPECT_TRUE(p[0] > 200 && p[1] > 200 && p[2] > 200) << x << ", " << y;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, PdfPatternTest,
-    ::testing::Values(PatternCase{"NineCells", "/XStep 10 /YStep 10", "1 0 0 rg 0 0 5 5 re f", 9},
+    ::testing::Values(PatternCase{"NineCells", "/XStep 10 /YStep 10", "1 0 0 rg 0 0 5 5 re f", 2, true},
                       // Fault: a step of zero never left the first cell. The pattern is
                       // refused, so the box keeps the plain fill colour.
-                      PatternCase{"ZeroStep", "/XStep 0 /YStep 10", "0 0 5 5 re f", 1},
-                      // Fault: tiny steps made millions of cells.
-                      PatternCase{"TinySteps", "/XStep 0.001 /YStep 0.001", "0 0 5 5 re f", 0},
+                      PatternCase{"ZeroStep", "/XStep 0 /YStep 10", "0 0 5 5 re f", 1, false},
+                      // Fault: tiny steps made millions of cells. A tile under a pixel is
+                      // no tile: the box is filled plain.
+                      PatternCase{"TinySteps", "/XStep 0.001 /YStep 0.001", "0 0 5 5 re f", 1, false},
                       // Fault: a cell that fills with its own pattern recursed without end.
-                      PatternCase{"SelfFilling", "/XStep 20 /YStep 20", "/Pattern cs /P1 scn 0 0 5 5 re f", 0}),
+                      PatternCase{"SelfFilling", "/XStep 20 /YStep 20", "/Pattern cs /P1 scn 0 0 5 5 re f", 2, false}),
     [](const ::testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.name); });
 
 // The rectangles of o measured again from its leaves; false when a container
@@ -760,6 +797,9 @@ TEST(PdfImporter, DrawnBoundsVisitEveryObjectOnce)
 // Cells shared the state they were drawn in, so a clip in a cell nested every later
 // cell in it and clipped all but the first away. Each cell paints in its own state,
 // clipped by its box, side by side within the clip of the filled box.
+// A box of 20 by 20 cells, each clipped by its own clip, is one shape whose tile
+// shows the cell: every cell's square is drawn, the last at 191 .. 195 points, and
+// the reading does bounded work.
 TEST(PdfImporter, PatternCellsPaintSideBySide)
 {
     mivora_test::TempDir dir;
@@ -775,27 +815,30 @@ TEST(PdfImporter, PatternCellsPaintSideBySide)
     int depth = 0;
     std::unique_ptr<CQV_MivoObject> root = ImportMeasured(path, &nChanges, &bounds, &depth);
     ASSERT_TRUE(root);
-    // The filled box's clip, a cell's box, the cell's own clip, its mask, its shape.
-    EXPECT_EQ(depth, 5);
-    // 20 by 20 cells meet the box, each a group of its own in the box's clip.
     ASSERT_EQ(root->m_Children.size(), 2u);
     const CQV_MivoObject* fill = root->m_Children[1];
-    EXPECT_EQ(fill->m_Children.size(), 400u + 1);
-    // Every cell shows its square: cell (19, 19) at 190 + 1 .. 190 + 5 points.
-    size_t squares = 0;
-    std::vector<const CQV_MivoObject*> pending{fill};
-    while (!pending.empty()) {
-        const CQV_MivoObject* o = pending.back();
-        pending.pop_back();
-        if (dynamic_cast<const CQV_MivoObjectGroupFolder*>(o))
-            continue;
-        for (const CQV_MivoObject* c : o->m_Children)
-            pending.push_back(c);
-        squares += o->m_Children.empty() && o->m_FillType == 1;
-    }
-    EXPECT_EQ(squares, 400u);
+    EXPECT_TRUE(fill->m_Children.empty());
+    EXPECT_EQ(fill->m_FillType, 2);
     EXPECT_NEAR(bounds.right - bounds.left, 300.0 * 96.0 / 72.0, 1e-6);
     EXPECT_LT(nChanges, 40000u);
+    // Drawn at a pixel per unit (4/3 per point, y downward from 300 points): each
+    // cell's square from 1 to 5 points past its corner.
+    CQV_MivoGfxContext ctx;
+    ASSERT_TRUE(ctx.Create(400, 400, 1));
+    ctx.Clear(0xFFFFFF);
+    Mivo_DrawImportedTree(root.get(), ctx);
+    if (const char* keep = std::getenv("MIVORA_PDF_PICTURES"))
+        ctx.SavePng((std::string(keep) + "/pattern_cells.png").c_str());
+    CQV_Image drawn;
+    ASSERT_TRUE(ctx.CopyToImage(&drawn));
+    int squares = 0;
+    for (int j = 0; j < 20; ++j)
+        for (int i = 0; i < 20; ++i) {
+            const double px = (i * 10 + 3) * 4.0 / 3.0, py = (300 - (j * 10 + 3)) * 4.0 / 3.0;
+            const auto p = PixelAt(drawn, long(px), long(py));
+            squares += p[0] > 200 && p[1] < 60 && p[2] < 60;
+        }
+    EXPECT_EQ(squares, 400);
 }
 
 TEST(PdfImporter, FormWithoutBBoxIsNotDrawn)

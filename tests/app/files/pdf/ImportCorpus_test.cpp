@@ -24,6 +24,7 @@
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "tests/app/files/svg/SvgRenderCompare_p.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/toolkit/graphics/GfxTestUtil.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -121,23 +122,6 @@ Readings ReadBoth(const std::string& kind, const std::string& file, CQV_MivoObje
     return r;
 }
 
-// The box of the pixels that are not white, as left, top, right, bottom (exclusive).
-std::array<long, 4> InkBox(const CQV_Image& image)
-{
-    std::array<long, 4> box{long(image.GetWidth()), long(image.GetHeight()), 0, 0};
-    const int step = image.GetBitsPerPixel() / 8;
-    for (long y = 0; y < long(image.GetHeight()); ++y) {
-        for (long x = 0; x < long(image.GetWidth()); ++x) {
-            const uint8_t* p = image.GetPixels() + y * image.GetRowBytes() + x * step;
-            if (std::min({p[0], p[1], p[2]}) < 224) {
-                box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
-                box[2] = std::max(box[2], x + 1), box[3] = std::max(box[3], y + 1);
-            }
-        }
-    }
-    return box;
-}
-
 struct PictureComparison {
     double differing = 1.0;   // share of clearly different pixels
     double widthShare = 1.0;  // how far the ink's width and height differ, as shares
@@ -169,7 +153,7 @@ PictureComparison ComparePictures(CQV_MivoObject* tree, const std::string& refer
     if (!ctx.CopyToImage(&drawn))
         return result;
     result.differing = mivora_svg_test::ShareOfDifferentPixels(drawn, reference, 64);
-    const std::array<long, 4> ours = InkBox(drawn), theirs = InkBox(reference);
+    const std::array<long, 4> ours = QV_TestInkBox(drawn), theirs = QV_TestInkBox(reference);
     // Within a pixel of smoothing at the edges, or the share.
     auto share = [](long a, long b) { return std::abs(a - b) <= 1 ? 0.0 : double(std::abs(a - b)) / double(std::max(b, 1L)); };
     result.widthShare = share(ours[2] - ours[0], theirs[2] - theirs[0]);
@@ -352,6 +336,14 @@ INSTANTIATE_TEST_SUITE_P(
         // matplotlib's hatches: mutool unrolls some of rsvg-convert's patterns into their
         // cells and keeps others whole, so contours and outlines cannot be counted alike;
         // the box, the area, the picture and its ink decide.
+        // stroke-dashoffset: each dash starts where the offset puts it (they all began
+        // at the path's start).
+        CorpusCase{"svg_dash_phase", "svg/dash_phase.svg", "rsvg", 0.5, 0, 0.01, 0.5, 0.03},
+        // cairo's picture painted through a surface pattern, scaled up: as sharp as
+        // rsvg-convert draws it, its edges not faded and its tiles not drifting (a tile
+        // of 21.33 pixels was painted every 21). rsvg-convert's reading writes the
+        // one-tile square as a clipped picture, no outline: the box and the picture decide.
+        CorpusCase{"svg_cairo_surface_pattern", "svg/cairo_surface_pattern.svg", "rsvg", 0.5, 1000, 1.0, 1000, 0.03},
         CorpusCase{"svg_matplotlib_hatch", "svg/matplotlib_hatch.svg", "rsvg", 0.5, 1000, 0.01, 1000, 0.03},
         // PDF written by cairo, matplotlib and ghostscript's pdfwrite.
         CorpusCase{"pdf_cairo_shapes", "pdf/cairo_shapes.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
@@ -364,16 +356,20 @@ INSTANTIATE_TEST_SUITE_P(
         CorpusCase{"pdf_clips_are_no_shapes_cairo", "pdf/cairo_clip.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
         CorpusCase{"pdf_clips_are_no_shapes_ghostscript", "pdf/gs_clip.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
         CorpusCase{"pdf_shadings_without_extra_shapes", "pdf/cairo_gradient.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.05},
-        // The two readings count a pattern's cells differently (mutool unrolls some into
-        // paths and keeps others as one cell): the box and the picture decide.
-        // (One small bar keeps its plain colour under the hatch here: 8 % of the picture.)
-        CorpusCase{"pdf_tiling_pattern", "pdf/matplotlib_bars.pdf", "pdf", 0.5, 1000, 0.15, 1000, 0.10},
-        // Pattern cells placed by the pattern's matrix and the space it was chosen in
-        // (they came in at the fill's corner, unturned and unscaled), each clipped by
-        // its cell box, compared cell by cell with mutool's grid.
-        CorpusCase{"pdf_tiling_pattern_matrix_cairo", "pdf/cairo_pattern_matrix.pdf", "pdftiles", 0.5, 40, 0.02, 1.0, 0.03},
-        // (Some 300 small cells: their smoothed edges differ in 5 % of the picture.)
-        CorpusCase{"pdf_tiling_pattern_matrix_ghostscript", "pdf/gs_pattern_matrix.pdf", "pdftiles", 0.5, 40, 0.02, 1.0, 0.07},
+        // A tiling pattern is the fill of the shape it paints, its cell drawn once as
+        // the fill's tile; the reference's cells are paths of their own, so the box,
+        // the filled area and the picture decide.
+        CorpusCase{"pdf_tiling_pattern", "pdf/matplotlib_bars.pdf", "pdf", 0.5, 1000, 0.15, 1000, 0.03},
+        // Tiles placed by the pattern's matrix and the space it was chosen in, turned
+        // and sheared (they came in at the fill's corner, unturned and unscaled). (The
+        // tile, turned and sheared as the fill paints it, smooths its edges otherwise
+        // than the reference: 6 % of the picture.)
+        CorpusCase{"pdf_tiling_pattern_matrix_cairo", "pdf/cairo_pattern_matrix.pdf", "pdf", 0.5, 1000, 0.02, 1000, 0.07},
+        CorpusCase{"pdf_tiling_pattern_matrix_ghostscript", "pdf/gs_pattern_matrix.pdf", "pdf", 0.5, 1000, 0.02, 1000, 0.07},
+        // Shading patterns filled through scn come in as the gradient fill of their
+        // shape (a shading painted at scn time filled the clip and nothing else), in the
+        // pattern's space rather than the path's.
+        CorpusCase{"pdf_shading_pattern_ghostscript", "pdf/gs_shading_pattern.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
         CorpusCase{"pdf_page_rotate", "pdf/rotated_page.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
         CorpusCase{"pdf_broken_startxref", "pdf/broken_startxref.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
         // One fill rule for every reader (make_fill_corpus.py): a fill closes the

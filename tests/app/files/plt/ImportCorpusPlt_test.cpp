@@ -80,5 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         // User units of SC on the scaling points of IP were taken as plotter units:
         // a CAD program's plot came in at the wrong size.
         PltCorpusCase{"ip_sc_cad_plot"}, PltCorpusCase{"ip_sc_isotropic"},
-        PltCorpusCase{"sc_point_factor_millimetres"}),
+        PltCorpusCase{"sc_point_factor_millimetres"},
+        // Arcs, circles and wedges were round in plotter units under unequal user
+        // units (hp2xx draws them round in user units, so elliptical), and RO was
+        // left out: each turn, with and without SC, a flipped axis among them.
+        PltCorpusCase{"sc_anisotropic_arcs"}, PltCorpusCase{"ro90_scaled"}, PltCorpusCase{"ro180_arcs"},
+        PltCorpusCase{"ro270_flipped_scale"}),
     [](const auto& info) { return std::string(info.param.name); });

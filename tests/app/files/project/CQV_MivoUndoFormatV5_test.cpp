@@ -17,6 +17,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/project/CQV_MivoAutoSaveStore.h"
@@ -772,4 +773,49 @@ TEST_F(UndoDocument, FailedUndoFileWriteIsReportedAndTheEditStands)
     EXPECT_EQ(Saved(), edited);
     EXPECT_FALSE(action.Undo());
     EXPECT_EQ(Saved(), edited);
+}
+
+// A dash's phase (an imported drawing's dash offset) comes back with an undo, while
+// the project file is written as before, without it, and reads back at phase 0.
+TEST_F(UndoDocument, DashPhaseComesBackWithTheUndoAndStaysOutOfProjects)
+{
+    CQV_MivoStrokeList* list = Mivo_FindStrokeList(nullptr) ? Mivo_FindStrokeList(nullptr) : Mivo_CreateStrokeList(nullptr);
+    ASSERT_NE(list, nullptr);
+    const double lengths[10] = {20, 10};
+    auto* style = new CQV_MivoStroke(lengths);
+    style->m_Phase = 7;
+    ASSERT_TRUE(list->Add(style));
+    CQV_MivoObject* loose = Page()->m_pRoot->m_Children[1];
+    loose->SetLineStyle(style, false);
+    const std::string saved = Saved();
+    EXPECT_EQ(saved.find("stroke_phase"), std::string::npos);
+    EXPECT_NE(saved.find("stroke_d1"), std::string::npos);
+    ItemAction([&](CQV_UndoAction_Mivo& a) {
+        a.AddItem(new CQV_UndoActionItem_Mivo_EditObjectAppearance(loose, 0));
+        loose->SetStrokeWidth(3.5);
+    });
+    ASSERT_TRUE(Manager().Undo());
+    CQV_MivoObject* back = Page()->m_pRoot->m_Children[1];
+    ASSERT_NE(back->GetLineStyle(), nullptr);
+    EXPECT_EQ(back->GetLineStyle()->m_Phase, 7);
+    EXPECT_EQ(back->GetLineStyle()->m_Lengths[0], 20);
+
+    const std::string path = dir.File("phase.mivo");
+    CQV_MivoVeskV5 format;
+    ASSERT_TRUE(format.Save(CQV_Path(path), doc.get(), kMivoVeskSaveBare | kMivoVeskSaveNoPreview));
+    CQV_MivoData reopened(nullptr);
+    ASSERT_TRUE(format.Load(CQV_Path(path), &reopened, 0));
+    ASSERT_GT(reopened.GetPageCount(), 0);
+    const CQV_MivoObject* read = nullptr;
+    std::function<void(const CQV_MivoObject*)> find = [&](const CQV_MivoObject* o) {
+        if (o->m_Name.GetString() && std::string(o->m_Name.GetString()) == "loose")
+            read = o;
+        for (const CQV_MivoObject* c : o->m_Children)
+            find(c);
+    };
+    find(reopened.GetPage(0)->m_pRoot);
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->GetLineStyle(), nullptr);
+    EXPECT_EQ(read->GetLineStyle()->m_Phase, 0);
+    EXPECT_EQ(read->GetLineStyle()->m_Lengths[0], 20);
 }

@@ -161,6 +161,29 @@ def make_svg():
     s.finish()
 
 
+# Shading patterns chosen with scn and filled (pdfwrite writes them so, under a
+# matrix of its own: the pattern's space is the page's, not the path's).
+PS_SHADING_PATTERNS = """%!PS
+<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 220 0] /Extend [true true]
+   /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >> matrix makepattern setpattern
+newpath 20 20 moveto 220 20 lineto 120 170 lineto closepath fill
+<< /PatternType 2 /Shading << /ShadingType 3 /ColorSpace /DeviceRGB /Coords [310 100 0 310 100 60] /Extend [true true]
+   /Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 0] /C1 [0 0.5 0] /N 1 >> >> >> matrix makepattern setpattern
+250 40 120 120 rectfill
+showpage
+"""
+
+
+def make_shading_patterns():
+    ps = os.path.join(PDF, "shading_patterns.ps")
+    with open(ps, "w") as f:
+        f.write(PS_SHADING_PATTERNS)
+    subprocess.run(["gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pdfwrite", "-dDEVICEWIDTHPOINTS=400",
+                    "-dDEVICEHEIGHTPOINTS=200", "-sOutputFile=" + os.path.join(PDF, "gs_shading_pattern.pdf"), ps],
+                   check=True)
+    os.remove(ps)
+
+
 def make_matplotlib():
     plt.rcParams["svg.hashsalt"] = "mivora"
     fig, ax = plt.subplots(figsize=(3, 2))
@@ -176,5 +199,6 @@ def make_matplotlib():
 
 if __name__ == "__main__":
     make_pdf()
+    make_shading_patterns()
     make_svg()
     make_matplotlib()
