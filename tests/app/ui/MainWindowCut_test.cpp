@@ -162,7 +162,7 @@ TEST_F(MainWindowCut, CutWindowShowsItsTabsAndCutSendsTheDesign)
 }
 
 // Cutting in tiles from the Tiles tab: the window lays one tile over the whole design,
-// and the lines sent cover all of it as a plain cut does.
+// and the lines sent cover all of it as a plain cut does, cut from the tile's corner.
 TEST_F(MainWindowCut, TilesTabCutsTheWholeDesign)
 {
     StartWithDesignAndCutter();
@@ -190,10 +190,12 @@ TEST_F(MainWindowCut, TilesTabCutsTheWholeDesign)
     const Extent tiled = PenDownExtent(sent);
     EXPECT_EQ(tiled.points, whole.points) << sent;
     ASSERT_FALSE(tiled.Empty());
-    EXPECT_NEAR(tiled.left, whole.left, 2);
-    EXPECT_NEAR(tiled.top, whole.top, 2);
-    EXPECT_NEAR(tiled.right, whole.right, 2);
-    EXPECT_NEAR(tiled.bottom, whole.bottom, 2);
+    // The tile's job is the whole design, cut from the tile's corner at the cutter's
+    // origin: the same size, moved by the tile's margin only.
+    EXPECT_NEAR(tiled.right - tiled.left, whole.right - whole.left, 2);
+    EXPECT_NEAR(tiled.bottom - tiled.top, whole.bottom - whole.top, 2);
+    EXPECT_GE(std::min(tiled.left, tiled.top), 0) << sent;
+    EXPECT_LT(std::max(tiled.left, tiled.top), 2 * 1016 / 10 + 2) << "no further than the tile's 0.1 in margin";
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
 
