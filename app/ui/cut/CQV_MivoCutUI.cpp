@@ -759,12 +759,14 @@ bool CQV_MivoCutUI::OnJobDone(int64_t result)
             delete m_pWorkspace->GetCutProgress();
             m_pWorkspace->SetCutProgress(nullptr);
         }
-        const int64_t error = m_pDevice ? m_pDevice->GetError() : 0;
-        if (result == Code("not!") && error == 0) {
+        // A cancel is told as a cancel: a write the cancel cut short, or a park the
+        // stalled cutter did not take, is its consequence, not a lost connection.
+        if (result == Code("not!")) {
             CQV_MessageBoxOptions box(nullptr, kBoxOkNoParent, nullptr, nullptr);
             Mivo_ShowMessageBoxId(&box, 3005, 3000);
             return false;
         }
+        const int64_t error = m_pDevice ? m_pDevice->GetError() : 0;
         if (!m_Thread.nResult && m_pWorkspace)
             m_pWorkspace->ShowCutterError(Kind(), error, nullptr);
         return true;
@@ -775,7 +777,7 @@ bool CQV_MivoCutUI::OnJobDone(int64_t result)
         m_pDevice->SetLaserMode(false);
     const int64_t error = m_pDevice ? m_pDevice->GetError() : 0;
 
-    if (result == Code("not!") && error == 0) {
+    if (result == Code("not!")) {
         CQV_MessageBoxOptions box(nullptr, kBoxOkNoParent, nullptr, nullptr);
         Mivo_ShowMessageBoxId(&box, 3005, 3000);
         m_NextJob = kNoMoreJobs;
