@@ -20,6 +20,7 @@
 #include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"
+#include "app/ui/shell/CQV_MivoStatusBarUI.h"
 #include "toolkit/core/QV_Prefs.h"
 
 namespace {
@@ -568,15 +569,17 @@ void CQV_MivoCutUI::BeginJobs(CUT_JOB_LIST* pJobs)
     if (m_JobCount > 0)
         CallNextJob();
     else
-        ReportNothingToSend(pJobs);
+        ReportNothingToSend(pJobs, pJobs->HasOutput());
 }
 
-void CQV_MivoCutUI::ReportNothingToSend(CUT_JOB_LIST* pJobs)
+void CQV_MivoCutUI::ReportNothingToSend(CUT_JOB_LIST* pJobs, bool hadObjects)
 {
     // Most often a pen job on a page of cut lines (or the reverse): the user hears
-    // why before anything goes to the cutter.
+    // why before anything goes to the cutter. Only when nothing was there to begin
+    // with (nothing selected to cut) is there nothing to cut.
+    const bool nothingThere = pJobs->m_bCutSelectedOnly && !hadObjects;
     if (m_pWorkspace)
-        m_pWorkspace->ShowCutterError(Kind(), pJobs->m_bCutSelectedOnly ? 22 : static_cast<int>(MIVO_DEVICE_ERR_NOTHING_FOR_TOOL),
+        m_pWorkspace->ShowCutterError(Kind(), nothingThere ? 22 : static_cast<int>(MIVO_DEVICE_ERR_NOTHING_FOR_TOOL),
                                       nullptr);
     EndSend();
 }
@@ -640,11 +643,12 @@ void CQV_MivoCutUI::BeginToolJobs(CUT_JOB_LIST* pJobs)
     CUT_PREPARE_OPTIONS options;
     options.pPage = m_pData ? m_pData->GetCurrentPage() : nullptr;
     options.bNoToolSplit = m_bSaveToFile;
+    const bool hadObjects = pJobs->HasOutput();
     pJobs->PrepareForCutter(m_pCutter, options);
     m_NextJob = 0;
     m_JobCount = pJobs->CountPasses();
     if (pJobs->GetCount() == 0) {
-        ReportNothingToSend(pJobs);
+        ReportNothingToSend(pJobs, hadObjects);
         return;
     }
     CallNextJob();
@@ -842,12 +846,26 @@ bool CQV_MivoCutUI::OnJobDone(int64_t result)
             Then([this, mode] { RunCut(mode); });
             return true;
         }
-    } else if (Kind() != 58 && Kind() != 59 && !m_bSaveToFile && Mivo_GetAppSettings().m_bShowCutDataSentWindow) {
-        CQV_MessageBoxOptions box(nullptr, kBoxOkNoParent, nullptr, nullptr);
-        Mivo_ShowMessageBoxId(&box, 3005, 3081);
     }
+    TellJobSent();
     CallNextJob();
     return true;
+}
+
+void CQV_MivoCutUI::TellJobSent()
+{
+    if (Kind() == 58 || Kind() == 59 || m_bSaveToFile)
+        return;
+    // Every cut that went out says so, one job as much as several: in the box when the
+    // setting asks for it, else in the status bar.
+    if (Mivo_GetAppSettings().m_bShowCutDataSentWindow) {
+        CQV_MessageBoxOptions box(nullptr, kBoxOkNoParent, nullptr, nullptr);
+        Mivo_ShowMessageBoxId(&box, 3005, 3081);
+        return;
+    }
+    CQV_MivoStatusBarUI* bar = m_pWorkspace ? m_pWorkspace->GetStatusBar() : nullptr;
+    if (bar)
+        bar->SetStatusString(0, CQV_String(3081ul));
 }
 
 void CQV_MivoCutUI::OnMatAnswer(uint64_t answer)

@@ -129,7 +129,7 @@ std::vector<Identity> Members()
          {"CC100", "CC200", "CC300", "CE-3000", "CE-5000", "CE-6000", "FC"}},
         {"KnkForce", [] { return new CQV_MivoCutter_KnkForce(); }, 29, "KNK Force", "knk_force", "KNK Force", 3, 28,
          0x700ead7f, 0x4f, {0, 0, 0, 0}, {}, 1, 0, {"Force"}},
-        {"Gcc", [] { return new CQV_MivoCutter_Gcc(); }, 13, "GCC", "gcc", "GCC", 3, 17, 0x17ef717b, 0x40,
+        {"Gcc", [] { return new CQV_MivoCutter_Gcc(); }, 13, "GCC", "gcc", "GCC", 3, 17, 0x17ff717b, 0x40,
          {0, 0, 0, 0}, GccNames(), 23, 2, GccNames()},
         {"BossKut", [] { return new CQV_MivoCutter_BossKut(); }, 12, "Boss Kut", "bosskut", "Boss Kut Gazelle", 3, 14,
          0xe2d7b, 0x40, {0, 0, 0, 0}, {"Gazelle"}, 1, 0, {"Gazelle"}},

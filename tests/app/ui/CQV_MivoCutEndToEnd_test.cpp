@@ -668,8 +668,9 @@ TEST_F(CutEndToEndTest, KartoWithoutAPortShowsTheNotFoundWindowInWords)
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
 }
 
-// A pen job on a page of cut lines sent nothing and said nothing; the window now says
-// there is nothing to cut and stays open for another holder.
+// A pen job on a page of cut lines sent nothing and said nothing, then that there was
+// nothing to cut; the window says the tool does not match the lines and stays open for
+// another holder.
 TEST_F(CutEndToEndTest, PenJobOnCutLinesSaysThereIsNothingForThePen)
 {
     CQV_MivoCutter_Dovrel karto;
@@ -685,7 +686,7 @@ TEST_F(CutEndToEndTest, PenJobOnCutLinesSaysThereIsNothingForThePen)
         Click(w, "bCancel");
     }));
     EXPECT_TRUE(openAfterCut);
-    EXPECT_EQ(Texts(boxes), std::vector<std::string>{Words(3093)});
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{Words(3291)});
     ASSERT_EQ(boxes.GetCount(), 1u);
     EXPECT_EQ(boxes.GetShown()[0].title, Words(10000));
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
