@@ -907,9 +907,10 @@ bool CQV_MivoVeskV5::ReadTiles(CQV_MivoPage* page, const CQV_XmlElement& e)
     if (GetAttrReal(e, "row_overlap_inch", d))
         t.SetOverlapY(d);
     t.ClearTiles();
-    // A layout past what the tiling dialog can make, or tiles far beyond the largest
-    // mat, is refused before it is read: its sizes would overflow, and every tile
-    // becomes one more job of every cut.
+    // A layout past what the tiling dialog can make refuses the project before it is
+    // read: every tile becomes one more job of every cut. A tile far beyond the largest
+    // mat (its sizes would overflow) drops the stored tiles: the layout is made again
+    // from the design, and the design itself loads.
     size_t count = 0;
     ForEachChild(e, "tile", [&](const CQV_XmlElement&, const CQV_String&) { ++count; });
     if (count > static_cast<size_t>(CQV_MivoTilingData::kMaxTiles)) {
@@ -921,11 +922,8 @@ bool CQV_MivoVeskV5::ReadTiles(CQV_MivoPage* page, const CQV_XmlElement& e)
         if (inRange && !ReadTile(t, child))
             inRange = false;
     });
-    if (!inRange) {
+    if (!inRange)
         t.ClearTiles();
-        m_State.m_nError = kMivoVeskErrorTiles;
-        return false;
-    }
     return true;
 }
 

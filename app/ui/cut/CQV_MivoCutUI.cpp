@@ -36,6 +36,9 @@ constexpr int64_t kProgressDialogNumber = 2116;
 constexpr uint64_t kBoxOkNoParent = 1025;
 constexpr uint64_t kBoxTwoButtonsNoParent = 1026;
 constexpr uint64_t kBoxThreeButtons = 528;
+constexpr unsigned long kCalibrateLaserTitleId = 10571;
+constexpr unsigned long kCalibrateLaserTextId = 10572;
+constexpr unsigned long kCalibrateLaserStartId = 10573;
 constexpr unsigned long kCutTitleText = 3005;
 constexpr unsigned long kNoWindowText = 3270;
 constexpr unsigned long kCannotCutHereText = 3271;
@@ -251,6 +254,16 @@ void CQV_MivoCutUI::CalibrateMatOrigin(CQV_MivoCutter* pCutter)
 
 bool CQV_MivoCutUI::StartCut(CQV_MivoCutter* pCutter, uint64_t mode)
 {
+    // The laser pass of the Calibrate Laser command moves the head and switches the
+    // laser on: a window says so first, and nothing moves unless the user starts it.
+    if ((mode & kModeLaser) && !(mode & kModePrintAndCut)) {
+        CQV_MessageBoxOptions box(nullptr, kBoxTwoButtonsNoParent, nullptr, nullptr);
+        box.m_bFirstCustom = true;
+        box.m_FirstText.LoadString(kCalibrateLaserStartId);
+        Mivo_ShowMessageBoxId(&box, kCalibrateLaserTitleId, kCalibrateLaserTextId);
+        if (box.m_Result != QV_RESULT_OK)
+            return true;
+    }
     // The driver reads the laser and origin offsets from the cutter's settings.
     if (!NewDriver(pCutter, mode))
         return false;

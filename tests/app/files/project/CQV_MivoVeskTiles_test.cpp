@@ -166,9 +166,9 @@ TEST(VeskTiles, MalformedSettingsAreRefusedAndTheStoredTilesKept)
     }
 }
 
-// Tile rectangles out of reach of the largest mat, and more tiles than a layout may
-// hold, refuse the project in words (the reader's error, the message it names); one
-// at the edge of what is allowed still opens.
+// More tiles than a layout may hold refuse the project in words (the reader's error,
+// the message it names). A tile rectangle out of reach of the largest mat drops the
+// stored tiles, and the design opens; one at the edge of what is allowed is kept.
 TEST(VeskTiles, TilesPastTheLimitsRefuseTheProjectInWords)
 {
     mivora_test::TempDir dir;
@@ -189,13 +189,14 @@ TEST(VeskTiles, TilesPastTheLimitsRefuseTheProjectInWords)
         const char* name;
         std::string tiles;
         bool opens;
+        size_t kept;  // tiles read when it opens
     } cases[] = {
-        {"a side at the largest signed value", tile(0, 0, 9223372036854775807LL, 100), false},
-        {"a side at the smallest signed value", tile(-9223372036854775807LL - 1, 0, 100, 100), false},
-        {"a side one unit beyond reach", tile(0, 0, reach + 1, 100), false},
-        {"right left of left", tile(500, 0, 100, 100), false},
-        {"sides at the edge of reach", tile(-reach, -reach, reach, reach), true},
-        {"one tile more than a layout holds", many, false},
+        {"a side at the largest signed value", tile(0, 0, 9223372036854775807LL, 100), true, 0},
+        {"a side at the smallest signed value", tile(-9223372036854775807LL - 1, 0, 100, 100), true, 0},
+        {"a side one unit beyond reach", tile(0, 0, 100, 100) + tile(0, 0, reach + 1, 100), true, 0},
+        {"right left of left", tile(500, 0, 100, 100), true, 0},
+        {"sides at the edge of reach", tile(-reach, -reach, reach, reach), true, 1},
+        {"one tile more than a layout holds", many, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,8 +210,10 @@ TEST(VeskTiles, TilesPastTheLimitsRefuseTheProjectInWords)
         EXPECT_EQ(opened, c.opens);
         if (c.opens) {
             ASSERT_EQ(loaded.m_Pages.size(), 1u);
-            ASSERT_EQ(loaded.m_Pages[0]->m_Tiles.m_Tiles.size(), 1u);
-            EXPECT_EQ(loaded.m_Pages[0]->m_Tiles.m_Tiles[0]->right, reach);
+            ASSERT_EQ(loaded.m_Pages[0]->m_Tiles.m_Tiles.size(), c.kept);
+            EXPECT_FALSE(loaded.m_Pages[0]->m_pRoot->m_Children.empty()) << "the design loads";
+            if (c.kept)
+                EXPECT_EQ(loaded.m_Pages[0]->m_Tiles.m_Tiles[0]->right, reach);
             continue;
         }
         ASSERT_NE(reader.m_pVesk, nullptr);
