@@ -163,7 +163,7 @@ std::vector<Identity> Members()
         {"VinylExpress", [] { return new CQV_MivoCutter_VinylExpress(); }, 67, "Vinyl Express", "vinylexpress",
          "Vinyl Express", 3, 0, 0x100e0d7b, 0, {0, 0, 0, 0}, {"Lynx", "Q Series", "QE", "R Series"}, 4, 0,
          {"Lynx", "Q Series", "QE", "R Series"}},
-        {"Katana", [] { return new CQV_MivoCutter_Katana(); }, 26, "Katana", "katana", "Katana", 3, 26, 0, 0,
+        {"Katana", [] { return new CQV_MivoCutter_Katana(); }, 26, "Katana", "katana", "Katana", 3, 26, 0x60c117b, 0,
          {0, 0, 0, 0}, {"Katana"}, 1, 0, {"BYF"}},
         {"Roland", [] { return new CQV_MivoCutter_Roland(); }, 48, "Roland", "Roland", "Roland", 2, 44, 0x120e1d7b, 0,
          {0, 0, 0, 0}, {"CX", "GS", "GX", "PNC", "STIKA"}, 5, 0, {"CX", "GS", "GX", "PNC", "STIKA"}},

@@ -27,6 +27,7 @@
 #include "app/cutting/models/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/models/CQV_MivoCutter_Gcc.h"
 #include "app/cutting/models/CQV_MivoCutter_GccICraft.h"
+#include "app/cutting/models/CQV_MivoCutter_Katana.h"
 #include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/document/CQV_MivoPage.h"
@@ -378,6 +379,24 @@ TEST_F(MainWindowCut, OneJobSentIsToldInTheStatusBarOrTheSentBox)
         EXPECT_TRUE(seen) << "the words stand in a label the user sees";
     }
     Mivo_GetAppSettings().m_bShowCutDataSentWindow = false;
+}
+
+// The Katana's cut window showed no connection controls, though its cutter-not-found
+// message sends the user to them: its General pane shows the port to cut to.
+TEST_F(MainWindowCut, KatanaCutWindowShowsItsConnectionControls)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_Katana());
+    bool portShown = false;
+    WindowSteps steps;
+    steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
+        for (const char* name : {"mPrt", "ePrt"})
+            if (QWidget* port = w->findChild<QWidget*>(name))
+                portShown = portShown || port->isVisible();
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    ASSERT_TRUE(CutThroughTheMenu(steps));
+    EXPECT_TRUE(portShown);
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
 
 // Cutter > Print and Cut... for a first Karto opens its mark-reading window at its
