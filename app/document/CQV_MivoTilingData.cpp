@@ -5,6 +5,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoMatSizeLimits.h"
 #include "app/document/CQV_MivoPage.h"
 
 namespace {
@@ -352,6 +353,11 @@ void CQV_MivoTilingData::Recompute()
     GetBounds(e);
     const Parts cols = Divide(m_nWidthMode, m_nColumns, m_fTileWidth, e.Width());
     const Parts rows = Divide(m_nHeightMode, m_nRows, m_fTileHeight, e.Height());
+    // A grid of more tiles than a layout may hold (tiny fixed sizes over a wide
+    // extent) is refused and the tiles stay as they were.
+    const int64_t across = cols.count + (cols.rest > 0 ? 1 : 0), down = rows.count + (rows.rest > 0 ? 1 : 0);
+    if (across > 0 && down > 0 && across > kMaxTiles / down)
+        return;
     ClearTiles();
     if (rows.count < 1)
         return;
@@ -371,6 +377,12 @@ void CQV_MivoTilingData::Recompute()
         const int64_t y0 = e.top + rows.count * rows.size;
         addRow(y0, y0 + rows.rest);
     }
+}
+
+int64_t CQV_MivoTilingData::MaxTileCoordinate()
+{
+    const int64_t mils = std::max(CQV_MivoMatSizeLimits::s_MaxWidth, CQV_MivoMatSizeLimits::s_MaxHeight);
+    return 4 * mils * 96 / 1000;
 }
 
 void CQV_MivoTilingData::SetTileRectAppend(int64_t l, int64_t t, int64_t r, int64_t b)

@@ -66,6 +66,11 @@ public:
     enum { kModeEven = 0, kModeFixed = 1, kModeCustom = 2 };
     // The tiling dialog's range: more parts than this are refused.
     static constexpr int64_t kMaxCount = 500;
+    // The most tiles a layout holds: the dialog's columns by its rows.
+    static constexpr int64_t kMaxTiles = kMaxCount * kMaxCount;
+    // How far from the page's origin a tile side may lie, in units: four of the
+    // largest mat's longer side.
+    static int64_t MaxTileCoordinate();
 
     CQV_MivoTilingData();
     ~CQV_MivoTilingData();

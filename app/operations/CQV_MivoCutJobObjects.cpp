@@ -289,7 +289,16 @@ void CQV_MivoCutJobObjects::CropToSheet(double left, double right, double top, d
             continue;
         o->SetLayoutReplacement(inside);
         m_Crops.push_back(inside);
+        m_CropSources.push_back(o);
     }
+}
+
+CQV_MivoObject* CQV_MivoCutJobObjects::UncroppedOf(CQV_MivoObject* object) const
+{
+    for (size_t i = 0; i < m_Crops.size() && i < m_CropSources.size(); ++i)
+        if (m_Crops[i] == object)
+            return m_CropSources[i];
+    return object;
 }
 
 void CQV_MivoCutJobObjects::AddDashOutlines()
@@ -312,7 +321,11 @@ void CQV_MivoCutJobObjects::RestoreWeldFlags()
 
 void CQV_MivoCutJobObjects::ClearWelds() { CutJobDeleteAll(m_Welds); }
 
-void CQV_MivoCutJobObjects::ClearCrops() { CutJobDeleteAll(m_Crops); }
+void CQV_MivoCutJobObjects::ClearCrops()
+{
+    CutJobDeleteAll(m_Crops);
+    m_CropSources.clear();
+}
 
 void CQV_MivoCutJobObjects::ClearDashes()
 {

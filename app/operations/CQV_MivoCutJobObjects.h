@@ -70,12 +70,15 @@ public:
     const std::vector<CQV_MivoObject*>& GetOutput() const { return m_Output; }
     const std::vector<CQV_MivoObject*>& GetImages() const { return m_Images; }
     const SETTINGS& GetSettings() const { return m_Settings; }
+    // The object a crop to the sheet was cut from; any other object as it is.
+    CQV_MivoObject* UncroppedOf(CQV_MivoObject* object) const;
 
     std::vector<CQV_MivoObject*> m_Sources;       // not owned
     std::vector<CQV_MivoObject*> m_Output;        // not owned, but for the dash objects below
     std::vector<CQV_MivoObject*> m_Images;        // not owned
     std::vector<CQV_MivoObject*> m_Welds;         // owned
     std::vector<CQV_MivoObject*> m_Crops;         // owned
+    std::vector<CQV_MivoObject*> m_CropSources;   // not owned: what each crop was cut from
     std::vector<CQV_MivoObject*> m_DashOutlines;  // owned
     std::vector<CQV_MivoObject*> m_OutputDashes;  // owned: dash objects handed over for the output
     std::vector<CQV_MivoObject*> m_Spare;         // owned; nothing fills it

@@ -22,6 +22,23 @@ bool CropOutside(int code, const CQV_Rect<double>& r, double x, double y)
     }
 }
 
+// Where the segment from a (inside) to b (outside), or the reverse, meets the edge.
+CQV_Point<double> CropEdgePoint(int code, const CQV_Rect<double>& r, const CQV_Point<double>& a,
+                                const CQV_Point<double>& b)
+{
+    const bool vertical = code == CQV_MivoObjectUtilsCrop::kEdgeLeft || code == CQV_MivoObjectUtilsCrop::kEdgeRight;
+    const double edge = code == CQV_MivoObjectUtilsCrop::kEdgeLeft    ? r.left
+                        : code == CQV_MivoObjectUtilsCrop::kEdgeRight ? r.right
+                        : code == CQV_MivoObjectUtilsCrop::kEdgeTop   ? r.top
+                                                                      : r.bottom;
+    if (vertical) {
+        const double t = (edge - a.x) / (b.x - a.x);
+        return {edge, a.y + t * (b.y - a.y)};
+    }
+    const double t = (edge - a.y) / (b.y - a.y);
+    return {a.x + t * (b.x - a.x), edge};
+}
+
 // The pieces of the object's parts inside the area-intersection result, as one list.
 void CropAppendPieces(CQV_MivoObject* item, CQV_MivoObject* result)
 {
@@ -112,25 +129,30 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsCrop::ClipToEdge(CQV_MivoObject* source,
                 i += 3;
                 continue;
             }
-            double ix = 0, iy = 0;
-            const bool cNowOut = CropOutside(code, m_Rect, c.x, c.y);
-            if (CQV_MivoObjectUtilsKnife::CrossAt(ix, iy, c, {node->x, node->y}, ea, eb, origin) == 1) {
-                if (cNowOut) {
-                    if (run == 0)
-                        out.MoveTo(2, ix, iy);
-                    out.LineTo(node->x, node->y);
-                    ++run;
-                } else {
-                    if (run == 0)
-                        out.MoveTo(2, c.x, c.y);
-                    out.LineTo(ix, iy);
-                    run = 0;
-                }
-            } else if (!cNowOut && !CropOutside(code, m_Rect, node->x, node->y)) {
+            // Points on the edge count as inside, so a side lying on the sheet's
+            // border stays: only a segment with an end beyond the edge is cut.
+            const CQV_Point<double> n(node->x, node->y);
+            const bool cOut = CropOutside(code, m_Rect, c.x, c.y);
+            const bool nOut = CropOutside(code, m_Rect, n.x, n.y);
+            if (!cOut && !nOut) {
                 if (run == 0)
                     out.MoveTo(2, c.x, c.y);
-                out.LineTo(node->x, node->y);
+                out.LineTo(n.x, n.y);
                 ++run;
+            } else if (cOut != nOut) {
+                const CQV_Point<double> at = CropEdgePoint(code, m_Rect, c, n);
+                if (cOut) {
+                    out.MoveTo(2, at.x, at.y);
+                    out.LineTo(n.x, n.y);
+                    run = 1;
+                } else {
+                    if (at.x != c.x || at.y != c.y) {
+                        if (run == 0)
+                            out.MoveTo(2, c.x, c.y);
+                        out.LineTo(at.x, at.y);
+                    }
+                    run = 0;
+                }
             } else {
                 run = 0;
             }

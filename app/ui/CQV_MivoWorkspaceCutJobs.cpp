@@ -12,13 +12,6 @@ constexpr unsigned long kCutterErrorTitleId = 10000;
 constexpr const char* kCutterNotFoundController = "CQVNS_MivoCutterNotFoundWindowController";
 constexpr int64_t kCutterNotFoundDialogNumber = 2163;
 
-// Kinds whose drivers report a missing cutter themselves. The KNK Force's driver runs on
-// the cut worker and shows nothing, so its missing cutter gets the window too.
-bool CutterKindHasOwnNotFound(int64_t kind)
-{
-    return kind == 54;
-}
-
 } // namespace
 
 void CQV_MivoWorkspaceUI::ReportCutterError(int64_t kind, int64_t code, void* pParent)
@@ -44,8 +37,9 @@ void CQV_MivoWorkspaceUI::ReportCutterError(int64_t kind, int64_t code, void* pP
 
 void CQV_MivoWorkspaceUI::RunCutterNotFound(int64_t kind, void* pParent, bool anyKind)
 {
-    if (!anyKind && CutterKindHasOwnNotFound(kind))
-        return;
+    // Every kind hears of its missing cutter here, the Silhouette and KNK Force ones
+    // too: their drivers run on the cut worker and show nothing themselves.
+    (void)anyKind;
     CQV_Dialog* pDialog = NewCutterNotFoundDialog(kind);
     if (!pDialog)
         return;

@@ -349,6 +349,14 @@ void CQV_MivoDevice::GetJobExtents(double* out)
     }
     double bounds[4] = {0, 0, 0, 0};
     m_pJobList->GetBounds(bounds);
+    if (m_pJob->m_bTileJob) {
+        // A tile's job is placed by its own part of the design.
+        const int64_t* t = m_pJob->m_TileRect;
+        bounds[0] = std::max(bounds[0], static_cast<double>(t[0]));
+        bounds[1] = std::max(bounds[1], static_cast<double>(t[1]));
+        bounds[2] = std::min(bounds[2], static_cast<double>(t[2]));
+        bounds[3] = std::min(bounds[3], static_cast<double>(t[3]));
+    }
     if (m_pCutter) {
         out[0] = m_pCutter->InternalToDeviceX(bounds[0]);
         out[2] = m_pCutter->InternalToDeviceX(bounds[2]);
@@ -377,10 +385,21 @@ void CQV_MivoDevice::ComputeOriginOffset()
     CQV_MivoCutterSettings* s = GetSettings();
     double e[4];
     GetJobExtents(e);
+    // A tile beyond the mat cannot be cut where it lies: cut as laid out, a tile's job
+    // goes to the origin as its tile rectangle would, keeping its place in the tile.
+    const bool tileAsLaidOut = !m_bPrintAndCut && s && s->m_nCutMode == CQV_MivoCutterSettings::CUTMODE_WYSIWYG &&
+                               m_pJob && m_pJob->m_bTileJob && m_pCutter;
+    if (tileAsLaidOut) {
+        const int64_t* t = m_pJob->m_TileRect;
+        e[0] = m_pCutter->InternalToDeviceX(static_cast<double>(t[0]));
+        e[2] = m_pCutter->InternalToDeviceX(static_cast<double>(t[2]));
+        e[1] = m_pCutter->InternalToDeviceY(static_cast<double>(t[1]));
+        e[3] = m_pCutter->InternalToDeviceY(static_cast<double>(t[3]));
+    }
     const double L = e[0], T = e[1], R = e[2], B = e[3];
     if (m_bPrintAndCut) {
         AdjustPrintAndCutOrigin();
-    } else if (s && s->m_nCutMode != CQV_MivoCutterSettings::CUTMODE_WYSIWYG) {
+    } else if (s && (s->m_nCutMode != CQV_MivoCutterSettings::CUTMODE_WYSIWYG || tileAsLaidOut)) {
         const int c = m_pCutter ? m_pCutter->GetOriginCorner() : 0;
         const bool vertical = m_nOrientation == 1;
         const bool center = s->m_nCutMode == CQV_MivoCutterSettings::CUTMODE_CENTER;
@@ -415,7 +434,7 @@ void CQV_MivoDevice::ComputeOriginOffset()
                 m_nOriginX = -Mivo_RoundHalfAway(px);
                 m_nOriginY = -Mivo_RoundHalfAway(py);
             }
-            if (!s->m_bNoOriginMargin) {
+            if (!s->m_bNoOriginMargin && !tileAsLaidOut) {
                 m_nOriginX = static_cast<int64_t>(m_nOriginX + 2.0 * m_fBladeOffset);
                 m_nOriginY = static_cast<int64_t>(m_nOriginY + 2.0 * m_fBladeOffset);
             }

@@ -4,6 +4,7 @@
 
 #include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/drivers/CQV_MivoDevice_GenericBase.h"
+#include "app/cutting/drivers/CQV_MivoParkDeadline.h"
 #include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/cutting/drivers/CQV_MivoUsb_Base.h"
 #include "toolkit/core/CQV_LogFile.h"
@@ -52,16 +53,20 @@ void CQV_MivoDeviceHpglGeneric::ParkAfterCancelToo(void (CQV_MivoDeviceHpglGener
         m_nError = kMivoDeviceErrCancelled;
     CQV_MivoDevice_GenericBase* transport = m_pPort ? m_pPort->GetActiveTransport() : nullptr;
     const std::atomic<bool>* flag = m_pProgress ? &m_pProgress->m_bCancelled : nullptr;
+    // The park goes out after the cancel, but a stalled cutter holds it only briefly.
+    CQV_MivoParkDeadline deadline;
     if (transport)
-        transport->SetCancelFlag(nullptr);
+        transport->SetCancelFlag(deadline.Flag());
     m_bParkingAfterCancel = true;
+    m_pParkDeadline = &deadline;
     // A park that found the error already set must still write.
     const int64_t error = m_nError;
     m_nError = MIVO_DEVICE_ERR_NONE;
     (this->*park)();
-    if (m_nError == MIVO_DEVICE_ERR_NONE)
-        m_nError = error;
+    // The send was cancelled: a park the cutter did not take changes nothing of that.
+    m_nError = error;
     m_bParkingAfterCancel = false;
+    m_pParkDeadline = nullptr;
     if (transport)
         transport->SetCancelFlag(flag);
 }

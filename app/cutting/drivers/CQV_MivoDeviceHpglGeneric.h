@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
+#include "app/cutting/drivers/CQV_MivoParkDeadline.h"
 
 class CQV_MivoDeviceHpglGeneric : public CQV_MivoDeviceHpgl {
 public:
@@ -17,7 +18,8 @@ public:
 protected:
     CQV_MivoDeviceHpglGeneric() = default;
     // Runs the brand's park (the HPGL base's unless given); after a cancel the transport
-    // stops watching the cancel for it, and the error becomes 6.
+    // watches a short deadline for it instead of the cancel, and the error becomes 6
+    // whatever the park met.
     void ParkAfterCancelToo(void (CQV_MivoDeviceHpglGeneric::*park)());
     void BaseGoHome() { CQV_MivoDeviceHpgl::GoHome(); }
     // Writes the output in pieces of the given size (0: in one piece), pauses and empties
@@ -37,6 +39,9 @@ protected:
     void DrawTestCross(int64_t cx, int64_t cy);
     // True while the park of a cancelled job is written.
     bool m_bParkingAfterCancel = false;
+    // While that park is written: its time is up, and the writes give up.
+    bool ParkTimeUp() const { return m_pParkDeadline && m_pParkDeadline->Expired(); }
+    const CQV_MivoParkDeadline* m_pParkDeadline = nullptr;
 
     // The clock and the pause between empty reads a mark scan runs on.
     struct QV_MARK_SCAN_CLOCK {

@@ -112,7 +112,8 @@ void CQV_MivoDeviceKoalaProtocol::FlushPaced(bool forced, bool final)
             continue;
         }
         // Nothing moved: the link is stalled, or the user cancelled.
-        if (ClockMs() - lastMoved >= m_nWriteStallMs || (IsCancelled() && !m_bParkingAfterCancel)) {
+        if (ClockMs() - lastMoved >= m_nWriteStallMs || (IsCancelled() && !m_bParkingAfterCancel) ||
+            ParkTimeUp()) {
             if (m_pLog)
                 m_pLog->Log("Write Err: %d -> 0", static_cast<int>(chunk));
             if (!IsCancelled() || m_bParkingAfterCancel)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 #include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
@@ -46,6 +47,14 @@ std::string PazzlesPacket(int type, std::initializer_list<int64_t> words)
 }
 
 void PazzlesRealSleep(int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The driver's pause (scaled as its others), ended early once the deadline is up.
+void SleepUnlessExpired(int64_t ms, const CQV_MivoParkDeadline& deadline)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms * CQV_MivoDevice::s_nSleepScale);
+    while (!deadline.Expired() && std::chrono::steady_clock::now() < end)
+        PazzlesRealSleep(20);
+}
 
 }  // namespace
 
@@ -125,12 +134,20 @@ bool CQV_MivoDevicePazzlesPackets::WritePacket(const std::string& bytes)
     return true;
 }
 
-void CQV_MivoDevicePazzlesPackets::WriteControl(const char* bytes, size_t length)
+void CQV_MivoDevicePazzlesPackets::WriteControl(const char* bytes, size_t length,
+                                                const CQV_MivoParkDeadline* deadline)
 {
     CQV_MivoDevice_GenericBase* transport = m_pPort ? m_pPort->GetActiveTransport() : nullptr;
     if (!transport)
         return;
-    transport->SetCancelFlag(nullptr);
+    std::unique_ptr<CQV_MivoParkDeadline> own;
+    if (!deadline) {
+        own = std::make_unique<CQV_MivoParkDeadline>();
+        deadline = own.get();
+    }
+    if (deadline->Expired())
+        return;
+    transport->SetCancelFlag(deadline->Flag());
     size_t written = 0;
     m_pPort->Write(bytes, length, &written);
     transport->SetCancelFlag(m_pProgress ? &m_pProgress->m_bCancelled : nullptr);
@@ -232,13 +249,16 @@ bool CQV_MivoDevicePazzlesPackets::CancelOrPauseStops()
         return m_nError != MIVO_DEVICE_ERR_NONE;
     auto stopNow = [this](bool toggle) {
         m_nError = kMivoDeviceErrCancelled;
+        // The stop bytes go out past the cancel, all within one short deadline: a
+        // cutter that stopped reading does not hold them for the write time-out.
+        const CQV_MivoParkDeadline deadline;
         if (toggle) {
-            WriteControl("\x16", 1);
-            SleepMs(500);
+            WriteControl("\x16", 1, &deadline);
+            SleepUnlessExpired(500, deadline);
         }
-        WriteControl("\x18", 1);
-        WriteControl("\x18", 1);
-        SleepMs(500);
+        WriteControl("\x18", 1, &deadline);
+        WriteControl("\x18", 1, &deadline);
+        SleepUnlessExpired(500, deadline);
         m_bSending = false;
         m_bStopped = true;
         return true;

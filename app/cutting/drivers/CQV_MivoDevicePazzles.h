@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cutting/drivers/CQV_MivoParkDeadline.h"
 #include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/cutting/drivers/CQV_MivoUsb_Brands.h"
 
@@ -57,7 +58,9 @@ protected:
     CQV_MivoDevicePazzlesPackets(CQV_MivoUsb_Base* connection, CQV_MivoCutter* cutter, bool vue);
     bool WritePacket(const std::string& bytes);
     // A control byte goes out after a cancel too.
-    void WriteControl(const char* bytes, size_t length);
+    // A control byte written past the user's cancel, held by a stalled cutter at most
+    // for the given deadline (a short one of its own without).
+    void WriteControl(const char* bytes, size_t length, const CQV_MivoParkDeadline* deadline = nullptr);
     void SendValuePacket(int type, int64_t value);
     void BuildPazzlesCommands();
     void SendMatAndMarks();

@@ -150,6 +150,17 @@ std::string CQV_MivoUsb_Foison::GetTcpHost()
     return g_FoisonHost;
 }
 
+bool CQV_MivoUsb_DovrelKarto2::FindAndOpen(CQV_MivoCutter* owner)
+{
+    Close();
+    m_pOwner = owner;
+    if (owner && OwnerKind() == QV_PORT_USB && !OpenByConnection(owner)) {
+        BrandLogLine(m_pLog, "No port chosen");
+        return false;
+    }
+    return CQV_MivoUsb_Foison::FindAndOpen(owner);
+}
+
 bool CQV_MivoUsb_Foison::FindAndOpen(CQV_MivoCutter* owner)
 {
     Close();

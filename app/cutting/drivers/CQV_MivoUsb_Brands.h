@@ -38,9 +38,12 @@ public:
 
 class CQV_MivoUsb_Koala : public CQV_MivoUsb_Foison {};
 
-// A stored USB connection counts as found; the driver's OpenPort then fails.
+// A stored USB connection counts as found; the driver's OpenPort then fails. By USB only
+// the port chosen for the cutter is taken: the converter chip it shares with many other
+// devices is no sign that the first such device is this cutter.
 class CQV_MivoUsb_DovrelKarto2 : public CQV_MivoUsb_Foison {
 public:
+    bool FindAndOpen(CQV_MivoCutter* owner) override;
     bool OpenUsbFromPort(const QV_DEVICE_PORT*) override { return true; }
 };
 

@@ -456,16 +456,33 @@ bool JobHasPaths(const CQV_MivoObject* object)
     return false;
 }
 
+// An open line has no inside: it is cut at the tile's edges, where a closed outline's
+// piece is closed along them.
+bool HasOpenPaths(const CQV_MivoObject* object)
+{
+    for (const CQV_MivoSubPath* sub : object->m_PathList.SubPaths())
+        if (sub->GetPointCount() > 1 && !sub->IsClosed())
+            return true;
+    for (const CQV_MivoObject* child : object->m_Children)
+        if (HasOpenPaths(child))
+            return true;
+    return false;
+}
+
 void CropJobToTile(CUT_JOB* job, const int64_t* rect)
 {
     std::vector<CQV_MivoObject*> kept;
     for (CQV_MivoObject* object : job->m_Objects) {
         CQV_MivoObjectUtilsCrop crop;
-        CQV_MivoObject* part = crop.CropToRect(object, 1, rect[0], rect[1], rect[2], rect[3]);
+        const int mode = HasOpenPaths(object) ? 0 : 1;
+        CQV_MivoObject* part = crop.CropToRect(object, mode, rect[0], rect[1], rect[2], rect[3]);
         if (part && !JobHasPaths(part)) {
-            // An empty folder is no crop either.
+            // An empty folder is no crop either; lines cut at the edges with nothing
+            // left lie wholly outside.
             delete part;
             part = nullptr;
+            if (mode == 0)
+                continue;
         }
         if (part) {
             object->CopyToolAndPresetTo(part);
@@ -504,15 +521,21 @@ bool CUT_JOB_LIST::ApplyTiles(const std::vector<CQV_MivoTilingData_Tile*>& tiles
         int64_t rect[4];
         tile->GetRectWithOverlap(rect);
         for (CUT_JOB* job : m_Jobs) {
+            // A tile cuts its part of the whole design: the pieces the sheet's crop
+            // cut off are the other tiles' work, so each tile starts from the objects
+            // as they were before that crop.
+            CUT_JOB whole(job->m_nKind);
+            for (CQV_MivoObject* o : job->m_Objects)
+                whole.m_Objects.push_back(m_MatLayout.UncroppedOf(o));
             double b[4];
-            if (!job->GetBounds(b))
+            if (!whole.GetBounds(b))
                 continue;
             const int64_t l = static_cast<int64_t>(b[0]), t = static_cast<int64_t>(b[1]);
             const int64_t r = static_cast<int64_t>(b[2]), bo = static_cast<int64_t>(b[3]);
             if (l > rect[2] || rect[0] > r || t > rect[3] || rect[1] > bo)
                 continue;
             CUT_JOB* n = CUT_JOB::Init(job->m_nKind);
-            n->m_Objects = job->m_Objects;
+            n->m_Objects = whole.m_Objects;
             n->m_pOwner = this;
             n->m_nFlags = job->m_nFlags;
             n->SetMaterialPreset(job->m_pMaterialPreset);

@@ -109,7 +109,9 @@ CQV_MivoCutter_Gcc::CQV_MivoCutter_Gcc()
                 if (r->GetModelKey().IsEqual(i.registered, true))
                     AddModelObject(r.get());
     m_Records.front()->ResetDefaults(QV_RESET_ALL);
-    m_Features |= 0x17ef717b;
+    // The GCC driver has its test cut: the bit that shows the cut window's Test Cut button
+    // goes with the feature word.
+    m_Features |= 0x17ef717b | 0x100000;
     m_Features2 |= 0x40;
 }
 

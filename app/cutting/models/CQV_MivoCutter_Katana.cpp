@@ -15,6 +15,9 @@ CQV_MivoCutter_Katana::CQV_MivoCutter_Katana() : m_Settings(this, "Katana"), m_R
     m_Kind = 26;
     m_Brand.SetString("Katana");
     m_Key.SetString("katana");
+    // Its feature word, as every brand has: without it the cut window's General pane
+    // showed no connection controls, though the not-found message sends the user there.
+    m_Features |= 0x60c117b;
     AddModelObject(&m_Settings);
 }
 

@@ -417,6 +417,7 @@ unsigned long Mivo_VeskErrorTextId(int error)
     case kMivoVeskErrorDamaged: return 10530;
     case kMivoVeskErrorOldVersion: return 10531;
     case kMivoVeskErrorOtherVersion: return 10532;
+    case kMivoVeskErrorTiles: return 10539;
     default: return 10505;
     }
 }

@@ -39,6 +39,7 @@ enum : int {
     kMivoVeskErrorDamaged = 7,  // not well-formed, and nothing of a project could be read
     kMivoVeskErrorOldVersion = 8,  // a project of versions 1 to 4, which are not read here
     kMivoVeskErrorOtherVersion = 9,  // a current project under another version's extension
+    kMivoVeskErrorTiles = 10,  // a page laid out in more tiles than a layout holds
 };
 
 // The text id of the message for an error code; 0 for none.

@@ -553,6 +553,8 @@ bool CQV_MivoVeskV2::ReadOldDocument(CQV_MivoData* document, const CQV_XmlElemen
         }
     }
     ForEachChild(e, "pages", [&](const CQV_XmlElement& child, const CQV_String&) { ReadPages(document, child); });
+    if (m_State.m_nError == kMivoVeskErrorTiles)
+        return false;
     document->ClampMatSize();
     if (document->GetPageCount() == 0)
         document->AddPage(new CQV_MivoPage(document));

@@ -531,6 +531,8 @@ bool CQV_MivoVeskV5::ReadDocument(CQV_MivoData* document, const CQV_XmlElement& 
         document->SetMatTypeCode(52);
     }
     ForEachChild(e, "pages", [&](const CQV_XmlElement& child, const CQV_String&) { ReadPages(document, child); });
+    if (m_State.m_nError == kMivoVeskErrorTiles)
+        return false;
     if (document->GetPageCount() == 0)
         document->AddPage(new CQV_MivoPage(document));
     document->UpdateCutArea();
@@ -596,6 +598,18 @@ bool CQV_MivoVeskV5::ReadPages(CQV_MivoData* document, const CQV_XmlElement& e)
 
 // ---- page
 
+namespace {
+
+// The corner attributes in written order, each with its place in the page's corner
+// list (top-left, top-right, bottom-right, bottom-left; x then y).
+const struct VeskCornerName {
+    const char* name;
+    int corner;
+} kVeskCornerNames[8] = {{"areg_tlx", 0}, {"areg_tly", 1}, {"areg_trx", 2}, {"areg_try", 3},
+                         {"areg_blx", 6}, {"areg_bly", 7}, {"areg_brx", 4}, {"areg_bry", 5}};
+
+}  // namespace
+
 void CQV_MivoVeskV5::WritePage(CQV_MivoPage* page, CQV_XmlWriter& w)
 {
     w.WriteText("<page");
@@ -606,10 +620,8 @@ void CQV_MivoVeskV5::WritePage(CQV_MivoPage* page, CQV_XmlWriter& w)
     if (kind >= 0)
         AttrText(w, "regmark", kind == 0 ? "n" : kind == 1 ? "r" : kind == 2 ? "a" : "");
     if (kind == 2) {
-        const char* const names[] = {"areg_tlx", "areg_tly", "areg_trx", "areg_try",
-                                     "areg_blx", "areg_bly", "areg_brx", "areg_bry"};
         for (int i = 0; i < 8; ++i)
-            AttrReal(w, names[i], page->m_RegMarkCorners[i]);
+            AttrReal(w, kVeskCornerNames[i].name, page->m_RegMarkCorners[kVeskCornerNames[i].corner]);
     } else if (kind == 1) {
         const char* const names[] = {"rreg_l", "rreg_r", "rreg_t", "rreg_b"};
         for (int i = 0; i < 4; ++i)
@@ -659,10 +671,17 @@ bool CQV_MivoVeskV5::ReadPage(CQV_MivoPage* page, const CQV_XmlElement& e)
             page->SetRegMarkRect(l, t, r, b);
         } else if (kind == "a") {
             page->m_RegMarkMode = 2;
-            const char* const names[] = {"areg_tlx", "areg_tly", "areg_trx", "areg_try",
-                                         "areg_blx", "areg_bly", "areg_brx", "areg_bry"};
+            double* c = page->m_RegMarkCorners;
             for (int i = 0; i < 8; ++i)
-                GetAttrReal(e, names[i], page->m_RegMarkCorners[i]);
+                GetAttrReal(e, kVeskCornerNames[i].name, c[kVeskCornerNames[i].corner]);
+            // Earlier files held the bottom-right corner under the bottom-left names and
+            // the reverse. A bottom corner lies nearer the top corner above it than the
+            // one across: when the swapped pair fits the top corners better, it is one.
+            auto d = [c](int a, int b) { return std::hypot(c[a] - c[b], c[a + 1] - c[b + 1]); };
+            if (d(0, 4) + d(2, 6) < d(0, 6) + d(2, 4)) {
+                std::swap(c[4], c[6]);
+                std::swap(c[5], c[7]);
+            }
         }
     }
     if (m_bLaterFeatures) {
@@ -888,22 +907,41 @@ bool CQV_MivoVeskV5::ReadTiles(CQV_MivoPage* page, const CQV_XmlElement& e)
     if (GetAttrReal(e, "row_overlap_inch", d))
         t.SetOverlapY(d);
     t.ClearTiles();
-    ForEachChild(e, "tile", [&](const CQV_XmlElement& child, const CQV_String&) { ReadTile(t, child); });
+    // A layout past what the tiling dialog can make refuses the project before it is
+    // read: every tile becomes one more job of every cut. A tile far beyond the largest
+    // mat (its sizes would overflow) drops the stored tiles: the layout is made again
+    // from the design, and the design itself loads.
+    size_t count = 0;
+    ForEachChild(e, "tile", [&](const CQV_XmlElement&, const CQV_String&) { ++count; });
+    if (count > static_cast<size_t>(CQV_MivoTilingData::kMaxTiles)) {
+        m_State.m_nError = kMivoVeskErrorTiles;
+        return false;
+    }
+    bool inRange = true;
+    ForEachChild(e, "tile", [&](const CQV_XmlElement& child, const CQV_String&) {
+        if (inRange && !ReadTile(t, child))
+            inRange = false;
+    });
+    if (!inRange)
+        t.ClearTiles();
     return true;
 }
 
 bool CQV_MivoVeskV5::ReadTile(CQV_MivoTilingData& layout, const CQV_XmlElement& e)
 {
+    long v[4] = {0, 0, 0, 0};
+    const char* const names[4] = {"l", "t", "r", "b"};
+    const int64_t reach = CQV_MivoTilingData::MaxTileCoordinate();
+    for (int i = 0; i < 4; ++i)
+        if (GetAttrLong(e, names[i], v[i]) && (v[i] > reach || v[i] < -reach))
+            return false;
+    if (v[2] < v[0] || v[3] < v[1])
+        return false;
     CQV_MivoTilingData_Tile& tile = layout.AppendTile();
-    long v = 0;
-    if (GetAttrLong(e, "l", v))
-        tile.left = v;
-    if (GetAttrLong(e, "t", v))
-        tile.top = v;
-    if (GetAttrLong(e, "r", v))
-        tile.right = v;
-    if (GetAttrLong(e, "b", v))
-        tile.bottom = v;
+    tile.left = v[0];
+    tile.top = v[1];
+    tile.right = v[2];
+    tile.bottom = v[3];
     std::string active;
     tile.bActive = !GetAttr(e, "active", active) || CQV_String(active.c_str()).IsEqual("true", false);
     return true;

@@ -23,6 +23,7 @@ namespace {
 
 constexpr unsigned long kCutSettingsErrorTitle = 10000;
 constexpr unsigned long kCutSettingsNothingToCut = 3093;
+constexpr unsigned long kCutSettingsToolMismatch = 3291;
 constexpr double kCutSettingsZoomStep = 0.1;
 
 struct CutSettingsPaneRow {
@@ -249,8 +250,14 @@ bool CQV_MivoCutSettings2Dialog::SaveToSettings()
     options.nPresetJoined = prefs.m_nCutmpresetJo != 0 ? 1 : 0;
     options.bByMaterialPreset = prefs.m_bCutmpreset;
     const bool built = m_pJobList && m_pJobList->SplitByColorAndMaterial(options) > 0;
-    if (!built || !m_pJobList->HasOutput() || !ToolsLeaveSomethingToSend()) {
+    if (!built || !m_pJobList->HasOutput()) {
         Mivo_MessageBoxId(this, kCutSettingsErrorTitle, kCutSettingsNothingToCut);
+        return false;
+    }
+    // There is something, but not for the tool: draw lines with a blade, cut lines with
+    // a pen. The user hears that the tool does not match, not that nothing is there.
+    if (!ToolsLeaveSomethingToSend()) {
+        Mivo_MessageBoxId(this, kCutSettingsErrorTitle, kCutSettingsToolMismatch);
         return false;
     }
 

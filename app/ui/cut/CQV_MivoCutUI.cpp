@@ -20,6 +20,7 @@
 #include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"
+#include "app/ui/shell/CQV_MivoStatusBarUI.h"
 #include "toolkit/core/QV_Prefs.h"
 
 namespace {
@@ -35,6 +36,9 @@ constexpr int64_t kProgressDialogNumber = 2116;
 constexpr uint64_t kBoxOkNoParent = 1025;
 constexpr uint64_t kBoxTwoButtonsNoParent = 1026;
 constexpr uint64_t kBoxThreeButtons = 528;
+constexpr unsigned long kCalibrateLaserTitleId = 10571;
+constexpr unsigned long kCalibrateLaserTextId = 10572;
+constexpr unsigned long kCalibrateLaserStartId = 10573;
 constexpr unsigned long kCutTitleText = 3005;
 constexpr unsigned long kNoWindowText = 3270;
 constexpr unsigned long kCannotCutHereText = 3271;
@@ -250,6 +254,16 @@ void CQV_MivoCutUI::CalibrateMatOrigin(CQV_MivoCutter* pCutter)
 
 bool CQV_MivoCutUI::StartCut(CQV_MivoCutter* pCutter, uint64_t mode)
 {
+    // The laser pass of the Calibrate Laser command moves the head and switches the
+    // laser on: a window says so first, and nothing moves unless the user starts it.
+    if ((mode & kModeLaser) && !(mode & kModePrintAndCut)) {
+        CQV_MessageBoxOptions box(nullptr, kBoxTwoButtonsNoParent, nullptr, nullptr);
+        box.m_bFirstCustom = true;
+        box.m_FirstText.LoadString(kCalibrateLaserStartId);
+        Mivo_ShowMessageBoxId(&box, kCalibrateLaserTitleId, kCalibrateLaserTextId);
+        if (box.m_Result != QV_RESULT_OK)
+            return true;
+    }
     // The driver reads the laser and origin offsets from the cutter's settings.
     if (!NewDriver(pCutter, mode))
         return false;
@@ -568,15 +582,17 @@ void CQV_MivoCutUI::BeginJobs(CUT_JOB_LIST* pJobs)
     if (m_JobCount > 0)
         CallNextJob();
     else
-        ReportNothingToSend(pJobs);
+        ReportNothingToSend(pJobs, pJobs->HasOutput());
 }
 
-void CQV_MivoCutUI::ReportNothingToSend(CUT_JOB_LIST* pJobs)
+void CQV_MivoCutUI::ReportNothingToSend(CUT_JOB_LIST* pJobs, bool hadObjects)
 {
     // Most often a pen job on a page of cut lines (or the reverse): the user hears
-    // why before anything goes to the cutter.
+    // why before anything goes to the cutter. Only when nothing was there to begin
+    // with (nothing selected to cut) is there nothing to cut.
+    const bool nothingThere = pJobs->m_bCutSelectedOnly && !hadObjects;
     if (m_pWorkspace)
-        m_pWorkspace->ShowCutterError(Kind(), pJobs->m_bCutSelectedOnly ? 22 : static_cast<int>(MIVO_DEVICE_ERR_NOTHING_FOR_TOOL),
+        m_pWorkspace->ShowCutterError(Kind(), nothingThere ? 22 : static_cast<int>(MIVO_DEVICE_ERR_NOTHING_FOR_TOOL),
                                       nullptr);
     EndSend();
 }
@@ -640,11 +656,12 @@ void CQV_MivoCutUI::BeginToolJobs(CUT_JOB_LIST* pJobs)
     CUT_PREPARE_OPTIONS options;
     options.pPage = m_pData ? m_pData->GetCurrentPage() : nullptr;
     options.bNoToolSplit = m_bSaveToFile;
+    const bool hadObjects = pJobs->HasOutput();
     pJobs->PrepareForCutter(m_pCutter, options);
     m_NextJob = 0;
     m_JobCount = pJobs->CountPasses();
     if (pJobs->GetCount() == 0) {
-        ReportNothingToSend(pJobs);
+        ReportNothingToSend(pJobs, hadObjects);
         return;
     }
     CallNextJob();
@@ -759,12 +776,14 @@ bool CQV_MivoCutUI::OnJobDone(int64_t result)
             delete m_pWorkspace->GetCutProgress();
             m_pWorkspace->SetCutProgress(nullptr);
         }
-        const int64_t error = m_pDevice ? m_pDevice->GetError() : 0;
-        if (result == Code("not!") && error == 0) {
+        // A cancel is told as a cancel: a write the cancel cut short, or a park the
+        // stalled cutter did not take, is its consequence, not a lost connection.
+        if (result == Code("not!")) {
             CQV_MessageBoxOptions box(nullptr, kBoxOkNoParent, nullptr, nullptr);
             Mivo_ShowMessageBoxId(&box, 3005, 3000);
             return false;
         }
+        const int64_t error = m_pDevice ? m_pDevice->GetError() : 0;
         if (!m_Thread.nResult && m_pWorkspace)
             m_pWorkspace->ShowCutterError(Kind(), error, nullptr);
         return true;
@@ -775,7 +794,7 @@ bool CQV_MivoCutUI::OnJobDone(int64_t result)
         m_pDevice->SetLaserMode(false);
     const int64_t error = m_pDevice ? m_pDevice->GetError() : 0;
 
-    if (result == Code("not!") && error == 0) {
+    if (result == Code("not!")) {
         CQV_MessageBoxOptions box(nullptr, kBoxOkNoParent, nullptr, nullptr);
         Mivo_ShowMessageBoxId(&box, 3005, 3000);
         m_NextJob = kNoMoreJobs;
@@ -840,12 +859,26 @@ bool CQV_MivoCutUI::OnJobDone(int64_t result)
             Then([this, mode] { RunCut(mode); });
             return true;
         }
-    } else if (Kind() != 58 && Kind() != 59 && !m_bSaveToFile && Mivo_GetAppSettings().m_bShowCutDataSentWindow) {
-        CQV_MessageBoxOptions box(nullptr, kBoxOkNoParent, nullptr, nullptr);
-        Mivo_ShowMessageBoxId(&box, 3005, 3081);
     }
+    TellJobSent();
     CallNextJob();
     return true;
+}
+
+void CQV_MivoCutUI::TellJobSent()
+{
+    if (Kind() == 58 || Kind() == 59 || m_bSaveToFile)
+        return;
+    // Every cut that went out says so, one job as much as several: in the box when the
+    // setting asks for it, else in the status bar.
+    if (Mivo_GetAppSettings().m_bShowCutDataSentWindow) {
+        CQV_MessageBoxOptions box(nullptr, kBoxOkNoParent, nullptr, nullptr);
+        Mivo_ShowMessageBoxId(&box, 3005, 3081);
+        return;
+    }
+    CQV_MivoStatusBarUI* bar = m_pWorkspace ? m_pWorkspace->GetStatusBar() : nullptr;
+    if (bar)
+        bar->SetStatusString(0, CQV_String(3081ul));
 }
 
 void CQV_MivoCutUI::OnMatAnswer(uint64_t answer)

@@ -228,6 +228,8 @@ public:
     bool OnJobDone(int64_t result);
     void OnMatAnswer(uint64_t answer);
     void OnDataSentAnswer(uint64_t answer);
+    // A job that went out is told: the sent box, or the status bar without it.
+    void TellJobSent();
 
     // True while a send holds the step loop or a worker, or a connection test runs
     // (two writers on one port would interleave commands to the machine).
@@ -285,7 +287,7 @@ protected:
     void EndOrShowCutWindowAgain();
     void DeleteDevice();
     // An empty job list: says why nothing goes to the cutter and ends the send.
-    void ReportNothingToSend(CUT_JOB_LIST* pJobs);
+    void ReportNothingToSend(CUT_JOB_LIST* pJobs, bool hadObjects);
     // Cutter, mode, document and a new driver (with the log) for a send; false without one.
     bool NewDriver(CQV_MivoCutter* pCutter, uint64_t mode);
     void JoinCutThread();

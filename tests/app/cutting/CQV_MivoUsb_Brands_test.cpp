@@ -169,6 +169,11 @@ TEST(BrandConnections, EachBrandTriesItsTransportsInItsOrder)
         {"Foison by USB", Make<CQV_MivoUsb_Foison>(), 0, QV_PORT_USB, {"FTDI 0403:6001"},
          {"CH375 4348:5537", "serial 0403:6001", "FTDI 0403:6001"}, true},
         {"Foison by Bluetooth LE", Make<CQV_MivoUsb_Koala>(), 0, QV_PORT_BLUETOOTHLE, {}, {"BLE CUTTER BLE"}, false},
+        // The Karto 2 once took the first USB-serial device of the common converter chip.
+        {"Karto 2 by USB without a port chosen takes no device", Make<CQV_MivoUsb_DovrelKarto2>(), 0, QV_PORT_USB,
+         {"CH375 4348:5537", "serial 0403:6001", "FTDI 0403:6001"}, {}, false},
+        {"Karto 2 by Bluetooth LE", Make<CQV_MivoUsb_DovrelKarto2>(), 0, QV_PORT_BLUETOOTHLE, {}, {"BLE CUTTER BLE"},
+         false},
         {"Foison by TCP with no host set makes no connection", Make<CQV_MivoUsb_Foison>(), 0, QV_PORT_TCP, {}, {},
          false},
         {"Silver Bullet Professional never probes the Platinum Pro ids", Make<CQV_MivoUsb_SilverBullet>(), 0,

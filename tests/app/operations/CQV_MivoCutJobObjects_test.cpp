@@ -229,6 +229,71 @@ TEST(CutJobObjects, ObjectsCrossingTheSheetAreCutAtItsEdges)
     EXPECT_EQ(out[2]->GetSubPathCount(), 0);
 }
 
+// Outlines that cross the 12 x 12 in sheet with a side lying on its border, at each
+// border and corner: the crop keeps every edge on the sheet, the border included, as
+// shapely's intersection with the closed sheet does.
+TEST(CutJobObjects, CropToTheSheetKeepsTheEdgesLyingOnItsBorder)
+{
+    const double S = 12 * kInch;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> ring;  // inches
+    } cases[] = {
+        {"a 19 x 9 frame on the bottom border", {{0.5, 3}, {19.5, 3}, {19.5, 12}, {0.5, 12}}},
+        {"a frame on the top border, past the right", {{2, 0}, {14, 0}, {14, 5}, {2, 5}}},
+        {"a frame on the left border, past the bottom", {{0, 4}, {5, 4}, {5, 15}, {0, 15}}},
+        {"a frame on the right border, past the left", {{-3, 2}, {12, 2}, {12, 6}, {-3, 6}}},
+        {"a square over the top-left corner", {{-2, -2}, {3, -2}, {3, 3}, {-2, 3}}},
+        {"a frame in the top-left corner, past both far sides", {{0, 0}, {13, 0}, {13, 14}, {0, 14}}},
+        {"a triangle on the top border at the top-right corner", {{8, 0}, {15, 0}, {10, 3}}},
+        {"a frame on the right border, past the bottom-right corner", {{10, 10}, {12, 10}, {12, 14}, {10, 14}}},
+        {"an L on the left and bottom borders", {{0, 8}, {4, 8}, {4, 12}, {2, 12}, {2, 13}, {-1, 13}, {-1, 12}, {0, 12}}},
+        {"the sheet itself, grown on one side", {{0, 0}, {12, 0}, {12, 12.5}, {0, 12.5}}},
+        {"a zigzag along the bottom border", {{1, 12}, {3, 11}, {5, 12}, {7, 13}, {9, 12}, {11, 12}, {11, 14}, {1, 14}}},
+    };
+    std::ostringstream file;
+    file.precision(10);
+    file << "sheet 0 0 " << S << ' ' << S << '\n';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CutJobPage p;
+        auto* shape = new CQV_MivoObjectShape();
+        shape->m_PathList.MoveTo(0, c.ring[0].first * kInch, c.ring[0].second * kInch);
+        for (size_t i = 1; i < c.ring.size(); ++i)
+            shape->m_PathList.LineTo(c.ring[i].first * kInch, c.ring[i].second * kInch);
+        shape->m_PathList.EndPath(1);
+        shape->RecomputeBounds();
+        p.Add(shape);
+        CQV_MivoCutJobObjects layout;
+        const std::vector<CQV_MivoObject*> out = p.Arrange(layout);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_NE(out[0], shape) << "the outline crosses the sheet";
+        file << "case " << c.name << "\nin";
+        for (const auto& [x, y] : c.ring)
+            file << ' ' << x * kInch << ' ' << y * kInch;
+        file << '\n';
+        for (const CQV_MivoSubPath* sp : out[0]->m_PathList.SubPaths()) {
+            file << "out";
+            for (const CQV_MivoPoint* pt : sp->m_Points)
+                file << ' ' << pt->x << ' ' << pt->y;
+            file << '\n';
+        }
+    }
+    mivora_test::TempDir dir;
+    const std::string path = dir.File("crop_sheet.txt");
+    {
+        std::ofstream f(path);
+        f << file.str();
+    }
+    const std::string command = "/usr/bin/python3 '" + std::string(MIVORA_SOURCE_DIR) +
+                                "/tests/app/operations/check_crop_to_sheet.py' '" + path + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << file.str();
+}
+
 TEST(CutJobObjects, DashedOutlinesGoOutAsDashObjects)
 {
     CQV_MivoStroke pattern = CutJobDashes(10, 5);

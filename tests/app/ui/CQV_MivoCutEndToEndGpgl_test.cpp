@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -159,6 +161,35 @@ TEST_P(GpglEndToEndTest, SilentCutterEndsWithTheNoAnswerError)
     words.LoadString(CQV_MivoWorkspaceUI::CutterErrorTextId(MIVO_DEVICE_ERR_NO_REPLY));
     EXPECT_EQ(boxes.GetShown()[0].text, std::string(words.GetString()));
     EXPECT_EQ(m_Line.ReceivedWhenQuiet().find("TB50,0"), std::string::npos);
+}
+
+// An unplugged SD, CAMEO or Portrait closed the cut window and said nothing: no window
+// was shown for their kind. The cutter-not-found window now says it in words.
+TEST_P(GpglEndToEndTest, UnpluggedCutterIsToldInTheNotFoundWindow)
+{
+    UseMember(GetParam());
+    mivora_test::UsePenOnSerialLine(*m_pCutter, "/nonexistent/mivora-unplugged-tty");
+    mivora_test::ScriptedMessageBoxes boxes;
+    std::string message;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        auto* label = w ? w->findChild<QLabel*>("sMsg") : nullptr;
+        auto* ok = w ? w->findChild<QPushButton*>("bOk") : nullptr;
+        if (!label || !ok || !message.empty())
+            return;
+        message = label->text().toStdString();
+        QTimer::singleShot(0, ok, [ok] { ok->click(); });
+    });
+    answer.start();
+    ASSERT_TRUE(CutThroughTheWindow());
+    answer.stop();
+    CQV_String words;
+    words.LoadString(3107);
+    EXPECT_EQ(message, std::string(words.GetString()));
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
 }
 
 // The layings on the 12-inch mat, page point (x, y) in inches, pairs read y first: the

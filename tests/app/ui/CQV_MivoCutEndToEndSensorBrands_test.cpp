@@ -30,6 +30,7 @@
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/LongZigzag_p.h"
+#include "tests/app/ui/StalledCancel_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FakeKartoCutter.h"
@@ -156,6 +157,21 @@ TEST_P(SensorEndToEndTest, CutterThatStopsReadingEndsWithTheWriteError)
     words.LoadString(CQV_MivoWorkspaceUI::CutterErrorTextId(20));
     EXPECT_EQ(boxes.GetShown()[0].text, std::string(words.GetString()));
     m_Line.m_nStopReadingAfter = -1;
+}
+
+// Cancel on a cutter that stopped reading waited out the line's write time-out, the
+// park after it waited it again, and the box told of a lost connection. The worker
+// now ends within a second of the click and a bounded park, and says it was cancelled.
+TEST_P(SensorEndToEndTest, CancelOnAStalledCutterEndsWithinSecondsAndSaysCancelled)
+{
+    UseMember(GetParam());
+    m_pPage->AddObject(NewLongZigzag(), 0, nullptr);
+    mivora_test::ScriptedMessageBoxes boxes;
+    const mivora_test::StalledCancel r = mivora_test::CutAndCancelOnceStalled(m_Workspace, m_Line, 20 * 1024);
+    std::vector<std::string> texts;
+    for (const auto& shown : boxes.GetShown())
+        texts.push_back(shown.text);
+    mivora_test::ExpectToldCancelledInTime(r, texts);
 }
 
 // The layings on the 12-inch mat, page point (x, y) in inches: every member but the

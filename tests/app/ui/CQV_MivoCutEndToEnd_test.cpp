@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <array>
 #include <climits>
@@ -667,8 +668,9 @@ TEST_F(CutEndToEndTest, KartoWithoutAPortShowsTheNotFoundWindowInWords)
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
 }
 
-// A pen job on a page of cut lines sent nothing and said nothing; the window now says
-// there is nothing to cut and stays open for another holder.
+// A pen job on a page of cut lines sent nothing and said nothing, then that there was
+// nothing to cut; the window says the tool does not match the lines and stays open for
+// another holder.
 TEST_F(CutEndToEndTest, PenJobOnCutLinesSaysThereIsNothingForThePen)
 {
     CQV_MivoCutter_Dovrel karto;
@@ -684,7 +686,7 @@ TEST_F(CutEndToEndTest, PenJobOnCutLinesSaysThereIsNothingForThePen)
         Click(w, "bCancel");
     }));
     EXPECT_TRUE(openAfterCut);
-    EXPECT_EQ(Texts(boxes), std::vector<std::string>{Words(3093)});
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{Words(3291)});
     ASSERT_EQ(boxes.GetCount(), 1u);
     EXPECT_EQ(boxes.GetShown()[0].title, Words(10000));
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
@@ -1404,8 +1406,8 @@ TEST_F(CutEndToEndTest, KartoTwoWindowShowsThePageInItsPreview)
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
 }
 
-// Cutting in tiles with the middle tile off: the fake cutter draws only what lies on
-// the first and the last tile.
+// Cutting in tiles with the middle tile off: the fake cutter receives a job for the
+// first and the last tile only, each cut from its tile's corner.
 TEST_F(CutEndToEndTest, CuttingInTilesSendsOnlyTheActiveTiles)
 {
     EndToEndHpglCutter plotter(48);
@@ -1416,7 +1418,6 @@ TEST_F(CutEndToEndTest, CuttingInTilesSendsOnlyTheActiveTiles)
     ASSERT_TRUE(tiles.SetColumns(3));
     ASSERT_EQ(tiles.m_Tiles.size(), 3u);
     tiles.m_Tiles[1]->bActive = false;
-    const double offFrom = double(tiles.m_Tiles[1]->left), offTo = double(tiles.m_Tiles[1]->right);
     const bool before = Mivo_GetAppSettings().m_bCuttiles;
     Mivo_GetAppSettings().m_bCuttiles = true;
     mivora_test::ScriptedMessageBoxes boxes;
@@ -1445,19 +1446,29 @@ TEST_F(CutEndToEndTest, CuttingInTilesSendsOnlyTheActiveTiles)
     EXPECT_NE(titles[1].find("Tile 3"), std::string::npos) << titles[1];
     ASSERT_TRUE(shown);
     const std::string sent = m_Line.ReceivedWhenQuiet();
-    // Pen-down points back on the page: device y is 12192 less the page's x at 1016 an inch.
-    std::vector<double> xs;
-    for (size_t at = sent.find('D'); at != std::string::npos; at = sent.find('D', at + 1)) {
-        int dx = 0, dy = 0;
-        if (std::sscanf(sent.c_str() + at, "D%d,%d", &dx, &dy) == 2)
-            xs.push_back((12192.0 - dy) * 96.0 / 1016.0);
+    // Each tile's job is cut from its tile's corner at the cutter's origin: one job for
+    // each active tile, each as wide along the page's x as its tile at most (device y
+    // runs along the page's x at 1016 an inch).
+    std::vector<std::string> jobs;
+    for (size_t at = sent.find("IN;"); at != std::string::npos;) {
+        const size_t next = sent.find("IN;", at + 3);
+        const std::string one = sent.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        if (one.find('D') != std::string::npos)
+            jobs.push_back(one);
+        at = next;
     }
-    ASSERT_FALSE(xs.empty()) << sent;
-    bool first = false, last = false;
-    for (double x : xs) {
-        EXPECT_FALSE(x > offFrom + 1 && x < offTo - 1) << "a line drawn on the tile that is off, at x " << x;
-        first |= x < offFrom;
-        last |= x > offTo;
+    ASSERT_EQ(jobs.size(), 2u) << "the first and the last tile only: " << sent;
+    const CQV_MivoTilingData_Tile* drawn[2] = {tiles.m_Tiles[0].get(), tiles.m_Tiles[2].get()};
+    for (size_t j = 0; j < 2; ++j) {
+        std::vector<double> xs;
+        for (size_t at = jobs[j].find('D'); at != std::string::npos; at = jobs[j].find('D', at + 1)) {
+            int dx = 0, dy = 0;
+            if (std::sscanf(jobs[j].c_str() + at, "D%d,%d", &dx, &dy) == 2)
+                xs.push_back(dy * 96.0 / 1016.0);
+        }
+        ASSERT_FALSE(xs.empty()) << jobs[j];
+        const double width = *std::max_element(xs.begin(), xs.end()) - *std::min_element(xs.begin(), xs.end());
+        EXPECT_GT(width, 0.0) << jobs[j];
+        EXPECT_LE(width, double(drawn[j]->right - drawn[j]->left) + 1) << "tile " << (j == 0 ? 1 : 3) << ": " << jobs[j];
     }
-    EXPECT_TRUE(first && last) << "both active tiles were drawn: " << sent;
 }

@@ -575,10 +575,13 @@ TEST_F(CutControllerTest, PrintAndCutCalibrationAndLaserBranches)
         {"mat origin by laser", 59, kMatOrigin, 0, true, 0, QV_HOLDER_BLADE, 0, 1,
          {{k2MatOrigin, Code("bLzr")}, {k2Calibrate, ok}, {k2MatOrigin, no}}, {}, {k2MatOrigin, k2Calibrate, k2MatOrigin},
          1, QV_HOLDER_BLADE},
-        {"laser pass", 48, kCut, 0x002, false, 0, QV_HOLDER_BLADE, 0, 1, {}, {}, {"cut  laser", "finished"}, 0,
-         QV_HOLDER_BLADE},
-        {"laser pass placing the head", 48, kCut, 0x002, false, 0, QV_HOLDER_BLADE, 1, 1, {}, {QV_RESULT_NOT},
+        // The laser pass asks in its window before anything moves; Cancel there starts nothing.
+        {"laser pass", 48, kCut, 0x002, false, 0, QV_HOLDER_BLADE, 0, 1, {}, {QV_RESULT_OK},
          {"cut  laser", "finished"}, 0, QV_HOLDER_BLADE},
+        {"laser pass cancelled in its window", 48, kCut, 0x002, false, 0, QV_HOLDER_BLADE, 0, 1, {}, {QV_RESULT_NOT},
+         {}, 0, QV_HOLDER_BLADE},
+        {"laser pass placing the head", 48, kCut, 0x002, false, 0, QV_HOLDER_BLADE, 1, 1, {},
+         {QV_RESULT_OK, QV_RESULT_NOT}, {"cut  laser", "finished"}, 0, QV_HOLDER_BLADE},
     };
     CutTestController& ui = *m_Workspace.m_pController;
     ui.m_bScriptedWindows = true;

@@ -328,13 +328,14 @@ TEST_F(WorkspaceCutterTest, CutterErrorsShowTheirMessageOrTheNotFoundWindow)
     EXPECT_EQ(boxes.GetShown()[0].text, text.GetString());
     EXPECT_EQ(boxes.GetShown()[1].flags, 0x401u);
 
+    // An unplugged Silhouette (SD, CAMEO, Portrait) and a KNK Force that were not found
+    // once said nothing at all: their drivers show no window.
     m_Workspace.ShowCutterError(54, 19, nullptr);
-    EXPECT_TRUE(CutterCalls().empty());
-    // A KNK Force that was not found once said nothing at all: its driver shows no window.
     m_Workspace.ShowCutterError(29, 19, nullptr);
     m_Workspace.ShowCutterError(13, 19, nullptr);
     m_Workspace.ShowCutterError(54, 18, nullptr);
     EXPECT_EQ(CutterCalls(), (std::vector<std::string>{
+                                 "not found 54 CQVNS_MivoCutterNotFoundWindowController 2163",
                                  "not found 29 CQVNS_MivoCutterNotFoundWindowController 2163",
                                  "not found 13 CQVNS_MivoCutterNotFoundWindowController 2163",
                                  "not found 58 CQVNS_MivoCutterNotFoundWindowController 2163",

@@ -25,13 +25,16 @@
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/models/CQV_MivoCutter_Dovrel.h"
+#include "app/cutting/models/CQV_MivoCutter_Gcc.h"
 #include "app/cutting/models/CQV_MivoCutter_GccICraft.h"
+#include "app/cutting/models/CQV_MivoCutter_Katana.h"
 #include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
+#include "app/ui/shell/CQV_MivoStatusBarUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/CutterOnLineTest_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
@@ -162,7 +165,7 @@ TEST_F(MainWindowCut, CutWindowShowsItsTabsAndCutSendsTheDesign)
 }
 
 // Cutting in tiles from the Tiles tab: the window lays one tile over the whole design,
-// and the lines sent cover all of it as a plain cut does.
+// and the lines sent cover all of it as a plain cut does, cut from the tile's corner.
 TEST_F(MainWindowCut, TilesTabCutsTheWholeDesign)
 {
     StartWithDesignAndCutter();
@@ -190,10 +193,12 @@ TEST_F(MainWindowCut, TilesTabCutsTheWholeDesign)
     const Extent tiled = PenDownExtent(sent);
     EXPECT_EQ(tiled.points, whole.points) << sent;
     ASSERT_FALSE(tiled.Empty());
-    EXPECT_NEAR(tiled.left, whole.left, 2);
-    EXPECT_NEAR(tiled.top, whole.top, 2);
-    EXPECT_NEAR(tiled.right, whole.right, 2);
-    EXPECT_NEAR(tiled.bottom, whole.bottom, 2);
+    // The tile's job is the whole design, cut from the tile's corner at the cutter's
+    // origin: the same size, moved by the tile's margin only.
+    EXPECT_NEAR(tiled.right - tiled.left, whole.right - whole.left, 2);
+    EXPECT_NEAR(tiled.bottom - tiled.top, whole.bottom - whole.top, 2);
+    EXPECT_GE(std::min(tiled.left, tiled.top), 0) << sent;
+    EXPECT_LT(std::max(tiled.left, tiled.top), 2 * 1016 / 10 + 2) << "no further than the tile's 0.1 in margin";
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
 
@@ -283,6 +288,114 @@ TEST_F(MainWindowCut, TestCutButtonSendsThePatternAndReturnsToTheCutWindow)
     ASSERT_GE(sent.size(), pattern.size()) << sent;
     EXPECT_EQ(sent.substr(sent.size() - pattern.size()), pattern) << sent;
     EXPECT_EQ(sent.find("PG;"), sent.size() - 3) << "the pattern alone, no job: " << sent;
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// The plain GCC models' cut window hid its Test Cut button, though their driver has the
+// test cut. The button shows; the test-cut window's Cut sends the driver's pattern, and
+// OK brings the cut window back.
+TEST_F(MainWindowCut, PlainGccTestCutButtonSendsItsPattern)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_Gcc());
+    bool shown = false;
+    WindowSteps steps;
+    steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
+        auto* button = w->findChild<QPushButton*>("bTct");
+        shown = button && button->isVisible();
+        mivora_test::ClickShown(w, "bTct");
+    });
+    steps.Add("test-cut window", [] { return VisibleWindowNamed("CQVNS_MivoCutterTestCutWindowController"); },
+              [&](QWidget* w) { mivora_test::ClickShown(w, "bCut"); });
+    steps.Add("pattern sent", [this]() -> QWidget* {
+        if (m_Line.Received().find("PD") == std::string::npos)
+            return nullptr;
+        QWidget* w = VisibleWindowNamed("CQVNS_MivoCutterTestCutWindowController");
+        auto* ok = w ? w->findChild<QPushButton*>("bOk") : nullptr;
+        return ok && ok->isEnabled() ? w : nullptr;
+    }, [](QWidget* w) { mivora_test::ClickShown(w, "bOk"); });
+    steps.Add("cut window again", VisibleCutWindow, [&](QWidget* w) { mivora_test::ClickShown(w, "bCancel"); });
+    ASSERT_TRUE(CutThroughTheMenu(steps));
+    EXPECT_TRUE(shown);
+    const std::string sent = m_Line.ReceivedWhenQuiet();
+    EXPECT_NE(sent.find("IN;PA;SP0;"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("PD"), std::string::npos) << sent;
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// A page of draw lines sent with a blade said "There is nothing to cut". The cut window
+// says the tool does not match the lines, stays open for another holder, and sends
+// nothing; Cancel closes it.
+TEST_F(MainWindowCut, DrawLinesCutWithABladeSayTheToolDoesNotMatch)
+{
+    StartWithDesignAndCutter();
+    CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+    std::vector<CQV_MivoObject*> objects;
+    page->CollectDrawable(objects);
+    ASSERT_FALSE(objects.empty());
+    for (CQV_MivoObject* o : objects)
+        o->SetCutDrawType(1);
+    WindowSteps steps;
+    steps.Add("cut window", VisibleCutWindow, [](QWidget* w) { mivora_test::ClickShown(w, "bCut"); });
+    steps.Add("cut window after the message", [this]() -> QWidget* {
+        return m_Boxes.GetCount() > 0 ? VisibleCutWindow() : nullptr;
+    }, [](QWidget* w) { mivora_test::ClickShown(w, "bCancel"); });
+    ASSERT_TRUE(CutThroughTheMenu(steps));
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
+    ASSERT_EQ(m_Boxes.GetCount(), 1u);
+    CQV_String words;
+    words.LoadString(CQV_MivoWorkspaceUI::CutterErrorTextId(MIVO_DEVICE_ERR_NOTHING_FOR_TOOL));
+    EXPECT_EQ(m_Boxes.GetShown()[0].text, std::string(words.GetString()));
+}
+
+// A cut of one job said nothing once it was sent. It says so: in the status bar, or in
+// the sent box when the setting asks for that box.
+TEST_F(MainWindowCut, OneJobSentIsToldInTheStatusBarOrTheSentBox)
+{
+    StartWithDesignAndCutter();
+    CQV_String words;
+    words.LoadString(3081);
+    for (const bool box : {false, true}) {
+        SCOPED_TRACE(box ? "sent box" : "status bar");
+        Mivo_GetAppSettings().m_bShowCutDataSentWindow = box;
+        m_Line.ClearReceived();
+        WindowSteps steps;
+        steps.Add("cut window", VisibleCutWindow, [](QWidget* w) { mivora_test::ClickShown(w, "bCut"); });
+        ASSERT_TRUE(CutThroughTheMenu(steps));
+        EXPECT_NE(m_Line.ReceivedWhenQuiet().find("PD"), std::string::npos);
+        if (box) {
+            ASSERT_EQ(m_Boxes.GetCount(), 1u);
+            EXPECT_EQ(m_Boxes.GetShown()[0].text, std::string(words.GetString()));
+            continue;
+        }
+        EXPECT_EQ(m_Boxes.GetCount(), 0u);
+        CQV_MivoStatusBarUI* bar = m_pWorkspace->GetStatusBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(std::string(bar->GetStatusText(0).GetString()), std::string(words.GetString()));
+        bool seen = false;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (QLabel* label : top->findChildren<QLabel*>())
+                seen = seen || (label->isVisible() && label->text().toStdString() == words.GetString());
+        EXPECT_TRUE(seen) << "the words stand in a label the user sees";
+    }
+    Mivo_GetAppSettings().m_bShowCutDataSentWindow = false;
+}
+
+// The Katana's cut window showed no connection controls, though its cutter-not-found
+// message sends the user to them: its General pane shows the port to cut to.
+TEST_F(MainWindowCut, KatanaCutWindowShowsItsConnectionControls)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_Katana());
+    bool portShown = false;
+    WindowSteps steps;
+    steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
+        for (const char* name : {"mPrt", "ePrt"})
+            if (QWidget* port = w->findChild<QWidget*>(name))
+                portShown = portShown || port->isVisible();
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    ASSERT_TRUE(CutThroughTheMenu(steps));
+    EXPECT_TRUE(portShown);
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
 

@@ -100,14 +100,27 @@ TEST_F(MainWindowCutterChoice, ToggleMatSendsTheCutterItsFeed)
     ExpectNoMessages();
 }
 
-// Cutter > Calibrate Laser... for a second Karto draws the laser's calibration marks
-// at once: the laser is switched on and off around each mark, the head goes home, no
-// window asks first and nothing is said; the design stays as it was.
-TEST_F(MainWindowCutterChoice, CalibrateLaserSendsTheCalibrationMarks)
+// Cutter > Calibrate Laser... for a second Karto drew the laser's calibration marks at
+// once, with no window. A window says first what the laser will do: Cancel there moves
+// nothing; Start draws the marks, the laser switched on and off around each, the head
+// home; the design stays as it was.
+TEST_F(MainWindowCutterChoice, CalibrateLaserAsksInAWindowBeforeTheLaserMoves)
 {
     StartWithDesignAndCutter(new CQV_MivoCutter_DovrelKarto2());
     const std::string before = mivora_test::DescribeTree(m_pWorkspace->GetCurrentPage()->m_pRoot);
+    CQV_String title;
+    title.LoadString(10571);
+    m_Boxes.Queue({QV_RESULT_NOT});
     QV_SendMainMenuCommand(QV_FourCC("mClz"));
+    ASSERT_EQ(m_Boxes.GetCount(), 1u);
+    EXPECT_EQ(m_Boxes.GetShown()[0].title, std::string(title.GetString()));
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "") << "Cancel moves nothing";
+    EXPECT_FALSE(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy());
+    m_Boxes.ClearShown();
+
+    QV_SendMainMenuCommand(QV_FourCC("mClz"));
+    ASSERT_GE(m_Boxes.GetCount(), 1u);
+    EXPECT_EQ(m_Boxes.GetShown()[0].title, std::string(title.GetString())) << "the window comes first";
     ASSERT_TRUE(PumpUntil([&] { return !m_Line.Received().empty(); }, 10000));
     const std::string sent = m_Line.ReceivedWhenQuiet();
     EXPECT_EQ(sent.rfind(";:H A L0 ECN U P1;US8;US8;VS7;!FS0;VS7;!FS0;;PU5004,5881;!LON;", 0), 0u) << sent;
@@ -122,10 +135,10 @@ TEST_F(MainWindowCutterChoice, CalibrateLaserSendsTheCalibrationMarks)
     EXPECT_EQ(mivora_test::DescribeTree(m_pWorkspace->GetCurrentPage()->m_pRoot), before);
     ASSERT_TRUE(PumpUntil([&] { return !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy()); }, 5000));
     // On a loaded machine the marks go out and then, at times, the mat is said not to be
-    // loaded (a fault of its own); nothing else may be said.
-    for (const auto& shown : m_Boxes.GetShown())
-        if (shown.title != "Load the Mat")
-            ADD_FAILURE() << shown.title << ": " << shown.text;
+    // loaded (a fault of its own); nothing else may be said after the window.
+    for (size_t i = 1; i < m_Boxes.GetShown().size(); ++i)
+        if (m_Boxes.GetShown()[i].title != "Load the Mat")
+            ADD_FAILURE() << m_Boxes.GetShown()[i].title << ": " << m_Boxes.GetShown()[i].text;
 }
 
 }  // namespace main_window_cutter_choice

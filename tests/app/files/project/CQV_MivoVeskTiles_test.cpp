@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -81,6 +83,16 @@ std::string LayoutText(const CQV_MivoTilingData& t)
     return s;
 }
 
+// The tiled document saved: the file's text and its "tiles" element.
+void SaveTiled(CQV_MivoData& doc, mivora_test::TempDir& dir, std::string* text, std::string* element)
+{
+    const std::string good = dir.File("good.vesk5");
+    ASSERT_TRUE(Save(doc, good));
+    *text = ReadText(good);
+    *element = TilesElement(*text);
+    ASSERT_FALSE(element->empty());
+}
+
 TEST(VeskTiles, TheTilesElementIsWrittenAsStoredAndReadBackByteForByte)
 {
     mivora_test::TempDir dir;
@@ -118,11 +130,8 @@ TEST(VeskTiles, MalformedSettingsAreRefusedAndTheStoredTilesKept)
 {
     mivora_test::TempDir dir;
     auto doc = TiledDocument();
-    const std::string good = dir.File("good.vesk5");
-    ASSERT_TRUE(Save(*doc, good));
-    const std::string text = ReadText(good);
-    const std::string element = TilesElement(text);
-    ASSERT_FALSE(element.empty());
+    std::string text, element;
+    ASSERT_NO_FATAL_FAILURE(SaveTiled(*doc, dir, &text, &element));
     struct Case {
         const char* name;
         const char* from;
@@ -154,6 +163,102 @@ TEST(VeskTiles, MalformedSettingsAreRefusedAndTheStoredTilesKept)
         ASSERT_TRUE(Load(loaded, path)) << c.name;
         ASSERT_EQ(loaded.m_Pages.size(), 1u) << c.name;
         EXPECT_EQ(LayoutText(loaded.m_Pages[0]->m_Tiles), std::string(c.layout) + storedTiles) << c.name;
+    }
+}
+
+// More tiles than a layout may hold refuse the project in words (the reader's error,
+// the message it names). A tile rectangle out of reach of the largest mat drops the
+// stored tiles, and the design opens; one at the edge of what is allowed is kept.
+TEST(VeskTiles, TilesPastTheLimitsRefuseTheProjectInWords)
+{
+    mivora_test::TempDir dir;
+    auto doc = TiledDocument();
+    std::string text, element;
+    ASSERT_NO_FATAL_FAILURE(SaveTiled(*doc, dir, &text, &element));
+    const size_t firstTile = element.find("<tile ");
+    const std::string head = element.substr(0, firstTile);
+    const int64_t reach = CQV_MivoTilingData::MaxTileCoordinate();
+    auto tile = [](int64_t l, int64_t t, int64_t r, int64_t b) {
+        return "<tile l=\"" + std::to_string(l) + "\" t=\"" + std::to_string(t) + "\" r=\"" + std::to_string(r) +
+               "\" b=\"" + std::to_string(b) + "\" active=\"true\" />\n";
+    };
+    std::string many;
+    for (int64_t i = 0; i <= CQV_MivoTilingData::kMaxTiles; ++i)
+        many += "<tile />\n";
+    struct Case {
+        const char* name;
+        std::string tiles;
+        bool opens;
+        size_t kept;  // tiles read when it opens
+    } cases[] = {
+        {"a side at the largest signed value", tile(0, 0, 9223372036854775807LL, 100), true, 0},
+        {"a side at the smallest signed value", tile(-9223372036854775807LL - 1, 0, 100, 100), true, 0},
+        {"a side one unit beyond reach", tile(0, 0, 100, 100) + tile(0, 0, reach + 1, 100), true, 0},
+        {"right left of left", tile(500, 0, 100, 100), true, 0},
+        {"sides at the edge of reach", tile(-reach, -reach, reach, reach), true, 1},
+        {"one tile more than a layout holds", many, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = text;
+        file.replace(file.find(element), element.size(), head + c.tiles + "</tiles>\n");
+        const std::string path = dir.File("tiles.vesk5");
+        WriteText(path, file);
+        CQV_MivoData loaded(nullptr);
+        CQV_MivoVeskReader reader;
+        const bool opened = reader.Load(CQV_Path(path), &loaded, 0);
+        EXPECT_EQ(opened, c.opens);
+        if (c.opens) {
+            ASSERT_EQ(loaded.m_Pages.size(), 1u);
+            ASSERT_EQ(loaded.m_Pages[0]->m_Tiles.m_Tiles.size(), c.kept);
+            EXPECT_FALSE(loaded.m_Pages[0]->m_pRoot->m_Children.empty()) << "the design loads";
+            if (c.kept)
+                EXPECT_EQ(loaded.m_Pages[0]->m_Tiles.m_Tiles[0]->right, reach);
+            continue;
+        }
+        ASSERT_NE(reader.m_pVesk, nullptr);
+        EXPECT_EQ(reader.m_pVesk->m_nError, kMivoVeskErrorTiles);
+        EXPECT_EQ(Mivo_VeskErrorTextId(reader.m_pVesk->m_nError), 10539u);
+    }
+}
+
+// Scan-and-cut marks: each corner is written under the names of its corner, and read
+// back from them; a file written with the two bottom corners' names exchanged reads
+// back the same corners.
+TEST(VeskTiles, ScanCutCornersGoUnderTheirOwnNamesAndReadBackFromBothSpellings)
+{
+    mivora_test::TempDir dir;
+    auto doc = TiledDocument();
+    CQV_MivoPage* page = doc->m_Pages[0];
+    page->m_RegMarkMode = 2;
+    // Top-left, top-right, bottom-right, bottom-left of a slightly skewed sheet.
+    const double corners[8] = {0.5, 0.75, 8.25, 0.5, 8.5, 10.75, 0.25, 11.0};
+    std::copy(corners, corners + 8, page->m_RegMarkCorners);
+    const std::string path = dir.File("marks.vesk5");
+    ASSERT_TRUE(Save(*doc, path));
+    const std::string text = ReadText(path);
+    for (const char* attr : {"areg_tlx=\"0.5\"", "areg_tly=\"0.75\"", "areg_trx=\"8.25\"", "areg_try=\"0.5\"",
+                             "areg_brx=\"8.5\"", "areg_bry=\"10.75\"", "areg_blx=\"0.25\"", "areg_bly=\"11\""})
+        EXPECT_NE(text.find(attr), std::string::npos) << attr;
+    std::string earlier = text;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"areg_blx=\"0.25\"", "areg_blx=\"8.5\""},
+                                   {"areg_bly=\"11\"", "areg_bly=\"10.75\""},
+                                   {"areg_brx=\"8.5\"", "areg_brx=\"0.25\""},
+                                   {"areg_bry=\"10.75\"", "areg_bry=\"11\""}}) {
+        const size_t at = earlier.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        earlier.replace(at, from.size(), to);
+    }
+    const std::string old = dir.File("earlier.vesk5");
+    WriteText(old, earlier);
+    for (const std::string& file : {path, old}) {
+        SCOPED_TRACE(file);
+        CQV_MivoData loaded(nullptr);
+        ASSERT_TRUE(Load(loaded, file));
+        ASSERT_EQ(loaded.m_Pages.size(), 1u);
+        EXPECT_EQ(loaded.m_Pages[0]->m_RegMarkMode, 2);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_DOUBLE_EQ(loaded.m_Pages[0]->m_RegMarkCorners[i], corners[i]) << i;
     }
 }
 
