@@ -1043,9 +1043,10 @@ void CQV_MivoControlMatUI::BeginTextTyping()
 
 // ---------------------------------------------------------------- workspace entries
 
-void CQV_MivoControlMatUI::OnCommandDone()
+void CQV_MivoControlMatUI::OnCommandDone(bool bRepaint)
 {
-    RepaintObjects();
+    if (bRepaint)
+        RepaintObjects();
     if (m_TrackState.m_nSteps > 0)
         m_TrackState.m_nSteps = 0;
 }

@@ -350,8 +350,9 @@ public:
     std::unique_ptr<CQV_MivoObjectShapeFreehand> m_pFreehandShape;
 
     // ---- the names the workspace and the shell use for the operations above
-    // After a handled menu command: repaint, and forget the keys counted during a drag.
-    void OnCommandDone();
+    // After a handled menu command: repaint (unless the command drew the page itself),
+    // and forget the keys counted during a drag.
+    void OnCommandDone(bool bRepaint = true);
     // Orientation mode 5 (horizontal) or 6 (vertical): the mat size applied again.
     void SetOrientationMode(unsigned mode) { ApplyOrientation(mode); }
     // Typing into the current text on or off.
