@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
@@ -74,7 +75,8 @@ void BM_OpenProject(benchmark::State& state)
     RedrawScene scene(MakeRedrawPage(n));
     const std::string path = SaveProject(n, scene);
     const int64_t objects = CountObjects(*scene.workspace.GetCurrentData());
-    BenchRatio ratio("ui_gap_ms", "reader_ms");
+    // The pauses are not the calls' times: the two medians are taken here.
+    std::vector<double> gaps, reads, opens;
     for (auto _ : state) {
         // The UI thread's ticks: the longest time between two, the call's start and end included.
         QElapsedTimer clock;
@@ -87,25 +89,27 @@ void BM_OpenProject(benchmark::State& state)
             last = now;
         });
         ticks.start();
-        bool opened = false;
-        ratio.Ours([&] {
-            clock.start();
-            opened = scene.workspace.OpenProject(CQV_Path(path), 0);
-            const double now = double(clock.nsecsElapsed()) / 1e9;
-            longest = std::max(longest, now - last);
-        });
+        clock.start();
+        const bool opened = scene.workspace.OpenProject(CQV_Path(path), 0);
+        const double end = double(clock.nsecsElapsed()) / 1e9;
+        longest = std::max(longest, end - last);
         ticks.stop();
+        gaps.push_back(longest);
+        opens.push_back(end);
         CQV_MivoData* document = scene.workspace.GetCurrentData();
         const int64_t openedObjects = opened && document ? CountObjects(*document) : -1;
         if (document && opened)
             scene.workspace.GetDataList()->CloseDocument(document->m_SerialNumber);
         int64_t bareObjects = -1;
-        ratio.Bare([&] {
+        {
             CQV_MivoData bare(nullptr);
             CQV_MivoVeskReader reader;
-            if (reader.Load(CQV_Path(path), &bare, 0))
+            clock.start();
+            const bool read = reader.Load(CQV_Path(path), &bare, 0);
+            reads.push_back(double(clock.nsecsElapsed()) / 1e9);
+            if (read)
                 bareObjects = CountObjects(bare);
-        });
+        }
         if (openedObjects != objects || bareObjects != objects) {
             state.SkipWithError("the open and the bare reader did not give the saved objects");
             return;
@@ -115,8 +119,14 @@ void BM_OpenProject(benchmark::State& state)
     }
     std::error_code ec;
     std::filesystem::remove(path, ec);
+    const double gap = BenchRatio::Median(gaps), read = BenchRatio::Median(reads);
     state.counters["objects"] = double(objects);
-    ratio.Report(state, "open", double(n));
+    state.counters["ui_gap_ms"] = gap * 1000.0;
+    state.counters["reader_ms"] = read * 1000.0;
+    state.counters["open_ms"] = BenchRatio::Median(opens) * 1000.0;
+    state.counters["ratio"] = read > 0 ? gap / read : 0.0;
+    BenchRatio::ReportGrowth(state, "open", double(n), gap);
+    BenchRatio::ReportGrowth(state, "open/bare", double(n), read, "bare_growth");
 }
 BENCHMARK(BM_OpenProject)->Arg(10000)->Arg(50000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

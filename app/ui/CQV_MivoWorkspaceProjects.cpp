@@ -12,6 +12,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/project/CQV_MivoAutoSaveStore.h"
 #include "app/files/project/CQV_MivoVesk.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
@@ -275,6 +276,21 @@ bool CQV_MivoWorkspaceUI::TakeReadProject(CQV_MivoVeskReader* pReader, int64_t f
         document->m_UndoManager.m_AutoSave.NoteAllChanged();
     Mivo_GetFontFaceCache()->Clear();
     ShareFontListWithPages(document);
+    // The mat's size, material, place and zoom change below, each asking for the page:
+    // it is drawn once, at the end.
+    CQV_MivoControlMatUI* mat = GetMatControl();
+    struct HeldDrawing {
+        CQV_MivoControlMatUI* mat;
+        ~HeldDrawing()
+        {
+            if (mat)
+                mat->HoldDrawing(false);
+        }
+    } held{mat};
+    if (mat)
+        mat->HoldDrawing(true);
+    // A menu command that opened it needs no other drawing.
+    m_bCommandDrewMat = mat != nullptr;
     RefreshDocumentViews(true);
     if (!(flags & kOpenAddition)) {
         if (flags & kOpenAutoSaveCopy) {

@@ -1043,6 +1043,18 @@ void CQV_MivoControlMatUI::BeginTextTyping()
 
 // ---------------------------------------------------------------- workspace entries
 
+void CQV_MivoControlMatUI::HoldDrawing(bool hold)
+{
+    if (hold) {
+        ++m_nDrawHolds;
+        return;
+    }
+    if (m_nDrawHolds > 0 && --m_nDrawHolds == 0 && m_bDrawHeld) {
+        m_bDrawHeld = false;
+        RepaintObjects();
+    }
+}
+
 void CQV_MivoControlMatUI::OnCommandDone(bool bRepaint)
 {
     if (bRepaint)

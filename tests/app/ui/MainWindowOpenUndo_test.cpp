@@ -15,6 +15,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/project/CQV_MivoAutoSaveStore.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 #include "tests/support/TestTempDir.h"
 
@@ -60,6 +61,7 @@ protected:
         const QImage shot = (matOnly && mat ? mat : m_pWindow)->grab().toImage();
         return shot;
     }
+    CQV_MivoControlMatUI* Mat() const { return m_pWorkspace->GetMatControl(); }
     // The auto-save files in the current document's undo folder.
     int AutoSaveFiles() const
     {
@@ -91,8 +93,11 @@ TEST_F(MainWindowOpenUndo, OpenShowsTheSavedDesignAndWritesNoAutoSaveCopy)
     const QImage empty = Picture();
 
     m_Panels.Queue({m_Files.path + "/Shapes.vesk5"});
+    const uint64_t drawn = Mat()->GetScenesComposed();
     Pick("open");
     ASSERT_TRUE(mivora_test::PumpUntil([&] { return Page() && Design(true) == saved; }, 10000)) << Design(true);
+    // The page is drawn once, with its size, place and zoom set.
+    EXPECT_EQ(Mat()->GetScenesComposed() - drawn, 1u);
     EXPECT_EQ(Document()->m_FilePath.GetPathString(), m_Files.path + "/Shapes.vesk5");
     const QImage opened = Picture();
     EXPECT_NE(opened, empty);
@@ -142,14 +147,18 @@ TEST_F(MainWindowOpenUndo, UndoAndRedoOfAMoveApplyTheKeptRecords)
 
     // Each draws the page at most once (what the window shows is painted from it).
     draws = 0;
+    uint64_t drawn = Mat()->GetScenesComposed();
     Pick("undV");
     EXPECT_LE(draws, 1);
+    EXPECT_EQ(Mat()->GetScenesComposed() - drawn, 1u);
     EXPECT_EQ(Design(true), before);
     EXPECT_EQ(Picture(true), pictureBefore);
     EXPECT_EQ(Page()->m_Selection.GetCount(), int64_t(Page()->m_pRoot->m_Children.size()) - 1);
     draws = 0;
+    drawn = Mat()->GetScenesComposed();
     Pick("redV");
     EXPECT_LE(draws, 1);
+    EXPECT_EQ(Mat()->GetScenesComposed() - drawn, 1u);
     EXPECT_EQ(Design(true), moved);
     EXPECT_EQ(Picture(true), pictureMoved);
     ExpectNoMessages();
