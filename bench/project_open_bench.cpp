@@ -134,7 +134,7 @@ void BM_SaveProject(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     RedrawScene scene(MakeRedrawPage(n));
-    const std::string path = ProjectPath(n) + ".saved", barePath = ProjectPath(n) + ".bare";
+    const std::string path = ProjectPath(n) + ".saved.vesk5", barePath = ProjectPath(n) + ".bare";
     BenchRatio ratio;
     for (auto _ : state) {
         bool saved = false;
@@ -175,9 +175,14 @@ void BM_AutoSaveAfterMove(benchmark::State& state)
     CQV_MivoData* document = scene.workspace.GetCurrentData();
     CQV_MivoAutoSave& autoSave = document->m_UndoManager.m_AutoSave;
     Mivo_AutoSaveKeepObjects(&autoSave, document);
+    // The objects on the page and in its folders.
     std::vector<CQV_MivoObject*> objects;
-    for (CQV_MivoObject* layer : scene.page->m_pRoot->m_Children)
-        objects.insert(objects.end(), layer->m_Children.begin(), layer->m_Children.end());
+    for (CQV_MivoObject* o : scene.page->m_pRoot->m_Children) {
+        if (o->IsFolder())
+            objects.insert(objects.end(), o->m_Children.begin(), o->m_Children.end());
+        else
+            objects.push_back(o);
+    }
     if (objects.size() < 10 || !Mivo_QueueAutoSave(&autoSave, document, 1)) {
         state.SkipWithError("no page to save");
         return;

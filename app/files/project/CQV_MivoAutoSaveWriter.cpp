@@ -131,9 +131,12 @@ public:
             entry.bytes = std::make_shared<const std::string>(one.TakeText());
         }
         m_Page.AddPart(entry.bytes);
+        ++m_nUnits;
     }
+    size_t GetUnitCount() const { return m_nUnits; }
 
 private:
+    size_t m_nUnits = 0;
     CQV_MivoAutoSaveKept& m_Kept;
     PartsWriter& m_Page;
 };
@@ -183,7 +186,7 @@ void ForgetGone(CQV_MivoAutoSaveKept& kept, CQV_MivoData& document)
 }
 
 Mivo_AutoSaveFile PageFile(CQV_MivoPage* page, CQV_MivoData* document, const CQV_Path& path,
-                           CQV_MivoAutoSaveKept& kept)
+                           CQV_MivoAutoSaveKept& kept, size_t* pUnits = nullptr)
 {
     PartsWriter writer;
     KeptObjectsFormat format(kept, writer);
@@ -191,6 +194,8 @@ Mivo_AutoSaveFile PageFile(CQV_MivoPage* page, CQV_MivoData* document, const CQV
     format.m_State.m_FilePath = path;
     format.m_State.m_SaveFlags = kMivoAutoSavePageOptions;
     Mivo_AutoSaveWritePageElement(page, document, format, writer);
+    if (pUnits)
+        *pUnits += format.GetUnitCount();
     Mivo_AutoSaveFile file;
     file.path = path;
     file.parts = writer.TakeParts();
@@ -338,9 +343,14 @@ bool Mivo_PrepareAutoSave(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, in
     }
     ForgetChanged(*autoSave, *document);
     CQV_MivoAutoSaveKept& kept = KeptOf(*autoSave);
+    size_t units = 0;
     for (long i : pages)
-        files.push_back(PageFile(document->GetPage(i), document, *autoSave->m_PageFiles.GetAt(i), kept));
-    ForgetGone(kept, *document);
+        files.push_back(PageFile(document->GetPage(i), document, *autoSave->m_PageFiles.GetAt(i), kept, &units));
+    // The bytes of objects that went are dropped when every page was written, or once
+    // they would outweigh the page: a walk of every page each time costs a large page
+    // more than its few changed objects.
+    if ((flags & 1) || kept.objects.size() > 2 * units + 4096)
+        ForgetGone(kept, *document);
     if (flags & 1)
         autoSave->m_bAllPagesDue = false;
     return true;
