@@ -111,6 +111,8 @@ void BM_OpenProject(benchmark::State& state)
                 bareObjects = CountObjects(bare);
         }
         if (openedObjects != objects || bareObjects != objects) {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
             state.SkipWithError("the open and the bare reader did not give the saved objects");
             return;
         }
@@ -148,16 +150,17 @@ void BM_SaveProject(benchmark::State& state)
             std::error_code ec;
             bareSaved = qv_safe::WriteFileAtomically(barePath, bytes.data(), bytes.size(), ec);
         });
-        if (!saved || !bareSaved || bytes.empty() || Slurp(barePath) != bytes) {
+        const bool same = saved && bareSaved && !bytes.empty() && Slurp(barePath) == bytes;
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        std::filesystem::remove(barePath, ec);
+        if (!same) {
             state.SkipWithError("the save and the bare write did not give the same bytes");
             return;
         }
         state.counters["bytes"] = double(bytes.size());
         state.SetIterationTime(ratio.LastOurs());
     }
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    std::filesystem::remove(barePath, ec);
     ratio.Report(state, "save", double(n));
 }
 MIVORA_RATIO_BENCHMARK(BM_SaveProject)->Arg(10000)->Arg(50000)->Arg(100000);
@@ -224,13 +227,14 @@ void BM_AutoSaveAfterMove(benchmark::State& state)
         Mivo_AutoSaveWaitForWrites();
         const std::string full = ProjectPath(n) + ".page";
         const CQV_Path* copy = autoSave.m_PageFiles.GetAt(0);
-        if (!queued || bytes == 0 || !copy || !Mivo_AutoSaveWritePageFile(scene.page, document, CQV_Path(full)) ||
-            Slurp(copy->GetPathString()) != Slurp(full)) {
+        const bool same = queued && bytes > 0 && copy && Mivo_AutoSaveWritePageFile(scene.page, document, CQV_Path(full)) &&
+                          Slurp(copy->GetPathString()) == Slurp(full);
+        std::error_code ec;
+        std::filesystem::remove(full, ec);
+        if (!same) {
             state.SkipWithError("the copy is not the fully serialized page");
             return;
         }
-        std::error_code ec;
-        std::filesystem::remove(full, ec);
         state.SetIterationTime(ratio.LastOurs());
     }
     ratio.Report(state, "autosave", double(n));
