@@ -1,9 +1,9 @@
 // Undoing and redoing recorded edits on a page of 2,500 to 10,000 objects (one edit per
 // ten objects), against a bare libxml2 parse of the same undo files in the same run,
 // with the ratio and its growth over the sizes printed: the parse is the floor every
-// undo pays to read its records back. And recording 1,000 edits on 10,000 objects,
-// against writing the same bytes as durable files (flushed, renamed, folder flushed):
-// the price a step would pay if its scratch files were kept like the user's files.
+// undo pays to read its records back. Undo and redo of a move of every object of 10,000
+// to 100,000 objects against the bare apply of the same matrices. And recording 1,000
+// edits on 10,000 objects, against writing the same bytes as the same scratch files.
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -16,9 +16,12 @@
 #include "toolkit/core/QV_SafeWrite.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <libxml/parser.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -149,6 +152,115 @@ void BM_UndoRedoEdits(benchmark::State& state)
 }
 MIVORA_RATIO_BENCHMARK(BM_UndoRedoEdits)->Arg(2500)->Arg(5000)->Arg(10000);
 
+// The bounds and transforms of every object of the page folded into numbers that differ
+// when any one differs: the check that both sides left the page the same.
+struct PageState {
+    double sum = 0.0;
+    double layer[4] = {0, 0, 0, 0};
+    bool operator==(const PageState&) const = default;
+};
+
+PageState StateOf(CQV_MivoPage* page)
+{
+    PageState out;
+    double k = 1.0;
+    for (CQV_MivoObject* layer : page->m_pRoot->m_Children) {
+        out.layer[0] += layer->m_Bounds.left;
+        out.layer[1] += layer->m_Bounds.top;
+        out.layer[2] += layer->m_Bounds.right;
+        out.layer[3] += layer->m_Bounds.bottom;
+        for (CQV_MivoObject* o : layer->m_Children) {
+            k = k * 1.000001 + 1e-9;
+            out.sum += k * (o->m_Bounds.left + 3 * o->m_Bounds.top + 5 * o->m_Transform[6] + 7 * o->m_Transform[7]);
+        }
+    }
+    return out;
+}
+
+// Undo and redo of one move of every object of a page of 10,000 to 100,000 objects (the
+// user's select all and drag), against the bare apply of the same matrices: each object
+// given its matrix before the move and then after it, and each layer measured once.
+void BM_UndoRedoMove(benchmark::State& state)
+{
+    Mivo_RegisterUndoFormat();
+    g_MivoUndoAutoSave = nullptr;
+    const int count = static_cast<int>(state.range(0));
+    std::vector<CQV_MivoObject*> objects;
+    auto doc = MakeDocument(count, objects);
+    CQV_MivoPage* page = doc->GetCurrentPage();
+    std::vector<std::array<double, 9>> before(objects.size()), after(objects.size());
+    CQV_UndoAction_Mivo* action = doc->m_UndoManager.NewAction(doc.get(), CQV_String("move"), 0);
+    action->Begin(CQV_UndoAction_Mivo::kModeItems);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        CQV_MivoObject* o = objects[i];
+        std::copy(o->m_Transform, o->m_Transform + 9, before[i].begin());
+        o->SaveTransform();
+        o->Translate(kMivoXfStore, 0.5, 0.25);
+        std::copy(o->m_Transform, o->m_Transform + 9, after[i].begin());
+        action->AddItem(new CQV_UndoActionItem_Mivo_EditObjectTransform(o));
+    }
+    action->Commit();
+    action->End(CQV_UndoAction_Mivo::kModeItems);
+    doc->m_UndoManager.Add(action);
+    CQV_UndoManager_Mivo& manager = doc->m_UndoManager;
+    const auto bareApply = [&](const std::vector<std::array<double, 9>>& matrices) {
+        // The layers and the page are measured once, when the batch ends.
+        Mivo_BoundsBatch batch;
+        for (size_t i = 0; i < objects.size(); ++i)
+            objects[i]->SetTransform(matrices[i].data(), kMivoXfStore | kMivoXfNoParentBounds);
+    };
+    BenchRatio ratio;
+    for (auto _ : state) {
+        PageState undone, redone, bareUndone, bareRedone;
+        bool ok = true;
+        ratio.Ours([&] {
+            ok = manager.Undo() && ok;
+            undone = StateOf(page);
+            ok = manager.Redo() && ok;
+        });
+        redone = StateOf(page);
+        ratio.Bare([&] {
+            bareApply(before);
+            bareUndone = StateOf(page);
+            bareApply(after);
+        });
+        bareRedone = StateOf(page);
+        if (!ok || !(undone == bareUndone) || !(redone == bareRedone)) {
+            state.SkipWithError(ok ? "the undo and the bare apply left different pages" : "an undo or redo failed");
+            return;
+        }
+        state.SetIterationTime(ratio.LastOurs());
+    }
+    state.counters["objects"] = static_cast<double>(objects.size());
+    ratio.Report(state, "move", double(count));
+}
+MIVORA_RATIO_BENCHMARK(BM_UndoRedoMove)->Arg(10000)->Arg(50000)->Arg(100000);
+
+// The bare side writes the same bytes the way the undo files are written: each through
+// a temporary file renamed into place, without flushes (they are scratch files that a
+// crash never reads back).
+bool WriteScratchFile(const std::string& target, const std::string& bytes)
+{
+    std::error_code ec;
+    std::string temp;
+    if (!qv_safe::CreateTempBeside(target, temp, ec, 0600))
+        return false;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    bool ok = fd >= 0;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        ok = n > 0;
+        done += ok ? static_cast<size_t>(n) : 0;
+    }
+    ok = fd >= 0 && ::close(fd) == 0 && ok;
+    if (!ok) {
+        qv_safe::DiscardTemp(temp);
+        return false;
+    }
+    return qv_safe::CommitTemp(temp, target, ec, false);
+}
+
 void BM_RecordThousandEdits(benchmark::State& state)
 {
     Mivo_RegisterUndoFormat();
@@ -162,20 +274,20 @@ void BM_RecordThousandEdits(benchmark::State& state)
         std::vector<std::string> bytes;
         for (const std::string& file : files)
             bytes.push_back(Slurp(file));
-        const std::string folder = doc->m_UndoManager.GetFolder().GetPathString() + "/durable";
+        const std::string folder = doc->m_UndoManager.GetFolder().GetPathString() + "/bare";
         std::filesystem::create_directory(folder);
         bool ok = true;
         ratio.Bare([&] {
-            for (size_t i = 0; i < bytes.size(); ++i) {
-                std::error_code ec;
-                ok = qv_safe::WriteFileAtomically(folder + "/" + std::to_string(i), bytes[i].data(), bytes[i].size(),
-                                                  ec) && ok;
-            }
+            for (size_t i = 0; i < bytes.size(); ++i)
+                ok = WriteScratchFile(folder + "/" + std::to_string(i), bytes[i]) && ok;
         });
+        // Both sides wrote the same files.
+        for (size_t i = 0; ok && i < bytes.size(); ++i)
+            ok = Slurp(folder + "/" + std::to_string(i)) == bytes[i] && !bytes[i].empty();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
-        if (!ok) {
-            state.SkipWithError("a durable write failed");
+        if (!ok || bytes.size() != size_t(kRecordObjects / 10)) {
+            state.SkipWithError("the bare side did not write the same files");
             return;
         }
         state.SetIterationTime(ratio.LastOurs());

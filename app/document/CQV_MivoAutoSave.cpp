@@ -51,6 +51,24 @@ bool RunsThisProgram(long long pid)
 
 } // namespace
 
+void CQV_MivoAutoSave::NoteChanged(const std::vector<uint64_t>& ids)
+{
+    // Past a few times a large page, naming every object is shorter.
+    constexpr size_t kMostIds = size_t(1) << 20;
+    if (m_bAllChanged)
+        return;
+    if (m_vChangedIds.size() + ids.size() > kMostIds)
+        NoteAllChanged();
+    else
+        m_vChangedIds.insert(m_vChangedIds.end(), ids.begin(), ids.end());
+}
+
+void CQV_MivoAutoSave::CancelQueuedWrites()
+{
+    std::lock_guard<std::mutex> lock(m_pTicket->mutex);
+    ++m_pTicket->generation;
+}
+
 void CQV_MivoAutoSave::Init(CQV_UndoManager_Mivo* manager)
 {
     m_pUndoManager = manager;

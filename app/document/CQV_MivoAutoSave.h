@@ -6,11 +6,26 @@
 // manager reaches the writer through g_MivoUndoAutoSave.
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "toolkit/core/CQV_Path.h"
 
 class CQV_UndoManager_Mivo;
+
+// What a write of the copy queued on the worker checks before it puts a file in place:
+// cleaning the folder takes a new generation, so that the writes queued before it
+// leave nothing behind. The lock is held only to compare and rename.
+struct CQV_MivoAutoSaveTicket {
+    std::mutex mutex;
+    uint64_t generation = 0;
+    bool failed = false;  // a queued write failed: the next one writes the index and every page
+};
+
+// The bytes the store keeps of the objects it wrote (opaque here: the store's own).
+class CQV_MivoAutoSaveKept;
 
 class CQV_MivoAutoSave {
 public:
@@ -22,12 +37,33 @@ public:
     void Init(CQV_UndoManager_Mivo* manager);
     // The next write rewrites the index.
     void ResetPageCount() { m_nPageCount = 0; }
+    // Objects changed since the copy was written, by id: the next write serializes them
+    // (the outermost objects holding them under the root and its folders) and keeps the
+    // bytes of the others.
+    // An id with kChildrenOnly: only the object's list of children changed (a child
+    // came or went), not what is under it.
+    static constexpr uint64_t kChildrenOnly = uint64_t(1) << 63;
+    void NoteChanged(const std::vector<uint64_t>& ids);
+    void NoteAllChanged()
+    {
+        m_bAllChanged = true;
+        m_vChangedIds.clear();
+    }
+    // Cancels the writes queued so far (a cleaned folder must stay clean).
+    void CancelQueuedWrites();
 
     // The file work (writing, finding and recovering copies) is Mivo_AutoSave... of
     // app/files/project/CQV_MivoAutoSaveStore.h.
 
     CQV_Path m_IndexPath;
     int64_t m_nPageCount = 0;
+    // Set when a document was opened without writing its copy: the next write gives
+    // every page its file, whatever page it was asked for.
+    bool m_bAllPagesDue = false;
+    std::vector<uint64_t> m_vChangedIds;
+    bool m_bAllChanged = true;
+    std::shared_ptr<CQV_MivoAutoSaveKept> m_pKept;
+    std::shared_ptr<CQV_MivoAutoSaveTicket> m_pTicket = std::make_shared<CQV_MivoAutoSaveTicket>();
     CQV_UndoManager_Mivo* m_pUndoManager = nullptr;
     CQV_PathList m_PageFiles;
     CQV_Path m_RecoverFolder;

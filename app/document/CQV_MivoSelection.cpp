@@ -1,6 +1,7 @@
 #include "app/document/CQV_MivoSelection.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectText.h"
@@ -523,8 +524,29 @@ void CQV_MivoSelection::RestoreIds(bool bAfter)
     if (m_bDetached || !m_pPage)
         return;
     std::vector<int64_t>& ids = bAfter ? m_AfterIds : m_BeforeIds;
-    for (int64_t id : ids)
-        Add(m_pPage->FindObjectById(static_cast<uint64_t>(id)), false, false);
+    // What Add gives one id after another, in one pass: adding every object of a large
+    // page one by one searched the whole selection each time.
+    std::unordered_set<const CQV_MivoObject*> entries(m_Objects.begin(), m_Objects.end());
+    std::unordered_set<const CQV_MivoObject*> added;
+    for (int64_t id : ids) {
+        CQV_MivoObject* object = m_pPage->FindObjectById(static_cast<uint64_t>(id));
+        if (!object || object->IsLocked() || !object->IsVisible() || object->IsSelected() ||
+            !entries.insert(object).second)
+            continue;
+        m_Objects.push_back(object);
+        object->SetSelected(true, true);
+        added.insert(object);
+    }
+    // An added object takes the place of the entries inside it.
+    if (!added.empty())
+        m_Objects.erase(std::remove_if(m_Objects.begin(), m_Objects.end(),
+                                       [&](const CQV_MivoObject* e) {
+                                           for (const CQV_MivoObject* p = e->m_pParent; p; p = p->m_pParent)
+                                               if (added.count(p))
+                                                   return true;
+                                           return false;
+                                       }),
+                        m_Objects.end());
     ids.clear();
     int64_t* range = bAfter ? m_AfterTextRange : m_BeforeTextRange;
     if (CQV_MivoObject* single = range[0] >= 0 ? GetSingleText() : nullptr) {

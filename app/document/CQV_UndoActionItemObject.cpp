@@ -65,6 +65,37 @@ void WriteTransformNode(CQV_XmlWriter& writer, CQV_MivoObject* object)
     writer.WriteText("</transform>\n");
 }
 
+// What ReadMatrix makes of a matrix written from these values.
+void CopyMatrixAsRead(const double* in, double* out)
+{
+    bool allMinusOne = true;
+    for (int i = 0; i < 9; ++i) {
+        out[i] = in[i];
+        allMinusOne = allMinusOne && out[i] == -1.0;
+    }
+    if (allMinusOne)
+        SetIdentity(out);
+}
+
+// The tree WriteTransformNode writes of the object, as ReadTransformNode reads it back.
+void CopyTransformNodeAsRead(CQV_MivoObject* object, UNDO_TRANSFORM_NODE& node, int depth)
+{
+    CopyMatrixAsRead(object->m_SavedTransform.Get(), node.m_Before);
+    CopyMatrixAsRead(object->m_Transform, node.m_After);
+    if (object->m_pGradient) {
+        CopyMatrixAsRead(object->m_pGradient->m_SavedMatrix, node.m_GradientBefore);
+        CopyMatrixAsRead(object->m_pGradient->m_Matrix, node.m_GradientAfter);
+    }
+    if (depth > 256)
+        return;
+    node.m_vChildren.reserve(object->m_Children.size());
+    for (CQV_MivoObject* child : object->m_Children) {
+        auto* sub = new UNDO_TRANSFORM_NODE();
+        node.m_vChildren.push_back(sub);
+        CopyTransformNodeAsRead(child, *sub, depth + 1);
+    }
+}
+
 void ReadMatrix(const CQV_XmlElement& element, const char* const* names, double* out)
 {
     bool allMinusOne = true;
@@ -172,6 +203,19 @@ void CQV_UndoActionItem_Mivo_EditObjectTransform::WriteXml(CQV_XmlWriter& writer
     writer.WriteText(" >\n");
     WriteTransformNode(writer, object);
     writer.WriteText("</item>\n");
+}
+
+CQV_UndoActionItem_Mivo* CQV_UndoActionItem_Mivo_EditObjectTransform::CopyAsWritten(CQV_MivoUndoFormat& format)
+{
+    CQV_MivoObject* object = FindObject(format.m_pDocument, m_nObjectId);
+    if (!object)
+        return nullptr;
+    auto* copy = new CQV_UndoActionItem_Mivo_EditObjectTransform(nullptr);
+    copy->m_nPage = m_nPage;
+    copy->m_nObjectId = m_nObjectId;
+    // A file holds one transform element under the item, read at depth 0.
+    CopyTransformNodeAsRead(object, copy->m_Root, 0);
+    return copy;
 }
 
 bool CQV_UndoActionItem_Mivo_EditObjectTransform::ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat&)

@@ -2,6 +2,7 @@
 
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 
+#include "app/document/CQV_MivoAutoSave.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGlyph.h"
@@ -420,4 +421,57 @@ bool CQV_UndoActionItem_Mivo_EditLayer::ReadXml(const CQV_XmlElement& element, C
         return true;
     });
     return true;
+}
+
+// ---------------------------------------------------------------- the objects a record changes
+
+bool CQV_UndoActionItem_Mivo_AddLayer::ChangedObjectIds(std::vector<uint64_t>& ids) const
+{
+    // The object and the parent it goes into or leaves.
+    if (!m_pObject)
+        return false;
+    ids.push_back(m_pObject->m_UniqueId);
+    if (m_nParent >= 0)
+        ids.push_back(static_cast<uint64_t>(m_nParent) | CQV_MivoAutoSave::kChildrenOnly);
+    return true;
+}
+
+bool CQV_UndoActionItem_Mivo_EditLayer::ChangedObjectIds(std::vector<uint64_t>& ids) const
+{
+    return NoteId(ids, m_nObjectId);
+}
+
+bool CQV_UndoActionItem_Mivo_EditObjectTransform::ChangedObjectIds(std::vector<uint64_t>& ids) const
+{
+    return NoteId(ids, m_nObjectId);
+}
+
+bool CQV_UndoActionItem_Mivo_EditObject::ChangedObjectIds(std::vector<uint64_t>& ids) const
+{
+    return NoteId(ids, m_nObjectId >= 0 ? m_nObjectId : m_pObject ? static_cast<int64_t>(m_pObject->m_UniqueId) : -1);
+}
+
+bool CQV_UndoActionItem_Mivo_EditObjectAppearanceSimple::ChangedObjectIds(std::vector<uint64_t>& ids) const
+{
+    return NoteId(ids, m_nObjectId);
+}
+
+bool CQV_UndoActionItem_Mivo_DrawBezierPath::ChangedObjectIds(std::vector<uint64_t>& ids) const
+{
+    return NoteId(ids, m_nObjectId);
+}
+
+bool CQV_UndoActionItem_Mivo_AddGlyph::ChangedObjectIds(std::vector<uint64_t>& ids) const
+{
+    return NoteId(ids, m_nTextId);
+}
+
+bool CQV_UndoActionItem_Mivo_EditText::ChangedObjectIds(std::vector<uint64_t>& ids) const
+{
+    return NoteId(ids, m_nTextId);
+}
+
+bool CQV_UndoActionItem_Mivo_EditTextArchProperties::ChangedObjectIds(std::vector<uint64_t>& ids) const
+{
+    return NoteId(ids, m_nTextId);
 }

@@ -63,11 +63,25 @@ public:
     virtual void Redo(CQV_MivoData*, CQV_MivoUndoFormat&) {}
     virtual void WriteXml(CQV_XmlWriter&, CQV_MivoUndoFormat&) {}
     virtual bool ReadXml(const CQV_XmlElement&, CQV_MivoUndoFormat&) { return true; }
+    // A new item holding what WriteXml has just written, as ReadXml would give it back,
+    // or null when the record must be read back from the file (items that own objects).
+    // The action keeps such copies so that undo and redo need not parse its file.
+    virtual CQV_UndoActionItem_Mivo* CopyAsWritten(CQV_MivoUndoFormat&) { return nullptr; }
+    // Adds the ids of the objects the record changes (the auto-save writes those again);
+    // false when it cannot tell, and every object counts as changed.
+    virtual bool ChangedObjectIds(std::vector<uint64_t>&) const { return false; }
 
     uint32_t m_nType;
     int64_t m_nPage = -1;
 
 protected:
+    static bool NoteId(std::vector<uint64_t>& ids, int64_t id)
+    {
+        if (id < 0)
+            return false;
+        ids.push_back(static_cast<uint64_t>(id));
+        return true;
+    }
     // "<item t=.. pg=.." with no end of the start tag.
     void WriteItemStart(CQV_XmlWriter& writer) const;
     CQV_MivoPage* FindPage(CQV_MivoData* document) const;
@@ -129,6 +143,7 @@ public:
     void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
     void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
     bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+    bool ChangedObjectIds(std::vector<uint64_t>& ids) const override;
     void DeleteObject();
 
     CQV_MivoObject* m_pObject = nullptr;
@@ -158,6 +173,7 @@ public:
     void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
     void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
     bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+    bool ChangedObjectIds(std::vector<uint64_t>& ids) const override;
 
     CQV_MivoObject* m_pObject = nullptr;
     CQV_MivoObject* m_pBefore = nullptr;
@@ -185,6 +201,8 @@ public:
     void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
     void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
     bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+    bool ChangedObjectIds(std::vector<uint64_t>& ids) const override;
+    CQV_UndoActionItem_Mivo* CopyAsWritten(CQV_MivoUndoFormat& format) override;
 
     CQV_MivoObject* m_pObject = nullptr;
     int64_t m_nObjectId = -1;
@@ -203,6 +221,7 @@ public:
     void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
     void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
     bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+    bool ChangedObjectIds(std::vector<uint64_t>& ids) const override;
     void DeleteObjects();
 
     CQV_MivoObject* m_pObject = nullptr;
@@ -234,6 +253,7 @@ public:
     void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
     void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
     bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+    bool ChangedObjectIds(std::vector<uint64_t>& ids) const override;
     void DeleteObjects();
     // The attribute groups the mode restores.
     int GetGroups() const;
@@ -267,6 +287,7 @@ public:
     void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
     void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
     bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+    bool ChangedObjectIds(std::vector<uint64_t>& ids) const override;
     static CQV_MivoSubPath* ReadPath(const CQV_XmlElement& element);
     static std::string WritePoints(const CQV_MivoSubPath* path);
     static CQV_MivoSubPath* ParsePoints(const char* pText);
@@ -298,6 +319,7 @@ public:
     void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
     void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
     bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+    bool ChangedObjectIds(std::vector<uint64_t>& ids) const override;
     virtual void ReleaseGlyph() {}
 
     CQV_MivoObjectGlyph* m_pGlyph = nullptr;
@@ -334,6 +356,7 @@ public:
     void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override { Restore(document, format, m_After); }
     void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
     bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+    bool ChangedObjectIds(std::vector<uint64_t>& ids) const override;
 
     CQV_MivoObject* m_pText = nullptr;
     int64_t m_nTextId = -1;
@@ -356,6 +379,7 @@ public:
     void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
     void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
     bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
+    bool ChangedObjectIds(std::vector<uint64_t>& ids) const override;
 
     CQV_MivoObject* m_pText = nullptr;
     int64_t m_nTextId = -1;

@@ -292,6 +292,7 @@ bool CQV_UndoManager_Mivo::AutoSave(int flags)
 void CQV_UndoManager_Mivo::CleanFolder(bool bRemoveEmpty)
 {
     m_AutoSave.ResetPageCount();
+    m_AutoSave.CancelQueuedWrites();
     const std::string folder = m_DocFolder.GetPathString();
     if (folder.empty())
         return;
@@ -479,13 +480,15 @@ bool CQV_UndoAction_Mivo::End(uint64_t mode)
         ::unlink(m_RedoFile.GetPathText());
     m_RedoFile = ReserveUndoFile(folder, "_redo%llu");
     m_bRedoFileMade = !folder.GetPathString().empty();
+    NoteEverythingChanged();
     return WriteSnapshot(m_RedoFile);
 }
 
 bool CQV_UndoAction_Mivo::Commit()
 {
     m_pCheckpointFile.reset();
-    const bool written = WriteItems(m_CopyFile);
+    NoteChangedObjects(m_vItems);
+    const bool written = WriteItems(m_CopyFile, true);
     m_vItems.clear();
     return written;
 }
@@ -496,7 +499,7 @@ bool CQV_UndoAction_Mivo::WriteCopy()
     m_CopyFile.GetParentFolder(&folder);
     m_pCheckpointFile = std::make_unique<CQV_Path>();
     m_pCheckpointFile->SetPathInFolder(folder, "tmp_cp");
-    return WriteItems(*m_pCheckpointFile);
+    return WriteItems(*m_pCheckpointFile, false);
 }
 
 bool CQV_UndoAction_Mivo::Redo()
@@ -532,6 +535,7 @@ bool CQV_UndoAction_Mivo::WriteSnapshot(const CQV_Path& file)
 
 bool CQV_UndoAction_Mivo::RestoreSnapshot(const CQV_Path& file)
 {
+    NoteEverythingChanged();
     CQV_XmlReader reader;
     CQV_XmlElement root;
     std::unique_ptr<CQV_MivoUndoFormat> format = NewUndoFormat(m_pDocument, this);
@@ -566,9 +570,14 @@ bool CQV_UndoAction_Mivo::RestorePage(const CQV_XmlElement& element, CQV_MivoUnd
     return found && restored;
 }
 
-bool CQV_UndoAction_Mivo::WriteItems(const CQV_Path& file)
+bool CQV_UndoAction_Mivo::WriteItems(const CQV_Path& file, bool bKeep)
 {
     m_nFileBytes = -1;
+    if (bKeep) {
+        m_vKeptItems.clear();
+        m_vKeptSelections.clear();
+        m_bKept = false;
+    }
     std::unique_ptr<CQV_MivoUndoFormat> format = NewUndoFormat(m_pDocument, this);
     CQV_XmlWriter writer;
     if (!format || !writer.Open(file, UndoWriterSettings(), true)) {
@@ -588,6 +597,12 @@ bool CQV_UndoAction_Mivo::WriteItems(const CQV_Path& file)
             continue;
         CQV_MivoSelection& selection = page->m_Selection;
         selection.CaptureIds(true);
+        KeptSelection* kept = nullptr;
+        if (bKeep) {
+            m_vKeptSelections.emplace_back();
+            kept = &m_vKeptSelections.back();
+            kept->page = id;
+        }
         for (int side = 0; side < 2; ++side) {
             writer.WriteText(side == 0 ? "<select0 pg=\"" : "<select1 pg=\"");
             writer << static_cast<long long>(id);
@@ -606,13 +621,34 @@ bool CQV_UndoAction_Mivo::WriteItems(const CQV_Path& file)
                 writer << static_cast<long long>(objectId);
                 writer.WriteText("\" />\n");
             }
+            if (kept) {
+                kept->textCursor[side] = side == 0 ? selection.m_bBeforeTextCursor : selection.m_bAfterTextCursor;
+                if (range[0] >= 0) {
+                    kept->textRange[side][0] = range[0];
+                    kept->textRange[side][1] = range[1];
+                }
+                kept->ids[side] = side == 0 ? selection.m_BeforeIds : selection.m_AfterIds;
+            }
             writer.WriteText(side == 0 ? "</select0>\n" : "</select1>\n");
         }
     }
-    for (size_t k = m_vItems.size(); k-- > 0;)
+    for (size_t k = m_vItems.size(); k-- > 0;) {
         m_vItems[k]->WriteXml(writer, *format);
+        if (!bKeep)
+            continue;
+        CQV_UndoActionItem_Mivo* copy = m_vItems[k]->CopyAsWritten(*format);
+        bKeep = copy != nullptr;
+        if (copy)
+            m_vKeptItems.emplace_back(copy);
+    }
     writer.WriteText("</mivo_undo>\n");
-    if (!writer.Close()) {
+    const bool written = writer.Close();
+    m_bKept = bKeep && written;
+    if (!m_bKept) {
+        m_vKeptItems.clear();
+        m_vKeptSelections.clear();
+    }
+    if (!written) {
         spdlog::error("undo file {} could not be written; the change cannot be undone", file.GetPathString());
         return false;
     }
@@ -623,10 +659,12 @@ bool CQV_UndoAction_Mivo::ApplyItems(int64_t direction)
 {
     m_vItems.clear();
     m_nDirection = direction;
+    std::unique_ptr<CQV_MivoUndoFormat> format = NewUndoFormat(m_pDocument, this);
+    if (format && m_bKept && !m_pCheckpointFile)
+        return ApplyKeptItems(*format);
     const CQV_Path& file = m_pCheckpointFile ? *m_pCheckpointFile : m_CopyFile;
     CQV_XmlReader reader;
     CQV_XmlElement root;
-    std::unique_ptr<CQV_MivoUndoFormat> format = NewUndoFormat(m_pDocument, this);
     if (!format || !reader.OpenFile(file) || !reader.GetRootElement(root))
         return false;
     bool applied = false, found = false;
@@ -664,6 +702,58 @@ bool CQV_UndoAction_Mivo::ReadItems(const CQV_XmlElement& element, CQV_MivoUndoF
         return false;
     for (const CQV_XmlElement& record : selections)
         ReadSelection(record, m_nDirection != 0);
+    NoteChangedObjects(items);
+    ApplyRecords(items, format);
+    items.clear();
+    return true;
+}
+
+bool CQV_UndoAction_Mivo::ApplyKeptItems(CQV_MivoUndoFormat& format)
+{
+    m_vPages.clear();
+    const bool bAfter = m_nDirection != 0;
+    for (const KeptSelection& kept : m_vKeptSelections) {
+        CQV_MivoSelection* selection = StartSelection(kept.page, bAfter);
+        if (!selection)
+            continue;
+        const int side = bAfter ? 1 : 0;
+        (bAfter ? selection->m_bAfterTextCursor : selection->m_bBeforeTextCursor) = kept.textCursor[side];
+        int64_t* range = bAfter ? selection->m_AfterTextRange : selection->m_BeforeTextRange;
+        range[0] = kept.textRange[side][0];
+        range[1] = kept.textRange[side][1];
+        (bAfter ? selection->m_AfterIds : selection->m_BeforeIds) = kept.ids[side];
+    }
+    NoteChangedObjects(m_vKeptItems);
+    ApplyRecords(m_vKeptItems, format);
+    return true;
+}
+
+void CQV_UndoAction_Mivo::NoteChangedObjects(const std::vector<std::unique_ptr<CQV_UndoActionItem_Mivo>>& items)
+{
+    if (!m_pDocument)
+        return;
+    CQV_MivoAutoSave& autoSave = m_pDocument->m_UndoManager.m_AutoSave;
+    if (autoSave.m_bAllChanged)
+        return;
+    std::vector<uint64_t> ids;
+    for (const auto& item : items)
+        if (!item->ChangedObjectIds(ids)) {
+            autoSave.NoteAllChanged();
+            return;
+        }
+    autoSave.NoteChanged(ids);
+}
+
+void CQV_UndoAction_Mivo::NoteEverythingChanged()
+{
+    if (m_pDocument)
+        m_pDocument->m_UndoManager.m_AutoSave.NoteAllChanged();
+}
+
+// Undo goes through the records in the file's order (the last change first), redo back.
+void CQV_UndoAction_Mivo::ApplyRecords(std::vector<std::unique_ptr<CQV_UndoActionItem_Mivo>>& items,
+                                       CQV_MivoUndoFormat& format)
+{
     {
         // The records' objects share parents: each parent is measured once at the end,
         // not once per record and per step of a record.
@@ -675,26 +765,35 @@ bool CQV_UndoAction_Mivo::ReadItems(const CQV_XmlElement& element, CQV_MivoUndoF
             for (size_t k = items.size(); k-- > 0;)
                 items[k]->Redo(m_pDocument, format);
         }
-        items.clear();
     }
     for (CQV_MivoPage* page : m_vPages)
         if (m_pDocument && m_pDocument->GetPageIndex(page) >= 0)
             page->m_Selection.RestoreIds(m_nDirection != 0);
     m_vPages.clear();
-    return true;
 }
 
-void CQV_UndoAction_Mivo::ReadSelection(const CQV_XmlElement& element, bool bAfter)
+// The page's selection emptied for the ids of one side of a record; null for a page
+// that is gone.
+CQV_MivoSelection* CQV_UndoAction_Mivo::StartSelection(int64_t pageId, bool bAfter)
 {
-    CQV_MivoPage* page = m_pDocument ? m_pDocument->FindPageById(UndoAttrLong(element, "pg", 0)) : nullptr;
+    CQV_MivoPage* page = m_pDocument ? m_pDocument->FindPageById(pageId) : nullptr;
     if (!page)
-        return;
+        return nullptr;
     m_pDocument->SetCurrentPageObject(page);
     m_vPages.push_back(page);
     CQV_MivoSelection& selection = page->m_Selection;
     selection.Clear();
+    (bAfter ? selection.m_AfterIds : selection.m_BeforeIds).clear();
+    return &selection;
+}
+
+void CQV_UndoAction_Mivo::ReadSelection(const CQV_XmlElement& element, bool bAfter)
+{
+    CQV_MivoSelection* pSelection = StartSelection(UndoAttrLong(element, "pg", 0), bAfter);
+    if (!pSelection)
+        return;
+    CQV_MivoSelection& selection = *pSelection;
     std::vector<int64_t>& ids = bAfter ? selection.m_AfterIds : selection.m_BeforeIds;
-    ids.clear();
     CQV_XmlAttribute cursor;
     if (element.GetAttribute("txt_cursor", cursor))
         (bAfter ? selection.m_bAfterTextCursor : selection.m_bBeforeTextCursor) = cursor.GetValueBool();

@@ -14,6 +14,7 @@
 
 class CQV_MivoData;
 class CQV_MivoPage;
+class CQV_MivoSelection;
 class CQV_XmlElement;
 
 // ---------------------------------------------------------------- general stack
@@ -125,13 +126,31 @@ private:
     // the folder cap adds them up at every new step.
     mutable int64_t m_nFileBytes = -1;
     bool m_bRedoFileMade = false;
+    // The step's records as its file holds them, kept when every item can give a copy
+    // of its record (moves and other transforms): undo and redo apply these to the
+    // objects they name instead of parsing the file again.
+    struct KeptSelection {
+        int64_t page = -1;
+        bool textCursor[2] = {false, false};
+        int64_t textRange[2][2] = {{-1, -1}, {-1, -1}};
+        std::vector<int64_t> ids[2];
+    };
+    std::vector<std::unique_ptr<CQV_UndoActionItem_Mivo>> m_vKeptItems;  // in the file's order
+    std::vector<KeptSelection> m_vKeptSelections;
+    bool m_bKept = false;
     bool WriteSnapshot(const CQV_Path& file);
     bool RestoreSnapshot(const CQV_Path& file);
     bool RestorePage(const CQV_XmlElement& element, CQV_MivoUndoFormat& format);
-    bool WriteItems(const CQV_Path& file);
+    bool WriteItems(const CQV_Path& file, bool bKeep);
     bool ApplyItems(int64_t direction);
     bool ReadItems(const CQV_XmlElement& element, CQV_MivoUndoFormat& format);
     void ReadSelection(const CQV_XmlElement& element, bool bAfter);
+    bool ApplyKeptItems(CQV_MivoUndoFormat& format);
+    CQV_MivoSelection* StartSelection(int64_t pageId, bool bAfter);
+    void ApplyRecords(std::vector<std::unique_ptr<CQV_UndoActionItem_Mivo>>& items, CQV_MivoUndoFormat& format);
+    // Tells the document's auto-save which objects the records change.
+    void NoteChangedObjects(const std::vector<std::unique_ptr<CQV_UndoActionItem_Mivo>>& items);
+    void NoteEverythingChanged();
 };
 
 // ---------------------------------------------------------------- the document's manager

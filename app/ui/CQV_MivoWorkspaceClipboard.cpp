@@ -312,8 +312,14 @@ void CQV_MivoWorkspaceUI::UndoOrRedo(bool redo)
         UpdatePathMenu(true, &page->m_Selection);
     }
     // The tool is made current again, so that it drops state about objects that went.
+    // The page is drawn once: by the mat as it takes the tool, or here.
+    m_bHoldSelectionDraw = true;
     SetTool(document->m_ToolData.m_nTool);
-    UpdateMatView(0);
+    m_bHoldSelectionDraw = false;
+    if (SwitchingToolDrawsMat())
+        m_bCommandDrewMat = true;
+    else
+        UpdateMatView(0);
     RefreshPageBar();
     RebuildPageMenu();
     RefreshLayersPanel(false);

@@ -250,9 +250,11 @@ bool CQV_MivoWorkspaceUI::RunCommand(uint64_t command, int64_t* pParam)
     const WorkspaceCommandRow* row = FindWorkspaceCommand(command);
     if (!row)
         return false;
+    m_bCommandDrewMat = false;
     row->run(*this);
     if (CQV_MivoControlMatUI* mat = GetMatControl())
-        mat->OnCommandDone();
+        mat->OnCommandDone(!m_bCommandDrewMat);
+    m_bCommandDrewMat = false;
     // Commands change the selection and the steps without always saying so.
     RefreshSelectionMenus();
     return true;

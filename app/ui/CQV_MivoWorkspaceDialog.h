@@ -396,6 +396,7 @@ protected:
         m_nMatToolValue = 0;
         return m_nMatToolValue;
     }
+    bool SwitchingToolDrawsMat() const override { return true; }
 
     static constexpr int64_t kLibraryFontKind = 2;
 

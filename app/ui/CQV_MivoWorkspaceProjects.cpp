@@ -10,7 +10,9 @@
 #include "app/document/CQV_MivoFontRef.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/files/project/CQV_MivoAutoSaveStore.h"
 #include "app/files/project/CQV_MivoVesk.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
@@ -20,6 +22,7 @@ namespace {
 constexpr uint64_t kSavePromptStyle = 0x10210;
 constexpr uint64_t kReopenPromptStyle = 0x11208;
 constexpr unsigned long kPictureNoProjectText = 10538;
+constexpr unsigned long kOpenReadingText = 10616;
 
 void ProjectsSavePromptDone(uint64_t result, void* pUser)
 {
@@ -199,7 +202,23 @@ bool CQV_MivoWorkspaceUI::ReadProject(const CQV_Path& path, int64_t flags)
         Mivo_GetFontFaceCache()->Clear();
     }
     auto reader = std::make_unique<CQV_MivoVeskReader>();
-    if (reader->Load(path, document, mode) && reader->m_pVesk) {
+    bool loaded = false;
+    if (made) {
+        // A new document is the worker's alone until it is read: the file work runs
+        // there with the progress window, and the window stays live meanwhile.
+        auto read = [&](CQV_MivoProgress&) {
+            loaded = reader->Load(path, document, mode);
+            // The auto-save then has only the changed objects to serialize.
+            if (loaded)
+                Mivo_AutoSaveKeepObjects(&document->m_UndoManager.m_AutoSave, document);
+        };
+        if (!RunOnWorker(WorkerStatusText(kOpenReadingText, path), read))
+            return false;
+    } else {
+        // Read into the open document here: the window must never draw it half read.
+        loaded = reader->Load(path, document, mode);
+    }
+    if (loaded && reader->m_pVesk) {
         reader->m_pVesk->m_State.m_pDocument = document;
         reader->m_pVesk->m_State.m_FilePath = path;
         made.release();
@@ -252,9 +271,26 @@ bool CQV_MivoWorkspaceUI::TakeReadProject(CQV_MivoVeskReader* pReader, int64_t f
     else
         m_pDataList->m_pCurrentDocument = document;
     FitDocumentToCutter(document);
-    LocateMissingImages(reader.get());
+    // Relinked pictures are written again with their new files.
+    if (LocateMissingImages(reader.get()) > 0)
+        document->m_UndoManager.m_AutoSave.NoteAllChanged();
     Mivo_GetFontFaceCache()->Clear();
     ShareFontListWithPages(document);
+    // The mat's size, material, place and zoom change below, each asking for the page:
+    // it is drawn once, at the end.
+    CQV_MivoControlMatUI* mat = GetMatControl();
+    struct HeldDrawing {
+        CQV_MivoControlMatUI* mat;
+        ~HeldDrawing()
+        {
+            if (mat)
+                mat->HoldDrawing(false);
+        }
+    } held{mat};
+    if (mat)
+        mat->HoldDrawing(true);
+    // A menu command that opened it needs no other drawing.
+    m_bCommandDrewMat = mat != nullptr;
     RefreshDocumentViews(true);
     if (!(flags & kOpenAddition)) {
         if (flags & kOpenAutoSaveCopy) {
@@ -297,8 +333,10 @@ bool CQV_MivoWorkspaceUI::TakeReadProject(CQV_MivoVeskReader* pReader, int64_t f
     // The bars go with the view: both to the top left.
     ScrollMatTo(0, 0);
 
+    // Nothing to give back yet: the file just read is the copy. The first change writes
+    // the auto-save, every page of it.
     document->m_UndoManager.CleanFolder(false);
-    document->m_UndoManager.AutoSave(1);
+    document->m_UndoManager.m_AutoSave.m_bAllPagesDue = true;
     if (flags & kOpenAutoSaveCopy) {
         // The recovered copy stays on disk until the project was saved somewhere.
         document->m_UndoManager.SetRecovered(true);

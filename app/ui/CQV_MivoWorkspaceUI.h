@@ -1721,6 +1721,13 @@ protected:
         (void)tool;
         return 0;
     }
+    // Whether SwitchMatTool draws the page (the platform layer's mat does).
+    virtual bool SwitchingToolDrawsMat() const { return false; }
+    // Set while a command draws the page once itself: a selection change then leaves
+    // the drawing to it.
+    bool m_bHoldSelectionDraw = false;
+    // Set by a menu command that drew the page itself: the mat need not draw it again.
+    bool m_bCommandDrewMat = false;
 
 private:
     void Destroy();

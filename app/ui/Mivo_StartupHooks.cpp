@@ -18,6 +18,7 @@
 #include "app/document/Mivo_GroupObjects.h"
 #include "app/files/export/CQV_MivoObjectExporterSvg.h"
 #include "app/files/machine/CQV_MivoObjectImporterPngCut.h"
+#include "app/files/project/CQV_MivoAutoSaveStore.h"
 #include "app/files/project/CQV_MivoProjectPreview.h"
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/library/CQV_MivoControlMyLibraryThumbnails.h"
@@ -44,6 +45,8 @@ void Mivo_InstallHooks()
     // app/records and app/document <- app/files
     Mivo_InstallProjectPreviewHook();
     Mivo_RegisterUndoFormat();
+    // The program's auto-save leaves its file work to a worker.
+    g_MivoUndoAutoSave = Mivo_QueueAutoSave;
     Mivo_InstallSvgExportHooks();
     // app/document <- app/operations: offset, booleans, text conversion, lattice, line fill
     Mivo_InstallGeometryHooks();

@@ -32,9 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The save options of page files: images and patterns refer to their cached files.
-constexpr uint32_t kAutoSavePageOptions = 3;
-
 bool AutoSaveNameIs(const CQV_XmlNodeHandle& element, const char* pName)
 {
     CQV_String name;
@@ -104,40 +101,6 @@ bool IsRealFolder(const fs::path& path)
     return fs::symlink_status(path, ec).type() == fs::file_type::directory;
 }
 
-bool WriteAutoSaveIndexFile(CQV_MivoAutoSave& autoSave, CQV_MivoData* document)
-{
-    CQV_Path folder;
-    if (!autoSave.m_IndexPath.GetParentFolder(&folder))
-        return false;
-    const long long number = Mivo_GetAutoSaveNumber();
-    CQV_XmlWriter writer;
-    if (!writer.Open(autoSave.m_IndexPath, CQV_FileWriterSettings(), true))
-        return false;
-    writer.WriteText("<mivo_auto p=\"");
-    writer << static_cast<long long>(document->GetPageCount());
-    writer.WriteText("\" >\n");
-    std::vector<CQV_Path> files;
-    for (CQV_MivoPage* page : document->m_Pages) {
-        char name[64];
-        std::snprintf(name, sizeof(name), "_sa_%lld_%lld", static_cast<long long>(page->m_PageId), number);
-        writer.WriteText("<page f=\"");
-        writer.WriteText(name);
-        writer.WriteText(page == document->GetCurrentPage() ? "\" current=\"true\" />\n" : "\" />\n");
-        CQV_Path file;
-        file.SetPathInFolder(folder, name);
-        files.push_back(file);
-    }
-    writer.WriteText("</mivo_auto>\n");
-    if (!writer.Close())
-        return false;
-    // Only an index that is in place counts: a failed one is tried again next time.
-    autoSave.m_PageFiles.Clear();
-    for (const CQV_Path& file : files)
-        autoSave.m_PageFiles.AddPath(file);
-    autoSave.m_nPageCount = document->GetPageCount();
-    return true;
-}
-
 std::string RecoveryStamp(std::time_t when)
 {
     std::tm local{};
@@ -195,24 +158,13 @@ void RemoveRecoveredFolder(const fs::path& documentFolder)
 
 bool Mivo_WriteAutoSaveIndex(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int flags)
 {
-    if (!autoSave || !document || autoSave->m_IndexPath.GetPathString().empty())
-        return false;
-    bool written = true;
-    if (document->GetPageCount() != autoSave->m_nPageCount)
-        written = WriteAutoSaveIndexFile(*autoSave, document);
-    if (flags & 2) {
-        if (CQV_MivoPage* page = document->GetCurrentPage()) {
-            const int64_t index = document->GetPageIndex(page);
-            CQV_Path* file = index >= 0 ? autoSave->m_PageFiles.GetAt(static_cast<long>(index)) : nullptr;
-            written = file && Mivo_AutoSaveWritePageFile(page, document, *file) && written;
-        }
-    } else if (flags & 1) {
-        const long count = std::min<long>(static_cast<long>(document->GetPageCount()), autoSave->m_PageFiles.GetCount());
-        for (long i = 0; i < count; ++i)
-            written = Mivo_AutoSaveWritePageFile(document->GetPage(i), document, *autoSave->m_PageFiles.GetAt(i)) && written;
-        written = written && count == document->GetPageCount();
-    }
-    return written;
+    std::vector<Mivo_AutoSaveFile> files;
+    bool prepared = Mivo_PrepareAutoSave(autoSave, document, flags, files);
+    for (const Mivo_AutoSaveFile& file : files)
+        prepared = Mivo_AutoSaveWriteFile(file, nullptr, 0) && prepared;
+    if (!prepared && autoSave)
+        autoSave->ResetPageCount();
+    return prepared;
 }
 
 CQV_Path Mivo_GetRecoveryFolder()
@@ -228,16 +180,22 @@ bool Mivo_AutoSaveWritePageFile(CQV_MivoPage* page, CQV_MivoData* document, cons
     CQV_MivoVeskV5 format;
     format.m_State.m_pDocument = document;
     format.m_State.m_FilePath = path;
-    format.m_State.m_SaveFlags = kAutoSavePageOptions;
+    format.m_State.m_SaveFlags = kMivoAutoSavePageOptions;
     CQV_XmlWriter writer;
     if (!writer.Open(path, CQV_FileWriterSettings(), true))
         return false;
+    Mivo_AutoSaveWritePageElement(page, document, format, writer);
+    return writer.Close();
+}
+
+void Mivo_AutoSaveWritePageElement(CQV_MivoPage* page, CQV_MivoData* document, CQV_MivoVeskV5& format,
+                                   CQV_XmlWriter& writer)
+{
     writer.WriteText("<mivo_auto_page p=\"");
     writer << static_cast<long long>(document ? document->GetPageIndex(page) : 0);
     writer.WriteText("\" >\n");
     format.WritePage(page, writer);
     writer.WriteText("</mivo_auto_page>\n");
-    return writer.Close();
 }
 
 bool Mivo_AutoSaveFindRecoverable(CQV_MivoAutoSave& autoSave, CQV_PathList& list)

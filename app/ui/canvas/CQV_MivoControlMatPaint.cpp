@@ -267,6 +267,12 @@ void CQV_MivoControlMatUI::ComposeScene(CQV_MivoGfxContext& context, unsigned lo
     CQV_MivoPage* page = GetPage();
     if (!page || !context.IsValid())
         return;
+    // Held: the page is drawn once when the hold ends.
+    if (m_nDrawHolds > 0) {
+        m_bDrawHeld = true;
+        return;
+    }
+    ++m_nScenesComposed;
     context.SaveState();
     m_GfxMat.DrawContext(context, 0, 0);
     context.RestoreState();

@@ -1043,9 +1043,22 @@ void CQV_MivoControlMatUI::BeginTextTyping()
 
 // ---------------------------------------------------------------- workspace entries
 
-void CQV_MivoControlMatUI::OnCommandDone()
+void CQV_MivoControlMatUI::HoldDrawing(bool hold)
 {
-    RepaintObjects();
+    if (hold) {
+        ++m_nDrawHolds;
+        return;
+    }
+    if (m_nDrawHolds > 0 && --m_nDrawHolds == 0 && m_bDrawHeld) {
+        m_bDrawHeld = false;
+        RepaintObjects();
+    }
+}
+
+void CQV_MivoControlMatUI::OnCommandDone(bool bRepaint)
+{
+    if (bRepaint)
+        RepaintObjects();
     if (m_TrackState.m_nSteps > 0)
         m_TrackState.m_nSteps = 0;
 }

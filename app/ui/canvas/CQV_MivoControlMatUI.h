@@ -350,8 +350,14 @@ public:
     std::unique_ptr<CQV_MivoObjectShapeFreehand> m_pFreehandShape;
 
     // ---- the names the workspace and the shell use for the operations above
-    // After a handled menu command: repaint, and forget the keys counted during a drag.
-    void OnCommandDone();
+    // After a handled menu command: repaint (unless the command drew the page itself),
+    // and forget the keys counted during a drag.
+    void OnCommandDone(bool bRepaint = true);
+    // While held, each drawing of the page is put off; the last release draws it once if
+    // any was asked for (a project being put on the mat changes its size, zoom and place).
+    void HoldDrawing(bool hold);
+    // How often the page was drawn.
+    uint64_t GetScenesComposed() const { return m_nScenesComposed; }
     // Orientation mode 5 (horizontal) or 6 (vertical): the mat size applied again.
     void SetOrientationMode(unsigned mode) { ApplyOrientation(mode); }
     // Typing into the current text on or off.
@@ -430,6 +436,9 @@ protected:
     int32_t m_ViewMode = 0;
     int64_t m_CutPreviewFlags = 0;
     bool m_bCutPreview = false;
+    int m_nDrawHolds = 0;
+    bool m_bDrawHeld = false;
+    uint64_t m_nScenesComposed = 0;
     CQV_MivoCutJobObjects m_CutPreviewLayouts[2];
     int32_t m_HandleStyle = 0;
     CQV_MivoObject* m_pHoverObject = nullptr;

@@ -24,6 +24,8 @@
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoStroke.h"
+#include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/project/CQV_MivoAutoSaveStore.h"
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
@@ -79,6 +81,17 @@ void AddPages(CQV_MivoData& document, const std::vector<std::string>& names)
         document.AddPage(page);
     }
     document.SetCurrentPage(0);
+}
+
+// The user's first change: the first page renamed "one, edited", as one undo step.
+void RenameFirstPageAsStep(CQV_MivoData& document)
+{
+    CQV_UndoManager_Mivo& manager = document.m_UndoManager;
+    CQV_UndoAction_Mivo* action = manager.NewAction(&document, CQV_String("edit"), 0);
+    ASSERT_TRUE(action->Begin(CQV_UndoAction_Mivo::kModeSnapshot));
+    document.GetPage(0)->SetName(CQV_String("one, edited"));
+    ASSERT_TRUE(action->End(CQV_UndoAction_Mivo::kModeSnapshot));
+    manager.Add(action);
 }
 
 std::string PageName(const CQV_MivoPage* page) { return page->m_Name.GetString() ? page->m_Name.GetString() : ""; }
@@ -197,11 +210,7 @@ TEST_F(AutoSaveTest, TheUndoManagersFirstActionWritesTheCurrentPage)
     CQV_MivoData document(nullptr);
     AddPages(document, {"one", "two"});
     CQV_UndoManager_Mivo& manager = document.m_UndoManager;
-    CQV_UndoAction_Mivo* action = manager.NewAction(&document, CQV_String("edit"), 0);
-    ASSERT_TRUE(action->Begin(CQV_UndoAction_Mivo::kModeSnapshot));
-    document.GetPage(0)->SetName(CQV_String("one, edited"));
-    ASSERT_TRUE(action->End(CQV_UndoAction_Mivo::kModeSnapshot));
-    manager.Add(action);
+    RenameFirstPageAsStep(document);
     const CQV_MivoAutoSave& autoSave = manager.m_AutoSave;
     ASSERT_EQ(autoSave.m_PageFiles.GetCount(), 2);
     EXPECT_TRUE(autoSave.m_PageFiles.GetAt(0)->FileExists());
@@ -213,6 +222,109 @@ TEST_F(AutoSaveTest, TheUndoManagersFirstActionWritesTheCurrentPage)
     ASSERT_TRUE(manager.AutoSave(1));
     EXPECT_TRUE(autoSave.m_IndexPath.FileExists());
     EXPECT_TRUE(autoSave.m_PageFiles.GetAt(1)->FileExists());
+}
+
+// An opened project writes no copy; its first change writes every page, so a crash
+// after an edit of one page still gives back all of them.
+TEST_F(AutoSaveTest, TheFirstChangeOfAnOpenedProjectWritesEveryPageAndRecoversThem)
+{
+    g_MivoUndoAutoSave = Mivo_WriteAutoSaveIndex;
+    CQV_MivoData document(nullptr);
+    AddPages(document, {"one", "two", "three"});
+    CQV_UndoManager_Mivo& manager = document.m_UndoManager;
+    manager.CleanFolder(false);
+    manager.m_AutoSave.m_bAllPagesDue = true;
+    RenameFirstPageAsStep(document);
+    const CQV_MivoAutoSave& autoSave = manager.m_AutoSave;
+    ASSERT_EQ(autoSave.m_PageFiles.GetCount(), 3);
+    for (long i = 0; i < 3; ++i)
+        EXPECT_TRUE(autoSave.m_PageFiles.GetAt(i)->FileExists()) << i;
+    EXPECT_FALSE(autoSave.m_bAllPagesDue);
+
+    // The run ends without saving: the next start gives the three pages back.
+    const std::string folder = CopyAsEnded(document, kEndedPid, "1");
+    std::ofstream(Root() + "/" + kEndedPid + "/owner.pid") << kEndedPid;
+    CQV_MivoAutoSave recovery;
+    ASSERT_TRUE(Mivo_AutoSaveRecover(recovery, CQV_Path(folder + "/" + autoSave.m_IndexPath.GetFilenameString())));
+    CQV_MivoData reopened(nullptr);
+    CQV_MivoVeskV5 reader;
+    ASSERT_TRUE(reader.Load(recovery.m_RecoveredPath, &reopened, 0));
+    ASSERT_EQ(reopened.GetPageCount(), 3);
+    EXPECT_EQ(PageName(reopened.GetPage(0)), "one, edited");
+    EXPECT_EQ(PageName(reopened.GetPage(1)), "two");
+    EXPECT_EQ(PageName(reopened.GetPage(2)), "three");
+    EXPECT_EQ(reopened.GetPage(2)->m_pRoot->m_Children.size(), 1u);
+}
+
+// The copy keeps the bytes of unchanged objects and serializes only what the steps
+// changed: after each step, and after undoing it, every page file is byte for byte the
+// file a full serialization of the page writes.
+TEST_F(AutoSaveTest, KeptBytesOfUnchangedObjectsGiveTheFullPageFile)
+{
+    g_MivoUndoAutoSave = nullptr;
+    CQV_MivoData document(nullptr);
+    for (const char* seed : {"seed-rich-page1.xml", "seed-effects-page1.xml", "seed-objects-page1.xml",
+                             "seed-arch-page1.xml", "seed-images-page1.xml"})
+        ASSERT_TRUE(Mivo_AutoSaveReadPageFile(CQV_Path(MivoraTestPath((std::string("tests/fuzz/corpus/autosave/") + seed).c_str())),
+                                              &document))
+            << seed;
+    AddPages(document, {"squares"});
+    document.SetCurrentPage(0);
+    CQV_MivoAutoSave& autoSave = document.m_UndoManager.m_AutoSave;
+    Mivo_AutoSaveKeepObjects(&autoSave, &document);
+    const auto expectFullFiles = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(Mivo_WriteAutoSaveIndex(&autoSave, &document, 1));
+        ASSERT_EQ(autoSave.m_PageFiles.GetCount(), document.GetPageCount());
+        for (long i = 0; i < autoSave.m_PageFiles.GetCount(); ++i) {
+            const std::string full = m_Out.File("full" + std::to_string(i));
+            ASSERT_TRUE(Mivo_AutoSaveWritePageFile(document.GetPage(i), &document, CQV_Path(full)));
+            EXPECT_EQ(ReadText(autoSave.m_PageFiles.GetAt(i)->GetPathString()), ReadText(full)) << "page " << i;
+        }
+    };
+    expectFullFiles("as read");
+    // Every object under a layer of every page, and the layers.
+    std::vector<CQV_MivoObject*> objects;
+    for (CQV_MivoPage* page : document.m_Pages)
+        for (CQV_MivoObject* layer : page->m_pRoot->m_Children) {
+            objects.push_back(layer);
+            objects.insert(objects.end(), layer->m_Children.begin(), layer->m_Children.end());
+        }
+    ASSERT_GT(objects.size(), 12u);
+    CQV_UndoManager_Mivo& manager = document.m_UndoManager;
+    for (size_t k = 0; k < objects.size(); ++k) {
+        CQV_MivoObject* o = objects[k];
+        CQV_MivoPage* page = o->m_pPage ? o->m_pPage : document.GetCurrentPage();
+        document.SetCurrentPageObject(page);
+        CQV_UndoAction_Mivo* action = manager.NewAction(&document, CQV_String("edit"), 0);
+        ASSERT_TRUE(action->Begin(CQV_UndoAction_Mivo::kModeItems));
+        switch (k % 3) {
+        case 0:
+            o->SaveTransform();
+            o->Translate(kMivoXfStore, 0.25, 0.5);
+            action->AddItem(new CQV_UndoActionItem_Mivo_EditObjectTransform(o));
+            break;
+        case 1:
+            action->AddItem(new CQV_UndoActionItem_Mivo_EditObjectAppearanceSimple(o, 2));
+            o->SetStrokeWidth(1.5 + double(k));
+            break;
+        default:
+            page->AddObject(Square(double(k), "added"), 0, action);
+            break;
+        }
+        ASSERT_TRUE(action->Commit());
+        ASSERT_TRUE(action->End(CQV_UndoAction_Mivo::kModeItems));
+        manager.Add(action);
+        expectFullFiles(("step " + std::to_string(k)).c_str());
+        if (k % 2) {
+            ASSERT_TRUE(manager.Undo());
+            expectFullFiles(("undo " + std::to_string(k)).c_str());
+        }
+    }
+    manager.Clear();
+    document.DeletePages();
+    // Line styles read are registered process-wide.
+    Mivo_DeleteStrokeLists();
 }
 
 TEST_F(AutoSaveTest, ReadBackKeepsIndexOrderAndPageIds)

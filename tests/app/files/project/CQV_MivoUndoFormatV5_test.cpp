@@ -265,6 +265,33 @@ TEST_F(UndoDocument, EmptyItemActionWritesAnEmptyRecordAndUndoesNothing)
     EXPECT_EQ(Saved(), before);
 }
 
+// A step of moves keeps its records: undo and redo apply them to the objects they name
+// without reading the file (here gone), the selection coming back with them.
+TEST_F(UndoDocument, AMoveIsUndoneFromItsKeptRecordsAsFromItsFile)
+{
+    const std::string before = Saved();
+    const auto move = [&](CQV_UndoAction_Mivo& a) {
+        Page()->m_Selection.Add(Page()->m_pRoot->m_Children[1], false, false);
+        for (CQV_MivoObject* o : {Page()->m_pRoot->m_Children[0], Page()->m_pRoot->m_Children[1]}) {
+            o->SaveTransform();
+            o->Translate(kMivoXfStore, 1.25, -0.5);
+            o->Rotate(kMivoXfStore, 30, 30);
+            a.AddItem(new CQV_UndoActionItem_Mivo_EditObjectTransform(o));
+        }
+    };
+    ItemAction(move);
+    const std::string after = Saved();
+    auto* step = static_cast<CQV_UndoAction_Mivo*>(Manager().GetUndoAction());
+    std::filesystem::remove(step->m_CopyFile.GetPathString());
+    ASSERT_TRUE(Manager().Undo());
+    EXPECT_EQ(Saved(), before);
+    ASSERT_EQ(Page()->m_Selection.GetCount(), 0);
+    ASSERT_TRUE(Manager().Redo());
+    EXPECT_EQ(Saved(), after);
+    ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
+    EXPECT_EQ(Page()->m_Selection.m_Objects[0], Page()->m_pRoot->m_Children[1]);
+}
+
 TEST_F(UndoDocument, MissingCopyFileFailsAndKeepsThePage)
 {
     ItemAction([&](CQV_UndoAction_Mivo& a) {

@@ -1,0 +1,451 @@
+// The auto-save's writes: serialized on the caller's thread from the objects changed
+// since the last write (the bytes of the others are kept), and put on disk by one
+// worker thread, so that a change of a few objects of a large page neither serializes
+// the page again nor waits for the disk.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <iterator>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include <spdlog/spdlog.h>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/files/project/CQV_MivoAutoSaveStore.h"
+#include "app/files/project/CQV_MivoVeskV5.h"
+#include "toolkit/core/CQV_XmlWriter.h"
+
+// The bytes of each object under the page's root and folders as last written, with what
+// they were written from.
+class CQV_MivoAutoSaveKept {
+public:
+    struct Entry {
+        uint64_t id = 0;
+        bool selected = false;
+        std::shared_ptr<const std::string> bytes;
+    };
+    std::unordered_map<const CQV_MivoObject*, Entry> objects;
+};
+
+namespace {
+
+// The page's root and the layer folders hold the design; they are written afresh each
+// time (their own attributes are a few bytes).
+bool IsContainer(const CQV_MivoObject* object)
+{
+    return !object->m_pParent || object->m_Type == kMivoTypeRoot || object->m_Type == kMivoTypeFolder;
+}
+
+// An object under the root and folders only: the unit whose bytes are kept.
+bool IsKeptUnit(const CQV_MivoObject* object)
+{
+    if (!object || IsContainer(object))
+        return false;
+    for (const CQV_MivoObject* p = object->m_pParent; p; p = p->m_pParent)
+        if (!IsContainer(p))
+            return false;
+    return true;
+}
+
+// The unit that holds this object; null for the root and the folders.
+const CQV_MivoObject* OuterObject(const CQV_MivoObject* object)
+{
+    const CQV_MivoObject* unit = nullptr;
+    for (; object; object = object->m_pParent)
+        if (!IsContainer(object))
+            unit = object;
+    return unit;
+}
+
+// Every unit under a container.
+template <class Fn>
+void ForEachUnit(const CQV_MivoObject* container, Fn&& fn)
+{
+    for (const CQV_MivoObject* child : container->m_Children) {
+        if (IsContainer(child))
+            ForEachUnit(child, fn);
+        else
+            fn(child);
+    }
+}
+
+// Collects its output in parts: its own text, and the kept parts put in between.
+class PartsWriter : public CQV_XmlWriter {
+public:
+    void AddPart(std::shared_ptr<const std::string> part)
+    {
+        EndText();
+        m_Parts.push_back(std::move(part));
+    }
+    std::vector<std::shared_ptr<const std::string>> TakeParts()
+    {
+        EndText();
+        return std::move(m_Parts);
+    }
+    std::string TakeText() { return std::move(m_Text); }
+
+protected:
+    void WriteRaw(const char* pData, size_t nLength) override { m_Text.append(pData, nLength); }
+
+private:
+    void EndText()
+    {
+        if (!m_Text.empty())
+            m_Parts.push_back(std::make_shared<const std::string>(std::move(m_Text)));
+        m_Text.clear();
+    }
+    std::string m_Text;
+    std::vector<std::shared_ptr<const std::string>> m_Parts;
+};
+
+// The page file's format, with each object under a layer taken from the kept bytes
+// when it is unchanged, else serialized and kept.
+class KeptObjectsFormat : public CQV_MivoVeskV5 {
+public:
+    KeptObjectsFormat(CQV_MivoAutoSaveKept& kept, PartsWriter& page) : m_Kept(kept), m_Page(page) {}
+
+    void WriteObject(CQV_MivoObject* object, CQV_XmlWriter& writer) override
+    {
+        if (&writer != &m_Page || !IsKeptUnit(object)) {
+            CQV_MivoVeskV5::WriteObject(object, writer);
+            return;
+        }
+        CQV_MivoAutoSaveKept::Entry& entry = m_Kept.objects[object];
+        if (!entry.bytes || entry.id != object->m_UniqueId || entry.selected != object->m_Selected) {
+            PartsWriter one;
+            CQV_MivoVeskV5::WriteObject(object, one);
+            entry.id = object->m_UniqueId;
+            entry.selected = object->m_Selected;
+            entry.bytes = std::make_shared<const std::string>(one.TakeText());
+        }
+        m_Page.AddPart(entry.bytes);
+        ++m_nUnits;
+    }
+    size_t GetUnitCount() const { return m_nUnits; }
+
+private:
+    size_t m_nUnits = 0;
+    CQV_MivoAutoSaveKept& m_Kept;
+    PartsWriter& m_Page;
+};
+
+CQV_MivoAutoSaveKept& KeptOf(CQV_MivoAutoSave& autoSave)
+{
+    if (!autoSave.m_pKept)
+        autoSave.m_pKept = std::make_shared<CQV_MivoAutoSaveKept>();
+    return *autoSave.m_pKept;
+}
+
+// The kept bytes of the objects changed since the last write are dropped.
+void ForgetChanged(CQV_MivoAutoSave& autoSave, CQV_MivoData& document)
+{
+    CQV_MivoAutoSaveKept& kept = KeptOf(autoSave);
+    if (autoSave.m_bAllChanged) {
+        kept.objects.clear();
+        autoSave.m_bAllChanged = false;
+        autoSave.m_vChangedIds.clear();
+        return;
+    }
+    CQV_MivoPage* current = document.GetCurrentPage();
+    for (uint64_t noted : autoSave.m_vChangedIds) {
+        const uint64_t id = noted & ~CQV_MivoAutoSave::kChildrenOnly;
+        const CQV_MivoObject* object = current ? current->FindObjectById(id) : nullptr;
+        for (size_t i = 0; !object && i < document.m_Pages.size(); ++i)
+            object = document.m_Pages[i]->FindObjectById(id);
+        if (const CQV_MivoObject* outer = OuterObject(object)) {
+            kept.objects.erase(outer);
+        } else if (object && !(noted & CQV_MivoAutoSave::kChildrenOnly)) {
+            // A folder or the root itself: what is under it changed with it.
+            ForEachUnit(object, [&](const CQV_MivoObject* unit) { kept.objects.erase(unit); });
+        }
+    }
+    autoSave.m_vChangedIds.clear();
+}
+
+// Bytes of objects that left the document go.
+void ForgetGone(CQV_MivoAutoSaveKept& kept, CQV_MivoData& document)
+{
+    std::unordered_set<const CQV_MivoObject*> live;
+    for (CQV_MivoPage* page : document.m_Pages)
+        if (page && page->m_pRoot)
+            ForEachUnit(page->m_pRoot, [&](const CQV_MivoObject* unit) { live.insert(unit); });
+    for (auto it = kept.objects.begin(); it != kept.objects.end();)
+        it = live.count(it->first) ? std::next(it) : kept.objects.erase(it);
+}
+
+Mivo_AutoSaveFile PageFile(CQV_MivoPage* page, CQV_MivoData* document, const CQV_Path& path,
+                           CQV_MivoAutoSaveKept& kept, size_t* pUnits = nullptr)
+{
+    PartsWriter writer;
+    KeptObjectsFormat format(kept, writer);
+    format.m_State.m_pDocument = document;
+    format.m_State.m_FilePath = path;
+    format.m_State.m_SaveFlags = kMivoAutoSavePageOptions;
+    Mivo_AutoSaveWritePageElement(page, document, format, writer);
+    if (pUnits)
+        *pUnits += format.GetUnitCount();
+    Mivo_AutoSaveFile file;
+    file.path = path;
+    file.parts = writer.TakeParts();
+    return file;
+}
+
+Mivo_AutoSaveFile IndexFile(CQV_MivoAutoSave& autoSave, CQV_MivoData& document, const CQV_Path& folder)
+{
+    const long long number = Mivo_GetAutoSaveNumber();
+    PartsWriter writer;
+    writer.WriteText("<mivo_auto p=\"");
+    writer << static_cast<long long>(document.GetPageCount());
+    writer.WriteText("\" >\n");
+    autoSave.m_PageFiles.Clear();
+    for (CQV_MivoPage* page : document.m_Pages) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "_sa_%lld_%lld", static_cast<long long>(page->m_PageId), number);
+        writer.WriteText("<page f=\"");
+        writer.WriteText(name);
+        writer.WriteText(page == document.GetCurrentPage() ? "\" current=\"true\" />\n" : "\" />\n");
+        CQV_Path file;
+        file.SetPathInFolder(folder, name);
+        autoSave.m_PageFiles.AddPath(file);
+    }
+    writer.WriteText("</mivo_auto>\n");
+    autoSave.m_nPageCount = document.GetPageCount();
+    Mivo_AutoSaveFile file;
+    file.path = autoSave.m_IndexPath;
+    file.parts = writer.TakeParts();
+    file.index = true;
+    return file;
+}
+
+// Writes the parts between the writer's start and end text.
+class PartsFileWriter : public CQV_XmlWriter {
+public:
+    void Put(const std::string& part) { WriteRaw(part.data(), part.size()); }
+};
+
+bool WriteParts(const Mivo_AutoSaveFile& file, const CQV_Path& path, bool scratch)
+{
+    CQV_FileWriterSettings settings;
+    settings.bScratch = scratch;
+    PartsFileWriter writer;
+    if (!writer.Open(path, settings, true))
+        return false;
+    for (const auto& part : file.parts)
+        writer.Put(*part);
+    return writer.Close();
+}
+
+bool FlushToDisk(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    return flushed;
+}
+
+struct QueuedFile {
+    Mivo_AutoSaveFile file;
+    std::shared_ptr<CQV_MivoAutoSaveTicket> ticket;
+    uint64_t generation = 0;
+};
+
+// Lives as long as the process: the worker may still write while the program exits.
+struct WriteQueue {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<QueuedFile> files;
+    bool busy = false;
+    bool started = false;
+};
+
+WriteQueue& Queue()
+{
+    static WriteQueue* queue = new WriteQueue;
+    return *queue;
+}
+
+void RunWriter()
+{
+    WriteQueue& queue = Queue();
+    std::unique_lock<std::mutex> lock(queue.mutex);
+    for (;;) {
+        queue.changed.wait(lock, [&] { return !queue.files.empty(); });
+        QueuedFile next = std::move(queue.files.front());
+        queue.files.pop_front();
+        queue.busy = true;
+        lock.unlock();
+        if (!Mivo_AutoSaveWriteFile(next.file, next.ticket.get(), next.generation)) {
+            std::lock_guard<std::mutex> failed(next.ticket->mutex);
+            // A folder cleaned meanwhile (its document closed) wanted nothing written.
+            if (next.ticket->generation == next.generation) {
+                spdlog::warn("the auto-save file {} could not be written", next.file.path.GetPathString());
+                next.ticket->failed = true;
+            }
+        }
+        next = QueuedFile();
+        lock.lock();
+        queue.busy = false;
+        queue.changed.notify_all();
+    }
+}
+
+} // namespace
+
+bool Mivo_PrepareAutoSave(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int flags,
+                          std::vector<Mivo_AutoSaveFile>& files)
+{
+    if (!autoSave || !document || autoSave->m_IndexPath.GetPathString().empty())
+        return false;
+    CQV_Path folder;
+    if (!autoSave->m_IndexPath.GetParentFolder(&folder))
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(autoSave->m_pTicket->mutex);
+        if (autoSave->m_pTicket->failed) {
+            autoSave->m_pTicket->failed = false;
+            autoSave->ResetPageCount();
+            autoSave->m_bAllPagesDue = true;
+        }
+    }
+    if (document->GetPageCount() != autoSave->m_nPageCount)
+        files.push_back(IndexFile(*autoSave, *document, folder));
+    // An opened document has no copy until its first change: that one writes every page.
+    if (autoSave->m_bAllPagesDue)
+        flags = 1;
+    std::vector<long> pages;
+    if (flags & 2) {
+        if (CQV_MivoPage* page = document->GetCurrentPage()) {
+            const int64_t index = document->GetPageIndex(page);
+            if (index < 0 || index >= autoSave->m_PageFiles.GetCount())
+                return false;
+            pages.push_back(static_cast<long>(index));
+        }
+    } else if (flags & 1) {
+        const long count = std::min<long>(static_cast<long>(document->GetPageCount()), autoSave->m_PageFiles.GetCount());
+        for (long i = 0; i < count; ++i)
+            pages.push_back(i);
+        if (count != document->GetPageCount())
+            return false;
+    }
+    ForgetChanged(*autoSave, *document);
+    CQV_MivoAutoSaveKept& kept = KeptOf(*autoSave);
+    size_t units = 0;
+    for (long i : pages)
+        files.push_back(PageFile(document->GetPage(i), document, *autoSave->m_PageFiles.GetAt(i), kept, &units));
+    // The bytes of objects that went are dropped when every page was written, or once
+    // they would outweigh the page: a walk of every page each time costs a large page
+    // more than its few changed objects.
+    if ((flags & 1) || kept.objects.size() > 2 * units + 4096)
+        ForgetGone(kept, *document);
+    if (flags & 1)
+        autoSave->m_bAllPagesDue = false;
+    return true;
+}
+
+bool Mivo_AutoSaveWriteFile(const Mivo_AutoSaveFile& file, CQV_MivoAutoSaveTicket* ticket, uint64_t generation)
+{
+    if (!ticket)
+        return WriteParts(file, file.path, false);
+    // Written and flushed under a name of its own in the same folder ("_sa_" names
+    // are the copy's: a cleaning takes it, a recovery never reads it), then renamed
+    // over the file only if the folder was not cleaned meanwhile.
+    CQV_Path folder;
+    if (!file.path.GetParentFolder(&folder))
+        return false;
+    CQV_Path staging;
+    staging.SetPathInFolder(folder, ("_sa_next" + file.path.GetFilenameString()).c_str());
+    const std::string stagingPath = staging.GetPathString();
+    if (!WriteParts(file, staging, true) || !FlushToDisk(stagingPath, O_RDONLY)) {
+        ::unlink(stagingPath.c_str());
+        return false;
+    }
+    bool renamed = false;
+    {
+        std::lock_guard<std::mutex> lock(ticket->mutex);
+        if (ticket->generation != generation) {
+            ::unlink(stagingPath.c_str());
+            return true;
+        }
+        renamed = ::rename(stagingPath.c_str(), file.path.GetPathText()) == 0;
+    }
+    if (!renamed) {
+        ::unlink(stagingPath.c_str());
+        return false;
+    }
+    return FlushToDisk(folder.GetPathString(), O_RDONLY | O_DIRECTORY);
+}
+
+bool Mivo_QueueAutoSave(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int flags)
+{
+    std::vector<Mivo_AutoSaveFile> files;
+    if (!Mivo_PrepareAutoSave(autoSave, document, flags, files)) {
+        if (autoSave)
+            autoSave->ResetPageCount();
+        return false;
+    }
+    uint64_t generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(autoSave->m_pTicket->mutex);
+        generation = autoSave->m_pTicket->generation;
+    }
+    WriteQueue& queue = Queue();
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    for (Mivo_AutoSaveFile& file : files) {
+        // A newer copy of a file still waiting replaces it.
+        for (auto it = queue.files.begin(); it != queue.files.end();)
+            it = it->file.path.GetPathString() == file.path.GetPathString() ? queue.files.erase(it) : std::next(it);
+        queue.files.push_back(QueuedFile{std::move(file), autoSave->m_pTicket, generation});
+    }
+    if (!queue.started) {
+        try {
+            std::thread(RunWriter).detach();
+            queue.started = true;
+        } catch (const std::system_error&) {
+            spdlog::warn("no thread for the auto-save: its files are written as they come");
+        }
+    }
+    if (!queue.started) {
+        // Without a worker the files are written here, in order.
+        bool written = true;
+        while (!queue.files.empty()) {
+            written = Mivo_AutoSaveWriteFile(queue.files.front().file, nullptr, 0) && written;
+            queue.files.pop_front();
+        }
+        return written;
+    }
+    queue.changed.notify_all();
+    return true;
+}
+
+void Mivo_AutoSaveWaitForWrites()
+{
+    WriteQueue& queue = Queue();
+    std::unique_lock<std::mutex> lock(queue.mutex);
+    queue.changed.wait(lock, [&] { return queue.files.empty() && !queue.busy; });
+}
+
+void Mivo_AutoSaveKeepObjects(CQV_MivoAutoSave* autoSave, CQV_MivoData* document)
+{
+    if (!autoSave || !document)
+        return;
+    CQV_MivoAutoSaveKept& kept = KeptOf(*autoSave);
+    kept.objects.clear();
+    for (CQV_MivoPage* page : document->m_Pages)
+        PageFile(page, document, CQV_Path(), kept);
+    autoSave->m_bAllChanged = false;
+    autoSave->m_vChangedIds.clear();
+}

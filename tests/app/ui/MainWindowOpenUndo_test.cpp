@@ -1,0 +1,167 @@
+// File > Open and Edit > Undo of a move in the running program: the opened project
+// shows its design and writes no auto-save copy until it is changed, the copy its first
+// change writes on the worker reads back as the design; Undo and Redo of an alignment
+// put the objects and the picture back from the step's kept records, without its file.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/bridges/CQV_MivoMatViewBridge.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/files/project/CQV_MivoAutoSaveStore.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "tests/app/ui/MainWindowDesign_p.h"
+#include "tests/support/TestTempDir.h"
+
+namespace main_window_open_undo {
+
+namespace fs = std::filesystem;
+
+// A square that counts how often the mat draws it: once per drawing of the page.
+class CountedSquare : public CQV_MivoObjectShape {
+public:
+    explicit CountedSquare(int* draws) : m_pDraws(draws)
+    {
+        m_PathList.AddRect(CQV_Rect<double>(10, 10, 40, 40));
+        m_PathList.UpdateBounds();
+        RecomputeBounds();
+    }
+    int Draw(CQV_MivoGfxContext& context, uint64_t flags, const CQV_Color* fill, const CQV_Color* stroke) override
+    {
+        ++*m_pDraws;
+        return CQV_MivoObjectShape::Draw(context, flags, fill, stroke);
+    }
+
+private:
+    int* m_pDraws;
+};
+
+class MainWindowOpenUndo : public mivora_test::MainWindowDesignTest {
+protected:
+    // The shapes in a window of a size the user might give it, shown.
+    void StartShown(bool loose)
+    {
+        StartWithShapes(loose);
+        m_pWindow->setGeometry(40, 40, 1280, 860);
+        m_pWindow->show();
+        Pump(150);
+    }
+    // What the window shows once the events waiting are handled; the mat's part alone
+    // (the menus and the undo buttons change with the steps too).
+    QImage Picture(bool matOnly = false)
+    {
+        Pump(60);
+        auto* mat = static_cast<QWidget*>(m_pWorkspace->GetMatControl()->GetViewBridge()->GetNativeView());
+        const QImage shot = (matOnly && mat ? mat : m_pWindow)->grab().toImage();
+        return shot;
+    }
+    CQV_MivoControlMatUI* Mat() const { return m_pWorkspace->GetMatControl(); }
+    // The auto-save files in the current document's undo folder.
+    int AutoSaveFiles() const
+    {
+        int count = 0;
+        std::error_code ec;
+        const std::string folder = Document()->m_UndoManager.GetFolder().GetPathString();
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            count += name.rfind("_mivoauto", 0) == 0 || name.rfind("_sa_", 0) == 0;
+        }
+        return count;
+    }
+
+    mivora_test::TempDir m_Files;
+    int m_Draws = 0;  // outlives the page, which the square is drawn on until it goes
+};
+
+// The project saved, closed and opened again by File > Open shows the same design and
+// picture; the copy for a crash is written by the first change, not by the open.
+TEST_F(MainWindowOpenUndo, OpenShowsTheSavedDesignAndWritesNoAutoSaveCopy)
+{
+    StartShown(false);
+    m_Panels.Queue({m_Files.path + "/Shapes"});
+    Send("svas");
+    ASSERT_TRUE(fs::exists(m_Files.path + "/Shapes.vesk5"));
+    const std::string saved = Design(true);
+    Send("clsa");
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Page(); }, 5000));
+    const QImage empty = Picture();
+
+    m_Panels.Queue({m_Files.path + "/Shapes.vesk5"});
+    const uint64_t drawn = Mat()->GetScenesComposed();
+    Pick("open");
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return Page() && Design(true) == saved; }, 10000)) << Design(true);
+    // The page is drawn once, with its size, place and zoom set.
+    EXPECT_EQ(Mat()->GetScenesComposed() - drawn, 1u);
+    EXPECT_EQ(Document()->m_FilePath.GetPathString(), m_Files.path + "/Shapes.vesk5");
+    const QImage opened = Picture();
+    EXPECT_NE(opened, empty);
+    EXPECT_EQ(AutoSaveFiles(), 0);
+    ExpectNoMessages();
+
+    // The first change writes the copy on the worker, as the program does: its index
+    // and the page, which a start after a crash reads back as the design it was.
+    g_MivoUndoAutoSave = Mivo_QueueAutoSave;
+    Send("sall");
+    Pick("mOlP");
+    Pick("mOlR");
+    const std::string changed = Design(true);
+    ASSERT_NE(changed, saved);
+    Mivo_AutoSaveWaitForWrites();
+    EXPECT_EQ(AutoSaveFiles(), 2);
+    CQV_MivoData recovered(nullptr);
+    CQV_MivoAutoSave reader;
+    ASSERT_TRUE(Mivo_AutoSaveReadIndex(reader, &recovered, Document()->m_UndoManager.m_AutoSave.m_IndexPath));
+    ASSERT_EQ(recovered.GetPageCount(), 1);
+    std::ostringstream design;
+    for (const CQV_MivoObject* child : recovered.GetPage(0)->m_pRoot->m_Children)
+        mivora_test::DescribeObject(design, child, true);
+    EXPECT_EQ(design.str(), changed);
+}
+
+// Align Right to the page moves every object; Undo puts them and the picture back and
+// Redo moves them again, from the records the step keeps (its file is gone).
+TEST_F(MainWindowOpenUndo, UndoAndRedoOfAMoveApplyTheKeptRecords)
+{
+    StartShown(true);
+    int& draws = m_Draws;
+    Page()->AddObject(new CountedSquare(&draws), 0, nullptr);
+    m_pWorkspace->UpdateMatView(0);
+    const std::string before = Design(true);
+    const QImage pictureBefore = Picture(true);
+    Pick("mOlP");
+    Pick("mOlR");
+    const std::string moved = Design(true);
+    ASSERT_NE(moved, before);
+    const QImage pictureMoved = Picture(true);
+    ASSERT_NE(pictureMoved, pictureBefore);
+    ASSERT_EQ(UndoWords(), "Undo (Move)");
+    auto* step = static_cast<CQV_UndoAction_Mivo*>(Document()->m_UndoManager.GetUndoAction());
+    ASSERT_NE(step, nullptr);
+    fs::remove(step->m_CopyFile.GetPathString());
+
+    // Each draws the page at most once (what the window shows is painted from it).
+    draws = 0;
+    uint64_t drawn = Mat()->GetScenesComposed();
+    Pick("undV");
+    EXPECT_LE(draws, 1);
+    EXPECT_EQ(Mat()->GetScenesComposed() - drawn, 1u);
+    EXPECT_EQ(Design(true), before);
+    EXPECT_EQ(Picture(true), pictureBefore);
+    EXPECT_EQ(Page()->m_Selection.GetCount(), int64_t(Page()->m_pRoot->m_Children.size()) - 1);
+    draws = 0;
+    drawn = Mat()->GetScenesComposed();
+    Pick("redV");
+    EXPECT_LE(draws, 1);
+    EXPECT_EQ(Mat()->GetScenesComposed() - drawn, 1u);
+    EXPECT_EQ(Design(true), moved);
+    EXPECT_EQ(Picture(true), pictureMoved);
+    ExpectNoMessages();
+}
+
+}  // namespace main_window_open_undo
