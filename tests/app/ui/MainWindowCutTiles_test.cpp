@@ -262,8 +262,9 @@ TEST_P(MainWindowCutTiles, EveryTileCutsItsPartOfADesignLargerThanTheMatInEveryC
         EXPECT_EQ(status, 0) << "shapely disagrees; the case file is kept";
     }
     EXPECT_GE(modeCount, 2) << "as laid out and at the origin at least";
-    if (std::string(GetParam().name) == "BlackCat")
+    if (std::string(GetParam().name) == "BlackCat") {
         EXPECT_EQ(modeCount, 3) << "centred too";
+    }
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
     std::remove(svg.c_str());
 }

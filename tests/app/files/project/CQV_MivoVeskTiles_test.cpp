@@ -212,8 +212,9 @@ TEST(VeskTiles, TilesPastTheLimitsRefuseTheProjectInWords)
             ASSERT_EQ(loaded.m_Pages.size(), 1u);
             ASSERT_EQ(loaded.m_Pages[0]->m_Tiles.m_Tiles.size(), c.kept);
             EXPECT_FALSE(loaded.m_Pages[0]->m_pRoot->m_Children.empty()) << "the design loads";
-            if (c.kept)
+            if (c.kept) {
                 EXPECT_EQ(loaded.m_Pages[0]->m_Tiles.m_Tiles[0]->right, reach);
+            }
             continue;
         }
         ASSERT_NE(reader.m_pVesk, nullptr);
