@@ -115,6 +115,9 @@ public:
     // System cursor kinds: 1 arrow, 2 crosshair, 3 open hand, 4 I-beam, 6 resize
     // up-down, 7 resize left-right; 0 leaves the cursor alone.
     virtual void SetCursorKind(int kind) = 0;
+    // Whether the view shows the mat's cursor pictures, whose drawn tips the mat's
+    // cursor offsets compensate; a view that stands in system cursors has exact hot spots.
+    virtual bool DrawsCursorPictures() const { return false; }
     virtual QV_NATIVE_VIEW GetNativeView() = 0;
     // Starts (true) or stops the repeating 0.5-second text-cursor timer.
     virtual void ShowTextCursor(bool on) { (void)on; }

@@ -343,6 +343,10 @@ public:
     virtual void ApplyAppearanceTo(CQV_MivoObject* target) const;
     virtual void CopyToolAndPresetTo(CQV_MivoObject* target) const;
     virtual void UpdateShadow();
+    // The outline or the enclosed marks of the current style; false for a style without them.
+    bool RebuildStyleOutline();
+    // The shadow outline of the path as it is drawn now, not yet owned; null without one.
+    CQV_MivoObject* MakeShadowOutline();
     virtual void MarkEnclosedPaths(bool useOutline);
     virtual void WriteBinaryAppearance(CQV_BitStream& stream) const;
     virtual void ReadBinaryAppearance(CQV_BitReader& reader);

@@ -327,27 +327,31 @@ void CQV_MivoObject::SetStyle(int32_t style, bool rebuild)
     if (m_Style == 4)
         return;
     StoreChange(this, m_Style, style);
-    if (!rebuild)
+    if (!rebuild || !RebuildStyleOutline())
         return;
+    SetTransform(m_Transform, 0);
+}
+
+bool CQV_MivoObject::RebuildStyleOutline()
+{
     switch (m_Style) {
     case 0:
         delete m_pShadowOutline;
         m_pShadowOutline = nullptr;
-        break;
+        return true;
     case 1:
         UpdateShadow();
-        break;
+        return true;
     case 2:
         MarkEnclosedPaths(false);
-        break;
+        return true;
     case 3:
         UpdateShadow();
         MarkEnclosedPaths(true);
-        break;
+        return true;
     default:
-        return;
+        return false;
     }
-    SetTransform(m_Transform, 0);
 }
 
 int CQV_MivoObject::GetStyle(int32_t& out) const
@@ -360,9 +364,20 @@ void CQV_MivoObject::UpdateShadow()
 {
     if (m_pShadowOutline || m_PathList.GetPointCount() == 0)
         return;
+    CQV_MivoObject* outline = MakeShadowOutline();
+    if (!outline)
+        return;
+    m_pShadowOutline = outline;
+    double m[9];
+    GetAncestorsTransform(m);
+    outline->ApplyMatrix(m, 1);
+}
+
+CQV_MivoObject* CQV_MivoObject::MakeShadowOutline()
+{
     if (!g_MivoOffsetObject) {
         Mivo_HookEmpty("shadow offset");
-        return;
+        return nullptr;
     }
     int join = -1;
     double miter = 0.0;
@@ -372,13 +387,7 @@ void CQV_MivoObject::UpdateShadow()
     case 2: join = 2; miter = m_ShadowMiter; break;
     default: break;
     }
-    CQV_MivoObject* outline = g_MivoOffsetObject(this, GetShadowDistance(), join, miter);
-    if (!outline)
-        return;
-    m_pShadowOutline = outline;
-    double m[9];
-    GetAncestorsTransform(m);
-    outline->ApplyMatrix(m, 1);
+    return g_MivoOffsetObject(this, GetShadowDistance(), join, miter);
 }
 
 void CQV_MivoObject::MarkEnclosedPaths(bool useOutline)

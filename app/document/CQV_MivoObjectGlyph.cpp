@@ -33,8 +33,10 @@ void Translation(double* m, double dx, double dy)
 // bounds over every sibling, which a text does once after all its glyphs moved.
 void TakeBounds(CQV_MivoObject* o)
 {
-    o->m_NodeBounds = o->m_PathList.m_ControlBounds;
-    o->m_Bounds = o->m_PathList.m_CurveBounds;
+    // The shadow styles draw, hit and cut the shadow outline.
+    const CQV_MivoPathList* visible = o->GetVisiblePathList();
+    o->m_NodeBounds = visible->m_ControlBounds;
+    o->m_Bounds = visible->m_CurveBounds;
     o->NoteBoundsChanged();
 }
 
@@ -547,11 +549,44 @@ void CQV_MivoObjectGlyph::ApplyMatrix(const double* m, int flags)
     Mivo_MatrixMultiply(p, m_OuterMatrix.Get(), p);
     if (!(m_OutlineSaved && Mivo_MatrixIsIdentity(p)))
         m_PathList.Transform(p);
+    if (m_pShadowOutline)
+        m_pShadowOutline->m_PathList.Transform(p);
     TakeBounds(this);
     m_Mapped = true;
     MapCell(p);
     if (!(flags & kMivoXfNoParentBounds) && m_pParent && !m_pParent->IsText())
         UpdateParentBounds();
+}
+
+void CQV_MivoObjectGlyph::SetStyle(int32_t style, bool rebuild)
+{
+    CQV_MivoObject::SetStyle(style, false);
+    if (!rebuild || !RebuildStyleOutline())
+        return;
+    // Mapped again through the glyph's own matrices: the transform alone would put the
+    // outline at the text's origin.
+    double id[9];
+    Mivo_MatrixIdentity(id);
+    ApplyMatrix(id, kMivoXfStore | kMivoXfNoParentBounds);
+}
+
+void CQV_MivoObjectGlyph::UpdateShadow()
+{
+    if (m_pShadowOutline || m_PathList.GetPointCount() == 0)
+        return;
+    CQV_MivoObject* outline = MakeShadowOutline();
+    if (!outline)
+        return;
+    // Built around the glyph as drawn, then kept in the glyph's own frame so that every
+    // later mapping of the glyph maps it too.
+    double p[9], inverse[9];
+    ComposeLocal(p);
+    Mivo_MatrixMultiply(p, m_OuterMatrix.Get(), p);
+    Mivo_MatrixInverseOf(inverse, p);
+    outline->m_PathList.SavePositions();
+    outline->m_PathList.TransformAndSave(inverse);
+    outline->m_PathList.Transform(p);
+    m_pShadowOutline = outline;
 }
 
 void CQV_MivoObjectGlyph::Translate(int flags, double dx, double dy)
@@ -585,7 +620,9 @@ void CQV_MivoObjectGlyph::ResetTransforms()
     double w[9], inverse[9];
     GetWidthMatrix(w);
     Mivo_MatrixInverseOf(inverse, w);
-    for (CQV_MivoObject* o : {static_cast<CQV_MivoObject*>(this), static_cast<CQV_MivoObject*>(HiliteBox())}) {
+    for (CQV_MivoObject* o : {static_cast<CQV_MivoObject*>(this), static_cast<CQV_MivoObject*>(HiliteBox()), m_pShadowOutline}) {
+        if (!o)
+            continue;
         o->m_PathList.SavePositions();
         o->m_PathList.TransformAndSave(inverse);
         Mivo_MatrixIdentity(o->m_Transform);

@@ -164,6 +164,10 @@ public:
     void SetFillType(int32_t type) override;
     void ResetUnitScale() override { m_UnitScale = 96.0 / m_Em; }
     void ApplyMatrix(const double* m, int flags) override;
+    // A glyph's outline is mapped from its layout and its text's matrix: its shadow
+    // outline is built where the glyph is drawn and follows the same mapping.
+    void SetStyle(int32_t style, bool rebuild) override;
+    void UpdateShadow() override;
     void Rotate(int flags, double a, double b) override;
     void SetRotationCenter(double x, double y) override;
     void ClearGeometry() override;

@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/cutting/models/CQV_MivoCutterCatalogue.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/models/CQV_MivoCutter_CutPlugin.h"
@@ -170,6 +171,8 @@ void CQV_MivoAppDelegate::DidFinishLaunching()
     Mivo_LoadSettings(&settings);
     if (settings.m_bFirstRun && m_bInstallConfigRead)
         Mivo_ApplyInstallPresets(&settings);
+    // The mat fills at the opacity the Document section shows.
+    Mivo_SetOptionPercent(double(settings.m_nWorkspaceAlphaFill) / 100);
 
     CQV_XAppSplashScreenSettings splash;
     splash.nMajorVersion = 3;

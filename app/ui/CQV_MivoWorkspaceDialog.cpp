@@ -311,6 +311,10 @@ void CQV_MivoWorkspaceDialog::SetTool(int32_t tool, bool fitView)
 {
     const MIVO_TOOL_ROW* row = Mivo_FindToolRow(tool);
     CQV_MivoPage* page = GetCurrentPage();
+    // The tool being left finishes its edit first (a distortion becomes the objects'
+    // geometry): the selection refreshed below must not take back an open edit.
+    if (tool != int32_t(m_MatControl.GetToolId()))
+        m_MatControl.DeactivateTools();
     // The arrow shows the selection's state before anything else changes.
     if (tool == 0 && page)
         OnSelectionChanged(&page->m_Selection, false);

@@ -18,6 +18,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/Mivo_InterfaceLanguages.h"
 
@@ -302,7 +303,7 @@ void MenuStateScanFlags(const CQV_MivoObject* parent, bool* hidden, bool* shown,
 
 // Whether aligning the selection that way would move one of its objects by more
 // than a thousandth of an inch: aligned objects offer no align.
-void MenuStateEnableAlignItems(CQV_Menu* menu, const CQV_MivoSelection* pSelection)
+void MenuStateEnableAlignItems(CQV_Menu* menu, const CQV_MivoSelection* pSelection, const CQV_Rect<double>* pPage)
 {
     struct Way {
         uint64_t id;
@@ -314,7 +315,9 @@ void MenuStateEnableAlignItems(CQV_Menu* menu, const CQV_MivoSelection* pSelecti
                         {QV_FourCC("mOlC"), true, true, 0.5},    {QV_FourCC("mOlH"), true, false, 0.5},
                         {QV_FourCC("mOlV"), false, true, 0.5}};
     CQV_Rect<double> bounds;
-    if (pSelection)
+    if (pPage)
+        bounds = *pPage;
+    else if (pSelection)
         pSelection->GetBounds(bounds, 0);
     constexpr double kStill = 1e-3;
     for (const Way& way : ways) {
@@ -392,10 +395,14 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
     for (int i = 14; i <= 19; ++i) {
         CQV_Menu* sub = &m_Menus[i];
         if (sub->GetMenuItemIndex(QV_FourCC("mOlP")) >= 0) {
-            // The align commands work within the selection's bounds: each is offered
-            // while it would move an object; the reference choice stays offered.
+            // The align commands work within the selection's bounds, or the page's
+            // relative to the page: each is offered while it would move an object; the
+            // reference choice stays offered.
             sub->EnableAllMenuItems(a && n > 0);
-            MenuStateEnableAlignItems(sub, a && entries > 1 ? pSelection : nullptr);
+            CQV_Rect<double> page;
+            const bool toPage = Mivo_GetAppSettings().m_bAlignRelative && Mivo_GetAlignPageRect(GetCurrentData(), &page);
+            MenuStateEnableAlignItems(sub, a && (entries > 1 || (toPage && entries > 0)) ? pSelection : nullptr,
+                                      toPage ? &page : nullptr);
         } else if (sub->GetMenuItemIndex(QV_FourCC("mODp")) >= 0) {
             sub->EnableAllMenuItems(a && entries > 1);
         } else if (sub->GetMenuItemIndex(QV_FourCC("mOaF")) >= 0 || sub->GetMenuItemIndex(QV_FourCC("mOth")) >= 0) {

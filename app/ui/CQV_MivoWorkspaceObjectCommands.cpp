@@ -20,6 +20,7 @@
 #include "app/ui/effects/CQV_MivoEffectDialogs.h"
 #include "app/ui/effects/CQV_MivoObjectDialogs.h"
 #include "app/ui/effects/CQV_MivoSymmetricalMirrorDialog.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
 #include "app/ui/CQV_MivoWorkspaceEditFrame.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
@@ -238,11 +239,14 @@ void CQV_MivoWorkspaceUI::ChooseAlignReference(bool page)
 
 void CQV_MivoWorkspaceUI::AlignSelected(int how)
 {
-    ObjCmdTransformFrame(*this, kObjCmdTitleAlign, [how](CQV_MivoPage&, CQV_MivoSelection& selection) {
+    const CQV_MivoData* document = GetCurrentData();
+    ObjCmdTransformFrame(*this, kObjCmdTitleAlign, [how, document](CQV_MivoPage&, CQV_MivoSelection& selection) {
         if (selection.GetCount() == 0)
             return;
+        // Relative to Page: the page's edges and centre, as the side bar's list aligns.
         CQV_Rect<double> bounds;
-        selection.GetBounds(bounds, 0);
+        if (!Mivo_GetAppSettings().m_bAlignRelative || !Mivo_GetAlignPageRect(document, &bounds))
+            selection.GetBounds(bounds, 0);
         switch (how) {
         case kAlignLeft: selection.AlignLeft(bounds); break;
         case kAlignRight: selection.AlignRight(bounds); break;

@@ -459,6 +459,9 @@ MIVO_LAYERS_COMMAND(RemoveEmptyLayers, DeleteEmptyFolders())
 void CQV_MivoWorkspaceUI::NotifyUnitsChanged()
 {
     m_Properties.OnUnitsChanged();
+    // The rulers count in the new unit at once, not from the next zoom on.
+    if (CQV_MivoControlMatUI* mat = GetMatControl())
+        mat->RefreshMatLayout(0, 0);
 }
 
 void CQV_MivoWorkspaceUI::NotifyCutterChanged()

@@ -197,6 +197,8 @@ bool CQVNS_ControlComboBox_Impl::Attach(QWidget* pView)
         return false;
     Combo()->setEditable(true);
     Combo()->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed stays as typed: completing "50" from a "500%" row would change the value.
+    Combo()->setCompleter(nullptr);
     return true;
 }
 

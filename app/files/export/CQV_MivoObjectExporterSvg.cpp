@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectDash.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -75,7 +76,7 @@ void ExporterMakeElements(CQV_MivoObject* object, std::vector<CQV_SvgObj*>& elem
     CQV_MivoObjectExporterSvg* exporter = ExporterOf(request);
     if (!exporter || !exporter->m_pWriter)
         return;
-    if (CQV_SvgPath* path = exporter->MakePathElement(object, SVG_EXPORT_CONTEXT(), *exporter->m_pWriter))
+    for (CQV_SvgPath* path : exporter->MakePathElements(object, SVG_EXPORT_CONTEXT(), *exporter->m_pWriter))
         elements.push_back(path);
 }
 
@@ -258,13 +259,38 @@ bool CQV_MivoObjectExporterSvg::ExportObject(CQV_MivoObject* o, const SVG_EXPORT
         Emit(element, pContainer, writer);
         return true;
     }
-    if (CQV_SvgPath* path = MakePathElement(o, context, writer))
+    for (CQV_SvgPath* path : MakePathElements(o, context, writer))
         Emit(path, pContainer, writer);
     return true;
 }
 
+std::vector<CQV_SvgPath*> CQV_MivoObjectExporterSvg::MakePathElements(CQV_MivoObject* o,
+                                                                     const SVG_EXPORT_CONTEXT& context,
+                                                                     CQV_SvgDocument& writer)
+{
+    std::vector<CQV_SvgPath*> paths;
+    int32_t fillType = 0;
+    o->GetFillType(fillType);
+    bool open = false, closed = false;
+    for (const CQV_MivoSubPath* sub : o->m_PathList.SubPaths())
+        (sub->IsClosed() ? closed : open) = true;
+    // Other readers fill an open sub-path as if closed; the mat does not.
+    const bool apart = fillType != 0 && g_MivoDrawOpenPathsApart && open;
+    if (!apart) {
+        if (CQV_SvgPath* path = MakePathElement(o, context, writer))
+            paths.push_back(path);
+        return paths;
+    }
+    if (closed)
+        if (CQV_SvgPath* path = MakePathElement(o, context, writer, SubPaths::kClosed))
+            paths.push_back(path);
+    if (CQV_SvgPath* path = MakePathElement(o, context, writer, SubPaths::kOpen))
+        paths.push_back(path);
+    return paths;
+}
+
 CQV_SvgPath* CQV_MivoObjectExporterSvg::MakePathElement(CQV_MivoObject* o, const SVG_EXPORT_CONTEXT& context,
-                                                        CQV_SvgDocument& writer)
+                                                        CQV_SvgDocument& writer, SubPaths which)
 {
     if (o->m_PathList.GetSubPathCount() == 0)
         return nullptr;
@@ -278,7 +304,7 @@ CQV_SvgPath* CQV_MivoObjectExporterSvg::MakePathElement(CQV_MivoObject* o, const
         tile->GetRectWithOverlap(r);
         m_pTile = nullptr;
         m_ShiftX = -double(r[0]), m_ShiftY = -double(r[1]);
-        CQV_SvgPath* path = MakePathElement(piece.get(), context, writer);
+        CQV_SvgPath* path = MakePathElement(piece.get(), context, writer, which);
         m_ShiftX = m_ShiftY = 0;
         m_pTile = tile;
         return path;
@@ -296,7 +322,8 @@ CQV_SvgPath* CQV_MivoObjectExporterSvg::MakePathElement(CQV_MivoObject* o, const
     std::unique_ptr<CQV_MivoObjectDash> built;
     const CQV_MivoPathList* pieces = dash && m_bDashAsGeometry ? QV_ExportDashPieces(o, built) : nullptr;
     for (const CQV_MivoSubPath* sub : (pieces ? *pieces : o->m_PathList).SubPaths())
-        AddSubPath(sub, path);
+        if (pieces || which == SubPaths::kAll || sub->IsClosed() == (which == SubPaths::kClosed))
+            AddSubPath(sub, path);
     auto* style = new CQV_SvgStyle;
     uint64_t flags = 0;
     int32_t fillType = 0, strokeType = 0;
@@ -350,6 +377,8 @@ CQV_SvgPath* CQV_MivoObjectExporterSvg::MakePathElement(CQV_MivoObject* o, const
         // A dashed outline is drawn without its colour fill.
         flags &= ~uint64_t(CQV_SvgStyle::kFillColor | CQV_SvgStyle::kFillOpacity);
     }
+    if (which == SubPaths::kOpen)
+        flags &= ~uint64_t(CQV_SvgStyle::kFillColor | CQV_SvgStyle::kFillOpacity | CQV_SvgStyle::kGradientFill);
     style->SetFlags(flags);
     path->SetStyle(style);
     return path;

@@ -6,6 +6,7 @@
 #include "app/files/export/CQV_MivoObjectExporter.h"
 
 #include <cstdint>
+#include <vector>
 
 class CQV_MivoObject;
 class CQV_MivoSubPath;
@@ -45,9 +46,16 @@ public:
     // Appends one sub-path's commands, in file units.
     virtual bool AddSubPath(const CQV_MivoSubPath* pSubPath, svgtk::CQV_SvgPath* pPath);
 
+    // Which sub-paths a path element holds: all of them, the closed ones, or the open
+    // ones, which go without a fill.
+    enum class SubPaths { kAll, kClosed, kOpen };
     // The path element of an object's own outline with its style; null when it has none.
     svgtk::CQV_SvgPath* MakePathElement(CQV_MivoObject* pObject, const SVG_EXPORT_CONTEXT& context,
-                                        svgtk::CQV_SvgDocument& writer);
+                                        svgtk::CQV_SvgDocument& writer, SubPaths which = SubPaths::kAll);
+    // The path elements of an object's outline: a filled object's open sub-paths get an
+    // element of their own without a fill, as the mat strokes them apart.
+    std::vector<svgtk::CQV_SvgPath*> MakePathElements(CQV_MivoObject* pObject, const SVG_EXPORT_CONTEXT& context,
+                                                      svgtk::CQV_SvgDocument& writer);
     // Gives the document objects the operations that make and write SVG elements
     // (Mivo_InstallSvgExportHooks, at start-up).
     static void InstallSvgExportHooks();

@@ -911,6 +911,10 @@ void CQV_MivoControlMatUI::SetCursor(int id, bool force)
     }
     if (!m_pView)
         return;
+    // A system cursor standing in for a picture points where the pointer is: no offset,
+    // or a click would land beside what the user points at.
+    if (!m_pView->DrawsCursorPictures())
+        m_CursorOffsetX = m_CursorOffsetY = 0;
     // The picture cursors fall back to the nearest system cursor.
     int kind = 0;
     switch (id) {

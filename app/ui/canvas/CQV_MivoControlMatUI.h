@@ -589,6 +589,8 @@ public:
     // The frame and the cursor line into the target; turns the cursor over.
     void DrawTextCursor(CQV_MivoMatPaintTarget& target);
     bool IsTextCursorOn() const { return m_bTextCursorOn; }
+    // The page's text cursor is on (typing), whether or not the blink shows it now.
+    bool IsPageTextCursorShown() const;
     const double* GetTextCursorLine() const { return m_TextCursorLine; }
     // The document's insertion point as the cursor knows it, inches.
     double m_TextInsertX = 0.0, m_TextInsertY = 0.0;
@@ -614,7 +616,6 @@ protected:
     double m_DropX = 0.0, m_DropY = 0.0;
 
 private:
-    bool IsPageTextCursorShown() const;
     // The cursor line in view pixels of the visible area.
     void TextCursorViewLine(long* x1, long* y1, long* x2, long* y2) const;
     void StrokeTextCursor(CQV_MivoMatPaintTarget& target);

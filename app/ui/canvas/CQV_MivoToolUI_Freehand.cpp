@@ -74,6 +74,12 @@ void AddStrokeShape(CQV_MivoControlMatUI* mat, CQV_MivoObjectShapeFreehand* reco
     if (shape && workspace) {
         if (filled) {
             CQV_MivoAppearance::ApplyTo(Mivo_GetCurrentAppearance(), shape.get());
+            // The painted band is an area: without a current fill it keeps the solid
+            // look it had while painted, in the stroke's colour, not a bare outline.
+            if (shape->m_FillType == 0) {
+                shape->SetFillType(1);
+                shape->SetFillColor(shape->m_StrokeColor);
+            }
         } else {
             CQV_MivoAppearance::ApplyStrokeTo(Mivo_GetCurrentAppearance(), shape.get());
             shape->SetFillType(0);
@@ -116,18 +122,37 @@ bool CQV_MivoToolUI_FreehandStroke::OnMouseMove(long x, long y, uint64_t)
     return false;
 }
 
-bool CQV_MivoToolUI_FreehandStroke::OnMouseUp(long, long, uint64_t)
+// The last move reported may lie short of the release on a fast stroke: the stroke
+// ends where the button was let go.
+void CQV_MivoToolUI_FreehandStroke::AddReleasePoint(long x, long y)
+{
+    const CQV_MivoObjectShapeFreehand* recorder = m_pMat->m_pFreehandShape.get();
+    if (!recorder)
+        return;
+    double px = 0, py = 0;
+    m_pMat->ViewToDocument(&px, &py, double(x), double(y));
+    const CQV_Point<double>* last = recorder->GetLastPoint();
+    if (!last || last->x != px * 96.0 || last->y != py * 96.0)
+        OnDragUpdate(x, y);
+}
+
+bool CQV_MivoToolUI_FreehandStroke::OnMouseUp(long x, long y, uint64_t)
+{
+    if (m_pMat->GetDragState() == m_DragState) {
+        AddReleasePoint(x, y);
+        OnDragEnd();
+    }
+    m_pMat->EndToolState(false);
+    return true;
+}
+
+// Escape ends the stroke as a release does, where the last move left it.
+bool CQV_MivoToolUI_FreehandStroke::OnEndDrag()
 {
     if (m_pMat->GetDragState() == m_DragState)
         OnDragEnd();
     m_pMat->EndToolState(false);
     return true;
-}
-
-// Escape ends the stroke as a release does.
-bool CQV_MivoToolUI_FreehandStroke::OnEndDrag()
-{
-    return OnMouseUp(0, 0, 0);
 }
 
 // ---------------------------------------------------------------- freehand line
@@ -219,8 +244,10 @@ bool CQV_MivoToolUI_DrawBrush::OnMouseDown(long x, long y, uint64_t flags, doubl
 
 bool CQV_MivoToolUI_DrawBrush::OnMouseUp(long x, long y, uint64_t flags)
 {
-    if (m_pMat->GetDragState() == m_DragState)
+    if (m_pMat->GetDragState() == m_DragState) {
+        AddReleasePoint(x, y);
         std::fill(std::begin(m_CursorArea), std::end(m_CursorArea), 0.0);
+    }
     return CQV_MivoToolUI_FreehandStroke::OnMouseUp(x, y, flags);
 }
 

@@ -26,6 +26,8 @@ public:
 
 protected:
     virtual CQV_MivoObjectShapeFreehand* NewRecorder() const = 0;
+    // Adds the release point to the stroke unless the last move ended there.
+    void AddReleasePoint(long x, long y);
     // The answer of a move outside a drag.
     virtual bool OnHover(long, long) { return false; }
 

@@ -568,7 +568,9 @@ void CQV_MivoToolUI_Text::FinishTyping()
 void CQV_MivoToolUI_Text::OnDeactivate()
 {
     CQV_MivoPage* page = m_pMat->GetPage();
-    if (!page || !m_pMat->IsTextCursorOn())
+    // Typing is on while the page shows its text cursor, whichever half of its blink
+    // the cursor is in.
+    if (!page || !m_pMat->IsPageTextCursorShown())
         return;
     m_pMat->ShowTextCursor(false);
     CQV_MivoSelection& selection = page->m_Selection;

@@ -1,5 +1,8 @@
 #include "app/ui/canvas/CQV_MivoToolsPanel.h"
 
+#include <algorithm>
+
+#include <cairo.h>
 #include <spdlog/spdlog.h>
 
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
@@ -32,8 +35,9 @@ const std::vector<ToolButtonRow>& ButtonRows()
         {0, QV_FourCC("bArw"), 2137, false, {{0, "tool_arrow.icns", 0, 2137}}},
         {1, QV_FourCC("bAro"), 2138, true, {{1, "tool_arrownode.icns", 0, 2138}}},
         {2, QV_FourCC("bTxt"), 2139, false,
-         {{2, "tool_text.icns", 1135, 2139},
-          {3, "tool_textvert.icns", 1136, 1136},
+         // The pop-up's rows name the tools; the status bar's hints are other texts.
+         {{2, "tool_text.icns", 1238, 2139},
+          {3, "tool_textvert.icns", 1268, 1136},
           {4, "tool_textpath.icns", 1157, 1157},
           {29, "tool_textarch.icns", 1263, 1263}}},
         {6, QV_FourCC("bZmi"), 2140, true, {{6, "tool_zoomin3.icns", 0, 2140}}},
@@ -71,6 +75,14 @@ const ToolButtonRow* FindButtonRow(int32_t toolId)
     return nullptr;
 }
 
+// Whether the tool's behaviour is built: a tool with a button row of its own says so
+// there; the other members of a group (the text and shape tools) are all built.
+bool ToolIsBuilt(int32_t toolId)
+{
+    const ToolButtonRow* row = FindButtonRow(toolId);
+    return !row || !row->missing;
+}
+
 // The order the panel binds the buttons to their views.
 constexpr uint64_t kAttachOrder[] = {QV_FourCC("bArw"), QV_FourCC("bAro"), QV_FourCC("bTxt"), QV_FourCC("bZmi"),
                                      QV_FourCC("bHnd"), QV_FourCC("bBez"), QV_FourCC("bKnf"), QV_FourCC("bDrp"),
@@ -96,6 +108,20 @@ int32_t ButtonToolFor(int32_t toolId)
 
 constexpr uint32_t kHighlightGrey = 120 | 120 << 8 | 120 << 16;
 constexpr uint32_t kBlack = 0;
+
+// A member that cannot be chosen: its row under a wash of the background, as greyed.
+void WashRow(CQV_GfxContext& gfx, const CQV_Rect<long>& row, uint32_t background)
+{
+    cairo_t* cr = gfx.GetCGContext();
+    if (!cr)
+        return;
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, double(background & 0xFF) / 255.0, double((background >> 8) & 0xFF) / 255.0,
+                          double((background >> 16) & 0xFF) / 255.0, 0.6);
+    cairo_rectangle(cr, double(row.left), double(row.top), double(row.right - row.left), double(row.bottom - row.top));
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
 
 } // namespace
 
@@ -150,7 +176,8 @@ CQV_MivoToolsButton::CQV_MivoToolsButton(CQV_MivoToolsDialog* pOwner, int32_t to
     : CQV_MivoToolsButtonUI(pOwner, toolId), m_pToolsOwner(pOwner)
 {
     if (const ToolButtonRow* row = FindButtonRow(toolId))
-        m_bToolMissing = row->missing;
+        m_bToolMissing = std::none_of(row->entries.begin(), row->entries.end(),
+                                      [](const ToolEntryRow& e) { return ToolIsBuilt(e.toolId); });
 }
 
 CQV_MivoToolsButton::~CQV_MivoToolsButton()
@@ -205,12 +232,19 @@ bool CQV_MivoToolsButton::Setup()
     const ToolButtonRow* row = FindButtonRow(m_ButtonToolId);
     if (!row)
         return true;
+    TOOL_ENTRY* first = nullptr;
     for (const ToolEntryRow& e : row->entries) {
         TOOL_ENTRY* entry = e.image ? AddEntry(e.toolId, e.image, e.labelId, e.tipId)
                                     : AddEntryWithResource(e.toolId, 6005, e.labelId, e.tipId);
-        if (m_Entries.size() == 1)
-            SetCurrentEntry(entry);
+        entry->m_bMissing = !ToolIsBuilt(e.toolId);
+        // The button starts on its first member that works (crop in the knife's group).
+        if (!first && !entry->m_bMissing)
+            first = entry;
     }
+    if (!first && !m_Entries.empty())
+        first = m_Entries.front().get();
+    if (first)
+        SetCurrentEntry(first);
     if (m_Entries.size() >= 2) {
         m_pPopup = new CQV_MivoToolsExtrasDialog(this);
         CQV_AppInstance* instance = m_pOwner ? m_pOwner->GetAppInstance() : nullptr;
@@ -440,7 +474,8 @@ const CQV_MivoToolsButtonUI::TOOL_ENTRY* CQV_MivoToolsExtrasDialog::EntryAtY(lon
 int CQV_MivoToolsExtrasDialog::OnTrackPointer(long, long y)
 {
     const CQV_MivoToolsButtonUI::TOOL_ENTRY* entry = EntryAtY(y);
-    if (!entry)
+    // A member not built yet is shown but never highlighted or picked.
+    if (!entry || entry->m_bMissing)
         return 0;
     m_HotToolId = entry->m_ToolId;
     QV_RedrawToolExtrasView(GetDialogImpl() ? GetDialogImpl()->GetWidget() : nullptr);
@@ -449,7 +484,8 @@ int CQV_MivoToolsExtrasDialog::OnTrackPointer(long, long y)
 
 int CQV_MivoToolsExtrasDialog::OnPickPointer(long, long y)
 {
-    if (const CQV_MivoToolsButtonUI::TOOL_ENTRY* entry = EntryAtY(y))
+    const CQV_MivoToolsButtonUI::TOOL_ENTRY* entry = EntryAtY(y);
+    if (entry && !entry->m_bMissing)
         m_pButton->SelectEntry(entry->m_ToolId);
     HideWindow();
     return 0;
@@ -470,6 +506,8 @@ void CQV_MivoToolsExtrasDialog::DrawRows()
             m_GfxWindow.FillRect(CQV_Rect<long>(2, top + 12, 6, top + 16), kBlack);
         DrawRowIcon(m_GfxWindow, *entry, 8, top);
         m_GfxWindow.DrawTextInRect(entry->m_Label, CQV_Rect<long>(28, top + 8, 200, top + long(m_RowHeight)), 4);
+        if (entry->m_bMissing)
+            WashRow(m_GfxWindow, row, theme);
         top += long(m_RowHeight);
     }
     m_GfxWindow.RestoreGState();

@@ -29,6 +29,8 @@ public:
         std::string m_ImageName;
         CQV_String m_Label;
         CQV_String m_ToolTip;
+        // The tool's behaviour is not built yet: the pop-up shows the row greyed.
+        bool m_bMissing = false;
     };
 
     CQV_MivoToolsButtonUI(CQV_MivoToolsUI* pOwner, int32_t toolId) : m_pOwner(pOwner), m_ButtonToolId(toolId) {}
@@ -73,7 +75,8 @@ public:
     bool OnCreate(uint64_t id, int64_t ignored, int64_t ownerParam) override;
     // Runs once, when the button's view is bound.
     virtual bool Setup();
-    // A tool not built yet keeps its button disabled, whatever the panel says.
+    // A button whose tools are none of them built stays disabled, whatever the panel
+    // says; a group with one built member is enabled and offers that member.
     void Enable(bool enable) override;
     bool IsToolMissing() const { return m_bToolMissing; }
 

@@ -79,6 +79,36 @@ void LayersDrawLock(cairo_t* cr, double x, double y)
     cairo_fill(cr);
 }
 
+// A closed eye, the lid's line with three lashes, in the 16-pixel cell at (x, y).
+void LayersDrawClosedEye(cairo_t* cr, double x, double y)
+{
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1);
+    cairo_arc_negative(cr, x + 8, y + 4, 6, 2.6, 0.54);
+    cairo_stroke(cr);
+    for (const double lash : {-4.0, 0.0, 4.0}) {
+        cairo_move_to(cr, x + 8 + lash, y + 9.5);
+        cairo_line_to(cr, x + 8 + lash * 1.3, y + 12.5);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// An open padlock in grey outline, its shackle raised, in the 16-pixel cell at (x, y).
+void LayersDrawOpenLock(cairo_t* cr, double x, double y)
+{
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 0.45, 0.45, 0.45);
+    cairo_set_line_width(cr, 1);
+    cairo_arc(cr, x + 10, y + 5, 3, 3.14159265358979, 0);
+    cairo_line_to(cr, x + 13, y + 7.5);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, x + 3.5, y + 8.5, 8, 5);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 // A folder tab and body; open folders show their front flap tilted down.
 void LayersDrawFolder(cairo_t* cr, double x, double y, uint32_t rgb, bool open)
 {
@@ -324,20 +354,17 @@ void CQV_MivoControlLayers::DrawRow(cairo_t* cr, CQV_MivoObject* object, double 
     LayersPixels(cr, 0, top + h - 1, width, 1);
     cairo_set_source_rgb(cr, 0, 0, 0);
     LayersPixels(cr, 56, top, 1, h);
-    // Placeholder crosses, which the eye and the lock cover while shown.
-    if (object->IsVisible()) {
+    // The other state of each cell has a mark of its own, not one cross for both: a
+    // hidden object a closed eye, an unlocked one an open grey padlock.
+    if (object->IsVisible())
         LayersPaintIcon(cr, kLayerIconEye, 4, mid - 8);
-    } else {
-        LayersPixels(cr, 9, mid, 7, 1);
-        LayersPixels(cr, 12, mid - 3, 1, 7);
-    }
-    if (object->IsLocked()) {
+    else
+        LayersDrawClosedEye(cr, 4, mid - 8);
+    if (object->IsLocked())
         LayersPaintIcon(cr, kLayerIconLock, 20, mid - 8);
-    } else {
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        LayersPixels(cr, 25, mid, 7, 1);
-        LayersPixels(cr, 28, mid - 3, 1, 7);
-    }
+    else
+        LayersDrawOpenLock(cr, 20, mid - 8);
+    cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_set_line_width(cr, 1);
     if (!object->IsFolder()) {
         const CQV_Color& c = object->m_LayerColor;

@@ -1,5 +1,6 @@
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include <spdlog/spdlog.h>
@@ -17,6 +18,8 @@ namespace {
 
 constexpr unsigned long kTitleMove = 4057;
 constexpr unsigned long kTitleResize = 4059;
+// Sizes closer than this are the same: below any unit's shown precision.
+constexpr double kSameSizeInches = 1e-6;
 constexpr unsigned long kTitleRotate = 4060;
 
 // The fourteen buttons in field order: code, tool tip, picture.
@@ -491,6 +494,14 @@ void CQV_MivoPropertiesSectionUI4PosSize::ApplyEditSize(bool width)
         (width ? m_pEditW : m_pEditH)->ReformatValue(false);
         return;
     }
+    // The box reports its end more than once (Return, then leaving it): a size that is
+    // already the selection's changes nothing and leaves no undo step.
+    double w = 0, h = 0;
+    selection->GetSize(&w, &h);
+    if (std::fabs((width ? w : h) - value) < kSameSizeInches) {
+        (width ? m_pEditW : m_pEditH)->ReformatValue(false);
+        return;
+    }
     // Resizing keeps the top-left corner whatever the reference point.
     double left = 0, top = 0;
     selection->GetPosition(&left, &top);
@@ -549,6 +560,13 @@ bool CQV_MivoPropertiesSectionUI4PosSize::GetAlignRect(CQV_Rect<double>* pRect)
         selection->GetBounds(*pRect, 0);
         return true;
     }
+    return Mivo_GetAlignPageRect(document, pRect);
+}
+
+bool Mivo_GetAlignPageRect(const CQV_MivoData* document, CQV_Rect<double>* pRect)
+{
+    if (!document || !pRect)
+        return false;
     pRect->left = document->GetCutAreaLeft();
     pRect->right = document->GetCutAreaRight();
     pRect->top = document->GetCutAreaTop();

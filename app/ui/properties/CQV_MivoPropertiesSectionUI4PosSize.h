@@ -15,6 +15,11 @@
 #include "toolkit/ui/CQV_ControlEditBox.h"
 
 class CQV_MivoPropertiesSectionUI4PosSize;
+class CQV_MivoData;
+
+// What "Relative to Page" aligns to: the document's cutting area in inches, as the
+// page stands (across for a vertical document). False without a document.
+bool Mivo_GetAlignPageRect(const CQV_MivoData* pDocument, CQV_Rect<double>* pRect);
 // Held by pointer: its unit names would meet the cutter settings' in the workspace.
 class CQV_ControlEditBoxMeasure;
 

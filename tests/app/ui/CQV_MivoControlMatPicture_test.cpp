@@ -14,6 +14,7 @@
 #include <string>
 
 #include "MatTestFixture_p.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoGuideline.h"
 
 using mivora_test::MatFixture;
@@ -78,6 +79,9 @@ void BuildPicturePage(MatFixture& f)
 
 struct PictureSettings {
     bool grid, outlines;
+    // The fill opacity the expected picture was drawn at; a program started earlier in
+    // this process sets the stored one.
+    double opacity = g_MivoDimOpacity;
     PictureSettings()
     {
         CQV_MivoAppSettings& s = Mivo_GetAppSettings();
@@ -85,12 +89,14 @@ struct PictureSettings {
         outlines = s.m_bOutlinesOnly;
         s.m_bShowGrid = true;
         s.m_bOutlinesOnly = false;
+        Mivo_SetOptionPercent(0.8);
     }
     ~PictureSettings()
     {
         CQV_MivoAppSettings& s = Mivo_GetAppSettings();
         s.m_bShowGrid = grid;
         s.m_bOutlinesOnly = outlines;
+        Mivo_SetOptionPercent(opacity);
     }
 };
 

@@ -98,7 +98,8 @@ TEST_F(ToolsPanelWindowTest, ThePanelTakesThePlaceholdersPlaceWithItsButtons)
         bool image = false, badge = false;
         ASSERT_TRUE(QV_GetToolButtonLook(view, nullptr, nullptr, &image, &badge));
         EXPECT_TRUE(image) << c.name;
-        EXPECT_EQ(badge, c.tool == 2 || c.tool == 21 || c.tool == 11) << c.name;
+        // The knife's button stands for crop, its member that works.
+        EXPECT_EQ(badge, c.tool == 2 || c.tool == 21 || c.tool == 20) << c.name;
         EXPECT_FALSE(view->toolTip().isEmpty()) << c.name;
         EXPECT_EQ(view->isEnabled(), c.built) << c.name;
     }
@@ -120,7 +121,8 @@ TEST_F(ToolsPanelWindowTest, APressMakesTheButtonsToolCurrentAndHighlightsIt)
         Release(view);
         Pump(20);
         EXPECT_EQ(MatTool(), c.tool) << c.name;
-        EXPECT_EQ(m_pPanel->GetCurrentButton(), m_pPanel->GetButtonForTool(c.tool)) << c.name;
+        // Crop has no view of its own: the knife's button shows it.
+        EXPECT_EQ(m_pPanel->GetCurrentButton(), m_pPanel->GetButtonForTool(c.tool == 20 ? 11 : c.tool)) << c.name;
         for (const ButtonCase& other : kButtons)
             EXPECT_EQ(Highlighted(View(other.name)), other.name == c.name) << c.name << " / " << other.name;
     }

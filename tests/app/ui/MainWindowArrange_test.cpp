@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 
 namespace main_window_arrange {
@@ -173,9 +174,35 @@ TEST_F(MainWindowArrangeFaults, SplitWithoutChosenNodesSaysWhy)
     EXPECT_EQ(Design(true), before);
 }
 
+// Object > Align > Relative to Page, then Left and Bottom: the two rectangles stand at
+// the page's left edge and on its bottom; one object alone is offered Right and goes
+// to the page's right edge. Relative to Selection brings the old way back.
 TEST_F(MainWindowArrangeFaults, AlignRelativeToPageAlignsToThePage)
 {
-    GTEST_SKIP() << "Align > Relative to Page ticks, but Left/Right/... still align to the selection's box";
+    StartWithShapes(true);
+    CQV_Rect<double> page;
+    ASSERT_TRUE(Mivo_GetAlignPageRect(Document(), &page));
+    ASSERT_GT(page.right - page.left, 1.0);
+    Select({0, 1});
+    Pick("mOlP");
+    EXPECT_TRUE(Ticked("mOlP"));
+    EXPECT_FALSE(Ticked("mOlS"));
+    Pick("mOlL");
+    Pick("mOlB");
+    for (int at : {0, 1}) {
+        const CQV_Rect<double>& b = Page()->m_pRoot->m_Children.at(size_t(at))->m_Bounds;
+        EXPECT_NEAR(b.left / 96, page.left, 1e-6) << at;
+        EXPECT_NEAR(b.bottom / 96, page.bottom, 1e-6) << at;
+    }
+    Select({2});
+    EXPECT_TRUE(Offered("mOlR"));
+    Pick("mOlR");
+    EXPECT_NEAR(Page()->m_pRoot->m_Children.at(2)->m_Bounds.right / 96, page.right, 1e-6);
+    // Relative to the selection one object has nowhere to go.
+    Pick("mOlS");
+    EXPECT_TRUE(Ticked("mOlS"));
+    EXPECT_FALSE(Offered("mOlL"));
+    ExpectNoMessages();
 }
 
 TEST_F(MainWindowArrangeFaults, DistributeRightEdgesAndHorizontalCentresKeepTheOuterOnes)

@@ -38,6 +38,8 @@ public:
         *h = m_Height;
     }
     void SetCursorKind(int kind) override { m_CursorKind = kind; }
+    // Stands for a view with the cursor pictures, whose offsets the tools see.
+    bool DrawsCursorPictures() const override { return true; }
     QV_NATIVE_VIEW GetNativeView() override { return nullptr; }
 
     long m_Width = 800;

@@ -366,9 +366,9 @@ TEST_F(MatWindowX, HelloWithEachOfTheFourTextTools)
         const size_t before = Texts().size();
         m_pWorkspace->SetTool(c.tool);
         Pump(50);
-        // The path tool's cursor has its hot spot 8 pixels in, which the mat adds.
-        const double in = c.tool == CQV_MivoToolData::TextPath ? 8.0 / 96 : 0.0;
-        ASSERT_TRUE(X(At(c.x - in, c.y - in) + " click 1 sleep 0.2 type --delay 60 Hello"));
+        // Every tool takes the click where the pointer is: the system cursor standing in
+        // for the path tool's picture has its hot spot at the pointer.
+        ASSERT_TRUE(X(At(c.x, c.y) + " click 1 sleep 0.2 type --delay 60 Hello"));
         const std::vector<CQV_MivoObjectGroupText*> texts = Texts();
         ASSERT_EQ(texts.size(), before + 1);
         CQV_MivoObjectGroupText* typed = nullptr;
