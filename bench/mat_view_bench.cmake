@@ -1,0 +1,1 @@
+mivora_bench(mat_view_bench app_ui)
