@@ -2,8 +2,11 @@
 
 #include <syslog.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <spdlog/sinks/daily_file_sink.h>
@@ -18,6 +21,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include "toolkit/core/QV_Resources.h"
 
@@ -237,6 +241,37 @@ bool QV_Application::RequestClose()
     return d->window && d->window->close();
 }
 
+namespace {
+
+// With MIVORA_UI_GAP_LOG=<file>, a 10 ms timer on the UI thread writes each late tick to
+// the file: the steady clock at the tick (seconds) and the time since the last tick
+// (milliseconds). Measuring runs use it to see how long the window was held.
+void StartUiGapLog(QObject* owner)
+{
+    const char* path = std::getenv("MIVORA_UI_GAP_LOG");
+    if (!path || !*path)
+        return;
+    FILE* file = std::fopen(path, "w");
+    if (!file)
+        return;
+    auto* timer = new QTimer(owner);
+    timer->setTimerType(Qt::PreciseTimer);
+    auto last = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+    QObject::connect(timer, &QTimer::timeout, owner, [file, last] {
+        const auto now = std::chrono::steady_clock::now();
+        const double gap = std::chrono::duration<double, std::milli>(now - *last).count();
+        *last = now;
+        if (gap > 15.0) {
+            std::fprintf(file, "%.6f %.1f\n", std::chrono::duration<double>(now.time_since_epoch()).count(), gap);
+            std::fflush(file);
+        }
+    });
+    QObject::connect(owner, &QObject::destroyed, [file] { std::fclose(file); });
+    timer->start(10);
+}
+
+} // namespace
+
 int QV_RunApplication(int argc, char** argv, QV_ApplicationDelegate* pDelegate)
 {
     EnsureRuntimeFolder();
@@ -246,6 +281,7 @@ int QV_RunApplication(int argc, char** argv, QV_ApplicationDelegate* pDelegate)
     QApplication::setDesktopFileName("mivora");
     // Only the workspace ends the program (after its save prompts).
     QApplication::setQuitOnLastWindowClosed(false);
+    StartUiGapLog(&app);
 
     QV_Application application(pDelegate);
     application.WillFinishLaunching();
