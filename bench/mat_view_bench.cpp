@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -20,6 +21,7 @@
 
 #include "app/document/CQV_MivoSelection.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
+#include "bench/BenchQtApp.h"
 #include "bench/BenchRatio.h"
 #include "bench/MatScene.h"
 
@@ -47,13 +49,22 @@ std::vector<uint32_t> ShownPixels(CQV_MivoControlMat& mat)
     return px;
 }
 
-// The kept picture against a full redraw of the same view.
+// The kept picture against a full redraw of the same view: no channel of any pixel more
+// than 16 of 255 apart (curves flattened and edges clipped at other places round a few
+// levels differently on antialiased edges).
 bool EqualsFullRedraw(CQV_MivoControlMat& mat)
 {
     mat.FinishPendingRedraw();
     const std::vector<uint32_t> kept = ShownPixels(mat);
     mat.UpdateView(QV_MAT_UPDATE_MAT);
-    return kept == ShownPixels(mat);
+    const std::vector<uint32_t> full = ShownPixels(mat);
+    if (kept.size() != full.size())
+        return false;
+    for (size_t i = 0; i < kept.size(); ++i)
+        for (int c = 0; c < 32; c += 8)
+            if (std::abs(int((kept[i] >> c) & 0xFF) - int((full[i] >> c) & 0xFF)) > 16)
+                return false;
+    return true;
 }
 
 // The zoom's call, then each slice of the redraw, the longest of them.
@@ -69,6 +80,9 @@ enum Action { kZoom, kScroll, kSelectAll, kDrag };
 
 void BM_MatViewGap(benchmark::State& state)
 {
+    // With an application the slices after a zoom wait for the event loop, as in the
+    // program; the benchmark runs them one by one instead.
+    BenchQtApp(MIVORA_SOURCE_DIR "/resources");
     const int n = int(state.range(0));
     const Action action = Action(state.range(1));
     CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
@@ -121,6 +135,9 @@ void BM_MatViewGap(benchmark::State& state)
             gap = std::max(gap, Seconds([&] { mat.DeselectAll(); }));
             break;
         case kDrag: {
+            // Nothing selected: the press cannot land on a grip of the last drop.
+            scene.page->m_Selection.Clear();
+            mat.RepaintSelection();
             const CQV_Rect<double>& b = dragged->m_Bounds;
             double vx = 0, vy = 0;
             mat.DocumentToView(&vx, &vy, (b.left + b.right) / 192, (b.top + b.bottom) / 192);
@@ -133,6 +150,8 @@ void BM_MatViewGap(benchmark::State& state)
                                    mat.GetOffscreenLayer().Flush();
                                }));
             gap = std::max(gap, Seconds([&] { mat.OnMouseUp(x + 30, y + 20, 0); }));
+            // The pointer leaves: the hover mark goes before the picture is compared.
+            mat.OnMouseMove(5, 5, 0);
             break;
         }
         }

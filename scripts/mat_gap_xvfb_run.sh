@@ -56,18 +56,27 @@ HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_ST
   XDG_CACHE_HOME=$home/.cache MIVORA_UI_GAP_LOG=$gaps QT_QPA_PLATFORM=xcb "$program" "$work/page.svg" &
 pid=$!
 wait_for_window 90 '^(Mivora|Untitled).*$' || { echo "no main window appeared" >&2; exit 1; }
-window=$(xdotool search --onlyvisible --name '^(Mivora|Untitled).*$' | head -n1)
-xdotool windowsize "$window" 1500 1100 windowmove "$window" 0 0 || true
 echo "begin open $(now)" >>"$marks"
 sleep 3
 settle 4
 echo "end open $(now)" >>"$marks"
-shot opened
 kill -0 "$pid"
-
-# The mat is the large area in the middle of the window.
+# The largest window of the program is the main window (the splash screen has gone).
+window= area=0
+for w in $(xdotool search --onlyvisible --name '^(Mivora|Untitled).*$' 2>/dev/null); do
+  geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+  eval "$geometry"
+  if ((WIDTH * HEIGHT > area)); then
+    window=$w area=$((WIDTH * HEIGHT))
+  fi
+done
+[[ -n $window ]] || { echo "the main window was not found" >&2; exit 1; }
+xdotool windowsize "$window" 1500 1100 windowmove "$window" 0 0 || true
+settle 2
 eval "$(xdotool getwindowgeometry --shell "$window")"
-mx=$((X + WIDTH / 2)) my=$((Y + HEIGHT / 2))
+shot opened
+# The mat takes the window's width less the tools on its left and the panel on its right.
+mx=$((X + (WIDTH - 300) / 2 + 20)) my=$((Y + HEIGHT / 2))
 xdotool mousemove "$mx" "$my"
 xdotool windowfocus --sync "$window" || true
 

@@ -335,7 +335,9 @@ void CQV_MivoWorkspaceDialog::OnSelectionChanged(CQV_MivoSelection* pSelection, 
     // Empty texts go, the properties and the side bar follow (the logic's part).
     CQV_MivoWorkspaceUI::OnSelectionChanged(pSelection, force);
     m_Footer.UpdateFromSelection(pSelection);
-    m_MatControl.UpdateView(0);
+    // The frame follows the selection; of the objects only what was added, removed or
+    // moved with the change is drawn again.
+    m_MatControl.RepaintMovedObjects();
 }
 
 int64_t CQV_MivoWorkspaceDialog::RunDialog(CQV_Dialog* pDialog, MIVO_OPENER which)

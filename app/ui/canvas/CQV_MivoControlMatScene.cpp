@@ -23,9 +23,10 @@ constexpr double kUnitPixelPad = 3.0;
 // of the event loop.
 constexpr double kSliceSeconds = 0.025;
 constexpr long kBandRows = 64;
-// A band meeting more units than this is split (down to kMinBandRows rows).
-constexpr size_t kMaxBandUnits = 3000;
-constexpr long kMinBandRows = 8;
+// A part meeting more units than this is halved across its longer side, down to
+// kMinPartSide pixels; strips of a scroll meeting more wait for the slices too.
+constexpr size_t kMaxPartUnits = 1000;
+constexpr long kMinPartSide = 16;
 
 bool Meets(const CQV_Rect<long>& a, const CQV_Rect<long>& b)
 {
@@ -307,7 +308,29 @@ void CQV_MivoControlMatUI::RepaintAfterViewChange()
             strips.push_back(ViewRectOfUnits(b));
         m_SceneView = now;
         m_bSceneValid = true;
-        RedrawSceneRects(strips, 255);
+        // Strips with many units (a jump, or the scroll of a zoom about a point) show the
+        // mat at once and their objects with the slices.
+        size_t units = 0;
+        std::vector<uint32_t> hits;
+        for (const CQV_Rect<long>& r : strips) {
+            m_SceneIndex.Query(SceneUnitsOf(r), hits);
+            units += hits.size();
+        }
+        if (units <= kMaxPartUnits) {
+            RedrawSceneRects(strips, 255);
+        } else {
+            for (const CQV_Rect<long>& r : strips) {
+                cairo_save(cr);
+                cairo_identity_matrix(cr);
+                cairo_rectangle(cr, double(r.left), double(r.top), double(r.Width()), double(r.Height()));
+                cairo_clip(cr);
+                cairo_set_source_surface(cr, m_GfxMat.GetSurface(), 0, 0);
+                cairo_paint(cr);
+                cairo_restore(cr);
+                m_PendingRects.push_back(Intersected(r, CQV_Rect<long>(0, 0, w, h)));
+            }
+            SchedulePendingRedraw();
+        }
     } else {
         // The old picture scaled about the document's origin, over the new mat picture;
         // the whole view is then drawn again at the new zoom, band by band.
@@ -379,10 +402,14 @@ bool CQV_MivoControlMatUI::RunRedrawSlice()
     while (!m_PendingRects.empty()) {
         const CQV_Rect<long> band = m_PendingRects.front();
         m_SceneIndex.Query(SceneUnitsOf(band), hits);
-        if (hits.size() > kMaxBandUnits && band.Height() > kMinBandRows) {
-            const long mid = band.top + band.Height() / 2;
-            m_PendingRects.front() = CQV_Rect<long>(band.left, mid, band.right, band.bottom);
-            m_PendingRects.insert(m_PendingRects.begin(), CQV_Rect<long>(band.left, band.top, band.right, mid));
+        if (hits.size() > kMaxPartUnits && std::max(band.Width(), band.Height()) > kMinPartSide) {
+            CQV_Rect<long> first = band, second = band;
+            if (band.Width() > band.Height())
+                first.right = second.left = band.left + band.Width() / 2;
+            else
+                first.bottom = second.top = band.top + band.Height() / 2;
+            m_PendingRects.front() = second;
+            m_PendingRects.insert(m_PendingRects.begin(), first);
             continue;
         }
         m_PendingRects.erase(m_PendingRects.begin());

@@ -1050,9 +1050,12 @@ void CQV_MivoControlMatUI::BeginTextTyping()
 
 // ---------------------------------------------------------------- workspace entries
 
-void CQV_MivoControlMatUI::OnCommandDone()
+void CQV_MivoControlMatUI::OnCommandDone(bool changedObjects)
 {
-    RepaintObjects();
+    if (changedObjects)
+        RepaintObjects();
+    else
+        RepaintMovedObjects();
     if (m_TrackState.m_nSteps > 0)
         m_TrackState.m_nSteps = 0;
 }

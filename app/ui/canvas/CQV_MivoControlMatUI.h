@@ -379,7 +379,9 @@ public:
 
     // ---- the names the workspace and the shell use for the operations above
     // After a handled menu command: repaint, and forget the keys counted during a drag.
-    void OnCommandDone();
+    // A command that changed only the view or the selection keeps the kept picture
+    // (what was added, removed or moved is still drawn).
+    void OnCommandDone(bool changedObjects = true);
     // Orientation mode 5 (horizontal) or 6 (vertical): the mat size applied again.
     void SetOrientationMode(unsigned mode) { ApplyOrientation(mode); }
     // Typing into the current text on or off.

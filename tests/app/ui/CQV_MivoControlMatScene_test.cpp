@@ -18,6 +18,7 @@
 #include "MatTestFixture_p.h"
 #include "app/document/CQV_MivoGuideline.h"
 #include "app/document/CQV_MivoSelection.h"
+#include "toolkit/ui/CQVNS_MainThread.h"
 
 using mivora_test::MatFixture;
 
@@ -125,6 +126,7 @@ CQV_MivoObject* Visible(MatFixture& f, const std::vector<CQV_MivoObject*>& objec
 struct SceneCase {
     const char* name;
     std::function<void(MatFixture&, std::vector<CQV_MivoObject*>&)> act;
+    int objects = 400;
 };
 
 TEST(MatScene, KeptPictureEqualsAFullRedraw)
@@ -136,8 +138,16 @@ TEST(MatScene, KeptPictureEqualsAFullRedraw)
              ScrollTo(f, 180, 390);
          }},
         {"scroll_far", [](MatFixture& f, auto&) { ScrollTo(f, 900, 20); }},
+        // Strips meeting many objects wait for the slices, the mat shown there at once.
+        {"scroll_jump_crowded", [](MatFixture& f, auto&) {
+             ScrollTo(f, 260, 170);
+             EXPECT_EQ(f.mat->HasPendingRedraw(), QV_HasMainLoop());
+             f.mat->FinishPendingRedraw();
+         }, 12000},
         {"zoom_in", [](MatFixture& f, auto&) {
              f.mat->SetZoom(1.6);
+             // With an event loop the new zoom is drawn in slices after the call.
+             EXPECT_EQ(f.mat->HasPendingRedraw(), QV_HasMainLoop());
              f.mat->FinishPendingRedraw();
          }},
         {"zoom_out_scrolled", [](MatFixture& f, auto&) {
@@ -173,7 +183,7 @@ TEST(MatScene, KeptPictureEqualsAFullRedraw)
         SCOPED_TRACE(c.name);
         SceneSettings settings;
         MatFixture f(640, 480);
-        std::vector<CQV_MivoObject*> objects = BuildScenePage(f, 400);
+        std::vector<CQV_MivoObject*> objects = BuildScenePage(f, c.objects);
         f.mat->UpdateView(QV_MAT_UPDATE_MAT);
         ASSERT_TRUE(f.mat->IsScenePictureCurrent());
         c.act(f, objects);
