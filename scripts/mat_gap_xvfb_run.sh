@@ -80,16 +80,17 @@ mx=$((X + (WIDTH - 300) / 2 + 20)) my=$((Y + HEIGHT / 2))
 xdotool mousemove "$mx" "$my"
 xdotool windowfocus --sync "$window" || true
 
-# The import is one group: ungrouped, the page holds the objects one by one.
-act select_all_group xdotool key ctrl+a
-act ungroup xdotool key ctrl+shift+g
-act deselect_all xdotool key ctrl+shift+a
-shot ungrouped
+# The import is a layer of the page holding the objects one by one.
+xdotool click 1
+sleep 1
+xdotool key ctrl+shift+a
+settle 2
 
-for i in 1 2; do
+# Eight notches in, each its own action, until the mat is larger than the view.
+for i in 1 2 3 4 5 6 7 8; do
   act "zoom_in_$i" xdotool mousemove "$mx" "$my" keydown ctrl click 4 keyup ctrl
-  shot "zoom_in_$i"
 done
+shot zoomed_in
 for i in 1 2 3; do
   act "scroll_down_$i" xdotool mousemove "$mx" "$my" click 5
 done
@@ -102,18 +103,24 @@ act select_all xdotool key ctrl+a
 shot select_all
 act deselect xdotool key ctrl+shift+a
 
-# A drag of the object under the pointer: press, ten moves, release.
+# A drag of the object under the pointer: press, ten moves, release (the picture of
+# the screen grabs the X server, so the measured drag takes none).
 drag() {
   xdotool mousemove "$mx" "$my" mousedown 1
   for s in 1 2 3 4 5 6 7 8 9 10; do
     sleep 0.05
     xdotool mousemove $((mx + 8 * s)) $((my + 5 * s))
   done
-  shot dragging
+  [[ -n ${1:-} ]] && shot "$1"
   xdotool mouseup 1
 }
 act drag_one drag
 shot dropped
+act deselect_after_drag xdotool key ctrl+shift+a
+my=$((my + 120))
+drag dragging
+settle 2
+shot dropped_second
 kill -0 "$pid"
 
 python3 - "$marks" "$gaps" <<'EOF'

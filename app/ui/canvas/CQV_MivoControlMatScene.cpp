@@ -247,9 +247,12 @@ void CQV_MivoControlMatUI::RepaintAfterViewChange()
     m_pKeptPicture = nullptr;
     const SceneView was = m_KeptView;
     const SceneView now = SceneViewNow();
+    // A resize (the scroll bars coming or going) keeps the picture where it overlaps.
     SceneView sameZoom = was;
     sameZoom.scrollX = now.scrollX;
     sameZoom.scrollY = now.scrollY;
+    sameZoom.width = now.width;
+    sameZoom.height = now.height;
     SceneView sameMat = sameZoom;
     sameMat.zoom = now.zoom;
     sameMat.originX = now.originX;
@@ -272,12 +275,13 @@ void CQV_MivoControlMatUI::RepaintAfterViewChange()
         cairo_identity_matrix(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(cr, kept, double(dx), double(dy));
-        cairo_paint(cr);
+        cairo_rectangle(cr, double(dx), double(dy), double(was.width), double(was.height));
+        cairo_fill(cr);
         cairo_restore(cr);
         // The strips the old picture does not cover: a full-height column, then the
         // rows beside it.
         std::vector<CQV_Rect<long>> strips;
-        const CQV_Rect<long> moved(dx, dy, dx + w, dy + h);
+        const CQV_Rect<long> moved(dx, dy, dx + was.width, dy + was.height);
         const CQV_Rect<long> covered = Intersected(moved, CQV_Rect<long>(0, 0, w, h));
         if (IsEmpty(covered)) {
             strips.emplace_back(0, 0, w, h);

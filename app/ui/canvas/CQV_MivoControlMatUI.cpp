@@ -398,13 +398,10 @@ int64_t CQV_MivoControlMatUI::OnSize()
     m_ClientHeight = client.Height();
     m_RulerRectH.right = long(client.right);
     m_RulerRectV.bottom = long(client.bottom);
+    KeepScenePicture();
     CreateLayers(long(m_ClientWidth), long(m_ClientHeight));
     DrawBrandMat(m_GfxMat);
-    ComposeScene(m_GfxObjects, 255);
-    m_GfxObjects.DrawContext(m_GfxOffscreen, 0, 0);
-    DrawSelectionFrame(m_GfxOffscreen);
-    DrawRulerOverlay(false);
-    RedrawNative();
+    RepaintAfterViewChange();
     return 0;
 }
 

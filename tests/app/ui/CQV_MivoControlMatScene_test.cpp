@@ -138,6 +138,17 @@ TEST(MatScene, KeptPictureEqualsAFullRedraw)
              ScrollTo(f, 180, 390);
          }},
         {"scroll_far", [](MatFixture& f, auto&) { ScrollTo(f, 900, 20); }},
+        // The scroll bars come: the view shrinks, then grows past its first size.
+        {"resize", [](MatFixture& f, auto&) {
+             ScrollTo(f, 40, 60);
+             f.view.m_Width = 600;
+             f.view.m_Height = 430;
+             f.mat->OnSize();
+             f.view.m_Width = 700;
+             f.view.m_Height = 520;
+             f.mat->OnSize();
+             f.mat->FinishPendingRedraw();
+         }},
         // Strips meeting many objects wait for the slices, the mat shown there at once.
         {"scroll_jump_crowded", [](MatFixture& f, auto&) {
              ScrollTo(f, 260, 170);
