@@ -58,6 +58,11 @@ pid=$!
 wait_for_window 90 '^(Mivora|Untitled).*$' || { echo "no main window appeared" >&2; exit 1; }
 echo "begin open $(now)" >>"$marks"
 sleep 3
+# The import runs with its progress window; the page is there when that has gone.
+for _ in $(seq 1 600); do
+  xdotool search --onlyvisible --name '^Importing' >/dev/null 2>&1 || break
+  sleep 0.5
+done
 settle 4
 echo "end open $(now)" >>"$marks"
 kill -0 "$pid"
@@ -80,11 +85,11 @@ mx=$((X + (WIDTH - 300) / 2 + 20)) my=$((Y + HEIGHT / 2))
 xdotool mousemove "$mx" "$my"
 xdotool windowfocus --sync "$window" || true
 
-# The import is a layer of the page holding the objects one by one.
-xdotool click 1
-sleep 1
-xdotool key ctrl+shift+a
-settle 2
+# The import is one group: ungrouped, the page holds the objects one by one.
+act select_all_group xdotool key ctrl+a
+act ungroup xdotool key ctrl+shift+g
+act deselect_all xdotool key ctrl+shift+a
+shot ungrouped
 
 # Eight notches in, each its own action, until the mat is larger than the view.
 for i in 1 2 3 4 5 6 7 8; do

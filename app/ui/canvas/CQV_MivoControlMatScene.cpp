@@ -25,7 +25,7 @@ constexpr double kSliceSeconds = 0.025;
 constexpr long kBandRows = 64;
 // A part meeting more units than this is halved across its longer side, down to
 // kMinPartSide pixels; strips of a scroll meeting more wait for the slices too.
-constexpr size_t kMaxPartUnits = 1000;
+constexpr size_t kMaxPartUnits = 500;
 constexpr long kMinPartSide = 16;
 
 bool Meets(const CQV_Rect<long>& a, const CQV_Rect<long>& b)
