@@ -27,6 +27,8 @@ public:
     {
         m_Ours.push_back(Time(f));
     }
+    // A project time measured by the caller (the largest of several steps).
+    void RecordOurs(double seconds) { m_Ours.push_back(seconds); }
     template <class F>
     void Bare(F&& f)
     {

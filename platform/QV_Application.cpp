@@ -3,8 +3,11 @@
 
 #include <syslog.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <spdlog/sinks/daily_file_sink.h>
@@ -19,6 +22,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include "toolkit/core/QV_Resources.h"
 
@@ -238,6 +242,7 @@ bool QV_Application::RequestClose()
     return d->window && d->window->close();
 }
 
+
 int QV_RunApplication(int argc, char** argv, QV_ApplicationDelegate* pDelegate)
 {
     EnsureRuntimeFolder();
@@ -249,6 +254,7 @@ int QV_RunApplication(int argc, char** argv, QV_ApplicationDelegate* pDelegate)
     QApplication::setQuitOnLastWindowClosed(false);
     // For runs that look at how smooth the window stays (MIVORA_UI_GAPS_LOG).
     QV_StartUiGapLogFromEnvironment();
+    QV_StartUiLateTickLogFromEnvironment();
 
     QV_Application application(pDelegate);
     application.WillFinishLaunching();

@@ -1,11 +1,14 @@
 #include "platform/QV_UiGapMeter.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 struct QV_UiGapMeter::Private {
     QTimer timer;
@@ -90,4 +93,34 @@ void QV_StartUiGapLogFromEnvironment()
         return;
     s_pMeter = new QV_UiGapMeter(10);
     s_pMeter->SetLogFile(path);
+}
+
+// With MIVORA_UI_LATE_TICKS_LOG=<file>, a 10 ms timer on the UI thread writes each late tick to
+// the file: the steady clock at the tick (seconds) and the time since the last tick
+// (milliseconds). Measuring runs use it to see how long the window was held.
+void QV_StartUiLateTickLogFromEnvironment()
+{
+    QObject* owner = QCoreApplication::instance();
+    if (!owner)
+        return;
+    const char* path = std::getenv("MIVORA_UI_LATE_TICKS_LOG");
+    if (!path || !*path)
+        return;
+    FILE* file = std::fopen(path, "w");
+    if (!file)
+        return;
+    auto* timer = new QTimer(owner);
+    timer->setTimerType(Qt::PreciseTimer);
+    auto last = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+    QObject::connect(timer, &QTimer::timeout, owner, [file, last] {
+        const auto now = std::chrono::steady_clock::now();
+        const double gap = std::chrono::duration<double, std::milli>(now - *last).count();
+        *last = now;
+        if (gap > 15.0) {
+            std::fprintf(file, "%.6f %.1f\n", std::chrono::duration<double>(now.time_since_epoch()).count(), gap);
+            std::fflush(file);
+        }
+    });
+    QObject::connect(owner, &QObject::destroyed, [file] { std::fclose(file); });
+    timer->start(10);
 }

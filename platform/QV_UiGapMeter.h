@@ -32,3 +32,6 @@ private:
 
 // Starts the program's own meter, logging to the file MIVORA_UI_GAPS_LOG names (when set).
 void QV_StartUiGapLogFromEnvironment();
+// Every late tick of a 10 ms timer, to the file MIVORA_UI_LATE_TICKS_LOG names (when set):
+// the monotonic clock in seconds and the gap in milliseconds, for runs that mark actions.
+void QV_StartUiLateTickLogFromEnvironment();

@@ -93,6 +93,15 @@ void CQV_MivoSelection::Add(CQV_MivoObject* object, bool bToggle, bool bForce)
                     m_Objects.end());
 }
 
+void CQV_MivoSelection::AddUnrelated(CQV_MivoObject* object)
+{
+    if (!object || object->IsLocked() || !object->IsVisible() || object->IsSelected())
+        return;
+    m_Objects.push_back(object);
+    if (!m_bDetached)
+        object->SetSelected(true, true);
+}
+
 void CQV_MivoSelection::ForgetSubtree(const CQV_MivoObject* object)
 {
     m_Objects.erase(std::remove_if(m_Objects.begin(), m_Objects.end(),

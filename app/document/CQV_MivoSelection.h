@@ -59,6 +59,9 @@ public:
 
     // ---- membership
     void Add(CQV_MivoObject* object, bool bToggle, bool bForce);
+    // Add for a caller that knows the object is neither an entry nor the ancestor or
+    // descendant of one (select all over siblings): no search of the entries.
+    void AddUnrelated(CQV_MivoObject* object);
     bool Remove(CQV_MivoObject* object);
     void Clear();
     // Drops the entries of an object about to be deleted and of its descendants.

@@ -228,6 +228,14 @@ const WorkspaceCommandRow kWorkspaceCommands[] = {
 #undef MIVO_CMD
 #undef MIVO_CMD_NONE
 
+// Commands that change only the view or the selection: the mat keeps its picture.
+bool IsViewOrSelectionCommand(uint64_t code)
+{
+    static const uint64_t kCodes[] = {QV_FourCC("sall"), QV_FourCC("mDsl"), QV_FourCC("mZmi"), QV_FourCC("mZmo"),
+                                      QV_FourCC("mZmf"), QV_FourCC("mZms"), QV_FourCC("mZma")};
+    return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
+}
+
 const WorkspaceCommandRow* FindWorkspaceCommand(uint64_t code)
 {
     auto it = std::find_if(std::begin(kWorkspaceCommands), std::end(kWorkspaceCommands),
@@ -252,8 +260,10 @@ bool CQV_MivoWorkspaceUI::RunCommand(uint64_t command, int64_t* pParam)
         return false;
     m_bCommandDrewMat = false;
     row->run(*this);
+    // A command that drew the page itself, or changed only the view or the selection,
+    // leaves the kept picture (what moved is still drawn).
     if (CQV_MivoControlMatUI* mat = GetMatControl())
-        mat->OnCommandDone(!m_bCommandDrewMat);
+        mat->OnCommandDone(!m_bCommandDrewMat && !IsViewOrSelectionCommand(command));
     m_bCommandDrewMat = false;
     // Commands change the selection and the steps without always saying so.
     RefreshSelectionMenus();

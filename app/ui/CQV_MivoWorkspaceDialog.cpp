@@ -339,8 +339,10 @@ void CQV_MivoWorkspaceDialog::OnSelectionChanged(CQV_MivoSelection* pSelection, 
     // Empty texts go, the properties and the side bar follow (the logic's part).
     CQV_MivoWorkspaceUI::OnSelectionChanged(pSelection, force);
     m_Footer.UpdateFromSelection(pSelection);
+    // The frame follows the selection; of the objects only what was added, removed or
+    // moved with the change is drawn again.
     if (!m_bHoldSelectionDraw)
-        m_MatControl.UpdateView(0);
+        m_MatControl.RepaintMovedObjects();
 }
 
 int64_t CQV_MivoWorkspaceDialog::RunDialog(CQV_Dialog* pDialog, MIVO_OPENER which)

@@ -210,7 +210,7 @@ void CQV_MivoControlMatUI::NudgeSelection(int direction, unsigned long textId)
     default: break;
     }
     selection.EndTransforms();
-    UpdateView(0);
+    RepaintMovedObjects();
     m_pWorkspace->UpdatePropertiesPanel();
     if (Mivo_GetModifyCount(true) == 0) {
         delete action;
@@ -235,7 +235,7 @@ void CQV_MivoControlMatUI::DeselectAll()
         return;
     page->SelectAll(false);
     SetViewMode(0);
-    UpdateView(0);
+    RepaintSelection();
     if (m_pWorkspace)
         m_pWorkspace->OnSelectionEdited(&page->m_Selection, 0);
 }

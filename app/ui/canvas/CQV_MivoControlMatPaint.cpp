@@ -281,7 +281,24 @@ void CQV_MivoControlMatUI::ComposeScene(CQV_MivoGfxContext& context, unsigned lo
     if (!m_PreviewLists[2].empty())
         mode = 2;
     DrawPreviewsBehind(context, mode);
-    DrawPageObjects(page, context, mode);
+    if (&context == &m_GfxObjects && mode == 255 && IsPlainScene()) {
+        // The objects layer is the kept picture: the index is made again with it and
+        // only the units that meet the view are drawn.
+        m_SceneIndex.Build(page->m_pRoot);
+        std::vector<uint32_t> units;
+        m_SceneIndex.Query(SceneUnitsOf(CQV_Rect<long>(0, 0, context.GetWidth(), context.GetHeight())), units);
+        DrawSceneUnits(units, context, mode);
+        m_SceneView = SceneViewNow();
+        m_bSceneValid = true;
+        m_bLifted = false;
+        m_PendingRects.clear();
+    } else {
+        DrawPageObjects(page, context, mode);
+        if (&context == &m_GfxObjects) {
+            m_bSceneValid = false;
+            m_bLifted = false;
+        }
+    }
     DrawPreviewsReplacing(context, mode);
     DrawPreviewsOnTop(context, mode);
     if (Mivo_GetAppSettings().m_bShowMatRegMarks)

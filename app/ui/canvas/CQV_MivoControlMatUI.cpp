@@ -64,6 +64,8 @@ void Mivo_InstallLiveKeyHook() { g_MivoLiveKeyQuery = &QV_IsLiveKeyDown; }
 
 CQV_MivoControlMatUI::~CQV_MivoControlMatUI()
 {
+    if (m_pKeptPicture)
+        cairo_surface_destroy(m_pKeptPicture);
     if (m_bOwnsView)
         delete m_pView;
     m_pView = nullptr;
@@ -292,6 +294,8 @@ unsigned CQV_MivoControlMatUI::OrientationFlags() const
 
 void CQV_MivoControlMatUI::CreateLayers(long cw, long ch)
 {
+    m_bSceneValid = false;
+    m_bLifted = false;
     m_GfxMat.Create(cw, ch, QV_GFX_KIND_ARGB32);
     m_GfxObjects.Create(cw, ch, QV_GFX_KIND_ARGB32);
     ResizeOffscreen(cw, ch);
@@ -320,10 +324,12 @@ void CQV_MivoControlMatUI::SetMatSize(unsigned flags, double w, double h)
     SetGridSize(long(m_MatShownWidth + 0.95), long(m_MatShownHeight + 0.95), &m_Extent);
     QV_RECT client;
     GetClientRect(&client);
+    if (flags & 4)
+        KeepScenePicture();
     CreateLayers(long(client.Width()), long(client.Height()));
     if (flags & 4) {
         DrawBrandMat(m_GfxMat);
-        RepaintObjects();
+        RepaintAfterViewChange();
         NotifyViewRebuilt();
     }
     // The content size changed with the zoom or the mat: the scroll view follows.
@@ -392,13 +398,10 @@ int64_t CQV_MivoControlMatUI::OnSize()
     m_ClientHeight = client.Height();
     m_RulerRectH.right = long(client.right);
     m_RulerRectV.bottom = long(client.bottom);
+    KeepScenePicture();
     CreateLayers(long(m_ClientWidth), long(m_ClientHeight));
     DrawBrandMat(m_GfxMat);
-    ComposeScene(m_GfxObjects, 255);
-    m_GfxObjects.DrawContext(m_GfxOffscreen, 0, 0);
-    DrawSelectionFrame(m_GfxOffscreen);
-    DrawRulerOverlay(false);
-    RedrawNative();
+    RepaintAfterViewChange();
     return 0;
 }
 
@@ -474,8 +477,9 @@ void CQV_MivoControlMatUI::OnScroll()
         return;
     }
     m_pHoverObject = nullptr;
+    KeepScenePicture();
     DrawBrandMat(m_GfxMat);
-    RepaintObjects();
+    RepaintAfterViewChange();
     NotifyViewRebuilt();
 }
 
@@ -1059,10 +1063,12 @@ void CQV_MivoControlMatUI::HoldDrawing(bool hold)
     }
 }
 
-void CQV_MivoControlMatUI::OnCommandDone(bool bRepaint)
+void CQV_MivoControlMatUI::OnCommandDone(bool changedObjects)
 {
-    if (bRepaint)
+    if (changedObjects)
         RepaintObjects();
+    else
+        RepaintMovedObjects();
     if (m_TrackState.m_nSteps > 0)
         m_TrackState.m_nSteps = 0;
 }

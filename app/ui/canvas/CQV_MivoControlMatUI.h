@@ -11,6 +11,7 @@
 
 #include "app/document/CQV_MivoToolData.h"
 #include "app/operations/CQV_MivoCutJobObjects.h"
+#include "app/ui/canvas/CQV_MivoMatSceneIndex.h"
 #include "app/ui/canvas/CQV_MivoSnapContext.h"
 #include "app/ui/canvas/CQV_MivoToolUI.h"
 #include "app/ui/canvas/CQV_MivoToolUI_Arrow.h"
@@ -340,6 +341,33 @@ public:
         m_bMouseDown = false;
     }
 
+    // ---- the kept picture: the objects layer stays as drawn between frames. A scroll
+    // moves its pixels and draws the uncovered strips, a zoom shows it scaled at once and
+    // draws it again in slices, an edit draws the rectangles of what changed; the
+    // page's units are found by a grid index, each drawn once a frame.
+    // Redraws the objects layer (mat picture, objects, marks, guides) inside the
+    // rectangles (view pixels, disjoint); mode as ComposeScene.
+    void RedrawSceneRects(const std::vector<CQV_Rect<long>>& rects, unsigned long mode);
+    // After a scroll or a zoom (the mat picture already drawn for the new view).
+    void RepaintAfterViewChange();
+    // After objects moved, scaled or turned (a drop, a nudge): only the areas they left
+    // and took are drawn; any other change falls back to UpdateView.
+    void RepaintMovedObjects();
+    // After the selection alone changed: the frame over the kept picture.
+    void RepaintSelection();
+    // For a drag: the selection's area of the objects layer drawn without it.
+    void LiftSelectionFromScene();
+    // Parts of the scaled picture still to be drawn at the new zoom.
+    bool HasPendingRedraw() const { return !m_PendingRects.empty(); }
+    void FinishPendingRedraw();
+    // One slice of that drawing, as the event loop runs it; true while more remain.
+    bool RunRedrawSlice();
+    // Whether the objects layer shows the current view of the page.
+    bool IsScenePictureCurrent() const;
+    const CQV_MivoMatSceneIndex& GetSceneIndex() const { return m_SceneIndex; }
+    // Units drawn into the objects layer so far, for tests and benchmarks.
+    size_t GetDrawnUnitCount() const { return m_DrawnUnits; }
+
     CQV_MivoGfxContext& GetMatLayer() { return m_GfxMat; }
     CQV_MivoGfxContext& GetObjectsLayer() { return m_GfxObjects; }
     CQV_MivoGfxContext& GetOffscreenLayer() { return m_GfxOffscreen; }
@@ -350,9 +378,10 @@ public:
     std::unique_ptr<CQV_MivoObjectShapeFreehand> m_pFreehandShape;
 
     // ---- the names the workspace and the shell use for the operations above
-    // After a handled menu command: repaint (unless the command drew the page itself),
-    // and forget the keys counted during a drag.
-    void OnCommandDone(bool bRepaint = true);
+    // After a handled menu command: repaint, and forget the keys counted during a drag.
+    // A command that drew the page itself or changed only the view or the selection
+    // keeps the kept picture (what was added, removed or moved is still drawn).
+    void OnCommandDone(bool changedObjects = true);
     // While held, each drawing of the page is put off; the last release draws it once if
     // any was asked for (a project being put on the mat changes its size, zoom and place).
     void HoldDrawing(bool hold);
@@ -492,6 +521,44 @@ protected:
     bool m_bOwnsView = false;
     // The guide a ruler drag moves (index in its direction's list), -1 for none.
     int64_t m_DraggedGuide = -1;
+
+    // What the kept picture was drawn for; it is reused only for the same.
+    struct SceneView {
+        const CQV_MivoPage* page = nullptr;
+        double zoom = 0.0;
+        int64_t scrollX = 0, scrollY = 0, originX = 0, originY = 0;
+        long width = 0, height = 0;
+        long extentW = 0, extentH = 0;
+        double matW = 0.0, matH = 0.0;
+        uint64_t leafFlags = 0;
+        bool grid = false, regMarks = false, guides = false;
+        bool operator==(const SceneView&) const = default;
+    };
+    SceneView SceneViewNow() const;
+    // No cut preview and no preview objects: the plain picture of the page.
+    bool IsPlainScene() const;
+    void RefineSlice();
+    void SchedulePendingRedraw();
+    // The objects layer onto the shown layer with the frame and the rulers.
+    void ShowObjectsLayer(bool toolLayerToo);
+    void DrawSceneUnits(const std::vector<uint32_t>& units, CQV_MivoGfxContext& context, unsigned long mode);
+    // The kept picture taken before the layers are made again for a zoom.
+    void KeepScenePicture();
+    CQV_MivoMatSceneIndex m_SceneIndex;
+    // A view rectangle in 1/96 inch, grown by the pixels a unit may paint past its box.
+    CQV_Rect<double> SceneUnitsOf(const CQV_Rect<long>& view) const;
+    // A box in 1/96 inch as view pixels, grown the same way.
+    CQV_Rect<long> ViewRectOfUnits(const CQV_Rect<double>& box) const;
+    SceneView m_SceneView;
+    SceneView m_KeptView;
+    bool m_bSceneValid = false;
+    cairo_surface_t* m_pKeptPicture = nullptr;
+    std::vector<CQV_Rect<long>> m_PendingRects;
+    CQV_Rect<long> m_LiftedRect;
+    bool m_bLifted = false;
+    bool m_bRefineQueued = false;
+    std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
+    size_t m_DrawnUnits = 0;
 
 private:
     void CreateLayers(long cw, long ch);

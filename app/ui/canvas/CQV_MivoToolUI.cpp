@@ -88,7 +88,9 @@ void Mivo_SelectAllObjects(CQV_MivoPage* pPage)
             if (object->IsFolder())
                 self(self, object);
             else
-                pPage->m_Selection.Add(object, false, false);
+                // Siblings and the children of layer folders, after the clear: no entry
+                // can hold another.
+                pPage->m_Selection.AddUnrelated(object);
         }
     };
     add(add, pPage->m_pRoot);
@@ -100,7 +102,7 @@ bool CQV_MivoToolUI::SelectAll()
     if (!page)
         return false;
     Mivo_SelectAllObjects(page);
-    m_pMat->UpdateView(0);
+    m_pMat->RepaintSelection();
     if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
         workspace->OnSelectionEdited(&page->m_Selection, 0);
     return true;

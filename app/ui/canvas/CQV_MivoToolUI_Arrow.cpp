@@ -150,7 +150,7 @@ bool CQV_MivoToolUI_Arrow::OnMouseDown(long x, long y, uint64_t flags, double, d
         if (workspace)
             workspace->OnSelectionEdited(&sel, 0);
     }
-    m_pMat->RepaintObjects();
+    m_pMat->RepaintSelection();
     m_pMat->m_LastDirtyRect = CQV_Rect<long>();
     m_pMat->BeginToolState(1, nullptr, dx, dy);
     return true;
@@ -193,7 +193,7 @@ void CQV_MivoToolUI_Arrow::PrepareDrag(CQV_MivoPage* page, int state, unsigned l
     CQV_MivoSelection& sel = page->m_Selection;
     sel.UpdateLayers(0);
     // The objects layer keeps only what does not move; the selection is feedback.
-    m_pMat->ComposeScene(m_pMat->GetObjectsLayer(), 2);
+    m_pMat->LiftSelectionFromScene();
     m_pMat->m_LastDirtyRect = CQV_Rect<long>();
     double w = 0, h = 0, left = 0, top = 0;
     sel.GetSize(&w, &h);
@@ -394,7 +394,7 @@ void CQV_MivoToolUI_Arrow::EndMarquee(CQV_MivoPage* page)
     page->ClearSelection();
     // Shift at release takes the objects the marquee touches; otherwise only those inside.
     page->SelectByRect(nullptr, m_pMat->IsShiftDown() ? 0x100 : 0, x, y, w, h);
-    m_pMat->UpdateView(0);
+    m_pMat->RepaintSelection();
     if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
         workspace->OnSelectionEdited(&page->m_Selection, 0);
 }
@@ -441,7 +441,7 @@ void CQV_MivoToolUI_Arrow::EndTransformDrag(CQV_MivoPage* page, bool)
             ts.CommitUndo();
         }
     }
-    m_pMat->UpdateView(0);
+    m_pMat->RepaintMovedObjects();
     long lx = 0, ly = 0;
     m_pMat->GetLastMousePoint(&lx, &ly);
     double dx = 0, dy = 0;

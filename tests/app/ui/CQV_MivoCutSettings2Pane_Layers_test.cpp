@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/bridges/CQVNS_MivoCutViews_Impl.h"
+#include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/drivers/CQV_MivoDevice.h"

@@ -1,0 +1,236 @@
+#include "app/ui/canvas/CQV_MivoMatSceneIndex.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/document/CQV_MivoObject.h"
+
+namespace {
+
+// A unit meeting more cells than this is kept aside and met by every query.
+constexpr long kLargeUnitCells = 256;
+constexpr long kMaxGridSide = 1024;
+
+bool Usable(const CQV_Rect<double>& r)
+{
+    return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom) &&
+           r.right >= r.left && r.bottom >= r.top;
+}
+
+void Unite(CQV_Rect<double>& into, const CQV_Rect<double>& r)
+{
+    into.left = std::min(into.left, r.left);
+    into.top = std::min(into.top, r.top);
+    into.right = std::max(into.right, r.right);
+    into.bottom = std::max(into.bottom, r.bottom);
+}
+
+// What the unit may paint: its bounds, the companions drawn in its place, and the
+// stroke with mitred corners around them. A box that cannot be trusted is infinite.
+CQV_Rect<double> PaintBox(const CQV_MivoObject* o)
+{
+    constexpr double kInf = 1e300;
+    const CQV_Rect<double> everywhere(-kInf, -kInf, kInf, kInf);
+    CQV_Rect<double> box = o->m_Bounds;
+    if (!Usable(box))
+        return everywhere;
+    for (const CQV_MivoObject* c : {o->m_pRhinestone, o->m_pLattice, o->m_pLineFill, o->m_pPierce, o->m_pShadowOutline}) {
+        if (!c)
+            continue;
+        if (!Usable(c->m_Bounds))
+            return everywhere;
+        Unite(box, c->m_Bounds);
+    }
+    const double w = std::isfinite(o->m_StrokeWidth) ? std::fabs(o->m_StrokeWidth) : 0.0;
+    const double pad = std::max(1.0, w) * 5.0 + 2.0;
+    return CQV_Rect<double>(box.left - pad, box.top - pad, box.right + pad, box.bottom + pad);
+}
+
+void Collect(CQV_MivoObject* o, std::vector<CQV_MivoMatSceneIndex::Unit>& out)
+{
+    if (!o || !o->IsVisible())
+        return;
+    int32_t clip = 0;
+    if (!o->m_Children.empty())
+        o->GetClip(&clip);
+    // The mat draws a clipping or masking group as one; it walks into any other.
+    if (o->m_Children.empty() || clip == 1 || clip == 2) {
+        out.push_back({o, PaintBox(o)});
+        return;
+    }
+    for (CQV_MivoObject* c : o->m_Children)
+        Collect(c, out);
+}
+
+} // namespace
+
+void CQV_MivoMatSceneIndex::CollectUnits(CQV_MivoObject* root, std::vector<Unit>& out)
+{
+    out.clear();
+    if (!root || !root->IsVisible())
+        return;
+    for (CQV_MivoObject* c : root->m_Children)
+        Collect(c, out);
+}
+
+void CQV_MivoMatSceneIndex::Clear()
+{
+    m_Units.clear();
+    m_CellStart.clear();
+    m_CellItems.clear();
+    m_Large.clear();
+    m_Cols = m_Rows = 0;
+    m_bBuilt = false;
+}
+
+void CQV_MivoMatSceneIndex::Build(CQV_MivoObject* root)
+{
+    CollectUnits(root, m_Units);
+    BuildGrid();
+    m_bBuilt = true;
+}
+
+bool CQV_MivoMatSceneIndex::CellRange(const CQV_Rect<double>& r, long* x0, long* y0, long* x1, long* y1) const
+{
+    if (m_Cols == 0 || r.right < m_Extent.left || r.left > m_Extent.right || r.bottom < m_Extent.top ||
+        r.top > m_Extent.bottom)
+        return false;
+    auto cell = [](double v, double origin, double size, long n) {
+        const double c = std::floor((v - origin) / size);
+        return long(std::clamp(c, 0.0, double(n - 1)));
+    };
+    *x0 = cell(r.left, m_Extent.left, m_CellW, m_Cols);
+    *x1 = cell(r.right, m_Extent.left, m_CellW, m_Cols);
+    *y0 = cell(r.top, m_Extent.top, m_CellH, m_Rows);
+    *y1 = cell(r.bottom, m_Extent.top, m_CellH, m_Rows);
+    return true;
+}
+
+void CQV_MivoMatSceneIndex::BuildGrid()
+{
+    m_CellStart.clear();
+    m_CellItems.clear();
+    m_Large.clear();
+    m_Cols = m_Rows = 0;
+    m_Seen.assign(m_Units.size(), 0);
+    m_QueryStamp = 0;
+    bool any = false;
+    constexpr double kFar = 1e12;
+    for (const Unit& u : m_Units) {
+        if (u.box.left < -kFar || u.box.right > kFar || u.box.top < -kFar || u.box.bottom > kFar)
+            continue;
+        if (!any)
+            m_Extent = u.box;
+        else
+            Unite(m_Extent, u.box);
+        any = true;
+    }
+    if (!any) {
+        for (uint32_t i = 0; i < m_Units.size(); ++i)
+            m_Large.push_back(i);
+        return;
+    }
+    // About one unit a cell.
+    const double w = std::max(1.0, m_Extent.Width()), h = std::max(1.0, m_Extent.Height());
+    const double cells = std::max(1.0, double(m_Units.size()));
+    const double side = std::sqrt(w * h / cells);
+    m_Cols = std::clamp(long(std::ceil(w / side)), 1L, kMaxGridSide);
+    m_Rows = std::clamp(long(std::ceil(h / side)), 1L, kMaxGridSide);
+    m_CellW = w / double(m_Cols);
+    m_CellH = h / double(m_Rows);
+    const size_t nCells = size_t(m_Cols * m_Rows);
+    std::vector<uint32_t> counts(nCells + 1, 0);
+    std::vector<uint8_t> large(m_Units.size(), 0);
+    for (uint32_t i = 0; i < m_Units.size(); ++i) {
+        long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (!CellRange(m_Units[i].box, &x0, &y0, &x1, &y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > kLargeUnitCells) {
+            large[i] = 1;
+            m_Large.push_back(i);
+            continue;
+        }
+        for (long y = y0; y <= y1; ++y)
+            for (long x = x0; x <= x1; ++x)
+                ++counts[size_t(y * m_Cols + x)];
+    }
+    m_CellStart.assign(nCells + 1, 0);
+    for (size_t c = 0; c < nCells; ++c)
+        m_CellStart[c + 1] = m_CellStart[c] + counts[c];
+    m_CellItems.resize(m_CellStart[nCells]);
+    std::vector<uint32_t> fill(m_CellStart.begin(), m_CellStart.end() - 1);
+    for (uint32_t i = 0; i < m_Units.size(); ++i) {
+        if (large[i])
+            continue;
+        long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        CellRange(m_Units[i].box, &x0, &y0, &x1, &y1);
+        for (long y = y0; y <= y1; ++y)
+            for (long x = x0; x <= x1; ++x)
+                m_CellItems[fill[size_t(y * m_Cols + x)]++] = i;
+    }
+}
+
+void CQV_MivoMatSceneIndex::Query(const CQV_Rect<double>& r, std::vector<uint32_t>& out) const
+{
+    out.clear();
+    auto meets = [&r](const CQV_Rect<double>& b) {
+        return b.left <= r.right && b.right >= r.left && b.top <= r.bottom && b.bottom >= r.top;
+    };
+    // A rectangle over the whole extent takes every unit in order, without the grid.
+    if (m_Cols == 0 || (r.left <= m_Extent.left && r.top <= m_Extent.top && r.right >= m_Extent.right &&
+                        r.bottom >= m_Extent.bottom)) {
+        for (uint32_t i = 0; i < m_Units.size(); ++i)
+            if (meets(m_Units[i].box))
+                out.push_back(i);
+        return;
+    }
+    if (++m_QueryStamp == 0) {
+        std::fill(m_Seen.begin(), m_Seen.end(), 0);
+        m_QueryStamp = 1;
+    }
+    for (uint32_t i : m_Large)
+        if (meets(m_Units[i].box)) {
+            m_Seen[i] = m_QueryStamp;
+            out.push_back(i);
+        }
+    long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (CellRange(r, &x0, &y0, &x1, &y1)) {
+        for (long y = y0; y <= y1; ++y)
+            for (long x = x0; x <= x1; ++x) {
+                const size_t c = size_t(y * m_Cols + x);
+                for (uint32_t k = m_CellStart[c]; k < m_CellStart[c + 1]; ++k) {
+                    const uint32_t i = m_CellItems[k];
+                    if (m_Seen[i] != m_QueryStamp && meets(m_Units[i].box)) {
+                        m_Seen[i] = m_QueryStamp;
+                        out.push_back(i);
+                    }
+                }
+            }
+    }
+    std::sort(out.begin(), out.end());
+}
+
+bool CQV_MivoMatSceneIndex::TakeMoves(CQV_MivoObject* root, std::vector<CQV_Rect<double>>& changed)
+{
+    if (!m_bBuilt)
+        return false;
+    std::vector<Unit> now;
+    CollectUnits(root, now);
+    if (now.size() != m_Units.size())
+        return false;
+    bool moved = false;
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (now[i].object != m_Units[i].object)
+            return false;
+        if (!(now[i].box == m_Units[i].box))
+            moved = true;
+    }
+    if (!moved)
+        return true;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (!(now[i].box == m_Units[i].box)) {
+            changed.push_back(m_Units[i].box);
+            changed.push_back(now[i].box);
+        }
+    m_Units.swap(now);
+    BuildGrid();
+    return true;
+}
