@@ -1,17 +1,20 @@
 #include "app/ui/printcut/CQV_MivoScanCutWarp.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
 
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <spdlog/spdlog.h>
 
+#include "toolkit/core/CQV_Path.h"
 #include "toolkit/graphics/CQV_Image.h"
+#include "toolkit/graphics/CQV_ImageJpg.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
 
 namespace {
 
@@ -114,6 +117,36 @@ bool Mivo_GetMatPerspective(const SCANCUT_WARP_PARAMS& request, double matrix[9]
     return false;
 }
 
+namespace {
+
+// The straightened picture through the program's own writers, by the name's extension
+// (the photographs are JPEG); OpenCV's codecs would bring in a few hundred libraries.
+bool WritePicture(const cv::Mat& bgr, const std::filesystem::path& path)
+{
+    CQV_Image image;
+    if (!image.Create((unsigned long)bgr.cols, (unsigned long)bgr.rows, 24))
+        return false;
+    for (int y = 0; y < bgr.rows; ++y) {
+        const cv::Vec3b* row = bgr.ptr<cv::Vec3b>(y);
+        uint8_t* p = image.GetPixelPtr(0, y);
+        for (int x = 0; x < bgr.cols; ++x, p += 3) {
+            p[0] = row[x][2];
+            p[1] = row[x][1];
+            p[2] = row[x][0];
+        }
+    }
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const CQV_Path target(path.string());
+    if (ext == ".png")
+        return QV_SaveImagePng(image, target);
+    QV_JPEG_SAVE_OPTIONS options;
+    options.nQuality = 95;
+    return QV_SaveImageJpg(options, image, target);
+}
+
+} // namespace
+
 bool Mivo_RectifyMatPicture(const SCANCUT_WARP_PARAMS& request, const CQV_Image& photo, int* pError,
                             const std::atomic<bool>* pCancel)
 {
@@ -180,7 +213,7 @@ bool Mivo_RectifyMatPicture(const SCANCUT_WARP_PARAMS& request, const CQV_Image&
             SetError(pError, kMivoScanCutCancelled);
             return false;
         }
-        if (!cv::imwrite(tempPath.string(), out)) {
+        if (!WritePicture(out, tempPath)) {
             std::error_code ec;
             std::filesystem::remove(tempPath, ec);
             SetError(pError, kMivoScanCutWriteFailed);
