@@ -413,7 +413,11 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
     ComputePairs(queue);
     if (m_bCancel.load())
         return;
-    for (const CopiedPair& c : copies) {
+    for (size_t n = 0; n < copies.size(); ++n) {
+        // Copies run to the square of the parts: a cancel is seen between them too.
+        if ((n & 63) == 0 && m_bCancel.load())
+            return;
+        const CopiedPair& c = copies[n];
         auto it = m_NfpCache.find(Mivo_NestPairKey(keys[c.source]));
         if (it == m_NfpCache.end())
             continue;  // the computed pair gave nothing to keep: neither does its copy

@@ -372,6 +372,9 @@ TEST_F(MenuWalk, EveryEnabledItemDoesSomething)
 TEST_F(MenuWalk, EveryEnabledItemDoesSomethingWithOneObjectSelected)
 {
     StartWatched();
+    // Aligned within the selection (an earlier walk may have chosen the page, to which
+    // one object does align).
+    Mivo_GetAppSettings().m_bAlignRelative = false;
     ScriptedMessageBoxes boxes;
     boxes.SetFallback(QV_RESULT_NO);
     ScriptedFileDialogs panels;
