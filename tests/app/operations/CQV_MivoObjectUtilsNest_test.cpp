@@ -137,6 +137,21 @@ TEST(NestSettings, DefaultsAndSetters)
     EXPECT_FALSE(t.SetBinWidth(0));
     EXPECT_EQ(t.fBinWidth, 1.0);
     EXPECT_FALSE(t.SetSpacing(std::numeric_limits<double>::quiet_NaN()));
+    // Beyond what the dialog allows the engine takes nothing either.
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(t.SetRotations(kQV_NestMaxRotations));
+    for (int64_t bad : {int64_t(kQV_NestMaxRotations + 1), int64_t(1000000000), int64_t(-1)}) {
+        EXPECT_FALSE(t.SetRotations(bad)) << bad;
+        EXPECT_FALSE(t.SetPopulationSize(bad)) << bad;
+        EXPECT_FALSE(t.SetMutationRate(bad)) << bad;
+    }
+    EXPECT_EQ(t.nRotations, kQV_NestMaxRotations);
+    for (double bad : {inf, kQV_NestMaxLength + 1, 1e300}) {
+        EXPECT_FALSE(t.SetSpacing(bad)) << bad;
+        EXPECT_FALSE(t.SetBinWidth(bad)) << bad;
+        EXPECT_FALSE(t.SetBinHeight(bad)) << bad;
+    }
+    EXPECT_EQ(t.fSpacing, 0);
     QV_NEST_SETTINGS f;
     f.SetUngroup(0);
     f.SetSelectionOnly(0x100);  // low byte 0: the current value
@@ -1235,6 +1250,28 @@ TEST(NestOperation, HoledLetteringIsNested)
     for (auto& [object, reason] : why)
         if (object != big)
             EXPECT_EQ(reason, QV_NEST_UNPLACED_REASON::kNoRoom) << object->m_Name.GetString();
+}
+
+// A record filled directly with a billion rotations and population runs with the most the
+// dialog allows: the work is bounded by the engine, not only by the dialog's boxes.
+TEST(NestOperation, RecordBeyondTheDialogsLimitsIsBounded)
+{
+    NestPage page;
+    page.Add(opstest::Rect(0, 0, 40, 40));
+    page.Add(opstest::Circle(100, 100, 30));
+    CQV_MivoObjectUtilsNest nest;
+    nest.SetSeed(1);
+    nest.AddObject(page.layer, 0);
+    QV_NEST_SETTINGS big;
+    big.SetBinWidth(12);
+    big.SetBinHeight(12);
+    big.nRotations = 1000000000;
+    big.nPopulationSize = 1000000000;
+    nest.Prepare(big);
+    nest.Run(big);
+    EXPECT_EQ(nest.m_Population.m_nRotations, kQV_NestMaxRotations);
+    EXPECT_LE(static_cast<int64_t>(nest.m_Population.m_vIndividuals.size()), kQV_NestMaxFitThreshold + 1);
+    EXPECT_TRUE(nest.m_vUnplacedReasons.empty());
 }
 
 TEST(NestOperation, BadInputEndsQuickly)

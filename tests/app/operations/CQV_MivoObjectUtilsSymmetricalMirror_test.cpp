@@ -193,4 +193,30 @@ TEST(SymmetricMirror, CentreLineOfShapesWithTipsOnTheLine)
     }
 }
 
+// Keeping the side where an object has nothing (it lies wholly on the other side, or
+// only touches the line from there) takes the object off the page, no empty or
+// zero-area object left; an object on the kept side stays whole with its mirror.
+TEST(SymmetricMirror, KeepingTheEmptySideRemovesTheObject)
+{
+    for (bool touching : {false, true}) {
+        SCOPED_TRACE(touching ? "touching the line" : "beyond the line");
+        Page page;
+        page.Add(Rect(touching ? 96 : 150, 20, 200, 80, "right"));
+        CQV_MivoObject* left = page.Add(Rect(20, 20, 60, 80, "left"));
+        CQV_MivoObjectUtilsSymmetricalMirror mirror;
+        for (CQV_MivoObject* o : std::vector<CQV_MivoObject*>(page.root->m_Children))
+            mirror.AddObject(o, 0);
+        QV_SYMMETRIC_MIRROR_SETTINGS s;
+        s.nMode = 0;  // keep left of x = 1 in
+        mirror.Mirror(1, -2, 1, 4, s);
+        ASSERT_EQ(page.root->m_Children.size(), 1u);
+        const CQV_MivoObject* kept = page.root->m_Children[0];
+        EXPECT_EQ(kept, left);
+        double area = 0;
+        for (const CQV_MivoSubPath* sp : kept->m_PathList.SubPaths())
+            area += std::fabs(SignedArea(sp));
+        EXPECT_NEAR(area, 2 * 40 * 60, 1);  // the square and its mirror image
+    }
+}
+
 }  // namespace
