@@ -39,9 +39,10 @@ bool CQV_MivoNestPopulation::Init(CQV_MivoObjectUtilsNest* nest, const QV_NEST_S
         const double x = a->GetArea(), y = b->GetArea();
         return x < y || (x == y && a->m_nId < b->m_nId);
     });
-    m_nPopulationSize = settings.nPopulationSize;
-    m_nMutationRate = settings.nMutationRate;
-    m_nRotations = settings.nRotations;
+    // A record filled past its setters is bounded here too: the work grows with these.
+    m_nPopulationSize = std::clamp<int64_t>(settings.nPopulationSize, 0, kQV_NestMaxFitThreshold);
+    m_nMutationRate = std::clamp<int64_t>(settings.nMutationRate, 0, kQV_NestMaxFitThreshold);
+    m_nRotations = std::clamp<int64_t>(settings.nRotations, 0, kQV_NestMaxRotations);
     auto* first = new QV_NEST_INDIVIDUAL();
     first->vOrder = m_vParts;
     for (const auto* part : m_vParts)

@@ -25,6 +25,77 @@ void KnifeAppend(CQV_MivoSubPath* sp, int kind, double x, double y)
     sp->AppendPoint(n);
 }
 
+// Which side of the line p-q a point lies on: -1, 0 (on it, within a hair) or 1.
+int KnifeSide(const CQV_Point<double>& a, const CQV_Point<double>& p, const CQV_Point<double>& q)
+{
+    const double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
+    if (!(len > 0))
+        return 0;
+    const double d = (dx * (a.y - p.y) - dy * (a.x - p.x)) / len;
+    return d > 1e-7 ? 1 : d < -1e-7 ? -1 : 0;
+}
+
+// A point of the path next to anchor k, before it (back) or after it, for telling the
+// side the path comes from or goes to; nodes on the line itself do not tell.
+int KnifeSideNear(const std::vector<CQV_MivoPoint*>& pts, size_t k, bool back, const CQV_Point<double>& p,
+                  const CQV_Point<double>& q)
+{
+    auto at = [&](size_t i) { return CQV_Point<double>(pts[i]->x, pts[i]->y); };
+    const CQV_Point<double> a = at(k);
+    const bool curve = back ? (k >= 3 && pts[k - 1]->IsControlPoint())
+                            : (k + 3 < pts.size() && pts[k + 1]->IsControlPoint());
+    for (double t : {0.01, 0.2, 0.5, 0.9}) {
+        CQV_Point<double> s;
+        if (curve) {
+            if (back)
+                CQV_MivoSubPath::EvalCubic(s, at(k - 3), at(k - 2), at(k - 1), a, 1 - t);
+            else
+                CQV_MivoSubPath::EvalCubic(s, a, at(k + 1), at(k + 2), at(k + 3), t);
+        } else {
+            const size_t j = back ? k - 1 : k + 1;
+            s = {a.x + (pts[j]->x - a.x) * t, a.y + (pts[j]->y - a.y) * t};
+        }
+        if (const int side = KnifeSide(s, p, q))
+            return side;
+    }
+    return 0;
+}
+
+// An anchor that lies on the line where the outline passes from one side to the other
+// is a crossing too: without the mark the piece would run on through it into the other
+// half (a heart's dip or a diamond's tip on a mirror line).
+void MarkNodesOnTheLine(CQV_MivoSubPath* out, const CQV_Point<double>& p, const CQV_Point<double>& q)
+{
+    std::vector<CQV_MivoPoint*>& pts = out->m_Points;
+    const size_t n = pts.size();
+    if (n < 3)
+        return;
+    // A closed path ends on a repeat of its first node: that repeat is not marked again.
+    const bool repeats = out->m_Closed && pts[n - 1]->x == pts[0]->x && pts[n - 1]->y == pts[0]->y;
+    for (size_t k = 0; k < n; ++k) {
+        CQV_MivoPoint* a = pts[k];
+        if (a->IsControlPoint() || a->kind == CQV_MivoKnifeState::kCutMark ||
+            KnifeSide({a->x, a->y}, p, q) != 0)
+            continue;
+        if (k + 1 == n && repeats)
+            continue;
+        // Outside the line's extent the knife does not cut.
+        const double t = ((a->x - p.x) * (q.x - p.x) + (a->y - p.y) * (q.y - p.y)) /
+                         ((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+        if (!(t >= 0 && t <= 1))
+            continue;
+        int before = 0, after = 0;
+        if (k > 0)
+            before = KnifeSideNear(pts, k, true, p, q);
+        else if (repeats)
+            before = KnifeSideNear(pts, n - 1, true, p, q);
+        if (k + 1 < n)
+            after = KnifeSideNear(pts, k, false, p, q);
+        if (before != 0 && after != 0 && before != after)
+            a->kind = CQV_MivoKnifeState::kCutMark;
+    }
+}
+
 bool KnifeIsMark(const CQV_MivoPoint* p)
 {
     return p->kind == CQV_MivoKnifeState::kCutMark;
@@ -39,9 +110,16 @@ std::vector<double> KnifeCrossings(const CQV_BezierCurve& curve, const CQV_Point
     std::vector<double> ts;
     curve.IntersectLine(p, q, pts, ts);
     std::vector<double> out;
-    for (double t : ts)
-        if (std::isfinite(t))
-            out.push_back(std::clamp(t, 0.0, 1.0));
+    for (double t : ts) {
+        if (!std::isfinite(t))
+            continue;
+        t = std::clamp(t, 0.0, 1.0);
+        // A meeting at an end node that lies on the line is the node's to mark (once,
+        // and only where the outline passes to the other side), not each curve's.
+        if ((t < 1e-9 && KnifeSide(curve.m_P0, p, q) == 0) || (t > 1 - 1e-9 && KnifeSide(curve.m_P3, p, q) == 0))
+            continue;
+        out.push_back(t);
+    }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end(), [](double a, double b) { return std::fabs(a - b) < 1e-12; }),
               out.end());
@@ -184,7 +262,24 @@ bool CQV_MivoKnifeState::DistributePieces(const CQV_MivoSubPath* marked)
     };
     const bool cut = x < n;
     const size_t start = cut ? x : 0;
-    CQV_MivoPathList* L = side(cut ? (x + 1 < n ? pts[x + 1] : nullptr) : pts[0]);
+    // The first piece's side by a point half along its first segment: the node after the
+    // mark may itself lie on the line (a control point of a tangent curve).
+    CQV_MivoPoint middle(CQV_MivoPoint::kAnchor, 0, 0, 0);
+    const CQV_MivoPoint* probe = pts[0];
+    if (cut && x + 1 < n) {
+        CQV_Point<double> m;
+        if (pts[x + 1]->IsControlPoint() && x + 3 < n)
+            CQV_MivoSubPath::EvalCubic(m, {pts[x]->x, pts[x]->y}, {pts[x + 1]->x, pts[x + 1]->y},
+                                       {pts[x + 2]->x, pts[x + 2]->y}, {pts[x + 3]->x, pts[x + 3]->y}, 0.5);
+        else
+            m = {(pts[x]->x + pts[x + 1]->x) / 2, (pts[x]->y + pts[x + 1]->y) / 2};
+        middle.x = m.x;
+        middle.y = m.y;
+        probe = &middle;
+    } else if (cut) {
+        probe = nullptr;
+    }
+    CQV_MivoPathList* L = side(probe);
     CQV_MivoPathList* other = L == &m_ShapeA->m_PathList ? &m_ShapeB->m_PathList : &m_ShapeA->m_PathList;
     L->MoveToPoint(KnifeNode(0, pts[start]->x, pts[start]->y), 2);
 
@@ -281,7 +376,12 @@ CQV_MivoSubPath* CQV_MivoObjectUtilsKnife::MarkCrossings(const CQV_MivoSubPath* 
             i += 3;
         } else {
             double ix = 0, iy = 0;
-            if (CrossAt(ix, iy, c, {node->x, node->y}, p, q, origin) == 1)
+            // A meeting at an end node on the line is left to that node (MarkNodesOnTheLine).
+            const CQV_Point<double> e(node->x, node->y);
+            auto atEnd = [&](const CQV_Point<double>& end) {
+                return KnifeSide(end, p, q) == 0 && std::fabs(ix - end.x) < 1e-6 && std::fabs(iy - end.y) < 1e-6;
+            };
+            if (CrossAt(ix, iy, c, e, p, q, origin) == 1 && !atEnd(c) && !atEnd(e))
                 KnifeAppend(out, kCutMark, ix, iy);
             KnifeAppend(out, 0, node->x, node->y);
             c = {node->x, node->y};
@@ -289,6 +389,7 @@ CQV_MivoSubPath* CQV_MivoObjectUtilsKnife::MarkCrossings(const CQV_MivoSubPath* 
         }
     }
     out->m_Closed = source->IsClosed();
+    MarkNodesOnTheLine(out, p, q);
     out->UpdateBounds();
     return out;
 }

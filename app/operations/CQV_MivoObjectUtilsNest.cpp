@@ -70,6 +70,16 @@ std::string Mivo_NestPairKey(const QV_NEST_PAIR_KEY& key)
     return text;
 }
 
+const char* Mivo_NestUnplacedReasonText(QV_NEST_UNPLACED_REASON reason)
+{
+    switch (reason) {
+    case QV_NEST_UNPLACED_REASON::kNoOutline: return "has no closed outline to nest by";
+    case QV_NEST_UNPLACED_REASON::kLargerThanSheet: return "is larger than the sheet";
+    case QV_NEST_UNPLACED_REASON::kNoRoom: return "found no free place on the sheet";
+    }
+    return "was not placed";
+}
+
 CQV_MivoObjectUtilsNest::CQV_MivoObjectUtilsNest() = default;
 
 CQV_MivoObjectUtilsNest::~CQV_MivoObjectUtilsNest()
@@ -111,6 +121,7 @@ void CQV_MivoObjectUtilsNest::ClearRunState()
     delete m_pSheetPart;
     m_pSheetPart = nullptr;
     m_vUnplaced.clear();
+    m_vUnplacedReasons.clear();
     m_ShapesById.clear();
     for (auto& [shape, part] : m_PartsByShape)
         delete part;
@@ -267,8 +278,10 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
         auto hull = m_PreparedHulls.find(item);
         CQV_MivoObject* shape =
             hull != m_PreparedHulls.end() ? NestShapeOf(hull->second) : BuildNestShape(item, false);
-        if (!shape)
+        if (!shape) {
+            m_vUnplacedReasons.push_back({item, QV_NEST_UNPLACED_REASON::kNoOutline});
             continue;
+        }
         NestBlacken(shape);
         m_vNestShapes.push_back(shape);
         CQV_MivoObject* preview = nullptr;
@@ -340,8 +353,10 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
     // no-fit polygons but moved with the first part of the pair: each pair of kinds is
     // computed once and copied for the rest, which keeps many copies from costing the
     // square of their number in sums.
-    if (m_bCancel.load())
+    if (m_bCancel.load()) {
+        m_vUnplacedReasons.clear();
         return;
+    }
     std::vector<size_t> kindOf(order.size()), firstOfKind;
     std::vector<std::pair<double, double>> originOf(order.size());
     {
@@ -411,12 +426,16 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
         ids.push_back(part->m_nId);
     CQV_MivoNestPlacer placer(m_pSheetPart, order, ids, individual->vRotations, this);
     ComputePairs(queue);
-    if (m_bCancel.load())
+    if (m_bCancel.load()) {
+        m_vUnplacedReasons.clear();
         return;
+    }
     for (size_t n = 0; n < copies.size(); ++n) {
         // Copies run to the square of the parts: a cancel is seen between them too.
-        if ((n & 63) == 0 && m_bCancel.load())
+        if ((n & 63) == 0 && m_bCancel.load()) {
+            m_vUnplacedReasons.clear();
             return;
+        }
         const CopiedPair& c = copies[n];
         auto it = m_NfpCache.find(Mivo_NestPairKey(keys[c.source]));
         if (it == m_NfpCache.end())
@@ -436,19 +455,23 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
         StoreNfp(Mivo_NestPairKey(keys[c.key]), std::move(moved));
     }
     std::vector<QV_NEST_PLACEMENT*>* placements = placer.Place(order);
-    if (m_bCancel.load() || !placements || placements->empty()) {
+    if (m_bCancel.load()) {
         if (placements)
             for (auto* p : *placements)
                 delete p;
         delete placements;
+        m_vUnplacedReasons.clear();
         return;
     }
     QV_NEST_PLACEMENT* best = nullptr;
-    for (QV_NEST_PLACEMENT* p : *placements)
-        if (!best || p->fFitness < best->fFitness)
-            best = p;
-    individual->fFitness = best->fFitness;
-    for (const QV_NEST_POSITION* position : best->vPositions) {
+    if (placements)
+        for (QV_NEST_PLACEMENT* p : *placements)
+            if (!best || p->fFitness < best->fFitness)
+                best = p;
+    if (best)
+        individual->fFitness = best->fFitness;
+    static const std::vector<QV_NEST_POSITION*> kNone;
+    for (const QV_NEST_POSITION* position : best ? best->vPositions : kNone) {
         if (!position)
             continue;
         auto it = m_ShapesById.find(position->nId);
@@ -465,11 +488,25 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
         MoveNestObject(record.pPreview ? record.pPreview : shape, record.nRotation, record.fX, record.fY, true);
     }
     for (auto& [id, shape] : m_ShapesById)
-        if (shape)
+        if (shape) {
             m_vUnplaced.push_back(shape);
-    for (auto* p : *placements)
-        delete p;
+            m_vUnplacedReasons.push_back({m_Placements[shape].pObject, UnplacedReason(shape)});
+        }
+    if (placements)
+        for (auto* p : *placements)
+            delete p;
     delete placements;
+}
+
+QV_NEST_UNPLACED_REASON CQV_MivoObjectUtilsNest::UnplacedReason(CQV_MivoObject* shape)
+{
+    auto part = m_PartsByShape.find(shape);
+    if (part == m_PartsByShape.end() || !part->second->m_pPolygon || part->second->m_pPolygon->size() < 3)
+        return QV_NEST_UNPLACED_REASON::kNoOutline;
+    auto inner = m_NfpCache.find(Mivo_NestPairKey({-1, part->second->m_nId, 1, 0, part->second->m_fRotation}));
+    if (inner == m_NfpCache.end() || inner->second.empty())
+        return QV_NEST_UNPLACED_REASON::kLargerThanSheet;
+    return QV_NEST_UNPLACED_REASON::kNoRoom;
 }
 
 void CQV_MivoObjectUtilsNest::Apply()

@@ -24,6 +24,21 @@ struct QV_NEST_OBJECT_PLACEMENT {
     int64_t nRotation = 0;
 };
 
+// Why an object was not placed by a run.
+enum class QV_NEST_UNPLACED_REASON : uint8_t {
+    kNoOutline,        // no closed outline could be made of it
+    kLargerThanSheet,  // it does not fit inside the sheet at the turn it was given
+    kNoRoom,           // the sheet had no free place left for it
+};
+
+struct QV_NEST_UNPLACED {
+    CQV_MivoObject* pObject = nullptr;  // the document object, not owned
+    QV_NEST_UNPLACED_REASON reason = QV_NEST_UNPLACED_REASON::kNoOutline;
+};
+
+// The reason in words, for a message: "... is larger than the sheet".
+const char* Mivo_NestUnplacedReasonText(QV_NEST_UNPLACED_REASON reason);
+
 struct QV_NEST_PAIR_KEY {
     int64_t nA = 0;
     int64_t nB = 0;
@@ -55,6 +70,9 @@ public:
     CQV_MivoNestPopulation m_Population;
     std::vector<CQV_MivoObject*> m_vItems;
     std::vector<CQV_MivoObject*> m_vUnplaced;
+    // Every item the last run that was not cancelled left where it was, with the reason;
+    // items without a nest shape included.
+    std::vector<QV_NEST_UNPLACED> m_vUnplacedReasons;
     std::vector<CQV_MivoObject*> m_vNestShapes;  // owned
     std::vector<CQV_MivoObject*> m_vPreviewShapes;
     uint8_t m_bPrepared = 0;
@@ -98,6 +116,7 @@ private:
     std::atomic<bool> m_bStarted{false};
 
     void ClearRunState();
+    QV_NEST_UNPLACED_REASON UnplacedReason(CQV_MivoObject* nestShape);
     void DeleteNestShapes();
     void StoreNfp(const std::string& key, PartList parts);
 };

@@ -115,11 +115,14 @@ void CQV_MivoObjectUtilsOffset::ApplyEach()
 {
     // Text objects in the order first met, with the group that replaces each.
     std::vector<std::pair<CQV_MivoObject*, CQV_MivoObject*>> texts;
+    std::vector<CQV_MivoObject*> erasedOwners;  // removed after the walk: the cache keys live in them
     for (auto& item : m_Cache) {
         CacheEntry* entry = item.second;
         CQV_MivoObject* owner = item.first->GetOwner() ? item.first->GetOwner() : entry->pOwner;
         if (!owner || !entry->pShape)
             continue;
+        // An inset that leaves nothing of the object removes it, in the caller's step.
+        const bool erased = entry->pShape->m_PathList.GetSubPathCount() == 0;
         CQV_MivoObject* text = owner->m_pParent;
         if (owner->m_Type == kMivoTypeGlyph && text && text->IsText()) {
             auto it = std::find_if(texts.begin(), texts.end(), [text](const auto& p) { return p.first == text; });
@@ -129,6 +132,8 @@ void CQV_MivoObjectUtilsOffset::ApplyEach()
                 texts.emplace_back(text, group);
                 it = texts.end() - 1;
             }
+            if (erased)
+                continue;
             auto* shape = new CQV_MivoObjectShape();
             shape->m_PathList.AppendPaths(&entry->pShape->m_PathList, 0);
             mivo_ops::CopyAttributes(owner, shape, 0xffff);
@@ -136,15 +141,29 @@ void CQV_MivoObjectUtilsOffset::ApplyEach()
             it->second->AddChild(shape);
             continue;
         }
+        if (erased && owner->m_pParent) {
+            erasedOwners.push_back(owner);
+            continue;
+        }
         item.first->Clear();
         item.first->AppendPaths(&entry->pShape->m_PathList, 0);
         mivo_ops::RefreshBounds(owner);
     }
+    for (CQV_MivoObject* owner : erasedOwners) {
+        owner->RemoveFromParent();
+        delete owner;
+    }
     for (auto& [text, group] : texts) {
-        if (text->m_pParent && text->m_pParent->ReplaceChild(text, group))
+        if (group->m_Children.empty() && text->m_pParent) {
+            // Every glyph erased: the text goes with them.
+            text->RemoveFromParent();
             delete text;
-        else
             delete group;
+        } else if (text->m_pParent && text->m_pParent->ReplaceChild(text, group)) {
+            delete text;
+        } else {
+            delete group;
+        }
     }
 }
 

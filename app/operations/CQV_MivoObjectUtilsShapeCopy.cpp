@@ -1,7 +1,12 @@
 #include "app/operations/CQV_MivoObjectUtilsShapeCopy.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/geometry/QV_Clipper.h"
 #include "app/geometry/QV_ConcaveHull.h"
 #include "app/geometry/QV_PointList.h"
 #include "app/operations/CQV_MivoObjectUtils_p.h"
@@ -111,6 +116,58 @@ CQV_MivoObjectUtilsHull::~CQV_MivoObjectUtilsHull()
     QV_DeletePoints(m_Points);
 }
 
+namespace {
+
+// Hull samples are at most this far apart, so that the concave hull can dig between them.
+constexpr double kHullStep = 5.0;
+
+bool RingIsSimple(const std::vector<CQV_Point<double>*>& ring)
+{
+    // The ring repeats its first point at the end.
+    const size_t n = ring.size() >= 1 ? ring.size() - 1 : 0;
+    if (n < 3)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) {
+            if (j == i + 1 || (i == 0 && j == n - 1))
+                continue;
+            if (QV_CONCAVE_HULL::SegmentsCross(*ring[i], *ring[i + 1], *ring[j], *ring[j + 1]))
+                return false;
+        }
+    return true;
+}
+
+bool ToPath(const std::vector<CQV_Point<double>*>& ring, ClipperLib::Path& out)
+{
+    out.clear();
+    for (const CQV_Point<double>* p : ring) {
+        ClipperLib::IntPoint q;
+        if (!QV_ClipperToInt(p->x, kQvClipperScale, q.X) || !QV_ClipperToInt(p->y, kQvClipperScale, q.Y))
+            return false;
+        out.push_back(q);
+    }
+    return true;
+}
+
+// The outer outline of the hull united with every closed outline of the objects (holes
+// filled), or an empty path when the union is not one piece.
+ClipperLib::Path UnitedOutline(const ClipperLib::Path& hull, ClipperLib::Paths contours)
+{
+    contours.push_back(hull);
+    for (ClipperLib::Path& c : contours)
+        if (!ClipperLib::Orientation(c))
+            ClipperLib::ReversePath(c);
+    ClipperLib::Clipper clipper;
+    clipper.StrictlySimple(true);
+    ClipperLib::PolyTree tree;
+    if (!QV_ClipperAddPaths(clipper, contours, ClipperLib::ptSubject, true) ||
+        !QV_ClipperExecute(clipper, ClipperLib::ctUnion, tree, ClipperLib::pftNonZero) || tree.ChildCount() != 1)
+        return {};
+    return tree.Childs[0]->Contour;
+}
+
+}  // namespace
+
 void CQV_MivoObjectUtilsHull::CollectPoints(CQV_MivoObject* object)
 {
     if (!object)
@@ -121,12 +178,37 @@ void CQV_MivoObjectUtilsHull::CollectPoints(CQV_MivoObject* object)
     if (!list)
         return;
     for (const CQV_MivoSubPath* sp : list->SubPaths()) {
-        CQV_MivoSubPath* flat = sp->FlattenCopy(true, 5.0, 1.0);
-        if (!flat)
+        // Every node is kept (lines are not subdivided, so short edges of imported and
+        // traced outlines stay); long lines get samples here.
+        std::unique_ptr<CQV_MivoSubPath> flat(sp->FlattenCopy(false, kHullStep, 1.0));
+        if (!flat || flat->m_Points.empty())
             continue;
-        for (const CQV_MivoPoint* p : flat->m_Points)
-            QV_PushNewPoint(m_Points, p->x, p->y);
-        delete flat;
+        ClipperLib::Path contour;
+        bool exact = true;
+        const CQV_MivoPoint* last = nullptr;
+        auto take = [&](double x, double y) {
+            QV_PushNewPoint(m_Points, x, y);
+            ClipperLib::IntPoint q;
+            if (QV_ClipperToInt(x, kQvClipperScale, q.X) && QV_ClipperToInt(y, kQvClipperScale, q.Y))
+                contour.push_back(q);
+            else
+                exact = false;
+        };
+        for (const CQV_MivoPoint* p : flat->m_Points) {
+            if (last) {
+                const double d = std::hypot(p->x - last->x, p->y - last->y);
+                const int64_t pieces =
+                    std::isfinite(d) ? std::min<int64_t>(static_cast<int64_t>(d / kHullStep), 100000) : 0;
+                for (int64_t k = 1; k < pieces; ++k) {
+                    const double f = static_cast<double>(k) / static_cast<double>(pieces);
+                    take(last->x + (p->x - last->x) * f, last->y + (p->y - last->y) * f);
+                }
+            }
+            take(p->x, p->y);
+            last = p;
+        }
+        if (flat->m_Closed && exact && contour.size() >= 3)
+            m_Contours.push_back(std::move(contour));
     }
 }
 
@@ -136,18 +218,46 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsHull::Build()
         CollectPoints(o);
     if (m_Points.empty())
         return nullptr;
+    std::vector<CQV_Point<double>*> convex;
+    {
+        // The concave hull sorts and thins the points it is given: the convex hull gets a copy.
+        std::vector<CQV_Point<double>*> copy;
+        for (const CQV_Point<double>* p : m_Points)
+            if (std::isfinite(p->x) && std::isfinite(p->y))
+                QV_PushNewPoint(copy, p->x, p->y);
+        std::sort(copy.begin(), copy.end(), [](const CQV_Point<double>* a, const CQV_Point<double>* b) {
+            return a->x < b->x || (a->x == b->x && a->y < b->y);
+        });
+        QV_CONCAVE_HULL::RemoveDuplicates(copy);
+        if (!copy.empty())
+            QV_CONCAVE_HULL().ConvexHull(copy, convex);
+        QV_DeletePoints(copy);
+    }
     std::vector<CQV_Point<double>*> hull;
     QV_CONCAVE_HULL().Compute(m_Points, 10, hull);
-    if (hull.empty())
+    // A hull that crosses itself, or that leaves part of an outline outside it, is not an
+    // outline to nest by: it is united with the outlines, or the convex hull is taken.
+    ClipperLib::Path outline;
+    ClipperLib::Path ring;
+    if (RingIsSimple(hull) && ToPath(hull, ring))
+        outline = UnitedOutline(ring, m_Contours);
+    if (outline.size() < 3 && ToPath(convex, ring))
+        outline = UnitedOutline(ring, m_Contours);
+    if (outline.size() < 3 && convex.size() >= 4)
+        outline = ring;  // the convex hull alone, when the clipper refused the outlines
+    QV_DeletePoints(hull);
+    QV_DeletePoints(convex);
+    if (outline.size() < 3)
         return nullptr;
     auto* shape = new CQV_MivoObjectShape();
     CQV_MivoPathList& out = shape->m_PathList;
     out.BeginPath();
-    out.MoveTo(2, hull[0]->x, hull[0]->y);
-    for (size_t i = 1; i < hull.size(); ++i)
-        out.LineTo(hull[i]->x, hull[i]->y);
+    out.MoveTo(2, QV_ClipperToDouble(outline[0].X), QV_ClipperToDouble(outline[0].Y));
+    for (size_t i = 1; i < outline.size(); ++i)
+        out.LineTo(QV_ClipperToDouble(outline[i].X), QV_ClipperToDouble(outline[i].Y));
+    if (!(outline.back() == outline.front()))
+        out.LineTo(QV_ClipperToDouble(outline[0].X), QV_ClipperToDouble(outline[0].Y));
     out.EndPath(1);
-    QV_DeletePoints(hull);
     mivo_ops::RefreshBounds(shape);
     return shape;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <polyclipping/clipper.hpp>
+
 #include "app/operations/CQV_MivoObjectUtilsBase.h"
 
 class CQV_MivoObjectShape;
@@ -37,6 +39,9 @@ public:
 class CQV_MivoObjectUtilsHull : public CQV_MivoObjectUtilsBase {
 public:
     std::vector<CQV_Point<double>*> m_Points;  // sampled outline points, document units; owned
+    // The closed outlines sampled, in clipper units (kQvClipperScale): the hull is united with
+    // them so that no part of an outline lies outside it.
+    std::vector<std::vector<ClipperLib::IntPoint>> m_Contours;
 
     ~CQV_MivoObjectUtilsHull() override;
     // One closed sub-path around the added objects (caller owns it), or null without

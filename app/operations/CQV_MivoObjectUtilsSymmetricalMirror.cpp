@@ -128,8 +128,17 @@ int64_t CQV_MivoObjectUtilsSymmetricalMirror::MirrorLeaf(CQV_MivoObject* object,
             while (join.JoinPass(pair) > 0) {
             }
             for (CQV_MivoObject* o : pair)
-                if (o)
+                if (o) {
+                    // A closed outline cut in two comes back as one loop: closed again,
+                    // whichever ends the join met first.
+                    if (sp->IsClosed())
+                        for (CQV_MivoSubPath* joined : o->m_PathList.SubPaths())
+                            if (!joined->IsClosed() && joined->GetPointCount() > 2 &&
+                                std::fabs(joined->GetFirstPoint()->x - joined->GetLastPoint()->x) < 0.8 &&
+                                std::fabs(joined->GetFirstPoint()->y - joined->GetLastPoint()->y) < 0.8)
+                                joined->Close();
                     result.m_PathList.AppendPaths(&o->m_PathList, 0);
+                }
             delete pair[1];
             if (!pair[0])
                 K = nullptr;  // the join emptied and deleted it

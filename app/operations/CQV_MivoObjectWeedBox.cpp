@@ -7,8 +7,6 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPathList.h"
 #include "app/document/CQV_MivoSubPath.h"
-#include "app/geometry/CQV_BezierCurve.h"
-#include "app/geometry/Mivo_PointSegment.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {
@@ -91,6 +89,16 @@ bool CQV_MivoObjectWeedBox::BuildBox(double marginX, double marginY)
 {
     if (!m_pObjects)
         return false;
+    // A margin that is not a number, or one outside the range, would give a box of
+    // non-numbers or one far off the mat: it is refused and the margin kept.
+    for (double m : {marginX, marginY})
+        if (!std::isfinite(m) || m < 0 || m > kWeedMaxMargin) {
+            m_Error = "The weeding margin must be a number from 0 to 10 inches; the margin stays as it was.";
+            return false;
+        }
+    m_Error.clear();
+    m_MarginX = marginX;
+    m_MarginY = marginY;
     CQV_Rect<double> r;
     if (!Mivo_GetObjectsBounds(*m_pObjects, r))
         return false;
@@ -111,8 +119,12 @@ bool CQV_MivoObjectWeedBox::SetObjects(const std::vector<CQV_MivoObject*>* objec
     CQV_Rect<double> r;
     if (!objects || !Mivo_GetObjectsBounds(*objects, r))
         return false;
+    const std::vector<CQV_MivoObject*>* before = m_pObjects;
     m_pObjects = objects;
-    return BuildBox(marginX, marginY);
+    if (BuildBox(marginX, marginY))
+        return true;
+    m_pObjects = before;
+    return false;
 }
 
 bool CQV_MivoObjectWeedBox::SetMargin(double marginX, double marginY)
@@ -178,87 +190,72 @@ void CQV_MivoObjectWeedBox::RemoveAllLines()
     }
 }
 
-void CQV_MivoObjectWeedBox::UpdateLine(QV_WEED_LINE* line)
+namespace {
+
+// One leaf against one line: where its closed outlines meet the line (a superset: nodes
+// on the line count too), and the outlines as polygons with the line's direction as the
+// first coordinate, for telling material from waste.
+struct WeedLeaf {
+    std::vector<std::vector<CQV_Point<double>>> rings;  // (along, across)
+    double first = 0.0, last = 0.0;                      // its first and last meeting
+    bool met = false;
+};
+
+// Even-odd inside of the leaf's outlines; a point on an outline counts as material, so
+// that a line running along an edge is neither waste nor cut there as waste.
+bool WeedInside(const WeedLeaf& leaf, double along, double across)
 {
-    if (!line)
-        return;
-    std::vector<double>& p = line->positions;
-    p.clear();
-    const int type = line->GetType();
-    if (type != QV_WEED_LINE::kInvert) {
-        if (line->IsHorizontal()) {
-            p.push_back(m_BoxLeft * kWeedUnits);
-            p.push_back(m_BoxRight * kWeedUnits);
-        } else {
-            p.push_back(m_BoxTop * kWeedUnits);
-            p.push_back(m_BoxBottom * kWeedUnits);
+    bool inside = false;
+    for (const auto& ring : leaf.rings) {
+        const size_t n = ring.size();
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const CQV_Point<double>& p = ring[i];
+            const CQV_Point<double>& q = ring[j];
+            if (p.y == across && q.y == across && std::min(p.x, q.x) <= along && along <= std::max(p.x, q.x))
+                return true;
+            if ((p.y > across) != (q.y > across) && along < (q.x - p.x) * (across - p.y) / (q.y - p.y) + p.x)
+                inside = !inside;
         }
     }
-    if (m_pObjects)
-        for (CQV_MivoObject* object : *m_pObjects)
-            CollectCrossings(line, object);
-    std::sort(p.begin(), p.end());
-    p.erase(std::unique(p.begin(), p.end()), p.end());
-    if (type != QV_WEED_LINE::kShort || p.empty())
-        return;
-    // The one piece between the crossings (or box ends) around the placement point.
-    const double c = (line->IsHorizontal() ? line->x : line->y) * kWeedUnits;
-    if (!(p.front() < c))
-        return;
-    auto g = std::upper_bound(p.begin(), p.end(), c);
-    if (g == p.end())
-        return;
-    const double h = *(g - 1), above = *g;
-    p = {h, above};
+    return inside;
 }
 
-void CQV_MivoObjectWeedBox::CollectCrossings(QV_WEED_LINE* line, CQV_MivoObject* object)
+void WeedCollect(CQV_MivoObject* object, bool horizontal, double across, double lo, double hi,
+                 std::vector<WeedLeaf>& leaves, std::vector<double>& breaks)
 {
     if (!object)
         return;
     if (!object->m_Children.empty()) {
         for (CQV_MivoObject* child : object->m_Children)
-            CollectCrossings(line, child);
+            WeedCollect(child, horizontal, across, lo, hi, leaves, breaks);
         return;
     }
     CQV_MivoPathList* list = object->GetPathList(0xff);
     if (!list)
         return;
-    const bool horizontal = line->IsHorizontal();
-    CQV_Point<double> a, b;
-    if (horizontal) {
-        a = {m_BoxLeft * kWeedUnits, line->y * kWeedUnits};
-        b = {m_BoxRight * kWeedUnits, line->y * kWeedUnits};
-    } else {
-        a = {line->x * kWeedUnits, m_BoxTop * kWeedUnits};
-        b = {line->x * kWeedUnits, m_BoxBottom * kWeedUnits};
-    }
-    // The crossings are looked for a hair beyond the extent's ends, so an outline that
-    // touches the box (a zero margin) is still crossed there, then clamped back into it;
-    // a crossing a hair from a node takes the node's own coordinate, so the two
-    // segments that share it give one equal value.
-    const double lo = horizontal ? a.x : a.y, hi = horizontal ? b.x : b.y;
-    constexpr double kReach = 1e-6;
-    if (horizontal) {
-        a.x -= kReach;
-        b.x += kReach;
-    } else {
-        a.y -= kReach;
-        b.y += kReach;
-    }
-    auto along = [&](double x, double y, const CQV_MivoPoint* from, const CQV_MivoPoint* to) {
-        for (const CQV_MivoPoint* node : {from, to})
-            if (std::fabs(node->x - x) < kReach && std::fabs(node->y - y) < kReach) {
-                x = node->x;
-                y = node->y;
-            }
-        return std::clamp(horizontal ? x : y, lo, hi);
+    auto turn = [horizontal](const CQV_MivoPoint* p) {
+        return horizontal ? CQV_Point<double>{p->x, p->y} : CQV_Point<double>{p->y, p->x};
     };
-    std::vector<double> crossings;
-    std::vector<CQV_Point<double>> points;
-    std::vector<double> params;
-    const int64_t count = list->GetSubPathCount();
-    for (int64_t s = 0; s < count; ++s) {
+    WeedLeaf leaf;
+    auto meet = [&](double along) {
+        if (!std::isfinite(along) || along < lo || along > hi)
+            return;
+        breaks.push_back(along);
+        leaf.first = leaf.met ? std::min(leaf.first, along) : along;
+        leaf.last = leaf.met ? std::max(leaf.last, along) : along;
+        leaf.met = true;
+    };
+    // A straight piece: a node on the line is a meeting, and so is a change of side.
+    auto segment = [&](const CQV_Point<double>& p, const CQV_Point<double>& q) {
+        const double dp = p.y - across, dq = q.y - across;
+        if (dp == 0)
+            meet(p.x);
+        if (dq == 0)
+            meet(q.x);
+        if ((dp < 0 && dq > 0) || (dp > 0 && dq < 0))
+            meet(p.x + (q.x - p.x) * (dp / (dp - dq)));
+    };
+    for (int64_t s = 0; s < list->GetSubPathCount(); ++s) {
         const CQV_MivoSubPath* sub = list->GetSubPath(s);
         if (!sub || !sub->IsClosed())
             continue;
@@ -268,40 +265,95 @@ void CQV_MivoObjectWeedBox::CollectCrossings(QV_WEED_LINE* line, CQV_MivoObject*
             ++i;
         if (i >= nodes.size())
             continue;
-        const CQV_MivoPoint* anchor = nodes[i++];
+        std::vector<CQV_Point<double>> ring{turn(nodes[i++])};
         while (i < nodes.size()) {
-            const CQV_MivoPoint* next = nodes[i];
-            if (next->IsControlPoint()) {
+            if (nodes[i]->IsControlPoint()) {
                 if (nodes.size() - i < 3)
                     break;
-                const CQV_MivoPoint* c2 = nodes[i + 1];
-                const CQV_MivoPoint* end = nodes[i + 2];
-                const CQV_BezierCurve curve({anchor->x, anchor->y}, {next->x, next->y}, {c2->x, c2->y},
-                                            {end->x, end->y});
-                curve.IntersectLine(a, b, points, params);
-                for (const CQV_Point<double>& q : points)
-                    crossings.push_back(along(q.x, q.y, anchor, end));
-                anchor = end;
+                // Fine enough that the pieces between meetings are told apart by their middles.
+                const CQV_Point<double> p0 = ring.back(), c1 = turn(nodes[i]), c2 = turn(nodes[i + 1]),
+                                        e = turn(nodes[i + 2]);
+                constexpr int kSamples = 64;
+                for (int k = 1; k <= kSamples; ++k) {
+                    CQV_Point<double> q;
+                    CQV_MivoSubPath::EvalCubic(q, p0, c1, c2, e, static_cast<double>(k) / kSamples);
+                    if (k == kSamples)
+                        q = e;
+                    segment(ring.back(), q);
+                    ring.push_back(q);
+                }
                 i += 3;
             } else {
-                double x = 0.0, y = 0.0;
-                if (Mivo_SegmentIntersection(x, y, anchor->x, anchor->y, next->x, next->y, a.x, a.y, b.x, b.y) == 1)
-                    crossings.push_back(along(x, y, anchor, next));
-                anchor = next;
-                ++i;
+                const CQV_Point<double> q = turn(nodes[i++]);
+                segment(ring.back(), q);
+                ring.push_back(q);
             }
         }
+        segment(ring.back(), ring.front());
+        if (ring.size() >= 3)
+            leaf.rings.push_back(std::move(ring));
     }
-    if (crossings.size() < 2)
+    if (!leaf.rings.empty())
+        leaves.push_back(std::move(leaf));
+}
+
+}  // namespace
+
+// The line is cut at every meeting with an outline; each piece between two cuts is waste
+// or material by its middle, so that a line that starts on an outline (a zero margin) or
+// runs through a node on it keeps to the side its type asks for.
+void CQV_MivoObjectWeedBox::UpdateLine(QV_WEED_LINE* line)
+{
+    if (!line)
         return;
-    std::sort(crossings.begin(), crossings.end());
     std::vector<double>& p = line->positions;
-    if (line->GetType() == QV_WEED_LINE::kNormal) {
-        p.push_back(crossings.front());
-        p.push_back(crossings.back());
-    } else {
-        p.insert(p.end(), crossings.begin(), crossings.end());
+    p.clear();
+    const int type = line->GetType();
+    const bool horizontal = line->IsHorizontal();
+    const double lo = (horizontal ? m_BoxLeft : m_BoxTop) * kWeedUnits;
+    const double hi = (horizontal ? m_BoxRight : m_BoxBottom) * kWeedUnits;
+    const double across = (horizontal ? line->y : line->x) * kWeedUnits;
+    if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(across) || !(lo <= hi))
+        return;
+    std::vector<WeedLeaf> leaves;
+    std::vector<double> breaks{lo, hi};
+    if (m_pObjects)
+        for (CQV_MivoObject* object : *m_pObjects)
+            WeedCollect(object, horizontal, across, lo, hi, leaves, breaks);
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+    const double c = (horizontal ? line->x : line->y) * kWeedUnits;
+    auto inMaterial = [&](double m) {
+        return std::any_of(leaves.begin(), leaves.end(), [&](const WeedLeaf& l) { return WeedInside(l, m, across); });
+    };
+    auto inSpan = [&](double m) {
+        return std::any_of(leaves.begin(), leaves.end(),
+                           [&](const WeedLeaf& l) { return l.met && l.first < m && m < l.last; });
+    };
+    for (size_t k = 0; k + 1 < breaks.size(); ++k) {
+        const double u = breaks[k], v = breaks[k + 1], m = (u + v) / 2;
+        bool keep = false;
+        switch (type) {
+        case QV_WEED_LINE::kNormal: keep = !inSpan(m); break;
+        case QV_WEED_LINE::kInvert: keep = inMaterial(m); break;
+        default: keep = !inMaterial(m); break;
+        }
+        if (!keep)
+            continue;
+        if (!p.empty() && p.back() == u)
+            p.back() = v;  // continues the piece before
+        else
+            p.insert(p.end(), {u, v});
     }
+    if (type != QV_WEED_LINE::kShort)
+        return;
+    // The one waste piece around the placement point, or none when the point is in material.
+    for (size_t k = 0; k + 1 < p.size(); k += 2)
+        if (p[k] <= c && c <= p[k + 1]) {
+            p = {p[k], p[k + 1]};
+            return;
+        }
+    p.clear();
 }
 
 CQV_MivoObjectShape* CQV_MivoObjectWeedBox::BuildShape()

@@ -5,6 +5,7 @@
 // with one invert line to get the pieces of its axis that lie inside an object.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/document/CQV_MivoObject.h"
@@ -35,8 +36,13 @@ struct QV_WEED_LINE {
     bool HitTest(double xInches, double yInches) const;
 };
 
+// Largest weeding margin, inches.
+constexpr double kWeedMaxMargin = 10.0;
+
 class CQV_MivoObjectWeedBox : public CQV_MivoObject {
 public:
+    double m_MarginX = 0.0, m_MarginY = 0.0;  // inches, the margins the box was last built with
+    std::string m_Error;                      // why the last margin was refused, in words; empty when taken
     double m_BoxLeft = 0.0, m_BoxTop = 0.0, m_BoxRight = 0.0, m_BoxBottom = 0.0;  // inches
     std::vector<QV_WEED_LINE*> m_VerticalLines;
     std::vector<QV_WEED_LINE*> m_HorizontalLines;
@@ -52,7 +58,8 @@ public:
     int Draw(CQV_MivoGfxContext& context, uint64_t flags, const CQV_Color* fill, const CQV_Color* stroke) override;
 
     // The vector must outlive the box's use. Margins in inches; false (box and path
-    // unchanged) when the objects' bounds give nothing.
+    // unchanged) when the objects' bounds give nothing or a margin is not a number from 0
+    // to kWeedMaxMargin (m_Error says so).
     bool SetObjects(const std::vector<CQV_MivoObject*>* objects, double marginX, double marginY);
     // Rebuilds the box and recomputes every line; lines stay even outside the new box.
     bool SetMargin(double marginX, double marginY);
@@ -73,5 +80,4 @@ public:
 
 private:
     bool BuildBox(double marginX, double marginY);
-    void CollectCrossings(QV_WEED_LINE* line, CQV_MivoObject* object);
 };

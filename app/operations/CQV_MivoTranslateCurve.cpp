@@ -262,10 +262,10 @@ void CQV_MivoTranslateCurve_Random::TranslatePoint(double x, double y, double& o
         outY = y;
         return;
     }
-    const int r1 = std::rand();
-    const int r2 = std::rand();
-    outX = x + (r1 % n) - 3;
-    outY = y + (r2 % n) - 3;
+    const uint64_t r1 = m_Random();
+    const uint64_t r2 = m_Random();
+    outX = x + static_cast<double>(r1 % static_cast<uint64_t>(n)) - 3;
+    outY = y + static_cast<double>(r2 % static_cast<uint64_t>(n)) - 3;
 }
 
 namespace {

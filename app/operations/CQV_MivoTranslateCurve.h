@@ -4,6 +4,7 @@
 // adaptively so the result follows the curved image of the mapping.
 
 #include <cstdint>
+#include <random>
 
 #include "app/document/CQV_MivoPathList.h"
 
@@ -104,7 +105,12 @@ public:
 class CQV_MivoTranslateCurve_Random : public CQV_MivoTranslateCurve {
 public:
     double m_Amount = 0.0;
+    // Drawn once per curve: every Restart goes back to the same draws, so that a preview
+    // and the OK that follows it move each point alike.
+    uint32_t m_nSeed = static_cast<uint32_t>(std::random_device{}());
+    std::minstd_rand m_Random{m_nSeed};
     void SetAmount(double amount) { m_Amount = amount; }
+    void Restart() { m_Random.seed(m_nSeed); }
     void TranslatePoint(double x, double y, double& outX, double& outY) override;
 };
 

@@ -23,7 +23,7 @@ void StoreFlag(uint8_t& field, int value, uint8_t& changed)
 
 bool QV_NEST_SETTINGS::SetFitThreshold(int64_t value)
 {
-    if (value < 0 || value > 100)
+    if (value < 0 || value > kQV_NestMaxFitThreshold)
         return false;
     StoreNumber(nFitThreshold, value, bChanged);
     nPopulationSize = value;
@@ -33,7 +33,7 @@ bool QV_NEST_SETTINGS::SetFitThreshold(int64_t value)
 
 bool QV_NEST_SETTINGS::SetSpacing(double value)
 {
-    if (!(value >= 0))
+    if (!(value >= 0 && value <= kQV_NestMaxLength))
         return false;
     StoreNumber(fSpacing, value, bChanged);
     return true;
@@ -41,7 +41,7 @@ bool QV_NEST_SETTINGS::SetSpacing(double value)
 
 bool QV_NEST_SETTINGS::SetRotations(int64_t value)
 {
-    if (value < 0)
+    if (value < 0 || value > kQV_NestMaxRotations)
         return false;
     StoreNumber(nRotations, value, bChanged);
     return true;
@@ -49,7 +49,7 @@ bool QV_NEST_SETTINGS::SetRotations(int64_t value)
 
 bool QV_NEST_SETTINGS::SetPopulationSize(int64_t value)
 {
-    if (value < 0)
+    if (value < 0 || value > kQV_NestMaxFitThreshold)
         return false;
     StoreNumber(nPopulationSize, value, bChanged);
     return true;
@@ -57,7 +57,7 @@ bool QV_NEST_SETTINGS::SetPopulationSize(int64_t value)
 
 bool QV_NEST_SETTINGS::SetMutationRate(int64_t value)
 {
-    if (value < 0)
+    if (value < 0 || value > kQV_NestMaxFitThreshold)
         return false;
     StoreNumber(nMutationRate, value, bChanged);
     return true;
@@ -65,7 +65,7 @@ bool QV_NEST_SETTINGS::SetMutationRate(int64_t value)
 
 bool QV_NEST_SETTINGS::SetBinWidth(double value)
 {
-    if (!(value > 0))
+    if (!(value > 0 && value <= kQV_NestMaxLength))
         return false;
     StoreNumber(fBinWidth, value, bChanged);
     return true;
@@ -73,7 +73,7 @@ bool QV_NEST_SETTINGS::SetBinWidth(double value)
 
 bool QV_NEST_SETTINGS::SetBinHeight(double value)
 {
-    if (!(value > 0))
+    if (!(value > 0 && value <= kQV_NestMaxLength))
         return false;
     StoreNumber(fBinHeight, value, bChanged);
     return true;

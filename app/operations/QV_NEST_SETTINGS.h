@@ -6,6 +6,13 @@
 
 class CQV_MivoObject;
 
+// The largest values the engine takes, the nesting dialog's limits: more rotations only
+// stall the run (every one is tried for every part), and lengths beyond these are no
+// sheet or gap that a cutter can hold.
+constexpr int64_t kQV_NestMaxRotations = 100;
+constexpr int64_t kQV_NestMaxFitThreshold = 100;
+constexpr double kQV_NestMaxLength = 100.0;  // inches: spacing, sheet width and height
+
 struct QV_NEST_SETTINGS {
     int64_t nFitThreshold = 10;
     double fSpacing = 0.1;

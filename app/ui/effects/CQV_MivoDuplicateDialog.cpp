@@ -361,6 +361,8 @@ bool CQV_MivoDuplicateDialogBase::ReadCount(CQV_ControlEditBox& box, unsigned lo
         n = 0;
     if (n < QV_DUPLICATE_MIN_COUNT || n > QV_DUPLICATE_MAX_COUNT) {
         Mivo_MessageBoxId(this, kDupTextErrorTitle, messageId);
+        // The box shows the count that stays in force, not the one refused.
+        box.SetInt(*pCount, false);
         return false;
     }
     *pCount = n;
@@ -412,7 +414,7 @@ bool CQV_MivoDuplicateDialog::IsOwnBox(CQV_Control* pControl) const
 
 bool CQV_MivoDuplicateDialog::ReadValues(bool refresh)
 {
-    int64_t columns = 0, rows = 0;
+    int64_t columns = m_Settings.nColumns, rows = m_Settings.nRows;
     if (!ReadCount(m_editColumns, kDupTextBadCount, &columns))
         return false;
     if (!ReadCount(m_editRows, kDupTextBadRows, &rows))
@@ -509,7 +511,7 @@ bool CQV_MivoRotatedDuplicateDialog::IsOwnBox(CQV_Control* pControl) const
 
 bool CQV_MivoRotatedDuplicateDialog::ReadValues(bool refresh)
 {
-    int64_t copies = 0;
+    int64_t copies = m_Settings.nCopies;
     if (!ReadCount(m_editTotalCopies, kDupTextBadCount, &copies))
         return false;
     m_Settings.nCopies = copies;

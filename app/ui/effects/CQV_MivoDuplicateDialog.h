@@ -94,7 +94,8 @@ protected:
     void ShowLength(CQV_ControlEditBoxMeasure& box, double inches);
     // An emptied box counts as 1 in the shown unit.
     double ReadLength(CQV_ControlEditBoxMeasure& box);
-    // Below 1, above the stepper's 1000 or not a number: the count message, false.
+    // Below 1, above the stepper's 1000 or not a number: the count message, false, and the
+    // box shows *pCount again (the caller passes the count in force).
     bool ReadCount(CQV_ControlEditBox& box, unsigned long messageId, int64_t* pCount);
     void OnBoxChanged(CQV_ControlEditBox* pBox);
     virtual std::vector<CQV_ControlEditBoxMeasure*> MeasureBoxes() = 0;

@@ -138,11 +138,20 @@ void CQV_MivoFxArch::MapPoint(double u, double v, double& outX, double& outY)
 CQV_MivoObjectGroup* CQV_MivoFxArch::NewResultGroup()
 {
     CQV_MivoObjectGroup* group = CQV_MivoFx::NewResultGroup();
+    // OK puts the result centred where the sources were: the preview shows it there too,
+    // the guide moved with it.
+    group->RecomputeBounds();
+    const double left = group->m_Bounds.left, top = group->m_Bounds.top;
+    RecentreGroup(group);
+    const double dx = (group->m_Bounds.left - left) / Mivo_UnitsPerInch;
+    const double dy = (group->m_Bounds.top - top) / Mivo_UnitsPerInch;
     if (m_pGuide) {
         auto* shape = new CQV_MivoObjectShape();
         shape->SetPathList(m_pGuide, 0);
         shape->m_PathList.UpdateBounds();
         shape->RecomputeBounds();
+        if (std::isfinite(dx) && std::isfinite(dy))
+            shape->Translate(0, dx, dy);
         group->AddChild(shape);
         DeleteGuide();
     }

@@ -28,8 +28,6 @@ enum : unsigned long {
     QV_FX_NEST_TEXT_TITLE = 10000,
     QV_FX_NEST_TEXT_WORKING = 21994,
 };
-// The largest number of rotations: more only stalls the engine.
-constexpr int64_t kQV_NestMaxRotations = 100;
 
 class CQV_MivoFxDialog_Nest : public CQV_MivoFxDialog {
 public:

@@ -13,6 +13,7 @@ bool CQV_MivoFxRandomEdgeSettings::SetAmount(double v)
 bool CQV_MivoFxRandomEdge::Apply()
 {
     m_Curve.SetAmount(m_Settings.m_Amount);
+    m_Curve.Restart();
     if (GetRefusal() != 0) {
         ClearResults();
         return false;

@@ -305,8 +305,9 @@ void CQV_MivoPathOffsetDialog::OnOK()
     // their place and get their companions rebuilt.
     std::vector<CQV_MivoObject*> kept;
     for (auto& item : m_Offset.m_Cache)
-        if (item.second && item.second->pOwner && item.second->pOwner->m_Type != kMivoTypeGlyph)
-            kept.push_back(item.second->pOwner);
+        if (item.second && item.second->pOwner && item.second->pOwner->m_Type != kMivoTypeGlyph &&
+            item.second->pShape && item.second->pShape->m_PathList.GetSubPathCount() > 0)
+            kept.push_back(item.second->pOwner);  // an erased one is deleted by ApplyEach
     m_Offset.ApplyEach();
     for (CQV_MivoObject* owner : kept)
         owner->UpdateEffects();

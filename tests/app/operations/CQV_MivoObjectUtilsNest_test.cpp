@@ -28,6 +28,7 @@
 #include "app/operations/CQV_MivoObjectUtilsClipper.h"
 #include "app/operations/CQV_MivoObjectUtilsNest.h"
 #include "app/operations/CQV_MivoObjectUtilsNest_ObjectClipper.h"
+#include "app/operations/CQV_MivoObjectUtilsShapeCopy.h"
 
 namespace {
 
@@ -136,6 +137,21 @@ TEST(NestSettings, DefaultsAndSetters)
     EXPECT_FALSE(t.SetBinWidth(0));
     EXPECT_EQ(t.fBinWidth, 1.0);
     EXPECT_FALSE(t.SetSpacing(std::numeric_limits<double>::quiet_NaN()));
+    // Beyond what the dialog allows the engine takes nothing either.
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(t.SetRotations(kQV_NestMaxRotations));
+    for (int64_t bad : {int64_t(kQV_NestMaxRotations + 1), int64_t(1000000000), int64_t(-1)}) {
+        EXPECT_FALSE(t.SetRotations(bad)) << bad;
+        EXPECT_FALSE(t.SetPopulationSize(bad)) << bad;
+        EXPECT_FALSE(t.SetMutationRate(bad)) << bad;
+    }
+    EXPECT_EQ(t.nRotations, kQV_NestMaxRotations);
+    for (double bad : {inf, kQV_NestMaxLength + 1, 1e300}) {
+        EXPECT_FALSE(t.SetSpacing(bad)) << bad;
+        EXPECT_FALSE(t.SetBinWidth(bad)) << bad;
+        EXPECT_FALSE(t.SetBinHeight(bad)) << bad;
+    }
+    EXPECT_EQ(t.fSpacing, 0);
     QV_NEST_SETTINGS f;
     f.SetUngroup(0);
     f.SetSelectionOnly(0x100);  // low byte 0: the current value
@@ -887,6 +903,15 @@ void NestAndJudge(NestPage& page, const char* name, QV_NEST_SETTINGS settings, s
             text += "more" + Flat(after[k], 1 / 96.0) + "\n";
     }
     EXPECT_GT(placed, 0) << name;
+    // Every item is placed or reported with a reason, once.
+    std::set<CQV_MivoObject*> reported;
+    for (const QV_NEST_UNPLACED& u : nest.m_vUnplacedReasons) {
+        EXPECT_TRUE(reported.insert(u.pObject).second) << name;
+        EXPECT_NE(std::string(Mivo_NestUnplacedReasonText(u.reason)), "") << name;
+    }
+    for (CQV_MivoObject* o : unplaced)
+        EXPECT_TRUE(reported.count(o)) << name << ": an unplaced part without a reason";
+    EXPECT_EQ(static_cast<size_t>(placed) + reported.size(), nest.m_vItems.size()) << name;
 }
 
 TEST(NestOperation, TenRectanglesAndAnL)
@@ -1052,6 +1077,201 @@ TEST(NestOperation, ApplyTurnsAboutTheCentreAndSkipsZeroMoves)
         EXPECT_NEAR(now[0][i].x, x * 0 - y * 1 + 40, 1e-6);
         EXPECT_NEAR(now[0][i].y, x * 1 + y * 0 - 30, 1e-6);
     }
+}
+
+// ---------------------------------------------------------------- lettering
+
+// Outlines as imports and traces give them: polylines whose edges are all shorter than
+// 0.05 inch, a trace's with a little noise on every node.
+Pts Fine(const Pts& corners, double edge, std::mt19937* noise = nullptr)
+{
+    Pts out;
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const auto& a = corners[i];
+        const auto& b = corners[(i + 1) % corners.size()];
+        const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / edge)));
+        for (int k = 0; k < n; ++k) {
+            const double f = double(k) / n;
+            CQV_Point<double> q{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+            if (noise) {
+                q.x += jitter(*noise);
+                q.y += jitter(*noise);
+            }
+            out.push_back(q);
+        }
+    }
+    return out;
+}
+
+Pts RoundPoints(double cx, double cy, double rx, double ry, int n = 90)
+{
+    Pts out;
+    for (int k = 0; k < n; ++k) {
+        const double t = 2 * std::numbers::pi * k / n;
+        out.push_back({cx + rx * std::cos(t), cy + ry * std::sin(t)});
+    }
+    return out;
+}
+
+Pts StarPoints(double cx, double cy, double r, double turn)
+{
+    Pts out;
+    for (int k = 0; k < 10; ++k) {
+        const double t = turn + std::numbers::pi * k / 5, q = (k % 2) ? 0.42 * r : r;
+        out.push_back({cx + q * std::cos(t), cy + q * std::sin(t)});
+    }
+    return out;
+}
+
+CQV_MivoObject* RingsShape(const std::vector<Pts>& rings, const char* name)
+{
+    auto s = opstest::ShapeFromRings(rings);
+    s->SetName(name);
+    s->RecomputeBounds();
+    return s.release();
+}
+
+// Lettering kind k (0..5) at (x, y), about 0.6 to 1 inch: a ring, O, A, B (two holes),
+// two stars in one shape, and a word of three glyphs; traced ones carry noise.
+CQV_MivoObject* Lettering(int kind, double x, double y, std::mt19937* noise)
+{
+    const double e = 3.5;  // edge length, under 0.05 inch (4.8 units)
+    switch (kind) {
+    case 0: return RingsShape({Fine(RoundPoints(x + 40, y + 40, 40, 40), e, noise),
+                               Fine(RoundPoints(x + 40, y + 40, 26, 26), e, noise)}, "ring");
+    case 1: return RingsShape({Fine(RoundPoints(x + 30, y + 42, 30, 42), e, noise),
+                               Fine(RoundPoints(x + 30, y + 42, 16, 28), e, noise)}, "O");
+    case 2:
+        return RingsShape({Fine({{x, y + 90}, {x + 30, y}, {x + 50, y}, {x + 80, y + 90}, {x + 62, y + 90},
+                                 {x + 55, y + 68}, {x + 25, y + 68}, {x + 18, y + 90}}, e, noise),
+                           Fine({{x + 30, y + 54}, {x + 50, y + 54}, {x + 40, y + 22}}, e, noise)}, "A");
+    case 3:
+        return RingsShape({Fine({{x, y}, {x + 50, y}, {x + 64, y + 12}, {x + 64, y + 36}, {x + 56, y + 45},
+                                 {x + 66, y + 56}, {x + 66, y + 80}, {x + 52, y + 90}, {x, y + 90}}, e, noise),
+                           Fine({{x + 16, y + 14}, {x + 46, y + 14}, {x + 46, y + 36}, {x + 16, y + 36}}, e, noise),
+                           Fine({{x + 16, y + 52}, {x + 48, y + 52}, {x + 48, y + 76}, {x + 16, y + 76}}, e, noise)},
+                          "B");
+    case 4: {
+        const double turn = noise ? std::uniform_real_distribution<double>(0, 1.2)(*noise) : 0.3;
+        return RingsShape({Fine(StarPoints(x + 30, y + 30, 30, turn), e, noise),
+                           Fine(StarPoints(x + 78, y + 34, 26, -turn), e, noise)}, "two stars");
+    }
+    default:
+        return Group({Lettering(1, x, y, noise), Lettering(2, x + 66, y, noise), Lettering(3, x + 152, y, noise)},
+                     "word");
+    }
+}
+
+// Every sub-path of an object and its descendants.
+std::string OutlineLines(CQV_MivoObject* o)
+{
+    std::vector<Pts> rings;
+    Outlines(o, rings);
+    std::string text;
+    for (const Pts& r : rings)
+        text += "outline" + Flat(r) + "\n";
+    return text;
+}
+
+// The outline hull of every kind, imported and traced, is one simple polygon that holds
+// every outline of the object; thirty turns of the two stars, which crossed themselves.
+TEST(NestHull, LetteringKeepsItsOuterOutlines)
+{
+    std::string text;
+    std::mt19937 noise(5);
+    for (int traced = 0; traced < 2; ++traced)
+        for (int kind = 0; kind < 6; ++kind)
+            for (int copy = 0; copy < (kind == 4 ? 30 : 1); ++copy) {
+                std::unique_ptr<CQV_MivoObject> o(Lettering(kind, 100, 200, traced ? &noise : nullptr));
+                CQV_MivoObjectUtilsHull hull;
+                hull.AddObject(o.get(), 0);
+                std::unique_ptr<CQV_MivoObjectShape> h(hull.Build());
+                ASSERT_NE(h, nullptr);
+                ASSERT_EQ(h->m_PathList.GetSubPathCount(), 1);
+                const Pts ring = opstest::Polygon(h->m_PathList.GetSubPath(0));
+                EXPECT_GT(ring.size(), 8u) << o->m_Name.GetString();
+                text += std::string("hull ") + (traced ? "traced_" : "imported_") + std::to_string(kind) + "_" +
+                        std::to_string(copy) + "\nring" + Flat(ring) + "\n" + OutlineLines(o.get());
+                if (kind != 4 || !traced)
+                    break;
+            }
+    Judge(text, "hull");
+}
+
+// Imported and traced lettering with holes: every part finds a place on a sheet with room
+// for all; on a small sheet every part is placed or reported, the oversize one as larger
+// than the sheet.
+TEST(NestOperation, HoledLetteringIsNested)
+{
+    std::string text;
+    for (int traced = 0; traced < 2; ++traced) {
+        NestPage page;
+        std::mt19937 noise(9);
+        for (int i = 0; i < 24; ++i)
+            page.Add(Lettering(i % 6, 2000 + 300 * (i % 6), 2000 + 200 * (i / 6), traced ? &noise : nullptr));
+        QV_NEST_SETTINGS settings;
+        settings.SetBinWidth(12);
+        settings.SetBinHeight(12);
+        settings.SetRotations(traced ? 4 : 1);
+        const char* name = traced ? "traced_lettering" : "imported_lettering";
+        NestAndJudge(page, name, settings, text);
+        CQV_MivoObjectUtilsNest nest;
+        nest.SetSeed(11);
+        nest.AddObject(page.layer, 0);
+        nest.Prepare(settings);
+        nest.Run(settings);
+        EXPECT_EQ(nest.m_vItems.size(), 24u);
+        for (const QV_NEST_UNPLACED& u : nest.m_vUnplacedReasons)
+            ADD_FAILURE() << name << ": " << u.pObject->m_Name.GetString() << " " << Mivo_NestUnplacedReasonText(u.reason);
+    }
+    Judge(text, "lettering");
+
+    NestPage page;
+    for (int i = 0; i < 12; ++i)
+        page.Add(Lettering(i % 6, 2000 + 300 * (i % 6), 2000 + 200 * (i / 6), nullptr));
+    CQV_MivoObject* big = page.Add(opstest::Rect(0, 0, 8 * 96, 8 * 96, "big"));
+    QV_NEST_SETTINGS settings;
+    settings.SetBinWidth(4);
+    settings.SetBinHeight(3);
+    CQV_MivoObjectUtilsNest nest;
+    nest.SetSeed(3);
+    nest.AddObject(page.layer, 0);
+    nest.Prepare(settings);
+    nest.Run(settings);
+    std::map<CQV_MivoObject*, QV_NEST_UNPLACED_REASON> why;
+    for (const QV_NEST_UNPLACED& u : nest.m_vUnplacedReasons)
+        why[u.pObject] = u.reason;
+    ASSERT_TRUE(why.count(big));
+    EXPECT_EQ(why[big], QV_NEST_UNPLACED_REASON::kLargerThanSheet);
+    EXPECT_EQ(std::string(Mivo_NestUnplacedReasonText(why[big])), "is larger than the sheet");
+    EXPECT_EQ(nest.m_vUnplaced.size(), why.size());
+    EXPECT_GT(why.size(), 1u);  // the small sheet holds only some of the lettering
+    for (auto& [object, reason] : why)
+        if (object != big)
+            EXPECT_EQ(reason, QV_NEST_UNPLACED_REASON::kNoRoom) << object->m_Name.GetString();
+}
+
+// A record filled directly with a billion rotations and population runs with the most the
+// dialog allows: the work is bounded by the engine, not only by the dialog's boxes.
+TEST(NestOperation, RecordBeyondTheDialogsLimitsIsBounded)
+{
+    NestPage page;
+    page.Add(opstest::Rect(0, 0, 40, 40));
+    page.Add(opstest::Circle(100, 100, 30));
+    CQV_MivoObjectUtilsNest nest;
+    nest.SetSeed(1);
+    nest.AddObject(page.layer, 0);
+    QV_NEST_SETTINGS big;
+    big.SetBinWidth(12);
+    big.SetBinHeight(12);
+    big.nRotations = 1000000000;
+    big.nPopulationSize = 1000000000;
+    nest.Prepare(big);
+    nest.Run(big);
+    EXPECT_EQ(nest.m_Population.m_nRotations, kQV_NestMaxRotations);
+    EXPECT_LE(static_cast<int64_t>(nest.m_Population.m_vIndividuals.size()), kQV_NestMaxFitThreshold + 1);
+    EXPECT_TRUE(nest.m_vUnplacedReasons.empty());
 }
 
 TEST(NestOperation, BadInputEndsQuickly)

@@ -152,6 +152,41 @@ TEST(Offset, ApplyEachReplacesATextByAGroupOfOffsetGlyphs)
     }
 }
 
+// An inset deeper than half an object's width leaves nothing of it: the object is taken
+// off the page (a text whose every glyph goes, with them), the others keep their inset.
+TEST(Offset, AnInsetThatErasesRemovesTheObject)
+{
+    Page page;
+    CQV_MivoObject* small = page.Add(Rect(0, 0, 6, 6, "small"));
+    CQV_MivoObject* big = page.Add(Rect(20, 0, 60, 40, "big"));
+    CQV_MivoObject* text = page.Add(Container(kMivoTypeText, "Word"));
+    CQV_MivoObject* mixed = page.Add(Container(kMivoTypeText, "Mixed"));
+    for (int i = 0; i < 2; ++i) {
+        CQV_MivoObject* glyph = Container(kMivoTypeGlyph, "g");
+        glyph->m_PathList.AddRect(CQV_Rect<double>(100 + i * 20, 0, 100 + i * 20 + 6, 6));
+        text->AddChild(glyph);
+        CQV_MivoObject* other = Container(kMivoTypeGlyph, "h");
+        other->m_PathList.AddRect(CQV_Rect<double>(200 + i * 40, 0, 200 + i * 40 + (i ? 30 : 6), 30));
+        mixed->AddChild(other);
+    }
+    CQV_MivoObjectUtilsOffset offset;
+    offset.AddObjects({small, big, text, mixed}, 0);
+    QV_OFFSET_SETTINGS settings;
+    settings.bRefit = 0;
+    settings.fDistance = -5;
+    ASSERT_TRUE(offset.OffsetEach(settings));
+    offset.ApplyEach();
+    ASSERT_EQ(page.root->m_Children.size(), 2u);  // big and the group of Mixed's wide glyph
+    EXPECT_EQ(page.root->m_Children[0], big);
+    EXPECT_NEAR(NetArea(big), 30 * 30, 1e-6);
+    const CQV_MivoObject* group = page.root->m_Children[1];
+    EXPECT_STREQ(group->m_Name.GetString(), "Mixed");
+    ASSERT_EQ(group->m_Children.size(), 1u);
+    EXPECT_NEAR(NetArea(group->m_Children[0]), 20 * 20, 1e-6);
+    for (const CQV_MivoObject* o : page.root->m_Children)
+        EXPECT_TRUE(o->m_Children.size() > 0 || o->m_PathList.GetSubPathCount() > 0);
+}
+
 TEST(Offset, UncalledRoadsStillAnswer)
 {
     CQV_MivoObjectUtilsOffset offset;

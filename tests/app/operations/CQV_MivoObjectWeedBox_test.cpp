@@ -3,7 +3,9 @@
 #include <cairo.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -101,7 +103,116 @@ std::vector<CQV_MivoObject*> WeedCircleAndRect()
     return {opstest::Circle(144, 144, 48), opstest::Rect(240, 96, 336, 192)};
 }
 
+// Runs check_weed_lines.py on the case file; skips when Shapely is missing.
+void JudgeWeedLines(const std::string& file)
+{
+    const std::string command = std::string("/usr/bin/python3 '") +
+                                MivoraTestPath("tests/app/operations/check_weed_lines.py") + "' '" + file + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+CQV_MivoObjectShape* WeedDiamond()
+{
+    return opstest::PolygonShape({{96, 144}, {144, 96}, {192, 144}, {144, 192}}, "Diamond");
+}
+
+std::vector<CQV_MivoObject*> WeedHeartAndDiamond()
+{
+    CQV_MivoObject* d = WeedDiamond();
+    d->Translate(0, 2.5, 0);  // the diamond from x 336 to 432, tips at y 96 and 192
+    return {opstest::Heart(false), d};
+}
+
 }  // namespace
+
+// The three line types against Shapely's own cut of the same line, at the margins of
+// the first cases and again at margin 0 and 0.1 inch, where a line starts on an outline;
+// lines through nodes, along edges and through the tips of a heart and a diamond.
+TEST(WeedBox, LineTypesAgreeWithShapelyAtEveryMargin)
+{
+    struct Line {
+        int type;
+        bool horizontal;
+        double coord;
+    };
+    const std::vector<std::pair<const char*, std::vector<CQV_MivoObject*> (*)()>> sets = {
+        {"two-rects", WeedTwoRects}, {"ring", WeedOneRing}, {"circle-rect", WeedCircleAndRect},
+        {"heart-diamond", WeedHeartAndDiamond}};
+    const std::vector<Line> lines = {{0, true, 1.0},  {0, true, 1.5},  {0, true, 2.0},  {0, true, 0.5},
+                                     {0, false, 1.0}, {0, false, 1.5}, {0, false, 2.0}, {0, false, 3.0},
+                                     {3, true, 1.0},  {3, true, 1.5},  {3, true, 2.0},  {3, false, 1.5},
+                                     {3, false, 4.0}, {1, true, 1.5},  {1, false, 1.5}, {1, false, 4.0},
+                                     {1, true, 2.0},  {3, true, 1.25}, {0, true, 2.25}};
+    mivora_test::TempDir dir;
+    const std::string file = dir.File("weed_margins.txt");
+    std::ofstream f(file);
+    f.precision(12);
+    int written = 0;
+    for (const auto& [setName, make] : sets)
+        for (double margin : {0.0, 0.1, 0.25})
+            for (const Line& l : lines) {
+                WeedObjects owned;
+                for (CQV_MivoObject* o : make())
+                    owned.emplace_back(o);
+                const std::vector<CQV_MivoObject*> raw = WeedRaw(owned);
+                CQV_MivoObjectWeedBox weed;
+                ASSERT_TRUE(weed.SetObjects(&raw, margin, margin)) << setName;
+                weed.SetBorder(0);
+                if (!(l.horizontal ? weed.AddHorizontalLine(l.type, 0, l.coord)
+                                   : weed.AddVerticalLine(l.type, l.coord, 0)))
+                    continue;  // outside this box
+                std::unique_ptr<CQV_MivoObjectShape> shape(weed.BuildShape());
+                f << "case " << setName << "-m" << margin << "-t" << l.type << (l.horizontal ? "-h" : "-v") << l.coord
+                  << ' ' << l.type << ' ' << (l.horizontal ? 'h' : 'v') << ' ' << l.coord * 96 << " -1\n";
+                f << "box " << weed.m_BoxLeft * 96 << ' ' << weed.m_BoxTop * 96 << ' ' << weed.m_BoxRight * 96 << ' '
+                  << weed.m_BoxBottom * 96 << '\n';
+                for (CQV_MivoObject* o : raw)
+                    WriteWeedRings(f, o);
+                WriteWeedPieces(f, shape.get());
+                f << "end\n";
+                ++written;
+            }
+    f.close();
+    EXPECT_GT(written, 150);
+    JudgeWeedLines(file);
+}
+
+// A margin that is not a number, or out of range, is refused in words; the box and its
+// lines keep the margin they had.
+TEST(WeedBox, BadMarginIsRefusedAndTheOldOneKept)
+{
+    WeedObjects owned;
+    for (CQV_MivoObject* o : WeedTwoRects())
+        owned.emplace_back(o);
+    const std::vector<CQV_MivoObject*> raw = WeedRaw(owned);
+    CQV_MivoObjectWeedBox weed;
+    ASSERT_TRUE(weed.SetObjects(&raw, 0.25, 0.25));
+    ASSERT_TRUE(weed.AddHorizontalLine(0, 0, 1.5));
+    const std::vector<double> before = weed.m_HorizontalLines[0]->positions;
+    const double left = weed.m_BoxLeft;
+    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -0.5, 11.0, 1e300}) {
+        EXPECT_FALSE(weed.SetMargin(bad, 0.25)) << bad;
+        EXPECT_FALSE(weed.SetMargin(0.25, bad)) << bad;
+        EXPECT_NE(weed.m_Error.find("from 0 to 10 inches"), std::string::npos) << bad;
+        EXPECT_DOUBLE_EQ(weed.m_MarginX, 0.25);
+        EXPECT_DOUBLE_EQ(weed.m_BoxLeft, left);
+        EXPECT_EQ(weed.m_HorizontalLines[0]->positions, before);
+        CQV_MivoObjectWeedBox fresh;
+        EXPECT_FALSE(fresh.SetObjects(&raw, bad, bad));
+        EXPECT_EQ(fresh.m_pObjects, nullptr);
+    }
+    std::unique_ptr<CQV_MivoObjectShape> shape(weed.BuildShape());
+    ASSERT_NE(shape, nullptr);
+    for (int64_t s = 0; s < shape->m_PathList.GetSubPathCount(); ++s)
+        for (const CQV_MivoPoint* p : shape->m_PathList.GetSubPath(s)->m_Points)
+            EXPECT_TRUE(std::isfinite(p->x) && std::isfinite(p->y));
+    EXPECT_TRUE(weed.SetMargin(0, 0));
+    EXPECT_TRUE(weed.m_Error.empty());
+}
 
 // The three line types against Shapely's own cut of the same line.
 TEST(WeedBox, LineTypesAgreeWithShapely)
@@ -142,13 +253,7 @@ TEST(WeedBox, LineTypesAgreeWithShapely)
         f << "end\n";
     }
     f.close();
-    const std::string command = std::string("/usr/bin/python3 '") +
-                                MivoraTestPath("tests/app/operations/check_weed_lines.py") + "' '" + file + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77)
-        GTEST_SKIP() << "python3-shapely is not installed";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    JudgeWeedLines(file);
 }
 
 // Regression: a line through the node two segments share must count it once, or the
@@ -173,8 +278,9 @@ TEST(WeedBox, SharedNodeGivesOnePosition)
     ASSERT_EQ(h.size(), 2u);
     EXPECT_DOUBLE_EQ(h[0], 96);
     EXPECT_DOUBLE_EQ(h[1], 192);
-    // The box ends coincide with the diamond's top and bottom nodes: merged too.
-    EXPECT_EQ(weed.m_VerticalLines[0]->positions.size(), 2u);
+    // The box ends coincide with the diamond's top and bottom nodes, and everything
+    // between them is material: a detail line there has no waste to run through.
+    EXPECT_TRUE(weed.m_VerticalLines[0]->positions.empty());
 }
 
 TEST(WeedBox, BuildShapeBorderOnlyAndEmpty)

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/geometry/CQV_Matrix3D.h"
 #include "tests/support/TestTempDir.h"
@@ -154,6 +157,18 @@ TEST(TranslateCurve, RandomOfAmountSevenMovesByAtMostThree)
         EXPECT_LE(std::fabs(x - 10), 3);
         EXPECT_LE(std::fabs(y - 20), 3);
     }
+    // After a restart the same draws come again: a preview and its OK agree.
+    std::vector<double> first, again;
+    for (std::vector<double>* run : {&first, &again}) {
+        m.Restart();
+        for (int i = 0; i < 20; ++i) {
+            double x = 0, y = 0;
+            m.TranslatePoint(10, 20, x, y);
+            run->insert(run->end(), {x, y});
+        }
+    }
+    EXPECT_EQ(first, again);
+    EXPECT_NE(std::set<double>(first.begin(), first.end()).size(), 1u);
     // An amount below one leaves nothing to draw from (a remainder by zero before).
     m.SetAmount(0.5);
     ExpectGrid(m, {{10, 20, 10, 20}}, 0);

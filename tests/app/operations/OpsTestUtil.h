@@ -59,6 +59,27 @@ inline CQV_MivoObjectShape* PolygonShape(const std::vector<CQV_Point<double>>& p
     return s;
 }
 
+// A heart of curves, 144 units wide, whose dip (144, 120) and tip (144, 216) lie on the
+// line x = 144; its outline starts at the left lobe, or at the dip.
+inline CQV_MivoObjectShape* Heart(bool fromTheLobe)
+{
+    auto* s = new CQV_MivoObjectShape();
+    const double curves[4][6] = {{144, 72, 72, 72, 72, 120},
+                                 {72, 160, 120, 180, 144, 216},
+                                 {168, 180, 216, 160, 216, 120},
+                                 {216, 72, 144, 72, 144, 120}};
+    const int first = fromTheLobe ? 1 : 0;
+    s->m_PathList.MoveTo(0, fromTheLobe ? 72 : 144, 120);
+    for (int k = 0; k < 4; ++k) {
+        const double* c = curves[(first + k) % 4];
+        s->m_PathList.CurveTo(c[0], c[1], c[2], c[3], c[4], c[5]);
+    }
+    s->m_PathList.EndPath(1);
+    s->SetName("Heart");
+    s->RecomputeBounds();
+    return s;
+}
+
 // A page root (type code 18) that owns its layers.
 inline CQV_MivoObject* Root()
 {

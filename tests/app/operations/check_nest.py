@@ -18,6 +18,8 @@ Blocks of the case file (coordinates as flat "x y x y ..." lists after the keywo
                         further "more ..." rings after it, all filled even-odd: no overlap, every pair at
                         least SPACING - 0.01 apart, every part inside the sheet; prints the
                         utilisation.
+  hull NAME             then "ring ..." (the outline hull) and "outline ..." lines: the ring is a
+                        valid (simple) polygon that holds every outline (0.01 units of slack).
 Exit status 0 pass, 1 fail, 77 Shapely missing. Debian: python3-shapely.
 """
 
@@ -142,6 +144,21 @@ def check_layout(name, spacing, parts, sheet, failures):
         print(f"{name}: {len(polys)} parts, utilisation {total / box if box else 0:.3f}")
 
 
+def check_hull(name, lines, failures):
+    hull = Polygon(pairs(lines["ring"][0]))
+    if not hull.is_valid:
+        failures.append(f"{name}: the hull is not a simple polygon")
+        return
+    grown = hull.buffer(0.01)
+    for k, ring in enumerate(lines.get("outline", [])):
+        outline = Polygon(pairs(ring))
+        if not grown.contains(outline.exterior):
+            left = outline.buffer(0).difference(hull).area
+            failures.append(f"{name}: outline {k} leaves the hull by {left:.4f}")
+            return
+    print(f"{name}: {len(hull.exterior.coords)} points, area {hull.area:.1f}")
+
+
 def main(path):
     rng = random.Random(7)
     failures = []
@@ -151,7 +168,7 @@ def main(path):
             words = raw.split()
             if not words:
                 continue
-            if words[0] in ("buffer", "outer", "inner", "same", "layout"):
+            if words[0] in ("buffer", "outer", "inner", "same", "layout", "hull"):
                 blocks.append((words, {}, []))
             elif words[0] == "part":
                 blocks[-1][2].append((words[1:], []))
@@ -167,6 +184,8 @@ def main(path):
             check_outer(name, lines, failures, rng)
         elif kind == "inner":
             check_inner(name, lines, failures, rng)
+        elif kind == "hull":
+            check_hull(name, lines, failures)
         elif kind == "same":
             check_same(name, float(head[2]), lines, failures)
         else:

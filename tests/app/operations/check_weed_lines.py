@@ -15,9 +15,10 @@ What each type must give, built here independently:
               crossing (the object with its holes filled);
   invert (1): the line inside the objects' material;
   detail (3): the line outside the objects' material (holes included).
+PIECES -1 stands for as many as Shapely's cut has.
 Passes when every case has the expected number of pieces, the pieces differ from the
-expected set by less than 0.05 units of length, and (types 0, 3) no piece runs more than
-0.05 units inside any object's interior. Exit 0 pass, 1 fail, 77 Shapely missing.
+expected set by less than 0.05 units of length, and (types 0, 3) no piece runs inside any
+object's interior, (type 1) none outside the objects, beyond 1e-4 units of rounding. Exit 0 pass, 1 fail, 77 Shapely missing.
 Debian: python3-shapely.
 """
 
@@ -29,12 +30,15 @@ from case_blocks import pairs, read_blocks, run_cases  # noqa: E402
 
 try:
     from shapely.geometry import LineString, MultiLineString, Polygon, box
-    from shapely.ops import unary_union
+    from shapely.ops import linemerge, unary_union
 except ImportError:
     print("python3-shapely is not installed")
     sys.exit(77)
 
 TOL = 0.05
+# No length of a waste line may lie inside an object (nor of an invert line outside one)
+# beyond rounding: the pieces' ends are on the same flattened outlines.
+EDGE = 1e-4
 
 
 def split_objects(block):
@@ -76,11 +80,17 @@ def check(case):
             if cut.is_empty:
                 continue
             x0, y0, x1, y1 = cut.bounds
+            if x1 - x0 + y1 - y0 < 1e-9:
+                continue  # the line only touches the object: it runs on past it
             spans.append(box(x0 - 1e-9, y0 - 1e-9, x1 + 1e-9, y1 + 1e-9))
         expected = line.difference(unary_union(spans)) if spans else line
     pieces = [LineString([(p[0], p[1]), (p[2], p[3])]) for p in case["pieces"]]
     got = MultiLineString(pieces) if pieces else LineString()
     ok = True
+    if want < 0:  # as many as Shapely's cut has, pieces that meet end to end joined
+        parts = [g for g in getattr(expected, "geoms", [expected]) if g.geom_type == "LineString" and g.length > 1e-6]
+        merged = linemerge(parts) if parts else LineString()
+        want = len(getattr(merged, "geoms", [merged])) if parts else 0
     if len(pieces) != want:
         print(f"{name}: {len(pieces)} pieces, expected {want}")
         ok = False
@@ -90,10 +100,15 @@ def check(case):
         ok = False
     if kind in (0, 3):
         for m in mats:
-            inside = got.intersection(m.buffer(-TOL)).length if pieces else 0.0
-            if inside > TOL:
+            inside = got.intersection(m.buffer(-EDGE)).length if pieces else 0.0
+            if inside > EDGE:
                 print(f"{name}: {inside:.4f} units of weed line run inside an object")
                 ok = False
+    elif pieces:
+        outside = got.difference(unary_union(mats).buffer(EDGE)).length
+        if outside > EDGE:
+            print(f"{name}: {outside:.4f} units of the inside line run outside the objects")
+            ok = False
     return ok
 
 

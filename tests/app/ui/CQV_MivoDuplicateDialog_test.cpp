@@ -185,8 +185,8 @@ TEST(MivoDuplicateDialog, CancelAndEmptySelectionLeaveNoStep)
     }
 }
 
-// Counts below 1 and above the stepper's 1000 are refused with the count messages;
-// the preview stays as it was and OK keeps the window open.
+// Counts below 1 and above the stepper's 1000 are refused with the count messages as
+// they are typed; the box then shows the count kept, and OK makes that many, one step.
 TEST(MivoDuplicateDialog, CountsOutsideOneToThousandAreRefused)
 {
     struct Case {
@@ -212,18 +212,23 @@ TEST(MivoDuplicateDialog, CountsOutsideOneToThousandAreRefused)
         const int64_t steps = f.Steps();
         mivora_test::ScriptedMessageBoxes boxes;
         bool openAfterOk = false;
+        std::string before, after;
         f.RunDup(c.rotated, [&](QWidget* w, CQV_MivoDuplicateDialogBase*) {
+            before = FxDialogFixture::Text(w, c.box);
             FxDialogFixture::Type(w, c.box, c.text);
             FxDialogFixture::Click(w, "bOk");
             openAfterOk = w->isVisible();
+            after = FxDialogFixture::Text(w, c.box);
             FxDialogFixture::Click(w, "bCancel");
         });
-        EXPECT_TRUE(openAfterOk);
-        ASSERT_GE(boxes.GetShown().size(), 2u);
+        // The box shows the count kept, not the one refused, and OK takes what it shows.
+        EXPECT_EQ(after, before);
+        EXPECT_NE(after, c.text);
+        EXPECT_FALSE(openAfterOk);
+        ASSERT_EQ(boxes.GetShown().size(), 1u);
         EXPECT_EQ(boxes.GetShown()[0].title, "Error");
         EXPECT_NE(boxes.GetShown()[0].text.find(c.message), std::string::npos) << boxes.GetShown()[0].text;
-        EXPECT_EQ(f.Steps(), steps);
-        EXPECT_EQ(f.TopLevel().size(), 1u);
+        EXPECT_EQ(f.Steps(), steps + 1);
     }
 }
 

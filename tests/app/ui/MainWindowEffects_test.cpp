@@ -8,12 +8,17 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <ostream>
+#include <vector>
 #include <string>
 
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoSubPath.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/effects/CQV_MivoFxDialogs.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
@@ -107,7 +112,95 @@ TEST_P(MainWindowEffects, ShowsItsWindowCancelChangesNothingOkIsOneUndoStep)
         ADD_FAILURE() << shown.title << ": " << shown.text;
 }
 
+// The leaves under the objects that hold a closed outline (guides drawn with a preview
+// are open lines).
+void ClosedLeaves(CQV_MivoObject* o, std::vector<CQV_MivoObject*>& out)
+{
+    if (!o)
+        return;
+    for (CQV_MivoObject* c : o->m_Children)
+        ClosedLeaves(c, out);
+    if (!o->m_Children.empty())
+        return;
+    for (const CQV_MivoSubPath* sp : o->m_PathList.SubPaths())
+        if (sp->IsClosed()) {
+            out.push_back(o);
+            return;
+        }
+}
+
+// The extent of the closed leaves of objects in document units; false when none has one.
+bool EffectExtent(const std::vector<CQV_MivoObject*>& roots, CQV_Rect<double>& out)
+{
+    std::vector<CQV_MivoObject*> objects;
+    for (CQV_MivoObject* r : roots)
+        ClosedLeaves(r, objects);
+    bool any = false;
+    for (CQV_MivoObject* o : objects) {
+        o->RecomputeBounds();
+        const CQV_Rect<double>& b = o->m_Bounds;
+        if (!(b.right >= b.left) || !(b.bottom >= b.top))
+            continue;
+        if (!any)
+            out = b;
+        out.left = std::min(out.left, b.left);
+        out.top = std::min(out.top, b.top);
+        out.right = std::max(out.right, b.right);
+        out.bottom = std::max(out.bottom, b.bottom);
+        any = true;
+    }
+    return any;
+}
+
+// The preview that the window's Update shows on the mat is where OK puts the result:
+// the same extent, to a hundredth of an inch. The effects whose window shows the whole
+// result as its preview (the shadows and the extrusion show only what they add, the
+// bridge warp its frame).
+class MainWindowEffectPreviews : public MainWindowEffects {};
+
+TEST_P(MainWindowEffectPreviews, PreviewIsWhatOkGives)
+{
+    const EffectCase& c = GetParam();
+    StartRunningApp();
+    ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
+    QV_SendMainMenuCommand(QV_FourCC("sall"));
+    CQV_Rect<double> preview;
+    bool previewed = false;
+    WindowSteps ok;
+    ok.Add(c.menu, mivora_test::VisibleDialog, [&](QWidget* w) {
+        mivora_test::ClickShown(w, "bUpd");
+        CQV_MivoControlMatUI* mat = m_pWorkspace->GetMatControl();
+        std::vector<CQV_MivoObject*> shown;
+        for (int list = 0; list < 3; ++list)
+            for (CQV_MivoObject* o : mat->GetPreviewList(list))
+                shown.push_back(o);
+        previewed = EffectExtent(shown, preview);
+        mivora_test::ClickShown(w, "bOk");
+    });
+    ASSERT_TRUE(Run(c.command, ok));
+    ASSERT_TRUE(previewed) << "Update showed no preview";
+    CQV_Rect<double> result;
+    std::vector<CQV_MivoObject*> top;
+    for (CQV_MivoObject* layer : Page()->m_pRoot->m_Children)
+        for (CQV_MivoObject* o : layer->m_Children)
+            top.push_back(o);
+    ASSERT_TRUE(EffectExtent(top, result));
+    const double tolerance = 0.01 * Mivo_UnitsPerInch;
+    EXPECT_NEAR(preview.left, result.left, tolerance);
+    EXPECT_NEAR(preview.top, result.top, tolerance);
+    EXPECT_NEAR(preview.right, result.right, tolerance);
+    EXPECT_NEAR(preview.bottom, result.bottom, tolerance);
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
 INSTANTIATE_TEST_SUITE_P(EffectsMenu, MainWindowEffects, ::testing::ValuesIn(kEffects),
+                         [](const ::testing::TestParamInfo<EffectCase>& info) { return std::string(info.param.name); });
+
+const EffectCase kWholePreviews[] = {kEffects[0], kEffects[1], kEffects[2], kEffects[3], kEffects[4],
+                                     kEffects[5], kEffects[6], kEffects[8], kEffects[9], kEffects[10]};
+
+INSTANTIATE_TEST_SUITE_P(EffectsMenu, MainWindowEffectPreviews, ::testing::ValuesIn(kWholePreviews),
                          [](const ::testing::TestParamInfo<EffectCase>& info) { return std::string(info.param.name); });
 
 }  // namespace main_window_effects
