@@ -1104,7 +1104,8 @@ Pts Fine(const Pts& corners, double edge, std::mt19937* noise = nullptr)
     return out;
 }
 
-Pts RoundPoints(double cx, double cy, double rx, double ry, int n = 90)
+// An ellipse of n points (RoundPoints above is a regular polygon by its sides).
+Pts EllipsePoints(double cx, double cy, double rx, double ry, int n = 90)
 {
     Pts out;
     for (int k = 0; k < n; ++k) {
@@ -1138,10 +1139,10 @@ CQV_MivoObject* Lettering(int kind, double x, double y, std::mt19937* noise)
 {
     const double e = 3.5;  // edge length, under 0.05 inch (4.8 units)
     switch (kind) {
-    case 0: return RingsShape({Fine(RoundPoints(x + 40, y + 40, 40, 40), e, noise),
-                               Fine(RoundPoints(x + 40, y + 40, 26, 26), e, noise)}, "ring");
-    case 1: return RingsShape({Fine(RoundPoints(x + 30, y + 42, 30, 42), e, noise),
-                               Fine(RoundPoints(x + 30, y + 42, 16, 28), e, noise)}, "O");
+    case 0: return RingsShape({Fine(EllipsePoints(x + 40, y + 40, 40, 40), e, noise),
+                               Fine(EllipsePoints(x + 40, y + 40, 26, 26), e, noise)}, "ring");
+    case 1: return RingsShape({Fine(EllipsePoints(x + 30, y + 42, 30, 42), e, noise),
+                               Fine(EllipsePoints(x + 30, y + 42, 16, 28), e, noise)}, "O");
     case 2:
         return RingsShape({Fine({{x, y + 90}, {x + 30, y}, {x + 50, y}, {x + 80, y + 90}, {x + 62, y + 90},
                                  {x + 55, y + 68}, {x + 25, y + 68}, {x + 18, y + 90}}, e, noise),
@@ -1247,9 +1248,11 @@ TEST(NestOperation, HoledLetteringIsNested)
     EXPECT_EQ(std::string(Mivo_NestUnplacedReasonText(why[big])), "is larger than the sheet");
     EXPECT_EQ(nest.m_vUnplaced.size(), why.size());
     EXPECT_GT(why.size(), 1u);  // the small sheet holds only some of the lettering
-    for (auto& [object, reason] : why)
-        if (object != big)
+    for (auto& [object, reason] : why) {
+        if (object != big) {
             EXPECT_EQ(reason, QV_NEST_UNPLACED_REASON::kNoRoom) << object->m_Name.GetString();
+        }
+    }
 }
 
 // A record filled directly with a billion rotations and population runs with the most the
