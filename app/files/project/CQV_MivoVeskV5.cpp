@@ -942,7 +942,7 @@ void CQV_MivoVeskV5::WriteContainer(const char* pName, CQV_MivoObject* object, C
     w.WriteText(" ");
     WriteStyleAttributes(object, w);
     if (object->m_Type == kMivoTypeCanvas)
-        AttrText(w, "srcpath", CQV_String(static_cast<CQV_MivoObjectCanvas*>(object)->m_FilePath.GetPathText()));
+        AttrText(w, "srcpath", Mivo_VeskSavedPath(static_cast<CQV_MivoObjectCanvas*>(object)->m_FilePath, m_State));
     w.WriteText(" >\n");
     // A layer folder has no transform of its own.
     if (object->m_Type != kMivoTypeFolder)
@@ -1439,7 +1439,8 @@ bool CQV_MivoVeskV5::ReadGroupCanvas(CQV_MivoObject* canvas, const CQV_XmlElemen
 {
     CQV_String path;
     if (GetAttrText(e, "srcpath", path))
-        static_cast<CQV_MivoObjectCanvas*>(canvas)->SetFilePath(CQV_Path(path.GetString()));
+        static_cast<CQV_MivoObjectCanvas*>(canvas)->SetFilePath(
+            Mivo_VeskAllowedPicture(CQV_Path(path.GetString() ? path.GetString() : ""), m_State));
     return ReadGroup(canvas, e);
 }
 

@@ -217,7 +217,9 @@ void CQV_MivoVeskV5::WritePatternFill(CQV_MivoObject* object, CQV_XmlWriter& w)
 bool CQV_MivoVeskV5::ReadPatternFill(CQV_MivoObject* object, const CQV_XmlElement& e)
 {
     CQV_MivoPatternFill record;
-    if (!record.ReadXml(e)) {
+    CQV_Path folder;
+    const bool haveFolder = !m_State.m_FilePath.GetPathString().empty() && m_State.m_FilePath.GetParentFolder(&folder);
+    if (!record.ReadXml(e, haveFolder ? &folder : nullptr, &m_State.m_RefusedPictures)) {
         m_State.m_nError = kMivoVeskErrorNotProject;
         return false;
     }
