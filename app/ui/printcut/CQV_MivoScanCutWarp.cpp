@@ -11,6 +11,7 @@
 #include <opencv2/imgproc.hpp>
 #include <spdlog/spdlog.h>
 
+#include "toolkit/core/QV_SafeWrite.h"
 #include "toolkit/graphics/CQV_Image.h"
 
 namespace {
@@ -138,10 +139,10 @@ bool Mivo_RectifyMatPicture(const SCANCUT_WARP_PARAMS& request, const CQV_Image&
     int w = 0, h = 0;
     Mivo_GetMatPictureSize(request, &w, &h);
     const std::string target = request.pOutputPath->GetPathString();
-    // Written beside the target first so a failed write never leaves half a picture.
-    const std::filesystem::path finalPath(target);
-    const std::filesystem::path tempPath =
-        finalPath.parent_path() / ("." + finalPath.stem().string() + "-part" + finalPath.extension().string());
+    // Encoded in memory, then written through the durable write: a failed write never
+    // leaves half a picture, nor a temporary file.
+    const std::string extension = std::filesystem::path(target).extension().string();
+    std::vector<uchar> encoded;
     try {
         const int step = bpp / 8;
         const size_t stride = size_t(photo.GetRowBytes());
@@ -180,9 +181,7 @@ bool Mivo_RectifyMatPicture(const SCANCUT_WARP_PARAMS& request, const CQV_Image&
             SetError(pError, kMivoScanCutCancelled);
             return false;
         }
-        if (!cv::imwrite(tempPath.string(), out)) {
-            std::error_code ec;
-            std::filesystem::remove(tempPath, ec);
+        if (extension.empty() || !cv::imencode(extension, out, encoded)) {
             SetError(pError, kMivoScanCutWriteFailed);
             return false;
         }
@@ -193,14 +192,10 @@ bool Mivo_RectifyMatPicture(const SCANCUT_WARP_PARAMS& request, const CQV_Image&
         spdlog::warn("straightening the mat photograph failed: {}", e.what());
         SetError(pError, kMivoScanCutWarpFailed);
     }
-    std::error_code ec;
-    if (*pError != kMivoScanCutOk) {
-        std::filesystem::remove(tempPath, ec);
+    if (*pError != kMivoScanCutOk)
         return false;
-    }
-    std::filesystem::rename(tempPath, finalPath, ec);
-    if (ec) {
-        std::filesystem::remove(tempPath, ec);
+    std::error_code ec;
+    if (!qv_safe::WriteFileAtomically(target, encoded.data(), encoded.size(), ec)) {
         SetError(pError, kMivoScanCutWriteFailed);
         return false;
     }
