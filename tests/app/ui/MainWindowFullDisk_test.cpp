@@ -7,7 +7,6 @@
 
 #include <QWidget>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,12 +14,12 @@
 #include <iterator>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 #include "app/ui/printcut/CQV_MivoScanCutWarp.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
@@ -37,27 +36,9 @@ namespace fs = std::filesystem;
 constexpr const char* kOld = "old bytes";
 
 // While it lives, no file of the process grows past a few bytes.
-class FullDisk {
+class FullDisk : public mivora_test::ScopedFileSizeLimit {
 public:
-    explicit FullDisk(rlim_t bytes = 16)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_Saved);
-        m_Handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_Saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_Saved);
-        std::signal(SIGXFSZ, m_Handler);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    rlimit m_Saved{};
-    void (*m_Handler)(int) = nullptr;
+    explicit FullDisk(rlim_t bytes = 16) : ScopedFileSizeLimit(bytes) {}
 };
 
 std::string ReadAll(const std::string& path)

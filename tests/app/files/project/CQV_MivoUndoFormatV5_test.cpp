@@ -499,19 +499,17 @@ void UndoDocument::RandomRun(unsigned seed, bool textTool)
         if (pick % 4 == 0) {
             CQV_MivoPage* now = Page();
             CQV_MivoObject* o = Nth(now, pick / 16);
-            switch ((pick / 4) % 4) {
+            const size_t which = (pick / 4) % 4;
+            switch (which) {
             // As the commands do, hiding and locking leave nothing selected.
             case 0:
-                if (o)
-                    SnapshotAction([&] {
-                        o->SetVisible(false);
-                        now->ClearSelection();
-                    });
-                break;
             case 1:
                 if (o)
                     SnapshotAction([&] {
-                        o->SetLocked(true);
+                        if (which == 0)
+                            o->SetVisible(false);
+                        else
+                            o->SetLocked(true);
                         now->ClearSelection();
                     });
                 break;
