@@ -2,7 +2,9 @@
 // Detached copies of the added objects as plain shapes inside a new group, optionally
 // flattened into polylines; and the outline hull around the added objects.
 
+#include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/operations/CQV_MivoObjectUtilsBase.h"
@@ -38,9 +40,17 @@ class CQV_MivoObjectUtilsHull : public CQV_MivoObjectUtilsBase {
 public:
     std::vector<CQV_Point<double>*> m_Points;  // sampled outline points, document units; owned
 
+    // Why the last Build refused, in words; empty when it did not.
+    std::string m_strRefusal;
+
     ~CQV_MivoObjectUtilsHull() override;
     // One closed sub-path around the added objects (caller owns it), or null without
-    // geometry.
+    // geometry or when the work would exceed its budget (m_strRefusal says which).
     CQV_MivoObjectShape* Build();
-    void CollectPoints(CQV_MivoObject* object);
+    // False (with m_strRefusal) once the points or the time exceed the budget.
+    bool CollectPoints(CQV_MivoObject* object);
+
+private:
+    size_t m_nPointBudget = 0;
+    std::chrono::steady_clock::time_point m_Deadline;
 };
