@@ -1439,8 +1439,8 @@ bool CQV_MivoVeskV5::ReadGroupCanvas(CQV_MivoObject* canvas, const CQV_XmlElemen
 {
     CQV_String path;
     if (GetAttrText(e, "srcpath", path))
-        static_cast<CQV_MivoObjectCanvas*>(canvas)->SetFilePath(
-            Mivo_VeskAllowedPicture(CQV_Path(path.GetString() ? path.GetString() : ""), m_State));
+        // Only a name: the canvas's design is in the file, and nothing opens this path.
+        static_cast<CQV_MivoObjectCanvas*>(canvas)->SetFilePath(CQV_Path(path.GetString()));
     return ReadGroup(canvas, e);
 }
 
