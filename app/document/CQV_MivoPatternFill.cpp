@@ -425,7 +425,8 @@ void CQV_MivoPatternFill::WriteXml(CQV_XmlWriter& w, int options) const
     w.WriteText("<pattern_fill");
     WriteAttr(w, "img_src2");
     // A project for the user names no temporary file; the bytes travel in it.
-    w << (references || !QV_PathIsTemporary(m_Source) ? m_Source : CQV_Path(""));
+    const bool forUser = (options & kMivoPatternWriteForUser) != 0;
+    w << (references || !forUser || !QV_PathIsTemporary(m_Source) ? m_Source : CQV_Path(""));
     EndAttr(w);
     if (references) {
         WriteAttr(w, "img_srci");
@@ -524,6 +525,9 @@ void CQV_MivoPatternFill::ReadSettings(const CQV_XmlNodeHandle& e)
 
 void CQV_MivoPatternFill::KeepAllowedPaths(const CQV_Path* pAllowedFolder, std::vector<std::string>* pRefused)
 {
+    // Without a list the element is the program's own (undo, copies): its names stand.
+    if (!pRefused)
+        return;
     CQV_Path store;
     const bool haveStore = GetStoreFolder(store);
     for (CQV_Path* path : {&m_Source, &m_ImportCopy, &m_Thumbnail, &m_StoreFile}) {
@@ -531,7 +535,7 @@ void CQV_MivoPatternFill::KeepAllowedPaths(const CQV_Path* pAllowedFolder, std::
         if (text.empty() || (haveStore && QV_PathIsInside(*path, store)) ||
             (pAllowedFolder && QV_PathIsInside(*path, *pAllowedFolder)))
             continue;
-        if (pRefused && (path == &m_Source || text != m_Source.GetPathString()))
+        if (path == &m_Source || text != m_Source.GetPathString())
             pRefused->push_back(text);
         *path = CQV_Path("");
     }

@@ -16,7 +16,8 @@ class CQV_XmlNodeHandle;
 class CQV_XmlWriter;
 
 // Writer option of WriteXml: refer to the image files instead of embedding the data.
-enum : int { kMivoPatternWriteReferences = 1 };
+// kMivoPatternWriteForUser: a user's file, which names no temporary folder.
+enum : int { kMivoPatternWriteReferences = 1, kMivoPatternWriteForUser = 2 };
 
 class CQV_MivoPatternFill {
 public:
@@ -82,8 +83,9 @@ public:
     bool SaveImagePng(const uint8_t* bytes, size_t size, bool import);
     bool SaveThumbnail(CQV_Image& image);
 
-    // Picture paths the element names are kept only inside the program's store or the
-    // allowed folder (the project's); the others are cleared and listed in pRefused.
+    // With pRefused (a user's file), picture paths the element names are kept only inside
+    // the program's store or the allowed folder (the project's); the others are cleared
+    // and listed there.
     bool ReadXml(const CQV_XmlNodeHandle& element, const CQV_Path* pAllowedFolder = nullptr,
                  std::vector<std::string>* pRefused = nullptr);
     void WriteXml(CQV_XmlWriter& writer, int options) const;

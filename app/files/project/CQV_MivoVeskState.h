@@ -156,6 +156,7 @@ public:
     // Pictures the file names outside the project's folder and the program's store:
     // they are not opened, and the user is told their names.
     std::vector<std::string> m_RefusedPictures;
+    bool m_bWholeFile = false;
 };
 
 // The path of a picture the file names when it may be opened (inside the program's

@@ -116,7 +116,7 @@ void VeskImagePlaceholder(CQV_MivoObjectImage* image)
 
 CQV_Path Mivo_VeskAllowedPicture(const CQV_Path& path, CQV_MivoVeskState& state)
 {
-    if (path.GetPathString().empty() || VeskImageAllowed(path, state))
+    if (!state.m_bWholeFile || path.GetPathString().empty() || VeskImageAllowed(path, state))
         return path;
     state.m_RefusedPictures.push_back(path.GetPathString());
     return CQV_Path();
@@ -126,7 +126,7 @@ CQV_Path Mivo_VeskAllowedPicture(const CQV_Path& path, CQV_MivoVeskState& state)
 // nothing on another machine, and tells where this user keeps them.
 CQV_String Mivo_VeskSavedPath(const CQV_Path& path, const CQV_MivoVeskState& state)
 {
-    if (!(state.m_SaveFlags & CQV_MivoVeskState::kSaveCachedImages) && QV_PathIsTemporary(path))
+    if (state.m_bWholeFile && !(state.m_SaveFlags & CQV_MivoVeskState::kSaveCachedImages) && QV_PathIsTemporary(path))
         return CQV_String("");
     return CQV_String(path.GetPathText());
 }
@@ -247,7 +247,7 @@ bool CQV_MivoVeskV5::ReadImage(CQV_MivoObject* object, const CQV_XmlElement& e)
     const bool hasData = GetAttrRaw(e, "img_data", scratch, raw);
     if (hasRel) {
         const CQV_Path resolved(CQV_Path::ResolveRelativePath(CQV_Path(rel.GetString()), m_State.m_FilePath).c_str());
-        const bool allowed = VeskImageAllowed(resolved, m_State);
+        const bool allowed = !m_State.m_bWholeFile || VeskImageAllowed(resolved, m_State);
         if (!allowed) {
             m_State.m_RefusedPictures.push_back(rel.GetString());
         } else if (resolved.FileExists() && image->LoadFromFile(resolved, image->m_pCrop)) {
