@@ -16,6 +16,7 @@
 #include "app/records/CQV_MivoDigiFile.h"
 #include "toolkit/core/CQV_BitReader.h"
 #include "toolkit/core/CQV_BitStream.h"
+#include "toolkit/core/QV_PathInside.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
@@ -423,7 +424,9 @@ void CQV_MivoPatternFill::WriteXml(CQV_XmlWriter& w, int options) const
     const bool references = (options & kMivoPatternWriteReferences) != 0;
     w.WriteText("<pattern_fill");
     WriteAttr(w, "img_src2");
-    w << m_Source;
+    // A project for the user names no temporary file; the bytes travel in it.
+    const bool forUser = (options & kMivoPatternWriteForUser) != 0;
+    w << (references || !forUser || !QV_PathIsTemporary(m_Source) ? m_Source : CQV_Path(""));
     EndAttr(w);
     if (references) {
         WriteAttr(w, "img_srci");
@@ -520,12 +523,35 @@ void CQV_MivoPatternFill::ReadSettings(const CQV_XmlNodeHandle& e)
     }
 }
 
-bool CQV_MivoPatternFill::ReadXml(const CQV_XmlNodeHandle& e)
+void CQV_MivoPatternFill::KeepAllowedPaths(const CQV_Path* pAllowedFolder, std::vector<std::string>* pRefused)
+{
+    // Without a list the element is the program's own (undo, copies): its names stand.
+    if (!pRefused)
+        return;
+    CQV_Path store;
+    const bool haveStore = GetStoreFolder(store);
+    for (CQV_Path* path : {&m_Source, &m_ImportCopy, &m_Thumbnail, &m_StoreFile}) {
+        const std::string text = path->GetPathString();
+        if (text.empty() || (haveStore && QV_PathIsInside(*path, store)) ||
+            (pAllowedFolder && QV_PathIsInside(*path, *pAllowedFolder)))
+            continue;
+        if (path == &m_Source || text != m_Source.GetPathString())
+            pRefused->push_back(text);
+        *path = CQV_Path("");
+    }
+}
+
+bool CQV_MivoPatternFill::ReadXml(const CQV_XmlNodeHandle& e, const CQV_Path* pAllowedFolder,
+                                  std::vector<std::string>* pRefused)
 {
     Mivo_ReleasePatternImage(this);
     CQV_XmlAttribute old;
-    if (Attr(e, "img_src", old))
-        return ReadXmlOld(e);
+    if (Attr(e, "img_src", old)) {
+        // The old form takes its picture from its data only: its paths are never opened.
+        const bool read = ReadXmlOld(e);
+        KeepAllowedPaths(pAllowedFolder, pRefused);
+        return read;
+    }
     {
         CQV_XmlAttribute v;
         if (Attr(e, "img_src2", v) && v.GetValuePath(m_Source))
@@ -538,6 +564,7 @@ bool CQV_MivoPatternFill::ReadXml(const CQV_XmlNodeHandle& e)
         if (Attr(e, name, v))
             v.GetValuePath(*field);
     }
+    KeepAllowedPaths(pAllowedFolder, pRefused);
     ReadSourceType(e, m_SourceType);
     {
         CQV_XmlAttribute w, h, dx, dy;

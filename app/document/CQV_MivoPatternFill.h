@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 // The record of one pattern fill: where its image came from, the copy kept in the
 // image store, a thumbnail, the tile size and placement, and the ids naming the store
 // files. Pattern companions hold one; project readers and writers store it.
@@ -14,7 +16,8 @@ class CQV_XmlNodeHandle;
 class CQV_XmlWriter;
 
 // Writer option of WriteXml: refer to the image files instead of embedding the data.
-enum : int { kMivoPatternWriteReferences = 1 };
+// kMivoPatternWriteForUser: a user's file, which names no temporary folder.
+enum : int { kMivoPatternWriteReferences = 1, kMivoPatternWriteForUser = 2 };
 
 class CQV_MivoPatternFill {
 public:
@@ -80,9 +83,14 @@ public:
     bool SaveImagePng(const uint8_t* bytes, size_t size, bool import);
     bool SaveThumbnail(CQV_Image& image);
 
-    bool ReadXml(const CQV_XmlNodeHandle& element);
+    // With pRefused (a user's file), picture paths the element names are kept only inside
+    // the program's store or the allowed folder (the project's); the others are cleared
+    // and listed there.
+    bool ReadXml(const CQV_XmlNodeHandle& element, const CQV_Path* pAllowedFolder = nullptr,
+                 std::vector<std::string>* pRefused = nullptr);
     void WriteXml(CQV_XmlWriter& writer, int options) const;
     bool ReadXmlOld(const CQV_XmlNodeHandle& element);
+    void KeepAllowedPaths(const CQV_Path* pAllowedFolder, std::vector<std::string>* pRefused);
     void WriteXmlOld(CQV_XmlWriter& writer, int options) const;
     bool ReadStream(CQV_BitReader& reader);
     void WriteStream(CQV_BitStream& stream) const;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "toolkit/core/QV_ProcessTemp.h"
+#include "toolkit/core/QV_SafeWrite.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
 #include "toolkit/ui/CQV_FileDialog.h"
@@ -161,16 +162,9 @@ void CQV_MivoImportPatternsDialog::ShowPreview(const CQV_MivoPublishItem& item)
     size_t size = 0;
     std::unique_ptr<uint8_t[]> png(QV_EncodeImagePng(m_WorkImage, &size));
     if (png && m_PreviewPath.GetPathString().size()) {
-        const std::string temp = m_PreviewPath.GetPathString() + ".part";
-        if (FILE* f = std::fopen(temp.c_str(), "wb")) {
-            const bool whole = std::fwrite(png.get(), 1, size, f) == size;
-            if (std::fclose(f) == 0 && whole) {
-                std::error_code ec;
-                std::filesystem::rename(temp, m_PreviewPath.GetPathString(), ec);
-            } else {
-                std::remove(temp.c_str());
-            }
-        }
+        // A preview that cannot be written leaves the last one: the publishing steps say so.
+        std::error_code ec;
+        qv_safe::WriteFileAtomically(m_PreviewPath.GetPathString(), png.get(), size, ec);
     }
 }
 

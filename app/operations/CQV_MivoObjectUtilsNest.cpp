@@ -155,6 +155,9 @@ CQV_MivoObject* CQV_MivoObjectUtilsNest::BuildNestShape(CQV_MivoObject* object, 
     CQV_MivoObjectUtilsHull hull;
     hull.AddObject(copy, 0);
     CQV_MivoObject* shape = hull.Build();
+    // The first refusal is told: the object is then nested by its own outline.
+    if (!shape && m_strRefusal.empty())
+        m_strRefusal = hull.m_strRefusal;
     delete copy;
     return shape;
 }

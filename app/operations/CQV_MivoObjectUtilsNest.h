@@ -64,6 +64,7 @@ public:
     std::map<int64_t, CQV_MivoObject*> m_ShapesById;
     std::map<CQV_MivoObject*, CQV_MivoObjectUtilsNest_ObjectClipper*> m_PartsByShape;  // parts owned
     std::map<CQV_MivoObject*, CQV_MivoObject*> m_PreparedHulls;                        // hulls owned
+    std::string m_strRefusal;  // why an outline hull was refused, in words; empty when none was
     std::map<std::string, PartList> m_NfpCache;                                       // parts owned
     CQV_MivoObject* m_pSheetShape = nullptr;                                          // owned
     CQV_MivoObjectUtilsNest_ObjectClipper* m_pSheetPart = nullptr;                    // owned

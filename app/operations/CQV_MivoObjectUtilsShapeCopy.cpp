@@ -1,8 +1,10 @@
 #include "app/operations/CQV_MivoObjectUtilsShapeCopy.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -118,6 +120,38 @@ CQV_MivoObjectUtilsHull::~CQV_MivoObjectUtilsHull()
 
 namespace {
 
+// An outline beyond this many units (about 16 km) is no design: damaged, or wrong units.
+constexpr double kHullMaxCoordinate = 1.0e8;
+// Points of the hull: a few hundred flattened points per point of the input, never more
+// than the concave step can dig in its time.
+constexpr size_t kHullPointsPerInput = 256;
+constexpr size_t kHullMaxPoints = 250000;
+// Time: two seconds, and a little more for each point of the input.
+constexpr double kHullSeconds = 2.0;
+constexpr double kHullSecondsPerPoint = 2.0e-6;
+
+// The points of the objects' outlines as given (before flattening), and whether every
+// one is a finite number within the limit.
+bool HullInputPoints(CQV_MivoObject* object, size_t& count)
+{
+    if (!object)
+        return true;
+    for (CQV_MivoObject* c : object->m_Children)
+        if (!HullInputPoints(c, count))
+            return false;
+    CQV_MivoPathList* list = object->GetPathList(255);
+    if (!list)
+        return true;
+    for (const CQV_MivoSubPath* sp : list->SubPaths()) {
+        for (const CQV_MivoPoint* p : sp->m_Points) {
+            if (!(std::fabs(p->x) <= kHullMaxCoordinate && std::fabs(p->y) <= kHullMaxCoordinate))
+                return false;
+        }
+        count += sp->m_Points.size();
+    }
+    return true;
+}
+
 // Hull samples are at most this far apart, so that the concave hull can dig between them.
 constexpr double kHullStep = 5.0;
 
@@ -168,16 +202,21 @@ ClipperLib::Path UnitedOutline(const ClipperLib::Path& hull, ClipperLib::Paths c
 
 }  // namespace
 
-void CQV_MivoObjectUtilsHull::CollectPoints(CQV_MivoObject* object)
+bool CQV_MivoObjectUtilsHull::CollectPoints(CQV_MivoObject* object)
 {
     if (!object)
-        return;
+        return true;
     for (CQV_MivoObject* c : object->m_Children)
-        CollectPoints(c);
+        if (!CollectPoints(c))
+            return false;
     CQV_MivoPathList* list = object->GetPathList(255);
     if (!list)
-        return;
+        return true;
     for (const CQV_MivoSubPath* sp : list->SubPaths()) {
+        if (std::chrono::steady_clock::now() > m_Deadline) {
+            m_strRefusal = "The outline took longer to trace than its size allows, and was not made.";
+            return false;
+        }
         // Every node is kept (lines are not subdivided, so short edges of imported and
         // traced outlines stay); long lines get samples here.
         std::unique_ptr<CQV_MivoSubPath> flat(sp->FlattenCopy(false, kHullStep, 1.0));
@@ -195,11 +234,14 @@ void CQV_MivoObjectUtilsHull::CollectPoints(CQV_MivoObject* object)
                 exact = false;
         };
         for (const CQV_MivoPoint* p : flat->m_Points) {
+            // Samples along long lines count against the budget as they are made.
+            if (m_Points.size() > m_nPointBudget)
+                break;
             if (last) {
                 const double d = std::hypot(p->x - last->x, p->y - last->y);
                 const int64_t pieces =
                     std::isfinite(d) ? std::min<int64_t>(static_cast<int64_t>(d / kHullStep), 100000) : 0;
-                for (int64_t k = 1; k < pieces; ++k) {
+                for (int64_t k = 1; k < pieces && m_Points.size() <= m_nPointBudget; ++k) {
                     const double f = static_cast<double>(k) / static_cast<double>(pieces);
                     take(last->x + (p->x - last->x) * f, last->y + (p->y - last->y) * f);
                 }
@@ -209,13 +251,44 @@ void CQV_MivoObjectUtilsHull::CollectPoints(CQV_MivoObject* object)
         }
         if (flat->m_Closed && exact && contour.size() >= 3)
             m_Contours.push_back(std::move(contour));
+        if (m_Points.size() > m_nPointBudget) {
+            m_strRefusal = "The outline would need more than " + std::to_string(m_nPointBudget) +
+                           " points, more than it can be made of; simplify the shapes and try again.";
+            return false;
+        }
     }
+    return true;
 }
 
 CQV_MivoObjectShape* CQV_MivoObjectUtilsHull::Build()
 {
-    for (CQV_MivoObject* o : m_Objects)
-        CollectPoints(o);
+    m_strRefusal.clear();
+    QV_DeletePoints(m_Points);
+    m_Contours.clear();
+    size_t input = 0;
+    for (CQV_MivoObject* o : m_Objects) {
+        if (!HullInputPoints(o, input)) {
+            m_strRefusal = "A point of the shapes lies too far away (beyond 100,000,000 units) for an outline "
+                           "to be made: the shape is damaged or in the wrong units.";
+            return nullptr;
+        }
+    }
+    if (input > kHullMaxPoints) {
+        m_strRefusal = "The shapes have " + std::to_string(input) + " points, more than the " +
+                       std::to_string(kHullMaxPoints) + " an outline can be made of; simplify them and try again.";
+        return nullptr;
+    }
+    m_nPointBudget = std::min(kHullMaxPoints, std::max<size_t>(4096, input * kHullPointsPerInput));
+    m_Deadline = std::chrono::steady_clock::now() +
+                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                     std::chrono::duration<double>(kHullSeconds + kHullSecondsPerPoint * static_cast<double>(input)));
+    for (CQV_MivoObject* o : m_Objects) {
+        if (!CollectPoints(o)) {
+            QV_DeletePoints(m_Points);
+            m_Contours.clear();
+            return nullptr;
+        }
+    }
     if (m_Points.empty())
         return nullptr;
     std::vector<CQV_Point<double>*> convex;

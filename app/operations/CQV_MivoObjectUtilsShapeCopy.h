@@ -2,7 +2,9 @@
 // Detached copies of the added objects as plain shapes inside a new group, optionally
 // flattened into polylines; and the outline hull around the added objects.
 
+#include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <polyclipping/clipper.hpp>
@@ -43,9 +45,17 @@ public:
     // them so that no part of an outline lies outside it.
     std::vector<std::vector<ClipperLib::IntPoint>> m_Contours;
 
+    // Why the last Build refused, in words; empty when it did not.
+    std::string m_strRefusal;
+
     ~CQV_MivoObjectUtilsHull() override;
     // One closed sub-path around the added objects (caller owns it), or null without
-    // geometry.
+    // geometry or when the work would exceed its budget (m_strRefusal says which).
     CQV_MivoObjectShape* Build();
-    void CollectPoints(CQV_MivoObject* object);
+    // False (with m_strRefusal) once the points or the time exceed the budget.
+    bool CollectPoints(CQV_MivoObject* object);
+
+private:
+    size_t m_nPointBudget = 0;
+    std::chrono::steady_clock::time_point m_Deadline;
 };

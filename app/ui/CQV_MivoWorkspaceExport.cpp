@@ -26,6 +26,7 @@
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/core/QV_SafeWrite.h"
 #include "toolkit/ui/CQV_FileDialog.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
@@ -229,13 +230,11 @@ bool CQV_MivoWorkspaceUI::WriteExport(int64_t format, const CQV_Path& path)
     const bool finished = RunOnWorker(WorkerStatusText(kExportWriting, path), write);
     // Cancelled: the user asked for it, and the old file, if any, stays as it was.
     if (!finished) {
-        std::remove(temp.c_str());
+        qv_safe::DiscardTemp(temp);
         return false;
     }
-    if (!written || std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
+    if (!CommitSiblingFile(temp, target, written))
         return tell(why);
-    }
     return true;
 }
 
@@ -301,29 +300,21 @@ std::unique_ptr<CQV_MivoData> CQV_MivoWorkspaceUI::CopyPageForWorker(const CQV_M
 
 std::string CQV_MivoWorkspaceUI::ReserveSiblingFile(const std::string& target)
 {
-    const std::filesystem::path where(target);
-    if (where.filename().empty())
+    if (std::filesystem::path(target).filename().empty())
         return {};
-    std::string name = (where.parent_path() / ("." + where.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(name.data());
-    if (fd < 0)
-        return {};
-    struct stat old {};
-    mode_t mode = 0;
-    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+    std::string temp;
+    std::error_code ec;
+    return qv_safe::CreateTempBeside(target, temp, ec) ? temp : std::string();
+}
+
+bool CQV_MivoWorkspaceUI::CommitSiblingFile(const std::string& temp, const std::string& target, bool written)
+{
+    if (!written) {
+        qv_safe::DiscardTemp(temp);
+        return false;
     }
-    const bool ok = fchmod(fd, mode) == 0;
-    close(fd);
-    if (!ok) {
-        unlink(name.c_str());
-        return {};
-    }
-    return name;
+    std::error_code ec;
+    return qv_safe::CommitTemp(temp, target, ec);
 }
 
 void CQV_MivoWorkspaceDialog::ShowExportPanel(int64_t format)

@@ -35,6 +35,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/core/QV_SafeWrite.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/core/QV_ZipReader.h"
@@ -519,13 +520,11 @@ bool CQV_MivoWorkspaceDialog::ExportPlt(const CQV_Path& path)
     };
     const bool finished = RunOnWorker(WorkerStatusText(10526, path), write);
     if (!finished) {
-        std::remove(temp.c_str());
+        qv_safe::DiscardTemp(temp);
         return false;
     }
-    if (!written || std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
+    if (!CommitSiblingFile(temp, target, written))
         return tell();
-    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 // undo list only when the edit changed something.
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "app/document/CQV_MivoData.h"
@@ -12,6 +13,7 @@
 #include "app/document/CQV_MivoObjectClip.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/document/Mivo_ObjectFlags.h"
 #include "app/operations/CQV_MivoObjectUtilsBreakApart.h"
 #include "app/operations/CQV_MivoObjectUtilsMerge.h"
 #include "app/operations/CQV_MivoObjectUtilsPath.h"
@@ -39,6 +41,10 @@ constexpr unsigned long kObjCmdTitlesArrange[] = {4013, 4014, 4015, 4016};
 constexpr unsigned long kObjCmdTitleConvert = 4036;
 constexpr unsigned long kObjCmdTitleAlign = 4057;
 constexpr unsigned long kObjCmdTitleClip = 4002;
+// Hide, lock and show or lock the whole page.
+constexpr unsigned long kObjCmdTitleHide = 4111, kObjCmdTitleLock = 4114;
+constexpr unsigned long kObjCmdTitleShowAll = 4112, kObjCmdTitleHideAll = 4113;
+constexpr unsigned long kObjCmdTitleLockAll = 4115, kObjCmdTitleUnlockAll = 4116;
 
 // Inset of fit to mat from the cutting area, inches.
 constexpr double kObjCmdFitInset = 0.0625;
@@ -124,32 +130,41 @@ void CQV_MivoWorkspaceUI::HideOrLockSelected(bool lock)
     if (!page)
         return;
     CQV_MivoSelection& selection = page->m_Selection;
-    if (lock)
-        selection.SetLockedAll(true);
-    else
-        selection.SetVisibleAll(false);
-    page->ClearSelection();
+    ObjCmdSnapshotFrame(*this, lock ? kObjCmdTitleLock : kObjCmdTitleHide, [&](CQV_MivoPage& p) {
+        const std::string before = Mivo_ObjectFlags(p.m_pRoot);
+        if (lock)
+            selection.SetLockedAll(true);
+        else
+            selection.SetVisibleAll(false);
+        p.ClearSelection();
+        return Mivo_ObjectFlags(p.m_pRoot) != before ? 1 : 0;
+    });
     UpdateObjectMenus(true, &selection);
     UpdatePathMenu(true, &selection);
     UpdateMatView(0);
+    RefreshLayersPanel(false);
 }
 
 void CQV_MivoWorkspaceUI::SetPageObjectsVisible(bool visible)
 {
-    CQV_MivoPage* page = GetCurrentPage();
-    if (!page)
-        return;
-    page->SetAllVisible(visible, 0);
+    ObjCmdSnapshotFrame(*this, visible ? kObjCmdTitleShowAll : kObjCmdTitleHideAll, [&](CQV_MivoPage& page) {
+        const std::string before = Mivo_ObjectFlags(page.m_pRoot);
+        page.SetAllVisible(visible, 0);
+        return Mivo_ObjectFlags(page.m_pRoot) != before ? 1 : 0;
+    });
     UpdateMatView(0);
+    RefreshLayersPanel(false);
 }
 
 void CQV_MivoWorkspaceUI::SetPageObjectsLocked(bool locked)
 {
-    CQV_MivoPage* page = GetCurrentPage();
-    if (!page)
-        return;
-    page->SetAllLocked(locked, 0);
+    ObjCmdSnapshotFrame(*this, locked ? kObjCmdTitleLockAll : kObjCmdTitleUnlockAll, [&](CQV_MivoPage& page) {
+        const std::string before = Mivo_ObjectFlags(page.m_pRoot);
+        page.SetAllLocked(locked, 0);
+        return Mivo_ObjectFlags(page.m_pRoot) != before ? 1 : 0;
+    });
     UpdateMatView(0);
+    RefreshLayersPanel(false);
 }
 
 void CQV_MivoWorkspaceUI::BreakSelectedApart()

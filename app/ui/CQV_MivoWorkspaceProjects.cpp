@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoFontRef.h"
@@ -23,6 +25,19 @@ constexpr uint64_t kSavePromptStyle = 0x10210;
 constexpr uint64_t kReopenPromptStyle = 0x11208;
 constexpr unsigned long kPictureNoProjectText = 10538;
 constexpr unsigned long kOpenReadingText = 10616;
+constexpr unsigned long kRefusedPicturesText = 10617;
+
+// The first few names of pictures a project named outside its folder, quoted.
+std::string ProjectsRefusedNames(const std::vector<std::string>& names)
+{
+    constexpr size_t kShown = 5;
+    std::string text;
+    for (size_t i = 0; i < names.size() && i < kShown; ++i)
+        text += (i ? ", \"" : "\"") + names[i] + "\"";
+    if (names.size() > kShown)
+        text += " and " + std::to_string(names.size() - kShown) + " more";
+    return text;
+}
 
 void ProjectsSavePromptDone(uint64_t result, void* pUser)
 {
@@ -226,9 +241,12 @@ bool CQV_MivoWorkspaceUI::ReadProject(const CQV_Path& path, int64_t flags)
         const unsigned long warning = Mivo_VeskWarningTextId(reader->m_pVesk->m_State);
         const long damageLine = reader->m_pVesk->m_State.m_nDamageLine;
         const long lost = reader->m_pVesk->m_State.m_nLostObjects;
+        const std::string refused = ProjectsRefusedNames(reader->m_pVesk->m_State.m_RefusedPictures);
         const bool opened = OnProjectRead(reader.release(), flags);
         if (warning)
             Mivo_MessageBoxId(GetParentWindow(), 10000, warning, path.GetPathText(), damageLine, lost);
+        if (!refused.empty())
+            Mivo_MessageBoxId(GetParentWindow(), 10000, kRefusedPicturesText, path.GetPathText(), refused.c_str());
         return opened;
     }
     // A reused current document keeps its own name.

@@ -296,6 +296,9 @@ public:
     // A new empty file beside target under a name no one else has, with the mode the
     // finished file should have; empty when none could be made.
     static std::string ReserveSiblingFile(const std::string& target);
+    // The finished sibling flushed, renamed over target and the folder flushed; on any
+    // failure (and with written false) it is removed and target is as it was.
+    static bool CommitSiblingFile(const std::string& temp, const std::string& target, bool written);
     virtual void ShowBatchFcmDialog() {}
     // The auto-trace window, for one modal run.
     virtual void TraceBitmap() { RunAutoTrace(); }

@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,18 @@ int ProgressTrampoline(void* user, curl_off_t downloadTotal, curl_off_t download
 // nothing safe is left.
 bool SafeFileName(std::string& name)
 {
+    // An absolute name (a root, a drive) or one that climbs out of a folder is refused:
+    // whoever sent it meant the file to land elsewhere.
+    const bool absolute = !name.empty() && (name[0] == '/' || name[0] == '\\' ||
+                                            (name.size() > 1 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))));
+    if (absolute)
+        return false;
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
     const size_t slash = name.find_last_of("/\\");
     if (slash != std::string::npos)
         name.erase(0, slash + 1);

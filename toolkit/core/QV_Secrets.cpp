@@ -19,6 +19,8 @@
 #include "toolkit/core/QV_Base64.h"
 #include "toolkit/core/QV_FileSystem_p.h"
 #include "toolkit/core/QV_Prefs.h"
+#include "toolkit/core/QV_SafeWrite.h"
+#include "toolkit/core/CQV_String.h"
 
 namespace {
 
@@ -90,17 +92,8 @@ bool WriteSecretFile(const std::string& path, const SecretMap& map)
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos || !qv_fs::MakeFolders(path.substr(0, slash), 0700, ec))
         return false;
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    bool ok = fchmod(fd, 0600) == 0 && qv_fs::WriteAll(fd, data.data(), data.size(), ec) && fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    // Private, and durable with its folder: a secret that a crash loses is a lost sign-in.
+    return qv_safe::WriteFileAtomically(path, data.data(), data.size(), ec, 0600);
 }
 
 // The desktop's store: 1 done, 0 the service answered "none", -1 no service.
@@ -209,10 +202,11 @@ bool QV_SecretMoveFromPrefs(QV_PREFS* prefs, const char* key, const char* pDomai
     unsigned long length = 0;
     std::unique_ptr<unsigned char[]> bytes(QV_PrefsGetData(prefs, key, length));
     std::string value;
+    CQV_String text;
     if (bytes)
         value.assign(reinterpret_cast<const char*>(bytes.get()), length);
-    else
-        value = std::string();
+    else if (QV_PrefsGetString(prefs, key, text) && text.GetString())
+        value.assign(text.GetString(), text.GetLength());  // kept as a plain text preference
     // The key goes only once the secret is safe elsewhere; an empty one just goes.
     if (!value.empty() && !QV_SecretSave(pDomain, pName, value))
         return false;

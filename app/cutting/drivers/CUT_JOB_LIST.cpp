@@ -15,6 +15,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/document/CQV_MivoSubPath.h"
+#include "app/geometry/QV_Clipper.h"
 #include "app/operations/CQV_MivoObjectUtilsCrop.h"
 
 namespace {
@@ -469,13 +470,20 @@ bool HasOpenPaths(const CQV_MivoObject* object)
     return false;
 }
 
-void CropJobToTile(CUT_JOB* job, const int64_t* rect)
+// False, with the refused object in pRefused, when a crop was refused for its size.
+bool CropJobToTile(CUT_JOB* job, const int64_t* rect, CQV_MivoObject** pRefused)
 {
     std::vector<CQV_MivoObject*> kept;
     for (CQV_MivoObject* object : job->m_Objects) {
         CQV_MivoObjectUtilsCrop crop;
         const int mode = HasOpenPaths(object) ? 0 : 1;
+        QV_ClipperResetRefusal();
         CQV_MivoObject* part = crop.CropToRect(object, mode, rect[0], rect[1], rect[2], rect[3]);
+        if (!part && QV_ClipperRefusedForSize()) {
+            QV_ClipperResetRefusal();
+            *pRefused = object;
+            return false;
+        }
         if (part && !JobHasPaths(part)) {
             // An empty folder is no crop either; lines cut at the edges with nothing
             // left lie wholly outside.
@@ -497,6 +505,7 @@ void CropJobToTile(CUT_JOB* job, const int64_t* rect)
             kept.push_back(object);
     }
     job->m_Objects.swap(kept);
+    return true;
 }
 
 } // namespace
@@ -543,7 +552,16 @@ bool CUT_JOB_LIST::ApplyTiles(const std::vector<CQV_MivoTilingData_Tile*>& tiles
             n->m_ToolData0.CopyFrom(job->m_ToolData0);
             n->m_ToolData1.CopyFrom(job->m_ToolData1);
             n->SetTileRect(rect);
-            CropJobToTile(n, rect);
+            CQV_MivoObject* refused = nullptr;
+            if (!CropJobToTile(n, rect, &refused)) {
+                const char* name = refused && refused->m_Name.GetString() ? refused->m_Name.GetString() : "";
+                m_strTileRefusal = *name ? name : "an object";
+                // Deleting a tile job takes its crops off the objects.
+                delete n;
+                for (CUT_JOB* done : made)
+                    delete done;
+                return false;
+            }
             char suffix[32];
             std::snprintf(suffix, sizeof suffix, " Tile %d", static_cast<int>(i + 1));
             n->m_Name = job->m_Name;

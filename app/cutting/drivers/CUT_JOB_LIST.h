@@ -4,6 +4,7 @@
 // The cut controller owns one list for its whole life and resets it after a send.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/cutting/drivers/CQV_MivoCutByColor.h"
@@ -29,6 +30,9 @@ struct CUT_PREPARE_OPTIONS {
 };
 
 struct CUT_JOB_LIST {
+    // The name of the object whose crop to a tile was refused for its size; empty when none.
+    std::string m_strTileRefusal;
+
     CUT_JOB_LIST() = default;
     ~CUT_JOB_LIST();
     CUT_JOB_LIST(const CUT_JOB_LIST&) = delete;
@@ -63,6 +67,9 @@ struct CUT_JOB_LIST {
     void AddPenJobs(const std::vector<CQV_MivoObject*>& objects);
     bool PrepareForCutter(CQV_MivoCutter* cutter, const CUT_PREPARE_OPTIONS& options);
     void SplitToolJobs(int64_t toolIndex, CUT_JOB* job, bool withNonDraw, std::vector<CUT_JOB*>* out);
+    // False, with the jobs as they were and m_strTileRefusal naming the object, when an
+    // object that meets a tile could not be cropped to it within its work budget: cut
+    // whole, it would be cut again in every tile.
     bool ApplyTiles(const std::vector<CQV_MivoTilingData_Tile*>& tiles);
     // With cutting in tiles on, the jobs split by the page's active tiles (kept as they
     // are when no job meets one); false when the option is off or there is no page.

@@ -247,6 +247,9 @@ void CQV_MivoVesk::PrepareLoad(const CQV_Path& path, CQV_MivoData* document, uin
     if ((flags & kMivoVeskLoadInsert) && (flags & kMivoVeskLoadPagesApart))
         m_State.m_LoadFlags |= CQV_MivoVeskState::kLoadReplaceEmptyPage;
     m_State.m_pDocument = document;
+    // A whole file read: its picture names are checked (the program's own undo and
+    // auto-save records are read element by element and name its own files).
+    m_State.m_bWholeFile = true;
 }
 
 bool CQV_MivoVesk::TakeParsedRoot(bool parsed, const CQV_Path& path, CQV_MivoData* document, uint32_t flags,
@@ -395,6 +398,8 @@ bool CQV_MivoVesk::SaveFrame(const CQV_Path& path, CQV_MivoData* document, uint3
     if (!(flags & kMivoVeskSaveBare))
         WriteProjectHelp(document->m_ProjectInfo, writer);
     m_State.m_SaveFlags = (flags * 8) & saveOptionMask;
+    // A whole file for the user: it names no temporary folder.
+    m_State.m_bWholeFile = true;
     // Relative image references lead from the file being written.
     m_State.m_FilePath = path;
     WriteDocument(document, writer);

@@ -12,6 +12,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "toolkit/core/CQV_Path.h"
+#include "toolkit/core/CQV_String.h"
 
 class CQV_MivoData;
 class CQV_MivoObjectImage;
@@ -125,6 +126,7 @@ public:
         m_GroupClaims.clear();
         m_FontNames.clear();
         m_ObjectsById.clear();
+        m_RefusedPictures.clear();
         m_FilePath = CQV_Path();
     }
 
@@ -151,4 +153,15 @@ public:
     long m_nDamageLine = 0;
     long m_nLostObjects = 0;
     int m_nBodyVersion = 0;
+    // Pictures the file names outside the project's folder and the program's store:
+    // they are not opened, and the user is told their names.
+    std::vector<std::string> m_RefusedPictures;
+    bool m_bWholeFile = false;
 };
+
+// The path of a picture the file names when it may be opened (inside the program's
+// store or the project's folder); otherwise empty, and the name is noted in the state.
+CQV_Path Mivo_VeskAllowedPicture(const CQV_Path& path, CQV_MivoVeskState& state);
+// The path as a saved project names it: empty for a temporary folder's file unless
+// the save is of this session's own files.
+CQV_String Mivo_VeskSavedPath(const CQV_Path& path, const CQV_MivoVeskState& state);

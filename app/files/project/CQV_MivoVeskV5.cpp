@@ -980,7 +980,7 @@ void CQV_MivoVeskV5::WriteContainer(const char* pName, CQV_MivoObject* object, C
     w.WriteText(" ");
     WriteStyleAttributes(object, w);
     if (object->m_Type == kMivoTypeCanvas)
-        AttrText(w, "srcpath", CQV_String(static_cast<CQV_MivoObjectCanvas*>(object)->m_FilePath.GetPathText()));
+        AttrText(w, "srcpath", Mivo_VeskSavedPath(static_cast<CQV_MivoObjectCanvas*>(object)->m_FilePath, m_State));
     w.WriteText(" >\n");
     // A layer folder has no transform of its own.
     if (object->m_Type != kMivoTypeFolder)
@@ -1482,6 +1482,7 @@ bool CQV_MivoVeskV5::ReadGroupCanvas(CQV_MivoObject* canvas, const CQV_XmlElemen
 {
     CQV_String path;
     if (GetAttrText(e, "srcpath", path))
+        // Only a name: the canvas's design is in the file, and nothing opens this path.
         static_cast<CQV_MivoObjectCanvas*>(canvas)->SetFilePath(CQV_Path(path.GetString()));
     return ReadGroup(canvas, e);
 }

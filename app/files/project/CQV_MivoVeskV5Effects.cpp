@@ -211,13 +211,16 @@ void CQV_MivoVeskV5::WritePatternFill(CQV_MivoObject* object, CQV_XmlWriter& w)
     if (!pattern)
         return;
     const bool references = (m_State.m_SaveFlags & CQV_MivoVeskState::kSaveCachedImages) != 0;
-    pattern->m_PatternFill.WriteXml(w, references ? kMivoPatternWriteReferences : 0);
+    pattern->m_PatternFill.WriteXml(w, references ? kMivoPatternWriteReferences
+                                                  : m_State.m_bWholeFile ? kMivoPatternWriteForUser : 0);
 }
 
 bool CQV_MivoVeskV5::ReadPatternFill(CQV_MivoObject* object, const CQV_XmlElement& e)
 {
     CQV_MivoPatternFill record;
-    if (!record.ReadXml(e)) {
+    CQV_Path folder;
+    const bool haveFolder = !m_State.m_FilePath.GetPathString().empty() && m_State.m_FilePath.GetParentFolder(&folder);
+    if (!record.ReadXml(e, haveFolder ? &folder : nullptr, m_State.m_bWholeFile ? &m_State.m_RefusedPictures : nullptr)) {
         m_State.m_nError = kMivoVeskErrorNotProject;
         return false;
     }

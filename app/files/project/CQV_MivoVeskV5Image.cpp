@@ -16,6 +16,7 @@
 #include "app/geometry/Mivo_Matrix.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
+#include "toolkit/core/QV_PathInside.h"
 
 using namespace mivo_vesk;
 
@@ -47,6 +48,18 @@ bool VeskImageInStore(const CQV_Path& path)
     const std::string name = text.substr(base.size() + 1);
     return name.find('/') == std::string::npos && name != "." && name != "..";
 }
+
+// A picture a project names is opened only from the store or from the project's own
+// folder: a shared project must not take a picture from the receiver's disk.
+bool VeskImageAllowed(const CQV_Path& path, const CQV_MivoVeskState& state)
+{
+    if (VeskImageInStore(path))
+        return true;
+    CQV_Path folder;
+    return !state.m_FilePath.GetPathString().empty() && state.m_FilePath.GetParentFolder(&folder) &&
+           QV_PathIsInside(path, folder);
+}
+
 
 bool VeskImageGetPath(const CQV_XmlElement& e, const char* pName, CQV_Path& out)
 {
@@ -101,13 +114,30 @@ void VeskImagePlaceholder(CQV_MivoObjectImage* image)
 
 }  // namespace
 
+CQV_Path Mivo_VeskAllowedPicture(const CQV_Path& path, CQV_MivoVeskState& state)
+{
+    if (!state.m_bWholeFile || path.GetPathString().empty() || VeskImageAllowed(path, state))
+        return path;
+    state.m_RefusedPictures.push_back(path.GetPathString());
+    return CQV_Path();
+}
+
+// A project for the user names no file in a temporary folder: such a name means
+// nothing on another machine, and tells where this user keeps them.
+CQV_String Mivo_VeskSavedPath(const CQV_Path& path, const CQV_MivoVeskState& state)
+{
+    if (state.m_bWholeFile && !(state.m_SaveFlags & CQV_MivoVeskState::kSaveCachedImages) && QV_PathIsTemporary(path))
+        return CQV_String("");
+    return CQV_String(path.GetPathText());
+}
+
 void CQV_MivoVeskV5::WriteImage(CQV_MivoObject* object, CQV_XmlWriter& w)
 {
     auto* image = static_cast<CQV_MivoObjectImage*>(object);
     w.WriteText("<image ");
-    AttrText(w, "img_src2", CQV_String(image->m_SourcePath.GetPathText()));
-    AttrText(w, "thumb_src", CQV_String(image->m_ThumbnailPath.GetPathText()));
-    AttrText(w, "img_src_tmp", CQV_String(image->m_StorePath.GetPathText()));
+    AttrText(w, "img_src2", Mivo_VeskSavedPath(image->m_SourcePath, m_State));
+    AttrText(w, "thumb_src", Mivo_VeskSavedPath(image->m_ThumbnailPath, m_State));
+    AttrText(w, "img_src_tmp", Mivo_VeskSavedPath(image->m_StorePath, m_State));
     AttrReal(w, "img_w", image->m_PixelWidth);
     AttrReal(w, "img_h", image->m_PixelHeight);
     AttrLong(w, "img_dpix", static_cast<long long>(image->m_DpiX));
@@ -161,8 +191,8 @@ bool CQV_MivoVeskV5::ReadImage(CQV_MivoObject* object, const CQV_XmlElement& e)
     if (GetAttrRaw(e, "img_src", scratch, raw))
         return ReadImageLegacy(object, e);
 
-    VeskImageGetPath(e, "img_src2", image->m_SourcePath);
     CQV_Path path;
+    image->m_SourcePath = Mivo_VeskAllowedPicture(VeskImageGetPath(e, "img_src2", path) ? path : CQV_Path(), m_State);
     image->m_ThumbnailPath = VeskImageGetPath(e, "thumb_src", path) && VeskImageInStore(path) ? path : CQV_Path();
     image->m_StorePath = VeskImageGetPath(e, "img_src_tmp", path) && VeskImageInStore(path) ? path : CQV_Path();
     double size = 0.0;
@@ -217,7 +247,10 @@ bool CQV_MivoVeskV5::ReadImage(CQV_MivoObject* object, const CQV_XmlElement& e)
     const bool hasData = GetAttrRaw(e, "img_data", scratch, raw);
     if (hasRel) {
         const CQV_Path resolved(CQV_Path::ResolveRelativePath(CQV_Path(rel.GetString()), m_State.m_FilePath).c_str());
-        if (resolved.FileExists() && image->LoadFromFile(resolved, image->m_pCrop)) {
+        const bool allowed = !m_State.m_bWholeFile || VeskImageAllowed(resolved, m_State);
+        if (!allowed) {
+            m_State.m_RefusedPictures.push_back(rel.GetString());
+        } else if (resolved.FileExists() && image->LoadFromFile(resolved, image->m_pCrop)) {
             fromRel = haveData = true;
         } else if (!hasData) {
             m_State.RegisterImageObject(resolved.GetFilenameString(false), image);
@@ -237,7 +270,8 @@ bool CQV_MivoVeskV5::ReadImage(CQV_MivoObject* object, const CQV_XmlElement& e)
     }
     if (!haveData && !image->m_StorePath.FileExists()) {
         CQV_Image picture;
-        if (image->LoadFile(image->m_SourcePath, picture, image->m_pCrop, true))
+        if (!image->m_SourcePath.GetPathString().empty() &&
+            image->LoadFile(image->m_SourcePath, picture, image->m_pCrop, true))
             image->SaveThumbnail(picture);
         else
             VeskImagePlaceholder(image);
@@ -261,8 +295,8 @@ bool CQV_MivoVeskV5::ReadImage(CQV_MivoObject* object, const CQV_XmlElement& e)
 bool CQV_MivoVeskV5::ReadImageLegacy(CQV_MivoObject* object, const CQV_XmlElement& e)
 {
     auto* image = static_cast<CQV_MivoObjectImage*>(object);
-    VeskImageGetPath(e, "img_src", image->m_SourcePath);
     CQV_Path path;
+    image->m_SourcePath = Mivo_VeskAllowedPicture(VeskImageGetPath(e, "img_src", path) ? path : CQV_Path(), m_State);
     image->m_ThumbnailPath = VeskImageGetPath(e, "thumb_src", path) && VeskImageInStore(path) ? path : CQV_Path();
     image->m_StorePath = VeskImageGetPath(e, "img_src_tmp", path) && VeskImageInStore(path) ? path : CQV_Path();
     // The sizes come from the file: bounded, so that their product cannot overflow.

@@ -7,10 +7,12 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/geometry/QV_Clipper.h"
 #include "app/operations/CQV_MivoObjectUtilsChop.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 
 namespace {
 constexpr double kCropUnits = 96.0;
@@ -223,7 +225,9 @@ bool CQV_MivoToolUI_Crop::OnEnterKey()
         action->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
     page->m_Selection.Clear();
     const int64_t before = CropCountObjects(page->m_pRoot);
+    QV_ClipperResetRefusal();
     const int64_t met = chop.ChopWithRect(m_CropRect.left, m_CropRect.top, m_CropRect.right, m_CropRect.bottom);
+    const bool refused = QV_ClipperRefusedForSize();
     // Objects wholly outside went even when none met the rectangle: that is a change
     // the user must be able to undo too.
     const bool changed = met > 0 || CropCountObjects(page->m_pRoot) != before;
@@ -236,6 +240,11 @@ bool CQV_MivoToolUI_Crop::OnEnterKey()
     if (workspace)
         workspace->RefreshProperties(0);
     m_pMat->UpdateView(0);
+    // A crop its work budget refused leaves the shape whole: the user hears why.
+    if (refused)
+        Mivo_MessageBox(workspace ? workspace->GetParentWindow() : nullptr, "Crop",
+                        "Some shapes have too many crossing edges to be cropped in reasonable time and were left "
+                        "as they were. Simplify them or split them into smaller parts, then try again.");
     return true;
 }
 

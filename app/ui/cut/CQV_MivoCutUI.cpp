@@ -41,6 +41,7 @@ constexpr unsigned long kCalibrateLaserTextId = 10572;
 constexpr unsigned long kCalibrateLaserStartId = 10573;
 constexpr unsigned long kCutTitleText = 3005;
 constexpr unsigned long kNoWindowText = 3270;
+constexpr unsigned long kTileCropRefusedText = 3264;
 constexpr unsigned long kCannotCutHereText = 3271;
 constexpr unsigned long kNetworkCutQuestionText = 3272;
 constexpr unsigned long kThisComputerText = 3273;
@@ -565,8 +566,15 @@ void CQV_MivoCutUI::BeginJobs(CUT_JOB_LIST* pJobs)
         pJobs->RemoveObjectsWithIds();
     // Cutting in tiles: the plain sequence splits its jobs by the page's active tiles
     // as the tool sequence does when it prepares them.
-    if (pJobs->ApplyPageTiles(m_pData ? m_pData->GetCurrentPage() : nullptr))
+    pJobs->m_strTileRefusal.clear();
+    if (pJobs->ApplyPageTiles(m_pData ? m_pData->GetCurrentPage() : nullptr)) {
         pJobs->RemoveEmptyJobs();
+    } else if (!pJobs->m_strTileRefusal.empty()) {
+        // Cut whole, the object would be cut again in every tile: nothing is sent.
+        Mivo_MessageBoxId(m_pWorkspace ? m_pWorkspace->GetParentWindow() : nullptr, kCutTitleText,
+                          kTileCropRefusedText, pJobs->m_strTileRefusal.c_str());
+        return;
+    }
     // Each job of the plain sequence is cut with the tools the window left in the
     // settings (the tool sequence prepares its jobs itself): a driver reads the
     // holder, offset and overcut from the job.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -11,7 +12,7 @@
 #include <opencv2/imgproc.hpp>
 #include <spdlog/spdlog.h>
 
-#include "toolkit/core/CQV_Path.h"
+#include "toolkit/core/QV_SafeWrite.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImageJpg.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -119,10 +120,13 @@ bool Mivo_GetMatPerspective(const SCANCUT_WARP_PARAMS& request, double matrix[9]
 
 namespace {
 
-// The straightened picture through the program's own writers, by the name's extension
-// (the photographs are JPEG); OpenCV's codecs would bring in a few hundred libraries.
-bool WritePicture(const cv::Mat& bgr, const std::filesystem::path& path)
+// The straightened picture in the program's own encoders, by the name's extension (the
+// photographs are JPEG); OpenCV's codecs would bring in a few hundred libraries.
+bool EncodePicture(const cv::Mat& bgr, std::string ext, std::vector<uint8_t>& out)
 {
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (ext != ".jpg" && ext != ".jpeg" && ext != ".png")
+        return false;
     CQV_Image image;
     if (!image.Create((unsigned long)bgr.cols, (unsigned long)bgr.rows, 24))
         return false;
@@ -135,14 +139,13 @@ bool WritePicture(const cv::Mat& bgr, const std::filesystem::path& path)
             p[2] = row[x][0];
         }
     }
-    std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    const CQV_Path target(path.string());
-    if (ext == ".png")
-        return QV_SaveImagePng(image, target);
-    QV_JPEG_SAVE_OPTIONS options;
-    options.nQuality = 95;
-    return QV_SaveImageJpg(options, image, target);
+    size_t length = 0;
+    std::unique_ptr<uint8_t[]> bytes(ext == ".png" ? QV_EncodeImagePng(image, &length)
+                                                   : QV_EncodeImageJpg(image, 95, &length));
+    if (!bytes)
+        return false;
+    out.assign(bytes.get(), bytes.get() + length);
+    return true;
 }
 
 } // namespace
@@ -171,10 +174,10 @@ bool Mivo_RectifyMatPicture(const SCANCUT_WARP_PARAMS& request, const CQV_Image&
     int w = 0, h = 0;
     Mivo_GetMatPictureSize(request, &w, &h);
     const std::string target = request.pOutputPath->GetPathString();
-    // Written beside the target first so a failed write never leaves half a picture.
-    const std::filesystem::path finalPath(target);
-    const std::filesystem::path tempPath =
-        finalPath.parent_path() / ("." + finalPath.stem().string() + "-part" + finalPath.extension().string());
+    // Encoded in memory, then written through the durable write: a failed write never
+    // leaves half a picture, nor a temporary file.
+    const std::string extension = std::filesystem::path(target).extension().string();
+    std::vector<uint8_t> encoded;
     try {
         const int step = bpp / 8;
         const size_t stride = size_t(photo.GetRowBytes());
@@ -213,9 +216,7 @@ bool Mivo_RectifyMatPicture(const SCANCUT_WARP_PARAMS& request, const CQV_Image&
             SetError(pError, kMivoScanCutCancelled);
             return false;
         }
-        if (!WritePicture(out, tempPath)) {
-            std::error_code ec;
-            std::filesystem::remove(tempPath, ec);
+        if (!EncodePicture(out, extension, encoded)) {
             SetError(pError, kMivoScanCutWriteFailed);
             return false;
         }
@@ -226,14 +227,10 @@ bool Mivo_RectifyMatPicture(const SCANCUT_WARP_PARAMS& request, const CQV_Image&
         spdlog::warn("straightening the mat photograph failed: {}", e.what());
         SetError(pError, kMivoScanCutWarpFailed);
     }
-    std::error_code ec;
-    if (*pError != kMivoScanCutOk) {
-        std::filesystem::remove(tempPath, ec);
+    if (*pError != kMivoScanCutOk)
         return false;
-    }
-    std::filesystem::rename(tempPath, finalPath, ec);
-    if (ec) {
-        std::filesystem::remove(tempPath, ec);
+    std::error_code ec;
+    if (!qv_safe::WriteFileAtomically(target, encoded.data(), encoded.size(), ec)) {
         SetError(pError, kMivoScanCutWriteFailed);
         return false;
     }

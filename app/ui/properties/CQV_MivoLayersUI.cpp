@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
@@ -10,6 +11,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/document/Mivo_ObjectFlags.h"
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
 #include "toolkit/ui/CQV_Control.h"
 
@@ -18,7 +20,9 @@ namespace {
 constexpr unsigned long kLayersUndoMove = 4064;
 constexpr unsigned long kLayersUndoNewFolder = 4066;
 constexpr unsigned long kLayersUndoDuplicate = 4067;
-constexpr unsigned long kLayersUndoEmptyFolders = 4032;
+constexpr unsigned long kLayersUndoEmptyFolders = 4123;
+constexpr unsigned long kLayersUndoShowAll = 4117, kLayersUndoHideAll = 4118, kLayersUndoToggleShown = 4119;
+constexpr unsigned long kLayersUndoLockAll = 4120, kLayersUndoUnlockAll = 4121, kLayersUndoToggleLock = 4122;
 
 CQV_MivoPage* LayersCurrentPage(CQV_MivoPropertiesHost* host)
 {
@@ -380,12 +384,23 @@ void CQV_MivoLayersUI::DuplicateSelection()
     LayersStoreOrDrop(m_pLayersHost, action, true);
 }
 
-void CQV_MivoLayersUI::RunFlagCommand(const std::function<void(CQV_MivoPage&)>& change)
+void CQV_MivoLayersUI::RunFlagCommand(unsigned long title, const std::function<void(CQV_MivoPage&)>& change)
 {
     CQV_MivoPage* page = LayersPage();
     if (!page)
         return;
+    // The whole page before and after: one step, and none when no flag changed.
+    CQV_UndoAction_Mivo* action = m_pLayersHost->NewUndoAction(title, 0);
+    if (action)
+        action->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
+    const std::string before = Mivo_ObjectFlags(page->m_pRoot);
     change(*page);
+    if (action && Mivo_ObjectFlags(page->m_pRoot) != before) {
+        action->End(CQV_UndoAction_Mivo::kModeSnapshot);
+        m_pLayersHost->AddUndoAction(action, 0);
+    } else {
+        delete action;
+    }
     m_pLayersHost->NotifySelectionChanged(&page->m_Selection, false);
     m_pLayersHost->RedrawMat(0);
     if (CQV_MivoControlLayersUI* list = GetLayersControl())
@@ -408,22 +423,24 @@ void LayersSetAll(CQV_MivoPage& page, void (CQV_MivoPage::*set)(bool, int), bool
 
 void CQV_MivoLayersUI::ShowAllLayers(bool show)
 {
-    RunFlagCommand([show](CQV_MivoPage& page) { LayersSetAll(page, &CQV_MivoPage::SetAllVisible, show); });
+    RunFlagCommand(show ? kLayersUndoShowAll : kLayersUndoHideAll,
+                   [show](CQV_MivoPage& page) { LayersSetAll(page, &CQV_MivoPage::SetAllVisible, show); });
 }
 
 void CQV_MivoLayersUI::ToggleAllVisible()
 {
-    RunFlagCommand([](CQV_MivoPage& page) { page.ToggleAllVisible(); });
+    RunFlagCommand(kLayersUndoToggleShown, [](CQV_MivoPage& page) { page.ToggleAllVisible(); });
 }
 
 void CQV_MivoLayersUI::LockAllLayers(bool lock)
 {
-    RunFlagCommand([lock](CQV_MivoPage& page) { LayersSetAll(page, &CQV_MivoPage::SetAllLocked, lock); });
+    RunFlagCommand(lock ? kLayersUndoLockAll : kLayersUndoUnlockAll,
+                   [lock](CQV_MivoPage& page) { LayersSetAll(page, &CQV_MivoPage::SetAllLocked, lock); });
 }
 
 void CQV_MivoLayersUI::ToggleAllLocked()
 {
-    RunFlagCommand([](CQV_MivoPage& page) { page.ToggleAllLocked(); });
+    RunFlagCommand(kLayersUndoToggleLock, [](CQV_MivoPage& page) { page.ToggleAllLocked(); });
 }
 
 void CQV_MivoLayersUI::DeleteEmptyFolders()

@@ -114,8 +114,9 @@ public:
 
 protected:
     CQV_MivoPage* LayersPage() const;
-    // Changes the page's flags, tells the workspace, redraws the mat and the list; no undo.
-    void RunFlagCommand(const std::function<void(CQV_MivoPage&)>& change);
+    // Changes the page's flags, tells the workspace, redraws the mat and the list.
+    // One undo step titled title when the change altered a shown or locked flag.
+    void RunFlagCommand(unsigned long title, const std::function<void(CQV_MivoPage&)>& change);
 
     CQV_MivoPropertiesHost* m_pLayersHost;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -332,6 +333,39 @@ TEST(CutJobList, Tiles)
     std::vector<CQV_MivoTilingData_Tile*> none = CutTileList(farLayout, {{1000, 1000, 1100, 1100, true}});
     EXPECT_TRUE(jobs.ApplyTiles(none));
     EXPECT_EQ(jobs.GetCount(), 2) << "no overlap leaves the jobs";
+}
+
+// A shape whose crop to a tile its work budget refuses (a star of 200,000 long spikes)
+// used to go out whole, so every tile cut all of it: the tiled job stops with its name.
+TEST(CutJobList, ARefusedTileCropStopsTheJobWithTheReason)
+{
+    auto star = std::make_unique<CQV_MivoObjectShape>();
+    constexpr int kPoints = 200000;
+    for (int i = 0; i < kPoints; ++i) {
+        const double r = i % 2 ? 200.0 : 1000.0, a = 2 * M_PI * i / kPoints;
+        const double x = 2000 + r * std::cos(a), y = 2000 + r * std::sin(a);
+        if (i == 0)
+            star->m_PathList.MoveTo(2, x, y);
+        else
+            star->m_PathList.LineTo(x, y);
+    }
+    star->m_PathList.EndPath(1);
+    star->m_PathList.RecomputeBounds();
+    star->SetFillType(1);
+    star->SetFillColor(kRed);
+    star->SetName("Spiky star");
+    star->OnPathsChanged();
+    CUT_JOB_LIST jobs;
+    jobs.Build({star.get()}, 0);
+    ASSERT_EQ(jobs.GetCount(), 1);
+    jobs.m_Jobs[0]->m_Name.SetString("Page");
+    CQV_MivoTilingData layout;
+    std::vector<CQV_MivoTilingData_Tile*> list =
+        CutTileList(layout, {{0, 0, 2000, 4000, true}, {2000, 0, 4000, 4000, true}});
+    EXPECT_FALSE(jobs.ApplyTiles(list));
+    EXPECT_EQ(jobs.m_strTileRefusal, "Spiky star");
+    ASSERT_EQ(jobs.GetCount(), 1) << "the jobs stay as they were";
+    EXPECT_STREQ(jobs.m_Jobs[0]->m_Name.GetString(), "Page");
 }
 
 // Every node of an object's paths and of its children's, for the tile checks.

@@ -1,7 +1,10 @@
 #include "app/operations/CQV_MivoObjectUtilsShapeCopy.h"
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +98,65 @@ TEST(Hull, EnclosesEveryObject)
         EXPECT_TRUE(sp->PointInPolygon(x + (x > 100 ? -0.01 : 0.01), y + (y > 25 ? -0.01 : 0.01))) << x << "," << y;
     // Nothing between the two squares at their middle height is dug away: one outline.
     EXPECT_GT(std::fabs(SignedArea(sp)), 2 * 50.0 * 50 - 1);
+}
+
+// Hostile outlines end within their budget with words: a vertex at 1e300 (which once ran
+// 35 s into 7.9 GB), a million-point star (22 s, 3 GB), and a curve whose flattening
+// would far outgrow its few input points.
+TEST(Hull, HostileOutlinesAreRefusedInWordsWithinTheirBudget)
+{
+    struct Case {
+        const char* name;
+        std::function<CQV_MivoObjectShape*()> make;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"vertex at 1e300",
+         [] {
+             auto* s = new CQV_MivoObjectShape();
+             s->m_PathList.MoveTo(2, 0, 0);
+             s->m_PathList.LineTo(10, 0);
+             s->m_PathList.CurveTo(1e300, 1e300, -1e300, 1e300, 0, 10);
+             s->m_PathList.EndPath(1);
+             return s;
+         },
+         "too far away"},
+        {"million-point star",
+         [] {
+             auto* s = new CQV_MivoObjectShape();
+             constexpr int kPoints = 1000000;
+             s->m_PathList.MoveTo(2, 100, 0);
+             for (int i = 1; i < kPoints; ++i) {
+                 const double r = i % 2 ? 40.0 : 100.0, a = 2 * M_PI * i / kPoints;
+                 s->m_PathList.LineTo(r * std::cos(a), r * std::sin(a));
+             }
+             s->m_PathList.EndPath(1);
+             return s;
+         },
+         "more than the 250000"},
+        {"curves that flatten into millions of points",
+         [] {
+             auto* s = new CQV_MivoObjectShape();
+             s->m_PathList.MoveTo(2, 0, 0);
+             s->m_PathList.CurveTo(9e7, 9e7, -9e7, 9e7, 0, 10);
+             s->m_PathList.EndPath(1);
+             return s;
+         },
+         "points"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQV_MivoObjectShape> shape(c.make());
+        shape->RecomputeBounds();
+        CQV_MivoObjectUtilsHull hull;
+        hull.AddObject(shape.get(), 0);
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<CQV_MivoObjectShape> made(hull.Build());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(made, nullptr);
+        EXPECT_NE(hull.m_strRefusal.find(c.words), std::string::npos) << hull.m_strRefusal;
+        EXPECT_LT(seconds, 10.0);
+    }
 }
 
 }  // namespace

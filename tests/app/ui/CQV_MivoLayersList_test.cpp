@@ -316,7 +316,7 @@ TEST_F(LayersListTest, UnlockingClearsTheSelectionAndLockingKeepsIt)
     EXPECT_FALSE(G1->IsLocked());
     workspace.ToggleLayersLocked();
     EXPECT_TRUE(A->IsLocked());
-    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(Steps(), steps + 3) << "each is one undo step";
 }
 
 TEST_F(LayersListTest, EmptyFoldersGoAsOneStepAndOnlyThoseEmptyNow)

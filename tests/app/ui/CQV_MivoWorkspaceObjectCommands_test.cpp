@@ -303,7 +303,8 @@ TEST_F(ObjectCommandsTest, ReferenceModesFollowTheirCommands)
     EXPECT_EQ(Mivo_GetAppSettings().m_nDistributeReference, 1);
 }
 
-TEST_F(ObjectCommandsTest, VisibilityAndLockingRecordNoStep)
+// Each of them is one undo step, so that undo and redo bring hidden and locked back.
+TEST_F(ObjectCommandsTest, VisibilityAndLockingAreOneStepEach)
 {
     const int64_t steps = Steps();
     page->m_Selection.Clear();
@@ -323,7 +324,10 @@ TEST_F(ObjectCommandsTest, VisibilityAndLockingRecordNoStep)
     EXPECT_FALSE(c->IsVisible());
     workspace.LockAll();
     EXPECT_TRUE(c->IsLocked());
-    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(Steps(), steps + 6);
+    // Again: nothing changes, and no step is added.
+    workspace.LockAll();
+    EXPECT_EQ(Steps(), steps + 6);
 }
 
 TEST_F(ObjectCommandsTest, GroupThenUngroupAreTwoSteps)

@@ -118,17 +118,17 @@ const ArrangeCase kCases[] = {
      "[1 28800 28800 35466 42133 '<Group>'[2 28800 28800 35466 32800][2 30133 36800 35466 42133]][2 36800 28800 43466 32800]"
      "[2 37466 37866 44133 41066][2 28800 44800 47466 46133][2 28800 47466 36800 52800][2 39466 47466 51466 52800]",
      "undV"},
-    // Hide All and Lock All are no undo steps: Show All and Unlock All take them back.
-    {"HideAll", {}, "", "mObH", "Undo (Ungroup)",
+    // Hide All and Lock All are undo steps of their own.
+    {"HideAll", {}, "", "mObH", "Undo (Hide All)",
      "[2 28800 28800 35466 32800 hidden][2 36800 28800 43466 32800 hidden][2 30133 36800 35466 42133 hidden]"
      "[2 37466 37866 44133 41066 hidden][2 28800 44800 47466 46133 hidden][2 28800 47466 36800 52800 hidden]"
      "[2 39466 47466 51466 52800 hidden]",
-     "mObs"},
-    {"LockAll", {}, "", "mObL", "Undo (Ungroup)",
+     "undV"},
+    {"LockAll", {}, "", "mObL", "Undo (Lock All)",
      "[2 28800 28800 35466 32800 locked][2 36800 28800 43466 32800 locked][2 30133 36800 35466 42133 locked]"
      "[2 37466 37866 44133 41066 locked][2 28800 44800 47466 46133 locked][2 28800 47466 36800 52800 locked]"
      "[2 39466 47466 51466 52800 locked]",
-     "mObk"},
+     "undV"},
     // The red rectangle and the circle about one centre: the circle less the
     // rectangle leaves its two caps, the rectangle less the circle its corners.
     {"SubtractBackFromFront", {0, 2}, "mOlSmOlC", "mNab", "Undo (Subtract Back from Front)",

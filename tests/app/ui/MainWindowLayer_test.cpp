@@ -75,19 +75,18 @@ const LayerCase kCases[] = {
     {"NewFolder", false, {}, "", "mLyf", "Undo (New Folder)", "undV"},
     {"DuplicateLayers", false, {}, "", "mLyc", "Undo (Duplicate Layers)", "undV"},
     {"DeleteLayers", false, {}, "", "mLyd", "Undo (Delete)", "undV"},
-    // The step's words are those of removing empty texts: wrong, but harmless.
-    {"RemoveEmptyLayers", false, {}, "mLyf", "mLxE", "Undo (Remove Empty Text)", "undV"},
+    {"RemoveEmptyLayers", false, {}, "mLyf", "mLxE", "Undo (Remove Empty Layers)", "undV"},
     {"BringToFront", true, {0}, "", "mLy0", "Undo (Bring to Front)", "undV"},
     {"BringForward", true, {0}, "", "mLy1", "Undo (Bring Forward)", "undV"},
     {"SendBackward", true, {6}, "", "mLy2", "Undo (Send Backward)", "undV"},
     {"SendToBack", true, {6}, "", "mLy3", "Undo (Send to Back)", "undV"},
-    // Shown and locked are no undo steps: the opposite command takes them back.
-    {"HideAllLayers", false, {}, "", "mLhd", "Undo (Add Objects)", "mLsw"},
-    {"ShowAllLayers", false, {}, "mLhd", "mLsw", "Undo (Add Objects)", "mLhd"},
-    {"ToggleVisibility", true, {3}, "mObh", "mLvt", "Undo (Ungroup)", "mLvt"},
-    {"LockAllLayers", false, {}, "", "mLlk", "Undo (Add Objects)", "mLun"},
-    {"UnlockAllLayers", false, {}, "mLlk", "mLun", "Undo (Add Objects)", "mLlk"},
-    {"ToggleLock", true, {3}, "mObl", "mLlt", "Undo (Ungroup)", "mLlt"},
+    // Shown and locked are undo steps too: after undo-all and redo-all they are as set.
+    {"HideAllLayers", false, {}, "", "mLhd", "Undo (Hide All Layers)", "undV"},
+    {"ShowAllLayers", false, {}, "mLhd", "mLsw", "Undo (Show All Layers)", "undV"},
+    {"ToggleVisibility", true, {3}, "mObh", "mLvt", "Undo (Toggle Visibility)", "undV"},
+    {"LockAllLayers", false, {}, "", "mLlk", "Undo (Lock All Layers)", "undV"},
+    {"UnlockAllLayers", false, {}, "mLlk", "mLun", "Undo (Unlock All Layers)", "undV"},
+    {"ToggleLock", true, {3}, "mObl", "mLlt", "Undo (Toggle Lock)", "undV"},
 };
 
 std::string Expected(const std::string& name)
@@ -124,5 +123,39 @@ std::string Expected(const std::string& name)
 
 INSTANTIATE_TEST_SUITE_P(LayerMenu, MainWindowLayer, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<LayerCase>& info) { return std::string(info.param.name); });
+
+class MainWindowLayerSteps : public mivora_test::MainWindowDesignTest {};
+
+// Hide, lock, their page-wide opposites, a new folder and removing it are each one step:
+// undone to the start and redone to the end, every object is shown and locked as it was.
+TEST_F(MainWindowLayerSteps, ShownAndLockedComeBackThroughUndoAllAndRedoAll)
+{
+    StartWithShapes(true);
+    struct Step {
+        std::vector<int> select;
+        const char* command;
+    };
+    const Step steps[] = {{{}, "mObH"}, {{}, "mObs"}, {{}, "mObL"}, {{}, "mObk"}, {{}, "mLhd"}, {{}, "mLsw"},
+                          {{}, "mLlk"}, {{}, "mLun"}, {{}, "mLyf"}, {{}, "mLxE"}, {{3}, "mObh"}, {{1}, "mObl"}};
+    std::vector<std::string> designs = {Design(true)};
+    for (const Step& step : steps) {
+        if (!step.select.empty())
+            Select(step.select);
+        Pick(step.command);
+        designs.push_back(Design(true));
+        ASSERT_NE(designs.back(), designs[designs.size() - 2]) << step.command << " changed nothing";
+    }
+    EXPECT_NE(designs.back().find("hidden"), std::string::npos);
+    EXPECT_NE(designs.back().find("locked"), std::string::npos);
+    for (size_t i = designs.size() - 1; i > 0; --i) {
+        Pick("undV");
+        EXPECT_EQ(Design(true), designs[i - 1]) << "undoing " << steps[i - 1].command;
+    }
+    for (size_t i = 1; i < designs.size(); ++i) {
+        Pick("redV");
+        EXPECT_EQ(Design(true), designs[i]) << "redoing " << steps[i - 1].command;
+    }
+    ExpectNoMessages();
+}
 
 }  // namespace main_window_layer

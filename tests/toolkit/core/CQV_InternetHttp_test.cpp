@@ -479,12 +479,13 @@ TEST_F(HttpTest, OwnerMayDeleteTheClientInItsDoneCallback)
     EXPECT_TRUE(Get("/hello"));
 }
 
+// A name that climbs out of the folder is no name to save under: the caller names it.
 TEST_F(HttpTest, ContentDispositionNameStaysInTheFolder)
 {
     EXPECT_TRUE(Get("/download", QV_HTTP_COLLECT_HEADERS));
-    CQV_String name;
-    ASSERT_TRUE(m_Client.m_ResponseHeaders.GetContentDispositionFileName(name));
-    EXPECT_STREQ(name.GetString(), "design.svg");
+    CQV_String name("keep");
+    EXPECT_FALSE(m_Client.m_ResponseHeaders.GetContentDispositionFileName(name));
+    EXPECT_STREQ(name.GetString(), "keep");
 }
 
 TEST(HttpHeaderListTest, ParseStatusLengthAndBlankLine)
@@ -574,8 +575,15 @@ TEST(HttpHeaderListTest, ContentDispositionFileNames)
         {"no closing quote", {{"Content-Disposition", "attachment; filename=\"c.txt"}}, true, "c.txt"},
         // Regression: HTTP/2 lower-case header names were never matched.
         {"lower-case name (HTTP/2)", {{"content-disposition", "attachment; filename=\"d\""}}, true, "d"},
-        {"path parts dropped", {{"Content-Disposition", "filename=\"/etc/cron.d/job\""}}, true, "job"},
-        {"backslashes dropped", {{"Content-Disposition", "filename=\"..\\..\\x.exe\""}}, true, "x.exe"},
+        // Absolute and climbing names are refused; a plain folder part is dropped.
+        {"absolute name refused", {{"Content-Disposition", "filename=\"/etc/cron.d/job\""}}, false, "keep"},
+        {"climbing name refused", {{"Content-Disposition", "filename=\"..\\..\\x.exe\""}}, false, "keep"},
+        {"climbing slash name refused", {{"Content-Disposition", "filename=\"../x.svg\""}}, false, "keep"},
+        {"climbing inside refused", {{"Content-Disposition", "filename=\"a/../../x.svg\""}}, false, "keep"},
+        {"drive name refused", {{"Content-Disposition", "filename=\"C:\\Users\\x.exe\""}}, false, "keep"},
+        {"backslash root refused", {{"Content-Disposition", "filename=\"\\\\host\\x.exe\""}}, false, "keep"},
+        {"folder part dropped", {{"Content-Disposition", "filename=\"designs/job.svg\""}}, true, "job.svg"},
+        {"dots inside a name kept", {{"Content-Disposition", "filename=\"a..b.svg\""}}, true, "a..b.svg"},
         {"dot dot refused", {{"Content-Disposition", "filename=\"a/..\""}}, false, "keep"},
         {"control byte refused", {{"Content-Disposition", "filename=\"a\nb\""}}, false, "keep"},
         {"none", {}, false, "keep"},

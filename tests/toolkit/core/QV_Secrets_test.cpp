@@ -120,6 +120,29 @@ TEST_F(SecretsTest, OlderPreferencesAreMovedAndScrubbed)
     EXPECT_EQ(value, "hunter2");
 }
 
+// Regression: a password kept as a plain text preference (not as data) was scrubbed
+// without being moved, so the user lost it.
+TEST_F(SecretsTest, APasswordKeptAsPlainTextIsMovedNotDropped)
+{
+    {
+        QV_PREFS prefs;
+        ASSERT_TRUE(QV_PrefsOpen(&prefs, kSecretDomain, QV_PREFS_SCOPE_USER));
+        QV_PrefsSetString(&prefs, "wi_val", "plain-hunter3");
+        ASSERT_TRUE(QV_PrefsClose(&prefs));
+    }
+    const std::string prefsFile = QV_PrefsDomainFile(kSecretDomain);
+    {
+        QV_PREFS prefs;
+        ASSERT_TRUE(QV_PrefsOpen(&prefs, kSecretDomain, QV_PREFS_SCOPE_USER));
+        EXPECT_TRUE(QV_SecretMoveFromPrefs(&prefs, "wi_val", kSecretDomain, "wi_val"));
+        ASSERT_TRUE(QV_PrefsClose(&prefs));
+    }
+    EXPECT_EQ(Read(prefsFile).find("plain-hunter3"), std::string::npos) << "scrubbed from the preferences";
+    std::string value;
+    ASSERT_TRUE(QV_SecretLoad(kSecretDomain, "wi_val", value));
+    EXPECT_EQ(value, "plain-hunter3");
+}
+
 // Runs only inside with_secret_service.sh, which starts a session bus and a keyring
 // daemon of its own: the secret goes to the desktop's store, and no file is written.
 TEST(SecretService, DesktopStoreKeepsTheSecret)

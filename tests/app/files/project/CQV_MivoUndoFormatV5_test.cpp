@@ -505,6 +505,9 @@ void UndoDocument::RandomRun(unsigned seed, bool textTool)
             std::vector<CQV_MivoObject*> texts;
             std::function<void(CQV_MivoObject*)> walk = [&](CQV_MivoObject* o) {
                 for (CQV_MivoObject* c : o->m_Children) {
+                    // Hidden or locked objects cannot be selected, nor what they hold.
+                    if (!c->m_Visible || c->m_Locked)
+                        continue;
                     if (c->IsText() && c->m_Children.empty())
                         texts.push_back(c);
                     else
@@ -518,6 +521,29 @@ void UndoDocument::RandomRun(unsigned seed, bool textTool)
             ItemAction([&](CQV_UndoAction_Mivo& a) { EXPECT_TRUE(page->m_Selection.DeleteEmptyTexts(page, &a)); });
             break;
         }
+        }
+        // Hide, lock, show all and unlock all, recorded as their commands record them:
+        // after undo-all and redo-all a hidden or locked object is so again.
+        if (pick % 4 == 0) {
+            CQV_MivoPage* now = Page();
+            CQV_MivoObject* o = Nth(now, pick / 16);
+            const size_t which = (pick / 4) % 4;
+            switch (which) {
+            // As the commands do, hiding and locking leave nothing selected.
+            case 0:
+            case 1:
+                if (o)
+                    SnapshotAction([&] {
+                        if (which == 0)
+                            o->SetVisible(false);
+                        else
+                            o->SetLocked(true);
+                        now->ClearSelection();
+                    });
+                break;
+            case 2: SnapshotAction([&] { now->SetAllVisible(true, 0); }); break;
+            default: SnapshotAction([&] { now->SetAllLocked(false, 0); }); break;
+            }
         }
     }
     const std::string end = Saved();
