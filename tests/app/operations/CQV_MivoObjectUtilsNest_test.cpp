@@ -1479,7 +1479,12 @@ TEST(NestOperation, CancelFromAnotherThreadMovesNothing)
         nest.Run(s);
         finished = true;
     });
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Cancelled once the pairs are being computed: how long the outlines take before
+    // that depends on the machine's load.
+    const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!finished.load() && nest.m_nPairsQueued.load() == 0 && std::chrono::steady_clock::now() < waitUntil)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_FALSE(finished.load()) << "the page was nested before the cancel could be tested";
     EXPECT_GT(nest.m_nPairsQueued.load(), 0);
     const auto cancelled = std::chrono::steady_clock::now();
