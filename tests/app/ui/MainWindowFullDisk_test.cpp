@@ -149,7 +149,8 @@ TEST(FullDiskSecrets, TheSecretsFileKeepsTheOldSecret)
         std::string value;
         bool had = false;
         std::string old;
-    } env[] = {{"XDG_CONFIG_HOME", home.path + "/config"}, {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.path + "/no-bus"}};
+    } env[] = {{"XDG_CONFIG_HOME", home.path + "/config", false, {}},
+               {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.path + "/no-bus", false, {}}};
     for (Env& e : env) {
         const char* old = std::getenv(e.name);
         e.had = old != nullptr;
