@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -582,23 +584,40 @@ bool QV_GetApplicationFolderPath(CQV_Path* pPath, const char* pName)
     return true;
 }
 
+namespace {
+
+// The shipped resources do not change while the program runs. Walking the whole tree
+// for each name was most of a window's start: every picture of the tool bar and side
+// bar is looked up this way. The first file of a name in the walk's order is kept.
+std::string FindBelowResourceFolder(const std::string& folder, const char* pName)
+{
+    static std::mutex mutex;
+    static std::string indexed;
+    static std::unordered_map<std::string, std::string> paths;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (indexed != folder) {
+        paths.clear();
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            paths.emplace(it->path().filename().string(), it->path().string());
+        indexed = folder;
+    }
+    auto it = paths.find(pName);
+    return it == paths.end() ? std::string() : it->second;
+}
+
+} // namespace
+
 bool QV_GetBundleResourceURLPath(CQV_Path* pPath, const char* pName)
 {
     const std::string folder = ResourceFolder();
     if (!pPath || folder.empty() || !pName || !*pName || strchr(pName, '/'))
         return false;
     std::string found;
-    if (qv_fs::Exists(folder + "/" + pName)) {
+    if (qv_fs::Exists(folder + "/" + pName))
         found = folder + "/" + pName;
-    } else {
-        std::error_code ec;
-        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            if (it->path().filename() == pName) {
-                found = it->path().string();
-                break;
-            }
-        }
-    }
+    else
+        found = FindBelowResourceFolder(folder, pName);
     if (found.empty())
         return false;
     if (IsFolder(found))

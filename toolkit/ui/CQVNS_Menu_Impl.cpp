@@ -150,11 +150,75 @@ uint64_t QV_GetActionTag(const QAction* pAction)
     return QV_GetWidgetTag(pAction);
 }
 
+namespace {
+// Bumped whenever an action's tag changes, so that no tag index outlives it.
+uint64_t g_TagGeneration = 1;
+} // namespace
+
 void QV_SetActionTag(QAction* pAction, uint64_t tag)
 {
-    if (pAction)
+    if (pAction) {
         pAction->setProperty(kTagProperty, QVariant::fromValue<qulonglong>(tag));
+        ++g_TagGeneration;
+    }
 }
+
+namespace {
+
+// Where each tag sits in one menu. The workspace looks items up by tag one at a time
+// on every refresh, and each tag is read through a named property: walking the menu
+// for each look-up made a refresh cost hundreds of menus' worth of walks. The index
+// is dropped when items come or go, or a tag changes. UI thread only.
+class MenuTagIndex : public QObject {
+public:
+    explicit MenuTagIndex(QMenu* pMenu) : QObject(pMenu), m_pMenu(pMenu) { pMenu->installEventFilter(this); }
+    ~MenuTagIndex() override { Indexes().erase(m_pMenu); }
+
+    static MenuTagIndex& Of(QMenu* pMenu)
+    {
+        auto found = Indexes().find(pMenu);
+        if (found != Indexes().end())
+            return *found->second;
+        auto* index = new MenuTagIndex(pMenu); // owned by the menu
+        Indexes()[pMenu] = index;
+        return *index;
+    }
+
+    // The first item that is no separator and carries the tag, as a walk would find it.
+    QAction* Find(uint64_t tag)
+    {
+        if (m_Generation != g_TagGeneration) {
+            m_Tags.clear();
+            for (QAction* a : m_pMenu->actions())
+                if (!a->isSeparator())
+                    m_Tags.emplace(QV_GetActionTag(a), a);
+            m_Generation = g_TagGeneration;
+        }
+        auto found = m_Tags.find(tag);
+        return found == m_Tags.end() ? nullptr : found->second;
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::ActionAdded || pEvent->type() == QEvent::ActionRemoved)
+            m_Generation = 0;
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+
+private:
+    static std::unordered_map<const QMenu*, MenuTagIndex*>& Indexes()
+    {
+        static auto* indexes = new std::unordered_map<const QMenu*, MenuTagIndex*>;
+        return *indexes;
+    }
+
+    QMenu* m_pMenu;
+    uint64_t m_Generation = 0;
+    std::unordered_map<uint64_t, QAction*> m_Tags;
+};
+
+} // namespace
 
 // ---- custom-drawn items ----
 
@@ -292,10 +356,7 @@ QAction* CQVNS_Menu_Impl::FindItem(uint64_t idOrPosition, bool byPosition) const
     const QList<QAction*> actions = m_pMenu->actions();
     if (byPosition)
         return idOrPosition < uint64_t(actions.size()) ? actions[int(idOrPosition)] : nullptr;
-    for (QAction* a : actions)
-        if (!a->isSeparator() && QV_GetActionTag(a) == idOrPosition)
-            return a;
-    return nullptr;
+    return MenuTagIndex::Of(m_pMenu).Find(idOrPosition);
 }
 
 int64_t CQVNS_Menu_Impl::GetItemCount()
