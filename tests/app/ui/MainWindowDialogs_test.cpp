@@ -153,16 +153,16 @@ TEST_F(MainWindowDialogs, ObjectWindowPreviewsAreWhatOkGives)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window.menu);
         QV_SendMainMenuCommand(QV_FourCC("sall"));
-        const std::vector<CQV_MivoObject*> sources = mivora_test::PageLeaves(Page());
+        const std::vector<CQV_MivoObject*> sources = mivora_test::ClosedPageLeaves(Page());
         std::vector<CQV_Rect<double>> preview;
         WindowSteps ok;
         ok.Add(c.window.controller, [&] { return VisibleWindowNamed(c.window.controller); }, [&](QWidget* w) {
             c.window.prepare(w);
-            preview = mivora_test::PreviewBounds(m_pWorkspace->GetMatControl());
+            preview = mivora_test::MatPreviewBounds(m_pWorkspace->GetMatControl());
             mivora_test::ClickShown(w, "bOk");
         });
         ASSERT_TRUE(Run(c.window.command, ok));
-        mivora_test::ExpectSamePieces(preview, mivora_test::LeafBounds(mivora_test::PageObjects(Page()),
+        mivora_test::ExpectSamePieces(preview, mivora_test::ClosedLeafBounds(mivora_test::PageRootObjects(Page()),
                                                                        c.adds ? sources : std::vector<CQV_MivoObject*>()));
         QV_SendMainMenuCommand(QV_FourCC("undV"));
     }

@@ -137,20 +137,20 @@ TEST_P(MainWindowEffectPreviews, PreviewIsWhatOkGives)
     StartRunningApp();
     ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
     QV_SendMainMenuCommand(QV_FourCC("sall"));
-    const std::vector<CQV_MivoObject*> sources = mivora_test::PageLeaves(Page());
+    const std::vector<CQV_MivoObject*> sources = mivora_test::ClosedPageLeaves(Page());
     std::vector<CQV_Rect<double>> preview;
     WindowSteps ok;
     ok.Add(c.effect.menu, mivora_test::VisibleDialog, [&](QWidget* w) {
         if (c.check)
             mivora_test::ClickShown(w, c.check);
         mivora_test::ClickShown(w, c.button);
-        preview = mivora_test::PreviewBounds(m_pWorkspace->GetMatControl());
+        preview = mivora_test::MatPreviewBounds(m_pWorkspace->GetMatControl());
         mivora_test::ClickShown(w, "bOk");
     });
     ASSERT_TRUE(Run(c.effect.command, ok));
     // The sources of an effect that adds are still on the page: what is not one of them is
     // what OK added.
-    mivora_test::ExpectSamePieces(preview, mivora_test::LeafBounds(mivora_test::PageObjects(Page()),
+    mivora_test::ExpectSamePieces(preview, mivora_test::ClosedLeafBounds(mivora_test::PageRootObjects(Page()),
                                                                    c.adds ? sources : std::vector<CQV_MivoObject*>()));
     for (const auto& shown : m_Boxes.GetShown())
         ADD_FAILURE() << shown.title << ": " << shown.text;

@@ -17,12 +17,12 @@ namespace mivora_test {
 
 // The leaves under the object that hold a closed outline and are not guides (guides are
 // drawn dashed or as open lines).
-inline void ClosedLeaves(CQV_MivoObject* o, std::vector<CQV_MivoObject*>& out)
+inline void PreviewClosedLeaves(CQV_MivoObject* o, std::vector<CQV_MivoObject*>& out)
 {
     if (!o)
         return;
     for (CQV_MivoObject* c : o->m_Children)
-        ClosedLeaves(c, out);
+        PreviewClosedLeaves(c, out);
     if (!o->m_Children.empty() || o->GetLineStyle())
         return;
     for (const CQV_MivoSubPath* sp : o->m_PathList.SubPaths())
@@ -34,12 +34,12 @@ inline void ClosedLeaves(CQV_MivoObject* o, std::vector<CQV_MivoObject*>& out)
 
 // The bounds of the closed leaves of the objects in document units, ordered by their left
 // and top edges; the leaves in `except` are left out.
-inline std::vector<CQV_Rect<double>> LeafBounds(const std::vector<CQV_MivoObject*>& roots,
+inline std::vector<CQV_Rect<double>> ClosedLeafBounds(const std::vector<CQV_MivoObject*>& roots,
                                                 const std::vector<CQV_MivoObject*>& except = {})
 {
     std::vector<CQV_MivoObject*> objects;
     for (CQV_MivoObject* r : roots)
-        ClosedLeaves(r, objects);
+        PreviewClosedLeaves(r, objects);
     std::vector<CQV_Rect<double>> out;
     for (CQV_MivoObject* o : objects) {
         if (std::find(except.begin(), except.end(), o) != except.end())
@@ -56,28 +56,28 @@ inline std::vector<CQV_Rect<double>> LeafBounds(const std::vector<CQV_MivoObject
 }
 
 // The page's objects, under whatever layers hold them.
-inline std::vector<CQV_MivoObject*> PageObjects(CQV_MivoPage* page)
+inline std::vector<CQV_MivoObject*> PageRootObjects(CQV_MivoPage* page)
 {
     return page && page->m_pRoot ? page->m_pRoot->m_Children : std::vector<CQV_MivoObject*>();
 }
 
 // The closed leaves of the page, as they are now.
-inline std::vector<CQV_MivoObject*> PageLeaves(CQV_MivoPage* page)
+inline std::vector<CQV_MivoObject*> ClosedPageLeaves(CQV_MivoPage* page)
 {
     std::vector<CQV_MivoObject*> leaves;
-    for (CQV_MivoObject* o : PageObjects(page))
-        ClosedLeaves(o, leaves);
+    for (CQV_MivoObject* o : PageRootObjects(page))
+        PreviewClosedLeaves(o, leaves);
     return leaves;
 }
 
 // The bounds of what the mat previews, in all its lists.
-inline std::vector<CQV_Rect<double>> PreviewBounds(CQV_MivoControlMatUI* mat)
+inline std::vector<CQV_Rect<double>> MatPreviewBounds(CQV_MivoControlMatUI* mat)
 {
     std::vector<CQV_MivoObject*> shown;
     for (int list = 0; list < 3; ++list)
         for (CQV_MivoObject* o : mat->GetPreviewList(list))
             shown.push_back(o);
-    return LeafBounds(shown);
+    return ClosedLeafBounds(shown);
 }
 
 // The same pieces, each with the same bounds to a hundredth of an inch.
