@@ -367,21 +367,39 @@ std::string CQV_MivoFxDialog_Nest::LeftOutText() const
     const std::vector<QV_NEST_UNPLACED>& left = m_Nest.m_vUnplacedReasons;
     if (left.empty())
         return std::string();
-    std::string text = left.size() == 1 ? "1 object was left where it was:"
-                                        : std::to_string(left.size()) + " objects were left where they were:";
-    for (size_t i = 0; i < left.size() && i < kNestListedLeftOut; ++i) {
-        const CQV_MivoObject* o = left[i].pObject;
-        const char* name = o ? o->m_Name.GetString() : nullptr;
-        text += i == 0 ? " " : "; ";
-        if (name && *name)
-            text += std::string("\u201c") + name + "\u201d";
-        else
-            text += "an unnamed object";
-        text += ' ';
-        text += Mivo_NestUnplacedReasonText(left[i].reason);
+    // One clause per reason, with the names of the named objects it left.
+    const struct {
+        QV_NEST_UNPLACED_REASON reason;
+        const char* many;  // the reason after a count above one
+    } reasons[] = {
+        {QV_NEST_UNPLACED_REASON::kLargerThanSheet, "are larger than the sheet"},
+        {QV_NEST_UNPLACED_REASON::kNoRoom, "found no free place on the sheet"},
+        {QV_NEST_UNPLACED_REASON::kNoOutline, "have no closed outline to nest by"},
+    };
+    std::string text = "Left where they were:";
+    bool first = true;
+    for (const auto& r : reasons) {
+        size_t count = 0;
+        std::vector<std::string> names;  // each name once
+        for (const QV_NEST_UNPLACED& u : left) {
+            if (u.reason != r.reason)
+                continue;
+            ++count;
+            const char* name = u.pObject ? u.pObject->m_Name.GetString() : nullptr;
+            if (name && *name && std::find(names.begin(), names.end(), name) == names.end())
+                names.emplace_back(name);
+        }
+        if (count == 0)
+            continue;
+        text += first ? " " : "; ";
+        first = false;
+        text += count == 1 ? std::string("1 object ") + Mivo_NestUnplacedReasonText(r.reason)
+                           : std::to_string(count) + " objects " + r.many;
+        for (size_t i = 0; i < names.size() && i < kNestListedLeftOut; ++i)
+            text += std::string(i == 0 ? " (" : ", ") + "\u201c" + names[i] + "\u201d";
+        if (!names.empty())
+            text += names.size() > kNestListedLeftOut ? ", \u2026)" : ")";
     }
-    if (left.size() > kNestListedLeftOut)
-        text += "; and " + std::to_string(left.size() - kNestListedLeftOut) + " more";
     text += '.';
     return text;
 }

@@ -97,8 +97,8 @@ public:
     QV_NEST_SETTINGS m_ResultSettings;
     int64_t m_nRuns = 0; // runs that finished, for the tests
 
-    // The objects the last run left where they were, each with its reason, in words; empty
-    // when it placed every one. At most kNestListedLeftOut are named.
+    // What the last run left where it was, by reason, in words, with the names the objects
+    // bear (each once, at most kNestListedLeftOut a reason); empty when it placed every one.
     static constexpr size_t kNestListedLeftOut = 8;
     std::string LeftOutText() const;
 

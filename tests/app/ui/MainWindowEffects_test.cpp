@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 #include <vector>
 #include <string>
@@ -183,18 +185,22 @@ TEST_F(EffectWindowsTest, NestingSaysInItsWindowWhatItLeftOutAndWhy)
         }
         mivora_test::ClickShown(w, "bUpd");
         leftOut = label->isVisible() ? label->text().toStdString() : "<hidden>";
+        // The window lays itself out again for the longer text before the user sees it.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the reasons are not cut off";
+        const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+        EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString(std::string(folder ? folder : ".") +
+                                                                    "/main_window_nest_left_out.png")));
         mivora_test::ClickShown(w, "bCancel");
     });
     ASSERT_TRUE(Run(QV_FourCC("mONs"), steps));
     // The line and the open polyline have no outline: the window names them, no message
     // speaks of the bin.
-    EXPECT_EQ(placedAll, "2 objects were left where they were: an unnamed object has no closed outline to nest by; "
-                         "an unnamed object has no closed outline to nest by.");
+    EXPECT_EQ(placedAll, "Left where they were: 2 objects have no closed outline to nest by.");
     EXPECT_EQ(boxesAfterFirst, 0u);
-    EXPECT_NE(leftOut.find("objects were left where they were: "), std::string::npos) << leftOut;
-    EXPECT_NE(leftOut.find("an unnamed object is larger than the sheet"), std::string::npos) << leftOut;
-    EXPECT_NE(leftOut.find("an unnamed object has no closed outline to nest by"), std::string::npos) << leftOut;
-    EXPECT_EQ(leftOut.back(), '.');
+    EXPECT_EQ(leftOut, "Left where they were: 5 objects are larger than the sheet; 2 objects have no closed outline to "
+                       "nest by.");
     ASSERT_EQ(m_Boxes.GetShown().size(), 1u);
     EXPECT_NE(m_Boxes.GetShown()[0].text.find("do not fit into the bin"), std::string::npos);
     EXPECT_EQ(Design(), before) << "Cancel moves nothing";
