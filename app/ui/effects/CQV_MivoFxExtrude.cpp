@@ -340,6 +340,11 @@ CQV_MivoObject* CQV_MivoFxExtrudeDialog::BuildBody()
         maker.SetCancelFlag(&progress.m_bCancelled);
         body = maker.Build(objects, settings);
         refusal = maker.GetRefusal();
+        // Simplified for the preview as for OK: the preview is the body OK adds.
+        if (body) {
+            QV_PATH_SIMPLIFIER simplifier;
+            simplifier.Run({body}, 1, nullptr, 0.2);
+        }
     };
     CQV_String status;
     status.LoadString(QV_FX_TEXT_EXTRUDE_STATUS);
@@ -359,11 +364,6 @@ CQV_MivoObject* CQV_MivoFxExtrudeDialog::BuildBody()
     m_nLastRefusal = body ? 0 : refusal;
     if (m_nLastRefusal != 0)
         Refuse(m_nLastRefusal);
-    // Simplified for the preview as for OK: the preview is the body OK adds.
-    if (body) {
-        QV_PATH_SIMPLIFIER simplifier;
-        simplifier.Run({body}, 1, nullptr, 0.2);
-    }
     return body;
 }
 
