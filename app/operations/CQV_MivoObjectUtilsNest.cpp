@@ -5,6 +5,9 @@
 #include <memory>
 #include <cstdio>
 #include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -80,6 +83,30 @@ const char* Mivo_NestUnplacedReasonText(QV_NEST_UNPLACED_REASON reason)
     return "was not placed";
 }
 
+// What DropResults sets aside: the owned state of one run.
+struct CQV_MivoObjectUtilsNest::DroppedRun {
+    CQV_MivoObject* pSheetShape = nullptr;
+    CQV_MivoObjectUtilsNest_ObjectClipper* pSheetPart = nullptr;
+    std::map<CQV_MivoObject*, CQV_MivoObjectUtilsNest_ObjectClipper*> parts;
+    std::map<std::string, PartList> nfps;
+    std::map<CQV_MivoObject*, QV_NEST_OBJECT_PLACEMENT> placements;
+    std::vector<CQV_MivoObject*> nestShapes;
+
+    ~DroppedRun()
+    {
+        delete pSheetShape;
+        delete pSheetPart;
+        for (auto& [shape, part] : parts)
+            delete part;
+        for (auto& [key, list] : nfps)
+            DeleteNestParts(list);
+        for (auto& [shape, record] : placements)
+            delete record.pPreview;
+        for (CQV_MivoObject* s : nestShapes)
+            delete s;
+    }
+};
+
 CQV_MivoObjectUtilsNest::CQV_MivoObjectUtilsNest() = default;
 
 CQV_MivoObjectUtilsNest::~CQV_MivoObjectUtilsNest()
@@ -90,6 +117,34 @@ CQV_MivoObjectUtilsNest::~CQV_MivoObjectUtilsNest()
     for (auto& [object, hull] : m_PreparedHulls)
         delete hull;
     m_PreparedHulls.clear();
+    FreeDropped();
+}
+
+void CQV_MivoObjectUtilsNest::FreeDropped()
+{
+    for (DroppedRun* run : m_vDropped)
+        delete run;
+    m_vDropped.clear();
+}
+
+void CQV_MivoObjectUtilsNest::DropResults()
+{
+    auto* run = new DroppedRun();
+    run->pSheetShape = std::exchange(m_pSheetShape, nullptr);
+    run->pSheetPart = std::exchange(m_pSheetPart, nullptr);
+    run->parts.swap(m_PartsByShape);
+    run->nfps.swap(m_NfpCache);
+    run->placements.swap(m_Placements);
+    run->nestShapes.swap(m_vNestShapes);
+    m_vDropped.push_back(run);
+    m_vPreviewShapes.clear();
+    m_ShapesById.clear();
+    m_vUnplaced.clear();
+    m_vUnplacedReasons.clear();
+    m_Population.Clear();
+    m_nPairsQueued = 0;
+    m_nPairsDone = 0;
+    m_nPartsPlaced = 0;
 }
 
 void CQV_MivoObjectUtilsNest::Reset()
@@ -116,6 +171,7 @@ void CQV_MivoObjectUtilsNest::ClearResults()
 
 void CQV_MivoObjectUtilsNest::ClearRunState()
 {
+    FreeDropped();
     delete m_pSheetShape;
     m_pSheetShape = nullptr;
     delete m_pSheetPart;
@@ -193,7 +249,10 @@ void CQV_MivoObjectUtilsNest::Prepare(const QV_NEST_SETTINGS& settings)
     std::erase_if(m_vItems, [&](CQV_MivoObject* o) {
         return !o || !o->IsVisible() || (settings.bSelectionOnly && !o->IsSelected());
     });
+    m_bPrepared = 0;
     for (CQV_MivoObject* item : m_vItems) {
+        if (m_bCancel.load())
+            return;
         CQV_MivoObject* hull = BuildNestShape(item, true);
         if (!hull)
             continue;

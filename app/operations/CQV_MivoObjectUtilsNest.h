@@ -90,6 +90,11 @@ public:
     void Reset() override;
 
     void ClearResults();
+    // Sets the last run's results aside at once, so that nothing of them is shown or
+    // applied; the next Run frees them on its worker, so that the caller's thread never
+    // waits on a large nest.
+    void DropResults();
+    // A Cancel during it leaves the items unprepared (m_bPrepared 0).
     void Prepare(const QV_NEST_SETTINGS& settings);
     void Run(const QV_NEST_SETTINGS& settings);
     void Apply();
@@ -114,7 +119,11 @@ public:
     void ComputePairs(const std::vector<QV_NEST_PAIR_REQUEST*>& requests);
 
 private:
+    struct DroppedRun;
     std::atomic<bool> m_bStarted{false};
+    std::vector<DroppedRun*> m_vDropped;  // owned, set aside by DropResults
+
+    void FreeDropped();
 
     void ClearRunState();
     QV_NEST_UNPLACED_REASON UnplacedReason(CQV_MivoObject* nestShape);

@@ -1,6 +1,7 @@
 #include "app/operations/CQV_MivoObjectUtilsOffset.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/operations/CQV_MivoObjectUtilsClipper.h"
@@ -39,6 +40,26 @@ bool OffsetFillHoles(ClipperLib::Paths& paths)
 
 }  // namespace
 
+const char* Mivo_OffsetRefusal(const QV_OFFSET_SETTINGS& settings)
+{
+    if (!std::isfinite(settings.fDistance))
+        return "The offset is not a number.";
+    if (std::fabs(settings.fDistance) > kQV_OffsetMaxDistance)
+        return "The offset is larger than 100 inches.";
+    if (!std::isfinite(settings.fMiterLimit) || settings.fMiterLimit < 0)
+        return "The miter limit must be a number of 0 or more.";
+    if (!std::isfinite(settings.fTolerance))
+        return "The tolerance is not a number.";
+    return nullptr;
+}
+
+bool CQV_MivoObjectUtilsOffset::TakeSettings(const QV_OFFSET_SETTINGS& settings)
+{
+    const char* why = Mivo_OffsetRefusal(settings);
+    m_strRefusal = why ? why : "";
+    return why == nullptr;
+}
+
 CQV_MivoObjectUtilsOffset::CacheEntry::~CacheEntry() { delete pShape; }
 
 CQV_MivoObjectUtilsOffset::~CQV_MivoObjectUtilsOffset() { ClearCache(); }
@@ -62,6 +83,8 @@ void CQV_MivoObjectUtilsOffset::ClearCache()
 
 bool CQV_MivoObjectUtilsOffset::OffsetEach(const QV_OFFSET_SETTINGS& settings)
 {
+    if (!TakeSettings(settings))
+        return false;
     QV_CLIPPER_OPTIONS options;
     ToOptions(settings, options);
     options.nPathMask = 4;
@@ -169,6 +192,8 @@ void CQV_MivoObjectUtilsOffset::ApplyEach()
 
 CQV_MivoObjectShape* CQV_MivoObjectUtilsOffset::OutlineAll(const QV_OFFSET_SETTINGS& settings)
 {
+    if (!TakeSettings(settings))
+        return nullptr;
     QV_CLIPPER_OPTIONS options;
     ToOptions(settings, options);
     options.bOnlyVisible = settings.bOnlyVisible;
@@ -195,6 +220,8 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsOffset::OutlineAll(const QV_OFFSET_SETTI
 
 CQV_MivoObjectShape* CQV_MivoObjectUtilsOffset::OffsetObject(CQV_MivoObject* object, const QV_OFFSET_SETTINGS& settings)
 {
+    if (!TakeSettings(settings))
+        return nullptr;
     AddObject(object, 0);
     QV_CLIPPER_OPTIONS options;
     ToOptions(settings, options);
@@ -205,6 +232,8 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsOffset::OffsetObject(CQV_MivoObject* obj
 CQV_MivoObjectShape* CQV_MivoObjectUtilsOffset::OffsetPolyline(const std::vector<CQV_Point<double>>& points,
                                                                const QV_OFFSET_SETTINGS& settings)
 {
+    if (!TakeSettings(settings))
+        return nullptr;
     QV_CLIPPER_OPTIONS options;
     ToOptions(settings, options);
     return QV_ClipperOffsetPolyline(points, options);

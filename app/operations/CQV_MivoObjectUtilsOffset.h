@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "app/operations/CQV_MivoObjectUtilsBase.h"
@@ -26,6 +27,15 @@ struct QV_OFFSET_SETTINGS {
     uint8_t bIgnoreHoles = 0;    // OutlineAll fills the inner contours in before offsetting
 };
 
+// The largest offset the engine takes, in document units: the largest any window offers
+// (the drop shadow's 100-inch inset); beyond it the outline is no shape a cutter can hold,
+// and its round corners alone cost the clipper a long while.
+constexpr double kQV_OffsetMaxDistance = 100.0 * 96.0;
+
+// Why the settings are refused, in words; null when they are taken (a distance from
+// -kQV_OffsetMaxDistance to kQV_OffsetMaxDistance, a finite miter limit of 0 or more).
+const char* Mivo_OffsetRefusal(const QV_OFFSET_SETTINGS& settings);
+
 class CQV_MivoObjectUtilsOffset : public CQV_MivoObjectUtilsBase {
 public:
     struct CacheEntry {
@@ -40,6 +50,9 @@ public:
     ClipperLib::Paths m_OpenPaths;
     std::vector<uint32_t> m_Ids;
     std::map<CQV_MivoPathList*, CacheEntry*> m_Cache;
+    // Why the last call refused its settings, in words (Mivo_OffsetRefusal); empty when
+    // it took them.
+    std::string m_strRefusal;
 
     CQV_MivoObjectUtilsOffset() = default;
     ~CQV_MivoObjectUtilsOffset() override;
@@ -51,8 +64,11 @@ public:
     void ClearCache();
     CQV_MivoObjectShape* OffsetPolyline(const std::vector<CQV_Point<double>>& points,
                                         const QV_OFFSET_SETTINGS& settings);
+    // Each of the above answers false or null, m_strRefusal saying why, for settings that
+    // Mivo_OffsetRefusal refuses.
     CQV_MivoObject* OutlineWithPathEngine(CQV_MivoObject* object, const QV_OFFSET_SETTINGS& settings);
 
 private:
+    bool TakeSettings(const QV_OFFSET_SETTINGS& settings);
     static void ToOptions(const QV_OFFSET_SETTINGS& settings, QV_CLIPPER_OPTIONS& options);
 };

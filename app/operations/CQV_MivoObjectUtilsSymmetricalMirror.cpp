@@ -42,6 +42,9 @@ int64_t CQV_MivoObjectUtilsSymmetricalMirror::Mirror(double x1, double y1, doubl
     const double U = Mivo_UnitsPerInch;
     if (!std::isfinite(x1 * U) || !std::isfinite(y1 * U) || !std::isfinite(x2 * U) || !std::isfinite(y2 * U))
         return 0;
+    // Only the four sides the window offers.
+    if (settings.nMode < 0 || settings.nMode > 3)
+        return 0;
     BuildRegion({x1 * U, y1 * U}, {x2 * U, y2 * U}, mivo_ops::KnifeBox(m_Objects));
     // Where each added object sits, so that a replacement is found afterwards.
     std::vector<std::pair<CQV_MivoObject*, int64_t>> places;

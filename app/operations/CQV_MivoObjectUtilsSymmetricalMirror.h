@@ -18,7 +18,8 @@ public:
     QV_SYMMETRIC_MIRROR_SETTINGS m_Settings;
     double m_StartX = 0, m_StartY = 0, m_EndX = 0, m_EndY = 0;  // inches
 
-    // Line ends in inches; the number of sub-paths the line crossed.
+    // Line ends in inches; the number of sub-paths the line crossed. Ends that are not
+    // numbers or a mode outside 0 to 3 change nothing and give 0.
     int64_t Mirror(double x1, double y1, double x2, double y2, const QV_SYMMETRIC_MIRROR_SETTINGS& settings);
     int64_t MirrorObject(CQV_MivoObject* object, double x1, double y1, double x2, double y2, bool probe);
     CQV_MivoObjectShape* BuildCentreLine(CQV_MivoObject* result);

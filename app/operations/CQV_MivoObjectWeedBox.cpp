@@ -140,7 +140,8 @@ bool CQV_MivoObjectWeedBox::SetMargin(double marginX, double marginY)
 
 bool CQV_MivoObjectWeedBox::AddHorizontalLine(int type, double x, double y)
 {
-    if (y < m_BoxTop || y > m_BoxBottom)
+    // Written so that a position that is not a number is refused too.
+    if (!std::isfinite(x) || !(y >= m_BoxTop && y <= m_BoxBottom))
         return false;
     auto* line = new QV_WEED_LINE{x, y, (static_cast<uint64_t>(type) & QV_WEED_LINE::kTypeMask) | QV_WEED_LINE::kHorizontal, {}};
     if (m_pObjects)
@@ -151,7 +152,7 @@ bool CQV_MivoObjectWeedBox::AddHorizontalLine(int type, double x, double y)
 
 bool CQV_MivoObjectWeedBox::AddVerticalLine(int type, double x, double y)
 {
-    if (x < m_BoxLeft || x > m_BoxRight)
+    if (!std::isfinite(y) || !(x >= m_BoxLeft && x <= m_BoxRight))
         return false;
     auto* line = new QV_WEED_LINE{x, y, (static_cast<uint64_t>(type) & QV_WEED_LINE::kTypeMask) | QV_WEED_LINE::kVertical, {}};
     if (m_pObjects)

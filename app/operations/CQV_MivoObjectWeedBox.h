@@ -67,7 +67,7 @@ public:
     // The same switch under the name the geometry operations use.
     void SetDrawBox(bool on) { m_Border = on ? 1 : 0; }
     // type is the line type (0 normal, 1 invert, 2 short, 3 detail); false when the
-    // line would lie outside the box.
+    // line would lie outside the box or a position is not a number.
     bool AddHorizontalLine(int type, double x, double y);
     bool AddVerticalLine(int type, double x, double y);
     QV_WEED_LINE* HitTestLine(double xInches, double yInches) const;

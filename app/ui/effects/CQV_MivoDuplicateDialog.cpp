@@ -104,9 +104,39 @@ bool Mivo_GetObjectsExtent(const std::vector<CQV_MivoObject*>& objects, CQV_Rect
     return any;
 }
 
+namespace {
+
+bool DupCountTaken(int64_t n)
+{
+    return n >= QV_DUPLICATE_MIN_COUNT && n <= QV_DUPLICATE_MAX_COUNT;
+}
+
+} // namespace
+
+const char* Mivo_DuplicateRefusal(const QV_DUPLICATE_SETTINGS& settings)
+{
+    if (!DupCountTaken(settings.nRows) || !DupCountTaken(settings.nColumns))
+        return "The rows and columns must each be from 1 to 1000.";
+    if (!std::isfinite(settings.fHSpacing) || !std::isfinite(settings.fVSpacing))
+        return "The spacing is not a number.";
+    return nullptr;
+}
+
+const char* Mivo_DuplicateRefusal(const QV_ROTATED_DUPLICATE_SETTINGS& settings)
+{
+    if (!DupCountTaken(settings.nCopies))
+        return "The number of copies must be from 1 to 1000.";
+    if (!std::isfinite(settings.fAngleStep) || !std::isfinite(settings.fHCentreOffset) ||
+        !std::isfinite(settings.fVCentreOffset))
+        return "The angle or the centre is not a number.";
+    return nullptr;
+}
+
 bool Mivo_DuplicateGrid(const std::vector<CQV_MivoObject*>& objects, std::vector<CQV_MivoObject*>& out,
                         const QV_DUPLICATE_SETTINGS& settings)
 {
+    if (Mivo_DuplicateRefusal(settings))
+        return false;
     CQV_Rect<double> r;
     if (!Mivo_GetObjectsExtent(objects, r))
         return false;
@@ -132,6 +162,8 @@ bool Mivo_DuplicateGrid(const std::vector<CQV_MivoObject*>& objects, std::vector
 bool Mivo_DuplicateRotated(const std::vector<CQV_MivoObject*>& objects, std::vector<CQV_MivoObject*>& out,
                            const QV_ROTATED_DUPLICATE_SETTINGS& settings)
 {
+    if (Mivo_DuplicateRefusal(settings))
+        return false;
     CQV_Rect<double> r;
     if (!Mivo_GetObjectsExtent(objects, r))
         return false;

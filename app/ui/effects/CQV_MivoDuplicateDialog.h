@@ -50,8 +50,13 @@ enum : int64_t { QV_DUPLICATE_MIN_COUNT = 1, QV_DUPLICATE_MAX_COUNT = 1000 };
 // Smallest x and y, largest x + width and y + height of the objects (inches); false
 // for an empty list.
 bool Mivo_GetObjectsExtent(const std::vector<CQV_MivoObject*>& objects, CQV_Rect<double>& rect);
+// Why the settings are refused, in words; null when they are taken: every count from
+// QV_DUPLICATE_MIN_COUNT to QV_DUPLICATE_MAX_COUNT (the boxes' range), every length and
+// angle a number.
+const char* Mivo_DuplicateRefusal(const QV_DUPLICATE_SETTINGS& settings);
+const char* Mivo_DuplicateRefusal(const QV_ROTATED_DUPLICATE_SETTINGS& settings);
 // Append the new objects (or the one new group) to out; the caller owns them. False
-// only for an empty list.
+// for an empty list and for settings Mivo_DuplicateRefusal refuses (nothing is made).
 bool Mivo_DuplicateGrid(const std::vector<CQV_MivoObject*>& objects, std::vector<CQV_MivoObject*>& out,
                         const QV_DUPLICATE_SETTINGS& settings);
 bool Mivo_DuplicateRotated(const std::vector<CQV_MivoObject*>& objects, std::vector<CQV_MivoObject*>& out,

@@ -55,20 +55,9 @@ unsigned long CQV_MivoFxCastShadow::GetRefusal() const
 
 CQV_MivoObjectGroup* CQV_MivoFxCastShadow::NewResultGroup()
 {
+    // The preview is the shadow OK adds: cut where the objects lie when asked, in its colour.
     CQV_MivoObjectGroup* group = CQV_MivoFx::NewResultGroup();
     RecentreGroup(group);
-    return group;
-}
-
-bool CQV_MivoFxCastShadow::Commit(CQV_UndoAction_Mivo*)
-{
-    CQV_MivoPage* page = nullptr;
-    for (CQV_MivoObject* o : m_Selected)
-        if (o && o->m_pPage) {
-            page = o->m_pPage;
-            break;
-        }
-    CQV_MivoObjectGroup* group = NewResultGroup();
     if (m_Settings.m_bRemoveForeground && group) {
         std::vector<CQV_MivoObject*> leaves;
         for (auto& entry : m_Objects)
@@ -98,6 +87,20 @@ bool CQV_MivoFxCastShadow::Commit(CQV_UndoAction_Mivo*)
         part->SetFillColor(m_Settings.m_Color);
         part->SetStrokeColor(m_Settings.m_Color);
     }
+    if (group)
+        group->RecomputeBounds();
+    return group;
+}
+
+bool CQV_MivoFxCastShadow::Commit(CQV_UndoAction_Mivo*)
+{
+    CQV_MivoPage* page = nullptr;
+    for (CQV_MivoObject* o : m_Selected)
+        if (o && o->m_pPage) {
+            page = o->m_pPage;
+            break;
+        }
+    CQV_MivoObjectGroup* group = NewResultGroup();
 
     // Directly behind the backmost selected object (or the outermost group holding it).
     CQV_MivoObject* reference = nullptr;
@@ -247,7 +250,6 @@ int CQV_MivoFxDialog_CastShadow::OnCommand(uint64_t command, int64_t* pResult)
         m_buttonColor.GetColor(&CastShadow()->m_Settings.m_Color);
     } else if (command == QV_FourCC("cRmf")) {
         CastShadow()->m_Settings.m_bRemoveForeground = m_checkRemoveForeground.GetCheck();
-        return 1;
     } else {
         return 0;
     }

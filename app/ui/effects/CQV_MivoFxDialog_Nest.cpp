@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
@@ -113,6 +115,7 @@ bool CQV_MivoFxDialog_Nest::AttachControls()
         {QV_FourCC("cCon"), &m_checkConcave},
         {QV_FourCC("cSel"), &m_checkSelectionOnly},
         {QV_FourCC("cNwp"), &m_checkNewPage},
+        {QV_FourCC("sLft"), &m_staticLeftOut},
         {QV_FourCC("ok  "), &m_buttonOk},
         {QV_FourCC("not!"), &m_buttonCancel},
     };
@@ -275,9 +278,10 @@ void CQV_MivoFxDialog_Nest::EndWithResult(int64_t code)
 
 void CQV_MivoFxDialog_Nest::PrepareIfNeeded()
 {
-    if (!m_Nest.m_bPrepared || m_Nest.m_bPreparedUngroup != m_Settings.bUngroup ||
-        m_Nest.m_bPreparedSelectionOnly != m_Settings.bSelectionOnly)
-        m_Nest.Prepare(m_Settings);
+    // The outlines are made by the run's worker: a large page's take a while, and the
+    // shapes of the run before are freed with them.
+    m_Worker.bPrepare = !m_Nest.m_bPrepared || m_Nest.m_bPreparedUngroup != m_Settings.bUngroup ||
+                        m_Nest.m_bPreparedSelectionOnly != m_Settings.bSelectionOnly;
 }
 
 void CQV_MivoFxDialog_Nest::UpdatePreview()
@@ -297,7 +301,12 @@ void CQV_MivoFxDialog_Nest::RunWorker()
 {
     // Named, so that a worker left behind would show in a thread list.
     pthread_setname_np(pthread_self(), "nest worker");
-    m_Nest.Run(m_Worker.settings);
+    if (m_Worker.bPrepare) {
+        m_Nest.Prepare(m_Worker.settings);
+        m_Worker.bPrepare = false;
+    }
+    if (!m_Nest.IsCancelled())
+        m_Nest.Run(m_Worker.settings);
     m_Worker.bFinished.store(true);
     // Ends the window's run on the main thread; dropped when Cancel ended it already.
     if (m_Worker.pProgress)
@@ -333,15 +342,66 @@ bool CQV_MivoFxDialog_Nest::StartNest(bool preview)
     progress.reset();
     m_controlPreview.SetFrozen(false);
     if (cancelled) {
-        // Whatever the run had found is dropped with it: nothing of it may move.
-        m_Nest.ClearResults();
+        // Whatever the run had found is dropped with it: nothing of it may move. It is
+        // freed by the next run's worker, not here.
+        m_Nest.DropResults();
+        m_staticLeftOut.SetText("", false);
         return false;
     }
     ++m_nRuns;
     m_ResultSettings = m_Worker.settings;
-    if (!m_Nest.m_vUnplaced.empty())
+    m_staticLeftOut.SetText(LeftOutText().c_str(), false);
+    // The message is about the bin: objects without an outline to nest by are only named in
+    // the window.
+    const bool binTooSmall = std::any_of(m_Nest.m_vUnplacedReasons.begin(), m_Nest.m_vUnplacedReasons.end(),
+                                         [](const QV_NEST_UNPLACED& u) {
+                                             return u.reason != QV_NEST_UNPLACED_REASON::kNoOutline;
+                                         });
+    if (binTooSmall)
         Mivo_MessageBoxId(this, QV_FX_NEST_TEXT_TITLE, QV_FX_NEST_TEXT_NOT_FITTED);
     return true;
+}
+
+std::string CQV_MivoFxDialog_Nest::LeftOutText() const
+{
+    const std::vector<QV_NEST_UNPLACED>& left = m_Nest.m_vUnplacedReasons;
+    if (left.empty())
+        return std::string();
+    // One clause per reason, with the names of the named objects it left.
+    const struct {
+        QV_NEST_UNPLACED_REASON reason;
+        const char* many;  // the reason after a count above one
+    } reasons[] = {
+        {QV_NEST_UNPLACED_REASON::kLargerThanSheet, "are larger than the sheet"},
+        {QV_NEST_UNPLACED_REASON::kNoRoom, "found no free place on the sheet"},
+        {QV_NEST_UNPLACED_REASON::kNoOutline, "have no closed outline to nest by"},
+    };
+    std::string text = "Left where they were:";
+    bool first = true;
+    for (const auto& r : reasons) {
+        size_t count = 0;
+        std::vector<std::string> names;  // each name once
+        for (const QV_NEST_UNPLACED& u : left) {
+            if (u.reason != r.reason)
+                continue;
+            ++count;
+            const char* name = u.pObject ? u.pObject->m_Name.GetString() : nullptr;
+            if (name && *name && std::find(names.begin(), names.end(), name) == names.end())
+                names.emplace_back(name);
+        }
+        if (count == 0)
+            continue;
+        text += first ? " " : "; ";
+        first = false;
+        text += count == 1 ? std::string("1 object ") + Mivo_NestUnplacedReasonText(r.reason)
+                           : std::to_string(count) + " objects " + r.many;
+        for (size_t i = 0; i < names.size() && i < kNestListedLeftOut; ++i)
+            text += std::string(i == 0 ? " (" : ", ") + "\u201c" + names[i] + "\u201d";
+        if (!names.empty())
+            text += names.size() > kNestListedLeftOut ? ", \u2026)" : ")";
+    }
+    text += '.';
+    return text;
 }
 
 bool CQV_MivoFxDialog_Nest::OnOK()

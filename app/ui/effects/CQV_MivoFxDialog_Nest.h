@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <thread>
 
 #include "app/operations/CQV_MivoObjectUtilsNest.h"
@@ -15,6 +16,7 @@
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
 #include "toolkit/ui/CQV_ControlScrollView.h"
+#include "toolkit/ui/CQV_ControlStaticText.h"
 
 class CQV_ProgressHUD;
 class CQV_UndoAction_Mivo;
@@ -36,6 +38,7 @@ public:
         CQV_MivoFxDialog_Nest* pDialog = nullptr;
         int64_t nReserved = 0;
         bool bPreview = true;
+        bool bPrepare = false;  // the worker makes the outlines first
         CQV_UndoAction_Mivo* pUndoAction = nullptr; // owned until handed over or deleted
         CQV_ProgressHUD* pProgress = nullptr;       // owned while a run lasts
         std::thread thread;
@@ -82,6 +85,7 @@ public:
     CQV_ControlCheckBox m_checkConcave;               // 'cCon'
     CQV_ControlCheckBox m_checkSelectionOnly;         // 'cSel'
     CQV_ControlCheckBox m_checkNewPage;               // 'cNwp'
+    CQV_ControlStaticText m_staticLeftOut;            // 'sLft': what the last run left out, and why
     CQV_ControlButton m_buttonOk;                     // 'ok  '
     CQV_ControlButton m_buttonCancel;                 // 'not!'
 
@@ -92,6 +96,11 @@ public:
     // The settings the shown placement was computed with: OK nests again when they changed since.
     QV_NEST_SETTINGS m_ResultSettings;
     int64_t m_nRuns = 0; // runs that finished, for the tests
+
+    // What the last run left where it was, by reason, in words, with the names the objects
+    // bear (each once, at most kNestListedLeftOut a reason); empty when it placed every one.
+    static constexpr size_t kNestListedLeftOut = 8;
+    std::string LeftOutText() const;
 
 private:
     void PrepareIfNeeded();

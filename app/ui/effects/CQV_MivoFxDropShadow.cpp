@@ -241,8 +241,9 @@ int CQV_MivoFxDialog_DropShadow::OnCommand(uint64_t command, int64_t* pResult)
         return 1;
     }
     if (command == QV_FourCC("cRmf")) {
-        // Takes effect at OK: the preview always shows the whole shadow.
         Shadow()->m_Settings.m_bRemoveForeground = m_checkRemoveForeground.GetCheck();
+        if (g_bAutoPreview)
+            UpdatePreview();
         return 1;
     }
     return 0;
@@ -261,13 +262,10 @@ void CQV_MivoFxDialog_DropShadow::UpdatePreview()
     CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr;
     if (!fx || !mat)
         return;
-    CQV_MivoFxDropShadowSettings& s = fx->m_Settings;
-    s.m_bPreview = true;
-    const bool removeForeground = s.m_bRemoveForeground;
-    s.m_bRemoveForeground = false;
+    // Built as OK builds it, the foreground removed and the gap refitted: the preview is
+    // the shadow OK adds.
+    fx->m_Settings.m_bPreview = false;
     const bool built = fx->Apply();
-    s.m_bRemoveForeground = removeForeground;
-    s.m_bPreview = false;
     mat->ClearPreviewObjects(true);
     // Beneath the page's objects, as the shadow will lie.
     if (built && fx->GetShadow())

@@ -21,7 +21,8 @@ public:
     double m_Inset = 0.0;    // gap kept between the objects and the shadow; 0 or less: none
     CQV_Color m_Color{0.5, 0.5, 0.5};
     bool m_bRemoveForeground = false;
-    // Set while a preview is computed: the foreground stays and the gap is not refitted.
+    // A quicker build: the foreground stays and the gap is not refitted. The window's
+    // preview builds as OK does, so that it shows the shadow OK adds.
     bool m_bPreview = false;
 };
 

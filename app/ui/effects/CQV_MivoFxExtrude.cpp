@@ -340,6 +340,11 @@ CQV_MivoObject* CQV_MivoFxExtrudeDialog::BuildBody()
         maker.SetCancelFlag(&progress.m_bCancelled);
         body = maker.Build(objects, settings);
         refusal = maker.GetRefusal();
+        // Simplified for the preview as for OK: the preview is the body OK adds.
+        if (body) {
+            QV_PATH_SIMPLIFIER simplifier;
+            simplifier.Run({body}, 1, nullptr, 0.2);
+        }
     };
     CQV_String status;
     status.LoadString(QV_FX_TEXT_EXTRUDE_STATUS);
@@ -366,6 +371,7 @@ void CQV_MivoFxExtrudeDialog::UpdatePreview()
 {
     if (m_bEnded || m_bCommitting || !ReadValues(true))
         return;
+    m_Settings.bRemoveForeground = m_checkRemoveForeground.GetCheck();
     CQV_MivoObject* body = BuildBody();
     CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr;
     // Without a body the previous preview stays.
@@ -395,7 +401,8 @@ void CQV_MivoFxExtrudeDialog::OnEditChanged(CQV_ControlEditBox* pBox)
 
 int CQV_MivoFxExtrudeDialog::OnCommand(uint64_t command, int64_t* pResult)
 {
-    if (command == QV_FourCC("bCol") || command == QV_FourCC("cOut") || command == QV_FourCC("cPrs")) {
+    if (command == QV_FourCC("bCol") || command == QV_FourCC("cOut") || command == QV_FourCC("cPrs") ||
+        command == QV_FourCC("cRmf")) {
         if (m_bAutoPreview)
             UpdatePreview();
         return 1;
@@ -417,7 +424,6 @@ bool CQV_MivoFxExtrudeDialog::OnOK()
     ClearPreviewObjects();
     if (!ReadValues(false))
         return false;
-    // Read only here: the previews show the body with its front.
     m_Settings.bRemoveForeground = m_checkRemoveForeground.GetCheck();
     m_bCommitting = true;
     std::unique_ptr<CQV_MivoObject> body(BuildBody());
@@ -434,8 +440,6 @@ bool CQV_MivoFxExtrudeDialog::OnOK()
         m_pUndoAction = nullptr;
         return true;
     }
-    QV_PATH_SIMPLIFIER simplifier;
-    simplifier.Run({body.get()}, 1, nullptr, 0.2);
     body->SetName(CQV_String("3D Extrude"));
     if (!Mivo_InsertBehindSelection(m_pPage, m_pSelection, body.get(), m_pUndoAction))
         return false;

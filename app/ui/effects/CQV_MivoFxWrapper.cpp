@@ -274,21 +274,12 @@ void CQV_MivoFxWrapper::BuildTemplate()
 CQV_MivoObjectGroup* CQV_MivoFxWrapper::NewResultGroup()
 {
     CQV_MivoObjectGroup* group = CQV_MivoFx::NewResultGroup();
-    group->RecomputeBounds();
-    CQV_Rect<double> ref = group->m_Bounds;
-    if (m_pTemplate) {
-        CQV_MivoObjectShape* shape = Mivo_NewFxOutlineShape(m_pTemplate);
-        ref = shape->m_Bounds;
-        group->AddChild(shape);
-        DeleteTemplate();
-    }
-    // The preview is placed by the template's centre.
-    const double U = Mivo_UnitsPerInch;
-    if (std::isfinite(ref.left) && std::isfinite(ref.right) && ref.right >= ref.left) {
-        const double dx = (m_Bounds[0] + m_Bounds[2]) / 2 - (ref.left + ref.right) / 2 / U;
-        const double dy = (m_Bounds[1] + m_Bounds[3]) / 2 - (ref.top + ref.bottom) / 2 / U;
-        group->Translate(4, dx, dy);
-    }
+    // The preview is what OK puts on the page: the template only when it is added, and the
+    // whole group centred on the selection as the commit centres it.
+    if (m_pTemplate && m_Settings.m_bAddTemplate)
+        group->AddChild(Mivo_NewFxOutlineShape(m_pTemplate));
+    DeleteTemplate();
+    RecentreGroup(group);
     group->SetFillType(0);
     group->RecomputeBounds();
     return group;

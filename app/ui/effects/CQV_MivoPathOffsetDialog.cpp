@@ -14,6 +14,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "app/ui/effects/Mivo_ObjectDialogUndo.h"
 
 namespace {
@@ -30,6 +31,8 @@ constexpr int kOffsetFilterDecimal = 6;
 constexpr double kOffsetUnitsPerInch = 96.0;
 // The slider reaches 3 inches.
 constexpr long kOffsetSliderMax = 288;
+// The largest miter limit the box offers.
+constexpr double kOffsetMaxMiter = 10;
 
 // Corner index of the list to the operation's join type: miter, round, square.
 int32_t OffsetJoinType(int64_t index)
@@ -88,13 +91,17 @@ bool CQV_MivoPathOffsetDialog::InitControls()
     if (!document)
         return false;
     double max = 10, step = 0.1;
+    m_strMaxDistance = "10 in";
     if (document->m_Units == 1) {
         max = 200;
         step = 5;
+        m_strMaxDistance = "200 mm";
     } else if (document->m_Units == 2) {
         max = 20;
         step = 0.2;
+        m_strMaxDistance = "20 cm";
     }
+    m_dMaxShown = max;
     if (document->m_Units >= 0 && document->m_Units <= 2)
         m_sliderOffset.SetRange(0, kOffsetSliderMax, false);
     m_editOffset.AttachArrows(0, 0, 0.001, max, step);
@@ -197,10 +204,34 @@ bool CQV_MivoPathOffsetDialog::BuildOffset(bool final)
     return m_Offset.OffsetEach(settings);
 }
 
+bool CQV_MivoPathOffsetDialog::TakeDistance(double shown)
+{
+    if (shown >= 0 && shown <= m_dMaxShown)
+        return true;
+    Mivo_MessageBox(this, "Path Offset", "The offset must be from 0 to %s.", m_strMaxDistance.c_str());
+    // The box shows the offset that stays in force.
+    ShowDistance(m_dDistance, 3);
+    return false;
+}
+
+bool CQV_MivoPathOffsetDialog::TakeMiter(double v)
+{
+    if (v >= 0 && v <= kOffsetMaxMiter)
+        return true;
+    Mivo_MessageBox(this, "Path Offset", "The miter limit must be from 0 to %g.", kOffsetMaxMiter);
+    m_editMiter.SetDouble(0, 2, false, m_dMiterLimit);
+    return false;
+}
+
 void CQV_MivoPathOffsetDialog::Rebuild()
 {
-    if (m_bEnded || !BuildOffset(false))
+    if (m_bEnded)
         return;
+    if (!BuildOffset(false)) {
+        if (!m_Offset.m_strRefusal.empty())
+            Mivo_MessageBox(this, "Path Offset", "%s", m_Offset.m_strRefusal.c_str());
+        return;
+    }
     ++m_nRebuilds;
     CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr;
     if (!mat)
@@ -255,7 +286,7 @@ void CQV_MivoPathOffsetDialog::OnSliderChanged()
 void CQV_MivoPathOffsetDialog::OnSizeEdited()
 {
     double v = 0;
-    if (!m_editOffset.GetDoubleChecked(&v) || !std::isfinite(v))
+    if (!m_editOffset.GetDoubleChecked(&v) || !std::isfinite(v) || !TakeDistance(v))
         return;
     const double inches = v / m_dUnitFactor;
     PlaceSlider(inches);
@@ -269,7 +300,7 @@ void CQV_MivoPathOffsetDialog::OnSizeEdited()
 void CQV_MivoPathOffsetDialog::OnMiterEdited()
 {
     double v = 0;
-    if (!m_editMiter.GetDoubleChecked(&v) || !std::isfinite(v) || v == m_dMiterLimit)
+    if (!m_editMiter.GetDoubleChecked(&v) || !std::isfinite(v) || v == m_dMiterLimit || !TakeMiter(v))
         return;
     m_dMiterLimit = v;
     Rebuild();
@@ -282,10 +313,15 @@ void CQV_MivoPathOffsetDialog::OnOK()
         return;
     if (!m_editMiter.GetDoubleChecked(&miter) || !std::isfinite(miter))
         return;
+    if (!TakeDistance(size) || !TakeMiter(miter))
+        return;
     m_dMiterLimit = miter;
     m_dDistance = size / m_dUnitFactor;
-    if (!BuildOffset(true))
+    if (!BuildOffset(true)) {
+        if (!m_Offset.m_strRefusal.empty())
+            Mivo_MessageBox(this, "Path Offset", "%s", m_Offset.m_strRefusal.c_str());
         return;
+    }
     ClearOverlays();
     bool any = false;
     for (auto& item : m_Offset.m_Cache)

@@ -5,6 +5,7 @@
 // step (a page snapshot), Cancel changes nothing.
 
 #include <cstdint>
+#include <string>
 
 #include "app/operations/CQV_MivoObjectUtilsOffset.h"
 #include "app/ui/host/CQV_MivoWorkspaceWindow.h"
@@ -60,10 +61,16 @@ public:
     int64_t m_nCornerIndex = 0;
     double m_dDistance = 0.1;  // inches
     double m_dMiterLimit = 1.0;
+    double m_dMaxShown = 10;                   // the largest offset in the shown unit
+    std::string m_strMaxDistance = "10 in";    // the same in words
     CQV_UndoAction_Mivo* m_pUndoAction = nullptr;  // owned until handed over
     CQV_MivoObjectUtilsOffset m_Offset;
 
 private:
+    // False, with a message and the box showing the value in force, for a value the box
+    // does not offer (the offset in the shown unit).
+    bool TakeDistance(double shown);
+    bool TakeMiter(double v);
     void ClearOverlays();
     void ShowDistance(double inches, int64_t decimals);
     void ShowMiterControls();

@@ -18,6 +18,7 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
@@ -145,16 +146,22 @@ void CQV_MivoShadowLayerDialog::SetUnits(int32_t units)
     case 0:
         m_dUnitFactor = 1.0;
         m_editSize.AttachArrows(0, 0, 0.001, 10, 0.1);
+        m_dMaxShownSize = 10;
+        m_strMaxSize = "10 in";
         break;
     case 1:
         m_dUnitFactor = qv_measure_unit::kMmPerInch;
         suffix = QV_UNIT_MM;
         m_editSize.AttachArrows(0, 0, 0.001, 200, 5);
+        m_dMaxShownSize = 200;
+        m_strMaxSize = "200 mm";
         break;
     case 2:
         m_dUnitFactor = qv_measure_unit::kCmPerInch;
         suffix = QV_UNIT_CM;
         m_editSize.AttachArrows(0, 0, 0.001, 20, 0.2);
+        m_dMaxShownSize = 20;
+        m_strMaxSize = "20 cm";
         break;
     default:
         break;
@@ -167,6 +174,16 @@ void CQV_MivoShadowLayerDialog::RefillOffset()
     m_Offset.Reset();
     if (m_pPage)
         m_Offset.AddObjects(m_pPage->m_Selection.m_Objects, 3);
+}
+
+bool CQV_MivoShadowLayerDialog::TakeSize(double shown)
+{
+    if (shown <= m_dMaxShownSize)
+        return true;
+    Mivo_MessageBox(this, "Shadow Layer", "The size must be from 0 to %s.", m_strMaxSize.c_str());
+    // The box shows the size that stays in force.
+    ShowSize();
+    return false;
 }
 
 void CQV_MivoShadowLayerDialog::ShowSize()
@@ -239,6 +256,8 @@ CQV_MivoObject* CQV_MivoShadowLayerDialog::BuildShadow(int finalBuild)
         return nullptr;
 
     CQV_MivoObjectShape* first = m_Offset.OutlineAll(settings);
+    if (!first && !m_Offset.m_strRefusal.empty())
+        Mivo_MessageBox(this, "Shadow Layer", "%s", m_Offset.m_strRefusal.c_str());
     if (ShadowLayerEmpty(first)) {
         delete first;
         return nullptr;
@@ -316,7 +335,7 @@ int CQV_MivoShadowLayerDialog::OnBoxEdited(CQV_Control* pControl)
     double v = 0;
     bool changed = false;
     if (pControl == &m_editSize) {
-        if (m_editSize.GetDoubleChecked(&v) && std::isfinite(v) && v >= 0) {
+        if (m_editSize.GetDoubleChecked(&v) && std::isfinite(v) && v >= 0 && TakeSize(v)) {
             changed = v / m_dUnitFactor != m_Size;
             m_Size = v / m_dUnitFactor;
         }
@@ -418,7 +437,7 @@ bool CQV_MivoShadowLayerDialog::OnOK()
         return false;
     double size = 0, miter = 0, gap = 0;
     int64_t count = 0;
-    if (!m_editSize.GetDoubleChecked(&size) || !std::isfinite(size) || size < 0)
+    if (!m_editSize.GetDoubleChecked(&size) || !std::isfinite(size) || size < 0 || !TakeSize(size))
         return false;
     if (!m_editMiterLimit.GetDoubleChecked(&miter) || !std::isfinite(miter))
         return false;

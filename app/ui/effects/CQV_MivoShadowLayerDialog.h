@@ -6,6 +6,7 @@
 // front of it when inset), as one undo step.
 
 #include <cstdint>
+#include <string>
 
 #include "app/operations/CQV_MivoObjectUtilsOffset.h"
 #include "app/ui/host/CQV_MivoWorkspaceWindow.h"
@@ -61,6 +62,8 @@ public:
 
     double m_dUnitFactor = 1.0;
     double m_Size = 0.05;        // inches
+    double m_dMaxShownSize = 10;          // the largest size in the shown unit
+    std::string m_strMaxSize = "10 in";   // the same in words
     int64_t m_ShadowType = 0;    // 0 miter, 1 round, 2 square
     double m_MiterLimit = 1.0;
     int64_t m_LayerCount = 1;
@@ -89,6 +92,9 @@ public:
 private:
     bool OnOK();
     void RefillOffset();
+    // False, with a message and the box showing the size in force, for a size (in the shown
+    // unit) above the box's largest.
+    bool TakeSize(double shown);
     void ShowSize();
     void ShowTypeControls();
     void EnableLayerControls();

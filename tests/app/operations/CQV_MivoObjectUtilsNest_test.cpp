@@ -1392,6 +1392,55 @@ TEST(NestOperation, CountsPairsAndPlacedParts)
     EXPECT_EQ(nest.m_vUnplaced.size(), 1u);
 }
 
+// Dropping a run's results takes them out of sight at once and moves nothing; the next run,
+// on its worker, frees them and nests as if none had been before, also after a Cancel
+// stopped the outlines half made.
+TEST(NestOperation, DroppedResultsAreFreedByTheNextRun)
+{
+    NestPage page;
+    AddMixed(page, 40);
+    std::vector<Pts> before;
+    Outlines(page.layer, before);
+    CQV_MivoObjectUtilsNest nest;
+    nest.SetSeed(3);
+    nest.AddObject(page.layer, 0);
+    QV_NEST_SETTINGS s;
+    s.SetBinWidth(12);
+    s.SetBinHeight(12);
+    nest.Prepare(s);
+    nest.Run(s);
+    ASSERT_FALSE(nest.m_Placements.empty());
+    ASSERT_FALSE(nest.m_NfpCache.empty());
+    const size_t placements = nest.m_Placements.size(), unplaced = nest.m_vUnplaced.size();
+    nest.DropResults();
+    EXPECT_TRUE(nest.m_Placements.empty());
+    EXPECT_TRUE(nest.m_NfpCache.empty());
+    EXPECT_TRUE(nest.m_PartsByShape.empty());
+    EXPECT_TRUE(nest.m_vNestShapes.empty());
+    EXPECT_TRUE(nest.m_vPreviewShapes.empty());
+    EXPECT_TRUE(nest.m_vUnplacedReasons.empty());
+    nest.Apply();
+    std::vector<Pts> after;
+    Outlines(page.layer, after);
+    EXPECT_EQ(after, before) << "nothing of a dropped run moves";
+    nest.DropResults();  // twice: both are freed later
+
+    // A Cancel while the outlines are made leaves the items unprepared.
+    nest.Cancel();
+    nest.Prepare(s);
+    EXPECT_EQ(nest.m_bPrepared, 0);
+
+    nest.StartRun();
+    std::thread worker([&] {
+        nest.Prepare(s);
+        nest.Run(s);
+    });
+    worker.join();
+    EXPECT_EQ(nest.m_bPrepared, 1);
+    EXPECT_EQ(nest.m_Placements.size(), placements);
+    EXPECT_EQ(nest.m_vUnplaced.size(), unplaced);
+}
+
 // Run clears the cancel request at its start; a request after StartRun, before the
 // worker's Run begins, must not be lost that way.
 TEST(NestOperation, CancelRightAfterStartIsKept)

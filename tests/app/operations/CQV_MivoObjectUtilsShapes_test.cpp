@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,55 @@ TEST(Offset, UncalledRoadsStillAnswer)
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->GetSubPathCount(), 0);
     EXPECT_EQ(offset.OutlineWithPathEngine(nullptr, settings), nullptr);
+}
+
+// Settings beyond what any window offers (an offset over 100 inches, values that are
+// not numbers) are refused in words by every road, and nothing changes.
+TEST(Offset, SettingsBeyondTheWindowsAreRefusedInWords)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        double distance, miter;
+        const char* words;
+    } cases[] = {
+        {"far", 100.5 * 96, 4, "larger than 100 inches"},
+        {"far inset", -1e9, 4, "larger than 100 inches"},
+        {"not a number", nan, 4, "not a number"},
+        {"endless", inf, 4, "not a number"},
+        {"negative miter", 10, -1, "miter limit"},
+        {"miter not a number", 10, nan, "miter limit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page;
+        CQV_MivoObject* square = page.Add(Rect(0, 0, 96, 96, "square"));
+        QV_OFFSET_SETTINGS settings;
+        settings.fDistance = c.distance;
+        settings.fMiterLimit = c.miter;
+        ASSERT_NE(Mivo_OffsetRefusal(settings), nullptr);
+        EXPECT_NE(std::string(Mivo_OffsetRefusal(settings)).find(c.words), std::string::npos);
+        CQV_MivoObjectUtilsOffset offset;
+        offset.AddObjects({square}, 0);
+        EXPECT_FALSE(offset.OffsetEach(settings));
+        EXPECT_NE(offset.m_strRefusal.find(c.words), std::string::npos) << offset.m_strRefusal;
+        EXPECT_TRUE(offset.m_Cache.empty());
+        EXPECT_EQ(offset.OutlineAll(settings), nullptr);
+        EXPECT_EQ(offset.OffsetObject(square, settings), nullptr);
+        EXPECT_EQ(offset.OffsetPolyline({{0, 0}, {10, 0}}, settings), nullptr);
+        EXPECT_EQ(page.root->m_Children.size(), 1u);
+        EXPECT_NEAR(NetArea(square), 96 * 96, 1e-6);
+    }
+    // The largest offset a window offers is taken.
+    Page page;
+    CQV_MivoObject* square = page.Add(Rect(0, 0, 96, 96, "square"));
+    CQV_MivoObjectUtilsOffset offset;
+    QV_OFFSET_SETTINGS settings;
+    settings.fDistance = kQV_OffsetMaxDistance;
+    settings.bRefit = 0;
+    std::unique_ptr<CQV_MivoObjectShape> grown(offset.OffsetObject(square, settings));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_TRUE(offset.m_strRefusal.empty());
 }
 
 // ---------------------------------------------------------------- knockout

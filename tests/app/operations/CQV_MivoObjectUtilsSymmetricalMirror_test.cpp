@@ -219,4 +219,22 @@ TEST(SymmetricMirror, KeepingTheEmptySideRemovesTheObject)
     }
 }
 
+// A side the window does not offer changes nothing.
+TEST(SymmetricMirror, ModeOutsideTheWindowsChangesNothing)
+{
+    for (int32_t mode : {-1, 4, 1000}) {
+        SCOPED_TRACE(mode);
+        Page page;
+        CQV_MivoObject* square = page.Add(Rect(20, 20, 150, 80, "square"));
+        CQV_MivoObjectUtilsSymmetricalMirror mirror;
+        mirror.AddObject(square, 0);
+        QV_SYMMETRIC_MIRROR_SETTINGS s;
+        s.nMode = mode;
+        EXPECT_EQ(mirror.Mirror(1, -2, 1, 4, s), 0);
+        ASSERT_EQ(page.root->m_Children.size(), 1u);
+        EXPECT_EQ(page.root->m_Children[0], square);
+        EXPECT_NEAR(std::fabs(SignedArea(square->m_PathList.SubPaths().front())), 130 * 60, 1e-6);
+    }
+}
+
 }  // namespace

@@ -329,6 +329,12 @@ TEST(WeedBox, PlacementOutsideTheBoxIsRefused)
     EXPECT_TRUE(weed.AddHorizontalLine(0, 1.5, 2.0));
     EXPECT_FALSE(weed.AddHorizontalLine(0, 1.5, 2.001));
     EXPECT_FALSE(weed.AddVerticalLine(0, 0.999, 1.5));
+    // Positions that are not numbers are refused as outside the box.
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (const auto& [x, y] : {std::pair{1.5, nan}, std::pair{nan, 1.5}, std::pair{inf, 1.5}, std::pair{1.5, -inf}}) {
+        EXPECT_FALSE(weed.AddHorizontalLine(0, x, y)) << x << "," << y;
+        EXPECT_FALSE(weed.AddVerticalLine(0, x, y)) << x << "," << y;
+    }
     EXPECT_EQ(weed.m_HorizontalLines.size(), 2u);
     EXPECT_TRUE(weed.m_VerticalLines.empty());
 }

@@ -7,10 +7,14 @@
 #include <QPainter>
 
 #include <fstream>
+#include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/ui/effects/CQV_MivoDuplicateDialog.h"
+#include "tests/app/operations/OpsTestUtil.h"
 #include "tests/app/ui/FxDialogFixture_p.h"
 #include "tests/app/ui/effects/ObjectDialogShapes_p.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
@@ -127,6 +131,51 @@ TEST(MivoDuplicateDialog, GridCornersAndNoOverlap)
         EXPECT_NEAR(DupLeft(o), DupLeft(copies[0]), 1e-9);
         delete o;
     }
+}
+
+// The copying itself refuses, in words, counts beyond the boxes' 1 to 1000 and lengths or
+// angles that are not numbers, and makes nothing then.
+TEST(MivoDuplicateDialog, CopyingRefusesWhatTheBoxesDoNotOffer)
+{
+    std::unique_ptr<CQV_MivoObject> square(opstest::Rect(0, 0, 96, 96));
+    const std::vector<CQV_MivoObject*> source{square.get()};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        int64_t rows, columns;
+        double spacing;
+        const char* words;
+    } grids[] = {{1001, 1, 0.2, "from 1 to 1000"}, {1, 0, 0.2, "from 1 to 1000"},
+                 {1, -5, 0.2, "from 1 to 1000"},   {2, 2, nan, "not a number"}};
+    for (const auto& g : grids) {
+        QV_DUPLICATE_SETTINGS s;
+        s.nRows = g.rows;
+        s.nColumns = g.columns;
+        s.fHSpacing = g.spacing;
+        ASSERT_NE(Mivo_DuplicateRefusal(s), nullptr) << g.rows << "x" << g.columns;
+        EXPECT_NE(std::string(Mivo_DuplicateRefusal(s)).find(g.words), std::string::npos);
+        std::vector<CQV_MivoObject*> out;
+        EXPECT_FALSE(Mivo_DuplicateGrid(source, out, s));
+        EXPECT_TRUE(out.empty());
+    }
+    const struct {
+        int64_t copies;
+        double step;
+        const char* words;
+    } turns[] = {{1001, 10, "from 1 to 1000"}, {0, 10, "from 1 to 1000"}, {5, nan, "not a number"}};
+    for (const auto& t : turns) {
+        QV_ROTATED_DUPLICATE_SETTINGS s;
+        s.nCopies = t.copies;
+        s.fAngleStep = t.step;
+        ASSERT_NE(Mivo_DuplicateRefusal(s), nullptr) << t.copies;
+        EXPECT_NE(std::string(Mivo_DuplicateRefusal(s)).find(t.words), std::string::npos);
+        std::vector<CQV_MivoObject*> out;
+        EXPECT_FALSE(Mivo_DuplicateRotated(source, out, s));
+        EXPECT_TRUE(out.empty());
+    }
+    QV_DUPLICATE_SETTINGS largest;
+    largest.nRows = 1;
+    largest.nColumns = QV_DUPLICATE_MAX_COUNT;
+    EXPECT_EQ(Mivo_DuplicateRefusal(largest), nullptr);
 }
 
 // OK is one undo step titled "Duplicate" that Undo reverts to the source alone; the

@@ -130,6 +130,9 @@ TEST(MivoFxCastShadow, PreviewHoldsTheMappedCornersCentredOnTheSelection)
     f.SelectSquare(1, 1, 2, 1);
     std::vector<CQV_Point<double>> nodes;
     f.Run(QV_FourCC("mOcs"), [&](QWidget* w, CQV_MivoFxDialog*) {
+        // The whole shadow: with the foreground removed the corners under the square go.
+        if (auto* box = w->findChild<QCheckBox*>("cRmf"); box && box->isChecked())
+            box->click();
         FxDialogFixture::Click(w, "bUpd");
         ASSERT_EQ(f.Previews(), 1u);
         nodes = CastShadowNodes(f.mat->GetPreviewList(2)[0]);
@@ -204,9 +207,9 @@ TEST(MivoFxCastShadow, OkAddsTheShadowGroupBehindTheSelectionInOneStep)
     EXPECT_EQ(f.PageText(), before);
 }
 
-// Remove foreground cuts the part under the selected objects out of the committed
-// shadow; the preview shows it whole, and without the flag it stays whole.
-TEST(MivoFxCastShadow, RemoveForegroundCutsOnlyAtOk)
+// Remove foreground cuts the part under the selected objects out of the shadow, in the
+// preview as in the committed shadow; without the flag both stay whole.
+TEST(MivoFxCastShadow, RemoveForegroundCutsThePreviewAsOk)
 {
     for (bool remove : {true, false}) {
         FxDialogFixture f;
@@ -224,13 +227,13 @@ TEST(MivoFxCastShadow, RemoveForegroundCutsOnlyAtOk)
             previewCovered = CastShadowCovered(f.mat->GetPreviewList(2)[0], 1, 1, 2, 1);
             FxDialogFixture::Click(w, "bOk");
         });
-        EXPECT_GT(previewCovered, 10) << remove;
+        if (remove)
+            EXPECT_EQ(previewCovered, 0);
+        else
+            EXPECT_GT(previewCovered, 10);
         ASSERT_EQ(f.Page()->m_pRoot->m_Children.size(), 2u);
         const int covered = CastShadowCovered(f.Page()->m_pRoot->m_Children[0], 1, 1, 2, 1);
-        if (remove)
-            EXPECT_EQ(covered, 0);
-        else
-            EXPECT_EQ(covered, previewCovered);
+        EXPECT_EQ(covered, previewCovered) << remove;
     }
 }
 

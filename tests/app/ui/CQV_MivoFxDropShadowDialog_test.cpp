@@ -105,8 +105,8 @@ TEST(MivoFxDropShadowDialog, OkAddsTheShadowBehindTheBackmostSelectedObject)
     EXPECT_STREQ(f.Page()->m_pRoot->m_Children[0]->m_Name.GetString(), "Shadow");
 }
 
-// Remove foreground acts at OK only: the preview shows the whole shadow.
-TEST(MivoFxDropShadowDialog, RemoveForegroundCutsAtOkOnly)
+// Remove foreground cuts the preview as it cuts the shadow OK adds.
+TEST(MivoFxDropShadowDialog, RemoveForegroundCutsThePreviewAsOk)
 {
     FxDialogFixture f;
     CQV_MivoObject* square = f.SelectSquare(1, 1, 2, 1);
@@ -121,12 +121,12 @@ TEST(MivoFxDropShadowDialog, RemoveForegroundCutsAtOkOnly)
         FxDialogFixture::Click(w, "bOk");
     });
     ASSERT_EQ(preview.size(), 2u);
-    EXPECT_LE(preview[0], 0.005);
-    EXPECT_GT(preview[1], 1.0) << "the preview is not cut";
+    EXPECT_LE(preview[1], 1e-4) << "the preview is cut where the object lies";
     ASSERT_EQ(f.Page()->m_pRoot->m_Children.size(), 2u);
     const std::vector<double> m = ShadowDialogMeasure(f.Page()->m_pRoot->m_Children[0], {square});
     ASSERT_EQ(m.size(), 2u);
     EXPECT_LE(m[1], 1e-4) << "the committed shadow is cut where the object lies";
+    EXPECT_NEAR(preview[0], m[0], 0.005) << "the preview is the committed shadow";
 }
 
 TEST(MivoFxDropShadowDialog, BoxesShowTheDocumentUnitsAndStoreInches)

@@ -62,7 +62,7 @@ TEST(MivoFxExtrudeDialog, CancelAfterPreviewsLeavesNothing)
 }
 
 // OK puts one "3D Extrude" behind the backmost selected object as one step holding
-// one added object; remove foreground is read at OK only.
+// one added object; remove foreground cuts the preview as it cuts the body OK adds.
 TEST(MivoFxExtrudeDialog, OkInsertsTheBodyBehindTheSelection)
 {
     FxDialogFixture f;
@@ -78,7 +78,8 @@ TEST(MivoFxExtrudeDialog, OkInsertsTheBodyBehindTheSelection)
             previewOverlap = ExtrudeOverlap(f.mat->GetPreviewList(1).front(), square);
         FxDialogFixture::Click(w, "bOk");
     });
-    EXPECT_NEAR(previewOverlap, 1.0, 0.02) << "the preview keeps the front";
+    EXPECT_GE(previewOverlap, 0);
+    EXPECT_LE(previewOverlap, 0.05) << "the preview has the front cut out";
     EXPECT_EQ(f.Steps(), steps + 1);
     const std::vector<CQV_MivoObject*>& layers = f.Page()->m_pRoot->m_Children;
     ASSERT_EQ(layers.size(), 2u);

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -236,6 +237,7 @@ TEST_P(MivoFxNestRun, PlacedOutlinesHoldTheirGapsInsideTheBin)
     const int64_t steps = f.Steps();
     NestBefore before;
     std::set<CQV_MivoObject*> left;
+    std::string words = "<none>";
     double binW = 0, binH = 0;
     const int64_t result = f.Run(QV_FourCC("mONs"), [&](QWidget* w, CQV_MivoFxDialog* base) {
         CQV_MivoFxDialog_Nest* d = AsNest(base);
@@ -253,9 +255,20 @@ TEST_P(MivoFxNestRun, PlacedOutlinesHoldTheirGapsInsideTheBin)
         binH = d->m_Settings.fBinHeight;
         before = NestTake(d->m_Nest.m_vItems);
         left = NestLeftOut(d);
+        if (auto* label = w->findChild<QLabel*>("sLft"))
+            words = label->text().toStdString();
         FxDialogFixture::Click(w, "bOk");
         EXPECT_EQ(d->m_nRuns, 1) << "OK with the previewed settings runs again";
     });
+    // The window says what was left where it was, naming the objects.
+    if (left.empty()) {
+        EXPECT_EQ(words, "");
+    } else {
+        EXPECT_EQ(words.rfind("Left where they were: ", 0), 0u) << words;
+        for (CQV_MivoObject* o : left)
+            EXPECT_NE(words.find(std::string("\u201c") + o->m_Name.GetString() + "\u201d"), std::string::npos)
+                << o->m_Name.GetString() << " in " << words;
+    }
     EXPECT_EQ(result, int64_t(QV_FourCC("ok  ")));
     EXPECT_EQ(before.parts.size(), c.ungroup ? 31u : 30u);
     if (c.binW <= 0) {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QSlider>
 
@@ -18,6 +19,7 @@
 #include "tests/app/ui/FxDialogFixture_p.h"
 #include "tests/app/ui/effects/ObjectDialogShapes_p.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 
 using mivora_test::FxDialogFixture;
 
@@ -200,6 +202,50 @@ TEST(MivoPathOffsetDialog, SameDistanceTypedAgainRebuildsNothing)
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(same, opened);
     EXPECT_GT(other, same);
+}
+
+// Values the boxes do not offer are refused in words: the box shows the value in force
+// again, nothing is rebuilt, and OK keeps the window open and the page as it was.
+TEST(MivoPathOffsetDialog, ValuesBeyondTheBoxesAreRefusedInWords)
+{
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* words;
+    } cases[] = {
+        {"eSiz", "50", "The offset must be from 0 to 10 in."},
+        {"eSiz", "10.5", "The offset must be from 0 to 10 in."},
+        {"eMit", "1000000", "The miter limit must be from 0 to 10."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        OffsetDialogFixture f;
+        f.SelectSquare(1, 1, 2, 1);
+        const std::string before = f.PageText();
+        mivora_test::ScriptedMessageBoxes boxes;
+        std::string shownBefore, shownAfter;
+        int64_t rebuilds = -1, rebuildsAfter = -1;
+        bool openAfterOk = false;
+        f.RunOffset([&](QWidget* w, CQV_MivoPathOffsetDialog* d) {
+            shownBefore = FxDialogFixture::Text(w, c.box);
+            rebuilds = d->GetRebuildCount();
+            FxDialogFixture::Type(w, c.box, c.typed);
+            shownAfter = FxDialogFixture::Text(w, c.box);
+            rebuildsAfter = d->GetRebuildCount();
+            // Left in the box without its end of editing: OK reads it and refuses it too.
+            if (auto* e = w ? w->findChild<QLineEdit*>(c.box) : nullptr)
+                e->setText(QString::fromUtf8(c.typed));
+            FxDialogFixture::Click(w, "bOk");
+            openAfterOk = w && w->isVisible();
+            FxDialogFixture::Click(w, "bCancel");
+        });
+        EXPECT_EQ(shownAfter.substr(0, 3), shownBefore.substr(0, 3)) << shownAfter;
+        EXPECT_EQ(rebuildsAfter, rebuilds);
+        EXPECT_TRUE(openAfterOk);
+        EXPECT_EQ(f.PageText(), before);
+        ASSERT_GE(boxes.GetShown().size(), 1u);
+        EXPECT_EQ(boxes.GetShown()[0].text, c.words);
+    }
 }
 
 // After OK a rectangle is still one object, now with the offset outline (a 2.2 x 1.2

@@ -32,6 +32,7 @@
 #include "app/ui/effects/CQV_MivoEffectDialogs.h"
 #include "tests/app/ui/MatTestFixture_p.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/ui/TestQtApp.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 #include "toolkit/core/QV_Resources.h"
@@ -258,6 +259,37 @@ TEST(MivoShadowLayerDialog, LayerCountIsCappedAtTen)
         ASSERT_NE(d->GetResult(), nullptr);
         EXPECT_EQ(d->GetResult()->m_Children.size(), 10u);
     });
+}
+
+// A size above the box's 10 inches is refused in words: the box shows the size in force,
+// the preview stays, and OK with it left in the box keeps the window and the page.
+TEST(MivoShadowLayerDialog, SizeBeyondTheBoxIsRefusedInWords)
+{
+    ShadowLayerFixture f;
+    f.Select(f.Square(2, 2, 1, 1));
+    const std::string before = f.PageText();
+    mivora_test::ScriptedMessageBoxes boxes;
+    std::string shown;
+    double size = 0;
+    bool openAfterOk = false;
+    f.Run([&](QWidget* w, CQV_MivoShadowLayerDialog* d) {
+        ShadowLayerFixture::Type(w, "eSiz", "0.2");
+        ShadowLayerFixture::Type(w, "eSiz", "5000");
+        shown = ShadowLayerFixture::Text(w, "eSiz");
+        size = d->m_Size;
+        if (auto* e = w->findChild<QLineEdit*>("eSiz"))
+            e->setText("5000");
+        ShadowLayerFixture::Click(w, "bOk");
+        openAfterOk = w->isVisible();
+        ShadowLayerFixture::Click(w, "bCancel");
+    });
+    EXPECT_NEAR(size, 0.2, 1e-9);
+    EXPECT_EQ(shown.substr(0, 5), "0.200") << shown;
+    EXPECT_TRUE(openAfterOk);
+    EXPECT_EQ(f.PageText(), before);
+    ASSERT_EQ(boxes.GetShown().size(), 2u);
+    for (const auto& box : boxes.GetShown())
+        EXPECT_EQ(box.text, "The size must be from 0 to 10 in.");
 }
 
 // A black selection starts from mid grey: 96,96,96 and 12,12,12.

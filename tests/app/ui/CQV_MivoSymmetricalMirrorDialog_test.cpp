@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ui/effects/CQV_MivoSymmetricalMirrorDialog.h"
+#include "tests/app/operations/OpsTestUtil.h"
 #include "tests/app/ui/FxDialogFixture_p.h"
+#include "tests/app/ui/PreviewLeaves_p.h"
 #include "tests/app/ui/effects/ObjectDialogShapes_p.h"
 #include "tests/support/TestTempDir.h"
 
@@ -81,16 +85,20 @@ TEST(MivoSymmetricalMirrorDialog, EachDirectionMirrorsTheKeptHalf)
         const int64_t steps = f.Steps();
         std::string pageAfterPreview;
         size_t previewed = 0;
+        std::vector<CQV_Rect<double>> preview;
         const int64_t result = f.RunMirror([&](QWidget* w, CQV_MivoSymmetricalMirrorDialog* d) {
             ASSERT_NE(w, nullptr);
             MirrorDialogFixture::Direction(w, c.direction);
             FxDialogFixture::Click(w, "bSpr");
             previewed = d->m_Copies.size();
+            preview = mivora_test::ClosedLeafBounds(d->m_Copies);
             pageAfterPreview = f.PageText();
             FxDialogFixture::Click(w, "bOk");
         });
         EXPECT_EQ(result, int64_t(QV_FourCC("ok  ")));
         EXPECT_EQ(previewed, 1u);
+        // The output preview is what OK puts on the page.
+        mivora_test::ExpectSamePieces(preview, mivora_test::ClosedLeafBounds(mivora_test::PageRootObjects(f.Page())));
         EXPECT_EQ(pageAfterPreview, before);
         ASSERT_EQ(f.Steps(), steps + 1);
         EXPECT_EQ(f.doc->m_UndoManager.GetUndoAction()->m_Title.GetString(), std::string("FX"));
@@ -109,6 +117,43 @@ TEST(MivoSymmetricalMirrorDialog, EachDirectionMirrorsTheKeptHalf)
     if (status == 77)
         GTEST_SKIP() << "python3-shapely is not installed";
     EXPECT_EQ(status, 0) << output;
+}
+
+// With the centre line the output preview holds what OK gives too: the mirrored heart with
+// its tip on the axis and the centre line beside it.
+TEST(MivoSymmetricalMirrorDialog, PreviewWithTheCentreLineIsWhatOkGives)
+{
+    MirrorDialogFixture f;
+    // A heart whose tip and notch lie on the vertical axis through its bounds' centre.
+    CQV_MivoObject* heart = opstest::Heart(true);
+    f.Page()->AddObject(heart, 1, nullptr);
+    f.Page()->m_Selection.Add(heart, false, false);
+    std::vector<CQV_Rect<double>> preview;
+    size_t previewLeaves = 0;
+    std::function<size_t(const CQV_MivoObject*)> leaves = [&](const CQV_MivoObject* o) -> size_t {
+        if (o->m_Children.empty())
+            return 1;
+        size_t n = 0;
+        for (const CQV_MivoObject* c : o->m_Children)
+            n += leaves(c);
+        return n;
+    };
+    f.RunMirror([&](QWidget* w, CQV_MivoSymmetricalMirrorDialog* d) {
+        ASSERT_NE(w, nullptr);
+        if (auto* box = w->findChild<QAbstractButton*>("cCnt"); box && !box->isChecked())
+            box->click();
+        FxDialogFixture::Click(w, "bSpr");
+        preview = mivora_test::ClosedLeafBounds(d->m_Copies);
+        for (const CQV_MivoObject* o : d->m_Copies)
+            previewLeaves += leaves(o);
+        FxDialogFixture::Click(w, "bOk");
+    });
+    mivora_test::ExpectSamePieces(preview, mivora_test::ClosedLeafBounds(mivora_test::PageRootObjects(f.Page())));
+    size_t pageLeaves = 0;
+    for (const CQV_MivoObject* o : f.Page()->m_pRoot->m_Children)
+        pageLeaves += leaves(o);
+    EXPECT_EQ(previewLeaves, pageLeaves) << "the centre line is previewed as it is added";
+    EXPECT_GE(pageLeaves, 2u);
 }
 
 // Cancel after several previews leaves the page as it was and adds no undo step.

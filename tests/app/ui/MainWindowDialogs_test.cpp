@@ -23,6 +23,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/app/ui/PreviewLeaves_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/ui/NewProjectAutoOk.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
@@ -120,6 +121,50 @@ TEST_F(MainWindowDialogs, ObjectWindowsShowCancelChangesNothingOkIsOneUndoStep)
         // One Undo takes the whole change back: it was one step.
         QV_SendMainMenuCommand(QV_FourCC("undV"));
         EXPECT_EQ(Design(), before);
+    }
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// What each object window previews on the mat is what its OK puts on the page: the copies
+// of the duplicates, the offset outlines in place of the shapes, the shadow layer beside the
+// shapes that stay.
+TEST_F(MainWindowDialogs, ObjectWindowPreviewsAreWhatOkGives)
+{
+    const struct {
+        ObjectWindow window;
+        bool adds;  // the shapes stay and OK adds beside them
+    } cases[] = {
+        {{"Object > Duplicate...", Code("mOdu"), "CQVNS_MivoDuplicateWindowController", "Duplicate",
+          [](QWidget* w) {
+              Type(w, "eRow", "2");
+              Type(w, "eCol", "3");
+          }},
+         false},
+        {{"Object > Rotated Duplicate...", Code("mOdr"), "CQVNS_MivoDuplicateRotatedWindowController",
+          "Rotated Duplicate", [](QWidget* w) { Type(w, "eDup", "3"); }},
+         false},
+        {kObjectWindows[1], false},
+        {{"Effects > Shadow Layer...", Code("mOsh"), "CQVNS_MivoShadowLayerWindowController", "Shadow Layer",
+          [](QWidget* w) { Type(w, "eSiz", "0.15"); }},
+         true},
+    };
+    StartWithSelectedDesign();
+    QV_SendMainMenuCommand(QV_FourCC("mObu"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window.menu);
+        QV_SendMainMenuCommand(QV_FourCC("sall"));
+        const std::vector<CQV_MivoObject*> sources = mivora_test::ClosedPageLeaves(Page());
+        std::vector<CQV_Rect<double>> preview;
+        WindowSteps ok;
+        ok.Add(c.window.controller, [&] { return VisibleWindowNamed(c.window.controller); }, [&](QWidget* w) {
+            c.window.prepare(w);
+            preview = mivora_test::MatPreviewBounds(m_pWorkspace->GetMatControl());
+            mivora_test::ClickShown(w, "bOk");
+        });
+        ASSERT_TRUE(Run(c.window.command, ok));
+        mivora_test::ExpectSamePieces(preview, mivora_test::ClosedLeafBounds(mivora_test::PageRootObjects(Page()),
+                                                                       c.adds ? sources : std::vector<CQV_MivoObject*>()));
+        QV_SendMainMenuCommand(QV_FourCC("undV"));
     }
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }

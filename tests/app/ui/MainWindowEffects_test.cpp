@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 #include <vector>
 #include <string>
@@ -17,10 +21,9 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/document/CQV_MivoSubPath.h"
-#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/effects/CQV_MivoFxDialogs.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/app/ui/PreviewLeaves_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
@@ -40,7 +43,8 @@ struct EffectCase {
 
 void PrintTo(const EffectCase& c, std::ostream* out) { *out << c.name; }
 
-class MainWindowEffects : public mivora_test::RunningAppTest, public ::testing::WithParamInterface<EffectCase> {
+// The running program with the effect windows installed.
+class EffectWindowsTest : public mivora_test::RunningAppTest {
 protected:
     void SetUp() override
     {
@@ -62,6 +66,8 @@ protected:
     mivora_test::ScriptedFileDialogs m_Panels;
     bool m_bHadEffects = false;
 };
+
+class MainWindowEffects : public EffectWindowsTest, public ::testing::WithParamInterface<EffectCase> {};
 
 constexpr uint64_t Code(const char (&code)[5]) { return QV_FourCC(code); }
 
@@ -112,95 +118,120 @@ TEST_P(MainWindowEffects, ShowsItsWindowCancelChangesNothingOkIsOneUndoStep)
         ADD_FAILURE() << shown.title << ": " << shown.text;
 }
 
-// The leaves under the objects that hold a closed outline (guides drawn with a preview
-// are open lines).
-void ClosedLeaves(CQV_MivoObject* o, std::vector<CQV_MivoObject*>& out)
-{
-    if (!o)
-        return;
-    for (CQV_MivoObject* c : o->m_Children)
-        ClosedLeaves(c, out);
-    if (!o->m_Children.empty())
-        return;
-    for (const CQV_MivoSubPath* sp : o->m_PathList.SubPaths())
-        if (sp->IsClosed()) {
-            out.push_back(o);
-            return;
-        }
-}
+struct PreviewCase {
+    const char* name;
+    EffectCase effect;
+    const char* button;  // the window's preview button
+    bool adds;           // OK adds the result beside the sources, which stay
+    const char* check;   // a check box switched before the preview, or none
+};
 
-// The extent of the closed leaves of objects in document units; false when none has one.
-bool EffectExtent(const std::vector<CQV_MivoObject*>& roots, CQV_Rect<double>& out)
-{
-    std::vector<CQV_MivoObject*> objects;
-    for (CQV_MivoObject* r : roots)
-        ClosedLeaves(r, objects);
-    bool any = false;
-    for (CQV_MivoObject* o : objects) {
-        o->RecomputeBounds();
-        const CQV_Rect<double>& b = o->m_Bounds;
-        if (!(b.right >= b.left) || !(b.bottom >= b.top))
-            continue;
-        if (!any)
-            out = b;
-        out.left = std::min(out.left, b.left);
-        out.top = std::min(out.top, b.top);
-        out.right = std::max(out.right, b.right);
-        out.bottom = std::max(out.bottom, b.bottom);
-        any = true;
-    }
-    return any;
-}
+void PrintTo(const PreviewCase& c, std::ostream* out) { *out << c.name; }
 
-// The preview that the window's Update shows on the mat is where OK puts the result:
-// the same extent, to a hundredth of an inch. The effects whose window shows the whole
-// result as its preview (the shadows and the extrusion show only what they add, the
-// bridge warp its frame).
-class MainWindowEffectPreviews : public MainWindowEffects {};
+// The preview that the window's preview button shows on the mat is what OK puts on the page:
+// the same pieces, each with the same bounds to a hundredth of an inch. An effect that adds
+// (the shadows, the extrusion) previews only what it adds; guides are not results.
+class MainWindowEffectPreviews : public EffectWindowsTest, public ::testing::WithParamInterface<PreviewCase> {};
 
 TEST_P(MainWindowEffectPreviews, PreviewIsWhatOkGives)
 {
-    const EffectCase& c = GetParam();
+    const PreviewCase& c = GetParam();
     StartRunningApp();
     ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
     QV_SendMainMenuCommand(QV_FourCC("sall"));
-    CQV_Rect<double> preview;
-    bool previewed = false;
+    const std::vector<CQV_MivoObject*> sources = mivora_test::ClosedPageLeaves(Page());
+    std::vector<CQV_Rect<double>> preview;
     WindowSteps ok;
-    ok.Add(c.menu, mivora_test::VisibleDialog, [&](QWidget* w) {
-        mivora_test::ClickShown(w, "bUpd");
-        CQV_MivoControlMatUI* mat = m_pWorkspace->GetMatControl();
-        std::vector<CQV_MivoObject*> shown;
-        for (int list = 0; list < 3; ++list)
-            for (CQV_MivoObject* o : mat->GetPreviewList(list))
-                shown.push_back(o);
-        previewed = EffectExtent(shown, preview);
+    ok.Add(c.effect.menu, mivora_test::VisibleDialog, [&](QWidget* w) {
+        if (c.check)
+            mivora_test::ClickShown(w, c.check);
+        mivora_test::ClickShown(w, c.button);
+        preview = mivora_test::MatPreviewBounds(m_pWorkspace->GetMatControl());
         mivora_test::ClickShown(w, "bOk");
     });
-    ASSERT_TRUE(Run(c.command, ok));
-    ASSERT_TRUE(previewed) << "Update showed no preview";
-    CQV_Rect<double> result;
-    std::vector<CQV_MivoObject*> top;
-    for (CQV_MivoObject* layer : Page()->m_pRoot->m_Children)
-        for (CQV_MivoObject* o : layer->m_Children)
-            top.push_back(o);
-    ASSERT_TRUE(EffectExtent(top, result));
-    const double tolerance = 0.01 * Mivo_UnitsPerInch;
-    EXPECT_NEAR(preview.left, result.left, tolerance);
-    EXPECT_NEAR(preview.top, result.top, tolerance);
-    EXPECT_NEAR(preview.right, result.right, tolerance);
-    EXPECT_NEAR(preview.bottom, result.bottom, tolerance);
+    ASSERT_TRUE(Run(c.effect.command, ok));
+    // The sources of an effect that adds are still on the page: what is not one of them is
+    // what OK added.
+    mivora_test::ExpectSamePieces(preview, mivora_test::ClosedLeafBounds(mivora_test::PageRootObjects(Page()),
+                                                                   c.adds ? sources : std::vector<CQV_MivoObject*>()));
     for (const auto& shown : m_Boxes.GetShown())
         ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+// Nesting opened by its menu command says in its window which objects a run left where they
+// were and why: on the mat only the lines, which have no outline to nest by; on a sheet
+// smaller than every shape also the shapes, larger than the sheet, beside the message that
+// the bin is too small.
+TEST_F(EffectWindowsTest, NestingSaysInItsWindowWhatItLeftOutAndWhy)
+{
+    StartRunningApp();
+    ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
+    const std::string before = Design();
+    std::string placedAll = "<none>", leftOut = "<none>";
+    size_t boxesAfterFirst = 99;
+    WindowSteps steps;
+    steps.Add("Nesting...", mivora_test::VisibleDialog, [&](QWidget* w) {
+        auto* label = w->findChild<QLabel*>("sLft");
+        ASSERT_NE(label, nullptr);
+        mivora_test::ClickShown(w, "bUpd");
+        placedAll = label->text().toStdString();
+        boxesAfterFirst = m_Boxes.GetShown().size();
+        // Two fifths of an inch square: smaller than every shape.
+        for (const char* box : {"eBnw", "eBnh"}) {
+            auto* field = w->findChild<QLineEdit*>(box);
+            ASSERT_NE(field, nullptr) << box;
+            field->setText("0.4");
+            emit field->editingFinished();
+        }
+        mivora_test::ClickShown(w, "bUpd");
+        leftOut = label->isVisible() ? label->text().toStdString() : "<hidden>";
+        // The window lays itself out again for the longer text before the user sees it.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the reasons are not cut off";
+        const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+        EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString(std::string(folder ? folder : ".") +
+                                                                    "/main_window_nest_left_out.png")));
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    ASSERT_TRUE(Run(QV_FourCC("mONs"), steps));
+    // The line and the open polyline have no outline: the window names them, no message
+    // speaks of the bin.
+    EXPECT_EQ(placedAll, "Left where they were: 2 objects have no closed outline to nest by.");
+    EXPECT_EQ(boxesAfterFirst, 0u);
+    EXPECT_EQ(leftOut, "Left where they were: 5 objects are larger than the sheet; 2 objects have no closed outline to "
+                       "nest by.");
+    ASSERT_EQ(m_Boxes.GetShown().size(), 1u);
+    EXPECT_NE(m_Boxes.GetShown()[0].text.find("do not fit into the bin"), std::string::npos);
+    EXPECT_EQ(Design(), before) << "Cancel moves nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(EffectsMenu, MainWindowEffects, ::testing::ValuesIn(kEffects),
                          [](const ::testing::TestParamInfo<EffectCase>& info) { return std::string(info.param.name); });
 
-const EffectCase kWholePreviews[] = {kEffects[0], kEffects[1], kEffects[2], kEffects[3], kEffects[4],
-                                     kEffects[5], kEffects[6], kEffects[8], kEffects[9], kEffects[10]};
+const PreviewCase kPreviews[] = {
+    {"ThreeDRotate", kEffects[0], "bUpd", false, nullptr},
+    {"Arch", kEffects[1], "bUpd", false, nullptr},
+    {"Barrel", kEffects[2], "bUpd", false, nullptr},
+    {"Bulge", kEffects[3], "bUpd", false, nullptr},
+    {"Perspective", kEffects[4], "bUpd", false, nullptr},
+    {"Wave", kEffects[5], "bUpd", false, nullptr},
+    {"RandomEdge", kEffects[6], "bUpd", false, nullptr},
+    {"Wrapper", kEffects[7], "bUpd", false, nullptr},
+    {"WrapperWithoutTemplate", kEffects[7], "bUpd", false, "cBor"},
+    {"SphericalMap", kEffects[8], "bUpd", false, nullptr},
+    {"TitleCrawl", kEffects[9], "bUpd", false, nullptr},
+    {"CanWrap", kEffects[10], "bUpd", false, nullptr},
+    {"BridgeWarp", kEffects[11], "bUpd", false, nullptr},
+    {"DropShadow", kEffects[12], "bUpd", true, nullptr},
+    {"DropShadowRemovingTheForeground", kEffects[12], "bUpd", true, "cRmf"},
+    {"CastShadow", kEffects[13], "bUpd", true, nullptr},
+    {"CastShadowKeepingTheForeground", kEffects[13], "bUpd", true, "cRmf"},
+    {"Extrude", kEffects[14], "bPrv", true, nullptr},
+    {"ExtrudeRemovingTheForeground", kEffects[14], "bPrv", true, "cRmf"},
+};
 
-INSTANTIATE_TEST_SUITE_P(EffectsMenu, MainWindowEffectPreviews, ::testing::ValuesIn(kWholePreviews),
-                         [](const ::testing::TestParamInfo<EffectCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EffectsMenu, MainWindowEffectPreviews, ::testing::ValuesIn(kPreviews),
+                         [](const ::testing::TestParamInfo<PreviewCase>& info) { return std::string(info.param.name); });
 
 }  // namespace main_window_effects
