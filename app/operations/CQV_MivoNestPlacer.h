@@ -3,6 +3,7 @@
 // its free region that keeps the bounding box of the placed parts smallest.
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class CQV_MivoObjectUtilsNest;
@@ -39,6 +40,10 @@ public:
     std::vector<int64_t> m_vIds;
     std::vector<double> m_vRotations;
     CQV_MivoObjectUtilsNest* m_pNest = nullptr;
+    // Parts of one kind (the same outline at the same turn) by id: each takes the room
+    // the last of its kind left, less the parts placed since. Parts not listed are
+    // placed against every placed part.
+    std::map<int64_t, size_t> m_KindOfId;
 
     CQV_MivoNestPlacer(CQV_MivoObjectUtilsNest_ObjectClipper* sheet,
                        const std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*>& order, const std::vector<int64_t>& ids,

@@ -129,6 +129,7 @@ void CQV_MivoObjectUtilsNest::ClearRunState()
     for (auto& [key, parts] : m_NfpCache)
         DeleteNestParts(parts);
     m_NfpCache.clear();
+    m_NfpAliases.clear();
     for (auto& [shape, record] : m_Placements)
         delete record.pPreview;
     m_Placements.clear();
@@ -258,6 +259,24 @@ void CQV_MivoObjectUtilsNest::ComputePair(const QV_NEST_PAIR_REQUEST* request)
     }
     delete a;
     delete b;
+}
+
+const CQV_MivoObjectUtilsNest::PartList* CQV_MivoObjectUtilsNest::FindNfp(const std::string& key, double& dx,
+                                                                           double& dy) const
+{
+    dx = dy = 0;
+    auto it = m_NfpCache.find(key);
+    if (it != m_NfpCache.end())
+        return &it->second;
+    auto alias = m_NfpAliases.find(key);
+    if (alias == m_NfpAliases.end())
+        return nullptr;
+    it = m_NfpCache.find(alias->second.strSource);
+    if (it == m_NfpCache.end())
+        return nullptr;
+    dx = alias->second.fDx;
+    dy = alias->second.fDy;
+    return &it->second;
 }
 
 void CQV_MivoObjectUtilsNest::ComputePairs(const std::vector<QV_NEST_PAIR_REQUEST*>& requests)
@@ -440,11 +459,16 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
             return;
         }
         const CopiedPair& c = copies[n];
-        auto it = m_NfpCache.find(Mivo_NestPairKey(keys[c.source]));
+        std::string source = Mivo_NestPairKey(keys[c.source]);
+        auto it = m_NfpCache.find(source);
         if (it == m_NfpCache.end())
             continue;  // the computed pair gave nothing to keep: neither does its copy
         const double dx = originOf[c.first].first - originOf[c.firstOfSource].first;
         const double dy = originOf[c.first].second - originOf[c.firstOfSource].second;
+        if (!keys[c.key].bInside) {
+            m_NfpAliases[Mivo_NestPairKey(keys[c.key])] = {std::move(source), dx, dy};
+            continue;
+        }
         PartList moved;
         for (const CQV_MivoObjectUtilsNest_ObjectClipper* nfp : it->second) {
             CQV_MivoObjectUtilsNest_ObjectClipper* copy = nfp->RotatedCopy(0);
@@ -457,6 +481,9 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
         }
         StoreNfp(Mivo_NestPairKey(keys[c.key]), std::move(moved));
     }
+    // Parts of one kind see the same room: the placer carries it from one to the next.
+    for (size_t i = 0; i < order.size(); ++i)
+        placer.m_KindOfId[order[i]->m_nId] = kindOf[i];
     std::vector<QV_NEST_PLACEMENT*>* placements = placer.Place(order);
     if (m_bCancel.load()) {
         if (placements)
