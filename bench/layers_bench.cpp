@@ -1,7 +1,8 @@
 // The layers list on a large page: after each selection change the rows are
 // rebuilt, the list scrolls to the selected row and the visible rows are drawn,
 // beside bare cairo drawing the same rows (backgrounds, swatches, the objects'
-// thumbnail pictures and names) into the same surface. The ratio and its growth
+// thumbnail pictures and names) into the same surface; both must leave the same
+// picture of the last selection's rows. The ratio and its growth
 // over page sizes show what the row model costs beyond the drawing itself.
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchPixels.h"
 #include "BenchRatio.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -162,6 +164,7 @@ void BM_LayersSelectScrollRedraw(benchmark::State& state)
             }
             cairo_surface_flush(surface);
         });
+        const std::vector<uint32_t> listed = bench_pixels::Snapshot(surface);
         ratio.Bare([&] {
             for (int64_t row : picks) {
                 const int64_t first = std::min<int64_t>(row, std::max<int64_t>(0, count - fit));
@@ -174,6 +177,9 @@ void BM_LayersSelectScrollRedraw(benchmark::State& state)
             }
             cairo_surface_flush(surface);
         });
+        // The last selection's rows, drawn by both: the same picture.
+        if (!bench_pixels::SamePicture(state, listed, bench_pixels::Snapshot(surface), 2, 0.001))
+            break;
         state.SetIterationTime(ratio.LastOurs());
     }
     ratio.Report(state, "layers", double(n));
