@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,17 @@ inline std::vector<uint32_t> Snapshot(cairo_surface_t* surface)
         return {};
     for (int y = 0; y < h; ++y)
         std::memcpy(out.data() + size_t(y) * size_t(w), data + size_t(y) * size_t(stride), size_t(w) * 4);
+    return out;
+}
+
+// The pixels of a snapshot `width` wide inside the rectangle [x0, x1) x [y0, y1).
+inline std::vector<uint32_t> Crop(const std::vector<uint32_t>& pixels, int width, int x0, int y0, int x1, int y1)
+{
+    std::vector<uint32_t> out;
+    const int height = width > 0 ? int(pixels.size() / size_t(width)) : 0;
+    for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(width, x1); ++x)
+            out.push_back(pixels[size_t(y) * size_t(width) + size_t(x)]);
     return out;
 }
 
