@@ -45,9 +45,10 @@ cInt NestGrid(double v)
 }
 
 const CQV_MivoObjectUtilsNest::PartList* NestLookup(CQV_MivoObjectUtilsNest* nest, int64_t a, int64_t b, bool inside,
-                                                    double ra, double rb, double& dx, double& dy)
+                                                    double ra, double rb)
 {
-    return nest->FindNfp(Mivo_NestPairKey({a, b, static_cast<uint8_t>(inside), ra, rb}), dx, dy);
+    auto it = nest->m_NfpCache.find(Mivo_NestPairKey({a, b, static_cast<uint8_t>(inside), ra, rb}));
+    return it == nest->m_NfpCache.end() ? nullptr : &it->second;
 }
 
 // The no-fit polygons of one placed part for the part being placed, moved by the alias
@@ -127,16 +128,26 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
             continue;
         const double x0 = part->m_pPolygon->front()->x, y0 = part->m_pPolygon->front()->y;
         const double rot = part->m_fRotation;
-        double innerDx = 0, innerDy = 0;
-        const auto* inner = NestLookup(m_pNest, -1, part->m_nId, true, 0, rot, innerDx, innerDy);
+        const auto* inner = NestLookup(m_pNest, -1, part->m_nId, true, 0, rot);
         if (!inner)
             continue;
         bool missing = false;
         std::vector<NestOuter> outers;
         outers.reserve(placed.size());
+        const auto kind = m_KindOfId.find(part->m_nId);
         for (auto* q : placed) {
             NestOuter outer;
-            outer.pList = NestLookup(m_pNest, q->m_nId, part->m_nId, false, q->m_fRotation, rot, outer.fDx, outer.fDy);
+            const auto kindOfQ = m_KindOfId.find(q->m_nId);
+            if (kind != m_KindOfId.end() && kindOfQ != m_KindOfId.end()) {
+                const auto computed = m_OuterOfKinds.find({kindOfQ->second, kind->second});
+                if (computed != m_OuterOfKinds.end()) {
+                    const auto& [qx, qy] = m_OriginOfId[q->m_nId];
+                    const auto& [fx, fy] = m_OriginOfId[computed->second.nFirstId];
+                    outer = {computed->second.pList, qx - fx, qy - fy};
+                }
+            } else {
+                outer.pList = NestLookup(m_pNest, q->m_nId, part->m_nId, false, q->m_fRotation, rot);
+            }
             if (!outer.pList) {
                 missing = true;
                 break;
@@ -175,7 +186,6 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
             // clipper: uniting the no-fit polygons first swept them all twice. A part of a
             // kind placed before starts from the room its kind had then, less the parts
             // placed since: the room only shrinks, and the parts' work stays near linear.
-            const auto kind = m_KindOfId.find(part->m_nId);
             auto room = kind == m_KindOfId.end() ? rooms.end() : rooms.find(kind->second);
             const size_t from = room == rooms.end() ? 0 : room->second.upto;
             ClipperLib::Clipper clipper;

@@ -129,7 +129,6 @@ void CQV_MivoObjectUtilsNest::ClearRunState()
     for (auto& [key, parts] : m_NfpCache)
         DeleteNestParts(parts);
     m_NfpCache.clear();
-    m_NfpAliases.clear();
     for (auto& [shape, record] : m_Placements)
         delete record.pPreview;
     m_Placements.clear();
@@ -261,24 +260,6 @@ void CQV_MivoObjectUtilsNest::ComputePair(const QV_NEST_PAIR_REQUEST* request)
     delete b;
 }
 
-const CQV_MivoObjectUtilsNest::PartList* CQV_MivoObjectUtilsNest::FindNfp(const std::string& key, double& dx,
-                                                                           double& dy) const
-{
-    dx = dy = 0;
-    auto it = m_NfpCache.find(key);
-    if (it != m_NfpCache.end())
-        return &it->second;
-    auto alias = m_NfpAliases.find(key);
-    if (alias == m_NfpAliases.end())
-        return nullptr;
-    it = m_NfpCache.find(alias->second.strSource);
-    if (it == m_NfpCache.end())
-        return nullptr;
-    dx = alias->second.fDx;
-    dy = alias->second.fDy;
-    return &it->second;
-}
-
 void CQV_MivoObjectUtilsNest::ComputePairs(const std::vector<QV_NEST_PAIR_REQUEST*>& requests)
 {
     for (const QV_NEST_PAIR_REQUEST* request : requests) {
@@ -373,8 +354,9 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
     const auto& order = individual->vOrder;
     // Copies of one part (the same outline at the same turn, elsewhere) have the same
     // no-fit polygons but moved with the first part of the pair: each pair of kinds is
-    // computed once and copied for the rest, which keeps many copies from costing the
-    // square of their number in sums.
+    // computed once, inner polygons are copied for the other parts and the placer moves
+    // the outer ones as it reads them, which keeps many copies from costing the square
+    // of their number in sums.
     if (m_bCancel.load()) {
         m_vUnplacedReasons.clear();
         return;
@@ -429,11 +411,11 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
             keys.push_back({order[j]->m_nId, order[i]->m_nId, 0, order[j]->m_fRotation, order[i]->m_fRotation});
             const auto [it, added] =
                 outerOfKinds.emplace(std::make_pair(kindOf[j], kindOf[i]), std::make_pair(keys.size() - 1, j));
+            // The other pairs of these kinds are the computed one moved: the placer
+            // reads them from it, since copying them all cost the square of the parts.
             if (added) {
                 requests.push_back({order[j], order[i], nullptr});
                 requestKeys.push_back(keys.size() - 1);
-            } else {
-                copies.push_back({keys.size() - 1, it->second.first, j, it->second.second});
             }
         }
     }
@@ -453,22 +435,17 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
         return;
     }
     for (size_t n = 0; n < copies.size(); ++n) {
-        // Copies run to the square of the parts: a cancel is seen between them too.
+        // A cancel is seen between the copies too.
         if ((n & 63) == 0 && m_bCancel.load()) {
             m_vUnplacedReasons.clear();
             return;
         }
         const CopiedPair& c = copies[n];
-        std::string source = Mivo_NestPairKey(keys[c.source]);
-        auto it = m_NfpCache.find(source);
+        auto it = m_NfpCache.find(Mivo_NestPairKey(keys[c.source]));
         if (it == m_NfpCache.end())
             continue;  // the computed pair gave nothing to keep: neither does its copy
         const double dx = originOf[c.first].first - originOf[c.firstOfSource].first;
         const double dy = originOf[c.first].second - originOf[c.firstOfSource].second;
-        if (!keys[c.key].bInside) {
-            m_NfpAliases[Mivo_NestPairKey(keys[c.key])] = {std::move(source), dx, dy};
-            continue;
-        }
         PartList moved;
         for (const CQV_MivoObjectUtilsNest_ObjectClipper* nfp : it->second) {
             CQV_MivoObjectUtilsNest_ObjectClipper* copy = nfp->RotatedCopy(0);
@@ -481,9 +458,17 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
         }
         StoreNfp(Mivo_NestPairKey(keys[c.key]), std::move(moved));
     }
-    // Parts of one kind see the same room: the placer carries it from one to the next.
-    for (size_t i = 0; i < order.size(); ++i)
+    // Parts of one kind see the same room and the same no-fit polygons, moved by the
+    // first point of the placed part of each pair.
+    for (size_t i = 0; i < order.size(); ++i) {
         placer.m_KindOfId[order[i]->m_nId] = kindOf[i];
+        placer.m_OriginOfId[order[i]->m_nId] = originOf[i];
+    }
+    for (const auto& [kinds, computed] : outerOfKinds) {
+        auto it = m_NfpCache.find(Mivo_NestPairKey(keys[computed.first]));
+        if (it != m_NfpCache.end())
+            placer.m_OuterOfKinds[kinds] = {&it->second, order[computed.second]->m_nId};
+    }
     std::vector<QV_NEST_PLACEMENT*>* placements = placer.Place(order);
     if (m_bCancel.load()) {
         if (placements)

@@ -56,13 +56,6 @@ struct QV_NEST_PAIR_REQUEST {
 // "A:%d,B:%d,inside:%d,Arotation:%d,Brotation:%d", rotations truncated toward zero.
 std::string Mivo_NestPairKey(const QV_NEST_PAIR_KEY& key);
 
-// A pair whose no-fit polygons are those of another pair of the same outlines, moved.
-struct QV_NEST_NFP_ALIAS {
-    std::string strSource;  // the key of the computed pair
-    double fDx = 0.0;
-    double fDy = 0.0;
-};
-
 class CQV_MivoObjectUtilsNest : public CQV_MivoObjectUtilsBase {
 public:
     using PartList = std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*>;
@@ -73,9 +66,6 @@ public:
     std::map<CQV_MivoObject*, CQV_MivoObject*> m_PreparedHulls;                        // hulls owned
     std::string m_strRefusal;  // why an outline hull was refused, in words; empty when none was
     std::map<std::string, PartList> m_NfpCache;                                       // parts owned
-    // Outer pairs of copies of one part: kept as a move of the computed pair, since
-    // copying them all cost the square of the parts in polygons.
-    std::map<std::string, QV_NEST_NFP_ALIAS> m_NfpAliases;
     CQV_MivoObject* m_pSheetShape = nullptr;                                          // owned
     CQV_MivoObjectUtilsNest_ObjectClipper* m_pSheetPart = nullptr;                    // owned
     CQV_MivoNestPopulation m_Population;
@@ -122,9 +112,6 @@ public:
 
     void ComputePair(const QV_NEST_PAIR_REQUEST* request);
     void ComputePairs(const std::vector<QV_NEST_PAIR_REQUEST*>& requests);
-    // The no-fit polygons of a pair, stored or by alias, and the move to add to their
-    // points; null when the pair has none.
-    const PartList* FindNfp(const std::string& key, double& dx, double& dy) const;
 
 private:
     std::atomic<bool> m_bStarted{false};
