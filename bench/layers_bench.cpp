@@ -98,24 +98,33 @@ struct LayersBenchBareRow {
 };
 
 // The icons' pictures, each drawn once as the list keeps them.
-cairo_surface_t* LayersBenchIcon(QV_LAYER_ICON icon)
-{
-    static std::vector<cairo_surface_t*> icons(size_t(kLayerIconLock) + 1, nullptr);
-    cairo_surface_t*& picture = icons[size_t(icon)];
-    if (!picture) {
-        picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
-        cairo_t* p = cairo_create(picture);
-        QV_DrawLayerIcon(p, icon, 0, 0);
-        cairo_destroy(p);
-        cairo_surface_flush(picture);
+struct LayersBenchIcons {
+    std::vector<cairo_surface_t*> pictures = std::vector<cairo_surface_t*>(size_t(kLayerIconLock) + 1, nullptr);
+    ~LayersBenchIcons()
+    {
+        for (cairo_surface_t* p : pictures)
+            if (p)
+                cairo_surface_destroy(p);
     }
-    return picture;
-}
+    cairo_surface_t* Get(QV_LAYER_ICON icon)
+    {
+        cairo_surface_t*& picture = pictures[size_t(icon)];
+        if (!picture) {
+            picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
+            cairo_t* p = cairo_create(picture);
+            QV_DrawLayerIcon(p, icon, 0, 0);
+            cairo_destroy(p);
+            cairo_surface_flush(picture);
+        }
+        return picture;
+    }
+};
+LayersBenchIcons g_LayersBenchIcons;
 
 void LayersBenchPaintIcon(cairo_t* cr, QV_LAYER_ICON icon, double x, double y)
 {
     cairo_save(cr);
-    cairo_set_source_surface(cr, LayersBenchIcon(icon), x, y);
+    cairo_set_source_surface(cr, g_LayersBenchIcons.Get(icon), x, y);
     cairo_rectangle(cr, x, y, 16, 16);
     cairo_fill(cr);
     cairo_restore(cr);
