@@ -1,8 +1,8 @@
 // The cut preview rendering a job of 12,500, 25,000 and 50,000 paths (rectangles,
 // ellipses and small polygons over a 12-inch mat) at the fitted zoom, against bare
-// cairo drawing the same paths with the same transform, fills and hairline strokes
-// into a surface of the same size in the same run; the ratio and its growth with
-// the job's size are printed.
+// cairo drawing the same paths with the same transform, fills and outlines
+// into a surface of the same size in the same run; the mat's pictures must be the
+// same before the ratio and its growth with the job's size are printed.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -14,6 +14,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/ui/cut/CQV_MivoControlCutPreview.h"
 #include "app/ui/cut/CQV_MivoControlCutPreviewData.h"
+#include "bench/BenchPixels.h"
 #include "bench/BenchRatio.h"
 #include "bench/MatScene.h"
 
@@ -73,18 +74,20 @@ struct PreviewJob {
 };
 
 // The same picture with cairo alone: the canvas, the mat, each path filled in its
-// colour and outlined one pixel wide in grey, and the two ruler bands.
-void BarePreview(cairo_t* cr, const std::vector<mat_scene::RedrawShape>& shapes, double scale)
+// colour and outlined in grey one design unit wide (as the preview outlines them at
+// any zoom), and the two ruler bands.
+void BarePreview(cairo_t* cr, const std::vector<mat_scene::RedrawShape>& shapes, double scale, double matX,
+                 double matY)
 {
     cairo_set_source_rgb(cr, 0x77 / 255.0, 0x77 / 255.0, 0x77 / 255.0);
     cairo_paint(cr);
     cairo_save(cr);
-    cairo_translate(cr, 20, 20);
+    cairo_translate(cr, matX, matY);
     cairo_scale(cr, scale, scale);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_rectangle(cr, 0, 0, 1152, 1152);
     cairo_fill(cr);
-    cairo_set_line_width(cr, 1.0 / scale);
+    cairo_set_line_width(cr, 1.0);
     for (const mat_scene::RedrawShape& s : shapes) {
         cairo_move_to(cr, s.xy[0], s.xy[1]);
         if (s.curves) {
@@ -114,18 +117,36 @@ void BM_CutPreviewRender(benchmark::State& state)
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPreviewViewSize, kPreviewViewSize);
     cairo_t* cr = cairo_create(surface);
     const double scale = job.preview->GetZoom();
+    // The mat's corner in the view, where the design's origin is drawn.
+    double matX = 0, matY = 0, matRight = 0, matBottom = 0;
+    job.preview->MatToView(0, 0, &matX, &matY);
+    job.preview->MatToView(12, 12, &matRight, &matBottom);
+    cairo_surface_t* shown = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPreviewViewSize, kPreviewViewSize);
+    cairo_t* shownCr = cairo_create(shown);
     BenchRatio ratio;
     for (auto _ : state) {
         ratio.Ours([&] { job.preview->Render(2); });
+        job.preview->Draw(shownCr);
         ratio.Bare([&] {
-            BarePreview(cr, job.shapes, scale);
+            BarePreview(cr, job.shapes, scale, matX, matY);
             cairo_surface_flush(surface);
         });
+        // The mat inside its edges and below the rulers: the objects' picture, the same on
+        // both sides.
+        auto mat = [&](cairo_surface_t* s) {
+            const int top = int(CQV_MivoControlCutPreview::kRulerBand) + 1;
+            return bench_pixels::Crop(bench_pixels::Snapshot(s), int(kPreviewViewSize), std::max(top, int(matX) + 2),
+                                      std::max(top, int(matY) + 2), int(matRight) - 2, int(matBottom) - 2);
+        };
+        if (!bench_pixels::SamePicture(state, mat(shown), mat(surface), 2, 0.001))
+            break;
         state.SetIterationTime(ratio.LastOurs());
         benchmark::ClobberMemory();
     }
     ratio.Report(state, "cut_preview", double(state.range(0)));
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    cairo_destroy(shownCr);
+    cairo_surface_destroy(shown);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }

@@ -1,5 +1,6 @@
 // Building and transforming a document of 100,000 path nodes: 2,500 shapes of
-// 40 nodes each under one layer; and adding 50,000 objects to a page one by one.
+// 40 nodes each under one layer; and adding 12,500 to 50,000 objects to a page one by
+// one beside the bare union of their bounds, which must come out the same.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -92,16 +93,15 @@ void BM_MoveEveryShapeInInches(benchmark::State& state)
 }
 BENCHMARK(BM_MoveEveryShapeInInches)->Unit(benchmark::kMillisecond);
 
-constexpr int kPageObjects = 50000;
 
 // Small rectangles spread over a 12-inch mat (1/96 inch), bounds already computed.
-std::vector<CQV_MivoObjectShape*> MakePageObjects()
+std::vector<CQV_MivoObjectShape*> MakePageObjects(int count)
 {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> pos(0.0, 11.7 * 96), size(0.05 * 96, 0.3 * 96);
     std::vector<CQV_MivoObjectShape*> out;
-    out.reserve(kPageObjects);
-    for (int i = 0; i < kPageObjects; ++i) {
+    out.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
         auto* s = new CQV_MivoObjectShape();
         const double x = pos(rng), y = pos(rng);
         s->m_PathList.AddRoundedRect(CQV_Rect<double>(x, y, x + size(rng), y + size(rng)), 0);
@@ -119,7 +119,7 @@ void BM_AddObjectsToPage(benchmark::State& state)
     BenchRatio ratio;
     CQV_Rect<double> pageBounds, bareBounds;
     for (auto _ : state) {
-        std::vector<CQV_MivoObjectShape*> objects = MakePageObjects();
+        std::vector<CQV_MivoObjectShape*> objects = MakePageObjects(int(state.range(0)));
         auto page = std::make_unique<CQV_MivoPage>(nullptr);
         ratio.Ours([&] {
             for (CQV_MivoObjectShape* o : objects)
@@ -146,11 +146,21 @@ void BM_AddObjectsToPage(benchmark::State& state)
         benchmark::DoNotOptimize(pageBounds);
         benchmark::DoNotOptimize(bareBounds);
     }
-    state.counters["objects"] = kPageObjects;
-    state.counters["same_bounds"] = pageBounds.left == bareBounds.left && pageBounds.top == bareBounds.top &&
-                                    pageBounds.right == bareBounds.right && pageBounds.bottom == bareBounds.bottom;
-    ratio.Report(state);
+    state.counters["objects"] = double(state.range(0));
+    // The page's bounds must be the bare union, edge by edge.
+    if (!BenchRatio::SameResult(state, "left edge", pageBounds.left, bareBounds.left) ||
+        !BenchRatio::SameResult(state, "top edge", pageBounds.top, bareBounds.top) ||
+        !BenchRatio::SameResult(state, "right edge", pageBounds.right, bareBounds.right) ||
+        !BenchRatio::SameResult(state, "bottom edge", pageBounds.bottom, bareBounds.bottom))
+        return;
+    ratio.Report(state, "add_objects", double(state.range(0)));
 }
-BENCHMARK(BM_AddObjectsToPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddObjectsToPage)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Arg(12500)
+    ->Arg(25000)
+    ->Arg(50000);
 
 }  // namespace

@@ -1,11 +1,13 @@
-// A page of 10,000 cubic Bézier paths drawn through the drawing context into a
+// A page of 2,500, 5,000 and 10,000 cubic Bézier paths drawn through the drawing context into a
 // 2000 x 2000 surface, stroked and filled as the mat view draws documents, against the
-// same drawing with bare cairo calls in the same run; the ratio is printed.
+// same drawing with bare cairo calls in the same run; both pictures must agree before
+// the ratio is printed.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <cmath>
 #include <vector>
 
+#include "bench/BenchPixels.h"
 #include "bench/BenchRatio.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
@@ -16,16 +18,16 @@ struct Curve {
     uint32_t colour;
 };
 
-std::vector<Curve> MakePage()
+std::vector<Curve> MakePage(int64_t n)
 {
     std::vector<Curve> curves;
-    curves.reserve(10000);
+    curves.reserve(size_t(n));
     unsigned seed = 12345;
     auto next = [&seed]() {
         seed = seed * 1103515245u + 12345u;
         return (double)((seed >> 8) % 2000);
     };
-    for (int i = 0; i < 10000; ++i) {
+    for (int64_t i = 0; i < n; ++i) {
         const double x = next(), y = next();
         curves.push_back(Curve{x, y, x + 40, y - 30, x + 80, y + 60, x + 120, y + 10,
                                (uint32_t)(seed & 0x00FFFFFF)});
@@ -73,7 +75,7 @@ void BareDrawPage(cairo_t* cr, const std::vector<Curve>& page)
 
 void BM_PageOfBezierPaths(benchmark::State& state)
 {
-    const std::vector<Curve> page = MakePage();
+    const std::vector<Curve> page = MakePage(state.range(0));
     CQV_MivoGfxContext gc;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2000, 2000);
     cairo_t* cr = cairo_create(surface);
@@ -85,15 +87,18 @@ void BM_PageOfBezierPaths(benchmark::State& state)
         for (auto _ : state) {
             ratio.Ours([&] { DrawPage(gc, page); });
             ratio.Bare([&] { BareDrawPage(cr, page); });
+            if (!bench_pixels::SamePicture(state, bench_pixels::Snapshot(gc.GetSurface()),
+                                           bench_pixels::Snapshot(surface), 2, 0.001, true))
+                break;
             state.SetIterationTime(ratio.LastOurs());
             benchmark::ClobberMemory();
         }
-        ratio.Report(state);
+        ratio.Report(state, "bezier_page", double(page.size()));
         state.SetItemsProcessed(state.iterations() * (int64_t)page.size());
     }
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
-MIVORA_RATIO_BENCHMARK(BM_PageOfBezierPaths);
+MIVORA_RATIO_BENCHMARK(BM_PageOfBezierPaths)->Arg(2500)->Arg(5000)->Arg(10000);
 
 } // namespace

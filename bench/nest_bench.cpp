@@ -276,4 +276,4 @@ void BM_NestMixedPage(benchmark::State& state)
 
 BENCHMARK(BM_NestPairOfCircles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NestInnerOfSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(BM_NestMixedPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(20)->Arg(50)->Arg(100);
+BENCHMARK(BM_NestMixedPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(20)->Arg(50)->Arg(100);

@@ -1,13 +1,15 @@
 // The path preview's highlight repaints from its backing copy instead of drawing every
 // object again. Both steps run on the same objects in the same run: the highlight
-// (copy plus one command) against the full drawing of the object list, whose time
-// grows with the number of objects while the highlight's stays flat.
+// (copy plus one command) against the full drawing of the object list and the same
+// command, whose time grows with the number of objects while the highlight's stays
+// flat. Both must leave the same picture before the ratio is printed.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "bench/BenchPixels.h"
 #include "bench/BenchRatio.h"
 #include "app/document/CQV_MivoObjectPreview.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -33,6 +35,7 @@ void HighlightAgainstRedraw(benchmark::State& state)
     surface.Create(400, 300, QV_GFX_KIND_VIEW_RGB);
     backing.Create(400, 300, QV_GFX_KIND_VIEW_RGB);
     const CQV_Rect<long> rect(20, 20, 380, 280);
+    surface.Clear(0xFFFFFF);
     list.Draw(surface, rect, 0x1C5 | 0x20200);
     surface.DrawContext(backing, 0, 0);
     const CQV_MivoPathCommandLine command(0, 0, 100, 100);
@@ -43,11 +46,15 @@ void HighlightAgainstRedraw(benchmark::State& state)
             list.DrawPathCommand(&command, surface, rect);
             surface.Flush();
         });
+        const std::vector<uint32_t> highlighted = bench_pixels::Snapshot(surface.GetSurface());
         ratio.Bare([&] {
             surface.Clear(0xFFFFFF);
             list.Draw(surface, rect, 0x1C5 | 0x20200);
+            list.DrawPathCommand(&command, surface, rect);
             surface.Flush();
         });
+        if (!bench_pixels::SamePicture(state, highlighted, bench_pixels::Snapshot(surface.GetSurface()), 2, 0))
+            return;
     }
     ratio.Report(state, "highlight", double(n));
 }

@@ -1,5 +1,6 @@
 // A long job through the TCP socket against one bare blocking send of the same bytes,
-// both to the same loopback reader in the same run: the socket's watch for a stalled
+// both to the same loopback reader in the same run, each reader counting the whole job
+// before the ratio is printed: the socket's watch for a stalled
 // reader and for a cancel must not slow a job that flows.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -34,14 +35,17 @@ public:
     }
     ~DrainingListener() { close(m_Fd); }
     int Port() const { return m_Port; }
-    // Accepts one connection and reads it to its end on a thread of its own.
-    std::thread Drain()
+    // Accepts one connection and reads it to its end on a thread of its own, counting
+    // the bytes that arrived into `received`.
+    std::thread Drain(size_t& received)
     {
-        return std::thread([this] {
+        received = 0;
+        return std::thread([this, &received] {
             const int peer = accept(m_Fd, nullptr, nullptr);
             std::vector<char> buffer(64 << 10);
-            while (recv(peer, buffer.data(), buffer.size(), 0) > 0) {
-            }
+            ssize_t n = 0;
+            while ((n = recv(peer, buffer.data(), buffer.size(), 0)) > 0)
+                received += static_cast<size_t>(n);
             close(peer);
         });
     }
@@ -68,9 +72,10 @@ void BM_TcpJob(benchmark::State& state)
     const std::vector<char> job(size, 'U');
     DrainingListener listener;
     BenchRatio ratio("socket_ms", "bare_ms");
+    size_t oursReceived = 0, bareReceived = 0;
     for (auto _ : state) {
         ratio.Ours([&] {
-            std::thread reader = listener.Drain();
+            std::thread reader = listener.Drain(oursReceived);
             CQV_TCPSocket sock(0);
             sock.SetHost("127.0.0.1");
             sock.SetPort(listener.Port());
@@ -81,7 +86,7 @@ void BM_TcpJob(benchmark::State& state)
             reader.join();
         });
         ratio.Bare([&] {
-            std::thread reader = listener.Drain();
+            std::thread reader = listener.Drain(bareReceived);
             const int fd = BareConnect(listener.Port());
             size_t done = 0;
             while (done < job.size()) {
@@ -93,6 +98,10 @@ void BM_TcpJob(benchmark::State& state)
             close(fd);
             reader.join();
         });
+        // Both readers must have had the whole job.
+        if (!BenchRatio::SameResult(state, "bytes the socket delivered", double(oursReceived), double(size)) ||
+            !BenchRatio::SameResult(state, "bytes the bare send delivered", double(bareReceived), double(size)))
+            return;
     }
     ratio.Report(state, "tcp_job", static_cast<double>(size));
 }

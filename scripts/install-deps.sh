@@ -27,6 +27,7 @@ PACKAGES=(
   python3-fonttools
   ghostscript
   potrace libpotrace-dev
+  libgeos-dev
   librsvg2-bin
   hp2xx
   libdxflib-dev python3-ezdxf

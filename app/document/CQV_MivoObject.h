@@ -483,6 +483,9 @@ public:
     bool CanHoldChild(const CQV_MivoObject* child) const;
     virtual bool RemoveFromParent();
     virtual bool RemoveChild(CQV_MivoObject* child, bool deleteIt, int64_t* outIndex);
+    // RemoveChild for a child expected at `position` (as after inserting beside it): no
+    // search of the children when it is there.
+    bool RemoveChildNear(CQV_MivoObject* child, int64_t position, bool deleteIt);
     // RemoveChild for each listed child at once, in one pass over the children (the rest
     // keep their order); what is not a child is passed over. Each removed child is
     // treated as RemoveChild treats it.
@@ -672,6 +675,7 @@ private:
     // Once children left: this object folded over the ones that stayed, then its
     // ancestors (in a bounds batch, when it ends).
     void MeasureAfterRemoval();
+    bool RemoveChildAt(size_t position, bool deleteIt);
     void GrowBoundsBy(const CQV_MivoObject* child);
     void GrowBoundsUpward();
     template <typename Pred>

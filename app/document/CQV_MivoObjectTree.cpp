@@ -221,7 +221,7 @@ bool CQV_MivoObject::ReplaceChild(CQV_MivoObject* oldChild, CQV_MivoObject* newC
     const int64_t index = GetChildIndex(oldChild);
     if (index < 0 || !InsertChild(newChild, index))
         return false;
-    return RemoveChild(oldChild, false, nullptr);
+    return RemoveChildNear(oldChild, index + 1, false);
 }
 
 bool CQV_MivoObject::AddChild(CQV_MivoObject* child)
@@ -348,24 +348,39 @@ bool CQV_MivoObject::RemoveChild(CQV_MivoObject* child, bool deleteIt, int64_t* 
     if (it != m_Children.end()) {
         if (outIndex)
             *outIndex = it - m_Children.begin();
-        // A child well inside the others leaves every rectangle as it was: measuring
-        // this object and its ancestors again walked all of their children.
-        const bool boundsStay = BoundsStayWithout(child);
-        m_Children.erase(it);
-        TreeDropRemovedChild(child, deleteIt);
-        if (boundsStay) {
-            m_ChildBoundsCount = m_Children.size();
-            m_pChildBoundsLast = m_Children.back();
-            Invalidate();
-            return true;
-        }
-        Invalidate();
-        MeasureAfterRemoval();
-        return true;
+        return RemoveChildAt(static_cast<size_t>(it - m_Children.begin()), deleteIt);
     }
     NoteBoundsChanged();
     Invalidate();
     UpdateParentBounds();
+    return true;
+}
+
+bool CQV_MivoObject::RemoveChildNear(CQV_MivoObject* child, int64_t position, bool deleteIt)
+{
+    // Replacing children of a page of thousands searched them all twice for each.
+    if (child && position >= 0 && static_cast<size_t>(position) < m_Children.size() &&
+        m_Children[static_cast<size_t>(position)] == child)
+        return RemoveChildAt(static_cast<size_t>(position), deleteIt);
+    return RemoveChild(child, deleteIt, nullptr);
+}
+
+bool CQV_MivoObject::RemoveChildAt(size_t position, bool deleteIt)
+{
+    CQV_MivoObject* child = m_Children[position];
+    // A child well inside the others leaves every rectangle as it was: measuring
+    // this object and its ancestors again walked all of their children.
+    const bool boundsStay = BoundsStayWithout(child);
+    m_Children.erase(m_Children.begin() + static_cast<std::ptrdiff_t>(position));
+    TreeDropRemovedChild(child, deleteIt);
+    if (boundsStay) {
+        m_ChildBoundsCount = m_Children.size();
+        m_pChildBoundsLast = m_Children.back();
+        Invalidate();
+        return true;
+    }
+    Invalidate();
+    MeasureAfterRemoval();
     return true;
 }
 

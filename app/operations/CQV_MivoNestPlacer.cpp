@@ -45,11 +45,42 @@ cInt NestGrid(double v)
 }
 
 const CQV_MivoObjectUtilsNest::PartList* NestLookup(CQV_MivoObjectUtilsNest* nest, int64_t a, int64_t b, bool inside,
-                                               double ra, double rb)
+                                                    double ra, double rb)
 {
     auto it = nest->m_NfpCache.find(Mivo_NestPairKey({a, b, static_cast<uint8_t>(inside), ra, rb}));
     return it == nest->m_NfpCache.end() ? nullptr : &it->second;
 }
+
+// The no-fit polygons of one placed part for the part being placed, moved by the alias
+// and by the placed part's shift.
+struct NestOuter {
+    const CQV_MivoObjectUtilsNest::PartList* pList = nullptr;
+    double fDx = 0.0;
+    double fDy = 0.0;
+};
+
+// One no-fit polygon on the clipper's grid, moved by the alias and then by the placed
+// part's shift (in that order, as a stored copy would be), cleaned; false when too small
+// to forbid anything.
+bool NestForbiddenPath(const CQV_MivoObjectUtilsNest_ObjectClipper* o, const NestOuter& outer,
+                       const QV_NEST_POSITION& shift, Path& cleaned)
+{
+    cleaned.clear();
+    if (!o->m_pPolygon)
+        return false;
+    Path path;
+    path.reserve(o->m_pPolygon->size());
+    for (const QV_NEST_POINT* p : *o->m_pPolygon)
+        path.push_back(IntPoint(NestGrid((p->x + outer.fDx) + shift.fX), NestGrid((p->y + outer.fDy) + shift.fY)));
+    ClipperLib::CleanPolygon(path, cleaned, kNestCleanDistance);
+    return cleaned.size() >= 3 && std::fabs(ClipperLib::Area(cleaned)) > kNestSmallestArea;
+}
+
+// The room one kind of part had at its last placement, after the first `upto` placed parts.
+struct NestRoom {
+    Paths free;
+    size_t upto = 0;
+};
 
 }  // namespace
 
@@ -84,6 +115,10 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
     // Placed parts and the shift of each (null for a first part placed without one).
     std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*> placed;
     std::vector<QV_NEST_POSITION*> shifts;
+    NestBox placedBox;
+    std::map<size_t, NestRoom> rooms;
+    // The box of each no-fit polygon as stored, for the test of a candidate against it.
+    std::map<const CQV_MivoObjectUtilsNest_ObjectClipper*, NestBox> nfpBoxes;
     double minWidth = 1.0;
     bool found = false;
     for (auto* part : order) {
@@ -97,10 +132,23 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
         if (!inner)
             continue;
         bool missing = false;
-        std::vector<const CQV_MivoObjectUtilsNest::PartList*> outers;
+        std::vector<NestOuter> outers;
+        outers.reserve(placed.size());
+        const auto kind = m_KindOfId.find(part->m_nId);
         for (auto* q : placed) {
-            const auto* outer = NestLookup(m_pNest, q->m_nId, part->m_nId, false, q->m_fRotation, rot);
-            if (!outer) {
+            NestOuter outer;
+            const auto kindOfQ = m_KindOfId.find(q->m_nId);
+            if (kind != m_KindOfId.end() && kindOfQ != m_KindOfId.end()) {
+                const auto computed = m_OuterOfKinds.find({kindOfQ->second, kind->second});
+                if (computed != m_OuterOfKinds.end()) {
+                    const auto& [qx, qy] = m_OriginOfId[q->m_nId];
+                    const auto& [fx, fy] = m_OriginOfId[computed->second.nFirstId];
+                    outer = {computed->second.pList, qx - fx, qy - fy};
+                }
+            } else {
+                outer.pList = NestLookup(m_pNest, q->m_nId, part->m_nId, false, q->m_fRotation, rot);
+            }
+            if (!outer.pList) {
                 missing = true;
                 break;
             }
@@ -125,37 +173,38 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
                 }
             }
             placement->vPositions.push_back(best);
-            if (best)
+            if (best) {
                 m_pNest->m_nPartsPlaced.fetch_add(1);
+                placedBox.Add(part, best->fX, best->fY);
+            }
             placed.push_back(part);
             shifts.push_back(best);
             continue;
         }
         try {
+            // The room left is the inner polygon less every no-fit polygon, in one run of the
+            // clipper: uniting the no-fit polygons first swept them all twice. A part of a
+            // kind placed before starts from the room its kind had then, less the parts
+            // placed since: the room only shrinks, and the parts' work stays near linear.
+            auto room = kind == m_KindOfId.end() ? rooms.end() : rooms.find(kind->second);
+            const size_t from = room == rooms.end() ? 0 : room->second.upto;
             ClipperLib::Clipper clipper;
-            Paths forbiddenPaths;
-            for (size_t k = 0; k < placed.size(); ++k) {
+            Path cleaned;
+            for (size_t k = from; k < placed.size(); ++k) {
                 if (!shifts[k])
                     continue;
-                for (const auto* o : *outers[k]) {
-                    if (!o->m_pPolygon)
-                        continue;
-                    Path path;
-                    for (const QV_NEST_POINT* p : *o->m_pPolygon)
-                        path.push_back(IntPoint(NestGrid(p->x + shifts[k]->fX), NestGrid(p->y + shifts[k]->fY)));
-                    Path cleaned;
-                    ClipperLib::CleanPolygon(path, cleaned, kNestCleanDistance);
-                    if (cleaned.size() >= 3 && std::fabs(ClipperLib::Area(cleaned)) > kNestSmallestArea)
-                        if (clipper.AddPath(cleaned, ClipperLib::ptClip, true))
-                            forbiddenPaths.push_back(std::move(cleaned));
-                }
+                for (const auto* o : *outers[k].pList)
+                    if (NestForbiddenPath(o, outers[k], *shifts[k], cleaned))
+                        clipper.AddPath(cleaned, ClipperLib::ptClip, true);
             }
-            // The room left is the inner polygon less every no-fit polygon, in one run of the
-            // clipper: uniting the no-fit polygons first swept them all twice.
-            for (const auto* polygon : *inner) {
-                Path path;
-                polygon->ToIntPath(path, true);
-                clipper.AddPath(path, ClipperLib::ptSubject, true);
+            if (room != rooms.end()) {
+                clipper.AddPaths(room->second.free, ClipperLib::ptSubject, true);
+            } else {
+                for (const auto* polygon : *inner) {
+                    Path path;
+                    polygon->ToIntPath(path, true);
+                    clipper.AddPath(path, ClipperLib::ptSubject, true);
+                }
             }
             Paths free;
             if (!clipper.Execute(ClipperLib::ctDifference, free, ClipperLib::pftNonZero, ClipperLib::pftNonZero))
@@ -164,22 +213,37 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
             std::erase_if(free, [](const Path& p) {
                 return p.size() < 3 || std::fabs(ClipperLib::Area(p)) < kNestSmallestArea;
             });
+            if (kind != m_KindOfId.end())
+                rooms[kind->second] = {free, placed.size()};
             if (free.empty())
                 continue;
-            NestBox placedBox;
-            for (size_t k = 0; k < placed.size(); ++k)
-                if (shifts[k])
-                    placedBox.Add(placed[k], shifts[k]->fX, shifts[k]->fY);
             found = false;
             QV_NEST_POSITION best;
             double bestValue = 0;
             bool any = false;
             // The union of many no-fit polygons can come back with a pocket where one of
             // them lies: a vertex strictly inside any of them would overlap that part.
-            auto forbiddenAt = [&forbiddenPaths](const IntPoint& q) {
-                for (const Path& f : forbiddenPaths)
-                    if (ClipperLib::PointInPolygon(q, f) == 1)
-                        return true;
+            // Only the polygons whose box holds the vertex are put on the grid to test.
+            auto forbiddenAt = [&](const IntPoint& q) {
+                Path path;
+                for (size_t k = 0; k < placed.size(); ++k) {
+                    if (!shifts[k])
+                        continue;
+                    for (const auto* o : *outers[k].pList) {
+                        auto [box, added] = nfpBoxes.try_emplace(o);
+                        if (added)
+                            box->second.Add(o, 0, 0);
+                        const NestBox& b = box->second;
+                        if (!(b.minX <= b.maxX && b.minY <= b.maxY))
+                            continue;  // no finite point: no path to test either
+                        const double dx = outers[k].fDx, dy = outers[k].fDy, sx = shifts[k]->fX, sy = shifts[k]->fY;
+                        if (q.X < NestGrid((b.minX + dx) + sx) - 1 || q.X > NestGrid((b.maxX + dx) + sx) + 1 ||
+                            q.Y < NestGrid((b.minY + dy) + sy) - 1 || q.Y > NestGrid((b.maxY + dy) + sy) + 1)
+                            continue;
+                        if (NestForbiddenPath(o, outers[k], *shifts[k], path) && ClipperLib::PointInPolygon(q, path) == 1)
+                            return true;
+                    }
+                }
                 return false;
             };
             for (const Path& path : free) {
@@ -203,6 +267,7 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
                 placement->vPositions.push_back(position);
                 placed.push_back(part);
                 shifts.push_back(position);
+                placedBox.Add(part, position->fX, position->fY);
                 m_pNest->m_nPartsPlaced.fetch_add(1);
             }
         } catch (...) {

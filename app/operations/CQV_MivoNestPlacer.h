@@ -3,6 +3,7 @@
 // its free region that keeps the bounding box of the placed parts smallest.
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class CQV_MivoObjectUtilsNest;
@@ -39,6 +40,19 @@ public:
     std::vector<int64_t> m_vIds;
     std::vector<double> m_vRotations;
     CQV_MivoObjectUtilsNest* m_pNest = nullptr;
+    // Parts of one kind (the same outline at the same turn) by id: each takes the room
+    // the last of its kind left, less the parts placed since. Parts not listed are
+    // placed against every placed part.
+    std::map<int64_t, size_t> m_KindOfId;
+    // The first point of each listed part as turned, and for each pair of kinds (the
+    // earlier one's first) the no-fit polygons computed for it with the id of its first
+    // part: any other pair of these kinds has them moved by the first points' difference.
+    struct OuterOfKinds {
+        const std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*>* pList = nullptr;
+        int64_t nFirstId = 0;
+    };
+    std::map<int64_t, std::pair<double, double>> m_OriginOfId;
+    std::map<std::pair<size_t, size_t>, OuterOfKinds> m_OuterOfKinds;
 
     CQV_MivoNestPlacer(CQV_MivoObjectUtilsNest_ObjectClipper* sheet,
                        const std::vector<CQV_MivoObjectUtilsNest_ObjectClipper*>& order, const std::vector<int64_t>& ids,

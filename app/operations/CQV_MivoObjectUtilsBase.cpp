@@ -163,8 +163,9 @@ bool CQV_MivoObjectUtilsBase::ReplaceObject(CQV_MivoObject* oldObject, CQV_MivoO
     if (!oldObject || !newObject || !oldObject->m_pParent)
         return false;
     CQV_MivoObject* parent = oldObject->m_pParent;
-    parent->InsertChild(newObject, parent->GetChildIndex(oldObject));
-    parent->RemoveChild(oldObject, true, nullptr);
+    const int64_t index = parent->GetChildIndex(oldObject);
+    parent->InsertChild(newObject, index);
+    parent->RemoveChildNear(oldObject, index + 1, true);
     return true;
 }
 

@@ -413,8 +413,9 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
     const auto& order = individual->vOrder;
     // Copies of one part (the same outline at the same turn, elsewhere) have the same
     // no-fit polygons but moved with the first part of the pair: each pair of kinds is
-    // computed once and copied for the rest, which keeps many copies from costing the
-    // square of their number in sums.
+    // computed once, inner polygons are copied for the other parts and the placer moves
+    // the outer ones as it reads them, which keeps many copies from costing the square
+    // of their number in sums.
     if (m_bCancel.load()) {
         m_vUnplacedReasons.clear();
         return;
@@ -469,11 +470,11 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
             keys.push_back({order[j]->m_nId, order[i]->m_nId, 0, order[j]->m_fRotation, order[i]->m_fRotation});
             const auto [it, added] =
                 outerOfKinds.emplace(std::make_pair(kindOf[j], kindOf[i]), std::make_pair(keys.size() - 1, j));
+            // The other pairs of these kinds are the computed one moved: the placer
+            // reads them from it, since copying them all cost the square of the parts.
             if (added) {
                 requests.push_back({order[j], order[i], nullptr});
                 requestKeys.push_back(keys.size() - 1);
-            } else {
-                copies.push_back({keys.size() - 1, it->second.first, j, it->second.second});
             }
         }
     }
@@ -493,7 +494,7 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
         return;
     }
     for (size_t n = 0; n < copies.size(); ++n) {
-        // Copies run to the square of the parts: a cancel is seen between them too.
+        // A cancel is seen between the copies too.
         if ((n & 63) == 0 && m_bCancel.load()) {
             m_vUnplacedReasons.clear();
             return;
@@ -515,6 +516,17 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
             moved.push_back(copy);
         }
         StoreNfp(Mivo_NestPairKey(keys[c.key]), std::move(moved));
+    }
+    // Parts of one kind see the same room and the same no-fit polygons, moved by the
+    // first point of the placed part of each pair.
+    for (size_t i = 0; i < order.size(); ++i) {
+        placer.m_KindOfId[order[i]->m_nId] = kindOf[i];
+        placer.m_OriginOfId[order[i]->m_nId] = originOf[i];
+    }
+    for (const auto& [kinds, computed] : outerOfKinds) {
+        auto it = m_NfpCache.find(Mivo_NestPairKey(keys[computed.first]));
+        if (it != m_NfpCache.end())
+            placer.m_OuterOfKinds[kinds] = {&it->second, order[computed.second]->m_nId};
     }
     std::vector<QV_NEST_PLACEMENT*>* placements = placer.Place(order);
     if (m_bCancel.load()) {

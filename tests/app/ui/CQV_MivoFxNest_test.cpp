@@ -451,7 +451,7 @@ TEST(MivoFxNest, MillimetreDocumentShowsMillimetres)
 TEST(MivoFxNest, CancelInTheProgressWindowStopsTheRun)
 {
     FxDialogFixture f;
-    AddNestFixture(f.Page(), 200);
+    AddNestFixture(f.Page(), 1000);
     const std::string before = f.PageText();
     const int64_t steps = f.Steps();
     std::vector<double> seconds;
