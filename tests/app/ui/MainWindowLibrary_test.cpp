@@ -451,6 +451,24 @@ TEST_F(MainWindowLibrary, BundlesOfOneNameInTwoFoldersKeepTheirOwnRows)
               (std::vector<std::string>{first + " Oval", first + " Square", second + " Heart", second + " Star"}));
     EXPECT_EQ(SearchFor("Heart"), std::vector<std::string>{"Heart"});
     EXPECT_EQ(SearchFor("Circle"), std::vector<std::string>{});
+
+    // An older program kept every bundle's parts under the installed library's marker:
+    // the next start reads such a bundle again, once, and keys its parts by its folder.
+    const std::string index = IndexFile();
+    ASSERT_TRUE(m_pWorkspace->RunExitSequence());
+    m_pApp.reset();
+    m_pDelegate.reset();
+    SqliteLines(index, "UPDATE files SET path = '<lib>' WHERE path = '" + first + "'");
+    ASSERT_EQ(SqliteLines(index, "SELECT count(*) FROM files WHERE path = '<lib>'"), std::vector<std::string>{"2"});
+    Mivo_GetAppSettings().SetDefaults();
+    StartRunningApp();
+    Send("new ");
+    OpenLibrary();
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Manager().IsIndexingLibrary(); }, 10000));
+    EXPECT_EQ(SqliteLines(IndexFile(), query),
+              (std::vector<std::string>{first + " Oval", first + " Square", second + " Heart", second + " Star"}));
+    EXPECT_EQ(SqliteLines(index, "SELECT count(*) FROM files WHERE path = '<lib>'"), std::vector<std::string>{"0"});
+    EXPECT_EQ(SearchFor("Oval"), std::vector<std::string>{"Oval"});
 }
 
 // A second start in the same process on another home folder, the first one deleted
