@@ -210,6 +210,16 @@ void CQV_MivoControlMyLibraryThumbnails::FolderGrew()
     m_nMode = 0;
 }
 
+void CQV_MivoControlMyLibraryThumbnails::PicturesChanged()
+{
+    if (!m_pFolder)
+        return;
+    Layout(false, true);
+    DrawSelection(m_Back);
+    PaintBackToScreen();
+    Invalidate();
+}
+
 void CQV_MivoControlMyLibraryThumbnails::ForgetPointedEntries()
 {
     if (m_pOwner && m_pOwner->GetSelection())
@@ -488,14 +498,28 @@ void CQV_MivoControlMyLibraryThumbnails::PictureArrived(long index, uint64_t job
         !(m_Slots[size_t(slot)].key == key))
         return;
     PaintSlot(slot, pPicture);
-    if (m_nMode >= 1 && m_nMode <= 3 && m_pBundle) {
-        Layout(false, false);
-    } else {
-        ComposeBack();
+    const long columns = m_nColumns;
+    cairo_t* back = m_Back.GetCairo();
+    if ((m_nMode >= 1 && m_nMode <= 3 && m_pBundle) || columns < 1 || !back) {
+        if (m_nMode >= 1 && m_nMode <= 3 && m_pBundle)
+            Layout(false, false);
+        else
+            ComposeBack();
+        DrawSelection(m_Back);
         PaintBackToScreen();
+    } else {
+        // Only the cell is made again, its shade included: a folder's pictures arrive
+        // one by one, and the whole grid each time would hold the window.
+        const double cell = GetCell();
+        const double x = double(slot % columns) * cell, y = double(slot / columns) * cell;
+        cairo_save(back);
+        cairo_rectangle(back, x, y, cell + 2.0, cell + 2.0);
+        cairo_clip(back);
+        ComposeBack();
+        DrawSelection(m_Back);
+        cairo_restore(back);
+        CopyRect(m_Back, m_Screen, x, y, x, y, cell + 2.0, cell + 2.0);
     }
-    DrawSelection(m_Back);
-    PaintBackToScreen();
     RedrawHover();
     Invalidate();
 }

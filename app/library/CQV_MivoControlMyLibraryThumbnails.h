@@ -143,6 +143,9 @@ public:
     bool SetFolder(CQV_MivoFileEntry* pFolder) override;
     // The folder shown got more entries: laid out again where it is scrolled to.
     void FolderGrew();
+    // Entries shown changed in place: the visible pictures are asked for again (a file
+    // changed since is drawn anew); the selection and the scroll stay.
+    void PicturesChanged();
     void Refresh() override;
     // Binds the grid to its native view (made from a layout or by CreateView).
     bool Attach(QV_NATIVE_VIEW view) override;

@@ -346,7 +346,8 @@ CQV_MivoFileEntry* CQV_MivoFileEntry::FindOrAddFileByPath(const CQV_Path& path, 
     CQV_MivoFileEntry* titled = nullptr;
     CQV_MivoFileEntry* folder =
         FindHomeFolder(path, title, [this](const CQV_Path& place) { return FindFolderByPath(place); }, &titled);
-    if (titled || !folder)
+    // A part is found by its title alone: its siblings share its path.
+    if (titled || !folder || title)
         return titled;
     if (CQV_MivoFileEntry* hit = folder->FindEntryByPath(path))
         return hit;

@@ -5,9 +5,11 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -98,10 +100,54 @@ bool FileIndexAddFoldedColumns(sqlite3* db, const std::string& name)
 
 } // namespace
 
-CQV_MivoFileEntryDatabase::CQV_MivoFileEntryDatabase(const char* pName) : m_Name(pName ? pName : "") {}
+// The worker folding a write-ahead log back into its file, through a connection of its
+// own; one at a time.
+struct CQV_MivoFileEntryDatabase::Checkpointer {
+    std::thread worker;
+    std::atomic<bool> done{true};
+    void Join()
+    {
+        if (worker.joinable())
+            worker.join();
+    }
+    ~Checkpointer() { Join(); }
+};
+
+CQV_MivoFileEntryDatabase::CQV_MivoFileEntryDatabase(const char* pName)
+    : m_pCheckpointer(std::make_unique<Checkpointer>()), m_Name(pName ? pName : "")
+{
+}
 
 // Closed here so that an index dropped at exit does not hold its connection forever.
 CQV_MivoFileEntryDatabase::~CQV_MivoFileEntryDatabase() { Close(); }
+
+int CQV_MivoFileEntryDatabase::OnWalCommit(void* self, sqlite3* db, const char* schema, int pages)
+{
+    auto* index = static_cast<CQV_MivoFileEntryDatabase*>(self);
+    const char* file = sqlite3_db_filename(db, schema);
+    if (pages >= kCheckpointPages && file && *file)
+        index->StartCheckpoint(file);
+    return SQLITE_OK;
+}
+
+void CQV_MivoFileEntryDatabase::StartCheckpoint(const std::string& file)
+{
+    // A log still being folded is folded further by the next one asked for.
+    if (!m_pCheckpointer->done)
+        return;
+    m_pCheckpointer->Join();
+    m_pCheckpointer->done = false;
+    std::atomic<bool>* done = &m_pCheckpointer->done;
+    m_pCheckpointer->worker = std::thread([file, done] {
+        sqlite3* db = nullptr;
+        // Passive: it copies what no reader still needs and never holds up a writer.
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+            spdlog::warn("library index {}: {}", file, sqlite3_errmsg(db));
+        sqlite3_close(db);
+        *done = true;
+    });
+}
 
 bool CQV_MivoFileEntryDatabase::GetFilePath(CQV_Path* pPath) const
 {
@@ -142,6 +188,8 @@ bool CQV_MivoFileEntryDatabase::Open()
     if (m_pDb) {
         sqlite3_exec(m_pDb, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         sqlite3_exec(m_pDb, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        // The log is folded back on a worker (OnWalCommit), never by a commit here.
+        sqlite3_wal_hook(m_pDb, &CQV_MivoFileEntryDatabase::OnWalCommit, this);
     }
     m_bFolded = m_pDb && FileIndexAddFoldedColumns(m_pDb, m_Name);
     // What each file was like when its rows were read, so that a later pass re-reads
@@ -164,6 +212,7 @@ bool CQV_MivoFileEntryDatabase::Open()
 
 void CQV_MivoFileEntryDatabase::Close()
 {
+    m_pCheckpointer->Join();
     sqlite3_close_v2(m_pDb);
     m_pDb = nullptr;
     m_bFolded = false;
@@ -245,10 +294,11 @@ bool CQV_MivoFileEntryDatabase::RemoveFileRows(const std::string& fname, const s
 {
     if (!m_pDb)
         return false;
-    // A bundle's parts are stored under their kind marker, not the folder.
-    QV_LibraryStatement remove(m_pDb, "DELETE FROM files WHERE fname=? AND (path=? OR (flags & 1) = 1)", m_Name);
+    // Rows of that folder only; an installed folder's rows may be under its kind marker.
+    QV_LibraryStatement remove(m_pDb, "DELETE FROM files WHERE fname=? AND (path=? OR path=?)", m_Name);
     remove.BindText(1, fname);
     remove.BindText(2, folder);
+    remove.BindText(3, GetFolderText(CQV_Path(folder.c_str())));
     const bool removed = remove.Run();
     if (!m_bStamps)
         return removed;
@@ -289,8 +339,7 @@ bool CQV_MivoFileEntryDatabase::ReadIndexedFiles(const CQV_Path& file, std::unor
         QV_LibraryStatement select(db, "SELECT fname,path,flags FROM files", file.GetFilenameString(false));
         int rc = SQLITE_DONE;
         while (select.IsReady() && (rc = select.Step()) == SQLITE_ROW)
-            keys->insert(((select.ColumnInt(2) & 1) ? std::string() : select.ColumnText(1)) + "\n" +
-                         select.ColumnText(0));
+            keys->insert(select.ColumnText(1) + "\n" + select.ColumnText(0));
         ok = select.IsReady() && rc == SQLITE_DONE;
     }
     sqlite3_close(db);
@@ -378,7 +427,8 @@ bool FileIndexIsFont(const CQV_MivoFileEntry* entry)
 
 // Where the index keeps the entry's row: a font by its title alone, any other entry by
 // its file name and its folder or kind marker.
-void FileIndexKey(const CQV_MivoFileEntry* entry, std::string* fname, std::string* path)
+void FileIndexKey(const CQV_MivoFileEntry* entry, std::string* fname, std::string* path,
+                  const CQV_MivoFileEntryDatabase::FolderText& folderText = {})
 {
     if (FileIndexIsFont(entry)) {
         *fname = QV_ValidUtf8(entry->m_Title);
@@ -386,6 +436,13 @@ void FileIndexKey(const CQV_MivoFileEntry* entry, std::string* fname, std::strin
         return;
     }
     *fname = entry->m_Path.GetFilenameString(false);
+    // A bundle's part is kept under the bundle file's own folder (its marker only when
+    // that is an installed folder): bundles of one name in two folders are two files.
+    if (entry->m_pParent && entry->m_pParent->IsBundleFolder()) {
+        const std::string folder = entry->m_Path.GetDirectoryString(false);
+        *path = folderText ? folderText(folder) : CQV_MivoFileEntryDatabase::GetFolderText(CQV_Path(folder.c_str()));
+        return;
+    }
     CQV_String location;
     entry->GetLibraryLocation(location);
     *path = location.GetString();
@@ -431,6 +488,8 @@ CQV_MivoFileEntry* FileIndexResolveRows(QV_LibraryStatement& select, const int c
     return found;
 }
 
+void FileIndexCollectTree(CQV_MivoFileEntry* entry, std::unordered_set<CQV_MivoFileEntry*>& live);
+
 // Resolves the rows of one search into the tree as FindOrAddFileByPath does, with the
 // folders met and their files looked up by path instead of walked for every row; the
 // entries it makes are filed into their folders once, when the search is done.
@@ -452,8 +511,18 @@ public:
         CQV_MivoFileEntry* titled = nullptr;
         CQV_MivoFileEntry* folder = CQV_MivoFileEntry::FindHomeFolder(
             path, title, [this](const CQV_Path& place) { return FindFolder(place); }, &titled);
-        if (titled || !folder)
+        if (!folder && title && path.FileExists())
+            return ResolveInUnreadBundle(path, *title);
+        // A part is found by its title alone: its siblings share its path.
+        if (titled || !folder || title)
             return titled;
+        return FindOrMake(folder, path);
+    }
+
+    // The entry of the file in its folder, made (and filed later) when the folder does
+    // not list it yet.
+    CQV_MivoFileEntry* FindOrMake(CQV_MivoFileEntry* folder, const CQV_Path& path)
+    {
         const std::string key = Key(path);
         auto& files = FilesOf(folder);
         if (auto at = files.find(key); at != files.end())
@@ -476,6 +545,17 @@ public:
         return made;
     }
 
+    // A part of a bundle whose folder has not read it yet: the bundle is made in its
+    // folder, as a file of it would be, and the part of that title found in it.
+    CQV_MivoFileEntry* ResolveInUnreadBundle(const CQV_Path& path, const CQV_String& title)
+    {
+        CQV_Path place;
+        path.GetParentFolder(&place);
+        CQV_MivoFileEntry* folder = FindFolder(place);
+        CQV_MivoFileEntry* bundle = folder ? FindOrMake(folder, path) : nullptr;
+        return bundle && bundle->IsBundleFolder() ? bundle->FindFileByTitle(title) : nullptr;
+    }
+
     // Files the made entries; a folder not read before is marked, so that opening it
     // reads all its files rather than showing only those the search found.
     // An entry made here whose file its folder lists by now (a folder filling while the
@@ -494,8 +574,15 @@ public:
                     auto at = listed.find(Key(entry->m_Path));
                     if (at == listed.end())
                         continue;
-                    if (replaced)
+                    if (replaced) {
                         (*replaced)[entry] = at->second;
+                        // A bundle's parts give way to the listed bundle's of their titles
+                        // (to none when it has no such part).
+                        for (CQV_MivoFileEntry* part : entry->m_Files)
+                            (*replaced)[part] = at->second->IsBundleFolder()
+                                                    ? at->second->FindFileByTitle(part->m_Title)
+                                                    : nullptr;
+                    }
                     delete entry;
                     entry = nullptr;
                 }
@@ -525,7 +612,9 @@ public:
         for (CQV_MivoFileEntry* folder : m_Order) {
             auto at = m_Made.find(folder);
             if (live.count(folder)) {
-                live.insert(at->second.begin(), at->second.end());
+                // A made bundle's parts with it.
+                for (CQV_MivoFileEntry* made : at->second)
+                    FileIndexCollectTree(made, live);
                 order.push_back(folder);
                 continue;
             }
@@ -652,7 +741,8 @@ const char* CQV_MivoFileEntryDatabase::GetTypeText(const CQV_MivoFileEntry* entr
     }
 }
 
-bool CQV_MivoFileEntryDatabase::MakeRow(CQV_MivoFileEntry* entry, int64_t flags, MIVO_FILE_ROW* row)
+bool CQV_MivoFileEntryDatabase::MakeRow(CQV_MivoFileEntry* entry, int64_t flags, MIVO_FILE_ROW* row,
+                                        const FolderText& folderText)
 {
     if (!entry || !row)
         return false;
@@ -660,7 +750,7 @@ bool CQV_MivoFileEntryDatabase::MakeRow(CQV_MivoFileEntry* entry, int64_t flags,
         flags |= 3;
     if (!FileIndexIsFont(entry) && (flags & 0xE))
         entry->m_bLibraryItem = true;
-    FileIndexKey(entry, &row->fname, &row->path);
+    FileIndexKey(entry, &row->fname, &row->path, folderText);
     row->flags = flags;
     row->fileId = entry->GetFileId();
     row->title = entry->m_Title.GetString();
@@ -682,13 +772,14 @@ bool CQV_MivoFileEntryDatabase::SetFileInfo(CQV_MivoFileEntry* entry)
         return false;
     QV_LibraryStatement update(m_pDb,
                                m_bFolded ? "UPDATE files SET title=?, category=?, keywords=?, title_folded=?, "
-                                           "keywords_folded=? WHERE fname=? AND path=?"
+                                           "keywords_folded=? WHERE fname=? AND path=? AND (flags & 1) = 0"
                                          : "UPDATE files SET title=?, category=?, keywords=? WHERE fname=? AND "
-                                           "path=?",
+                                           "path=? AND (flags & 1) = 0",
                                m_Name);
     if (!update.IsReady())
         return false;
-    // Matched by the file's own folder, never a kind marker: installed items keep their information.
+    // Matched by the file's own folder, never a kind marker: installed items keep their
+    // information; the parts of a bundle (all under its file) keep theirs.
     const std::string keywords = FileIndexKeywords(entry);
     update.BindText(1, entry->m_Title);
     update.BindText(2, entry->m_Category);
@@ -935,7 +1026,7 @@ bool CQV_MivoFileEntryDatabase::SearchRun::Step(std::chrono::steady_clock::time_
             for (CQV_MivoFileEntry* entry : *list) {
                 auto at = replaced.find(entry);
                 CQV_MivoFileEntry* live = at == replaced.end() ? entry : at->second;
-                if (kept.insert(live).second)
+                if (live && kept.insert(live).second)
                     entries.push_back(live);
             }
             list->swap(entries);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -85,8 +86,12 @@ public:
 
     // The row the index keeps for the entry. A child of a bundle folder gains flag bits
     // 0 and 1; flag bits 1-3 mark the entry as a library item, so that its folder is
-    // stored as its kind marker. False for null.
-    static bool MakeRow(CQV_MivoFileEntry* entry, int64_t flags, MIVO_FILE_ROW* row);
+    // stored as its kind marker. A bundle's part is kept under its bundle file's folder,
+    // written by GetFolderText or, when given, by folderText (a worker's, which knows the
+    // installed folders without the application context). False for null.
+    using FolderText = std::function<std::string(const std::string& folder)>;
+    static bool MakeRow(CQV_MivoFileEntry* entry, int64_t flags, MIVO_FILE_ROW* row,
+                        const FolderText& folderText = {});
     // The type column of the entry's kind.
     static const char* GetTypeText(const CQV_MivoFileEntry* entry);
 
@@ -95,13 +100,15 @@ public:
     // Deletes the row of the same file name, folder and title.
     bool RemoveRow(const MIVO_FILE_ROW& row);
     // The files an index file has rows of, read through a connection of its own (so on
-    // any thread, beside the one writing): "<folder>\n<file name>" for each row and
-    // "\n<file name>" for a bundle's parts. False when the file cannot be read.
+    // any thread, beside the one writing): "<path column>\n<file name>" for each row, the
+    // path column being the folder or a kind marker. False when the file cannot be read.
     // With `stamps`, also the stamp of each file the library's indexing read, under
     // "<folder>\n<file name>" (kept in "<name>.stamps" beside the index file).
     static bool ReadIndexedFiles(const CQV_Path& file, std::unordered_set<std::string>* keys,
                                  std::unordered_map<std::string, MIVO_FILE_STAMP>* stamps = nullptr);
-    // Deletes every row of the file in that folder (a bundle's parts included) and its stamp.
+    // Deletes every row of the file in that folder (a bundle's parts included, and rows
+    // under the folder's kind marker when it is an installed one) and its stamp; rows of
+    // files of that name in other folders stay.
     bool RemoveFileRows(const std::string& fname, const std::string& folder);
     bool SetFileStamp(const std::string& fname, const std::string& folder, const MIVO_FILE_STAMP& stamp);
     // The entry's row (MakeRow) added or replaced; true whenever the index could take it.
@@ -148,6 +155,15 @@ public:
     static std::string GetFolderText(const CQV_Path& folder);
 
 private:
+    struct Checkpointer;
+    // After a commit that left the write-ahead log of the index or its stamps that many
+    // pages long, the log is folded back into its file on a worker, so that no commit
+    // on the UI thread waits on that copy and its flush.
+    static constexpr int kCheckpointPages = 500;
+    static int OnWalCommit(void* self, sqlite3* db, const char* schema, int pages);
+    void StartCheckpoint(const std::string& file);
+    std::unique_ptr<Checkpointer> m_pCheckpointer;
+
     std::string m_Name;
     sqlite3* m_pDb = nullptr;
     bool m_bFolded = false;  // the table has the folded columns searches compare

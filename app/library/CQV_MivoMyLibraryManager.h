@@ -128,6 +128,11 @@ public:
     // ended runs on the main thread when an indexing has written its last rows; one
     // listener per owner, a null function removes it.
     void SetIndexingListener(const void* owner, std::function<void()> ended);
+    // refreshed runs on the main thread with the tree's entries of files an indexing
+    // found changed on the disk, once they show the files as they are now (their pictures
+    // are to be drawn again); one listener per owner, a null function removes it.
+    void SetRefreshListener(const void* owner,
+                            std::function<void(const std::vector<CQV_MivoFileEntry*>& entries)> refreshed);
     // Whether the last indexing that ended wrote or dropped any row.
     bool DidIndexingChangeRows() const { return m_bIndexingChanged; }
     // The disk folders whose files the index holds; none in the base.
@@ -137,7 +142,7 @@ public:
     // How long one turn of the loop files entries, and how often the index rows of a
     // fill are written (and at its end or stop).
     static constexpr std::chrono::milliseconds kFillStepBudget{8};
-    static constexpr std::chrono::milliseconds kFillCommitEvery{500};
+    static constexpr std::chrono::milliseconds kFillCommitEvery{150};
 
     CQV_MivoWorkspaceHost* m_pWorkspace;
     CQV_MivoFileEntryRoot* m_pRoot = nullptr;            // owned
@@ -228,11 +233,18 @@ protected:
 private:
     struct LibraryIndexing;
     static void IndexingStep(const std::shared_ptr<LibraryIndexing>& indexing);
+    // The tree's entry of a file changed on the disk takes what the file says of itself
+    // now, made (and left empty of parts) by the indexing's worker: a design its package,
+    // a bundle its parts, and it lets go of the picture drawn before. False when the two
+    // are not of one kind.
+    bool RefreshEntry(CQV_MivoFileEntry* entry, CQV_MivoFileEntry* made);
     // Stops the indexing, letting its worker end within grace before it is let go.
     void EndLibraryIndexing(std::chrono::milliseconds grace);
     std::shared_ptr<LibraryIndexing> m_pIndexing;
     bool m_bIndexingChanged = false;
     std::vector<std::pair<const void*, std::function<void()>>> m_IndexingListeners;
+    std::vector<std::pair<const void*, std::function<void(const std::vector<CQV_MivoFileEntry*>&)>>>
+        m_RefreshListeners;
 
     struct FolderReading;
     struct MadeBatch;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoFileEntryDatabase.h"
+#include "app/library/CQV_MivoFileEntryMivo.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
@@ -41,10 +43,10 @@ struct CQV_MivoMyLibraryManager::LibraryIndexing {
         std::string fname, folder;
         MIVO_FILE_STAMP stamp;
     };
-    // What a file read again says of itself now, for the tree's entry of it.
+    // A file read again, as the worker made its entry now, for the tree's entry of it.
     struct Refreshed {
-        std::string path, title, category;
-        std::vector<std::string> keywords;
+        std::string path;
+        std::shared_ptr<CQV_MivoFileEntry> made;
     };
     struct Batch {
         std::vector<Cleared> cleared;
@@ -134,8 +136,17 @@ bool IsBelowRoots(const std::string& folder, const std::vector<fs::path>& roots)
 
 // The rows the main thread's filing would write for a made entry: a bundle's own row
 // goes and its parts come, any other entry has one row.
-void IndexRowsOf(CQV_MivoFileEntry* entry, std::vector<MIVO_FILE_ROW>& removed, std::vector<MIVO_FILE_ROW>& added)
+using FolderMarkers = std::vector<std::pair<std::string, std::string>>;  // marker, folder
+
+void IndexRowsOf(CQV_MivoFileEntry* entry, const FolderMarkers& markers, std::vector<MIVO_FILE_ROW>& removed,
+                 std::vector<MIVO_FILE_ROW>& added)
 {
+    const CQV_MivoFileEntryDatabase::FolderText folderText = [&markers](const std::string& folder) {
+        for (const auto& [marker, place] : markers)
+            if (CQV_Path(place.c_str()).ComparePaths(CQV_Path(folder.c_str())))
+                return marker;
+        return folder;
+    };
     MIVO_FILE_ROW row;
     if (!entry->IsBundleFolder()) {
         if (CQV_MivoFileEntryDatabase::MakeRow(entry, 0, &row))
@@ -146,9 +157,30 @@ void IndexRowsOf(CQV_MivoFileEntry* entry, std::vector<MIVO_FILE_ROW>& removed, 
         removed.push_back(std::move(row));
     for (CQV_MivoFileEntry* part : entry->m_Files) {
         MIVO_FILE_ROW partRow;
-        if (CQV_MivoFileEntryDatabase::MakeRow(part, 3, &partRow))
+        if (CQV_MivoFileEntryDatabase::MakeRow(part, 3, &partRow, folderText))
             added.push_back(std::move(partRow));
     }
+}
+
+// An index row's key with a kind marker written as the installed folder it stands for.
+// A marker row whose file is not in that folder was written by an older program for a
+// bundle elsewhere (its parts were all kept under the marker): its name goes to legacy,
+// so that bundles of that name are read again and keyed by their own folders.
+std::string UnmarkedKey(const std::string& key, const FolderMarkers& markers, std::unordered_set<std::string>* legacy)
+{
+    const size_t cut = key.find('\n');
+    if (cut == std::string::npos || cut == 0 || key[0] != '<')
+        return key;
+    for (const auto& [marker, folder] : markers) {
+        if (key.compare(0, cut, marker) != 0)
+            continue;
+        const std::string name = key.substr(cut + 1);
+        std::error_code ec;
+        if (!fs::is_regular_file(fs::path(folder) / name, ec))
+            legacy->insert(name);
+        return folder + key.substr(cut);
+    }
+    return key;
 }
 
 } // namespace
@@ -169,8 +201,16 @@ bool CQV_MivoMyLibraryManager::StartLibraryIndexing(std::function<void()> before
     for (const CQV_Path& root : roots)
         if (!root.GetPathString().empty())
             rootPaths.emplace_back(root.GetPathString());
+    // The installed folders the index names by a kind marker, as the worker spells folders.
+    FolderMarkers markers;
+    for (const CQV_Path& root : roots) {
+        const std::string marker = CQV_MivoFileEntryDatabase::GetFolderText(root);
+        if (!marker.empty() && marker[0] == '<')
+            markers.emplace_back(marker, CQV_Path((root.GetPathString() + "/-").c_str()).GetDirectoryString());
+    }
     // The worker holds the shared state only: stopped, it touches nothing of the manager.
-    indexing->worker = std::thread([indexing, rootPaths = std::move(rootPaths), indexFile, maker = std::move(maker),
+    indexing->worker = std::thread([indexing, rootPaths = std::move(rootPaths), markers = std::move(markers),
+                                    indexFile, maker = std::move(maker),
                                     beforeEachFolder = std::move(beforeEachFolder)] {
         struct Ended {
             LibraryIndexing& state;
@@ -189,9 +229,11 @@ bool CQV_MivoMyLibraryManager::StartLibraryIndexing(std::function<void()> before
             if (call)
                 QV_PostToMainThread([indexing] { IndexingStep(indexing); });
         };
-        std::unordered_set<std::string> known;
+        std::unordered_set<std::string> rows, known, legacy;
         std::unordered_map<std::string, MIVO_FILE_STAMP> stamps;
-        CQV_MivoFileEntryDatabase::ReadIndexedFiles(indexFile, &known, &stamps);
+        CQV_MivoFileEntryDatabase::ReadIndexedFiles(indexFile, &rows, &stamps);
+        for (const std::string& key : rows)
+            known.insert(UnmarkedKey(key, markers, &legacy));
         std::unordered_set<std::string> seen;
         std::vector<IndexedFolder> folders;
         std::set<fs::path> visited;
@@ -220,23 +262,17 @@ bool CQV_MivoMyLibraryManager::StartLibraryIndexing(std::function<void()> before
                 // Read when new, changed since it was read (a file that is no design
                 // included, so it is not tried again), or of unknown age: its rows
                 // filed by a folder's reading or by an older program.
-                if (stamp != stamps.end() && stamp->second == file.stamp)
+                if (stamp != stamps.end() && stamp->second == file.stamp && (known.count(key) || !legacy.count(name)))
                     continue;
-                const bool again = stamp != stamps.end() || known.count(key) || known.count("\n" + name);
+                const bool again = stamp != stamps.end() || known.count(key);
                 if (again)
                     batch.cleared.push_back({name, dir});
                 batch.stamps.push_back({name, dir, file.stamp});
                 if (CQV_MivoFileEntry* entry = maker(path)) {
-                    IndexRowsOf(entry, batch.removed, batch.added);
-                    if (again && !entry->IsBundleFolder()) {
-                        LibraryIndexing::Refreshed now{path.GetPathString(), entry->m_Title.GetString(),
-                                                       entry->m_Category.GetString(), {}};
-                        for (const CQV_String* keyword : entry->m_Keywords)
-                            if (keyword && keyword->GetString())
-                                now.keywords.emplace_back(keyword->GetString());
-                        batch.refreshed.push_back(std::move(now));
-                    }
-                    delete entry;
+                    IndexRowsOf(entry, markers, batch.removed, batch.added);
+                    std::shared_ptr<CQV_MivoFileEntry> made(entry);
+                    if (again)
+                        batch.refreshed.push_back({path.GetPathString(), std::move(made)});
                 }
                 if (batch.added.size() >= kBatch || Clock::now() - since >= kWait) {
                     post(std::move(batch), false);
@@ -288,6 +324,8 @@ void CQV_MivoMyLibraryManager::IndexingStep(const std::shared_ptr<LibraryIndexin
     const Clock::time_point deadline = Clock::now() + kIndexStepBudget;
     bool more = false;
     bool ended = false;
+    std::vector<CQV_MivoFileEntry*> refreshed;
+    std::unordered_map<CQV_MivoFileEntry*, std::unordered_map<std::string, CQV_MivoFileEntry*>> filesByFolder;
     {
         CQV_MivoFileEntryDatabase::Batch transaction(owner->m_pDatabase);
         for (bool first = true;; first = false) {
@@ -314,23 +352,40 @@ void CQV_MivoMyLibraryManager::IndexingStep(const std::shared_ptr<LibraryIndexin
                 owner->m_pDatabase->AddRow(row);
             for (const LibraryIndexing::Stamped& file : batch.stamps)
                 owner->m_pDatabase->SetFileStamp(file.fname, file.folder, file.stamp);
-            // An entry the tree holds of a file changed on the disk names it as it is now (its
-            // picture is drawn again when its folder is read again).
+            // An entry the tree holds of a file changed on the disk shows it as it is now.
             for (const LibraryIndexing::Refreshed& file : batch.refreshed) {
                 CQV_MivoFileEntry* root = owner->GetTreeRoot();
-                CQV_MivoFileEntry* entry =
-                    root ? root->FindOrAddFileByPath(CQV_Path(file.path.c_str()), nullptr, owner, 0) : nullptr;
-                if (!entry)
-                    continue;
-                entry->SetTitle(CQV_String(file.title.c_str()));
-                entry->SetCategory(CQV_String(file.category.c_str()));
-                entry->ClearKeywords();
-                for (const std::string& keyword : file.keywords)
-                    if (!keyword.empty())
-                        entry->AddKeyword(new CQV_String(keyword.c_str()));
+                const CQV_Path path(file.path.c_str());
+                const bool bundle = file.made->IsBundleFolder();
+                // A bundle is a folder of the tree (its parts share its path).
+                CQV_MivoFileEntry* entry = root && bundle ? root->FindFolderByPath(path) : nullptr;
+                CQV_MivoFileEntry* folder =
+                    root && !bundle ? root->FindFolderByPath(CQV_Path(path.GetDirectoryString().c_str())) : nullptr;
+                if (folder) {
+                    // Looked up by path in a map of the folder's files, made once a step.
+                    auto [at, added] = filesByFolder.try_emplace(folder);
+                    if (added)
+                        for (CQV_MivoFileEntry* listed : folder->m_Files)
+                            at->second.emplace(listed->m_Path.GetPathString(), listed);
+                    const auto hit = at->second.find(file.path);
+                    entry = hit == at->second.end() ? nullptr : hit->second;
+                }
+                if (entry && owner->RefreshEntry(entry, file.made.get()))
+                    refreshed.push_back(entry);
+                // A bundle's old parts are gone: the folders' maps are made again.
+                if (entry && entry->IsBundleFolder())
+                    filesByFolder.clear();
             }
             indexing->changed = indexing->changed || !batch.cleared.empty() || !batch.added.empty();
         }
+    }
+    if (!refreshed.empty()) {
+        const auto listeners = owner->m_RefreshListeners;
+        for (const auto& listener : listeners)
+            listener.second(refreshed);
+        // A listener may have stopped the indexing.
+        if (indexing->stop)
+            return;
     }
     if (more) {
         QV_PostToMainThread([indexing] { IndexingStep(indexing); });
@@ -384,4 +439,41 @@ void CQV_MivoMyLibraryManager::SetIndexingListener(const void* owner, std::funct
                list.end());
     if (ended)
         list.emplace_back(owner, std::move(ended));
+}
+
+void CQV_MivoMyLibraryManager::SetRefreshListener(
+    const void* owner, std::function<void(const std::vector<CQV_MivoFileEntry*>& entries)> refreshed)
+{
+    auto& list = m_RefreshListeners;
+    list.erase(std::remove_if(list.begin(), list.end(), [owner](const auto& l) { return l.first == owner; }),
+               list.end());
+    if (refreshed)
+        list.emplace_back(owner, std::move(refreshed));
+}
+
+bool CQV_MivoMyLibraryManager::RefreshEntry(CQV_MivoFileEntry* entry, CQV_MivoFileEntry* made)
+{
+    if (!made || entry->m_nKind != made->m_nKind || entry->IsBundleFolder() != made->IsBundleFolder())
+        return false;
+    entry->FreePreview();
+    if (entry->IsBundleFolder()) {
+        // Its parts are the file's now: the old ones go as a folder's files go (out of
+        // the favourites, recent downloads and results first), the new ones move in.
+        ReleaseFolderFiles(entry);
+        std::vector<CQV_MivoFileEntry*> parts;
+        parts.swap(made->m_Files);
+        for (CQV_MivoFileEntry* part : parts)
+            entry->AddChild(part, 0);
+    } else if (dynamic_cast<CQV_MivoFileEntryMivo*>(entry) && dynamic_cast<CQV_MivoFileEntryMivo*>(made)) {
+        entry->CopyFrom(made);
+    }
+    entry->SetTitle(made->m_Title);
+    entry->SetCategory(made->m_Category);
+    entry->SetArtist(made->m_Artist);
+    entry->SetDescription(made->m_Description);
+    entry->ClearKeywords();
+    for (const CQV_String* keyword : made->m_Keywords)
+        if (keyword && keyword->GetString() && *keyword->GetString())
+            entry->AddKeyword(new CQV_String(keyword->GetString()));
+    return true;
 }

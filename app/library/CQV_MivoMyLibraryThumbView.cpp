@@ -1,9 +1,9 @@
 #include "app/library/CQV_MivoMyLibraryThumbView.h"
 
-#include <chrono>
-
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <unordered_set>
 
 #include "app/library/CQVNS_MivoMyLibraryThumbViews.h"
 #include "app/library/CQV_MivoFileEntry.h"
@@ -268,6 +268,10 @@ void CQV_MivoMyLibraryThumbView_MyLibrary::ShowForm(int64_t form)
     if (!grid)
         form = 0;
     m_nShownForm = form;
+    if (form == 0 && m_bListBehind) {
+        m_bListBehind = false;
+        m_List.SetFolder(m_pFolder);
+    }
     m_ViewSwitch.SetSelectedSegment(form);
     m_List.SetShown(form == 0);
     m_List.Show(form == 0);
@@ -283,6 +287,7 @@ void CQV_MivoMyLibraryThumbView_MyLibrary::ShowForm(int64_t form)
 void CQV_MivoMyLibraryThumbView_MyLibrary::SetFolder(CQV_MivoFileEntry* pFolder)
 {
     CQV_MivoMyLibraryThumbView::SetFolder(pFolder);
+    m_bListBehind = false;
     m_List.SetFolder(pFolder);
     if (GetThumbnails())
         m_Grid.SetFolder(pFolder);
@@ -298,9 +303,35 @@ void CQV_MivoMyLibraryThumbView_MyLibrary::FolderGrew(bool last)
     if (!last && now - m_GridGrown < std::chrono::milliseconds(250))
         return;
     m_GridGrown = now;
-    m_List.SetFolder(m_pFolder);
+    // A hidden list is made again only once the folder is whole: its rows follow the
+    // folder's size and nobody sees them meanwhile.
+    m_bListBehind = !(last || m_nShownForm == 0);
+    if (!m_bListBehind)
+        m_List.SetFolder(m_pFolder);
     if (GetThumbnails())
         m_Grid.FolderGrew();
+}
+
+void CQV_MivoMyLibraryThumbView_MyLibrary::EntriesChanged(const std::vector<CQV_MivoFileEntry*>& entries)
+{
+    if (!m_pFolder)
+        return;
+    // A bundle read again has new parts: whatever the pane points at may be gone.
+    if (std::any_of(entries.begin(), entries.end(), [](const CQV_MivoFileEntry* e) { return e->IsBundleFolder(); })) {
+        m_bListBehind = false;
+        m_List.SetFolder(m_pFolder);
+        if (GetThumbnails())
+            m_Grid.FolderGrew();
+        return;
+    }
+    const std::unordered_set<const CQV_MivoFileEntry*> changed(entries.begin(), entries.end());
+    const auto& files = m_pFolder->m_Files;
+    if (std::none_of(files.begin(), files.end(), [&](const CQV_MivoFileEntry* f) { return changed.count(f) != 0; }))
+        return;
+    m_bListBehind = false;
+    m_List.SetFolder(m_pFolder);
+    if (GetThumbnails())
+        m_Grid.PicturesChanged();
 }
 
 void CQV_MivoMyLibraryThumbView_MyLibrary::OpenEntry(CQV_MivoFileEntry* pEntry)

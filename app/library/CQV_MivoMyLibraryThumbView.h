@@ -129,6 +129,10 @@ public:
     // More entries of the folder shown arrived (last: the folder is whole); the grid
     // stays where it is scrolled.
     void FolderGrew(bool last = true);
+    // Entries were changed in place (their files changed on the disk): when the folder
+    // shown lists one, its pictures and rows are made again where it is scrolled; a
+    // bundle among them (its parts replaced) makes the folder shown laid out afresh.
+    void EntriesChanged(const std::vector<CQV_MivoFileEntry*>& entries);
     CQV_MivoControlMyLibraryThumbnails* GetThumbnails() override;
     // The grid's vertical scroll position in pixels.
     int64_t GetScrollPos() override { return m_Grid.GetScrollPos(); }
@@ -156,4 +160,5 @@ private:
     CQV_ControlSegmentedView m_ViewSwitch;
     CQV_ControlStaticText m_Note;
     int64_t m_nShownForm = 0;
+    bool m_bListBehind = false;  // the hidden list shows an earlier state of a folder still filling
 };

@@ -41,6 +41,8 @@ CQV_MivoMyLibraryView_MyLibrary::~CQV_MivoMyLibraryView_MyLibrary()
     if (m_pManager)
         m_pManager->SetIndexingListener(this, nullptr);
     if (m_pManager)
+        m_pManager->SetRefreshListener(this, nullptr);
+    if (m_pManager)
         m_pManager->StopFolderReading();
     // The files this page read are the manager's entries; they go back to it.
     if (m_pLastFolder && !m_pLastFolder->IsVirtualFolder() &&
@@ -52,6 +54,19 @@ CQV_MivoMyLibraryView_MyLibrary::~CQV_MivoMyLibraryView_MyLibrary()
     }
     delete m_pSelection;
     m_pSelection = nullptr;
+}
+
+void CQV_MivoMyLibraryView_MyLibrary::SetManager(CQV_MivoMyLibraryManager_MyLibrary* pManager)
+{
+    if (m_pManager && m_pManager != pManager) {
+        m_pManager->SetIndexingListener(this, nullptr);
+        m_pManager->SetRefreshListener(this, nullptr);
+    }
+    m_pManager = pManager;
+    if (m_pManager)
+        m_pManager->SetRefreshListener(this, [this](const std::vector<CQV_MivoFileEntry*>& entries) {
+            m_ThumbPane.EntriesChanged(entries);
+        });
 }
 
 CQV_MivoMyLibraryManager* CQV_MivoMyLibraryView_MyLibrary::GetManager()

@@ -49,7 +49,8 @@ public:
     // The tags window updates the design index's row of the entry it rewrote.
     CQV_MivoFileEntryDatabase* GetTagsFileIndex() override;
 
-    void SetManager(CQV_MivoMyLibraryManager_MyLibrary* pManager) { m_pManager = pManager; }
+    // The page follows the manager's tree: entries of files changed on the disk are drawn again.
+    void SetManager(CQV_MivoMyLibraryManager_MyLibrary* pManager);
     // Bar-menu commands the workspace runs (downloads, import, account, missing designs).
     std::function<bool(uint64_t)> m_WorkspaceCommand;
     // Puts a design or drawing on the mat (the workspace's).

@@ -13,6 +13,7 @@
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoFileEntryMivoBundle.h"
 #include "app/library/CQV_MivoFileEntrySvg.h"
+#include "tests/app/library/DesignBundle_p.h"
 #include "tests/app/library/LibraryDataTest_p.h"
 #include "tests/support/RunCommand.h"
 
@@ -122,26 +123,7 @@ protected:
     }
 
     // A design bundle of the parts Circle and Square, written by the bundle writer.
-    static void WriteBasicShapesBundle(const std::string& path)
-    {
-        Mivo_InstallDigiObjectCodec();
-        CQV_MivoDigiBundle bundle(2);
-        for (const char* title : {"Circle", "Square"}) {
-            auto* package = new CQV_MivoDigiFile();
-            auto* header = new CQV_MivoDigiFile_TagHeader();
-            header->SetTitle(CQV_String(title));
-            package->SetHeader(header);
-            auto* contents = new CQV_MivoDigiFile_TagContents();
-            auto* shape = new CQV_MivoObjectShape();
-            shape->m_PathList.AddRect(CQV_Rect<double>(0, 0, 20, 20));
-            shape->m_PathList.UpdateBounds();
-            shape->RecomputeBounds();
-            contents->SetObject(shape);
-            package->SetContents(contents);
-            bundle.AddPackage(package);
-        }
-        EXPECT_TRUE(bundle.Save(CQV_Path(path), 0)) << bundle.GetErrorText();
-    }
+    static void WriteBasicShapesBundle(const std::string& path) { WriteDesignBundle(path, {"Circle", "Square"}); }
 
     // A design bundle "Basic Shapes" of those parts in the installed library, shown in
     // the manager's tree.

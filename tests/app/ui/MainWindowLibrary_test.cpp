@@ -34,6 +34,7 @@
 #include "app/library/CQV_MivoMyLibraryTreeView.h"
 #include "app/library/CQV_MivoMyLibraryView_MyLibrary.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
+#include "tests/app/library/DesignBundle_p.h"
 #include "tests/app/library/FolderFillWait_p.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 #include "tests/support/Watchdog.h"
@@ -60,13 +61,10 @@ void WriteTitled(const std::string& path, const std::string& title)
                         << title << "\" category=\"\"/><circle cx=\"10\" cy=\"10\" r=\"8\"/></svg>\n";
 }
 
-// What the sqlite3 program reads from the index file: "<file name> <title>" per row of
-// the folder, in name order.
-std::vector<std::string> IndexRows(const std::string& indexFile, const std::string& folder)
+// What the sqlite3 program prints for the query on the index file, one row a line.
+std::vector<std::string> SqliteLines(const std::string& indexFile, const std::string& query)
 {
-    const std::string command = "sqlite3 -separator ' ' '" + indexFile +
-                                "' \"SELECT fname, title FROM files WHERE path = '" + folder +
-                                "' ORDER BY fname\" 2>&1";
+    const std::string command = "sqlite3 -separator ' ' '" + indexFile + "' \"" + query + "\" 2>&1";
     std::vector<std::string> rows;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char line[512];
@@ -79,6 +77,13 @@ std::vector<std::string> IndexRows(const std::string& indexFile, const std::stri
         pclose(pipe);
     }
     return rows;
+}
+
+// What the sqlite3 program reads from the index file: "<file name> <title>" per row of
+// the folder, in name order.
+std::vector<std::string> IndexRows(const std::string& indexFile, const std::string& folder)
+{
+    return SqliteLines(indexFile, "SELECT fname, title FROM files WHERE path = '" + folder + "' ORDER BY fname");
 }
 
 class MainWindowLibrary : public mivora_test::MainWindowDesignTest {
@@ -365,6 +370,105 @@ TEST_F(MainWindowLibrary, TheSearchSeesDesignsChangedOutsideTheProgram)
     for (const auto& search : whileRunning)
         EXPECT_EQ(SearchFor(search.word), search.titles) << search.word;
     EXPECT_EQ(IndexRows(IndexFile(), garden), (std::vector<std::string>{"c.svg Orchid", "d.svg Poppy"}));
+}
+
+// A drawing changed outside the program while its folder is shown: once the program's
+// look-over of the library has read it again, the grid shows its new picture and title,
+// without the folder being chosen again, and the rest of the folder stays as it was.
+TEST_F(MainWindowLibrary, AGridShowsADrawingChangedOutsideTheProgramAsItIsNow)
+{
+    StartRunningApp();
+    WriteDrawing(MyDesigns() + "/Rose.svg", "#c00000");
+    WriteDrawing(MyDesigns() + "/Tulip.svg", "#000000");
+    Restart();
+    Send("new ");
+    OpenLibrary();
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Manager().IsIndexingLibrary(); }, 10000));
+    ChooseRow(Manager().m_pMyFolder->m_Name.GetString());
+    ASSERT_EQ(Shown(), (std::vector<std::string>{"Rose.svg", "Tulip.svg"}));
+    WaitForPictures();
+    QWidget* grid = static_cast<QWidget*>(Pane()->GetGrid().GetNativeView());
+    ASSERT_NE(grid, nullptr);
+    const int cell = int(Pane()->GetGrid().GetCell());
+    // The middle of a cell's picture, as the window shows it.
+    auto colourOf = [&](int index) {
+        const QImage shot = WidgetOf(Window())->grab().toImage();
+        const QPoint origin = grid->mapTo(WidgetOf(Window()), QPoint(0, 0));
+        return shot.pixel(origin + QPoint(index * cell + cell / 2, cell / 2));
+    };
+    const QRgb before = colourOf(0);
+    ASSERT_GT(qRed(before), 150);
+    ASSERT_LT(qBlue(before), 80);
+    CQV_MivoFileEntry* rose = ShownEntry("Rose.svg");
+    ASSERT_NE(rose, nullptr);
+
+    // Another program makes the rose blue and names it.
+    std::ofstream(MyDesigns() + "/Rose.svg")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40mm\" "
+           "height=\"40mm\" viewBox=\"0 0 40 40\"><mivo_meta title=\"Blue Rose\" category=\"\"/>\n  <rect x=\"2\" "
+           "y=\"2\" width=\"36\" height=\"36\" fill=\"#0000c0\"/>\n</svg>\n";
+    fs::last_write_time(MyDesigns() + "/Rose.svg", fs::last_write_time(MyDesigns() + "/Rose.svg") + std::chrono::seconds(2));
+    ASSERT_TRUE(Manager().StartLibraryIndexing());
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Manager().IsIndexingLibrary(); }, 10000));
+    WaitForPictures();
+    EXPECT_EQ(Pane()->GetFolder(), Manager().m_pMyFolder);
+    EXPECT_EQ(ShownEntry("Blue Rose"), rose);
+    const QRgb after = colourOf(0);
+    EXPECT_LT(qRed(after), 80) << std::hex << after;
+    EXPECT_GT(qBlue(after), 150) << std::hex << after;
+    EXPECT_LT(qGray(colourOf(1)), 60);
+    const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
+                            "/main-window-library-changed.png";
+    EXPECT_TRUE(WidgetOf(Window())->grab().toImage().save(QString::fromStdString(out)));
+}
+
+// Two bundles of one file name in two folders are two files to the index: each keeps
+// its parts' rows under its own folder when the other is read again, and a search finds
+// the parts of both, in folders never opened.
+TEST_F(MainWindowLibrary, BundlesOfOneNameInTwoFoldersKeepTheirOwnRows)
+{
+    StartRunningApp();
+    const std::string first = MyDesigns() + "/First", second = MyDesigns() + "/Second";
+    fs::create_directories(first);
+    fs::create_directories(second);
+    mivora_test::WriteDesignBundle(first + "/Shapes.mivo", {"Square", "Circle"});
+    mivora_test::WriteDesignBundle(second + "/Shapes.mivo", {"Star", "Heart"});
+    Restart();
+    Send("new ");
+    OpenLibrary();
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Manager().IsIndexingLibrary(); }, 10000));
+    const std::string query = "SELECT path, title FROM files WHERE fname = 'Shapes.mivo' ORDER BY path, title";
+    EXPECT_EQ(SqliteLines(IndexFile(), query),
+              (std::vector<std::string>{first + " Circle", first + " Square", second + " Heart", second + " Star"}));
+    EXPECT_EQ(SearchFor("Star"), std::vector<std::string>{"Star"});
+    EXPECT_EQ(SearchFor("Square"), std::vector<std::string>{"Square"});
+
+    // The first bundle rewritten outside the program: read again, it leaves the second's rows.
+    mivora_test::WriteDesignBundle(first + "/Shapes.mivo", {"Square", "Oval"});
+    fs::last_write_time(first + "/Shapes.mivo", fs::last_write_time(first + "/Shapes.mivo") + std::chrono::seconds(2));
+    EXPECT_EQ(SearchFor("Oval"), std::vector<std::string>{"Oval"});
+    EXPECT_EQ(SqliteLines(IndexFile(), query),
+              (std::vector<std::string>{first + " Oval", first + " Square", second + " Heart", second + " Star"}));
+    EXPECT_EQ(SearchFor("Heart"), std::vector<std::string>{"Heart"});
+    EXPECT_EQ(SearchFor("Circle"), std::vector<std::string>{});
+
+    // An older program kept every bundle's parts under the installed library's marker:
+    // the next start reads such a bundle again, once, and keys its parts by its folder.
+    const std::string index = IndexFile();
+    ASSERT_TRUE(m_pWorkspace->RunExitSequence());
+    m_pApp.reset();
+    m_pDelegate.reset();
+    SqliteLines(index, "UPDATE files SET path = '<lib>' WHERE path = '" + first + "'");
+    ASSERT_EQ(SqliteLines(index, "SELECT count(*) FROM files WHERE path = '<lib>'"), std::vector<std::string>{"2"});
+    Mivo_GetAppSettings().SetDefaults();
+    StartRunningApp();
+    Send("new ");
+    OpenLibrary();
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Manager().IsIndexingLibrary(); }, 10000));
+    EXPECT_EQ(SqliteLines(IndexFile(), query),
+              (std::vector<std::string>{first + " Oval", first + " Square", second + " Heart", second + " Star"}));
+    EXPECT_EQ(SqliteLines(index, "SELECT count(*) FROM files WHERE path = '<lib>'"), std::vector<std::string>{"0"});
+    EXPECT_EQ(SearchFor("Oval"), std::vector<std::string>{"Oval"});
 }
 
 // A second start in the same process on another home folder, the first one deleted
