@@ -193,22 +193,30 @@ protected:
         // pages and the store have no file or address here and say so.
         const std::set<std::string> skipped = {"quit", "clos", "clsa", "new ", "mlEN", "mlPT", "mlES", "mlD1", "mClz"};
         std::vector<std::string> inert;
-        // Menus are rebuilt as commands run: items are found again by their tag each time.
-        auto walkAll = [this](const std::function<void(QAction*, const std::string&, bool)>& visit) {
-            for (QAction* top : m_pWindow->menuBar()->actions())
-                if (QMenu* menu = top->menu()) {
+        // Menus are rebuilt as commands run: items are found again by their tag each time,
+        // in the menu they sit in, opened as a user opens it.
+        auto walkMenus = [this](const std::string& only, const std::function<void(QAction*, const std::string&, bool)>& visit) {
+            for (QAction* top : m_pWindow->menuBar()->actions()) {
+                const std::string title = top->text().remove('&').toStdString();
+                if (QMenu* menu = top->menu(); menu && (only.empty() || title == only)) {
                     emit menu->aboutToShow();
-                    Walk(menu, top->text().remove('&').toStdString(), visit, top->isEnabled());
+                    Walk(menu, title, visit, top->isEnabled());
                 }
+            }
         };
         prepare();
-        std::vector<std::pair<uint64_t, std::string>> items;
-        walkAll([&](QAction* action, const std::string& name, bool) {
-            items.emplace_back(QV_GetActionTag(action), name);
+        struct MenuItem {
+            uint64_t tag;
+            std::string name;
+            std::string menu;
+        };
+        std::vector<MenuItem> items;
+        walkMenus("", [&](QAction* action, const std::string& name, bool) {
+            items.push_back({QV_GetActionTag(action), name, name.substr(0, name.find(" > "))});
         });
-        for (const auto& item : items) {
-            const uint64_t tag = item.first;
-            const std::string& name = item.second;
+        for (const MenuItem& item : items) {
+            const uint64_t tag = item.tag;
+            const std::string& name = item.name;
             // Entries of a list (open projects, cutters, recent files) pick the current one here.
             if (skipped.count(CodeText(tag)) || CodeText(tag).find('?') != std::string::npos)
                 continue;
@@ -217,7 +225,7 @@ protected:
                 Pump(1500);
             prepare();
             QAction* action = nullptr;
-            walkAll([&](QAction* a, const std::string&, bool reachable) {
+            walkMenus(item.menu, [&](QAction* a, const std::string&, bool reachable) {
                 if (!action && reachable && QV_GetActionTag(a) == tag)
                     action = a;
             });
