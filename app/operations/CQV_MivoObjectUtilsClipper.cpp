@@ -6,6 +6,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/operations/CQV_MivoObjectUtilsSimplify.h"
 #include "app/operations/CQV_MivoObjectUtils_p.h"
+#include "app/operations/Mivo_WorkBudget.h"
 #include "app/geometry/Mivo_Matrix.h"
 
 using namespace ClipperLib;
@@ -222,6 +223,17 @@ bool AddOffsetPaths(ClipperOffset& offset, const Paths& closed, const Paths& ope
 // a thousand inches an offset would take gigabytes, and is refused.
 constexpr double kMaxOffsetDistance = 1.0e5;
 
+// The points of the paths against the options' budget, when there is one.
+bool BudgetTakes(const QV_CLIPPER_OPTIONS& options, const Paths& paths)
+{
+    if (!options.pBudget)
+        return true;
+    size_t points = 0;
+    for (const Path& p : paths)
+        points += p.size();
+    return options.pBudget->Made(points) && options.pBudget->InTime();
+}
+
 bool ScaledDistance(double distance, double& delta)
 {
     delta = distance * kQvClipperScale;
@@ -309,6 +321,8 @@ bool QV_ClipperObjectToPaths(CQV_MivoObject* object, Paths& closedOut, Paths& op
             continue;
         Path path;
         if (!QV_ClipperSubPathToPath(sp, path, options))
+            return false;
+        if (options.pBudget && (!options.pBudget->Made(path.size()) || !options.pBudget->InTime()))
             return false;
         if (sp->m_Closed && options.bClosedPaths)
             closedOut.push_back(path);
@@ -528,10 +542,10 @@ CQV_MivoObjectShape* QV_ClipperOffsetObject(CQV_MivoObject* object, QV_CLIPPER_O
     if (!AddOffsetPaths(offset, s, open, options.nJoinType))
         return nullptr;
     Paths outward;
-    if (!QV_ClipperExecuteOffset(offset, delta, outward))
+    if (!QV_ClipperExecuteOffset(offset, delta, outward) || !BudgetTakes(options, outward))
         return nullptr;
     Paths inward;
-    if (options.nOutlineMode == 2 && !QV_ClipperExecuteOffset(offset, -delta, inward))
+    if (options.nOutlineMode == 2 && (!QV_ClipperExecuteOffset(offset, -delta, inward) || !BudgetTakes(options, inward)))
         return nullptr;
 
     auto* result = new CQV_MivoObjectShape();
@@ -603,6 +617,8 @@ CQV_MivoObjectShape* QV_ClipperOffsetPaths(const Paths& closed, const Paths& ope
         return nullptr;
     Paths result;
     ClosedPathsFromPolyTree(tree, result);
+    if (!BudgetTakes(options, result))
+        return nullptr;
     CQV_MivoObjectShape* shape = QV_ClipperShapeFromClosedPaths(result, options);
     shape->m_Ids = ids;
     return shape;

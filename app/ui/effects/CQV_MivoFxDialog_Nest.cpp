@@ -339,6 +339,12 @@ bool CQV_MivoFxDialog_Nest::StartNest(bool preview)
     }
     ++m_nRuns;
     m_ResultSettings = m_Worker.settings;
+    // An outline its work budget refused leaves its shape out of the nest: the user hears why.
+    const std::string& refusal = m_Nest.m_strRefusal;
+    if (!refusal.empty() && refusal != m_strToldRefusal) {
+        m_strToldRefusal = refusal;
+        Mivo_MessageBox(this, "Nesting", "%s That shape was left out of the nest.", refusal.c_str());
+    }
     if (!m_Nest.m_vUnplaced.empty())
         Mivo_MessageBoxId(this, QV_FX_NEST_TEXT_TITLE, QV_FX_NEST_TEXT_NOT_FITTED);
     return true;

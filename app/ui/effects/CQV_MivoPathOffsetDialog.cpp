@@ -14,6 +14,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "app/ui/effects/Mivo_ObjectDialogUndo.h"
 
 namespace {
@@ -197,10 +198,28 @@ bool CQV_MivoPathOffsetDialog::BuildOffset(bool final)
     return m_Offset.OffsetEach(settings);
 }
 
+void CQV_MivoPathOffsetDialog::TellRefusal(bool again)
+{
+    const std::string& why = m_Offset.m_strRefusal;
+    if (why.empty() || (!again && why == m_strToldRefusal))
+        return;
+    m_strToldRefusal = why;
+    Mivo_MessageBox(m_pWorkspace ? m_pWorkspace->GetParentWindow() : nullptr, "Offset", "%s", why.c_str());
+}
+
 void CQV_MivoPathOffsetDialog::Rebuild()
 {
-    if (m_bEnded || !BuildOffset(false))
+    if (m_bEnded)
         return;
+    if (!BuildOffset(false)) {
+        // Nothing is previewed: the previous distance's preview would mislead.
+        if (CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr) {
+            mat->ClearPreviewObjects(false);
+            m_pWorkspace->UpdateMatView(0);
+        }
+        TellRefusal(false);
+        return;
+    }
     ++m_nRebuilds;
     CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr;
     if (!mat)
@@ -284,8 +303,11 @@ void CQV_MivoPathOffsetDialog::OnOK()
         return;
     m_dMiterLimit = miter;
     m_dDistance = size / m_dUnitFactor;
-    if (!BuildOffset(true))
+    if (!BuildOffset(true)) {
+        // Refused by its budget: the page stays as it was and the window open.
+        TellRefusal(true);
         return;
+    }
     ClearOverlays();
     bool any = false;
     for (auto& item : m_Offset.m_Cache)
