@@ -33,6 +33,10 @@ namespace {
 
 // A reader that loops forever is a finding like a crash.
 constexpr unsigned kSecondsPerInput = 20;
+// Saved inputs slower than this are replayed but not mutated: a budget case that runs
+// for a second would otherwise take most of the mutation time (each input is picked
+// alike), leaving the target a few hundred inputs in its seconds.
+constexpr double kMutatedSecondsMost = 0.05;
 
 // What the input being run is, for the report of a finding; set before each input.
 const char* g_pszCurrent = "";
@@ -309,16 +313,22 @@ int main(int argc, char** argv)
         for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
             std::signal(sig, OnCrash);
 
-    std::vector<std::vector<uint8_t>> pool;
+    std::vector<std::vector<uint8_t>> pool, slow;
     size_t longest = 0;
     for (const std::string& path : inputs) {
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto start = std::chrono::steady_clock::now();
         RunOne(bytes, path.c_str(), false);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         longest = std::max(longest, bytes.size());
-        pool.push_back(std::move(bytes));
+        (took <= kMutatedSecondsMost ? pool : slow).push_back(std::move(bytes));
     }
-    std::printf("fuzz: %zu saved inputs ran\n", inputs.size());
+    // With only slow inputs, those are mutated.
+    if (pool.empty())
+        pool.swap(slow);
+    std::printf("fuzz: %zu saved inputs ran, %zu of them slower than %g s not mutated\n", inputs.size(), slow.size(),
+                kMutatedSecondsMost);
 
     if (options.seconds <= 0 || options.runs == 0)
         return 0;
