@@ -1,7 +1,8 @@
 // Runs a fuzz target without the fuzzing engine, so that the ordinary sanitizer
 // build (gcc has no libFuzzer) exercises every target as a test: it replays the
-// saved inputs, then, for --seconds, feeds seeded random mutations of them. The
-// same --seed gives the same inputs in the same order. Arguments are files or
+// saved inputs, then, for --seconds, feeds seeded random mutations of those that
+// replayed within 50 ms. The same --seed gives the same inputs in the same order
+// (on a machine where the same saved inputs are that fast). Arguments are files or
 // folders (every regular file in a folder, in name order). An input that crashes,
 // trips a sanitizer or takes too long is written to --found (default: the working
 // folder) for replay, and the run fails.
