@@ -223,6 +223,9 @@ bool AddOffsetPaths(ClipperOffset& offset, const Paths& closed, const Paths& ope
 // a thousand inches an offset would take gigabytes, and is refused.
 constexpr double kMaxOffsetDistance = 1.0e5;
 
+// Curves are sampled this far apart (document units) for the clipper.
+constexpr double kClipperFlattenStep = 0.4;
+
 // The points of the paths against the options' budget, when there is one.
 bool BudgetTakes(const QV_CLIPPER_OPTIONS& options, const Paths& paths)
 {
@@ -284,10 +287,22 @@ bool QV_ClipperSubPathToPath(const CQV_MivoSubPath* subPath, Path& out, const QV
             last = p;
         }
     } else {
+        // The samples are counted against the budget before they are made: a curve with
+        // a far control point would make a million of them.
+        if (options.pBudget) {
+            const std::vector<CQV_MivoPoint*>& p = subPath->m_Points;
+            double estimate = static_cast<double>(p.size());
+            for (size_t i = 1; i < p.size(); ++i)
+                estimate += std::hypot(p[i]->x - p[i - 1]->x, p[i]->y - p[i - 1]->y) / kClipperFlattenStep;
+            if (!options.pBudget->Fits(estimate)) {
+                options.pBudget->Made(estimate < 1.0e15 ? static_cast<size_t>(estimate) : size_t(1) << 50);
+                return false;
+            }
+        }
         std::vector<CQV_MivoPoint*> points;
         // Curves are sampled by parameter steps in both modes here: the document model
         // offers one sampling walk.
-        subPath->FlattenToPoints(points, false, 0.4, kQvClipperScale);
+        subPath->FlattenToPoints(points, false, kClipperFlattenStep, kQvClipperScale);
         const double ox = options.fOriginX * kQvClipperScale, oy = options.fOriginY * kQvClipperScale;
         for (const CQV_MivoPoint* p : points) {
             append(p->x - ox, p->y - oy);

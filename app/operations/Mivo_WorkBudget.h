@@ -54,6 +54,8 @@ public:
     bool Start();
     // The points made so far, added up; false, with the refusal, once past the budget.
     bool Made(size_t points);
+    // Whether that many more points would stay within the budget (nothing is counted).
+    bool Fits(double points) const { return !Refused() && static_cast<double>(m_nMade) + points <= static_cast<double>(m_nBudget); }
     // False, with the refusal, once the time is spent.
     bool InTime();
 

@@ -24,20 +24,10 @@ struct HostileCase {
     const char* words;  // part of the refusal
 };
 
-CQV_MivoObjectShape* FarCurve(double far)
-{
-    auto* s = new CQV_MivoObjectShape();
-    s->m_PathList.MoveTo(2, 0, 0);
-    s->m_PathList.LineTo(100, 0);
-    s->m_PathList.CurveTo(far, far, -far, far, 0, 100);
-    s->m_PathList.EndPath(1);
-    return s;
-}
-
 const HostileCase kHostile[] = {
-    {"vertex at 1e300", [] { return FarCurve(1e300); }, "too far away"},
+    {"vertex at 1e300", [] { return opstest::FarCurve(1e300); }, "too far away"},
     {"million-point star", [] { return opstest::Star(1000000); }, "more than the 500000"},
-    {"control point at 1.2e7", [] { return FarCurve(1.2e7); }, "points"},
+    {"control point at 1.2e7", [] { return opstest::FarCurve(1.2e7); }, "points"},
 };
 
 double SecondsOf(const std::function<void()>& work)

@@ -45,6 +45,19 @@ inline CQV_MivoObjectShape* Star(int points)
     return s;
 }
 
+// A closed outline of three nodes whose curve has its control points `far` units out, as a
+// damaged or hostile file gives them: flattened, it would be a million points.
+inline CQV_MivoObjectShape* FarCurve(double far)
+{
+    auto* s = new CQV_MivoObjectShape();
+    s->m_PathList.MoveTo(2, 0, 0);
+    s->m_PathList.LineTo(100, 0);
+    s->m_PathList.CurveTo(far, far, -far, far, 0, 100);
+    s->m_PathList.EndPath(1);
+    s->RecomputeBounds();
+    return s;
+}
+
 // A shape of closed polygons, one per ring of points, in document units.
 inline std::unique_ptr<CQV_MivoObjectShape> ShapeFromRings(const std::vector<std::vector<CQV_Point<double>>>& rings)
 {
