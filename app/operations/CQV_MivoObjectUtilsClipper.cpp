@@ -6,6 +6,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/operations/CQV_MivoObjectUtilsSimplify.h"
 #include "app/operations/CQV_MivoObjectUtils_p.h"
+#include "app/operations/Mivo_WorkBudget.h"
 #include "app/geometry/Mivo_Matrix.h"
 
 using namespace ClipperLib;
@@ -222,6 +223,20 @@ bool AddOffsetPaths(ClipperOffset& offset, const Paths& closed, const Paths& ope
 // a thousand inches an offset would take gigabytes, and is refused.
 constexpr double kMaxOffsetDistance = 1.0e5;
 
+// Curves are sampled this far apart (document units) for the clipper.
+constexpr double kClipperFlattenStep = 0.4;
+
+// The points of the paths against the options' budget, when there is one.
+bool BudgetTakes(const QV_CLIPPER_OPTIONS& options, const Paths& paths)
+{
+    if (!options.pBudget)
+        return true;
+    size_t points = 0;
+    for (const Path& p : paths)
+        points += p.size();
+    return options.pBudget->Made(points) && options.pBudget->InTime();
+}
+
 bool ScaledDistance(double distance, double& delta)
 {
     delta = distance * kQvClipperScale;
@@ -272,10 +287,22 @@ bool QV_ClipperSubPathToPath(const CQV_MivoSubPath* subPath, Path& out, const QV
             last = p;
         }
     } else {
+        // The samples are counted against the budget before they are made: a curve with
+        // a far control point would make a million of them.
+        if (options.pBudget) {
+            const std::vector<CQV_MivoPoint*>& p = subPath->m_Points;
+            double estimate = static_cast<double>(p.size());
+            for (size_t i = 1; i < p.size(); ++i)
+                estimate += std::hypot(p[i]->x - p[i - 1]->x, p[i]->y - p[i - 1]->y) / kClipperFlattenStep;
+            if (!options.pBudget->Fits(estimate)) {
+                options.pBudget->Made(estimate < 1.0e15 ? static_cast<size_t>(estimate) : size_t(1) << 50);
+                return false;
+            }
+        }
         std::vector<CQV_MivoPoint*> points;
         // Curves are sampled by parameter steps in both modes here: the document model
         // offers one sampling walk.
-        subPath->FlattenToPoints(points, false, 0.4, kQvClipperScale);
+        subPath->FlattenToPoints(points, false, kClipperFlattenStep, kQvClipperScale);
         const double ox = options.fOriginX * kQvClipperScale, oy = options.fOriginY * kQvClipperScale;
         for (const CQV_MivoPoint* p : points) {
             append(p->x - ox, p->y - oy);
@@ -309,6 +336,8 @@ bool QV_ClipperObjectToPaths(CQV_MivoObject* object, Paths& closedOut, Paths& op
             continue;
         Path path;
         if (!QV_ClipperSubPathToPath(sp, path, options))
+            return false;
+        if (options.pBudget && (!options.pBudget->Made(path.size()) || !options.pBudget->InTime()))
             return false;
         if (sp->m_Closed && options.bClosedPaths)
             closedOut.push_back(path);
@@ -528,10 +557,10 @@ CQV_MivoObjectShape* QV_ClipperOffsetObject(CQV_MivoObject* object, QV_CLIPPER_O
     if (!AddOffsetPaths(offset, s, open, options.nJoinType))
         return nullptr;
     Paths outward;
-    if (!QV_ClipperExecuteOffset(offset, delta, outward))
+    if (!QV_ClipperExecuteOffset(offset, delta, outward) || !BudgetTakes(options, outward))
         return nullptr;
     Paths inward;
-    if (options.nOutlineMode == 2 && !QV_ClipperExecuteOffset(offset, -delta, inward))
+    if (options.nOutlineMode == 2 && (!QV_ClipperExecuteOffset(offset, -delta, inward) || !BudgetTakes(options, inward)))
         return nullptr;
 
     auto* result = new CQV_MivoObjectShape();
@@ -603,6 +632,8 @@ CQV_MivoObjectShape* QV_ClipperOffsetPaths(const Paths& closed, const Paths& ope
         return nullptr;
     Paths result;
     ClosedPathsFromPolyTree(tree, result);
+    if (!BudgetTakes(options, result))
+        return nullptr;
     CQV_MivoObjectShape* shape = QV_ClipperShapeFromClosedPaths(result, options);
     shape->m_Ids = ids;
     return shape;

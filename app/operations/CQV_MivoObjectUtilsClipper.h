@@ -12,6 +12,7 @@
 class CQV_MivoObject;
 class CQV_MivoObjectShape;
 class CQV_MivoSubPath;
+class Mivo_WorkBudget;
 
 struct QV_CLIPPER_OPTIONS {
     int32_t nJoinType = 2;          // 0 square, 1 round, 2 (and above) miter
@@ -39,6 +40,9 @@ struct QV_CLIPPER_OPTIONS {
     // with these options (one cutter against many targets): with bKeepFirst, its paths are
     // converted and simplified once and reused while the run stays at the document origin.
     uint8_t bReuseFirst = 0;
+    // When set, the conversions and offsets count the points they make against it and
+    // stop, failing, once it is spent or its time is up. Not owned.
+    Mivo_WorkBudget* pBudget = nullptr;
     struct FirstOperand {
         bool ready = false;
         bool hadClosed = false;

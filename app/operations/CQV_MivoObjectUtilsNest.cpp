@@ -331,6 +331,8 @@ void CQV_MivoObjectUtilsNest::ComputePairs(const std::vector<QV_NEST_PAIR_REQUES
 
 void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
 {
+    // The refusals of this run's outlines, the first of them kept.
+    m_strRefusal.clear();
     if (m_bStarted.exchange(false))
         ClearRunState();
     else

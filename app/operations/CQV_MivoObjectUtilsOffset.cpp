@@ -7,8 +7,13 @@
 #include "app/operations/CQV_MivoObjectUtilsClipper.h"
 #include "app/operations/CQV_MivoObjectUtilsSimplify.h"
 #include "app/operations/CQV_MivoObjectUtils_p.h"
+#include "app/operations/Mivo_WorkBudget.h"
 
 namespace {
+
+constexpr MIVO_WORK_LIMITS kOffsetLimits = Mivo_FineWorkLimits("an offset", "The offset");
+constexpr MIVO_WORK_LIMITS kOutlineLimits = Mivo_FineWorkLimits("an outline", "The outline");
+constexpr MIVO_WORK_LIMITS kShadowLimits = Mivo_FineWorkLimits("a shadow outline", "The shadow outline");
 
 void RemoveImages(std::vector<CQV_MivoObject*>& objs)
 {
@@ -74,6 +79,25 @@ void CQV_MivoObjectUtilsOffset::ToOptions(const QV_OFFSET_SETTINGS& settings, QV
     options.fDistance = settings.fDistance;
 }
 
+bool CQV_MivoObjectUtilsOffset::StartBudget(Mivo_WorkBudget& budget, int mask)
+{
+    m_strRefusal.clear();
+    for (CQV_MivoObject* o : m_Objects)
+        if (!budget.AddInput(o, mask))
+            break;
+    if (budget.Start())
+        return true;
+    m_strRefusal = budget.Refusal();
+    return false;
+}
+
+CQV_MivoObjectShape* CQV_MivoObjectUtilsOffset::Refused(const Mivo_WorkBudget& budget)
+{
+    if (budget.Refused())
+        m_strRefusal = budget.Refusal();
+    return nullptr;
+}
+
 void CQV_MivoObjectUtilsOffset::ClearCache()
 {
     for (auto& entry : m_Cache)
@@ -88,7 +112,18 @@ bool CQV_MivoObjectUtilsOffset::OffsetEach(const QV_OFFSET_SETTINGS& settings)
     QV_CLIPPER_OPTIONS options;
     ToOptions(settings, options);
     options.nPathMask = 4;
+    Mivo_WorkBudget budget(kOffsetLimits);
+    if (!m_bDirty && !m_strInputRefusal.empty()) {
+        m_strRefusal = m_strInputRefusal;
+        return false;
+    }
+    if (!StartBudget(budget, 4)) {
+        ClearCache();
+        return false;
+    }
+    options.pBudget = &budget;
     if (m_bDirty) {
+        m_strInputRefusal.clear();
         std::vector<CQV_MivoObject*> objs;
         ExpandLeaves(objs, 0);
         RemoveImages(objs);
@@ -101,7 +136,16 @@ bool CQV_MivoObjectUtilsOffset::OffsetEach(const QV_OFFSET_SETTINGS& settings)
             entry->pOwner = obj;
             QV_CLIPPER_OPTIONS conversion;
             conversion.nPathMask = 4;
+            conversion.pBudget = &budget;
             if (!QV_ClipperObjectToPaths(obj, entry->closed, entry->open, conversion)) {
+                if (budget.Refused()) {
+                    // Sources too large to convert: no offset of any, until they change.
+                    delete entry;
+                    ClearCache();
+                    m_strRefusal = m_strInputRefusal = budget.Refusal();
+                    m_bDirty = false;
+                    return false;
+                }
                 // A source the clipper cannot take gets no preview.
                 delete entry;
                 continue;
@@ -120,10 +164,31 @@ bool CQV_MivoObjectUtilsOffset::OffsetEach(const QV_OFFSET_SETTINGS& settings)
             }
         }
         m_bDirty = false;
+    } else {
+        // The converted sources count as made again, as when they were converted.
+        for (auto& item : m_Cache) {
+            size_t points = 0;
+            for (const ClipperLib::Paths* set : {&item.second->closed, &item.second->open})
+                for (const ClipperLib::Path& p : *set)
+                    points += p.size();
+            if (!budget.Made(points))
+                break;
+        }
     }
     for (auto& item : m_Cache) {
         CacheEntry* entry = item.second;
-        CQV_MivoObjectShape* shape = QV_ClipperOffsetPaths(entry->closed, entry->open, m_Ids, options);
+        CQV_MivoObjectShape* shape = budget.Refused() ? nullptr
+                                                      : QV_ClipperOffsetPaths(entry->closed, entry->open, m_Ids, options);
+        if (budget.Refused()) {
+            // One refused: none is shown or applied.
+            for (auto& other : m_Cache) {
+                delete other.second->pShape;
+                other.second->pShape = nullptr;
+            }
+            delete shape;
+            m_strRefusal = budget.Refusal();
+            return false;
+        }
         if (!shape)
             continue;
         shape->SetFillType(0);
@@ -198,6 +263,10 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsOffset::OutlineAll(const QV_OFFSET_SETTI
     ToOptions(settings, options);
     options.bOnlyVisible = settings.bOnlyVisible;
     options.bSkipLocked = settings.bSkipLocked;
+    Mivo_WorkBudget budget(kOutlineLimits);
+    if (!StartBudget(budget, 0xffff))
+        return nullptr;
+    options.pBudget = &budget;
     if (m_bDirty) {
         std::vector<CQV_MivoObject*> objs;
         ExpandLeaves(objs, (settings.bOnlyVisible ? 1 : 0) | (settings.bSkipLocked ? 2 : 0));
@@ -205,11 +274,16 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsOffset::OutlineAll(const QV_OFFSET_SETTI
         QV_ClipperUnionToPaths(objs, options, m_ClosedPaths, m_OpenPaths, m_Ids);
         if (settings.bIgnoreHoles)
             OffsetFillHoles(m_ClosedPaths);
+        if (budget.Refused()) {
+            m_ClosedPaths.clear();
+            m_OpenPaths.clear();
+            return Refused(budget);
+        }
         m_bDirty = false;
     }
     CQV_MivoObjectShape* shape = QV_ClipperOffsetPaths(m_ClosedPaths, m_OpenPaths, m_Ids, options);
     if (!shape)
-        return nullptr;
+        return Refused(budget);
     const CQV_Color grey(0xFF888888u);
     shape->SetFillType(1);
     shape->SetStrokeType(1);
@@ -226,7 +300,16 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsOffset::OffsetObject(CQV_MivoObject* obj
     QV_CLIPPER_OPTIONS options;
     ToOptions(settings, options);
     options.bFlattenByLength = 1;
-    return QV_ClipperOffsetObject(object, options);
+    Mivo_WorkBudget budget(kShadowLimits);
+    m_strRefusal.clear();
+    budget.AddInput(object, static_cast<int>(options.nPathMask));
+    if (!budget.Start()) {
+        m_strRefusal = budget.Refusal();
+        return nullptr;
+    }
+    options.pBudget = &budget;
+    CQV_MivoObjectShape* shape = QV_ClipperOffsetObject(object, options);
+    return shape ? shape : Refused(budget);
 }
 
 CQV_MivoObjectShape* CQV_MivoObjectUtilsOffset::OffsetPolyline(const std::vector<CQV_Point<double>>& points,

@@ -13,6 +13,7 @@
 
 class CQV_MivoObjectShape;
 class CQV_MivoPathList;
+class Mivo_WorkBudget;
 struct QV_CLIPPER_OPTIONS;
 
 struct QV_OFFSET_SETTINGS {
@@ -50,13 +51,15 @@ public:
     ClipperLib::Paths m_OpenPaths;
     std::vector<uint32_t> m_Ids;
     std::map<CQV_MivoPathList*, CacheEntry*> m_Cache;
-    // Why the last call refused its settings, in words (Mivo_OffsetRefusal); empty when
-    // it took them.
+    // Why the last call refused, in words: its settings (Mivo_OffsetRefusal) or its work
+    // budget; empty when it took them. A refused call leaves no result: OffsetEach none
+    // in the cache, the others null.
     std::string m_strRefusal;
 
     CQV_MivoObjectUtilsOffset() = default;
     ~CQV_MivoObjectUtilsOffset() override;
 
+    // False, with m_strRefusal, when the work budget refused the offsets.
     bool OffsetEach(const QV_OFFSET_SETTINGS& settings);
     void ApplyEach();
     CQV_MivoObjectShape* OutlineAll(const QV_OFFSET_SETTINGS& settings);
@@ -70,5 +73,13 @@ public:
 
 private:
     bool TakeSettings(const QV_OFFSET_SETTINGS& settings);
+    // The budget over the added objects' outlines; false, with the refusal kept, when
+    // their input is refused.
+    bool StartBudget(Mivo_WorkBudget& budget, int mask);
+    // Keeps the budget's refusal, if any, and answers null.
+    CQV_MivoObjectShape* Refused(const Mivo_WorkBudget& budget);
+    // Why the sources could not be converted within the budget: kept until they change.
+    std::string m_strInputRefusal;
+
     static void ToOptions(const QV_OFFSET_SETTINGS& settings, QV_CLIPPER_OPTIONS& options);
 };

@@ -12,6 +12,7 @@
 #include "app/geometry/QV_ConcaveHull.h"
 #include "app/geometry/QV_PointList.h"
 #include "app/operations/CQV_MivoObjectUtils_p.h"
+#include "app/operations/Mivo_WorkBudget.h"
 
 CQV_MivoObject* CQV_MivoObjectUtilsShapeCopy::Copy(const QV_SHAPE_COPY_SETTINGS& s)
 {
@@ -120,37 +121,9 @@ CQV_MivoObjectUtilsHull::~CQV_MivoObjectUtilsHull()
 
 namespace {
 
-// An outline beyond this many units (about 16 km) is no design: damaged, or wrong units.
-constexpr double kHullMaxCoordinate = 1.0e8;
 // Points of the hull: a few hundred flattened points per point of the input, never more
 // than the concave step can dig in its time.
-constexpr size_t kHullPointsPerInput = 256;
-constexpr size_t kHullMaxPoints = 250000;
-// Time: two seconds, and a little more for each point of the input.
-constexpr double kHullSeconds = 2.0;
-constexpr double kHullSecondsPerPoint = 2.0e-6;
-
-// The points of the objects' outlines as given (before flattening), and whether every
-// one is a finite number within the limit.
-bool HullInputPoints(CQV_MivoObject* object, size_t& count)
-{
-    if (!object)
-        return true;
-    for (CQV_MivoObject* c : object->m_Children)
-        if (!HullInputPoints(c, count))
-            return false;
-    CQV_MivoPathList* list = object->GetPathList(255);
-    if (!list)
-        return true;
-    for (const CQV_MivoSubPath* sp : list->SubPaths()) {
-        for (const CQV_MivoPoint* p : sp->m_Points) {
-            if (!(std::fabs(p->x) <= kHullMaxCoordinate && std::fabs(p->y) <= kHullMaxCoordinate))
-                return false;
-        }
-        count += sp->m_Points.size();
-    }
-    return true;
-}
+const MIVO_WORK_LIMITS kHullLimits{"an outline", "The outline"};
 
 // Hull samples are at most this far apart, so that the concave hull can dig between them.
 constexpr double kHullStep = 5.0;
@@ -213,8 +186,8 @@ bool CQV_MivoObjectUtilsHull::CollectPoints(CQV_MivoObject* object)
     if (!list)
         return true;
     for (const CQV_MivoSubPath* sp : list->SubPaths()) {
-        if (std::chrono::steady_clock::now() > m_Deadline) {
-            m_strRefusal = "The outline took longer to trace than its size allows, and was not made.";
+        if (m_pBudget && !m_pBudget->InTime()) {
+            m_strRefusal = m_pBudget->Refusal();
             return false;
         }
         // Every node is kept (lines are not subdivided, so short edges of imported and
@@ -252,8 +225,9 @@ bool CQV_MivoObjectUtilsHull::CollectPoints(CQV_MivoObject* object)
         if (flat->m_Closed && exact && contour.size() >= 3)
             m_Contours.push_back(std::move(contour));
         if (m_Points.size() > m_nPointBudget) {
-            m_strRefusal = "The outline would need more than " + std::to_string(m_nPointBudget) +
-                           " points, more than it can be made of; simplify the shapes and try again.";
+            if (m_pBudget)
+                m_pBudget->Made(m_Points.size());
+            m_strRefusal = m_pBudget ? m_pBudget->Refusal() : std::string();
             return false;
         }
     }
@@ -265,30 +239,25 @@ CQV_MivoObjectShape* CQV_MivoObjectUtilsHull::Build()
     m_strRefusal.clear();
     QV_DeletePoints(m_Points);
     m_Contours.clear();
-    size_t input = 0;
-    for (CQV_MivoObject* o : m_Objects) {
-        if (!HullInputPoints(o, input)) {
-            m_strRefusal = "A point of the shapes lies too far away (beyond 100,000,000 units) for an outline "
-                           "to be made: the shape is damaged or in the wrong units.";
-            return nullptr;
-        }
-    }
-    if (input > kHullMaxPoints) {
-        m_strRefusal = "The shapes have " + std::to_string(input) + " points, more than the " +
-                       std::to_string(kHullMaxPoints) + " an outline can be made of; simplify them and try again.";
+    Mivo_WorkBudget budget(kHullLimits);
+    for (CQV_MivoObject* o : m_Objects)
+        if (!budget.AddInput(o, 255))
+            break;
+    if (!budget.Start()) {
+        m_strRefusal = budget.Refusal();
         return nullptr;
     }
-    m_nPointBudget = std::min(kHullMaxPoints, std::max<size_t>(4096, input * kHullPointsPerInput));
-    m_Deadline = std::chrono::steady_clock::now() +
-                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                     std::chrono::duration<double>(kHullSeconds + kHullSecondsPerPoint * static_cast<double>(input)));
+    m_nPointBudget = budget.PointBudget();
+    m_pBudget = &budget;
     for (CQV_MivoObject* o : m_Objects) {
         if (!CollectPoints(o)) {
+            m_pBudget = nullptr;
             QV_DeletePoints(m_Points);
             m_Contours.clear();
             return nullptr;
         }
     }
+    m_pBudget = nullptr;
     if (m_Points.empty())
         return nullptr;
     std::vector<CQV_Point<double>*> convex;

@@ -2,7 +2,6 @@
 // Detached copies of the added objects as plain shapes inside a new group, optionally
 // flattened into polylines; and the outline hull around the added objects.
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "app/operations/CQV_MivoObjectUtilsBase.h"
 
 class CQV_MivoObjectShape;
+class Mivo_WorkBudget;
 
 struct QV_SHAPE_COPY_SETTINGS {
     double step = 5.0;             // flattening distance, document units
@@ -57,5 +57,5 @@ public:
 
 private:
     size_t m_nPointBudget = 0;
-    std::chrono::steady_clock::time_point m_Deadline;
+    Mivo_WorkBudget* m_pBudget = nullptr;  // Build's, while it collects
 };

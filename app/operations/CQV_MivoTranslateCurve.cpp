@@ -9,6 +9,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/geometry/CQV_Matrix3D.h"
 #include "app/geometry/Mivo_PointSegment.h"
+#include "app/operations/Mivo_WorkBudget.h"
 
 namespace {
 
@@ -20,6 +21,25 @@ bool CurveFinite(double a, double b)
 }
 
 }  // namespace
+
+bool CQV_MivoTranslateCurve::Spend(size_t points)
+{
+    if (!m_pBudget)
+        return true;
+    if (!m_pBudget->Made(points))
+        return false;
+    // The clock is read every thousand points or so.
+    m_nSinceClock += points;
+    if (m_nSinceClock < 1024)
+        return true;
+    m_nSinceClock = 0;
+    return m_pBudget->InTime();
+}
+
+bool CQV_MivoTranslateCurve::Spent() const
+{
+    return m_pBudget && m_pBudget->Refused();
+}
 
 void CQV_MivoTranslateCurve::ResetBounds()
 {
@@ -74,8 +94,11 @@ CQV_MivoPathList* CQV_MivoTranslateCurve::TranslatePathList(const CQV_MivoPathLi
     // A list kept by the curve (the extrude faces) stays the curve's.
     CQV_MivoPathList* kept = m_pResult;
     m_pResult = result;
-    for (const CQV_MivoSubPath* sp : list->SubPaths())
+    for (const CQV_MivoSubPath* sp : list->SubPaths()) {
+        if (Spent())
+            break;
         TranslatePath(sp);
+    }
     EndTranslate();
     m_pResult = kept;
     result->RecomputeBounds();
@@ -129,7 +152,7 @@ bool CQV_MivoTranslateCurve::TranslatePath(const CQV_MivoSubPath* sp)
             ++i;
         if (i < p.size()) {
             MoveTo(p[i]->x, p[i]->y);
-            for (++i; i < p.size();) {
+            for (++i; i < p.size() && !Spent();) {
                 if (p[i]->IsControlPoint()) {
                     if (i + 2 >= p.size())
                         break;
@@ -157,8 +180,12 @@ void CQV_MivoTranslateCurve::MoveTo(double x, double y)
 
 void CQV_MivoTranslateCurve::LineTo(double x, double y)
 {
+    if (Spent())
+        return;
     const double d = Mivo_Distance(m_CurrentX, m_CurrentY, x, y);
     if (d < m_Tolerance || m_LineDepth >= kMaxSplitDepth || !std::isfinite(d)) {
+        if (!Spend(1))
+            return;
         TranslatePoint(x, y, m_LastMappedX, m_LastMappedY);
         m_CurrentX = x;
         m_CurrentY = y;
@@ -181,10 +208,14 @@ void CQV_MivoTranslateCurve::CurveTo(double c1x, double c1y, double c2x, double 
 void CQV_MivoTranslateCurve::CurveToSplit(double c1x, double c1y, double c2x, double c2y, double x, double y,
                                           int depth)
 {
+    if (Spent())
+        return;
     double mx = 0, my = 0;
     TranslatePoint(x, y, mx, my);
     const double d = std::fabs(mx - m_LastMappedX) + std::fabs(my - m_LastMappedY);
     if (d < m_Tolerance || !m_SubdivideCurves || depth >= kMaxSplitDepth || !std::isfinite(d)) {
+        if (!Spend(3))
+            return;
         double a1x = 0, a1y = 0, a2x = 0, a2y = 0;
         TranslatePoint(c1x, c1y, a1x, a1y);
         TranslatePoint(c2x, c2y, a2x, a2y);

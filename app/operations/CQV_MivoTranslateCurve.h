@@ -3,6 +3,7 @@
 // its points sent through TranslatePoint, and straight and cubic segments are split
 // adaptively so the result follows the curved image of the mapping.
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 
@@ -10,6 +11,7 @@
 
 class CQV_MivoObject;
 class CQV_MivoObjectShape;
+class Mivo_WorkBudget;
 
 class CQV_MivoTranslateCurve {
 public:
@@ -22,6 +24,9 @@ public:
     CQV_MivoPathList* m_pResult = nullptr;            // being built; not owned
     double m_SourceBounds[4] = {0, 0, 0, 0};          // left, top, right, bottom in inches
     double m_CentreX = 0.0, m_CentreY = 0.0;          // units
+    // When set, the points made count against it, and the walk stops, leaving the result
+    // unfinished, once it is spent or its time is up. Not owned.
+    Mivo_WorkBudget* m_pBudget = nullptr;
 
     CQV_MivoTranslateCurve() = default;
     virtual ~CQV_MivoTranslateCurve() = default;
@@ -51,6 +56,11 @@ protected:
     // non-number would otherwise split without end.
     static constexpr int kMaxSplitDepth = 16;
     int m_LineDepth = 0;
+
+    // Counts points made against the budget; false once it is spent.
+    bool Spend(size_t points);
+    bool Spent() const;
+    size_t m_nSinceClock = 0;
 
     void ResetBounds();
     void WidenBySubPath(const CQV_MivoSubPath* subPath);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -588,35 +589,57 @@ int64_t InkMismatch(const std::vector<IP>& pt, const TB::CURVE_TYPE& curve)
     return count;
 }
 
+// The ink an outline bounds: an outer outline's pixels less its holes', with the steps of
+// all of their outlines; a hole's is its outer outline's. A one-pixel ring is two outlines
+// around large areas, whose ink is only the band between them.
+struct OUTLINE_INK {
+    int64_t pixels = 0;
+    int64_t sides = 0;
+};
+
 // The smoothing reads every polygon side of a pixel or so as a step in a
 // diagonal and rounds it away, so hairlines and the strokes of small lettering
-// come back as slivers. An outline whose curve misses more than a tenth of its
-// pixels is fitted again as if drawn twice as large, and takes that fit when
-// it misses fewer.
-void RefitThinOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, int area, const CQV_TraceBitmapSettings& settings)
+// come back as slivers. An outline of thin ink whose curve misses more than 3 % of
+// that ink is fitted again as if drawn two, three and four times as large, and takes
+// the fit that misses fewest, when it misses fewer.
+void RefitThinOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const OUTLINE_INK& ink, const CQV_TraceBitmapSettings& settings)
 {
-    const int64_t pixels = std::llabs(static_cast<int64_t>(area));
-    // On average ten pixels thick or more (the area over half the perimeter):
-    // neither a hairline part nor rounded corners can cost a tenth of it.
-    if (static_cast<int64_t>(pp.pt.size()) * 5 <= pixels) return;
-    const int64_t missed = InkMismatch(pp.pt, *pp.fcurve);
-    if (missed <= pixels / 10) return;
-    TB::PRIVATE_PATH_TYPE fine;
-    fine.pt = EnlargedOutline(pp.pt, 2);
-    FitOutline(fine, sign, settings);
-    ScaleCurve(fine.curve, 0.5);
-    ScaleCurve(fine.ocurve, 0.5);
-    if (InkMismatch(pp.pt, *fine.fcurve) >= missed) return;
-    const bool optimised = fine.fcurve == &fine.ocurve;
-    pp.curve = std::move(fine.curve);
-    pp.ocurve = std::move(fine.ocurve);
-    pp.fcurve = optimised ? &pp.ocurve : &pp.curve;
+    // On average ten pixels thick or more (the ink over half its outlines' length):
+    // neither a hairline part nor rounded corners can cost much of it.
+    if (ink.sides * 5 <= ink.pixels) return;
+    int64_t best = InkMismatch(pp.pt, *pp.fcurve);
+    if (best * 100 <= ink.pixels * 3) return;
+    for (int k = 2; k <= 4; ++k) {
+        TB::PRIVATE_PATH_TYPE fine;
+        fine.pt = EnlargedOutline(pp.pt, k);
+        FitOutline(fine, sign, settings);
+        ScaleCurve(fine.curve, 1.0 / k);
+        ScaleCurve(fine.ocurve, 1.0 / k);
+        const int64_t missed = InkMismatch(pp.pt, *fine.fcurve);
+        if (missed >= best) continue;
+        best = missed;
+        const bool optimised = fine.fcurve == &fine.ocurve;
+        pp.curve = std::move(fine.curve);
+        pp.ocurve = std::move(fine.ocurve);
+        pp.fcurve = optimised ? &pp.ocurve : &pp.curve;
+    }
 }
 
 }  // namespace
 
 int CQV_TraceBitmap4::ProcessPathList(PATH_TYPE* list, const CQV_TraceBitmapSettings& settings)
 {
+    std::unordered_map<const PATH_TYPE*, OUTLINE_INK> inks;
+    for (PATH_TYPE* p = list; p; p = p->next) {
+        if (p->sign != '+') continue;
+        OUTLINE_INK ink{std::llabs(static_cast<int64_t>(p->area)), static_cast<int64_t>(p->priv->pt.size())};
+        for (const PATH_TYPE* c = p->childlist; c; c = c->sibling) {
+            ink.pixels -= std::llabs(static_cast<int64_t>(c->area));
+            ink.sides += static_cast<int64_t>(c->priv->pt.size());
+        }
+        inks[p] = ink;
+        for (const PATH_TYPE* c = p->childlist; c; c = c->sibling) inks[c] = ink;
+    }
     for (PATH_TYPE* p = list; p; p = p->next) {
         if (IsCancelled()) return 1;
         PRIVATE_PATH_TYPE& pp = *p->priv;
@@ -624,7 +647,12 @@ int CQV_TraceBitmap4::ProcessPathList(PATH_TYPE* list, const CQV_TraceBitmapSett
         if (pp.len == 0) continue;
         try {
             FitOutline(pp, p->sign, settings);
-            RefitThinOutline(pp, p->sign, p->area, settings);
+            const auto ink = inks.find(p);
+            RefitThinOutline(pp, p->sign,
+                             ink != inks.end() ? ink->second
+                                               : OUTLINE_INK{std::llabs(static_cast<int64_t>(p->area)),
+                                                             static_cast<int64_t>(pp.pt.size())},
+                             settings);
         } catch (const std::bad_alloc&) {
             return 1;
         }

@@ -1,7 +1,8 @@
 // Runs a fuzz target without the fuzzing engine, so that the ordinary sanitizer
 // build (gcc has no libFuzzer) exercises every target as a test: it replays the
-// saved inputs, then, for --seconds, feeds seeded random mutations of them. The
-// same --seed gives the same inputs in the same order. Arguments are files or
+// saved inputs, then, for --seconds, feeds seeded random mutations of those that
+// replayed within 50 ms. The same --seed gives the same inputs in the same order
+// (on a machine where the same saved inputs are that fast). Arguments are files or
 // folders (every regular file in a folder, in name order). An input that crashes,
 // trips a sanitizer or takes too long is written to --found (default: the working
 // folder) for replay, and the run fails.
@@ -33,6 +34,10 @@ namespace {
 
 // A reader that loops forever is a finding like a crash.
 constexpr unsigned kSecondsPerInput = 20;
+// Saved inputs slower than this are replayed but not mutated: a budget case that runs
+// for a second would otherwise take most of the mutation time (each input is picked
+// alike), leaving the target a few hundred inputs in its seconds.
+constexpr double kMutatedSecondsMost = 0.05;
 
 // What the input being run is, for the report of a finding; set before each input.
 const char* g_pszCurrent = "";
@@ -309,16 +314,22 @@ int main(int argc, char** argv)
         for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
             std::signal(sig, OnCrash);
 
-    std::vector<std::vector<uint8_t>> pool;
+    std::vector<std::vector<uint8_t>> pool, slow;
     size_t longest = 0;
     for (const std::string& path : inputs) {
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto start = std::chrono::steady_clock::now();
         RunOne(bytes, path.c_str(), false);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         longest = std::max(longest, bytes.size());
-        pool.push_back(std::move(bytes));
+        (took <= kMutatedSecondsMost ? pool : slow).push_back(std::move(bytes));
     }
-    std::printf("fuzz: %zu saved inputs ran\n", inputs.size());
+    // With only slow inputs, those are mutated.
+    if (pool.empty())
+        pool.swap(slow);
+    std::printf("fuzz: %zu saved inputs ran, %zu of them slower than %g s not mutated\n", inputs.size(), slow.size(),
+                kMutatedSecondsMost);
 
     if (options.seconds <= 0 || options.runs == 0)
         return 0;

@@ -1481,9 +1481,11 @@ bool CQV_MivoVeskV5::ReadGroupFolder(CQV_MivoObject* folder, const CQV_XmlElemen
 bool CQV_MivoVeskV5::ReadGroupCanvas(CQV_MivoObject* canvas, const CQV_XmlElement& e)
 {
     CQV_String path;
+    // The canvas's design is in the file; its file is named only from where a picture may
+    // come, so that a shared project names no file of the receiver's disk to a later save.
     if (GetAttrText(e, "srcpath", path))
-        // Only a name: the canvas's design is in the file, and nothing opens this path.
-        static_cast<CQV_MivoObjectCanvas*>(canvas)->SetFilePath(CQV_Path(path.GetString()));
+        static_cast<CQV_MivoObjectCanvas*>(canvas)->SetFilePath(
+            Mivo_VeskAllowedPicture(CQV_Path(path.GetString() ? path.GetString() : ""), m_State));
     return ReadGroup(canvas, e);
 }
 

@@ -13,6 +13,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/geometry/QV_CurveFitter.h"
 #include "app/operations/CQV_MivoTranslateCurve.h"
+#include "app/operations/Mivo_WorkBudget.h"
 
 namespace {
 
@@ -71,6 +72,45 @@ void FxShapeFromPaths(CQV_MivoObjectShape* shape, const CQV_MivoPathList* paths)
     shape->RecomputeBounds();
 }
 
+// The mappings read copies flattened finely (a 20-inch circle becomes 400,000 points) and
+// make as many points again: the budget of points is the same for every input, and takes
+// in the copies.
+constexpr MIVO_WORK_LIMITS FxDistortionLimits()
+{
+    MIVO_WORK_LIMITS limits = Mivo_FineWorkLimits("a distortion", "The distortion");
+    limits.nLeastPoints = limits.nMostPoints;
+    return limits;
+}
+constexpr MIVO_WORK_LIMITS kFxDistortionLimits = FxDistortionLimits();
+
+// About how many points the flattened copy of the object's outlines has: their lengths
+// along the nodes (which a curve's never exceeds) in flattening steps, and the nodes.
+double FxFlattenEstimate(CQV_MivoObject* object)
+{
+    double points = 0.0;
+    for (CQV_MivoObject* child : object->m_Children)
+        points += FxFlattenEstimate(child);
+    const CQV_MivoPathList* own = object->m_Children.empty() ? object->GetPathList(255) : nullptr;
+    if (!own)
+        return points;
+    for (const CQV_MivoSubPath* sp : own->SubPaths()) {
+        const std::vector<CQV_MivoPoint*>& p = sp->m_Points;
+        for (size_t i = 1; i < p.size(); ++i)
+            points += std::hypot(p[i]->x - p[i - 1]->x, p[i]->y - p[i - 1]->y) / kFxFlattenStep;
+        points += static_cast<double>(p.size());
+    }
+    return points;
+}
+
+// The budget of a mapping of these objects: their own nodes as its input.
+bool FxStartBudget(Mivo_WorkBudget& budget, const std::vector<CQV_MivoObject*>& objects)
+{
+    for (CQV_MivoObject* object : objects)
+        if (!budget.AddInput(object, 255))
+            break;
+    return budget.Start();
+}
+
 } // namespace
 
 CQV_MivoFx::~CQV_MivoFx() = default;
@@ -85,6 +125,21 @@ bool CQV_MivoFx::SetObjects(CQV_MivoSelection* pSelection, int flags)
     m_Bounds[1] = b.top;
     m_Bounds[2] = b.right;
     m_Bounds[3] = b.bottom;
+    // Objects too large to map are not copied either: their copies alone could take
+    // gigabytes. Every Apply then gives the reason.
+    m_strSetupRefusal.clear();
+    Mivo_WorkBudget budget(kFxDistortionLimits);
+    bool fits = FxStartBudget(budget, pSelection->m_Objects);
+    if (fits && (flags & 1)) {
+        double estimate = 0.0;
+        for (CQV_MivoObject* object : pSelection->m_Objects)
+            estimate += FxFlattenEstimate(object);
+        fits = budget.Made(estimate < 1.0e15 ? static_cast<size_t>(estimate) : size_t(1) << 50);
+    }
+    if (!fits) {
+        m_strSetupRefusal = budget.Refusal();
+        return true;
+    }
     for (CQV_MivoObject* object : pSelection->m_Objects)
         AddObject(object, flags);
     return true;
@@ -115,12 +170,35 @@ void CQV_MivoFx::ClearResults()
 bool CQV_MivoFx::ApplyCurve(CQV_MivoTranslateCurve& curve)
 {
     ClearResults();
-    for (auto& entry : m_Objects) {
-        FX_OBJECT_PATHS& record = *entry.second;
-        if (record.source)
-            record.result.reset(curve.TranslatePathList(record.source, m_Bounds));
+    m_strBudgetRefusal = m_strSetupRefusal;
+    if (!m_strBudgetRefusal.empty())
+        return false;
+    Mivo_WorkBudget budget(kFxDistortionLimits);
+    std::vector<CQV_MivoObject*> sources;
+    for (auto& entry : m_Objects)
+        sources.push_back(entry.first);
+    bool fits = FxStartBudget(budget, sources);
+    // The flattened copies count as made.
+    for (auto& entry : m_Objects)
+        if (fits && entry.second->copy)
+            fits = budget.Made(static_cast<size_t>(std::max<int64_t>(0, entry.second->copy->GetPointCount())));
+    if (fits) {
+        curve.m_pBudget = &budget;
+        for (auto& entry : m_Objects) {
+            FX_OBJECT_PATHS& record = *entry.second;
+            if (record.source)
+                record.result.reset(curve.TranslatePathList(record.source, m_Bounds));
+            if (budget.Refused())
+                break;
+        }
+        curve.m_pBudget = nullptr;
     }
-    return true;
+    if (!budget.Refused())
+        return true;
+    // Nothing half made is shown or committed.
+    ClearResults();
+    m_strBudgetRefusal = budget.Refusal();
+    return false;
 }
 
 bool CQV_MivoFx::RefitResults()

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 class CQV_MivoObject;
 class CQV_MivoObjectGroup;
@@ -68,6 +69,9 @@ public:
     // Text id of why the settings cannot be applied to this selection (a mapping
     // that would divide by zero), 0 when they can.
     virtual unsigned long GetRefusal() const { return 0; }
+    // Why the last Apply made no results, in words, when the work budget refused the
+    // mapping (too many points, or too much time); empty when it did not.
+    const std::string& GetBudgetRefusal() const { return m_strBudgetRefusal; }
 
     void AddObject(CQV_MivoObject* pObject, int flags);
     void ClearResults();
@@ -78,8 +82,12 @@ public:
     double m_Bounds[4] = {0, 0, 0, 0};
 
 protected:
-    // The common Apply: every record's source through the curve.
+    // The common Apply: every record's source through the curve, within a work budget
+    // from the sources' points. False, with no results, when the budget refused it.
     bool ApplyCurve(CQV_MivoTranslateCurve& curve);
+    std::string m_strBudgetRefusal;
+    // Why SetObjects took no geometry: the objects alone exceed the budget.
+    std::string m_strSetupRefusal;
     // A new shape with a copy of the record's result and the source's ids and
     // attributes (flags 0x113).
     CQV_MivoObjectShape* NewCommitShape(CQV_MivoObject* pSource, const FX_OBJECT_PATHS& record) const;

@@ -144,10 +144,15 @@ bool CQV_MivoFxDialog::OnOK()
         return false;
     if (!CheckApplicable())
         return false;
+    // Refused by its work budget: the page stays as it was and the window open.
+    if (m_pFx) {
+        m_pFx->Apply();
+        if (!CheckBudget(true))
+            return false;
+    }
     if (m_pSelection)
         m_pSelection->Clear();
     if (m_pFx) {
-        m_pFx->Apply();
         m_pFx->RefitResults();
         m_pFx->Commit(m_pUndoAction);
     }
@@ -176,6 +181,10 @@ void CQV_MivoFxDialog::UpdatePreview()
     if (!m_pFx || !CheckApplicable())
         return;
     m_pFx->Apply();
+    if (!CheckBudget(false)) {
+        ClearPreviewObjects();
+        return;
+    }
     CQV_MivoObjectGroup* group = m_pFx->NewResultGroup();
     CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr;
     if (!mat) {
@@ -197,6 +206,17 @@ bool CQV_MivoFxDialog::CheckApplicable()
 {
     const unsigned long why = m_pFx ? m_pFx->GetRefusal() : 0;
     return why == 0 || Refuse(why);
+}
+
+bool CQV_MivoFxDialog::CheckBudget(bool again)
+{
+    const std::string why = m_pFx ? m_pFx->GetBudgetRefusal() : std::string();
+    if (why.empty())
+        return true;
+    if (again || why != m_strToldRefusal)
+        Mivo_MessageBox(this, "Effect", "%s", why.c_str());
+    m_strToldRefusal = why;
+    return false;
 }
 
 void CQV_MivoFxDialog::ClearPreviewObjects()

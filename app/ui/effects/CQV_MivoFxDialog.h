@@ -19,6 +19,7 @@
 // and its window are added in CQV_MivoFxDialogs.cpp and the workspace's table.
 
 #include <cstdint>
+#include <string>
 
 #include "app/ui/host/CQV_ControlPositioner.h"
 #include "toolkit/ui/CQV_ControlButton.h"
@@ -76,6 +77,9 @@ public:
     bool Refuse(unsigned long textId);
     // Whether the effect can be applied now; shows the message when it cannot.
     bool CheckApplicable();
+    // After Apply: false, with the reason shown (each reason once unless again), when the
+    // effect's work budget refused it.
+    bool CheckBudget(bool again);
 
     CQV_MivoFx* GetFx() const { return m_pFx; }
     CQV_UndoAction_Mivo* GetUndoAction() const { return m_pUndoAction; }
@@ -91,6 +95,7 @@ public:
     int m_nKind = 0;
     CQV_ControlCheckBox m_checkAutoPreview;
     CQV_ControlButton m_buttonUpdatePreview;
+    std::string m_strToldRefusal;
 
 protected:
     // Drops and deletes the mat's previews and redraws it.

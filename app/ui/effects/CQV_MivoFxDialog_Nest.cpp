@@ -351,6 +351,12 @@ bool CQV_MivoFxDialog_Nest::StartNest(bool preview)
     ++m_nRuns;
     m_ResultSettings = m_Worker.settings;
     m_staticLeftOut.SetText(LeftOutText().c_str(), false);
+    // An outline its work budget refused leaves its shape out of the nest: the user hears why.
+    const std::string& refusal = m_Nest.m_strRefusal;
+    if (!refusal.empty() && refusal != m_strToldRefusal) {
+        m_strToldRefusal = refusal;
+        Mivo_MessageBox(this, "Nesting", "%s That shape was left out of the nest.", refusal.c_str());
+    }
     // The message is about the bin: objects without an outline to nest by are only named in
     // the window.
     const bool binTooSmall = std::any_of(m_Nest.m_vUnplacedReasons.begin(), m_Nest.m_vUnplacedReasons.end(),

@@ -80,6 +80,7 @@ bool CQV_MivoFxDropShadow::SetObjects(CQV_MivoSelection* pSelection, int flags)
 bool CQV_MivoFxDropShadow::Apply()
 {
     ClearResults();
+    m_strBudgetRefusal.clear();
     if (!m_pSource)
         return false;
     const CQV_MivoFxDropShadowSettings& s = m_Settings;
@@ -104,9 +105,17 @@ bool CQV_MivoFxDropShadow::Apply()
             offset.fDistance = s.m_Inset * Mivo_UnitsPerInch;
             CQV_MivoObjectUtilsOffset outliner;
             m_pInsetOutline = outliner.OffsetObject(m_pSource, offset);
+            m_strInsetRefusal = outliner.m_strRefusal;
             ++m_nOutlineRuns;
             if (m_pInsetOutline)
                 m_pInsetOutline->m_OrderNumber = kDropShadowFrontOrder;
+        }
+        m_LastInset = s.m_Inset;
+        // An inset outline its work budget refused: no shadow, and the window says why.
+        if (!m_strInsetRefusal.empty()) {
+            ReplaceShadow(nullptr);
+            m_strBudgetRefusal = m_strInsetRefusal;
+            return false;
         }
         CQV_MivoObject* front = m_pInsetOutline ? static_cast<CQV_MivoObject*>(m_pInsetOutline) : m_pSource;
         // The preview skips the refit of the cut outline.
@@ -115,7 +124,6 @@ bool CQV_MivoFxDropShadow::Apply()
             cut->SetFillColor(s.m_Color);
             ReplaceShadow(cut);
         }
-        m_LastInset = s.m_Inset;
     }
     m_pShadow->RecomputeBounds();
     return true;
@@ -267,6 +275,10 @@ void CQV_MivoFxDialog_DropShadow::UpdatePreview()
     fx->m_Settings.m_bPreview = false;
     const bool built = fx->Apply();
     mat->ClearPreviewObjects(true);
+    if (!CheckBudget(false)) {
+        m_pWorkspace->UpdateMatView(2);
+        return;
+    }
     // Beneath the page's objects, as the shadow will lie.
     if (built && fx->GetShadow())
         mat->AddPreviewObject(fx->NewResultGroup(), 1);
@@ -282,6 +294,9 @@ bool CQV_MivoFxDialog_DropShadow::OnOK()
     ClearPreviewObjects();
     CQV_MivoPage* page = m_pWorkspace ? m_pWorkspace->GetCurrentPage() : nullptr;
     std::unique_ptr<CQV_MivoObjectShape> shadow(fx->Apply() ? fx->TakeShadow() : nullptr);
+    // Refused by its work budget: the page stays as it was and the window open.
+    if (!CheckBudget(true))
+        return false;
     if (shadow && page) {
         shadow->SetName(CQV_String("Shadow"));
         if (!Mivo_InsertBehindSelection(page, m_pSelection, shadow.get(), m_pUndoAction))

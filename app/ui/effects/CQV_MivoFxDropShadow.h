@@ -51,6 +51,7 @@ public:
 private:
     CQV_MivoObjectShape* m_pShadow = nullptr;        // owned until taken
     CQV_MivoObjectShape* m_pInsetOutline = nullptr;  // owned, kept between runs
+    std::string m_strInsetRefusal;                  // why that outline was refused, if it was
     CQV_MivoObjectShape* m_pSource = nullptr;        // owned
     double m_LastInset = -10.0;
     int m_nOutlineRuns = 0;

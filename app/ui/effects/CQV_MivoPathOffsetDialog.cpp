@@ -223,13 +223,26 @@ bool CQV_MivoPathOffsetDialog::TakeMiter(double v)
     return false;
 }
 
+void CQV_MivoPathOffsetDialog::TellRefusal(bool again)
+{
+    const std::string& why = m_Offset.m_strRefusal;
+    if (why.empty() || (!again && why == m_strToldRefusal))
+        return;
+    m_strToldRefusal = why;
+    Mivo_MessageBox(m_pWorkspace ? m_pWorkspace->GetParentWindow() : nullptr, "Offset", "%s", why.c_str());
+}
+
 void CQV_MivoPathOffsetDialog::Rebuild()
 {
     if (m_bEnded)
         return;
     if (!BuildOffset(false)) {
-        if (!m_Offset.m_strRefusal.empty())
-            Mivo_MessageBox(this, "Path Offset", "%s", m_Offset.m_strRefusal.c_str());
+        // Nothing is previewed: the previous distance's preview would mislead.
+        if (CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr) {
+            mat->ClearPreviewObjects(false);
+            m_pWorkspace->UpdateMatView(0);
+        }
+        TellRefusal(false);
         return;
     }
     ++m_nRebuilds;
@@ -318,8 +331,8 @@ void CQV_MivoPathOffsetDialog::OnOK()
     m_dMiterLimit = miter;
     m_dDistance = size / m_dUnitFactor;
     if (!BuildOffset(true)) {
-        if (!m_Offset.m_strRefusal.empty())
-            Mivo_MessageBox(this, "Path Offset", "%s", m_Offset.m_strRefusal.c_str());
+        // Refused by its budget: the page stays as it was and the window open.
+        TellRefusal(true);
         return;
     }
     ClearOverlays();

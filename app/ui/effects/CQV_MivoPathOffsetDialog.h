@@ -76,6 +76,9 @@ private:
     void ShowMiterControls();
     void OnBoxChanged(CQV_ControlEditBox* pBox);
     void PlaceSlider(double inches);
+    // Shows why the work budget refused the offset, each reason once unless asked again.
+    void TellRefusal(bool again);
+    std::string m_strToldRefusal;
     int64_t m_nRebuilds = 0;
     bool m_bPlacingSlider = false;
     bool m_bEnded = false;

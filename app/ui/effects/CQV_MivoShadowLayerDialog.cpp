@@ -252,12 +252,12 @@ CQV_MivoObject* CQV_MivoShadowLayerDialog::BuildShadow(int finalBuild)
     settings.bIgnoreHoles = blackout ? 1 : 0;
     settings.bSkipLocked = 1;
     settings.bOnlyVisible = 1;
+    m_strRefusal.clear();
     if (!std::isfinite(settings.fDistance))
         return nullptr;
 
     CQV_MivoObjectShape* first = m_Offset.OutlineAll(settings);
-    if (!first && !m_Offset.m_strRefusal.empty())
-        Mivo_MessageBox(this, "Shadow Layer", "%s", m_Offset.m_strRefusal.c_str());
+    m_strRefusal = m_Offset.m_strRefusal;
     if (ShadowLayerEmpty(first)) {
         delete first;
         return nullptr;
@@ -273,6 +273,14 @@ CQV_MivoObject* CQV_MivoShadowLayerDialog::BuildShadow(int finalBuild)
         next.AddObject(layers.back(), 0);
         settings.fDistance *= m_GapFactor;
         CQV_MivoObjectShape* layer = next.OutlineAll(settings);
+        if (!next.m_strRefusal.empty()) {
+            // A layer refused by its budget: no shadow rather than fewer layers than asked.
+            m_strRefusal = next.m_strRefusal;
+            for (CQV_MivoObjectShape* made : layers)
+                delete made;
+            delete layer;
+            return nullptr;
+        }
         if (ShadowLayerEmpty(layer)) {
             delete layer;
             break;
@@ -306,11 +314,21 @@ void CQV_MivoShadowLayerDialog::ClearPreviewLists()
         mat->ClearPreviewObjects(false);
 }
 
+void CQV_MivoShadowLayerDialog::TellRefusal(bool again)
+{
+    if (m_strRefusal.empty() || (!again && m_strRefusal == m_strToldRefusal))
+        return;
+    m_strToldRefusal = m_strRefusal;
+    Mivo_MessageBox(m_pWorkspace ? m_pWorkspace->GetParentWindow() : nullptr, "Shadow", "%s", m_strRefusal.c_str());
+}
+
 void CQV_MivoShadowLayerDialog::UpdatePreview()
 {
     CQV_MivoObject* shadow = BuildShadow(0);
-    if (!shadow)
+    if (!shadow) {
+        TellRefusal(false);
         return;
+    }
     ClearPreviewLists();
     delete m_pResult;
     m_pResult = shadow;
@@ -465,8 +483,11 @@ bool CQV_MivoShadowLayerDialog::OnOK()
 
     if (changed || !m_pResult) {
         CQV_MivoObject* shadow = BuildShadow(1);
-        if (!shadow)
+        if (!shadow) {
+            // Refused by its budget: the page stays as it was and the window open.
+            TellRefusal(true);
             return false;
+        }
         ClearPreviewLists();
         delete m_pResult;
         m_pResult = shadow;

@@ -50,8 +50,13 @@ public:
 
     // A new shadow (one shape, or a group of layers, the largest first); null when the
     // offset yields nothing. The final build refits the curves.
+    // Null without a shadow; when the work budget refused it, m_strRefusal says why.
     CQV_MivoObject* BuildShadow(int finalBuild);
     void UpdatePreview();
+    // Shows the budget's refusal, each reason once unless asked again.
+    void TellRefusal(bool again);
+    std::string m_strRefusal;
+    std::string m_strToldRefusal;
     void Finish(int64_t code);
 
     // The change handlers of the four boxes; 1 when the box is one of them.

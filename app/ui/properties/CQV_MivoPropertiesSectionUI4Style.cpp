@@ -10,9 +10,11 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/operations/Mivo_WorkBudget.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
+#include "toolkit/ui/CQV_MessageBoxOptions.h"
 #include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
@@ -347,8 +349,24 @@ bool CQV_MivoPropertiesSectionUI4Style::RunStyleEdit(unsigned long title, Record
         action->Begin(CQV_UndoAction_Mivo::kModeItems);
     const std::string before = StyleSignature(*selection);
     Mivo_ResetModifyCount();
+    Mivo_WorkBudgetResetRefusal();
     edit(*selection);
     Mivo_GetModifyCount(true);
+    const std::string refusal = Mivo_WorkBudgetRefusal();
+    if (!refusal.empty()) {
+        // A shadow outline its work budget refused: the style goes back as it was, and
+        // the user hears why.
+        Mivo_WorkBudgetResetRefusal();
+        if (action) {
+            action->Commit();
+            action->End(CQV_UndoAction_Mivo::kModeItems);
+            action->Undo();
+            delete action;
+        }
+        CQV_MessageBoxOptions box(nullptr, QV_MB_OK | QV_MB_INFORMATIONAL, nullptr, nullptr);
+        box.Show("Shadow", refusal.c_str());
+        return false;
+    }
     if (StyleSignature(*selection) == before) {
         delete action;
         return false;

@@ -122,17 +122,7 @@ TEST(Hull, HostileOutlinesAreRefusedInWordsWithinTheirBudget)
          },
          "too far away"},
         {"million-point star",
-         [] {
-             auto* s = new CQV_MivoObjectShape();
-             constexpr int kPoints = 1000000;
-             s->m_PathList.MoveTo(2, 100, 0);
-             for (int i = 1; i < kPoints; ++i) {
-                 const double r = i % 2 ? 40.0 : 100.0, a = 2 * M_PI * i / kPoints;
-                 s->m_PathList.LineTo(r * std::cos(a), r * std::sin(a));
-             }
-             s->m_PathList.EndPath(1);
-             return s;
-         },
+         [] { return opstest::Star(1000000); },
          "more than the 250000"},
         {"curves that flatten into millions of points",
          [] {

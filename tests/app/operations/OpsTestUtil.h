@@ -31,6 +31,33 @@ inline CQV_MivoObjectShape* Circle(double cx, double cy, double radius, const ch
     return s;
 }
 
+// A star of that many points about the origin (radii 40 and 100), one closed outline:
+// the many-point input of the budget tests.
+inline CQV_MivoObjectShape* Star(int points)
+{
+    auto* s = new CQV_MivoObjectShape();
+    s->m_PathList.MoveTo(2, 100, 0);
+    for (int i = 1; i < points; ++i) {
+        const double r = i % 2 ? 40.0 : 100.0, a = 2 * M_PI * i / points;
+        s->m_PathList.LineTo(r * std::cos(a), r * std::sin(a));
+    }
+    s->m_PathList.EndPath(1);
+    return s;
+}
+
+// A closed outline of three nodes whose curve has its control points `far` units out, as a
+// damaged or hostile file gives them: flattened, it would be a million points.
+inline CQV_MivoObjectShape* FarCurve(double far)
+{
+    auto* s = new CQV_MivoObjectShape();
+    s->m_PathList.MoveTo(2, 0, 0);
+    s->m_PathList.LineTo(100, 0);
+    s->m_PathList.CurveTo(far, far, -far, far, 0, 100);
+    s->m_PathList.EndPath(1);
+    s->RecomputeBounds();
+    return s;
+}
+
 // A shape of closed polygons, one per ring of points, in document units.
 inline std::unique_ptr<CQV_MivoObjectShape> ShapeFromRings(const std::vector<std::vector<CQV_Point<double>>>& rings)
 {

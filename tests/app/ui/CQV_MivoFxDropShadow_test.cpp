@@ -12,6 +12,7 @@
 #include "app/ui/effects/CQV_MivoFxDropShadow.h"
 #include "tests/app/ui/FxDialogFixture_p.h"
 #include "tests/app/ui/effects/FxShapeCheck_p.h"
+#include "tests/app/operations/OpsTestUtil.h"
 
 using mivora_test::FxDialogFixture;
 using mivora_test::FxShapeCheck;
@@ -136,6 +137,26 @@ TEST(MivoFxDropShadow, ChangingOnlyTheColourReusesTheGapOutline)
     fx.m_Settings.m_Inset = 0.1;
     ASSERT_TRUE(fx.Apply());
     EXPECT_EQ(fx.GetOutlineRuns(), 2);
+}
+
+// The gap's outline of a shape with a control point 1.2e7 units out would flatten into a
+// million points: its work budget refuses it, and the effect gives no shadow and says why.
+TEST(MivoFxDropShadow, AGapOutlineTooLargeIsRefusedInWords)
+{
+    FxDialogFixture f;
+    CQV_MivoObjectShape* shape = opstest::FarCurve(1.2e7);
+    f.Page()->AddObject(shape, 0, nullptr);
+    f.Page()->m_Selection.Add(shape, false, false);
+    CQV_MivoFxDropShadow fx;
+    fx.m_Settings.m_Inset = 0.05;
+    ASSERT_TRUE(fx.SetObjects(&f.Page()->m_Selection, 0));
+    EXPECT_FALSE(fx.Apply());
+    EXPECT_EQ(fx.GetShadow(), nullptr);
+    EXPECT_NE(fx.GetBudgetRefusal().find("The shadow outline would need more than"), std::string::npos)
+        << fx.GetBudgetRefusal();
+    // Asked again with the same gap, it refuses again without making the outline anew.
+    EXPECT_FALSE(fx.Apply());
+    EXPECT_FALSE(fx.GetBudgetRefusal().empty());
 }
 
 TEST(MivoFxDropShadow, NothingSelectedGivesNoShadow)

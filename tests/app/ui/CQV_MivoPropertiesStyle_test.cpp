@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QCheckBox>
 
 #include <string>
@@ -16,8 +18,11 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Style.h"
+#include "tests/app/files/project/GeometryHooksScope_p.h"
 #include "tests/app/ui/PropertiesSectionTest_p.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
+#include "tests/app/operations/OpsTestUtil.h"
 
 namespace {
 
@@ -159,6 +164,27 @@ TEST_F(StyleSectionTest, IndexSixGivesShadowAndBlackoutWithRoundedCornersAsOneSt
     EXPECT_EQ(Steps(), before + 1);
     ASSERT_TRUE(Undo());
     EXPECT_EQ(StyleOf(o), 0);
+}
+
+// A shadow whose outline its work budget refuses (a control point 1.2e7 units out, whose
+// shadow ran for over a minute in the clipper): the style goes back as it was, no step is
+// added, and the user is told why.
+TEST_F(StyleSectionTest, AShadowTooLargeToOutlineIsRefusedInWordsAndChangesNothing)
+{
+    mivora_test::GeometryHooksScope hooks;
+    mivora_test::ScriptedMessageBoxes boxes;
+    CQV_MivoObjectShape* shape = opstest::FarCurve(1.2e7);
+    page->AddObject(shape, 0, nullptr);
+    Select({shape});
+    const int64_t before = Steps();
+    const auto start = std::chrono::steady_clock::now();
+    Choose("mSty", 6);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    EXPECT_EQ(StyleOf(shape), 0);
+    EXPECT_EQ(Steps(), before);
+    ASSERT_EQ(boxes.GetCount(), 1u);
+    EXPECT_NE(boxes.GetShown()[0].text.find("The shadow outline would need more than"), std::string::npos)
+        << boxes.GetShown()[0].text;
 }
 
 TEST_F(StyleSectionTest, OneShadowAndBlackoutObjectWithStraightCornersShowsIndexSeven)

@@ -1,7 +1,8 @@
 // The Effects menu of the running program, with the effect windows installed as the
 // program's start installs them: each effect opened by its menu command in the real
 // main window over the imported shapes shows its window under its title; Cancel
-// changes nothing, OK changes the design and one Undo takes it all back.
+// changes nothing, OK changes the design and one Undo takes it all back. Over a shape too
+// large to grow, the windows that would grow it refuse in words.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,11 @@
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoGlobals.h"
+#include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoSubPath.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/effects/CQV_MivoFxDialogs.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/PreviewLeaves_p.h"
@@ -233,5 +238,85 @@ const PreviewCase kPreviews[] = {
 
 INSTANTIATE_TEST_SUITE_P(EffectsMenu, MainWindowEffectPreviews, ::testing::ValuesIn(kPreviews),
                          [](const ::testing::TestParamInfo<PreviewCase>& info) { return std::string(info.param.name); });
+
+// Two outlines of a few nodes, each with a control point 1.2e7 units out (as a damaged or
+// hostile file gives them): flattened, or split where a mapping bends them, each curve
+// would become hundreds of thousands of points.
+CQV_MivoObjectShape* FarCurves()
+{
+    auto* s = new CQV_MivoObjectShape();
+    for (int ring = 0; ring < 2; ++ring) {
+        const double x = 200 + 300 * ring, y = 200;
+        s->m_PathList.MoveTo(2, x, y);
+        s->m_PathList.LineTo(x + 100, y);
+        s->m_PathList.CurveTo(x + 1.2e7, y + 1.2e7, x - 1.2e7, y + 1.2e7, x, y + 100);
+        s->m_PathList.EndPath(1);
+    }
+    s->RecomputeBounds();
+    return s;
+}
+
+// The windows that would grow such a shape (a path offset, a distortion, nesting's outline
+// hull): OK says in words why it refuses, and the page and its undo steps stay as they were.
+class MainWindowEffectBudgets : public MainWindowEffects {
+protected:
+    int64_t UndoSteps() const { return m_pWorkspace->GetCurrentUndoManager()->GetActionCount(); }
+};
+
+TEST_P(MainWindowEffectBudgets, OkRefusesInWordsAndLeavesThePage)
+{
+    const EffectCase& c = GetParam();
+    StartRunningApp();
+    ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
+    // The new project holds only the shape, selected.
+    Page()->m_Selection.Clear();
+    ASSERT_FALSE(Page()->m_pRoot->m_Children.empty());
+    CQV_MivoObject* layer = Page()->m_pRoot->m_Children.front();
+    while (!layer->m_Children.empty()) {
+        CQV_MivoObject* imported = layer->m_Children.back();
+        imported->RemoveFromParent();
+        delete imported;
+    }
+    CQV_MivoObjectShape* shape = FarCurves();
+    shape->SetPageRecursive(Page());
+    layer->AddChild(shape);
+    layer->RecomputeBounds();
+    QV_SendMainMenuCommand(QV_FourCC("sall"));
+    const std::string before = Design();
+    const int64_t steps = UndoSteps();
+    const size_t shown = m_Boxes.GetCount();
+    WindowSteps ok;
+    size_t afterOk = 0;
+    std::string title;
+    ok.Add(c.menu, mivora_test::VisibleDialog, [&](QWidget* w) {
+        const std::string name = w->objectName().toStdString();
+        title = w->windowTitle().toStdString();
+        mivora_test::ClickShown(w, "bOk");
+        afterOk = m_Boxes.GetCount();
+        // A window left open over the unchanged page is cancelled, as the user would.
+        if (QWidget* open = mivora_test::VisibleWindowNamed(name.c_str()))
+            mivora_test::ClickShown(open, "bCancel");
+    });
+    ASSERT_TRUE(Run(c.command, ok));
+    EXPECT_EQ(title, c.title);
+    ASSERT_GT(afterOk, shown) << "OK said nothing";
+    bool told = false;
+    for (size_t i = shown; i < m_Boxes.GetCount(); ++i) {
+        const std::string& text = m_Boxes.GetShown()[i].text;
+        told = told || (text.find("would need more than") != std::string::npos && text.find("points") != std::string::npos);
+    }
+    EXPECT_TRUE(told) << m_Boxes.GetShown().back().title << ": " << m_Boxes.GetShown().back().text;
+    EXPECT_EQ(Design(), before);
+    EXPECT_EQ(UndoSteps(), steps);
+}
+
+const EffectCase kGrowing[] = {
+    {"PathOffset", "Offset...", Code("mNof"), "Offset"},
+    {"Wave", "Wave...", Code("mOWv"), "Wave"},
+    {"Nesting", "Nesting...", Code("mONs"), "Nest"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EffectsMenu, MainWindowEffectBudgets, ::testing::ValuesIn(kGrowing),
+                         [](const ::testing::TestParamInfo<EffectCase>& info) { return std::string(info.param.name); });
 
 }  // namespace main_window_effects

@@ -478,8 +478,8 @@ const ObjectCase kObjectCases[] = {
      }},
     {"canvas",
      [] {
+         // Its file name has a test of its own (CanvasFileNamedOnlyFromWhereAPictureMayCome).
          auto* c = new CQV_MivoObjectCanvas();
-         c->SetFilePath(CQV_Path("/home/user/canvas & co/tote.png"));
          c->AddChild(Outline(new CQV_MivoObjectShape()));
          return c;
      }},
@@ -520,6 +520,65 @@ TEST_P(VeskObjectRoundTrip, SavesAndReadsBackEqual)
     CQV_MivoVeskWriter again;
     ASSERT_TRUE(again.Save(CQV_Path(second), &loaded, kMivoVeskSaveNoPreview));
     EXPECT_EQ(WithoutStoreNames(Slurp(first)), WithoutStoreNames(Slurp(second)));
+}
+
+// A version-5 project of one page holding the objects' elements.
+std::string PageOf(const std::string& objects)
+{
+    return "<xml version=\"1.0\" encoding=\"UTF-8\">\n<mivora version_major=\"3\" version_minor=\"3\" "
+           "product=\"pexa3\">\n<mivo5_data><pages><page><objects>" +
+           objects + "</objects></page></pages></mivo5_data></mivora>\n</xml>\n";
+}
+
+// The canvas's file is written as given (escaped), and read back only from where a
+// picture may come (the project's folder or the store): a name elsewhere is left out and
+// named for the user, so that a shared project names no file of the receiver's disk to a
+// later save.
+TEST(CQV_MivoVeskCanvas, CanvasFileNamedOnlyFromWhereAPictureMayCome)
+{
+    mivora_test::TempDir dir;
+    {
+        CQV_MivoData doc(nullptr);
+        auto* page = new CQV_MivoPage(&doc);
+        auto* canvas = new CQV_MivoObjectCanvas();
+        canvas->SetFilePath(CQV_Path("/home/user/canvas & co/tote.png"));
+        page->m_pRoot->AddChild(canvas);
+        doc.AddPage(page);
+        CQV_MivoVeskWriter writer;
+        ASSERT_TRUE(writer.Save(CQV_Path(dir.File("w.vesk5")), &doc, kMivoVeskSaveNoPreview));
+        EXPECT_NE(Slurp(dir.File("w.vesk5")).find("srcpath=\"/home/user/canvas &amp; co/tote.png\""),
+                  std::string::npos);
+    }
+    struct Case {
+        const char* what;
+        std::string srcpath;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"in the project's folder", dir.File("canvas & co.png"), true},
+        {"absolute elsewhere", "/home/user/canvas & co/tote.png", false},
+        {"escaping through the project's folder", dir.File("../elsewhere/tote.png"), false},
+        {"none", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string escaped = std::regex_replace(c.srcpath, std::regex("&"), "&amp;");
+        const std::string file =
+            dir.Write("c.vesk5", PageOf("<group_canvas id=\"11\" srcpath=\"" + escaped + "\"/>"));
+        CQV_MivoData loaded(nullptr);
+        CQV_MivoVeskReader reader;
+        ASSERT_TRUE(reader.Load(CQV_Path(file), &loaded, 0));
+        ASSERT_EQ(loaded.m_Pages.size(), 1u);
+        const auto& objects = loaded.m_Pages[0]->m_pRoot->m_Children;
+        ASSERT_EQ(objects.size(), 1u);
+        ASSERT_EQ(objects[0]->m_Type, kMivoTypeCanvas);
+        const std::string named = static_cast<const CQV_MivoObjectCanvas*>(objects[0])->m_FilePath.GetPathString();
+        const std::vector<std::string>& refused = reader.m_pVesk->m_State.m_RefusedPictures;
+        EXPECT_EQ(named, c.kept ? c.srcpath : "");
+        ASSERT_EQ(refused.size(), c.kept ? 0u : 1u);
+        if (!c.kept)
+            EXPECT_EQ(refused[0], c.srcpath);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, VeskObjectRoundTrip, ::testing::ValuesIn(kObjectCases),
@@ -736,9 +795,7 @@ TEST(CQV_MivoVeskObjects, TextOnPathGroupKeepsItsFirstShapeAndText)
 // One image element in a page of a hand-made project file.
 std::string ImagePage(const std::string& imageAttributes)
 {
-    return "<xml version=\"1.0\" encoding=\"UTF-8\">\n<mivora version_major=\"3\" version_minor=\"3\" "
-           "product=\"pexa3\">\n<mivo5_data><pages><page><objects><image id=\"3\" img_w=\"3\" img_h=\"2\" " +
-           imageAttributes + "/></objects></page></pages></mivo5_data></mivora>\n</xml>\n";
+    return PageOf("<image id=\"3\" img_w=\"3\" img_h=\"2\" " + imageAttributes + "/>");
 }
 
 const CQV_MivoObjectImage* OnlyImage(const CQV_MivoData& doc)

@@ -30,16 +30,23 @@ def lines():
         ("line_horizontal", (300, 50), (50, 25), (250, 25)),
         ("line_diagonal_down", (240, 240), (20, 20), (220, 220)),
         ("line_diagonal_up", (240, 240), (20, 220), (220, 20)),
+        # Steep: five rows down for each column across, so the steps are long runs.
+        ("line_steep_down", (80, 240), (20, 20), (60, 220)),
+        ("line_steep_up", (240, 80), (20, 60), (220, 20)),
     ]
     for name, size, a, b in table:
         img = Image.new("L", size, 255)
         ImageDraw.Draw(img).line([a, b], fill=0, width=1)
         save(img, name)
+    # A curved hairline: a circle one pixel wide.
+    img = Image.new("L", (240, 240), 255)
+    ImageDraw.Draw(img).ellipse([20, 20, 220, 220], outline=0, width=1)
+    save(img, "circle_hairline")
 
 
 def text():
     for font_name, path in FONTS.items():
-        for px in (10, 12, 14, 16):
+        for px in (9, 10, 11, 12, 13, 14, 16):
             font = ImageFont.truetype(path, px)
             left, top, right, bottom = font.getbbox(TEXT)
             img = Image.new("L", (right - left + 8, bottom - top + 8), 255)
