@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/postscript/CQV_PostscriptVM.h"
+#include "app/files/postscript/CQV_PostscriptVM_GStateStack.h"
 #include "app/files/postscript/CQV_PostscriptVM_Path.h"
 #include "app/files/common/QV_ImportColor_p.h"
 #include "app/files/common/QV_ImportFillRule_p.h"
+#include "app/files/common/QV_ImportStroke_p.h"
 #include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
@@ -157,7 +160,35 @@ void CQV_MivoObjectImporterPs::StrokePath(CQV_PostscriptVM_Path* pPath)
     if (BuildShape(pPath, false) && m_pShape) {
         m_pShape->SetStrokeType(1);
         m_pShape->SetStrokeColor(CQV_Color(m_nColor));
+        if (m_pVM)
+            ApplyLineParameters(m_pVM->m_GStateStack.Current(), m_pShape);
     }
+}
+
+void CQV_MivoObjectImporterPs::ApplyLineParameters(const CQV_PostscriptVM_Object_GState& gs, CQV_MivoObject* pShape)
+{
+    // Lengths of user space in device points: the matrix's mean scale (the path
+    // reached us in device space).
+    const auto& m = gs.m_CTM.m;
+    const double fUnit = std::sqrt(std::fabs(m[0][0] * m[1][1] - m[0][1] * m[1][0])) * m_Scale;
+    if (!std::isfinite(fUnit))
+        return;
+    // A width of 0 is the thinnest line the device draws.
+    const double fWidth = std::fabs(gs.m_LineWidth) * fUnit;
+    pShape->SetStrokeWidth(std::isfinite(fWidth) ? fWidth : 0.0);
+    pShape->SetStrokeCap(static_cast<int32_t>(std::clamp<int64_t>(gs.m_LineCap, 0, 2)));
+    pShape->SetStrokeJoin(static_cast<int32_t>(std::clamp<int64_t>(gs.m_LineJoin, 0, 2)));
+    if (gs.m_Dash.empty())
+        return;
+    std::vector<double> lengths;
+    for (double l : gs.m_Dash)
+        lengths.push_back(std::max(l * fUnit, 0.1));
+    // An odd count repeats with on and off swapped.
+    if (lengths.size() % 2)
+        lengths.insert(lengths.end(), lengths.begin(), lengths.end());
+    const double fPhase = gs.m_DashOffset * fUnit;
+    if (CQV_MivoStroke* pStyle = QV_FindOrAddImportStroke(lengths, std::isfinite(fPhase) ? fPhase : 0.0))
+        pShape->SetLineStyle(pStyle, true);
 }
 
 void CQV_MivoObjectImporterPs::FillPath(CQV_PostscriptVM_Path* pPath)

@@ -13,6 +13,7 @@
 class CQV_MivoObject;
 class CQV_PostscriptVM;
 class CQV_PostscriptVM_Path;
+class CQV_PostscriptVM_Object_GState;
 
 class CQV_MivoObjectImporterPs : public CQV_MivoObjectImporter {
 public:
@@ -65,6 +66,9 @@ public:
 private:
     // Builds the shape for a painted path; false when the path has no sub-path.
     bool BuildShape(CQV_PostscriptVM_Path* pPath, bool bFill);
+    // The width, caps, joins and dashes of the state a stroke is painted in, as
+    // the shape's stroke attributes.
+    void ApplyLineParameters(const CQV_PostscriptVM_Object_GState& gs, CQV_MivoObject* pShape);
     // Makes the shapes built by this import children of the group, in order.
     void AttachBuiltShapes(CQV_MivoObject* pGroup);
 

@@ -98,6 +98,9 @@ public:
     double m_MiterLimit = 10.0;
     bool m_StrokeAdjust = false;
     double m_Flatness = 1.0;
+    // setdash: the lengths in user space (empty for a solid line) and the offset.
+    std::vector<double> m_Dash;
+    double m_DashOffset = 0.0;
     CQV_PostscriptVM_Object_Array* m_ColorArray;
     CQV_PostscriptVM_Object_Proc* m_UnderColorRemoval;
     CQV_PostscriptVM_Object_Proc* m_BlackGeneration;

@@ -286,6 +286,10 @@ TEST_P(EpsCorpus, ImportsAsGhostscriptReadsIt)
 const Case kCases[] = {
     {"hand_arcs.eps", 0, 0, 1.0},
     {"hand_rects.eps", 0, 0, 1.0},
+    // Strokes came in as hairlines: a 3-point dashed line with round caps, square
+    // caps and miter and round joins, a dashed stroke under a scaled matrix; an
+    // even-odd ring.
+    {"hand_strokes.eps", 0, 0, 1.0},
     {"hand_no_end_comments.eps", 0, 0, 1.0},
     {"hand_inline_picture.eps", 2, 0, 1.0},
     {"gs_eps2write_shapes.eps", 0, 0, 1.0},

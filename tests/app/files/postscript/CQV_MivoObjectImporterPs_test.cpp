@@ -19,6 +19,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoStroke.h"
 #include "app/files/postscript/CQV_MivoObjectImporterPs.h"
 #include "app/files/postscript/CQV_PostscriptVM_Path.h"
 #include "tests/support/TestTempDir.h"
@@ -363,6 +364,59 @@ TEST(CQV_MivoObjectImporterPs, SubPathsCloseWhereTheirEndsMeet)
         ASSERT_TRUE(pSub);
         EXPECT_EQ(pSub->IsClosed(), c.bClosed);
         EXPECT_EQ(static_cast<int64_t>(pSub->m_Points.size()), c.nPoints);
+    }
+}
+
+// A stroke comes in with the width, caps, joins and dashes it was painted with,
+// lengths in document units (4/3 per point) through the matrix's scale (strokes
+// came in as hairlines, and the design shrank by their half-widths).
+TEST(CQV_MivoObjectImporterPs, StrokesKeepTheirLineParameters)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        double fWidth;
+        int32_t nCap, nJoin;
+        std::vector<double> dashes;
+        double fPhase;
+    };
+    const double k = 96.0 / 72.0;
+    const Case cases[] = {
+        {"default", "0 0 moveto 10 0 lineto stroke", 1 * k, 0, 0, {}, 0},
+        {"3 points, round caps, dashed", "3 setlinewidth 1 setlinecap [9 6] 3 setdash 0 0 moveto 90 0 lineto stroke",
+         3 * k, 1, 0, {9 * k, 6 * k}, 3 * k},
+        {"square caps, round joins", "2 setlinecap 1 setlinejoin 0 0 moveto 10 0 lineto 10 10 lineto stroke", 1 * k, 2,
+         1, {}, 0},
+        {"scaled matrix", "2 2 scale 1.5 setlinewidth [4 2 1] 0 setdash 0 0 moveto 10 0 lineto stroke", 3 * k, 0, 0,
+         {8 * k, 4 * k, 2 * k, 8 * k, 4 * k, 2 * k}, 0},
+        // The thinnest line a device draws: a shape's own default width (a width of 0
+        // is no width a shape takes).
+        {"thinnest line", "0 setlinewidth 0 0 moveto 10 0 lineto stroke", 1, 0, 0, {}, 0},
+        {"restored by grestore", "gsave 5 setlinewidth [1 1] 0 setdash grestore 0 0 moveto 10 0 lineto stroke", 1 * k,
+         0, 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mivora_test::TempDir dir;
+        std::unique_ptr<CQV_MivoObject> group = Import(WriteFile(dir, "s.eps", Eps(c.body)));
+        ASSERT_TRUE(group);
+        ASSERT_EQ(group->m_Children.size(), 1u);
+        CQV_MivoObject* pShape = group->m_Children[0];
+        double fWidth = -1;
+        int32_t nCap = -1, nJoin = -1;
+        pShape->GetStrokeWidth(fWidth);
+        pShape->GetStrokeCap(nCap);
+        pShape->GetStrokeJoin(nJoin);
+        EXPECT_NEAR(fWidth, c.fWidth, 1e-9);
+        EXPECT_EQ(nCap, c.nCap);
+        EXPECT_EQ(nJoin, c.nJoin);
+        const CQV_MivoStroke* pStyle = pShape->GetLineStyle();
+        const int64_t nCount = pStyle ? pStyle->m_Count : 0;
+        ASSERT_EQ(nCount, static_cast<int64_t>(c.dashes.size()));
+        for (size_t i = 0; i < c.dashes.size(); ++i)
+            EXPECT_NEAR(pStyle->m_Lengths[i], c.dashes[i], 1e-9) << "length " << i;
+        if (pStyle)
+            EXPECT_NEAR(pStyle->m_Phase, c.fPhase, 1e-9);
     }
 }
 

@@ -39,6 +39,25 @@ cat > hand_rects.eps <<'PS'
 %%EOF
 PS
 
+# Strokes keep their width, caps, joins and dashes, under a scaled matrix too; an
+# even-odd ring keeps its hole.
+cat > hand_strokes.eps <<'PS'
+%!PS-Adobe-3.0 EPSF-3.0
+%%BoundingBox: 0 0 260 200
+%%EndComments
+0 0 0.6 setrgbcolor 3 setlinewidth 1 setlinecap [9 6] 0 setdash
+newpath 20 20 moveto 240 20 lineto stroke
+[] 0 setdash 2 setlinecap 0 setlinejoin 8 setlinewidth 0.7 0 0 setrgbcolor
+newpath 30 50 moveto 80 110 lineto 130 50 lineto stroke
+1 setlinejoin 0 0.5 0 setrgbcolor
+newpath 150 50 moveto 190 110 lineto 230 50 lineto stroke
+gsave 20 140 translate 2 2 scale 0.5 setgray 1.5 setlinewidth [4 2 1 2] 1 setdash
+newpath 0 0 moveto 50 0 lineto 50 20 lineto closepath stroke grestore
+0.3 0.3 0.3 setrgbcolor
+newpath 200 160 30 0 360 arc closepath 200 160 15 0 360 arc closepath eofill
+%%EOF
+PS
+
 # No "%%EndComments": the first code token is a number.
 cat > hand_no_end_comments.eps <<'PS'
 %!PS-Adobe-2.0 EPSF-2.0
