@@ -70,6 +70,7 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_Object_GState::CopyTo(CQV_PostscriptVM
     p->m_StrokeAdjust = m_StrokeAdjust;
     p->m_Flatness = m_Flatness;
     p->m_Dash = m_Dash;
+    p->m_Clips = m_Clips;
     p->m_DashOffset = m_DashOffset;
     // Copies first: this colour array may hold the target's elements.
     std::vector<CQV_PostscriptVM_Object*> elements;
@@ -101,6 +102,7 @@ void CQV_PostscriptVM_Object_GState::Reset()
     m_Flatness = 1.0;
     m_Dash.clear();
     m_DashOffset = 0.0;
+    m_Clips.clear();
     SetColorSpaceName("DeviceGray");
 }
 
@@ -374,6 +376,16 @@ void CQV_PostscriptVM_Object_GState::RCurveTo(double dx1, double dy1, double dx2
 {
     const QV_PSVM_XY p = m_CurrentPoint;
     CurveTo(p.x + dx1, p.y + dy1, p.x + dx2, p.y + dy2, p.x + dx3, p.y + dy3);
+}
+
+bool CQV_PostscriptVM_Object_GState::AddClip(bool bEvenOdd)
+{
+    if (m_Clips.size() >= kMaxClips)
+        return false;
+    auto pPath = std::make_shared<CQV_PostscriptVM_Path>();
+    m_Path.CopyTo(*pPath);
+    m_Clips.push_back({std::move(pPath), bEvenOdd});
+    return true;
 }
 
 void CQV_PostscriptVM_Object_GState::ClosePath()

@@ -290,6 +290,9 @@ const Case kCases[] = {
     // caps and miter and round joins, a dashed stroke under a scaled matrix; an
     // even-odd ring.
     {"hand_strokes.eps", 0, 0, 1.0},
+    // Clips were not applied: a rectclip over a larger fill, a round clip over
+    // stripes and a stroke, an even-odd clip, initclip and "clip fill".
+    {"hand_clips.eps", 0, 0, 1.0},
     {"hand_no_end_comments.eps", 0, 0, 1.0},
     {"hand_inline_picture.eps", 2, 0, 1.0},
     {"gs_eps2write_shapes.eps", 0, 0, 1.0},

@@ -420,6 +420,50 @@ TEST(CQV_MivoObjectImporterPs, StrokesKeepTheirLineParameters)
     }
 }
 
+// What is painted comes in as it shows inside the clips around it (clips were not
+// applied: a rectclip over a page-sized fill brought the whole page in).
+TEST(CQV_MivoObjectImporterPs, ClipsCutWhatIsPainted)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        size_t nShapes;
+        double fWidth, fHeight;  // points, of the group
+        bool bClosed;            // the first shape's first sub-path
+    };
+    const Case cases[] = {
+        {"rectclip over a larger fill", "10 10 50 30 rectclip 0 0 200 200 rectfill", 1, 50, 30, true},
+        {"outside the clip", "gsave 0 0 10 10 rectclip 100 100 20 20 rectfill grestore 0 0 5 5 rectfill", 1, 5, 5,
+         true},
+        {"inside the clip", "0 0 100 100 rectclip 10 10 20 20 rectfill", 1, 20, 20, true},
+        {"initclip", "0 0 10 10 rectclip initclip 0 0 40 20 rectfill", 1, 40, 20, true},
+        {"grestore ends the clip", "gsave 0 0 10 10 rectclip grestore 0 0 40 20 rectfill", 1, 40, 20, true},
+        {"clip then fill", "0 0 moveto 30 0 lineto 0 30 lineto closepath clip fill", 1, 30, 30, true},
+        {"round clip", "newpath 50 50 20 0 360 arc clip newpath 0 0 200 200 rectfill", 1, 40, 40, true},
+        {"eoclip keeps the hole out", "newpath 0 0 moveto 40 0 lineto 40 40 lineto 0 40 lineto closepath "
+                                      "10 10 moveto 30 10 lineto 30 30 lineto 10 30 lineto closepath eoclip newpath "
+                                      "20 0 20 40 rectfill",
+         1, 20, 40, true},
+        {"a stroke as what shows of it", "0 0 20 20 rectclip newpath -10 10 moveto 30 10 lineto stroke", 1, 20, 0,
+         false},
+        {"nothing shows", "0 0 10 10 rectclip 50 50 10 10 rectfill 0 0 5 5 rectfill", 1, 5, 5, true},
+    };
+    const double k = 96.0 / 72.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mivora_test::TempDir dir;
+        std::unique_ptr<CQV_MivoObject> group = Import(WriteFile(dir, "c.eps", Eps(c.body)));
+        ASSERT_TRUE(group);
+        ASSERT_EQ(group->m_Children.size(), c.nShapes);
+        const CQV_Rect<double>& b = group->m_Bounds;
+        EXPECT_NEAR(b.right - b.left, c.fWidth * k, 0.05);
+        EXPECT_NEAR(b.bottom - b.top, c.fHeight * k, 0.05);
+        CQV_MivoSubPath* pSub = group->m_Children[0]->m_PathList.GetSubPath(0);
+        ASSERT_TRUE(pSub);
+        EXPECT_EQ(pSub->IsClosed(), c.bClosed);
+    }
+}
+
 TEST(CQV_MivoObjectImporterPs, FailuresAndPartialImports)
 {
     mivora_test::TempDir dir;

@@ -39,6 +39,25 @@ cat > hand_rects.eps <<'PS'
 %%EOF
 PS
 
+# Clips clip the painting that follows: a rectclip over a larger fill, a round clip
+# over stripes and a stroke, an even-odd clip, initclip and "clip fill".
+cat > hand_clips.eps <<'PS'
+%!PS-Adobe-3.0 EPSF-3.0
+%%BoundingBox: 0 0 300 220
+%%EndComments
+gsave 20 20 100 80 rectclip 0.8 0.2 0.1 setrgbcolor 0 0 300 220 rectfill grestore
+gsave newpath 210 60 45 0 360 arc clip newpath
+0.1 0.4 0.8 setrgbcolor 150 10 moveto 270 10 lineto 270 30 lineto 150 30 lineto closepath fill
+150 50 120 20 rectfill
+0 setgray 4 setlinewidth newpath 150 90 moveto 270 110 lineto stroke grestore
+/box { 4 2 roll moveto 1 index 0 rlineto 0 exch rlineto neg 0 rlineto closepath } def
+gsave newpath 20 120 100 80 box 50 140 40 40 box eoclip newpath
+0.2 0.6 0.2 setrgbcolor 0 110 140 110 rectfill grestore
+gsave 160 130 120 70 rectclip initclip 0.5 setgray 160 120 40 20 rectfill grestore
+gsave newpath 230 170 moveto 290 170 lineto 260 215 lineto closepath clip 0.9 0.7 0 setrgbcolor fill grestore
+%%EOF
+PS
+
 # Strokes keep their width, caps, joins and dashes, under a scaled matrix too; an
 # even-odd ring keeps its hole.
 cat > hand_strokes.eps <<'PS'
