@@ -164,6 +164,7 @@ TEST(CQV_PostscriptVM_Graphics, ColourAndParameterOperators)
         {"hsb red", "0 1 1 sethsbcolor currentrgbcolor", "[1.0 0.0 0.0]", 0},
         {"hsb hue 1 is red", "1 1 1 sethsbcolor currentrgbcolor", "[1.0 0.0 0.0]", 0},
         {"hsb without saturation", "0.5 0 0.7 sethsbcolor currentrgbcolor", "[0.7 0.7 0.7]", 0},
+        {"hsb without saturation as gray", "0.5 0 0.7 sethsbcolor currentgray", "[0.7]", 0},
         {"hsb round trip", "0.25 0.5 0.8 sethsbcolor currenthsbcolor", "[0.25 0.5 0.8]", 0},
         {"gray of red", "1 0 0 setrgbcolor currentgray", "[0.3333]", 0},
         {"setgray keeps the colour space",
@@ -231,6 +232,11 @@ TEST(CQV_PostscriptVM_Graphics, PathAndDeviceOperators)
         {"image with a dictionary", "1 << >> image", "[1]", 0},
         {"image with five operands", "1 2 3 4 5 {} image", "[1]", 0},
         {"showpage changes nothing", "1 2 showpage 3 4 moveto showpage currentpoint", "[1 2 3.0 4.0]", 0},
+        // The 280 entries of the registry, and six operators real files use that it
+        // leaves out: colorimage, glyphshow, rectclip, rectfill, rectstroke, status.
+        {"systemdict once a run starts", "systemdict length", "[286]", 0},
+        {"the six beside the registry", "systemdict /rectfill known systemdict /rectclip known "
+                                        "systemdict /colorimage known", "[true true true]", 0},
         {"setscreen leaves its operands", "60 45 {} setscreen", "[60 45 {}]", 0},
         {"currentscreen is fixed", "currentscreen", "[60 0 null]", 0},
         {"settransfer needs a procedure", "[1] settransfer", "[]", 2},
