@@ -295,6 +295,7 @@ const Case kCases[] = {
     {"hand_clips.eps", 0, 0, 1.0},
     {"hand_no_end_comments.eps", 0, 0, 1.0},
     {"hand_inline_picture.eps", 2, 0, 1.0},
+    {"hand_hex_image.eps", 1, 0, 1.0},
     {"gs_eps2write_shapes.eps", 0, 0, 1.0},
     {"gs_eps2write_compressed.eps", 0, 0, 1.0},
     {"gs_eps2write_from_cairo_pdf.eps", 0, 0, 1.0},

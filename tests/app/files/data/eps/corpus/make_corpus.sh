@@ -39,6 +39,25 @@ cat > hand_rects.eps <<'PS'
 %%EOF
 PS
 
+# An inline hex picture read by a procedure between two fills: its data is read
+# past, not run as program text.
+cat > hand_hex_image.eps <<'PS'
+%!PS-Adobe-3.0 EPSF-3.0
+%%BoundingBox: 0 0 200 120
+%%EndComments
+0.2 0.5 0.8 setrgbcolor 10 10 60 40 rectfill
+/picstr 4 string def
+gsave 90 10 translate 40 40 scale
+4 4 8 [4 0 0 -4 0 4] { currentfile picstr readhexstring pop } image
+00FF00FF
+FF00FF00
+00FF00FF
+FF00FF00
+grestore
+0.8 0.3 0.1 setrgbcolor 140 60 50 50 rectfill
+%%EOF
+PS
+
 # Clips clip the painting that follows: a rectclip over a larger fill, a round clip
 # over stripes and a stroke, an even-odd clip, initclip and "clip fill".
 cat > hand_clips.eps <<'PS'
