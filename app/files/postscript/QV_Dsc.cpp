@@ -847,7 +847,8 @@ bool ReadBinaryHeader(QV_DSC* d, bool bEnd)
         if (d->nFileLength && eps->nPsBegin + eps->nPsLength > d->nFileLength)
             eps->nPsLength = eps->nPsBegin < d->nFileLength ? d->nFileLength - eps->nPsBegin : 0;
         d->nPsEnd = eps->nPsBegin + eps->nPsLength;
-        d->nSkipBytes = eps->nPsBegin;
+        // The PostScript begins after the header at the earliest.
+        d->nSkipBytes = std::max<uint64_t>(eps->nPsBegin, 30);
         if (eps->nTiffBegin)
             d->nPreview = 2;
         if (eps->nWmfBegin)
@@ -940,9 +941,10 @@ int QV_DscScanData(QV_DSC* pDsc, const char* pData, unsigned nLength)
                 break;
             continue;
         }
-        if (d->nScanSection == QV_DSC_SCAN_TYPE && d->nDataOffset + at == 0) {
+        if (d->nScanSection == QV_DSC_SCAN_TYPE && !d->bTypeRead) {
             if (!dsc_parse::ReadBinaryHeader(d, bEnd))
                 break;
+            d->bTypeRead = 1;
             if (d->pDosEps)
                 continue;
             if (!d->data.empty() && d->data[0] == '\x04') {

@@ -7,6 +7,7 @@
 // the bytes that are there.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,9 +129,11 @@ struct QV_DSC {
     QV_DscErrorFn pfnError = nullptr;
     QV_DscDebugFn pfnDebugPrint = nullptr;
     // Internal: whether the page count came "(atend)", the scan was stopped, the
+    // binary headers were looked for, the
     // header gave each value the trailer may give again, the page its box.
     int bPagesAtEnd = 0;
     int bStopped = 0;
+    int bTypeRead = 0;
     bool bHeaderValues[6] = {};
     bool bPageBBoxGiven = false;
     int nRefs = 1;
@@ -154,3 +157,20 @@ int QV_DscScanData(QV_DSC* pDsc, const char* pData, unsigned nLength);
 int QV_DscFixup(QV_DSC* pDsc);
 // -1 for a page index beyond the pages.
 int QV_DscSetPageBBox(QV_DSC* pDsc, unsigned nPage, int llx, int lly, int urx, int ury);
+
+// Copying from a scanned file: the input opened for reading, the output for writing.
+// Copies the input's bytes from begin (unless negative; then from where it stands)
+// up to the end offset, stopping early at a short read.
+void QV_DscCopyRange(FILE* pOut, FILE* pIn, int64_t nBegin, uint64_t nEnd);
+// Copies lines up to the end offset; the first line that starts with pszComment is
+// not written and 1 is returned with the input after it; 0 once the end is reached.
+int QV_DscCopyUntil(FILE* pOut, FILE* pIn, uint64_t nEnd, char* pLine, unsigned nLineSize, const char* pszComment);
+// Writes page nPage (from 1) of the scanned document as a document of its own: the
+// defaults, prolog and setup, the page as page 1, and the trailer without its page
+// count. False for a page that is not there.
+bool QV_DscCopyPage(const QV_DSC* pDsc, FILE* pIn, FILE* pOut, unsigned nPage);
+// Writes what the parser found, text by text, through the caller's function.
+using QV_DscOutputFn = void (*)(void* pCallerData, const char* pText);
+void QV_DscDisplay(const QV_DSC* pDsc, QV_DscOutputFn pfnOutput);
+// A text and a line break on the standard output.
+void QV_DscPrintToStdout(void* pCallerData, const char* pText);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -218,4 +220,69 @@ TEST(QV_Dsc, MessagesOfHandWrittenFiles)
         EXPECT_NE(got.find(c.expected), std::string::npos) << got;
         QV_DscUnref(d);
     }
+}
+
+namespace {
+
+constexpr const char* kTwoPages =
+    "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 200 100\n%%Pages: 2\n%%EndComments\n"
+    "%%BeginProlog\n/sq { 0 0 moveto 50 0 rlineto 0 50 rlineto -50 0 rlineto closepath fill } def\n%%EndProlog\n"
+    "%%BeginSetup\n%%EndSetup\n"
+    "%%Page: one 1\n10 10 translate sq showpage\n"
+    "%%Page: two 2\n120 40 translate sq showpage\n"
+    "%%Trailer\n%%Pages: 2\n%%EOF\n";
+
+void Collect(void* pCaller, const char* pText)
+{
+    *static_cast<std::string*>(pCaller) += pText;
+}
+
+} // namespace
+
+// One page copied out is a document of one page that Ghostscript draws as that page;
+// the copied ranges are the file's bytes; the dump names what was found.
+TEST(QV_Dsc, CopiesOnePageAsADocument)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("dsc-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string source = (folder / "two.ps").string(), copy = (folder / "page2.ps").string();
+    std::ofstream(source, std::ios::binary) << kTwoPages;
+    std::string dump;
+    QV_DSC* d = Scan(kTwoPages, 13);
+    ASSERT_TRUE(d);
+    d->pCallerData = &dump;
+    ASSERT_EQ(d->nPageCount, 2u);
+    {
+        FILE* in = std::fopen(source.c_str(), "rb");
+        FILE* out = std::fopen(copy.c_str(), "wb");
+        ASSERT_TRUE(in && out);
+        EXPECT_TRUE(QV_DscCopyPage(d, in, out, 2));
+        EXPECT_FALSE(QV_DscCopyPage(d, in, out, 3));
+        std::fclose(in);
+        std::fclose(out);
+    }
+    const std::string text = ReadAll(copy);
+    const std::string bytes = kTwoPages;
+    const std::string prolog = bytes.substr(size_t(d->nBeginProlog), size_t(d->nEndProlog - d->nBeginProlog));
+    EXPECT_EQ(text.rfind(prolog, 0), 0u) << text;
+    EXPECT_NE(text.find("%%Page: two 1\r\n120 40 translate"), std::string::npos) << text;
+    EXPECT_EQ(text.find("%%Page: one"), std::string::npos);
+    EXPECT_EQ(text.find("%%Pages:"), std::string::npos);
+    std::string said;
+    ASSERT_EQ(mivora_test::RunAndRead("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox '" + copy + "' 2>&1", said), 0);
+    double ink[4] = {0, 0, 0, 0};
+    const size_t at = said.find("%%HiResBoundingBox:");
+    ASSERT_NE(at, std::string::npos) << said;
+    ASSERT_EQ(std::sscanf(said.c_str() + at, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &ink[0], &ink[1], &ink[2], &ink[3]), 4);
+    const double page2[4] = {120, 40, 170, 90};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(ink[i], page2[i], 0.1) << said;
+    EXPECT_EQ(said.find("%%BoundingBox:"), said.rfind("%%BoundingBox:")) << "one page: " << said;
+
+    QV_DscDisplay(d, &Collect);
+    for (const char* line : {"== DSC dump ==\n", "DSC \n", "boundingbox 0 0 200 100\n", "pages 2\n", "page one 1  ",
+                             "page two 2  ", "== END DSC dump ==\n"})
+        EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
+    QV_DscUnref(d);
+    std::filesystem::remove_all(folder);
 }
