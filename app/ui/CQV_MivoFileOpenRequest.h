@@ -23,4 +23,5 @@ enum : int64_t {
     kMivoExportPdf = 6,
     kMivoExportPlt = 7,
     kMivoExportPicture = 8,  // a picture of the kind the path's extension names
+    kMivoExportEps = 9,
 };

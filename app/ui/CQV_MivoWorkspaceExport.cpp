@@ -53,6 +53,7 @@ const PanelFormat kPanelFormats[] = {
     {kMivoExportPdf, "pdf", nullptr, {}},
     {kMivoExportPlt, "plt", "HPGL Plotter", {"hpgl", "hpg"}},
     {kMivoExportFcm, "fcm", "FCM Cutting Data", {}},
+    {kMivoExportEps, "eps", "EPS", {}},
 };
 
 // The format code the chosen file's extension names; -1 for none of them.
@@ -169,6 +170,7 @@ bool CQV_MivoWorkspaceUI::ExportDocument(const CQV_MivoFileOpenRequest& request)
         break;
     case kMivoExportFcm:
     case kMivoExportPdf:
+    case kMivoExportEps:
         WriteExport(request.nFormat, request.result.m_Path);
         break;
     case kMivoExportPlt:
@@ -249,8 +251,8 @@ bool CQV_MivoWorkspaceUI::WriteExportOnWorker(int64_t format, CQV_MivoData* pDoc
         CQV_MivoObjectExporterSvg exporter;
         return exporter.ExportFile(pDocument, pPage, path, &options);
     }
-    // PDF and FCM take the picture export's defaults; pictures the options record.
-    const bool vector = format == kMivoExportPdf || format == kMivoExportFcm;
+    // PDF, FCM and EPS take the picture export's defaults; pictures the options record.
+    const bool vector = format == kMivoExportPdf || format == kMivoExportFcm || format == kMivoExportEps;
     CQV_MivoImageExport picture;
     bool ok = picture.Setup(pDocument, pPage, vector ? CQV_MivoImageExportOptions() : PictureOptions(m_ExportImageOptions));
     if (ok) {
@@ -261,6 +263,7 @@ bool CQV_MivoWorkspaceUI::WriteExportOnWorker(int64_t format, CQV_MivoData* pDoc
         case kMivoExportTiff: ok = picture.SaveToTiff(path); break;
         case kMivoExportPdf: ok = picture.SaveToPdf(path); break;
         case kMivoExportFcm: ok = picture.SaveToFcm(path); break;
+        case kMivoExportEps: ok = picture.SaveToEps(path); break;
         default: ok = false; break;
         }
     }

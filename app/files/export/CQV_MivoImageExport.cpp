@@ -1,5 +1,6 @@
 #include "app/files/export/CQV_MivoImageExport.h"
 
+#include <cairo-ps.h>
 #include <cairo.h>
 #include <zlib.h>
 
@@ -131,13 +132,7 @@ bool CQV_MivoImageExport::Render()
         return Fail("The export resolution must be a positive number of dots per inch.");
 
     CQV_MivoCutJobObjects layout;
-    layout.AddPage(m_pPage);
-    CQV_MivoCutJobObjects::SETTINGS settings;
-    settings.bCrop = false;
-    layout.Arrange(settings);
-    std::vector<CQV_MivoObject*> objects;
-    layout.CollectPathsAndImages(objects, CQV_MivoCutJobObjects::kSkipCutType3 |
-                                              (o.bSelectedOnly ? CQV_MivoCutJobObjects::kOnlySelected : 0u));
+    std::vector<CQV_MivoObject*> objects = CollectObjects(layout);
     CQV_Rect<double> box;
     if (objects.empty() || !Mivo_GetObjectsBounds(objects, box))
         box = CQV_Rect<double>();
@@ -233,6 +228,18 @@ bool CQV_MivoImageExport::Render()
     m_Context.RestoreState();
     m_Context.Flush();
     return true;
+}
+
+std::vector<CQV_MivoObject*> CQV_MivoImageExport::CollectObjects(CQV_MivoCutJobObjects& layout) const
+{
+    layout.AddPage(m_pPage);
+    CQV_MivoCutJobObjects::SETTINGS settings;
+    settings.bCrop = false;
+    layout.Arrange(settings);
+    std::vector<CQV_MivoObject*> objects;
+    layout.CollectPathsAndImages(objects, CQV_MivoCutJobObjects::kSkipCutType3 |
+                                              (m_Options.bSelectedOnly ? CQV_MivoCutJobObjects::kOnlySelected : 0u));
+    return objects;
 }
 
 void CQV_MivoImageExport::DrawObject(CQV_MivoObject* pObject, CQV_MivoGfxContext& context, uint64_t flags,
@@ -508,7 +515,56 @@ bool CQV_MivoImageExport::SaveToFcm(const CQV_Path& path)
     return exporter.ExportFile(m_pDocument, m_pPage, path, &options);
 }
 
-bool CQV_MivoImageExport::SaveToEps(const CQV_Path&)
+bool CQV_MivoImageExport::SaveToEps(const CQV_Path& path)
 {
-    return Fail("Saving as EPS is not available. Save as PDF or SVG instead.");
+    m_sError.clear();
+    if (!m_pDocument || !m_pPage)
+        return Fail("There is no page to export.");
+    CQV_MivoCutJobObjects layout;
+    const std::vector<CQV_MivoObject*> objects = CollectObjects(layout);
+    if (objects.empty())
+        return Fail("There is nothing to export: the page has no objects to write.");
+    double matW = 0, matH = 0;
+    m_pDocument->GetMatSizeInches(&matW, &matH);
+    m_fMatHeight = matH, m_fMatWidth = matW;
+    // The page in points, laid out as the picture export lays out the mat; the EPS
+    // surface gives the file the bounding box of what is drawn.
+    const double width = matH * 72.0, height = matW * 72.0;
+    if (!(width >= 1) || !(height >= 1) || !std::isfinite(width * height))
+        return Fail("There is nothing to export: the page would be empty.");
+    std::string eps;
+    cairo_surface_t* surface = cairo_ps_surface_create_for_stream(AppendBytes, &eps, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return Fail("There is not enough memory to write the EPS file.");
+    }
+    cairo_ps_surface_set_eps(surface, 1);
+    cairo_ps_surface_restrict_to_level(surface, CAIRO_PS_LEVEL_2);
+    cairo_t* cr = cairo_create(surface);
+    {
+        CQV_MivoGfxContext context;
+        if (context.Create(long(std::ceil(width)), long(std::ceil(height)), QV_GFX_KIND_PRINTER, cr)) {
+            // Pieces drawn as pixels (pattern tiles) at a printer's resolution.
+            context.m_fDpiX = context.m_fDpiY = 300.0;
+            m_fScaleX = m_fScaleY = 72.0 / 96.0;
+            m_fTranslateX = m_fTranslateY = 0;
+            context.SaveState();
+            ApplyTransform(context);
+            for (CQV_MivoObject* object : objects)
+                DrawObject(object, context, kDrawFlags, false);
+            context.RestoreState();
+            context.Flush();
+        }
+        context.Release();
+    }
+    const cairo_status_t drawn = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const cairo_status_t finished = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (drawn != CAIRO_STATUS_SUCCESS || finished != CAIRO_STATUS_SUCCESS || eps.empty())
+        return Fail(std::string("The EPS file could not be made: ") +
+                    cairo_status_to_string(drawn != CAIRO_STATUS_SUCCESS ? drawn : finished) + ".");
+    std::error_code ec;
+    return qv_safe::WriteFileAtomically(path.GetPathString(), eps.data(), eps.size(), ec) || WriteFailed(path);
 }

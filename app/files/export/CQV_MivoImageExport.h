@@ -12,6 +12,7 @@
 #include "toolkit/core/CQV_Color.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
+class CQV_MivoCutJobObjects;
 class CQV_MivoData;
 class CQV_MivoObject;
 class CQV_MivoPage;
@@ -72,7 +73,9 @@ public:
     bool SaveToSvg(const CQV_Path& path);
     bool SaveToPdf(const CQV_Path& path);
     bool SaveToFcm(const CQV_Path& path);
-    // No EPS writer is built: answers false and writes nothing.
+    // The page drawn through cairo's PostScript surface in EPS mode, its bounding box
+    // that of what is drawn; written through a temporary file renamed into place. A
+    // failure is told by GetError and leaves no file.
     bool SaveToEps(const CQV_Path& path);
 
     // Why the last render or save failed, in words; empty after a success.
@@ -97,6 +100,9 @@ public:
 private:
     // The rendered pixels with straight colours (red, green, blue, alpha); null on failure.
     std::unique_ptr<CQV_Image> RenderPixels();
+    // The page's objects an export draws, laid out by the layout given (which owns
+    // what they point into).
+    std::vector<CQV_MivoObject*> CollectObjects(CQV_MivoCutJobObjects& layout) const;
     bool WriteFailed(const CQV_Path& path);
     CQV_MivoObjectExporterOptions VectorOptions() const;
     void ApplyTransform(CQV_MivoGfxContext& context) const;

@@ -844,6 +844,11 @@ void CQV_MivoObjectImporterPdf::FillWithPattern(CQV_MivoObject* pShape, CQV_PDFP
     m_pGfxState->m_pClipFolder = nullptr;
     m_pGfxState->m_nFillKind = 1;
     m_pGfxState->m_nFillColor = 0xFF000000u;
+    if (pattern.IsUncoloured()) {
+        // An uncoloured cell paints, fills and strokes alike, in the pattern's colour.
+        m_pGfxState->m_nFillColor = m_pGfxState->m_nStrokeColor = pattern.m_nUncolouredColour;
+        m_pGfxState->m_nStrokeKind = 1;
+    }
     m_pGfxState->m_pPattern.reset();
     m_pContainer = pCell.get();
     const int nRule = m_nPendingClipRule;

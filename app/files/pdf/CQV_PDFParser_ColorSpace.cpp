@@ -196,6 +196,15 @@ bool CQV_PDFParser_ColorSpace::LoadArray(const PoDoFo::PdfObject* pObject, PoDoF
         m_nFamily = kFamilySpecial;
         m_nModel = kModelRGB;
         m_nSpecialKind = kSpecialPattern;
+        // [/Pattern base]: the space of the colour an uncoloured pattern paints in.
+        if (a.size() > 1) {
+            auto base = std::make_unique<CQV_PDFParser_ColorSpace>(m_pOwner, m_nPaintTarget);
+            const PoDoFo::PdfObject* pBase = Resolve(&a[1], pDocument);
+            if (pBase && (pBase->IsName() ? base->LoadAt(pBase, pDocument, depth + 1)
+                                          : pBase->IsArray() && base->LoadArray(pBase, pDocument, depth + 1)) &&
+                base->m_nSpecialKind != kSpecialPattern)
+                m_pAlternate = std::move(base);
+        }
         return false;
     }
     if (kind == "Separation") {
@@ -261,6 +270,13 @@ bool CQV_PDFParser_ColorSpace::SetColorFromOperands(std::vector<PoDoFo::PdfVaria
             return true;
         const std::string name = operands.back().GetName().GetName();
         operands.pop_back();
+        // The components before the name are the colour an uncoloured pattern paints
+        // in; they set the side's colour as in the base space itself.
+        bool bColoured = false;
+        if (m_pAlternate && m_pAlternate->m_nFamily != kFamilySpecial) {
+            bColoured = m_pAlternate->SetColorFromOperands(operands);
+            m_fRed = m_pAlternate->m_fRed, m_fGreen = m_pAlternate->m_fGreen, m_fBlue = m_pAlternate->m_fBlue;
+        }
         if (!m_pOwner || m_nPaintTarget != kTargetFill)
             return true;
         PoDoFo::PdfObject* pPattern = m_pOwner->FindPattern(name);
@@ -269,6 +285,8 @@ bool CQV_PDFParser_ColorSpace::SetColorFromOperands(std::vector<PoDoFo::PdfVaria
         const CQV_PDFParser_Callbacks& cb = m_pOwner->m_Callbacks;
         // A tiling or shading pattern: the paths filled after it take it as their fill.
         auto pChosen = std::make_shared<CQV_PDFParser_Pattern>(m_pOwner);
+        if (bColoured)
+            pChosen->m_nUncolouredColour = Pack(m_fRed, m_fGreen, m_fBlue);
         if (pChosen->Load(pPattern) && cb.pfnFillPattern)
             cb.pfnFillPattern(m_pOwner->m_pUserData, pChosen);
         return true;

@@ -40,7 +40,7 @@ public:
     void CopyFrom(const CQV_PDFParser_ColorSpace& other);
     // The operands of SC/sc/SCN/scn: device and ICC-based spaces pop their
     // components (the last on top) and report the colour; a pattern space takes
-    // a pattern name. False when the stack holds too few numbers.
+    // a pattern name, after the components of its base space when it has one. False when the stack holds too few numbers.
     bool SetColorFromOperands(std::vector<PoDoFo::PdfVariant>& operands);
     // SC and sc: the components of a device or ICC-based space.
     bool SetColor(std::vector<PoDoFo::PdfVariant>& operands) { return SetColorFromOperands(operands); }
@@ -61,6 +61,7 @@ public:
     int32_t m_nModel = 0;
     int32_t m_nIccMarker = 0;
     int32_t m_nSpecialKind = 0;
+    // An ICC-based space's alternate; a Pattern space's base, for uncoloured patterns.
     std::unique_ptr<CQV_PDFParser_ColorSpace> m_pAlternate;
     double m_fCyan = 0, m_fMagenta = 0, m_fYellow = 0, m_fBlack = 0;
     double m_fRed = 0, m_fGreen = 0, m_fBlue = 0;

@@ -357,12 +357,14 @@ void CQV_PDFParser_Context::GetPatternBase(double* m) const
 }
 
 bool CQV_PDFParser_Context::ParseTile(const char* pData, long nLength, const double* pMatrix, const double* pBox,
-                                      PoDoFo::PdfObject* pResources)
+                                      PoDoFo::PdfObject* pResources, bool bUncoloured)
 {
     if (m_nTileDepth >= kMaxTileDepth || m_nTilesParsed >= kMaxTilesPerContext)
         return false;
     ++m_nTilesParsed;
     ++m_nTileDepth;
+    const bool bWasUncoloured = m_bUncolouredCell;
+    m_bUncolouredCell = bUncoloured;
     // Each cell starts from the state the pattern was chosen in, as readers paint it;
     // sharing one state nested every cell in the clips of the cells before it.
     m_ColorStates.Save();
@@ -383,6 +385,7 @@ bool CQV_PDFParser_Context::ParseTile(const char* pData, long nLength, const dou
         if (cb.pfnRestoreState)
             cb.pfnRestoreState(m_pUserData);
         m_ColorStates.Restore();
+        m_bUncolouredCell = bWasUncoloured;
         --m_nTileDepth;
     };
     bool bOk = false;
@@ -538,6 +541,9 @@ bool CQV_PDFParser_Context::RunOperator(const char* pszKeyword, std::vector<PoDo
     const std::string op = pszKeyword;
     const CQV_PDFParser_Callbacks& cb = m_Callbacks;
     void* u = m_pUserData;
+    static const char* const kColourOperators[] = {"RG", "rg", "G", "g", "K", "k", "CS", "cs", "SC", "sc", "SCN", "scn"};
+    if (m_bUncolouredCell && std::find(std::begin(kColourOperators), std::end(kColourOperators), op) != std::end(kColourOperators))
+        return true;
 
     if (op == "l" || op == "m") {
         const double x = num(0), y = num(1);

@@ -128,9 +128,10 @@ public:
     // Paints one pattern cell in a saved state of its own: the matrix (six numbers)
     // becomes the current one, the cell is clipped by pBox (x0 y0 x1 y1 in cell
     // space) and its names are looked up in pResources first. False when the cell
-    // is damaged or patterns nest too deep.
+    // is damaged or patterns nest too deep. An uncoloured cell's colour operators
+    // are passed over: it paints in the colour its pattern was given.
     bool ParseTile(const char* pData, long nLength, const double* pMatrix, const double* pBox,
-                   PoDoFo::PdfObject* pResources);
+                   PoDoFo::PdfObject* pResources, bool bUncoloured = false);
     // The space a pattern chosen now is placed in: the current matrix at the start
     // of the content stream being read (page, form or cell); identity outside one.
     void GetPatternBase(double* m) const;
@@ -170,6 +171,7 @@ private:
     void PopStreamBase();
     std::vector<std::array<double, 6>> m_StreamBases;
     int m_nTileDepth = 0;
+    bool m_bUncolouredCell = false;
     long m_nTilesParsed = 0;
     double m_CurrentX = 0.0;
     double m_CurrentY = 0.0;

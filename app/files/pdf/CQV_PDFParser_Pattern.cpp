@@ -108,7 +108,8 @@ bool CQV_PDFParser_Pattern::FillRect(double x0, double y0, double x1, double y1)
             const double step[6] = {1, 0, 0, 1, i * m_fXStep, j * m_fYStep};
             double cell[6];
             PatternMultiply(step, m_PageMatrix, cell);
-            if (!m_pContext->ParseTile(m_Content.data(), static_cast<long>(m_Content.size()), cell, box, m_pResources))
+            if (!m_pContext->ParseTile(m_Content.data(), static_cast<long>(m_Content.size()), cell, box, m_pResources,
+                                        IsUncoloured()))
                 return false;
         }
     }
@@ -122,5 +123,5 @@ bool CQV_PDFParser_Pattern::PaintCell()
     const double box[4] = {std::fmin(m_BBox[0], m_BBox[2]), std::fmin(m_BBox[1], m_BBox[3]),
                            std::fmax(m_BBox[0], m_BBox[2]), std::fmax(m_BBox[1], m_BBox[3])};
     return m_pContext->ParseTile(m_Content.data(), static_cast<long>(m_Content.size()), m_PageMatrix, box,
-                                 m_pResources);
+                                 m_pResources, IsUncoloured());
 }

@@ -31,9 +31,13 @@ public:
     // Paints one cell, the one at the grid's origin, clipped by its box; false for a
     // shading pattern or a cell that does not read.
     bool PaintCell();
+    bool IsUncoloured() const { return m_nPatternType == 1 && m_nPaintType == 2; }
 
     int64_t m_nPatternType = 0;
     int64_t m_nPaintType = 0;
+    // The colour given with the pattern (red in the low byte): the colour an
+    // uncoloured pattern (PaintType 2) paints its cell in, black when none was given.
+    uint32_t m_nUncolouredColour = 0xFF000000u;
     int64_t m_nTilingType = 0;
     double m_fXStep = 0.0;
     double m_fYStep = 0.0;

@@ -5,10 +5,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "app/files/common/CQV_MivoObjectImporter.h"
+#include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/postscript/CQV_PostscriptVM.h"
+#include "app/files/postscript/CQV_PostscriptVM_GStateStack.h"
 
 class CQV_MivoObject;
 class CQV_PostscriptVM;
@@ -65,9 +69,25 @@ public:
 private:
     // Builds the shape for a painted path; false when the path has no sub-path.
     bool BuildShape(CQV_PostscriptVM_Path* pPath, bool bFill);
+    // The width, caps, joins and dashes of the state a stroke is painted in, as
+    // the shape's stroke attributes.
+    void ApplyLineParameters(const CQV_PostscriptVM_Object_GState& gs, CQV_MivoObject* pShape);
+    // The painted path as document points (not yet placed).
+    void AppendPath(const CQV_PostscriptVM_Path& path, CQV_MivoPathList& list) const;
+    // The shapes built from index nFirst on, cut to what shows inside the state's
+    // clips; those wholly outside go.
+    void ApplyClips(const CQV_PostscriptVM_Object_GState& gs, size_t nFirst);
+    // The area of a clip as a shape, made once per clip; *pRect tells whether it is
+    // one axis-aligned rectangle.
+    const CQV_MivoObjectShape* ClipShape(const QV_PSVM_CLIP& clip, bool* pRect);
     // Makes the shapes built by this import children of the group, in order.
     void AttachBuiltShapes(CQV_MivoObject* pGroup);
 
     std::vector<CQV_MivoObject*> m_Built;
+    struct ClipEntry {
+        std::unique_ptr<CQV_MivoObjectShape> pShape;
+        bool bRect = false;
+    };
+    std::map<std::shared_ptr<const CQV_PostscriptVM_Path>, ClipEntry> m_ClipShapes;
     std::atomic<bool> m_bCancel{false};
 };

@@ -69,6 +69,9 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_Object_GState::CopyTo(CQV_PostscriptVM
     p->m_MiterLimit = m_MiterLimit;
     p->m_StrokeAdjust = m_StrokeAdjust;
     p->m_Flatness = m_Flatness;
+    p->m_Dash = m_Dash;
+    p->m_Clips = m_Clips;
+    p->m_DashOffset = m_DashOffset;
     // Copies first: this colour array may hold the target's elements.
     std::vector<CQV_PostscriptVM_Object*> elements;
     for (int64_t i = 0; i < m_ColorArray->GetLength(); ++i)
@@ -97,6 +100,9 @@ void CQV_PostscriptVM_Object_GState::Reset()
     m_MiterLimit = 10.0;
     m_StrokeAdjust = false;
     m_Flatness = 1.0;
+    m_Dash.clear();
+    m_DashOffset = 0.0;
+    m_Clips.clear();
     SetColorSpaceName("DeviceGray");
 }
 
@@ -372,10 +378,29 @@ void CQV_PostscriptVM_Object_GState::RCurveTo(double dx1, double dy1, double dx2
     CurveTo(p.x + dx1, p.y + dy1, p.x + dx2, p.y + dy2, p.x + dx3, p.y + dy3);
 }
 
+bool CQV_PostscriptVM_Object_GState::AddClip(bool bEvenOdd)
+{
+    if (m_Clips.size() >= kMaxClips)
+        return false;
+    auto pPath = std::make_shared<CQV_PostscriptVM_Path>();
+    m_Path.CopyTo(*pPath);
+    m_Clips.push_back({std::move(pPath), bEvenOdd});
+    return true;
+}
+
 void CQV_PostscriptVM_Object_GState::ClosePath()
 {
+    if (!m_Path.m_OpenSubPath || m_Path.m_OpenSubPath->m_Closed)
+        return;
     m_Path.LineTo(m_SubPathStart.x, m_SubPathStart.y);
     m_Path.Close();
+    // The current point goes back to the sub-path's start (kept in device space).
+    CQV_Matrix inverse = m_CTM;
+    double x = m_SubPathStart.x, y = m_SubPathStart.y;
+    if (inverse.Invert()) {
+        inverse.TransformPoint(x, y);
+        m_CurrentPoint = {x, y};
+    }
 }
 
 namespace {

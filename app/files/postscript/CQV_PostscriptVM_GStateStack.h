@@ -9,6 +9,7 @@
 #include "app/geometry/CQV_Matrix.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ struct QV_PSVM_RGB {
 
 struct QV_PSVM_XY {
     double x = 0.0, y = 0.0;
+};
+
+// One clip the painting meets, in device space: the area its path fills by its rule.
+// Shared, never changed, by the states that hold it.
+struct QV_PSVM_CLIP {
+    std::shared_ptr<const CQV_PostscriptVM_Path> pPath;
+    bool bEvenOdd = false;
 };
 
 class CQV_PostscriptVM_Object_GState : public CQV_PostscriptVM_Object {
@@ -81,6 +89,11 @@ public:
     void ArcTo(double x1, double y1, double x2, double y2, double r, double* pOut) { ArcT(x1, y1, x2, y2, r, pOut); }
     // Appends the closed rectangle with corner (x, y), width w and height h.
     void Rect(double x, double y, double w, double h);
+    // clip and eoclip: the current path joins the clips, the path itself stays. A
+    // state keeps at most kMaxClips; later ones are not taken (false).
+    bool AddClip(bool bEvenOdd);
+    void InitClip() { m_Clips.clear(); }
+    static constexpr size_t kMaxClips = 64;
 
     CQV_Matrix m_CTM;
     QV_PSVM_XY m_CurrentPoint;
@@ -98,6 +111,11 @@ public:
     double m_MiterLimit = 10.0;
     bool m_StrokeAdjust = false;
     double m_Flatness = 1.0;
+    // What painting is clipped by: the area inside every one of them.
+    std::vector<QV_PSVM_CLIP> m_Clips;
+    // setdash: the lengths in user space (empty for a solid line) and the offset.
+    std::vector<double> m_Dash;
+    double m_DashOffset = 0.0;
     CQV_PostscriptVM_Object_Array* m_ColorArray;
     CQV_PostscriptVM_Object_Proc* m_UnderColorRemoval;
     CQV_PostscriptVM_Object_Proc* m_BlackGeneration;

@@ -305,9 +305,9 @@ QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Image);
 QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ImageMask);
 QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_ColorImage);
 QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_ErasePage);
-QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_Clip);
-QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_EoClip);
-QV_PSVM_OPERATOR_NOOP(CQV_PostscriptVM_Object_Operator_InitClip);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Clip);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_EoClip);
+QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_InitClip);
 
 // Matrix and coordinates.
 QV_PSVM_OPERATOR(CQV_PostscriptVM_Object_Operator_Matrix);

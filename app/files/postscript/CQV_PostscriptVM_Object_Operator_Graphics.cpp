@@ -1,6 +1,10 @@
 // Graphics-state, colour and line-parameter operators. Colours are converted to
-// RGB when they are set: only RGB reaches the importer. Line parameters are kept
-// and reported but never leave the interpreter.
+// RGB when they are set: only RGB reaches the importer. The line parameters are
+// kept in the graphics state, where the importer reads them for each stroke.
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "app/files/postscript/CQV_PostscriptVM_GStateStack.h"
 #include "app/files/postscript/CQV_PostscriptVM_Object_Operator.h"
 #include "app/files/postscript/QV_PostscriptVM_p.h"
@@ -258,18 +262,55 @@ bool CQV_PostscriptVM_Object_Operator_CurrentMiterLimit::Execute(CQV_PostscriptV
     return true;
 }
 
+namespace {
+
+// More dash lengths than any device takes are a limitcheck.
+constexpr int64_t kMaxDashLengths = 1024;
+
+} // namespace
+
 bool CQV_PostscriptVM_Object_Operator_SetDash::Execute(CQV_PostscriptVM& vm)
 {
     QV_PSVM_Ref offset, array;
     if (!QV_PSVM_PopNumber(vm, offset))
         return false;
-    return QV_PSVM_PopChecked(vm, array, &QV_PSVM_IsArray);
+    if (!QV_PSVM_PopChecked(vm, array, &QV_PSVM_IsArray))
+        return false;
+    auto* pArray = static_cast<CQV_PostscriptVM_Object_Array*>(array.Get());
+    const int64_t n = pArray->GetLength();
+    if (n > kMaxDashLengths)
+        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_LIMITCHECK);
+    std::vector<double> lengths;
+    double fTotal = 0.0;
+    for (int64_t i = 0; i < n; ++i) {
+        CQV_PostscriptVM_Object* p = pArray->GetAt(i);
+        if (!p || !p->IsNumber())
+            return QV_PSVM_Fail(vm, QV_PSVM_ERROR_TYPECHECK);
+        const double v = p->GetReal();
+        if (!std::isfinite(v) || v < 0.0)
+            return QV_PSVM_Fail(vm, QV_PSVM_ERROR_RANGECHECK);
+        lengths.push_back(v);
+        fTotal += v;
+    }
+    // Lengths that are all zero draw nothing a device can show: a rangecheck too.
+    if (n > 0 && !(fTotal > 0.0))
+        return QV_PSVM_Fail(vm, QV_PSVM_ERROR_RANGECHECK);
+    const double fOffset = offset->GetReal();
+    CQV_PostscriptVM_Object_GState& gs = QV_PSVM_GS(vm);
+    gs.m_Dash = std::move(lengths);
+    gs.m_DashOffset = std::isfinite(fOffset) ? fOffset : 0.0;
+    return true;
 }
 
 bool CQV_PostscriptVM_Object_Operator_CurrentDash::Execute(CQV_PostscriptVM& vm)
 {
-    vm.m_OperandStack.Push(new CQV_PostscriptVM_Object_Array(0));
-    QV_PSVM_PushInt(vm, 0);
+    const CQV_PostscriptVM_Object_GState& gs = QV_PSVM_GS(vm);
+    auto* pArray = new CQV_PostscriptVM_Object_Array(0);
+    for (double v : gs.m_Dash)
+        pArray->Append(new CQV_PostscriptVM_Object_Real(v));
+    const double fOffset = gs.m_DashOffset;
+    vm.m_OperandStack.Push(pArray);
+    QV_PSVM_PushReal(vm, fOffset);
     return true;
 }
 

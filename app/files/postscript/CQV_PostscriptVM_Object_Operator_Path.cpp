@@ -1,8 +1,8 @@
 // Path construction, painting and clipping operators. Points are mapped through the
 // current matrix as they are appended; painting hands the path and its colour to the
-// importer's callbacks and empties it. Clipping and shadings are accepted and
-// dropped so that files using them run to the end; pictures are read past and
-// counted.
+// importer's callbacks and empties it. Clips are kept in the graphics state, where
+// the importer applies them to what is painted; shadings are accepted and dropped
+// so that files using them run to the end; pictures are read past and counted.
 #include "app/files/postscript/CQV_PostscriptVM_GStateStack.h"
 #include "app/files/postscript/CQV_PostscriptVM_Object_Dict.h"
 #include "app/files/postscript/CQV_PostscriptVM_Object_Operator.h"
@@ -351,10 +351,37 @@ bool CQV_PostscriptVM_Object_Operator_RectStroke::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_RectClip::Execute(CQV_PostscriptVM& vm)
 {
-    // Clipping is not applied; the rectangles are taken and the path is emptied.
+    // The rectangles become a clip of their own; the path is emptied.
     std::vector<double> rects;
     if (!PopRects(vm, rects))
         return false;
-    QV_PSVM_GS(vm).NewPath();
+    CQV_PostscriptVM_Object_GState& gs = QV_PSVM_GS(vm);
+    gs.NewPath();
+    for (size_t i = 0; i + 3 < rects.size(); i += 4)
+        gs.Rect(rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+    const bool bCharged = vm.ChargePathPoints(gs.m_Path.GetPointCount());
+    if (bCharged)
+        gs.AddClip(false);
+    gs.NewPath();
+    return bCharged;
+}
+
+// clip and eoclip take the current path as a clip (the painting that follows shows
+// only inside it) and leave the path as it is, so that "clip fill" fills it.
+bool CQV_PostscriptVM_Object_Operator_Clip::Execute(CQV_PostscriptVM& vm)
+{
+    QV_PSVM_GS(vm).AddClip(false);
+    return true;
+}
+
+bool CQV_PostscriptVM_Object_Operator_EoClip::Execute(CQV_PostscriptVM& vm)
+{
+    QV_PSVM_GS(vm).AddClip(true);
+    return true;
+}
+
+bool CQV_PostscriptVM_Object_Operator_InitClip::Execute(CQV_PostscriptVM& vm)
+{
+    QV_PSVM_GS(vm).InitClip();
     return true;
 }

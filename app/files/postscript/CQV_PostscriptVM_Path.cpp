@@ -15,10 +15,20 @@ void CQV_PostscriptVM_Path::MoveTo(double x, double y)
     ++m_nPointCount;
 }
 
+void CQV_PostscriptVM_Path::ContinueAfterClose()
+{
+    // After closepath, drawing on begins a new sub-path at the closed one's start.
+    if (m_OpenSubPath && m_OpenSubPath->m_Closed && !m_OpenSubPath->m_Points.empty()) {
+        const CQV_PostscriptVM_PathPoint start = m_OpenSubPath->m_Points.front();
+        MoveTo(start.x, start.y);
+    }
+}
+
 void CQV_PostscriptVM_Path::LineTo(double x, double y)
 {
     if (!m_OpenSubPath)
         return;
+    ContinueAfterClose();
     m_OpenSubPath->m_Points.push_back({x, y, false});
     ++m_nPointCount;
 }
@@ -27,6 +37,7 @@ void CQV_PostscriptVM_Path::CurveTo(double x1, double y1, double x2, double y2, 
 {
     if (!m_OpenSubPath)
         return;
+    ContinueAfterClose();
     m_OpenSubPath->m_Points.push_back({x1, y1, true});
     m_OpenSubPath->m_Points.push_back({x2, y2, true});
     m_OpenSubPath->m_Points.push_back({x3, y3, false});

@@ -34,7 +34,8 @@ public:
     // Extend the open sub-path; nothing without one.
     void LineTo(double x, double y);
     void CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
-    // Marks the open sub-path closed; it stays open so that later segments extend it.
+    // Marks the open sub-path closed; a later segment begins a new sub-path at its
+    // start, as after closepath the current point is the start.
     void Close();
     // Deep copy into the target, which is left without an open sub-path.
     void CopyTo(CQV_PostscriptVM_Path& target) const;
@@ -51,6 +52,7 @@ public:
     CQV_PostscriptVM_SubPath* m_OpenSubPath = nullptr;
 
 private:
+    void ContinueAfterClose();
     // Kept up to date so that the interpreter can cap a path cheaply.
     int64_t m_nPointCount = 0;
 };

@@ -8,9 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -27,6 +25,7 @@
 #include "app/library/CQV_MivoFileEntrySvg.h"
 #include "tests/app/library/LibraryDataTest_p.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/WithoutWriteOverride.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/ui/TestQtApp.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
@@ -262,34 +261,7 @@ TEST_F(TagsDialogTest, DesignPackageOpensReadOnly)
     EXPECT_EQ(keyword, "kw");
 }
 
-// Takes the right to write anywhere from this thread while it lives, so that a superuser
-// running the tests meets read-only folders as everybody else does.
-class TagsWithoutWriteOverride {
-public:
-    TagsWithoutWriteOverride()
-    {
-        m_Header.version = _LINUX_CAPABILITY_VERSION_3;
-        m_Header.pid = 0;
-        if (syscall(SYS_capget, &m_Header, m_Saved) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = {m_Saved[0], m_Saved[1]};
-        reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-        reduced[0].effective &= ~(1u << CAP_FOWNER);
-        m_bChanged = syscall(SYS_capset, &m_Header, reduced) == 0;
-    }
-    ~TagsWithoutWriteOverride()
-    {
-        if (m_bChanged)
-            syscall(SYS_capset, &m_Header, m_Saved);
-    }
-    TagsWithoutWriteOverride(const TagsWithoutWriteOverride&) = delete;
-    TagsWithoutWriteOverride& operator=(const TagsWithoutWriteOverride&) = delete;
-
-private:
-    __user_cap_header_struct m_Header{};
-    __user_cap_data_struct m_Saved[2]{};
-    bool m_bChanged = false;
-};
+using TagsWithoutWriteOverride = mivora_test::WithoutWriteOverride;
 
 std::string TagsReadAll(const std::string& path)
 {

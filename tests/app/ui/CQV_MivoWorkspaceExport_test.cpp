@@ -231,8 +231,8 @@ TEST_F(WorkspaceExportTest, PanelOffersOneFilterPerFormatNamedAfterTheProject)
     EXPECT_EQ(first.title, "Export");
     EXPECT_EQ(first.fileName, "Untitled.svg");
     EXPECT_EQ(first.extensions, (std::vector<std::string>{"svg", "bmp", "jpg", "jpeg", "png", "tif", "tiff", "pdf",
-                                                          "plt", "hpgl", "hpg", "fcm"}));
-    EXPECT_EQ(first.filterNames.size(), 8u);
+                                                          "plt", "hpgl", "hpg", "fcm", "eps"}));
+    EXPECT_EQ(first.filterNames.size(), 9u);
     EXPECT_EQ(panels.GetAsked()[2].folder, m_Out);
     EXPECT_EQ(panels.GetAsked()[2].fileName, "Birthday card.svg");
     EXPECT_EQ(m_Workspace.GetCurrentUndoManager()->GetActionCount(), steps);

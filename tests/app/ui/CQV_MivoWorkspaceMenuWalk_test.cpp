@@ -565,8 +565,9 @@ TEST_F(MenuWalk, ExportDialogAsShownWritesTheTypedFormat)
     Pump(50);
     EXPECT_EQ(title, "Export");
     EXPECT_EQ(name, "Untitled.svg");
-    ASSERT_EQ(filters.size(), 8);
+    ASSERT_EQ(filters.size(), 9);
     EXPECT_TRUE(filters[0].contains("*.svg")) << filters[0].toStdString();
+    EXPECT_TRUE(filters[8].contains("*.eps")) << filters[8].toStdString();
     EXPECT_TRUE(filters[2].contains("*.jpg") && filters[2].contains("*.jpeg")) << filters[2].toStdString();
     EXPECT_TRUE(filters[5].contains("*.pdf")) << filters[5].toStdString();
     EXPECT_TRUE(filters[6].contains("*.plt")) << filters[6].toStdString();

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,10 +26,13 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/files/export/CQV_MivoImageExport.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/support/WithoutWriteOverride.h"
+#include "tests/app/files/export/EpsGhostscriptCheck_p.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 
@@ -147,9 +153,9 @@ TEST_F(MainWindowExport, PanelOffersEveryFormatUnderEveryUsualEnding)
     ASSERT_TRUE(ExportTo(m_Files.File("photo.jpeg")));
     ASSERT_FALSE(m_Panels.GetAsked().empty());
     const std::vector<std::string>& offered = m_Panels.GetAsked().back().extensions;
-    for (const char* ending : {"svg", "bmp", "jpg", "jpeg", "png", "tif", "tiff", "pdf", "plt", "hpgl", "fcm"})
+    for (const char* ending : {"svg", "bmp", "jpg", "jpeg", "png", "tif", "tiff", "pdf", "plt", "hpgl", "fcm", "eps"})
         EXPECT_NE(std::find(offered.begin(), offered.end(), std::string(ending)), offered.end()) << ending;
-    EXPECT_EQ(m_Panels.GetAsked().back().filterNames.size(), 8u);
+    EXPECT_EQ(m_Panels.GetAsked().back().filterNames.size(), 9u);
     EXPECT_EQ(ReadHead(m_Files.File("photo.jpeg"), 3), std::string("\xFF\xD8\xFF"));
     ASSERT_TRUE(ExportTo(m_Files.File("photo.tif")));
     const std::string tiff = ReadHead(m_Files.File("photo.tif"), 4);
@@ -171,6 +177,50 @@ TEST_F(MainWindowExport, PanelOffersEveryFormatUnderEveryUsualEnding)
     EXPECT_NE(commands.find("PD"), std::string::npos) << commands.substr(0, 200);
     EXPECT_FALSE(title.empty());
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// File > Export with EPS: Ghostscript draws the written file as the program draws the
+// page (ink within 3 % of the pixels), and its bounding box is the one Ghostscript's
+// bbox device finds, within a point. Into a read-only folder the export says so in
+// words and writes nothing.
+TEST_F(MainWindowExport, EpsIsDrawnByGhostscriptAsThePage)
+{
+    StartWithColours();
+    const std::string eps = m_Files.File("page.eps");
+    ASSERT_TRUE(ExportTo(eps));
+    ASSERT_FALSE(m_Panels.GetAsked().empty());
+    const std::vector<std::string>& names = m_Panels.GetAsked().back().filterNames;
+    EXPECT_NE(std::find(names.begin(), names.end(), std::string("EPS")), names.end());
+    // The program's drawing of the page at 96 dpi beside Ghostscript's of the file.
+    CQV_MivoImageExport picture;
+    ASSERT_TRUE(picture.Setup(m_pWorkspace->GetCurrentData(), Page(), CQV_MivoImageExportOptions()));
+    ASSERT_TRUE(picture.Render()) << picture.GetError();
+    std::unique_ptr<CQV_Image> ours(picture.GetContext().CreateImage());
+    ASSERT_TRUE(ours);
+    const mivora_test::EpsReading r = mivora_test::ReadEpsWithGhostscript(eps, *ours, 96, m_Files.File("gs.png"));
+    ASSERT_TRUE(r.ok) << r.said;
+    EXPECT_TRUE(r.epsHeader);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(r.declared[i], r.found[i], 1.0) << "bounding box edge " << i << '\n' << r.said;
+    EXPECT_LT(r.differing, 0.03);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(r.ourInk[i], r.theirInk[i], 1) << "ink edge " << i;
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+
+    const std::string locked = m_Files.File("locked");
+    std::filesystem::create_directory(locked);
+    chmod(locked.c_str(), 0555);
+    {
+        mivora_test::WithoutWriteOverride asAnyUser;
+        ASSERT_FALSE(std::ofstream(locked + "/probe").is_open()) << "the folder must refuse writing";
+        const size_t shown = m_Boxes.GetCount();
+        m_Panels.Queue({locked + "/page.eps"});
+        QV_SendMainMenuCommand(QV_FourCC("mExp"));
+        ASSERT_TRUE(PumpUntil([&] { return m_Boxes.GetCount() > shown; }, 10000)) << "no word of the failure";
+        EXPECT_FALSE(m_Boxes.GetShown().back().text.empty());
+    }
+    chmod(locked.c_str(), 0755);
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
 
 // A picture and a drawing with a name in capitals, given on the command line, are

@@ -92,6 +92,7 @@ TEST_F(MainWindowFullDisk, EveryWriterLeavesTheOldFileAndNoTemporary)
         {"SVG export", "out.svg", [&](const std::string& t) { exportTo(t, nullptr); }},
         {"PNG export", "out.png", [&](const std::string& t) { exportTo(t, nullptr); }},
         {"PDF export", "out.pdf", [&](const std::string& t) { exportTo(t, nullptr); }},
+        {"EPS export", "out.eps", [&](const std::string& t) { exportTo(t, nullptr); }},
         {"PLT export", "out.plt",
          [&](const std::string& t) {
              WindowSteps steps;

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "toolkit/graphics/CQV_MivoGradient.h"
 #include "tests/app/files/export/RegMarksTestCutter_p.h"
 #include "tests/support/CommandOutput.h"
+#include "tests/app/files/export/EpsGhostscriptCheck_p.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 
@@ -277,16 +279,51 @@ TEST(ImageExport, BoxWidthsForTheShadowBlur)
     EXPECT_EQ(QV_GaussBoxSizes(2, 3), (std::vector<int>{3, 3, 5}));
 }
 
-// The EPS save used to answer true and write nothing.
-TEST(ImageExport, EpsIsRefusedAndWritesNothing)
+// The EPS save (it used to answer false, or true writing nothing) draws the page as
+// the picture export does: Ghostscript's drawing of it matches ours in ink, and its
+// bounding box is the one Ghostscript's bbox device finds, within a point.
+TEST(ImageExport, EpsIsDrawnByGhostscriptAsThePage)
 {
     ExportFixture f;
     f.AddShapes();
     CQV_MivoImageExport e;
     ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
-    EXPECT_FALSE(e.SaveToEps(CQV_Path(f.dir.File("x.eps"))));
-    EXPECT_FALSE(std::filesystem::exists(f.dir.File("x.eps")));
-    EXPECT_FALSE(e.GetError().empty());
+    const std::string eps = f.dir.File("page.eps");
+    ASSERT_TRUE(e.SaveToEps(CQV_Path(eps.c_str()))) << e.GetError();
+    ASSERT_TRUE(e.Render());
+    std::unique_ptr<CQV_Image> ours(e.GetContext().CreateImage());
+    ASSERT_TRUE(ours);
+    const mivora_test::EpsReading r = mivora_test::ReadEpsWithGhostscript(eps, *ours, 50, f.dir.File("gs.png"));
+    ASSERT_TRUE(r.ok) << r.said;
+    EXPECT_TRUE(r.epsHeader);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(r.declared[i], r.found[i], 1.0) << "bounding box edge " << i << "\n" << r.said;
+    EXPECT_LT(r.differing, 0.03);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(r.ourInk[i], r.theirInk[i], 1) << "ink edge " << i;
+}
+
+// A page with nothing to draw, or a folder that is no folder, is refused in words and
+// leaves no file.
+TEST(ImageExport, EpsThatCannotBeWrittenIsRefusedInWords)
+{
+    {
+        ExportFixture f;
+        CQV_MivoImageExport e;
+        ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
+        EXPECT_FALSE(e.SaveToEps(CQV_Path(f.dir.File("empty.eps"))));
+        EXPECT_FALSE(std::filesystem::exists(f.dir.File("empty.eps")));
+        EXPECT_NE(e.GetError().find("nothing to export"), std::string::npos) << e.GetError();
+    }
+    ExportFixture f;
+    f.AddShapes();
+    std::ofstream(f.dir.File("plain")) << "a file, not a folder";
+    CQV_MivoImageExport e;
+    ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
+    const std::string target = f.dir.File("plain") + "/page.eps";
+    EXPECT_FALSE(e.SaveToEps(CQV_Path(target.c_str())));
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_NE(e.GetError().find("could not be written"), std::string::npos) << e.GetError();
 }
 
 TEST(ImageExport, NoPageIsRefused)

@@ -467,6 +467,38 @@ std::array<int, 3> PixelAt(const CQV_Image& picture, long x, long y)
     return {p[0], p[1], p[2]};
 }
 
+// A 25-point box filled with a pattern of 10-point cells whose squares are 5 points,
+// drawn at a pixel per unit: 25 points are 33.3 units, the squares at 0..6.7,
+// 13.3..20 and 26.7..33.3 units (y downward). The colours at the squares' centres,
+// and whether the ground between them is white.
+struct PatternPixels {
+    std::vector<std::array<int, 3>> squares;
+    bool whiteGround = false;
+};
+
+PatternPixels DrawPatternBox(CQV_MivoObject* root)
+{
+    PatternPixels result;
+    CQV_MivoGfxContext ctx;
+    CQV_Image drawn;
+    if (!ctx.Create(40, 40, 1))
+        return result;
+    ctx.Clear(0xFFFFFF);
+    Mivo_DrawImportedTree(root, ctx);
+    if (!ctx.CopyToImage(&drawn))
+        return result;
+    for (long y : {3L, 16L, 30L})
+        for (long x : {3L, 16L, 30L})
+            result.squares.push_back(PixelAt(drawn, x, y));
+    result.whiteGround = true;
+    for (long y : {10L, 23L})
+        for (long x : {10L, 23L}) {
+            const auto p = PixelAt(drawn, x, y);
+            result.whiteGround = result.whiteGround && p[0] > 200 && p[1] > 200 && p[2] > 200;
+        }
+    return result;
+}
+
 // A tiling pattern is the fill of the box it paints, one shape however many cells
 // it covers (its cells were shapes of their own, hundreds for one box); drawn, the
 // cell shows at each step of the grid.
@@ -502,24 +534,13 @@ TEST_P(PdfPatternTest, FillsTheBoxWithItsCellAsTile)
     EXPECT_EQ(fill, c.nFillType);
     if (!c.bRedCells)
         return;
-    // 25 points are 33.3 units; the cells' red squares, 5 of every 10 points from the
-    // bottom left, are at 0..6.7, 13.3..20 and 26.7..33.3 units (y downward).
-    CQV_MivoGfxContext ctx;
-    ASSERT_TRUE(ctx.Create(40, 40, 1));
-    ctx.Clear(0xFFFFFF);
-    Mivo_DrawImportedTree(root.get(), ctx);
-    CQV_Image drawn;
-    ASSERT_TRUE(ctx.CopyToImage(&drawn));
-    for (long y : {3L, 16L, 30L})
-        for (long x : {3L, 16L, 30L}) {
-            const auto p = PixelAt(drawn, x, y);
-            EXPECT_TRUE(p[0] > 200 && p[1] < 60 && p[2] < 60) << x << ", " << y;
-        }
-    for (long y : {10L, 23L})
-        for (long x : {10L, 23L}) {
-            const auto p = PixelAt(drawn, x, y);
-            EXPECT_TRUE(p[0] > 200 && p[1] > 200 && p[2] > 200) << x << ", " << y;
-        }
+    const PatternPixels drawn = DrawPatternBox(root.get());
+    ASSERT_EQ(drawn.squares.size(), 9u);
+    for (size_t i = 0; i < drawn.squares.size(); ++i) {
+        const auto& p = drawn.squares[i];
+        EXPECT_TRUE(p[0] > 200 && p[1] < 60 && p[2] < 60) << "square " << i;
+    }
+    EXPECT_TRUE(drawn.whiteGround);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -534,6 +555,51 @@ INSTANTIATE_TEST_SUITE_P(
                       // Fault: a cell that fills with its own pattern recursed without end.
                       PatternCase{"SelfFilling", "/XStep 20 /YStep 20", "/Pattern cs /P1 scn 0 0 5 5 re f", 2, false}),
     [](const ::testing::TestParamInfo<PatternCase>& info) { return std::string(info.param.name); });
+
+struct UncolouredCase {
+    const char* name;
+    const char* space;     // the pattern space, a resource /P0
+    const char* operands;  // given with scn before the pattern's name
+    std::array<int, 3> colour;
+};
+
+class PdfUncolouredPatternTest : public ::testing::TestWithParam<UncolouredCase> {};
+
+// An uncoloured pattern (PaintType 2) paints its cell in the colour given with scn,
+// in the base of its pattern space; the cell's own colour operators are passed over
+// (the cell painted black).
+TEST_P(PdfUncolouredPatternTest, PaintsTheCellInTheColourGivenWithIt)
+{
+    const UncolouredCase& c = GetParam();
+    mivora_test::TempDir dir;
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects(std::string("<< /Pattern << /P1 5 0 R >> /ColorSpace << /P0 ") + c.space + " >> >>"),
+              PdfStreamObject("", std::string("/P0 cs ") + c.operands + " /P1 scn 0 0 25 25 re f"),
+              PdfStreamObject("/PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] /Resources << >> "
+                              "/XStep 10 /YStep 10",
+                              "0 1 0 rg /DeviceRGB cs 0 1 0 sc 0 0 5 5 re f 0.5 w 0 0 m 0 8 l S")});
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
+    ASSERT_TRUE(root);
+    const PatternPixels drawn = DrawPatternBox(root.get());
+    ASSERT_EQ(drawn.squares.size(), 9u);
+    for (size_t i = 0; i < drawn.squares.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(drawn.squares[i][k], c.colour[k], 3) << "square " << i << ", component " << k;
+    EXPECT_TRUE(drawn.whiteGround);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, PdfUncolouredPatternTest,
+    ::testing::Values(UncolouredCase{"Rgb", "[/Pattern /DeviceRGB]", "0 0 1", {0, 0, 255}},
+                      UncolouredCase{"Gray", "[/Pattern /DeviceGray]", "0.5", {128, 128, 128}},
+                      UncolouredCase{"Cmyk", "[/Pattern /DeviceCMYK]", "0 1 1 0", {255, 0, 0}},
+                      // A space named through the resources, as pdfwrite writes it.
+                      UncolouredCase{"NamedBase", "[/Pattern /P0b] /P0b /DeviceRGB", "1 0.5 0", {255, 128, 0}},
+                      // No base: no colour was given, the cell paints black.
+                      UncolouredCase{"NoBase", "/Pattern", "", {0, 0, 0}}),
+    [](const ::testing::TestParamInfo<UncolouredCase>& info) { return std::string(info.param.name); });
 
 // The rectangles of o measured again from its leaves; false when a container
 // below holds other rectangles than that.

@@ -366,6 +366,9 @@ INSTANTIATE_TEST_SUITE_P(
         // than the reference: 6 % of the picture.)
         CorpusCase{"pdf_tiling_pattern_matrix_cairo", "pdf/cairo_pattern_matrix.pdf", "pdf", 0.5, 1000, 0.02, 1000, 0.07},
         CorpusCase{"pdf_tiling_pattern_matrix_ghostscript", "pdf/gs_pattern_matrix.pdf", "pdf", 0.5, 1000, 0.02, 1000, 0.07},
+        // An uncoloured tiling pattern paints its cell in the colour given with scn,
+        // in the base space of the pattern space (RGB, gray, CMYK): it painted black.
+        CorpusCase{"pdf_uncoloured_pattern_ghostscript", "pdf/gs_uncoloured_pattern.pdf", "pdf", 0.5, 1000, 0.02, 1000, 0.07},
         // Shading patterns filled through scn come in as the gradient fill of their
         // shape (a shading painted at scn time filled the clip and nothing else), in the
         // pattern's space rather than the path's.

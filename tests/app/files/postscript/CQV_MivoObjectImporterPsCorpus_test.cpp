@@ -286,8 +286,16 @@ TEST_P(EpsCorpus, ImportsAsGhostscriptReadsIt)
 const Case kCases[] = {
     {"hand_arcs.eps", 0, 0, 1.0},
     {"hand_rects.eps", 0, 0, 1.0},
+    // Strokes came in as hairlines: a 3-point dashed line with round caps, square
+    // caps and miter and round joins, a dashed stroke under a scaled matrix; an
+    // even-odd ring.
+    {"hand_strokes.eps", 0, 0, 1.0},
+    // Clips were not applied: a rectclip over a larger fill, a round clip over
+    // stripes and a stroke, an even-odd clip, initclip and "clip fill".
+    {"hand_clips.eps", 0, 0, 1.0},
     {"hand_no_end_comments.eps", 0, 0, 1.0},
     {"hand_inline_picture.eps", 2, 0, 1.0},
+    {"hand_hex_image.eps", 1, 0, 1.0},
     {"gs_eps2write_shapes.eps", 0, 0, 1.0},
     {"gs_eps2write_compressed.eps", 0, 0, 1.0},
     {"gs_eps2write_from_cairo_pdf.eps", 0, 0, 1.0},

@@ -19,6 +19,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoStroke.h"
 #include "app/files/postscript/CQV_MivoObjectImporterPs.h"
 #include "app/files/postscript/CQV_PostscriptVM_Path.h"
 #include "tests/support/TestTempDir.h"
@@ -363,6 +364,103 @@ TEST(CQV_MivoObjectImporterPs, SubPathsCloseWhereTheirEndsMeet)
         ASSERT_TRUE(pSub);
         EXPECT_EQ(pSub->IsClosed(), c.bClosed);
         EXPECT_EQ(static_cast<int64_t>(pSub->m_Points.size()), c.nPoints);
+    }
+}
+
+// A stroke comes in with the width, caps, joins and dashes it was painted with,
+// lengths in document units (4/3 per point) through the matrix's scale (strokes
+// came in as hairlines, and the design shrank by their half-widths).
+TEST(CQV_MivoObjectImporterPs, StrokesKeepTheirLineParameters)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        double fWidth;
+        int32_t nCap, nJoin;
+        std::vector<double> dashes;
+        double fPhase;
+    };
+    const double k = 96.0 / 72.0;
+    const Case cases[] = {
+        {"default", "0 0 moveto 10 0 lineto stroke", 1 * k, 0, 0, {}, 0},
+        {"3 points, round caps, dashed", "3 setlinewidth 1 setlinecap [9 6] 3 setdash 0 0 moveto 90 0 lineto stroke",
+         3 * k, 1, 0, {9 * k, 6 * k}, 3 * k},
+        {"square caps, round joins", "2 setlinecap 1 setlinejoin 0 0 moveto 10 0 lineto 10 10 lineto stroke", 1 * k, 2,
+         1, {}, 0},
+        {"scaled matrix", "2 2 scale 1.5 setlinewidth [4 2 1] 0 setdash 0 0 moveto 10 0 lineto stroke", 3 * k, 0, 0,
+         {8 * k, 4 * k, 2 * k, 8 * k, 4 * k, 2 * k}, 0},
+        // The thinnest line a device draws: a shape's own default width (a width of 0
+        // is no width a shape takes).
+        {"thinnest line", "0 setlinewidth 0 0 moveto 10 0 lineto stroke", 1, 0, 0, {}, 0},
+        {"restored by grestore", "gsave 5 setlinewidth [1 1] 0 setdash grestore 0 0 moveto 10 0 lineto stroke", 1 * k,
+         0, 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mivora_test::TempDir dir;
+        std::unique_ptr<CQV_MivoObject> group = Import(WriteFile(dir, "s.eps", Eps(c.body)));
+        ASSERT_TRUE(group);
+        ASSERT_EQ(group->m_Children.size(), 1u);
+        CQV_MivoObject* pShape = group->m_Children[0];
+        double fWidth = -1;
+        int32_t nCap = -1, nJoin = -1;
+        pShape->GetStrokeWidth(fWidth);
+        pShape->GetStrokeCap(nCap);
+        pShape->GetStrokeJoin(nJoin);
+        EXPECT_NEAR(fWidth, c.fWidth, 1e-9);
+        EXPECT_EQ(nCap, c.nCap);
+        EXPECT_EQ(nJoin, c.nJoin);
+        const CQV_MivoStroke* pStyle = pShape->GetLineStyle();
+        const int64_t nCount = pStyle ? pStyle->m_Count : 0;
+        ASSERT_EQ(nCount, static_cast<int64_t>(c.dashes.size()));
+        for (size_t i = 0; i < c.dashes.size(); ++i)
+            EXPECT_NEAR(pStyle->m_Lengths[i], c.dashes[i], 1e-9) << "length " << i;
+        if (pStyle)
+            EXPECT_NEAR(pStyle->m_Phase, c.fPhase, 1e-9);
+    }
+}
+
+// What is painted comes in as it shows inside the clips around it (clips were not
+// applied: a rectclip over a page-sized fill brought the whole page in).
+TEST(CQV_MivoObjectImporterPs, ClipsCutWhatIsPainted)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        size_t nShapes;
+        double fWidth, fHeight;  // points, of the group
+        bool bClosed;            // the first shape's first sub-path
+    };
+    const Case cases[] = {
+        {"rectclip over a larger fill", "10 10 50 30 rectclip 0 0 200 200 rectfill", 1, 50, 30, true},
+        {"outside the clip", "gsave 0 0 10 10 rectclip 100 100 20 20 rectfill grestore 0 0 5 5 rectfill", 1, 5, 5,
+         true},
+        {"inside the clip", "0 0 100 100 rectclip 10 10 20 20 rectfill", 1, 20, 20, true},
+        {"initclip", "0 0 10 10 rectclip initclip 0 0 40 20 rectfill", 1, 40, 20, true},
+        {"grestore ends the clip", "gsave 0 0 10 10 rectclip grestore 0 0 40 20 rectfill", 1, 40, 20, true},
+        {"clip then fill", "0 0 moveto 30 0 lineto 0 30 lineto closepath clip fill", 1, 30, 30, true},
+        {"round clip", "newpath 50 50 20 0 360 arc clip newpath 0 0 200 200 rectfill", 1, 40, 40, true},
+        {"eoclip keeps the hole out", "newpath 0 0 moveto 40 0 lineto 40 40 lineto 0 40 lineto closepath "
+                                      "10 10 moveto 30 10 lineto 30 30 lineto 10 30 lineto closepath eoclip newpath "
+                                      "20 0 20 40 rectfill",
+         1, 20, 40, true},
+        {"a stroke as what shows of it", "0 0 20 20 rectclip newpath -10 10 moveto 30 10 lineto stroke", 1, 20, 0,
+         false},
+        {"nothing shows", "0 0 10 10 rectclip 50 50 10 10 rectfill 0 0 5 5 rectfill", 1, 5, 5, true},
+    };
+    const double k = 96.0 / 72.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mivora_test::TempDir dir;
+        std::unique_ptr<CQV_MivoObject> group = Import(WriteFile(dir, "c.eps", Eps(c.body)));
+        ASSERT_TRUE(group);
+        ASSERT_EQ(group->m_Children.size(), c.nShapes);
+        const CQV_Rect<double>& b = group->m_Bounds;
+        EXPECT_NEAR(b.right - b.left, c.fWidth * k, 0.05);
+        EXPECT_NEAR(b.bottom - b.top, c.fHeight * k, 0.05);
+        CQV_MivoSubPath* pSub = group->m_Children[0]->m_PathList.GetSubPath(0);
+        ASSERT_TRUE(pSub);
+        EXPECT_EQ(pSub->IsClosed(), c.bClosed);
     }
 }
 

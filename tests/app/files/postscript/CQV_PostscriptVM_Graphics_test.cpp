@@ -164,6 +164,7 @@ TEST(CQV_PostscriptVM_Graphics, ColourAndParameterOperators)
         {"hsb red", "0 1 1 sethsbcolor currentrgbcolor", "[1.0 0.0 0.0]", 0},
         {"hsb hue 1 is red", "1 1 1 sethsbcolor currentrgbcolor", "[1.0 0.0 0.0]", 0},
         {"hsb without saturation", "0.5 0 0.7 sethsbcolor currentrgbcolor", "[0.7 0.7 0.7]", 0},
+        {"hsb without saturation as gray", "0.5 0 0.7 sethsbcolor currentgray", "[0.7]", 0},
         {"hsb round trip", "0.25 0.5 0.8 sethsbcolor currenthsbcolor", "[0.25 0.5 0.8]", 0},
         {"gray of red", "1 0 0 setrgbcolor currentgray", "[0.3333]", 0},
         {"setgray keeps the colour space",
@@ -179,7 +180,12 @@ TEST(CQV_PostscriptVM_Graphics, ColourAndParameterOperators)
         {"line join", "2 setlinejoin currentlinejoin", "[2.0]", 0},
         {"miter limit any value", "-3 setmiterlimit currentmiterlimit", "[-3.0]", 0},
         {"flatness", "0.5 setflat currentflat", "[0.5]", 0},
-        {"dash is not stored", "[3 4] 1 setdash currentdash", "[[] 0]", 0},
+        {"dash is stored", "[3 4] 1 setdash currentdash", "[[3.0 4.0] 1.0]", 0},
+        {"solid again", "[3 4] 1 setdash [] 0 setdash currentdash", "[[] 0.0]", 0},
+        {"dash saved and restored", "gsave [2] 0 setdash grestore currentdash", "[[] 0.0]", 0},
+        {"negative dash", "[3 -1] 0 setdash", "[]", 6},
+        {"all-zero dash", "[0 0] 0 setdash", "[]", 6},
+        {"dash of a name", "[3 /a] 0 setdash", "[]", 2},
         {"dash needs an array", "5 1 setdash", "[]", 2},
         {"stroke adjust from an integer", "5 setstrokeadjust currentstrokeadjust", "[true]", 0},
         {"setgray typecheck", "(x) setgray", "[]", 2},
@@ -226,6 +232,11 @@ TEST(CQV_PostscriptVM_Graphics, PathAndDeviceOperators)
         {"image with a dictionary", "1 << >> image", "[1]", 0},
         {"image with five operands", "1 2 3 4 5 {} image", "[1]", 0},
         {"showpage changes nothing", "1 2 showpage 3 4 moveto showpage currentpoint", "[1 2 3.0 4.0]", 0},
+        // The 280 entries of the registry, and six operators real files use that it
+        // leaves out: colorimage, glyphshow, rectclip, rectfill, rectstroke, status.
+        {"systemdict once a run starts", "systemdict length", "[286]", 0},
+        {"the six beside the registry", "systemdict /rectfill known systemdict /rectclip known "
+                                        "systemdict /colorimage known", "[true true true]", 0},
         {"setscreen leaves its operands", "60 45 {} setscreen", "[60 45 {}]", 0},
         {"currentscreen is fixed", "currentscreen", "[60 0 null]", 0},
         {"settransfer needs a procedure", "[1] settransfer", "[]", 2},
@@ -267,8 +278,14 @@ TEST(CQV_PostscriptVM_Graphics, PaintingHandsPathsToTheImporter)
          "F0,0,0|0,0 10,0 10,10 0,0 closed"},
         {"closepath even on the start point", "0 0 moveto 10 0 lineto 0 0 lineto closepath fill",
          "F0,0,0|0,0 10,0 0,0 0,0 closed"},
+        // After closepath the current point is the start, and drawing on begins a new
+        // sub-path there, as Ghostscript reads it (the line ran on from 10,10 in the
+        // closed sub-path).
         {"rlineto after closepath", "0 0 moveto 10 0 lineto 10 10 lineto closepath 5 0 rlineto fill",
-         "F0,0,0|0,0 10,0 10,10 0,0 15,10 closed"},
+         "F0,0,0|0,0 10,0 10,10 0,0 closed / 0,0 5,0"},
+        {"arc after closepath", "0 0 moveto 10 0 lineto closepath 0 0 5 0 0 arc stroke",
+         "S0,0,0|0,0 10,0 0,0 closed / 0,0 5,0"},
+        {"closepath twice", "0 0 moveto 10 0 lineto closepath closepath fill", "F0,0,0|0,0 10,0 0,0 closed"},
         {"two movetos", "1 1 moveto 2 2 moveto 3 3 lineto fill", "F0,0,0|1,1 / 2,2 3,3"},
         {"translate and scale", "100 100 translate 2 2 scale 0 0 moveto 10 5 rlineto stroke",
          "S0,0,0|100,100 120,110"},

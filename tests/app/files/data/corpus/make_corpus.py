@@ -366,6 +366,22 @@ gsave Cells setpattern 150 100 70 60 rectfill grestore
 showpage
 """
 
+# An uncoloured pattern (PaintType 2): its cell has no colour of its own and paints
+# in the colour given with it, in the pattern space's base (RGB, gray, CMYK).
+PS_UNCOLOURED_PATTERN = """%!PS-Adobe-3.0
+%%BoundingBox: 0 0 240 180
+<< /PageSize [240 180] >> setpagedevice
+<< /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 12 12] /XStep 14 /YStep 12
+   /PaintProc { pop 1 1 7 5 rectfill newpath 9 8 2.5 0 360 arc fill } >>
+matrix 20 rotate makepattern /Dots exch def
+gsave [/Pattern /DeviceRGB] setcolorspace 0.8 0.2 0.1 Dots setcolor
+newpath 20 20 moveto 120 20 lineto 110 110 lineto 20 90 lineto closepath fill grestore
+gsave [/Pattern /DeviceGray] setcolorspace 0.5 Dots setcolor 140 20 80 60 rectfill grestore
+gsave [/Pattern /DeviceCMYK] setcolorspace 0 0.3 1 0 Dots setcolor 140 100 80 60 rectfill grestore
+0 0.5 0.2 setrgbcolor 20 130 100 30 rectfill
+showpage
+"""
+
 
 def make_patterns():
     """Tiling patterns under a turned and scaled pattern matrix, on a page whose own
@@ -396,12 +412,14 @@ def make_patterns():
     cr.arc(170, 110, 45, 0, 2 * math.pi)
     cr.fill()
     s.finish()
-    ps = out(PDF, "gs_pattern.ps")
-    with open(ps, "w") as f:
-        f.write(PS_PATTERN)
-    subprocess.run(["gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pdfwrite",
-                    "-sOutputFile=" + out(PDF, "gs_pattern_matrix.pdf"), ps], check=True)
-    os.remove(ps)
+    for source, name in ((PS_PATTERN, "gs_pattern_matrix.pdf"),
+                         (PS_UNCOLOURED_PATTERN, "gs_uncoloured_pattern.pdf")):
+        ps = out(PDF, "gs_pattern.ps")
+        with open(ps, "w") as f:
+            f.write(source)
+        subprocess.run(["gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pdfwrite",
+                        "-sOutputFile=" + out(PDF, name), ps], check=True)
+        os.remove(ps)
 
 
 # Viewports, paint and pictures as librsvg draws them: each file holds one kind of

@@ -4,7 +4,8 @@
 Usage: eps_compare.py FILE.eps OURS.txt
 
 The reference: Ghostscript converts the file to PDF (pdfwrite, -dEPSCrop) and
-mutool's trace device lists every painted path. OURS.txt lists the imported
+mutool's trace device lists every painted path, cut to what shows inside the clips
+around it (shapely). OURS.txt lists the imported
 contours, one per line: "F" or "S" (fill or stroke), the shape's number, then
 x,y pairs in points (y down), curves already flattened, and "c" at the end of
 a closed contour.
@@ -74,20 +75,70 @@ def reference(eps):
             out.append((points, closed))
         return out
 
+    # What Ghostscript shows of a painted path is what lies inside every clip around
+    # it: each clip's area (its rule), and the fills and strokes cut by them.
+    regions = []
+
+    def area_of(paths, even_odd):
+        area = None
+        for pts, _ in paths:
+            if len(pts) < 3:
+                continue
+            ring = Polygon(pts).buffer(0)
+            area = ring if area is None else (area.symmetric_difference(ring) if even_odd else area.union(ring))
+        return area if area is not None else Polygon()
+
+    def visible(kind, n, paths):
+        region = None
+        for r in regions:
+            if r is not None:
+                region = r if region is None else region.intersection(r)
+        if region is None:
+            return [(kind, n, pts, closed) for pts, closed in paths]
+        out = []
+        if kind == "F":
+            area = area_of(paths, True)
+            if area.difference(region).area < 1e-6:
+                return [(kind, n, pts, closed) for pts, closed in paths]
+            shown = area.intersection(region)
+            for poly in getattr(shown, "geoms", [shown]):
+                if poly.geom_type != "Polygon" or poly.is_empty:
+                    continue
+                out.append((kind, n, list(poly.exterior.coords), True))
+                out.extend((kind, n, list(hole.coords), True) for hole in poly.interiors)
+            return out
+        for pts, closed in paths:
+            if len(pts) < 2:
+                continue
+            line = LineString(pts + [pts[0]] if closed else pts)
+            if line.difference(region).length < 1e-6:
+                out.append((kind, n, pts, closed))
+                continue
+            shown = line.intersection(region)
+            for piece in getattr(shown, "geoms", [shown]):
+                if piece.geom_type == "LineString" and not piece.is_empty:
+                    out.append((kind, n, list(piece.coords), False))
+        return out
+
     for n, node in enumerate(root.iter()):
         if id(node) in in_tiles:
             continue
         if node.tag == "clip_path":
-            clips.append(path_of(node))
+            paths = path_of(node)
+            clips.append(paths)
+            regions.append(area_of(paths, node.get("winding") == "eofill"))
         elif node.tag in ("clip_stroke_path", "clip_text", "clip_stroke_text", "clip_image_mask"):
+            # Clips by text and strokes are not read: they restrict nothing here.
             clips.append([])
+            regions.append(None)
         elif node.tag == "pop_clip" and clips:
             clips.pop()
+            regions.pop()
         elif node.tag == "tile" and clips:
             contours.extend(("F", n, pts, True) for pts, _ in clips[-1] if len(pts) > 2)
         elif node.tag in ("fill_path", "stroke_path"):
             kind = "F" if node.tag == "fill_path" else "S"
-            contours.extend((kind, n, pts, closed) for pts, closed in path_of(node))
+            contours.extend(visible(kind, n, path_of(node)))
     return contours
 
 

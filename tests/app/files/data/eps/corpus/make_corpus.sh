@@ -39,6 +39,63 @@ cat > hand_rects.eps <<'PS'
 %%EOF
 PS
 
+# An inline hex picture read by a procedure between two fills: its data is read
+# past, not run as program text.
+cat > hand_hex_image.eps <<'PS'
+%!PS-Adobe-3.0 EPSF-3.0
+%%BoundingBox: 0 0 200 120
+%%EndComments
+0.2 0.5 0.8 setrgbcolor 10 10 60 40 rectfill
+/picstr 4 string def
+gsave 90 10 translate 40 40 scale
+4 4 8 [4 0 0 -4 0 4] { currentfile picstr readhexstring pop } image
+00FF00FF
+FF00FF00
+00FF00FF
+FF00FF00
+grestore
+0.8 0.3 0.1 setrgbcolor 140 60 50 50 rectfill
+%%EOF
+PS
+
+# Clips clip the painting that follows: a rectclip over a larger fill, a round clip
+# over stripes and a stroke, an even-odd clip, initclip and "clip fill".
+cat > hand_clips.eps <<'PS'
+%!PS-Adobe-3.0 EPSF-3.0
+%%BoundingBox: 0 0 300 220
+%%EndComments
+gsave 20 20 100 80 rectclip 0.8 0.2 0.1 setrgbcolor 0 0 300 220 rectfill grestore
+gsave newpath 210 60 45 0 360 arc clip newpath
+0.1 0.4 0.8 setrgbcolor 150 10 moveto 270 10 lineto 270 30 lineto 150 30 lineto closepath fill
+150 50 120 20 rectfill
+0 setgray 4 setlinewidth newpath 150 90 moveto 270 110 lineto stroke grestore
+/box { 4 2 roll moveto 1 index 0 rlineto 0 exch rlineto neg 0 rlineto closepath } def
+gsave newpath 20 120 100 80 box 50 140 40 40 box eoclip newpath
+0.2 0.6 0.2 setrgbcolor 0 110 140 110 rectfill grestore
+gsave 160 130 120 70 rectclip initclip 0.5 setgray 160 120 40 20 rectfill grestore
+gsave newpath 230 170 moveto 290 170 lineto 260 215 lineto closepath clip 0.9 0.7 0 setrgbcolor fill grestore
+%%EOF
+PS
+
+# Strokes keep their width, caps, joins and dashes, under a scaled matrix too; an
+# even-odd ring keeps its hole.
+cat > hand_strokes.eps <<'PS'
+%!PS-Adobe-3.0 EPSF-3.0
+%%BoundingBox: 0 0 260 200
+%%EndComments
+0 0 0.6 setrgbcolor 3 setlinewidth 1 setlinecap [9 6] 0 setdash
+newpath 20 20 moveto 240 20 lineto stroke
+[] 0 setdash 2 setlinecap 0 setlinejoin 8 setlinewidth 0.7 0 0 setrgbcolor
+newpath 30 50 moveto 80 110 lineto 130 50 lineto stroke
+1 setlinejoin 0 0.5 0 setrgbcolor
+newpath 150 50 moveto 190 110 lineto 230 50 lineto stroke
+gsave 20 140 translate 2 2 scale 0.5 setgray 1.5 setlinewidth [4 2 1 2] 1 setdash
+newpath 0 0 moveto 50 0 lineto 50 20 lineto closepath stroke grestore
+0.3 0.3 0.3 setrgbcolor
+newpath 200 160 30 0 360 arc closepath 200 160 15 0 360 arc closepath eofill
+%%EOF
+PS
+
 # No "%%EndComments": the first code token is a number.
 cat > hand_no_end_comments.eps <<'PS'
 %!PS-Adobe-2.0 EPSF-2.0
