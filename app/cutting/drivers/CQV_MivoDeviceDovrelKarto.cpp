@@ -1,4 +1,5 @@
 #include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
+#include "app/cutting/drivers/CQV_MivoParkDeadline.h"
 
 #include <strings.h>
 
@@ -74,6 +75,9 @@ bool CQV_MivoDeviceDovrelKarto::SendWait(const std::string& text, int64_t waitMs
     if (!m_pPort || !m_pPort->Write(text.data(), text.size(), &written)) {
         if (m_pLog)
             m_pLog->Log("Write Err: %s", text.c_str());
+        // A write the Cancel stopped is the user's cancel, not a lost line.
+        if (IsCancelled())
+            return false;
         if (m_nError == MIVO_DEVICE_ERR_NONE)
             m_nError = MIVO_DEVICE_ERR_WRITE;
         return false;
@@ -105,8 +109,10 @@ bool CQV_MivoDeviceDovrelKarto::ReadReply(int64_t timeoutMs)
     for (;;) {
         char buffer[16];
         size_t got = 0;
-        if (!m_pPort || !m_pPort->Read(buffer, sizeof buffer, &got))
+        if (!m_pPort || !m_pPort->Read(buffer, sizeof buffer, &got)) {
+            CancelledWhileWaiting();
             return false;
+        }
         for (size_t i = 0; i < got; ++i) {
             if (buffer[i] == ';')
                 return true;
@@ -147,6 +153,11 @@ bool CQV_MivoDeviceDovrelKarto::WaitForPageEnd()
         char buffer[16];
         size_t got = 0;
         if (!m_pPort || !m_pPort->Read(buffer, sizeof buffer, &got)) {
+            // The Cancel ended the wait: the cutter is still told to stop.
+            if (IsCancelled()) {
+                CheckCancel();
+                return false;
+            }
             if (m_nError == MIVO_DEVICE_ERR_NONE)
                 m_nError = MIVO_DEVICE_ERR_WRITE;
             return false;
@@ -528,10 +539,17 @@ bool CQV_MivoDeviceDovrelKarto::EndPath()
 void CQV_MivoDeviceDovrelKarto::SendCancel()
 {
     m_nError = 6;
-    Send("!PAU;");
-    m_bCancelSent = true;
-    Send("!CAN;");
-    ReadReply(3000);
+    // The cancel itself still goes out while the user's flag is up, but a cutter that
+    // stopped reading holds it only briefly, not for a write time-out per command.
+    {
+        CQV_MivoParkDeadline deadline;
+        m_Connection.SetCancelFlag(deadline.Flag());
+        Send("!PAU;");
+        m_bCancelSent = true;
+        Send("!CAN;");
+        ReadReply(3000);
+        m_Connection.SetCancelFlag(m_pProgress ? &m_pProgress->m_bCancelled : nullptr);
+    }
     m_bRunning = false;
 }
 
@@ -717,8 +735,12 @@ bool CQV_MivoDeviceDovrelKarto::SendJob(CQV_MivoProgress* progress)
             if (CheckCancel())
                 return false;
             // A line that has gone or a cutter that stopped answering ends the job.
-            if (!SendCommand(*c) || m_nError != MIVO_DEVICE_ERR_NONE)
+            if (!SendCommand(*c) || m_nError != MIVO_DEVICE_ERR_NONE) {
+                // A write the Cancel stopped: the cutter is still told to stop.
+                if (IsCancelled() && !m_bCancelSent)
+                    CheckCancel();
                 return false;
+            }
             m_pLastCommand = c;
             if (progress)
                 progress->Increment(1);
@@ -786,6 +808,9 @@ bool CQV_MivoDeviceDovrelKarto::CutJob(CQV_MivoCutterSettings* settings, CQV_Miv
     CQV_MivoCutterSettings* s = GetSettings();
     if (!s)
         return false;
+    // The line's waits end at the job's Cancel, an open line kept from the window's
+    // head moves too.
+    m_Connection.SetCancelFlag(m_pProgress ? &m_pProgress->m_bCancelled : nullptr);
     LoadToolValues();
     m_bRunning = false;
     m_bCancelSent = false;
