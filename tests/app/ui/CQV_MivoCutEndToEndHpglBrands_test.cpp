@@ -53,7 +53,7 @@
 #include "tests/app/ui/PenPageEndToEnd_p.h"
 #include "tests/app/ui/LongZigzag_p.h"
 #include "tests/app/ui/StalledCancel_p.h"
-#include "tests/support/ShortSerialWriteWait.h"
+#include "tests/app/ui/ShortSerialWriteWait_p.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"

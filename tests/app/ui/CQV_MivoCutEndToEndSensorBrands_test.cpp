@@ -31,7 +31,7 @@
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/LongZigzag_p.h"
 #include "tests/app/ui/StalledCancel_p.h"
-#include "tests/support/ShortSerialWriteWait.h"
+#include "tests/app/ui/ShortSerialWriteWait_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FakeKartoCutter.h"

@@ -53,7 +53,7 @@
 #include "tests/app/ui/ProgressWindow_p.h"
 #include "tests/app/ui/StalledCancel_p.h"
 #include "tests/support/FakeKartoCutter.h"
-#include "tests/support/ShortSerialWriteWait.h"
+#include "tests/app/ui/ShortSerialWriteWait_p.h"
 #include "tests/app/document/Hp2xxPicture.h"
 #include "tests/support/KartoExpectedStream.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
