@@ -1,5 +1,4 @@
 #include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
-#include "app/cutting/drivers/CQV_MivoParkDeadline.h"
 
 #include <strings.h>
 
@@ -390,6 +389,11 @@ bool CQV_MivoDeviceDovrelKarto::CloseJob()
     m_bOpened = false;
     m_Connection.Close();
     m_nJobsSent = 0;
+    // A cancel's deadline ends with the job: the line must not keep its raised flag.
+    if (m_pCancelDeadline) {
+        m_Connection.SetCancelFlag(nullptr);
+        m_pCancelDeadline.reset();
+    }
     return true;
 }
 
@@ -539,17 +543,14 @@ bool CQV_MivoDeviceDovrelKarto::EndPath()
 void CQV_MivoDeviceDovrelKarto::SendCancel()
 {
     m_nError = 6;
-    // The cancel itself still goes out while the user's flag is up, but a cutter that
-    // stopped reading holds it only briefly, not for a write time-out per command.
-    {
-        CQV_MivoParkDeadline deadline;
-        m_Connection.SetCancelFlag(deadline.Flag());
-        Send("!PAU;");
-        m_bCancelSent = true;
-        Send("!CAN;");
-        ReadReply(3000);
-        m_Connection.SetCancelFlag(m_pProgress ? &m_pProgress->m_bCancelled : nullptr);
-    }
+    // The cancel and the park after it still go out while the user's flag is up, but a
+    // cutter that stopped reading holds them only briefly, not a write time-out each.
+    m_pCancelDeadline = std::make_unique<CQV_MivoParkDeadline>();
+    m_Connection.SetCancelFlag(m_pCancelDeadline->Flag());
+    Send("!PAU;");
+    m_bCancelSent = true;
+    Send("!CAN;");
+    ReadReply(3000);
     m_bRunning = false;
 }
 
@@ -721,6 +722,9 @@ bool CQV_MivoDeviceDovrelKarto::SendJob(CQV_MivoProgress* progress)
     m_Batch.clear();
     m_nBatchCount = 0;
     m_bRunning = true;
+    // The line's waits end at the job's Cancel, an open line kept from the window's
+    // head moves too.
+    m_Connection.SetCancelFlag(progress ? &progress->m_bCancelled : nullptr);
     auto* builder = static_cast<CQV_MivoHpglCommandBuilder*>(GetBuilder());
     if (progress && builder)
         progress->SetRange(0, builder->GetCommandCount());
@@ -808,9 +812,7 @@ bool CQV_MivoDeviceDovrelKarto::CutJob(CQV_MivoCutterSettings* settings, CQV_Miv
     CQV_MivoCutterSettings* s = GetSettings();
     if (!s)
         return false;
-    // The line's waits end at the job's Cancel, an open line kept from the window's
-    // head moves too.
-    m_Connection.SetCancelFlag(m_pProgress ? &m_pProgress->m_bCancelled : nullptr);
+    m_pCancelDeadline.reset();
     LoadToolValues();
     m_bRunning = false;
     m_bCancelSent = false;
