@@ -35,6 +35,7 @@
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/models/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/models/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/models/CQV_MivoCutter_Roland.h"
 #include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
 #include "app/cutting/drivers/CUT_JOB.h"
@@ -740,6 +741,53 @@ TEST_F(CutEndToEndTest, AStoredCutModeIsKeptWhereOfferedAndItsLossIsTold)
         m_pList->Remove(&plotter, false);
         m_pCurrent = nullptr;
     }
+}
+
+// The cut mode reset after a cutter switch. The user's mode goes with the model chosen
+// in the window, stays through Cancel, and is there again after another cutter's window.
+TEST_F(CutEndToEndTest, TheCutModeSurvivesAModelSwitchCancelAndAnotherCutter)
+{
+    CQV_MivoCutter_Roland roland;
+    UseCutter(&roland);
+    roland.GetSettings()->m_nCutMode = CQV_MivoCutterSettings::CUTMODE_ORIGIN;
+    mivora_test::ScriptedMessageBoxes boxes;
+    int before = -1, after = -1, reopened = -1;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        auto* mode = w->findChild<QComboBox*>("mCmd");
+        auto* model = w->findChild<QComboBox*>("mMod");
+        ASSERT_NE(mode, nullptr);
+        ASSERT_NE(model, nullptr);
+        ASSERT_GE(model->count(), 2);
+        before = mode->currentIndex();
+        model->setCurrentIndex(1);
+        emit model->activated(1);
+        QApplication::processEvents();
+        after = mode->currentIndex();
+        Click(w, "bCancel");
+    }));
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(roland.GetModelIndex(), 1);
+    EXPECT_EQ(roland.GetSettings()->m_nCutMode, CQV_MivoCutterSettings::CUTMODE_ORIGIN);
+    roland.SetModelIndex(0);
+    EXPECT_EQ(roland.GetSettings()->m_nCutMode, CQV_MivoCutterSettings::CUTMODE_ORIGIN);
+    {
+        EndToEndHpglCutter other(48);
+        m_pList->Add(&other);
+        m_pList->SetCurrent(&other);
+        ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) { Click(w, "bCancel"); }));
+        m_pList->SetCurrent(&roland);
+        m_pList->Remove(&other, false);
+    }
+    EXPECT_EQ(roland.GetSettings()->m_nCutMode, CQV_MivoCutterSettings::CUTMODE_ORIGIN);
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        reopened = w->findChild<QComboBox*>("mCmd")->currentIndex();
+        Click(w, "bCancel");
+    }));
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    m_pList->Remove(&roland, false);
+    m_pCurrent = nullptr;
 }
 
 // The second Karto's send was the base's: it sent nothing and counted as a success.
