@@ -22,7 +22,9 @@
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "tests/app/ui/CutScene_p.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
+#include "tests/app/ui/LongZigzag_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
+#include "tests/app/ui/StalledCancel_p.h"
 #include "tests/app/ui/TestWorkspace.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/Watchdog.h"
@@ -172,5 +174,81 @@ TEST_P(EveryModelTest, EachModelSendsOrSaysWhyAndAnUnpluggedOneIsTold)
 
 // One test a brand of the catalogue, so that each stays short.
 INSTANTIATE_TEST_SUITE_P(Brands, EveryModelTest, ::testing::Range(0, kBrandsCovered));
+
+// The same models on a cutter that stops reading mid-job, with Cancel pressed once the
+// line is still: where the job reached the stall, the cancel ends within a second and
+// a bounded park and is told as a cancel. One row a model.
+class EveryModelStallTest : public EveryModelTest {
+protected:
+    // The brand and model of a place in the catalogue's list of all models.
+    bool ModelAt(int place, int64_t* model)
+    {
+        for (int64_t b = 0; b < m_Catalogue.GetCount(); ++b) {
+            CQV_MivoCutter* cutter = m_Catalogue.GetAt(b);
+            const int64_t count = std::max<int64_t>(1, cutter->GetModelCount());
+            if (place < count) {
+                m_pCutter = cutter;
+                *model = place;
+                return true;
+            }
+            place -= static_cast<int>(count);
+        }
+        return false;
+    }
+    int CountModels() const
+    {
+        int total = 0;
+        for (int64_t b = 0; b < m_Catalogue.GetCount(); ++b)
+            total += static_cast<int>(std::max<int64_t>(1, m_Catalogue.GetAt(b)->GetModelCount()));
+        return total;
+    }
+};
+
+constexpr int kModelsCovered = 100;
+
+TEST_P(EveryModelStallTest, CancelOnAStalledCutterEndsSoonAndIsToldAsACancel)
+{
+    ASSERT_LE(CountModels(), kModelsCovered) << "widen the range of models below";
+    int64_t model = 0;
+    if (!ModelAt(GetParam(), &model))
+        GTEST_SKIP() << "the catalogue has " << CountModels() << " models";
+    m_Scene.list->Add(m_pCutter);
+    m_Scene.list->SetCurrent(m_pCutter);
+    m_pCutter->SetModelIndex(model);
+    const std::string brand = m_pCutter->m_Brand.GetString() ? m_pCutter->m_Brand.GetString() : "?";
+    SCOPED_TRACE(brand + " model " + std::to_string(model));
+    const mivora_test::Watchdog watchdog("the model's stalled sends", std::chrono::seconds(100));
+    // A model that sends nothing of the page (its tool, a cutter that must answer
+    // first) has told why in the table above; it never reaches a stall.
+    if (Send(m_Line.Path()).bytes < 1024) {
+        std::printf("| %-22s | %2lld | sends nothing of the page to this line |\n", brand.c_str(),
+                    static_cast<long long>(model));
+        std::fflush(stdout);
+        return;
+    }
+    m_Scene.page->AddObject(NewLongZigzag(), 0, nullptr);
+    constexpr long kStallAfter = 20 * 1024;
+
+    mivora_test::UsePenOnSerialLine(*m_pCutter, m_Line.Path());
+    m_Line.ClearReceived();
+    mivora_test::StalledCancel cancel;
+    std::vector<std::string> cancelTold;
+    {
+        mivora_test::ScriptedMessageBoxes boxes;
+        cancel = mivora_test::CutAndCancelOnceStalled(m_Workspace, m_Line, kStallAfter);
+        for (const auto& b : boxes.GetShown())
+            cancelTold.push_back(b.text);
+        if (cancel.clicked)
+            mivora_test::ExpectToldCancelledInTime(cancel, boxes);
+    }
+
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, cancel.clicked ? "%.1f s" : "not stalled", cancel.seconds);
+    std::printf("| %-22s | %2lld | cancel %-11s | %-60.60s |\n", brand.c_str(), static_cast<long long>(model), seconds,
+                Joined(cancelTold).c_str());
+    std::fflush(stdout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, EveryModelStallTest, ::testing::Range(0, kModelsCovered));
 
 }  // namespace
