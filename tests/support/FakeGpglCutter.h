@@ -3,10 +3,12 @@
 // line, the fake reads the leader end, keeps every byte it received and answers each
 // status query (ESC 05) with "0" and ETX, as a ready cutter does; a silent one answers
 // nothing. Scripted replies (a mark search's) answer the next queries, the Graphtec's
-// ESC "." ... ":" queries too, one reply a query.
+// ESC "." ... ":" queries too, one reply a query. A stalled one stops reading after a
+// given count of bytes.
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -15,6 +17,7 @@
 #include <thread>
 
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/StopReadingRoom.h"
 
 class FakeGpglCutter {
 public:
@@ -49,7 +52,17 @@ public:
         return last;
     }
 
+    // When the last byte arrived.
+    std::chrono::steady_clock::time_point LastReadAt() const
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_LastRead;
+    }
+
     std::atomic<bool> m_bSilent{false};
+    // Once it has received this many bytes it reads nothing more (a cutter that stopped
+    // taking data mid-job) until set back to -1.
+    std::atomic<long> m_nStopReadingAfter{-1};
     void Script(std::initializer_list<std::string> replies)
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -62,16 +75,20 @@ private:
         bool escape = false, query = false;
         std::string word;
         while (!m_bStop) {
+            const size_t room = mivora_test::StopReadingRoom(m_nStopReadingAfter, Received().size(), 256);
+            if (room == 0)
+                continue;
             pollfd p{m_Pty.Leader(), POLLIN, 0};
             if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN))
                 continue;
             char buffer[256];
-            const ssize_t n = read(m_Pty.Leader(), buffer, sizeof buffer);
+            const ssize_t n = read(m_Pty.Leader(), buffer, room);
             if (n <= 0)
                 continue;
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
                 m_Received.append(buffer, static_cast<size_t>(n));
+                m_LastRead = std::chrono::steady_clock::now();
             }
             for (ssize_t i = 0; i < n; ++i) {
                 const char c = buffer[i];
@@ -116,6 +133,7 @@ private:
     std::atomic<bool> m_bStop{false};
     mutable std::mutex m_Mutex;
     std::string m_Received;
+    std::chrono::steady_clock::time_point m_LastRead;
     std::deque<std::string> m_Replies;
     std::thread m_Thread;
 };

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/StopReadingRoom.h"
 
 class FakeKartoCutter {
 public:
@@ -75,15 +76,9 @@ private:
     {
         std::string pending;
         while (!m_bStop) {
-            size_t room = 256;
-            if (const long stop = m_nStopReadingAfter; stop >= 0) {
-                const size_t have = Received().size();
-                if (have >= static_cast<size_t>(stop)) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    continue;
-                }
-                room = std::min<size_t>(room, static_cast<size_t>(stop) - have);
-            }
+            const size_t room = mivora_test::StopReadingRoom(m_nStopReadingAfter, Received().size(), 256);
+            if (room == 0)
+                continue;
             pollfd p{m_Pty.Leader(), POLLIN, 0};
             if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN))
                 continue;

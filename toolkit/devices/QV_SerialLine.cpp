@@ -66,6 +66,12 @@ void SerialLogErrno(CQV_LogFile* log, const char* format)
         log->Log(format, err, strerror(err));
 }
 
+}  // namespace
+
+std::atomic<int64_t> QV_SerialLine::s_nWriteWaitCapMs{0};
+
+namespace {
+
 int64_t SerialWaitMs(int64_t configured)
 {
     return configured > 0 && configured < kSerialLongestWaitMs ? configured : kSerialLongestWaitMs;
@@ -239,7 +245,8 @@ bool QV_SerialLine::Write(const void* data, size_t length, size_t* written)
     if (m_nFd < 0)
         return false;
     const auto* bytes = static_cast<const uint8_t*>(data);
-    const int64_t limitMs = SerialWaitMs(m_nWriteTimeoutMs);
+    const int64_t cap = s_nWriteWaitCapMs.load();
+    const int64_t limitMs = cap > 0 ? std::min(SerialWaitMs(m_nWriteTimeoutMs), cap) : SerialWaitMs(m_nWriteTimeoutMs);
     size_t done = 0;
     // The time-out counts from the last byte that moved, so a slow reader that keeps
     // draining never fails, and a stopped one fails after the time-out, not later.

@@ -45,6 +45,10 @@ public:
     bool Read(void* buffer, size_t length, size_t* read);
     void SetCancelFlag(const std::atomic<bool>* flag) { m_pCancel = flag; }
 
+    // The longest a write waits with no byte moving, whatever the settings say; tests
+    // of a stalled cutter shorten it so the wait does not take ten seconds.
+    static std::atomic<int64_t> s_nWriteWaitCapMs;
+
 private:
     int m_nFd = -1;
     termios m_Saved{};

@@ -74,6 +74,9 @@ bool CQV_MivoDeviceDovrelKarto::SendWait(const std::string& text, int64_t waitMs
     if (!m_pPort || !m_pPort->Write(text.data(), text.size(), &written)) {
         if (m_pLog)
             m_pLog->Log("Write Err: %s", text.c_str());
+        // A write the Cancel stopped is the user's cancel, not a lost line.
+        if (IsCancelled())
+            return false;
         if (m_nError == MIVO_DEVICE_ERR_NONE)
             m_nError = MIVO_DEVICE_ERR_WRITE;
         return false;
@@ -105,8 +108,10 @@ bool CQV_MivoDeviceDovrelKarto::ReadReply(int64_t timeoutMs)
     for (;;) {
         char buffer[16];
         size_t got = 0;
-        if (!m_pPort || !m_pPort->Read(buffer, sizeof buffer, &got))
+        if (!m_pPort || !m_pPort->Read(buffer, sizeof buffer, &got)) {
+            CancelledWhileWaiting();
             return false;
+        }
         for (size_t i = 0; i < got; ++i) {
             if (buffer[i] == ';')
                 return true;
@@ -147,6 +152,11 @@ bool CQV_MivoDeviceDovrelKarto::WaitForPageEnd()
         char buffer[16];
         size_t got = 0;
         if (!m_pPort || !m_pPort->Read(buffer, sizeof buffer, &got)) {
+            // The Cancel ended the wait: the cutter is still told to stop.
+            if (IsCancelled()) {
+                CheckCancel();
+                return false;
+            }
             if (m_nError == MIVO_DEVICE_ERR_NONE)
                 m_nError = MIVO_DEVICE_ERR_WRITE;
             return false;
@@ -379,6 +389,11 @@ bool CQV_MivoDeviceDovrelKarto::CloseJob()
     m_bOpened = false;
     m_Connection.Close();
     m_nJobsSent = 0;
+    // A cancel's deadline ends with the job: the line must not keep its raised flag.
+    if (m_pCancelDeadline) {
+        m_Connection.SetCancelFlag(nullptr);
+        m_pCancelDeadline.reset();
+    }
     return true;
 }
 
@@ -528,6 +543,10 @@ bool CQV_MivoDeviceDovrelKarto::EndPath()
 void CQV_MivoDeviceDovrelKarto::SendCancel()
 {
     m_nError = 6;
+    // The cancel and the park after it still go out while the user's flag is up, but a
+    // cutter that stopped reading holds them only briefly, not a write time-out each.
+    m_pCancelDeadline = std::make_unique<CQV_MivoParkDeadline>();
+    m_Connection.SetCancelFlag(m_pCancelDeadline->Flag());
     Send("!PAU;");
     m_bCancelSent = true;
     Send("!CAN;");
@@ -703,6 +722,9 @@ bool CQV_MivoDeviceDovrelKarto::SendJob(CQV_MivoProgress* progress)
     m_Batch.clear();
     m_nBatchCount = 0;
     m_bRunning = true;
+    // The line's waits end at the job's Cancel, an open line kept from the window's
+    // head moves too.
+    m_Connection.SetCancelFlag(progress ? &progress->m_bCancelled : nullptr);
     auto* builder = static_cast<CQV_MivoHpglCommandBuilder*>(GetBuilder());
     if (progress && builder)
         progress->SetRange(0, builder->GetCommandCount());
@@ -717,8 +739,12 @@ bool CQV_MivoDeviceDovrelKarto::SendJob(CQV_MivoProgress* progress)
             if (CheckCancel())
                 return false;
             // A line that has gone or a cutter that stopped answering ends the job.
-            if (!SendCommand(*c) || m_nError != MIVO_DEVICE_ERR_NONE)
+            if (!SendCommand(*c) || m_nError != MIVO_DEVICE_ERR_NONE) {
+                // A write the Cancel stopped: the cutter is still told to stop.
+                if (IsCancelled() && !m_bCancelSent)
+                    CheckCancel();
                 return false;
+            }
             m_pLastCommand = c;
             if (progress)
                 progress->Increment(1);
@@ -786,6 +812,7 @@ bool CQV_MivoDeviceDovrelKarto::CutJob(CQV_MivoCutterSettings* settings, CQV_Miv
     CQV_MivoCutterSettings* s = GetSettings();
     if (!s)
         return false;
+    m_pCancelDeadline.reset();
     LoadToolValues();
     m_bRunning = false;
     m_bCancelSent = false;

@@ -4,9 +4,11 @@
 // page the cutter must acknowledge, and in the "origin" and "center" modes the job is
 // placed from the head's position read back from the cutter. In laser mode the laser
 // pointer traces the job instead of the blade.
+#include <memory>
 #include <string>
 
 #include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoParkDeadline.h"
 #include "app/cutting/drivers/CQV_MivoUsb_DovrelKarto.h"
 
 class CQV_MivoHpglCommand;
@@ -102,6 +104,9 @@ private:
     int m_nBatchCount = 0;
     std::string m_Reply;
     bool m_bCancelSent = false;
+    // After a cancel the line waits on this instead of the user's flag: the cancel and
+    // the park still go out, but a stalled cutter holds them only briefly.
+    std::unique_ptr<CQV_MivoParkDeadline> m_pCancelDeadline;
     double m_fLeft = 0.0, m_fTop = 0.0, m_fRight = 0.0, m_fBottom = 0.0;
     bool m_bLaserOn = false;
     int64_t m_nCarriageX = 0, m_nCarriageY = 0;

@@ -9,6 +9,7 @@
 #include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/cut/CQV_MivoControlCutPreviewData.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/devices/QV_ServiceBrowser.h"
 
 namespace {
@@ -357,12 +358,28 @@ bool CQV_MivoCutSettingsGeneralControls4::LoadFromSettings()
     return true;
 }
 
+namespace {
+// "%s" names the stored mode the model lacks.
+constexpr unsigned long kCutModeNotOfferedText = 3298;
+}  // namespace
+
 void CQV_MivoCutSettingsGeneralControls4::LoadCutMode()
 {
     CQV_MivoCutterSettings* s = Settings();
     if (!s)
         return;
-    m_comboCutMode.SetCurSel(s->m_nCutMode);
+    // A stored mode this model does not offer (kept from another model or an older
+    // file) is not dropped in silence: the cut goes as laid out, and the user is told.
+    int64_t mode = s->m_nCutMode;
+    if (mode < 0 || mode >= m_comboCutMode.GetCount()) {
+        static const unsigned long kModeNames[] = {1107, 1108, 1114};
+        CQV_String name;
+        name.LoadString(mode >= 0 && mode <= 2 ? kModeNames[mode] : 1114);
+        CQV_MessageBoxOptions box(m_pOwner, QV_MB_OK, nullptr, nullptr);
+        Mivo_ShowMessageBoxId(&box, 3005, kCutModeNotOfferedText, name.GetString());
+        mode = 0;
+    }
+    m_comboCutMode.SetCurSel(mode);
     s->m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
     OnCutModeSelected();
 }
@@ -527,9 +544,14 @@ void CQV_MivoCutSettingsGeneralControls4::SetCutMode(int32_t mode)
 
 bool CQV_MivoCutSettingsGeneralControls4::ApplyCutMode(int32_t mode)
 {
-    // Rows outside the three modes store nothing.
-    if (m_pDevice && mode >= 0 && mode <= 2)
+    // Rows outside the three modes store nothing; without a driver the settings take
+    // the mode themselves, as the driver would store it.
+    if (mode < 0 || mode > 2)
+        return true;
+    if (m_pDevice)
         m_pDevice->SetSettingsMode(mode);
+    else if (CQV_MivoCutterSettings* s = Settings())
+        s->m_nCutMode = static_cast<CQV_MivoCutterSettings::CUTMODE_TYPE>(mode);
     return true;
 }
 

@@ -33,7 +33,9 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
+#include "tests/app/ui/LongZigzag_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
+#include "tests/app/ui/StalledCancel_p.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FakeGpglCutter.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
@@ -161,6 +163,17 @@ TEST_P(GpglEndToEndTest, SilentCutterEndsWithTheNoAnswerError)
     words.LoadString(CQV_MivoWorkspaceUI::CutterErrorTextId(MIVO_DEVICE_ERR_NO_REPLY));
     EXPECT_EQ(boxes.GetShown()[0].text, std::string(words.GetString()));
     EXPECT_EQ(m_Line.ReceivedWhenQuiet().find("TB50,0"), std::string::npos);
+}
+
+// Cancel on a cutter that stopped reading mid-job ends within a second and a bounded
+// park, and the box says the cut was cancelled, not that the connection was lost.
+TEST_P(GpglEndToEndTest, CancelOnAStalledCutterEndsWithinSecondsAndSaysCancelled)
+{
+    UseMember(GetParam());
+    m_pPage->AddObject(NewLongZigzag(), 0, nullptr);
+    mivora_test::ScriptedMessageBoxes boxes;
+    const mivora_test::StalledCancel r = mivora_test::CutAndCancelOnceStalled(m_Workspace, m_Line, 20 * 1024);
+    mivora_test::ExpectToldCancelledInTime(r, boxes);
 }
 
 // An unplugged SD, CAMEO or Portrait closed the cut window and said nothing: no window

@@ -53,6 +53,7 @@
 #include "tests/app/ui/PenPageEndToEnd_p.h"
 #include "tests/app/ui/LongZigzag_p.h"
 #include "tests/app/ui/StalledCancel_p.h"
+#include "tests/app/ui/ShortSerialWriteWait_p.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
@@ -203,13 +204,14 @@ TEST_P(HpglBrandEndToEndTest, CutterThatStopsReadingEndsWithTheWriteError)
         zigzag->SetCutDrawType(0);
     m_pPage->AddObject(zigzag, 0, nullptr);
     m_Line.m_nStopReadingAfter = 20 * 1024;
+    // The line's write limit, shortened from its ten seconds.
+    const mivora_test::ShortSerialWriteWait limit(1500);
     mivora_test::ScriptedMessageBoxes boxes;
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(CutThroughTheWindow());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // The line's write limit is 10 s without a byte moving; the rest is room for a
-    // loaded machine, far below a hang.
-    EXPECT_LT(seconds, 10 + 30.0);
+    // Counted from the last byte the cutter took: no longer than the limit and room for
+    // a loaded machine, far below a hang.
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Line.LastReadAt()).count();
+    EXPECT_LT(seconds, limit.Seconds() + 5.0);
     ASSERT_EQ(boxes.GetCount(), 1u);
     CQV_String words;
     words.LoadString(CQV_MivoWorkspaceUI::CutterErrorTextId(20));
@@ -229,10 +231,7 @@ TEST_P(HpglBrandEndToEndTest, CancelOnAStalledCutterEndsWithinSecondsAndSaysCanc
     m_pPage->AddObject(zigzag, 0, nullptr);
     mivora_test::ScriptedMessageBoxes boxes;
     const mivora_test::StalledCancel r = mivora_test::CutAndCancelOnceStalled(m_Workspace, m_Line, 20 * 1024);
-    std::vector<std::string> texts;
-    for (const auto& shown : boxes.GetShown())
-        texts.push_back(shown.text);
-    mivora_test::ExpectToldCancelledInTime(r, texts);
+    mivora_test::ExpectToldCancelledInTime(r, boxes);
 }
 
 // The layings on the 12-inch mat (1016 units an inch, page point (x, y) in inches):

@@ -31,6 +31,7 @@
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/LongZigzag_p.h"
 #include "tests/app/ui/StalledCancel_p.h"
+#include "tests/app/ui/ShortSerialWriteWait_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/FakeKartoCutter.h"
@@ -138,20 +139,18 @@ TEST_P(SensorEndToEndTest, BytesDrawThePageAsTheSvgDoes)
 // error in words.
 TEST_P(SensorEndToEndTest, CutterThatStopsReadingEndsWithTheWriteError)
 {
-    // One member per driver class: each wait takes the line's whole write limit.
-    const std::string name = GetParam().name;
-    if (name != "FoisonC" && name != "KnkXl" && name != "Koala" && name != "Janome")
-        GTEST_SKIP() << "the same driver as another member";
     UseMember(GetParam());
     CQV_MivoObjectShape* zigzag = NewLongZigzag();
     m_pPage->AddObject(zigzag, 0, nullptr);
     m_Line.m_nStopReadingAfter = 20 * 1024;
+    // The line's write limit, shortened from its ten seconds.
+    const mivora_test::ShortSerialWriteWait limit(1500);
     mivora_test::ScriptedMessageBoxes boxes;
     ASSERT_TRUE(CutThroughTheWindow());
-    // The line's write limit is 10 s without a byte moving, counted from the last byte
-    // the cutter took: the window and the job before it take longer on a loaded machine.
+    // Counted from the last byte the cutter took: the window and the job before it take
+    // longer on a loaded machine.
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Line.LastReadAt()).count();
-    EXPECT_LT(seconds, 10 + 5.0);
+    EXPECT_LT(seconds, limit.Seconds() + 5.0);
     ASSERT_EQ(boxes.GetCount(), 1u);
     CQV_String words;
     words.LoadString(CQV_MivoWorkspaceUI::CutterErrorTextId(20));
@@ -168,10 +167,7 @@ TEST_P(SensorEndToEndTest, CancelOnAStalledCutterEndsWithinSecondsAndSaysCancell
     m_pPage->AddObject(NewLongZigzag(), 0, nullptr);
     mivora_test::ScriptedMessageBoxes boxes;
     const mivora_test::StalledCancel r = mivora_test::CutAndCancelOnceStalled(m_Workspace, m_Line, 20 * 1024);
-    std::vector<std::string> texts;
-    for (const auto& shown : boxes.GetShown())
-        texts.push_back(shown.text);
-    mivora_test::ExpectToldCancelledInTime(r, texts);
+    mivora_test::ExpectToldCancelledInTime(r, boxes);
 }
 
 // The layings on the 12-inch mat, page point (x, y) in inches: every member but the

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/models/CQV_MivoCutterCatalogue.h"
@@ -27,6 +29,7 @@
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
+#include "tests/app/ui/StalledCancel_p.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/PythonPtyFake.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
@@ -65,10 +68,11 @@ protected:
         mivora_test::AddFixturePageShapes(*m_pPage, "tests/app/ui/data/hpgl_brand_page.svg");
         StartFake("ok");
     }
-    void StartFake(const char* mode)
+    void StartFake(const char* mode, const char* replyDelayMs = "0")
     {
         m_Fake = std::make_unique<mivora_test::PythonPtyFake>(std::vector<std::string>{
-            MivoraTestPath("tests/app/cutting/fake_wendo.py"), "serve", m_Dir.path + "/received.bin", mode});
+            MivoraTestPath("tests/app/cutting/fake_wendo.py"), "serve", m_Dir.path + "/received.bin", mode,
+            replyDelayMs});
         ASSERT_TRUE(m_Fake->IsReady());
     }
     // The Wendo of the catalogue, drawing with a pen on the fake's line.
@@ -161,6 +165,48 @@ TEST_F(WendoEndToEndBase, EmptyTrayIsToldInWords)
     words.LoadString(CQV_MivoWorkspaceUI::CutterErrorTextId(14));
     EXPECT_EQ(boxes.GetShown()[0].text, std::string(words.GetString()));
     EXPECT_EQ(boxes.GetShown()[0].text, "The paper tray is empty. Load paper and try again.");
+}
+
+// The fake's record of what it received, seen as a line: its size, and when it last
+// grew (looked at as often as the cancel helper asks).
+class WendoReceivedFile {
+public:
+    explicit WendoReceivedFile(std::string path) : m_strPath(std::move(path)) {}
+    std::string Received() const
+    {
+        std::ifstream in(m_strPath, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.size() != m_nSize) {
+            m_nSize = bytes.size();
+            m_LastRead = std::chrono::steady_clock::now();
+        }
+        return bytes;
+    }
+    std::chrono::steady_clock::time_point LastReadAt() const
+    {
+        Received();
+        return m_LastRead;
+    }
+    long m_nStopReadingAfter = -1;  // the fake's mode decides when it stalls
+
+private:
+    std::string m_strPath;
+    mutable size_t m_nSize = 0;
+    mutable std::chrono::steady_clock::time_point m_LastRead = std::chrono::steady_clock::now();
+};
+
+// A Wendo that acknowledges each frame just inside its one-second reply wait holds a
+// job for as long as it has frames. Cancel ends it within a second and a bounded park,
+// and the box says the cut was cancelled.
+TEST_F(WendoEndToEndBase, CancelOnASlowlyAnsweringWendoEndsWithinSecondsAndSaysCancelled)
+{
+    StartFake("ok", "700");
+    ASSERT_NE(UseCatalogueWendo(), nullptr);
+    WendoReceivedFile line(m_Dir.path + "/received.bin");
+    mivora_test::ScriptedMessageBoxes boxes;
+    // Stalled once the start frames are in and the line has been still a moment.
+    const mivora_test::StalledCancel r = mivora_test::CutAndCancelOnceStalled(m_Workspace, line, 40);
+    mivora_test::ExpectToldCancelledInTime(r, boxes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WendoEndToEndTest,

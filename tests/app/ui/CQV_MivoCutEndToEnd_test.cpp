@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,7 @@
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/models/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/models/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/models/CQV_MivoCutter_Roland.h"
 #include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
 #include "app/cutting/drivers/CUT_JOB.h"
@@ -50,7 +52,9 @@
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/LongZigzag_p.h"
 #include "tests/app/ui/ProgressWindow_p.h"
+#include "tests/app/ui/StalledCancel_p.h"
 #include "tests/support/FakeKartoCutter.h"
+#include "tests/app/ui/ShortSerialWriteWait_p.h"
 #include "tests/app/document/Hp2xxPicture.h"
 #include "tests/support/KartoExpectedStream.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
@@ -632,6 +636,158 @@ TEST_F(CutEndToEndTest, HpglCutterOfAnotherKindCutsThroughTheBaseWindow)
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), kPenStream);
     EXPECT_EQ(boxes.GetCount(), 0u);
     EXPECT_EQ(m_Workspace.m_pProgress, nullptr);
+}
+
+// The first Karto's cut window showed an empty Head group. Its jog pad shows once the
+// cut mode asks for the head ("Scrap", the origin mode), and each arrow key on it moves
+// the head: the cutter's jog command goes out on the line, and the release stops it.
+TEST_F(CutEndToEndTest, KartoCutWindowsJogPadMovesTheHeadInTheOriginMode)
+{
+    CQV_MivoCutter_Dovrel karto;
+    UseCutter(&karto);
+    m_Line.m_nHeadX = 600;
+    m_Line.m_nHeadY = 450;
+    mivora_test::ScriptedMessageBoxes boxes;
+    bool hiddenAsLaidOut = false, shownForTheHead = false, pictured = false;
+    std::string jogged;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        QWidget* pad = w->findChild<QWidget*>("uDir");
+        ASSERT_NE(pad, nullptr);
+        hiddenAsLaidOut = !pad->isVisible();
+        auto* mode = w->findChild<QComboBox*>("mCmd");
+        ASSERT_NE(mode, nullptr);
+        ASSERT_GE(mode->count(), 2);
+        mode->setCurrentIndex(1);
+        emit mode->activated(1);
+        QApplication::processEvents();
+        shownForTheHead = pad->isVisible() && pad->isEnabled() && pad->width() >= 100;
+        pictured = Screenshot(w, "cut_window_karto_jog.png");
+        m_Line.ReceivedWhenQuiet();
+        m_Line.ClearReceived();
+        const struct {
+            int key;
+            const char* command;
+        } arrows[] = {{Qt::Key_Left, "!ML;"}, {Qt::Key_Right, "!MR;"}, {Qt::Key_Up, "!MD;"}, {Qt::Key_Down, "!MU;"}};
+        for (const auto& a : arrows) {
+            QKeyEvent press(QEvent::KeyPress, a.key, Qt::NoModifier);
+            QApplication::sendEvent(pad, &press);
+            QKeyEvent release(QEvent::KeyRelease, a.key, Qt::NoModifier);
+            QApplication::sendEvent(pad, &release);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (m_Line.Received().find("!MST;", jogged.size()) == std::string::npos &&
+                   std::chrono::steady_clock::now() < until)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            jogged = m_Line.Received();
+        }
+        Click(w, "bCancel");
+    }));
+    EXPECT_TRUE(hiddenAsLaidOut) << "as laid out the head is not the user's to move";
+    EXPECT_TRUE(shownForTheHead);
+    EXPECT_TRUE(pictured);
+    // Read back as the cutter reads it: a speed, the jog, the stop, per arrow.
+    std::vector<std::string> commands;
+    for (size_t start = 0, end; (end = jogged.find(';', start)) != std::string::npos; start = end + 1)
+        commands.push_back(jogged.substr(start, end - start + 1));
+    EXPECT_EQ(commands, (std::vector<std::string>{"!ASP0,0;", "!ML;", "!MST;", "!ASP0,0;", "!MR;", "!MST;", "!ASP0,0;",
+                                                  "!MD;", "!MST;", "!ASP0,0;", "!MU;", "!MST;"}))
+        << jogged;
+    EXPECT_EQ(boxes.GetCount(), 0u) << (boxes.GetCount() ? Texts(boxes)[0] : "");
+}
+
+// A stored cut mode the model does not offer fell back to "as laid out" in silence.
+// The window keeps the user's mode where the model lists it, and says so otherwise.
+TEST_F(CutEndToEndTest, AStoredCutModeIsKeptWhereOfferedAndItsLossIsTold)
+{
+    const struct {
+        const char* name;
+        uint64_t features;  // added to the plain model's
+        CQV_MivoCutterSettings::CUTMODE_TYPE stored;
+        int shownRow;
+        CQV_MivoCutterSettings::CUTMODE_TYPE sent;
+        bool told;
+    } cases[] = {
+        {"centre offered", 0x8000, CQV_MivoCutterSettings::CUTMODE_CENTER, 2, CQV_MivoCutterSettings::CUTMODE_CENTER,
+         false},
+        {"origin", 0, CQV_MivoCutterSettings::CUTMODE_ORIGIN, 1, CQV_MivoCutterSettings::CUTMODE_ORIGIN, false},
+        {"centre not offered", 0, CQV_MivoCutterSettings::CUTMODE_CENTER, 0, CQV_MivoCutterSettings::CUTMODE_WYSIWYG,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndToEndHpglCutter plotter(48);
+        plotter.m_Features |= c.features;
+        UseCutter(&plotter);
+        plotter.GetSettings()->m_nCutMode = c.stored;
+        mivora_test::ScriptedMessageBoxes boxes;
+        int shown = -1;
+        ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+            auto* mode = w->findChild<QComboBox*>("mCmd");
+            ASSERT_NE(mode, nullptr);
+            shown = mode->currentIndex();
+            Click(w, "bCut");
+        }));
+        EXPECT_EQ(shown, c.shownRow);
+        EXPECT_EQ(plotter.GetSettings()->m_nCutMode, c.sent);
+        CQV_String name;
+        name.LoadString(1114);
+        std::vector<std::string> told;
+        if (c.told)
+            told.push_back("This cutter has no \"" + std::string(name.GetString()) +
+                           "\" cut mode, so the cut is placed as laid out (WYSIWYG). Choose another cut mode in the "
+                           "list if you need one.");
+        EXPECT_EQ(Texts(boxes), told);
+        m_Line.ReceivedWhenQuiet();
+        m_Line.ClearReceived();
+        m_pList->Remove(&plotter, false);
+        m_pCurrent = nullptr;
+    }
+}
+
+// The cut mode reset after a cutter switch. The user's mode goes with the model chosen
+// in the window, stays through Cancel, and is there again after another cutter's window.
+TEST_F(CutEndToEndTest, TheCutModeSurvivesAModelSwitchCancelAndAnotherCutter)
+{
+    CQV_MivoCutter_Roland roland;
+    UseCutter(&roland);
+    roland.GetSettings()->m_nCutMode = CQV_MivoCutterSettings::CUTMODE_ORIGIN;
+    mivora_test::ScriptedMessageBoxes boxes;
+    int before = -1, after = -1, reopened = -1;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        auto* mode = w->findChild<QComboBox*>("mCmd");
+        auto* model = w->findChild<QComboBox*>("mMod");
+        ASSERT_NE(mode, nullptr);
+        ASSERT_NE(model, nullptr);
+        ASSERT_GE(model->count(), 2);
+        before = mode->currentIndex();
+        model->setCurrentIndex(1);
+        emit model->activated(1);
+        QApplication::processEvents();
+        after = mode->currentIndex();
+        Click(w, "bCancel");
+    }));
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(roland.GetModelIndex(), 1);
+    EXPECT_EQ(roland.GetSettings()->m_nCutMode, CQV_MivoCutterSettings::CUTMODE_ORIGIN);
+    roland.SetModelIndex(0);
+    EXPECT_EQ(roland.GetSettings()->m_nCutMode, CQV_MivoCutterSettings::CUTMODE_ORIGIN);
+    {
+        EndToEndHpglCutter other(48);
+        m_pList->Add(&other);
+        m_pList->SetCurrent(&other);
+        ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) { Click(w, "bCancel"); }));
+        m_pList->SetCurrent(&roland);
+        m_pList->Remove(&other, false);
+    }
+    EXPECT_EQ(roland.GetSettings()->m_nCutMode, CQV_MivoCutterSettings::CUTMODE_ORIGIN);
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) {
+        reopened = w->findChild<QComboBox*>("mCmd")->currentIndex();
+        Click(w, "bCancel");
+    }));
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+    m_pList->Remove(&roland, false);
+    m_pCurrent = nullptr;
 }
 
 // The second Karto's send was the base's: it sent nothing and counted as a success.
@@ -1275,13 +1431,16 @@ TEST_F(CutEndToEndTest, KartoWhoseReaderStopsMidJobEndsWithTheWriteErrorAndTheLi
     m_Line.m_nHeadY = 450;
     m_Line.m_nStopReadingAfter = 20 * 1024;
     {
+        // The line's write limit, shortened from its ten seconds.
+        const mivora_test::ShortSerialWriteWait limit(1500);
         mivora_test::ScriptedMessageBoxes boxes;
-        const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) { Click(w, "bCut"); }));
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        // The line's write limit is 10 s without a byte moving.
-        EXPECT_LT(seconds, 10 + 5.0);
-        EXPECT_GE(seconds, 9.0);
+        // From the last byte the cutter took: the limit waited out once, not again for
+        // every later command.
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Line.LastReadAt()).count();
+        EXPECT_LT(seconds, limit.Seconds() + 5.0);
+        EXPECT_GE(seconds, limit.Seconds() - 0.1);
         EXPECT_EQ(Texts(boxes), std::vector<std::string>{Words(CQV_MivoWorkspaceUI::CutterErrorTextId(20))});
         EXPECT_EQ(m_Line.Received().size(), 20u * 1024);
         EXPECT_FALSE(m_Workspace.m_pCutUI->IsBusy());
@@ -1300,6 +1459,21 @@ TEST_F(CutEndToEndTest, KartoWhoseReaderStopsMidJobEndsWithTheWriteErrorAndTheLi
     };
     EXPECT_EQ(sameForce(m_Line.ReceivedWhenQuiet()),
               sameForce(std::string(kKartoStatusAndPosition) + KartoPenStreamThroughTheWindow()));
+}
+
+// Cancel on a first Karto that stopped reading mid-job ends within a second and a
+// bounded park, and the box says the cut was cancelled.
+TEST_F(CutEndToEndTest, CancelOnAStalledKartoEndsWithinSecondsAndSaysCancelled)
+{
+    m_pPage->AddObject(NewLongZigzag(), 0, nullptr);
+    CQV_MivoCutter_Dovrel karto;
+    UseCutter(&karto);
+    m_Line.m_nHeadX = 600;
+    m_Line.m_nHeadY = 450;
+    mivora_test::ScriptedMessageBoxes boxes;
+    const mivora_test::StalledCancel r = mivora_test::CutAndCancelOnceStalled(m_Workspace, m_Line, 20 * 1024);
+    mivora_test::ExpectToldCancelledInTime(r, Texts(boxes));
+    EXPECT_FALSE(m_Workspace.m_pCutUI->IsBusy());
 }
 
 // Through the HPGL driver base the job's tool data reached the command builder as a

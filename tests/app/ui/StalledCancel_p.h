@@ -18,7 +18,7 @@
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/ProgressWindow_p.h"
-#include "tests/support/FakeKartoCutter.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
 
 namespace mivora_test {
 
@@ -28,8 +28,9 @@ struct StalledCancel {
     double seconds = 1e9;  // click to the worker's end
 };
 
-inline StalledCancel CutAndCancelOnceStalled(CQV_MivoWorkspaceUI& workspace, FakeKartoCutter& line,
-                                             long stopReadingAfter)
+// Any fake line that can stop reading and tells when it last read.
+template <class Line>
+StalledCancel CutAndCancelOnceStalled(CQV_MivoWorkspaceUI& workspace, Line& line, long stopReadingAfter)
 {
     StalledCancel out;
     line.m_nStopReadingAfter = stopReadingAfter;
@@ -78,6 +79,15 @@ inline void ExpectToldCancelledInTime(const StalledCancel& r, const std::vector<
     CQV_String words;
     words.LoadString(3000);
     EXPECT_EQ(boxTexts, std::vector<std::string>{words.GetString()});
+}
+
+// The same, with the boxes as shown.
+inline void ExpectToldCancelledInTime(const StalledCancel& r, const ScriptedMessageBoxes& boxes)
+{
+    std::vector<std::string> texts;
+    for (const auto& shown : boxes.GetShown())
+        texts.push_back(shown.text);
+    ExpectToldCancelledInTime(r, texts);
 }
 
 }  // namespace mivora_test
