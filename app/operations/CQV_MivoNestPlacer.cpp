@@ -246,8 +246,16 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
                 }
                 return false;
             };
+            // Each candidate is tested against every part placed: with hundreds placed one
+            // part's candidates take long enough that a Cancel must be seen among them.
+            size_t tried = 0;
+            bool cancelled = false;
             for (const Path& path : free) {
                 for (const IntPoint& q : path) {
+                    if ((++tried & 31) == 0 && m_pNest->IsCancelled()) {
+                        cancelled = true;
+                        break;
+                    }
                     const double sx = double(q.X) / kNestClipperScale - x0, sy = double(q.Y) / kNestClipperScale - y0;
                     NestBox box = placedBox;
                     box.Add(part, sx, sy);
@@ -261,7 +269,11 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
                         any = found = true;
                     }
                 }
+                if (cancelled)
+                    break;
             }
+            if (cancelled)
+                break;
             if (any) {
                 auto* position = new QV_NEST_POSITION(best);
                 placement->vPositions.push_back(position);

@@ -338,7 +338,12 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
     else
         ClearResults();
     DeleteNestShapes();
+    // Outlines of hundreds of parts take a while: a Cancel is seen between them.
     for (CQV_MivoObject* item : m_vItems) {
+        if (m_bCancel.load()) {
+            m_vUnplacedReasons.clear();
+            return;
+        }
         auto hull = m_PreparedHulls.find(item);
         CQV_MivoObject* shape =
             hull != m_PreparedHulls.end() ? NestShapeOf(hull->second) : BuildNestShape(item, false);
@@ -379,6 +384,10 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
     }
     const double thinning = settings.fCurveTolerance;
     for (size_t i = 0; i < m_vNestShapes.size(); ++i) {
+        if (m_bCancel.load()) {
+            m_vUnplacedReasons.clear();
+            return;
+        }
         CQV_MivoObject* shape = m_vNestShapes[i];
         auto* part = new CQV_MivoObjectUtilsNest_ObjectClipper();
         // A part that cannot be converted keeps an empty polygon and ends unplaced.

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/cutting/models/CQV_MivoCutter_BlackCat.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/document/CQV_MivoData.h"
@@ -174,7 +176,9 @@ protected:
 // Cut modes of the settings: 0 as on the mat, 1 at the origin, 2 centred on it.
 TEST_P(MainWindowCutTiles, EveryTileCutsItsPartOfADesignLargerThanTheMatInEveryCutMode)
 {
-    const std::string svg = testing::TempDir() + "mivora_big_design.svg";
+    // Each model's case runs in its own test process, maybe at the same time as another's.
+    const std::string stem = testing::TempDir() + std::string(GetParam().name) + "_" + std::to_string(getpid());
+    const std::string svg = stem + "_big_design.svg";
     {
         std::ofstream out(svg);
         out << BigDesignSvg();
@@ -255,7 +259,7 @@ TEST_P(MainWindowCutTiles, EveryTileCutsItsPartOfADesignLargerThanTheMatInEveryC
             }
         }
         const int status = mivora_test::RunPythonCaseCheck("tests/app/ui/check_cut_tiles_shapely.py",
-                                                           testing::TempDir() + "cut_tiles_" + modes[mode] + ".txt",
+                                                           stem + "_cut_tiles_" + modes[mode] + ".txt",
                                                            cases.str());
         if (status == 77)
             GTEST_SKIP() << "python3-shapely is not installed";
