@@ -1,12 +1,14 @@
-// The longest stretch the UI thread is held by Select All, Deselect All and a zoom step
-// in the real main window (the side bar, the menus and the mat all follow) on a page of
-// n separate objects (10,000, 50,000 and 100,000 rectangles, ellipses and polygons over
-// a 12-inch mat): the command itself, then each slice of the redraw it leaves between
-// events. Beside it, bare cairo drawing the same n paths once into a surface of the
-// mat's size in the same run; the ratio and its growth over the sizes are printed.
-// Before a ratio is printed the selection is checked: every object after Select All,
-// none after Deselect All, and the side bar's width field showing the selection's. The
-// objects stand apart, or in one group as an import leaves them.
+// The longest stretch the UI thread is held by Select All, Deselect All, a zoom step
+// and a move of the pointer over the mat in the real main window (the side bar, the
+// menus and the mat all follow) on a page of n objects (10,000, 50,000 and 100,000
+// rectangles, ellipses and polygons over a 12-inch mat), standing apart or in one group
+// as an import leaves them: a command itself, then each slice of the redraw it leaves
+// between events. Beside it, the bare cost in the same run; the ratio and its growth
+// over the sizes are printed.
+// The bare side of Select All counts the objects and measures their box by hand, that of
+// the hover finds by hand the object under each place (both sides must agree before a
+// ratio is printed); that of the zoom is one cairo drawing of the page, what a redraw of
+// the whole view costs.
 // Goal: every gap under 100 ms at 50,000 objects.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -27,6 +29,7 @@
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "bench/BenchMainWindow.h"
 #include "bench/BenchRatio.h"
 #include "bench/MatScene.h"
@@ -119,14 +122,51 @@ double HeldSeconds(uint64_t command)
     return std::max(call, meter.GetLargestGapMs() / 1000.0);
 }
 
-// The side bar's width field shows the selection's width as the user reads it.
-bool WidthShown(CQV_MivoWorkspaceDialog5& workspace)
+// The width the side bar's field shows, in inches as the user reads it (-1 without one).
+double ShownWidth()
 {
-    CQV_Rect<double> bounds;
-    workspace.GetCurrentPage()->m_Selection.GetBounds(bounds, 0);
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* field = top->findChild<QLineEdit*>("ePsw"))
-            return field->text() == QString::number(bounds.Width(), 'f', 3) + " in";
+        if (auto* field = top->findChild<QLineEdit*>("ePsw")) {
+            bool ok = false;
+            const double value = field->text().remove(" in").toDouble(&ok);
+            return ok ? value : -1;
+        }
+    return -1;
+}
+
+// What Select All shows, found by hand: how many objects there are to select and the
+// width (inches) of the box round all their points.
+struct BareSelection {
+    int64_t count = 0;
+    double width = 0;
+};
+
+BareSelection BareSelect(const Program& program)
+{
+    double left = 1e300, right = -1e300;
+    for (const mat_scene::RedrawShape& s : program.shapes)
+        for (size_t i = 0; i + 1 < s.xy.size(); i += 2) {
+            left = std::min(left, s.xy[i]);
+            right = std::max(right, s.xy[i]);
+        }
+    return {program.asOneGroup ? 1 : int64_t(program.shapes.size()), (right - left) / 96.0};
+}
+
+// Whether a place (1/96 inch) lies inside one of the objects, found by hand: each
+// object's box, then its points as a polygon (a ray crossing count).
+bool BareFind(const Program& program, double x, double y)
+{
+    for (const mat_scene::RedrawShape& s : program.shapes) {
+        const size_t n = s.xy.size() / 2;
+        bool inside = false;
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const double xi = s.xy[2 * i], yi = s.xy[2 * i + 1], xj = s.xy[2 * j], yj = s.xy[2 * j + 1];
+            if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+                inside = !inside;
+        }
+        if (inside)
+            return true;
+    }
     return false;
 }
 
@@ -139,8 +179,32 @@ void BareDraw(const Program& program)
     cairo_surface_destroy(s);
 }
 
+// Each command in turn; the bare side is one cairo drawing of the page, what a redraw of
+// the whole view costs.
 void RunCommands(benchmark::State& state, const char* series, const std::vector<uint64_t>& commands,
-                 bool checkSelection, bool group = false)
+                 bool group = false)
+{
+    Program& program = Shared(int(state.range(0)), group);
+    if (!program.workspace || !program.workspace->GetCurrentPage()) {
+        state.SkipWithError("the main window or its page is not there");
+        return;
+    }
+    BenchRatio ratio;
+    for (auto _ : state) {
+        double held = 0;
+        for (uint64_t code : commands)
+            held = std::max(held, HeldSeconds(code));
+        ratio.RecordOurs(held);
+        ratio.Bare([&] { BareDraw(program); });
+        state.SetIterationTime(held);
+    }
+    state.counters["gap_max_ms"] = ratio.LastOurs() * 1000.0;
+    ratio.Report(state, series, double(state.range(0)));
+}
+
+// Select All then Deselect All; the bare side counts the objects and measures their
+// box, and both give the same count and the width the side bar shows.
+void RunSelection(benchmark::State& state, const char* series, bool group)
 {
     Program& program = Shared(int(state.range(0)), group);
     if (!program.workspace || !program.workspace->GetCurrentPage()) {
@@ -149,43 +213,93 @@ void RunCommands(benchmark::State& state, const char* series, const std::vector<
     }
     CQV_MivoPage* page = program.workspace->GetCurrentPage();
     BenchRatio ratio;
-    bool right = true;
+    int64_t selected = 0;
+    double shown = 0;
+    bool cleared = true;
+    BareSelection bare;
     for (auto _ : state) {
-        double held = 0;
-        for (uint64_t code : commands) {
-            held = std::max(held, HeldSeconds(code));
-            if (!checkSelection)
-                continue;
-            const bool all = code == QV_FourCC("sall");
-            const int64_t selectable = program.asOneGroup ? 1 : int64_t(program.count);
-            right = right && page->m_Selection.GetCount() == (all ? selectable : 0) &&
-                    (!all || WidthShown(*program.workspace));
-        }
+        double held = HeldSeconds(QV_FourCC("sall"));
+        selected = page->m_Selection.GetCount();
+        shown = ShownWidth();
+        held = std::max(held, HeldSeconds(QV_FourCC("mDsl")));
+        cleared = cleared && page->m_Selection.GetCount() == 0;
         ratio.RecordOurs(held);
-        ratio.Bare([&] { BareDraw(program); });
+        ratio.Bare([&] { bare = BareSelect(program); });
         state.SetIterationTime(held);
     }
-    if (!right) {
-        state.SkipWithError("the selection or the side bar is not what the commands leave");
+    if (!cleared) {
+        state.SkipWithError("Deselect All left objects selected");
         return;
     }
+    if (!BenchRatio::SameResult(state, "objects selected", double(selected), double(bare.count)) ||
+        !BenchRatio::SameResult(state, "the width shown (inches)", shown, bare.width, 1e-3))
+        return;
     state.counters["gap_max_ms"] = ratio.LastOurs() * 1000.0;
     ratio.Report(state, series, double(state.range(0)));
 }
 
-void BM_SelectAllAndDeselectAll(benchmark::State& state)
-{
-    RunCommands(state, "select", {QV_FourCC("sall"), QV_FourCC("mDsl")}, true);
-}
+void BM_SelectAllAndDeselectAll(benchmark::State& state) { RunSelection(state, "select", false); }
 
-void BM_SelectAllOfOneGroup(benchmark::State& state)
+void BM_SelectAllOfOneGroup(benchmark::State& state) { RunSelection(state, "select group", true); }
+
+// The pointer over the group, from one of its objects to another and off it: each move
+// finds what is under the pointer and shows the hover.
+void BM_HoverOverOneGroup(benchmark::State& state)
 {
-    RunCommands(state, "select group", {QV_FourCC("sall"), QV_FourCC("mDsl")}, true, true);
+    Program& program = Shared(int(state.range(0)), true);
+    CQV_MivoControlMatUI* mat = program.workspace ? program.workspace->GetMatControl() : nullptr;
+    CQV_MivoPage* page = program.workspace ? program.workspace->GetCurrentPage() : nullptr;
+    if (!mat || !page || page->m_pRoot->m_Children.empty()) {
+        state.SkipWithError("the main window or its page is not there");
+        return;
+    }
+    CQV_MivoObject* group = page->m_pRoot->m_Children.back();
+    auto moveTo = [&](double ux, double uy) {
+        double vx = 0, vy = 0;
+        mat->DocumentToView(&vx, &vy, ux / 96.0, uy / 96.0);
+        const auto start = Clock::now();
+        mat->OnViewMouseMove(long(vx), long(vy), 0);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    // The middle of an object's points (inside it, the shapes being convex), then a place
+    // off the page, six times.
+    std::vector<std::pair<double, double>> places;
+    for (size_t k = 0; k < 6; ++k) {
+        const mat_scene::RedrawShape& s = program.shapes[(k * 7919) % program.shapes.size()];
+        double mx = 0, my = 0;
+        for (size_t i = 0; i + 1 < s.xy.size(); i += 2) {
+            mx += s.xy[i];
+            my += s.xy[i + 1];
+        }
+        const double points = double(s.xy.size() / 2);
+        places.emplace_back(mx / points, my / points);
+        places.emplace_back(-2000, -2000);
+    }
+    BenchRatio ratio;
+    int ours = 0, bare = 0;
+    for (auto _ : state) {
+        double held = 0;
+        ours = 0;
+        for (const auto& [x, y] : places) {
+            held = std::max(held, moveTo(x, y));
+            ours += mat->GetHoverObject() == group;
+        }
+        ratio.RecordOurs(held);
+        ratio.Bare([&] {
+            bare = 0;
+            for (const auto& [x, y] : places)
+                bare += BareFind(program, x, y);
+        });
+        state.SetIterationTime(held);
+    }
+    if (!BenchRatio::SameResult(state, "places over an object", ours, bare))
+        return;
+    ratio.Report(state, "hover", double(state.range(0)));
 }
 
 void BM_ZoomInAndOut(benchmark::State& state)
 {
-    RunCommands(state, "zoom", {QV_FourCC("mZmi"), QV_FourCC("mZmi"), QV_FourCC("mZmo"), QV_FourCC("mZmo")}, false);
+    RunCommands(state, "zoom", {QV_FourCC("mZmi"), QV_FourCC("mZmi"), QV_FourCC("mZmo"), QV_FourCC("mZmo")});
 }
 
 } // namespace
@@ -198,4 +312,5 @@ BENCHMARK(BM_SelectAllAndDeselectAll)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAllOfOneGroup)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoverOverOneGroup)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomInAndOut)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
