@@ -37,6 +37,7 @@
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/Mivo_StartupHooks.h"
+#include "bench/BenchMainWindow.h"
 #include "bench/BenchRatio.h"
 #include "platform/QV_Application.h"
 #include "platform/QV_UiGapMeter.h"
@@ -47,24 +48,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// OK in the new project window, as a user who takes what it offers.
-class NewProjectOk : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && object->isWidgetType() &&
-            object->objectName() == QLatin1String("CQVNS_MivoNewProjectWindowController")) {
-            auto* window = static_cast<QWidget*>(object);
-            QTimer::singleShot(0, window, [window] {
-                if (auto* ok = window->findChild<QPushButton*>("bOk"))
-                    ok->click();
-            });
-        }
-        return false;
-    }
-};
 
 // With MIVORA_GAPS_DIAG set, each gap of over 40 ms between two timer events is
 // printed with what ran in it (event type and receiver, how many, how long), to find
@@ -108,31 +91,7 @@ private:
     std::map<std::string, std::pair<int, double>> m_Between;
 };
 
-QApplication* App()
-{
-    static QApplication* s_pApp = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        setenv("MIVORA_RESOURCES", MIVORA_SOURCE_DIR "/resources", 0);
-        static int argc = 1;
-        static char name[] = "library_gaps_bench";
-        static char* argv[] = {name, nullptr};
-        auto* app = new DiagApplication(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        app->installEventFilter(new NewProjectOk(app));
-        Mivo_InstallHooks();
-        return app;
-    }();
-    return s_pApp;
-}
-
-template <class F>
-bool PumpUntil(F&& done, int ms)
-{
-    const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (!done() && Clock::now() < until)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
+QApplication* App() { return BenchMainWindowApp<DiagApplication>(MIVORA_SOURCE_DIR "/resources"); }
 
 // The designs: every other one titled "Rose", some in capitals or with an accent;
 // file names with blanks, quotes, per cent signs, other scripts and great length now
@@ -221,13 +180,7 @@ struct Program {
     explicit Program(int n) : count(n)
     {
         App();
-        char pattern[] = "/tmp/mivora-gaps-bench-XXXXXX";
-        home = mkdtemp(pattern);
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-        setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+        home = BenchTempHome("mivora-gaps-bench");
         // The first start makes the user's folders; the library is written into them and
         // read by the second, as by a user's next start.
         Start();
@@ -236,9 +189,9 @@ struct Program {
         WriteDesigns(folder, n);
         Start();
         // The start-up indexing of the library ends before anything is timed.
-        PumpUntil([&] { return !Manager().IsIndexingLibrary(); }, 300000);
+        BenchPumpUntil([&] { return !Manager().IsIndexingLibrary(); }, 300000);
         QV_SendMainMenuCommand(QV_FourCC("new "));
-        PumpUntil([&] { return workspace->GetCurrentPage() != nullptr; }, 10000);
+        BenchPumpUntil([&] { return workspace->GetCurrentPage() != nullptr; }, 10000);
         QV_SendMainMenuCommand(QV_FourCC("mWlb"));
         QApplication::processEvents();
         for (CQV_MivoFileEntry* f : Manager().m_pMyFolder->m_Folders)
@@ -259,7 +212,7 @@ struct Program {
         delegate = std::make_unique<CQV_MivoAppDelegate>();
         app = std::make_unique<QV_Application>(delegate.get());
         app->DidFinishLaunching();
-        PumpUntil([&] { return app->IsWorkspaceRunning(); }, 60000);
+        BenchPumpUntil([&] { return app->IsWorkspaceRunning(); }, 60000);
         workspace = dynamic_cast<CQV_MivoWorkspaceDialog5*>(delegate->GetWorkspace());
     }
     void Quit()
@@ -312,20 +265,20 @@ void BM_FillFolder(benchmark::State& state)
     long shown = 0, bare = 0;
     for (auto _ : state) {
         program.Page()->OnFolderSelected(mine);
-        PumpUntil([&] { return !program.Manager().GetFolderBeingRead(); }, 60000);
+        BenchPumpUntil([&] { return !program.Manager().GetFolderBeingRead(); }, 60000);
         // Read in full in the round before: to be read again.
         program.big->DeleteChildren(1);
         QApplication::processEvents();
         ratio.Ours([&] {
             meter.Reset();
             program.Page()->OnFolderSelected(program.big);
-            PumpUntil([&] { return !program.Manager().GetFolderBeingRead(); }, 120000);
+            BenchPumpUntil([&] { return !program.Manager().GetFolderBeingRead(); }, 120000);
             QApplication::processEvents();
             gap = std::max(gap, meter.GetLargestGapMs());
         });
         // The pictures of the cells in view, drawn after the fill.
         const auto start = Clock::now();
-        PumpUntil([&] { return program.Pane()->GetGrid().GetPendingPictures() == 0; }, 60000);
+        BenchPumpUntil([&] { return program.Pane()->GetGrid().GetPendingPictures() == 0; }, 60000);
         pictures = std::max(pictures, std::chrono::duration<double>(Clock::now() - start).count());
         gap = std::max(gap, meter.GetLargestGapMs());
         shown = program.Pane()->GetFolder() == program.big ? long(program.big->m_Files.size()) : -1;
@@ -352,7 +305,7 @@ void BM_Search(benchmark::State& state)
         return;
     }
     program.Page()->OnFolderSelected(program.big);
-    PumpUntil([&] { return !program.Manager().GetFolderBeingRead(); }, 120000);
+    BenchPumpUntil([&] { return !program.Manager().GetFolderBeingRead(); }, 120000);
     BenchRatio ratio;
     QV_UiGapMeter meter(10);
     double gap = 0;
@@ -363,10 +316,10 @@ void BM_Search(benchmark::State& state)
             program.Page()->Search(CQV_String("rose"));
             // The search, the look over the library it starts, and a search again when
             // that found changes.
-            PumpUntil([&] { return !program.Manager().IsSearching() && !program.Manager().IsIndexingLibrary(); },
+            BenchPumpUntil([&] { return !program.Manager().IsSearching() && !program.Manager().IsIndexingLibrary(); },
                       120000);
             QApplication::processEvents();
-            PumpUntil([&] { return !program.Manager().IsSearching(); }, 120000);
+            BenchPumpUntil([&] { return !program.Manager().IsSearching(); }, 120000);
             gap = std::max(gap, meter.GetLargestGapMs());
         });
         const CQV_MivoFileEntry* results = program.Manager().m_pSearchResults;

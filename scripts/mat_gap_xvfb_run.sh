@@ -58,7 +58,12 @@ pid=$!
 wait_for_window 90 '^(Mivora|Untitled).*$' || { echo "no main window appeared" >&2; exit 1; }
 echo "begin open $(now)" >>"$marks"
 sleep 3
-# The import runs with its progress window; the page is there when that has gone.
+# The import runs with its progress window; the page is there when that has gone. On a
+# loaded machine the window may come late: it is waited for first.
+for _ in $(seq 1 120); do
+  xdotool search --onlyvisible --name '^Importing' >/dev/null 2>&1 && break
+  sleep 0.5
+done
 for _ in $(seq 1 600); do
   xdotool search --onlyvisible --name '^Importing' >/dev/null 2>&1 || break
   sleep 0.5

@@ -499,6 +499,9 @@ public:
 
     // ---- hit test
     virtual bool HitTest(int flags, double x, double y);
+    // False when the place (inches) lies too far from the object's points for HitTest
+    // with these flags to hit it: a cheap test before the paths are looked at.
+    bool MayBeHitAt(int flags, double x, double y);
 
     // ---- transform keeping
     virtual void SaveTransform();

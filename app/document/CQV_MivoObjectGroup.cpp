@@ -414,8 +414,10 @@ void CQV_MivoObjectGroup_Base::CollectVisible(std::vector<CQV_MivoObject*>& out)
 
 bool CQV_MivoObjectGroup_Base::HitTest(int flags, double x, double y)
 {
+    // A group of many children is hovered at each move of the pointer: only those
+    // near the place have their paths tested.
     for (CQV_MivoObject* c : m_Children)
-        if (c->HitTest(flags, x, y))
+        if (c->MayBeHitAt(flags, x, y) && c->HitTest(flags, x, y))
             return true;
     return false;
 }

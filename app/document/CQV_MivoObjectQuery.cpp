@@ -147,6 +147,17 @@ bool CQV_MivoObject::HitTest(int flags, double x, double y)
                                          y * Mivo_UnitsPerInch);
 }
 
+bool CQV_MivoObject::MayBeHitAt(int flags, double x, double y)
+{
+    const CQV_Rect<double>& b = m_NodeBounds;
+    if (mivo_rect::IsZero(b) || !std::isfinite(b.left) || !std::isfinite(b.top) || !std::isfinite(b.right) ||
+        !std::isfinite(b.bottom))
+        return true;
+    // More than the outline's tolerance and the margin of a hit, in 1/96 inch.
+    const double reach = ((flags & 2) ? 4.0 + Mivo_GetHitMargin() : 4.0) + 4.0;
+    return IsNearBounds(x, y, reach, reach);
+}
+
 bool CQV_MivoObject::HitRect(int mode, double x, double y, double w, double h)
 {
     double rx = x * Mivo_UnitsPerInch, ry = y * Mivo_UnitsPerInch;

@@ -334,15 +334,13 @@ void CQV_MivoWorkspaceUI::SelectAllWithTool()
     CQV_MivoPage* page = GetCurrentPage();
     if (!page)
         return;
-    if (CQV_MivoControlMatUI* mat = GetMatControl()) {
-        mat->SelectAll();
-    } else {
-        // Without a mat there is no tool: all means every free object of the page.
-        Mivo_SelectAllObjects(page);
-    }
-    OnSelectionChanged(&page->m_Selection, false);
-    UpdateObjectMenus(true, &page->m_Selection);
-    UpdatePathMenu(true, &page->m_Selection);
+    ChangeSelectionShownOnce(page, [this, page] {
+        if (CQV_MivoControlMatUI* mat = GetMatControl())
+            mat->SelectAll();
+        else
+            // Without a mat there is no tool: all means every free object of the page.
+            Mivo_SelectAllObjects(page);
+    });
 }
 
 void CQV_MivoWorkspaceUI::ClearPageSelection()
@@ -350,13 +348,32 @@ void CQV_MivoWorkspaceUI::ClearPageSelection()
     CQV_MivoPage* page = GetCurrentPage();
     if (!page)
         return;
-    if (CQV_MivoControlMatUI* mat = GetMatControl())
-        mat->DeselectAll();
-    else
-        page->SelectAll(false);
+    ChangeSelectionShownOnce(page, [this, page] {
+        if (CQV_MivoControlMatUI* mat = GetMatControl())
+            mat->DeselectAll();
+        else
+            page->SelectAll(false);
+    });
+}
+
+void CQV_MivoWorkspaceUI::ChangeSelectionShownOnce(CQV_MivoPage* page, const std::function<void()>& change)
+{
+    // The tool reports its change, and the change is shown here: on a page of many
+    // objects each fill of the side bar and the menus walks the whole selection.
+    const bool held = m_bHoldSelectionShow;
+    m_bHoldSelectionShow = true;
+    m_bSelectionEditNoted = false;
+    change();
+    const bool noted = m_bSelectionEditNoted;
+    m_bHoldSelectionShow = held;
+    m_bSelectionEditNoted = false;
+    // The menus, the side bar, the footer and the mat's frame.
+    m_bSelectionOnlyChanged = true;
     OnSelectionChanged(&page->m_Selection, false);
-    UpdateObjectMenus(true, &page->m_Selection);
-    UpdatePathMenu(true, &page->m_Selection);
+    m_bSelectionOnlyChanged = false;
+    if (noted)
+        RefreshLayersPanel(false);
+    m_bCommandShowedSelection = true;
 }
 
 void CQV_MivoWorkspaceUI::DeleteSelectedAndRefresh()

@@ -259,14 +259,18 @@ bool CQV_MivoWorkspaceUI::RunCommand(uint64_t command, int64_t* pParam)
     if (!row)
         return false;
     m_bCommandDrewMat = false;
+    m_bCommandShowedSelection = false;
     row->run(*this);
     // A command that drew the page itself, or changed only the view or the selection,
     // leaves the kept picture (what moved is still drawn).
     if (CQV_MivoControlMatUI* mat = GetMatControl())
         mat->OnCommandDone(!m_bCommandDrewMat && !IsViewOrSelectionCommand(command));
     m_bCommandDrewMat = false;
-    // Commands change the selection and the steps without always saying so.
-    RefreshSelectionMenus();
+    // Commands change the selection and the steps without always saying so; one that
+    // showed its selection last has the menus up to date.
+    if (!m_bCommandShowedSelection)
+        RefreshSelectionMenus();
+    m_bCommandShowedSelection = false;
     return true;
 }
 

@@ -96,7 +96,14 @@ void CQV_MivoWorkspaceUI::ApplyZoom(double z, double x, double y)
         if (!document->SetZoom(z))
             z = document->m_Zoom;
     mat->ZoomAround(z, x, y);
-    UpdatePropertiesPanel();
+    ShowZoomChange(z);
+}
+
+void CQV_MivoWorkspaceUI::ShowZoomChange(double z)
+{
+    // Of the side bar only the document section tells the zoom: the others read the
+    // whole selection.
+    RefreshPropertiesSection(QV_PROPERTIES_DOCUMENT);
     GetFooter()->OnZoomChanged();
     SetStatusZoom(z);
 }
@@ -124,15 +131,16 @@ void CQV_MivoWorkspaceUI::ZoomMatKeepingPoint(double z, long vx, long vy)
     if (CQV_MivoData* document = GetCurrentData())
         if (!document->SetZoom(z))
             z = document->m_Zoom;
-    mat->SetZoom(z);
-    RefreshMatScrollRange();
-    // The point's view position at scroll 0, less where it is to stay.
-    double px = 0, py = 0;
-    mat->DocumentToView(&px, &py, x, y);
-    long sx = 0, sy = 0;
-    mat->GetScrollPosition(&sx, &sy);
-    ScrollMatTo(std::lround(px + double(sx) - double(vx)), std::lround(py + double(sy) - double(vy)));
-    UpdatePropertiesPanel();
-    GetFooter()->OnZoomChanged();
-    SetStatusZoom(z);
+    {
+        const CQV_MivoControlMatUI::HeldViewChange held(*mat);
+        mat->SetZoom(z);
+        RefreshMatScrollRange();
+        // The point's view position at scroll 0, less where it is to stay.
+        double px = 0, py = 0;
+        mat->DocumentToView(&px, &py, x, y);
+        long sx = 0, sy = 0;
+        mat->GetScrollPosition(&sx, &sy);
+        ScrollMatTo(std::lround(px + double(sx) - double(vx)), std::lround(py + double(sy) - double(vy)));
+    }
+    ShowZoomChange(z);
 }

@@ -532,6 +532,7 @@ void CQV_MivoWorkspaceUI::UpdateLayerMenu()
 
 void CQV_MivoWorkspaceUI::RefreshSelectionMenus()
 {
+    ++m_nSelectionMenuRefreshes;
     CQV_MivoPage* page = GetCurrentPage();
     CQV_MivoSelection* selection = page ? &page->m_Selection : nullptr;
     if (page) {

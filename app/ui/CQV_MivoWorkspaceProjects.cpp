@@ -57,6 +57,41 @@ bool ProjectsIsListed(const CQV_MivoDataList* pList, const CQV_MivoData* pDocume
     return false;
 }
 
+// The pages a project read apart brought, after the open document's pages: the first
+// takes the place of a lone empty page, ids are the open document's, the last becomes
+// current. The page the reader makes for a project without pages carries no file
+// suffix and is left out, as the open document has pages of its own.
+void ProjectsTakeInsertedPages(CQV_MivoData& into, CQV_MivoData& read)
+{
+    std::vector<CQV_MivoPage*> pages;
+    pages.swap(read.m_Pages);
+    read.m_pCurrentPage = nullptr;
+    const std::string suffix = read.m_PageNameSuffix.GetString() ? read.m_PageNameSuffix.GetString() : "";
+    CQV_MivoPage* last = nullptr;
+    for (CQV_MivoPage* page : pages) {
+        const std::string name = page->m_Name.GetString() ? page->m_Name.GetString() : "";
+        const bool fromFile = name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+        if (page->IsEmpty() && !fromFile && pages.size() == 1) {
+            delete page;
+            continue;
+        }
+        page->m_PageId = into.NextPageId(true);
+        CQV_MivoPage* lone = into.GetPageCount() == 1 ? into.GetPage(0) : nullptr;
+        if (!(lone && lone->IsEmpty() && into.ReplacePage(page, lone->m_PageId)))
+            into.AddPage(page);
+        last = page;
+    }
+    if (last)
+        into.SetCurrentPage(into.GetPageIndex(last));
+    into.UpdateCutArea();
+    into.SetPageNameSuffix(read.m_PageNameSuffix);
+    // The notes of the project read become the open document's, as a read into it gave.
+    if (read.m_ProjectInfo.HasNotes() || read.m_ProjectInfo.m_HelpType != 0)
+        into.m_ProjectInfo = read.m_ProjectInfo;
+    // The bytes the worker kept of the pages' objects serve the open document's copy.
+    Mivo_AutoSaveTakeKept(&into.m_UndoManager.m_AutoSave, &read.m_UndoManager.m_AutoSave);
+}
+
 } // namespace
 
 bool CQV_MivoWorkspaceUI::AskToCloseProject(int action, const CQV_Path* pPath, int64_t flags)
@@ -229,6 +264,21 @@ bool CQV_MivoWorkspaceUI::ReadProject(const CQV_Path& path, int64_t flags)
         };
         if (!RunOnWorker(WorkerStatusText(kOpenReadingText, path), read))
             return false;
+    } else if (mode & kMivoVeskLoadInsert) {
+        // Read into a document of its own on the worker, behind the progress window; its
+        // pages join the open document here, so that the window never draws one half read.
+        auto scratch = std::make_unique<CQV_MivoData>(nullptr);
+        // The copy's pointer file names the program's run, not this document.
+        scratch->m_AutoSavePath = CQV_Path();
+        auto read = [&](CQV_MivoProgress&) {
+            loaded = reader->Load(path, scratch.get(), mode);
+            if (loaded)
+                Mivo_AutoSaveKeepObjects(&scratch->m_UndoManager.m_AutoSave, scratch.get());
+        };
+        if (!RunOnWorker(WorkerStatusText(kOpenReadingText, path), read))
+            return false;
+        if (loaded)
+            ProjectsTakeInsertedPages(*document, *scratch);
     } else {
         // Read into the open document here: the window must never draw it half read.
         loaded = reader->Load(path, document, mode);

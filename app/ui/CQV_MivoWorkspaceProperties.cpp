@@ -381,6 +381,10 @@ bool CQV_MivoWorkspaceUI::RunLayerColourPicker(const CQV_Color& start, CQV_Color
 
 void CQV_MivoWorkspaceUI::OnSelectionEdited(CQV_MivoSelection* pSelection, int)
 {
+    if (m_bHoldSelectionShow) {
+        m_bSelectionEditNoted = true;
+        return;
+    }
     RefreshSelectionMenus();
     ShowSelectionInProperties(pSelection);
     RefreshLayersPanel(false);

@@ -108,7 +108,9 @@ void CQV_MivoWorkspaceUI::SelectionChanged(CQV_MivoSelection* pSelection, bool f
     (void)force;
     RefreshSelectionMenus();
     if (pSelection && pSelection->GetCount() > 0) {
-        pSelection->RefreshTransformAll();
+        // A change of which objects are selected leaves their geometry as it was.
+        if (!m_bSelectionOnlyChanged)
+            pSelection->RefreshTransformAll();
         if (pSelection->IsAllText())
             RemoveEmptyTexts(pSelection);
     }

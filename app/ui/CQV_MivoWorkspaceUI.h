@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <cstdio>
 #include <string>
@@ -479,6 +480,8 @@ public:
     void UndoOrRedo(bool redo);
     void SelectAllWithTool();
     void ClearPageSelection();
+    // Runs a change of the page's selection and shows the result once.
+    void ChangeSelectionShownOnce(CQV_MivoPage* page, const std::function<void()>& change);
     void DeleteSelectedAndRefresh();
     // After a copy or cut: our marker on the system clipboard (when something was
     // kept) and the paste items.
@@ -1050,6 +1053,8 @@ public:
     // Every menu that depends on the current page's selection and undo steps, from
     // the state as it is now (after a selection change, a command or an undo).
     void RefreshSelectionMenus();
+    // How often the menus were brought up to date with the selection.
+    uint64_t GetSelectionMenuRefreshes() const { return m_nSelectionMenuRefreshes; }
     // The guide items and Zoom to Selection are offered while they have something to act on.
     void UpdateGuideItems();
     // Items whose commands are not built yet stay disabled whatever the state.
@@ -1665,6 +1670,8 @@ public:
     // mat zooms with the document point (x, y) (inches) brought to the view centre.
     virtual void SetZoom(double z, double x, double y) override { ApplyZoom(z, x, y); }
     void ApplyZoom(double z, double x, double y);
+    // The side bar, the footer and the status bar after a zoom.
+    void ShowZoomChange(double z);
     // Zoom by 0.1 (not below 0.1) about the mat's centre point: Option and the wheel.
     virtual void ZoomInStep() override { ZoomMatByStep(0.1); }
     virtual void ZoomOutStep() override { ZoomMatByStep(-0.1); }
@@ -1731,6 +1738,15 @@ protected:
     bool m_bHoldSelectionDraw = false;
     // Set by a menu command that drew the page itself: the mat need not draw it again.
     bool m_bCommandDrewMat = false;
+    // Set while a command changes the selection and shows it once itself: the tools'
+    // reports of the change are only noted (m_bSelectionEditNoted).
+    bool m_bHoldSelectionShow = false;
+    bool m_bSelectionEditNoted = false;
+    // Set by a command whose last step showed the selection (menus included).
+    bool m_bCommandShowedSelection = false;
+    // Set while a change of the selection alone (Select All, Deselect All) is shown.
+    bool m_bSelectionOnlyChanged = false;
+    uint64_t m_nSelectionMenuRefreshes = 0;
 
 private:
     void Destroy();

@@ -57,6 +57,9 @@ void Mivo_AutoSaveWaitForWrites();
 // only the changed ones to serialize; for the worker that reads a project, before the
 // document is shown.
 void Mivo_AutoSaveKeepObjects(CQV_MivoAutoSave* autoSave, CQV_MivoData* document);
+// Adds the bytes one record keeps to another's (the objects moved from one document to
+// the other); the other keeps none.
+void Mivo_AutoSaveTakeKept(CQV_MivoAutoSave* into, CQV_MivoAutoSave* from);
 
 // One page file; false when the page is null or the file could not be written (the
 // previous file then stays as it was).

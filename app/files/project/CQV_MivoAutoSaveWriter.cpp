@@ -449,3 +449,13 @@ void Mivo_AutoSaveKeepObjects(CQV_MivoAutoSave* autoSave, CQV_MivoData* document
     autoSave->m_bAllChanged = false;
     autoSave->m_vChangedIds.clear();
 }
+
+void Mivo_AutoSaveTakeKept(CQV_MivoAutoSave* into, CQV_MivoAutoSave* from)
+{
+    if (!into || !from || !from->m_pKept || into == from)
+        return;
+    CQV_MivoAutoSaveKept& kept = KeptOf(*into);
+    for (auto& entry : from->m_pKept->objects)
+        kept.objects[entry.first] = std::move(entry.second);
+    from->m_pKept.reset();
+}

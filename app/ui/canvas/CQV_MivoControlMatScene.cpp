@@ -361,7 +361,12 @@ void CQV_MivoControlMatUI::RepaintAfterViewChange()
             m_PendingRects.emplace_back(0, y, w, std::min(h, y + kBandRows));
         m_SceneView = now;
         m_bSceneValid = true;
-        m_SceneIndex.Build(GetPage() ? GetPage()->m_pRoot : nullptr);
+        // The index is in page units: only objects changed meanwhile make it again (the
+        // whole view is drawn again in any case).
+        CQV_MivoObject* root = GetPage() ? GetPage()->m_pRoot : nullptr;
+        std::vector<CQV_Rect<double>> moved;
+        if (!root || !m_SceneIndex.TakeMoves(root, moved))
+            m_SceneIndex.Build(root);
         SchedulePendingRedraw();
     }
     cairo_surface_destroy(kept);

@@ -324,14 +324,11 @@ void CQV_MivoControlMatUI::SetMatSize(unsigned flags, double w, double h)
     SetGridSize(long(m_MatShownWidth + 0.95), long(m_MatShownHeight + 0.95), &m_Extent);
     QV_RECT client;
     GetClientRect(&client);
-    if (flags & 4)
+    if ((flags & 4) && !m_nViewChangeHolds)
         KeepScenePicture();
     CreateLayers(long(client.Width()), long(client.Height()));
-    if (flags & 4) {
-        DrawBrandMat(m_GfxMat);
-        RepaintAfterViewChange();
-        NotifyViewRebuilt();
-    }
+    if (flags & 4)
+        ShowViewChange();
     // The content size changed with the zoom or the mat: the scroll view follows.
     if (m_pWorkspace)
         m_pWorkspace->UpdateMatScrollRange();
@@ -398,8 +395,13 @@ int64_t CQV_MivoControlMatUI::OnSize()
     m_ClientHeight = client.Height();
     m_RulerRectH.right = long(client.right);
     m_RulerRectV.bottom = long(client.bottom);
-    KeepScenePicture();
+    if (!m_nViewChangeHolds)
+        KeepScenePicture();
     CreateLayers(long(m_ClientWidth), long(m_ClientHeight));
+    if (m_nViewChangeHolds) {
+        m_bViewChangeDue = true;
+        return 0;
+    }
     DrawBrandMat(m_GfxMat);
     RepaintAfterViewChange();
     return 0;
@@ -413,6 +415,8 @@ void CQV_MivoControlMatUI::SetZoom(double zoom)
 
 void CQV_MivoControlMatUI::ZoomAround(double zoom, double x, double y)
 {
+    // The zoom and the scroll that follows it are shown as one change.
+    const HeldViewChange held(*this);
     SetZoom(zoom);
     long rw = 0, rh = 0;
     GetScrollRange(&rw, &rh);
@@ -439,6 +443,7 @@ double CQV_MivoControlMatUI::ZoomToRect(const CQV_Rect<double>& r)
     const double z = std::min(cw / r.Width(), ch / r.Height());
     if (CQV_MivoData* document = GetDocument())
         document->SetZoom(z);
+    const HeldViewChange held(*this);
     SetZoom(z);
     if (m_pWorkspace) {
         long rw = 0, rh = 0;
@@ -477,10 +482,36 @@ void CQV_MivoControlMatUI::OnScroll()
         return;
     }
     m_pHoverObject = nullptr;
-    KeepScenePicture();
+    if (!m_nViewChangeHolds)
+        KeepScenePicture();
+    ShowViewChange();
+}
+
+void CQV_MivoControlMatUI::ShowViewChange()
+{
+    if (m_nViewChangeHolds) {
+        m_bViewChangeDue = true;
+        return;
+    }
     DrawBrandMat(m_GfxMat);
     RepaintAfterViewChange();
     NotifyViewRebuilt();
+}
+
+void CQV_MivoControlMatUI::BeginViewChange()
+{
+    if (m_nViewChangeHolds++ == 0) {
+        m_bViewChangeDue = false;
+        KeepScenePicture();
+    }
+}
+
+void CQV_MivoControlMatUI::EndViewChange()
+{
+    if (m_nViewChangeHolds == 0 || --m_nViewChangeHolds > 0 || !m_bViewChangeDue)
+        return;
+    m_bViewChangeDue = false;
+    ShowViewChange();
 }
 
 void CQV_MivoControlMatUI::ShowRulers(bool show, bool redraw)

@@ -385,6 +385,21 @@ public:
     // While held, each drawing of the page is put off; the last release draws it once if
     // any was asked for (a project being put on the mat changes its size, zoom and place).
     void HoldDrawing(bool hold);
+    // Between Begin and End of a view change (a zoom and its scroll) the picture kept at
+    // Begin is shown once, at End, for the view as it is then: a page of many objects is
+    // then checked for changes and scaled once, not once per step of the change.
+    void BeginViewChange();
+    void EndViewChange();
+    class HeldViewChange {
+    public:
+        explicit HeldViewChange(CQV_MivoControlMatUI& mat) : m_Mat(mat) { m_Mat.BeginViewChange(); }
+        ~HeldViewChange() { m_Mat.EndViewChange(); }
+        HeldViewChange(const HeldViewChange&) = delete;
+        HeldViewChange& operator=(const HeldViewChange&) = delete;
+
+    private:
+        CQV_MivoControlMatUI& m_Mat;
+    };
     // How often the page was drawn.
     uint64_t GetScenesComposed() const { return m_nScenesComposed; }
     // Orientation mode 5 (horizontal) or 6 (vertical): the mat size applied again.
@@ -467,6 +482,8 @@ protected:
     bool m_bCutPreview = false;
     int m_nDrawHolds = 0;
     bool m_bDrawHeld = false;
+    int m_nViewChangeHolds = 0;
+    bool m_bViewChangeDue = false;
     uint64_t m_nScenesComposed = 0;
     CQV_MivoCutJobObjects m_CutPreviewLayouts[2];
     int32_t m_HandleStyle = 0;
@@ -544,6 +561,9 @@ protected:
     void DrawSceneUnits(const std::vector<uint32_t>& units, CQV_MivoGfxContext& context, unsigned long mode);
     // The kept picture taken before the layers are made again for a zoom.
     void KeepScenePicture();
+    // The mat's picture and the page's for a new view (zoom, scroll or size); put off
+    // while a view change is held.
+    void ShowViewChange();
     CQV_MivoMatSceneIndex m_SceneIndex;
     // A view rectangle in 1/96 inch, grown by the pixels a unit may paint past its box.
     CQV_Rect<double> SceneUnitsOf(const CQV_Rect<long>& view) const;

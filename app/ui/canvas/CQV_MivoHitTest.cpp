@@ -41,7 +41,7 @@ CQV_MivoObject* Mivo_FindObjectAt(CQV_MivoPage* page, int flags, double x, doubl
         return nullptr;
     CQV_MivoSelection& selection = page->m_Selection;
     for (CQV_MivoObject* o : selection.m_Objects)
-        if (o->HitTest(HitMode(flags), x, y) && Accepts(o, flags))
+        if (o->MayBeHitAt(HitMode(flags), x, y) && o->HitTest(HitMode(flags), x, y) && Accepts(o, flags))
             return o;
     if (page->m_pRoot && page->m_pRoot->IsVisible() && !page->m_pRoot->IsLocked())
         if (CQV_MivoObject* found = FindInTree(page->m_pRoot, flags, x, y))

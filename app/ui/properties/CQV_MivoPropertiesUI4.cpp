@@ -323,6 +323,7 @@ CQV_Dialog* CQV_MivoPropertiesUI4::GetSectionWindow(int64_t section) const
 
 void CQV_MivoPropertiesUI4::UpdateAllSections()
 {
+    ++m_nFills;
     for (CQV_MivoPropertiesSectionUI4* section :
          {m_pDocument, m_pText, m_pAppearance, m_pStyle, static_cast<CQV_MivoPropertiesSectionUI4*>(m_pPosSize)})
         section->UpdateControls();

@@ -193,6 +193,8 @@ public:
     virtual void OnUnitsChanged();
     virtual void OnCutterChanged();
     virtual void UpdateAllSections();
+    // How often the sections were filled (each fill reads the whole selection).
+    uint64_t GetFillCount() const { return m_nFills; }
     virtual void ShowTextSection(bool show);
     void EnableAllSections(bool enable);
 
@@ -224,4 +226,7 @@ public:
     CQV_MivoPropertiesHost* m_pHost;
     CQV_MivoPropSideBarUI* m_pSideBar;
     bool m_bAttached = false;
+
+private:
+    uint64_t m_nFills = 0;
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include <string>
 
 #include "tests/app/ui/MainWindowDesign_p.h"
@@ -131,6 +133,35 @@ TEST_F(MainWindowEdit, SelectAllAndDeselectAll)
     EXPECT_EQ(Page()->m_Selection.GetCount(), 7);
     EXPECT_TRUE(Enabled("copy"));
     EXPECT_TRUE(Enabled("mObg"));
+    ExpectNoMessages();
+}
+
+// Select All and Deselect All fill the side bar and bring the menus up to date once each
+// (each fill reads every selected object), and the side bar shows what they left.
+TEST_F(MainWindowEdit, SelectAllAndDeselectAllShowTheirSelectionOnce)
+{
+    StartWithShapes(true);
+    QWidget* window = m_pWindow;
+    for (const char* code : {"mDsl", "sall", "mDsl", "sall"}) {
+        QAction* action = Item(code);
+        ASSERT_TRUE(action && action->isEnabled()) << code;
+        const uint64_t fills = m_pWorkspace->GetPropertiesUI()->GetFillCount();
+        const uint64_t menus = m_pWorkspace->GetSelectionMenuRefreshes();
+        action->trigger();
+        EXPECT_EQ(m_pWorkspace->GetPropertiesUI()->GetFillCount() - fills, 1u) << code;
+        EXPECT_EQ(m_pWorkspace->GetSelectionMenuRefreshes() - menus, 1u) << code;
+        const bool all = std::string(code) == "sall";
+        EXPECT_EQ(Page()->m_Selection.GetCount(), all ? 7 : 0) << code;
+        EXPECT_EQ(Enabled("copy"), all) << code;
+        EXPECT_EQ(Enabled("mDsl"), all) << code;
+        if (all) {
+            CQV_Rect<double> bounds;
+            Page()->m_Selection.GetBounds(bounds, 0);
+            auto* width = window->findChild<QLineEdit*>("ePsw");
+            ASSERT_NE(width, nullptr);
+            EXPECT_EQ(width->text().toStdString(), QString::number(bounds.Width(), 'f', 3).toStdString() + " in");
+        }
+    }
     ExpectNoMessages();
 }
 

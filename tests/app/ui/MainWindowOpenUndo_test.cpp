@@ -164,4 +164,50 @@ TEST_F(MainWindowOpenUndo, UndoAndRedoOfAMoveApplyTheKeptRecords)
     ExpectNoMessages();
 }
 
+// File > Import of a project reads it on the worker and adds its pages after the open
+// document's, named after the file and with ids of their own; the open page keeps its
+// design, the last page read is shown. A lone empty page gives its place to the first.
+TEST_F(MainWindowOpenUndo, ImportOfAProjectAddsItsPagesToTheOpenDocument)
+{
+    StartShown(false);
+    m_Panels.Queue({m_Files.path + "/Shapes"});
+    Send("svas");
+    const std::string project = m_Files.path + "/Shapes.vesk5";
+    ASSERT_TRUE(fs::exists(project));
+    const std::string saved = Design(true);
+    const std::string title = Document()->GetTitle().GetString();
+    const std::string name = Page()->m_Name.GetString();
+    const struct {
+        bool emptyFirst;
+        int64_t pages;  // after the import
+    } cases[] = {{false, 2}, {true, 1}};
+    for (const auto& c : cases) {
+        if (c.emptyFirst) {
+            Send("new ");
+            ASSERT_TRUE(mivora_test::PumpUntil([&] { return Page() && Page()->IsEmpty(); }, 5000));
+        }
+        CQV_MivoData* document = Document();
+        CQV_MivoPage* first = Page();
+        const QImage before = Picture(true);
+        m_Panels.Queue({project});
+        Pick("mImp");
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return document->GetPageCount() == c.pages && Design(true) == saved; },
+                                           10000))
+            << document->GetPageCount() << " " << Design(true);
+        EXPECT_EQ(Document(), document);
+        EXPECT_EQ(Page(), document->GetPage(c.pages - 1));
+        EXPECT_EQ(Page()->m_pDocument, document);
+        EXPECT_EQ(std::string(Page()->m_Name.GetString()), name + " (Shapes)");
+        if (!c.emptyFirst) {
+            EXPECT_EQ(document->GetPage(0), first);
+            EXPECT_EQ(std::string(document->GetTitle().GetString()), title);
+            EXPECT_NE(document->GetPage(0)->m_PageId, document->GetPage(1)->m_PageId);
+            EXPECT_EQ(document->GetPage(0)->m_pRoot->m_Children.size(), Page()->m_pRoot->m_Children.size());
+        } else {
+            EXPECT_NE(Picture(true), before);
+        }
+        ExpectNoMessages();
+    }
+}
+
 }  // namespace main_window_open_undo

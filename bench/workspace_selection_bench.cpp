@@ -1,0 +1,316 @@
+// The longest stretch the UI thread is held by Select All, Deselect All, a zoom step
+// and a move of the pointer over the mat in the real main window (the side bar, the
+// menus and the mat all follow) on a page of n objects (10,000, 50,000 and 100,000
+// rectangles, ellipses and polygons over a 12-inch mat), standing apart or in one group
+// as an import leaves them: a command itself, then each slice of the redraw it leaves
+// between events. Beside it, the bare cost in the same run; the ratio and its growth
+// over the sizes are printed.
+// The bare side of Select All counts the objects and measures their box by hand, that of
+// the hover finds by hand the object under each place (both sides must agree before a
+// ratio is printed); that of the zoom is one cairo drawing of the page, what a redraw of
+// the whole view costs.
+// Goal: every gap under 100 ms at 50,000 objects.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/ui/CQV_MivoAppDelegate.h"
+#include "app/ui/CQV_MivoWorkspaceDialog5.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "bench/BenchMainWindow.h"
+#include "bench/BenchRatio.h"
+#include "bench/MatScene.h"
+#include "platform/QV_Application.h"
+#include "platform/QV_UiGapMeter.h"
+#include "toolkit/core/CQV_String.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QApplication* App() { return BenchMainWindowApp<QApplication>(MIVORA_SOURCE_DIR "/resources"); }
+
+// The program with a new project whose page holds the objects (or one group of them, as
+// an import leaves them), its window shown.
+struct Program {
+    Program(int n, bool group) : count(n), asOneGroup(group), shapes(mat_scene::MakeRedrawPage(n))
+    {
+        App();
+        home = BenchTempHome("mivora-selection-bench");
+        delegate = std::make_unique<CQV_MivoAppDelegate>();
+        app = std::make_unique<QV_Application>(delegate.get());
+        app->DidFinishLaunching();
+        BenchPumpUntil([&] { return app->IsWorkspaceRunning(); }, 60000);
+        workspace = dynamic_cast<CQV_MivoWorkspaceDialog5*>(delegate->GetWorkspace());
+        if (!workspace)
+            return;
+        QV_SendMainMenuCommand(QV_FourCC("new "));
+        BenchPumpUntil([&] { return workspace->GetCurrentPage() != nullptr; }, 10000);
+        CQV_MivoPage* page = workspace->GetCurrentPage();
+        if (!page)
+            return;
+        if (asOneGroup) {
+            auto* group = new CQV_MivoObjectGroup();
+            for (const mat_scene::RedrawShape& s : shapes)
+                group->AddChild(mat_scene::MakeRedrawObject(s));
+            group->UpdateBounds();
+            page->AddObject(group, 0, nullptr);
+        } else {
+            for (const mat_scene::RedrawShape& s : shapes)
+                page->AddObject(mat_scene::MakeRedrawObject(s), 0, nullptr);
+        }
+        workspace->UpdateMatView(0);
+        BenchPumpUntil([] { return false; }, 500);
+    }
+    ~Program()
+    {
+        if (workspace)
+            workspace->RunExitSequence();
+        app.reset();
+        delegate.reset();
+        std::error_code ec;
+        fs::remove_all(home, ec);
+    }
+
+    int count;
+    bool asOneGroup;
+    std::vector<mat_scene::RedrawShape> shapes;
+    std::string home;
+    std::unique_ptr<CQV_MivoAppDelegate> delegate;
+    std::unique_ptr<QV_Application> app;
+    CQV_MivoWorkspaceDialog5* workspace = nullptr;
+};
+
+// One program at a time: the workspace is one per process.
+Program& Shared(int n, bool group)
+{
+    static std::unique_ptr<Program> s_pProgram;
+    if (!s_pProgram || s_pProgram->count != n || s_pProgram->asOneGroup != group) {
+        s_pProgram.reset();
+        s_pProgram = std::make_unique<Program>(n, group);
+        static const bool s_Registered = [] { return std::atexit([] { s_pProgram.reset(); }) == 0; }();
+        (void)s_Registered;
+    }
+    return *s_pProgram;
+}
+
+// The command, then the events it leaves (the redraw's slices) until the loop is quiet;
+// the largest of the command's own time and the gaps that follow.
+double HeldSeconds(uint64_t command)
+{
+    QV_UiGapMeter meter(10);
+    const auto start = Clock::now();
+    QV_SendMainMenuCommand(command);
+    const double call = std::chrono::duration<double>(Clock::now() - start).count();
+    meter.Reset();
+    BenchPumpUntil([] { return false; }, 400);
+    return std::max(call, meter.GetLargestGapMs() / 1000.0);
+}
+
+// The width the side bar's field shows, in inches as the user reads it (-1 without one).
+double ShownWidth()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* field = top->findChild<QLineEdit*>("ePsw")) {
+            bool ok = false;
+            const double value = field->text().remove(" in").toDouble(&ok);
+            return ok ? value : -1;
+        }
+    return -1;
+}
+
+// What Select All shows, found by hand: how many objects there are to select and the
+// width (inches) of the box round all their points.
+struct BareSelection {
+    int64_t count = 0;
+    double width = 0;
+};
+
+BareSelection BareSelect(const Program& program)
+{
+    double left = 1e300, right = -1e300;
+    for (const mat_scene::RedrawShape& s : program.shapes)
+        for (size_t i = 0; i + 1 < s.xy.size(); i += 2) {
+            left = std::min(left, s.xy[i]);
+            right = std::max(right, s.xy[i]);
+        }
+    return {program.asOneGroup ? 1 : int64_t(program.shapes.size()), (right - left) / 96.0};
+}
+
+// Whether a place (1/96 inch) lies inside one of the objects, found by hand: each
+// object's box, then its points as a polygon (a ray crossing count).
+bool BareFind(const Program& program, double x, double y)
+{
+    for (const mat_scene::RedrawShape& s : program.shapes) {
+        const size_t n = s.xy.size() / 2;
+        bool inside = false;
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const double xi = s.xy[2 * i], yi = s.xy[2 * i + 1], xj = s.xy[2 * j], yj = s.xy[2 * j + 1];
+            if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+                inside = !inside;
+        }
+        if (inside)
+            return true;
+    }
+    return false;
+}
+
+void BareDraw(const Program& program)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1152, 1152);
+    cairo_t* cr = cairo_create(s);
+    mat_scene::BareRedraw(cr, program.shapes, 0, 0);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+}
+
+// Each command in turn; the bare side is one cairo drawing of the page, what a redraw of
+// the whole view costs.
+void RunCommands(benchmark::State& state, const char* series, const std::vector<uint64_t>& commands,
+                 bool group = false)
+{
+    Program& program = Shared(int(state.range(0)), group);
+    if (!program.workspace || !program.workspace->GetCurrentPage()) {
+        state.SkipWithError("the main window or its page is not there");
+        return;
+    }
+    BenchRatio ratio;
+    for (auto _ : state) {
+        double held = 0;
+        for (uint64_t code : commands)
+            held = std::max(held, HeldSeconds(code));
+        ratio.RecordOurs(held);
+        ratio.Bare([&] { BareDraw(program); });
+        state.SetIterationTime(held);
+    }
+    state.counters["gap_max_ms"] = ratio.LastOurs() * 1000.0;
+    ratio.Report(state, series, double(state.range(0)));
+}
+
+// Select All then Deselect All; the bare side counts the objects and measures their
+// box, and both give the same count and the width the side bar shows.
+void RunSelection(benchmark::State& state, const char* series, bool group)
+{
+    Program& program = Shared(int(state.range(0)), group);
+    if (!program.workspace || !program.workspace->GetCurrentPage()) {
+        state.SkipWithError("the main window or its page is not there");
+        return;
+    }
+    CQV_MivoPage* page = program.workspace->GetCurrentPage();
+    BenchRatio ratio;
+    int64_t selected = 0;
+    double shown = 0;
+    bool cleared = true;
+    BareSelection bare;
+    for (auto _ : state) {
+        double held = HeldSeconds(QV_FourCC("sall"));
+        selected = page->m_Selection.GetCount();
+        shown = ShownWidth();
+        held = std::max(held, HeldSeconds(QV_FourCC("mDsl")));
+        cleared = cleared && page->m_Selection.GetCount() == 0;
+        ratio.RecordOurs(held);
+        ratio.Bare([&] { bare = BareSelect(program); });
+        state.SetIterationTime(held);
+    }
+    if (!cleared) {
+        state.SkipWithError("Deselect All left objects selected");
+        return;
+    }
+    if (!BenchRatio::SameResult(state, "objects selected", double(selected), double(bare.count)) ||
+        !BenchRatio::SameResult(state, "the width shown (inches)", shown, bare.width, 1e-3))
+        return;
+    state.counters["gap_max_ms"] = ratio.LastOurs() * 1000.0;
+    ratio.Report(state, series, double(state.range(0)));
+}
+
+void BM_SelectAllAndDeselectAll(benchmark::State& state) { RunSelection(state, "select", false); }
+
+void BM_SelectAllOfOneGroup(benchmark::State& state) { RunSelection(state, "select group", true); }
+
+// The pointer over the group, from one of its objects to another and off it: each move
+// finds what is under the pointer and shows the hover.
+void BM_HoverOverOneGroup(benchmark::State& state)
+{
+    Program& program = Shared(int(state.range(0)), true);
+    CQV_MivoControlMatUI* mat = program.workspace ? program.workspace->GetMatControl() : nullptr;
+    CQV_MivoPage* page = program.workspace ? program.workspace->GetCurrentPage() : nullptr;
+    if (!mat || !page || page->m_pRoot->m_Children.empty()) {
+        state.SkipWithError("the main window or its page is not there");
+        return;
+    }
+    CQV_MivoObject* group = page->m_pRoot->m_Children.back();
+    auto moveTo = [&](double ux, double uy) {
+        double vx = 0, vy = 0;
+        mat->DocumentToView(&vx, &vy, ux / 96.0, uy / 96.0);
+        const auto start = Clock::now();
+        mat->OnViewMouseMove(long(vx), long(vy), 0);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    // The middle of an object's points (inside it, the shapes being convex), then a place
+    // off the page, six times.
+    std::vector<std::pair<double, double>> places;
+    for (size_t k = 0; k < 6; ++k) {
+        const mat_scene::RedrawShape& s = program.shapes[(k * 7919) % program.shapes.size()];
+        double mx = 0, my = 0;
+        for (size_t i = 0; i + 1 < s.xy.size(); i += 2) {
+            mx += s.xy[i];
+            my += s.xy[i + 1];
+        }
+        const double points = double(s.xy.size() / 2);
+        places.emplace_back(mx / points, my / points);
+        places.emplace_back(-2000, -2000);
+    }
+    BenchRatio ratio;
+    int ours = 0, bare = 0;
+    for (auto _ : state) {
+        double held = 0;
+        ours = 0;
+        for (const auto& [x, y] : places) {
+            held = std::max(held, moveTo(x, y));
+            ours += mat->GetHoverObject() == group;
+        }
+        ratio.RecordOurs(held);
+        ratio.Bare([&] {
+            bare = 0;
+            for (const auto& [x, y] : places)
+                bare += BareFind(program, x, y);
+        });
+        state.SetIterationTime(held);
+    }
+    if (!BenchRatio::SameResult(state, "places over an object", ours, bare))
+        return;
+    ratio.Report(state, "hover", double(state.range(0)));
+}
+
+void BM_ZoomInAndOut(benchmark::State& state)
+{
+    RunCommands(state, "zoom", {QV_FourCC("mZmi"), QV_FourCC("mZmi"), QV_FourCC("mZmo"), QV_FourCC("mZmo")});
+}
+
+} // namespace
+
+BENCHMARK(BM_SelectAllAndDeselectAll)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAllOfOneGroup)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoverOverOneGroup)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomInAndOut)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
