@@ -615,6 +615,12 @@ public:
     void AlignSelected(int how);
     void ChooseDistributeReference(long reference);
     void DistributeSelected(int how);
+    // The rectangle and flags a distribution of the selection goes by, with the
+    // reference the menu chose, and the object that reference leaves in place (or null).
+    void GetDistributeReference(CQV_MivoSelection& selection, CQV_Rect<double>* area, int* flags,
+                                CQV_MivoObject** leftOut);
+    // Offers each distribute item of the menu while it would move an object.
+    void EnableDistributeItems(CQV_Menu* menu, CQV_MivoSelection* selection);
     void FlipSelected(bool vertical);
     void FitSelectionToMat();
     void OpenObjectDialog(int kind);
