@@ -270,7 +270,10 @@ void CQV_MivoWorkspaceUI::EnableCutterMenu(bool enable)
 
 void CQV_MivoWorkspaceUI::EnableWindowMenu(bool enable)
 {
-    GetWindowMenu()->EnableAllMenuItems(enable && GetCurrentPage());
+    CQV_Menu* menu = GetWindowMenu();
+    menu->EnableAllMenuItems(enable && GetCurrentPage());
+    // The library is browsed without a project too: a design chosen then opens one.
+    menu->EnableMenuItem(QV_FourCC("mWlb"), false, GetLibraryWindow() != nullptr);
 }
 
 // ---- menus that follow the selection

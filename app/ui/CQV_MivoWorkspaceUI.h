@@ -1236,6 +1236,14 @@ public:
     virtual void ShowNewProjectDialog() override { RunNewProjectDialog(); }
     // A new project on the current or the stored last mat, without asking.
     void AddProjectWithLastMat() override;
+    // What the library puts on the mat with no project open goes into a new one, on
+    // the last mat; true once there is a page.
+    bool EnsureProjectForLibrary()
+    {
+        if (!GetCurrentPage())
+            AddProjectWithLastMat();
+        return GetCurrentPage() != nullptr;
+    }
     // 'open'
     virtual void OnOpen() { RunOpenCommand(); }
     // 'clos' and 'clsa'
