@@ -1,6 +1,7 @@
 #include "app/document/CQV_MivoSelection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "app/document/CQV_MivoObject.h"
@@ -898,66 +899,87 @@ void CQV_MivoSelection::CenterVerticallyInBounds()
     AlignEach(false, [&](double&, double& y, double, double h) { y = (r.bottom - r.top) * 0.5 - h * 0.5 + r.top; });
 }
 
-// mode: 0 left/top, 1 right/bottom, 2 centres, 3 equal spaces.
+// mode: 0 left/top, 1 right/bottom, 2 centres, 3 equal spaces. Flag 2 keeps the two
+// outermost by the edge in question where they are and spreads the others between
+// them, instead of fitting all into r.
+std::vector<std::pair<CQV_MivoObject*, double>> CQV_MivoSelection::PlanDistribution(
+    std::vector<CQV_MivoObject*> list, const CQV_Rect<double>& r, int flags, bool vertical, int mode)
+{
+    std::vector<std::pair<CQV_MivoObject*, double>> plan;
+    const size_t n = list.size();
+    if (n < 3)
+        return plan;
+    const double lo = vertical ? r.top : r.left;
+    const double hi = vertical ? r.bottom : r.right;
+    auto extent = [vertical](const CQV_MivoObject* o) { return vertical ? o->GetHeight() : o->GetWidth(); };
+    auto start = [vertical](const CQV_MivoObject* o) {
+        double x = 0, y = 0;
+        o->GetPosition(&x, &y);
+        return vertical ? y : x;
+    };
+    // How far the edge a mode spreads lies from the object's start.
+    auto offset = [&](const CQV_MivoObject* o) {
+        return mode == 1 ? extent(o) : mode == 2 ? extent(o) / 2.0 : 0.0;
+    };
+    auto edge = [&](const CQV_MivoObject* o) { return start(o) + offset(o); };
+    // Sorted by that edge, so that the ends are the outermost by it.
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const CQV_MivoObject* a, const CQV_MivoObject* b) { return edge(a) < edge(b); });
+    // Of objects level at an end the widest goes outermost, so that fitted into r the
+    // others stay inside it too.
+    auto wider = [&](const CQV_MivoObject* a, const CQV_MivoObject* b) { return extent(a) > extent(b); };
+    auto level = [&](const CQV_MivoObject* a, const CQV_MivoObject* b) { return std::fabs(edge(a) - edge(b)) < 1e-9; };
+    auto firstEnd = std::find_if(list.begin(), list.end(), [&](const CQV_MivoObject* o) { return !level(o, list.front()); });
+    std::iter_swap(list.begin(), std::min_element(list.begin(), firstEnd, wider));
+    auto lastEnd = std::find_if(list.rbegin(), list.rend(), [&](const CQV_MivoObject* o) { return !level(o, list.back()); });
+    std::iter_swap(list.rbegin(), std::min_element(list.rbegin(), lastEnd, wider));
+    plan.reserve(n);
+    const double steps = static_cast<double>(n - 1);
+    if (mode == 3) {
+        double total = 0.0;
+        for (const CQV_MivoObject* o : list)
+            total += extent(o);
+        const double gap = ((hi - lo) - total) / steps;
+        double at = lo;
+        for (CQV_MivoObject* o : list) {
+            plan.emplace_back(o, at);
+            at += extent(o) + gap;
+        }
+        return plan;
+    }
+    const CQV_MivoObject* first = list.front();
+    const CQV_MivoObject* last = list.back();
+    double from = edge(first), to = edge(last);
+    if (!(flags & 2)) {
+        from = lo + offset(first);
+        to = hi - extent(last) + offset(last);
+        // A reference narrower than the two ends would turn the order round: the
+        // edges are spread across the reference itself instead.
+        if (to < from) {
+            from = lo;
+            to = hi;
+        }
+    }
+    const double step = (to - from) / steps;
+    for (size_t i = 0; i < n; ++i)
+        plan.emplace_back(list[i], from + static_cast<double>(i) * step - offset(list[i]));
+    return plan;
+}
+
+// Flag 1 leaves the first entry out, where it stays.
 void CQV_MivoSelection::Distribute(const CQV_Rect<double>& r, int flags, bool vertical, int mode)
 {
     UpdateLayers(0);
     std::vector<CQV_MivoObject*> list = m_Objects;
     if ((flags & 1) && !list.empty())
         list.erase(list.begin());
-    std::stable_sort(list.begin(), list.end(), [vertical](const CQV_MivoObject* a, const CQV_MivoObject* b) {
-        return vertical ? a->m_Bounds.top < b->m_Bounds.top : a->m_Bounds.left < b->m_Bounds.left;
-    });
-    const size_t n = list.size();
-    if (n < 3)
+    const auto plan = PlanDistribution(std::move(list), r, flags, vertical, mode);
+    if (plan.empty())
         return;
-    const double lo = vertical ? r.top : r.left;
-    const double hi = vertical ? r.bottom : r.right;
-    auto extent = [vertical](CQV_MivoObject* o) { return vertical ? o->GetHeight() : o->GetWidth(); };
-    auto place = [vertical](CQV_MivoObject* o, double v) {
+    for (const auto& [object, at] : plan) {
         double x = 0, y = 0;
-        o->GetPosition(&x, &y);
-        if (vertical)
-            y = v;
-        else
-            x = v;
-        o->SetPosition(x, y);
-    };
-    const double first = extent(list.front()), last = extent(list.back());
-    const double steps = static_cast<double>(n - 1);
-    switch (mode) {
-    case 0: {
-        const double step = (hi - last - lo) / steps;
-        for (size_t i = 0; i < n; ++i)
-            place(list[i], lo + static_cast<double>(i) * step);
-        break;
-    }
-    case 1: {
-        const double step = (hi - (lo + first)) / steps;
-        for (size_t k = n; k-- > 0;)
-            place(list[k], lo + first + static_cast<double>(k) * step - extent(list[k]));
-        break;
-    }
-    case 2: {
-        const double c0 = lo + first / 2.0, c1 = hi - last / 2.0;
-        const double step = (c1 - c0) / steps;
-        for (size_t i = 0; i < n; ++i)
-            place(list[i], c0 + static_cast<double>(i) * step - extent(list[i]) / 2.0);
-        break;
-    }
-    default: {
-        double total = 0.0;
-        for (CQV_MivoObject* o : list)
-            total += extent(o);
-        const double gap = ((hi - lo) - total) / steps;
-        double at = lo;
-        for (CQV_MivoObject* o : list) {
-            const double e = extent(o);
-            place(o, at);
-            at += e + gap;
-        }
-        break;
-    }
+        object->GetPosition(&x, &y);
+        object->SetPosition(vertical ? x : at, vertical ? at : y);
     }
     UpdateEffects();
 }

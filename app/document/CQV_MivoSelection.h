@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "app/document/CQV_MivoNodeSelection.h"
@@ -165,6 +166,11 @@ public:
     void CenterInBounds();
     void CenterHorizontallyInBounds();
     void CenterVerticallyInBounds();
+    // Where distributing the objects would put each (its new x, or y when vertical,
+    // in inches); empty with fewer than three. Modes and flags as for Distribute.
+    static std::vector<std::pair<CQV_MivoObject*, double>> PlanDistribution(std::vector<CQV_MivoObject*> list,
+                                                                            const CQV_Rect<double>& r, int flags,
+                                                                            bool vertical, int mode);
     void DistributeLeft(const CQV_Rect<double>& r, int flags);
     void DistributeRight(const CQV_Rect<double>& r, int flags);
     void DistributeCenterHorizontally(const CQV_Rect<double>& r, int flags);

@@ -104,11 +104,19 @@ int64_t CQV_MivoWorkspaceUI::RunCutterManagerWindow(CQV_MivoCutterManagerDialog*
     return code;
 }
 
+namespace {
+// Calibration is of one cutter: without a chosen one there is nothing to calibrate.
+constexpr const char* kNoCutterChosenText =
+    "No cutter is chosen. Choose your cutter in Cutter > Cutter Manager... and calibrate it then.";
+} // namespace
+
 int64_t CQV_MivoWorkspaceUI::StartCalibration()
 {
     CQV_MivoCutter* pCutter = CurrentCutter();
-    if (!pCutter)
+    if (!pCutter) {
+        Mivo_MessageBox(GetParentWindow(), "Calibrate", "%s", kNoCutterChosenText);
         return 0;
+    }
     if (m_pCutUI)
         m_pCutUI->Calibrate(pCutter);
     return 1;
@@ -122,8 +130,10 @@ constexpr unsigned long kMatOriginKarto2OnlyText = 3285;
 int64_t CQV_MivoWorkspaceUI::StartMatOriginCalibration()
 {
     CQV_MivoCutter* pCutter = CurrentCutter();
-    if (!pCutter)
+    if (!pCutter) {
+        Mivo_MessageBox(GetParentWindow(), "Calibrate Mat Origin", "%s", kNoCutterChosenText);
         return 0;
+    }
     if (pCutter->m_Kind != kCutterKindKarto2) {
         Mivo_MessageBoxId(GetParentWindow(), kMatOriginTitleText, kMatOriginKarto2OnlyText);
         return 0;

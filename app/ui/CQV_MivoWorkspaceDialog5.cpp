@@ -129,7 +129,7 @@ bool CQV_MivoWorkspaceDialog5::OnInitDialog()
             return false;
         entry->LoadPreview(nullptr);
         CQV_MivoObject* object = entry->GetPreviewImage(nullptr);
-        return object && AddObjectToPage(object, kAddCopy | kAddAtPlacementPoint);
+        return object && EnsureProjectForLibrary() && AddObjectToPage(object, kAddCopy | kAddAtPlacementPoint);
     });
     m_LibraryDialog.SetLibraryHost(&m_LibraryHost);
     m_LibraryDialog.SetFontManager(&m_FontManager);

@@ -101,12 +101,12 @@ bool CQV_MivoWorkspaceLibraryHost::OpenFile(const CQV_Path& path, int64_t flags)
 
 bool CQV_MivoWorkspaceLibraryHost::AddObject(CQV_MivoObject* pObject, uint64_t flags)
 {
-    return pObject && m_pWorkspace->AddObjectToPage(pObject, uint32_t(flags));
+    return pObject && m_pWorkspace->EnsureProjectForLibrary() && m_pWorkspace->AddObjectToPage(pObject, uint32_t(flags));
 }
 
 bool CQV_MivoWorkspaceLibraryHost::InsertGlyph(unsigned short character)
 {
-    return m_pWorkspace->InsertGlyph(character, CQV_MivoToolData::Text);
+    return m_pWorkspace->EnsureProjectForLibrary() && m_pWorkspace->InsertGlyph(character, CQV_MivoToolData::Text);
 }
 
 void CQV_MivoWorkspaceLibraryHost::ApplyFontToSelection(const CQV_MivoFontRef* pFont, int64_t index, int64_t flags)

@@ -270,7 +270,10 @@ void CQV_MivoWorkspaceUI::EnableCutterMenu(bool enable)
 
 void CQV_MivoWorkspaceUI::EnableWindowMenu(bool enable)
 {
-    GetWindowMenu()->EnableAllMenuItems(enable && GetCurrentPage());
+    CQV_Menu* menu = GetWindowMenu();
+    menu->EnableAllMenuItems(enable && GetCurrentPage());
+    // The library is browsed without a project too: a design chosen then opens one.
+    menu->EnableMenuItem(QV_FourCC("mWlb"), false, GetLibraryWindow() != nullptr);
 }
 
 // ---- menus that follow the selection
@@ -286,6 +289,21 @@ bool MenuStateHoldsImage(const CQV_MivoObject* pObject)
     for (const CQV_MivoObject* child : pObject->m_Children)
         if (MenuStateHoldsImage(child))
             return true;
+    return false;
+}
+
+// Whether Select All would find an object: a visible, unlocked one, inside open
+// layer folders as it looks.
+bool MenuStateHasSelectable(const CQV_MivoObject* parent)
+{
+    if (!parent)
+        return false;
+    for (const CQV_MivoObject* child : parent->m_Children) {
+        if (!child->IsVisible() || child->IsLocked())
+            continue;
+        if (!child->IsFolder() || MenuStateHasSelectable(child))
+            return true;
+    }
     return false;
 }
 
@@ -336,6 +354,45 @@ void MenuStateEnableAlignItems(CQV_Menu* menu, const CQV_MivoSelection* pSelecti
 }
 
 } // namespace
+
+void CQV_MivoWorkspaceUI::EnableDistributeItems(CQV_Menu* menu, CQV_MivoSelection* selection)
+{
+    static const uint64_t items[] = {QV_FourCC("mODl"), QV_FourCC("mODr"), QV_FourCC("mODh"), QV_FourCC("mODx"),
+                                     QV_FourCC("mODt"), QV_FourCC("mODb"), QV_FourCC("mODv"), QV_FourCC("mODy")};
+    // Past this many the check would cost more than it tells: three or more are offered.
+    constexpr int64_t kChecked = 2000;
+    constexpr double kStill = 1e-3;
+    const int64_t count = selection ? selection->GetCount() : 0;
+    if (count > kChecked) {
+        for (uint64_t id : items)
+            menu->EnableMenuItem(id, false, true);
+        return;
+    }
+    CQV_Rect<double> area;
+    int flags = 0;
+    CQV_MivoObject* back = nullptr;
+    std::vector<CQV_MivoObject*> list;
+    if (count > 0) {
+        GetDistributeReference(*selection, &area, &flags, &back);
+        for (int64_t i = 0; i < count; ++i)
+            if (selection->GetAt(i) != back)
+                list.push_back(selection->GetAt(i));
+    }
+    for (int how = kDistributeLeft; how <= kDistributeVerticalSpacing; ++how) {
+        const bool vertical = how >= kDistributeTop;
+        bool moves = false;
+        for (const auto& [object, at] :
+             CQV_MivoSelection::PlanDistribution(list, area, flags, vertical, how - (vertical ? kDistributeTop : 0))) {
+            double x = 0, y = 0;
+            object->GetPosition(&x, &y);
+            if (std::fabs(at - (vertical ? y : x)) > kStill) {
+                moves = true;
+                break;
+            }
+        }
+        menu->EnableMenuItem(items[how], false, moves);
+    }
+}
 
 void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSelection)
 {
@@ -405,6 +462,7 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
                                       toPage ? &page : nullptr);
         } else if (sub->GetMenuItemIndex(QV_FourCC("mODp")) >= 0) {
             sub->EnableAllMenuItems(a && entries > 1);
+            EnableDistributeItems(sub, a && entries > 1 ? pSelection : nullptr);
         } else if (sub->GetMenuItemIndex(QV_FourCC("mOaF")) >= 0 || sub->GetMenuItemIndex(QV_FourCC("mOth")) >= 0) {
             // Arranging and transforming move the selected objects.
             sub->EnableAllMenuItems(a && n > 0);
@@ -448,6 +506,9 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
     for (uint64_t id : {QV_FourCC("mIbw"), QV_FourCC("mIgr"), QV_FourCC("mIhf"), QV_FourCC("mIbr")})
         effectsMenu->EnableMenuItem(id, false, pictures && factory);
     GetEditMenu()->EnableMenuItem(QV_FourCC("mDsl"), false, a && entries > 0);
+    // Select All is offered while the page holds an object it would select.
+    GetEditMenu()->EnableMenuItem(QV_FourCC("sall"), false,
+                                  a && MenuStateHasSelectable(GetCurrentPage()->m_pRoot));
 
     GetTextMenu()->EnableMenuItem(QV_FourCC("mNtx"), false, a && allText);
     // Sizes and the object menu's conversion act on text only.

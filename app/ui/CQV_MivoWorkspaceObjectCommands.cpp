@@ -283,30 +283,58 @@ void CQV_MivoWorkspaceUI::ChooseDistributeReference(long reference)
     UpdateDistributeMenu();
 }
 
+void CQV_MivoWorkspaceUI::GetDistributeReference(CQV_MivoSelection& selection, CQV_Rect<double>* area, int* flags,
+                                                 CQV_MivoObject** leftOut)
+{
+    *flags = 0;
+    *leftOut = nullptr;
+    switch (Mivo_GetAppSettings().m_nDistributeReference) {
+    case 1:
+        // Within the selection the outermost objects stay where they are.
+        selection.GetBounds(*area, 0);
+        *flags = 2;
+        return;
+    case 2: {
+        // The rearmost object is the reference and stays where it is.
+        if (!selection.m_bDetached && selection.m_pPage)
+            selection.m_pPage->NumberObjects();
+        CQV_MivoObject* back = nullptr;
+        for (int64_t i = 0; i < selection.GetCount(); ++i) {
+            CQV_MivoObject* object = selection.GetAt(i);
+            if (object && (!back || object->m_OrderNumber < back->m_OrderNumber))
+                back = object;
+        }
+        *leftOut = back;
+        *area = back ? CQV_Rect<double>(back->m_Bounds.left / 96.0, back->m_Bounds.top / 96.0,
+                                        back->m_Bounds.right / 96.0, back->m_Bounds.bottom / 96.0)
+                     : CQV_Rect<double>();
+        return;
+    }
+    default: {
+        double width = 0, height = 0;
+        if (CQV_MivoData* document = GetCurrentData())
+            document->GetOrientedMatSize(&width, &height);
+        *area = CQV_Rect<double>(0, 0, width, height);
+        return;
+    }
+    }
+}
+
 void CQV_MivoWorkspaceUI::DistributeSelected(int how)
 {
-    CQV_MivoData* document = GetCurrentData();
-    if (!document)
+    if (!GetCurrentData())
         return;
-    ObjCmdTransformFrame(*this, kObjCmdTitleAlign, [document, how](CQV_MivoPage&, CQV_MivoSelection& selection) {
+    ObjCmdTransformFrame(*this, kObjCmdTitleAlign, [this, how](CQV_MivoPage&, CQV_MivoSelection& selection) {
         if (selection.GetCount() == 0)
             return;
         CQV_Rect<double> area;
         int flags = 0;
-        switch (Mivo_GetAppSettings().m_nDistributeReference) {
-        case 1: selection.GetBounds(area, 0); break;
-        case 2:
-            // The rearmost object is the reference and stays where it is.
+        CQV_MivoObject* back = nullptr;
+        GetDistributeReference(selection, &area, &flags, &back);
+        if (back) {
+            // In page order the reference comes first, and the distribution leaves it out.
             selection.SortByNumber();
-            selection.GetBounds(area, 1);
-            flags = 1;
-            break;
-        default: {
-            double width = 0, height = 0;
-            document->GetOrientedMatSize(&width, &height);
-            area = CQV_Rect<double>(0, 0, width, height);
-            break;
-        }
+            flags |= 1;
         }
         switch (how) {
         case kDistributeLeft: selection.DistributeLeft(area, flags); break;

@@ -618,6 +618,12 @@ public:
     void AlignSelected(int how);
     void ChooseDistributeReference(long reference);
     void DistributeSelected(int how);
+    // The rectangle and flags a distribution of the selection goes by, with the
+    // reference the menu chose, and the object that reference leaves in place (or null).
+    void GetDistributeReference(CQV_MivoSelection& selection, CQV_Rect<double>* area, int* flags,
+                                CQV_MivoObject** leftOut);
+    // Offers each distribute item of the menu while it would move an object.
+    void EnableDistributeItems(CQV_Menu* menu, CQV_MivoSelection* selection);
     void FlipSelected(bool vertical);
     void FitSelectionToMat();
     void OpenObjectDialog(int kind);
@@ -1235,6 +1241,14 @@ public:
     virtual void ShowNewProjectDialog() override { RunNewProjectDialog(); }
     // A new project on the current or the stored last mat, without asking.
     void AddProjectWithLastMat() override;
+    // What the library puts on the mat with no project open goes into a new one, on
+    // the last mat; true once there is a page.
+    bool EnsureProjectForLibrary()
+    {
+        if (!GetCurrentPage())
+            AddProjectWithLastMat();
+        return GetCurrentPage() != nullptr;
+    }
     // 'open'
     virtual void OnOpen() { RunOpenCommand(); }
     // 'clos' and 'clsa'

@@ -19,6 +19,8 @@ constexpr unsigned long kMatNodesTextDelete = 4058;
 // Selection drawing with the nodes: after a delete, and while nodes move.
 constexpr uint64_t kMatNodesDrawAfterDelete = 68;
 constexpr uint64_t kMatNodesDrawWhileMoving = 1093;
+// The node marks alone, over the selection frame.
+constexpr uint64_t kMatNodesDrawMarks = 64;
 
 // What the page's layer delete takes away for an object: the object, or the whole
 // text-on-path group it belongs to.
@@ -50,6 +52,31 @@ void CQV_MivoControlMatUI::ShowNodesOnToolLayer(CQV_MivoSelection& selection, ui
     selection.DrawAll(m_GfxTool, drawFlags);
     m_GfxTool.RestoreState();
     m_GfxTool.DrawContext(m_GfxOffscreen, 0, 0);
+}
+
+void CQV_MivoControlMatUI::ShowSelectedNodes()
+{
+    CQV_MivoPage* page = GetPage();
+    if (!page)
+        return;
+    ShowNodesOnToolLayer(page->m_Selection, kMatNodesDrawAfterDelete);
+    if (m_GfxOffscreen.IsValid()) {
+        DrawSelectionFrame(m_GfxOffscreen);
+        DrawNodeMarks(m_GfxOffscreen);
+    }
+    DrawRulerOverlay(false);
+    RedrawNative();
+}
+
+void CQV_MivoControlMatUI::DrawNodeMarks(CQV_MivoGfxContext& context)
+{
+    CQV_MivoPage* page = GetPage();
+    if (!page || !context.IsValid())
+        return;
+    context.SaveState();
+    ApplyViewTransform(context);
+    page->m_Selection.DrawAll(context, kMatNodesDrawMarks);
+    context.RestoreState();
 }
 
 void CQV_MivoControlMatUI::DeleteSelectedNodes()

@@ -225,6 +225,9 @@ void CQV_MivoControlMatUI::ShowObjectsLayer(bool toolLayerToo)
         m_GfxObjects.DrawContext(m_GfxTool, 0, 0);
     m_GfxObjects.DrawContext(m_GfxOffscreen, 0, 0);
     DrawSelectionFrame(m_GfxOffscreen);
+    // The node tool shows the selected objects' nodes, whatever redraws the selection.
+    if (m_ToolId == CQV_MivoToolData::ArrowNode)
+        DrawNodeMarks(m_GfxOffscreen);
     DrawRulerOverlay(false);
     Redraw();
 }

@@ -155,6 +155,8 @@ public:
     void DeactivateTools();
     void SelectAll();
     void DeselectAll();
+    // The objects with the selection's nodes marked over them, and the selection frame.
+    void ShowSelectedNodes();
     void EndEditing() { DeactivateTools(); }
     void NotifyViewRebuilt();
     CQV_MivoToolUI_Arrow& GetArrowTool() { return m_ToolArrow; }
@@ -626,6 +628,8 @@ public:
     // tool's drag records its own).
     void MoveSelectedNodes(double dx, double dy);
     void ShowNodesOnToolLayer(CQV_MivoSelection& selection, uint64_t drawFlags);
+    // The selection's node marks alone, under the view transform.
+    void DrawNodeMarks(CQV_MivoGfxContext& context);
     void GetScrollPosition(long* x, long* y) const
     {
         *x = long(m_ScrollX);

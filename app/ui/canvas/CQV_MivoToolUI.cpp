@@ -96,6 +96,19 @@ void Mivo_SelectAllObjects(CQV_MivoPage* pPage)
     add(add, pPage->m_pRoot);
 }
 
+bool CQV_MivoToolUI_ArrowNode::SelectAll()
+{
+    CQV_MivoPage* page = m_pMat ? m_pMat->GetPage() : nullptr;
+    if (!page)
+        return false;
+    Mivo_SelectAllObjects(page);
+    page->m_Selection.SelectAllNodes();
+    m_pMat->ShowSelectedNodes();
+    if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
+        workspace->OnSelectionEdited(&page->m_Selection, 0);
+    return true;
+}
+
 bool CQV_MivoToolUI::SelectAll()
 {
     CQV_MivoPage* page = m_pMat ? m_pMat->GetPage() : nullptr;

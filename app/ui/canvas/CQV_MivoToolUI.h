@@ -124,6 +124,13 @@ protected:
     int64_t m_nRefCount = 0;
 };
 
+// The node tool: so far Select All, which also picks every node of the objects.
+class CQV_MivoToolUI_ArrowNode : public CQV_MivoToolUI {
+public:
+    explicit CQV_MivoToolUI_ArrowNode(CQV_MivoControlMatUI* mat) : CQV_MivoToolUI(mat) {}
+    bool SelectAll() override;
+};
+
 // The tools whose behaviour is not built yet: each answers every event with the base
 // behaviour, so the mat can select them and route events to them.
 #define MIVO_PLAIN_TOOL(Name)                                                                     \
@@ -131,7 +138,6 @@ protected:
     public:                                                                                       \
         explicit Name(CQV_MivoControlMatUI* mat) : CQV_MivoToolUI(mat) {}                         \
     };
-MIVO_PLAIN_TOOL(CQV_MivoToolUI_ArrowNode)
 MIVO_PLAIN_TOOL(CQV_MivoToolUI_Zoom)
 MIVO_PLAIN_TOOL(CQV_MivoToolUI_ZoomOut)
 MIVO_PLAIN_TOOL(CQV_MivoToolUI_Ruler)

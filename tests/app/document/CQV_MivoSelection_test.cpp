@@ -219,6 +219,39 @@ TEST(SelectionTransforms, DistributeSpaceAndFirstEntryStays)
     EXPECT_NEAR(other->GetX(), 0.0, 1e-9);
 }
 
+// Right edges spread between the outermost right edges (flag 2), not the objects
+// outermost by their left; fitted into a rectangle narrower than the ends need, the
+// edges are spread across it in the order they had.
+TEST(SelectionTransforms, DistributionSpreadsTheEdgeItNamesInOrder)
+{
+    SelFixture f;
+    CQV_MivoObject* wide = f.Layer(0, 0, 10, 1);  // right 10
+    CQV_MivoObject* small = f.Layer(2, 0, 1, 1);  // right 3
+    CQV_MivoObject* mid = f.Layer(5, 0, 1, 1);    // right 6
+    for (CQV_MivoObject* o : {wide, small, mid})
+        f.sel.Add(o, false, false);
+    f.sel.DistributeRight(CQV_Rect<double>(0, 0, 10, 1), 2);
+    EXPECT_NEAR(small->GetX() + small->GetWidth(), 3.0, 1e-9);
+    EXPECT_NEAR(mid->GetX() + mid->GetWidth(), 6.5, 1e-9);
+    EXPECT_NEAR(wide->GetX() + wide->GetWidth(), 10.0, 1e-9);
+    f.sel.DistributeCenterHorizontally(CQV_Rect<double>(0, 0, 10, 1), 2);
+    // Centres 2.5, 6 and 5 now: the wide one's goes half way between the others'.
+    EXPECT_NEAR(small->GetX() + 0.5, 2.5, 1e-9);
+    EXPECT_NEAR(mid->GetX() + 0.5, 6.0, 1e-9);
+    EXPECT_NEAR(wide->GetX() + 5.0, 4.25, 1e-9);
+
+    SelFixture g;
+    std::vector<CQV_MivoObject*> row;
+    for (double x : {0.0, 3.0, 6.0})
+        row.push_back(g.Layer(x, 0, 2, 1));
+    for (CQV_MivoObject* o : row)
+        g.sel.Add(o, false, false);
+    g.sel.DistributeLeft(CQV_Rect<double>(0, 0, 1, 1), 0);
+    EXPECT_NEAR(row[0]->GetX(), 0.0, 1e-9);
+    EXPECT_NEAR(row[1]->GetX(), 0.5, 1e-9);
+    EXPECT_NEAR(row[2]->GetX(), 1.0, 1e-9);
+}
+
 TEST(SelectionTransforms, AlignRightAlignsEveryEntry)
 {
     SelFixture f;

@@ -230,9 +230,16 @@ TEST_F(WorkspaceCutterTest, WithoutACutterTheCommandsOpenTheCutterManager)
     }
     CutterCalls().clear();
     EXPECT_FALSE(m_Workspace.Cut());
+    // The calibrations have no cutter to calibrate and say so.
+    mivora_test::ScriptedMessageBoxes boxes;
     EXPECT_EQ(m_Workspace.Calibrate(), 0);
     EXPECT_EQ(m_Workspace.CalibrateMatOrigin(), 0);
     EXPECT_EQ(CutterCalls().size(), 1u); // only the manager of Cut
+    ASSERT_EQ(boxes.GetCount(), 2u);
+    EXPECT_EQ(boxes.GetShown()[0].title, "Calibrate");
+    EXPECT_EQ(boxes.GetShown()[1].title, "Calibrate Mat Origin");
+    for (const auto& shown : boxes.GetShown())
+        EXPECT_EQ(shown.text.rfind("No cutter is chosen.", 0), 0u) << shown.text;
 }
 
 TEST_F(WorkspaceCutterTest, MatOriginCalibrationIsForTheSecondKartoOnly)

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
@@ -69,26 +72,28 @@ const ArrangeCase kCases[] = {
      "[2 28800 41244 47466 42577][2 28800 47466 36800 52800][2 39466 44355 51466 49688]",
      "undV"},
     {"DistributeBottomEdges", {}, "mODs", "mODb", "Undo (Move)",
-     "[2 28800 32133 35466 36133][2 36800 28800 43466 32800][2 30133 34133 35466 39466][2 37466 39600 44133 42800]"
+     "[2 28800 32133 35466 36133][2 36800 28800 43466 32800][2 30133 37466 35466 42799][2 37466 36266 44133 39466]"
      "[2 28800 44800 47466 46133][2 28800 47466 36800 52800][2 39466 44133 51466 49466]",
      "undV"},
     {"DistributeVerticalCentres", {}, "mODs", "mODv", "Undo (Move)",
-     "[2 28800 32022 35466 36022][2 36800 28800 43466 32800][2 30133 34577 35466 39911][2 37466 38866 44133 42066]"
+     "[2 28800 32022 35466 36022][2 36800 28800 43466 32800][2 30133 37799 35466 43133][2 37466 35644 44133 38844]"
      "[2 28800 43022 47466 44355][2 28800 47466 36800 52800][2 39466 44244 51466 49577]",
      "undV"},
-    // Equal gaps, overlapping here as the shapes are wider together than the span.
+    // Equal gaps, overlapping here as the shapes are wider together than the span; the
+    // line, widest of the three at the left edge, stays there.
     {"DistributeHorizontalSpacing", {}, "mODs", "mODx", "Undo (Move)",
      "[2 41688 28800 48355 32800][2 39911 28800 46577 32800][2 41466 36800 46799 42133][2 39688 37866 46355 41066]"
-     "[2 29911 44800 48577 46133][2 28800 47466 36800 52800][2 39466 47466 51466 52800]",
+     "[2 28800 44800 47466 46133][2 40577 47466 48577 52800][2 39466 47466 51466 52800]",
      "undV"},
     {"DistributeVerticalSpacing", {}, "mODs", "mODy", "Undo (Move)",
      "[2 28800 32044 35466 36044][2 36800 28800 43466 32800][2 30133 35288 35466 40622][2 37466 39866 44133 43066]"
      "[2 28800 42311 47466 43644][2 28800 47466 36800 52800][2 39466 42888 51466 48222]",
      "undV"},
-    // Relative to the page: from its left edge to its right one, 1152 units across.
+    // Relative to the page: from its left edge to its right one, 1152 units across. Of
+    // the three level at the left the widest, the line, stays outermost.
     {"DistributeLeftEdgesOnThePage", {}, "mODp", "mODl", "Undo (Move)",
      "[2 34400 28800 41066 32800][2 68800 28800 75466 32800][2 51600 36800 56933 42133][2 86000 37866 92666 41066]"
-     "[2 17200 44800 35866 46133][2 0 47466 8000 52800][2 103200 47466 115200 52800]",
+     "[2 0 44800 18666 46133][2 17200 47466 25200 52800][2 103200 47466 115200 52800]",
      "undV"},
     {"SendBackward", {6}, "", "mOab", "Undo (Send Backward)",
      "[2 28800 28800 35466 32800][2 36800 28800 43466 32800][2 30133 36800 35466 42133][2 37466 37866 44133 41066]"
@@ -205,15 +210,180 @@ TEST_F(MainWindowArrangeFaults, AlignRelativeToPageAlignsToThePage)
     ExpectNoMessages();
 }
 
-TEST_F(MainWindowArrangeFaults, DistributeRightEdgesAndHorizontalCentresKeepTheOuterOnes)
+// One distribute command: the edge it spreads (0 the low side, 1 the high side, 2 the
+// centre) along x or y.
+struct SpreadCase {
+    const char* code;
+    bool vertical;
+    int edge;
+};
+
+const SpreadCase kSpreads[] = {{"mODl", false, 0}, {"mODr", false, 1}, {"mODh", false, 2},
+                               {"mODt", true, 0},  {"mODb", true, 1},  {"mODv", true, 2}};
+
+double Low(const CQV_Rect<double>& b, bool vertical) { return vertical ? b.top : b.left; }
+double High(const CQV_Rect<double>& b, bool vertical) { return vertical ? b.bottom : b.right; }
+double EdgeOf(const CQV_Rect<double>& b, const SpreadCase& c)
 {
-    GTEST_SKIP() << "Right Edges and Horizontal Centres keep the objects outermost by left edge in place, not those "
-                    "outermost by right edge or centre";
+    return c.edge == 0 ? Low(b, c.vertical) : c.edge == 1 ? High(b, c.vertical)
+                                                          : (Low(b, c.vertical) + High(b, c.vertical)) / 2;
 }
 
+// The loose objects' boxes, bottom first.
+std::vector<CQV_Rect<double>> Boxes(const CQV_MivoPage* page)
+{
+    std::vector<CQV_Rect<double>> out;
+    for (const CQV_MivoObject* o : page->m_pRoot->m_Children)
+        out.push_back(o->m_Bounds);
+    return out;
+}
+
+// The first and the last of those places by the edge the command spreads; of those
+// level at an end, the widest.
+std::vector<size_t> Ends(const std::vector<CQV_Rect<double>>& boxes, std::vector<size_t> places, const SpreadCase& c)
+{
+    std::stable_sort(places.begin(), places.end(),
+                     [&](size_t a, size_t b) { return EdgeOf(boxes[a], c) < EdgeOf(boxes[b], c); });
+    auto extent = [&](size_t i) { return High(boxes[i], c.vertical) - Low(boxes[i], c.vertical); };
+    size_t widestFirst = places.front(), widestLast = places.back();
+    for (size_t i : places) {
+        if (std::fabs(EdgeOf(boxes[i], c) - EdgeOf(boxes[places.front()], c)) < 1e-6 && extent(i) > extent(widestFirst))
+            widestFirst = i;
+        if (std::fabs(EdgeOf(boxes[i], c) - EdgeOf(boxes[places.back()], c)) < 1e-6 && extent(i) > extent(widestLast))
+            widestLast = i;
+    }
+    return {widestFirst, widestLast};
+}
+
+// Where the first and the last edge go when the objects are fitted between lo and hi.
+std::pair<double, double> FittedSpan(const std::vector<CQV_Rect<double>>& boxes, const std::vector<size_t>& places,
+                                     const SpreadCase& c, double lo, double hi)
+{
+    const std::vector<size_t> ends = Ends(boxes, places, c);
+    const CQV_Rect<double>& first = boxes[ends.front()];
+    const CQV_Rect<double>& last = boxes[ends.back()];
+    const double from = lo + EdgeOf(first, c) - Low(first, c.vertical);
+    const double to = hi - (High(last, c.vertical) - EdgeOf(last, c));
+    // Into a reference narrower than the two ends need, across the reference.
+    if (to < from)
+        return {lo, hi};
+    return {from, to};
+}
+
+// After a distribution of `moved` (page places): the others kept their boxes, each
+// moved one kept its size and its place across, the edges keep the order they had
+// and stand at even steps from `from` to `to` (page units).
+void ExpectSpread(const CQV_MivoPage* page, const std::vector<CQV_Rect<double>>& before, const std::vector<size_t>& moved,
+                  const SpreadCase& c, double from, double to)
+{
+    constexpr double kNear = 0.05;
+    const auto& objects = page->m_pRoot->m_Children;
+    ASSERT_EQ(objects.size(), before.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const CQV_Rect<double>& was = before[i];
+        const CQV_Rect<double>& now = objects[i]->m_Bounds;
+        EXPECT_NEAR(now.right - now.left, was.right - was.left, kNear) << i;
+        EXPECT_NEAR(now.bottom - now.top, was.bottom - was.top, kNear) << i;
+        if (std::find(moved.begin(), moved.end(), i) == moved.end()) {
+            EXPECT_NEAR(now.left, was.left, kNear) << i << " is no part of it and stays";
+            EXPECT_NEAR(now.top, was.top, kNear) << i << " is no part of it and stays";
+        } else {
+            EXPECT_NEAR(Low(now, !c.vertical), Low(was, !c.vertical), kNear) << i;
+        }
+    }
+    // Objects whose edges were level may take either place.
+    std::vector<double> edges;
+    for (size_t i : moved)
+        edges.push_back(EdgeOf(objects[i]->m_Bounds, c));
+    std::sort(edges.begin(), edges.end());
+    const double step = (to - from) / double(edges.size() - 1);
+    for (size_t k = 0; k < edges.size(); ++k)
+        EXPECT_NEAR(edges[k], from + double(k) * step, kNear) << "place " << k;
+    for (size_t a : moved)
+        for (size_t b : moved)
+            if (EdgeOf(before[a], c) < EdgeOf(before[b], c) - kNear)
+                EXPECT_LE(EdgeOf(objects[a]->m_Bounds, c), EdgeOf(objects[b]->m_Bounds, c) + kNear)
+                    << a << " stays before " << b;
+}
+
+// Relative to the selection the objects outermost by the edge a command spreads stay
+// where they are and the others' edges go evenly between, in their order; done, the
+// command is grey (it would move nothing) and one Undo takes it back.
+TEST_F(MainWindowArrangeFaults, DistributeRightEdgesAndHorizontalCentresKeepTheOuterOnes)
+{
+    StartWithShapes(true);
+    Pick("mODs");
+    EXPECT_TRUE(Ticked("mODs"));
+    const std::vector<size_t> all = {0, 1, 2, 3, 4, 5, 6};
+    for (const SpreadCase& c : kSpreads) {
+        SCOPED_TRACE(c.code);
+        const std::string design = Design(true);
+        const std::vector<CQV_Rect<double>> before = Boxes(Page());
+        const std::vector<size_t> ends = Ends(before, all, c);
+        ASSERT_TRUE(Offered(c.code));
+        Pick(c.code);
+        ExpectSpread(Page(), before, all, c, EdgeOf(before[ends.front()], c), EdgeOf(before[ends.back()], c));
+        EXPECT_EQ(UndoWords(), "Undo (Move)");
+        EXPECT_FALSE(Offered(c.code)) << "spread already";
+        Pick("undV");
+        EXPECT_EQ(Design(true), design);
+    }
+    // Two objects have nothing between them to spread.
+    Select({0, 6});
+    m_pWorkspace->OnSelectionChanged(&Page()->m_Selection, false);
+    for (const SpreadCase& c : kSpreads)
+        EXPECT_FALSE(Offered(c.code)) << c.code;
+    ExpectNoMessages();
+}
+
+// Relative to the back object: the rearmost selected object stays and the others are
+// fitted into its box, the first by the edge at its low side, the last at its high
+// side; into a back object narrower than they need, spread across its box, never in
+// the opposite order. Relative to the page the same over the mat.
 TEST_F(MainWindowArrangeFaults, DistributeRelativeToBackObjectKeepsTheOrder)
 {
-    GTEST_SKIP() << "Distribute relative to the back object reverses the objects' left-to-right order";
+    StartWithShapes(true);
+    const std::vector<size_t> above = {1, 2, 3, 4, 5, 6};
+    double width = 0, height = 0;
+    Document()->GetOrientedMatSize(&width, &height);
+    struct Reference {
+        const char* what;
+        const char* code;
+        std::vector<size_t> moved;
+    };
+    const Reference references[] = {
+        // The red rectangle at the bottom is narrower and lower than the six above it.
+        {"narrow back", "mODB", above},
+        // The line sent to the back: the others fit within its width.
+        {"wide back", "mODB", above},
+        {"page", "mODp", {0, 1, 2, 3, 4, 5, 6}},
+    };
+    for (const Reference& r : references) {
+        if (std::string(r.what) == "wide back") {
+            Select({4});
+            m_pWorkspace->OnSelectionChanged(&Page()->m_Selection, false);
+            Pick("mOaB");
+            Send("sall");
+            ASSERT_EQ(Page()->m_Selection.GetCount(), 7);
+            ASSERT_GT(Page()->m_pRoot->m_Children.at(0)->m_Bounds.right - Page()->m_pRoot->m_Children.at(0)->m_Bounds.left,
+                      180);
+        }
+        Pick(r.code);
+        EXPECT_TRUE(Ticked(r.code));
+        for (const SpreadCase& c : kSpreads) {
+            SCOPED_TRACE(std::string(r.what) + ' ' + c.code);
+            const std::string design = Design(true);
+            const std::vector<CQV_Rect<double>> before = Boxes(Page());
+            const CQV_Rect<double> area =
+                r.moved.size() == 7 ? CQV_Rect<double>(0, 0, width * 96, height * 96) : before[0];
+            const auto [from, to] = FittedSpan(before, r.moved, c, Low(area, c.vertical), High(area, c.vertical));
+            Pick(c.code);
+            ExpectSpread(Page(), before, r.moved, c, from, to);
+            Pick("undV");
+            EXPECT_EQ(Design(true), design);
+        }
+    }
+    ExpectNoMessages();
 }
 
 TEST_F(MainWindowArrangeFaults, SimplifyOpensItsWindow)

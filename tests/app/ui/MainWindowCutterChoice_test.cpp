@@ -1,7 +1,7 @@
 // The Cutter menu's cutter list, Calibrate Laser and Toggle Mat in the running
 // program with a Karto on the fake line: choosing another cutter makes it current
 // and moves the tick; Toggle Mat sends the cutter its feed; Calibrate Laser sends
-// the laser's calibration marks.
+// the laser's calibration marks; with no cutter chosen the calibrations say so.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "tests/app/ui/CutterOnLineTest_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
+#include "toolkit/ui/CQVNS_Menu_Impl.h"
 
 using mivora_test::PumpUntil;
 
@@ -44,12 +45,48 @@ protected:
         }
         return {};
     }
+    // Picks the Cutter menu's item of that code as the user does: only when enabled.
+    void Pick(const char* code)
+    {
+        for (QAction* top : m_pWindow->menuBar()->actions()) {
+            if (!top->menu() || top->text().remove('&') != "Cutter")
+                continue;
+            emit top->menu()->aboutToShow();
+            for (QAction* action : top->menu()->actions())
+                if (QV_GetActionTag(action) == mivora_test::CommandOf(code)) {
+                    ASSERT_TRUE(action->isEnabled()) << code;
+                    action->trigger();
+                    return;
+                }
+        }
+        ADD_FAILURE() << code << " is not in the Cutter menu";
+    }
     void ExpectNoMessages()
     {
         for (const auto& shown : m_Boxes.GetShown())
             ADD_FAILURE() << shown.title << ": " << shown.text;
     }
 };
+
+// With no cutter chosen, Calibrate and Calibrate Mat Origin say so in words and send
+// nothing.
+TEST_F(MainWindowCutterChoice, CalibrationWithNoCutterChosenSaysSo)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_DovrelKarto2());
+    CQV_MivoCutter* chosen = m_pList->m_pCurrent;
+    m_pList->m_pCurrent = nullptr;
+    const std::string words = "No cutter is chosen. Choose your cutter in Cutter > Cutter Manager... and calibrate it then.";
+    for (const char* code : {"mClb", "mClo"}) {
+        SCOPED_TRACE(code);
+        m_Boxes.ClearShown();
+        Pick(code);
+        ASSERT_EQ(m_Boxes.GetShown().size(), 1u);
+        EXPECT_EQ(m_Boxes.GetShown()[0].text, words);
+        EXPECT_EQ(m_Boxes.GetShown()[0].title, code == std::string("mClb") ? "Calibrate" : "Calibrate Mat Origin");
+    }
+    m_pList->m_pCurrent = chosen;
+    m_Boxes.ClearShown();
+}
 
 // Cutter > Cutter lists the user's cutters with the current one ticked; choosing the
 // other makes it the current cutter and moves the tick to it.

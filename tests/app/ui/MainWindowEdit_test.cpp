@@ -5,10 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <string>
 
+#include "app/document/CQV_MivoNodeSelection.h"
+#include "app/document/CQV_MivoPathList.h"
+#include "app/document/CQV_MivoSelection.h"
+#include "app/document/CQV_MivoSubPath.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 
 namespace main_window_edit {
@@ -162,6 +170,88 @@ TEST_F(MainWindowEdit, SelectAllAndDeselectAllShowTheirSelectionOnce)
             EXPECT_EQ(width->text().toStdString(), QString::number(bounds.Width(), 'f', 3).toStdString() + " in");
         }
     }
+    ExpectNoMessages();
+}
+
+// Select All is grey while the page holds nothing it would select: a new project, a
+// page whose objects are all hidden or all locked, one emptied by Cut.
+TEST_F(MainWindowEdit, SelectAllIsGreyWithNothingToSelect)
+{
+    StartWithShapes(true);
+    CQV_MivoData* shapes = Document();
+    EXPECT_TRUE(Enabled("sall"));
+    Send("new ");
+    ASSERT_NE(Document(), shapes);
+    ASSERT_NE(Item("sall"), nullptr);
+    EXPECT_FALSE(Enabled("sall")) << "empty page";
+    Send("clos");
+    ASSERT_EQ(Document(), shapes);
+    EXPECT_TRUE(Enabled("sall"));
+    Pick("mObH");
+    EXPECT_FALSE(Enabled("sall")) << "all hidden";
+    Pick("mObs");
+    EXPECT_TRUE(Enabled("sall"));
+    Pick("mObL");
+    EXPECT_FALSE(Enabled("sall")) << "all locked";
+    Pick("mObk");
+    Pick("mDsl");
+    Pick("sall");
+    EXPECT_EQ(Page()->m_Selection.GetCount(), 7);
+    Pick("cut ");
+    EXPECT_EQ(Design(), "");
+    EXPECT_FALSE(Enabled("sall")) << "emptied";
+    Pick("undV");
+    EXPECT_TRUE(Enabled("sall"));
+    ExpectNoMessages();
+}
+
+// In the node tool (its key A on the mat) Select All selects the objects and every
+// node of them, drawn marked on the mat; the arrow tool's picks no node.
+TEST_F(MainWindowEdit, SelectAllInTheNodeToolPicksEveryNode)
+{
+    StartWithShapes(true);
+    m_pWindow->resize(1200, 800);
+    m_pWindow->show();
+    CQV_MivoControlMatUI* mat = m_pWorkspace->GetMat();
+    auto* view = static_cast<QWidget*>(mat->GetViewBridge()->GetNativeView());
+    ASSERT_NE(view, nullptr);
+    Pick("mDsl");
+    Pick("sall");
+    EXPECT_EQ(Page()->m_Selection.GetCount(), 7);
+    EXPECT_EQ(Page()->m_Selection.m_Nodes.GetCount(), 0) << "the arrow picks objects only";
+    Pick("mDsl");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(view, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(view, &release);
+    ASSERT_EQ(mat->GetToolId(), CQV_MivoToolData::ArrowNode);
+    // The mat's pixel just inside the red rectangle's top-left corner: its red fill, or
+    // the white of a node mark on the corner.
+    CQV_MivoObject* red = Page()->m_pRoot->m_Children.at(0);
+    auto atCorner = [&] {
+        QCoreApplication::processEvents();
+        double vx = 0, vy = 0;
+        mat->DocumentToView(&vx, &vy, red->m_Bounds.left / 96, red->m_Bounds.top / 96);
+        return QColor(view->grab().toImage().pixel(int(vx) + 1, int(vy) + 1));
+    };
+    EXPECT_GT(atCorner().red(), 200);
+    EXPECT_LT(atCorner().green(), 100) << "the red fill without marks";
+    Pick("sall");
+    EXPECT_EQ(Page()->m_Selection.GetCount(), 7);
+    // Every anchor of every object: a closed outline's closing node stands on its first.
+    int64_t anchors = 0;
+    for (CQV_MivoObject* object : Page()->m_pRoot->m_Children)
+        for (CQV_MivoSubPath* path : object->GetPathList(4)->SubPaths()) {
+            int64_t here = 0;
+            for (const CQV_MivoPoint* point : path->m_Points)
+                here += point->IsControlPoint() ? 0 : 1;
+            anchors += here - (path->m_Closed && here > 1 ? 1 : 0);
+        }
+    ASSERT_GT(anchors, 20);
+    EXPECT_EQ(Page()->m_Selection.m_Nodes.GetCount(), anchors);
+    const QColor marked = atCorner();
+    EXPECT_GT(marked.green(), 200) << "a node mark on the corner";
+    view->grab().save("SelectAllNodeTool.png");
     ExpectNoMessages();
 }
 

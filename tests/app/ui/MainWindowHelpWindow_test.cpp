@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/online/CQV_MivoOnlineAccount.h"
 #include "app/online/CQV_MivoStoreDialog.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
@@ -162,6 +163,39 @@ TEST_F(MainWindowHelpWindow, WindowMenuChoosesAmongTheOpenProjects)
     EXPECT_EQ(Messages(), "");
 }
 
+// With no project Window offers the library, which shows and hides as with one; what
+// needs a project is grey and no project is listed, at the start as after the last
+// project closed.
+TEST_F(MainWindowHelpWindow, WindowMenuWithoutAProjectOffersTheLibrary)
+{
+    StartRunningApp();
+    CQV_MivoMyLibraryDialog* library = m_pWorkspace->GetLibraryWindow();
+    ASSERT_NE(library, nullptr);
+    auto expectWithoutProject = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(Document(), nullptr);
+        std::vector<std::string> offered;
+        for (QAction* a : MenuItems({"Window"}))
+            if (a->isEnabled())
+                offered.push_back(a->text().remove('&').toStdString());
+        EXPECT_EQ(offered, std::vector<std::string>{"Library"});
+        EXPECT_FALSE(Offered("mWNt"));
+        EXPECT_FALSE(library->IsWindowVisible());
+        Pick("mWlb");
+        EXPECT_TRUE(library->IsWindowVisible());
+        Pick("mWlb");
+        EXPECT_FALSE(library->IsWindowVisible());
+    };
+    expectWithoutProject("at the start");
+    Send("new ");
+    Send("new ");
+    Pick("mWlb");
+    EXPECT_TRUE(library->IsWindowVisible());
+    Send("clsa");
+    expectWithoutProject("after Close All");
+    EXPECT_EQ(Messages(), "");
+}
+
 // Path > Join makes one line of two open lines whose ends meet, in one undo step.
 TEST_F(MainWindowHelpWindow, JoinMakesOneLineOfTwoThatMeet)
 {
@@ -218,3 +252,4 @@ TEST_F(MainWindowHelpWindow, ItemsOfferedWithoutAProject)
 }
 
 }  // namespace main_window_help_window
+

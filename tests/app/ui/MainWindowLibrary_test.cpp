@@ -288,6 +288,33 @@ TEST_F(MainWindowLibrary, TheDesignPageShowsTheProgramsLibraryAndAFavouriteOutli
     EXPECT_EQ(Manager().m_pFavoritesFolder->m_Files[0]->m_Path.GetPathString(), MyDesigns() + "/Tulip.svg");
 }
 
+// With no project open, Window > Library and a click on a design: the design goes
+// into a new project, which the Window menu lists.
+TEST_F(MainWindowLibrary, ADesignChosenWithNoProjectOpensOne)
+{
+    StartRunningApp();
+    ASSERT_EQ(Document(), nullptr);
+    WriteDrawing(MyDesigns() + "/Rose.svg", "#c00000");
+    OpenLibrary();
+    ChooseRow(Manager().m_pMyFolder->m_Name.GetString());
+    ASSERT_EQ(Shown(), std::vector<std::string>{"Rose.svg"});
+    WaitForPictures();
+    QWidget* grid = static_cast<QWidget*>(Pane()->GetGrid().GetNativeView());
+    ASSERT_NE(grid, nullptr);
+    const int cell = int(Pane()->GetGrid().GetCell());
+    Mouse(grid, QEvent::MouseButtonPress, QPoint(cell / 2, cell / 2));
+    Mouse(grid, QEvent::MouseButtonRelease, QPoint(cell / 2, cell / 2));
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return Page() && !Page()->m_pRoot->m_Children.empty(); }, 5000));
+    EXPECT_EQ(m_pWorkspace->GetDataList()->GetDocumentCount(), 1);
+    EXPECT_EQ(Page()->m_pRoot->m_Children.size(), 1u) << Design(true);
+    std::vector<std::string> listed;
+    for (QAction* a : MenuItems({"Window"}))
+        if (a->text().startsWith("Untitled-"))
+            listed.push_back(a->text().toStdString());
+    EXPECT_EQ(listed, std::vector<std::string>{Document()->GetTitle().GetString()});
+    ExpectNoMessages();
+}
+
 // A pipe named like each folder's files: the program starts, and the design page reads
 // the user's designs, without waiting on any of them.
 TEST_F(MainWindowLibrary, NamedPipesInTheUsersFoldersHoldNeitherTheStartNorTheLibrary)
