@@ -436,6 +436,9 @@ public:
     // ---- path removal and area tests
     virtual void RemoveFlaggedPaths();
     virtual bool IsNearBounds(double x, double y, double tx, double ty);
+    // The point (inches) within the bounds grown by the tolerance (units); very thin
+    // objects also count within 1 unit of their line.
+    bool HitTestBounds(double x, double y, double tolerance) { return IsNearBounds(x, y, tolerance, tolerance); }
     virtual CQV_MivoObject* FindNearBoundsDeep(double x, double y, double tx, double ty);
     virtual bool BoundsIntersect(const CQV_MivoObject* other) const;
     virtual bool BoundsContain(const CQV_MivoObject* other) const;
@@ -656,6 +659,11 @@ public:
     bool HasSingleSubPath();
     int64_t CloseEndsThatMeet();
     bool FindNearestSegment(CQV_MivoPathSegment* out, double* outParameter, double x, double y, double tolerance);
+    // The nearest on-curve node of the shown path within reach (units) of the point
+    // (inches), its distance in units; null when none.
+    CQV_MivoPoint* FindNearestNode(double x, double y, double reach, double* outDistance);
+    // The nearest position on the shown path within reach (units) of the point (inches).
+    bool FindNearestPathPosition(CQV_MivoPathSegment* out, double* outDistance, double x, double y, double reach);
     bool HitOutline(CQV_MivoPathSegment* out, int flags, double x, double y, double tolerance);
     void CollectNodesInRect(std::vector<CQV_MivoPoint*>& out, double x, double y, double w, double h);
     CQV_MivoPoint* FindNodeAt(int flags, double x, double y);

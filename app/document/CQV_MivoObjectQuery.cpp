@@ -667,6 +667,41 @@ bool CQV_MivoObject::FindNearestSegment(CQV_MivoPathSegment* out, double* outPar
                                                     x * Mivo_UnitsPerInch, y * Mivo_UnitsPerInch, tolerance);
 }
 
+CQV_MivoPoint* CQV_MivoObject::FindNearestNode(double x, double y, double reach, double* outDistance)
+{
+    CQV_MivoPathList* list = GetVisiblePathList();
+    const double X = x * Mivo_UnitsPerInch, Y = y * Mivo_UnitsPerInch;
+    CQV_MivoPoint* best = nullptr;
+    double bestDistance = reach;
+    if (list)
+        for (CQV_MivoSubPath* sp : list->SubPaths())
+            for (CQV_MivoPoint* p : sp->m_Points) {
+                if (p->IsControlPoint())
+                    continue;
+                const double d = std::hypot(p->x - X, p->y - Y);
+                if (d <= bestDistance) {
+                    bestDistance = d;
+                    best = p;
+                }
+            }
+    if (outDistance)
+        *outDistance = bestDistance;
+    return best;
+}
+
+bool CQV_MivoObject::FindNearestPathPosition(CQV_MivoPathSegment* out, double* outDistance, double x, double y,
+                                             double reach)
+{
+    CQV_MivoPathList* list = GetVisiblePathList();
+    double distance = 0.0;
+    if (!list || !list->FindNearestSegment(out, 0, &distance, x * Mivo_UnitsPerInch, y * Mivo_UnitsPerInch, reach) ||
+        distance > reach)
+        return false;
+    if (outDistance)
+        *outDistance = distance;
+    return true;
+}
+
 bool CQV_MivoObject::HitOutline(CQV_MivoPathSegment* out, int flags, double x, double y, double tolerance)
 {
     return GetVisiblePathList()->HitTestOutline(out, (flags & 4) | (IsHitAsFilled() ? 1 : 0),

@@ -497,6 +497,12 @@ CQV_MivoObject* CQV_MivoPage::FindObjectNear(double x, double y, double tx, doub
     return m_pRoot ? m_pRoot->FindFrontmostNear(nullptr, 4, x, y, tx, ty) : nullptr;
 }
 
+CQV_MivoObject* CQV_MivoPage::FindObjectAt(int flags, double x, double y, double tolerance)
+{
+    // Finding changes nothing: the add-to-selection flag is not passed on.
+    return m_pRoot ? m_pRoot->FindFrontmostAt(nullptr, flags & ~8, x, y, tolerance, tolerance) : nullptr;
+}
+
 CQV_MivoObject* CQV_MivoPage::HitTestLayers(CQV_MivoSelection* selection, bool clear, double x, double y,
                                             double margin)
 {

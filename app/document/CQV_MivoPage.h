@@ -107,6 +107,10 @@ public:
     void SelectAll(bool flag);
     CQV_MivoObject* GetSelectedText() const { return m_Selection.GetSingleText(); }
     CQV_MivoObject* FindObjectNear(double x, double y, double tx, double ty);
+    // The topmost visible, unlocked object of the layers (groups as a whole) whose bounds,
+    // grown by the tolerance (units), hold the point (inches); with flag 4 its geometry
+    // must be hit too (flag 32: hit mode 2). Null when none.
+    CQV_MivoObject* FindObjectAt(int flags, double x, double y, double tolerance);
     // The topmost visible, unlocked top-level object of the layers whose bounds, grown by
     // the margin (units), hold the point (inches); it is added to the selection (the
     // page's own when null), which is emptied first when asked. Null when none.

@@ -102,18 +102,18 @@ public:
     // Interactive drawing on the sub-path under construction, which is a member of the
     // list from the start so that the object shows it while it grows.
     void BeginDrawing() {}
-    CQV_MivoSubPath* StartDrawing(double x, double y);
-    void FinishDrawing(int flags);
-    void CommitDrawingPoint(bool dropTail, double x, double y);
-    void MoveDrawingEnd(bool adjust, double x, double y);
-    bool IsDrawingNode(const CQV_MivoPoint* node) const;
+    CQV_MivoSubPath* BeginConstruction(double x, double y);
+    void EndConstruction(int flags);
+    void AdvanceConstruction(bool dropTail, double x, double y);
+    void DragConstruction(bool adjust, double x, double y);
+    bool IsConstructionEnd(const CQV_MivoPoint* node) const;
     bool TakeLastCurve(CQV_Point<double>* c1, CQV_Point<double>* c2, CQV_Point<double>* end);
     bool PutCurve(const CQV_Point<double>& c1, const CQV_Point<double>& c2, const CQV_Point<double>& end);
-    bool ResumeDrawingAt(CQV_MivoPoint* node, bool commit);
-    bool ReleaseDrawingPoint(int straightenGuard, bool allowClose);
-    void DropFirstSegment();
-    void GetDrawingNodePosition(double* x, double* y) const;
-    void SetDrawingNodeType(int type);
+    bool ResumeConstruction(CQV_MivoPoint* node, bool commit);
+    bool FinishConstructionNode(int straightenGuard, bool allowClose);
+    void DropLeadingPlaceholders();
+    void GetConstructionEnd(double* x, double* y) const;
+    void ConvertConstructionEnd(int type);
     void MoveDrawingNode(double dx, double dy);
 
     bool IsReference() const { return m_IsReference; }

@@ -6,17 +6,17 @@
 #include "app/document/CQV_MivoPathList.h"
 #include "app/document/CQV_MivoSubPath.h"
 
-CQV_MivoSubPath* CQV_MivoPathList::StartDrawing(double x, double y)
+CQV_MivoSubPath* CQV_MivoPathList::BeginConstruction(double x, double y)
 {
     if (m_pBuilding)
-        FinishDrawing(2);
+        EndConstruction(2);
     m_pBuilding = new CQV_MivoSubPath(0);
     AddSubPath(m_pBuilding);
     m_pBuilding->StartDrawing(x, y);
     return m_pBuilding;
 }
 
-void CQV_MivoPathList::FinishDrawing(int flags)
+void CQV_MivoPathList::EndConstruction(int flags)
 {
     CQV_MivoSubPath* sp = m_pBuilding;
     if (!sp)
@@ -33,19 +33,19 @@ void CQV_MivoPathList::FinishDrawing(int flags)
     NotifyOwner();
 }
 
-void CQV_MivoPathList::CommitDrawingPoint(bool dropTail, double x, double y)
+void CQV_MivoPathList::AdvanceConstruction(bool dropTail, double x, double y)
 {
     if (m_pBuilding)
         m_pBuilding->CommitDrawingPoint(dropTail, x, y);
 }
 
-void CQV_MivoPathList::MoveDrawingEnd(bool adjust, double x, double y)
+void CQV_MivoPathList::DragConstruction(bool adjust, double x, double y)
 {
     if (m_pBuilding)
         m_pBuilding->MoveDrawingEnd(adjust, x, y);
 }
 
-bool CQV_MivoPathList::IsDrawingNode(const CQV_MivoPoint* node) const
+bool CQV_MivoPathList::IsConstructionEnd(const CQV_MivoPoint* node) const
 {
     return m_pBuilding && node && m_pBuilding->m_pDrawingNode == node;
 }
@@ -85,7 +85,7 @@ bool CQV_MivoPathList::PutCurve(const CQV_Point<double>& c1, const CQV_Point<dou
     return true;
 }
 
-bool CQV_MivoPathList::ResumeDrawingAt(CQV_MivoPoint* node, bool commit)
+bool CQV_MivoPathList::ResumeConstruction(CQV_MivoPoint* node, bool commit)
 {
     CQV_MivoSubPath* sp = node ? node->owner : nullptr;
     if (!sp)
@@ -102,7 +102,7 @@ bool CQV_MivoPathList::ResumeDrawingAt(CQV_MivoPoint* node, bool commit)
     return true;
 }
 
-bool CQV_MivoPathList::ReleaseDrawingPoint(int straightenGuard, bool allowClose)
+bool CQV_MivoPathList::FinishConstructionNode(int straightenGuard, bool allowClose)
 {
     CQV_MivoSubPath* sp = m_pBuilding;
     if (!sp)
@@ -117,13 +117,13 @@ bool CQV_MivoPathList::ReleaseDrawingPoint(int straightenGuard, bool allowClose)
     return false;
 }
 
-void CQV_MivoPathList::DropFirstSegment()
+void CQV_MivoPathList::DropLeadingPlaceholders()
 {
     if (m_pBuilding)
         m_pBuilding->DropFirstSegment();
 }
 
-void CQV_MivoPathList::GetDrawingNodePosition(double* x, double* y) const
+void CQV_MivoPathList::GetConstructionEnd(double* x, double* y) const
 {
     const CQV_MivoPoint* n = m_pBuilding ? m_pBuilding->m_pDrawingNode : nullptr;
     if (x)
@@ -132,7 +132,7 @@ void CQV_MivoPathList::GetDrawingNodePosition(double* x, double* y) const
         *y = n ? n->y : 0.0;
 }
 
-void CQV_MivoPathList::SetDrawingNodeType(int type)
+void CQV_MivoPathList::ConvertConstructionEnd(int type)
 {
     if (m_pBuilding && m_pBuilding->m_pDrawingNode)
         m_pBuilding->ConvertNode(m_pBuilding->m_pDrawingNode, type);

@@ -651,9 +651,13 @@ bool CQV_MivoSelection::MoveTo(double x, double y)
     return true;
 }
 
-bool CQV_MivoSelection::SetX(double x) { return MoveTo(x, GetY()); }
+bool CQV_MivoSelection::MoveToX(double x) { return MoveTo(x, GetY()); }
 
-bool CQV_MivoSelection::SetY(double y) { return MoveTo(GetX(), y); }
+bool CQV_MivoSelection::MoveToY(double y) { return MoveTo(GetX(), y); }
+
+bool CQV_MivoSelection::SetX(double x) { return MoveToX(x); }
+
+bool CQV_MivoSelection::SetY(double y) { return MoveToY(y); }
 
 void CQV_MivoSelection::MoveLeft(double step)
 {

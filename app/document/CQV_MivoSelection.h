@@ -133,6 +133,9 @@ public:
     void EndTransforms() { m_bTransforming = false; }
     void RestoreTransforms();
     bool MoveTo(double x, double y);
+    // Only one axis of the top-left corner moves (inches).
+    bool MoveToX(double x);
+    bool MoveToY(double y);
     bool SetX(double x);
     bool SetY(double y);
     void MoveLeft(double step);

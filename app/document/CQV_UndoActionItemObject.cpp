@@ -668,7 +668,7 @@ void CQV_UndoActionItem_Mivo_DrawBezierPath::Apply(CQV_MivoData* document, CQV_M
     document->m_ToolData.m_bDrawObjectRemoved = true;
     if (CQV_MivoSubPath* first = list.GetSubPath(0))
         if (CQV_MivoPoint* last = first->GetLastPoint())
-            list.ResumeDrawingAt(last, false);
+            list.ResumeConstruction(last, false);
 }
 
 void CQV_UndoActionItem_Mivo_DrawBezierPath::Undo(CQV_MivoData* document, CQV_MivoUndoFormat&)

@@ -214,9 +214,9 @@ void CQV_MivoControlMatUI::DragMoveSelection(unsigned code, double x, double y)
     if ((code & 3) == 3)
         sel.MoveTo(x, y);
     else if (code & 1)
-        sel.SetX(x);
+        sel.MoveToX(x);
     else if (code & 2)
-        sel.SetY(y);
+        sel.MoveToY(y);
     if (m_pWorkspace)
         m_pWorkspace->RefreshPositionPanel();
     DrawSnapFeedback(dirty);

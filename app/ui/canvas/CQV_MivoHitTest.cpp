@@ -24,7 +24,7 @@ CQV_MivoObject* FindInTree(CQV_MivoObject* parent, int flags, double x, double y
                 return found;
             continue;
         }
-        if (!c->IsNearBounds(x, y, kMivoHitTolerance, kMivoHitTolerance))
+        if (!c->HitTestBounds(x, y, kMivoHitTolerance))
             continue;
         if ((flags & QV_FIND_PRECISE) && !c->HitTest(HitMode(flags), x, y))
             continue;
@@ -60,22 +60,11 @@ constexpr double kNodeReach = 7.0;    // nodes considered at all
 constexpr double kNodeSure = 3.0;     // a node this close is taken at once
 constexpr double kPathReach = 4.0;    // path positions considered, and the node's edge
 
-CQV_MivoPoint* NearestNode(CQV_MivoPathList* list, double X, double Y, double* outDistance)
+// A text-on-path group is edited through its path.
+CQV_MivoObject* PathStandIn(CQV_MivoObject* o)
 {
-    CQV_MivoPoint* best = nullptr;
-    double bestDistance = kNodeReach;
-    for (CQV_MivoSubPath* sp : list->SubPaths())
-        for (CQV_MivoPoint* p : sp->m_Points) {
-            if (p->IsControlPoint())
-                continue;
-            const double d = std::hypot(p->x - X, p->y - Y);
-            if (d <= bestDistance) {
-                bestDistance = d;
-                best = p;
-            }
-        }
-    *outDistance = bestDistance;
-    return best;
+    CQV_MivoObject* path = nullptr;
+    return o && o->GetTextOnPathPair(nullptr, &path) && path ? path : o;
 }
 
 void ClearHit(QV_PATH_HIT* result)
@@ -92,19 +81,17 @@ bool Mivo_HitTestObjectPath(CQV_MivoObject* object, QV_PATH_HIT* result, double 
             ClearHit(result);
         return false;
     }
-    CQV_MivoPathList* list = object->GetVisiblePathList();
-    if (!list) {
+    if (!object->GetVisiblePathList()) {
         ClearHit(result);
         return false;
     }
-    const double X = x * 96.0, Y = y * 96.0;
     double nodeDistance = 0.0;
-    CQV_MivoPoint* node = NearestNode(list, X, Y, &nodeDistance);
+    CQV_MivoPoint* node = object->FindNearestNode(x, y, kNodeReach, &nodeDistance);
     CQV_MivoPathSegment segment;
     double pathDistance = 0.0;
     bool onPath = false;
     if (!node || nodeDistance > kNodeSure)
-        onPath = list->FindNearestSegment(&segment, 0, &pathDistance, X, Y, kPathReach) && pathDistance <= kPathReach;
+        onPath = object->FindNearestPathPosition(&segment, &pathDistance, x, y, kPathReach);
     const bool takeNode = node && (nodeDistance <= kNodeSure || !onPath || nodeDistance <= pathDistance ||
                                    nodeDistance <= kPathReach);
     if (takeNode) {
@@ -137,7 +124,7 @@ bool Mivo_HitTestPathPoint(CQV_MivoPage* page, QV_PATH_HIT* result, double x, do
         if (X < b.left || X > b.right || Y < b.top || Y > b.bottom)
             continue;
         QV_PATH_HIT hit;
-        if (Mivo_HitTestObjectPath(o, &hit, x, y) && hit.distance < best.distance) {
+        if (Mivo_HitTestObjectPath(PathStandIn(o), &hit, x, y) && hit.distance < best.distance) {
             best = hit;
             found = true;
         }
@@ -146,9 +133,7 @@ bool Mivo_HitTestPathPoint(CQV_MivoPage* page, QV_PATH_HIT* result, double x, do
         *result = best;
         return true;
     }
-    CQV_MivoObject* near = page->m_pRoot ? page->m_pRoot->FindFrontmostAt(nullptr, QV_FIND_PRECISE, x, y,
-                                                                          kMivoHitTolerance + 6, kMivoHitTolerance + 6)
-                                         : nullptr;
+    CQV_MivoObject* near = PathStandIn(page->FindObjectAt(QV_FIND_PRECISE, x, y, kMivoHitTolerance + 6));
     if (near && Mivo_HitTestObjectPath(near, result, x, y))
         return true;
     ClearHit(result);

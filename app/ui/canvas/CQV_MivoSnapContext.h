@@ -11,6 +11,9 @@
 class CQV_MivoGfxContext;
 class CQV_MivoSelection;
 
+// A snap line: a side or centre of an object, or a grid or guide position.
+using QV_SNAP_LINE = SNAP_GUIDE;
+
 // What each feature snapped to, or null.
 struct QV_SNAP_RESULT {
     const SNAP_GUIDE* left = nullptr;
@@ -36,6 +39,12 @@ public:
 
     // Guides in inches: vertical guides give x, horizontal ones y.
     void SetGuides(std::vector<double> verticalX, std::vector<double> horizontalY);
+    // A line joins the page's lines, which stay sorted by position.
+    static void InsertVerticalLine(SNAP_GUIDES& lines, const QV_SNAP_LINE& line) { lines.InsertVerticalGuide(line); }
+    static void InsertHorizontalLine(SNAP_GUIDES& lines, const QV_SNAP_LINE& line)
+    {
+        lines.InsertHorizontalGuide(line);
+    }
     // The nearest line within the tolerance, or null.
     const SNAP_GUIDE* FindNearestLine(const SNAP_GUIDE_LIST& list, int64_t position, int64_t tolerance) const;
     // Rectangle in 1/96 inch; returns how many features snapped. Grid first, then

@@ -80,7 +80,7 @@ void CQV_MivoToolUI_Draw::Constrain(double* x, double* y) const
     if (!path || !m_pMat->IsShiftDown())
         return;
     double ex = 0, ey = 0;
-    path->m_PathList.GetDrawingNodePosition(&ex, &ey);
+    path->m_PathList.GetConstructionEnd(&ex, &ey);
     ex /= Mivo_UnitsPerInch;
     ey /= Mivo_UnitsPerInch;
     const double dx = *x - ex, dy = *y - ey;
@@ -161,10 +161,10 @@ bool CQV_MivoToolUI_Draw::PressWhileDrawing(CQV_MivoPage*, CQV_MivoObject* path,
     // Anchors only, and not the tentative one that follows the pointer.
     CQV_MivoPoint* node = list.FindNearestPoint(36, &distance, x, y);
     if (node && distance < NodeRadius()) {
-        if (list.IsDrawingNode(node)) {
+        if (list.IsConstructionEnd(node)) {
             // A press on the end turns it into a cusp: the next segment starts afresh.
             m_pMat->SetCursor(kPenCursorClose, false);
-            list.SetDrawingNodeType(0);
+            list.ConvertConstructionEnd(0);
             m_bPathChanged = true;
             ShowPath();
             return true;
@@ -231,7 +231,7 @@ bool CQV_MivoToolUI_Draw::PressOnExistingPath(CQV_MivoPage* page, double x, doub
         hit->RefreshGeometry(2);
         CQV_MivoSubPath* baked = hit->m_PathList.GetSubPath(subPath);
         CQV_MivoPoint* end = baked ? baked->GetPoint(index) : nullptr;
-        if (!end || !hit->m_PathList.ResumeDrawingAt(end, true)) {
+        if (!end || !hit->m_PathList.ResumeConstruction(end, true)) {
             EndPathStep(false);
             return false;
         }
@@ -311,7 +311,7 @@ bool CQV_MivoToolUI_Draw::OnMouseDown(long x, long y, uint64_t, double, double)
                 return true;
             }
             shape->m_PathList.BeginDrawing();
-            shape->m_PathList.StartDrawing(px * Mivo_UnitsPerInch, py * Mivo_UnitsPerInch);
+            shape->m_PathList.BeginConstruction(px * Mivo_UnitsPerInch, py * Mivo_UnitsPerInch);
             data->m_pDrawObject = shape;
             m_bPathChanged = true;
             if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
@@ -338,11 +338,11 @@ void CQV_MivoToolUI_Draw::PlaceNode(double x, double y, bool closing)
             // Units from the press to the first node; every drag point is moved by it.
             m_CloseOffsetX = std::trunc((first->x / u - x) * u);
             m_CloseOffsetY = std::trunc((first->y / u - y) * u);
-            list.MoveDrawingEnd(false, first->x, first->y);
+            list.DragConstruction(false, first->x, first->y);
         }
     } else if (!m_bContinuing) {
         // The tentative node goes where the press is, moved or not before it.
-        list.MoveDrawingEnd(false, x * u, y * u);
+        list.DragConstruction(false, x * u, y * u);
     }
     ComposeWithoutPath();
     m_pMat->BeginToolState(kDragState, nullptr, x, y);
@@ -377,9 +377,9 @@ bool CQV_MivoToolUI_Draw::OnMouseMove(long x, long y, uint64_t)
             return false;
         m_bDragged = true;
         if (!m_bContinuing)
-            list.CommitDrawingPoint(false, qx * u, qy * u);
+            list.AdvanceConstruction(false, qx * u, qy * u);
     }
-    list.MoveDrawingEnd(true, qx * u, qy * u);
+    list.DragConstruction(true, qx * u, qy * u);
     ts.m_CurrentX = qx;
     ts.m_CurrentY = qy;
     m_bPathChanged = true;
@@ -399,7 +399,7 @@ void CQV_MivoToolUI_Draw::Hover(double x, double y)
         CQV_MivoPoint* node = list.FindNearestPoint(36, &distance, x, y);
         CQV_MivoPathSegment segment;
         if (node && distance < NodeRadius()) {
-            if (list.IsDrawingNode(node)) {
+            if (list.IsConstructionEnd(node)) {
                 m_bOverEndNode = true;
                 m_pMat->SetCursor(kPenCursorClose, false);
             } else if (PenIsFirstNode(node)) {
@@ -414,11 +414,11 @@ void CQV_MivoToolUI_Draw::Hover(double x, double y)
             m_pMat->SetCursor(kPenCursorPlain, false);
         }
         if (!m_bOverEndNode)
-            list.MoveDrawingEnd(false, x * u, y * u);
+            list.DragConstruction(false, x * u, y * u);
         // Anchors only; the tentative end always lies under the pointer and is no node yet.
         CQV_MivoPoint* mark = path->FindNodeAt(6, x * u, y * u);
         const CQV_MivoSubPath* building = list.GetBuilding();
-        if (mark && building && mark == building->GetLastPoint() && !list.IsDrawingNode(mark))
+        if (mark && building && mark == building->GetLastPoint() && !list.IsConstructionEnd(mark))
             mark = nullptr;
         m_pMat->SetPenHoverNode(mark);
         ShowPath(mark);
@@ -475,18 +475,18 @@ bool CQV_MivoToolUI_Draw::OnMouseUp(long, long, uint64_t)
     if (m_bContinuing) {
         // The press only picked up the end: it places no node of its own.
         if (m_bDragged)
-            closed = list.ReleaseDrawingPoint(1, false);
+            closed = list.FinishConstructionNode(1, false);
     } else {
         if (!m_bDragged) {
             // A click: the new segment's handles lie on its anchors.
             const CQV_MivoSubPath* sp = list.GetBuilding();
             const CQV_MivoPoint* tentative = sp ? sp->GetLastPoint() : nullptr;
             if (tentative)
-                list.CommitDrawingPoint(false, tentative->x, tentative->y);
+                list.AdvanceConstruction(false, tentative->x, tentative->y);
         }
         if (data->m_nDrawNodeCount == 0)
-            list.DropFirstSegment();
-        closed = list.ReleaseDrawingPoint(m_bDragged ? 1 : 0, m_bClosePending);
+            list.DropLeadingPlaceholders();
+        closed = list.FinishConstructionNode(m_bDragged ? 1 : 0, m_bClosePending);
     }
     m_bPathChanged = true;
     m_bOverEndNode = false;
@@ -540,7 +540,7 @@ void CQV_MivoToolUI_Draw::Finish(bool close, bool redraw)
     if (path && page) {
         CQV_MivoPathList& list = path->m_PathList;
         if (list.GetBuilding())
-            list.FinishDrawing(close ? 1 : 0);
+            list.EndConstruction(close ? 1 : 0);
         // A path of one point shows nothing and would cut as a pierce: it goes,
         // whatever tool comes next.
         if (list.GetAnchorCount() <= 1) {
@@ -616,7 +616,7 @@ bool CQV_MivoToolUI_Draw::ConvertEnd(int type)
     CQV_MivoObject* path = GetDrawObject();
     if (!path || !path->m_PathList.GetBuilding() || type < 0 || type > 3)
         return false;
-    path->m_PathList.SetDrawingNodeType(type);
+    path->m_PathList.ConvertConstructionEnd(type);
     m_bPathChanged = true;
     ShowPath();
     return true;
@@ -656,7 +656,7 @@ void CQV_MivoToolUI_Draw::OnSuspend()
     if (CQV_MivoObject* path = GetDrawObject()) {
         m_SuspendedId = path->m_UniqueId;
         if (path->m_PathList.GetBuilding())
-            path->m_PathList.FinishDrawing(0);
+            path->m_PathList.EndConstruction(0);
     }
 }
 
@@ -674,7 +674,7 @@ void CQV_MivoToolUI_Draw::OnResume()
         for (CQV_MivoSubPath* candidate : path->m_PathList.SubPaths())
             if (!candidate->IsClosed() && candidate->GetLastPoint() && candidate->GetLastPoint()->IsAnchor())
                 sp = candidate;
-    if (path && sp && path->m_PathList.ResumeDrawingAt(sp->GetLastPoint(), true)) {
+    if (path && sp && path->m_PathList.ResumeConstruction(sp->GetLastPoint(), true)) {
         ComposeWithoutPath();
         ShowPath();
     } else {

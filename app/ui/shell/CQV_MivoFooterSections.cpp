@@ -181,7 +181,7 @@ void CQV_MivoFooterSectionUI_ToolDraw::ConvertNodes(int type)
         // Only the node being placed changes; the pen's own conversion keeps its preview.
         auto* pen = mat ? dynamic_cast<CQV_MivoToolUI_Draw*>(mat->GetCurrentTool()) : nullptr;
         if (!pen || pen->GetDrawObject() != drawn || !pen->ConvertEnd(type))
-            drawn->m_PathList.SetDrawingNodeType(type);
+            drawn->m_PathList.ConvertConstructionEnd(type);
         return;
     }
     CQV_MivoObject* edited = tools.m_pNodeEditObject;

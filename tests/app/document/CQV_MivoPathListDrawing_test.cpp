@@ -21,17 +21,17 @@ TEST_P(PathListDragHandle, TheHandleBeforeTheAnchorFollowsByItsType)
 {
     const PathListDragHandleCase& k = GetParam();
     CQV_MivoPathList list;
-    CQV_MivoSubPath* sp = list.StartDrawing(0, 0);
-    list.MoveDrawingEnd(false, 60, 0);
+    CQV_MivoSubPath* sp = list.BeginConstruction(0, 0);
+    list.DragConstruction(false, 60, 0);
     // The anchor at (60, 0) with its incoming handle 20 units before it.
     CQV_MivoPoint* handle = sp->m_Points[2];
     handle->x = handle->savedX = 40;
     CQV_MivoPoint* anchor = sp->m_Points[3];
     anchor->nodeType = k.type;
-    list.CommitDrawingPoint(false, 100, 30);
-    ASSERT_TRUE(list.IsDrawingNode(anchor));
+    list.AdvanceConstruction(false, 100, 30);
+    ASSERT_TRUE(list.IsConstructionEnd(anchor));
     // Pulling the outgoing handle straight down, 40 units.
-    list.MoveDrawingEnd(true, 60, 40);
+    list.DragConstruction(true, 60, 40);
     EXPECT_DOUBLE_EQ(handle->x, k.hx);
     EXPECT_DOUBLE_EQ(handle->y, k.hy);
     EXPECT_DOUBLE_EQ(handle->savedX, k.hx);
@@ -54,11 +54,11 @@ INSTANTIATE_TEST_SUITE_P(PathDrawing, PathListDragHandle,
 TEST(PathDrawing, DropFirstSegmentLeavesTheDrawingNodeFirst)
 {
     CQV_MivoPathList list;
-    CQV_MivoSubPath* sp = list.StartDrawing(5, 5);
+    CQV_MivoSubPath* sp = list.BeginConstruction(5, 5);
     CQV_MivoPoint* end = sp->m_Points[3];
-    list.DropFirstSegment();
+    list.DropLeadingPlaceholders();
     ASSERT_EQ(sp->m_Points.size(), 1u);
     EXPECT_EQ(sp->m_Points[0], end);
     EXPECT_EQ(end->prev, nullptr);
-    EXPECT_TRUE(list.IsDrawingNode(end));
+    EXPECT_TRUE(list.IsConstructionEnd(end));
 }

@@ -227,11 +227,11 @@ TEST(NodeInsertBefore, LinksAndWidensBounds)
 TEST(PathDrawing, StartDrawingAddsTheSubPathAtOnce)
 {
     CQV_MivoPathList list;
-    CQV_MivoSubPath* sp = list.StartDrawing(10, 10);
+    CQV_MivoSubPath* sp = list.BeginConstruction(10, 10);
     ASSERT_EQ(list.GetSubPathCount(), 1);
     EXPECT_EQ(list.GetSubPath(0), sp);
     EXPECT_EQ(Nodes(*sp), "A(10,10)c(10,10)c(10,10)A(10,10)");
-    EXPECT_TRUE(list.IsDrawingNode(sp->m_Points[3]));
+    EXPECT_TRUE(list.IsConstructionEnd(sp->m_Points[3]));
     EXPECT_TRUE(sp->m_Points[3]->active);
     EXPECT_EQ(sp->m_Points[3]->nodeType, 3);
 }
@@ -239,15 +239,15 @@ TEST(PathDrawing, StartDrawingAddsTheSubPathAtOnce)
 TEST(PathDrawing, CommitAfterSymmetricAnchorMirrorsItsHandle)
 {
     CQV_MivoPathList list;
-    CQV_MivoSubPath* sp = list.StartDrawing(0, 0);
-    list.MoveDrawingEnd(false, 20, 0);
+    CQV_MivoSubPath* sp = list.BeginConstruction(0, 0);
+    list.DragConstruction(false, 20, 0);
     sp->m_Points[2]->x = 15;  // incoming handle (-5, 0) relative to the end anchor
-    list.CommitDrawingPoint(false, 40, 10);
+    list.AdvanceConstruction(false, 40, 10);
     ASSERT_EQ(sp->GetPointCount(), 7);
     EXPECT_EQ(sp->m_Points[4]->x, 25);
     EXPECT_EQ(sp->m_Points[4]->y, 0);
     EXPECT_EQ(sp->m_Points[5]->x, 40);
-    EXPECT_TRUE(list.IsDrawingNode(sp->m_Points[3]));
+    EXPECT_TRUE(list.IsConstructionEnd(sp->m_Points[3]));
 }
 
 // A recorded pen session: the start click, a drag, a click, a drag that pulls the
@@ -256,14 +256,14 @@ TEST(PathDrawing, ReplayOfARecordedPenDrawing)
 {
     CQV_MivoPathList list;
     list.BeginDrawing();
-    list.StartDrawing(0, 0);
-    list.MoveDrawingEnd(false, 50, 0);
-    list.ReleaseDrawingPoint(0, true);
-    list.CommitDrawingPoint(false, 50, 0);
-    list.MoveDrawingEnd(true, 80, 30);  // the handle before the anchor mirrors the drag
-    list.ReleaseDrawingPoint(0, true);
-    list.CommitDrawingPoint(false, 80, 60);
-    list.FinishDrawing(0);
+    list.BeginConstruction(0, 0);
+    list.DragConstruction(false, 50, 0);
+    list.FinishConstructionNode(0, true);
+    list.AdvanceConstruction(false, 50, 0);
+    list.DragConstruction(true, 80, 30);  // the handle before the anchor mirrors the drag
+    list.FinishConstructionNode(0, true);
+    list.AdvanceConstruction(false, 80, 60);
+    list.EndConstruction(0);
     ASSERT_EQ(list.GetSubPathCount(), 1);
     const CQV_MivoSubPath* sp = list.GetSubPath(0);
     EXPECT_EQ(Nodes(*sp), "A(0,0)c(0,0)c(20,-30)A(50,0)c(80,30)c(80,30)A(80,30)");
@@ -278,10 +278,10 @@ TEST(PathDrawing, ReleaseStraightensADegenerateCubic)
 {
     for (int guard : {0, 1}) {
         CQV_MivoPathList list;
-        CQV_MivoSubPath* sp = list.StartDrawing(0, 0);
-        list.MoveDrawingEnd(false, 50, 0);
-        list.CommitDrawingPoint(false, 50, 0);
-        list.ReleaseDrawingPoint(guard, true);
+        CQV_MivoSubPath* sp = list.BeginConstruction(0, 0);
+        list.DragConstruction(false, 50, 0);
+        list.AdvanceConstruction(false, 50, 0);
+        list.FinishConstructionNode(guard, true);
         EXPECT_EQ(sp->GetPointCount(), guard == 1 ? 7 : 5) << guard;
         ExpectLinked(*sp);
     }
@@ -308,8 +308,8 @@ TEST(PathDrawing, ReleaseClosesNearTheFirstNodeOnlyWithSevenNodes)
         list.LineTo(c.endX, 5);
         list.EndPath(0);
         CQV_MivoSubPath* sp = list.GetSubPath(0);
-        ASSERT_TRUE(list.ResumeDrawingAt(sp->m_Points.back(), false)) << c.name;
-        EXPECT_EQ(list.ReleaseDrawingPoint(1, true), c.closes) << c.name;
+        ASSERT_TRUE(list.ResumeConstruction(sp->m_Points.back(), false)) << c.name;
+        EXPECT_EQ(list.FinishConstructionNode(1, true), c.closes) << c.name;
         EXPECT_EQ(sp->IsClosed(), c.closes) << c.name;
         EXPECT_EQ(list.GetBuilding() == nullptr, c.closes) << c.name;
         if (c.closes) {
@@ -322,10 +322,10 @@ TEST(PathDrawing, FinishKeepsOrDropsTheProvisionalSegment)
 {
     for (int flags : {0, 8}) {
         CQV_MivoPathList list;
-        CQV_MivoSubPath* sp = list.StartDrawing(0, 0);
-        list.CommitDrawingPoint(true, 0, 0);
-        list.MoveDrawingEnd(false, 30, 30);
-        list.FinishDrawing(flags);
+        CQV_MivoSubPath* sp = list.BeginConstruction(0, 0);
+        list.AdvanceConstruction(true, 0, 0);
+        list.DragConstruction(false, 30, 30);
+        list.EndConstruction(flags);
         EXPECT_EQ(sp->GetPointCount(), flags == 8 ? 7 : 4) << flags;
     }
 }
@@ -339,14 +339,14 @@ TEST(PathDrawing, ResumeAtTheFirstNodeReversesThePath)
     list.EndPath(0);
     CQV_MivoSubPath* sp = list.GetSubPath(0);
     CQV_MivoPoint* first = sp->m_Points[0];
-    ASSERT_TRUE(list.ResumeDrawingAt(first, true));
+    ASSERT_TRUE(list.ResumeConstruction(first, true));
     EXPECT_EQ(sp->m_Points[2], first);
-    EXPECT_TRUE(list.IsDrawingNode(first));
+    EXPECT_TRUE(list.IsConstructionEnd(first));
     EXPECT_EQ(Nodes(*sp), "A(20,5)A(10,0)A(0,0)c(0,0)c(0,0)A(0,0)");
-    list.FinishDrawing(0);
+    list.EndConstruction(0);
     EXPECT_EQ(Nodes(*sp), "A(20,5)A(10,0)A(0,0)");
     CQV_MivoPoint loose(CQV_MivoPoint::kAnchor, 0, 0, 0);
-    EXPECT_FALSE(list.ResumeDrawingAt(&loose, false));
+    EXPECT_FALSE(list.ResumeConstruction(&loose, false));
 }
 
 TEST(PathDrawing, TakeLastCurveAndPutCurveStepBackAndForth)
@@ -371,12 +371,12 @@ TEST(PathDrawing, TakeLastCurveAndPutCurveStepBackAndForth)
 TEST(PathDrawing, MoveDrawingNodeCarriesItsHandles)
 {
     CQV_MivoPathList list;
-    CQV_MivoSubPath* sp = list.StartDrawing(0, 0);
-    list.MoveDrawingEnd(false, 10, 0);
+    CQV_MivoSubPath* sp = list.BeginConstruction(0, 0);
+    list.DragConstruction(false, 10, 0);
     list.MoveDrawingNode(1, 2);
     EXPECT_EQ(Nodes(*sp), "A(0,0)c(0,0)c(11,2)A(11,2)");
     double x = 0, y = 0;
-    list.GetDrawingNodePosition(&x, &y);
+    list.GetConstructionEnd(&x, &y);
     EXPECT_EQ(x, 11);
     EXPECT_EQ(y, 2);
     sp->DropFirstSegment();

@@ -160,4 +160,132 @@ TEST(HitTestLayers, TopLevelBoundsWithAMarginJoinTheSelection)
     EXPECT_TRUE(p->m_Selection.Contains(page.objects["E"]));
 }
 
+// A thin line, a ring, overlapping squares, a group and a hidden and a locked square:
+// each case a click in view pixels at a zoom, turned into a document point as the tools
+// do, then looked up with the selection tool's flags.
+TEST(HitTestCases, FindObjectAtAtEveryZoom)
+{
+    MatFixture f;
+    std::map<std::string, CQV_MivoObject*> o;
+    auto line = [](double x1, double y1, double x2, double y2) {
+        auto* s = new CQV_MivoObjectShape();
+        s->m_PathList.MoveTo(0, x1 * 96, y1 * 96);
+        s->m_PathList.LineTo(x2 * 96, y2 * 96);
+        s->m_PathList.EndPath(0);
+        return Shape(s);
+    };
+    auto add = [&](const char* name, CQV_MivoObject* obj) {
+        f.page->AddObject(obj, 1, nullptr);
+        o[name] = obj;
+    };
+    add("thin", line(1, 1, 3, 1));
+    auto* ring = new CQV_MivoObjectShape();
+    ring->m_PathList.AddRect(CQV_Rect<double>(4 * 96, 96, 6 * 96, 3 * 96));
+    ring->m_PathList.AddRect(CQV_Rect<double>(4.5 * 96, 1.5 * 96, 5.5 * 96, 2.5 * 96));
+    add("ring", Shape(ring));
+    add("low", Square(1, 4, 2, 2));
+    add("high", Square(2, 5, 2, 2));
+    auto* group = new CQV_MivoObjectGroup();
+    group->AddChild(Square(7, 4, 1, 1));
+    group->AddChild(Square(8.5, 4, 1, 1));
+    group->UpdateBoundsFromChildren();
+    add("group", group);
+    add("hidden", Square(1, 8, 1, 1));
+    o["hidden"]->SetVisible(false);
+    add("locked", Square(3, 8, 1, 1));
+    o["locked"]->SetLocked(true);
+
+    struct Case {
+        const char* what;
+        double x, y;         // inches
+        const char* select;  // selected first, or null
+        const char* expected;
+    };
+    const double u = 1.0 / 96;
+    const Case cases[] = {
+        {"on the thin line", 2.0, 1.0, nullptr, "thin"},
+        {"half a unit off the thin line", 2.0, 1.0 + 0.5 * u, nullptr, "thin"},
+        {"three units off the thin line", 2.0, 1.0 + 3 * u, nullptr, nullptr},
+        {"on the ring's body", 4.25, 2.0, nullptr, "ring"},
+        {"inside the ring's hole", 5.0, 2.0, nullptr, nullptr},
+        {"inside the hole of the selected ring", 5.0, 2.0, "ring", "ring"},
+        {"where the squares overlap", 2.5, 5.5, nullptr, "high"},
+        {"the lower square selected under the upper", 2.5, 5.5, "low", "low"},
+        {"inside a group's child", 7.5, 4.5, nullptr, "group"},
+        {"between a group's children", 8.25, 4.5, nullptr, nullptr},
+        {"between the selected group's children", 8.25, 4.5, "group", "group"},
+        {"on a hidden square", 1.5, 8.5, nullptr, nullptr},
+        {"on a locked square", 3.5, 8.5, nullptr, nullptr},
+        {"on empty mat", 10.0, 10.0, nullptr, nullptr},
+    };
+    for (double zoom : {0.1, 1.0, 10.0}) {
+        f.mat->SetZoom(zoom);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at zoom " + std::to_string(zoom));
+            f.page->m_Selection.Clear();
+            if (c.select)
+                f.page->m_Selection.Add(o[c.select], false, false);
+            double vx = 0, vy = 0, x = 0, y = 0;
+            f.mat->DocumentToView(&vx, &vy, c.x, c.y);
+            f.mat->ViewToDocument(&x, &y, vx, vy);
+            EXPECT_EQ(Mivo_FindObjectAt(f.page, 100, x, y), c.expected ? o[c.expected] : nullptr);
+        }
+    }
+    // The layer search alone: bounds grown by the tolerance, groups as a whole.
+    EXPECT_EQ(f.page->FindObjectAt(0, 8.25, 4.5, kMivoHitTolerance), o["group"]);
+    EXPECT_EQ(f.page->FindObjectAt(0, 2.0, 1.0 + 0.9 * u, kMivoHitTolerance), o["thin"]);
+    EXPECT_EQ(f.page->FindObjectAt(0, 1.5, 8.5, kMivoHitTolerance), nullptr);
+    EXPECT_EQ(f.page->m_Selection.GetCount(), 0);
+    EXPECT_TRUE(o["thin"]->HitTestBounds(2.0, 1.0 + 0.9 * u, kMivoHitTolerance));
+    EXPECT_FALSE(o["thin"]->HitTestBounds(2.0, 1.0 + 1.5 * u, kMivoHitTolerance));
+}
+
+// A node and a path position both near the pointer: a node within 3 units, or within
+// 4 and not the nearer, still wins; one 5 units away loses to a position 2 away.
+TEST(HitTestCases, NodeAgainstPathPosition)
+{
+    HitPage page;
+    auto* s = new CQV_MivoObjectShape();
+    s->m_PathList.MoveTo(0, 480, 96 * 9);
+    s->m_PathList.LineTo(680, 96 * 9);
+    s->m_PathList.EndPath(0);
+    page.f.page->AddObject(Shape(s), 1, nullptr);
+    struct Case {
+        const char* what;
+        double dx, dy;  // units from the first node
+        bool node;
+        double distance;
+    };
+    const Case cases[] = {
+        {"node 3 away, path 2.6 away", 1.5, std::sqrt(6.75), true, 3.0},
+        {"node 3.9 away, path 1 away", std::sqrt(3.9 * 3.9 - 1.0), 1.0, true, 3.9},
+        {"node 5 away, path 2 away", std::sqrt(21.0), 2.0, false, 2.0},
+        {"node 6 away, path 1 away", std::sqrt(35.0), 1.0, false, 1.0},
+        {"left of the node, 2 away", -2.0, 0.0, true, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QV_PATH_HIT hit;
+        const double x = (480 + c.dx) / 96.0, y = (96 * 9 + c.dy) / 96.0;
+        ASSERT_TRUE(Mivo_HitTestPathPoint(page.f.page, &hit, x, y));
+        EXPECT_EQ(hit.object, s);
+        EXPECT_EQ(hit.node != nullptr, c.node);
+        EXPECT_EQ(hit.segment != nullptr, !c.node);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-6);
+        double d = 0;
+        CQV_MivoPoint* nearest = s->FindNearestNode(x, y, 7.0, &d);
+        ASSERT_NE(nearest, nullptr);
+        EXPECT_NEAR(d, std::hypot(c.dx, c.dy), 1e-6);
+    }
+    // Nothing within reach: no node, no position, and the record says so.
+    QV_PATH_HIT far;
+    CQV_MivoPathSegment seg;
+    EXPECT_FALSE(s->FindNearestPathPosition(&seg, nullptr, 6.0, 9.0 + 5.0 / 96, 4.0));
+    EXPECT_TRUE(s->FindNearestPathPosition(&seg, nullptr, 6.0, 9.0 + 3.0 / 96, 4.0));
+    EXPECT_EQ(s->FindNearestNode(6.0, 9.0, 7.0, nullptr), nullptr);
+    EXPECT_FALSE(Mivo_HitTestPathPoint(page.f.page, &far, 6.0, 9.0 + 20.0 / 96));
+    EXPECT_EQ(far.object, nullptr);
+    EXPECT_EQ(far.segment, nullptr);
+}
+
 } // namespace
