@@ -976,8 +976,13 @@ public:
     virtual void SetUnits(uint64_t command);
 
     // Page and mat-size operations; their behaviour comes with the page commands.
-    virtual void NewPage() {}
-    virtual void PageProperties() {}
+    virtual void NewPage() { AddPage(); }
+    virtual void PageProperties() { EditPage(); }
+    // The page window: a new page appended (one undo step), or the current page's name
+    // and colour; the pages menu and the page bar follow.
+    void AddPage();
+    void EditPage();
+    void RunPageDialog(CQV_MivoPage* pPage);
     // Asks first; only 'ok  ' deletes the current page, as one undo step.
     virtual void DeletePage();
     virtual void OnDeletePageAnswer(uint64_t answer);
