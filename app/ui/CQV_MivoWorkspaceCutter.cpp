@@ -106,15 +106,16 @@ int64_t CQV_MivoWorkspaceUI::RunCutterManagerWindow(CQV_MivoCutterManagerDialog*
 
 namespace {
 // Calibration is of one cutter: without a chosen one there is nothing to calibrate.
-constexpr const char* kNoCutterChosenText =
-    "No cutter is chosen. Choose your cutter in Cutter > Cutter Manager... and calibrate it then.";
+constexpr unsigned long kCalibrateTitleText = 10619;
+constexpr unsigned long kMatOriginCalibrateTitleText = 10620;
+constexpr unsigned long kNoCutterChosenText = 10618;
 } // namespace
 
 int64_t CQV_MivoWorkspaceUI::StartCalibration()
 {
     CQV_MivoCutter* pCutter = CurrentCutter();
     if (!pCutter) {
-        Mivo_MessageBox(GetParentWindow(), "Calibrate", "%s", kNoCutterChosenText);
+        Mivo_MessageBoxId(GetParentWindow(), kCalibrateTitleText, kNoCutterChosenText);
         return 0;
     }
     if (m_pCutUI)
@@ -131,7 +132,7 @@ int64_t CQV_MivoWorkspaceUI::StartMatOriginCalibration()
 {
     CQV_MivoCutter* pCutter = CurrentCutter();
     if (!pCutter) {
-        Mivo_MessageBox(GetParentWindow(), "Calibrate Mat Origin", "%s", kNoCutterChosenText);
+        Mivo_MessageBoxId(GetParentWindow(), kMatOriginCalibrateTitleText, kNoCutterChosenText);
         return 0;
     }
     if (pCutter->m_Kind != kCutterKindKarto2) {

@@ -282,6 +282,9 @@ TEST_P(MainWindowEffectBudgets, OkRefusesInWordsAndLeavesThePage)
     layer->AddChild(shape);
     layer->RecomputeBounds();
     QV_SendMainMenuCommand(QV_FourCC("sall"));
+    // The shape was put in by hand: its bounds are brought up to date as the program's
+    // own additions are, before the page is taken down.
+    Page()->m_Selection.RefreshTransformAll();
     const std::string before = Design();
     const int64_t steps = UndoSteps();
     const size_t shown = m_Boxes.GetCount();
