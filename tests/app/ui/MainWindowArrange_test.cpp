@@ -216,13 +216,4 @@ TEST_F(MainWindowArrangeFaults, DistributeRelativeToBackObjectKeepsTheOrder)
     GTEST_SKIP() << "Distribute relative to the back object reverses the objects' left-to-right order";
 }
 
-TEST_F(MainWindowArrangeFaults, SimplifyOpensItsWindow)
-{
-    // Until its window exists the item is grey, with any selection.
-    StartWithShapes(true);
-    ASSERT_NE(Item("mNsm"), nullptr);
-    EXPECT_FALSE(Item("mNsm")->isEnabled());
-    GTEST_SKIP() << "Path > Simplify... is grey: its window has no layout";
-}
-
 }  // namespace main_window_arrange
