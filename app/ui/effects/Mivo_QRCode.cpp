@@ -18,8 +18,9 @@ std::string Cut(const std::string& s)
     return s.substr(0, n);
 }
 
-// BIZCARD and meCard: a backslash before '\', ';', ':' and ','; a line break is a space.
-std::string CardEscape(const std::string& field)
+// A backslash before each of the special characters; a line break (LF, CR or CRLF)
+// becomes the given text.
+std::string Escape(const std::string& field, const char* specials, const char* lineBreak)
 {
     std::string out;
     const std::string s = Cut(field);
@@ -28,34 +29,27 @@ std::string CardEscape(const std::string& field)
         if (c == '\r' || c == '\n') {
             if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
                 ++i;
-            out += ' ';
+            out += lineBreak;
             continue;
         }
-        if (c == '\\' || c == ';' || c == ':' || c == ',')
-            out += '\\';
+        for (const char* p = specials; *p; ++p)
+            if (c == *p)
+                out += '\\';
         out += c;
     }
     return out;
 }
 
+// BIZCARD and meCard: '\', ';', ':' and ',' escaped; a line break is a space.
+std::string CardEscape(const std::string& field)
+{
+    return Escape(field, "\\;:,", " ");
+}
+
 // vCard 3.0 values: '\', ';' and ',' escaped, a line break written as "\n".
 std::string VCardEscape(const std::string& field)
 {
-    std::string out;
-    const std::string s = Cut(field);
-    for (size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
-                ++i;
-            out += "\\n";
-            continue;
-        }
-        if (c == '\\' || c == ';' || c == ',')
-            out += '\\';
-        out += c;
-    }
-    return out;
+    return Escape(field, "\\;,", "\\n");
 }
 
 // For the query of a mailto address: every byte but the unreserved ones as %XX.
