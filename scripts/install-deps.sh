@@ -23,6 +23,7 @@ PACKAGES=(
   python3-svgelements librsvg2-bin
   python3-shapely python3-opencv
   python3-pyclipper
+  libqrcodegencpp-dev zbar-tools
   trash-cli
   python3-fonttools
   ghostscript

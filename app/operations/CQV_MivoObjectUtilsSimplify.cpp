@@ -97,6 +97,16 @@ void FromDescription(const LivarotPath& path, CQV_MivoPathList& list)
     finish();
 }
 
+// What maps the object's saved positions onto the page: its transform, then those of
+// the groups round it (folders pass their matrix on unchanged).
+void ComposedTransform(const CQV_MivoObject* object, double* out)
+{
+    Mivo_MatrixCopy(object->m_Transform, out);
+    for (const CQV_MivoObject* p = object->m_pParent; p && p->m_Type != kMivoTypeRoot; p = p->m_pParent)
+        if (!p->IsFolder())
+            Mivo_MatrixMultiply(out, p->m_Transform, out);
+}
+
 }  // namespace
 
 CQV_MivoObject* Mivo_RefitObject(CQV_MivoObject* object, double tolerance)
@@ -186,6 +196,14 @@ void QV_PATH_SIMPLIFIER::Run(const std::vector<CQV_MivoObject*>& objects, int re
             source->m_PathList.Clear();
             source->m_PathList.AppendPaths(&pair->pCopy->m_PathList, 2);
         }
+        // The refit is in page coordinates; the source keeps its transforms, so its
+        // saved positions are the refit taken back through them.
+        double toPage[9], toLocal[9];
+        ComposedTransform(source, toPage);
+        Mivo_MatrixInverseOf(toLocal, toPage);
+        source->m_PathList.SavePositions();
+        source->m_PathList.Transform(toLocal);
+        source->m_PathList.SavePositions();
         CQV_MivoObject* layer = source->GetLayer();
         (layer ? layer : source)->ApplyMatrix(identity, 0);
     }

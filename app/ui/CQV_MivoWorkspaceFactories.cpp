@@ -44,7 +44,7 @@ CQV_MivoDuplicateDialog* CQV_MivoWorkspaceUI::MakeDuplicateDialog()
 CQV_MivoSimplifyDialog* CQV_MivoWorkspaceUI::MakeSimplifyDialog()
 {
     CQV_MivoPage* page = GetCurrentPage();
-    return page ? new CQV_MivoSimplifyDialog(this, page->m_pRoot) : nullptr;
+    return page ? new CQV_MivoSimplifyDialog(this, &page->m_Selection.m_Objects) : nullptr;
 }
 
 CQV_MivoStoreDialog* CQV_MivoWorkspaceUI::MakeStoreDialog()

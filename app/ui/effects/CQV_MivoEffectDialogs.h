@@ -16,14 +16,7 @@ class CQV_MivoWorkspaceHost;
 
 #include "app/ui/effects/CQV_MivoDuplicateDialog.h"
 
-class CQV_MivoSimplifyDialog : public CQV_MivoWorkspaceWindow {
-public:
-    CQV_MivoSimplifyDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoObjectRoot* pObjects)
-        : CQV_MivoWorkspaceWindow(pWorkspace), m_pObjects(pObjects)
-    {
-    }
-    CQV_MivoObjectRoot* m_pObjects;
-};
+#include "app/ui/effects/CQV_MivoSimplifyDialog.h"
 
 // The windows the workspace runs itself for the object effects; until their views
 // exist they only know the workspace and the page or selection they edit.

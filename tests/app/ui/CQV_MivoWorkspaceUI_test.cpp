@@ -133,7 +133,7 @@ TEST_F(WorkspaceTest, FactoriesGiveTheirObjectsForTheCurrentPage)
     EXPECT_EQ(duplicate->m_pPage, page);
     std::unique_ptr<CQV_MivoSimplifyDialog> simplify(workspace.NewSimplifyDialog());
     ASSERT_NE(simplify, nullptr);
-    EXPECT_EQ(simplify->m_pObjects, page->m_pRoot);
+    EXPECT_EQ(simplify->GetSelected(), page->m_Selection.m_Objects);
 
     std::unique_ptr<CQV_MivoStoreDialog> store(workspace.NewStoreDialog());
     std::unique_ptr<CQV_MivoObjectMoveDialog> move(workspace.NewObjectMoveDialog());

@@ -386,13 +386,4 @@ TEST_F(MainWindowArrangeFaults, DistributeRelativeToBackObjectKeepsTheOrder)
     ExpectNoMessages();
 }
 
-TEST_F(MainWindowArrangeFaults, SimplifyOpensItsWindow)
-{
-    // Until its window exists the item is grey, with any selection.
-    StartWithShapes(true);
-    ASSERT_NE(Item("mNsm"), nullptr);
-    EXPECT_FALSE(Item("mNsm")->isEnabled());
-    GTEST_SKIP() << "Path > Simplify... is grey: its window has no layout";
-}
-
 }  // namespace main_window_arrange

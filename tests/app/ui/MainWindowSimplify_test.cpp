@@ -1,0 +1,224 @@
+// Path > Simplify... in the real main window over real drawings: the window shows the
+// selection's node count before and after, refuses a threshold above 100 in words,
+// and OK refits the selected paths with fewer nodes as one undo step, within the
+// tolerance of the originals (shapely's Hausdorff distance) and with no more nodes
+// than shapely's own simplification keeps.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QString>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/document/CQV_MivoPathList.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
+#include "tests/app/ui/MainWindowDesign_p.h"
+#include "tests/support/PythonCaseCheck.h"
+#include "tests/support/TestTempDir.h"
+
+using mivora_test::VisibleWindowNamed;
+using mivora_test::WindowSteps;
+
+namespace main_window_simplify {
+
+constexpr const char* kWindow = "CQVNS_MivoSimplifyWindowController";
+
+// The lines of every leaf's outline, each cubic sampled finely, in inches.
+void WriteLines(std::ostream& out, const char* word, CQV_MivoObject* object)
+{
+    if (!object->m_Children.empty()) {
+        for (CQV_MivoObject* child : object->m_Children)
+            WriteLines(out, word, child);
+        return;
+    }
+    const CQV_MivoPathList* list = object->GetPathList(255);
+    if (!list)
+        return;
+    out.precision(10);
+    for (const CQV_MivoSubPath* sp : list->SubPaths()) {
+        const std::vector<CQV_MivoPoint*>& p = sp->m_Points;
+        if (p.empty())
+            continue;
+        out << word << ' ' << p[0]->x / 96 << ' ' << p[0]->y / 96;
+        for (size_t i = 1; i < p.size(); ++i) {
+            if (p[i]->IsControlPoint() && i + 2 < p.size()) {
+                const CQV_MivoPoint *a = p[i - 1], *b = p[i], *c = p[i + 1], *d = p[i + 2];
+                for (int k = 1; k <= 64; ++k) {
+                    const double t = k / 64.0, u = 1 - t;
+                    const double x = u * u * u * a->x + 3 * u * u * t * b->x + 3 * u * t * t * c->x + t * t * t * d->x;
+                    const double y = u * u * u * a->y + 3 * u * u * t * b->y + 3 * u * t * t * c->y + t * t * t * d->y;
+                    out << ' ' << x / 96 << ' ' << y / 96;
+                }
+                i += 2;
+            } else {
+                out << ' ' << p[i]->x / 96 << ' ' << p[i]->y / 96;
+            }
+        }
+        if (sp->m_Closed)
+            out << ' ' << p[0]->x / 96 << ' ' << p[0]->y / 96;
+        out << '\n';
+    }
+}
+
+int64_t Anchors(const CQV_MivoObject* object)
+{
+    if (object->m_Children.empty())
+        return object->m_PathList.GetAnchorCount();
+    int64_t n = 0;
+    for (const CQV_MivoObject* child : object->m_Children)
+        n += Anchors(child);
+    return n;
+}
+
+class MainWindowSimplify : public mivora_test::MainWindowDesignTest {
+protected:
+    int64_t UndoSteps() const { return m_pWorkspace->GetCurrentUndoManager()->GetActionCount(); }
+    int64_t SelectedAnchors() const
+    {
+        int64_t n = 0;
+        for (const CQV_MivoObject* o : Page()->m_Selection.m_Objects)
+            n += Anchors(o);
+        return n;
+    }
+    std::string Lines(const char* word) const
+    {
+        std::ostringstream out;
+        for (CQV_MivoObject* o : Page()->m_Selection.m_Objects)
+            WriteLines(out, word, o);
+        return out.str();
+    }
+    static std::string Shown(QWidget* w, const char* name)
+    {
+        auto* label = w->findChild<QLabel*>(name);
+        return label ? label->text().toStdString() : std::string("(no ") + name + ")";
+    }
+};
+
+TEST_F(MainWindowSimplify, OkRefitsTheSelectionWithinTheToleranceAsOneUndoStep)
+{
+    struct Case {
+        const char* file;
+        const char* threshold;
+        double tolerance;  // inches
+    };
+    const Case cases[] = {
+        {"tests/app/files/data/corpus/svg/matplotlib_line.svg", "50", 0.5 / 96},
+        {"tests/app/files/data/corpus/svg/matplotlib_fill.svg", "100", 1.0 / 96},
+        {"tests/app/files/data/corpus/svg/matplotlib_line.svg", "5", 0.05 / 96},
+    };
+    StartRunningApp();
+    mivora_test::TempDir dir;
+    std::ostringstream check;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, MivoraTestPath(c.file)));
+        mivora_test::UnfoldLayerFolders(*m_pWorkspace);
+        ASSERT_GT(Page()->m_Selection.GetCount(), 0);
+        const int64_t before = SelectedAnchors();
+        const std::string lines = Lines("before");
+        const std::string design = Design(true);
+        const int64_t steps = UndoSteps();
+        std::string title, inNodes, outNodes, shownThreshold;
+        WindowSteps ok;
+        ok.Add(kWindow, [&] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
+            title = w->windowTitle().toStdString();
+            inNodes = Shown(w, "sSin");
+            mivora_test::TypeInto(w, "eSth", c.threshold);
+            mivora_test::ClickShown(w, "bSpr");
+            outNodes = Shown(w, "sSon");
+            if (&c == &cases[0]) {
+                // For a look: both previews with their nodes, the counts and the fields.
+                // Showing the nodes only redraws: the counts stay.
+                mivora_test::ClickShown(w, "cSnd");
+                EXPECT_EQ(Shown(w, "sSon"), outNodes);
+                const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+                w->grab().save(QString::fromStdString(std::string(folder ? folder : ".") + "/simplify_window.png"));
+                mivora_test::ClickShown(w, "cSnd");
+            }
+            shownThreshold = w->findChild<QLineEdit*>("eSth")->text().toStdString();
+            mivora_test::ClickShown(w, "bOk");
+        });
+        ASSERT_TRUE(PickAndAnswer("mNsm", ok));
+        EXPECT_EQ(title, "Simplify");
+        EXPECT_EQ(inNodes, std::to_string(before));
+        EXPECT_EQ(shownThreshold, c.threshold);
+        const int64_t after = SelectedAnchors();
+        EXPECT_LT(after, before);
+        EXPECT_EQ(outNodes, std::to_string(after)) << "the preview shows what OK makes";
+        EXPECT_EQ(UndoSteps(), steps + 1);
+        EXPECT_EQ(UndoWords(), "Undo (Simplify)");
+        check << "case " << c.threshold << '_' << before << ' ' << c.tolerance << ' ' << after << '\n'
+              << lines << Lines("after") << "end\n";
+        Send("undV");
+        EXPECT_EQ(SelectedAnchors() > 0 ? Design(true) : design, design);
+        EXPECT_EQ(Lines("before"), lines) << "Undo gives the original paths back";
+    }
+    const int status = mivora_test::RunPythonCaseCheck("tests/app/ui/effects/check_simplify.py",
+                                                       dir.File("simplify.txt"), check.str());
+    if (status == 77)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    EXPECT_EQ(status, 0) << "see the checker's lines above";
+    ExpectNoMessages();
+}
+
+TEST_F(MainWindowSimplify, AThresholdAbove100IsRefusedInWordsAndCancelChangesNothing)
+{
+    StartWithShapes(true);
+    const std::string design = Design(true);
+    const int64_t steps = UndoSteps();
+    const int64_t kept = Mivo_GetAppSettings().m_nSimplifyThresh;
+    std::string outBefore, outAfter;
+    WindowSteps cancel;
+    cancel.Add(kWindow, [&] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
+        outBefore = Shown(w, "sSon");
+        mivora_test::TypeInto(w, "eSth", "101");
+        mivora_test::ClickShown(w, "bSpr");
+        outAfter = Shown(w, "sSon");
+        mivora_test::ClickShown(w, "bOk");
+        // Still open: OK refused the threshold too.
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    ASSERT_TRUE(PickAndAnswer("mNsm", cancel));
+    EXPECT_EQ(outAfter, outBefore);
+    ASSERT_EQ(m_Boxes.GetShown().size(), 2u);
+    for (const auto& shown : m_Boxes.GetShown()) {
+        EXPECT_EQ(shown.title, "Value Out of Range");
+        EXPECT_NE(shown.text.find("from 0 to 100"), std::string::npos) << shown.text;
+    }
+    EXPECT_EQ(Design(true), design);
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(Mivo_GetAppSettings().m_nSimplifyThresh, kept);
+}
+
+TEST_F(MainWindowSimplify, WithNothingSelectedOkAddsNoUndoStep)
+{
+    StartWithShapes(true);
+    Page()->m_Selection.Clear();
+    m_pWorkspace->OnSelectionEdited(&Page()->m_Selection, 0);
+    // The item is grey without a selection; the command itself still opens the window.
+    EXPECT_FALSE(Offered("mNsm"));
+    const std::string design = Design(true);
+    const int64_t steps = UndoSteps();
+    std::string inNodes, outNodes;
+    WindowSteps ok;
+    ok.Add(kWindow, [&] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
+        inNodes = Shown(w, "sSin");
+        outNodes = Shown(w, "sSon");
+        mivora_test::ClickShown(w, "bOk");
+    });
+    ASSERT_TRUE(mivora_test::SendAndAnswer(mivora_test::CommandOf("mNsm"), ok));
+    EXPECT_EQ(inNodes, "0");
+    EXPECT_EQ(outNodes, "0");
+    EXPECT_EQ(Design(true), design);
+    EXPECT_EQ(UndoSteps(), steps);
+    ExpectNoMessages();
+}
+
+}  // namespace main_window_simplify
