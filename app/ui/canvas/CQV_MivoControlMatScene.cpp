@@ -85,24 +85,6 @@ bool UnitSelected(const CQV_MivoObject* o)
     return false;
 }
 
-cairo_surface_t* CopyOf(cairo_surface_t* s)
-{
-    if (!s || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE)
-        return nullptr;
-    cairo_surface_flush(s);
-    cairo_surface_t* copy = cairo_image_surface_create(cairo_image_surface_get_format(s), cairo_image_surface_get_width(s),
-                                                       cairo_image_surface_get_height(s));
-    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(copy);
-        return nullptr;
-    }
-    cairo_t* cr = cairo_create(copy);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, s, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    return copy;
-}
 
 } // namespace
 
@@ -240,7 +222,7 @@ void CQV_MivoControlMatUI::KeepScenePicture()
     }
     if (!m_bSceneValid || m_bLifted || !IsPlainScene())
         return;
-    m_pKeptPicture = CopyOf(m_GfxObjects.GetSurface());
+    m_pKeptPicture = CopyImageSurface(m_GfxObjects.GetSurface());
     m_KeptView = m_SceneView;
 }
 
@@ -500,4 +482,24 @@ void CQV_MivoControlMatUI::LiftSelectionFromScene()
     m_bLifted = true;
     m_GfxObjects.DrawContext(m_GfxOffscreen, 0, 0);
     DrawRulerOverlay(false);
+}
+
+cairo_surface_t* CQV_MivoControlMatUI::CopyImageSurface(cairo_surface_t* s)
+{
+    if (!s || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE)
+        return nullptr;
+    cairo_surface_flush(s);
+    cairo_surface_t* copy = cairo_image_surface_create(cairo_image_surface_get_format(s), cairo_image_surface_get_width(s),
+                                                       cairo_image_surface_get_height(s));
+    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(copy);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(copy);
+    return copy;
 }

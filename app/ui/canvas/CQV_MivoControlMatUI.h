@@ -668,6 +668,8 @@ public:
     void PaintToContext(CQV_MivoMatPaintTarget& target) override;
     // A copy of the offscreen layer as it stands (the caller destroys it with
     // cairo_surface_destroy); null without the layer.
+    // A copy of an image surface as it stands; null for any other kind or on failure.
+    static cairo_surface_t* CopyImageSurface(cairo_surface_t* pSurface);
     cairo_surface_t* CreateViewImage();
     // Starts or stops the blinking text cursor of the current page.
     void ShowTextCursor(bool on);

@@ -23,23 +23,7 @@ void CQV_MivoControlMatUI::PaintToContext(CQV_MivoMatPaintTarget& target)
 
 cairo_surface_t* CQV_MivoControlMatUI::CreateViewImage()
 {
-    cairo_surface_t* layer = m_GfxOffscreen.GetSurface();
-    if (!layer || cairo_surface_get_type(layer) != CAIRO_SURFACE_TYPE_IMAGE)
-        return nullptr;
-    cairo_surface_flush(layer);
-    const int w = cairo_image_surface_get_width(layer), h = cairo_image_surface_get_height(layer);
-    cairo_surface_t* image = cairo_image_surface_create(cairo_image_surface_get_format(layer), w, h);
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(image);
-        return nullptr;
-    }
-    cairo_t* cr = cairo_create(image);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, layer, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(image);
-    return image;
+    return CopyImageSurface(m_GfxOffscreen.GetSurface());
 }
 
 bool CQV_MivoControlMatUI::IsPageTextCursorShown() const
