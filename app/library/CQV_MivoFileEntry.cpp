@@ -1,6 +1,7 @@
 #include "app/library/CQV_MivoFileEntry.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -70,6 +71,10 @@ bool CQV_MivoFileEntry::SetPath(const CQV_Path& path, unsigned)
         m_Date.Format("%04ld-%02ld-%02ld", date.GetYear(), date.GetMonth(), date.GetDay());
     else
         m_Date.Empty();
+    struct stat info {};
+    m_nModified = !path.GetPathString().empty() && ::stat(path.GetPathString().c_str(), &info) == 0
+                      ? int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec
+                      : 0;
     return true;
 }
 
@@ -84,6 +89,7 @@ bool CQV_MivoFileEntry::CopyFrom(const CQV_MivoFileEntry* other)
     m_Extension = other->m_Extension;
     m_Title = other->m_Title;
     m_Date = other->m_Date;
+    m_nModified = other->m_nModified;
     return true;
 }
 
@@ -346,12 +352,19 @@ CQV_MivoFileEntry* CQV_MivoFileEntry::FindOrAddFileByPath(const CQV_Path& path, 
     CQV_MivoFileEntry* titled = nullptr;
     CQV_MivoFileEntry* folder =
         FindHomeFolder(path, title, [this](const CQV_Path& place) { return FindFolderByPath(place); }, &titled);
+    const bool make = (flags & 1) && maker;
+    if (!folder && title && make && path.FileExists()) {
+        // A part of a bundle its folder has not read yet: the bundle is made in that
+        // folder, as a file of it would be, and the part of that title found in it.
+        CQV_MivoFileEntry* bundle = FindOrAddFileByPath(path, nullptr, maker, flags);
+        return bundle && bundle->IsBundleFolder() ? bundle->FindFileByTitle(*title) : nullptr;
+    }
     // A part is found by its title alone: its siblings share its path.
     if (titled || !folder || title)
         return titled;
     if (CQV_MivoFileEntry* hit = folder->FindEntryByPath(path))
         return hit;
-    if (!(flags & 1) || !maker)
+    if (!make)
         return nullptr;
     // A folder not read yet that gets one file this way (a favourite, a recent download)
     // reads all its files when it is shown, not only that one.

@@ -132,6 +132,9 @@ public:
     CQV_String m_Date;
     CQV_String m_Extension;
     CQV_String m_Description;
+    // The file's modification time (nanoseconds) when the entry read it, or 0: what its
+    // picture is drawn for, so that the grids need not ask the disk.
+    int64_t m_nModified = 0;
     std::vector<CQV_MivoFileEntry*> m_Files;
     std::vector<CQV_MivoFileEntry*> m_Folders;
     CQV_MivoFileEntry* m_pParent = nullptr;

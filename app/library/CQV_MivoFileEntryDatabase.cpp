@@ -811,6 +811,28 @@ bool CQV_MivoFileEntryDatabase::RemoveFile(CQV_MivoFileEntry* entry)
     return remove.Run();
 }
 
+void CQV_MivoFileEntryDatabase::GetRowKey(const CQV_MivoFileEntry* entry, std::string* fname, std::string* path)
+{
+    if (entry && fname && path)
+        FileIndexKey(entry, fname, path);
+}
+
+std::vector<std::string> CQV_MivoFileEntryDatabase::GetPartFolders(const std::string& fname, const std::string& title)
+{
+    std::vector<std::string> folders;
+    if (!m_pDb)
+        return folders;
+    QV_LibraryStatement select(m_pDb, "SELECT DISTINCT path FROM files WHERE fname=? AND title=? AND (flags & 1) != 0",
+                               m_Name);
+    if (!select.IsReady())
+        return folders;
+    select.BindText(1, fname);
+    select.BindText(2, title);
+    while (select.Step() == SQLITE_ROW)
+        folders.push_back(select.ColumnText(0));
+    return folders;
+}
+
 std::string CQV_MivoFileEntryDatabase::GetFolderText(const CQV_Path& folder)
 {
     const MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext();

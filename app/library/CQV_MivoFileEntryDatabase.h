@@ -153,6 +153,12 @@ public:
     // The kind marker of an installed folder ("<lib>", "<pat>", "<mat>"), compared
     // without regard to case; otherwise the folder's own text.
     static std::string GetFolderText(const CQV_Path& folder);
+    // The file name and folder text (or kind marker) a row names the entry by; a
+    // bundle's part is kept under the bundle file's own folder. Not for fonts.
+    static void GetRowKey(const CQV_MivoFileEntry* entry, std::string* fname, std::string* path);
+    // The folders (or kind markers) of the index's rows of a bundle part of that file
+    // name and title.
+    std::vector<std::string> GetPartFolders(const std::string& fname, const std::string& title);
 
 private:
     struct Checkpointer;

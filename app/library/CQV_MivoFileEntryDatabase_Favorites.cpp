@@ -36,13 +36,24 @@ struct ReferenceRowKey {
     std::string title;
 };
 
-// The file name, folder or kind marker and title a list row names the entry by.
+// The file name, folder or kind marker and title a list row names the entry by, as the
+// file index names it: a bundle's part under its bundle file's own folder, the marker
+// only for an installed bundle.
 ReferenceRowKey ReferenceKeyOf(const CQV_MivoFileEntry* entry)
 {
-    CQV_String location;
-    entry->GetLibraryLocation(location);
-    return {entry->m_Path.GetFilenameString(false), location.GetString(), entry->m_Title.GetString()};
+    ReferenceRowKey key{entry->m_Path.GetFilenameString(false), {}, entry->m_Title.GetString()};
+    // A font is named by its file here too, not by its title as the index names it.
+    if (entry->m_nKind == FILEENTRY_FOLDER && entry->m_nFolderKind == FOLDER_FONT) {
+        CQV_String location;
+        entry->GetLibraryLocation(location);
+        key.path = location.GetString();
+        return key;
+    }
+    CQV_MivoFileEntryDatabase::GetRowKey(entry, &key.fname, &key.path);
+    return key;
 }
+
+bool IsKindMarker(const std::string& path) { return !path.empty() && path[0] == '<'; }
 
 } // namespace
 
@@ -88,7 +99,7 @@ bool CQV_MivoFileEntryDatabase_References::Execute(const char* sql)
     return statement.Run();
 }
 
-bool CQV_MivoFileEntryDatabase_References::LoadEntries(CQV_MivoFileEntryDatabase*,
+bool CQV_MivoFileEntryDatabase_References::LoadEntries(CQV_MivoFileEntryDatabase* index,
                                                        std::vector<CQV_MivoFileEntry*>& entries,
                                                        CQV_MivoFileEntryMaker* manager)
 {
@@ -114,6 +125,19 @@ bool CQV_MivoFileEntryDatabase_References::LoadEntries(CQV_MivoFileEntryDatabase
             entries.push_back(entry);
             continue;
         }
+        bool known = false;
+        CQV_MivoFileEntry* moved = IsKindMarker(row.key.path)
+                                       ? FindMarkedPart(index, row.key.fname, row.key.title, row.flags, manager, &known)
+                                       : nullptr;
+        if (moved) {
+            // Written again under the bundle's folder, so that it is found at once next time.
+            DeleteRow(row.key.fname.c_str(), row.key.path.c_str(), row.key.title.c_str());
+            AddFile(moved);
+            entries.push_back(moved);
+            continue;
+        }
+        if (known)
+            continue;
         // Only a row whose file is gone is dropped: a file the tree does not show yet
         // (its folder not built) stays a favourite.
         CQV_Path file;
@@ -121,6 +145,34 @@ bool CQV_MivoFileEntryDatabase_References::LoadEntries(CQV_MivoFileEntryDatabase
             DeleteRow(row.key.fname.c_str(), row.key.path.c_str(), row.key.title.c_str());
     }
     return true;
+}
+
+CQV_MivoFileEntry* CQV_MivoFileEntryDatabase_References::FindMarkedPart(CQV_MivoFileEntryDatabase* index,
+                                                                        const std::string& fname,
+                                                                        const std::string& title, int64_t flags,
+                                                                        CQV_MivoFileEntryMaker* manager, bool* known)
+{
+    // An older program kept every bundle's part under the installed library's marker:
+    // the index names the folders that hold a bundle of that name with such a part.
+    *known = false;
+    if (!index || !(flags & 1))
+        return nullptr;
+    for (const std::string& folder : index->GetPartFolders(fname, title)) {
+        // An index row under a marker is the installed bundle's, or one the index has not
+        // keyed by its own folder yet (its look-over does): the favourite waits for it.
+        if (IsKindMarker(folder)) {
+            *known = true;
+            continue;
+        }
+        CQV_Path file;
+        if (!CQV_MivoFileEntryDatabase::GetRowFile(fname, folder, &file) || !file.FileExists())
+            continue;
+        *known = true;
+        if (CQV_MivoFileEntry* entry =
+                CQV_MivoFileEntryDatabase::CreateEntryFromRow(fname, folder, title, flags, manager, true))
+            return entry;
+    }
+    return nullptr;
 }
 
 const char* CQV_MivoFileEntryDatabase_References::GetTypeText(const CQV_MivoFileEntry* entry)

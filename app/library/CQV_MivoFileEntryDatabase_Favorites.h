@@ -4,6 +4,7 @@
 // lists survive a restart. Rows name files as the file index does and are turned back
 // into entries of the manager's tree when the folder is filled.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,12 @@ public:
 
 protected:
     CQV_MivoFileEntryDatabase_References(const char* pName, const Statements& statements);
+    // The part a row under a kind marker names when its bundle is not in that installed
+    // folder: the first of the index's bundles of that name holding a part of that title
+    // that the tree shows. *known tells whether such a bundle is on the disk at all.
+    static CQV_MivoFileEntry* FindMarkedPart(CQV_MivoFileEntryDatabase* index, const std::string& fname,
+                                             const std::string& title, int64_t flags,
+                                             CQV_MivoFileEntryMaker* manager, bool* known);
     // Deletes the row AddFile wrote for the entry.
     bool RemoveRowOf(CQV_MivoFileEntry* entry);
     // Runs one statement without parameters; true when it ran to its end.

@@ -467,6 +467,8 @@ bool CQV_MivoMyLibraryManager::RefreshEntry(CQV_MivoFileEntry* entry, CQV_MivoFi
     } else if (dynamic_cast<CQV_MivoFileEntryMivo*>(entry) && dynamic_cast<CQV_MivoFileEntryMivo*>(made)) {
         entry->CopyFrom(made);
     }
+    // The time the worker read the file at: the grids draw its picture again.
+    entry->m_nModified = made->m_nModified;
     entry->SetTitle(made->m_Title);
     entry->SetCategory(made->m_Category);
     entry->SetArtist(made->m_Artist);

@@ -1,7 +1,5 @@
 #include "app/library/CQV_MivoThumbPicturePool.h"
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -42,9 +40,9 @@ QV_THUMB_PICTURE_KEY Mivo_ThumbPictureKey(const CQV_MivoFileEntry* entry)
         key.offset = part->m_nBundleOffset;
     else if (const auto* mat = dynamic_cast<const CQV_MivoFileEntryMivoBundleCanvasPart*>(entry))
         key.offset = mat->m_nBundleOffset;
-    struct stat info {};
-    if (!key.path.empty() && ::stat(key.path.c_str(), &info) == 0)
-        key.modified = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    // As the entry read it (on the worker that read its folder, or the library's look-over
+    // that read it again): the grids never ask the disk for it.
+    key.modified = entry->m_nModified;
     return key;
 }
 

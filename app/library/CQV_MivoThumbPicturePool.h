@@ -41,7 +41,7 @@ struct QV_THUMB_PICTURE_KEY {
     }
 };
 
-// The key of an entry's picture; the modification time is read from the disk.
+// The key of an entry's picture; the modification time is the one the entry read.
 QV_THUMB_PICTURE_KEY Mivo_ThumbPictureKey(const CQV_MivoFileEntry* entry);
 
 // Draws an entry's picture into a cell (100 by 100 for the grids, the icon size for the

@@ -75,6 +75,7 @@ bool Mivo_LoadBundleParts(CQV_MivoFileEntry& folder, CQV_MivoDigiBundle& bundle,
         taken.release();
         if (part->SetPackage(package, path)) {
             part->m_Date = date;
+            part->m_nModified = folder.m_nModified;
             folder.AddChild(part.release(), 0);
             continue;
         }

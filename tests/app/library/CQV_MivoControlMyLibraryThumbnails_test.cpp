@@ -6,12 +6,17 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 
+#include "app/library/CQV_MivoFileEntrySvg.h"
 #include "app/library/CQV_MivoThumbPicturePool.h"
 #include "tests/app/library/ThumbGridTest_p.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_Icon.h"
 
 using namespace mivora_test;
@@ -379,6 +384,35 @@ TEST(ThumbPictureCache, KeepsTheMostRecentlyUsedWithinItsCapacity)
     // A file changed since is another picture.
     EXPECT_EQ(cache.Find(key("a", 2)), nullptr);
     EXPECT_EQ(cache.GetCount(), 2u);
+}
+
+// A grid's picture key asks the entry, not the disk: the time is the one the entry read
+// (what the stat tool says of the file then), and a file changed or removed since keeps
+// the key until the entry is read again.
+TEST(ThumbPictureKey, IsTheModificationTimeTheEntryReadWithoutAskingTheDisk)
+{
+    mivora_test::TempDir folder;
+    const std::string path = folder.Write("rose.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" "
+                                                      "height=\"10\"><rect width=\"4\" height=\"4\"/></svg>\n");
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(30));
+    CQV_MivoFileEntrySvg entry;
+    entry.SetPath(CQV_Path(path.c_str()), 1);
+    const QV_THUMB_PICTURE_KEY read = Mivo_ThumbPictureKey(&entry);
+    EXPECT_EQ(read.path, path);
+    const std::string seconds = mivora_test::RunCommand("stat -c %Y '" + path + "'");
+    EXPECT_EQ(std::to_string(read.modified / 1000000000) + "\n", seconds);
+
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::hours(2));
+    EXPECT_EQ(Mivo_ThumbPictureKey(&entry), read);
+    std::filesystem::remove(path);
+    EXPECT_EQ(Mivo_ThumbPictureKey(&entry), read);
+    // Read again (as a folder's worker or the library's look-over does), it is another picture.
+    folder.Write("rose.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>\n");
+    CQV_MivoFileEntrySvg again;
+    again.SetPath(CQV_Path(path.c_str()), 1);
+    EXPECT_FALSE(Mivo_ThumbPictureKey(&again) == read);
+    EXPECT_TRUE(entry.CopyFrom(&again));
+    EXPECT_EQ(Mivo_ThumbPictureKey(&entry), Mivo_ThumbPictureKey(&again));
 }
 
 TEST_F(ThumbGridTest, ScreenshotOfTheGridWithAHoverPopUpAndASelection)

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,18 @@ const char kFavoritesCreate[] =
 const char kRecentDownloadsCreate[] =
     "CREATE TABLE recent_downloads ('fname' VARCHAR(255), 'path' VARCHAR(255), 'flags' INTEGER NOT NULL, 'title' "
     "VARCHAR(64), 'type' CHAR(8), date_added DATE DEFAULT current_date, PRIMARY KEY(fname,path,title));\n";
+
+// A design manager that reads design bundles as well as drawings.
+class BundleLibraryManager : public mivora_test::SvgLibraryManager {
+public:
+    CQV_MivoFileEntry* CreateFileEntry(const CQV_Path& path) override
+    {
+        if (path.GetExtension(false) != "mivo")
+            return SvgLibraryManager::CreateFileEntry(path);
+        auto bundle = std::make_unique<CQV_MivoFileEntryFolderMivoBundle>();
+        return bundle->LoadPackage(path, 1, nullptr) ? bundle.release() : nullptr;
+    }
+};
 
 class ReferenceListsTest : public mivora_test::LibraryTreeTest {
 protected:
@@ -167,6 +180,65 @@ TEST_F(ReferenceListsTest, BundlePartFavouriteIsFoundAgainByItsTitle)
     EXPECT_EQ(entries, std::vector<CQV_MivoFileEntry*>{square});
     ASSERT_TRUE(favorites.RemoveEntry(square));
     EXPECT_EQ(Sqlite(FavoritesFile("Library", ".fav"), "SELECT count(*) FROM favorites;"), "0\n");
+}
+
+// Pins the lost-favourite fault: a part of the user's own bundle was kept under the
+// installed library's marker, where no such bundle is, and was gone at the next start.
+// Both lists key it by its bundle's folder and find it again in a new manager; a row an
+// older program wrote under the marker is found through the index and written again.
+TEST_F(ReferenceListsTest, UserBundlePartIsKeptUnderItsOwnFolderAndComesBackAfterARestart)
+{
+    const std::string bundlePath = m_User.File("Shapes.mivo");
+    mivora_test::WriteDesignBundle(bundlePath, {"Star", "Heart"});
+    auto* bundle = new CQV_MivoFileEntryFolderMivoBundle();
+    ASSERT_TRUE(bundle->LoadPackage(CQV_Path(bundlePath), 1, nullptr));
+    m_pMyFolder->AddChild(bundle, 2);
+    ASSERT_EQ(bundle->m_Files.size(), 2u);
+    CQV_MivoFileEntry* heart = bundle->m_Files[1];
+    ASSERT_STREQ(heart->m_Title.GetString(), "Heart");
+    // The index records the parts first, as a folder's reading does.
+    CQV_MivoFileEntryDatabase index("Designs");
+    ASSERT_TRUE(index.Open());
+    for (CQV_MivoFileEntry* part : bundle->m_Files)
+        ASSERT_TRUE(index.AddFile(part, 0));
+
+    CQV_MivoFileEntryDatabase_Favorites favorites("Library");
+    CQV_MivoFileEntryDatabase_RecentDownloads downloads("Library");
+    struct Case {
+        const char* name;
+        CQV_MivoFileEntryDatabase_References* list;
+        const char* extension;
+        const char* table;
+    };
+    const Case cases[] = {{"favourites", &favorites, ".fav", "favorites"},
+                          {"recent downloads", &downloads, ".down", "recent_downloads"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.list->Open()) << c.name;
+        ASSERT_TRUE(c.list->AddFile(heart)) << c.name;
+        const std::string file = FavoritesFile("Library", c.extension);
+        const std::string query = std::string("SELECT fname,path,flags,title FROM ") + c.table + ";";
+        EXPECT_EQ(Sqlite(file, query), "Shapes.mivo|" + m_User.path + "|1|Heart\n") << c.name;
+
+        for (const bool older : {false, true}) {
+            if (older)
+                Sqlite(file, std::string("UPDATE ") + c.table + " SET path='<lib>';");
+            // A new manager whose tree shows the user's folder without its files.
+            BundleLibraryManager restarted;
+            restarted.AddFolder(new CQV_MivoFileEntryFolderMyLibrary(), m_User.path);
+            std::vector<CQV_MivoFileEntry*> entries;
+            ASSERT_TRUE(c.list->LoadEntries(&index, entries, &restarted)) << c.name;
+            ASSERT_EQ(entries.size(), 1u) << c.name << (older ? " (older row)" : "");
+            EXPECT_STREQ(entries[0]->m_Title.GetString(), "Heart") << c.name;
+            EXPECT_EQ(entries[0]->m_Path.GetPathString(), bundlePath) << c.name;
+            EXPECT_EQ(Sqlite(file, query), "Shapes.mivo|" + m_User.path + "|1|Heart\n") << c.name;
+        }
+        // An older row of a bundle the index does not know (its file gone) is dropped.
+        Sqlite(file, std::string("UPDATE ") + c.table + " SET fname='Gone.mivo', path='<lib>';");
+        std::vector<CQV_MivoFileEntry*> entries;
+        ASSERT_TRUE(c.list->LoadEntries(&index, entries, &m_Manager)) << c.name;
+        EXPECT_TRUE(entries.empty()) << c.name;
+        EXPECT_EQ(Sqlite(file, std::string("SELECT count(*) FROM ") + c.table + ";"), "0\n") << c.name;
+    }
 }
 
 TEST_F(ReferenceListsTest, MatTemplateFavouriteIsStoredAsBin)

@@ -188,6 +188,23 @@ protected:
         std::sort(shown.begin(), shown.end());
         return shown;
     }
+    // Add to Favorites from the picture's menu; false when the menu or its item is missing.
+    bool AddToFavorites(CQV_MivoFileEntry* entry)
+    {
+        if (!Pane()->GetList().ShowContextMenu(entry, 5, 5, nullptr))
+            return false;
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup)
+            return false;
+        bool added = false;
+        for (QAction* a : popup->actions())
+            if (a->text() == "Add to Favorites") {
+                a->trigger();
+                added = true;
+            }
+        popup->close();
+        return added;
+    }
     std::string IndexFile() const
     {
         return Mivo_GetMainAppContext()->folders[kMivo_FolderData].GetPathString() + "/Designs.dat";
@@ -265,17 +282,7 @@ TEST_F(MainWindowLibrary, TheDesignPageShowsTheProgramsLibraryAndAFavouriteOutli
     ChooseRow(mine);
     CQV_MivoFileEntry* tulip = ShownEntry("Tulip.svg");
     ASSERT_NE(tulip, nullptr);
-    ASSERT_TRUE(Pane()->GetList().ShowContextMenu(tulip, 5, 5, nullptr));
-    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(popup, nullptr);
-    bool added = false;
-    for (QAction* a : popup->actions())
-        if (a->text() == "Add to Favorites") {
-            a->trigger();
-            added = true;
-        }
-    popup->close();
-    ASSERT_TRUE(added);
+    ASSERT_TRUE(AddToFavorites(tulip));
 
     Restart();
     Send("new ");
@@ -286,6 +293,56 @@ TEST_F(MainWindowLibrary, TheDesignPageShowsTheProgramsLibraryAndAFavouriteOutli
     EXPECT_EQ(Shown(), std::vector<std::string>{"Tulip.svg"});
     ASSERT_EQ(Manager().m_pFavoritesFolder->m_Files.size(), 1u);
     EXPECT_EQ(Manager().m_pFavoritesFolder->m_Files[0]->m_Path.GetPathString(), MyDesigns() + "/Tulip.svg");
+}
+
+// A design of the user's own bundle made a favourite from its menu is there after a
+// restart, kept under the bundle's folder; a favourite an older program wrote under the
+// installed library's marker comes back too, and is written under the folder.
+TEST_F(MainWindowLibrary, AFavouriteFromTheUsersOwnBundleOutlivesARestart)
+{
+    StartRunningApp();
+    const std::string sets = MyDesigns() + "/Sets";
+    fs::create_directories(sets);
+    const std::string bundlePath = sets + "/Shapes.mivo";
+    mivora_test::WriteDesignBundle(bundlePath, {"Star", "Heart"});
+    Restart();
+    Send("new ");
+    OpenLibrary();
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Manager().IsIndexingLibrary(); }, 10000));
+    // The bundle's designs, as a search shows them; Add to Favorites from the menu of one.
+    ASSERT_EQ(SearchFor("Heart"), std::vector<std::string>{"Heart"});
+    CQV_MivoFileEntry* heart = ShownEntry("Heart");
+    ASSERT_NE(heart, nullptr);
+    ASSERT_EQ(heart->m_Path.GetPathString(), bundlePath);
+    ASSERT_TRUE(AddToFavorites(heart));
+    const std::string list = Mivo_GetMainAppContext()->folders[kMivo_FolderFavorites].GetPathString() + "/Library.fav";
+    const std::string query = "SELECT fname, path, title FROM favorites";
+    EXPECT_EQ(SqliteLines(list, query), std::vector<std::string>{"Shapes.mivo " + sets + " Heart"});
+
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "a row of an older program" : "the row as written");
+        ASSERT_TRUE(m_pWorkspace->RunExitSequence());
+        m_pApp.reset();
+        m_pDelegate.reset();
+        if (older)
+            SqliteLines(list, "UPDATE favorites SET path = '<lib>'");
+        Mivo_GetAppSettings().SetDefaults();
+        StartRunningApp();
+        Send("new ");
+        OpenLibrary();
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Manager().IsIndexingLibrary(); }, 10000));
+        ChooseRow(Manager().m_pFavoritesFolder->m_Name.GetString());
+        ASSERT_EQ(Pane()->GetFolder(), Manager().m_pFavoritesFolder);
+        EXPECT_EQ(Shown(), std::vector<std::string>{"Heart"});
+        ASSERT_EQ(Manager().m_pFavoritesFolder->m_Files.size(), 1u);
+        EXPECT_EQ(Manager().m_pFavoritesFolder->m_Files[0]->m_Path.GetPathString(), bundlePath);
+        EXPECT_EQ(SqliteLines(list, query), std::vector<std::string>{"Shapes.mivo " + sets + " Heart"});
+    }
+    // The favourite's picture is drawn in the grid as the other designs' are.
+    WaitForPictures();
+    const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
+                            "/main-window-library-bundle-favourite.png";
+    EXPECT_TRUE(WidgetOf(Window())->grab().toImage().save(QString::fromStdString(out)));
 }
 
 // With no project open, Window > Library and a click on a design: the design goes
