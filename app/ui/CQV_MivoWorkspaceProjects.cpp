@@ -14,6 +14,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/project/CQV_MivoAutoSaveStore.h"
 #include "app/files/project/CQV_MivoVesk.h"
+#include "app/operations/Mivo_WorkBudget.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/host/Mivo_MessageBox.h"
@@ -26,6 +27,7 @@ constexpr uint64_t kReopenPromptStyle = 0x11208;
 constexpr unsigned long kPictureNoProjectText = 10538;
 constexpr unsigned long kOpenReadingText = 10616;
 constexpr unsigned long kRefusedPicturesText = 10617;
+constexpr unsigned long kRefusedOutlineText = 22100;
 
 // The first few names of pictures a project named outside its folder, quoted.
 std::string ProjectsRefusedNames(const std::vector<std::string>& names)
@@ -253,11 +255,20 @@ bool CQV_MivoWorkspaceUI::ReadProject(const CQV_Path& path, int64_t flags)
     }
     auto reader = std::make_unique<CQV_MivoVeskReader>();
     bool loaded = false;
+    // A shadow outline its work budget refused while the objects were read (the reading
+    // thread keeps the words): the object comes without it, and the user is told why.
+    std::string refusal;
+    auto load = [&](CQV_MivoData* into) {
+        Mivo_WorkBudgetResetRefusal();
+        loaded = reader->Load(path, into, mode);
+        refusal = Mivo_WorkBudgetRefusal();
+        Mivo_WorkBudgetResetRefusal();
+    };
     if (made) {
         // A new document is the worker's alone until it is read: the file work runs
         // there with the progress window, and the window stays live meanwhile.
         auto read = [&](CQV_MivoProgress&) {
-            loaded = reader->Load(path, document, mode);
+            load(document);
             // The auto-save then has only the changed objects to serialize.
             if (loaded)
                 Mivo_AutoSaveKeepObjects(&document->m_UndoManager.m_AutoSave, document);
@@ -271,7 +282,7 @@ bool CQV_MivoWorkspaceUI::ReadProject(const CQV_Path& path, int64_t flags)
         // The copy's pointer file names the program's run, not this document.
         scratch->m_AutoSavePath = CQV_Path();
         auto read = [&](CQV_MivoProgress&) {
-            loaded = reader->Load(path, scratch.get(), mode);
+            load(scratch.get());
             if (loaded)
                 Mivo_AutoSaveKeepObjects(&scratch->m_UndoManager.m_AutoSave, scratch.get());
         };
@@ -281,7 +292,7 @@ bool CQV_MivoWorkspaceUI::ReadProject(const CQV_Path& path, int64_t flags)
             ProjectsTakeInsertedPages(*document, *scratch);
     } else {
         // Read into the open document here: the window must never draw it half read.
-        loaded = reader->Load(path, document, mode);
+        load(document);
     }
     if (loaded && reader->m_pVesk) {
         reader->m_pVesk->m_State.m_pDocument = document;
@@ -297,6 +308,8 @@ bool CQV_MivoWorkspaceUI::ReadProject(const CQV_Path& path, int64_t flags)
             Mivo_MessageBoxId(GetParentWindow(), 10000, warning, path.GetPathText(), damageLine, lost);
         if (!refused.empty())
             Mivo_MessageBoxId(GetParentWindow(), 10000, kRefusedPicturesText, path.GetPathText(), refused.c_str());
+        if (!refusal.empty())
+            Mivo_MessageBoxId(GetParentWindow(), 10000, kRefusedOutlineText, path.GetPathText(), refusal.c_str());
         return opened;
     }
     // A reused current document keeps its own name.

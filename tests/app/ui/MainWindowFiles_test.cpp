@@ -9,12 +9,15 @@
 #include <QImage>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
+#include "tests/app/operations/OpsTestUtil.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/app/ui/ScanCutPhoto_p.h"
@@ -92,6 +95,40 @@ TEST_F(MainWindowFiles, ExportWritesAnSvgThatRsvgDraws)
     EXPECT_NEAR(right, design.right, 3);
     EXPECT_NEAR(bottom, design.bottom, 3);
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// A project saved with a shadow whose outline its work budget refuses (a control point
+// 1.2e7 units out), opened by File > Open: it opens within seconds with the shape and
+// without the shadow, and the user is told why in words.
+TEST_F(MainWindowFiles, AProjectWhoseShadowIsRefusedOpensAndSaysWhy)
+{
+    StartWithImportedShapes();
+    CQV_MivoObjectShape* far = opstest::FarCurve(1.2e7);
+    // Made a shadow as a project file names it, without its outline being made here.
+    far->m_Style = 1;
+    Page()->AddObject(far, 0, nullptr);
+    const size_t objects = Page()->m_pRoot->m_Children.size();
+    const std::string project = m_Files.File("far shadow");
+    m_Panels.Queue({project});
+    QV_SendMainMenuCommand(QV_FourCC("svas"));
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(project + ".vesk5"); }, 5000));
+    QV_SendMainMenuCommand(QV_FourCC("clos"));
+    ASSERT_TRUE(PumpUntil([&] { return m_pWorkspace->GetCurrentData() == nullptr; }, 5000));
+    const size_t shown = m_Boxes.GetCount();
+
+    m_Panels.Queue({project + ".vesk5"});
+    const auto start = std::chrono::steady_clock::now();
+    QV_SendMainMenuCommand(QV_FourCC("open"));
+    ASSERT_TRUE(PumpUntil([&] { return Page() != nullptr && m_Boxes.GetCount() > shown; }, 10000));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    ASSERT_EQ(Page()->m_pRoot->m_Children.size(), objects);
+    const CQV_MivoObject* opened = Page()->m_pRoot->m_Children.back();
+    EXPECT_EQ(opened->m_pShadowOutline, nullptr);
+    ASSERT_EQ(m_Boxes.GetCount(), shown + 1);
+    const std::string text = m_Boxes.GetShown().back().text;
+    EXPECT_NE(text.find("\"" + project + ".vesk5\" was opened, and a shadow it holds was left out"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("The shadow outline would need more than"), std::string::npos) << text;
 }
 
 // File > Account > Scan and Cut...: a photograph loaded through Load Photo..., the mat's
