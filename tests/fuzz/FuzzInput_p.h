@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mivora_fuzz {
@@ -40,17 +43,39 @@ inline const std::string& PrivateFolder()
 // Writes the input to "<private folder>/input<extension>" and returns the path. What
 // the previous input left in the program's temporary folder is removed first: a run
 // of millions of inputs would otherwise fill it with their pictures.
+// The file stays open from one input to the next and is written in place: opening,
+// truncating and closing it, and looking for a cache folder that is not there, was a
+// fifth of a fast reader's time. A target that moved or removed the file gets a new one.
 inline std::string WriteInput(const uint8_t* data, size_t size, const char* extension)
 {
-    std::error_code ec;
-    std::filesystem::remove_all(PrivateFolder() + "/cache", ec);
+    struct stat info {};
+    const std::string cache = PrivateFolder() + "/cache";
+    if (::lstat(cache.c_str(), &info) == 0) {
+        std::error_code ec;
+        std::filesystem::remove_all(cache, ec);
+    }
     const std::string path = PrivateFolder() + "/input" + extension;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    static std::map<std::string, int> s_Open;
+    int& fd = s_Open.try_emplace(path, -1).first->second;
+    struct stat held {};
+    if (fd >= 0 && (::stat(path.c_str(), &info) != 0 || ::fstat(fd, &held) != 0 || info.st_ino != held.st_ino ||
+                    info.st_dev != held.st_dev)) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0)
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
         std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size)
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+        if (n <= 0)
+            std::abort();
+        done += static_cast<size_t>(n);
+    }
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
         std::abort();
-    std::fclose(f);
     return path;
 }
 

@@ -1,14 +1,14 @@
 // Runs a fuzz target without the fuzzing engine, so that the ordinary sanitizer
 // build (gcc has no libFuzzer) exercises every target as a test: it replays the
 // saved inputs, then, for --seconds, feeds seeded random mutations of those that
-// replayed within 50 ms. The same --seed gives the same inputs in the same order
-// (on a machine where the same saved inputs are that fast). Arguments are files or
+// replayed within 50 ms (both in processor time, so that a loaded machine runs as
+// many). The same --seed gives the same inputs in the same order (on a machine where
+// the same saved inputs are that fast). Arguments are files or
 // folders (every regular file in a folder, in name order). An input that crashes,
 // trips a sanitizer or takes too long is written to --found (default: the working
 // folder) for replay, and the run fails.
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -177,6 +178,14 @@ bool CollectInputs(const std::vector<std::string>& paths, std::vector<std::strin
     return true;
 }
 
+// Processor seconds the process (all its threads) has used.
+double ProcessSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void RunOne(const std::vector<uint8_t>& bytes, const char* name, bool keep)
 {
     g_pszCurrent = name;
@@ -199,11 +208,20 @@ public:
     CQV_FuzzMutator(unsigned long seed, const std::vector<std::vector<uint8_t>>& pool, size_t maxLength)
         : m_random(seed), m_pool(pool), m_maxLength(maxLength)
     {
+        // A saved input is picked in inverse proportion to its length (plus a little): a
+        // reader's time mostly grows with its input, and a corpus with a few large files
+        // would otherwise spend most of the seconds on their mutations. Lengths, not
+        // times, so that the same seed picks the same inputs on any machine.
+        double total = 0;
+        for (const std::vector<uint8_t>& input : m_pool) {
+            total += 1.0 / static_cast<double>(input.size() + 256);
+            m_cumulative.push_back(total);
+        }
     }
 
     std::vector<uint8_t> Next()
     {
-        std::vector<uint8_t> data = m_pool.empty() ? std::vector<uint8_t>() : m_pool[Below(m_pool.size())];
+        std::vector<uint8_t> data = m_pool.empty() ? std::vector<uint8_t>() : m_pool[PickSaved()];
         const size_t steps = 1 + Below(Below(8) + 1);
         for (size_t i = 0; i < steps; ++i)
             MutateOnce(&data);
@@ -214,6 +232,13 @@ public:
 
 private:
     size_t Below(size_t n) { return n ? static_cast<size_t>(m_random() % n) : 0; }
+
+    size_t PickSaved()
+    {
+        const double at = std::uniform_real_distribution<double>(0.0, m_cumulative.back())(m_random);
+        const auto hit = std::upper_bound(m_cumulative.begin(), m_cumulative.end(), at);
+        return std::min(static_cast<size_t>(hit - m_cumulative.begin()), m_pool.size() - 1);
+    }
 
     void MutateOnce(std::vector<uint8_t>* data)
     {
@@ -289,6 +314,7 @@ private:
 
     std::mt19937_64 m_random;
     const std::vector<std::vector<uint8_t>>& m_pool;
+    std::vector<double> m_cumulative;  // of the saved inputs' weights, in pool order
     size_t m_maxLength;
 };
 
@@ -319,9 +345,9 @@ int main(int argc, char** argv)
     for (const std::string& path : inputs) {
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ProcessSeconds();
         RunOne(bytes, path.c_str(), false);
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double took = ProcessSeconds() - start;
         longest = std::max(longest, bytes.size());
         (took <= kMutatedSecondsMost ? pool : slow).push_back(std::move(bytes));
     }
@@ -349,10 +375,12 @@ int main(int argc, char** argv)
         dup2(log, 2);
         close(log);
     }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(options.seconds);
+    // The seconds are the process's processor time, not the clock's: on a machine running
+    // two tests a processor (as the test script does) a target still gets its inputs.
+    const double end = ProcessSeconds() + options.seconds;
     unsigned long long run = 0;
     char name[64];
-    while (run < options.runs && std::chrono::steady_clock::now() < end) {
+    while (run < options.runs && ProcessSeconds() < end) {
         const std::vector<uint8_t> data = mutator.Next();
         // The log keeps the latest inputs' lines only.
         std::fflush(stdout);
