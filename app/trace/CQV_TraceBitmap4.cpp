@@ -5,6 +5,8 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/geometry/QV_ConcaveHull.h"
@@ -399,6 +401,68 @@ void CQV_TraceBitmap4::ClearBitmapWithBBox(BITMAP_TYPE& bitmap, const BBOX_TYPE&
         for (int64_t wi = wx0; wi < wx1; ++wi) bitmap.map[static_cast<size_t>(y * bitmap.dy + wi)] = 0;
 }
 
+namespace {
+
+using TB4 = CQV_TraceBitmap4;
+
+// Pieces of at most this many pixels that the speckle filter would drop are looked at
+// again: small lettering breaks into such pieces where its strokes are thinner than a
+// pixel (a serif, the foot of a "1", the joins of an "e").
+constexpr int64_t kFragmentPixels = 4;
+
+// The run of ink through (x, y) along (dx, dy), counted up to cap.
+int64_t InkRun(const TB4::BITMAP_TYPE& b, int64_t x, int64_t y, int dx, int dy, int64_t cap)
+{
+    int64_t n = 1;
+    for (int side : {-1, 1})
+        for (int64_t k = 1; n < cap && TB4::GetPixel(b, x + side * k * dx, y + side * k * dy); ++k)
+            ++n;
+    return n;
+}
+
+// Whether the ink 8-connected to (x, y) holds more than `least` pixels.
+bool InkPieceLarger(const TB4::BITMAP_TYPE& b, int64_t x, int64_t y, int64_t least)
+{
+    std::vector<std::pair<int64_t, int64_t>> seen{{x, y}};
+    for (size_t next = 0; next < seen.size(); ++next) {
+        const auto [px, py] = seen[next];
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const std::pair<int64_t, int64_t> q{px + dx, py + dy};
+                if (!TB4::GetPixel(b, q.first, q.second) || std::find(seen.begin(), seen.end(), q) != seen.end())
+                    continue;
+                seen.push_back(q);
+                if (static_cast<int64_t>(seen.size()) > least)
+                    return true;
+            }
+    }
+    return false;
+}
+
+// A piece the speckle filter would drop is part of a drawing's thin strokes when the
+// ink within a pixel's gap of its box belongs to pieces the filter keeps and is all at
+// most three pixels thick across or along: a broken stroke of small lettering, or a
+// counter of one of its letters. Noise lies apart from other ink, or beside or inside
+// thick ink.
+bool AmongThinInk(const TB4::BITMAP_TYPE& b, const TB4::BBOX_TYPE& box, int64_t speckle)
+{
+    constexpr int64_t kThin = 3;
+    bool thin = false;
+    for (int64_t y = box.y0 - 2; y < box.y1 + 2; ++y)
+        for (int64_t x = box.x0 - 2; x < box.x1 + 2; ++x) {
+            if ((x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1) || !TB4::GetPixel(b, x, y))
+                continue;
+            if (!InkPieceLarger(b, x, y, std::max(speckle, kFragmentPixels)))
+                continue;
+            if (std::min(InkRun(b, x, y, 1, 0, kThin + 1), InkRun(b, x, y, 0, 1, kThin + 1)) > kThin)
+                return false;
+            thin = true;
+        }
+    return thin;
+}
+
+} // namespace
+
 int CQV_TraceBitmap4::BitmapToPathList(const BITMAP_TYPE& bitmap, PATH_TYPE** out,
                                        const CQV_TraceBitmapSettings& settings)
 {
@@ -419,7 +483,15 @@ int CQV_TraceBitmap4::BitmapToPathList(const BITMAP_TYPE& bitmap, PATH_TYPE** ou
         const int sign = GetPixel(bitmap, x, y) ? '+' : '-';
         PATH_TYPE* p = FindPath(work, x, y + 1, sign, policy);
         XorPath(work, p);
-        if (p->area > settings.nSpeckleSize)
+        bool keep = p->area > settings.nSpeckleSize;
+        // A lone pixel of ink is what noise mostly is; a lone white pixel in thin ink is a
+        // small letter's counter.
+        if (!keep && p->area <= kFragmentPixels && (sign == '-' || p->area >= 2)) {
+            BBOX_TYPE box;
+            SetBBoxPath(p, box);
+            keep = AmongThinInk(bitmap, box, settings.nSpeckleSize);
+        }
+        if (keep)
             ListInsertBeforeHook(p, hook);
         else
             FreePath(p);

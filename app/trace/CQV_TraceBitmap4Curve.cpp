@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 #include <unordered_map>
 #include <utility>
@@ -552,9 +553,27 @@ void AddCrossings(const std::vector<DP>& poly, std::vector<std::pair<int64_t, do
     }
 }
 
-// Pixel centres inside exactly one of the pixel outline and its fitted curve.
+// The spans of each pixel row's centre line inside a closed polygon (even-odd), by row.
+std::vector<std::pair<int64_t, std::vector<double>>> RowSpans(const std::vector<DP>& poly)
+{
+    std::vector<std::pair<int64_t, double>> cross;
+    AddCrossings(poly, cross);
+    std::sort(cross.begin(), cross.end());
+    std::vector<std::pair<int64_t, std::vector<double>>> rows;
+    for (const auto& [row, x] : cross) {
+        if (rows.empty() || rows.back().first != row) rows.push_back({row, {}});
+        rows.back().second.push_back(x);
+    }
+    return rows;
+}
+
+// Pixel centres inside exactly one of the pixel outline and its fitted curve. A centre
+// less than 0.45 pixel from the curve counts as missed either way: drawn back without
+// smoothing (cairo's fill among them), a curve that close to a centre gives or takes
+// that pixel depending on how the drawing program flattens and rounds it.
 int64_t InkMismatch(const std::vector<IP>& pt, const TB::CURVE_TYPE& curve)
 {
+    constexpr double kMargin = 0.45;
     std::vector<DP> outline, drawn;
     outline.reserve(pt.size());
     for (const IP& p : pt) outline.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
@@ -565,7 +584,7 @@ int64_t InkMismatch(const std::vector<IP>& pt, const TB::CURVE_TYPE& curve)
             if (curve.tag[i] == 1) {
                 const DP c0 = curve.C(i, 0), c1 = curve.C(i, 1), e = curve.C(i, 2);
                 const double len = FitDdist(last, c0) + FitDdist(c0, c1) + FitDdist(c1, e);
-                const int steps = std::clamp(static_cast<int>(std::ceil(len * 2)), 2, 64);
+                const int steps = std::clamp(static_cast<int>(std::ceil(len * 8)), 4, 256);
                 for (int s = 1; s <= steps; ++s)
                     drawn.push_back(FitBezier(static_cast<double>(s) / steps, last, c0, c1, e));
             } else {
@@ -575,17 +594,37 @@ int64_t InkMismatch(const std::vector<IP>& pt, const TB::CURVE_TYPE& curve)
             last = curve.C(i, 2);
         }
     }
-    // Even-odd over both polygons at once counts the centres inside exactly one.
-    std::vector<std::pair<int64_t, double>> cross;
-    AddCrossings(outline, cross);
-    AddCrossings(drawn, cross);
-    std::sort(cross.begin(), cross.end());
+    // The centres of a row a polygon holds, as sorted x of whole pixels: with a positive
+    // margin those that far inside its spans, with a negative one those that near them.
+    auto centres = [](const std::vector<double>& xs, double margin, std::vector<int64_t>& out) {
+        out.clear();
+        for (size_t i = 0; i + 1 < xs.size(); i += 2)
+            for (auto c = static_cast<int64_t>(std::ceil(xs[i] + margin - 0.5));
+                 static_cast<double>(c) + 0.5 <= xs[i + 1] - margin; ++c)
+                out.push_back(c);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    };
+    const auto a = RowSpans(outline), b = RowSpans(drawn);
     int64_t count = 0;
-    // Each closed polygon crosses every centre line an even number of times
-    // (an edge counts from its upper end, exclusive of its lower), so the
-    // sorted crossings pair up within their rows.
-    for (size_t i = 0; i + 1 < cross.size(); i += 2)
-        count += static_cast<int64_t>(std::ceil(cross[i + 1].second - 0.5) - std::ceil(cross[i].second - 0.5));
+    std::vector<int64_t> ink, inner, outer, only;
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        const int64_t row = j >= b.size() || (i < a.size() && a[i].first <= b[j].first) ? a[i].first : b[j].first;
+        ink.clear();
+        inner.clear();
+        outer.clear();
+        if (i < a.size() && a[i].first == row) centres(a[i++].second, 0.0, ink);
+        if (j < b.size() && b[j].first == row) {
+            centres(b[j].second, kMargin, inner);
+            centres(b[j++].second, -kMargin, outer);
+        }
+        // Ink the curve does not surely hold, and blank it may draw.
+        only.clear();
+        std::set_difference(ink.begin(), ink.end(), inner.begin(), inner.end(), std::back_inserter(only));
+        std::set_difference(outer.begin(), outer.end(), ink.begin(), ink.end(), std::back_inserter(only));
+        count += static_cast<int64_t>(only.size());
+    }
     return count;
 }
 
@@ -600,8 +639,9 @@ struct OUTLINE_INK {
 // The smoothing reads every polygon side of a pixel or so as a step in a
 // diagonal and rounds it away, so hairlines and the strokes of small lettering
 // come back as slivers. An outline of thin ink whose curve misses more than 3 % of
-// that ink is fitted again as if drawn two, three and four times as large, and takes
-// the fit that misses fewest, when it misses fewer.
+// that ink is fitted again as if drawn two, three and four times as large, then with
+// corners kept at its own size and those three, and takes the fit that misses fewest,
+// when it misses fewer; one that misses none ends the search.
 void RefitThinOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const OUTLINE_INK& ink, const CQV_TraceBitmapSettings& settings)
 {
     // On average ten pixels thick or more (the ink over half its outlines' length):
@@ -609,12 +649,21 @@ void RefitThinOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const OUTLINE_INK& in
     if (ink.sides * 5 <= ink.pixels) return;
     int64_t best = InkMismatch(pp.pt, *pp.fcurve);
     if (best * 100 <= ink.pixels * 3) return;
-    for (int k = 2; k <= 4; ++k) {
+    CQV_TraceBitmapSettings cornered = settings;
+    cornered.fCornerThreshold = 0.0;
+    struct Trial {
+        int k;
+        const CQV_TraceBitmapSettings* settings;
+    };
+    const Trial trials[] = {{2, &settings}, {3, &settings}, {4, &settings},
+                            {1, &cornered}, {2, &cornered}, {3, &cornered}, {4, &cornered}};
+    for (const Trial& t : trials) {
+        if (best == 0) break;
         TB::PRIVATE_PATH_TYPE fine;
-        fine.pt = EnlargedOutline(pp.pt, k);
-        FitOutline(fine, sign, settings);
-        ScaleCurve(fine.curve, 1.0 / k);
-        ScaleCurve(fine.ocurve, 1.0 / k);
+        fine.pt = EnlargedOutline(pp.pt, t.k);
+        FitOutline(fine, sign, *t.settings);
+        ScaleCurve(fine.curve, 1.0 / t.k);
+        ScaleCurve(fine.ocurve, 1.0 / t.k);
         const int64_t missed = InkMismatch(pp.pt, *fine.fcurve);
         if (missed >= best) continue;
         best = missed;

@@ -200,26 +200,28 @@ TEST_P(TraceThinFeatures, DrawnBackKeepsInk)
 // Lines: 201 ink pixels each. A straight hairline must come back whole but for
 // a rounded end pixel or two where a diagonal's steps meet its ends: 2 % is
 // four pixels.
-// Text: an outline of thin ink is fitted again, at two, three and four times its size,
-// when it misses more than 3 % of that ink; on top of that the speckle filter drops
-// pieces of one or two pixels by design, which the smallest sizes leave where thin
-// strokes break up.
+// Text: an outline of thin ink is fitted again, at two, three and four times its size
+// and with its corners kept, when it misses more than 3 % of that ink, a pixel centre
+// less than 0.45 pixel from the curve counting as missed; pieces of two to four
+// pixels among thin ink and small counters are kept from the speckle filter. Measured
+// 0.3-2.2 % at 10 to 16 pixels but 3.4 % for the serif at 10. At 9 pixels 5.9 %: one-
+// pixel pieces (the flag of the "1") go to the speckle filter, and cairo's fill without
+// smoothing draws a few pixels whose centres lie outside the traced outline.
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, TraceThinFeatures,
     ::testing::Values(ThinCase{"line_vertical", 0.02}, ThinCase{"line_horizontal", 0.02},
                       ThinCase{"line_diagonal_down", 0.02}, ThinCase{"line_diagonal_up", 0.02},
-                      ThinCase{"text_dejavu_sans_10", 0.04}, ThinCase{"text_dejavu_sans_12", 0.03},
+                      ThinCase{"text_dejavu_sans_10", 0.03}, ThinCase{"text_dejavu_sans_12", 0.03},
                       ThinCase{"text_dejavu_sans_14", 0.03}, ThinCase{"text_dejavu_sans_16", 0.03},
-                      // Broken strokes leave the most one- and two-pixel pieces.
-                      ThinCase{"text_liberation_serif_10", 0.09}, ThinCase{"text_liberation_serif_12", 0.04},
+                      ThinCase{"text_liberation_serif_10", 0.04}, ThinCase{"text_liberation_serif_12", 0.03},
                       ThinCase{"text_liberation_serif_14", 0.03}, ThinCase{"text_liberation_serif_16", 0.03},
                       ThinCase{"line_steep_down", 0.02}, ThinCase{"line_steep_up", 0.02},
                       // A one-pixel ring once lost 29.8 % of its ink.
                       ThinCase{"circle_hairline", 0.03}, ThinCase{"text_dejavu_sans_11", 0.03},
                       ThinCase{"text_dejavu_sans_13", 0.03}, ThinCase{"text_liberation_serif_13", 0.03},
-                      // The speckle filter takes half of what these lose (3.6 % and 5.1 % without it).
-                      ThinCase{"text_dejavu_sans_9", 0.08}, ThinCase{"text_liberation_serif_9", 0.14},
-                      ThinCase{"text_liberation_serif_11", 0.06}),
+                      // Once 7.1 % and 13.2 %.
+                      ThinCase{"text_dejavu_sans_9", 0.06}, ThinCase{"text_liberation_serif_9", 0.06},
+                      ThinCase{"text_liberation_serif_11", 0.03}),
     [](const ::testing::TestParamInfo<ThinCase>& info) { return std::string(info.param.name); });
 
 TEST(TraceBitmap4, HolesStayHolesInLetters)
