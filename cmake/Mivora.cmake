@@ -103,12 +103,31 @@ function(mivora_test lib)
   # the biggest shards, so that none is left running alone at the end.
   math(EXPR _cost "${_files} * 100 / ${MT_FILES_PER_SHARD} / ${_shards}")
   math(EXPR _last "${_shards} - 1")
+  mivora_test_homes_fixture()
   foreach(_shard RANGE ${_last})
     add_test(NAME ${_exe}.${_shard} COMMAND ${_exe} --gtest_brief=1)
+    # Each entry has settings, data and caches of its own, made afresh each run: shared
+    # with the user's home, the settings file grew with every cutter any test saved and
+    # was read back whole at each cut, and entries running at once saw each other's.
+    set(_home "${MIVORA_TEST_HOMES}/${_exe}.${_shard}")
     set_tests_properties(${_exe}.${_shard} PROPERTIES
-      ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_shard}"
+      ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_shard};XDG_CONFIG_HOME=${_home}/config;XDG_DATA_HOME=${_home}/data;XDG_CACHE_HOME=${_home}/cache;XDG_STATE_HOME=${_home}/state;MPLCONFIGDIR=${CMAKE_BINARY_DIR}/matplotlib-cache"
+      FIXTURES_REQUIRED mivora_test_homes
       COST ${_cost} LABELS ${lib})
   endforeach()
+endfunction()
+
+# The folder of the test entries' homes, emptied by a setup entry that CTest runs
+# before any entry that needs it (also when only some are chosen with -R).
+set(MIVORA_TEST_HOMES "${CMAKE_BINARY_DIR}/test-homes")
+function(mivora_test_homes_fixture)
+  get_property(_made GLOBAL PROPERTY MIVORA_TEST_HOMES_MADE)
+  if(_made)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY MIVORA_TEST_HOMES_MADE ON)
+  add_test(NAME mivora_test_homes_clean COMMAND ${CMAKE_COMMAND} -E rm -rf "${MIVORA_TEST_HOMES}")
+  set_tests_properties(mivora_test_homes_clean PROPERTIES FIXTURES_SETUP mivora_test_homes)
 endfunction()
 
 # mivora_bench(<name> <library-target>...)

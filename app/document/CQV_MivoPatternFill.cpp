@@ -286,6 +286,10 @@ bool CQV_MivoPatternFill::GetStoreFolder(CQV_Path& out)
     CQV_Path temp;
     if (!QV_GetAppTempFolderPath(&temp))
         return false;
+    // The program's temporary folder is made at start-up, but a cache cleaner may
+    // have removed it since.
+    if (!temp.FolderExists() && mkdir(temp.GetPathText(), 0700) != 0 && errno != EEXIST)
+        return false;
     out.SetPathInFolder(temp, "Assets");
     if (!out.FolderExists() && mkdir(out.GetPathText(), 0700) != 0 && errno != EEXIST)
         return false;

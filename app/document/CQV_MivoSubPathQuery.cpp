@@ -131,6 +131,15 @@ bool CQV_MivoSubPath::Contains(CQV_MivoSubPath* inner, bool tolerant) const
                 if (std::fabs(std::trunc(d)) > 20.0)
                     return false;
         }
+        // Every flattened point lies on its curve, so an inner outline whose box is
+        // apart from this one's has no point inside: neighbours in a grid of shapes
+        // pass the tolerance above and would each be flattened for nothing.
+        constexpr double kApart = 1e-6;
+        const CQV_Rect<double>& a = m_CurveBounds;
+        const CQV_Rect<double>& b = inner->m_CurveBounds;
+        if (!inner->m_Points.empty() && (b.left > a.right + kApart || a.left > b.right + kApart ||
+                                         b.top > a.bottom + kApart || a.top > b.bottom + kApart))
+            return false;
     } else if (!mivo_rect::Inside(inner->m_ControlBounds, m_ControlBounds)) {
         return false;
     }

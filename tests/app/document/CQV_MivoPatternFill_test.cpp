@@ -18,6 +18,7 @@
 #include "toolkit/core/CQV_BitStream.h"
 #include "toolkit/core/CQV_XmlReader.h"
 #include "toolkit/core/CQV_XmlWriter.h"
+#include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImageJpg.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -448,4 +449,24 @@ TEST_F(PatternFill, ObjectRecordKeepsThePatternItStores)
     EXPECT_TRUE(std::filesystem::exists(store.GetPathText()));
     // Every file the record stored is the kept pattern's own.
     EXPECT_LE(countFiles(), before + 2);
+}
+
+// The program's temporary folder is made once at start-up; a store used after a
+// cache cleaner removed it made nothing, and every picture fill failed.
+TEST_F(PatternFill, StoreFolderComesBackAfterTheTemporaryFolderWasRemoved)
+{
+    ASSERT_TRUE(QV_CreateAppTempFolder("run"));
+    CQV_Path temp;
+    ASSERT_TRUE(QV_GetAppTempFolderPath(&temp));
+    std::error_code ec;
+    std::filesystem::remove_all(temp.GetPathString(), ec);
+    ASSERT_FALSE(temp.FolderExists());
+    CQV_Path folder;
+    EXPECT_TRUE(CQV_MivoPatternFill::GetStoreFolder(folder));
+    EXPECT_TRUE(folder.FolderExists());
+    const uint8_t bytes[] = {1, 2, 3};
+    CQV_MivoPatternFill fill;
+    EXPECT_TRUE(fill.SaveImagePng(bytes, sizeof bytes, false));
+    EXPECT_TRUE(fill.m_StoreFile.FileExists());
+    QV_CreateAppTempFolder("");
 }

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kBrandsCovered = 40;
+constexpr int kModelsCovered = 100;
 
 // What one send came to: the bytes on the line and every word the user was shown.
 struct SendOutcome {
@@ -47,6 +47,7 @@ protected:
         ASSERT_TRUE(m_Line.IsReady());
         m_Scene.Start(m_Workspace, "tests/app/ui/data/hpgl_brand_page.svg");
         Mivo_AddDefaultCutters(&m_Catalogue);
+        ASSERT_LE(CountModels(), kModelsCovered) << "widen the range of models below";
     }
     void TearDown() override
     {
@@ -137,49 +138,6 @@ protected:
         return out.empty() ? "-" : out;
     }
 
-    mivora_test::CutScene m_Scene;
-    mivora_test::TestWorkspace m_Workspace;
-    FakeKartoCutter m_Line;
-    CQV_MivoCutterList m_Catalogue{QV_CUTTER_LIST_CATALOGUE};
-    CQV_MivoCutter* m_pCutter = nullptr;  // owned by the catalogue
-};
-
-TEST_P(EveryModelTest, EachModelSendsOrSaysWhyAndAnUnpluggedOneIsTold)
-{
-    ASSERT_LE(m_Catalogue.GetCount(), kBrandsCovered) << "widen the range of brands below";
-    if (GetParam() >= m_Catalogue.GetCount())
-        GTEST_SKIP() << "the catalogue has " << m_Catalogue.GetCount() << " brands";
-    m_pCutter = m_Catalogue.GetAt(GetParam());
-    ASSERT_NE(m_pCutter, nullptr);
-    m_Scene.list->Add(m_pCutter);
-    m_Scene.list->SetCurrent(m_pCutter);
-    const std::string brand = m_pCutter->m_Brand.GetString() ? m_pCutter->m_Brand.GetString() : "?";
-    const mivora_test::Watchdog watchdog("the brand's sends", std::chrono::seconds(110));
-    for (int64_t model = 0; model < std::max<int64_t>(1, m_pCutter->GetModelCount()); ++model) {
-        m_pCutter->SetModelIndex(model);
-        SCOPED_TRACE(brand + " model " + std::to_string(model));
-        const SendOutcome sent = Send(m_Line.Path());
-        const SendOutcome unplugged = Send("/nonexistent/mivora-unplugged-tty");
-        std::printf("| %-22s | %2lld | %7zu | %-60.60s | %-60.60s |\n", brand.c_str(), static_cast<long long>(model),
-                    sent.bytes, Joined(sent.told).c_str(), Joined(unplugged.told).c_str());
-        std::fflush(stdout);
-        // Sent, or told in words why not (the bracketed notes are the test's own).
-        EXPECT_TRUE(sent.bytes > 0 || Words(sent.told) > 0) << "a send that ended in silence";
-        for (const std::string& t : sent.told)
-            EXPECT_FALSE(t.empty()) << "a window without words";
-        EXPECT_EQ(unplugged.bytes, 0u);
-        EXPECT_GT(Words(unplugged.told), 0u) << "an unplugged cutter was not told";
-    }
-}
-
-// One test a brand of the catalogue, so that each stays short.
-INSTANTIATE_TEST_SUITE_P(Brands, EveryModelTest, ::testing::Range(0, kBrandsCovered));
-
-// The same models on a cutter that stops reading mid-job, with Cancel pressed once the
-// line is still: where the job reached the stall, the cancel ends within a second and
-// a bounded park and is told as a cancel. One row a model.
-class EveryModelStallTest : public EveryModelTest {
-protected:
     // The brand and model of a place in the catalogue's list of all models.
     bool ModelAt(int place, int64_t* model)
     {
@@ -195,6 +153,18 @@ protected:
         }
         return false;
     }
+    // Makes the model at a place of the catalogue's list the current cutter; false
+    // past the last model.
+    bool ChooseModel(int place, int64_t* model, std::string* brand)
+    {
+        if (!ModelAt(place, model))
+            return false;
+        m_Scene.list->Add(m_pCutter);
+        m_Scene.list->SetCurrent(m_pCutter);
+        m_pCutter->SetModelIndex(*model);
+        *brand = m_pCutter->m_Brand.GetString() ? m_pCutter->m_Brand.GetString() : "?";
+        return true;
+    }
     int CountModels() const
     {
         int total = 0;
@@ -202,20 +172,46 @@ protected:
             total += static_cast<int>(std::max<int64_t>(1, m_Catalogue.GetAt(b)->GetModelCount()));
         return total;
     }
+
+    mivora_test::CutScene m_Scene;
+    mivora_test::TestWorkspace m_Workspace;
+    FakeKartoCutter m_Line;
+    CQV_MivoCutterList m_Catalogue{QV_CUTTER_LIST_CATALOGUE};
+    CQV_MivoCutter* m_pCutter = nullptr;  // owned by the catalogue
 };
 
-constexpr int kModelsCovered = 100;
+TEST_P(EveryModelTest, EachModelSendsOrSaysWhyAndAnUnpluggedOneIsTold)
+{
+    int64_t model = 0;
+    std::string brand;
+    if (!ChooseModel(GetParam(), &model, &brand))
+        GTEST_SKIP() << "the catalogue has " << CountModels() << " models";
+    SCOPED_TRACE(brand + " model " + std::to_string(model));
+    const mivora_test::Watchdog watchdog("the model's sends", std::chrono::seconds(60));
+    const SendOutcome sent = Send(m_Line.Path());
+    const SendOutcome unplugged = Send("/nonexistent/mivora-unplugged-tty");
+    std::printf("| %-22s | %2lld | %7zu | %-60.60s | %-60.60s |\n", brand.c_str(), static_cast<long long>(model),
+                sent.bytes, Joined(sent.told).c_str(), Joined(unplugged.told).c_str());
+    std::fflush(stdout);
+    // Sent, or told in words why not (the bracketed notes are the test's own).
+    EXPECT_TRUE(sent.bytes > 0 || Words(sent.told) > 0) << "a send that ended in silence";
+    for (const std::string& t : sent.told)
+        EXPECT_FALSE(t.empty()) << "a window without words";
+    EXPECT_EQ(unplugged.bytes, 0u);
+    EXPECT_GT(Words(unplugged.told), 0u) << "an unplugged cutter was not told";
+}
+
+// One test a model, so that a brand of many models does not make one long entry.
+INSTANTIATE_TEST_SUITE_P(Models, EveryModelTest, ::testing::Range(0, kModelsCovered));
+
+class EveryModelStallTest : public EveryModelTest {};
 
 TEST_P(EveryModelStallTest, CancelOnAStalledCutterEndsSoonAndIsToldAsACancel)
 {
-    ASSERT_LE(CountModels(), kModelsCovered) << "widen the range of models below";
     int64_t model = 0;
-    if (!ModelAt(GetParam(), &model))
+    std::string brand;
+    if (!ChooseModel(GetParam(), &model, &brand))
         GTEST_SKIP() << "the catalogue has " << CountModels() << " models";
-    m_Scene.list->Add(m_pCutter);
-    m_Scene.list->SetCurrent(m_pCutter);
-    m_pCutter->SetModelIndex(model);
-    const std::string brand = m_pCutter->m_Brand.GetString() ? m_pCutter->m_Brand.GetString() : "?";
     SCOPED_TRACE(brand + " model " + std::to_string(model));
     const mivora_test::Watchdog watchdog("the model's stalled sends", std::chrono::seconds(100));
     // A model that sends nothing of the page (its tool, a cutter that must answer
