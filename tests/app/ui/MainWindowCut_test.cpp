@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -210,7 +211,7 @@ TEST_F(MainWindowCut, CutByColorAsksForEachColourAndLeavesTheSkippedOnesOut)
     const Extent whole = PlainCut();
     ASSERT_FALSE(whole.Empty());
 
-    std::vector<std::string> choices, titles;
+    std::vector<std::string> choices, titles, swatches;
     QTimer jobs;
     jobs.setInterval(20);
     QObject::connect(&jobs, &QTimer::timeout, [&] {
@@ -221,6 +222,14 @@ TEST_F(MainWindowCut, CutByColorAsksForEachColourAndLeavesTheSkippedOnesOut)
             w->setProperty("answered", true);
             auto* title = w->findChild<QLabel*>("sJbt");
             titles.push_back(title ? title->text().toStdString() : "");
+            // The swatch beside the title, as drawn: its middle pixel.
+            auto* swatch = w->findChild<QWidget*>("uCol");
+            if (swatch && swatch->isVisible()) {
+                const QImage shown = swatch->grab().toImage();
+                swatches.push_back(shown.pixelColor(shown.width() / 2, shown.height() / 2).name().toUpper().toStdString());
+            } else {
+                swatches.push_back("");
+            }
             // Each cut job waits on the cutter's reply at its end: two are cut, the rest skipped.
             QPushButton* answer = titles.size() == 2 || titles.size() == 3 ? cut : w->findChild<QPushButton*>("bSkp");
             QTimer::singleShot(0, answer, [answer] { answer->click(); });
@@ -250,6 +259,14 @@ TEST_F(MainWindowCut, CutByColorAsksForEachColourAndLeavesTheSkippedOnesOut)
     EXPECT_EQ(titles.size(), 7u) << "a window for each colour's job:" << listed;
     EXPECT_NE(listed.find("Color #FF0000"), std::string::npos) << listed;
     EXPECT_EQ(choices[0], "One job per colour, with a stop to change the material");
+    // Each colour's window shows its colour beside its name, the unfilled outlines' too.
+    ASSERT_EQ(swatches.size(), titles.size());
+    for (size_t i = 0; i < titles.size(); ++i) {
+        const size_t hash = titles[i].find("Color #");
+        if (hash != std::string::npos) {
+            EXPECT_EQ(swatches[i], titles[i].substr(hash + 6, 7)) << titles[i];
+        }
+    }
     const Extent cut = PenDownExtent(m_Line.ReceivedWhenQuiet());
     EXPECT_GT(cut.points, 0u);
     EXPECT_LT(cut.points, whole.points) << "the skipped colours' lines are left out";
