@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -174,6 +175,8 @@ TEST_F(MainWindowCut, TilesTabCutsTheWholeDesign)
     ASSERT_FALSE(whole.Empty());
 
     bool tileControlsShown = false;
+    QRect previewShown, previewRect, tileInk;
+    int rightSide = 0;
     WindowSteps steps;
     steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
         QWidget* page = ShowTab(w, "Tiles");
@@ -185,10 +188,36 @@ TEST_F(MainWindowCut, TilesTabCutsTheWholeDesign)
         QApplication::processEvents();
         QWidget* preview = page->findChild<QWidget*>("uTlp");
         tileControlsShown = preview && preview->isVisible();
+        if (preview) {
+            // The preview lies wholly inside its pane, and its tiles inside it.
+            previewShown = preview->visibleRegion().boundingRect();
+            previewRect = preview->rect();
+            const QImage drawn = preview->grab().toImage();
+            if (const char* keep = std::getenv("MIVORA_KEEP_SHOTS"))
+                drawn.save(QString(keep) + "/tiles_preview.png");
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QColor c = drawn.pixelColor(x, y);
+                    if (c.red() > 180 && c.green() < 140 && c.blue() < 140)
+                        tileInk = tileInk.united(QRect(x, y, 1, 1));
+                }
+            for (int y = 0; !tileInk.isEmpty() && y < drawn.height(); ++y) {
+                const QColor c = drawn.pixelColor(tileInk.right(), y);
+                rightSide += c.red() > 180 && c.green() < 140 && c.blue() < 140 ? 1 : 0;
+            }
+        }
         mivora_test::ClickShown(w, "bCut");
     });
     ASSERT_TRUE(CutThroughTheMenu(steps));
     EXPECT_TRUE(tileControlsShown);
+    EXPECT_EQ(previewShown, previewRect) << "the preview is cut off by its pane";
+    ASSERT_FALSE(tileInk.isEmpty()) << "no tile drawn";
+    EXPECT_GT(tileInk.left(), 0);
+    EXPECT_GT(tileInk.top(), 0);
+    EXPECT_LT(tileInk.right(), previewRect.width() - 1) << "the tile runs past the preview's right edge";
+    EXPECT_LT(tileInk.bottom(), previewRect.height() - 1);
+    // Its right side is drawn, not only the lines running towards it.
+    EXPECT_GE(rightSide, tileInk.height() / 2);
     EXPECT_TRUE(Mivo_GetAppSettings().m_bCuttiles);
     const std::string sent = m_Line.ReceivedWhenQuiet();
     const Extent tiled = PenDownExtent(sent);
