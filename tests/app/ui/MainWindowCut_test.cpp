@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -471,6 +472,49 @@ TEST_F(MainWindowCut, PrintAndCutOpensTheMarkReadingWindowAndCancelSendsNothing)
     EXPECT_EQ(buttons, (std::vector<std::string>{"Print…", "Load Mat", "Next", "Cancel"}));
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// The reading window's position text follows the head: an arrow on its jog pad moves
+// the head, and once the move stops the text shows where the cutter says it is.
+TEST_F(MainWindowCut, TheReadingWindowShowsTheHeadWhereTheArrowsMovedIt)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_Dovrel());
+    std::string before, after, sent;
+    bool padShown = false;
+    WindowSteps steps;
+    const char* window = "CQVNS_MivoDovrelKarto1Print2CutWindowController";
+    steps.Add(window, [&] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
+        mivora_test::ClickShown(w, "bNxt");
+        QWidget* pad = w->findChild<QWidget*>("uDir");
+        auto* position = w->findChild<QLabel*>("sPos");
+        ASSERT_NE(pad, nullptr);
+        ASSERT_NE(position, nullptr);
+        padShown = PumpUntil([&] { return pad->isVisible() && pad->isEnabled(); }, 5000);
+        PumpUntil([&] { return false; }, 300);
+        before = position->text().toStdString();
+        m_Line.m_nHeadX = 2032;
+        m_Line.m_nHeadY = 3048;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QApplication::sendEvent(pad, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+        QApplication::sendEvent(pad, &release);
+        PumpUntil([&] { return position->text().toStdString() == "(2.00, 3.00)"; }, 5000);
+        after = position->text().toStdString();
+        sent = m_Line.Received();
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    QV_SendMainMenuCommand(QV_FourCC("mP2c"));
+    ASSERT_TRUE(PumpUntil([&] {
+        return steps.AllDone() && !QApplication::activeModalWidget() &&
+               !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy());
+    })) << steps.Waiting();
+    steps.Stop();
+    ASSERT_TRUE(padShown);
+    EXPECT_NE(before, "(2.00, 3.00)");
+    EXPECT_EQ(after, "(2.00, 3.00)") << sent;
+    EXPECT_NE(sent.find("!ML;"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("!MST;"), std::string::npos) << sent;
+    EXPECT_EQ(m_Boxes.GetCount(), 0u) << (m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : "");
 }
 
 // Cutter > Cutter Manager...: a brand and model chosen and added become the current
