@@ -104,6 +104,20 @@ protected:
         return done;
     }
 
+    // Cutter > Print and Cut... with the steps answering its windows; true once every
+    // step ran and no window is left.
+    bool PrintAndCutThroughTheMenu(WindowSteps& steps)
+    {
+        QV_SendMainMenuCommand(QV_FourCC("mP2c"));
+        const bool done = PumpUntil([&] {
+            return steps.AllDone() && !QApplication::activeModalWidget() &&
+                   !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy());
+        });
+        steps.Stop();
+        EXPECT_TRUE(done) << steps.Waiting();
+        return done;
+    }
+
     // What a plain cut through the window sends, taken off the line again.
     Extent PlainCut()
     {
@@ -462,12 +476,7 @@ TEST_F(MainWindowCut, PrintAndCutOpensTheMarkReadingWindowAndCancelSendsNothing)
                 buttons.push_back(b->text().toStdString());
         mivora_test::ClickShown(w, "bCancel");
     });
-    QV_SendMainMenuCommand(QV_FourCC("mP2c"));
-    ASSERT_TRUE(PumpUntil([&] {
-        return steps.AllDone() && !QApplication::activeModalWidget() &&
-               !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy());
-    })) << steps.Waiting();
-    steps.Stop();
+    ASSERT_TRUE(PrintAndCutThroughTheMenu(steps));
     EXPECT_EQ(title, "Read the Registration Marks");
     EXPECT_EQ(buttons, (std::vector<std::string>{"Print…", "Load Mat", "Next", "Cancel"}));
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
@@ -503,12 +512,7 @@ TEST_F(MainWindowCut, TheReadingWindowShowsTheHeadWhereTheArrowsMovedIt)
         sent = m_Line.Received();
         mivora_test::ClickShown(w, "bCancel");
     });
-    QV_SendMainMenuCommand(QV_FourCC("mP2c"));
-    ASSERT_TRUE(PumpUntil([&] {
-        return steps.AllDone() && !QApplication::activeModalWidget() &&
-               !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy());
-    })) << steps.Waiting();
-    steps.Stop();
+    ASSERT_TRUE(PrintAndCutThroughTheMenu(steps));
     ASSERT_TRUE(padShown);
     EXPECT_NE(before, "(2.00, 3.00)");
     EXPECT_EQ(after, "(2.00, 3.00)") << sent;
