@@ -397,7 +397,7 @@ TEST_P(EveryModelOrientationTest, EachModelDrawsThePageTheRightWayRound)
         const int status = mivora_test::RunAndRead(command, report);
         std::istringstream words(report);
         std::string word;
-        double a = 0, b = 0;
+        double a = 0, b = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         while (words >> word) {
             if (word == "best")
                 words >> best;
@@ -405,6 +405,8 @@ TEST_P(EveryModelOrientationTest, EachModelDrawsThePageTheRightWayRound)
                 words >> expect;
             else if (word == "covered")
                 words >> a >> b;
+            else if (word == "extent")
+                words >> x0 >> y0 >> x1 >> y1;
         }
         const char* own = PartLayingOf(key);
         const std::string plain = expect;
@@ -428,6 +430,11 @@ TEST_P(EveryModelOrientationTest, EachModelDrawsThePageTheRightWayRound)
         EXPECT_GE(a, 0.97) << report;
         EXPECT_GE(b, 0.95) << report;
         EXPECT_EQ(best, expect) << report;
+        // The page's outlines span 4.5 inches both ways: at the model's scale, within
+        // two of its units (the Wendo's steps are 1/803.656 inch).
+        const double unit = dialect == "wendo" ? 1.0 / 803.656 : 1.0 / double(s.m_nUnitsPerInchX);
+        EXPECT_NEAR(x1 - x0, 4.5, 2 * unit) << report;
+        EXPECT_NEAR(y1 - y0, 4.5, 2 * unit) << report;
     }
     std::printf("| %-22s | %2lld | corner %d | %-4s | %-4s | %-44.44s |\n", brand.c_str(), static_cast<long long>(model),
                 corner, expect.c_str(), best.c_str(), verdict.c_str());
