@@ -281,7 +281,15 @@ void CUT_JOB::RenderPreview(CQV_Image& image) const
         } else if (type == 2) {
             JobPatternSwatch(*first, image);
         } else if (type == 0) {
-            JobNoColourSwatch(image);
+            // An unfilled outline is grouped under its line's colour: its swatch shows it.
+            int32_t stroke = 0;
+            first->GetStrokeType(stroke);
+            if (stroke == 1 || stroke == 2) {
+                first->GetStrokeColor(colour);
+                image.Fill(colour);
+            } else {
+                JobNoColourSwatch(image);
+            }
         }
         // Gradients show nothing.
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
@@ -91,12 +93,32 @@ QV_FramePiece Mivo_ImportFramePiece(CQV_MivoObjectImporterSvg& importer, const c
     QV_RESOURCE_DATA block;
     if (!QV_LoadResourceFile(&loader, "svg", pName, &block) || !block.m_pData || block.m_nSize == 0)
         return nullptr;
+    // Reading a picture prepares its fills with the clipper, most of a cut window's
+    // opening: a picture read before, byte for byte, is copied instead.
+    static std::mutex s_Mutex;
+    // Kept to the program's end, past the objects' own statics.
+    static auto* s_Read = new std::map<std::string, QV_FramePiece>();
+    std::string key = pName ? pName : "";
+    key.push_back('\0');
+    key.append(reinterpret_cast<const char*>(QV_GetResourceData(&block)), block.m_nSize);
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        const auto it = s_Read->find(key);
+        if (it != s_Read->end()) {
+            QV_FreeResource(&block);
+            return QV_FramePiece(it->second->Clone(0xFFFF, 0xFFFF));
+        }
+    }
     QV_FramePiece piece(importer.ImportMemory(reinterpret_cast<const char*>(QV_GetResourceData(&block)),
                                               block.m_nSize, CQV_MivoObjectImporterSvg::kSvg72Dpi));
     QV_FreeResource(&block);
     // A piece cut off or damaged would place the others wrongly: no piece at all.
     if (importer.m_nParseStatus != 0 || !piece || piece->GetWidth() <= 0 || piece->GetHeight() <= 0)
         return nullptr;
+    if (QV_FramePiece kept{piece->Clone(0xFFFF, 0xFFFF)}) {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        s_Read->emplace(std::move(key), std::move(kept));
+    }
     return piece;
 }
 

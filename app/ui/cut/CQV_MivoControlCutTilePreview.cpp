@@ -36,7 +36,8 @@ void CQV_MivoControlCutTilePreview::Draw(cairo_t* pContext)
 {
     QV_RECT client;
     GetClientRect(&client);
-    if (!HasSurface() || long(client.Width()) > m_nWidth || long(client.Height()) > m_nHeight)
+    // A view laid out smaller than it was drawn is drawn again to its new size.
+    if (!HasSurface() || long(client.Width()) != m_nWidth || long(client.Height()) != m_nHeight)
         OnResize();
     m_pNativeContext = pContext;
     Paint();
@@ -63,15 +64,19 @@ bool CQV_MivoControlCutTilePreview::OnResize()
     QV_RECT client;
     GetClientRect(&client);
     const long w = long(client.Width()), h = long(client.Height());
-    // The surface grows with the view and never shrinks.
-    if (w > m_nWidth || h > m_nHeight || !HasSurface()) {
-        m_nWidth = std::max(w, m_nWidth);
-        m_nHeight = std::max(h, m_nHeight);
-        CreateSurface(m_nWidth, m_nHeight);
-        m_ClientRect = CQV_Rect<long>(0, 0, m_nWidth, m_nHeight);
+    // The surface grows with the view and never shrinks; the design and the tiles are
+    // fitted to the view as it is now, so that none of them lies past its right or
+    // bottom edge once the window's layout made it smaller.
+    if (w > m_nSurfaceWidth || h > m_nSurfaceHeight || !HasSurface()) {
+        m_nSurfaceWidth = std::max(w, m_nSurfaceWidth);
+        m_nSurfaceHeight = std::max(h, m_nSurfaceHeight);
+        CreateSurface(m_nSurfaceWidth, m_nSurfaceHeight);
     }
     if (!HasSurface())
         return false;
+    m_nWidth = w;
+    m_nHeight = h;
+    m_ClientRect = CQV_Rect<long>(0, 0, w, h);
     m_Surface.Clear(kTilePreviewWhite);
     m_Surface.SetLineWidth(1.0);
     DrawGrid();

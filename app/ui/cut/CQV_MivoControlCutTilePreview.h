@@ -48,4 +48,5 @@ private:
     CQV_MivoData* m_pData;                  // not owned
     CQV_MivoTilingData* m_pTiling = nullptr; // the page's, not owned
     int m_nDesignDraws = 0;
+    long m_nSurfaceWidth = 0, m_nSurfaceHeight = 0;  // the surface's size, at least the view's
 };

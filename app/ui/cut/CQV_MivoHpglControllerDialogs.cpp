@@ -63,6 +63,12 @@ bool CQV_MivoHpglControllerDialogBase::OnInitDialog()
 {
     AttachControl(QV_FourCC("uDir"), m_pBladeMover);
     m_pBladeMover->SetPositionCallback(&CQV_MivoHpglControllerDialogBase::OnPadPosition, this);
+    // The position text follows the head as the arrows move it.
+    m_pBladeMover->SetMovedCallback(
+        [](int64_t* pX, int64_t* pY, void* pUser) {
+            static_cast<CQV_MivoHpglControllerDialogBase*>(pUser)->ShowHeadPosition(*pX, *pY);
+        },
+        this);
     AttachControl(QV_FourCC("sPos"), &m_textPosition);
     m_textPosition.SetTextId(10021);
     return OnInitControls();
@@ -97,9 +103,14 @@ bool CQV_MivoHpglControllerDialogBase::OnClose()
 
 void CQV_MivoHpglControllerDialogBase::OnHeadPosition(int64_t* pX, int64_t* pY)
 {
+    ShowHeadPosition(pX ? *pX : 0, pY ? *pY : 0);
+}
+
+void CQV_MivoHpglControllerDialogBase::ShowHeadPosition(int64_t x, int64_t y)
+{
     const double unitsPerInch = m_pDevice ? m_pDevice->GetUnitsPerInch() : double(kMivoHpglStepsPerInch);
     char text[32];
-    std::snprintf(text, sizeof text, "(%.2f, %.2f)", (pX ? *pX : 0) / unitsPerInch, (pY ? *pY : 0) / unitsPerInch);
+    std::snprintf(text, sizeof text, "(%.2f, %.2f)", x / unitsPerInch, y / unitsPerInch);
     m_textPosition.SetText(text, false);
 }
 

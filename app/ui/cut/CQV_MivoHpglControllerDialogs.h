@@ -33,6 +33,8 @@ public:
 
     // The jog pad confirmed the head position (plotter units).
     virtual void OnHeadPosition(int64_t* pX, int64_t* pY);
+    // The position text: the head at (x, y) in plotter units, as inches.
+    void ShowHeadPosition(int64_t x, int64_t y);
     virtual void OnCancelCommand();
     virtual void OnOkCommand();
     virtual void OnKeepAlive() {}

@@ -319,6 +319,12 @@ void CQV_MivoControlBladeMoverPictures::SetPositionCallback(QV_JogPositionCallba
     m_pPositionUser = pUser;
 }
 
+void CQV_MivoControlBladeMoverPictures::SetMovedCallback(QV_JogPositionCallback function, void* pUser)
+{
+    m_pfnMoved = function;
+    m_pMovedUser = pUser;
+}
+
 void CQV_MivoControlBladeMoverPictures::SetErrorCallback(QV_JogErrorCallback function, void* pUser)
 {
     m_pfnError = function;
@@ -351,7 +357,8 @@ CQV_MivoJogDeviceWorker* CQV_MivoControlBladeMoverPictures::GetDeviceWorker()
 }
 
 void CQV_MivoControlBladeMoverPictures::PostDeviceCall(unsigned long taskTextId,
-                                                        std::function<bool(CQV_MivoDevice*)> call)
+                                                        std::function<bool(CQV_MivoDevice*)> call,
+                                                        std::function<void()> done)
 {
     if (!m_pDevice)
         return;
@@ -363,10 +370,13 @@ void CQV_MivoControlBladeMoverPictures::PostDeviceCall(unsigned long taskTextId,
             device->SetError(0);
             return call(device) && device->GetError() == 0;
         },
-        [this, alive, device](bool ok, bool cancelled) {
-            if (!*alive || ok || cancelled)
+        [this, alive, device, done = std::move(done)](bool ok, bool cancelled) {
+            if (!*alive || cancelled)
                 return;
-            ReportError(device->GetError());
+            if (!ok)
+                ReportError(device->GetError());
+            else if (done)
+                done();
         });
 }
 
@@ -374,6 +384,24 @@ void CQV_MivoControlBladeMoverPictures::ReportPosition(int64_t x, int64_t y)
 {
     if (m_pfnPosition)
         m_pfnPosition(&x, &y, m_pPositionUser);
+}
+
+void CQV_MivoControlBladeMoverPictures::ReportMoved(int64_t x, int64_t y)
+{
+    if (m_pfnMoved)
+        m_pfnMoved(&x, &y, m_pMovedUser);
+}
+
+void CQV_MivoControlBladeMoverPictures::ReportHeadMoved()
+{
+    if (!m_pfnMoved || !m_pDevice)
+        return;
+    // The drivers of the stepping pads track the head: no question to the cutter.
+    int64_t x = m_pDevice->m_nHeadX, y = m_pDevice->m_nHeadY;
+    if (auto* karto = dynamic_cast<CQV_MivoDeviceDovrelKarto2*>(m_pDevice))
+        if (!karto->GetHeadUnits(&x, &y))
+            return;
+    ReportMoved(x, y);
 }
 
 void CQV_MivoControlBladeMoverPictures::ReportDriverHead()
@@ -450,9 +478,9 @@ void CQV_MivoControlBladeMoverHpgl::Arrow(int64_t button, int64_t step)
             m_pfnArrow(direction, 1, m_pArrowUser);
         return;
     }
-    PostDeviceCall(0, [button, step](CQV_MivoDevice* d) {
-        return JogPadHpglStep(d, button, step);
-    });
+    PostDeviceCall(
+        0, [button, step](CQV_MivoDevice* d) { return JogPadHpglStep(d, button, step); },
+        [this] { ReportHeadMoved(); });
 }
 
 void CQV_MivoControlBladeMoverHpgl::OnMouseDown(int64_t x, int64_t y)
@@ -637,10 +665,7 @@ void CQV_MivoControlBladeMoverDovrelKarto::OnMouseUp(int64_t x, int64_t y, uint6
     if (!m_bPadEnabled)
         return;
     if (m_nPressed >= kUp && m_nPressed <= kLeft) {
-        PostDeviceCall(0, [](CQV_MivoDevice* d) {
-            auto* k = dynamic_cast<CQV_MivoDeviceDovrelKarto*>(d);
-            return k && k->StopMove();
-        });
+        StopJog();
     } else if (m_nPressed == kCentre && IsOnPicture(kPicOkOn, x, y)) {
         AskPosition();
     }
@@ -650,7 +675,7 @@ void CQV_MivoControlBladeMoverDovrelKarto::OnMouseUp(int64_t x, int64_t y, uint6
 
 // The cutter is asked on the worker; only an answered query reports a position, an
 // unanswered one is told in words (a cancel has said enough).
-void CQV_MivoControlBladeMoverDovrelKarto::AskPosition()
+void CQV_MivoControlBladeMoverDovrelKarto::AskPosition(bool moved)
 {
     if (!m_pDevice)
         return;
@@ -666,12 +691,14 @@ void CQV_MivoControlBladeMoverDovrelKarto::AskPosition()
                 k->SetError(kJogPadNoPositionError);
             return false;
         },
-        [this, alive, position](bool ok, bool cancelled) {
+        [this, alive, position, moved](bool ok, bool cancelled) {
             if (!*alive)
                 return;
-            if (ok)
+            if (ok && moved)
+                ReportMoved(position->first, position->second);
+            else if (ok)
                 ReportPosition(position->first, position->second);
-            else if (!cancelled)
+            else if (!cancelled && !moved)
                 ReportError(m_pDevice->GetError());
         });
 }
@@ -691,14 +718,25 @@ bool CQV_MivoControlBladeMoverDovrelKarto::OnKeyUp(uint16_t, uint64_t)
     if (!m_bPadEnabled)
         return true;
     if (m_nPressed >= kUp && m_nPressed <= kLeft) {
-        PostDeviceCall(0, [](CQV_MivoDevice* d) {
-            auto* k = dynamic_cast<CQV_MivoDeviceDovrelKarto*>(d);
-            return k && k->StopMove();
-        });
+        StopJog();
         m_nPressed = kNone;
         Redraw();
     }
     return false;
+}
+
+void CQV_MivoControlBladeMoverDovrelKarto::StopJog()
+{
+    PostDeviceCall(
+        0,
+        [](CQV_MivoDevice* d) {
+            auto* k = dynamic_cast<CQV_MivoDeviceDovrelKarto*>(d);
+            return k && k->StopMove();
+        },
+        [this] {
+            if (m_pfnMoved)
+                AskPosition(true);
+        });
 }
 
 void CQV_MivoControlBladeMoverDovrelKarto::NotifyMove()
@@ -747,9 +785,9 @@ void CQV_MivoControlBladeMoverDovrelKarto2::Step(int64_t button, int64_t step)
     m_nLastPressed = m_nPressed;
     ++m_nPressCount;
     Refresh();
-    PostDeviceCall(0, [button, step](CQV_MivoDevice* d) {
-        return JogPadHpglStep(d, button, step);
-    });
+    PostDeviceCall(
+        0, [button, step](CQV_MivoDevice* d) { return JogPadHpglStep(d, button, step); },
+        [this] { ReportHeadMoved(); });
 }
 
 void CQV_MivoControlBladeMoverDovrelKarto2::OnMouseDownWithFlags(int64_t x, int64_t y, uint64_t flags)
@@ -917,9 +955,9 @@ bool CQV_MivoControlBladeMoverBlackCat::OnKeyDown(uint16_t character, uint64_t f
     const int64_t step = (flags & kQV_ModControl) ? 1 : (flags & kQV_ModShift) ? 3 : 2;
     m_nPressed = button;
     m_nLastPressed = button;
-    PostDeviceCall(0, [button, step](CQV_MivoDevice* d) {
-        return JogPadHpglStep(d, button, step);
-    });
+    PostDeviceCall(
+        0, [button, step](CQV_MivoDevice* d) { return JogPadHpglStep(d, button, step); },
+        [this] { ReportHeadMoved(); });
     return true;
 }
 

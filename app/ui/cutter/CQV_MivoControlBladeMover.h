@@ -104,6 +104,9 @@ public:
     int64_t GetPressed() const { return m_nPressed; }
     int64_t GetLastPressed() const { return m_nLastPressed; }
     void SetPositionCallback(QV_JogPositionCallback function, void* pUser);
+    // Told where the head stands after each move of the arrows, for a position text;
+    // the position callback above is the centre's confirmation.
+    void SetMovedCallback(QV_JogPositionCallback function, void* pUser);
     void SetErrorCallback(QV_JogErrorCallback function, void* pUser);
     // Shares the owner window's device worker, so its calls and the pad's keep one order.
     void SetDeviceWorker(CQV_MivoJogDeviceWorker* pWorker);
@@ -126,8 +129,13 @@ protected:
     void FillBitmap();
     void DrawPicture(int picture);
     // Runs a driver call on the worker; a failure goes to the error callback in words.
-    void PostDeviceCall(unsigned long taskTextId, std::function<bool(CQV_MivoDevice*)> call);
+    // `done` runs on the window's thread once the call succeeded.
+    void PostDeviceCall(unsigned long taskTextId, std::function<bool(CQV_MivoDevice*)> call,
+                        std::function<void()> done = {});
     void ReportPosition(int64_t x, int64_t y);
+    void ReportMoved(int64_t x, int64_t y);
+    // After a step: the head as the driver tracks it, to the moved callback.
+    void ReportHeadMoved();
     // The head as the driver holds it, when the centre mode reports positions.
     void ReportDriverHead();
     // A key release on the step pads: the pressed arrow is let go.
@@ -147,6 +155,8 @@ protected:
     int64_t m_nCenterMode = 0;
     QV_JogPositionCallback m_pfnPosition = nullptr;
     void* m_pPositionUser = nullptr;
+    QV_JogPositionCallback m_pfnMoved = nullptr;
+    void* m_pMovedUser = nullptr;
     QV_JogErrorCallback m_pfnError = nullptr;
     void* m_pErrorUser = nullptr;
     CQV_MivoJogDeviceWorker* m_pWorker = nullptr;
@@ -205,7 +215,11 @@ public:
 
 protected:
     void Jog(int64_t button, bool fast);
-    void AskPosition();
+    // Stops the arrow's move; where the head stopped goes to the moved callback.
+    void StopJog();
+    // The cutter asked where the head is: to the position callback, or with `moved`
+    // to the moved callback (an unanswered question then says nothing).
+    void AskPosition(bool moved = false);
     CQV_MivoDeviceDovrelKarto* Karto() const;
 };
 

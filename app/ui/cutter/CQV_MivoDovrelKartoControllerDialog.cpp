@@ -48,6 +48,17 @@ void KartoCtl2ForwardPosition(int64_t* pX, int64_t* pY, void* pUser)
     static_cast<CQV_MivoDovrelKarto2ControllerDialogBase*>(pUser)->OnHeadPosition(pX, pY);
 }
 
+// The position text follows the head as the arrows move it.
+void KartoCtlShowMoved(int64_t* pX, int64_t* pY, void* pUser)
+{
+    static_cast<CQV_MivoDovrelKartoControllerDialogBase*>(pUser)->OnHeadMoved(*pX, *pY);
+}
+
+void KartoCtl2ShowMoved(int64_t* pX, int64_t* pY, void* pUser)
+{
+    static_cast<CQV_MivoDovrelKarto2ControllerDialogBase*>(pUser)->OnHeadMoved(*pX, *pY);
+}
+
 // A cancelled call leaves no move running and the laser off.
 void KartoCtlStopAfterCancel(CQV_MivoDevice* pDevice)
 {
@@ -200,6 +211,7 @@ bool CQV_MivoDovrelKartoControllerDialogBase::OnInitDialog()
 {
     AttachControl(QV_FourCC("uDir"), &m_jogPad);
     m_jogPad.SetPositionCallback(&KartoCtlForwardPosition, this);
+    m_jogPad.SetMovedCallback(&KartoCtlShowMoved, this);
     AttachControl(QV_FourCC("sPos"), &m_textPosition);
     // The window opens without waiting for the cutter: the text says "none" until
     // the cutter has answered.
@@ -327,6 +339,7 @@ bool CQV_MivoDovrelKarto2ControllerDialogBase::OnInitDialog()
 {
     AttachControl(QV_FourCC("uDir"), &m_jogPad);
     m_jogPad.SetPositionCallback(&KartoCtl2ForwardPosition, this);
+    m_jogPad.SetMovedCallback(&KartoCtl2ShowMoved, this);
     AttachControl(QV_FourCC("sPos"), &m_textPosition);
     m_PositionText = CQV_String(CQV_MivoDovrelKartoControllerDialogBase::kNoPositionText).GetString();
     m_textPosition.SetText(m_PositionText.c_str(), false);

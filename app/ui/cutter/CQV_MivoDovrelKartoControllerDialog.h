@@ -44,6 +44,8 @@ public:
     ~CQV_MivoDovrelKartoControllerDialogBase() override;
 
     virtual void OnHeadPosition(int64_t* pX, int64_t* pY);
+    // The arrows moved the head there: the position text shows it.
+    void OnHeadMoved(int64_t x, int64_t y) { ShowPosition(x, y); }
     virtual void Cancel() { OnCancel(); }
     virtual void Accept() { OnAccept(); }
     virtual bool OnInitControls() { return true; }
@@ -102,6 +104,8 @@ public:
 
     // Each axis by its own units per inch.
     virtual void OnHeadPosition(int64_t* pX, int64_t* pY);
+    // The arrows moved the head there: the position text shows it.
+    void OnHeadMoved(int64_t x, int64_t y) { ShowPosition(x, y); }
     virtual void Cancel() { OnCancel(); }
     virtual void Accept() { OnAccept(); }
     virtual void SpareStep() {}

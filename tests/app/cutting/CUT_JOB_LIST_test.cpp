@@ -534,6 +534,20 @@ TEST(CutJob, ExtractAndPreview)
     EXPECT_EQ(corner[1], 0xFF) << "off the diagonal stays white";
     const uint8_t* middle = swatch.GetPixels() + (4 * 8 + 4) * 4;
     EXPECT_GT(middle[0], middle[1]) << "the diagonal is red";
+
+    // An unfilled outline is grouped by its line's colour, and its swatch shows that
+    // colour, not the no-colour picture.
+    CUT_JOB outline;
+    Page o;
+    o.Add(0, kBlue, 1, kRed);
+    outline.m_Objects = o.list;
+    swatch.Fill(kBlue);
+    outline.RenderPreview(swatch);
+    uint32_t packed = 0;
+    ASSERT_TRUE(swatch.GetPixel(7, 0, &packed));
+    EXPECT_EQ(packed & 0xFFFFFF, kRed.GetPackedRgb() & 0xFFFFFF);
+    ASSERT_TRUE(swatch.GetPixel(4, 4, &packed));
+    EXPECT_EQ(packed & 0xFFFFFF, kRed.GetPackedRgb() & 0xFFFFFF);
 }
 
 // A pattern-filled job used to keep whatever the swatch held before.

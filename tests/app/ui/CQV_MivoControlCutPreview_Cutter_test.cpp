@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -66,6 +67,54 @@ double SumOfLaidOutWidths(const QV_FRAME_PIECES& p)
 }
 
 } // namespace
+
+// A picture read a second time is a copy of the first reading: it draws the same
+// pixels as a reading of its own file does.
+TEST(MivoCutPreviewFrame, APieceReadAgainDrawsAsItsFileDoes)
+{
+    const std::string resources = std::string(MIVORA_SOURCE_DIR) + "/resources/";
+    FrameResourceScope scope(resources);
+    const auto drawn = [](CQV_MivoObject& piece) {
+        CQV_MivoGfxContext g;
+        EXPECT_TRUE(g.Create(240, 240, 1));
+        g.Clear(0xFFFFFFFF);
+        const double side = std::max(piece.GetWidth(), piece.GetHeight());
+        g.Scale(240.0 / (side * 96), 240.0 / (side * 96));
+        g.Translate(-piece.GetX() * 96, -piece.GetY() * 96);
+        piece.Draw(g, CQV_MivoControlCutPreview_Cutter::kBackgroundFlags, nullptr, nullptr);
+        g.Flush();
+        bool flag = false;
+        const uint8_t* pixels = g.GetPixels(&flag);
+        return std::string(reinterpret_cast<const char*>(pixels), size_t(g.GetStride()) * 240);
+    };
+    for (const char* name : {"uscutter_left.svg", "uscutter_top.svg", "uscutter_buttons.svg", "karto2_bottom.svg"}) {
+        SCOPED_TRACE(name);
+        std::string bytes;
+        {
+            std::FILE* f = std::fopen((resources + name).c_str(), "rb");
+            ASSERT_NE(f, nullptr);
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+                bytes.append(buffer, n);
+            std::fclose(f);
+        }
+        CQV_MivoObjectImporterSvg own;
+        std::unique_ptr<CQV_MivoObject> file(
+            own.ImportMemory(bytes.data(), bytes.size(), CQV_MivoObjectImporterSvg::kSvg72Dpi));
+        ASSERT_TRUE(file);
+        CQV_MivoObjectImporterSvg importer;
+        QV_FramePiece first = Mivo_ImportFramePiece(importer, name);
+        QV_FramePiece again = Mivo_ImportFramePiece(importer, name);
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(again);
+        EXPECT_DOUBLE_EQ(again->GetWidth(), file->GetWidth());
+        EXPECT_DOUBLE_EQ(again->GetHeight(), file->GetHeight());
+        const std::string expected = drawn(*file);
+        EXPECT_EQ(drawn(*first), expected);
+        EXPECT_TRUE(drawn(*again) == expected) << "the copy draws other pixels";
+        EXPECT_NE(expected.find_first_not_of('\xff'), std::string::npos) << "the piece draws nothing";
+    }
+}
 
 // The shipped pieces are as large as an independent reader finds their drawings.
 TEST(MivoCutPreviewFrame, ShippedPiecesHaveTheirDrawnSize)

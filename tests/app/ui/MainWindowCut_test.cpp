@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -101,6 +104,20 @@ protected:
         return done;
     }
 
+    // Cutter > Print and Cut... with the steps answering its windows; true once every
+    // step ran and no window is left.
+    bool PrintAndCutThroughTheMenu(WindowSteps& steps)
+    {
+        QV_SendMainMenuCommand(QV_FourCC("mP2c"));
+        const bool done = PumpUntil([&] {
+            return steps.AllDone() && !QApplication::activeModalWidget() &&
+                   !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy());
+        });
+        steps.Stop();
+        EXPECT_TRUE(done) << steps.Waiting();
+        return done;
+    }
+
     // What a plain cut through the window sends, taken off the line again.
     Extent PlainCut()
     {
@@ -173,6 +190,8 @@ TEST_F(MainWindowCut, TilesTabCutsTheWholeDesign)
     ASSERT_FALSE(whole.Empty());
 
     bool tileControlsShown = false;
+    QRect previewShown, previewRect, tileInk;
+    int rightSide = 0;
     WindowSteps steps;
     steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
         QWidget* page = ShowTab(w, "Tiles");
@@ -184,10 +203,36 @@ TEST_F(MainWindowCut, TilesTabCutsTheWholeDesign)
         QApplication::processEvents();
         QWidget* preview = page->findChild<QWidget*>("uTlp");
         tileControlsShown = preview && preview->isVisible();
+        if (preview) {
+            // The preview lies wholly inside its pane, and its tiles inside it.
+            previewShown = preview->visibleRegion().boundingRect();
+            previewRect = preview->rect();
+            const QImage drawn = preview->grab().toImage();
+            if (const char* keep = std::getenv("MIVORA_KEEP_SHOTS"))
+                drawn.save(QString(keep) + "/tiles_preview.png");
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QColor c = drawn.pixelColor(x, y);
+                    if (c.red() > 180 && c.green() < 140 && c.blue() < 140)
+                        tileInk = tileInk.united(QRect(x, y, 1, 1));
+                }
+            for (int y = 0; !tileInk.isEmpty() && y < drawn.height(); ++y) {
+                const QColor c = drawn.pixelColor(tileInk.right(), y);
+                rightSide += c.red() > 180 && c.green() < 140 && c.blue() < 140 ? 1 : 0;
+            }
+        }
         mivora_test::ClickShown(w, "bCut");
     });
     ASSERT_TRUE(CutThroughTheMenu(steps));
     EXPECT_TRUE(tileControlsShown);
+    EXPECT_EQ(previewShown, previewRect) << "the preview is cut off by its pane";
+    ASSERT_FALSE(tileInk.isEmpty()) << "no tile drawn";
+    EXPECT_GT(tileInk.left(), 0);
+    EXPECT_GT(tileInk.top(), 0);
+    EXPECT_LT(tileInk.right(), previewRect.width() - 1) << "the tile runs past the preview's right edge";
+    EXPECT_LT(tileInk.bottom(), previewRect.height() - 1);
+    // Its right side is drawn, not only the lines running towards it.
+    EXPECT_GE(rightSide, tileInk.height() / 2);
     EXPECT_TRUE(Mivo_GetAppSettings().m_bCuttiles);
     const std::string sent = m_Line.ReceivedWhenQuiet();
     const Extent tiled = PenDownExtent(sent);
@@ -210,7 +255,7 @@ TEST_F(MainWindowCut, CutByColorAsksForEachColourAndLeavesTheSkippedOnesOut)
     const Extent whole = PlainCut();
     ASSERT_FALSE(whole.Empty());
 
-    std::vector<std::string> choices, titles;
+    std::vector<std::string> choices, titles, swatches;
     QTimer jobs;
     jobs.setInterval(20);
     QObject::connect(&jobs, &QTimer::timeout, [&] {
@@ -221,6 +266,14 @@ TEST_F(MainWindowCut, CutByColorAsksForEachColourAndLeavesTheSkippedOnesOut)
             w->setProperty("answered", true);
             auto* title = w->findChild<QLabel*>("sJbt");
             titles.push_back(title ? title->text().toStdString() : "");
+            // The swatch beside the title, as drawn: its middle pixel.
+            auto* swatch = w->findChild<QWidget*>("uCol");
+            if (swatch && swatch->isVisible()) {
+                const QImage shown = swatch->grab().toImage();
+                swatches.push_back(shown.pixelColor(shown.width() / 2, shown.height() / 2).name().toUpper().toStdString());
+            } else {
+                swatches.push_back("");
+            }
             // Each cut job waits on the cutter's reply at its end: two are cut, the rest skipped.
             QPushButton* answer = titles.size() == 2 || titles.size() == 3 ? cut : w->findChild<QPushButton*>("bSkp");
             QTimer::singleShot(0, answer, [answer] { answer->click(); });
@@ -250,6 +303,14 @@ TEST_F(MainWindowCut, CutByColorAsksForEachColourAndLeavesTheSkippedOnesOut)
     EXPECT_EQ(titles.size(), 7u) << "a window for each colour's job:" << listed;
     EXPECT_NE(listed.find("Color #FF0000"), std::string::npos) << listed;
     EXPECT_EQ(choices[0], "One job per colour, with a stop to change the material");
+    // Each colour's window shows its colour beside its name, the unfilled outlines' too.
+    ASSERT_EQ(swatches.size(), titles.size());
+    for (size_t i = 0; i < titles.size(); ++i) {
+        const size_t hash = titles[i].find("Color #");
+        if (hash != std::string::npos) {
+            EXPECT_EQ(swatches[i], titles[i].substr(hash + 6, 7)) << titles[i];
+        }
+    }
     const Extent cut = PenDownExtent(m_Line.ReceivedWhenQuiet());
     EXPECT_GT(cut.points, 0u);
     EXPECT_LT(cut.points, whole.points) << "the skipped colours' lines are left out";
@@ -415,16 +476,49 @@ TEST_F(MainWindowCut, PrintAndCutOpensTheMarkReadingWindowAndCancelSendsNothing)
                 buttons.push_back(b->text().toStdString());
         mivora_test::ClickShown(w, "bCancel");
     });
-    QV_SendMainMenuCommand(QV_FourCC("mP2c"));
-    ASSERT_TRUE(PumpUntil([&] {
-        return steps.AllDone() && !QApplication::activeModalWidget() &&
-               !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy());
-    })) << steps.Waiting();
-    steps.Stop();
+    ASSERT_TRUE(PrintAndCutThroughTheMenu(steps));
     EXPECT_EQ(title, "Read the Registration Marks");
     EXPECT_EQ(buttons, (std::vector<std::string>{"Print…", "Load Mat", "Next", "Cancel"}));
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// The reading window's position text follows the head: an arrow on its jog pad moves
+// the head, and once the move stops the text shows where the cutter says it is.
+TEST_F(MainWindowCut, TheReadingWindowShowsTheHeadWhereTheArrowsMovedIt)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_Dovrel());
+    std::string before, after, sent;
+    bool padShown = false;
+    WindowSteps steps;
+    const char* window = "CQVNS_MivoDovrelKarto1Print2CutWindowController";
+    steps.Add(window, [&] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
+        mivora_test::ClickShown(w, "bNxt");
+        QWidget* pad = w->findChild<QWidget*>("uDir");
+        auto* position = w->findChild<QLabel*>("sPos");
+        ASSERT_NE(pad, nullptr);
+        ASSERT_NE(position, nullptr);
+        padShown = PumpUntil([&] { return pad->isVisible() && pad->isEnabled(); }, 5000);
+        PumpUntil([&] { return false; }, 300);
+        before = position->text().toStdString();
+        m_Line.m_nHeadX = 2032;
+        m_Line.m_nHeadY = 3048;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QApplication::sendEvent(pad, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+        QApplication::sendEvent(pad, &release);
+        PumpUntil([&] { return position->text().toStdString() == "(2.00, 3.00)"; }, 5000);
+        after = position->text().toStdString();
+        sent = m_Line.Received();
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    ASSERT_TRUE(PrintAndCutThroughTheMenu(steps));
+    ASSERT_TRUE(padShown);
+    EXPECT_NE(before, "(2.00, 3.00)");
+    EXPECT_EQ(after, "(2.00, 3.00)") << sent;
+    EXPECT_NE(sent.find("!ML;"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("!MST;"), std::string::npos) << sent;
+    EXPECT_EQ(m_Boxes.GetCount(), 0u) << (m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : "");
 }
 
 // Cutter > Cutter Manager...: a brand and model chosen and added become the current

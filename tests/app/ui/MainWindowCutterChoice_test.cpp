@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -14,7 +15,10 @@
 #include <vector>
 
 #include "app/cutting/models/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/models/CQV_MivoCutter_Gcc.h"
+#include "app/cutting/models/CQV_MivoCutter_Roland.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
+#include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/CutterOnLineTest_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "toolkit/ui/CQVNS_Menu_Impl.h"
@@ -60,6 +64,20 @@ protected:
                 }
         }
         ADD_FAILURE() << code << " is not in the Cutter menu";
+    }
+    // Cutter > Cut... with `act` in the cut window, which closes it; true once it closed.
+    bool InTheCutWindow(const std::function<void(QWidget*)>& act)
+    {
+        mivora_test::WindowSteps steps;
+        steps.Add("cut window", mivora_test::VisibleCutWindow, act);
+        QV_SendMainMenuCommand(QV_FourCC("mCut"));
+        const bool done = PumpUntil([&] {
+            return steps.AllDone() && !mivora_test::VisibleCutWindow() &&
+                   !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy());
+        });
+        steps.Stop();
+        EXPECT_TRUE(done) << "waiting for: " << steps.Waiting();
+        return done;
     }
     void ExpectNoMessages()
     {
@@ -119,6 +137,59 @@ TEST_F(MainWindowCutterChoice, ChoosingAnotherCutterMakesItCurrentAndTicksIt)
 
     items[size_t(firstAt)]->trigger();
     EXPECT_EQ(m_pList->m_pCurrent, m_pCutter);
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
+    m_pList->Remove(second, true);
+    m_pWorkspace->RebuildCutterMenu();
+    ExpectNoMessages();
+}
+
+// The cut mode chosen in the cut window is there again after the user picked another
+// cutter in the Cutter menu and came back: a switch of cutters resets nothing.
+TEST_F(MainWindowCutterChoice, TheCutModeChosenStaysThroughACutterSwitch)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_Roland());
+    auto* second = new CQV_MivoCutter_Gcc();
+    m_pList->Add(second);
+    mivora_test::UsePenOnSerialLine(*second, m_Line.Path());
+    m_pWorkspace->RebuildCutterMenu();
+    int chosen = -1, count = 0;
+    ASSERT_TRUE(InTheCutWindow([&](QWidget* w) {
+        auto* mode = w->findChild<QComboBox*>("mCmd");
+        ASSERT_NE(mode, nullptr);
+        count = mode->count();
+        ASSERT_GE(count, 2);
+        chosen = mode->currentIndex() == count - 1 ? 0 : count - 1;
+        mode->setCurrentIndex(chosen);
+        emit mode->activated(chosen);
+        QApplication::processEvents();
+        mivora_test::ClickShown(w, "bCancel");
+    }));
+    const int64_t stored = m_pCutter->GetSettings()->m_nCutMode;
+    int64_t firstAt = -1, secondAt = -1;
+    for (int64_t i = 0; i < m_pList->GetCount(); ++i) {
+        if (m_pList->GetAt(i) == m_pCutter)
+            firstAt = i;
+        if (m_pList->GetAt(i) == second)
+            secondAt = i;
+    }
+    ASSERT_GE(firstAt, 0);
+    ASSERT_GE(secondAt, 0);
+    std::vector<QAction*> items = CutterItems();
+    ASSERT_EQ(items.size(), size_t(m_pList->GetCount()));
+    items[size_t(secondAt)]->trigger();
+    ASSERT_EQ(m_pList->m_pCurrent, second);
+    // The other cutter's window opened and closed between.
+    ASSERT_TRUE(InTheCutWindow([](QWidget* w) { mivora_test::ClickShown(w, "bCancel"); }));
+    items = CutterItems();
+    items[size_t(firstAt)]->trigger();
+    ASSERT_EQ(m_pList->m_pCurrent, m_pCutter);
+    EXPECT_EQ(m_pCutter->GetSettings()->m_nCutMode, stored);
+    int shown = -1;
+    ASSERT_TRUE(InTheCutWindow([&](QWidget* w) {
+        shown = w->findChild<QComboBox*>("mCmd")->currentIndex();
+        mivora_test::ClickShown(w, "bCancel");
+    }));
+    EXPECT_EQ(shown, chosen);
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
     m_pList->Remove(second, true);
     m_pWorkspace->RebuildCutterMenu();
