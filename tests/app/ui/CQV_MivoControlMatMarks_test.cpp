@@ -11,6 +11,7 @@
 #include "MatShot_p.h"
 #include "MatTestFixture_p.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "tests/app/files/export/RegMarksTestCutter_p.h"
 #include "tests/support/PythonCaseCheck.h"
@@ -539,3 +540,61 @@ TEST(MatTools, EveryToolIdHasItsOwnSlotCursorAndTextMode)
 }
 
 } // namespace
+
+// The preview outlines every object with a hairline of the device: as many pixels wide
+// at zoom 0.5 as at zoom 8, never one design unit grown with the zoom.
+TEST(MatCutPreview, OutlinesAreHairlinesAtEveryZoom)
+{
+    MatSwitches switches;
+    SetKinds(true, true, true, true);
+    double lengths[10] = {7, 3};
+    CQV_MivoStroke dashes(lengths);
+    enum Kind { kPlain, kWelded, kDashed };
+    for (const Kind kind : {kPlain, kWelded, kDashed})
+    for (const double zoom : {0.5, 1.0, 3.0, 8.0}) {
+        SCOPED_TRACE(kind == kPlain ? "plain" : kind == kWelded ? "welded" : "dashed");
+        MatFixture f(900, 700);
+        CQV_MivoObject* square = AddCountingSquare(f.page, 0.2, 0.2, 0.5, 0);
+        if (kind == kWelded) {
+            CQV_MivoObject* other = AddCountingSquare(f.page, 0.5, 0.5, 0.5, 0);
+            square->SetWeld(true);
+            other->SetWeld(true);
+        } else if (kind == kDashed) {
+            square->SetLineStyle(&dashes, true);
+        }
+        f.mat->SetZoom(zoom);
+        f.workspace.SetMatScrollPosition(0, 0);
+        ShowPagePreview(f, 0);
+        // Scrolled so that the square stands near the view's top left corner.
+        long ax = 0, ay = 0, bx = 0, by = 0;
+        f.View(0.2, 0.2, &ax, &ay);
+        f.workspace.SetMatScrollPosition(std::max(0L, ax - 100), std::max(0L, ay - 100));
+        f.mat->UpdateView(0);
+        const Shot shown = Take(f.mat->GetPreviewLayer());
+        // A row across the square's left side, halfway down: the run of the outline's colour.
+        f.View(0.2, 0.2, &ax, &ay);
+        f.View(0.7, 0.7, &bx, &by);
+        const long y = (ay + by) / 2;
+        ASSERT_TRUE(y > 0 && y < shown.height) << "zoom " << zoom << " y " << y;
+        // Rows across the square's left side: the widest run of the outline's colour
+        // (a dash gap leaves a row empty).
+        long widest = 0;
+        for (long row = std::max(ay + 3, y - 12); row <= std::min(by - 3, y + 12); ++row) {
+            long run = 0;
+            for (long x = std::max(0L, ax - 40); x < std::min(shown.width, ax + 40); ++x) {
+                const uint32_t p = shown.At(x, row);
+                // Red of the cut colour, strong, and little else.
+                if (((p >> 16) & 0xFF) > 0x90 && (p & 0xFF) < 0x70 && ((p >> 8) & 0xFF) < 0x70)
+                    ++run;
+            }
+            widest = std::max(widest, run);
+        }
+        EXPECT_GE(widest, 1) << "zoom " << zoom << " at " << ax << "," << y;
+        EXPECT_LE(widest, 2) << "zoom " << zoom;
+        if (zoom == 8.0)
+            std::printf("shot: %s\n", mivora_test::SaveShot(f.mat->GetPreviewLayer(),
+                                                            ("preview_hairline_" + std::to_string(int(kind)) + ".png").c_str())
+                                             .c_str());
+        f.mat->EndCutPreview();
+    }
+}
