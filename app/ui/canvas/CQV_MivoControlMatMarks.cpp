@@ -248,6 +248,62 @@ void CQV_MivoControlMatUI::ShowCutPreview(CQV_MivoCutJobObjects& cut, CQV_MivoCu
     RedrawNative();
 }
 
+void CQV_MivoControlMatUI::ShowMatPreview(uint64_t flags, CQV_MivoCutJobObjects&)
+{
+    m_bCutPreview = true;
+    m_CutPreviewFlags = int64_t(flags);
+    ShowTextCursor(false);
+    uint64_t mode = (flags & 2) && Mivo_GetAppSettings().m_bShowPreviewRegMarks ? 767 : 255;
+    if (flags & 1)
+        mode += 256;
+    RenderMatPreview(m_GfxPreview, mode);
+}
+
+void CQV_MivoControlMatUI::ShowDocumentPreview(uint64_t, CQV_MivoCutJobObjects&)
+{
+    ShowTextCursor(false);
+    RenderDocumentPreview(m_GfxPreview, 255);
+}
+
+void CQV_MivoControlMatUI::RenderMatPreview(CQV_MivoGfxContext& g, uint64_t mode)
+{
+    if (!g.IsValid())
+        return;
+    {
+        MarksPlainMatScope plain;
+        DrawBrandMat(g);
+    }
+    g.SaveState();
+    ApplyViewTransform(g);
+    if (Mivo_GetAppSettings().m_bShowPreviewPrintMargins)
+        DrawPrintMargins(g, nullptr);
+    OnPageHook(GetPage(), g, mode, 1);
+    if (mode & 0x200)
+        DrawMatRegMarks(g, true);
+    g.RestoreState();
+    g.DrawContext(m_GfxOffscreen, 0, 0);
+    DrawRulerOverlay(false);
+    DrawModeLabel(m_GfxOffscreen);
+    RedrawNative();
+}
+
+void CQV_MivoControlMatUI::RenderDocumentPreview(CQV_MivoGfxContext& g, uint64_t mode)
+{
+    if (!g.IsValid())
+        return;
+    m_GfxMat.DrawContext(g, 0, 0);
+    g.SaveState();
+    ApplyViewTransform(g);
+    if (CQV_MivoData* document = GetDocument())
+        for (auto page = document->m_Pages.rbegin(); page != document->m_Pages.rend(); ++page)
+            OnPageHook(*page, g, mode, 3);
+    g.RestoreState();
+    g.DrawContext(m_GfxOffscreen, 0, 0);
+    DrawModeLabel(m_GfxOffscreen);
+    DrawRulerOverlay(false);
+    RedrawNative();
+}
+
 void CQV_MivoControlMatUI::DrawModeLabel(CQV_MivoGfxContext& g)
 {
     if (!g.IsValid())
