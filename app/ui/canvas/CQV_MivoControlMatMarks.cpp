@@ -224,13 +224,15 @@ void CQV_MivoControlMatUI::ShowCutPreview(CQV_MivoCutJobObjects& cut, CQV_MivoCu
     ApplyViewTransform(g);
     if (s.m_bShowPreviewPrintMargins)
         DrawPrintMargins(g, nullptr);
-    // Welded and cropped sources show faintly under their results.
+    // Welded and cropped sources show faintly under their results, as hairlines of the
+    // screen: their own stroke width would grow with the zoom.
+    constexpr uint64_t kFaintSources = 0x4010 | 0x1000;
     const CQV_Color faintFill, faintStroke(0xC8C8C8u);
     for (CQV_MivoObject* o : cut.GetSources()) {
         bool weld = false;
         o->GetWeld(&weld);
         if (weld || o->GetLayoutReplacement())
-            o->Draw(g, 0x4010, &faintFill, &faintStroke);
+            o->Draw(g, kFaintSources, &faintFill, &faintStroke);
     }
     const uint64_t d = s.m_bShowPreviewPenColors ? 0x2800 : 0x42800;
     for (CQV_MivoObject* o : cutObjects)

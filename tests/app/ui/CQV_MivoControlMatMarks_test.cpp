@@ -578,10 +578,12 @@ TEST(MatCutPreview, OutlinesAreHairlinesAtEveryZoom)
         ASSERT_TRUE(y > 0 && y < shown.height) << "zoom " << zoom << " y " << y;
         // Rows across the square's left side: the widest run of the outline's colour
         // (a dash gap leaves a row empty).
+        // Other lines stand 0.1 inch away at the least.
+        const long reach = std::min(30L, long(0.1 * 96 * zoom) - 1);
         long widest = 0;
         for (long row = std::max(ay + 3, y - 12); row <= std::min(by - 3, y + 12); ++row) {
             long run = 0;
-            for (long x = std::max(0L, ax - 40); x < std::min(shown.width, ax + 40); ++x) {
+            for (long x = std::max(0L, ax - reach); x <= std::min(shown.width - 1, ax + reach); ++x) {
                 const uint32_t p = shown.At(x, row);
                 // Red of the cut colour, strong, and little else.
                 if (((p >> 16) & 0xFF) > 0x90 && (p & 0xFF) < 0x70 && ((p >> 8) & 0xFF) < 0x70)
@@ -591,6 +593,16 @@ TEST(MatCutPreview, OutlinesAreHairlinesAtEveryZoom)
         }
         EXPECT_GE(widest, 1) << "zoom " << zoom << " at " << ax << "," << y;
         EXPECT_LE(widest, 2) << "zoom " << zoom;
+        if (kind == kWelded) {
+            // The second square's left side inside the first is a source's faint line.
+            long gx = 0, gy = 0;
+            f.View(0.5, 0.6, &gx, &gy);
+            long faint = 0;
+            for (long x = std::max(0L, gx - reach); x <= std::min(shown.width - 1, gx + reach); ++x)
+                faint += shown.At(x, gy) != 0xFFFFFFu;
+            EXPECT_GE(faint, 1) << "zoom " << zoom;
+            EXPECT_LE(faint, 2) << "zoom " << zoom;
+        }
         if (zoom == 8.0)
             std::printf("shot: %s\n", mivora_test::SaveShot(f.mat->GetPreviewLayer(),
                                                             ("preview_hairline_" + std::to_string(int(kind)) + ".png").c_str())
