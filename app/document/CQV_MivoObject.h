@@ -602,6 +602,9 @@ public:
     // The object record up to its geometry block; answers the child count it holds.
     uint32_t ReadBinaryObjectPart(CQV_BitReader& reader, uint32_t key);
     bool CreateTextPath(bool replace);
+    // The path companion a text on a path runs along, built from the object's one
+    // sub-path (rebuilt with replace); false for any other object.
+    bool MakePathObject(bool replace) { return HasSingleSubPath() && CreateTextPath(replace) && m_pTextPath; }
 
     // ---- geometry access
     CQV_MivoPathList* GetPathList(int purpose);
