@@ -67,6 +67,25 @@ protected:
         const CQV_Rect<double>& b = t->m_Bounds;
         return At((b.left + (b.right - b.left) * share) / 96, (b.top + b.bottom) / 192);
     }
+    // The document's insertion point is at (x, y) inches, within the reach.
+    void ExpectInsertionAt(double x, double y, double reach) const
+    {
+        double ix = 0, iy = 0;
+        m_pWorkspace->GetCurrentData()->GetTextInsertPoint(&ix, &iy);
+        EXPECT_NEAR(ix, x, reach);
+        EXPECT_NEAR(iy, y, reach);
+    }
+    // Typing gives exactly one text with those characters; that text.
+    CQV_MivoObjectGroupText* ExpectOneText(const std::string& typed)
+    {
+        EXPECT_TRUE(X("type --delay 80 " + typed));
+        const std::vector<CQV_MivoObjectGroupText*> texts = Texts();
+        EXPECT_EQ(texts.size(), 1u);
+        if (texts.size() != 1)
+            return nullptr;
+        EXPECT_EQ(Characters(texts[0]), typed);
+        return texts[0];
+    }
     std::pair<int64_t, int64_t> Range(const CQV_MivoObjectGroupText* t) const
     {
         int64_t from = -1, to = -1;
@@ -174,14 +193,9 @@ TEST_F(TextX, AClickOnEmptyMatTakesAnEmptyTextAwayInOneStep)
     ASSERT_TRUE(X(At(6, 5) + " click 1 sleep 0.3"));
     EXPECT_TRUE(Texts().empty());
     EXPECT_EQ(Steps() - steps, 1);
-    double x = 0, y = 0;
-    m_pWorkspace->GetCurrentData()->GetTextInsertPoint(&x, &y);
-    EXPECT_NEAR(x, 6.0, 1.5 / 96);
-    EXPECT_NEAR(y, 5.0, 1.5 / 96);
+    ExpectInsertionAt(6.0, 5.0, 1.5 / 96);
     // Typing now starts a text there.
-    ASSERT_TRUE(X("type --delay 80 Z"));
-    ASSERT_EQ(Texts().size(), 1u);
-    EXPECT_EQ(Characters(Texts()[0]), "Z");
+    ExpectOneText("Z");
 }
 
 // A click on a vertical text with the plain text tool makes the vertical tool current
@@ -249,14 +263,10 @@ TEST_F(TextX, TheTextOnPathToolNeedsOnePath)
     ASSERT_EQ(group->m_Type, kMivoTypeGroupPath);
     EXPECT_STREQ(group->m_Name.GetString(), "<Text Path>");
     EXPECT_TRUE(group->GetPermGroup());
-    double x = 0, y = 0;
-    m_pWorkspace->GetCurrentData()->GetTextInsertPoint(&x, &y);
-    EXPECT_NEAR(x, 6.5, 2.0 / 96);
-    EXPECT_NEAR(y, 1.0, 2.0 / 96);
-    ASSERT_TRUE(X("type --delay 80 Hi"));
-    ASSERT_EQ(Texts().size(), 1u);
-    EXPECT_EQ(Characters(Texts()[0]), "Hi");
-    EXPECT_EQ(Texts()[0]->m_pParent, group);
+    ExpectInsertionAt(6.5, 1.0, 2.0 / 96);
+    CQV_MivoObjectGroupText* typed = ExpectOneText("Hi");
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->m_pParent, group);
     Shot("on_path");
 }
 
