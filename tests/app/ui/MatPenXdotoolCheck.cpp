@@ -274,7 +274,7 @@ TEST_F(PenX, EachUndoTakesAwayExactlyTheLastNodePlaced)
             EXPECT_EQ(Exported(&numbers), ops[i]);
         }
     }
-    // Redo brings the first two nodes back, and the pen draws on from them.
+    // Redo brings the first two nodes back, one step each.
     ASSERT_TRUE(X("key ctrl+shift+z sleep 0.3 key ctrl+shift+z sleep 0.3"));
     ASSERT_EQ(Objects().size(), 1u);
     EXPECT_EQ(Anchors(Objects()[0]).size(), 2u);

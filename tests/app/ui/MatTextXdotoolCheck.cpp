@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QWidget>
 
 #include <cstdlib>
@@ -196,6 +197,31 @@ TEST_F(TextX, AClickOnEmptyMatTakesAnEmptyTextAwayInOneStep)
     ExpectInsertionAt(6.0, 5.0, 1.5 / 96);
     // Typing now starts a text there.
     ExpectOneText("Z");
+}
+
+// Text an input method composes arrives as its committed characters; a character that
+// is not one UTF-16 unit (an emoji) types nothing.
+TEST_F(TextX, CommittedInputMethodTextTypesItsCharacters)
+{
+    StartInFront();
+    m_pWorkspace->SetTool(CQV_MivoToolData::Text);
+    Pump(100);
+    ASSERT_TRUE(X(At(2, 2) + " click 1 sleep 0.3 type --delay 80 a"));
+    ASSERT_EQ(Texts().size(), 1u);
+    const int64_t steps = Steps();
+    QInputMethodEvent composing(QStringLiteral("e\u0301"), {});
+    QCoreApplication::sendEvent(m_pView, &composing);
+    QInputMethodEvent committed;
+    committed.setCommitString(QString::fromUtf8("\xC3\xA9\xF0\x9F\x98\x80" "b"));
+    QCoreApplication::sendEvent(m_pView, &committed);
+    Pump(200);
+    CQV_MivoObjectGroupText* text = Texts()[0];
+    ASSERT_EQ(text->GetGlyphCount(), 3);
+    EXPECT_EQ(text->GetGlyph(0)->m_Character, 'a');
+    EXPECT_EQ(text->GetGlyph(1)->m_Character, 0xE9);
+    EXPECT_EQ(text->GetGlyph(2)->m_Character, 'b');
+    // One step per character, as typed keys.
+    EXPECT_EQ(Steps() - steps, 2);
 }
 
 // A click on a vertical text with the plain text tool makes the vertical tool current
