@@ -697,10 +697,9 @@ bool CQV_MivoToolUI_Draw::ConvertEnd(int type)
     CQV_MivoObject* path = GetDrawObject();
     if (!path || !path->m_PathList.GetBuilding() || type < 0 || type > 3)
         return false;
-    EditAsStep(path, [&] {
-        path->m_PathList.ConvertConstructionEnd(type);
-        return true;
-    });
+    // The footer's conversion is no step of its own: the next node's step starts from it.
+    path->m_PathList.ConvertConstructionEnd(type);
+    ShowPath();
     return true;
 }
 

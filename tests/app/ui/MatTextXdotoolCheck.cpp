@@ -46,6 +46,18 @@ protected:
         m_pWorkspace->SetTool(CQV_MivoToolData::Arrow);
         Pump(100);
     }
+    // The window in front with a text tool, a click on the mat and characters typed:
+    // the one text they make, or null.
+    CQV_MivoObjectGroupText* StartTyping(int tool, double x, double y, const std::string& typed)
+    {
+        StartInFront();
+        m_pWorkspace->SetTool(tool);
+        Pump(100);
+        EXPECT_TRUE(X(At(x, y) + " click 1 sleep 0.3 type --delay 80 " + typed));
+        const std::vector<CQV_MivoObjectGroupText*> texts = Texts();
+        EXPECT_EQ(texts.size(), 1u);
+        return texts.size() == 1 ? texts[0] : nullptr;
+    }
     std::vector<CQV_MivoObjectGroupText*> Texts() const
     {
         std::vector<CQV_MivoObjectGroupText*> out;
@@ -183,10 +195,7 @@ TEST_F(TextX, TypingTheCursorDeletionAndSelection)
 // the insertion point moves to the click.
 TEST_F(TextX, AClickOnEmptyMatTakesAnEmptyTextAwayInOneStep)
 {
-    StartInFront();
-    m_pWorkspace->SetTool(CQV_MivoToolData::Text);
-    Pump(100);
-    ASSERT_TRUE(X(At(2, 2) + " click 1 sleep 0.3 type --delay 80 a"));
+    ASSERT_NE(StartTyping(CQV_MivoToolData::Text, 2, 2, "a"), nullptr);
     ASSERT_TRUE(X("key BackSpace sleep 0.1"));
     ASSERT_EQ(Texts().size(), 1u);
     ASSERT_EQ(Texts()[0]->GetGlyphCount(), 0);
@@ -203,11 +212,8 @@ TEST_F(TextX, AClickOnEmptyMatTakesAnEmptyTextAwayInOneStep)
 // is not one UTF-16 unit (an emoji) types nothing.
 TEST_F(TextX, CommittedInputMethodTextTypesItsCharacters)
 {
-    StartInFront();
-    m_pWorkspace->SetTool(CQV_MivoToolData::Text);
-    Pump(100);
-    ASSERT_TRUE(X(At(2, 2) + " click 1 sleep 0.3 type --delay 80 a"));
-    ASSERT_EQ(Texts().size(), 1u);
+    CQV_MivoObjectGroupText* text = StartTyping(CQV_MivoToolData::Text, 2, 2, "a");
+    ASSERT_NE(text, nullptr);
     const int64_t steps = Steps();
     QInputMethodEvent composing(QStringLiteral("e\u0301"), {});
     QCoreApplication::sendEvent(m_pView, &composing);
@@ -215,7 +221,6 @@ TEST_F(TextX, CommittedInputMethodTextTypesItsCharacters)
     committed.setCommitString(QString::fromUtf8("\xC3\xA9\xF0\x9F\x98\x80" "b"));
     QCoreApplication::sendEvent(m_pView, &committed);
     Pump(200);
-    CQV_MivoObjectGroupText* text = Texts()[0];
     ASSERT_EQ(text->GetGlyphCount(), 3);
     EXPECT_EQ(text->GetGlyph(0)->m_Character, 'a');
     EXPECT_EQ(text->GetGlyph(1)->m_Character, 0xE9);
@@ -228,12 +233,8 @@ TEST_F(TextX, CommittedInputMethodTextTypesItsCharacters)
 // and puts the cursor in it; Escape makes the selection tool current.
 TEST_F(TextX, AVerticalTextTakesItsToolAndEscapeTheSelectionTool)
 {
-    StartInFront();
-    m_pWorkspace->SetTool(CQV_MivoToolData::TextVert);
-    Pump(100);
-    ASSERT_TRUE(X(At(3, 1.5) + " click 1 sleep 0.3 type --delay 80 AB"));
-    ASSERT_EQ(Texts().size(), 1u);
-    CQV_MivoObjectGroupText* text = Texts()[0];
+    CQV_MivoObjectGroupText* text = StartTyping(CQV_MivoToolData::TextVert, 3, 1.5, "AB");
+    ASSERT_NE(text, nullptr);
     ASSERT_EQ(text->m_TextKind, 1);
     m_pWorkspace->SetTool(CQV_MivoToolData::Text);
     Pump(100);
