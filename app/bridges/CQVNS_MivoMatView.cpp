@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDropEvent>
+#include <QCursor>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMimeData>
@@ -214,6 +216,7 @@ CQVNS_MivoMatNSView::CQVNS_MivoMatNSView(QWidget* pParent, CQV_MivoMatViewClient
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_InputMethodEnabled);
     setAcceptDrops(true);
     // A temporary tool must end when its key goes up, wherever the focus is.
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -580,6 +583,25 @@ void CQVNS_MivoMatNSView::keyPressEvent(QKeyEvent* pEvent)
     const unsigned short ch = KeyCode(pEvent->key(), pEvent->text());
     if (!ch || !m_pCPPCtl || !m_pCPPCtl->OnViewKeyDown(ch, ModifierFlags(pEvent->modifiers())))
         QWidget::keyPressEvent(pEvent);
+}
+
+void CQVNS_MivoMatNSView::inputMethodEvent(QInputMethodEvent* pEvent)
+{
+    // Only what is committed types; a half-composed text is the method's to show.
+    const QString text = pEvent->commitString();
+    for (const QChar c : text)
+        if (!c.isSurrogate() && c.unicode() >= 0x20 && m_pCPPCtl)
+            m_pCPPCtl->OnViewKeyDown(c.unicode(), 0);
+    pEvent->accept();
+}
+
+QVariant CQVNS_MivoMatNSView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnabled)
+        return true;
+    if (query == Qt::ImCursorRectangle)
+        return QRect(mapFromGlobal(QCursor::pos()), QSize(1, 1));
+    return QWidget::inputMethodQuery(query);
 }
 
 void CQVNS_MivoMatNSView::keyReleaseEvent(QKeyEvent* pEvent)

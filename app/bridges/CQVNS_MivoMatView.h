@@ -47,6 +47,9 @@ protected:
     bool event(QEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void keyReleaseEvent(QKeyEvent* pEvent) override;
+    // Text composed by an input method arrives as its committed characters, one key each.
+    void inputMethodEvent(QInputMethodEvent* pEvent) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void wheelEvent(QWheelEvent* pEvent) override;
     void enterEvent(QEnterEvent* pEvent) override;
     void moveEvent(QMoveEvent* pEvent) override;

@@ -138,6 +138,8 @@ public:
     void SetTextInsertPoint(double x, double y);
     void GetTextStartPoint(double* x, double* y) const;
     void SetTextStartPoint(double x, double y);
+    // Where a text tool last set the insertion point (inches).
+    void SetTextClickPoint(double x, double y) { SetTextStartPoint(x, y); }
     void SetTool(int32_t kind) { m_ToolData.SetTool(kind); }
 };
 

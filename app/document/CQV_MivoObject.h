@@ -395,6 +395,12 @@ public:
     virtual void DrawFitted(CQV_MivoGfxContext& context, const CQV_Rect<long>& rect, uint64_t flags,
                             const CQV_Color* fill, const CQV_Color* stroke);
     virtual void DrawNode(CQV_MivoPoint* node, CQV_MivoGfxContext& context, uint32_t packed, uint64_t flags);
+    // One node's mark as the tools show it over the scene: a square for an anchor, a
+    // circle for a control node, small with flag 128; nothing for a null node.
+    virtual void DrawNodeMark(CQV_MivoPoint* node, CQV_MivoGfxContext& context, uint32_t packed, uint64_t flags)
+    {
+        DrawNode(node, context, packed, flags);
+    }
     virtual void StrokeSubPath(CQV_MivoGfxContext& context, CQV_MivoSubPath* subPath);
     virtual void DrawHandles(CQV_MivoGfxContext& context, CQV_MivoPoint* node);
     virtual void SetEmWidth(double value) { m_ShapeScaleUnitsX = value; }
@@ -596,6 +602,9 @@ public:
     // The object record up to its geometry block; answers the child count it holds.
     uint32_t ReadBinaryObjectPart(CQV_BitReader& reader, uint32_t key);
     bool CreateTextPath(bool replace);
+    // The path companion a text on a path runs along, built from the object's one
+    // sub-path (rebuilt with replace); false for any other object.
+    bool MakePathObject(bool replace) { return HasSingleSubPath() && CreateTextPath(replace) && m_pTextPath; }
 
     // ---- geometry access
     CQV_MivoPathList* GetPathList(int purpose);
@@ -665,6 +674,9 @@ public:
     // The nearest position on the shown path within reach (units) of the point (inches).
     bool FindNearestPathPosition(CQV_MivoPathSegment* out, double* outDistance, double x, double y, double reach);
     bool HitOutline(CQV_MivoPathSegment* out, int flags, double x, double y, double tolerance);
+    // A position on the shown path within the radius (units) of the point (inches):
+    // flags as HitOutline's; false for a locked object.
+    bool FindPathPositionNear(CQV_MivoPathSegment* out, int flags, double x, double y, double radius);
     void CollectNodesInRect(std::vector<CQV_MivoPoint*>& out, double x, double y, double w, double h);
     CQV_MivoPoint* FindNodeAt(int flags, double x, double y);
     CQV_MivoPoint* FindNodeNear(int flags, CQV_Point<double>* outPosition, double x, double y);
@@ -716,6 +728,9 @@ public:
 
 void Mivo_ComposeAncestorsTopDown(const CQV_MivoObject* start, double* matrix);
 bool Mivo_GetObjectsBounds(const std::vector<CQV_MivoObject*>& objects, CQV_Rect<double>& outInches);
+// An on-curve node inserted at the point (inches) of the segment from a to its next
+// anchor b; false when either is null or they do not bound one segment.
+bool Mivo_InsertNodeOnSegment(CQV_MivoPoint* a, CQV_MivoPoint* b, double x, double y);
 void Mivo_RemoveNullObjects(std::vector<CQV_MivoObject*>& objects);
 void Mivo_DeleteObjects(std::vector<CQV_MivoObject*>& objects);
 void Mivo_SortObjects(std::vector<CQV_MivoObject*>& objects);

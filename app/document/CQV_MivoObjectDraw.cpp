@@ -193,6 +193,8 @@ int CQV_MivoObject::Draw(CQV_MivoGfxContext& ctx, uint64_t F, const CQV_Color* A
         if (stroke) {
             ctx.SetMiterLimit(1.0);
             if (cutColours) {
+                // Cut lines are hairlines of the device whatever their kind.
+                ctx.SetLineWidth(1.0 / scale);
                 if ((F & kStrokeOverride)) {
                     ctx.SetColorRGBAlpha(B ? *B : strokeColour, 1.0);
                 } else {

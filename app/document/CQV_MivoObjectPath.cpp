@@ -50,6 +50,29 @@ bool CQV_MivoObjectPath::SetSource(CQV_MivoObject* source)
     return true;
 }
 
+namespace {
+double g_PathOffsetA = 0.0, g_PathOffsetB = 0.0;
+} // namespace
+
+void Mivo_SetPathOffset(double a, double b)
+{
+    g_PathOffsetA = a;
+    g_PathOffsetB = b;
+}
+
+void Mivo_GetPathOffset(double* a, double* b)
+{
+    if (a)
+        *a = g_PathOffsetA;
+    if (b)
+        *b = g_PathOffsetB;
+}
+
+bool CQV_MivoObjectPath::FindLengthAtPoint(double xInches, double yInches, double* outLength) const
+{
+    return GetLengthAtPoint(xInches - g_PathOffsetA, yInches - g_PathOffsetB, outLength);
+}
+
 bool CQV_MivoObjectPath::GetLengthAtPoint(double xInches, double yInches, double* outLength) const
 {
     if (m_PathList.GetSubPathCount() != 1 || !outLength)

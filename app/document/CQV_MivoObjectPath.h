@@ -34,8 +34,15 @@ public:
     void SetText(CQV_MivoObject* text) { m_pText = text; }
     // The point (in inches) must lie within 4 units of the path.
     bool GetLengthAtPoint(double xInches, double yInches, double* outLength) const;
+    // The length search as the text tools make it: the point shifted by the program-wide
+    // path offset first (Mivo_SetPathOffset; 0, 0 as the text tools leave it).
+    bool FindLengthAtPoint(double xInches, double yInches, double* outLength) const;
     bool GetPointAtLength(double length, CQV_Point<double>* outPosition, CQV_Point<double>* outDirection) const;
 };
+
+// The program-wide pair the length search of path objects shifts its point by (inches).
+void Mivo_SetPathOffset(double a, double b);
+void Mivo_GetPathOffset(double* a, double* b);
 
 // A text on a path and the shape it runs along, in either order.
 class CQV_MivoObjectGroupPath : public CQV_MivoObjectGroup {
@@ -56,6 +63,8 @@ public:
     // Links the text child to a guide of the other child and places its glyphs; false
     // unless the group holds exactly one text and one other object.
     virtual bool LinkText(double startLength);
+    // The pair kept together as one object (saved as "perm_group").
+    void SetPermanentGroup(bool on) { SetPermGroup(on); }
 };
 
 // The text kind whose glyphs run along a path object from a start length.

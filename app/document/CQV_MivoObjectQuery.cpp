@@ -708,6 +708,16 @@ bool CQV_MivoObject::HitOutline(CQV_MivoPathSegment* out, int flags, double x, d
                                                 x * Mivo_UnitsPerInch, y * Mivo_UnitsPerInch, tolerance);
 }
 
+bool CQV_MivoObject::FindPathPositionNear(CQV_MivoPathSegment* out, int flags, double x, double y, double radius)
+{
+    if (m_Locked)
+        return false;
+    CQV_MivoPathSegment scratch;
+    CQV_MivoPathSegment* hit = out ? out : &scratch;
+    // Only a position on a segment counts, not a press inside a filled path.
+    return HitOutline(hit, flags, x, y, radius) && hit->m_pStart && hit->m_pEnd;
+}
+
 void CQV_MivoObject::CollectNodesInRect(std::vector<CQV_MivoPoint*>& out, double x, double y, double w, double h)
 {
     GetVisiblePathList()->CollectPointsInRect(out, IsHitAsFilled() ? 0x10 : 0, x, y, w, h);
@@ -740,6 +750,11 @@ void CQV_MivoObject::SelectNode(CQV_MivoPoint* node)
 }
 
 bool CQV_MivoObject::InsertNodeOnSegment(CQV_MivoPoint* node, CQV_MivoPoint* next, double x, double y)
+{
+    return Mivo_InsertNodeOnSegment(node, next, x, y);
+}
+
+bool Mivo_InsertNodeOnSegment(CQV_MivoPoint* node, CQV_MivoPoint* next, double x, double y)
 {
     if (!node || !next || !node->owner)
         return false;

@@ -139,6 +139,15 @@ public:
     virtual void GetCursorRect(double* left, double* top, double* right, double* bottom) const;
     virtual CQV_MivoObjectGlyph* SetCursorAtPoint(double x, double y);
     virtual CQV_MivoObjectGlyph* ExtendSelectionToPoint(double x, double y);
+    // The editing operations as the text tools call them (points in inches, the line in
+    // units): the cursor and selection end at the glyph boundary nearest the point, with
+    // editing on (null when no glyph is there); the selection end alone; the cursor line;
+    // one glyph back or on with the selection collapsed; every glyph selected.
+    CQV_MivoObjectGlyph* PlaceCursorAt(double x, double y) { return SetCursorAtPoint(x, y); }
+    CQV_MivoObjectGlyph* ExtendSelectionTo(double x, double y) { return ExtendSelectionToPoint(x, y); }
+    void GetCursorLine(double* x1, double* y1, double* x2, double* y2) const { GetCursorRect(x1, y1, x2, y2); }
+    void MoveCursorBy(int delta) { MoveCursor(delta < 0 ? -1 : 1); }
+    void SelectAllText() { SelectAllGlyphs(); }
     virtual void SetFixScaleMode(int mode, bool all);
     virtual bool SetFont(CQV_MivoFontRef* font, CQV_MivoLibraryContext* context, bool all);
     virtual void SetFontSize(int flags, bool all, double size);

@@ -99,6 +99,9 @@ public:
     bool DeleteSelectedLayers(CQV_MivoFontList* fonts, CQV_UndoAction_Mivo* action);
     void DeleteAllLayers(CQV_MivoFontList* fonts);
     int64_t DeleteEmptyObjects(int flags, CQV_UndoAction_Mivo* action);
+    // Every object without children of a kind in the mask (1 group, 2 layer folder,
+    // 4 text) deleted with a delete item each; whether any was.
+    bool RemoveEmptyObjects(int mask, CQV_UndoAction_Mivo* action) { return DeleteEmptyObjects(mask, action) > 0; }
     bool DuplicateObjects(const std::vector<CQV_MivoObject*>* list, CQV_MivoObject* object,
                           CQV_UndoAction_Mivo* action);
 
@@ -106,6 +109,8 @@ public:
     void ClearSelection() { m_Selection.Clear(); }
     void SelectAll(bool flag);
     CQV_MivoObject* GetSelectedText() const { return m_Selection.GetSingleText(); }
+    // The text being edited: the single selected text, or a selected text on a path's text.
+    CQV_MivoObject* GetSelectedObject() const { return GetSelectedText(); }
     CQV_MivoObject* FindObjectNear(double x, double y, double tx, double ty);
     // The topmost visible, unlocked object of the layers (groups as a whole) whose bounds,
     // grown by the tolerance (units), hold the point (inches); with flag 4 its geometry

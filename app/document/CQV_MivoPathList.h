@@ -115,6 +115,14 @@ public:
     void GetConstructionEnd(double* x, double* y) const;
     void ConvertConstructionEnd(int type);
     void MoveDrawingNode(double dx, double dy);
+    // The tentative segment of the construction taken off, its three positions (two
+    // handles and the tentative end, units) reported; the end stays the last node.
+    // False, with nothing changed, when there is none.
+    bool SaveConstructionEnd(CQV_Point<double> out[3]);
+    // The construction taken up again on the sub-path under construction (the first
+    // one when none is): its last node is the end, and a tentative segment is
+    // appended at the three positions given (all at the end when null).
+    bool RestoreConstructionEnd(const CQV_Point<double>* in);
 
     bool IsReference() const { return m_IsReference; }
     bool EnclosureStale() const { return m_EnclosureStale; }

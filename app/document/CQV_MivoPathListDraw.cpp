@@ -143,3 +143,42 @@ void CQV_MivoPathList::MoveDrawingNode(double dx, double dy)
     if (m_pBuilding)
         m_pBuilding->MoveDrawingNode(dx, dy);
 }
+
+bool CQV_MivoPathList::SaveConstructionEnd(CQV_Point<double> out[3])
+{
+    CQV_MivoSubPath* sp = m_pBuilding;
+    if (!sp || sp->m_Points.size() < 4)
+        return false;
+    const std::vector<CQV_MivoPoint*>& pts = sp->m_Points;
+    const size_t n = pts.size();
+    if (!pts[n - 1]->IsAnchor() || !pts[n - 2]->IsControlPoint() || !pts[n - 3]->IsControlPoint() ||
+        !pts[n - 4]->IsAnchor() || sp->m_pDrawingNode != pts[n - 4])
+        return false;
+    for (int i = 0; i < 3; ++i)
+        out[i] = CQV_Point<double>(pts[n - 3 + i]->x, pts[n - 3 + i]->y);
+    if (!sp->RemoveLastSegment())
+        return false;
+    sp->UpdateBounds();
+    NotifyOwner();
+    return true;
+}
+
+bool CQV_MivoPathList::RestoreConstructionEnd(const CQV_Point<double>* in)
+{
+    CQV_MivoSubPath* sp = m_pBuilding;
+    if (!sp && !Paths().empty())
+        sp = Paths().front();
+    if (!sp || sp->m_Points.empty() || sp->IsClosed())
+        return false;
+    CQV_MivoPoint* end = sp->m_Points.back();
+    if (!end->IsAnchor())
+        return false;
+    m_pBuilding = sp;
+    if (sp->m_pDrawingNode && sp->m_pDrawingNode != end)
+        sp->m_pDrawingNode->active = false;
+    sp->m_pDrawingNode = end;
+    const CQV_Point<double> at(end->x, end->y);
+    sp->AppendCurve(in ? in[0] : at, in ? in[1] : at, in ? in[2] : at);
+    end->active = true;
+    return true;
+}

@@ -298,6 +298,8 @@ public:
     void RecordSimpleAppearances(CQV_UndoAction_Mivo* undo, uint64_t mode);
     // Deletes the selected texts without glyphs; false when there was none.
     bool DeleteEmptyTexts(CQV_MivoPage* page, CQV_UndoAction_Mivo* undo);
+    // The same as the text tools ask for it when they are left.
+    bool DeleteLayers(CQV_MivoPage* page, CQV_UndoAction_Mivo* undo) { return DeleteEmptyTexts(page, undo); }
     // Copies the entries onto the target page (and selects the copies there); unless
     // bCopyOnly, deletes them from this page.
     bool MoveToPage(CQV_MivoPage* target, bool bCopyOnly, CQV_UndoAction_Mivo* undo);

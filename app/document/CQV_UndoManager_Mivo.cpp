@@ -172,6 +172,19 @@ void CQV_UndoManager::Add(CQV_UndoAction* action)
     m_bCanRedo = false;
 }
 
+bool CQV_UndoManager::DropNewest(const CQV_UndoAction* action)
+{
+    if (!action || m_vActions.empty() || m_vActions.back().get() != action || m_nCursor != GetActionCount())
+        return false;
+    m_vActions.pop_back();
+    --m_nCursor;
+    // The file held the state the step made, which is gone now.
+    if (m_nSavedCursor > m_nCursor)
+        m_nSavedCursor = kNoSavedPosition;
+    m_bCanRedo = false;
+    return true;
+}
+
 void CQV_UndoManager::DropOldest()
 {
     m_vActions.erase(m_vActions.begin());

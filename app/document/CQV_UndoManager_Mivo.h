@@ -41,6 +41,9 @@ public:
     // again and the stack never claims a state the document is not in.
     virtual bool Undo();
     virtual bool Redo();
+    // Takes back the newest step when it is the given one and nothing was undone since:
+    // a tool whose work came to nothing leaves no step that would change nothing.
+    bool DropNewest(const CQV_UndoAction* action);
     virtual void Idle() {}
 
     bool CanUndo() const { return m_nCursor > 0; }

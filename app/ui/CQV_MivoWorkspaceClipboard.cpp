@@ -305,6 +305,12 @@ void CQV_MivoWorkspaceUI::UndoOrRedo(bool redo)
     // The manager marks itself as undoing or redoing while the action runs.
     const bool hadStep = redo ? undo->GetRedoAction() != nullptr : undo->GetUndoAction() != nullptr;
     const bool done = redo ? undo->Redo() : undo->Undo();
+    // A path step hands its path to the pen; with another tool current nobody draws it.
+    CQV_MivoToolData& tools = document->m_ToolData;
+    if (tools.m_pDrawObject && tools.m_nTool != CQV_MivoToolData::Draw) {
+        tools.m_pDrawObject->m_PathList.EndConstruction(8);
+        tools.m_pDrawObject = nullptr;
+    }
     m_Properties.UpdateAllSections();
     UpdateUndoMenu();
     if (CQV_MivoPage* page = GetCurrentPage()) {

@@ -224,13 +224,15 @@ void CQV_MivoControlMatUI::ShowCutPreview(CQV_MivoCutJobObjects& cut, CQV_MivoCu
     ApplyViewTransform(g);
     if (s.m_bShowPreviewPrintMargins)
         DrawPrintMargins(g, nullptr);
-    // Welded and cropped sources show faintly under their results.
+    // Welded and cropped sources show faintly under their results, as hairlines of the
+    // screen: their own stroke width would grow with the zoom.
+    constexpr uint64_t kFaintSources = 0x4010 | 0x1000;
     const CQV_Color faintFill, faintStroke(0xC8C8C8u);
     for (CQV_MivoObject* o : cut.GetSources()) {
         bool weld = false;
         o->GetWeld(&weld);
         if (weld || o->GetLayoutReplacement())
-            o->Draw(g, 0x4010, &faintFill, &faintStroke);
+            o->Draw(g, kFaintSources, &faintFill, &faintStroke);
     }
     const uint64_t d = s.m_bShowPreviewPenColors ? 0x2800 : 0x42800;
     for (CQV_MivoObject* o : cutObjects)
@@ -241,6 +243,62 @@ void CQV_MivoControlMatUI::ShowCutPreview(CQV_MivoCutJobObjects& cut, CQV_MivoCu
                 o->Draw(g, d, nullptr, nullptr);
     if ((flags & 2) && s.m_bShowPreviewRegMarks)
         DrawMatRegMarks(g, true);
+    g.RestoreState();
+    g.DrawContext(m_GfxOffscreen, 0, 0);
+    DrawModeLabel(m_GfxOffscreen);
+    DrawRulerOverlay(false);
+    RedrawNative();
+}
+
+void CQV_MivoControlMatUI::ShowMatPreview(uint64_t flags, CQV_MivoCutJobObjects&)
+{
+    m_bCutPreview = true;
+    m_CutPreviewFlags = int64_t(flags);
+    ShowTextCursor(false);
+    uint64_t mode = (flags & 2) && Mivo_GetAppSettings().m_bShowPreviewRegMarks ? 767 : 255;
+    if (flags & 1)
+        mode += 256;
+    RenderMatPreview(m_GfxPreview, mode);
+}
+
+void CQV_MivoControlMatUI::ShowDocumentPreview(uint64_t, CQV_MivoCutJobObjects&)
+{
+    ShowTextCursor(false);
+    RenderDocumentPreview(m_GfxPreview, 255);
+}
+
+void CQV_MivoControlMatUI::RenderMatPreview(CQV_MivoGfxContext& g, uint64_t mode)
+{
+    if (!g.IsValid())
+        return;
+    {
+        MarksPlainMatScope plain;
+        DrawBrandMat(g);
+    }
+    g.SaveState();
+    ApplyViewTransform(g);
+    if (Mivo_GetAppSettings().m_bShowPreviewPrintMargins)
+        DrawPrintMargins(g, nullptr);
+    OnPageHook(GetPage(), g, mode, 1);
+    if (mode & 0x200)
+        DrawMatRegMarks(g, true);
+    g.RestoreState();
+    g.DrawContext(m_GfxOffscreen, 0, 0);
+    DrawRulerOverlay(false);
+    DrawModeLabel(m_GfxOffscreen);
+    RedrawNative();
+}
+
+void CQV_MivoControlMatUI::RenderDocumentPreview(CQV_MivoGfxContext& g, uint64_t mode)
+{
+    if (!g.IsValid())
+        return;
+    m_GfxMat.DrawContext(g, 0, 0);
+    g.SaveState();
+    ApplyViewTransform(g);
+    if (CQV_MivoData* document = GetDocument())
+        for (auto page = document->m_Pages.rbegin(); page != document->m_Pages.rend(); ++page)
+            OnPageHook(*page, g, mode, 3);
     g.RestoreState();
     g.DrawContext(m_GfxOffscreen, 0, 0);
     DrawModeLabel(m_GfxOffscreen);

@@ -307,6 +307,15 @@ public:
     // The legend of the cut types' colours, 10 pixels in from the client's bottom
     // right corner, in view pixels.
     void DrawModeLabel(CQV_MivoGfxContext& context);
+    // The clean mat alone as a preview (flags bit 0 highlights, bit 1 adds the
+    // registration marks when they are switched on), and every page of the document
+    // over the mat; what a page adds is its page hook's, which draws nothing here.
+    void ShowMatPreview(uint64_t flags, CQV_MivoCutJobObjects& layout);
+    void ShowDocumentPreview(uint64_t unused, CQV_MivoCutJobObjects& layout);
+    void RenderMatPreview(CQV_MivoGfxContext& context, uint64_t mode);
+    void RenderDocumentPreview(CQV_MivoGfxContext& context, uint64_t mode);
+    // Called once per page by the two renderers (kind 1 for the mat, 3 for the document).
+    virtual void OnPageHook(CQV_MivoPage*, CQV_MivoGfxContext&, uint64_t, int) {}
     CQV_MivoToolUI_Distort& GetDistortTool() { return m_ToolDistort; }
     CQV_MivoToolUI_Crop& GetCropTool() { return m_ToolCrop; }
     void DrawGuides(CQV_MivoGfxContext& context);

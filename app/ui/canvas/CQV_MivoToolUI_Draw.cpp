@@ -10,6 +10,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_MivoSubPath.h"
+#include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr unsigned long kPenTextNewPath = 4009;
 constexpr unsigned long kPenTextEditPath = 4046;
 constexpr unsigned long kPenTextInsertNode = 4048;
 constexpr uint64_t kPenCommandKey = 0x100000;
@@ -118,7 +118,7 @@ void CQV_MivoToolUI_Draw::ShowPath(CQV_MivoPoint* mark)
         m_pMat->ApplyViewTransform(tool);
         path->Draw(tool, kPenDrawFlags, nullptr, nullptr);
         if (mark)
-            path->DrawNode(mark, tool, kPenHoverMarkColor, kPenHoverMarkFlags);
+            path->DrawNodeMark(mark, tool, kPenHoverMarkColor, kPenHoverMarkFlags);
         tool.RestoreState();
     }
     tool.DrawContext(offscreen, 0, 0);
@@ -126,30 +126,88 @@ void CQV_MivoToolUI_Draw::ShowPath(CQV_MivoPoint* mark)
     m_pMat->InvalidateViewRect(nullptr, false);
 }
 
-// ---------------------------------------------------------------- the one undo step of a path
+// ---------------------------------------------------------------- one undo step per node
 
-void CQV_MivoToolUI_Draw::StartPathStep(unsigned long textId)
+void CQV_MivoToolUI_Draw::BeginNodeStep(CQV_MivoObject* path, bool isNew)
 {
-    m_pPathStep.reset();
-    m_bPathChanged = false;
+    if (m_pPendingAction || !path)
+        return;
     CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
-    CQV_UndoAction_Mivo* action = workspace ? workspace->NewUndoAction(textId, 0) : nullptr;
+    CQV_UndoAction_Mivo* action = workspace ? workspace->NewUndoAction(kPenTextEditPath, 0) : nullptr;
     if (!action)
         return;
     Mivo_ResetModifyCount();
-    action->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
-    m_pPathStep.reset(action);
+    // The path item holds the first sub-path only: a compound path is kept whole.
+    if (path->m_PathList.GetSubPathCount() > 1) {
+        action->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
+    } else {
+        action->Begin(CQV_UndoAction_Mivo::kModeItems);
+        if (isNew)
+            action->AddItem(new CQV_UndoActionItem_Mivo_AddLayer(path));
+        action->AddItem(new CQV_UndoActionItem_Mivo_DrawBezierPath(path));
+    }
+    m_pPendingAction.reset(action);
+    m_pFirstNodeStep = isNew ? action : nullptr;
 }
 
-void CQV_MivoToolUI_Draw::EndPathStep(bool keep)
+void CQV_MivoToolUI_Draw::PushNodeStep()
 {
-    std::unique_ptr<CQV_UndoAction_Mivo> step = std::move(m_pPathStep);
+    std::unique_ptr<CQV_UndoAction_Mivo> action = std::move(m_pPendingAction);
     CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
-    if (step && keep && m_bPathChanged && workspace) {
-        step->End(CQV_UndoAction_Mivo::kModeSnapshot);
-        workspace->AddUndoAction(step.release(), 0);
+    if (!action || !workspace)
+        return;
+    if (action->IsSnapshot()) {
+        action->End(CQV_UndoAction_Mivo::kModeSnapshot);
+    } else {
+        action->Commit();
+        action->End(CQV_UndoAction_Mivo::kModeItems);
     }
-    m_bPathChanged = false;
+    const bool first = m_pFirstNodeStep == action.get();
+    workspace->AddUndoAction(action.release(), 0);
+    if (!first)
+        m_pFirstNodeStep = nullptr;
+}
+
+template <typename Edit>
+void CQV_MivoToolUI_Draw::EditAsStep(CQV_MivoObject* path, Edit edit)
+{
+    // A step still open (a path taken up again) takes the edit with it.
+    const bool open = m_pPendingAction != nullptr;
+    if (!open)
+        BeginNodeStep(path, false);
+    m_pFirstNodeStep = nullptr;
+    if (edit())
+        PushNodeStep();
+    else if (!open)
+        m_pPendingAction.reset();
+    ShowPath();
+}
+
+void CQV_MivoToolUI_Draw::TakeUpUndonePath()
+{
+    CQV_MivoToolData* data = PenToolData(m_pMat);
+    if (m_bSuspended || !data || !data->m_bDrawObjectRemoved)
+        return;
+    data->m_bDrawObjectRemoved = false;
+    m_pPendingAction.reset();
+    m_pFirstNodeStep = nullptr;
+    CQV_MivoObject* path = GetDrawObject();
+    if (!path)
+        return;
+    // The step gave the path back as placed; the segment that follows the pointer
+    // starts again at its end.
+    CQV_MivoPathList& list = path->m_PathList;
+    const CQV_MivoSubPath* sp = list.GetBuilding();
+    const CQV_MivoPoint* last = sp ? sp->GetLastPoint() : nullptr;
+    if (!last || !list.IsConstructionEnd(last) || !list.RestoreConstructionEnd(nullptr)) {
+        list.EndConstruction(8);
+        data->m_pDrawObject = nullptr;
+        data->m_nDrawNodeCount = 0;
+        return;
+    }
+    data->m_nDrawNodeCount = list.GetAnchorCount() > 0 ? list.GetAnchorCount() - 1 : 0;
+    ComposeWithoutPath();
+    ShowPath();
 }
 
 // ---------------------------------------------------------------- press
@@ -164,9 +222,10 @@ bool CQV_MivoToolUI_Draw::PressWhileDrawing(CQV_MivoPage*, CQV_MivoObject* path,
         if (list.IsConstructionEnd(node)) {
             // A press on the end turns it into a cusp: the next segment starts afresh.
             m_pMat->SetCursor(kPenCursorClose, false);
-            list.ConvertConstructionEnd(0);
-            m_bPathChanged = true;
-            ShowPath();
+            EditAsStep(path, [&] {
+                list.ConvertConstructionEnd(0);
+                return true;
+            });
             return true;
         }
         if (PenIsFirstNode(node)) {
@@ -174,19 +233,18 @@ bool CQV_MivoToolUI_Draw::PressWhileDrawing(CQV_MivoPage*, CQV_MivoObject* path,
             return false;
         }
         m_pMat->SetCursor(kPenCursorRemove, false);
-        if (node->owner && node->owner->DeleteNode(node)) {
+        EditAsStep(path, [&] {
+            if (!node->owner || !node->owner->DeleteNode(node))
+                return false;
             node->owner->UpdateBoundsAndOwner();
-            m_bPathChanged = true;
-        }
-        ShowPath();
+            return true;
+        });
         return true;
     }
     CQV_MivoPathSegment segment;
-    if (path->HitOutline(&segment, 4, x, y, kPenSegmentRadius) && segment.m_pStart && segment.m_pEnd) {
+    if (path->FindPathPositionNear(&segment, 4, x, y, kPenSegmentRadius)) {
         m_pMat->SetCursor(kPenCursorAdd, false);
-        if (path->InsertNodeOnSegment(segment.m_pStart, segment.m_pEnd, x, y))
-            m_bPathChanged = true;
-        ShowPath();
+        EditAsStep(path, [&] { return Mivo_InsertNodeOnSegment(segment.m_pStart, segment.m_pEnd, x, y); });
         return true;
     }
     m_pMat->SetCursor(kPenCursorPlain, false);
@@ -217,7 +275,8 @@ bool CQV_MivoToolUI_Draw::PressOnExistingPath(CQV_MivoPage* page, double x, doub
         }
         if (!sp || !sp->GetList())
             return false;
-        // Continue the path from this end: the pen's step holds the page as it was.
+        // Continue the path from this end: the step of its first new node holds the
+        // page as it was, the geometry before its transform was applied.
         const int64_t subPath = [&] {
             const auto& all = sp->GetList()->SubPaths();
             for (size_t i = 0; i < all.size(); ++i)
@@ -226,13 +285,20 @@ bool CQV_MivoToolUI_Draw::PressOnExistingPath(CQV_MivoPage* page, double x, doub
             return int64_t(-1);
         }();
         const int64_t index = sp->IndexOfPoint(node);
-        StartPathStep(kPenTextEditPath);
+        m_pPendingAction.reset();
+        m_pFirstNodeStep = nullptr;
+        if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
+            m_pPendingAction.reset(workspace->NewUndoAction(kPenTextEditPath, 0));
+        if (m_pPendingAction) {
+            Mivo_ResetModifyCount();
+            m_pPendingAction->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
+        }
         // Edit the nodes where they are shown: the transform goes into the geometry.
         hit->RefreshGeometry(2);
         CQV_MivoSubPath* baked = hit->m_PathList.GetSubPath(subPath);
         CQV_MivoPoint* end = baked ? baked->GetPoint(index) : nullptr;
         if (!end || !hit->m_PathList.ResumeConstruction(end, true)) {
-            EndPathStep(false);
+            m_pPendingAction.reset();
             return false;
         }
         CQV_MivoToolData* data = PenToolData(m_pMat);
@@ -241,13 +307,12 @@ bool CQV_MivoToolUI_Draw::PressOnExistingPath(CQV_MivoPage* page, double x, doub
             data->m_nDrawNodeCount = 1;
         }
         m_bContinuing = true;
-        m_bResumedPath = true;
         page->ClearSelection();
         selection.Add(hit, false, false);
         return false;
     }
     CQV_MivoPathSegment segment;
-    if (!hit->HitOutline(&segment, 1, x, y, kPenSegmentRadius))
+    if (!hit->FindPathPositionNear(&segment, 1, x, y, kPenSegmentRadius))
         return false;
     CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     Mivo_ResetModifyCount();
@@ -255,8 +320,11 @@ bool CQV_MivoToolUI_Draw::PressOnExistingPath(CQV_MivoPage* page, double x, doub
     if (action)
         action->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
     hit->RefreshGeometry(2);
-    const bool inserted = hit->HitOutline(&segment, 1, x, y, kPenSegmentRadius) &&
-                          hit->InsertNodeOnSegment(segment.m_pStart, segment.m_pEnd, x, y);
+    // The segment is looked up again: the geometry now holds the transform.
+    const bool inserted = hit->FindPathPositionNear(&segment, 1, x, y, kPenSegmentRadius) &&
+                          Mivo_InsertNodeOnSegment(segment.m_pStart, segment.m_pEnd, x, y);
+    if (inserted)
+        hit->m_PathList.UpdateBounds();
     if (action) {
         if (inserted) {
             action->End(CQV_UndoAction_Mivo::kModeSnapshot);
@@ -285,9 +353,11 @@ bool CQV_MivoToolUI_Draw::OnMouseDown(long x, long y, uint64_t, double, double)
         return false;
     if (m_bSuspended)
         OnResume();
+    TakeUpUndonePath();
     double px = 0, py = 0;
     m_pMat->ViewToDocument(&px, &py, double(x), double(y));
     CQV_MivoObject* path = GetDrawObject();
+    bool isNew = false;
     if (path) {
         Constrain(&px, &py);
         if (PressWhileDrawing(page, path, px, py))
@@ -298,8 +368,6 @@ bool CQV_MivoToolUI_Draw::OnMouseDown(long x, long y, uint64_t, double, double)
             return true;
         path = GetDrawObject();
         if (!path) {
-            StartPathStep(kPenTextNewPath);
-            m_bResumedPath = false;
             page->ClearSelection();
             auto* shape = new CQV_MivoObjectShape();
             shape->SetName(CQV_String("<path>"));
@@ -307,24 +375,23 @@ bool CQV_MivoToolUI_Draw::OnMouseDown(long x, long y, uint64_t, double, double)
             CQV_MivoAppearance::ApplyStrokeTo(Mivo_GetCurrentAppearance(), shape);
             if (!page->AddObject(shape, 1, nullptr)) {
                 delete shape;
-                EndPathStep(false);
                 return true;
             }
             shape->m_PathList.BeginDrawing();
             shape->m_PathList.BeginConstruction(px * Mivo_UnitsPerInch, py * Mivo_UnitsPerInch);
             data->m_pDrawObject = shape;
-            m_bPathChanged = true;
             if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
                 workspace->RefreshProperties(0);
             path = shape;
+            isNew = true;
         }
         page->m_Selection.Add(path, false, false);
     }
-    PlaceNode(px, py, m_bClosePending);
+    PlaceNode(px, py, m_bClosePending, isNew);
     return true;
 }
 
-void CQV_MivoToolUI_Draw::PlaceNode(double x, double y, bool closing)
+void CQV_MivoToolUI_Draw::PlaceNode(double x, double y, bool closing, bool isNew)
 {
     CQV_MivoObject* path = GetDrawObject();
     if (!path)
@@ -344,6 +411,8 @@ void CQV_MivoToolUI_Draw::PlaceNode(double x, double y, bool closing)
         // The tentative node goes where the press is, moved or not before it.
         list.DragConstruction(false, x * u, y * u);
     }
+    // The step of this node; one left open by taking up a path goes on.
+    BeginNodeStep(path, isNew);
     ComposeWithoutPath();
     m_pMat->BeginToolState(kDragState, nullptr, x, y);
     ShowPath();
@@ -358,6 +427,8 @@ bool CQV_MivoToolUI_Draw::OnMouseMove(long x, long y, uint64_t)
         return false;
     if (m_bSuspended)
         OnResume();
+    if (m_pMat->GetDragState() != kDragState)
+        TakeUpUndonePath();
     double px = 0, py = 0;
     m_pMat->ViewToDocument(&px, &py, double(x), double(y));
     if (m_pMat->GetDragState() != kDragState) {
@@ -382,7 +453,6 @@ bool CQV_MivoToolUI_Draw::OnMouseMove(long x, long y, uint64_t)
     list.DragConstruction(true, qx * u, qy * u);
     ts.m_CurrentX = qx;
     ts.m_CurrentY = qy;
-    m_bPathChanged = true;
     ShowPath();
     return false;
 }
@@ -408,7 +478,7 @@ void CQV_MivoToolUI_Draw::Hover(double x, double y)
             } else {
                 m_pMat->SetCursor(kPenCursorRemove, false);
             }
-        } else if (path->HitOutline(&segment, 4, x, y, kPenSegmentRadius)) {
+        } else if (path->FindPathPositionNear(&segment, 4, x, y, kPenSegmentRadius)) {
             m_pMat->SetCursor(kPenCursorAdd, false);
         } else {
             m_pMat->SetCursor(kPenCursorPlain, false);
@@ -467,13 +537,17 @@ bool CQV_MivoToolUI_Draw::OnMouseUp(long, long, uint64_t)
     CQV_MivoObject* path = GetDrawObject();
     CQV_MivoToolData* data = PenToolData(m_pMat);
     if (m_pMat->GetDragState() != kDragState || !path || !data) {
+        // Only the step of a path taken up can be open here; it waits for a node.
         m_pMat->EndToolState(false);
         return false;
     }
     CQV_MivoPathList& list = path->m_PathList;
     bool closed = false;
+    bool placed = true;
     if (m_bContinuing) {
-        // The press only picked up the end: it places no node of its own.
+        // The press only picked up the end: it places no node of its own, and its
+        // step waits for the first node placed.
+        placed = m_bDragged;
         if (m_bDragged)
             closed = list.FinishConstructionNode(1, false);
     } else {
@@ -488,14 +562,16 @@ bool CQV_MivoToolUI_Draw::OnMouseUp(long, long, uint64_t)
             list.DropLeadingPlaceholders();
         closed = list.FinishConstructionNode(m_bDragged ? 1 : 0, m_bClosePending);
     }
-    m_bPathChanged = true;
     m_bOverEndNode = false;
     if (closed) {
         m_pMat->SetCursor(kPenCursorDone, false);
         Finish(false, true);
         return false;
     }
-    ++data->m_nDrawNodeCount;
+    if (placed) {
+        PushNodeStep();
+        ++data->m_nDrawNodeCount;
+    }
     m_pMat->EndToolState(false);
     ShowPath();
     return false;
@@ -537,10 +613,12 @@ void CQV_MivoToolUI_Draw::Finish(bool close, bool redraw)
     CQV_MivoPage* page = m_pMat->GetPage();
     CQV_MivoObject* path = GetDrawObject();
     const bool hadPath = path != nullptr;
+    // A closing release finishes with its node's step still open: it is pushed below.
+    const bool closingRelease = m_pMat->GetDragState() == kDragState && m_pPendingAction && !m_bContinuing;
     if (path && page) {
         CQV_MivoPathList& list = path->m_PathList;
         if (list.GetBuilding())
-            list.EndConstruction(close ? 1 : 0);
+            list.EndConstruction(m_pRestore ? 8 : (close ? 1 : 0));
         // A path of one point shows nothing and would cut as a pierce: it goes,
         // whatever tool comes next.
         if (list.GetAnchorCount() <= 1) {
@@ -550,22 +628,25 @@ void CQV_MivoToolUI_Draw::Finish(bool close, bool redraw)
             path = nullptr;
             if (data)
                 data->m_pDrawObject = nullptr;
-            // The page is as the step found it, unless the pen took up an existing path.
-            EndPathStep(m_bResumedPath);
+            // The step that made it would now change nothing.
+            if (CQV_MivoData* document = m_pMat->GetDocument())
+                document->m_UndoManager.DropNewest(static_cast<const CQV_UndoAction*>(m_pFirstNodeStep));
         }
     }
-    if (path) {
+    if (path)
         CQV_MivoAppearance::ApplyTo(Mivo_GetCurrentAppearance(), path);
-        EndPathStep(true);
-    } else if (m_pPathStep) {
-        EndPathStep(false);
-    }
+    if (path && closingRelease)
+        PushNodeStep();
+    // A path taken up and finished without a new node keeps no step.
+    m_pPendingAction.reset();
+    m_pFirstNodeStep = nullptr;
     if (data) {
         data->m_pDrawObject = nullptr;
         data->m_nDrawNodeCount = 0;
     }
-    m_bClosePending = m_bOverEndNode = m_bResumedPath = false;
+    m_bClosePending = m_bOverEndNode = m_bContinuing = false;
     m_HoverId = 0;
+    m_pMat->SetPenHoverNode(nullptr);
     if (redraw && hadPath) {
         m_pMat->ComposeScene(m_pMat->GetObjectsLayer(), 255);
         m_pMat->GetObjectsLayer().DrawContext(m_pMat->GetOffscreenLayer(), 0, 0);
@@ -607,7 +688,7 @@ void CQV_MivoToolUI_Draw::OnDeactivate()
     // The node tool above the pen leaves the path unfinished.
     if (m_bSuspended)
         return;
-    if (GetDrawObject() || m_pPathStep)
+    if (GetDrawObject() || m_pPendingAction)
         Finish(false, false);
 }
 
@@ -616,8 +697,8 @@ bool CQV_MivoToolUI_Draw::ConvertEnd(int type)
     CQV_MivoObject* path = GetDrawObject();
     if (!path || !path->m_PathList.GetBuilding() || type < 0 || type > 3)
         return false;
+    // The footer's conversion is no step of its own: the next node's step starts from it.
     path->m_PathList.ConvertConstructionEnd(type);
-    m_bPathChanged = true;
     ShowPath();
     return true;
 }
@@ -629,7 +710,6 @@ bool CQV_MivoToolUI_Draw::MoveEnd(int dx, int dy)
         return false;
     const double step = m_pMat->IsShiftDown() ? 10.0 : 1.0;
     path->m_PathList.MoveDrawingNode(dx * step, dy * step);
-    m_bPathChanged = true;
     ShowPath();
     return true;
 }
@@ -651,12 +731,25 @@ void CQV_MivoToolUI_Draw::OnSuspend()
         return;
     Retain();
     m_bSuspended = true;
-    m_SuspendedId = 0;
+    m_pRestore = std::make_unique<RESTORE_STATE>();
+    CQV_MivoToolData* data = PenToolData(m_pMat);
+    // From here on the flag tells whether an undo step took the path away.
+    if (data)
+        data->m_bDrawObjectRemoved = false;
     // The node tool edits the path as placed so far, without the tentative segment.
     if (CQV_MivoObject* path = GetDrawObject()) {
-        m_SuspendedId = path->m_UniqueId;
-        if (path->m_PathList.GetBuilding())
-            path->m_PathList.EndConstruction(0);
+        m_pRestore->m_pObject = path;
+        CQV_MivoPathList& list = path->m_PathList;
+        CQV_Point<double> end[3];
+        if (list.SaveConstructionEnd(end)) {
+            m_pRestore->m_bHasEnd = true;
+            for (int i = 0; i < 3; ++i) {
+                m_pRestore->m_X[i] = end[i].x;
+                m_pRestore->m_Y[i] = end[i].y;
+            }
+        }
+        if (list.GetBuilding())
+            list.EndConstruction(m_pRestore->m_bHasEnd ? 8 : 0);
     }
 }
 
@@ -666,21 +759,36 @@ void CQV_MivoToolUI_Draw::OnResume()
         return;
     m_bSuspended = false;
     CQV_MivoToolData* data = PenToolData(m_pMat);
-    CQV_MivoObject* path = m_SuspendedId ? GetDrawObject() : nullptr;
-    m_SuspendedId = 0;
-    // Drawing goes on from the last anchor of the path's last open sub-path.
-    CQV_MivoSubPath* sp = nullptr;
-    if (path)
-        for (CQV_MivoSubPath* candidate : path->m_PathList.SubPaths())
-            if (!candidate->IsClosed() && candidate->GetLastPoint() && candidate->GetLastPoint()->IsAnchor())
-                sp = candidate;
-    if (path && sp && path->m_PathList.ResumeConstruction(sp->GetLastPoint(), true)) {
+    std::unique_ptr<RESTORE_STATE> state = std::move(m_pRestore);
+    CQV_MivoObject* path = state && state->m_pObject && data ? GetDrawObject() : nullptr;
+    if (data && data->m_bDrawObjectRemoved) {
+        // An undo step under the node tool changed the path: the pen lets it go.
+        data->m_bDrawObjectRemoved = false;
+        if (path && path == state->m_pObject)
+            path->m_PathList.EndConstruction(8);
+        path = nullptr;
+    }
+    if (path && path != state->m_pObject)
+        path = nullptr;
+    bool resumed = false;
+    if (path) {
+        CQV_Point<double> end[3];
+        for (int i = 0; i < 3; ++i)
+            end[i] = CQV_Point<double>(state->m_X[i], state->m_Y[i]);
+        resumed = path->m_PathList.RestoreConstructionEnd(state->m_bHasEnd ? end : nullptr);
+    }
+    if (resumed) {
+        data->m_pDrawObject = path;
+        ++data->m_nDrawNodeCount;
         ComposeWithoutPath();
         ShowPath();
     } else {
-        if (data)
+        if (data) {
             data->m_pDrawObject = nullptr;
-        EndPathStep(path != nullptr);
+            data->m_nDrawNodeCount = 0;
+        }
+        m_pPendingAction.reset();
+        m_pFirstNodeStep = nullptr;
     }
     Release();
 }
@@ -688,5 +796,5 @@ void CQV_MivoToolUI_Draw::OnResume()
 void CQV_MivoToolUI_Draw::OnLastRelease()
 {
     m_bSuspended = false;
-    m_SuspendedId = 0;
+    m_pRestore.reset();
 }

@@ -3,7 +3,7 @@
 // smooth node whose handles it pulls out, a click on the first node closes the path,
 // Return, Enter, Escape or another tool finish it. With no path being drawn a press
 // continues a path from an end node, inserts a node on a segment or deletes an
-// interior node. One path is one undo step.
+// interior node. Each node placed is one undo step.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,15 @@ class CQV_MivoObject;
 class CQV_MivoPage;
 class CQV_MivoPoint;
 class CQV_UndoAction_Mivo;
+
+// What the pen keeps of its path while a temporary tool runs above it: the path and
+// the positions (units) of the segment that followed the pointer.
+struct RESTORE_STATE {
+    CQV_MivoObject* m_pObject = nullptr;
+    double m_X[3] = {0, 0, 0};
+    double m_Y[3] = {0, 0, 0};
+    bool m_bHasEnd = false;
+};
 
 class CQV_MivoToolUI_Draw : public CQV_MivoToolUI {
 public:
@@ -54,7 +63,7 @@ public:
 private:
     // Finishes the path being drawn, closing it when asked.
     void Finish(bool close, bool redraw);
-    void PlaceNode(double x, double y, bool closing);
+    void PlaceNode(double x, double y, bool closing, bool isNew);
     // The pointer constrained to 45-degree steps around the construction end while
     // Shift is held (inches).
     void Constrain(double* x, double* y) const;
@@ -62,8 +71,15 @@ private:
     // With no path being drawn: true when the press edited another path and nothing
     // more is to happen.
     bool PressOnExistingPath(CQV_MivoPage* page, double x, double y);
-    void StartPathStep(unsigned long textId);
-    void EndPathStep(bool keep);
+    // The pending step of one node: items of the path (and of the object when new),
+    // or the page as it was when the path has more than one sub-path.
+    void BeginNodeStep(CQV_MivoObject* path, bool isNew);
+    void PushNodeStep();
+    // One edit of the path being drawn as its own step.
+    template <typename Edit>
+    void EditAsStep(CQV_MivoObject* path, Edit edit);
+    // After an undo step handed the path back: the segment following the pointer again.
+    void TakeUpUndonePath();
     bool MoveEnd(int dx, int dy);
     // The objects layer without the path, then the path with its nodes over it.
     void ComposeWithoutPath();
@@ -80,14 +96,13 @@ private:
     bool m_bDragged = false;
     // Units from the press to the first node when closing.
     double m_CloseOffsetX = 0, m_CloseOffsetY = 0;
-    // The path being drawn was on the page before the pen took it up.
-    bool m_bResumedPath = false;
-    // While the node tool runs above the pen: the path's id, or 0.
-    uint64_t m_SuspendedId = 0;
+    // While a temporary tool runs above the pen.
+    std::unique_ptr<RESTORE_STATE> m_pRestore;
     bool m_bSuspended = false;
-    // The one undo step of the path being drawn, until it is finished.
-    std::unique_ptr<CQV_UndoAction_Mivo> m_pPathStep;
-    bool m_bPathChanged = false;
+    // The undo step of the node being placed, until its release pushes it.
+    std::unique_ptr<CQV_UndoAction_Mivo> m_pPendingAction;
+    // The newest step the pen pushed for a path it created, while only its first node is placed.
+    const void* m_pFirstNodeStep = nullptr;
     // The path whose nodes the hover shows, or 0.
     uint64_t m_HoverId = 0;
 };

@@ -41,7 +41,11 @@ int TextToolForKind(int kind)
     }
 }
 
-uint64_t TextToolDrawFlags() { return Mivo_GetAppSettings().m_bOutlinesOnly ? 1 : 0x23; }
+uint64_t TextToolDrawFlags()
+{
+    const QV_APP_SETTINGS& settings = Mivo_GetAppSettings();
+    return settings.m_bOutlinesOnly ? 1 : 0x23;
+}
 
 // The text of a text-on-path group, or null (also for a group whose pair is broken).
 CQV_MivoObjectGroupText* TextToolPairText(CQV_MivoObject* object)
@@ -98,7 +102,7 @@ CQV_MivoObject* TextToolSelectHit(CQV_MivoPage* page, double px, double py)
 CQV_MivoObjectGroupText* CQV_MivoToolUI_Text::EditedText() const
 {
     CQV_MivoPage* page = m_pMat->GetPage();
-    auto* text = page ? static_cast<CQV_MivoObjectGroupText*>(page->GetSelectedText()) : nullptr;
+    auto* text = page ? static_cast<CQV_MivoObjectGroupText*>(page->GetSelectedObject()) : nullptr;
     return text && text->m_Editing ? text : nullptr;
 }
 
@@ -182,12 +186,12 @@ bool CQV_MivoToolUI_Text::PressOnText(CQV_MivoObjectGroupText* text, double px, 
     // Leaving the old tool drops empty selected texts; this one may have gone with them.
     if (!TextToolOnPage(page, text))
         return false;
-    if (!text->SetCursorAtPoint(px, py)) {
+    if (!text->PlaceCursorAt(px, py)) {
         m_pMat->ShowTextCursor(true);
         return false;
     }
     double l = 0, t = 0, r = 0, b = 0;
-    text->GetCursorRect(&l, &t, &r, &b);
+    text->GetCursorLine(&l, &t, &r, &b);
     m_pMat->SetTextCursorLine(l, t, r, b);
     m_pMat->GetTrackState().m_pTextGroup = text;
     m_pMat->GetMatLayer().DrawContext(m_pMat->GetToolLayer(), 0, 0);
@@ -217,7 +221,7 @@ void CQV_MivoToolUI_Text::PressOnEmpty(double px, double py)
 
     if (document) {
         document->SetTextInsertPoint(px, py);
-        document->SetTextStartPoint(px, py);
+        document->SetTextClickPoint(px, py);
     }
     m_pMat->m_TextInsertX = px;
     m_pMat->m_TextInsertY = py;
@@ -310,10 +314,10 @@ void CQV_MivoToolUI_TextPath::StartTextOnPath(CQV_MivoPage* page, CQV_MivoObject
     CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     CQV_MivoData* document = m_pMat->GetDocument();
     FinishTyping();
-    CQV_UndoAction_Mivo* action = workspace ? workspace->NewUndoAction(kTextToolOnPathTitle, 0) : nullptr;
+    CQV_UndoAction_Mivo* action = workspace ? workspace->CreateUndoAction(kTextToolOnPathTitle, 0) : nullptr;
     if (action)
         action->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
-    auto* guide = object->CreateTextPath(false) ? dynamic_cast<CQV_MivoObjectPath*>(object->m_pTextPath) : nullptr;
+    auto* guide = object->MakePathObject(false) ? dynamic_cast<CQV_MivoObjectPath*>(object->m_pTextPath) : nullptr;
     if (!guide) {
         delete action;
         Mivo_MessageBoxId(workspace ? workspace->GetParentWindow() : nullptr, kTextToolNoPathTitle,
@@ -322,7 +326,7 @@ void CQV_MivoToolUI_TextPath::StartTextOnPath(CQV_MivoPage* page, CQV_MivoObject
     }
 
     double start = 0.0;
-    if (!guide->GetLengthAtPoint(px, py, &start))
+    if (!guide->FindLengthAtPoint(px, py, &start))
         start = 0.0;
     guide->SetStartLength(start);
     CQV_Point<double> at, direction;
@@ -333,7 +337,7 @@ void CQV_MivoToolUI_TextPath::StartTextOnPath(CQV_MivoPage* page, CQV_MivoObject
     }
     if (document) {
         document->SetTextInsertPoint(ix, iy);
-        document->SetTextStartPoint(ix, iy);
+        document->SetTextClickPoint(ix, iy);
     }
     m_pMat->m_TextInsertX = ix;
     m_pMat->m_TextInsertY = iy;
@@ -352,6 +356,7 @@ void CQV_MivoToolUI_TextPath::StartTextOnPath(CQV_MivoPage* page, CQV_MivoObject
     group->AddChild(text);
     group->AddChild(object);
     group->LinkText(start);
+    group->SetPermanentGroup(true);
     group->SetLayerColor(colour);
     group->SetName(CQV_String("<Text Path>"));
     page->AddObject(group, 0, nullptr);
@@ -361,7 +366,7 @@ void CQV_MivoToolUI_TextPath::StartTextOnPath(CQV_MivoPage* page, CQV_MivoObject
         workspace->RefreshProperties(0);
     if (action) {
         action->End(CQV_UndoAction_Mivo::kModeSnapshot);
-        workspace->AddUndoAction(action, 0);
+        workspace->PushUndoAction(action);
     }
 }
 
@@ -400,7 +405,7 @@ void CQV_MivoToolUI_Text::DragSelect(long x, long y)
         return;
     double px = 0, py = 0;
     m_pMat->ViewToDocument(&px, &py, double(x), double(y));
-    text->ExtendSelectionToPoint(px, py);
+    text->ExtendSelectionTo(px, py);
     DrawEditedText(text, false);
     m_pMat->SetViewModeAndRedraw(1);
 }
@@ -441,8 +446,11 @@ bool CQV_MivoToolUI_Text::OnDoubleClick(long x, long y, uint64_t)
     SwitchToKindTool(text);
     if (!TextToolOnPage(page, text))
         return false;
-    text->SelectAllGlyphs();
+    text->SelectAllText();
     DrawEditedText(text, true);
+    // The horizontal and the text-on-path tools leave the length search unshifted.
+    if (TextKind() == 0 || TextKind() == 2)
+        Mivo_SetPathOffset(0, 0);
     m_pMat->RedrawNative();
     return true;
 }
@@ -524,8 +532,8 @@ bool CQV_MivoToolUI_Text::MoveCursorInText(int direction)
     if (!text)
         return true;
     switch (direction) {
-    case 0: text->MoveCursor(-1); break;
-    case 1: text->MoveCursor(1); break;
+    case 0: text->MoveCursorBy(-1); break;
+    case 1: text->MoveCursorBy(1); break;
     case 2: text->MoveCursorUp(false); break;
     default: text->MoveCursorDown(false); break;
     }
@@ -550,14 +558,14 @@ void CQV_MivoToolUI_Text::FinishTyping()
     CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     if (!page || !workspace)
         return;
-    CQV_UndoAction_Mivo* action = workspace->NewUndoAction(kTextToolRemoveEmptyTitle, 0);
+    CQV_UndoAction_Mivo* action = workspace->CreateUndoAction(kTextToolRemoveEmptyTitle, 0);
     if (action)
         action->Begin(CQV_UndoAction_Mivo::kModeItems);
-    if (page->DeleteEmptyObjects(4, action) > 0) {
+    if (page->RemoveEmptyObjects(4, action)) {
         if (action) {
             action->Commit();
             action->End(CQV_UndoAction_Mivo::kModeItems);
-            workspace->AddUndoAction(action, 0);
+            workspace->PushUndoAction(action);
         }
         workspace->RefreshProperties(0);
     } else {
@@ -576,14 +584,14 @@ void CQV_MivoToolUI_Text::OnDeactivate()
     CQV_MivoSelection& selection = page->m_Selection;
     CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace();
     if (workspace && selection.GetCount() > 0 && (selection.IsAllText() || selection.IsAllTextOnPath())) {
-        CQV_UndoAction_Mivo* action = workspace->NewUndoAction(kTextToolRemoveEmptyTitle, 0);
+        CQV_UndoAction_Mivo* action = workspace->CreateUndoAction(kTextToolRemoveEmptyTitle, 0);
         if (action)
             action->Begin(CQV_UndoAction_Mivo::kModeItems);
-        if (selection.DeleteEmptyTexts(page, action)) {
+        if (selection.DeleteLayers(page, action)) {
             if (action) {
                 action->Commit();
                 action->End(CQV_UndoAction_Mivo::kModeItems);
-                workspace->AddUndoAction(action, 0);
+                workspace->PushUndoAction(action);
             }
             workspace->RefreshProperties(0);
         } else {

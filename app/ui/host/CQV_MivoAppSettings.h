@@ -196,6 +196,10 @@ struct WORKSPACE_LAYOUT {
     MIVO_SETTINGS_PACKED_COLOR_KEYS(XP)                                                                                \
     MIVO_SETTINGS_ENUM_KEYS(XE)
 
+class CQV_MivoAppSettings;
+// The settings record as the canvas tools name it.
+using QV_APP_SETTINGS = CQV_MivoAppSettings;
+
 class CQV_MivoAppSettings {
 public:
     CQV_MivoAppSettings();

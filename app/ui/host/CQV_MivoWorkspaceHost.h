@@ -77,6 +77,10 @@ public:
     virtual CQV_UndoAction_Mivo* NewUndoAction(unsigned long textId, uint64_t flags) = 0;
     virtual CQV_UndoAction_Mivo* NewUndoAction(const CQV_String& title, uint64_t flags) = 0;
     virtual void AddUndoAction(CQV_UndoAction_Mivo* action, uint64_t flags) = 0;
+    // A new step of the current document named by a text (null without a document), and
+    // the push of a finished one onto its undo manager.
+    CQV_UndoAction_Mivo* CreateUndoAction(unsigned long textId, uint64_t flags) { return NewUndoAction(textId, flags); }
+    void PushUndoAction(CQV_UndoAction_Mivo* action, uint64_t flags = 0) { AddUndoAction(action, flags); }
     virtual bool AddObjectToPage(CQV_MivoObject* pObject, uint32_t flags, double x = 0, double y = 0) = 0;
     virtual bool DeleteSelection() = 0;
     virtual void SelectAll() = 0;

@@ -11,6 +11,7 @@
 #include "MatShot_p.h"
 #include "MatTestFixture_p.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "tests/app/files/export/RegMarksTestCutter_p.h"
 #include "tests/support/PythonCaseCheck.h"
@@ -539,3 +540,180 @@ TEST(MatTools, EveryToolIdHasItsOwnSlotCursorAndTextMode)
 }
 
 } // namespace
+
+// The preview outlines every object with a hairline of the device: as many pixels wide
+// at zoom 0.5 as at zoom 8, never one design unit grown with the zoom.
+TEST(MatCutPreview, OutlinesAreHairlinesAtEveryZoom)
+{
+    MatSwitches switches;
+    SetKinds(true, true, true, true);
+    double lengths[10] = {7, 3};
+    CQV_MivoStroke dashes(lengths);
+    enum Kind { kPlain, kWelded, kDashed };
+    for (const Kind kind : {kPlain, kWelded, kDashed})
+    for (const double zoom : {0.5, 1.0, 3.0, 8.0}) {
+        SCOPED_TRACE(kind == kPlain ? "plain" : kind == kWelded ? "welded" : "dashed");
+        MatFixture f(900, 700);
+        CQV_MivoObject* square = AddCountingSquare(f.page, 0.2, 0.2, 0.5, 0);
+        if (kind == kWelded) {
+            CQV_MivoObject* other = AddCountingSquare(f.page, 0.5, 0.5, 0.5, 0);
+            square->SetWeld(true);
+            other->SetWeld(true);
+        } else if (kind == kDashed) {
+            square->SetLineStyle(&dashes, true);
+        }
+        f.mat->SetZoom(zoom);
+        f.workspace.SetMatScrollPosition(0, 0);
+        ShowPagePreview(f, 0);
+        // Scrolled so that the square stands near the view's top left corner.
+        long ax = 0, ay = 0, bx = 0, by = 0;
+        f.View(0.2, 0.2, &ax, &ay);
+        f.workspace.SetMatScrollPosition(std::max(0L, ax - 100), std::max(0L, ay - 100));
+        f.mat->UpdateView(0);
+        const Shot shown = Take(f.mat->GetPreviewLayer());
+        // A row across the square's left side, halfway down: the run of the outline's colour.
+        f.View(0.2, 0.2, &ax, &ay);
+        f.View(0.7, 0.7, &bx, &by);
+        const long y = (ay + by) / 2;
+        ASSERT_TRUE(y > 0 && y < shown.height) << "zoom " << zoom << " y " << y;
+        // Rows across the square's left side: the widest run of the outline's colour
+        // (a dash gap leaves a row empty).
+        // Other lines stand 0.1 inch away at the least.
+        const long reach = std::min(30L, long(0.1 * 96 * zoom) - 1);
+        long widest = 0;
+        for (long row = std::max(ay + 3, y - 12); row <= std::min(by - 3, y + 12); ++row) {
+            long run = 0;
+            for (long x = std::max(0L, ax - reach); x <= std::min(shown.width - 1, ax + reach); ++x) {
+                const uint32_t p = shown.At(x, row);
+                // Red of the cut colour, strong, and little else.
+                if (((p >> 16) & 0xFF) > 0x90 && (p & 0xFF) < 0x70 && ((p >> 8) & 0xFF) < 0x70)
+                    ++run;
+            }
+            widest = std::max(widest, run);
+        }
+        EXPECT_GE(widest, 1) << "zoom " << zoom << " at " << ax << "," << y;
+        EXPECT_LE(widest, 2) << "zoom " << zoom;
+        if (kind == kWelded) {
+            // The second square's left side inside the first is a source's faint line.
+            long gx = 0, gy = 0;
+            f.View(0.5, 0.6, &gx, &gy);
+            long faint = 0;
+            for (long x = std::max(0L, gx - reach); x <= std::min(shown.width - 1, gx + reach); ++x)
+                faint += shown.At(x, gy) != 0xFFFFFFu;
+            EXPECT_GE(faint, 1) << "zoom " << zoom;
+            EXPECT_LE(faint, 2) << "zoom " << zoom;
+        }
+        if (zoom == 8.0)
+            std::printf("shot: %s\n", mivora_test::SaveShot(f.mat->GetPreviewLayer(),
+                                                            ("preview_hairline_" + std::to_string(int(kind)) + ".png").c_str())
+                                             .c_str());
+        f.mat->EndCutPreview();
+    }
+}
+
+namespace {
+
+// A mat that notes each page hook call: the page, the mode and the kind.
+class HookedMat : public CQV_MivoControlMat {
+public:
+    using CQV_MivoControlMat::CQV_MivoControlMat;
+    struct Call {
+        CQV_MivoPage* page;
+        uint64_t mode;
+        int kind;
+    };
+    void OnPageHook(CQV_MivoPage* page, CQV_MivoGfxContext&, uint64_t mode, int kind) override
+    {
+        m_Calls.push_back({page, mode, kind});
+    }
+    std::vector<Call> m_Calls;
+};
+
+struct HookedMatFixture : MatFixture {
+    HookedMatFixture() : MatFixture(900, 700, false)
+    {
+        workspace.m_pMat = nullptr;
+        mat = std::make_unique<HookedMat>(&workspace);
+        workspace.m_pMat = mat.get();
+        mat->AttachBridge(&view, false);
+        Start();
+    }
+    HookedMat& Hooked() { return static_cast<HookedMat&>(*mat); }
+};
+
+} // namespace
+
+// The mat preview shows the clean mat with the legend and, when asked and switched on,
+// the registration marks; no object of the page, and the page hook once with kind 1.
+TEST(MatCutPreview, TheMatPreviewShowsTheCleanMatTheMarksWhenAskedAndTheLegend)
+{
+    MatSwitches switches;
+    HookedMatFixture f;
+    TestMarkCutter<SquareMarks> cutter;
+    ASSERT_TRUE(cutter.MakeCurrent());
+    SetKinds(true, true, true, true);
+    CQV_MivoAppSettings& s = Mivo_GetAppSettings();
+    s.m_bShowMatRegMarks = false;
+    s.m_bShowGrid = true;
+    CQV_MivoObject* square = f.Square(5, 5, 1, 1);
+    square->SetCutDrawType(0);
+    long sx = 0, sy = 0, mx = 0, my = 0;
+    f.View(5, 5, &sx, &sy);
+    f.View(1.5, 1.5, &mx, &my);
+    CQV_MivoCutJobObjects empty;
+    f.mat->ShowCutPreview(empty, empty, 0);
+    const Shot clean = Take(f.mat->GetPreviewLayer());
+    struct Case {
+        const char* name;
+        uint64_t flags;
+        bool regMarksSwitch;
+        uint64_t mode;
+        bool marks;
+    } cases[] = {{"plain", 0, true, 255, false},
+                 {"marks asked", 2, true, 767, true},
+                 {"marks asked, switched off", 2, false, 255, false},
+                 {"highlight and marks", 3, true, 1023, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        s.m_bShowPreviewRegMarks = k.regMarksSwitch;
+        f.Hooked().m_Calls.clear();
+        f.mat->ShowMatPreview(k.flags, empty);
+        EXPECT_TRUE(f.mat->IsCutPreview());
+        const Shot preview = Take(f.mat->GetPreviewLayer());
+        // No object and no grid: the square's place is as on the clean picture.
+        EXPECT_EQ(ChangedPixels(clean, preview, sx - 4, sy - 4, sx + 100, sy + 100), 0);
+        EXPECT_EQ(DarkPixels(preview, mx - 20, my - 20, mx + 20, my + 20), k.marks ? 40 * 40 : 0);
+        ASSERT_EQ(f.Hooked().m_Calls.size(), 1u);
+        EXPECT_EQ(f.Hooked().m_Calls[0].page, f.page);
+        EXPECT_EQ(f.Hooked().m_Calls[0].mode, k.mode);
+        EXPECT_EQ(f.Hooked().m_Calls[0].kind, 1);
+        // The legend is on the view, 10 pixels in from the corner.
+        const Shot shown = Take(f.mat->GetOffscreenLayer());
+        EXPECT_NE(shown.At(900 - 11, 700 - 11), preview.At(900 - 11, 700 - 11));
+        EXPECT_EQ(shown.At(900 - 5, 700 - 5), preview.At(900 - 5, 700 - 5));
+    }
+    f.mat->EndCutPreview();
+}
+
+// The document preview is the mat picture with the page hook called for every page
+// from the last to the first, kind 3, mode 255; the caret is hidden.
+TEST(MatCutPreview, TheDocumentPreviewCallsThePageHookForEveryPageLastFirst)
+{
+    MatSwitches switches;
+    HookedMatFixture f;
+    auto* second = new CQV_MivoPage(f.doc);
+    f.doc->AddPage(second);
+    f.Square(1, 1, 1, 1)->SetCutDrawType(0);
+    f.mat->UpdateView(0);
+    CQV_MivoCutJobObjects empty;
+    f.mat->ShowDocumentPreview(0, empty);
+    ASSERT_EQ(f.Hooked().m_Calls.size(), 2u);
+    EXPECT_EQ(f.Hooked().m_Calls[0].page, second);
+    EXPECT_EQ(f.Hooked().m_Calls[1].page, f.page);
+    for (const HookedMat::Call& c : f.Hooked().m_Calls) {
+        EXPECT_EQ(c.mode, 255u);
+        EXPECT_EQ(c.kind, 3);
+    }
+    EXPECT_EQ(ChangedPixels(Take(f.mat->GetMatLayer()), Take(f.mat->GetPreviewLayer()), 0, 0, 900, 700), 0);
+    EXPECT_FALSE(f.mat->IsTextCursorOn());
+}

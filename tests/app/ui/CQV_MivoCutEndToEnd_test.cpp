@@ -42,7 +42,10 @@
 #include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/cutting/drivers/CQV_MivoUsb_Base.h"
 #include "app/cutting/commands/HPGL_COMMAND_LIST.h"
+#include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoSubPath.h"
+#include "app/operations/CQV_MivoCutJobObjects.h"
 #include "app/document/CQV_MivoTilingData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
@@ -636,6 +639,125 @@ TEST_F(CutEndToEndTest, HpglCutterOfAnotherKindCutsThroughTheBaseWindow)
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), kPenStream);
     EXPECT_EQ(boxes.GetCount(), 0u);
     EXPECT_EQ(m_Workspace.m_pProgress, nullptr);
+}
+
+namespace {
+
+// The "U x,y" and "D x,y" moves of the plain driver as polylines (plotter units).
+std::vector<std::vector<std::pair<long, long>>> EndToEndPolylines(const std::string& bytes)
+{
+    std::vector<std::vector<std::pair<long, long>>> out;
+    const std::regex move("([UD])(-?[0-9]+),(-?[0-9]+)");
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), move); it != std::sregex_iterator(); ++it) {
+        const std::pair<long, long> p{std::stol((*it)[2].str()), std::stol((*it)[3].str())};
+        if ((*it)[1].str() == "U")
+            out.push_back({p});
+        else if (!out.empty())
+            out.back().push_back(p);
+    }
+    // A move up with no line after it (the parking) draws nothing.
+    out.erase(std::remove_if(out.begin(), out.end(), [](const auto& line) { return line.size() < 2; }), out.end());
+    return out;
+}
+
+// Every point of a lies within a unit of the polyline b: the same shape, however the
+// two split their sides into segments.
+bool EndToEndPointsOnLine(const std::vector<std::pair<double, double>>& a,
+                          const std::vector<std::pair<double, double>>& b)
+{
+    for (const auto& [x, y] : a) {
+        bool near = false;
+        for (size_t i = 0; i + 1 < b.size() && !near; ++i) {
+            const double x0 = b[i].first, y0 = b[i].second, dx = b[i + 1].first - x0, dy = b[i + 1].second - y0;
+            const double length = dx * dx + dy * dy;
+            const double t = length > 0 ? std::clamp(((x - x0) * dx + (y - y0) * dy) / length, 0.0, 1.0) : 0.0;
+            near = std::hypot(x - (x0 + t * dx), y - (y0 + t * dy)) <= 1.0;
+        }
+        if (!near)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// What the mat's cut preview shows is what the cutter receives: the preview's outlines
+// of the page (a welded pair as one) laid on the plotter's axes as the driver lays them
+// match the polylines the fake cutter reads off its line, one for one, within a unit.
+TEST_F(CutEndToEndTest, TheMatsCutPreviewShowsWhatTheCutterReceives)
+{
+    // Two overlapping squares welded into one outline, beside the fixture's two shapes.
+    std::vector<CQV_MivoObjectShape*> welded;
+    for (const double at : {5.0, 5.5}) {
+        auto* square = new CQV_MivoObjectShape();
+        square->m_PathList.AddRect(CQV_Rect<double>(at * 96, 96, (at + 1) * 96, 192));
+        square->m_Bounds = CQV_Rect<double>(at * 96, 96, (at + 1) * 96, 192);
+        square->SetCutDrawType(1);
+        square->SetWeld(true);
+        m_pPage->AddObject(square, 0, nullptr);
+        welded.push_back(square);
+    }
+    // The preview's objects, collected as the workspace's preview command collects them.
+    CQV_MivoData* document = m_Workspace.GetCurrentData();
+    ASSERT_NE(document, nullptr);
+    CQV_MivoCutJobObjects layout;
+    CQV_MivoCutJobObjects::SETTINGS sheet;
+    sheet.fSheetLeft = document->GetCutAreaLeft();
+    sheet.fSheetRight = document->GetCutAreaRight();
+    sheet.fSheetTop = document->GetCutAreaTop();
+    sheet.fSheetBottom = document->GetCutAreaBottom();
+    if (document->m_Orientation == 1) {
+        std::swap(sheet.fSheetLeft, sheet.fSheetTop);
+        std::swap(sheet.fSheetRight, sheet.fSheetBottom);
+    }
+    layout.AddObjects(m_pPage);
+    layout.AddPage(m_pPage);
+    layout.Arrange(sheet);
+    std::vector<CQV_MivoObject*> shown;
+    layout.CollectPaths(shown, 0);
+    // The page lies turned on the 12-inch mat: (x, y) units go to (12192 - y/96*1016,
+    // 12192 - x/96*1016), as the fixture's own stream shows.
+    std::vector<std::vector<std::pair<double, double>>> outlines;
+    for (CQV_MivoObject* o : shown)
+        for (const CQV_MivoSubPath* sp : o->GetVisiblePathList()->SubPaths()) {
+            std::vector<std::pair<double, double>> line;
+            for (const CQV_MivoPoint* p : sp->m_Points)
+                if (p->IsAnchor())
+                    line.push_back({12192.0 - p->y / 96.0 * 1016.0, 12192.0 - p->x / 96.0 * 1016.0});
+            if (line.size() >= 2)
+                outlines.push_back(line);
+        }
+    // The square, the triangle and the welded pair's one outline.
+    ASSERT_EQ(outlines.size(), 3u);
+
+    EndToEndHpglCutter plotter(48);
+    UseCutter(&plotter);
+    mivora_test::ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(CutThroughTheWindow([&](QWidget* w) { Click(w, "bCut"); }));
+    const auto received = EndToEndPolylines(m_Line.ReceivedWhenQuiet());
+    ASSERT_EQ(received.size(), outlines.size());
+    std::vector<bool> matched(received.size(), false);
+    for (const auto& outline : outlines) {
+        bool found = false;
+        for (size_t i = 0; i < received.size() && !found; ++i) {
+            std::vector<std::pair<double, double>> back;
+            for (const auto& [x, y] : received[i])
+                back.push_back({double(x), double(y)});
+            if (!matched[i] && EndToEndPointsOnLine(outline, back) && EndToEndPointsOnLine(back, outline))
+                matched[i] = found = true;
+        }
+        std::ostringstream text;
+        for (const auto& [x, y] : outline)
+            text << " " << x << "," << y;
+        text << "\n received:";
+        for (const auto& line : received) {
+            for (const auto& [x, y] : line)
+                text << " " << x << "," << y;
+            text << " |";
+        }
+        EXPECT_TRUE(found) << "no polyline like the outline" << text.str();
+    }
+    EXPECT_EQ(boxes.GetCount(), 0u);
 }
 
 // The first Karto's cut window showed an empty Head group. Its jog pad shows once the

@@ -170,11 +170,38 @@ TEST(PenTool, ThreeClicksAndEscapeGiveAnOpenPathOfStraightSegments)
     EXPECT_EQ(f.Pen()->GetDrawObject(), nullptr);
     ExpectNodes(f.OnlyPath(), {{A, a.x, a.y}, {A, b.x, b.y}, {A, c.x, c.y}}, "three clicks");
     EXPECT_FALSE(f.OnlyPath()->IsClosed());
-    // One undo step for the whole path, and undo takes it away again.
-    EXPECT_EQ(f.doc->m_UndoManager.GetActionCount(), 1);
-    EXPECT_EQ(f.UndoTitle(), PenFixture::Text(4009));
+    // One undo step per node placed: each undo takes exactly the last node away, the
+    // first one the path itself.
+    EXPECT_EQ(f.doc->m_UndoManager.GetActionCount(), 3);
+    EXPECT_EQ(f.UndoTitle(), PenFixture::Text(4046));
+    ASSERT_TRUE(f.doc->m_UndoManager.Undo());
+    ExpectNodes(f.OnlyPath(), {{A, a.x, a.y}, {A, b.x, b.y}}, "one undo");
+    ASSERT_TRUE(f.doc->m_UndoManager.Undo());
+    ExpectNodes(f.OnlyPath(), {{A, a.x, a.y}}, "two undos");
     ASSERT_TRUE(f.doc->m_UndoManager.Undo());
     EXPECT_TRUE(f.Objects().empty());
+    // Redo puts the nodes back one by one.
+    ASSERT_TRUE(f.doc->m_UndoManager.Redo());
+    ASSERT_TRUE(f.doc->m_UndoManager.Redo());
+    ExpectNodes(f.OnlyPath(), {{A, a.x, a.y}, {A, b.x, b.y}}, "two redos");
+}
+
+TEST(PenTool, AnUndoWhileDrawingTakesTheLastNodeAndDrawingGoesOn)
+{
+    PenFixture f;
+    const auto a = f.Click(1, 1), b = f.Click(3, 1);
+    f.Click(3, 3);
+    // As the Undo command does: the tools end their editing, then the step is undone.
+    f.mat->EndEditing();
+    ASSERT_TRUE(f.doc->m_UndoManager.Undo());
+    ExpectNodes(f.OnlyPath(), {{A, a.x, a.y}, {A, b.x, b.y}}, "undone");
+    // The pen goes on from the node before: the next click adds to the same path.
+    const auto d = f.Click(4, 4);
+    EXPECT_EQ(f.Pen()->GetDrawObject(), f.Objects()[0]);
+    f.mat->OnEscapeKey();
+    ExpectNodes(f.OnlyPath(), {{A, a.x, a.y}, {A, b.x, b.y}, {A, d.x, d.y}}, "drawn on");
+    EXPECT_EQ(f.doc->m_UndoManager.GetActionCount(), 3);
+    EXPECT_FALSE(f.doc->m_UndoManager.CanRedo());
 }
 
 TEST(PenTool, APressMovedByAtMostTheSlackIsAClick)
@@ -185,7 +212,7 @@ TEST(PenTool, APressMovedByAtMostTheSlackIsAClick)
     const auto b = f.PressMoved(3, 1, 1, 1);
     f.mat->OnEscapeKey();
     ExpectNodes(f.OnlyPath(), {{A, a.x, a.y}, {A, b.x, b.y}}, "small move");
-    EXPECT_EQ(f.doc->m_UndoManager.GetActionCount(), 1);
+    EXPECT_EQ(f.doc->m_UndoManager.GetActionCount(), 2);
 }
 
 TEST(PenTool, ADragPullsHandlesAndTheIncomingHandleMirrorsTheOutgoing)
@@ -203,7 +230,11 @@ TEST(PenTool, ADragPullsHandlesAndTheIncomingHandleMirrorsTheOutgoing)
                  {C, c.x, c.y},
                  {A, c.x, c.y}},
                 "drag");
-    EXPECT_EQ(f.doc->m_UndoManager.GetActionCount(), 1);
+    EXPECT_EQ(f.doc->m_UndoManager.GetActionCount(), 3);
+    // Undo takes the last node and keeps the dragged one with both its handles.
+    ASSERT_TRUE(f.doc->m_UndoManager.Undo());
+    ExpectNodes(f.OnlyPath(), {{A, a.x, a.y}, {C, a.x, a.y}, {C, 2 * p.x - q.x, 2 * p.y - q.y}, {A, p.x, p.y}},
+                "drag undone once");
 }
 
 TEST(PenTool, AClickAFewPixelsOffTheFirstNodeClosesExactlyOnIt)
@@ -216,7 +247,12 @@ TEST(PenTool, AClickAFewPixelsOffTheFirstNodeClosesExactlyOnIt)
     ASSERT_NE(f.OnlyPath(), nullptr);
     EXPECT_TRUE(f.OnlyPath()->IsClosed());
     ExpectNodes(f.OnlyPath(), {{A, a.x, a.y}, {A, b.x, b.y}, {A, c.x, c.y}, {A, a.x, a.y}}, "closing click");
-    EXPECT_EQ(f.doc->m_UndoManager.GetActionCount(), 1);
+    EXPECT_EQ(f.doc->m_UndoManager.GetActionCount(), 4);
+    // The closing node is a step of its own: undo opens the path again.
+    ASSERT_TRUE(f.doc->m_UndoManager.Undo());
+    ASSERT_NE(f.OnlyPath(), nullptr);
+    EXPECT_FALSE(f.OnlyPath()->IsClosed());
+    ExpectNodes(f.OnlyPath(), {{A, a.x, a.y}, {A, b.x, b.y}, {A, c.x, c.y}}, "closing undone");
 }
 
 struct PenFinishCase {
@@ -243,7 +279,7 @@ TEST_P(PenFinish, ReturnWithShiftClosesAndWithoutLeavesOpen)
     if (k.closed)
         want.push_back({A, a.x, a.y});
     ExpectNodes(f.OnlyPath(), want, k.name);
-    EXPECT_EQ(f.doc->m_UndoManager.GetActionCount(), 1);
+    EXPECT_EQ(f.doc->m_UndoManager.GetActionCount(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(PenTool, PenFinish,
@@ -406,7 +442,7 @@ TEST(PenTool, CtrlBringsTheNodeToolAndItsReleaseReturnsToTheSamePath)
     const auto c = f.Click(3, 3);
     f.mat->OnEscapeKey();
     ExpectNodes(f.OnlyPath(), {{A, a.x, a.y}, {A, b.x, b.y}, {A, c.x, c.y}}, "after the node tool");
-    EXPECT_EQ(f.doc->m_UndoManager.GetActionCount(), 1);
+    EXPECT_EQ(f.doc->m_UndoManager.GetActionCount(), 3);
 }
 
 TEST(PenTool, FooterButtonsConvertTheConstructionEnd)

@@ -82,7 +82,8 @@ TEST_F(DrawToolsX, PenTriangleBrushStrokeAndEraserStroke)
     // Three corners and the closing node on the first, joined by straight segments.
     EXPECT_EQ(triangle->GetPointCount(), 4);
     EXPECT_EQ(triangle->GetAnchorCount(), 3);
-    EXPECT_EQ(Steps(), 1);
+    // One undo step for each node placed.
+    EXPECT_EQ(Steps(), 3);
     EXPECT_TRUE(Covered(2, 1.5));
     const QImage pen = Shot("pen_triangle.png");
     EXPECT_GT(DarkAround(pen, 2, 1, 2), 0);
@@ -98,7 +99,7 @@ TEST_F(DrawToolsX, PenTriangleBrushStrokeAndEraserStroke)
     EXPECT_EQ(Objects().size(), 1u);  // nothing is added before the release
     ASSERT_TRUE(X(Through(6, 2, 7, 2, 5) + " mouseup 1"));
     ASSERT_EQ(Objects().size(), 2u);
-    EXPECT_EQ(Steps(), 2);
+    EXPECT_EQ(Steps(), 4);
     EXPECT_TRUE(Covered(5.5, 2));
 
     // The eraser across the brush stroke: the crossing goes, the rest stays.
@@ -108,7 +109,7 @@ TEST_F(DrawToolsX, PenTriangleBrushStrokeAndEraserStroke)
     m_pWorkspace->SetTool(CQV_MivoToolData::Erase);
     Pump(100);
     ASSERT_TRUE(X(At(5.5, 1) + " mousedown 1 sleep 0.1" + Through(5.5, 1, 5.5, 3, 10) + " mouseup 1"));
-    EXPECT_EQ(Steps(), 3);
+    EXPECT_EQ(Steps(), 5);
     EXPECT_FALSE(Covered(5.5, 2));
     EXPECT_TRUE(Covered(4.5, 2));
     EXPECT_TRUE(Covered(6.5, 2));

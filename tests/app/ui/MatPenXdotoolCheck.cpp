@@ -243,6 +243,44 @@ TEST_F(PenX, CtrlBringsTheNodeToolAndAnotherToolEndsAOneNodePath)
     EXPECT_EQ(Objects().size(), 1u);
 }
 
+// Each node placed is one undo step: Ctrl+Z in the window takes the nodes away one by
+// one, newest first, the first one with the path itself; the file says the same.
+TEST_F(PenX, EachUndoTakesAwayExactlyTheLastNodePlaced)
+{
+    StartWithThePen();
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_NO);
+    ASSERT_TRUE(X(Click(1, 1) + Click(3, 1) + Click(3, 3) + Click(5, 2)));
+    const std::vector<std::vector<Node>> want = {
+        {{1, 1}, {3, 1}, {3, 3}}, {{1, 1}, {3, 1}}, {{1, 1}}, {}};
+    const char* ops[] = {"M L L", "M L", "M", ""};
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE("undo " + std::to_string(i + 1));
+        ASSERT_TRUE(X("key ctrl+z sleep 0.3"));
+        Shot("undo_" + std::to_string(i + 1));
+        if (want[i].empty()) {
+            EXPECT_TRUE(Objects().empty());
+            continue;
+        }
+        ASSERT_EQ(Objects().size(), 1u);
+        const std::vector<Node> got = Anchors(Objects()[0]);
+        ASSERT_EQ(got.size(), want[i].size());
+        for (size_t k = 0; k < got.size(); ++k) {
+            EXPECT_NEAR(got[k].x, want[i][k].x, 1.5 / 96) << "anchor " << k;
+            EXPECT_NEAR(got[k].y, want[i][k].y, 1.5 / 96) << "anchor " << k;
+        }
+        if (got.size() > 1) {
+            std::vector<double> numbers;
+            EXPECT_EQ(Exported(&numbers), ops[i]);
+        }
+    }
+    // Redo brings the first two nodes back, one step each.
+    ASSERT_TRUE(X("key ctrl+shift+z sleep 0.3 key ctrl+shift+z sleep 0.3"));
+    ASSERT_EQ(Objects().size(), 1u);
+    EXPECT_EQ(Anchors(Objects()[0]).size(), 2u);
+    EXPECT_EQ(boxes.GetCount(), 0u);
+}
+
 } // namespace
 
 int main(int argc, char** argv)

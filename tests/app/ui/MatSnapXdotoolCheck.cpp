@@ -2,13 +2,15 @@
 // tests), dragged with xdotool as a user drags: a square ends on another object's side,
 // a guide or a grid line when it comes within the snap distance and nowhere else, with
 // the blue snap line on the mat while the button is held; with "keep_drag_objects_on_mat"
-// a square dragged far off stops with one side on the mat's edge. Pictures taken during
+// a square dragged far off stops with one side on the mat's edge; a corner grip turned
+// rotates, with the angle in the status bar and Shift stepping it. Pictures taken during
 // the drags are left where MIVORA_TEST_SHOTS points.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QWidget>
 
 #include <cmath>
@@ -19,8 +21,10 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoToolData.h"
+#include "app/document/CQV_MivoSubPath.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/shell/CQV_MivoStatusBarUI.h"
 #include "tests/app/ui/MatTestFixture_p.h"
 #include "tests/app/ui/MatWindowXTest_p.h"
 
@@ -201,6 +205,79 @@ TEST_F(MatSnapX, KeepOnMatStopsASelectionDraggedFarOff)
     ASSERT_LT(1.0 + x0 - 1.5, -1.0) << "the pointer did not go far enough";
     EXPECT_NEAR(moving->m_Bounds.right / 96, 0.0, 1e-6);
     EXPECT_NEAR(moving->m_Bounds.top / 96, 2.0, 1e-6);
+}
+
+// The basic grips: the top right one turned about the selection's centre rotates the
+// square; while the button is held the status bar shows the angle; with Shift and a step
+// of 15 degrees 37.9 degrees either way become 30.
+TEST_F(MatSnapX, TheCornerGripRotatesWithTheAngleInTheStatusBarAndShiftSteps)
+{
+    Start();
+    m_pWindow->move(0, 0);
+    m_pWindow->raise();
+    m_pWindow->activateWindow();
+    CQV_MivoAppSettings& s = Mivo_GetAppSettings();
+    s.m_bSnapObj = s.m_bSnapGrid = s.m_bSnapGuide = s.m_bKeepDragObjectsOnMat = false;
+    const double step = s.m_fAngleConstrain;
+    s.m_fAngleConstrain = 15;
+    m_pWorkspace->SetTool(CQV_MivoToolData::Arrow);
+    m_pMat->SetHandleStyle(0);
+    Pump(100);
+    struct Case {
+        const char* name;
+        double turn;  // degrees the pointer goes round, clockwise on the screen
+        bool shift;
+        double degrees;  // the square's turn, counterclockwise on the screen
+        const char* status;
+    } cases[] = {{"ninety", -90, false, 90, "Rotate (270.00)"},
+                 {"shift_37_9", -37.9, true, 30, "Rotate (330.00)"},
+                 {"shift_minus_37_9", 37.9, true, -30, "Rotate (30.00)"}};
+    const std::string window = std::to_string(m_pWindow->winId());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pPage->SelectAll(true);
+        m_pPage->DeleteSelectedLayers(nullptr, nullptr);
+        m_pPage->ClearSelection();
+        CQV_MivoObject* square = Square(3, 2, 2, 2);
+        ASSERT_TRUE(X(At(4, 3) + " click 1 sleep 0.2"));
+        ASSERT_TRUE(square->IsSelected());
+        CQV_Rect<long> v;
+        ASSERT_TRUE(m_pMat->GetSelectionViewRect(&v));
+        // The middle of the top right grip, which stands outside the corner.
+        const double gx = double(v.right) + 16, gy = double(v.top) - 16;
+        const double cx = (v.left + v.right) / 2.0, cy = (v.top + v.bottom) / 2.0;
+        const double r = std::hypot(gx - cx, gy - cy), a0 = std::atan2(gy - cy, gx - cx);
+        auto onWindow = [&](double vx, double vy) {
+            const QPoint p = m_pView->mapTo(m_pWindow, QPoint(int(std::lround(vx)), int(std::lround(vy))));
+            return " mousemove --sync --window " + window + " " + std::to_string(p.x()) + " " + std::to_string(p.y());
+        };
+        std::string drag = onWindow(gx, gy) + " mousedown 1 sleep 0.1";
+        if (c.shift)
+            drag += " keydown shift";
+        for (int i = 1; i <= 10; ++i) {
+            const double a = a0 + c.turn * M_PI / 180.0 * i / 10;
+            drag += onWindow(cx + r * std::cos(a), cy + r * std::sin(a)) + " sleep 0.03";
+        }
+        ASSERT_TRUE(X(drag + " sleep 0.2"));
+        const QImage during = m_pWindow->grab().toImage();
+        Shot(during, std::string("rotate_") + c.name);
+        const CQV_String shown = m_pWorkspace->GetStatusBar()->GetStatusText(1);
+        EXPECT_STREQ(shown.GetString(), c.status);
+        bool onScreen = false;
+        for (QLabel* label : m_pWindow->findChildren<QLabel*>())
+            onScreen = onScreen || (label->isVisible() && label->text() == QString::fromUtf8(c.status));
+        EXPECT_TRUE(onScreen);
+        ASSERT_TRUE(X(std::string("mouseup 1 sleep 0.1") + (c.shift ? " keyup shift" : "")));
+        // The top side's direction tells the turn.
+        const CQV_MivoSubPath* sp = square->m_PathList.GetSubPath(0);
+        ASSERT_NE(sp, nullptr);
+        ASSERT_GE(sp->m_Points.size(), 2u);
+        const CQV_MivoPoint* p0 = sp->m_Points[0];
+        const CQV_MivoPoint* p1 = sp->m_Points[1];
+        const double turned = -std::atan2(p1->y - p0->y, p1->x - p0->x) * 180.0 / M_PI;
+        EXPECT_NEAR(turned, c.degrees, 1e-6);
+    }
+    s.m_fAngleConstrain = step;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -155,6 +156,63 @@ TEST_F(PreviewX, PreviewButtonOptionsWindowAndDone)
     ShootScreen("preview_x_again.png");
     ASSERT_TRUE(X(ClickOn(options->findChild<QPushButton*>("bOk"))));
     EXPECT_FALSE(m_pMat->IsCutPreview());
+}
+
+// The preview's outlines are hairlines of the screen at every zoom: the widest run of
+// the cut colour across a square's left side stays within two pixels, and so does the
+// faint line of a welded square's side that the weld leaves inside.
+TEST_F(PreviewX, OutlinesStayHairlinesAtEveryZoom)
+{
+    Start();
+    CQV_MivoAppSettings& s = Mivo_GetAppSettings();
+    s.m_bShowPreviewCut = true;
+    s.m_bShowPreviewPrint = false;
+    CQV_MivoObject* a = mivora_test::AddSquare(m_pPage, 0.3, 0.3, 0.5, 0.5);
+    CQV_MivoObject* b = mivora_test::AddSquare(m_pPage, 0.6, 0.6, 0.5, 0.5);
+    a->SetWeld(true);
+    b->SetWeld(true);
+    m_pMat->UpdateView(0);
+    Pump(100);
+    QWidget* preview = Panel("m_buttonPreview");
+    ASSERT_NE(preview, nullptr);
+    for (const double zoom : {1.0, 2.5, 4.0}) {
+        SCOPED_TRACE("zoom " + std::to_string(zoom));
+        m_pWorkspace->SetZoom(zoom, 0, 0);
+        m_pWorkspace->ScrollMatTo(0, 0);
+        Pump(100);
+        ASSERT_TRUE(X(ClickOn(preview)));
+        Pump(300);
+        ASSERT_TRUE(m_pMat->IsCutPreview());
+        const mivora_test::Shot shown = mivora_test::Take(m_pMat->GetOffscreenLayer());
+        double l = 0, t = 0, r = 0, b = 0;
+        m_pMat->DocumentToView(&l, &t, 0.3, 0.3);
+        m_pMat->DocumentToView(&r, &b, 0.8, 0.8);
+        long widest = 0;
+        for (long y = long(t) + 3; y < std::min(long(b) - 3, shown.height); ++y) {
+            long run = 0;
+            for (long x = std::max(0L, long(l) - 30); x < std::min(long(l) + 30, shown.width); ++x) {
+                const uint32_t p = shown.At(x, y);
+                if (((p >> 16) & 0xFF) > 0x90 && (p & 0xFF) < 0x70 && ((p >> 8) & 0xFF) < 0x70)
+                    ++run;
+            }
+            widest = std::max(widest, run);
+        }
+        EXPECT_GE(widest, 1);
+        EXPECT_LE(widest, 2);
+        double gx = 0, gy = 0;
+        m_pMat->DocumentToView(&gx, &gy, 0.6, 0.7);
+        ASSERT_TRUE(gx > 8 && gx + 12 < shown.width && gy > 0 && gy < shown.height) << gx << "," << gy;
+        long faint = 0;
+        for (long x = long(gx) - 8; x <= long(gx) + 8; ++x)
+            faint += shown.At(x, long(gy)) != shown.At(long(gx) + 12, long(gy));
+        EXPECT_GE(faint, 1);
+        EXPECT_LE(faint, 2);
+        ShootScreen(("preview_x_zoom_" + std::to_string(int(zoom)) + ".png").c_str());
+        QWidget* options = OptionsWindow();
+        ASSERT_NE(options, nullptr);
+        ASSERT_TRUE(X(ClickOn(options->findChild<QPushButton*>("bOk"))));
+        ASSERT_FALSE(m_pMat->IsCutPreview());
+    }
 }
 
 } // namespace
