@@ -50,10 +50,10 @@ private:
     std::unique_ptr<CQV_MivoCutterSettings> m_pPrivateSettings;
     CQV_ControlButton m_buttonDefaults;  // 'bDef'
     CQV_MivoCutterSettings* m_pSettings = nullptr;  // the cutter's, not owned
-    void* m_pReserved = nullptr;
+    [[maybe_unused]] void* m_pReserved = nullptr;  // kept for the caller, never read here
     CQV_Path m_Path;
     CQV_MivoDevice* m_pDriver = nullptr;  // not owned
-    CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;
+    [[maybe_unused]] CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;  // the window's owner, not read yet
     bool m_bStateSaved = false;
     bool m_bCutting = false;
     int64_t m_nPendingEnd = 0;
