@@ -148,9 +148,11 @@ PictureReading CompareWithGhostscript(CQV_MivoObject* tree, const std::string& e
     const std::array<long, 4> theirs = QV_TestInkBox(reference);
     // First where our ink lies, then drawn again with it in Ghostscript's place.
     CQV_Rect<double> b = tree->m_Bounds;
-    auto draw = [&](double dx, double dy, CQV_Image& out) {
+    // The first drawing holds the whole tree: its bounds may take in paint that shows
+    // no ink (a white page behind the drawing) and reach far past Ghostscript's ink.
+    auto draw = [&](double dx, double dy, CQV_Image& out, long cw = 0, long ch = 0) {
         CQV_MivoGfxContext ctx;
-        if (!ctx.Create(w + 64, h + 64, 1))
+        if (!ctx.Create(std::max(w, cw) + 64, std::max(h, ch) + 64, 1))
             return false;
         ctx.Clear(0xFFFFFF);
         ctx.Translate(dx, dy);
@@ -162,7 +164,7 @@ PictureReading CompareWithGhostscript(CQV_MivoObject* tree, const std::string& e
         return ctx.CopyToImage(&out);
     };
     CQV_Image first;
-    if (!draw(32 - b.left, 32 - b.top, first))
+    if (!draw(32 - b.left, 32 - b.top, first, long(b.right - b.left) + 2, long(b.bottom - b.top) + 2))
         return r;
     const std::array<long, 4> probe = QV_TestInkBox(first);
     // Registered to a quarter pixel: the two drawings place their ink independently.
@@ -299,9 +301,9 @@ const Case kCases[] = {
     {"gs_eps2write_shapes.eps", 0, 0, 1.0},
     {"gs_eps2write_compressed.eps", 0, 0, 1.0},
     {"gs_eps2write_from_cairo_pdf.eps", 0, 0, 1.0},
-    // (Drawn, it differs from Ghostscript's drawing without pictures: a fault not
-    // looked into yet.)
-    {"gs_eps2write_from_mpl_pdf.eps", 1, 1, 1.0, 0, 0.03, "a picture left out, the rest placed otherwise"},
+    // Its white page reaches past the ink: the comparer's first drawing cut the
+    // circle off and placed ours wrongly.
+    {"gs_eps2write_from_mpl_pdf.eps", 1, 1, 1.0},
     // A form in the prolog was counted as a picture left out and not drawn.
     {"gs_ps2write_forms.ps", 0, 0, 1.0},
     // A hatch fill painted its outline in the colour before it, and nobody was told.
