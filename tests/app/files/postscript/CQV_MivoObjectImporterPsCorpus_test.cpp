@@ -204,6 +204,9 @@ struct Case {
     // picture is compared and told, and the file counts as agreeing only when it
     // agrees all the same.
     const char* knownApart = nullptr;
+    // The import draws the pattern cells, which Ghostscript's PDF keeps as one
+    // tile: only the drawing is compared.
+    bool bCellsDrawn = false;
 };
 
 void PrintTo(const Case& c, std::ostream* pOut)
@@ -247,16 +250,18 @@ TEST_P(EpsCorpus, ImportsAsGhostscriptReadsIt)
     const std::string contours = dir.path + "/ours.txt";
     WriteContours(group.get(), contours);
     Reading reading;
-    ASSERT_TRUE(Compare(path, contours, reading)) << "eps_compare.py failed (gs, mutool, python3-shapely)";
-    const auto& v = reading.values;
-    // Sizes in points; the two sides flatten curves alike.
-    EXPECT_NEAR(v.at("w").second, v.at("w").first, 0.5) << "width";
-    EXPECT_NEAR(v.at("h").second, v.at("h").first, 0.5) << "height";
-    EXPECT_EQ(v.at("closed").second, v.at("closed").first) << "closed contours";
-    EXPECT_EQ(v.at("open").second, v.at("open").first) << "open contours";
-    const double fArea = v.at("area").first;
-    EXPECT_NEAR(v.at("area").second, fArea, fArea * c.fAreaPercent / 100.0 + 0.5) << "filled area";
-    EXPECT_LT(reading.fDistance, 0.5) << "largest distance between the outlines";
+    if (!c.bCellsDrawn) {
+        ASSERT_TRUE(Compare(path, contours, reading)) << "eps_compare.py failed (gs, mutool, python3-shapely)";
+        const auto& v = reading.values;
+        // Sizes in points; the two sides flatten curves alike.
+        EXPECT_NEAR(v.at("w").second, v.at("w").first, 0.5) << "width";
+        EXPECT_NEAR(v.at("h").second, v.at("h").first, 0.5) << "height";
+        EXPECT_EQ(v.at("closed").second, v.at("closed").first) << "closed contours";
+        EXPECT_EQ(v.at("open").second, v.at("open").first) << "open contours";
+        const double fArea = v.at("area").first;
+        EXPECT_NEAR(v.at("area").second, fArea, fArea * c.fAreaPercent / 100.0 + 0.5) << "filled area";
+        EXPECT_LT(reading.fDistance, 0.5) << "largest distance between the outlines";
+    }
 
     // Drawn as Ghostscript draws it without what the import leaves out (and says
     // so): within the share of pixels, the ink's size within 0.5 % (a pixel of
@@ -316,6 +321,10 @@ const Case kCases[] = {
     // (Ghostscript without pictures still paints a black box where the picture was.)
     {"mpl_picture.eps", 1, 0, 1.0, 0, 0.03, "a picture left out"},
     {"mpl_bars_text.eps", 0, 1, 1.0},
+    // Pattern cells were left out: a coloured checker by setpattern, an uncoloured
+    // hatch by setcolor in a pattern space over a disc, turned dots over an even-odd
+    // frame after a translate.
+    {"hand_patterns.eps", 0, 0, 1.0, 0, 0.03, nullptr, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, EpsCorpus, ::testing::ValuesIn(kCases), [](const auto& info) {
