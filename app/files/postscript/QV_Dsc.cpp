@@ -828,12 +828,88 @@ struct Parser {
     }
 };
 
+// AppleSingle and AppleDouble entries read at most; real files have a handful.
+constexpr uint64_t kMaxAppleEntries = 64;
+
+uint64_t BigEndian(const std::string& b, size_t at, int nBytes)
+{
+    uint64_t v = 0;
+    for (int i = 0; i < nBytes; ++i)
+        v = v << 8 | uint8_t(b[at + size_t(i)]);
+    return v;
+}
+
+// An AppleSingle or AppleDouble header: -1 not one, 0 more bytes needed, 1 read.
+int ReadAppleHeader(QV_DSC* d, bool bEnd)
+{
+    const std::string& b = d->data;
+    static const char kSingle[] = {0, 5, 0x16, 0}, kDouble[] = {0, 5, 0x16, 7};
+    const size_t n = std::min<size_t>(b.size(), 4);
+    if (b.compare(0, n, kSingle, n) != 0 && b.compare(0, n, kDouble, n) != 0)
+        return -1;
+    if (b.size() < 26)
+        return bEnd ? -1 : 0;
+    const uint64_t nVersion = BigEndian(b, 4, 4);
+    if (nVersion != 0x00010000 && nVersion != 0x00020000)
+        return -1;
+    const uint64_t nEntries = std::min(BigEndian(b, 24, 2), kMaxAppleEntries);
+    if (b.size() < 26 + 12 * nEntries)
+        return bEnd ? -1 : 0;
+    auto mac = std::make_unique<QV_DSC_MACBIN>();
+    for (uint64_t i = 0; i < nEntries; ++i) {
+        const size_t at = size_t(26 + 12 * i);
+        const uint64_t nId = BigEndian(b, at, 4), nBegin = BigEndian(b, at + 4, 4), nLength = BigEndian(b, at + 8, 4);
+        if (nId != 1 && nId != 2)
+            continue;
+        if (d->nFileLength && nBegin + nLength > d->nFileLength)
+            d->bBadHeader = 1;
+        (nId == 1 ? mac->nDataBegin : mac->nResourceBegin) = nBegin;
+        (nId == 1 ? mac->nDataLength : mac->nResourceLength) = nLength;
+    }
+    d->nPsEnd = mac->nDataBegin + mac->nDataLength;
+    d->nSkipBytes = std::max<uint64_t>(mac->nDataBegin, 26 + 12 * nEntries);
+    d->nPreview = 4;
+    d->pMacBin = std::move(mac);
+    return 1;
+}
+
+// A MacBinary header of an EPS file: -1 not one, 0 more bytes needed, 1 read.
+int ReadMacBinaryHeader(QV_DSC* d, bool bEnd)
+{
+    const std::string& b = d->data;
+    if (b.empty() || b[0] != 0 || (b.size() > 1 && (uint8_t(b[1]) < 1 || uint8_t(b[1]) > 63)))
+        return -1;
+    if (b.size() < 128)
+        return bEnd ? -1 : 0;
+    if (b[74] != 0 || b.compare(65, 4, "EPSF") != 0)
+        return -1;
+    auto mac = std::make_unique<QV_DSC_MACBIN>();
+    mac->nDataBegin = 128;
+    mac->nDataLength = BigEndian(b, 83, 4);
+    mac->nResourceBegin = (128 + mac->nDataLength + 127) / 128 * 128;
+    mac->nResourceLength = BigEndian(b, 87, 4);
+    if (d->nFileLength && 128 + mac->nDataLength > d->nFileLength)
+        d->bBadHeader = 1;
+    d->nPsEnd = 128 + mac->nDataLength;
+    d->nSkipBytes = 128;
+    d->nPreview = 4;
+    d->pMacBin = std::move(mac);
+    return 1;
+}
+
 // The binary headers before the PostScript: false while more bytes are needed.
 bool ReadBinaryHeader(QV_DSC* d, bool bEnd)
 {
     const std::string& b = d->data;
     if (b.size() < 30 && !bEnd && (b.empty() || static_cast<unsigned char>(b[0]) == 0xC5))
         return false;
+    if (!b.empty() && b[0] == 0) {
+        int nApple = ReadAppleHeader(d, bEnd);
+        if (nApple < 0)
+            nApple = ReadMacBinaryHeader(d, bEnd);
+        if (nApple >= 0)
+            return nApple > 0;
+    }
     if (b.size() >= 30 && static_cast<unsigned char>(b[0]) == 0xC5 && static_cast<unsigned char>(b[1]) == 0xD0 &&
         static_cast<unsigned char>(b[2]) == 0xD3 && static_cast<unsigned char>(b[3]) == 0xC6) {
         auto le32 = [&](size_t at) {
@@ -945,7 +1021,11 @@ int QV_DscScanData(QV_DSC* pDsc, const char* pData, unsigned nLength)
             if (!dsc_parse::ReadBinaryHeader(d, bEnd))
                 break;
             d->bTypeRead = 1;
-            if (d->pDosEps)
+            if (d->bBadHeader) {
+                d->bStopped = 1;
+                break;
+            }
+            if (d->pDosEps || d->pMacBin)
                 continue;
             if (!d->data.empty() && d->data[0] == '\x04') {
                 d->bCtrlD = 1;
@@ -997,7 +1077,7 @@ int QV_DscScanData(QV_DSC* pDsc, const char* pData, unsigned nLength)
         d->bEof = 1;
         d->data.clear();
     }
-    return d->nId;
+    return d->bBadHeader ? -1 : d->nId;
 }
 
 int QV_DscFixup(QV_DSC* pDsc)
@@ -1077,4 +1157,20 @@ int QV_DscSetPageBBox(QV_DSC* pDsc, unsigned nPage, int llx, int lly, int urx, i
         return -1;
     pDsc->pPages[nPage].bbox = std::make_unique<QV_DSC_BBOX>(QV_DSC_BBOX{llx, lly, urx, ury});
     return 0;
+}
+
+bool QV_DscFindPostScript(const std::string& head, uint64_t nFileLength, uint64_t& nBegin, uint64_t& nLength)
+{
+    QV_DSC d;
+    d.nFileLength = nFileLength;
+    d.data = head;
+    if (!dsc_parse::ReadBinaryHeader(&d, true) || d.bBadHeader)
+        return false;
+    if (const QV_DSC_DOSEPS* e = d.pDosEps.get())
+        nBegin = e->nPsBegin, nLength = e->nPsLength;
+    else if (const QV_DSC_MACBIN* m = d.pMacBin.get())
+        nBegin = m->nDataBegin, nLength = m->nDataLength;
+    else
+        return false;
+    return nLength > 0 && (!nFileLength || (nBegin < nFileLength && nBegin + nLength <= nFileLength));
 }

@@ -34,6 +34,12 @@ struct QV_DSC_DOSEPS {
     uint16_t nChecksum = 0;
 };
 
+// A Macintosh wrapper's forks (MacBinary, AppleSingle, AppleDouble): the
+// PostScript is the data fork.
+struct QV_DSC_MACBIN {
+    uint64_t nDataBegin = 0, nDataLength = 0, nResourceBegin = 0, nResourceLength = 0;
+};
+
 struct QV_DSC;
 // The message callback: the caller's data, the record, the message code and the
 // offending line; answers 0 (OK), 1 (cancel) or 2 (ignore all: not DSC, the scan
@@ -107,6 +113,7 @@ struct QV_DSC {
     std::unique_ptr<QV_DSC_FBBOX> pHiResBBox;
     std::unique_ptr<QV_DSC_FBBOX> pCropBox;
     std::unique_ptr<QV_DSC_DOSEPS> pDosEps;
+    std::unique_ptr<QV_DSC_MACBIN> pMacBin;
     std::string pszTitle, pszCreator, pszDate, pszFor;
     int nMaxError = 15;
     void* pCallerData = nullptr;
@@ -134,6 +141,7 @@ struct QV_DSC {
     int bPagesAtEnd = 0;
     int bStopped = 0;
     int bTypeRead = 0;
+    int bBadHeader = 0;  // a wrapper's fork ends past the file
     bool bHeaderValues[6] = {};
     bool bPageBBoxGiven = false;
     int nRefs = 1;
@@ -151,10 +159,16 @@ void QV_DscSetErrorFunction(QV_DSC* pDsc, QV_DscErrorFn pfn);
 void QV_DscSetDebugFunction(QV_DSC* pDsc, QV_DscDebugFn pfn);
 // Hands the next block of the file; a length of 0 ends the data. The last line's
 // identifier, 1 when the file is not DSC.
+// -1 when a Macintosh wrapper's fork ends past the known file length.
 int QV_DscScanData(QV_DSC* pDsc, const char* pData, unsigned nLength);
 // The final pass after the end of the data: 0, or 1 when a message's answer
 // stopped it.
 int QV_DscFixup(QV_DSC* pDsc);
+// Where the PostScript of a file lies when a binary header (DOS EPS, MacBinary,
+// AppleSingle or AppleDouble) wraps it: begin and length from the first bytes of
+// the file (its first 1024 are enough) and its length. False without a header or
+// when the header's range lies outside the file.
+bool QV_DscFindPostScript(const std::string& head, uint64_t nFileLength, uint64_t& nBegin, uint64_t& nLength);
 // -1 for a page index beyond the pages.
 int QV_DscSetPageBBox(QV_DSC* pDsc, unsigned nPage, int llx, int lly, int urx, int ury);
 

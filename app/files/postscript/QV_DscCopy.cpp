@@ -99,6 +99,8 @@ void QV_DscDisplay(const QV_DSC* pDsc, QV_DscOutputFn pfnOutput)
         flags += "EPSF ";
     if (pDsc->pDosEps)
         flags += "DOSEPS ";
+    if (pDsc->pMacBin)
+        flags += "MacBinary ";
     if (pDsc->bPdf)
         flags += "PDF ";
     if (pDsc->bPjl)
