@@ -20,11 +20,15 @@ struct QV_DSC_FBBOX {
     float fllx = 0, flly = 0, furx = 0, fury = 0;
 };
 
+struct QV_DSC_MEDIA;
+
 struct QV_DSC_PAGE {
     int ordinal = 0;
     std::string label;
     uint64_t begin = 0, end = 0;
     int orientation = 0;  // 0 none, 1 Portrait, 2 Landscape
+    const QV_DSC_MEDIA* media = nullptr;
+    std::unique_ptr<QV_DSC_FBBOX> viewing;
     std::unique_ptr<QV_DSC_BBOX> bbox;
     std::unique_ptr<QV_DSC_FBBOX> cropbox;
 };
@@ -32,6 +36,27 @@ struct QV_DSC_PAGE {
 struct QV_DSC_DOSEPS {
     uint64_t nPsBegin = 0, nPsLength = 0, nWmfBegin = 0, nWmfLength = 0, nTiffBegin = 0, nTiffLength = 0;
     uint16_t nChecksum = 0;
+};
+
+// A medium: sizes in points, weight in g/m2; one made without a size is A4.
+struct QV_DSC_MEDIA {
+    std::string name;
+    float width = 595, height = 842, weight = 80;
+    std::string colour, type;
+    std::unique_ptr<QV_DSC_BBOX> mediabox;
+};
+
+// A colour the document names: kind 1 process, 2 custom; model 0 unknown, 1 RGB, 2 CMYK.
+struct QV_DSC_COLOUR {
+    std::string name;
+    int kind = 0, model = 0;
+    float red = 0, green = 0, blue = 0, cyan = 0, magenta = 0, yellow = 0, black = 0;
+};
+
+// A plate of a DCS 2.0 file: inside this file (begin and end) or in a file of its own.
+struct QV_DSC_PLATE {
+    std::string colourname, type, location, filename;
+    uint64_t begin = 0, end = 0;
 };
 
 // A Macintosh wrapper's forks (MacBinary, AppleSingle, AppleDouble): the
@@ -114,6 +139,11 @@ struct QV_DSC {
     std::unique_ptr<QV_DSC_FBBOX> pCropBox;
     std::unique_ptr<QV_DSC_DOSEPS> pDosEps;
     std::unique_ptr<QV_DSC_MACBIN> pMacBin;
+    std::vector<std::unique_ptr<QV_DSC_MEDIA>> ppMedia;
+    const QV_DSC_MEDIA* pPageMedia = nullptr;  // the document's list or the known-media table
+    std::unique_ptr<QV_DSC_FBBOX> pViewingOrientation;
+    std::vector<QV_DSC_COLOUR> pColours;
+    std::vector<QV_DSC_PLATE> pPlates;
     std::string pszTitle, pszCreator, pszDate, pszFor;
     int nMaxError = 15;
     void* pCallerData = nullptr;
