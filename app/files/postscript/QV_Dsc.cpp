@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace dsc_parse {
 
@@ -1393,6 +1394,46 @@ int QV_DscFixup(QV_DSC* pDsc)
             d->bEpsf = 0;
         else if (r == QV_DSC_RESPONSE_IGNORE_ALL)
             return 1;
+    }
+    // DCS 2.0: the composite is one page over the whole PostScript, and each plate a
+    // page of its own (one in another file has no range here).
+    if (!d->pPlates.empty()) {
+        if (d->pPages.empty())
+            d->pPages.emplace_back();
+        d->pPages.resize(1);
+        QV_DSC_PAGE& composite = d->pPages[0];
+        composite.label = "Composite";
+        composite.ordinal = 1;
+        uint64_t nBegin = UINT64_MAX, nEnd = 0;
+        const std::pair<uint64_t*, uint64_t*> sections[] = {
+            {&d->nBeginComments, &d->nEndComments}, {&d->nBeginPreview, &d->nEndPreview},
+            {&d->nBeginDefaults, &d->nEndDefaults}, {&d->nBeginProlog, &d->nEndProlog},
+            {&d->nBeginSetup, &d->nEndSetup},       {&composite.begin, &composite.end},
+            {&d->nBeginTrailer, &d->nEndTrailer}};
+        for (const auto& [pBegin, pEnd] : sections) {
+            if (*pEnd > *pBegin)
+                nBegin = std::min(nBegin, *pBegin), nEnd = std::max(nEnd, *pEnd);
+            if (pBegin != &composite.begin)
+                *pBegin = *pEnd = 0;
+        }
+        for (const QV_DSC_PLATE& plate : d->pPlates)
+            if (plate.end > plate.begin)
+                nEnd = std::min(nEnd, plate.begin);
+        if (d->nFileLength)
+            nEnd = std::min(nEnd, d->nFileLength);
+        composite.begin = nBegin == UINT64_MAX ? 0 : std::min(nBegin, nEnd);
+        composite.end = nEnd;
+        for (const QV_DSC_PLATE& plate : d->pPlates) {
+            const bool inside = plate.end > plate.begin;
+            if (!inside && !(plate.location == "Local" && (plate.type == "EPS" || plate.type == "EPSF")))
+                continue;
+            QV_DSC_PAGE page;
+            page.ordinal = int(d->pPages.size()) + 1;
+            page.label = plate.colourname;
+            if (inside)
+                page.begin = plate.begin, page.end = plate.end;
+            d->pPages.push_back(std::move(page));
+        }
     }
     if (d->ppMedia.size() == 1 && !d->pPageMedia) {
         d->pPageMedia = d->ppMedia[0].get();

@@ -107,6 +107,8 @@ void QV_DscDisplay(const QV_DSC* pDsc, QV_DscOutputFn pfnOutput)
         flags += "PJL ";
     if (pDsc->bCtrlD)
         flags += "CTRLD ";
+    if (!pDsc->pPlates.empty())
+        flags += "DCS2.0 ";
     say(flags + "\n");
     const struct {
         const char* name;

@@ -1,4 +1,4 @@
-// The DSC parser's media, colours, DCS 2.0 plates and viewing orientations, on a
+// The DSC parser's media, colours, DCS 2.0 plates (the composite and each plate a page) and viewing orientations, on a
 // hand-written file in the form the conventions give, and the no-default-medium
 // message as a table of answers.
 #include "app/files/postscript/QV_Dsc.h"
@@ -18,8 +18,6 @@ const char kFile[] =
     "%%DocumentCustomColors: (Brand Red)\n"
     "%%CMYKCustomColor: 0 0.9 0.8 0.1 (Brand Red)\n"
     "%%RGBCustomColor: 0.1 0.2 0.3 Slate\n"
-    "%%CyanPlate: drawing.C\n"
-    "%%PlateFile: (Black) EPS Local drawing.K\n"
     "%%Pages: 2\n"
     "%%EndComments\n"
     "%%BeginDefaults\n"
@@ -91,13 +89,6 @@ TEST(QV_DscMedia, MediaColoursPlatesAndOrientations)
     EXPECT_EQ(d->pColours[3].model, 1);
     EXPECT_FLOAT_EQ(d->pColours[3].blue, 0.3f);
 
-    ASSERT_EQ(d->pPlates.size(), 2u);
-    EXPECT_EQ(d->pPlates[0].colourname, "Cyan");
-    EXPECT_EQ(d->pPlates[0].filename, "drawing.C");
-    EXPECT_EQ(d->pPlates[0].location, "Local");
-    EXPECT_EQ(d->pPlates[1].colourname, "Black");
-    EXPECT_EQ(d->pPlates[1].type, "EPS");
-    EXPECT_EQ(d->pPlates[1].filename, "drawing.K");
     QV_DscUnref(d);
 }
 
@@ -113,6 +104,44 @@ TEST(QV_DscMedia, PlateInsideTheFileEndsTheComposite)
     EXPECT_EQ(d->pPlates[0].end, 250u);
     // The first plate inside the file ends the composite's PostScript.
     EXPECT_EQ(d->nFileLength, 200u);
+    QV_DscUnref(d);
+}
+
+TEST(QV_DscMedia, DcsPlatesBecomePages)
+{
+    // A composite, then the cyan plate inside the file; the black one in a file of its own.
+    std::string composite = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n%%PlateFile: Cyan EPS #PPP 40\n"
+                            "%%PlateFile: (Black) EPS Local drawing.K\n%%YellowPlate: drawing.Y\n%%EndComments\n0 0 5 5 rectfill\n%%EOF\n";
+    const std::string at = std::to_string(composite.size());
+    composite.replace(composite.find("PPP"), 3, at);
+    const std::string plate = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n0 0 5 5 rectfill\n%%EOF\n";
+    const std::string file = composite + plate.substr(0, 40);
+    std::string dump;
+    QV_DSC* d = QV_DscNew(&dump);
+    QV_DscSetFileLength(d, file.size());
+    QV_DscScanData(d, file.data(), unsigned(file.size()));
+    QV_DscScanData(d, nullptr, 0);
+    QV_DscFixup(d);
+    ASSERT_EQ(d->pPlates.size(), 3u);
+    EXPECT_EQ(d->pPlates[1].colourname, "Black");
+    EXPECT_EQ(d->pPlates[1].location, "Local");
+    EXPECT_EQ(d->pPlates[1].filename, "drawing.K");
+    EXPECT_EQ(d->pPlates[2].colourname, "Yellow");
+    EXPECT_EQ(d->pPlates[2].type, "EPS");
+    EXPECT_EQ(d->pPlates[2].filename, "drawing.Y");
+    ASSERT_EQ(d->pPages.size(), 4u);
+    EXPECT_EQ(d->pPages[0].label, "Composite");
+    EXPECT_EQ(d->pPages[0].begin, 0u);
+    EXPECT_EQ(d->pPages[0].end, composite.size());
+    EXPECT_EQ(d->pPages[1].label, "Cyan");
+    EXPECT_EQ(d->pPages[1].begin, composite.size());
+    EXPECT_EQ(d->pPages[1].end, file.size());
+    EXPECT_EQ(d->pPages[2].label, "Black");
+    EXPECT_EQ(d->pPages[2].end, d->pPages[2].begin);
+    EXPECT_EQ(d->pPages[3].label, "Yellow");
+    EXPECT_EQ(d->nEndProlog, d->nBeginProlog);
+    QV_DscDisplay(d, [](void* p, const char* t) { *static_cast<std::string*>(p) += t; });
+    EXPECT_NE(dump.find("DCS2.0"), std::string::npos) << dump;
     QV_DscUnref(d);
 }
 
