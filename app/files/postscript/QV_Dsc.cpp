@@ -1473,3 +1473,17 @@ bool QV_DscFindPostScript(const std::string& head, uint64_t nFileLength, uint64_
         return false;
     return nLength > 0 && (!nFileLength || (nBegin < nFileLength && nBegin + nLength <= nFileLength));
 }
+
+const char* QV_DscFindPlateFile(const QV_DSC* pDsc, int n)
+{
+    if (!pDsc || n < 1)
+        return nullptr;
+    int nFound = 0;
+    for (const QV_DSC_PLATE& plate : pDsc->pPlates) {
+        if (plate.end > plate.begin)
+            return nullptr;
+        if (plate.location == "Local" && (plate.type == "EPS" || plate.type == "EPSF") && ++nFound == n)
+            return plate.filename.c_str();
+    }
+    return nullptr;
+}

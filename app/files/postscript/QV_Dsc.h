@@ -198,6 +198,9 @@ int QV_DscFixup(QV_DSC* pDsc);
 // AppleSingle or AppleDouble) wraps it: begin and length from the first bytes of
 // the file (its first 1024 are enough) and its length. False without a header or
 // when the header's range lies outside the file.
+// The file name of the n-th (from 1) plate in a file of its own ("Local", "EPS" or
+// "EPSF"); null when there is none, or once a plate inside this file is met.
+const char* QV_DscFindPlateFile(const QV_DSC* pDsc, int n);
 bool QV_DscFindPostScript(const std::string& head, uint64_t nFileLength, uint64_t& nBegin, uint64_t& nLength);
 // -1 for a page index beyond the pages.
 int QV_DscSetPageBBox(QV_DSC* pDsc, unsigned nPage, int llx, int lly, int urx, int ury);

@@ -139,9 +139,24 @@ TEST(QV_DscMedia, DcsPlatesBecomePages)
     EXPECT_EQ(d->pPages[2].label, "Black");
     EXPECT_EQ(d->pPages[2].end, d->pPages[2].begin);
     EXPECT_EQ(d->pPages[3].label, "Yellow");
+    // The cyan plate inside the file comes first: no external plate is looked for.
+    EXPECT_EQ(QV_DscFindPlateFile(d, 1), nullptr);
     EXPECT_EQ(d->nEndProlog, d->nBeginProlog);
     QV_DscDisplay(d, [](void* p, const char* t) { *static_cast<std::string*>(p) += t; });
     EXPECT_NE(dump.find("DCS2.0"), std::string::npos) << dump;
+    QV_DscUnref(d);
+}
+
+TEST(QV_DscMedia, PlateFilesOfTheirOwn)
+{
+    const std::string file = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n%%CyanPlate: a.C\n"
+                             "%%PlateFile: Spot DCS Local a.S\n%%BlackPlate: a.K\n%%EndComments\n";
+    QV_DSC* d = Scan(file);
+    ASSERT_EQ(d->pPlates.size(), 3u);
+    EXPECT_STREQ(QV_DscFindPlateFile(d, 1), "a.C");
+    EXPECT_STREQ(QV_DscFindPlateFile(d, 2), "a.K");
+    EXPECT_EQ(QV_DscFindPlateFile(d, 3), nullptr);
+    EXPECT_EQ(QV_DscFindPlateFile(d, 0), nullptr);
     QV_DscUnref(d);
 }
 
