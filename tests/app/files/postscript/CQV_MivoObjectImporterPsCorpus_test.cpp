@@ -318,8 +318,7 @@ const Case kCases[] = {
     {"cairo_eps_picture.eps", 1, 0, 1.0},
     {"mpl_patches.eps", 0, 0, 1.0},
     {"mpl_lines.eps", 0, 0, 1.0},
-    // (Ghostscript without pictures still paints a black box where the picture was.)
-    {"mpl_picture.eps", 1, 0, 1.0, 0, 0.03, "a picture left out"},
+    {"mpl_picture.eps", 1, 0, 1.0},
     {"mpl_bars_text.eps", 0, 1, 1.0},
     // Pattern cells were left out: a coloured checker by setpattern, an uncoloured
     // hatch by setcolor in a pattern space over a disc, turned dots over an even-odd
