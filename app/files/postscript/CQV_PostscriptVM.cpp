@@ -1,9 +1,11 @@
 #include "app/files/postscript/CQV_PostscriptVM.h"
+#include "app/files/postscript/QV_Dsc.h"
 
 #include "app/files/postscript/CQV_PostscriptVM_Object.h"
 #include "app/files/postscript/CQV_PostscriptVM_Object_Dict.h"
 #include "app/files/postscript/QV_PostscriptVM_p.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -160,7 +162,39 @@ bool CQV_PostscriptVM::RunFile(const std::string& path)
     std::FILE* pFile = std::fopen(path.c_str(), "rb");
     if (!pFile)
         return false;
-    const bool bResult = Run(pFile);
+    // A DOS EPS, MacBinary or AppleSingle wrapper: only its PostScript is run, copied
+    // out first, as what follows it (a preview, a resource fork) is binary.
+    std::string head(1024, '\0');
+    head.resize(std::fread(head.data(), 1, head.size(), pFile));
+    uint64_t nBegin = 0, nLength = 0, nFileLength = 0;
+    if (std::fseek(pFile, 0, SEEK_END) == 0) {
+        const long nEnd = std::ftell(pFile);
+        nFileLength = nEnd > 0 ? uint64_t(nEnd) : 0;
+    }
+    std::FILE* pRun = pFile;
+    if (nFileLength && QV_DscFindPostScript(head, nFileLength, nBegin, nLength)) {
+        pRun = std::tmpfile();
+        bool bCopied = pRun && std::fseek(pFile, long(nBegin), SEEK_SET) == 0;
+        std::vector<char> block(65536);
+        for (uint64_t nLeft = nLength; bCopied && nLeft > 0;) {
+            const size_t nWant = size_t(std::min<uint64_t>(nLeft, block.size()));
+            const size_t nGot = std::fread(block.data(), 1, nWant, pFile);
+            bCopied = nGot == nWant && std::fwrite(block.data(), 1, nGot, pRun) == nGot;
+            nLeft -= nGot;
+        }
+        if (!bCopied || std::fseek(pRun, 0, SEEK_SET) != 0) {
+            if (pRun)
+                std::fclose(pRun);
+            std::fclose(pFile);
+            return false;
+        }
+    } else if (std::fseek(pFile, 0, SEEK_SET) != 0) {
+        std::fclose(pFile);
+        return false;
+    }
+    const bool bResult = Run(pRun);
+    if (pRun != pFile)
+        std::fclose(pRun);
     std::fclose(pFile);
     return bResult;
 }

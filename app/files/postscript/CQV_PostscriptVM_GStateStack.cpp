@@ -71,6 +71,7 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_Object_GState::CopyTo(CQV_PostscriptVM
     p->m_Flatness = m_Flatness;
     p->m_Dash = m_Dash;
     p->m_Clips = m_Clips;
+    p->m_pPattern = m_pPattern;
     p->m_DashOffset = m_DashOffset;
     // Copies first: this colour array may hold the target's elements.
     std::vector<CQV_PostscriptVM_Object*> elements;
@@ -119,6 +120,8 @@ void CQV_PostscriptVM_Object_GState::RenewColorArray()
 
 void CQV_PostscriptVM_Object_GState::SetGray(bool bFill, double v)
 {
+    if (!bFill)
+        m_pPattern.reset();
     Selected(bFill) = {v, v, v};
 }
 
@@ -130,6 +133,8 @@ double CQV_PostscriptVM_Object_GState::GetGray(bool bFill) const
 
 void CQV_PostscriptVM_Object_GState::SetRgb(bool bFill, double r, double g, double b)
 {
+    if (!bFill)
+        m_pPattern.reset();
     Selected(bFill) = {r, g, b};
 }
 
@@ -143,6 +148,8 @@ void CQV_PostscriptVM_Object_GState::GetRgb(bool bFill, double& r, double& g, do
 
 void CQV_PostscriptVM_Object_GState::SetHsb(bool bFill, double h, double s, double v)
 {
+    if (!bFill)
+        m_pPattern.reset();
     if (s == 0.0) {
         Selected(bFill) = {v, v, v};
         return;
@@ -194,6 +201,8 @@ void CQV_PostscriptVM_Object_GState::GetHsb(bool bFill, double& h, double& s, do
 
 void CQV_PostscriptVM_Object_GState::SetCmyk(bool bFill, double c, double m, double y, double k)
 {
+    if (!bFill)
+        m_pPattern.reset();
     Selected(bFill) = {1.0 - (c * (1.0 - k) + k), 1.0 - (m * (1.0 - k) + k), 1.0 - (y * (1.0 - k) + k)};
 }
 
@@ -238,6 +247,7 @@ int64_t CQV_PostscriptVM_Object_GState::GetComponentCount() const
 
 void CQV_PostscriptVM_Object_GState::SetColorSpaceName(const std::string& name)
 {
+    m_pPattern.reset();
     CQV_PostscriptVM_Object_Array* a = m_ColorArray;
     a->Clear();
     a->Append(new CQV_PostscriptVM_Object_Name(name, 0));
@@ -271,6 +281,7 @@ void CQV_PostscriptVM_Object_GState::SetColorSpaceName(const std::string& name)
 
 void CQV_PostscriptVM_Object_GState::SetColorSpaceArray(CQV_PostscriptVM_Object_Array* pArray)
 {
+    m_pPattern.reset();
     if (!pArray || pArray->GetLength() < 1)
         return;
     std::vector<CQV_PostscriptVM_Object*> elements;

@@ -31,6 +31,24 @@ struct QV_PSVM_CLIP {
     bool bEvenOdd = false;
 };
 
+// A pattern colour: the dictionary makepattern made (one reference) and what a fill
+// needs of it, the matrix from cell space to device space.
+struct QV_PSVM_PATTERN {
+    QV_PSVM_PATTERN() = default;
+    QV_PSVM_PATTERN(const QV_PSVM_PATTERN&) = delete;
+    QV_PSVM_PATTERN& operator=(const QV_PSVM_PATTERN&) = delete;
+    ~QV_PSVM_PATTERN()
+    {
+        if (pDict)
+            pDict->Release();
+    }
+    CQV_PostscriptVM_Object* pDict = nullptr;
+    CQV_Matrix matrix;
+    double fBox[4] = {0, 0, 0, 0};
+    double fXStep = 0, fYStep = 0;
+    int64_t nPaintType = 1;
+};
+
 class CQV_PostscriptVM_Object_GState : public CQV_PostscriptVM_Object {
 public:
     CQV_PostscriptVM_Object_GState();
@@ -111,6 +129,8 @@ public:
     double m_MiterLimit = 10.0;
     bool m_StrokeAdjust = false;
     double m_Flatness = 1.0;
+    // The pattern of the current colour, or null (any other colour drops it).
+    std::shared_ptr<const QV_PSVM_PATTERN> m_pPattern;
     // What painting is clipped by: the area inside every one of them.
     std::vector<QV_PSVM_CLIP> m_Clips;
     // setdash: the lengths in user space (empty for a solid line) and the offset.

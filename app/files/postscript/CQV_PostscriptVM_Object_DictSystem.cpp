@@ -203,6 +203,8 @@ bool CQV_PostscriptVM_Object_DictSystem::Populate()
         {"currentcolorspace", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_CurrentColorSpace>},
         {"setcolor", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_SetColor>},
         {"currentcolor", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_CurrentColor>},
+        {"makepattern", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_MakePattern>},
+        {"setpattern", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_SetPattern>},
         {"setlinewidth", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_SetLineWidth>},
         {"currentlinewidth", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_CurrentLineWidth>},
         {"setlinecap", &QV_PSVM_Make<CQV_PostscriptVM_Object_Operator_SetLineCap>},

@@ -178,6 +178,14 @@ bool CQV_PostscriptVM_Object_Operator_SetColor::Execute(CQV_PostscriptVM& vm)
     CQV_PostscriptVM_Object_GState& gs = QV_PSVM_GS(vm);
     int64_t n = gs.GetComponentCount();
     const std::string name = gs.GetColorSpaceName();
+    // A pattern makepattern made is painted; any other operand there is taken with
+    // one component under it, as before patterns were drawn.
+    CQV_PostscriptVM_Object* pTop = vm.m_OperandStack.Peek(0);
+    if (name == "Pattern" && pTop && pTop->m_nType == QV_PSVM_TYPE_DICT) {
+        QV_PSVM_Ref pattern(vm.m_OperandStack.Pop());
+        CQV_PostscriptVM_Object* pUnder = gs.m_ColorArray->GetAt(1);
+        return QV_PSVM_SetPatternColor(vm, pattern, pUnder ? pUnder->GetText() : std::string("DeviceGray"));
+    }
     QV_PSVM_Ref pattern;
     if (name == "Pattern" && !QV_PSVM_PopChecked(vm, pattern))
         return false;

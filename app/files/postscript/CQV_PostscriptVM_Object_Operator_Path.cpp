@@ -103,6 +103,10 @@ namespace {
 
 bool PaintWithCurrentColor(CQV_PostscriptVM& vm, bool bFill)
 {
+    if (bFill && QV_PSVM_GS(vm).m_pPattern && QV_PSVM_PaintPattern(vm, vm.m_bEvenOddFill)) {
+        QV_PSVM_GS(vm).NewPath();
+        return true;
+    }
     const QV_PSVM_RGB c = QV_PSVM_GS(vm).m_Color;
     QV_PSVM_PaintPath(vm, bFill, c.r, c.g, c.b);
     // The callback may have run code that moved the stack: look the state up again.

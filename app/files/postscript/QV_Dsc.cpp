@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace dsc_parse {
 
@@ -176,6 +177,7 @@ int DefaultResponse(unsigned nCode)
     case QV_DSC_MESSAGE_EPS_PAGES:
     case QV_DSC_MESSAGE_DUP_COMMENT:
     case QV_DSC_MESSAGE_DUP_TRAILER:
+    case QV_DSC_MESSAGE_NO_MEDIA:
         return QV_DSC_RESPONSE_CANCEL;
     default:
         return QV_DSC_RESPONSE_OK;
@@ -332,6 +334,199 @@ struct Parser {
         return s.substr(0, kMaxText);
     }
 
+    // Media, colours and plates a document may list at most (a line holds fewer).
+    static constexpr size_t kMaxListed = 1024;
+
+    static const QV_DSC_MEDIA* KnownMedium(const std::string& name)
+    {
+        static const QV_DSC_MEDIA* const table = [] {
+            static QV_DSC_MEDIA media[10];
+            const struct {
+                const char* name;
+                float w, h;
+            } sizes[] = {{"11x17", 792, 1224}, {"A3", 842, 1190}, {"A4", 595, 842},   {"A5", 421, 595},
+                         {"B4", 709, 1002},    {"B5", 501, 709},  {"Ledger", 1224, 792}, {"Legal", 612, 1008},
+                         {"Letter", 612, 792}, {"Note", 612, 792}};
+            for (size_t i = 0; i < 10; ++i)
+                media[i].name = sizes[i].name, media[i].width = sizes[i].w, media[i].height = sizes[i].h;
+            return media;
+        }();
+        for (size_t i = 0; i < 10; ++i)
+            if (table[i].name == name)
+                return &table[i];
+        return nullptr;
+    }
+
+    const QV_DSC_MEDIA* DocumentMedium(const std::string& name) const
+    {
+        for (const auto& m : d->ppMedia)
+            if (m->name == name)
+                return m.get();
+        return nullptr;
+    }
+
+    // "%%DocumentMedia:" name width height weight colour type.
+    bool ReadDocumentMedia(const char* p)
+    {
+        auto m = std::make_unique<QV_DSC_MEDIA>();
+        m->name = DscText(p, &p);
+        if (m->name.empty() || !DscReal(p, &p, &m->width) || !DscReal(p, &p, &m->height) ||
+            !DscReal(p, &p, &m->weight))
+            return false;
+        m->colour = DscText(p, &p);
+        m->type = DscText(p, &p);
+        if (d->ppMedia.size() < kMaxListed)
+            d->ppMedia.push_back(std::move(m));
+        return true;
+    }
+
+    // The four paper lists: the i-th value goes to the i-th medium.
+    void ReadPaperList(const char* p, int nField)
+    {
+        for (size_t i = 0; i < kMaxListed; ++i) {
+            const std::string value = DscText(p, &p);
+            if (value.empty())
+                return;
+            if (i >= d->ppMedia.size())
+                d->ppMedia.push_back(std::make_unique<QV_DSC_MEDIA>());
+            QV_DSC_MEDIA& m = *d->ppMedia[i];
+            if (nField == 0) {
+                m.name = value;
+                if (const QV_DSC_MEDIA* known = KnownMedium(value))
+                    m.width = known->width, m.height = known->height;
+            } else if (nField == 1) {
+                m.type = value;
+            } else if (nField == 2) {
+                m.colour = value;
+            } else {
+                float w = 0;
+                if (DscReal(value.c_str(), nullptr, &w))
+                    m.weight = w;
+            }
+        }
+    }
+
+    QV_DSC_COLOUR& Colour(const std::string& name)
+    {
+        for (auto& c : d->pColours)
+            if (c.name == name)
+                return c;
+        if (d->pColours.size() >= kMaxListed)
+            return d->pColours.back();
+        d->pColours.push_back(QV_DSC_COLOUR());
+        d->pColours.back().name = name;
+        return d->pColours.back();
+    }
+
+    void ReadColourList(const char* p, int nKind)
+    {
+        for (size_t i = 0; i < kMaxListed; ++i) {
+            const std::string name = DscText(p, &p);
+            if (name.empty())
+                return;
+            QV_DSC_COLOUR& c = Colour(name);
+            c.kind = nKind;
+            if (name == "Cyan" || name == "Magenta" || name == "Yellow" || name == "Black") {
+                c.model = 2;
+                (name == "Cyan" ? c.cyan : name == "Magenta" ? c.magenta : name == "Yellow" ? c.yellow : c.black) = 1;
+            } else if (name == "Red" || name == "Green" || name == "Blue") {
+                c.model = 1;
+                (name == "Red" ? c.red : name == "Green" ? c.green : c.blue) = 1;
+            }
+        }
+    }
+
+    // "%%CMYKCustomColor:" c m y k name, "%%RGBCustomColor:" r g b name.
+    bool ReadCustomColour(const char* p, bool bCmyk)
+    {
+        float v[4] = {0, 0, 0, 0};
+        for (int i = 0; i < (bCmyk ? 4 : 3); ++i)
+            if (!DscReal(p, &p, &v[i]))
+                return false;
+        const std::string name = DscText(p, &p);
+        if (name.empty())
+            return false;
+        QV_DSC_COLOUR& c = Colour(name);
+        c.model = bCmyk ? 2 : 1;
+        if (bCmyk)
+            c.cyan = v[0], c.magenta = v[1], c.yellow = v[2], c.black = v[3];
+        else
+            c.red = v[0], c.green = v[1], c.blue = v[2];
+        return true;
+    }
+
+    // "%%PlateFile:" colour type, then '#' begin length (in this file) or a location
+    // and the file name; the four plate comments give a file name.
+    bool ReadPlate(const std::string& line)
+    {
+        if (d->pPlates.size() >= kMaxListed)
+            return true;
+        QV_DSC_PLATE plate;
+        static const char* const kFour[] = {"%%CyanPlate:", "%%MagentaPlate:", "%%YellowPlate:", "%%BlackPlate:"};
+        for (const char* key : kFour) {
+            if (!Is(line, key))
+                continue;
+            plate.colourname = std::string(key + 2, std::strchr(key, 'P') - key - 2);
+            plate.type = "EPS", plate.location = "Local";
+            plate.filename = RestOfLine(After(line, key));
+            if (plate.filename.empty())
+                return false;
+            d->pPlates.push_back(plate);
+            return true;
+        }
+        const char* p = After(line, "%%PlateFile:");
+        plate.colourname = DscText(p, &p);
+        plate.type = DscText(p, &p);
+        p = SkipBlanks(p);
+        if (plate.colourname.empty() || plate.type.empty())
+            return false;
+        if (*p == '#') {
+            long nBegin = 0, nLength = 0;
+            ++p;
+            if (!DscInt(p, &p, &nBegin) || !DscInt(p, &p, &nLength) || nBegin < 0 || nLength < 0)
+                return false;
+            plate.begin = uint64_t(nBegin), plate.end = uint64_t(nBegin) + uint64_t(nLength);
+            // The plates follow the composite: its PostScript ends where they begin.
+            if (!d->nFileLength || plate.begin < d->nFileLength)
+                d->nFileLength = plate.begin;
+        } else {
+            plate.location = DscText(p, &p);
+            plate.filename = RestOfLine(p);
+            if (plate.location.empty() || plate.filename.empty())
+                return false;
+        }
+        d->pPlates.push_back(plate);
+        return true;
+    }
+
+    // "%%PageMedia:" and "%%PaperSize:": the document's media by name, then (for
+    // the paper size) the known table.
+    bool ReadMedium(const std::string& line, const char* key, const QV_DSC_MEDIA*& out, bool bKnownToo)
+    {
+        const std::string name = DscText(After(line, key), nullptr);
+        const QV_DSC_MEDIA* m = DocumentMedium(name);
+        if (!m && bKnownToo)
+            m = KnownMedium(name);
+        if (!m)
+            return false;
+        out = m;
+        return true;
+    }
+
+    // The key of a header comment that "%%+" lines may continue, or empty.
+    static std::string ListKey(const std::string& line)
+    {
+        static const char* const kLists[] = {"%%DocumentMedia:",       "%%DocumentProcessColors:",
+                                             "%%DocumentCustomColors:", "%%DocumentPaperSizes:",
+                                             "%%DocumentPaperForms:",   "%%DocumentPaperColors:",
+                                             "%%DocumentPaperWeights:", "%%DocumentNeededFonts:",
+                                             "%%DocumentSuppliedFonts:", "%%Requirements:"};
+        for (const char* key : kLists)
+            if (Is(line, key))
+                return key;
+        return std::string();
+    }
+
     // Comments of the header, and those the trailer may give again. False when the
     // line is none of them.
     bool HeaderComment(const std::string& line)
@@ -405,12 +600,21 @@ struct Parser {
                 d->nPageOrder = o;
             return true;
         }
-        if (Is(line, "%%DocumentNeededFonts:") || Is(line, "%%DocumentSuppliedFonts:") ||
-            Is(line, "%%DocumentProcessColors:") || Is(line, "%%DocumentCustomColors:") || Is(line, "%%DocumentMedia:")) {
-            d->nId = Is(line, "%%DocumentNeededFonts:") ? 219 : Is(line, "%%DocumentSuppliedFonts:") ? 220
-                   : Is(line, "%%DocumentMedia:")       ? 212
-                   : Is(line, "%%DocumentProcessColors:") ? 224
-                                                          : 225;
+        if (Is(line, "%%DocumentNeededFonts:") || Is(line, "%%DocumentSuppliedFonts:")) {
+            d->nId = Is(line, "%%DocumentNeededFonts:") ? 219 : 220;
+            return true;
+        }
+        if (Is(line, "%%DocumentMedia:")) {
+            d->nId = 212;
+            if (!ReadDocumentMedia(After(line, "%%DocumentMedia:")))
+                Unknown(line);
+            return true;
+        }
+        if (Is(line, "%%DocumentProcessColors:") || Is(line, "%%DocumentCustomColors:")) {
+            const bool process = Is(line, "%%DocumentProcessColors:");
+            d->nId = process ? 224 : 225;
+            ReadColourList(After(line, process ? "%%DocumentProcessColors:" : "%%DocumentCustomColors:"),
+                           process ? 1 : 2);
             return true;
         }
         if (inTrailer)
@@ -439,10 +643,30 @@ struct Parser {
             d->nDocumentData = k;
             return true;
         }
-        if (Is(line, "%%Requirements:") || Is(line, "%%DocumentPaperSizes:") || Is(line, "%%DocumentPaperForms:") ||
-            Is(line, "%%DocumentPaperColors:") || Is(line, "%%DocumentPaperWeights:") || Is(line, "%%PlateFile:") ||
-            Is(line, "%%CMYKCustomColor:") || Is(line, "%%RGBCustomColor:")) {
+        if (Is(line, "%%Requirements:")) {
             d->nId = 218;
+            return true;
+        }
+        static const char* const kPaperLists[] = {"%%DocumentPaperSizes:", "%%DocumentPaperForms:",
+                                                  "%%DocumentPaperColors:", "%%DocumentPaperWeights:"};
+        for (int i = 0; i < 4; ++i)
+            if (Is(line, kPaperLists[i])) {
+                d->nId = 213 + i;
+                ReadPaperList(After(line, kPaperLists[i]), i);
+                return true;
+            }
+        if (Is(line, "%%CMYKCustomColor:") || Is(line, "%%RGBCustomColor:")) {
+            const bool cmyk = Is(line, "%%CMYKCustomColor:");
+            d->nId = cmyk ? 226 : 227;
+            if (!ReadCustomColour(After(line, cmyk ? "%%CMYKCustomColor:" : "%%RGBCustomColor:"), cmyk))
+                Unknown(line);
+            return true;
+        }
+        if (Is(line, "%%PlateFile:") || Is(line, "%%CyanPlate:") || Is(line, "%%MagentaPlate:") ||
+            Is(line, "%%YellowPlate:") || Is(line, "%%BlackPlate:")) {
+            d->nId = 223;
+            if (!ReadPlate(line))
+                Unknown(line);
             return true;
         }
         return false;
@@ -530,8 +754,13 @@ struct Parser {
                     continue;
                 }
                 d->nEndComments = s.end;
-                if (Is(line, "%%+"))
+                if (Is(line, "%%+")) {
+                    // A list goes on: read as the comment it continues.
+                    if (!d->lastLine.empty())
+                        HeaderComment(d->lastLine + " " + line.substr(3));
                     return;
+                }
+                d->lastLine = ListKey(line);
                 if (IsWord(line, "%%BeginComments")) {
                     d->nId = 201;
                     return;
@@ -579,6 +808,13 @@ struct Parser {
                 } else if (!preview && Is(line, "%%PageCropBox:")) {
                     d->nId = 709;
                     ReadFBBox(line, "%%PageCropBox:", d->pCropBox, nullptr);
+                } else if (!preview && Is(line, "%%PageMedia:")) {
+                    d->nId = 704;
+                    if (!ReadMedium(line, "%%PageMedia:", d->pPageMedia, false))
+                        Unknown(line);
+                } else if (!preview && Is(line, "%%ViewingOrientation:")) {
+                    d->nId = 708;
+                    ReadFBBox(line, "%%ViewingOrientation:", d->pViewingOrientation, nullptr);
                 } else if (Is(line, "%%") || (preview && (line.empty() || line[0] != '%'))) {
                     Unknown(line);
                 }
@@ -611,6 +847,12 @@ struct Parser {
                     d->nId = prolog ? 502 : 602;
                     CheckBlocks(line);
                     d->nScanSection = prolog ? QV_DSC_SCAN_PRE_SETUP : QV_DSC_SCAN_PRE_PAGE;
+                    return;
+                }
+                if (!prolog && Is(line, "%%PaperSize:")) {
+                    d->nId = 607;
+                    if (!ReadMedium(line, "%%PaperSize:", d->pPageMedia, true))
+                        Unknown(line);
                     return;
                 }
                 if (!BlockComment(line) && Is(line, "%%") && !(prolog && IsWord(line, "%%BeginProlog")) &&
@@ -684,6 +926,14 @@ struct Parser {
                 } else if (Is(line, "%%PageCropBox:")) {
                     d->nId = 709;
                     ReadFBBox(line, "%%PageCropBox:", page.cropbox, nullptr);
+                } else if (Is(line, "%%PageMedia:") || Is(line, "%%PaperSize:")) {
+                    const bool media = Is(line, "%%PageMedia:");
+                    d->nId = media ? 704 : 607;
+                    if (!ReadMedium(line, media ? "%%PageMedia:" : "%%PaperSize:", page.media, !media))
+                        Unknown(line);
+                } else if (Is(line, "%%ViewingOrientation:")) {
+                    d->nId = 708;
+                    ReadFBBox(line, "%%ViewingOrientation:", page.viewing, nullptr);
                 } else if (BlockComment(line) || IsWord(line, "%%PageTrailer") || IsWord(line, "%%BeginPageSetup") ||
                            IsWord(line, "%%EndPageSetup") || Is(line, "%%PageMedia:") || Is(line, "%%Paper") ||
                            Is(line, "%%IncludeFont:") || Is(line, "%%ViewingOrientation:") || IsSectionStart(line)) {
@@ -828,12 +1078,88 @@ struct Parser {
     }
 };
 
+// AppleSingle and AppleDouble entries read at most; real files have a handful.
+constexpr uint64_t kMaxAppleEntries = 64;
+
+uint64_t BigEndian(const std::string& b, size_t at, int nBytes)
+{
+    uint64_t v = 0;
+    for (int i = 0; i < nBytes; ++i)
+        v = v << 8 | uint8_t(b[at + size_t(i)]);
+    return v;
+}
+
+// An AppleSingle or AppleDouble header: -1 not one, 0 more bytes needed, 1 read.
+int ReadAppleHeader(QV_DSC* d, bool bEnd)
+{
+    const std::string& b = d->data;
+    static const char kSingle[] = {0, 5, 0x16, 0}, kDouble[] = {0, 5, 0x16, 7};
+    const size_t n = std::min<size_t>(b.size(), 4);
+    if (b.compare(0, n, kSingle, n) != 0 && b.compare(0, n, kDouble, n) != 0)
+        return -1;
+    if (b.size() < 26)
+        return bEnd ? -1 : 0;
+    const uint64_t nVersion = BigEndian(b, 4, 4);
+    if (nVersion != 0x00010000 && nVersion != 0x00020000)
+        return -1;
+    const uint64_t nEntries = std::min(BigEndian(b, 24, 2), kMaxAppleEntries);
+    if (b.size() < 26 + 12 * nEntries)
+        return bEnd ? -1 : 0;
+    auto mac = std::make_unique<QV_DSC_MACBIN>();
+    for (uint64_t i = 0; i < nEntries; ++i) {
+        const size_t at = size_t(26 + 12 * i);
+        const uint64_t nId = BigEndian(b, at, 4), nBegin = BigEndian(b, at + 4, 4), nLength = BigEndian(b, at + 8, 4);
+        if (nId != 1 && nId != 2)
+            continue;
+        if (d->nFileLength && nBegin + nLength > d->nFileLength)
+            d->bBadHeader = 1;
+        (nId == 1 ? mac->nDataBegin : mac->nResourceBegin) = nBegin;
+        (nId == 1 ? mac->nDataLength : mac->nResourceLength) = nLength;
+    }
+    d->nPsEnd = mac->nDataBegin + mac->nDataLength;
+    d->nSkipBytes = std::max<uint64_t>(mac->nDataBegin, 26 + 12 * nEntries);
+    d->nPreview = 4;
+    d->pMacBin = std::move(mac);
+    return 1;
+}
+
+// A MacBinary header of an EPS file: -1 not one, 0 more bytes needed, 1 read.
+int ReadMacBinaryHeader(QV_DSC* d, bool bEnd)
+{
+    const std::string& b = d->data;
+    if (b.empty() || b[0] != 0 || (b.size() > 1 && (uint8_t(b[1]) < 1 || uint8_t(b[1]) > 63)))
+        return -1;
+    if (b.size() < 128)
+        return bEnd ? -1 : 0;
+    if (b[74] != 0 || b.compare(65, 4, "EPSF") != 0)
+        return -1;
+    auto mac = std::make_unique<QV_DSC_MACBIN>();
+    mac->nDataBegin = 128;
+    mac->nDataLength = BigEndian(b, 83, 4);
+    mac->nResourceBegin = (128 + mac->nDataLength + 127) / 128 * 128;
+    mac->nResourceLength = BigEndian(b, 87, 4);
+    if (d->nFileLength && 128 + mac->nDataLength > d->nFileLength)
+        d->bBadHeader = 1;
+    d->nPsEnd = 128 + mac->nDataLength;
+    d->nSkipBytes = 128;
+    d->nPreview = 4;
+    d->pMacBin = std::move(mac);
+    return 1;
+}
+
 // The binary headers before the PostScript: false while more bytes are needed.
 bool ReadBinaryHeader(QV_DSC* d, bool bEnd)
 {
     const std::string& b = d->data;
     if (b.size() < 30 && !bEnd && (b.empty() || static_cast<unsigned char>(b[0]) == 0xC5))
         return false;
+    if (!b.empty() && b[0] == 0) {
+        int nApple = ReadAppleHeader(d, bEnd);
+        if (nApple < 0)
+            nApple = ReadMacBinaryHeader(d, bEnd);
+        if (nApple >= 0)
+            return nApple > 0;
+    }
     if (b.size() >= 30 && static_cast<unsigned char>(b[0]) == 0xC5 && static_cast<unsigned char>(b[1]) == 0xD0 &&
         static_cast<unsigned char>(b[2]) == 0xD3 && static_cast<unsigned char>(b[3]) == 0xC6) {
         auto le32 = [&](size_t at) {
@@ -945,7 +1271,11 @@ int QV_DscScanData(QV_DSC* pDsc, const char* pData, unsigned nLength)
             if (!dsc_parse::ReadBinaryHeader(d, bEnd))
                 break;
             d->bTypeRead = 1;
-            if (d->pDosEps)
+            if (d->bBadHeader) {
+                d->bStopped = 1;
+                break;
+            }
+            if (d->pDosEps || d->pMacBin)
                 continue;
             if (!d->data.empty() && d->data[0] == '\x04') {
                 d->bCtrlD = 1;
@@ -997,7 +1327,7 @@ int QV_DscScanData(QV_DSC* pDsc, const char* pData, unsigned nLength)
         d->bEof = 1;
         d->data.clear();
     }
-    return d->nId;
+    return d->bBadHeader ? -1 : d->nId;
 }
 
 int QV_DscFixup(QV_DSC* pDsc)
@@ -1065,6 +1395,55 @@ int QV_DscFixup(QV_DSC* pDsc)
         else if (r == QV_DSC_RESPONSE_IGNORE_ALL)
             return 1;
     }
+    // DCS 2.0: the composite is one page over the whole PostScript, and each plate a
+    // page of its own (one in another file has no range here).
+    if (!d->pPlates.empty()) {
+        if (d->pPages.empty())
+            d->pPages.emplace_back();
+        d->pPages.resize(1);
+        QV_DSC_PAGE& composite = d->pPages[0];
+        composite.label = "Composite";
+        composite.ordinal = 1;
+        uint64_t nBegin = UINT64_MAX, nEnd = 0;
+        const std::pair<uint64_t*, uint64_t*> sections[] = {
+            {&d->nBeginComments, &d->nEndComments}, {&d->nBeginPreview, &d->nEndPreview},
+            {&d->nBeginDefaults, &d->nEndDefaults}, {&d->nBeginProlog, &d->nEndProlog},
+            {&d->nBeginSetup, &d->nEndSetup},       {&composite.begin, &composite.end},
+            {&d->nBeginTrailer, &d->nEndTrailer}};
+        for (const auto& [pBegin, pEnd] : sections) {
+            if (*pEnd > *pBegin)
+                nBegin = std::min(nBegin, *pBegin), nEnd = std::max(nEnd, *pEnd);
+            if (pBegin != &composite.begin)
+                *pBegin = *pEnd = 0;
+        }
+        for (const QV_DSC_PLATE& plate : d->pPlates)
+            if (plate.end > plate.begin)
+                nEnd = std::min(nEnd, plate.begin);
+        if (d->nFileLength)
+            nEnd = std::min(nEnd, d->nFileLength);
+        composite.begin = nBegin == UINT64_MAX ? 0 : std::min(nBegin, nEnd);
+        composite.end = nEnd;
+        for (const QV_DSC_PLATE& plate : d->pPlates) {
+            const bool inside = plate.end > plate.begin;
+            if (!inside && !(plate.location == "Local" && (plate.type == "EPS" || plate.type == "EPSF")))
+                continue;
+            QV_DSC_PAGE page;
+            page.ordinal = int(d->pPages.size()) + 1;
+            page.label = plate.colourname;
+            if (inside)
+                page.begin = plate.begin, page.end = plate.end;
+            d->pPages.push_back(std::move(page));
+        }
+    }
+    if (d->ppMedia.size() == 1 && !d->pPageMedia) {
+        d->pPageMedia = d->ppMedia[0].get();
+    } else if (d->ppMedia.size() > 1 && !d->pPageMedia) {
+        const int r = parser.Message(QV_DSC_MESSAGE_NO_MEDIA, "");
+        if (r == QV_DSC_RESPONSE_OK)
+            d->pPageMedia = d->ppMedia[0].get();
+        else if (r == QV_DSC_RESPONSE_IGNORE_ALL)
+            return 1;
+    }
     for (size_t i = 0; i < d->pPages.size(); ++i)
         if (d->pPages[i].label.empty())
             d->pPages[i].label = std::to_string(i + 1);
@@ -1077,4 +1456,34 @@ int QV_DscSetPageBBox(QV_DSC* pDsc, unsigned nPage, int llx, int lly, int urx, i
         return -1;
     pDsc->pPages[nPage].bbox = std::make_unique<QV_DSC_BBOX>(QV_DSC_BBOX{llx, lly, urx, ury});
     return 0;
+}
+
+bool QV_DscFindPostScript(const std::string& head, uint64_t nFileLength, uint64_t& nBegin, uint64_t& nLength)
+{
+    QV_DSC d;
+    d.nFileLength = nFileLength;
+    d.data = head;
+    if (!dsc_parse::ReadBinaryHeader(&d, true) || d.bBadHeader)
+        return false;
+    if (const QV_DSC_DOSEPS* e = d.pDosEps.get())
+        nBegin = e->nPsBegin, nLength = e->nPsLength;
+    else if (const QV_DSC_MACBIN* m = d.pMacBin.get())
+        nBegin = m->nDataBegin, nLength = m->nDataLength;
+    else
+        return false;
+    return nLength > 0 && (!nFileLength || (nBegin < nFileLength && nBegin + nLength <= nFileLength));
+}
+
+const char* QV_DscFindPlateFile(const QV_DSC* pDsc, int n)
+{
+    if (!pDsc || n < 1)
+        return nullptr;
+    int nFound = 0;
+    for (const QV_DSC_PLATE& plate : pDsc->pPlates) {
+        if (plate.end > plate.begin)
+            return nullptr;
+        if (plate.location == "Local" && (plate.type == "EPS" || plate.type == "EPSF") && ++nFound == n)
+            return plate.filename.c_str();
+    }
+    return nullptr;
 }

@@ -20,11 +20,15 @@ struct QV_DSC_FBBOX {
     float fllx = 0, flly = 0, furx = 0, fury = 0;
 };
 
+struct QV_DSC_MEDIA;
+
 struct QV_DSC_PAGE {
     int ordinal = 0;
     std::string label;
     uint64_t begin = 0, end = 0;
     int orientation = 0;  // 0 none, 1 Portrait, 2 Landscape
+    const QV_DSC_MEDIA* media = nullptr;
+    std::unique_ptr<QV_DSC_FBBOX> viewing;
     std::unique_ptr<QV_DSC_BBOX> bbox;
     std::unique_ptr<QV_DSC_FBBOX> cropbox;
 };
@@ -32,6 +36,33 @@ struct QV_DSC_PAGE {
 struct QV_DSC_DOSEPS {
     uint64_t nPsBegin = 0, nPsLength = 0, nWmfBegin = 0, nWmfLength = 0, nTiffBegin = 0, nTiffLength = 0;
     uint16_t nChecksum = 0;
+};
+
+// A medium: sizes in points, weight in g/m2; one made without a size is A4.
+struct QV_DSC_MEDIA {
+    std::string name;
+    float width = 595, height = 842, weight = 80;
+    std::string colour, type;
+    std::unique_ptr<QV_DSC_BBOX> mediabox;
+};
+
+// A colour the document names: kind 1 process, 2 custom; model 0 unknown, 1 RGB, 2 CMYK.
+struct QV_DSC_COLOUR {
+    std::string name;
+    int kind = 0, model = 0;
+    float red = 0, green = 0, blue = 0, cyan = 0, magenta = 0, yellow = 0, black = 0;
+};
+
+// A plate of a DCS 2.0 file: inside this file (begin and end) or in a file of its own.
+struct QV_DSC_PLATE {
+    std::string colourname, type, location, filename;
+    uint64_t begin = 0, end = 0;
+};
+
+// A Macintosh wrapper's forks (MacBinary, AppleSingle, AppleDouble): the
+// PostScript is the data fork.
+struct QV_DSC_MACBIN {
+    uint64_t nDataBegin = 0, nDataLength = 0, nResourceBegin = 0, nResourceLength = 0;
 };
 
 struct QV_DSC;
@@ -107,6 +138,12 @@ struct QV_DSC {
     std::unique_ptr<QV_DSC_FBBOX> pHiResBBox;
     std::unique_ptr<QV_DSC_FBBOX> pCropBox;
     std::unique_ptr<QV_DSC_DOSEPS> pDosEps;
+    std::unique_ptr<QV_DSC_MACBIN> pMacBin;
+    std::vector<std::unique_ptr<QV_DSC_MEDIA>> ppMedia;
+    const QV_DSC_MEDIA* pPageMedia = nullptr;  // the document's list or the known-media table
+    std::unique_ptr<QV_DSC_FBBOX> pViewingOrientation;
+    std::vector<QV_DSC_COLOUR> pColours;
+    std::vector<QV_DSC_PLATE> pPlates;
     std::string pszTitle, pszCreator, pszDate, pszFor;
     int nMaxError = 15;
     void* pCallerData = nullptr;
@@ -134,6 +171,7 @@ struct QV_DSC {
     int bPagesAtEnd = 0;
     int bStopped = 0;
     int bTypeRead = 0;
+    int bBadHeader = 0;  // a wrapper's fork ends past the file
     bool bHeaderValues[6] = {};
     bool bPageBBoxGiven = false;
     int nRefs = 1;
@@ -151,10 +189,19 @@ void QV_DscSetErrorFunction(QV_DSC* pDsc, QV_DscErrorFn pfn);
 void QV_DscSetDebugFunction(QV_DSC* pDsc, QV_DscDebugFn pfn);
 // Hands the next block of the file; a length of 0 ends the data. The last line's
 // identifier, 1 when the file is not DSC.
+// -1 when a Macintosh wrapper's fork ends past the known file length.
 int QV_DscScanData(QV_DSC* pDsc, const char* pData, unsigned nLength);
 // The final pass after the end of the data: 0, or 1 when a message's answer
 // stopped it.
 int QV_DscFixup(QV_DSC* pDsc);
+// Where the PostScript of a file lies when a binary header (DOS EPS, MacBinary,
+// AppleSingle or AppleDouble) wraps it: begin and length from the first bytes of
+// the file (its first 1024 are enough) and its length. False without a header or
+// when the header's range lies outside the file.
+// The file name of the n-th (from 1) plate in a file of its own ("Local", "EPS" or
+// "EPSF"); null when there is none, or once a plate inside this file is met.
+const char* QV_DscFindPlateFile(const QV_DSC* pDsc, int n);
+bool QV_DscFindPostScript(const std::string& head, uint64_t nFileLength, uint64_t& nBegin, uint64_t& nLength);
 // -1 for a page index beyond the pages.
 int QV_DscSetPageBBox(QV_DSC* pDsc, unsigned nPage, int llx, int lly, int urx, int ury);
 

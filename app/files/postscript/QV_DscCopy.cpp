@@ -99,12 +99,16 @@ void QV_DscDisplay(const QV_DSC* pDsc, QV_DscOutputFn pfnOutput)
         flags += "EPSF ";
     if (pDsc->pDosEps)
         flags += "DOSEPS ";
+    if (pDsc->pMacBin)
+        flags += "MacBinary ";
     if (pDsc->bPdf)
         flags += "PDF ";
     if (pDsc->bPjl)
         flags += "PJL ";
     if (pDsc->bCtrlD)
         flags += "CTRLD ";
+    if (!pDsc->pPlates.empty())
+        flags += "DCS2.0 ";
     say(flags + "\n");
     const struct {
         const char* name;

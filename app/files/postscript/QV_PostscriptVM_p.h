@@ -105,6 +105,12 @@ void QV_PSVM_PaintPath(CQV_PostscriptVM& vm, bool bFill, double r, double g, dou
 
 // PostScript matrix arrays: elements 0 to 5 are a, b, c, d, e, f.
 void QV_PsMatrixFromArray(CQV_PostscriptVM_Object_Array* pArray, CQV_Matrix& matrix);
+// The pattern (taken from the reference) becomes the current colour, with the
+// colour an uncoloured one is painted in popped as components of the base space.
+bool QV_PSVM_SetPatternColor(CQV_PostscriptVM& vm, QV_PSVM_Ref& pattern, const std::string& base);
+// Paints the current pattern's cells over the current path, clipped to it by the
+// fill rule; false, with nothing painted, when the cells would be too many.
+bool QV_PSVM_PaintPattern(CQV_PostscriptVM& vm, bool bEvenOdd);
 void QV_PsMatrixToArray(const CQV_Matrix& matrix, CQV_PostscriptVM_Object_Array* pArray);
 
 // The current graphics state.

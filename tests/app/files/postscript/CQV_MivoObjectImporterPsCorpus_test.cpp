@@ -148,9 +148,11 @@ PictureReading CompareWithGhostscript(CQV_MivoObject* tree, const std::string& e
     const std::array<long, 4> theirs = QV_TestInkBox(reference);
     // First where our ink lies, then drawn again with it in Ghostscript's place.
     CQV_Rect<double> b = tree->m_Bounds;
-    auto draw = [&](double dx, double dy, CQV_Image& out) {
+    // The first drawing holds the whole tree: its bounds may take in paint that shows
+    // no ink (a white page behind the drawing) and reach far past Ghostscript's ink.
+    auto draw = [&](double dx, double dy, CQV_Image& out, long cw = 0, long ch = 0) {
         CQV_MivoGfxContext ctx;
-        if (!ctx.Create(w + 64, h + 64, 1))
+        if (!ctx.Create(std::max(w, cw) + 64, std::max(h, ch) + 64, 1))
             return false;
         ctx.Clear(0xFFFFFF);
         ctx.Translate(dx, dy);
@@ -162,7 +164,7 @@ PictureReading CompareWithGhostscript(CQV_MivoObject* tree, const std::string& e
         return ctx.CopyToImage(&out);
     };
     CQV_Image first;
-    if (!draw(32 - b.left, 32 - b.top, first))
+    if (!draw(32 - b.left, 32 - b.top, first, long(b.right - b.left) + 2, long(b.bottom - b.top) + 2))
         return r;
     const std::array<long, 4> probe = QV_TestInkBox(first);
     // Registered to a quarter pixel: the two drawings place their ink independently.
@@ -202,6 +204,9 @@ struct Case {
     // picture is compared and told, and the file counts as agreeing only when it
     // agrees all the same.
     const char* knownApart = nullptr;
+    // The import draws the pattern cells, which Ghostscript's PDF keeps as one
+    // tile: only the drawing is compared.
+    bool bCellsDrawn = false;
 };
 
 void PrintTo(const Case& c, std::ostream* pOut)
@@ -245,16 +250,18 @@ TEST_P(EpsCorpus, ImportsAsGhostscriptReadsIt)
     const std::string contours = dir.path + "/ours.txt";
     WriteContours(group.get(), contours);
     Reading reading;
-    ASSERT_TRUE(Compare(path, contours, reading)) << "eps_compare.py failed (gs, mutool, python3-shapely)";
-    const auto& v = reading.values;
-    // Sizes in points; the two sides flatten curves alike.
-    EXPECT_NEAR(v.at("w").second, v.at("w").first, 0.5) << "width";
-    EXPECT_NEAR(v.at("h").second, v.at("h").first, 0.5) << "height";
-    EXPECT_EQ(v.at("closed").second, v.at("closed").first) << "closed contours";
-    EXPECT_EQ(v.at("open").second, v.at("open").first) << "open contours";
-    const double fArea = v.at("area").first;
-    EXPECT_NEAR(v.at("area").second, fArea, fArea * c.fAreaPercent / 100.0 + 0.5) << "filled area";
-    EXPECT_LT(reading.fDistance, 0.5) << "largest distance between the outlines";
+    if (!c.bCellsDrawn) {
+        ASSERT_TRUE(Compare(path, contours, reading)) << "eps_compare.py failed (gs, mutool, python3-shapely)";
+        const auto& v = reading.values;
+        // Sizes in points; the two sides flatten curves alike.
+        EXPECT_NEAR(v.at("w").second, v.at("w").first, 0.5) << "width";
+        EXPECT_NEAR(v.at("h").second, v.at("h").first, 0.5) << "height";
+        EXPECT_EQ(v.at("closed").second, v.at("closed").first) << "closed contours";
+        EXPECT_EQ(v.at("open").second, v.at("open").first) << "open contours";
+        const double fArea = v.at("area").first;
+        EXPECT_NEAR(v.at("area").second, fArea, fArea * c.fAreaPercent / 100.0 + 0.5) << "filled area";
+        EXPECT_LT(reading.fDistance, 0.5) << "largest distance between the outlines";
+    }
 
     // Drawn as Ghostscript draws it without what the import leaves out (and says
     // so): within the share of pixels, the ink's size within 0.5 % (a pixel of
@@ -299,9 +306,9 @@ const Case kCases[] = {
     {"gs_eps2write_shapes.eps", 0, 0, 1.0},
     {"gs_eps2write_compressed.eps", 0, 0, 1.0},
     {"gs_eps2write_from_cairo_pdf.eps", 0, 0, 1.0},
-    // (Drawn, it differs from Ghostscript's drawing without pictures: a fault not
-    // looked into yet.)
-    {"gs_eps2write_from_mpl_pdf.eps", 1, 1, 1.0, 0, 0.03, "a picture left out, the rest placed otherwise"},
+    // Its white page reaches past the ink: the comparer's first drawing cut the
+    // circle off and placed ours wrongly.
+    {"gs_eps2write_from_mpl_pdf.eps", 1, 1, 1.0},
     // A form in the prolog was counted as a picture left out and not drawn.
     {"gs_ps2write_forms.ps", 0, 0, 1.0},
     // A hatch fill painted its outline in the colour before it, and nobody was told.
@@ -311,9 +318,12 @@ const Case kCases[] = {
     {"cairo_eps_picture.eps", 1, 0, 1.0},
     {"mpl_patches.eps", 0, 0, 1.0},
     {"mpl_lines.eps", 0, 0, 1.0},
-    // (Ghostscript without pictures still paints a black box where the picture was.)
-    {"mpl_picture.eps", 1, 0, 1.0, 0, 0.03, "a picture left out"},
+    {"mpl_picture.eps", 1, 0, 1.0},
     {"mpl_bars_text.eps", 0, 1, 1.0},
+    // Pattern cells were left out: a coloured checker by setpattern, an uncoloured
+    // hatch by setcolor in a pattern space over a disc, turned dots over an even-odd
+    // frame after a translate.
+    {"hand_patterns.eps", 0, 0, 1.0, 0, 0.03, nullptr, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, EpsCorpus, ::testing::ValuesIn(kCases), [](const auto& info) {

@@ -232,9 +232,32 @@ TEST(CQV_PostscriptVM_Graphics, PathAndDeviceOperators)
         {"image with a dictionary", "1 << >> image", "[1]", 0},
         {"image with five operands", "1 2 3 4 5 {} image", "[1]", 0},
         {"showpage changes nothing", "1 2 showpage 3 4 moveto showpage currentpoint", "[1 2 3.0 4.0]", 0},
-        // The 280 entries of the registry, and six operators real files use that it
-        // leaves out: colorimage, glyphshow, rectclip, rectfill, rectstroke, status.
-        {"systemdict once a run starts", "systemdict length", "[286]", 0},
+        // The 280 entries of the registry, and eight operators real files use that it
+        // leaves out: colorimage, glyphshow, makepattern, rectclip, rectfill,
+        // rectstroke, setpattern, status.
+        {"systemdict once a run starts", "systemdict length", "[288]", 0},
+        {"makepattern keeps the dictionary's entries",
+         "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] /XStep 2 /YStep 2 /PaintProc {pop} >> "
+         "matrix makepattern dup /XStep get exch /Implementation known", "[2 true]", 0},
+        {"makepattern with a zero step", "<< /PatternType 1 /PaintType 1 /BBox [0 0 1 1] /XStep 0 /YStep 2 "
+                                         "/PaintProc {pop} >> matrix makepattern", "[]", 6},
+        {"makepattern with a short matrix", "<< >> [1 0 0] makepattern", "[]", 6},
+        {"makepattern without a dictionary", "1 matrix makepattern", "[]", 2},
+        {"setpattern sets the pattern space",
+         "<< /PatternType 1 /PaintType 1 /BBox [0 0 1 1] /XStep 2 /YStep 2 /PaintProc {pop} >> matrix "
+         "makepattern setpattern currentcolorspace 0 get", "[/Pattern]", 0},
+        {"an uncoloured pattern takes its colour", "[/Pattern /DeviceRGB] setcolorspace 0.5 0 1 "
+         "<< /PatternType 1 /PaintType 2 /BBox [0 0 1 1] /XStep 2 /YStep 2 /PaintProc {pop} >> matrix "
+         "makepattern setcolor /DeviceRGB setcolorspace currentrgbcolor", "[0.5 0.0 1.0]", 0},
+        {"setpattern with a number", "1 setpattern", "[]", 2},
+        {"a cell filling with its own pattern ends", "/p << /PatternType 1 /PaintType 1 /BBox [0 0 1 1] /XStep 1 "
+         "/YStep 1 /PaintProc {pop p setpattern 0 0 1 1 rectfill} >> matrix makepattern def p setpattern "
+         "0 0 30 30 rectfill 7", "[7]", 0},
+        {"a cell restoring past its saves", "<< /PatternType 1 /PaintType 1 /BBox [0 0 1 1] /XStep 1 /YStep 1 "
+         "/PaintProc {pop grestore grestore grestore 5} >> matrix makepattern setpattern 0 0 9 9 rectfill 7",
+         "[7]", 0},
+        {"cells too many for one fill", "<< /PatternType 1 /PaintType 1 /BBox [0 0 1 1] /XStep 0.001 /YStep 0.001 "
+         "/PaintProc {pop 1 0 0 setrgbcolor} >> matrix makepattern setpattern 0 0 900 900 rectfill 7", "[7]", 0},
         {"the six beside the registry", "systemdict /rectfill known systemdict /rectclip known "
                                         "systemdict /colorimage known", "[true true true]", 0},
         {"setscreen leaves its operands", "60 45 {} setscreen", "[60 45 {}]", 0},

@@ -362,8 +362,9 @@ TEST(CQV_PostscriptVM, SystemDictIsPerInterpreter)
     ASSERT_TRUE(first.Init());
     ASSERT_TRUE(second.Init());
     EXPECT_NE(first.m_pSystemDict, second.m_pSystemDict);
-    // The table's entries and rectfill, rectstroke, rectclip, colorimage, status and glyphshow.
-    EXPECT_EQ(286, first.m_pSystemDict->GetLength());
+    // The table's entries and rectfill, rectstroke, rectclip, colorimage, status,
+    // glyphshow, makepattern and setpattern.
+    EXPECT_EQ(288, first.m_pSystemDict->GetLength());
     CQV_PostscriptVM_Object* pCeiling = first.m_pSystemDict->Get("ceiling");
     ASSERT_NE(nullptr, dynamic_cast<CQV_PostscriptVM_Object_Operator_Ceiling*>(pCeiling));
     EXPECT_EQ("ceiling", pCeiling->m_Text);

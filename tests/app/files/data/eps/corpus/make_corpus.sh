@@ -58,6 +58,47 @@ grestore
 %%EOF
 PS
 
+# Tiling patterns as drawing programs write them: a coloured checker by setpattern,
+# an uncoloured grid by setcolor in a pattern space, turned dots over an even-odd
+# frame after a translate.
+cat > hand_patterns.eps <<'PS'
+%!PS-Adobe-3.0 EPSF-3.0
+%%Creator: hand-written in the form drawing programs write tiling patterns (cell steps whole pixels at 96 dpi, as Ghostscript rounds a tile's step to pixels)
+%%BoundingBox: 0 0 240 170
+%%Pages: 1
+%%EndComments
+%%BeginProlog
+/checker << /PatternType 1 /PaintType 1 /TilingType 1
+  /BBox [0 0 12 12] /XStep 12 /YStep 12
+  /PaintProc { pop 0.1 0.3 0.8 setrgbcolor 0 0 6 6 rectfill 6 6 6 6 rectfill
+               0.9 0.6 0.1 setrgbcolor 0 6 6 6 rectfill } >> def
+/hatch << /PatternType 1 /PaintType 2 /TilingType 1
+  /BBox [0 0 9 9] /XStep 9 /YStep 9
+  /PaintProc { pop 0 0 9 3 rectfill 0 3 3 6 rectfill } >> def
+/dots << /PatternType 1 /PaintType 1 /TilingType 2
+  /BBox [0 0 12 12] /XStep 12 /YStep 12
+  /PaintProc { pop 0.8 0.1 0.2 setrgbcolor 6 6 3.5 0 360 arc fill } >> def
+%%EndProlog
+%%Page: 1 1
+gsave
+checker matrix makepattern setpattern
+10 10 100 70 rectfill
+[/Pattern /DeviceRGB] setcolorspace
+0 0.5 0 hatch matrix makepattern setcolor
+175 50 40 0 360 arc closepath fill
+grestore
+gsave
+30 95 translate
+dots [0.866 0.5 -0.5 0.866 0 0] makepattern setpattern
+10 10 moveto 90 10 lineto 90 65 lineto 10 65 lineto closepath
+30 25 moveto 70 25 lineto 70 50 lineto 30 50 lineto closepath
+eofill
+grestore
+0 setgray 130 100 moveto 230 160 lineto 2 setlinewidth stroke
+showpage
+%%EOF
+PS
+
 # Clips clip the painting that follows: a rectclip over a larger fill, a round clip
 # over stripes and a stroke, an even-odd clip, initclip and "clip fill".
 cat > hand_clips.eps <<'PS'
