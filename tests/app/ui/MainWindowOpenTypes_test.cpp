@@ -24,6 +24,7 @@
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/support/ui/QtFileDialogsScope.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 
 namespace open_types {
@@ -32,18 +33,6 @@ using mivora_test::WindowSteps;
 
 class MainWindowOpenTypes : public mivora_test::RunningAppTest {
 protected:
-    void SetUp() override
-    {
-        RunningAppTest::SetUp();
-        m_bQtDialogsWere = qEnvironmentVariableIsSet("MIVORA_QT_FILE_DIALOGS");
-        qputenv("MIVORA_QT_FILE_DIALOGS", "1");
-    }
-    void TearDown() override
-    {
-        if (!m_bQtDialogsWere)
-            qunsetenv("MIVORA_QT_FILE_DIALOGS");
-        RunningAppTest::TearDown();
-    }
     static QFileDialog* ShownFileDialog() { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }
     // The panel once it lists the folder's files.
     static QFileDialog* ListingDialog(const std::string& folder)
@@ -107,7 +96,8 @@ protected:
     }
 
     mivora_test::TempDir m_Files;
-    bool m_bQtDialogsWere = false;
+    // The panels as the user sees them, driven through their widgets.
+    mivora_test::QtFileDialogsScope m_QtDialogs;
 };
 
 struct Sample {
