@@ -1127,6 +1127,8 @@ void CQV_MivoDigiFile::Write(CQV_BitStream& out, int nWriteFlags)
             pTag->Write(tags.back().second, m_Context);
     };
     add(1, m_pHeader.get());
+    // A package read with keywords keeps them when saved again.
+    add(2, m_pKeywords.get());
     add(4, m_pInstructions.get());
     add(7, m_pContentPattern.get());
     add(8, m_pContentVesk.get());

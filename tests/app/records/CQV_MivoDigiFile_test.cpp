@@ -678,6 +678,46 @@ TEST(MivoDigiFont, AFontSizeLargerThanTheFileIsRefused)
     }
 }
 
+// The keywords and font tags as the independent reader reads them: a keyword over 255
+// bytes cut on a character boundary, no more than 255 keywords, the font name's check
+// equal to zlib's CRC-32 and the font data padded as the layout says.
+TEST(MivoDigiFont, KeywordsAndFontTagsReadByTheIndependentReader)
+{
+    XmlTestDir dir;
+    XmlTestDir::Write(dir.File("tiny.ttf"), std::string(33, 'f'));
+    CQV_MivoDigiFont package;
+    package.SetKind(3);
+    auto* font = new CQV_MivoDigiFile_TagContentFont();
+    ASSERT_TRUE(font->SetFontFile(CQV_Path(dir.File("tiny.ttf")), CQV_String("Tiny \xc3\xa9 Sans")));
+    package.SetContentFont(font);
+    auto* keywords = new CQV_MivoDigiFile_TagKeywords();
+    std::string long_word;
+    while (long_word.size() < 300)
+        long_word += "\xc3\xa9";  // two bytes each: 255 would split one
+    keywords->m_Keywords.emplace_back(long_word.c_str());
+    for (int i = 1; i < 300; ++i)
+        keywords->m_Keywords.emplace_back(("word" + std::to_string(i)).c_str());
+    package.SetKeywords(keywords);
+    const std::string path = dir.File("tagged.mivofont");
+    ASSERT_TRUE(package.Save(CQV_Path(path), 0));
+    int status = 0;
+    const std::string out = RunTool("read", path, &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_TRUE(Has(out, ".keywords 255")) << out;
+    EXPECT_NE(out.find(".keyword0 254 \xc3\xa9"), std::string::npos) << out;
+    EXPECT_TRUE(Has(out, ".keyword254 7 word254")) << out;
+    EXPECT_TRUE(Has(out, ".font_name Tiny \xc3\xa9 Sans")) << out;
+    EXPECT_TRUE(Has(out, ".font_crc " + std::to_string(Mivo_Crc32String("Tiny \xc3\xa9 Sans")))) << out;
+    EXPECT_TRUE(Has(out, ".font_data 112")) << out;
+    EXPECT_TRUE(Has(out, ".font.filler_words 7")) << out;
+
+    CQV_MivoDigiFont back;
+    ASSERT_TRUE(back.Load(CQV_Path(path), 1)) << back.GetErrorText();
+    ASSERT_NE(back.GetKeywords(), nullptr);
+    ASSERT_EQ(back.GetKeywords()->m_Keywords.size(), 255u);
+    EXPECT_EQ(Text(back.GetKeywords()->m_Keywords[0]), long_word.substr(0, 254));
+}
+
 TEST(MivoDigiKeywords, ReadTwiceKeepsTheFirstRead)
 {
     const std::string first = std::string(1, '\2') + S8("one") + S8("two");
