@@ -1799,6 +1799,17 @@ void CQV_MivoVeskV5::WriteTextGroup(CQV_MivoObject* object, CQV_XmlWriter& w)
         AttrText(w, "justify",
                  text->m_Justification == 3 ? "f" : VeskNameAt(kVeskJustify, text->m_Justification));
         AttrReal(w, "lspace", text->m_LineSpacing);
+        // The full-justification options, only when set: a text left at the defaults is
+        // written as before.
+        const QV_TEXT_JUSTIFICATION& fj = *text->GetFullJustifyOptions();
+        const QV_TEXT_JUSTIFICATION plain;
+        if (fj.nChoice1 != plain.nChoice1 || fj.nMode != plain.nMode || fj.nChoice3 != plain.nChoice3 ||
+            fj.fSpacing != plain.fSpacing) {
+            AttrLong(w, "fj_method", fj.nChoice1);
+            AttrLong(w, "fj_width_mode", fj.nMode);
+            AttrLong(w, "fj_last", fj.nChoice3);
+            AttrReal(w, "fj_width", fj.fSpacing);
+        }
     }
     if (text->m_TextKind == 3) {
         auto* arch = static_cast<CQV_MivoObjectGroupTextArch*>(text);
@@ -1829,6 +1840,23 @@ bool CQV_MivoVeskV5::ReadTextGroup(CQV_MivoObject* object, const CQV_XmlElement&
     double spacing = 0.0;
     if (GetAttrReal(e, "lspace", spacing) && std::isfinite(spacing))
         text->m_LineSpacing = spacing;
+    {
+        // Taken only within their ranges; the width must stay above 0.
+        QV_TEXT_JUSTIFICATION fj = *text->GetFullJustifyOptions();
+        long value = 0;
+        double width = 0.0;
+        bool any = false;
+        if (GetAttrLong(e, "fj_method", value) && value >= 0 && value <= 3)
+            fj.nChoice1 = static_cast<int32_t>(value), any = true;
+        if (GetAttrLong(e, "fj_width_mode", value) && value >= 0 && value <= 1)
+            fj.nMode = static_cast<int32_t>(value), any = true;
+        if (GetAttrLong(e, "fj_last", value) && value >= 0 && value <= 3)
+            fj.nChoice3 = static_cast<int32_t>(value), any = true;
+        if (GetAttrReal(e, "fj_width", width) && std::isfinite(width) && width > 0.0)
+            fj.fSpacing = width, any = true;
+        if (any)
+            *text->GetFullJustifyOptions() = fj;
+    }
     if (text->m_TextKind == 3) {
         auto* arch = static_cast<CQV_MivoObjectGroupTextArch*>(text);
         if (GetAttr(e, "arch_tp", word) && VeskIndexOf(kVeskArchTypes, word) >= 0)
