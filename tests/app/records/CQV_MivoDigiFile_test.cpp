@@ -625,22 +625,29 @@ TEST(MivoDigiFont, FontDataIsPaddedAndReadOnlyWhenAsked)
     const CQV_MivoDigiFile_TagContentFont* tag = listing.GetContentFont();
     ASSERT_NE(tag, nullptr);
     // 33 bytes: 28 of marker words, 3 random, 48 random.
-    EXPECT_EQ(tag->m_FontSize, 112u);
+    EXPECT_EQ(tag->m_nFontSize, 112u);
     EXPECT_TRUE(tag->m_FontData.empty());
     EXPECT_EQ(Text(tag->m_FontName), "Tiny Sans");
     EXPECT_EQ(Text(tag->m_FileName), "tiny.ttf");
-    EXPECT_EQ(tag->m_NameCrc, Mivo_Crc32String("Tiny Sans"));
+    EXPECT_EQ(tag->m_nNameCrc, Mivo_Crc32String("Tiny Sans"));
     const std::string bytes = XmlTestDir::Read(path);
-    EXPECT_EQ(bytes.substr(static_cast<size_t>(tag->m_FontOffset), 33), std::string(33, 'f'));
-    EXPECT_EQ(static_cast<size_t>(tag->m_FontOffset) + 112, bytes.size());
+    EXPECT_EQ(bytes.substr(static_cast<size_t>(tag->m_nFontOffset), 33), std::string(33, 'f'));
+    EXPECT_EQ(static_cast<size_t>(tag->m_nFontOffset) + 112, bytes.size());
 
     CQV_MivoDigiFont use;
     ASSERT_TRUE(use.Load(CQV_Path(path), kMivoDigiReadObjects | kMivoDigiReadMainOnly));
     EXPECT_EQ(use.GetContentFont()->m_FontData.size(), 112u);
+    // The bytes handed over whole; released, the tag holds none.
+    std::unique_ptr<uint8_t[]> detached(use.GetContentFont()->DetachFontData(true));
+    ASSERT_NE(detached, nullptr);
+    EXPECT_EQ(use.GetContentFont()->m_nFontDataSize, 112);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(detached.get()), 33), std::string(33, 'f'));
+    EXPECT_TRUE(use.GetContentFont()->m_FontData.empty());
+    EXPECT_EQ(use.GetContentFont()->DetachFontData(false), nullptr);
 
     CQV_MivoDigiFont whole;
     ASSERT_TRUE(whole.Load(CQV_Path(FontPackage(dir, 64)), kMivoDigiReadObjects));
-    EXPECT_EQ(whole.GetContentFont()->m_FontSize, 64u + 32 + 48);
+    EXPECT_EQ(whole.GetContentFont()->m_nFontSize, 64u + 32 + 48);
 }
 
 TEST(MivoDigiFont, ANameCheckOffByOneBitFailsToRead)
@@ -668,7 +675,7 @@ TEST(MivoDigiFont, AFontSizeLargerThanTheFileIsRefused)
     CQV_MivoDigiFont good;
     ASSERT_TRUE(good.Load(CQV_Path(path), 1));
     std::string bytes = XmlTestDir::Read(path);
-    const size_t sizeAt = static_cast<size_t>(good.GetContentFont()->m_FontOffset) - 4;
+    const size_t sizeAt = static_cast<size_t>(good.GetContentFont()->m_nFontOffset) - 4;
     bytes.replace(sizeAt, 4, U32(0x40000000));
     XmlTestDir::Write(path, bytes);
     for (int flags : {1, kMivoDigiReadObjects | kMivoDigiReadMainOnly}) {
