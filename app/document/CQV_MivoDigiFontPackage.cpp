@@ -9,7 +9,7 @@ namespace {
 CQV_MivoFontRef* MakeDigiFontRef(const CQV_MivoDigiFont& package)
 {
     const CQV_MivoDigiFile_TagContentFont* tag = package.GetContentFont();
-    if (!tag || tag->m_FontSize == 0)
+    if (!tag || tag->m_nFontSize == 0)
         return nullptr;
     auto ref = std::make_unique<CQV_MivoFontRef>();
     if (!ref->SetDigiFont(package.GetContext().m_FilePath))

@@ -542,7 +542,9 @@ public:
     virtual bool SetLocked(bool locked);
     virtual void ToggleLocked();
     virtual void GetClip(int32_t* out) const;
-    virtual void SetClip(int32_t clip);
+    // The clip mode (0 none, 1 the last child clips, 2 it masks); a change counts as an edit.
+    virtual void SetClipMode(int32_t clip);
+    void SetClip(int32_t clip) { SetClipMode(clip); }
     virtual void GetWeld(bool* out) const;
     virtual bool SetWeld(bool weld);
     virtual void GetTool(int64_t* out) const;

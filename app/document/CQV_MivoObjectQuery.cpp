@@ -319,7 +319,7 @@ void CQV_MivoObject::ToggleLocked()
 
 void CQV_MivoObject::GetClip(int32_t* out) const { *out = m_Clip; }
 
-void CQV_MivoObject::SetClip(int32_t clip)
+void CQV_MivoObject::SetClipMode(int32_t clip)
 {
     if (clip != m_Clip) {
         m_Clip = clip;

@@ -334,6 +334,15 @@ void CQV_MivoObjectGroupText::GetRange(bool all, int64_t* from, int64_t* to) con
     }
 }
 
+void CQV_MivoObjectGroupText::SetLineStyle(CQV_MivoStroke* style, bool buildDash)
+{
+    if (style != m_pLineStyle) {
+        m_pLineStyle = style;
+        Invalidate();
+    }
+    CQV_MivoObjectGroup::SetLineStyle(style, buildDash);
+}
+
 void CQV_MivoObjectGroupText::PrepareGlyph(CQV_MivoObjectGlyph* glyph)
 {
     glyph->m_LayerColor = m_LayerColor;

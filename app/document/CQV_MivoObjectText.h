@@ -179,6 +179,8 @@ protected:
     void RefreshFromLine(int64_t line);
     void ShiftLineAfter(int64_t index, double dx);
     void MoveGlyph(CQV_MivoObjectGlyph* g, double dx, double dy);
+    // The text keeps the dash itself as well, so that glyphs laid out or typed later take it.
+    void SetLineStyle(CQV_MivoStroke* style, bool buildDash) override;
     void PrepareGlyph(CQV_MivoObjectGlyph* glyph);
     // Takes glyphs [from, to) out of the text; each is deleted or handed to the undo record.
     void RemoveGlyphs(int64_t from, int64_t to, CQV_UndoAction_Mivo* undo);

@@ -208,6 +208,10 @@ public:
     bool SetJustification(int justification);
     int GetCommonFullJustify(QV_TEXT_JUSTIFICATION& out) const;
     bool SetFullJustify(const QV_TEXT_JUSTIFICATION& settings);
+    // The full-justification options of the first selected text; false without a text.
+    bool GetTextFullJustifyOptions(QV_TEXT_JUSTIFICATION& out) const;
+    // The options given to every selected text (nothing recorded for undo here).
+    bool SetTextFullJustifyOptions(const QV_TEXT_JUSTIFICATION& options);
     double GetTextPathStart() const;
     bool SetTextPathStart(CQV_UndoAction_Mivo* undo, double value);
     int32_t GetArchType() const;

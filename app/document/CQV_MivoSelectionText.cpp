@@ -257,6 +257,24 @@ bool CQV_MivoSelection::SetFullJustify(const QV_TEXT_JUSTIFICATION& settings)
     return true;
 }
 
+bool CQV_MivoSelection::GetTextFullJustifyOptions(QV_TEXT_JUSTIFICATION& out) const
+{
+    std::vector<CQV_MivoObjectGroupText*> texts;
+    if (CollectTexts(texts, 1) == 0)
+        return false;
+    out = *texts.front()->GetFullJustifyOptions();
+    return true;
+}
+
+bool CQV_MivoSelection::SetTextFullJustifyOptions(const QV_TEXT_JUSTIFICATION& options)
+{
+    std::vector<CQV_MivoObjectGroupText*> texts;
+    CollectTexts(texts, 1);
+    for (CQV_MivoObjectGroupText* t : texts)
+        t->SetFullJustifyOptions(options);
+    return !texts.empty();
+}
+
 double CQV_MivoSelection::GetTextPathStart() const
 {
     const CQV_MivoObjectGroupText* text = FirstPairText();

@@ -240,9 +240,9 @@ void CQV_MivoDigiFile_TagHeader::Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT&
 
 bool CQV_MivoDigiFile_TagHeader::Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context)
 {
-    if (m_ReadOnce)
+    if (m_bRead)
         return true;
-    m_ReadOnce = true;
+    m_bRead = true;
     uint8_t count = 0;
     if (!ReadText(reader, m_Title, false) || !ReadText(reader, m_Artist, false) ||
         !ReadText(reader, m_Category, false) || !ReadText(reader, m_Description, true) || !ReadU8(reader, count))
@@ -286,9 +286,9 @@ void CQV_MivoDigiFile_TagKeywords::Write(CQV_BitStream& stream, DIGI_FILE_CONTEX
 
 bool CQV_MivoDigiFile_TagKeywords::Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT&)
 {
-    if (m_ReadOnce)
+    if (m_bRead)
         return true;
-    m_ReadOnce = true;
+    m_bRead = true;
     uint8_t count = 0;
     if (!ReadU8(reader, count))
         return false;
@@ -952,15 +952,15 @@ void CQV_MivoDigiFile_TagContentFont::Write(CQV_BitStream& stream, DIGI_FILE_CON
     CQV_BitStreamLittleEndian name;
     WriteText(name, m_FontName, false);
     const auto& nameBytes = name.GetBuffer(true, nullptr);
-    m_NameCrc = Mivo_Crc32(nameBytes.data() + 1, nameBytes.size() - 1);
+    m_nNameCrc = Mivo_Crc32(nameBytes.data() + 1, nameBytes.size() - 1);
     stream.WriteUInt32(m_Reserved1);
     stream.WriteStream(name);
     WriteText(stream, m_FileName, false);
-    stream.WriteUInt32(m_NameCrc);
+    stream.WriteUInt32(m_nNameCrc);
     stream.WriteUInt8(m_Reserved2);
-    stream.WriteUInt8(m_ThumbType);
-    stream.WriteUInt16(m_ThumbWidth);
-    stream.WriteUInt16(m_ThumbHeight);
+    stream.WriteUInt8(m_nThumbType);
+    stream.WriteUInt16(m_nThumbWidth);
+    stream.WriteUInt16(m_nThumbHeight);
     stream.WriteUInt32(static_cast<unsigned long>(m_ThumbData.size()));
     if (!m_ThumbData.empty())
         stream.WriteBytes(m_ThumbData.data(), static_cast<long>(m_ThumbData.size()));
@@ -981,28 +981,43 @@ void CQV_MivoDigiFile_TagContentFont::Write(CQV_BitStream& stream, DIGI_FILE_CON
     stream.WriteStream(data);
 }
 
+uint8_t* CQV_MivoDigiFile_TagContentFont::DetachFontData(bool release)
+{
+    if (m_FontData.empty())
+        return nullptr;
+    auto* bytes = new uint8_t[m_FontData.size()];
+    std::copy(m_FontData.begin(), m_FontData.end(), bytes);
+    m_nFontDataSize = static_cast<int64_t>(m_FontData.size());
+    if (release) {
+        m_FontData.clear();
+        m_FontData.shrink_to_fit();
+    }
+    return bytes;
+}
+
 bool CQV_MivoDigiFile_TagContentFont::Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context)
 {
     m_FontData.clear();
     if (!ReadU32(reader, m_Reserved1) || !ReadText(reader, m_FontName, false) ||
-        !ReadText(reader, m_FileName, false) || !ReadU32(reader, m_NameCrc))
+        !ReadText(reader, m_FileName, false) || !ReadU32(reader, m_nNameCrc))
         return false;
-    if (Mivo_Crc32String(m_FontName.GetString()) != m_NameCrc)
+    if (Mivo_Crc32String(m_FontName.GetString()) != m_nNameCrc)
         return false;
-    if (!ReadU8(reader, m_Reserved2) || !ReadU8(reader, m_ThumbType) || !ReadU16(reader, m_ThumbWidth) ||
-        !ReadU16(reader, m_ThumbHeight) || !ReadU32(reader, m_ThumbSize) || !Need(reader, m_ThumbSize))
+    if (!ReadU8(reader, m_Reserved2) || !ReadU8(reader, m_nThumbType) || !ReadU16(reader, m_nThumbWidth) ||
+        !ReadU16(reader, m_nThumbHeight) || !ReadU32(reader, m_nThumbSize) || !Need(reader, m_nThumbSize))
         return false;
-    m_ThumbOffset = context.m_BaseOffset + context.m_PayloadOffset + reader.m_nPos;
-    reader.Skip(m_ThumbSize);
-    if (!ReadU32(reader, m_FontSize) || !Need(reader, m_FontSize))
+    m_nThumbOffset = context.m_BaseOffset + context.m_PayloadOffset + reader.m_nPos;
+    reader.Skip(m_nThumbSize);
+    if (!ReadU32(reader, m_nFontSize) || !Need(reader, m_nFontSize))
         return false;
-    m_FontOffset = context.m_BaseOffset + context.m_PayloadOffset + reader.m_nPos;
+    m_nFontOffset = context.m_BaseOffset + context.m_PayloadOffset + reader.m_nPos;
     m_Path = context.m_FilePath;
     if (context.m_ReadObjects) {
-        m_FontData.resize(m_FontSize);
+        m_FontData.resize(m_nFontSize);
         for (uint8_t& b : m_FontData)
             b = reader.ReadUInt8();
     }
+    m_nFontDataSize = static_cast<int64_t>(m_FontData.size());
     return true;
 }
 
@@ -1127,6 +1142,8 @@ void CQV_MivoDigiFile::Write(CQV_BitStream& out, int nWriteFlags)
             pTag->Write(tags.back().second, m_Context);
     };
     add(1, m_pHeader.get());
+    // A package read with keywords keeps them when saved again.
+    add(2, m_pKeywords.get());
     add(4, m_pInstructions.get());
     add(7, m_pContentPattern.get());
     add(8, m_pContentVesk.get());

@@ -98,7 +98,7 @@ public:
     // 48 more random bytes.
     static void PadStream(CQV_BitStream& stream);
 
-    bool m_ReadOnce = false;
+    bool m_bRead = false;
 };
 
 class CQV_MivoDigiFile_TagHeader : public CQV_MivoDigiFile_Tag {
@@ -352,22 +352,27 @@ public:
 
     // The font file to store and the font's name (the caller reads it from the font).
     bool SetFontFile(const CQV_Path& path, const CQV_String& fontName);
+    // The font bytes read with the content, as one new[] block of m_nFontDataSize bytes
+    // that the caller delete[]s; with release the tag lets go of its own. Null when none
+    // were read.
+    uint8_t* DetachFontData(bool release);
 
     uint32_t m_Reserved1 = 0;
     uint8_t m_Reserved2 = 0;
     CQV_Path m_Path;
     CQV_String m_FontName;
     CQV_String m_FileName;
-    uint32_t m_FontSize = 0;
-    int64_t m_FontOffset = 0;  // in the package file
-    uint32_t m_NameCrc = 0;
+    uint32_t m_nFontSize = 0;
+    int64_t m_nFontOffset = 0;  // in the package file
+    uint32_t m_nNameCrc = 0;
     std::vector<uint8_t> m_FontData;
-    uint8_t m_ThumbType = 2;
-    uint16_t m_ThumbWidth = 1;
-    uint16_t m_ThumbHeight = 1;
-    int64_t m_ThumbOffset = 0;
+    int64_t m_nFontDataSize = 0;  // of the bytes read with the content
+    uint8_t m_nThumbType = 2;
+    uint16_t m_nThumbWidth = 1;
+    uint16_t m_nThumbHeight = 1;
+    int64_t m_nThumbOffset = 0;
     std::vector<uint8_t> m_ThumbData;
-    uint32_t m_ThumbSize = 0;
+    uint32_t m_nThumbSize = 0;
 };
 
 // A whole project file carried in a package, with its extension (which names its

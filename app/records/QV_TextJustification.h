@@ -48,3 +48,6 @@ struct QV_TEXT_JUSTIFICATION {
         return true;
     }
 };
+
+// The record as the text dialogs name it.
+using QV_FULL_JUSTIFY = QV_TEXT_JUSTIFICATION;

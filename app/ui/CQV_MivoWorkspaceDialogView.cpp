@@ -12,6 +12,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "app/ui/CQV_MivoFontSizeDialog.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 
 namespace {
@@ -71,13 +72,21 @@ void CQV_MivoWorkspaceDialog::UpdateOrientation(int32_t orientation)
 
 void CQV_MivoWorkspaceDialog::SetTextSizeCommand(uint64_t command)
 {
-    // 'mTs1' .. 'mTs9' are 1 to 9, 'mTs0' is 10; the size window of 'mTso' is not offered.
-    const int digit = int(command & 0xFF) - '0';
-    if ((command >> 8) != (QV_FourCC("mTs0") >> 8) || digit < 0 || digit > 9)
-        return;
-    const double size = digit == 0 ? 10.0 : double(digit);
-    if (!GetTextProperties().SetFontSize(size))
-        return;
+    // 'mTs1' .. 'mTs9' are 1 to 9, 'mTs0' is 10; 'mTso' asks in the font size window.
+    double size = 0.0;
+    if (command == QV_FourCC("mTso")) {
+        CQV_MivoFontSizeDialog dialog(this);
+        if (dialog.Run(GetParentWindow()) != int64_t(QV_FourCC("ok  ")))
+            return;
+        size = GetTextProperties().m_FontSize;
+    } else {
+        const int digit = int(command & 0xFF) - '0';
+        if ((command >> 8) != (QV_FourCC("mTs0") >> 8) || digit < 0 || digit > 9)
+            return;
+        size = digit == 0 ? 10.0 : double(digit);
+        if (!GetTextProperties().SetFontSize(size))
+            return;
+    }
     CQV_MivoPage* page = GetCurrentPage();
     if (page && page->m_Selection.GetCount() > 0 && page->m_Selection.IsAllText()) {
         Mivo_ResetModifyCount();

@@ -4,6 +4,7 @@
 
 #include "app/ui/printcut/CQV_MivoPrintDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/CQV_MivoOpenFileAccessory.h"
 
 #include <cerrno>
 #include <cstring>
@@ -240,8 +241,10 @@ void CQV_MivoWorkspaceUI::AddProjectWithLastMat()
 
 void CQV_MivoWorkspaceUI::RunOpenCommand()
 {
-    CQV_Path chosen;
-    ChooseProjectFile(&chosen);
+    // Every readable type: a project opens as a project, the rest by its importer.
+    CQV_MivoOpenFileAccessory accessory(this);
+    if (accessory.Run(GetParentWindow(), 0))
+        OpenGivenFile(accessory.m_Path);
     m_nPendingAction = kPendingNone;
 }
 

@@ -5,6 +5,8 @@
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/shell/CQV_MivoMenuButton.h"
 #include "app/ui/CQV_MivoWorkspacePropertiesHost.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/ui/CQV_MivoTextJustificationDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "app/document/CQV_MivoGlobals.h"
@@ -164,6 +166,15 @@ void CQV_MivoWorkspacePropertiesHost::ApplyFont(const CQV_MivoFontRef* pFont, in
 void CQV_MivoWorkspacePropertiesHost::SetTextSize(double size)
 {
     m_pWorkspace->SetTextSize(size);
+}
+
+bool CQV_MivoWorkspacePropertiesHost::ShowJustifySettings()
+{
+    CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
+    if (!page)
+        return false;
+    CQV_MivoTextJustificationDialog dialog(m_pWorkspace, &page->m_Selection);
+    return dialog.Run(m_pWorkspace->GetParentWindow()) == int64_t(QV_FourCC("ok  "));
 }
 
 void CQV_MivoWorkspacePropertiesHost::ReloadFonts()

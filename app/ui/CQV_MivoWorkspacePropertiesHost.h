@@ -38,6 +38,7 @@ public:
     CQV_MivoFontList* GetFontList() override;
     void ApplyFont(const CQV_MivoFontRef* pFont, int64_t index, int64_t flags) override;
     void SetTextSize(double size) override;
+    bool ShowJustifySettings() override;
     void ReloadFonts() override;
     void LoadFontFile() override;
     void AddFavoriteFont(const CQV_MivoFontRef* pFont) override;

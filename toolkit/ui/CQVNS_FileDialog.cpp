@@ -1,6 +1,9 @@
 #include "toolkit/ui/CQVNS_FileDialog.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QStringList>
@@ -77,6 +80,51 @@ void QV_SwapSaveExtension(QFileDialog& dialog, const CQV_FileFilter::FILTER_TYPE
     dialog.setDefaultSuffix(ext);
 }
 
+// The accessory's two previews at the side of Qt's own dialog, switched as the user moves
+// through the files; a preview still being made is asked for again shortly.
+void QV_AddAccessory(QFileDialog& dialog, CQV_FileDialogAccessory* pAccessory)
+{
+    auto* layout = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!layout || !pAccessory)
+        return;
+    auto* picture = new QLabel(&dialog);
+    picture->setObjectName(QStringLiteral("openPicturePreview"));
+    auto* objects = new QLabel(&dialog);
+    objects->setObjectName(QStringLiteral("openObjectPreview"));
+    for (QLabel* label : {picture, objects}) {
+        label->setFixedSize(240, 240);
+        label->setAlignment(Qt::AlignCenter);
+        label->hide();
+    }
+    layout->addWidget(picture, 0, layout->columnCount(), layout->rowCount(), 1);
+    layout->addWidget(objects, 0, layout->columnCount() - 1, layout->rowCount(), 1);
+    auto* timer = new QTimer(&dialog);
+    timer->setInterval(40);
+    auto show = [=]() {
+        const int control = pAccessory->GetShownControl();
+        picture->setVisible(control == CQV_FileDialogAccessory::kShowPicture);
+        objects->setVisible(control == CQV_FileDialogAccessory::kShowObjects);
+        std::string png;
+        if (!pAccessory->TakeShownPng(png))
+            return;
+        timer->stop();
+        QImage image;
+        if (!png.empty())
+            image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG");
+        QLabel* target = control == CQV_FileDialogAccessory::kShowPicture ? picture : objects;
+        target->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image.scaled(
+                                                          240, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    };
+    QObject::connect(timer, &QTimer::timeout, &dialog, show);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, [=](const QString& path) {
+        if (!pAccessory->OnSelectionChanged(CQV_Path(path.toStdString())))
+            return;
+        show();
+        if (pAccessory->GetShownControl() != CQV_FileDialogAccessory::kShowNone)
+            timer->start();
+    });
+}
+
 uint64_t QV_RunPanel(QV_PanelKind kind, CQV_FileDialogSettings* pSettings, CQV_FileDialogResult* pResult)
 {
     if (!pSettings || !pResult)
@@ -115,6 +163,8 @@ uint64_t QV_RunPanel(QV_PanelKind kind, CQV_FileDialogSettings* pSettings, CQV_F
     }
     if (!pSettings->m_Folder.GetPathString().empty())
         dialog.setDirectory(QString::fromStdString(pSettings->m_Folder.GetPathString()));
+    if (kind == QV_PanelKind::Open && pSettings->m_pAccessory && dialog.testOption(QFileDialog::DontUseNativeDialog))
+        QV_AddAccessory(dialog, pSettings->m_pAccessory);
     if (flags & QV_FILEDIALOG_SET_TITLE)
         dialog.setWindowTitle(QString::fromUtf8(pSettings->m_Title.GetString()));
     if (flags & QV_FILEDIALOG_PRESET_NAME) {

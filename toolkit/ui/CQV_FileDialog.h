@@ -82,6 +82,22 @@ private:
     std::vector<std::string> m_PendingPatterns;
 };
 
+// What an open panel shows beside its file list: a picture of the highlighted file or
+// a preview of its objects. Only Qt's own dialog takes one; the desktop's takes none, so
+// there the accessory is never asked.
+class CQV_FileDialogAccessory {
+public:
+    enum { kShowNone = 0, kShowPicture = 1, kShowObjects = 2 };
+    virtual ~CQV_FileDialogAccessory() = default;
+    // The highlighted file changed; false when what is shown stays as it was.
+    virtual bool OnSelectionChanged(const CQV_Path& path) = 0;
+    // Which of the two previews is shown.
+    virtual int GetShownControl() const = 0;
+    // The shown preview's PNG bytes once made (made away from the window's thread);
+    // false while it is still being made. Empty bytes: nothing to show.
+    virtual bool TakeShownPng(std::string& png) = 0;
+};
+
 class CQV_FileDialogSettings {
 public:
     CQV_FileDialogSettings();
@@ -99,6 +115,7 @@ public:
     CQV_String m_Text3;
     CQV_String m_Text4;
     CQV_String m_Text5;
+    CQV_FileDialogAccessory* m_pAccessory = nullptr;  // not owned; open panels only
 };
 
 class CQV_FileDialogResult {

@@ -165,8 +165,9 @@ bool CQV_MivoVesk::Load(const CQV_Path&, CQV_MivoData*, uint32_t) { return false
 
 bool CQV_MivoVesk::Save(const CQV_Path&, CQV_MivoData*, uint32_t) { return true; }
 
-bool CQV_MivoVesk::ReadPreview(const CQV_Path& path, CQV_ImagePng& image)
+bool CQV_MivoVesk::ReadPreviewBytes(const CQV_Path& path, std::string& png)
 {
+    png.clear();
     CQV_XmlReaderSAX reader;
     if (!reader.Open(path))
         return false;
@@ -175,16 +176,21 @@ bool CQV_MivoVesk::ReadPreview(const CQV_Path& path, CQV_ImagePng& image)
         return false;
     unsigned long length = 0;
     char* bytes = QV_SaxGetAttributeBase64(element, "data", &length);
-    if (!bytes || length == 0) {
-        delete[] bytes;
+    if (bytes && length > 0)
+        png.assign(bytes, length);
+    delete[] bytes;
+    return !png.empty();
+}
+
+bool CQV_MivoVesk::ReadPreview(const CQV_Path& path, CQV_ImagePng& image)
+{
+    std::string png;
+    if (!ReadPreviewBytes(path, png))
         return false;
-    }
     // Tried on a scratch image first: a broken picture leaves the caller's as it was.
     CQV_ImagePng scratch;
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes);
-    const bool ok = scratch.LoadFromMemory(data, length, 0) && image.LoadFromMemory(data, length, 0);
-    delete[] bytes;
-    return ok;
+    const auto* data = reinterpret_cast<const uint8_t*>(png.data());
+    return scratch.LoadFromMemory(data, png.size(), 0) && image.LoadFromMemory(data, png.size(), 0);
 }
 
 bool CQV_MivoVesk::ReadProjectHelp(const CQV_Path& path, const CQV_Path& folder, CQV_MivoProjectInfo& info)

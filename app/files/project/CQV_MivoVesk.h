@@ -59,6 +59,8 @@ public:
     virtual bool Load(const CQV_Path& path, CQV_MivoData* document, uint32_t flags);
     // The embedded preview picture decoded into the image.
     virtual bool ReadPreview(const CQV_Path& path, CQV_ImagePng& image);
+    // The PNG bytes of the file's first "preview", undecoded; false when it has none.
+    static bool ReadPreviewBytes(const CQV_Path& path, std::string& png);
     // The project's help into the record, its files extracted into the folder.
     virtual bool ReadProjectHelp(const CQV_Path& path, const CQV_Path& folder, CQV_MivoProjectInfo& info);
     virtual bool Save(const CQV_Path& path, CQV_MivoData* document, uint32_t flags);

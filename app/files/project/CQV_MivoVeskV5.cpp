@@ -293,28 +293,6 @@ bool VeskUnmask(const char* p, const char* end, double offset, double& out)
     return true;
 }
 
-void VeskSkipSpaces(const char*& p)
-{
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
-        ++p;
-}
-
-// The node type letter and its ":"; -1 when either is wrong.
-int VeskReadPointKind(const char*& p)
-{
-    int type = -1;
-    for (int i = 0; i < 4; ++i)
-        if (*p == kVeskNodeLetters[i])
-            type = i;
-    if (type < 0)
-        return -1;
-    ++p;
-    if (*p != ':')
-        return -1;
-    ++p;
-    return type;
-}
-
 // One number of a pair, unmasked with its offset: it ends at "," or white space, which
 // is consumed.
 bool VeskReadCoordinate(const char*& p, double offset, double& out)
@@ -330,15 +308,127 @@ bool VeskReadCoordinate(const char*& p, double offset, double& out)
     return true;
 }
 
-bool VeskReadCoordinatePair(const char*& p, double offsetX, double offsetY, double& x, double& y)
+// The packed form keeps eight bits of red, green and blue. A colour it does not give back
+// whole (a value between two steps, inks, alpha, another model) also goes as "<name>_x"
+// with its nine values, which readers without it pass over.
+const char* const kVeskDashNames[10] = {"stroke_d1", "stroke_g1", "stroke_d2", "stroke_g2", "stroke_d3",
+                                        "stroke_g3", "stroke_d4", "stroke_g4", "stroke_d5", "stroke_g5"};
+
+// What adding a child hands down from the parent, as each object of the child was read.
+struct VeskReadLook {
+    CQV_MivoObject* object;
+    CQV_Color layerColor;
+    CQV_MivoStroke* lineStyle;
+};
+
+void VeskCollectLooks(CQV_MivoObject* object, std::vector<VeskReadLook>& out)
 {
-    VeskSkipSpaces(p);
-    return VeskReadCoordinate(p, offsetX, x) && VeskReadCoordinate(p, offsetY, y);
+    out.push_back({object, object->m_LayerColor, object->m_pLineStyle});
+    for (CQV_MivoObject* child : object->m_Children)
+        VeskCollectLooks(child, out);
+}
+
+void VeskRestoreLooks(const std::vector<VeskReadLook>& looks)
+{
+    for (const VeskReadLook& look : looks) {
+        look.object->m_LayerColor = look.layerColor;
+        look.object->SetLineStyle(look.lineStyle, false);
+    }
+}
+
+void VeskWriteColor(CQV_XmlWriter& w, const char* pName, const CQV_Color& c, bool exact)
+{
+    AttrULong(w, pName, c.GetPackedRgb());
+    const CQV_Color packed = ColorFromPacked(c.GetPackedRgb());
+    if (!exact || (packed.fRed == c.fRed && packed.fGreen == c.fGreen && packed.fBlue == c.fBlue &&
+                   c.fCyan == 0.0 && c.fMagenta == 0.0 && c.fYellow == 0.0 && c.fBlack == 0.0 && c.fAlpha == 1.0 &&
+                   c.nColorMode == QV_COLOR_MODE_RGB))
+        return;
+    const double values[8] = {c.fRed, c.fGreen, c.fBlue, c.fCyan, c.fMagenta, c.fYellow, c.fBlack, c.fAlpha};
+    std::string text;
+    char buffer[64];
+    for (double v : values) {
+        *std::to_chars(buffer, buffer + sizeof(buffer) - 1, v).ptr = 0;
+        text += buffer;
+        text += ' ';
+    }
+    text += std::to_string(c.nColorMode);
+    const std::string name = std::string(pName) + "_x";
+    AttrStart(w, name.c_str());
+    w.WriteText(text.c_str());
+    w.WriteText("\"");
+}
+
+bool VeskReadColor(const CQV_XmlElement& e, const char* pName, CQV_Color& c)
+{
+    unsigned long packed = 0;
+    if (!GetAttrULong(e, pName, packed))
+        return false;
+    c = ColorFromPacked(packed);
+    std::string text;
+    if (!GetAttr(e, (std::string(pName) + "_x").c_str(), text))
+        return true;
+    // Taken only whole: any value out of place leaves the packed colour.
+    double values[8];
+    const char* p = text.c_str();
+    const char* end = p + text.size();
+    for (double& v : values) {
+        while (p < end && *p == ' ')
+            ++p;
+        const auto result = std::from_chars(p, end, v);
+        if (result.ec != std::errc() || !std::isfinite(v))
+            return true;
+        p = result.ptr;
+    }
+    while (p < end && *p == ' ')
+        ++p;
+    int mode = -1;
+    const auto result = std::from_chars(p, end, mode);
+    if (result.ec != std::errc() || result.ptr != end || mode < QV_COLOR_MODE_CMYK || mode > QV_COLOR_MODE_GRAY)
+        return true;
+    c.fRed = values[0];
+    c.fGreen = values[1];
+    c.fBlue = values[2];
+    c.fCyan = values[3];
+    c.fMagenta = values[4];
+    c.fYellow = values[5];
+    c.fBlack = values[6];
+    c.fAlpha = values[7];
+    c.nColorMode = mode;
+    return true;
 }
 
 }  // namespace
 
 CQV_MivoVeskV5::CQV_MivoVeskV5(int nVersionId) : CQV_MivoVesk(nVersionId < 0 ? 1 : nVersionId) {}
+
+void CQV_MivoVeskV5::SkipSpaces(const char*& p)
+{
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
+        ++p;
+}
+
+// The node type letter and its ":"; -1 when either is wrong.
+int CQV_MivoVeskV5::ReadPointKind(const char*& p)
+{
+    int type = -1;
+    for (int i = 0; i < 4; ++i)
+        if (*p == kVeskNodeLetters[i])
+            type = i;
+    if (type < 0)
+        return -1;
+    ++p;
+    if (*p != ':')
+        return -1;
+    ++p;
+    return type;
+}
+
+bool CQV_MivoVeskV5::ReadCoordinatePair(const char*& p, double offsetX, double offsetY, double& x, double& y)
+{
+    SkipSpaces(p);
+    return VeskReadCoordinate(p, offsetX, x) && VeskReadCoordinate(p, offsetY, y);
+}
 
 namespace mivo_vesk {
 
@@ -346,7 +436,7 @@ void WriteMaskedCoordinate(CQV_XmlWriter& w, double value, long long offset) { V
 
 bool ReadMaskedCoordinate(const char* pText, double offset, double& out)
 {
-    VeskSkipSpaces(pText);
+    CQV_MivoVeskV5::SkipSpaces(pText);
     return VeskUnmask(pText, pText + std::strlen(pText), offset, out);
 }
 
@@ -1059,12 +1149,12 @@ void CQV_MivoVeskV5::WriteStyleAttributes(CQV_MivoObject* object, CQV_XmlWriter&
     AttrLong(w, "id", static_cast<long long>(object->m_UniqueId));
     WriteNameAttributes(object, w);
     AttrText(w, "fill_type", VeskNameAt(kVeskFillTypes, object->m_FillType));
-    AttrULong(w, "fill_color", object->m_FillColor.GetPackedRgb());
     const bool all = m_bVersion5Attributes;
+    VeskWriteColor(w, "fill_color", object->m_FillColor, all);
     if (all)
         AttrReal(w, "fill_alpha", object->m_FillAlpha);
     AttrText(w, "stroke_type", VeskNameAt(kVeskStrokeTypes, object->m_StrokeType));
-    AttrULong(w, "stroke_color", object->m_StrokeColor.GetPackedRgb());
+    VeskWriteColor(w, "stroke_color", object->m_StrokeColor, all);
     if (all) {
         AttrReal(w, "stroke_alpha", object->m_StrokeAlpha);
         AttrReal(w, "stroke_width", object->m_StrokeWidth);
@@ -1120,10 +1210,10 @@ void CQV_MivoVeskV5::WriteLineStyleAttributes(CQV_MivoObject* object, CQV_XmlWri
     if (const CQV_MivoStroke* style = object->m_pLineStyle) {
         AttrLong(w, "stroke_sz", static_cast<long long>(style->m_Count));
         AttrBool(w, "stroke_custom", style->m_Custom);
-        static const char* const kNames[8] = {"stroke_d1", "stroke_g1", "stroke_d2", "stroke_g2",
-                                              "stroke_d3", "stroke_g3", "stroke_d4", "stroke_g4"};
-        for (int i = 0; i < 8; ++i)
-            AttrReal(w, kNames[i], style->m_Lengths[i]);
+        // The fifth pair only when in use: a file of four pairs stays as every reader knows it.
+        const int written = style->m_Count > 8 ? 10 : 8;
+        for (int i = 0; i < written; ++i)
+            AttrReal(w, kVeskDashNames[i], style->m_Lengths[i]);
         if (m_bDashPhase && style->m_Phase != 0.0)
             AttrReal(w, "stroke_phase", style->m_Phase);
     }
@@ -1133,7 +1223,7 @@ void CQV_MivoVeskV5::WriteNameAttributes(CQV_MivoObject* object, CQV_XmlWriter& 
 {
     AttrText(w, "name", object->m_Name);
     AttrText(w, "library", object->m_Library);
-    AttrULong(w, "layer_color", object->m_LayerColor.GetPackedRgb());
+    VeskWriteColor(w, "layer_color", object->m_LayerColor, m_bVersion5Attributes);
     AttrBool(w, "visible", object->m_Visible);
     AttrBool(w, "locked", object->m_Locked);
     AttrBool(w, "expanded", object->m_Expanded);
@@ -1160,14 +1250,11 @@ bool CQV_MivoVeskV5::ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlEl
         if (index >= 0)
             member = index;
     };
-    unsigned long packed = 0;
     readWord("fill_type", kVeskFillTypes, object->m_FillType);
-    if (GetAttrULong(e, "fill_color", packed))
-        object->m_FillColor = ColorFromPacked(packed);
+    VeskReadColor(e, "fill_color", object->m_FillColor);
     readWord("stroke_type", kVeskStrokeTypes, object->m_StrokeType);
     GetAttrReal(e, "fill_alpha", object->m_FillAlpha);
-    if (GetAttrULong(e, "stroke_color", packed))
-        object->m_StrokeColor = ColorFromPacked(packed);
+    VeskReadColor(e, "stroke_color", object->m_StrokeColor);
     GetAttrReal(e, "stroke_alpha", object->m_StrokeAlpha);
     GetAttrReal(e, "stroke_width", object->m_StrokeWidth);
     GetAttrReal(e, "stroke_miter", object->m_StrokeMiter);
@@ -1196,7 +1283,7 @@ bool CQV_MivoVeskV5::ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlEl
     int32_t clip = object->m_Clip;
     if (m_bLaterFeatures)
         readWord("clip", kVeskClipModes, clip);
-    object->m_Clip = clip;
+    object->SetClipMode(clip);
 
     object->m_Ids.clear();
     unsigned long count = 0;
@@ -1206,9 +1293,13 @@ bool CQV_MivoVeskV5::ReadStyleAttributes(CQV_MivoObject* object, const CQV_XmlEl
         char name[24];
         for (unsigned long k = 1; k <= count; ++k) {
             std::snprintf(name, sizeof(name), "z%lu", k);
+            // Kept on the object itself: a group's own AddId hands ids to its children,
+            // which are not read yet.
             unsigned long value = 0;
-            if (GetAttrULong(e, name, value))
-                object->AddId(static_cast<uint32_t>(value), true);
+            if (GetAttrULong(e, name, value) && value != 0 && value <= UINT32_MAX &&
+                std::find(object->m_Ids.begin(), object->m_Ids.end(), static_cast<uint32_t>(value)) ==
+                    object->m_Ids.end())
+                object->m_Ids.push_back(static_cast<uint32_t>(value));
         }
     }
     return true;
@@ -1231,11 +1322,9 @@ void CQV_MivoVeskV5::ReadLineStyleAttributes(CQV_MivoObject* object, const CQV_X
     if (!GetAttrLong(e, "stroke_sz", count) || count <= 0)
         return;
     double lengths[10] = {};
-    static const char* const kNames[8] = {"stroke_d1", "stroke_g1", "stroke_d2", "stroke_g2",
-                                          "stroke_d3", "stroke_g3", "stroke_d4", "stroke_g4"};
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 10; ++i) {
         double value = 0.0;
-        if (GetAttrReal(e, kNames[i], value) && std::isfinite(value) && value >= 0.0)
+        if (GetAttrReal(e, kVeskDashNames[i], value) && std::isfinite(value) && value >= 0.0)
             lengths[i] = value;
     }
     auto style = std::make_unique<CQV_MivoStroke>();
@@ -1264,9 +1353,7 @@ bool CQV_MivoVeskV5::ReadNameAttributes(CQV_MivoObject* object, const CQV_XmlEle
         object->m_Name = text;
     if (GetAttrText(e, "library", text))
         object->m_Library = text;
-    unsigned long packed = 0;
-    if (GetAttrULong(e, "layer_color", packed))
-        object->m_LayerColor = ColorFromPacked(packed);
+    VeskReadColor(e, "layer_color", object->m_LayerColor);
     GetAttrBool(e, "visible", object->m_Visible);
     GetAttrBool(e, "locked", object->m_Locked);
     GetAttrBool(e, "expanded", object->m_Expanded);
@@ -1354,19 +1441,24 @@ void CQV_MivoVeskV5::AttachReadChildren(CQV_MivoObject* parent, const std::vecto
         return;
     // A parent that is not empty, or that takes only some kinds (a text on a path and
     // its shape), takes them one by one; what it refuses is not kept.
+    // Every object keeps the layer colour and dash it was written with: adding a child
+    // gives it (and a text's glyphs) the parent's, so what was read is put back.
     if (!parent->m_Children.empty() || parent->m_Type == kMivoTypeGroupPath) {
-        for (CQV_MivoObject* child : children)
-            if (!parent->AddChild(child))
+        for (CQV_MivoObject* child : children) {
+            std::vector<VeskReadLook> looks;
+            VeskCollectLooks(child, looks);
+            if (!parent->AddChild(child)) {
                 DropReadObject(child);
+                continue;
+            }
+            VeskRestoreLooks(looks);
+        }
         return;
     }
     // New objects of a new list: attached in one go and the bounds taken once, where
     // adding them one by one walks the list for every object.
-    const bool takesColor = parent->m_Type != kMivoTypeFolder && parent->m_Type != kMivoTypeRoot;
     parent->m_Children.reserve(children.size());
     for (CQV_MivoObject* child : children) {
-        if (takesColor)
-            child->SetLayerColor(parent->m_LayerColor);
         child->SetParent(parent);
         parent->m_Children.push_back(child);
     }
@@ -1707,6 +1799,17 @@ void CQV_MivoVeskV5::WriteTextGroup(CQV_MivoObject* object, CQV_XmlWriter& w)
         AttrText(w, "justify",
                  text->m_Justification == 3 ? "f" : VeskNameAt(kVeskJustify, text->m_Justification));
         AttrReal(w, "lspace", text->m_LineSpacing);
+        // The full-justification options, only when set: a text left at the defaults is
+        // written as before.
+        const QV_TEXT_JUSTIFICATION& fj = *text->GetFullJustifyOptions();
+        const QV_TEXT_JUSTIFICATION plain;
+        if (fj.nChoice1 != plain.nChoice1 || fj.nMode != plain.nMode || fj.nChoice3 != plain.nChoice3 ||
+            fj.fSpacing != plain.fSpacing) {
+            AttrLong(w, "fj_method", fj.nChoice1);
+            AttrLong(w, "fj_width_mode", fj.nMode);
+            AttrLong(w, "fj_last", fj.nChoice3);
+            AttrReal(w, "fj_width", fj.fSpacing);
+        }
     }
     if (text->m_TextKind == 3) {
         auto* arch = static_cast<CQV_MivoObjectGroupTextArch*>(text);
@@ -1737,6 +1840,23 @@ bool CQV_MivoVeskV5::ReadTextGroup(CQV_MivoObject* object, const CQV_XmlElement&
     double spacing = 0.0;
     if (GetAttrReal(e, "lspace", spacing) && std::isfinite(spacing))
         text->m_LineSpacing = spacing;
+    {
+        // Taken only within their ranges; the width must stay above 0.
+        QV_TEXT_JUSTIFICATION fj = *text->GetFullJustifyOptions();
+        long value = 0;
+        double width = 0.0;
+        bool any = false;
+        if (GetAttrLong(e, "fj_method", value) && value >= 0 && value <= 3)
+            fj.nChoice1 = static_cast<int32_t>(value), any = true;
+        if (GetAttrLong(e, "fj_width_mode", value) && value >= 0 && value <= 1)
+            fj.nMode = static_cast<int32_t>(value), any = true;
+        if (GetAttrLong(e, "fj_last", value) && value >= 0 && value <= 3)
+            fj.nChoice3 = static_cast<int32_t>(value), any = true;
+        if (GetAttrReal(e, "fj_width", width) && std::isfinite(width) && width > 0.0)
+            fj.fSpacing = width, any = true;
+        if (any)
+            *text->GetFullJustifyOptions() = fj;
+    }
     if (text->m_TextKind == 3) {
         auto* arch = static_cast<CQV_MivoObjectGroupTextArch*>(text);
         if (GetAttr(e, "arch_tp", word) && VeskIndexOf(kVeskArchTypes, word) >= 0)
@@ -1850,9 +1970,13 @@ bool CQV_MivoVeskV5::ReadGroupPath(CQV_MivoObject* object, const CQV_XmlElement&
         DropReadObject(guide.release());
         return !partFailed;
     }
+    std::vector<VeskReadLook> looks;
+    VeskCollectLooks(guide.get(), looks);
+    VeskCollectLooks(text.get(), looks);
     group->AddChild(guide.release());
     group->AddChild(text.release());
     group->LinkText(start);
+    VeskRestoreLooks(looks);
     std::copy(saved, saved + 9, group->m_Transform);
     return true;
 }
@@ -1989,7 +2113,7 @@ CQV_MivoSubPath* CQV_MivoVeskV5::ParsePoints(CQV_MivoObject* object, const char*
     };
     // Reads the pair of the node at the running position, unmasked.
     auto pair = [&](int at, double& x, double& y) {
-        return VeskReadCoordinatePair(p, PointMaskOffset(listKey, subKey, index, at, 0),
+        return ReadCoordinatePair(p, PointMaskOffset(listKey, subKey, index, at, 0),
                                       PointMaskOffset(listKey, subKey, index, at, 1), x, y);
     };
     auto fail = [&]() -> CQV_MivoSubPath* {
@@ -2000,13 +2124,13 @@ CQV_MivoSubPath* CQV_MivoVeskV5::ParsePoints(CQV_MivoObject* object, const char*
         return nullptr;
     };
     for (;;) {
-        VeskSkipSpaces(p);
+        SkipSpaces(p);
         const char c = *p;
         if (!c)
             break;
         ++p;
         if (c == 'M' || c == 'L') {
-            const int type = VeskReadPointKind(p);
+            const int type = ReadPointKind(p);
             double x = 0.0, y = 0.0;
             if (c == 'M')
                 position = 0;
@@ -2019,7 +2143,7 @@ CQV_MivoSubPath* CQV_MivoVeskV5::ParsePoints(CQV_MivoObject* object, const char*
                 list.AddPoint(node(CQV_MivoPoint::kAnchor, type, x, y));
             }
         } else if (c == 'C') {
-            const int type = VeskReadPointKind(p);
+            const int type = ReadPointKind(p);
             double v[6];
             if (type < 0 || !started || !pair(position, v[0], v[1]) || !pair(position + 1, v[2], v[3]) ||
                 !pair(position + 2, v[4], v[5]))

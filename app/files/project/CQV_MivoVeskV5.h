@@ -107,6 +107,12 @@ public:
     // The keys undo the masking the writer added to every coordinate.
     CQV_MivoSubPath* ParsePoints(CQV_MivoObject* object, const char* pText, uint32_t listKey, uint32_t subKey,
                                  int index);
+    // The point string's tokens. Each moves the cursor past what it read.
+    static void SkipSpaces(const char*& p);
+    // The node type of a kind letter and its ":"; -1 when either is wrong.
+    static int ReadPointKind(const char*& p);
+    // Two coordinates, each ended by "," or white space, unmasked with their offsets.
+    static bool ReadCoordinatePair(const char*& p, double offsetX, double offsetY, double& x, double& y);
 
     // ---- added by version 5
     void WriteLayerPresets(CQV_MivoProjectInfo& info, CQV_XmlWriter& writer);

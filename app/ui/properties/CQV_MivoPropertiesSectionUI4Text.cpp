@@ -148,9 +148,6 @@ bool CQV_MivoPropertiesSectionUI4Text::InitSectionControls()
         changed->Bind(this, &CQV_MivoPropertiesSectionUI4Text::OnBoxChanged);
         box->m_OnChange.AddHandler(changed);
     }
-    // The settings window of full justification is not built yet: the button
-    // stays, but offers nothing it cannot do.
-    m_JustifySettings.Enable(false);
     CQV_MivoTextProperties* props = Properties();
     ShowFont(props && !props->IsMixed(CQV_MivoTextProperties::kMixedFont) ? props : nullptr, false);
     return true;

@@ -625,22 +625,29 @@ TEST(MivoDigiFont, FontDataIsPaddedAndReadOnlyWhenAsked)
     const CQV_MivoDigiFile_TagContentFont* tag = listing.GetContentFont();
     ASSERT_NE(tag, nullptr);
     // 33 bytes: 28 of marker words, 3 random, 48 random.
-    EXPECT_EQ(tag->m_FontSize, 112u);
+    EXPECT_EQ(tag->m_nFontSize, 112u);
     EXPECT_TRUE(tag->m_FontData.empty());
     EXPECT_EQ(Text(tag->m_FontName), "Tiny Sans");
     EXPECT_EQ(Text(tag->m_FileName), "tiny.ttf");
-    EXPECT_EQ(tag->m_NameCrc, Mivo_Crc32String("Tiny Sans"));
+    EXPECT_EQ(tag->m_nNameCrc, Mivo_Crc32String("Tiny Sans"));
     const std::string bytes = XmlTestDir::Read(path);
-    EXPECT_EQ(bytes.substr(static_cast<size_t>(tag->m_FontOffset), 33), std::string(33, 'f'));
-    EXPECT_EQ(static_cast<size_t>(tag->m_FontOffset) + 112, bytes.size());
+    EXPECT_EQ(bytes.substr(static_cast<size_t>(tag->m_nFontOffset), 33), std::string(33, 'f'));
+    EXPECT_EQ(static_cast<size_t>(tag->m_nFontOffset) + 112, bytes.size());
 
     CQV_MivoDigiFont use;
     ASSERT_TRUE(use.Load(CQV_Path(path), kMivoDigiReadObjects | kMivoDigiReadMainOnly));
     EXPECT_EQ(use.GetContentFont()->m_FontData.size(), 112u);
+    // The bytes handed over whole; released, the tag holds none.
+    std::unique_ptr<uint8_t[]> detached(use.GetContentFont()->DetachFontData(true));
+    ASSERT_NE(detached, nullptr);
+    EXPECT_EQ(use.GetContentFont()->m_nFontDataSize, 112);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(detached.get()), 33), std::string(33, 'f'));
+    EXPECT_TRUE(use.GetContentFont()->m_FontData.empty());
+    EXPECT_EQ(use.GetContentFont()->DetachFontData(false), nullptr);
 
     CQV_MivoDigiFont whole;
     ASSERT_TRUE(whole.Load(CQV_Path(FontPackage(dir, 64)), kMivoDigiReadObjects));
-    EXPECT_EQ(whole.GetContentFont()->m_FontSize, 64u + 32 + 48);
+    EXPECT_EQ(whole.GetContentFont()->m_nFontSize, 64u + 32 + 48);
 }
 
 TEST(MivoDigiFont, ANameCheckOffByOneBitFailsToRead)
@@ -668,7 +675,7 @@ TEST(MivoDigiFont, AFontSizeLargerThanTheFileIsRefused)
     CQV_MivoDigiFont good;
     ASSERT_TRUE(good.Load(CQV_Path(path), 1));
     std::string bytes = XmlTestDir::Read(path);
-    const size_t sizeAt = static_cast<size_t>(good.GetContentFont()->m_FontOffset) - 4;
+    const size_t sizeAt = static_cast<size_t>(good.GetContentFont()->m_nFontOffset) - 4;
     bytes.replace(sizeAt, 4, U32(0x40000000));
     XmlTestDir::Write(path, bytes);
     for (int flags : {1, kMivoDigiReadObjects | kMivoDigiReadMainOnly}) {
@@ -676,6 +683,46 @@ TEST(MivoDigiFont, AFontSizeLargerThanTheFileIsRefused)
         EXPECT_FALSE(bad.Load(CQV_Path(path), flags));
         EXPECT_FALSE(bad.GetErrorText().empty());
     }
+}
+
+// The keywords and font tags as the independent reader reads them: a keyword over 255
+// bytes cut on a character boundary, no more than 255 keywords, the font name's check
+// equal to zlib's CRC-32 and the font data padded as the layout says.
+TEST(MivoDigiFont, KeywordsAndFontTagsReadByTheIndependentReader)
+{
+    XmlTestDir dir;
+    XmlTestDir::Write(dir.File("tiny.ttf"), std::string(33, 'f'));
+    CQV_MivoDigiFont package;
+    package.SetKind(3);
+    auto* font = new CQV_MivoDigiFile_TagContentFont();
+    ASSERT_TRUE(font->SetFontFile(CQV_Path(dir.File("tiny.ttf")), CQV_String("Tiny \xc3\xa9 Sans")));
+    package.SetContentFont(font);
+    auto* keywords = new CQV_MivoDigiFile_TagKeywords();
+    std::string long_word;
+    while (long_word.size() < 300)
+        long_word += "\xc3\xa9";  // two bytes each: 255 would split one
+    keywords->m_Keywords.emplace_back(long_word.c_str());
+    for (int i = 1; i < 300; ++i)
+        keywords->m_Keywords.emplace_back(("word" + std::to_string(i)).c_str());
+    package.SetKeywords(keywords);
+    const std::string path = dir.File("tagged.mivofont");
+    ASSERT_TRUE(package.Save(CQV_Path(path), 0));
+    int status = 0;
+    const std::string out = RunTool("read", path, &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_TRUE(Has(out, ".keywords 255")) << out;
+    EXPECT_NE(out.find(".keyword0 254 \xc3\xa9"), std::string::npos) << out;
+    EXPECT_TRUE(Has(out, ".keyword254 7 word254")) << out;
+    EXPECT_TRUE(Has(out, ".font_name Tiny \xc3\xa9 Sans")) << out;
+    EXPECT_TRUE(Has(out, ".font_crc " + std::to_string(Mivo_Crc32String("Tiny \xc3\xa9 Sans")))) << out;
+    EXPECT_TRUE(Has(out, ".font_data 112")) << out;
+    EXPECT_TRUE(Has(out, ".font.filler_words 7")) << out;
+
+    CQV_MivoDigiFont back;
+    ASSERT_TRUE(back.Load(CQV_Path(path), 1)) << back.GetErrorText();
+    ASSERT_NE(back.GetKeywords(), nullptr);
+    ASSERT_EQ(back.GetKeywords()->m_Keywords.size(), 255u);
+    EXPECT_EQ(Text(back.GetKeywords()->m_Keywords[0]), long_word.substr(0, 254));
 }
 
 TEST(MivoDigiKeywords, ReadTwiceKeepsTheFirstRead)

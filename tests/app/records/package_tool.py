@@ -249,6 +249,28 @@ def read_package(data, out, base=0, end=None):
             out.append("%s.project_ids %s" % (name, " ".join(str(i) for i in ids)))
             project = t.take(t.u32())
             out.append("%s.project %d %d" % (name, len(project), zlib.crc32(project)))
+        elif kind == 2:
+            words = [t.s8() for _ in range(t.u8())]
+            out.append("%s.keywords %d" % (name, len(words)))
+            for k, word in enumerate(words):
+                out.append("%s.keyword%d %d %s" % (name, k, len(word.encode("utf-8")), word[:8]))
+        elif kind == 9:
+            t.u32()
+            font_name = t.take(t.u8())
+            out.append("%s.font_name %s" % (name, font_name.decode("utf-8")))
+            out.append("%s.font_file %s" % (name, t.s8()))
+            crc = t.u32()
+            if crc != zlib.crc32(font_name):
+                raise ValueError("%s: name check %d, zlib says %d" % (name, crc, zlib.crc32(font_name)))
+            out.append("%s.font_crc %d" % (name, crc))
+            t.u8()
+            thumb_type, tw, th = t.u8(), t.u16(), t.u16()
+            thumb = t.take(t.u32())
+            out.append("%s.font_thumb %d %d %d %d" % (name, thumb_type, tw, th, len(thumb)))
+            block = t.take(t.u32())
+            out.append("%s.font_data %d" % (name, len(block)))
+            if block:
+                check_filler(block, out, name + ".font")
         elif kind == 3:
             for k in range(t.u16()):
                 flags, click = t.u8(), t.u8()
@@ -263,7 +285,7 @@ def read_package(data, out, base=0, end=None):
                 if picture:
                     out.append("%s.preview%d png_crc %d" % (name, k, zlib.crc32(picture)))
                     dump(picture, "%s.preview%d" % (name, k))
-        if kind in (1, 3, 4, 5, 6, 8, 10, 11) and t.pos != t.end:
+        if kind in (1, 2, 3, 4, 5, 6, 8, 9, 10, 11) and t.pos != t.end:
             raise ValueError("%s kind %d: %d bytes left over" % (name, kind, t.end - t.pos))
     if payload + expect != r.end:
         raise ValueError("payloads end at %d, file at %d" % (payload + expect, r.end))

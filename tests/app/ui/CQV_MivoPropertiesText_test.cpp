@@ -167,8 +167,8 @@ TEST_F(TextSectionTest, FullJustificationShowsOnlyItsButtonPressedAndTheSettings
         EXPECT_FALSE(Button(tag)->isChecked()) << tag;
     EXPECT_TRUE(Button("bJsf")->isChecked());
     EXPECT_TRUE(Button("bJsS")->isVisibleTo(root));
-    // Its settings window is not built: shown, but offering nothing.
-    EXPECT_FALSE(Button("bJsS")->isEnabled());
+    // It opens the full-justification window (tested through the main window).
+    EXPECT_TRUE(Button("bJsS")->isEnabled());
     int j = -1;
     a->GetJustification(j);
     EXPECT_EQ(j, 3);

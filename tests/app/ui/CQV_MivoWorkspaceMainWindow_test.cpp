@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -125,7 +127,8 @@ TEST_F(MainWindowProjects, WelcomeNewSaveCloseOpen)
     ASSERT_NE(WelcomeView(workspace), nullptr);
     EXPECT_TRUE(WelcomeView(workspace)->isVisible());
 
-    // Opened again through the open panel, which offers the project formats first.
+    // Opened again through the open panel, which offers every readable type first and
+    // the project formats among its filters.
     panels.Queue({saved});
     QV_SendMainMenuCommand(QV_FourCC("open"));
     ASSERT_NE(workspace->GetCurrentData(), nullptr);
@@ -134,8 +137,11 @@ TEST_F(MainWindowProjects, WelcomeNewSaveCloseOpen)
     const ScriptedFileDialogs::Asked& opened = panels.GetAsked().back();
     EXPECT_EQ(opened.mode, CQV_FileDialog::kModeOpen);
     ASSERT_GE(opened.filterNames.size(), 2u);
-    EXPECT_EQ(opened.filterNames.front(), "All Mivora Projects (*.vesk)");
-    EXPECT_EQ(opened.filterNames.back(), "All Files");
+    EXPECT_EQ(opened.filterNames.front(), "All Readable Files");
+    EXPECT_NE(std::find(opened.filterNames.begin(), opened.filterNames.end(),
+                        "Mivora Project (*.vesk, *.vesk2, *.vesk3, *.vesk4, *.vesk5)"),
+              opened.filterNames.end());
+    EXPECT_EQ(opened.filterNames.back(), "Singer (*.xxx)");
     EXPECT_GE(MatColours(workspace), 3u);
 
     // A cancelled open panel changes nothing.

@@ -5,17 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <filesystem>
 #include <string>
 
 #include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoObjectGlyph.h"
+#include "app/document/CQV_MivoTextProperties.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 #include "tests/app/ui/TextCharacters_p.h"
+#include "tests/support/TestTempDir.h"
+#include "app/ui/properties/CQV_MivoPropertiesUI4.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 using mivora_test::VisibleWindowNamed;
 using mivora_test::WindowSteps;
@@ -154,6 +162,142 @@ TEST_F(MainWindowText, FontPreviewOpensItsWindow)
     }
     EXPECT_EQ(title, "Font Preview");
     EXPECT_EQ(Design(), design);
+    ExpectNoMessages();
+}
+
+}  // namespace main_window_text
+
+namespace main_window_text {
+
+// The text section's full-justification window and Text > Size > Other, driven through
+// their widgets.
+class MainWindowTextDialogs : public MainWindowText {
+protected:
+    static constexpr const char* kJustify = "CQVNS_MivoTextJustifyFullWindowController";
+    static constexpr const char* kSize = "CQVNS_MivoFontSizeWindowController";
+    static void Choose(QWidget* w, const char* name, int index)
+    {
+        auto* combo = w->findChild<QComboBox*>(name);
+        ASSERT_NE(combo, nullptr) << name;
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    static void TypeInto(QWidget* w, const char* name, const char* text)
+    {
+        auto* edit = w->findChild<QLineEdit*>(name);
+        ASSERT_NE(edit, nullptr) << name;
+        edit->setText(QString::fromUtf8(text));
+        emit edit->editingFinished();
+    }
+    QAbstractButton* SectionButton(const char* name) const
+    {
+        auto* section = m_pWorkspace->GetPropertiesUI()->GetSection(QV_PROPERTIES_TEXT);
+        auto* root = section ? static_cast<QWidget*>(QV_GetDialogView(section)) : nullptr;
+        return root ? qobject_cast<QAbstractButton*>(QV_FindTaggedWidget(root, QV_NameToTag(name))) : nullptr;
+    }
+    // The text fully justified by the section's button, which brings its settings button.
+    void JustifyFull()
+    {
+        QAbstractButton* full = SectionButton("bJsf");
+        ASSERT_NE(full, nullptr);
+        full->click();
+    }
+    // Clicks the text section's justification settings button; the steps answer the window.
+    bool OpenJustify(WindowSteps& steps)
+    {
+        QAbstractButton* button = SectionButton("bJsS");
+        EXPECT_NE(button, nullptr);
+        if (!button)
+            return false;
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_FALSE(button->isHidden());
+        button->click();
+        const bool done = mivora_test::PumpUntil([&] { return steps.AllDone() && !QApplication::activeModalWidget(); },
+                                                 10000);
+        steps.Stop();
+        EXPECT_TRUE(done) << "waiting for: " << steps.Waiting();
+        return done;
+    }
+    static std::string Options(const CQV_MivoObjectGroupText* text)
+    {
+        const QV_TEXT_JUSTIFICATION& o = *const_cast<CQV_MivoObjectGroupText*>(text)->GetFullJustifyOptions();
+        return std::to_string(o.nChoice1) + " " + std::to_string(o.nMode) + " " + std::to_string(o.nChoice3) + " " +
+               std::to_string(o.fSpacing);
+    }
+    mivora_test::TempDir m_Shots;
+};
+
+// OK sets what the window says as one undo step; a custom width of 0 keeps the window
+// open; Cancel after a preview puts the texts back as they were.
+TEST_F(MainWindowTextDialogs, FullJustificationSetsTheTextsAndUndoesInOneStep)
+{
+    StartWithText();
+    JustifyFull();
+    const std::string before = Options(Text());
+    bool stayedOpen = false, widthShown = false, previewed = false;
+    WindowSteps steps;
+    steps.Add("the justification window", [] { return VisibleWindowNamed(kJustify); }, [&](QWidget* w) {
+        Choose(w, "mAdj", 0);
+        Choose(w, "mWid", 0);
+        widthShown = w->findChild<QLineEdit*>("eWid")->isVisible();
+        Choose(w, "mLst", 2);
+        TypeInto(w, "eWid", "0");
+        mivora_test::ClickShown(w, "bOk");
+    });
+    steps.Add("still open after a width of 0", [] { return VisibleWindowNamed(kJustify); }, [&](QWidget* w) {
+        stayedOpen = true;
+        TypeInto(w, "eWid", "2.5");
+        w->grab().save(QString::fromStdString(m_Shots.File("justify.png")));
+        mivora_test::ClickShown(w, "bOk");
+    });
+    ASSERT_TRUE(OpenJustify(steps));
+    EXPECT_TRUE(widthShown);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(Options(Text()), "0 0 2 2.500000");
+    Send("undV");
+    EXPECT_EQ(Options(Text()), before);
+
+    WindowSteps cancelled;
+    cancelled.Add("the justification window again", [] { return VisibleWindowNamed(kJustify); }, [&](QWidget* w) {
+        Choose(w, "mAdj", 3);
+        mivora_test::ClickShown(w, "bUpd");
+        previewed = Options(Text()).rfind("3 ", 0) == 0;
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    ASSERT_TRUE(OpenJustify(cancelled));
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(Options(Text()), before);
+    if (getenv("MIVORA_KEEP_SHOTS"))
+        std::filesystem::copy_file(m_Shots.File("justify.png"), "/tmp/text-justify.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    ExpectNoMessages();
+}
+
+// Text > Size > Other sets the size of new text and of the selected text; 0 is refused
+// with the window left open.
+TEST_F(MainWindowTextDialogs, FontSizeWindowSetsTheSizeAndRefusesZero)
+{
+    StartWithText();
+    bool stayedOpen = false;
+    WindowSteps steps;
+    steps.Add("the font size window", [] { return VisibleWindowNamed(kSize); }, [&](QWidget* w) {
+        TypeInto(w, "eSiz", "0");
+        mivora_test::ClickShown(w, "bOk");
+    });
+    steps.Add("still open after 0", [] { return VisibleWindowNamed(kSize); }, [&](QWidget* w) {
+        stayedOpen = true;
+        TypeInto(w, "eSiz", "2");
+        w->grab().save(QString::fromStdString(m_Shots.File("size.png")));
+        mivora_test::ClickShown(w, "bOk");
+    });
+    ASSERT_TRUE(mivora_test::SendAndAnswer(QV_FourCC("mTso"), steps));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_DOUBLE_EQ(m_pWorkspace->GetTextProperties().m_FontSize, 2.0);
+    for (int64_t g = 0; g < Text()->GetGlyphCount(); ++g)
+        EXPECT_DOUBLE_EQ(Text()->GetGlyph(g)->m_FontSize, 2.0);
+    if (getenv("MIVORA_KEEP_SHOTS"))
+        std::filesystem::copy_file(m_Shots.File("size.png"), "/tmp/text-size.png",
+                                   std::filesystem::copy_options::overwrite_existing);
     ExpectNoMessages();
 }
 

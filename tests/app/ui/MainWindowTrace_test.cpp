@@ -29,6 +29,7 @@
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
+#include "tests/support/ui/QtFileDialogsScope.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -115,19 +116,6 @@ double RootLength(const std::string& svg, const char* attribute)
 
 class MainWindowTrace : public mivora_test::RunningAppTest {
 protected:
-    void SetUp() override
-    {
-        RunningAppTest::SetUp();
-        // The panels as the user sees them, driven through their widgets.
-        m_bQtDialogsWere = qEnvironmentVariableIsSet("MIVORA_QT_FILE_DIALOGS");
-        qputenv("MIVORA_QT_FILE_DIALOGS", "1");
-    }
-    void TearDown() override
-    {
-        if (!m_bQtDialogsWere)
-            qunsetenv("MIVORA_QT_FILE_DIALOGS");
-        RunningAppTest::TearDown();
-    }
     // A new project with the picture imported and selected; the import's panel is answered.
     void ImportPicture(const std::string& path)
     {
@@ -156,7 +144,8 @@ protected:
 
     mivora_test::ScriptedMessageBoxes m_Boxes;
     mivora_test::TempDir m_Files;
-    bool m_bQtDialogsWere = false;
+    // The panels as the user sees them, driven through their widgets.
+    mivora_test::QtFileDialogsScope m_QtDialogs;
 };
 
 struct TraceCase {

@@ -1,0 +1,250 @@
+// File > Open through the real main window with Qt's own dialog: every filter of the panel
+// opens a sample of its kind (projects as projects, the rest through their importers), the
+// panel shows a project's picture or a vector file's objects beside the list, and Cancel
+// opens nothing.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPixmap>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/files/project/CQV_MivoVesk.h"
+#include "app/ui/CQV_MivoOpenFileAccessory.h"
+#include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/support/TestTempDir.h"
+#include "tests/support/ui/QtFileDialogsScope.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
+
+namespace open_types {
+
+using mivora_test::WindowSteps;
+
+class MainWindowOpenTypes : public mivora_test::RunningAppTest {
+protected:
+    static QFileDialog* ShownFileDialog() { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }
+    // The panel once it lists the folder's files.
+    static QFileDialog* ListingDialog(const std::string& folder)
+    {
+        QFileDialog* d = ShownFileDialog();
+        if (!d)
+            return nullptr;
+        if (d->directory().absolutePath().toStdString() != folder)
+            d->setDirectory(QString::fromStdString(folder));
+        auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
+        return list && list->model() && list->model()->rowCount(list->rootIndex()) > 0 ? d : nullptr;
+    }
+    // Clicks the file in the panel's list, as the user does.
+    static bool ClickFile(QFileDialog* d, const std::string& name)
+    {
+        auto* list = d->findChild<QListView*>(QStringLiteral("listView"));
+        const QModelIndex root = list->rootIndex();
+        for (int row = 0; row < list->model()->rowCount(root); ++row) {
+            const QModelIndex index = list->model()->index(row, 0, root);
+            if (index.data().toString().toStdString() == name) {
+                list->setCurrentIndex(index);
+                return true;
+            }
+        }
+        return false;
+    }
+    // Types the name and presses Open.
+    static void OpenNamed(QFileDialog* d, const std::string& path)
+    {
+        d->setDirectory(QString::fromStdString(std::filesystem::path(path).parent_path().string()));
+        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(QString::fromStdString(std::filesystem::path(path).filename().string()));
+        QMetaObject::invokeMethod(d, "accept");
+    }
+    std::string Copy(const char* fixture, const std::string& name)
+    {
+        const std::string to = m_Files.File(name);
+        std::filesystem::copy_file(MivoraTestPath(fixture), to, std::filesystem::copy_options::overwrite_existing);
+        return to;
+    }
+    // A version-5 project with its picture, written by the program.
+    std::string WriteProject(const std::string& name)
+    {
+        CQV_MivoData doc(nullptr);
+        auto* page = new CQV_MivoPage(&doc);
+        doc.AddPage(page);
+        auto* shape = new CQV_MivoObjectShape();
+        shape->m_PathList.AddRect(CQV_Rect<double>(96, 96, 480, 300));
+        shape->SetFillColor(CQV_Color(0.0, 0.0, 1.0));
+        page->m_pRoot->AddChild(shape);
+        shape->RefreshTransform(0);
+        const std::string path = m_Files.File(name);
+        EXPECT_TRUE(CQV_MivoVeskWriter().Save(CQV_Path(path), &doc, kMivoVeskSavePagePreview));
+        return path;
+    }
+    size_t Documents() const { return size_t(m_pWorkspace->GetDataList()->GetDocumentCount()); }
+    size_t Objects() const
+    {
+        CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
+        return page ? page->m_pRoot->m_Children.size() : 0;
+    }
+
+    mivora_test::TempDir m_Files;
+    // The panels as the user sees them, driven through their widgets.
+    mivora_test::QtFileDialogsScope m_QtDialogs;
+};
+
+struct Sample {
+    const char* filter;  // the filter's name begins so
+    std::string path;
+    bool project;
+};
+
+TEST_F(MainWindowOpenTypes, EveryFilterOpensASampleOfItsKind)
+{
+    StartRunningApp();
+    m_pWindow->resize(1200, 800);
+    m_pWindow->show();
+    mivora_test::ScriptedMessageBoxes boxes;
+    const std::vector<Sample> samples = {
+        {"All Readable Files", WriteProject("any.vesk5"), true},
+        {"Scalable Vector Graphic", Copy("tests/app/files/data/svg/shapes.svg", "shapes.svg"), false},
+        {"Scalable Vector Graphic", Copy("tests/fuzz/corpus/svg/shapes.svgz", "shapes.svgz"), false},
+        {"Mivora Project", Copy("tests/fuzz/corpus/vesk/seed-v1-styles_24x12.vesk", "one.vesk"), true},
+        {"Mivora Project", Copy("tests/fuzz/corpus/vesk2/seed-layered.vesk2", "two.vesk2"), true},
+        {"Mivora Project", Copy("tests/fuzz/corpus/vesk3/seed-objects.vesk3", "three.vesk3"), true},
+        {"Mivora Project", Copy("tests/fuzz/corpus/vesk4/seed-rich.vesk4", "four.vesk4"), true},
+        {"Mivora Project", WriteProject("five.vesk5"), true},
+        {"Adobe Illustrator", Copy("tests/app/files/data/eps/ai_compound.ai", "compound.ai"), false},
+        {"Tajima", Copy("tests/fuzz/corpus/dst/seed-two-blocks.dst", "two.dst"), false},
+        {"EPS", Copy("tests/app/files/data/eps/cairo_shapes.eps", "shapes.eps"), false},
+        {"Melco", Copy("tests/fuzz/corpus/exp/seed-mixed.exp", "mixed.exp"), false},
+        {"ScanNCut FCM", Copy("tests/fuzz/corpus/fcm/seed-mat.fcm", "mat.fcm"), false},
+        {"GSD", Copy("tests/fuzz/corpus/gsd/seed-mixed.gsd", "mixed.gsd"), false},
+        {"Husqvarna", Copy("tests/fuzz/corpus/hus/seed-two-colours.hus", "two.hus"), false},
+        {"Janome (*.jef)", Copy("tests/fuzz/corpus/jef/seed-two-colours.jef", "two.jef"), false},
+        {"PDF", Copy("tests/fuzz/corpus/pdf/forms_shading_image.pdf", "one.pdf"), false},
+        {"Brother (*.pec)", Copy("tests/fuzz/corpus/pes/seed-pec.pes", "bare.pec"), false},
+        {"Brother (*.pes)", Copy("tests/fuzz/corpus/pes/seed-two-colours.pes", "two.pes"), false},
+        {"PNG", Copy("tests/app/ui/data/mat_page.png", "mat_page.png"), false},
+        {"Janome (*.sew)", Copy("tests/fuzz/corpus/sew/seed-two-colours.sew", "two.sew"), false},
+        {"Viking", Copy("tests/fuzz/corpus/vip/seed-two-colours.vip", "two.vip"), false},
+        {"WPC", Copy("tests/fuzz/corpus/wpc/seed-group.wpc", "group.wpc"), false},
+        {"Singer", Copy("tests/fuzz/corpus/xxx/seed-control-pairs.xxx", "pairs.xxx"), false},
+    };
+    CQV_FileFilter listed;
+    CQV_MivoOpenFileAccessory::FillFilters(listed);
+    std::vector<bool> used(size_t(listed.GetFilterCount()), false);
+    for (const Sample& sample : samples) {
+        SCOPED_TRACE(sample.path);
+        const size_t documents = Documents(), objects = Objects();
+        QStringList filters;
+        WindowSteps steps;
+        steps.Add("the open panel", [] { return static_cast<QWidget*>(ShownFileDialog()); }, [&](QWidget* w) {
+            auto* dialog = static_cast<QFileDialog*>(w);
+            filters = dialog->nameFilters();
+            for (int i = 0; i < filters.size(); ++i)
+                if (filters[i].startsWith(QString::fromUtf8(sample.filter))) {
+                    dialog->selectNameFilter(filters[i]);
+                    used[size_t(i)] = true;
+                    break;
+                }
+            OpenNamed(dialog, sample.path);
+        });
+        ASSERT_TRUE(mivora_test::SendAndAnswer(QV_FourCC("open"), steps));
+        ASSERT_EQ(filters.size(), listed.GetFilterCount());
+        EXPECT_TRUE(filters[0].startsWith("All Readable Files"));
+        // The reading runs on a worker: its end is waited for.
+        if (sample.project) {
+            EXPECT_TRUE(mivora_test::PumpUntil([&] { return Documents() == documents + 1; }, 10000));
+            ASSERT_NE(m_pWorkspace->GetCurrentData(), nullptr);
+            EXPECT_EQ(m_pWorkspace->GetCurrentData()->m_FilePath.GetPathString(), sample.path);
+        } else {
+            EXPECT_TRUE(mivora_test::PumpUntil([&] { return Objects() > objects; }, 10000)) << "nothing imported";
+        }
+        EXPECT_EQ(boxes.GetCount(), 0u) << (boxes.GetCount() ? boxes.GetShown().back().text : "");
+        boxes.ClearShown();
+    }
+    for (size_t i = 0; i < used.size(); ++i)
+        EXPECT_TRUE(used[i]) << "no sample for filter " << i;
+}
+
+TEST_F(MainWindowOpenTypes, PanelShowsPictureOrObjectsAndCancelOpensNothing)
+{
+    StartRunningApp();
+    m_pWindow->resize(1200, 800);
+    m_pWindow->show();
+    const std::string project = WriteProject("A.VESK5");
+    const std::string svg = Copy("tests/app/files/data/svg/shapes.svg", "b.SVG");
+    const std::string png = Copy("tests/app/ui/data/mat_page.png", "c.png");
+    const size_t documents = Documents();
+    auto shown = [](QFileDialog* d, const char* name) -> QLabel* {
+        auto* label = d->findChild<QLabel*>(name);
+        return label && label->isVisible() && !label->pixmap().isNull() ? label : nullptr;
+    };
+    bool picture = false, objects = false, pngKeeps = false;
+    const std::string folder = m_Files.path;
+    WindowSteps steps;
+    steps.Add("the open panel listing the files", [&] { return static_cast<QWidget*>(ListingDialog(folder)); },
+              [&](QWidget* w) { EXPECT_TRUE(ClickFile(static_cast<QFileDialog*>(w), "A.VESK5")); });
+    steps.Add("the project's picture",
+              [&]() -> QWidget* {
+                  QFileDialog* d = ShownFileDialog();
+                  return d && shown(d, "openPicturePreview") ? d : nullptr;
+              },
+              [&](QWidget* w) {
+                  auto* d = static_cast<QFileDialog*>(w);
+                  picture = !d->findChild<QLabel*>("openObjectPreview")->isVisible();
+                  d->grab().save(QString::fromStdString(m_Files.File("picture.png")));
+                  EXPECT_TRUE(ClickFile(d, "b.SVG"));
+              });
+    steps.Add("the file's objects",
+              [&]() -> QWidget* {
+                  QFileDialog* d = ShownFileDialog();
+                  return d && shown(d, "openObjectPreview") ? d : nullptr;
+              },
+              [&](QWidget* w) {
+                  auto* d = static_cast<QFileDialog*>(w);
+                  objects = !d->findChild<QLabel*>("openPicturePreview")->isVisible();
+                  d->grab().save(QString::fromStdString(m_Files.File("objects.png")));
+                  // A picture file changes nothing: the object preview stays.
+                  EXPECT_TRUE(ClickFile(d, "c.png"));
+                  QCoreApplication::processEvents();
+                  pngKeeps = shown(d, "openObjectPreview") != nullptr;
+                  static_cast<QDialog*>(d)->reject();
+              });
+    ASSERT_TRUE(mivora_test::SendAndAnswer(QV_FourCC("open"), steps));
+    EXPECT_TRUE(picture);
+    EXPECT_TRUE(objects);
+    EXPECT_TRUE(pngKeeps);
+    EXPECT_EQ(Documents(), documents);
+    if (getenv("MIVORA_KEEP_SHOTS")) {
+        std::filesystem::copy_file(m_Files.File("picture.png"), "/tmp/open-picture.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(m_Files.File("objects.png"), "/tmp/open-objects.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+TEST(CQV_MivoOpenFileAccessory, ExtensionsSwitchThePreviewsAndACancelledPanelGivesNoPaths)
+{
+    CQV_MivoOpenFileAccessory accessory(nullptr);
+    EXPECT_TRUE(accessory.OnSelectionChanged(CQV_Path("/none/A.VESK5")));
+    EXPECT_EQ(accessory.GetShownControl(), CQV_FileDialogAccessory::kShowPicture);
+    EXPECT_TRUE(accessory.OnSelectionChanged(CQV_Path("/none/b.SVG")));
+    EXPECT_EQ(accessory.GetShownControl(), CQV_FileDialogAccessory::kShowObjects);
+    EXPECT_FALSE(accessory.OnSelectionChanged(CQV_Path("/none/c.png")));
+    EXPECT_EQ(accessory.GetShownControl(), CQV_FileDialogAccessory::kShowObjects);
+    CQV_PathList paths;
+    paths.AddPath(CQV_Path("/left/over"));
+    accessory.GetPaths(&paths);
+    EXPECT_EQ(paths.GetCount(), 0);
+}
+
+}  // namespace open_types
