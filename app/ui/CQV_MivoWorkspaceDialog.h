@@ -330,6 +330,8 @@ public:
     virtual int64_t OpenLogicDialog(MIVO_OPENER which);
     // The options window (made by its caller) after the document's units were
     // copied into the settings it edits.
+    // Edit > Preferences: the options window over the program's settings, on its General page.
+    void ShowPreferences(void* pPage) override;
     virtual int64_t RunOptionsDialog(CQV_Dialog* pOptions);
     // The extrude window on the current page; nothing without a page.
     void ShowExtrudeDialog() override;
