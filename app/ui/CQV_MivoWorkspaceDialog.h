@@ -202,7 +202,8 @@ public:
     virtual void ShowShareProject() {}
     virtual void RefreshPageSwitch() {}
     // The sections of the support report; the report's header lines come first.
-    virtual void AppendSupportReportSections(std::string* pText) { (void)pText; }
+    // The seven sections after the header; false when the user cancelled their collection.
+    virtual bool AppendSupportReportSections(std::string* pText);
 
     // File choosers and import dispatch.
     // The import chooser; with pPath the chosen path is only copied there, otherwise
