@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <libudev.h>
 #include <mntent.h>
 #include <poll.h>
 #include <pwd.h>
@@ -30,6 +29,7 @@
 #include "platform/QV_System.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/devices/CQV_DeviceLibUsb.h"
+#include "toolkit/devices/QV_EnumeratePorts.h"
 
 extern char** environ;
 
@@ -196,12 +196,6 @@ std::vector<Volume> MountedVolumes()
     return volumes;
 }
 
-const char* UdevValue(udev_device* device, const char* pName)
-{
-    const char* value = udev_device_get_sysattr_value(device, pName);
-    return value && *value ? value : nullptr;
-}
-
 // The product table: the maker's programs by process name, with their mask bit and kind.
 struct ProductRow {
     const char* pName;
@@ -355,39 +349,27 @@ void Mivo_WriteMacUsbSection(std::string* pFile)
     std::free(usb);
 }
 
-void Mivo_WriteMacUsbIoSection(std::string* pFile)
+void Mivo_WriteMacUsbIoSection(std::string* pFile, QV_SerialPortSource* pSource)
 {
     if (!pFile)
         return;
     Append(pFile, "\n[MAC USB IO]\n");
-    udev* context = udev_new();
-    if (!context)
+    QV_SerialPortSource* source = pSource ? pSource : QV_GetSystemSerialPortSource();
+    std::vector<QV_SERIAL_PORT_INFO> ports;
+    if (!source || !source->ListSerialPorts(ports))
         return;
-    udev_enumerate* ttys = udev_enumerate_new(context);
-    udev_enumerate_add_match_subsystem(ttys, "tty");
-    udev_enumerate_scan_devices(ttys);
-    udev_list_entry* entry = nullptr;
-    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(ttys))
-    {
-        udev_device* tty = udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
-        if (!tty)
+    for (const QV_SERIAL_PORT_INFO& port : ports) {
+        if (port.strPath.empty())
             continue;
-        // Only ports on a USB device: the others are consoles and pseudo terminals.
-        udev_device* usb = udev_device_get_parent_with_subsystem_devtype(tty, "usb", "usb_device");
-        const char* node = udev_device_get_devnode(tty);
-        if (usb && node) {
-            Append(pFile, "Dev: %.511s\n", node);
-            if (const char* product = UdevValue(usb, "product"))
-                Append(pFile, "Product: %s\n", ValidUtf8(product).c_str());
-            if (const char* vendor = UdevValue(usb, "idVendor"))
-                Append(pFile, "vid: %d\n", int(std::strtol(vendor, nullptr, 16)));
-            if (const char* productId = UdevValue(usb, "idProduct"))
-                Append(pFile, "pid: %d\n", int(std::strtol(productId, nullptr, 16)));
-        }
-        udev_device_unref(tty);
+        Append(pFile, "Dev: %.511s\n", port.strPath.c_str());
+        if (!port.strName.empty())
+            Append(pFile, "Product: %s\n", ValidUtf8(port.strName).c_str());
+        // The USB identity is four hex digits; written as numbers.
+        if (!port.strVendor.empty())
+            Append(pFile, "vid: %d\n", int(std::strtol(port.strVendor.c_str(), nullptr, 16)));
+        if (!port.strProduct.empty())
+            Append(pFile, "pid: %d\n", int(std::strtol(port.strProduct.c_str(), nullptr, 16)));
     }
-    udev_enumerate_unref(ttys);
-    udev_unref(context);
 }
 
 int64_t Mivo_GetProductKind(const char* pProcessName, uint64_t mask)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CQV_MivoData;
+class QV_SerialPortSource;
 
 // Appended in this order, after the report's header.
 void Mivo_WriteSystemSection(std::string* pFile);
@@ -17,7 +18,8 @@ void Mivo_WriteFtdiSection(std::string* pFile);
 void Mivo_WriteComSection(std::string* pFile);
 void Mivo_WriteUsbPrintSection(std::string* pFile);
 void Mivo_WriteMacUsbSection(std::string* pFile);
-void Mivo_WriteMacUsbIoSection(std::string* pFile);
+// The serial ports of the system, or of the source given.
+void Mivo_WriteMacUsbIoSection(std::string* pFile, QV_SerialPortSource* pSource = nullptr);
 
 // The hosts file the system block copies (its lines that are no comment).
 void Mivo_SetSupportHostsFile(const char* pPath);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/ui/Mivo_SupportReport.h"
+#include "toolkit/devices/QV_EnumeratePorts.h"
 #include "tests/support/TestTempDir.h"
 
 extern char** environ;
@@ -36,6 +37,25 @@ TEST(SupportReport, AHostsFileOfCommentsGivesAnEmptyHostBlock)
     // A null file takes nothing and breaks nothing.
     Mivo_WriteSystemSection(nullptr);
     Mivo_WriteDataSection(nullptr, nullptr);
+}
+
+// Serial ports as the system lists them: each node, then what its USB parent tells; an
+// adapter with a vendor and no product id has no pid line.
+TEST(SupportReport, SerialPortsShowTheirUsbIdentityAsFarAsKnown)
+{
+    struct Ports : QV_SerialPortSource {
+        bool ListSerialPorts(std::vector<QV_SERIAL_PORT_INFO>& out) override
+        {
+            out.push_back({"/dev/ttyUSB0", "0403", "6001", "FT232R USB UART"});
+            out.push_back({"/dev/ttyACM0", "2341", "", ""});
+            out.push_back({"/dev/ttyS0", "", "", ""});
+            return true;
+        }
+    } ports;
+    std::string text;
+    Mivo_WriteMacUsbIoSection(&text, &ports);
+    EXPECT_EQ(text, "\n[MAC USB IO]\nDev: /dev/ttyUSB0\nProduct: FT232R USB UART\nvid: 1027\npid: 24577\n"
+                    "Dev: /dev/ttyACM0\nvid: 9025\nDev: /dev/ttyS0\n");
 }
 
 TEST(SupportReport, ProductKindsNeedTheirBitAndTheExactName)
