@@ -1200,6 +1200,49 @@ void QV_SvgDestroy(std::unique_ptr<QV_SVG_DOCUMENT>* pDocument)
         pDocument->reset();
 }
 
+void QV_SvgParserInit(QV_SVG_DOCUMENT* d, CQV_SvgParser* pParser)
+{
+    if (!d)
+        return;
+    QV_SvgParserDeinit(d);
+    d->parser = pParser;
+    d->status = QV_SVG_OK;
+}
+
+int QV_SvgParserDeinit(QV_SVG_DOCUMENT* d)
+{
+    if (!d)
+        return QV_SVG_OK;
+    if (d->expat)
+        XML_ParserFree(static_cast<XML_Parser>(d->expat));
+    d->expat = nullptr;
+    d->states.clear();
+    d->skipDepth = 0;
+    d->textMode = 0;
+    d->cdataSheet.reset();
+    d->parser = nullptr;
+    return QV_SVG_OK;
+}
+
+void QV_SvgDeinit(QV_SVG_DOCUMENT* d)
+{
+    if (!d)
+        return;
+    QV_SvgParserDeinit(d);
+    d->ids.clear();
+    d->root.reset();
+    d->lookAhead.reset();
+    d->lookAheadParsed = false;
+    d->lookAheadParses = 0;
+}
+
+void QV_SvgInit(QV_SVG_DOCUMENT* d)
+{
+    QV_SvgDeinit(d);
+    if (d)
+        d->status = QV_SVG_OK;
+}
+
 int QV_SvgCreateLookAhead(QV_SVG_DOCUMENT* d)
 {
     if (!d)

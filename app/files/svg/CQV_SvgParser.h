@@ -321,6 +321,14 @@ private:
 int QV_SvgCreate(std::unique_ptr<QV_SVG_DOCUMENT>* pOut);
 // Releases the document and its look-ahead document.
 void QV_SvgDestroy(std::unique_ptr<QV_SVG_DOCUMENT>* pDocument);
+// A document as created: no root group, an empty id table, a fresh parse state.
+void QV_SvgInit(QV_SVG_DOCUMENT* pDocument);
+// Lets go of the root group, the id table, the look-ahead document and the parse state.
+void QV_SvgDeinit(QV_SVG_DOCUMENT* pDocument);
+// The parse state of the document: set up for a parse by the parser given (which may be
+// null), and released (the XML parser, the open elements and the style text); 0.
+void QV_SvgParserInit(QV_SVG_DOCUMENT* pDocument, CQV_SvgParser* pParser);
+int QV_SvgParserDeinit(QV_SVG_DOCUMENT* pDocument);
 // Makes the look-ahead document when there is none; answers the status.
 int QV_SvgCreateLookAhead(QV_SVG_DOCUMENT* pDocument);
 // The root group's width and height; two zero lengths without a root group.

@@ -198,6 +198,16 @@ TEST(SvgDocument, AChunkAfterAParseErrorKeepsAnsweringSix)
     EXPECT_EQ(QV_SvgParserChunk(d.get(), nullptr, 0), 6);
     EXPECT_EQ(QV_SvgParserEnd(d.get()), 6);
     EXPECT_EQ(d->expat, nullptr);
+    // Set up again, the same document reads a sound text.
+    QV_SvgInit(d.get());
+    QV_SvgParserInit(d.get(), nullptr);
+    ASSERT_EQ(QV_SvgParserBegin(d.get()), 0);
+    EXPECT_EQ(QV_SvgParserChunk(d.get(), "<svg><rect id='a' width='1'/></svg>", 35), 0);
+    EXPECT_EQ(QV_SvgParserEnd(d.get()), 0);
+    EXPECT_NE(QV_SvgFetchElementById(d.get(), "a"), nullptr);
+    QV_SvgDeinit(d.get());
+    EXPECT_EQ(QV_SvgFetchElementById(d.get(), "a"), nullptr);
+    EXPECT_EQ(QV_SvgParserDeinit(d.get()), 0);
     // Without a root group the size is two zero lengths and there is no view box.
     std::unique_ptr<QV_SVG_DOCUMENT> empty;
     QV_SvgCreate(&empty);
