@@ -51,14 +51,6 @@ protected:
         EXPECT_EQ(shown, came);
         return came;
     }
-    void Restart()
-    {
-        ASSERT_TRUE(m_pWorkspace->RunExitSequence());
-        m_pApp.reset();
-        m_pDelegate.reset();
-        Mivo_GetAppSettings().SetDefaults();
-        StartRunningApp();
-    }
 };
 
 TEST_F(ShortcutWarning, TickedAndOkKeepsItAwayAfterARestartToo)
@@ -73,7 +65,7 @@ TEST_F(ShortcutWarning, TickedAndOkKeepsItAwayAfterARestartToo)
     EXPECT_FALSE(Mivo_GetAppSettings().m_bShortcutWarn);
     EXPECT_FALSE(WarnAndAnswer(false)) << "not shown again";
 
-    Restart();
+    RestartRunningApp();
     EXPECT_FALSE(Mivo_GetAppSettings().m_bShortcutWarn);
     EXPECT_FALSE(WarnAndAnswer(false)) << "not shown after the restart";
     ExpectNoMessages();

@@ -135,19 +135,21 @@ protected:
     void Start()
     {
         StartRunningApp();
+        ShowWithNewProject();
+    }
+    void Restart()
+    {
+        RestartRunningApp();
+        ShowWithNewProject();
+    }
+    void ShowWithNewProject()
+    {
+        ASSERT_NE(m_pWindow, nullptr);
         m_pWindow->resize(1200, 800);
         m_pWindow->show();
         Send("new ");
         QCoreApplication::processEvents();
         ASSERT_NE(Page(), nullptr);
-    }
-    void Restart()
-    {
-        ASSERT_TRUE(m_pWorkspace->RunExitSequence());
-        m_pApp.reset();
-        m_pDelegate.reset();
-        Mivo_GetAppSettings().SetDefaults();
-        Start();
     }
     // Opens the window by its menu item and runs `act` in it; true once it closed.
     bool InOptions(const std::function<void(QWidget*)>& act)
