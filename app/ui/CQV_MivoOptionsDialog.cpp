@@ -5,7 +5,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoDocUnit.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/host/Mivo_MessageBox.h"
@@ -180,7 +180,7 @@ void CQV_MivoOptionsEditPane::OnStepped(CQV_ControlEditBox* pBox)
 void CQV_MivoOptionsEditPane::LoadData(const CQV_MivoAppSettings& s)
 {
     // Lengths show in the current document's unit; no document shows inches.
-    CQV_MivoWorkspaceUI* workspace = m_pOwner->GetWorkspace();
+    CQV_MivoWorkspaceHost* workspace = m_pOwner->GetWorkspace();
     const CQV_MivoData* document = workspace ? workspace->GetCurrentData() : nullptr;
     const int32_t unitCode = document ? document->m_Units : int32_t(CQV_MivoDocUnit::Inch);
     QV_MeasureUnit boxUnit = QV_MeasureUnit::Inch;
@@ -253,7 +253,7 @@ bool CQV_MivoOptionsEditPane::SaveData()
 
 // ---- the window
 
-CQV_MivoOptionsDialog::CQV_MivoOptionsDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoAppSettings* pSettings,
+CQV_MivoOptionsDialog::CQV_MivoOptionsDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoAppSettings* pSettings,
                                              int64_t firstPage)
     : m_General(this), m_Edit(this), m_pWorkspace(pWorkspace), m_pSettings(pSettings),
       m_nFirstPage(firstPage == kPageEdit ? kPageEdit : kPageGeneral)

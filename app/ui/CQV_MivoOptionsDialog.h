@@ -15,7 +15,7 @@
 
 class CQV_MivoAppSettings;
 class CQV_MivoOptionsDialog;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 // What both pages share: their owner, loading from the dialog's record or another, and
 // the opening steps.
@@ -100,7 +100,7 @@ public:
     enum : int64_t { kPageGeneral = 0, kPageEdit = 1 };
 
     // pSettings: the record edited (the program passes its own); firstPage: 0 General, 1 Edit.
-    CQV_MivoOptionsDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoAppSettings* pSettings, int64_t firstPage);
+    CQV_MivoOptionsDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoAppSettings* pSettings, int64_t firstPage);
 
     bool AttachControls() override { return true; }
     bool InitControls() override { return true; }
@@ -109,7 +109,7 @@ public:
     bool OnInitDialog() override;
     int OnCommand(uint64_t command, int64_t* pResult) override;
 
-    CQV_MivoWorkspaceUI* GetWorkspace() const { return m_pWorkspace; }
+    CQV_MivoWorkspaceHost* GetWorkspace() const { return m_pWorkspace; }
     CQV_MivoAppSettings* GetSettings() const { return m_pSettings; }
     CQV_MivoOptionsGeneralPane& GetGeneralPane() { return m_General; }
     CQV_MivoOptionsEditPane& GetEditPane() { return m_Edit; }
@@ -121,7 +121,7 @@ private:
 
     CQV_MivoOptionsGeneralPane m_General;
     CQV_MivoOptionsEditPane m_Edit;
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
     CQV_MivoAppSettings* m_pSettings;
     CQV_ControlTab m_Tab; // 'tbPf'
     int64_t m_nFirstPage;
