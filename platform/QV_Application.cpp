@@ -1,8 +1,11 @@
 #include "platform/QV_Application.h"
 #include "platform/QV_UiGapMeter.h"
 
+#include <sys/socket.h>
 #include <syslog.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileOpenEvent>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -134,11 +139,15 @@ private:
 
 } // namespace
 
-struct QV_Application::Private {
+struct QV_Application::AppDelegate {
     QV_ApplicationDelegate* pDelegate = nullptr;
-    std::vector<CQV_Path> pendingOpenPaths;
-    bool bWorkspaceRunning = false;
+    std::vector<CQV_Path> m_PendingOpenPaths;
+    bool m_bWorkspaceRunning = false;
     QPointer<QV_MainWindow> window;
+    // The workspace's view in the main window, once loaded.
+    QPointer<QWidget> m_WorkspaceViewController;
+    // Listens for later starts of the program.
+    std::unique_ptr<QLocalServer> instanceServer;
     // Queued completions go to this object: gone with the application, they are dropped.
     std::unique_ptr<QObject> completionTarget;
     std::unique_ptr<QV_FileOpenFilter> fileOpenFilter;
@@ -148,7 +157,7 @@ struct QV_Application::Private {
     void Open(const CQV_Path& path);
 };
 
-QV_Application::QV_Application(QV_ApplicationDelegate* pDelegate) : d(std::make_unique<Private>())
+QV_Application::QV_Application(QV_ApplicationDelegate* pDelegate) : d(std::make_unique<AppDelegate>())
 {
     d->pDelegate = pDelegate;
     d->completionTarget = std::make_unique<QObject>();
@@ -167,7 +176,7 @@ QV_Application::~QV_Application()
 
 void QV_Application::WillFinishLaunching()
 {
-    d->bWorkspaceRunning = false;
+    d->m_bWorkspaceRunning = false;
     QV_ConfigureLogging(DefaultLogFolder());
     if (d->pDelegate)
         d->pDelegate->WillFinishLaunching();
@@ -180,19 +189,20 @@ void QV_Application::DidFinishLaunching()
     // The start-up operation runs off the main thread; its completion comes back
     // through the event loop, so the splash screen is drawn before the workspace is built.
     QObject* target = d->completionTarget.get();
-    Private* priv = d.get();
+    AppDelegate* priv = d.get();
     d->startupPool.start([target, priv] {
         spdlog::info("loadStartUpObjects running on main thread? ANS - {}", YesNo(OnMainThread()));
         QMetaObject::invokeMethod(target, [priv] { priv->CompleteStartUp(); }, Qt::QueuedConnection);
     });
 }
 
-void QV_Application::Private::CompleteStartUp()
+void QV_Application::AppDelegate::CompleteStartUp()
 {
     spdlog::info("startUpCompletionOperation main thread? ANS - {}", YesNo(OnMainThread()));
     window = new QV_MainWindow(pDelegate);
     if (pDelegate)
         pDelegate->LoadMainWindow(window.data());
+    m_WorkspaceViewController = window->centralWidget();
     // Keeps its origin, takes the start-up size.
     window->resize(900, 700);
     if (pDelegate)
@@ -204,14 +214,14 @@ void QV_Application::Private::CompleteStartUp()
     window->update();
     if (pDelegate)
         pDelegate->StartWorkspace();
-    bWorkspaceRunning = true;
-    const std::vector<CQV_Path> paths = std::move(pendingOpenPaths);
-    pendingOpenPaths.clear();
+    m_bWorkspaceRunning = true;
+    const std::vector<CQV_Path> paths = std::move(m_PendingOpenPaths);
+    m_PendingOpenPaths.clear();
     for (const CQV_Path& path : paths)
         Open(path);
 }
 
-void QV_Application::Private::Open(const CQV_Path& path)
+void QV_Application::AppDelegate::Open(const CQV_Path& path)
 {
     if (pDelegate)
         pDelegate->OpenFile(path);
@@ -220,16 +230,16 @@ void QV_Application::Private::Open(const CQV_Path& path)
 void QV_Application::OpenFiles(const std::vector<CQV_Path>& paths)
 {
     for (const CQV_Path& path : paths) {
-        if (d->bWorkspaceRunning)
+        if (d->m_bWorkspaceRunning)
             d->Open(path);
         else
-            d->pendingOpenPaths.push_back(path);
+            d->m_PendingOpenPaths.push_back(path);
     }
 }
 
 bool QV_Application::IsWorkspaceRunning() const
 {
-    return d->bWorkspaceRunning;
+    return d->m_bWorkspaceRunning;
 }
 
 void* QV_Application::GetMainWindow() const
@@ -240,6 +250,125 @@ void* QV_Application::GetMainWindow() const
 bool QV_Application::RequestClose()
 {
     return d->window && d->window->close();
+}
+
+namespace {
+
+// The paths a later start sends, each ended by a NUL (no path holds one); more than
+// this is no start of ours.
+constexpr qint64 kMaxHandOverBytes = 1 << 20;
+
+bool PeerIsThisUser(const QLocalSocket& socket)
+{
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    return getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == getuid();
+}
+
+std::vector<CQV_Path> HandedOverPaths(const QByteArray& bytes)
+{
+    std::vector<CQV_Path> paths;
+    for (const QByteArray& part : bytes.split('\0')) {
+        // Only whole absolute paths: the sender made them so.
+        if (!part.isEmpty() && part.startsWith('/'))
+            paths.emplace_back(part.constData());
+    }
+    return paths;
+}
+
+} // namespace
+
+bool QV_Application::ListenForOtherStarts(const CQV_Path& socket)
+{
+    if (socket.GetPathString().empty())
+        return false;
+    const QString name = QString::fromStdString(socket.GetPathString());
+    auto server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    // Nothing answered on it (the caller asked first): a socket left by a crash.
+    QLocalServer::removeServer(name);
+    if (!server->listen(name)) {
+        spdlog::warn("later starts cannot reach this one: {}", server->errorString().toStdString());
+        return false;
+    }
+    QLocalServer* listening = server.get();
+    QObject::connect(listening, &QLocalServer::newConnection, listening, [this, listening] {
+        while (QLocalSocket* peer = listening->nextPendingConnection()) {
+            if (!PeerIsThisUser(*peer)) {
+                spdlog::warn("a start of another user was refused");
+                peer->abort();
+                peer->deleteLater();
+                continue;
+            }
+            auto received = std::make_shared<QByteArray>();
+            QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer, received] {
+                received->append(peer->readAll());
+                if (received->size() > kMaxHandOverBytes)
+                    peer->abort();
+            });
+            QObject::connect(peer, &QLocalSocket::disconnected, peer, [this, peer, received] {
+                received->append(peer->readAll());
+                const std::vector<CQV_Path> paths =
+                    received->size() <= kMaxHandOverBytes ? HandedOverPaths(*received) : std::vector<CQV_Path>();
+                peer->deleteLater();
+                if (!paths.empty()) {
+                    OpenFiles(paths);
+                } else if (d->window) {
+                    d->window->showNormal();
+                    d->window->raise();
+                    d->window->activateWindow();
+                }
+            });
+        }
+    });
+    d->instanceServer = std::move(server);
+    return true;
+}
+
+CQV_Path QV_InstanceSocketPath()
+{
+    EnsureRuntimeFolder();
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || runtime[0] != '/')
+        return CQV_Path();
+    // One per display: a start on another display opens its own window.
+    std::string display;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) {
+            display = value;
+            break;
+        }
+    }
+    std::string name = "mivora";
+    for (char c : display)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return CQV_Path((std::string(runtime) + "/" + name + ".socket").c_str());
+}
+
+bool QV_PassToRunningInstance(const CQV_Path& socket, const std::vector<CQV_Path>& files)
+{
+    if (socket.GetPathString().empty())
+        return false;
+    QLocalSocket peer;
+    peer.connectToServer(QString::fromStdString(socket.GetPathString()));
+    if (!peer.waitForConnected(1000))
+        return false;
+    QByteArray bytes;
+    for (const CQV_Path& file : files) {
+        bytes.append(file.GetPathString().c_str());
+        bytes.append('\0');
+    }
+    if (!bytes.isEmpty())
+        peer.write(bytes);
+    bool sent = bytes.isEmpty() || peer.waitForBytesWritten(3000);
+    while (sent && peer.bytesToWrite() > 0)
+        sent = peer.waitForBytesWritten(3000);
+    peer.disconnectFromServer();
+    if (peer.state() != QLocalSocket::UnconnectedState)
+        peer.waitForDisconnected(1000);
+    return sent;
 }
 
 
@@ -257,7 +386,6 @@ int QV_RunApplication(int argc, char** argv, QV_ApplicationDelegate* pDelegate)
     QV_StartUiLateTickLogFromEnvironment();
 
     QV_Application application(pDelegate);
-    application.WillFinishLaunching();
 
     // What is left after Qt took its own options: the files to open ("--" ends the options).
     std::vector<CQV_Path> files;
@@ -275,6 +403,12 @@ int QV_RunApplication(int argc, char** argv, QV_ApplicationDelegate* pDelegate)
         const std::filesystem::path absolute = std::filesystem::absolute(arg.toStdString(), ec);
         files.emplace_back(ec ? arg.toUtf8().constData() : absolute.c_str());
     }
+    // One program per user and display: a later start hands its files over and ends.
+    const CQV_Path socket = QV_InstanceSocketPath();
+    if (QV_PassToRunningInstance(socket, files))
+        return 0;
+    application.WillFinishLaunching();
+    application.ListenForOtherStarts(socket);
     application.OpenFiles(files);
 
     application.DidFinishLaunching();

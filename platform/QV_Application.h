@@ -53,11 +53,24 @@ public:
     void* GetMainWindow() const;
     // The same as the user closing the main window; true when it closed.
     bool RequestClose();
+    // Listens on the socket for the files of later starts of the program: they open as
+    // files from the system do; a start without files brings the main window to the
+    // front. Only a peer of the same user is heard.
+    bool ListenForOtherStarts(const CQV_Path& socket);
+
+    // The application delegate's own state on this side.
+    struct AppDelegate;
 
 private:
-    struct Private;
-    std::unique_ptr<Private> d;
+    std::unique_ptr<AppDelegate> d;
 };
+
+// Where the running program of this user and display listens: in the private
+// runtime folder.
+CQV_Path QV_InstanceSocketPath();
+// A later start: hands the files to the program listening on the socket and answers
+// true once they were sent; false when none listens there.
+bool QV_PassToRunningInstance(const CQV_Path& socket, const std::vector<CQV_Path>& files);
 
 // Runs the event loop with the main window until the user quits; returns the
 // exit code. Arguments that are not options are files to open.

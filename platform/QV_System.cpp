@@ -143,6 +143,13 @@ bool QV_OpenURL(const char* pAddress)
     return QV_LaunchUrl(pAddress);
 }
 
+int QV_GetMainScreenDepth()
+{
+    QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
+                                                                                   : nullptr;
+    return screen ? screen->depth() : 0;
+}
+
 bool QV_GetMainScreenRect(CQV_Rect<long>* pRect)
 {
     if (!pRect)

@@ -43,6 +43,8 @@ bool QV_OpenFile(const CQV_Path& path);
 bool QV_OpenURL(const char* pAddress);
 // Usable area of the main screen (panels excluded); zeros without a screen; always true.
 bool QV_GetMainScreenRect(CQV_Rect<long>* pRect);
+// Bits per pixel of the main screen; 0 without a screen.
+int QV_GetMainScreenDepth();
 bool QV_GetDeviceID(CQV_String* pId);
 long QV_GetOSVersionMajor();
 long QV_GetOSVersionMinor();

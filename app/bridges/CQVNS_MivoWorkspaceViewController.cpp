@@ -1,4 +1,5 @@
 #include "app/bridges/CQVNS_MivoWorkspaceViewController.h"
+#include "app/bridges/CQV_MivoFooterViews.h"
 
 #include <initializer_list>
 #include <string>
@@ -148,8 +149,8 @@ CQVNS_DialogViewController* CQVNS_MivoWorkspaceViewController::MakePanelControll
         path = own;
     else if (!QV_FindEnglishNib(pNib, &path))
         return nullptr;
-    auto* controller = new CQVNS_DialogViewController;
-    if (!controller->LoadNib(path, m_pView)) {
+    CQVNS_DialogViewController* controller = QV_NewViewController(pNib);
+    if (!controller || !controller->LoadNib(path, m_pView)) {
         spdlog::warn("the panel layout {} could not be read", path);
         delete controller;
         return nullptr;
@@ -234,6 +235,7 @@ void CQVNS_MivoWorkspaceViewController::LoadView()
     // The side bar's strip, parent view and split bar draw themselves: their
     // placeholders give way to the real views before the workspace binds them.
     QV_RegisterPropSideBarViews();
+    QV_RegisterFooterViews();
     QV_RegisterQuickbarViews();
     QV_RegisterToolsPanelViews();
     ReplaceWithPropView(m_ViewPropBar, kQV_PropViewStrip);

@@ -12,6 +12,7 @@
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/models/CQV_MivoCutter_CutPlugin.h"
 #include "app/document/CQV_MivoMatSizeList.h"
+#include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/shell/CQV_XAppSplashScreen.h"
@@ -173,6 +174,8 @@ void CQV_MivoAppDelegate::DidFinishLaunching()
         Mivo_ApplyInstallPresets(&settings);
     // The mat fills at the opacity the Document section shows.
     Mivo_SetOptionPercent(double(settings.m_nWorkspaceAlphaFill) / 100);
+    // Imported drawings read their user units at the stored resolution.
+    Mivo_SetSvgDpi(double(settings.GetSvgDpi()));
 
     CQV_XAppSplashScreenSettings splash;
     splash.nMajorVersion = 3;

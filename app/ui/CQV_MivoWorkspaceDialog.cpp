@@ -1,5 +1,6 @@
 #include "app/ui/cutter/CQV_MivoDovrelKartoControllerDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "app/ui/CQV_MivoOptionsDialog.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -401,6 +402,11 @@ int64_t CQV_MivoWorkspaceDialog::RunOptionsDialog(CQV_Dialog* pOptions)
     if (CQV_MivoData* document = GetCurrentData())
         Mivo_GetAppSettings().m_nLastMatUnits = document->m_Units;
     return RunDialog(pOptions, MIVO_OPEN_OPTIONS);
+}
+
+void CQV_MivoWorkspaceDialog::ShowPreferences(void*)
+{
+    RunOptionsDialog(new CQV_MivoOptionsDialog(this, &Mivo_GetAppSettings(), CQV_MivoOptionsDialog::kPageGeneral));
 }
 
 void CQV_MivoWorkspaceDialog::ShowExtrudeDialog()

@@ -202,7 +202,8 @@ public:
     virtual void ShowShareProject() {}
     virtual void RefreshPageSwitch() {}
     // The sections of the support report; the report's header lines come first.
-    virtual void AppendSupportReportSections(std::string* pText) { (void)pText; }
+    // The seven sections after the header; false when the user cancelled their collection.
+    virtual bool AppendSupportReportSections(std::string* pText);
 
     // File choosers and import dispatch.
     // The import chooser; with pPath the chosen path is only copied there, otherwise
@@ -330,6 +331,8 @@ public:
     virtual int64_t OpenLogicDialog(MIVO_OPENER which);
     // The options window (made by its caller) after the document's units were
     // copied into the settings it edits.
+    // Edit > Preferences: the options window over the program's settings, on its General page.
+    void ShowPreferences(void* pPage) override;
     virtual int64_t RunOptionsDialog(CQV_Dialog* pOptions);
     // The extrude window on the current page; nothing without a page.
     void ShowExtrudeDialog() override;

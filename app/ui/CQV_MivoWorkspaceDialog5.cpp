@@ -196,6 +196,7 @@ void CQV_MivoWorkspaceDialog::InstallFontFile()
     CQV_MivoChooseFileUI* chooser = NewChooseFileUI();
     if (!chooser)
         return;
+    chooser->SetFontFilters();
     if (chooser->Run())
         InstallFontFromPath(chooser->m_Path);
     delete chooser;

@@ -83,6 +83,11 @@ double CQV_MivoWorkspacePropertiesHost::GetNudgeIncrement()
     return Mivo_GetAppSettings().m_fNudgeIncrement;
 }
 
+bool CQV_MivoWorkspacePropertiesHost::ShowsFontSamples()
+{
+    return Mivo_GetAppSettings().m_bShowFontMenuSample;
+}
+
 void CQV_MivoWorkspacePropertiesHost::NotifySelectionChanged(CQV_MivoSelection* pSelection, bool force)
 {
     m_pWorkspace->OnSelectionChanged(pSelection, force);

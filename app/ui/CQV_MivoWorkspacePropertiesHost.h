@@ -26,6 +26,7 @@ public:
     bool IsAlignToPage() override;
     void SetAlignToPage(bool page) override;
     double GetNudgeIncrement() override;
+    bool ShowsFontSamples() override;
     void NotifySelectionChanged(CQV_MivoSelection* pSelection, bool force) override;
     bool RunCommand(uint64_t code) override;
     void ShowLayerProperties(CQV_MivoObject* pObject) override;

@@ -10,6 +10,7 @@
 #include "app/document/CQV_MivoSnapGuides.h"
 #include "app/document/CQV_MivoTextProperties.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/shell/CQV_MivoFooterUI4.h"
@@ -154,6 +155,9 @@ bool CQV_MivoWorkspaceUI::ApplyStoredSettings(bool fromStartup)
     lineFill.m_Alternate = settings.m_bLinefillAlternate;
     lineFill.m_KeepOutline = settings.m_bLinefillOriginal;
     lineFill.SaveAsDefaults();
+
+    // Imported SVG files read their user units at the chosen resolution.
+    Mivo_SetSvgDpi(double(settings.GetSvgDpi()));
 
     Mivo_GetSnapOptions().bObjects = settings.m_bSnapObj;
     SNAP_GUIDES::SetSnapToCentres(settings.m_bSnapObjc);

@@ -1451,7 +1451,7 @@ public:
     // Selects the cutter of a cutter-menu id; answers whether the id was in range.
     virtual bool SelectCutter(int64_t commandId) { return SelectCutterById(commandId); }
     // Copies the stored settings into the objects that use them.
-    virtual bool ApplySettings(bool fromStartup) { return ApplyStoredSettings(fromStartup); }
+    virtual bool ApplySettings(bool fromStartup) override { return ApplyStoredSettings(fromStartup); }
 
     // Shows the library window, brings it to the front and makes it key, or hides
     // it; the window menu's library item is ticked to match.

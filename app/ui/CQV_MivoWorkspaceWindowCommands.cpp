@@ -17,6 +17,7 @@
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "app/ui/Mivo_InterfaceLanguages.h"
+#include "app/ui/Mivo_SupportReport.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "platform/QV_System.h"
 #include "toolkit/core/QV_Resources.h"
@@ -35,6 +36,7 @@ constexpr int64_t kFontMenuMode = 9;
 
 constexpr const char* kHelpFileName = "Pexa 3 Help";
 constexpr const char* kSupportReportName = "MIVO_SysInfo.txt";
+constexpr unsigned long kSupportReportCollecting = 22400;
 
 // The code of four characters given as text.
 uint64_t WindowCode(const char* p)
@@ -268,7 +270,8 @@ void CQV_MivoWorkspaceDialog::WriteSupportReport()
     CQV_Path desktop;
     QV_GetDesktopFolderPath(&desktop);
     text += "[Desktop] " + desktop.GetPathString() + "\n";
-    AppendSupportReportSections(&text);
+    if (!AppendSupportReportSections(&text))
+        return;
     // A failed write leaves the earlier report as it was and no half report.
     std::error_code ec;
     if (!qv_safe::WriteFileAtomically(target.GetPathString(), text.data(), text.size(), ec)) {
@@ -276,6 +279,30 @@ void CQV_MivoWorkspaceDialog::WriteSupportReport()
         return;
     }
     ShowCommandMessage(3048, 3049, QV_MB_OK | QV_MB_INFORMATIONAL);
+}
+
+bool CQV_MivoWorkspaceDialog::AppendSupportReportSections(std::string* pText)
+{
+    // The document and the screen are the window's: read here. The machine's sections run
+    // programs and read the disks, on a worker behind the progress window.
+    std::string data;
+    Mivo_WriteDataSection(GetCurrentData(), &data);
+    CQV_Rect<long> screen;
+    QV_GetMainScreenRect(&screen);
+    Mivo_SetSupportScreen(screen.right - screen.left, screen.bottom - screen.top, QV_GetMainScreenDepth());
+    std::string system, devices;
+    auto collect = [&](CQV_MivoProgress&) {
+        Mivo_WriteSystemSection(&system);
+        Mivo_WriteFtdiSection(&devices);
+        Mivo_WriteComSection(&devices);
+        Mivo_WriteUsbPrintSection(&devices);
+        Mivo_WriteMacUsbSection(&devices);
+        Mivo_WriteMacUsbIoSection(&devices);
+    };
+    if (!RunOnWorker(CQV_String(kSupportReportCollecting), collect))
+        return false;
+    *pText += system + data + devices;
+    return true;
 }
 
 void CQV_MivoWorkspaceDialog::ShowPublishEditor()

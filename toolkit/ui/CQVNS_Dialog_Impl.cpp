@@ -715,6 +715,11 @@ bool CQVNS_Dialog_Impl::LoadDialog(const char* pClassName)
     return true;
 }
 
+CQVNS_DialogViewController* QV_NewViewController(const char* pClassName)
+{
+    return pClassName ? NewController<CQVNS_DialogViewController>(pClassName) : nullptr;
+}
+
 bool CQVNS_Dialog_Impl::LoadView(const char* pClassName)
 {
     if (!pClassName || !*pClassName)

@@ -125,6 +125,8 @@ typedef CQVNS_DialogViewController* (*QV_ViewControllerFactory)();
 // any other name gets the base controller for its layout file.
 void QV_RegisterWindowController(const char* pClassName, QV_WindowControllerFactory factory);
 void QV_RegisterViewController(const char* pClassName, QV_ViewControllerFactory factory);
+// A new view controller of that class: the registered one, else the plain one.
+CQVNS_DialogViewController* QV_NewViewController(const char* pClassName);
 
 // The layout file of a controller class in the chosen language's folder.
 bool QV_FindLanguageNib(const char* pClassName, std::string* pPath);

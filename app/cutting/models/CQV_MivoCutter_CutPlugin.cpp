@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/cutting/models/CQV_MivoCutPluginBinding.h"
+#include "app/cutting/models/CQV_MivoCutPluginLibrary.h"
 #include "app/cutting/settings/CQV_MivoCutterFamily.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/models/CQV_MivoDeviceCutPlugin.h"

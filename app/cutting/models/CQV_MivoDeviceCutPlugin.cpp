@@ -1,6 +1,6 @@
 #include "app/cutting/models/CQV_MivoDeviceCutPlugin.h"
 
-#include "app/cutting/models/CQV_MivoCutPluginBinding.h"
+#include "app/cutting/models/CQV_MivoCutPluginLibrary.h"
 #include "app/cutting/commands/CQV_MivoCutStatusTexts.h"
 #include "app/cutting/models/CQV_MivoCutter_CutPlugin.h"
 #include "app/cutting/commands/CQV_MivoGraphtecCommandBuilder.h"
@@ -24,7 +24,8 @@ CQV_MivoCommandBuilderBase* CQV_MivoDeviceCutPlugin::CreateCommandBuilder()
 
 bool CQV_MivoDeviceCutPlugin::Prepare()
 {
-    m_pBinding = std::make_unique<CQV_MivoCutPluginBinding>();
+    m_pBinding = std::make_unique<CQV_MivoCutPluginLibrary>();
+    m_pBinding->Clear();
     auto* model = dynamic_cast<CQV_MivoCutter_CutPlugin*>(m_pCutter);
     if (!model) {
         Mivo_CutPluginLog(m_pLog, true, "cutter plug-in refused: the cutter is not described by a plug-in");
@@ -36,8 +37,11 @@ bool CQV_MivoDeviceCutPlugin::Prepare()
 bool CQV_MivoDeviceCutPlugin::CloseJob()
 {
     m_bOpened = false;
-    if (m_pBinding)
-        m_pBinding->Release();
+    // Closing unloads; the record's own end finds nothing left to unload.
+    if (m_pBinding) {
+        m_pBinding->Unload();
+        m_pBinding->Unload();
+    }
     m_pBinding.reset();
     delete m_pBuilder;
     m_pBuilder = nullptr;
@@ -46,7 +50,7 @@ bool CQV_MivoDeviceCutPlugin::CloseJob()
 
 bool CQV_MivoDeviceCutPlugin::Open()
 {
-    return m_pBinding && m_pBinding->IsLoaded() && m_pBinding->m_FindDevice(m_pBinding->m_pInstance) != 0;
+    return m_pBinding && m_pBinding->IsLoaded() && m_pBinding->FindDevice() != 0;
 }
 
 void CQV_MivoDeviceCutPlugin::ToPluginPoint(double x, double y, double* outX, double* outY) const
@@ -93,7 +97,7 @@ bool CQV_MivoDeviceCutPlugin::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoP
         return false;
     }
     BuildCommands(m_pProgress);
-    if (!m_bOpened && m_pBinding->m_OpenDevice(m_pBinding->m_pInstance) == 0) {
+    if (!m_bOpened && m_pBinding->OpenDevice() == 0) {
         Mivo_CutPluginLog(m_pLog, true, "cutter plug-in could not open the cutter (MCP_OpenDevice)");
         m_nError = MIVO_DEVICE_ERR_OPEN;
         return false;
@@ -116,13 +120,12 @@ bool CQV_MivoDeviceCutPlugin::SendCommands(CQV_MivoProgress* progress)
         m_nError = MIVO_DEVICE_ERR_OPEN;
         return false;
     }
-    CQV_MivoCutPluginBinding& b = *m_pBinding;
-    void* instance = b.m_pInstance;
+    CQV_MivoCutPluginLibrary& b = *m_pBinding;
     auto refused = [&](const char* call) {
         Mivo_CutPluginLog(m_pLog, true, std::string("cutter plug-in refused ") + call + "; the job stops");
         m_nError = kMivoCutPluginRefused;
     };
-    if (b.m_CuttingBegin(instance) == 0)
+    if (b.BeginCutting() == 0)
         refused("MCP_Cutting_Begin");
     for (size_t i = 0; m_nError == MIVO_DEVICE_ERR_NONE && i < builder->m_CommandList.m_Commands.size(); ++i) {
         if (progress && progress->m_bCancelled) {
@@ -135,20 +138,20 @@ bool CQV_MivoDeviceCutPlugin::SendCommands(CQV_MivoProgress* progress)
         switch (c->GetKind()) {
         case kSimpleMove:
             ToPluginPoint(c->m_Points[0].x, c->m_Points[0].y, &x[0], &y[0]);
-            ok = b.m_MoveTo(instance, x[0], y[0]) != 0;
+            ok = b.MoveTo(x[0], y[0]) != 0;
             if (!ok)
                 refused("MCP_Cutting_MoveTo");
             break;
         case kSimpleCutLine:
             ToPluginPoint(c->m_Points[3].x, c->m_Points[3].y, &x[0], &y[0]);
-            ok = b.m_LineTo(instance, x[0], y[0]) != 0;
+            ok = b.LineTo(x[0], y[0]) != 0;
             if (!ok)
                 refused("MCP_Cutting_LineTo");
             break;
         case kSimpleCutCurve:
             for (int k = 0; k < 3; ++k)
                 ToPluginPoint(c->m_Points[k + 1].x, c->m_Points[k + 1].y, &x[k], &y[k]);
-            ok = b.m_CurveTo(instance, x[0], y[0], x[1], y[1], x[2], y[2]) != 0;
+            ok = b.CurveTo(x[0], y[0], x[1], y[1], x[2], y[2]) != 0;
             if (!ok)
                 refused("MCP_Cutting_CurveTo");
             break;
@@ -159,7 +162,7 @@ bool CQV_MivoDeviceCutPlugin::SendCommands(CQV_MivoProgress* progress)
             progress->Increment(1);
     }
     // The plug-in hears the end of the job however the job ended.
-    const bool ended = b.m_CuttingEnd(instance) != 0;
+    const bool ended = b.EndCutting() != 0;
     if (!ended && m_nError == MIVO_DEVICE_ERR_NONE)
         refused("MCP_Cutting_End");
     return m_nError == MIVO_DEVICE_ERR_NONE;

@@ -9,7 +9,7 @@
 
 #include "app/cutting/drivers/CQV_MivoDevice.h"
 
-class CQV_MivoCutPluginBinding;
+class CQV_MivoCutPluginLibrary;
 
 // The plug-in refused a cutting command.
 constexpr int64_t kMivoCutPluginRefused = MIVO_DEVICE_ERR_WRITE;
@@ -37,5 +37,5 @@ public:
 private:
     void BuildCommands(CQV_MivoProgress* progress);
 
-    std::unique_ptr<CQV_MivoCutPluginBinding> m_pBinding;
+    std::unique_ptr<CQV_MivoCutPluginLibrary> m_pBinding;
 };

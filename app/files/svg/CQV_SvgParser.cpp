@@ -299,7 +299,7 @@ int ApplyGradientAttributes(QV_SVG_ELEMENT* e, const char** a)
     const QV_SVG_GRADIENT* ref = nullptr;
     const char* href = nullptr;
     if (QV_SvgGetHref(a, &href, nullptr) == QV_SVG_OK && href && *href) {
-        const QV_SVG_ELEMENT* r = QV_SvgFindElementById(e->document, href + 1);
+        const QV_SVG_ELEMENT* r = QV_SvgFetchElementById(e->document, href + 1);
         if (r && r->kind == QV_SVG_KIND_GRADIENT && r != e) {
             ref = &r->gradient;
             const int sort = g.sort;
@@ -374,7 +374,7 @@ int ApplyPatternAttributes(QV_SVG_ELEMENT* e, const char** a)
     const QV_SVG_PATTERN* ref = nullptr;
     const char* href = nullptr;
     if (QV_SvgGetHref(a, &href, nullptr) == QV_SVG_OK && href && *href == '#') {
-        const QV_SVG_ELEMENT* r = QV_SvgFindElementById(e->document, href + 1);
+        const QV_SVG_ELEMENT* r = QV_SvgFetchElementById(e->document, href + 1);
         if (r && r->kind == QV_SVG_KIND_PATTERN && r != e) {
             ref = &r->pattern;
             p.linked = r;
@@ -422,9 +422,9 @@ int ApplyUseAttributes(QV_SVG_ELEMENT* e, const char** a)
     if (QV_SvgGetHref(a, &href, nullptr) != QV_SVG_OK || !href || !*href)
         return QV_SVG_OK;
     QV_SVG_DOCUMENT* d = e->document;
-    const QV_SVG_ELEMENT* target = QV_SvgFindElementById(d, href + 1);
-    if (!target && QV_SvgReparseForReferences(d) == QV_SVG_OK && d->second)
-        target = QV_SvgFindElementById(d->second.get(), href + 1);
+    const QV_SVG_ELEMENT* target = QV_SvgFetchElementById(d, href + 1);
+    if (!target && QV_SvgParseLookAhead(d) == QV_SVG_OK && d->lookAhead)
+        target = QV_SvgFetchElementById(d->lookAhead.get(), href + 1);
     if (!target)
         return QV_SVG_OK;
     // A use inside what it references would copy itself without end.
@@ -500,7 +500,7 @@ void XMLCALL SvgStartElement(void* user, const XML_Char* name, const XML_Char** 
         }
         status = QV_SvgElementApplyAttributes(element, attrs);
         if (status == QV_SVG_OK && element->id)
-            QV_SvgStoreElementId(d, element);
+            QV_SvgStoreElementById(d, element);
     } else if (status == QV_SVG_NO_ELEMENT) {
         status = QV_SVG_OK;
     }
@@ -573,7 +573,9 @@ void XMLCALL SvgCdataEnd(void* user)
     d->textMode = 0;
 }
 
-int SaxBegin(QV_SVG_DOCUMENT* d)
+} // namespace
+
+int QV_SvgParserBegin(QV_SVG_DOCUMENT* d)
 {
     if (d->expat)
         return QV_SVG_PARSE_STATE;
@@ -589,7 +591,7 @@ int SaxBegin(QV_SVG_DOCUMENT* d)
     return QV_SVG_OK;
 }
 
-int SaxBlock(QV_SVG_DOCUMENT* d, const char* data, size_t len)
+int QV_SvgParserChunk(QV_SVG_DOCUMENT* d, const char* data, size_t len)
 {
     if (d->status != QV_SVG_OK)
         return d->status;
@@ -602,7 +604,7 @@ int SaxBlock(QV_SVG_DOCUMENT* d, const char* data, size_t len)
     return d->status;
 }
 
-int SaxEnd(QV_SVG_DOCUMENT* d)
+int QV_SvgParserEnd(QV_SVG_DOCUMENT* d)
 {
     if (!d->expat)
         return QV_SVG_PARSE_STATE;
@@ -616,6 +618,8 @@ int SaxEnd(QV_SVG_DOCUMENT* d)
     d->textMode = 0;
     return d->status;
 }
+
+namespace {
 
 void CallTransform(CQV_SvgParser* parser, const QV_SVG_TRANSFORM& t)
 {
@@ -684,19 +688,19 @@ QV_SVG_DOCUMENT::~QV_SVG_DOCUMENT()
         XML_ParserFree(static_cast<XML_Parser>(expat));
 }
 
-int QV_SvgDocumentCreate(std::unique_ptr<QV_SVG_DOCUMENT>* pOut)
+int QV_SvgCreate(std::unique_ptr<QV_SVG_DOCUMENT>* pOut)
 {
     *pOut = std::make_unique<QV_SVG_DOCUMENT>();
     return QV_SVG_OK;
 }
 
-void QV_SvgStoreElementId(QV_SVG_DOCUMENT* d, QV_SVG_ELEMENT* e)
+void QV_SvgStoreElementById(QV_SVG_DOCUMENT* d, QV_SVG_ELEMENT* e)
 {
     if (d && e && e->id)
         d->ids.emplace(*e->id, e); // the first element keeps an id
 }
 
-QV_SVG_ELEMENT* QV_SvgFindElementById(QV_SVG_DOCUMENT* d, const char* pId)
+QV_SVG_ELEMENT* QV_SvgFetchElementById(QV_SVG_DOCUMENT* d, const char* pId)
 {
     if (!d || !pId)
         return nullptr;
@@ -878,7 +882,7 @@ const QV_SVG_ELEMENT* FindClip(const QV_SVG_ELEMENT* e, const std::string& id, i
 {
     if (id.empty() || !e->document || e->document->clipDepth > 0)
         return nullptr;
-    const QV_SVG_ELEMENT* target = QV_SvgFindElementById(e->document, id.c_str());
+    const QV_SVG_ELEMENT* target = QV_SvgFetchElementById(e->document, id.c_str());
     return target && target->kind == kind ? target : nullptr;
 }
 
@@ -1140,7 +1144,7 @@ int RenderElementBody(const QV_SVG_ELEMENT* e, const QV_SVG_STYLE* style, CQV_Sv
 int QV_SvgParseStream(CQV_SvgParser* parser, QV_SVG_DOCUMENT* d, FILE* pFile)
 {
     d->parser = parser;
-    if (d->hasSecond)
+    if (d->keepsSource)
         d->file = pFile;
     const int fd = dup(fileno(pFile));
     if (fd < 0)
@@ -1150,7 +1154,7 @@ int QV_SvgParseStream(CQV_SvgParser* parser, QV_SVG_DOCUMENT* d, FILE* pFile)
         close(fd);
         return QV_SVG_READ_ERROR;
     }
-    int status = SaxBegin(d);
+    int status = QV_SvgParserBegin(d);
     if (status != QV_SVG_OK) {
         gzclose(gz);
         return status;
@@ -1164,10 +1168,10 @@ int QV_SvgParseStream(CQV_SvgParser* parser, QV_SVG_DOCUMENT* d, FILE* pFile)
         }
         if (n == 0 || (parser && parser->IsCancelled()))
             break;
-        if (SaxBlock(d, block.data(), size_t(n)) != QV_SVG_OK)
+        if (QV_SvgParserChunk(d, block.data(), size_t(n)) != QV_SVG_OK)
             break;
     }
-    status = SaxEnd(d);
+    status = QV_SvgParserEnd(d);
     gzclose(gz);
     return status;
 }
@@ -1175,43 +1179,119 @@ int QV_SvgParseStream(CQV_SvgParser* parser, QV_SVG_DOCUMENT* d, FILE* pFile)
 int QV_SvgParseBuffer(CQV_SvgParser* parser, QV_SVG_DOCUMENT* d, const char* pText, size_t nLength)
 {
     d->parser = parser;
-    if (d->hasSecond)
+    if (d->keepsSource)
         d->memory = pText, d->memoryLength = nLength;
-    int status = SaxBegin(d);
+    int status = QV_SvgParserBegin(d);
     if (status != QV_SVG_OK)
         return status;
     // Expat takes int lengths: feed big texts in blocks.
     size_t done = 0;
     while (done < nLength && d->status == QV_SVG_OK && !(parser && parser->IsCancelled())) {
         const size_t n = std::min(nLength - done, kSvgBlockSize * 8);
-        SaxBlock(d, pText + done, n);
+        QV_SvgParserChunk(d, pText + done, n);
         done += n;
     }
-    return SaxEnd(d);
+    return QV_SvgParserEnd(d);
 }
 
-int QV_SvgReparseForReferences(QV_SVG_DOCUMENT* d)
+void QV_SvgDestroy(std::unique_ptr<QV_SVG_DOCUMENT>* pDocument)
 {
-    if (!d->hasSecond)
-        return QV_SVG_FILE_NOT_FOUND;
-    if (d->secondDone)
+    if (pDocument)
+        pDocument->reset();
+}
+
+void QV_SvgParserInit(QV_SVG_DOCUMENT* d, CQV_SvgParser* pParser)
+{
+    if (!d)
+        return;
+    QV_SvgParserDeinit(d);
+    d->parser = pParser;
+    d->status = QV_SVG_OK;
+}
+
+int QV_SvgParserDeinit(QV_SVG_DOCUMENT* d)
+{
+    if (!d)
         return QV_SVG_OK;
-    d->secondDone = true;
-    QV_SvgDocumentCreate(&d->second);
+    if (d->expat)
+        XML_ParserFree(static_cast<XML_Parser>(d->expat));
+    d->expat = nullptr;
+    d->states.clear();
+    d->skipDepth = 0;
+    d->textMode = 0;
+    d->cdataSheet.reset();
+    d->parser = nullptr;
+    return QV_SVG_OK;
+}
+
+void QV_SvgDeinit(QV_SVG_DOCUMENT* d)
+{
+    if (!d)
+        return;
+    QV_SvgParserDeinit(d);
+    d->ids.clear();
+    d->root.reset();
+    d->lookAhead.reset();
+    d->lookAheadParsed = false;
+    d->lookAheadParses = 0;
+}
+
+void QV_SvgInit(QV_SVG_DOCUMENT* d)
+{
+    QV_SvgDeinit(d);
+    if (d)
+        d->status = QV_SVG_OK;
+}
+
+int QV_SvgCreateLookAhead(QV_SVG_DOCUMENT* d)
+{
+    if (!d)
+        return QV_SVG_PARSE_STATE;
+    return d->lookAhead ? QV_SVG_OK : QV_SvgCreate(&d->lookAhead);
+}
+
+void QV_SvgGetSize(const QV_SVG_DOCUMENT* d, CQV_SvgLength* pWidth, CQV_SvgLength* pHeight)
+{
+    if (!d || !d->root) {
+        *pWidth = CQV_SvgLength(0, svgtk::QV_SVG_UNIT_PX, svgtk::QV_SVG_OTHER_AXIS);
+        *pHeight = *pWidth;
+        return;
+    }
+    *pWidth = d->root->width;
+    *pHeight = d->root->height;
+}
+
+bool QV_SvgGetViewBox(const QV_SVG_DOCUMENT* d, QV_SVG_VIEW_BOX* pViewBox)
+{
+    if (!d || !d->root)
+        return false;
+    *pViewBox = d->root->viewBox;
+    return true;
+}
+
+int QV_SvgParseLookAhead(QV_SVG_DOCUMENT* d)
+{
+    if (!d->keepsSource)
+        return QV_SVG_FILE_NOT_FOUND;
+    if (d->lookAheadParsed)
+        return QV_SVG_OK;
+    d->lookAheadParsed = true;
+    QV_SvgCreateLookAhead(d);
+    ++d->lookAheadParses;
     // The second pass shares the copy budget of the first.
-    d->second->clonedElements = d->clonedElements;
+    d->lookAhead->clonedElements = d->clonedElements;
     CQV_SvgParser* parser = d->parser;
     int status = QV_SVG_FILE_NOT_FOUND;
     if (d->file) {
         const long pos = std::ftell(d->file);
         std::rewind(d->file);
-        status = QV_SvgParseStream(parser, d->second.get(), d->file);
+        status = QV_SvgParseStream(parser, d->lookAhead.get(), d->file);
         std::fseek(d->file, pos, SEEK_SET);
     } else if (d->memory) {
-        status = QV_SvgParseBuffer(parser, d->second.get(), d->memory, d->memoryLength);
+        status = QV_SvgParseBuffer(parser, d->lookAhead.get(), d->memory, d->memoryLength);
     }
-    d->clonedElements = std::max(d->clonedElements, d->second->clonedElements);
-    return status == QV_SVG_OK || d->second->root ? QV_SVG_OK : status;
+    d->clonedElements = std::max(d->clonedElements, d->lookAhead->clonedElements);
+    return status == QV_SVG_OK || d->lookAhead->root ? QV_SVG_OK : status;
 }
 
 CQV_SvgParser::~CQV_SvgParser() = default;
@@ -1221,8 +1301,8 @@ bool CQV_SvgParser::ParseFile(FILE* pFile)
     m_pDocument.reset();
     if (!pFile)
         return false;
-    QV_SvgDocumentCreate(&m_pDocument);
-    m_pDocument->hasSecond = true;
+    QV_SvgCreate(&m_pDocument);
+    m_pDocument->keepsSource = true;
     m_LastStatus = QV_SvgParseStream(this, m_pDocument.get(), pFile);
     m_pDocument->file = nullptr;
     std::fclose(pFile);
@@ -1236,8 +1316,8 @@ bool CQV_SvgParser::ParseMemory(const char* pText, size_t nLength)
     m_pDocument.reset();
     if (!pText)
         return false;
-    QV_SvgDocumentCreate(&m_pDocument);
-    m_pDocument->hasSecond = true;
+    QV_SvgCreate(&m_pDocument);
+    m_pDocument->keepsSource = true;
     m_LastStatus = QV_SvgParseBuffer(this, m_pDocument.get(), pText, nLength);
     m_pDocument->memory = nullptr;
     KeepParseFacts();
@@ -1251,7 +1331,7 @@ bool CQV_SvgParser::CheckFile(FILE* pFile)
     if (!pFile)
         return false;
     std::unique_ptr<QV_SVG_DOCUMENT> d;
-    QV_SvgDocumentCreate(&d);
+    QV_SvgCreate(&d);
     m_LastStatus = QV_SvgParseStream(this, d.get(), pFile);
     std::fclose(pFile);
     return true;
@@ -1280,21 +1360,12 @@ int CQV_SvgParser::Render()
 
 bool CQV_SvgParser::GetViewBox(QV_SVG_VIEW_BOX* pViewBox) const
 {
-    if (!m_pDocument || !m_pDocument->root)
-        return false;
-    *pViewBox = m_pDocument->root->viewBox;
-    return true;
+    return QV_SvgGetViewBox(m_pDocument.get(), pViewBox);
 }
 
 void CQV_SvgParser::GetSize(CQV_SvgLength* pWidth, CQV_SvgLength* pHeight) const
 {
-    if (!m_pDocument || !m_pDocument->root) {
-        *pWidth = CQV_SvgLength(0, svgtk::QV_SVG_UNIT_PX, svgtk::QV_SVG_OTHER_AXIS);
-        *pHeight = *pWidth;
-        return;
-    }
-    *pWidth = m_pDocument->root->width;
-    *pHeight = m_pDocument->root->height;
+    QV_SvgGetSize(m_pDocument.get(), pWidth, pHeight);
 }
 
 } // namespace qvsvgparser

@@ -188,10 +188,13 @@ struct QV_SVG_DOCUMENT {
     int textMode = 0; // 0 normal, 1 CDATA of a style element, 2 CSS style element
     std::string lastName;
 
-    // The first context keeps its source for a second pass over forward references.
-    std::unique_ptr<QV_SVG_DOCUMENT> second;
-    bool hasSecond = false;
-    bool secondDone = false;
+    // The document of a whole file keeps its source, so that references to elements
+    // defined later can be looked up in a look-ahead document parsed from it once.
+    std::unique_ptr<QV_SVG_DOCUMENT> lookAhead;
+    bool keepsSource = false;
+    bool lookAheadParsed = false;
+    // How often the look-ahead document was parsed (once at most).
+    int lookAheadParses = 0;
     FILE* file = nullptr;
     const char* memory = nullptr;
     size_t memoryLength = 0;
@@ -315,12 +318,34 @@ private:
     std::unique_ptr<QV_SVG_DOCUMENT> m_pDocument;
 };
 
-int QV_SvgDocumentCreate(std::unique_ptr<QV_SVG_DOCUMENT>* pOut);
+int QV_SvgCreate(std::unique_ptr<QV_SVG_DOCUMENT>* pOut);
+// Releases the document and its look-ahead document.
+void QV_SvgDestroy(std::unique_ptr<QV_SVG_DOCUMENT>* pDocument);
+// A document as created: no root group, an empty id table, a fresh parse state.
+void QV_SvgInit(QV_SVG_DOCUMENT* pDocument);
+// Lets go of the root group, the id table, the look-ahead document and the parse state.
+void QV_SvgDeinit(QV_SVG_DOCUMENT* pDocument);
+// The parse state of the document: set up for a parse by the parser given (which may be
+// null), and released (the XML parser, the open elements and the style text); 0.
+void QV_SvgParserInit(QV_SVG_DOCUMENT* pDocument, CQV_SvgParser* pParser);
+int QV_SvgParserDeinit(QV_SVG_DOCUMENT* pDocument);
+// Makes the look-ahead document when there is none; answers the status.
+int QV_SvgCreateLookAhead(QV_SVG_DOCUMENT* pDocument);
+// The root group's width and height; two zero lengths without a root group.
+void QV_SvgGetSize(const QV_SVG_DOCUMENT* pDocument, CQV_SvgLength* pWidth, CQV_SvgLength* pHeight);
+// The root group's view box; false without a root group.
+bool QV_SvgGetViewBox(const QV_SVG_DOCUMENT* pDocument, QV_SVG_VIEW_BOX* pViewBox);
+// The streaming parse: begin (5 when one is under way, 1 when the XML parser cannot be
+// made), any number of chunks (the stored status once it is not 0; 6 after a syntax
+// error; 5 without a parse), then the end, which answers the parse's status.
+int QV_SvgParserBegin(QV_SVG_DOCUMENT* pDocument);
+int QV_SvgParserChunk(QV_SVG_DOCUMENT* pDocument, const char* pBytes, size_t nCount);
+int QV_SvgParserEnd(QV_SVG_DOCUMENT* pDocument);
 int QV_SvgParseStream(CQV_SvgParser* pParser, QV_SVG_DOCUMENT* pDocument, FILE* pFile);
 int QV_SvgParseBuffer(CQV_SvgParser* pParser, QV_SVG_DOCUMENT* pDocument, const char* pText, size_t nLength);
-int QV_SvgReparseForReferences(QV_SVG_DOCUMENT* pDocument);
-void QV_SvgStoreElementId(QV_SVG_DOCUMENT* pDocument, QV_SVG_ELEMENT* pElement);
-QV_SVG_ELEMENT* QV_SvgFindElementById(QV_SVG_DOCUMENT* pDocument, const char* pId);
+int QV_SvgParseLookAhead(QV_SVG_DOCUMENT* pDocument);
+void QV_SvgStoreElementById(QV_SVG_DOCUMENT* pDocument, QV_SVG_ELEMENT* pElement);
+QV_SVG_ELEMENT* QV_SvgFetchElementById(QV_SVG_DOCUMENT* pDocument, const char* pId);
 int QV_SvgElementCreate(QV_SVG_ELEMENT** ppOut, int kind, QV_SVG_ELEMENT* pParent, QV_SVG_DOCUMENT* pDocument);
 std::unique_ptr<QV_SVG_ELEMENT> QV_SvgElementClone(const QV_SVG_ELEMENT& element, QV_SVG_ELEMENT* pParent);
 int QV_SvgElementApplyAttributes(QV_SVG_ELEMENT* pElement, const char** ppAttributes);

@@ -389,7 +389,7 @@ int QV_SvgParsePaint(QV_SVG_PAINT* pPaint, QV_SVG_DOCUMENT* pDocument, const cha
     if (std::strncmp(pText, "url(#", 5) == 0 && std::strchr(pText, ')')) {
         const char* close = std::strchr(pText, ')');
         const std::string id(pText + 5, close);
-        const QV_SVG_ELEMENT* target = pDocument ? QV_SvgFindElementById(pDocument, id.c_str()) : nullptr;
+        const QV_SVG_ELEMENT* target = pDocument ? QV_SvgFetchElementById(pDocument, id.c_str()) : nullptr;
         if (!target)
             return QV_SVG_PARSE_ERROR;
         if (target->kind == QV_SVG_KIND_PATTERN) {

@@ -94,6 +94,12 @@ public:
 
     // ---- the view: the mat, its scrolling and zoom
     virtual CQV_MivoControlMatUI* GetMatControl() = 0;
+    // Hands the stored preferences to the objects that use them (the options window's OK).
+    virtual bool ApplySettings(bool fromStartup)
+    {
+        (void)fromStartup;
+        return false;
+    }
     virtual void UpdateMatView(uint64_t flags) = 0;
     virtual void RedrawMat(uint64_t flags) = 0;
     virtual void ScrollMatTo(long x, long y) = 0;

@@ -62,6 +62,8 @@ public:
     virtual bool IsAlignToPage() = 0;
     virtual void SetAlignToPage(bool page) = 0;
     virtual double GetNudgeIncrement() = 0;
+    // Whether the font lists draw a sample of each font after its name.
+    virtual bool ShowsFontSamples() { return true; }
 
     // What the layers list reaches: the workspace hears of a new selection, runs a
     // menu command, opens the layer properties (null: of the selection), deletes

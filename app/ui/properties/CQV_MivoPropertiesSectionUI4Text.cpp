@@ -203,6 +203,9 @@ void CQV_MivoPropertiesSectionUI4Text::DrawFontMenuItem(QV_MENU_ITEM_DRAW_INFO* 
     cairo_move_to(cr, double(r[0]) + 8.0, middle - extents.y_bearing - extents.height / 2.0);
     cairo_show_text(cr, name);
     cairo_restore(cr);
+    CQV_MivoPropertiesHost* host = GetHost();
+    if (host && !host->ShowsFontSamples())
+        return;
     const int64_t sample[4] = {r[0] + 8 + int64_t(extents.x_advance + 0.5) + 16, r[1] + 6, r[2], r[3] - 2};
     m_Previews.DrawPreview(entry, cr, sample,
                            CQV_MivoFontPreviewList::kPreviewMarker |

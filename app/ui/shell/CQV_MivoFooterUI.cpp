@@ -1,4 +1,5 @@
 #include "app/ui/shell/CQV_MivoFooterUI.h"
+#include "app/bridges/CQV_MivoFooterViews.h"
 
 #include <cmath>
 
@@ -340,6 +341,8 @@ bool CQV_MivoFooterUI::AttachSection(CQV_MivoFooterSectionUI* pSection)
         CQVNS_Dialog_Impl* own = pSection->GetDialogImpl();
         if (!own || !own->LoadView(pSection->GetControllerClass()))
             return true;
+        // The footer's controller keeps the section's among its sections.
+        QV_KeepFooterSection(footer->GetController(), pSection->GetControllerClass(), own->GetController());
     }
     if (pSection->HasView()) {
         if (!footer->AttachChild(pSection))

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,7 +14,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "app/cutting/models/CQV_MivoCutPluginBinding.h"
+#include "app/cutting/models/CQV_MivoCutPluginLibrary.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/models/CQV_MivoCutter_CutPlugin.h"
 #include "app/cutting/models/CQV_MivoDeviceCutPlugin.h"
@@ -202,6 +203,61 @@ TEST_F(CutPluginTest, LibraryLackingAnEntryPointIsNotUsed)
     EXPECT_EQ(device.GetError(), MIVO_DEVICE_ERR_OPEN);
     EXPECT_TRUE(Calls().empty());
     EXPECT_NE(log.Text().find("MCP_CloseDevice"), std::string::npos);
+}
+
+// The library record on its own: a library without the capability entry point (never
+// called, still required), a file that is no library and a library in a folder others
+// may change are each refused with the reason in words, and nothing stays loaded; a
+// sound one forwards its calls to the instance, and unloading twice is harmless.
+TEST_F(CutPluginTest, TheLibraryRecordRefusesInWordsAndUnloadsTwiceHarmlessly)
+{
+    CopyLibrary(MIVORA_CUTPLUGIN_TEST_LIBRARY_NOCAPS, "libnocaps.so");
+    WriteFile("notalibrary.so", "this is text, not a shared library\n");
+    const fs::path open = m_Folder / "open";
+    fs::create_directory(open);
+    fs::copy_file(MIVORA_CUTPLUGIN_TEST_LIBRARY, open / "libtestplug.so");
+    fs::permissions(open, fs::perms::all);
+    const struct {
+        fs::path library;
+        const char* reason;
+    } refusals[] = {
+        {m_Folder / "libnocaps.so", "lacks the entry point MCP_GetCapabilities"},
+        {m_Folder / "notalibrary.so", "does not load"},
+        {open / "libtestplug.so", "others may change it"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.library.string());
+        CutPluginLogCapture log;
+        CQV_MivoCutPluginLibrary library;
+        library.Clear();
+        EXPECT_FALSE(library.Load(r.library.string(), nullptr));
+        EXPECT_NE(library.GetReason().find(r.reason), std::string::npos) << library.GetReason();
+        EXPECT_NE(log.Text().find(r.reason), std::string::npos) << log.Text();
+        EXPECT_EQ(library.m_pHandle, nullptr);
+        EXPECT_EQ(library.m_pInstance, nullptr);
+        EXPECT_EQ(library.FindDevice(), 0) << "nothing loaded answers no";
+    }
+
+    CopyLibrary(MIVORA_CUTPLUGIN_TEST_LIBRARY);
+    CQV_MivoCutPluginLibrary library;
+    library.Clear();
+    ASSERT_TRUE(library.Load((m_Folder / "libtestplug.so").string(), nullptr)) << library.GetReason();
+    EXPECT_NE(library.FindDevice(), 0);
+    EXPECT_NE(library.OpenDevice(), 0);
+    EXPECT_NE(library.BeginCutting(), 0);
+    EXPECT_NE(library.MoveTo(1, 2), 0);
+    EXPECT_NE(library.LineTo(3, 4), 0);
+    EXPECT_NE(library.CurveTo(5, 6, 7, 8, 9, 10), 0);
+    EXPECT_NE(library.EndCutting(), 0);
+    EXPECT_NE(library.CloseDevice(), 0);
+    EXPECT_TRUE(library.Unload());
+    EXPECT_TRUE(library.Unload());
+    EXPECT_EQ(library.m_pHandle, nullptr);
+    EXPECT_EQ(library.MoveTo(1, 2), 0);
+    const std::vector<std::string> calls = Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Begin"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "End"), calls.end());
 }
 
 // Pins the plug-in's refusal being ignored: the job reported success.

@@ -1,7 +1,8 @@
 // A stand-in cutter plug-in library: it exports the plug-in entry points and writes one
 // line per call to "calls.log" in the folder the host hands it. A file "refuse_line"
 // in that folder makes its line call answer failure. Built without MCP_CloseDevice
-// when CUTPLUGIN_TEST_NO_CLOSE is defined.
+// when CUTPLUGIN_TEST_NO_CLOSE is defined, without MCP_GetCapabilities when
+// CUTPLUGIN_TEST_NO_CAPABILITIES is.
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -39,7 +40,9 @@ __attribute__((visibility("default"))) void MCP_DeallocatePlugin(void* instance)
     Note(instance, "Deallocate");
     delete static_cast<TestCutPlugin*>(instance);
 }
+#ifndef CUTPLUGIN_TEST_NO_CAPABILITIES
 __attribute__((visibility("default"))) unsigned char MCP_GetCapabilities(void*) { return 0; }
+#endif
 __attribute__((visibility("default"))) unsigned char MCP_FindDevice(void* instance)
 {
     Note(instance, "FindDevice");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/bridges/CQVNS_MivoFooterViews.h"
+
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -100,6 +102,13 @@ TEST_F(FooterWindowTest, EachToolShowsItsSectionInTheFooter)
         EXPECT_STREQ(current->GetControllerClass(), c.layout);
         QWidget* view = SectionView();
         ASSERT_NE(view, nullptr);
+        // The footer's controller keeps the section's controller under the section's name.
+        auto* footerController = dynamic_cast<CQVNS_MivoFooterViewController*>(m_pFooter->GetDialogImpl()->GetController());
+        ASSERT_NE(footerController, nullptr);
+        CQVNS_MivoFooterSectionViewController** kept = footerController->SlotFor(c.layout);
+        ASSERT_NE(kept, nullptr);
+        ASSERT_NE(*kept, nullptr);
+        EXPECT_EQ((*kept)->m_pView.data(), view);
         EXPECT_EQ(view->objectName().toStdString(), c.layout);
         EXPECT_EQ(view->parentWidget(), footer);
         EXPECT_TRUE(view->isVisible());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/host/CQV_MivoAppSettings.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
@@ -367,6 +369,18 @@ TEST_F(TextSectionTest, EachFontRowShowsItsNameAndASampleOfItsFace)
     }
     // Different faces give different samples.
     EXPECT_NE(rows.copy(180, 0, 180, height), rows.copy(180, height, 180, height));
+
+    // With the preference's font samples off, the rows hold the names alone.
+    Mivo_GetAppSettings().m_bShowFontMenuSample = false;
+    const QImage names = TextSectionRows(section, list->count(), width, height);
+    Mivo_GetAppSettings().m_bShowFontMenuSample = true;
+    for (int row = 0; row < list->count(); ++row) {
+        SCOPED_TRACE(row);
+        const QImage one = names.copy(0, row * height, width, height);
+        const int nameEnd = TextSectionNameEnd(one);
+        EXPECT_GT(nameEnd, 40) << "the font's name";
+        EXPECT_EQ(TextSectionInk(one, nameEnd + 16, width), 0) << "no sample";
+    }
 }
 
 // The open list as a user sees it: the rows come through the list's own item

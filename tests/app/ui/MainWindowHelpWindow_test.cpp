@@ -15,7 +15,10 @@
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/online/CQV_MivoOnlineAccount.h"
 #include "app/online/CQV_MivoStoreDialog.h"
+#include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
+#include "tests/support/RunCommand.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 
 namespace main_window_help_window {
@@ -48,6 +51,98 @@ TEST_F(MainWindowHelpWindow, WriteSupportReportWritesTheReportOnTheDesktop)
     EXPECT_EQ(text.rfind("MIVO: 3;3\n", 0), 0u) << path;
     EXPECT_NE(text.find("[Desktop] " + m_Home.path + "/Desktop\n"), std::string::npos) << text;
     EXPECT_EQ(Messages(), "Support Report: The support report was saved as MIVO_SysInfo.txt on your Desktop.\n");
+}
+
+// The text between a section's heading and the next one's.
+std::string Block(const std::string& text, const std::string& heading, const std::string& next)
+{
+    const size_t from = text.find(heading);
+    const size_t to = text.find(next, from == std::string::npos ? 0 : from);
+    if (from == std::string::npos || to == std::string::npos)
+        return "(no " + heading + ")";
+    return text.substr(from + heading.size(), to - from - heading.size());
+}
+
+std::string Line(const std::string& text, const std::string& start)
+{
+    const size_t at = text.find("\n" + start);
+    return at == std::string::npos ? "(none)" : text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+}
+
+// The support report holds the header and the seven sections in their order, with the
+// values the system's own tools read; with no cutter its data block says so alone; no
+// stored secret is in it.
+TEST_F(MainWindowHelpWindow, SupportReportHoldsTheSectionsWithTheMachinesValues)
+{
+    Mivo_GetAppSettings().m_strToken.SetString("tok-7Hq2-secret-not-for-reports");
+    Mivo_GetAppSettings().m_strServerPassword.SetString("pw-9Zr4-local-server");
+    StartRunningApp();
+    Send("new ");
+    const std::string path = m_Home.path + "/Desktop/MIVO_SysInfo.txt";
+    auto report = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // With the program's first cutter: its names and the mat.
+    ASSERT_NE(Mivo_GetActiveCutter(), nullptr);
+    Pick("mSys");
+    std::string text = report();
+    EXPECT_EQ(Line(text, "MAT: "), "MAT: 12.000000 x 12.000000, " + std::string(Document()->m_Orientation == 0 ? "H" : "V"));
+    EXPECT_EQ(Line(text, "CUTTER: ").rfind("CUTTER: " + std::string(Mivo_GetActiveCutter()->m_Brand.GetString()) + ", ", 0),
+              0u)
+        << Line(text, "CUTTER: ");
+
+    // No cutter at all.
+    Mivo_FindCutterList(0)->Clear(false);
+    ASSERT_EQ(Mivo_GetActiveCutter(), nullptr);
+    m_Boxes.ClearShown();
+    Pick("mSys");
+    text = report();
+    EXPECT_EQ(Messages(), "Support Report: The support report was saved as MIVO_SysInfo.txt on your Desktop.\n");
+    EXPECT_EQ(text.rfind("MIVO: 3;3\n[App]: ", 0), 0u) << text.substr(0, 200);
+    const std::vector<std::string> headings = {"\n[SYSTEM]\n", "\n[HOST]\n",     "\n[SCREEN]\n",
+                                               "\n[DRIVE]\n",  "\n[DATA]\n",     "\n[FTDI]\n",
+                                               "\n[COM]\n",    "\n[USBPRINT]\n", "\n[MAC USB]\n",
+                                               "\n[MAC USB IO]\n"};
+    size_t at = 0;
+    for (const std::string& heading : headings) {
+        const size_t found = text.find(heading, at);
+        ASSERT_NE(found, std::string::npos) << heading << " after " << at;
+        at = found + 1;
+    }
+    EXPECT_EQ(Block(text, "\n[DATA]\n", "\n[FTDI]\n"), "CUTTER: NA\n");
+    EXPECT_EQ(Block(text, "\n[FTDI]\n", "\n[COM]\n"), "");
+
+    // Against the system's own readings.
+    using mivora_test::RunCommand;
+    std::string processors = RunCommand("nproc --all");
+    processors.erase(processors.find_last_not_of('\n') + 1);
+    EXPECT_EQ(Line(text, "Processors: "), "Processors: " + processors);
+    const std::string memKb = RunCommand("awk '/^MemTotal:/ {print $2}' /proc/meminfo");
+    EXPECT_EQ(Line(text, "RAM: "), "RAM: " + std::to_string(std::stoll(memKb) >> 10) + " MB");
+    EXPECT_EQ(Line(text, "OS64"), "OS64");
+    EXPECT_EQ(Block(text, "\n[HOST]\n", "\n[SCREEN]\n"), RunCommand("grep -v '^#' /etc/hosts"));
+    const std::string printers = Block(text, "\n[USBPRINT]\n", "\n[MAC USB]\n");
+    const std::string lpstat = RunCommand("{ lpstat -p -d 2>/dev/null; }");
+    EXPECT_NE(printers.find("\n" + lpstat + "\n"), std::string::npos) << printers << "\nlpstat: " << lpstat;
+    EXPECT_EQ(printers.size() >= lpstat.size() + 2 &&
+                  printers.compare(printers.size() - lpstat.size() - 2, std::string::npos, "\n" + lpstat + "\n") == 0,
+              true)
+        << "lpstat's output closes the printer block";
+    const std::string dev = RunCommand("{ LC_ALL=C ls /dev 2>/dev/null; }");
+    EXPECT_NE(text.find("\n[MAC USB]\n\nDev: " + dev + "\n"), std::string::npos) << "the /dev listing";
+    int volumes = 0;
+    std::sscanf(Line(text, "Total volumes: ").c_str(), "Total volumes: %d", &volumes);
+    EXPECT_GE(volumes, 1);
+    EXPECT_NE(text.find("\n0: B; ("), std::string::npos);
+
+    // Nothing secret: the token and the password are nowhere in the file.
+    int status = 0;
+    const std::string grep = RunCommand("grep -c -e tok-7Hq2 -e pw-9Zr4 '" + path + "'", &status);
+    EXPECT_EQ(status, 1) << grep;
+    EXPECT_EQ(grep, "0\n");
+    Mivo_GetAppSettings().m_strToken.SetString("");
+    Mivo_GetAppSettings().m_strServerPassword.SetString("");
 }
 
 // Help > Language lists this edition's one language, ticked; picking it keeps it and

@@ -209,15 +209,7 @@ protected:
     {
         return Mivo_GetMainAppContext()->folders[kMivo_FolderData].GetPathString() + "/Designs.dat";
     }
-    // Quits the running program and starts it again on the same home folder.
-    void Restart()
-    {
-        ASSERT_TRUE(m_pWorkspace->RunExitSequence());
-        m_pApp.reset();
-        m_pDelegate.reset();
-        Mivo_GetAppSettings().SetDefaults();
-        StartRunningApp();
-    }
+    void Restart() { RestartRunningApp(); }
 };
 
 TEST_F(MainWindowLibrary, TheDesignPageShowsTheProgramsLibraryAndAFavouriteOutlivesARestart)

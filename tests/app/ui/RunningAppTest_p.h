@@ -29,6 +29,16 @@ protected:
         m_pWindow = static_cast<QMainWindow*>(m_pApp->GetMainWindow());
         ASSERT_NE(m_pWindow, nullptr);
     }
+    // Quits the running program as the user does (its exit sequence writes the
+    // preferences) and starts it again on the same home folder.
+    void RestartRunningApp()
+    {
+        ASSERT_TRUE(m_pWorkspace->RunExitSequence());
+        m_pApp.reset();
+        m_pDelegate.reset();
+        Mivo_GetAppSettings().SetDefaults();
+        StartRunningApp();
+    }
     void TearDown() override
     {
         m_pApp.reset();

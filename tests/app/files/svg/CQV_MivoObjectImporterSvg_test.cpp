@@ -222,6 +222,13 @@ TEST(SvgImporter, ForwardUseAndSymbolViewBox)
     EXPECT_NEAR(b[3], 150, 0.01);
 }
 
+// Uses of elements defined further down, resolved through the look-ahead document, are
+// drawn where and as rsvg-convert draws them.
+TEST(SvgImporter, UsesOfLaterElementsAreDrawnAsRsvgDrawsThem)
+{
+    EXPECT_LT(DrawingDifference(SvgData("use_forward.svg")), 0.02);
+}
+
 TEST(SvgImporter, ResolutionFlags)
 {
     const std::string square = R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="96" height="96"/></svg>)";

@@ -69,7 +69,7 @@ TEST(SvgFilterRegion, FiltersAreParsedButNotDrawn)
     qvsvgparser::CQV_SvgParser parser;
     ASSERT_TRUE(parser.ParseMemory(filtered.data(), filtered.size()));
     EXPECT_EQ(parser.m_LastStatus, 0);
-    const qvsvgparser::QV_SVG_ELEMENT* soft = qvsvgparser::QV_SvgFindElementById(parser.GetDocument(), "soft");
+    const qvsvgparser::QV_SVG_ELEMENT* soft = qvsvgparser::QV_SvgFetchElementById(parser.GetDocument(), "soft");
     ASSERT_NE(soft, nullptr);
     EXPECT_EQ(soft->kind, qvsvgparser::QV_SVG_KIND_FILTER);
     ASSERT_TRUE(soft->filterRegion);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,4 +120,133 @@ TEST(SvgParser, DeepNestingIsCut)
     const auto ev = ParseEvents(svg);
     EXPECT_FALSE(Contains(ev, "e:deep"));
     EXPECT_TRUE(Contains(ev, "e:shallow"));
+}
+
+namespace {
+
+// The element tree as words: kind, id, lengths and path size of each element, nested.
+void DescribeElement(const QV_SVG_ELEMENT* e, std::string& out)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "(%d %s %zu %.3f %.3f", e->kind, e->id ? e->id->c_str() : "-",
+                  e->path.args.size(), e->lengths[0].value, e->lengths[2].value);
+    out += text;
+    out += " " + e->styleText + " " + e->text;
+    for (const auto& child : e->children)
+        DescribeElement(child.get(), out);
+    out += ")";
+}
+
+std::string Describe(const QV_SVG_DOCUMENT* d)
+{
+    std::string out;
+    if (d && d->root)
+        DescribeElement(d->root.get(), out);
+    return out + " ids " + std::to_string(d ? d->ids.size() : 0);
+}
+
+std::unique_ptr<QV_SVG_DOCUMENT> ParseInChunks(const std::string& text, size_t chunk, int* pStatus)
+{
+    std::unique_ptr<QV_SVG_DOCUMENT> d;
+    EXPECT_EQ(QV_SvgCreate(&d), 0);
+    EXPECT_EQ(QV_SvgParserBegin(d.get()), 0);
+    for (size_t at = 0; at < text.size(); at += chunk)
+        QV_SvgParserChunk(d.get(), text.data() + at, std::min(chunk, text.size() - at));
+    *pStatus = QV_SvgParserEnd(d.get());
+    return d;
+}
+
+} // namespace
+
+// Uses of an element defined later reach it through the look-ahead document, which is
+// parsed once however many uses ask for it.
+TEST(SvgDocument, LaterElementsResolveThroughOneLookAheadParse)
+{
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink">
+        <use xlink:href="#later" x="10"/><use xlink:href="#later" x="40"/><use xlink:href="#later" x="70"/>
+        <use xlink:href="#nowhere"/>
+        <defs><rect id="later" width="5" height="5" fill="#00ff00"/></defs></svg>)";
+    const auto ev = ParseEvents(svg);
+    EXPECT_EQ(std::count(ev.begin(), ev.end(), "fill:1:00FF00"), 3);
+
+    CQV_SvgParser parser;
+    ASSERT_TRUE(parser.ParseMemory(svg.data(), svg.size()));
+    const QV_SVG_DOCUMENT* d = parser.GetDocument();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->lookAheadParsed);
+    EXPECT_EQ(d->lookAheadParses, 1);
+    ASSERT_NE(d->lookAhead, nullptr);
+    EXPECT_NE(QV_SvgFetchElementById(d->lookAhead.get(), "later"), nullptr);
+    EXPECT_EQ(QV_SvgFetchElementById(const_cast<QV_SVG_DOCUMENT*>(d), "nowhere"), nullptr);
+    EXPECT_EQ(QV_SvgParseLookAhead(const_cast<QV_SVG_DOCUMENT*>(d)), 0) << "parsed before: nothing to do";
+    EXPECT_EQ(d->lookAheadParses, 1);
+}
+
+// After a syntax error every further chunk answers 6 without reaching the XML parser,
+// and so does the end; a begin during a parse answers 5, as do chunk and end without one.
+TEST(SvgDocument, AChunkAfterAParseErrorKeepsAnsweringSix)
+{
+    std::unique_ptr<QV_SVG_DOCUMENT> d;
+    ASSERT_EQ(QV_SvgCreate(&d), 0);
+    EXPECT_EQ(QV_SvgParserChunk(d.get(), "<svg>", 5), 5);
+    EXPECT_EQ(QV_SvgParserEnd(d.get()), 5);
+    ASSERT_EQ(QV_SvgParserBegin(d.get()), 0);
+    EXPECT_EQ(QV_SvgParserBegin(d.get()), 5);
+    EXPECT_EQ(QV_SvgParserChunk(d.get(), "<svg><rect width='1'/>", 22), 0);
+    EXPECT_EQ(QV_SvgParserChunk(d.get(), "<<>", 3), 6);
+    EXPECT_EQ(QV_SvgParserChunk(d.get(), "<rect/></svg>", 13), 6);
+    EXPECT_EQ(QV_SvgParserChunk(d.get(), nullptr, 0), 6);
+    EXPECT_EQ(QV_SvgParserEnd(d.get()), 6);
+    EXPECT_EQ(d->expat, nullptr);
+    // Set up again, the same document reads a sound text.
+    QV_SvgInit(d.get());
+    QV_SvgParserInit(d.get(), nullptr);
+    ASSERT_EQ(QV_SvgParserBegin(d.get()), 0);
+    EXPECT_EQ(QV_SvgParserChunk(d.get(), "<svg><rect id='a' width='1'/></svg>", 35), 0);
+    EXPECT_EQ(QV_SvgParserEnd(d.get()), 0);
+    EXPECT_NE(QV_SvgFetchElementById(d.get(), "a"), nullptr);
+    QV_SvgDeinit(d.get());
+    EXPECT_EQ(QV_SvgFetchElementById(d.get(), "a"), nullptr);
+    EXPECT_EQ(QV_SvgParserDeinit(d.get()), 0);
+    // Without a root group the size is two zero lengths and there is no view box.
+    std::unique_ptr<QV_SVG_DOCUMENT> empty;
+    QV_SvgCreate(&empty);
+    svgtk::CQV_SvgLength w(5, svgtk::QV_SVG_UNIT_PX, svgtk::QV_SVG_HORIZONTAL), h = w;
+    QV_SvgGetSize(empty.get(), &w, &h);
+    EXPECT_EQ(w.value, 0.0);
+    EXPECT_EQ(h.value, 0.0);
+    QV_SVG_VIEW_BOX box{};
+    EXPECT_FALSE(QV_SvgGetViewBox(empty.get(), &box));
+    QV_SvgDestroy(&empty);
+    EXPECT_EQ(empty, nullptr);
+}
+
+// The same text fed one byte at a time and whole gives the same document.
+TEST(SvgDocument, OneByteChunksGiveTheSameDocumentAsTheWhole)
+{
+    const std::string svg = R"svg(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">
+  <style><![CDATA[ .hot { fill: #e00000 } ]]></style>
+  <g id="layer" transform="translate(5 5)">
+    <rect id="r" class="hot" x="1" y="2" width="30" height="40"/>
+    <circle id="c" cx="50" cy="50" r="20" style="fill:#0000ff"/>
+    <path id="p" d="M 10 10 C 20 0 40 0 50 10 L 60 60 Z"/>
+    <text id="t" x="5" y="90">Caf&#233; &amp; b&#xE4;r</text>
+  </g>
+</svg>)svg";
+    int wholeStatus = -1, byteStatus = -1;
+    const auto whole = ParseInChunks(svg, svg.size(), &wholeStatus);
+    const auto bytes = ParseInChunks(svg, 1, &byteStatus);
+    EXPECT_EQ(wholeStatus, 0);
+    EXPECT_EQ(byteStatus, 0);
+    const std::string shown = Describe(whole.get());
+    EXPECT_NE(shown.find("layer"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Caf\xC3\xA9 & b\xC3\xA4r"), std::string::npos) << shown;
+    EXPECT_EQ(Describe(bytes.get()), shown);
+    svgtk::CQV_SvgLength w, h;
+    QV_SvgGetSize(bytes.get(), &w, &h);
+    EXPECT_EQ(w.value, 200.0);
+    EXPECT_EQ(h.value, 100.0);
+    QV_SVG_VIEW_BOX box{};
+    ASSERT_TRUE(QV_SvgGetViewBox(bytes.get(), &box));
 }

@@ -1,4 +1,4 @@
-#include "app/cutting/models/CQV_MivoCutPluginBinding.h"
+#include "app/cutting/models/CQV_MivoCutPluginLibrary.h"
 
 #include <dlfcn.h>
 #include <spdlog/spdlog.h>
@@ -60,15 +60,21 @@ bool BindCutPluginEntry(void* handle, const char* name, Fn& out, std::string& mi
 
 } // namespace
 
-bool CQV_MivoCutPluginBinding::Load(const std::string& libraryPath, CQV_LogFile* log)
+void CQV_MivoCutPluginLibrary::Clear()
 {
-    Release();
+    m_pHandle = nullptr;
+    m_pInstance = nullptr;
+}
+
+bool CQV_MivoCutPluginLibrary::Load(const std::string& libraryPath, CQV_LogFile* log)
+{
+    Unload();
     m_Reason.clear();
     const std::string folder = CutPluginFolderOf(libraryPath);
     auto refuse = [&](const std::string& why) {
         m_Reason = why;
         Mivo_CutPluginLog(log, true, "cutter plug-in refused: " + why);
-        Release();
+        Unload();
         return false;
     };
     if (libraryPath.empty())
@@ -107,7 +113,7 @@ bool CQV_MivoCutPluginBinding::Load(const std::string& libraryPath, CQV_LogFile*
     return true;
 }
 
-void CQV_MivoCutPluginBinding::Release()
+bool CQV_MivoCutPluginLibrary::Unload()
 {
     if (m_pInstance && m_Deallocate)
         m_Deallocate(m_pInstance);
@@ -117,8 +123,49 @@ void CQV_MivoCutPluginBinding::Release()
     m_pHandle = nullptr;
     m_Allocate = nullptr;
     m_Deallocate = nullptr;
-    m_GetCapabilities = m_CloseDevice = nullptr;
-    m_FindDevice = m_OpenDevice = m_CuttingBegin = m_CuttingEnd = nullptr;
+    m_GetCapabilities = nullptr;
+    m_FindDevice = m_OpenDevice = m_CloseDevice = m_CuttingBegin = m_CuttingEnd = nullptr;
     m_MoveTo = m_LineTo = nullptr;
     m_CurveTo = nullptr;
+    return true;
+}
+
+unsigned char CQV_MivoCutPluginLibrary::FindDevice()
+{
+    return m_pInstance ? m_FindDevice(m_pInstance) : 0;
+}
+
+unsigned char CQV_MivoCutPluginLibrary::OpenDevice()
+{
+    return m_pInstance ? m_OpenDevice(m_pInstance) : 0;
+}
+
+unsigned char CQV_MivoCutPluginLibrary::CloseDevice()
+{
+    return m_pInstance ? m_CloseDevice(m_pInstance) : 0;
+}
+
+unsigned char CQV_MivoCutPluginLibrary::BeginCutting()
+{
+    return m_pInstance ? m_CuttingBegin(m_pInstance) : 0;
+}
+
+unsigned char CQV_MivoCutPluginLibrary::EndCutting()
+{
+    return m_pInstance ? m_CuttingEnd(m_pInstance) : 0;
+}
+
+unsigned char CQV_MivoCutPluginLibrary::MoveTo(double x, double y)
+{
+    return m_pInstance ? m_MoveTo(m_pInstance, x, y) : 0;
+}
+
+unsigned char CQV_MivoCutPluginLibrary::LineTo(double x, double y)
+{
+    return m_pInstance ? m_LineTo(m_pInstance, x, y) : 0;
+}
+
+unsigned char CQV_MivoCutPluginLibrary::CurveTo(double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    return m_pInstance ? m_CurveTo(m_pInstance, x1, y1, x2, y2, x3, y3) : 0;
 }

@@ -18,20 +18,34 @@ typedef unsigned char (*MIVO_CUTPLUGIN_CURVE)(void* instance, double x1, double 
                                               double y3);
 }
 
-class CQV_MivoCutPluginBinding {
+class CQV_MivoCutPluginLibrary {
 public:
-    CQV_MivoCutPluginBinding() = default;
-    CQV_MivoCutPluginBinding(const CQV_MivoCutPluginBinding&) = delete;
-    CQV_MivoCutPluginBinding& operator=(const CQV_MivoCutPluginBinding&) = delete;
-    ~CQV_MivoCutPluginBinding() { Release(); }
+    CQV_MivoCutPluginLibrary() = default;
+    CQV_MivoCutPluginLibrary(const CQV_MivoCutPluginLibrary&) = delete;
+    CQV_MivoCutPluginLibrary& operator=(const CQV_MivoCutPluginLibrary&) = delete;
+    ~CQV_MivoCutPluginLibrary() { Unload(); }
 
+    // Forgets the handles without closing anything (a record just made).
+    void Clear();
     // Loads the library, binds every entry point and allocates the instance; false,
     // with the reason in GetReason, when any step fails (nothing stays loaded then).
     bool Load(const std::string& libraryPath, CQV_LogFile* log);
-    // Deallocates the instance and unloads the library.
-    void Release();
+    // Deallocates the instance and unloads the library; a second call finds nothing to do.
+    bool Unload();
     bool IsLoaded() const { return m_pInstance != nullptr; }
     const std::string& GetReason() const { return m_Reason; }
+
+    // The plug-in's calls on its instance; each answers the plug-in's truth value, and
+    // false (0) when nothing is loaded.
+    unsigned char FindDevice();
+    unsigned char OpenDevice();
+    // Exported by every plug-in; the cut jobs never close the device themselves.
+    unsigned char CloseDevice();
+    unsigned char BeginCutting();
+    unsigned char EndCutting();
+    unsigned char MoveTo(double x, double y);
+    unsigned char LineTo(double x, double y);
+    unsigned char CurveTo(double x1, double y1, double x2, double y2, double x3, double y3);
 
     void* m_pHandle = nullptr;
     void* m_pInstance = nullptr;
@@ -40,7 +54,7 @@ public:
     void* m_GetCapabilities = nullptr;  // must be exported; never called
     MIVO_CUTPLUGIN_ASK m_FindDevice = nullptr;
     MIVO_CUTPLUGIN_ASK m_OpenDevice = nullptr;
-    void* m_CloseDevice = nullptr;  // must be exported; never called
+    MIVO_CUTPLUGIN_ASK m_CloseDevice = nullptr;
     MIVO_CUTPLUGIN_ASK m_CuttingBegin = nullptr;
     MIVO_CUTPLUGIN_ASK m_CuttingEnd = nullptr;
     MIVO_CUTPLUGIN_POINT m_MoveTo = nullptr;
