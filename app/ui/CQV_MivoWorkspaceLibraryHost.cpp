@@ -1,3 +1,4 @@
+#include "app/document/CQV_MivoToolData.h"
 #include "app/ui/CQV_MivoWorkspaceLibraryHost.h"
 
 #include <strings.h>
