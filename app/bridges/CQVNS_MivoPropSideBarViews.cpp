@@ -207,6 +207,12 @@ public:
     }
 };
 
+// The page bar's bridge: the same view, under the page bar's own name.
+class CQVNS_MivoPageBarNSViewControl_Impl : public CQVNS_MivoPropViewControl_Impl {
+public:
+    using CQVNS_MivoPropViewControl_Impl::CQVNS_MivoPropViewControl_Impl;
+};
+
 template <QV_PROP_VIEW_KIND Kind>
 QWidget* MakeView(QWidget* pParent)
 {
@@ -269,6 +275,7 @@ void QV_RegisterPropSideBarViews()
     QV_RegisterWidgetClass("CQVNS_MivoControlPropPositionNSView", &MakeView<kQV_PropViewPosition>);
     QV_RegisterWidgetClass("CQVNS_MivoLayerNSView", &MakeView<kQV_PropViewLayers>);
     QV_RegisterWidgetClass("CQVNS_MivoLayerHeaderNSView", &MakeView<kQV_PropViewLayerHeader>);
+    QV_RegisterWidgetClass("CQVNS_MivoPageBarNSView", &MakeView<kQV_PropViewPageBar>);
     // The appearance section's swatches take a press; its line-style preview is drawn only.
     QV_RegisterWidgetClass("CQVNS_MivoControlFillNSButton", &MakeView<kQV_PropViewPosition>);
     QV_RegisterWidgetClass("CQVNS_MivoControlStrokeNSButton", &MakeView<kQV_PropViewPosition>);
@@ -300,7 +307,10 @@ bool QV_AttachPropControl(CQV_Control* pControl, QV_NATIVE_VIEW view, CQV_MivoPr
     auto* widget = dynamic_cast<CQVNS_MivoPropNSView*>(Live(view));
     if (!pControl || !widget)
         return false;
-    if (!QV_AttachBridge<CQVNS_MivoPropViewControl_Impl>(pControl, widget))
+    const bool attached = widget->m_Kind == kQV_PropViewPageBar
+                              ? QV_AttachBridge<CQVNS_MivoPageBarNSViewControl_Impl>(pControl, widget)
+                              : QV_AttachBridge<CQVNS_MivoPropViewControl_Impl>(pControl, widget);
+    if (!attached)
         return false;
     widget->m_pClient = pClient;
     widget->update();

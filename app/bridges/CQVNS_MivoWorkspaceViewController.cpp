@@ -243,6 +243,8 @@ void CQVNS_MivoWorkspaceViewController::LoadView()
     ReplaceWithPropView(m_ViewPropSplitBar, kQV_PropViewSplitBar);
     // The project bar draws itself and takes clicks as the side bar's strip does.
     ReplaceWithPropView(m_ViewProjectBar, kQV_PropViewStrip);
+    // So does the page bar under the mat.
+    ReplaceWithPropView(m_ViewPageBar, kQV_PropViewPageBar);
 
     m_pMivoWorkspaceUI = g_WorkspaceFactory ? g_WorkspaceFactory() : nullptr;
     if (!m_pMivoWorkspaceUI)

@@ -43,6 +43,7 @@ enum QV_PROP_VIEW_KIND : int {
     kQV_PropViewPosition, // "CQVNS_MivoControlPropPositionNSView": takes the focus on a press
     kQV_PropViewLayers,   // "CQVNS_MivoLayerNSView": takes the focus on a press
     kQV_PropViewLayerHeader, // "CQVNS_MivoLayerHeaderNSView": drawn only
+    kQV_PropViewPageBar,  // "CQVNS_MivoPageBarNSView": the tabs of pages under the mat
 };
 
 // Registers the four view classes for layout files; safe to call more than once.

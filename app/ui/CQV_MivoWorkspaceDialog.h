@@ -405,7 +405,22 @@ protected:
 
     CQV_MivoMyLibraryDialog m_LibraryDialog;
     CQV_MivoPublishDialog* m_pPublishDialog = nullptr;
-    CQV_MivoControlPageBar m_PageBar;
+    // What the page bar asks of this window.
+    class PageBarLink final : public CQV_MivoPageBarHost {
+    public:
+        explicit PageBarLink(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
+        CQV_MivoData* GetPageBarDocument() const override { return m_pWorkspace->GetCurrentData(); }
+        void SelectPage(int64_t index) override { m_pWorkspace->SelectPage(index); }
+        void DeletePage() override { m_pWorkspace->DeletePage(); }
+        void AddPage() override { m_pWorkspace->AddPage(); }
+        void EditPage() override { m_pWorkspace->EditPage(); }
+        void MovePage(int64_t from, int64_t to) override { m_pWorkspace->MovePage(from, to); }
+
+    private:
+        CQV_MivoWorkspaceUI* m_pWorkspace;
+    };
+    PageBarLink m_PageBarLink{this};
+    CQV_MivoControlPageBar m_PageBar{&m_PageBarLink};
     CQV_MivoControlMat m_MatControl;
     CQV_MivoControlMatScrollView m_MatScrollView;
     CQV_MivoMenuButton m_MenuButton;

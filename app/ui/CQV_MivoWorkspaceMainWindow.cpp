@@ -61,6 +61,9 @@ bool CQV_MivoWorkspaceDialog5::AttachControls()
     if (GetController() && m_pProjectBar && m_pProjectBar->IsNotAttached() &&
         AttachControl(QV_FourCC("uPjb"), m_pProjectBar))
         m_pProjectBar->Redraw();
+    // The page bar draws its tabs in its view under the mat.
+    if (GetController() && m_PageBar.IsNotAttached() && AttachControl(QV_FourCC("uPgb"), &m_PageBar))
+        m_PageBar.OnCreate(0, 0, 0);
     // The page menu button lists the pages as it opens.
     if (GetController() && m_MenuButton.IsNotAttached() && AttachControl(QV_FourCC("bPgm"), &m_MenuButton))
         m_MenuButton.SetMenuCallback(

@@ -2,6 +2,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/effects/CQV_MivoObjectDialogs.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
@@ -16,6 +17,17 @@ void CQV_MivoWorkspaceUI::EditPage()
 {
     if (CQV_MivoPage* page = GetCurrentPage())
         RunPageDialog(page);
+}
+
+void CQV_MivoWorkspaceUI::MovePage(int64_t from, int64_t to)
+{
+    CQV_MivoData* document = GetCurrentData();
+    if (!document || !document->MovePage(from, to))
+        return;
+    document->m_UndoManager.AutoSave(1);
+    RefreshProperties(0);
+    RefreshPageBar();
+    RebuildPageMenu();
 }
 
 void CQV_MivoWorkspaceUI::RunPageDialog(CQV_MivoPage* pPage)

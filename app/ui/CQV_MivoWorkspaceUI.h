@@ -988,6 +988,9 @@ public:
     virtual void OnDeletePageAnswer(uint64_t answer);
     // The page at the index becomes current; the views and the page items follow.
     virtual void SelectPage(int64_t index);
+    // The page at `from` into the gap `to` (0 before the first page, the count after
+    // the last); the crash copy, the page bar and the page items follow.
+    void MovePage(int64_t from, int64_t to);
     // Width and height named, in 1/1000 inch. A material that still fits keeps its
     // size; otherwise it takes the mat's. The view zooms to fit when the size changed.
     virtual void SetMatSize(int64_t width, int64_t height);

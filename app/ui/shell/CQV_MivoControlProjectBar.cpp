@@ -1,12 +1,12 @@
 #include "app/ui/shell/CQV_MivoControlProjectBar.h"
 
 #include "app/document/CQV_MivoData.h"
+#include "app/ui/shell/CQV_MivoTabBarText.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "toolkit/core/CQV_String.h"
 
 namespace {
 
-constexpr double kProjectBarFontSize = 11;
 constexpr unsigned long kProjectBarNewText = 1434;
 // The highlight frame: the blue of the welcome grid's hovered cell, 2 pixels wide.
 constexpr double kProjectBarHighlightWidth = 2;
@@ -34,20 +34,6 @@ void ProjectBarStroke(cairo_t* cr, int64_t h, int64_t x0, int64_t y0, int64_t x1
     ProjectBarGrey(cr, level);
     cairo_rectangle(cr, double(x0) + 0.5, double(h - y1) + 0.5, double(x1 - x0 - 1), double(y1 - y0 - 1));
     cairo_stroke(cr);
-}
-
-void ProjectBarFont(cairo_t* cr, bool italic)
-{
-    cairo_select_font_face(cr, "Sans", italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, kProjectBarFontSize);
-}
-
-int64_t ProjectBarTextWidth(cairo_t* cr, const char* pText)
-{
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, pText ? pText : "", &extents);
-    return int64_t(extents.x_advance + 0.5);
 }
 
 // The text from x, vertically centred between the picture's y0 and y1.
@@ -129,13 +115,13 @@ void CQV_MivoControlProjectBar::Render()
     ProjectBarFill(cr, h, 0, 0, w, h / 2, 135);
     ProjectBarFill(cr, h, 0, h / 2, w, h, 150);
     m_nNewButtonWidth = 24;
-    ProjectBarFont(cr, false);
+    Mivo_TabBarFont(cr, false);
 
     int64_t left = 0;
     for (int64_t i = 0; i < documents->GetDocumentCount(); ++i) {
         const CQV_MivoData* document = documents->GetDocument(i);
         const char* title = document ? document->GetTitle().GetString() : "";
-        const int64_t tw = ProjectBarTextWidth(cr, title);
+        const int64_t tw = Mivo_TabBarTextWidth(cr, title);
         const int64_t right = left + tw + 32;
         if (document && document == documents->m_pCurrentDocument) {
             ProjectBarFill(cr, h, left, 0, right, h / 2, 215);
@@ -156,9 +142,9 @@ void CQV_MivoControlProjectBar::Render()
     }
 
     cairo_save(cr);
-    ProjectBarFont(cr, true);
+    Mivo_TabBarFont(cr, true);
     const CQV_String newText(kProjectBarNewText);
-    const int64_t nw = ProjectBarTextWidth(cr, newText.GetString());
+    const int64_t nw = Mivo_TabBarTextWidth(cr, newText.GetString());
     m_nNewButtonWidth = 24 + nw + 4;
     const int64_t x = left;
     ProjectBarFill(cr, h, x, 0, x + m_nNewButtonWidth + 4, h, 180);
