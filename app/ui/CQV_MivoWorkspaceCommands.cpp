@@ -159,7 +159,7 @@ const WorkspaceCommandRow kWorkspaceCommands[] = {
     MIVO_CMD_NONE("mLmu"),
     MIVO_CMD_NONE("mLmd"),
     // Effects and image effects.
-    MIVO_CMD("mOPz", w.ShowEffect(QV_FourCC("mOPz"))),
+    MIVO_CMD("mOPz", w.ShowPuzzleGenerator()),
     MIVO_CMD("mO3r", w.ShowEffect(QV_FourCC("mO3r"))),
     MIVO_CMD("mOAr", w.ShowEffect(QV_FourCC("mOAr"))),
     MIVO_CMD("mOBr", w.ShowEffect(QV_FourCC("mOBr"))),
@@ -174,7 +174,7 @@ const WorkspaceCommandRow kWorkspaceCommands[] = {
     MIVO_CMD_NONE("mOBw"),
     MIVO_CMD("mOSy", w.ShowSymmetricalMirrorDialog()),
     MIVO_CMD("mONs", w.ShowFxNest()),
-    MIVO_CMD("mOQR", w.ShowEffect(QV_FourCC("mOQR"))),
+    MIVO_CMD("mOQR", w.ShowQRCodeGenerator()),
     MIVO_CMD("mObW", w.ShowFxBridgeWarp()),
     MIVO_CMD("mOds", w.ShowEffect(QV_FourCC("mOds"))),
     MIVO_CMD("mOcs", w.ShowEffect(QV_FourCC("mOcs"))),

@@ -722,6 +722,9 @@ public:
     void ShowFxBridgeWarp() { RunEffectCommand(QV_FourCC("mObW")); }
     // The nesting dialog works on the whole page, so it needs no selection.
     void ShowFxNest();
+    // The puzzle and QR code windows make new shapes: they need a page, no selection.
+    virtual void ShowPuzzleGenerator();
+    virtual void ShowQRCodeGenerator();
     void RunEffectCommand(uint64_t command);
     // Runs an effect dialog of the kind modally with its window and deletes it; a kind
     // without a window only deletes it. The run's end code, or 0.
