@@ -667,9 +667,8 @@ constexpr uint64_t kUnbuiltCommands[] = {
     QV_FourCC("mWkm"), QV_FourCC("mWNt"),
     QV_FourCC("mUsb"), QV_FourCC("mTso"), QV_FourCC("mCon"),
     QV_FourCC("mShr"), QV_FourCC("mSz5"),
-    // The line-fill, pierce, knockout and object-on-path windows have no layout and no
-    // logic yet.
-    QV_FourCC("mOlf"), QV_FourCC("mOpc"), QV_FourCC("mOKn"), QV_FourCC("mOOp")};
+    // The line-fill, pierce and knockout windows have no layout and no logic yet.
+    QV_FourCC("mOlf"), QV_FourCC("mOpc"), QV_FourCC("mOKn")};
 
 } // namespace
 
