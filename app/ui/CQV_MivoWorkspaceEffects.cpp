@@ -75,7 +75,7 @@ void CQV_MivoWorkspaceUI::RunEffectCommand(uint64_t command)
     int kind = 0;
     CQV_Dialog* dialog = factory(this, command, &kind);
     if (dialog && kind > QV_IMAGE_FX_KIND_BASE)
-        RunImageEffectDialog(dialog, kind - QV_IMAGE_FX_KIND_BASE);
+        RunImageFxDialog(dialog, kind - QV_IMAGE_FX_KIND_BASE);
     else if (dialog)
         RunEffectDialog(dialog, kind);
 }

@@ -89,7 +89,7 @@ TEST_F(MainWindowImageEffects, EachOpensItsWindowAndOkChangesThePictureInOneStep
         {"mIbw", "Black and White", "Black and White", true},
         {"mIgr", "Greyscale", "Gray Levels", true},
         {"mIhf", "Halftone", "Halftone", true},
-        // Brightness and contrast open at no change: OK leaves the pixels (and an empty step).
+        // Brightness and contrast open at no change: OK leaves the pixels and adds no step.
         {"mIbr", "Brightness", "Brightness and Contrast", false},
     };
     for (const PictureEffect& e : effects) {
@@ -101,6 +101,7 @@ TEST_F(MainWindowImageEffects, EachOpensItsWindowAndOkChangesThePictureInOneStep
         EXPECT_EQ(Answer(e.code, "bOk"), e.title);
         if (!e.changesAtStart) {
             EXPECT_EQ(Pixels(), original);
+            EXPECT_EQ(UndoWords(), undoBefore);
             continue;
         }
         EXPECT_NE(Pixels(), original);
