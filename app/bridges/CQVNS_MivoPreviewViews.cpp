@@ -28,6 +28,15 @@ class CQVNS_MivoTilePreviewNSView : public CQVNS_PaintedView {
 public:
     using CQVNS_PaintedView::CQVNS_PaintedView;
 };
+// The weeding box's picture: it paints its control and hands it the pointer.
+class CQVNS_MivoWeedPreviewNSView : public CQVNS_PaintedView {
+public:
+    explicit CQVNS_MivoWeedPreviewNSView(QWidget* pParent = nullptr) : CQVNS_PaintedView(pParent)
+    {
+        // Plain moves too, so that a line under the pointer shows its cursor.
+        setMouseTracking(true);
+    }
+};
 
 template <class View>
 class TQVNS_MivoPreviewViewControl_Impl : public CQVNS_Control_Impl {
@@ -66,6 +75,12 @@ public:
     using TQVNS_MivoPreviewViewControl_Impl::TQVNS_MivoPreviewViewControl_Impl;
 };
 
+class CQVNS_MivoWeedPreviewNSViewControl_Impl
+    : public TQVNS_MivoPreviewViewControl_Impl<CQVNS_MivoWeedPreviewNSView> {
+public:
+    using TQVNS_MivoPreviewViewControl_Impl::TQVNS_MivoPreviewViewControl_Impl;
+};
+
 template <class Bridge>
 bool AttachPreview(CQV_Control* pControl, QV_NATIVE_VIEW view)
 {
@@ -85,6 +100,8 @@ void QV_RegisterPreviewViews()
         QV_RegisterWidgetClass("CQVNS_MivoControlObjectPathPreviewNSView", [](QWidget* pParent) -> QWidget* {
             return new CQVNS_MivoControlObjectPathPreviewNSView(pParent);
         });
+        QV_RegisterWidgetClass("CQVNS_MivoWeedPreviewNSView",
+                               [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoWeedPreviewNSView(pParent); });
         QV_RegisterWidgetClass("CQVNS_MivoTilePreviewNSView",
                                [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoTilePreviewNSView(pParent); });
         return true;
@@ -110,4 +127,9 @@ bool QV_AttachObjectPathPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view)
 bool QV_AttachTilePreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view)
 {
     return AttachPreview<CQVNS_MivoTilePreviewNSViewControl_Impl>(pControl, view);
+}
+
+bool QV_AttachWeedPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view)
+{
+    return AttachPreview<CQVNS_MivoWeedPreviewNSViewControl_Impl>(pControl, view);
 }

@@ -13,6 +13,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/operations/CQV_MivoObjectUtilsChop.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "app/ui/effects/Mivo_PreviewGuide_p.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kTilingGuide = 0x0080FF;
 constexpr double kTilingUnitsPerInch = 96.0;
 constexpr int32_t kTilingFilterDigits = 4;
 // How far from a boundary a press still takes it, in view pixels.
@@ -77,19 +77,8 @@ void CQV_MivoControlTilePreview::Draw(cairo_t* pContext)
     QV_RECT client;
     GetClientRect(&client);
     // The line the release will make or move to, across the whole view.
-    cairo_save(pContext);
-    cairo_set_source_rgb(pContext, ((kTilingGuide >> 16) & 0xFF) / 255.0, ((kTilingGuide >> 8) & 0xFF) / 255.0,
-                         (kTilingGuide & 0xFF) / 255.0);
-    cairo_set_line_width(pContext, 1.0);
-    if (GuideIsHorizontal()) {
-        cairo_move_to(pContext, 0, double(m_PointerY) + 0.5);
-        cairo_line_to(pContext, double(client.Width()), double(m_PointerY) + 0.5);
-    } else {
-        cairo_move_to(pContext, double(m_PointerX) + 0.5, 0);
-        cairo_line_to(pContext, double(m_PointerX) + 0.5, double(client.Height()));
-    }
-    cairo_stroke(pContext);
-    cairo_restore(pContext);
+    Mivo_StrokePreviewGuide(pContext, GuideIsHorizontal(), m_PointerX, m_PointerY, double(client.Width()),
+                            double(client.Height()));
 }
 
 bool CQV_MivoControlTilePreview::OnResize()
