@@ -88,12 +88,20 @@ void CQV_MivoCutSettings2Pane_Tiles::EditTiles()
     CQV_MivoPage* page = pData ? pData->GetCurrentPage() : nullptr;
     if (!page)
         return;
-    // The tiling window edits the page's layout; the list and the preview show what it left.
+    // The tiling window edits the page's layout; the list and the preview show what it
+    // left. The design is fitted to the tiles: it is drawn again only when they now span
+    // another area.
+    CQV_Rect<int64_t> before, after;
+    page->m_Tiles.GetBounds(before);
     CQV_MivoTilingDialog window(m_pCutDialog->m_pWorkspace, &page->m_Tiles);
-    window.DoModal(GetAppInstance(), "CQVNS_MivoTilingWindowController", this, 2960, nullptr);
-    m_controlCutTilesPreview.Draw(nullptr, 0);
-    if (page->m_pRoot)
+    const int64_t code = window.DoModal(GetAppInstance(), "CQVNS_MivoTilingWindowController", this, 2960, nullptr);
+    page->m_Tiles.GetBounds(after);
+    const bool moved = after.left != before.left || after.top != before.top || after.right != before.right ||
+                       after.bottom != before.bottom;
+    if (code == int64_t(QV_FourCC("ok  ")) && moved && page->m_pRoot) {
+        m_controlCutTilesPreview.Draw(nullptr, 0);
         m_controlCutTilesPreview.Draw(&page->m_pRoot->m_Children, 0);
+    }
     RefreshTiles();
 }
 
