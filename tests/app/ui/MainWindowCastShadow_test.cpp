@@ -20,7 +20,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoPathList.h"
 #include "app/ui/effects/CQV_MivoFxDialogs.h"
-#include "tests/app/ui/MainWindowDesign_p.h"
+#include "tests/app/ui/EffectWindowsDesignTest_p.h"
 #include "tests/support/TestTempDir.h"
 
 using mivora_test::PumpUntil;
@@ -38,20 +38,8 @@ struct Pt {
     double x, y;
 };
 
-class MainWindowCastShadow : public mivora_test::MainWindowDesignTest {
+class MainWindowCastShadow : public mivora_test::EffectWindowsDesignTest {
 protected:
-    void SetUp() override
-    {
-        MainWindowDesignTest::SetUp();
-        m_bHadEffects = Mivo_HasEffectDialogFactory();
-        Mivo_InstallEffectDialogs();
-    }
-    void TearDown() override
-    {
-        MainWindowDesignTest::TearDown();
-        if (!m_bHadEffects)
-            Mivo_SetEffectDialogFactory(nullptr);
-    }
     // The leaves of the page in stacking order.
     std::vector<CQV_MivoObject*> Leaves() const
     {
@@ -75,7 +63,6 @@ protected:
         return out;
     }
     mivora_test::TempDir m_Files;
-    bool m_bHadEffects = false;
 };
 
 TEST_F(MainWindowCastShadow, OkPutsTheShadowBehindAndTheSavedProjectKeepsIt)

@@ -13,27 +13,14 @@
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/ui/effects/CQV_MivoFxDialogs.h"
 #include "toolkit/graphics/CQV_Image.h"
-#include "tests/app/ui/MainWindowDesign_p.h"
+#include "tests/app/ui/EffectWindowsDesignTest_p.h"
 
 using mivora_test::WindowSteps;
 
 namespace main_window_image_effects {
 
-class MainWindowImageEffects : public mivora_test::MainWindowDesignTest {
+class MainWindowImageEffects : public mivora_test::EffectWindowsDesignTest {
 protected:
-    // The effect windows as the program's start installs them.
-    void SetUp() override
-    {
-        MainWindowDesignTest::SetUp();
-        m_bHadEffects = Mivo_HasEffectDialogFactory();
-        Mivo_InstallEffectDialogs();
-    }
-    void TearDown() override
-    {
-        MainWindowDesignTest::TearDown();
-        if (!m_bHadEffects)
-            Mivo_SetEffectDialogFactory(nullptr);
-    }
     void StartWithPicture()
     {
         StartRunningApp();
@@ -70,7 +57,6 @@ protected:
         EXPECT_TRUE(PickAndAnswer(code, steps)) << code;
         return title;
     }
-    bool m_bHadEffects = false;
 };
 
 struct PictureEffect {
