@@ -22,6 +22,21 @@ class CQVNS_MivoControlObjectPathPreviewNSView : public CQVNS_PaintedView {
 public:
     using CQVNS_PaintedView::CQVNS_PaintedView;
 };
+// The tiling window's preview: it paints its control and hands it presses, drags and
+// releases.
+class CQVNS_MivoTilePreviewNSView : public CQVNS_PaintedView {
+public:
+    using CQVNS_PaintedView::CQVNS_PaintedView;
+};
+// The weeding box's picture: it paints its control and hands it the pointer.
+class CQVNS_MivoWeedPreviewNSView : public CQVNS_PaintedView {
+public:
+    explicit CQVNS_MivoWeedPreviewNSView(QWidget* pParent = nullptr) : CQVNS_PaintedView(pParent)
+    {
+        // Plain moves too, so that a line under the pointer shows its cursor.
+        setMouseTracking(true);
+    }
+};
 
 template <class View>
 class TQVNS_MivoPreviewViewControl_Impl : public CQVNS_Control_Impl {
@@ -54,6 +69,18 @@ public:
     using TQVNS_MivoPreviewViewControl_Impl::TQVNS_MivoPreviewViewControl_Impl;
 };
 
+class CQVNS_MivoTilePreviewNSViewControl_Impl
+    : public TQVNS_MivoPreviewViewControl_Impl<CQVNS_MivoTilePreviewNSView> {
+public:
+    using TQVNS_MivoPreviewViewControl_Impl::TQVNS_MivoPreviewViewControl_Impl;
+};
+
+class CQVNS_MivoWeedPreviewNSViewControl_Impl
+    : public TQVNS_MivoPreviewViewControl_Impl<CQVNS_MivoWeedPreviewNSView> {
+public:
+    using TQVNS_MivoPreviewViewControl_Impl::TQVNS_MivoPreviewViewControl_Impl;
+};
+
 template <class Bridge>
 bool AttachPreview(CQV_Control* pControl, QV_NATIVE_VIEW view)
 {
@@ -73,6 +100,10 @@ void QV_RegisterPreviewViews()
         QV_RegisterWidgetClass("CQVNS_MivoControlObjectPathPreviewNSView", [](QWidget* pParent) -> QWidget* {
             return new CQVNS_MivoControlObjectPathPreviewNSView(pParent);
         });
+        QV_RegisterWidgetClass("CQVNS_MivoWeedPreviewNSView",
+                               [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoWeedPreviewNSView(pParent); });
+        QV_RegisterWidgetClass("CQVNS_MivoTilePreviewNSView",
+                               [](QWidget* pParent) -> QWidget* { return new CQVNS_MivoTilePreviewNSView(pParent); });
         return true;
     }();
     (void)s_Registered;
@@ -91,4 +122,14 @@ bool QV_AttachObjectPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view)
 bool QV_AttachObjectPathPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view)
 {
     return AttachPreview<CQVNS_MivoObjectPathPreviewNSViewControl_Impl>(pControl, view);
+}
+
+bool QV_AttachTilePreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view)
+{
+    return AttachPreview<CQVNS_MivoTilePreviewNSViewControl_Impl>(pControl, view);
+}
+
+bool QV_AttachWeedPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view)
+{
+    return AttachPreview<CQVNS_MivoWeedPreviewNSViewControl_Impl>(pControl, view);
 }

@@ -12,3 +12,5 @@ void QV_RegisterPreviewViews();
 bool QV_AttachControlPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view);
 bool QV_AttachObjectPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view);
 bool QV_AttachObjectPathPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view);
+bool QV_AttachTilePreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view);
+bool QV_AttachWeedPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view);

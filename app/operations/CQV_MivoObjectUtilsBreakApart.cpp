@@ -53,6 +53,28 @@ CQV_MivoObject* CQV_MivoObjectUtilsBreakApart::BreakSingle()
     return folder;
 }
 
+CQV_MivoObject* CQV_MivoObjectUtilsBreakApart::BreakIntoFolder()
+{
+    if (m_Objects.size() != 1 || !m_Objects.front())
+        return nullptr;
+    CQV_MivoObject* folder = mivo_ops::NewFolder();
+    mivo_ops::CopyAttributes(m_Objects.front(), folder, 0x110);
+    CopyPieces(m_Objects.front(), folder);
+    return folder;
+}
+
+void CQV_MivoObjectUtilsBreakApart::CopyPieces(CQV_MivoObject* object, CQV_MivoObject* folder)
+{
+    if (!object || !object->IsOrdinaryKind())
+        return;
+    if (object->m_Children.empty()) {
+        AddPieces(object, folder, object);
+        return;
+    }
+    for (CQV_MivoObject* child : object->m_Children)
+        CopyPieces(child, folder);
+}
+
 int64_t CQV_MivoObjectUtilsBreakApart::AddPieces(CQV_MivoObject* object, CQV_MivoObject* folder,
                                                  const CQV_MivoObject* attributes)
 {

@@ -392,12 +392,17 @@ void CQV_TraceBitmap4::ClearExcess(BITMAP_TYPE& bitmap)
     for (int y = 0; y < bitmap.h; ++y) bitmap.map[static_cast<size_t>(y) * bitmap.dy + bitmap.dy - 1] &= mask;
 }
 
-void CQV_TraceBitmap4::ClearBitmapWithBBox(BITMAP_TYPE& bitmap, const BBOX_TYPE& bbox)
+void QV_TraceBitmap_ClearRegion(QV_TRACE_BITMAP& bitmap, const CQV_TraceBitmap4::BBOX_TYPE& box)
 {
     // Clamped to the bitmap: a box never reaches past it, but a stray one clears nothing outside.
-    const int64_t wx0 = std::max<int64_t>(bbox.x0 / 64, 0);
-    const int64_t wx1 = std::min<int64_t>((bbox.x1 + 63) / 64, bitmap.dy);
-    for (int64_t y = std::max<int64_t>(bbox.y0, 0); y < std::min<int64_t>(bbox.y1, bitmap.h); ++y)
+    if (bitmap.dy <= 0)
+        return;
+    const int64_t words = bitmap.dy;
+    const int64_t rows = std::min<int64_t>(bitmap.h, int64_t(bitmap.map.size()) / words);
+    const int64_t wx0 = std::max<int64_t>(box.x0 / 64, 0);
+    // x1 / 64 rounded up, without the overflow of x1 + 63 near the largest value.
+    const int64_t wx1 = std::min<int64_t>(box.x1 / 64 + (box.x1 % 64 > 0 ? 1 : 0), words);
+    for (int64_t y = std::max<int64_t>(box.y0, 0); y < std::min<int64_t>(box.y1, rows); ++y)
         for (int64_t wi = wx0; wi < wx1; ++wi) bitmap.map[static_cast<size_t>(y * bitmap.dy + wi)] = 0;
 }
 
@@ -462,6 +467,11 @@ bool AmongThinInk(const TB4::BITMAP_TYPE& b, const TB4::BBOX_TYPE& box, int64_t 
 }
 
 } // namespace
+
+void CQV_TraceBitmap4::ClearBitmapWithBBox(BITMAP_TYPE& bitmap, const BBOX_TYPE& bbox)
+{
+    QV_TraceBitmap_ClearRegion(bitmap, bbox);
+}
 
 int CQV_TraceBitmap4::BitmapToPathList(const BITMAP_TYPE& bitmap, PATH_TYPE** out,
                                        const CQV_TraceBitmapSettings& settings)

@@ -184,3 +184,11 @@ public:
     // The path data of the tree, as the SVG file holds it.
     std::string SvgPathData(const PATH_TYPE* tree);
 };
+
+// The one-bit bitmap the decomposition traces: pixel (x, y) is the bit 0x8000000000000000
+// >> (x % 64) of word y * dy + x / 64, a set bit is ink.
+using QV_TRACE_BITMAP = CQV_TraceBitmap4::BITMAP_TYPE;
+
+// Zeroes whole words of rows y0 to y1 - 1: in each, words x0 / 64 up to, not including,
+// (x1 + 63) / 64. A box past an edge clears only what lies in the bitmap.
+void QV_TraceBitmap_ClearRegion(QV_TRACE_BITMAP& bitmap, const CQV_TraceBitmap4::BBOX_TYPE& box);

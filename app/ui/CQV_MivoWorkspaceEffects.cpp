@@ -4,6 +4,8 @@
 #include "app/records/Mivo_HookLog.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/effects/CQV_MivoPuzzleGeneratorDialog.h"
+#include "app/ui/effects/CQV_MivoQRCodeGeneratorDialog.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ void CQV_MivoWorkspaceUI::RunEffectCommand(uint64_t command)
     int kind = 0;
     CQV_Dialog* dialog = factory(this, command, &kind);
     if (dialog && kind > QV_IMAGE_FX_KIND_BASE)
-        RunImageEffectDialog(dialog, kind - QV_IMAGE_FX_KIND_BASE);
+        RunImageFxDialog(dialog, kind - QV_IMAGE_FX_KIND_BASE);
     else if (dialog)
         RunEffectDialog(dialog, kind);
 }
@@ -87,6 +89,18 @@ void CQV_MivoWorkspaceUI::ShowFxNest()
     CQV_Dialog* dialog = factory(this, QV_FourCC("mONs"), &kind);
     if (dialog)
         RunEffectDialog(dialog, kind);
+}
+
+void CQV_MivoWorkspaceUI::ShowPuzzleGenerator()
+{
+    if (GetCurrentPage())
+        RunObjectWindow(new CQV_MivoPuzzleGeneratorDialog(this), "CQVNS_MivoPuzzleGeneratorWindowController", 2983);
+}
+
+void CQV_MivoWorkspaceUI::ShowQRCodeGenerator()
+{
+    if (GetCurrentPage())
+        RunObjectWindow(new CQV_MivoQRCodeGeneratorDialog(this), "CQVNS_MivoQRCodeWindowController", 2231);
 }
 
 int64_t CQV_MivoWorkspaceUI::RunEffectDialogModal(CQV_Dialog* pDialog, int kind)

@@ -664,12 +664,11 @@ constexpr uint64_t kUnbuiltCommands[] = {
     QV_FourCC("mWif"), QV_FourCC("mLgI"),
     QV_FourCC("mPbC"),
     QV_FourCC("mOBg"), QV_FourCC("mOTl"), QV_FourCC("mNdt"), QV_FourCC("mDWM"), QV_FourCC("mWka"), QV_FourCC("mWkb"), QV_FourCC("mWks"),
-    QV_FourCC("mWkm"), QV_FourCC("mWNt"), QV_FourCC("mOPz"), QV_FourCC("mOQR"),
+    QV_FourCC("mWkm"), QV_FourCC("mWNt"),
     QV_FourCC("mUsb"), QV_FourCC("mCon"),
     QV_FourCC("mShr"), QV_FourCC("mSz5"),
-    // The line-fill, pierce, knockout and object-on-path windows have no layout and no
-    // logic yet.
-    QV_FourCC("mOlf"), QV_FourCC("mOpc"), QV_FourCC("mOKn"), QV_FourCC("mOOp")};
+    // The line-fill, pierce and knockout windows have no layout and no logic yet.
+    QV_FourCC("mOlf"), QV_FourCC("mOpc"), QV_FourCC("mOKn")};
 
 } // namespace
 

@@ -722,6 +722,9 @@ public:
     void ShowFxBridgeWarp() { RunEffectCommand(QV_FourCC("mObW")); }
     // The nesting dialog works on the whole page, so it needs no selection.
     void ShowFxNest();
+    // The puzzle and QR code windows make new shapes: they need a page, no selection.
+    virtual void ShowPuzzleGenerator();
+    virtual void ShowQRCodeGenerator();
     void RunEffectCommand(uint64_t command);
     // Runs an effect dialog of the kind modally with its window and deletes it; a kind
     // without a window only deletes it. The run's end code, or 0.
@@ -730,10 +733,15 @@ public:
     // Runs an image effect dialog of the kind (1 black and white, 2 brightness, 3 gray
     // levels, 4 halftone) modally with its window and deletes it; the factory reports
     // these dialogs as QV_IMAGE_FX_KIND_BASE + kind.
-    virtual int64_t RunImageEffectDialog(CQV_Dialog* pDialog, int kind)
+    virtual int64_t RunImageFxDialog(CQV_Dialog* pDialog, int kind)
     {
         return RunEffectDialog(pDialog, QV_IMAGE_FX_KIND_BASE + kind);
     }
+    // The picture effects' commands: each window on the current page's selection.
+    void ShowImageFxBlackWhite() { RunEffectCommand(QV_FourCC("mIbw")); }
+    void ShowImageFxGrayscale() { RunEffectCommand(QV_FourCC("mIgr")); }
+    void ShowImageFxHalftone() { RunEffectCommand(QV_FourCC("mIhf")); }
+    void ShowImageFxBrightness() { RunEffectCommand(QV_FourCC("mIbr")); }
 
     // Cutter and mat commands: the cut controller runs the cut; without a current
     // cutter the cutter manager opens instead.

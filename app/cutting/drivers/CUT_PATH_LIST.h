@@ -23,6 +23,9 @@ struct CUT_ORDER_OPTIONS {
     bool bSwitch2 = true;
 };
 
+// The cut order settings as the document holds them and the cut path list reads them.
+using QV_CUT_ORDER_SETTINGS = CUT_ORDER_OPTIONS;
+
 // The options of a document's stored cut-order settings.
 CUT_ORDER_OPTIONS Mivo_GetCutOrderOptions(const CQV_MivoData* document);
 struct CUT_JOB;

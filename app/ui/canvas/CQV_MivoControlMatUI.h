@@ -158,6 +158,8 @@ public:
     // The objects with the selection's nodes marked over them, and the selection frame.
     void ShowSelectedNodes();
     void EndEditing() { DeactivateTools(); }
+    // What the object windows call as they open: every tool drops its pending action.
+    void ResetTools() { DeactivateTools(); }
     void NotifyViewRebuilt();
     CQV_MivoToolUI_Arrow& GetArrowTool() { return m_ToolArrow; }
 

@@ -6,6 +6,7 @@
 #include "app/document/CQV_MivoTilingData.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/cut/CQV_MivoCutSettings2Dialog.h"
+#include "app/ui/effects/CQV_MivoTilingDialog.h"
 
 namespace {
 constexpr uint64_t kTagCutTiles = QV_FourCC("cTil");
@@ -76,13 +77,32 @@ int CQV_MivoCutSettings2Pane_Tiles::OnCommand(uint64_t command, int64_t*)
     switch (command) {
     case kTagCutTiles: OnCutTiles(); return 1;
     case kTagCheckAll: OnCheckAll(); return 1;
-    case kTagEditTiles:
-        // The workspace offers no tile editing from here yet: the list and the
-        // preview are only drawn again.
-        RefreshTiles();
-        return 1;
+    case kTagEditTiles: EditTiles(); return 1;
     default: return 0;
     }
+}
+
+void CQV_MivoCutSettings2Pane_Tiles::EditTiles()
+{
+    CQV_MivoData* pData = DocumentOf(m_pCutDialog);
+    CQV_MivoPage* page = pData ? pData->GetCurrentPage() : nullptr;
+    if (!page)
+        return;
+    // The tiling window edits the page's layout; the list and the preview show what it
+    // left. The design is fitted to the tiles: it is drawn again only when they now span
+    // another area.
+    CQV_Rect<int64_t> before, after;
+    page->m_Tiles.GetBounds(before);
+    CQV_MivoTilingDialog window(m_pCutDialog->m_pWorkspace, &page->m_Tiles);
+    const int64_t code = window.DoModal(GetAppInstance(), "CQVNS_MivoTilingWindowController", this, 2960, nullptr);
+    page->m_Tiles.GetBounds(after);
+    const bool moved = after.left != before.left || after.top != before.top || after.right != before.right ||
+                       after.bottom != before.bottom;
+    if (code == int64_t(QV_FourCC("ok  ")) && moved && page->m_pRoot) {
+        m_controlCutTilesPreview.Draw(nullptr, 0);
+        m_controlCutTilesPreview.Draw(&page->m_pRoot->m_Children, 0);
+    }
+    RefreshTiles();
 }
 
 void CQV_MivoCutSettings2Pane_Tiles::OnCutTiles()

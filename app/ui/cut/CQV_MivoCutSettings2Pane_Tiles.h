@@ -32,6 +32,8 @@ public:
     CQV_ControlButton m_buttonEditTiles;
 
 private:
+    // Opens the tiling window on the current page's layout.
+    void EditTiles();
     void OnCutTiles();
     void OnCheckAll();
     void ShowTileControls(bool show);

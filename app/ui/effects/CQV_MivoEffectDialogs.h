@@ -18,6 +18,8 @@ class CQV_MivoWorkspaceHost;
 
 #include "app/ui/effects/CQV_MivoSimplifyDialog.h"
 
+#include "app/ui/effects/CQV_MivoObjectOnPathDialog.h"
+
 // The windows the workspace runs itself for the object effects; until their views
 // exist they only know the workspace and the page or selection they edit.
 class CQV_MivoLineFillDialog : public CQV_MivoSelectionWindow {
@@ -35,10 +37,6 @@ public:
     using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
 };
 
-class CQV_MivoObjectOnPathDialog : public CQV_MivoSelectionWindow {
-public:
-    using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
-};
 
 // The font preview of the selected text objects.
 class CQV_MivoFontPreviewDialog : public CQV_MivoSelectionWindow {

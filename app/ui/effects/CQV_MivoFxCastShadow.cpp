@@ -153,8 +153,8 @@ bool CQV_MivoFxDialog_CastShadow::AttachControls()
 {
     CQV_MivoFxDialog::AttachControls();
     for (int i = 0; i < 3; ++i) {
-        AttachControl(kCastShadowLightTags[i], &m_editLight[i]);
-        AttachControl(kCastShadowViewTags[i], &m_editView[i]);
+        AttachControl(kCastShadowLightTags[i], m_editLight[i]);
+        AttachControl(kCastShadowViewTags[i], m_editView[i]);
     }
     AttachControl(QV_FourCC("bCol"), &m_buttonColor);
     AttachControl(QV_FourCC("cRmf"), &m_checkRemoveForeground);
@@ -169,8 +169,8 @@ bool CQV_MivoFxDialog_CastShadow::InitControls()
     m_pFx = new CQV_MivoFxCastShadow();
     m_pFx->SetObjects(m_pSelection, 0);
     for (int i = 0; i < 3; ++i) {
-        SetupEditBox(m_editLight[i], QV_EDIT_FILTER_SIGNED_DECIMAL, -100, 100, 0.1);
-        SetupEditBox(m_editView[i], QV_EDIT_FILTER_SIGNED_DECIMAL, -100, 100, 0.1);
+        SetupEditBox(*m_editLight[i], QV_EDIT_FILTER_SIGNED_DECIMAL, -100, 100, 0.1);
+        SetupEditBox(*m_editView[i], QV_EDIT_FILTER_SIGNED_DECIMAL, -100, 100, 0.1);
     }
     return true;
 }
@@ -179,8 +179,8 @@ void CQV_MivoFxDialog_CastShadow::ShowValues()
 {
     const CQV_MivoFxCastShadowSettings& s = CastShadow()->m_Settings;
     for (int i = 0; i < 3; ++i) {
-        m_editLight[i].SetDouble(0, 3, false, s.m_Light[i]);
-        m_editView[i].SetDouble(0, 3, false, s.m_View[i]);
+        m_editLight[i]->SetDouble(0, 3, false, s.m_Light[i]);
+        m_editView[i]->SetDouble(0, 3, false, s.m_View[i]);
     }
 }
 
@@ -199,9 +199,9 @@ double* CQV_MivoFxDialog_CastShadow::ValueOf(CQV_Control* pControl)
 {
     CQV_MivoFxCastShadowSettings& s = CastShadow()->m_Settings;
     for (int i = 0; i < 3; ++i) {
-        if (pControl == &m_editLight[i])
+        if (pControl == m_editLight[i])
             return &s.m_Light[i];
-        if (pControl == &m_editView[i])
+        if (pControl == m_editView[i])
             return &s.m_View[i];
     }
     return nullptr;
@@ -212,7 +212,7 @@ bool CQV_MivoFxDialog_CastShadow::SaveToSettings()
     if (!m_pFx)
         return false;
     for (int i = 0; i < 3; ++i)
-        for (CQV_ControlEditBox* box : {&m_editLight[i], &m_editView[i]}) {
+        for (CQV_ControlEditBox* box : {m_editLight[i], m_editView[i]}) {
             double v = 0;
             if (box->GetDoubleChecked(&v) && std::isfinite(v))
                 *ValueOf(box) = v;

@@ -55,8 +55,11 @@ public:
 
     CQV_MivoFxCastShadow* CastShadow() const { return static_cast<CQV_MivoFxCastShadow*>(m_pFx); }
 
-    CQV_ControlEditBox m_editLight[3];  // 'eOfx', 'eOfy', 'eOfz'
-    CQV_ControlEditBox m_editView[3];   // 'eOvx', 'eOvy', 'eOvz'
+    CQV_ControlEditBox m_editLightX, m_editLightY, m_editLightZ;  // 'eOfx', 'eOfy', 'eOfz'
+    CQV_ControlEditBox m_editViewX, m_editViewY, m_editViewZ;     // 'eOvx', 'eOvy', 'eOvz'
+    // The boxes by axis, x first.
+    CQV_ControlEditBox* const m_editLight[3] = {&m_editLightX, &m_editLightY, &m_editLightZ};
+    CQV_ControlEditBox* const m_editView[3] = {&m_editViewX, &m_editViewY, &m_editViewZ};
     CQV_ControlColorButton m_buttonColor;         // 'bCol'
     CQV_ControlCheckBox m_checkRemoveForeground;  // 'cRmf'
 

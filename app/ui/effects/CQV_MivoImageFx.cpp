@@ -1,6 +1,7 @@
 #include "app/ui/effects/CQV_MivoImageFx.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -173,6 +174,7 @@ void CQV_MivoImageFx::FreeResults()
         record.pResultObject = nullptr;
         delete record.pResultImage;
         record.pResultImage = nullptr;
+        record.bChanged = false;
         delete record.pPathsCopy;
         record.pPathsCopy = nullptr;
         delete record.pResultPaths;
@@ -195,6 +197,31 @@ int64_t CQV_MivoImageFx::GetResultCount() const
         n += entry.second->pResultImage ? 1 : 0;
     return n;
 }
+
+int64_t CQV_MivoImageFx::GetChangedCount() const
+{
+    int64_t n = 0;
+    for (const auto& entry : m_Objects)
+        n += entry.second->pResultImage && entry.second->bChanged ? 1 : 0;
+    return n;
+}
+
+namespace {
+
+bool ImageFxSamePixels(const CQV_Image& a, const CQV_Image& b)
+{
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || a.GetBitsPerPixel() != b.GetBitsPerPixel() ||
+        !a.GetPixels() || !b.GetPixels())
+        return false;
+    const size_t used = (size_t(a.GetWidth()) * size_t(a.GetBitsPerPixel()) + 7) / 8;
+    for (int64_t y = 0; y < int64_t(a.GetHeight()); ++y)
+        if (std::memcmp(a.GetPixels() + size_t(y) * a.GetRowBytes(), b.GetPixels() + size_t(y) * b.GetRowBytes(),
+                        used) != 0)
+            return false;
+    return true;
+}
+
+}  // namespace
 
 bool CQV_MivoImageFx::ApplyAll()
 {
@@ -220,7 +247,11 @@ bool CQV_MivoImageFx::ProcessWith(CQV_MivoObjectImage* pObject, QV_IMAGE_FX_RESU
     result->SetDpi(source.GetDpiX(), source.GetDpiY());
     if (!filter(source, *result))
         return false;
-    return Finish(pObject, record, std::move(result));
+    const bool changed = !ImageFxSamePixels(source, *result);
+    if (!Finish(pObject, record, std::move(result)))
+        return false;
+    record.bChanged = changed;
+    return true;
 }
 
 bool CQV_MivoImageFx::Finish(CQV_MivoObjectImage* pObject, QV_IMAGE_FX_RESULT& record,

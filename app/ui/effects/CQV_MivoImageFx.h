@@ -28,6 +28,7 @@ class CQV_UndoAction_Mivo;
 struct QV_IMAGE_FX_RESULT {
     CQV_Image* pResultImage = nullptr;           // owned
     CQV_MivoObjectImage* pResultObject = nullptr; // owned; shows the result in previews
+    bool bChanged = false;                        // the result's pixels differ from the source's
     // Not used by image effects; always null.
     CQV_MivoPathList* pSourcePaths = nullptr;
     CQV_MivoPathList* pPathsCopy = nullptr;
@@ -127,6 +128,8 @@ public:
     void DrawResults(CQV_MivoGfxContext& context);
     // How many records hold a result.
     int64_t GetResultCount() const;
+    // The results whose pixels differ from their source's.
+    int64_t GetChangedCount() const;
 
     // Ordered by address, as the map of sources.
     std::map<CQV_MivoObjectImage*, std::unique_ptr<QV_IMAGE_FX_RESULT>> m_Objects;

@@ -382,7 +382,8 @@ bool CQV_MivoImageFxDialog::OnOk()
         m_Preview.Refresh(0);
         return false;
     }
-    m_bChanged = m_pFx && m_pFx->GetResultCount() > 0;
+    // Results that equal their source change nothing: no step for them.
+    m_bChanged = m_pFx && m_pFx->GetChangedCount() > 0;
     if (m_bChanged) {
         if (m_pSelection)
             m_pSelection->Clear();

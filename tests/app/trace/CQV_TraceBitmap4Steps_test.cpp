@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
@@ -116,6 +117,40 @@ TEST(TraceSteps, ClearBitmapWithBBoxZeroesWholeWordsOfTheBoxRows)
             const bool cleared = y >= 1 && y < 3 && w >= 1 && w < 3;
             EXPECT_EQ(bm.map[static_cast<size_t>(y) * 4 + w], cleared ? 0 : ~uint64_t(0)) << y << " " << w;
         }
+}
+
+TEST(TraceSteps, ClearRegionKeepsToTheBitmapAndItsBoxRows)
+{
+    struct Case {
+        const char* name;
+        int64_t x0, y0, x1, y1;
+        int wordLo, wordHi, rowLo, rowHi;  // the words cleared, hi exclusive
+    };
+    const Case cases[] = {
+        // Pixels 64 to 69 and 130 to 191 lie outside the box and go with their words.
+        {"words 1 and 2", 70, 1, 130, 3, 1, 3, 1, 3},
+        {"no rows", 0, 2, 256, 2, 0, 0, 0, 0},
+        {"first word not below the last", 200, 0, 130, 4, 0, 0, 0, 0},
+        {"past every edge", -500, -7, 1000000, 90, 0, 4, 0, 4},
+        {"largest values", 0, 3, INT64_MAX, INT64_MAX, 0, 4, 3, 4},
+        {"one pixel", 63, 0, 64, 1, 0, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QV_TRACE_BITMAP bm = Blank(256, 4);
+        Steps::ClearBitmap(bm, true);
+        Steps::BBOX_TYPE box;
+        box.x0 = c.x0;
+        box.y0 = c.y0;
+        box.x1 = c.x1;
+        box.y1 = c.y1;
+        QV_TraceBitmap_ClearRegion(bm, box);
+        for (int y = 0; y < 4; ++y)
+            for (int w = 0; w < 4; ++w) {
+                const bool cleared = y >= c.rowLo && y < c.rowHi && w >= c.wordLo && w < c.wordHi;
+                EXPECT_EQ(bm.map[static_cast<size_t>(y) * 4 + w], cleared ? 0 : ~uint64_t(0)) << y << " " << w;
+            }
+    }
 }
 
 TEST(TraceSteps, ListInsertBeforeHookLinksInOrder)

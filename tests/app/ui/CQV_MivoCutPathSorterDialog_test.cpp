@@ -166,25 +166,43 @@ TEST_F(CutOrderWindow, OkStoresTheOptionsAndTheRollerDistanceIsClamped)
         {"inches", 0, "2.5", 2.5},
         {"millimetres", 1, "50.8", 2.0},
         {"below the least", 0, "0.001", 0.01},
+        {"zero", 0, "0", 0.01},
         {"not a number keeps the old", 0, "abc", 3.0},
     };
     for (const Case& c : cases) {
+        std::string shown;
         CQV_MivoData data(nullptr);
         data.m_Units = c.units;
         CQV_MivoCutPathSorterDialog dialog(&data, &m_Jobs);
-        const int64_t code = RunSorter(dialog, [&dialog, &c] {
+        const int64_t code = RunSorter(dialog, [&dialog, &c, &shown] {
             dialog.m_checkKeepCompoundPaths.SetCheck(true);
             dialog.OnCommand(QV_FourCC("cCmp"), nullptr);
             dialog.m_comboSort.SetCurSel(3);
             dialog.OnCommand(QV_FourCC("mSrt"), nullptr);
             dialog.m_editMinimizeRoller.SetText(c.typed, false);
             dialog.OnEditEnd(nullptr, nullptr, &dialog.m_editMinimizeRoller);
+            shown = dialog.m_editMinimizeRoller.GetTextStdString();
             dialog.OnCommand(QV_FourCC("ok  "), nullptr);
         });
+        if (c.stored == 0.01)
+            EXPECT_EQ(shown.substr(0, 5), "0.010") << c.name;
         EXPECT_EQ(code, kOk) << c.name;
         EXPECT_NEAR(data.m_CutOrderSettings.m_Distance, c.stored, 1e-9) << c.name;
         EXPECT_EQ(data.m_CutOrderSettings.m_Mode, 3) << c.name;
         EXPECT_TRUE(data.m_CutOrderSettings.m_Switch1) << c.name;
+    }
+}
+
+TEST_F(CutOrderWindow, ANewDocumentsCutOrderReadsTheDefaults)
+{
+    const QV_CUT_ORDER_SETTINGS fresh;
+    CQV_MivoData data(nullptr);
+    for (const QV_CUT_ORDER_SETTINGS& s : {fresh, Mivo_GetCutOrderOptions(&data)}) {
+        EXPECT_EQ(s.nKind, 0);
+        EXPECT_EQ(s.fDistance, 3.0);
+        EXPECT_FALSE(s.bGroupSubPaths) << "compound off";
+        EXPECT_TRUE(s.bSwitch1);
+        EXPECT_TRUE(s.bSwitch2);
     }
 }
 

@@ -253,7 +253,18 @@ TEST_F(TilesPaneTest, PressesInThePreviewToggleTilesWithoutDrawingTheDesignAgain
             EXPECT_TRUE(t->bActive);
         EXPECT_EQ(control.GetDesignDrawCount(), drawn) << "check-all";
         Press(preview, second.x(), second.y());
+        // Edit opens the tiling window; cancelled, it leaves the tiles and the cached design.
+        bool tilingShown = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->isVisible() && t->objectName() == "CQVNS_MivoTilingWindowController") {
+                    tilingShown = true;
+                    if (auto* cancel = t->findChild<QPushButton*>("bCancel"))
+                        cancel->click();
+                }
+        });
         page->findChild<QPushButton*>("bEdt")->click();
+        EXPECT_TRUE(tilingShown);
         EXPECT_EQ(control.GetDesignDrawCount(), drawn) << "tile changes copy the cached design back";
         control.m_eventTileClicked.RemoveHandler(handler);
 

@@ -43,7 +43,7 @@ struct ImageFxDialogFixture : ImageFxFixture {
             if (w && w->isVisible())
                 fx->OnCommand(QV_FourCC("not!"), nullptr);
         });
-        return workspace.RunImageEffectDialog(dialog, kind - QV_IMAGE_FX_KIND_BASE);
+        return workspace.RunImageFxDialog(dialog, kind - QV_IMAGE_FX_KIND_BASE);
     }
 
     static void Pick(QWidget* w, const char* name, int index)
@@ -378,6 +378,54 @@ TEST(MivoImageFxDialog, CancelAfterPreviewsGivesBackThePage)
         EXPECT_EQ(f.Steps(), steps);
         EXPECT_EQ(f.PageText(), before);
         EXPECT_EQ(f.Previews(), 0u);
+    }
+}
+
+// What Update shows is what OK writes: the previewed pixels, drawn by PIL, equal the
+// picture the page holds after OK, for every effect; an OK that leaves the pixels as
+// they were (brightness and contrast at 0) adds no step.
+TEST(MivoImageFxDialog, PreviewIsWhatOkWritesAndAnUnchangedPictureAddsNoStep)
+{
+    struct Case {
+        uint64_t command;
+        const char* slider;  // moved before Update, or null for the opening values
+        int value;
+        bool changes;
+    };
+    const Case cases[] = {
+        {QV_FourCC("mIbw"), "slTh", 90, true},
+        {QV_FourCC("mIgr"), "slMx", 6, true},
+        {QV_FourCC("mIhf"), nullptr, 0, true},
+        {QV_FourCC("mIbr"), "slBr", 40, true},
+        {QV_FourCC("mIbr"), nullptr, 0, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        ImageFxDialogFixture f;
+        CQV_MivoObjectImage* image = f.PlaceImage("rgb.png", 1, 1);
+        const std::string before = f.PageTextWithoutFileNames();
+        const int64_t steps = f.Steps();
+        std::string previewed;
+        const int64_t result = f.RunImage(c.command, [&](QWidget* w, CQV_MivoImageFxDialog* d) {
+            if (c.slider)
+                ImageFxDialogFixture::SetSlider(w, c.slider, c.value);
+            FxDialogFixture::Click(w, "bUpd");
+            FxDialogFixture::Click(w, "bUpd");
+            ASSERT_EQ(d->GetFx()->m_Objects.size(), 1u);
+            const QV_IMAGE_FX_RESULT* record = d->GetFx()->m_Objects.begin()->second.get();
+            ASSERT_NE(record->pResultImage, nullptr);
+            previewed = f.WritePicture(*record->pResultImage, ("preview" + std::to_string(n) + ".png").c_str());
+            FxDialogFixture::Click(w, "bOk");
+        });
+        ++n;
+        EXPECT_EQ(result, int64_t(QV_FourCC("ok  ")));
+        ASSERT_FALSE(previewed.empty());
+        const ImageFxDiff same = ImageFxFixture::CompareFiles(previewed, f.StoreOf(image), "same");
+        EXPECT_EQ(same.differing, 0) << same.text;
+        EXPECT_EQ(f.Steps(), steps + (c.changes ? 1 : 0));
+        if (!c.changes)
+            EXPECT_EQ(f.PageTextWithoutFileNames(), before);
     }
 }
 

@@ -41,6 +41,8 @@ public:
     }
     void JoinPaths() override { m_Calls.push_back("JoinPaths"); }
     void ShowEffect(uint64_t command) override { m_Calls.push_back("ShowEffect " + Code(command)); }
+    void ShowQRCodeGenerator() override { m_Calls.push_back("ShowQRCodeGenerator"); }
+    void ShowPuzzleGenerator() override { m_Calls.push_back("ShowPuzzleGenerator"); }
     int64_t LoadMat(int64_t load) override
     {
         m_Calls.push_back("LoadMat " + std::to_string(load));
@@ -136,7 +138,9 @@ TEST_F(WorkspaceCommandsTest, TableCodesReachTheirOperations)
         {"mLy0", {"BringObjectsToFront"}},
         {"mCMm", {"MakeClipMask 1", "RefreshPropertiesSection 3"}},
         {"mNjn", {"JoinPaths"}},
-        {"mOQR", {"ShowEffect mOQR"}},
+        {"mOQR", {"ShowQRCodeGenerator"}},
+        {"mOPz", {"ShowPuzzleGenerator"}},
+        {"mOBr", {"ShowEffect mOBr"}},
         {"mMTu", {"LoadMat 0"}},
         {"mVGh", {"ShowGuides 0"}},
         {"mRu2", {"SetUnits mRu2"}},

@@ -1,7 +1,10 @@
 #pragma once
 // Sends the current document through the workspace's Cut command and the cut window,
 // as the user does; shared by the end-to-end cut tests.
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -22,6 +25,20 @@ inline QWidget* VisibleCutWindow()
         if (w->isVisible() && w->findChild<QTabWidget*>("tbCt") && w->findChild<QPushButton*>("bCut"))
             return w;
     return nullptr;
+}
+
+// The cut window's Tiles tab in front with cutting in tiles on, as the user sets it.
+inline void ShowTilesTabWithTilesOn(QWidget* w)
+{
+    auto* tabs = w->findChild<QTabWidget*>("tbCt");
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        if (tabs->tabText(i).remove('&') == "Tiles")
+            tabs->setCurrentIndex(i);
+    QApplication::processEvents();
+    auto* option = w->findChild<QCheckBox*>("cTil");
+    ASSERT_NE(option, nullptr);
+    if (!option->isChecked())
+        option->click();
 }
 
 // Runs the workspace's Cut command; `answer` acts in the cut window once it shows,

@@ -137,15 +137,7 @@ protected:
         jobs.start();
         WindowSteps steps;
         steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
-            auto* tabs = w->findChild<QTabWidget*>("tbCt");
-            for (int i = 0; tabs && i < tabs->count(); ++i)
-                if (tabs->tabText(i).remove('&') == "Tiles")
-                    tabs->setCurrentIndex(i);
-            QApplication::processEvents();
-            auto* option = w->findChild<QCheckBox*>("cTil");
-            ASSERT_NE(option, nullptr);
-            if (!option->isChecked())
-                option->click();
+            mivora_test::ShowTilesTabWithTilesOn(w);
             // The cut mode as the user picks it in the General pane.
             auto* mode = w->findChild<QComboBox*>("mCmd");
             ASSERT_NE(mode, nullptr);

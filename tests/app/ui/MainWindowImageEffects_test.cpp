@@ -13,27 +13,14 @@
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/ui/effects/CQV_MivoFxDialogs.h"
 #include "toolkit/graphics/CQV_Image.h"
-#include "tests/app/ui/MainWindowDesign_p.h"
+#include "tests/app/ui/EffectWindowsDesignTest_p.h"
 
 using mivora_test::WindowSteps;
 
 namespace main_window_image_effects {
 
-class MainWindowImageEffects : public mivora_test::MainWindowDesignTest {
+class MainWindowImageEffects : public mivora_test::EffectWindowsDesignTest {
 protected:
-    // The effect windows as the program's start installs them.
-    void SetUp() override
-    {
-        MainWindowDesignTest::SetUp();
-        m_bHadEffects = Mivo_HasEffectDialogFactory();
-        Mivo_InstallEffectDialogs();
-    }
-    void TearDown() override
-    {
-        MainWindowDesignTest::TearDown();
-        if (!m_bHadEffects)
-            Mivo_SetEffectDialogFactory(nullptr);
-    }
     void StartWithPicture()
     {
         StartRunningApp();
@@ -70,7 +57,6 @@ protected:
         EXPECT_TRUE(PickAndAnswer(code, steps)) << code;
         return title;
     }
-    bool m_bHadEffects = false;
 };
 
 struct PictureEffect {
@@ -89,7 +75,7 @@ TEST_F(MainWindowImageEffects, EachOpensItsWindowAndOkChangesThePictureInOneStep
         {"mIbw", "Black and White", "Black and White", true},
         {"mIgr", "Greyscale", "Gray Levels", true},
         {"mIhf", "Halftone", "Halftone", true},
-        // Brightness and contrast open at no change: OK leaves the pixels (and an empty step).
+        // Brightness and contrast open at no change: OK leaves the pixels and adds no step.
         {"mIbr", "Brightness", "Brightness and Contrast", false},
     };
     for (const PictureEffect& e : effects) {
@@ -101,6 +87,7 @@ TEST_F(MainWindowImageEffects, EachOpensItsWindowAndOkChangesThePictureInOneStep
         EXPECT_EQ(Answer(e.code, "bOk"), e.title);
         if (!e.changesAtStart) {
             EXPECT_EQ(Pixels(), original);
+            EXPECT_EQ(UndoWords(), undoBefore);
             continue;
         }
         EXPECT_NE(Pixels(), original);

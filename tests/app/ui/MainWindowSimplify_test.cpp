@@ -20,6 +20,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
+#include "tests/app/ui/OutlineLines_p.h"
 #include "tests/support/PythonCaseCheck.h"
 #include "tests/support/TestTempDir.h"
 
@@ -29,43 +30,6 @@ using mivora_test::WindowSteps;
 namespace main_window_simplify {
 
 constexpr const char* kWindow = "CQVNS_MivoSimplifyWindowController";
-
-// The lines of every leaf's outline, each cubic sampled finely, in inches.
-void WriteLines(std::ostream& out, const char* word, CQV_MivoObject* object)
-{
-    if (!object->m_Children.empty()) {
-        for (CQV_MivoObject* child : object->m_Children)
-            WriteLines(out, word, child);
-        return;
-    }
-    const CQV_MivoPathList* list = object->GetPathList(255);
-    if (!list)
-        return;
-    out.precision(10);
-    for (const CQV_MivoSubPath* sp : list->SubPaths()) {
-        const std::vector<CQV_MivoPoint*>& p = sp->m_Points;
-        if (p.empty())
-            continue;
-        out << word << ' ' << p[0]->x / 96 << ' ' << p[0]->y / 96;
-        for (size_t i = 1; i < p.size(); ++i) {
-            if (p[i]->IsControlPoint() && i + 2 < p.size()) {
-                const CQV_MivoPoint *a = p[i - 1], *b = p[i], *c = p[i + 1], *d = p[i + 2];
-                for (int k = 1; k <= 64; ++k) {
-                    const double t = k / 64.0, u = 1 - t;
-                    const double x = u * u * u * a->x + 3 * u * u * t * b->x + 3 * u * t * t * c->x + t * t * t * d->x;
-                    const double y = u * u * u * a->y + 3 * u * u * t * b->y + 3 * u * t * t * c->y + t * t * t * d->y;
-                    out << ' ' << x / 96 << ' ' << y / 96;
-                }
-                i += 2;
-            } else {
-                out << ' ' << p[i]->x / 96 << ' ' << p[i]->y / 96;
-            }
-        }
-        if (sp->m_Closed)
-            out << ' ' << p[0]->x / 96 << ' ' << p[0]->y / 96;
-        out << '\n';
-    }
-}
 
 int64_t Anchors(const CQV_MivoObject* object)
 {
@@ -91,7 +55,7 @@ protected:
     {
         std::ostringstream out;
         for (CQV_MivoObject* o : Page()->m_Selection.m_Objects)
-            WriteLines(out, word, o);
+            mivora_test::WriteOutlineLines(out, word, o);
         return out.str();
     }
     static std::string Shown(QWidget* w, const char* name)
