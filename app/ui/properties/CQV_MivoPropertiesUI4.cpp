@@ -340,11 +340,12 @@ void CQV_MivoPropertiesUI4::UpdateAllSections()
     // Each section reads the selection through one summary: a page of many objects
     // is walked once, not once per attribute shown.
     std::optional<CQV_MivoSelectionSummary> summary;
+    std::optional<CQV_MivoSelectionSummary>* outer = m_pFillSummary;
     m_pFillSummary = &summary;
     for (CQV_MivoPropertiesSectionUI4* section :
          {m_pDocument, m_pText, m_pAppearance, m_pStyle, static_cast<CQV_MivoPropertiesSectionUI4*>(m_pPosSize)})
         section->UpdateControls();
-    m_pFillSummary = nullptr;
+    m_pFillSummary = outer;
 }
 
 void CQV_MivoPropertiesUI4::OnUnitsChanged()
