@@ -91,6 +91,27 @@ protected:
                 }
         return n;
     }
+    // The running program with a new page holding one group of rows by columns of
+    // squares, `step` apart (1/96 inch), none selected.
+    CQV_MivoObjectGroup* ShowGroup(int rows, int columns, double step)
+    {
+        StartRunningApp();
+        m_pWindow->setGeometry(40, 40, 1280, 860);
+        m_pWindow->show();
+        Send("new ");
+        EXPECT_TRUE(mivora_test::PumpUntil([&] { return Page() && Page()->IsEmpty(); }, 5000));
+        if (!Page())
+            return nullptr;
+        auto* group = new CQV_MivoObjectGroup();
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < columns; ++col)
+                group->AddChild(new HitCountedSquare(&m_Tests, 48 + step * col, 48 + step * row));
+        group->UpdateBounds();
+        Page()->AddObject(group, 0, nullptr);
+        Page()->m_Selection.Clear();
+        m_pWorkspace->UpdateMatView(0);
+        return group;
+    }
     int m_Tests = 0;  // outlives the page, whose squares count into it
 };
 
@@ -98,19 +119,8 @@ protected:
 // and off the group nothing is; neither move tests more than the squares near it.
 TEST_F(MainWindowHover, AGroupOfManyIsHoveredByTestingTheObjectsNearThePointer)
 {
-    StartRunningApp();
-    m_pWindow->setGeometry(40, 40, 1280, 860);
-    m_pWindow->show();
-    Send("new ");
-    ASSERT_TRUE(mivora_test::PumpUntil([&] { return Page() && Page()->IsEmpty(); }, 5000));
-    auto* group = new CQV_MivoObjectGroup();
-    for (int row = 0; row < 20; ++row)
-        for (int col = 0; col < 20; ++col)
-            group->AddChild(new HitCountedSquare(&m_Tests, 48 + 20 * col, 48 + 20 * row));
-    group->UpdateBounds();
-    Page()->AddObject(group, 0, nullptr);
-    Page()->m_Selection.Clear();
-    m_pWorkspace->UpdateMatView(0);
+    CQV_MivoObjectGroup* group = ShowGroup(20, 20, 20);
+    ASSERT_NE(group, nullptr);
     mivora_test::PumpUntil([] { return false; }, 100);
     const struct {
         double x, y;
@@ -130,19 +140,8 @@ TEST_F(MainWindowHover, AGroupOfManyIsHoveredByTestingTheObjectsNearThePointer)
 // and back, the kept outline shows at once; after the group moved it is drawn again.
 TEST_F(MainWindowHover, TheOutlineOfAGroupOfThousandsIsDrawnBetweenEventsAndKept)
 {
-    StartRunningApp();
-    m_pWindow->setGeometry(40, 40, 1280, 860);
-    m_pWindow->show();
-    Send("new ");
-    ASSERT_TRUE(mivora_test::PumpUntil([&] { return Page() && Page()->IsEmpty(); }, 5000));
-    auto* group = new CQV_MivoObjectGroup();
-    for (int row = 0; row < 50; ++row)
-        for (int col = 0; col < 60; ++col)
-            group->AddChild(new HitCountedSquare(&m_Tests, 48 + 14 * col, 48 + 14 * row));
-    group->UpdateBounds();
-    Page()->AddObject(group, 0, nullptr);
-    Page()->m_Selection.Clear();
-    m_pWorkspace->UpdateMatView(0);
+    CQV_MivoObjectGroup* group = ShowGroup(50, 60, 14);
+    ASSERT_NE(group, nullptr);
     mivora_test::PumpUntil([&] { return !Mat()->HasPendingRedraw(); }, 10000);
     // The rulers mark where the pointer is: each picture is taken with it at one place.
     const double overX = 48 + 14 * 30 + 5, overY = 48 + 14 * 20 + 5;
