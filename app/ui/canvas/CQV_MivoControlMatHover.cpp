@@ -1,10 +1,11 @@
 // The outline the arrow shows over the object under the pointer. A group of many
-// objects is drawn into a picture of its own, a slice of its children at a time between
+// objects is drawn into a picture of its own, a slice of its objects at a time between
 // events, so that pointing at it never holds the window; the picture is kept while the
 // group, the view and the kept picture stay as they are.
 
 #include <chrono>
 #include <typeinfo>
+#include <vector>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -13,10 +14,29 @@
 
 namespace {
 
-// Groups of more children than this draw their outline in slices.
-constexpr size_t kHoverSlicedChildren = 2000;
+// Outlines of more objects than this are drawn in slices.
+constexpr size_t kHoverSlicedObjects = 2000;
 // One slice stops after this long.
 constexpr double kHoverSliceSeconds = 0.025;
+
+bool IsPlainGroup(const CQV_MivoObject& object) { return typeid(object) == typeid(CQV_MivoObjectGroup); }
+bool IsLayerFolder(const CQV_MivoObject& object) { return typeid(object) == typeid(CQV_MivoObjectGroupFolder); }
+
+// What drawing the object with these flags draws, in order: a plain group draws its
+// children one after another (nothing when hidden or not asked into) and a layer folder
+// all of its children, so their places are taken by what the children draw; any other
+// object draws itself.
+void CollectDrawn(CQV_MivoObject* object, uint64_t flags, std::vector<CQV_MivoObject*>& out)
+{
+    if (!IsPlainGroup(*object) && !IsLayerFolder(*object)) {
+        out.push_back(object);
+        return;
+    }
+    if (IsPlainGroup(*object) && (!(flags & 4) || (!(flags & 0x10000) && !object->IsVisible())))
+        return;
+    for (CQV_MivoObject* child : object->m_Children)
+        CollectDrawn(child, flags, out);
+}
 
 } // namespace
 
@@ -28,7 +48,8 @@ struct CQV_MivoControlMatUI::HoverOutline {
     uint64_t sceneDraws = 0;
     CQV_Rect<double> bounds;
     size_t children = 0;
-    size_t next = 0;  // the children drawn so far
+    std::vector<CQV_MivoObject*> drawn;  // what drawing the object draws, in order
+    size_t next = 0;                     // how many of them are drawn so far
     CQV_MivoGfxContext picture;
 
     bool IsFor(const CQV_MivoControlMatUI& mat, const CQV_MivoObject* o, uint64_t f, const CQV_Color& c) const
@@ -40,11 +61,11 @@ struct CQV_MivoControlMatUI::HoverOutline {
 
 void CQV_MivoControlMatUI::ShowHoverOutline(CQV_MivoObject* object, uint64_t flags, const CQV_Color& colour)
 {
-    // Only a plain group draws as the loop over its children the slices run.
-    const bool sliced = object && typeid(*object) == typeid(CQV_MivoObjectGroup) &&
-                        object->m_Children.size() > kHoverSlicedChildren && (flags & 4) &&
-                        ((flags & 0x10000) || object->IsVisible()) && m_GfxOffscreen.IsValid();
-    if (!sliced) {
+    const bool kept = m_pHoverOutline && object && m_pHoverOutline->IsFor(*this, object, flags, colour);
+    std::vector<CQV_MivoObject*> drawn;
+    if (object && !kept && (IsPlainGroup(*object) || IsLayerFolder(*object)))
+        CollectDrawn(object, flags, drawn);
+    if (!kept && drawn.size() <= kHoverSlicedObjects) {
         CQV_MivoGfxContext& offscreen = m_GfxOffscreen;
         m_GfxObjects.DrawContext(offscreen, 0, 0);
         DrawSelectionFrame(offscreen);
@@ -58,8 +79,9 @@ void CQV_MivoControlMatUI::ShowHoverOutline(CQV_MivoObject* object, uint64_t fla
         RedrawNative();
         return;
     }
-    if (!m_pHoverOutline || !m_pHoverOutline->IsFor(*this, object, flags, colour)) {
+    if (!kept) {
         auto outline = std::make_shared<HoverOutline>();
+        outline->drawn = std::move(drawn);
         outline->object = object;
         outline->flags = flags;
         outline->colour = colour;
@@ -74,10 +96,10 @@ void CQV_MivoControlMatUI::ShowHoverOutline(CQV_MivoObject* object, uint64_t fla
         outline->picture.ClearTransparent();
         m_pHoverOutline = std::move(outline);
     }
-    if (m_pHoverOutline->next < m_pHoverOutline->children && !QV_HasMainLoop()) {
+    if (IsHoverOutlinePending() && !QV_HasMainLoop()) {
         while (DrawHoverSlice()) {
         }
-    } else if (m_pHoverOutline->next < m_pHoverOutline->children) {
+    } else if (IsHoverOutlinePending()) {
         DrawHoverSlice();
         ScheduleHoverSlice();
     }
@@ -86,7 +108,7 @@ void CQV_MivoControlMatUI::ShowHoverOutline(CQV_MivoObject* object, uint64_t fla
 
 bool CQV_MivoControlMatUI::IsHoverOutlinePending() const
 {
-    return m_pHoverOutline && m_pHoverOutline->next < m_pHoverOutline->children;
+    return m_pHoverOutline && m_pHoverOutline->next < m_pHoverOutline->drawn.size();
 }
 
 // Draws the next children into the hover picture for a slice's time; true while more remain.
@@ -97,15 +119,14 @@ bool CQV_MivoControlMatUI::DrawHoverSlice()
     CQV_MivoGfxContext& g = h.picture;
     g.SaveState();
     ApplyViewTransform(g);
-    const std::vector<CQV_MivoObject*>& children = h.object->m_Children;
-    while (h.next < h.children) {
-        children[h.next++]->Draw(g, h.flags, nullptr, &h.colour);
+    while (h.next < h.drawn.size()) {
+        h.drawn[h.next++]->Draw(g, h.flags, nullptr, &h.colour);
         if (h.next % 64 == 0 &&
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= kHoverSliceSeconds)
             break;
     }
     g.RestoreState();
-    return h.next < h.children;
+    return h.next < h.drawn.size();
 }
 
 void CQV_MivoControlMatUI::ShowHoverPicture()
