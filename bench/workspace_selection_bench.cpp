@@ -1,14 +1,15 @@
-// The longest stretch the UI thread is held by Select All, Deselect All, a zoom step
-// and a move of the pointer over the mat in the real main window (the side bar, the
-// menus and the mat all follow) on a page of n objects (10,000, 50,000 and 100,000
-// rectangles, ellipses and polygons over a 12-inch mat), standing apart or in one group
-// as an import leaves them: a command itself, then each slice of the redraw it leaves
-// between events. Beside it, the bare cost in the same run; the ratio and its growth
-// over the sizes are printed.
+// The longest stretch the UI thread is held by Select All, Deselect All, a zoom step,
+// Ungroup and its Undo, and a move of the pointer over the mat in the real main window
+// (the side bar, the menus and the mat all follow) on a page of n objects (10,000,
+// 50,000 and 100,000 rectangles, ellipses and polygons over a 12-inch mat), standing
+// apart or in one group: a command itself, then each slice of the drawing it leaves
+// between events (the hover's outline of the group included). Beside it, the bare cost
+// in the same run; the ratio and its growth over the sizes are printed.
 // The bare side of Select All counts the objects and measures their box by hand, that of
-// the hover finds by hand the object under each place (both sides must agree before a
-// ratio is printed); that of the zoom is one cairo drawing of the page, what a redraw of
-// the whole view costs.
+// the hover finds by hand the object under each place (both sides must agree, and the
+// hover's outline must be the one drawn at once, before a ratio is printed); that of the
+// zoom and of Ungroup is one cairo drawing of the page, what a redraw of the whole view
+// costs.
 // Goal: every gap under 100 ms at 50,000 objects.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
