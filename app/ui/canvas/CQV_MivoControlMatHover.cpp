@@ -9,6 +9,7 @@
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
+#include "app/document/CQV_MivoPage.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 
@@ -54,6 +55,7 @@ struct CQV_MivoControlMatUI::HoverOutline {
 
     bool IsFor(const CQV_MivoControlMatUI& mat, const CQV_MivoObject* o, uint64_t f, const CQV_Color& c) const
     {
+        // The object is read last: a page drawn again since may no longer hold it.
         return object == o && flags == f && colour == c && view == mat.SceneViewNow() &&
                sceneDraws == mat.m_nSceneDraws && bounds == o->m_Bounds && children == o->m_Children.size();
     }
@@ -108,7 +110,8 @@ void CQV_MivoControlMatUI::ShowHoverOutline(CQV_MivoObject* object, uint64_t fla
 
 bool CQV_MivoControlMatUI::IsHoverOutlinePending() const
 {
-    return m_pHoverOutline && m_pHoverOutline->next < m_pHoverOutline->drawn.size();
+    return m_pHoverOutline && m_pHoverOutline->object == m_pHoverObject &&
+           m_pHoverOutline->next < m_pHoverOutline->drawn.size();
 }
 
 // Draws the next children into the hover picture for a slice's time; true while more remain.
@@ -127,6 +130,22 @@ bool CQV_MivoControlMatUI::DrawHoverSlice()
     }
     g.RestoreState();
     return h.next < h.drawn.size();
+}
+
+bool CQV_MivoControlMatUI::HoldsObject(const CQV_MivoObject* object) const
+{
+    CQV_MivoPage* page = GetPage();
+    if (!page || !page->m_pRoot)
+        return false;
+    std::vector<const CQV_MivoObject*> open{page->m_pRoot};
+    while (!open.empty()) {
+        const CQV_MivoObject* o = open.back();
+        open.pop_back();
+        if (o == object)
+            return true;
+        open.insert(open.end(), o->m_Children.begin(), o->m_Children.end());
+    }
+    return false;
 }
 
 void CQV_MivoControlMatUI::ShowHoverPicture()
@@ -149,13 +168,19 @@ void CQV_MivoControlMatUI::ScheduleHoverSlice()
         if (alive.expired())
             return;
         m_bHoverSliceQueued = false;
-        // The pointer left the group, or the group or the view changed: the slices stop
-        // (what was drawn is kept for the same group and view).
+        // The pointer left the group, or a drag began: the slices stop (what was drawn
+        // is kept for the same group and view).
         const std::shared_ptr<HoverOutline> outline = m_pHoverOutline;
-        if (!outline || outline->object != m_pHoverObject ||
-            !outline->IsFor(*this, outline->object, outline->flags, outline->colour) || m_DragState != 0 ||
-            m_TrackState.m_State != 0)
+        if (!outline || outline->object != m_pHoverObject || m_DragState != 0 || m_TrackState.m_State != 0)
             return;
+        if (!outline->IsFor(*this, outline->object, outline->flags, outline->colour)) {
+            // The page or the view was drawn again under the outline: it is made again
+            // for what is there now, while the page still holds the object.
+            m_pHoverOutline.reset();
+            if (HoldsObject(outline->object))
+                ShowHoverOutline(outline->object, outline->flags, outline->colour);
+            return;
+        }
         const bool more = DrawHoverSlice();
         ShowHoverPicture();
         if (more)

@@ -593,6 +593,8 @@ protected:
     bool m_bHoverSliceQueued = false;
     bool DrawHoverSlice();
     void ShowHoverPicture();
+    // Whether the current page still holds the object (it may have gone since it was seen).
+    bool HoldsObject(const CQV_MivoObject* object) const;
     void ScheduleHoverSlice();
     std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
     size_t m_DrawnUnits = 0;
