@@ -1,14 +1,15 @@
-// The longest stretch the UI thread is held by Select All, Deselect All, a zoom step
-// and a move of the pointer over the mat in the real main window (the side bar, the
-// menus and the mat all follow) on a page of n objects (10,000, 50,000 and 100,000
-// rectangles, ellipses and polygons over a 12-inch mat), standing apart or in one group
-// as an import leaves them: a command itself, then each slice of the redraw it leaves
-// between events. Beside it, the bare cost in the same run; the ratio and its growth
-// over the sizes are printed.
+// The longest stretch the UI thread is held by Select All, Deselect All, a zoom step,
+// Ungroup and its Undo, and a move of the pointer over the mat in the real main window
+// (the side bar, the menus and the mat all follow) on a page of n objects (10,000,
+// 50,000 and 100,000 rectangles, ellipses and polygons over a 12-inch mat), standing
+// apart or in one group: a command itself, then each slice of the drawing it leaves
+// between events (the hover's outline of the group included). Beside it, the bare cost
+// in the same run; the ratio and its growth over the sizes are printed.
 // The bare side of Select All counts the objects and measures their box by hand, that of
-// the hover finds by hand the object under each place (both sides must agree before a
-// ratio is printed); that of the zoom is one cairo drawing of the page, what a redraw of
-// the whole view costs.
+// the hover finds by hand the object under each place (both sides must agree, and the
+// hover's outline must be the one drawn at once, before a ratio is printed); that of the
+// zoom and of Ungroup is one cairo drawing of the page, what a redraw of the whole view
+// costs.
 // Goal: every gap under 100 ms at 50,000 objects.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -31,6 +32,7 @@
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "bench/BenchMainWindow.h"
+#include "bench/BenchPixels.h"
 #include "bench/BenchRatio.h"
 #include "bench/MatScene.h"
 #include "platform/QV_Application.h"
@@ -132,6 +134,15 @@ double ShownWidth()
             return ok ? value : -1;
         }
     return -1;
+}
+
+// The objects on the page outside its layer folders (a folder's objects counted one by one).
+size_t CountPageObjects(const CQV_MivoPage* page)
+{
+    size_t n = 0;
+    for (const CQV_MivoObject* o : page->m_pRoot->m_Children)
+        n += o->IsFolder() ? o->m_Children.size() : 1;
+    return n;
 }
 
 // What Select All shows, found by hand: how many objects there are to select and the
@@ -242,8 +253,27 @@ void BM_SelectAllAndDeselectAll(benchmark::State& state) { RunSelection(state, "
 
 void BM_SelectAllOfOneGroup(benchmark::State& state) { RunSelection(state, "select group", true); }
 
+// The outline the mat shows while the pointer is over the group, drawn at once on the
+// shown layer as one loop over the group's children: what the hover picture must be.
+std::vector<uint32_t> DirectHoverPicture(CQV_MivoControlMatUI& mat, CQV_MivoObject* group)
+{
+    CQV_MivoGfxContext& offscreen = mat.GetOffscreenLayer();
+    mat.GetObjectsLayer().DrawContext(offscreen, 0, 0);
+    mat.DrawSelectionFrame(offscreen);
+    offscreen.SaveState();
+    mat.ApplyViewTransform(offscreen);
+    const CQV_Color colour = group->m_LayerColor;
+    group->Draw(offscreen, 0x5015, nullptr, &colour);
+    offscreen.RestoreState();
+    mat.DrawRulerOverlay(false);
+    offscreen.Flush();
+    return bench_pixels::Snapshot(offscreen.GetSurface());
+}
+
 // The pointer over the group, from one of its objects to another and off it: each move
-// finds what is under the pointer and shows the hover.
+// finds what is under the pointer and shows the hover, its outline drawn in slices
+// between events (the gaps those leave count); the first iteration draws the outline,
+// the others show the one kept. Once drawn, the picture must be the outline drawn at once.
 void BM_HoverOverOneGroup(benchmark::State& state)
 {
     Program& program = Shared(int(state.range(0)), true);
@@ -257,9 +287,13 @@ void BM_HoverOverOneGroup(benchmark::State& state)
     auto moveTo = [&](double ux, double uy) {
         double vx = 0, vy = 0;
         mat->DocumentToView(&vx, &vy, ux / 96.0, uy / 96.0);
+        QV_UiGapMeter meter(10);
         const auto start = Clock::now();
         mat->OnViewMouseMove(long(vx), long(vy), 0);
-        return std::chrono::duration<double>(Clock::now() - start).count();
+        const double call = std::chrono::duration<double>(Clock::now() - start).count();
+        meter.Reset();
+        BenchPumpUntil([&] { return !mat->IsHoverOutlinePending(); }, 20000);
+        return std::max(call, meter.GetLargestGapMs() / 1000.0);
     };
     // The middle of an object's points (inside it, the shapes being convex), then a place
     // off the page, six times.
@@ -277,13 +311,21 @@ void BM_HoverOverOneGroup(benchmark::State& state)
     }
     BenchRatio ratio;
     int ours = 0, bare = 0;
+    double worst = 0;
+    std::vector<uint32_t> shown, direct;
     for (auto _ : state) {
         double held = 0;
         ours = 0;
         for (const auto& [x, y] : places) {
             held = std::max(held, moveTo(x, y));
             ours += mat->GetHoverObject() == group;
+            if (shown.empty() && mat->GetHoverObject() == group) {
+                mat->GetOffscreenLayer().Flush();
+                shown = bench_pixels::Snapshot(mat->GetOffscreenLayer().GetSurface());
+                direct = DirectHoverPicture(*mat, group);
+            }
         }
+        worst = std::max(worst, held);
         ratio.RecordOurs(held);
         ratio.Bare([&] {
             bare = 0;
@@ -292,9 +334,47 @@ void BM_HoverOverOneGroup(benchmark::State& state)
         });
         state.SetIterationTime(held);
     }
-    if (!BenchRatio::SameResult(state, "places over an object", ours, bare))
+    if (!BenchRatio::SameResult(state, "places over an object", ours, bare) ||
+        !bench_pixels::SamePicture(state, shown, direct, 2, 1e-4))
         return;
+    state.counters["gap_max_ms"] = worst * 1000.0;
     ratio.Report(state, "hover", double(state.range(0)));
+}
+
+// Select All of the imported group, then Ungroup (the objects join the page one by one),
+// then Undo, which gives the group back; the bare side is one cairo drawing of the
+// page, what a redraw of the whole view costs. Both must leave the page as the count
+// says: n objects after the ungroup, one after the undo.
+void BM_UngroupOneGroup(benchmark::State& state)
+{
+    Program& program = Shared(int(state.range(0)), true);
+    CQV_MivoPage* page = program.workspace ? program.workspace->GetCurrentPage() : nullptr;
+    if (!page) {
+        state.SkipWithError("the main window or its page is not there");
+        return;
+    }
+    BenchRatio ungroup("ungroup_ms", "bare_ms"), undo("undo_ms", "bare_ms");
+    size_t apart = 0, together = 0;
+    for (auto _ : state) {
+        HeldSeconds(QV_FourCC("sall"));
+        const double held = HeldSeconds(QV_FourCC("mObu"));
+        apart = CountPageObjects(page);
+        HeldSeconds(QV_FourCC("mDsl"));
+        const double back = HeldSeconds(QV_FourCC("undV"));
+        together = CountPageObjects(page);
+        HeldSeconds(QV_FourCC("mDsl"));
+        ungroup.RecordOurs(held);
+        undo.RecordOurs(back);
+        ungroup.Bare([&] { BareDraw(program); });
+        undo.Bare([&] { BareDraw(program); });
+        state.SetIterationTime(held);
+    }
+    if (!BenchRatio::SameResult(state, "objects after the ungroup", double(apart), double(program.shapes.size())) ||
+        !BenchRatio::SameResult(state, "objects after its undo", double(together), 1))
+        return;
+    state.counters["undo_gap_ms"] = undo.MedianOurs() * 1000.0;
+    state.counters["undo_ratio"] = undo.MedianOurs() / BenchRatio::Median(undo.BareTimes());
+    ungroup.Report(state, "ungroup", double(state.range(0)));
 }
 
 void BM_ZoomInAndOut(benchmark::State& state)
@@ -313,4 +393,5 @@ BENCHMARK(BM_SelectAllAndDeselectAll)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAllOfOneGroup)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoverOverOneGroup)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UngroupOneGroup)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomInAndOut)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -10,22 +10,14 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/document/CQV_MivoSelection.h"
+#include "app/document/CQV_MivoSelectionCommon_p.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 
 namespace {
 
-// Doubles compare exactly and a NaN never agrees; other values by their inequality.
-template <typename T>
-bool ValuesDiffer(const T& a, const T& b)
-{
-    return a != b;
-}
-template <>
-bool ValuesDiffer<double>(const double& a, const double& b)
-{
-    return !(a == b);
-}
+using mivo_selection_common::PatternOf;
+using mivo_selection_common::ValuesDiffer;
 
 // The common value of one attribute over the entries; `mixed` (when given) replaces the
 // out value on a difference.
@@ -86,12 +78,6 @@ int CommonReference(const std::vector<CQV_MivoObject*>& entries, T*& out, int (C
         }
     }
     return result;
-}
-
-const CQV_MivoPatternFill* PatternOf(const CQV_MivoObject* object)
-{
-    const CQV_MivoObjectPattern* pattern = object->GetPatternFill();
-    return pattern ? &pattern->m_PatternFill : nullptr;
 }
 
 void RecordSimpleTree(CQV_UndoAction_Mivo* undo, CQV_MivoObject* object, uint64_t mode)

@@ -54,9 +54,12 @@ bool Mivo_UngroupObjects(const std::vector<CQV_MivoObject*>& objects)
             continue;
         CQV_MivoObject* parent = o->m_pParent;
         const std::vector<CQV_MivoObject*> children = o->m_Children;
-        for (CQV_MivoObject* c : children) {
-            c->RemoveFromParent();
-            if (parent)
+        // The children leave together and join the parent in one bounds batch: one at a
+        // time moved the rest of the list up and measured the group again for each.
+        o->RemoveChildren(children, false);
+        if (parent) {
+            Mivo_BoundsBatch batch;
+            for (CQV_MivoObject* c : children)
                 parent->AddChild(c);
         }
         o->RemoveFromParent();

@@ -120,7 +120,14 @@ void CQV_MivoWorkspaceUI::UngroupSelectedObjects()
     if (!GetCurrentPage())
         return;
     GetObjectMenu()->EnableMenuItem(QV_FourCC("mObu"), false, false);
-    UpdateMatView(0);
+    // The objects drawn stay where they were: the mat draws only what the page's units
+    // show changed (all of it when they no longer come in the same order), once.
+    if (CQV_MivoControlMatUI* mat = GetMatControl()) {
+        mat->RepaintMovedObjects();
+        m_bCommandDrewMat = true;
+    } else {
+        UpdateMatView(0);
+    }
     RefreshLayersPanel(false);
 }
 

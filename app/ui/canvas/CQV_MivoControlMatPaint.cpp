@@ -273,6 +273,7 @@ void CQV_MivoControlMatUI::ComposeScene(CQV_MivoGfxContext& context, unsigned lo
         return;
     }
     ++m_nScenesComposed;
+    ++m_nSceneDraws;
     context.SaveState();
     m_GfxMat.DrawContext(context, 0, 0);
     context.RestoreState();

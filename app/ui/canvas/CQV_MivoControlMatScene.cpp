@@ -180,6 +180,7 @@ void CQV_MivoControlMatUI::RedrawSceneRects(const std::vector<CQV_Rect<long>>& g
         std::sort(units.begin(), units.end());
         units.erase(std::unique(units.begin(), units.end()), units.end());
     }
+    ++m_nSceneDraws;
     CQV_MivoGfxContext& g = m_GfxObjects;
     cairo_t* cr = g.GetCairo();
     g.SaveState();

@@ -341,6 +341,13 @@ public:
     // Copies a rectangle of the objects layer onto the offscreen layer (erasing feedback).
     void RestoreFromObjects(const CQV_Rect<long>& r);
     void SetHoverObject(CQV_MivoObject* object) { m_pHoverObject = object; }
+    // The kept picture, the frame and the hover object's outline (drawn with flags in
+    // colour) on the shown layer. A group of many objects draws its outline into a
+    // picture of its own, in slices between events, and keeps it while the group, the
+    // view and the kept picture stay as they are: pointing at it again shows it at once.
+    void ShowHoverOutline(CQV_MivoObject* object, uint64_t flags, const CQV_Color& colour);
+    // Whether the hover outline still has parts to draw.
+    bool IsHoverOutlinePending() const;
     CQV_MivoObject* GetHoverObject() const { return m_pHoverObject; }
     // The node of the pen's path under the pointer (marked while drawing).
     void SetPenHoverNode(CQV_MivoPoint* node) { m_pPenHoverNode = node; }
@@ -590,6 +597,16 @@ protected:
     CQV_Rect<long> m_LiftedRect;
     bool m_bLifted = false;
     bool m_bRefineQueued = false;
+    // Draws into the objects layer so far: a kept hover outline is drawn over one of them.
+    uint64_t m_nSceneDraws = 0;
+    struct HoverOutline;
+    std::shared_ptr<HoverOutline> m_pHoverOutline;
+    bool m_bHoverSliceQueued = false;
+    bool DrawHoverSlice();
+    void ShowHoverPicture();
+    // Whether the current page still holds the object (it may have gone since it was seen).
+    bool HoldsObject(const CQV_MivoObject* object) const;
+    void ScheduleHoverSlice();
     std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
     size_t m_DrawnUnits = 0;
 

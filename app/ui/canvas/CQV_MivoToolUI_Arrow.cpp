@@ -258,18 +258,7 @@ void CQV_MivoToolUI_Arrow::UpdateHover(CQV_MivoPage* page, double x, double y)
     if (object == m_pMat->GetHoverObject())
         return;
     m_pMat->SetHoverObject(object);
-    CQV_MivoGfxContext& offscreen = m_pMat->GetOffscreenLayer();
-    m_pMat->GetObjectsLayer().DrawContext(offscreen, 0, 0);
-    m_pMat->DrawSelectionFrame(offscreen);
-    if (object) {
-        offscreen.SaveState();
-        m_pMat->ApplyViewTransform(offscreen);
-        const CQV_Color colour = object->m_LayerColor;
-        object->Draw(offscreen, kHoverHighlightFlags, nullptr, &colour);
-        offscreen.RestoreState();
-    }
-    m_pMat->DrawRulerOverlay(false);
-    m_pMat->RedrawNative();
+    m_pMat->ShowHoverOutline(object, kHoverHighlightFlags, object ? object->m_LayerColor : CQV_Color());
 }
 
 void CQV_MivoToolUI_Arrow::TrackMarquee(double x, double y)

@@ -1,6 +1,7 @@
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/document/CQV_MivoAppearance.h"
@@ -11,6 +12,7 @@
 #include "app/document/CQV_MivoPatternFill.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/document/CQV_MivoSelection.h"
+#include "app/document/CQV_MivoSelectionSummary.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/properties/CQV_MivoPropertiesHost.h"
@@ -275,7 +277,8 @@ void CQV_MivoPropertiesSectionUI4Appearance::CheckJoin(int32_t join)
 
 // The fill swatch for a type the selection has in common; the colour (and the
 // pattern or gradient found) go into the current appearance when storeColour.
-void CQV_MivoPropertiesSectionUI4Appearance::ShowFillOf(CQV_MivoSelection& selection, int32_t type, bool storeColour)
+void CQV_MivoPropertiesSectionUI4Appearance::ShowFillOf(const CQV_MivoSelectionSummary& selection, int32_t type,
+                                                        bool storeColour)
 {
     CQV_MivoAppearance& current = Mivo_GetCurrentAppearance();
     if (type == 0) {
@@ -315,7 +318,7 @@ void CQV_MivoPropertiesSectionUI4Appearance::ShowFillOf(CQV_MivoSelection& selec
     }
 }
 
-void CQV_MivoPropertiesSectionUI4Appearance::RefreshFill(CQV_MivoSelection& selection)
+void CQV_MivoPropertiesSectionUI4Appearance::RefreshFill(const CQV_MivoSelectionSummary& selection)
 {
     int32_t type = 1;
     const bool mixed = selection.GetCommonFillType(type) == 2;
@@ -335,7 +338,7 @@ void CQV_MivoPropertiesSectionUI4Appearance::RefreshFill(CQV_MivoSelection& sele
     }
 }
 
-void CQV_MivoPropertiesSectionUI4Appearance::RefreshStroke(CQV_MivoSelection& selection)
+void CQV_MivoPropertiesSectionUI4Appearance::RefreshStroke(const CQV_MivoSelectionSummary& selection)
 {
     CQV_MivoAppearance& current = Mivo_GetCurrentAppearance();
     int32_t type = 1;
@@ -397,14 +400,16 @@ void CQV_MivoPropertiesSectionUI4Appearance::UpdateControls()
     if (!GetDocument())
         return;
     CQV_MivoSelection* selection = GetSelection();
-    if (GetPage() && selection && selection->CountObjects(nullptr) > 0) {
+    std::optional<CQV_MivoSelectionSummary> local;
+    const CQV_MivoSelectionSummary* summary = GetPage() && selection ? &GetSummary(*selection, local) : nullptr;
+    if (summary && summary->GetObjectCount() > 0) {
         CQV_MivoStrokeList* list = GetStrokeList();
-        CQV_MivoStroke* style = selection->GetCommonLineStyle();
+        CQV_MivoStroke* style = summary->GetCommonLineStyle();
         const int64_t at = list && style ? list->IndexOf(style) : -1;
         m_LineStyleList.SetCurSel(at < 0 ? 0 : at);
         m_LineStylePreview.SetStroke(at < 0 ? nullptr : style);
-        RefreshFill(*selection);
-        RefreshStroke(*selection);
+        RefreshFill(*summary);
+        RefreshStroke(*summary);
         EnableControls(true);
         return;
     }
@@ -611,7 +616,7 @@ void CQV_MivoPropertiesSectionUI4Appearance::OnFillTypeChosen()
                 current.m_pGradient->Assign(fresh);
             }
         } else {
-            ShowFillOf(*selection, type, true);
+            ShowFillOf(CQV_MivoSelectionSummary(*selection), type, true);
         }
         m_FillButton.Show(true);
     }
@@ -750,7 +755,7 @@ void CQV_MivoPropertiesSectionUI4Appearance::PickFillFrom(CQV_MivoObject* pObjec
 {
     if (flags == 2) {
         if (CQV_MivoSelection* selection = GetPage() ? GetSelection() : nullptr)
-            RefreshFill(*selection);
+            RefreshFill(CQV_MivoSelectionSummary(*selection));
         return;
     }
     if (!pObject)
@@ -808,7 +813,7 @@ void CQV_MivoPropertiesSectionUI4Appearance::PickStrokeFrom(CQV_MivoObject* pObj
 {
     if (flags == 2) {
         if (CQV_MivoSelection* selection = GetPage() ? GetSelection() : nullptr)
-            RefreshStroke(*selection);
+            RefreshStroke(CQV_MivoSelectionSummary(*selection));
         return;
     }
     if (!pObject)

@@ -42,8 +42,8 @@ public:
     virtual void PickFillFrom(CQV_MivoObject* pObject, uint64_t flags, CQV_UndoAction_Mivo* pAction);
     virtual void PickStrokeFrom(CQV_MivoObject* pObject, uint64_t flags, CQV_UndoAction_Mivo* pAction);
     virtual void FillLineStyleList();
-    virtual void RefreshFill(CQV_MivoSelection& selection);
-    virtual void RefreshStroke(CQV_MivoSelection& selection);
+    virtual void RefreshFill(const CQV_MivoSelectionSummary& selection);
+    virtual void RefreshStroke(const CQV_MivoSelectionSummary& selection);
     virtual void OnFillTypeChosen();
     virtual void OnStrokeTypeChosen();
     virtual void OnLineStyleChosen();
@@ -108,7 +108,7 @@ private:
     void CheckCap(int32_t cap);
     void CheckJoin(int32_t join);
     void ShowOpacity(CQV_ControlSlider& slider, CQV_ControlEditBox& box, double alpha);
-    void ShowFillOf(CQV_MivoSelection& selection, int32_t type, bool storeColour);
+    void ShowFillOf(const CQV_MivoSelectionSummary& selection, int32_t type, bool storeColour);
     void OnFillCommand() { OnFillTypeChosen(); }
     void OnStrokeCommand() { OnStrokeTypeChosen(); }
     void OnCapCommand(uint64_t code);

@@ -1,6 +1,7 @@
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Style.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/document/CQV_MivoData.h"
@@ -8,6 +9,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
+#include "app/document/CQV_MivoSelectionSummary.h"
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/operations/Mivo_WorkBudget.h"
@@ -251,23 +253,29 @@ void CQV_MivoPropertiesSectionUI4Style::ShowShadowControls(int32_t style, int32_
     m_Corner.Show(shadow && shadowType == kStyleShadowPointed);
 }
 
-bool CQV_MivoPropertiesSectionUI4Style::CanClip(CQV_MivoSelection& selection)
+bool CQV_MivoPropertiesSectionUI4Style::CanClip(const CQV_MivoSelectionSummary& summary)
 {
-    if (selection.CountObjects(nullptr) >= 2)
+    if (summary.GetObjectCount() >= 2)
         return true;
-    CQV_MivoObject* only = selection.GetCount() == 1 ? selection.GetAt(0) : nullptr;
+    CQV_MivoObject* only = summary.GetCount() == 1 ? summary.GetSelection().GetAt(0) : nullptr;
     return only && only->IsGroup() && only->m_Children.size() >= 2;
 }
 
 void CQV_MivoPropertiesSectionUI4Style::EnableControls(bool enable)
+{
+    CQV_MivoSelection* selection = GetSelection();
+    std::optional<CQV_MivoSelectionSummary> local;
+    EnableControls(enable, selection ? &GetSummary(*selection, local) : nullptr);
+}
+
+void CQV_MivoPropertiesSectionUI4Style::EnableControls(bool enable, const CQV_MivoSelectionSummary* summary)
 {
     m_StyleList.Enable(enable);
     m_pShadowSize->Enable(enable);
     m_Weld.Enable(enable);
     m_CutTypeList.Enable(enable);
     m_ToolList.Enable(enable);
-    CQV_MivoSelection* selection = GetSelection();
-    m_ClipList.Enable(enable && selection && CanClip(*selection));
+    m_ClipList.Enable(enable && summary && CanClip(*summary));
     m_PresetList.Enable(enable);
     m_PresetButton.Enable(enable);
 }
@@ -278,13 +286,15 @@ void CQV_MivoPropertiesSectionUI4Style::UpdateControls()
     if (!document)
         return;
     SetUnits(document->m_Units);
-    CQV_MivoSelection* selection = GetSelection();
-    if (!selection || selection->CountObjects(nullptr) == 0) {
+    CQV_MivoSelection* selected = GetSelection();
+    std::optional<CQV_MivoSelectionSummary> local;
+    const CQV_MivoSelectionSummary* selection = selected ? &GetSummary(*selected, local) : nullptr;
+    if (!selection || selection->GetObjectCount() == 0) {
         CQV_MivoPropertiesHost* host = GetHost();
         ShowCutTypeMixed(false);
         m_CutTypeList.SetCurSel(IndexFromCutType(host ? host->GetNewObjectCutType() : 0));
         ShowShadowControls(0, 0);
-        EnableControls(false);
+        EnableControls(false, selection);
         return;
     }
     int32_t style = 0, shadowType = kStyleShadowPointed, cutType = 0, clip = 0;
@@ -331,7 +341,7 @@ void CQV_MivoPropertiesSectionUI4Style::UpdateControls()
         m_ClipList.SetCurSel(clipAnswer == 0 ? clip : 0);
     ShowPresetMixed(presetMixed);
     m_PresetList.SetCurSel(presetMixed ? m_nPresetItems : PresetIndexOf(preset));
-    EnableControls(true);
+    EnableControls(true, selection);
 }
 
 // ---- the edits

@@ -88,6 +88,7 @@ private:
     // The cutter's drawing preset and its item, or null (item 0).
     const CQV_MivoCutMaterialPreset* DrawingPreset(int64_t* pItem);
     void ShowMixedItem(CQV_ControlDropList& list, int64_t count, bool mixed);
-    bool CanClip(CQV_MivoSelection& selection);
+    bool CanClip(const CQV_MivoSelectionSummary& summary);
+    void EnableControls(bool enable, const CQV_MivoSelectionSummary* summary);
     void OnBoxChanged(CQV_ControlEditBox* pBox) { OnBoxEvent(pBox); }
 };

@@ -150,6 +150,19 @@ CQV_MivoSelection* CQV_MivoPropertiesSectionUI4::GetSelection() const
     return page ? &page->m_Selection : nullptr;
 }
 
+const CQV_MivoSelectionSummary& CQV_MivoPropertiesSectionUI4::GetSummary(
+    CQV_MivoSelection& selection, std::optional<CQV_MivoSelectionSummary>& local) const
+{
+    std::optional<CQV_MivoSelectionSummary>* shared = m_pOwner ? m_pOwner->m_pFillSummary : nullptr;
+    if (shared && (!*shared || (*shared)->IsFor(selection))) {
+        if (!*shared)
+            shared->emplace(selection);
+        return **shared;
+    }
+    local.emplace(selection);
+    return *local;
+}
+
 bool CQV_MivoPropertiesSectionUI4Hints::AttachSectionControls()
 {
     int64_t width = 0, height = 0;
@@ -324,9 +337,15 @@ CQV_Dialog* CQV_MivoPropertiesUI4::GetSectionWindow(int64_t section) const
 void CQV_MivoPropertiesUI4::UpdateAllSections()
 {
     ++m_nFills;
+    // Each section reads the selection through one summary: a page of many objects
+    // is walked once, not once per attribute shown.
+    std::optional<CQV_MivoSelectionSummary> summary;
+    std::optional<CQV_MivoSelectionSummary>* outer = m_pFillSummary;
+    m_pFillSummary = &summary;
     for (CQV_MivoPropertiesSectionUI4* section :
          {m_pDocument, m_pText, m_pAppearance, m_pStyle, static_cast<CQV_MivoPropertiesSectionUI4*>(m_pPosSize)})
         section->UpdateControls();
+    m_pFillSummary = outer;
 }
 
 void CQV_MivoPropertiesUI4::OnUnitsChanged()

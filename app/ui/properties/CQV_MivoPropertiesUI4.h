@@ -5,6 +5,9 @@
 // window, refreshes itself from the current page's selection and turns each
 // edit into one undo step.
 
+#include <optional>
+
+#include "app/document/CQV_MivoSelectionSummary.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -103,6 +106,10 @@ public:
     CQV_MivoData* GetDocument() const;
     CQV_MivoPage* GetPage() const;
     CQV_MivoSelection* GetSelection() const;
+    // What the selection shows, read once for the whole fill of the side bar (made here
+    // outside a fill).
+    const CQV_MivoSelectionSummary& GetSummary(CQV_MivoSelection& selection,
+                                               std::optional<CQV_MivoSelectionSummary>& local) const;
 
     int64_t m_Height = 0;
     bool m_bFlag = true;
@@ -226,6 +233,9 @@ public:
     CQV_MivoPropertiesHost* m_pHost;
     CQV_MivoPropSideBarUI* m_pSideBar;
     bool m_bAttached = false;
+
+    // During UpdateAllSections: the selection's summary, made by the first section asking.
+    std::optional<CQV_MivoSelectionSummary>* m_pFillSummary = nullptr;
 
 private:
     uint64_t m_nFills = 0;

@@ -1,7 +1,15 @@
 // The pointer over the mat of the running program: a group of many objects is found
-// under the pointer by testing the paths of those near it only, and the hover shows it.
+// under the pointer by testing the paths of those near it only, and the hover shows it;
+// the outline of a group of thousands is drawn between events and kept.
 
 #include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -39,6 +47,71 @@ protected:
         Mat()->DocumentToView(&vx, &vy, x / 96.0, y / 96.0);
         Mat()->OnViewMouseMove(long(vx), long(vy), 0);
     }
+    // The shown layer's pixels.
+    std::vector<uint32_t> Shown() const
+    {
+        CQV_MivoGfxContext& shown = Mat()->GetOffscreenLayer();
+        shown.Flush();
+        cairo_surface_t* s = shown.GetSurface();
+        const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&pixels[size_t(y) * size_t(w)], data + size_t(y) * size_t(stride), size_t(w) * 4);
+        return pixels;
+    }
+    // The shown layer as the hover drew it before it was kept: the kept picture, the
+    // frame and the object drawn over them at once.
+    std::vector<uint32_t> DrawnAtOnce(CQV_MivoObject* object) const
+    {
+        CQV_MivoGfxContext& shown = Mat()->GetOffscreenLayer();
+        Mat()->GetObjectsLayer().DrawContext(shown, 0, 0);
+        Mat()->DrawSelectionFrame(shown);
+        shown.SaveState();
+        Mat()->ApplyViewTransform(shown);
+        const CQV_Color colour = object->m_LayerColor;
+        object->Draw(shown, 0x5015, nullptr, &colour);
+        shown.RestoreState();
+        Mat()->DrawRulerOverlay(false);
+        return Shown();
+    }
+    // Pixels differing by more than 2 in a channel (antialiased edges composed in
+    // another order round apart by one).
+    static size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+    {
+        if (a.size() != b.size())
+            return a.size() + b.size();
+        size_t n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8)
+                if (std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)) > 2) {
+                    ++n;
+                    break;
+                }
+        return n;
+    }
+    // The running program with a new page holding one group of rows by columns of
+    // squares, `step` apart (1/96 inch), none selected.
+    CQV_MivoObjectGroup* ShowGroup(int rows, int columns, double step)
+    {
+        StartRunningApp();
+        m_pWindow->setGeometry(40, 40, 1280, 860);
+        m_pWindow->show();
+        Send("new ");
+        EXPECT_TRUE(mivora_test::PumpUntil([&] { return Page() && Page()->IsEmpty(); }, 5000));
+        if (!Page())
+            return nullptr;
+        auto* group = new CQV_MivoObjectGroup();
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < columns; ++col)
+                group->AddChild(new HitCountedSquare(&m_Tests, 48 + step * col, 48 + step * row));
+        group->UpdateBounds();
+        Page()->AddObject(group, 0, nullptr);
+        Page()->m_Selection.Clear();
+        m_pWorkspace->UpdateMatView(0);
+        return group;
+    }
     int m_Tests = 0;  // outlives the page, whose squares count into it
 };
 
@@ -46,19 +119,8 @@ protected:
 // and off the group nothing is; neither move tests more than the squares near it.
 TEST_F(MainWindowHover, AGroupOfManyIsHoveredByTestingTheObjectsNearThePointer)
 {
-    StartRunningApp();
-    m_pWindow->setGeometry(40, 40, 1280, 860);
-    m_pWindow->show();
-    Send("new ");
-    ASSERT_TRUE(mivora_test::PumpUntil([&] { return Page() && Page()->IsEmpty(); }, 5000));
-    auto* group = new CQV_MivoObjectGroup();
-    for (int row = 0; row < 20; ++row)
-        for (int col = 0; col < 20; ++col)
-            group->AddChild(new HitCountedSquare(&m_Tests, 48 + 20 * col, 48 + 20 * row));
-    group->UpdateBounds();
-    Page()->AddObject(group, 0, nullptr);
-    Page()->m_Selection.Clear();
-    m_pWorkspace->UpdateMatView(0);
+    CQV_MivoObjectGroup* group = ShowGroup(20, 20, 20);
+    ASSERT_NE(group, nullptr);
     mivora_test::PumpUntil([] { return false; }, 100);
     const struct {
         double x, y;
@@ -70,6 +132,50 @@ TEST_F(MainWindowHover, AGroupOfManyIsHoveredByTestingTheObjectsNearThePointer)
         EXPECT_EQ(Mat()->GetHoverObject(), move.onGroup ? group : nullptr) << move.x << " " << move.y;
         EXPECT_LE(m_Tests, 9) << move.x << " " << move.y;
     }
+    ExpectNoMessages();
+}
+
+// A group of 3,000 squares: pointing at it leaves its outline to the slices between
+// events; once they ran the window shows what drawing it at once shows. Off the group
+// and back, the kept outline shows at once; after the group moved it is drawn again.
+TEST_F(MainWindowHover, TheOutlineOfAGroupOfThousandsIsDrawnBetweenEventsAndKept)
+{
+    CQV_MivoObjectGroup* group = ShowGroup(50, 60, 14);
+    ASSERT_NE(group, nullptr);
+    mivora_test::PumpUntil([&] { return !Mat()->HasPendingRedraw(); }, 10000);
+    // The rulers mark where the pointer is: each picture is taken with it at one place.
+    const double overX = 48 + 14 * 30 + 5, overY = 48 + 14 * 20 + 5;
+    PointAt(1200, 1200);
+    const std::vector<uint32_t> bare = Shown();
+
+    PointAt(overX, overY);
+    ASSERT_EQ(Mat()->GetHoverObject(), group);
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Mat()->IsHoverOutlinePending(); }, 60000));
+    const std::vector<uint32_t> hovered = Shown();
+    EXPECT_GT(Differing(hovered, bare), 1000u) << "the outline shows";
+    EXPECT_LE(Differing(hovered, DrawnAtOnce(group)), hovered.size() / 10000);
+
+    PointAt(1200, 1200);
+    EXPECT_EQ(Mat()->GetHoverObject(), nullptr);
+    EXPECT_EQ(Differing(Shown(), bare), 0u);
+    PointAt(overX, overY);
+    EXPECT_EQ(Mat()->GetHoverObject(), group);
+    EXPECT_FALSE(Mat()->IsHoverOutlinePending()) << "the kept outline shows at once";
+    EXPECT_EQ(Differing(Shown(), hovered), 0u);
+
+    // The group half an inch to the right, the pointer off it and back on it.
+    Page()->m_Selection.Add(group, false, false);
+    Page()->m_Selection.MoveRight(0.5);
+    Page()->m_Selection.Clear();
+    m_pWorkspace->UpdateMatView(0);
+    mivora_test::PumpUntil([&] { return !Mat()->HasPendingRedraw(); }, 10000);
+    PointAt(1200, 1200);
+    PointAt(overX + 48, overY);
+    ASSERT_EQ(Mat()->GetHoverObject(), group);
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Mat()->IsHoverOutlinePending(); }, 60000));
+    const std::vector<uint32_t> moved = Shown();
+    EXPECT_GT(Differing(moved, hovered), 1000u) << "the outline follows the group";
+    EXPECT_LE(Differing(moved, DrawnAtOnce(group)), moved.size() / 10000);
     ExpectNoMessages();
 }
 
