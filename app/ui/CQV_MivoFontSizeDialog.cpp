@@ -2,7 +2,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoTextProperties.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
 

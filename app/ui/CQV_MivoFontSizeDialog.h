@@ -5,13 +5,13 @@
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoFontSizeDialog : public CQV_Dialog {
 public:
     static constexpr const char* kController = "CQVNS_MivoFontSizeWindowController";
 
-    explicit CQV_MivoFontSizeDialog(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
+    explicit CQV_MivoFontSizeDialog(CQV_MivoWorkspaceHost* pWorkspace) : m_pWorkspace(pWorkspace) {}
 
     // Runs the window; 'ok  ' once a size was taken, else 'not!'.
     int64_t Run(void* pParent);
@@ -27,5 +27,5 @@ public:
 
     double m_UnitFactor = 1.0;
     CQV_ControlEditBoxMeasure m_editSize;
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;  // not owned
+    CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;  // not owned
 };

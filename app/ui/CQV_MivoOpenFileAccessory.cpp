@@ -106,7 +106,7 @@ struct CQV_MivoOpenFileAccessory::Job {
     std::string png;
 };
 
-CQV_MivoOpenFileAccessory::CQV_MivoOpenFileAccessory(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace) {}
+CQV_MivoOpenFileAccessory::CQV_MivoOpenFileAccessory(CQV_MivoWorkspaceHost* pWorkspace) : m_pWorkspace(pWorkspace) {}
 
 CQV_MivoOpenFileAccessory::~CQV_MivoOpenFileAccessory() = default;
 

@@ -10,13 +10,13 @@
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/ui/CQV_FileDialog.h"
 
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoOpenFileAccessory : public CQV_FileDialogAccessory {
 public:
     enum : uint32_t { kRunMultiple = 2 };
 
-    explicit CQV_MivoOpenFileAccessory(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoOpenFileAccessory(CQV_MivoWorkspaceHost* pWorkspace);
     ~CQV_MivoOpenFileAccessory() override;
 
     // Shows the panel; false when the user cancelled.
@@ -39,7 +39,7 @@ public:
     CQV_Path m_SparePath;
     std::vector<CQV_Path> m_MorePaths;
     bool m_bConfirmed = false;
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;
+    CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;
 
 private:
     struct Job;

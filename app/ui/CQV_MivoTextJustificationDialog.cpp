@@ -5,7 +5,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr int64_t kJustifyParameter = 2221;
 
 }  // namespace
 
-CQV_MivoTextJustificationDialog::CQV_MivoTextJustificationDialog(CQV_MivoWorkspaceUI* pWorkspace,
+CQV_MivoTextJustificationDialog::CQV_MivoTextJustificationDialog(CQV_MivoWorkspaceHost* pWorkspace,
                                                                  CQV_MivoSelection* pSelection)
     : m_pSelection(pSelection), m_pWorkspace(pWorkspace)
 {

@@ -14,14 +14,14 @@
 
 class CQV_MivoObjectGroupText;
 class CQV_MivoSelection;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 class CQV_UndoAction_Mivo;
 
 class CQV_MivoTextJustificationDialog : public CQV_Dialog {
 public:
     static constexpr const char* kController = "CQVNS_MivoTextJustifyFullWindowController";
 
-    CQV_MivoTextJustificationDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoTextJustificationDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
     ~CQV_MivoTextJustificationDialog() override;
 
     // Runs the window; 'ok  ' or 'not!'.
@@ -51,7 +51,7 @@ public:
     CQV_ControlButton m_buttonPreview;
     CQV_MivoSelection* m_pSelection = nullptr;  // not owned
     CQV_UndoAction_Mivo* m_pUndoAction = nullptr;  // owned until Close
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;  // not owned
+    CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;  // not owned
     QV_FULL_JUSTIFY m_Options;
 
 private:

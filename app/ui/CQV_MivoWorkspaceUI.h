@@ -1140,7 +1140,7 @@ public:
     virtual void RefreshStatusBar() {}
     // The side bar's sections: one section's controls, the layers, the position
     // and size while the mat moves the selection.
-    virtual void RefreshPropertiesSection(int64_t section);
+    void RefreshPropertiesSection(int64_t section) override;
     virtual void RefreshLayersSection();
     virtual void RefreshPositionSection();
     // Relays to every section: the document's units, the cutter, preview mode.

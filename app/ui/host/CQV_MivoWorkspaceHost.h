@@ -122,6 +122,8 @@ public:
     // ---- the panels and bars
     virtual void OnSelectionEdited(CQV_MivoSelection* pSelection, int flag) = 0;
     virtual void RefreshProperties(int) = 0;
+    // One section of the side bar brought up to date; the whole bar where a host has no sections.
+    virtual void RefreshPropertiesSection(int64_t) { RefreshProperties(0); }
     virtual void UpdatePropertiesPanel() = 0;
     virtual void RefreshPositionPanel() = 0;
     virtual void RefreshLayersPanel(bool force) = 0;

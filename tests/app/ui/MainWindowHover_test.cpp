@@ -142,11 +142,19 @@ TEST_F(MainWindowHover, TheOutlineOfAGroupOfThousandsIsDrawnBetweenEventsAndKept
 {
     CQV_MivoObjectGroup* group = ShowGroup(50, 60, 14);
     ASSERT_NE(group, nullptr);
-    mivora_test::PumpUntil([&] { return !Mat()->HasPendingRedraw(); }, 10000);
     // The rulers mark where the pointer is: each picture is taken with it at one place.
     const double overX = 48 + 14 * 30 + 5, overY = 48 + 14 * 20 + 5;
     PointAt(1200, 1200);
-    const std::vector<uint32_t> bare = Shown();
+    // On a loaded machine the first show may still lay the window out or scroll the
+    // mat after the redraws ran: the bare picture is the one that stays.
+    std::vector<uint32_t> bare;
+    for (int tries = 0; tries < 50; ++tries) {
+        mivora_test::PumpUntil([&] { return !Mat()->HasPendingRedraw(); }, 10000);
+        bare = Shown();
+        mivora_test::PumpUntil([] { return false; }, 200);
+        if (!Mat()->HasPendingRedraw() && Differing(Shown(), bare) == 0)
+            break;
+    }
 
     PointAt(overX, overY);
     ASSERT_EQ(Mat()->GetHoverObject(), group);
