@@ -74,9 +74,15 @@ if ! lpstat -r >/dev/null 2>&1; then
   exit 1
 fi
 # Raw queues are what the program prints to; lpadmin warns that they are deprecated.
+# On a loaded machine the fresh service may drop the first connections after it first
+# answered: a queue is tried a few times before the run gives up.
 queue() {
-  lpadmin -p "$1" -E -v "capture:$dir/$2" -m raw 2>"$dir/log/lpadmin.err" ||
-    { echo "lpadmin could not make the queue $1:"; cat "$dir/log/lpadmin.err" "$dir/log/error_log"; exit 1; }
+  for _ in $(seq 20); do
+    lpadmin -p "$1" -E -v "capture:$dir/$2" -m raw 2>"$dir/log/lpadmin.err" && return 0
+    sleep 0.25
+  done
+  echo "lpadmin could not make the queue $1:"; cat "$dir/log/lpadmin.err" "$dir/log/error_log" "$dir/log/cupsd.out"
+  exit 1
 }
 queue 'Cut;q$(id)&|*' cut.out
 queue Stopped stopped.out
