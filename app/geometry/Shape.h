@@ -13,6 +13,29 @@
 
 class LivarotPath;
 class Shape;
+class RealLigne;
+class MaskLigne;
+class CoverageLigne;
+class AlphaLigne;
+
+// Of an edge while a shape is scanned into coverage lines.
+struct SHAPE_RASTER_EDGE {
+    ActiveEdge* node = nullptr;
+    double lastX = 0.0, lastY = 0.0;
+    double currentX = 0.0, currentY = 0.0;
+    uint8_t downward = 1;
+    double exactX = 0.0;
+    double dxPerDy = 0.0, dyPerDx = 0.0;
+    int32_t guess = -1;
+};
+
+// One entry of the array-based scan: entry i holds edge entryEdge of record i, and record e's
+// edgeEntry names the entry that holds edge e.
+struct SHAPE_QUICK_ENTRY {
+    double x = 0.0;
+    int32_t entryEdge = -1;
+    int32_t edgeEntry = -1;
+};
 
 struct SHAPE_POINT {
     double x = 0.0, y = 0.0;
@@ -303,6 +326,32 @@ public:
     static void RebuildQuadraticPiece(LivarotPath* dest, const LivarotPath* source, int piece, double t0, double ax,
                                       double ay, double t1, double bx, double by);
 
+    // Scan conversion into coverage lines: a tree-based scan and an array-based (quick) one.
+    void StartScan(double* scanY, int* nextPoint, double step);
+    void FinishScan();
+    void StartQuickRaster(double* scanY, int* nextPoint);
+    void FinishQuickRaster();
+    double ScanTo(double* scanY, int* nextPoint, double targetY, double step);
+    double QuickRasterTo(double* scanY, int* nextPoint, double targetY, bool sort, double step);
+    static int CmpQuickRaster(const void* a, const void* b);
+    void ActivateRasterEdge(int edge, double targetY, double step);
+    void AdvanceRasterEdge(int edge, bool exact, double targetY, double step);
+    void ScanRealLigne(double* scanY, int* nextPoint, RealLigne* line, bool exact, double targetY, double step);
+    void ScanMaskLigne(double* scanY, int* nextPoint, int fillRule, MaskLigne* line, bool exact, double targetY,
+                       double step);
+    void ScanCoverageLigne(double* scanY, int* nextPoint, CoverageLigne* line, bool exact, double targetY,
+                           double step);
+    void ScanAlphaLigne(double* scanY, int* nextPoint, AlphaLigne* line, bool exact, double targetY, double step);
+    void QuickRasterRealLigne(double* scanY, int* nextPoint, RealLigne* line, double targetY, double step);
+    void QuickRasterMaskLigne(double* scanY, int* nextPoint, int fillRule, MaskLigne* line, double targetY,
+                              double step);
+    void QuickRasterCoverageLigne(double* scanY, int* nextPoint, CoverageLigne* line, double targetY, double step);
+    void QuickRasterAlphaLigne(double* scanY, int* nextPoint, AlphaLigne* line, double targetY, double step);
+    const SHAPE_RASTER_EDGE& RasterEdge(int i) const { return m_raster[i]; }
+    int QuickEntryCount() const { return m_quickCount; }
+    // Why a shape cannot be scanned (a coordinate not a number or too far out), in words; null when it can.
+    const char* RasterProblem() const;
+
     // Access.
     int PointCount() const { return m_pointCount; }
     int PointCapacity() const { return m_pointCapacity; }
@@ -469,6 +518,16 @@ private:
     uint64_t m_sweepWork = 0;
     int m_sweepSavedClean = 1;
     uint32_t m_sweepSavedFlags = 0;
+    // Scan conversion state.
+    std::vector<SHAPE_RASTER_EDGE> m_raster;
+    std::vector<SHAPE_QUICK_ENTRY> m_quick;
+    int m_quickCount = 0;
+    bool m_scanStarted = false;
+    template <typename Line> void RasterMove(double* scanY, int* nextPoint, double targetY, double step, bool exact,
+                                             bool quick, Line& line);
+    void BeginRaster(double* scanY, int* nextPoint, bool quick);
+    void RemoveRasterNode(int edge);
+    void SortQuickEntries();
     // Left by the sweep's merge of parallel edges, which orders the points of more than two
     // edges as it goes, for the windings walk right after: the number of edge ends on the
     // points; -1 when nothing is left.

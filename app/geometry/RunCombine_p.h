@@ -1,0 +1,92 @@
+#pragma once
+// The combination of two run lists under a mode, shared by the real and the integer lines:
+// the x axis is cut at every run bound of either list and each piece is emitted per the mode.
+
+#include <algorithm>
+#include <vector>
+
+// Runs are read through run(i, startX, endX, startValue, endValue); emit(startX, endX,
+// startValue, endValue) appends. Both lists have runs.
+template <typename X, typename RunA, typename RunB, typename Emit>
+void CombineRunLists(int countA, const RunA& runA, int countB, const RunB& runB, int mode, const Emit& emit)
+{
+    std::vector<X> cuts;
+    cuts.reserve(static_cast<size_t>(2 * (countA + countB)));
+    X s, e;
+    double sv, ev;
+    for (int i = 0; i < countA; i++) {
+        runA(i, s, e, sv, ev);
+        cuts.push_back(s);
+        cuts.push_back(e);
+    }
+    for (int i = 0; i < countB; i++) {
+        runB(i, s, e, sv, ev);
+        cuts.push_back(s);
+        cuts.push_back(e);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    int ia = 0, ib = 0;
+    // The value of a list over [a, b]: the run holding a (start included, end excluded).
+    auto valueOver = [](int count, const auto& run, int& index, X a, X b, double& va, double& vb) {
+        X rs, re;
+        double rsv, rev;
+        while (index < count) {
+            run(index, rs, re, rsv, rev);
+            if (re > a) {
+                break;
+            }
+            index++;
+        }
+        if (index >= count) {
+            return false;
+        }
+        if (!(rs <= a)) {
+            return false;
+        }
+        const double span = static_cast<double>(re) - static_cast<double>(rs);
+        auto at = [&](X x) {
+            if (x == rs) {
+                return rsv;
+            }
+            if (x == re) {
+                return rev;
+            }
+            const double t = (static_cast<double>(x) - static_cast<double>(rs)) / span;
+            return rsv + t * (rev - rsv);
+        };
+        va = at(a);
+        vb = at(b);
+        return true;
+    };
+    for (size_t k = 0; k + 1 < cuts.size(); k++) {
+        const X a = cuts[k], b = cuts[k + 1];
+        double a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+        const bool inA = valueOver(countA, runA, ia, a, b, a0, a1);
+        const bool inB = valueOver(countB, runB, ib, a, b, b0, b1);
+        switch (mode) {
+        case 0:
+            if (inA || inB) {
+                emit(a, b, a0 + b0, a1 + b1);
+            }
+            break;
+        case 1:
+            if (inA && inB) {
+                emit(a, b, a0 * b0, a1 * b1);
+            }
+            break;
+        case 2:
+            if (inA) {
+                emit(a, b, a0 - b0, a1 - b1);
+            }
+            break;
+        case 3:
+            if (inA != inB) {
+                emit(a, b, inA ? a0 : b0, inA ? a1 : b1);
+            }
+            break;
+        default:
+            return;
+        }
+    }
+}
