@@ -7,6 +7,13 @@
 #include <vector>
 
 class Shape;
+class LigneBand;
+
+// One entry of a dash array: a stretch drawn (on) or skipped, of the given length.
+struct LivarotDash {
+    uint8_t on = 1;
+    double length = 0.0;
+};
 
 // One record of a description. Every kind uses a subset of the payload fields.
 struct PathDescrRecord {
@@ -145,6 +152,36 @@ public:
                             double ax, double ay, double bx, double by, double miterLimit);
     static void JoinOnLeft(Shape* shape, int joinType, int& start, int& end, double w, double px, double py,
                            double ax, double ay, double bx, double by, double miterLimit);
+
+    // Strokes of the polyline: width is the distance from the line to each side (times each
+    // point's weight); cap types 0 butt, 1 square, 2 round, 3 pointed; join types as the joins'.
+    static void StrokeCap(Shape* shape, int capType, int& first, int& second, double w, double px, double py,
+                          double dx, double dy);
+    static void StrokeJoin(Shape* shape, int joinType, int& leftStart, int& leftEnd, int& rightStart,
+                           int& rightEnd, double w, double px, double py, double ax, double ay, double bx, double by,
+                           double miterLimit, double arrivingLength, double leavingLength);
+    void StrokeToShape(Shape* shape, bool closed, int joinType, int capType, double width, double miterLimit,
+                       bool addOnly) const;
+    void StrokeSubPath(Shape* shape, int first, int last, bool closed, int joinType, int capType, double width,
+                       double miterLimit) const;
+    void DashedStroke(Shape* shape, bool closed, int joinType, int capType, int dashCount, double width,
+                      double miterLimit, const LivarotDash* dashes, bool addOnly) const;
+    void DashedStrokeSubPath(Shape* shape, int first, int last, bool closed, int joinType, int capType,
+                             int dashCount, double width, double miterLimit, const LivarotDash* dashes) const;
+    // Walks one segment from (ax, ay) to (bx, by) through the dash array, carrying the entry and
+    // what is left of it (entry, left) and whether a dash is open with its last side points.
+    static void DashAlongSegment(Shape* shape, double ax, double ay, double aw, double bx, double by, double bw,
+                                 int dashCount, const LivarotDash* dashes, int& entry, double& left, bool& open,
+                                 int& lastLeft, int& lastRight);
+    void StrokeToBand(LigneBand* band, bool closed, int joinType, int capType, double width,
+                      double miterLimit) const;
+    void StrokeSubPathToBand(LigneBand* band, int first, int last, bool closed, int joinType, int capType,
+                             double width, double miterLimit) const;
+    static void BandJoinPiece(LigneBand* band, int joinType, double w, double px, double py, double ax, double ay,
+                              double bx, double by, double miterLimit);
+    static void BandCapPiece(LigneBand* band, int capType, double w, double px, double py, double dx, double dy);
+    static void BandSegmentPiece(LigneBand* band, double x0, double y0, double w0, double x1, double y1,
+                                 double w1);
 
     // Outlines of the description at a width, as offset curves.
     void BuildOutline(LivarotPath* dest, double width, int joinType, int capType, double miterLimit);
