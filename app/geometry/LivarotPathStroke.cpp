@@ -53,6 +53,29 @@ void Direction(const StrokePoint& a, const StrokePoint& b, double& dx, double& d
     }
 }
 
+// The kept points of a sub-path with the unit direction and length of each segment; a closed
+// sub-path of two points is stroked open.
+struct StrokeFrame {
+    StrokeFrame(const LivarotPath& path, int first, int last, bool wantClosed, double width)
+        : p(KeptPoints(path, first, last, wantClosed, width))
+    {
+        n = static_cast<int>(p.size());
+        closed = wantClosed && n >= 3;
+        segments = n < 2 ? 0 : (closed ? n : n - 1);
+        dx.resize(segments);
+        dy.resize(segments);
+        len.resize(segments);
+        for (int i = 0; i < segments; i++) {
+            Direction(p[i], p[(i + 1) % n], dx[i], dy[i], len[i]);
+        }
+    }
+    std::vector<StrokePoint> p;
+    int n = 0;
+    bool closed = false;
+    int segments = 0;
+    std::vector<double> dx, dy, len;
+};
+
 // Calls f(first, last) for every sub-path of the polyline (split at its move-to points).
 template <typename F> void ForEachSubPath(const LivarotPath& path, const F& f)
 {
@@ -182,19 +205,14 @@ void LivarotPath::StrokeToShape(Shape* shape, bool closed, int joinType, int cap
 void LivarotPath::StrokeSubPath(Shape* shape, int first, int last, bool closed, int joinType, int capType,
                                 double width, double miterLimit) const
 {
-    const std::vector<StrokePoint> p = KeptPoints(*this, first, last, closed, width);
-    const int n = static_cast<int>(p.size());
+    const StrokeFrame f(*this, first, last, closed, width);
+    const std::vector<StrokePoint>& p = f.p;
+    const std::vector<double>&dx = f.dx, &dy = f.dy, &len = f.len;
+    const int n = f.n;
     if (n < 2) {
         return;
     }
-    if (closed && n < 3) {
-        closed = false;
-    }
-    const int segments = closed ? n : n - 1;
-    std::vector<double> dx(segments), dy(segments), len(segments);
-    for (int i = 0; i < segments; i++) {
-        Direction(p[i], p[(i + 1) % n], dx[i], dy[i], len[i]);
-    }
+    closed = f.closed;
     int prevLeft, prevRight, firstLeft = -1, firstRight = -1;
     if (closed) {
         int le, re;
@@ -444,18 +462,16 @@ void LivarotPath::StrokeToBand(LigneBand* band, bool closed, int joinType, int c
 void LivarotPath::StrokeSubPathToBand(LigneBand* band, int first, int last, bool closed, int joinType, int capType,
                                       double width, double miterLimit) const
 {
-    const std::vector<StrokePoint> p = KeptPoints(*this, first, last, closed, width);
-    const int n = static_cast<int>(p.size());
+    const StrokeFrame f(*this, first, last, closed, width);
+    const std::vector<StrokePoint>& p = f.p;
+    const std::vector<double>&dx = f.dx, &dy = f.dy;
+    const int n = f.n;
     if (n < 2) {
         return;
     }
-    if (closed && n < 3) {
-        closed = false;
-    }
-    const int segments = closed ? n : n - 1;
-    std::vector<double> dx(segments), dy(segments), len(segments);
+    closed = f.closed;
+    const int segments = f.segments;
     for (int i = 0; i < segments; i++) {
-        Direction(p[i], p[(i + 1) % n], dx[i], dy[i], len[i]);
         BandSegmentPiece(band, p[i].x, p[i].y, p[i].w, p[(i + 1) % n].x, p[(i + 1) % n].y, p[(i + 1) % n].w);
     }
     for (int i = closed ? 0 : 1; i < (closed ? n : n - 1); i++) {
