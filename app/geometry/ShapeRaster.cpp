@@ -31,6 +31,10 @@ struct NoLine {
 struct RealLine {
     RealLigne* line;
     bool nonZero;  // quick scan: spans by the non-zero rule
+    // The border of the piece added last: the edges' pieces come in x order, so the search
+    // for the next one's place starts next to it rather than where its edge's border was on
+    // the line before, which on a cleared line may be anywhere.
+    int running = -1;
     void AddSpan(double x0, double x1, double h, int guess, int& index)
     {
         // A band scans several shapes into one line: the span can only be appended when it lies
@@ -87,15 +91,19 @@ struct RealLine {
         if (cx == lx) {
             return;
         }
+        const int guess = running >= 0 ? running : e.guess;
         int idx;
         if (e.downward) {
-            idx = cx > lx ? line->AddEdgeWithSlope(e.guess, lx, -(T - ly), cx, -(T - cy), e.dyPerDx)
-                          : line->AddEdgeWithSlopeEndFirst(e.guess, cx, T - cy, lx, T - ly, -e.dyPerDx);
+            idx = cx > lx ? line->AddEdgeWithSlope(guess, lx, -(T - ly), cx, -(T - cy), e.dyPerDx)
+                          : line->AddEdgeWithSlopeEndFirst(guess, cx, T - cy, lx, T - ly, -e.dyPerDx);
         } else {
-            idx = cx > lx ? line->AddEdgeWithSlope(e.guess, lx, T - ly, cx, T - cy, -e.dyPerDx)
-                          : line->AddEdgeWithSlopeEndFirst(e.guess, cx, -(T - cy), lx, -(T - ly), e.dyPerDx);
+            idx = cx > lx ? line->AddEdgeWithSlope(guess, lx, T - ly, cx, T - cy, -e.dyPerDx)
+                          : line->AddEdgeWithSlopeEndFirst(guess, cx, -(T - cy), lx, -(T - ly), e.dyPerDx);
         }
         e.guess = idx;
+        if (idx >= 0) {
+            running = idx;
+        }
     }
 };
 

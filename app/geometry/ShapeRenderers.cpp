@@ -22,8 +22,9 @@ constexpr const char* kTooMuchWork =
     "then try again.";
 constexpr const char* kNoBlock = "The picture has no pixels to draw into.";
 
-// Rows times active edges past which a shape is refused rather than drawn for minutes.
-constexpr double kMaxRowWork = 4e8;
+// Rows times active edges past which a shape is refused rather than drawn for more than a
+// few seconds: each is a piece added to a line and painted.
+constexpr double kMaxRowWork = 4e7;
 
 struct Clip {
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;

@@ -477,3 +477,32 @@ TEST(ShapeRaster, AlphaDeltasSumToCoverageChange)
         EXPECT_NEAR(sum, d, 1e-12) << s << " " << e;
     }
 }
+
+// A shape of a million edges, every one crossing most rows, is drawn or refused in words,
+// in bounded time.
+TEST(ShapeRaster, MillionsOfEdgesEndInTime)
+{
+  for (const int n : {1000000, 100000}) {
+    Shape zigzag;
+    for (int i = 0; i < n; i++) {
+        // The smaller one crosses ten rows only.
+        zigzag.NewPoint(i * 1e-4, i % 2 ? (n > 100000 ? 90.0 : 50.0) : (n > 100000 ? 10.0 : 40.0));
+    }
+    for (int i = 0; i + 1 < n; i++) {
+        zigzag.NewEdge(i, i + 1);
+    }
+    zigzag.NewEdge(n - 1, 0);
+    zigzag.MarkClean();
+    for (Renderer r : {kShapeTree, kShapeQuick, kAlphaTree, kAlphaQuick}) {
+        PixelBlock block(kW, kH);
+        block.Fill(0);
+        Shape copy;
+        copy.CopyFrom(&zigzag);
+        NoteRasterRefusal(nullptr);
+        const bool drawn = RenderWith(r, block, copy);
+        EXPECT_TRUE(drawn || RasterRefusal() != nullptr) << r;
+        // The smaller one is within the work a renderer takes on.
+        EXPECT_TRUE(drawn || n > 100000) << r;
+    }
+  }
+}

@@ -1,0 +1,73 @@
+// Coordinates from the input, taken as they come (not-a-number, infinities and huge values
+// included), as rings filled, normalised and painted by every renderer, and as a polyline
+// stroked plainly, dashed and into a band.
+#include "app/geometry/LigneBand.h"
+#include "app/geometry/LivarotPath.h"
+#include "app/geometry/PixelBlock.h"
+#include "app/geometry/Shape.h"
+#include "app/geometry/ShapeRenderers.h"
+
+#include <cstdint>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 4) {
+        return 0;
+    }
+    const int flags = data[0];
+    const int originX = static_cast<int8_t>(data[1]) * 8, originY = static_cast<int8_t>(data[2]) * 8;
+    const double width = 0.25 + data[3] / 16.0;
+    data += 4;
+    size -= 4;
+    LivarotPath path;
+    const size_t count = std::min<size_t>(size / 16, 2048);
+    for (size_t i = 0; i < count; i++) {
+        double x, y;
+        std::memcpy(&x, data + 16 * i, 8);
+        std::memcpy(&y, data + 16 * i + 8, 8);
+        if (i == 0 || (flags & 0x80 && i % 7 == 0)) {
+            path.MoveTo(x, y);
+        } else {
+            path.LineTo(x, y);
+        }
+    }
+    path.Close();
+    path.FlattenPlain(0.25);
+
+    PixelBlock block(64, 48);
+    block.SetOrigin(originX, originY);
+    block.Fill(0);
+    PaintColor colour;
+    colour.red = 200;
+    colour.opaquePixel = 0xFFC80000u;
+    Shape raw, clean;
+    path.Fill(&raw, 0, false, true, false);
+    if (clean.Normalize(&raw, flags & 1, false) == Shape::kDone) {
+        Shape copy;
+        copy.CopyFrom(&clean);
+        RenderShape(block, copy, colour, flags & 2);
+        RenderShapeAlpha(block, copy, colour, flags & 4);
+        RenderShapeMask(block, copy, colour, flags & 1, flags & 8);
+        LigneBand band(originY, originY + 48, 1, 4);
+        band.Scan(copy);
+        band.BuildRuns();
+        band.CapValues();
+        RenderBand(block, band, colour);
+        RenderShapeMinusShape(block, clean, colour, copy);
+    }
+    // The raw shape, not clean, through the renderers too: they must not trust it.
+    raw.MarkClean();
+    RenderShape(block, raw, colour, flags & 16);
+    RenderShapeAlpha(block, raw, colour, flags & 32);
+
+    Shape stroke;
+    path.StrokeToShape(&stroke, flags & 64, (flags >> 1) % 3, (flags >> 3) % 4, width, 4 * width, false);
+    LivarotDash dashes[2] = {{1, width * 3}, {0, width}};
+    path.DashedStroke(&stroke, false, (flags >> 2) % 3, flags % 4, 2, width, 4 * width, dashes, true);
+    LigneBand strokes(originY, originY + 48, 1, 4);
+    path.StrokeToBand(&strokes, flags & 64, flags % 3, (flags >> 4) % 4, width, 4 * width);
+    strokes.BuildRuns();
+    RenderBand(block, strokes, colour);
+    return 0;
+}
