@@ -85,8 +85,10 @@ void MaskLigne::AddInterval(double startX, double endX, bool full)
     if (!(startX < endX) || !Valid()) {
         return;
     }
+    // Floored, not truncated toward zero: a start left of zero would otherwise leave its
+    // pixel out of the touched range.
     if (static_cast<double>(touchedMin) > startX) {
-        touchedMin = RasterTrunc(startX);
+        touchedMin = RasterFloor(startX);
     }
     const int ce = RasterCeil(endX);
     if (ce > touchedMax) {

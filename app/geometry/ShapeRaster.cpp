@@ -88,7 +88,8 @@ struct RealLine {
     void Piece(SHAPE_RASTER_EDGE& e, double T)
     {
         const double lx = e.lastX, ly = e.lastY, cx = e.currentX, cy = e.currentY;
-        if (cx == lx) {
+        // A piece along the target line (an edge lying on it) adds nothing of the line's height.
+        if (cx == lx || (ly == T && cy == T)) {
             return;
         }
         const int guess = running >= 0 ? running : e.guess;
