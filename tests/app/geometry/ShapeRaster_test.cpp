@@ -506,3 +506,116 @@ TEST(ShapeRaster, MillionsOfEdgesEndInTime)
     }
   }
 }
+
+namespace {
+
+std::vector<double> CairoDrawn(const std::function<void(cairo_t*)>& draw)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, kW, kH);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_tolerance(cr, 0.01);
+    draw(cr);
+    cairo_surface_flush(s);
+    std::vector<double> cov(kW * kH);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < kH; y++) {
+        for (int x = 0; x < kW; x++) {
+            cov[y * kW + x] = data[y * stride + x] / 255.0;
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return cov;
+}
+
+void ExpectNearCoverage(const std::vector<double>& got, const std::vector<double>& ref, const std::string& what)
+{
+    double sumDiff = 0, worst = 0;
+    for (size_t i = 0; i < got.size(); i++) {
+        const double d = std::fabs(got[i] - ref[i]);
+        sumDiff += d;
+        worst = std::max(worst, d);
+    }
+    EXPECT_LE(sumDiff / got.size(), 1.0 / 64) << what;
+    EXPECT_LE(worst, 1.0 / 8) << what;
+}
+
+}  // namespace
+
+// Cubic curves, each side flattening them itself (the engine at a precision of 0.02, cairo at
+// a tolerance of 0.01), and a thin stroke with mitre joins and butt caps against cairo's stroke.
+TEST(ShapeRaster, CurvesAndThinStrokesMatchCairo)
+{
+    // Hermite derivatives are three times the Bezier control offsets.
+    struct Cubic {
+        double c1x, c1y, c2x, c2y, x, y;
+    };
+    const double sx = 20.2, sy = 50.1;
+    const std::vector<Cubic> blob = {{25, 5, 75, 10, 80.3, 45.7}, {90, 85, 40, 95, 45.5, 70.2}, {30, 60, 10, 90, sx, sy}};
+    LivarotPath path;
+    path.MoveTo(sx, sy);
+    double px = sx, py = sy;
+    for (const Cubic& c : blob) {
+        path.CubicTo(c.x, c.y, 3 * (c.c1x - px), 3 * (c.c1y - py), 3 * (c.x - c.c2x), 3 * (c.y - c.c2y));
+        px = c.x;
+        py = c.y;
+    }
+    path.Close();
+    path.FlattenPlain(0.02);
+    for (int rule : {0, 1}) {
+        Shape raw, shape;
+        path.Fill(&raw, 0, false, true, false);
+        ASSERT_EQ(shape.Normalize(&raw, rule, false), 0);
+        const std::vector<double> ref = CairoDrawn([&](cairo_t* cr) {
+            cairo_set_fill_rule(cr, rule == 0 ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            cairo_move_to(cr, sx, sy);
+            for (const Cubic& c : blob) {
+                cairo_curve_to(cr, c.c1x, c.c1y, c.c2x, c.c2y, c.x, c.y);
+            }
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        });
+        for (Renderer r : {kShapeTree, kShapeQuick, kAlphaTree, kAlphaQuick, kBandTree}) {
+            PixelBlock block(kW, kH);
+            block.Fill(0);
+            Shape copy;
+            copy.CopyFrom(&shape);
+            ASSERT_TRUE(RenderWith(r, block, copy));
+            ExpectNearCoverage(BlockCoverage(block), ref, "curves rule " + std::to_string(rule) + " renderer " +
+                                                              std::to_string(r));
+        }
+    }
+
+    const std::vector<std::pair<double, double>> line = {{10.3, 10.7}, {80.2, 20.1}, {30.6, 60.4}, {90.1, 88.8}};
+    for (double width : {0.6, 1.5}) {
+        LivarotPath poly;
+        poly.MoveTo(line[0].first, line[0].second);
+        for (size_t i = 1; i < line.size(); i++) {
+            poly.LineTo(line[i].first, line[i].second);
+        }
+        poly.FlattenPlain(0.25);
+        Shape raw, shape;
+        poly.StrokeToShape(&raw, false, 2, 0, width / 2, 10 * width, false);
+        ASSERT_EQ(shape.Normalize(&raw, 1, false), 0);
+        const std::vector<double> ref = CairoDrawn([&](cairo_t* cr) {
+            cairo_set_line_width(cr, width);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+            cairo_set_miter_limit(cr, 10);
+            cairo_move_to(cr, line[0].first, line[0].second);
+            for (size_t i = 1; i < line.size(); i++) {
+                cairo_line_to(cr, line[i].first, line[i].second);
+            }
+            cairo_stroke(cr);
+        });
+        for (Renderer r : {kShapeTree, kAlphaQuick}) {
+            PixelBlock block(kW, kH);
+            block.Fill(0);
+            Shape copy;
+            copy.CopyFrom(&shape);
+            ASSERT_TRUE(RenderWith(r, block, copy));
+            ExpectNearCoverage(BlockCoverage(block), ref, "stroke " + std::to_string(width));
+        }
+    }
+}
