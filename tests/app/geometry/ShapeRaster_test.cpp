@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <random>
@@ -115,6 +116,20 @@ std::vector<FillCase> FillCases()
     return cases;
 }
 
+// Areas of the fill cases under their rules by GEOS (make_raster_fixtures.py).
+double GeosArea(const std::string& name)
+{
+    std::ifstream in(std::string(MIVORA_TEST_DATA) + "/raster_areas.txt");
+    std::string n;
+    double a;
+    while (in >> n >> a) {
+        if (n == name) {
+            return a;
+        }
+    }
+    return -1;
+}
+
 enum Renderer { kShapeTree, kShapeQuick, kAlphaTree, kAlphaQuick, kBandTree };
 
 bool RenderWith(Renderer r, PixelBlock& block, Shape& shape)
@@ -138,11 +153,12 @@ bool RenderWith(Renderer r, PixelBlock& block, Shape& shape)
 }  // namespace
 
 // Coverage within 1/64 on average and 1/8 at the worst pixel of cairo's, and the summed
-// coverage within 0.5% of the shape's area: cairo's image backend computes exact area
+// coverage within 0.5% of the area GEOS gives the rings: cairo's image backend computes exact area
 // coverage; the shapes here are normalised on a 1/32 grid first, which moves an edge by at
 // most 1/64 of a pixel.
 TEST(ShapeRaster, CoverageMatchesCairoForEveryRenderer)
 {
+    ASSERT_GT(GeosArea("square"), 0);
     for (const FillCase& c : FillCases()) {
         Shape shape;
         ASSERT_EQ(pathtest::NormalizedRings(shape, c.rings, c.rule), 0) << c.name;
@@ -170,8 +186,9 @@ TEST(ShapeRaster, CoverageMatchesCairoForEveryRenderer)
             EXPECT_LE(sumDiff / got.size(), 1.0 / 64) << what;
             EXPECT_LE(worst, 1.0 / 8) << what;
             EXPECT_NEAR(sum, refSum, 0.005 * refSum + 1) << what;
-            if (c.ox == 0 && c.name != "over_border") {
-                EXPECT_NEAR(sum, pathtest::ShapeArea(shape), 0.005 * pathtest::ShapeArea(shape) + 1) << what;
+            const double geos = GeosArea(c.name);
+            if (geos > 0) {
+                EXPECT_NEAR(sum, geos, 0.005 * geos) << what;
             }
         }
     }
