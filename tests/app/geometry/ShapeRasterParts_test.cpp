@@ -573,3 +573,154 @@ TEST(ScanParts, MaskRendererCountsTouchedSubSamplesExactly)
         }
     }
 }
+
+namespace {
+
+double SampleRuns(const RealLigne& l, double x, bool& in)
+{
+    for (int i = 0; i < l.runCount; i++) {
+        const RealLigneRun& r = l.runs[i];
+        if (x >= r.startX && x < r.endX) {
+            in = true;
+            return r.startValue + (x - r.startX) * (r.endValue - r.startValue) / (r.endX - r.startX);
+        }
+    }
+    in = false;
+    return 0.0;
+}
+
+}  // namespace
+
+// Clamps, threshold masks and splits of random run lists against the values sampled along x.
+TEST(LineParts, ClampsAndSplitsMatchSampledReference)
+{
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int trial = 0; trial < 300; trial++) {
+        RealLigne src;
+        double x = u(rng) * 2;
+        for (int k = 0; k < 5; k++) {
+            const double len = 0.3 + u(rng) * 3;
+            // Values around the threshold 1, some exactly on it.
+            auto v = [&]() { return u(rng) < 0.15 ? 1.0 : u(rng) * 2; };
+            src.PushRun(x, x + len, v(), v());
+            x += len + (u(rng) < 0.5 ? 0 : u(rng));
+        }
+        RealLigne maxKeep, maxDrop, minKeep, mask, below, above;
+        maxKeep.ClampMax(src, 1, true);
+        maxDrop.ClampMax(src, 1, false);
+        minKeep.ClampMin(src, 1, true);
+        mask.ThresholdMask(src, 1);
+        below.SplitByValue(src, 1, &above);
+        for (double px = 0.0071; px < 25; px += 0.0533) {
+            bool in, i1, i2, i3, i4, i5, i6;
+            const double v = SampleRuns(src, px, in);
+            const double a = SampleRuns(maxKeep, px, i1), b = SampleRuns(maxDrop, px, i2);
+            const double c = SampleRuns(minKeep, px, i3), m = SampleRuns(mask, px, i4);
+            const double lo = SampleRuns(below, px, i5), hi = SampleRuns(above, px, i6);
+            const std::string at = std::to_string(trial) + " x " + std::to_string(px);
+            // Within a few ten-thousandths of a crossing the sample may fall either side.
+            bool nearCrossing = false;
+            for (double d : {-2e-4, 2e-4}) {
+                bool dummy;
+                nearCrossing = nearCrossing || ((SampleRuns(src, px + d, dummy) >= 1) != (v >= 1));
+            }
+            ASSERT_EQ(i1, in) << at;
+            ASSERT_EQ(i3, in) << at;
+            ASSERT_EQ(i5 || i6, in) << at;
+            if (!in || nearCrossing) {
+                continue;
+            }
+            ASSERT_NEAR(a, std::min(v, 1.0), 1e-9) << at;
+            ASSERT_NEAR(c, std::max(v, 1.0), 1e-9) << at;
+            ASSERT_EQ(i2, v < 1) << at;
+            if (i2) {
+                ASSERT_NEAR(b, v, 1e-9) << at;
+            }
+            ASSERT_EQ(i4, v >= 1) << at;
+            if (i4) {
+                ASSERT_DOUBLE_EQ(m, 1.0) << at;
+            }
+            ASSERT_EQ(i6, v >= 1) << at;
+            ASSERT_NEAR(i6 ? hi : lo, v, 1e-9) << at;
+        }
+    }
+}
+
+// Integer lines combine like real ones, and bit-mask lines convert to the count of their set
+// sub-samples, against per-pixel references over random inputs.
+TEST(LineParts, IntegerCombineAndMaskConversionMatchReference)
+{
+    std::mt19937 rng(29);
+    std::uniform_int_distribution<int> pos(0, 40);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int trial = 0; trial < 300; trial++) {
+        IntLigne a, b;
+        for (IntLigne* l : {&a, &b}) {
+            int x = pos(rng) / 4;
+            for (int k = 0; k < 4; k++) {
+                const int len = 1 + pos(rng) / 6;
+                l->PushRun(x, x + len, u(rng), u(rng));
+                x += len + (u(rng) < 0.5 ? 0 : pos(rng) / 8);
+            }
+        }
+        for (int mode = 0; mode < 4; mode++) {
+            IntLigne out;
+            out.Combine(a, b, mode);
+            auto sample = [](const IntLigne& l, double x, bool& in) {
+                for (int i = 0; i < l.runCount; i++) {
+                    const IntLigneRun& r = l.runs[i];
+                    if (x >= r.startX && x < r.endX) {
+                        in = true;
+                        return r.startValue + (x - r.startX) * (r.endValue - r.startValue) / (r.endX - r.startX);
+                    }
+                }
+                in = false;
+                return 0.0;
+            };
+            for (double x = 0.25; x < 80; x += 0.5) {
+                bool ia, ib, io;
+                const double va = sample(a, x, ia), vb = sample(b, x, ib), vo = sample(out, x, io);
+                const bool want = mode == 0 ? ia || ib : mode == 1 ? ia && ib : mode == 2 ? ia : ia != ib;
+                ASSERT_EQ(io, want) << trial << " mode " << mode << " x " << x;
+                if (want && mode != 1) {
+                    const double v = mode == 0 ? va + vb : mode == 2 ? va - vb : (ia ? va : vb);
+                    ASSERT_NEAR(vo, v, 1e-9) << trial << " mode " << mode << " x " << x;
+                }
+            }
+        }
+
+        // Four mask lines of random intervals: per pixel, the set sub-samples over sixteen.
+        MaskLigne l0(0, 20, 0.25), l1(0, 20, 0.25), l2(0, 20, 0.25), l3(0, 20, 0.25);
+        MaskLigne* four[4] = {&l0, &l1, &l2, &l3};
+        for (MaskLigne* l : four) {
+            l->Clear();
+            for (int k = 0; k < 3; k++) {
+                const double s = u(rng) * 18, e = s + u(rng) * 5;
+                l->AddInterval(s, e, u(rng) < 0.5);
+            }
+        }
+        IntLigne ints;
+        ints.CopyRuns(4, four);
+        for (int p = 0; p < 20; p++) {
+            int n = 0;
+            for (MaskLigne* l : four) {
+                for (int k = 4 * p; k < 4 * p + 4; k++) {
+                    const uint32_t bit = 1u << (31 - (k & 31));
+                    n += ((l->fullBits[k >> 5] | l->partialBits[k >> 5]) & bit) ? 1 : 0;
+                }
+            }
+            bool in;
+            double v = 0;
+            in = false;
+            for (int i = 0; i < ints.runCount; i++) {
+                if (p >= ints.runs[i].startX && p < ints.runs[i].endX) {
+                    in = true;
+                    v = ints.runs[i].startValue;
+                }
+            }
+            ASSERT_EQ(in, n > 0) << trial << " pixel " << p;
+            ASSERT_DOUBLE_EQ(v, n / 16.0) << trial << " pixel " << p;
+        }
+    }
+}
