@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -722,5 +723,67 @@ TEST(LineParts, IntegerCombineAndMaskConversionMatchReference)
             ASSERT_EQ(in, n > 0) << trial << " pixel " << p;
             ASSERT_DOUBLE_EQ(v, n / 16.0) << trial << " pixel " << p;
         }
+    }
+}
+
+namespace {
+
+struct RowLog {
+    static inline std::vector<int> rows;
+    static inline int begins = 0, beginX = 0, beginY = 0;
+};
+
+}  // namespace
+
+// A callback source hears of the block's origin once and of every painted row by its index
+// from the block's top; renderers on several threads share the radial painter's table.
+TEST(ScanParts, CallbacksAndRenderersOnWorkers)
+{
+    Shape s;
+    ASSERT_EQ(pathtest::NormalizedRings(s, {pathtest::Square(3.5, 105.5, 4)}, 1), 0);
+    PixelBlock b(16, 16);
+    b.SetOrigin(0, 100);
+    b.Fill(0);
+    RowLog::rows.clear();
+    RowLog::begins = 0;
+    PaintCallbacks cb;
+    cb.red = 255;
+    cb.beginCallback = [](int x, int y, PaintCallbacks*) {
+        RowLog::begins++;
+        RowLog::beginX = x;
+        RowLog::beginY = y;
+    };
+    cb.rowCallback = [](int row, PaintCallbacks*) { RowLog::rows.push_back(row); };
+    ASSERT_TRUE(RenderShapeAlpha(b, s, cb, false));
+    EXPECT_EQ(RowLog::begins, 1);
+    EXPECT_EQ(RowLog::beginX, 0);
+    EXPECT_EQ(RowLog::beginY, 100);
+    EXPECT_EQ(RowLog::rows, (std::vector<int>{5, 6, 7, 8, 9}));
+
+    std::vector<std::thread> workers;
+    std::vector<uint32_t> centre(4);
+    for (int w = 0; w < 4; w++) {
+        workers.emplace_back([w, &centre] {
+            Shape circle;
+            pathtest::NormalizedRings(circle, {pathtest::CircleRing(20, 20, 15, 40)}, 1);
+            PaintRadialGradient rad;
+            rad.centreX = rad.centreY = 20;
+            rad.a = rad.d = 1.0 / 15;
+            rad.b = rad.c = 0;
+            rad.stopCount = 2;
+            rad.stops[0] = {0.0, 255, 255, 0, 0, 1.0};
+            rad.stops[1] = {1.0, 255, 0, 0, 255, 0.0};
+            PixelBlock block(40, 40);
+            block.Fill(0);
+            RenderShape(block, circle, rad, w % 2 == 0);
+            centre[w] = block.At(20, 20);
+        });
+    }
+    for (std::thread& t : workers) {
+        t.join();
+    }
+    for (uint32_t c : centre) {
+        EXPECT_EQ(c, centre[0]);
+        EXPECT_GT((c >> 16) & 0xFF, 200u);
     }
 }
