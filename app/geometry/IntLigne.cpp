@@ -147,29 +147,7 @@ void IntLigne::CopyRuns(const IntLigne& source)
 
 void IntLigne::Combine(const IntLigne& first, const IntLigne& second, int mode)
 {
-    Clear();
-    if (first.runCount <= 0) {
-        if (second.runCount > 0 && (mode == 0 || mode == 3)) {
-            CopyRuns(second);
-        }
-        return;
-    }
-    if (second.runCount <= 0) {
-        if (mode == 0 || mode == 2 || mode == 3) {
-            CopyRuns(first);
-        }
-        return;
-    }
-    auto reader = [](const IntLigne& l) {
-        return [&l](int i, int& s, int& e, double& sv, double& ev) {
-            s = l.runs[i].startX;
-            e = l.runs[i].endX;
-            sv = l.runs[i].startValue;
-            ev = l.runs[i].endValue;
-        };
-    };
-    CombineRunLists<int>(first.runCount, reader(first), second.runCount, reader(second), mode,
-                         [this](int a, int b, double va, double vb) { PushRun(a, b, va, vb); });
+    CombineLines<int>(*this, first, second, mode);
 }
 
 void IntLigne::Dump() const

@@ -342,29 +342,7 @@ void RealLigne::Dump() const
 
 void RealLigne::Combine(const RealLigne& first, const RealLigne& second, int mode)
 {
-    Clear();
-    if (first.runCount <= 0) {
-        if (second.runCount > 0 && (mode == 0 || mode == 3)) {
-            CopyRuns(second);
-        }
-        return;
-    }
-    if (second.runCount <= 0) {
-        if (mode == 0 || mode == 2 || mode == 3) {
-            CopyRuns(first);
-        }
-        return;
-    }
-    auto reader = [](const RealLigne& l) {
-        return [&l](int i, double& s, double& e, double& sv, double& ev) {
-            s = l.runs[i].startX;
-            e = l.runs[i].endX;
-            sv = l.runs[i].startValue;
-            ev = l.runs[i].endValue;
-        };
-    };
-    CombineRunLists<double>(first.runCount, reader(first), second.runCount, reader(second), mode,
-                            [this](double a, double b, double va, double vb) { PushRun(a, b, va, vb); });
+    CombineLines<double>(*this, first, second, mode);
 }
 
 void RealLigne::ClampImpl(const RealLigne& source, double t, bool keep, bool above, bool maskOnly)

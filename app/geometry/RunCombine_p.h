@@ -90,3 +90,33 @@ void CombineRunLists(int countA, const RunA& runA, int countB, const RunB& runB,
         }
     }
 }
+
+// Line::Combine for a line class with runs (startX, endX, startValue, endValue), CopyRuns of
+// its own kind and PushRun(startX, endX, startValue, endValue): the empty-input rules, then
+// the cut walk. out is cleared first and differs from both inputs.
+template <typename X, typename Line> void CombineLines(Line& out, const Line& first, const Line& second, int mode)
+{
+    out.Clear();
+    if (first.runCount <= 0) {
+        if (second.runCount > 0 && (mode == 0 || mode == 3)) {
+            out.CopyRuns(second);
+        }
+        return;
+    }
+    if (second.runCount <= 0) {
+        if (mode == 0 || mode == 2 || mode == 3) {
+            out.CopyRuns(first);
+        }
+        return;
+    }
+    auto reader = [](const Line& l) {
+        return [&l](int i, X& s, X& e, double& sv, double& ev) {
+            s = l.runs[i].startX;
+            e = l.runs[i].endX;
+            sv = l.runs[i].startValue;
+            ev = l.runs[i].endValue;
+        };
+    };
+    CombineRunLists<X>(first.runCount, reader(first), second.runCount, reader(second), mode,
+                       [&out](X a, X b, double va, double vb) { out.PushRun(a, b, va, vb); });
+}

@@ -92,6 +92,20 @@ bool ClipShape(PixelBlock& block, Shape& shape, Clip& c, bool& empty)
     return true;
 }
 
+// Runs draw(clip) when some of the shape lies in the block; false when it was refused.
+template <typename Draw> bool WithClip(PixelBlock& block, Shape& shape, const Draw& draw)
+{
+    Clip c;
+    bool empty;
+    if (!ClipShape(block, shape, c, empty)) {
+        return false;
+    }
+    if (!empty) {
+        draw(c);
+    }
+    return true;
+}
+
 SpanTarget TargetOf(PixelBlock& block, const Clip& c, int y)
 {
     SpanTarget t;
@@ -151,90 +165,69 @@ template <typename Source> auto Ptr(Source& s)
 
 template <typename Source> bool RenderShapeT(PixelBlock& block, Shape& shape, Source& source, bool quick)
 {
-    Clip c;
-    bool empty;
-    if (!ClipShape(block, shape, c, empty)) {
-        return false;
-    }
-    if (empty) {
-        return true;
-    }
-    RealLigne real;
-    IntLigne ints;
-    BeginSource(Ptr(source), block.originX, block.originY);
-    ScanRows(shape, c, quick, 1.0, [&](int y, double& sy, int& np) {
-        RealRow(shape, quick, y, sy, np, real, ints);
-        SpanTarget t = TargetOf(block, c, y);
-        RowSource(Ptr(source), y - block.originY);
-        ints.Paint(t, source);
+    return WithClip(block, shape, [&](const Clip& c) {
+        RealLigne real;
+        IntLigne ints;
+        BeginSource(Ptr(source), block.originX, block.originY);
+        ScanRows(shape, c, quick, 1.0, [&](int y, double& sy, int& np) {
+            RealRow(shape, quick, y, sy, np, real, ints);
+            SpanTarget t = TargetOf(block, c, y);
+            RowSource(Ptr(source), y - block.originY);
+            ints.Paint(t, source);
+        });
     });
-    return true;
 }
 
 template <typename Source> bool RenderShapeAlphaT(PixelBlock& block, Shape& shape, Source& source, bool quick)
 {
-    Clip c;
-    bool empty;
-    if (!ClipShape(block, shape, c, empty)) {
-        return false;
-    }
-    if (empty) {
-        return true;
-    }
-    AlphaLigne line(c.x0, c.x1);
-    BeginSource(Ptr(source), block.originX, block.originY);
-    ScanRows(shape, c, quick, 1.0, [&](int y, double& sy, int& np) {
-        line.Clear();
-        if (quick) {
-            shape.QuickRasterAlphaLigne(&sy, &np, &line, y + 1, 1.0);
-        } else {
-            shape.ScanAlphaLigne(&sy, &np, &line, Exact(y), y + 1, 1.0);
-        }
-        line.SortSteps();
-        SpanTarget t = TargetOf(block, c, y);
-        RowSource(Ptr(source), y - block.originY);
-        line.Paint(t, source);
+    return WithClip(block, shape, [&](const Clip& c) {
+        AlphaLigne line(c.x0, c.x1);
+        BeginSource(Ptr(source), block.originX, block.originY);
+        ScanRows(shape, c, quick, 1.0, [&](int y, double& sy, int& np) {
+            line.Clear();
+            if (quick) {
+                shape.QuickRasterAlphaLigne(&sy, &np, &line, y + 1, 1.0);
+            } else {
+                shape.ScanAlphaLigne(&sy, &np, &line, Exact(y), y + 1, 1.0);
+            }
+            line.SortSteps();
+            SpanTarget t = TargetOf(block, c, y);
+            RowSource(Ptr(source), y - block.originY);
+            line.Paint(t, source);
+        });
     });
-    return true;
 }
 
 template <typename Source>
 bool RenderShapeMaskT(PixelBlock& block, Shape& shape, Source& source, int fillMode, bool quick)
 {
-    Clip c;
-    bool empty;
-    if (!ClipShape(block, shape, c, empty)) {
-        return false;
-    }
-    if (empty) {
-        return true;
-    }
-    std::unique_ptr<MaskLigne> lines[4];
-    MaskLigne* raw[4];
-    for (int k = 0; k < 4; k++) {
-        lines[k] = std::make_unique<MaskLigne>(c.x0, c.x1, 0.25);
-        raw[k] = lines[k].get();
-    }
-    IntLigne ints;
-    BeginSource(Ptr(source), block.originX, block.originY);
-    ScanRows(shape, c, quick, 0.25, [&](int y, double& sy, int& np) {
+    return WithClip(block, shape, [&](const Clip& c) {
+        std::unique_ptr<MaskLigne> lines[4];
+        MaskLigne* raw[4];
         for (int k = 0; k < 4; k++) {
-            raw[k]->Clear();
+            lines[k] = std::make_unique<MaskLigne>(c.x0, c.x1, 0.25);
+            raw[k] = lines[k].get();
         }
-        for (int k = 0; k < 4; k++) {
-            const double to = y + 0.25 * (k + 1);
-            if (quick) {
-                shape.QuickRasterMaskLigne(&sy, &np, fillMode, raw[k], to, 0.25);
-            } else {
-                shape.ScanMaskLigne(&sy, &np, fillMode, raw[k], true, to, 0.25);
+        IntLigne ints;
+        BeginSource(Ptr(source), block.originX, block.originY);
+        ScanRows(shape, c, quick, 0.25, [&](int y, double& sy, int& np) {
+            for (int k = 0; k < 4; k++) {
+                raw[k]->Clear();
             }
-        }
-        ints.CopyRuns(4, raw);
-        SpanTarget t = TargetOf(block, c, y);
-        RowSource(Ptr(source), y - block.originY);
-        ints.Paint(t, source);
+            for (int k = 0; k < 4; k++) {
+                const double to = y + 0.25 * (k + 1);
+                if (quick) {
+                    shape.QuickRasterMaskLigne(&sy, &np, fillMode, raw[k], to, 0.25);
+                } else {
+                    shape.ScanMaskLigne(&sy, &np, fillMode, raw[k], true, to, 0.25);
+                }
+            }
+            ints.CopyRuns(4, raw);
+            SpanTarget t = TargetOf(block, c, y);
+            RowSource(Ptr(source), y - block.originY);
+            ints.Paint(t, source);
+        });
     });
-    return true;
 }
 
 template <typename Source> bool RenderBandT(PixelBlock& block, LigneBand& band, Source& source)

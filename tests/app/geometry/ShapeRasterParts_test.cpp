@@ -12,6 +12,7 @@
 #include "app/geometry/ShapeRenderers.h"
 
 #include "PathEngineTestUtil.h"
+#include "RasterTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,6 @@
 #include <vector>
 
 namespace {
-
-PaintColor PartColour(int r, int g, int b, double opacity = 1.0)
-{
-    PaintColor c;
-    c.red = static_cast<uint16_t>(r);
-    c.green = static_cast<uint16_t>(g);
-    c.blue = static_cast<uint16_t>(b);
-    c.opacity = opacity;
-    c.opaquePixel = 0xFF000000u | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
-    return c;
-}
 
 uint32_t Alpha(uint32_t p) { return p >> 24; }
 
@@ -86,7 +76,7 @@ TEST(SpanPainterParts, ClippingCoverageAndCompositing)
 {
     PixelBlock b(20, 1);
     auto target = [&]() { return SpanTarget{0, 20, 0, 0, b.Row(0)}; };
-    const PaintColor red = PartColour(255, 0, 0);
+    const PaintColor red = rastertest::Solid(255, 0, 0);
 
     b.Fill(0);
     SpanTarget t = target();
@@ -114,7 +104,7 @@ TEST(SpanPainterParts, ClippingCoverageAndCompositing)
     t = target();
     PaintSpan(t, red, 0, 1, 0.5, 0.5);  // an empty pixel takes the colour with the coverage's alpha
     EXPECT_EQ(b.At(0, 0), 0x7FFF0000u);
-    PaintSpan(t, PartColour(0, 0, 255, 0.5), 1, 2, 1, 1);
+    PaintSpan(t, rastertest::Solid(0, 0, 255, 0.5), 1, 2, 1, 1);
     EXPECT_EQ(b.At(1, 0), 0x7F0000FFu);
 }
 
@@ -373,7 +363,7 @@ TEST(LineParts, AlphaMaskAndCoverageEdgeCases)
     b.SetOrigin(10, 0);
     b.Fill(0);
     SpanTarget t{10, 20, 10, 0, b.Row(0)};
-    a.Paint(t, PartColour(255, 255, 255));
+    a.Paint(t, rastertest::Solid(255, 255, 255));
     EXPECT_EQ(Alpha(b.At(15, 0)), 255u);  // right of the piece: its whole change
     EXPECT_EQ(Alpha(b.At(18, 0)), 0u);
 
@@ -469,7 +459,7 @@ TEST(ScanParts, SquareSpansAndBandRanges)
     band.BuildRuns();
     PixelBlock b(10, 10);
     b.Fill(0);
-    ASSERT_TRUE(RenderBand(b, band, PartColour(255, 255, 255)));
+    ASSERT_TRUE(RenderBand(b, band, rastertest::Solid(255, 255, 255)));
     EXPECT_EQ(Alpha(b.At(3, 1)), 255u);
     EXPECT_EQ(Alpha(b.At(3, 2)), 0u);
     LigneBand rows(0, 10, 1, 1);
@@ -481,7 +471,7 @@ TEST(ScanParts, SquareSpansAndBandRanges)
     rows.Scan(half);
     rows.BuildRuns();
     b.Fill(0);
-    ASSERT_TRUE(RenderShapeInBand(b, left, PartColour(255, 255, 255), rows));
+    ASSERT_TRUE(RenderShapeInBand(b, left, rastertest::Solid(255, 255, 255), rows));
     EXPECT_EQ(Alpha(b.At(2, 5)), 255u);
     EXPECT_EQ(Alpha(b.At(7, 5)), 0u);
 }
@@ -552,7 +542,7 @@ TEST(ScanParts, MaskRendererCountsTouchedSubSamplesExactly)
             b.Fill(0);
             Shape copy;
             copy.CopyFrom(&s);
-            ASSERT_TRUE(RenderShapeMask(b, copy, PartColour(255, 255, 255), 1, quick));
+            ASSERT_TRUE(RenderShapeMask(b, copy, rastertest::Solid(255, 255, 255), 1, quick));
             for (int py = 0; py < 48; py++) {
                 int counts[48] = {0};
                 for (int k = 0; k < 4; k++) {
@@ -577,18 +567,7 @@ TEST(ScanParts, MaskRendererCountsTouchedSubSamplesExactly)
 
 namespace {
 
-double SampleRuns(const RealLigne& l, double x, bool& in)
-{
-    for (int i = 0; i < l.runCount; i++) {
-        const RealLigneRun& r = l.runs[i];
-        if (x >= r.startX && x < r.endX) {
-            in = true;
-            return r.startValue + (x - r.startX) * (r.endValue - r.startValue) / (r.endX - r.startX);
-        }
-    }
-    in = false;
-    return 0.0;
-}
+using rastertest::SampleRuns;
 
 }  // namespace
 
@@ -668,17 +647,7 @@ TEST(LineParts, IntegerCombineAndMaskConversionMatchReference)
         for (int mode = 0; mode < 4; mode++) {
             IntLigne out;
             out.Combine(a, b, mode);
-            auto sample = [](const IntLigne& l, double x, bool& in) {
-                for (int i = 0; i < l.runCount; i++) {
-                    const IntLigneRun& r = l.runs[i];
-                    if (x >= r.startX && x < r.endX) {
-                        in = true;
-                        return r.startValue + (x - r.startX) * (r.endValue - r.startValue) / (r.endX - r.startX);
-                    }
-                }
-                in = false;
-                return 0.0;
-            };
+            auto sample = [](const IntLigne& l, double x, bool& in) { return SampleRuns(l, x, in); };
             for (double x = 0.25; x < 80; x += 0.5) {
                 bool ia, ib, io;
                 const double va = sample(a, x, ia), vb = sample(b, x, ib), vo = sample(out, x, io);

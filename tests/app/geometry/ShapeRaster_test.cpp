@@ -10,6 +10,7 @@
 #include "app/geometry/ShapeRenderers.h"
 
 #include "PathEngineTestUtil.h"
+#include "RasterTestUtil.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -31,30 +32,18 @@ constexpr int kW = 100, kH = 100;
 // Coverage in [0, 1] of cairo's anti-aliased fill of the rings into an A8 surface at (ox, oy).
 std::vector<double> CairoCoverage(const std::vector<Ring>& rings, bool evenOdd, int ox = 0, int oy = 0)
 {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, kW, kH);
-    cairo_t* cr = cairo_create(s);
-    cairo_translate(cr, -ox, -oy);
-    cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    for (const Ring& r : rings) {
-        cairo_move_to(cr, r[0].first, r[0].second);
-        for (size_t i = 1; i < r.size(); i++) {
-            cairo_line_to(cr, r[i].first, r[i].second);
+    return rastertest::CairoA8(kW, kH, [&](cairo_t* cr) {
+        cairo_translate(cr, -ox, -oy);
+        cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        for (const Ring& r : rings) {
+            cairo_move_to(cr, r[0].first, r[0].second);
+            for (size_t i = 1; i < r.size(); i++) {
+                cairo_line_to(cr, r[i].first, r[i].second);
+            }
+            cairo_close_path(cr);
         }
-        cairo_close_path(cr);
-    }
-    cairo_fill(cr);
-    cairo_surface_flush(s);
-    std::vector<double> cov(kW * kH);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < kH; y++) {
-        for (int x = 0; x < kW; x++) {
-            cov[y * kW + x] = data[y * stride + x] / 255.0;
-        }
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-    return cov;
+        cairo_fill(cr);
+    });
 }
 
 std::vector<double> BlockCoverage(const PixelBlock& b)
@@ -68,15 +57,7 @@ std::vector<double> BlockCoverage(const PixelBlock& b)
     return cov;
 }
 
-PaintColor Solid(int r, int g, int b)
-{
-    PaintColor c;
-    c.red = static_cast<uint16_t>(r);
-    c.green = static_cast<uint16_t>(g);
-    c.blue = static_cast<uint16_t>(b);
-    c.opaquePixel = 0xFF000000u | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
-    return c;
-}
+using rastertest::Solid;
 
 Ring Star(double cx, double cy, double r1, double r2, int points, bool insideLeft = true)
 {
@@ -438,17 +419,7 @@ TEST(ShapeRaster, CombineMatchesSampledReference)
             x += len + (u(rng) < 0.5 ? 0 : u(rng) * 3);
         }
     };
-    auto sample = [](const RealLigne& l, double x, bool& in) {
-        for (int i = 0; i < l.runCount; i++) {
-            const RealLigneRun& r = l.runs[i];
-            if (x >= r.startX && x < r.endX) {
-                in = true;
-                return r.startValue + (x - r.startX) * (r.endValue - r.startValue) / (r.endX - r.startX);
-            }
-        }
-        in = false;
-        return 0.0;
-    };
+    auto sample = [](const RealLigne& l, double x, bool& in) { return rastertest::SampleRuns(l, x, in); };
     for (int trial = 0; trial < 300; trial++) {
         RealLigne a, b;
         randomLine(a);
@@ -528,22 +499,10 @@ namespace {
 
 std::vector<double> CairoDrawn(const std::function<void(cairo_t*)>& draw)
 {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, kW, kH);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_tolerance(cr, 0.01);
-    draw(cr);
-    cairo_surface_flush(s);
-    std::vector<double> cov(kW * kH);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < kH; y++) {
-        for (int x = 0; x < kW; x++) {
-            cov[y * kW + x] = data[y * stride + x] / 255.0;
-        }
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-    return cov;
+    return rastertest::CairoA8(kW, kH, [&](cairo_t* cr) {
+        cairo_set_tolerance(cr, 0.01);
+        draw(cr);
+    });
 }
 
 void ExpectNearCoverage(const std::vector<double>& got, const std::vector<double>& ref, const std::string& what)
