@@ -9,15 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-CoverageLigne::~CoverageLigne()
-{
-    if (borderCapacity > 0) {
-        std::free(borders);
-    }
-    if (runCapacity > 0) {
-        std::free(runs);
-    }
-}
+CoverageLigne::~CoverageLigne() { FreeRasterArrays(borders, borderCapacity, runs, runCapacity); }
 
 void CoverageLigne::Clear()
 {
@@ -108,17 +100,9 @@ void CoverageLigne::CopyRuns(const CoverageLigne& source)
 {
     borderCount = 0;
     runCount = 0;
-    if (source.runCount <= 0) {
-        return;
-    }
-    if (runCapacity < source.runCount && !GrowRasterArray(runs, runCapacity, source.runCount)) {
+    if (!CopyRasterRuns(runs, runCapacity, runCount, source.runs, source.runCount)) {
         m_overflow = true;
-        return;
     }
-    for (int i = 0; i < source.runCount; i++) {
-        runs[i] = source.runs[i];
-    }
-    runCount = source.runCount;
 }
 
 void CoverageLigne::Combine(const CoverageLigne& first, const CoverageLigne& second, int mode, double tolerance)

@@ -14,15 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
-IntLigne::~IntLigne()
-{
-    if (borderCapacity > 0) {
-        std::free(borders);
-    }
-    if (runCapacity > 0) {
-        std::free(runs);
-    }
-}
+IntLigne::~IntLigne() { FreeRasterArrays(borders, borderCapacity, runs, runCapacity); }
 
 void IntLigne::Clear()
 {
@@ -132,17 +124,9 @@ int IntLigne::PushRun(int startX, int endX, double startValue, double endValue)
 void IntLigne::CopyRuns(const IntLigne& source)
 {
     Clear();
-    if (source.runCount <= 0) {
-        return;
-    }
-    if (runCapacity < source.runCount && !GrowRasterArray(runs, runCapacity, source.runCount)) {
+    if (!CopyRasterRuns(runs, runCapacity, runCount, source.runs, source.runCount)) {
         m_overflow = true;
-        return;
     }
-    for (int i = 0; i < source.runCount; i++) {
-        runs[i] = source.runs[i];
-    }
-    runCount = source.runCount;
 }
 
 void IntLigne::Combine(const IntLigne& first, const IntLigne& second, int mode)

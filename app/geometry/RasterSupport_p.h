@@ -91,3 +91,32 @@ template <typename Border> int RasterCmpBord(const void* a, const void* b)
     }
     return (x.isStart && !y.isStart) ? 1 : ((!x.isStart && y.isStart) ? -1 : 0);
 }
+
+// The two arrays of a line, freed where allocated.
+template <typename Border, typename Run> void FreeRasterArrays(Border* borders, int borderCapacity, Run* runs,
+                                                                int runCapacity)
+{
+    if (borderCapacity > 0) {
+        std::free(borders);
+    }
+    if (runCapacity > 0) {
+        std::free(runs);
+    }
+}
+
+// A copy of count runs into a line's run array, grown to exactly count when too small; false
+// (nothing copied) when it cannot grow.
+template <typename Run> bool CopyRasterRuns(Run*& runs, int& runCapacity, int& runCount, const Run* source, int count)
+{
+    if (count <= 0) {
+        return true;
+    }
+    if (runCapacity < count && !GrowRasterArray(runs, runCapacity, count)) {
+        return false;
+    }
+    for (int i = 0; i < count; i++) {
+        runs[i] = source[i];
+    }
+    runCount = count;
+    return true;
+}

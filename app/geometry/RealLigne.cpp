@@ -8,15 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-RealLigne::~RealLigne()
-{
-    if (borderCapacity > 0) {
-        std::free(borders);
-    }
-    if (runCapacity > 0) {
-        std::free(runs);
-    }
-}
+RealLigne::~RealLigne() { FreeRasterArrays(borders, borderCapacity, runs, runCapacity); }
 
 void RealLigne::Clear()
 {
@@ -286,17 +278,9 @@ int RealLigne::PushRun(double startX, double endX, double startValue, double end
 void RealLigne::CopyRuns(const RealLigne& source)
 {
     Clear();
-    if (source.runCount <= 0) {
-        return;
-    }
-    if (runCapacity < source.runCount && !GrowRasterArray(runs, runCapacity, source.runCount)) {
+    if (!CopyRasterRuns(runs, runCapacity, runCount, source.runs, source.runCount)) {
         m_overflow = true;
-        return;
     }
-    for (int i = 0; i < source.runCount; i++) {
-        runs[i] = source.runs[i];
-    }
-    runCount = source.runCount;
 }
 
 void RealLigne::CopyRuns(const IntLigne& source)
