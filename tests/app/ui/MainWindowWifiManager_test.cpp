@@ -188,6 +188,8 @@ TEST_F(MainWindowWifiManager, StartsStopsAndRestartsTheServiceAndKeepsItsBoxes)
 // Closing the window without OK keeps the settings as they were.
 TEST_F(MainWindowWifiManager, ClosingWithoutOkChangesNoSetting)
 {
+    // A secret store shared with an earlier test starts empty here.
+    ASSERT_TRUE(QV_SecretRemove(kMivo_SettingsDomain, "wi_val"));
     StartRunningApp();
     Visit([&](QWidget* w) {
         w->findChild<QCheckBox*>("cAut")->click();
