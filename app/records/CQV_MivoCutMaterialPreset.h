@@ -137,6 +137,8 @@ public:
     virtual void Clear();
     virtual bool Save(const CQV_Path& path, bool force);
     virtual bool AddStandardPreset(CQV_MivoCutMaterialPreset* preset, bool makeDefault);
+    // A model's built-in preset, by the name the model tables use.
+    bool AddBuiltIn(CQV_MivoCutMaterialPreset* preset, bool makeDefault) { return AddStandardPreset(preset, makeDefault); }
     virtual bool AddUserPreset(CQV_MivoCutMaterialPreset* preset, int64_t flags);
     virtual bool RemoveUserPresetAt(int64_t index, int64_t flags);
     virtual CQV_MivoCutMaterialPreset* GetAt(int64_t index);

@@ -101,6 +101,8 @@ bool CQV_MivoWorkspaceDialog5::OnInitDialog()
     UpdateWindowTitle();
     LoadDataFiles(log);
     AfterDataFilesLoaded(log);
+    // The local-network service only when the user turned auto-start on.
+    StartNetworkLink(Mivo_GetAppSettings().m_bAutostartServer);
     if (!m_pQuickbar)
         m_pQuickbar = new CQV_MivoQuickbarUI(this);
     if (!m_pToolsPanel)

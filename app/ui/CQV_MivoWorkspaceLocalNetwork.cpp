@@ -2,9 +2,6 @@
 // program announces, prove the password for the challenge each connection gets, and
 // send cut jobs that reach the cutter only through the cut controller's gate.
 
-#include <unistd.h>
-
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -51,14 +48,6 @@ void OnPeerMessage(CQV_MivoLocalNetworkCommand* message, void* user)
     static_cast<CQV_MivoWorkspaceUI*>(user)->OnLocalNetworkCommand(message);
 }
 
-std::string InstanceName()
-{
-    char host[256] = {};
-    if (gethostname(host, sizeof host - 1) != 0 || !*host)
-        std::strcpy(host, "this computer");
-    return std::string("Mivora on ") + host;
-}
-
 bool IsLoopback(const std::string& host) { return host.rfind("127.", 0) == 0; }
 
 } // namespace
@@ -74,12 +63,23 @@ bool CQV_MivoWorkspaceUI::StartLocalNetwork(bool announce)
     browser->m_pUser = this;
     browser->m_OnConnected = OnPeerConnected;
     browser->m_OnDataReceived = OnPeerBytes;
-    if (announce && browser->Publish(InstanceName().c_str(), 2) == 0) {
+    if (announce && browser->Publish(Mivo_LocalNetworkInstanceName().c_str(), 2) == 0) {
         auto* bonjour = dynamic_cast<CQV_LocalNetworkServerBonjour*>(browser);
         spdlog::warn("the local-network service is not announced: {}",
                      bonjour ? bonjour->GetLastError() : std::string("no browser"));
     }
     return true;
+}
+
+void CQV_MivoWorkspaceUI::StopLocalNetwork()
+{
+    CQV_LocalNetworkServer* browser = LinkBrowser();
+    if (!browser || browser->m_pUser != this)
+        return;
+    browser->Stop();
+    browser->m_OnConnected = nullptr;
+    browser->m_OnDataReceived = nullptr;
+    browser->m_pUser = nullptr;
 }
 
 void CQV_MivoWorkspaceUI::OnLocalNetworkCommand(CQV_MivoLocalNetworkCommand* message)

@@ -70,6 +70,7 @@ CQV_MivoWorkspaceUI::CQV_MivoWorkspaceUI()
 
 void CQV_MivoWorkspaceUI::Destroy()
 {
+    StopLocalNetwork();
     if (m_pMediaImporters) {
         Mivo_RemoveImporterRegistry(nullptr);
         m_pMediaImporters = nullptr;

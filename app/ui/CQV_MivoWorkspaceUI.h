@@ -233,7 +233,9 @@ public:
     // Sets up the first local-network browser for peers that send cut jobs and, with
     // announce, announces this program. True also when the browser cannot run (its
     // log says why).
-    bool StartLocalNetwork(bool announce);
+    bool StartLocalNetwork(bool announce) override;
+    // The service stops with the workspace whose callbacks it calls.
+    void StopLocalNetwork();
     // A whole message from the connected peer, owned from here on: a password proof
     // is checked against this connection's challenge, and a cut job goes to the cut
     // controller's gate (this computer or a peer that proved the password, within the

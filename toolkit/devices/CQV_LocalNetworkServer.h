@@ -39,6 +39,8 @@ public:
     virtual int32_t Start(const CQV_String& type);
     virtual int32_t Publish(const char* name, int32_t mode) = 0;
     virtual int32_t Stop() = 0;
+    // Whether the announcement is active.
+    virtual bool IsPublished() { return false; }
     virtual int32_t Reserved() { return 0; }
     virtual bool Resolve(CQV_LocalNetworkService* service, QV_HOST_AND_PORT* where) = 0;
     virtual bool Connect(CQV_LocalNetworkService* service) = 0;

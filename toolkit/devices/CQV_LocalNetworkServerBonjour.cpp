@@ -77,7 +77,18 @@ void OnBrowsed(AvahiServiceBrowser*, AvahiIfIndex iface, AvahiProtocol protocol,
     }
 }
 
-void OnGroupEvent(AvahiEntryGroup*, AvahiEntryGroupState, void*) {}
+// The daemon's answer to the announcement: registering or established counts as
+// announced, a collision or a failure does not.
+void OnGroupEvent(AvahiEntryGroup*, AvahiEntryGroupState state, void* user)
+{
+    auto* avahi = static_cast<CQV_LocalNetworkServerBonjour::AVAHI_STATE*>(user);
+    if (!avahi || !avahi->pOwner)
+        return;
+    if (state == AVAHI_ENTRY_GROUP_COLLISION || state == AVAHI_ENTRY_GROUP_FAILURE)
+        avahi->pOwner->SetAnnounced(false);
+    else if (state == AVAHI_ENTRY_GROUP_ESTABLISHED || state == AVAHI_ENTRY_GROUP_REGISTERING)
+        avahi->pOwner->SetAnnounced(true);
+}
 
 int64_t MsSince(std::chrono::steady_clock::time_point start)
 {
@@ -173,47 +184,59 @@ int32_t CQV_LocalNetworkServerBonjour::Start(const CQV_String& type)
 
 int32_t CQV_LocalNetworkServerBonjour::Publish(const char* name, int32_t)
 {
-    if (!m_pAvahi || !name || !*name) {
-        Fail("This program cannot be announced on the local network: the browser is not running.");
+    if (!name || !*name) {
+        Fail("This program cannot be announced on the local network without a name.");
         return 0;
     }
-    if (m_nListenSocket >= 0)
-        return 1;
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    socklen_t size = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        Fail(std::string("This program cannot take local-network connections: ") + std::strerror(errno) + ".");
-        if (fd >= 0)
-            ::close(fd);
+    // After a stop, or when the daemon came later, the announcement needs a client again.
+    if (!m_pAvahi && !m_strType.empty())
+        Start(CQV_String(m_strType.c_str()));
+    // The service listens even where nothing can announce it.
+    if (m_nListenSocket < 0) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_ANY);
+        socklen_t size = sizeof address;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(fd, 4) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            Fail(std::string("This program cannot take local-network connections: ") + std::strerror(errno) + ".");
+            if (fd >= 0)
+                ::close(fd);
+            return 0;
+        }
+        m_bStopping = false;
+        m_nListenSocket = fd;
+        m_nListenPort = ntohs(address.sin_port);
+        m_Listener = std::thread([this] { ListenerMain(); });
+    }
+    if (!m_pAvahi) {
+        // Start said why the daemon cannot be reached.
         return 0;
     }
-    const int port = ntohs(address.sin_port);
+    if (m_pAvahi->pGroup)
+        return m_bAnnounced ? 1 : 0;
     avahi_threaded_poll_lock(m_pAvahi->pPoll);
     AvahiEntryGroup* group = avahi_entry_group_new(m_pAvahi->pClient, OnGroupEvent, m_pAvahi.get());
     int error = group ? avahi_entry_group_add_service(group, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET,
                                                       static_cast<AvahiPublishFlags>(0), name, m_strType.c_str(),
-                                                      nullptr, nullptr, static_cast<uint16_t>(port), nullptr)
+                                                      nullptr, nullptr, static_cast<uint16_t>(m_nListenPort.load()),
+                                                      nullptr)
                       : avahi_client_errno(m_pAvahi->pClient);
     if (error == 0)
         error = avahi_entry_group_commit(group);
     if (error != 0 && group)
         avahi_entry_group_free(group);
-    else
+    else {
         m_pAvahi->pGroup = group;
+        m_bAnnounced = true;
+    }
     avahi_threaded_poll_unlock(m_pAvahi->pPoll);
     if (error != 0) {
-        ::close(fd);
         Fail(std::string("This program cannot be announced as \"") + name + "\": " + avahi_strerror(error) + ".");
         return 0;
     }
     m_strPublishedName = name;
-    m_nListenSocket = fd;
-    m_nListenPort = port;
-    m_Listener = std::thread([this] { ListenerMain(); });
     return 1;
 }
 
@@ -230,6 +253,7 @@ int32_t CQV_LocalNetworkServerBonjour::Stop()
         ::close(m_nListenSocket);
     m_nListenSocket = -1;
     m_nListenPort = 0;
+    m_bAnnounced = false;
     Disconnect(m_pConnectedService);
     StopReader();
     m_pAvahi.reset();

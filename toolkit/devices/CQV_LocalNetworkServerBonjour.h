@@ -24,6 +24,9 @@ public:
     int32_t Start(const CQV_String& type) override;
     int32_t Publish(const char* name, int32_t mode) override;
     int32_t Stop() override;
+    // From the daemon's answer to the announcement; false without a daemon.
+    bool IsPublished() override { return m_bAnnounced; }
+    void SetAnnounced(bool announced) { m_bAnnounced = announced; }
     bool Resolve(CQV_LocalNetworkService* service, QV_HOST_AND_PORT* where) override;
     bool Connect(CQV_LocalNetworkService* service) override;
     bool Disconnect(CQV_LocalNetworkService* service) override;
@@ -69,5 +72,6 @@ private:
     std::atomic<bool> m_bStopping{false};
     int m_nListenSocket = -1;
     std::atomic<int32_t> m_nListenPort{0};
+    std::atomic<bool> m_bAnnounced{false};
     std::thread m_Listener;
 };

@@ -75,25 +75,57 @@ enum : int64_t {
     QV_FLOW_DTRDSR = 0x10,
 };
 
+// The cutter settings and the transports name several fields differently; each
+// union holds one field under both names.
 struct QV_SERIAL_SETTINGS {
     int64_t nFlowControl = QV_FLOW_XONXOFF;
-    int64_t nBaudRate = 38400;
+    union {
+        int64_t nBaudRate = 38400;
+        int64_t nSpeed;
+    };
     int64_t nReserved1 = 1;
     int64_t nParity = 0;  // 0 none, 1 odd, 2 even
     uint8_t nDataBits = 8;
     uint8_t nStopBits = 0;  // 0 one, 1 one and a half, 2 two
-    uint8_t chXon = 0x11;
-    uint8_t chXoff = 0x13;
+    union {
+        uint8_t chXon = 0x11;
+        uint8_t cXon;
+    };
+    union {
+        uint8_t chXoff = 0x13;
+        uint8_t cXoff;
+    };
     int64_t nTcpPort = 0;
-    int64_t nReadTimeout = 500;  // ms
-    int64_t nWriteTimeout = 0;   // ms, 0 no limit
-    int64_t nReserved2[3] = {0, 0, 0};
-    int64_t nReadMinBytes = 1;    // VMIN
+    union {
+        int64_t nReadTimeout = 500;  // ms (USB bulk reads)
+        int64_t nExtra1;
+    };
+    union {
+        int64_t nWriteTimeout = 0;  // ms, 0 no limit
+        int64_t nExtra2;
+    };
+    union {
+        int64_t nReserved2[3] = {0, 0, 0};
+        int64_t nExtra3;  // the first of the three
+    };
+    union {
+        int64_t nReadMinBytes = 1;  // VMIN
+        int64_t nMinRead;
+    };
     int64_t nReadWaitTenths = 1;  // VTIME
     CQV_String strPassword;
-    int64_t nOutEndpoint = 0;
-    int64_t nInEndpoint = 0;
-    uint8_t bClearHalt = 1;
+    union {
+        int64_t nOutEndpoint = 0;
+        int64_t nExtra4;
+    };
+    union {
+        int64_t nInEndpoint = 0;
+        int64_t nExtra5;
+    };
+    union {
+        uint8_t bClearHalt = 1;
+        uint8_t bExtraFlag;
+    };
     uint8_t nReserved3 = 0;
 };
 

@@ -1,5 +1,9 @@
 #include "toolkit/devices/QV_LocalNetworkBrowsers.h"
 
+#include <unistd.h>
+
+#include <cstring>
+
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/devices/CQV_LocalNetworkServerBonjour.h"
 
@@ -61,4 +65,12 @@ int32_t Mivo_CreateBonjourBrowser(CQV_LocalNetworkServer** entry, const char* ty
 bool Mivo_ListServices(CQV_LocalNetworkServer* browser, QV_DEVICE_PORT_LIST* ports, int32_t kind)
 {
     return browser && browser->ListServices(ports, kind);
+}
+
+std::string Mivo_LocalNetworkInstanceName()
+{
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0 || !*host)
+        std::strcpy(host, "this computer");
+    return std::string("Mivora on ") + host;
 }

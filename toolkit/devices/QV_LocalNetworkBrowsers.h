@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 class CQV_LocalNetworkServer;
 struct QV_DEVICE_PORT_LIST;
@@ -31,3 +32,6 @@ int32_t Mivo_StartBrowser3(LOCAL_NETWORK_BROWSERS* browsers);
 int32_t Mivo_CreateBonjourBrowser(CQV_LocalNetworkServer** entry, const char* type);
 // Appends one port record of the kind per service found; true also when none was.
 bool Mivo_ListServices(CQV_LocalNetworkServer* browser, QV_DEVICE_PORT_LIST* ports, int32_t kind);
+
+// The name this program announces itself by: "Mivora on <host name>".
+std::string Mivo_LocalNetworkInstanceName();

@@ -17,3 +17,10 @@ inline int64_t Mivo_GetCutOffsetX() { return qv_cut_offsets::g_CutX; }
 inline int64_t Mivo_GetCutOffsetY() { return qv_cut_offsets::g_CutY; }
 inline int64_t Mivo_GetPointerOffsetX() { return qv_cut_offsets::g_PointerX; }
 inline int64_t Mivo_GetPointerOffsetY() { return qv_cut_offsets::g_PointerY; }
+
+// The Dovrel Karto driver's names for the same store: its origin offset is the cut
+// offset, its calibration the pointer offset (added when its calibration flag is set).
+inline void QV_SetKartoOriginOffsetX(int64_t v) { Mivo_SetCutOffsetX(v); }
+inline void QV_SetKartoOriginOffsetY(int64_t v) { Mivo_SetCutOffsetY(v); }
+inline void QV_SetKartoCalibrationX(int64_t v) { Mivo_SetPointerOffsetX(v); }
+inline void QV_SetKartoCalibrationY(int64_t v) { Mivo_SetPointerOffsetY(v); }

@@ -6,6 +6,14 @@
 #include "app/cutting/commands/CQV_MivoCommandBuilderBase.h"
 #include "app/cutting/commands/CQV_MivoSilhouetteCommand.h"
 
+// Mirrors a Graphtec list about the centre of the extents on the axes asked for;
+// every coordinate it visits becomes a whole number.
+inline void Mivo_GraphtecMirrorCommands(GRAPHTEC_COMMAND_LIST& list, bool mirrorX, bool mirrorY,
+                                        const QV_SIMPLE_EXTENTS& extents)
+{
+    Mivo_MirrorSimpleCommands(list, mirrorX, mirrorY, extents.CentreX(), extents.CentreY());
+}
+
 class CQV_MivoGraphtecCommandBuilder : public CQV_MivoCommandBuilderBase {
 public:
     CQV_MivoGraphtecCommandBuilder() = default;
@@ -68,8 +76,6 @@ template <class Family>
 TQV_SimpleCommand<Family>* Mivo_MakeSimpleCurve(const QV_SIMPLE_POINT (&p)[4])
 {
     auto* c = new TQV_SimpleCommandOf<Family, kSimpleCutCurve>;
-    for (int i = 0; i < 4; ++i)
-        c->m_Points[i] = p[i];
-    Mivo_FlattenSimpleCurve(c->m_Points, c->m_Flattened);
+    c->SetCurve(p);
     return c;
 }

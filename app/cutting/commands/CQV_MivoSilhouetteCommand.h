@@ -25,6 +25,16 @@ struct QV_SIMPLE_POINT {
     double y = 0.0;
 };
 
+// Flattens a cubic into points at most about 12 units apart: pieces longer than 200
+// units are halved first; the start point is never appended, so a piece shorter than
+// 12 units adds nothing.
+void Mivo_FlattenSimpleCurve(const QV_SIMPLE_POINT (&curve)[4], std::vector<QV_SIMPLE_POINT>& out);
+// The Graphtec name of the same flattening.
+inline void Mivo_GraphtecFlattenCurve(const QV_SIMPLE_POINT (&curve)[4], std::vector<QV_SIMPLE_POINT>& out)
+{
+    Mivo_FlattenSimpleCurve(curve, out);
+}
+
 // The base of one family. A kind uses the fields its row names: a move its target in
 // m_Points[0], a line its start and end in m_Points[0] and [3], a curve its start, two
 // control points and end, with the flattened points.
@@ -36,6 +46,14 @@ public:
     // A copy of the command; a curve's copy has its four points and no flattened points.
     virtual TQV_SimpleCommand* Clone() const = 0;
     virtual int GetKind() const = 0;
+    // A curve's four points, and its flattened points made from them.
+    void SetCurve(const QV_SIMPLE_POINT (&p)[4])
+    {
+        for (int i = 0; i < 4; ++i)
+            m_Points[i] = p[i];
+        m_Flattened.clear();
+        Mivo_FlattenSimpleCurve(m_Points, m_Flattened);
+    }
 
     QV_SIMPLE_POINT m_Points[4];
     std::vector<QV_SIMPLE_POINT> m_Flattened;
@@ -108,10 +126,6 @@ struct QV_SIMPLE_EXTENTS {
     double CentreY() const { return (fMaxY - fMinY) * 0.5 + fMinY; }
 };
 
-// Flattens a cubic into points at most about 12 units apart: pieces longer than 200
-// units are halved first; the start point is never appended, so a piece shorter than
-// 12 units adds nothing.
-void Mivo_FlattenSimpleCurve(const QV_SIMPLE_POINT (&curve)[4], std::vector<QV_SIMPLE_POINT>& out);
 
 struct QV_SilhouetteFamily;
 struct QV_GraphtecFamily;
@@ -131,9 +145,20 @@ struct QV_LibCutterFamily;
     using Prefix##ToolIndex = TQV_SimpleCommandOf<Family, kSimpleToolIndex>;
 
 MIVO_SIMPLE_FAMILY(CQV_MivoSilhouetteCommand, QV_SilhouetteFamily)
-MIVO_SIMPLE_FAMILY(CQV_MivoGraphtecCommand, QV_GraphtecFamily)
-MIVO_SIMPLE_FAMILY(CQV_MivoLibCutterCommand, QV_LibCutterFamily)
 #undef MIVO_SIMPLE_FAMILY
+
+// The Graphtec and plug-in-library families make only moves, lines, curves and path
+// ends; the other kinds keep their numbers.
+using CQV_MivoGraphtecCommand = TQV_SimpleCommand<QV_GraphtecFamily>;
+using CQV_MivoGraphtecCommandMove = TQV_SimpleCommandOf<QV_GraphtecFamily, kSimpleMove>;
+using CQV_MivoGraphtecCommandCutLine = TQV_SimpleCommandOf<QV_GraphtecFamily, kSimpleCutLine>;
+using CQV_MivoGraphtecCommandCutCurve = TQV_SimpleCommandOf<QV_GraphtecFamily, kSimpleCutCurve>;
+using CQV_MivoGraphtecCommandEndCut = TQV_SimpleCommandOf<QV_GraphtecFamily, kSimpleEndCut>;
+using CQV_MivoLibCutterCommand = TQV_SimpleCommand<QV_LibCutterFamily>;
+using CQV_MivoLibCutterCommandMove = TQV_SimpleCommandOf<QV_LibCutterFamily, kSimpleMove>;
+using CQV_MivoLibCutterCommandCutLine = TQV_SimpleCommandOf<QV_LibCutterFamily, kSimpleCutLine>;
+using CQV_MivoLibCutterCommandCutCurve = TQV_SimpleCommandOf<QV_LibCutterFamily, kSimpleCutCurve>;
+using CQV_MivoLibCutterCommandEndCut = TQV_SimpleCommandOf<QV_LibCutterFamily, kSimpleEndCut>;
 
 // A family's ordered list of owned commands and the last one added.
 template <class Family>

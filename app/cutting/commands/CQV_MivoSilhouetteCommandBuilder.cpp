@@ -209,7 +209,7 @@ void CQV_MivoGraphtecCommandBuilder::EndPath(int /*closed*/)
 
 void CQV_MivoGraphtecCommandBuilder::MirrorAboutCentre(bool mirrorX, bool mirrorY)
 {
-    Mivo_MirrorSimpleCommands(m_CommandList, mirrorX, mirrorY, m_Bounds.CentreX(), m_Bounds.CentreY());
+    Mivo_GraphtecMirrorCommands(m_CommandList, mirrorX, mirrorY, m_Bounds);
 }
 
 // ---- the plug-in library builder

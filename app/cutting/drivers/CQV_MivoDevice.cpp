@@ -434,7 +434,7 @@ void CQV_MivoDevice::ComputeOriginOffset()
                 m_nOriginX = -Mivo_RoundHalfAway(px);
                 m_nOriginY = -Mivo_RoundHalfAway(py);
             }
-            if (!s->m_bNoOriginMargin && !tileAsLaidOut) {
+            if (!s->m_bJobAreaSwitch && !tileAsLaidOut) {
                 m_nOriginX = static_cast<int64_t>(m_nOriginX + 2.0 * m_fBladeOffset);
                 m_nOriginY = static_cast<int64_t>(m_nOriginY + 2.0 * m_fBladeOffset);
             }
@@ -453,8 +453,8 @@ void CQV_MivoDevice::ComputeOriginOffset()
     }
     SetupCopies();
     if (s) {
-        m_nOriginX += s->m_nBladeOriginOffsetX;
-        m_nOriginY += s->m_nBladeOriginOffsetY;
+        m_nOriginX += s->m_nOriginOffsetX;
+        m_nOriginY += s->m_nOriginOffsetY;
     }
 }
 
@@ -494,8 +494,8 @@ void CQV_MivoDevice::GetHeadPosition(double* x, double* y)
             hx -= static_cast<double>(s->m_nLaserOffsetX);
             hy -= static_cast<double>(s->m_nLaserOffsetY);
         }
-        hx -= static_cast<double>(s->m_nBladeOriginOffsetX);
-        hy -= static_cast<double>(s->m_nBladeOriginOffsetY);
+        hx -= static_cast<double>(s->m_nOriginOffsetX);
+        hy -= static_cast<double>(s->m_nOriginOffsetY);
     }
     if (m_pCutter) {
         hx = m_pCutter->DeviceToInternalX(hx);

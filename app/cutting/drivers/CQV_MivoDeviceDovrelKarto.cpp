@@ -818,7 +818,7 @@ bool CQV_MivoDeviceDovrelKarto::CutJob(CQV_MivoCutterSettings* settings, CQV_Miv
     m_bCancelSent = false;
     m_nScoreForce = s->m_nScoringPressure;
     if (m_bLaserMode)
-        m_nSpeed = s->m_nLaserPreviewSpeed;
+        m_nSpeed = s->m_nPreviewSpeed;
     if (m_pProgress) {
         m_pProgress->SetStatusId(kMivoStatusConnecting);
         // Every wait of the job looks at the cancel flag, the first status reply too.

@@ -36,7 +36,7 @@ void Karto2Update(Change change)
 // O and C back on the blade origin.
 void Karto2PointsToBladeOrigin(const CQV_MivoCutterSettings* s)
 {
-    const int64_t x = s ? s->m_nBladeOriginOffsetX : 0, y = s ? s->m_nBladeOriginOffsetY : 0;
+    const int64_t x = s ? s->m_nOriginOffsetX : 0, y = s ? s->m_nOriginOffsetY : 0;
     Karto2Update([x, y](QV_KARTO2_SHARED& v) {
         v.originX = v.centerX = x;
         v.originY = v.centerY = y;
@@ -208,7 +208,7 @@ bool CQV_MivoDeviceDovrelKarto2::Open()
 bool CQV_MivoDeviceDovrelKarto2::BeginCommandMode()
 {
     CQV_MivoCutterSettings* s = GetSettings();
-    const int64_t bx = s ? s->m_nBladeOriginOffsetX : 0, by = s ? s->m_nBladeOriginOffsetY : 0;
+    const int64_t bx = s ? s->m_nOriginOffsetX : 0, by = s ? s->m_nOriginOffsetY : 0;
     Karto2Update([bx, by](QV_KARTO2_SHARED& v) {
         if (v.firstUse)
             return;
@@ -248,9 +248,9 @@ bool CQV_MivoDeviceDovrelKarto2::GetHeadUnits(int64_t* x, int64_t* y)
 {
     const CQV_MivoCutterSettings* s = GetSettings();
     if (x)
-        *x = m_nHeadPosX - (s ? s->m_nBladeOriginOffsetX : 0);
+        *x = m_nHeadPosX - (s ? s->m_nOriginOffsetX : 0);
     if (y)
-        *y = m_nHeadPosY - (s ? s->m_nBladeOriginOffsetY : 0);
+        *y = m_nHeadPosY - (s ? s->m_nOriginOffsetY : 0);
     return true;
 }
 
@@ -258,7 +258,7 @@ void CQV_MivoDeviceDovrelKarto2::MoveToPointerOrigin()
 {
     const CQV_MivoCutterSettings* s = GetSettings();
     if (s)
-        HeadMove(s->m_nLaserOffsetX + s->m_nBladeOriginOffsetX, s->m_nLaserOffsetY + s->m_nBladeOriginOffsetY);
+        HeadMove(s->m_nLaserOffsetX + s->m_nOriginOffsetX, s->m_nLaserOffsetY + s->m_nOriginOffsetY);
     else
         HeadMove(0, 0);
 }
@@ -266,8 +266,8 @@ void CQV_MivoDeviceDovrelKarto2::MoveToPointerOrigin()
 void CQV_MivoDeviceDovrelKarto2::ApplyOffsets(int64_t* x, int64_t* y) const
 {
     if (const CQV_MivoCutterSettings* s = GetSettings()) {
-        *x += s->m_nBladeOriginOffsetX;
-        *y += s->m_nBladeOriginOffsetY;
+        *x += s->m_nOriginOffsetX;
+        *y += s->m_nOriginOffsetY;
         if (m_bLaserMode) {
             *x += s->m_nLaserOffsetX;
             *y += s->m_nLaserOffsetY;
@@ -513,7 +513,7 @@ void CQV_MivoDeviceDovrelKarto2::ComputeOriginOffset()
         double r = m_pCutter->InternalToDeviceX(b[2]), bottom = m_pCutter->InternalToDeviceY(b[3]);
         m_pCutter->ToDeviceOrientation(&l, &t);
         m_pCutter->ToDeviceOrientation(&r, &bottom);
-        const int64_t bx = s->m_nBladeOriginOffsetX, by = s->m_nBladeOriginOffsetY;
+        const int64_t bx = s->m_nOriginOffsetX, by = s->m_nOriginOffsetY;
         const bool first = s->m_nJobIndex == 1;
         if (s->m_nCutMode == S::CUTMODE_ORIGIN) {
             if (first) {
@@ -560,7 +560,7 @@ bool CQV_MivoDeviceDovrelKarto2::CutJob(CQV_MivoCutterSettings* settings, CQV_Mi
     m_nPenUpSpeed = s->m_bUseMoveSpeed ? s->m_nMoveSpeed : s->m_Tool0.m_nSpeed;
     m_nScoreForce = s->m_nScoringPressure;
     if (m_bLaserMode)
-        m_nSpeed = s->m_nLaserPreviewSpeed;
+        m_nSpeed = s->m_nPreviewSpeed;
     if (m_pProgress)
         m_pProgress->SetStatusId(kMivoStatusConnecting);
     if (!m_bOpened && !Open()) {

@@ -9,6 +9,16 @@
 #include "app/cutting/drivers/CQV_MivoUsb_Base.h"
 #include "toolkit/core/CQV_LogFile.h"
 
+void QV_InitHpglPortDefaults(QV_HPGL_PORT_SETTINGS* record)
+{
+    if (!record)
+        return;
+    record->nKind = 0;
+    record->nSpeed = 9600;
+    record->nVendorId = 0x0403;
+    record->nProductId = 0x6001;
+}
+
 CQV_MivoDeviceHpglGeneric::~CQV_MivoDeviceHpglGeneric() { CQV_MivoDeviceHpglGeneric::CloseJob(); }
 
 bool CQV_MivoDeviceHpglGeneric::Open()

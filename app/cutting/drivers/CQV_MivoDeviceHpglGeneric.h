@@ -8,15 +8,29 @@
 #include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
 #include "app/cutting/drivers/CQV_MivoParkDeadline.h"
 
+// The connection the configurable HPGL driver starts from: a serial line at 9600 through
+// the FTDI converter (0x0403:0x6001).
+struct QV_HPGL_PORT_SETTINGS {
+    int32_t nKind = 0;
+    int64_t nSpeed = 0;
+    int64_t nVendorId = 0;
+    int64_t nProductId = 0;
+};
+void QV_InitHpglPortDefaults(QV_HPGL_PORT_SETTINGS* record);
+
 class CQV_MivoDeviceHpglGeneric : public CQV_MivoDeviceHpgl {
 public:
     ~CQV_MivoDeviceHpglGeneric() override;
+    const QV_HPGL_PORT_SETTINGS& GetPortSettings() const { return m_PortSettings; }
+    // Replaces the whole record.
+    void SetPortSettings(const QV_HPGL_PORT_SETTINGS& settings) { m_PortSettings = settings; }
     bool Open() override;
     bool CloseJob() override;
     void GoHome() override;
 
 protected:
-    CQV_MivoDeviceHpglGeneric() = default;
+    CQV_MivoDeviceHpglGeneric() { QV_InitHpglPortDefaults(&m_PortSettings); }
+    QV_HPGL_PORT_SETTINGS m_PortSettings;
     // Runs the brand's park (the HPGL base's unless given); after a cancel the transport
     // watches a short deadline for it instead of the cancel, and the error becomes 6
     // whatever the park met.

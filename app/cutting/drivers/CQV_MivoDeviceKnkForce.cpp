@@ -169,7 +169,7 @@ bool CQV_MivoDeviceKnkForce::BeginJob()
     m_bJobBegun = true;
     m_nHeadPosX = m_nHeadPosY = 0;
     if (CQV_MivoCutterSettings* s = GetSettings())
-        s->m_nBladeOriginOffsetX = s->m_nBladeOriginOffsetY = 0;
+        s->m_nOriginOffsetX = s->m_nOriginOffsetY = 0;
     return true;
 }
 
@@ -230,7 +230,7 @@ void CQV_MivoDeviceKnkForce::QueryHeadPosition()
         const bool x = axis[1] == 'x';
         (x ? m_nHeadPosX : m_nHeadPosY) = value;
         if (s)
-            (x ? s->m_nBladeOriginOffsetX : s->m_nBladeOriginOffsetY) = value;
+            (x ? s->m_nOriginOffsetX : s->m_nOriginOffsetY) = value;
     }
 }
 
@@ -410,11 +410,11 @@ void CQV_MivoDeviceKnkForce::Park()
         m_nHeadPosX = m_nLastSentX;
         m_nHeadPosY = m_nLastSentY;
         if (s) {
-            s->m_nBladeOriginOffsetX = m_nLastSentX;
-            s->m_nBladeOriginOffsetY = m_nLastSentY;
+            s->m_nOriginOffsetX = m_nLastSentX;
+            s->m_nOriginOffsetY = m_nLastSentY;
         }
     } else {
-        MoveTo(s ? s->m_nBladeOriginOffsetX : 0, s ? s->m_nBladeOriginOffsetY : 0);
+        MoveTo(s ? s->m_nOriginOffsetX : 0, s ? s->m_nOriginOffsetY : 0);
     }
     AppendPageEnd();
     FlushOutput(true);
@@ -673,7 +673,7 @@ bool CQV_MivoDeviceKnkForce::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoPr
         return false;
     }
     CQV_MivoRegMarksBase* marks = s->GetRegMarks();
-    const bool cameraMarks = m_bPrintAndCut && s->m_nRegMarkSet == 11 && marks;
+    const bool cameraMarks = m_bPrintAndCut && s->m_nRegMarkType == 11 && marks;
     auto builtSomething = [this] {
         auto* built = dynamic_cast<CQV_MivoHpglCommandBuilder*>(GetBuilder());
         if (m_pPreparedJob || (built && built->HasCutGeometry()))

@@ -100,7 +100,7 @@ void CQV_MivoCutter_CutPlugin::ReadConnections(const CQV_XmlNodeHandle& element)
         const std::string text = type.GetValueStdString();
         for (const auto& kind : kinds)
             if (text == kind.type)
-                m_Settings.m_nEnabledConnections |= kind.bit;
+                m_Settings.m_ConnectionMask |= kind.bit;
     }
 }
 

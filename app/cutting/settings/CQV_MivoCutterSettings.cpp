@@ -57,8 +57,8 @@ bool CQV_MivoCutterSettings::SAVE_STATE::Restore(CQV_MivoCutterSettings* setting
 // --- record ---
 
 CQV_MivoCutterSettings::CQV_MivoCutterSettings(CQV_MivoCutter* owner, const char* modelKey)
-    : m_ModelKey(modelKey ? modelKey : ""), m_Tool0(this), m_pOwner(owner), m_pBladePresets(&m_BladePresetManager),
-      m_pMaterialPresets(&m_MaterialPresetManager)
+    : m_ModelKey(modelKey ? modelKey : ""), m_Tool0(this), m_pOwner(owner), m_pBladePresets(&m_BladePresets),
+      m_pMaterialPresets(&m_MaterialPresets)
 {
     m_Serial.nBaudRate = 9600;
     for (int i = 0; i < 9; ++i)
@@ -74,7 +74,7 @@ void CQV_MivoCutterSettings::ResetDefaults(uint64_t mask)
     m_nSensorOffsetX = m_nSensorOffsetY = 0;
     m_nCompStyle = 0;
     m_Tool0.m_nQuality = m_Tool0.m_nBladeOffsetIndex = m_Tool0.m_nOvercutIndex = 0;
-    m_nEnabledConnections = QV_CONN_USB;
+    m_ConnectionMask = QV_CONN_USB;
     if (mask & QV_RESET_RESOLUTION)
         m_nUnitsPerInch = m_nUnitsPerInchX = m_nUnitsPerInchY = kMivoHpglStepsPerInch;
     if (mask & QV_RESET_COMPENSATION) {
@@ -84,15 +84,15 @@ void CQV_MivoCutterSettings::ResetDefaults(uint64_t mask)
         m_Tool0.m_dOvercut = 40.0;
     }
     if (mask & QV_RESET_PRINT_AND_CUT)
-        m_nRegMarkSet = 1;
+        m_nRegMarkType = 1;
     if (mask & QV_RESET_ORIGIN)
-        m_nBladeOriginOffsetX = m_nBladeOriginOffsetY = 0;
+        m_nOriginOffsetX = m_nOriginOffsetY = 0;
     if (mask & QV_RESET_LASER)
         m_nLaserOffsetX = m_nLaserOffsetY = 0;
     if (mask & QV_RESET_SCORING)
         m_nScoringPressure = 5;
     if (mask & QV_RESET_LASER_PREVIEW)
-        m_nLaserPreviewSpeed = 5;
+        m_nPreviewSpeed = 5;
     if (mask & QV_RESET_SERIAL) {
         m_Serial.nFlowControl = QV_FLOW_XONXOFF;
         m_Serial.nBaudRate = 9600;
@@ -214,15 +214,15 @@ bool CQV_MivoCutterSettings::HasOvercut(int64_t tool)
 void CQV_MivoCutterSettings::GetBladeOriginOffset(double* x, double* y, CQV_MivoCutterUnit unit) const
 {
     if (x)
-        *x = FromDeviceX(unit, static_cast<double>(m_nBladeOriginOffsetX));
+        *x = FromDeviceX(unit, static_cast<double>(m_nOriginOffsetX));
     if (y)
-        *y = FromDeviceY(unit, static_cast<double>(m_nBladeOriginOffsetY));
+        *y = FromDeviceY(unit, static_cast<double>(m_nOriginOffsetY));
 }
 
 void CQV_MivoCutterSettings::SetBladeOriginOffset(CQV_MivoCutterUnit unit, double x, double y)
 {
-    m_nBladeOriginOffsetX = static_cast<int64_t>(std::round(ToDeviceX(unit, x)));
-    m_nBladeOriginOffsetY = static_cast<int64_t>(std::round(ToDeviceY(unit, y)));
+    m_nOriginOffsetX = static_cast<int64_t>(std::round(ToDeviceX(unit, x)));
+    m_nOriginOffsetY = static_cast<int64_t>(std::round(ToDeviceY(unit, y)));
 }
 
 void CQV_MivoCutterSettings::GetQualityText(int64_t tool, CQV_String& out)
@@ -257,7 +257,7 @@ void CQV_MivoCutterSettings::SetConnectionPort(const QV_DEVICE_PORT* port)
         QV_DevicePortReset(target, QV_PORT_KEEP_KIND);
 }
 
-bool CQV_MivoCutterSettings::SetCurrentTool(int64_t tool)
+bool CQV_MivoCutterSettings::SetToolIndex(int64_t tool)
 {
     if (tool < 0 || tool >= m_nToolCount)
         return false;
@@ -267,9 +267,9 @@ bool CQV_MivoCutterSettings::SetCurrentTool(int64_t tool)
 
 CQV_MivoCutterSettingsToolData* CQV_MivoCutterSettings::GetToolData(int64_t) { return &m_Tool0; }
 
-CQV_MivoBladePresetManager* CQV_MivoCutterSettings::GetBladePresetManagerForTool(int64_t)
+CQV_MivoBladePresetManager* CQV_MivoCutterSettings::GetToolBladePresetManager(int64_t)
 {
-    return &m_BladePresetManager;
+    return &m_BladePresets;
 }
 
 CQV_MivoBladePreset* CQV_MivoCutterSettings::GetCurrentBladePreset(int64_t* index)
@@ -278,9 +278,9 @@ CQV_MivoBladePreset* CQV_MivoCutterSettings::GetCurrentBladePreset(int64_t* inde
     return m ? m->GetCurrent(index) : nullptr;
 }
 
-CQV_MivoCutMaterialPresetManager* CQV_MivoCutterSettings::GetMaterialPresetManagerForTool(int64_t)
+CQV_MivoCutMaterialPresetManager* CQV_MivoCutterSettings::GetToolMaterialPresetManager(int64_t)
 {
-    return &m_MaterialPresetManager;
+    return &m_MaterialPresets;
 }
 
 void CQV_MivoCutterSettings::FillMaterialPresetList(CQV_ControlDropList& list, int64_t flags)
@@ -306,7 +306,7 @@ void CQV_MivoCutterSettings::FillBladePresetList(CQV_ControlDropList& list)
         return;
     auto add = [&](const CQV_MivoBladePreset* p) {
         const char* name = p->m_Name.GetString();
-        if (!m_bShowBladeValues) {
+        if (!m_bBladeListSizes) {
             list.AddString(name);
             return;
         }
@@ -332,20 +332,20 @@ void CQV_MivoCutterSettings::FillBladePresetList(CQV_ControlDropList& list)
     };
     for (int64_t i = 0; i < m->GetStandardCount(); ++i)
         add(m->GetStandardAt(i));
-    if (m_bListUserBladePresets) {
+    if (m_bBladeListHolders) {
         list.AddString(m->GetCustomCut()->m_Name.GetString());
         for (int64_t j = 0; j < m->GetUserCount(); ++j)
             add(m->GetUserAt(j));
     }
 }
 
-void CQV_MivoCutterSettings::AddDefaultBladePresets()
+void CQV_MivoCutterSettings::LoadDefaultBladePresets()
 {
-    m_BladePresetManager.AddStandardPreset(
+    m_BladePresets.AddStandardPreset(
         new CQV_MivoBladePreset("Blade", static_cast<int64_t>(m_Tool0.m_dBladeOffset),
                                 static_cast<int64_t>(m_Tool0.m_dOvercut), QV_BLADE_OFFSET, QV_PRESET_CUT),
         true);
-    m_BladePresetManager.AddStandardPreset(
+    m_BladePresets.AddStandardPreset(
         new CQV_MivoBladePreset("Pen", 0, 0, QV_BLADE_OFFSET | QV_BLADE_OVERCUT, QV_PRESET_DRAW), false);
 }
 
@@ -355,8 +355,8 @@ bool CQV_MivoCutterSettings::LoadBladePresets(const CQV_Path& folder)
     if (!m)
         return false;
     // Registered models have their presets already; a second load must not add them again.
-    if (m_BladePresetManager.GetStandardCount() == 0)
-        AddDefaultBladePresets();
+    if (m_BladePresets.GetStandardCount() == 0)
+        LoadDefaultBladePresets();
     CQV_Path path;
     path.SetPathInFolder(folder, m_BladePresetFileName.GetString());
     m->Load(path, false);
@@ -373,13 +373,13 @@ bool CQV_MivoCutterSettings::SaveBladePresets(const CQV_Path& folder)
     return m->Save(path, false);
 }
 
-void CQV_MivoCutterSettings::AddDefaultMaterialPresets()
+void CQV_MivoCutterSettings::LoadDefaultMaterialPresets()
 {
     auto* cut = new CQV_MivoCutMaterialPreset("Cut", 10, 10, 0);
     auto* pen = new CQV_MivoCutMaterialPreset("Pen", 10, 10, 1);
-    m_MaterialPresetManager.AddStandardPreset(cut, true);
-    m_MaterialPresetManager.AddStandardPreset(pen, false);
-    CQV_MivoCutMaterialPreset* custom = m_MaterialPresetManager.GetCustom(nullptr);
+    m_MaterialPresets.AddStandardPreset(cut, true);
+    m_MaterialPresets.AddStandardPreset(pen, false);
+    CQV_MivoCutMaterialPreset* custom = m_MaterialPresets.GetCustom(nullptr);
     custom->SetSpeed(10, true);
     custom->SetMoveSpeed(10, true);
     custom->SetPressure(10, true);
@@ -387,12 +387,12 @@ void CQV_MivoCutterSettings::AddDefaultMaterialPresets()
 
 bool CQV_MivoCutterSettings::LoadMaterialPresets(const CQV_Path& folder)
 {
-    if (m_MaterialPresetManager.GetAllStandard().empty())
-        AddDefaultMaterialPresets();
+    if (m_MaterialPresets.GetAllStandard().empty())
+        LoadDefaultMaterialPresets();
     CQV_Path path;
     path.SetPathInFolder(folder, m_MaterialPresetFileName.GetString());
-    m_MaterialPresetManager.Load(path, false);
-    m_MaterialPresetManager.SetListMode(0);
+    m_MaterialPresets.Load(path, false);
+    m_MaterialPresets.SetListMode(0);
     if (m_pSavedState)
         RestoreState();
     return true;
@@ -402,13 +402,13 @@ bool CQV_MivoCutterSettings::SaveMaterialPresets(const CQV_Path& folder)
 {
     CQV_Path path;
     path.SetPathInFolder(folder, m_MaterialPresetFileName.GetString());
-    return m_MaterialPresetManager.Save(path, false);
+    return m_MaterialPresets.Save(path, false);
 }
 
 bool CQV_MivoCutterSettings::SaveState()
 {
     delete m_pSavedState;
-    m_pSavedState = CreateSaveState();
+    m_pSavedState = NewSaveState();
     return m_pSavedState->Save(this);
 }
 

@@ -45,6 +45,7 @@ enum : uint64_t {
     QV_RESET_SIMPLE_SPEED = 0x8000,
     QV_RESET_JOG = 0x10000,
     QV_RESET_MOVE_SPEED = 0x20000,
+    QV_RESET_TOOL_OFFSET = 0x40000,
     QV_RESET_ALL = 0xFFFFF,
     // What the settings dialog's defaults button resets.
     QV_RESET_DIALOG = 0x3486B,
@@ -87,12 +88,14 @@ public:
     virtual ~CQV_MivoCutterSettings();
 
     virtual void ResetDefaults(uint64_t mask);
+    // The same reset under the name the per-model tables use.
+    void Reset(uint64_t mask) { ResetDefaults(mask); }
     virtual bool LoadPrefs(QV_PREFS* prefs, const char* prefix);
     virtual bool SavePrefs(QV_PREFS* prefs, const char* prefix);
     virtual void SaveToolPrefs(QV_PREFS* prefs, const char* prefix);
     virtual void LoadToolPrefs(QV_PREFS* prefs, const char* prefix);
     virtual void SetModelKey(const CQV_String& key);
-    virtual int GetRegMarksMode() const { return 0; }
+    virtual int GetRegMarksReadMode() const { return 0; }
     virtual CQV_MivoRegMarksBase* GetRegMarks() { return nullptr; }
     virtual double ToDeviceX(CQV_MivoCutterUnit unit, double value) const;
     virtual double ToDeviceY(CQV_MivoCutterUnit unit, double value) const;
@@ -108,19 +111,19 @@ public:
     virtual bool HasOvercut(int64_t tool);
     virtual void GetBladeOriginOffset(double* x, double* y, CQV_MivoCutterUnit unit) const;
     virtual void SetBladeOriginOffset(CQV_MivoCutterUnit unit, double x, double y);
-    virtual void SetRegMarkSet(int32_t set) { m_nRegMarkSet = set; }
+    virtual void SetRegMarkSet(int32_t set) { m_nRegMarkType = set; }
     virtual void GetQualityText(int64_t tool, CQV_String& out);
     virtual void QualityText(int64_t value, CQV_String& out) const;
     virtual void SetPresetFileNames(const char* key);
     virtual void SetResolution(int64_t unitsPerInch);
     virtual void SetConnectionPort(const QV_DEVICE_PORT* port);
-    virtual bool SetCurrentTool(int64_t tool);
+    virtual bool SetToolIndex(int64_t tool);
     virtual CQV_MivoCutterSettingsToolData* GetToolData(int64_t tool);
-    virtual CQV_MivoBladePresetManager* GetBladePresetManagerForTool(int64_t tool);
+    virtual CQV_MivoBladePresetManager* GetToolBladePresetManager(int64_t tool);
     virtual CQV_MivoBladePresetManager* GetBladePresetManager() { return m_pBladePresets; }
     virtual CQV_MivoBladePreset* GetCurrentBladePreset(int64_t* index);
     virtual CQV_MivoCutMaterialPresetManager* GetMaterialPresetManager() { return m_pMaterialPresets; }
-    virtual CQV_MivoCutMaterialPresetManager* GetMaterialPresetManagerForTool(int64_t tool);
+    virtual CQV_MivoCutMaterialPresetManager* GetToolMaterialPresetManager(int64_t tool);
     virtual void FillCommandLanguageList(CQV_ControlDropList&) {}
     virtual void ShowCommandLanguage(CQV_ControlDropList&) {}
     virtual void ReadCommandLanguage(CQV_ControlDropList&) {}
@@ -141,10 +144,10 @@ public:
     virtual void FillPlungeSpeedList(CQV_ControlDropList&) {}
     virtual void FillCutSpeedList(CQV_ControlDropList&) {}
     virtual void FillMoveSpeedList(CQV_ControlDropList&) {}
-    virtual void AddDefaultBladePresets();
+    virtual void LoadDefaultBladePresets();
     virtual bool LoadBladePresets(const CQV_Path& folder);
     virtual bool SaveBladePresets(const CQV_Path& folder);
-    virtual void AddDefaultMaterialPresets();
+    virtual void LoadDefaultMaterialPresets();
     virtual bool LoadMaterialPresets(const CQV_Path& folder);
     virtual bool SaveMaterialPresets(const CQV_Path& folder);
     virtual bool WriteModelXml(CQV_XmlWriter& writer);
@@ -160,7 +163,18 @@ public:
     virtual bool ReadRegMarksXml(const CQV_XmlNodeHandle& element);
     virtual bool ReadPortXml(QV_DEVICE_PORT* port, const CQV_XmlNodeHandle& element);
     virtual bool WriteSessionSettingsXml(CQV_XmlWriter& writer);
-    virtual SAVE_STATE* CreateSaveState() { return new SAVE_STATE(); }
+    virtual SAVE_STATE* NewSaveState() { return new SAVE_STATE(); }
+    // Older names of the operations above, kept for their callers.
+    int GetRegMarksMode() const { return GetRegMarksReadMode(); }
+    void AddDefaultBladePresets() { LoadDefaultBladePresets(); }
+    void AddDefaultMaterialPresets() { LoadDefaultMaterialPresets(); }
+    CQV_MivoBladePresetManager* GetBladePresetManagerForTool(int64_t tool) { return GetToolBladePresetManager(tool); }
+    CQV_MivoCutMaterialPresetManager* GetMaterialPresetManagerForTool(int64_t tool)
+    {
+        return GetToolMaterialPresetManager(tool);
+    }
+    bool SetCurrentTool(int64_t tool) { return SetToolIndex(tool); }
+    SAVE_STATE* CreateSaveState() { return NewSaveState(); }
     virtual bool SaveState();
     virtual void RestoreState();
     virtual void DiscardState();
@@ -180,8 +194,8 @@ public:
     const CQV_String& GetMaterialPresetFileName() const { return m_MaterialPresetFileName; }
     CQV_MivoCutter* GetOwner() const { return m_pOwner; }
 
-    uint64_t m_nDialogOptions = 0;
-    int64_t m_nModelOptions = 0;
+    uint64_t m_DialogOptions = 0;
+    int64_t m_ExtraOptions = 0;
     SAVE_STATE* m_pSavedState = nullptr;
     CUTMODE_TYPE m_nCutMode = CUTMODE_WYSIWYG;
     int32_t m_nCommandLanguage = 0;  // 0 custom, 1 hpgl, 2 dmpl, 3 gpgl
@@ -193,18 +207,20 @@ public:
     int64_t m_nLaserOffsetDefaultX = 0, m_nLaserOffsetDefaultY = 0;
     int64_t m_nCompBladeWidth = 28;
     int64_t m_nCompMinAngle = 33;
-    int64_t m_nBladeOriginOffsetX = 0, m_nBladeOriginOffsetY = 0;
+    int64_t m_nOriginOffsetX = 0, m_nOriginOffsetY = 0;
     int64_t m_nToolOffsetX = 0, m_nToolOffsetY = 0;
     int64_t m_nToolSurfaceHeight = 300;
+    // Kept beside the surface height for the KNK calibration.
+    int64_t m_nCalibOffsetX = 0, m_nCalibOffsetY = 0;
     int32_t m_nCompStyle = 0;
     bool m_bUseSoftwareSpeedForce = false;
     int64_t m_nUnitsPerInch = kMivoHpglStepsPerInch;
     int64_t m_nUnitsPerInchX = kMivoHpglStepsPerInch, m_nUnitsPerInchY = kMivoHpglStepsPerInch;
-    int64_t m_nEnabledConnections = QV_CONN_USB;
+    int64_t m_ConnectionMask = QV_CONN_USB;
     CQV_String m_ModelKey;
-    int32_t m_nRegMarkSet = 1;
+    int32_t m_nRegMarkType = 1;
     int64_t m_nScoringPressure = 5;
-    int64_t m_nLaserPreviewSpeed = 5;
+    int64_t m_nPreviewSpeed = 5;
     int64_t m_nMoveSpeed = 5;
     bool m_bUseMoveSpeed = false;
     int64_t m_nJogSteps[5] = {2, 10, 50, 300, 1016};
@@ -213,19 +229,19 @@ public:
     int64_t m_nCurrentTool = 0;
     int64_t m_nRepeatCount = 1;
     int64_t m_nCurrentRepeat = 1;
-    bool m_bShowBladeValues = true;
+    bool m_bBladeListSizes = true;
     bool m_bHasLaserPointer = false;
     int64_t m_nCurveResolution = 1;  // 0 low, 1 normal, 2 high
     int64_t m_nCommSpeed = 2;        // 0 slow, 1 medium, 2 fast
     bool m_bCutSelection = false, m_bMirrorH = false, m_bMirrorV = false;
     bool m_bUseSimpleSpeedForce = false;
     int64_t m_nP2cReadOptions = 0;
-    bool m_bListUserBladePresets = true;
+    bool m_bBladeListHolders = true;
     bool m_bPassReset = false;
     bool m_bSilhouetteOption = true;
-    bool m_bP2cSensor = false;
-    bool m_bLayerOption = false;
-    bool m_bNoOriginMargin = false;
+    bool m_bPrintCutSwitch = false;
+    bool m_bLayerListSwitch = false;
+    bool m_bJobAreaSwitch = false;
     // Set origin: the origin position shown (inches); models that reset their origin
     // when a session starts; models whose user points the origin with the laser (the
     // blade then moves by the laser offset).
@@ -251,11 +267,11 @@ public:
 
 protected:
     CQV_MivoCutter* m_pOwner;
-    CQV_MivoBladePresetManager m_BladePresetManager;
+    CQV_MivoBladePresetManager m_BladePresets;
     CQV_MivoBladePresetManager* m_pBladePresets;
     CQV_String m_BladePresetFileName;
     CQV_String m_MaterialPresetFileName;
-    CQV_MivoCutMaterialPresetManager m_MaterialPresetManager;
+    CQV_MivoCutMaterialPresetManager m_MaterialPresets;
     CQV_MivoCutMaterialPresetManager* m_pMaterialPresets;
 };
 

@@ -234,10 +234,10 @@ bool CQV_MivoCutterSettings::LoadPrefs(QV_PREFS* prefs, const char* prefix)
     GetLong(prefs, k("%s_compensation_bladewidth"), m_nCompBladeWidth);
     m_nCompBladeWidth = Clamp(m_nCompBladeWidth, 0, 40);
     GetLong(prefs, k("%s_compensation_minangle"), m_nCompMinAngle);
-    GetLong(prefs, k("%s_origin_offset_x"), m_nBladeOriginOffsetX);
-    m_nBladeOriginOffsetX = Clamp(m_nBladeOriginOffsetX, -5000, 5000);
-    GetLong(prefs, k("%s_origin_offset_y"), m_nBladeOriginOffsetY);
-    m_nBladeOriginOffsetY = Clamp(m_nBladeOriginOffsetY, -5000, 5000);
+    GetLong(prefs, k("%s_origin_offset_x"), m_nOriginOffsetX);
+    m_nOriginOffsetX = Clamp(m_nOriginOffsetX, -5000, 5000);
+    GetLong(prefs, k("%s_origin_offset_y"), m_nOriginOffsetY);
+    m_nOriginOffsetY = Clamp(m_nOriginOffsetY, -5000, 5000);
     GetLong(prefs, k("%s_rtool_offsetx"), m_nToolOffsetX);
     GetLong(prefs, k("%s_rtool_offsety"), m_nToolOffsetY);
     GetLong(prefs, k("%s_tool_surfaceh"), m_nToolSurfaceHeight);
@@ -260,15 +260,15 @@ bool CQV_MivoCutterSettings::LoadPrefs(QV_PREFS* prefs, const char* prefix)
     if (QV_PrefsGetInt(prefs, k("%s_comm_baudrate"), baud))
         m_Serial.nBaudRate = baud;
     for (const PortSlot& slot : kPortSlots)
-        if (m_nEnabledConnections & slot.enableBit)
+        if (m_ConnectionMask & slot.enableBit)
             QV_DevicePortLoadPrefs(GetPortOfKind(slot.kind), prefs, prefix);
     GetText(prefs, k("%s_last_connection_type"), kConnections, m_nConnectionKind);
     GetText(prefs, k("%s_command_lang"), kLanguages, m_nCommandLanguage);
     long set = 0;
     QV_PrefsGetLong(prefs, k("%s_p2c_regmarks"), set);
-    m_nRegMarkSet = static_cast<int32_t>(set);
+    m_nRegMarkType = static_cast<int32_t>(set);
     GetLong(prefs, k("%s_scoring_pressurev"), m_nScoringPressure);
-    GetLong(prefs, k("%s_preview_speedv"), m_nLaserPreviewSpeed);
+    GetLong(prefs, k("%s_preview_speedv"), m_nPreviewSpeed);
     GetBool(prefs, k("%s_use_move_speed"), m_bUseMoveSpeed);
     GetLong(prefs, k("%s_move_speedv"), m_nMoveSpeed);
     GetBool(prefs, k("%s_use_simple_speed_force"), m_bUseSimpleSpeedForce);
@@ -316,8 +316,8 @@ bool CQV_MivoCutterSettings::SavePrefs(QV_PREFS* prefs, const char* prefix)
     QV_PrefsSetLong(prefs, k("%s_laser_offsety"), static_cast<long>(m_nLaserOffsetY));
     QV_PrefsSetLong(prefs, k("%s_compensation_bladewidth"), static_cast<long>(m_nCompBladeWidth));
     QV_PrefsSetLong(prefs, k("%s_compensation_minangle"), static_cast<long>(m_nCompMinAngle));
-    QV_PrefsSetLong(prefs, k("%s_origin_offset_x"), static_cast<long>(m_nBladeOriginOffsetX));
-    QV_PrefsSetLong(prefs, k("%s_origin_offset_y"), static_cast<long>(m_nBladeOriginOffsetY));
+    QV_PrefsSetLong(prefs, k("%s_origin_offset_x"), static_cast<long>(m_nOriginOffsetX));
+    QV_PrefsSetLong(prefs, k("%s_origin_offset_y"), static_cast<long>(m_nOriginOffsetY));
     QV_PrefsSetLong(prefs, k("%s_rtool_offsetx"), static_cast<long>(m_nToolOffsetX));
     QV_PrefsSetLong(prefs, k("%s_rtool_offsety"), static_cast<long>(m_nToolOffsetY));
     QV_PrefsSetLong(prefs, k("%s_tool_surfaceh"), static_cast<long>(m_nToolSurfaceHeight));
@@ -331,13 +331,13 @@ bool CQV_MivoCutterSettings::SavePrefs(QV_PREFS* prefs, const char* prefix)
     QV_PrefsSetBool(prefs, k("%s_cut_mirrorv"), m_bMirrorV);
     QV_PrefsSetLong(prefs, k("%s_comm_baudrate"), static_cast<long>(m_Serial.nBaudRate));
     for (const PortSlot& slot : kPortSlots)
-        if (m_nEnabledConnections & slot.enableBit)
+        if (m_ConnectionMask & slot.enableBit)
             QV_DevicePortSavePrefs(GetPortOfKind(slot.kind), prefs, prefix);
     SetText(prefs, k("%s_last_connection_type"), TextOf(kConnections, m_nConnectionKind));
     SetText(prefs, k("%s_command_lang"), TextOf(kLanguages, m_nCommandLanguage));
-    QV_PrefsSetLong(prefs, k("%s_p2c_regmarks"), m_nRegMarkSet);
+    QV_PrefsSetLong(prefs, k("%s_p2c_regmarks"), m_nRegMarkType);
     QV_PrefsSetLong(prefs, k("%s_scoring_pressurev"), static_cast<long>(m_nScoringPressure));
-    QV_PrefsSetLong(prefs, k("%s_preview_speedv"), static_cast<long>(m_nLaserPreviewSpeed));
+    QV_PrefsSetLong(prefs, k("%s_preview_speedv"), static_cast<long>(m_nPreviewSpeed));
     QV_PrefsSetBool(prefs, k("%s_use_move_speed"), m_bUseMoveSpeed);
     QV_PrefsSetLong(prefs, k("%s_move_speedv"), static_cast<long>(m_nMoveSpeed));
     QV_PrefsSetBool(prefs, k("%s_use_simple_speed_force"), m_bUseSimpleSpeedForce);
@@ -361,8 +361,8 @@ bool CQV_MivoCutterSettings::WriteModelXml(CQV_XmlWriter& w)
     Attr(w, "ly", m_nLaserOffsetY);
     Attr(w, "cbw", m_nCompBladeWidth);
     Attr(w, "cma", m_nCompMinAngle);
-    Attr(w, "box", m_nBladeOriginOffsetX);
-    Attr(w, "boy", m_nBladeOriginOffsetY);
+    Attr(w, "box", m_nOriginOffsetX);
+    Attr(w, "boy", m_nOriginOffsetY);
     Attr(w, "rtox", m_nToolOffsetX);
     Attr(w, "rtoy", m_nToolOffsetY);
     Attr(w, "tlsh", m_nToolSurfaceHeight);
@@ -443,7 +443,7 @@ bool CQV_MivoCutterSettings::WriteConnectionXml(CQV_XmlWriter& w)
     AttrText(w, "last", TextOf(kConnections, m_nConnectionKind));
     AttrText(w, "cmd_lang", TextOf(kLanguages, m_nCommandLanguage));
     AttrText(w, "comm_sp", TextOf(kCommSpeedXml, m_nCommSpeed));
-    Attr(w, "p2c_regmark", static_cast<int64_t>(m_nRegMarkSet));
+    Attr(w, "p2c_regmark", static_cast<int64_t>(m_nRegMarkType));
     Attr(w, "score_pr", m_nScoringPressure);
     Attr(w, "use_move_sp", m_bUseMoveSpeed);
     Attr(w, "move_spv", m_nMoveSpeed);
@@ -452,7 +452,7 @@ bool CQV_MivoCutterSettings::WriteConnectionXml(CQV_XmlWriter& w)
     Attr(w, "jog_f", m_nJogSteps[4]);
     w.WriteText(" >\n");
     for (const PortSlot& slot : kPortSlots) {
-        if (!(m_nEnabledConnections & slot.enableBit))
+        if (!(m_ConnectionMask & slot.enableBit))
             continue;
         w.WriteText("<").WriteText(slot.element).WriteText(">");
         QV_DevicePortWriteXml(GetPortOfKind(slot.kind), w);
@@ -487,8 +487,8 @@ bool CQV_MivoCutterSettings::ReadSettingsXml(const CQV_XmlNodeHandle& e)
     ReadLong(e, "ly", m_nLaserOffsetY);
     ReadLong(e, "cbw", m_nCompBladeWidth);
     ReadLong(e, "cma", m_nCompMinAngle);
-    ReadLong(e, "box", m_nBladeOriginOffsetX);
-    ReadLong(e, "boy", m_nBladeOriginOffsetY);
+    ReadLong(e, "box", m_nOriginOffsetX);
+    ReadLong(e, "boy", m_nOriginOffsetY);
     ReadLong(e, "rtox", m_nToolOffsetX);
     ReadLong(e, "rtoy", m_nToolOffsetY);
     ReadLong(e, "tlsh", m_nToolSurfaceHeight);
@@ -546,7 +546,7 @@ bool CQV_MivoCutterSettings::ReadToolXml(const CQV_XmlNodeHandle& e)
     std::string name;
     CQV_XmlAttribute lk;
     if (ReadText(e, "preset_m", name) && e.GetAttribute("preset_m_lk", lk)) {
-        if (CQV_MivoCutMaterialPresetManager* m = GetMaterialPresetManagerForTool(index)) {
+        if (CQV_MivoCutMaterialPresetManager* m = GetToolMaterialPresetManager(index)) {
             CQV_MivoCutMaterialPreset* found = lk.GetValueBool() ? m->FindStandardByName(name.c_str(), nullptr)
                                                                  : m->FindUserByName(name.c_str(), nullptr);
             if (found)
@@ -557,7 +557,7 @@ bool CQV_MivoCutterSettings::ReadToolXml(const CQV_XmlNodeHandle& e)
         }
     }
     if (ReadText(e, "preset_h", name) && e.GetAttribute("preset_h_lk", lk)) {
-        if (CQV_MivoBladePresetManager* m = GetBladePresetManagerForTool(index)) {
+        if (CQV_MivoBladePresetManager* m = GetToolBladePresetManager(index)) {
             CQV_MivoBladePreset* found = lk.GetValueBool() ? m->FindStandardByName(name.c_str(), nullptr)
                                                            : m->FindUserByName(name.c_str(), nullptr);
             if (found)
@@ -598,7 +598,7 @@ bool CQV_MivoCutterSettings::ReadConnectionXml(const CQV_XmlNodeHandle& e)
     ReadEnum(e, "last", kConnections, m_nConnectionKind);
     ReadEnum(e, "cmd_lang", kLanguages, m_nCommandLanguage);
     ReadEnum(e, "comm_sp", kCommSpeedXml, m_nCommSpeed);
-    ReadInt(e, "p2c_regmark", m_nRegMarkSet);
+    ReadInt(e, "p2c_regmark", m_nRegMarkType);
     ReadLong(e, "score_pr", m_nScoringPressure);
     ReadLong(e, "move_spv", m_nMoveSpeed);
     ReadLong(e, "jog_n", m_nJogSteps[3]);

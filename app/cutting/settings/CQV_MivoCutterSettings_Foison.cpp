@@ -33,7 +33,7 @@ CQV_MivoCutterSettings_Foison::CQV_MivoCutterSettings_Foison(CQV_MivoCutter* own
 {
     AddMarks<CQV_MivoRegMarks>(owner);
     // Until the presets are loaded, a custom material cuts at speed 10 and force 50.
-    if (CQV_MivoCutMaterialPreset* custom = m_MaterialPresetManager.GetCustom(nullptr)) {
+    if (CQV_MivoCutMaterialPreset* custom = m_MaterialPresets.GetCustom(nullptr)) {
         custom->SetPressure(50, true);
         custom->SetSpeed(10, true);
     }

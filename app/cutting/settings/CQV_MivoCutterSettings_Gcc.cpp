@@ -81,8 +81,8 @@ CQV_MivoCutterSettings_Gcc::CQV_MivoCutterSettings_Gcc(CQV_MivoCutter* owner, co
     : CQV_MivoCutterSettings_Hpgl(owner, key), m_RegMarks(owner), m_nQualityGroup(group)
 {
     // Registration marks and segment marks in the cut window.
-    m_nDialogOptions |= 0x80004;
-    m_nModelOptions = 8;
+    m_DialogOptions |= 0x80004;
+    m_ExtraOptions = 8;
     m_bPassReset = true;
     m_RegMarks.ResetDefaults();
 }
@@ -94,7 +94,7 @@ void CQV_MivoCutterSettings_Gcc::ResetDefaults(uint64_t mask)
     m_nSensorOffsetX = m_nSensorOffsetY = 0;
     m_nCompStyle = 1;
     m_nConnectionKind = QV_PORT_USB;
-    m_nEnabledConnections = QV_CONN_USB | QV_CONN_SERIAL | QV_CONN_TCP;
+    m_ConnectionMask = QV_CONN_USB | QV_CONN_SERIAL | QV_CONN_TCP;
     if (mask & QV_RESET_LASER)
         m_nLaserOffsetX = m_nLaserOffsetY = 0;
     if (mask & QV_RESET_COMPENSATION) {
@@ -184,9 +184,9 @@ void CQV_MivoCutterSettings_Gcc::FillOvercutList(CQV_ControlDropList& list)
         list.AddString(row.text);
 }
 
-void CQV_MivoCutterSettings_Gcc::AddDefaultBladePresets()
+void CQV_MivoCutterSettings_Gcc::LoadDefaultBladePresets()
 {
-    CQV_MivoBladePresetManager* m = GetBladePresetManagerForTool(0);
+    CQV_MivoBladePresetManager* m = GetToolBladePresetManager(0);
     if (!m)
         return;
     m->AddStandardPreset(new CQV_MivoBladePreset(CQV_String(1347UL).GetString(), 2, 0, QV_BLADE_OFFSET_INDEX,
@@ -200,9 +200,9 @@ void CQV_MivoCutterSettings_Gcc::AddDefaultBladePresets()
                          false);
 }
 
-void CQV_MivoCutterSettings_Gcc::AddDefaultMaterialPresets()
+void CQV_MivoCutterSettings_Gcc::LoadDefaultMaterialPresets()
 {
-    CQV_MivoCutMaterialPresetManager* m = GetMaterialPresetManagerForTool(0);
+    CQV_MivoCutMaterialPresetManager* m = GetToolMaterialPresetManager(0);
     if (!m)
         return;
     for (const GccMaterial& e : kGccMaterials) {
@@ -251,7 +251,7 @@ void CQV_MivoCutterSettings_GccICraft::ResetDefaults(uint64_t mask)
     CQV_MivoCutterSettings_Hpgl::ResetDefaults(mask);
     m_nSensorOffsetX = m_nSensorOffsetY = 0;
     m_nCompStyle = 1;
-    m_nEnabledConnections = QV_CONN_USB | QV_CONN_AIRPRINT;
+    m_ConnectionMask = QV_CONN_USB | QV_CONN_AIRPRINT;
     m_nConnectionKind = QV_PORT_USB;
     if (mask & QV_RESET_LASER)
         m_nLaserOffsetX = m_nLaserOffsetY = 0;
@@ -284,9 +284,9 @@ void CQV_MivoCutterSettings_GccICraft::FillOvercutList(CQV_ControlDropList& list
         list.AddString(text);
 }
 
-void CQV_MivoCutterSettings_GccICraft::AddDefaultBladePresets()
+void CQV_MivoCutterSettings_GccICraft::LoadDefaultBladePresets()
 {
-    CQV_MivoBladePresetManager* m = GetBladePresetManagerForTool(0);
+    CQV_MivoBladePresetManager* m = GetToolBladePresetManager(0);
     if (!m)
         return;
     const struct {

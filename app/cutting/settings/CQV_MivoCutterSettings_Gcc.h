@@ -17,7 +17,7 @@ public:
                                QV_GCC_QUALITY_GROUP group = QV_GCC_QUALITY_GCC);
 
     void ResetDefaults(uint64_t mask) override;
-    int GetRegMarksMode() const override { return 2; }
+    int GetRegMarksReadMode() const override { return 2; }
     CQV_MivoRegMarksBase* GetRegMarks() override { return &m_RegMarks; }
     double GetBladeOffsetMm(int64_t tool) override;
     double BladeOffsetIndexToMm(int64_t index) const override;
@@ -30,8 +30,8 @@ public:
     void FillBladeOffsetList(CQV_ControlDropList& list) override;
     void FillQualityList(CQV_ControlDropList& list) override;
     void FillOvercutList(CQV_ControlDropList& list) override;
-    void AddDefaultBladePresets() override;
-    void AddDefaultMaterialPresets() override;
+    void LoadDefaultBladePresets() override;
+    void LoadDefaultMaterialPresets() override;
     void GetQualityCommand(int64_t tool, CQV_String& out) override;
     void GetBladeOffsetCommand(int64_t tool, CQV_String& out) override;
     void GetOvercutCommand(int64_t, CQV_String& out) override { out.Empty(); }
@@ -89,7 +89,7 @@ public:
     CQV_MivoRegMarksBase* GetRegMarks() override { return &m_ICraftMarks; }
     void FillBladeOffsetList(CQV_ControlDropList& list) override;
     void FillOvercutList(CQV_ControlDropList& list) override;
-    void AddDefaultBladePresets() override;
+    void LoadDefaultBladePresets() override;
     void GetBladeOffsetCommand(int64_t tool, CQV_String& out) override;
 
     CQV_MivoRegMarks_AutoScanGccICraft m_ICraftMarks;

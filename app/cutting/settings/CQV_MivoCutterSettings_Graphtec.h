@@ -20,7 +20,7 @@ public:
         if (mask & QV_RESET_COMMAND_LANGUAGE)
             m_nCommandLanguage = 3;
     }
-    int GetRegMarksMode() const override { return 2; }
+    int GetRegMarksReadMode() const override { return 2; }
     // The two languages the machines speak, and their four step sizes.
     void FillCommandLanguageList(CQV_ControlDropList& list) override;
     void ShowCommandLanguage(CQV_ControlDropList& list) override;

@@ -61,14 +61,14 @@ void CQV_MivoCutterSettings_Hesket::ResetDefaults(uint64_t mask)
 {
     CQV_MivoCutterSettings::ResetDefaults(mask);
     m_nSensorOffsetX = m_nSensorOffsetY = 0;
-    m_nEnabledConnections = QV_CONN_USB;
+    m_ConnectionMask = QV_CONN_USB;
     m_nConnectionKind = QV_PORT_USB;
     if (mask & QV_RESET_LASER)
         m_nLaserOffsetX = m_nLaserOffsetY = 0;
     if (mask & QV_RESET_RESOLUTION)
         m_nUnitsPerInch = m_nUnitsPerInchX = m_nUnitsPerInchY = 96;
     if (mask & QV_RESET_ORIGIN)
-        m_nBladeOriginOffsetX = m_nBladeOriginOffsetY = 0;
+        m_nOriginOffsetX = m_nOriginOffsetY = 0;
     if (mask & QV_RESET_COMPENSATION) {
         m_nCompBladeWidth = m_nCompMinAngle = 0;
         m_Tool0.m_dBladeOffset = 0.0;

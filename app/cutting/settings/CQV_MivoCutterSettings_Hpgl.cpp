@@ -19,7 +19,7 @@ void CQV_MivoCutterSettings_Hpgl::ResetDefaults(uint64_t mask)
     if (mask & QV_RESET_RESOLUTION)
         m_nUnitsPerInch = m_nUnitsPerInchX = m_nUnitsPerInchY = kMivoHpglStepsPerInch;
     if (mask & QV_RESET_ORIGIN)
-        m_nBladeOriginOffsetX = m_nBladeOriginOffsetY = 0;
+        m_nOriginOffsetX = m_nOriginOffsetY = 0;
     if (mask & QV_RESET_COMPENSATION) {
         m_nCompBladeWidth = 28;
         m_nCompMinAngle = 33;

@@ -133,7 +133,7 @@ const QV_MODEL_ROW kDovrelKarto2 = WithList(
 
 const QV_MODEL_ROW kKnkForce{.dialogBits = 0x408005, .extraOptions = 0x1002, .layerListSwitch = true,
                              .jobAreaSwitch = true, .readMode = 1, .laserX = 850, .laserY = 228,
-                             .connectionMask = QV_CONN_TCP, .connectionKind = QV_PORT_TCP, .extraPorts = QV_CONN_TCP,
+                             .softwareSpeed = true, .connectionMask = QV_CONN_TCP, .connectionKind = QV_PORT_TCP, .extraPorts = QV_CONN_TCP,
                              .flow = 5, .baud = 57600, .tcpPort = 54322};
 
 const QV_MODEL_ROW kAsc365{.dialogBits = 0x8001, .readMode = 1};
@@ -178,17 +178,17 @@ void SetIf(int64_t& field, int64_t value)
 
 void Mivo_ApplyModelConstruction(CQV_MivoCutterSettings& s, const QV_MODEL_ROW& row)
 {
-    s.m_nDialogOptions &= ~row.dialogClear;
-    s.m_nDialogOptions |= row.dialogBits;
-    s.m_nModelOptions = row.extraOptions;
+    s.m_DialogOptions &= ~row.dialogClear;
+    s.m_DialogOptions |= row.dialogBits;
+    s.m_ExtraOptions = row.extraOptions;
     if (row.bladeListPlain)
-        s.m_bShowBladeValues = s.m_bListUserBladePresets = false;
+        s.m_bBladeListSizes = s.m_bBladeListHolders = false;
     if (row.printCutSwitch)
-        s.m_bP2cSensor = true;
+        s.m_bPrintCutSwitch = true;
     if (row.layerListSwitch)
-        s.m_bLayerOption = true;
+        s.m_bLayerListSwitch = true;
     if (row.jobAreaSwitch)
-        s.m_bNoOriginMargin = true;
+        s.m_bJobAreaSwitch = true;
     if (row.languageAtConstruction >= 0)
         s.m_nCommandLanguage = row.languageAtConstruction;
 }
@@ -209,7 +209,7 @@ void Mivo_ApplyModelReset(CQV_MivoCutterSettings& s, const QV_MODEL_ROW& row, ui
         s.m_nUnitsPerInchY = row.unitsY >= 0 ? row.unitsY : row.unitsPerInch;
     }
     if (mask & QV_RESET_ORIGIN)
-        s.m_nBladeOriginOffsetX = s.m_nBladeOriginOffsetY = 0;
+        s.m_nOriginOffsetX = s.m_nOriginOffsetY = 0;
     if (mask & QV_RESET_COMPENSATION) {
         s.m_nCompBladeWidth = row.compWidth;
         s.m_nCompMinAngle = row.compAngle;
@@ -221,10 +221,10 @@ void Mivo_ApplyModelReset(CQV_MivoCutterSettings& s, const QV_MODEL_ROW& row, ui
     if (mask & QV_RESET_CUT_MODE)
         s.m_nCutMode = static_cast<CQV_MivoCutterSettings::CUTMODE_TYPE>(row.cutMode);
     if ((mask & QV_RESET_PRINT_AND_CUT) && row.markType >= 0)
-        s.m_nRegMarkSet = row.markType;
+        s.m_nRegMarkType = row.markType;
     if ((mask & QV_RESET_COMMAND_LANGUAGE) && row.language >= 0)
         s.m_nCommandLanguage = row.language;
-    s.m_nEnabledConnections = row.connectionMask;
+    s.m_ConnectionMask = row.connectionMask;
     s.m_nConnectionKind = row.connectionKind;
     if (mask & QV_RESET_PORTS) {
         for (int32_t kind : kStandardPorts)
@@ -239,30 +239,30 @@ void Mivo_ApplyModelReset(CQV_MivoCutterSettings& s, const QV_MODEL_ROW& row, ui
         serial.nStopBits = 0;
         serial.nDataBits = 8;
         serial.nFlowControl = row.flow;
-        serial.nBaudRate = row.baud;
+        serial.nSpeed = row.baud;
         if (row.writeXonXoff) {
-            serial.chXon = 0x11;
-            serial.chXoff = 0x13;
+            serial.cXon = 17;
+            serial.cXoff = 19;
         }
-        SetIf(serial.nReadTimeout, row.readTimeout);
-        SetIf(serial.nWriteTimeout, row.writeTimeout);
-        SetIf(serial.nReserved2[0], row.reserved0);
-        SetIf(serial.nReadMinBytes, row.minRead);
+        SetIf(serial.nExtra1, row.readTimeout);
+        SetIf(serial.nExtra2, row.writeTimeout);
+        SetIf(serial.nExtra3, row.reserved0);
+        SetIf(serial.nMinRead, row.minRead);
         SetIf(serial.nReadWaitTenths, row.waitTenths);
         SetIf(serial.nTcpPort, row.tcpPort);
-        SetIf(serial.nOutEndpoint, row.outEndpoint);
-        SetIf(serial.nInEndpoint, row.inEndpoint);
+        SetIf(serial.nExtra4, row.outEndpoint);
+        SetIf(serial.nExtra5, row.inEndpoint);
         if (row.clearHalt >= 0)
-            serial.bClearHalt = static_cast<uint8_t>(row.clearHalt);
+            serial.bExtraFlag = static_cast<uint8_t>(row.clearHalt);
     }
 }
 
 void Mivo_AddModelBladePresets(CQV_MivoCutterSettings& s, const QV_MODEL_ROW& row)
 {
-    CQV_MivoBladePresetManager* m = s.GetBladePresetManagerForTool(0);
+    CQV_MivoBladePresetManager* m = s.GetToolBladePresetManager(0);
     switch (row.blades) {
     case QV_BLADES_BASE:
-        s.CQV_MivoCutterSettings::AddDefaultBladePresets();
+        s.CQV_MivoCutterSettings::LoadDefaultBladePresets();
         break;
     case QV_BLADES_PATTERN:
         m->AddStandardPreset(new CQV_MivoBladePreset("Blade", row.bladePresetOffset, row.bladePresetOvercut,
@@ -283,15 +283,15 @@ void Mivo_AddModelBladePresets(CQV_MivoCutterSettings& s, const QV_MODEL_ROW& ro
 void Mivo_AddModelMaterialPresets(CQV_MivoCutterSettings& s, const QV_MODEL_ROW& row)
 {
     if (!row.materials) {
-        s.CQV_MivoCutterSettings::AddDefaultMaterialPresets();
+        s.CQV_MivoCutterSettings::LoadDefaultMaterialPresets();
         return;
     }
-    CQV_MivoCutMaterialPresetManager* m = s.GetMaterialPresetManagerForTool(0);
+    CQV_MivoCutMaterialPresetManager* m = s.GetToolMaterialPresetManager(0);
     for (size_t i = 0; i < row.materialCount && row.materials != kListNone; ++i) {
         const QV_MATERIAL_ENTRY& e = row.materials[i];
         const CQV_String name = e.textId ? CQV_String(e.textId) : CQV_String(e.name);
         auto* p = new CQV_MivoCutMaterialPreset(name.GetString(), e.speed, e.pressure, e.type);
-        m->AddStandardPreset(p, e.current);
+        m->AddBuiltIn(p, e.current);
         if (e.moveSpeed >= 0)
             p->SetMoveSpeed(e.moveSpeed, true);
         if (e.passes >= 0)
@@ -320,13 +320,13 @@ void TQV_MivoModelSettings<Parent>::ResetDefaults(uint64_t mask)
 }
 
 template <typename Parent>
-void TQV_MivoModelSettings<Parent>::AddDefaultBladePresets()
+void TQV_MivoModelSettings<Parent>::LoadDefaultBladePresets()
 {
     Mivo_AddModelBladePresets(*this, m_Row);
 }
 
 template <typename Parent>
-void TQV_MivoModelSettings<Parent>::AddDefaultMaterialPresets()
+void TQV_MivoModelSettings<Parent>::LoadDefaultMaterialPresets()
 {
     Mivo_AddModelMaterialPresets(*this, m_Row);
 }
@@ -379,18 +379,40 @@ void CQV_MivoCutterSettings_KnkForce::ResetDefaults(uint64_t mask)
         m_nSensorOffsetX = m_nLaserOffsetDefaultX;
         m_nSensorOffsetY = m_nLaserOffsetDefaultY;
     }
+    if (mask & QV_RESET_TOOL_OFFSET) {
+        m_nToolOffsetX = 0;
+        m_nToolOffsetY = 1778;
+    }
+    if (mask & QV_RESET_ORIGIN)
+        m_nCalibOffsetX = m_nCalibOffsetY = 0;
     // The row's tool values hold for both holders.
-    if (mask & QV_RESET_COMPENSATION) {
-        m_Tool2.m_dBladeOffset = 12.0;
-        m_Tool2.m_dOvercut = 40.0;
+    for (CQV_MivoCutterSettingsToolData* t : {&m_Tool0, &m_Tool2}) {
+        if (mask & QV_RESET_COMPENSATION) {
+            t->m_dBladeOffset = 12.0;
+            t->m_dOvercut = 40.0;
+        }
+        t->m_nQuality = t->m_nBladeOffsetIndex = t->m_nOvercutIndex = 0;
+        if (mask & QV_RESET_HOLDER) {
+            t->m_nHolder = QV_HOLDER_BLADE;
+            t->m_bForceCutDraw = false;
+            t->m_bOption2 = false;
+        }
+        if (mask & QV_RESET_CUT_OPTIONS)
+            t->m_nPasses = 1;
     }
-    m_Tool2.m_nQuality = m_Tool2.m_nBladeOffsetIndex = m_Tool2.m_nOvercutIndex = 0;
-    if (mask & QV_RESET_HOLDER) {
-        m_Tool2.m_nHolder = QV_HOLDER_BLADE;
-        m_Tool2.m_bForceCutDraw = false;
+    if (mask & QV_RESET_CUT_OPTIONS) {
+        m_nAfterCut = 0;
+        m_dAfterCutAdvance = 1.0;
+        m_bCutSelection = m_bMirrorH = m_bMirrorV = false;
     }
-    if (mask & QV_RESET_CUT_OPTIONS)
-        m_Tool2.m_nPasses = 1;
+}
+
+bool CQV_MivoCutterSettings_KnkForce::ReadSettingsXml(const CQV_XmlNodeHandle& element)
+{
+    CQV_MivoCutterSettings::ReadSettingsXml(element);
+    // The Force finds its origin itself: a stored origin offset never applies.
+    m_nOriginOffsetX = m_nOriginOffsetY = 0;
+    return true;
 }
 
 void CQV_MivoCutterSettings_KnkForce::FillHolderList(CQV_ControlDropList& list)
@@ -442,13 +464,13 @@ void CQV_MivoCutterSettings_DovrelKarto2::ResetDefaults(uint64_t mask)
     if (mask & QV_RESET_CUT_OPTIONS)
         m_Tool0.m_nPasses = 1;
     if (mask & QV_RESET_ORIGIN) {
-        m_nBladeOriginOffsetX = 0;
-        m_nBladeOriginOffsetY = 812;
+        m_nOriginOffsetX = 0;
+        m_nOriginOffsetY = 812;
     }
     if (mask & QV_RESET_SCORING)
         m_nScoringPressure = 7;
     if (mask & QV_RESET_LASER_PREVIEW)
-        m_nLaserPreviewSpeed = 7;
+        m_nPreviewSpeed = 7;
     if (mask & QV_RESET_MOVE_SPEED) {
         m_nMoveSpeed = 8;
         m_bUseMoveSpeed = true;
@@ -468,7 +490,7 @@ void CQV_MivoCutterSettings_DovrelKarto2::ResetDefaults(uint64_t mask)
 
 CQV_MivoRegMarksBase* CQV_MivoCutterSettings_DovrelKarto2::GetRegMarks()
 {
-    return GetMarkSet(m_nRegMarkSet == 0 ? 0 : 1);
+    return GetMarkSet(m_nRegMarkType == 0 ? 0 : 1);
 }
 
 CQV_MivoCutterSettings_DovrelKarto::CQV_MivoCutterSettings_DovrelKarto(CQV_MivoCutter* owner, const char* key)
@@ -486,7 +508,7 @@ void CQV_MivoCutterSettings_DovrelKarto::ResetDefaults(uint64_t mask)
     if (mask & QV_RESET_HOLDER)
         m_Tool0.m_nHolder = QV_HOLDER_ASK;
     if (mask & QV_RESET_LASER_PREVIEW)
-        m_nLaserPreviewSpeed = 94;
+        m_nPreviewSpeed = 94;
     if (mask & QV_RESET_SCORING)
         m_nScoringPressure = 40;
     if (mask & QV_RESET_CURVE)
@@ -505,5 +527,5 @@ void CQV_MivoCutterSettings_DovrelKarto::ResetDefaults(uint64_t mask)
 
 CQV_MivoRegMarksBase* CQV_MivoCutterSettings_DovrelKarto::GetRegMarks()
 {
-    return GetMarkSet(m_nRegMarkSet == 0 ? 0 : 1);
+    return GetMarkSet(m_nRegMarkType == 0 ? 0 : 1);
 }

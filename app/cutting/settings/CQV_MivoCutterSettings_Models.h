@@ -72,10 +72,10 @@ template <typename Parent>
 class TQV_MivoModelSettings : public Parent {
 public:
     void ResetDefaults(uint64_t mask) override;
-    int GetRegMarksMode() const override { return m_Row.readMode; }
+    int GetRegMarksReadMode() const override { return m_Row.readMode; }
     CQV_MivoRegMarksBase* GetRegMarks() override { return m_Marks.empty() ? nullptr : m_Marks.front().get(); }
-    void AddDefaultBladePresets() override;
-    void AddDefaultMaterialPresets() override;
+    void LoadDefaultBladePresets() override;
+    void LoadDefaultMaterialPresets() override;
     const QV_MODEL_ROW& GetRow() const { return m_Row; }
     CQV_MivoRegMarksBase* GetMarkSet(size_t i) { return i < m_Marks.size() ? m_Marks[i].get() : nullptr; }
 
@@ -170,10 +170,15 @@ public:
 // reads for mark type 11.
 class CQV_MivoCutterSettings_KnkForce : public TQV_MivoTwoToolSettings<TQV_MivoModelSettings<CQV_MivoCutterSettings_Hpgl>> {
 public:
+    // Both tools' records; the base's capture already takes every tool.
+    class SAVE_STATE_KNKFORCE : public SAVE_STATE {};
+
     explicit CQV_MivoCutterSettings_KnkForce(CQV_MivoCutter* owner, const char* key = "KNKForce");
     void ResetDefaults(uint64_t mask) override;
-    int GetRegMarksMode() const override { return m_nRegMarkSet == 11 ? 2 : 1; }
-    CQV_MivoRegMarksBase* GetRegMarks() override { return GetMarkSet(m_nRegMarkSet == 11 ? 1 : 0); }
+    bool ReadSettingsXml(const CQV_XmlNodeHandle& element) override;
+    SAVE_STATE* NewSaveState() override { return new SAVE_STATE_KNKFORCE(); }
+    int GetRegMarksReadMode() const override { return m_nRegMarkType == 11 ? 2 : 1; }
+    CQV_MivoRegMarksBase* GetRegMarks() override { return GetMarkSet(m_nRegMarkType == 11 ? 1 : 0); }
     void FillHolderList(CQV_ControlDropList& list) override;
     // Depths from 1 to what the surface height leaves of 670; "1" alone when nothing.
     void FillStartDepthList(CQV_ControlDropList& list) override;

@@ -28,9 +28,9 @@ CQV_MivoCutterSettings_Silhouette::CQV_MivoCutterSettings_Silhouette(CQV_MivoCut
 
 void CQV_MivoCutterSettings_Silhouette::ResetDefaults(uint64_t mask) { Mivo_ApplyModelReset(*this, kSilhouette, mask); }
 
-void CQV_MivoCutterSettings_Silhouette::AddDefaultBladePresets() { Mivo_AddModelBladePresets(*this, kSilhouette); }
+void CQV_MivoCutterSettings_Silhouette::LoadDefaultBladePresets() { Mivo_AddModelBladePresets(*this, kSilhouette); }
 
-void CQV_MivoCutterSettings_Silhouette::AddDefaultMaterialPresets()
+void CQV_MivoCutterSettings_Silhouette::LoadDefaultMaterialPresets()
 {
     Mivo_AddModelMaterialPresets(*this, kSilhouette);
 }

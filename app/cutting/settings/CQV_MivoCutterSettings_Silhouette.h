@@ -10,10 +10,10 @@ class CQV_MivoCutterSettings_Silhouette : public CQV_MivoCutterSettings {
 public:
     explicit CQV_MivoCutterSettings_Silhouette(CQV_MivoCutter* pCutter, const char* pModelKey = "Silhouette");
     void ResetDefaults(uint64_t mask) override;
-    int GetRegMarksMode() const override { return 2; }
+    int GetRegMarksReadMode() const override { return 2; }
     CQV_MivoRegMarksBase* GetRegMarks() override { return &m_RegMarks; }
-    void AddDefaultBladePresets() override;
-    void AddDefaultMaterialPresets() override;
+    void LoadDefaultBladePresets() override;
+    void LoadDefaultMaterialPresets() override;
 
     CQV_MivoRegMarksSilhouette m_RegMarks;
     // Whether the material sits on a cutting mat; the cut windows set it.

@@ -52,20 +52,20 @@ CQV_MivoCutterSettings_SilverBullet::CQV_MivoCutterSettings_SilverBullet(CQV_Miv
     AddMarks<CQV_MivoRegMarks_AutoScan>(owner);
 }
 
-void CQV_MivoCutterSettings_SilverBullet::AddDefaultMaterialPresets()
+void CQV_MivoCutterSettings_SilverBullet::LoadDefaultMaterialPresets()
 {
     const int64_t paper = m_pOwner ? m_pOwner->MmPerSecToSpeed(300) : 300;
     const int64_t pen = m_pOwner ? m_pOwner->MmPerSecToSpeed(100) : 100;
     const SilverBulletMaterial list[2] = {{"Copy Paper", paper, 50, QV_PRESET_CUT, true},
                                           {"Pen", pen, 30, QV_PRESET_DRAW, false}};
-    AddSilverBulletMaterials(GetMaterialPresetManagerForTool(0), list, paper);
+    AddSilverBulletMaterials(GetToolMaterialPresetManager(0), list, paper);
 }
 
 CQV_MivoCutterSettings_SilverBulletPlatinumPro::CQV_MivoCutterSettings_SilverBulletPlatinumPro(CQV_MivoCutter* owner,
                                                                                                const char* key)
     : TQV_MivoModelSettings<CQV_MivoCutterSettings_Hpgl>(owner, key, kPlatinumProRow),
-      m_MaterialPresetsTool1("", &m_MaterialPresetManager),
-      m_BladePresetsTool1("", &m_BladePresetManager),
+      m_MaterialPresetsTool1("", &m_MaterialPresets),
+      m_BladePresetsTool1("", &m_BladePresets),
       m_Tool1(this)
 {
     AddMarks<CQV_MivoRegMarksFoison>(owner);
@@ -82,20 +82,20 @@ void CQV_MivoCutterSettings_SilverBulletPlatinumPro::ResetDefaults(uint64_t mask
     }
 }
 
-void CQV_MivoCutterSettings_SilverBulletPlatinumPro::AddDefaultMaterialPresets()
+void CQV_MivoCutterSettings_SilverBulletPlatinumPro::LoadDefaultMaterialPresets()
 {
     const SilverBulletMaterial list[2] = {{"Copy Paper", kPlatinumProPaperSpeed, 50, QV_PRESET_CUT, true},
                                           {"Pen", kPlatinumProPenSpeed, 30, QV_PRESET_DRAW, false}};
-    AddSilverBulletMaterials(&m_MaterialPresetManager, list, kPlatinumProPaperSpeed);
+    AddSilverBulletMaterials(&m_MaterialPresets, list, kPlatinumProPaperSpeed);
     AddSilverBulletMaterials(&m_MaterialPresetsTool1, list, kPlatinumProPaperSpeed);
 }
 
-bool CQV_MivoCutterSettings_SilverBulletPlatinumPro::SetCurrentTool(int64_t tool)
+bool CQV_MivoCutterSettings_SilverBulletPlatinumPro::SetToolIndex(int64_t tool)
 {
-    if (!CQV_MivoCutterSettings::SetCurrentTool(tool))
+    if (!CQV_MivoCutterSettings::SetToolIndex(tool))
         return false;
-    m_pBladePresets = GetBladePresetManagerForTool(tool);
-    m_pMaterialPresets = GetMaterialPresetManagerForTool(tool);
+    m_pBladePresets = GetToolBladePresetManager(tool);
+    m_pMaterialPresets = GetToolMaterialPresetManager(tool);
     return true;
 }
 
@@ -104,16 +104,16 @@ CQV_MivoCutterSettingsToolData* CQV_MivoCutterSettings_SilverBulletPlatinumPro::
     return tool == 1 ? &m_Tool1 : &m_Tool0;
 }
 
-CQV_MivoBladePresetManager* CQV_MivoCutterSettings_SilverBulletPlatinumPro::GetBladePresetManagerForTool(int64_t tool)
+CQV_MivoBladePresetManager* CQV_MivoCutterSettings_SilverBulletPlatinumPro::GetToolBladePresetManager(int64_t tool)
 {
-    return tool == 1 ? static_cast<CQV_MivoBladePresetManager*>(&m_BladePresetsTool1) : &m_BladePresetManager;
+    return tool == 1 ? static_cast<CQV_MivoBladePresetManager*>(&m_BladePresetsTool1) : &m_BladePresets;
 }
 
-CQV_MivoCutMaterialPresetManager* CQV_MivoCutterSettings_SilverBulletPlatinumPro::GetMaterialPresetManagerForTool(
+CQV_MivoCutMaterialPresetManager* CQV_MivoCutterSettings_SilverBulletPlatinumPro::GetToolMaterialPresetManager(
     int64_t tool)
 {
     return tool == 1 ? static_cast<CQV_MivoCutMaterialPresetManager*>(&m_MaterialPresetsTool1)
-                     : &m_MaterialPresetManager;
+                     : &m_MaterialPresets;
 }
 
 void CQV_MivoCutterSettings_SilverBulletPlatinumPro::FillToolList(CQV_ControlDropList& list)

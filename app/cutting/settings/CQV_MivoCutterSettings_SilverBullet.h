@@ -11,7 +11,7 @@ class CQV_MivoCutterSettings_SilverBullet : public TQV_MivoModelSettings<CQV_Miv
 public:
     explicit CQV_MivoCutterSettings_SilverBullet(CQV_MivoCutter* owner, const char* key = "Professional");
     // Copy Paper and Pen at the speeds the cutter gives for 300 and 100 mm/s.
-    void AddDefaultMaterialPresets() override;
+    void LoadDefaultMaterialPresets() override;
 };
 
 class CQV_MivoCutterSettings_SilverBulletPlatinumPro : public TQV_MivoModelSettings<CQV_MivoCutterSettings_Hpgl> {
@@ -19,13 +19,13 @@ public:
     explicit CQV_MivoCutterSettings_SilverBulletPlatinumPro(CQV_MivoCutter* owner, const char* key = "Platinum Pro");
 
     void ResetDefaults(uint64_t mask) override;
-    void AddDefaultMaterialPresets() override;
+    void LoadDefaultMaterialPresets() override;
     // Tool 1 is the left head: its record and the two references; any other index the
     // right head's record and the embedded managers.
-    bool SetCurrentTool(int64_t tool) override;
+    bool SetToolIndex(int64_t tool) override;
     CQV_MivoCutterSettingsToolData* GetToolData(int64_t tool) override;
-    CQV_MivoBladePresetManager* GetBladePresetManagerForTool(int64_t tool) override;
-    CQV_MivoCutMaterialPresetManager* GetMaterialPresetManagerForTool(int64_t tool) override;
+    CQV_MivoBladePresetManager* GetToolBladePresetManager(int64_t tool) override;
+    CQV_MivoCutMaterialPresetManager* GetToolMaterialPresetManager(int64_t tool) override;
     void FillToolList(CQV_ControlDropList& list) override;
 
     CQV_MivoCutMaterialPresetManagerRef m_MaterialPresetsTool1;

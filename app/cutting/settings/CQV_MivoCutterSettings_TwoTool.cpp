@@ -181,7 +181,7 @@ void CQV_MivoCutterSettings_SilhouetteCameo3::ResetDefaults(uint64_t mask)
     }
     if (mask & QV_RESET_CUT_OPTIONS)
         m_bUseSoftwareSpeedForce = true;
-    m_nEnabledConnections = ConnectionMask();
+    m_ConnectionMask = ConnectionMask();
 }
 
 void CQV_MivoCutterSettings_SilhouetteCameo3::FillHolderList(CQV_ControlDropList& list)
@@ -191,21 +191,21 @@ void CQV_MivoCutterSettings_SilhouetteCameo3::FillHolderList(CQV_ControlDropList
     list.AddString("2 (blue)");
 }
 
-void CQV_MivoCutterSettings_SilhouetteCameo3::AddDefaultBladePresets()
+void CQV_MivoCutterSettings_SilhouetteCameo3::LoadDefaultBladePresets()
 {
     const double offset = static_cast<double>(static_cast<int64_t>(m_Tool0.m_dBladeOffset));
     const double overcut = static_cast<double>(static_cast<int64_t>(m_Tool0.m_dOvercut));
-    m_BladePresetManager.AddStandardPreset(new CQV_MivoBladePreset("Blade", static_cast<int64_t>(offset), static_cast<int64_t>(overcut), QV_BLADE_OFFSET, QV_PRESET_CUT),
+    m_BladePresets.AddStandardPreset(new CQV_MivoBladePreset("Blade", static_cast<int64_t>(offset), static_cast<int64_t>(overcut), QV_BLADE_OFFSET, QV_PRESET_CUT),
                                            true);
-    m_BladePresetManager.AddStandardPreset(
+    m_BladePresets.AddStandardPreset(
         new CQV_MivoBladePreset("Auto Blade", static_cast<int64_t>(offset), static_cast<int64_t>(overcut), QV_BLADE_OFFSET | QV_BLADE_AUTOMATIC, QV_PRESET_CUT), true);
-    m_BladePresetManager.AddStandardPreset(
+    m_BladePresets.AddStandardPreset(
         new CQV_MivoBladePreset("Pen", 0, 0, QV_BLADE_OFFSET | QV_BLADE_OVERCUT, QV_PRESET_DRAW), false);
 }
 
-void CQV_MivoCutterSettings_SilhouetteCameo3::AddDefaultMaterialPresets()
+void CQV_MivoCutterSettings_SilhouetteCameo3::LoadDefaultMaterialPresets()
 {
-    for (CQV_MivoCutMaterialPresetManager* m : {static_cast<CQV_MivoCutMaterialPresetManager*>(&m_MaterialPresetManager),
+    for (CQV_MivoCutMaterialPresetManager* m : {static_cast<CQV_MivoCutMaterialPresetManager*>(&m_MaterialPresets),
                                                 static_cast<CQV_MivoCutMaterialPresetManager*>(&m_MaterialPresets2)}) {
         for (const QV_TWO_TOOL_MATERIAL& e : kListT) {
             auto* p = new CQV_MivoCutMaterialPreset(e.name, e.speed, e.pressure, e.type);
@@ -236,12 +236,12 @@ void CQV_MivoCutterSettings_SilhouetteCurio::ResetDefaults(uint64_t mask)
     m_Tool2.m_dOvercut = overcut;
 }
 
-void CQV_MivoCutterSettings_SilhouetteCurio::AddDefaultBladePresets()
+void CQV_MivoCutterSettings_SilhouetteCurio::LoadDefaultBladePresets()
 {
     const double offset = static_cast<double>(static_cast<int64_t>(m_Tool0.m_dBladeOffset));
     const double overcut = static_cast<double>(static_cast<int64_t>(m_Tool0.m_dOvercut));
     for (CQV_MivoBladePresetManager* m :
-         {static_cast<CQV_MivoBladePresetManager*>(&m_BladePresetManager), static_cast<CQV_MivoBladePresetManager*>(&m_BladePresets2)}) {
+         {static_cast<CQV_MivoBladePresetManager*>(&m_BladePresets), static_cast<CQV_MivoBladePresetManager*>(&m_BladePresets2)}) {
         m->AddStandardPreset(new CQV_MivoBladePreset("Blade", static_cast<int64_t>(offset), static_cast<int64_t>(overcut), QV_BLADE_OFFSET, QV_PRESET_CUT), true);
         m->AddStandardPreset(new CQV_MivoBladePreset("Pen", 0, 0, QV_BLADE_OFFSET | QV_BLADE_OVERCUT, QV_PRESET_DRAW),
                              false);

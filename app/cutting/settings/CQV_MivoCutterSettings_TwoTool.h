@@ -9,12 +9,15 @@
 
 class CQV_MivoCutterSettings_SilhouetteCameo3 : public TQV_MivoTwoToolSettings<CQV_MivoCutterSettings_Silhouette> {
 public:
+    class SAVE_STATE_CURIO : public SAVE_STATE {};
+
     explicit CQV_MivoCutterSettings_SilhouetteCameo3(CQV_MivoCutter* owner, const char* key = "Silhouette CAMEO 3");
+    SAVE_STATE* NewSaveState() override { return new SAVE_STATE_CURIO(); }
 
     void ResetDefaults(uint64_t mask) override;
     void FillHolderList(CQV_ControlDropList& list) override;
-    void AddDefaultBladePresets() override;
-    void AddDefaultMaterialPresets() override;
+    void LoadDefaultBladePresets() override;
+    void LoadDefaultMaterialPresets() override;
 
 protected:
     // The connections the model is offered on.
@@ -25,9 +28,12 @@ protected:
 
 class CQV_MivoCutterSettings_SilhouetteCurio : public CQV_MivoCutterSettings_SilhouetteCameo3 {
 public:
+    class SAVE_STATE_CURIO : public SAVE_STATE {};
+
     explicit CQV_MivoCutterSettings_SilhouetteCurio(CQV_MivoCutter* owner, const char* key = "Silhouette Curio");
+    SAVE_STATE* NewSaveState() override { return new SAVE_STATE_CURIO(); }
     void ResetDefaults(uint64_t mask) override;
-    void AddDefaultBladePresets() override;
+    void LoadDefaultBladePresets() override;
 
 protected:
     uint32_t ConnectionMask() const override;

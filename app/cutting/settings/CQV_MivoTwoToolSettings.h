@@ -30,45 +30,45 @@ class TQV_MivoTwoToolSettings : public Parent {
 public:
     template <class... Extra>
     TQV_MivoTwoToolSettings(CQV_MivoCutter* owner, const char* key, const Extra&... extra)
-        : Parent(owner, key, extra...), m_MaterialPresets2("", &this->m_MaterialPresetManager),
-          m_BladePresets2("", &this->m_BladePresetManager), m_Tool2(this)
+        : Parent(owner, key, extra...), m_MaterialPresets2("", &this->m_MaterialPresets),
+          m_BladePresets2("", &this->m_BladePresets), m_Tool2(this)
     {
         this->m_nToolCount = 2;
     }
 
     // Index 0 or 1; any other leaves the tool and the managers as they were.
-    bool SetCurrentTool(int64_t tool) override
+    bool SetToolIndex(int64_t tool) override
     {
         if (tool < 0 || tool >= this->m_nToolCount)
             return false;
         this->m_nCurrentTool = tool;
-        this->m_pMaterialPresets = GetMaterialPresetManagerForTool(tool);
-        this->m_pBladePresets = GetBladePresetManagerForTool(tool);
+        this->m_pMaterialPresets = GetToolMaterialPresetManager(tool);
+        this->m_pBladePresets = GetToolBladePresetManager(tool);
         return true;
     }
     CQV_MivoCutterSettingsToolData* GetToolData(int64_t tool) override { return tool == 1 ? &m_Tool2 : &this->m_Tool0; }
-    CQV_MivoBladePresetManager* GetBladePresetManagerForTool(int64_t tool) override
+    CQV_MivoBladePresetManager* GetToolBladePresetManager(int64_t tool) override
     {
-        return tool == 1 ? static_cast<CQV_MivoBladePresetManager*>(&m_BladePresets2) : &this->m_BladePresetManager;
+        return tool == 1 ? static_cast<CQV_MivoBladePresetManager*>(&m_BladePresets2) : &this->m_BladePresets;
     }
-    CQV_MivoCutMaterialPresetManager* GetMaterialPresetManagerForTool(int64_t tool) override
+    CQV_MivoCutMaterialPresetManager* GetToolMaterialPresetManager(int64_t tool) override
     {
         return tool == 1 ? static_cast<CQV_MivoCutMaterialPresetManager*>(&m_MaterialPresets2)
-                         : &this->m_MaterialPresetManager;
+                         : &this->m_MaterialPresets;
     }
     void SaveToolPrefs(QV_PREFS* prefs, const char* prefix) override
     {
-        Mivo_SaveToolKeys(prefs, prefix, "", this->m_Tool0, HasDepths(), GetMaterialPresetManagerForTool(0),
-                          GetBladePresetManagerForTool(0));
-        Mivo_SaveToolKeys(prefs, prefix, "1", m_Tool2, HasDepths(), GetMaterialPresetManagerForTool(1),
-                          GetBladePresetManagerForTool(1));
+        Mivo_SaveToolKeys(prefs, prefix, "", this->m_Tool0, HasDepths(), GetToolMaterialPresetManager(0),
+                          GetToolBladePresetManager(0));
+        Mivo_SaveToolKeys(prefs, prefix, "1", m_Tool2, HasDepths(), GetToolMaterialPresetManager(1),
+                          GetToolBladePresetManager(1));
     }
     void LoadToolPrefs(QV_PREFS* prefs, const char* prefix) override
     {
-        Mivo_LoadToolPresets(prefs, prefix, "", this->m_Tool0, GetMaterialPresetManagerForTool(0),
-                             GetBladePresetManagerForTool(0));
-        Mivo_LoadToolPresets(prefs, prefix, "1", m_Tool2, GetMaterialPresetManagerForTool(1),
-                             GetBladePresetManagerForTool(1));
+        Mivo_LoadToolPresets(prefs, prefix, "", this->m_Tool0, GetToolMaterialPresetManager(0),
+                             GetToolBladePresetManager(0));
+        Mivo_LoadToolPresets(prefs, prefix, "1", m_Tool2, GetToolMaterialPresetManager(1),
+                             GetToolBladePresetManager(1));
         Mivo_LoadToolKeys(prefs, prefix, "", this->m_Tool0, HasDepths());
         Mivo_LoadToolKeys(prefs, prefix, "1", m_Tool2, HasDepths());
     }

@@ -54,7 +54,7 @@ bool CQV_MivoCutSettings2Pane_Layers::OnInitDialog()
     if (CQV_MivoCutter* cutter = Cutter()) {
         cutter->FillMaterialPresetList(m_comboPreset, kLayersWithDefaultRow);
         CQV_MivoCutterSettings* s = cutter->GetSettings();
-        m_bSingleJob = s && s->m_bLayerOption;
+        m_bSingleJob = s && s->m_bLayerListSwitch;
     } else {
         m_comboPreset.ResetContent();
     }

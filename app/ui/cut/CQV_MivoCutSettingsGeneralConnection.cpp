@@ -114,7 +114,7 @@ void CQV_MivoCutSettingsGeneralControls4::FillConnectionList()
     if (!s)
         return;
     for (const ConnectionRow& row : kConnectionRows) {
-        if (!(s->m_nEnabledConnections & row.bit))
+        if (!(s->m_ConnectionMask & row.bit))
             continue;
         m_comboConnection.AddString(row.text);
         m_vecConnectionKinds.push_back(row.kind);

@@ -240,7 +240,7 @@ void CQV_MivoCutUI::Calibrate(CQV_MivoCutter* pCutter)
     if (!NewDriver(pCutter, kModeCalibrate))
         return;
     CQV_MivoCutterSettings* pSettings = Settings();
-    CallShow(pSettings && pSettings->GetRegMarksMode() == 2 ? m_pfnShowCalibrateAlt : m_pfnShowCalibrate);
+    CallShow(pSettings && pSettings->GetRegMarksReadMode() == 2 ? m_pfnShowCalibrateAlt : m_pfnShowCalibrate);
 }
 
 void CQV_MivoCutUI::CalibrateMatOrigin(CQV_MivoCutter* pCutter)
@@ -333,7 +333,7 @@ bool CQV_MivoCutUI::RunCut(uint64_t mode)
             }
         }
         m_Mode = mode;
-        CallShow(pSettings->GetRegMarksMode() == 2 ? m_pfnShowPrintAndCutAlt : m_pfnShowPrintAndCut);
+        CallShow(pSettings->GetRegMarksReadMode() == 2 ? m_pfnShowPrintAndCutAlt : m_pfnShowPrintAndCut);
         return true;
     }
     if (mode & kModeLaser) {
@@ -366,8 +366,8 @@ void CQV_MivoCutUI::OnCutSettingsResult(int64_t code)
         if (m_pDevice)
             m_pDevice->SetPrintAndCut(false);
         Mivo_ResetRegMarksTransform();
-        if (Kind() == 59 && pSettings && pSettings->m_nBladeOriginOffsetX == 0 &&
-            pSettings->m_nBladeOriginOffsetY == 0) {
+        if (Kind() == 59 && pSettings && pSettings->m_nOriginOffsetX == 0 &&
+            pSettings->m_nOriginOffsetY == 0) {
             Then([this] {
                 CQV_Dialog* pDialog = CreateWarnMatOriginDialog();
                 if (!m_pWorkspace) {
@@ -447,7 +447,7 @@ void CQV_MivoCutUI::OnPrintAndCutResult(int64_t code)
                 CallShow(m_pfnShowCalibrateEdit);
             break;
         default:
-            CallShow(pSettings && pSettings->GetRegMarksMode() == 2 ? m_pfnShowCalibrateAlt : m_pfnShowCalibrate);
+            CallShow(pSettings && pSettings->GetRegMarksReadMode() == 2 ? m_pfnShowCalibrateAlt : m_pfnShowCalibrate);
             break;
         }
         return;
@@ -694,7 +694,7 @@ void CQV_MivoCutUI::NextToolJob()
     }
     m_NextJob += m_pCurrentJob->CountJoined();
     if (pSettings)
-        pSettings->SetCurrentTool(m_pCurrentJob->m_nToolIndex);
+        pSettings->SetToolIndex(m_pCurrentJob->m_nToolIndex);
     if (pManager)
         pManager->SetListMode(1);
     if (m_JobCount <= 0) {

@@ -264,7 +264,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCutterSettingsDialog(CQV_MivoWorkspac
 {
     CQV_MivoCutterSettings* pSettings = m_pCutter ? m_pCutter->GetSettings() : nullptr;
     auto* pDialog =
-        new CQV_MivoCutterSettingsDialog(pWorkspace, m_pCutter, pSettings ? pSettings->m_nDialogOptions : 0);
+        new CQV_MivoCutterSettingsDialog(pWorkspace, m_pCutter, pSettings ? pSettings->m_DialogOptions : 0);
     pDialog->m_pCutUI = this;
     return pDialog;
 }

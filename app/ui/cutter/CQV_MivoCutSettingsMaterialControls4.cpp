@@ -102,7 +102,7 @@ int64_t CQV_MivoCutSettingsMaterialControls4::CustomPenRow() const
 bool CQV_MivoCutSettingsMaterialControls4::UserHoldersAllowed() const
 {
     CQV_MivoCutterSettings* s = Settings();
-    return s && s->m_bListUserBladePresets;
+    return s && s->m_bBladeListHolders;
 }
 
 bool CQV_MivoCutSettingsMaterialControls4::AttachControls()
@@ -256,8 +256,8 @@ bool CQV_MivoCutSettingsMaterialControls4::LoadFromSettings()
     for (int64_t i = 0; i < s->m_nToolCount; ++i) {
         if (m_bCurrentToolOnly && i != m_nTool)
             continue;
-        CQV_MivoCutMaterialPresetManager* m = s->GetMaterialPresetManagerForTool(i);
-        CQV_MivoBladePresetManager* b = s->GetBladePresetManagerForTool(i);
+        CQV_MivoCutMaterialPresetManager* m = s->GetToolMaterialPresetManager(i);
+        CQV_MivoBladePresetManager* b = s->GetToolBladePresetManager(i);
         CQV_MivoCutterSettingsToolData* r = ToolRecord(i);
         if (!r)
             continue;
@@ -295,7 +295,7 @@ bool CQV_MivoCutSettingsMaterialControls4::LoadFromSettings()
                 r->SetBladePreset(b->GetCurrent(nullptr));
         }
     }
-    s->SetCurrentTool(remembered);
+    s->SetToolIndex(remembered);
     m_comboTool.SetCurSel(remembered);
     OnToolChanged();
     return true;
@@ -309,7 +309,7 @@ void CQV_MivoCutSettingsMaterialControls4::OnToolChanged()
     m_bToolChanging = true;
     const int64_t sel = m_comboTool.GetCurSel();
     if (sel >= 0)
-        s->SetCurrentTool(sel);
+        s->SetToolIndex(sel);
     FillMaterialList();
     CQV_MivoCutterSettingsToolData* r = CurrentRecord();
     if (!r) {
@@ -950,7 +950,7 @@ bool CQV_MivoCutSettingsMaterialControls4::SaveToSettings()
     if (t < 0)
         t = s->m_nCurrentTool;
     CQV_MivoCutterSettingsToolData* r = ToolRecord(t);
-    CQV_MivoCutMaterialPresetManager* m = s->GetMaterialPresetManagerForTool(t);
+    CQV_MivoCutMaterialPresetManager* m = s->GetToolMaterialPresetManager(t);
     if (!r)
         return true;
     const int64_t row = m_comboPreset.GetCurSel();
@@ -983,7 +983,7 @@ bool CQV_MivoCutSettingsMaterialControls4::SaveToSettings()
         r->m_nOvercutIndex = m_comboOvercut.GetCurSel();
     }
     if (m_nFeatures & QV_MATCTL_HOLDER) {
-        CQV_MivoBladePresetManager* b = s->GetBladePresetManagerForTool(t);
+        CQV_MivoBladePresetManager* b = s->GetToolBladePresetManager(t);
         if (CQV_MivoBladePreset* h = b ? b->GetAtIndex(m_comboHolder.GetCurSel()) : nullptr) {
             r->m_bBladeOption = (h->m_nFlags & 0x10) != 0;
             ApplyHolderMode(m_comboHolderAuto.GetCurSel(), h->m_nType == QV_PRESET_DRAW);

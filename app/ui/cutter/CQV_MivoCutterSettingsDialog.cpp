@@ -185,7 +185,7 @@ bool CQV_MivoCutterSettingsDialog::InitControls()
     m_comboMarkType.ResetContent();
     m_MarkLayouts.clear();
     if (Has(kCapMarkOffset | kCapMarkSize)) {
-        const int64_t word = s ? s->m_nModelOptions : 0;
+        const int64_t word = s ? s->m_ExtraOptions : 0;
         for (const CutterSettingsLayout& l : kCutterSettingsLayouts)
             if (word & l.bit) {
                 m_comboMarkType.AddString(l.text);
@@ -417,7 +417,7 @@ void CQV_MivoCutterSettingsDialog::LoadFromSettings()
         ShowSliderLabel(QV_FourCC("lScr"));
     }
     if (Has(kCapLaserPreview)) {
-        m_sliderLaserPreviewSpeed.SetPos(long(s->m_nLaserPreviewSpeed), true);
+        m_sliderLaserPreviewSpeed.SetPos(long(s->m_nPreviewSpeed), true);
         ShowSliderLabel(QV_FourCC("lLzs"));
     }
     if (Has(kCapMoveSpeed)) {
@@ -585,7 +585,7 @@ bool CQV_MivoCutterSettingsDialog::SaveToSettings()
     if (Has(kCapScoring))
         s->m_nScoringPressure = m_sliderScoring.GetPos();
     if (Has(kCapLaserPreview))
-        s->m_nLaserPreviewSpeed = m_sliderLaserPreviewSpeed.GetPos();
+        s->m_nPreviewSpeed = m_sliderLaserPreviewSpeed.GetPos();
     if (Has(kCapMoveSpeed)) {
         s->m_nMoveSpeed = m_sliderMoveSpeed.GetPos();
         s->m_bUseMoveSpeed = m_checkConstantMoveSpeed.GetCheck();

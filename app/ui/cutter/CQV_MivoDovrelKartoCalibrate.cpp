@@ -107,8 +107,8 @@ bool KartoCalStoreLaserOffset(CQV_Dialog* pOwner, CQV_MivoCutterSettings* pSetti
         pSettings->m_nLaserOffsetX = x;
         pSettings->m_nLaserOffsetY = y;
     }
-    Mivo_SetPointerOffsetX(x);
-    Mivo_SetPointerOffsetY(y);
+    QV_SetKartoCalibrationX(x);
+    QV_SetKartoCalibrationY(y);
     return true;
 }
 
@@ -1000,8 +1000,8 @@ bool CQV_MivoDovrelKarto2CalibrateMatOriginDialog::StoreOrigin(int64_t headX, in
                           int(-kMaxOrigin), int(kMaxOrigin));
         return false;
     }
-    settings->m_nBladeOriginOffsetX = x;
-    settings->m_nBladeOriginOffsetY = y;
+    settings->m_nOriginOffsetX = x;
+    settings->m_nOriginOffsetY = y;
     return true;
 }
 

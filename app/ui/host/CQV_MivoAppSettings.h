@@ -44,6 +44,11 @@ struct WORKSPACE_LAYOUT {
     std::vector<int64_t> vGroupHeights;
 };
 
+// A layout keeps lengths as whole hundredths of its unit (1250 is 12.5); both turn
+// toward zero.
+inline int64_t Mivo_ToHundredths(double value) { return static_cast<int64_t>(value * 100.0); }
+inline double Mivo_FromHundredths(int64_t n) { return static_cast<double>(n / 100) + static_cast<double>(n % 100) / 100.0; }
+
 // Keys whose value is one plain member: (member, key, default).
 #define MIVO_SETTINGS_BOOL_KEYS(X) \
     X(m_bAutoScaleMatToFitWindow, "auto_scale_mat_to_fit_window", true) \

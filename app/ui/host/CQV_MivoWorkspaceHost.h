@@ -141,6 +141,8 @@ public:
     virtual void UpdateMatSizeMenu(CQV_Menu* pMenu) = 0;
     virtual void UpdateMaterialSizeMenu(CQV_Menu* pMenu) = 0;
     virtual void RebuildCutterMenu() = 0;
+    // Sets up this program's local-network service and, with announce, announces it.
+    virtual bool StartLocalNetwork(bool) { return false; }
 
     // ---- text
     virtual CQV_MivoTextProperties& GetTextProperties() = 0;

@@ -110,6 +110,6 @@ TEST(AutoMarkSets, EverySettingsClassOwnsItsSet)
         }
         EXPECT_EQ(m->m_nReadMode, c.readMode);
         EXPECT_EQ(m->m_bJogToFirst, c.jog);
-        EXPECT_EQ(s->GetRegMarksMode(), c.kind);
+        EXPECT_EQ(s->GetRegMarksReadMode(), c.kind);
     }
 }

@@ -276,7 +276,7 @@ TEST(GccICraftRecord, ResetListsPresetsAndBladeCommand)
     CQV_MivoCutter_GccICraft c;
     CQV_MivoCutterSettings_GccICraft& s = c.m_Settings;
     EXPECT_STREQ(s.GetModelKey().GetString(), "i-Craft");
-    EXPECT_EQ(s.m_nEnabledConnections, QV_CONN_USB | QV_CONN_AIRPRINT);
+    EXPECT_EQ(s.m_ConnectionMask, QV_CONN_USB | QV_CONN_AIRPRINT);
     EXPECT_EQ(s.m_nSensorOffsetX, 0);
     EXPECT_EQ(s.m_nLaserOffsetX, 0);
     EXPECT_EQ(s.m_nUnitsPerInch, 1016);
@@ -286,12 +286,12 @@ TEST(GccICraftRecord, ResetListsPresetsAndBladeCommand)
     EXPECT_TRUE(s.m_bUseSoftwareSpeedForce);
     EXPECT_EQ(s.m_Serial.nBaudRate, 9600);
     EXPECT_EQ(s.m_Serial.nFlowControl, 4);
-    EXPECT_EQ(s.GetRegMarksMode(), 2);
+    EXPECT_EQ(s.GetRegMarksReadMode(), 2);
     EXPECT_EQ(s.GetRegMarks(), &s.m_ICraftMarks);
     // The mark set index is kept by a reset.
-    s.m_nRegMarkSet = 5;
+    s.m_nRegMarkType = 5;
     s.ResetDefaults(QV_RESET_ALL);
-    EXPECT_EQ(s.m_nRegMarkSet, 5);
+    EXPECT_EQ(s.m_nRegMarkType, 5);
     // Only the groups asked for.
     s.m_Tool0.m_nHolder = QV_HOLDER_PEN;
     s.ResetDefaults(QV_RESET_COMPENSATION);

@@ -726,16 +726,16 @@ TEST(CutterFamily, MarkSetsReachedThroughTheirModels)
     for (int64_t i : {0, 5, 9}) {
         graphtec.SetModelIndex(i);
         EXPECT_NE(dynamic_cast<CQV_MivoRegMarks_Graphtec*>(graphtec.GetRegMarks()), nullptr) << i;
-        EXPECT_EQ(graphtec.GetSettings()->GetRegMarksMode(), 2) << i;
+        EXPECT_EQ(graphtec.GetSettings()->GetRegMarksReadMode(), 2) << i;
     }
     CQV_MivoCutter_KnkForce force;
     CQV_MivoCutterSettings* s = force.GetSettings();
-    s->m_nRegMarkSet = 11;
+    s->m_nRegMarkType = 11;
     EXPECT_NE(dynamic_cast<CQV_MivoRegMarks_AutoScanKnkForce*>(force.GetRegMarks()), nullptr);
-    EXPECT_EQ(s->GetRegMarksMode(), 2);
-    s->m_nRegMarkSet = 1;
+    EXPECT_EQ(s->GetRegMarksReadMode(), 2);
+    s->m_nRegMarkType = 1;
     EXPECT_NE(dynamic_cast<CQV_MivoRegMarksKnkForce*>(force.GetRegMarks()), nullptr);
-    EXPECT_EQ(s->GetRegMarksMode(), 1);
+    EXPECT_EQ(s->GetRegMarksReadMode(), 1);
 
     // Through the model, a set builds its marks around a page's design.
     CQV_MivoData doc(nullptr);
@@ -754,19 +754,19 @@ TEST(CutterFamily, MarkSetsReachedThroughTheirModels)
     for (int64_t i : {0, 4, 25, 40}) {
         gcc.SetModelIndex(i);
         EXPECT_NE(dynamic_cast<CQV_MivoRegMarks_AutoScanGcc*>(gcc.GetRegMarks()), nullptr) << i;
-        EXPECT_EQ(gcc.GetSettings()->GetRegMarksMode(), 2) << i;
+        EXPECT_EQ(gcc.GetSettings()->GetRegMarksReadMode(), 2) << i;
     }
     EXPECT_TRUE(gcc.GetRegMarks()->BuildMarks(&doc, page));
 
     CQV_MivoCutter_FoisonKoala koala;
     EXPECT_NE(dynamic_cast<CQV_MivoRegMarks_Koala*>(koala.GetRegMarks()), nullptr);
     EXPECT_TRUE(koala.GetRegMarks()->BuildMarks(&doc, page));
-    EXPECT_EQ(koala.GetSettings()->GetRegMarksMode(), 2);
+    EXPECT_EQ(koala.GetSettings()->GetRegMarksReadMode(), 2);
     koala.SetModelIndex(1);
     CQV_MivoRegMarksBase* manual = koala.GetRegMarks();
     ASSERT_NE(manual, nullptr);
     EXPECT_EQ(dynamic_cast<CQV_MivoRegMarks_Koala*>(manual), nullptr);
-    EXPECT_EQ(koala.GetSettings()->GetRegMarksMode(), 1);
+    EXPECT_EQ(koala.GetSettings()->GetRegMarksReadMode(), 1);
 }
 
 } // namespace family_test

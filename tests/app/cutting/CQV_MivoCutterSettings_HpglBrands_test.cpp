@@ -57,11 +57,11 @@ TEST(HpglBrandSettings, ConstructionAndResetWithAllGroups)
     for (const Expected& e : cases) {
         SCOPED_TRACE(e.name);
         CQV_MivoCutterSettings& s = *e.settings;
-        EXPECT_EQ(s.m_nDialogOptions & e.dialogBits, e.dialogBits);
-        EXPECT_EQ(s.m_nModelOptions, e.modelOptions);
-        EXPECT_EQ(s.m_bP2cSensor, e.switches);
-        EXPECT_EQ(s.m_bLayerOption, e.switches);
-        EXPECT_EQ(s.m_bNoOriginMargin, e.switches);
+        EXPECT_EQ(s.m_DialogOptions & e.dialogBits, e.dialogBits);
+        EXPECT_EQ(s.m_ExtraOptions, e.modelOptions);
+        EXPECT_EQ(s.m_bPrintCutSwitch, e.switches);
+        EXPECT_EQ(s.m_bLayerListSwitch, e.switches);
+        EXPECT_EQ(s.m_bJobAreaSwitch, e.switches);
         EXPECT_EQ(s.m_bHasLaserPointer, e.laserPointer);
         EXPECT_EQ(s.m_nSensorOffsetX, e.sensorX);
         EXPECT_EQ(s.m_nSensorOffsetY, e.sensorY);
@@ -72,14 +72,14 @@ TEST(HpglBrandSettings, ConstructionAndResetWithAllGroups)
         EXPECT_EQ(s.m_nCompMinAngle, 33);
         EXPECT_DOUBLE_EQ(s.m_Tool0.m_dBladeOffset, 12.0);
         EXPECT_DOUBLE_EQ(s.m_Tool0.m_dOvercut, 40.0);
-        EXPECT_EQ(s.m_nEnabledConnections, e.connections);
+        EXPECT_EQ(s.m_ConnectionMask, e.connections);
         EXPECT_EQ(s.m_nConnectionKind, QV_PORT_USB);
         EXPECT_EQ(s.m_Serial.nFlowControl, e.flow);
         EXPECT_EQ(s.m_Serial.nBaudRate, e.baud);
         EXPECT_EQ(s.m_Serial.chXon, 0x11);
         EXPECT_EQ(s.m_bUseSoftwareSpeedForce, e.softwareSpeed);
         EXPECT_EQ(s.m_nCutMode, e.cutMode);
-        EXPECT_EQ(s.GetRegMarksMode(), e.readMode);
+        EXPECT_EQ(s.GetRegMarksReadMode(), e.readMode);
         EXPECT_EQ(s.GetRegMarks() != nullptr, e.ownMarks);
     }
     EXPECT_EQ(knk.m_Zing.m_Serial.nTcpPort, 8080);
@@ -101,15 +101,15 @@ TEST(HpglBrandSettings, GroupsOfTheReset)
         // No version handles the jog group; the connection kinds are reset whatever the mask.
         s->m_nJogSteps[0] = 77;
         s->m_nConnectionKind = QV_PORT_SERIAL;
-        s->m_nEnabledConnections = 0xFF;
+        s->m_ConnectionMask = 0xFF;
         s->ResetDefaults(QV_RESET_JOG);
         EXPECT_EQ(s->m_nJogSteps[0], 77);
         EXPECT_EQ(s->m_nConnectionKind, QV_PORT_USB);
-        EXPECT_NE(s->m_nEnabledConnections, 0xFF);
+        EXPECT_NE(s->m_ConnectionMask, 0xFF);
         // Only the Janome's reset sets the mark set index.
-        s->m_nRegMarkSet = 1;
+        s->m_nRegMarkType = 1;
         s->ResetDefaults(QV_RESET_PRINT_AND_CUT);
-        EXPECT_EQ(s->m_nRegMarkSet, s == &janome.m_Settings ? 3 : 1);
+        EXPECT_EQ(s->m_nRegMarkType, s == &janome.m_Settings ? 3 : 1);
     }
     mvc.m_Settings.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
     mvc.m_Settings.m_nCommandLanguage = 2;

@@ -23,7 +23,7 @@ TEST(HpglSettings, RegisteredRecordTakesTheFamilysValues)
     // Before registration: the base's zeros.
     EXPECT_EQ(s.m_nSensorOffsetX, 0);
     EXPECT_EQ(s.m_nLaserOffsetX, 0);
-    s.m_nEnabledConnections = 0x43;
+    s.m_ConnectionMask = 0x43;
     s.m_nConnectionKind = QV_PORT_SERIAL;
     s.m_bUseSoftwareSpeedForce = true;
     m.AddModelObject(&s);
@@ -42,7 +42,7 @@ TEST(HpglSettings, RegisteredRecordTakesTheFamilysValues)
     EXPECT_EQ(s.m_Serial.nBaudRate, 9600);
     EXPECT_EQ(s.m_Serial.chXon, 0x11);
     // The connection kinds keep what construction gave them.
-    EXPECT_EQ(s.m_nEnabledConnections, 0x43);
+    EXPECT_EQ(s.m_ConnectionMask, 0x43);
     EXPECT_EQ(s.m_nConnectionKind, QV_PORT_SERIAL);
     // Groups outside the mask stay.
     s.m_nLaserOffsetX = 1;

@@ -22,22 +22,22 @@ TEST(CQV_MivoCutterSettings_Models, BaseDefaultsUntilTheOwnerResets)
 TEST(CQV_MivoCutterSettings_Models, MaskZeroStillWritesTheAlwaysValues)
 {
     CQV_MivoCutterSettings_Roland roland(nullptr);
-    roland.m_nEnabledConnections = 0;
+    roland.m_ConnectionMask = 0;
     roland.m_nConnectionKind = QV_PORT_TCP;
     roland.m_nUnitsPerInchX = 7;
     roland.ResetDefaults(0);
     EXPECT_EQ(roland.m_nLaserOffsetDefaultX, 572);
     EXPECT_EQ(roland.m_nLaserOffsetDefaultY, 952);
-    EXPECT_EQ(roland.m_nEnabledConnections, 0x43);
+    EXPECT_EQ(roland.m_ConnectionMask, 0x43);
     EXPECT_EQ(roland.m_nConnectionKind, QV_PORT_USB);
     EXPECT_EQ(roland.m_nUnitsPerInchX, 7);
     EXPECT_EQ(roland.m_nLaserOffsetX, 0);
 
     CQV_MivoCutterSettings_CutPlugin plugin(nullptr);
-    plugin.m_nBladeOriginOffsetX = 99;
+    plugin.m_nOriginOffsetX = 99;
     plugin.ResetDefaults(0);  // writes everything whatever the mask
     EXPECT_EQ(plugin.m_nUnitsPerInchX, 404);
-    EXPECT_EQ(plugin.m_nBladeOriginOffsetX, 0);
+    EXPECT_EQ(plugin.m_nOriginOffsetX, 0);
     EXPECT_EQ(plugin.m_Serial.nBaudRate, 200000);
 }
 
@@ -65,12 +65,12 @@ TEST(CQV_MivoCutterSettings_Models, RowsOfTheTables)
     };
     for (Case& c : cases) {
         c.s->ResetDefaults(QV_RESET_ALL);
-        EXPECT_EQ(c.s->m_nDialogOptions, c.dialog) << c.name;
+        EXPECT_EQ(c.s->m_DialogOptions, c.dialog) << c.name;
         EXPECT_EQ(c.s->m_nUnitsPerInchX, c.upiX) << c.name;
         EXPECT_EQ(c.s->m_nUnitsPerInchY, c.upiY) << c.name;
         EXPECT_EQ(c.s->m_Serial.nBaudRate, c.baud) << c.name;
-        EXPECT_EQ(c.s->m_nEnabledConnections, c.connections) << c.name;
-        EXPECT_EQ(c.s->GetRegMarksMode(), c.readMode) << c.name;
+        EXPECT_EQ(c.s->m_ConnectionMask, c.connections) << c.name;
+        EXPECT_EQ(c.s->GetRegMarksReadMode(), c.readMode) << c.name;
         EXPECT_EQ(c.s->GetRegMarks() != nullptr, c.hasMarks) << c.name;
     }
 }
@@ -93,13 +93,13 @@ TEST(CQV_MivoCutterSettings_Models, SpecialResets)
 
     CQV_MivoCutterSettings_DovrelKarto2 karto(nullptr);
     karto.ResetDefaults(QV_RESET_ALL);
-    EXPECT_EQ(karto.m_nBladeOriginOffsetY, 812);
+    EXPECT_EQ(karto.m_nOriginOffsetY, 812);
     EXPECT_EQ(karto.m_Tool0.m_nHolder, QV_HOLDER_ASK);
     EXPECT_EQ(karto.m_nJogSteps[2], 101);
     EXPECT_TRUE(karto.m_bUseSimpleSpeedForce);
-    EXPECT_EQ(karto.m_nRegMarkSet, 0);
+    EXPECT_EQ(karto.m_nRegMarkType, 0);
     CQV_MivoRegMarksBase* first = karto.GetRegMarks();
-    karto.m_nRegMarkSet = 4;
+    karto.m_nRegMarkType = 4;
     EXPECT_NE(karto.GetRegMarks(), first);
     EXPECT_EQ(karto.GetRegMarks(), karto.GetMarkSet(1));
     EXPECT_EQ(first->GetType(), 0);

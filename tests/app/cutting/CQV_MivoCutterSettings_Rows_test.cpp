@@ -112,7 +112,7 @@ std::vector<Row> Rows()
          false, false, 0, 1, Is<CQV_MivoRegMarksGazelle>, 750, 500, 1000, 1000, 1000, 28, 33, 12.0, 40.0, false, 0,
          kUntouched, 0x41, QV_PORT_USB, {0, 9600, false, 500, 0, 500}},
         {"KnkForce", Of<CQV_MivoCutterSettings_KnkForce>("KNKForce"), "KNKForce", true, 0x408005, 0x1002, true, true,
-         false, true, true, 0, 1, Is<CQV_MivoRegMarksKnkForce>, 850, 228, 1016, 1016, 1016, 28, 33, 12.0, 40.0, false,
+         false, true, true, 0, 1, Is<CQV_MivoRegMarksKnkForce>, 850, 228, 1016, 1016, 1016, 28, 33, 12.0, 40.0, true,
          0, kUntouched, 0x20, QV_PORT_TCP, {5, 57600, true}},
         {"PazzlesMighty", Of<CQV_MivoCutterSettings_PazzlesMighty>("PazzlesMighty"), "PazzlesMighty", true, 0x8003, 0,
          true, true, false, false, false, 0, 0, Is<CQV_MivoRegMarks>, 445, 445, 1016, 1016, 1016, 28, 33, 12.0, 40.0,
@@ -179,15 +179,15 @@ TEST(CutterSettingsRows, ConstructionAndResetOfEveryRow)
         CQV_MivoCutterSettings& s = *m->GetSettings();
         EXPECT_EQ(std::string(s.GetModelKey().GetString()), r.key);
         EXPECT_EQ(dynamic_cast<CQV_MivoCutterSettings_Hpgl*>(&s) != nullptr, r.hpgl);
-        EXPECT_EQ(s.m_nDialogOptions, r.dialog);
-        EXPECT_EQ(s.m_nModelOptions, r.extra);
-        EXPECT_EQ(s.m_bShowBladeValues, r.sizes);
-        EXPECT_EQ(s.m_bListUserBladePresets, r.holders);
-        EXPECT_EQ(s.m_bP2cSensor, r.printCut);
-        EXPECT_EQ(s.m_bLayerOption, r.layerList);
-        EXPECT_EQ(s.m_bNoOriginMargin, r.jobArea);
+        EXPECT_EQ(s.m_DialogOptions, r.dialog);
+        EXPECT_EQ(s.m_ExtraOptions, r.extra);
+        EXPECT_EQ(s.m_bBladeListSizes, r.sizes);
+        EXPECT_EQ(s.m_bBladeListHolders, r.holders);
+        EXPECT_EQ(s.m_bPrintCutSwitch, r.printCut);
+        EXPECT_EQ(s.m_bLayerListSwitch, r.layerList);
+        EXPECT_EQ(s.m_bJobAreaSwitch, r.jobArea);
         EXPECT_EQ(s.m_nCommandLanguage, r.language);
-        EXPECT_EQ(s.GetRegMarksMode(), r.readMode);
+        EXPECT_EQ(s.GetRegMarksReadMode(), r.readMode);
         if (r.marks) {
             EXPECT_TRUE(r.marks(s.GetRegMarks()));
         } else {
@@ -207,8 +207,8 @@ TEST(CutterSettingsRows, ConstructionAndResetOfEveryRow)
         EXPECT_DOUBLE_EQ(s.m_Tool0.m_dOvercut, r.overcut);
         EXPECT_EQ(s.m_bUseSoftwareSpeedForce, r.software);
         EXPECT_EQ(static_cast<int>(s.m_nCutMode), r.cutMode);
-        EXPECT_EQ(s.m_nRegMarkSet, r.markType);
-        EXPECT_EQ(s.m_nEnabledConnections, r.connections);
+        EXPECT_EQ(s.m_nRegMarkType, r.markType);
+        EXPECT_EQ(s.m_ConnectionMask, r.connections);
         EXPECT_EQ(s.m_nConnectionKind, r.kind);
         const QV_SERIAL_SETTINGS& q = s.m_Serial;
         EXPECT_EQ(q.nParity, 0);
@@ -242,14 +242,14 @@ TEST(CutterSettingsRows, PartialMasks)
         CQV_MivoCutterSettings& s = *m->GetSettings();
         s.m_nLaserOffsetDefaultX = s.m_nLaserOffsetDefaultY = 77;
         s.m_nLaserOffsetX = 78;
-        s.m_nEnabledConnections = 0x1ff;
+        s.m_ConnectionMask = 0x1ff;
         s.m_nConnectionKind = QV_PORT_AIRPRINT;
         s.m_nUnitsPerInchX = 3;
         s.m_Serial.nBaudRate = 1;
         s.ResetDefaults(0);
         EXPECT_EQ(s.m_nLaserOffsetDefaultX, r.laserX);
         EXPECT_EQ(s.m_nLaserOffsetDefaultY, r.laserY);
-        EXPECT_EQ(s.m_nEnabledConnections, r.connections);
+        EXPECT_EQ(s.m_ConnectionMask, r.connections);
         EXPECT_EQ(s.m_nConnectionKind, r.kind);
         const bool everything = std::string(r.name) == "CutPlugin";
         EXPECT_EQ(s.m_nLaserOffsetX, everything ? r.laserX : 78);
@@ -453,7 +453,7 @@ TEST(CutterSettingsRows, ModelXmlOfEveryRowRoundTrips)
         EXPECT_EQ(std::string(s.GetMaterialPresetFileName().GetString()), std::string("Cut_") + r.key + ".xml");
         // Values away from the defaults, so that reading them back shows.
         s.m_nCompMinAngle = 41;
-        s.m_nBladeOriginOffsetX = 123;
+        s.m_nOriginOffsetX = 123;
         s.m_nUnitsPerInchY = 999;
         // A stored speed or force of 0 reads back as the first preset's: give real ones,
         // to each tool of a two-tool record.
@@ -472,10 +472,16 @@ TEST(CutterSettingsRows, ModelXmlOfEveryRowRoundTrips)
         std::unique_ptr<RowMember> b = r.make(brand.c_str());
         ASSERT_TRUE(b->LoadPrefsFile());
         EXPECT_EQ(b->GetSettings()->m_nCompMinAngle, 41);
-        EXPECT_EQ(b->GetSettings()->m_nBladeOriginOffsetX, 123);
+        // The KNK Force finds its origin itself and reads none back.
+        EXPECT_EQ(b->GetSettings()->m_nOriginOffsetX, std::string(r.name) == "KnkForce" ? 0 : 123);
         EXPECT_EQ(b->GetSettings()->m_nUnitsPerInchY, 999);
         ASSERT_TRUE(b->SavePrefsFile());
-        EXPECT_EQ(CuttingTestDir::Read(path), text);
+        std::string again = text;
+        if (std::string(r.name) == "KnkForce") {
+            const std::string stored = " box=\"123\"";
+            again.replace(again.find(stored), stored.size(), " box=\"0\"");
+        }
+        EXPECT_EQ(CuttingTestDir::Read(path), again);
     }
     Mivo_SetCutterPrefsFolder(CQV_Path(""));
 }

@@ -8,14 +8,14 @@ TEST(CQV_MivoCutterSettings_Silhouette, FeatureBitsAndBladeList)
     TestCutter model;
     CQV_MivoCutter* cutter = &model;
     CQV_MivoCutterSettings base(cutter, "Silhouette");
-    EXPECT_EQ(base.m_nDialogOptions, 0u);
-    EXPECT_TRUE(base.m_bShowBladeValues);
-    EXPECT_TRUE(base.m_bListUserBladePresets);
+    EXPECT_EQ(base.m_DialogOptions, 0u);
+    EXPECT_TRUE(base.m_bBladeListSizes);
+    EXPECT_TRUE(base.m_bBladeListHolders);
 
     CQV_MivoCutterSettings_Silhouette settings(cutter, "Silhouette");
-    EXPECT_EQ(settings.m_nDialogOptions, 0x5u);
-    EXPECT_FALSE(settings.m_bShowBladeValues);
-    EXPECT_FALSE(settings.m_bListUserBladePresets);
+    EXPECT_EQ(settings.m_DialogOptions, 0x5u);
+    EXPECT_FALSE(settings.m_bBladeListSizes);
+    EXPECT_FALSE(settings.m_bBladeListHolders);
     EXPECT_EQ(settings.GetOwner(), cutter);
     EXPECT_STREQ(settings.GetModelKey().GetString(), "Silhouette");
     EXPECT_STREQ(settings.GetBladePresetFileName().GetString(), "Blade_Silhouette.xml");

@@ -31,14 +31,14 @@ TEST(SilverBulletSettings, ConstructionAndResetOfBothModels)
         CQV_MivoCutterSettings& s = *c.s;
         EXPECT_EQ(Name(s.GetModelKey()), c.name);
         EXPECT_NE(dynamic_cast<CQV_MivoCutterSettings_Hpgl*>(&s), nullptr);
-        EXPECT_EQ(s.m_nDialogOptions & c.dialog, c.dialog);
-        EXPECT_EQ(s.m_nModelOptions, 2);
-        EXPECT_TRUE(s.m_bP2cSensor);
-        EXPECT_TRUE(s.m_bLayerOption);
-        EXPECT_TRUE(s.m_bNoOriginMargin);
+        EXPECT_EQ(s.m_DialogOptions & c.dialog, c.dialog);
+        EXPECT_EQ(s.m_ExtraOptions, 2);
+        EXPECT_TRUE(s.m_bPrintCutSwitch);
+        EXPECT_TRUE(s.m_bLayerListSwitch);
+        EXPECT_TRUE(s.m_bJobAreaSwitch);
         EXPECT_EQ(s.m_nToolCount, c.tools);
         // Marks placed by hand are the ones used; the scanned set stands beside them.
-        EXPECT_EQ(s.GetRegMarksMode(), 1);
+        EXPECT_EQ(s.GetRegMarksReadMode(), 1);
         EXPECT_NE(dynamic_cast<CQV_MivoRegMarksFoison*>(s.GetRegMarks()), nullptr);
         // The reset with every group.
         EXPECT_EQ(s.m_nLaserOffsetDefaultX, 682);
@@ -54,8 +54,8 @@ TEST(SilverBulletSettings, ConstructionAndResetOfBothModels)
         EXPECT_DOUBLE_EQ(s.m_Tool0.m_dOvercut, 40.0);
         EXPECT_TRUE(s.m_bUseSoftwareSpeedForce);
         EXPECT_EQ(s.m_nCutMode, CQV_MivoCutterSettings::CUTMODE_WYSIWYG);
-        EXPECT_EQ(s.m_nRegMarkSet, 1);
-        EXPECT_EQ(s.m_nEnabledConnections, 0x1);
+        EXPECT_EQ(s.m_nRegMarkType, 1);
+        EXPECT_EQ(s.m_ConnectionMask, 0x1);
         EXPECT_EQ(s.m_nConnectionKind, QV_PORT_USB);
         EXPECT_EQ(s.m_Serial.nFlowControl, 5);
         EXPECT_EQ(s.m_Serial.nBaudRate, 38400);
@@ -102,13 +102,13 @@ TEST(SilverBulletSettings, PresetsAtTheCuttersOwnSpeeds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CQV_MivoBladePresetManager* blades = c.s->GetBladePresetManagerForTool(0);
+        CQV_MivoBladePresetManager* blades = c.s->GetToolBladePresetManager(0);
         ASSERT_EQ(blades->GetStandardCount(), 2);
         EXPECT_EQ(Name(blades->GetStandardAt(0)->m_Name), "Blade");
         EXPECT_EQ(blades->GetStandardAt(0)->m_nBladeOffset, 12);
         EXPECT_EQ(blades->GetStandardAt(0)->m_nOvercut, 40);
         EXPECT_EQ(Name(blades->GetStandardAt(1)->m_Name), "Pen");
-        CQV_MivoCutMaterialPresetManager* m = c.s->GetMaterialPresetManagerForTool(c.tool);
+        CQV_MivoCutMaterialPresetManager* m = c.s->GetToolMaterialPresetManager(c.tool);
         ASSERT_EQ(m->GetStandardCount(), 2);
         const Material* want[] = {&c.paper, &c.pen};
         for (int i = 0; i < 2; ++i) {
@@ -134,17 +134,17 @@ TEST(SilverBulletSettings, PlatinumProHeads)
     EXPECT_EQ(s.GetToolData(0), &s.m_Tool0);
     EXPECT_EQ(s.GetToolData(1), &s.m_Tool1);
     EXPECT_EQ(s.GetToolData(7), &s.m_Tool0);
-    EXPECT_EQ(s.GetBladePresetManagerForTool(1), &s.m_BladePresetsTool1);
-    EXPECT_EQ(s.GetMaterialPresetManagerForTool(1), &s.m_MaterialPresetsTool1);
-    CQV_MivoBladePresetManager* rightBlades = s.GetBladePresetManagerForTool(0);
+    EXPECT_EQ(s.GetToolBladePresetManager(1), &s.m_BladePresetsTool1);
+    EXPECT_EQ(s.GetToolMaterialPresetManager(1), &s.m_MaterialPresetsTool1);
+    CQV_MivoBladePresetManager* rightBlades = s.GetToolBladePresetManager(0);
     EXPECT_NE(rightBlades, &s.m_BladePresetsTool1);
-    EXPECT_TRUE(s.SetCurrentTool(1));
+    EXPECT_TRUE(s.SetToolIndex(1));
     EXPECT_EQ(s.GetBladePresetManager(), &s.m_BladePresetsTool1);
     EXPECT_EQ(s.GetMaterialPresetManager(), &s.m_MaterialPresetsTool1);
     // Outside the two heads nothing changes.
-    EXPECT_FALSE(s.SetCurrentTool(2));
+    EXPECT_FALSE(s.SetToolIndex(2));
     EXPECT_EQ(s.m_nCurrentTool, 1);
-    EXPECT_TRUE(s.SetCurrentTool(0));
+    EXPECT_TRUE(s.SetToolIndex(0));
     EXPECT_EQ(s.GetBladePresetManager(), rightBlades);
     DropListProbe probe;
     s.FillToolList(probe.list);
@@ -152,7 +152,7 @@ TEST(SilverBulletSettings, PlatinumProHeads)
     EXPECT_EQ(probe.Text(0), "1 (right)");
     EXPECT_EQ(probe.Text(1), "2 (left)");
     // The Professional has one head.
-    EXPECT_FALSE(bullet.m_Professional.SetCurrentTool(1));
+    EXPECT_FALSE(bullet.m_Professional.SetToolIndex(1));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(CQV_MivoCutterSettings, NewRecordDefaults)
     EXPECT_DOUBLE_EQ(s.m_Tool0.m_dBladeOffset, 12.0);
     EXPECT_DOUBLE_EQ(s.m_Tool0.m_dOvercut, 40.0);
     EXPECT_EQ(s.m_nConnectionKind, QV_PORT_USB);
-    EXPECT_EQ(s.m_nEnabledConnections, QV_CONN_USB);
+    EXPECT_EQ(s.m_ConnectionMask, QV_CONN_USB);
     EXPECT_EQ(s.m_Serial.nBaudRate, 9600);
     EXPECT_EQ(s.m_Serial.nDataBits, 8);
     EXPECT_EQ(s.m_Serial.nFlowControl, QV_FLOW_XONXOFF);
@@ -86,7 +86,7 @@ TEST(CQV_MivoCutterSettings, ResetGroupsAndPartialMasks)
         s.m_Tool0.m_nPasses = 4;
         s.m_bMirrorH = true;
         s.m_nSensorOffsetX = 9;
-        s.m_nEnabledConnections = 0x1FF;
+        s.m_ConnectionMask = 0x1FF;
         s.m_Tool0.m_nQuality = 3;
         s.ResetDefaults(c.mask);
         EXPECT_EQ(s.m_nUnitsPerInchY == 1016, c.resolution) << c.name;
@@ -100,7 +100,7 @@ TEST(CQV_MivoCutterSettings, ResetGroupsAndPartialMasks)
         EXPECT_EQ(!s.m_bMirrorH, c.cutOptions) << c.name;
         // Reset whatever the mask.
         EXPECT_EQ(s.m_nSensorOffsetX, 0) << c.name;
-        EXPECT_EQ(s.m_nEnabledConnections, QV_CONN_USB) << c.name;
+        EXPECT_EQ(s.m_ConnectionMask, QV_CONN_USB) << c.name;
         EXPECT_EQ(s.m_Tool0.m_nQuality, 0) << c.name;
     }
 }
@@ -126,8 +126,8 @@ TEST(CQV_MivoCutterSettings, UnitConversions)
         EXPECT_DOUBLE_EQ(s.FromDeviceY(c.unit, c.toY), c.value) << c.name;
     }
     s.SetBladeOriginOffset(CQV_MivoCutterUnit::Inch, -0.5, 0.5);
-    EXPECT_EQ(s.m_nBladeOriginOffsetX, -508);
-    EXPECT_EQ(s.m_nBladeOriginOffsetY, 254);
+    EXPECT_EQ(s.m_nOriginOffsetX, -508);
+    EXPECT_EQ(s.m_nOriginOffsetY, 254);
     s.SetBladeOffsetMm(0, 0.3);
     EXPECT_NEAR(s.GetBladeOffsetMm(0), 0.3, 1e-12);
     EXPECT_NEAR(s.m_Tool0.m_dBladeOffset, 12.0, 1e-9);
@@ -136,7 +136,7 @@ TEST(CQV_MivoCutterSettings, UnitConversions)
 TEST(CQV_MivoCutterSettings, ToolsPortsAndTables)
 {
     CQV_MivoCutterSettings s(nullptr, "K");
-    EXPECT_FALSE(s.SetCurrentTool(1));
+    EXPECT_FALSE(s.SetToolIndex(1));
     EXPECT_EQ(s.m_nCurrentTool, 0);
     s.m_nConnectionKind = QV_PORT_AIRPRINT;
     EXPECT_EQ(s.GetConnectionPort()->nKind, QV_PORT_AIRPRINT);
@@ -176,7 +176,7 @@ TEST(CQV_MivoCutterSettings, SaveAndRestoreState)
 TEST(CQV_MivoCutterSettings, BladeListTexts)
 {
     CQV_MivoCutterSettings s(nullptr, "K");
-    s.AddDefaultBladePresets();
+    s.LoadDefaultBladePresets();
     s.GetBladePresetManager()->AddUserPreset(new CQV_MivoBladePreset("Deep", 20, 80, 0x3, QV_PRESET_CUT));
     s.GetBladePresetManager()->AddUserPreset(new CQV_MivoBladePreset("Indexed", 2, 0, 0x4, QV_PRESET_CUT));
     DropListProbe probe;
@@ -189,13 +189,13 @@ TEST(CQV_MivoCutterSettings, BladeListTexts)
     EXPECT_EQ(probe.Text(3), "Indexed (0.00 mm)");
     EXPECT_EQ(probe.Text(4), "Deep (0.50 mm, 2.00 mm)");
 
-    s.m_bShowBladeValues = false;
-    s.m_bListUserBladePresets = false;
+    s.m_bBladeListSizes = false;
+    s.m_bBladeListHolders = false;
     s.FillBladePresetList(list);
     ASSERT_EQ(list.GetCount(), 2);
     EXPECT_EQ(probe.Text(0), "Blade");
 
-    s.AddDefaultMaterialPresets();
+    s.LoadDefaultMaterialPresets();
     s.GetMaterialPresetManager()->SetListMode(0);
     s.FillMaterialPresetList(list, 0x1);
     ASSERT_EQ(list.GetCount(), 4);
@@ -208,7 +208,7 @@ TEST(CQV_MivoCutterSettings, ModelXmlRoundTripsByteForByte)
 {
     TestCutter a("Model A");
     CQV_MivoCutterSettings& s = a.m_Settings;
-    s.m_nEnabledConnections = QV_CONN_USB | QV_CONN_SERIAL | QV_CONN_TCP;
+    s.m_ConnectionMask = QV_CONN_USB | QV_CONN_SERIAL | QV_CONN_TCP;
     s.m_nLaserOffsetX = -12;
     s.m_nCompBladeWidth = 30;
     s.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_CENTER;
@@ -240,7 +240,7 @@ TEST(CQV_MivoCutterSettings, ModelXmlRoundTripsByteForByte)
 
     TestCutter b("Model A");
     ASSERT_TRUE(WithFirstElement(written, [&](const CQV_XmlElement& e) { return b.m_Settings.ReadModelXml(e); }));
-    b.m_Settings.m_nEnabledConnections = s.m_nEnabledConnections;
+    b.m_Settings.m_ConnectionMask = s.m_ConnectionMask;
     EXPECT_EQ(ModelXml(b.m_Settings), written);
 }
 
@@ -274,7 +274,7 @@ TEST(CQV_MivoCutterSettings, XmlEdgeCases)
 
     // A stored speed of 0 takes the first material preset's.
     CQV_MivoCutterSettings z(nullptr, "K");
-    z.AddDefaultMaterialPresets();
+    z.LoadDefaultMaterialPresets();
     z.GetMaterialPresetManager()->SetListMode(0);
     ASSERT_TRUE(WithFirstElement("<tool i=\"0\" spc=\"0\" prs=\"3\" />",
                                  [&](const CQV_XmlElement& e) { return z.ReadToolXml(e); }));
@@ -302,9 +302,9 @@ TEST(CQV_MivoCutterSettings, PreferencesClampAndRoundTrip)
     } cases[] = {
         {"blade width above 40", "M_compensation_bladewidth", 55, &CQV_MivoCutterSettings::m_nCompBladeWidth, 40},
         {"blade width below 0", "M_compensation_bladewidth", -3, &CQV_MivoCutterSettings::m_nCompBladeWidth, 0},
-        {"origin x above", "M_origin_offset_x", 6000, &CQV_MivoCutterSettings::m_nBladeOriginOffsetX, 5000},
-        {"origin y below", "M_origin_offset_y", -7000, &CQV_MivoCutterSettings::m_nBladeOriginOffsetY, -5000},
-        {"origin inside", "M_origin_offset_y", -70, &CQV_MivoCutterSettings::m_nBladeOriginOffsetY, -70},
+        {"origin x above", "M_origin_offset_x", 6000, &CQV_MivoCutterSettings::m_nOriginOffsetX, 5000},
+        {"origin y below", "M_origin_offset_y", -7000, &CQV_MivoCutterSettings::m_nOriginOffsetY, -5000},
+        {"origin inside", "M_origin_offset_y", -70, &CQV_MivoCutterSettings::m_nOriginOffsetY, -70},
     };
     for (const Case& c : cases) {
         QV_PrefsSetLong(&p.prefs, c.key, c.stored);
@@ -326,11 +326,11 @@ TEST(CQV_MivoCutterSettings, PreferencesClampAndRoundTrip)
     QV_PrefsSetString(&p.prefs, "M_cutmode", "CENTER");
     QV_PrefsSetString(&p.prefs, "M_last_connection_type", "bluetoothle");
     CQV_MivoCutterSettings s(nullptr, "M");
-    s.m_nRegMarkSet = 4;
+    s.m_nRegMarkType = 4;
     s.LoadPrefs(&p.prefs, "M");
     EXPECT_EQ(s.m_nCutMode, CQV_MivoCutterSettings::CUTMODE_WYSIWYG);
     EXPECT_EQ(s.m_nConnectionKind, QV_PORT_BLUETOOTHLE);
-    EXPECT_EQ(s.m_nRegMarkSet, 0);  // an absent key sets 0
+    EXPECT_EQ(s.m_nRegMarkType, 0);  // an absent key sets 0
 
     // Everything written comes back.
     CQV_MivoCutterSettings w(nullptr, "W");

@@ -35,7 +35,7 @@ TEST(KartoModelEntry, AppearsInTheCatalogueWithItsKindAndSettings)
     EXPECT_EQ(s->m_nLaserOffsetX, 855);
     EXPECT_EQ(s->m_nUnitsPerInch, 1016);
     EXPECT_EQ(s->m_Serial.nBaudRate, 38400);
-    EXPECT_EQ(s->m_nEnabledConnections, 0x41);
+    EXPECT_EQ(s->m_ConnectionMask, 0x41);
     EXPECT_TRUE(s->m_bUseSimpleSpeedForce);
     std::unique_ptr<CQV_MivoDevice> driver(cutter->CreateDevice());
     auto* karto = dynamic_cast<CQV_MivoDeviceDovrelKarto*>(driver.get());

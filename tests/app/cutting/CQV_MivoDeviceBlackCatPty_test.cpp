@@ -77,7 +77,7 @@ public:
     {
         EXPECT_TRUE(sensor.IsReady());
         CQV_MivoCutterSettings& s = *m_Model.GetSettings();
-        s.m_nEnabledConnections |= QV_CONN_SERIAL;
+        s.m_ConnectionMask |= QV_CONN_SERIAL;
         s.m_nConnectionKind = QV_PORT_SERIAL;
         s.GetPortOfKind(QV_PORT_SERIAL)->strPath = sensor.Path().c_str();
         s.m_Serial.nFlowControl = 0;

@@ -404,7 +404,7 @@ TEST_F(CutPluginTest, DescriptionFillsTheModel)
              "<connection type=\"usb\"/><connection type=\"printer\"/><connection type=\"wifi\"/><other type=\"serial\"/>");
     CQV_MivoCutter_CutPlugin model;
     ASSERT_TRUE(model.LoadDescription(CQV_Path((m_Folder / "c.xml").string().c_str())));
-    EXPECT_EQ(model.m_Settings.m_nEnabledConnections, 0x41);
+    EXPECT_EQ(model.m_Settings.m_ConnectionMask, 0x41);
     EXPECT_STREQ(model.m_Brand.GetString(), "Acme");
     EXPECT_STREQ(model.m_Key.GetString(), "Acme");
     EXPECT_STREQ(model.m_ModelText.GetString(), "M 2");

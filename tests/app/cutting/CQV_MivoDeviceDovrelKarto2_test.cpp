@@ -288,7 +288,7 @@ TEST_F(Karto2DriverTest, FirstCommandModeSetsTheTaughtPointsOnce)
     EXPECT_EQ(v.originX, 100);
     EXPECT_EQ(v.centerY, 50);
     // Later changes of the offset do not move them again.
-    Settings().m_nBladeOriginOffsetX = 7;
+    Settings().m_nOriginOffsetX = 7;
     d.EndCommandMode();
     d.BeginCommandMode();
     EXPECT_EQ(CQV_MivoDeviceDovrelKarto2::GetShared().originX, 100);

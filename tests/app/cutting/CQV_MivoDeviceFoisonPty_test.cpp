@@ -86,7 +86,7 @@ public:
     CQV_MivoDeviceFoison& Opened(const std::string& path)
     {
         CQV_MivoCutterSettings& s = *m_Model.GetSettings();
-        s.m_nEnabledConnections |= QV_CONN_SERIAL;
+        s.m_ConnectionMask |= QV_CONN_SERIAL;
         s.m_nConnectionKind = QV_PORT_SERIAL;
         s.GetPortOfKind(QV_PORT_SERIAL)->strPath = path.c_str();
         s.m_Serial.nFlowControl = 0;

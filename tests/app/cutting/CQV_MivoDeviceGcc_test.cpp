@@ -623,7 +623,7 @@ TEST(GccSettings, ModelResetsEveryGroupWhateverTheMask)
     s.m_nLaserOffsetX = 5;
     s.ResetDefaults(0x1);
     EXPECT_EQ(s.m_nConnectionKind, QV_PORT_USB);
-    EXPECT_EQ(s.m_nEnabledConnections, 0x23);
+    EXPECT_EQ(s.m_ConnectionMask, 0x23);
     EXPECT_EQ(s.m_Serial.nTcpPort, 9100);
     EXPECT_EQ(s.m_Serial.nBaudRate, 9600);
     EXPECT_EQ(s.m_Tool0.m_nBladeOffsetIndex, 2);
@@ -632,9 +632,9 @@ TEST(GccSettings, ModelResetsEveryGroupWhateverTheMask)
     EXPECT_EQ(s.m_nLaserOffsetX, 0);
     EXPECT_EQ(s.m_nSensorOffsetX, 0);
     EXPECT_EQ(s.m_nCompStyle, 1);
-    EXPECT_EQ(s.GetRegMarksMode(), 2);
-    EXPECT_EQ(s.m_nModelOptions, 8);
-    EXPECT_EQ(s.m_nDialogOptions & 0x80004, 0x80004u);
+    EXPECT_EQ(s.GetRegMarksReadMode(), 2);
+    EXPECT_EQ(s.m_ExtraOptions, 8);
+    EXPECT_EQ(s.m_DialogOptions & 0x80004, 0x80004u);
 }
 
 TEST(GccSettings, BuiltInPresets)

@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "BrandJobFixture_p.h"
 #include "app/cutting/models/CQV_MivoCutterCatalogue.h"
+#include "app/cutting/commands/CQV_MivoGraphtecCommandBuilder.h"
 #include "app/cutting/models/CQV_MivoCutter_Graphtec.h"
 
 namespace {
@@ -183,4 +189,77 @@ TEST(GraphtecPrinterModel, KeepsItsRecordsButHasNoDriver)
     EXPECT_EQ(catalogue.FindByKey(CQV_String("graphtec_printer")), nullptr);
     EXPECT_NE(catalogue.FindByKey(CQV_String("graphtec")), nullptr);
     catalogue.Clear(true);
+}
+
+namespace {
+
+// A GPGL stream read back: "M<y>,<x>" moves and "D<y>,<x>" lines, each command ended by
+// 0x03; the y comes first on the wire.
+struct GpglStep {
+    char op;
+    int64_t x, y;
+    bool operator==(const GpglStep&) const = default;
+};
+void PrintTo(const GpglStep& s, std::ostream* os) { *os << s.op << s.x << ',' << s.y; }
+
+std::vector<GpglStep> DecodeGpgl(const std::string& bytes)
+{
+    // The header's commands run on after commas; the pen commands end with 0x03.
+    static const std::regex command("(?:^|[\\x03,])([MD])(-?[0-9]+),(-?[0-9]+)(?=\\x03|$)");
+    std::vector<GpglStep> steps;
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), command); it != std::sregex_iterator(); ++it)
+        steps.push_back({(*it)[1].str()[0], std::stoll((*it)[3].str()), std::stoll((*it)[2].str())});
+    return steps;
+}
+
+// What the command objects say is cut, by their kinds: a move's point, a line's end, a
+// curve's flattened points (its end when it has none), all as whole units.
+std::vector<GpglStep> StepsOf(const GRAPHTEC_COMMAND_LIST& list)
+{
+    std::vector<GpglStep> steps;
+    const auto whole = [](double v) { return static_cast<int64_t>(v); };
+    for (const CQV_MivoGraphtecCommand* c : list.m_Commands) {
+        switch (c->GetKind()) {
+        case kSimpleMove: steps.push_back({'M', whole(c->m_Points[0].x), whole(c->m_Points[0].y)}); break;
+        case kSimpleCutLine: steps.push_back({'D', whole(c->m_Points[3].x), whole(c->m_Points[3].y)}); break;
+        case kSimpleCutCurve:
+            if (c->m_Flattened.empty())
+                steps.push_back({'D', whole(c->m_Points[3].x), whole(c->m_Points[3].y)});
+            for (const QV_SIMPLE_POINT& p : c->m_Flattened)
+                steps.push_back({'D', whole(p.x), whole(p.y)});
+            break;
+        default: break;
+        }
+    }
+    return steps;
+}
+
+} // namespace
+
+// Twenty pages of rectangles and ellipses in every size, mirrored or not: what the
+// driver sends is, step for step, what its command objects hold.
+TEST_F(GraphtecTest, TheStreamIsWhatTheCommandObjectsHold)
+{
+    for (int page = 0; page < 20; ++page) {
+        SCOPED_TRACE(page);
+        m_Square.m_PathList.Clear();
+        const double s = 10.0 + 37.0 * page;  // from under a twelfth of an inch to eight inches
+        m_Square.m_PathList.AddRect(CQV_Rect<double>(96 + page, 96, 96 + page + s, 96 + s / 2));
+        m_Square.m_PathList.AddEllipse(CQV_Rect<double>(200, 150 + page, 200 + s, 150 + page + s * 0.7));
+        m_Square.m_Bounds = CQV_Rect<double>(96, 96, 200 + s, 150 + page + s * 0.7);
+        Settings().m_nCommandLanguage = 3;
+        Settings().m_bMirrorH = page % 3 == 1;
+        OnMemory<CQV_MivoDeviceGraphtec> d(&m_Model);
+        ASSERT_TRUE(Cut(d));
+        auto* builder = dynamic_cast<CQV_MivoGraphtecCommandBuilder*>(d.GetBuilder());
+        ASSERT_NE(builder, nullptr);
+        const std::vector<GpglStep> held = StepsOf(builder->m_CommandList);
+        std::vector<GpglStep> sent = DecodeGpgl(d.m_Memory.m_LastSent);
+        // The trailer's park move is not a command object.
+        ASSERT_FALSE(sent.empty());
+        sent.pop_back();
+        EXPECT_GT(held.size(), 8u);
+        EXPECT_EQ(sent, held) << GraphtecShown(d.m_Memory.m_LastSent).substr(0, 300);
+    }
+    Settings().m_bMirrorH = false;
 }

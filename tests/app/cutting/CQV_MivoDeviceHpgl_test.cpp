@@ -85,8 +85,8 @@ TEST_F(HpglDriverTest, OneSquarePerCutMode)
         SCOPED_TRACE(c.name);
         m_Device.m_Sent.clear();
         m_Cutter.m_Settings.m_nCutMode = c.mode;
-        m_Cutter.m_Settings.m_nBladeOriginOffsetX = c.box;
-        m_Cutter.m_Settings.m_nBladeOriginOffsetY = c.boy;
+        m_Cutter.m_Settings.m_nOriginOffsetX = c.box;
+        m_Cutter.m_Settings.m_nOriginOffsetY = c.boy;
         EXPECT_EQ(Send(), c.bytes);
         m_Device.CloseJob();
     }

@@ -28,7 +28,7 @@ public:
             MivoraTestPath("tests/app/cutting/fake_knkforce.py"), "serve", m_Dir.path + "/received.bin", statuses});
         EXPECT_TRUE(m_pFake->IsReady());
         CQV_MivoCutterSettings& s = Settings();
-        s.m_nEnabledConnections |= QV_CONN_SERIAL;
+        s.m_ConnectionMask |= QV_CONN_SERIAL;
         s.m_nConnectionKind = QV_PORT_SERIAL;
         s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_pFake->Path().c_str();
         s.m_Serial.nFlowControl = 0;
@@ -43,7 +43,7 @@ public:
     }
     CQV_MivoRegMarkPositions& CameraMarks()
     {
-        Settings().m_nRegMarkSet = 11;
+        Settings().m_nRegMarkType = 11;
         auto* marks = dynamic_cast<CQV_MivoRegMarkPositions*>(Settings().GetRegMarks());
         EXPECT_NE(marks, nullptr);
         marks->SetReadPosition3(600, 700);

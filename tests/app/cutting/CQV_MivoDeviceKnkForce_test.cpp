@@ -112,8 +112,8 @@ TEST_F(KnkForceJobTest, EndJobQueriesTheHeadBeforeTheReturn)
     EXPECT_EQ(KnkSent(d), "cx;cy;U 0,0;");
     EXPECT_EQ(d.m_nHeadPosX, 120);
     EXPECT_EQ(d.m_nHeadPosY, 340);
-    EXPECT_EQ(Settings().m_nBladeOriginOffsetX, 120);
-    EXPECT_EQ(Settings().m_nBladeOriginOffsetY, 340);
+    EXPECT_EQ(Settings().m_nOriginOffsetX, 120);
+    EXPECT_EQ(Settings().m_nOriginOffsetY, 340);
 }
 
 TEST_F(KnkForceJobTest, OutputLeavesInPiecesOf64)

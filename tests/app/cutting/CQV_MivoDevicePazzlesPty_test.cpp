@@ -29,7 +29,7 @@ public:
             MivoraTestPath("tests/app/cutting/fake_pazzles.py"), "serve", m_Dir.path + "/received.bin", mode});
         EXPECT_TRUE(m_pFake->IsReady());
         CQV_MivoCutterSettings& s = Settings();
-        s.m_nEnabledConnections |= QV_CONN_SERIAL;
+        s.m_ConnectionMask |= QV_CONN_SERIAL;
         s.m_nConnectionKind = QV_PORT_SERIAL;
         s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_pFake->Path().c_str();
         s.m_Serial.nFlowControl = 0;

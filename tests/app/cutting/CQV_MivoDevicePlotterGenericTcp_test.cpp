@@ -57,7 +57,7 @@ TEST_F(PlotterLineTest, ThreeThousandCirclesReachASlowNetworkCutterWhole)
     // Over a pseudo-terminal first.
     FakeKartoCutter line;
     ASSERT_TRUE(line.IsReady());
-    s.m_nEnabledConnections |= QV_CONN_SERIAL;
+    s.m_ConnectionMask |= QV_CONN_SERIAL;
     s.m_nConnectionKind = QV_PORT_SERIAL;
     s.GetPortOfKind(QV_PORT_SERIAL)->strPath = line.Path().c_str();
     {
@@ -80,7 +80,7 @@ TEST_F(PlotterLineTest, ThreeThousandCirclesReachASlowNetworkCutterWhole)
     ASSERT_NE(reader, nullptr);
     int port = 0;
     ASSERT_EQ(fscanf(reader, "%d", &port), 1);
-    s.m_nEnabledConnections |= QV_CONN_TCP;
+    s.m_ConnectionMask |= QV_CONN_TCP;
     s.m_nConnectionKind = QV_PORT_TCP;
     s.GetPortOfKind(QV_PORT_TCP)->strPath = "127.0.0.1";
     s.m_Serial.nTcpPort = port;

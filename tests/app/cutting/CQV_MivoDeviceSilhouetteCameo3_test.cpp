@@ -189,13 +189,13 @@ TEST(TwoToolSettings, ToolsAndManagers)
         EXPECT_EQ(s->GetToolData(1), &s->m_Tool2);
         EXPECT_EQ(s->GetToolData(0), &s->m_Tool0);
         EXPECT_EQ(s->GetToolData(5), &s->m_Tool0);
-        EXPECT_FALSE(s->SetCurrentTool(2));
-        EXPECT_FALSE(s->SetCurrentTool(-1));
-        EXPECT_EQ(s->GetMaterialPresetManager(), s->GetMaterialPresetManagerForTool(0));
-        EXPECT_TRUE(s->SetCurrentTool(1));
+        EXPECT_FALSE(s->SetToolIndex(2));
+        EXPECT_FALSE(s->SetToolIndex(-1));
+        EXPECT_EQ(s->GetMaterialPresetManager(), s->GetToolMaterialPresetManager(0));
+        EXPECT_TRUE(s->SetToolIndex(1));
         EXPECT_EQ(s->GetMaterialPresetManager(), &s->m_MaterialPresets2);
         EXPECT_EQ(s->GetBladePresetManager(), &s->m_BladePresets2);
-        EXPECT_TRUE(s->SetCurrentTool(0));
+        EXPECT_TRUE(s->SetToolIndex(0));
         EXPECT_NE(s->GetBladePresetManager(), &s->m_BladePresets2);
         DropListProbe holders;
         s->FillHolderList(holders.list);
@@ -203,8 +203,8 @@ TEST(TwoToolSettings, ToolsAndManagers)
         EXPECT_EQ(holders.Text(0), "1 (red)");
         EXPECT_EQ(holders.Text(1), "2 (blue)");
     }
-    EXPECT_EQ(cameo.m_Settings.m_nEnabledConnections, QV_CONN_USB | QV_CONN_BLUETOOTH);
-    EXPECT_EQ(curio.m_Settings.m_nEnabledConnections, QV_CONN_USB);
+    EXPECT_EQ(cameo.m_Settings.m_ConnectionMask, QV_CONN_USB | QV_CONN_BLUETOOTH);
+    EXPECT_EQ(curio.m_Settings.m_ConnectionMask, QV_CONN_USB);
 }
 
 TEST(TwoToolSettings, SavedStateRestoresBothTools)
@@ -297,8 +297,8 @@ TEST(TwoToolSettings, KnkForceHoldersAndDropLists)
     CQV_MivoCutterSettings_KnkForce& s = knk.m_Settings;
     EXPECT_EQ(s.m_nToolCount, 2);
     EXPECT_EQ(s.GetToolData(1), &s.m_Tool2);
-    EXPECT_FALSE(s.SetCurrentTool(2));
-    EXPECT_TRUE(s.SetCurrentTool(1));
+    EXPECT_FALSE(s.SetToolIndex(2));
+    EXPECT_TRUE(s.SetToolIndex(1));
     EXPECT_EQ(s.GetBladePresetManager(), &s.m_BladePresets2);
     struct Case {
         const char* name;
@@ -368,8 +368,8 @@ struct ToolChoice {
 // Makes the named presets the tool's current ones, as the cut window does.
 void ChooseToolPresets(CQV_MivoCutterSettings& s, int64_t tool, const ToolChoice& c)
 {
-    CQV_MivoCutMaterialPresetManager* m = s.GetMaterialPresetManagerForTool(tool);
-    CQV_MivoBladePresetManager* b = s.GetBladePresetManagerForTool(tool);
+    CQV_MivoCutMaterialPresetManager* m = s.GetToolMaterialPresetManager(tool);
+    CQV_MivoBladePresetManager* b = s.GetToolBladePresetManager(tool);
     CQV_MivoBladePreset* bp = b->FindStandardByName(c.blade, nullptr);
     ASSERT_NE(bp, nullptr) << c.blade;
     b->SetCurrent(bp);
@@ -389,13 +389,13 @@ void ExpectToolPresets(CQV_MivoCutterSettings& s, int64_t tool, const ToolChoice
     ASSERT_NE(t->GetBladePreset(), nullptr);
     EXPECT_STREQ(t->GetBladePreset()->m_Name.GetString(), c.blade);
     EXPECT_TRUE(t->GetBladePreset()->m_bStandard);
-    EXPECT_EQ(s.GetBladePresetManagerForTool(tool)->GetCurrent(nullptr), t->GetBladePreset());
+    EXPECT_EQ(s.GetToolBladePresetManager(tool)->GetCurrent(nullptr), t->GetBladePreset());
     if (!c.material)
         return;
     ASSERT_NE(t->GetMaterialPreset(), nullptr);
     EXPECT_STREQ(t->GetMaterialPreset()->m_Name.GetString(), c.material);
     EXPECT_TRUE(t->GetMaterialPreset()->m_bStandard);
-    EXPECT_EQ(s.GetMaterialPresetManagerForTool(tool)->GetCurrent(nullptr), t->GetMaterialPreset());
+    EXPECT_EQ(s.GetToolMaterialPresetManager(tool)->GetCurrent(nullptr), t->GetMaterialPreset());
 }
 
 class PrefsFile {
@@ -459,8 +459,8 @@ TEST_F(TwoToolPrefs, PresetNameNoLongerListedKeepsTheDefault)
 {
     CQV_MivoCutter_SilhouetteCameo3 cameo;
     CQV_MivoCutterSettings& s = cameo.m_Settings;
-    CQV_MivoCutMaterialPreset* material = s.GetMaterialPresetManagerForTool(1)->GetCurrent(nullptr);
-    CQV_MivoBladePreset* blade = s.GetBladePresetManagerForTool(0)->GetCurrent(nullptr);
+    CQV_MivoCutMaterialPreset* material = s.GetToolMaterialPresetManager(1)->GetCurrent(nullptr);
+    CQV_MivoBladePreset* blade = s.GetToolBladePresetManager(0)->GetCurrent(nullptr);
     ASSERT_NE(material, nullptr);
     ASSERT_NE(blade, nullptr);
     PrefsFile prefs;
@@ -474,9 +474,9 @@ TEST_F(TwoToolPrefs, PresetNameNoLongerListedKeepsTheDefault)
     QV_PrefsSetBool(prefs.Get(), "gone_material_preset_std", false);
     QV_PrefsSetLong(prefs.Get(), "gone_material_preset1_sp", 7);
     s.LoadToolPrefs(prefs.Get(), "gone");
-    EXPECT_EQ(s.GetMaterialPresetManagerForTool(1)->GetCurrent(nullptr), material);
-    EXPECT_EQ(s.GetBladePresetManagerForTool(0)->GetCurrent(nullptr), blade);
-    EXPECT_STREQ(s.GetMaterialPresetManagerForTool(0)->GetCurrent(nullptr)->m_Name.GetString(), "Copy Paper");
+    EXPECT_EQ(s.GetToolMaterialPresetManager(1)->GetCurrent(nullptr), material);
+    EXPECT_EQ(s.GetToolBladePresetManager(0)->GetCurrent(nullptr), blade);
+    EXPECT_STREQ(s.GetToolMaterialPresetManager(0)->GetCurrent(nullptr)->m_Name.GetString(), "Copy Paper");
     EXPECT_EQ(s.m_Tool0.GetMaterialPreset(), nullptr);
     EXPECT_EQ(s.GetToolData(1)->GetMaterialPreset(), nullptr);
     // The values are read all the same.
@@ -512,7 +512,7 @@ TEST_F(Cameo3Test, TestMoveSetsUpNoLog)
 TEST(TwoToolSettings, DefaultBladePresetsOfTheSilhouettes)
 {
     CQV_MivoCutter_SilhouetteCameo3 cameo;
-    CQV_MivoBladePresetManager& c = *cameo.m_Settings.GetBladePresetManagerForTool(0);
+    CQV_MivoBladePresetManager& c = *cameo.m_Settings.GetToolBladePresetManager(0);
     ASSERT_NE(c.GetCurrent(nullptr), nullptr);
     EXPECT_STREQ(c.GetCurrent(nullptr)->m_Name.GetString(), "Auto Blade");
     ASSERT_NE(c.GetDefaultCutPreset(nullptr), nullptr);
@@ -520,7 +520,7 @@ TEST(TwoToolSettings, DefaultBladePresetsOfTheSilhouettes)
     EXPECT_EQ(c.GetStandardCount(), 3);
 
     CQV_MivoCutter_SilhouetteCurio curio;
-    CQV_MivoBladePresetManager& first = *curio.m_Settings.GetBladePresetManagerForTool(0);
+    CQV_MivoBladePresetManager& first = *curio.m_Settings.GetToolBladePresetManager(0);
     CQV_MivoBladePresetManager& second = curio.m_Settings.m_BladePresets2;
     const char* const shared[] = {"Blade", "Pen", "Blade", "Pen"};
     ASSERT_EQ(first.GetStandardCount(), 4);
@@ -574,14 +574,14 @@ TEST(TwoToolSettings, ToolIndexOutsideTheToolsChangesNothing)
         CQV_MivoCutterSettings& s = *m->GetSettings();
         SCOPED_TRACE(m->m_Key.GetString());
         for (int64_t current : {0, 1}) {
-            ASSERT_TRUE(s.SetCurrentTool(current));
+            ASSERT_TRUE(s.SetToolIndex(current));
             CQV_MivoBladePresetManager* blades = s.GetBladePresetManager();
             CQV_MivoCutMaterialPresetManager* materials = s.GetMaterialPresetManager();
-            EXPECT_EQ(blades, s.GetBladePresetManagerForTool(current));
-            EXPECT_EQ(materials, s.GetMaterialPresetManagerForTool(current));
+            EXPECT_EQ(blades, s.GetToolBladePresetManager(current));
+            EXPECT_EQ(materials, s.GetToolMaterialPresetManager(current));
             for (int64_t bad : {-1, 2}) {
                 SCOPED_TRACE(bad);
-                EXPECT_FALSE(s.SetCurrentTool(bad));
+                EXPECT_FALSE(s.SetToolIndex(bad));
                 EXPECT_EQ(s.m_nCurrentTool, current);
                 EXPECT_EQ(s.GetBladePresetManager(), blades);
                 EXPECT_EQ(s.GetMaterialPresetManager(), materials);
@@ -590,8 +590,8 @@ TEST(TwoToolSettings, ToolIndexOutsideTheToolsChangesNothing)
         // Any index but 1 answers the first tool's members.
         for (int64_t other : {-1, 0, 2, 7}) {
             EXPECT_EQ(s.GetToolData(other), s.GetToolData(0));
-            EXPECT_EQ(s.GetBladePresetManagerForTool(other), s.GetBladePresetManagerForTool(0));
-            EXPECT_EQ(s.GetMaterialPresetManagerForTool(other), s.GetMaterialPresetManagerForTool(0));
+            EXPECT_EQ(s.GetToolBladePresetManager(other), s.GetToolBladePresetManager(0));
+            EXPECT_EQ(s.GetToolMaterialPresetManager(other), s.GetToolMaterialPresetManager(0));
         }
         EXPECT_NE(s.GetToolData(1), s.GetToolData(0));
     }

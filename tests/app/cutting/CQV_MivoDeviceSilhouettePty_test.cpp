@@ -31,7 +31,7 @@ public:
         m_pList->Add(&m_Model);
         m_pList->SetCurrent(&m_Model);
         CQV_MivoCutterSettings& s = *m_Model.GetSettings();
-        s.m_nEnabledConnections |= QV_CONN_SERIAL;
+        s.m_ConnectionMask |= QV_CONN_SERIAL;
         s.m_nConnectionKind = QV_PORT_SERIAL;
         s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_Line.Path().c_str();
         s.m_Serial.nFlowControl = 0;

@@ -65,7 +65,7 @@ TEST_F(WendoNetworkTest, FramesLeaveAsTextWithoutRepliesOrPauses)
     ASSERT_NE(std::fgets(line, sizeof line, peer), nullptr);
     m_pCutters->AddService("Wendo on the desk", "127.0.0.1", std::atoi(line));
     CQV_MivoCutterSettings& s = Settings();
-    s.m_nEnabledConnections |= QV_CONN_LOCALNET;
+    s.m_ConnectionMask |= QV_CONN_LOCALNET;
     s.m_nConnectionKind = QV_PORT_LOCALNET;
     s.GetPortOfKind(QV_PORT_LOCALNET)->strPath = "Wendo on the desk";
     // Nine more squares: 69 frames, which a serial line's pauses of 150 ms a frame

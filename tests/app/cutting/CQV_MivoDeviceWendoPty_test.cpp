@@ -31,7 +31,7 @@ public:
             MivoraTestPath("tests/app/cutting/fake_wendo.py"), "serve", Received(), mode, delayMs});
         EXPECT_TRUE(m_pFake->IsReady());
         CQV_MivoCutterSettings& s = Settings();
-        s.m_nEnabledConnections |= QV_CONN_SERIAL;
+        s.m_ConnectionMask |= QV_CONN_SERIAL;
         s.m_nConnectionKind = QV_PORT_SERIAL;
         s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_pFake->Path().c_str();
         return Cut(d);
@@ -248,7 +248,7 @@ TEST_F(WendoLineTest, TestMoveSendsCommand0AAndTheTestMove)
         MivoraTestPath("tests/app/cutting/fake_wendo.py"), "serve", Received(), "ok", "0"});
     ASSERT_TRUE(m_pFake->IsReady());
     CQV_MivoCutterSettings& s = Settings();
-    s.m_nEnabledConnections |= QV_CONN_SERIAL;
+    s.m_ConnectionMask |= QV_CONN_SERIAL;
     s.m_nConnectionKind = QV_PORT_SERIAL;
     s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_pFake->Path().c_str();
     CQV_MivoDeviceWendo d(&m_Model);
@@ -262,7 +262,7 @@ TEST_F(WendoLineTest, ReceivedSessionSendsItsFramesAsTheyCame)
         MivoraTestPath("tests/app/cutting/fake_wendo.py"), "serve", Received(), "ok", "0"});
     ASSERT_TRUE(m_pFake->IsReady());
     CQV_MivoCutterSettings& s = Settings();
-    s.m_nEnabledConnections |= QV_CONN_SERIAL;
+    s.m_ConnectionMask |= QV_CONN_SERIAL;
     s.m_nConnectionKind = QV_PORT_SERIAL;
     s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_pFake->Path().c_str();
     auto* session = new CQV_MivoLocalNetworkCommand_CutJob;

@@ -113,7 +113,7 @@ double MarkScanJsonValue(const std::string& json, const char* key)
 
 void PrepareMarkReadingModel(CQV_MivoCutter_FoisonKoala&) {}
 // The camera reads the marks of mark type 11.
-void PrepareMarkReadingModel(CQV_MivoCutter_KnkForce& model) { model.m_Settings.m_nRegMarkSet = 11; }
+void PrepareMarkReadingModel(CQV_MivoCutter_KnkForce& model) { model.m_Settings.m_nRegMarkType = 11; }
 
 // One reading's world: the cutter as the current one, its automatic set built around
 // a rectangle, the fake cutter and the driver on its line.
@@ -195,7 +195,7 @@ public:
                       kScanShiftX, kScanShiftY);
         ASSERT_TRUE(m_Cutter.Start(m_Dir.Write("script.json", script), m_Dir.File("received")));
         CQV_MivoCutterSettings& s = *m_Model.GetSettings();
-        s.m_nEnabledConnections |= QV_CONN_SERIAL;
+        s.m_ConnectionMask |= QV_CONN_SERIAL;
         s.m_nConnectionKind = QV_PORT_SERIAL;
         s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_Cutter.Path().c_str();
         s.m_Serial.nFlowControl = 0;

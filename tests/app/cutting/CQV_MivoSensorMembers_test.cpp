@@ -103,13 +103,13 @@ TEST(SensorMembers, FoisonRecordsResetValues)
         EXPECT_EQ(s.m_nSensorOffsetY, c.sensorY);
         EXPECT_EQ(s.m_nLaserOffsetX, c.sensorX);
         EXPECT_EQ(s.m_nLaserOffsetY, c.sensorY);
-        EXPECT_EQ(s.GetRegMarksMode(), c.readMode);
-        EXPECT_EQ(s.m_nRegMarkSet, c.markSet);
+        EXPECT_EQ(s.GetRegMarksReadMode(), c.readMode);
+        EXPECT_EQ(s.m_nRegMarkType, c.markSet);
         EXPECT_EQ(s.m_Serial.nFlowControl, c.flow);
         EXPECT_EQ(s.m_Serial.nBaudRate, 38400);
         EXPECT_EQ(s.m_Serial.nTcpPort, 8080);
-        EXPECT_EQ(s.m_nEnabledConnections, 0x9);
-        EXPECT_EQ(s.m_nDialogOptions & c.dialogBits, c.dialogBits);
+        EXPECT_EQ(s.m_ConnectionMask, 0x9);
+        EXPECT_EQ(s.m_DialogOptions & c.dialogBits, c.dialogBits);
         EXPECT_TRUE(s.m_bUseSoftwareSpeedForce);
         EXPECT_EQ(s.m_nUnitsPerInchX, 1016);
         EXPECT_DOUBLE_EQ(s.m_Tool0.m_dBladeOffset, 12.0);

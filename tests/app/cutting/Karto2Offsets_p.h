@@ -5,8 +5,8 @@
 
 inline void SetKarto2TestOffsets(CQV_MivoCutterSettings& s)
 {
-    s.m_nBladeOriginOffsetX = 100;
-    s.m_nBladeOriginOffsetY = 50;
+    s.m_nOriginOffsetX = 100;
+    s.m_nOriginOffsetY = 50;
     s.m_nLaserOffsetX = 300;
     s.m_nLaserOffsetY = -200;
     s.m_bUseMoveSpeed = false;

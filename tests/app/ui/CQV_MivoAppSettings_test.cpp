@@ -423,3 +423,25 @@ TEST_F(AppSettingsTest, SavingWritesEveryListedCutterItsOwnFile)
 }
 
 } // namespace
+
+// A layout's lengths as whole hundredths of its unit, both ways toward zero.
+TEST(WorkspaceLayoutHundredths, BothWaysTowardZero)
+{
+    const struct {
+        double value;
+        int64_t hundredths;
+    } to[] = {{12.349, 1234}, {-0.019, -1}, {12.5, 1250}, {0.0, 0}, {-12.5, -1250}, {0.009, 0}};
+    for (const auto& c : to)
+        EXPECT_EQ(Mivo_ToHundredths(c.value), c.hundredths) << c.value;
+    const struct {
+        int64_t hundredths;
+        double value;
+    } from[] = {{1250, 12.5}, {-1250, -12.5}, {5, 0.05}, {-105, -1.05}, {0, 0.0}, {1200, 12.0}};
+    for (const auto& c : from)
+        EXPECT_DOUBLE_EQ(Mivo_FromHundredths(c.hundredths), c.value) << c.hundredths;
+    // A new layout is a 12 by 12 inch mat.
+    WORKSPACE_LAYOUT layout;
+    EXPECT_DOUBLE_EQ(Mivo_FromHundredths(layout.nMatWidth), 12.0);
+    EXPECT_DOUBLE_EQ(Mivo_FromHundredths(layout.nMatHeight), 12.0);
+    EXPECT_EQ(layout.nUnits, 0);
+}

@@ -330,7 +330,7 @@ protected:
         UseHolder(s, QV_PRESET_DRAW);
         s.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
         s.m_bCutSelection = false;
-        s.m_nEnabledConnections |= QV_CONN_SERIAL;
+        s.m_ConnectionMask |= QV_CONN_SERIAL;
         s.m_nConnectionKind = QV_PORT_SERIAL;
         s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_Line.Path().c_str();
         s.m_Serial.nFlowControl = 0;
@@ -1213,7 +1213,7 @@ TEST_F(CutEndToEndTest, FreshKartoSendsTheValuesItsWindowShows)
         m_pList->Add(&karto);
         m_pList->SetCurrent(&karto);
         CQV_MivoCutterSettings& s = *karto.GetSettings();
-        s.m_nEnabledConnections |= QV_CONN_SERIAL;
+        s.m_ConnectionMask |= QV_CONN_SERIAL;
         s.m_nConnectionKind = QV_PORT_SERIAL;
         s.GetPortOfKind(QV_PORT_SERIAL)->strPath = m_Line.Path().c_str();
         s.m_Serial.nFlowControl = 0;
@@ -1316,7 +1316,7 @@ TEST_F(CutEndToEndTest, APortPathTypedIntoTheListIsCutToAndKept)
     // What the next start reads, and what its window shows.
     CQV_MivoCutter_Dovrel next;
     // The model as the fixture offers it: with the serial connection.
-    next.GetSettings()->m_nEnabledConnections |= QV_CONN_SERIAL;
+    next.GetSettings()->m_ConnectionMask |= QV_CONN_SERIAL;
     QV_PREFS prefs;
     ASSERT_TRUE(QV_PrefsOpen(&prefs, kMivo_SettingsDomain, QV_PREFS_SCOPE_USER));
     next.LoadSettingsPrefs(&prefs);

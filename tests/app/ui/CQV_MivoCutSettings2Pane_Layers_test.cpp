@@ -184,7 +184,7 @@ TEST_F(LayersPaneTest, TheJobChoicesFollowWhatTheCutterCanDo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_Cutter.m_Model.m_bLayerOption = c.singleJob;
+        m_Cutter.m_Model.m_bLayerListSwitch = c.singleJob;
         Mivo_GetAppSettings().m_nCutmpresetJ = c.storedJobs;
         int items = -1, row = -1;
         bool orderShown = !c.orderShown, orderShownAfterSwitch = true;
@@ -335,7 +335,7 @@ TEST_F(LayersPaneTest, TheRowsShowTheIncludeIconThePictureAndTheName)
 
 TEST_F(LayersPaneTest, TheStoredOptionsSurviveARestart)
 {
-    m_Cutter.m_Model.m_bLayerOption = true;
+    m_Cutter.m_Model.m_bLayerListSwitch = true;
     Run([&](CQV_MivoCutSettings2Dialog& dialog, QWidget* pane) {
         Choose(dialog, pane, "mLlv", 1);
         Choose(dialog, pane, "mLlo", 1);

@@ -335,7 +335,7 @@ TEST_F(MivoCutSettingsGeneralControls4, PagesAreKeptOnlyForWholeNumbers)
 TEST_F(MivoCutSettingsGeneralControls4, ConnectionListFollowsTheSupportedKinds)
 {
     Make();
-    S().m_nEnabledConnections = QV_CONN_USB | QV_CONN_TCP | QV_CONN_BLUETOOTH | QV_CONN_LOCALNET;
+    S().m_ConnectionMask = QV_CONN_USB | QV_CONN_TCP | QV_CONN_BLUETOOTH | QV_CONN_LOCALNET;
     m_pPane->FillConnectionList();
     auto* kinds = m_pPane->View<QComboBox>("mCnT");
     ASSERT_EQ(kinds->count(), 4);
@@ -356,7 +356,7 @@ TEST_F(MivoCutSettingsGeneralControls4, ConnectionListFollowsTheSupportedKinds)
     m_pPane->OnEditChanged(m_pPane->m_editPort.GetNativeView());
     EXPECT_STREQ(S().GetPortOfKind(QV_PORT_TCP)->strPath.GetString(), "192.168.1.20");
 
-    S().m_nEnabledConnections = 0;
+    S().m_ConnectionMask = 0;
     m_pPane->FillConnectionList();
     EXPECT_EQ(kinds->count(), 0);
     EXPECT_EQ(m_pPane->FindConnectionIndex(QV_PORT_TCP), 0);
@@ -379,7 +379,7 @@ TEST_F(MivoCutSettingsGeneralControls4, StoredSerialPathSurvivesTheWindowAndIsOp
         FakeKartoCutter line;
         ASSERT_TRUE(line.IsReady());
         Make();
-        S().m_nEnabledConnections = c.offered;
+        S().m_ConnectionMask = c.offered;
         S().m_nConnectionKind = QV_PORT_SERIAL;
         S().GetPortOfKind(QV_PORT_SERIAL)->strPath = line.Path().c_str();
         S().m_Serial.nFlowControl = 0;
@@ -410,7 +410,7 @@ TEST_F(MivoCutSettingsGeneralControls4, StoredSerialPathSurvivesTheWindowAndIsOp
 TEST_F(MivoCutSettingsGeneralControls4, PortListsComeFromTheTransports)
 {
     Make();
-    S().m_nEnabledConnections = QV_CONN_USB | QV_CONN_LOCALNET;
+    S().m_ConnectionMask = QV_CONN_USB | QV_CONN_LOCALNET;
     S().m_nConnectionKind = QV_PORT_USB;
     m_Serial.m_Ports = {{"/dev/ttyUSB0", "", "", "Cutter"}, {"/dev/ttyACM0", "", "", ""},
                         {"/dev/ttyUSB0", "", "", "Cutter"}};

@@ -109,7 +109,7 @@ public:
 class CutTestSettings : public CQV_MivoCutterSettings {
 public:
     using CQV_MivoCutterSettings::CQV_MivoCutterSettings;
-    int GetRegMarksMode() const override { return m_nMarksKind; }
+    int GetRegMarksReadMode() const override { return m_nMarksKind; }
     CQV_MivoRegMarksBase* GetRegMarks() override { return m_pMarks.get(); }
     std::unique_ptr<CQV_MivoRegMarksBase> m_pMarks;
     int m_nMarksKind = 0;
@@ -442,8 +442,8 @@ TEST_F(CutControllerTest, FirstWindowsOfTheEntries)
             boxes.Queue({answer});
         m_Record.events.clear();
         CutTestCutter cutter(c.kind);
-        cutter.m_Settings.m_nBladeOriginOffsetX = c.originOffset;
-        cutter.m_Settings.m_nBladeOriginOffsetY = 0;
+        cutter.m_Settings.m_nOriginOffsetX = c.originOffset;
+        cutter.m_Settings.m_nOriginOffsetY = 0;
         bool settingsWindow = false;
         QTimer cancelSettings;
         cancelSettings.setInterval(20);

@@ -125,7 +125,7 @@ protected:
         m_Cutter.SetModelIndex(5);  // CE-6000
         m_pSettings = m_Cutter.GetSettings();
         m_pSettings->SetResolution(1016);
-        m_pSettings->m_nModelOptions = 0x1 | 0x2 | 0x8;
+        m_pSettings->m_ExtraOptions = 0x1 | 0x2 | 0x8;
     }
     CQV_MivoCutter_Graphtec m_Cutter;
     CQV_MivoCutterSettings* m_pSettings = nullptr;
@@ -230,7 +230,7 @@ TEST_F(CutterSettingsDialogTest, RefusalsKeepTheWindowOpenWithTheirMessage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_pSettings->SetResolution(1016);
-        m_pSettings->m_nBladeOriginOffsetX = m_pSettings->m_nBladeOriginOffsetY = 0;
+        m_pSettings->m_nOriginOffsetX = m_pSettings->m_nOriginOffsetY = 0;
         mivora_test::ScriptedMessageBoxes boxes;
         CQV_MivoCutterSettingsDialog dialog(nullptr, &m_Cutter, c.caps);
         bool stillOpen = false;
@@ -249,7 +249,7 @@ TEST_F(CutterSettingsDialogTest, RefusalsKeepTheWindowOpenWithTheirMessage)
         for (const std::string& word : c.words)
             EXPECT_NE(boxes.GetShown()[0].text.find(word), std::string::npos) << boxes.GetShown()[0].text;
         EXPECT_EQ(m_pSettings->m_nUnitsPerInchX, 1016);
-        EXPECT_EQ(m_pSettings->m_nBladeOriginOffsetX, 0);
+        EXPECT_EQ(m_pSettings->m_nOriginOffsetX, 0);
     }
 }
 
@@ -363,7 +363,7 @@ TEST_F(CutterSettingsDialogTest, MarkLayoutsFollowTheirSupportBits)
                   "3 Auto PNC (TL,TR,BR)"}},
     };
     for (const auto& c : cases) {
-        m_pSettings->m_nModelOptions = c.word;
+        m_pSettings->m_ExtraOptions = c.word;
         CQV_MivoCutterSettingsDialog dialog(nullptr, &m_Cutter, CutterSetCaps::kCapMarkSize);
         std::vector<std::string> items;
         CutterSetRun(dialog, {[&](QWidget* w) {
@@ -380,7 +380,7 @@ TEST_F(CutterSettingsDialogTest, MarkLayoutsFollowTheirSupportBits)
 TEST_F(CutterSettingsDialogTest, MarkValuesOutsideTheirRangeAreRefusedInWords)
 {
     CutterSetMarkedCutter cutter;
-    cutter.m_Settings.m_nModelOptions = 0x1;
+    cutter.m_Settings.m_ExtraOptions = 0x1;
     CQV_MivoRegMarksBase* marks = cutter.GetRegMarks();
     ASSERT_NE(marks, nullptr);
     marks->ResetDefaults();
@@ -406,7 +406,7 @@ TEST_F(CutterSettingsDialogTest, SettingsWrittenAfterOkAreWellFormedAndReadBackE
 {
     mivora_test::TempDir dir;
     Mivo_SetCutterPrefsFolder(CQV_Path(dir.path));
-    m_pSettings->m_nModelOptions = 0x1f;
+    m_pSettings->m_ExtraOptions = 0x1f;
     CQV_MivoCutterSettingsDialog dialog(nullptr, &m_Cutter, kCutterSetAllCaps);
     const int64_t code = CutterSetRun(dialog, {[&](QWidget* w) {
                                           CutterSetChoose(w, "mUni", 2);
@@ -433,7 +433,7 @@ TEST_F(CutterSettingsDialogTest, SettingsWrittenAfterOkAreWellFormedAndReadBackE
     EXPECT_EQ(m_pSettings->m_nToolOffsetY, -508);
     EXPECT_EQ(m_pSettings->m_Serial.nBaudRate, 57600u);
     EXPECT_EQ(m_pSettings->m_nCommandLanguage, 1);
-    EXPECT_EQ(m_pSettings->m_nRegMarkSet, 3);
+    EXPECT_EQ(m_pSettings->m_nRegMarkType, 3);
     ASSERT_TRUE(m_Cutter.SavePrefsFile());
     const std::string file = m_Cutter.GetPrefsFilePath().GetPathString();
     std::string said;
@@ -452,7 +452,7 @@ TEST_F(CutterSettingsDialogTest, SettingsWrittenAfterOkAreWellFormedAndReadBackE
     EXPECT_EQ(b.m_Serial.nBaudRate, a.m_Serial.nBaudRate);
     EXPECT_EQ(b.m_nCommandLanguage, a.m_nCommandLanguage);
     EXPECT_EQ(b.m_nCommSpeed, 0);
-    EXPECT_EQ(b.m_nRegMarkSet, a.m_nRegMarkSet);
+    EXPECT_EQ(b.m_nRegMarkType, a.m_nRegMarkType);
     EXPECT_EQ(b.m_nScoringPressure, 3);
     EXPECT_EQ(b.m_bUseMoveSpeed, true);
     EXPECT_EQ(b.m_nMoveSpeed, 4);
@@ -468,7 +468,7 @@ TEST_F(CutterSettingsDialogTest, EveryControllerNameOpensTheWindowAndEveryBitSho
     const std::filesystem::path shots =
         folder && *folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path() / "mivora-cut-screens";
     std::filesystem::create_directories(shots);
-    m_pSettings->m_nModelOptions = 0x3fff;
+    m_pSettings->m_ExtraOptions = 0x3fff;
     for (const char* controller :
          {"CQVNS_MivoCutterSettingsWindowController", "CQVNS_MivoCutterSettingsWindowController_Gcc",
           "CQVNS_MivoCutterSettingsWindowController_Karto1", "CQVNS_MivoCutterSettingsWindowController_Karto2"}) {
@@ -504,7 +504,7 @@ TEST_F(CutterSettingsDialogTest, CutterSettingsCommandOpensTheWindowOfTheCurrent
     CQV_MivoCutterList* list = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
     if (!list)
         list = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
-    m_pSettings->m_nDialogOptions = CutterSetCaps::kCapUnits | CutterSetCaps::kCapBaud;
+    m_pSettings->m_DialogOptions = CutterSetCaps::kCapUnits | CutterSetCaps::kCapBaud;
     m_pSettings->m_nUnitsPerInchX = m_pSettings->m_nUnitsPerInchY = 1016;
     list->Add(&m_Cutter);
     list->SetCurrent(&m_Cutter);
@@ -581,7 +581,7 @@ TEST_F(CutterSettingsDialogTest, MarkBoxesTakeTheirValueAtTheEndOfEditing)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " " + c.typed);
         CutterSetMarkedCutter cutter;
-        cutter.m_Settings.m_nModelOptions = 0x1;
+        cutter.m_Settings.m_ExtraOptions = 0x1;
         cutter.GetRegMarks()->ResetDefaults();
         mivora_test::ScriptedMessageBoxes boxes;
         CQV_MivoCutterSettingsDialog dialog(nullptr, &cutter, CutterSetCaps::kCapMarkOffset);

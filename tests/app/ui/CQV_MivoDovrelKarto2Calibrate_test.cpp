@@ -452,8 +452,8 @@ TEST_F(Karto2CalTest, TheMatOriginThroughItsDeviceSteps)
         CQV_MivoCutterSettings& s = *m_Model.GetSettings();
         s.m_nLaserOffsetX = -20;
         s.m_nLaserOffsetY = 892;
-        s.m_nBladeOriginOffsetX = 0;
-        s.m_nBladeOriginOffsetY = 812;
+        s.m_nOriginOffsetX = 0;
+        s.m_nOriginOffsetY = 812;
         mivora_test::ScriptedMessageBoxes boxes;
         CQV_MivoDovrelKarto2CalibrateMatOriginDialog dialog(&m_Workspace, &m_Device, &m_Model);
         std::vector<int64_t> steps;
@@ -504,8 +504,8 @@ TEST_F(Karto2CalTest, TheMatOriginThroughItsDeviceSteps)
         EXPECT_NE(on, std::string::npos) << c.name << ": " << pointed;
         EXPECT_NE(origin, std::string::npos) << c.name << ": " << pointed;
         EXPECT_LT(on, origin) << c.name;
-        EXPECT_EQ(s.m_nBladeOriginOffsetX, c.x) << c.name;
-        EXPECT_EQ(s.m_nBladeOriginOffsetY, c.y) << c.name;
+        EXPECT_EQ(s.m_nOriginOffsetX, c.x) << c.name;
+        EXPECT_EQ(s.m_nOriginOffsetY, c.y) << c.name;
         EXPECT_EQ(boxes.GetCount(), 0u) << c.name;
         EXPECT_NE(Sent().find("!LOF;"), std::string::npos) << c.name << ": the way out puts the laser out";
         EXPECT_FALSE(m_Device.m_bOpened) << c.name;
@@ -517,8 +517,8 @@ TEST_F(Karto2CalTest, TheMatOriginThroughItsDeviceSteps)
 TEST_F(Karto2CalTest, AFailedMoveStopsTheOriginStepInWords)
 {
     CQV_MivoCutterSettings& s = *m_Model.GetSettings();
-    s.m_nBladeOriginOffsetX = 7;
-    s.m_nBladeOriginOffsetY = 812;
+    s.m_nOriginOffsetX = 7;
+    s.m_nOriginOffsetY = 812;
     mivora_test::ScriptedMessageBoxes boxes;
     CQV_MivoDovrelKarto2CalibrateMatOriginDialog dialog(&m_Workspace, &m_Device, &m_Model);
     int64_t step = -1;
@@ -538,8 +538,8 @@ TEST_F(Karto2CalTest, AFailedMoveStopsTheOriginStepInWords)
                            Karto2CalClick(w, "bCancel");
                        }});
     EXPECT_EQ(step, 4);
-    EXPECT_EQ(s.m_nBladeOriginOffsetX, 7);
-    EXPECT_EQ(s.m_nBladeOriginOffsetY, 812);
+    EXPECT_EQ(s.m_nOriginOffsetX, 7);
+    EXPECT_EQ(s.m_nOriginOffsetY, 812);
     ASSERT_GE(boxes.GetCount(), 1u);
     EXPECT_FALSE(boxes.GetShown().back().text.empty());
 }

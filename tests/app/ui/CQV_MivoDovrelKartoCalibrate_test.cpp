@@ -491,13 +491,13 @@ TEST(KartoMatOrigin, TheOriginIsTheTrackedHeadLessTheLaserOffset)
         KartoCalEditCutter cutter(60);
         cutter.m_Settings.m_nLaserOffsetX = -20;
         cutter.m_Settings.m_nLaserOffsetY = 892;
-        cutter.m_Settings.m_nBladeOriginOffsetX = 7;
-        cutter.m_Settings.m_nBladeOriginOffsetY = 812;
+        cutter.m_Settings.m_nOriginOffsetX = 7;
+        cutter.m_Settings.m_nOriginOffsetY = 812;
         mivora_test::ScriptedMessageBoxes boxes;
         CQV_MivoDovrelKarto2CalibrateMatOriginDialog dialog(nullptr, nullptr, &cutter);
         EXPECT_EQ(dialog.StoreOrigin(c.headX, c.headY), c.stored) << c.name;
-        EXPECT_EQ(cutter.m_Settings.m_nBladeOriginOffsetX, c.x) << c.name;
-        EXPECT_EQ(cutter.m_Settings.m_nBladeOriginOffsetY, c.y) << c.name;
+        EXPECT_EQ(cutter.m_Settings.m_nOriginOffsetX, c.x) << c.name;
+        EXPECT_EQ(cutter.m_Settings.m_nOriginOffsetY, c.y) << c.name;
         EXPECT_EQ(boxes.GetCount(), c.stored ? 0u : 1u) << c.name;
         if (!c.stored && boxes.GetCount() == 1) {
             EXPECT_NE(boxes.GetShown()[0].text.find("between -5000 and 5000"), std::string::npos) << c.name;

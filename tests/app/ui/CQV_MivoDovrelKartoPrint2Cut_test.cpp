@@ -607,7 +607,7 @@ protected:
         Mivo_ResetRegMarksTransform();
         CQV_MivoCutterSettings& s = m_Model.m_Settings;
         s.m_nLaserOffsetX = s.m_nLaserOffsetY = 0;
-        s.m_nBladeOriginOffsetX = s.m_nBladeOriginOffsetY = 0;
+        s.m_nOriginOffsetX = s.m_nOriginOffsetY = 0;
         m_Jobs.m_CutByColor.m_ColorGroups.m_Groups.push_back(new CUT_COLOR_GROUP);
         auto* marks = dynamic_cast<CQV_MivoRegMarksDovrelKarto*>(m_Model.GetRegMarks());
         ASSERT_NE(marks, nullptr);

@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <string>
+
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/models/CQV_MivoCutter_GccICraft.h"
 #include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
+#include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
@@ -53,6 +59,23 @@ protected:
         ASSERT_TRUE(m_pList->SetCurrent(m_pCutter));
         UsePenOnSerialLine(*m_pCutter, m_Line.Path());
         UseStandardBlade(*m_pCutter->GetSettings());
+    }
+
+    // Cutter > Cut... with the steps answering its windows; true once every step ran
+    // and the send is over.
+    bool CutThroughTheMenu(WindowSteps& steps)
+    {
+        QV_SendMainMenuCommand(QV_FourCC("mCut"));
+        const bool done = PumpUntil([&] {
+            return steps.AllDone() && !VisibleCutWindow() && !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy());
+        });
+        steps.Stop();
+        std::string shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shown += " " + w->objectName().toStdString() + " '" + w->windowTitle().toStdString() + "'";
+        EXPECT_TRUE(done) << "waiting for: " << steps.Waiting() << "; windows:" << shown << "; sent: " << m_Line.Received();
+        return done;
     }
 
     ScriptedMessageBoxes m_Boxes;

@@ -189,7 +189,7 @@ TEST_P(MainWindowCutTiles, EveryTileCutsItsPartOfADesignLargerThanTheMatInEveryC
     // Drawn with the pen: no blade offset rounds the corners.
     CQV_MivoCutterSettings& settings = *m_pCutter->GetSettings();
     settings.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
-    settings.m_bNoOriginMargin = true;
+    settings.m_bJobAreaSwitch = true;
 
     CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
     ASSERT_NE(page, nullptr);

@@ -87,23 +87,6 @@ Extent PenDownExtent(const std::string& bytes)
 
 class MainWindowCut : public mivora_test::CutterOnLineTest {
 protected:
-    // Cutter > Cut... with the steps answering its windows; true once every step ran
-    // and the send is over.
-    bool CutThroughTheMenu(WindowSteps& steps)
-    {
-        QV_SendMainMenuCommand(QV_FourCC("mCut"));
-        const bool done = PumpUntil([&] {
-            return steps.AllDone() && !VisibleCutWindow() && !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy());
-        });
-        steps.Stop();
-        std::string shown;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                shown += " " + w->objectName().toStdString() + " '" + w->windowTitle().toStdString() + "'";
-        EXPECT_TRUE(done) << "waiting for: " << steps.Waiting() << "; windows:" << shown << "; sent: " << m_Line.Received();
-        return done;
-    }
-
     // Cutter > Print and Cut... with the steps answering its windows; true once every
     // step ran and no window is left.
     bool PrintAndCutThroughTheMenu(WindowSteps& steps)

@@ -72,7 +72,7 @@ inline void UsePenOnSerialLine(CQV_MivoCutter& cutter, const std::string& linePa
     s.m_Tool0.SetMaterialPreset(custom);
     s.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
     s.m_bCutSelection = false;
-    s.m_nEnabledConnections |= QV_CONN_SERIAL;
+    s.m_ConnectionMask |= QV_CONN_SERIAL;
     s.m_nConnectionKind = QV_PORT_SERIAL;
     s.GetPortOfKind(QV_PORT_SERIAL)->strPath = linePath.c_str();
     s.m_Serial.nFlowControl = 0;
