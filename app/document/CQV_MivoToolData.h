@@ -53,10 +53,14 @@ public:
     void Reset()
     {
         m_pDrawObject = nullptr;
+        m_nDrawObjectId = 0;
         m_nDrawNodeCount = 0;
         m_bDrawObjectRemoved = false;
         m_pNewShape = nullptr;
     }
+    // The id is kept beside the pointer so that a path deleted under the pen is
+    // found missing without reading the freed object.
+    void SetDrawObject(CQV_MivoObject* object);
     void SetTool(int32_t id) { m_nTool = id; }
     void SetArrowFooterFlag(int32_t flag) { m_nArrowFooterFlag = flag; }
     void SetNodeFooterFlag(int32_t flag) { m_nNodeFooterFlag = flag; }
@@ -78,6 +82,7 @@ public:
     int32_t m_nNodeFooterFlag = 0;
     // The path the pen tool is building; the document does not own it.
     CQV_MivoObject* m_pDrawObject = nullptr;
+    uint64_t m_nDrawObjectId = 0;
     CQV_MivoObject* m_pNodeEditObject = nullptr;
     int64_t m_nDrawNodeCount = 0;
     // Set when an undo step replaced or removed the pen's path: the pen reloads it.

@@ -664,7 +664,7 @@ void CQV_UndoActionItem_Mivo_DrawBezierPath::Apply(CQV_MivoData* document, CQV_M
     path = nullptr;
     list.AddSubPath(given);
     object->RefreshTransform(0);
-    document->m_ToolData.m_pDrawObject = object;
+    document->m_ToolData.SetDrawObject(object);
     document->m_ToolData.m_bDrawObjectRemoved = true;
     if (CQV_MivoSubPath* first = list.GetSubPath(0))
         if (CQV_MivoPoint* last = first->GetLastPoint())

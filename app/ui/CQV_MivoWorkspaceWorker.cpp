@@ -18,7 +18,9 @@
 namespace {
 
 // Work that ends within this opens no window, so a small file does not flash one.
-constexpr auto kWorkerQuietSpell = std::chrono::milliseconds(250);
+// The main thread waits out this spell without drawing, so it stays within the
+// pause a user does not notice.
+constexpr auto kWorkerQuietSpell = std::chrono::milliseconds(50);
 
 // Shared by the caller, the worker and the queued call that ends the window's run,
 // which may run after the caller has returned.

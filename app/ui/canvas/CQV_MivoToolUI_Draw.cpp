@@ -61,7 +61,7 @@ CQV_MivoObject* CQV_MivoToolUI_Draw::GetDrawObject() const
     if (!path)
         return nullptr;
     // An undo step or a page change may have taken the path away under the pen.
-    if (!page || page->FindObjectById(path->m_UniqueId) != path) {
+    if (!page || page->FindObjectById(data->m_nDrawObjectId) != path) {
         data->m_pDrawObject = nullptr;
         data->m_nDrawNodeCount = 0;
         return nullptr;
@@ -303,7 +303,7 @@ bool CQV_MivoToolUI_Draw::PressOnExistingPath(CQV_MivoPage* page, double x, doub
         }
         CQV_MivoToolData* data = PenToolData(m_pMat);
         if (data) {
-            data->m_pDrawObject = hit;
+            data->SetDrawObject(hit);
             data->m_nDrawNodeCount = 1;
         }
         m_bContinuing = true;
@@ -379,7 +379,7 @@ bool CQV_MivoToolUI_Draw::OnMouseDown(long x, long y, uint64_t, double, double)
             }
             shape->m_PathList.BeginDrawing();
             shape->m_PathList.BeginConstruction(px * Mivo_UnitsPerInch, py * Mivo_UnitsPerInch);
-            data->m_pDrawObject = shape;
+            data->SetDrawObject(shape);
             if (CQV_MivoWorkspaceHost* workspace = m_pMat->GetWorkspace())
                 workspace->RefreshProperties(0);
             path = shape;
@@ -778,7 +778,7 @@ void CQV_MivoToolUI_Draw::OnResume()
         resumed = path->m_PathList.RestoreConstructionEnd(state->m_bHasEnd ? end : nullptr);
     }
     if (resumed) {
-        data->m_pDrawObject = path;
+        data->SetDrawObject(path);
         ++data->m_nDrawNodeCount;
         ComposeWithoutPath();
         ShowPath();

@@ -204,6 +204,25 @@ TEST(PenTool, AnUndoWhileDrawingTakesTheLastNodeAndDrawingGoesOn)
     EXPECT_FALSE(f.doc->m_UndoManager.CanRedo());
 }
 
+TEST(PenTool, APathDeletedUnderThePenIsFoundGoneWithoutReadingIt)
+{
+    PenFixture f;
+    f.Click(1, 1);
+    f.Click(3, 1);
+    ASSERT_EQ(f.Objects().size(), 1u);
+    CQV_MivoObject* path = f.Objects()[0];
+    ASSERT_EQ(f.Pen()->GetDrawObject(), path);
+    // Removed and freed by something that does not tell the pen: the sanitizer
+    // catches any read of the freed path.
+    ASSERT_TRUE(f.page->m_pRoot->RemoveChild(path, true, nullptr));
+    EXPECT_EQ(f.Pen()->GetDrawObject(), nullptr);
+    // The pen starts afresh.
+    f.Click(2, 2);
+    f.Click(4, 2);
+    f.mat->OnEscapeKey();
+    ASSERT_EQ(f.Objects().size(), 1u);
+}
+
 TEST(PenTool, APressMovedByAtMostTheSlackIsAClick)
 {
     PenFixture f;
