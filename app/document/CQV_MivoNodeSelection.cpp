@@ -53,14 +53,11 @@ void Mivo_SelectNode(CQV_MivoNodeSelection* nodes, CQV_MivoObject* object, CQV_M
         return;
     if ((flags & 2) && node->IsControlPoint())
         return;
-    CQV_MivoPoint* anchor = node;
-    CQV_MivoPoint* handle = nullptr;
-    if (node->IsControlPoint()) {
-        anchor = node->AnchorOfControl();
-        handle = node;
-        if (!anchor)
-            return;
-    }
+    const SELECTED_NODE entry(object, node, subPath);
+    CQV_MivoPoint* anchor = entry.anchor;
+    CQV_MivoPoint* handle = entry.handle;
+    if (!anchor)
+        return;
     // Looked up by anchor, so a pressed handle never adds a second entry for its node.
     auto it = std::find_if(nodes->m_Entries.begin(), nodes->m_Entries.end(),
                            [anchor](const QV_NODE_REF& e) { return e.anchor == anchor; });
@@ -74,7 +71,7 @@ void Mivo_SelectNode(CQV_MivoNodeSelection* nodes, CQV_MivoObject* object, CQV_M
         return;
     }
     anchor->selected = true;
-    nodes->m_Entries.push_back({object, anchor, handle, subPath});
+    nodes->m_Entries.push_back(entry);
 }
 
 void Mivo_DropSelectedHandles(CQV_MivoNodeSelection* nodes)
@@ -260,5 +257,17 @@ void Mivo_FlattenSelectedNodeObjects(CQV_MivoNodeSelection* nodes)
         o->BakeStyle();
         if (replacesPaths)
             std::erase_if(nodes->m_Entries, [o](const QV_NODE_REF& e) { return e.object == o; });
+    }
+}
+
+SELECTED_NODE::SELECTED_NODE(CQV_MivoObject* pObject, CQV_MivoPoint* pNode, CQV_MivoSubPath* pSubPath)
+{
+    object = pObject;
+    subPath = pSubPath;
+    if (pNode && pNode->IsControlPoint()) {
+        handle = pNode;
+        anchor = pNode->GetOwnerAnchor();
+    } else {
+        anchor = pNode;
     }
 }

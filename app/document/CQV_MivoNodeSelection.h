@@ -21,6 +21,12 @@ struct QV_NODE_REF {
     CQV_MivoSubPath* subPath = nullptr;
 };
 
+// An entry made from the node that was picked: a control point stands for its owning
+// anchor (null when it has no on-curve neighbour) and is kept as the handle.
+struct SELECTED_NODE : QV_NODE_REF {
+    SELECTED_NODE(CQV_MivoObject* pObject, CQV_MivoPoint* pNode, CQV_MivoSubPath* pSubPath);
+};
+
 class CQV_MivoNodeSelection {
 public:
     int64_t GetCount() const { return static_cast<int64_t>(m_Entries.size()); }

@@ -57,6 +57,9 @@ public:
     CQV_MivoPoint* PrevAnchor() const;
     CQV_MivoPoint* NextAnchor() const;
     CQV_MivoPoint* AnchorOfControl() const;
+    // The on-curve node a control point belongs to: the next when on-curve, else the
+    // previous when on-curve, else none; none for an on-curve node.
+    CQV_MivoPoint* GetOwnerAnchor() const { return AnchorOfControl(); }
     bool HasControlNeighbours() const;
     void SetNodeType(int type);
 };

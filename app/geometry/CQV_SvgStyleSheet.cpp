@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace qvsvgparser {
 
@@ -56,15 +57,24 @@ int CQV_SvgStyleSheet::Append(const char* pText, int64_t nLength)
 void CQV_SvgStyleSheet::Parse()
 {
     m_nStatus = 0;
-    m_pCursor = m_pText ? m_pText.get() : nullptr;
-    m_nRemaining = m_pText ? m_nLength : 0;
+    if (!m_pText) {
+        m_nCapacity = 0;
+        return;
+    }
+    m_pText[m_nLength] = '\0';
+    m_pCursor = m_pText.get();
+    m_nRemaining = m_nLength;
 
-    enum { kOutside, kInName, kAfterName, kInDeclarations } state = kOutside;
-    std::string name, declarations;
+    enum { kBetweenRules, kInSelector, kAfterSelector, kInDeclarations } state = kBetweenRules;
+    std::vector<std::string> selectors;
+    std::string declarations;
+    bool bBase64 = false;
     while (m_nRemaining > 0) {
         const char c = *m_pCursor;
-        if (c == '/' && m_nRemaining > 1 && m_pCursor[1] == '*') {
-            // Skip the comment; one without its end finishes the parse.
+        // Inside a data URL a "/" is no comment.
+        if (c == '\\' && !bBase64)
+            bBase64 = declarations.find("base64") != std::string::npos;
+        if (c == '/' && !bBase64 && m_nRemaining > 1 && m_pCursor[1] == '*') {
             const char* p = m_pCursor + 2;
             int64_t left = m_nRemaining - 2;
             while (left > 1 && !(p[0] == '*' && p[1] == '/')) {
@@ -72,7 +82,9 @@ void CQV_SvgStyleSheet::Parse()
                 --left;
             }
             if (left <= 1) {
-                m_nRemaining = 0;
+                // An unterminated comment ends the sheet; the rules read so far stay,
+                // and the text is released all the same.
+                m_nStatus = 1;
                 break;
             }
             m_pCursor = p + 2;
@@ -81,38 +93,39 @@ void CQV_SvgStyleSheet::Parse()
         }
         bool consume = true;
         switch (state) {
-        case kOutside:
-            if (c == '.') {
-                state = kInName;
-                name.clear();
+        case kBetweenRules:
+            if (!IsSpace(c)) {
+                selectors.emplace_back(1, c);
+                state = kInSelector;
             }
             break;
-        case kInName:
+        case kInSelector:
             if (IsSpace(c)) {
-                state = kAfterName;
+                state = kAfterSelector;
             } else if (c == '{') {
-                state = kAfterName;
-                consume = false;
+                declarations.clear();
+                state = kInDeclarations;
             } else {
-                name += c;
+                selectors.back() += c;
             }
             break;
-        case kAfterName:
+        case kAfterSelector:
             if (c == '{') {
-                state = kInDeclarations;
                 declarations.clear();
+                state = kInDeclarations;
             } else if (!IsSpace(c)) {
-                // Not a rule for this name (for example a list of selectors).
-                state = kOutside;
+                state = kBetweenRules;
                 consume = false;
             }
             break;
         case kInDeclarations:
             if (c == '}') {
-                const std::string key = (!name.empty() && name[0] == '.') ? name.substr(1) : name;
-                m_Classes[key] = declarations;
-                state = kOutside;
-            } else if (!IsSpace(c)) {
+                for (const std::string& selector : selectors)
+                    StoreRule(selector, declarations);
+                selectors.clear();
+                declarations.clear();
+                state = kBetweenRules;
+            } else {
                 declarations += c;
             }
             break;
@@ -126,6 +139,24 @@ void CQV_SvgStyleSheet::Parse()
     m_nCapacity = 0;
     m_nLength = 0;
     m_pCursor = nullptr;
+    m_nRemaining = 0;
+}
+
+void CQV_SvgStyleSheet::StoreRule(const std::string& selector, const std::string& declarations)
+{
+    // A selector list is split at its commas, so ".a, .b" and ".a,.b" both style a and b.
+    size_t start = 0;
+    while (start <= selector.size()) {
+        size_t comma = selector.find(',', start);
+        if (comma == std::string::npos)
+            comma = selector.size();
+        std::string key = selector.substr(start, comma - start);
+        if (!key.empty() && key[0] == '.')
+            key.erase(0, 1);
+        if (!key.empty())
+            m_Classes[key] = declarations;
+        start = comma + 1;
+    }
 }
 
 std::string CQV_SvgStyleSheet::Lookup(const char* pName) const
@@ -134,6 +165,27 @@ std::string CQV_SvgStyleSheet::Lookup(const char* pName) const
         return std::string();
     const auto it = m_Classes.find(pName);
     return it == m_Classes.end() ? std::string() : it->second;
+}
+
+const char* CQV_SvgStyleSheet::LookupClasses(const char* pClassText)
+{
+    m_Result.clear();
+    if (pClassText == nullptr)
+        return nullptr;
+    const char* p = pClassText;
+    while (*p) {
+        while (*p && IsSpace(*p))
+            ++p;
+        const char* word = p;
+        while (*p && !IsSpace(*p))
+            ++p;
+        if (p == word)
+            continue;
+        const auto it = m_Classes.find(std::string(word, size_t(p - word)));
+        if (it != m_Classes.end())
+            m_Result += it->second + ";";
+    }
+    return m_Result.empty() ? nullptr : m_Result.c_str();
 }
 
 }  // namespace qvsvgparser

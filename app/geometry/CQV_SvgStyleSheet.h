@@ -24,6 +24,9 @@ public:
     void Parse();
     // The declarations stored for a class name, or "" (also for null).
     std::string Lookup(const char* pName) const;
+    // The declarations of every class the class attribute's text names, each
+    // followed by ";", or null when none has a rule. Valid until the next call.
+    const char* LookupClasses(const char* pClassText);
 
     std::unique_ptr<char[]> m_pText;  // collected text, NUL-terminated, or null
     int64_t m_nCapacity = 0;          // room in the buffer, terminator not counted
@@ -32,8 +35,12 @@ public:
     int64_t m_nRemaining = 0;         // characters left to parse
     std::string m_Name;
     std::map<std::string, std::string> m_Classes;
-    int m_nStatus = 0;
+    std::string m_Result;  // the last LookupClasses answer
+    int m_nStatus = 0;     // 1 after a comment that never ended
     void* m_pOwner = nullptr;  // the parser context, not owned
+
+private:
+    void StoreRule(const std::string& selector, const std::string& declarations);
 };
 
 }  // namespace qvsvgparser

@@ -37,7 +37,8 @@ constexpr uint64_t kHelp = QV_FourCC("mHlp");
 constexpr unsigned long kDeleteFailed = 3149;
 constexpr unsigned long kMoveFailed = 3240;
 constexpr unsigned long kBadFileName = 3241;
-constexpr unsigned long kRenameFailed = 3242;
+constexpr unsigned long kRenameFailed = 3046;
+constexpr unsigned long kFileNameTaken = 3045;
 constexpr unsigned long kNoInstructions = 3243;
 constexpr unsigned long kMoveChooserTitle = 1031;
 constexpr int64_t kRenameDialogId = 2125;
@@ -62,7 +63,7 @@ CQV_Path FindHelpPage(const fs::path& folder, const std::set<fs::path>& before)
 
 std::string Mivo_RenamedFilePath(const std::string& path, const std::string& typedName)
 {
-    if (path.empty() || !Mivo_IsSafeFolderName(typedName))
+    if (path.empty() || Mivo_IsRefusedLibraryName(typedName))
         return std::string();
     const fs::path from(path);
     std::string name = typedName;
@@ -163,29 +164,64 @@ void CQV_MivoControlMyLibraryThumbView::TakeNewPath(CQV_MivoFileEntry* pEntry, c
     ShowFolderAgain();
 }
 
+bool CQV_MivoSvgRenameFileDialog::OnInitDialog()
+{
+    AttachControl(QV_FourCC("eNam"), &m_NameEdit);
+    LoadValues();
+    return true;
+}
+
+void CQV_MivoSvgRenameFileDialog::LoadValues()
+{
+    // The type stays with the file: only the name before it is offered.
+    const std::string name = m_pEntry ? fs::path(m_pEntry->m_Path.GetPathString()).stem().string() : std::string();
+    m_NameEdit.SetText(name.c_str(), true);
+}
+
+bool CQV_MivoSvgRenameFileDialog::SaveValues()
+{
+    m_RenamedPath.clear();
+    const std::string from = m_pEntry ? m_pEntry->m_Path.GetPathString() : std::string();
+    const std::string typed = m_NameEdit.GetTextStdString();
+    const std::string to = Mivo_RenamedFilePath(from, typed);
+    if (to.empty()) {
+        Mivo_TellLibraryError(kBadFileName);
+        return false;
+    }
+    // heart.svg typed as Heart.svg is the same file: nothing is renamed.
+    if (QV_AsciiStrCaseCmp(fs::path(to).filename().string().c_str(), fs::path(from).filename().string().c_str()) == 0)
+        return true;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec))) {
+        Mivo_TellLibraryError(kFileNameTaken);
+        return false;
+    }
+    if (!Mivo_MoveFileNoReplace(from, to)) {
+        Mivo_TellLibraryError(kRenameFailed);
+        return false;
+    }
+    m_RenamedPath = to;
+    return true;
+}
+
+int CQV_MivoSvgRenameFileDialog::OnCommand(uint64_t command, int64_t* pResult)
+{
+    const int handled = Mivo_NameDialogCommand(*this, command, [this] { return SaveValues(); });
+    return handled >= 0 ? handled : CQV_Dialog::OnCommand(command, pResult);
+}
+
 bool CQV_MivoControlMyLibraryThumbView::RenameEntry(CQV_MivoFileEntry* pEntry)
 {
     // A design inside a bundle has the bundle's path: renaming it would rename them all.
     if (!pEntry || pEntry->m_bLocked)
         return false;
-    const std::string from = pEntry->m_Path.GetPathString();
-    CQV_MivoSvgAddFolderDialog dialog(CQV_MivoSvgAddFolderDialog::kRename, fs::path(from).stem().string(),
-                                      kBadFileName);
-    if (uint64_t(dialog.DoModal(QV_GetAppInstance(), "IDD_SVG_RENAME_FILE", nullptr, kRenameDialogId, nullptr)) !=
-        QV_RESULT_OK)
+    CQV_MivoSvgRenameFileDialog dialog(pEntry);
+    if (uint64_t(dialog.DoModal(QV_GetAppInstance(), CQV_MivoSvgRenameFileDialog::kControllerClass, nullptr,
+                                kRenameDialogId, nullptr)) != QV_RESULT_OK)
         return false;
-    const std::string to = Mivo_RenamedFilePath(from, dialog.GetName());
-    if (to.empty()) {
-        Mivo_TellLibraryError(kBadFileName);
-        return false;
-    }
-    if (to == from)
-        return true;
-    if (!Mivo_MoveFileNoReplace(from, to)) {
-        Mivo_TellLibraryError(kRenameFailed);
-        return false;
-    }
-    TakeNewPath(pEntry, to);
+    // The window renamed the file; a name differing only in letter case renamed nothing.
+    if (!dialog.m_RenamedPath.empty())
+        TakeNewPath(pEntry, dialog.m_RenamedPath);
     return true;
 }
 

@@ -14,6 +14,7 @@ public:
     CQV_MivoImageMissingDialog(CQV_MivoWorkspaceHost* pWorkspace, const CQV_String& name)
         : m_pWorkspace(pWorkspace), m_Name(name)
     {
+        GetStateRecord()->bSecondFlag = true;
     }
 
     CQV_MivoWorkspaceHost* m_pWorkspace;

@@ -22,6 +22,12 @@ constexpr unsigned long kDeleteQuestion = 3188;
 constexpr unsigned long kDeleteTitle = 3189;
 constexpr unsigned long kDeleteFailed = 3191;
 constexpr unsigned long kFolderNotMade = 3198;
+constexpr unsigned long kFolderNameEmpty = 3035;
+constexpr unsigned long kFolderNameTaken = 3036;
+constexpr unsigned long kFolderNotRenamed = 3037;
+constexpr unsigned long kFolderNotCreated = 3038;
+constexpr unsigned long kAddFolderTitle = 23402;
+constexpr unsigned long kRenameFolderTitle = 23403;
 
 constexpr uint64_t kTreeTag = QV_FourCC("tvFd");
 constexpr uint64_t kNameTag = QV_FourCC("eNam");
@@ -83,36 +89,96 @@ void Mivo_StretchWithPane(CQV_Control& control, const QV_RECT& paneAtStart, int6
 
 // ---- the folder-name window
 
+bool Mivo_IsRefusedLibraryName(const std::string& name)
+{
+    return !Mivo_IsSafeFolderName(name) || name[0] == '.';
+}
+
 bool CQV_MivoSvgAddFolderDialog::OnInitDialog()
 {
-    AttachControl(kNameTag, &m_EditName);
-    m_EditName.SetText(m_Name.c_str(), false);
+    AttachControl(kNameTag, &m_NameEdit);
+    SetWindowTextId(m_bRename ? kRenameFolderTitle : kAddFolderTitle);
+    LoadValues();
     return true;
 }
 
-bool CQV_MivoSvgAddFolderDialog::ValidateOk(int64_t, int64_t)
+void CQV_MivoSvgAddFolderDialog::LoadValues()
 {
-    const std::string typed = m_EditName.GetTextStdString();
-    if (!Mivo_IsSafeFolderName(typed)) {
+    const std::string name = m_bRename && m_pEntry ? fs::path(FolderPathText(m_pEntry)).filename().string() : std::string();
+    m_NameEdit.SetText(name.c_str(), true);
+}
+
+bool CQV_MivoSvgAddFolderDialog::SaveValues()
+{
+    // The name is kept whole, however long: the file system refuses what it cannot hold.
+    const std::string typed = m_NameEdit.GetTextStdString();
+    if (typed.empty()) {
+        Tell(kFolderNameEmpty);
+        return false;
+    }
+    if (Mivo_IsRefusedLibraryName(typed)) {
         Tell(m_nRefusalId);
         return false;
     }
+    const std::string folder = FolderPathText(m_pEntry);
+    if (folder.empty()) {
+        Tell(m_bRename ? kFolderNotRenamed : kFolderNotCreated);
+        return false;
+    }
+    std::error_code ec;
+    if (m_bRename) {
+        const fs::path from(folder);
+        // The same name in other letter case renames nothing.
+        if (QV_AsciiStrCaseCmp(typed.c_str(), from.filename().string().c_str()) == 0) {
+            m_Name = from.filename().string();
+            return true;
+        }
+        const fs::path to = from.parent_path() / typed;
+        if (fs::exists(fs::symlink_status(to, ec))) {
+            Tell(kFolderNameTaken);
+            return false;
+        }
+        fs::rename(from, to, ec);
+        if (ec) {
+            Tell(kFolderNotRenamed);
+            return false;
+        }
+        m_pEntry->SetPath(CQV_Path(to.string()), 255);
+        m_Name = typed;
+        return true;
+    }
+    const fs::path target = fs::path(folder) / typed;
+    if (fs::exists(fs::symlink_status(target, ec))) {
+        Tell(kFolderNameTaken);
+        return false;
+    }
+    if (!fs::create_directory(target, ec) || ec) {
+        Tell(kFolderNotCreated);
+        return false;
+    }
+    m_NewFolderPath = CQV_Path(target.string());
     m_Name = typed;
     return true;
 }
 
-int CQV_MivoSvgAddFolderDialog::OnCommand(uint64_t command, int64_t* pResult)
+int Mivo_NameDialogCommand(CQV_Dialog& dialog, uint64_t command, const std::function<bool()>& save)
 {
     if (command == QV_RESULT_OK) {
-        if (ValidateOk(0, 0))
-            EndDialog(int64_t(QV_RESULT_OK));
+        if (save())
+            dialog.EndDialog(int64_t(QV_RESULT_OK));
         return 1;
     }
     if (command == QV_RESULT_NOT) {
-        EndDialog(int64_t(QV_RESULT_NOT));
+        dialog.EndDialog(int64_t(QV_RESULT_NOT));
         return 1;
     }
-    return CQV_Dialog::OnCommand(command, pResult);
+    return -1;
+}
+
+int CQV_MivoSvgAddFolderDialog::OnCommand(uint64_t command, int64_t* pResult)
+{
+    const int handled = Mivo_NameDialogCommand(*this, command, [this] { return SaveValues(); });
+    return handled >= 0 ? handled : CQV_Dialog::OnCommand(command, pResult);
 }
 
 // ---- the pane
@@ -189,16 +255,11 @@ bool CQV_MivoMyLibraryTreeView::AddFolder(CQV_MivoFileEntry* pParent)
     pParent = CommandFolder(pParent);
     if (!pParent)
         return false;
-    CQV_MivoSvgAddFolderDialog dialog(CQV_MivoSvgAddFolderDialog::kAdd, "");
+    CQV_MivoSvgAddFolderDialog dialog(pParent, CQV_MivoSvgAddFolderDialog::kAdd);
     if (uint64_t(dialog.DoModal(QV_GetAppInstance(), CQV_MivoSvgAddFolderDialog::kControllerClass, this, 2124, nullptr)) !=
         QV_RESULT_OK)
         return false;
-    const std::string target = FolderPathText(pParent) + "/" + dialog.GetName();
-    std::error_code ec;
-    if (FolderPathText(pParent).empty() || fs::exists(target, ec) || !fs::create_directory(target, ec)) {
-        Tell(kFolderNotMade);
-        return false;
-    }
+    const std::string target = dialog.m_NewFolderPath.GetPathString();
     auto* folder = new CQV_MivoFileEntryFolder();
     folder->SetPath(CQV_Path(target), 255);
     if (!pParent->AddChild(folder, 2)) {
@@ -258,28 +319,19 @@ bool CQV_MivoMyLibraryTreeView::RenameFolder(CQV_MivoFileEntry* pFolder)
     if (!pFolder)
         return false;
     const std::string from = FolderPathText(pFolder);
-    const std::string old = fs::path(from).filename().string();
-    CQV_MivoSvgAddFolderDialog dialog(CQV_MivoSvgAddFolderDialog::kRename, old);
-    if (uint64_t(dialog.DoModal(QV_GetAppInstance(), CQV_MivoSvgAddFolderDialog::kControllerClass, this, 2124, nullptr)) !=
-        QV_RESULT_OK)
-        return false;
-    const std::string to = fs::path(from).parent_path().string() + "/" + dialog.GetName();
-    std::error_code ec;
-    if (from.empty() || fs::exists(to, ec)) {
-        Tell(kFolderNotMade);
-        return false;
-    }
     // The chosen folder, where the rename takes it when it is inside.
     CQV_MivoFileEntry* selected = m_Tree.GetSelectedFolder();
     std::string reselect = selected ? selected->m_Path.GetPathString() : std::string();
-    fs::rename(from, to, ec);
-    if (ec) {
-        Tell(kFolderNotMade);
+    CQV_MivoSvgAddFolderDialog dialog(pFolder, CQV_MivoSvgAddFolderDialog::kRename);
+    if (uint64_t(dialog.DoModal(QV_GetAppInstance(), CQV_MivoSvgAddFolderDialog::kControllerClass, this, 2124, nullptr)) !=
+        QV_RESULT_OK)
         return false;
-    }
+    // The window renamed the folder and its entry; the same name renamed nothing.
+    const std::string to = FolderPathText(pFolder);
+    if (to == from)
+        return true;
     if (reselect == from || reselect.rfind(from + "/", 0) == 0)
         reselect = to + reselect.substr(from.size());
-    pFolder->SetPath(CQV_Path(to), 255);
     SetItemText(m_Tree.FindItemByFolder(pFolder), pFolder->m_Name.GetString());
     if (!m_pOwner)
         return true;

@@ -4,10 +4,12 @@
 // page's manager made stay the manager's; the pane deletes only those it made.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/library/CQV_MivoControlMyLibraryTree.h"
+#include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"
 #include "toolkit/ui/CQV_Dialog.h"
@@ -29,30 +31,66 @@ void Mivo_TellLibraryError(unsigned long textId);
 // keeping its distance from the right and bottom sides; at least 10 by 10.
 void Mivo_StretchWithPane(CQV_Control& control, const QV_RECT& paneAtStart, int64_t width, int64_t height);
 
-// The window that asks for a folder's name, to make a new folder or rename one.
+// The window that asks for a folder's name and makes the change itself: a new
+// folder inside the entry's folder, or the entry's folder renamed. A name it
+// refuses is told in words and the window stays open.
 class CQV_MivoSvgAddFolderDialog : public CQV_Dialog {
 public:
     static constexpr const char* kControllerClass = "IDD_SVG_ADD_FOLDER";
     enum Mode { kAdd = 0, kRename = 1 };
 
-    // The refusal text tells why a typed name is not taken (folder names by default).
-    CQV_MivoSvgAddFolderDialog(Mode mode, const std::string& initialName, unsigned long refusalId = 3194)
-        : m_nMode(mode), m_Name(initialName), m_nRefusalId(refusalId)
+    // Any non-zero mode renames. Refused names that are no safe folder name are
+    // told with the refusal text (folder names by default).
+    CQV_MivoSvgAddFolderDialog(CQV_MivoFileEntry* pEntry, int mode, unsigned long refusalId = 3194)
+        : m_pEntry(pEntry), m_bRename(mode != 0), m_nRefusalId(refusalId)
     {
     }
     bool OnInitDialog() override;
-    // OK with a name that is no safe folder name is refused in words; the window stays.
-    bool ValidateOk(int64_t, int64_t) override;
+    // The entry's name in rename mode, nothing in add mode.
+    void LoadValues();
+    // Checks the typed name and makes the folder or renames it; false after telling why.
+    bool SaveValues();
     int OnCommand(uint64_t command, int64_t* pResult) override;
     const std::string& GetName() const { return m_Name; }
 
+    CQV_MivoFileEntry* m_pEntry = nullptr;
+    bool m_bRename = false;
+    // The folder made in add mode.
+    CQV_Path m_NewFolderPath;
+    CQV_ControlEditBox m_NameEdit;
+
 private:
-    Mode m_nMode;
-    std::string m_Name;
     unsigned long m_nRefusalId;
-    CQV_ControlEditBox m_EditName;
+    std::string m_Name;
 };
 
+// The window that renames one library file within its folder; the file keeps its
+// type. A name it refuses is told in words and the window stays open.
+class CQV_MivoSvgRenameFileDialog : public CQV_Dialog {
+public:
+    static constexpr const char* kControllerClass = "IDD_SVG_RENAME_FILE";
+
+    explicit CQV_MivoSvgRenameFileDialog(CQV_MivoFileEntry* pEntry) : m_pEntry(pEntry) {}
+    bool OnInitDialog() override;
+    // The file's name without its type.
+    void LoadValues();
+    // Checks the typed name and renames the file; false after telling why.
+    bool SaveValues();
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+
+    CQV_MivoFileEntry* m_pEntry = nullptr;
+    CQV_ControlEditBox m_NameEdit;
+    // The file's new path after a rename; empty when nothing was renamed.
+    std::string m_RenamedPath;
+};
+
+// The OK and Cancel commands of a name window: OK ends it when save answers true (else
+// it stays open), Cancel always. -1 for any other command, which the window's base handles.
+int Mivo_NameDialogCommand(CQV_Dialog& dialog, uint64_t command, const std::function<bool()>& save);
+
+// A name a library dialog refuses: no safe folder name, or one that starts with ".",
+// which would hide it.
+bool Mivo_IsRefusedLibraryName(const std::string& name);
 class CQV_MivoMyLibraryTreeView : public CQV_Dialog {
 public:
     explicit CQV_MivoMyLibraryTreeView(CQV_MivoMyLibraryViewUI* pOwner) : m_pOwner(pOwner) {}

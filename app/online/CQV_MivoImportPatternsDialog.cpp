@@ -18,6 +18,17 @@
 
 namespace {
 
+// Keyword k (0 to 3) of the selection differs between its items.
+bool KeywordDiffers(const CQV_MivoPublishItemSelection& selection, int k)
+{
+    switch (k) {
+    case 0: return selection.Keyword1Differs();
+    case 1: return selection.Keyword2Differs();
+    case 2: return selection.Keyword3Differs();
+    default: return selection.Keyword4Differs();
+    }
+}
+
 constexpr unsigned long kImportErrorTitle = 10000;
 constexpr unsigned long kImportCheckTitle = 10001;
 constexpr unsigned long kImportNoItems = 3115;
@@ -197,13 +208,13 @@ void CQV_MivoImportPatternsDialog::ShowSelection()
         m_editTitle.Enable(false);
         ClearPreview();
     }
-    m_dropCategory.SetCurSel(m_Selection.m_bCategoryDiffers ? 0 : FindCategory(first->m_Category));
+    m_dropCategory.SetCurSel(m_Selection.CategoryDiffers() ? 0 : FindCategory(first->m_Category));
     // A box whose values differ among the selected items is emptied: it would otherwise
     // keep the text shown before and give it to every item on the next apply.
     for (int k = 0; k < 4; ++k)
-        m_editKeywords[k].SetTextString(m_Selection.m_bKeywordDiffers[k] ? CQV_String("") : first->m_Keywords[k],
+        m_editKeywords[k].SetTextString(KeywordDiffers(m_Selection, k) ? CQV_String("") : first->m_Keywords[k],
                                         false);
-    m_editDescription.SetTextString(m_Selection.m_bDescriptionDiffers ? CQV_String("") : first->m_Description,
+    m_editDescription.SetTextString(m_Selection.DescriptionDiffers() ? CQV_String("") : first->m_Description,
                                     false);
 }
 

@@ -318,4 +318,12 @@ void CQV_MivoPublishItemSelection::UpdateDiffers()
             differs([k](const CQV_MivoPublishItem& p) -> const CQV_String& { return p.m_Keywords[k]; });
     m_bDescriptionDiffers =
         differs([](const CQV_MivoPublishItem& p) -> const CQV_String& { return p.m_Description; });
+    m_bSkuDiffers = differs([](const CQV_MivoPublishItem& p) -> const CQV_String& { return p.m_Sku; });
+    auto valueDiffers = [this](auto value) {
+        return std::any_of(m_Items.begin(), m_Items.end(),
+                           [&](const CQV_MivoPublishItem* p) { return value(*p) != value(*m_Items[0]); });
+    };
+    m_bCutTypeDiffers = valueDiffers([](const CQV_MivoPublishItem& p) { return p.m_nCutType; });
+    m_bIndividualPurchaseDiffers = valueDiffers([](const CQV_MivoPublishItem& p) { return p.m_bIndividualPurchase; });
+    m_bPriceDiffers = valueDiffers([](const CQV_MivoPublishItem& p) { return p.m_nPrice; });
 }

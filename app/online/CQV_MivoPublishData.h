@@ -62,6 +62,8 @@ public:
     CQV_String m_Category;
     CQV_String m_Keywords[4];
     CQV_String m_Description;
+    CQV_String m_Sku;  // stock-keeping code
+    bool m_bIndividualPurchase = false;
     int m_nPrice = 0;
     CQV_Path m_PreviewPath;
     bool m_bWrite = true;
@@ -135,9 +137,24 @@ public:
     void SetAllItemsText7(const CQV_String& text) { SetAllItemsKeyword(3, text); }
     void SetAllItemsText8(const CQV_String& description);
 
+    // Whether the selected items do not all share the first item's value.
+    bool CategoryDiffers() const { return m_bCategoryDiffers; }
+    bool SkuDiffers() const { return m_bSkuDiffers; }
+    bool Keyword1Differs() const { return m_bKeywordDiffers[0]; }
+    bool Keyword2Differs() const { return m_bKeywordDiffers[1]; }
+    bool Keyword3Differs() const { return m_bKeywordDiffers[2]; }
+    bool Keyword4Differs() const { return m_bKeywordDiffers[3]; }
+    bool DescriptionDiffers() const { return m_bDescriptionDiffers; }
+    bool IndividualPurchaseDiffers() const { return m_bIndividualPurchaseDiffers; }
+    bool PriceDiffers() const { return m_bPriceDiffers; }
+
+    bool m_bCutTypeDiffers = false;
     bool m_bCategoryDiffers = false;
+    bool m_bSkuDiffers = false;
     bool m_bKeywordDiffers[4] = {false, false, false, false};
     bool m_bDescriptionDiffers = false;
+    bool m_bIndividualPurchaseDiffers = false;
+    bool m_bPriceDiffers = false;
 
 private:
     void UpdateDiffers();

@@ -7,7 +7,6 @@
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/statvfs.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -26,6 +25,7 @@
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoData.h"
+#include "platform/CQV_VolumeInfo.h"
 #include "platform/QV_System.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/devices/CQV_DeviceLibUsb.h"
@@ -165,37 +165,6 @@ std::string VolumeName(const std::string& mountPoint)
     return mountPoint;
 }
 
-struct Volume {
-    std::string name;
-    double freeGiB = 0, totalGiB = 0;
-};
-
-// The mounted file systems on devices, each once.
-std::vector<Volume> MountedVolumes()
-{
-    std::vector<Volume> volumes;
-    FILE* mounts = setmntent("/proc/self/mounts", "r");
-    if (!mounts)
-        return volumes;
-    std::set<std::string> devices;
-    while (mntent* entry = getmntent(mounts)) {
-        if (!entry->mnt_fsname || entry->mnt_fsname[0] != '/' || !devices.insert(entry->mnt_fsname).second)
-            continue;
-        struct statvfs stats {};
-        if (statvfs(entry->mnt_dir, &stats) != 0 || stats.f_blocks == 0)
-            continue;
-        const double unit = double(stats.f_frsize ? stats.f_frsize : stats.f_bsize);
-        Volume volume;
-        volume.name = VolumeName(entry->mnt_dir);
-        // Bytes shifted down by 10, then by 20 more: GiB.
-        volume.freeGiB = double((uint64_t(double(stats.f_bavail) * unit)) >> 10) / double(1 << 20);
-        volume.totalGiB = double((uint64_t(double(stats.f_blocks) * unit)) >> 10) / double(1 << 20);
-        volumes.push_back(volume);
-    }
-    endmntent(mounts);
-    return volumes;
-}
-
 // The product table: the maker's programs by process name, with their mask bit and kind.
 struct ProductRow {
     const char* pName;
@@ -269,11 +238,17 @@ void Mivo_WriteSystemSection(std::string* pFile)
     Append(pFile, "Screen Depth: %d\n", screen.depth);
 
     Append(pFile, "\n[DRIVE]\n");
-    const std::vector<Volume> volumes = MountedVolumes();
-    Append(pFile, "Total volumes: %d\n", int(volumes.size()));
-    for (size_t i = 0; i < volumes.size(); ++i)
-        Append(pFile, "%d: %c; (%f, %f), %s\n", int(i), char('A' + std::min<size_t>(i + 1, 25)), volumes[i].freeGiB,
-               volumes[i].totalGiB, volumes[i].name.c_str());
+    Append(pFile, "Total volumes: %d\n", int(CQV_VolumeInfo::GetVolumeCount()));
+    const std::vector<int64_t> indexes = CQV_VolumeInfo::GetVolumeIndexes();
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        CQV_VolumeInfo volume;
+        if (!volume.SelectByIndex(indexes[i]))
+            continue;
+        double totalGiB = 0, freeGiB = 0;
+        volume.GetSizesGB(&totalGiB, &freeGiB);
+        Append(pFile, "%d: %c; (%f, %f), %s\n", int(i), char('A' + std::min<int64_t>(indexes[i], 25)), freeGiB,
+               totalGiB, VolumeName(volume.GetName()).c_str());
+    }
 }
 
 void Mivo_WriteDataSection(const CQV_MivoData* pDocument, std::string* pFile)

@@ -15,6 +15,9 @@ struct QV_EMBROIDERY_THREAD {
     long code = 0;
 };
 
+// A thread colour as a file's header gives it.
+using QV_THREAD_COLOR = QV_EMBROIDERY_THREAD;
+
 class CQV_EmbroideryThreadList {
 public:
     CQV_EmbroideryThreadList() = default;

@@ -220,6 +220,22 @@ void CQV_MivoGradient::SetPointsInches(double x1, double y1, double x2, double y
     SetIdentity(m_Matrix);
 }
 
+void CQV_MivoGradient::SetReferencePointsFromBox(double left, double top, double right, double bottom)
+{
+    const double midX = (left + right) / 2, midY = (top + bottom) / 2;
+    if (m_nKind == 1) {
+        m_ptDefStart = m_ptDefEnd = m_ptDefStartRadius = {midX, midY};
+        m_ptDefEndRadius = {right, midY};
+    } else {
+        m_ptDefStart = m_ptDefStartRadius = {left, midY};
+        m_ptDefEnd = m_ptDefEndRadius = {right, midY};
+    }
+    m_ptAppliedStart = m_ptStart = m_ptDefStart;
+    m_ptAppliedEnd = m_ptEnd = m_ptDefEnd;
+    m_ptAppliedStartRadius = m_ptStartRadius = m_ptDefStartRadius;
+    m_ptAppliedEndRadius = m_ptEndRadius = m_ptDefEndRadius;
+}
+
 void CQV_MivoGradient::FitToRect(const CQV_Rect<double>& rect)
 {
     const int64_t halfHeight = static_cast<int64_t>(rect.bottom - rect.top) >> 1;

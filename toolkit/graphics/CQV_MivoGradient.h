@@ -73,6 +73,9 @@ public:
     GRADIENT_RECORD* RemoveStop(GRADIENT_RECORD* stop);
     void Reverse();
 
+    // Linear from the middle of the left edge to the middle of the right edge;
+    // radial centred in the box, out to its right edge.
+    void SetReferencePointsFromBox(double left, double top, double right, double bottom);
     void SetLinearPoints(double x1, double y1, double x2, double y2);
     void SetRadialPoints(double x1, double y1, double r1, double x2, double y2, double r2);
     void SetStartRadius(double r);

@@ -67,6 +67,8 @@ public:
     virtual ~CQV_Dialog();
 
     virtual bool SetController(QV_NATIVE_CONTROLLER pController);
+    // The user flag of the modal state: set by the missing-image and missing-font windows.
+    virtual bool GetUserFlag() { return m_State.bSecondFlag; }
     virtual bool GetSecondFlag() { return m_State.bSecondFlag; }
     // Loads the window named after the controller class, runs it modally and
     // answers the code given to EndDialog; -1 when it cannot be shown.

@@ -20,6 +20,7 @@ constexpr unsigned long kOmissionTexts[][2] = {
     {10591, 10592}, // project texts
     {10593, 10594}, // component shapes
     {10595, 10596}, // page objects without their file
+    {23400, 23401}, // malformed splines
 };
 static_assert(std::size(kOmissionTexts) == size_t(QV_ImportOmission::kCount));
 

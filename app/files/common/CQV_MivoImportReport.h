@@ -39,6 +39,7 @@ enum class QV_ImportOmission : int {
     kProjectTexts,      // texts of project pages, which are not imported
     kComponentShapes,   // project shapes whose component library is not installed
     kMissingPageFiles,  // project page objects whose file is not in the project
+    kMalformedSplines,  // splines whose degree, knots or points do not fit
     kCount
 };
 

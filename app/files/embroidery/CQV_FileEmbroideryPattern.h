@@ -38,6 +38,10 @@ struct CQV_EmbroideryBlock {
     void AddMarker(uint32_t kind);
 };
 
+// The names the DST reader knows the records by.
+using QV_STITCH = CQV_EmbroideryStitch;
+using QV_STITCH_BLOCK = CQV_EmbroideryBlock;
+
 typedef std::vector<std::unique_ptr<CQV_EmbroideryBlock>> QV_EmbroideryBlockList;
 
 class CQV_FileEmbroideryPattern {

@@ -6,6 +6,30 @@ namespace {
 constexpr double kInchesPerUnit = 1.0 / 254.0;
 }
 
+void CQV_FileEmbroideryReader::SetCallbacks(const EMBROIDERY_READER_CALLBACKS& c)
+{
+    m_pContext = c.pUserData;
+    m_pOnBeginBlock = c.pfnThreadBegin;
+    m_pOnEndBlock = c.pfnThreadEnd;
+    m_pOnBlockColor = c.pfnThreadColor;
+    m_pOnPenUp = c.pfnJump;
+    m_pOnStitch = c.pfnStitch;
+    m_pOnSpare = c.pfnSpare;
+}
+
+EMBROIDERY_READER_CALLBACKS CQV_FileEmbroideryReader::GetCallbacks() const
+{
+    EMBROIDERY_READER_CALLBACKS c;
+    c.pUserData = m_pContext;
+    c.pfnThreadBegin = m_pOnBeginBlock;
+    c.pfnThreadEnd = m_pOnEndBlock;
+    c.pfnThreadColor = m_pOnBlockColor;
+    c.pfnJump = m_pOnPenUp;
+    c.pfnStitch = m_pOnStitch;
+    c.pfnSpare = m_pOnSpare;
+    return c;
+}
+
 void CQV_FileEmbroideryReader::Emit(const QV_EmbroideryBlockList& blocks, uint32_t drawnKind) const
 {
     for (const auto& block : blocks) {

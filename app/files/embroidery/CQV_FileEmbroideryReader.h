@@ -14,6 +14,19 @@ typedef void (*QV_EmbroideryNotify)(void* pContext);
 typedef void (*QV_EmbroideryColor)(uint32_t packedColor, void* pContext);
 typedef void (*QV_EmbroideryPoint)(void* pContext, double x, double y);
 
+// What an importer hands a reader: its user data and the six callbacks, in the
+// order thread begin, thread end, thread colour, jump, stitch, and a sixth entry
+// the readers never call.
+struct EMBROIDERY_READER_CALLBACKS {
+    void* pUserData = nullptr;
+    QV_EmbroideryNotify pfnThreadBegin = nullptr;
+    QV_EmbroideryNotify pfnThreadEnd = nullptr;
+    QV_EmbroideryColor pfnThreadColor = nullptr;
+    QV_EmbroideryPoint pfnJump = nullptr;
+    QV_EmbroideryPoint pfnStitch = nullptr;
+    QV_EmbroideryNotify pfnSpare = nullptr;
+};
+
 class CQV_FileEmbroideryReader {
 public:
     CQV_FileEmbroideryReader() = default;
@@ -27,6 +40,9 @@ public:
     // Reports the blocks through the callbacks, in inches; records of the drawn
     // kind sew, every other record lifts the pen.
     void Emit(const QV_EmbroideryBlockList& blocks, uint32_t drawnKind) const;
+
+    void SetCallbacks(const EMBROIDERY_READER_CALLBACKS& callbacks);
+    EMBROIDERY_READER_CALLBACKS GetCallbacks() const;
 
     const CQV_FileEmbroideryPattern* GetPattern() const { return m_pPattern.get(); }
     int64_t GetError() const { return m_Error; }

@@ -44,13 +44,66 @@ void Spare(void* c)
     Importer(c)->OnSpare();
 }
 
+CQV_MivoObjectImporterDst* DstImporter(void* pContext)
+{
+    return static_cast<CQV_MivoObjectImporterDst*>(pContext);
+}
+
 constexpr double kUnitsPerInch = 96.0;
 
 } // namespace
 
+EMBROIDERY_READER_CALLBACKS CQV_MivoObjectImporterEmbroidery::MakeCallbacks()
+{
+    EMBROIDERY_READER_CALLBACKS c;
+    c.pUserData = this;
+    c.pfnThreadBegin = &BeginBlock;
+    c.pfnThreadEnd = &EndBlock;
+    c.pfnThreadColor = &BlockColor;
+    c.pfnJump = &PenUp;
+    c.pfnStitch = &Stitch;
+    c.pfnSpare = &Spare;
+    return c;
+}
+
+EMBROIDERY_READER_CALLBACKS CQV_MivoObjectImporterDst::MakeCallbacks()
+{
+    EMBROIDERY_READER_CALLBACKS c;
+    c.pUserData = this;
+    c.pfnThreadBegin = [](void* u) { DstImporter(u)->OnThreadBegin(); };
+    c.pfnThreadEnd = [](void* u) { DstImporter(u)->OnThreadEnd(); };
+    c.pfnThreadColor = [](uint32_t packed, void* u) { DstImporter(u)->OnThreadColor(packed); };
+    c.pfnJump = [](void* u, double x, double y) { DstImporter(u)->OnJump(x, y); };
+    c.pfnStitch = [](void* u, double x, double y) { DstImporter(u)->OnStitch(x, y); };
+    c.pfnSpare = [](void* u) { DstImporter(u)->OnSpare(); };
+    return c;
+}
+
+// A thread is a block: the shared block operations build its shape (an empty one
+// dropped, the first stitch kept, the run restarted at every jump).
+void CQV_MivoObjectImporterDst::OnJump(double x, double y)
+{
+    OnPenUpAt(x, y);
+}
+
+void CQV_MivoObjectImporterDst::OnThreadBegin()
+{
+    OnBeginBlock();
+}
+
+void CQV_MivoObjectImporterDst::OnThreadEnd()
+{
+    OnEndBlock();
+}
+
+void CQV_MivoObjectImporterDst::OnThreadColor(uint32_t packedColor)
+{
+    OnBlockColor(packedColor);
+}
+
 void CQV_MivoObjectImporterEmbroidery::OnPenUp()
 {
-    m_PointCounter = 0;
+    m_nRunStitches = 0;
 }
 
 void CQV_MivoObjectImporterEmbroidery::OnPenUpAt(double x, double y)
@@ -76,16 +129,16 @@ void CQV_MivoObjectImporterEmbroidery::OnStitch(double x, double y)
         return;
     // The first stitch of a block after a colour change runs from where the
     // needle stands; starting at its end left a gap at every colour change.
-    const bool fromBlockStart = m_PointCounter < 1 && m_bHaveBlockStart;
+    const bool fromBlockStart = m_nRunStitches < 1 && m_bHaveBlockStart;
     m_bHaveBlockStart = false;
     if (fromBlockStart) {
         m_pCurrentShape->m_PathList.MoveTo(2, m_fBlockStartX * kUnitsPerInch, m_fBlockStartY * kUnitsPerInch);
         m_pCurrentShape->m_PathList.LineTo(x * kUnitsPerInch, y * kUnitsPerInch);
-    } else if (m_PointCounter < 1)
+    } else if (m_nRunStitches < 1)
         m_pCurrentShape->m_PathList.MoveTo(2, x * kUnitsPerInch, y * kUnitsPerInch);
     else
         m_pCurrentShape->m_PathList.LineTo(x * kUnitsPerInch, y * kUnitsPerInch);
-    ++m_PointCounter;
+    ++m_nRunStitches;
     m_bHaveLastStitch = true;
     m_fLastStitchX = x;
     m_fLastStitchY = y;
@@ -129,7 +182,7 @@ void CQV_MivoObjectImporterEmbroidery::OnBlockColor(uint32_t packedColor)
 
 CQV_MivoObject* CQV_MivoObjectImporterEmbroidery::ImportFile(const CQV_Path& path, uint64_t)
 {
-    m_PointCounter = 0;
+    m_nRunStitches = 0;
     m_bBlockStarting = m_bHaveBlockStart = m_bHaveLastStitch = false;
     m_FileName.SetString(path.GetFilenameString().c_str());
     m_pCurrentShape = nullptr;
@@ -138,13 +191,7 @@ CQV_MivoObject* CQV_MivoObjectImporterEmbroidery::ImportFile(const CQV_Path& pat
     std::unique_ptr<CQV_FileEmbroideryReader> reader = NewReader();
     if (!reader)
         return nullptr;
-    reader->m_pContext = this;
-    reader->m_pOnBeginBlock = &BeginBlock;
-    reader->m_pOnEndBlock = &EndBlock;
-    reader->m_pOnBlockColor = &BlockColor;
-    reader->m_pOnPenUp = &PenUp;
-    reader->m_pOnStitch = &Stitch;
-    reader->m_pOnSpare = &Spare;
+    reader->SetCallbacks(MakeCallbacks());
 
     CQV_MivoObject* folder = new CQV_MivoObjectGroupFolder;
     folder->SetName(CQV_String(path.GetFilenameString(true).c_str()));

@@ -35,12 +35,14 @@ protected:
     // document, whose y grows downward.
     virtual bool YGrowsUpward() const { return true; }
     void AttachCurrentShape();
+    // The callbacks handed to the reader: forwarders to the operations above.
+    virtual EMBROIDERY_READER_CALLBACKS MakeCallbacks();
 
     std::vector<CQV_MivoObject*> m_CreatedTrees;
     CQV_MivoObject* m_pCurrentFolder = nullptr;
     CQV_MivoObject* m_pCurrentShape = nullptr;
     CQV_String m_FileName;
-    int64_t m_PointCounter = 0;
+    int64_t m_nRunStitches = 0; // stitches since the last jump
     // The needle's position at the start of the block, while its first stitch
     // has not come; kept only when the needle stands where the last stitch went
     // into the fabric (so the new thread starts from it), never for the first block.
@@ -58,9 +60,17 @@ protected:
     bool YGrowsUpward() const override { return false; }
 };
 
+// DST names its callbacks after threads: a block is one thread.
 class CQV_MivoObjectImporterDst : public CQV_MivoObjectImporterEmbroidery {
+public:
+    virtual void OnJump(double x, double y);
+    virtual void OnThreadBegin();
+    virtual void OnThreadEnd();
+    virtual void OnThreadColor(uint32_t packedColor);
+
 protected:
     std::unique_ptr<CQV_FileEmbroideryReader> NewReader() override;
+    EMBROIDERY_READER_CALLBACKS MakeCallbacks() override;
 };
 
 class CQV_MivoObjectImporterExp : public CQV_MivoObjectImporterEmbroidery {

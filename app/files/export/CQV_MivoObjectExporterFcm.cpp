@@ -38,7 +38,7 @@ FCM_PIECE* NewPieceFor(CQV_MivoObject* pObject, FCM_DOCUMENT& data)
     piece->m_Top = top * kMm;
     piece->m_Right = right * kMm;
     piece->m_Bottom = bottom * kMm;
-    data.AddPiece(piece);
+    QV_FcmContent_AddPiece(&data, piece);
     return piece;
 }
 
@@ -251,7 +251,8 @@ bool CQV_MivoObjectExporterFcm::WritePreview(const CQV_Path& path)
 bool CQV_MivoObjectExporterFcm::WriteCodec(const CQV_Path& path, const std::vector<CQV_MivoObject*>& objects,
                                            CQV_MivoObject* pDetach)
 {
-    CQV_MivoFcmFile codec;
+    QV_FCM_FILE codec;
+    QV_FcmFile_Init(&codec);
     const bool rendered = RenderPreview(codec.m_Thumbnail);
     codec.m_FileName = CQV_String(path.GetFilenameString(false).c_str());
     // The layout hands out leaves; the leaves of one top-level object share its piece.
@@ -278,7 +279,9 @@ bool CQV_MivoObjectExporterFcm::WriteCodec(const CQV_Path& path, const std::vect
     // The caller keeps the object: the temporary document must not delete it.
     if (pDetach)
         pDetach->RemoveFromParent();
-    return rendered && codec.WriteFile(path);
+    const bool saved = rendered && QV_FcmFile_Save(&codec, path);
+    QV_FcmFile_Free(&codec);
+    return saved;
 }
 
 bool CQV_MivoObjectExporterFcm::ExportFile(CQV_MivoData* pDocument, CQV_MivoPage* pPage, const CQV_Path& path,

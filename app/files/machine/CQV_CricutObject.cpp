@@ -19,8 +19,6 @@ namespace {
 constexpr double kDegree = 0.017453292519943295;
 
 // The family's settings: one set for every object.
-double g_PixelsPerInch = 56.0;
-float g_DefaultSize = 1.0f;
 double g_MatXMin = 0.286, g_MatXMax = 1.0, g_MatYMin = 0.25, g_MatYMax = 1.0;
 bool g_ClampToMat = false;
 double g_ViewOffsetX = 0.0, g_ViewOffsetY = 0.0;
@@ -78,24 +76,24 @@ bool CQV_CricutPointInPolygon(const std::vector<POINT_TYPE*>& polygon, double x,
 
 // ---- the family's settings
 
-double CQV_CricutObject::GetPixelsPerInch() { return g_PixelsPerInch; }
+double CQV_CricutObject::GetPixelsPerInch() { return CQV_CricutObject::s_DrawScale; }
 
 void CQV_CricutObject::SetPixelsPerInch(double ppi)
 {
-    if (ppi > 0 && ppi != g_PixelsPerInch) {
-        g_PixelsPerInch = ppi;
+    if (ppi > 0 && ppi != CQV_CricutObject::s_DrawScale) {
+        CQV_CricutObject::s_DrawScale = ppi;
         NoteChange();
     }
 }
 
-float CQV_CricutObject::GetDefaultSize() { return g_DefaultSize; }
+float CQV_CricutObject::GetDefaultSize() { return CQV_CricutObject::s_DefaultSize; }
 
 bool CQV_CricutObject::SetDefaultSize(float size)
 {
     if (!(size > 0.1f && size <= 12.0f))
         return false;
-    if (size != g_DefaultSize) {
-        g_DefaultSize = size;
+    if (size != CQV_CricutObject::s_DefaultSize) {
+        CQV_CricutObject::s_DefaultSize = size;
         NoteChange();
     }
     return true;
@@ -136,19 +134,19 @@ void CQV_CricutObject::NoteChange() { ++g_ChangeCount; }
 
 int64_t CQV_CricutObject::ToMachineX(double px)
 {
-    return ToPixel(std::min(std::max(px / g_PixelsPerInch, g_MatXMin), g_MatXMax) * 404.0 + 202.0);
+    return ToPixel(std::min(std::max(px / CQV_CricutObject::s_DrawScale, g_MatXMin), g_MatXMax) * 404.0 + 202.0);
 }
 
 int64_t CQV_CricutObject::ToMachineY(double py)
 {
-    return ToPixel(std::min(std::max(py / g_PixelsPerInch, g_MatYMin), g_MatYMax) * 404.0 - 88.0);
+    return ToPixel(std::min(std::max(py / CQV_CricutObject::s_DrawScale, g_MatYMin), g_MatYMax) * 404.0 - 88.0);
 }
 
 // ---- the object
 
 CQV_CricutObject::CQV_CricutObject()
 {
-    m_Width = m_Height = g_DefaultSize;
+    m_Width = m_Height = CQV_CricutObject::s_DefaultSize;
 }
 
 CQV_CricutObject::~CQV_CricutObject()
@@ -192,8 +190,8 @@ void CQV_CricutObject::CopyOutlineFrom(const CQV_CricutObject& other)
     if (m_EmWidth > 0 && m_EmHeight > 0) {
         m_AspectWidth = m_EmWidth / m_EmHeight;
         m_AspectHeight = 1.0;
-        m_Width = g_DefaultSize * m_AspectWidth;
-        m_EmScale = g_PixelsPerInch / m_EmHeight;
+        m_Width = CQV_CricutObject::s_DefaultSize * m_AspectWidth;
+        m_EmScale = CQV_CricutObject::s_DrawScale / m_EmHeight;
     }
     m_ReferenceWidth = m_Width;
     m_ReferenceHeight = m_Height;
@@ -237,8 +235,8 @@ void CQV_CricutObject::ConvertToDocument(CQV_MivoObject* target, uint64_t tag)
     auto* shape = new CQV_MivoObjectShape;
     double ax = 0, ay = 0;
     GetAncestorOffset(ax, ay);
-    const double ox = ax * g_PixelsPerInch + g_ViewOffsetX;
-    const double oy = ay * g_PixelsPerInch + g_ViewOffsetY;
+    const double ox = ax * CQV_CricutObject::s_DrawScale + g_ViewOffsetX;
+    const double oy = ay * CQV_CricutObject::s_DrawScale + g_ViewOffsetY;
     CQV_MivoPathList& list = shape->m_PathList;
     for (const CQV_CricutContour* contour : GetDisplayContours()) {
         const std::vector<POINT_TYPE*>& pts = contour->m_Points;
@@ -376,25 +374,25 @@ void CQV_CricutObject::GrowHeight(double d)
 
 void CQV_CricutObject::GetPixelRect(int64_t& left, int64_t& top, int64_t& right, int64_t& bottom) const
 {
-    const double px = m_pParent ? m_pParent->m_X * g_PixelsPerInch : 0.0;
-    const double py = m_pParent ? m_pParent->m_Y * g_PixelsPerInch : 0.0;
-    const double l = m_X * g_PixelsPerInch + g_ViewOffsetX + px;
-    const double t = m_Y * g_PixelsPerInch + g_ViewOffsetY + py;
+    const double px = m_pParent ? m_pParent->m_X * CQV_CricutObject::s_DrawScale : 0.0;
+    const double py = m_pParent ? m_pParent->m_Y * CQV_CricutObject::s_DrawScale : 0.0;
+    const double l = m_X * CQV_CricutObject::s_DrawScale + g_ViewOffsetX + px;
+    const double t = m_Y * CQV_CricutObject::s_DrawScale + g_ViewOffsetY + py;
     left = ToPixel(l);
     top = ToPixel(t);
-    right = ToPixel(l + GetWidth() * g_PixelsPerInch);
-    bottom = ToPixel(t + GetHeight() * g_PixelsPerInch);
+    right = ToPixel(l + GetWidth() * CQV_CricutObject::s_DrawScale);
+    bottom = ToPixel(t + GetHeight() * CQV_CricutObject::s_DrawScale);
 }
 
 void CQV_CricutObject::GetAbsolutePixelRect(int64_t& left, int64_t& top, int64_t& right, int64_t& bottom) const
 {
     double ax = 0, ay = 0;
     GetAncestorOffset(ax, ay);
-    const double l = (m_X + ax) * g_PixelsPerInch, t = (m_Y + ay) * g_PixelsPerInch;
+    const double l = (m_X + ax) * CQV_CricutObject::s_DrawScale, t = (m_Y + ay) * CQV_CricutObject::s_DrawScale;
     left = ToPixel(l);
     top = ToPixel(t);
-    right = ToPixel(l + GetWidth() * g_PixelsPerInch);
-    bottom = ToPixel(t + GetHeight() * g_PixelsPerInch);
+    right = ToPixel(l + GetWidth() * CQV_CricutObject::s_DrawScale);
+    bottom = ToPixel(t + GetHeight() * CQV_CricutObject::s_DrawScale);
 }
 
 void CQV_CricutObject::GetOutlineBounds(double& xMin, double& yMin, double& xMax, double& yMax) const
@@ -409,8 +407,8 @@ void CQV_CricutObject::ExtendPixelBounds(double& xMin, double& yMin, double& xMa
 {
     double ax = 0, ay = 0;
     GetAncestorOffset(ax, ay);
-    ax *= g_PixelsPerInch;
-    ay *= g_PixelsPerInch;
+    ax *= CQV_CricutObject::s_DrawScale;
+    ay *= CQV_CricutObject::s_DrawScale;
     for (const CQV_CricutContour* c : m_Contours)
         for (const POINT_TYPE* p : c->m_Points) {
             xMin = std::min(xMin, p->x + ax);
@@ -521,7 +519,7 @@ void CQV_CricutObject::TransformOutline(double pivotX, double pivotY)
     const double sy = m_Height / m_AspectHeight * m_EmScale;
     const double ca = std::cos(m_Angle * kDegree), sa = std::sin(m_Angle * kDegree);
     const double cs = std::cos(m_Skew * kDegree), ss = std::sin(m_Skew * kDegree);
-    const double tx = m_X * g_PixelsPerInch, ty = m_Y * g_PixelsPerInch;
+    const double tx = m_X * CQV_CricutObject::s_DrawScale, ty = m_Y * CQV_CricutObject::s_DrawScale;
     std::vector<CQV_CricutContour*>& contours =
         const_cast<std::vector<CQV_CricutContour*>&>(GetDisplayContours());
     for (CQV_CricutContour* c : contours)
@@ -540,8 +538,8 @@ void CQV_CricutObject::ApplyParentRotation(std::vector<CQV_CricutContour*>& cont
         return;
     const double pa = m_pParent->m_Angle * kDegree, ps = m_pParent->m_Skew * kDegree;
     const double ca = std::cos(pa), sa = std::sin(pa), cs = std::cos(ps), ss = std::sin(ps);
-    const double cx = m_pParent->GetWidth() * g_PixelsPerInch / 2;
-    const double cy = m_pParent->GetHeight() * g_PixelsPerInch / 2;
+    const double cx = m_pParent->GetWidth() * CQV_CricutObject::s_DrawScale / 2;
+    const double cy = m_pParent->GetHeight() * CQV_CricutObject::s_DrawScale / 2;
     for (CQV_CricutContour* c : contours)
         for (POINT_TYPE* p : c->m_Points) {
             const double dx = p->x - cx, dy = p->y - cy;
@@ -599,7 +597,7 @@ void CQV_CricutObject::CheckCuttingArea(std::vector<CQV_CricutObject*>& list, do
     m_HullXMax = hx1;
     m_HullYMin = hy0;
     m_HullYMax = hy1;
-    const double ppi = g_PixelsPerInch;
+    const double ppi = CQV_CricutObject::s_DrawScale;
     m_OutOfArea = hy0 < yMin * ppi || hy1 > yMax * ppi || hx0 < xMin * ppi || hx1 > xMax * ppi;
     if (m_OutOfArea)
         list.push_back(this);
@@ -680,8 +678,8 @@ void CQV_CricutObject::ForEachContour(void* context)
 bool CQV_CricutObject::ContainsPoint(double x, double y)
 {
     if (m_pParent) {
-        x -= m_pParent->m_X * g_PixelsPerInch;
-        y -= m_pParent->m_Y * g_PixelsPerInch;
+        x -= m_pParent->m_X * CQV_CricutObject::s_DrawScale;
+        y -= m_pParent->m_Y * CQV_CricutObject::s_DrawScale;
     }
     return x >= m_XMin && x <= m_XMax && y >= m_YMin && y <= m_YMax;
 }
@@ -732,6 +730,16 @@ void CQV_CricutObject::SetKeepAspectRatio(bool on)
     m_KeepAspectRatio = on;
     if (on && m_Kind != KIND_SELECTION_BOX && m_ReferenceWidth > 0)
         SetHeight(m_Width * m_ReferenceHeight / m_ReferenceWidth);
+}
+
+void CQV_CricutObject::CopyOutline(const CQV_CricutObject& other)
+{
+    CopyContours(other);
+}
+
+void CQV_CricutObject::SetShadowStyle(uint32_t style)
+{
+    SetStyle(style);
 }
 
 void CQV_CricutObject::CopyContours(const CQV_CricutObject& other)
@@ -965,8 +973,8 @@ bool CQV_CricutObject::ReadBinary(CQV_BitReader& s)
         if (!(m_EmHeight > 0) || !std::isfinite(m_EmHeight))
             m_EmHeight = 1024.0;
     }
-    m_Width = g_DefaultSize * m_AspectWidth;
-    m_EmScale = g_PixelsPerInch / m_EmHeight;
+    m_Width = CQV_CricutObject::s_DefaultSize * m_AspectWidth;
+    m_EmScale = CQV_CricutObject::s_DrawScale / m_EmHeight;
     m_ReferenceWidth = m_Width;
     m_ReferenceHeight = m_Height;
     Update();
@@ -1021,7 +1029,7 @@ void CQV_CricutObject::MirrorPoints(double width)
 CQV_CricutObjectSelectionBox::CQV_CricutObjectSelectionBox()
 {
     m_Kind = KIND_SELECTION_BOX;
-    m_EmScale = g_PixelsPerInch / 1024.0;
+    m_EmScale = CQV_CricutObject::s_DrawScale / 1024.0;
 }
 
 CQV_CricutObjectSelectionBox::~CQV_CricutObjectSelectionBox() { ClearHandles(); }
@@ -1035,7 +1043,7 @@ void CQV_CricutObjectSelectionBox::ClearHandles()
     m_pBottomRight = m_pBottomMiddle = m_pBottomLeft = m_pLeftMiddle = nullptr;
 }
 
-void CQV_CricutObjectSelectionBox::ResetEmScale() { m_EmScale = g_PixelsPerInch / 1024.0; }
+void CQV_CricutObjectSelectionBox::ResetEmScale() { m_EmScale = CQV_CricutObject::s_DrawScale / 1024.0; }
 
 void CQV_CricutObjectSelectionBox::BuildFrame(double w, double h)
 {
@@ -1066,7 +1074,7 @@ void CQV_CricutObjectSelectionBox::Update()
     const double sy = (m_Height + 0.4) / m_AspectHeight * m_EmScale;
     const double ca = std::cos(m_Angle * kDegree), sa = std::sin(m_Angle * kDegree);
     const double cs = std::cos(m_Skew * kDegree), ss = std::sin(m_Skew * kDegree);
-    const double tx = (m_X - 0.2) * g_PixelsPerInch, ty = (m_Y - 0.2) * g_PixelsPerInch;
+    const double tx = (m_X - 0.2) * CQV_CricutObject::s_DrawScale, ty = (m_Y - 0.2) * CQV_CricutObject::s_DrawScale;
     for (POINT_TYPE* p : m_Handles) {
         const double dx = p->emX - px, dy = p->emY - py;
         p->x = static_cast<float>(sx * dx * ca - sy * dy * sa + tx + sx * px);
@@ -1086,8 +1094,8 @@ void CQV_CricutObjectSelectionBox::GetOutlineBounds(double& xMin, double& yMin, 
 {
     double ax = 0, ay = 0;
     GetAncestorOffset(ax, ay);
-    ax *= g_PixelsPerInch;
-    ay *= g_PixelsPerInch;
+    ax *= CQV_CricutObject::s_DrawScale;
+    ay *= CQV_CricutObject::s_DrawScale;
     xMin = yMin = 99999;
     xMax = yMax = 0;
     for (const POINT_TYPE* p : m_Handles) {
@@ -1104,7 +1112,7 @@ CQV_CricutObject* CQV_CricutObjectSelectionBox::HitTest(double x, double y)
         return nullptr;
     double ax = 0, ay = 0;
     GetAncestorOffset(ax, ay);
-    return CQV_CricutPointInPolygon(m_Contours.front()->m_Points, x, y, ax * g_PixelsPerInch, ay * g_PixelsPerInch)
+    return CQV_CricutPointInPolygon(m_Contours.front()->m_Points, x, y, ax * CQV_CricutObject::s_DrawScale, ay * CQV_CricutObject::s_DrawScale)
                ? this
                : nullptr;
 }
@@ -1125,6 +1133,6 @@ void CQV_CricutObjectSelectionBox::HandlePosition(const POINT_TYPE* handle, doub
         return;
     double ax = 0, ay = 0;
     GetAncestorOffset(ax, ay);
-    x = handle->x + g_ViewOffsetX + ax * g_PixelsPerInch;
-    y = handle->y + g_ViewOffsetY + ay * g_PixelsPerInch;
+    x = handle->x + g_ViewOffsetX + ax * CQV_CricutObject::s_DrawScale;
+    y = handle->y + g_ViewOffsetY + ay * CQV_CricutObject::s_DrawScale;
 }

@@ -71,6 +71,9 @@ public:
     virtual ~CQV_CricutObject();
 
     // ---- the family's settings, shared by every object
+    // Pixels per inch of the drawing, and the size of a new shape in inches.
+    inline static double s_DrawScale = 56.0;
+    inline static float s_DefaultSize = 1.0f;
     static double GetPixelsPerInch();
     static void SetPixelsPerInch(double ppi);
     static float GetDefaultSize();
@@ -156,6 +159,11 @@ public:
     void SetSkewIndependent(uint32_t flag);
     void SetKeepAspectRatio(bool on);
     void CopyContours(const CQV_CricutObject& other);
+    // Every contour and point of the other object's outline, added to this one's.
+    void CopyOutline(const CQV_CricutObject& other);
+    // The style and the shadow or blackout outline it needs (a mixed style is
+    // kept), then the outline placed again.
+    void SetShadowStyle(uint32_t style);
     // The shadow's contours for the shadow styles (when there is a shadow), else the own.
     const std::vector<CQV_CricutContour*>& GetDisplayContours() const;
     int64_t GetPointCount() const;
@@ -389,12 +397,16 @@ public:
     CQV_CricutObjectShapeSvg();
     ~CQV_CricutObjectShapeSvg() override;
 
-    void ClearContours() override { CQV_CricutObject::ClearContours(); }
+    // The outline operations under this shape's names; the base slots lead to them.
+    virtual void ClearOutlines() { CQV_CricutObject::ClearContours(); }
+    virtual void UpdateOutline();
+    virtual void ResetViewScale();
+    void ClearContours() override { ClearOutlines(); }
     CQV_CricutObject* Clone(bool deep) override;
     bool ReadXml(const CQV_XmlNodeHandle& element) override;
     bool WriteXml(CQV_XmlWriter& writer) override;
-    void Update() override;
-    void ResetEmScale() override;
+    void Update() override { UpdateOutline(); }
+    void ResetEmScale() override { ResetViewScale(); }
     void OnFlipChanged(bool f) override;
     bool IsShape() const override { return true; }
 

@@ -33,7 +33,7 @@ void ApplyPlacement(CQV_CricutObject& o, const LeafPlacement& p)
     o.SetY(p.y);
     o.SetFlip(p.flip);
     o.SetAngle(p.angle);
-    o.SetStyle(o.m_Style);
+    o.SetShadowStyle(o.m_Style);
 }
 
 // The largest em coordinate of the outline, standing in for an em size the file did
@@ -253,7 +253,7 @@ bool CQV_CricutObjectShape::WriteXml(CQV_XmlWriter& w)
 
 CQV_CricutObjectShapeSvg::CQV_CricutObjectShapeSvg() { m_Kind = KIND_SHAPE_SVG; }
 
-CQV_CricutObjectShapeSvg::~CQV_CricutObjectShapeSvg() { CQV_CricutObject::ClearContours(); }
+CQV_CricutObjectShapeSvg::~CQV_CricutObjectShapeSvg() { ClearOutlines(); }
 
 CQV_CricutObject* CQV_CricutObjectShapeSvg::Clone(bool)
 {
@@ -261,16 +261,16 @@ CQV_CricutObject* CQV_CricutObjectShapeSvg::Clone(bool)
     m_XMax = m_YMax = 0;
     m_XMin = m_YMin = 65535;
     auto* copy = new CQV_CricutObjectShapeSvg;
-    copy->CopyContours(*this);
+    copy->CopyOutline(*this);
     copy->m_EmWidth = m_EmWidth;
     copy->m_EmHeight = m_EmHeight;
     copy->m_AspectHeight = 1.0;
     copy->m_AspectWidth = m_EmHeight > 0 ? m_EmWidth / m_EmHeight : 1.0;
-    copy->m_Width = GetDefaultSize() * m_AspectWidth;
-    copy->m_EmScale = GetPixelsPerInch() / (m_EmHeight > 0 ? m_EmHeight : 1.0);
+    copy->m_Width = s_DefaultSize * m_AspectWidth;
+    copy->m_EmScale = s_DrawScale / (m_EmHeight > 0 ? m_EmHeight : 1.0);
     copy->m_Library = m_Library;
     copy->m_Name = m_Name;
-    copy->Update();
+    copy->UpdateOutline();
     return copy;
 }
 
@@ -290,11 +290,11 @@ bool CQV_CricutObjectShapeSvg::ReadXml(const CQV_XmlNodeHandle& e)
         m_AspectHeight = 1.0;
         m_AspectWidth = m_EmWidth / m_EmHeight;
         m_fDesignSize = std::max(m_EmWidth, m_EmHeight);
-        m_Width = m_AspectWidth * GetDefaultSize();
-        m_EmScale = GetPixelsPerInch() / m_EmHeight;
+        m_Width = m_AspectWidth * s_DefaultSize;
+        m_EmScale = s_DrawScale / m_EmHeight;
         m_ReferenceWidth = m_AspectWidth;
         m_ReferenceHeight = 1.0;
-        Update();
+        UpdateOutline();
     });
     ApplyPlacement(*this, place);
     return true;
@@ -313,7 +313,7 @@ bool CQV_CricutObjectShapeSvg::WriteXml(CQV_XmlWriter& w)
     return true;
 }
 
-void CQV_CricutObjectShapeSvg::Update()
+void CQV_CricutObjectShapeSvg::UpdateOutline()
 {
     if (m_pSelectionBox) {
         m_pSelectionBox->SetX(m_X);
@@ -327,10 +327,10 @@ void CQV_CricutObjectShapeSvg::Update()
     TransformOutline(m_EmWidth / 2, m_EmHeight / 2);
 }
 
-void CQV_CricutObjectShapeSvg::ResetEmScale() { m_EmScale = GetPixelsPerInch() / m_fDesignSize; }
+void CQV_CricutObjectShapeSvg::ResetViewScale() { m_EmScale = s_DrawScale / m_fDesignSize; }
 
 void CQV_CricutObjectShapeSvg::OnFlipChanged(bool)
 {
     MirrorPoints(m_EmWidth);
-    Update();
+    UpdateOutline();
 }

@@ -123,7 +123,7 @@ CQV_FileFuntimeWpc_ETagBase* CQV_FileFuntimeWpc_Reader::AddElement(
     if (pParent)
         pParent->AddChild(std::move(element));
     else
-        m_Document.Append(std::move(element));
+        QV_WpcPicture_AddTag(&m_Document, std::move(element));
     ++m_ElementCount;
     // Classes and objects share one running index, as the archive counts them.
     const bool known = std::any_of(m_ClassMap.begin(), m_ClassMap.end(),
@@ -153,7 +153,7 @@ bool CQV_FileFuntimeWpc_Reader::ReadObject(CQV_FileFuntimeWpc_ETagBase* pParent,
         }
         m_Schemas[number] = schema;
     } else {
-        number = FindClass(tag & 0x7FFF);
+        number = QV_WpcReader_GetClassKind(this, tag & 0x7FFF);
         if (number == 0) {
             if (pParent) {
                 if (pSkipped)
@@ -168,7 +168,7 @@ bool CQV_FileFuntimeWpc_Reader::ReadObject(CQV_FileFuntimeWpc_ETagBase* pParent,
         m_nStatus = kDamaged;
         return false;
     }
-    CQV_FileFuntimeWpc_ETagBase* element = AddElement(NewElement(number, m_Schemas[number]), pParent);
+    CQV_FileFuntimeWpc_ETagBase* element = QV_WpcReader_AddObject(this, NewElement(number, m_Schemas[number]), pParent);
     if (!element->Load(*this)) {
         if (m_nStatus == kOk)
             m_nStatus = kDamaged;
@@ -184,10 +184,13 @@ bool CQV_FileFuntimeWpc_Document::Read(CQV_FileFuntimeWpc_Reader& reader)
     m_Value2 = reader.Double();
     m_Byte = reader.Byte();
     reader.SkipWords(1);
-    const int64_t n = reader.Word();
+    // A signed count: 0 and below ask for entries.
+    const int64_t n = int32_t(uint32_t(reader.Word()));
     reader.SkipWords(1);
-    // "1 - n" blocks: one for 0, none for 1 or above.
-    if (n == 0) {
+    // "1 - n" entries: none for 1 or above, one for 0, two for -1. The count comes
+    // from the file: it is bounded by the entries the bytes left could hold.
+    constexpr int64_t kSmallestEntry = 8 + 4 + 1 + 1 + 8;
+    for (int64_t entries = n <= 0 ? 1 - n : 0; entries > 0 && reader.BytesLeft() >= kSmallestEntry; --entries) {
         reader.Double();
         reader.Word();
         reader.String8();
@@ -252,7 +255,7 @@ bool CQV_FileFuntimeWpc_Reader::ReadOpened()
     SkipWords(1);
     String8();
     SkipWords(1);
-    const bool ok = m_Document.Read(*this);
+    const bool ok = QV_WpcReader_ReadPicture(&m_Document, this);
     if (!ok && m_nStatus == kOk)
         m_nStatus = kDamaged;
     return ok;
@@ -642,4 +645,44 @@ bool CQV_FileFuntimeWpc_ETextLine::Load(CQV_FileFuntimeWpc_Reader& reader)
         cb.AddTextLines(cb.pUser, m_Characters);
     m_Characters.clear();
     return true;
+}
+
+void QV_WpcPicture_Init(QV_WPC_PICTURE* pPicture)
+{
+    pPicture->m_FirstString.clear();
+    pPicture->m_SecondString.clear();
+    pPicture->m_Elements.clear();
+}
+
+void QV_WpcPicture_Free(QV_WPC_PICTURE* pPicture)
+{
+    QV_WpcPicture_Init(pPicture);
+    pPicture->m_Elements.shrink_to_fit();
+}
+
+void QV_WpcPicture_AddTag(QV_WPC_PICTURE* pPicture, std::unique_ptr<CQV_FileFuntimeWpc_ETagBase> object)
+{
+    pPicture->Append(std::move(object));
+}
+
+bool QV_WpcReader_ReadPicture(QV_WPC_PICTURE* pPicture, QV_WPC_READER* pReader)
+{
+    return pPicture->Read(*pReader);
+}
+
+CQV_FileFuntimeWpc_ETagBase* QV_WpcReader_AddObject(QV_WPC_READER* pReader,
+                                                    std::unique_ptr<CQV_FileFuntimeWpc_ETagBase> object,
+                                                    CQV_FileFuntimeWpc_ETagBase* pParent)
+{
+    return pReader->AddElement(std::move(object), pParent);
+}
+
+int QV_WpcReader_GetClassKind(const QV_WPC_READER* pReader, int64_t index)
+{
+    return pReader->FindClass(index);
+}
+
+bool QV_WpcReader_Read(QV_WPC_READER* pReader, const CQV_Path& path)
+{
+    return pReader->ReadFile(path);
 }

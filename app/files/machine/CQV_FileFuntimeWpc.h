@@ -166,3 +166,26 @@ public:
 private:
     bool ReadOpened();
 };
+
+// The reader and its picture under the names the tag reader's side gives them.
+using QV_WPC_READER = CQV_FileFuntimeWpc_Reader;
+using QV_WPC_PICTURE = CQV_FileFuntimeWpc_Document;
+
+// No texts, no objects.
+void QV_WpcPicture_Init(QV_WPC_PICTURE* pPicture);
+// Deletes the objects and empties the texts.
+void QV_WpcPicture_Free(QV_WPC_PICTURE* pPicture);
+// The picture owns the object from then on.
+void QV_WpcPicture_AddTag(QV_WPC_PICTURE* pPicture, std::unique_ptr<CQV_FileFuntimeWpc_ETagBase> object);
+// The picture header and its tagged objects; false on an unknown class name or index,
+// an object that does not read, or objects running past the end of the data.
+bool QV_WpcReader_ReadPicture(QV_WPC_PICTURE* pPicture, QV_WPC_READER* pReader);
+// Files the object (under its parent, or in the picture without one), counts it and
+// gives its class an index on first sight.
+CQV_FileFuntimeWpc_ETagBase* QV_WpcReader_AddObject(QV_WPC_READER* pReader,
+                                                    std::unique_ptr<CQV_FileFuntimeWpc_ETagBase> object,
+                                                    CQV_FileFuntimeWpc_ETagBase* pParent);
+// The kind registered for a class index, 0 when none.
+int QV_WpcReader_GetClassKind(const QV_WPC_READER* pReader, int64_t index);
+// Reads the file whole; false, with the reader's status, when it cannot be read.
+bool QV_WpcReader_Read(QV_WPC_READER* pReader, const CQV_Path& path);

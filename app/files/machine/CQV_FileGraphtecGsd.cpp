@@ -197,6 +197,44 @@ void CQV_FileGraphtecGsd_Context::HandleElementRecord(int id)
     }
 }
 
+bool QV_GsdReadHeader(QV_GSD_DOCUMENT* pDocument, QV_GSD_READER* pReader)
+{
+    return pDocument->Read(pReader->m_Reader);
+}
+
+void QV_GsdDocumentInit(QV_GSD_DOCUMENT* pDocument)
+{
+    pDocument->m_Contexts.clear();
+    pDocument->m_pCurrentContext = nullptr;
+    pDocument->m_Name.clear();
+    pDocument->m_Word = 0;
+}
+
+void QV_GsdDocumentFree(QV_GSD_DOCUMENT* pDocument)
+{
+    // The page records go with the list: the callbacks copied what they delivered.
+    QV_GsdDocumentInit(pDocument);
+    pDocument->m_Contexts.shrink_to_fit();
+}
+
+void QV_GsdReaderInit(QV_GSD_READER* pReader)
+{
+    pReader->m_Reader.Close();
+    QV_GsdDocumentInit(&pReader->m_Document);
+    pReader->m_nStatus = QV_GSD_READER::kOk;
+}
+
+void QV_GsdReaderFree(QV_GSD_READER* pReader)
+{
+    pReader->m_Reader.Close();
+    QV_GsdDocumentFree(&pReader->m_Document);
+}
+
+bool QV_GsdReaderLoad(QV_GSD_READER* pReader, const CQV_Path& path)
+{
+    return pReader->ReadFile(path);
+}
+
 bool CQV_FileGraphtecGsd_Document::Read(CQV_BitReader& reader)
 {
     const size_t n = sizeof(CQV_FileGraphtecGsd_Reader::kSignature) - 1;
@@ -245,7 +283,7 @@ bool CQV_FileGraphtecGsd_Reader::ReadMemory(const uint8_t* pData, size_t size)
 
 bool CQV_FileGraphtecGsd_Reader::ReadOpened()
 {
-    if (!m_Document.Read(m_Reader)) {
+    if (!QV_GsdReadHeader(&m_Document, this)) {
         m_nStatus = kDamaged;
         return false;
     }

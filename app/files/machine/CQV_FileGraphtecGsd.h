@@ -73,6 +73,7 @@ public:
     // What was left out, for the importer's report.
     int64_t m_OmittedPictures = 0;
     int64_t m_OmittedShapes = 0;
+    int64_t m_MalformedSplines = 0;
     bool m_bCancelled = false;
 
     const QV_GSD_CALLBACKS& Callbacks() const;
@@ -119,6 +120,22 @@ public:
 private:
     bool ReadOpened();
 };
+
+// The reading frame under the names the importer's side gives it: the reader
+// (callbacks, document, byte reader) and the document holding the page records.
+using QV_GSD_READER = CQV_FileGraphtecGsd_Reader;
+using QV_GSD_DOCUMENT = CQV_FileGraphtecGsd_Document;
+
+// Empties the frame: no pages, the reader closed, status ok.
+void QV_GsdReaderInit(QV_GSD_READER* pReader);
+void QV_GsdReaderFree(QV_GSD_READER* pReader);
+// Reads the file whole and its pages. False when it cannot be opened, is too large,
+// or does not begin with the signature (its status says which).
+bool QV_GsdReaderLoad(QV_GSD_READER* pReader, const CQV_Path& path);
+// Checks the 128-byte header and reads the first page; false on a wrong signature.
+bool QV_GsdReadHeader(QV_GSD_DOCUMENT* pDocument, QV_GSD_READER* pReader);
+void QV_GsdDocumentInit(QV_GSD_DOCUMENT* pDocument);
+void QV_GsdDocumentFree(QV_GSD_DOCUMENT* pDocument);
 
 // ---- drawing elements
 
@@ -186,7 +203,7 @@ public:
     std::vector<CQV_Point<double>*> m_Knots;
 
 private:
-    void Emit(const QV_GSD_CALLBACKS& callbacks);
+    void Emit(const QV_GSD_CALLBACKS& callbacks, CQV_FileGraphtecGsd_Context& context);
 };
 
 class CQV_FileGraphtecGsd_Text : public CQV_FileGraphtecGsd_Shape {

@@ -224,19 +224,22 @@ bool CQV_FileGraphtecGsd_Spline::ReadAttribute(int id, const QV_GSD_CALLBACKS& c
         const double u = context.PopDouble();
         QV_PushNewPoint(m_Knots, u, u);
         if (int64_t(m_Knots.size()) == m_KnotCount)
-            Emit(cb);
+            Emit(cb, context);
         return true;
     }
     default: return CQV_FileGraphtecGsd_Shape::ReadAttribute(id, cb, context);
     }
 }
 
-void CQV_FileGraphtecGsd_Spline::Emit(const QV_GSD_CALLBACKS& cb)
+void CQV_FileGraphtecGsd_Spline::Emit(const QV_GSD_CALLBACKS& cb, CQV_FileGraphtecGsd_Context& context)
 {
     const uint64_t n = m_CtrlPoints.size();
-    // A knot vector that does not fit the control points has no curve.
-    if (n < 4 || m_Knots.size() != n + 4)
+    // Degree 3 needs four control points and points + 4 knots; a spline that does
+    // not fit is left out and counted, and the rest of the file imports.
+    if (n < 4 || m_Knots.size() != n + 4) {
+        ++context.m_MalformedSplines;
         return;
+    }
     try {
         CQV_BSpline spline(3, 2, n, QV_BSPLINE_NONE);
         float* knots = spline.GetKnots();
@@ -265,6 +268,7 @@ void CQV_FileGraphtecGsd_Spline::Emit(const QV_GSD_CALLBACKS& cb)
         }
     } catch (const std::runtime_error&) {
         // A spline the routines refuse draws nothing.
+        ++context.m_MalformedSplines;
         return;
     }
     if (m_bClosed)

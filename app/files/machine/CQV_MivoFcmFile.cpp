@@ -228,7 +228,7 @@ bool CQV_MivoFcmFile::ReadFile(const CQV_Path& path)
         m_Error = kCannotOpen;
         return false;
     }
-    const bool ok = ReadFcm();
+    const bool ok = QV_FcmContent_Read(&m_Data, this);
     m_Reader.Close();
     return ok;
 }
@@ -240,7 +240,7 @@ bool CQV_MivoFcmFile::ReadMemory(const uint8_t* pData, size_t nSize)
         m_Error = kCannotOpen;
         return false;
     }
-    const bool ok = ReadFcm();
+    const bool ok = QV_FcmContent_Read(&m_Data, this);
     m_Reader.Close();
     return ok;
 }
@@ -369,7 +369,7 @@ bool CQV_MivoFcmFile::ReadPiece()
 bool CQV_MivoFcmFile::WriteFile(const CQV_Path& path)
 {
     std::string data;
-    if (!WriteFcm(data))
+    if (!QV_FcmContent_Write(&m_Data, this, data))
         return false;
     std::error_code ec;
     return qv_safe::WriteFileAtomically(path.GetPathString(), data.data(), data.size(), ec);
@@ -493,4 +493,52 @@ bool CQV_MivoFcmFile::WriteFcm(std::string& out)
     for (const std::string& record : records)
         out += record;
     return true;
+}
+
+void QV_FcmFile_InitBase(QV_FCM_FILE* pFile)
+{
+    pFile->m_ThumbnailPath = CQV_Path();
+    pFile->m_FileName = CQV_String();
+}
+
+void QV_FcmFile_Init(QV_FCM_FILE* pFile)
+{
+    QV_FcmFile_InitBase(pFile);
+    pFile->m_Thumbnail.clear();
+    pFile->m_Sink = QV_FCM_SINK();
+    pFile->m_Data.DeletePieces();
+    pFile->m_Reader.Close();
+    pFile->m_Error = CQV_MivoFcmFile::kNoError;
+}
+
+void QV_FcmFile_Free(QV_FCM_FILE* pFile)
+{
+    pFile->m_Reader.Close();
+    pFile->m_Data.DeletePieces();
+    QV_FcmFile_InitBase(pFile);
+}
+
+bool QV_FcmFile_Load(QV_FCM_FILE* pFile, const CQV_Path& path)
+{
+    return pFile->ReadFile(path);
+}
+
+bool QV_FcmFile_Save(QV_FCM_FILE* pFile, const CQV_Path& path)
+{
+    return pFile->WriteFile(path);
+}
+
+bool QV_FcmContent_AddPiece(QV_FCM_CONTENT* pContent, FCM_PIECE* pPiece)
+{
+    return pContent->AddPiece(pPiece);
+}
+
+bool QV_FcmContent_Read(QV_FCM_CONTENT*, QV_FCM_FILE* pFile)
+{
+    return pFile->ReadFcm();
+}
+
+bool QV_FcmContent_Write(QV_FCM_CONTENT*, QV_FCM_FILE* pFile, std::string& out)
+{
+    return pFile->WriteFcm(out);
 }

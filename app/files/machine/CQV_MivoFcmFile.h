@@ -120,3 +120,25 @@ private:
     bool Cancelled() const { return m_pfnCancelled && m_pfnCancelled(m_Sink.pUser); }
     bool Have(int64_t nBytes) const { return nBytes >= 0 && m_Reader.GetBytesLeft() >= nBytes; }
 };
+
+// The file record and its content under the names the importer and exporter use.
+using QV_FCM_FILE = CQV_MivoFcmFile;
+using QV_FCM_CONTENT = FCM_DOCUMENT;
+
+// The preview path and design name empty.
+void QV_FcmFile_InitBase(QV_FCM_FILE* pFile);
+// As InitBase, no user data, the content empty and the reader closed.
+void QV_FcmFile_Init(QV_FCM_FILE* pFile);
+// Closes the reader and deletes the content's pieces.
+void QV_FcmFile_Free(QV_FCM_FILE* pFile);
+// False with error 2 when the file cannot be opened, false too when it does not
+// decode (no "#FCM"): the caller says so in words.
+bool QV_FcmFile_Load(QV_FCM_FILE* pFile, const CQV_Path& path);
+// Written through a temporary file beside the target, synced and renamed: the old
+// file stays until the new one is whole. False when anything failed.
+bool QV_FcmFile_Save(QV_FCM_FILE* pFile, const CQV_Path& path);
+bool QV_FcmContent_AddPiece(QV_FCM_CONTENT* pContent, FCM_PIECE* pPiece);
+// Decodes the file's content from the record's reader through its callbacks.
+bool QV_FcmContent_Read(QV_FCM_CONTENT* pContent, QV_FCM_FILE* pFile);
+// Encodes the content, with the record's design name and preview, into out.
+bool QV_FcmContent_Write(QV_FCM_CONTENT* pContent, QV_FCM_FILE* pFile, std::string& out);

@@ -28,7 +28,8 @@ template <typename ReadFn>
 CQV_MivoObject* CQV_MivoObjectImporterFcm::Import(ReadFn read)
 {
     m_Scale = 96.0 / 2540.0;
-    CQV_MivoFcmFile file;
+    QV_FCM_FILE file;
+    QV_FcmFile_Init(&file);
     QV_FCM_SINK& sink = file.m_Sink;
     sink.pUser = this;
     sink.BeginPiece = [](void* u) { Fcm(u)->BeginShape(); };
@@ -46,6 +47,7 @@ CQV_MivoObject* CQV_MivoObjectImporterFcm::Import(ReadFn read)
     m_pGroup = group.get();
     m_pShape = nullptr;
     const bool ok = read(file);
+    QV_FcmFile_Free(&file);
     m_pGroup = nullptr;
     m_pShape = nullptr;
     if (!ok) {
@@ -64,7 +66,7 @@ CQV_MivoObject* CQV_MivoObjectImporterFcm::Import(ReadFn read)
 
 CQV_MivoObject* CQV_MivoObjectImporterFcm::ImportFile(const CQV_Path& path, uint64_t)
 {
-    return Import([&](CQV_MivoFcmFile& file) { return file.ReadFile(path); });
+    return Import([&](CQV_MivoFcmFile& file) { return QV_FcmFile_Load(&file, path); });
 }
 
 CQV_MivoObject* CQV_MivoObjectImporterFcm::ImportMemory(const uint8_t* pData, size_t nSize)

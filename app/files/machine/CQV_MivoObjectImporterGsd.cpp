@@ -70,7 +70,8 @@ CQV_MivoObject* CQV_MivoObjectImporterGsd::ImportFile(const CQV_Path& path, uint
     m_pCurrent = nullptr;
     m_Objects.clear();
 
-    CQV_FileGraphtecGsd_Reader reader;
+    QV_GSD_READER reader;
+    QV_GsdReaderInit(&reader);
     FillCallbacks(reader);
     reader.m_Cancelled = [this] { return IsCancelled(); };
 
@@ -80,7 +81,7 @@ CQV_MivoObject* CQV_MivoObjectImporterGsd::ImportFile(const CQV_Path& path, uint
     m_Objects.push_back(folder.get());
     m_pContainer = folder.get();
 
-    const bool read = reader.ReadFile(path);
+    const bool read = QV_GsdReaderLoad(&reader, path);
     m_pContainer = nullptr;
     m_pCurrent = nullptr;
     m_Objects.clear();
@@ -98,7 +99,9 @@ CQV_MivoObject* CQV_MivoObjectImporterGsd::ImportFile(const CQV_Path& path, uint
     if (context) {
         ReportOmission(QV_ImportOmission::kPictures, context->m_OmittedPictures);
         ReportOmission(QV_ImportOmission::kShapesOverLimit, context->m_OmittedShapes);
+        ReportOmission(QV_ImportOmission::kMalformedSplines, context->m_MalformedSplines);
     }
+    QV_GsdReaderFree(&reader);
 
     folder->RefreshTransform(0);
     folder->RefreshGeometry(2);

@@ -73,13 +73,14 @@ CQV_MivoObject* CQV_MivoObjectImporterWpc::ImportFile(const CQV_Path& path, uint
     m_Scale = 96.0;
     m_pCurrent = nullptr;
 
-    CQV_FileFuntimeWpc_Reader reader;
+    QV_WPC_READER reader;
+    QV_WpcPicture_Init(&reader.m_Document);
     FillCallbacks(reader);
     reader.m_Cancelled = [this] { return IsCancelled(); };
     auto root = std::make_unique<CQV_MivoObjectGroup>();
     m_GroupStack.assign(1, root.get());
     m_pCurrentGroup = root.get();
-    const bool read = reader.ReadFile(path);
+    const bool read = QV_WpcReader_Read(&reader, path);
     m_GroupStack.clear();
     m_pCurrentGroup = nullptr;
     m_pCurrent = nullptr;

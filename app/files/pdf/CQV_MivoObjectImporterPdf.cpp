@@ -98,12 +98,15 @@ void PdfMatrix9(const double* m6, double* m9)
 }
 
 // A shading as the document's gradient, its points through the matrix.
-void PdfGradientOf(const CQV_PDFParser_Gradient& gradient, const double* m9, CQV_MivoGradient& g)
+void PdfGradientOf(const CQV_PDFParser_Gradient& gradient, const double* m9, CQV_MivoGradient& g,
+                   const double* pBox = nullptr)
 {
     g.ClearStops();
     g.SetKind(gradient.m_nShadingType == 3 ? 1 : 0);
     for (const CQV_PDFParser_Gradient::STOP& stop : gradient.m_vStops)
         g.SetStop(CQV_Color(stop.nColor), static_cast<float>(stop.fOffset), 1.0f);
+    if (pBox)
+        g.SetReferencePointsFromBox(pBox[0], pBox[1], pBox[2], pBox[3]);
     if (gradient.m_nShadingType == 3) {
         const double* c = gradient.m_RadialCoords;
         g.SetRadialPoints(c[0], c[1], c[2], c[3], c[4], c[5]);
@@ -779,12 +782,13 @@ void CQV_MivoObjectImporterPdf::ShadingFill(const CQV_PDFParser_Gradient& gradie
     GFX_STATE* pState = m_pGfxState;
     if (!pState || !pState->m_pClipGroup)
         return;
-    CQV_MivoGradient g;
-    PdfGradientOf(gradient, pState->m_Matrix, g);
     CQV_MivoObject* pClip = pState->m_pClipGroup;
     RefreshTree(pClip);
     double l = 0, r = 0, t = 0, b = 0;
     pClip->GetExtents(&l, &r, &t, &b);
+    const double box[4] = {l, t, r, b};
+    CQV_MivoGradient g;
+    PdfGradientOf(gradient, pState->m_Matrix, g, box);
 
     // The shading paints the clip's own area: the clip outline, filled with it (a
     // rectangle around the clip was an extra shape of its own).
@@ -809,10 +813,15 @@ void CQV_MivoObjectImporterPdf::ShadingFill(const CQV_PDFParser_Gradient& gradie
         pMask->SetFillColor(CQV_Color(0xFFFFFFFFu));
         pMask->SetStrokeType(0);
     }
-    // The clip and every clip around it become clip masks.
-    for (CQV_MivoObject* p = pClip; p && p->m_Clip != 0; p = p->m_pParent)
-        p->SetClip(2);
+    PromoteClipMasks(pClip);
     PdfAttachChild(pClip, pShape, true);
+}
+
+void CQV_MivoObjectImporterPdf::PromoteClipMasks(CQV_MivoObject* pClipGroup)
+{
+    // The clip and every clip around it become clip masks.
+    for (CQV_MivoObject* p = pClipGroup; p && p->m_Clip != 0; p = p->m_pParent)
+        p->SetClip(2);
 }
 
 void CQV_MivoObjectImporterPdf::SetFillPattern(std::shared_ptr<CQV_PDFParser_Pattern> pattern)

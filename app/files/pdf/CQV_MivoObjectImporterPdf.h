@@ -77,6 +77,8 @@ public:
     // or a tiling pattern's cell as its tile once the page is placed.
     void FillWithPattern(CQV_MivoObject* pShape, CQV_PDFParser_Pattern& pattern);
     void ShadingFill(const CQV_PDFParser_Gradient& gradient);
+    // A clip group and each enclosing clip group become clip masks (mode 2).
+    static void PromoteClipMasks(CQV_MivoObject* pClipGroup);
 
     // Ends a running import from any thread; the import then returns null.
     void RequestCancel() override;

@@ -58,6 +58,15 @@ bool CQV_PDFParser_ColorSpace::Load(const PoDoFo::PdfObject* pObject, PoDoFo::Pd
     return LoadAt(pObject, pDocument, 0);
 }
 
+bool CQV_PDFParser_ColorSpace::LoadInPlace(const PoDoFo::PdfObject* pObject, PoDoFo::PdfMemDocument* pDocument)
+{
+    if (pObject && pObject->IsArray()) {
+        m_DeviceNMap.clear();
+        return LoadArray(pObject, pDocument, 1);
+    }
+    return Load(pObject, pDocument);
+}
+
 bool CQV_PDFParser_ColorSpace::LoadAt(const PoDoFo::PdfObject* pObject, PoDoFo::PdfMemDocument* pDocument, int depth)
 {
     if (!pObject || depth > kMaxNesting)
@@ -310,11 +319,12 @@ void CQV_PDFParser_ColorSpace::SetComponent(int64_t nIndex, double fValue)
 {
     double* const inks[4] = {&m_fCyan, &m_fMagenta, &m_fYellow, &m_fBlack};
     if (m_nFamily == kFamilySpecial && m_nSpecialKind == kSpecialDeviceN) {
-        if (nIndex >= 0 && static_cast<size_t>(nIndex) < m_DeviceNMap.size())
-            *inks[m_DeviceNMap[static_cast<size_t>(nIndex)]] = fValue;
+        SetDeviceNComponent(nIndex, fValue);
         return;
     }
-    if (m_nFamily != kFamilyDevice)
+    // An ICC-based space takes its components as the device space of its count:
+    // shadings written by pdfwrite are ICC-based.
+    if (m_nFamily != kFamilyDevice && m_nFamily != kFamilyIccBased)
         return;
     if (m_nModel == kModelGray) {
         m_fRed = m_fGreen = m_fBlue = fValue;
@@ -325,6 +335,25 @@ void CQV_PDFParser_ColorSpace::SetComponent(int64_t nIndex, double fValue)
     } else if (m_nModel == kModelCMYK && nIndex >= 0 && nIndex < 4) {
         *inks[nIndex] = fValue;
     }
+}
+
+void CQV_PDFParser_ColorSpace::SetDeviceNComponent(int64_t nIndex, double fValue)
+{
+    if (m_nFamily != kFamilySpecial || m_nSpecialKind != kSpecialDeviceN)
+        return;
+    double* const inks[4] = {&m_fCyan, &m_fMagenta, &m_fYellow, &m_fBlack};
+    if (nIndex >= 0 && static_cast<size_t>(nIndex) < m_DeviceNMap.size()) {
+        const int32_t ink = m_DeviceNMap[static_cast<size_t>(nIndex)];
+        if (ink >= 0 && ink < 4)
+            *inks[ink] = fValue;
+    }
+}
+
+uint32_t CQV_PDFParser_ColorSpace::GetPackedColor() const
+{
+    if (m_nModel == kModelCMYK || (m_nFamily == kFamilySpecial && m_nSpecialKind == kSpecialDeviceN))
+        return GetPackedCmyk();
+    return Pack(m_fRed, m_fGreen, m_fBlue);
 }
 
 void CQV_PDFParser_ColorSpace::ResetComponents()

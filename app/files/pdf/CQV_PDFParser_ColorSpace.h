@@ -35,6 +35,8 @@ public:
     // resources) or an array; false when it names nothing usable ("Pattern"
     // answers false but leaves a pattern space). PoDoFo errors pass to the caller.
     bool Load(const PoDoFo::PdfObject* pObject, PoDoFo::PdfMemDocument* pDocument);
+    // As Load, also for an array written in place (a shading's own entry).
+    bool LoadInPlace(const PoDoFo::PdfObject* pObject, PoDoFo::PdfMemDocument* pDocument);
     // Copies codes, components, colour, palette, ICC count and, deeply, the
     // alternate; not the name, DeviceN map, profile or tint transform.
     void CopyFrom(const CQV_PDFParser_ColorSpace& other);
@@ -52,8 +54,15 @@ public:
     // An ICC-based space sets the colour in the first device space down its
     // chain of alternates.
     bool SetColorViaAlternate(std::vector<PoDoFo::PdfVariant>& operands);
+    // Gray, RGB and CMYK by index (an ICC-based space by its component count),
+    // DeviceN by its colourant map.
     void SetComponent(int64_t nIndex, double fValue);
+    // DeviceN spaces only: the ink the colourant map names at that index.
+    void SetDeviceNComponent(int64_t nIndex, double fValue);
     void ResetComponents();
+    // The current colour, red in the low byte: gray and RGB as they stand, CMYK
+    // and DeviceN through their inks.
+    uint32_t GetPackedColor() const;
     // The CMYK components as RGB, packed with red in the low byte.
     uint32_t GetPackedCmyk() const;
 

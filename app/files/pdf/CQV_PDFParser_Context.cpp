@@ -13,7 +13,7 @@
 #include <podofo.h>
 
 #include "app/files/pdf/CQV_PDFParser_ColorSpace.h"
-#include "app/files/pdf/CQV_PDFParser_FormXObject.h"
+#include "app/files/pdf/CQV_PDFParser_Form.h"
 #include "app/files/pdf/CQV_PDFParser_XObject.h"
 #include "app/files/pdf/CQV_PDFParser_Gradient.h"
 #include "app/files/pdf/CQV_PDFParser_Pattern.h"
@@ -423,8 +423,8 @@ void CQV_PDFParser_Context::DrawForm(PoDoFo::PdfObject* pObject)
     }
     m_Forms.push_back(pObject);
     try {
-        CQV_PDFParser_FormXObject form(this);
-        form.Draw(pObject, m_pDocument.get(), true);
+        CQV_PDFParser_Form form(this);
+        form.Load(pObject, pObject, m_pDocument.get(), true);
     } catch (...) {
         m_Forms.pop_back();
         throw;
@@ -662,8 +662,8 @@ bool CQV_PDFParser_Context::RunOperator(const char* pszKeyword, std::vector<PoDo
         if (operands.back().IsName()) {
             const std::string name = operands.back().GetName().GetName();
             operands.pop_back();
-            CQV_PDFParser_Gradient gradient;
-            if (gradient.Load(FindShading(name)) && cb.pfnShading)
+            CQV_PDFParser_Gradient gradient(this);
+            if (gradient.Load(FindShading(name), m_pDocument.get()) && cb.pfnShading)
                 cb.pfnShading(u, gradient);
         }
     } else if (op == "Do") {

@@ -11,6 +11,10 @@ namespace {
 constexpr int kMaxFunctionDepth = 8;
 // A shading has at most a few colour components; longer arrays are cut.
 constexpr size_t kMaxFunctionValues = 32;
+// Functions built for one shading: sub-functions shared many times over (32 per
+// level, 8 levels) would otherwise be built billions of times.
+constexpr int kMaxFunctionsPerShading = 256;
+thread_local int t_nFunctionsLeft = kMaxFunctionsPerShading;
 
 std::vector<double> ReadNumbers(PoDoFo::PdfObject* pArray)
 {
@@ -30,13 +34,25 @@ std::vector<double> ReadNumbers(PoDoFo::PdfObject* pArray)
 bool CQV_PDFParser_Function::Load(PoDoFo::PdfObject* pDict, int)
 {
     m_Domain = ReadNumbers(pDict->GetIndirectKey("Domain"));
+    m_Domain.resize(m_Domain.size() & ~size_t(1));
+    m_nInputs = static_cast<int32_t>(m_Domain.size() / 2);
     if (m_Domain.size() < 2)
         m_Domain = {0.0, 1.0};
     if (PoDoFo::PdfObject* pRange = pDict->GetIndirectKey("Range")) {
         m_Range = ReadNumbers(pRange);
-        m_bHasRange = m_Range.size() >= 2;
+        m_Range.resize(m_Range.size() & ~size_t(1));
+        m_nOutputs = static_cast<int32_t>(m_Range.size() / 2);
+        m_bHasRange = m_nOutputs > 0;
     }
     return true;
+}
+
+CQV_PDFParser_FunctionIdentity::CQV_PDFParser_FunctionIdentity()
+{
+    m_nInputs = m_nOutputs = static_cast<int32_t>(kMaxFunctionValues);
+    m_Domain.clear();
+    for (size_t i = 0; i < kMaxFunctionValues; ++i)
+        m_Domain.insert(m_Domain.end(), {0.0, 1.0});
 }
 
 double CQV_PDFParser_Function::ClampToDomain(double x) const
@@ -46,8 +62,11 @@ double CQV_PDFParser_Function::ClampToDomain(double x) const
 
 std::unique_ptr<CQV_PDFParser_Function> CQV_PDFParser_Function::Create(PoDoFo::PdfObject* pDict, int nDepth)
 {
-    if (!pDict || !pDict->IsDictionary() || nDepth > kMaxFunctionDepth)
+    if (nDepth == 0)
+        t_nFunctionsLeft = kMaxFunctionsPerShading;
+    if (!pDict || !pDict->IsDictionary() || nDepth > kMaxFunctionDepth || t_nFunctionsLeft <= 0)
         return nullptr;
+    --t_nFunctionsLeft;
     PoDoFo::PdfObject* pType = pDict->GetIndirectKey("FunctionType");
     if (!pType || !pType->IsNumber())
         return nullptr;

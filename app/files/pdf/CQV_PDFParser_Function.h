@@ -23,12 +23,23 @@ public:
     // Functions nested deeper than a small limit are refused.
     static std::unique_ptr<CQV_PDFParser_Function> Create(PoDoFo::PdfObject* pDict, int nDepth = 0);
 
+    int32_t m_nInputs = 0;  // Domain pairs
+    int32_t m_nOutputs = 0; // Range pairs
     std::vector<double> m_Domain; // min, max pairs
     std::vector<double> m_Range;
     bool m_bHasRange = false;
 
 protected:
     double ClampToDomain(double x) const;
+};
+
+// Passes its inputs through: 32 inputs and outputs, each domain (0, 1). The
+// factory never makes one; it stands in where a function is needed but none given.
+class CQV_PDFParser_FunctionIdentity : public CQV_PDFParser_Function {
+public:
+    CQV_PDFParser_FunctionIdentity();
+    int GetType() const override { return -1; }
+    void Evaluate(const std::vector<double>& in, std::vector<double>& out) const override { out = in; }
 };
 
 class CQV_PDFParser_FunctionSampled : public CQV_PDFParser_Function {

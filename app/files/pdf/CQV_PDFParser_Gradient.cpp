@@ -5,18 +5,23 @@
 #include <podofo.h>
 
 #include "app/files/pdf/CQV_PDFParser_Function.h"
-#include "app/files/pdf/CQV_PDFParser_ImageXObject.h"
-#include "app/files/common/QV_ImportColor_p.h"
 
-CQV_PDFParser_Gradient::CQV_PDFParser_Gradient() = default;
+CQV_PDFParser_Gradient::CQV_PDFParser_Gradient(CQV_PDFParser_Context* pContext)
+    : m_ColorSpace(pContext, CQV_PDFParser_ColorSpace::kTargetFill), m_pContext(pContext)
+{
+}
+
 CQV_PDFParser_Gradient::~CQV_PDFParser_Gradient() = default;
 
-bool CQV_PDFParser_Gradient::Load(PoDoFo::PdfObject* pShading)
+bool CQV_PDFParser_Gradient::Load(PoDoFo::PdfObject* pShading, PoDoFo::PdfMemDocument* pDocument)
 {
     if (!pShading || !pShading->IsDictionary())
         return false;
-    m_nComponents = QV_PdfColorComponents(pShading->GetIndirectKey("ColorSpace"), pShading);
-    if (m_nComponents == 0)
+    // A shading reached through a pattern comes without its document; its
+    // references resolve in the document that holds it.
+    if (!pDocument && pShading->GetOwner())
+        pDocument = dynamic_cast<PoDoFo::PdfMemDocument*>(pShading->GetOwner()->GetParentDocument());
+    if (!m_ColorSpace.LoadInPlace(pShading->GetIndirectKey("ColorSpace"), pDocument))
         return false;
     PoDoFo::PdfObject* pType = pShading->GetIndirectKey("ShadingType");
     if (!pType || !pType->IsNumber())
@@ -55,40 +60,35 @@ bool CQV_PDFParser_Gradient::LoadCoords(PoDoFo::PdfObject* pShading, double* pCo
     PoDoFo::PdfObject* pFunction = pShading->GetIndirectKey("Function");
     if (!pFunction)
         return false;
-    m_pFunction = CQV_PDFParser_Function::Create(pFunction);
-    if (!m_pFunction)
-        return true;
-    if (auto* pStitching = dynamic_cast<CQV_PDFParser_FunctionStitching*>(m_pFunction.get())) {
-        for (double b : pStitching->m_vBounds)
-            AddStop(b);
-    } else {
-        // A single function still runs from its start colour to its end colour.
-        AddStop(m_Domain[0]);
-        AddStop(m_Domain[1]);
+    // A function written in place is read as one given by reference; an array of
+    // one function per component adds nothing.
+    if (auto function = CQV_PDFParser_Function::Create(pFunction))
+        m_vFunctions.push_back(std::move(function));
+    for (const auto& function : m_vFunctions) {
+        if (auto* pStitching = dynamic_cast<const CQV_PDFParser_FunctionStitching*>(function.get())) {
+            for (double b : pStitching->m_vBounds)
+                AddStop(*function, b);
+        } else {
+            // A single function still runs from its start colour to its end colour.
+            AddStop(*function, m_Domain[0]);
+            AddStop(*function, m_Domain[1]);
+        }
     }
     return true;
 }
 
-void CQV_PDFParser_Gradient::AddStop(double offset)
+void CQV_PDFParser_Gradient::AddStop(const CQV_PDFParser_Function& function, double offset)
 {
+    m_ColorSpace.ResetComponents();
     std::vector<double> out;
-    m_pFunction->Evaluate({offset}, out);
-    double c[4] = {0, 0, 0, 0};
-    for (size_t i = 0; i < out.size() && i < 4; ++i)
-        c[i] = std::min(std::max(out[i], 0.0), 1.0);
-    double r = c[0], g = c[0], b = c[0];
-    if (m_nComponents == 3) {
-        g = c[1];
-        b = c[2];
-    } else if (m_nComponents == 4) {
-        const double k = c[3];
-        r = 1.0 - (c[0] * (1.0 - k) + k);
-        g = 1.0 - (c[1] * (1.0 - k) + k);
-        b = 1.0 - (c[2] * (1.0 - k) + k);
-    }
+    function.Evaluate({offset}, out);
+    // Radial shadings colour through the same space as axial ones: filling only
+    // DeviceN components left every other radial shading black.
+    for (size_t i = 0; i < out.size(); ++i)
+        m_ColorSpace.SetComponent(static_cast<int64_t>(i), std::min(std::max(out[i], 0.0), 1.0));
     STOP stop;
     const double span = m_Domain[1] - m_Domain[0];
     stop.fOffset = span == 0.0 ? 0.0 : std::min(std::max((offset - m_Domain[0]) / span, 0.0), 1.0);
-    stop.nColor = QV_PackImportRgb(r, g, b);
+    stop.nColor = m_ColorSpace.GetPackedColor();
     m_vStops.push_back(stop);
 }

@@ -46,7 +46,7 @@ bool CQV_PDFParser_Pattern::Load(PoDoFo::PdfObject* pPattern)
         // A shading pattern: its shading, placed by the pattern's matrix in the
         // space the pattern was chosen in (not the matrix of the path it fills).
         m_nPatternType = 2;
-        m_pShading = std::make_unique<CQV_PDFParser_Gradient>();
+        m_pShading = std::make_unique<CQV_PDFParser_Gradient>(m_pContext);
         if (!m_pShading->Load(pPattern->GetIndirectKey("Shading")))
             return false;
         readMatrix();

@@ -48,6 +48,9 @@ struct PRINT2CUT_PASS_STATE {
     double designed[8] = {};
     double measured[8] = {};
 };
+// The registration-mark positions of one print-and-cut run, under the name the mark
+// dialogs know them by.
+using PRINT2CUT_MARKS = PRINT2CUT_PASS_STATE;
 
 // The block handed to the cut worker. The worker writes only the result, before
 // it tells the progress sink it has finished; the main thread joins it.

@@ -27,20 +27,24 @@ TEST(SvgStyleSheet, Rules)
     };
     const std::vector<Case> cases = {
         {"plain rule", ".red{fill:#ff0000;stroke:none}", "red", "fill:#ff0000;stroke:none"},
-        {"spaces around the colon dropped", ".a { stroke-width : 2 }", "a", "stroke-width:2"},
+        {"declarations keep their spaces", ".a { stroke-width : 2 }", "a", " stroke-width : 2 "},
         {"comment between name and brace", ".b/* note */{fill:blue}", "b", "fill:blue"},
         {"comment after whitespace", ".b /* note */ {fill:blue}", "b", "fill:blue"},
         {"comment inside the declarations", ".c{fill:/*x*/red}", "c", "fill:red"},
-        {"single slash kept once", ".d{font:12px/1.5 serif}", "d", "font:12px/1.5serif"},
+        {"single slash kept once", ".d{font:12px/1.5 serif}", "d", "font:12px/1.5 serif"},
         {"later rule replaces", ".e{fill:red}.e{fill:green}", "e", "fill:green"},
-        {"only the last of a selector list", ".f, .g{fill:red}", "g", "fill:red"},
-        {"first of a selector list gets nothing", ".f, .g{fill:red}", "f", ""},
-        {"doubled dot loses one", "..h{fill:red}", "h", "fill:red"},
-        {"element selector stores nothing", "rect{fill:red}", "rect", ""},
+        // Fault: the comma stayed with the word it touched, so ".f, .g" styled only g
+        // and ".f,.g" nothing.
+        {"selector list, last", ".f, .g{fill:red}", "g", "fill:red"},
+        {"selector list, first", ".f, .g{fill:red}", "f", "fill:red"},
+        {"selector list without spaces", ".f,.g{fill:red}", "f", "fill:red"},
+        {"selector list without spaces, last", ".f,.g{fill:red}", "g", "fill:red"},
+        {"doubled dot loses only the first", "..h{fill:red}", ".h", "fill:red"},
+        {"element selector kept as it stands", "rect{fill:red}", "rect", "fill:red"},
         {"unfinished rule stores nothing", ".i{fill:red", "i", ""},
         {"unterminated comment keeps earlier rules", ".j{fill:red} /* .k{fill:blue}", "j", "fill:red"},
         {"unterminated comment drops later text", ".j{fill:red} /* .k{fill:blue}", "k", ""},
-        {"newlines and tabs are whitespace", ".l\n{\n\tfill : red ;\n}", "l", "fill:red;"},
+        {"newlines and tabs end the selector", ".l\n{\n\tfill : red ;\n}", "l", "\n\tfill : red ;\n"},
     };
     for (const Case& c : cases) {
         CQV_SvgStyleSheet sheet(nullptr);
@@ -49,13 +53,42 @@ TEST(SvgStyleSheet, Rules)
     }
 }
 
-TEST(SvgStyleSheet, DecimalInAnElementRuleStartsAName)
+TEST(SvgStyleSheet, BraceInsideDeclarationsIsText)
 {
     CQV_SvgStyleSheet sheet(nullptr);
     Feed(sheet, "rect{stroke-width:0.5 {fill:red}}");
-    // The "." of 0.5 starts the name "5", which then receives the braces after it.
-    EXPECT_EQ(sheet.Lookup("5"), "fill:red");
+    // The first "}" ends the rule; the "." of 0.5 starts no name.
+    EXPECT_EQ(sheet.Lookup("rect"), "stroke-width:0.5 {fill:red");
+    EXPECT_EQ(sheet.Lookup("5"), "");
     EXPECT_EQ(sheet.m_Classes.size(), 1u);
+}
+
+TEST(SvgStyleSheet, LookupClassesJoinsEveryNamedClass)
+{
+    CQV_SvgStyleSheet sheet(nullptr);
+    Feed(sheet, ".cut{stroke:red} .draw{ fill : blue }");
+    EXPECT_STREQ(sheet.LookupClasses("cut draw"), "stroke:red; fill : blue ;");
+    EXPECT_STREQ(sheet.LookupClasses("  cut  "), "stroke:red;");
+    EXPECT_EQ(sheet.LookupClasses("none"), nullptr);
+    EXPECT_EQ(sheet.LookupClasses(""), nullptr);
+    EXPECT_EQ(sheet.LookupClasses(nullptr), nullptr);
+    // A second style element's rule for the same class replaces the first.
+    Feed(sheet, ".cut{stroke:green}");
+    EXPECT_STREQ(sheet.LookupClasses("cut"), "stroke:green;");
+}
+
+TEST(SvgStyleSheet, UnterminatedCommentReleasesTheText)
+{
+    // Fault: the text stayed allocated after a comment that never ended.
+    CQV_SvgStyleSheet sheet(nullptr);
+    Feed(sheet, ".a{fill:red} /* never closed .b{fill:blue}");
+    EXPECT_EQ(sheet.m_pText, nullptr);
+    EXPECT_EQ(sheet.m_nCapacity, 0);
+    EXPECT_EQ(sheet.m_nStatus, 1);
+    EXPECT_STREQ(sheet.LookupClasses("a b"), "fill:red;");
+    // A data URL's "/" opens no comment.
+    Feed(sheet, ".p{fill:url(data:image/png;base64,\\/*AAA)} .q{fill:red}");
+    EXPECT_NE(sheet.LookupClasses("q"), nullptr);
 }
 
 TEST(SvgStyleSheet, LookupMissingOrNull)

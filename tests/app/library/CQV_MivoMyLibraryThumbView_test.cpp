@@ -160,11 +160,31 @@ TEST_F(ThumbPaneTest, RenameRefusesUnsafeNamesInWordsAndRenamesTheFile)
 
     // A name that is taken is refused and nothing is replaced.
     g_BoxTexts.clear();
-    TypeIntoModal({"Tulip"});
+    TypeIntoModal({"Tulip", kCancel});
     Command(Entry("Rose"), QV_FourCC("mRen"));
-    EXPECT_EQ(g_BoxTexts, (std::vector<std::string>{Text(3242)}));
+    EXPECT_EQ(g_BoxTexts, (std::vector<std::string>{Text(3045)}));
     EXPECT_TRUE(fs::exists(MyDesigns() + "/Flowers/Daisy.svg"));
     EXPECT_NE(FileText(MyDesigns() + "/Flowers/Tulip.svg").find("title=\"Tulip\""), std::string::npos);
+}
+
+TEST_F(ThumbPaneTest, RenameShowsTheNameRefusesHiddenNamesAndTheSameNameInOtherCaseRenamesNothing)
+{
+    Choose(Folder("Flowers"));
+    TypeIntoModal({std::string(kShot) + "library-rename-file", ".rose", "/", "..", "ROSE"});
+    ASSERT_EQ(Command(Entry("Rose"), QV_FourCC("mRen")), 1);
+    EXPECT_EQ(g_BoxTexts, (std::vector<std::string>{Text(3241), Text(3241), Text(3241)}));
+    // Rose.svg typed as ROSE is the same file: nothing was renamed.
+    EXPECT_TRUE(fs::exists(MyDesigns() + "/Flowers/Rose.svg"));
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(MyDesigns() + "/Flowers"))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Rose.svg", "Tulip.svg"}));
+    EXPECT_EQ(m_ShotName, "Rose");
+    EXPECT_EQ(m_ShotTexts.front(), "Rename File");
+    for (const std::string& t : m_ShotTexts)
+        EXPECT_NE(t.find_first_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << t;
+    EXPECT_TRUE(fs::exists(m_ShotPath)) << m_ShotPath;
 }
 
 TEST_F(ThumbPaneTest, MoveTakesTheFileToTheChosenFolderWithoutReplacingOne)

@@ -87,10 +87,10 @@ TEST_F(TreePaneTest, RenamingTheChosenFolderKeepsItChosenAndShown)
 TEST_F(TreePaneTest, ANameThatIsTakenIsRefusedAndBothFoldersStay)
 {
     Choose(Folder("Cards"));
-    TypeIntoModal({"Flowers"});
+    // The window stays open after the refusal; the user cancels.
+    TypeIntoModal({"Flowers", kCancel});
     EXPECT_FALSE(Tree()->RenameFolder(nullptr));
-    ASSERT_EQ(g_BoxTexts.size(), 1u);
-    EXPECT_FALSE(g_BoxTexts[0].empty());
+    EXPECT_EQ(g_BoxTexts, (std::vector<std::string>{Text(3036)}));
     EXPECT_EQ(NamesIn(MyDesigns()), (std::vector<std::string>{"Cards", "Flowers", "Leaf.svg"}));
     EXPECT_EQ(NamesIn(MyDesigns() + "/Flowers"), (std::vector<std::string>{"Rose.svg", "Tulip.svg"}));
     EXPECT_NE(Folder("Cards"), nullptr);
@@ -149,3 +149,57 @@ TEST_F(TreePaneTest, TheFavouritesShowTheirDesignAfterItsFolderWasFreed)
 }
 
 } // namespace
+
+namespace {
+
+// Every text a window shows is words: no text id, no object name.
+void ExpectWords(const std::vector<std::string>& texts)
+{
+    ASSERT_FALSE(texts.empty());
+    for (const std::string& t : texts) {
+        EXPECT_FALSE(t.empty());
+        EXPECT_EQ(t.find_first_not_of("0123456789"), t.empty() ? std::string::npos : size_t(0)) << t;
+        EXPECT_NE(t.find_first_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << t;
+    }
+}
+
+} // namespace
+
+TEST_F(TreePaneTest, AddFolderRefusesUnsafeAndTakenNamesInWordsAndMakesTheFolder)
+{
+    // Fault: a name starting with "." was taken (a hidden folder), and a taken name
+    // closed the window with a failure.
+    Choose(Folder("Cards"));
+    TypeIntoModal({std::string(kShot) + "library-add-folder", "/", ".", "..", ".hidden", "a\x01" "b", "", "Birthday",
+                   "Party"});
+    ASSERT_TRUE(Tree()->AddFolder(nullptr));
+    EXPECT_EQ(g_BoxTexts, (std::vector<std::string>{Text(3194), Text(3194), Text(3194), Text(3194), Text(3194),
+                                                    Text(3035), Text(3036)}));
+    EXPECT_TRUE(fs::is_directory(MyDesigns() + "/Cards/Party"));
+    EXPECT_EQ(NamesIn(MyDesigns() + "/Cards"), (std::vector<std::string>{"Birthday", "Card.svg", "Party"}));
+    EXPECT_NE(Folder("Party"), nullptr);
+    // The window as the user saw it: its title says what it does and the box is empty.
+    EXPECT_EQ(m_ShotTexts.front(), "Add Folder");
+    EXPECT_TRUE(m_ShotName.empty());
+    ExpectWords(m_ShotTexts);
+    EXPECT_TRUE(fs::exists(m_ShotPath)) << m_ShotPath;
+}
+
+TEST_F(TreePaneTest, RenameFolderShowsTheNameAndTheSameNameInOtherCaseRenamesNothing)
+{
+    Choose(Folder("Flowers"));
+    TypeIntoModal({std::string(kShot) + "library-rename-folder", "FLOWERS"});
+    ASSERT_TRUE(Tree()->RenameFolder(nullptr));
+    EXPECT_TRUE(g_BoxTexts.empty());
+    EXPECT_EQ(NamesIn(MyDesigns()), (std::vector<std::string>{"Cards", "Flowers", "Leaf.svg"}));
+    EXPECT_EQ(m_ShotTexts.front(), "Rename Folder");
+    EXPECT_EQ(m_ShotName, "Flowers");
+    ExpectWords(m_ShotTexts);
+    // A name kept whole, longer than 255 bytes: the file system refuses it, in words,
+    // and nothing is cut or renamed.
+    g_BoxTexts.clear();
+    TypeIntoModal({std::string(300, 'x'), kCancel});
+    EXPECT_FALSE(Tree()->RenameFolder(nullptr));
+    EXPECT_EQ(g_BoxTexts, (std::vector<std::string>{Text(3037)}));
+    EXPECT_EQ(NamesIn(MyDesigns()), (std::vector<std::string>{"Cards", "Flowers", "Leaf.svg"}));
+}

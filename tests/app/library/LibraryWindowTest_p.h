@@ -201,6 +201,10 @@ protected:
     }
     std::string TrashList() const { return m_UserHome.TrashList(); }
     // Types each name into the modal window and presses OK, in turn.
+    static constexpr const char* kCancel = "\x1b";
+    static constexpr const char* kShot = "\x1b:";
+    std::string m_ShotPath, m_ShotName;
+    std::vector<std::string> m_ShotTexts;
     void TypeIntoModal(const std::vector<std::string>& typed)
     {
         m_Typed = typed;
@@ -214,10 +218,28 @@ protected:
             QTimer::singleShot(10, [this] { TypeNext(); });
             return;
         }
-        modal->findChild<QLineEdit*>("eNam")->setText(QString::fromStdString(m_Typed[m_Step]));
+        // kShot + a name saves the window's picture and its texts, and goes on.
+        if (m_Typed[m_Step].rfind(kShot, 0) == 0) {
+            const char* folder = getenv("MIVORA_SCREENSHOTS");
+            m_ShotPath = std::string(folder ? folder : "/tmp") + "/" + m_Typed[m_Step].substr(2) + ".png";
+            modal->grab().save(QString::fromStdString(m_ShotPath));
+            m_ShotTexts = {modal->windowTitle().toStdString()};
+            for (QLabel* l : modal->findChildren<QLabel*>())
+                m_ShotTexts.push_back(l->text().toStdString());
+            for (QPushButton* b : modal->findChildren<QPushButton*>())
+                m_ShotTexts.push_back(b->text().toStdString());
+            m_ShotName = modal->findChild<QLineEdit*>("eNam")->text().toStdString();
+            ++m_Step;
+            QTimer::singleShot(0, [this] { TypeNext(); });
+            return;
+        }
+        // kCancel presses Cancel; anything else is typed and confirmed with OK.
+        const bool cancel = m_Typed[m_Step] == kCancel;
+        if (!cancel)
+            modal->findChild<QLineEdit*>("eNam")->setText(QString::fromStdString(m_Typed[m_Step]));
         QPushButton* ok = nullptr;
         for (QPushButton* b : modal->findChildren<QPushButton*>())
-            if (b->text() == "OK")
+            if (b->text() == (cancel ? "Cancel" : "OK"))
                 ok = b;
         ASSERT_NE(ok, nullptr);
         ++m_Step;

@@ -202,3 +202,40 @@ TEST(PublishSelection, DifferingValuesAreFlagged)
 }
 
 }  // namespace
+
+TEST(PublishItemSelection, EachDifferFlagFollowsItsProperty)
+{
+    struct Case {
+        const char* name;
+        void (*change)(CQV_MivoPublishItem&);
+        bool (CQV_MivoPublishItemSelection::*query)() const;
+    };
+    const Case cases[] = {
+        {"category", [](CQV_MivoPublishItem& p) { p.m_Category = CQV_String("Other"); }, &CQV_MivoPublishItemSelection::CategoryDiffers},
+        {"sku", [](CQV_MivoPublishItem& p) { p.m_Sku = CQV_String("SKU-2"); }, &CQV_MivoPublishItemSelection::SkuDiffers},
+        {"keyword1", [](CQV_MivoPublishItem& p) { p.m_Keywords[0] = CQV_String("k"); }, &CQV_MivoPublishItemSelection::Keyword1Differs},
+        {"keyword2", [](CQV_MivoPublishItem& p) { p.m_Keywords[1] = CQV_String("k"); }, &CQV_MivoPublishItemSelection::Keyword2Differs},
+        {"keyword3", [](CQV_MivoPublishItem& p) { p.m_Keywords[2] = CQV_String("k"); }, &CQV_MivoPublishItemSelection::Keyword3Differs},
+        {"keyword4", [](CQV_MivoPublishItem& p) { p.m_Keywords[3] = CQV_String("k"); }, &CQV_MivoPublishItemSelection::Keyword4Differs},
+        {"description", [](CQV_MivoPublishItem& p) { p.m_Description = CQV_String("d"); }, &CQV_MivoPublishItemSelection::DescriptionDiffers},
+        {"individual_purchase", [](CQV_MivoPublishItem& p) { p.m_bIndividualPurchase = true; }, &CQV_MivoPublishItemSelection::IndividualPurchaseDiffers},
+        {"price", [](CQV_MivoPublishItem& p) { p.SetPrice(199); }, &CQV_MivoPublishItemSelection::PriceDiffers},
+    };
+    for (const Case& c : cases) {
+        CQV_MivoPublishItem a, b;
+        CQV_MivoPublishItemSelection same;
+        same.AddItem(&a);
+        same.AddItem(&b);
+        EXPECT_FALSE((same.*c.query)()) << c.name;
+        c.change(b);
+        CQV_MivoPublishItemSelection differing;
+        differing.AddItem(&a);
+        differing.AddItem(&b);
+        EXPECT_TRUE((differing.*c.query)()) << c.name;
+        // Only its own flag is raised.
+        int raised = 0;
+        for (const Case& other : cases)
+            raised += (differing.*other.query)() ? 1 : 0;
+        EXPECT_EQ(raised, 1) << c.name;
+    }
+}

@@ -50,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         OmissionCase{"counts_add_up",
                      {{QV_ImportOmission::kCommands, 2}, {QV_ImportOmission::kCommands, 3}},
                      "5 plotter commands that are not read were not imported."},
-        OmissionCase{"nothing_counted", {{QV_ImportOmission::kGradients, 0}}, ""}),
+        OmissionCase{"nothing_counted", {{QV_ImportOmission::kGradients, 0}}, ""},
+        OmissionCase{"a_malformed_spline",
+                     {{QV_ImportOmission::kMalformedSplines, 1}},
+                     "1 spline whose points and knots do not make a curve was not imported."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImportReport, FirstFailureStandsAndEachHasItsWords)

@@ -324,6 +324,27 @@ TEST(GsdImporter, OneClosedPolylineIsOneShapeNamedAfterTheFile)
     EXPECT_STREQ(tree->m_Name.GetString(), "tri.gsd");
 }
 
+TEST(GsdImporter, AMalformedSplineIsLeftOutAndNamedTheRestImports)
+{
+    // Fault: a spline of degree 3 with 3 control points threw out of the importer.
+    CQV_MivoObjectImporterGsd importer;
+    Writer w;
+    w.Page(100, 100).Polyline({{0, 0}, {10, 0}, {10, 10}}, true);
+    w.Begin().Kind(5);
+    for (int i = 0; i < 3; ++i)
+        w.Point(14, 20 + i * 10, (i % 2) * 10);
+    w.Ints(17, 4, {7u});
+    for (double k : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0})
+        w.Doubles(18, 4, {k});
+    w.Polyline({{50, 50}, {60, 50}, {60, 60}}, true);
+    auto tree = Import(w.End().Data(), importer, "two.gsd");
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->m_Children.size(), 2u);
+    // The report names it (its words: tests/app/files/common).
+    EXPECT_EQ(importer.GetReport().GetOmitted(QV_ImportOmission::kMalformedSplines), 1);
+    EXPECT_TRUE(importer.GetReport().HasOmissions());
+}
+
 TEST(GsdImporter, SquareInsideSquareIsOneShapeOfTwoSubPaths)
 {
     CQV_MivoObjectImporterGsd importer;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -137,6 +139,28 @@ TEST(WpcReader, EmptyArchiveAndHeaderWord)
     const auto calls = DecodeWpc(Corpus().Data("header0"), nullptr, &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(WpcCountOf(calls, "LineTo"), 4u);
+    // n = -1 reads two; the square after them still comes.
+    const auto two = DecodeWpc(Corpus().Data("header_minus1"), nullptr, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(WpcCountOf(two, "LineTo"), 4u);
+}
+
+TEST(WpcReader, AHugeEntryCountStopsAtTheEndOfTheData)
+{
+    // Fault: 1 - n entries for n = -2^31 meant two billion reads past the data.
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    bool ok = true;
+    DecodeWpc(Corpus().Data("header_huge_count"), &status, &ok);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // The entries swallow what follows them: nothing is drawn, or the file is
+    // refused in words.
+    CQV_MivoObjectImporterWpc importer;
+    auto tree = ImportWpc(Corpus().Path("header_huge_count"), importer);
+    if (tree)
+        EXPECT_EQ(tree->CountPoints(false), 0);
+    else
+        EXPECT_NE(importer.GetReport().GetFailure(), QV_ImportFailure::kNone);
 }
 
 TEST(WpcReader, GroupsByClassIndexAndTheirLimits)

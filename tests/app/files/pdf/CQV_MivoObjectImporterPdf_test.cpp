@@ -1051,6 +1051,19 @@ TEST(PdfImporter, ColorSpaceDetails)
     EXPECT_EQ(inks.m_fCyan, 0.25);
     EXPECT_EQ(inks.m_fBlack, 0.5);
     EXPECT_EQ(inks.m_fYellow, 0.0);
+    // Cyan 0.25 under half black: red 0.375, green and blue 0.5.
+    EXPECT_EQ(inks.GetPackedColor(), 0xFF808060u);
+    inks.SetDeviceNComponent(1, 0.0);
+    EXPECT_EQ(inks.m_fBlack, 0.0);
+    // SetDeviceNComponent fills DeviceN spaces only; GetPackedColor of RGB as it stands.
+    const PoDoFo::PdfObject rgbName(PoDoFo::PdfName("DeviceRGB"));
+    CQV_PDFParser_ColorSpace rgb(nullptr, CQV_PDFParser_ColorSpace::kTargetFill);
+    ASSERT_TRUE(rgb.Load(&rgbName, &document));
+    rgb.SetDeviceNComponent(0, 1.0);
+    EXPECT_EQ(rgb.GetPackedColor(), 0xFF000000u);
+    rgb.SetComponent(0, 1.0);
+    rgb.SetComponent(2, 0.5);
+    EXPECT_EQ(rgb.GetPackedColor(), 0xFF8000FFu);
     // Plain names: "Pattern" answers false.
     const PoDoFo::PdfObject pattern(PoDoFo::PdfName("Pattern"));
     CQV_PDFParser_ColorSpace plain(nullptr, CQV_PDFParser_ColorSpace::kTargetFill);

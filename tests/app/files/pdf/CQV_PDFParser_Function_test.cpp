@@ -132,4 +132,66 @@ TEST(PdfFunction, DeepNestingIsRefused)
     EXPECT_FALSE(CQV_PDFParser_Function::Create(&inner));
 }
 
+TEST(PdfFunction, IdentityPassesThirtyTwoInputsThrough)
+{
+    CQV_PDFParser_FunctionIdentity identity;
+    EXPECT_EQ(identity.GetType(), -1);
+    EXPECT_EQ(identity.m_nInputs, 32);
+    EXPECT_EQ(identity.m_nOutputs, 32);
+    ASSERT_EQ(identity.m_Domain.size(), 64u);
+    EXPECT_EQ(identity.m_Domain[62], 0.0);
+    EXPECT_EQ(identity.m_Domain[63], 1.0);
+    std::vector<double> out;
+    identity.Evaluate({0.25, 0.5, 0.75}, out);
+    EXPECT_EQ(out, (std::vector<double>{0.25, 0.5, 0.75}));
+}
+
+TEST(PdfFunction, CountsDomainAndRangePairsWithinBounds)
+{
+    PdfObject o = Exponential({0, 0}, {1, 1}, 1);
+    o.GetDictionary().AddKey("Range", PdfNumbers({0, 1, 0, 0.5}));
+    auto f = CQV_PDFParser_Function::Create(&o);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->m_nInputs, 1);
+    EXPECT_EQ(f->m_nOutputs, 2);
+    // Fault: 32 pairs were filled from whatever length the file gave.
+    PdfArray wide;
+    for (int i = 0; i < 500; ++i)
+        wide.push_back(PdfVariant(double(i % 2)));
+    PdfObject big = Exponential({0}, {1}, 1);
+    big.GetDictionary().AddKey("Domain", wide);
+    big.GetDictionary().AddKey("Range", wide);
+    auto g = CQV_PDFParser_Function::Create(&big);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->m_nInputs, 32);
+    EXPECT_EQ(g->m_nOutputs, 32);
+}
+
+TEST(PdfFunction, SubFunctionsSharedOnEveryLevelEndQuickly)
+{
+    // 32 uses of the level below on each of 8 levels: 32^8 functions to build.
+    PoDoFo::PdfMemDocument document;
+    PdfObject* below = document.GetObjects().CreateObject(Exponential({0}, {1}, 1));
+    for (int level = 0; level < 8; ++level) {
+        PdfObject* outer = document.GetObjects().CreateObject(PdfDictionary());
+        outer->GetDictionary().AddKey("FunctionType", PdfVariant(static_cast<PoDoFo::pdf_int64>(3)));
+        PdfArray functions, bounds, encode;
+        for (int i = 0; i < 32; ++i) {
+            functions.push_back(below->Reference());
+            if (i > 0)
+                bounds.push_back(PdfVariant(i / 32.0));
+            encode.push_back(PdfVariant(0.0));
+            encode.push_back(PdfVariant(1.0));
+        }
+        outer->GetDictionary().AddKey("Functions", functions);
+        outer->GetDictionary().AddKey("Bounds", bounds);
+        outer->GetDictionary().AddKey("Encode", encode);
+        below = outer;
+    }
+    EXPECT_FALSE(CQV_PDFParser_Function::Create(below));
+    // The limit is per shading: an ordinary function still loads after it.
+    PdfObject plain = Exponential({0}, {1}, 2);
+    EXPECT_TRUE(CQV_PDFParser_Function::Create(&plain));
+}
+
 } // namespace

@@ -388,6 +388,13 @@ INSTANTIATE_TEST_SUITE_P(
         // One form drawn three times comes in three times; a picture clipped by a circle
         // shows only its disc.
         CorpusCase{"pdf_form_drawn_per_use_cairo", "pdf/cairo_forms_pictures.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
+        // Shadings painted with sh by pdfwrite (a stitched axial one in a rectangle, a
+        // radial one in a disc) and by cairo (three stops): each fills its clip with
+        // its outline and gradient, no extra shape. A form pdfwrite keeps and draws
+        // three times comes in three times.
+        CorpusCase{"pdf_shfill_axial_radial_ghostscript", "pdf/gs_shfill.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.05},
+        CorpusCase{"pdf_shading_stops_cairo", "pdf/cairo_shading_stops.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.05},
+        CorpusCase{"pdf_form_drawn_per_use_ghostscript", "pdf/gs_forms.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
         CorpusCase{"fill_open_subpath_pdf", "pdf/fill_open_subpath.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
         CorpusCase{"fill_ghostscript_polygons", "pdf/fill_gs_polygons.pdf", "pdf", 0.5, 2, 0.01, 30, 0.03},
         CorpusCase{"fill_cairo_pdf", "pdf/fill_cairo.pdf", "pdf", 0.5, 2, 0.01, 30, 0.03},

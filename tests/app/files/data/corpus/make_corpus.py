@@ -190,14 +190,19 @@ showpage
 """
 
 
+def pdfwrite(name, text):
+    """The PostScript text as ghostscript's pdfwrite writes it, into PDF/name.pdf."""
+    ps = out(PDF, name + ".ps")
+    with open(ps, "w") as f:
+        f.write(text)
+    subprocess.run(["gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pdfwrite",
+                    "-sOutputFile=" + out(PDF, name + ".pdf"), ps], check=True)
+    os.remove(ps)
+
+
 def make_ghostscript():
     for name, text in [("gs_shapes", PS_SHAPES), ("gs_clip", PS_CLIP)]:
-        ps = out(PDF, name + ".ps")
-        with open(ps, "w") as f:
-            f.write(text)
-        subprocess.run(["gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=pdfwrite",
-                        "-sOutputFile=" + out(PDF, name + ".pdf"), ps], check=True)
-        os.remove(ps)
+        pdfwrite(name, text)
 
 
 def make_damaged_and_rotated():
@@ -608,6 +613,63 @@ def make_rsvg_cases():
 """)
 
 
+PS_SHFILL = """%!PS
+<< /PageSize [300 200] >> setpagedevice
+gsave
+20 20 120 80 rectclip
+<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [20 0 140 0] /Extend [true true]
+   /Function << /FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [0 1 0 1]
+      /Functions [ << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 1 0] /N 1 >>
+                   << /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 0 1] /N 1 >> ] >> >> shfill
+grestore
+gsave
+newpath 220 100 60 0 360 arc closepath clip
+<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [220 100 0 220 100 60] /Extend [true true]
+   /Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 0] /C1 [0 0.5 0] /N 1 >> >> shfill
+grestore
+showpage
+"""
+
+# One form painted three times: pdfwrite keeps it as one form XObject used thrice.
+PS_FORMS = """%!PS
+<< /PageSize [300 200] >> setpagedevice
+/Star << /FormType 1 /BBox [0 0 40 40] /Matrix [1 0 0 1 0 0]
+  /PaintProc { pop 0 0.4 0.8 setrgbcolor newpath 20 0 moveto 40 40 lineto 0 40 lineto closepath fill
+               0.8 0 0 setrgbcolor 5 5 10 10 rectfill } >> def
+gsave 20 20 translate Star execform grestore
+gsave 120 60 translate 1.5 1.5 scale Star execform grestore
+gsave 220 30 translate 30 rotate Star execform grestore
+showpage
+"""
+
+
+def cairo_shading_stops(cr):
+    """Gradients of three stops (stitched functions) in a star and a disc."""
+    ramp = cairo.LinearGradient(20, 20, 140, 120)
+    for offset, (r, g, b) in [(0, (1, 0, 0)), (0.4, (1, 1, 0)), (1, (0, 0, 1))]:
+        ramp.add_color_stop_rgb(offset, r, g, b)
+    cr.set_source(ramp)
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        radius = 60 if i % 2 == 0 else 25
+        cr.line_to(80 + radius * math.cos(a), 75 + radius * math.sin(a))
+    cr.close_path()
+    cr.fill()
+    glow = cairo.RadialGradient(220, 70, 0, 230, 80, 50)
+    for offset, (r, g, b) in [(0, (1, 1, 1)), (0.5, (0, 0.8, 0)), (1, (0, 0, 0.4))]:
+        glow.add_color_stop_rgb(offset, r, g, b)
+    cr.set_source(glow)
+    cr.arc(225, 75, 50, 0, 2 * math.pi)
+    cr.fill()
+
+
+def make_shadings_and_forms():
+    """Axial and radial shadings painted with sh, and a form drawn three times."""
+    for name, text in [("gs_shfill", PS_SHFILL), ("gs_forms", PS_FORMS)]:
+        pdfwrite(name, text)
+    with_cairo(cairo.PDFSurface(out(PDF, "cairo_shading_stops.pdf"), 300, 150), cairo_shading_stops)
+
+
 if __name__ == "__main__":
     for d in (SVG, PDF):
         os.makedirs(d, exist_ok=True)
@@ -619,3 +681,4 @@ if __name__ == "__main__":
     make_hand()
     make_patterns()
     make_rsvg_cases()
+    make_shadings_and_forms()

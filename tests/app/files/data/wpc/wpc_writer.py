@@ -146,7 +146,8 @@ class Archive:
 def document(objects, n=1):
     out = W(7) + W(0) + S8(b"wpc") + W(0)
     out += W(0) + D(0) + D(0) + B(0) + W(0) + W(n) + W(0)
-    if n == 0:
+    # 1 - n skipped entries: one for 0, two for -1.
+    for _ in range(max(0, 1 - n) if n > -16 else 0):
         out += D(0) + W(0) + S8(b"a") + S8(b"b") + D(0)
     out += B(0) + D(0) + S8(b"first") + S8(b"") + bytes(5) + S8(b"second") + W(0) * 7 + bytes(3)
     out += H(len(objects)) + b"".join(objects) + W(0) * 2
@@ -197,6 +198,11 @@ def corpus():
     c["empty"] = document([])
     a = Archive()
     c["header0"] = document([a.path(square(0, 0, 1))], n=0)
+    a = Archive()
+    c["header_minus1"] = document([a.path(square(0, 0, 1))], n=-1)
+    a = Archive()
+    # A count of 1 - (-2^31) entries with none written: bounded by the bytes left.
+    c["header_huge_count"] = document([a.path(square(0, 0, 1))], n=-(1 << 31))
     return c
 
 

@@ -1,4 +1,4 @@
-#include "app/files/pdf/CQV_PDFParser_FormXObject.h"
+#include "app/files/pdf/CQV_PDFParser_Form.h"
 
 #include <cmath>
 
@@ -6,20 +6,21 @@
 
 #include "app/files/pdf/CQV_PDFParser_Context.h"
 
-bool CQV_PDFParser_FormXObject::Draw(PoDoFo::PdfObject* pForm, PoDoFo::PdfMemDocument*, bool bInterpret)
+bool CQV_PDFParser_Form::Load(PoDoFo::PdfObject* pForm, PoDoFo::PdfObject* pDict, PoDoFo::PdfMemDocument*,
+                              bool bInterpret)
 {
-    if (!pForm || !pForm->IsDictionary())
+    if (!pForm || !pDict || !pDict->IsDictionary())
         return false;
-    if (PoDoFo::PdfObject* pType = pForm->GetIndirectKey("FormType"))
+    if (PoDoFo::PdfObject* pType = pDict->GetIndirectKey("FormType"))
         m_nFormType = static_cast<int64_t>(std::floor(pType->GetReal()));
-    PoDoFo::PdfObject* pBox = pForm->GetIndirectKey("BBox");
+    PoDoFo::PdfObject* pBox = pDict->GetIndirectKey("BBox");
     if (!pBox)
         return false;
     if (pBox->GetArray().size() == 4) {
         for (size_t i = 0; i < 4; ++i)
             m_BBox[i] = pBox->GetArray()[i].GetReal();
     }
-    if (PoDoFo::PdfObject* pMatrix = pForm->GetIndirectKey("Matrix")) {
+    if (PoDoFo::PdfObject* pMatrix = pDict->GetIndirectKey("Matrix")) {
         const PoDoFo::PdfArray& a = pMatrix->GetArray();
         if (a.size() == 6) {
             for (size_t i = 0; i < 6; ++i)
@@ -28,7 +29,7 @@ bool CQV_PDFParser_FormXObject::Draw(PoDoFo::PdfObject* pForm, PoDoFo::PdfMemDoc
         }
     }
     // Resources may be referenced or written in place; both are accepted.
-    const bool bPushed = m_pParser->PushResources(pForm->GetIndirectKey("Resources"));
+    const bool bPushed = m_pParser->PushResources(pDict->GetIndirectKey("Resources"));
     // A stream that does not decode (or inflates past the limit) ends the page,
     // as a damaged page stream does.
     if (pForm->HasStream() && !QV_PdfDecodeStream(pForm, m_Content)) {

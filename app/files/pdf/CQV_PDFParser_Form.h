@@ -12,12 +12,14 @@ class PdfMemDocument;
 
 class CQV_PDFParser_Context;
 
-class CQV_PDFParser_FormXObject {
+class CQV_PDFParser_Form {
 public:
-    explicit CQV_PDFParser_FormXObject(CQV_PDFParser_Context* pParser) : m_pParser(pParser) {}
+    explicit CQV_PDFParser_Form(CQV_PDFParser_Context* pParser) : m_pParser(pParser) {}
 
-    // False when the form has no BBox. PoDoFo errors pass to the caller.
-    bool Draw(PoDoFo::PdfObject* pForm, PoDoFo::PdfMemDocument* pDocument, bool bInterpret);
+    // The form's object with its stream and its dictionary (the same object for
+    // PoDoFo). False when the form has no BBox. PoDoFo errors pass to the caller.
+    bool Load(PoDoFo::PdfObject* pForm, PoDoFo::PdfObject* pDict, PoDoFo::PdfMemDocument* pDocument,
+              bool bInterpret);
 
     CQV_PDFParser_Context* m_pParser;
     int64_t m_nFormType = 0;
