@@ -206,7 +206,8 @@ public:
     virtual void RunViewHook(uint64_t command) { (void)command; }
     virtual void PassCommandToTool(uint64_t command) { (void)command; }
     virtual void ShowCutterController();
-    virtual void ShowProjectInfo() {}
+    // 'mWNt': the project information window of the current document; nothing without one.
+    virtual void ShowProjectInfo();
     virtual void ShowPathDetails() {}
     virtual void ShowShareProject() {}
     virtual void RefreshPageSwitch() {}

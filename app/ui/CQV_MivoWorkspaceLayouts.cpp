@@ -7,6 +7,7 @@
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "app/ui/CQV_MivoWorkspaceLayoutDialogs.h"
+#include "app/ui/CQV_MivoProjectInfoDialog.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "platform/QV_System.h"
 
@@ -148,4 +149,14 @@ void CQV_MivoWorkspaceDialog::RebuildLayoutMenu()
         const char* name = layout && layout->strName.GetString() ? layout->strName.GetString() : "";
         menu.AppendMenuText(uint64_t(kLayoutItemFirstId + i), name, 0, 0, 0, false);
     }
+}
+
+void CQV_MivoWorkspaceDialog::ShowProjectInfo()
+{
+    CQV_MivoData* document = GetCurrentData();
+    if (!document)
+        return;
+    CQV_MivoProjectInfoDialog dialog(this, document);
+    dialog.DoModal(GetAppInstance(), CQV_MivoProjectInfoDialog::kController, GetParentWindow(),
+                   CQV_MivoProjectInfoDialog::kDialogNumber, nullptr);
 }
