@@ -197,6 +197,7 @@ bool CQV_MivoWorkspaceDialog::ApplyStartupSwitches(CQV_LogFile* pLog)
         ShowNotice("Load Defaults", "Default settings will be loaded");
         ResetSettings();
         SignOut();
+        OnAccountChanged();
     }
     if (logFound)
         logMarker.DeleteFile();
