@@ -276,13 +276,13 @@ void CQV_MivoWorkspaceUI::PassCutWindowAnswer(CutWindowAnswer answer, int64_t co
         return;
     switch (answer) {
     case kCutWindowNone: break;
-    case kCutWindowPrint2Cut: m_pCutUI->OnPrintAndCutResult(code); break;
-    case kCutWindowCalibrate: m_pCutUI->OnCalibrateResult(code); break;
-    case kCutWindowCalibrateEdit: m_pCutUI->OnCalibrateEditResult(code); break;
-    case kCutWindowCalibrateEdit2: m_pCutUI->OnCalibrateEditAltResult(code); break;
-    case kCutWindowMatOrigin: m_pCutUI->OnMatOriginResult(code); break;
-    case kCutWindowWarnMatOrigin: m_pCutUI->OnWarnMatOriginResult(code); break;
-    case kCutWindowCutterSettings: m_pCutUI->OnCutterSettingsResult(code); break;
-    case kCutWindowTestCut: m_pCutUI->OnTestCutResult(code); break;
+    case kCutWindowPrint2Cut: m_pCutUI->OnPrint2CutClosed(code); break;
+    case kCutWindowCalibrate: m_pCutUI->OnCalibrateClosed(code); break;
+    case kCutWindowCalibrateEdit: m_pCutUI->OnCalibrateEditClosed(code); break;
+    case kCutWindowCalibrateEdit2: m_pCutUI->OnCalibrateEdit2Closed(code); break;
+    case kCutWindowMatOrigin: m_pCutUI->OnMatOriginClosed(code); break;
+    case kCutWindowWarnMatOrigin: m_pCutUI->OnWarnMatOriginClosed(code); break;
+    case kCutWindowCutterSettings: m_pCutUI->OnCutterSettingsClosed(code); break;
+    case kCutWindowTestCut: m_pCutUI->OnTestCutClosed(code); break;
     }
 }

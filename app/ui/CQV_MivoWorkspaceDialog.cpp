@@ -197,6 +197,7 @@ bool CQV_MivoWorkspaceDialog::ApplyStartupSwitches(CQV_LogFile* pLog)
         ShowNotice("Load Defaults", "Default settings will be loaded");
         ResetSettings();
         SignOut();
+        OnAccountChanged();
     }
     if (logFound)
         logMarker.DeleteFile();
@@ -453,7 +454,20 @@ void CQV_MivoWorkspaceDialog::ShowModeless(CQV_Dialog* pWindow)
 void CQV_MivoWorkspaceDialog::SignOut()
 {
     m_Account.Logout();
+}
+
+bool CQV_MivoWorkspaceDialog::OnAccountChanged()
+{
     m_LibraryDialog.RefreshOnlineView();
+    return true;
+}
+
+void CQV_MivoWorkspaceDialog::ShowStoreWindow(CQV_MivoStoreDialog* pDialog)
+{
+    if (!pDialog)
+        return;
+    pDialog->ShowWindow(true);
+    pDialog->BringToFront();
 }
 
 CQV_MivoStoreDialog* CQV_MivoWorkspaceDialog::NewStoreDialog()
@@ -473,12 +487,7 @@ void CQV_MivoWorkspaceDialog::ShowStore()
         ShowCommandMessage(10000, kStoreUnreachableText, QV_MB_OK);
         return;
     }
-    if (!m_pStoreDialog) {
-        ToggleStoreWindow();
-        return;
-    }
-    m_pStoreDialog->ShowWindow(true);
-    m_pStoreDialog->BringToFront();
+    OpenStore(true, nullptr);
 }
 
 void CQV_MivoWorkspaceDialog::ToggleStoreWindow()
@@ -487,24 +496,36 @@ void CQV_MivoWorkspaceDialog::ToggleStoreWindow()
         m_pStoreDialog->ShowWindow(!m_pStoreDialog->IsWindowVisible());
         return;
     }
+    OpenStore(true, nullptr);
+}
+
+void CQV_MivoWorkspaceDialog::OpenStore(bool signIn, const CQV_String* pAddress)
+{
+    if (m_pStoreDialog) {
+        if (pAddress && pAddress->GetLength() > 0)
+            m_pStoreDialog->Navigate(*pAddress);
+        ShowStoreWindow(m_pStoreDialog);
+        return;
+    }
     m_pStoreDialog = CQV_MivoWorkspaceUI::NewStoreDialog();
     const MIVO_DIALOG_OPENER& opener = Mivo_GetDialogOpener(MIVO_OPEN_STORE);
     m_pStoreDialog->LoadDialog(GetAppInstance(), opener.pController, this, opener.nDialogNumber);
     m_pStoreDialog->SetWindowSize(950, 600);
     // Not resizable.
     m_pStoreDialog->SetWindowOption(false);
-    m_pStoreDialog->ShowWindow(true);
+    ShowStoreWindow(m_pStoreDialog);
     const CQV_String& base = Mivo_GetOnlineBaseAddress();
     if (base.GetLength() == 0)
         return;
-    CQV_String address(base);
-    address.Append("/store.php?v2=1");
-    const CQV_String query = CQV_MivoOnlineAccountSession::BuildLoginQuery(m_Account);
+    CQV_String home(base);
+    home.Append("/store.php?v2=1");
+    const CQV_String query = signIn ? CQV_MivoOnlineAccountSession::BuildLoginQuery(m_Account) : CQV_String();
     // The sign-in texts go only to a secure address, and only in the request body.
-    if (query.GetLength() > 0 && std::strncmp(base.GetString(), "https://", 8) == 0)
-        m_pStoreDialog->NavigatePost(address, query);
-    else
-        m_pStoreDialog->Navigate(address);
+    if (query.GetLength() > 0 && std::strncmp(base.GetString(), "https://", 8) == 0) {
+        m_pStoreDialog->NavigatePost(home, query);
+        return;
+    }
+    m_pStoreDialog->Navigate(pAddress && pAddress->GetLength() > 0 ? *pAddress : home);
 }
 
 void CQV_MivoWorkspaceDialog::ShowMainWindow()

@@ -173,16 +173,25 @@ public:
     // Window operations still to come with layouts, text defaults and the
     // cutter, project and path windows; each does nothing yet.
     virtual void SetFont(CQV_MivoFontRef* pFont, int64_t mode) { ApplyFontToSelection(pFont, -1, mode); }
-    // The side bar's part of a saved layout; the window's own part is still to come.
-    virtual void ApplyLayout(WORKSPACE_LAYOUT* pLayout)
-    {
-        if (pLayout)
-            ApplySideBarLayout(*pLayout);
-    }
-    void ApplyLayoutPreset0() override {}
-    virtual void ApplyLayoutPreset1() {}
-    virtual void SaveLayout() {}
-    virtual void ManageLayouts() {}
+    // Workspace layouts: the main window, the library window and the side bar.
+    // Restores a saved layout (null: nothing); its mat values are not applied.
+    virtual void ApplyLayout(WORKSPACE_LAYOUT* pLayout);
+    // The saved layout of that index (the start-up's choice).
+    void ApplyLayout(int64_t index) override;
+    // 'mWkb', 'mWka': the two built-in arrangements over the screen's free area; 1 also
+    // brings the library up. At start-up the window keeps the size it opens with.
+    void ApplyLayoutPresetOf(int preset);
+    // Fills the record from the windows and the current document.
+    virtual void CaptureLayout(WORKSPACE_LAYOUT* pLayout);
+    // 'mWks': asks a name, then captures and stores the arrangement under it.
+    virtual void SaveLayout();
+    // 'mWkm': the saved layouts to rename or delete.
+    virtual void ManageLayouts();
+    // The saved layouts' items (6000 + index) in the workspace menu, after its own items.
+    void RebuildLayoutMenu();
+    // The grid is set in the document section of the side bar: that section comes
+    // forward, and the mat is drawn again with its grid when the grid shows.
+    virtual void ShowGridOptions();
     // 'mMoH', 'mMoV': asks first whether the design follows when the page holds objects.
     virtual void SetOrientation(uint64_t command);
     // The mat-size items by width and height; the custom size has its own window.
@@ -197,7 +206,8 @@ public:
     virtual void RunViewHook(uint64_t command) { (void)command; }
     virtual void PassCommandToTool(uint64_t command) { (void)command; }
     virtual void ShowCutterController();
-    virtual void ShowProjectInfo() {}
+    // 'mWNt': the project information window of the current document; nothing without one.
+    virtual void ShowProjectInfo();
     virtual void ShowPathDetails() {}
     virtual void ShowShareProject() {}
     virtual void RefreshPageSwitch() {}
@@ -298,7 +308,7 @@ public:
     // The current document's mat and material on the mat control (inches; the
     // material in thousandths of an inch).
     void SetMatView(int64_t mode, double width, double height) override;
-    void SetMaterialView(int64_t width, int64_t height, bool whole) override;
+    void SetMatDisplaySize(int64_t width, int64_t height, bool whole) override;
     // ---- node conversion, path offset and layer windows
     // The node conversion codes of the window's table go to the logic's conversions.
     virtual void RunLogicCommand(uint64_t command);
@@ -360,8 +370,20 @@ public:
 
     // Account, window and menus.
     virtual void SignOut();
-    // The account's logout: its key and token go, and the library's online page follows.
-    void Logout() override { SignOut(); }
+    // The account's logout: its key and token go, the account item says so and the
+    // library's online page follows.
+    void Logout() override
+    {
+        SignOut();
+        UpdateLoginMenu();
+        OnAccountChanged();
+    }
+    bool OnAccountChanged() override;
+    void ShowStoreWindow(CQV_MivoStoreDialog* pDialog) override;
+    // The store window (made on first use, then only shown and sent on), at the
+    // address given or the store's home; signed in, the sign-in texts go in the
+    // body of a request to the secure store address only, never in an address.
+    virtual void OpenStore(bool signIn, const CQV_String* pAddress);
     void ShowMainWindow() override;
     virtual bool AddImageImporters();
     void RebuildCutterMenu() override;

@@ -185,6 +185,7 @@ void CQV_MivoWorkspaceDialog::SetupMenus()
     RebuildCutterMenu();
     OnCutterChanged(0);
     UpdateLoginMenu();
+    RebuildLayoutMenu();
 }
 
 void CQV_MivoWorkspaceDialog::SetSplashText(unsigned long textId)

@@ -14,6 +14,8 @@
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "app/ui/CQV_MivoFontSizeDialog.h"
 #include "app/ui/host/Mivo_MessageBox.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/properties/CQV_MivoPropSideBarUI.h"
 
 namespace {
 
@@ -101,3 +103,12 @@ void CQV_MivoWorkspaceDialog::SetTextSizeCommand(uint64_t command)
 }
 
 void CQV_MivoWorkspaceDialog::SetMatScroll(long x, long y) { ScrollMatTo(x, y); }
+
+void CQV_MivoWorkspaceDialog::ShowGridOptions()
+{
+    m_SideBar.SelectSectionByCode(kMivoPropEntryDocument);
+    m_SideBar.RedrawParent();
+    m_SideBar.Repaint();
+    if (Mivo_GetAppSettings().m_bShowGrid)
+        m_MatControl.UpdateView(QV_MAT_UPDATE_MAT);
+}

@@ -77,7 +77,7 @@ void CQV_MivoWorkspaceUI::RunEffectCommand(uint64_t command)
     if (dialog && kind > QV_IMAGE_FX_KIND_BASE)
         RunImageFxDialog(dialog, kind - QV_IMAGE_FX_KIND_BASE);
     else if (dialog)
-        RunEffectDialog(dialog, kind);
+        RunFxDialog(dialog, kind);
 }
 
 void CQV_MivoWorkspaceUI::ShowFxNest()
@@ -88,7 +88,7 @@ void CQV_MivoWorkspaceUI::ShowFxNest()
     int kind = 0;
     CQV_Dialog* dialog = factory(this, QV_FourCC("mONs"), &kind);
     if (dialog)
-        RunEffectDialog(dialog, kind);
+        RunFxDialog(dialog, kind);
 }
 
 void CQV_MivoWorkspaceUI::ShowPuzzleGenerator()
@@ -103,7 +103,7 @@ void CQV_MivoWorkspaceUI::ShowQRCodeGenerator()
         RunObjectWindow(new CQV_MivoQRCodeGeneratorDialog(this), "CQVNS_MivoQRCodeWindowController", 2231);
 }
 
-int64_t CQV_MivoWorkspaceUI::RunEffectDialogModal(CQV_Dialog* pDialog, int kind)
+int64_t CQV_MivoWorkspaceUI::RunFxDialogModal(CQV_Dialog* pDialog, int kind)
 {
     if (!pDialog)
         return 0;

@@ -103,7 +103,7 @@ void CQV_MivoWorkspaceUI::PresentCurrentDocument(int flags)
         document->GetMaterialSizeRaw(&materialWidth, &materialHeight);
     }
     SetMatView(0, matWidth, matHeight);
-    SetMaterialView(materialWidth, materialHeight, true);
+    SetMatDisplaySize(materialWidth, materialHeight, true);
     ShareFontListWithPages(document);
     RefreshDocumentViews(true);
     if (document && Mivo_GetAppSettings().m_bAutoScaleMatToFitWindow)
@@ -136,7 +136,7 @@ void CQV_MivoWorkspaceUI::MakeFreshProject()
     document->GetMatSize(&matWidth, &matHeight);
     document->GetMaterialSizeRaw(&materialWidth, &materialHeight);
     SetMatView(0, matWidth, matHeight);
-    SetMaterialView(materialWidth, materialHeight, true);
+    SetMatDisplaySize(materialWidth, materialHeight, true);
 }
 
 bool CQV_MivoWorkspaceUI::OpenProjectFile(const CQV_Path& path, int64_t flags)

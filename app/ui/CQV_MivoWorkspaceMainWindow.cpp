@@ -86,7 +86,7 @@ bool CQV_MivoWorkspaceDialog5::AttachControls()
         document->GetMatSize(&width, &height);
         document->GetMaterialSizeRaw(&materialWidth, &materialHeight);
         SetMatView(0, width, height);
-        SetMaterialView(materialWidth, materialHeight, true);
+        SetMatDisplaySize(materialWidth, materialHeight, true);
         UpdateMatView(0);
     }
     return true;
@@ -113,7 +113,7 @@ void CQV_MivoWorkspaceDialog::SetMatView(int64_t mode, double width, double heig
     const unsigned flags = unsigned((mode * 4) % 8) + (document->m_Orientation == 1 ? 2u : 1u);
     m_MatControl.SetMatSize(flags, width, height);
     UpdateMatSizeMenu(nullptr);
-    UpdateMatScrollRange();
+    UpdateScrollRange();
     // The document keeps the fitting zoom too, so the zoom field and the next step agree.
     if (mode & 2)
         SetZoom(m_MatControl.GetFitZoom(), 0, 0);
@@ -121,7 +121,7 @@ void CQV_MivoWorkspaceDialog::SetMatView(int64_t mode, double width, double heig
     m_MatControl.UpdateView(QV_MAT_UPDATE_MAT);
 }
 
-void CQV_MivoWorkspaceDialog::SetMaterialView(int64_t width, int64_t height, bool whole)
+void CQV_MivoWorkspaceDialog::SetMatDisplaySize(int64_t width, int64_t height, bool whole)
 {
     CQV_MivoData* document = GetCurrentData();
     if (!document || width <= 0 || height <= 0)

@@ -48,5 +48,5 @@ void CQV_MivoWorkspaceUI::ApplyMaterialSizePreset(uint64_t command)
     width = std::min(width, matWidth);
     height = std::min(height, matHeight);
     if (document->SetMaterialSizeRaw(width, height))
-        SetMaterialView(width, height, true);
+        SetMatDisplaySize(width, height, true);
 }

@@ -477,7 +477,7 @@ int64_t CQV_MivoWorkspaceUI::DropObjectDialog(CQV_MivoObjectScaleDialog* pDialog
     delete pDialog;
     return -1;
 }
-void CQV_MivoWorkspaceUI::ShowSymmetricalMirrorDialog()
+void CQV_MivoWorkspaceUI::ShowSymmetricalMirror()
 {
     CQV_MivoPage* page = GetCurrentPage();
     if (!page || page->m_Selection.GetCount() == 0)

@@ -193,8 +193,8 @@ void CQV_MivoWorkspaceUI::StoreLastMatValues(const CQV_MivoData& document, CQV_M
 {
     double width = 0, height = 0;
     document.GetMatSize(&width, &height);
-    settings.m_nLastMatXu = std::lround(width * 100.0);
-    settings.m_nLastMatYu = std::lround(height * 100.0);
+    settings.m_nLastMatXu = long(Mivo_ToHundredths(width));
+    settings.m_nLastMatYu = long(Mivo_ToHundredths(height));
     int64_t materialWidth = 0, materialHeight = 0;
     document.GetMaterialSizeRaw(&materialWidth, &materialHeight);
     settings.m_nLastMaterialWu = static_cast<long>(materialWidth);
@@ -409,7 +409,7 @@ bool CQV_MivoWorkspaceUI::TakeReadProject(CQV_MivoVeskReader* pReader, int64_t f
         orientation->CheckMenuItem(QV_FourCC("mMoV"), false, document->m_Orientation == 1);
     }
     document->GetMaterialSizeRaw(&materialW, &materialH);
-    SetMaterialView(materialW, materialH, true);
+    SetMatDisplaySize(materialW, materialH, true);
     RefreshLayersPanel(false);
     // The bars go with the view: both to the top left.
     ScrollMatTo(0, 0);

@@ -78,6 +78,17 @@ void CQV_MivoWorkspaceUI::TakeTextProperties(const CQV_MivoTextProperties& prope
     RefreshProperties(0);
 }
 
+void CQV_MivoWorkspaceUI::SetTextDefaults(const CQV_MivoFontRef* pFont)
+{
+    if (!pFont)
+        return;
+    CQV_MivoTextProperties& current = GetTextProperties();
+    // Only the font part: size, spacing and the rest stay the user's.
+    if (pFont != &current)
+        static_cast<CQV_MivoFontRef&>(current) = *pFont;
+    RefreshProperties(0);
+}
+
 bool CQV_MivoWorkspaceUI::GetSelectedText(CQV_String* pText)
 {
     CQV_MivoPage* page = GetCurrentPage();

@@ -46,6 +46,9 @@
 class CQV_LogFile;
 class CQV_MivoAppSettings;
 struct WORKSPACE_LAYOUT;
+
+// Inches as whole hundredths, as the layouts and the exit store the mat size.
+int64_t Mivo_ToHundredths(double inches);
 class CQV_MivoFontRef;
 class CQV_MediaImporterManager;
 class CQV_MivoChooseFileUI;
@@ -440,9 +443,27 @@ public:
     bool ImportPackage(const CQV_Path& path);
     bool PlaceObjectOnPage(CQV_MivoObject* pObject, uint32_t flags, double x, double y);
 
-    // Online account commands; their behaviour comes with the account windows.
+    // Online account commands. Signing out clears the account; signing in runs the
+    // sign-in window, which says in words when this copy has none.
     virtual void Logout() {}
-    virtual void ShowPublishLogin(void* pRequest) { (void)pRequest; }
+    virtual void ShowPublishLogin(void* pRequest)
+    {
+        (void)pRequest;
+        RunStoreLogin(nullptr);
+    }
+    // 'mLgI': signed in, signs out; otherwise the sign-in window.
+    virtual void ToggleLogin()
+    {
+        if (m_Account.IsSignedIn())
+            Logout();
+        else
+            ShowPublishLogin(nullptr);
+    }
+    // The account changed (signed in or out); the window layer refreshes what shows it.
+    virtual bool OnAccountChanged() { return true; }
+    virtual void OnAccountHook() {}
+    // Shows the store window the workspace made; the window layer's.
+    virtual void ShowStoreWindow(CQV_MivoStoreDialog* pDialog) { (void)pDialog; }
     // The store's designs that the library lacks, in their window (kinds 15: designs,
     // fonts and patterns).
     virtual void ShowMissingDesigns() { RunMissingDesigns(); }
@@ -654,7 +675,7 @@ public:
     virtual void JoinPaths() { JoinSelectedPaths(); }
     virtual void UnjoinPaths() { UnjoinSelectedPaths(); }
     virtual void ShowPathOffsetDialog() { OfferPathOffsetDialog(); }
-    virtual void ShowSymmetricalMirrorDialog();
+    virtual void ShowSymmetricalMirror();
     virtual void StrokeToPath() { StrokeSelectedToPath(); }
     virtual void DeselectWithUndo() { ClearSelectionAsStep(); }
     enum : int {
@@ -722,6 +743,19 @@ public:
     // command runs modally; a command without one does nothing.
     virtual void ShowEffect(uint64_t command) { RunEffectCommand(command); }
     void ShowFxBridgeWarp() { RunEffectCommand(QV_FourCC("mObW")); }
+    void ShowFx3dRotate() { ShowEffect(QV_FourCC("mO3r")); }
+    void ShowFxArch() { ShowEffect(QV_FourCC("mOAr")); }
+    void ShowFxBarrelDistortion() { ShowEffect(QV_FourCC("mOBr")); }
+    void ShowFxBulge() { ShowEffect(QV_FourCC("mOBl")); }
+    void ShowFxPerspective() { ShowEffect(QV_FourCC("mOPr")); }
+    void ShowFxWave() { ShowEffect(QV_FourCC("mOWv")); }
+    void ShowFxRandomEdge() { ShowEffect(QV_FourCC("mORe")); }
+    void ShowFxWrapper() { ShowEffect(QV_FourCC("mOWr")); }
+    void ShowFxSphericalMap() { ShowEffect(QV_FourCC("mOSm")); }
+    void ShowFxTitleCrawl() { ShowEffect(QV_FourCC("mOTc")); }
+    void ShowFxTunaCan() { ShowEffect(QV_FourCC("mOTu")); }
+    void ShowFxDropShadow() { ShowEffect(QV_FourCC("mOds")); }
+    void ShowFxCastShadow() { ShowEffect(QV_FourCC("mOcs")); }
     // The nesting dialog works on the whole page, so it needs no selection.
     void ShowFxNest();
     // The puzzle and QR code windows make new shapes: they need a page, no selection.
@@ -730,14 +764,14 @@ public:
     void RunEffectCommand(uint64_t command);
     // Runs an effect dialog of the kind modally with its window and deletes it; a kind
     // without a window only deletes it. The run's end code, or 0.
-    virtual int64_t RunEffectDialog(CQV_Dialog* pDialog, int kind) { return RunEffectDialogModal(pDialog, kind); }
-    int64_t RunEffectDialogModal(CQV_Dialog* pDialog, int kind);
+    virtual int64_t RunFxDialog(CQV_Dialog* pDialog, int kind) { return RunFxDialogModal(pDialog, kind); }
+    int64_t RunFxDialogModal(CQV_Dialog* pDialog, int kind);
     // Runs an image effect dialog of the kind (1 black and white, 2 brightness, 3 gray
     // levels, 4 halftone) modally with its window and deletes it; the factory reports
     // these dialogs as QV_IMAGE_FX_KIND_BASE + kind.
     virtual int64_t RunImageFxDialog(CQV_Dialog* pDialog, int kind)
     {
-        return RunEffectDialog(pDialog, QV_IMAGE_FX_KIND_BASE + kind);
+        return RunFxDialog(pDialog, QV_IMAGE_FX_KIND_BASE + kind);
     }
     // The picture effects' commands: each window on the current page's selection.
     void ShowImageFxBlackWhite() { RunEffectCommand(QV_FourCC("mIbw")); }
@@ -777,92 +811,92 @@ public:
     virtual int64_t RunCutterManager(CQV_MivoCutterManagerDialog* pDialog) { return RunCutterManagerWindow(pDialog); }
     // The cutter windows the controller asks for: run modally, then the end code goes
     // back to the controller where it waits for one.
-    virtual bool ShowCutSettingsDialog(class CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowCutSettingsWindow(class CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutSettingsWindow(pDialog, "CQVNS_MivoCutSettingsWindowController");
     }
-    virtual bool ShowCutSettingsDialogKarto1(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowCutSettingsWindowKarto1(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoCutSettingsWindowController_Karto1", 2914, kCutWindowNone);
     }
-    virtual bool ShowCutSettingsDialogKarto2(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowCutSettingsWindowKarto2(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoCutSettingsWindowController_Karto2", 2914, kCutWindowNone);
     }
-    virtual bool ShowPrint2CutDialog(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowHpglPrint2CutWindow(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglPrint2CutWindowController", 2152, kCutWindowPrint2Cut);
     }
-    virtual bool ShowKarto1Print2CutDialog(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowKarto1Print2CutWindow(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoDovrelKarto1Print2CutWindowController", 2152, kCutWindowPrint2Cut);
     }
-    virtual bool ShowKarto2Print2CutDialog(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowKarto2Print2CutWindow(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoDovrelKarto2Print2CutWindowController", 2152, kCutWindowPrint2Cut);
     }
-    virtual bool ShowPrint2CutDialogAlt(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowHpglPrint2CutWindow2(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglPrint2CutWindowController", 2152, kCutWindowPrint2Cut);
     }
-    virtual bool ShowCalibrateDialog(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowHpglCalibrateWindow(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateWindowController", 2155, kCutWindowCalibrate);
     }
-    virtual bool ShowKarto1CalibrateDialog(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowCalibrateWindowKarto1(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoCalibrateWindowController_Karto1", 2155, kCutWindowCalibrate);
     }
-    virtual bool ShowKarto2CalibrateDialog(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowCalibrateWindowKarto2(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoCalibrateWindowController_Karto2", 2155, kCutWindowCalibrate);
     }
-    virtual bool ShowCalibrateEditDialog(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowHpglCalibrateEditWindow(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
     }
-    virtual bool ShowKarto1CalibrateEditDialog(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowHpglCalibrateEditWindow2(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
     }
-    virtual bool ShowKarto2CalibrateEditDialog(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowHpglCalibrateEditWindow3(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
     }
-    virtual bool ShowKnkOrbitCalibrateEditDialog(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowKnkOrbitCalibrateEditWindow(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoKnkOrbitCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
     }
-    virtual bool ShowKarto2MatOriginDialog(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowCalibrateMatOriginWindow(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoCalibrateMatOriginWindowController_Karto2", 2958, kCutWindowMatOrigin);
     }
-    virtual bool ShowSetOriginDialog(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowHpglSetOriginWindow(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglSetOriginWindowController", 2206, kCutWindowNone);
     }
-    virtual bool ShowReplaceToolDialog(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowHpglReplaceToolWindow(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglReplaceToolWindowController", 2217, kCutWindowNone);
     }
     // The warning is a plain window: it knows neither cutter nor controller.
-    virtual bool ShowWarnMatOriginDialog(CQV_Dialog* pDialog) override
+    virtual bool ShowWarnMatOriginNotSetWindow(CQV_Dialog* pDialog) override
     {
         return RunCutFlowWindow(pDialog, "CQVNS_MivoWarnMatOriginNotSetWindowController", 2959, kCutWindowWarnMatOrigin);
     }
-    virtual bool ShowCalibrateEditAltDialog(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowHpglCalibrateEditWindow4(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit2);
     }
-    virtual bool ShowCutterSettingsDialog(CQV_MivoCutterWindow* pDialog) override { return RunCutterSettingsWindow(pDialog); }
-    virtual bool ShowTestCutDialog(CQV_MivoCutterWindow* pDialog) override { return RunCutterTestCutWindow(pDialog); }
+    virtual bool ShowCutterSettingsWindow(CQV_MivoCutterWindow* pDialog) override { return RunCutterSettingsWindow(pDialog); }
+    virtual bool ShowCutterTestCutWindow(CQV_MivoCutterWindow* pDialog) override { return RunCutterTestCutWindow(pDialog); }
     // The spare runners of the handler table: each runs the window its factory built
     // as the named runner of the same step does (false for none).
-    virtual bool ShowSpareCutSettingsDialog(CQV_MivoCutterWindow* pDialog) override { return ShowCutSettingsDialog(pDialog); }
-    virtual bool ShowSparePrint2CutDialog(CQV_MivoCutterWindow* pDialog) override { return ShowPrint2CutDialogAlt(pDialog); }
+    virtual bool ShowSpareCutSettingsDialog(CQV_MivoCutterWindow* pDialog) override { return ShowCutSettingsWindow(pDialog); }
+    virtual bool ShowSparePrint2CutDialog(CQV_MivoCutterWindow* pDialog) override { return ShowHpglPrint2CutWindow2(pDialog); }
     virtual bool ShowSpareCalibrateEditDialog(CQV_MivoCutterWindow* pDialog) override
     {
-        return ShowCalibrateEditDialog(pDialog);
+        return ShowHpglCalibrateEditWindow(pDialog);
     }
     enum CutWindowAnswer {
         kCutWindowNone,
@@ -1307,7 +1341,7 @@ public:
         (void)width;
         (void)height;
     }
-    virtual void SetMaterialView(int64_t width, int64_t height, bool flag)
+    virtual void SetMatDisplaySize(int64_t width, int64_t height, bool flag)
     {
         (void)width;
         (void)height;
@@ -1692,7 +1726,7 @@ public:
     // The scroll view around the mat; the platform layer, which embeds it, answers it.
     virtual CQV_MivoControlMatScrollView* GetMatScrollControl() { return nullptr; }
     // The mat's scroll range handed on again (after a zoom or a mat size change).
-    virtual void UpdateMatScrollRange() override { RefreshMatScrollRange(); }
+    virtual void UpdateScrollRange() override { RefreshMatScrollRange(); }
     void RefreshMatScrollRange();
     // The scroll view's maximum, or the stored range without one.
     void GetMatScrollMax(long* w, long* h);
@@ -1737,9 +1771,10 @@ public:
     // Sizes above 0 become the current text size; the properties panel follows.
     virtual void SetTextSize(double size);
     // The settings become the current text settings.
-    virtual void SetTextProperties(const CQV_MivoTextProperties& properties) override { TakeTextProperties(properties); }
-    // The current text settings' font reaches the properties panel.
-    virtual void ApplyTextFont(const CQV_MivoTextProperties& properties) override { (void)properties; RefreshProperties(0); }
+    virtual void SetTextSettings(const CQV_MivoTextProperties& properties) override { TakeTextProperties(properties); }
+    // The font becomes the current text font, the rest of the text settings kept; the
+    // properties panel shows it. Null: nothing.
+    virtual void SetTextDefaults(const CQV_MivoFontRef* pFont) override;
     bool TypeTextCharacter(unsigned short character, int32_t tool);
     bool InsertTextGlyph(unsigned short character, int32_t tool);
     bool DeleteTextCharacterAtCursor(bool backward);

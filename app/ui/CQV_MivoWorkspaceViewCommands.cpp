@@ -301,7 +301,7 @@ void CQV_MivoWorkspaceUI::SetMatSize(int64_t width, int64_t height)
     document->GetMaterialSizeRaw(&materialWidth, &materialHeight);
     const bool changed = matWidth != oldWidth || matHeight != oldHeight;
     SetMatView(changed ? 3 : 1, Mivo_MilsToInches(matWidth), Mivo_MilsToInches(matHeight));
-    SetMaterialView(materialWidth, materialHeight, true);
+    SetMatDisplaySize(materialWidth, materialHeight, true);
     UpdateMatSizeMenu(nullptr);
     UpdateMaterialSizeMenu(nullptr);
     UpdatePropertiesPanel();
@@ -340,5 +340,5 @@ void CQV_MivoWorkspaceUI::UpdateOrientation(int32_t orientation)
     }
     if (CQV_MivoControlMatUI* mat = GetMatControl())
         mat->SetOrientationMode(orientation == 1 ? 6u : 5u);
-    UpdateMatScrollRange();
+    UpdateScrollRange();
 }

@@ -195,9 +195,13 @@ bool CQV_MivoWorkspaceDialog::RunWindowCommand(uint64_t command)
     } else if (command == QV_FourCC("mTlf")) {
         InstallFontFile();
     } else if (command == QV_FourCC("mWka")) {
-        ApplyLayoutPreset1();
+        ApplyLayoutPresetOf(1);
+        if (Mivo_GetAppSettings().m_bAutoScaleMatToFitWindow)
+            ZoomToFit();
     } else if (command == QV_FourCC("mWkb")) {
-        ApplyLayoutPreset0();
+        ApplyLayoutPresetOf(0);
+        if (Mivo_GetAppSettings().m_bAutoScaleMatToFitWindow)
+            ZoomToFit();
     } else if (command == QV_FourCC("mWkm")) {
         ManageLayouts();
     } else if (command == QV_FourCC("mWks")) {

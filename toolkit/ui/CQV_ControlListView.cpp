@@ -1,6 +1,7 @@
 #include "toolkit/ui/CQV_ControlListView.h"
 
 #include <algorithm>
+#include <string>
 
 #include "toolkit/graphics/CQV_Icon.h"
 #include "toolkit/ui/CQVNS_Cairo.h"
@@ -215,6 +216,23 @@ int64_t CQV_ControlListView::GetColumnCount()
 {
     CQVNS_ControlListView_Impl* impl = ListImpl();
     return impl ? impl->GetColumnCount() : 0;
+}
+
+int64_t CQV_ControlListView::InsertTextRow(int64_t row, const char* pText, uint64_t data)
+{
+    std::string text = pText ? pText : "";
+    if (text.size() > 255) {
+        size_t cut = 255;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        text.resize(cut);
+    }
+    QV_LVITEM item;
+    item.mask = QV_LVIF_TEXT | QV_LVIF_PARAM;
+    item.row = row;
+    item.pText = text.c_str();
+    item.data = data;
+    return InsertItem(item);
 }
 
 int64_t CQV_ControlListView::InsertItem(const QV_LVITEM& item)

@@ -116,6 +116,9 @@ public:
     int64_t GetColumnCount();
 
     int64_t InsertItem(const QV_LVITEM& item);
+    // A row of one text (cut to the 255 bytes a cell holds, at a character's start) and
+    // its data word.
+    int64_t InsertTextRow(int64_t row, const char* pText, uint64_t data);
     bool SetItem(const QV_LVITEM& item);
     bool GetItem(QV_LVITEM* pItem);
     bool SetItemText(int64_t row, int64_t column, const char* pText);

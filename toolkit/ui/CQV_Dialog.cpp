@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <set>
 
+#include <QWidget>
+
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
@@ -248,6 +250,19 @@ bool CQV_Dialog::HideWindow()
 bool CQV_Dialog::IsWindowVisible()
 {
     return m_pImpl && m_pImpl->IsVisible();
+}
+
+bool CQV_Dialog::IsWindowMaximized()
+{
+    QWidget* w = m_pImpl ? m_pImpl->GetWidget() : nullptr;
+    return w && w->isWindow() && w->isMaximized();
+}
+
+void CQV_Dialog::MaximizeWindow()
+{
+    if (QWidget* w = m_pImpl ? m_pImpl->GetWidget() : nullptr)
+        if (w->isWindow())
+            w->showMaximized();
 }
 
 bool CQV_Dialog::EnableWindow(bool enable)

@@ -110,6 +110,9 @@ public:
     bool ShowWindow(bool show);
     bool HideWindow();
     bool IsWindowVisible();
+    // Whether the window system shows the window maximised; maximising it.
+    bool IsWindowMaximized();
+    void MaximizeWindow();
     bool EnableWindow(bool enable);
     bool BringToFront();
     bool SetWindowText(const char* pText);

@@ -331,7 +331,7 @@ void CQV_MivoControlMatUI::SetMatSize(unsigned flags, double w, double h)
         ShowViewChange();
     // The content size changed with the zoom or the mat: the scroll view follows.
     if (m_pWorkspace)
-        m_pWorkspace->UpdateMatScrollRange();
+        m_pWorkspace->UpdateScrollRange();
 }
 
 void CQV_MivoControlMatUI::SetMaterialSize(unsigned flags, double w, double h)

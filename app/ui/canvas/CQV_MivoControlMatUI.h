@@ -87,6 +87,12 @@ public:
     void GetContentSize(long* w, long* h) const;
     void GetScrollRange(long* w, long* h);
     const CQV_Rect<long>* GetExtentRect() const { return &m_Extent; }
+    // The mat as the view shows it (across, down), in inches.
+    void GetShownMatSize(double* w, double* h) const
+    {
+        *w = m_MatShownWidth;
+        *h = m_MatShownHeight;
+    }
     int64_t GetOriginX() const { return m_OriginX; }
     int64_t GetOriginY() const { return m_OriginY; }
     int64_t GetRulerBandWidth() const { return m_RulerBandWidth; }

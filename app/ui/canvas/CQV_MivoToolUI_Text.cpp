@@ -169,7 +169,7 @@ void CQV_MivoToolUI_Text::TakeSelectionProperties(CQV_MivoObjectGroupText* text)
     // An empty collection leaves the current settings as they are.
     if (properties.m_Glyphs.empty())
         return;
-    workspace->SetTextProperties(properties);
+    workspace->SetTextSettings(properties);
 }
 
 CQV_MivoObjectGroupText* CQV_MivoToolUI_Text::TextForDoubleClick(CQV_MivoObject* hit) const
@@ -229,7 +229,7 @@ void CQV_MivoToolUI_Text::PressOnEmpty(double px, double py)
     m_pMat->SetTextEntryMode(false);
     double h = 96.0;
     if (workspace) {
-        workspace->ApplyTextFont(workspace->GetTextProperties());
+        workspace->SetTextDefaults(&workspace->GetTextProperties());
         h = 96.0 * workspace->GetTextProperties().m_FontSize;
     }
     double line[4];

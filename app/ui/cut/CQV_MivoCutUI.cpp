@@ -374,7 +374,7 @@ void CQV_MivoCutUI::OnCutSettingsResult(int64_t code)
                     QV_DeleteDialog(pDialog);
                     return;
                 }
-                if (!m_pWorkspace->ShowWarnMatOriginDialog(pDialog))
+                if (!m_pWorkspace->ShowWarnMatOriginNotSetWindow(pDialog))
                     ReportNoWindow();
             });
             return;
@@ -419,7 +419,7 @@ void CQV_MivoCutUI::OnCutSettingsResult(int64_t code)
     }
 }
 
-void CQV_MivoCutUI::OnPrintAndCutResult(int64_t code)
+void CQV_MivoCutUI::OnPrint2CutClosed(int64_t code)
 {
     if (code == Code("ok  ") || code == Code("bNxt")) {
         if (m_pDevice) {
@@ -455,7 +455,7 @@ void CQV_MivoCutUI::OnPrintAndCutResult(int64_t code)
     DeleteDevice();
 }
 
-void CQV_MivoCutUI::OnCutterSettingsResult(int64_t)
+void CQV_MivoCutUI::OnCutterSettingsClosed(int64_t)
 {
     CutUISaveCutterSettings(m_pCutter);
     EndOrShowCutWindowAgain();
@@ -470,19 +470,19 @@ void CQV_MivoCutUI::EndOrShowCutWindowAgain()
     Then([this] { RunCut(0); });
 }
 
-void CQV_MivoCutUI::OnTestCutResult(int64_t code)
+void CQV_MivoCutUI::OnTestCutClosed(int64_t code)
 {
-    OnCutterSettingsResult(code);
+    OnCutterSettingsClosed(code);
 }
 
 void CQV_MivoCutUI::OnSettingsDialogResult(int64_t code)
 {
-    OnCutterSettingsResult(code);
+    OnCutterSettingsClosed(code);
 }
 
 void CQV_MivoCutUI::OnOtherDialogResult(int64_t code)
 {
-    OnCutterSettingsResult(code);
+    OnCutterSettingsClosed(code);
 }
 
 void CQV_MivoCutUI::OnSetOriginDone(int64_t)
@@ -495,7 +495,7 @@ void CQV_MivoCutUI::OnReplaceToolDone(int64_t)
     EndOrShowCutWindowAgain();
 }
 
-void CQV_MivoCutUI::OnCalibrateResult(int64_t code)
+void CQV_MivoCutUI::OnCalibrateClosed(int64_t code)
 {
     if (code == Code("bEdt")) {
         CallShow(m_pfnShowCalibrateEdit);
@@ -511,13 +511,13 @@ void CQV_MivoCutUI::OnCalibrateResult(int64_t code)
     Then([this, mode] { RunCut(mode); });
 }
 
-void CQV_MivoCutUI::OnCalibrateEditResult(int64_t)
+void CQV_MivoCutUI::OnCalibrateEditClosed(int64_t)
 {
     const uint64_t mode = Kind() == 54 ? m_Mode : (m_Mode | kModePrintAndCut);
     Then([this, mode] { RunCut(mode); });
 }
 
-void CQV_MivoCutUI::OnCalibrateEditAltResult(int64_t)
+void CQV_MivoCutUI::OnCalibrateEdit2Closed(int64_t)
 {
     if (m_Mode & kModeCalibrate)
         return;
@@ -525,7 +525,7 @@ void CQV_MivoCutUI::OnCalibrateEditAltResult(int64_t)
     Then([this, mode] { RunCut(mode); });
 }
 
-void CQV_MivoCutUI::OnMatOriginResult(int64_t code)
+void CQV_MivoCutUI::OnMatOriginClosed(int64_t code)
 {
     if (code != Code("bLzr"))
         return;
@@ -533,7 +533,7 @@ void CQV_MivoCutUI::OnMatOriginResult(int64_t code)
     CallShow(m_pfnShowCalibrate);
 }
 
-void CQV_MivoCutUI::OnWarnMatOriginResult(int64_t code)
+void CQV_MivoCutUI::OnWarnMatOriginClosed(int64_t code)
 {
     if (code == Code("bCon"))
         CallBeginJobs();

@@ -196,13 +196,13 @@ public:
 
     // Answers of the windows of a send (their result codes).
     void OnCutSettingsResult(int64_t code) override;
-    virtual void OnCutterSettingsResult(int64_t code);
-    virtual void OnTestCutResult(int64_t code);
-    virtual void OnPrintAndCutResult(int64_t code);
-    virtual void OnCalibrateResult(int64_t code);
-    virtual void OnCalibrateEditResult(int64_t code);
-    virtual void OnCalibrateEditAltResult(int64_t code);
-    virtual void OnMatOriginResult(int64_t code);
+    virtual void OnCutterSettingsClosed(int64_t code);
+    virtual void OnTestCutClosed(int64_t code);
+    virtual void OnPrint2CutClosed(int64_t code);
+    virtual void OnCalibrateClosed(int64_t code);
+    virtual void OnCalibrateEditClosed(int64_t code);
+    virtual void OnCalibrateEdit2Closed(int64_t code);
+    virtual void OnMatOriginClosed(int64_t code);
     virtual void OnSettingsDialogResult(int64_t code);
     virtual void OnOtherDialogResult(int64_t code);
     // The set-origin and tool-change windows ended: a step of the cutter settings
@@ -210,7 +210,7 @@ public:
     void OnSetOriginDone(int64_t code) override;
     void OnReplaceToolDone(int64_t code) override;
     virtual void OnColorJobResult(int64_t code);
-    virtual void OnWarnMatOriginResult(int64_t code);
+    virtual void OnWarnMatOriginClosed(int64_t code);
 
     void StartCutThread() override;
 

@@ -306,37 +306,37 @@ CQV_Dialog* CQV_MivoCutUI::CreateWarnMatOriginDialog()
         }                                                                                                  \
         return pWorkspace->runner(pDialog);                                                                \
     }
-MIVO_CUT_SHOW_WITH(ShowCutSettings, CreateCutSettingsDialog, ShowCutSettingsDialog)
-MIVO_CUT_SHOW_WITH(ShowCutSettingsSilhouette, CreateCutSettingsDialog, ShowCutSettingsDialog)
-MIVO_CUT_SHOW_WITH(ShowCutSettingsKarto1, CreateCutSettingsDialog, ShowCutSettingsDialogKarto1)
-MIVO_CUT_SHOW_WITH(ShowCutSettingsKarto2, CreateCutSettingsDialog, ShowCutSettingsDialogKarto2)
+MIVO_CUT_SHOW_WITH(ShowCutSettings, CreateCutSettingsDialog, ShowCutSettingsWindow)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsSilhouette, CreateCutSettingsDialog, ShowCutSettingsWindow)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsKarto1, CreateCutSettingsDialog, ShowCutSettingsWindowKarto1)
+MIVO_CUT_SHOW_WITH(ShowCutSettingsKarto2, CreateCutSettingsDialog, ShowCutSettingsWindowKarto2)
 // The spare runners run the window their factory built, as the named ones do.
 MIVO_CUT_SHOW_WITH(ShowCutSettingsKind10, CreateCutSettingsDialog, ShowSpareCutSettingsDialog)
 MIVO_CUT_SHOW_WITH(ShowCutSettingsGraphtec, CreateCutSettingsDialog, ShowSpareCutSettingsDialog)
 MIVO_CUT_SHOW_WITH(ShowCutSettingsRoland, CreateCutSettingsDialog, ShowSpareCutSettingsDialog)
 MIVO_CUT_SHOW_WITH(ShowCutSettingsSpare, CreateCutSettingsDialog, ShowSpareCutSettingsDialog)
-MIVO_CUT_SHOW_WITH(ShowCutterSettings, CreateCutterSettingsDialog, ShowCutterSettingsDialog)
-MIVO_CUT_SHOW_WITH(ShowTestCut, CreateTestCutDialog, ShowTestCutDialog)
-MIVO_CUT_SHOW_WITH(ShowPrint2CutSp, CreatePrint2CutSpDialog, ShowPrint2CutDialog)
-MIVO_CUT_SHOW_WITH(ShowKarto1Print2Cut, CreateKarto1Print2CutDialog, ShowKarto1Print2CutDialog)
-MIVO_CUT_SHOW_WITH(ShowKarto2Print2Cut, CreateKarto2Print2CutDialog, ShowKarto2Print2CutDialog)
-MIVO_CUT_SHOW_WITH(ShowHpglPrint2Cut, CreateHpglPrint2CutDialog, ShowPrint2CutDialogAlt)
-MIVO_CUT_SHOW_WITH(ShowHpglPrint2CutAlt, CreateHpglPrint2CutDialog, ShowPrint2CutDialogAlt)
+MIVO_CUT_SHOW_WITH(ShowCutterSettings, CreateCutterSettingsDialog, ShowCutterSettingsWindow)
+MIVO_CUT_SHOW_WITH(ShowTestCut, CreateTestCutDialog, ShowCutterTestCutWindow)
+MIVO_CUT_SHOW_WITH(ShowPrint2CutSp, CreatePrint2CutSpDialog, ShowHpglPrint2CutWindow)
+MIVO_CUT_SHOW_WITH(ShowKarto1Print2Cut, CreateKarto1Print2CutDialog, ShowKarto1Print2CutWindow)
+MIVO_CUT_SHOW_WITH(ShowKarto2Print2Cut, CreateKarto2Print2CutDialog, ShowKarto2Print2CutWindow)
+MIVO_CUT_SHOW_WITH(ShowHpglPrint2Cut, CreateHpglPrint2CutDialog, ShowHpglPrint2CutWindow2)
+MIVO_CUT_SHOW_WITH(ShowHpglPrint2CutAlt, CreateHpglPrint2CutDialog, ShowHpglPrint2CutWindow2)
 MIVO_CUT_SHOW_WITH(ShowKnkForcePrint2Cut, CreateKnkForcePrint2CutDialog, ShowSparePrint2CutDialog)
 MIVO_CUT_SHOW_WITH(ShowKnkForcePrint2CutAlt, CreateKnkForcePrint2CutAltDialog, ShowSparePrint2CutDialog)
 MIVO_CUT_SHOW_WITH(ShowPazzlesVuePrint2Cut, CreatePazzlesVuePrint2CutDialog, ShowSparePrint2CutDialog)
 MIVO_CUT_SHOW_WITH(ShowSparePrint2Cut, CreateSpareDialog, ShowSparePrint2CutDialog)
 MIVO_CUT_SHOW_WITH(ShowSilhouettePrint2Cut, CreateSilhouettePrint2CutDialog, ShowSparePrint2CutDialog)
-MIVO_CUT_SHOW_WITH(ShowCalibrate, CreateCalibrateDialog, ShowCalibrateDialog)
-MIVO_CUT_SHOW_WITH(ShowKarto1Calibrate, CreateKarto1CalibrateDialog, ShowKarto1CalibrateDialog)
-MIVO_CUT_SHOW_WITH(ShowKarto2Calibrate, CreateKarto2CalibrateDialog, ShowKarto2CalibrateDialog)
-MIVO_CUT_SHOW_WITH(ShowCalibrateEdit, CreateCalibrateEditDialog, ShowCalibrateEditDialog)
-MIVO_CUT_SHOW_WITH(ShowKnkOrbitCalibrateEdit, CreateCalibrateEditDialog, ShowKnkOrbitCalibrateEditDialog)
+MIVO_CUT_SHOW_WITH(ShowCalibrate, CreateCalibrateDialog, ShowHpglCalibrateWindow)
+MIVO_CUT_SHOW_WITH(ShowKarto1Calibrate, CreateKarto1CalibrateDialog, ShowCalibrateWindowKarto1)
+MIVO_CUT_SHOW_WITH(ShowKarto2Calibrate, CreateKarto2CalibrateDialog, ShowCalibrateWindowKarto2)
+MIVO_CUT_SHOW_WITH(ShowCalibrateEdit, CreateCalibrateEditDialog, ShowHpglCalibrateEditWindow)
+MIVO_CUT_SHOW_WITH(ShowKnkOrbitCalibrateEdit, CreateCalibrateEditDialog, ShowKnkOrbitCalibrateEditWindow)
 MIVO_CUT_SHOW_WITH(ShowSilhouetteCalibrateEdit, CreateSilhouetteCalibrateEditDialog, ShowSpareCalibrateEditDialog)
-MIVO_CUT_SHOW_WITH(ShowKarto1CalibrateEdit, CreateKarto1CalibrateEditDialog, ShowKarto1CalibrateEditDialog)
-MIVO_CUT_SHOW_WITH(ShowKarto2CalibrateEdit, CreateKarto2CalibrateEditDialog, ShowKarto2CalibrateEditDialog)
-MIVO_CUT_SHOW_WITH(ShowCalibrateEditAlt, CreateCalibrateEditAltDialog, ShowCalibrateEditAltDialog)
-MIVO_CUT_SHOW_WITH(ShowKarto2MatOrigin, CreateKarto2MatOriginDialog, ShowKarto2MatOriginDialog)
+MIVO_CUT_SHOW_WITH(ShowKarto1CalibrateEdit, CreateKarto1CalibrateEditDialog, ShowHpglCalibrateEditWindow2)
+MIVO_CUT_SHOW_WITH(ShowKarto2CalibrateEdit, CreateKarto2CalibrateEditDialog, ShowHpglCalibrateEditWindow3)
+MIVO_CUT_SHOW_WITH(ShowCalibrateEditAlt, CreateCalibrateEditAltDialog, ShowHpglCalibrateEditWindow4)
+MIVO_CUT_SHOW_WITH(ShowKarto2MatOrigin, CreateKarto2MatOriginDialog, ShowCalibrateMatOriginWindow)
 #undef MIVO_CUT_SHOW_WITH
 
 // The set-origin and tool-change windows of the HPGL family, with the controller's
@@ -348,7 +348,7 @@ bool CQV_MivoCutUI::ShowSetOrigin(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoDat
         return false;
     auto* pDialog = new CQV_MivoHpglSetOriginDialog(pWorkspace, hpgl);
     pDialog->m_pCutUI = this;
-    return pWorkspace->ShowSetOriginDialog(pDialog);
+    return pWorkspace->ShowHpglSetOriginWindow(pDialog);
 }
 
 bool CQV_MivoCutUI::ShowReplaceTool(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*, CUT_JOB_LIST*,
@@ -359,5 +359,5 @@ bool CQV_MivoCutUI::ShowReplaceTool(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoD
         return false;
     auto* pDialog = new CQV_MivoHpglReplaceToolDialog(pWorkspace, hpgl);
     pDialog->m_pCutUI = this;
-    return pWorkspace->ShowReplaceToolDialog(pDialog);
+    return pWorkspace->ShowHpglReplaceToolWindow(pDialog);
 }

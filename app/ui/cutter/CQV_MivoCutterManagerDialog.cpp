@@ -81,20 +81,7 @@ void CQV_MivoCutterManagerDialog::Refresh()
         CQV_String name;
         if (cutter)
             cutter->GetDisplayName(name);
-        // At most 255 bytes, as the list's cells hold.
-        std::string text = name.GetString();
-        if (text.size() > 255) {
-            size_t cut = 255;
-            while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-                --cut;
-            text.resize(cut);
-        }
-        QV_LVITEM item;
-        item.mask = QV_LVIF_TEXT | QV_LVIF_PARAM;
-        item.row = i;
-        item.pText = text.c_str();
-        item.data = reinterpret_cast<uint64_t>(cutter);
-        m_lvCutters.InsertItem(item);
+        m_lvCutters.InsertTextRow(i, name.GetString(), reinterpret_cast<uint64_t>(cutter));
     }
     m_buttonRemove.Enable(false);
     m_buttonRemoveAll.Enable(count > 0);

@@ -106,7 +106,7 @@ public:
     virtual void SetMatScrollPosition(long x, long y) = 0;
     virtual void GetMatScrollPosition(long* x, long* y) const = 0;
     virtual void SetMatScrollRange(long w, long h) = 0;
-    virtual void UpdateMatScrollRange() = 0;
+    virtual void UpdateScrollRange() = 0;
     virtual void SetZoom(double z, double x, double y) = 0;
     virtual void ZoomInStep() = 0;
     virtual void ZoomOutStep() = 0;
@@ -146,8 +146,9 @@ public:
 
     // ---- text
     virtual CQV_MivoTextProperties& GetTextProperties() = 0;
-    virtual void SetTextProperties(const CQV_MivoTextProperties& properties) = 0;
-    virtual void ApplyTextFont(const CQV_MivoTextProperties& properties) = 0;
+    virtual void SetTextSettings(const CQV_MivoTextProperties& properties) = 0;
+    // The font becomes the current text font (null: nothing); the properties panel follows.
+    virtual void SetTextDefaults(const class CQV_MivoFontRef* pFont) = 0;
     virtual bool TypeCharacter(unsigned short character, int32_t tool) = 0;
     virtual bool DeleteTextCharacter(bool backward) = 0;
 
@@ -179,30 +180,30 @@ public:
     virtual int64_t OnProgressWindowOpened() = 0;
     // The cut, cutter and print-and-cut windows the cut controller built, each run
     // with its layout; true when it was shown.
-    virtual bool ShowCutSettingsDialog(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowCutSettingsDialogKarto1(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowCutSettingsDialogKarto2(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowPrint2CutDialog(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowKarto1Print2CutDialog(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowKarto2Print2CutDialog(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowPrint2CutDialogAlt(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowCalibrateDialog(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowKarto1CalibrateDialog(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowKarto2CalibrateDialog(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowCalibrateEditDialog(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowKarto1CalibrateEditDialog(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowKarto2CalibrateEditDialog(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowKnkOrbitCalibrateEditDialog(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowKarto2MatOriginDialog(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowSetOriginDialog(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowReplaceToolDialog(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowCalibrateEditAltDialog(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowCutterSettingsDialog(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowTestCutDialog(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowCutSettingsWindow(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowCutSettingsWindowKarto1(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowCutSettingsWindowKarto2(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowHpglPrint2CutWindow(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowKarto1Print2CutWindow(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowKarto2Print2CutWindow(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowHpglPrint2CutWindow2(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowHpglCalibrateWindow(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowCalibrateWindowKarto1(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowCalibrateWindowKarto2(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowHpglCalibrateEditWindow(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowHpglCalibrateEditWindow2(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowHpglCalibrateEditWindow3(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowKnkOrbitCalibrateEditWindow(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowCalibrateMatOriginWindow(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowHpglSetOriginWindow(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowHpglReplaceToolWindow(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowHpglCalibrateEditWindow4(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowCutterSettingsWindow(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowCutterTestCutWindow(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowSpareCutSettingsDialog(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowSparePrint2CutDialog(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowSpareCalibrateEditDialog(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowWarnMatOriginDialog(CQV_Dialog* pDialog) = 0;
+    virtual bool ShowWarnMatOriginNotSetWindow(CQV_Dialog* pDialog) = 0;
     // The progress window of the running cut; the cut controller opens and closes it.
     virtual CQV_MivoProgress* GetCutProgress() const = 0;
     virtual void SetCutProgress(CQV_MivoProgress* pProgress) = 0;

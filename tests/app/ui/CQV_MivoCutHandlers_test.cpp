@@ -59,13 +59,13 @@ public:
         QV_DeleteDialog(pDialog);
         return true;
     }
-    bool ShowCutSettingsDialog(CQV_MivoCutterWindow* p) override { return Record("cut settings", p); }
+    bool ShowCutSettingsWindow(CQV_MivoCutterWindow* p) override { return Record("cut settings", p); }
     bool ShowSpareCutSettingsDialog(CQV_MivoCutterWindow* p) override { return Record("spare cut settings", p); }
-    bool ShowCutSettingsDialogKarto1(CQV_MivoCutterWindow* p) override { return Record("karto1 cut settings", p); }
-    bool ShowCutSettingsDialogKarto2(CQV_MivoCutterWindow* p) override { return Record("karto2 cut settings", p); }
+    bool ShowCutSettingsWindowKarto1(CQV_MivoCutterWindow* p) override { return Record("karto1 cut settings", p); }
+    bool ShowCutSettingsWindowKarto2(CQV_MivoCutterWindow* p) override { return Record("karto2 cut settings", p); }
     bool ShowSparePrint2CutDialog(CQV_MivoCutterWindow* p) override { return Record("spare print and cut", p); }
     bool ShowSpareCalibrateEditDialog(CQV_MivoCutterWindow* p) override { return Record("spare calibrate edit", p); }
-    bool ShowCalibrateDialog(CQV_MivoCutterWindow* p) override { return Record("calibrate", p); }
+    bool ShowHpglCalibrateWindow(CQV_MivoCutterWindow* p) override { return Record("calibrate", p); }
     std::vector<std::string> m_Runs;
     std::vector<std::string> m_Types;
 };

@@ -350,7 +350,7 @@ TEST_F(TestCutWindowTest, OtherKindsNeverShowTheWindow)
             modal->close();
         }
     });
-    EXPECT_TRUE(workspace.ShowTestCutDialog(dialog));
+    EXPECT_TRUE(workspace.ShowCutterTestCutWindow(dialog));
     EXPECT_EQ(shown, "");
     m_Cutter.m_Kind = 13;
 }

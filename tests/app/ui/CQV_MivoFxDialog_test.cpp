@@ -453,7 +453,7 @@ TEST(MivoFxDialog, TestEffectOkMovesThePageInOneStepAndUndoGivesItBack)
         FxDialogFixture::Click(dialog->GetDialogImpl()->GetWidget(), "bOk");
     });
     // Any effect window will do for a dialog without controls of its own.
-    EXPECT_EQ(f.workspace.RunEffectDialog(dialog, 14), int64_t(QV_FourCC("ok  ")));
+    EXPECT_EQ(f.workspace.RunFxDialog(dialog, 14), int64_t(QV_FourCC("ok  ")));
     EXPECT_EQ(f.Steps(), steps + 1);
     EXPECT_EQ(f.Previews(), 0u);
     ASSERT_EQ(f.Page()->m_pRoot->m_Children.size(), 1u);

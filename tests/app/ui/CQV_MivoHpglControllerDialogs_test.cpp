@@ -536,8 +536,8 @@ public:
         QV_DeleteDialog(pDialog);
         return pDialog != nullptr;
     }
-    bool ShowSetOriginDialog(CQV_MivoCutterWindow* p) override { return Keep("set origin", p); }
-    bool ShowReplaceToolDialog(CQV_MivoCutterWindow* p) override { return Keep("replace tool", p); }
+    bool ShowHpglSetOriginWindow(CQV_MivoCutterWindow* p) override { return Keep("set origin", p); }
+    bool ShowHpglReplaceToolWindow(CQV_MivoCutterWindow* p) override { return Keep("replace tool", p); }
     std::vector<std::string> m_Runs;
     std::vector<CQV_MivoCutUI*> m_pCutUIs;
 };

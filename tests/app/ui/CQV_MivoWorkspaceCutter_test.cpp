@@ -100,10 +100,10 @@ public:
     }
     void Calibrate(CQV_MivoCutter*) override { CutterCalls().push_back("calibrate"); }
     void CalibrateMatOrigin(CQV_MivoCutter*) override { CutterCalls().push_back("mat origin"); }
-    void OnPrintAndCutResult(int64_t code) override { Answer("print2cut", code); }
-    void OnCalibrateEditAltResult(int64_t code) override { Answer("calibrate edit 2", code); }
-    void OnCutterSettingsResult(int64_t code) override { Answer("settings", code); }
-    void OnTestCutResult(int64_t code) override { Answer("test cut", code); }
+    void OnPrint2CutClosed(int64_t code) override { Answer("print2cut", code); }
+    void OnCalibrateEdit2Closed(int64_t code) override { Answer("calibrate edit 2", code); }
+    void OnCutterSettingsClosed(int64_t code) override { Answer("settings", code); }
+    void OnTestCutClosed(int64_t code) override { Answer("test cut", code); }
 
 private:
     static void Answer(const char* receiver, int64_t code)
@@ -409,26 +409,26 @@ TEST_F(WorkspaceCutterTest, CutterWindowsRunUnderTheirControllersAndAnswerTheCut
         std::vector<std::string> calls;
         const char* own = nullptr;  // the window's own layout
     } cases[] = {
-        {&CQV_MivoWorkspaceUI::ShowCutSettingsDialog, 54, {"CQVNS_MivoCutSettingsWindowController 2914", "deleted"}},
+        {&CQV_MivoWorkspaceUI::ShowCutSettingsWindow, 54, {"CQVNS_MivoCutSettingsWindowController 2914", "deleted"}},
         // A family window with a layout of its own (the Silhouette's calibrate button) runs under it.
-        {&CQV_MivoWorkspaceUI::ShowCutSettingsDialog, 54,
+        {&CQV_MivoWorkspaceUI::ShowCutSettingsWindow, 54,
          {"CQVNS_MivoCutSettingsWindowController_Silhouette 2914", "deleted"},
          "CQVNS_MivoCutSettingsWindowController_Silhouette"},
         {&CQV_MivoWorkspaceUI::ShowSpareCutSettingsDialog, 18, {"CQVNS_MivoCutSettingsWindowController 2914", "deleted"}},
-        {&CQV_MivoWorkspaceUI::ShowKarto2Print2CutDialog, 59,
+        {&CQV_MivoWorkspaceUI::ShowKarto2Print2CutWindow, 59,
          {"CQVNS_MivoDovrelKarto2Print2CutWindowController 2152", "deleted", "print2cut 7"}},
-        {&CQV_MivoWorkspaceUI::ShowSetOriginDialog, 13, {"CQVNS_MivoHpglSetOriginWindowController 2206", "deleted"}},
-        {&CQV_MivoWorkspaceUI::ShowCalibrateEditAltDialog, 13,
+        {&CQV_MivoWorkspaceUI::ShowHpglSetOriginWindow, 13, {"CQVNS_MivoHpglSetOriginWindowController 2206", "deleted"}},
+        {&CQV_MivoWorkspaceUI::ShowHpglCalibrateEditWindow4, 13,
          {"CQVNS_MivoHpglCalibrateEditWindowController 2175", "deleted", "calibrate edit 2 7"}},
-        {&CQV_MivoWorkspaceUI::ShowCutterSettingsDialog, 13,
+        {&CQV_MivoWorkspaceUI::ShowCutterSettingsWindow, 13,
          {"CQVNS_MivoCutterSettingsWindowController_Gcc 2948", "deleted", "settings 7"}},
-        {&CQV_MivoWorkspaceUI::ShowCutterSettingsDialog, 58,
+        {&CQV_MivoWorkspaceUI::ShowCutterSettingsWindow, 58,
          {"CQVNS_MivoCutterSettingsWindowController_Karto1 2948", "deleted", "settings 7"}},
-        {&CQV_MivoWorkspaceUI::ShowCutterSettingsDialog, 4,
+        {&CQV_MivoWorkspaceUI::ShowCutterSettingsWindow, 4,
          {"CQVNS_MivoCutterSettingsWindowController 2948", "deleted", "settings 7"}},
-        {&CQV_MivoWorkspaceUI::ShowTestCutDialog, 13,
+        {&CQV_MivoWorkspaceUI::ShowCutterTestCutWindow, 13,
          {"CQVNS_MivoCutterTestCutWindowController 2971", "deleted", "test cut 7"}},
-        {&CQV_MivoWorkspaceUI::ShowTestCutDialog, 59, {"deleted", "test cut 0"}},
+        {&CQV_MivoWorkspaceUI::ShowCutterTestCutWindow, 59, {"deleted", "test cut 0"}},
     };
     for (const auto& c : cases) {
         CutterTestCutter cutter(c.kind);

@@ -18,7 +18,7 @@ namespace {
 
 class MaterialSizeWorkspace : public mivora_test::TestWorkspace {
 public:
-    void SetMaterialView(int64_t width, int64_t height, bool whole) override
+    void SetMatDisplaySize(int64_t width, int64_t height, bool whole) override
     {
         ++m_nViews;
         m_nViewWidth = width;

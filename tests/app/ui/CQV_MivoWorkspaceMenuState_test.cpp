@@ -474,8 +474,9 @@ TEST_F(MenuStateTest, ImageEffectItemsFollowPicturesInTheSelection)
 
 // The cutter manager, the missing-designs and the guides windows, scan-and-cut, the
 // cut preview and File > Export are built: their items are offered once the menus are set up
-// (scan-and-cut with a project open), while sign-in and the wireless cutter manager
-// (not built) stay off, and batch FCM leaves the File menu.
+// (scan-and-cut with a project open), and sign-in (which says in words that its window
+// is not built), while the wireless cutter manager (not built) stays off, and batch FCM
+// leaves the File menu.
 TEST_F(MenuStateTest, BuiltWindowsAreOffered)
 {
     Bind(m_Workspace.GetFileMenu(), {"mExp", "mWif", "mFCM", "mS2C"});
@@ -487,7 +488,7 @@ TEST_F(MenuStateTest, BuiltWindowsAreOffered)
     EXPECT_TRUE(Enabled(m_Workspace.GetCutterMenu(), "mMgC"));
     EXPECT_TRUE(Enabled(m_Workspace.GetViewMenu(), "mVGe"));
     EXPECT_TRUE(Enabled(&m_Workspace.m_Menus[33], "mSnc"));
-    EXPECT_FALSE(Enabled(&m_Workspace.m_Menus[33], "mLgI"));
+    EXPECT_TRUE(Enabled(&m_Workspace.m_Menus[33], "mLgI"));
     m_Workspace.ShowWelcome(true);
     EXPECT_FALSE(Enabled(m_Workspace.GetFileMenu(), "mS2C")) << "no project, no page to place on";
     ASSERT_NE(OpenDocument(), nullptr);

@@ -104,7 +104,7 @@ struct FxDialogFixture : MatFixture {
             if (w && w->isVisible())
                 fx->OnCommand(QV_FourCC("not!"), nullptr);
         });
-        return workspace.RunEffectDialog(dialog, kind);
+        return workspace.RunFxDialog(dialog, kind);
     }
 
     static void Click(QWidget* w, const char* name)

@@ -121,3 +121,23 @@ TEST_F(MainWindowCutter, ControllerAsksTheCutterWhereItIsAndShowsItsWindow)
 }
 
 }  // namespace main_window_cutter
+
+namespace main_window_cutter {
+
+// Calibrate Mat Origin with a first-generation Karto says in words that only the
+// second generation has it, and opens no window.
+TEST_F(MainWindowCutter, MatOriginOfTheFirstKartoIsRefusedInWords)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_Dovrel());
+    ASSERT_EQ(m_pCutter->m_Kind, 58);
+    m_Boxes.ClearShown();
+    QV_SendMainMenuCommand(mivora_test::CommandOf("mClo"));
+    PumpUntil([] { return !QApplication::activeModalWidget(); }, 2000);
+    ASSERT_EQ(m_Boxes.GetShown().size(), 1u);
+    EXPECT_EQ(m_Boxes.GetShown()[0].title, "Calibrate Origin");
+    EXPECT_EQ(m_Boxes.GetShown()[0].text, "This option is for the Dovrel karto2 only");
+    EXPECT_EQ(mivora_test::VisibleWindowNamed("CQVNS_MivoCalibrateMatOriginWindowController_Karto2"), nullptr);
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
+}
+
+}  // namespace main_window_cutter
