@@ -1,11 +1,14 @@
 #include "app/ui/cut/CQV_MivoControlCutPreview_Cutter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <initializer_list>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
@@ -15,6 +18,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_MainThread.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {
@@ -141,6 +145,56 @@ bool QV_FRAME_PIECES::Import(const char* pPrefix, const char* pExtra1, const cha
         return false;
     }
     return true;
+}
+
+namespace {
+
+// The reading of the frame pictures on its worker, and who waits for its end.
+struct FramePictureReading {
+    std::mutex mutex;
+    bool started = false;
+    std::atomic<bool> done{false};
+    std::vector<std::function<void()>> waiting;
+};
+
+FramePictureReading& FramePictures()
+{
+    // Kept to the program's end: a worker still reading may outlive the statics.
+    static auto* s_Reading = new FramePictureReading();
+    return *s_Reading;
+}
+
+} // namespace
+
+bool CQV_MivoControlCutPreview_Cutter::PicturesReady(std::function<void()> whenReady)
+{
+    FramePictureReading& reading = FramePictures();
+    if (reading.done || !QV_HasMainLoop())
+        return true;
+    std::lock_guard<std::mutex> lock(reading.mutex);
+    if (whenReady)
+        reading.waiting.push_back(std::move(whenReady));
+    if (reading.started)
+        return false;
+    reading.started = true;
+    std::thread([&reading] {
+        // The frames a preview makes (InitForCutter): reading them fills the copies.
+        QV_FRAME_PIECES pieces;
+        pieces.Import("karto2");
+        pieces.Import("uscutter", "_buttons.svg");
+        pieces.Clear();
+        reading.done = true;
+        QV_PostToMainThread([&reading] {
+            std::vector<std::function<void()>> waiting;
+            {
+                std::lock_guard<std::mutex> hold(reading.mutex);
+                waiting.swap(reading.waiting);
+            }
+            for (const std::function<void()>& call : waiting)
+                call();
+        });
+    }).detach();
+    return false;
 }
 
 void QV_FRAME_PIECES::Clear()

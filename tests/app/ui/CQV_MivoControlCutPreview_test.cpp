@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/drivers/CQV_MivoDevice.h"
@@ -54,10 +56,23 @@ public:
     double m_HeadFirst = 0, m_HeadSecond = 0;
 };
 
+// The frame pictures are read on a worker the first time a preview asks: a test that
+// looks at a frame waits for them, before any test changes the resource folder.
+void WaitForFramePictures()
+{
+    for (int i = 0; i < 1000 && !CQV_MivoControlCutPreview_Cutter::PicturesReady(); ++i) {
+        QApplication::processEvents();
+        usleep(10000);
+    }
+    QApplication::processEvents();
+    ASSERT_TRUE(CQV_MivoControlCutPreview_Cutter::PicturesReady());
+}
+
 // A preview in a view of its own, as a cut window holds it.
 struct CutPrevHost {
     explicit CutPrevHost(int32_t kind = 1, int size = 600) : cutter(kind), device(&cutter)
     {
+        WaitForFramePictures();
         document.SetMatSize(12, 12);
         view = new CQVNS_PaintedView(&window);
         window.resize(size, size);
@@ -512,6 +527,7 @@ TEST(MivoControlCutPreview, FrameWithoutItsPicturesLeavesTheMatAlone)
         {"roll cutter with its bed cut off", 18, "uscutter_bottom.svg", true},
     };
     const std::string source = std::string(MIVORA_SOURCE_DIR) + "/resources/";
+    WaitForFramePictures();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         mivora_test::TempDir dir;
