@@ -1,6 +1,6 @@
 // The opening of the cut window in the real program for the cutters whose preview draws
-// the cutter around the mat (a Graphtec roll cutter and the Karto 2), the first time
-// in the process and again: Cutter > Cut... is sent right after the start-up, the
+// the cutter around the mat (a Graphtec roll cutter and the Karto 2) and three others
+// (a plain GCC, a CAMEO, an i-Craft), the first time in the process and again: Cutter > Cut... is sent right after the start-up, the
 // window is left open for a second (what its preview does once the frame pictures are
 // there included) and cancelled. gap_max_ms is the largest gap between the ticks of a
 // 10 ms timer on the UI thread from the command to the close, shown_ms the time until
@@ -19,7 +19,10 @@
 
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/cutting/models/CQV_MivoCutter_DovrelKarto2.h"
+#include "app/cutting/models/CQV_MivoCutter_Gcc.h"
+#include "app/cutting/models/CQV_MivoCutter_GccICraft.h"
 #include "app/cutting/models/CQV_MivoCutter_Graphtec.h"
+#include "app/cutting/models/CQV_MivoCutter_Silhouette.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
@@ -124,5 +127,8 @@ void BM_OpenCutWindow(benchmark::State& state)
 // The first opening of each, then three more.
 BENCHMARK_TEMPLATE(BM_OpenCutWindow, CQV_MivoCutter_Graphtec)->Name("first/graphtec")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OpenCutWindow, CQV_MivoCutter_DovrelKarto2)->Name("first/karto2")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OpenCutWindow, CQV_MivoCutter_Gcc)->Name("first/gcc")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OpenCutWindow, CQV_MivoCutter_SilhouetteCameo)->Name("first/cameo")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OpenCutWindow, CQV_MivoCutter_GccICraft)->Name("first/icraft")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OpenCutWindow, CQV_MivoCutter_Graphtec)->Name("again/graphtec")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OpenCutWindow, CQV_MivoCutter_DovrelKarto2)->Name("again/karto2")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
