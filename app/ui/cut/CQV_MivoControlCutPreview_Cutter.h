@@ -42,6 +42,9 @@ public:
     // the mat alone meanwhile instead of waiting. Without a main loop they are read
     // by Load itself, as before, and true comes back.
     static bool PicturesReady(std::function<void()> whenReady = {});
+    // Forgets the pictures read and their reading, as at a start, once no reading runs
+    // (false while one does): for tests of a first opening.
+    static bool ForgetPictures();
 
     // The cutter whose origin corner places a roll cutter's carriage (the active
     // cutter when none is set).

@@ -70,9 +70,10 @@ void WaitForFramePictures()
 
 // A preview in a view of its own, as a cut window holds it.
 struct CutPrevHost {
-    explicit CutPrevHost(int32_t kind = 1, int size = 600) : cutter(kind), device(&cutter)
+    explicit CutPrevHost(int32_t kind = 1, int size = 600, bool waitForPictures = true) : cutter(kind), device(&cutter)
     {
-        WaitForFramePictures();
+        if (waitForPictures)
+            WaitForFramePictures();
         document.SetMatSize(12, 12);
         view = new CQVNS_PaintedView(&window);
         window.resize(size, size);
@@ -447,6 +448,25 @@ TEST(MivoControlCutPreview, RulersLabelTheDisplayUnits)
         const QRect ink = CutPrevHost::ColourBox(image, QRect(20, 0, 560, 10), true);
         EXPECT_NE(ink, QRect());
     }
+}
+
+// The first preview of a process opens at once with the mat alone while a worker reads
+// the frame pictures, and shows its frame, placed as always, once they are read.
+TEST(MivoControlCutPreview, FirstFrameShowsOnceItsPicturesAreReadOnAWorker)
+{
+    WaitForFramePictures();
+    ASSERT_TRUE(CQV_MivoControlCutPreview_Cutter::ForgetPictures());
+    CutPrevHost host(59, 600, false);
+    EXPECT_EQ(host.preview->GetFrame(), nullptr);
+    EXPECT_EQ(host.preview->GetFrameLeft(), 0);
+    for (int i = 0; i < 1000 && !host.preview->GetFrame(); ++i) {
+        QApplication::processEvents();
+        usleep(10000);
+    }
+    ASSERT_NE(host.preview->GetFrame(), nullptr);
+    EXPECT_NEAR(host.preview->GetFrameLeft(), 2 + 2.5, 1e-6);
+    EXPECT_NEAR(host.preview->GetFrameTop(), 2.5, 1e-6);
+    EXPECT_EQ(host.preview->GetMatRect().left, long(96 * 4.5));
 }
 
 // The Karto 2 preview: the mat inside the shipped frame, the bed under the mat,
