@@ -11,9 +11,15 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
+#include "app/ui/CQV_MivoAppDelegate.h"
+#include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/Mivo_StartupHooks.h"
+#include "platform/QV_Application.h"
 
 // OK in the new project window, as a user who takes what it offers.
 class BenchNewProjectOk : public QObject {
@@ -87,4 +93,33 @@ bool BenchPumpUntil(F&& done, int ms)
     while (!done() && std::chrono::steady_clock::now() < until)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     return done();
+}
+
+// Starts the program as it starts for a user and opens a new project in it; the
+// workspace, or null when the program did not start.
+inline CQV_MivoWorkspaceDialog5* BenchStartWithNewProject(std::unique_ptr<CQV_MivoAppDelegate>& delegate,
+                                                         std::unique_ptr<QV_Application>& app)
+{
+    delegate = std::make_unique<CQV_MivoAppDelegate>();
+    app = std::make_unique<QV_Application>(delegate.get());
+    app->DidFinishLaunching();
+    BenchPumpUntil([&] { return app->IsWorkspaceRunning(); }, 60000);
+    auto* workspace = dynamic_cast<CQV_MivoWorkspaceDialog5*>(delegate->GetWorkspace());
+    if (!workspace)
+        return nullptr;
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    BenchPumpUntil([&] { return workspace->GetCurrentPage() != nullptr; }, 10000);
+    return workspace;
+}
+
+// Quits the program as the user does and removes its home folder.
+inline void BenchQuitProgram(CQV_MivoWorkspaceDialog5* workspace, std::unique_ptr<CQV_MivoAppDelegate>& delegate,
+                             std::unique_ptr<QV_Application>& app, const std::string& home)
+{
+    if (workspace)
+        workspace->RunExitSequence();
+    app.reset();
+    delegate.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
 }

@@ -306,11 +306,20 @@ void BM_Search(benchmark::State& state)
     }
     program.Page()->OnFolderSelected(program.big);
     BenchPumpUntil([&] { return !program.Manager().GetFolderBeingRead(); }, 120000);
+    // With range(1) set the folder's designs are dropped before each search, as on a
+    // start where it was never opened: the search makes their entries (on a worker).
+    const bool unread = state.range(1) != 0;
     BenchRatio ratio;
     QV_UiGapMeter meter(10);
     double gap = 0;
     long shown = 0, bare = 0;
     for (auto _ : state) {
+        if (unread) {
+            // The page lets go of the results first; the next search drops them unread.
+            program.Page()->OnFolderSelected(program.Manager().m_pMyFolder);
+            program.big->DeleteChildren(1);
+            QApplication::processEvents();
+        }
         ratio.Ours([&] {
             meter.Reset();
             program.Page()->Search(CQV_String("rose"));
@@ -343,4 +352,9 @@ void BM_Search(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FillFolder)->Arg(1000)->Arg(3000)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Search)->Arg(1000)->Arg(3000)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search)
+    ->ArgsProduct({{1000, 3000, 10000}, {0, 1}})
+    ->ArgNames({"", "unread"})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +38,6 @@
 #include "platform/QV_UiGapMeter.h"
 #include "toolkit/core/CQV_String.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -54,16 +52,8 @@ struct Program {
     {
         App();
         home = BenchTempHome("mivora-selection-bench");
-        delegate = std::make_unique<CQV_MivoAppDelegate>();
-        app = std::make_unique<QV_Application>(delegate.get());
-        app->DidFinishLaunching();
-        BenchPumpUntil([&] { return app->IsWorkspaceRunning(); }, 60000);
-        workspace = dynamic_cast<CQV_MivoWorkspaceDialog5*>(delegate->GetWorkspace());
-        if (!workspace)
-            return;
-        QV_SendMainMenuCommand(QV_FourCC("new "));
-        BenchPumpUntil([&] { return workspace->GetCurrentPage() != nullptr; }, 10000);
-        CQV_MivoPage* page = workspace->GetCurrentPage();
+        workspace = BenchStartWithNewProject(delegate, app);
+        CQV_MivoPage* page = workspace ? workspace->GetCurrentPage() : nullptr;
         if (!page)
             return;
         if (asOneGroup) {
@@ -79,15 +69,7 @@ struct Program {
         workspace->UpdateMatView(0);
         BenchPumpUntil([] { return false; }, 500);
     }
-    ~Program()
-    {
-        if (workspace)
-            workspace->RunExitSequence();
-        app.reset();
-        delegate.reset();
-        std::error_code ec;
-        fs::remove_all(home, ec);
-    }
+    ~Program() { BenchQuitProgram(workspace, delegate, app, home); }
 
     int count;
     bool asOneGroup;

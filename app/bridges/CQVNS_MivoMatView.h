@@ -96,6 +96,7 @@ public:
     void GetClientSize(long* w, long* h) override;
     void SetCursorKind(int kind) override;
     QV_NATIVE_VIEW GetNativeView() override { return m_pMatView.data(); }
+    QV_RECT GetViewScreenRect() override { return QV_FrameToRect(GetScreenRect()); }
     void ShowTextCursor(bool on) override { SendShowTextCursor(on); }
 
 private:

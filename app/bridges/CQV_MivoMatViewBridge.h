@@ -119,6 +119,8 @@ public:
     // cursor offsets compensate; a view that stands in system cursors has exact hot spots.
     virtual bool DrawsCursorPictures() const { return false; }
     virtual QV_NATIVE_VIEW GetNativeView() = 0;
+    // Where the view stands on the screen (pixels); empty while it is in no window.
+    virtual QV_RECT GetViewScreenRect() { return QV_RECT(); }
     // Starts (true) or stops the repeating 0.5-second text-cursor timer.
     virtual void ShowTextCursor(bool on) { (void)on; }
 };

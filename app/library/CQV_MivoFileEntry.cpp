@@ -330,10 +330,11 @@ CQV_MivoFileEntry* CQV_MivoFileEntry::FindParentOf(const CQV_MivoFileEntry* entr
 
 CQV_MivoFileEntry* CQV_MivoFileEntry::FindHomeFolder(const CQV_Path& path, const CQV_String* title,
                                                      const std::function<CQV_MivoFileEntry*(const CQV_Path&)>& findFolder,
-                                                     CQV_MivoFileEntry** hit)
+                                                     CQV_MivoFileEntry** hit,
+                                                     const std::function<bool(const CQV_Path&)>& exists)
 {
     *hit = nullptr;
-    if (!path.FileExists() && !path.FolderExists())
+    if (exists ? !exists(path) : !path.FileExists() && !path.FolderExists())
         return nullptr;
     if (title) {
         CQV_MivoFileEntry* folder = findFolder(path);

@@ -55,6 +55,13 @@ public:
     virtual CQV_MivoFileEntry* CreateFileEntry(const CQV_Path& path) = 0;
     // The root of the tree the rows are resolved into; null while there is none.
     virtual CQV_MivoFileEntry* GetTreeRoot() = 0;
+    // Makes a file's entry from the file alone, on any thread, touching neither the
+    // maker nor its tree; null for a maker whose entries are made only on the main thread.
+    using DetachedMaker = std::function<CQV_MivoFileEntry*(const CQV_Path& path)>;
+    virtual DetachedMaker GetDetachedMaker() const { return nullptr; }
+    // The main thread's part of CreateFileEntry for an entry the detached maker made
+    // (or null when it made none): records it; null when it is dropped.
+    virtual CQV_MivoFileEntry* FileMadeEntry(const CQV_Path&, CQV_MivoFileEntry* made) { return made; }
 };
 
 class CQV_MivoFileEntry {
@@ -113,10 +120,12 @@ public:
     CQV_MivoFileEntry* FindParentOf(const CQV_MivoFileEntry* entry);
     // The folder the entry of a file is filed in: for a titled part, the bundle at the
     // path (the part of that title, when listed, in *hit); else the file's own folder.
-    // Folders are looked up through findFolder; null when the path names nothing.
+    // Folders are looked up through findFolder; null when the path names nothing (asked
+    // of exists when given, else of the disk).
     static CQV_MivoFileEntry* FindHomeFolder(const CQV_Path& path, const CQV_String* title,
                                              const std::function<CQV_MivoFileEntry*(const CQV_Path&)>& findFolder,
-                                             CQV_MivoFileEntry** hit);
+                                             CQV_MivoFileEntry** hit,
+                                             const std::function<bool(const CQV_Path&)>& exists = {});
     // Flag bit 0 makes the entry through the maker when it is missing.
     CQV_MivoFileEntry* FindOrAddFileByPath(const CQV_Path& path, const CQV_String* title,
                                            CQV_MivoFileEntryMaker* maker, unsigned flags);

@@ -510,8 +510,9 @@ public:
             Forget();
         CQV_MivoFileEntry* titled = nullptr;
         CQV_MivoFileEntry* folder = CQV_MivoFileEntry::FindHomeFolder(
-            path, title, [this](const CQV_Path& place) { return FindFolder(place); }, &titled);
-        if (!folder && title && path.FileExists())
+            path, title, [this](const CQV_Path& place) { return FindFolder(place); }, &titled,
+            [this](const CQV_Path& file) { return Exists(file); });
+        if (!folder && title && Exists(path))
             return ResolveInUnreadBundle(path, *title);
         // A part is found by its title alone: its siblings share its path.
         if (titled || !folder || title)
@@ -532,7 +533,19 @@ public:
                 return hit;
         if (!m_pMaker)
             return nullptr;
-        CQV_MivoFileEntry* made = m_pMaker->CreateFileEntry(path);
+        if (m_bCollecting) {
+            // Made on a worker before the rows are resolved for good.
+            if (m_Wanted.insert(key).second)
+                m_WantedPaths.push_back(path);
+            return nullptr;
+        }
+        CQV_MivoFileEntry* made = nullptr;
+        if (auto ready = m_Premade.find(key); ready != m_Premade.end()) {
+            made = m_pMaker->FileMadeEntry(path, ready->second);
+            m_Premade.erase(ready);
+        } else if (!m_bPrepared) {
+            made = m_pMaker->CreateFileEntry(path);
+        }
         if (!made)
             return nullptr;
         if (made->m_nKind == FILEENTRY_FOLDER)
@@ -626,7 +639,7 @@ public:
         Forget();
     }
 
-    // Frees what was made and never filed.
+    // Frees what was made and never filed, and what a worker made and was not taken.
     void DropMade()
     {
         for (auto& [folder, made] : m_Made)
@@ -634,6 +647,37 @@ public:
                 delete entry;
         m_Made.clear();
         m_Order.clear();
+        for (auto& [key, entry] : m_Premade)
+            delete entry;
+        m_Premade.clear();
+    }
+
+    // While collecting, rows are resolved without touching the disk: what exists is
+    // taken as existing, and the files to be made are noted instead of made.
+    void SetCollecting(bool collecting)
+    {
+        m_bCollecting = collecting;
+        Forget();
+    }
+    std::vector<CQV_Path> TakeWanted()
+    {
+        m_Wanted.clear();
+        return std::move(m_WantedPaths);
+    }
+    // The entries a worker made of the wanted files (null for a file it could not
+    // make, which counts as missing). The tree is trusted for the rest (its look-over
+    // drops what vanished), and a file made neither here nor by the worker is not made
+    // on the main thread.
+    void SetPrepared(std::vector<std::pair<CQV_Path, CQV_MivoFileEntry*>> made)
+    {
+        for (auto& [path, entry] : made) {
+            const std::string key = Key(path);
+            if (!entry)
+                m_Missing.insert(key);
+            else if (!m_Premade.emplace(key, entry).second)
+                delete entry;
+        }
+        m_bPrepared = true;
     }
 
 private:
@@ -648,6 +692,15 @@ private:
             if (c >= 'A' && c <= 'Z')
                 c = char(c - 'A' + 'a');
         return key;
+    }
+
+    bool Exists(const CQV_Path& path) const
+    {
+        if (m_bCollecting)
+            return true;
+        if (m_bPrepared)
+            return m_Missing.count(Key(path)) == 0;
+        return path.FileExists() || path.FolderExists();
     }
 
     CQV_MivoFileEntry* FindFolder(const CQV_Path& path)
@@ -690,6 +743,12 @@ private:
     std::unordered_map<CQV_MivoFileEntry*, size_t> m_FilesCount;  // the folder's files when m_Files was made
     std::unordered_map<CQV_MivoFileEntry*, std::vector<CQV_MivoFileEntry*>> m_Made;
     std::vector<CQV_MivoFileEntry*> m_Order;
+    bool m_bCollecting = false;
+    bool m_bPrepared = false;
+    std::unordered_set<std::string> m_Wanted;  // keys of m_WantedPaths
+    std::vector<CQV_Path> m_WantedPaths;
+    std::unordered_set<std::string> m_Missing;  // keys of wanted files the worker could not make
+    std::unordered_map<std::string, CQV_MivoFileEntry*> m_Premade;
 };
 
 // Every entry the tree holds, folders and files.
@@ -986,6 +1045,33 @@ CQV_MivoFileEntryDatabase::SearchRun::~SearchRun()
     m_pResolver->DropMade();
 }
 
+bool CQV_MivoFileEntryDatabase::SearchRun::Collect(std::chrono::steady_clock::time_point deadline)
+{
+    if (m_nCollected == 0) {
+        m_pResolver->SetCollecting(true);
+        m_RowFiles.resize(m_Rows.size());
+    }
+    for (bool first = true; m_nCollected < m_Rows.size(); first = false) {
+        if (!first && std::chrono::steady_clock::now() >= deadline)
+            return false;
+        const Row& row = m_Rows[m_nCollected];
+        CQV_Path& full = m_RowFiles[m_nCollected++];
+        if (!GetRowFile(row.fname, row.path, &full))
+            continue;
+        const CQV_String title(row.title.c_str());
+        m_pResolver->Resolve(full, (row.flags & 1) ? &title : nullptr);
+    }
+    m_pResolver->SetCollecting(false);
+    return true;
+}
+
+std::vector<CQV_Path> CQV_MivoFileEntryDatabase::SearchRun::TakeWanted() { return m_pResolver->TakeWanted(); }
+
+void CQV_MivoFileEntryDatabase::SearchRun::SetPrepared(std::vector<std::pair<CQV_Path, CQV_MivoFileEntry*>> made)
+{
+    m_pResolver->SetPrepared(std::move(made));
+}
+
 CQV_MivoFileEntryFolder* CQV_MivoFileEntryDatabase::SearchRun::TakeResults()
 {
     m_Listed.clear();
@@ -1019,9 +1105,12 @@ bool CQV_MivoFileEntryDatabase::SearchRun::Step(std::chrono::steady_clock::time_
         // id, and between steps anything may free entries) leaves the results.
         if (CQV_MivoFileEntry::GetDeletionCount() != m_nDeletions)
             DropFreed();
-        const Row& row = m_Rows[m_nNext++];
+        const Row& row = m_Rows[m_nNext];
         CQV_Path full;
-        if (!GetRowFile(row.fname, row.path, &full))
+        if (m_nNext < m_RowFiles.size())
+            full = m_RowFiles[m_nNext];
+        ++m_nNext;
+        if (full.GetPathString().empty() && !GetRowFile(row.fname, row.path, &full))
             continue;
         const CQV_String title(row.title.c_str());
         CQV_MivoFileEntry* entry = m_pResolver->Resolve(full, (row.flags & 1) ? &title : nullptr);

@@ -9,12 +9,14 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
+
+#include "toolkit/core/CQV_Path.h"
 
 class CQV_MivoFileEntry;
 class CQV_MivoFileEntryFolder;
 class CQV_MivoFileEntryMaker;
-class CQV_Path;
 class CQV_String;
 struct sqlite3;
 
@@ -196,6 +198,14 @@ public:
     // Hands the results over (whole only once done); the run keeps nothing of them.
     CQV_MivoFileEntryFolder* TakeResults();
 
+    // Before Step, so that the main thread asks the disk nothing: Collect looks every
+    // row up in the tree (true once all are), TakeWanted gives the files the tree lacks,
+    // which a worker makes with the maker's detached maker, and SetPrepared hands back
+    // what it made (null for a file it could not). Step then trusts the tree for the rest.
+    bool Collect(std::chrono::steady_clock::time_point deadline);
+    std::vector<CQV_Path> TakeWanted();
+    void SetPrepared(std::vector<std::pair<CQV_Path, CQV_MivoFileEntry*>> made);
+
 private:
     class Resolver;
     // Drops from the results every entry the tree (and the run's own made entries) no
@@ -204,6 +214,8 @@ private:
 
     CQV_MivoFileEntryDatabase* m_pDatabase;
     std::vector<Row> m_Rows;
+    std::vector<CQV_Path> m_RowFiles;  // the file of each row Collect has looked at
+    size_t m_nCollected = 0;
     size_t m_nNext = 0;
     CQV_MivoFileEntryMaker* m_pManager;
     std::unique_ptr<Resolver> m_pResolver;

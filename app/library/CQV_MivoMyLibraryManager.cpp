@@ -1,6 +1,7 @@
 #include "app/library/CQV_MivoMyLibraryManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "app/cutting/drivers/CQV_MivoAppContext.h"
@@ -187,11 +189,33 @@ CQV_MivoFileEntryFolder* CQV_MivoMyLibraryManager::Search(const CQV_String& text
     return m_pSearchResults;
 }
 
+namespace {
+
+// The entries a search's worker makes of the files the tree does not hold yet. Entries
+// not handed over are freed with it.
+struct LibrarySearchPrepared {
+    std::atomic<bool> stop{false};
+    std::vector<std::pair<CQV_Path, CQV_MivoFileEntry*>> made;
+    ~LibrarySearchPrepared()
+    {
+        for (auto& item : made)
+            delete item.second;
+    }
+};
+
+} // namespace
+
 // A search made in steps; the posted steps hold it, the manager drops it to stop it.
+// With a detached maker its rows are first looked up in the tree (collect), then a
+// worker asks the disk and makes the entries missing (prepare), then the rows are
+// resolved (resolve), so that the main thread reads no file.
 struct CQV_MivoMyLibraryManager::SearchState {
+    enum class Phase { kCollect, kPrepare, kResolve };
     CQV_MivoMyLibraryManager* owner = nullptr;
     std::unique_ptr<CQV_MivoFileEntryDatabase::SearchRun> run;
     std::function<void(CQV_MivoFileEntryFolder*)> done;
+    Phase phase = Phase::kResolve;
+    std::shared_ptr<LibrarySearchPrepared> prepared;
     bool stopped = false;
     bool failed = false;  // ended without results
 };
@@ -209,6 +233,8 @@ bool CQV_MivoMyLibraryManager::StartSearch(const CQV_String& text, std::function
     search->owner = this;
     search->done = std::move(done);
     search->run = m_pDatabase ? m_pDatabase->StartSearch(text, this) : nullptr;
+    if (search->run && GetDetachedMaker())
+        search->phase = SearchState::Phase::kCollect;
     m_pSearch = search;
     // The rows are read now and a first short step turns some into entries (a small
     // search ends in it), so that the key press that asked holds the loop only briefly.
@@ -219,9 +245,17 @@ bool CQV_MivoMyLibraryManager::StartSearch(const CQV_String& text, std::function
 void CQV_MivoMyLibraryManager::SearchStep(const std::shared_ptr<SearchState>& search,
                                           std::chrono::milliseconds budget)
 {
-    if (search->stopped)
+    if (search->stopped || search->phase == SearchState::Phase::kPrepare)
         return;
     CQV_MivoMyLibraryManager* owner = search->owner;
+    if (search->phase == SearchState::Phase::kCollect) {
+        if (!search->run->Collect(std::chrono::steady_clock::now() + budget)) {
+            QV_PostToMainThread([search] { SearchStep(search); });
+            return;
+        }
+        PrepareSearch(search);
+        return;
+    }
     if (search->run && !search->run->Step(std::chrono::steady_clock::now() + budget)) {
         QV_PostToMainThread([search] { SearchStep(search); });
         return;
@@ -235,10 +269,50 @@ void CQV_MivoMyLibraryManager::SearchStep(const std::shared_ptr<SearchState>& se
         search->done(owner->m_pSearchResults);
 }
 
+void CQV_MivoMyLibraryManager::PrepareSearch(const std::shared_ptr<SearchState>& search)
+{
+    std::vector<CQV_Path> wanted = search->run->TakeWanted();
+    if (wanted.empty()) {
+        // Every design found is in the tree already: no file to read, the rows are
+        // resolved at once, as a small search ends in the key press that asked.
+        search->run->SetPrepared({});
+        search->phase = SearchState::Phase::kResolve;
+        SearchStep(search, kSearchStepBudget / 2);
+        return;
+    }
+    search->phase = SearchState::Phase::kPrepare;
+    auto prepared = std::make_shared<LibrarySearchPrepared>();
+    search->prepared = prepared;
+    std::weak_ptr<SearchState> weak = search;
+    // Detached: a file that holds its reader never holds the main thread, which only
+    // drops what the worker makes once the search is stopped.
+    std::thread([prepared, weak, wanted = std::move(wanted), maker = search->owner->GetDetachedMaker()] {
+        for (const CQV_Path& file : wanted) {
+            if (prepared->stop)
+                return;
+            // As a folder's reading lists files: regular ones only, links resolved.
+            prepared->made.emplace_back(file, QV_IsRegularFile(file) ? maker(file) : nullptr);
+        }
+        QV_PostToMainThread([weak, prepared] {
+            std::shared_ptr<SearchState> search = weak.lock();
+            if (!search || search->stopped || !search->run)
+                return;
+            std::vector<std::pair<CQV_Path, CQV_MivoFileEntry*>> made;
+            made.swap(prepared->made);
+            search->run->SetPrepared(std::move(made));
+            search->prepared.reset();
+            search->phase = SearchState::Phase::kResolve;
+            SearchStep(search);
+        });
+    }).detach();
+}
+
 void CQV_MivoMyLibraryManager::StopSearch()
 {
     if (!m_pSearch)
         return;
+    if (m_pSearch->prepared)
+        m_pSearch->prepared->stop = true;
     m_pSearch->stopped = true;
     // Its made entries not filed yet are freed with it; its results list the tree's.
     m_pSearch->run.reset();

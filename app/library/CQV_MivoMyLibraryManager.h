@@ -92,14 +92,10 @@ public:
     bool IsSearching() const { return m_pSearch != nullptr; }
     static constexpr std::chrono::milliseconds kSearchStepBudget{8};
 
-    // Makes a file's entry from the file alone, on any thread: it touches neither the
-    // manager nor the tree. Null for a library whose entries are made only on the main
-    // thread.
-    using DetachedMaker = std::function<CQV_MivoFileEntry*(const CQV_Path& path)>;
-    virtual DetachedMaker GetDetachedMaker() const { return nullptr; }
-    // The main thread's part of CreateFileEntry for an entry the detached maker made
-    // (or null when it made none): records it in the index; null when it is dropped.
-    virtual CQV_MivoFileEntry* FileMadeEntry(const CQV_Path& path, CQV_MivoFileEntry* made);
+    // The detached maker (touching neither the manager nor the tree) and the main
+    // thread's part that records what it made in the index.
+    DetachedMaker GetDetachedMaker() const override { return nullptr; }
+    CQV_MivoFileEntry* FileMadeEntry(const CQV_Path& path, CQV_MivoFileEntry* made) override;
     // Reads the folder's files on a worker and files them by title as they arrive, in
     // batches; arrived runs on the main thread after each batch is filed. Any reading
     // still running is stopped first. Without a detached maker or a main loop the folder
@@ -250,6 +246,9 @@ private:
     struct MadeBatch;
     struct SearchState;
     static void SearchStep(const std::shared_ptr<SearchState>& search, std::chrono::milliseconds budget = kSearchStepBudget);
+    // Hands the search's files to a worker that asks the disk about them and makes the
+    // entries the tree lacks; the resolving goes on when it is done.
+    static void PrepareSearch(const std::shared_ptr<SearchState>& search);
     // Main thread: files the oldest batch waiting, and asks again while more wait.
     static void FileNextBatch(const std::shared_ptr<FolderReading>& reading);
     // Main thread: files what the worker made until the deadline passes (at least one

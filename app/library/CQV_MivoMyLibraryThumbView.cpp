@@ -268,10 +268,8 @@ void CQV_MivoMyLibraryThumbView_MyLibrary::ShowForm(int64_t form)
     if (!grid)
         form = 0;
     m_nShownForm = form;
-    if (form == 0 && m_bListBehind) {
-        m_bListBehind = false;
-        m_List.SetFolder(m_pFolder);
-    }
+    if (form == 0)
+        CatchUpList();
     m_ViewSwitch.SetSelectedSegment(form);
     m_List.SetShown(form == 0);
     m_List.Show(form == 0);
@@ -282,6 +280,14 @@ void CQV_MivoMyLibraryThumbView_MyLibrary::ShowForm(int64_t form)
             m_Grid.Refresh();
     }
     m_Note.Show(!grid);
+}
+
+void CQV_MivoMyLibraryThumbView_MyLibrary::CatchUpList()
+{
+    if (!m_bListBehind)
+        return;
+    m_bListBehind = false;
+    m_List.SetFolder(m_pFolder);
 }
 
 void CQV_MivoMyLibraryThumbView_MyLibrary::SetFolder(CQV_MivoFileEntry* pFolder)
@@ -303,9 +309,9 @@ void CQV_MivoMyLibraryThumbView_MyLibrary::FolderGrew(bool last)
     if (!last && now - m_GridGrown < std::chrono::milliseconds(250))
         return;
     m_GridGrown = now;
-    // A hidden list is made again only once the folder is whole: its rows follow the
-    // folder's size and nobody sees them meanwhile.
-    m_bListBehind = !(last || m_nShownForm == 0);
+    // A hidden list is made again only when it is shown or asked for: its rows follow
+    // the folder's size (tens of milliseconds at 10,000) and nobody sees them meanwhile.
+    m_bListBehind = m_nShownForm != 0;
     if (!m_bListBehind)
         m_List.SetFolder(m_pFolder);
     if (GetThumbnails())
@@ -328,8 +334,9 @@ void CQV_MivoMyLibraryThumbView_MyLibrary::EntriesChanged(const std::vector<CQV_
     const auto& files = m_pFolder->m_Files;
     if (std::none_of(files.begin(), files.end(), [&](const CQV_MivoFileEntry* f) { return changed.count(f) != 0; }))
         return;
-    m_bListBehind = false;
-    m_List.SetFolder(m_pFolder);
+    m_bListBehind = m_nShownForm != 0;
+    if (!m_bListBehind)
+        m_List.SetFolder(m_pFolder);
     if (GetThumbnails())
         m_Grid.PicturesChanged();
 }

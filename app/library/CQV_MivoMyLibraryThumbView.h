@@ -141,7 +141,12 @@ public:
     // A design or SVG drawing goes onto the mat, a project opens: the page decides.
     void OpenEntry(CQV_MivoFileEntry* pEntry) override;
 
-    CQV_MivoControlMyLibraryThumbListView& GetList() { return m_List; }
+    // The list, its rows brought up to date first.
+    CQV_MivoControlMyLibraryThumbListView& GetList()
+    {
+        CatchUpList();
+        return m_List;
+    }
     CQV_MivoControlMyLibraryThumbnails_MyLibrary& GetGrid() { return m_Grid; }
     // 0 the list shows, 1 the grid.
     int64_t GetShownForm() const { return m_nShownForm; }
@@ -160,5 +165,7 @@ private:
     CQV_ControlSegmentedView m_ViewSwitch;
     CQV_ControlStaticText m_Note;
     int64_t m_nShownForm = 0;
+    // Makes the hidden list's rows again when they show an earlier state of the folder.
+    void CatchUpList();
     bool m_bListBehind = false;  // the hidden list shows an earlier state of a folder still filling
 };

@@ -35,11 +35,12 @@ int64_t PreviewClampAxis(int64_t stored, long extent)
 
 // The options window goes beside the mat, where it hides none of the design: right of
 // it, else left of it, else inside the mat's right edge, at the mat's top.
-void PlaceBesideMat(CQV_Dialog& window, CQV_Control& mat, const CQV_Rect<long>& screen)
+void PlaceBesideMat(CQV_Dialog& window, CQV_MivoControlMatUI& mat, const CQV_Rect<long>& screen)
 {
     constexpr int64_t kGap = 8;
-    QV_RECT area, frame;
-    mat.GetScreenRect(&area);
+    QV_RECT frame;
+    // The mat draws into a view of its own, which knows its place on the screen.
+    const QV_RECT area = mat.GetViewBridge() ? mat.GetViewBridge()->GetViewScreenRect() : QV_RECT();
     window.GetWindowRect(&frame);
     const int64_t width = frame.right - frame.left, height = frame.bottom - frame.top;
     if (area.right <= area.left || width <= 0)

@@ -24,6 +24,7 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/document/CQV_MivoAppearance.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "app/ui/cut/CQV_MivoControlCutPreview_Cutter.h"
 #include "app/ui/effects/CQV_MivoGradientPresetList.h"
 #include "app/ui/CQV_MivoMatTemplateList.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
@@ -211,6 +212,9 @@ bool CQV_MivoWorkspaceUI::LoadDataFiles(CQV_LogFile* pLog)
     m_LibraryManager.Load();
     // Every design the library holds is searchable, not only those of folders opened.
     m_LibraryManager.StartLibraryIndexing();
+    // The cut preview's cutter pictures are read on a worker now, so that the first
+    // cut window shows them without reading them itself.
+    CQV_MivoControlCutPreview_Cutter::PicturesReady();
     step("Projects", 0);
     m_ProjectManager.Load();
     step("Fonts", 1063);

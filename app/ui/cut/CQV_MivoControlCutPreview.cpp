@@ -111,6 +111,8 @@ void CQV_MivoControlCutPreview::InitForCutter(CQV_MivoCutter* pCutter)
     m_fFrameLeft = 3.5;
     m_nCorner = 3;
     m_pCutter = pCutter ? pCutter : Mivo_GetActiveCutter();
+    if (!m_pFrame && m_pWaitingFrame)
+        m_pFrame = std::move(m_pWaitingFrame);
     if (m_pCutter) {
         switch (m_pCutter->m_Kind) {
         case 9: case 57: case 58: case 68: m_nCorner = 0; break;
@@ -145,6 +147,15 @@ bool CQV_MivoControlCutPreview::Setup()
         m_Surface.Clear(kMatColour);
     }
     m_fFrameTop = m_fFrameLeft = 0.0;
+    // The frame pictures are read on a worker the first time: the mat alone until then,
+    // and the set-up again once they are there.
+    if (!m_pFrame && m_pWaitingFrame)
+        m_pFrame = std::move(m_pWaitingFrame);
+    if (m_pFrame && !CQV_MivoControlCutPreview_Cutter::PicturesReady([alive = std::weak_ptr<int>(m_pAlive), this] {
+            if (alive.lock() && m_pWaitingFrame)
+                Update(kUpdateFit);
+        }))
+        m_pWaitingFrame = std::move(m_pFrame);
     // A frame whose pictures are missing or unreadable is dropped: the mat alone.
     if (m_pFrame && !m_pFrame->Load(m_pDocument, height, width))
         m_pFrame.reset();

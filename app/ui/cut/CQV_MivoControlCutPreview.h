@@ -174,6 +174,10 @@ private:
     CQV_Rect<long> m_rectMat;
     CQV_Rect<long> m_rectContent;
     std::unique_ptr<CQV_MivoControlCutPreview_Cutter> m_pFrame;
+    // The frame while its pictures are read on a worker; the preview shows the mat alone.
+    std::unique_ptr<CQV_MivoControlCutPreview_Cutter> m_pWaitingFrame;
+    // Tells a frame-pictures callback that came late that the preview is gone.
+    std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
     int m_nDrag = 0;
     int64_t m_nDragX = 0, m_nDragY = 0;
     int64_t m_nScrollX = 0, m_nScrollY = 0;

@@ -1,11 +1,14 @@
 #include "app/ui/cut/CQV_MivoControlCutPreview_Cutter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <initializer_list>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
@@ -15,6 +18,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_MainThread.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {
@@ -87,24 +91,35 @@ void FrameLayoutRow(QV_FRAME_PIECES& p, double barWidth, double drop)
 
 // ---- pieces
 
+namespace {
+
+// Reading a picture prepares its fills with the clipper, most of a cut window's
+// opening: a picture read before, byte for byte, is copied instead.
+std::mutex g_FramePiecesMutex;
+
+std::map<std::string, QV_FramePiece>& FramePiecesRead()
+{
+    // Kept to the program's end, past the objects' own statics.
+    static auto* s_Read = new std::map<std::string, QV_FramePiece>();
+    return *s_Read;
+}
+
+} // namespace
+
 QV_FramePiece Mivo_ImportFramePiece(CQV_MivoObjectImporterSvg& importer, const char* pName)
 {
     QV_RESOURCE_FILE loader;
     QV_RESOURCE_DATA block;
     if (!QV_LoadResourceFile(&loader, "svg", pName, &block) || !block.m_pData || block.m_nSize == 0)
         return nullptr;
-    // Reading a picture prepares its fills with the clipper, most of a cut window's
-    // opening: a picture read before, byte for byte, is copied instead.
-    static std::mutex s_Mutex;
-    // Kept to the program's end, past the objects' own statics.
-    static auto* s_Read = new std::map<std::string, QV_FramePiece>();
+    std::map<std::string, QV_FramePiece>& read = FramePiecesRead();
     std::string key = pName ? pName : "";
     key.push_back('\0');
     key.append(reinterpret_cast<const char*>(QV_GetResourceData(&block)), block.m_nSize);
     {
-        std::lock_guard<std::mutex> lock(s_Mutex);
-        const auto it = s_Read->find(key);
-        if (it != s_Read->end()) {
+        std::lock_guard<std::mutex> lock(g_FramePiecesMutex);
+        const auto it = read.find(key);
+        if (it != read.end()) {
             QV_FreeResource(&block);
             return QV_FramePiece(it->second->Clone(0xFFFF, 0xFFFF));
         }
@@ -116,8 +131,8 @@ QV_FramePiece Mivo_ImportFramePiece(CQV_MivoObjectImporterSvg& importer, const c
     if (importer.m_nParseStatus != 0 || !piece || piece->GetWidth() <= 0 || piece->GetHeight() <= 0)
         return nullptr;
     if (QV_FramePiece kept{piece->Clone(0xFFFF, 0xFFFF)}) {
-        std::lock_guard<std::mutex> lock(s_Mutex);
-        s_Read->emplace(std::move(key), std::move(kept));
+        std::lock_guard<std::mutex> lock(g_FramePiecesMutex);
+        read.emplace(std::move(key), std::move(kept));
     }
     return piece;
 }
@@ -141,6 +156,70 @@ bool QV_FRAME_PIECES::Import(const char* pPrefix, const char* pExtra1, const cha
         return false;
     }
     return true;
+}
+
+namespace {
+
+// The reading of the frame pictures on its worker, and who waits for its end.
+struct FramePictureReading {
+    std::mutex mutex;
+    bool started = false;
+    std::atomic<bool> done{false};
+    std::vector<std::function<void()>> waiting;
+};
+
+FramePictureReading& FramePictures()
+{
+    // Kept to the program's end: a worker still reading may outlive the statics.
+    static auto* s_Reading = new FramePictureReading();
+    return *s_Reading;
+}
+
+} // namespace
+
+bool CQV_MivoControlCutPreview_Cutter::ForgetPictures()
+{
+    FramePictureReading& reading = FramePictures();
+    std::lock_guard<std::mutex> lock(reading.mutex);
+    if (reading.started && !reading.done)
+        return false;
+    reading.started = false;
+    reading.done = false;
+    reading.waiting.clear();
+    std::lock_guard<std::mutex> hold(g_FramePiecesMutex);
+    FramePiecesRead().clear();
+    return true;
+}
+
+bool CQV_MivoControlCutPreview_Cutter::PicturesReady(std::function<void()> whenReady)
+{
+    FramePictureReading& reading = FramePictures();
+    if (reading.done || !QV_HasMainLoop())
+        return true;
+    std::lock_guard<std::mutex> lock(reading.mutex);
+    if (whenReady)
+        reading.waiting.push_back(std::move(whenReady));
+    if (reading.started)
+        return false;
+    reading.started = true;
+    std::thread([&reading] {
+        // The frames a preview makes (InitForCutter): reading them fills the copies.
+        QV_FRAME_PIECES pieces;
+        pieces.Import("karto2");
+        pieces.Import("uscutter", "_buttons.svg");
+        pieces.Clear();
+        reading.done = true;
+        QV_PostToMainThread([&reading] {
+            std::vector<std::function<void()>> waiting;
+            {
+                std::lock_guard<std::mutex> hold(reading.mutex);
+                waiting.swap(reading.waiting);
+            }
+            for (const std::function<void()>& call : waiting)
+                call();
+        });
+    }).detach();
+    return false;
 }
 
 void QV_FRAME_PIECES::Clear()

@@ -6,6 +6,7 @@
 // far the mat sits from its top-left corner and how large it is (inches).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CQV_MivoCutter;
@@ -34,6 +35,16 @@ public:
     virtual double GetTotalWidth() const { return 0; }
     virtual double GetTotalHeight() const { return 0; }
     virtual void FitWorkArea(double, double) {}
+
+    // True once the shipped frame pictures have been read (copies are then made at
+    // once); otherwise their reading is started on a worker, whenReady (if any) runs
+    // on the main thread when it ends, and false comes back, so that a window shows
+    // the mat alone meanwhile instead of waiting. Without a main loop they are read
+    // by Load itself, as before, and true comes back.
+    static bool PicturesReady(std::function<void()> whenReady = {});
+    // Forgets the pictures read and their reading, as at a start, once no reading runs
+    // (false while one does): for tests of a first opening.
+    static bool ForgetPictures();
 
     // The cutter whose origin corner places a roll cutter's carriage (the active
     // cutter when none is set).

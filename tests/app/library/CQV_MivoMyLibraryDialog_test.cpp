@@ -184,6 +184,7 @@ TEST_F(LibraryWindowTest, OpeningAFolderASearchFiledIntoShowsAllItsDesigns)
     Choose(cards);
     ASSERT_TRUE(flowers->m_Files.empty());
     ASSERT_TRUE(Design()->Search(CQV_String("Rose")));
+    mivora_test::WaitForSearchEnd(m_pManager.get());
     const CQV_MivoFileEntry* results = Design()->GetThumbView()->GetFolder();
     ASSERT_NE(results, nullptr);
     ASSERT_EQ(Titles(results), std::vector<std::string>{"Rose"});
@@ -319,6 +320,7 @@ TEST_F(LibraryWindowTest, NoListingFolderKeepsAnEntryItsOwnFolderFreed)
             break;
         case kResults:
             ASSERT_TRUE(Design()->Search(CQV_String("Rose")));
+            mivora_test::WaitForSearchEnd(m_pManager.get());
             listing = m_pManager->m_pSearchResults;
             ASSERT_EQ(Design()->GetThumbView()->GetFolder(), listing);
             Choose(cards);  // the results are left: nothing is freed for them

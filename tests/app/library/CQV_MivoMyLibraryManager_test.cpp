@@ -733,8 +733,12 @@ CQV_MivoFileEntryFolder* FolderReadingSearchInSteps(CQV_MivoMyLibraryManager& ma
         results = found;
         done = true;
     });
-    for (int i = 0; i < 2000 && !done; ++i)
+    // The designs the tree lacks are made on a worker: the loop gives it time.
+    for (int i = 0; i < 10000 && !done; ++i) {
         QApplication::processEvents();
+        if (!done)
+            usleep(1000);
+    }
     EXPECT_TRUE(done) << "the search did not end";
     return results;
 }

@@ -437,6 +437,7 @@ TEST_F(ThumbPaneTest, TheSliderSetsTheCellSizeAndReturnAndTheButtonRunTheSameSea
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(box, &press);
     QApplication::processEvents();
+    mivora_test::WaitForSearchEnd(m_pManager.get());
     const std::vector<std::string> byReturn = results();
     EXPECT_EQ(byReturn, (std::vector<std::string>{"Rose"}));
     EXPECT_EQ(ListView()->model()->rowCount(), 1);
@@ -575,12 +576,7 @@ TEST_F(ManyDesignsTest, AFillingFolderKeepsTheGridScrolledAndLeavingItDropsTheRe
 namespace {
 
 // Runs the loop until the page's search is whole.
-void ManyDesignsWaitForSearch(const CQV_MivoMyLibraryManager* manager)
-{
-    for (int i = 0; i < 5000 && manager->IsSearching(); ++i)
-        QApplication::processEvents();
-    EXPECT_FALSE(manager->IsSearching()) << "the search did not end";
-}
+void ManyDesignsWaitForSearch(const CQV_MivoMyLibraryManager* manager) { mivora_test::WaitForSearchEnd(manager); }
 
 TEST_F(ManyDesignsTest, APageSearchShowsItsResultsOnceWholeAndFilesNoDesignOfAFillingFolderTwice)
 {

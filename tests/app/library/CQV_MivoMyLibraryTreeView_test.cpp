@@ -59,12 +59,14 @@ TEST_F(TreePaneTest, ARenamedFolderShowsItsFilesAndItsSubFoldersFromTheNewPlace)
     EXPECT_EQ(Titles(Folder("Birthday")), (std::vector<std::string>{"Cake"}));
     // A search finds the renamed folder's design at its new path.
     ASSERT_TRUE(Design()->Search(CQV_String("Cake")));
+    mivora_test::WaitForSearchEnd(m_pManager.get());
     const CQV_MivoFileEntry* results = Design()->GetThumbView()->GetFolder();
     ASSERT_NE(results, nullptr);
     ASSERT_EQ(Titles(results), std::vector<std::string>{"Cake"});
     EXPECT_TRUE(results->m_Files[0]->m_Path.ComparePaths(CQV_Path(MyDesigns() + "/Greetings/Birthday/Cake.svg")));
     // The design the index knew under the old name is found once, at its new place.
     ASSERT_TRUE(Design()->Search(CQV_String("Card")));
+    mivora_test::WaitForSearchEnd(m_pManager.get());
     results = Design()->GetThumbView()->GetFolder();
     ASSERT_NE(results, nullptr);
     ASSERT_EQ(Titles(results), std::vector<std::string>{"Card"});

@@ -24,10 +24,14 @@ inline void WaitForFolderFill(const CQV_MivoMyLibraryManager* manager)
 }
 
 // Runs the loop until the manager's search has ended.
+// A search's files are looked at on a worker: the loop is given time for it to end.
 inline void WaitForSearchEnd(const CQV_MivoMyLibraryManager* manager)
 {
-    for (int i = 0; i < 5000 && manager->IsSearching(); ++i)
+    for (int i = 0; i < 10000 && manager->IsSearching(); ++i) {
         QApplication::processEvents();
+        if (manager->IsSearching())
+            usleep(1000);
+    }
     EXPECT_FALSE(manager->IsSearching()) << "the search did not end";
 }
 

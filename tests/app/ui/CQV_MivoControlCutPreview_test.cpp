@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/drivers/CQV_MivoDevice.h"
@@ -54,10 +56,24 @@ public:
     double m_HeadFirst = 0, m_HeadSecond = 0;
 };
 
+// The frame pictures are read on a worker the first time a preview asks: a test that
+// looks at a frame waits for them, before any test changes the resource folder.
+void WaitForFramePictures()
+{
+    for (int i = 0; i < 1000 && !CQV_MivoControlCutPreview_Cutter::PicturesReady(); ++i) {
+        QApplication::processEvents();
+        usleep(10000);
+    }
+    QApplication::processEvents();
+    ASSERT_TRUE(CQV_MivoControlCutPreview_Cutter::PicturesReady());
+}
+
 // A preview in a view of its own, as a cut window holds it.
 struct CutPrevHost {
-    explicit CutPrevHost(int32_t kind = 1, int size = 600) : cutter(kind), device(&cutter)
+    explicit CutPrevHost(int32_t kind = 1, int size = 600, bool waitForPictures = true) : cutter(kind), device(&cutter)
     {
+        if (waitForPictures)
+            WaitForFramePictures();
         document.SetMatSize(12, 12);
         view = new CQVNS_PaintedView(&window);
         window.resize(size, size);
@@ -434,6 +450,25 @@ TEST(MivoControlCutPreview, RulersLabelTheDisplayUnits)
     }
 }
 
+// The first preview of a process opens at once with the mat alone while a worker reads
+// the frame pictures, and shows its frame, placed as always, once they are read.
+TEST(MivoControlCutPreview, FirstFrameShowsOnceItsPicturesAreReadOnAWorker)
+{
+    WaitForFramePictures();
+    ASSERT_TRUE(CQV_MivoControlCutPreview_Cutter::ForgetPictures());
+    CutPrevHost host(59, 600, false);
+    EXPECT_EQ(host.preview->GetFrame(), nullptr);
+    EXPECT_EQ(host.preview->GetFrameLeft(), 0);
+    for (int i = 0; i < 1000 && !host.preview->GetFrame(); ++i) {
+        QApplication::processEvents();
+        usleep(10000);
+    }
+    ASSERT_NE(host.preview->GetFrame(), nullptr);
+    EXPECT_NEAR(host.preview->GetFrameLeft(), 2 + 2.5, 1e-6);
+    EXPECT_NEAR(host.preview->GetFrameTop(), 2.5, 1e-6);
+    EXPECT_EQ(host.preview->GetMatRect().left, long(96 * 4.5));
+}
+
 // The Karto 2 preview: the mat inside the shipped frame, the bed under the mat,
 // the carriage over the job, and the fit that takes in the whole frame.
 TEST(MivoControlCutPreview, Karto2MatSitsInsideItsFrame)
@@ -512,6 +547,7 @@ TEST(MivoControlCutPreview, FrameWithoutItsPicturesLeavesTheMatAlone)
         {"roll cutter with its bed cut off", 18, "uscutter_bottom.svg", true},
     };
     const std::string source = std::string(MIVORA_SOURCE_DIR) + "/resources/";
+    WaitForFramePictures();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         mivora_test::TempDir dir;

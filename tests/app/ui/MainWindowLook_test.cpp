@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "app/bridges/CQV_MivoMatViewBridge.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
@@ -113,6 +114,12 @@ TEST_F(MainWindowLook, CutPreviewOptionsOpenBesideTheMat)
     const QRect designOnScreen(int(area.left + design.left), int(area.top + design.top),
                                int(design.right - design.left), int(design.bottom - design.top));
     const QRect frame = options->frameGeometry();
+    // Placed from the mat's own view, at its top (a window centred over the main window
+    // missed the design here only by chance).
+    ASSERT_NE(mat->GetViewBridge(), nullptr);
+    const QV_RECT view = mat->GetViewBridge()->GetViewScreenRect();
+    EXPECT_GT(view.right, view.left);
+    EXPECT_EQ(options->geometry().y(), view.top + 8);
     EXPECT_FALSE(frame.intersects(designOnScreen))
         << "options " << frame.x() << ',' << frame.y() << ' ' << frame.width() << 'x' << frame.height() << ", design "
         << designOnScreen.x() << ',' << designOnScreen.y() << ' ' << designOnScreen.width() << 'x'
