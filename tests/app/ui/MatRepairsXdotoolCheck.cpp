@@ -188,6 +188,52 @@ TEST_F(MatRepairsX, TheKnifeButtonReachesTheCropToolWhichCropsOnReturn)
     EXPECT_FALSE(FilledAt(cropped, 4.2, 3.0));
 }
 
+// A shape whose crop the work budget refuses (a star of 200,000 long spikes) once made
+// the crop tool do nothing without a word (and leave an undo step that changed nothing):
+// the shape stays whole, no step is made, and the user is told why.
+TEST_F(MatRepairsX, ACropTheBudgetRefusesLeavesTheShapeAndSaysWhy)
+{
+    StartShown();
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_OK);
+    auto* star = new CQV_MivoObjectShape();
+    constexpr int kPoints = 200000;
+    for (int i = 0; i < kPoints; ++i) {
+        const double r = i % 2 ? 0.4 : 2.0, a = 2 * M_PI * i / kPoints;
+        const double x = (3.5 + r * std::cos(a)) * 96, y = (3.0 + r * std::sin(a)) * 96;
+        if (i == 0)
+            star->m_PathList.MoveTo(2, x, y);
+        else
+            star->m_PathList.LineTo(x, y);
+    }
+    star->m_PathList.EndPath(1);
+    star->m_PathList.UpdateBounds();
+    star->RecomputeBounds();
+    star->SetFillType(1);
+    star->SetFillColor(CQV_Color(0xE06030u));
+    // Filled only: cairo takes minutes to stroke 100,000 overlapping spikes.
+    star->SetStrokeType(0);
+    m_pPage->AddObject(star, 1, nullptr);
+    m_pWorkspace->UpdateMatView(0);
+    Pump(100);
+    const int64_t steps = Steps();
+    const int64_t points = star->m_PathList.GetSubPath(0)->GetPointCount();
+    ASSERT_TRUE(ClickTool("m_buttonCut"));
+    ASSERT_EQ(m_pMat->GetToolId(), CQV_MivoToolData::Crop);
+    ASSERT_TRUE(X(At(1, 1) + " mousedown 1" + Through(1, 1, 3.5, 5, 8) + " mouseup 1"));
+    ASSERT_TRUE(X(" key Return"));
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return boxes.GetCount() > 0; }, 30000));
+    EXPECT_NE(boxes.GetShown()[0].text.find("too many crossing edges to be cropped"), std::string::npos)
+        << boxes.GetShown()[0].text;
+    ASSERT_EQ(m_pPage->m_pRoot->m_Children.size(), 1u);
+    EXPECT_EQ(m_pPage->m_pRoot->m_Children[0]->m_PathList.GetSubPath(0)->GetPointCount(), points);
+    EXPECT_EQ(Steps(), steps);
+    const QImage kept = Shot("repairs_crop_refused.png");
+    EXPECT_TRUE(FilledAt(kept, 3.5, 3.0));
+    // The solid middle reaches 0.4 inch right of the rectangle's edge at 3.5.
+    EXPECT_TRUE(FilledAt(kept, 3.8, 3.0)) << "the part right of the rectangle stays";
+}
+
 // After each zoom chosen from the status bar's list with the mouse, the horizontal
 // scroll bar's thumb dragged to the right shows more of the right of the mat: the
 // mat's picture moves left on the screen, as the ellipse's left end shows.
