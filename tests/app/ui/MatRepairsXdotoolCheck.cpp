@@ -40,6 +40,7 @@
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/document/CQV_MivoAppearance.h"
+#include "tests/app/operations/OpsTestUtil.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/MatWindowXTest_p.h"
 #include "tests/support/RunCommand.h"
@@ -196,17 +197,7 @@ TEST_F(MatRepairsX, ACropTheBudgetRefusesLeavesTheShapeAndSaysWhy)
     StartShown();
     mivora_test::ScriptedMessageBoxes boxes;
     boxes.SetFallback(QV_RESULT_OK);
-    auto* star = new CQV_MivoObjectShape();
-    constexpr int kPoints = 200000;
-    for (int i = 0; i < kPoints; ++i) {
-        const double r = i % 2 ? 0.4 : 2.0, a = 2 * M_PI * i / kPoints;
-        const double x = (3.5 + r * std::cos(a)) * 96, y = (3.0 + r * std::sin(a)) * 96;
-        if (i == 0)
-            star->m_PathList.MoveTo(2, x, y);
-        else
-            star->m_PathList.LineTo(x, y);
-    }
-    star->m_PathList.EndPath(1);
+    CQV_MivoObjectShape* star = opstest::SpikyStar(200000, 3.5 * 96, 3.0 * 96, 0.4 * 96, 2.0 * 96);
     star->m_PathList.UpdateBounds();
     star->RecomputeBounds();
     star->SetFillType(1);
