@@ -312,13 +312,26 @@ QV_IMPORT_FILL QV_PrepareImportFill(CQV_MivoPathList& paths, bool nonZero, bool 
     // Half a square hundredth of a unit, or a millionth of the drawing.
     const double negligible = std::max(0.5 * kScale * kScale * 1e-4, total * 1e-6);
     // Nested outlines that turn the same way: the contours that bound the non-zero
-    // fill are found from winding numbers; where contours may cross, one run of the
-    // clipper confirms them (or, all of them kept, that the two rules fill alike).
-    const bool found = BoundaryRings(r);
-    // Rings that meet nowhere: the winding numbers are exact, and no clipper is needed.
-    const double mismatch = found && !RingsMayCross(all) ? 0.0 : Mismatch(found ? Chosen(r) : all, all);
-    if (mismatch < 0)
-        return result;
+    // fill are found from winding numbers; where contours may meet, the clipper
+    // judges.
+    Rings boundary = r;
+    const bool found = BoundaryRings(boundary);
+    double mismatch = 0;
+    if (found && !RingsMayCross(all)) {
+        // Rings that meet nowhere: the winding numbers are exact, and no clipper is needed.
+        r.in = boundary.in;
+    } else {
+        // Rings that touch or cross: the even-odd fill of them all may already be the
+        // non-zero one (squares side by side), else the rings the winding numbers chose.
+        mismatch = Mismatch(all, all);
+        if (mismatch < 0 || mismatch <= negligible)
+            return result;
+        if (found) {
+            const double chosen = Mismatch(Chosen(boundary), all);
+            if (chosen >= 0 && chosen <= negligible)
+                r.in = boundary.in, mismatch = chosen;
+        }
+    }
     if (mismatch <= negligible) {
         for (size_t i = 0; i < subs.size(); ++i) {
             if (r.in[i] || r.rings[i].empty())

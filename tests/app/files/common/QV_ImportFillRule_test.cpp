@@ -71,8 +71,13 @@ TEST(ImportFillRule, EvenOddOfTheResultIsTheNonZeroFill)
          {Square(0, 0, 60, true), Square(10, 10, 40, false), Square(20, 20, 20, true)}, 3, 0},
         {"a pentagram", {Star(30, 30, 28)}, 1, 0},
         {"two squares overlapping", {Square(0, 0, 40, true), Square(20, 20, 40, true)}, 1, 0},
-        // Even-odd fills the two alike: both stay.
+        // Even-odd fills the two alike: both stay (a QR code's modules once became the
+        // outline of their union, which no reader decoded).
         {"two squares sharing a side", {Square(0, 0, 30, true), Square(30, 0, 30, true)}, 2, 0},
+        {"a row of squares side by side and one apart",
+         {Square(0, 0, 10, true), Square(10, 0, 10, true), Square(20, 0, 10, true), Square(10, 10, 10, true),
+          Square(40, 0, 10, true)},
+         5, 0},
         {"300 small squares apart", many, 300, 0},
     };
     for (const FillCase& c : cases) {
