@@ -87,6 +87,7 @@ int64_t CQV_MivoObjectUtilsChop::ChopWithRect(double left, double top, double ri
 {
     CQV_Rect<double> r;
     std::vector<CQV_MivoObject*> inside, outside;
+    m_Changed = 0;
     if (!mivo_ops::ItemsByRect(m_Objects, left, top, right, bottom, r, inside, outside))
         return 0;
     const int64_t result = static_cast<int64_t>(inside.size());
@@ -100,8 +101,10 @@ int64_t CQV_MivoObjectUtilsChop::ChopWithRect(double left, double top, double ri
                 mivo_ops::ReplaceTextByPieces(item, r, [&](CQV_MivoObject* g) -> CQV_MivoObject* {
                     return QV_ClipperBoolean(&rect, g, kQvClipIntersection, true);
                 });
+                ++m_Changed;
             } else if (CQV_MivoObjectShape* s = QV_ClipperBoolean(&rect, item, kQvClipIntersection, true)) {
                 mivo_ops::TakeGeometry(item, s);
+                ++m_Changed;
             }
         }
     }

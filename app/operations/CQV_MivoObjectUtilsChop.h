@@ -13,6 +13,9 @@ public:
     // Rectangle in inches; the number of items whose bounds reach into it. Items
     // wholly outside are deleted.
     int64_t ChopWithRect(double left, double top, double right, double bottom);
+    // Of those, the items the last ChopWithRect changed: one whose crop the clipper's
+    // work budget refused stays as it was.
+    int64_t m_Changed = 0;
     // Texts as a whole, objects without children, and the items of other objects'
     // children, in child order.
     static void CollectItems(const std::vector<CQV_MivoObject*>& objects, std::vector<CQV_MivoObject*>& out);

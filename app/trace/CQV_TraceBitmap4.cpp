@@ -415,14 +415,21 @@ using TB4 = CQV_TraceBitmap4;
 // pixel (a serif, the foot of a "1", the joins of an "e").
 constexpr int64_t kFragmentPixels = 4;
 
-// The run of ink through (x, y) along (dx, dy), counted up to cap.
-int64_t InkRun(const TB4::BITMAP_TYPE& b, int64_t x, int64_t y, int dx, int dy, int64_t cap)
+// Whether (x, y) lies in a square of ink `side` pixels wide: ink that thick is
+// no thin stroke. (Runs across and along call the corner of two thin strokes
+// thick, and runs on the diagonals the edge of a disc thin.)
+bool InThickInk(const TB4::BITMAP_TYPE& b, int64_t x, int64_t y, int64_t side)
 {
-    int64_t n = 1;
-    for (int side : {-1, 1})
-        for (int64_t k = 1; n < cap && TB4::GetPixel(b, x + side * k * dx, y + side * k * dy); ++k)
-            ++n;
-    return n;
+    for (int64_t y0 = y - side + 1; y0 <= y; ++y0)
+        for (int64_t x0 = x - side + 1; x0 <= x; ++x0) {
+            bool solid = true;
+            for (int64_t v = y0; solid && v < y0 + side; ++v)
+                for (int64_t u = x0; solid && u < x0 + side; ++u)
+                    solid = TB4::GetPixel(b, u, v);
+            if (solid)
+                return true;
+        }
+    return false;
 }
 
 // Whether the ink 8-connected to (x, y) holds more than `least` pixels.
@@ -445,13 +452,13 @@ bool InkPieceLarger(const TB4::BITMAP_TYPE& b, int64_t x, int64_t y, int64_t lea
 }
 
 // A piece the speckle filter would drop is part of a drawing's thin strokes when the
-// ink within a pixel's gap of its box belongs to pieces the filter keeps and is all at
-// most three pixels thick across or along: a broken stroke of small lettering, or a
+// ink within a pixel's gap of its box belongs to pieces the filter keeps and holds no
+// square of ink three pixels wide: a broken stroke of small lettering, or a
 // counter of one of its letters. Noise lies apart from other ink, or beside or inside
 // thick ink.
 bool AmongThinInk(const TB4::BITMAP_TYPE& b, const TB4::BBOX_TYPE& box, int64_t speckle)
 {
-    constexpr int64_t kThin = 3;
+    constexpr int64_t kThick = 3;
     bool thin = false;
     for (int64_t y = box.y0 - 2; y < box.y1 + 2; ++y)
         for (int64_t x = box.x0 - 2; x < box.x1 + 2; ++x) {
@@ -459,7 +466,7 @@ bool AmongThinInk(const TB4::BITMAP_TYPE& b, const TB4::BBOX_TYPE& box, int64_t 
                 continue;
             if (!InkPieceLarger(b, x, y, std::max(speckle, kFragmentPixels)))
                 continue;
-            if (std::min(InkRun(b, x, y, 1, 0, kThin + 1), InkRun(b, x, y, 0, 1, kThin + 1)) > kThin)
+            if (InThickInk(b, x, y, kThick))
                 return false;
             thin = true;
         }

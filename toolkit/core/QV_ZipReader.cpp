@@ -1,9 +1,13 @@
 #include "toolkit/core/QV_ZipReader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -13,12 +17,141 @@
 
 namespace {
 
+// An archive file read through a few cached blocks, at positions given by the
+// reader's seeks (pread: no seek of the descriptor). The reader walks the directory
+// at the end and the entries from the start at once: two places, a block each.
+struct ZipCachedFile {
+    static constexpr uint64_t kBlock = 64 * 1024;
+    static constexpr size_t kBlocks = 4;
+    struct Block {
+        uint64_t start = UINT64_MAX; // UINT64_MAX: empty
+        size_t length = 0;
+        uint64_t used = 0;
+        std::vector<unsigned char> bytes;
+    };
+    int fd = -1;
+    uint64_t size = 0;
+    uint64_t position = 0;
+    uint64_t clock = 0;
+    bool failed = false;
+    Block blocks[kBlocks];
+
+    // The cached block holding `at`, read in when missing; null at the end or on an error.
+    const Block* BlockAt(uint64_t at)
+    {
+        const uint64_t start = at - at % kBlock;
+        Block* oldest = &blocks[0];
+        for (Block& b : blocks) {
+            if (b.start == start) {
+                b.used = ++clock;
+                return at < b.start + b.length ? &b : nullptr;
+            }
+            if (b.used < oldest->used)
+                oldest = &b;
+        }
+        oldest->bytes.resize(kBlock);
+        oldest->start = UINT64_MAX;
+        size_t length = 0;
+        while (length < kBlock) {
+            const ssize_t n = pread(fd, oldest->bytes.data() + length, kBlock - length, off_t(start + length));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                failed = true;
+            if (n <= 0)
+                break;
+            length += size_t(n);
+        }
+        if (failed)
+            return nullptr;
+        oldest->start = start;
+        oldest->length = length;
+        oldest->used = ++clock;
+        return at < start + length ? oldest : nullptr;
+    }
+};
+
+voidpf ZCALLBACK CachedOpen(voidpf, const void* filename, int mode)
+{
+    if (!filename || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
+        return nullptr;
+    const int fd = open(static_cast<const char*>(filename), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    auto* file = new ZipCachedFile;
+    file->fd = fd;
+    file->size = uint64_t(st.st_size);
+    return file;
+}
+
+uLong ZCALLBACK CachedRead(voidpf, voidpf stream, void* buf, uLong size)
+{
+    auto* file = static_cast<ZipCachedFile*>(stream);
+    auto* out = static_cast<unsigned char*>(buf);
+    uLong done = 0;
+    while (done < size) {
+        const ZipCachedFile::Block* block = file->BlockAt(file->position);
+        if (!block)
+            break;
+        const size_t offset = size_t(file->position - block->start);
+        const size_t n = std::min<size_t>(block->length - offset, size - done);
+        std::memcpy(out + done, block->bytes.data() + offset, n);
+        done += uLong(n);
+        file->position += n;
+    }
+    return done;
+}
+
+uLong ZCALLBACK CachedWrite(voidpf, voidpf, const void*, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK CachedTell(voidpf, voidpf stream)
+{
+    return static_cast<ZipCachedFile*>(stream)->position;
+}
+
+long ZCALLBACK CachedSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto* file = static_cast<ZipCachedFile*>(stream);
+    uint64_t base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        base = file->position;
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        base = file->size;
+    else if (origin != ZLIB_FILEFUNC_SEEK_SET)
+        return -1;
+    if (offset > UINT64_MAX - base)
+        return -1;
+    file->position = base + offset;
+    return 0;
+}
+
+int ZCALLBACK CachedClose(voidpf, voidpf stream)
+{
+    auto* file = static_cast<ZipCachedFile*>(stream);
+    const int result = close(file->fd);
+    delete file;
+    return result;
+}
+
+int ZCALLBACK CachedError(voidpf, voidpf stream)
+{
+    return static_cast<ZipCachedFile*>(stream)->failed ? 1 : 0;
+}
+
 // Calls visit for each entry in archive order until it answers false; false when
 // the archive cannot be read to its end or visit stopped.
 bool WalkZipEntries(const CQV_Path& path,
                     const std::function<bool(unzFile, const char*, const unz_file_info64&)>& visit)
 {
-    unzFile zip = unzOpen64(path.GetPathText());
+    unzFile zip = QV_OpenZipForReading(path.GetPathText());
     if (!zip)
         return false;
     bool ok = unzGoToFirstFile(zip) == UNZ_OK;
@@ -54,6 +187,19 @@ std::vector<std::string> NameParts(const std::string& name)
 }
 
 } // namespace
+
+unzFile QV_OpenZipForReading(const char* pszPath)
+{
+    zlib_filefunc64_def functions{};
+    functions.zopen64_file = CachedOpen;
+    functions.zread_file = CachedRead;
+    functions.zwrite_file = CachedWrite;
+    functions.ztell64_file = CachedTell;
+    functions.zseek64_file = CachedSeek;
+    functions.zclose_file = CachedClose;
+    functions.zerror_file = CachedError;
+    return pszPath ? unzOpen2_64(pszPath, &functions) : nullptr;
+}
 
 bool QV_ZipEntryNameIsSafe(const std::string& name)
 {

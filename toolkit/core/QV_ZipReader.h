@@ -7,7 +7,14 @@
 #include <string>
 #include <vector>
 
+#include <minizip/unzip.h>
+
 class CQV_Path;
+
+// Opens an archive for reading through a block cache: the archive's reader seeks
+// back and forth between its directory and the entries, and through stdio every
+// seek threw the buffer away and read it again. Close it with unzClose.
+unzFile QV_OpenZipForReading(const char* pszPath);
 
 struct QV_ZipEntry {
     std::string name;

@@ -278,6 +278,21 @@ bool DecodeBmp(const std::vector<uint8_t>& file, BmpPlanes& out)
     const size_t dataBytes = size - pixelsAt;
 
     const uint64_t n = (uint64_t)width * rows;
+    // The size the header claims is checked against the bytes the file holds before
+    // anything of that size is allocated: a header of a few bytes must not cost gigabytes.
+    const uint64_t rowBytes = ((uint64_t)width * bpp + 7) / 8;
+    const uint64_t stride = ((uint64_t)width * bpp + 31) / 32 * 4;
+    if (rle) {
+        // Runs cannot give more than 255 pixels for two bytes, nor skip more than
+        // 255 x 255 for four: a header far beyond that is refused before decoding.
+        if (n > ((uint64_t)dataBytes + 4) * 16384)
+            return fail("The picture's compressed data is cut short.");
+    } else if (stride * (rows - 1) + rowBytes > dataBytes) {
+        // The last row's padding may be missing; anything short of that is a cut file.
+        spdlog::warn("BMP_READ: the pixel rows need {} bytes, the file holds {}",
+                     (unsigned long long)(stride * (rows - 1) + rowBytes), (unsigned long long)dataBytes);
+        return fail("The picture's pixel rows are cut short.");
+    }
     std::vector<uint8_t> index; // palette indices for indexed pictures
     const bool indexed = bpp <= 8;
     if (indexed) {
@@ -290,10 +305,6 @@ bool DecodeBmp(const std::vector<uint8_t>& file, BmpPlanes& out)
         return fail("There is not enough memory for the picture.");
 
     if (rle) {
-        // Runs cannot give more than 255 pixels for two bytes, nor skip more than
-        // 255 x 255 for four: a header far beyond that is refused before decoding.
-        if (n > ((uint64_t)dataBytes + 4) * 16384)
-            return fail("The picture's compressed data is cut short.");
         const bool four = h.compression == kBiRle4;
         uint64_t x = 0, y = 0; // y counts rows in file order (bottom first)
         size_t p = 0;
@@ -338,14 +349,6 @@ bool DecodeBmp(const std::vector<uint8_t>& file, BmpPlanes& out)
         if (!ended && y < rows && !(y + 1 == rows && x >= (uint64_t)width && p == dataBytes))
             return fail("The picture's compressed data is cut short.");
     } else {
-        const uint64_t rowBytes = ((uint64_t)width * bpp + 7) / 8;
-        const uint64_t stride = ((uint64_t)width * bpp + 31) / 32 * 4;
-        // The last row's padding may be missing; anything short of that is a cut file.
-        if (stride * (rows - 1) + rowBytes > dataBytes) {
-            spdlog::warn("BMP_READ: the pixel rows need {} bytes, the file holds {}",
-                         (unsigned long long)(stride * (rows - 1) + rowBytes), (unsigned long long)dataBytes);
-            return fail("The picture's pixel rows are cut short.");
-        }
         const BmpChannel red = BmpChannel::Of(masks[0]), green = BmpChannel::Of(masks[1]),
                          blue = BmpChannel::Of(masks[2]), alpha = BmpChannel::Of(masks[3]);
         if (fields && masks[3] && bpp >= 16)

@@ -15,9 +15,9 @@ using ClipperLib::Paths;
 // Finer than the clipper's document scale: the outline of a filled area keeps the
 // file's corners within a hundredth of a unit.
 constexpr double kScale = 1000.0;
-// Enough trials of one contour less to settle the nested outlines real files have,
-// each over every vertex; beyond them the outline of the area is taken at once.
-constexpr size_t kMaxTrialVertices = 200000;
+// Edges looked at for the winding numbers either side of every contour; past this the
+// outline of the area is taken at once.
+constexpr size_t kMaxWindingEdges = 4000000;
 constexpr size_t kMaxVertices = 20000;
 
 struct Rings {
@@ -89,6 +89,171 @@ double Mismatch(const Paths& chosen, const Paths& all)
     return TreeArea(tree);
 }
 
+// Edges compared in looking for crossings, for each edge; past this the clipper decides.
+constexpr size_t kMaxPairsPerEdge = 64;
+
+int Turn(const ClipperLib::IntPoint& p, const ClipperLib::IntPoint& q, const ClipperLib::IntPoint& r)
+{
+    const __int128 c = (__int128)(q.X - p.X) * (r.Y - p.Y) - (__int128)(q.Y - p.Y) * (r.X - p.X);
+    return c > 0 ? 1 : c < 0 ? -1 : 0;
+}
+
+// Whether r, on the line through p and q, lies within their box.
+bool Within(const ClipperLib::IntPoint& p, const ClipperLib::IntPoint& q, const ClipperLib::IntPoint& r)
+{
+    return std::min(p.X, q.X) <= r.X && r.X <= std::max(p.X, q.X) && std::min(p.Y, q.Y) <= r.Y &&
+           r.Y <= std::max(p.Y, q.Y);
+}
+
+bool SegmentsMeet(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b, const ClipperLib::IntPoint& c,
+                  const ClipperLib::IntPoint& d)
+{
+    const int t1 = Turn(a, b, c), t2 = Turn(a, b, d), t3 = Turn(c, d, a), t4 = Turn(c, d, b);
+    if (t1 != t2 && t3 != t4 && t1 * t2 <= 0 && t3 * t4 <= 0)
+        return true;
+    return (t1 == 0 && Within(a, b, c)) || (t2 == 0 && Within(a, b, d)) || (t3 == 0 && Within(c, d, a)) ||
+           (t4 == 0 && Within(c, d, b));
+}
+
+// Whether the rings may cross or touch themselves or each other: true when two edges
+// meet anywhere but at the corner two neighbours share, or when the search passes its
+// budget. A sweep across x compares only edges whose extents overlap.
+bool RingsMayCross(const Paths& rings)
+{
+    struct Edge {
+        ClipperLib::cInt x0, x1, y0, y1;
+        size_t ring, index;
+    };
+    std::vector<Edge> edges;
+    for (size_t i = 0; i < rings.size(); ++i)
+        for (size_t k = 0; k < rings[i].size(); ++k) {
+            const ClipperLib::IntPoint& a = rings[i][k];
+            const ClipperLib::IntPoint& b = rings[i][(k + 1) % rings[i].size()];
+            edges.push_back({std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y), std::max(a.Y, b.Y), i, k});
+        }
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.x0 < r.x0; });
+    const size_t budget = kMaxPairsPerEdge * edges.size();
+    size_t pairs = 0;
+    std::vector<const Edge*> active;
+    for (const Edge& e : edges) {
+        active.erase(std::remove_if(active.begin(), active.end(), [&](const Edge* o) { return o->x1 < e.x0; }),
+                     active.end());
+        const Path& ring = rings[e.ring];
+        const size_t n = ring.size();
+        const ClipperLib::IntPoint& a = ring[e.index];
+        const ClipperLib::IntPoint& b = ring[(e.index + 1) % n];
+        for (const Edge* o : active) {
+            if (o->y1 < e.y0 || e.y1 < o->y0)
+                continue;
+            if (++pairs > budget)
+                return true;
+            const Path& other = rings[o->ring];
+            const size_t m = other.size();
+            const ClipperLib::IntPoint& c = other[o->index];
+            const ClipperLib::IntPoint& d = other[(o->index + 1) % m];
+            if (o->ring == e.ring && (o->index + 1) % n == e.index) {
+                // Neighbours share c-d's end a: they meet elsewhere only folding back.
+                if (Turn(c, a, b) == 0 && (Within(c, a, b) || Within(a, b, c)))
+                    return true;
+                continue;
+            }
+            if (o->ring == e.ring && (e.index + 1) % n == o->index) {
+                if (Turn(a, b, d) == 0 && (Within(a, b, d) || Within(b, d, a)))
+                    return true;
+                continue;
+            }
+            if (SegmentsMeet(a, b, c, d))
+                return true;
+        }
+        active.push_back(&e);
+    }
+    return false;
+}
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+// The winding number of the ring around (x, y), which lies on none of its edges.
+int Winding(const Path& ring, double x, double y)
+{
+    int w = 0;
+    for (size_t k = 0; k < ring.size(); ++k) {
+        const ClipperLib::IntPoint& a = ring[k];
+        const ClipperLib::IntPoint& b = ring[(k + 1) % ring.size()];
+        const double ay = double(a.Y), by = double(b.Y);
+        if ((ay <= y) == (by <= y))
+            continue;
+        const double side = (double(b.X) - double(a.X)) * (y - ay) - (x - double(a.X)) * (by - ay);
+        if (ay <= y && side > 0)
+            ++w;
+        else if (ay > y && side < 0)
+            --w;
+    }
+    return w;
+}
+
+// Keeps in the fill (r.in) only the contours that bound the non-zero fill: just
+// either side of a contour the winding numbers of all contours differ by its own,
+// and it is an edge of the fill when one side's is zero and the other's is not.
+// Exact for contours that cross neither themselves nor each other; the caller checks
+// the outcome. False when the work would pass its budget.
+bool BoundaryRings(Rings& r)
+{
+    std::vector<Box> boxes(r.rings.size(), Box{0, 0, -1, -1});
+    size_t edges = 0;
+    for (size_t i = 0; i < r.rings.size(); ++i) {
+        const Path& ring = r.rings[i];
+        if (ring.empty())
+            continue;
+        Box b{double(ring[0].X), double(ring[0].Y), double(ring[0].X), double(ring[0].Y)};
+        for (const ClipperLib::IntPoint& p : ring) {
+            b.x0 = std::min(b.x0, double(p.X)), b.x1 = std::max(b.x1, double(p.X));
+            b.y0 = std::min(b.y0, double(p.Y)), b.y1 = std::max(b.y1, double(p.Y));
+        }
+        boxes[i] = b;
+    }
+    const auto windingAt = [&](double x, double y) {
+        int w = 0;
+        for (size_t j = 0; j < r.rings.size(); ++j) {
+            const Box& b = boxes[j];
+            if (r.rings[j].empty() || y < b.y0 || y > b.y1 || x > b.x1)
+                continue;
+            edges += r.rings[j].size();
+            w += Winding(r.rings[j], x, y);
+        }
+        return w;
+    };
+    std::vector<bool> boundary(r.rings.size(), false);
+    for (size_t i = 0; i < r.rings.size(); ++i) {
+        const Path& ring = r.rings[i];
+        if (ring.empty())
+            continue;
+        // Beside the middle of the longest edge, a little way off it.
+        size_t longest = 0;
+        double length = -1;
+        for (size_t k = 0; k < ring.size(); ++k) {
+            const ClipperLib::IntPoint& a = ring[k];
+            const ClipperLib::IntPoint& b = ring[(k + 1) % ring.size()];
+            const double l = std::hypot(double(b.X) - double(a.X), double(b.Y) - double(a.Y));
+            if (l > length)
+                length = l, longest = k;
+        }
+        const ClipperLib::IntPoint& a = ring[longest];
+        const ClipperLib::IntPoint& b = ring[(longest + 1) % ring.size()];
+        const double mx = 0.5 * (double(a.X) + double(b.X)), my = 0.5 * (double(a.Y) + double(b.Y));
+        const double d = std::min(0.25 * length, 0.37) / length;
+        const double nx = -(double(b.Y) - double(a.Y)) * d, ny = (double(b.X) - double(a.X)) * d;
+        const bool one = windingAt(mx + nx, my + ny) != 0, other = windingAt(mx - nx, my - ny) != 0;
+        boundary[i] = one != other;
+        if (edges > kMaxWindingEdges)
+            return false;
+    }
+    for (size_t i = 0; i < r.rings.size(); ++i)
+        r.in[i] = r.in[i] && boundary[i];
+    return true;
+}
+
 } // namespace
 
 QV_IMPORT_FILL QV_PrepareImportFill(CQV_MivoPathList& paths, bool nonZero, bool stroked)
@@ -146,30 +311,26 @@ QV_IMPORT_FILL QV_PrepareImportFill(CQV_MivoPathList& paths, bool nonZero, bool 
         total += std::fabs(ClipperLib::Area(p));
     // Half a square hundredth of a unit, or a millionth of the drawing.
     const double negligible = std::max(0.5 * kScale * kScale * 1e-4, total * 1e-6);
-    double mismatch = Mismatch(all, all);
-    if (mismatch < 0 || mismatch <= negligible)
-        return result;
-    // Nested outlines that turn the same way: leave out, one at a time, the contour
-    // whose absence brings the two fills closest, while that helps.
-    const size_t maxTrials = kMaxTrialVertices / std::max<size_t>(vertices, 1);
-    size_t trials = 0;
-    while (mismatch > negligible && trials + all.size() <= maxTrials) {
-        size_t best = r.rings.size();
-        double bestMismatch = mismatch;
-        for (size_t i = 0; i < r.rings.size(); ++i) {
-            if (!r.in[i])
-                continue;
-            r.in[i] = false;
-            const double m = Mismatch(Chosen(r), all);
-            r.in[i] = true;
-            ++trials;
-            if (m >= 0 && m < bestMismatch - negligible)
-                best = i, bestMismatch = m;
+    // Nested outlines that turn the same way: the contours that bound the non-zero
+    // fill are found from winding numbers; where contours may meet, the clipper
+    // judges.
+    Rings boundary = r;
+    const bool found = BoundaryRings(boundary);
+    double mismatch = 0;
+    if (found && !RingsMayCross(all)) {
+        // Rings that meet nowhere: the winding numbers are exact, and no clipper is needed.
+        r.in = boundary.in;
+    } else {
+        // Rings that touch or cross: the even-odd fill of them all may already be the
+        // non-zero one (squares side by side), else the rings the winding numbers chose.
+        mismatch = Mismatch(all, all);
+        if (mismatch < 0 || mismatch <= negligible)
+            return result;
+        if (found) {
+            const double chosen = Mismatch(Chosen(boundary), all);
+            if (chosen >= 0 && chosen <= negligible)
+                r.in = boundary.in, mismatch = chosen;
         }
-        if (best == r.rings.size())
-            break;
-        r.in[best] = false;
-        mismatch = bestMismatch;
     }
     if (mismatch <= negligible) {
         for (size_t i = 0; i < subs.size(); ++i) {

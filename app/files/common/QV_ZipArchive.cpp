@@ -189,7 +189,7 @@ bool QV_UnzipAll(const CQV_Path& archive, const CQV_Path& target, bool overwrite
     Fd root(open(target.GetPathText(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (root.fd < 0)
         return false;
-    unzFile zip = unzOpen64(archive.GetPathText());
+    unzFile zip = QV_OpenZipForReading(archive.GetPathText());
     if (!zip)
         return false;
     UnzipBudget budget;

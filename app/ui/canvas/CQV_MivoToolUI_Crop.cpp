@@ -229,8 +229,8 @@ bool CQV_MivoToolUI_Crop::OnEnterKey()
     const int64_t met = chop.ChopWithRect(m_CropRect.left, m_CropRect.top, m_CropRect.right, m_CropRect.bottom);
     const bool refused = QV_ClipperRefusedForSize();
     // Objects wholly outside went even when none met the rectangle: that is a change
-    // the user must be able to undo too.
-    const bool changed = met > 0 || CropCountObjects(page->m_pRoot) != before;
+    // the user must be able to undo too. A shape whose crop was refused is no change.
+    const bool changed = (met > 0 && chop.m_Changed > 0) || CropCountObjects(page->m_pRoot) != before;
     if (action && changed) {
         action->End(CQV_UndoAction_Mivo::kModeSnapshot);
         workspace->AddUndoAction(action, 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestCutter_p.h"
+#include "tests/app/operations/OpsTestUtil.h"
 #include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -339,17 +340,7 @@ TEST(CutJobList, Tiles)
 // used to go out whole, so every tile cut all of it: the tiled job stops with its name.
 TEST(CutJobList, ARefusedTileCropStopsTheJobWithTheReason)
 {
-    auto star = std::make_unique<CQV_MivoObjectShape>();
-    constexpr int kPoints = 200000;
-    for (int i = 0; i < kPoints; ++i) {
-        const double r = i % 2 ? 200.0 : 1000.0, a = 2 * M_PI * i / kPoints;
-        const double x = 2000 + r * std::cos(a), y = 2000 + r * std::sin(a);
-        if (i == 0)
-            star->m_PathList.MoveTo(2, x, y);
-        else
-            star->m_PathList.LineTo(x, y);
-    }
-    star->m_PathList.EndPath(1);
+    std::unique_ptr<CQV_MivoObjectShape> star(opstest::SpikyStar(200000, 2000, 2000, 200, 1000));
     star->m_PathList.RecomputeBounds();
     star->SetFillType(1);
     star->SetFillColor(kRed);

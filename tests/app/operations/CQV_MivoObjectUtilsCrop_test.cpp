@@ -11,6 +11,7 @@
 
 #include "app/operations/CQV_MivoObjectUtilsChop.h"
 #include "tests/app/operations/CutCropReference.h"
+#include "tests/app/operations/OpsTestUtil.h"
 
 using namespace opstest;
 
@@ -224,21 +225,7 @@ TEST(Crop, SmallShapesInsideSurviveCropAndChop)
 // line, so the clipper's sweep is quadratic in n.
 CQV_MivoObjectShape* StarShape(int n, double inner, double outer, double cx, double cy, double jitter)
 {
-    std::mt19937 rng(3);
-    std::uniform_real_distribution<double> noise(-jitter, jitter);
-    auto* s = new CQV_MivoObjectShape();
-    s->m_PathList.BeginPath();
-    for (int i = 0; i < n; ++i) {
-        const double r = (i % 2 ? inner : outer) + (jitter > 0 ? noise(rng) : 0), a = 2 * M_PI * i / n;
-        const double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
-        if (i == 0)
-            s->m_PathList.MoveTo(2, x, y);
-        else
-            s->m_PathList.LineTo(x, y);
-    }
-    s->m_PathList.EndPath(1);
-    s->RecomputeBounds();
-    return s;
+    return opstest::SpikyStar(n, cx, cy, inner, outer, jitter);
 }
 
 // Crops that ran for minutes: the clipper's sweep over a star of long crossing edges

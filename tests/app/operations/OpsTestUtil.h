@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <vector>
 
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -42,6 +43,28 @@ inline CQV_MivoObjectShape* Star(int points)
         s->m_PathList.LineTo(r * std::cos(a), r * std::sin(a));
     }
     s->m_PathList.EndPath(1);
+    return s;
+}
+
+// A star of that many points about (cx, cy) with the two radii (each moved by up to
+// `jitter`, the same every run), one closed outline: with a few hundred thousand long
+// spikes, a shape whose crop the clipper's budget refuses.
+inline CQV_MivoObjectShape* SpikyStar(int points, double cx, double cy, double inner, double outer,
+                                      double jitter = 0)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> noise(-jitter, jitter);
+    auto* s = new CQV_MivoObjectShape();
+    for (int i = 0; i < points; ++i) {
+        const double r = (i % 2 ? inner : outer) + (jitter > 0 ? noise(rng) : 0), a = 2 * M_PI * i / points;
+        const double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
+        if (i == 0)
+            s->m_PathList.MoveTo(2, x, y);
+        else
+            s->m_PathList.LineTo(x, y);
+    }
+    s->m_PathList.EndPath(1);
+    s->RecomputeBounds();
     return s;
 }
 

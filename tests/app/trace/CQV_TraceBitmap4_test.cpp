@@ -202,11 +202,12 @@ TEST_P(TraceThinFeatures, DrawnBackKeepsInk)
 // four pixels.
 // Text: an outline of thin ink is fitted again, at two, three and four times its size
 // and with its corners kept, when it misses more than 3 % of that ink, a pixel centre
-// less than 0.45 pixel from the curve counting as missed; pieces of two to four
-// pixels among thin ink and small counters are kept from the speckle filter. Measured
-// 0.3-2.2 % at 10 to 16 pixels but 3.4 % for the serif at 10. At 9 pixels 5.9 %: one-
-// pixel pieces (the flag of the "1") go to the speckle filter, and cairo's fill without
-// smoothing draws a few pixels whose centres lie outside the traced outline.
+// less than 0.45 pixel from the curve counting as missed; pieces of two to four pixels
+// among thin ink (none of it in a square of ink three pixels wide) and small counters
+// are kept from the speckle filter. Measured 0.3-2.2 % at 10 to 16 pixels but 3.4 % for
+// the serif at 10. At 9 pixels 3.6 % (once 5.9 %) and 5.9 %: what is left are pieces of
+// one or two pixels two or three pixels apart from all other ink, which the speckle
+// filter cannot tell from noise, and one-pixel counters drawn back filled.
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, TraceThinFeatures,
     ::testing::Values(ThinCase{"line_vertical", 0.02}, ThinCase{"line_horizontal", 0.02},
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ThinCase{"circle_hairline", 0.03}, ThinCase{"text_dejavu_sans_11", 0.03},
                       ThinCase{"text_dejavu_sans_13", 0.03}, ThinCase{"text_liberation_serif_13", 0.03},
                       // Once 7.1 % and 13.2 %.
-                      ThinCase{"text_dejavu_sans_9", 0.06}, ThinCase{"text_liberation_serif_9", 0.06},
+                      ThinCase{"text_dejavu_sans_9", 0.04}, ThinCase{"text_liberation_serif_9", 0.06},
                       ThinCase{"text_liberation_serif_11", 0.03}),
     [](const ::testing::TestParamInfo<ThinCase>& info) { return std::string(info.param.name); });
 

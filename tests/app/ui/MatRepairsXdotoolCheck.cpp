@@ -40,6 +40,7 @@
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/document/CQV_MivoAppearance.h"
+#include "tests/app/operations/OpsTestUtil.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/MatWindowXTest_p.h"
 #include "tests/support/RunCommand.h"
@@ -186,6 +187,42 @@ TEST_F(MatRepairsX, TheKnifeButtonReachesTheCropToolWhichCropsOnReturn)
     const QImage cropped = Shot("repairs_crop.png");
     EXPECT_TRUE(FilledAt(cropped, 3.0, 3.0));
     EXPECT_FALSE(FilledAt(cropped, 4.2, 3.0));
+}
+
+// A shape whose crop the work budget refuses (a star of 200,000 long spikes) once made
+// the crop tool do nothing without a word (and leave an undo step that changed nothing):
+// the shape stays whole, no step is made, and the user is told why.
+TEST_F(MatRepairsX, ACropTheBudgetRefusesLeavesTheShapeAndSaysWhy)
+{
+    StartShown();
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_OK);
+    CQV_MivoObjectShape* star = opstest::SpikyStar(200000, 3.5 * 96, 3.0 * 96, 0.4 * 96, 2.0 * 96);
+    star->m_PathList.UpdateBounds();
+    star->RecomputeBounds();
+    star->SetFillType(1);
+    star->SetFillColor(CQV_Color(0xE06030u));
+    // Filled only: cairo takes minutes to stroke 100,000 overlapping spikes.
+    star->SetStrokeType(0);
+    m_pPage->AddObject(star, 1, nullptr);
+    m_pWorkspace->UpdateMatView(0);
+    Pump(100);
+    const int64_t steps = Steps();
+    const int64_t points = star->m_PathList.GetSubPath(0)->GetPointCount();
+    ASSERT_TRUE(ClickTool("m_buttonCut"));
+    ASSERT_EQ(m_pMat->GetToolId(), CQV_MivoToolData::Crop);
+    ASSERT_TRUE(X(At(1, 1) + " mousedown 1" + Through(1, 1, 3.5, 5, 8) + " mouseup 1"));
+    ASSERT_TRUE(X(" key Return"));
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return boxes.GetCount() > 0; }, 30000));
+    EXPECT_NE(boxes.GetShown()[0].text.find("too many crossing edges to be cropped"), std::string::npos)
+        << boxes.GetShown()[0].text;
+    ASSERT_EQ(m_pPage->m_pRoot->m_Children.size(), 1u);
+    EXPECT_EQ(m_pPage->m_pRoot->m_Children[0]->m_PathList.GetSubPath(0)->GetPointCount(), points);
+    EXPECT_EQ(Steps(), steps);
+    const QImage kept = Shot("repairs_crop_refused.png");
+    EXPECT_TRUE(FilledAt(kept, 3.5, 3.0));
+    // The solid middle reaches 0.4 inch right of the rectangle's edge at 3.5.
+    EXPECT_TRUE(FilledAt(kept, 3.8, 3.0)) << "the part right of the rectangle stays";
 }
 
 // After each zoom chosen from the status bar's list with the mouse, the horizontal

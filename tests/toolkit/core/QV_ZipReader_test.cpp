@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "TempFolderTest_p.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"
 #include "toolkit/core/CQV_Path.h"
 
@@ -22,7 +24,44 @@ protected:
     static bool Always(uint64_t) { return true; }
 };
 
+// The bytes this process has read through read calls so far.
+uint64_t BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
 } // namespace
+
+// Fault pinned: the archive was read through stdio, and each of the reader's seeks
+// between the directory and the entries threw the buffer away: listing and unpacking
+// an archive of 400 small entries read its 47 KB 77 times over (now twice).
+TEST_F(ZipReaderTest, AnArchiveIsReadAboutOnce)
+{
+    const std::string archive = File("many.zip");
+    int status = -1;
+    const std::string out = mivora_test::RunCommand(
+        "python3 -c \"import zipfile,sys\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    [z.writestr('set/%03d.svg' % i, '<svg>%d</svg>' % i * 40) for i in range(400)]\" " +
+            archive,
+        &status);
+    ASSERT_EQ(status, 0) << out;
+    const uint64_t size = std::filesystem::file_size(archive);
+    const uint64_t before = BytesRead();
+    std::vector<QV_ZipEntry> entries;
+    ASSERT_TRUE(QV_ListZipEntries(CQV_Path(archive.c_str()), &entries));
+    EXPECT_EQ(entries.size(), 400u);
+    ASSERT_TRUE(QV_UnzipInto(CQV_Path(archive.c_str()), m_Folder + "/out", 1 << 24, &Always));
+    EXPECT_EQ(Read(m_Folder + "/out/set/399.svg").size(), std::string("<svg>399</svg>").size() * 40);
+    // Listed once and unpacked once, with a block of slack each time.
+    EXPECT_LE(BytesRead() - before, 2 * size + 4 * 65536) << "archive of " << size << " bytes";
+}
 
 TEST_F(ZipReaderTest, ListsAndUnpacksACollection)
 {

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include <sys/resource.h>
+
 #include "PictureTestUtil_p.h"
 #include "toolkit/core/CQV_Path.h"
 
@@ -243,6 +245,32 @@ TEST(CQV_ImageBmp, RefusedFiles)
     }
     CQV_ImageBmp image;
     EXPECT_FALSE(image.LoadFile(CQV_Path(dir / "missing.bmp")));
+}
+
+// Fault pinned: a header claiming the largest picture allowed over a few bytes of
+// pixels had its planes allocated and cleared (over a gigabyte) before the rows were
+// found missing. The claim is checked against the file's bytes first.
+TEST(CQV_ImageBmp, ClaimedSizeCheckedBeforeAllocating)
+{
+    PictureTestDir dir;
+    struct Case {
+        const char* name;
+        uint16_t bits;
+        uint32_t compression;
+    };
+    for (const Case& c : {Case{"8 bits", 8, 0}, Case{"24 bits", 24, 0}, Case{"8-bit runs", 8, 1}}) {
+        QV_Bytes b = BmpHeader(16384, 16384, c.bits, 0);
+        Put32(b, 30, c.compression);
+        b.resize(b.size() + 16, 0);
+        rusage before {};
+        getrusage(RUSAGE_SELF, &before);
+        CQV_ImageBmp image;
+        EXPECT_FALSE(image.LoadFile(CQV_Path(dir.Write("claim.bmp", b)))) << c.name;
+        EXPECT_NE(image.GetFailure().find("cut short"), std::string::npos) << c.name << ": " << image.GetFailure();
+        rusage after {};
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << c.name << ": kilobytes of peak memory grown";
+    }
 }
 
 TEST(CQV_ImageBmp, ShortPaddingOnlyWarns)
