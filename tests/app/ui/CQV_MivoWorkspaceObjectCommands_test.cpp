@@ -86,6 +86,20 @@ public:
         return shape;
     }
 
+    void Select(const std::vector<CQV_MivoObject*>& objects)
+    {
+        page->ClearSelection();
+        for (CQV_MivoObject* o : objects)
+            page->m_Selection.Add(o, false, false);
+    }
+    // The objects grouped by the command: the new group.
+    CQV_MivoObject* GroupOf(const std::vector<CQV_MivoObject*>& objects)
+    {
+        Select(objects);
+        workspace.GroupSelection();
+        return page->m_Selection.m_Objects.empty() ? nullptr : page->m_Selection.m_Objects.front();
+    }
+
     int64_t Steps() { return workspace.GetCurrentUndoManager()->GetActionCount(); }
 
     // The page as text: every object's kind, name, flags and bounds, depth first.
@@ -372,36 +386,14 @@ TEST_F(ObjectCommandsTest, UngroupUndoAndRedoGiveBackThePagesByteForByte)
         {"one group", [](ObjectCommandsTest& t) { t.workspace.GroupSelection(); }},
         {"a group within a group, with a loose shape",
          [](ObjectCommandsTest& t) {
-             t.page->ClearSelection();
-             t.page->m_Selection.Add(t.a, false, false);
-             t.page->m_Selection.Add(t.b, false, false);
-             t.workspace.GroupSelection();
-             CQV_MivoObject* inner = t.page->m_Selection.m_Objects.front();
-             t.page->ClearSelection();
-             t.page->m_Selection.Add(inner, false, false);
-             t.page->m_Selection.Add(t.c, false, false);
-             t.workspace.GroupSelection();
-             CQV_MivoObject* outer = t.page->m_Selection.m_Objects.front();
+             CQV_MivoObject* outer = t.GroupOf({t.GroupOf({t.a, t.b}), t.c});
              t.d = t.AddRect("D", 10, 1, 11, 2);
-             t.page->ClearSelection();
-             t.page->m_Selection.Add(outer, false, false);
-             t.page->m_Selection.Add(t.d, false, false);
+             t.Select({outer, t.d});
          }},
         {"the group and the group inside it",
          [](ObjectCommandsTest& t) {
-             t.page->ClearSelection();
-             t.page->m_Selection.Add(t.b, false, false);
-             t.page->m_Selection.Add(t.c, false, false);
-             t.workspace.GroupSelection();
-             CQV_MivoObject* inner = t.page->m_Selection.m_Objects.front();
-             t.page->ClearSelection();
-             t.page->m_Selection.Add(inner, false, false);
-             t.page->m_Selection.Add(t.a, false, false);
-             t.workspace.GroupSelection();
-             CQV_MivoObject* outer = t.page->m_Selection.m_Objects.front();
-             t.page->ClearSelection();
-             t.page->m_Selection.Add(outer, false, false);
-             t.page->m_Selection.Add(inner, false, false);
+             CQV_MivoObject* inner = t.GroupOf({t.b, t.c});
+             t.Select({t.GroupOf({inner, t.a}), inner});
          }},
     };
     for (const Case& item : cases) {
