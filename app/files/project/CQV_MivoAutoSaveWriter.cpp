@@ -1,12 +1,14 @@
 // The auto-save's writes: serialized on the caller's thread from the objects changed
 // since the last write (the bytes of the others are kept), and put on disk by one
 // worker thread, so that a change of a few objects of a large page neither serializes
-// the page again nor waits for the disk.
+// the page again nor waits for the disk. On the main thread, many objects to serialize
+// are taken in slices between events.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -26,6 +28,7 @@
 #include "app/files/project/CQV_MivoAutoSaveStore.h"
 #include "app/files/project/CQV_MivoVeskV5.h"
 #include "toolkit/core/CQV_XmlWriter.h"
+#include "toolkit/ui/CQVNS_MainThread.h"
 
 // The bytes of each object under the page's root and folders as last written, with what
 // they were written from.
@@ -40,6 +43,8 @@ public:
 };
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // The page's root and the layer folders hold the design; they are written afresh each
 // time (their own attributes are a few bytes).
@@ -124,6 +129,12 @@ public:
         }
         CQV_MivoAutoSaveKept::Entry& entry = m_Kept.objects[object];
         if (!entry.bytes || entry.id != object->m_UniqueId || entry.selected != object->m_Selected) {
+            // Out of time, once one object was serialized: the rest waits for the next slice.
+            if (m_bTimed && (m_bLate || (m_nSerialized > 0 && Clock::now() >= m_Deadline))) {
+                m_bLate = true;
+                return;
+            }
+            ++m_nSerialized;
             PartsWriter one;
             CQV_MivoVeskV5::WriteObject(object, one);
             entry.id = object->m_UniqueId;
@@ -134,8 +145,18 @@ public:
         ++m_nUnits;
     }
     size_t GetUnitCount() const { return m_nUnits; }
+    // Serializes no object past the deadline: the output is then incomplete.
+    void SetDeadline(Clock::time_point deadline)
+    {
+        m_bTimed = true;
+        m_Deadline = deadline;
+    }
+    bool IsLate() const { return m_bLate; }
 
 private:
+    bool m_bTimed = false, m_bLate = false;
+    size_t m_nSerialized = 0;
+    Clock::time_point m_Deadline;
     size_t m_nUnits = 0;
     CQV_MivoAutoSaveKept& m_Kept;
     PartsWriter& m_Page;
@@ -186,16 +207,21 @@ void ForgetGone(CQV_MivoAutoSaveKept& kept, CQV_MivoData& document)
 }
 
 Mivo_AutoSaveFile PageFile(CQV_MivoPage* page, CQV_MivoData* document, const CQV_Path& path,
-                           CQV_MivoAutoSaveKept& kept, size_t* pUnits = nullptr)
+                           CQV_MivoAutoSaveKept& kept, size_t* pUnits = nullptr, const Clock::time_point* pDeadline = nullptr,
+                           bool* pLate = nullptr)
 {
     PartsWriter writer;
     KeptObjectsFormat format(kept, writer);
+    if (pDeadline)
+        format.SetDeadline(*pDeadline);
     format.m_State.m_pDocument = document;
     format.m_State.m_FilePath = path;
     format.m_State.m_SaveFlags = kMivoAutoSavePageOptions;
     Mivo_AutoSaveWritePageElement(page, document, format, writer);
     if (pUnits)
         *pUnits += format.GetUnitCount();
+    if (pLate)
+        *pLate = format.IsLate();
     Mivo_AutoSaveFile file;
     file.path = path;
     file.parts = writer.TakeParts();
@@ -389,7 +415,113 @@ bool Mivo_AutoSaveWriteFile(const Mivo_AutoSaveFile& file, CQV_MivoAutoSaveTicke
     return FlushToDisk(folder.GetPathString(), O_RDONLY | O_DIRECTORY);
 }
 
+namespace {
+
+// Past this long a write's serialization waits for the next turn of the event loop: a
+// page of many objects changed at once (an ungroup, a restored snapshot) held the window
+// for the whole of it.
+std::chrono::microseconds s_SliceTime = std::chrono::milliseconds(20);
+
+// Serializes, until the deadline, the objects without kept bytes on the pages the write
+// takes, as the write itself would; true when none is left.
+bool KeepUnitsUntil(CQV_MivoAutoSave& autoSave, CQV_MivoData& document, int flags, Clock::time_point deadline)
+{
+    ForgetChanged(autoSave, document);
+    CQV_MivoAutoSaveKept& kept = KeptOf(autoSave);
+    std::vector<CQV_MivoPage*> pages;
+    if ((flags & 2) && !autoSave.m_bAllPagesDue) {
+        if (CQV_MivoPage* page = document.GetCurrentPage())
+            pages.push_back(page);
+    } else {
+        pages = document.m_Pages;
+    }
+    for (CQV_MivoPage* page : pages) {
+        const int64_t index = document.GetPageIndex(page);
+        const CQV_Path* path = index >= 0 && index < autoSave.m_PageFiles.GetCount()
+                                   ? autoSave.m_PageFiles.GetAt(static_cast<long>(index))
+                                   : nullptr;
+        bool late = false;
+        PageFile(page, &document, path ? *path : CQV_Path(), kept, nullptr, &deadline, &late);
+        if (late)
+            return false;
+    }
+    return true;
+}
+
+bool QueuePrepared(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int flags);
+
+// The writes being serialized in slices (on the main thread only).
+struct SlicedWrite {
+    CQV_MivoAutoSave* autoSave = nullptr;
+    CQV_MivoData* document = nullptr;
+    std::weak_ptr<char> alive;
+};
+std::vector<SlicedWrite>& SlicedWrites()
+{
+    static std::vector<SlicedWrite> writes;
+    return writes;
+}
+
+void ForgetSlicedWrite(const CQV_MivoAutoSave* autoSave)
+{
+    std::vector<SlicedWrite>& writes = SlicedWrites();
+    writes.erase(std::remove_if(writes.begin(), writes.end(),
+                                [&](const SlicedWrite& w) { return w.alive.expired() || w.autoSave == autoSave; }),
+                 writes.end());
+}
+
+// The serialized write goes to the worker.
+void FinishSlicedWrite(CQV_MivoAutoSave* autoSave, CQV_MivoData* document)
+{
+    const int flags = autoSave->m_nSlicedFlags;
+    autoSave->m_nSlicedFlags = 0;
+    ++autoSave->m_nSliceRound;
+    ForgetSlicedWrite(autoSave);
+    if (!QueuePrepared(autoSave, document, flags))
+        spdlog::warn("the auto-save of the document could not be queued");
+}
+
+void PostSlice(CQV_MivoAutoSave* autoSave, CQV_MivoData* document)
+{
+    std::weak_ptr<char> alive = autoSave->m_pAlive;
+    const uint64_t round = autoSave->m_nSliceRound;
+    QV_PostToMainThread([autoSave, document, alive, round] {
+        if (alive.expired() || autoSave->m_nSliceRound != round || autoSave->m_nSlicedFlags == 0)
+            return;
+        if (!KeepUnitsUntil(*autoSave, *document, autoSave->m_nSlicedFlags, Clock::now() + s_SliceTime))
+            PostSlice(autoSave, document);
+        else
+            FinishSlicedWrite(autoSave, document);
+    });
+}
+
+} // namespace
+
 bool Mivo_QueueAutoSave(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int flags)
+{
+    if (!autoSave || !document)
+        return QueuePrepared(autoSave, document, flags);
+    if (autoSave->m_nSlicedFlags != 0) {
+        // A write is being serialized: it takes this one in.
+        autoSave->m_nSlicedFlags = (autoSave->m_nSlicedFlags | flags) & 1 ? 1 : 2;
+        return true;
+    }
+    // On the main thread the objects to serialize are taken a slice at a time between
+    // events; the write is queued once they all have their bytes.
+    if (QV_HasMainLoop() && QV_IsMainThread() && !autoSave->m_IndexPath.GetPathString().empty() &&
+        !KeepUnitsUntil(*autoSave, *document, flags, Clock::now() + s_SliceTime)) {
+        autoSave->m_nSlicedFlags = flags;
+        ForgetSlicedWrite(autoSave);
+        SlicedWrites().push_back(SlicedWrite{autoSave, document, autoSave->m_pAlive});
+        PostSlice(autoSave, document);
+        return true;
+    }
+    return QueuePrepared(autoSave, document, flags);
+}
+
+namespace {
+
+bool QueuePrepared(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int flags)
 {
     std::vector<Mivo_AutoSaveFile> files;
     if (!Mivo_PrepareAutoSave(autoSave, document, flags, files)) {
@@ -431,8 +563,23 @@ bool Mivo_QueueAutoSave(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int 
     return true;
 }
 
+} // namespace
+
+void Mivo_AutoSaveSetSliceTime(std::chrono::microseconds time) { s_SliceTime = time; }
+
 void Mivo_AutoSaveWaitForWrites()
 {
+    // The writes still being serialized are finished first.
+    if (QV_IsMainThread()) {
+        const std::vector<SlicedWrite> writes = SlicedWrites();
+        for (const SlicedWrite& w : writes) {
+            if (w.alive.expired() || w.autoSave->m_nSlicedFlags == 0)
+                continue;
+            KeepUnitsUntil(*w.autoSave, *w.document, w.autoSave->m_nSlicedFlags, Clock::time_point::max());
+            FinishSlicedWrite(w.autoSave, w.document);
+        }
+        SlicedWrites().clear();
+    }
     WriteQueue& queue = Queue();
     std::unique_lock<std::mutex> lock(queue.mutex);
     queue.changed.wait(lock, [&] { return queue.files.empty() && !queue.busy; });
