@@ -30,14 +30,16 @@
 #include "toolkit/core/CQV_XmlWriter.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 
-// The bytes of each object under the page's root and folders as last written, with what
-// they were written from.
+// The bytes of each object under the page's root and folders as last written, and of
+// each object of a plain group among them, with what they were written from: a group's
+// bytes are its own text around its children's kept parts.
 class CQV_MivoAutoSaveKept {
 public:
     struct Entry {
         uint64_t id = 0;
         bool selected = false;
-        std::shared_ptr<const std::string> bytes;
+        bool made = false;
+        std::vector<std::shared_ptr<const std::string>> parts;
     };
     std::unordered_map<const CQV_MivoObject*, Entry> objects;
 };
@@ -64,25 +66,13 @@ bool IsKeptUnit(const CQV_MivoObject* object)
     return true;
 }
 
-// The unit that holds this object; null for the root and the folders.
-const CQV_MivoObject* OuterObject(const CQV_MivoObject* object)
-{
-    const CQV_MivoObject* unit = nullptr;
-    for (; object; object = object->m_pParent)
-        if (!IsContainer(object))
-            unit = object;
-    return unit;
-}
-
-// Every unit under a container.
+// Every object below one, depth first.
 template <class Fn>
-void ForEachUnit(const CQV_MivoObject* container, Fn&& fn)
+void ForEachBelow(const CQV_MivoObject* object, Fn&& fn)
 {
-    for (const CQV_MivoObject* child : container->m_Children) {
-        if (IsContainer(child))
-            ForEachUnit(child, fn);
-        else
-            fn(child);
+    for (const CQV_MivoObject* child : object->m_Children) {
+        fn(child);
+        ForEachBelow(child, fn);
     }
 }
 
@@ -123,26 +113,43 @@ public:
 
     void WriteObject(CQV_MivoObject* object, CQV_XmlWriter& writer) override
     {
-        if (&writer != &m_Page || !IsKeptUnit(object)) {
+        // A unit of the page, or an object of a plain group being serialized for its kept
+        // bytes: a group of many objects is then taken a few at a time too.
+        const bool unit = &writer == &m_Page && IsKeptUnit(object);
+        const bool member = !m_Writers.empty() && &writer == m_Writers.back() && object && object->m_pParent &&
+                            object->m_pParent->m_Type == kMivoTypeGroup;
+        if (!unit && !member) {
             CQV_MivoVeskV5::WriteObject(object, writer);
             return;
         }
         CQV_MivoAutoSaveKept::Entry& entry = m_Kept.objects[object];
-        if (!entry.bytes || entry.id != object->m_UniqueId || entry.selected != object->m_Selected) {
-            // Out of time, once one object was serialized: the rest waits for the next slice.
+        if (!entry.made || entry.id != object->m_UniqueId || entry.selected != object->m_Selected) {
+            // Out of time, once one object was serialized: the rest waits for the next slice
+            // (a group counts once all of it is, so that each slice keeps one more).
             if (m_bTimed && (m_bLate || (m_nSerialized > 0 && Clock::now() >= m_Deadline))) {
                 m_bLate = true;
                 return;
             }
-            ++m_nSerialized;
             PartsWriter one;
+            m_Writers.push_back(&one);
             CQV_MivoVeskV5::WriteObject(object, one);
+            m_Writers.pop_back();
+            // Its members ran out of time: what it has is not all of it.
+            if (m_bLate) {
+                m_Kept.objects.erase(object);
+                return;
+            }
             entry.id = object->m_UniqueId;
             entry.selected = object->m_Selected;
-            entry.bytes = std::make_shared<const std::string>(one.TakeText());
+            entry.parts = one.TakeParts();
+            entry.made = true;
+            ++m_nSerialized;
         }
-        m_Page.AddPart(entry.bytes);
-        ++m_nUnits;
+        auto& into = static_cast<PartsWriter&>(writer);
+        for (const auto& part : entry.parts)
+            into.AddPart(part);
+        if (unit)
+            ++m_nUnits;
     }
     size_t GetUnitCount() const { return m_nUnits; }
     // Serializes no object past the deadline: the output is then incomplete.
@@ -157,6 +164,7 @@ private:
     bool m_bTimed = false, m_bLate = false;
     size_t m_nSerialized = 0;
     Clock::time_point m_Deadline;
+    std::vector<PartsWriter*> m_Writers;  // the kept bytes being made, innermost last
     size_t m_nUnits = 0;
     CQV_MivoAutoSaveKept& m_Kept;
     PartsWriter& m_Page;
@@ -185,12 +193,14 @@ void ForgetChanged(CQV_MivoAutoSave& autoSave, CQV_MivoData& document)
         const CQV_MivoObject* object = current ? current->FindObjectById(id) : nullptr;
         for (size_t i = 0; !object && i < document.m_Pages.size(); ++i)
             object = document.m_Pages[i]->FindObjectById(id);
-        if (const CQV_MivoObject* outer = OuterObject(object)) {
-            kept.objects.erase(outer);
-        } else if (object && !(noted & CQV_MivoAutoSave::kChildrenOnly)) {
-            // A folder or the root itself: what is under it changed with it.
-            ForEachUnit(object, [&](const CQV_MivoObject* unit) { kept.objects.erase(unit); });
-        }
+        if (!object)
+            continue;
+        // The object and every object whose bytes hold its bytes, up to its unit.
+        for (const CQV_MivoObject* p = object; p && !IsContainer(p); p = p->m_pParent)
+            kept.objects.erase(p);
+        // What is under it changed with it (a folder's or the root's units too).
+        if (!(noted & CQV_MivoAutoSave::kChildrenOnly))
+            ForEachBelow(object, [&](const CQV_MivoObject* below) { kept.objects.erase(below); });
     }
     autoSave.m_vChangedIds.clear();
 }
@@ -201,7 +211,7 @@ void ForgetGone(CQV_MivoAutoSaveKept& kept, CQV_MivoData& document)
     std::unordered_set<const CQV_MivoObject*> live;
     for (CQV_MivoPage* page : document.m_Pages)
         if (page && page->m_pRoot)
-            ForEachUnit(page->m_pRoot, [&](const CQV_MivoObject* unit) { live.insert(unit); });
+            ForEachBelow(page->m_pRoot, [&](const CQV_MivoObject* o) { live.insert(o); });
     for (auto it = kept.objects.begin(); it != kept.objects.end();)
         it = live.count(it->first) ? std::next(it) : kept.objects.erase(it);
 }
