@@ -125,15 +125,20 @@ public:
         CQV_MivoAutoSaveKept::Entry& entry = m_Kept.objects[object];
         if (!entry.made || entry.id != object->m_UniqueId || entry.selected != object->m_Selected) {
             // Out of time, once one object was serialized: the rest waits for the next slice
-            // (a group counts once all of it is, so that each slice keeps one more).
-            if (m_bTimed && (m_bLate || (m_nSerialized > 0 && Clock::now() >= m_Deadline))) {
+            // (a group counts once all of it is, so that each slice keeps one more). The
+            // time counted is the serializing's, not the walk's past the kept objects.
+            if (m_bTimed && (m_bLate || (m_nSerialized > 0 && m_Spent >= m_Budget))) {
                 m_bLate = true;
                 return;
             }
+            const bool leaf = object->m_Children.empty();
+            const auto start = leaf ? Clock::now() : Clock::time_point();
             PartsWriter one;
             m_Writers.push_back(&one);
             CQV_MivoVeskV5::WriteObject(object, one);
             m_Writers.pop_back();
+            if (leaf)
+                m_Spent += Clock::now() - start;
             // Its members ran out of time: what it has is not all of it.
             if (m_bLate) {
                 m_Kept.objects.erase(object);
@@ -152,18 +157,18 @@ public:
             ++m_nUnits;
     }
     size_t GetUnitCount() const { return m_nUnits; }
-    // Serializes no object past the deadline: the output is then incomplete.
-    void SetDeadline(Clock::time_point deadline)
+    // Serializes no more objects once they took this long: the output is then incomplete.
+    void SetBudget(Clock::duration budget)
     {
         m_bTimed = true;
-        m_Deadline = deadline;
+        m_Budget = budget;
     }
     bool IsLate() const { return m_bLate; }
 
 private:
     bool m_bTimed = false, m_bLate = false;
     size_t m_nSerialized = 0;
-    Clock::time_point m_Deadline;
+    Clock::duration m_Budget{}, m_Spent{};
     std::vector<PartsWriter*> m_Writers;  // the kept bytes being made, innermost last
     size_t m_nUnits = 0;
     CQV_MivoAutoSaveKept& m_Kept;
@@ -217,13 +222,13 @@ void ForgetGone(CQV_MivoAutoSaveKept& kept, CQV_MivoData& document)
 }
 
 Mivo_AutoSaveFile PageFile(CQV_MivoPage* page, CQV_MivoData* document, const CQV_Path& path,
-                           CQV_MivoAutoSaveKept& kept, size_t* pUnits = nullptr, const Clock::time_point* pDeadline = nullptr,
+                           CQV_MivoAutoSaveKept& kept, size_t* pUnits = nullptr, const Clock::duration* pBudget = nullptr,
                            bool* pLate = nullptr)
 {
     PartsWriter writer;
     KeptObjectsFormat format(kept, writer);
-    if (pDeadline)
-        format.SetDeadline(*pDeadline);
+    if (pBudget)
+        format.SetBudget(*pBudget);
     format.m_State.m_pDocument = document;
     format.m_State.m_FilePath = path;
     format.m_State.m_SaveFlags = kMivoAutoSavePageOptions;
@@ -432,9 +437,9 @@ namespace {
 // for the whole of it.
 std::chrono::microseconds s_SliceTime = std::chrono::milliseconds(20);
 
-// Serializes, until the deadline, the objects without kept bytes on the pages the write
+// Serializes, for at most the time given, the objects without kept bytes on the pages the write
 // takes, as the write itself would; true when none is left.
-bool KeepUnitsUntil(CQV_MivoAutoSave& autoSave, CQV_MivoData& document, int flags, Clock::time_point deadline)
+bool KeepUnitsFor(CQV_MivoAutoSave& autoSave, CQV_MivoData& document, int flags, Clock::duration budget)
 {
     ForgetChanged(autoSave, document);
     CQV_MivoAutoSaveKept& kept = KeptOf(autoSave);
@@ -451,7 +456,7 @@ bool KeepUnitsUntil(CQV_MivoAutoSave& autoSave, CQV_MivoData& document, int flag
                                    ? autoSave.m_PageFiles.GetAt(static_cast<long>(index))
                                    : nullptr;
         bool late = false;
-        PageFile(page, &document, path ? *path : CQV_Path(), kept, nullptr, &deadline, &late);
+        PageFile(page, &document, path ? *path : CQV_Path(), kept, nullptr, &budget, &late);
         if (late)
             return false;
     }
@@ -498,7 +503,7 @@ void PostSlice(CQV_MivoAutoSave* autoSave, CQV_MivoData* document)
     QV_PostToMainThread([autoSave, document, alive, round] {
         if (alive.expired() || autoSave->m_nSliceRound != round || autoSave->m_nSlicedFlags == 0)
             return;
-        if (!KeepUnitsUntil(*autoSave, *document, autoSave->m_nSlicedFlags, Clock::now() + s_SliceTime))
+        if (!KeepUnitsFor(*autoSave, *document, autoSave->m_nSlicedFlags, s_SliceTime))
             PostSlice(autoSave, document);
         else
             FinishSlicedWrite(autoSave, document);
@@ -519,7 +524,7 @@ bool Mivo_QueueAutoSave(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int 
     // On the main thread the objects to serialize are taken a slice at a time between
     // events; the write is queued once they all have their bytes.
     if (QV_HasMainLoop() && QV_IsMainThread() && !autoSave->m_IndexPath.GetPathString().empty() &&
-        !KeepUnitsUntil(*autoSave, *document, flags, Clock::now() + s_SliceTime)) {
+        !KeepUnitsFor(*autoSave, *document, flags, s_SliceTime)) {
         autoSave->m_nSlicedFlags = flags;
         ForgetSlicedWrite(autoSave);
         SlicedWrites().push_back(SlicedWrite{autoSave, document, autoSave->m_pAlive});
@@ -585,7 +590,7 @@ void Mivo_AutoSaveWaitForWrites()
         for (const SlicedWrite& w : writes) {
             if (w.alive.expired() || w.autoSave->m_nSlicedFlags == 0)
                 continue;
-            KeepUnitsUntil(*w.autoSave, *w.document, w.autoSave->m_nSlicedFlags, Clock::time_point::max());
+            KeepUnitsFor(*w.autoSave, *w.document, w.autoSave->m_nSlicedFlags, Clock::duration::max());
             FinishSlicedWrite(w.autoSave, w.document);
         }
         SlicedWrites().clear();
