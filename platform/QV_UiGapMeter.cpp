@@ -97,7 +97,9 @@ void QV_StartUiGapLogFromEnvironment()
 
 // With MIVORA_UI_LATE_TICKS_LOG=<file>, a 10 ms timer on the UI thread writes each late tick to
 // the file: the steady clock at the tick (seconds) and the time since the last tick
-// (milliseconds). Measuring runs use it to see how long the window was held.
+// (milliseconds), and a tick on time twice a second, so that a run can tell a window that
+// answers from one held since its last line. Measuring runs use it to see how long the
+// window was held.
 void QV_StartUiLateTickLogFromEnvironment()
 {
     QObject* owner = QCoreApplication::instance();
@@ -112,11 +114,13 @@ void QV_StartUiLateTickLogFromEnvironment()
     auto* timer = new QTimer(owner);
     timer->setTimerType(Qt::PreciseTimer);
     auto last = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
-    QObject::connect(timer, &QTimer::timeout, owner, [file, last] {
+    auto written = std::make_shared<std::chrono::steady_clock::time_point>(*last);
+    QObject::connect(timer, &QTimer::timeout, owner, [file, last, written] {
         const auto now = std::chrono::steady_clock::now();
         const double gap = std::chrono::duration<double, std::milli>(now - *last).count();
         *last = now;
-        if (gap > 15.0) {
+        if (gap > 15.0 || now - *written >= std::chrono::milliseconds(500)) {
+            *written = now;
             std::fprintf(file, "%.6f %.1f\n", std::chrono::duration<double>(now.time_since_epoch()).count(), gap);
             std::fflush(file);
         }

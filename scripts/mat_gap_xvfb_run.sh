@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # How long the mat holds the window on a page of many objects, in the real program on
-# an X server of its own: a page of N separate shapes (default 50,000) is imported and
-# ungrouped, then zoomed (Ctrl+wheel), scrolled (wheel), selected and deselected
-# (Ctrl+A, Ctrl+Shift+A) and one object dragged and dropped. The program's 10 ms UI
-# timer (MIVORA_UI_LATE_TICKS_LOG) logs every late tick; each action's largest gap is printed
-# and pictures of the screen after each action are left in the output folder.
+# an X server of its own: a page of one group of N shapes (default 50,000) is imported
+# and the group selected and ungrouped (Ctrl+A, Ctrl+Shift+G), the ungroup undone and
+# redone (Ctrl+Z, Ctrl+Shift+Z), then the page zoomed (Ctrl+wheel), scrolled (wheel),
+# selected and deselected (Ctrl+A, Ctrl+Shift+A), one object dragged and dropped and
+# the drop undone and redone. The program's 10 ms UI timer (MIVORA_UI_LATE_TICKS_LOG)
+# logs every late tick and one on time twice a second; each action's largest gap is
+# printed, and pictures of the screen after each action are left in the output folder.
 # Usage: scripts/mat_gap_xvfb_run.sh <mivora> <output folder> [objects]
 # Best with a Release build; runs itself under xvfb-run when no X server is given.
 set -euo pipefail
@@ -26,16 +28,17 @@ source "$here/../tests/support/wait_for_window.sh"
 now() { python3 -c 'import time; print(f"{time.monotonic():.6f}")'; }
 marks=$out/marks.txt gaps=$out/gaps.txt
 : >"$marks"
-# Waits until the UI timer has run on time for the given seconds (at most 120 s).
+# Waits until the UI timer has run on time for the given seconds (at most 120 s): the
+# log has lines in that time (it writes one on time twice a second), none of them late.
 settle() {
   local quiet=$1 start
   start=$(date +%s)
   while (($(date +%s) - start < 120)); do
-    local before after
+    local before
     before=$(wc -l <"$gaps")
     sleep "$quiet"
-    after=$(wc -l <"$gaps")
-    ((before == after)) && return 0
+    tail -n +$((before + 1)) "$gaps" | awk 'NF == 2 { n++; if ($2 > 15.0) late = 1 } END { exit !(n > 0 && !late) }' &&
+      return 0
   done
 }
 shot() { import -window root "$out/$1.png"; }
@@ -49,7 +52,7 @@ act() {
   echo "end $name $(now)" >>"$marks"
 }
 
-python3 "$here/mat_gap_page.py" "$count" "$work/page.svg"
+python3 "$here/mat_gap_page.py" "$count" "$work/page.svg" group
 home=$work/home
 mkdir -p "$home"
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_STATE_HOME=$home/.local/state \
@@ -90,11 +93,17 @@ mx=$((X + (WIDTH - 300) / 2 + 20)) my=$((Y + HEIGHT / 2))
 xdotool mousemove "$mx" "$my"
 xdotool windowfocus --sync "$window" || true
 
-# The import is one group: ungrouped, the page holds the objects one by one.
+# The import is a folder holding one group: Select All takes the group, and ungrouped,
+# the folder holds the objects one by one.
 act select_all_group xdotool key ctrl+a
+shot group_selected
 act ungroup xdotool key ctrl+shift+g
-act deselect_all xdotool key ctrl+shift+a
 shot ungrouped
+act undo_ungroup xdotool key ctrl+z
+shot ungroup_undone
+act redo_ungroup xdotool key ctrl+shift+z
+act deselect_all xdotool key ctrl+shift+a
+shot ungroup_redone
 
 # Eight notches in, each its own action, until the mat is larger than the view.
 for i in 1 2 3 4 5 6 7 8; do
@@ -126,6 +135,8 @@ drag() {
 }
 act drag_one drag
 shot dropped
+act undo_drop xdotool key ctrl+z
+act redo_drop xdotool key ctrl+shift+z
 act deselect_after_drag xdotool key ctrl+shift+a
 my=$((my + 120))
 drag dragging

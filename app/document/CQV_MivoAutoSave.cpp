@@ -65,6 +65,8 @@ void CQV_MivoAutoSave::NoteChanged(const std::vector<uint64_t>& ids)
 
 void CQV_MivoAutoSave::CancelQueuedWrites()
 {
+    m_nSlicedFlags = 0;
+    ++m_nSliceRound;
     std::lock_guard<std::mutex> lock(m_pTicket->mutex);
     ++m_pTicket->generation;
 }

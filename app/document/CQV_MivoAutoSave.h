@@ -70,6 +70,12 @@ public:
     int64_t m_nFound = 0;
     // The project last written by Mivo_AutoSaveRecover (for the caller's report).
     CQV_Path m_RecoveredPath;
+    // A write whose objects are serialized in slices between events: its flags (0: none
+    // on its way) and its round (a cancel or a finished write starts the next one).
+    int m_nSlicedFlags = 0;
+    uint64_t m_nSliceRound = 0;
+    // Gone with the record: a slice still queued then does nothing.
+    std::shared_ptr<char> m_pAlive = std::make_shared<char>(0);
 };
 
 // The number that names this run's auto-save files (the process id, fixed for the run).

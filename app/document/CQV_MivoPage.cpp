@@ -659,6 +659,51 @@ void CQV_MivoPage::UngroupSelection()
     Mivo_UngroupObjects(objects);
 }
 
+bool CQV_MivoPage::CanUngroupSelectionByRecords() const
+{
+    for (const CQV_MivoObject* o : m_Selection.m_Objects) {
+        if (!o || !o->IsContainer())
+            continue;
+        if (o->m_Type == kMivoTypeText || o->m_Type == kMivoTypeRoot || !o->m_pParent)
+            return false;
+        // A frame that carries a transform of its own: the children leave it with it
+        // applied, and would not come back as they were.
+        for (const CQV_MivoObject* p = o; p; p = p->m_pParent)
+            if (!Mivo_MatrixIsIdentity(p->m_Transform))
+                return false;
+    }
+    return true;
+}
+
+int64_t CQV_MivoPage::UngroupSelection(CQV_UndoAction_Mivo* action)
+{
+    if (!action) {
+        UngroupSelection();
+        return 0;
+    }
+    const std::vector<CQV_MivoObject*> objects = m_Selection.m_Objects;
+    for (CQV_MivoObject* o : objects)
+        o->RefreshLayerGeometry(0);
+    ClearSelection();
+    int64_t taken = 0;
+    for (CQV_MivoObject* o : objects) {
+        if (!o || !o->IsContainer() || o->m_Type == kMivoTypeText || o->m_Type == kMivoTypeRoot || !o->m_pParent)
+            continue;
+        auto* item = new CQV_UndoActionItem_Mivo_Ungroup(o);
+        CQV_MivoObject* emptied = Mivo_TakeGroupApart(o);
+        if (!emptied) {
+            delete item;
+            continue;
+        }
+        item->KeepGroup(emptied);
+        action->AddItem(item);
+        ++taken;
+    }
+    if (taken > 0)
+        Mivo_AddModifyCount(1);
+    return taken;
+}
+
 bool CQV_MivoPage::DeleteTextGlyph(bool backward, CQV_UndoAction_Mivo* action)
 {
     auto* text = static_cast<CQV_MivoObjectGroupText*>(GetSelectedText());

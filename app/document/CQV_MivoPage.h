@@ -133,6 +133,12 @@ public:
     bool SendSelectionBackward();
     bool SendSelectionToBack();
     void UngroupSelection();
+    // Whether every group of the selection can be taken apart by records (no text, no
+    // moved frame around it): UngroupSelection with an action then records each one.
+    bool CanUngroupSelectionByRecords() const;
+    // The same with an undo item recorded in the action for each group taken apart;
+    // answers how many.
+    int64_t UngroupSelection(CQV_UndoAction_Mivo* action);
     bool DeleteTextGlyph(bool backward, CQV_UndoAction_Mivo* action);
     void OnObjectsChanged() {}
     void SetWorkspaceData(CQV_MivoObject* object);

@@ -53,7 +53,9 @@ public:
     enum Type : uint32_t {
         kAddPage = 1, kDeletePage, kEditPage, kAddLayer, kEditLayer, kDeleteLayer, kEditObject,
         kEditObjectTransform, kEditObjectAppearance, kEditObjectAppearanceSimple, kAddGlyph, kDeleteGlyph,
-        kEditText, kEditObjectLayerAttributes, kEditTextArch, kDrawBezierPath, kDrawBezierPathEdit
+        kEditText, kEditObjectLayerAttributes, kEditTextArch, kDrawBezierPath, kDrawBezierPathEdit,
+        // Held by its action only, never read from a file (the factory makes none).
+        kUngroup
     };
     explicit CQV_UndoActionItem_Mivo(uint32_t type) : m_nType(type) {}
     CQV_UndoActionItem_Mivo(const CQV_UndoActionItem_Mivo&) = delete;
@@ -307,6 +309,36 @@ public:
         : CQV_UndoActionItem_Mivo_DrawBezierPath(object, kDrawBezierPathEdit)
     {
     }
+};
+
+// ---- a group taken apart (Ungroup)
+
+// Names the group, its parent, its place and its children, and keeps the emptied group
+// while it is out of the page: undo puts it back around the same children, redo takes
+// it apart again, so that neither writes or reads the objects. Its record in the
+// action's file names the ids only, and does not read back.
+class CQV_UndoActionItem_Mivo_Ungroup : public CQV_UndoActionItem_Mivo {
+public:
+    // Made before the group is taken apart.
+    explicit CQV_UndoActionItem_Mivo_Ungroup(CQV_MivoObject* group);
+    ~CQV_UndoActionItem_Mivo_Ungroup() override;
+    // The emptied group, once out of the page: the item owns it from then on.
+    void KeepGroup(CQV_MivoObject* group);
+    void Undo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
+    bool ReadXml(const CQV_XmlElement&, CQV_MivoUndoFormat&) override { return false; }
+    CQV_UndoActionItem_Mivo* CopyAsWritten(CQV_MivoUndoFormat& format) override;
+    bool ChangedObjectIds(std::vector<uint64_t>& ids) const override;
+
+    int64_t m_nGroupId = -1;
+    int64_t m_nParent = -1;
+    int64_t m_nIndex = -1;
+    std::vector<int64_t> m_vChildIds;
+    CQV_MivoObject* m_pGroup = nullptr;  // owned while out of the page
+
+private:
+    CQV_UndoActionItem_Mivo_Ungroup() : CQV_UndoActionItem_Mivo(kUngroup) {}
 };
 
 // ---- text (11-13, 15)

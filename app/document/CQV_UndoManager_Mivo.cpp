@@ -515,6 +515,14 @@ bool CQV_UndoAction_Mivo::WriteCopy()
     return WriteItems(*m_pCheckpointFile, false);
 }
 
+bool CQV_UndoAction_Mivo::OnlyRegroups() const
+{
+    if (IsSnapshot() || !m_bKept || m_pCheckpointFile || m_vKeptItems.empty())
+        return false;
+    return std::all_of(m_vKeptItems.begin(), m_vKeptItems.end(),
+                       [](const auto& item) { return item->m_nType == CQV_UndoActionItem_Mivo::kUngroup; });
+}
+
 bool CQV_UndoAction_Mivo::Redo()
 {
     return IsSnapshot() ? RestoreSnapshot(m_RedoFile) : ApplyItems(1);

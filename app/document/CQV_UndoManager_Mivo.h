@@ -106,6 +106,10 @@ public:
         return i >= 0 && i < GetItemCount() ? m_vItems[static_cast<size_t>(i)].get() : nullptr;
     }
     bool IsSnapshot() const { return (m_nMode & kModeSnapshot) != 0; }
+    // Whether the step only takes groups apart or puts them back from the records it
+    // keeps: every object then looks as it did, and only a change of drawing order or
+    // place needs drawing again.
+    bool OnlyRegroups() const;
     // The bytes of this step's files in the undo folder, measured once after each write:
     // every new step sums them over the whole stack.
     uint64_t GetFileBytes() const;

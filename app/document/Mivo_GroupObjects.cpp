@@ -1,6 +1,7 @@
 #include "app/document/Mivo_GroupObjects.h"
 #include "app/records/Mivo_HookLog.h"
 
+#include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectText.h"
@@ -52,19 +53,50 @@ bool Mivo_UngroupObjects(const std::vector<CQV_MivoObject*>& objects)
         }
         if (!o->IsContainer() || o->m_Type == kMivoTypeRoot)
             continue;
-        CQV_MivoObject* parent = o->m_pParent;
-        const std::vector<CQV_MivoObject*> children = o->m_Children;
+        if (!o->m_pParent) {
+            o->RemoveChildren(std::vector<CQV_MivoObject*>(o->m_Children), false);
+            delete o;
+            continue;
+        }
+        delete Mivo_TakeGroupApart(o);
+    }
+    return true;
+}
+
+CQV_MivoObject* Mivo_TakeGroupApart(CQV_MivoObject* group)
+{
+    if (!group || !group->IsContainer() || group->m_Type == kMivoTypeRoot || group->m_Type == kMivoTypeText ||
+        !group->m_pParent)
+        return nullptr;
+    CQV_MivoObject* parent = group->m_pParent;
+    const std::vector<CQV_MivoObject*> children = group->m_Children;
+    {
         // The children leave together and join the parent in one bounds batch: one at a
         // time moved the rest of the list up and measured the group again for each.
-        o->RemoveChildren(children, false);
-        if (parent) {
-            Mivo_BoundsBatch batch;
-            for (CQV_MivoObject* c : children)
-                parent->AddChild(c);
-        }
-        o->RemoveFromParent();
-        delete o;
+        Mivo_BoundsBatch batch;
+        group->RemoveChildren(children, false);
+        for (CQV_MivoObject* c : children)
+            parent->AddChild(c);
     }
+    group->RemoveFromParent();
+    return group;
+}
+
+bool Mivo_PutGroupBack(CQV_MivoObject* group, CQV_MivoObject* parent, int64_t index,
+                       const std::vector<CQV_MivoObject*>& children)
+{
+    if (!group || !parent || group->m_pParent || !group->m_Children.empty() || !parent->CanHoldChild(group))
+        return false;
+    for (const CQV_MivoObject* c : children)
+        if (!c || c->m_pParent != parent || !group->CanHoldChild(c))
+            return false;
+    Mivo_BoundsBatch batch;
+    const int64_t count = static_cast<int64_t>(parent->m_Children.size() - children.size());
+    if (!parent->InsertChild(group, index >= 0 && index <= count ? index : count))
+        return false;
+    parent->RemoveChildren(children, false);
+    for (CQV_MivoObject* c : children)
+        group->AddChild(c);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Grouping and ungrouping lists of objects, as the group and ungroup commands of the
 // selection and the ungrouping step of nesting do. Undo and selection are the callers'.
 
+#include <cstdint>
 #include <vector>
 
 class CQV_MivoObject;
@@ -25,6 +26,16 @@ inline CQV_MivoObject* Mivo_MakeGroup(const std::vector<CQV_MivoObject*>& object
 // Every group of the list hands its children, in order, to its own parent and is
 // deleted; texts on a path and arch texts become shapes. Other objects stay.
 bool Mivo_UngroupObjects(const std::vector<CQV_MivoObject*>& objects);
+
+// One group (a container other than a text or the root, held by a parent) hands its
+// children, in order, to its parent (appended at its end) and leaves it, emptied: the
+// caller owns it then. Null, and nothing changed, for any other object.
+CQV_MivoObject* Mivo_TakeGroupApart(CQV_MivoObject* group);
+// The way back: the emptied group goes in at index of the parent and takes back the
+// children, in order, from it. False, and nothing changed, when a child is not the
+// parent's or the parent cannot hold the group.
+bool Mivo_PutGroupBack(CQV_MivoObject* group, CQV_MivoObject* parent, int64_t index,
+                       const std::vector<CQV_MivoObject*>& children);
 
 // Appends the non-null objects of source to destination.
 void Mivo_AppendNonNull(std::vector<CQV_MivoObject*>& destination, const std::vector<CQV_MivoObject*>& source);

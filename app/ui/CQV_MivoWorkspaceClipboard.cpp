@@ -303,7 +303,11 @@ void CQV_MivoWorkspaceUI::UndoOrRedo(bool redo)
     if (mat)
         mat->EndEditing();
     // The manager marks itself as undoing or redoing while the action runs.
-    const bool hadStep = redo ? undo->GetRedoAction() != nullptr : undo->GetUndoAction() != nullptr;
+    CQV_UndoAction* step = redo ? undo->GetRedoAction() : undo->GetUndoAction();
+    const bool hadStep = step != nullptr;
+    // A step that only regroups leaves every object as it looked: the mat draws only
+    // what changed place or order, and the tool keeps what it holds (no object went).
+    const bool regroups = step && static_cast<CQV_UndoAction_Mivo*>(step)->OnlyRegroups();
     const bool done = redo ? undo->Redo() : undo->Undo();
     // A path step hands its path to the pen; with another tool current nobody draws it.
     CQV_MivoToolData& tools = document->m_ToolData;
@@ -319,13 +323,18 @@ void CQV_MivoWorkspaceUI::UndoOrRedo(bool redo)
     }
     // The tool is made current again, so that it drops state about objects that went.
     // The page is drawn once: by the mat as it takes the tool, or here.
-    m_bHoldSelectionDraw = true;
-    SetTool(document->m_ToolData.m_nTool);
-    m_bHoldSelectionDraw = false;
-    if (SwitchingToolDrawsMat())
+    if (regroups && done && mat) {
+        mat->RepaintMovedObjects();
         m_bCommandDrewMat = true;
-    else
-        UpdateMatView(0);
+    } else {
+        m_bHoldSelectionDraw = true;
+        SetTool(document->m_ToolData.m_nTool);
+        m_bHoldSelectionDraw = false;
+        if (SwitchingToolDrawsMat())
+            m_bCommandDrewMat = true;
+        else
+            UpdateMatView(0);
+    }
     RefreshPageBar();
     RebuildPageMenu();
     RefreshLayersPanel(false);

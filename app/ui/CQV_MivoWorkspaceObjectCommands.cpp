@@ -113,10 +113,23 @@ void CQV_MivoWorkspaceUI::GroupSelectedObjects()
 
 void CQV_MivoWorkspaceUI::UngroupSelectedObjects()
 {
-    ObjCmdSnapshotFrame(*this, kObjCmdTitleUngroup, [](CQV_MivoPage& page) {
-        page.UngroupSelection();
-        return kObjCmdByCounter;
-    });
+    CQV_MivoPage* current = GetCurrentPage();
+    if (current && current->CanUngroupSelectionByRecords()) {
+        // Each group's place and children are recorded, not the whole page twice: its
+        // undo puts the same group back around the same children.
+        Mivo_ResetModifyCount();
+        CQV_UndoAction_Mivo* action = NewUndoAction(kObjCmdTitleUngroup, 0);
+        if (action)
+            action->Begin(CQV_UndoAction_Mivo::kModeItems);
+        const bool changed = action ? current->UngroupSelection(action) > 0 : (current->UngroupSelection(), true);
+        Mivo_GetModifyCount(true);
+        ObjCmdFinishAction(*this, action, CQV_UndoAction_Mivo::kModeItems, changed);
+    } else {
+        ObjCmdSnapshotFrame(*this, kObjCmdTitleUngroup, [](CQV_MivoPage& page) {
+            page.UngroupSelection();
+            return kObjCmdByCounter;
+        });
+    }
     if (!GetCurrentPage())
         return;
     GetObjectMenu()->EnableMenuItem(QV_FourCC("mObu"), false, false);

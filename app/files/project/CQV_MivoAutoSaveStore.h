@@ -5,6 +5,7 @@
 // crash during an auto-save leaves the previous copy. The record
 // (app/document/CQV_MivoAutoSave.h) is the document model's; its file work is here.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,10 +50,17 @@ bool Mivo_PrepareAutoSave(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, in
 bool Mivo_AutoSaveWriteFile(const Mivo_AutoSaveFile& file, CQV_MivoAutoSaveTicket* ticket, uint64_t generation);
 // The writer the program installs: prepares on the calling thread and leaves the file
 // work to a worker, which writes the queued files in order (a newer file replaces the
-// same one still waiting). True when the write was queued.
+// same one still waiting). On the main thread with an event loop, objects that would take
+// longer than a slice to serialize are serialized a slice at a time between events,
+// and the write is queued after the last slice. True when the write was queued or is
+// being serialized.
 bool Mivo_QueueAutoSave(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int flags);
-// Waits until every queued write is done (tests, and before a copy is read back).
+// Waits until every queued write is done (tests, and before a copy is read back); on the
+// main thread, the writes still being serialized in slices are finished first.
 void Mivo_AutoSaveWaitForWrites();
+// How long one slice of a write's serialization on the main thread may take (at least
+// one object is serialized in each); 20 ms unless a test sets it.
+void Mivo_AutoSaveSetSliceTime(std::chrono::microseconds time);
 // Serializes and keeps every object of the document, so that its first auto-save has
 // only the changed ones to serialize; for the worker that reads a project, before the
 // document is shown.

@@ -1,12 +1,14 @@
 // The auto-save's writes: serialized on the caller's thread from the objects changed
 // since the last write (the bytes of the others are kept), and put on disk by one
 // worker thread, so that a change of a few objects of a large page neither serializes
-// the page again nor waits for the disk.
+// the page again nor waits for the disk. On the main thread, many objects to serialize
+// are taken in slices between events.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -26,20 +28,25 @@
 #include "app/files/project/CQV_MivoAutoSaveStore.h"
 #include "app/files/project/CQV_MivoVeskV5.h"
 #include "toolkit/core/CQV_XmlWriter.h"
+#include "toolkit/ui/CQVNS_MainThread.h"
 
-// The bytes of each object under the page's root and folders as last written, with what
-// they were written from.
+// The bytes of each object under the page's root and folders as last written, and of
+// each object of a plain group among them, with what they were written from: a group's
+// bytes are its own text around its children's kept parts.
 class CQV_MivoAutoSaveKept {
 public:
     struct Entry {
         uint64_t id = 0;
         bool selected = false;
-        std::shared_ptr<const std::string> bytes;
+        bool made = false;
+        std::vector<std::shared_ptr<const std::string>> parts;
     };
     std::unordered_map<const CQV_MivoObject*, Entry> objects;
 };
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // The page's root and the layer folders hold the design; they are written afresh each
 // time (their own attributes are a few bytes).
@@ -59,25 +66,13 @@ bool IsKeptUnit(const CQV_MivoObject* object)
     return true;
 }
 
-// The unit that holds this object; null for the root and the folders.
-const CQV_MivoObject* OuterObject(const CQV_MivoObject* object)
-{
-    const CQV_MivoObject* unit = nullptr;
-    for (; object; object = object->m_pParent)
-        if (!IsContainer(object))
-            unit = object;
-    return unit;
-}
-
-// Every unit under a container.
+// Every object below one, depth first.
 template <class Fn>
-void ForEachUnit(const CQV_MivoObject* container, Fn&& fn)
+void ForEachBelow(const CQV_MivoObject* object, Fn&& fn)
 {
-    for (const CQV_MivoObject* child : container->m_Children) {
-        if (IsContainer(child))
-            ForEachUnit(child, fn);
-        else
-            fn(child);
+    for (const CQV_MivoObject* child : object->m_Children) {
+        fn(child);
+        ForEachBelow(child, fn);
     }
 }
 
@@ -118,24 +113,63 @@ public:
 
     void WriteObject(CQV_MivoObject* object, CQV_XmlWriter& writer) override
     {
-        if (&writer != &m_Page || !IsKeptUnit(object)) {
+        // A unit of the page, or an object of a plain group being serialized for its kept
+        // bytes: a group of many objects is then taken a few at a time too.
+        const bool unit = &writer == &m_Page && IsKeptUnit(object);
+        const bool member = !m_Writers.empty() && &writer == m_Writers.back() && object && object->m_pParent &&
+                            object->m_pParent->m_Type == kMivoTypeGroup;
+        if (!unit && !member) {
             CQV_MivoVeskV5::WriteObject(object, writer);
             return;
         }
         CQV_MivoAutoSaveKept::Entry& entry = m_Kept.objects[object];
-        if (!entry.bytes || entry.id != object->m_UniqueId || entry.selected != object->m_Selected) {
+        if (!entry.made || entry.id != object->m_UniqueId || entry.selected != object->m_Selected) {
+            // Out of time, once one object was serialized: the rest waits for the next slice
+            // (a group counts once all of it is, so that each slice keeps one more). The
+            // time counted is the serializing's, not the walk's past the kept objects.
+            if (m_bTimed && (m_bLate || (m_nSerialized > 0 && m_Spent >= m_Budget))) {
+                m_bLate = true;
+                return;
+            }
+            const bool leaf = object->m_Children.empty();
+            const auto start = leaf ? Clock::now() : Clock::time_point();
             PartsWriter one;
+            m_Writers.push_back(&one);
             CQV_MivoVeskV5::WriteObject(object, one);
+            m_Writers.pop_back();
+            if (leaf)
+                m_Spent += Clock::now() - start;
+            // Its members ran out of time: what it has is not all of it.
+            if (m_bLate) {
+                m_Kept.objects.erase(object);
+                return;
+            }
             entry.id = object->m_UniqueId;
             entry.selected = object->m_Selected;
-            entry.bytes = std::make_shared<const std::string>(one.TakeText());
+            entry.parts = one.TakeParts();
+            entry.made = true;
+            ++m_nSerialized;
         }
-        m_Page.AddPart(entry.bytes);
-        ++m_nUnits;
+        auto& into = static_cast<PartsWriter&>(writer);
+        for (const auto& part : entry.parts)
+            into.AddPart(part);
+        if (unit)
+            ++m_nUnits;
     }
     size_t GetUnitCount() const { return m_nUnits; }
+    // Serializes no more objects once they took this long: the output is then incomplete.
+    void SetBudget(Clock::duration budget)
+    {
+        m_bTimed = true;
+        m_Budget = budget;
+    }
+    bool IsLate() const { return m_bLate; }
 
 private:
+    bool m_bTimed = false, m_bLate = false;
+    size_t m_nSerialized = 0;
+    Clock::duration m_Budget{}, m_Spent{};
+    std::vector<PartsWriter*> m_Writers;  // the kept bytes being made, innermost last
     size_t m_nUnits = 0;
     CQV_MivoAutoSaveKept& m_Kept;
     PartsWriter& m_Page;
@@ -164,12 +198,14 @@ void ForgetChanged(CQV_MivoAutoSave& autoSave, CQV_MivoData& document)
         const CQV_MivoObject* object = current ? current->FindObjectById(id) : nullptr;
         for (size_t i = 0; !object && i < document.m_Pages.size(); ++i)
             object = document.m_Pages[i]->FindObjectById(id);
-        if (const CQV_MivoObject* outer = OuterObject(object)) {
-            kept.objects.erase(outer);
-        } else if (object && !(noted & CQV_MivoAutoSave::kChildrenOnly)) {
-            // A folder or the root itself: what is under it changed with it.
-            ForEachUnit(object, [&](const CQV_MivoObject* unit) { kept.objects.erase(unit); });
-        }
+        if (!object)
+            continue;
+        // The object and every object whose bytes hold its bytes, up to its unit.
+        for (const CQV_MivoObject* p = object; p && !IsContainer(p); p = p->m_pParent)
+            kept.objects.erase(p);
+        // What is under it changed with it (a folder's or the root's units too).
+        if (!(noted & CQV_MivoAutoSave::kChildrenOnly))
+            ForEachBelow(object, [&](const CQV_MivoObject* below) { kept.objects.erase(below); });
     }
     autoSave.m_vChangedIds.clear();
 }
@@ -180,22 +216,27 @@ void ForgetGone(CQV_MivoAutoSaveKept& kept, CQV_MivoData& document)
     std::unordered_set<const CQV_MivoObject*> live;
     for (CQV_MivoPage* page : document.m_Pages)
         if (page && page->m_pRoot)
-            ForEachUnit(page->m_pRoot, [&](const CQV_MivoObject* unit) { live.insert(unit); });
+            ForEachBelow(page->m_pRoot, [&](const CQV_MivoObject* o) { live.insert(o); });
     for (auto it = kept.objects.begin(); it != kept.objects.end();)
         it = live.count(it->first) ? std::next(it) : kept.objects.erase(it);
 }
 
 Mivo_AutoSaveFile PageFile(CQV_MivoPage* page, CQV_MivoData* document, const CQV_Path& path,
-                           CQV_MivoAutoSaveKept& kept, size_t* pUnits = nullptr)
+                           CQV_MivoAutoSaveKept& kept, size_t* pUnits = nullptr, const Clock::duration* pBudget = nullptr,
+                           bool* pLate = nullptr)
 {
     PartsWriter writer;
     KeptObjectsFormat format(kept, writer);
+    if (pBudget)
+        format.SetBudget(*pBudget);
     format.m_State.m_pDocument = document;
     format.m_State.m_FilePath = path;
     format.m_State.m_SaveFlags = kMivoAutoSavePageOptions;
     Mivo_AutoSaveWritePageElement(page, document, format, writer);
     if (pUnits)
         *pUnits += format.GetUnitCount();
+    if (pLate)
+        *pLate = format.IsLate();
     Mivo_AutoSaveFile file;
     file.path = path;
     file.parts = writer.TakeParts();
@@ -389,7 +430,113 @@ bool Mivo_AutoSaveWriteFile(const Mivo_AutoSaveFile& file, CQV_MivoAutoSaveTicke
     return FlushToDisk(folder.GetPathString(), O_RDONLY | O_DIRECTORY);
 }
 
+namespace {
+
+// Past this long a write's serialization waits for the next turn of the event loop: a
+// page of many objects changed at once (an ungroup, a restored snapshot) held the window
+// for the whole of it.
+std::chrono::microseconds s_SliceTime = std::chrono::milliseconds(20);
+
+// Serializes, for at most the time given, the objects without kept bytes on the pages the write
+// takes, as the write itself would; true when none is left.
+bool KeepUnitsFor(CQV_MivoAutoSave& autoSave, CQV_MivoData& document, int flags, Clock::duration budget)
+{
+    ForgetChanged(autoSave, document);
+    CQV_MivoAutoSaveKept& kept = KeptOf(autoSave);
+    std::vector<CQV_MivoPage*> pages;
+    if ((flags & 2) && !autoSave.m_bAllPagesDue) {
+        if (CQV_MivoPage* page = document.GetCurrentPage())
+            pages.push_back(page);
+    } else {
+        pages = document.m_Pages;
+    }
+    for (CQV_MivoPage* page : pages) {
+        const int64_t index = document.GetPageIndex(page);
+        const CQV_Path* path = index >= 0 && index < autoSave.m_PageFiles.GetCount()
+                                   ? autoSave.m_PageFiles.GetAt(static_cast<long>(index))
+                                   : nullptr;
+        bool late = false;
+        PageFile(page, &document, path ? *path : CQV_Path(), kept, nullptr, &budget, &late);
+        if (late)
+            return false;
+    }
+    return true;
+}
+
+bool QueuePrepared(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int flags);
+
+// The writes being serialized in slices (on the main thread only).
+struct SlicedWrite {
+    CQV_MivoAutoSave* autoSave = nullptr;
+    CQV_MivoData* document = nullptr;
+    std::weak_ptr<char> alive;
+};
+std::vector<SlicedWrite>& SlicedWrites()
+{
+    static std::vector<SlicedWrite> writes;
+    return writes;
+}
+
+void ForgetSlicedWrite(const CQV_MivoAutoSave* autoSave)
+{
+    std::vector<SlicedWrite>& writes = SlicedWrites();
+    writes.erase(std::remove_if(writes.begin(), writes.end(),
+                                [&](const SlicedWrite& w) { return w.alive.expired() || w.autoSave == autoSave; }),
+                 writes.end());
+}
+
+// The serialized write goes to the worker.
+void FinishSlicedWrite(CQV_MivoAutoSave* autoSave, CQV_MivoData* document)
+{
+    const int flags = autoSave->m_nSlicedFlags;
+    autoSave->m_nSlicedFlags = 0;
+    ++autoSave->m_nSliceRound;
+    ForgetSlicedWrite(autoSave);
+    if (!QueuePrepared(autoSave, document, flags))
+        spdlog::warn("the auto-save of the document could not be queued");
+}
+
+void PostSlice(CQV_MivoAutoSave* autoSave, CQV_MivoData* document)
+{
+    std::weak_ptr<char> alive = autoSave->m_pAlive;
+    const uint64_t round = autoSave->m_nSliceRound;
+    QV_PostToMainThread([autoSave, document, alive, round] {
+        if (alive.expired() || autoSave->m_nSliceRound != round || autoSave->m_nSlicedFlags == 0)
+            return;
+        if (!KeepUnitsFor(*autoSave, *document, autoSave->m_nSlicedFlags, s_SliceTime))
+            PostSlice(autoSave, document);
+        else
+            FinishSlicedWrite(autoSave, document);
+    });
+}
+
+} // namespace
+
 bool Mivo_QueueAutoSave(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int flags)
+{
+    if (!autoSave || !document)
+        return QueuePrepared(autoSave, document, flags);
+    if (autoSave->m_nSlicedFlags != 0) {
+        // A write is being serialized: it takes this one in.
+        autoSave->m_nSlicedFlags = (autoSave->m_nSlicedFlags | flags) & 1 ? 1 : 2;
+        return true;
+    }
+    // On the main thread the objects to serialize are taken a slice at a time between
+    // events; the write is queued once they all have their bytes.
+    if (QV_HasMainLoop() && QV_IsMainThread() && !autoSave->m_IndexPath.GetPathString().empty() &&
+        !KeepUnitsFor(*autoSave, *document, flags, s_SliceTime)) {
+        autoSave->m_nSlicedFlags = flags;
+        ForgetSlicedWrite(autoSave);
+        SlicedWrites().push_back(SlicedWrite{autoSave, document, autoSave->m_pAlive});
+        PostSlice(autoSave, document);
+        return true;
+    }
+    return QueuePrepared(autoSave, document, flags);
+}
+
+namespace {
+
+bool QueuePrepared(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int flags)
 {
     std::vector<Mivo_AutoSaveFile> files;
     if (!Mivo_PrepareAutoSave(autoSave, document, flags, files)) {
@@ -431,8 +578,23 @@ bool Mivo_QueueAutoSave(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int 
     return true;
 }
 
+} // namespace
+
+void Mivo_AutoSaveSetSliceTime(std::chrono::microseconds time) { s_SliceTime = time; }
+
 void Mivo_AutoSaveWaitForWrites()
 {
+    // The writes still being serialized are finished first.
+    if (QV_IsMainThread()) {
+        const std::vector<SlicedWrite> writes = SlicedWrites();
+        for (const SlicedWrite& w : writes) {
+            if (w.alive.expired() || w.autoSave->m_nSlicedFlags == 0)
+                continue;
+            KeepUnitsFor(*w.autoSave, *w.document, w.autoSave->m_nSlicedFlags, Clock::duration::max());
+            FinishSlicedWrite(w.autoSave, w.document);
+        }
+        SlicedWrites().clear();
+    }
     WriteQueue& queue = Queue();
     std::unique_lock<std::mutex> lock(queue.mutex);
     queue.changed.wait(lock, [&] { return queue.files.empty() && !queue.busy; });

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "app/ui/effects/CQV_MivoEffectDialogs.h"
 #include "app/ui/effects/CQV_MivoObjectDialogs.h"
 #include "tests/app/ui/TestWorkspace.h"
+#include "toolkit/core/CQV_XmlWriter.h"
 
 namespace {
 
@@ -83,6 +86,20 @@ public:
         return shape;
     }
 
+    void Select(const std::vector<CQV_MivoObject*>& objects)
+    {
+        page->ClearSelection();
+        for (CQV_MivoObject* o : objects)
+            page->m_Selection.Add(o, false, false);
+    }
+    // The objects grouped by the command: the new group.
+    CQV_MivoObject* GroupOf(const std::vector<CQV_MivoObject*>& objects)
+    {
+        Select(objects);
+        workspace.GroupSelection();
+        return page->m_Selection.m_Objects.empty() ? nullptr : page->m_Selection.m_Objects.front();
+    }
+
     int64_t Steps() { return workspace.GetCurrentUndoManager()->GetActionCount(); }
 
     // The page as text: every object's kind, name, flags and bounds, depth first.
@@ -123,6 +140,7 @@ public:
     CQV_MivoObject* a = nullptr;
     CQV_MivoObject* b = nullptr;
     CQV_MivoObject* c = nullptr;
+    CQV_MivoObject* d = nullptr;
     Mivo_UndoAutoSaveFn m_AutoSave = nullptr;
 };
 
@@ -342,6 +360,81 @@ TEST_F(ObjectCommandsTest, GroupThenUngroupAreTwoSteps)
     ASSERT_TRUE(undo->Undo());
     ASSERT_TRUE(undo->Undo());
     EXPECT_EQ(Describe(), before);
+}
+
+// The page as the undo format writes it, byte for byte.
+std::string PageBytes(CQV_MivoData* document, CQV_MivoPage* page)
+{
+    std::unique_ptr<CQV_MivoUndoFormat> format(g_MivoNewUndoFormat(document));
+    CQV_XmlWriterMemory writer;
+    writer.Open(CQV_FileWriterSettings());
+    format->WritePage(page, writer);
+    writer.Close();
+    return std::string(reinterpret_cast<const char*>(writer.m_pBuffer), static_cast<size_t>(writer.GetLength()));
+}
+
+// Ungroup records each group's place and children: its undo gives back the page it
+// found, byte for byte as the page's file has it, with the groups selected again, and
+// its redo the page it left; undone and redone twice, the same.
+TEST_F(ObjectCommandsTest, UngroupUndoAndRedoGiveBackThePagesByteForByte)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ObjectCommandsTest&)> arrange;  // selects what is ungrouped
+    };
+    const Case cases[] = {
+        {"one group", [](ObjectCommandsTest& t) { t.workspace.GroupSelection(); }},
+        {"a group within a group, with a loose shape",
+         [](ObjectCommandsTest& t) {
+             CQV_MivoObject* outer = t.GroupOf({t.GroupOf({t.a, t.b}), t.c});
+             t.d = t.AddRect("D", 10, 1, 11, 2);
+             t.Select({outer, t.d});
+         }},
+        {"the group and the group inside it",
+         [](ObjectCommandsTest& t) {
+             CQV_MivoObject* inner = t.GroupOf({t.b, t.c});
+             t.Select({t.GroupOf({inner, t.a}), inner});
+         }},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        TearDown();
+        SetUp();
+        item.arrange(*this);
+        CQV_MivoData* document = workspace.GetCurrentData();
+        std::vector<uint64_t> selected;
+        for (const CQV_MivoObject* o : page->m_Selection.m_Objects)
+            selected.push_back(o->m_UniqueId);
+        const std::string before = PageBytes(document, page);
+        const int64_t steps = Steps();
+        workspace.UngroupSelection();
+        ASSERT_EQ(Steps(), steps + 1);
+        CQV_UndoManager_Mivo* undo = workspace.GetCurrentUndoManager();
+        // Recorded, not two pictures of the page.
+        EXPECT_FALSE(static_cast<CQV_UndoAction_Mivo*>(undo->GetUndoAction())->IsSnapshot());
+        const std::string after = PageBytes(document, page);
+        EXPECT_NE(after, before);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(undo->Undo());
+            EXPECT_EQ(PageBytes(document, page), before);
+            std::vector<uint64_t> back;
+            for (const CQV_MivoObject* o : page->m_Selection.m_Objects)
+                back.push_back(o->m_UniqueId);
+            std::sort(back.begin(), back.end());
+            std::vector<uint64_t> expected = selected;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(back, expected);
+            ASSERT_TRUE(undo->Redo());
+            EXPECT_EQ(PageBytes(document, page), after);
+            EXPECT_TRUE(page->m_Selection.m_Objects.empty());
+        }
+        // A later step undone first leaves the same page for the ungroup's undo.
+        page->m_Selection.Add(page->m_pRoot->m_Children.back(), false, false);
+        workspace.GroupSelection();
+        ASSERT_TRUE(undo->Undo());
+        ASSERT_TRUE(undo->Undo());
+        EXPECT_EQ(PageBytes(document, page), before);
+    }
 }
 
 TEST_F(ObjectCommandsTest, FitToMatFillsTheInsetCuttingArea)
