@@ -12,6 +12,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "app/ui/CQV_MivoCustomMatSizeDialog.h"
 #include "app/ui/CQV_MivoFontSizeDialog.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 
@@ -41,8 +42,16 @@ void CQV_MivoWorkspaceDialog::SetMatSizePreset(uint64_t command)
 {
     const auto* row = std::find_if(std::begin(kMatSizePresetRows), std::end(kMatSizePresetRows),
                                    [command](const MatSizePresetRow& r) { return QV_FourCC(r.aCommand) == command; });
-    if (row != std::end(kMatSizePresetRows))
+    if (row != std::end(kMatSizePresetRows)) {
         SetMatSize(row->nWidth, row->nHeight);
+    } else if (command == QV_FourCC("mSz5") && GetCurrentData()) {
+        if (CQV_MivoControlMatUI* mat = GetMatControl())
+            mat->DeactivateTools();
+        // The window applies its own result.
+        CQV_MivoCustomMatSizeDialog dialog(this);
+        dialog.DoModal(GetAppInstance(), CQV_MivoCustomMatSizeDialog::kController, GetParentWindow(),
+                       CQV_MivoCustomMatSizeDialog::kDialogNumber, nullptr);
+    }
 }
 
 void CQV_MivoWorkspaceDialog::SetOrientation(uint64_t command)

@@ -666,7 +666,7 @@ constexpr uint64_t kUnbuiltCommands[] = {
     QV_FourCC("mOBg"), QV_FourCC("mOTl"), QV_FourCC("mNdt"), QV_FourCC("mDWM"), QV_FourCC("mWka"), QV_FourCC("mWkb"), QV_FourCC("mWks"),
     QV_FourCC("mWkm"), QV_FourCC("mWNt"),
     QV_FourCC("mUsb"), QV_FourCC("mCon"),
-    QV_FourCC("mShr"), QV_FourCC("mSz5"),
+    QV_FourCC("mShr"),
     // The line-fill, pierce and knockout windows have no layout and no logic yet.
     QV_FourCC("mOlf"), QV_FourCC("mOpc"), QV_FourCC("mOKn")};
 
@@ -768,6 +768,13 @@ void CQV_MivoWorkspaceUI::RebuildMatSizeMenu()
     }
     menu->SetItemTextId(kCustomMatSizeText, QV_FourCC("mSz5"), false);
     UpdateMatSizeMenu(nullptr);
+}
+
+void CQV_MivoWorkspaceUI::UpdateCustomMatSizeMenu()
+{
+    RebuildMatSizeMenu();
+    if (CQV_MivoPropertiesUI4* properties = GetPropertiesUI())
+        properties->RefreshSections();
 }
 
 void CQV_MivoWorkspaceUI::TickMaterialSizeItems(CQV_Menu* pMenu)

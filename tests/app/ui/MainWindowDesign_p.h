@@ -101,7 +101,9 @@ protected:
             Page()->m_Selection.Add(object, false, true);
     }
     // The main-menu item of that command as the menu shows it when opened.
-    QAction* Item(const char* code)
+    QAction* Item(const char* code) { return ItemTagged(CommandOf(code)); }
+    // The same for an item known by its number (the page and mat-size lists).
+    QAction* ItemTagged(uint64_t tag)
     {
         std::function<QAction*(QMenu*)> find = [&](QMenu* menu) -> QAction* {
             emit menu->aboutToShow();
@@ -109,7 +111,7 @@ protected:
                 if (QMenu* sub = action->menu()) {
                     if (QAction* found = find(sub))
                         return found;
-                } else if (QV_GetActionTag(action) == CommandOf(code)) {
+                } else if (QV_GetActionTag(action) == tag) {
                     return action;
                 }
             }
