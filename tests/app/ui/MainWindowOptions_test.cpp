@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTabWidget>
 
@@ -315,6 +316,48 @@ TEST_F(MainWindowOptions, SettingsTakeEffectWhereTheProgramUsesThem)
     }));
     // The square stops where its right edge meets the mat's left edge.
     EXPECT_NEAR(LeftAfterDragPastTheMat(8), -1.0, 0.05) << "kept on the mat";
+    ExpectNoMessages();
+}
+
+// "Never fill open paths": an open V filled red shows no fill inside it while the box is
+// ticked (the first setting), and is filled once it is cleared in the window.
+TEST_F(MainWindowOptions, NeverFillOpenPathsDecidesWhetherAnOpenPathIsFilled)
+{
+    Start();
+    auto* v = new CQV_MivoObjectShape();
+    v->m_PathList.MoveTo(0, 2 * 96.0, 2 * 96.0);
+    v->m_PathList.LineTo(3 * 96.0, 4 * 96.0);
+    v->m_PathList.LineTo(4 * 96.0, 2 * 96.0);
+    v->m_PathList.EndPath(0);
+    v->m_PathList.UpdateBounds();
+    v->RecomputeBounds();
+    v->SetFillType(1);
+    v->SetFillColor(CQV_Color(0x0000FFu));  // red
+    v->SetStrokeType(0);
+    Page()->AddObject(v, 0, nullptr);
+    ASSERT_FALSE(v->m_PathList.GetSubPath(0)->m_Closed);
+    // Red inside the V, as the mat view shows it.
+    auto redInside = [&] {
+        m_pWorkspace->UpdateMatView(0);
+        QCoreApplication::processEvents();
+        const QImage shot = MatView()->grab().toImage();
+        const QPoint at = OnMat(3, 2.6);
+        const QColor c = shot.pixelColor(at * shot.devicePixelRatio());
+        return c.red() > 200 && c.green() < 80 && c.blue() < 80;
+    };
+    EXPECT_TRUE(Mivo_GetAppSettings().m_bFillClosedOnly);
+    EXPECT_FALSE(redInside()) << "ticked: the open path is not filled";
+    ASSERT_TRUE(InOptions([&](QWidget* w) {
+        Give(w, {"cFop", 1, "0", nullptr, nullptr});
+        mivora_test::ClickShown(w, "bOk");
+    }));
+    EXPECT_TRUE(redInside()) << "cleared: the open path is filled";
+    MatView()->grab().save(QString::fromStdString(ShotsFolder() + "/open-path-filled.png"));
+    ASSERT_TRUE(InOptions([&](QWidget* w) {
+        Give(w, {"cFop", 1, "1", nullptr, nullptr});
+        mivora_test::ClickShown(w, "bOk");
+    }));
+    EXPECT_FALSE(redInside()) << "ticked again";
     ExpectNoMessages();
 }
 
