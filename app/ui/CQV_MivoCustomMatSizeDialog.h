@@ -5,28 +5,19 @@
 // when the window is cancelled; the mat changes only on OK.
 
 #include <cstdint>
-#include <functional>
 
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"
-#include "toolkit/ui/CQV_ControlListView.h"
+#include "toolkit/ui/CQV_ControlClickableListView.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
 class CQV_MivoMatSizeList;
 class CQV_MivoWorkspaceUI;
 
 // The list of saved sizes, which tells the window of a changed selection.
-class CQV_ControlMatSizeListView : public CQV_ControlListView {
-public:
-    void OnClickedRow(int64_t) override
-    {
-        if (m_OnClicked)
-            m_OnClicked();
-    }
-    std::function<void()> m_OnClicked;
-};
+using CQV_ControlMatSizeListView = CQV_ControlClickableListView;
 
 class CQV_MivoCustomMatSizeDialog : public CQV_Dialog {
 public:

@@ -198,7 +198,8 @@ public:
     virtual void PassCommandToTool(uint64_t command) { (void)command; }
     virtual void ShowCutterController();
     virtual void ShowProjectInfo() {}
-    virtual void ShowPathDetails() {}
+    // The selected objects' path commands, listed (Object > Path Details).
+    virtual void ShowPathDetails();
     virtual void ShowShareProject() {}
     virtual void RefreshPageSwitch() {}
     // The sections of the support report; the report's header lines come first.

@@ -14,6 +14,7 @@
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "app/ui/CQV_MivoCustomMatSizeDialog.h"
 #include "app/ui/CQV_MivoFontSizeDialog.h"
+#include "app/ui/effects/CQV_MivoPathDetailDialog.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 
 namespace {
@@ -52,6 +53,16 @@ void CQV_MivoWorkspaceDialog::SetMatSizePreset(uint64_t command)
         dialog.DoModal(GetAppInstance(), CQV_MivoCustomMatSizeDialog::kController, GetParentWindow(),
                        CQV_MivoCustomMatSizeDialog::kDialogNumber, nullptr);
     }
+}
+
+void CQV_MivoWorkspaceDialog::ShowPathDetails()
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!page)
+        return;
+    CQV_MivoPathDetailDialog dialog(&page->m_Selection.m_Objects);
+    dialog.DoModal(GetAppInstance(), CQV_MivoPathDetailDialog::kController, GetParentWindow(),
+                   CQV_MivoPathDetailDialog::kDialogNumber, nullptr);
 }
 
 void CQV_MivoWorkspaceDialog::SetOrientation(uint64_t command)
