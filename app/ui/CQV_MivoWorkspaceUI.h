@@ -179,6 +179,11 @@ public:
     void ReleaseStartupLists();
     // Finishes start-up once the main window is on screen; called once.
     bool Start() override { return RunStart(); }
+    // At start-up, while "Warn when too many fonts are installed" is on: a notice when more
+    // fonts than s_nTooManyFonts are installed, since every font list then opens slowly.
+    // True when it was shown.
+    bool WarnIfTooManyFonts();
+    static inline long s_nTooManyFonts = 1000;
     // The user folders of the main application context (created when missing).
     bool CreateUserFolders(CQV_LogFile* pLog);
     // The process-wide lists and libraries, each loaded once (the splash shows each step).

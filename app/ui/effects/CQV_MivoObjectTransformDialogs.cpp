@@ -63,7 +63,7 @@ CQV_MivoObjectTransformDialog::CQV_MivoObjectTransformDialog(CQV_MivoWorkspaceHo
         selection->SaveTransforms();
     Mivo_ResetModifyCount();
     if (m_pWorkspace && Selection())
-        m_pUndoAction = m_pWorkspace->NewUndoAction(undoTextId, 0);
+        m_pUndoAction = m_pWorkspace->CreateUndoAction(undoTextId, 0);
     if (m_pUndoAction)
         m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeItems);
 }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/ui/CQV_MivoOptionsDialog.h"
@@ -358,6 +359,49 @@ TEST_F(MainWindowOptions, NeverFillOpenPathsDecidesWhetherAnOpenPathIsFilled)
         mivora_test::ClickShown(w, "bOk");
     }));
     EXPECT_FALSE(redInside()) << "ticked again";
+    ExpectNoMessages();
+}
+
+// "Warn when too many fonts are installed": with the limit below the fonts this machine
+// has, a start shows the notice with their number while the box is ticked, and no
+// notice after it was cleared and the program restarted.
+TEST_F(MainWindowOptions, TooManyFontsNoticeFollowsItsSetting)
+{
+    struct LimitScope {
+        long saved = CQV_MivoWorkspaceUI::s_nTooManyFonts;
+        ~LimitScope() { CQV_MivoWorkspaceUI::s_nTooManyFonts = saved; }
+    } scope;
+    CQV_MivoWorkspaceUI::s_nTooManyFonts = 0;
+    Start();
+    ASSERT_NE(m_pWorkspace->GetFontList(), nullptr);
+    const long fonts = m_pWorkspace->GetFontList()->GetCount(CQV_MivoFontList::kListAll);
+    ASSERT_GT(fonts, 0);
+    auto notices = [&] {
+        std::vector<std::string> out;
+        for (const auto& shown : m_Boxes.GetShown())
+            out.push_back(shown.title + ": " + shown.text);
+        m_Boxes.ClearShown();
+        return out;
+    };
+    const std::string notice = "Many Fonts Installed: " + std::to_string(fonts) +
+                               " fonts are installed. With so many, the font lists open slowly; removing the fonts "
+                               "you do not use makes them quicker. This warning can be turned off in Preferences.";
+    EXPECT_EQ(notices(), std::vector<std::string>{notice});
+    ASSERT_TRUE(InOptions([&](QWidget* w) {
+        Give(w, {"cFnt", 0, "0", nullptr, nullptr});
+        mivora_test::ClickShown(w, "bOk");
+    }));
+    Restart();
+    EXPECT_TRUE(notices().empty()) << "cleared: no notice";
+    ASSERT_TRUE(InOptions([&](QWidget* w) {
+        Give(w, {"cFnt", 0, "1", nullptr, nullptr});
+        mivora_test::ClickShown(w, "bOk");
+    }));
+    Restart();
+    EXPECT_EQ(notices(), std::vector<std::string>{notice}) << "ticked again";
+    // Below the limit nothing is said.
+    CQV_MivoWorkspaceUI::s_nTooManyFonts = fonts;
+    EXPECT_FALSE(m_pWorkspace->WarnIfTooManyFonts());
     ExpectNoMessages();
 }
 
