@@ -16,6 +16,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/document/CQV_MivoObjectShape.h"
@@ -113,6 +114,17 @@ TEST_F(MainWindowPathDetails, ListsTheCommandsOfTheSelectedPaths)
     const std::vector<std::vector<std::string>> exported = RowsOfExport(svg);
     ASSERT_EQ(exported.size(), 7u);
 
+    // A closed path of four corners: one move, three lines, the last marked close.
+    auto* square = new CQV_MivoObjectShape();
+    auto* corners = new CQV_MivoSubPath(0);
+    for (const auto& [x, y] : {std::pair{96.0, 96.0}, {192.0, 96.0}, {192.0, 192.0}, {96.0, 192.0}})
+        corners->AppendPoint(new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, x, y));
+    corners->m_Closed = true;
+    square->m_PathList.AddSubPath(corners);
+    square->m_PathList.UpdateBounds();
+    square->RecomputeBounds();
+    Page()->AddObject(square, 0, nullptr);
+    ASSERT_EQ(square->m_PathList.GetSubPath(0)->m_Points.size(), 4u);
     // A path whose nodes start with a control node: its rows start at the first anchor.
     auto* leading = new CQV_MivoObjectShape();
     auto* sp = new CQV_MivoSubPath(0);
@@ -126,7 +138,9 @@ TEST_F(MainWindowPathDetails, ListsTheCommandsOfTheSelectedPaths)
     Pick("sall");
     // Select All holds the objects from the top of the page down, the new path first; the
     // rows follow the selection, each group's paths depth first.
-    std::vector<std::string> want{"M (2.0000, 1.0000)", "L (2.0000, 3.0000)"};
+    std::vector<std::string> want{"M (2.0000, 1.0000)", "L (2.0000, 3.0000)",
+                                  "M (1.0000, 1.0000)", "L (2.0000, 1.0000)", "L (2.0000, 2.0000)",
+                                  "L (1.0000, 2.0000) close"};
     for (auto block = exported.rbegin(); block != exported.rend(); ++block)
         want.insert(want.end(), block->begin(), block->end());
     ASSERT_EQ(Page()->m_Selection.m_Objects.front(), leading);
