@@ -449,6 +449,8 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
     set(QV_FourCC("mOrx"), a && effects);
     // Any sub-path at all lets merge run.
     set(QV_FourCC("mOmg"), a && subPaths != 0);
+    // Path Details lists the selection's paths (none: an empty list); it needs a page.
+    set(QV_FourCC("mNdt"), a);
     for (int i = 14; i <= 19; ++i) {
         CQV_Menu* sub = &m_Menus[i];
         if (sub->GetMenuItemIndex(QV_FourCC("mOlP")) >= 0) {
