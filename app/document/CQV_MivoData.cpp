@@ -276,7 +276,7 @@ int64_t CQV_MivoData::NextPageId(bool advance)
     return id;
 }
 
-uint32_t CQV_MivoData::NextPageColor(bool advance)
+uint32_t CQV_MivoData::GetDefaultPageColor(bool advance)
 {
     const uint32_t colour = kPageColors[m_PageColorIndex];
     if (advance)
@@ -284,7 +284,7 @@ uint32_t CQV_MivoData::NextPageColor(bool advance)
     return colour;
 }
 
-void CQV_MivoData::MakePageName(CQV_String& name, bool advance)
+void CQV_MivoData::GetDefaultPageName(CQV_String& name, bool advance)
 {
     name.Format("Page %lld", static_cast<long long>(m_NextPageNumber));
     if (advance)

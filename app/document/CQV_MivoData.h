@@ -84,8 +84,8 @@ public:
     bool DeletePageAt(int64_t index);
     bool MovePage(int64_t from, int64_t to);
     int64_t NextPageId(bool advance);
-    uint32_t NextPageColor(bool advance);
-    void MakePageName(CQV_String& name, bool advance);
+    uint32_t GetDefaultPageColor(bool advance);
+    void GetDefaultPageName(CQV_String& name, bool advance);
 
     void CollectIds(std::vector<uint32_t>& ids, int flags);
     void PropagateIdToPages(uint32_t id);
@@ -147,11 +147,11 @@ public:
 inline void MakePageName(CQV_MivoData* document, CQV_String& name, bool advance)
 {
     if (document)
-        document->MakePageName(name, advance);
+        document->GetDefaultPageName(name, advance);
 }
 inline uint32_t NextPageColor(CQV_MivoData* document, bool advance)
 {
-    return document ? document->NextPageColor(advance) : 0xFFFFFFFFu;
+    return document ? document->GetDefaultPageColor(advance) : 0xFFFFFFFFu;
 }
 inline int64_t NextPageId(CQV_MivoData* document, bool advance)
 {

@@ -438,6 +438,9 @@ public:
     virtual void RotateSkew(double a, double b);
     virtual bool GetKeepAspectRatio() const { return m_KeepAspectRatio; }
     virtual void SetKeepAspectRatio(bool keep) { m_KeepAspectRatio = keep; }
+    // The same flag as the transform dialogs read and set it.
+    bool GetKeepProportions() const { return GetKeepAspectRatio(); }
+    void SetKeepProportions(bool keep) { SetKeepAspectRatio(keep); }
 
     // ---- path removal and area tests
     virtual void RemoveFlaggedPaths();

@@ -142,8 +142,8 @@ void CQV_MivoPage::ResetRoot()
     m_RegMarkMode = 0;
     std::fill(std::begin(m_RegMarkRect), std::end(m_RegMarkRect), 0.0);
     if (m_pDocument) {
-        m_pDocument->MakePageName(m_Name, false);
-        m_Color = CQV_Color(m_pDocument->NextPageColor(true));
+        m_pDocument->GetDefaultPageName(m_Name, false);
+        m_Color = CQV_Color(m_pDocument->GetDefaultPageColor(true));
     } else {
         m_Name = "Page 1";
         m_Color = CQV_Color(0xFFFFFFu);

@@ -147,6 +147,8 @@ public:
     bool SetHeight(bool bKeepAspect, double h);
     bool GetKeepAspectRatio();
     void SetKeepAspectRatio(bool keep);
+    // Stores the flag in every selected object.
+    void SetKeepProportions(bool keep) { SetKeepAspectRatio(keep); }
     int32_t GetRotateType() const;
     void SetRotateType(int32_t type);
     void SetRotationCenter(double x, double y);

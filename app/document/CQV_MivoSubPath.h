@@ -172,7 +172,7 @@ public:
     // detail list (appended; the caller owns them). Cut output is Mivo_CutOutput, with
     // the cutters.
     void Stroke(CQV_MivoGfxContext& context) const;
-    void ToCommands(std::vector<CQV_MivoPathCommand*>& out) const;
+    void GetPathCommands(std::vector<CQV_MivoPathCommand*>& out) const;
 
     // Node editing. Node types: 0 plain, 1 corner, 2 smooth, 3 symmetric. At the first
     // or last node ConvertNode and ReleaseHandles work on the pair of end nodes.

@@ -42,7 +42,7 @@ void CQV_MivoSubPath::Stroke(CQV_MivoGfxContext& ctx) const
     ctx.Stroke(false);
 }
 
-void CQV_MivoSubPath::ToCommands(std::vector<CQV_MivoPathCommand*>& out) const
+void CQV_MivoSubPath::GetPathCommands(std::vector<CQV_MivoPathCommand*>& out) const
 {
     const size_t n = m_Points.size();
     size_t i = 0;

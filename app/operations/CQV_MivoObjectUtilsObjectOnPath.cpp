@@ -251,16 +251,16 @@ CQV_MivoObject* CQV_MivoObjectUtilsObjectOnPath::Place(const QV_OBJECT_ON_PATH_S
         CQV_MivoObjectUtilsShapeCopy copy;
         for (size_t i = 1; i < m_Objects.size(); ++i)
             copy.AddObject(m_Objects[i], 0);
-        QV_SHAPE_COPY_SETTINGS cs;
-        cs.keepGroups = 0;
-        cs.keepSingleGroup = 1;
+        SHAPE_COPY_OPTIONS cs;
+        cs.keepGroups = false;
+        cs.alwaysGroup = true;
         if (s.bWarp) {
-            cs.flatten = 1;
-            cs.subdivideLines = 1;
+            cs.rebuildPaths = true;
+            cs.subdivide = true;
             cs.step = 0.03;
             cs.scale = 100;
         }
-        m_pTemplate = copy.Copy(cs);
+        m_pTemplate = copy.Run(cs);
     }
     if (!m_pTemplate)
         return nullptr;
@@ -284,9 +284,9 @@ CQV_MivoObject* CQV_MivoObjectUtilsObjectOnPath::Place(const QV_OBJECT_ON_PATH_S
     if (s.nBoolean == 1 || s.nBoolean == 2) {
         CQV_MivoObjectUtilsShapeCopy copy;
         copy.AddObject(pathObject, 0);
-        QV_SHAPE_COPY_SETTINGS cs;
-        cs.keepGroups = 0;
-        if (CQV_MivoObject* pathCopy = copy.Copy(cs)) {
+        SHAPE_COPY_OPTIONS cs;
+        cs.keepGroups = false;
+        if (CQV_MivoObject* pathCopy = copy.Run(cs)) {
             pathCopy->m_OrderNumber = 999999;
             CQV_MivoObjectUtilsBoolOp op;
             op.AddObject(pathCopy, 0);

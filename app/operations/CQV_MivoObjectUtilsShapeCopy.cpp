@@ -14,12 +14,12 @@
 #include "app/operations/CQV_MivoObjectUtils_p.h"
 #include "app/operations/Mivo_WorkBudget.h"
 
-CQV_MivoObject* CQV_MivoObjectUtilsShapeCopy::Copy(const QV_SHAPE_COPY_SETTINGS& s)
+CQV_MivoObject* CQV_MivoObjectUtilsShapeCopy::Run(const SHAPE_COPY_OPTIONS& s)
 {
     m_Step = s.step;
     m_Scale = s.scale;
-    m_bSubdivideLines = s.subdivideLines;
-    m_bFlatten = s.flatten;
+    m_bSubdivideLines = s.subdivide;
+    m_bFlatten = s.rebuildPaths;
     m_bKeepGroups = s.keepGroups;
     CQV_MivoObject* group = mivo_ops::NewGroup();
     m_pResult = group;
@@ -30,7 +30,7 @@ CQV_MivoObject* CQV_MivoObjectUtilsShapeCopy::Copy(const QV_SHAPE_COPY_SETTINGS&
         delete group;
         return nullptr;
     }
-    if (group->m_Children.size() == 1 && !s.keepSingleGroup) {
+    if (group->m_Children.size() == 1 && !s.alwaysGroup) {
         CQV_MivoObject* only = group->m_Children.front();
         only->RemoveFromParent();
         delete group;

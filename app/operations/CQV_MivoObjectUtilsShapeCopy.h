@@ -13,13 +13,19 @@
 class CQV_MivoObjectShape;
 class Mivo_WorkBudget;
 
-struct QV_SHAPE_COPY_SETTINGS {
-    double step = 5.0;             // flattening distance, document units
-    double scale = 1.0;            // applied to every flattened coordinate
-    uint8_t subdivideLines = 1;
-    uint8_t flatten = 0;
-    uint8_t keepGroups = 1;        // containers become layer folders in the result
-    uint8_t keepSingleGroup = 0;   // 0: a single copied object is returned without its group
+// The four flags are adjacent bytes in this order.
+struct SHAPE_COPY_OPTIONS {
+    double step;          // distance between inserted points, document units
+    double scale;         // applied to every rebuilt coordinate
+    bool subdivide;
+    bool rebuildPaths;    // paths become point lists
+    bool keepGroups;      // containers become layer folders in the result
+    bool alwaysGroup;     // false: a single copied object is returned without its group
+
+    SHAPE_COPY_OPTIONS()
+        : step(5.0), scale(1.0), subdivide(true), rebuildPaths(false), keepGroups(true), alwaysGroup(false)
+    {
+    }
 };
 
 class CQV_MivoObjectUtilsShapeCopy : public CQV_MivoObjectUtilsBase {
@@ -32,7 +38,7 @@ public:
     uint8_t m_bKeepGroups = 1;
 
     // The copy (caller owns it), or null when nothing was copied.
-    CQV_MivoObject* Copy(const QV_SHAPE_COPY_SETTINGS& settings);
+    CQV_MivoObject* Run(const SHAPE_COPY_OPTIONS& settings);
     bool CopyObject(CQV_MivoObject* source, CQV_MivoObject* container);
     CQV_MivoObjectShape* CopyShape(CQV_MivoObject* source);
     CQV_MivoObject* CopyText(CQV_MivoObject* text);

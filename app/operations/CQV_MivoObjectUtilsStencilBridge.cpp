@@ -17,7 +17,7 @@ CQV_MivoObject* BridgeCopy(CQV_MivoObject* glyph)
 {
     CQV_MivoObjectUtilsShapeCopy copy;
     copy.AddObject(glyph, 0);
-    return copy.Copy(QV_SHAPE_COPY_SETTINGS());
+    return copy.Run(SHAPE_COPY_OPTIONS());
 }
 
 bool BridgeInside(const CQV_Rect<double>& inner, const CQV_Rect<double>& outer)

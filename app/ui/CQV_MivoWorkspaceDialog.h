@@ -208,7 +208,8 @@ public:
     virtual void ShowCutterController();
     // 'mWNt': the project information window of the current document; nothing without one.
     virtual void ShowProjectInfo();
-    virtual void ShowPathDetails() {}
+    // The selected objects' path commands, listed (Object > Path Details).
+    virtual void ShowPathDetails();
     virtual void ShowShareProject() {}
     virtual void RefreshPageSwitch() {}
     // The sections of the support report; the report's header lines come first.

@@ -12,7 +12,9 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "app/ui/CQV_MivoCustomMatSizeDialog.h"
 #include "app/ui/CQV_MivoFontSizeDialog.h"
+#include "app/ui/effects/CQV_MivoPathDetailDialog.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/properties/CQV_MivoPropSideBarUI.h"
@@ -43,8 +45,26 @@ void CQV_MivoWorkspaceDialog::SetMatSizePreset(uint64_t command)
 {
     const auto* row = std::find_if(std::begin(kMatSizePresetRows), std::end(kMatSizePresetRows),
                                    [command](const MatSizePresetRow& r) { return QV_FourCC(r.aCommand) == command; });
-    if (row != std::end(kMatSizePresetRows))
+    if (row != std::end(kMatSizePresetRows)) {
         SetMatSize(row->nWidth, row->nHeight);
+    } else if (command == QV_FourCC("mSz5") && GetCurrentData()) {
+        if (CQV_MivoControlMatUI* mat = GetMatControl())
+            mat->DeactivateTools();
+        // The window applies its own result.
+        CQV_MivoCustomMatSizeDialog dialog(this);
+        dialog.DoModal(GetAppInstance(), CQV_MivoCustomMatSizeDialog::kController, GetParentWindow(),
+                       CQV_MivoCustomMatSizeDialog::kDialogNumber, nullptr);
+    }
+}
+
+void CQV_MivoWorkspaceDialog::ShowPathDetails()
+{
+    CQV_MivoPage* page = GetCurrentPage();
+    if (!page)
+        return;
+    CQV_MivoPathDetailDialog dialog(&page->m_Selection.m_Objects);
+    dialog.DoModal(GetAppInstance(), CQV_MivoPathDetailDialog::kController, GetParentWindow(),
+                   CQV_MivoPathDetailDialog::kDialogNumber, nullptr);
 }
 
 void CQV_MivoWorkspaceDialog::SetOrientation(uint64_t command)

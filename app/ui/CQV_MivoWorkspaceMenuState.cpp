@@ -449,6 +449,8 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
     set(QV_FourCC("mOrx"), a && effects);
     // Any sub-path at all lets merge run.
     set(QV_FourCC("mOmg"), a && subPaths != 0);
+    // Path Details lists the selection's paths (none: an empty list); it needs a page.
+    set(QV_FourCC("mNdt"), a);
     for (int i = 14; i <= 19; ++i) {
         CQV_Menu* sub = &m_Menus[i];
         if (sub->GetMenuItemIndex(QV_FourCC("mOlP")) >= 0) {
@@ -663,9 +665,9 @@ namespace {
 constexpr uint64_t kUnbuiltCommands[] = {
     QV_FourCC("mWif"),
     QV_FourCC("mPbC"),
-    QV_FourCC("mOBg"), QV_FourCC("mOTl"), QV_FourCC("mNdt"), QV_FourCC("mDWM"),
+    QV_FourCC("mOBg"), QV_FourCC("mOTl"), QV_FourCC("mDWM"),
     QV_FourCC("mUsb"), QV_FourCC("mCon"),
-    QV_FourCC("mShr"), QV_FourCC("mSz5"),
+    QV_FourCC("mShr"),
     // The line-fill, pierce and knockout windows have no layout and no logic yet.
     QV_FourCC("mOlf"), QV_FourCC("mOpc"), QV_FourCC("mOKn")};
 
@@ -767,6 +769,13 @@ void CQV_MivoWorkspaceUI::RebuildMatSizeMenu()
     }
     menu->SetItemTextId(kCustomMatSizeText, QV_FourCC("mSz5"), false);
     UpdateMatSizeMenu(nullptr);
+}
+
+void CQV_MivoWorkspaceUI::UpdateCustomMatSizeMenu()
+{
+    RebuildMatSizeMenu();
+    if (CQV_MivoPropertiesUI4* properties = GetPropertiesUI())
+        properties->RefreshSections();
 }
 
 void CQV_MivoWorkspaceUI::TickMaterialSizeItems(CQV_Menu* pMenu)

@@ -46,11 +46,10 @@ void CQV_MivoWorkspaceUI::RunPageDialog(CQV_MivoPage* pPage)
     QV_DeleteDialog(dialog);
     if (answer != int64_t(QV_FourCC("ok  ")))
         return;
-    // The crash copy follows the page list at once, not at the next undo step.
-    if (added)
+    // The dialog refreshed the bars and menus; the crash copy follows the page list at
+    // once, not at the next undo step.
+    if (added) {
         document->m_UndoManager.AutoSave(1);
-    RefreshProperties(0);
-    RefreshPageBar();
-    RebuildPageMenu();
-    UpdateMatView(1);
+        RefreshLayersPanel(false);
+    }
 }

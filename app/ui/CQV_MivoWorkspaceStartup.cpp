@@ -350,6 +350,20 @@ bool CQV_MivoWorkspaceUI::RunStart()
     settings.m_bFirstRun = false;
     UpdateWindowTitle();
     ShowWelcome(true);
+    WarnIfTooManyFonts();
+    return true;
+}
+
+bool CQV_MivoWorkspaceUI::WarnIfTooManyFonts()
+{
+    constexpr unsigned long kManyFontsTitle = 23700, kManyFontsText = 23701;
+    CQV_MivoFontList* fonts = GetFontList();
+    if (!Mivo_GetAppSettings().m_bWarnTooManyFonts || !fonts)
+        return false;
+    const long count = fonts->GetCount(CQV_MivoFontList::kListAll);
+    if (count <= s_nTooManyFonts)
+        return false;
+    Mivo_MessageBoxId(GetParentWindow(), kManyFontsTitle, kManyFontsText, count);
     return true;
 }
 

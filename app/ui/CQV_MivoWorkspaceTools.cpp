@@ -2,6 +2,7 @@
 // layer replaces them with versions that also drive the mat, menus and toolbar.
 
 #include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoFontList.h"
@@ -158,6 +159,8 @@ bool CQV_MivoWorkspaceUI::ApplyStoredSettings(bool fromStartup)
 
     // Imported SVG files read their user units at the chosen resolution.
     Mivo_SetSvgDpi(double(settings.GetSvgDpi()));
+    // Open sub-paths of filled objects are drawn and exported as lines, not filled.
+    g_MivoDrawOpenPathsApart = settings.m_bFillClosedOnly;
 
     Mivo_GetSnapOptions().bObjects = settings.m_bSnapObj;
     SNAP_GUIDES::SetSnapToCentres(settings.m_bSnapObjc);

@@ -182,6 +182,11 @@ public:
     void ReleaseStartupLists();
     // Finishes start-up once the main window is on screen; called once.
     bool Start() override { return RunStart(); }
+    // At start-up, while "Warn when too many fonts are installed" is on: a notice when more
+    // fonts than s_nTooManyFonts are installed, since every font list then opens slowly.
+    // True when it was shown.
+    bool WarnIfTooManyFonts();
+    static inline long s_nTooManyFonts = 1000;
     // The user folders of the main application context (created when missing).
     bool CreateUserFolders(CQV_LogFile* pLog);
     // The process-wide lists and libraries, each loaded once (the splash shows each step).
@@ -1138,6 +1143,8 @@ public:
     // The user's own mat sizes (ids from 6900) after the presets, then the custom-size
     // item last; the ticks follow.
     virtual void RebuildMatSizeMenu();
+    // After the user's list of mat sizes changed: the menu's entries and the document panel's list.
+    void UpdateCustomMatSizeMenu();
 
     // One item per cutter of the user's list (ids from 6600), the current one ticked.
     virtual void RebuildCutterMenu() override { RebuildCutterItems(); }
@@ -1349,6 +1356,8 @@ public:
     }
     // One item per page of the current document after the fixed items, the current one ticked.
     virtual void RebuildPageMenu();
+    void UpdatePagesMenu() override { RebuildPageMenu(); }
+    void RedrawPageBar() override { RefreshPageBar(); }
 
     // Recovered projects (serial number, recovery file): each file stays until its
     // project was saved.
@@ -1406,7 +1415,7 @@ public:
     }
     virtual CQV_MivoQuickbarUI* GetQuickbar() override { return m_pQuickbar; }
     virtual CQV_MivoToolsPanel* GetToolsPanel() override { return m_pToolsPanel; }
-    virtual CQV_MivoPropertiesUI4* GetPropertiesUI() { return &m_Properties; }
+    CQV_MivoPropertiesUI4* GetPropertiesUI() override { return &m_Properties; }
     // The eyedropper's picks reach the appearance section: flags 2 while the pointer
     // moves (the selection shown again), 1 with the clicked object and the caller's action.
     void PickFillFrom(CQV_MivoObject* pObject, uint64_t flags, CQV_UndoAction_Mivo* pAction);

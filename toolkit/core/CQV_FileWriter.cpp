@@ -210,5 +210,5 @@ bool CQV_OFStream::Open(const char* pathText, int mode, int encoding)
 
 bool QV_OpenTextStream(CQV_OFStream& stream, const CQV_Path& path, int mode)
 {
-    return stream.Open(path.GetPathText(), mode, static_cast<int>(QV_GetFileEncoding()));
+    return stream.Open(path.GetPathText(), mode, static_cast<int>(QV_GetFileTextEncoding()));
 }

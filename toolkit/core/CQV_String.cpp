@@ -224,10 +224,14 @@ void QV_ReleaseStringRef(QV_StringRef ref)
 }
 
 QV_StringEncoding QV_GetTextEncoding() { return g_TextEncoding; }
-void QV_SetTextEncoding(QV_StringEncoding enc) { g_TextEncoding = enc; }
-QV_StringEncoding QV_GetFileEncoding() { return g_FileEncoding; }
-void QV_SetFileEncoding(QV_StringEncoding enc) { g_FileEncoding = enc; }
-const char* QV_GetEncodingName() { return "UTF-8"; }
+bool QV_SetTextEncoding(QV_StringEncoding enc)
+{
+    g_TextEncoding = enc;
+    return true;
+}
+QV_StringEncoding QV_GetFileTextEncoding() { return g_FileEncoding; }
+void QV_SetFileTextEncoding(QV_StringEncoding enc) { g_FileEncoding = enc; }
+const wchar_t* QV_GetTextEncodingName() { return L"UTF-8"; }
 
 // ---------------------------------------------------------------------------
 // CQV_String

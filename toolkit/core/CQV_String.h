@@ -31,10 +31,12 @@ void QV_ReleaseStringRef(QV_StringRef ref);
 
 // Process-wide encodings; both stay UTF-8.
 QV_StringEncoding QV_GetTextEncoding();
-void QV_SetTextEncoding(QV_StringEncoding enc);
-QV_StringEncoding QV_GetFileEncoding();
-void QV_SetFileEncoding(QV_StringEncoding enc);
-const char* QV_GetEncodingName();
+// Stores any value unchecked; always true.
+bool QV_SetTextEncoding(QV_StringEncoding enc);
+QV_StringEncoding QV_GetFileTextEncoding();
+void QV_SetFileTextEncoding(QV_StringEncoding enc);
+// Always "UTF-8", whatever the settings hold; the caller does not free it.
+const wchar_t* QV_GetTextEncodingName();
 
 class CQV_String
 {

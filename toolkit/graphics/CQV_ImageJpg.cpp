@@ -18,10 +18,7 @@ constexpr int kIccMarker = JPEG_APP0 + 2;
 constexpr size_t kIccHeader = 14;
 constexpr size_t kEncodeStep = 16384;
 
-bool IsIccMarker(jpeg_saved_marker_ptr m)
-{
-    return m->marker == kIccMarker && m->data_length > 13 && std::memcmp(m->data, "ICC_PROFILE\0", 12) == 0;
-}
+constexpr unsigned kIccBytesPerMarker = 65519;
 
 // Growing memory destination of the encoder.
 struct GrowingDest {
@@ -58,7 +55,8 @@ void DestTerm(j_compress_ptr) {}
 
 // Writes the rows through an open compressor; the caller owns the destination.
 bool Compress(j_compress_ptr cinfo, long nWidth, long nHeight, int nBitsPerPixel, const uint8_t* pPixels,
-              long nQuality, long nDpiX, long nDpiY, bool bDensity)
+              long nQuality, long nDpiX, long nDpiY, bool bDensity, const uint8_t* pIcc = nullptr,
+              unsigned nIccLength = 0)
 {
     cinfo->image_width = (JDIMENSION)nWidth;
     cinfo->image_height = (JDIMENSION)nHeight;
@@ -72,6 +70,8 @@ bool Compress(j_compress_ptr cinfo, long nWidth, long nHeight, int nBitsPerPixel
         cinfo->Y_density = (UINT16)nDpiY;
     }
     jpeg_start_compress(cinfo, TRUE);
+    if (pIcc && nIccLength)
+        QV_WriteIccProfile(cinfo, pIcc, nIccLength);
     const size_t srcBytes = (size_t)nBitsPerPixel / 8;
     JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                                  (JDIMENSION)(nWidth * 3), 1);
@@ -109,7 +109,8 @@ bool WriteJpegStream(FILE* pFile, const QV_JPEG_SAVE_OPTIONS& options, long nWid
     }
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, pFile);
-    Compress(&cinfo, nWidth, nHeight, nBitsPerPixel, pPixels, options.nQuality, options.nDpiX, options.nDpiY, true);
+    Compress(&cinfo, nWidth, nHeight, nBitsPerPixel, pPixels, options.nQuality, options.nDpiX, options.nDpiY, true,
+             options.pIccProfile, options.nIccLength);
     jpeg_destroy_compress(&cinfo);
     return true;
 }
@@ -219,12 +220,40 @@ uint8_t* QV_EncodeImageJpg(const CQV_Image& image, long nQuality, size_t* pLengt
     return pOut;
 }
 
-void QV_JpegSetupIccMarkers(j_decompress_ptr cinfo)
+bool QV_IsIccMarker(jpeg_saved_marker_ptr m)
+{
+    return m && m->marker == kIccMarker && m->data_length >= kIccHeader &&
+           std::memcmp(m->data, "ICC_PROFILE\0", 12) == 0;
+}
+
+bool QV_WriteIccProfile(j_compress_ptr cinfo, const JOCTET* pProfile, unsigned int nLength)
+{
+    const unsigned count = nLength / kIccBytesPerMarker + (nLength % kIccBytesPerMarker ? 1 : 0);
+    // The sequence number and the count are single bytes.
+    if (count > kQV_MaxIccMarkers)
+        return false;
+    unsigned remaining = nLength;
+    for (unsigned seq = 1; remaining > 0; ++seq) {
+        const unsigned n = remaining < kIccBytesPerMarker ? remaining : kIccBytesPerMarker;
+        jpeg_write_m_header(cinfo, kIccMarker, n + (unsigned)kIccHeader);
+        for (const char c : {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', '\0'})
+            jpeg_write_m_byte(cinfo, c);
+        jpeg_write_m_byte(cinfo, (int)seq);
+        jpeg_write_m_byte(cinfo, (int)count);
+        for (unsigned i = 0; i < n; ++i)
+            jpeg_write_m_byte(cinfo, pProfile[i]);
+        pProfile += n;
+        remaining -= n;
+    }
+    return true;
+}
+
+void QV_SetupReadIccProfile(j_decompress_ptr cinfo)
 {
     jpeg_save_markers(cinfo, kIccMarker, 0xFFFF);
 }
 
-bool QV_JpegReadIccProfile(j_decompress_ptr cinfo, uint8_t** ppProfile, unsigned int* pLength)
+bool QV_ReadIccProfile(j_decompress_ptr cinfo, uint8_t** ppProfile, unsigned int* pLength)
 {
     *ppProfile = nullptr;
     *pLength = 0;
@@ -234,7 +263,7 @@ bool QV_JpegReadIccProfile(j_decompress_ptr cinfo, uint8_t** ppProfile, unsigned
     bool seen[256] = {};
     size_t segmentLength[256] = {};
     for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
-        if (!IsIccMarker(m))
+        if (!QV_IsIccMarker(m))
             continue;
         const int seq = m->data[12], markers = m->data[13];
         if (count == 0)
@@ -262,7 +291,7 @@ bool QV_JpegReadIccProfile(j_decompress_ptr cinfo, uint8_t** ppProfile, unsigned
     if (!pProfile)
         return false;
     for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
-        if (IsIccMarker(m))
+        if (QV_IsIccMarker(m))
             std::memcpy(pProfile + offset[m->data[12]], m->data + kIccHeader, m->data_length - kIccHeader);
     }
     *ppProfile = pProfile;

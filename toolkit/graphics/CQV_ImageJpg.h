@@ -40,9 +40,18 @@ bool QV_WriteJpegFile(const QV_JPEG_SAVE_OPTIONS& options, long nWidth, long nHe
 // JPEG bytes of a 24-bit image in a new[] buffer; null on failure.
 uint8_t* QV_EncodeImageJpg(const CQV_Image& image, long nQuality, size_t* pLength);
 
+constexpr unsigned kQV_MaxIccMarkers = 255;
+// Writes the profile as APP2 markers; call between jpeg_start_compress and the first scan line.
+// An empty profile writes nothing; one that would need more than kQV_MaxIccMarkers markers is
+// refused (false) and nothing is written.
+bool QV_WriteIccProfile(j_compress_ptr cinfo, const JOCTET* pProfile, unsigned int nLength);
+// An APP2 marker that starts with "ICC_PROFILE" and its zero byte and holds at least the
+// 14-byte header; sequence and count are not looked at.
+bool QV_IsIccMarker(jpeg_saved_marker_ptr pMarker);
 // Call before the header is read so the APP2 markers are kept.
-void QV_JpegSetupIccMarkers(j_decompress_ptr cinfo);
+void QV_SetupReadIccProfile(j_decompress_ptr cinfo);
 // The embedded ICC profile joined from its APP2 segments; the caller frees it with free().
-bool QV_JpegReadIccProfile(j_decompress_ptr cinfo, uint8_t** ppProfile, unsigned int* pLength);
+// Duplicate, missing or out-of-range sequence numbers and disagreeing counts give false.
+bool QV_ReadIccProfile(j_decompress_ptr cinfo, uint8_t** ppProfile, unsigned int* pLength);
 // The first complete FF D8 ... FF D9 stream inside a buffer, or null.
 const uint8_t* QV_FindJpegStream(const uint8_t* pBytes, size_t nLength, size_t* pStreamLength);

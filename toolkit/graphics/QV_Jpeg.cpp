@@ -149,7 +149,7 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
         return false;
     }
     jpeg_create_decompress(&cinfo);
-    QV_JpegSetupIccMarkers(&cinfo);
+    QV_SetupReadIccProfile(&cinfo);
     if (pJob->pFile)
         jpeg_stdio_src(&cinfo, pJob->pFile);
     else
@@ -198,7 +198,7 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
                                                 (JDIMENSION)(width * comps), 1);
     uint8_t* icc = nullptr;
     unsigned int iccLength = 0;
-    if (QV_JpegReadIccProfile(&cinfo, &icc, &iccLength)) {
+    if (QV_ReadIccProfile(&cinfo, &icc, &iccLength)) {
         if (pJob->pProfile)
             pJob->pProfile->OpenProfile(icc, iccLength);
         std::free(icc);

@@ -5,7 +5,6 @@
 // when the window opened. Without a page the controls stay disabled.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "app/document/CQV_MivoGuideline.h"
@@ -14,20 +13,12 @@
 #include "toolkit/ui/CQV_ControlColorButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
-#include "toolkit/ui/CQV_ControlListView.h"
+#include "toolkit/ui/CQV_ControlClickableListView.h"
 
 class CQV_MivoPage;
 
 // A list of the window that tells it of row clicks.
-class CQV_MivoGuidelinesListView : public CQV_ControlListView {
-public:
-    void OnClickedRow(int64_t) override
-    {
-        if (m_OnClicked)
-            m_OnClicked();
-    }
-    std::function<void()> m_OnClicked;
-};
+using CQV_MivoGuidelinesListView = CQV_ControlClickableListView;
 
 class CQV_MivoGuidelinesDialog : public CQV_MivoWorkspaceWindow {
 public:

@@ -63,7 +63,7 @@ CQV_MivoObjectTransformDialog::CQV_MivoObjectTransformDialog(CQV_MivoWorkspaceHo
         selection->SaveTransforms();
     Mivo_ResetModifyCount();
     if (m_pWorkspace && Selection())
-        m_pUndoAction = m_pWorkspace->NewUndoAction(undoTextId, 0);
+        m_pUndoAction = m_pWorkspace->CreateUndoAction(undoTextId, 0);
     if (m_pUndoAction)
         m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeItems);
 }
@@ -121,6 +121,8 @@ void CQV_MivoObjectTransformDialog::OnEnd(int64_t code)
     if (m_pWorkspace && selection)
         m_pWorkspace->OnSelectionEdited(selection, 0);
     EndDialog(code);
+    if (m_pWorkspace)
+        m_pWorkspace->OnDialogEnded(code);
 }
 
 int CQV_MivoObjectTransformDialog::HandleCommand(uint64_t command, uint64_t applyTag)
@@ -578,8 +580,8 @@ bool CQV_MivoObjectScaleDialog::ApplyIndividually(CQV_MivoSelection* pSelection)
             w = ow;
         if (h <= 0)
             h = oh;
-        if (o->GetKeepAspectRatio() != keep)
-            o->SetKeepAspectRatio(keep);
+        if (o->GetKeepProportions() != keep)
+            o->SetKeepProportions(keep);
         if (w != ow || h != oh)
             Mivo_AddModifyCount(1);
         o->SetSize(w, h);
@@ -615,7 +617,7 @@ bool CQV_MivoObjectScaleDialog::Apply(bool refresh)
     if (selection && selection->GetCount() > 0) {
         double cw = 0, ch = 0;
         selection->GetSize(&cw, &ch);
-        selection->SetKeepAspectRatio(keep);
+        selection->SetKeepProportions(keep);
         selection->SetSize(keep, w, h);
         selection->MoveTo(m_fStartX, m_fStartY);
         selection->GetSize(&m_fResultWidth, &m_fResultHeight);

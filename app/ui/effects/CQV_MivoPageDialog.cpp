@@ -5,9 +5,9 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/effects/CQV_MivoObjectDialogs.h"
-#include "app/ui/effects/Mivo_ObjectDialogUndo.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"
+#include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ CQV_MivoPageDialog::CQV_MivoPageDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_Mi
         mat->DeactivateTools();
     Mivo_ResetModifyCount();
     if (m_pWorkspace)
-        m_pUndoAction = m_pWorkspace->NewUndoAction(kPageDlgUndoNewPage, 1);
+        m_pUndoAction = m_pWorkspace->CreateUndoAction(kPageDlgUndoNewPage, 1);
     if (m_pUndoAction)
         m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeItems);
 }
@@ -60,10 +60,12 @@ void CQV_MivoPageDialog::UpdateControls()
         return;
     }
     CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
+    if (!document)
+        return;
     CQV_String name;
-    MakePageName(document, name, false);
+    document->GetDefaultPageName(name, false);
     m_editName.SetText(name.GetString(), false);
-    m_buttonColor.SetColor(CQV_Color(NextPageColor(document, false)), true);
+    m_buttonColor.SetColor(CQV_Color(document->GetDefaultPageColor(false)), true);
 }
 
 bool CQV_MivoPageDialog::Validate()
@@ -81,6 +83,8 @@ int CQV_MivoPageDialog::OnCommand(uint64_t command, int64_t*)
 {
     if (command == QV_FourCC("not!")) {
         EndDialog(int64_t(command));
+        if (m_pWorkspace)
+            m_pWorkspace->OnDialogEnded(int64_t(command));
         return 1;
     }
     if (command == QV_FourCC("ok  ")) {
@@ -94,22 +98,41 @@ int CQV_MivoPageDialog::OnCommand(uint64_t command, int64_t*)
 void CQV_MivoPageDialog::OnEnd(int64_t code)
 {
     CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
-    if (code == int64_t(QV_FourCC("ok  ")) && m_pPage) {
+    const bool ok = code == int64_t(QV_FourCC("ok  "));
+    CQV_MivoPropertiesUI4* properties = m_pWorkspace ? m_pWorkspace->GetPropertiesUI() : nullptr;
+    if (ok && m_pPage) {
         // Renaming and recolouring are not undo steps.
         m_pPage->SetName(m_strName);
         m_pPage->SetColor(m_Color);
+        m_pWorkspace->UpdateMatView(1);
+        if (properties)
+            properties->RefreshSections();
+        m_pWorkspace->RedrawPageBar();
+        m_pWorkspace->UpdatePagesMenu();
         delete m_pUndoAction;
         m_pUndoAction = nullptr;
-    } else if (code == int64_t(QV_FourCC("ok  ")) && document) {
+    } else if (ok && document) {
         NextPageColor(document, true);
         auto* page = new CQV_MivoPage(document);
         page->SetName(m_strName);
         page->SetColor(m_Color);
         document->AddPage(page);
         m_pAddedPage = page;
-        if (m_pUndoAction)
+        if (properties)
+            properties->RefreshSections();
+        m_pWorkspace->RedrawPageBar();
+        m_pWorkspace->UpdateMatView(1);
+        m_pWorkspace->RefreshProperties(0);
+        m_pWorkspace->UpdatePagesMenu();
+        if (m_pUndoAction) {
             m_pUndoAction->AddItem(new CQV_UndoActionItem_Mivo_AddPage(page));
-        Mivo_EndObjectDialogAction(m_pWorkspace, m_pUndoAction, true, CQV_UndoAction_Mivo::kModeItems);
+            m_pUndoAction->Commit();
+            m_pUndoAction->End(CQV_UndoAction_Mivo::kModeItems);
+            m_pWorkspace->PushUndoAction(m_pUndoAction, 0);
+            m_pUndoAction = nullptr;
+        }
     }
     EndDialog(code);
+    if (m_pWorkspace)
+        m_pWorkspace->OnDialogEnded(code);
 }

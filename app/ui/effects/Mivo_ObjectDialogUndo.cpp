@@ -10,7 +10,7 @@ void Mivo_EndObjectDialogAction(CQV_MivoWorkspaceHost* pWorkspace, CQV_UndoActio
         if (mode == CQV_UndoAction_Mivo::kModeItems)
             pAction->Commit();
         pAction->End(mode);
-        pWorkspace->AddUndoAction(pAction, 0);
+        pWorkspace->PushUndoAction(pAction, 0);
     } else {
         delete pAction;
     }

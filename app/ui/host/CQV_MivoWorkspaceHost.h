@@ -23,6 +23,7 @@ class CQV_MivoObject;
 class CQV_MivoPage;
 class CQV_MivoPreviewOptionsDialog4;
 class CQV_MivoProgress;
+class CQV_MivoPropertiesUI4;
 class CQV_MivoQuickbarUI;
 class CQV_MivoSelection;
 class CQV_MivoStatusBarUI;
@@ -124,6 +125,13 @@ public:
     virtual void RefreshProperties(int) = 0;
     // One section of the side bar brought up to date; the whole bar where a host has no sections.
     virtual void RefreshPropertiesSection(int64_t) { RefreshProperties(0); }
+    // The side bar's properties object; null where a host has none.
+    virtual CQV_MivoPropertiesUI4* GetPropertiesUI() { return nullptr; }
+    virtual void RedrawPageBar() {}
+    // The main menu's page items rebuilt (one per page, the current one ticked).
+    virtual void UpdatePagesMenu() {}
+    // Called when an object, guides or page dialog's modal run ended; a hook for hosts.
+    virtual void OnDialogEnded(int64_t code) { (void)code; }
     virtual void UpdatePropertiesPanel() = 0;
     virtual void RefreshPositionPanel() = 0;
     virtual void RefreshLayersPanel(bool force) = 0;

@@ -200,6 +200,8 @@ public:
     virtual void OnUnitsChanged();
     virtual void OnCutterChanged();
     virtual void UpdateAllSections();
+    // The Document, Text, Appearance, Style and PosSize sections refill their controls.
+    void RefreshSections() { UpdateAllSections(); }
     // How often the sections were filled (each fill reads the whole selection).
     uint64_t GetFillCount() const { return m_nFills; }
     virtual void ShowTextSection(bool show);

@@ -26,7 +26,7 @@ TEST(SubPathOutput, CommandsOfSquareAndCircle)
 {
     auto list = Square();
     std::vector<CQV_MivoPathCommand*> commands;
-    list->GetSubPath(0)->ToCommands(commands);
+    list->GetSubPath(0)->GetPathCommands(commands);
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands[0]->GetKind(), 1);
     int lines = 0;
@@ -39,7 +39,7 @@ TEST(SubPathOutput, CommandsOfSquareAndCircle)
 
     CQV_MivoPathList circle;
     circle.AddCircle(CQV_Rect<double>(0, 0, 96, 96));
-    circle.GetSubPath(0)->ToCommands(commands);
+    circle.GetSubPath(0)->GetPathCommands(commands);
     ASSERT_EQ(commands.size(), 5u);
     EXPECT_EQ(commands[0]->GetKind(), 1);
     for (size_t i = 1; i < 5; ++i)
@@ -55,7 +55,7 @@ TEST(SubPathOutput, StrayControlNodeEndsTheCommands)
     sp.AppendPoint(new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, 10, 0));
     sp.AppendPoint(new CQV_MivoPoint(CQV_MivoPoint::kControl, 0, 15, 5));
     std::vector<CQV_MivoPathCommand*> commands;
-    sp.ToCommands(commands);
+    sp.GetPathCommands(commands);
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[1]->GetKind(), 2);
     for (auto* c : commands)

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,14 +21,14 @@ TEST(ShapeCopy, GroupingFollowsTheSettings)
     struct Case {
         const char* name;
         bool grouped;  // the source is a group of two rectangles
-        uint8_t keepGroups, keepSingleGroup;
+        bool keepGroups, alwaysGroup;
         int rootType;
         size_t rootChildren;
     } cases[] = {
-        {"single shape alone", false, 1, 0, kMivoTypeShape, 0},
-        {"single shape kept in its group", false, 1, 1, kMivoTypeGroup, 1},
-        {"group kept as a folder", true, 1, 1, kMivoTypeGroup, 1},
-        {"group flattened", true, 0, 0, kMivoTypeGroup, 2},
+        {"single shape alone", false, true, false, kMivoTypeShape, 0},
+        {"single shape kept in its group", false, true, true, kMivoTypeGroup, 1},
+        {"group kept as a folder", true, true, true, kMivoTypeGroup, 1},
+        {"group flattened", true, false, false, kMivoTypeGroup, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,10 +42,10 @@ TEST(ShapeCopy, GroupingFollowsTheSettings)
         }
         CQV_MivoObjectUtilsShapeCopy copy;
         copy.AddObject(src.get(), 0);
-        QV_SHAPE_COPY_SETTINGS s;
+        SHAPE_COPY_OPTIONS s;
         s.keepGroups = c.keepGroups;
-        s.keepSingleGroup = c.keepSingleGroup;
-        std::unique_ptr<CQV_MivoObject> r(copy.Copy(s));
+        s.alwaysGroup = c.alwaysGroup;
+        std::unique_ptr<CQV_MivoObject> r(copy.Run(s));
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->m_Type, c.rootType);
         EXPECT_EQ(r->m_Children.size(), c.rootChildren);
@@ -56,12 +57,25 @@ TEST(ShapeCopy, GroupingFollowsTheSettings)
     }
 }
 
+TEST(ShapeCopy, OptionDefaults)
+{
+    const SHAPE_COPY_OPTIONS o;
+    EXPECT_EQ(o.step, 5.0);
+    EXPECT_EQ(o.scale, 1.0);
+    EXPECT_TRUE(o.subdivide);
+    EXPECT_FALSE(o.rebuildPaths);
+    EXPECT_TRUE(o.keepGroups);
+    EXPECT_FALSE(o.alwaysGroup);
+    // The flags are four adjacent bytes in their order.
+    EXPECT_EQ(offsetof(SHAPE_COPY_OPTIONS, alwaysGroup) - offsetof(SHAPE_COPY_OPTIONS, subdivide), 3u);
+}
+
 TEST(ShapeCopy, ImageOnlyGivesNothing)
 {
     std::unique_ptr<CQV_MivoObject> image(new CQV_MivoObjectImage());
     CQV_MivoObjectUtilsShapeCopy copy;
     copy.AddObject(image.get(), 0);
-    EXPECT_EQ(copy.Copy(QV_SHAPE_COPY_SETTINGS()), nullptr);
+    EXPECT_EQ(copy.Run(SHAPE_COPY_OPTIONS()), nullptr);
 }
 
 TEST(ShapeCopy, FlattenedCircleIsAPolylineOfFiveUnitSteps)
@@ -69,9 +83,9 @@ TEST(ShapeCopy, FlattenedCircleIsAPolylineOfFiveUnitSteps)
     std::unique_ptr<CQV_MivoObject> c(Circle(100, 100, 50));
     CQV_MivoObjectUtilsShapeCopy copy;
     copy.AddObject(c.get(), 0);
-    QV_SHAPE_COPY_SETTINGS s;
-    s.flatten = 1;
-    std::unique_ptr<CQV_MivoObject> r(copy.Copy(s));
+    SHAPE_COPY_OPTIONS s;
+    s.rebuildPaths = true;
+    std::unique_ptr<CQV_MivoObject> r(copy.Run(s));
     ASSERT_NE(r, nullptr);
     const CQV_MivoSubPath* sp = r->m_PathList.GetSubPath(0);
     for (const CQV_MivoPoint* p : sp->m_Points)

@@ -64,9 +64,9 @@ TEST_F(MainWindowMatSize, MatSizeItemsSetTheMatAndMoveTheTick)
     EXPECT_EQ(Mat(), std::make_pair(int64_t(12000), int64_t(12000)));
     EXPECT_EQ(TickedOf(kMatItems), Strings{"mSz2"});
     EXPECT_EQ(Design(), design);
-    // The custom size has no window of its own yet: offered disabled.
+    // The custom size opens its own window (tested on its own): offered.
     ASSERT_NE(Item("mSz5"), nullptr);
-    EXPECT_FALSE(Item("mSz5")->isEnabled());
+    EXPECT_TRUE(Item("mSz5")->isEnabled());
     ExpectNoMessages();
 }
 

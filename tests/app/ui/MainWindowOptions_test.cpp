@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTabWidget>
 
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/document/CQV_MivoFontList.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/ui/CQV_MivoOptionsDialog.h"
@@ -315,6 +317,91 @@ TEST_F(MainWindowOptions, SettingsTakeEffectWhereTheProgramUsesThem)
     }));
     // The square stops where its right edge meets the mat's left edge.
     EXPECT_NEAR(LeftAfterDragPastTheMat(8), -1.0, 0.05) << "kept on the mat";
+    ExpectNoMessages();
+}
+
+// "Never fill open paths": an open V filled red shows no fill inside it while the box is
+// ticked (the first setting), and is filled once it is cleared in the window.
+TEST_F(MainWindowOptions, NeverFillOpenPathsDecidesWhetherAnOpenPathIsFilled)
+{
+    Start();
+    auto* v = new CQV_MivoObjectShape();
+    v->m_PathList.MoveTo(0, 2 * 96.0, 2 * 96.0);
+    v->m_PathList.LineTo(3 * 96.0, 4 * 96.0);
+    v->m_PathList.LineTo(4 * 96.0, 2 * 96.0);
+    v->m_PathList.EndPath(0);
+    v->m_PathList.UpdateBounds();
+    v->RecomputeBounds();
+    v->SetFillType(1);
+    v->SetFillColor(CQV_Color(0x0000FFu));  // red
+    v->SetStrokeType(0);
+    Page()->AddObject(v, 0, nullptr);
+    ASSERT_FALSE(v->m_PathList.GetSubPath(0)->m_Closed);
+    // Red inside the V, as the mat view shows it.
+    auto redInside = [&] {
+        m_pWorkspace->UpdateMatView(0);
+        QCoreApplication::processEvents();
+        const QImage shot = MatView()->grab().toImage();
+        const QPoint at = OnMat(3, 2.6);
+        const QColor c = shot.pixelColor(at * shot.devicePixelRatio());
+        return c.red() > 200 && c.green() < 80 && c.blue() < 80;
+    };
+    EXPECT_TRUE(Mivo_GetAppSettings().m_bFillClosedOnly);
+    EXPECT_FALSE(redInside()) << "ticked: the open path is not filled";
+    ASSERT_TRUE(InOptions([&](QWidget* w) {
+        Give(w, {"cFop", 1, "0", nullptr, nullptr});
+        mivora_test::ClickShown(w, "bOk");
+    }));
+    EXPECT_TRUE(redInside()) << "cleared: the open path is filled";
+    MatView()->grab().save(QString::fromStdString(ShotsFolder() + "/open-path-filled.png"));
+    ASSERT_TRUE(InOptions([&](QWidget* w) {
+        Give(w, {"cFop", 1, "1", nullptr, nullptr});
+        mivora_test::ClickShown(w, "bOk");
+    }));
+    EXPECT_FALSE(redInside()) << "ticked again";
+    ExpectNoMessages();
+}
+
+// "Warn when too many fonts are installed": with the limit below the fonts this machine
+// has, a start shows the notice with their number while the box is ticked, and no
+// notice after it was cleared and the program restarted.
+TEST_F(MainWindowOptions, TooManyFontsNoticeFollowsItsSetting)
+{
+    struct LimitScope {
+        long saved = CQV_MivoWorkspaceUI::s_nTooManyFonts;
+        ~LimitScope() { CQV_MivoWorkspaceUI::s_nTooManyFonts = saved; }
+    } scope;
+    CQV_MivoWorkspaceUI::s_nTooManyFonts = 0;
+    Start();
+    ASSERT_NE(m_pWorkspace->GetFontList(), nullptr);
+    const long fonts = m_pWorkspace->GetFontList()->GetCount(CQV_MivoFontList::kListAll);
+    ASSERT_GT(fonts, 0);
+    auto notices = [&] {
+        std::vector<std::string> out;
+        for (const auto& shown : m_Boxes.GetShown())
+            out.push_back(shown.title + ": " + shown.text);
+        m_Boxes.ClearShown();
+        return out;
+    };
+    const std::string notice = "Many Fonts Installed: " + std::to_string(fonts) +
+                               " fonts are installed. With so many, the font lists open slowly; removing the fonts "
+                               "you do not use makes them quicker. This warning can be turned off in Preferences.";
+    EXPECT_EQ(notices(), std::vector<std::string>{notice});
+    ASSERT_TRUE(InOptions([&](QWidget* w) {
+        Give(w, {"cFnt", 0, "0", nullptr, nullptr});
+        mivora_test::ClickShown(w, "bOk");
+    }));
+    Restart();
+    EXPECT_TRUE(notices().empty()) << "cleared: no notice";
+    ASSERT_TRUE(InOptions([&](QWidget* w) {
+        Give(w, {"cFnt", 0, "1", nullptr, nullptr});
+        mivora_test::ClickShown(w, "bOk");
+    }));
+    Restart();
+    EXPECT_EQ(notices(), std::vector<std::string>{notice}) << "ticked again";
+    // Below the limit nothing is said.
+    CQV_MivoWorkspaceUI::s_nTooManyFonts = fonts;
+    EXPECT_FALSE(m_pWorkspace->WarnIfTooManyFonts());
     ExpectNoMessages();
 }
 

@@ -109,11 +109,31 @@ TEST_F(FileWriterTest, HtmlWriterOutput)
     EXPECT_EQ(Read(File("index.html")), "<p>Fish &amp; &lt;Chips&gt; caf\xC3\xA9</p>#996633truefalse");
 }
 
+TEST_F(FileWriterTest, EncodingSettersStayApartAndOpenStreamsKeepTheirs)
+{
+    const QV_StringEncoding text = QV_GetTextEncoding(), file = QV_GetFileTextEncoding();
+    CQV_OFStream before;
+    ASSERT_TRUE(QV_OpenTextStream(before, CQV_Path(File("before.txt")), std::ios_base::out));
+    EXPECT_TRUE(QV_SetTextEncoding(0x12345));
+    EXPECT_EQ(QV_GetTextEncoding(), 0x12345u);
+    EXPECT_EQ(QV_GetFileTextEncoding(), file);
+    QV_SetFileTextEncoding(kQV_EncodingUTF16LE);
+    EXPECT_EQ(QV_GetFileTextEncoding(), kQV_EncodingUTF16LE);
+    EXPECT_EQ(QV_GetTextEncoding(), 0x12345u);
+    EXPECT_STREQ(QV_GetTextEncodingName(), L"UTF-8");
+    CQV_OFStream after;
+    ASSERT_TRUE(QV_OpenTextStream(after, CQV_Path(File("after.txt")), std::ios_base::out));
+    EXPECT_EQ(before.GetEncoding(), static_cast<int>(file));
+    EXPECT_EQ(after.GetEncoding(), static_cast<int>(kQV_EncodingUTF16LE));
+    QV_SetTextEncoding(text);
+    QV_SetFileTextEncoding(file);
+}
+
 TEST_F(FileWriterTest, TextStreamRemembersItsEncoding)
 {
     CQV_OFStream stream;
     ASSERT_TRUE(QV_OpenTextStream(stream, CQV_Path(File("stream.txt")), std::ios_base::out));
-    EXPECT_EQ(stream.GetEncoding(), static_cast<int>(QV_GetFileEncoding()));
+    EXPECT_EQ(stream.GetEncoding(), static_cast<int>(QV_GetFileTextEncoding()));
     stream << "text";
     stream.close();
     EXPECT_EQ(Read(File("stream.txt")), "text");

@@ -373,9 +373,9 @@ TEST(CQV_String, PlatformStringValues)
     EXPECT_STREQ(utf8, "xyz");
     EXPECT_FALSE(QV_CFStringToUtf8(nullptr, utf8, sizeof utf8));
     QV_ReleaseStringRef(two);
-    EXPECT_STREQ(QV_GetEncodingName(), "UTF-8");
+    EXPECT_STREQ(QV_GetTextEncodingName(), L"UTF-8");
     EXPECT_EQ(QV_GetTextEncoding(), kQV_EncodingUTF8);
-    EXPECT_EQ(QV_GetFileEncoding(), kQV_EncodingUTF8);
+    EXPECT_EQ(QV_GetFileTextEncoding(), kQV_EncodingUTF8);
 }
 
 TEST(CQV_String, NumberParsers)

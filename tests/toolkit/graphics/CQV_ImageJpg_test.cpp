@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <lcms2.h>
+#include <string>
 #include <thread>
 
 #include "PictureTestUtil_p.h"
@@ -234,12 +236,12 @@ TEST(CQV_ImageJpg, IccSegmentsAreJoinedOrRefused)
         jpeg_error_mgr jerr;
         cinfo.err = jpeg_std_error(&jerr);
         jpeg_create_decompress(&cinfo);
-        QV_JpegSetupIccMarkers(&cinfo);
+        QV_SetupReadIccProfile(&cinfo);
         jpeg_mem_src(&cinfo, file.data(), (unsigned long)file.size());
         jpeg_read_header(&cinfo, TRUE);
         uint8_t* out = nullptr;
         unsigned int length = 99;
-        EXPECT_EQ(QV_JpegReadIccProfile(&cinfo, &out, &length), c.readable) << c.name;
+        EXPECT_EQ(QV_ReadIccProfile(&cinfo, &out, &length), c.readable) << c.name;
         if (c.readable)
             EXPECT_EQ(QV_Bytes(out, out + length), profile) << c.name;
         else
@@ -251,6 +253,125 @@ TEST(CQV_ImageJpg, IccSegmentsAreJoinedOrRefused)
         ASSERT_TRUE(image.LoadFromMemory(file.data(), file.size())) << c.name;
         ExpectNear(image.GetPixelPtr(0, 0), 0, 255, 255, c.name);
     }
+}
+
+// Runs python3 with PIL on a script; its standard output, or "" when it failed.
+static std::string RunPil(const std::string& script, const std::string& arg)
+{
+    const std::string cmd = "/usr/bin/python3 -c '" + script + "' '" + arg + "' 2>&1";
+    std::FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe)
+        return "";
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe))
+        out += buf;
+    return pclose(pipe) == 0 ? out : "";
+}
+
+// Profiles written into APP2 markers come back equal in PIL, one marker per 65519 bytes.
+TEST(CQV_ImageJpg, IccProfileMarkersAreReadByPil)
+{
+    PictureTestDir dir;
+    std::vector<uint8_t> rgb(8 * 8 * 3, 90);
+    struct Case {
+        unsigned length;
+        int markers;
+    };
+    for (const Case& c : {Case{0, 0}, Case{100, 1}, Case{65519, 1}, Case{65520, 2}, Case{131039, 3}}) {
+        SCOPED_TRACE(c.length);
+        QV_Bytes profile(c.length);
+        for (unsigned i = 0; i < c.length; ++i)
+            profile[i] = (uint8_t)(i * 7 + i / 251);
+        QV_JPEG_SAVE_OPTIONS options;
+        options.pIccProfile = profile.data();
+        options.nIccLength = c.length;
+        const std::string path = dir / "icc.jpg";
+        ASSERT_TRUE(QV_WriteJpegFile(options, 8, 8, 24, rgb.data(), CQV_Path(path)));
+        // Markers as PIL's parser sees them, and the profile it joins (hex digest of bytes).
+        const std::string out = RunPil(
+            "import sys,hashlib;from PIL import Image;im=Image.open(sys.argv[1]);"
+            "a=[m for m in im.applist if m[0]==\"APP2\" and m[1][:12]==b\"ICC_PROFILE\\0\"];"
+            "p=im.info.get(\"icc_profile\") or b\"\";"
+            "print(len(a),len(p),hashlib.sha256(p).hexdigest(),\",\".join(\"%d/%d\"%(m[1][12],m[1][13]) for m in a))",
+            path);
+        ASSERT_FALSE(out.empty()) << "python3-pil";
+        std::string numbering;
+        for (int seq = 1; seq <= c.markers; ++seq)
+            numbering += (seq > 1 ? "," : "") + std::to_string(seq) + "/" + std::to_string(c.markers);
+        const std::string digest = RunPil("import sys,hashlib;print(hashlib.sha256(open(sys.argv[1],\"rb\").read()).hexdigest())",
+                                          dir.Write("profile.bin", profile));
+        EXPECT_EQ(out, std::to_string(c.markers) + " " + std::to_string(c.length) + " " + digest.substr(0, 64) + " " +
+                           numbering + "\n");
+    }
+    // A profile needing 256 markers is refused and the picture is written without it.
+    QV_Bytes huge((size_t)kQV_MaxIccMarkers * 65519 + 1, 1);
+    QV_JPEG_SAVE_OPTIONS options;
+    options.pIccProfile = huge.data();
+    options.nIccLength = (unsigned)huge.size();
+    const std::string path = dir / "huge.jpg";
+    ASSERT_TRUE(QV_WriteJpegFile(options, 8, 8, 24, rgb.data(), CQV_Path(path)));
+    EXPECT_LT(ReadBytes(path).size(), 10000u);
+}
+
+// A profile PIL embedded is read back by the decoder's marker reader.
+TEST(CQV_ImageJpg, IccProfileWrittenByPilIsRead)
+{
+    PictureTestDir dir;
+    const std::string path = dir / "pil.jpg";
+    // 70000 bytes: PIL splits it over two markers.
+    ASSERT_FALSE(RunPil("import sys;from PIL import Image;p=bytes((i*13+5)%256 for i in range(70000));"
+                        "Image.new(\"RGB\",(8,8),(10,20,30)).save(sys.argv[1],icc_profile=p);print(1)",
+                        path)
+                     .empty())
+        << "python3-pil";
+    const QV_Bytes file = ReadBytes(path);
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    QV_SetupReadIccProfile(&cinfo);
+    jpeg_mem_src(&cinfo, file.data(), (unsigned long)file.size());
+    jpeg_read_header(&cinfo, TRUE);
+    int markers = 0;
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
+        markers += QV_IsIccMarker(m);
+    EXPECT_EQ(markers, 2);
+    uint8_t* out = nullptr;
+    unsigned int length = 0;
+    ASSERT_TRUE(QV_ReadIccProfile(&cinfo, &out, &length));
+    ASSERT_EQ(length, 70000u);
+    for (unsigned i = 0; i < length; ++i)
+        ASSERT_EQ(out[i], (uint8_t)((i * 13 + 5) % 256)) << i;
+    free(out);
+    jpeg_destroy_decompress(&cinfo);
+}
+
+TEST(CQV_ImageJpg, IccMarkerTest)
+{
+    QV_Bytes good(14, 0), noZero(14, 0), shortData(13, 0);
+    std::memcpy(good.data(), "ICC_PROFILE\0\1\1", 14);
+    std::memcpy(noZero.data(), "ICC_PROFILEX\1\1", 14);
+    std::memcpy(shortData.data(), "ICC_PROFILE\0\1", 13);
+    struct Case {
+        const char* name;
+        int code;
+        QV_Bytes* data;
+        bool expected;
+    } cases[] = {
+        {"APP2 header only", JPEG_APP0 + 2, &good, true},
+        {"no zero byte", JPEG_APP0 + 2, &noZero, false},
+        {"13 bytes saved", JPEG_APP0 + 2, &shortData, false},
+        {"APP1", JPEG_APP0 + 1, &good, false},
+    };
+    for (const Case& c : cases) {
+        jpeg_marker_struct m{};
+        m.marker = (UINT8)c.code;
+        m.data = c.data->data();
+        m.data_length = m.original_length = (unsigned)c.data->size();
+        EXPECT_EQ(QV_IsIccMarker(&m), c.expected) << c.name;
+    }
+    EXPECT_FALSE(QV_IsIccMarker(nullptr));
 }
 
 TEST(CQV_ImageJpg, FindJpegStream)
