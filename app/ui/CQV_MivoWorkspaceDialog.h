@@ -197,7 +197,8 @@ public:
     virtual void RunViewHook(uint64_t command) { (void)command; }
     virtual void PassCommandToTool(uint64_t command) { (void)command; }
     virtual void ShowCutterController();
-    virtual void ShowProjectInfo() {}
+    // The project information window for the current document, modal.
+    virtual void ShowProjectInfo();
     virtual void ShowPathDetails() {}
     virtual void ShowShareProject() {}
     virtual void RefreshPageSwitch() {}

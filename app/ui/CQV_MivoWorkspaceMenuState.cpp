@@ -664,7 +664,7 @@ constexpr uint64_t kUnbuiltCommands[] = {
     QV_FourCC("mWif"), QV_FourCC("mLgI"),
     QV_FourCC("mPbC"),
     QV_FourCC("mOBg"), QV_FourCC("mOTl"), QV_FourCC("mNdt"), QV_FourCC("mDWM"), QV_FourCC("mWka"), QV_FourCC("mWkb"), QV_FourCC("mWks"),
-    QV_FourCC("mWkm"), QV_FourCC("mWNt"),
+    QV_FourCC("mWkm"),
     QV_FourCC("mUsb"), QV_FourCC("mCon"),
     QV_FourCC("mShr"), QV_FourCC("mSz5"),
     // The line-fill, pierce and knockout windows have no layout and no logic yet.
