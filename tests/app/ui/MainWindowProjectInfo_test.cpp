@@ -393,6 +393,7 @@ TEST_F(MainWindowProjectInfo, CountsEqualTheSavedFileAndALongNoteSurvivesOkSaveA
     // Closed and opened again: the same note, the same rows with the same stone numbers.
     Send("clos");
     ASSERT_TRUE(PumpUntil([&] { return m_pWorkspace->GetCurrentData() == nullptr; }, 5000));
+    EXPECT_FALSE(Offered("mWNt")) << "no document, no project information";
     m_Panels.Queue({file});
     Send("open");
     ASSERT_TRUE(PumpUntil([&] { return Page() != nullptr; }, 5000));
@@ -414,21 +415,37 @@ TEST_F(MainWindowProjectInfo, CountsEqualTheSavedFileAndALongNoteSurvivesOkSaveA
     ExpectNoMessages();
 }
 
-// Cancel leaves the notes as they were.
-TEST_F(MainWindowProjectInfo, CancelLeavesTheNotesAsTheyWere)
+// Cancel leaves the notes as they were; OK with only a website typed makes the side
+// bar's Document icon show that the project has notes.
+TEST_F(MainWindowProjectInfo, CancelKeepsTheNotesAndAWebsiteAloneShowsTheNotesIcon)
 {
     StartRunningApp();
     Send("new ");
     ASSERT_NE(Document(), nullptr);
-    Document()->m_ProjectInfo.SetTitle(CQV_String("Kept"));
+    auto icon = [&] { return m_pWorkspace->GetPropSideBar()->GetEntry(kMivoPropEntryDocument)->GetIconIndex(); };
+    EXPECT_EQ(icon(), 0);
+    Document()->m_ProjectInfo.SetEmail(CQV_String("kept@example.org"));
     ASSERT_TRUE(RunWindow([&](QWidget* w) {
-        auto* title = w->findChild<QLineEdit*>("eTit");
-        ASSERT_NE(title, nullptr);
-        EXPECT_EQ(title->text().toStdString(), "Kept");
-        title->setText("Changed");
+        auto* email = w->findChild<QLineEdit*>("eEml");
+        ASSERT_NE(email, nullptr);
+        EXPECT_EQ(email->text().toStdString(), "kept@example.org");
+        email->setText("changed@example.org");
         mivora_test::ClickShown(w, "bCancel");
     }));
-    EXPECT_EQ(std::string(Document()->m_ProjectInfo.m_Title.GetString()), "Kept");
+    EXPECT_EQ(std::string(Document()->m_ProjectInfo.m_Email.GetString()), "kept@example.org");
+
+    ASSERT_TRUE(RunWindow([&](QWidget* w) {
+        w->findChild<QLineEdit*>("eEml")->setText("");
+        mivora_test::ClickShown(w, "bOk");
+    }));
+    EXPECT_FALSE(Document()->m_ProjectInfo.HasNotes());
+    EXPECT_EQ(icon(), 0);
+    ASSERT_TRUE(RunWindow([&](QWidget* w) {
+        w->findChild<QLineEdit*>("eWeb")->setText("https://example.org");
+        mivora_test::ClickShown(w, "bOk");
+    }));
+    EXPECT_TRUE(Document()->m_ProjectInfo.HasNotes());
+    EXPECT_EQ(icon(), 1);
     ExpectNoMessages();
 }
 
