@@ -35,7 +35,7 @@ CQV_MivoFontList::~CQV_MivoFontList()
 {
     for (auto* list : {&m_AllFonts, &m_Favourites, &m_RecentFonts, &m_DocumentFonts})
         Clear(*list);
-    m_DocumentFontUses.clear();
+    m_DocumentFontUses.Clear();
     // Readers must never resolve names against a list that is gone.
     if (g_CurrentList == this)
         g_CurrentList = nullptr;
@@ -246,7 +246,7 @@ long CQV_MivoFontList::AddDocumentFont(const CQV_MivoFontRef* font)
 {
     if (!font)
         return -1;
-    ++m_DocumentFontUses[NameOf(font)];
+    m_DocumentFontUses.AddFont(font);
     if (IndexOfName(font->m_Name, kListDocument) >= 0)
         return -1;
     auto* copy = new CQV_MivoFontRef();
@@ -263,14 +263,7 @@ long CQV_MivoFontList::ReleaseDocumentFont(const CQV_MivoFontRef* font)
     const long i = IndexOfName(font->m_Name, kListDocument);
     if (i < 0)
         return -1;
-    auto it = m_DocumentFontUses.find(NameOf(font));
-    bool remove = true;
-    if (it != m_DocumentFontUses.end()) {
-        remove = --it->second <= 0;
-        if (remove)
-            m_DocumentFontUses.erase(it);
-    }
-    if (remove) {
+    if (m_DocumentFontUses.RemoveFont(font) <= 0) {
         delete m_DocumentFonts[static_cast<size_t>(i)];
         m_DocumentFonts.erase(m_DocumentFonts.begin() + i);
     }
@@ -339,7 +332,7 @@ void CQV_MivoFontList::ReleaseObjectFonts(CQV_MivoObject* object)
 void CQV_MivoFontList::ClearDocumentFonts()
 {
     Clear(m_DocumentFonts);
-    m_DocumentFontUses.clear();
+    m_DocumentFontUses.Clear();
 }
 
 CQV_MivoFontRef* CQV_MivoFontList::FindSystemFace(const CQV_MivoSystemFontInfo& info) const

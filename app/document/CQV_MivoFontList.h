@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/document/CQV_MivoFontRef.h"
+#include "app/document/CQV_MivoFontUsageCount.h"
 
 class CQV_MivoObject;
 class CQV_MivoObjectGroupText;
@@ -28,7 +29,7 @@ public:
     std::vector<CQV_MivoFontRef*> m_Favourites;
     std::vector<CQV_MivoFontRef*> m_RecentFonts;
     std::vector<CQV_MivoFontRef*> m_DocumentFonts;
-    std::map<std::string, int> m_DocumentFontUses;
+    CQV_MivoFontUsageCount m_DocumentFontUses;
     int m_MaxRecent = 20;
 
     CQV_MivoFontList() = default;

@@ -1,62 +1,71 @@
 #include "app/ui/CQV_MivoProjectInfoDialog.h"
 
 #include <cstdio>
-#include <functional>
 
 #include "app/document/CQV_MivoData.h"
-#include "app/document/CQV_MivoFontRef.h"
-#include "app/document/CQV_MivoObject.h"
-#include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/records/CQV_MivoProjectInfo.h"
+#include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "app/ui/properties/CQV_MivoPropSideBarUI.h"
+#include "toolkit/graphics/CQV_Icon.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {
 
-constexpr unsigned long kNotesTitle = 1310;
-constexpr unsigned long kColorsTitle = 1311;
-constexpr unsigned long kFontsTitle = 1242;
-constexpr unsigned long kAllPagesText = 1309;
-constexpr unsigned long kColourColumnText = 1147;
-constexpr unsigned long kNameColumnText = 1217;
-constexpr unsigned long kShapesColumnText = 23601;
-constexpr unsigned long kCharactersColumnText = 23602;
-constexpr size_t kNoteBytes = 511;
+constexpr unsigned long kTextAllPages = 1309;
+constexpr unsigned long kTextNotes = 1310;
+constexpr unsigned long kTextColors = 1311;
+constexpr unsigned long kTextFonts = 1242;
+constexpr unsigned long kTextRhinestones = 1312;
+constexpr unsigned long kTextColour = 1147;
+constexpr unsigned long kTextName = 1217;
 constexpr size_t kFontNameBytes = 127;
 
-CQV_String CutText(const std::string& text, size_t limit)
+// The text cut to at most n bytes, never inside a UTF-8 sequence.
+std::string CutUtf8(const std::string& text, size_t n)
 {
-    std::string cut = text;
-    if (cut.size() > limit) {
-        size_t end = limit;
-        while (end > 0 && (static_cast<unsigned char>(cut[end]) & 0xC0) == 0x80)
-            --end;
-        cut.resize(end);
-    }
-    return CQV_String(cut.c_str());
+    if (text.size() <= n)
+        return text;
+    while (n > 0 && (uint8_t(text[n]) & 0xC0) == 0x80)
+        --n;
+    return text.substr(0, n);
 }
 
-// Every object of the page's layers and their descendants, hidden and locked ones too.
-void EachObject(const CQV_MivoObject* pObject, const std::function<void(const CQV_MivoObject&)>& visit)
+std::string ColourText(uint64_t packed)
 {
-    if (!pObject)
-        return;
-    visit(*pObject);
-    for (const CQV_MivoObject* child : pObject->m_Children)
-        EachObject(child, visit);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X %02X %02X", unsigned(packed & 0xFF), unsigned((packed >> 8) & 0xFF),
+                  unsigned((packed >> 16) & 0xFF));
+    return text;
 }
 
-void AddColumn(CQV_ControlListView& list, unsigned long titleId, int64_t width)
+std::string Number(int64_t n)
 {
-    QV_LVCOLUMN column;
-    column.mask = 0x10;  // the column has a title
-    column.title.LoadString(titleId);
-    column.width = width;
-    list.AddColumn(column, true);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", int(n));
+    return text;
 }
 
-} // namespace
+const char* TextOf(const CQV_String& s)
+{
+    return s.GetString() ? s.GetString() : "";
+}
 
-// ---- notes
+}  // namespace
+
+CQV_Icon* Mivo_CreateColorSwatchImage(uint64_t packed)
+{
+    return QV_CreateColorSwatchIcon(uint32_t(packed & 0xFFFFFF), 16);
+}
+
+// ---- notes ----
+
+CQV_MivoProjectInfoPane_Notes::CQV_MivoProjectInfoPane_Notes(CQV_MivoProjectInfoDialog* pOwner) : m_pOwner(pOwner)
+{
+    SetDialogImpl(new CQVNS_Dialog_Impl(this));
+}
+
+CQV_MivoProjectInfoPane_Notes::~CQV_MivoProjectInfoPane_Notes() = default;
 
 bool CQV_MivoProjectInfoPane_Notes::OnInitDialog()
 {
@@ -70,165 +79,377 @@ bool CQV_MivoProjectInfoPane_Notes::OnInitDialog()
 
 void CQV_MivoProjectInfoPane_Notes::UpdateControls(int64_t, int64_t)
 {
-    if (!m_pDocument)
+    CQV_MivoData* document = m_pOwner ? m_pOwner->GetDocument() : nullptr;
+    if (!document)
         return;
-    const CQV_MivoProjectInfo& info = m_pDocument->m_ProjectInfo;
-    m_editTitle.SetTextString(info.m_Title, false);
-    m_editAuthor.SetTextString(info.m_Author, false);
-    m_editEmail.SetTextString(info.m_Email, false);
-    m_editWebsite.SetTextString(info.m_Website, false);
-    m_editNotes.SetTextString(info.m_Notes, false);
+    const CQV_MivoProjectInfo& info = document->m_ProjectInfo;
+    m_editTitle.SetText(TextOf(info.m_Title), false);
+    m_editAuthor.SetText(TextOf(info.m_Author), false);
+    m_editEmail.SetText(TextOf(info.m_Email), false);
+    m_editWebsite.SetText(TextOf(info.m_Website), false);
+    m_editNotes.SetText(TextOf(info.m_Notes), false);
 }
 
 bool CQV_MivoProjectInfoPane_Notes::ReadControls()
 {
-    if (!m_pDocument)
+    CQV_MivoData* document = m_pOwner ? m_pOwner->GetDocument() : nullptr;
+    if (!document)
         return true;
-    CQV_MivoProjectInfo& info = m_pDocument->m_ProjectInfo;
-    info.SetTitle(CutText(m_editTitle.GetTextStdString(), kNoteBytes));
-    info.SetAuthor(CutText(m_editAuthor.GetTextStdString(), kNoteBytes));
-    info.SetEmail(CutText(m_editEmail.GetTextStdString(), kNoteBytes));
-    info.SetWebsite(CutText(m_editWebsite.GetTextStdString(), kNoteBytes));
-    info.SetNotes(CutText(m_editNotes.GetTextStdString(), kNoteBytes));
+    CQV_MivoProjectInfo& info = document->m_ProjectInfo;
+    // The boxes' own reading stops at 511 bytes; what the user typed is kept whole.
+    info.SetTitle(CQV_String(m_editTitle.GetTextStdString().c_str()));
+    info.SetAuthor(CQV_String(m_editAuthor.GetTextStdString().c_str()));
+    info.SetEmail(CQV_String(m_editEmail.GetTextStdString().c_str()));
+    info.SetWebsite(CQV_String(m_editWebsite.GetTextStdString().c_str()));
+    CQV_String notes;
+    if (m_editNotes.GetText(&notes))
+        info.SetNotes(notes);
     return true;
 }
 
-// ---- counting
+// ---- counting panes ----
 
-bool CQV_MivoProjectInfoCountPane::OnInitDialog()
+template <class Table>
+CQV_MivoProjectInfoCountPane<Table>::CQV_MivoProjectInfoCountPane(CQV_MivoProjectInfoDialog* pOwner) : m_pOwner(pOwner)
+{
+    SetDialogImpl(new CQVNS_Dialog_Impl(this));
+}
+
+template <class Table>
+CQV_MivoProjectInfoCountPane<Table>::~CQV_MivoProjectInfoCountPane() = default;
+
+template <class Table>
+CQV_MivoData* CQV_MivoProjectInfoCountPane<Table>::Document() const
+{
+    return m_pOwner ? m_pOwner->GetDocument() : nullptr;
+}
+
+template <class Table>
+bool CQV_MivoProjectInfoCountPane<Table>::AttachControls()
 {
     AttachControl(QV_FourCC("mPag"), &m_comboPages);
     AttachControl(QV_FourCC("sCnt"), &m_staticTotal);
-    AttachControl(QV_FourCC("lvSz"), &m_lvList);
-    if (m_lvList.GetColumnCount() == 0) {
-        AddColumn(m_lvList, m_Kind == kColors ? kColourColumnText : kNameColumnText, 200);
-        AddColumn(m_lvList, m_Kind == kColors ? kShapesColumnText : kCharactersColumnText, 100);
-    }
-    m_comboPages.ResetContent();
-    m_comboPages.AddStringId(kAllPagesText);
-    for (int64_t i = 0; m_pDocument && i < m_pDocument->GetPageCount(); ++i) {
-        CQV_MivoPage* page = m_pDocument->GetPage(i);
-        m_comboPages.AddString(page && page->m_Name.GetString() ? page->m_Name.GetString() : "");
-    }
+    AttachControl(QV_FourCC("lvSz"), &List());
     return true;
 }
 
-void CQV_MivoProjectInfoCountPane::UpdateControls(int64_t, int64_t)
+template <class Table>
+void CQV_MivoProjectInfoCountPane<Table>::AddColumn(const char* pTitle, unsigned long textId, int64_t width)
 {
-    const int64_t choice = m_pDocument ? m_pDocument->GetCurrentPageIndex() + 1 : 0;
-    m_comboPages.SetCurSel(choice);
-    ShowPageChoice(choice);
+    QV_LVCOLUMN column;
+    column.mask = 0x10;  // the title is the header's
+    column.width = width;
+    if (pTitle)
+        column.title = CQV_String(pTitle);
+    else
+        column.title.LoadString(textId);
+    List().AddColumn(column, true);
 }
 
-int CQV_MivoProjectInfoCountPane::OnCommand(uint64_t command, int64_t*)
+template <class Table>
+bool CQV_MivoProjectInfoCountPane<Table>::InitControls()
+{
+    List().DeleteAllColumns();
+    AddColumns();
+    m_comboPages.ResetContent();
+    m_comboPages.AddStringId(kTextAllPages);
+    m_Pages.clear();
+    m_PageResults.clear();
+    m_pAllPages.reset();
+    if (CQV_MivoData* document = Document())
+        for (int64_t i = 0; i < document->GetPageCount(); ++i) {
+            CQV_MivoPage* page = document->GetPage(i);
+            m_Pages.push_back(page);
+            m_PageResults[page] = nullptr;
+            m_comboPages.AddString(page ? TextOf(page->m_Name) : "");
+        }
+    return true;
+}
+
+template <class Table>
+bool CQV_MivoProjectInfoCountPane<Table>::OnInitDialog()
+{
+    AttachControls();
+    InitControls();
+    return true;
+}
+
+template <class Table>
+const Table* CQV_MivoProjectInfoCountPane<Table>::ResultFor(CQV_MivoPage* pPage)
+{
+    if (pPage) {
+        std::unique_ptr<Table>& result = m_PageResults[pPage];
+        if (!result) {
+            result = std::make_unique<Table>();
+            Count(pPage, result.get());
+        }
+        return result.get();
+    }
+    if (!m_pAllPages) {
+        m_pAllPages = std::make_unique<Table>();
+        for (CQV_MivoPage* page : m_Pages)
+            Merge(m_pAllPages.get(), ResultFor(page));
+    }
+    return m_pAllPages.get();
+}
+
+template <class Table>
+void CQV_MivoProjectInfoCountPane<Table>::UpdateControls(int64_t, int64_t)
+{
+    CQV_MivoData* document = Document();
+    const int64_t current = document ? document->GetCurrentPageIndex() : -1;
+    if (current < 0 || current >= int64_t(m_Pages.size())) {
+        m_comboPages.SetCurSel(0);
+        FillList(*ResultFor(nullptr));
+        return;
+    }
+    m_comboPages.SetCurSel(current + 1);
+    FillList(*ResultFor(m_Pages[size_t(current)]));
+}
+
+template <class Table>
+int CQV_MivoProjectInfoCountPane<Table>::OnCommand(uint64_t command, int64_t*)
 {
     if (command != QV_FourCC("mPag"))
         return 0;
-    ShowPageChoice(m_comboPages.GetCurSel());
+    OnPageChanged();
     return 1;
 }
 
-const CQV_MivoProjectInfoCountPane::Table& CQV_MivoProjectInfoCountPane::CountOf(CQV_MivoPage* pPage)
+template <class Table>
+void CQV_MivoProjectInfoCountPane<Table>::OnPageChanged()
 {
-    auto found = m_PageCounts.find(pPage);
-    if (found != m_PageCounts.end())
-        return found->second;
-    Table& table = m_PageCounts[pPage];
-    const Kind kind = m_Kind;
-    EachObject(pPage ? pPage->m_pRoot : nullptr, [&table, kind](const CQV_MivoObject& object) {
-        if (kind == kColors) {
-            int32_t fill = 0;
-            CQV_Color colour;
-            if (!object.m_Children.empty() || object.m_Type == kMivoTypeGlyph)
-                return;
-            object.GetFillType(fill);
-            if (fill != 1)
-                return;
-            object.GetFillColor(colour);
-            const uint32_t rgb = colour.GetPackedRgb();
-            char key[16];
-            std::snprintf(key, sizeof(key), "%02X %02X %02X", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-            ++table[key];
-        } else if (object.m_Type == kMivoTypeGlyph) {
-            const auto& glyph = static_cast<const CQV_MivoObjectGlyph&>(object);
-            const char* name = glyph.Font().m_Name.GetString() ? glyph.Font().m_Name.GetString() : "";
-            ++table[CutText(name, kFontNameBytes).GetString()];
+    const int64_t index = m_comboPages.GetCurSel();
+    if (index <= 0 || index > int64_t(m_Pages.size())) {
+        FillList(*ResultFor(nullptr));
+        return;
+    }
+    FillList(*ResultFor(m_Pages[size_t(index - 1)]));
+}
+
+template <class Table>
+int64_t CQV_MivoProjectInfoCountPane<Table>::AddRow(const std::vector<std::string>& cells, int64_t image)
+{
+    CQV_ControlListView& list = List();
+    QV_LVITEM item;
+    item.mask = QV_LVIF_TEXT | (image >= 0 ? QV_LVIF_IMAGE : 0);
+    item.row = list.GetRowCount();
+    item.column = 0;
+    item.pText = cells.empty() ? "" : cells[0].c_str();
+    item.image = image;
+    const int64_t inserted = list.InsertItem(item);
+    const int64_t row = inserted >= 0 ? inserted : item.row;
+    for (size_t c = 1; c < cells.size(); ++c)
+        list.SetItemText(row, int64_t(c), cells[c].c_str());
+    return row;
+}
+
+template <class Table>
+void CQV_MivoProjectInfoCountPane<Table>::FillList(const Table& table)
+{
+    CQV_ControlListView& list = List();
+    list.DeleteAllItems();
+    if (HasSwatches())
+        list.GetImages().Clear();
+    m_Total = AddRows(table);
+    m_staticTotal.SetText(Number(m_Total).c_str(), false);
+    list.Reload();
+}
+
+template class CQV_MivoProjectInfoCountPane<QV_COLOR_COUNT_MAP>;
+template class CQV_MivoProjectInfoCountPane<CQV_MivoFontUsageCount>;
+template class CQV_MivoProjectInfoCountPane<QV_RHINESTONE_COUNT_MAP>;
+
+void CQV_MivoProjectInfoPane_Colors::Count(CQV_MivoPage* pPage, QV_COLOR_COUNT_MAP* pTable)
+{
+    CQV_MivoObjectUtilsColorCounter counter;
+    counter.CountColors(pPage, pTable);
+}
+
+void CQV_MivoProjectInfoPane_Colors::Merge(QV_COLOR_COUNT_MAP* pInto, const QV_COLOR_COUNT_MAP* pFrom)
+{
+    Mivo_AddColorCounts(pInto, pFrom);
+}
+
+void CQV_MivoProjectInfoPane_Colors::AddColumns()
+{
+    AddColumn(nullptr, kTextColour, 160);
+    AddColumn("Shapes", 0, 100);
+}
+
+int64_t CQV_MivoProjectInfoPane_Colors::AddRows(const QV_COLOR_COUNT_MAP& table)
+{
+    for (const auto& [packed, count] : table) {
+        const int64_t image = m_lvColors.GetImages().GetCount();
+        m_lvColors.GetImages().Add(Mivo_CreateColorSwatchImage(packed));
+        AddRow({ColourText(packed), Number(count)}, image);
+    }
+    return int64_t(table.size());
+}
+
+void CQV_MivoProjectInfoPane_Fonts::Count(CQV_MivoPage* pPage, CQV_MivoFontUsageCount* pTable)
+{
+    CQV_MivoObjectUtilsFontCounter counter;
+    counter.CountFonts(pPage, pTable);
+}
+
+void CQV_MivoProjectInfoPane_Fonts::Merge(CQV_MivoFontUsageCount* pInto, const CQV_MivoFontUsageCount* pFrom)
+{
+    pInto->Merge(pFrom);
+}
+
+void CQV_MivoProjectInfoPane_Fonts::AddColumns()
+{
+    AddColumn(nullptr, kTextName, 220);
+    AddColumn("Characters", 0, 100);
+}
+
+int64_t CQV_MivoProjectInfoPane_Fonts::AddRows(const CQV_MivoFontUsageCount& table)
+{
+    for (const auto& [name, count] : table.GetCounts())
+        AddRow({CutUtf8(name, kFontNameBytes), Number(count)}, -1);
+    return int64_t(table.GetCounts().size());
+}
+
+void CQV_MivoProjectInfoPane_Rhinestones::Count(CQV_MivoPage* pPage, QV_RHINESTONE_COUNT_MAP* pTable)
+{
+    CQV_MivoObjectUtilsRhinestoneCounter counter;
+    counter.CountByColor(pPage, pTable);
+}
+
+void CQV_MivoProjectInfoPane_Rhinestones::Merge(QV_RHINESTONE_COUNT_MAP* pInto, const QV_RHINESTONE_COUNT_MAP* pFrom)
+{
+    Mivo_MergeStoneTables(pInto, pFrom);
+}
+
+void CQV_MivoProjectInfoPane_Rhinestones::AddColumns()
+{
+    AddColumn(nullptr, kTextColour, 140);
+    AddColumn("Size", 0, 100);
+    AddColumn("Stones", 0, 100);
+}
+
+int64_t CQV_MivoProjectInfoPane_Rhinestones::AddRows(const QV_RHINESTONE_COUNT_MAP& table)
+{
+    int64_t total = 0;
+    for (const auto& [packed, sizes] : table) {
+        // One swatch per colour, shared by its size rows.
+        const int64_t image = m_lvStones.GetImages().GetCount();
+        m_lvStones.GetImages().Add(Mivo_CreateColorSwatchImage(packed));
+        for (const auto& [size, count] : sizes) {
+            char sizeText[48];
+            std::snprintf(sizeText, sizeof sizeText, "%.2f mm", size);
+            AddRow({ColourText(packed), sizeText, Number(count)}, image);
+            total += count;
         }
-    });
-    return table;
-}
-
-void CQV_MivoProjectInfoCountPane::ShowPageChoice(int64_t choice)
-{
-    if (!m_pDocument)
-        return;
-    if (choice > 0) {
-        FillList(CountOf(m_pDocument->GetPage(choice - 1)));
-        return;
     }
-    Table all;
-    for (int64_t i = 0; i < m_pDocument->GetPageCount(); ++i)
-        for (const auto& [key, count] : CountOf(m_pDocument->GetPage(i)))
-            all[key] += count;
-    FillList(all);
+    return total;
 }
 
-void CQV_MivoProjectInfoCountPane::FillList(const Table& table)
+// ---- the window ----
+
+CQV_MivoProjectInfoDialog::CQV_MivoProjectInfoDialog(CQV_MivoWorkspaceDialog* pWorkspace, CQV_MivoData* pDocument)
+    : m_pDocument(pDocument), m_pWorkspace(pWorkspace)
 {
-    m_lvList.DeleteAllItems();
-    int64_t row = 0;
-    for (const auto& [key, count] : table) {
-        m_lvList.InsertTextRow(row, key.c_str(), 0);
-        m_lvList.SetItemText(row, 1, std::to_string(count).c_str());
-        ++row;
+    m_pNotes = new CQV_MivoProjectInfoPane_Notes(this);
+    m_pFonts = new CQV_MivoProjectInfoPane_Fonts(this);
+    m_pRhinestones = new CQV_MivoProjectInfoPane_Rhinestones(this);
+    m_pColors = new CQV_MivoProjectInfoPane_Colors(this);
+}
+
+CQV_MivoProjectInfoDialog::~CQV_MivoProjectInfoDialog()
+{
+    m_Tab.RemoveAllPages();
+    delete m_pNotes;
+    delete m_pFonts;
+    delete m_pRhinestones;
+    delete m_pColors;
+}
+
+bool CQV_MivoProjectInfoDialog::AttachControls()
+{
+    AttachControl(QV_FourCC("tbPr"), &m_Tab);
+    return true;
+}
+
+bool CQV_MivoProjectInfoDialog::InitControls()
+{
+    CreatePanes();
+    return true;
+}
+
+void CQV_MivoProjectInfoDialog::CreatePanes()
+{
+    const struct {
+        CQV_Dialog* pane;
+        const char* controller;
+        int64_t number;
+        const char* name;
+        unsigned long title;
+    } panes[] = {
+        {m_pNotes, CQV_MivoProjectInfoPane_Notes::kControllerClass, 2201, "notes", kTextNotes},
+        {m_pColors, CQV_MivoProjectInfoPane_Colors::kControllerClass, 2204, "colors", kTextColors},
+        {m_pFonts, CQV_MivoProjectInfoPane_Fonts::kControllerClass, 2202, "fonts", kTextFonts},
+        {m_pRhinestones, CQV_MivoProjectInfoPane_Rhinestones::kControllerClass, 2203, "rhinestones",
+         kTextRhinestones},
+    };
+    for (const auto& p : panes) {
+        p.pane->CreateChild(GetAppInstance(), p.controller, int64_t(QV_FourCC("vInf")), nullptr, this, p.number,
+                            false);
+        m_Tab.AddPage(p.pane, p.name, p.title);
     }
-    m_staticTotal.SetText(std::to_string(table.size()).c_str(), false);
+    m_Tab.SelectPage(0);
 }
 
-// ---- the window
-
-CQV_MivoProjectInfoDialog::CQV_MivoProjectInfoDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoData* pDocument)
-    : m_Notes(pDocument), m_Colors(pDocument, CQV_MivoProjectInfoCountPane::kColors),
-      m_Fonts(pDocument, CQV_MivoProjectInfoCountPane::kFonts), m_pWorkspace(pWorkspace), m_pDocument(pDocument)
+void CQV_MivoProjectInfoDialog::UpdateControls(int64_t a, int64_t b)
 {
+    m_pNotes->UpdateControls(a, b);
+    m_pColors->UpdateControls(a, b);
+    m_pFonts->UpdateControls(a, b);
+    m_pRhinestones->UpdateControls(a, b);
+}
+
+bool CQV_MivoProjectInfoDialog::ReadControls()
+{
+    return m_pNotes->ReadControls() && m_pColors->ReadControls() && m_pFonts->ReadControls() &&
+           m_pRhinestones->ReadControls();
 }
 
 bool CQV_MivoProjectInfoDialog::OnInitDialog()
 {
-    AttachControl(QV_FourCC("tbPr"), &m_Tab);
-    m_Notes.CreateChild(QV_GetAppInstance(), CQV_MivoProjectInfoPane_Notes::kController, int64_t(QV_FourCC("vInf")),
-                        nullptr, this, 0, false);
-    m_Colors.CreateChild(QV_GetAppInstance(), "CQVNS_MivoProjectInfoColorsViewController", int64_t(QV_FourCC("vInf")),
-                         nullptr, this, 0, false);
-    m_Fonts.CreateChild(QV_GetAppInstance(), "CQVNS_MivoProjectInfoFontsViewController", int64_t(QV_FourCC("vInf")),
-                        nullptr, this, 0, false);
-    m_Tab.AddPage(&m_Notes, "notes", kNotesTitle);
-    m_Tab.AddPage(&m_Colors, "colors", kColorsTitle);
-    m_Tab.AddPage(&m_Fonts, "fonts", kFontsTitle);
-    m_Tab.SelectPage(0);
-    m_Notes.UpdateControls(0, 0);
-    m_Colors.UpdateControls(0, 0);
-    m_Fonts.UpdateControls(0, 0);
+    AttachControls();
+    InitControls();
+    UpdateControls(0, 0);
     return true;
 }
 
 int CQV_MivoProjectInfoDialog::OnCommand(uint64_t command, int64_t*)
 {
     if (command == QV_FourCC("ok  ")) {
-        if (m_Notes.ReadControls())
-            Close(int64_t(command));
+        if (ReadControls())
+            Close(command);
         return 1;
     }
+    // Cancel and closing the window leave the record as it was.
     if (command == QV_FourCC("not!")) {
-        EndDialog(int64_t(command));
+        Close(command);
         return 1;
     }
     return 0;
 }
 
-void CQV_MivoProjectInfoDialog::Close(int64_t code)
+int CQV_MivoProjectInfoDialog::OnSize(int64_t width, int64_t height)
 {
-    EndDialog(code);
-    if (m_pWorkspace && m_pDocument)
-        m_pWorkspace->m_SideBar.UpdateDocumentIcon(m_pDocument->m_ProjectInfo.HasNotes());
+    // The window's layout moves the panes; nothing is anchored by hand.
+    return CQV_Dialog::OnSize(width, height);
+}
+
+void CQV_MivoProjectInfoDialog::Close(uint64_t code)
+{
+    EndDialog(int64_t(code));
+    if (!m_pWorkspace)
+        return;
+    CQV_MivoData* current = m_pWorkspace->GetCurrentData();
+    if (CQV_MivoPropSideBarUI* sideBar = m_pWorkspace->GetPropSideBar())
+        sideBar->UpdateDocumentIcon(current && current->m_ProjectInfo.HasNotes());
 }

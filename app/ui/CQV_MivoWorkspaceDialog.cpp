@@ -1,6 +1,7 @@
 #include "app/ui/cutter/CQV_MivoDovrelKartoControllerDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "app/ui/CQV_MivoOptionsDialog.h"
+#include "app/ui/CQV_MivoProjectInfoDialog.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -578,4 +579,15 @@ bool CQV_MivoWorkspaceDialog::ApplySettings(bool fromStartup)
 void CQV_MivoWorkspaceDialog::ShowCutterController()
 {
     Mivo_ShowDovrelKartoController(this);
+}
+
+void CQV_MivoWorkspaceDialog::ShowProjectInfo()
+{
+    CQV_MivoData* document = GetCurrentData();
+    if (!document)
+        return;
+    auto* dialog = new CQV_MivoProjectInfoDialog(this, document);
+    dialog->DoModal(GetAppInstance(), CQV_MivoProjectInfoDialog::kControllerClass, this,
+                    CQV_MivoProjectInfoDialog::kDialogNumber, nullptr);
+    QV_DeleteDialog(dialog);
 }

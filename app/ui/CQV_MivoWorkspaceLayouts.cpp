@@ -7,7 +7,6 @@
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "app/ui/CQV_MivoWorkspaceLayoutDialogs.h"
-#include "app/ui/CQV_MivoProjectInfoDialog.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "platform/QV_System.h"
 
@@ -146,12 +145,3 @@ void CQV_MivoWorkspaceDialog::RebuildLayoutMenu()
     }
 }
 
-void CQV_MivoWorkspaceDialog::ShowProjectInfo()
-{
-    CQV_MivoData* document = GetCurrentData();
-    if (!document)
-        return;
-    CQV_MivoProjectInfoDialog dialog(this, document);
-    dialog.DoModal(GetAppInstance(), CQV_MivoProjectInfoDialog::kController, GetParentWindow(),
-                   CQV_MivoProjectInfoDialog::kDialogNumber, nullptr);
-}

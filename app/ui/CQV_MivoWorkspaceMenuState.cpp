@@ -651,6 +651,9 @@ void CQV_MivoWorkspaceUI::TickViewItems()
         menu->CheckMenuItem(QV_FourCC("mMoH"), false, document && document->m_Orientation == 0);
         menu->CheckMenuItem(QV_FourCC("mMoV"), false, document && document->m_Orientation == 1);
     }
+    // Project information is about a document.
+    if (CQV_Menu* menu = FindMenuWithItem(QV_FourCC("mWNt")))
+        menu->EnableMenuItem(QV_FourCC("mWNt"), false, document != nullptr);
     UpdateMatSizeMenu(nullptr);
     UpdateMaterialSizeMenu(nullptr);
     UpdateAlignMenu();

@@ -197,19 +197,19 @@ TEST(SelectionTextFonts, FontChangeMovesTheDocumentFontUses)
     const std::string serif = DejaVuSerif().m_Name.GetString();
     ASSERT_NE(sans, serif);
     EXPECT_EQ(DocumentFontNames(fonts), std::vector<std::string>{sans});
-    EXPECT_EQ(fonts.m_DocumentFontUses[sans], 3);
+    EXPECT_EQ(fonts.m_DocumentFontUses.GetCount(sans), 3);
 
     CQV_UndoAction_Mivo undo;
     EXPECT_EQ(f.sel.SetFont(DejaVuSerif(), nullptr, &fonts, true, &undo), 2);
     EXPECT_EQ(undo.GetItemCount(), 2);
     EXPECT_EQ(DocumentFontNames(fonts), std::vector<std::string>{serif});
-    EXPECT_EQ(fonts.m_DocumentFontUses[serif], 3);
-    EXPECT_EQ(fonts.m_DocumentFontUses.count(sans), 0u);
+    EXPECT_EQ(fonts.m_DocumentFontUses.GetCount(serif), 3);
+    EXPECT_EQ(fonts.m_DocumentFontUses.GetCounts().count(sans), 0u);
     EXPECT_TRUE(plain->GetGlyph(0)->Font().m_Name.IsEqual(serif.c_str(), true));
 
     // Releasing every text empties the document's list.
     fonts.ReleaseTextFonts(plain);
-    EXPECT_EQ(fonts.m_DocumentFontUses[serif], 1);
+    EXPECT_EQ(fonts.m_DocumentFontUses.GetCount(serif), 1);
     fonts.ReleaseTextFonts(onPath);
     EXPECT_TRUE(fonts.m_DocumentFonts.empty());
 }

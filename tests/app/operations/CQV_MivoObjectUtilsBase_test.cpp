@@ -172,13 +172,13 @@ TEST(Counters, FontsCountGlyphsPerName)
         text->AddChild(glyph);
     }
     page.m_pRoot->AddChild(text);
-    QV_FONT_COUNT_MAP map;
+    CQV_MivoFontUsageCount map;
     CQV_MivoObjectUtilsFontCounter counter;
     EXPECT_TRUE(counter.CountFonts(&page, &map));
-    EXPECT_EQ(map.counts["Serif"], 5);
-    EXPECT_TRUE(map.bChanged);
+    EXPECT_EQ(map.GetCount("Serif"), 5);
+    EXPECT_TRUE(map.IsChanged());
     EXPECT_FALSE(counter.CountFonts(nullptr, &map));
-    EXPECT_EQ(map.counts.size(), 1u);
+    EXPECT_EQ(map.GetCounts().size(), 1u);
 }
 
 TEST(Counters, StonesCountPerColourAndSize)
@@ -197,13 +197,31 @@ TEST(Counters, StonesCountPerColourAndSize)
     page.m_pRoot->AddChild(Rect(0, 0, 1, 1));  // no stones
     QV_RHINESTONE_COUNT_MAP map;
     CQV_MivoObjectUtilsRhinestoneCounter counter;
-    EXPECT_TRUE(counter.CountStones(&page, &map));
+    EXPECT_TRUE(counter.CountByColor(&page, &map));
     ASSERT_EQ(map.size(), 1u);
     ASSERT_EQ(map.begin()->second.size(), 1u);
     EXPECT_EQ(map.begin()->second.begin()->second, 5);
     counter.AddObject(group, 0);
     EXPECT_EQ(counter.GetStoneTotal(), 5);
-    EXPECT_FALSE(counter.CountStones(nullptr, &map));
+    EXPECT_FALSE(counter.CountByColor(nullptr, &map));
+    EXPECT_EQ(CQV_MivoObjectUtilsRhinestoneCounter::CountStones({group, group}), 10);
+}
+
+TEST(Counters, StoneTablesAddAndMergePerColourAndSize)
+{
+    auto* into = new QV_RHINESTONE_COUNT_MAP;
+    Mivo_AddStones(into, 0x0000FF, 2, 3.0);
+    Mivo_AddStones(into, 0x0000FF, 1, 3.0);
+    QV_RHINESTONE_COUNT_MAP from;
+    Mivo_AddStones(&from, 0x0000FF, 4, 2.0);
+    Mivo_AddStones(&from, 0x00FF00, 5, 3.0);
+    Mivo_AddStones(&from, 0x0000FF, 1, 3.0);
+    Mivo_MergeStoneTables(into, &from);
+    Mivo_MergeStoneTables(into, nullptr);
+    const QV_RHINESTONE_COUNT_MAP want = {{0x0000FF, {{2.0, 4}, {3.0, 4}}}, {0x00FF00, {{3.0, 5}}}};
+    EXPECT_EQ(*into, want);
+    Mivo_DeleteStoneTable(into);
+    Mivo_DeleteStoneTable(nullptr);
 }
 
 }  // namespace
