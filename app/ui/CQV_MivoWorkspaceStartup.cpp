@@ -346,6 +346,7 @@ bool CQV_MivoWorkspaceUI::RunStart()
     settings.m_bFirstRun = false;
     UpdateWindowTitle();
     ShowWelcome(true);
+    OfferRecoveredDocuments();
     return true;
 }
 
