@@ -2,6 +2,7 @@
 
 #include "app/bridges/CQV_MivoMatScrollBridge.h"
 #include "app/bridges/CQV_MivoPreviewViews.h"
+#include "app/bridges/CQV_MivoRecoveredDocsViews.h"
 
 #include <atomic>
 
@@ -18,6 +19,7 @@ void Mivo_InstallBridgeViewClasses()
     QV_RegisterFxNestPreviewViewClass();
     QV_RegisterAutotraceViewClasses();
     QV_RegisterCutViewClasses();
+    QV_RegisterRecoveredDocsViews();
     g_bInstalled = true;
 }
 

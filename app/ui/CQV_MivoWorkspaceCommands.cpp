@@ -37,6 +37,7 @@ const WorkspaceCommandRow kWorkspaceCommands[] = {
     // File and edit.
     MIVO_CMD("new ", w.ShowNewProjectDialog()),
     MIVO_CMD("open", w.OnOpen()),
+    MIVO_CMD("bRec", w.ShowRecoveredDocuments()),
     MIVO_CMD("clos", w.OnCloseCommand()),
     MIVO_CMD("clsa", w.OnCloseAll()),
     MIVO_CMD("save", w.SaveProject()),

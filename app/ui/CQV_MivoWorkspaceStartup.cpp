@@ -351,6 +351,7 @@ bool CQV_MivoWorkspaceUI::RunStart()
     UpdateWindowTitle();
     ShowWelcome(true);
     WarnIfTooManyFonts();
+    OfferRecoveredDocuments();
     return true;
 }
 

@@ -199,6 +199,13 @@ public:
     // Turns the auto-saves of earlier runs that ended without closing into project
     // files in the Recovery folder; answers how many (also m_nRecoverableDocuments).
     int64_t CountRecoverableDocuments();
+    // The recovered documents window over the main window; a project chosen there
+    // opens as a recovered one.
+    virtual void ShowRecoveredDocuments();
+    // After start-up showed the welcome window: when crash recovery found documents,
+    // the recovered documents window opens once the start is over (and the count goes
+    // back to 0).
+    void OfferRecoveredDocuments();
     // The user's Documents + "Orvane", created when missing.
     bool GetMakerFolder(CQV_Path* pPath);
     // Reads a font file and adds it to the font library; false when it cannot be read.

@@ -1,7 +1,6 @@
 #pragma once
-// How the controls of a resizable window follow its size: each control keeps the rect
-// it had when added, and the sides marked to follow move by the window's growth. A
-// control that a layout places is left to its layout.
+// Controls that follow a window's growth: each keeps the frame it had when recorded
+// and, per side, how much of the growth it takes (0 stays, 1 follows it whole).
 
 #include <cstdint>
 #include <vector>
@@ -10,28 +9,19 @@
 
 class CQV_ControlAnchorList {
 public:
-    // The sides that move with the window's right and bottom sides.
-    enum : uint32_t {
-        kFollowLeft = 1,
-        kFollowTop = 2,
-        kFollowRight = 4,
-        kFollowBottom = 8,
-        kGrow = kFollowRight | kFollowBottom,
-        kMoveWithCorner = kFollowLeft | kFollowTop | kFollowRight | kFollowBottom,
-    };
-
-    // Records the control's present rect; false for null.
-    bool Add(CQV_Control* pControl, uint32_t follow);
-    // The window is dw wider and dh higher than when the controls were added.
-    void OnSize(int64_t dw, int64_t dh);
+    // moveX, moveY: share of the growth the control moves by; growX, growY: share it
+    // grows by. False for a null control.
+    bool AddControl(CQV_Control* pControl, double moveX, double moveY, double growX, double growY);
+    // The window grew by (dx, dy) over its first size.
+    void OnSize(int64_t dx, int64_t dy);
     void Clear() { m_Anchors.clear(); }
     size_t GetCount() const { return m_Anchors.size(); }
 
 private:
     struct Anchor {
         CQV_Control* pControl;
-        uint32_t follow;
         QV_RECT initial;
+        double moveX, moveY, growX, growY;
     };
     std::vector<Anchor> m_Anchors;
 };

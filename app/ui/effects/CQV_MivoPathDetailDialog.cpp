@@ -74,10 +74,10 @@ bool CQV_MivoPathDetailDialog::OnInitDialog()
     AttachControl(QV_FourCC("sInf"), &m_staticInfo);
     m_staticInfo.SetText("", false);
     m_Anchors.Clear();
-    m_Anchors.Add(&m_controlPreview, CQV_ControlAnchorList::kGrow);
-    m_Anchors.Add(&m_lvSegments, CQV_ControlAnchorList::kFollowBottom);
-    m_Anchors.Add(&m_buttonClose, CQV_ControlAnchorList::kMoveWithCorner);
-    m_Anchors.Add(&m_staticInfo, CQV_ControlAnchorList::kMoveWithCorner);
+    m_Anchors.AddControl(&m_controlPreview, 0, 0, 1, 1);
+    m_Anchors.AddControl(&m_lvSegments, 0, 0, 0, 1);
+    m_Anchors.AddControl(&m_buttonClose, 1, 1, 0, 0);
+    m_Anchors.AddControl(&m_staticInfo, 1, 1, 0, 0);
     UpdateControls();
     return true;
 }

@@ -22,8 +22,9 @@ void WelcomeCellSquare(cairo_t* cr, int64_t cell, int64_t columns)
     cairo_rectangle(cr, x, y, size, size);
 }
 
-// The project's saved preview, fitted into the cell at its top left.
-void WelcomeDrawPreview(cairo_t* cr, const CQV_Path& path, int64_t cell, int64_t columns)
+} // namespace
+
+void Mivo_DrawProjectPreview(cairo_t* cr, const CQV_Path& path, double x, double y)
 {
     CQV_MivoVeskReader reader;
     CQV_ImagePng image;
@@ -39,10 +40,7 @@ void WelcomeDrawPreview(cairo_t* cr, const CQV_Path& path, int64_t cell, int64_t
     const double size = double(CQV_MivoControlWelcomeRecentThumbs::kCellSize);
     const double scale = (w > size || h > size) ? std::min(size / w, size / h) : 1.0;
     cairo_save(cr);
-    const int64_t c = cell % columns;
-    const int64_t r = cell / columns;
-    cairo_translate(cr, double(CQV_MivoControlWelcomeRecentThumbs::kMargin + CQV_MivoControlWelcomeRecentThumbs::kCellStep * c),
-                    double(CQV_MivoControlWelcomeRecentThumbs::kMargin + CQV_MivoControlWelcomeRecentThumbs::kCellStep * r));
+    cairo_translate(cr, x, y);
     cairo_rectangle(cr, 0, 0, size, size);
     cairo_clip(cr);
     cairo_scale(cr, scale, scale);
@@ -53,8 +51,6 @@ void WelcomeDrawPreview(cairo_t* cr, const CQV_Path& path, int64_t cell, int64_t
     cairo_destroy(source);
     delete[] pixels;
 }
-
-} // namespace
 
 CQV_MivoControlWelcomeRecentThumbs::~CQV_MivoControlWelcomeRecentThumbs()
 {
@@ -146,7 +142,8 @@ void CQV_MivoControlWelcomeRecentThumbs::Render()
     cairo_paint(cr);
     for (int64_t cell = 0; cell < CellCount(); ++cell)
         if (const CQV_Path* path = list->GetAt(cell))
-            WelcomeDrawPreview(cr, *path, cell, m_nColumns);
+            Mivo_DrawProjectPreview(cr, *path, double(kMargin + kCellStep * (cell % m_nColumns)),
+                                    double(kMargin + kCellStep * (cell / m_nColumns)));
     StrokeCells(cr, -1, false);
     cairo_destroy(cr);
     cairo_surface_flush(m_pSurface);
@@ -168,15 +165,21 @@ void CQV_MivoControlWelcomeRecentThumbs::StrokeCells(cairo_t* cr, int64_t hovere
     }
 }
 
+int64_t Mivo_PreviewGridCell(int64_t x, int64_t y, int64_t columns)
+{
+    using Grid = CQV_MivoControlWelcomeRecentThumbs;
+    if (x < 0 || y < 0 || columns <= 0)
+        return -1;
+    const int64_t column = (x - Grid::kMargin) / Grid::kCellStep;
+    const int64_t row = (y - Grid::kMargin) / Grid::kCellStep;
+    if (column >= columns)
+        return -1;
+    return column + columns * row;
+}
+
 int64_t CQV_MivoControlWelcomeRecentThumbs::HitTest(int64_t x, int64_t y) const
 {
-    if (x < 0 || y < 0 || m_nColumns <= 0)
-        return -1;
-    const int64_t column = (x - kMargin) / kCellStep;
-    const int64_t row = (y - kMargin) / kCellStep;
-    if (column >= m_nColumns)
-        return -1;
-    return column + m_nColumns * row;
+    return Mivo_PreviewGridCell(x, y, m_nColumns);
 }
 
 CQV_Path* CQV_MivoControlWelcomeRecentThumbs::EntryAt(int64_t x, int64_t y) const

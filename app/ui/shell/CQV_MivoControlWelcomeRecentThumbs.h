@@ -15,6 +15,13 @@ class CQV_MivoWelcomeUI;
 class CQV_Path;
 class CQV_RecentMenuData;
 
+// A project file's saved preview in a 100 x 100 cell whose top left is (x, y), shrunk
+// to fit keeping its shape; nothing for a file without a readable one.
+void Mivo_DrawProjectPreview(cairo_t* cr, const CQV_Path& path, double x, double y);
+// The cell of such a grid at (x, y) in its content's coordinates, or -1: the margins
+// belong to the first column and row, the gap after a cell to that cell.
+int64_t Mivo_PreviewGridCell(int64_t x, int64_t y, int64_t columns);
+
 class CQV_MivoControlWelcomeRecentThumbs : public CQV_Control, public CQV_MivoPropViewClient {
 public:
     static constexpr int64_t kCellSize = 100;

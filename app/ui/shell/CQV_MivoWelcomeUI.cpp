@@ -32,8 +32,6 @@ bool CQV_MivoWelcomeUI::AttachControls()
     AttachControl(QV_FourCC("bNew"), &m_ButtonNew);
     AttachControl(QV_FourCC("bOpn"), &m_ButtonOpen);
     AttachControl(QV_FourCC("bRec"), &m_ButtonRecover);
-    // The recovered-documents window is not built yet.
-    m_ButtonRecover.Enable(false);
     return true;
 }
 
@@ -76,6 +74,8 @@ int CQV_MivoWelcomeUI::OnCommand(uint64_t command, int64_t* pResult)
         forwarded = QV_FourCC("new ");
     else if (command == QV_FourCC("bOpn"))
         forwarded = QV_FourCC("open");
+    else if (command == QV_FourCC("bRec"))
+        forwarded = command;
     if (!forwarded || !m_pWorkspace)
         return 0;
     // The workspace may delete this window while it handles the command.

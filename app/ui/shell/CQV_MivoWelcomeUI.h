@@ -26,7 +26,7 @@ public:
     bool AttachControls() override;
     bool InitControls() override;
     bool OnInitDialog() override;
-    // 'bNew' and 'bOpn' reach the workspace as 'new ' and 'open'.
+    // 'bNew' and 'bOpn' reach the workspace as 'new ' and 'open', 'bRec' as itself.
     int OnCommand(uint64_t command, int64_t* pResult) override;
 
     // The name of the recent project under the pointer (empty: none).

@@ -217,8 +217,8 @@ TEST_F(WelcomeRecentWindowTest, PreviewsOfRealProjectsShowNameAndOpenOnAClick)
     // The middle of the logo is its green.
     const QRgb middle = window.pixel(logo->mapTo(m_pWindow, QPoint(20, 48)));
     EXPECT_GT(qGreen(middle), qRed(middle) + 40);
-    // The Recover button waits for its window.
-    EXPECT_FALSE(welcome->m_ButtonRecover.IsEnabled());
+    // The Recover button opens the recovered documents window.
+    EXPECT_TRUE(welcome->m_ButtonRecover.IsEnabled());
 
     // A click on the first cell opens the newest project.
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(60, 60), view->mapToGlobal(QPointF(60, 60)), Qt::LeftButton,
