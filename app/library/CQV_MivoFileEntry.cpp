@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <functional>
 #include <iterator>
 
@@ -54,7 +55,7 @@ void CQV_MivoFileEntry::SetDisplayName(const char* name)
     m_Title = m_Name;
 }
 
-bool CQV_MivoFileEntry::SetPath(const CQV_Path& path, unsigned)
+bool CQV_MivoFileEntry::SetPath(const CQV_Path& path, unsigned flags)
 {
     m_Path = path;
     m_Name.SetString(path.GetFilenameString(true).c_str());
@@ -63,19 +64,39 @@ bool CQV_MivoFileEntry::SetPath(const CQV_Path& path, unsigned)
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     m_Extension.SetString(extension.c_str());
     m_Title = m_Name;
+    std::string date;
+    int64_t modified = 0;
+    if (!(flags & kPathWithoutTime))
+        ReadFileTime(path, &date, &modified);
+    SetFileTime(date, modified);
+    return true;
+}
+
+void CQV_MivoFileEntry::ReadFileTime(const CQV_Path& path, std::string* date, int64_t* modified)
+{
     // The modification time in the local time zone; a file that cannot be asked
     // shows no date rather than a made-up one.
-    CQV_Date date;
+    CQV_Date when;
     CQV_File file;
-    if (file.SetPath(path) && file.GetModifiedDate(&date))
-        m_Date.Format("%04ld-%02ld-%02ld", date.GetYear(), date.GetMonth(), date.GetDay());
-    else
-        m_Date.Empty();
+    date->clear();
+    if (file.SetPath(path) && file.GetModifiedDate(&when)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld", when.GetYear(), when.GetMonth(), when.GetDay());
+        *date = text;
+    }
     struct stat info {};
-    m_nModified = !path.GetPathString().empty() && ::stat(path.GetPathString().c_str(), &info) == 0
-                      ? int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec
-                      : 0;
-    return true;
+    *modified = !path.GetPathString().empty() && ::stat(path.GetPathString().c_str(), &info) == 0
+                    ? int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec
+                    : 0;
+}
+
+void CQV_MivoFileEntry::SetFileTime(const std::string& date, int64_t modified)
+{
+    if (date.empty())
+        m_Date.Empty();
+    else
+        m_Date.SetString(date.c_str());
+    m_nModified = modified;
 }
 
 bool CQV_MivoFileEntry::SaveInfo(const CQV_Path&) { return false; }
@@ -348,16 +369,17 @@ CQV_MivoFileEntry* CQV_MivoFileEntry::FindHomeFolder(const CQV_Path& path, const
 }
 
 CQV_MivoFileEntry* CQV_MivoFileEntry::FindOrAddFileByPath(const CQV_Path& path, const CQV_String* title,
-                                                          CQV_MivoFileEntryMaker* maker, unsigned flags)
+                                                          CQV_MivoFileEntryMaker* maker, unsigned flags,
+                                                          const std::function<bool(const CQV_Path&)>& exists)
 {
     CQV_MivoFileEntry* titled = nullptr;
-    CQV_MivoFileEntry* folder =
-        FindHomeFolder(path, title, [this](const CQV_Path& place) { return FindFolderByPath(place); }, &titled);
+    CQV_MivoFileEntry* folder = FindHomeFolder(
+        path, title, [this](const CQV_Path& place) { return FindFolderByPath(place); }, &titled, exists);
     const bool make = (flags & 1) && maker;
-    if (!folder && title && make && path.FileExists()) {
+    if (!folder && title && make && (exists ? exists(path) : path.FileExists())) {
         // A part of a bundle its folder has not read yet: the bundle is made in that
         // folder, as a file of it would be, and the part of that title found in it.
-        CQV_MivoFileEntry* bundle = FindOrAddFileByPath(path, nullptr, maker, flags);
+        CQV_MivoFileEntry* bundle = FindOrAddFileByPath(path, nullptr, maker, flags, exists);
         return bundle && bundle->IsBundleFolder() ? bundle->FindFileByTitle(*title) : nullptr;
     }
     // A part is found by its title alone: its siblings share its path.

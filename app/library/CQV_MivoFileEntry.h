@@ -71,8 +71,14 @@ public:
     CQV_MivoFileEntry& operator=(const CQV_MivoFileEntry&) = delete;
     virtual ~CQV_MivoFileEntry();
 
-    // Flag bit 0 asks for the file's information, bit 1 for its content now.
+    // Flag bit 0 asks for the file's information, bit 1 for its content now; with
+    // kPathWithoutTime the disk is not asked the modification time (it stays unknown).
     virtual bool SetPath(const CQV_Path& path, unsigned flags);
+    static constexpr unsigned kPathWithoutTime = 0x100;
+    // The modification time SetPath takes: the local date shown and the nanoseconds;
+    // empty and 0 for a file that cannot be asked. Any thread.
+    static void ReadFileTime(const CQV_Path& path, std::string* date, int64_t* modified);
+    void SetFileTime(const std::string& date, int64_t modified);
     virtual bool SaveInfo(const CQV_Path& target);
     virtual bool CopyFrom(const CQV_MivoFileEntry* other);
     virtual bool IsPreviewLoaded();
@@ -126,9 +132,11 @@ public:
                                              const std::function<CQV_MivoFileEntry*(const CQV_Path&)>& findFolder,
                                              CQV_MivoFileEntry** hit,
                                              const std::function<bool(const CQV_Path&)>& exists = {});
-    // Flag bit 0 makes the entry through the maker when it is missing.
+    // Flag bit 0 makes the entry through the maker when it is missing. Whether the path
+    // names something is asked of exists when given, else of the disk.
     CQV_MivoFileEntry* FindOrAddFileByPath(const CQV_Path& path, const CQV_String* title,
-                                           CQV_MivoFileEntryMaker* maker, unsigned flags);
+                                           CQV_MivoFileEntryMaker* maker, unsigned flags,
+                                           const std::function<bool(const CQV_Path&)>& exists = {});
 
     std::vector<CQV_String*> m_Keywords;
     CQV_String m_Name;

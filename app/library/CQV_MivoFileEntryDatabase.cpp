@@ -928,14 +928,15 @@ bool CQV_MivoFileEntryDatabase::GetRowFile(const std::string& fname, const std::
 
 CQV_MivoFileEntry* CQV_MivoFileEntryDatabase::CreateEntryFromRow(const std::string& fname, const std::string& pathText,
                                                                  const std::string& title, int64_t flags,
-                                                                 CQV_MivoFileEntryMaker* manager, bool create)
+                                                                 CQV_MivoFileEntryMaker* manager, bool create,
+                                                                 const std::function<bool(const CQV_Path&)>& exists)
 {
     CQV_MivoFileEntry* root = manager ? manager->GetTreeRoot() : nullptr;
     CQV_Path full;
     if (!root || !GetRowFile(fname, pathText, &full))
         return nullptr;
     const CQV_String titleText(title.c_str());
-    return root->FindOrAddFileByPath(full, (flags & 1) ? &titleText : nullptr, manager, create ? 1 : 0);
+    return root->FindOrAddFileByPath(full, (flags & 1) ? &titleText : nullptr, manager, create ? 1 : 0, exists);
 }
 
 CQV_MivoFileEntry* CQV_MivoFileEntryDatabase::FindByFileId(long id, CQV_MivoFileEntryMaker* manager, bool create)

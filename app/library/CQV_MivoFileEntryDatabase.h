@@ -146,9 +146,11 @@ public:
     // The entry of a stored row: a kind marker stands for its installed folder, flag
     // bit 0 names a part of the bundle file by its title. Null without a manager tree,
     // for a file name that is not one, or when the row's file is not found (or made).
+    // Whether a file is there is asked of exists when given, else of the disk.
     static CQV_MivoFileEntry* CreateEntryFromRow(const std::string& fname, const std::string& pathText,
                                                  const std::string& title, int64_t flags,
-                                                 CQV_MivoFileEntryMaker* manager, bool create);
+                                                 CQV_MivoFileEntryMaker* manager, bool create,
+                                                 const std::function<bool(const CQV_Path&)>& exists = {});
     // The file a stored row names (a kind marker stands for its installed folder);
     // false for a file name that is not one or a folder that is not absolute.
     static bool GetRowFile(const std::string& fname, const std::string& pathText, CQV_Path* file);

@@ -101,9 +101,12 @@ bool CQV_MivoFileEntryDatabase_References::Execute(const char* sql)
 
 bool CQV_MivoFileEntryDatabase_References::LoadEntries(CQV_MivoFileEntryDatabase* index,
                                                        std::vector<CQV_MivoFileEntry*>& entries,
-                                                       CQV_MivoFileEntryMaker* manager)
+                                                       CQV_MivoFileEntryMaker* manager, const Look* look)
 {
     entries.clear();
+    using Exists = std::function<bool(const CQV_Path&)>;
+    const Exists lookExists = look ? look->exists : Exists();
+    const Exists exists = lookExists ? lookExists : Exists([](const CQV_Path& file) { return file.FileExists(); });
     struct StoredRow {
         ReferenceRowKey key;
         int64_t flags;
@@ -120,14 +123,15 @@ bool CQV_MivoFileEntryDatabase_References::LoadEntries(CQV_MivoFileEntryDatabase
     // under the open select.
     for (const StoredRow& row : rows) {
         CQV_MivoFileEntry* entry = CQV_MivoFileEntryDatabase::CreateEntryFromRow(
-            row.key.fname, row.key.path, row.key.title, row.flags, manager, true);
+            row.key.fname, row.key.path, row.key.title, row.flags, manager, true, lookExists);
         if (entry) {
             entries.push_back(entry);
             continue;
         }
         bool known = false;
         CQV_MivoFileEntry* moved = IsKindMarker(row.key.path)
-                                       ? FindMarkedPart(index, row.key.fname, row.key.title, row.flags, manager, &known)
+                                       ? FindMarkedPart(index, row.key.fname, row.key.title, row.flags, manager, &known,
+                                                        exists)
                                        : nullptr;
         if (moved) {
             // Written again under the bundle's folder, so that it is found at once next time.
@@ -141,7 +145,8 @@ bool CQV_MivoFileEntryDatabase_References::LoadEntries(CQV_MivoFileEntryDatabase
         // Only a row whose file is gone is dropped: a file the tree does not show yet
         // (its folder not built) stays a favourite.
         CQV_Path file;
-        if (!CQV_MivoFileEntryDatabase::GetRowFile(row.key.fname, row.key.path, &file) || !file.FileExists())
+        const bool gone = !CQV_MivoFileEntryDatabase::GetRowFile(row.key.fname, row.key.path, &file) || !exists(file);
+        if (gone && !(look && look->keepRows))
             DeleteRow(row.key.fname.c_str(), row.key.path.c_str(), row.key.title.c_str());
     }
     return true;
@@ -150,7 +155,8 @@ bool CQV_MivoFileEntryDatabase_References::LoadEntries(CQV_MivoFileEntryDatabase
 CQV_MivoFileEntry* CQV_MivoFileEntryDatabase_References::FindMarkedPart(CQV_MivoFileEntryDatabase* index,
                                                                         const std::string& fname,
                                                                         const std::string& title, int64_t flags,
-                                                                        CQV_MivoFileEntryMaker* manager, bool* known)
+                                                                        CQV_MivoFileEntryMaker* manager, bool* known,
+                                                                        const std::function<bool(const CQV_Path&)>& exists)
 {
     // An older program kept every bundle's part under the installed library's marker:
     // the index names the folders that hold a bundle of that name with such a part.
@@ -165,11 +171,11 @@ CQV_MivoFileEntry* CQV_MivoFileEntryDatabase_References::FindMarkedPart(CQV_Mivo
             continue;
         }
         CQV_Path file;
-        if (!CQV_MivoFileEntryDatabase::GetRowFile(fname, folder, &file) || !file.FileExists())
+        if (!CQV_MivoFileEntryDatabase::GetRowFile(fname, folder, &file) || !exists(file))
             continue;
         *known = true;
         if (CQV_MivoFileEntry* entry =
-                CQV_MivoFileEntryDatabase::CreateEntryFromRow(fname, folder, title, flags, manager, true))
+                CQV_MivoFileEntryDatabase::CreateEntryFromRow(fname, folder, title, flags, manager, true, exists))
             return entry;
     }
     return nullptr;

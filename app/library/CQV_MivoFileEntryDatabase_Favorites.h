@@ -5,6 +5,7 @@
 // into entries of the manager's tree when the folder is filled.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,14 @@ public:
     // manager's tree or made there. A row whose file is gone from the disk is deleted;
     // one the tree cannot show yet is kept. The file index is not needed. False when
     // the list cannot be read.
+    // With a look the disk is asked nothing: exists tells whether a file is there, and
+    // with keepRows no row is deleted (a first look, before the disk is asked).
+    struct Look {
+        std::function<bool(const CQV_Path&)> exists;
+        bool keepRows = false;
+    };
     bool LoadEntries(CQV_MivoFileEntryDatabase* index, std::vector<CQV_MivoFileEntry*>& entries,
-                     CQV_MivoFileEntryMaker* manager);
+                     CQV_MivoFileEntryMaker* manager, const Look* look = nullptr);
     // Adds the entry's row, replacing one of the same file, folder and title.
     bool AddFile(CQV_MivoFileEntry* entry);
     // False when a text is null.
@@ -59,7 +66,8 @@ protected:
     // that the tree shows. *known tells whether such a bundle is on the disk at all.
     static CQV_MivoFileEntry* FindMarkedPart(CQV_MivoFileEntryDatabase* index, const std::string& fname,
                                              const std::string& title, int64_t flags,
-                                             CQV_MivoFileEntryMaker* manager, bool* known);
+                                             CQV_MivoFileEntryMaker* manager, bool* known,
+                                             const std::function<bool(const CQV_Path&)>& exists);
     // Deletes the row AddFile wrote for the entry.
     bool RemoveRowOf(CQV_MivoFileEntry* entry);
     // Runs one statement without parameters; true when it ran to its end.

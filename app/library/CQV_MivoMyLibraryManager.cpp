@@ -35,6 +35,7 @@ CQV_MivoMyLibraryManager::~CQV_MivoMyLibraryManager()
     EndLibraryIndexing(std::chrono::milliseconds(500));
     StopSearch();
     StopFolderReading();
+    StopReferenceFill(nullptr);
     delete m_pRoot;
     ForgetSearchEntries();
     delete m_pSearchResults;
@@ -742,21 +743,175 @@ CQV_MivoFileEntry* CQV_MivoMyLibraryManager::GetFolderBeingRead() const
     return m_pReading ? m_pReading->folder : nullptr;
 }
 
+namespace {
+
+// What a worker found of the files a list's rows name that the tree does not show:
+// whether each is there, and the entry made of a regular file the tree lacks. Entries
+// not handed over are freed with it.
+struct LibraryReferencesLook {
+    struct Answer {
+        bool exists = false;
+        CQV_MivoFileEntry* made = nullptr;
+    };
+    std::atomic<bool> stop{false};
+    std::unordered_map<std::string, Answer> answers;  // by path text
+    ~LibraryReferencesLook()
+    {
+        for (auto& [path, answer] : answers)
+            delete answer.made;
+    }
+};
+
+// Stands for the manager while a list's rows are looked up: the first look notes the
+// files to be made instead of making them, the second hands over what the worker made.
+class LibraryReferencesMaker : public CQV_MivoFileEntryMaker {
+public:
+    LibraryReferencesMaker(CQV_MivoMyLibraryManager* owner, LibraryReferencesLook* look)
+        : m_pOwner(owner), m_pLook(look)
+    {
+    }
+    CQV_MivoFileEntry* CreateFileEntry(const CQV_Path& path) override
+    {
+        if (!m_pLook) {
+            m_Wanted.insert(path.GetPathString());
+            return nullptr;
+        }
+        auto at = m_pLook->answers.find(path.GetPathString());
+        if (at == m_pLook->answers.end() || !at->second.made)
+            return nullptr;
+        CQV_MivoFileEntry* made = at->second.made;
+        at->second.made = nullptr;
+        return m_pOwner->FileMadeEntry(path, made);
+    }
+    CQV_MivoFileEntry* GetTreeRoot() override { return m_pOwner->GetTreeRoot(); }
+    std::unordered_set<std::string> m_Wanted;
+
+private:
+    CQV_MivoMyLibraryManager* m_pOwner;
+    LibraryReferencesLook* m_pLook;
+};
+
+} // namespace
+
+// A list's filling while a worker asks the disk; the manager drops it to stop it.
+struct CQV_MivoMyLibraryManager::ReferenceFill {
+    CQV_MivoFileEntry* folder = nullptr;
+    CQV_MivoFileEntryDatabase_References* list = nullptr;
+    std::shared_ptr<LibraryReferencesLook> look;
+};
+
 bool CQV_MivoMyLibraryManager::FillReferences(CQV_MivoFileEntry* folder, CQV_MivoFileEntryDatabase_References& list,
                                               const char* before, const char* after)
 {
     if (before)
         Log("%s", before);
     if (folder) {
+        StopReferenceFill(folder);
         folder->DeleteChildren(1);
         std::vector<CQV_MivoFileEntry*> entries;
-        list.LoadEntries(m_pDatabase, entries, this);
+        if (!GetDetachedMaker() || !QV_HasMainLoop()) {
+            list.LoadEntries(m_pDatabase, entries, this);
+        } else {
+            // The rows are looked up in the tree first, asking the disk nothing; what the
+            // tree lacks (and whether the files asked about are there) a worker finds out.
+            LibraryReferencesMaker collect(this, nullptr);
+            std::unordered_set<std::string> asked;
+            CQV_MivoFileEntryDatabase_References::Look first;
+            first.exists = [&asked](const CQV_Path& file) {
+                asked.insert(file.GetPathString());
+                return true;
+            };
+            first.keepRows = true;
+            list.LoadEntries(m_pDatabase, entries, &collect, &first);
+            for (const std::string& path : collect.m_Wanted)
+                asked.insert(path);
+            if (!asked.empty())
+                StartReferenceFill(folder, list, std::move(asked), std::move(collect.m_Wanted));
+        }
         for (CQV_MivoFileEntry* entry : entries)
             folder->AddChild(entry, 1);
     }
     if (after)
         Log("%s", after);
     return true;
+}
+
+void CQV_MivoMyLibraryManager::StartReferenceFill(CQV_MivoFileEntry* folder,
+                                                  CQV_MivoFileEntryDatabase_References& list,
+                                                  std::unordered_set<std::string> asked,
+                                                  std::unordered_set<std::string> wanted)
+{
+    auto fill = std::make_shared<ReferenceFill>();
+    fill->folder = folder;
+    fill->list = &list;
+    fill->look = std::make_shared<LibraryReferencesLook>();
+    m_ReferenceFills.push_back(fill);
+    std::weak_ptr<ReferenceFill> weak = fill;
+    // Detached, as a search's worker is: a file that holds its reader (a pipe, a slow
+    // disk) never holds the main thread, which drops what comes once the fill is stopped.
+    std::thread([look = fill->look, weak, owner = this, asked = std::move(asked), wanted = std::move(wanted),
+                 maker = GetDetachedMaker()] {
+        for (const std::string& text : asked) {
+            if (look->stop)
+                return;
+            const CQV_Path file(text.c_str());
+            LibraryReferencesLook::Answer& answer = look->answers[text];
+            answer.exists = file.FileExists() || file.FolderExists();
+            // As a folder's reading lists files: regular ones only, links resolved.
+            if (answer.exists && wanted.count(text) && QV_IsRegularFile(file))
+                answer.made = maker(file);
+        }
+        QV_PostToMainThread([weak, look, owner] {
+            std::shared_ptr<ReferenceFill> fill = weak.lock();
+            if (fill && !look->stop)
+                owner->EndReferenceFill(fill);
+        });
+    }).detach();
+}
+
+void CQV_MivoMyLibraryManager::EndReferenceFill(const std::shared_ptr<ReferenceFill>& fill)
+{
+    // The rows again, the disk's answers standing in for the disk; a row whose file is
+    // gone is deleted now.
+    LibraryReferencesMaker hand(this, fill->look.get());
+    CQV_MivoFileEntryDatabase_References::Look second;
+    second.exists = [look = fill->look.get()](const CQV_Path& file) {
+        auto at = look->answers.find(file.GetPathString());
+        return at == look->answers.end() || at->second.exists;
+    };
+    std::vector<CQV_MivoFileEntry*> entries;
+    fill->list->LoadEntries(m_pDatabase, entries, &hand, &second);
+    CQV_MivoFileEntry* folder = fill->folder;
+    StopReferenceFill(folder);
+    folder->DeleteChildren(1);
+    for (CQV_MivoFileEntry* entry : entries)
+        folder->AddChild(entry, 1);
+    auto listeners = m_ReferencesListeners;
+    for (auto& [owner, filled] : listeners)
+        filled(folder);
+}
+
+void CQV_MivoMyLibraryManager::StopReferenceFill(CQV_MivoFileEntry* folder)
+{
+    auto& fills = m_ReferenceFills;
+    for (auto it = fills.begin(); it != fills.end();) {
+        if (folder && (*it)->folder != folder) {
+            ++it;
+            continue;
+        }
+        (*it)->look->stop = true;
+        it = fills.erase(it);
+    }
+}
+
+void CQV_MivoMyLibraryManager::SetReferencesListener(const void* owner,
+                                                     std::function<void(CQV_MivoFileEntry* folder)> filled)
+{
+    auto& list = m_ReferencesListeners;
+    list.erase(std::remove_if(list.begin(), list.end(), [owner](const auto& l) { return l.first == owner; }),
+               list.end());
+    if (filled)
+        list.emplace_back(owner, std::move(filled));
 }
 
 bool CQV_MivoMyLibraryManager::LoadFixedFolder(CQV_MivoFileEntry* folder, const CQV_Path& path, const char* before,

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/library/CQV_MivoFileEntry.h"
@@ -129,6 +130,12 @@ public:
     // are to be drawn again); one listener per owner, a null function removes it.
     void SetRefreshListener(const void* owner,
                             std::function<void(const std::vector<CQV_MivoFileEntry*>& entries)> refreshed);
+    // filled runs on the main thread when a favourites or recent-downloads folder is
+    // filled again with the entries a worker made; one listener per owner, a null
+    // function removes it.
+    void SetReferencesListener(const void* owner, std::function<void(CQV_MivoFileEntry* folder)> filled);
+    // Whether a folder's references wait for a worker.
+    bool IsFillingReferences() const { return !m_ReferenceFills.empty(); }
     // Whether the last indexing that ended wrote or dropped any row.
     bool DidIndexingChangeRows() const { return m_bIndexingChanged; }
     // The disk folders whose files the index holds; none in the base.
@@ -177,9 +184,15 @@ protected:
     // that leads nowhere is left out.
     bool AddSubFoldersOf(const CQV_Path& path, CQV_MivoFileEntry* folder, bool recursive, bool dropUnbound);
     // Empties the folder and fills it with the list's entries as references; the two
-    // lines (either may be null) are logged before and after.
+    // lines (either may be null) are logged before and after. With a detached maker and
+    // a main loop the entries the tree holds come at once, and a worker makes those it
+    // lacks (asking the disk about the files): the folder is filled again with all of
+    // them once it is done, and the references listeners are told.
     bool FillReferences(CQV_MivoFileEntry* folder, CQV_MivoFileEntryDatabase_References& list,
                         const char* before = nullptr, const char* after = nullptr);
+    // Drops the filling of that folder (of every folder for null); its worker is never
+    // waited for.
+    void StopReferenceFill(CQV_MivoFileEntry* folder);
     // A fixed folder's files read again from its disk folder, between the two log lines.
     bool LoadFixedFolder(CQV_MivoFileEntry* folder, const CQV_Path& path, const char* before, const char* after,
                          LogStyle style);
@@ -241,6 +254,13 @@ private:
     std::vector<std::pair<const void*, std::function<void()>>> m_IndexingListeners;
     std::vector<std::pair<const void*, std::function<void(const std::vector<CQV_MivoFileEntry*>&)>>>
         m_RefreshListeners;
+
+    struct ReferenceFill;
+    void StartReferenceFill(CQV_MivoFileEntry* folder, CQV_MivoFileEntryDatabase_References& list,
+                            std::unordered_set<std::string> asked, std::unordered_set<std::string> wanted);
+    void EndReferenceFill(const std::shared_ptr<ReferenceFill>& fill);
+    std::vector<std::shared_ptr<ReferenceFill>> m_ReferenceFills;
+    std::vector<std::pair<const void*, std::function<void(CQV_MivoFileEntry*)>>> m_ReferencesListeners;
 
     struct FolderReading;
     struct MadeBatch;

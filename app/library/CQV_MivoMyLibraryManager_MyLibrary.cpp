@@ -64,6 +64,7 @@ void CQV_MivoMyLibraryManager_MyLibrary::ForgetFolders()
 {
     // A worker's entries have no folder left to go to.
     StopFolderReading();
+    StopReferenceFill(nullptr);
     m_pRoot->DeleteChildren(3);
     m_pFavoritesFolder = nullptr;
     m_pProgramLibraryFolder = nullptr;
@@ -94,6 +95,7 @@ bool CQV_MivoMyLibraryManager_MyLibrary::Clear()
 bool CQV_MivoMyLibraryManager_MyLibrary::DeleteDownloadFolders()
 {
     StopFolderReading();
+    StopReferenceFill(m_pRecentDownloadsFolder);
     for (CQV_MivoFileEntry* folder : {static_cast<CQV_MivoFileEntry*>(m_pDownloadsFolder),
                                       static_cast<CQV_MivoFileEntry*>(m_pRecentDownloadsFolder)}) {
         if (!folder)

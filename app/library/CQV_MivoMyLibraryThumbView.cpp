@@ -293,8 +293,11 @@ void CQV_MivoMyLibraryThumbView_MyLibrary::CatchUpList()
 void CQV_MivoMyLibraryThumbView_MyLibrary::SetFolder(CQV_MivoFileEntry* pFolder)
 {
     CQV_MivoMyLibraryThumbView::SetFolder(pFolder);
-    m_bListBehind = false;
-    m_List.SetFolder(pFolder);
+    // A hidden list lets go of the rows it had (their entries may be freed) and makes
+    // the new folder's only when it is shown or asked for: thousands of search results
+    // would take tens of milliseconds that nobody sees.
+    m_bListBehind = pFolder && m_nShownForm != 0;
+    m_List.SetFolder(m_bListBehind ? nullptr : pFolder);
     if (GetThumbnails())
         m_Grid.SetFolder(pFolder);
     ShowEntryInfo(nullptr);

@@ -150,6 +150,8 @@ public:
     CQV_MivoControlMyLibraryThumbnails_MyLibrary& GetGrid() { return m_Grid; }
     // 0 the list shows, 1 the grid.
     int64_t GetShownForm() const { return m_nShownForm; }
+    // Whether the hidden list's rows wait to be made (for the folder shown or a later state of it).
+    bool IsListBehind() const { return m_bListBehind; }
 
 protected:
     void SetScale(double scale) override;

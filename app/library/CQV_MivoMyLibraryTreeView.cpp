@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "app/library/CQVNS_MivoMyLibraryTrash.h"
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/library/CQV_MivoMyLibraryViewUI.h"
+#include "toolkit/ui/CQVNS_MainThread.h"
 #include "toolkit/ui/CQV_FileDialog.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
@@ -143,7 +145,8 @@ bool CQV_MivoSvgAddFolderDialog::SaveValues()
             Tell(kFolderNotRenamed);
             return false;
         }
-        m_pEntry->SetPath(CQV_Path(to.string()), 255);
+        // The time is read on a worker (the pane asks for it).
+        m_pEntry->SetPath(CQV_Path(to.string()), 255 | CQV_MivoFileEntry::kPathWithoutTime);
         m_Name = typed;
         return true;
     }
@@ -186,6 +189,24 @@ int CQV_MivoSvgAddFolderDialog::OnCommand(uint64_t command, int64_t* pResult)
 CQV_MivoMyLibraryTreeView::~CQV_MivoMyLibraryTreeView()
 {
     m_Tree.m_OnFolderSelected = nullptr;
+}
+
+void CQV_MivoMyLibraryTreeView::ReadFolderTimeLater(const CQV_Path& path)
+{
+    // Detached: a slow or stuck disk never holds the main thread.
+    std::weak_ptr<char> alive = m_pAlive;
+    std::thread([this, alive, path] {
+        std::string date;
+        int64_t modified = 0;
+        CQV_MivoFileEntry::ReadFileTime(path, &date, &modified);
+        QV_PostToMainThread([this, alive, path, date, modified] {
+            if (alive.expired())
+                return;
+            // Looked up again: the entry of that path now, if the tree still shows one.
+            if (CQV_MivoFileEntry* folder = m_Tree.GetFolder(m_Tree.FindItemByPath(path)))
+                folder->SetFileTime(date, modified);
+        });
+    }).detach();
 }
 
 bool CQV_MivoMyLibraryTreeView::OnInitDialog()
@@ -261,12 +282,13 @@ bool CQV_MivoMyLibraryTreeView::AddFolder(CQV_MivoFileEntry* pParent)
         return false;
     const std::string target = dialog.m_NewFolderPath.GetPathString();
     auto* folder = new CQV_MivoFileEntryFolder();
-    folder->SetPath(CQV_Path(target), 255);
+    folder->SetPath(CQV_Path(target), 255 | CQV_MivoFileEntry::kPathWithoutTime);
     if (!pParent->AddChild(folder, 2)) {
         delete folder;
         return false;
     }
     QV_TVITEM* item = InsertFolderUnder(folder, pParent);
+    ReadFolderTimeLater(folder->m_Path);
     m_Tree.ExpandItem(m_Tree.FindItemByFolder(pParent));
     return item != nullptr;
 }
@@ -333,6 +355,7 @@ bool CQV_MivoMyLibraryTreeView::RenameFolder(CQV_MivoFileEntry* pFolder)
     if (reselect == from || reselect.rfind(from + "/", 0) == 0)
         reselect = to + reselect.substr(from.size());
     SetItemText(m_Tree.FindItemByFolder(pFolder), pFolder->m_Name.GetString());
+    ReadFolderTimeLater(CQV_Path(to));
     if (!m_pOwner)
         return true;
     // The folder's files and sub-folders still hold the old paths: the tree is read again.
@@ -468,13 +491,14 @@ bool CQV_MivoMyLibraryTreeView_MyLib::AddChosenFolder(CQV_MivoFileEntry* pParent
     if (!result.m_bValid || chosen.empty() || !fs::is_directory(chosen, ec))
         return false;
     auto* folder = new CQV_MivoFileEntryFolder();
-    folder->SetPath(result.m_Path, 255);
+    folder->SetPath(result.m_Path, 255 | CQV_MivoFileEntry::kPathWithoutTime);
     if (!pParent->AddChild(folder, 2)) {
         delete folder;
         return false;
     }
     // The parent owns the entry from now on, as it owns the folders the manager read.
     InsertFolderUnder(folder, pParent);
+    ReadFolderTimeLater(folder->m_Path);
     m_Tree.ExpandItem(m_Tree.FindItemByFolder(pParent));
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,9 @@ public:
     // (after telling the user) when there is neither.
     CQV_MivoFileEntry* CommandFolder(CQV_MivoFileEntry* pFolder);
     const std::vector<CQV_MivoFileEntryFolder*>& GetOwnedFolders() const { return m_Folders; }
+    // A worker asks the disk the modification time of the folder at path; the entry the
+    // tree shows there then takes it (none when the pane or the item is gone by then).
+    void ReadFolderTimeLater(const CQV_Path& path);
 
 protected:
     void InsertSubTree(CQV_MivoFileEntry* pFolder, QV_TVITEM* pParentItem);
@@ -134,6 +138,7 @@ protected:
     std::vector<CQV_MivoFileEntryFolder*> m_Folders;  // made by this pane, owned
     QV_RECT m_rcInit;
     CQV_MivoControlMyLibraryTree m_Tree;
+    std::shared_ptr<char> m_pAlive = std::make_shared<char>();  // its weak copies tell workers the pane is gone
 };
 
 // The design page's pane: its add-folder command adds a folder the user chooses.

@@ -43,6 +43,8 @@ CQV_MivoMyLibraryView_MyLibrary::~CQV_MivoMyLibraryView_MyLibrary()
     if (m_pManager)
         m_pManager->SetRefreshListener(this, nullptr);
     if (m_pManager)
+        m_pManager->SetReferencesListener(this, nullptr);
+    if (m_pManager)
         m_pManager->StopFolderReading();
     // The files this page read are the manager's entries; they go back to it.
     if (m_pLastFolder && !m_pLastFolder->IsVirtualFolder() &&
@@ -61,12 +63,19 @@ void CQV_MivoMyLibraryView_MyLibrary::SetManager(CQV_MivoMyLibraryManager_MyLibr
     if (m_pManager && m_pManager != pManager) {
         m_pManager->SetIndexingListener(this, nullptr);
         m_pManager->SetRefreshListener(this, nullptr);
+        m_pManager->SetReferencesListener(this, nullptr);
     }
     m_pManager = pManager;
-    if (m_pManager)
+    if (m_pManager) {
         m_pManager->SetRefreshListener(this, [this](const std::vector<CQV_MivoFileEntry*>& entries) {
             m_ThumbPane.EntriesChanged(entries);
         });
+        // The favourites or recent downloads a worker made the entries of come later.
+        m_pManager->SetReferencesListener(this, [this](CQV_MivoFileEntry* folder) {
+            if (m_pLastFolder == folder)
+                m_ThumbPane.SetFolder(folder);
+        });
+    }
 }
 
 CQV_MivoMyLibraryManager* CQV_MivoMyLibraryView_MyLibrary::GetManager()

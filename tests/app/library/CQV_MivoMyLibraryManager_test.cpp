@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -391,6 +392,7 @@ TEST_F(ManagersTest, AFavouriteSurvivesARestartAndGoesWithItsFile)
         auto manager = Make<CQV_MivoMyLibraryManager_MyLibrary>();
         ASSERT_TRUE(manager->Load());
         ASSERT_TRUE(manager->LoadFavorites());
+        mivora_test::WaitForReferences(manager.get());
         EXPECT_EQ(Titles(manager->m_pFavoritesFolder), (std::vector<std::string>{"Rose"}));
         // The favourite is a reference: the entry lives in its own folder.
         ASSERT_EQ(manager->m_pMyFolder->m_Files.size(), 1u);
@@ -400,8 +402,78 @@ TEST_F(ManagersTest, AFavouriteSurvivesARestartAndGoesWithItsFile)
     auto manager = Make<CQV_MivoMyLibraryManager_MyLibrary>();
     ASSERT_TRUE(manager->Load());
     ASSERT_TRUE(manager->LoadFavorites());
+    mivora_test::WaitForReferences(manager.get());
     EXPECT_TRUE(manager->m_pFavoritesFolder->m_Files.empty());
     EXPECT_EQ(Sqlite(FavoritesFile("Library", ".fav"), "SELECT count(*) FROM favorites;"), "0\n");
+}
+
+// The favourites and recent downloads the tree does not hold are made by a worker: a
+// favourite whose file is a named pipe (whose open would block for good) holds nothing,
+// the list comes back at once with what the tree shows, and the rest comes later.
+TEST_F(ManagersTest, FavouritesTheTreeLacksComeLaterAndAPipeNeverBlocks)
+{
+    QV_TestQtApp();
+    const std::string mine = UserFolder(kMivo_FolderMyDesigns);
+    const std::string pipe = WriteDesign(mine + "/Pipe.mivo", "Pipe", 906);
+    WriteDesign(mine + "/Kite.mivo", "Kite", 907);
+    {
+        auto manager = Make<CQV_MivoMyLibraryManager_MyLibrary>();
+        ASSERT_TRUE(manager->Load());
+        ASSERT_TRUE(manager->LoadMyLibrary());
+        ASSERT_EQ(manager->m_pMyFolder->m_Files.size(), 2u);
+        for (CQV_MivoFileEntry* design : manager->m_pMyFolder->m_Files) {
+            ASSERT_TRUE(manager->m_Favorites.AddFile(design));
+            ASSERT_TRUE(manager->m_RecentDownloads.AddFile(design));
+        }
+    }
+    fs::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+
+    auto manager = Make<CQV_MivoMyLibraryManager_MyLibrary>();
+    ASSERT_TRUE(manager->Load());
+    std::vector<CQV_MivoFileEntry*> told;
+    manager->SetReferencesListener(this, [&](CQV_MivoFileEntry* folder) { told.push_back(folder); });
+    ASSERT_TRUE(manager->LoadFavorites());
+    ASSERT_TRUE(manager->LoadRecentDownloads());
+    // Neither folder of My Designs was read: nothing is shown yet and nothing was read.
+    EXPECT_TRUE(manager->m_pFavoritesFolder->m_Files.empty());
+    EXPECT_TRUE(manager->m_pRecentDownloadsFolder->m_Files.empty());
+    EXPECT_TRUE(manager->m_pMyFolder->m_Files.empty());
+    EXPECT_TRUE(manager->IsFillingReferences());
+    mivora_test::WaitForReferences(manager.get());
+    EXPECT_EQ(Titles(manager->m_pFavoritesFolder), (std::vector<std::string>{"Kite"}));
+    EXPECT_EQ(Titles(manager->m_pRecentDownloadsFolder), (std::vector<std::string>{"Kite"}));
+    // Each folder is told once, in the order its worker ends.
+    std::sort(told.begin(), told.end());
+    std::vector<CQV_MivoFileEntry*> both{manager->m_pFavoritesFolder, manager->m_pRecentDownloadsFolder};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(told, both);
+    // A reference, made once, filed in its own folder.
+    ASSERT_EQ(manager->m_pMyFolder->m_Files.size(), 1u);
+    EXPECT_EQ(manager->m_pFavoritesFolder->m_Files[0], manager->m_pMyFolder->m_Files[0]);
+    EXPECT_EQ(manager->m_pRecentDownloadsFolder->m_Files[0], manager->m_pMyFolder->m_Files[0]);
+    // The pipe is there, only no design: its row stays.
+    EXPECT_EQ(Sqlite(FavoritesFile("Library", ".fav"), "SELECT count(*) FROM favorites;"), "2\n");
+
+    // What the tree holds is listed at once; the pipe is asked about again on the worker.
+    ASSERT_TRUE(manager->LoadFavorites());
+    EXPECT_EQ(Titles(manager->m_pFavoritesFolder), (std::vector<std::string>{"Kite"}));
+    mivora_test::WaitForReferences(manager.get());
+    EXPECT_EQ(Titles(manager->m_pFavoritesFolder), (std::vector<std::string>{"Kite"}));
+
+    // A fill stopped by emptying the tree drops what its worker made.
+    ASSERT_TRUE(manager->Reload());
+    ASSERT_TRUE(manager->LoadFavorites());
+    ASSERT_TRUE(manager->IsFillingReferences());
+    EXPECT_TRUE(manager->Clear());
+    EXPECT_FALSE(manager->IsFillingReferences());
+    for (int i = 0; i < 50; ++i) {
+        QApplication::processEvents();
+        usleep(1000);
+    }
+    EXPECT_TRUE(manager->m_pRoot->m_Folders.empty());
+    manager->SetReferencesListener(this, nullptr);
+    fs::remove(pipe);
 }
 
 TEST_F(ManagersTest, TheFilesOfAStartAreSoundDatabases)

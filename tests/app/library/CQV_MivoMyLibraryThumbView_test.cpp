@@ -578,6 +578,32 @@ namespace {
 // Runs the loop until the page's search is whole.
 void ManyDesignsWaitForSearch(const CQV_MivoMyLibraryManager* manager) { mivora_test::WaitForSearchEnd(manager); }
 
+// Results shown in the grid leave the hidden list without rows until it is shown:
+// thousands of rows nobody sees would hold the window for tens of milliseconds.
+TEST_F(ManyDesignsTest, SearchResultsShownInTheGridMakeTheListRowsOnlyWhenTheListIsShown)
+{
+    Choose(Folder("Flowers"));
+    PaneWidget(Pane())->findChild<QPushButton*>("rVwI")->click();
+    ASSERT_EQ(Pane()->GetShownForm(), 1);
+    ASSERT_EQ(Design()->Search(CQV_String("Many")), 1);
+    ManyDesignsWaitForSearch(m_pManager.get());
+    CQV_MivoFileEntry* results = m_pManager->m_pSearchResults;
+    ASSERT_NE(results, nullptr);
+    ASSERT_EQ(Pane()->GetFolder(), results);
+    EXPECT_EQ(results->m_Files.size(), 400u);
+    EXPECT_TRUE(Pane()->IsListBehind());
+    PaneWidget(Pane())->findChild<QPushButton*>("rVwL")->click();
+    ASSERT_EQ(Pane()->GetShownForm(), 0);
+    EXPECT_FALSE(Pane()->IsListBehind());
+    EXPECT_EQ(ListView()->model()->rowCount(), 400);
+    // Asked for while hidden, the list is made first.
+    PaneWidget(Pane())->findChild<QPushButton*>("rVwI")->click();
+    Choose(Folder("Flowers"));
+    EXPECT_TRUE(Pane()->IsListBehind());
+    EXPECT_EQ(List().GetRowCount(), 2);
+    EXPECT_FALSE(Pane()->IsListBehind());
+}
+
 TEST_F(ManyDesignsTest, APageSearchShowsItsResultsOnceWholeAndFilesNoDesignOfAFillingFolderTwice)
 {
     CQV_MivoFileEntry* many = Folder("Many");

@@ -3,6 +3,10 @@
 // its files and its sub-folders are read from their new place; its rows show the
 // desktop's folder icon.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
 
 #include <QFileIconProvider>
 #include <QIcon>
@@ -179,7 +183,20 @@ TEST_F(TreePaneTest, AddFolderRefusesUnsafeAndTakenNamesInWordsAndMakesTheFolder
                                                     Text(3035), Text(3036)}));
     EXPECT_TRUE(fs::is_directory(MyDesigns() + "/Cards/Party"));
     EXPECT_EQ(NamesIn(MyDesigns() + "/Cards"), (std::vector<std::string>{"Birthday", "Card.svg", "Party"}));
-    EXPECT_NE(Folder("Party"), nullptr);
+    CQV_MivoFileEntry* party = Folder("Party");
+    ASSERT_NE(party, nullptr);
+    // Its time is asked on a worker, not in the command: the entry takes it a little later.
+    EXPECT_EQ(party->m_nModified, 0);
+    for (int i = 0; i < 2000 && party->m_nModified == 0; ++i) {
+        QApplication::processEvents();
+        usleep(1000);
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat((MyDesigns() + "/Cards/Party").c_str(), &info), 0);
+    EXPECT_EQ(party->m_nModified, int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y-%m-%d", std::localtime(&info.st_mtim.tv_sec));
+    EXPECT_STREQ(party->m_Date.GetString(), day);
     // The window as the user saw it: its title says what it does and the box is empty.
     EXPECT_EQ(m_ShotTexts.front(), "Add Folder");
     EXPECT_TRUE(m_ShotName.empty());

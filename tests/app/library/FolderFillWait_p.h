@@ -23,15 +23,29 @@ inline void WaitForFolderFill(const CQV_MivoMyLibraryManager* manager)
     EXPECT_EQ(manager->GetFolderBeingRead(), nullptr) << "the folder was not filled within 10 seconds";
 }
 
+// Runs the loop, a millisecond at a time, while busy answers true (ten seconds at most).
+template <class Busy>
+void RunLoopWhile(Busy busy)
+{
+    for (int i = 0; i < 10000 && busy(); ++i) {
+        QApplication::processEvents();
+        if (busy())
+            usleep(1000);
+    }
+}
+
+// Runs the loop until the favourites and recent downloads a worker makes are filed.
+inline void WaitForReferences(const CQV_MivoMyLibraryManager* manager)
+{
+    RunLoopWhile([manager] { return manager->IsFillingReferences(); });
+    EXPECT_FALSE(manager->IsFillingReferences()) << "the favourites were not filled within 10 seconds";
+}
+
 // Runs the loop until the manager's search has ended.
 // A search's files are looked at on a worker: the loop is given time for it to end.
 inline void WaitForSearchEnd(const CQV_MivoMyLibraryManager* manager)
 {
-    for (int i = 0; i < 10000 && manager->IsSearching(); ++i) {
-        QApplication::processEvents();
-        if (manager->IsSearching())
-            usleep(1000);
-    }
+    RunLoopWhile([manager] { return manager->IsSearching(); });
     EXPECT_FALSE(manager->IsSearching()) << "the search did not end";
 }
 

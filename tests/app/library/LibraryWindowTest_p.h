@@ -171,7 +171,12 @@ protected:
         QApplication::processEvents();
         WaitForFill();
     }
-    void WaitForFill() const { mivora_test::WaitForFolderFill(m_pManager.get()); }
+    // The folder's files, or the favourites a worker makes, are there once it returns.
+    void WaitForFill() const
+    {
+        mivora_test::WaitForFolderFill(m_pManager.get());
+        mivora_test::WaitForReferences(m_pManager.get());
+    }
     static std::vector<std::string> Titles(const CQV_MivoFileEntry* folder)
     {
         std::vector<std::string> titles;

@@ -5,6 +5,7 @@
 
 #include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoPage.h"
 #include "app/document/Mivo_GroupObjects.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
 
