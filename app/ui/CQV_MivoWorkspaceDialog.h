@@ -198,6 +198,10 @@ public:
     virtual void PassCommandToTool(uint64_t command) { (void)command; }
     virtual void ShowCutterController();
     virtual void ShowProjectInfo() {}
+    // Flips the print-outlines-only flag and its tick in the File menu.
+    void OnToggleOption();
+    // The page setup of the workspace's printer; true when the user confirmed it.
+    bool OnPageSetup();
     virtual void ShowPathDetails() {}
     virtual void ShowShareProject() {}
     virtual void RefreshPageSwitch() {}
