@@ -208,6 +208,10 @@ public:
     virtual void ShowCutterController();
     // 'mWNt': the project information window of the current document; nothing without one.
     virtual void ShowProjectInfo();
+    // Flips the print-outlines-only flag and its tick in the File menu.
+    void OnToggleOption();
+    // The page setup of the workspace's printer; true when the user confirmed it.
+    bool OnPageSetup();
     // The selected objects' path commands, listed (Object > Path Details).
     virtual void ShowPathDetails();
     virtual void ShowShareProject() {}

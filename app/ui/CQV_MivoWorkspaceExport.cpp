@@ -145,15 +145,6 @@ void FillExportOptionsFromSettings(CQV_MivoExportImageOptionsData& data, int64_t
 
 } // namespace
 
-int64_t CQV_MivoExportImageOptionsDialog::Run(void* pParent)
-{
-    (void)pParent;
-    if (!m_pWorkspace || !m_Request.result.m_bValid)
-        return int64_t(QV_RESULT_NOT);
-    return int64_t(m_pWorkspace->WriteExport(m_Request.nFormat, m_Request.result.m_Path) ? QV_RESULT_OK
-                                                                                          : QV_RESULT_NOT);
-}
-
 bool CQV_MivoWorkspaceUI::ExportDocument(const CQV_MivoFileOpenRequest& request)
 {
     FillExportOptionsFromSettings(m_ExportImageOptions, request.nFormat);
@@ -184,12 +175,57 @@ bool CQV_MivoWorkspaceUI::ExportDocument(const CQV_MivoFileOpenRequest& request)
 
 int64_t CQV_MivoWorkspaceUI::RunExportImageOptions(const CQV_MivoFileOpenRequest& request)
 {
+    const CQV_MivoExportImageOptionsData& data = m_ExportImageOptions;
+    QV_IMAGE_EXPORT_SETTINGS settings;
+    settings.nFlags = uint64_t(data.nMode);
+    settings.nResolution = int64_t(data.fResolution);
+    // SVG starts from the resolution its own setting gives the SVG writer.
+    if (request.nFormat == kMivoExportSvg)
+        settings.nResolution = Mivo_GetAppSettings().m_nSvgDpi == 1 ? 90 : 72;
+    settings.bShowRegMarks = data.bRegMarks;
+    settings.bSelectionOnly = data.bSelectionOnly;
+    settings.bTransparent = data.bTransparent;
+    settings.bDesignSpace = data.bSvgDesignSpace;
+    settings.bPreviewDrawing = true;
+    settings.outputPath = request.result.m_Path;
+    settings.bCrop = data.bCrop;
+    settings.SetBorderX(data.fCropBorderX);
+    settings.SetBorderY(data.fCropBorderY);
+    settings.background = ColorOfPacked(data.nBackground);
+    settings.shadowColor = ColorOfPacked(data.nShadowColor);
+    settings.bDropShadow = data.bDropShadow;
+    settings.bShadowPerObject = data.bShadowPerLayer;
+    settings.SetShadowX(data.fShadowX);
+    settings.SetShadowY(data.fShadowY);
+    settings.SetShadowAlpha(data.fShadowOpacity);
+    settings.SetShadowBlur(data.fShadowBlur);
+    CQV_MivoExportImageOptionsDialog* dialog = nullptr;
+    const char* controller = nullptr;
+    int64_t parameter = 0;
     if (request.nFormat == kMivoExportSvg) {
-        CQV_MivoExportImageOptionsDialog dialog(this, &m_ExportImageOptions, request);
-        return dialog.Run(GetParentWindow());
+        dialog = new CQV_MivoExportImageOptionsDialog(this, settings, request);
+        controller = CQV_MivoExportImageOptionsDialog::kController;
+        parameter = CQV_MivoExportImageOptionsDialog::kParameter;
+    } else {
+        dialog = new CQV_MivoExportImageOptionsDialog4(this, settings, request);
+        controller = CQV_MivoExportImageOptionsDialog4::kController;
+        parameter = CQV_MivoExportImageOptionsDialog4::kParameter;
     }
-    CQV_MivoExportImageOptionsDialog4 dialog(this, &m_ExportImageOptions, request);
-    return dialog.Run(GetParentWindow());
+    const int64_t answer = dialog->DoModal(QV_GetAppInstance(), controller, GetParentWindow(), parameter, nullptr);
+    const bool written = dialog->Written();
+    QV_DeleteDialog(dialog);
+    if (answer != int64_t(QV_RESULT_OK))
+        return answer;
+    return int64_t(written ? QV_RESULT_OK : QV_RESULT_NOT);
+}
+
+bool CQV_MivoWorkspaceUI::WriteExportWith(int64_t format, const CQV_Path& path,
+                                          const CQV_MivoImageExportOptions& options)
+{
+    m_pChosenExportOptions = &options;
+    const bool written = WriteExport(format, path);
+    m_pChosenExportOptions = nullptr;
+    return written;
 }
 
 bool CQV_MivoWorkspaceUI::ExportSvgFile(const CQV_Path& path)
@@ -244,7 +280,7 @@ bool CQV_MivoWorkspaceUI::WriteExportOnWorker(int64_t format, CQV_MivoData* pDoc
                                               const CQV_Path& path, std::string* pWhy, CQV_MivoProgress& progress)
 {
     (void)progress;
-    if (format == kMivoExportSvg) {
+    if (format == kMivoExportSvg && !m_pChosenExportOptions) {
         CQV_MivoObjectExporterOptions options;
         // Only index 1 of the setting means 90; the others are read as 72.
         options.fDpi = Mivo_GetAppSettings().m_nSvgDpi == 1 ? 90.0 : 72.0;
@@ -254,9 +290,14 @@ bool CQV_MivoWorkspaceUI::WriteExportOnWorker(int64_t format, CQV_MivoData* pDoc
     // PDF, FCM and EPS take the picture export's defaults; pictures the options record.
     const bool vector = format == kMivoExportPdf || format == kMivoExportFcm || format == kMivoExportEps;
     CQV_MivoImageExport picture;
-    bool ok = picture.Setup(pDocument, pPage, vector ? CQV_MivoImageExportOptions() : PictureOptions(m_ExportImageOptions));
+    CQV_MivoImageExportOptions options =
+        vector ? CQV_MivoImageExportOptions() : PictureOptions(m_ExportImageOptions);
+    if (m_pChosenExportOptions)
+        options = *m_pChosenExportOptions;
+    bool ok = picture.Setup(pDocument, pPage, options);
     if (ok) {
         switch (format) {
+        case kMivoExportSvg: ok = picture.SaveToSvg(path); break;
         case kMivoExportBmp: ok = picture.SaveToBmp(path); break;
         case kMivoExportJpeg: ok = picture.SaveToJpeg(path); break;
         case kMivoExportPng: ok = picture.SaveToFile(path); break;

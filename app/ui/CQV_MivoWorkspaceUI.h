@@ -58,6 +58,7 @@ class CQV_MivoControlPageBar;
 class CQV_MivoCutterManagerDialog;
 class CQV_MivoCutUI;
 class CQV_MivoData;
+struct CQV_MivoImageExportOptions;
 class CQV_MivoDataList;
 class CQV_MivoDevice;
 class CQV_MivoDuplicateDialog;
@@ -303,6 +304,9 @@ public:
     // renamed into place once whole. A failure is told and leaves no file; Cancel
     // leaves none either. True when the file was written.
     bool WriteExport(int64_t format, const CQV_Path& path) override;
+    // The same with the options an export window chose; SVG then goes through the
+    // picture export's vector writer at the chosen resolution.
+    bool WriteExportWith(int64_t format, const CQV_Path& path, const CQV_MivoImageExportOptions& options);
     // The worker's part: writes the page in that format to path; on failure why in pWhy.
     virtual bool WriteExportOnWorker(int64_t format, CQV_MivoData* pDocument, CQV_MivoPage* pPage,
                                      const CQV_Path& path, std::string* pWhy, CQV_MivoProgress& progress);
@@ -1682,6 +1686,8 @@ public:
     CQV_MivoCutUI* m_pCutUI = nullptr;
     CQV_MivoPublishHelpDialog* m_pPublishHelp = nullptr;
     CQV_MivoExportImageOptionsData m_ExportImageOptions;
+    // Set while a window's options are written; null for the remembered ones.
+    const CQV_MivoImageExportOptions* m_pChosenExportOptions = nullptr;
     CQV_MivoFileEntryFolder* m_pDatabaseRoot = nullptr;
     CQV_MivoOnlineAccount m_Account;
     // After the account: its requests end before the account goes.

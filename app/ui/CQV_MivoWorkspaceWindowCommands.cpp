@@ -189,9 +189,7 @@ bool CQV_MivoWorkspaceDialog::RunWindowCommand(uint64_t command)
     } else if (command == QV_FourCC("mOxx")) {
         PassCommandToTool(command);
     } else if (command == QV_FourCC("mPrO")) {
-        CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
-        settings.m_bPrintOutlinesOnly = !settings.m_bPrintOutlinesOnly;
-        GetFileMenu()->CheckMenuItem(command, false, settings.m_bPrintOutlinesOnly);
+        OnToggleOption();
     } else if (command == QV_FourCC("mTlf")) {
         InstallFontFile();
     } else if (command == QV_FourCC("mWka")) {
@@ -209,7 +207,7 @@ bool CQV_MivoWorkspaceDialog::RunWindowCommand(uint64_t command)
     } else if (command == QV_FourCC("mWlb")) {
         ToggleLibraryWindow();
     } else if (command == QV_FourCC("page")) {
-        GetPrinter()->PageSetup(GetParentWindow());
+        OnPageSetup();
     } else if (command == QV_FourCC("prnt")) {
         PrintPage(nullptr);
     } else if (command == QV_FourCC("quit")) {
@@ -218,6 +216,20 @@ bool CQV_MivoWorkspaceDialog::RunWindowCommand(uint64_t command)
         return false;
     }
     return true;
+}
+
+void CQV_MivoWorkspaceDialog::OnToggleOption()
+{
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    settings.m_bPrintOutlinesOnly = !settings.m_bPrintOutlinesOnly;
+    if (CQV_Menu* menu = GetFileMenu())
+        menu->CheckMenuItem(QV_FourCC("mPrO"), false, settings.m_bPrintOutlinesOnly);
+}
+
+bool CQV_MivoWorkspaceDialog::OnPageSetup()
+{
+    CQV_Printer* printer = GetPrinter();
+    return printer && printer->PageSetup(GetParentWindow());
 }
 
 void CQV_MivoWorkspaceDialog::SelectInterfaceLanguage(uint64_t command)

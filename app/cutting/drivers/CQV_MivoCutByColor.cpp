@@ -6,41 +6,50 @@
 
 #include "app/document/CQV_MivoObject.h"
 
-CUT_COLOR_GROUP* CQV_MivoCutByColor::CUT_COLOR_GROUPS::NewGroup(int32_t kind)
+CQV_MivoCutByColor::CUT_COLOR* CQV_MivoCutByColor::CUT_COLOR_GROUPS::NewGroup(int32_t kind)
 {
-    auto* group = new CUT_COLOR_GROUP;
+    auto* group = new CQV_MivoCutByColor::CUT_COLOR;
     group->nKind = kind;
     m_Groups.push_back(group);
     return group;
 }
 
-CUT_COLOR_GROUP* CQV_MivoCutByColor::CUT_COLOR_GROUPS::ColourGroup(const CQV_Color& colour, bool stroke)
+CQV_MivoCutByColor::CUT_COLOR* CQV_MivoCutByColor::CUT_COLOR_GROUPS::ColourGroup(const CQV_Color& colour, bool stroke)
 {
-    for (CUT_COLOR_GROUP* g : m_Groups)
+    for (CQV_MivoCutByColor::CUT_COLOR* g : m_Groups)
         if (g->nKind == 1 && g->color == colour)
             return g;
-    CUT_COLOR_GROUP* group = NewGroup(1);
+    CQV_MivoCutByColor::CUT_COLOR* group = NewGroup(1);
     group->color = colour;
     group->bStroke = stroke ? 1 : 0;
     return group;
 }
 
-CUT_COLOR_GROUP* CQV_MivoCutByColor::CUT_COLOR_GROUPS::NoColourGroup()
+CQV_MivoCutByColor::CUT_COLOR* CQV_MivoCutByColor::CUT_COLOR_GROUPS::NoColourGroup()
 {
-    for (CUT_COLOR_GROUP* g : m_Groups)
+    for (CQV_MivoCutByColor::CUT_COLOR* g : m_Groups)
         if (g->nKind == 0)
             return g;
     return NewGroup(0);
 }
 
-CUT_COLOR_GROUP* CQV_MivoCutByColor::CUT_COLOR_GROUPS::KeyGroup(int32_t kind, const void* key)
+CQV_MivoCutByColor::CUT_COLOR* CQV_MivoCutByColor::CUT_COLOR_GROUPS::KeyGroup(int32_t kind, const void* key)
 {
-    for (CUT_COLOR_GROUP* g : m_Groups)
+    for (CQV_MivoCutByColor::CUT_COLOR* g : m_Groups)
         if (g->nKind == kind && (kind == 2 ? g->pPatternKey : g->pGradientKey) == key)
             return g;
-    CUT_COLOR_GROUP* group = NewGroup(kind);
+    CQV_MivoCutByColor::CUT_COLOR* group = NewGroup(kind);
     (kind == 2 ? group->pPatternKey : group->pGradientKey) = key;
     return group;
+}
+
+bool CQV_MivoCutByColor::CUT_COLOR::RemoveObject(CQV_MivoObject* pObject)
+{
+    const auto it = std::find(objects.begin(), objects.end(), pObject);
+    if (it == objects.end())
+        return false;
+    objects.erase(it);
+    return true;
 }
 
 bool CQV_MivoCutByColor::CUT_COLOR_GROUPS::AddObject(CQV_MivoObject* object, int mode)
@@ -63,7 +72,7 @@ bool CQV_MivoCutByColor::CUT_COLOR_GROUPS::AddObject(CQV_MivoObject* object, int
     }
     int32_t strokeType = 0;
     object->GetStrokeType(strokeType);
-    CUT_COLOR_GROUP* group = nullptr;
+    CQV_MivoCutByColor::CUT_COLOR* group = nullptr;
     if (!(mode & 1)) {
         int32_t fillType = 0;
         object->GetFillType(fillType);
@@ -110,19 +119,19 @@ bool CQV_MivoCutByColor::CUT_COLOR_GROUPS::AddObject(CQV_MivoObject* object, int
 
 long CQV_MivoCutByColor::CUT_COLOR_GROUPS::CountIncluded() const
 {
-    return static_cast<long>(std::count_if(m_Groups.begin(), m_Groups.end(), [](const CUT_COLOR_GROUP* g) { return g->bInclude; }));
+    return static_cast<long>(std::count_if(m_Groups.begin(), m_Groups.end(), [](const CQV_MivoCutByColor::CUT_COLOR* g) { return g->bInclude; }));
 }
 
 void CQV_MivoCutByColor::CUT_COLOR_GROUPS::CollectIncluded(std::vector<CQV_MivoObject*>& out) const
 {
-    for (const CUT_COLOR_GROUP* g : m_Groups)
+    for (const CQV_MivoCutByColor::CUT_COLOR* g : m_Groups)
         if (g->bInclude)
             out.insert(out.end(), g->objects.begin(), g->objects.end());
 }
 
 void CQV_MivoCutByColor::CUT_COLOR_GROUPS::CollectAll(std::vector<CQV_MivoObject*>& out) const
 {
-    for (const CUT_COLOR_GROUP* g : m_Groups)
+    for (const CQV_MivoCutByColor::CUT_COLOR* g : m_Groups)
         out.insert(out.end(), g->objects.begin(), g->objects.end());
 }
 
@@ -140,7 +149,7 @@ bool CQV_MivoCutByColor::CUT_COLOR_GROUPS::MoveGroup(long from, long to)
         return false;
     if (to < 0 || to > count || to == from)
         return to == from;
-    CUT_COLOR_GROUP* group = m_Groups[static_cast<size_t>(from)];
+    CQV_MivoCutByColor::CUT_COLOR* group = m_Groups[static_cast<size_t>(from)];
     m_Groups.erase(m_Groups.begin() + from);
     const long at = to > from ? std::max(0L, to - 1) : to;
     m_Groups.insert(m_Groups.begin() + at, group);
@@ -150,7 +159,7 @@ bool CQV_MivoCutByColor::CUT_COLOR_GROUPS::MoveGroup(long from, long to)
 void CQV_MivoCutByColor::CUT_COLOR_GROUPS::DistributeKeyObjects(bool toAll)
 {
     for (CQV_MivoObject* key : m_KeyObjects) {
-        for (CUT_COLOR_GROUP* g : m_Groups) {
+        for (CQV_MivoCutByColor::CUT_COLOR* g : m_Groups) {
             g->objects.push_back(key);
             if (!toAll)
                 break;
@@ -172,7 +181,7 @@ void CQV_MivoCutByColor::CUT_COLOR_GROUPS::RemoveKeyObjectsAfterFirst()
 
 void CQV_MivoCutByColor::CUT_COLOR_GROUPS::Clear()
 {
-    for (CUT_COLOR_GROUP* g : m_Groups)
+    for (CQV_MivoCutByColor::CUT_COLOR* g : m_Groups)
         delete g;
     m_Groups.clear();
     m_KeyObjects.clear();

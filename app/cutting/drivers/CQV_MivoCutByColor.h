@@ -12,19 +12,26 @@
 
 class CQV_MivoObject;
 
-struct CUT_COLOR_GROUP {
-    int32_t nKind = 0;  // 0 no colour, 1 colour, 2 pattern, 3 gradient, 4095 images
-    int32_t bStroke = 0;
-    CQV_Color color = CQV_Color(uint32_t(0));
-    const void* pPatternKey = nullptr;
-    const void* pGradientKey = nullptr;
-    bool bSystem = false;
-    bool bInclude = true;
-    std::vector<CQV_MivoObject*> objects;  // not owned
-};
-
 class CQV_MivoCutByColor {
 public:
+    // One group: what it stands for, whether it is cut, and its objects. Owns nothing
+    // but the storage of its list.
+    struct CUT_COLOR {
+        CUT_COLOR() = default;
+        // Takes out the first entry that is this object (later ones stay); false when
+        // it is not in the list.
+        bool RemoveObject(CQV_MivoObject* pObject);
+
+        int32_t nKind = 0;  // 0 no colour, 1 colour, 2 pattern, 3 gradient, 4095 images
+        int32_t bStroke = 0;
+        CQV_Color color = CQV_Color(uint32_t(0));
+        const void* pPatternKey = nullptr;
+        const void* pGradientKey = nullptr;
+        bool bSystem = false;
+        bool bInclude = true;
+        std::vector<CQV_MivoObject*> objects;  // not owned
+    };
+
     class CUT_COLOR_GROUPS {
     public:
         CUT_COLOR_GROUPS() = default;
@@ -38,7 +45,7 @@ public:
         long CountIncluded() const;
         void CollectIncluded(std::vector<CQV_MivoObject*>& out) const;
         void CollectAll(std::vector<CQV_MivoObject*>& out) const;
-        void CopyGroups(std::vector<CUT_COLOR_GROUP*>& out) const { out = m_Groups; }
+        void CopyGroups(std::vector<CUT_COLOR*>& out) const { out = m_Groups; }
         // The united bounds of the included objects, in inches (the document's helper).
         bool GetIncludedBounds(CQV_Rect<double>& out) const;
         bool MoveGroup(long from, long to);
@@ -46,15 +53,15 @@ public:
         void RemoveKeyObjectsAfterFirst();
         void Clear();
 
-        std::vector<CUT_COLOR_GROUP*> m_Groups;  // owned
+        std::vector<CUT_COLOR*> m_Groups;  // owned
         std::vector<CQV_MivoObject*> m_KeyObjects;
-        CUT_COLOR_GROUP* m_pImageGroup = nullptr;
+        CUT_COLOR* m_pImageGroup = nullptr;
 
     private:
-        CUT_COLOR_GROUP* ColourGroup(const CQV_Color& colour, bool stroke);
-        CUT_COLOR_GROUP* NoColourGroup();
-        CUT_COLOR_GROUP* KeyGroup(int32_t kind, const void* key);
-        CUT_COLOR_GROUP* NewGroup(int32_t kind);
+        CUT_COLOR* ColourGroup(const CQV_Color& colour, bool stroke);
+        CUT_COLOR* NoColourGroup();
+        CUT_COLOR* KeyGroup(int32_t kind, const void* key);
+        CUT_COLOR* NewGroup(int32_t kind);
     };
 
     CQV_MivoCutByColor() = default;

@@ -230,10 +230,10 @@ int64_t CUT_JOB_LIST::SplitByColorAndMaterial(const CUT_SPLIT_OPTIONS& options)
     m_bByColor = options.nByColor == 1;
     if (options.nByColor == 1) {
         const int64_t before = GetCount();
-        std::vector<CUT_COLOR_GROUP*> list;
+        std::vector<CQV_MivoCutByColor::CUT_COLOR*> list;
         groups.CopyGroups(list);
         for (size_t gi = 0; gi < list.size(); ++gi) {
-            CUT_COLOR_GROUP* group = list[gi];
+            CQV_MivoCutByColor::CUT_COLOR* group = list[gi];
             if (!group->bInclude)
                 continue;
             if (options.bByMaterialPreset) {
@@ -281,7 +281,7 @@ int64_t CUT_JOB_LIST::SplitByColorAndMaterial(const CUT_SPLIT_OPTIONS& options)
 }
 
 int64_t CUT_JOB_LIST::AddMaterialPresetJobs(const CQV_MivoCutByMaterialPreset::CUT_MATERIAL_PRESET_GROUPS* groups,
-                                            uint64_t flags, const CUT_COLOR_GROUP* colourGroup)
+                                            uint64_t flags, const CQV_MivoCutByColor::CUT_COLOR* colourGroup)
 {
     if (!groups)
         return 0;

@@ -61,7 +61,7 @@ struct CUT_JOB_LIST {
                  const CQV_MivoCutJobObjects::SETTINGS& settings);
     int64_t SplitByColorAndMaterial(const CUT_SPLIT_OPTIONS& options);
     int64_t AddMaterialPresetJobs(const CQV_MivoCutByMaterialPreset::CUT_MATERIAL_PRESET_GROUPS* groups,
-                                  uint64_t flags, const CUT_COLOR_GROUP* colourGroup);
+                                  uint64_t flags, const CQV_MivoCutByColor::CUT_COLOR* colourGroup);
     int64_t MergeCutJobs();
     void Build(const std::vector<CQV_MivoObject*>& objects, uint64_t flags);
     void AddPenJobs(const std::vector<CQV_MivoObject*>& objects);

@@ -143,7 +143,7 @@ void CQV_MivoControlCutColors::SetColorGroups(CQV_MivoCutByColor::CUT_COLOR_GROU
 void CQV_MivoControlCutColors::SetAllIncluded(bool include)
 {
     if (m_pGroups)
-        for (CUT_COLOR_GROUP* group : m_pGroups->m_Groups)
+        for (CQV_MivoCutByColor::CUT_COLOR* group : m_pGroups->m_Groups)
             if (group)
                 group->bInclude = include;
     UpdateOwnerPreview();
@@ -222,7 +222,7 @@ void CQV_MivoControlCutColors::RenderRows()
     }
     m_RowImage.Clear(kColorsListBackground);
     for (long i = 0; i < rows; ++i)
-        if (const CUT_COLOR_GROUP* group = m_Rows[size_t(first + i)])
+        if (const CQV_MivoCutByColor::CUT_COLOR* group = m_Rows[size_t(first + i)])
             DrawRow(*group, i * kRowHeight);
     m_RowImage.Flush();
 
@@ -234,7 +234,7 @@ void CQV_MivoControlCutColors::RenderRows()
     }
 }
 
-void CQV_MivoControlCutColors::DrawRow(const CUT_COLOR_GROUP& group, long top)
+void CQV_MivoControlCutColors::DrawRow(const CQV_MivoCutByColor::CUT_COLOR& group, long top)
 {
     CQV_MivoGfxContext& gc = m_RowImage;
     const double y = double(top);
@@ -283,7 +283,7 @@ void CQV_MivoControlCutColors::DrawRow(const CUT_COLOR_GROUP& group, long top)
     ColorsFrameBox(gc, box);
 }
 
-void CQV_MivoControlCutColors::DrawSwatch(const CUT_COLOR_GROUP& group, long top)
+void CQV_MivoControlCutColors::DrawSwatch(const CQV_MivoCutByColor::CUT_COLOR& group, long top)
 {
     CQV_MivoGfxContext& gc = m_RowImage;
     const CQV_Rect<long> swatch = ColorsShifted(kColorsSwatch, top);

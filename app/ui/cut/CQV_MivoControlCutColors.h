@@ -53,7 +53,7 @@ public:
     void RenderRows();
 
     CQV_MivoCutByColor::CUT_COLOR_GROUPS* GetColorGroups() const { return m_pGroups; }
-    const CUT_COLOR_GROUP* GetHitRow() const { return m_pHitRow; }
+    const CQV_MivoCutByColor::CUT_COLOR* GetHitRow() const { return m_pHitRow; }
     int GetDragState() const { return m_nDragState; }
     long GetDropIndex() const { return m_nDropIndex; }
     bool IsOverlayShown() const { return m_nOverlay != 0; }
@@ -65,8 +65,8 @@ private:
     long VisibleRows();
     // The row under a y of the visible area, or -1.
     long RowAt(int64_t y);
-    void DrawRow(const CUT_COLOR_GROUP& group, long top);
-    void DrawSwatch(const CUT_COLOR_GROUP& group, long top);
+    void DrawRow(const CQV_MivoCutByColor::CUT_COLOR& group, long top);
+    void DrawSwatch(const CQV_MivoCutByColor::CUT_COLOR& group, long top);
     void UpdateOwnerPreview();
 
     CQV_MivoGfxContext m_RowImage;
@@ -75,8 +75,8 @@ private:
     long m_nContentHeight = 0;
     QV_RECT m_rcVisible;
     CQV_Icon m_iconInclude;
-    std::vector<CUT_COLOR_GROUP*> m_Rows;  // not owned
-    const CUT_COLOR_GROUP* m_pHitRow = nullptr;
+    std::vector<CQV_MivoCutByColor::CUT_COLOR*> m_Rows;  // not owned
+    const CQV_MivoCutByColor::CUT_COLOR* m_pHitRow = nullptr;
     unsigned m_nOverlay = 0;
     CQV_MivoCutSettings2Dialog* m_pDialog;  // not owned
     CQV_MivoCutByColor::CUT_COLOR_GROUPS* m_pGroups = nullptr;  // not owned

@@ -98,7 +98,7 @@ TEST(CutByColor, ImagesAndKeyObjects)
     ASSERT_EQ(groups.GetCount(), 3);
     EXPECT_EQ(groups.m_Groups[1], groups.m_pImageGroup);
     EXPECT_EQ(groups.m_Groups[1]->objects.front(), image);
-    for (CUT_COLOR_GROUP* g : groups.m_Groups)
+    for (CQV_MivoCutByColor::CUT_COLOR* g : groups.m_Groups)
         EXPECT_EQ(g->objects.back(), key);
     groups.RemoveKeyObjectsAfterFirst();
     EXPECT_EQ(groups.m_Groups[0]->objects.back(), key);
@@ -126,10 +126,41 @@ TEST(CutByColor, MoveGroup)
             groups.AddObject(page.Add(1, colour, 0, colour), 0);
         EXPECT_EQ(groups.MoveGroup(c.from, c.to), c.result) << c.name;
         std::string order;
-        for (const CUT_COLOR_GROUP* g : groups.m_Groups)
+        for (const CQV_MivoCutByColor::CUT_COLOR* g : groups.m_Groups)
             order += g->color == kRed ? 'A' : g->color == kBlue ? 'B' : 'C';
         EXPECT_EQ(order, c.order) << c.name;
     }
+}
+
+// A new record: no kind, black with full alpha, included, no objects. RemoveObject takes
+// out the first entry that is the object only.
+TEST(CutByColor, RecordDefaultsAndRemoveObject)
+{
+    CQV_MivoCutByColor::CUT_COLOR record;
+    EXPECT_EQ(record.nKind, 0);
+    EXPECT_EQ(record.bStroke, 0);
+    EXPECT_EQ(record.color, CQV_Color(uint32_t(0)));
+    EXPECT_DOUBLE_EQ(record.color.fAlpha, 1.0);
+    EXPECT_EQ(record.pPatternKey, nullptr);
+    EXPECT_EQ(record.pGradientKey, nullptr);
+    EXPECT_FALSE(record.bSystem);
+    EXPECT_TRUE(record.bInclude);
+    EXPECT_TRUE(record.objects.empty());
+
+    Page page;
+    CQV_MivoObject* a = page.Add(1, kRed, 0, kRed);
+    CQV_MivoObject* b = page.Add(1, kBlue, 0, kBlue);
+    CQV_MivoObject* c = page.Add(1, kRed, 0, kBlue);
+    CQV_MivoObject* d = page.Add(1, kBlue, 0, kRed);
+    EXPECT_FALSE(record.RemoveObject(a)) << "an empty list";
+    record.objects = {a, b, a};
+    EXPECT_TRUE(record.RemoveObject(a));
+    EXPECT_EQ(record.objects, (std::vector<CQV_MivoObject*>{b, a}));
+    record.objects = {a, b, c};
+    EXPECT_TRUE(record.RemoveObject(c));
+    EXPECT_EQ(record.objects, (std::vector<CQV_MivoObject*>{a, b}));
+    EXPECT_FALSE(record.RemoveObject(d));
+    EXPECT_EQ(record.objects, (std::vector<CQV_MivoObject*>{a, b}));
 }
 
 TEST(CutJobList, SplitByColour)
@@ -151,7 +182,7 @@ TEST(CutJobList, SplitByColour)
     EXPECT_EQ(jobs.CountPasses(), 1) << "two red colour jobs in a row are one pass";
     EXPECT_TRUE(jobs.HasOutput());
 
-    for (CUT_COLOR_GROUP* g : jobs.m_CutByColor.m_ColorGroups.m_Groups)
+    for (CQV_MivoCutByColor::CUT_COLOR* g : jobs.m_CutByColor.m_ColorGroups.m_Groups)
         g->bInclude = false;
     EXPECT_EQ(jobs.SplitByColorAndMaterial(options), 0);
     EXPECT_EQ(jobs.GetCount(), 2) << "nothing included leaves the jobs";

@@ -144,12 +144,12 @@ protected:
     }
 
     CQV_MivoCutByColor::CUT_COLOR_GROUPS& Groups() { return m_Jobs.m_CutByColor.m_ColorGroups; }
-    CUT_COLOR_GROUP* At(int row) { return Groups().m_Groups[size_t(row)]; }
+    CQV_MivoCutByColor::CUT_COLOR* At(int row) { return Groups().m_Groups[size_t(row)]; }
     // The groups in list order, each named by the index of its first object.
     std::vector<int> Order()
     {
         std::vector<int> order;
-        for (const CUT_COLOR_GROUP* g : Groups().m_Groups)
+        for (const CQV_MivoCutByColor::CUT_COLOR* g : Groups().m_Groups)
             for (size_t i = 0; i < m_Objects.size(); ++i)
                 if (!g->objects.empty() && g->objects.front() == m_Objects[i].get())
                     order.push_back(int(i));

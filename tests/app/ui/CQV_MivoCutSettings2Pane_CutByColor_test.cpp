@@ -124,7 +124,7 @@ protected:
         m_pPane->m_controlCutColorsScrollView.GetScrollPos(&x, &row);
         return row;
     }
-    std::vector<CUT_COLOR_GROUP*> GroupsNow() const { return m_Jobs.m_CutByColor.m_ColorGroups.m_Groups; }
+    std::vector<CQV_MivoCutByColor::CUT_COLOR*> GroupsNow() const { return m_Jobs.m_CutByColor.m_ColorGroups.m_Groups; }
 
     static constexpr int kSquares = 40;
     TestCutter m_Cutter;
@@ -196,9 +196,9 @@ TEST_F(CutByColourPane, ChoosingTheSameGroupingAgainChangesNothing)
         // A press on the second shown row highlights that colour.
         m_pPane->m_controlCutColorsView.OnMouseDown(200, 40, 0);
         m_pPane->m_controlCutColorsView.OnMouseUp(200, 40, 0);
-        const CUT_COLOR_GROUP* hit = m_pPane->m_controlCutColorsView.GetHitRow();
+        const CQV_MivoCutByColor::CUT_COLOR* hit = m_pPane->m_controlCutColorsView.GetHitRow();
         ASSERT_EQ(hit, GroupsNow()[4]);
-        const std::vector<CUT_COLOR_GROUP*> before = GroupsNow();
+        const std::vector<CQV_MivoCutByColor::CUT_COLOR*> before = GroupsNow();
         Choose("mCtU", 0);
         EXPECT_EQ(GroupsNow(), before) << "no new groups";
         EXPECT_EQ(m_pPane->m_controlCutColorsView.GetHitRow(), hit) << "the list was not refreshed";

@@ -162,7 +162,7 @@ protected:
         s.m_nCutMode = CQV_MivoCutterSettings::CUTMODE_WYSIWYG;
         m_Device.m_nQueryReplyMs = 3000;
         // One included colour group: there is something to cut.
-        m_Jobs.m_CutByColor.m_ColorGroups.m_Groups.push_back(new CUT_COLOR_GROUP);
+        m_Jobs.m_CutByColor.m_ColorGroups.m_Groups.push_back(new CQV_MivoCutByColor::CUT_COLOR);
         ASSERT_NE(Marks(), nullptr);
     }
     void TearDown() override
@@ -608,7 +608,7 @@ protected:
         CQV_MivoCutterSettings& s = m_Model.m_Settings;
         s.m_nLaserOffsetX = s.m_nLaserOffsetY = 0;
         s.m_nOriginOffsetX = s.m_nOriginOffsetY = 0;
-        m_Jobs.m_CutByColor.m_ColorGroups.m_Groups.push_back(new CUT_COLOR_GROUP);
+        m_Jobs.m_CutByColor.m_ColorGroups.m_Groups.push_back(new CQV_MivoCutByColor::CUT_COLOR);
         auto* marks = dynamic_cast<CQV_MivoRegMarksDovrelKarto*>(m_Model.GetRegMarks());
         ASSERT_NE(marks, nullptr);
         marks->SetType(0);

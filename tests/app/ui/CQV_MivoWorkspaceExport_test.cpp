@@ -37,6 +37,7 @@
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
 #include "tests/app/ui/WorkspacePageTest_p.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
+#include "tests/support/ui/ExportOptionsAutoOk.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/ui/TestQtApp.h"
 #include "tests/support/TestTempDir.h"

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/ui/CQV_MivoAppDelegate.h"
+#include "tests/support/ui/ExportOptionsAutoOk.h"
 #include "tests/support/ui/NewProjectAutoOk.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "platform/QV_Application.h"

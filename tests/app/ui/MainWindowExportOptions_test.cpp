@@ -1,0 +1,401 @@
+// File > Export asks for its options before it writes: each option of the picture and
+// SVG windows changes the written file as it says (sizes and resolution read back by
+// PIL and rsvg-convert), Cancel writes nothing, refused values leave the box showing
+// the old one, and a folder that cannot be written is told in words.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPixmap>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "app/document/CQV_MivoData.h"
+#include "app/ui/CQV_MivoExportImageOptionsDialog.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
+#include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TestTempDir.h"
+#include "tests/support/WithoutWriteOverride.h"
+#include "tests/support/ui/ExportOptionsAutoOk.h"
+#include "tests/support/ui/ScriptedFileDialogs.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
+
+using mivora_test::PumpUntil;
+using mivora_test::WindowSteps;
+
+namespace main_window_export_options {
+
+constexpr const char* kPictureWindow = "CQVNS_MivoExportImageOptions4WindowController";
+constexpr const char* kSvgWindow = "CQVNS_MivoExportImageOptionsWindowController";
+
+constexpr const char* kShapesSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200">
+  <rect x="20" y="20" width="120" height="80" fill="#3050E0"/>
+  <rect x="160" y="100" width="120" height="80" fill="#E03030"/>
+</svg>
+)";
+
+// What PIL reads of a written picture.
+struct Reading {
+    bool ok = false;
+    int width = 0, height = 0;
+    double dpiX = 0, dpiY = 0, ink = 0;
+    int corner[4] = {0, 0, 0, 0};
+    std::string said;
+    double WidthMm() const { return dpiX > 0 ? width / dpiX * 25.4 : 0; }
+    double HeightMm() const { return dpiY > 0 ? height / dpiY * 25.4 : 0; }
+};
+
+Reading ReadPicture(const std::string& path)
+{
+    Reading r;
+    int status = 0;
+    r.said = mivora_test::RunCommand("/usr/bin/python3 '" + std::string(MIVORA_SOURCE_DIR) +
+                                         "/tests/app/ui/check_export_options.py' '" + path + "'",
+                                     &status);
+    std::istringstream in(r.said);
+    in >> r.width >> r.height >> r.dpiX >> r.dpiY >> r.ink >> r.corner[0] >> r.corner[1] >> r.corner[2] >> r.corner[3];
+    r.ok = status == 0 && !in.fail();
+    return r;
+}
+
+QWidget* Find(QWidget* w, const char* name)
+{
+    return w ? w->findChild<QWidget*>(name) : nullptr;
+}
+
+void Check(QWidget* w, const char* name, bool on)
+{
+    auto* box = w->findChild<QCheckBox*>(name);
+    ASSERT_NE(box, nullptr) << name;
+    if (box->isChecked() != on)
+        box->click();
+}
+
+void Choose(QWidget* w, const char* name, const char* item)
+{
+    auto* list = w->findChild<QComboBox*>(name);
+    ASSERT_NE(list, nullptr) << name;
+    const int index = list->findText(item);
+    ASSERT_GE(index, 0) << item;
+    list->setCurrentIndex(index);
+    Q_EMIT list->activated(index);
+}
+
+// Types into the box and ends the editing as Return does.
+void Type(QWidget* w, const char* name, const std::string& text)
+{
+    auto* edit = w->findChild<QLineEdit*>(name);
+    ASSERT_NE(edit, nullptr) << name;
+    edit->setText(QString::fromStdString(text));
+    Q_EMIT edit->editingFinished();
+}
+
+double Shown(QWidget* w, const char* name)
+{
+    auto* edit = w->findChild<QLineEdit*>(name);
+    return edit ? std::stod("0" + edit->text().toStdString().substr(0, edit->text().toStdString().find(' '))) : -1;
+}
+
+class MainWindowExportOptions : public mivora_test::RunningAppTest {
+protected:
+    void StartWithShapes()
+    {
+        StartRunningApp();
+        const std::string source = m_Files.File("shapes.svg");
+        std::ofstream(source) << kShapesSvg;
+        ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, source));
+        const CQV_MivoData* document = m_pWorkspace->GetCurrentData();
+        m_fFactor = !document ? 1.0 : document->m_Units == 1 ? 25.4 : document->m_Units == 2 ? 2.54 : 1.0;
+    }
+    // File > Export to path; `set` answers the options window, which `button` then closes.
+    // True when the window was seen and closed.
+    bool Export(const std::string& path, const char* window, const std::function<void(QWidget*)>& set,
+                const char* button = "bOk")
+    {
+        mivora_test::ExportOptionsByHand byHand;
+        WindowSteps steps;
+        steps.Add(window, [window] { return mivora_test::VisibleWindowNamed(window); }, [&, button](QWidget* w) {
+            set(w);
+            if (m_sShot.size()) {
+                w->grab().save(QString::fromStdString(m_sShot));
+                m_sShot.clear();
+            }
+            mivora_test::ClickShown(w, button);
+        });
+        m_Panels.Queue({path});
+        if (!mivora_test::SendAndAnswer(QV_FourCC("mExp"), steps))
+            return false;
+        if (std::string(button) == "bOk")
+            return PumpUntil([&] { return std::filesystem::exists(path); }, 15000);
+        return true;
+    }
+    std::string Inches(double inches) const { return std::to_string(inches * m_fFactor); }
+
+    double m_fFactor = 1.0;
+    std::string m_sShot;
+    mivora_test::TempDir m_Files;
+    mivora_test::ScriptedMessageBoxes m_Boxes;
+    mivora_test::ScriptedFileDialogs m_Panels;
+};
+
+// Resolution, crop with its border, background and drop shadow of the picture window,
+// each against the picture written with the window as it opened.
+TEST_F(MainWindowExportOptions, EachPictureOptionChangesTheWrittenFile)
+{
+    StartWithShapes();
+    auto plain = [](QWidget* w) {
+        Choose(w, "mDpi", "72 DPI");
+        Check(w, "cCrp", false);
+        Check(w, "cShd", false);
+        Choose(w, "mBgt", "Color");
+    };
+    const std::string base = m_Files.File("base.png");
+    m_sShot = "/tmp/export-shots/picture-window.png";
+    ASSERT_TRUE(Export(base, kPictureWindow, plain));
+    EXPECT_TRUE(std::filesystem::exists("/tmp/export-shots/picture-window.png"));
+    const Reading b = ReadPicture(base);
+    ASSERT_TRUE(b.ok) << b.said;
+    EXPECT_NEAR(b.dpiX, 72, 0.5);
+    EXPECT_EQ(b.corner[3], 255) << "a coloured background is opaque";
+    EXPECT_GE(b.corner[0], 250);
+
+    // 300 DPI: the header says so and the size in millimetres stays.
+    const std::string fine = m_Files.File("fine.png");
+    ASSERT_TRUE(Export(fine, kPictureWindow, [&](QWidget* w) {
+        plain(w);
+        Choose(w, "mDpi", "300 DPI");
+    }));
+    const Reading f = ReadPicture(fine);
+    ASSERT_TRUE(f.ok) << f.said;
+    EXPECT_NEAR(f.dpiX, 300, 0.5);
+    EXPECT_NEAR(f.dpiY, 300, 0.5);
+    EXPECT_NEAR(f.WidthMm(), b.WidthMm(), 0.5);
+    EXPECT_NEAR(f.HeightMm(), b.HeightMm(), 0.5);
+    EXPECT_NEAR(double(f.width) / b.width, 300.0 / 72.0, 0.05);
+
+    // Crop: the picture shrinks to the drawing; a border of half an inch adds an inch.
+    const std::string cropped = m_Files.File("cropped.png");
+    ASSERT_TRUE(Export(cropped, kPictureWindow, [&](QWidget* w) {
+        plain(w);
+        Check(w, "cCrp", true);
+        EXPECT_TRUE(Find(w, "eBrx")->isEnabled());
+        Type(w, "eBrx", Inches(0));
+        Type(w, "eBry", Inches(0));
+    }));
+    const std::string bordered = m_Files.File("bordered.png");
+    ASSERT_TRUE(Export(bordered, kPictureWindow, [&](QWidget* w) {
+        plain(w);
+        Check(w, "cCrp", true);
+        Type(w, "eBrx", Inches(0.5));
+        Type(w, "eBry", Inches(0.5));
+    }));
+    const Reading c = ReadPicture(cropped), d = ReadPicture(bordered);
+    ASSERT_TRUE(c.ok && d.ok) << c.said << d.said;
+    EXPECT_LT(c.WidthMm(), b.WidthMm() - 5);
+    EXPECT_GT(c.ink, b.ink * 2) << "the drawing fills more of a cropped picture";
+    EXPECT_NEAR(d.WidthMm() - c.WidthMm(), 25.4, 0.8);
+    EXPECT_NEAR(d.HeightMm() - c.HeightMm(), 25.4, 0.8);
+
+    // Transparent background: the corner is clear.
+    const std::string clear = m_Files.File("clear.png");
+    ASSERT_TRUE(Export(clear, kPictureWindow, [&](QWidget* w) {
+        plain(w);
+        Choose(w, "mBgt", "Transparent");
+        EXPECT_FALSE(Find(w, "bBgc")->isVisible()) << "no colour for a transparent background";
+    }));
+    const Reading t = ReadPicture(clear);
+    ASSERT_TRUE(t.ok) << t.said;
+    EXPECT_EQ(t.corner[3], 0);
+
+    // Drop shadow: more of the picture is inked, and unchecking greys its controls.
+    const std::string shadowed = m_Files.File("shadowed.png");
+    ASSERT_TRUE(Export(shadowed, kPictureWindow, [&](QWidget* w) {
+        plain(w);
+        Check(w, "cShd", true);
+        for (const char* name : {"cLay", "eShx", "eShy", "eSha", "eShb", "bShc"})
+            EXPECT_TRUE(Find(w, name)->isEnabled()) << name;
+        Type(w, "eShx", Inches(0.2));
+        Type(w, "eShy", Inches(0.2));
+        Type(w, "eSha", "100");
+    }));
+    const Reading s = ReadPicture(shadowed);
+    ASSERT_TRUE(s.ok) << s.said;
+    EXPECT_GT(s.ink, b.ink * 1.1) << "the shadow shows beside the shapes";
+    ASSERT_TRUE(Export(m_Files.File("unshadowed.png"), kPictureWindow, [&](QWidget* w) {
+        Check(w, "cShd", false);
+        for (const char* name : {"cLay", "eShx", "eShy", "eSha", "eShb", "bShc"})
+            EXPECT_FALSE(Find(w, name)->isEnabled()) << name;
+        plain(w);
+    }));
+    const Reading u = ReadPicture(m_Files.File("unshadowed.png"));
+    EXPECT_NEAR(u.ink, b.ink, 0.002);
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+// Cancel writes nothing; a blur of -3 and an alpha of 150 % are refused and the boxes
+// show the values they had.
+TEST_F(MainWindowExportOptions, CancelWritesNothingAndBadValuesAreRefused)
+{
+    StartWithShapes();
+    const std::string path = m_Files.File("never.png");
+    double blur = -1, alpha = -1, blurAfter = -2, alphaAfter = -2;
+    bool transparentOffered = false;
+    ASSERT_TRUE(Export(path, kPictureWindow, [&](QWidget* w) {
+        Check(w, "cShd", true);
+        blur = Shown(w, "eShb");
+        alpha = Shown(w, "eSha");
+        Type(w, "eShb", "-3");
+        Type(w, "eSha", "150");
+        blurAfter = Shown(w, "eShb");
+        alphaAfter = Shown(w, "eSha");
+        transparentOffered = w->findChild<QComboBox*>("mBgt")->findText("Transparent") >= 0;
+    }, "bCancel"));
+    EXPECT_NEAR(blurAfter, blur, 1e-6);
+    EXPECT_NEAR(alphaAfter, alpha, 1e-6);
+    EXPECT_GT(alpha, 0);
+    EXPECT_TRUE(transparentOffered) << "PNG offers a transparent background";
+    PumpUntil([] { return false; }, 500);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(path).parent_path()) ||
+                !std::filesystem::exists(path));
+
+    // JPEG has no transparency to offer.
+    bool jpegTransparent = true;
+    ASSERT_TRUE(Export(m_Files.File("never.jpg"), kPictureWindow, [&](QWidget* w) {
+        jpegTransparent = w->findChild<QComboBox*>("mBgt")->findText("Transparent") >= 0;
+    }, "bCancel"));
+    EXPECT_FALSE(jpegTransparent);
+    EXPECT_FALSE(std::filesystem::exists(m_Files.File("never.jpg")));
+}
+
+// 'cDsp' selects "72 DPI" and greys the list; unchecked, the list is back with 72 DPI.
+// The chosen resolution is the file's, and rsvg-convert reads the page's size in mm.
+TEST_F(MainWindowExportOptions, SvgWindowResolutionAndDesignSpace)
+{
+    StartWithShapes();
+    const std::string svg = m_Files.File("page.svg");
+    bool greyed = false, back = false;
+    std::string greyedText, backText;
+    m_sShot = "/tmp/export-shots/svg-window.png";
+    ASSERT_TRUE(Export(svg, kSvgWindow, [&](QWidget* w) {
+        auto* list = w->findChild<QComboBox*>("mDpi");
+        ASSERT_NE(list, nullptr);
+        Choose(w, "mDpi", "150 DPI");
+        Check(w, "cDsp", true);
+        greyed = !list->isEnabled();
+        greyedText = list->currentText().toStdString();
+        Check(w, "cDsp", false);
+        back = list->isEnabled();
+        backText = list->currentText().toStdString();
+        Choose(w, "mDpi", "90 DPI");
+    }));
+    EXPECT_TRUE(greyed);
+    EXPECT_EQ(greyedText, "72 DPI");
+    EXPECT_TRUE(back);
+    EXPECT_EQ(backText, "72 DPI");
+    std::ifstream in(svg);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("mivo:dpi=\"90\""), std::string::npos) << text.substr(0, 400);
+
+    // The same page as a picture: the two sizes in millimetres agree.
+    const std::string png = m_Files.File("page.png");
+    ASSERT_TRUE(Export(png, kPictureWindow, [](QWidget* w) {
+        Choose(w, "mDpi", "96 DPI");
+        Check(w, "cCrp", false);
+    }));
+    int status = 0;
+    const std::string drawn = m_Files.File("drawn.png");
+    const std::string said = mivora_test::RunCommand(
+        "rsvg-convert --dpi-x 96 --dpi-y 96 -o '" + drawn + "' '" + svg + "'", &status);
+    ASSERT_EQ(status, 0) << said;
+    const Reading r = ReadPicture(drawn), p = ReadPicture(png);
+    ASSERT_TRUE(r.ok && p.ok) << r.said << p.said;
+    EXPECT_NEAR(r.width / 96.0 * 25.4, p.WidthMm(), 1.0);
+    EXPECT_NEAR(r.height / 96.0 * 25.4, p.HeightMm(), 1.0);
+}
+
+// A picture export into a folder that cannot be written says so in words.
+TEST_F(MainWindowExportOptions, ReadOnlyFolderIsToldInWords)
+{
+    StartWithShapes();
+    const std::string locked = m_Files.File("locked");
+    std::filesystem::create_directory(locked);
+    chmod(locked.c_str(), 0555);
+    {
+        mivora_test::WithoutWriteOverride asAnyUser;
+        const size_t shown = m_Boxes.GetCount();
+        m_Panels.Queue({locked + "/page.png"});
+        QV_SendMainMenuCommand(QV_FourCC("mExp"));
+        ASSERT_TRUE(PumpUntil([&] { return m_Boxes.GetCount() > shown; }, 15000)) << "no word of the failure";
+        const std::string text = m_Boxes.GetShown().back().text;
+        EXPECT_NE(text.find(' '), std::string::npos) << text;
+        EXPECT_NE(text.find("page.png"), std::string::npos) << text;
+    }
+    chmod(locked.c_str(), 0755);
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
+}
+
+// With millimetres as the document's units a border of half an inch shows as 12.700 and
+// 25.4 typed stores an inch; a remembered 200 DPI, not in the list, opens as "72 DPI".
+TEST_F(MainWindowExportOptions, MillimetreBordersAndAnUnlistedResolution)
+{
+    StartWithShapes();
+    m_pWorkspace->GetCurrentData()->SetUnits(1);
+    Mivo_GetAppSettings().m_fExportCropBx = 0.5;
+    Mivo_GetAppSettings().m_bExportCrop = true;
+    Mivo_GetAppSettings().m_nExportDpi = 200;
+    std::string shownBorder, shownDpi;
+    ASSERT_TRUE(Export(m_Files.File("mm.png"), kPictureWindow, [&](QWidget* w) {
+        shownBorder = w->findChild<QLineEdit*>("eBrx")->text().toStdString();
+        shownDpi = w->findChild<QComboBox*>("mDpi")->currentText().toStdString();
+        Type(w, "eBrx", "25.4");
+    }));
+    EXPECT_EQ(shownBorder.substr(0, 6), "12.700") << shownBorder;
+    EXPECT_NE(shownBorder.find("mm"), std::string::npos) << shownBorder;
+    EXPECT_EQ(shownDpi, "72 DPI");
+    EXPECT_NEAR(Mivo_GetAppSettings().m_fExportCropBx, 1.0, 1e-9);
+    EXPECT_EQ(Mivo_GetAppSettings().m_nExportDpi, 72);
+}
+
+// The checked setters refuse what the windows refuse and keep the value they had.
+TEST(ImageExportSettings, CheckedSettersKeepTheOldValue)
+{
+    QV_IMAGE_EXPORT_SETTINGS s;
+    EXPECT_FALSE(s.SetShadowBlur(-3));
+    EXPECT_DOUBLE_EQ(s.fShadowBlur, 5.0);
+    EXPECT_FALSE(s.SetShadowAlpha(1.5));
+    EXPECT_FALSE(s.SetShadowAlpha(std::nan("")));
+    EXPECT_DOUBLE_EQ(s.fShadowAlpha, 0.5);
+    EXPECT_FALSE(s.SetBorderX(-0.1));
+    EXPECT_FALSE(s.SetBorderY(-1));
+    EXPECT_TRUE(s.SetShadowX(-2));
+    EXPECT_TRUE(s.SetShadowY(3));
+    EXPECT_TRUE(s.SetBorderX(0.25));
+    CQV_MivoImageExportOptions o;
+    s.nResolution = 300;
+    s.CopyToOptions(&o);
+    EXPECT_DOUBLE_EQ(o.fDpiX, 300);
+    EXPECT_DOUBLE_EQ(o.fDpiY, 300);
+    EXPECT_DOUBLE_EQ(o.fShadowOffsetX, -2);
+    EXPECT_DOUBLE_EQ(o.fBorderX, 0.25);
+    EXPECT_EQ(QV_ExportResolutionIndex(200), 0);
+    EXPECT_EQ(QV_ExportResolutionIndex(600), 6);
+    EXPECT_EQ(QV_ExportResolutionAt(1), 90);
+}
+
+}  // namespace main_window_export_options

@@ -1,0 +1,29 @@
+#!/usr/bin/env python3
+"""Reads an exported picture with PIL and prints what its options change.
+
+Usage: check_export_options.py <picture>  Prints one line:
+"width height dpi_x dpi_y ink corner_r corner_g corner_b corner_a" where ink is the
+fraction of pixels that are neither white nor transparent, and the corner is the
+top-left pixel as RGBA.
+"""
+import sys
+
+from PIL import Image
+
+
+def main(path):
+    picture = Image.open(path)
+    picture.load()
+    dpi = picture.info.get("dpi", (0, 0))
+    rgba = picture.convert("RGBA")
+    width, height = rgba.size
+    ink = 0
+    for r, g, b, a in rgba.getdata():
+        if a > 16 and (r < 240 or g < 240 or b < 240):
+            ink += 1
+    corner = rgba.getpixel((0, 0))
+    print(width, height, round(float(dpi[0]), 2), round(float(dpi[1]), 2), ink / float(width * height), *corner)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
