@@ -30,11 +30,6 @@ QV_RECT RectOf(int64_t x, int64_t y, int64_t w, int64_t h)
 
 } // namespace
 
-int64_t Mivo_ToHundredths(double inches)
-{
-    return std::llround(inches * 100.0);
-}
-
 void CQV_MivoWorkspaceDialog::ApplyLayoutPresetOf(int preset)
 {
     Mivo_GetAppSettings().m_nCurrentWorkspace = preset;

@@ -47,8 +47,6 @@ class CQV_LogFile;
 class CQV_MivoAppSettings;
 struct WORKSPACE_LAYOUT;
 
-// Inches as whole hundredths, as the layouts and the exit store the mat size.
-int64_t Mivo_ToHundredths(double inches);
 class CQV_MivoFontRef;
 class CQV_MediaImporterManager;
 class CQV_MivoChooseFileUI;
