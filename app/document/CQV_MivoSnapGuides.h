@@ -65,6 +65,13 @@ public:
     static void SetSnapDistance(int64_t units) { Mivo_GetSnapOptions().tolerance = units; }
 
 private:
+    // Guides gathered in the order they would be inserted, then sorted into the lists
+    // in one pass: one at a time, a page of many objects moved each list's tail per guide.
+    void Collect(CQV_MivoObject* object, bool skipSelected);
+    void MergePending();
+
+    std::vector<SNAP_GUIDE> m_PendingVertical;
+    std::vector<SNAP_GUIDE> m_PendingHorizontal;
     SNAP_GUIDE_LIST m_Vertical;
     SNAP_GUIDE_LIST m_Horizontal;
 };
