@@ -1,7 +1,8 @@
 // The first drag of one object on a page of n separate objects with snapping to the
 // other objects' sides and centres on: the press, the move that starts the drag (which
 // collects the snap lines) and one more move, timed as the user waits for them, and a
-// later move of the same drag beside it. The growth of both over three sizes is printed;
+// later move of the same drag beside it (ratio: the first over the later), and the
+// gathering of the snap lines alone (guides_ms). The growth of both over three sizes is printed;
 // the goal is a first drag under 100 ms at 50,000 objects.
 #include <benchmark/benchmark.h>
 
@@ -54,6 +55,14 @@ void BM_MatSnapFirstDrag(benchmark::State& state)
         scene.mat->OnMouseUp(x, y, 0);
     }
     first.Report(state, "first_drag", double(n));
+    // Of the first drag, what the gathering of the snap lines alone takes.
+    BenchRatio guides("guides_ms", "unused_ms");
+    for (int i = 0; i < 3; ++i)
+        guides.Ours([&] {
+            SNAP_GUIDES g;
+            g.Build(scene.page, true);
+        });
+    state.counters["guides_ms"] = guides.MedianOurs() * 1000.0;
 }
 
 BENCHMARK(BM_MatSnapFirstDrag)

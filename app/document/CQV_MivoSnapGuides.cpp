@@ -1,6 +1,7 @@
 #include "app/document/CQV_MivoSnapGuides.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
@@ -16,8 +17,8 @@ void InsertSorted(SNAP_GUIDE_LIST& list, const SNAP_GUIDE& guide)
 {
     // Before the first guide that is not further left: a new guide precedes its equals.
     auto at = std::lower_bound(list.begin(), list.end(), guide.nPos,
-                               [](const std::unique_ptr<SNAP_GUIDE>& g, int64_t p) { return g->nPos < p; });
-    list.insert(at, std::make_unique<SNAP_GUIDE>(guide));
+                               [](const SNAP_GUIDE& g, int64_t p) { return g.nPos < p; });
+    list.insert(at, guide);
 }
 
 // The same order as inserting the pending guides one by one: each new guide precedes the
@@ -26,20 +27,18 @@ void MergeSorted(SNAP_GUIDE_LIST& list, std::vector<SNAP_GUIDE>& pending)
 {
     if (pending.empty())
         return;
+    auto byPosition = [](const SNAP_GUIDE& a, const SNAP_GUIDE& b) { return a.nPos < b.nPos; };
     std::reverse(pending.begin(), pending.end());
-    std::stable_sort(pending.begin(), pending.end(),
-                     [](const SNAP_GUIDE& a, const SNAP_GUIDE& b) { return a.nPos < b.nPos; });
-    SNAP_GUIDE_LIST merged;
-    merged.reserve(list.size() + pending.size());
-    auto kept = list.begin();
-    for (const SNAP_GUIDE& g : pending) {
-        while (kept != list.end() && (*kept)->nPos < g.nPos)
-            merged.push_back(std::move(*kept++));
-        merged.push_back(std::make_unique<SNAP_GUIDE>(g));
+    std::stable_sort(pending.begin(), pending.end(), byPosition);
+    if (list.empty()) {
+        list.swap(pending);
+    } else {
+        // Of equals, merge takes the first range's first.
+        SNAP_GUIDE_LIST merged;
+        merged.reserve(list.size() + pending.size());
+        std::merge(pending.begin(), pending.end(), list.begin(), list.end(), std::back_inserter(merged), byPosition);
+        list.swap(merged);
     }
-    while (kept != list.end())
-        merged.push_back(std::move(*kept++));
-    list = std::move(merged);
     pending.clear();
 }
 } // namespace
@@ -97,6 +96,9 @@ void SNAP_GUIDES::Build(CQV_MivoPage* page, bool skipSelected)
 {
     if (!page || !page->m_pRoot)
         return;
+    // Three each way per object, or two without centres; members inside groups add more.
+    m_PendingVertical.reserve(3 * page->m_pRoot->m_Children.size());
+    m_PendingHorizontal.reserve(3 * page->m_pRoot->m_Children.size());
     for (CQV_MivoObject* o : page->m_pRoot->m_Children)
         Collect(o, skipSelected);
     MergePending();

@@ -3,7 +3,6 @@
 // a drag starts so that the mat can snap moving edges to them. All in 1/96 inch.
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class CQV_MivoObject;
@@ -17,8 +16,9 @@ struct SNAP_GUIDE {
     bool bFlag = false;
 };
 
-// Kept sorted by position, so that the mat finds the nearest guide by halving.
-using SNAP_GUIDE_LIST = std::vector<std::unique_ptr<SNAP_GUIDE>>;
+// Kept sorted by position, so that the mat finds the nearest guide by halving. Held by
+// value: a page of many objects gives hundreds of thousands, made anew at each drag.
+using SNAP_GUIDE_LIST = std::vector<SNAP_GUIDE>;
 
 // The program's switches and measures of snapping: the settings and the view commands set
 // them, the store and the mat read them.

@@ -73,7 +73,7 @@ TEST(SnapGuides, GuidesOfThePageObjects)
         EXPECT_EQ(guides.GetVerticalGuides().size(), c.vertical);
         EXPECT_EQ(guides.GetHorizontalGuides().size(), c.horizontal);
         for (const auto& g : guides.GetVerticalGuides())
-            EXPECT_FALSE(g->bFlag);
+            EXPECT_FALSE(g.bFlag);
     }
 }
 
@@ -88,15 +88,15 @@ TEST(SnapGuides, EqualPositionsPutTheLaterFirstAndPositionsAreTruncated)
     const SNAP_GUIDE_LIST& v = guides.GetVerticalGuides();
     ASSERT_EQ(v.size(), 4u);
     // Both left sides stand at 96; the later object's guide comes first.
-    EXPECT_EQ(v[0]->nPos, 96);
-    EXPECT_EQ(v[0]->pObject, b);
-    EXPECT_EQ(v[1]->nPos, 96);
-    EXPECT_EQ(v[1]->pObject, a);
-    EXPECT_EQ(v[2]->nPos, 192);
-    EXPECT_EQ(v[3]->nPos, 288);
+    EXPECT_EQ(v[0].nPos, 96);
+    EXPECT_EQ(v[0].pObject, b);
+    EXPECT_EQ(v[1].nPos, 96);
+    EXPECT_EQ(v[1].pObject, a);
+    EXPECT_EQ(v[2].nPos, 192);
+    EXPECT_EQ(v[3].nPos, 288);
     // A vertical guide runs along the object's height.
-    EXPECT_EQ(v[0]->nFrom, 288);
-    EXPECT_EQ(v[0]->nTo, 384);
+    EXPECT_EQ(v[0].nFrom, 288);
+    EXPECT_EQ(v[0].nTo, 384);
 
     SNAP_GUIDES centres;
     SNAP_GUIDES::SetSnapToCentres(true);
@@ -104,7 +104,7 @@ TEST(SnapGuides, EqualPositionsPutTheLaterFirstAndPositionsAreTruncated)
     centres.Build(f.page, true);
     bool found = false;
     for (const auto& g : centres.GetVerticalGuides())
-        found = found || (g->nPos == 1 && g->nFrom == g->nTo);
+        found = found || (g.nPos == 1 && g.nFrom == g.nTo);
     EXPECT_TRUE(found);
 }
 
@@ -119,8 +119,8 @@ TEST(SnapGuides, ListsKeepTheSelectedAndClearEmptiesBoth)
     // A list gives the guides of each of its objects, selected or not.
     guides.AddObjects({a, b, nullptr});
     ASSERT_EQ(guides.GetHorizontalGuides().size(), 4u);
-    EXPECT_EQ(guides.GetHorizontalGuides()[0]->nFrom, 384);  // b's top, inserted last
-    EXPECT_EQ(guides.GetHorizontalGuides()[0]->nTo, 480);
+    EXPECT_EQ(guides.GetHorizontalGuides()[0].nFrom, 384);  // b's top, inserted last
+    EXPECT_EQ(guides.GetHorizontalGuides()[0].nTo, 480);
     guides.Clear();
     EXPECT_TRUE(guides.GetVerticalGuides().empty());
     EXPECT_TRUE(guides.GetHorizontalGuides().empty());
@@ -198,10 +198,10 @@ TEST(SnapGuides, BuildingAtOnceKeepsTheOrderOfInsertingOneByOne)
             ASSERT_EQ(a.size(), b.size());
             for (size_t i = 0; i < a.size(); ++i) {
                 SCOPED_TRACE(i);
-                EXPECT_EQ(a[i]->nPos, b[i]->nPos);
-                EXPECT_EQ(a[i]->nFrom, b[i]->nFrom);
-                EXPECT_EQ(a[i]->nTo, b[i]->nTo);
-                EXPECT_EQ(a[i]->pObject, b[i]->pObject);
+                EXPECT_EQ(a[i].nPos, b[i].nPos);
+                EXPECT_EQ(a[i].nFrom, b[i].nFrom);
+                EXPECT_EQ(a[i].nTo, b[i].nTo);
+                EXPECT_EQ(a[i].pObject, b[i].pObject);
             }
         };
         same(built.GetVerticalGuides(), reference.GetVerticalGuides());
