@@ -3,7 +3,6 @@
 // a drag starts so that the mat can snap moving edges to them. All in 1/96 inch.
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class CQV_MivoObject;
@@ -17,8 +16,9 @@ struct SNAP_GUIDE {
     bool bFlag = false;
 };
 
-// Kept sorted by position, so that the mat finds the nearest guide by halving.
-using SNAP_GUIDE_LIST = std::vector<std::unique_ptr<SNAP_GUIDE>>;
+// Kept sorted by position, so that the mat finds the nearest guide by halving. Held by
+// value: a page of many objects gives hundreds of thousands, made anew at each drag.
+using SNAP_GUIDE_LIST = std::vector<SNAP_GUIDE>;
 
 // The program's switches and measures of snapping: the settings and the view commands set
 // them, the store and the mat read them.
@@ -65,6 +65,13 @@ public:
     static void SetSnapDistance(int64_t units) { Mivo_GetSnapOptions().tolerance = units; }
 
 private:
+    // Guides gathered in the order they would be inserted, then sorted into the lists
+    // in one pass: one at a time, a page of many objects moved each list's tail per guide.
+    void Collect(CQV_MivoObject* object, bool skipSelected);
+    void MergePending();
+
+    std::vector<SNAP_GUIDE> m_PendingVertical;
+    std::vector<SNAP_GUIDE> m_PendingHorizontal;
     SNAP_GUIDE_LIST m_Vertical;
     SNAP_GUIDE_LIST m_Horizontal;
 };

@@ -32,11 +32,11 @@ const SNAP_GUIDE* CQV_MivoSnapContext::FindNearestLine(const SNAP_GUIDE_LIST& li
 {
     if (list.empty())
         return nullptr;
-    const SNAP_GUIDE* best = list.front().get();
+    const SNAP_GUIDE* best = &list.front();
     int64_t low = 0, high = static_cast<int64_t>(list.size()) - 1;
     while (low <= high) {
         const int64_t middle = low + (high - low) / 2;
-        const SNAP_GUIDE* line = list[static_cast<size_t>(middle)].get();
+        const SNAP_GUIDE* line = &list[static_cast<size_t>(middle)];
         if (line->nPos == position)
             return line;
         if (std::llabs(line->nPos - position) < std::llabs(best->nPos - position))

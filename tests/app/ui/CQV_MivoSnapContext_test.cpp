@@ -62,8 +62,8 @@ TEST(Snap, NearestLineIsFoundByBinarySearchWithinTheTolerance)
     SNAP_GUIDES guides;
     for (int64_t p : {40, 10, 100, 70})
         guides.InsertVerticalGuide({p, 0, 0, nullptr, false});
-    ASSERT_EQ(guides.GetVerticalGuides().front()->nPos, 10);
-    ASSERT_EQ(guides.GetVerticalGuides().back()->nPos, 100);
+    ASSERT_EQ(guides.GetVerticalGuides().front().nPos, 10);
+    ASSERT_EQ(guides.GetVerticalGuides().back().nPos, 100);
     const SNAP_GUIDE* line = context.FindNearestLine(guides.GetVerticalGuides(), 66, 10);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->nPos, 70);
@@ -168,7 +168,7 @@ TEST(Snap, ADragRebuildsThePageGuidesWithoutTheMovingObjects)
     ASSERT_EQ(guides.GetVerticalGuides().size(), 2u);
     ASSERT_EQ(guides.GetHorizontalGuides().size(), 2u);
     for (const auto& g : guides.GetVerticalGuides())
-        EXPECT_EQ(g->pObject, still);
+        EXPECT_EQ(g.pObject, still);
     EXPECT_NE(MatFixture::Inches(moving).left, 1.0);
 }
 

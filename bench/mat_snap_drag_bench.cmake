@@ -1,0 +1,1 @@
+mivora_bench(mat_snap_drag_bench app_ui)
