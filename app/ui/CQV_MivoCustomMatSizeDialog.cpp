@@ -8,7 +8,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/document/CQV_MivoMatSizeLimits.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
@@ -38,7 +38,7 @@ double UnitPerInch(int64_t unit)
 
 } // namespace
 
-CQV_MivoCustomMatSizeDialog::CQV_MivoCustomMatSizeDialog(CQV_MivoWorkspaceUI* pWorkspace) : m_pWorkspace(pWorkspace)
+CQV_MivoCustomMatSizeDialog::CQV_MivoCustomMatSizeDialog(CQV_MivoWorkspaceHost* pWorkspace) : m_pWorkspace(pWorkspace)
 {
     m_lvPresets.m_OnClicked = [this] { OnListSelection(); };
 }

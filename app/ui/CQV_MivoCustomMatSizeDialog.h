@@ -14,7 +14,7 @@
 #include "toolkit/ui/CQV_Dialog.h"
 
 class CQV_MivoMatSizeList;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 // The list of saved sizes, which tells the window of a changed selection.
 using CQV_ControlMatSizeListView = CQV_ControlClickableListView;
@@ -26,7 +26,7 @@ public:
     // Dialog units, the order of the unit list.
     enum : int64_t { kUnitInches = 0, kUnitCentimetres = 1, kUnitMillimetres = 2 };
 
-    explicit CQV_MivoCustomMatSizeDialog(CQV_MivoWorkspaceUI* pWorkspace);
+    explicit CQV_MivoCustomMatSizeDialog(CQV_MivoWorkspaceHost* pWorkspace);
 
     bool AttachControls() override;
     bool InitControls() override;
@@ -57,7 +57,7 @@ public:
     CQV_ControlButton m_buttonRemove;
     CQV_ControlButton m_buttonRemoveAll;
     CQV_ControlDropList m_comboUnits;
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
     int64_t m_nWidth = 0;   // mils, accepted by Validate
     int64_t m_nHeight = 0;  // mils
     CQV_String m_strName;

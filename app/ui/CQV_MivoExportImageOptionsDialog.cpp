@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "app/document/CQV_MivoData.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "toolkit/ui/QV_MeasureUnit.h"
 

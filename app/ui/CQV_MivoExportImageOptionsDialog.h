@@ -18,7 +18,7 @@
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 // The options the two windows edit, lengths in inches.
 struct QV_IMAGE_EXPORT_SETTINGS {
@@ -65,7 +65,7 @@ public:
     static constexpr const char* kController = "CQVNS_MivoExportImageOptionsWindowController";
     static constexpr int64_t kParameter = 2921;
 
-    CQV_MivoExportImageOptionsDialog(CQV_MivoWorkspaceUI* pWorkspace, const QV_IMAGE_EXPORT_SETTINGS& settings,
+    CQV_MivoExportImageOptionsDialog(CQV_MivoWorkspaceHost* pWorkspace, const QV_IMAGE_EXPORT_SETTINGS& settings,
                                      const CQV_MivoFileOpenRequest& request)
         : m_pWorkspace(pWorkspace), m_Settings(settings), m_Request(request)
     {
@@ -86,7 +86,7 @@ public:
     // True when OK had the file written.
     bool Written() const { return m_bWritten; }
 
-    CQV_MivoWorkspaceUI* m_pWorkspace = nullptr;  // not owned
+    CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;  // not owned
     QV_IMAGE_EXPORT_SETTINGS m_Settings;
     CQV_MivoFileOpenRequest m_Request;
     bool m_bWritten = false;

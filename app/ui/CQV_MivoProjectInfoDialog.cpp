@@ -5,7 +5,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/records/CQV_MivoProjectInfo.h"
-#include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/properties/CQV_MivoPropSideBarUI.h"
 #include "toolkit/graphics/CQV_Icon.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
@@ -348,7 +348,7 @@ int64_t CQV_MivoProjectInfoPane_Rhinestones::AddRows(const QV_RHINESTONE_COUNT_M
 
 // ---- the window ----
 
-CQV_MivoProjectInfoDialog::CQV_MivoProjectInfoDialog(CQV_MivoWorkspaceDialog* pWorkspace, CQV_MivoData* pDocument)
+CQV_MivoProjectInfoDialog::CQV_MivoProjectInfoDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pDocument)
     : m_pDocument(pDocument), m_pWorkspace(pWorkspace)
 {
     m_pNotes = new CQV_MivoProjectInfoPane_Notes(this);

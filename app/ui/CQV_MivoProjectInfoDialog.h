@@ -23,7 +23,7 @@ class CQV_Icon;
 class CQV_MivoData;
 class CQV_MivoPage;
 class CQV_MivoProjectInfoDialog;
-class CQV_MivoWorkspaceDialog;
+class CQV_MivoWorkspaceHost;
 
 // A solid 16 x 16 picture of the packed colour (0x00BBGGRR).
 CQV_Icon* Mivo_CreateColorSwatchImage(uint64_t packed);
@@ -150,7 +150,7 @@ public:
     static constexpr const char* kControllerClass = "CQVNS_MivoProjectInfoWindowController";
     static constexpr int64_t kDialogNumber = 2200;
 
-    CQV_MivoProjectInfoDialog(CQV_MivoWorkspaceDialog* pWorkspace, CQV_MivoData* pDocument);
+    CQV_MivoProjectInfoDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pDocument);
     ~CQV_MivoProjectInfoDialog() override;
 
     bool AttachControls() override;
@@ -177,5 +177,5 @@ private:
     CQV_MivoProjectInfoPane_Rhinestones* m_pRhinestones = nullptr;
     CQV_MivoProjectInfoPane_Colors* m_pColors = nullptr;
     CQV_MivoData* m_pDocument;
-    CQV_MivoWorkspaceDialog* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
 };

@@ -306,7 +306,7 @@ public:
     bool WriteExport(int64_t format, const CQV_Path& path) override;
     // The same with the options an export window chose; SVG then goes through the
     // picture export's vector writer at the chosen resolution.
-    bool WriteExportWith(int64_t format, const CQV_Path& path, const CQV_MivoImageExportOptions& options);
+    bool WriteExportWith(int64_t format, const CQV_Path& path, const CQV_MivoImageExportOptions& options) override;
     // The worker's part: writes the page in that format to path; on failure why in pWhy.
     virtual bool WriteExportOnWorker(int64_t format, CQV_MivoData* pDocument, CQV_MivoPage* pPage,
                                      const CQV_Path& path, std::string* pWhy, CQV_MivoProgress& progress);
@@ -1051,7 +1051,7 @@ public:
     void MovePage(int64_t from, int64_t to);
     // Width and height named, in 1/1000 inch. A material that still fits keeps its
     // size; otherwise it takes the mat's. The view zooms to fit when the size changed.
-    virtual void SetMatSize(int64_t width, int64_t height);
+    void SetMatSize(int64_t width, int64_t height) override;
     // The orientation items: 'mMoV' vertical, 'mMoH' horizontal, nothing moved.
     virtual void SetOrientationCommand(uint64_t command);
     // The answer to "follow the new orientation?": 'not!' keeps everything, 'ok  '
@@ -1153,7 +1153,7 @@ public:
     // item last; the ticks follow.
     virtual void RebuildMatSizeMenu();
     // After the user's list of mat sizes changed: the menu's entries and the document panel's list.
-    void UpdateCustomMatSizeMenu();
+    void UpdateCustomMatSizeMenu() override;
 
     // One item per cutter of the user's list (ids from 6600), the current one ticked.
     virtual void RebuildCutterMenu() override { RebuildCutterItems(); }
@@ -1432,7 +1432,7 @@ public:
     // The eye dropper's names for the two above (x, y the pointer, inches).
     void PickFill(CQV_MivoObject* pObject, uint64_t mode, CQV_UndoAction_Mivo* pAction, double x, double y) override;
     void PickStroke(CQV_MivoObject* pObject, uint64_t mode, CQV_UndoAction_Mivo* pAction) override;
-    virtual CQV_MivoPropSideBarUI* GetPropSideBar() { return &m_SideBar; }
+    CQV_MivoPropSideBarUI* GetPropSideBar() override { return &m_SideBar; }
     virtual CQV_MivoLayersUI* GetLayersSection() { return nullptr; }
     virtual CQV_MivoStatusBarUI* GetStatusBar() override { return m_pStatusBar; }
 

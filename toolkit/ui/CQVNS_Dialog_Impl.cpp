@@ -918,6 +918,19 @@ void CQVNS_Dialog_Impl::Redraw()
 
 void CQVNS_Dialog_Impl::SetTitle(const char*) {}
 
+bool CQVNS_Dialog_Impl::IsMaximized() const
+{
+    QWidget* w = GetWidget();
+    return w && w->isWindow() && w->isMaximized();
+}
+
+void CQVNS_Dialog_Impl::ShowMaximized()
+{
+    if (QWidget* w = GetWidget())
+        if (w->isWindow())
+            w->showMaximized();
+}
+
 bool CQVNS_Dialog_Impl::IsVisible()
 {
     QWidget* w = GetWidget();

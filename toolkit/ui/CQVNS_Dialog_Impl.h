@@ -194,6 +194,9 @@ public:
     virtual void SetTitle(const char* pText);
     virtual bool IsVisible();
     virtual void Show(bool show);
+    // Only a top-level window can be maximised.
+    bool IsMaximized() const;
+    void ShowMaximized();
     virtual void BringToFront();
     virtual void Close();
     virtual void Enable(bool enable);

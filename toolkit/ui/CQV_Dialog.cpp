@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <set>
 
-#include <QWidget>
-
 #include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
@@ -254,15 +252,13 @@ bool CQV_Dialog::IsWindowVisible()
 
 bool CQV_Dialog::IsWindowMaximized()
 {
-    QWidget* w = m_pImpl ? m_pImpl->GetWidget() : nullptr;
-    return w && w->isWindow() && w->isMaximized();
+    return m_pImpl && m_pImpl->IsMaximized();
 }
 
 void CQV_Dialog::MaximizeWindow()
 {
-    if (QWidget* w = m_pImpl ? m_pImpl->GetWidget() : nullptr)
-        if (w->isWindow())
-            w->showMaximized();
+    if (m_pImpl)
+        m_pImpl->ShowMaximized();
 }
 
 bool CQV_Dialog::EnableWindow(bool enable)

@@ -24,6 +24,7 @@ class CQV_MivoPage;
 class CQV_MivoPreviewOptionsDialog4;
 class CQV_MivoProgress;
 class CQV_MivoPropertiesUI4;
+class CQV_MivoPropSideBarUI;
 class CQV_MivoQuickbarUI;
 class CQV_MivoSelection;
 class CQV_MivoStatusBarUI;
@@ -33,6 +34,7 @@ class CQV_MivoLibraryHost;
 class CQV_Path;
 class CQV_Printer;
 class CQV_String;
+struct CQV_MivoImageExportOptions;
 struct CQV_TraceBitmapSettings;
 class CQV_UndoAction_Mivo;
 class CQV_UndoManager_Mivo;
@@ -101,6 +103,14 @@ public:
         (void)fromStartup;
         return false;
     }
+    // Width and height of the current document's mat, in 1/1000 inch.
+    virtual void SetMatSize(int64_t width, int64_t height)
+    {
+        (void)width;
+        (void)height;
+    }
+    // After the user's list of mat sizes changed: the menu's entries and the side bar's list.
+    virtual void UpdateCustomMatSizeMenu() {}
     virtual void UpdateMatView(uint64_t flags) = 0;
     virtual void RedrawMat(uint64_t flags) = 0;
     virtual void ScrollMatTo(long x, long y) = 0;
@@ -127,6 +137,7 @@ public:
     virtual void RefreshPropertiesSection(int64_t) { RefreshProperties(0); }
     // The side bar's properties object; null where a host has none.
     virtual CQV_MivoPropertiesUI4* GetPropertiesUI() { return nullptr; }
+    virtual CQV_MivoPropSideBarUI* GetPropSideBar() { return nullptr; }
     virtual void RedrawPageBar() {}
     // The main menu's page items rebuilt (one per page, the current one ticked).
     virtual void UpdatePagesMenu() {}
@@ -165,6 +176,14 @@ public:
     virtual bool ImportSvgFile(const CQV_Path& path) = 0;
     // Writes the current page in that export format; false when it could not.
     virtual bool WriteExport(int64_t format, const CQV_Path& path) = 0;
+    // The same with the options an export window chose; false where a host cannot.
+    virtual bool WriteExportWith(int64_t format, const CQV_Path& path, const CQV_MivoImageExportOptions& options)
+    {
+        (void)format;
+        (void)path;
+        (void)options;
+        return false;
+    }
     virtual bool ImportPdfPage(const CQV_Path& path, int64_t nPage, uint32_t addFlags) = 0;
     virtual bool OnDropItems(const QV_MIVO_DROP_RECORD* pRecord, int64_t data, int64_t context) = 0;
     virtual void SwitchDocument(int64_t index) = 0;
