@@ -184,8 +184,10 @@ protected:
 
     // The enabled items that changed nothing a user could notice, each tried
     // after prepare() set the state up.
+    // Only the items of `menus` (all when empty) are tried.
     std::vector<std::string> InertItems(ScriptedMessageBoxes& boxes, ScriptedFileDialogs& panels,
-                                        const std::function<void()>& prepare, int* pTried)
+                                        const std::function<void()>& prepare, int* pTried,
+                                        const std::set<std::string>& menus = {})
     {
         // Commands that end the program or leave the project (the walk's state would go
         // with them) and the languages the start-up of the test has chosen; calibrating
@@ -212,7 +214,9 @@ protected:
         };
         std::vector<MenuItem> items;
         walkMenus("", [&](QAction* action, const std::string& name, bool) {
-            items.push_back({QV_GetActionTag(action), name, name.substr(0, name.find(" > "))});
+            const std::string menu = name.substr(0, name.find(" > "));
+            if (menus.empty() || menus.count(menu))
+                items.push_back({QV_GetActionTag(action), name, menu});
         });
         for (const MenuItem& item : items) {
             const uint64_t tag = item.tag;
@@ -282,11 +286,12 @@ protected:
     }
     // Walks every item from the state prepare() sets up; fails listing those that did nothing.
     void ExpectEveryItemActs(ScriptedMessageBoxes& boxes, ScriptedFileDialogs& panels,
-                             const std::function<void()>& prepare, const char* state)
+                             const std::function<void()>& prepare, const char* state,
+                             const std::set<std::string>& menus, int fewest)
     {
         int tried = 0;
-        const std::vector<std::string> inert = InertItems(boxes, panels, prepare, &tried);
-        EXPECT_GT(tried, 40) << state;
+        const std::vector<std::string> inert = InertItems(boxes, panels, prepare, &tried, menus);
+        EXPECT_GE(tried, fewest) << state;
         std::string list;
         for (const std::string& s : inert)
             list += "\n  " + s;
@@ -342,96 +347,108 @@ TEST_F(MenuWalk, EditMenuFollowsAnImport)
 }
 
 // A third of the enabled commands did nothing and said nothing, with a project
-// and a selection as without a project.
-TEST_F(MenuWalk, EveryEnabledItemDoesSomething)
-{
-    StartRunningApp();
-    ScriptedMessageBoxes boxes;
-    boxes.SetFallback(QV_RESULT_NO);
-    ScriptedFileDialogs panels;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        m_Known.insert(w);
-    WatchWindows();
-    int tried = 0;
-    const std::vector<std::string> withProject =
-        InertItems(boxes, panels, [&] { OpenProjectWithSelection(panels); }, &tried);
-    EXPECT_GT(tried, 40);
-    const auto closeAll = [this] {
-        for (int i = 0; i < 8 && m_pWorkspace->GetCurrentData(); ++i)
-            QV_SendMainMenuCommand(QV_FourCC("clos"));
-    };
-    closeAll();
-    ASSERT_EQ(m_pWorkspace->GetCurrentData(), nullptr);
-    const std::vector<std::string> withoutProject = InertItems(boxes, panels, closeAll, &tried);
-    std::string list;
-    for (const std::string& s : withProject)
-        list += "\n  " + s;
-    EXPECT_TRUE(withProject.empty()) << withProject.size() << " enabled items did nothing:" << list;
-    list.clear();
-    for (const std::string& s : withoutProject)
-        list += "\n  " + s;
-    EXPECT_TRUE(withoutProject.empty()) << withoutProject.size() << " enabled items did nothing without a project:"
-                                        << list;
-}
+// and a selection as without a project. With one object selected, and with a
+// project but nothing selected, the items that need more (two objects to align,
+// distribute, group or clip; a selection to copy) are grey and every enabled one
+// does something. Each state is walked a few menus at a time, so that the walks
+// run side by side.
+enum class WalkState { AllSelected, NoProject, OneObject, NoneSelected };
 
-// With one object selected, and with a project but nothing selected, the items that
-// need more (two objects to align, distribute, group or clip; a selection to copy)
-// are grey and every enabled one does something.
-TEST_F(MenuWalk, EveryEnabledItemDoesSomethingWithOneObjectSelected)
-{
-    StartWatched();
-    // Aligned within the selection (an earlier walk may have chosen the page, to which
-    // one object does align).
-    Mivo_GetAppSettings().m_bAlignRelative = false;
-    ScriptedMessageBoxes boxes;
-    boxes.SetFallback(QV_RESULT_NO);
-    ScriptedFileDialogs panels;
-    const auto selectOne = [&] {
-        OpenProjectWithSelection(panels);
-        CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
-        ASSERT_NE(page, nullptr);
-        if (page->m_Selection.GetCount() < 1) {
-            ADD_FAILURE() << "nothing to select";
-            return;
-        }
-        CQV_MivoObject* first = page->m_Selection.GetAt(0);
-        QV_SendMainMenuCommand(QV_FourCC("mDsl"));
-        page->m_Selection.Add(first, false, false);
-        m_pWorkspace->OnSelectionEdited(&page->m_Selection, 0);
-    };
-    selectOne();
-    QMenu* object = TopMenu("Object");
-    ASSERT_NE(object, nullptr);
-    emit object->aboutToShow();
-    int greyed = 0;
-    Walk(object, "Object", [&](QAction* action, const std::string& name, bool) {
-        const std::string code = CodeText(QV_GetActionTag(action));
-        // Aligning within the selection, distributing, grouping and clipping.
-        const bool align = code.compare(0, 3, "mOl") == 0 && code != "mOlP" && code != "mOlS";
-        const bool distribute = code.compare(0, 3, "mOD") == 0 && code != "mODp" && code != "mODs" && code != "mODB";
-        if (align || distribute || code == "mObg" || code == "mCPm" || code == "mCMm") {
-            EXPECT_FALSE(action->isEnabled()) << name;
-            greyed += !action->isEnabled();
-        }
-    });
-    EXPECT_EQ(greyed, 7 + 8 + 3);
-    ExpectEveryItemActs(boxes, panels, selectOne, "with one object");
-}
+struct WalkCase {
+    const char* name;
+    WalkState state;
+    std::set<std::string> menus;
+    // Fewer items tried than this means the walk lost its way.
+    int fewest;
+};
 
-TEST_F(MenuWalk, EveryEnabledItemDoesSomethingWithNothingSelected)
+void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.name; }
+
+class MenuWalkItems : public MenuWalk, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(MenuWalkItems, EveryEnabledItemDoesSomething)
 {
+    const WalkCase& c = GetParam();
     StartWatched();
     ScriptedMessageBoxes boxes;
     boxes.SetFallback(QV_RESULT_NO);
     ScriptedFileDialogs panels;
-    ExpectEveryItemActs(
-        boxes, panels,
-        [&] {
+    std::function<void()> prepare;
+    switch (c.state) {
+    case WalkState::AllSelected:
+        prepare = [&] { OpenProjectWithSelection(panels); };
+        break;
+    case WalkState::NoProject:
+        prepare = [this] {
+            for (int i = 0; i < 8 && m_pWorkspace->GetCurrentData(); ++i)
+                QV_SendMainMenuCommand(QV_FourCC("clos"));
+        };
+        prepare();
+        ASSERT_EQ(m_pWorkspace->GetCurrentData(), nullptr);
+        break;
+    case WalkState::OneObject:
+        // Aligned within the selection (an earlier walk may have chosen the page, to
+        // which one object does align).
+        Mivo_GetAppSettings().m_bAlignRelative = false;
+        prepare = [&] {
+            OpenProjectWithSelection(panels);
+            CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
+            ASSERT_NE(page, nullptr);
+            if (page->m_Selection.GetCount() < 1) {
+                ADD_FAILURE() << "nothing to select";
+                return;
+            }
+            CQV_MivoObject* first = page->m_Selection.GetAt(0);
+            QV_SendMainMenuCommand(QV_FourCC("mDsl"));
+            page->m_Selection.Add(first, false, false);
+            m_pWorkspace->OnSelectionEdited(&page->m_Selection, 0);
+        };
+        break;
+    case WalkState::NoneSelected:
+        prepare = [&] {
             OpenProjectWithSelection(panels);
             QV_SendMainMenuCommand(QV_FourCC("mDsl"));
-        },
-        "with none selected");
+        };
+        break;
+    }
+    if (c.state == WalkState::OneObject && c.menus.count("Object")) {
+        prepare();
+        QMenu* object = TopMenu("Object");
+        ASSERT_NE(object, nullptr);
+        emit object->aboutToShow();
+        int greyed = 0;
+        Walk(object, "Object", [&](QAction* action, const std::string& name, bool) {
+            const std::string code = CodeText(QV_GetActionTag(action));
+            // Aligning within the selection, distributing, grouping and clipping.
+            const bool align = code.compare(0, 3, "mOl") == 0 && code != "mOlP" && code != "mOlS";
+            const bool distribute = code.compare(0, 3, "mOD") == 0 && code != "mODp" && code != "mODs" && code != "mODB";
+            if (align || distribute || code == "mObg" || code == "mCPm" || code == "mCMm") {
+                EXPECT_FALSE(action->isEnabled()) << name;
+                greyed += !action->isEnabled();
+            }
+        });
+        EXPECT_EQ(greyed, 7 + 8 + 3);
+    }
+    ExpectEveryItemActs(boxes, panels, prepare, c.name, c.menus, c.fewest);
 }
+
+const std::set<std::string> kFileMenus = {"Mivora", "File", "Window", "Help"};
+const std::set<std::string> kObjectMenus = {"Object", "Path", "Effects"};
+const std::set<std::string> kPageMenus = {"Edit", "Layer", "Page", "View", "Cutter"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, MenuWalkItems,
+    ::testing::Values(WalkCase{"all_selected_file", WalkState::AllSelected, kFileMenus, 20},
+                      WalkCase{"all_selected_object", WalkState::AllSelected, kObjectMenus, 35},
+                      WalkCase{"all_selected_page", WalkState::AllSelected, kPageMenus, 38},
+                      WalkCase{"no_project", WalkState::NoProject, {}, 9},
+                      WalkCase{"one_object_file", WalkState::OneObject, kFileMenus, 20},
+                      WalkCase{"one_object_object", WalkState::OneObject, kObjectMenus, 22},
+                      WalkCase{"one_object_page", WalkState::OneObject, kPageMenus, 38},
+                      WalkCase{"none_selected_file", WalkState::NoneSelected, kFileMenus, 20},
+                      WalkCase{"none_selected_object", WalkState::NoneSelected, kObjectMenus, 3},
+                      WalkCase{"none_selected_page", WalkState::NoneSelected, kPageMenus, 28}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 
