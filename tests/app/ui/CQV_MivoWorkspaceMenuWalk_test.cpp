@@ -111,10 +111,17 @@ protected:
         CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
         ASSERT_NE(page, nullptr);
         while (page->m_pRoot && page->m_pRoot->m_Children.size() < 2) {
+            const size_t before = page->m_pRoot->m_Children.size();
             panels.Queue({ShapesSvg()});
             QV_SendMainMenuCommand(QV_FourCC("mImp"));
-            Pump(20);
-            if (page->m_pRoot->m_Children.empty())
+            // The import reads on a worker: on a busy machine it takes longer than a
+            // few event rounds, and the walk found nothing to select.
+            QElapsedTimer waited;
+            waited.start();
+            do
+                Pump(20);
+            while (page->m_pRoot->m_Children.size() == before && waited.elapsed() < 20000);
+            if (page->m_pRoot->m_Children.size() == before)
                 break;
         }
         // What the items before hid or locked comes back, so that each finds objects.
