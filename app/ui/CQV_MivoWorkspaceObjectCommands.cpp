@@ -450,7 +450,8 @@ void CQV_MivoWorkspaceUI::OpenObjectDialog(int kind)
                         2962);
         break;
     case kObjectDialogLineFill:
-        RunObjectWindow(new CQV_MivoLineFillDialog(this, selection), "CQVNS_MivoLineFillWindowController", 2992);
+        RunObjectWindow(new CQV_MivoLineFillDialog(this, selection), CQV_MivoLineFillDialog::kControllerClass,
+                        CQV_MivoLineFillDialog::kDialogNumber);
         break;
     case kObjectDialogPierce:
         RunObjectWindow(new CQV_MivoPierceDialog(this, selection), "CQVNS_MivoPierceWindowController", 2993);

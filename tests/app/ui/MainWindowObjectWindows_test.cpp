@@ -117,15 +117,15 @@ TEST_F(MainWindowObjectWindows, RotatedDuplicateMakesTheTypedCopies)
     ExpectNoMessages();
 }
 
-TEST_F(MainWindowObjectWindows, LineFillPierceAndKnockoutOpenTheirWindows)
+TEST_F(MainWindowObjectWindows, PierceAndKnockoutOpenTheirWindows)
 {
     // Until their windows exist the items are grey, with any selection.
     StartWithShapes(true);
-    for (const char* code : {"mOlf", "mOpc", "mOKn"}) {
+    for (const char* code : {"mOpc", "mOKn"}) {
         ASSERT_NE(Item(code), nullptr) << code;
         EXPECT_FALSE(Item(code)->isEnabled()) << code;
     }
-    GTEST_SKIP() << "Effects > Line Fill..., Pierce... and Knockout... are grey: their windows have no layout";
+    GTEST_SKIP() << "Effects > Pierce... and Knockout... are grey: their windows have no layout";
 }
 
 }  // namespace main_window_object_windows
