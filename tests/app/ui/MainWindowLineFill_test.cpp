@@ -271,4 +271,63 @@ TEST_F(MainWindowLineFill, ASpacingOfZeroIsRefusedInWordsAndTheObjectsKeepWhatTh
     }
 }
 
+TEST_F(MainWindowLineFill, TheHatchLinesRunAtTheAngleAndSpacingAskedInsideTheShape)
+{
+    struct Case {
+        const char* name;
+        const char* spacing;
+        const char* angle;
+        const char* hatch;
+        bool keep;
+    };
+    const Case cases[] = {
+        {"level", "0.05", "0", "0", false},
+        {"thirty", "0.04", "30", "0", true},
+        {"cross", "0.06", "45", "1", false},
+        {"three_ways", "0.05", "390", "2", true},
+    };
+    StartWithShapes(true);
+    std::ostringstream check;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The rectangle, the circle and the triangle, their outlines before the fill.
+        Select({0, 2, 5});
+        m_pWorkspace->OnSelectionEdited(&Page()->m_Selection, 0);
+        std::vector<std::string> shapes;
+        for (CQV_MivoObject* leaf : SelectedLeaves()) {
+            ASSERT_EQ(leaf->m_pLineFill, nullptr);
+            std::ostringstream outline;
+            mivora_test::WriteOutlineLines(outline, "shape", leaf);
+            shapes.push_back(outline.str());
+        }
+        WindowSteps ok;
+        ok.Add(kWindow, [&] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
+            mivora_test::TypeInto(w, "eSpc", c.spacing);
+            mivora_test::TypeInto(w, "eAng", c.angle);
+            mivora_test::TypeInto(w, "eHat", c.hatch);
+            Check(w, "cKep", c.keep);
+            mivora_test::ClickShown(w, "bOk");
+        });
+        ASSERT_TRUE(PickAndAnswer("mOlf", ok));
+        const std::vector<CQV_MivoObject*> leaves = SelectedLeaves();
+        ASSERT_EQ(leaves.size(), shapes.size());
+        for (size_t i = 0; i < leaves.size(); ++i) {
+            ASSERT_NE(leaves[i]->m_pLineFill, nullptr) << i;
+            check << "case " << c.name << '_' << i << ' ' << std::atoi(c.angle) % 360 << ' ' << c.spacing << ' '
+                  << c.hatch << ' ' << (c.keep ? 1 : 0) << '\n';
+            check << shapes[i];
+            mivora_test::WriteOutlineLines(check, "line", leaves[i]->m_pLineFill);
+            check << "end\n";
+        }
+        Send("undV");
+    }
+    mivora_test::TempDir dir;
+    const int status =
+        mivora_test::RunPythonCaseCheck("tests/app/ui/effects/check_line_fill.py", dir.File("linefill.txt"), check.str());
+    if (status == 77)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    EXPECT_EQ(status, 0) << "see the checker's lines above";
+    ExpectNoMessages();
+}
+
 }  // namespace main_window_line_fill
