@@ -457,7 +457,8 @@ void CQV_MivoWorkspaceUI::OpenObjectDialog(int kind)
         RunObjectWindow(new CQV_MivoPierceDialog(this, selection), "CQVNS_MivoPierceWindowController", 2993);
         break;
     case kObjectDialogKnockout:
-        RunObjectWindow(new CQV_MivoKnockoutDialog(this, selection), "CQVNS_MivoKnockoutWindowController", 2996);
+        RunObjectWindow(new CQV_MivoKnockoutDialog(this, selection), CQV_MivoKnockoutDialog::kControllerClass,
+                        CQV_MivoKnockoutDialog::kDialogNumber);
         break;
     case kObjectDialogObjectOnPath:
         RunObjectWindow(new CQV_MivoObjectOnPathDialog(this, selection), "CQVNS_MivoObjectOnPathWindowController",

@@ -117,15 +117,13 @@ TEST_F(MainWindowObjectWindows, RotatedDuplicateMakesTheTypedCopies)
     ExpectNoMessages();
 }
 
-TEST_F(MainWindowObjectWindows, PierceAndKnockoutOpenTheirWindows)
+TEST_F(MainWindowObjectWindows, PierceOpensItsWindow)
 {
-    // Until their windows exist the items are grey, with any selection.
+    // Until its window exists the item is grey, with any selection.
     StartWithShapes(true);
-    for (const char* code : {"mOpc", "mOKn"}) {
-        ASSERT_NE(Item(code), nullptr) << code;
-        EXPECT_FALSE(Item(code)->isEnabled()) << code;
-    }
-    GTEST_SKIP() << "Effects > Pierce... and Knockout... are grey: their windows have no layout";
+    ASSERT_NE(Item("mOpc"), nullptr);
+    EXPECT_FALSE(Item("mOpc")->isEnabled());
+    GTEST_SKIP() << "Effects > Pierce... is grey: its window has no layout";
 }
 
 }  // namespace main_window_object_windows
