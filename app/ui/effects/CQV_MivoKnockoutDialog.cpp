@@ -1,46 +1,22 @@
 #include "app/ui/effects/CQV_MivoKnockoutDialog.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoDocUnit.h"
-#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
-#include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
-#include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/ui/canvas/CQV_MivoControlMatUI.h"
-#include "app/ui/effects/Mivo_ObjectDialogUndo.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
-#include "toolkit/core/CQV_String.h"
 
 namespace {
 
 constexpr int32_t kKnockoutFilterSigned = 5;
-constexpr int kKnockoutPreviewList = 2;
 
 }  // namespace
 
 CQV_MivoKnockoutDialog::CQV_MivoKnockoutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection)
-    : CQV_MivoSelectionWindow(pWorkspace, pSelection)
+    : CQV_MivoMatResultWindow(pWorkspace, pSelection)
 {
-    if (CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr)
-        mat->ResetTools();
-    Mivo_ResetModifyCount();
-    if (m_pWorkspace)
-        m_pUndoAction = m_pWorkspace->NewUndoAction(CQV_String("FX"), 0);
-    if (m_pUndoAction) {
-        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeItems);
-        m_pUndoAction->WriteCopy();
-    }
-}
-
-CQV_MivoKnockoutDialog::~CQV_MivoKnockoutDialog()
-{
-    ClearMatPreview();
-    delete m_pResult;
-    delete m_pUndoAction;
 }
 
 bool CQV_MivoKnockoutDialog::AttachControls()
@@ -62,11 +38,8 @@ bool CQV_MivoKnockoutDialog::InitControls()
 
 void CQV_MivoKnockoutDialog::LoadFromSettings()
 {
-    m_Objects = m_pSelection ? m_pSelection->m_Objects : std::vector<CQV_MivoObject*>{};
-    m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), nullptr), m_Objects.end());
     // The last is the top-most: the piece cut out of the others.
-    std::stable_sort(m_Objects.begin(), m_Objects.end(),
-                     [](const CQV_MivoObject* a, const CQV_MivoObject* b) { return a->m_OrderNumber < b->m_OrderNumber; });
+    m_Objects = SortedSelection();
     const CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
     QV_MeasureUnit suffix = QV_MeasureUnit::Inch;
     m_dUnitFactor = 1.0;
@@ -113,12 +86,6 @@ CQV_MivoObject* CQV_MivoKnockoutDialog::Build(bool preview) const
     return knockout.Knockout(settings);
 }
 
-void CQV_MivoKnockoutDialog::ClearMatPreview()
-{
-    if (CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr)
-        mat->ClearPreviewObjects(false);
-}
-
 void CQV_MivoKnockoutDialog::UpdatePreview()
 {
     if (m_bEnded)
@@ -128,12 +95,8 @@ void CQV_MivoKnockoutDialog::UpdatePreview()
     delete m_pResult;
     m_pResult = Build(true);
     m_fBuiltGap = m_fGap;
-    if (!m_pResult)
-        return;
-    if (CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr)
-        mat->AddPreviewObject(m_pResult, kKnockoutPreviewList);
-    if (m_pWorkspace)
-        m_pWorkspace->UpdateMatView(0);
+    if (m_pResult)
+        ShowOnMat({m_pResult});
 }
 
 int CQV_MivoKnockoutDialog::OnCommand(uint64_t command, int64_t*)
@@ -172,43 +135,5 @@ bool CQV_MivoKnockoutDialog::Apply()
         m_pResult = Build(false);
         m_fBuiltGap = m_fGap;
     }
-    CQV_MivoPage* page = m_pSelection ? m_pSelection->m_pPage : nullptr;
-    if (!page && m_pWorkspace)
-        page = m_pWorkspace->GetCurrentPage();
-    if (!m_pResult || !page)
-        return false;
-    ClearMatPreview();
-    page->m_Selection.Clear();
-    CQV_MivoFontList* fonts = m_pWorkspace ? m_pWorkspace->GetFontList() : nullptr;
-    for (CQV_MivoObject* object : objects)
-        page->DeleteLayer(object, fonts, m_pUndoAction);
-    page->AddObject(m_pResult, 0, m_pUndoAction);
-    page->m_Selection.Add(m_pResult, false, true);
-    m_pResult = nullptr;
-    if (m_pWorkspace)
-        m_pWorkspace->UpdateMatView(0);
-    return true;
-}
-
-void CQV_MivoKnockoutDialog::Finish(int64_t code)
-{
-    m_bEnded = true;
-    ClearMatPreview();
-    // The page changes only in Apply, just before an OK: a cancelled run has nothing to
-    // take back.
-    Mivo_EndObjectDialogAction(m_pWorkspace, m_pUndoAction, code == int64_t(QV_FourCC("ok  ")),
-                               CQV_UndoAction_Mivo::kModeItems);
-    if (m_pWorkspace)
-        m_pWorkspace->UpdatePropertiesPanel();
-    EndDialog(code);
-}
-
-bool CQV_MivoKnockoutDialog::OnClose()
-{
-    // The close box is Cancel.
-    m_bEnded = true;
-    ClearMatPreview();
-    if (m_pWorkspace)
-        m_pWorkspace->UpdateMatView(0);
-    return CQV_Dialog::OnClose();
+    return InsertResult(objects);
 }

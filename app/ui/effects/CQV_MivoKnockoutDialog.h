@@ -7,25 +7,23 @@
 #include <vector>
 
 #include "app/operations/CQV_MivoObjectUtilsKnockout.h"
-#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/effects/CQV_MivoMatResultWindow.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
 
 class CQV_MivoObject;
 class CQV_MivoSelection;
 class CQV_MivoWorkspaceHost;
-class CQV_UndoAction_Mivo;
 
 // The settings the dialog hands to the knockout.
 using KNOCKOUT_SETTINGS = QV_KNOCKOUT_SETTINGS;
 
-class CQV_MivoKnockoutDialog : public CQV_MivoSelectionWindow {
+class CQV_MivoKnockoutDialog : public CQV_MivoMatResultWindow {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoKnockoutWindowController";
     static constexpr int64_t kDialogNumber = 2996;
 
     CQV_MivoKnockoutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
-    ~CQV_MivoKnockoutDialog() override;
 
     bool AttachControls() override;
     bool InitControls() override;
@@ -33,7 +31,6 @@ public:
     bool OnInitDialog() override;
     int OnCommand(uint64_t command, int64_t* pResult) override;
     int OnEditEnd(CQVNS_Control_Impl* pNew, CQVNS_Control_Impl* pOld, CQV_Control* pControl) override;
-    bool OnClose() override;
 
     // Replaces the selected objects by the result of the gap shown; true when it went
     // to the page.
@@ -41,7 +38,6 @@ public:
     virtual void UpdatePreview();
 
     double GetGap() const { return m_fGap; }
-    const CQV_MivoObject* GetResult() const { return m_pResult; }
 
     CQV_ControlEditBoxMeasure m_editGap;     // 'eSpc'
     CQV_ControlCheckBox m_checkAutoPreview;  // 'cPrv', no command of its own
@@ -54,14 +50,9 @@ private:
     bool UpdateData();
     // A new result of the sorted selection, or null.
     CQV_MivoObject* Build(bool preview) const;
-    void ClearMatPreview();
-    void Finish(int64_t code);
 
     double m_fGap = 0.0;       // inches
     double m_fBuiltGap = 0.0;  // what the result was made with
     double m_dUnitFactor = 1.0;
     std::vector<CQV_MivoObject*> m_Objects;  // the selection by object number; not owned
-    CQV_MivoObject* m_pResult = nullptr;     // owned until inserted
-    CQV_UndoAction_Mivo* m_pUndoAction = nullptr;  // owned until handed over
-    bool m_bEnded = false;
 };
