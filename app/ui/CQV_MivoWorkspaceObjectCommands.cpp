@@ -454,7 +454,8 @@ void CQV_MivoWorkspaceUI::OpenObjectDialog(int kind)
                         CQV_MivoLineFillDialog::kDialogNumber);
         break;
     case kObjectDialogPierce:
-        RunObjectWindow(new CQV_MivoPierceDialog(this, selection), "CQVNS_MivoPierceWindowController", 2993);
+        RunObjectWindow(new CQV_MivoPierceDialog(this, selection), CQV_MivoPierceDialog::kControllerClass,
+                        CQV_MivoPierceDialog::kDialogNumber);
         break;
     case kObjectDialogKnockout:
         RunObjectWindow(new CQV_MivoKnockoutDialog(this, selection), CQV_MivoKnockoutDialog::kControllerClass,

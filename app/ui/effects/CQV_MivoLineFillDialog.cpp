@@ -4,10 +4,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoDocUnit.h"
-#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoSelection.h"
-#include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"
@@ -25,25 +22,8 @@ constexpr int32_t kLineFillFilterDecimal = 6;
 }  // namespace
 
 CQV_MivoLineFillDialog::CQV_MivoLineFillDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection)
-    : CQV_MivoSelectionWindow(pWorkspace, pSelection)
+    : CQV_MivoSelectionEditWindow(pWorkspace, pSelection, kLineFillTextUndoTitle)
 {
-    if (CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr)
-        mat->ResetTools();
-    Mivo_ResetModifyCount();
-    if (m_pWorkspace)
-        m_pUndoAction = m_pWorkspace->NewUndoAction(kLineFillTextUndoTitle, 0);
-    if (m_pUndoAction) {
-        if (m_pSelection)
-            m_pSelection->RecordAppearances(m_pUndoAction);
-        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeItems);
-        m_pUndoAction->WriteCopy();
-    }
-}
-
-CQV_MivoLineFillDialog::~CQV_MivoLineFillDialog()
-{
-    // Destroyed without an end: the pending action goes.
-    delete m_pUndoAction;
 }
 
 bool CQV_MivoLineFillDialog::AttachControls()
@@ -139,8 +119,7 @@ bool CQV_MivoLineFillDialog::UpdatePreview()
         return false;
     if (m_pSelection)
         m_pSelection->SetLineFill(&m_Settings);
-    if (m_pWorkspace)
-        m_pWorkspace->UpdateMatView(0);
+    RedrawMat();
     return true;
 }
 
@@ -189,44 +168,4 @@ int CQV_MivoLineFillDialog::OnEditEnd(CQVNS_Control_Impl*, CQVNS_Control_Impl*, 
         return 1;
     }
     return 0;
-}
-
-void CQV_MivoLineFillDialog::Finish(int64_t code)
-{
-    if (m_bEnded)
-        return;
-    m_bEnded = true;
-    if (code == int64_t(QV_FourCC("ok  "))) {
-        // With nothing selected nothing changed: no step.
-        if (m_pUndoAction && m_pWorkspace && m_pSelection && m_pSelection->GetCount() > 0) {
-            m_pUndoAction->Commit();
-            m_pUndoAction->End(CQV_UndoAction_Mivo::kModeItems);
-            m_pWorkspace->AddUndoAction(m_pUndoAction, 0);
-        } else {
-            delete m_pUndoAction;
-        }
-    } else if (m_pUndoAction) {
-        // The previews wrote into the objects: their recorded appearance comes back.
-        m_pUndoAction->Commit();
-        m_pUndoAction->Undo();
-        delete m_pUndoAction;
-        Mivo_ResetModifyCount();
-    }
-    m_pUndoAction = nullptr;
-    if (m_pWorkspace) {
-        m_pWorkspace->UpdateMatView(0);
-        m_pWorkspace->RefreshLayersPanel(false);
-        m_pWorkspace->UpdatePropertiesPanel();
-    }
-    EndDialog(code);
-}
-
-bool CQV_MivoLineFillDialog::OnClose()
-{
-    // The close box is Cancel: the objects get back what they had.
-    if (!m_bEnded) {
-        Finish(int64_t(QV_FourCC("not!")));
-        return true;
-    }
-    return CQV_MivoSelectionWindow::OnClose();
 }

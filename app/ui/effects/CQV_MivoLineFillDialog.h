@@ -7,22 +7,20 @@
 #include <cstdint>
 
 #include "app/document/CQV_MivoEffectSettings.h"
-#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/effects/CQV_MivoSelectionEditWindow.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
 
 class CQV_MivoSelection;
 class CQV_MivoWorkspaceHost;
-class CQV_UndoAction_Mivo;
 
-class CQV_MivoLineFillDialog : public CQV_MivoSelectionWindow {
+class CQV_MivoLineFillDialog : public CQV_MivoSelectionEditWindow {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoLineFillWindowController";
     static constexpr int64_t kDialogNumber = 2992;
 
     CQV_MivoLineFillDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
-    ~CQV_MivoLineFillDialog() override;
 
     bool AttachControls() override;
     bool InitControls() override;
@@ -33,7 +31,6 @@ public:
     bool OnInitDialog() override;
     int OnCommand(uint64_t command, int64_t* pResult) override;
     int OnEditEnd(CQVNS_Control_Impl* pNew, CQVNS_Control_Impl* pOld, CQV_Control* pControl) override;
-    bool OnClose() override;
 
     // Both write the settings shown into the selected objects; false when refused.
     virtual bool Apply();
@@ -52,12 +49,9 @@ public:
     CQV_ControlButton m_buttonCancel;                // 'not!'
 
 private:
-    void Finish(int64_t code);
     void ShowSpacing();
 
     CQV_MivoLineFillSettings m_Settings;
-    CQV_UndoAction_Mivo* m_pUndoAction = nullptr;  // owned until handed over
     double m_dUnitFactor = 1.0;
     bool m_bAutoPreview = false;
-    bool m_bEnded = false;
 };
