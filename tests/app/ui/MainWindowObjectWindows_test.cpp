@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdlib>
+#include <sstream>
 
 #include <string>
 
@@ -17,6 +18,9 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
+#include "tests/app/ui/OutlineLines_p.h"
+#include "tests/support/PythonCaseCheck.h"
+#include "tests/support/TestTempDir.h"
 
 using mivora_test::VisibleWindowNamed;
 using mivora_test::WindowSteps;
@@ -141,6 +145,10 @@ TEST_F(MainWindowObjectWindows, PierceEditsTheSelectedObjectsAndCancelRestoresTh
         return out;
     };
     const auto text = [](QWidget* w) { return w->findChild<QLineEdit*>("eSpc")->text().toStdString(); };
+    // The outlines of the rectangle and the rounded one, before any pierce points.
+    std::ostringstream outlines;
+    for (int at : {0, 1})
+        mivora_test::WriteOutlineLines(outlines, "outline", Page()->m_pRoot->m_Children.at(size_t(at)));
     ASSERT_TRUE(Offered("mOpc"));
     const std::string none = sizes();
     const int64_t steps = UndoSteps();
@@ -196,6 +204,16 @@ TEST_F(MainWindowObjectWindows, PierceEditsTheSelectedObjectsAndCancelRestoresTh
     EXPECT_EQ(m_Boxes.GetShown()[0].title, "Value Out of Range");
     EXPECT_NE(m_Boxes.GetShown()[0].text.find("pierce size must be more than 0"), std::string::npos);
     EXPECT_EQ(sizes(), "0.300+ 0.300+ ");
+    // The points of both, read by shapely: on the outline, 0.3 inch apart along it.
+    std::ostringstream check;
+    check << "case pierce 0.3\n" << outlines.str();
+    for (CQV_MivoObject* o : Page()->m_Selection.m_Objects)
+        mivora_test::WriteOutlineLines(check, "pierce", o->m_pPierce);
+    check << "end\n";
+    mivora_test::TempDir dir;
+    const int status =
+        mivora_test::RunPythonCaseCheck("tests/app/ui/effects/check_pierce.py", dir.File("pierce.txt"), check.str());
+    EXPECT_TRUE(status == 0 || status == 77) << "see the checker's lines above";
     EXPECT_EQ(UndoSteps(), before + 1);
     EXPECT_EQ(UndoWords(), "Undo (Pierce)");
     Send("undV");
