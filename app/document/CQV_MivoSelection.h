@@ -283,6 +283,8 @@ public:
     void GetCommonRhinestone(CQV_MivoRhinestoneSettings& out, bool& mixed) const;
     void GetCommonLattice(QV_LATTICE_SETTINGS& out, bool& mixed) const;
     void GetCommonLineFill(CQV_MivoLineFillSettings& out, bool& mixed) const;
+    // The line fill of the first leaf, in selection order and depth first, that has one.
+    const CQV_MivoLineFillSettings* GetLineFill() const;
     void GetCommonPierce(QV_PIERCE_SETTINGS& out, bool& mixed) const;
     // `outCount`, when given, receives the number of stones the entries carry afterwards.
     bool SetRhinestone(const CQV_MivoRhinestoneSettings* settings, int64_t* outCount = nullptr);

@@ -107,6 +107,19 @@ void CQV_MivoSelection::GetCommonLineFill(CQV_MivoLineFillSettings& out, bool& m
             return;
 }
 
+const CQV_MivoLineFillSettings* CQV_MivoSelection::GetLineFill() const
+{
+    const CQV_MivoLineFillSettings* found = nullptr;
+    auto visit = [&found](const CQV_MivoObject* leaf) {
+        found = leaf->GetLineFill();
+        return found != nullptr;
+    };
+    for (const CQV_MivoObject* o : m_Objects)
+        if (EffectWalkLeaves(o, true, visit))
+            break;
+    return found;
+}
+
 void CQV_MivoSelection::GetCommonLattice(QV_LATTICE_SETTINGS& out, bool& mixed) const
 {
     EffectCommonWalk<QV_LATTICE_SETTINGS> walk{out, mixed};

@@ -450,13 +450,16 @@ void CQV_MivoWorkspaceUI::OpenObjectDialog(int kind)
                         2962);
         break;
     case kObjectDialogLineFill:
-        RunObjectWindow(new CQV_MivoLineFillDialog(this, selection), "CQVNS_MivoLineFillWindowController", 2992);
+        RunObjectWindow(new CQV_MivoLineFillDialog(this, selection), CQV_MivoLineFillDialog::kControllerClass,
+                        CQV_MivoLineFillDialog::kDialogNumber);
         break;
     case kObjectDialogPierce:
-        RunObjectWindow(new CQV_MivoPierceDialog(this, selection), "CQVNS_MivoPierceWindowController", 2993);
+        RunObjectWindow(new CQV_MivoPierceDialog(this, selection), CQV_MivoPierceDialog::kControllerClass,
+                        CQV_MivoPierceDialog::kDialogNumber);
         break;
     case kObjectDialogKnockout:
-        RunObjectWindow(new CQV_MivoKnockoutDialog(this, selection), "CQVNS_MivoKnockoutWindowController", 2996);
+        RunObjectWindow(new CQV_MivoKnockoutDialog(this, selection), CQV_MivoKnockoutDialog::kControllerClass,
+                        CQV_MivoKnockoutDialog::kDialogNumber);
         break;
     case kObjectDialogObjectOnPath:
         RunObjectWindow(new CQV_MivoObjectOnPathDialog(this, selection), "CQVNS_MivoObjectOnPathWindowController",

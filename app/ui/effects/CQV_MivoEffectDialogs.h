@@ -1,7 +1,8 @@
 #pragma once
 // The effect windows that the workspace's factories create: lattice, rhinestone,
-// shadow layer, duplicate and simplify. The least the workspace needs: each is
-// constructed with the workspace and the selection, page or object list it edits.
+// shadow layer, duplicate, simplify, object on path, line fill, knockout and
+// pierce. The least the workspace needs: each is constructed with the workspace and
+// the selection, page or object list it edits.
 
 #include "app/ui/host/CQV_MivoWorkspaceWindow.h"
 
@@ -20,22 +21,12 @@ class CQV_MivoWorkspaceHost;
 
 #include "app/ui/effects/CQV_MivoObjectOnPathDialog.h"
 
-// The windows the workspace runs itself for the object effects; until their views
-// exist they only know the workspace and the page or selection they edit.
-class CQV_MivoLineFillDialog : public CQV_MivoSelectionWindow {
-public:
-    using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
-};
+#include "app/ui/effects/CQV_MivoLineFillDialog.h"
 
-class CQV_MivoPierceDialog : public CQV_MivoSelectionWindow {
-public:
-    using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
-};
+#include "app/ui/effects/CQV_MivoKnockoutDialog.h"
 
-class CQV_MivoKnockoutDialog : public CQV_MivoSelectionWindow {
-public:
-    using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
-};
+#include "app/ui/effects/CQV_MivoPierceDialog.h"
+
 
 
 // The font preview of the selected text objects.

@@ -4,44 +4,21 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoDocUnit.h"
-#include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
-#include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
-#include "app/document/CQV_UndoManager_Mivo.h"
-#include "app/ui/canvas/CQV_MivoControlMatUI.h"
-#include "app/ui/effects/Mivo_ObjectDialogUndo.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
-#include "toolkit/core/CQV_String.h"
 
 namespace {
 
 constexpr int32_t kOnPathFilterDigits = 4;
 constexpr int32_t kOnPathFilterSigned = 5;
-constexpr int kOnPathPreviewList = 2;
 
 }  // namespace
 
 CQV_MivoObjectOnPathDialog::CQV_MivoObjectOnPathDialog(CQV_MivoWorkspaceHost* pWorkspace,
                                                        CQV_MivoSelection* pSelection)
-    : CQV_MivoSelectionWindow(pWorkspace, pSelection)
+    : CQV_MivoMatResultWindow(pWorkspace, pSelection)
 {
-    if (CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr)
-        mat->ResetTools();
-    Mivo_ResetModifyCount();
-    if (m_pWorkspace)
-        m_pUndoAction = m_pWorkspace->NewUndoAction(CQV_String("FX"), 0);
-    if (m_pUndoAction) {
-        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeItems);
-        m_pUndoAction->WriteCopy();
-    }
-}
-
-CQV_MivoObjectOnPathDialog::~CQV_MivoObjectOnPathDialog()
-{
-    ClearMatPreview();
-    delete m_pResult;
-    delete m_pUndoAction;
 }
 
 bool CQV_MivoObjectOnPathDialog::AttachControls()
@@ -112,10 +89,7 @@ void CQV_MivoObjectOnPathDialog::SetUnits(int32_t units)
 
 void CQV_MivoObjectOnPathDialog::LoadFromSettings()
 {
-    m_Objects = m_pSelection ? m_pSelection->m_Objects : std::vector<CQV_MivoObject*>{};
-    m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), nullptr), m_Objects.end());
-    std::stable_sort(m_Objects.begin(), m_Objects.end(),
-                     [](const CQV_MivoObject* a, const CQV_MivoObject* b) { return a->m_OrderNumber < b->m_OrderNumber; });
+    m_Objects = SortedSelection();
     const CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
     SetUnits(document ? document->m_Units : 0);
     const OBJECT_ON_PATH_SETTINGS& s = m_Settings;
@@ -193,12 +167,6 @@ CQV_MivoObject* CQV_MivoObjectOnPathDialog::Build(const std::vector<CQV_MivoObje
     return placement.Place(m_Settings);
 }
 
-void CQV_MivoObjectOnPathDialog::ClearMatPreview()
-{
-    if (CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr)
-        mat->ClearPreviewObjects(false);
-}
-
 void CQV_MivoObjectOnPathDialog::UpdatePreview()
 {
     if (m_bEnded)
@@ -208,14 +176,8 @@ void CQV_MivoObjectOnPathDialog::UpdatePreview()
     delete m_pResult;
     m_pResult = Build(m_Objects);
     m_Built = m_Settings;
-    if (!m_pResult)
-        return;
-    if (CQV_MivoControlMatUI* mat = m_pWorkspace ? m_pWorkspace->GetMatControl() : nullptr) {
-        mat->AddPreviewObject(m_Objects.front(), kOnPathPreviewList);
-        mat->AddPreviewObject(m_pResult, kOnPathPreviewList);
-    }
-    if (m_pWorkspace)
-        m_pWorkspace->UpdateMatView(0);
+    if (m_pResult)
+        ShowOnMat({m_Objects.front(), m_pResult});
 }
 
 int CQV_MivoObjectOnPathDialog::OnCommand(uint64_t command, int64_t*)
@@ -269,48 +231,12 @@ bool CQV_MivoObjectOnPathDialog::Apply()
         m_pResult = Build(objects);
         m_Built = m_Settings;
     }
-    CQV_MivoPage* page = m_pSelection ? m_pSelection->m_pPage : nullptr;
-    if (!page && m_pWorkspace)
-        page = m_pWorkspace->GetCurrentPage();
-    if (!m_pResult || !page)
-        return false;
-    ClearMatPreview();
-    page->m_Selection.Clear();
+    std::vector<CQV_MivoObject*> removed;
     if (objects.size() >= 2) {
-        CQV_MivoFontList* fonts = m_pWorkspace ? m_pWorkspace->GetFontList() : nullptr;
         if (m_Settings.bRemovePath)
-            page->DeleteLayer(objects.front(), fonts, m_pUndoAction);
+            removed.push_back(objects.front());
         if (m_Settings.bRemoveSources)
-            for (size_t i = 1; i < objects.size(); ++i)
-                page->DeleteLayer(objects[i], fonts, m_pUndoAction);
+            removed.insert(removed.end(), objects.begin() + 1, objects.end());
     }
-    page->AddObject(m_pResult, 0, m_pUndoAction);
-    page->m_Selection.Add(m_pResult, false, true);
-    m_pResult = nullptr;
-    if (m_pWorkspace)
-        m_pWorkspace->UpdateMatView(0);
-    return true;
-}
-
-void CQV_MivoObjectOnPathDialog::Finish(int64_t code)
-{
-    m_bEnded = true;
-    ClearMatPreview();
-    // The page changes only in Apply, just before an OK: a cancelled run has nothing to
-    // take back.
-    Mivo_EndObjectDialogAction(m_pWorkspace, m_pUndoAction, code == int64_t(QV_FourCC("ok  ")),
-                               CQV_UndoAction_Mivo::kModeItems);
-    if (m_pWorkspace)
-        m_pWorkspace->UpdatePropertiesPanel();
-    EndDialog(code);
-}
-
-bool CQV_MivoObjectOnPathDialog::OnClose()
-{
-    // The close box is Cancel.
-    m_bEnded = true;
-    ClearMatPreview();
-    if (m_pWorkspace)
-        m_pWorkspace->UpdateMatView(0);
-    return CQV_Dialog::OnClose();
+    return InsertResult(removed);
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/operations/CQV_MivoObjectUtilsObjectOnPath.h"
-#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
+#include "app/ui/effects/CQV_MivoMatResultWindow.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlEditBox.h"
@@ -17,15 +17,13 @@
 class CQV_MivoObject;
 class CQV_MivoSelection;
 class CQV_MivoWorkspaceHost;
-class CQV_UndoAction_Mivo;
 
 // The settings the dialog hands to the placement.
 using OBJECT_ON_PATH_SETTINGS = QV_OBJECT_ON_PATH_SETTINGS;
 
-class CQV_MivoObjectOnPathDialog : public CQV_MivoSelectionWindow {
+class CQV_MivoObjectOnPathDialog : public CQV_MivoMatResultWindow {
 public:
     CQV_MivoObjectOnPathDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
-    ~CQV_MivoObjectOnPathDialog() override;
 
     bool AttachControls() override;
     bool InitControls() override;
@@ -33,14 +31,12 @@ public:
     bool OnInitDialog() override;
     int OnCommand(uint64_t command, int64_t* pResult) override;
     int OnEditEnd(CQVNS_Control_Impl* pNew, CQVNS_Control_Impl* pOld, CQV_Control* pControl) override;
-    bool OnClose() override;
 
     // Inserts the result of the settings shown; true when it went to the page.
     virtual bool Apply();
     virtual void UpdatePreview();
 
     const OBJECT_ON_PATH_SETTINGS& GetSettings() const { return m_Settings; }
-    const CQV_MivoObject* GetResult() const { return m_pResult; }
 
     CQV_ControlDropList m_comboRepeat;               // 'mRpt'
     CQV_ControlEditBox m_editRepeat;                 // 'eRpt'
@@ -66,18 +62,13 @@ private:
     // Controls to settings: every value that parses is taken, lengths in inches.
     void UpdateData();
     void SetUnits(int32_t units);
-    void Finish(int64_t code);
     // A new result from the objects and the settings, or null.
     CQV_MivoObject* Build(const std::vector<CQV_MivoObject*>& objects) const;
-    void ClearMatPreview();
     static bool Same(const OBJECT_ON_PATH_SETTINGS& a, const OBJECT_ON_PATH_SETTINGS& b);
 
     OBJECT_ON_PATH_SETTINGS m_Settings;
     OBJECT_ON_PATH_SETTINGS m_Built;  // what the result was made from
     std::vector<CQV_MivoObject*> m_Objects;  // the selection, bottom first; not owned
-    CQV_MivoObject* m_pResult = nullptr;     // owned until inserted
-    CQV_UndoAction_Mivo* m_pUndoAction = nullptr;  // owned until handed over
     double m_dUnitFactor = 1.0;
     bool m_bAutoPreview = false;
-    bool m_bEnded = false;
 };

@@ -4,6 +4,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectShape.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "app/operations/CQV_MivoObjectUtilsBoolOp.h"
 #include "app/operations/CQV_MivoObjectUtilsBreakApart.h"

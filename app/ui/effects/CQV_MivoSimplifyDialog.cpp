@@ -6,6 +6,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoPathList.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/bridges/CQV_MivoSimplifyWindow.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"
@@ -37,6 +38,7 @@ CQV_MivoSimplifyDialog::CQV_MivoSimplifyDialog(CQV_MivoWorkspaceHost* pWorkspace
                                                const std::vector<CQV_MivoObject*>* pSelected)
     : CQV_MivoWorkspaceWindow(pWorkspace)
 {
+    QV_InstallSimplifyWindow(this);
     if (pSelected)
         m_Selected = *pSelected;
     const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -40,6 +41,7 @@
 #include "app/ui/shell/CQV_MivoStatusBarUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/CutterOnLineTest_p.h"
+#include "tests/app/ui/MainWindowDesign_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
@@ -546,6 +548,80 @@ TEST_F(MainWindowCut, CutterManagerAddsTheChosenCutterAndTheMenuTicksIt)
         if (item->isChecked())
             ticked += item->text().remove('&').toStdString() + ";";
     EXPECT_NE(ticked.find(brand), std::string::npos) << ticked;
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+
+// The cut window's cut-order button opens the cut order window over the document's
+// record: a new document reads mode 0, 3.0, compound off and the two others on;
+// Cancel after changing every control keeps the record, and 0 typed as the distance
+// shows 0.010 and is stored as 0.01 on OK.
+TEST_F(MainWindowCut, CutOrderWindowEditsTheDocumentsRecordAndCancelKeepsIt)
+{
+    StartWithDesignAndCutter();
+    const CQV_MivoCutPathSorterSettings fresh = m_pWorkspace->GetCurrentData()->m_CutOrderSettings;
+    EXPECT_EQ(fresh.m_Mode, 0);
+    EXPECT_DOUBLE_EQ(fresh.m_Distance, 3.0);
+    EXPECT_FALSE(fresh.m_Switch1);
+    EXPECT_TRUE(fresh.m_Switch2);
+    EXPECT_TRUE(fresh.m_Switch3);
+    constexpr const char* kOrderWindow = "CQVNS_MivoCutOrderWindowController";
+    const auto click = [](QWidget* w, const char* name) {
+        auto* box = w->findChild<QAbstractButton*>(name);
+        ASSERT_NE(box, nullptr) << name;
+        box->click();
+    };
+    std::string opening, sorts, zero;
+    bool distanceEnabled = true;
+    WindowSteps steps;
+    steps.Add("cut window", VisibleCutWindow, [](QWidget* w) { mivora_test::ClickShown(w, "bPrv"); });
+    steps.Add("cut order window", [=] { return VisibleWindowNamed(kOrderWindow); }, [&](QWidget* w) {
+        auto* sort = w->findChild<QComboBox*>("mSrt");
+        ASSERT_NE(sort, nullptr);
+        opening = std::to_string(sort->currentIndex()) + ' ' + w->findChild<QLineEdit*>("eRmv")->text().toStdString() +
+                  ' ' + std::to_string(w->findChild<QCheckBox*>("cCmp")->isChecked()) +
+                  std::to_string(w->findChild<QCheckBox*>("cInp")->isChecked()) +
+                  std::to_string(w->findChild<QCheckBox*>("cRmv")->isChecked());
+        for (int i = 0; i < sort->count(); ++i)
+            sorts += sort->itemText(i).toStdString() + '|';
+        sort->setCurrentIndex(2);
+        emit sort->activated(2);
+        for (const char* box : {"cCmp", "cInp", "cRmv"})
+            click(w, box);
+        distanceEnabled = w->findChild<QLineEdit*>("eRmv")->isEnabled();
+        click(w, "cRmv");
+        mivora_test::TypeInto(w, "eRmv", "1.5");
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    CQV_MivoCutPathSorterSettings afterCancel;
+    steps.Add("cut window again", VisibleCutWindow, [&](QWidget* w) {
+        afterCancel = m_pWorkspace->GetCurrentData()->m_CutOrderSettings;
+        mivora_test::ClickShown(w, "bPrv");
+    });
+    steps.Add("cut order window again", [=] { return VisibleWindowNamed(kOrderWindow); }, [&](QWidget* w) {
+        mivora_test::TypeInto(w, "eRmv", "0");
+        zero = w->findChild<QLineEdit*>("eRmv")->text().toStdString();
+        mivora_test::ClickShown(w, "bOk");
+    });
+    steps.Add("cut window last", VisibleCutWindow, [](QWidget* w) { mivora_test::ClickShown(w, "bCancel"); });
+    ASSERT_TRUE(CutThroughTheMenu(steps));
+    const CQV_MivoCutPathSorterSettings& now = m_pWorkspace->GetCurrentData()->m_CutOrderSettings;
+    EXPECT_EQ(opening.substr(0, 7), "0 3.000") << opening;
+    EXPECT_EQ(opening.substr(opening.size() - 3), "011") << opening;
+    EXPECT_EQ(sorts, "Start closest to origin|Start farthest from origin|Layer order (Back to Front)|"
+                     "Layer order (Front to Back)|");
+    EXPECT_FALSE(distanceEnabled) << "the distance box follows its check box";
+    EXPECT_EQ(zero.substr(0, 5), "0.010");
+    EXPECT_NEAR(now.m_Distance, 0.01, 1e-12);
+    const CQV_MivoCutPathSorterSettings& kept = afterCancel;
+    for (const CQV_MivoCutPathSorterSettings* s : {&kept, &now}) {
+        EXPECT_EQ(s->m_Mode, fresh.m_Mode) << "Cancel kept the record";
+        EXPECT_EQ(s->m_Switch1, fresh.m_Switch1);
+        EXPECT_EQ(s->m_Switch2, fresh.m_Switch2);
+        EXPECT_EQ(s->m_Switch3, fresh.m_Switch3);
+    }
+    EXPECT_DOUBLE_EQ(afterCancel.m_Distance, fresh.m_Distance);
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet().find("PD"), std::string::npos) << "nothing was cut";
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bridges/CQVNS_MivoSimplifyWindowController.h"
 #include "app/document/CQV_MivoPathList.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
@@ -23,6 +24,7 @@
 #include "tests/app/ui/OutlineLines_p.h"
 #include "tests/support/PythonCaseCheck.h"
 #include "tests/support/TestTempDir.h"
+#include "toolkit/ui/CQV_Dialog.h"
 
 using mivora_test::VisibleWindowNamed;
 using mivora_test::WindowSteps;
@@ -182,6 +184,43 @@ TEST_F(MainWindowSimplify, WithNothingSelectedOkAddsNoUndoStep)
     EXPECT_EQ(outNodes, "0");
     EXPECT_EQ(Design(true), design);
     EXPECT_EQ(UndoSteps(), steps);
+    ExpectNoMessages();
+}
+
+TEST_F(MainWindowSimplify, TheWindowsBridgeKeepsThePreviewsAsOutletsAndFindsOtherControlsByTag)
+{
+    StartWithShapes(true);
+    bool ownBridge = false, ownController = false, inputIsOutlet = false, outputIsOutlet = false;
+    std::string input, output, threshold, ok;
+    WindowSteps look;
+    look.Add(kWindow, [&] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
+        auto* window = dynamic_cast<CQVNS_DialogWindow*>(w);
+        auto* controller = window ? dynamic_cast<CQVNS_MivoSimplifyWindowController*>(window->m_pController) : nullptr;
+        ownController = controller != nullptr;
+        CQV_Dialog* dialog = window && window->m_pController ? window->m_pController->m_pCPPDlg : nullptr;
+        auto* bridge = dialog ? dynamic_cast<CQVNS_MivoSimplifyWindowController_Impl*>(dialog->GetDialogImpl()) : nullptr;
+        ownBridge = bridge && bridge->Controller() == controller;
+        const auto name = [&](uint64_t tag) {
+            QWidget* found = controller ? controller->GetNativeControl(tag) : nullptr;
+            return found ? found->objectName().toStdString() : std::string("(none)");
+        };
+        input = name(QV_FourCC("uSin"));
+        output = name(QV_FourCC("uSon"));
+        threshold = name(QV_FourCC("eSth"));
+        ok = name(QV_FourCC("ok  "));
+        inputIsOutlet = controller && controller->m_controlInputPreview == w->findChild<QWidget*>("uSin");
+        outputIsOutlet = controller && controller->m_controlOutputPreview == w->findChild<QWidget*>("uSon");
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    ASSERT_TRUE(PickAndAnswer("mNsm", look));
+    EXPECT_TRUE(ownController);
+    EXPECT_TRUE(ownBridge) << "the simplify dialog makes its own window bridge";
+    EXPECT_TRUE(inputIsOutlet);
+    EXPECT_TRUE(outputIsOutlet);
+    EXPECT_EQ(input, "uSin");
+    EXPECT_EQ(output, "uSon");
+    EXPECT_EQ(threshold, "eSth") << "a tag other than the previews' finds the ordinary control";
+    EXPECT_EQ(ok, "bOk");
     ExpectNoMessages();
 }
 
