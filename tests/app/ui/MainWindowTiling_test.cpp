@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QTabWidget>
+#include <QTransform>
 
 #include <cstdlib>
 #include <functional>
@@ -206,6 +207,90 @@ TEST_F(MainWindowTiling, ABoundaryPressedWithTheRemoveToolIsDraggedAndCancelKeep
     EXPECT_NEAR(after[1], before[1] + 40, 2) << "the boundary followed the pointer";
     // Cancel: the page keeps the layout it had (the Tiles tab fitted one tile).
     EXPECT_EQ(Page()->m_Tiles.m_Tiles.size(), 1u);
+}
+
+// The preview's tools on a 2 x 2 grid: a boundary under the idle pointer shows its
+// resize cursor (one for across, one for down); the one-tile tool splits only the
+// tile under the point, the whole-line tool every tile the line meets; the remove tool
+// pressed inside a tile merges it away. OK gives the page the edited grid, which still
+// covers the design without overlaps (shapely).
+TEST_F(MainWindowTiling, SplitsThroughOneTileOrAllAndMergeAndTheCursorOverABoundary)
+{
+    StartWithBigDesign();
+    QImage downCursor, acrossCursor;
+    QPoint downHot, acrossHot;
+    EditTiles([&](QWidget* w) {
+        Pick(w, "mCol", 0);
+        mivora_test::TypeInto(w, "eCol", "2");
+        Pick(w, "mRow", 0);
+        mivora_test::TypeInto(w, "eRow", "2");
+        QWidget* preview = w->findChild<QWidget*>("uPrv");
+        ASSERT_NE(preview, nullptr);
+        const QImage image = preview->grab().toImage();
+        const std::vector<int> xs = RedColumns(image);
+        const std::vector<int> ys = RedColumns(image.transformed(QTransform(0, 1, 1, 0, 0, 0)));
+        ASSERT_EQ(xs.size(), 3u);
+        ASSERT_EQ(ys.size(), 3u);
+        auto hover = [&](QPoint at, QImage& picture, QPoint& hot) {
+            preview->unsetCursor();
+            const QPointF local(at);
+            QMouseEvent move(QEvent::MouseMove, local, local, QPointF(preview->mapToGlobal(at)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(preview, &move);
+            picture = preview->cursor().pixmap().toImage();
+            hot = preview->cursor().hotSpot();
+        };
+        // Over the middle boundary down, then over the middle one across.
+        hover({xs[1], (ys[0] + ys[1]) / 2}, acrossCursor, acrossHot);
+        hover({(xs[0] + xs[1]) / 2, ys[1]}, downCursor, downHot);
+        auto click = [&](const char* tool, QPoint at) {
+            mivora_test::ClickShown(w, tool);
+            Mouse(preview, QEvent::MouseButtonPress, at);
+            Mouse(preview, QEvent::MouseButtonRelease, at);
+        };
+        const int splitX = (xs[0] + 3 * xs[1]) / 4, splitY = (2 * ys[1] + ys[2]) / 3;
+        // Down through the top left tile only; across the whole bottom row; then the
+        // narrow part the first split made is merged back into its neighbour.
+        click("bWsv", {splitX, (ys[0] + ys[1]) / 2});
+        click("bWnh", {(xs[1] + xs[2]) / 2, splitY});
+        click("bWrm", {(splitX + xs[1]) / 2, (ys[0] + ys[1]) / 2});
+        const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+        preview->grab().save(QString::fromStdString(std::string(folder ? folder : ".") + "/tiling_edited.png"));
+        mivora_test::ClickShown(w, "bOk");
+    });
+    EXPECT_FALSE(acrossCursor.isNull());
+    EXPECT_FALSE(downCursor.isNull());
+    EXPECT_NE(acrossCursor, downCursor) << "a cursor for each direction";
+    EXPECT_EQ(acrossHot, QPoint(8, 8));
+    EXPECT_EQ(downHot, QPoint(8, 8));
+
+    // The top row is two tiles again, the bottom row four: two above the line, two under.
+    CQV_MivoTilingData& t = Page()->m_Tiles;
+    ASSERT_EQ(t.m_Tiles.size(), 6u);
+    CQV_Rect<int64_t> e;
+    t.GetBounds(e);
+    int top = 0, bottom = 0;
+    std::vector<int64_t> lineYs;
+    std::ostringstream check;
+    check << "design " << e.left << ' ' << e.top << ' ' << e.right << ' ' << e.bottom << "\noverlap 0 0\n";
+    for (const auto& tile : t.m_Tiles) {
+        top += tile->top == e.top ? 1 : 0;
+        bottom += tile->bottom == e.bottom ? 1 : 0;
+        if (tile->bottom == e.bottom)
+            lineYs.push_back(tile->top);
+        check << "tile " << tile->left << ' ' << tile->top << ' ' << tile->right << ' ' << tile->bottom << ' '
+              << tile->left << ' ' << tile->top << ' ' << tile->right << ' ' << tile->bottom << '\n';
+    }
+    EXPECT_EQ(top, 2);
+    ASSERT_EQ(bottom, 2);
+    EXPECT_EQ(lineYs[0], lineYs[1]) << "one line across both bottom tiles";
+    EXPECT_EQ(t.m_nWidthMode, CQV_MivoTilingData::kModeCustom);
+    EXPECT_EQ(t.m_nHeightMode, CQV_MivoTilingData::kModeCustom);
+    const int status =
+        mivora_test::RunPythonCaseCheck("tests/app/ui/effects/check_tile_grid.py", m_Files.File("edited.txt"), check.str());
+    if (status == 77)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    EXPECT_EQ(status, 0) << "see the checker's lines above";
 }
 
 // Four tiles, of which only the second and fourth hold objects: two pages, "Tile 1" and
