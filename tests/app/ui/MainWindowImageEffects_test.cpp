@@ -1,8 +1,8 @@
 // The Effects menu's picture items in the running program over a picture imported
 // by File > Import Image: each opens its window; OK changes the picture's pixels in
-// one undo step (brightness opens at no change), Cancel leaves them; with a value set
-// and the preview updated, the picture OK leaves equals numpy's and PIL's computation
-// from the imported file.
+// one undo step (brightness opens at no change), Cancel leaves them, after previews
+// too; with a value set and the preview updated, the picture OK leaves equals numpy's
+// and PIL's computation from the imported file.
 
 #include <gtest/gtest.h>
 
@@ -126,9 +126,23 @@ TEST_F(MainWindowImageEffects, AValueSetAndPreviewedIsWhatOkLeavesOnThePage)
         {"mIhf", nullptr, 0, "halftone 0 0 8 1"},
     };
     const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+    const uint64_t original = Pixels();
     for (const SetPictureEffect& e : effects) {
         SCOPED_TRACE(e.code);
         const std::string undoBefore = UndoWords();
+        // Several previews, then Cancel: the picture and the undo list as they were.
+        WindowSteps cancel;
+        cancel.Add(e.code, [] { return mivora_test::VisibleDialog(); }, [&](QWidget* w) {
+            if (e.slider)
+                if (auto* slider = w->findChild<QSlider*>(e.slider))
+                    slider->setValue(e.value);
+            mivora_test::ClickShown(w, "bUpd");
+            mivora_test::ClickShown(w, "bUpd");
+            mivora_test::ClickShown(w, "bCancel");
+        });
+        ASSERT_TRUE(PickAndAnswer(e.code, cancel));
+        EXPECT_EQ(Pixels(), original);
+        EXPECT_EQ(UndoWords(), undoBefore);
         WindowSteps steps;
         steps.Add(e.code, [] { return mivora_test::VisibleDialog(); }, [&](QWidget* w) {
             if (e.slider) {
