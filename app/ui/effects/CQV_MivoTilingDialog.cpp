@@ -16,6 +16,7 @@
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/effects/Mivo_PreviewGuide_p.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Resources.h"
@@ -33,6 +34,9 @@ enum : unsigned long {
     kTilingTextFixedHeight = 1151,
     kTilingTextCustom = 1053,
     kTilingTextNewPages = 1129,
+    kTilingTextOutOfRangeTitle = 10001,
+    kTilingTextSizeTooSmall = 24600,
+    kTilingTextTooManyParts = 24601,
 };
 
 // What a press looks for under the pointer, and what a release adds, per tool.
@@ -473,21 +477,20 @@ void CQV_MivoTilingDialog::ReadValueBox(CQV_ControlEditBoxMeasure& box, bool col
     const int32_t mode = columns ? m_Working.m_nWidthMode : m_Working.m_nHeightMode;
     if (mode == CQV_MivoTilingData::kModeCustom || box.GetTextStdString().empty())
         return;
+    // A refused value is said in words; the box then shows the value kept.
+    unsigned long refusal = 0;
     if (mode == CQV_MivoTilingData::kModeFixed) {
         double v = 0;
         if (box.GetDoubleChecked(&v) && m_dUnitFactor > 0) {
-            if (columns)
-                m_Working.SetTileWidth(v / m_dUnitFactor);
-            else
-                m_Working.SetTileHeight(v / m_dUnitFactor);
+            const bool taken =
+                columns ? m_Working.SetTileWidth(v / m_dUnitFactor) : m_Working.SetTileHeight(v / m_dUnitFactor);
+            refusal = taken ? 0 : kTilingTextSizeTooSmall;
         }
     } else {
         int64_t n = 0;
         if (box.GetIntChecked(&n)) {
-            if (columns)
-                m_Working.SetColumns(n);
-            else
-                m_Working.SetRows(n);
+            const bool taken = columns ? m_Working.SetColumns(n) : m_Working.SetRows(n);
+            refusal = taken ? 0 : kTilingTextTooManyParts;
         }
     }
     RedrawPreview();
@@ -495,6 +498,8 @@ void CQV_MivoTilingDialog::ReadValueBox(CQV_ControlEditBoxMeasure& box, bool col
         ShowColumnValue();
     else
         ShowRowValue();
+    if (refusal)
+        Mivo_MessageBoxId(this, kTilingTextOutOfRangeTitle, refusal);
 }
 
 void CQV_MivoTilingDialog::ReadOverlapBox(CQV_ControlEditBoxMeasure& box, bool columns)

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -291,6 +292,116 @@ TEST_F(MainWindowTiling, SplitsThroughOneTileOrAllAndMergeAndTheCursorOverABound
     if (status == 77)
         GTEST_SKIP() << "python3-shapely is not installed";
     EXPECT_EQ(status, 0) << "see the checker's lines above";
+}
+
+// A fixed size under 1/96 inch and a count past 500 are refused in words; the boxes
+// show the values kept and the grid stays as it was.
+TEST_F(MainWindowTiling, ATileTooSmallOrTooManyPartsIsRefusedInWords)
+{
+    StartWithBigDesign();
+    std::string widthShown, rowsShown;
+    auto textOf = [](QWidget* w, const char* name) {
+        auto* field = w->findChild<QLineEdit*>(name);
+        return field ? field->text().trimmed().toStdString() : std::string("(no box)");
+    };
+    EditTiles([&](QWidget* w) {
+        Pick(w, "mCol", 1);
+        mivora_test::TypeInto(w, "eCol", "2");
+        mivora_test::TypeInto(w, "eCol", "0.005");
+        widthShown = textOf(w, "eCol");
+        Pick(w, "mRow", 0);
+        mivora_test::TypeInto(w, "eRow", "3");
+        mivora_test::TypeInto(w, "eRow", "600");
+        rowsShown = textOf(w, "eRow");
+        mivora_test::ClickShown(w, "bOk");
+    });
+    const auto& shown = m_Boxes.GetShown();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& box : shown)
+        EXPECT_EQ(box.title, "Value Out of Range");
+    EXPECT_NE(shown[0].text.find("at least 1/96 inch"), std::string::npos) << shown[0].text;
+    EXPECT_NE(shown[1].text.find("at most 500 columns and 500 rows"), std::string::npos) << shown[1].text;
+    EXPECT_EQ(widthShown.substr(0, 5), "2.000");
+    EXPECT_EQ(rowsShown, "3");
+    const CQV_MivoTilingData& t = Page()->m_Tiles;
+    EXPECT_DOUBLE_EQ(t.m_fTileWidth, 2.0);
+    EXPECT_EQ(t.m_nRows, 3);
+    // 20 inches of design and margin in 2-inch columns (and what is left), three rows.
+    EXPECT_EQ(t.m_Tiles.size() % 3, 0u);
+    EXPECT_GE(t.m_Tiles.size(), 30u);
+}
+
+// In a document measured in millimetres the boxes show and take millimetres: 12.7 mm
+// of overlap and 50.8 mm columns are stored as 0.5 and 2 inches; 0.1 mm passes the
+// box's range but is under 1/96 inch, and is refused in words.
+TEST_F(MainWindowTiling, MillimetresAreShownAndTakenAndATenthOfAMillimetreIsRefused)
+{
+    StartWithBigDesign();
+    m_pWorkspace->GetCurrentData()->m_Units = 1;
+    std::string overlapShown, widthShown;
+    EditTiles([&](QWidget* w) {
+        Pick(w, "mCol", 1);
+        mivora_test::TypeInto(w, "eCol", "50.8");
+        w->findChild<QCheckBox*>("cCov")->click();
+        mivora_test::TypeInto(w, "eCov", "12.7");
+        overlapShown = w->findChild<QLineEdit*>("eCov")->text().toStdString();
+        mivora_test::TypeInto(w, "eCol", "0.1");
+        widthShown = w->findChild<QLineEdit*>("eCol")->text().toStdString();
+        mivora_test::ClickShown(w, "bOk");
+    });
+    EXPECT_EQ(overlapShown.substr(0, 6), "12.700");
+    EXPECT_NE(overlapShown.find("mm"), std::string::npos) << overlapShown;
+    EXPECT_EQ(widthShown.substr(0, 6), "50.800");
+    const CQV_MivoTilingData& t = Page()->m_Tiles;
+    EXPECT_NEAR(t.m_fOverlapX, 0.5, 1e-9);
+    EXPECT_NEAR(t.m_fTileWidth, 2.0, 1e-9);
+    const auto& shown = m_Boxes.GetShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("at least 1/96 inch"), std::string::npos) << shown[0].text;
+}
+
+// Reset gives one tile over the design again; Create Pages, pressed in the window over
+// two columns that both hold part of the frame, makes the pages "Tile 1" and "Tile 2"
+// in one undo step and leaves the page's own layout as it was.
+TEST_F(MainWindowTiling, ResetGivesOneTileAndCreatePagesMakesAPagePerTile)
+{
+    StartWithBigDesign();
+    CQV_MivoData* document = m_pWorkspace->GetCurrentData();
+    CQV_MivoPage* page = Page();
+    const int64_t pagesBefore = document->GetPageCount();
+    const int64_t steps = document->m_UndoManager.GetActionCount();
+    size_t linesAfterReset = 0;
+    std::string columnsAfterReset, rowsAfterReset;
+    EditTiles([&](QWidget* w) {
+        Pick(w, "mCol", 0);
+        mivora_test::TypeInto(w, "eCol", "3");
+        Pick(w, "mRow", 0);
+        mivora_test::TypeInto(w, "eRow", "2");
+        mivora_test::ClickShown(w, "bRst");
+        QWidget* preview = w->findChild<QWidget*>("uPrv");
+        ASSERT_NE(preview, nullptr);
+        linesAfterReset = RedColumns(preview->grab().toImage()).size();
+        columnsAfterReset = w->findChild<QLineEdit*>("eCol")->text().trimmed().toStdString();
+        rowsAfterReset = w->findChild<QLineEdit*>("eRow")->text().trimmed().toStdString();
+        mivora_test::TypeInto(w, "eCol", "2");
+        mivora_test::ClickShown(w, "bPag");
+    });
+    EXPECT_EQ(linesAfterReset, 2u) << "the one tile's two sides";
+    EXPECT_EQ(columnsAfterReset, "1");
+    EXPECT_EQ(rowsAfterReset, "1");
+    ASSERT_EQ(document->GetPageCount(), pagesBefore + 2);
+    EXPECT_EQ(std::string(document->GetPage(pagesBefore)->m_Name.GetString()), "Tile 1");
+    EXPECT_EQ(std::string(document->GetPage(pagesBefore + 1)->m_Name.GetString()), "Tile 2");
+    EXPECT_EQ(document->m_UndoManager.GetActionCount(), steps + 1);
+    EXPECT_EQ(Page(), page);
+    EXPECT_EQ(page->m_Tiles.m_Tiles.size(), 1u) << "the page's layout is not the window's";
+    // Each page holds the frame's half in its tile.
+    for (int64_t i = 0; i < 2; ++i) {
+        CQV_MivoPage* made = document->GetPage(pagesBefore + i);
+        made->m_pRoot->RecomputeBounds();
+        const double mid = (page->m_pRoot->m_Bounds.left + page->m_pRoot->m_Bounds.right) / 2;
+        EXPECT_NEAR(i == 0 ? made->m_pRoot->m_Bounds.right : made->m_pRoot->m_Bounds.left, mid, 2.0) << i;
+    }
 }
 
 // Four tiles, of which only the second and fourth hold objects: two pages, "Tile 1" and
