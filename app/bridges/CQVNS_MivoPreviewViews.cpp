@@ -22,11 +22,14 @@ class CQVNS_MivoControlObjectPathPreviewNSView : public CQVNS_PaintedView {
 public:
     using CQVNS_PaintedView::CQVNS_PaintedView;
 };
-// The tiling window's preview: it paints its control and hands it presses, drags and
-// releases.
+// The tiling window's preview: it paints its control and hands it the pointer.
 class CQVNS_MivoTilePreviewNSView : public CQVNS_PaintedView {
 public:
-    using CQVNS_PaintedView::CQVNS_PaintedView;
+    explicit CQVNS_MivoTilePreviewNSView(QWidget* pParent = nullptr) : CQVNS_PaintedView(pParent)
+    {
+        // Plain moves too, so that a boundary under the pointer shows its cursor.
+        setMouseTracking(true);
+    }
 };
 // The weeding box's picture: it paints its control and hands it the pointer.
 class CQVNS_MivoWeedPreviewNSView : public CQVNS_PaintedView {

@@ -81,3 +81,6 @@ void Mivo_GetPreviewObjectsPosition(const std::vector<CQV_MivoObject*>& objects,
 void Mivo_CollectPreviewObjects(CQV_MivoObjectPreview& list, CQV_MivoObject* object, bool includeHidden);
 void Mivo_CollectPreviewObjectList(CQV_MivoObjectPreview& list, const std::vector<CQV_MivoObject*>& objects,
                                    bool includeHidden);
+
+// The list as the preview controls name it.
+using CQV_MivoPreviewObjects = CQV_MivoObjectPreview;

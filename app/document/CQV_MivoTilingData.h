@@ -113,6 +113,14 @@ public:
     void ReleaseBoundary();
     bool Split(int kind, double x, double y);
     bool RemoveTile(CQV_MivoTilingData_Tile* tile);
+    // The same editing under the names the tile preview uses: the boundary (divider)
+    // under the point, within 4 units; the grabbed one moved and let go; lines added
+    // across the tiles or through one; a tile merged into its neighbours.
+    QV_TILE_BOUNDARY* HitTestDivider(unsigned flags, double x, double y) const { return FindBoundary(flags, x, y); }
+    bool MoveDivider(QV_TILE_BOUNDARY* divider, double x, double y) { return MoveBoundary(divider, x, y); }
+    void ReleaseDivider() { ReleaseBoundary(); }
+    bool SplitTiles(int kind, double x, double y) { return Split(kind, x, y); }
+    bool MergeTile(CQV_MivoTilingData_Tile* tile) { return RemoveTile(tile); }
 
     std::vector<std::unique_ptr<CQV_MivoTilingData_Tile>> m_Tiles;
     QV_TILE_BOUNDARY* m_pBoundary = nullptr;  // owned
@@ -137,3 +145,6 @@ private:
     void DeleteTile(size_t index);
     void SetTileRectAppend(int64_t l, int64_t t, int64_t r, int64_t b);
 };
+
+// The page's tile layout as the page, the previews and the exporters name it.
+using CQV_MivoTileLayout = CQV_MivoTilingData;

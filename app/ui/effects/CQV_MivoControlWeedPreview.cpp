@@ -38,11 +38,7 @@ bool CQV_MivoControlWeedPreview::Attach(QV_NATIVE_VIEW view)
 
 bool CQV_MivoControlWeedPreview::OnCreate(uint64_t id, int64_t ignored, int64_t ownerParam)
 {
-    m_CursorNS.LoadImage("cursor_ns.png", 8, 8);
-    m_CursorWE.LoadImage("cursor_we.png", 8, 8);
-    // Without the pictures the system's resize cursors stand in.
-    m_CursorNS.SetKind(QV_CURSOR::kResizeUpDown);
-    m_CursorWE.SetKind(QV_CURSOR::kResizeLeftRight);
+    Mivo_LoadPreviewCursors(m_CursorNS, m_CursorWE);
     const bool made = CQV_MivoControlObjectPreview::OnCreate(id, ignored, ownerParam);
     if (HasSurface())
         m_Surface.Clear(kWeedWhite);

@@ -310,7 +310,9 @@ void CQV_MivoFx::RecentreGroup(CQV_MivoObjectGroup* pGroup) const
         return;
     const double dx = (m_Bounds[0] + m_Bounds[2]) / 2 - (g.left + g.right) / 2 / Mivo_UnitsPerInch;
     const double dy = (m_Bounds[1] + m_Bounds[3]) / 2 - (g.top + g.bottom) / 2 / Mivo_UnitsPerInch;
-    pGroup->Translate(0, dx, dy);
+    // Kept in the group's transform: a move made for the moment would be undone by the
+    // next mapping of the group (a move by the user, a refresh), so the result would jump.
+    pGroup->Translate(kMivoXfStore, dx, dy);
     pGroup->RecomputeBounds();
 }
 

@@ -11,11 +11,18 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/effects/CQV_MivoFxDialog.h"
 #include "app/ui/effects/CQV_MivoImageFx.h"
 
 namespace {
+
+// The picture windows' auto-update, one setting for all of them, kept between runs.
+bool ImageFxAutoUpdate()
+{
+    return Mivo_GetAppSettings().m_bFxAutoUpdate;
+}
 
 constexpr uint64_t kImageFxTagZoomIn = QV_FourCC("bZmi");
 constexpr uint64_t kImageFxTagZoomOut = QV_FourCC("bZmo");
@@ -267,7 +274,7 @@ bool CQV_MivoImageFxDialog::AttachControls()
 
 bool CQV_MivoImageFxDialog::InitControls()
 {
-    m_checkAutoUpdate.SetCheck(g_bAutoPreview);
+    m_checkAutoUpdate.SetCheck(ImageFxAutoUpdate());
     m_buttonZoomIn.SetImage("zoomin.icns", 0);
     m_buttonZoomOut.SetImage("zoomout.icns", 0);
     m_buttonZoomFit.SetImage("zoomfit.icns", 0);
@@ -367,7 +374,8 @@ void CQV_MivoImageFxDialog::SetUnitKind(int kind)
 
 void CQV_MivoImageFxDialog::OnAutoUpdate()
 {
-    g_bAutoPreview = m_checkAutoUpdate.GetCheck();
+    MIVO_APP_SETTINGS& settings = Mivo_GetAppSettings();
+    settings.m_bFxAutoUpdate = m_checkAutoUpdate.GetCheck();
 }
 
 bool CQV_MivoImageFxDialog::OnOk()
@@ -491,7 +499,7 @@ bool CQV_MivoImageFxDialog::TakeBoxValue(CQV_ControlEditBox& box, CQV_ControlSli
 
 void CQV_MivoImageFxDialog::ChangedValue(bool changed)
 {
-    if (changed && g_bAutoPreview)
+    if (changed && ImageFxAutoUpdate())
         Preview();
 }
 
@@ -565,7 +573,7 @@ void CQV_MivoImageFxDialog_DitherBase::OnMethodChanged()
         return;
     s->m_nDitherMethod = method;
     ShowOrderedControls(method == 1);
-    if (g_bAutoPreview)
+    if (ImageFxAutoUpdate())
         m_pOwner->Preview();
 }
 
@@ -579,7 +587,7 @@ void CQV_MivoImageFxDialog_DitherBase::OnMatrixChanged()
     if (side == s->m_nDitherMatrix)
         return;
     s->m_nDitherMatrix = side;
-    if (g_bAutoPreview)
+    if (ImageFxAutoUpdate())
         m_pOwner->Preview();
 }
 
@@ -591,7 +599,7 @@ void CQV_MivoImageFxDialog_DitherBase::OnPatternChanged()
         return;
     s->m_nDitherPattern = int(pattern);
     ImageFxShowMatrix(m_listMatrix, s->m_nDitherPattern, s->m_nDitherMatrix);
-    if (g_bAutoPreview)
+    if (ImageFxAutoUpdate())
         m_pOwner->Preview();
 }
 
@@ -633,7 +641,7 @@ void CQV_MivoImageFxDialog_Grayscale::UpdateControls()
     auto* fx = static_cast<CQV_MivoImageFxGrayscale*>(m_pFx);
     m_listMode.SetCurSel(fx->m_Settings.m_nMode);
     ShowValue(m_editShades, m_sliderShades, fx->m_Settings.m_nLevels);
-    if (g_bAutoPreview)
+    if (ImageFxAutoUpdate())
         Preview();
 }
 
@@ -707,7 +715,7 @@ void CQV_MivoImageFxDialog_Brightness::UpdateControls()
     const auto& s = static_cast<CQV_MivoImageFxBrightness*>(m_pFx)->m_Settings;
     ShowValue(m_editBrightness, m_sliderBrightness, s.m_nBrightness);
     ShowValue(m_editContrast, m_sliderContrast, s.m_nContrast);
-    if (g_bAutoPreview)
+    if (ImageFxAutoUpdate())
         Preview();
 }
 
@@ -777,7 +785,7 @@ void CQV_MivoImageFxDialog_BlackWhite::UpdateControls()
     CQV_MivoImageFxDialog::UpdateControls();
     CQV_MivoImageFxDialog_DitherBase::LoadFromSettings();
     ShowValue(m_editThreshold, m_sliderThreshold, static_cast<CQV_MivoImageFxBlackWhite*>(m_pFx)->m_Settings.m_nThreshold);
-    if (g_bAutoPreview)
+    if (ImageFxAutoUpdate())
         Preview();
 }
 
@@ -868,7 +876,7 @@ void CQV_MivoImageFxDialog_Halftone::UpdateControls()
     ImageFxShowMatrix(m_listMatrix, s.m_nPattern, s.m_nMatrixSize);
     m_listPattern.SetCurSel(s.m_nPattern);
     ShowTypeControls(s.m_nType);
-    if (g_bAutoPreview)
+    if (ImageFxAutoUpdate())
         Preview();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "app/bridges/CQV_MivoPreviewViews.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
@@ -15,6 +16,7 @@
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/effects/Mivo_PreviewGuide_p.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
+#include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/core/QV_Resources.h"
@@ -32,6 +34,9 @@ enum : unsigned long {
     kTilingTextFixedHeight = 1151,
     kTilingTextCustom = 1053,
     kTilingTextNewPages = 1129,
+    kTilingTextOutOfRangeTitle = 10001,
+    kTilingTextSizeTooSmall = 24600,
+    kTilingTextTooManyParts = 24601,
 };
 
 // What a press looks for under the pointer, and what a release adds, per tool.
@@ -57,7 +62,9 @@ CQV_MivoTilingData* CQV_MivoControlTilePreview::Layout() const
 bool CQV_MivoControlTilePreview::OnCreate(uint64_t id, int64_t ignored, int64_t ownerParam)
 {
     const bool made = CQV_MivoControlObjectPreview::OnCreate(id, ignored, ownerParam);
-    m_List.SetTilingData(Layout());
+    CQV_MivoPreviewObjects& list = m_List;
+    list.SetTilingData(Layout());
+    Mivo_LoadPreviewCursors(m_CursorNS, m_CursorWE);
     return made;
 }
 
@@ -134,13 +141,13 @@ QV_TILE_BOUNDARY* CQV_MivoControlTilePreview::FindBoundaryNear(unsigned flags, i
     // steps the layout's reach closes.
     const double perPixel = std::fabs(nx - ix), step = 7.0 / kTilingUnitsPerInch;
     const double reach = kTilingGrabPixels * perPixel;
-    if (QV_TILE_BOUNDARY* b = layout->FindBoundary(flags, ix, iy))
+    if (QV_TILE_BOUNDARY* b = layout->HitTestDivider(flags, ix, iy))
         return b;
     for (double d = step; d <= reach + 1e-9 && step > 0; d += step)
         for (const double s : {d, -d}) {
-            if (QV_TILE_BOUNDARY* b = layout->FindBoundary(flags, ix + s, iy))
+            if (QV_TILE_BOUNDARY* b = layout->HitTestDivider(flags, ix + s, iy))
                 return b;
-            if (QV_TILE_BOUNDARY* b = layout->FindBoundary(flags, ix, iy + s))
+            if (QV_TILE_BOUNDARY* b = layout->HitTestDivider(flags, ix, iy + s))
                 return b;
         }
     return nullptr;
@@ -158,16 +165,16 @@ void CQV_MivoControlTilePreview::OnMouseDown(int64_t x, int64_t y, uint64_t)
     const int tool = std::clamp(m_pDialog->GetTool(), 0, 4);
     if (QV_TILE_BOUNDARY* boundary = FindBoundaryNear(kTilingBoundaryFlags[tool], x, y)) {
         // A boundary within reach is taken, whatever the tool.
-        layout->ReleaseBoundary();
+        layout->ReleaseDivider();
         layout->m_pBoundary = boundary;
         m_nState = kBoundaryGrabbed;
         return;
     }
     if (tool == CQV_MivoTilingDialog::kToolRemove) {
         if (CQV_MivoTilingData_Tile* tile = layout->TileAt(ix, iy)) {
-            layout->RemoveTile(tile);
+            layout->MergeTile(tile);
             RedrawTiles();
-            m_pDialog->UpdateModeControls();
+            m_pDialog->UpdateFromLayout();
         }
         m_nState = kIdle;
         return;
@@ -177,11 +184,24 @@ void CQV_MivoControlTilePreview::OnMouseDown(int64_t x, int64_t y, uint64_t)
 
 void CQV_MivoControlTilePreview::OnMouseDragged(int64_t x, int64_t y, uint64_t)
 {
-    if (m_nState != kSplitPending && m_nState != kBoundaryGrabbed)
+    OnMouseMove(x, y);
+}
+
+void CQV_MivoControlTilePreview::OnMouseMove(int64_t x, int64_t y)
+{
+    if (m_nState == kSplitPending || m_nState == kBoundaryGrabbed) {
+        m_PointerX = x;
+        m_PointerY = y;
+        Refresh();
         return;
-    m_PointerX = x;
-    m_PointerY = y;
-    Refresh();
+    }
+    // Any boundary, whole line or segment; the state and cursor stay until a press or a
+    // release.
+    std::unique_ptr<QV_TILE_BOUNDARY> boundary(FindBoundaryNear(0xffff, x, y));
+    if (!boundary)
+        return;
+    m_nState = boundary->IsHorizontal() ? kOverHorizontal : kOverVertical;
+    (boundary->IsHorizontal() ? m_CursorNS : m_CursorWE).Set(GetNativeView());
 }
 
 void CQV_MivoControlTilePreview::OnMouseUp(int64_t x, int64_t y, uint64_t)
@@ -194,16 +214,16 @@ void CQV_MivoControlTilePreview::OnMouseUp(int64_t x, int64_t y, uint64_t)
     double ix = 0, iy = 0;
     m_List.ViewToDocument(double(x), double(y), &ix, &iy);
     if (state == kBoundaryGrabbed) {
-        layout->MoveBoundary(layout->m_pBoundary, ix, iy);
-        layout->ReleaseBoundary();
+        layout->MoveDivider(layout->m_pBoundary, ix, iy);
+        layout->ReleaseDivider();
         RedrawTiles();
-        m_pDialog->UpdateModeControls();
+        m_pDialog->UpdateFromLayout();
     } else if (state == kSplitPending) {
         const int tool = m_pDialog->GetTool();
-        const bool split = tool >= 0 && tool < 4 && layout->Split(kTilingSplitKinds[tool], ix, iy);
+        const bool split = tool >= 0 && tool < 4 && layout->SplitTiles(kTilingSplitKinds[tool], ix, iy);
         RedrawTiles();
         if (split)
-            m_pDialog->UpdateModeControls();
+            m_pDialog->UpdateFromLayout();
     }
 }
 
@@ -457,21 +477,20 @@ void CQV_MivoTilingDialog::ReadValueBox(CQV_ControlEditBoxMeasure& box, bool col
     const int32_t mode = columns ? m_Working.m_nWidthMode : m_Working.m_nHeightMode;
     if (mode == CQV_MivoTilingData::kModeCustom || box.GetTextStdString().empty())
         return;
+    // A refused value is said in words; the box then shows the value kept.
+    unsigned long refusal = 0;
     if (mode == CQV_MivoTilingData::kModeFixed) {
         double v = 0;
         if (box.GetDoubleChecked(&v) && m_dUnitFactor > 0) {
-            if (columns)
-                m_Working.SetTileWidth(v / m_dUnitFactor);
-            else
-                m_Working.SetTileHeight(v / m_dUnitFactor);
+            const bool taken =
+                columns ? m_Working.SetTileWidth(v / m_dUnitFactor) : m_Working.SetTileHeight(v / m_dUnitFactor);
+            refusal = taken ? 0 : kTilingTextSizeTooSmall;
         }
     } else {
         int64_t n = 0;
         if (box.GetIntChecked(&n)) {
-            if (columns)
-                m_Working.SetColumns(n);
-            else
-                m_Working.SetRows(n);
+            const bool taken = columns ? m_Working.SetColumns(n) : m_Working.SetRows(n);
+            refusal = taken ? 0 : kTilingTextTooManyParts;
         }
     }
     RedrawPreview();
@@ -479,6 +498,8 @@ void CQV_MivoTilingDialog::ReadValueBox(CQV_ControlEditBoxMeasure& box, bool col
         ShowColumnValue();
     else
         ShowRowValue();
+    if (refusal)
+        Mivo_MessageBoxId(this, kTilingTextOutOfRangeTitle, refusal);
 }
 
 void CQV_MivoTilingDialog::ReadOverlapBox(CQV_ControlEditBoxMeasure& box, bool columns)

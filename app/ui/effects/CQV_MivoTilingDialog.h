@@ -15,6 +15,7 @@
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
 #include "toolkit/ui/CQV_WebBrowserControl.h"
+#include "toolkit/ui/QV_Cursor.h"
 
 class CQV_MivoObject;
 class CQV_MivoTilingDialog;
@@ -22,10 +23,11 @@ class CQV_MivoWorkspaceHost;
 
 // The tiling window's preview: the page's design fitted into the view with the working
 // layout's tiles over it. The design is drawn once into a cache; a change of the tiles
-// draws only the tiles again. Presses, drags and releases carry out the window's tool.
+// draws only the tiles again. Presses, drags and releases carry out the window's tool;
+// a boundary under the idle pointer shows a resize cursor.
 class CQV_MivoControlTilePreview : public CQV_MivoControlObjectPreview {
 public:
-    enum { kIdle = 0, kSplitPending = 1, kBoundaryGrabbed = 2 };
+    enum { kIdle = 0, kSplitPending = 1, kBoundaryGrabbed = 2, kOverHorizontal = 3, kOverVertical = 4 };
 
     explicit CQV_MivoControlTilePreview(CQV_MivoTilingDialog* pDialog) : m_pDialog(pDialog) {}
     ~CQV_MivoControlTilePreview() override;
@@ -49,8 +51,14 @@ public:
     void OnMouseDown(int64_t x, int64_t y, uint64_t flags) override;
     void OnMouseUp(int64_t x, int64_t y, uint64_t flags) override;
     void OnMouseDragged(int64_t x, int64_t y, uint64_t flags) override;
+    void OnMouseMoved(int64_t x, int64_t y) override { OnMouseMove(x, y); }
+    // Moves with or without the button: the guide follows a pending split or a held
+    // boundary; otherwise a boundary under the pointer sets its cursor and state.
+    void OnMouseMove(int64_t x, int64_t y);
 
     int GetState() const { return m_nState; }
+    const QV_CURSOR& GetCursorNS() const { return m_CursorNS; }
+    const QV_CURSOR& GetCursorWE() const { return m_CursorWE; }
     int GetDesignDrawCount() const { return m_nDesignDraws; }
 
 private:
@@ -65,6 +73,8 @@ private:
     int m_nState = kIdle;
     int64_t m_PointerX = 0, m_PointerY = 0;
     int m_nDesignDraws = 0;
+    QV_CURSOR m_CursorWE;
+    QV_CURSOR m_CursorNS;
 };
 
 class CQV_MivoTilingDialog : public CQV_MivoWorkspaceWindow {
@@ -93,6 +103,8 @@ public:
     // The lists and boxes from the working layout (an edit in the preview may have
     // switched a mode to custom).
     void UpdateModeControls();
+    // What the preview calls after an edit that changed the layout.
+    void UpdateFromLayout() { UpdateModeControls(); }
     void Reset();
     void Export();
     // One page per tile holding the design's part in it; tiles nothing reaches make no

@@ -1,10 +1,23 @@
 #pragma once
 // The guide line of the interactive previews: while the button is down, a line through
-// the pointer across the whole view shows where the release puts a line.
+// the pointer across the whole view shows where the release puts a line; over a line,
+// a resize cursor.
 
 #include <cairo.h>
 
 #include <cstdint>
+
+#include "toolkit/ui/QV_Cursor.h"
+
+// The two resize cursors from their pictures, hot spot (8, 8); without the pictures the
+// system's resize cursors stand in.
+inline void Mivo_LoadPreviewCursors(QV_CURSOR& northSouth, QV_CURSOR& westEast)
+{
+    northSouth.LoadImage("cursor_ns.png", 8, 8);
+    westEast.LoadImage("cursor_we.png", 8, 8);
+    northSouth.SetKind(QV_CURSOR::kResizeUpDown);
+    westEast.SetKind(QV_CURSOR::kResizeLeftRight);
+}
 
 inline void Mivo_StrokePreviewGuide(cairo_t* pContext, bool horizontal, int64_t x, int64_t y, double width,
                                     double height)

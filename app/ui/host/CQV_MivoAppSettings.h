@@ -202,8 +202,9 @@ inline double Mivo_FromHundredths(int64_t n) { return static_cast<double>(n / 10
     MIVO_SETTINGS_ENUM_KEYS(XE)
 
 class CQV_MivoAppSettings;
-// The settings record as the canvas tools name it.
+// The settings record as the canvas tools name it, and as the effects do.
 using QV_APP_SETTINGS = CQV_MivoAppSettings;
+using MIVO_APP_SETTINGS = CQV_MivoAppSettings;
 
 class CQV_MivoAppSettings {
 public:

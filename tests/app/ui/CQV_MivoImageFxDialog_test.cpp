@@ -14,6 +14,7 @@
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "app/ui/effects/CQV_MivoImageFx.h"
 #include "app/ui/effects/CQV_MivoImageFxDialog.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/ui/ImageFxFixture_p.h"
 
 using mivora_test::FxDialogFixture;
@@ -25,8 +26,8 @@ namespace {
 using ImageFxStep = std::function<void(QWidget*, CQV_MivoImageFxDialog*)>;
 
 struct ImageFxDialogFixture : ImageFxFixture {
-    ImageFxDialogFixture() { g_bAutoPreview = false; }
-    ~ImageFxDialogFixture() { g_bAutoPreview = false; }
+    ImageFxDialogFixture() { Mivo_GetAppSettings().m_bFxAutoUpdate = false; }
+    ~ImageFxDialogFixture() { Mivo_GetAppSettings().m_bFxAutoUpdate = false; }
 
     // Runs the command's dialog the way the workspace runs image effect dialogs; the
     // step acts on its window once shown.
@@ -174,7 +175,7 @@ TEST(MivoImageFxDialog, BlackWhiteOpensWith128AndTheSliderWritesTheBox)
 {
     ImageFxDialogFixture f;
     f.PlaceImage("rgb.png", 1, 1);
-    g_bAutoPreview = true;
+    Mivo_GetAppSettings().m_bFxAutoUpdate = true;
     f.RunImage(QV_FourCC("mIbw"), [&](QWidget* w, CQV_MivoImageFxDialog* d) {
         EXPECT_EQ(FxDialogFixture::Text(w, "eThr"), "128");
         EXPECT_EQ(ImageFxDialogFixture::SliderValue(w, "slTh"), 128);
@@ -194,6 +195,36 @@ TEST(MivoImageFxDialog, BlackWhiteOpensWith128AndTheSliderWritesTheBox)
         EXPECT_EQ(ImageFxDialogFixture::SliderValue(w, "slTh"), 90);
         FxDialogFixture::Click(w, "bCancel");
     });
+}
+
+// Auto-update is one setting of the picture windows, kept in the settings record (so
+// it is saved with the preferences): ticked in one window, the next opens ticked and
+// previews a moved slider at once. The vector effects' own switch is not touched.
+TEST(MivoImageFxDialog, AutoUpdateIsTheSettingsRecordsAndTheNextWindowShowsIt)
+{
+    ImageFxDialogFixture f;
+    f.PlaceImage("rgb.png", 1, 1);
+    g_bAutoPreview = false;
+    f.RunImage(QV_FourCC("mIbw"), [&](QWidget* w, CQV_MivoImageFxDialog*) {
+        auto* box = w->findChild<QCheckBox*>("cUpd");
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->isChecked());
+        box->click();
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    EXPECT_TRUE(Mivo_GetAppSettings().m_bFxAutoUpdate);
+    EXPECT_FALSE(g_bAutoPreview);
+    f.RunImage(QV_FourCC("mIbr"), [&](QWidget* w, CQV_MivoImageFxDialog* d) {
+        auto* box = w->findChild<QCheckBox*>("cUpd");
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isChecked());
+        d->GetFx()->FreeResults();
+        ImageFxDialogFixture::SetSlider(w, "slBr", 30);
+        EXPECT_EQ(d->GetFx()->GetResultCount(), 1);  // previewed at once
+        box->click();
+        FxDialogFixture::Click(w, "bCancel");
+    });
+    EXPECT_FALSE(Mivo_GetAppSettings().m_bFxAutoUpdate);
 }
 
 TEST(MivoImageFxDialog, OrderedShowsMatrixAndPatternAndOtherMethodsHideThem)
@@ -264,7 +295,7 @@ TEST(MivoImageFxDialog, ChoosingTheCurrentEntryAgainNeitherStoresNorPreviews)
 {
     ImageFxDialogFixture f;
     f.PlaceImage("rgb.png", 1, 1);
-    g_bAutoPreview = true;
+    Mivo_GetAppSettings().m_bFxAutoUpdate = true;
     f.RunImage(QV_FourCC("mIhf"), [&](QWidget* w, CQV_MivoImageFxDialog* d) {
         CQV_MivoImageFx* fx = d->GetFx();
         for (const char* list : {"mTyp", "mMat", "mPat"}) {
@@ -462,7 +493,7 @@ TEST(MivoImageFxDialog, GrayAndBrightnessBoxesRefuseAndFollow)
         EXPECT_EQ(s.m_nMode, 4);
         FxDialogFixture::Click(w, "bCancel");
     });
-    g_bAutoPreview = true;
+    Mivo_GetAppSettings().m_bFxAutoUpdate = true;
     f.RunImage(QV_FourCC("mIbr"), [&](QWidget* w, CQV_MivoImageFxDialog* d) {
         auto& s = static_cast<CQV_MivoImageFxBrightness*>(d->GetFx())->m_Settings;
         d->GetFx()->FreeResults();

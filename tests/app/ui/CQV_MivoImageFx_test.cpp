@@ -113,6 +113,11 @@ std::vector<ImageFxPixelCase> ImageFxPixelCases()
             add(std::string("Bright") + p.tag + "BC" + n, p.file, 1, v, -v / 2, 0, 0, 0, "bright", 0, 0);
         }
     }
+    // The rules PIL computes with its own operations, at 255 levels (no reduction).
+    for (const Pic& p : {pictures[0], pictures[1]})
+        for (int mode : {1, 2, 5, 6, 7})
+            add(std::string("GrayPil") + p.tag + "Mode" + std::to_string(mode), p.file, 0, mode, 255, 0, 8, 1,
+                "pilgray", 0, 0);
     // Gray levels with each dithering method (average rule), within 0.5 % differing pixels.
     const char* methods[] = {"Ordered", "Floyd", "Jarvis", "Stucki"};
     for (int m = 1; m <= 4; ++m)

@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QString>
 #include <QTabWidget>
+#include <QTransform>
 
 #include <cstdlib>
 #include <functional>
@@ -207,6 +209,200 @@ TEST_F(MainWindowTiling, ABoundaryPressedWithTheRemoveToolIsDraggedAndCancelKeep
     EXPECT_NEAR(after[1], before[1] + 40, 2) << "the boundary followed the pointer";
     // Cancel: the page keeps the layout it had (the Tiles tab fitted one tile).
     EXPECT_EQ(Page()->m_Tiles.m_Tiles.size(), 1u);
+}
+
+// The preview's tools on a 2 x 2 grid: a boundary under the idle pointer shows its
+// resize cursor (one for across, one for down); the one-tile tool splits only the
+// tile under the point, the whole-line tool every tile the line meets; the remove tool
+// pressed inside a tile merges it away. OK gives the page the edited grid, which still
+// covers the design without overlaps (shapely).
+TEST_F(MainWindowTiling, SplitsThroughOneTileOrAllAndMergeAndTheCursorOverABoundary)
+{
+    StartWithBigDesign();
+    QImage downCursor, acrossCursor;
+    QPoint downHot, acrossHot;
+    EditTiles([&](QWidget* w) {
+        Pick(w, "mCol", 0);
+        mivora_test::TypeInto(w, "eCol", "2");
+        Pick(w, "mRow", 0);
+        mivora_test::TypeInto(w, "eRow", "2");
+        QWidget* preview = w->findChild<QWidget*>("uPrv");
+        ASSERT_NE(preview, nullptr);
+        const QImage image = preview->grab().toImage();
+        const std::vector<int> xs = RedColumns(image);
+        const std::vector<int> ys = RedColumns(image.transformed(QTransform(0, 1, 1, 0, 0, 0)));
+        ASSERT_EQ(xs.size(), 3u);
+        ASSERT_EQ(ys.size(), 3u);
+        auto hover = [&](QPoint at, QImage& picture, QPoint& hot) {
+            preview->unsetCursor();
+            const QPointF local(at);
+            QMouseEvent move(QEvent::MouseMove, local, local, QPointF(preview->mapToGlobal(at)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(preview, &move);
+            picture = preview->cursor().pixmap().toImage();
+            hot = preview->cursor().hotSpot();
+        };
+        // Over the middle boundary down, then over the middle one across.
+        hover({xs[1], (ys[0] + ys[1]) / 2}, acrossCursor, acrossHot);
+        hover({(xs[0] + xs[1]) / 2, ys[1]}, downCursor, downHot);
+        auto click = [&](const char* tool, QPoint at) {
+            mivora_test::ClickShown(w, tool);
+            Mouse(preview, QEvent::MouseButtonPress, at);
+            Mouse(preview, QEvent::MouseButtonRelease, at);
+        };
+        const int splitX = (xs[0] + 3 * xs[1]) / 4, splitY = (2 * ys[1] + ys[2]) / 3;
+        // Down through the top left tile only; across the whole bottom row; then the
+        // narrow part the first split made is merged back into its neighbour.
+        click("bWsv", {splitX, (ys[0] + ys[1]) / 2});
+        click("bWnh", {(xs[1] + xs[2]) / 2, splitY});
+        click("bWrm", {(splitX + xs[1]) / 2, (ys[0] + ys[1]) / 2});
+        const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+        preview->grab().save(QString::fromStdString(std::string(folder ? folder : ".") + "/tiling_edited.png"));
+        mivora_test::ClickShown(w, "bOk");
+    });
+    EXPECT_FALSE(acrossCursor.isNull());
+    EXPECT_FALSE(downCursor.isNull());
+    EXPECT_NE(acrossCursor, downCursor) << "a cursor for each direction";
+    EXPECT_EQ(acrossHot, QPoint(8, 8));
+    EXPECT_EQ(downHot, QPoint(8, 8));
+
+    // The top row is two tiles again, the bottom row four: two above the line, two under.
+    CQV_MivoTilingData& t = Page()->m_Tiles;
+    ASSERT_EQ(t.m_Tiles.size(), 6u);
+    CQV_Rect<int64_t> e;
+    t.GetBounds(e);
+    int top = 0, bottom = 0;
+    std::vector<int64_t> lineYs;
+    std::ostringstream check;
+    check << "design " << e.left << ' ' << e.top << ' ' << e.right << ' ' << e.bottom << "\noverlap 0 0\n";
+    for (const auto& tile : t.m_Tiles) {
+        top += tile->top == e.top ? 1 : 0;
+        bottom += tile->bottom == e.bottom ? 1 : 0;
+        if (tile->bottom == e.bottom)
+            lineYs.push_back(tile->top);
+        check << "tile " << tile->left << ' ' << tile->top << ' ' << tile->right << ' ' << tile->bottom << ' '
+              << tile->left << ' ' << tile->top << ' ' << tile->right << ' ' << tile->bottom << '\n';
+    }
+    EXPECT_EQ(top, 2);
+    ASSERT_EQ(bottom, 2);
+    EXPECT_EQ(lineYs[0], lineYs[1]) << "one line across both bottom tiles";
+    EXPECT_EQ(t.m_nWidthMode, CQV_MivoTilingData::kModeCustom);
+    EXPECT_EQ(t.m_nHeightMode, CQV_MivoTilingData::kModeCustom);
+    const int status =
+        mivora_test::RunPythonCaseCheck("tests/app/ui/effects/check_tile_grid.py", m_Files.File("edited.txt"), check.str());
+    if (status == 77)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    EXPECT_EQ(status, 0) << "see the checker's lines above";
+}
+
+// A fixed size under 1/96 inch and a count past 500 are refused in words; the boxes
+// show the values kept and the grid stays as it was.
+TEST_F(MainWindowTiling, ATileTooSmallOrTooManyPartsIsRefusedInWords)
+{
+    StartWithBigDesign();
+    std::string widthShown, rowsShown;
+    auto textOf = [](QWidget* w, const char* name) {
+        auto* field = w->findChild<QLineEdit*>(name);
+        return field ? field->text().trimmed().toStdString() : std::string("(no box)");
+    };
+    EditTiles([&](QWidget* w) {
+        Pick(w, "mCol", 1);
+        mivora_test::TypeInto(w, "eCol", "2");
+        mivora_test::TypeInto(w, "eCol", "0.005");
+        widthShown = textOf(w, "eCol");
+        Pick(w, "mRow", 0);
+        mivora_test::TypeInto(w, "eRow", "3");
+        mivora_test::TypeInto(w, "eRow", "600");
+        rowsShown = textOf(w, "eRow");
+        mivora_test::ClickShown(w, "bOk");
+    });
+    const auto& shown = m_Boxes.GetShown();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& box : shown)
+        EXPECT_EQ(box.title, "Value Out of Range");
+    EXPECT_NE(shown[0].text.find("at least 1/96 inch"), std::string::npos) << shown[0].text;
+    EXPECT_NE(shown[1].text.find("at most 500 columns and 500 rows"), std::string::npos) << shown[1].text;
+    EXPECT_EQ(widthShown.substr(0, 5), "2.000");
+    EXPECT_EQ(rowsShown, "3");
+    const CQV_MivoTilingData& t = Page()->m_Tiles;
+    EXPECT_DOUBLE_EQ(t.m_fTileWidth, 2.0);
+    EXPECT_EQ(t.m_nRows, 3);
+    // 20 inches of design and margin in 2-inch columns (and what is left), three rows.
+    EXPECT_EQ(t.m_Tiles.size() % 3, 0u);
+    EXPECT_GE(t.m_Tiles.size(), 30u);
+}
+
+// In a document measured in millimetres the boxes show and take millimetres: 12.7 mm
+// of overlap and 50.8 mm columns are stored as 0.5 and 2 inches; 0.1 mm passes the
+// box's range but is under 1/96 inch, and is refused in words.
+TEST_F(MainWindowTiling, MillimetresAreShownAndTakenAndATenthOfAMillimetreIsRefused)
+{
+    StartWithBigDesign();
+    m_pWorkspace->GetCurrentData()->m_Units = 1;
+    std::string overlapShown, widthShown;
+    EditTiles([&](QWidget* w) {
+        Pick(w, "mCol", 1);
+        mivora_test::TypeInto(w, "eCol", "50.8");
+        w->findChild<QCheckBox*>("cCov")->click();
+        mivora_test::TypeInto(w, "eCov", "12.7");
+        overlapShown = w->findChild<QLineEdit*>("eCov")->text().toStdString();
+        mivora_test::TypeInto(w, "eCol", "0.1");
+        widthShown = w->findChild<QLineEdit*>("eCol")->text().toStdString();
+        mivora_test::ClickShown(w, "bOk");
+    });
+    EXPECT_EQ(overlapShown.substr(0, 6), "12.700");
+    EXPECT_NE(overlapShown.find("mm"), std::string::npos) << overlapShown;
+    EXPECT_EQ(widthShown.substr(0, 6), "50.800");
+    const CQV_MivoTilingData& t = Page()->m_Tiles;
+    EXPECT_NEAR(t.m_fOverlapX, 0.5, 1e-9);
+    EXPECT_NEAR(t.m_fTileWidth, 2.0, 1e-9);
+    const auto& shown = m_Boxes.GetShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("at least 1/96 inch"), std::string::npos) << shown[0].text;
+}
+
+// Reset gives one tile over the design again; Create Pages, pressed in the window over
+// two columns that both hold part of the frame, makes the pages "Tile 1" and "Tile 2"
+// in one undo step and leaves the page's own layout as it was.
+TEST_F(MainWindowTiling, ResetGivesOneTileAndCreatePagesMakesAPagePerTile)
+{
+    StartWithBigDesign();
+    CQV_MivoData* document = m_pWorkspace->GetCurrentData();
+    CQV_MivoPage* page = Page();
+    const int64_t pagesBefore = document->GetPageCount();
+    const int64_t steps = document->m_UndoManager.GetActionCount();
+    size_t linesAfterReset = 0;
+    std::string columnsAfterReset, rowsAfterReset;
+    EditTiles([&](QWidget* w) {
+        Pick(w, "mCol", 0);
+        mivora_test::TypeInto(w, "eCol", "3");
+        Pick(w, "mRow", 0);
+        mivora_test::TypeInto(w, "eRow", "2");
+        mivora_test::ClickShown(w, "bRst");
+        QWidget* preview = w->findChild<QWidget*>("uPrv");
+        ASSERT_NE(preview, nullptr);
+        linesAfterReset = RedColumns(preview->grab().toImage()).size();
+        columnsAfterReset = w->findChild<QLineEdit*>("eCol")->text().trimmed().toStdString();
+        rowsAfterReset = w->findChild<QLineEdit*>("eRow")->text().trimmed().toStdString();
+        mivora_test::TypeInto(w, "eCol", "2");
+        mivora_test::ClickShown(w, "bPag");
+    });
+    EXPECT_EQ(linesAfterReset, 2u) << "the one tile's two sides";
+    EXPECT_EQ(columnsAfterReset, "1");
+    EXPECT_EQ(rowsAfterReset, "1");
+    ASSERT_EQ(document->GetPageCount(), pagesBefore + 2);
+    EXPECT_EQ(std::string(document->GetPage(pagesBefore)->m_Name.GetString()), "Tile 1");
+    EXPECT_EQ(std::string(document->GetPage(pagesBefore + 1)->m_Name.GetString()), "Tile 2");
+    EXPECT_EQ(document->m_UndoManager.GetActionCount(), steps + 1);
+    EXPECT_EQ(Page(), page);
+    EXPECT_EQ(page->m_Tiles.m_Tiles.size(), 1u) << "the page's layout is not the window's";
+    // Each page holds the frame's half in its tile.
+    for (int64_t i = 0; i < 2; ++i) {
+        CQV_MivoPage* made = document->GetPage(pagesBefore + i);
+        made->m_pRoot->RecomputeBounds();
+        const double mid = (page->m_pRoot->m_Bounds.left + page->m_pRoot->m_Bounds.right) / 2;
+        EXPECT_NEAR(i == 0 ? made->m_pRoot->m_Bounds.right : made->m_pRoot->m_Bounds.left, mid, 2.0) << i;
+    }
 }
 
 // Four tiles, of which only the second and fourth hold objects: two pages, "Tile 1" and

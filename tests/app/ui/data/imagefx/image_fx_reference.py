@@ -131,6 +131,16 @@ def expected(source, effect, args):
         return rgba
     if effect == "premultiplied":
         return np.array(source.convert("RGBA").convert("RGBa"), dtype=np.int64)
+    if effect == "pilgray":
+        # The rules PIL has its own operations for: the largest and the smallest channel
+        # (ImageChops.lighter and darker) and one channel alone.
+        from PIL import ImageChops
+        r, g, b = source.convert("RGB").split()
+        channel = {1: lambda: ImageChops.lighter(ImageChops.lighter(r, g), b),
+                   2: lambda: ImageChops.darker(ImageChops.darker(r, g), b),
+                   5: lambda: r, 6: lambda: g, 7: lambda: b}[args[0]]()
+        level = np.array(channel, dtype=np.int64)
+        return np.dstack([level, level, level, alpha])
     if effect == "pilthreshold":
         threshold = args[0]
         level = np.array(source.convert("L").point(lambda v: 255 if v > threshold else 0), dtype=np.int64)
