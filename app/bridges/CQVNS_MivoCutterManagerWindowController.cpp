@@ -5,7 +5,6 @@
 #include <QComboBox>
 
 #include "app/bridges/CQV_MivoCutterManagerWindow.h"
-#include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
 namespace {
@@ -43,7 +42,9 @@ void CQVNS_MivoCutterManagerWindowController::WindowDidLoad()
     m_buttonRemove = Outlet<QAbstractButton>(*this, "bRem");
     m_buttonRemoveAll = Outlet<QAbstractButton>(*this, "bRma");
     m_buttonDone = Outlet<QAbstractButton>(*this, "ok  ");
-    m_pCutterList = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+    auto* impl = m_pCPPDlg ? dynamic_cast<CQVNS_MivoCutterManagerWindowController_Impl*>(m_pCPPDlg->GetDialogImpl())
+                           : nullptr;
+    m_pCutterList = impl ? impl->m_pUserList : nullptr;
     m_nReloads = 0;
     CQVNS_WindowController::WindowDidLoad();
 }
@@ -70,11 +71,11 @@ bool CQVNS_MivoCutterManagerWindowController_Impl::ReloadCutterList()
     return true;
 }
 
-void QV_InstallCutterManagerWindow(CQV_Dialog* pDialog)
+void QV_InstallCutterManagerWindow(CQV_Dialog* pDialog, CQV_MivoCutterList* pUserList)
 {
     RegisterCutterManagerWindow();
     if (pDialog)
-        pDialog->SetDialogImpl(new CQVNS_MivoCutterManagerWindowController_Impl(pDialog));
+        pDialog->SetDialogImpl(new CQVNS_MivoCutterManagerWindowController_Impl(pDialog, pUserList));
 }
 
 bool QV_ReloadCutterManagerList(CQV_Dialog* pDialog)

@@ -30,7 +30,12 @@ public:
 
 class CQVNS_MivoCutterManagerWindowController_Impl : public CQVNS_Window_Impl {
 public:
-    using CQVNS_Window_Impl::CQVNS_Window_Impl;
+    CQVNS_MivoCutterManagerWindowController_Impl(CQV_Dialog* pDialog, CQV_MivoCutterList* pUserList)
+        : CQVNS_Window_Impl(pDialog), m_pUserList(pUserList)
+    {
+    }
     CQVNS_MivoCutterManagerWindowController* Controller() const;
     bool ReloadCutterList();
+
+    CQV_MivoCutterList* m_pUserList;
 };

@@ -32,7 +32,7 @@ CQV_MivoCutter* CutterManagerCatalogueEntry(int64_t index)
 CQV_MivoCutterManagerDialog::CQV_MivoCutterManagerDialog(CQV_MivoWorkspaceHost* pWorkspace)
     : CQV_MivoWorkspaceWindow(pWorkspace)
 {
-    QV_InstallCutterManagerWindow(this);
+    QV_InstallCutterManagerWindow(this, CutterManagerUserList());
 }
 
 int64_t CQV_MivoCutterManagerDialog::DoModal(CQV_AppInstance* pInstance, const char* pControllerClass, void* pParent,

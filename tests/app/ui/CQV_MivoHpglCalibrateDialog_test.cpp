@@ -198,7 +198,7 @@ protected:
     static void Next(CQV_MivoHpglCalibrateDialog& dialog, QWidget* w)
     {
         mivora_test::ClickShown(w, "bNxt");
-        PumpUntil([&] { return !dialog.IsWaiting() && !dialog.Worker()->IsBusy(); }, 5000);
+        PumpUntil([&] { return !dialog.IsWaiting() && !dialog.Worker()->IsBusy(); }, 12000);
     }
     int64_t Run(CQV_MivoHpglCalibrateDialog& dialog, mivora_test::WindowSteps& steps)
     {
@@ -224,6 +224,7 @@ TEST_F(HpglCalibrateTest, TheCrossIsCutAroundTheHeadAndTheLasersTravelIsStored)
     std::vector<int64_t> stepsSeen;
     std::string laserHint;
     size_t sentBeforeJog = 0;
+    int64_t progressShown = 0;
     mivora_test::WindowSteps steps;
     steps.Add("window", Window, [&](QWidget* w) {
         stepsSeen.push_back(dialog.GetStep());
@@ -231,7 +232,12 @@ TEST_F(HpglCalibrateTest, TheCrossIsCutAroundTheHeadAndTheLasersTravelIsStored)
         Next(dialog, w);
         stepsSeen.push_back(dialog.GetStep());
         MoveHead(dialog, 3000, 4000);
+        // The cross's wait for the head to come home is real here: the progress
+        // window shows while the window keeps drawing.
+        CQV_MivoDevice::s_nSleepScale = 1;
         Next(dialog, w);  // the cross, then the blade back over it
+        CQV_MivoDevice::s_nSleepScale = 0;
+        progressShown = dialog.Worker()->GetProgressShownCount();
         stepsSeen.push_back(dialog.GetStep());
         laserHint = dialog.GetShownHint().GetPathString();
         sentBeforeJog = m_Line.Received().size();
@@ -242,6 +248,7 @@ TEST_F(HpglCalibrateTest, TheCrossIsCutAroundTheHeadAndTheLasersTravelIsStored)
     });
     EXPECT_EQ(Run(dialog, steps), int64_t(QV_FourCC("ok  ")));
     EXPECT_EQ(stepsSeen, (std::vector<int64_t>{0, 1, 2}));
+    EXPECT_GE(progressShown, 1) << "the cross's travel wait showed the progress window";
     EXPECT_NE(laserHint.find("movelaser"), std::string::npos) << laserHint;
     EXPECT_EQ(m_Boxes.GetCount(), 0u) << (m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : "");
     EXPECT_EQ(m_Cutter.GetSettings()->m_nLaserOffsetX, 120);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTreeView>
@@ -255,6 +256,26 @@ TEST_F(MainWindowCutterManager, AddRemoveAndCloseKeepTheListMenuAndPreferencesTo
     EXPECT_EQ(MenuCutters(), ExpectedMenu());
     ExpectSavedMatchesList();
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// The network cutter's not-found window says where else to look for it.
+TEST_F(MainWindowCutterManager, TheNetworkCutterNotFoundWindowNamesTheNetwork)
+{
+    StartRunningApp();
+    std::string message;
+    WindowSteps steps;
+    const char* window = "CQVNS_MivoCutterNotFoundWindowController";
+    steps.Add(window, [window] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
+        auto* label = w->findChild<QLabel*>("sMsg");
+        message = label ? label->text().toStdString() : "";
+        w->close();
+    });
+    m_pWorkspace->ShowNetworkCutterNotFound(m_pWindow);
+    steps.Stop();
+    EXPECT_TRUE(steps.AllDone()) << steps.Waiting();
+    CQV_String expected(3077ul);
+    EXPECT_EQ(message, expected.GetString());
+    EXPECT_NE(message.find("on the same network"), std::string::npos) << message;
 }
 
 } // namespace main_window_cutter_manager
