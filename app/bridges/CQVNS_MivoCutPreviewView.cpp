@@ -47,8 +47,9 @@ class CQVNS_MivoCutSettingsWindowController : public CQVNS_WindowController {
 public:
     void WindowDidLoad() override
     {
+        TakeOutlets();
         CQVNS_WindowController::WindowDidLoad();
-        auto* area = qobject_cast<QScrollArea*>(QV_FindTaggedWidget(GetRootView(), QV_FourCC("uPrs")));
+        auto* area = qobject_cast<QScrollArea*>(m_controlCutPreviewScrollView.data());
         if (!area || !m_pWindow)
             return;
         // The client is looked up at each call: the scroll view control may go before the window.
@@ -64,6 +65,42 @@ public:
             if (QV_CutPreviewScrollClient* client = ScrollClientOf(guard))
                 client->OnSizeChanged();
         }));
+    }
+    QWidget* GetNativeControl(uint64_t tag) const override
+    {
+        if (tag == QV_FourCC("uPrv") && m_controlCutPreviewView)
+            return m_controlCutPreviewView;
+        if (tag == QV_FourCC("uPrs") && m_controlCutPreviewScrollView)
+            return m_controlCutPreviewScrollView;
+        if (tag == QV_FourCC("tbCt") && m_controlTab)
+            return m_controlTab;
+        return CQVNS_WindowController::GetNativeControl(tag);
+    }
+
+    // The window's outlets, by the tags of its layout.
+    QPointer<QWidget> m_controlCutPreviewScrollView, m_controlCutPreviewView, m_controlTab;
+    QPointer<QWidget> m_buttonCalibrate, m_buttonSetOrigin, m_buttonSave, m_buttonCancel, m_buttonCut, m_buttonPrintCut;
+    QPointer<QWidget> m_buttonPreviewZoomFit, m_buttonPreviewZoomSelect, m_buttonPreviewZoomOut, m_buttonPreviewZoomIn;
+
+private:
+    void TakeOutlets()
+    {
+        QWidget* root = GetRootView();
+        auto find = [root](const char (&tag)[5]) { return root ? QV_FindTaggedWidget(root, QV_FourCC(tag)) : nullptr; };
+        m_controlCutPreviewScrollView = find("uPrs");
+        m_controlCutPreviewView = find("uPrv");
+        m_controlTab = find("tbCt");
+        // This layout has no calibrate button: calibration is a Cutter menu command.
+        m_buttonCalibrate = nullptr;
+        m_buttonSetOrigin = find("bOrg");
+        m_buttonSave = find("bSav");
+        m_buttonCancel = find("not!");
+        m_buttonCut = find("bCut");
+        m_buttonPrintCut = find("bPct");
+        m_buttonPreviewZoomFit = find("bZmf");
+        m_buttonPreviewZoomSelect = find("bZms");
+        m_buttonPreviewZoomOut = find("bZmo");
+        m_buttonPreviewZoomIn = find("bZmi");
     }
 };
 

@@ -28,7 +28,8 @@ public:
 void QV_RegisterHpglControllerWindows()
 {
     static const bool s_Registered = [] {
-        for (const char* name : {kQV_HpglSetOriginWindowController, kQV_HpglReplaceToolWindowController})
+        for (const char* name : {kQV_HpglSetOriginWindowController, kQV_HpglReplaceToolWindowController,
+                                 kQV_HpglCalibrateWindowController})
             QV_RegisterWindowController(name, [] {
                 return static_cast<CQVNS_WindowController*>(new CQVNS_MivoHpglControllerWindowController);
             });

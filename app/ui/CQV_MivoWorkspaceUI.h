@@ -989,6 +989,8 @@ public:
     virtual void ShowCutterError(int64_t kind, int64_t code, void* pParent) override { ReportCutterError(kind, code, pParent); }
     virtual void ShowCutterNotFound(int64_t kind, void* pParent) { RunCutterNotFound(kind, pParent, false); }
     virtual void ShowCutterNotFoundDefault(void* pParent) { RunCutterNotFound(kCutterKindKarto1, pParent, true); }
+    // A cutter looked for on the network: its own message (reason 58).
+    virtual void ShowNetworkCutterNotFound(void* pParent) { RunCutterNotFound(58, pParent, false); }
     void ReportCutterError(int64_t kind, int64_t code, void* pParent);
     void RunCutterNotFound(int64_t kind, void* pParent, bool anyKind);
     virtual CQV_Dialog* NewCutterNotFoundDialog(int64_t kind) { return MakeCutterNotFoundDialog(kind); }

@@ -2,12 +2,15 @@
 // logic's table, then the commands that only the window can carry out.
 
 #include <algorithm>
+
 #include <cctype>
 #include <cstdio>
 #include <initializer_list>
 #include <iterator>
 #include <string>
 
+#include "app/ui/Mivo_InstallConfig.h"
+#include "app/ui/cutter/CQV_MivoInstallUsbDriverDialog.h"
 #include "app/bridges/CQV_MivoMenuButtonBridge.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoFontList.h"
@@ -116,8 +119,14 @@ bool CQV_MivoWorkspaceDialog::RunWindowCommand(uint64_t command)
         return true;
     }
     // Answered here without an action; the update check has its own menu action.
-    if (IsCommandIn(command, {"mNsh", "mPra", "mUsb", "mWpl", "mUpd"}))
+    if (IsCommandIn(command, {"mNsh", "mPra", "mWpl", "mUpd"}))
         return true;
+    if (command == QV_FourCC("mUsb")) {
+        CQV_MivoInstallUsbDriverDialog dialog(Mivo_GetInstallBundleCode());
+        dialog.DoModal(GetAppInstance(), CQV_MivoInstallUsbDriverDialog::kController, GetParentWindow(),
+                       CQV_MivoInstallUsbDriverDialog::kDialogNumber, nullptr);
+        return true;
+    }
     if (command == QV_FourCC("mPst")) {
         PasteInPlace();
         return true;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -25,6 +26,22 @@ bool QV_SpawnDetached(const char* const* argv)
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+}
+
+int QV_RunAndWait(const char* const* argv)
+{
+    if (!argv || !argv[0] || !*argv[0])
+        return -1;
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
 bool QV_OpenWithDesktop(const char* pTarget)

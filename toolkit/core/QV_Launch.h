@@ -6,6 +6,10 @@
 bool QV_OpenWithDesktop(const char* pTarget);
 // Starts a program with its arguments (argv style, null-terminated) without a shell.
 bool QV_SpawnDetached(const char* const* argv);
+// Runs a program with its arguments (argv style, null-terminated, looked up on PATH)
+// without a shell and waits for it: its exit status, 128 + the signal that ended it,
+// or -1 when it could not be started.
+int QV_RunAndWait(const char* const* argv);
 
 // The one rule for every address the program hands to the desktop: http and https
 // addresses with a host, and mail addresses whose only fields are a subject and a

@@ -24,3 +24,9 @@ inline void QV_SetKartoOriginOffsetX(int64_t v) { Mivo_SetCutOffsetX(v); }
 inline void QV_SetKartoOriginOffsetY(int64_t v) { Mivo_SetCutOffsetY(v); }
 inline void QV_SetKartoCalibrationX(int64_t v) { Mivo_SetPointerOffsetX(v); }
 inline void QV_SetKartoCalibrationY(int64_t v) { Mivo_SetPointerOffsetY(v); }
+
+// The calibrations' names for the laser-pointer offset.
+inline void Mivo_SetLaserOffsetX(int64_t v) { Mivo_SetPointerOffsetX(v); }
+inline void Mivo_SetLaserOffsetY(int64_t v) { Mivo_SetPointerOffsetY(v); }
+inline int64_t Mivo_GetLaserOffsetX() { return Mivo_GetPointerOffsetX(); }
+inline int64_t Mivo_GetLaserOffsetY() { return Mivo_GetPointerOffsetY(); }

@@ -274,6 +274,15 @@ void CQV_MivoDeviceHpgl::SelectTool(const CQV_MivoCutMaterialPreset* preset)
     }
 }
 
+bool CQV_MivoDeviceHpgl::KeepAlive()
+{
+    m_Output = ";";
+    Flush();
+    // A dialect without its own write keeps nothing for the next command.
+    m_Output.clear();
+    return m_nError == MIVO_DEVICE_ERR_NONE;
+}
+
 void CQV_MivoDeviceHpgl::MoveTo(int64_t x, int64_t y)
 {
     m_nCurrentX = x;

@@ -32,6 +32,11 @@ public:
     virtual void JogLeft(int64_t) {}
     virtual void MoveHeadTo(int64_t, int64_t) {}
     virtual void MoveHeadToPointer(int64_t, int64_t) {}
+    // The calibrations' name: puts the laser pointer over (x, y).
+    void MovePointerTo(int64_t x, int64_t y) { MoveHeadToPointer(x, y); }
+    // Keeps a cutter that ends an idle connection awake: one ";"; false when the
+    // write failed.
+    virtual bool KeepAlive();
     virtual double GetUnitsPerInch() { return kMivoHpglStepsPerInch; }
     // Builds the command list of the bound job and the jobs sent with it, then places it.
     virtual void BuildCommands(CQV_MivoData* document, CQV_MivoProgress* progress);

@@ -21,6 +21,8 @@ public:
     bool SetCurrent(CQV_MivoCutter* cutter);
     int64_t IndexOf(const CQV_MivoCutter* cutter) const;
     bool SetCurrentAt(int64_t index);
+    // The cutter windows' name for the same choice by position.
+    bool SetCurrentIndex(int64_t index) { return SetCurrentAt(index); }
     CQV_MivoCutter* GetAt(int64_t index) const;
     // By display name without regard to case; equal names keep their insertion order.
     void InsertSorted(CQV_MivoCutter* cutter);

@@ -8,7 +8,9 @@
 #include "app/ui/cut/CQV_MivoCutColorJobDialog.h"
 #include "app/ui/cutter/CQV_MivoCutterSettingsDialog.h"
 #include "app/ui/cut/CQV_MivoCutFlowDialogs.h"
+#include "app/ui/cut/CQV_MivoHpglCalibrateDialog.h"
 #include "app/ui/cut/CQV_MivoHpglControllerDialogs.h"
+#include "app/ui/cutter/CQV_MivoHpglCalibrateEdit.h"
 #include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
 #include "app/ui/cut/CQV_MivoCutSettings2Brands.h"
 #include "app/ui/cut/CQV_MivoCutSettings2Dialog.h"
@@ -169,8 +171,6 @@ MIVO_CUT_NO_WINDOW_YET(CreateSilhouettePrint2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutAltDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateHpglPrint2CutDialog)
-MIVO_CUT_NO_WINDOW_YET(CreateCalibrateDialog)
-MIVO_CUT_NO_WINDOW_YET(CreateCalibrateEditDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateSilhouetteCalibrateEditDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateCalibrateEditAltDialog)
 #undef MIVO_CUT_NO_WINDOW_YET
@@ -216,6 +216,28 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2Print2CutDialog(CQV_MivoWorkspa
                                                      pJobs, pDevice, m_pPrint2CutState);
     if (pDialog)
         pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+// The laser calibration is the Foison wizard, for the two kinds that have it; the
+// partner line's kinds have their own.
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCalibrateDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
+                                                          CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
+{
+    auto* device = dynamic_cast<CQV_MivoDeviceHpgl*>(pDevice);
+    const int64_t kind = m_pCutter ? m_pCutter->m_Kind : 0;
+    if (!device || (kind != 59 && kind != 60))
+        return nullptr;
+    auto* pDialog = new CQV_MivoFoisonCalibrateDialog(pWorkspace, device);
+    pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCalibrateEditDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
+                                                              CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
+{
+    auto* pDialog = new CQV_MivoHpglCalibrateEditDialog(pWorkspace, m_pCutter, pDevice, pData);
+    pDialog->m_pCutUI = this;
     return pDialog;
 }
 

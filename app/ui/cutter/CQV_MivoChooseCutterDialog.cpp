@@ -46,8 +46,8 @@ void CQV_MivoChooseCutterDialog::OnOk()
     const int64_t item = m_comboMachines.GetCurSel();
     CQV_MivoCutterList* list = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
     // The prompt (item 0) leaves the current cutter as it is.
-    if (item > 0 && list && item - 1 < list->GetCount() && list->SetCurrentAt(item - 1) && m_pWorkspace)
-        m_pWorkspace->OnCutterChanged(0);
+    if (item > 0 && list && item - 1 < list->GetCount() && list->SetCurrentIndex(item - 1) && m_pWorkspace)
+        m_pWorkspace->ApplyCurrentCutter();
     EndDialog(int64_t(QV_FourCC("ok  ")));
 }
 

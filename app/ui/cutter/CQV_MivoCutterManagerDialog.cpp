@@ -1,5 +1,6 @@
 #include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
 
+#include "app/bridges/CQV_MivoCutterManagerWindow.h"
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
@@ -28,12 +29,20 @@ CQV_MivoCutter* CutterManagerCatalogueEntry(int64_t index)
 
 } // namespace
 
+CQV_MivoCutterManagerDialog::CQV_MivoCutterManagerDialog(CQV_MivoWorkspaceHost* pWorkspace)
+    : CQV_MivoWorkspaceWindow(pWorkspace)
+{
+    QV_InstallCutterManagerWindow(this, CutterManagerUserList());
+}
+
 int64_t CQV_MivoCutterManagerDialog::DoModal(CQV_AppInstance* pInstance, const char* pControllerClass, void* pParent,
                                              int64_t param, TQV_Delegate1<long>* pDelegate)
 {
     const int64_t code = CQV_MivoWorkspaceWindow::DoModal(pInstance, pControllerClass, pParent, param, pDelegate);
     // Closed by its title bar or Escape after changes: the same as Done.
     ApplyChanges();
+    if (m_pWorkspace)
+        m_pWorkspace->OnCutterManagerClosed(code);
     return code;
 }
 
@@ -73,6 +82,7 @@ bool CQV_MivoCutterManagerDialog::OnInitDialog()
 
 void CQV_MivoCutterManagerDialog::Refresh()
 {
+    QV_ReloadCutterManagerList(this);
     m_lvCutters.DeleteAllItems();
     CQV_MivoCutterList* list = CutterManagerUserList();
     const int64_t count = list ? list->GetCount() : 0;
@@ -175,7 +185,7 @@ bool CQV_MivoCutterManagerDialog::ApplyChanges()
     const bool saved = Mivo_SaveSettings(&Mivo_GetAppSettings());
     if (m_pWorkspace) {
         m_pWorkspace->RebuildCutterMenu();
-        m_pWorkspace->OnCutterChanged(0);
+        m_pWorkspace->ApplyCurrentCutter();
     }
     if (!saved)
         Mivo_MessageBox(m_pWorkspace ? m_pWorkspace->GetParentWindow() : nullptr, "Cutters",

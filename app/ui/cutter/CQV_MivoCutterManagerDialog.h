@@ -20,7 +20,7 @@ public:
     static constexpr const char* kController = "CQVNS_MivoCutterManagerWindowController";
     static constexpr int64_t kDialogNumber = 2941;
 
-    explicit CQV_MivoCutterManagerDialog(CQV_MivoWorkspaceHost* pWorkspace) : CQV_MivoWorkspaceWindow(pWorkspace) {}
+    explicit CQV_MivoCutterManagerDialog(CQV_MivoWorkspaceHost* pWorkspace);
 
     // However the window ends, changes made in it are saved and the workspace follows
     // them, so that the cutter menu's items always match the list.

@@ -1,5 +1,11 @@
 #include "app/ui/cutter/CQV_MivoCutterSettingsDialog.h"
 
+#include <memory>
+
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/ui/cutter/CQV_MivoHpglFirmwareUpdateDialog.h"
+#include "toolkit/core/QV_Resources.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -268,10 +274,6 @@ bool CQV_MivoCutterSettingsDialog::InitControls()
         if (Has(kCapMoveSpeed))
             m_sliderMoveSpeed.SetRange(long(low), long(high), false);
     }
-    // The firmware update window is not part of this program yet: the button is
-    // there, but cannot be pressed.
-    if (Has(kCapFirmware))
-        m_buttonFirmware.Enable(false);
     if (Has(kCapToolOffset)) {
         m_editToolOffsetX.SetCharFilter(kCutterSettingsFilterSignedDecimal);
         m_editToolOffsetY.SetCharFilter(kCutterSettingsFilterSignedDecimal);
@@ -613,9 +615,21 @@ int CQV_MivoCutterSettingsDialog::OnEditEnd(CQVNS_Control_Impl*, CQVNS_Control_I
     return 0;
 }
 
+void CQV_MivoCutterSettingsDialog::ShowFirmwareUpdate()
+{
+    if (!m_pCutter)
+        return;
+    // A driver of the window's own: the window opens and lets go of the cutter itself.
+    std::unique_ptr<CQV_MivoDevice> device(m_pCutter->CreateDevice());
+    CQV_MivoHpglFirmwareUpdateDialog dialog(m_pWorkspace, m_pCutter, device.get(), nullptr);
+    dialog.DoModal(QV_GetAppInstance(), CQV_MivoHpglFirmwareUpdateDialog::kController, GetParent(),
+                   CQV_MivoHpglFirmwareUpdateDialog::kDialogNumber, nullptr);
+}
+
 int CQV_MivoCutterSettingsDialog::OnCommand(uint64_t command, int64_t*)
 {
     switch (command) {
+    case QV_FourCC("bFrw"): ShowFirmwareUpdate(); return 1;
     case QV_FourCC("bDef"):
         if (m_pSettings)
             m_pSettings->ResetDefaults(QV_RESET_DIALOG);

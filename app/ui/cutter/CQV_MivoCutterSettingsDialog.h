@@ -103,6 +103,8 @@ public:
     CQV_ControlStaticText m_staticMoveSpeed;        // 'sMVs'
     CQV_ControlCheckBox m_checkUseSimpleSpeedPressure;  // 'cSPs'
     CQV_ControlButton m_buttonFirmware;             // 'bFrw'
+    // The firmware window for the cutter, with a driver of its own.
+    void ShowFirmwareUpdate();
     CQV_ControlStaticText m_staticToolOffsetX, m_staticToolOffsetY, m_staticToolSurfaceHeight;
     CQV_ControlEditBox m_editToolOffsetX, m_editToolOffsetY;  // 'eTox', 'eToy', inch
     CQV_ControlEditBox m_editToolSurfaceHeight;                // 'eSfh'

@@ -162,6 +162,8 @@ public:
     virtual void RebuildCutterMenu() = 0;
     // Sets up this program's local-network service and, with announce, announces it.
     virtual bool StartLocalNetwork(bool) { return false; }
+    // The local-network service of this program, set up for the windows that need it.
+    virtual bool SetupLocalNetwork(bool announce) { return StartLocalNetwork(announce); }
 
     // ---- text
     virtual CQV_MivoTextProperties& GetTextProperties() = 0;
@@ -200,8 +202,14 @@ public:
     virtual bool FillCutJobs(CQV_MivoCutter* pCutter, CUT_JOB_LIST* pJobs, int64_t field1, int64_t field2,
                              double value1, double value2, double value3, double value4) = 0;
     virtual void ShowCutterError(int64_t kind, int64_t code, void* pParent) = 0;
+    // A driver that could not open or answer, in words, over the window that asked.
+    virtual void ShowDeviceError(int64_t kind, int64_t code, void* pParent) { ShowCutterError(kind, code, pParent); }
     virtual bool ShowCutterManager() = 0;
     virtual void OnCutterChanged(int64_t arg) = 0;
+    // The current cutter of the user's list becomes the workspace's.
+    virtual void ApplyCurrentCutter() { OnCutterChanged(0); }
+    // The cutter manager ended with the code; its changes are applied already.
+    virtual void OnCutterManagerClosed(int64_t) {}
     virtual bool OnCutButtonPressed() = 0;
     virtual bool OnCutFinished() = 0;
     virtual int64_t OnProgressWindowOpened() = 0;
