@@ -28,19 +28,13 @@ cairo_surface_t* LoadPng(const std::string& name)
     return s;
 }
 
-// A name is looked up as the PNG of that name: "x" and "x.icns" as "x.icns.png" or
-// "x.png", "x.png" as it is.
+// A name is looked up as the PNG of that name: "x" as "x.png", an icon family
+// "x.icns" as the "x.icns.png" shipped for it, "x.png" as it is.
 cairo_surface_t* LoadNamed(const std::string& name)
 {
     if (name.empty())
         return nullptr;
-    if (EndsWith(name, ".png"))
-        return LoadPng(name);
-    if (cairo_surface_t* s = LoadPng(name + ".png"))
-        return s;
-    if (EndsWith(name, ".icns"))
-        return LoadPng(name.substr(0, name.size() - 5) + ".png");
-    return nullptr;
+    return LoadPng(EndsWith(name, ".png") ? name : name + ".png");
 }
 
 } // namespace
