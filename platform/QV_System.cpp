@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QUrl>
 
-#include <sched.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -287,11 +286,6 @@ long QV_GetOSVersionMinor()
 
 long QV_GetProcessorCount()
 {
-    // The processors this process may run on, as work is shared out over them.
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return CPU_COUNT(&set);
     long n = sysconf(_SC_NPROCESSORS_ONLN);
     return n > 0 ? n : 1;
 }

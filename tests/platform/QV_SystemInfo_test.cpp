@@ -81,7 +81,9 @@ protected:
 
 TEST(QV_SystemInfo, FactsEqualIndependentReadings)
 {
-    EXPECT_EQ(std::to_string(QV_GetProcessorCount()), CommandLine("env -u OMP_NUM_THREADS -u OMP_THREAD_LIMIT nproc"));
+    // The machine's processors, also those this process is kept off (plain nproc counts
+    // only the ones it may run on).
+    EXPECT_EQ(std::to_string(QV_GetProcessorCount()), CommandLine("nproc --all"));
 
     std::ifstream meminfo("/proc/meminfo");
     std::string key;

@@ -44,7 +44,7 @@ TEST(SupportReport, TheSystemBlockEqualsIndependentReadings)
     Mivo_WriteComSection(&report);
     Mivo_WriteMacUsbIoSection(&report);
 
-    const std::string processors = ShellOutput("env -u OMP_NUM_THREADS -u OMP_THREAD_LIMIT nproc");
+    const std::string processors = ShellOutput("nproc --all");
     EXPECT_NE(report.find("\nProcessors: " + processors + "\n"), std::string::npos) << report;
     const std::string memTotal = ShellOutput("awk '/^MemTotal:/ {print int($2 / 1024)}' /proc/meminfo");
     EXPECT_NE(report.find("\nRAM: " + memTotal + " MB\n"), std::string::npos) << report;
