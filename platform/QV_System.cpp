@@ -1,9 +1,12 @@
 #include "platform/QV_System.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMetaObject>
 #include <QScreen>
 #include <QUrl>
@@ -20,10 +23,9 @@
 
 namespace {
 
-std::unique_ptr<CQVNS_System>& SharedSystem()
+CQVNS_System* SharedSystem()
 {
-    static std::unique_ptr<CQVNS_System> s_System;
-    return s_System;
+    return QV_GetSystem().Get();
 }
 
 std::string ReadFirstLine(const char* pPath)
@@ -56,16 +58,80 @@ bool CQVNS_System::Init(const CQV_SystemInitSettings* pSettings)
     return true;
 }
 
+QV_SYSTEM& QV_GetSystem()
+{
+    static QV_SYSTEM s_System;
+    return s_System;
+}
+
+bool QV_SYSTEM::Create(const CQV_SystemInitSettings& settings)
+{
+    m_pSystem = std::make_unique<CQVNS_System>();
+    m_pSystem->Init(&settings);
+    return true;
+}
+
+void QV_SYSTEM::Release()
+{
+    m_pSystem.reset();
+}
+
+void QV_SYSTEM::TerminateLater()
+{
+    QV_QuitApplicationLater();
+}
+
+bool QV_SYSTEM::OpenFile(const CQV_Path& path)
+{
+    return QV_OpenFile(path);
+}
+
+bool QV_SYSTEM::GetScreenVisibleRect(CQV_Rect<long>* pOut, const CQV_Rect<long>* pRect)
+{
+    if (!pOut)
+        return true;
+    QScreen* screen = nullptr;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (pRect)
+            screen = QGuiApplication::screenAt(QPoint(int((pRect->left + pRect->right) / 2),
+                                                      int((pRect->top + pRect->bottom) / 2)));
+        if (!screen)
+            return QV_GetMainScreenRect(pOut);
+    }
+    *pOut = CQV_Rect<long>{};
+    if (!screen)
+        return true;
+    const QRect r = screen->availableGeometry();
+    *pOut = CQV_Rect<long>{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+    return true;
+}
+
+long QV_SYSTEM::GetOsVersionMajor() { return QV_GetOSVersionMajor(); }
+long QV_SYSTEM::GetOsVersionMinor() { return QV_GetOSVersionMinor(); }
+long QV_SYSTEM::GetProcessorCount() { return QV_GetProcessorCount(); }
+unsigned QV_SYSTEM::GetHardwareModelCode() { return QV_GetModelCode(); }
+unsigned long QV_SYSTEM::GetPhysicalMemoryBytes() { return QV_GetPhysicalMemory(); }
+
 bool QV_SystemInit(const CQV_SystemInitSettings& settings)
 {
-    SharedSystem() = std::make_unique<CQVNS_System>();
-    SharedSystem()->Init(&settings);
-    return SharedSystem() != nullptr;
+    return QV_GetSystem().Create(settings) && SharedSystem() != nullptr;
 }
 
 void QV_SystemRelease()
 {
-    SharedSystem().reset();
+    QV_GetSystem().Release();
+}
+
+void* QV_GetApplicationMenu()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    QMainWindow* main = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<QMainWindow*>(w); window && (!main || window->isVisible()))
+            main = window;
+    // menuWidget: asking for menuBar would make an empty one.
+    return main ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
 }
 
 bool QV_IsOptionKeyDown()
@@ -120,6 +186,16 @@ bool HaveDesktopServices()
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
+// Files likewise, and also on the platforms without a desktop (offscreen, minimal),
+// whose services open no documents.
+bool HaveDocumentServices()
+{
+    if (!HaveDesktopServices())
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 } // namespace
 
 bool QV_OpenFile(const CQV_Path& path)
@@ -128,7 +204,7 @@ bool QV_OpenFile(const CQV_Path& path)
     struct stat st {};
     if (text.empty() || stat(text.c_str(), &st) != 0)
         return false;
-    if (HaveDesktopServices())
+    if (HaveDocumentServices())
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromUtf8(text.c_str())));
     return QV_OpenWithDesktop(text.c_str());
 }

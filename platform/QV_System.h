@@ -2,6 +2,7 @@
 // System services of the toolkit: opening files and programs, quitting, the
 // mouse and screen, and the machine facts that the start-up log records.
 
+#include <memory>
 #include <string>
 
 #include "toolkit/core/CQV_Path.h"
@@ -27,8 +28,34 @@ public:
     std::string m_KeychainAccessGroup;
 };
 
+// The process's one holder of the system object: empty at load time, filled by
+// QV_SystemInit, its object released at exit.
+class QV_SYSTEM {
+public:
+    // A new object, sent Init: with the settings (its answer is not used); true.
+    bool Create(const CQV_SystemInitSettings& settings);
+    void Release();
+    CQVNS_System* Get() const { return m_pSystem.get(); }
+
+    void TerminateLater();
+    bool OpenFile(const CQV_Path& path);
+    // The visible frame of the screen holding the rectangle (the main screen without one).
+    bool GetScreenVisibleRect(CQV_Rect<long>* pOut, const CQV_Rect<long>* pRect);
+    long GetOsVersionMajor();
+    long GetOsVersionMinor();
+    long GetProcessorCount();
+    unsigned GetHardwareModelCode();
+    unsigned long GetPhysicalMemoryBytes();
+
+private:
+    std::unique_ptr<CQVNS_System> m_pSystem;
+};
+QV_SYSTEM& QV_GetSystem();
+
 bool QV_SystemInit(const CQV_SystemInitSettings& settings);
 void QV_SystemRelease();
+// The main window's menu bar (a native handle); null before there is one.
+void* QV_GetApplicationMenu();
 // Global screen position of the pointer, y growing downwards as in every view here.
 void QV_GetMouseLocation(CQV_Point<double>* pPoint);
 // Whether the Alt (Option) key is held down now; false without an application.

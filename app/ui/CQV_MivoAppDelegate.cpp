@@ -18,6 +18,7 @@
 #include "app/ui/shell/CQV_XAppSplashScreen.h"
 #include "app/ui/Mivo_InstallConfig.h"
 #include "app/ui/host/Mivo_MessageBox.h"
+#include "platform/QV_System.h"
 #include "toolkit/core/QV_Resources.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 
@@ -144,6 +145,8 @@ CQV_Path CQV_MivoAppDelegate::SetupLanguagePath()
 void CQV_MivoAppDelegate::DidFinishLaunching()
 {
     CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    // With two empty texts, as the system object asks nothing more of this program.
+    QV_SystemInit(CQV_SystemInitSettings{});
 
     // A missing temporary folder is reported, and start-up goes on without it.
     if (!QV_CreateAppTempFolder(kAppTempFolderName))
@@ -232,6 +235,7 @@ void CQV_MivoAppDelegate::WillTerminate()
     HideSplashScreen();
     QV_ReleaseMainWindowContent();
     Mivo_ReleaseCutterLists();
+    QV_SystemRelease();
 }
 
 CQV_MivoWorkspaceUI* CQV_MivoAppDelegate::GetWorkspace() const

@@ -2,9 +2,6 @@
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/ui/Mivo_InterfaceLanguages.h"
 
-#include <sys/sysinfo.h>
-#include <sys/utsname.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,43 +11,27 @@
 #include "app/ui/CQV_MivoChooseFileUI.h"
 #include "app/ui/shell/CQV_XAppSplashScreen.h"
 #include "app/ui/Mivo_InstallConfig.h"
+#include "platform/QV_SystemInfo.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/QV_Resources.h"
 
 namespace {
 
-// The processor clock in GHz from /proc/cpuinfo; 0 when it does not say.
-double StartupCpuGhz()
-{
-    std::ifstream info("/proc/cpuinfo");
-    std::string line;
-    while (std::getline(info, line)) {
-        if (line.rfind("cpu MHz", 0) != 0)
-            continue;
-        const size_t colon = line.find(':');
-        if (colon != std::string::npos)
-            return std::atof(line.c_str() + colon + 1) / 1000.0;
-    }
-    return 0;
-}
-
 void WriteStartupLogHeader(CQV_LogFile& log)
 {
-    int major = 0, minor = 0;
-    struct utsname name {};
-    if (uname(&name) == 0)
-        std::sscanf(name.release, "%d.%d", &major, &minor);
-    struct sysinfo memory {};
-    long megabytes = 0;
-    if (sysinfo(&memory) == 0)
-        megabytes = long((unsigned long long)memory.totalram * memory.mem_unit / (1024 * 1024));
+    char osName[256] = "";
+    char userName[256] = "";
+    QV_GetOsName(osName);
+    QV_GetUserName(userName, sizeof userName);
+    double ghz = 0;
+    QV_GetCpuFrequencyGHz(&ghz, nullptr);
     CQV_Path bundle, folder;
     QV_GetBundlePath(&bundle);
     QV_GetBundleFolderPath(&folder);
     log.Log("MIVO %d;%d", 3, 3);
-    log.Log("System: %s; %d;%d", "", major, minor);
-    log.Log("HW: %f, %d", StartupCpuGhz(), int(megabytes));
-    log.Log("User: %s", "");
+    log.Log("System: %s; %d;%d", osName, int(QV_GetOsVersionMajor()), int(QV_GetOsVersionMinor()));
+    log.Log("HW: %f, %d", ghz, int(QV_GetPhysicalMemoryMiB()));
+    log.Log("User: %s", userName);
     log.Log("App: %s", bundle.GetPathText());
     log.Log("Dir: %s", folder.GetPathText());
     log.Log("---------------------");

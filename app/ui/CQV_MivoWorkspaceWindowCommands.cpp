@@ -22,7 +22,7 @@
 #include "app/ui/Mivo_InterfaceLanguages.h"
 #include "app/ui/Mivo_SupportReport.h"
 #include "app/ui/host/Mivo_MessageBox.h"
-#include "platform/QV_System.h"
+#include "platform/QV_SystemInfo.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQV_FileDialog.h"
 #include "toolkit/core/QV_SafeWrite.h"
@@ -409,7 +409,7 @@ bool CQV_MivoWorkspaceDialog::OpenExternalAddress(const char* pAddress)
 
 bool CQV_MivoWorkspaceDialog::OpenExternalFile(const CQV_Path& path)
 {
-    return QV_OpenFile(path);
+    return QV_OpenFileWithSystem(path);
 }
 
 bool CQV_MivoWorkspaceDialog::ChooseLibraryFile(CQV_Path* pPath)

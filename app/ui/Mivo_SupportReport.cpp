@@ -7,7 +7,6 @@
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,7 +25,7 @@
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/document/CQV_MivoData.h"
 #include "platform/CQV_VolumeInfo.h"
-#include "platform/QV_System.h"
+#include "platform/QV_SystemInfo.h"
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/devices/CQV_DeviceLibUsb.h"
 #include "toolkit/devices/QV_EnumeratePorts.h"
@@ -130,25 +129,6 @@ std::string CommandOutput(const std::vector<std::string>& args)
     return output;
 }
 
-std::string FirstLineValue(const char* pPath, const char* pKey)
-{
-    std::ifstream in(pPath);
-    std::string line;
-    const size_t keyLength = std::strlen(pKey);
-    while (std::getline(in, line)) {
-        if (line.compare(0, keyLength, pKey) != 0)
-            continue;
-        const size_t colon = line.find(':');
-        if (colon == std::string::npos)
-            continue;
-        size_t from = colon + 1;
-        while (from < line.size() && line[from] == ' ')
-            ++from;
-        return line.substr(from);
-    }
-    return {};
-}
-
 // A folder of another user's (under /home, /media or /run/media) is named by its kind only.
 std::string VolumeName(const std::string& mountPoint)
 {
@@ -215,15 +195,14 @@ void Mivo_WriteSystemSection(std::string* pFile)
     std::string name;
     if (uname(&system) == 0)
         name = std::string(system.sysname) + " " + system.release;
-    Append(pFile, "System: %s; %d;%d\n", name.c_str(), int(QV_GetOSVersionMajor()), int(QV_GetOSVersionMinor()));
-    Append(pFile, sizeof(void*) == 8 ? "OS64\n" : "OS32\n");
-    const unsigned long mhz = QV_GetCpuFrequencyMHz();
-    Append(pFile, "HW: %f Ghz\n", double(mhz) / 1000.0);
-    Append(pFile, "CPU: %d\n", int(QV_ModelCodeFromName(FirstLineValue("/proc/cpuinfo", "model name"))));
+    Append(pFile, "System: %s; %d;%d\n", name.c_str(), int(QV_GetOsVersionMajor()), int(QV_GetOsVersionMinor()));
+    Append(pFile, QV_IsOs64Bit() ? "OS64\n" : "OS32\n");
+    double ghz = 0;
+    QV_GetCpuFrequencyGHz(&ghz, nullptr);
+    Append(pFile, "HW: %f Ghz\n", ghz);
+    Append(pFile, "CPU: %d\n", int(QV_GetHardwareModelCode()));
     Append(pFile, "Processors: %d\n", int(QV_GetProcessorCount()));
-    struct sysinfo memory {};
-    const uint64_t bytes = sysinfo(&memory) == 0 ? uint64_t(memory.totalram) * memory.mem_unit : 0;
-    Append(pFile, "RAM: %d MB\n", int(bytes >> 20));
+    Append(pFile, "RAM: %d MB\n", int(QV_GetPhysicalMemoryMiB()));
 
     Append(pFile, "\n[HOST]\n");
     std::ifstream hosts(HostsFile());

@@ -7,6 +7,7 @@
 
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/graphics/CQVNS_Icon.h"
 
 namespace {
 const long kSizes[7] = {8, 16, 24, 32, 64, 96, 128};
@@ -55,12 +56,17 @@ CQV_Icon::CQV_Icon(int nSizeClass)
     // Classes outside the table take the nearest end of it.
     const int c = nSizeClass < 0 ? 0 : (nSizeClass > 6 ? 6 : nSizeClass);
     m_nWidth = m_nHeight = kSizes[c];
+    m_pImpl = new CQVNS_Icon_Impl;
+    m_pImpl->Create();
 }
 
 CQV_Icon::~CQV_Icon()
 {
     Release();
-    DestroySurface(m_pNamedImage);
+    if (m_pImpl) {
+        delete m_pImpl;
+        m_pImpl = nullptr;
+    }
 }
 
 void CQV_Icon::Release()
@@ -107,17 +113,12 @@ bool CQV_Icon::Load(const char* pszResourceName, unsigned long nId)
 
 bool CQV_Icon::LoadNamedImage(const char* pszName)
 {
-    if (!pszName)
-        return false;
-    std::string name(pszName);
-    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0)
-        name += ".png";
-    cairo_surface_t* s = LoadPngSurface(ResourcePath(name.c_str()));
-    if (!s)
-        return false;
-    DestroySurface(m_pNamedImage);
-    m_pNamedImage = s;
-    return true;
+    return m_pImpl && m_pImpl->Load(pszName);
+}
+
+cairo_surface_t* CQV_Icon::GetNSImage() const
+{
+    return m_pImpl ? m_pImpl->GetImage() : nullptr;
 }
 
 bool CQV_Icon::SetCGImage(cairo_surface_t* pImage)

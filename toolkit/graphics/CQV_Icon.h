@@ -5,6 +5,8 @@
 #include <cairo.h>
 #include <cstdint>
 
+class CQVNS_Icon_Impl;
+
 class CQV_Icon {
 public:
     explicit CQV_Icon(int nSizeClass);
@@ -14,9 +16,11 @@ public:
 
     void Release();
     bool Load(const char* pszResourceName, unsigned long nId);
+    // Loads the named image for the interface toolkit's buttons; a name not found
+    // leaves none.
     bool LoadNamedImage(const char* pszName);
-    // The named image for the interface toolkit's buttons; null when none was loaded.
-    cairo_surface_t* GetNSImage() const { return m_pNamedImage; }
+    // The named image; null when none is loaded.
+    cairo_surface_t* GetNSImage() const;
     // Adopts the image (the icon destroys it); false for null.
     bool SetCGImage(cairo_surface_t* pImage);
     void PlotAt(cairo_t* pDest, const long point[2]) const;
@@ -32,7 +36,7 @@ public:
     cairo_surface_t* m_hIconRef = nullptr;  // the registered icon family picture
     bool m_bFlag = false;
     cairo_surface_t* m_pCGImage = nullptr;  // the bitmap
-    cairo_surface_t* m_pNamedImage = nullptr;
+    CQVNS_Icon_Impl* m_pImpl = nullptr;  // owned: the handle on the named image
 };
 
 CQV_Icon* QV_CreateColorSwatchIcon(uint32_t nPacked, long nSize);

@@ -373,6 +373,13 @@ void CQVNS_DialogWindow::reject()
     // Escape is the Cancel button: the dialog sees its command, as for a click.
     if (!m_bClosingFromCode && m_pController) {
         auto* cancel = qobject_cast<QAbstractButton*>(m_pController->GetNativeControl(QV_FourCC("not!")));
+        // Or the button the window marks as the one Escape presses.
+        if (!cancel)
+            for (QAbstractButton* b : findChildren<QAbstractButton*>())
+                if (b->property("escape").toBool()) {
+                    cancel = b;
+                    break;
+                }
         if (cancel && cancel->isEnabled() && cancel->isVisible()) {
             cancel->click();
             return;

@@ -2,7 +2,33 @@
 // A pointer picture for a control: an image cursor made from a resource picture with
 // its hot spot, or a system cursor chosen by kind when there is no picture.
 
+#include <cairo.h>
+
 #include <cstdint>
+
+// The application's pointer, set over every window (the override cursor) until set
+// anew; hidden and shown again in balanced pairs.
+void QV_SetArrowCursor();
+void QV_SetIBeamCursor();
+void QV_SetCrosshairCursor();
+void QV_SetOpenHandCursor();
+void QV_SetResizeUpDownCursor();
+void QV_SetResizeLeftRightCursor();
+// The kinds of QV_CURSOR: 1 arrow, 2 crosshair, 3 open hand, 4 I-beam, 6 and 7 resize;
+// any other kind sets nothing and answers false.
+bool QV_SetCursorOfKind(long kind);
+// A cursor made by QV_CreateCursorFromCGImage (a QCursor behind the pointer).
+void QV_SetCursor(void* pCursor);
+// Frees the caller's cursor; null is ignored.
+void QV_ReleaseCursor(void* pCursor);
+void QV_HideCursor();
+// Undoes one QV_HideCursor (unhide); more than were hidden does nothing.
+void QV_UnhideCursor();
+// A new image of the picture's width and height with the picture drawn at (0, 0);
+// the caller destroys it. Null for no picture.
+cairo_surface_t* QV_CreateImageFromCGImage(cairo_surface_t* pImage);
+// A new cursor of the picture with that hot spot, owned by the caller (QV_ReleaseCursor).
+void* QV_CreateCursorFromCGImage(cairo_surface_t* pImage, float hotX, float hotY);
 
 class QV_CURSOR {
 public:

@@ -1,6 +1,7 @@
 #include "app/files/svg/CQV_SvgParser.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstring>
 #include <expat.h>
@@ -575,7 +576,7 @@ void XMLCALL SvgCdataEnd(void* user)
 
 } // namespace
 
-int QV_SvgParserBegin(QV_SVG_DOCUMENT* d)
+int QV_XmlStreamBegin(QV_SVG_DOCUMENT* d)
 {
     if (d->expat)
         return QV_SVG_PARSE_STATE;
@@ -591,7 +592,32 @@ int QV_SvgParserBegin(QV_SVG_DOCUMENT* d)
     return QV_SVG_OK;
 }
 
-int QV_SvgParserChunk(QV_SVG_DOCUMENT* d, const char* data, size_t len)
+int QV_XmlStreamParse(QV_SVG_DOCUMENT* d, const char* data, size_t len, bool final)
+{
+    if (!d->expat)
+        return QV_SVG_PARSE_STATE;
+    if (XML_Parse(static_cast<XML_Parser>(d->expat), data, int(len), final ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
+        d->status = QV_SVG_PARSE_ERROR;
+    return d->status;
+}
+
+int QV_XmlStreamEnd(QV_SVG_DOCUMENT* d)
+{
+    if (!d->expat)
+        return QV_SVG_PARSE_STATE;
+    if (d->status == QV_SVG_OK)
+        QV_XmlStreamParse(d, "", 0, true);
+    XML_ParserFree(static_cast<XML_Parser>(d->expat));
+    d->expat = nullptr;
+    return d->status;
+}
+
+int QV_SvgParseBegin(QV_SVG_DOCUMENT* d)
+{
+    return QV_XmlStreamBegin(d);
+}
+
+int QV_SvgParseChunk(QV_SVG_DOCUMENT* d, const char* data, size_t len)
 {
     if (d->status != QV_SVG_OK)
         return d->status;
@@ -599,20 +625,14 @@ int QV_SvgParserChunk(QV_SVG_DOCUMENT* d, const char* data, size_t len)
         return QV_SVG_PARSE_STATE;
     for (size_t i = 0; i < len && !d->sawContent; ++i)
         d->sawContent = !std::isspace(static_cast<unsigned char>(data[i]));
-    if (XML_Parse(static_cast<XML_Parser>(d->expat), data, int(len), XML_FALSE) != XML_STATUS_OK)
-        d->status = QV_SVG_PARSE_ERROR;
-    return d->status;
+    return QV_XmlStreamParse(d, data, len, false);
 }
 
-int QV_SvgParserEnd(QV_SVG_DOCUMENT* d)
+int QV_SvgParseEnd(QV_SVG_DOCUMENT* d)
 {
     if (!d->expat)
         return QV_SVG_PARSE_STATE;
-    auto p = static_cast<XML_Parser>(d->expat);
-    if (d->status == QV_SVG_OK && XML_Parse(p, "", 0, XML_TRUE) != XML_STATUS_OK)
-        d->status = QV_SVG_PARSE_ERROR;
-    XML_ParserFree(p);
-    d->expat = nullptr;
+    QV_XmlStreamEnd(d);
     d->states.clear();
     d->skipDepth = 0;
     d->textMode = 0;
@@ -1141,7 +1161,7 @@ int RenderElementBody(const QV_SVG_ELEMENT* e, const QV_SVG_STYLE* style, CQV_Sv
 
 } // namespace
 
-int QV_SvgParseStream(CQV_SvgParser* parser, QV_SVG_DOCUMENT* d, FILE* pFile)
+int QV_SvgReadFile(CQV_SvgParser* parser, QV_SVG_DOCUMENT* d, FILE* pFile)
 {
     d->parser = parser;
     if (d->keepsSource)
@@ -1154,7 +1174,7 @@ int QV_SvgParseStream(CQV_SvgParser* parser, QV_SVG_DOCUMENT* d, FILE* pFile)
         close(fd);
         return QV_SVG_READ_ERROR;
     }
-    int status = QV_SvgParserBegin(d);
+    int status = QV_SvgParseBegin(d);
     if (status != QV_SVG_OK) {
         gzclose(gz);
         return status;
@@ -1168,30 +1188,50 @@ int QV_SvgParseStream(CQV_SvgParser* parser, QV_SVG_DOCUMENT* d, FILE* pFile)
         }
         if (n == 0 || (parser && parser->IsCancelled()))
             break;
-        if (QV_SvgParserChunk(d, block.data(), size_t(n)) != QV_SVG_OK)
+        if (QV_SvgParseChunk(d, block.data(), size_t(n)) != QV_SVG_OK)
             break;
     }
-    status = QV_SvgParserEnd(d);
+    status = QV_SvgParseEnd(d);
     gzclose(gz);
     return status;
 }
 
-int QV_SvgParseBuffer(CQV_SvgParser* parser, QV_SVG_DOCUMENT* d, const char* pText, size_t nLength)
+int QV_SvgReadPath(CQV_SvgParser* parser, QV_SVG_DOCUMENT* d, const char* pPath)
+{
+    if (!pPath || !*pPath)
+        return QV_SVG_FILE_NOT_FOUND;
+    if (parser) {
+        const std::string path(pPath);
+        const size_t slash = path.find_last_of('/');
+        parser->m_BaseFolder = slash == std::string::npos ? std::string(".") : path.substr(0, slash ? slash : 1);
+    }
+    FILE* file = std::fopen(pPath, "rb");
+    if (!file)
+        return errno == ENOMEM ? QV_SVG_OUT_OF_MEMORY : errno == ENOENT ? QV_SVG_FILE_NOT_FOUND : QV_SVG_READ_ERROR;
+    const int status = QV_SvgReadFile(parser, d, file);
+    std::fclose(file);
+    // The file is closed: a later look-ahead must not read it.
+    if (d->file == file)
+        d->file = nullptr;
+    return status;
+}
+
+int QV_SvgReadBuffer(CQV_SvgParser* parser, QV_SVG_DOCUMENT* d, const char* pText, size_t nLength)
 {
     d->parser = parser;
     if (d->keepsSource)
         d->memory = pText, d->memoryLength = nLength;
-    int status = QV_SvgParserBegin(d);
+    int status = QV_SvgParseBegin(d);
     if (status != QV_SVG_OK)
         return status;
     // Expat takes int lengths: feed big texts in blocks.
     size_t done = 0;
     while (done < nLength && d->status == QV_SVG_OK && !(parser && parser->IsCancelled())) {
         const size_t n = std::min(nLength - done, kSvgBlockSize * 8);
-        QV_SvgParserChunk(d, pText + done, n);
+        QV_SvgParseChunk(d, pText + done, n);
         done += n;
     }
-    return QV_SvgParserEnd(d);
+    return QV_SvgParseEnd(d);
 }
 
 void QV_SvgDestroy(std::unique_ptr<QV_SVG_DOCUMENT>* pDocument)
@@ -1285,10 +1325,10 @@ int QV_SvgParseLookAhead(QV_SVG_DOCUMENT* d)
     if (d->file) {
         const long pos = std::ftell(d->file);
         std::rewind(d->file);
-        status = QV_SvgParseStream(parser, d->lookAhead.get(), d->file);
+        status = QV_SvgReadFile(parser, d->lookAhead.get(), d->file);
         std::fseek(d->file, pos, SEEK_SET);
     } else if (d->memory) {
-        status = QV_SvgParseBuffer(parser, d->lookAhead.get(), d->memory, d->memoryLength);
+        status = QV_SvgReadBuffer(parser, d->lookAhead.get(), d->memory, d->memoryLength);
     }
     d->clonedElements = std::max(d->clonedElements, d->lookAhead->clonedElements);
     return status == QV_SVG_OK || d->lookAhead->root ? QV_SVG_OK : status;
@@ -1303,7 +1343,7 @@ bool CQV_SvgParser::ParseFile(FILE* pFile)
         return false;
     QV_SvgCreate(&m_pDocument);
     m_pDocument->keepsSource = true;
-    m_LastStatus = QV_SvgParseStream(this, m_pDocument.get(), pFile);
+    m_LastStatus = QV_SvgReadFile(this, m_pDocument.get(), pFile);
     m_pDocument->file = nullptr;
     std::fclose(pFile);
     KeepParseFacts();
@@ -1318,7 +1358,7 @@ bool CQV_SvgParser::ParseMemory(const char* pText, size_t nLength)
         return false;
     QV_SvgCreate(&m_pDocument);
     m_pDocument->keepsSource = true;
-    m_LastStatus = QV_SvgParseBuffer(this, m_pDocument.get(), pText, nLength);
+    m_LastStatus = QV_SvgReadBuffer(this, m_pDocument.get(), pText, nLength);
     m_pDocument->memory = nullptr;
     KeepParseFacts();
     Render();
@@ -1332,7 +1372,7 @@ bool CQV_SvgParser::CheckFile(FILE* pFile)
         return false;
     std::unique_ptr<QV_SVG_DOCUMENT> d;
     QV_SvgCreate(&d);
-    m_LastStatus = QV_SvgParseStream(this, d.get(), pFile);
+    m_LastStatus = QV_SvgReadFile(this, d.get(), pFile);
     std::fclose(pFile);
     return true;
 }

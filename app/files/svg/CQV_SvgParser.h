@@ -338,11 +338,20 @@ bool QV_SvgGetViewBox(const QV_SVG_DOCUMENT* pDocument, QV_SVG_VIEW_BOX* pViewBo
 // The streaming parse: begin (5 when one is under way, 1 when the XML parser cannot be
 // made), any number of chunks (the stored status once it is not 0; 6 after a syntax
 // error; 5 without a parse), then the end, which answers the parse's status.
-int QV_SvgParserBegin(QV_SVG_DOCUMENT* pDocument);
-int QV_SvgParserChunk(QV_SVG_DOCUMENT* pDocument, const char* pBytes, size_t nCount);
-int QV_SvgParserEnd(QV_SVG_DOCUMENT* pDocument);
-int QV_SvgParseStream(CQV_SvgParser* pParser, QV_SVG_DOCUMENT* pDocument, FILE* pFile);
-int QV_SvgParseBuffer(CQV_SvgParser* pParser, QV_SVG_DOCUMENT* pDocument, const char* pText, size_t nLength);
+int QV_SvgParseBegin(QV_SVG_DOCUMENT* pDocument);
+// The XML parser under the streaming parse: made with the element, text and CDATA
+// handlers, fed block by block, finished and freed (answering the parse's status).
+int QV_XmlStreamBegin(QV_SVG_DOCUMENT* pDocument);
+int QV_XmlStreamParse(QV_SVG_DOCUMENT* pDocument, const char* pBytes, size_t nCount, bool bFinal);
+int QV_XmlStreamEnd(QV_SVG_DOCUMENT* pDocument);
+int QV_SvgParseChunk(QV_SVG_DOCUMENT* pDocument, const char* pBytes, size_t nCount);
+int QV_SvgParseEnd(QV_SVG_DOCUMENT* pDocument);
+// Reads the open file, plain or gzip-compressed, in 8 KB blocks; answers the status.
+int QV_SvgReadFile(CQV_SvgParser* pParser, QV_SVG_DOCUMENT* pDocument, FILE* pFile);
+// Opens and reads the file, the parser's base folder becoming its folder: 3 when it
+// does not exist, 1 when memory ran out, 2 when it cannot be opened otherwise.
+int QV_SvgReadPath(CQV_SvgParser* pParser, QV_SVG_DOCUMENT* pDocument, const char* pPath);
+int QV_SvgReadBuffer(CQV_SvgParser* pParser, QV_SVG_DOCUMENT* pDocument, const char* pText, size_t nLength);
 int QV_SvgParseLookAhead(QV_SVG_DOCUMENT* pDocument);
 void QV_SvgStoreElementById(QV_SVG_DOCUMENT* pDocument, QV_SVG_ELEMENT* pElement);
 QV_SVG_ELEMENT* QV_SvgFetchElementById(QV_SVG_DOCUMENT* pDocument, const char* pId);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
@@ -471,10 +472,20 @@ void CQV_MivoControlLayers::DrawRowBuffer(int64_t width, int64_t height)
     cairo_t* b = cairo_create(m_pRowBuffer);
     LayersSetRgb(b, 0x323232);
     cairo_paint(b);
-    for (int64_t i = 0; i < rows; ++i)
-        DrawRow(b, GetRowObject(m_nFirstVisibleRow + i), double(m_nTop + i * m_nRowHeight), double(width));
+    m_ThumbnailCache.ResetUsedFlags();
+    for (int64_t i = 0; i < rows; ++i) {
+        CQV_MivoObject* object = GetRowObject(m_nFirstVisibleRow + i);
+        m_ThumbnailCache.NoteDrawn(object);
+        DrawRow(b, object, double(m_nTop + i * m_nRowHeight), double(width));
+    }
     cairo_destroy(b);
     cairo_surface_flush(m_pRowBuffer);
+    // Only rows of the list now are touched: one that left it may be deleted.
+    std::set<const CQV_MivoObject*> listed;
+    for (int64_t i = 0; i < count; ++i)
+        listed.insert(GetRowObject(i));
+    m_ThumbnailCache.KeepOnly(listed);
+    m_ThumbnailCache.ReleaseUnused();
 }
 
 void CQV_MivoControlLayers::DrawDragOverlay()

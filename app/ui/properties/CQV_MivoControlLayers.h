@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "app/bridges/CQV_MivoPropSideBarViews.h"
+#include "app/ui/properties/CQV_GroupThumbnailCache.h"
 #include "app/ui/properties/CQV_MivoLayersUI.h"
 #include "toolkit/ui/CQV_Control.h"
 #include "toolkit/ui/CQV_ControlScrollView.h"
@@ -107,6 +108,7 @@ public:
     // The buffer the rows were last drawn into, and its copy with the drop line (null before the first draw).
     cairo_surface_t* GetRowBuffer() const { return m_pRowBuffer; }
     cairo_surface_t* GetDragOverlay() const { return m_pDragOverlay; }
+    const CQV_GroupThumbnailCache& GetThumbnailCache() const { return m_ThumbnailCache; }
 
 protected:
     void NotifySelection();
@@ -132,6 +134,8 @@ protected:
     int64_t m_nBufferWidth = 400;
     int64_t m_nBufferHeight = 1000;
     int64_t m_nDrawnHeight = 0;
+    // The rows drawn lately; the thumbnails of the others are let go after each repaint.
+    CQV_GroupThumbnailCache m_ThumbnailCache;
 
     int64_t m_nClientWidth = 400;
     int64_t m_nClientHeight = 100;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <set>
 #include <vector>
 
 #include <QAction>
@@ -443,6 +444,52 @@ TEST_F(LayersSectionWindow, ShrinkingBelowTheLayoutSizeKeepsTheListAtItsLayoutSi
     root->resize(root->width(), layoutHeight + 64);
     QCoreApplication::processEvents();
     EXPECT_EQ(area->height(), areaAtLayout.height() + 64);
+}
+
+// Thirty layers scrolled through: after each repaint only the rows drawn in it and at
+// most ten others keep their thumbnails; the rest were let go.
+TEST_F(LayersSectionWindow, ThumbnailsAreKeptForDrawnRowsAndTenOthers)
+{
+    std::vector<CQV_MivoObject*> shapes;
+    for (int i = 0; i < 30; ++i)
+        shapes.push_back(LayersTestShape(page, ("Layer " + std::to_string(i)).c_str(), nullptr, i % 8));
+    workspace->RefreshLayersPanel(false);
+    QCoreApplication::processEvents();
+    auto* area = qobject_cast<QScrollArea*>(static_cast<QWidget*>(section->m_ScrollView.GetNativeHandle()));
+    ASSERT_NE(area, nullptr);
+    QWidget* viewport = area->viewport();
+    const int fit = viewport->height() / 32;
+    ASSERT_GE(fit, 2);
+    ASSERT_GT(30 - fit, 10) << "too few rows off the list to release any";
+    const int last = area->verticalScrollBar()->maximum();
+    std::set<CQV_MivoObject*> everDrawn;
+    for (int first : {0, last / 2, last, 0}) {
+        SCOPED_TRACE(first);
+        area->verticalScrollBar()->setValue(first);
+        QCoreApplication::processEvents();
+        viewport->grab();
+        ASSERT_EQ(section->m_List.GetFirstVisibleRow(), first);
+        int drawnHeld = 0, othersHeld = 0;
+        for (int row = 0; row < 30; ++row) {
+            CQV_MivoObject* object = section->m_List.GetRowObject(row);
+            const bool drawn = row >= first && row < first + fit;
+            if (drawn) {
+                EXPECT_NE(object->m_pThumbnail, nullptr) << "row " << row << " was drawn";
+                everDrawn.insert(object);
+            }
+            if (object->m_pThumbnail)
+                ++(drawn ? drawnHeld : othersHeld);
+        }
+        EXPECT_EQ(drawnHeld, fit);
+        // The row under the last full one may show in part.
+        EXPECT_LE(othersHeld, 11);
+        EXPECT_LE(int64_t(section->m_List.GetThumbnailCache().GetCount()), fit + 11);
+    }
+    ASSERT_GT(everDrawn.size(), size_t(fit + 11));
+    size_t released = 0;
+    for (CQV_MivoObject* object : everDrawn)
+        released += object->m_pThumbnail == nullptr;
+    EXPECT_GE(released, everDrawn.size() - size_t(fit + 11)) << "rows drawn earlier were let go";
 }
 
 } // namespace

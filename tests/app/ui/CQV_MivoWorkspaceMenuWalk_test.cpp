@@ -36,6 +36,7 @@
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "platform/QV_Application.h"
+#include "platform/QV_SystemInfo.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
@@ -734,3 +735,32 @@ TEST_F(MenuWalk, ImportOfAPictureAndAProjectAreOneStepEach)
     const std::string dir = env && *env ? std::string(env) : QDir::tempPath().toStdString();
     ASSERT_TRUE(shot.save(QString::fromStdString(dir + "/import_png_and_project.png")));
 }
+
+// The system services in the running program: the application menu is the main
+// window's menu bar with the program's menus, and the system object is made at
+// start-up.
+namespace {
+
+class MainWindowSystemServices : public mivora_test::RunningAppTest {};
+
+TEST_F(MainWindowSystemServices, TheApplicationMenuIsTheMainWindowsMenuBar)
+{
+    StartRunningApp();
+    auto* bar = static_cast<QMenuBar*>(QV_GetApplicationMenu());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar, m_pWindow->menuBar());
+    QStringList titles;
+    for (QAction* a : bar->actions())
+        if (a->menu())
+            titles << a->text().remove(QLatin1Char('&'));
+    EXPECT_GE(titles.size(), 5) << titles.join(QLatin1String(", ")).toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("File"))) << titles.join(QLatin1String(", ")).toStdString();
+
+    // Made at start-up with two empty texts: there is a system object, and no id.
+    CQV_String id("stale");
+    EXPECT_NE(QV_GetSystem().Get(), nullptr);
+    EXPECT_TRUE(QV_GetDeviceID(&id));
+    EXPECT_EQ(id.GetLength(), 0u);
+}
+
+} // namespace

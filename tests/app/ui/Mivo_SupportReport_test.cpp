@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,10 +18,56 @@
 #include "app/ui/Mivo_SupportReport.h"
 #include "toolkit/devices/QV_EnumeratePorts.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/support/CommandOutput.h"
 
 extern char** environ;
 
 namespace {
+
+// What the command prints, without its last line break.
+std::string ShellOutput(const char* command)
+{
+    std::string out;
+    mivora_test::RunAndRead(command, out);
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+// The machine block says what independent tools read on this machine, and the
+// report tells nothing secret and no other user's folder.
+TEST(SupportReport, TheSystemBlockEqualsIndependentReadings)
+{
+    std::string report;
+    Mivo_WriteSystemSection(&report);
+    Mivo_WriteDataSection(nullptr, &report);
+    Mivo_WriteComSection(&report);
+    Mivo_WriteMacUsbIoSection(&report);
+
+    const std::string processors = ShellOutput("nproc --all");
+    EXPECT_NE(report.find("\nProcessors: " + processors + "\n"), std::string::npos) << report;
+    const std::string memTotal = ShellOutput("awk '/^MemTotal:/ {print int($2 / 1024)}' /proc/meminfo");
+    EXPECT_NE(report.find("\nRAM: " + memTotal + " MB\n"), std::string::npos) << report;
+    const std::string release = ShellOutput("uname -r | sed -E 's/^([0-9]+)\\.([0-9]+).*/\\1;\\2/'");
+    EXPECT_NE(report.find("; " + release + "\n"), std::string::npos) << release << "\n" << report;
+    EXPECT_NE(report.find(sizeof(void*) == 8 ? "\nOS64\n" : "\nOS32\n"), std::string::npos);
+    std::ifstream freq("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
+    unsigned long khz = 0;
+    if (freq >> khz) {
+        char line[64];
+        std::snprintf(line, sizeof line, "\nHW: %f Ghz\n", double(khz / 1000) / 1000.0);
+        EXPECT_NE(report.find(line), std::string::npos) << report;
+    }
+
+    for (const char* secret : {"token", "password", "Token", "Password", "secret"})
+        EXPECT_EQ(report.find(secret), std::string::npos) << secret;
+    // Any home folder named is the user's own.
+    const char* home = std::getenv("HOME");
+    for (size_t at = report.find("/home/"); at != std::string::npos; at = report.find("/home/", at + 1)) {
+        const std::string named = report.substr(at, report.find_first_of("/\n ", at + 6) - at);
+        EXPECT_TRUE(home && std::string(home).rfind(named, 0) == 0) << named;
+    }
+}
 
 TEST(SupportReport, AHostsFileOfCommentsGivesAnEmptyHostBlock)
 {

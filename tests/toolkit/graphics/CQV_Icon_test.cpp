@@ -1,4 +1,5 @@
 #include "toolkit/graphics/CQV_Icon.h"
+#include "toolkit/graphics/CQVNS_Icon.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -102,8 +103,45 @@ TEST_F(IconTest, SetCGImageAdoptsAndNamedImage)
     EXPECT_EQ(icon.GetNSImage(), nullptr);
     EXPECT_TRUE(icon.LoadNamedImage("icon_red"));
     EXPECT_NE(icon.GetNSImage(), nullptr);
+    // A name not found replaces the image loaded before.
     EXPECT_FALSE(icon.LoadNamedImage("nothing"));
-    EXPECT_NE(icon.GetNSImage(), nullptr);
+    EXPECT_EQ(icon.GetNSImage(), nullptr);
+}
+
+TEST_F(IconTest, TheHandleOwnsOneNamedImageObject)
+{
+    const int before = CQVNS_Icon::GetLiveCount();
+    {
+        CQVNS_Icon_Impl empty;
+        EXPECT_TRUE(empty.IsEmpty());
+        EXPECT_FALSE(empty.Load("icon_red"));
+        EXPECT_EQ(empty.GetImage(), nullptr);
+    }
+    EXPECT_EQ(CQVNS_Icon::GetLiveCount(), before) << "an empty handle releases nothing";
+    {
+        CQVNS_Icon_Impl handle;
+        EXPECT_TRUE(handle.Create());
+        EXPECT_EQ(CQVNS_Icon::GetLiveCount(), before + 1);
+        EXPECT_EQ(handle.GetImage(), nullptr) << "nothing loaded yet";
+        const struct {
+            const char* name;
+            bool found;
+        } names[] = {{"icon_red", true},         {"icon_red.png", true}, {"family_blue.icns", true},
+                     {"no_such_picture", false}, {"icon_red", true},     {nullptr, false}};
+        for (const auto& n : names) {
+            SCOPED_TRACE(n.name ? n.name : "null");
+            EXPECT_EQ(handle.Load(n.name), n.found);
+            EXPECT_EQ(handle.GetImage() != nullptr, n.found);
+        }
+        ASSERT_TRUE(handle.Load("family_blue.icns"));
+        EXPECT_EQ(cairo_image_surface_get_width(handle.GetImage()), 8) << "the family's PNG";
+    }
+    EXPECT_EQ(CQVNS_Icon::GetLiveCount(), before) << "released exactly once";
+    {
+        CQV_Icon icon(1);
+        EXPECT_EQ(CQVNS_Icon::GetLiveCount(), before + 1) << "each icon holds one";
+    }
+    EXPECT_EQ(CQVNS_Icon::GetLiveCount(), before);
 }
 
 TEST_F(IconTest, PlotAtCentresTheFamilyPicture)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -53,6 +55,7 @@ protected:
             } else {
                 QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
                 QApplication::sendEvent(box, &press);
+                m_bClosedByKey = !box->isVisible();
                 if (box->isVisible())
                     box->done(0);
             }
@@ -67,6 +70,7 @@ protected:
     std::string m_Title;
     std::string m_Message;
     QMessageBox::Icon m_Icon = QMessageBox::NoIcon;
+    bool m_bClosedByKey = false;
 };
 
 uint64_t g_FunctionResult = 0;
@@ -236,4 +240,54 @@ TEST_F(MessageBoxTest, APathStandsOnOneLine)
     QString plain = shown;
     plain.remove(QChar(0x200B));
     EXPECT_EQ(plain, text);
+}
+
+// The flags the program's questions use, each button pressed and Return and Escape
+// typed: the titles shown in order and the answers.
+TEST_F(MessageBoxTest, FlagTableWithReturnAndEscape)
+{
+    struct Case {
+        const char* name;
+        uint64_t flags;
+        const char* firstCustom;  // null: the text of its number
+        std::vector<std::string> titles;
+        std::vector<uint64_t> answers;
+        uint64_t onReturn, onEscape;
+        QMessageBox::Icon icon;
+    };
+    const Case cases[] = {
+        {"257: one button, critical", 257, nullptr, {"OK"}, {QV_RESULT_OK}, QV_RESULT_OK, QV_RESULT_OK,
+         QMessageBox::Critical},
+        {"0x10210: three buttons, warning", 0x10210, nullptr, {"Yes", "Cancel", "No"},
+         {QV_RESULT_OK, QV_RESULT_NOT, QV_RESULT_NO}, QV_RESULT_OK, QV_RESULT_NOT, QMessageBox::Warning},
+        {"0x2 with one custom text", 0x2, "Keep", {"Keep", "Cancel"}, {QV_RESULT_OK, QV_RESULT_NOT}, QV_RESULT_OK,
+         QV_RESULT_NOT, QMessageBox::Warning},
+        {"0x2008: Escape on the first", 0x2008, nullptr, {"No", "Yes"}, {QV_RESULT_NO, QV_RESULT_OK}, QV_RESULT_OK,
+         QV_RESULT_NO, QMessageBox::Warning},
+    };
+    for (const Case& c : cases) {
+        auto options = [&c] {
+            auto o = std::make_unique<CQV_MessageBoxOptions>(nullptr, c.flags, nullptr, nullptr);
+            if (c.firstCustom) {
+                o->m_bFirstCustom = true;
+                o->m_FirstText.SetString(c.firstCustom);
+            }
+            return o;
+        };
+        for (size_t i = 0; i < c.answers.size(); ++i) {
+            SCOPED_TRACE(std::string(c.name) + ", button " + std::to_string(i));
+            auto o = options();
+            EXPECT_EQ(Run(*o, int(i)), c.answers[i]);
+            EXPECT_EQ(m_Texts, c.titles);
+            EXPECT_EQ(m_Icon, c.icon);
+            EXPECT_EQ(m_Title, "Title");
+            EXPECT_EQ(m_Message, "Text");
+        }
+        for (const auto& [key, answer] : {std::pair{int(Qt::Key_Return), c.onReturn}, std::pair{int(Qt::Key_Escape), c.onEscape}}) {
+            SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Return ? ", Return" : ", Escape"));
+            auto o = options();
+            EXPECT_EQ(Run(*o, -1, key), answer);
+            EXPECT_TRUE(m_bClosedByKey) << "the key answered the box";
+        }
+    }
 }

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/files/svg/CQV_SvgParser.h"
+#include "tests/support/TestPaths.h"
 
 using namespace qvsvgparser;
 
@@ -149,10 +156,10 @@ std::unique_ptr<QV_SVG_DOCUMENT> ParseInChunks(const std::string& text, size_t c
 {
     std::unique_ptr<QV_SVG_DOCUMENT> d;
     EXPECT_EQ(QV_SvgCreate(&d), 0);
-    EXPECT_EQ(QV_SvgParserBegin(d.get()), 0);
+    EXPECT_EQ(QV_SvgParseBegin(d.get()), 0);
     for (size_t at = 0; at < text.size(); at += chunk)
-        QV_SvgParserChunk(d.get(), text.data() + at, std::min(chunk, text.size() - at));
-    *pStatus = QV_SvgParserEnd(d.get());
+        QV_SvgParseChunk(d.get(), text.data() + at, std::min(chunk, text.size() - at));
+    *pStatus = QV_SvgParseEnd(d.get());
     return d;
 }
 
@@ -188,22 +195,22 @@ TEST(SvgDocument, AChunkAfterAParseErrorKeepsAnsweringSix)
 {
     std::unique_ptr<QV_SVG_DOCUMENT> d;
     ASSERT_EQ(QV_SvgCreate(&d), 0);
-    EXPECT_EQ(QV_SvgParserChunk(d.get(), "<svg>", 5), 5);
-    EXPECT_EQ(QV_SvgParserEnd(d.get()), 5);
-    ASSERT_EQ(QV_SvgParserBegin(d.get()), 0);
-    EXPECT_EQ(QV_SvgParserBegin(d.get()), 5);
-    EXPECT_EQ(QV_SvgParserChunk(d.get(), "<svg><rect width='1'/>", 22), 0);
-    EXPECT_EQ(QV_SvgParserChunk(d.get(), "<<>", 3), 6);
-    EXPECT_EQ(QV_SvgParserChunk(d.get(), "<rect/></svg>", 13), 6);
-    EXPECT_EQ(QV_SvgParserChunk(d.get(), nullptr, 0), 6);
-    EXPECT_EQ(QV_SvgParserEnd(d.get()), 6);
+    EXPECT_EQ(QV_SvgParseChunk(d.get(), "<svg>", 5), 5);
+    EXPECT_EQ(QV_SvgParseEnd(d.get()), 5);
+    ASSERT_EQ(QV_SvgParseBegin(d.get()), 0);
+    EXPECT_EQ(QV_SvgParseBegin(d.get()), 5);
+    EXPECT_EQ(QV_SvgParseChunk(d.get(), "<svg><rect width='1'/>", 22), 0);
+    EXPECT_EQ(QV_SvgParseChunk(d.get(), "<<>", 3), 6);
+    EXPECT_EQ(QV_SvgParseChunk(d.get(), "<rect/></svg>", 13), 6);
+    EXPECT_EQ(QV_SvgParseChunk(d.get(), nullptr, 0), 6);
+    EXPECT_EQ(QV_SvgParseEnd(d.get()), 6);
     EXPECT_EQ(d->expat, nullptr);
     // Set up again, the same document reads a sound text.
     QV_SvgInit(d.get());
     QV_SvgParserInit(d.get(), nullptr);
-    ASSERT_EQ(QV_SvgParserBegin(d.get()), 0);
-    EXPECT_EQ(QV_SvgParserChunk(d.get(), "<svg><rect id='a' width='1'/></svg>", 35), 0);
-    EXPECT_EQ(QV_SvgParserEnd(d.get()), 0);
+    ASSERT_EQ(QV_SvgParseBegin(d.get()), 0);
+    EXPECT_EQ(QV_SvgParseChunk(d.get(), "<svg><rect id='a' width='1'/></svg>", 35), 0);
+    EXPECT_EQ(QV_SvgParseEnd(d.get()), 0);
     EXPECT_NE(QV_SvgFetchElementById(d.get(), "a"), nullptr);
     QV_SvgDeinit(d.get());
     EXPECT_EQ(QV_SvgFetchElementById(d.get(), "a"), nullptr);
@@ -249,4 +256,57 @@ TEST(SvgDocument, OneByteChunksGiveTheSameDocumentAsTheWhole)
     EXPECT_EQ(h.value, 100.0);
     QV_SVG_VIEW_BOX box{};
     ASSERT_TRUE(QV_SvgGetViewBox(bytes.get(), &box));
+}
+
+// A file cairo wrote reads by path, as the gzip tool's copy of it does, to the same
+// document; a missing file answers 3 and a text cut inside an element 6.
+TEST(SvgDocument, ReadPathTakesPlainAndGzipFiles)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("mivora-svg-read-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const fs::path plain = folder / "cairo transforms.svg";
+    fs::copy_file(MivoraTestPath("tests/app/files/data/corpus/svg/cairo_transforms.svg"), plain);
+    const std::string gzip = "gzip -kf '" + plain.string() + "'";
+    ASSERT_EQ(std::system(gzip.c_str()), 0);
+    const fs::path zipped = folder / "cairo transforms.svg.gz";
+    ASSERT_TRUE(fs::exists(zipped));
+    std::string text;
+    {
+        std::ifstream in(plain, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t cut = text.find("<path");
+    ASSERT_NE(cut, std::string::npos);
+    const fs::path broken = folder / "cut.svg";
+    std::ofstream(broken, std::ios::binary) << text.substr(0, cut + 8);
+
+    struct Case {
+        const char* name;
+        fs::path path;
+        int status;
+    };
+    const Case cases[] = {{"plain", plain, 0},
+                          {"gzip", zipped, 0},
+                          {"missing", folder / "none.svg", 3},
+                          {"cut mid-element", broken, 6}};
+    std::string plainDocument;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_SvgParser parser;
+        std::unique_ptr<QV_SVG_DOCUMENT> d;
+        ASSERT_EQ(QV_SvgCreate(&d), 0);
+        EXPECT_EQ(QV_SvgReadPath(&parser, d.get(), c.path.string().c_str()), c.status);
+        if (c.status != 0)
+            continue;
+        EXPECT_EQ(parser.m_BaseFolder, folder.string());
+        EXPECT_EQ(d->file, nullptr) << "closed after reading";
+        const std::string described = Describe(d.get());
+        EXPECT_NE(described.find("(5 "), std::string::npos) << "the paths were read";
+        if (plainDocument.empty())
+            plainDocument = described;
+        else
+            EXPECT_EQ(described, plainDocument);
+    }
+    fs::remove_all(folder);
 }
