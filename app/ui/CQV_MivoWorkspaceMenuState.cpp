@@ -671,8 +671,8 @@ constexpr uint64_t kUnbuiltCommands[] = {
     QV_FourCC("mOBg"), QV_FourCC("mOTl"), QV_FourCC("mDWM"),
     QV_FourCC("mUsb"), QV_FourCC("mCon"),
     QV_FourCC("mShr"),
-    // The line-fill, pierce and knockout windows have no layout and no logic yet.
-    QV_FourCC("mOlf"), QV_FourCC("mOpc"), QV_FourCC("mOKn")};
+    // The line-fill and knockout windows have no layout and no logic yet.
+    QV_FourCC("mOlf"), QV_FourCC("mOKn")};
 
 } // namespace
 

@@ -20,14 +20,11 @@ class CQV_MivoWorkspaceHost;
 
 #include "app/ui/effects/CQV_MivoObjectOnPathDialog.h"
 
+#include "app/ui/effects/CQV_MivoPierceDialog.h"
+
 // The windows the workspace runs itself for the object effects; until their views
 // exist they only know the workspace and the page or selection they edit.
 class CQV_MivoLineFillDialog : public CQV_MivoSelectionWindow {
-public:
-    using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
-};
-
-class CQV_MivoPierceDialog : public CQV_MivoSelectionWindow {
 public:
     using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
 };

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "app/document/CQV_MivoEffectSettings.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 
@@ -44,6 +45,10 @@ TEST_F(MainWindowObjectWindows, ShowCancelChangesNothingOkIsOneUndoStep)
          [](const CQV_MivoObject* red, const std::string&, const std::string&) { return red->GetRhinestone() != nullptr; }},
         {"mOLt", "CQVNS_MivoLatticeWindowController", "Lattice", "eGap", "0.300 in", "0.5", false, "Undo (Lattice)",
          [](const CQV_MivoObject* red, const std::string&, const std::string&) { return red->GetLattice() != nullptr; }},
+        {"mOpc", "CQVNS_MivoPierceWindowController", "Pierce", "eSpc", "0.050 in", "0.2", true, "Undo (Pierce)",
+         [](const CQV_MivoObject* red, const std::string&, const std::string&) {
+             return red->GetPierce() && red->GetPierce()->fSpacing == 0.2;
+         }},
     };
     StartWithShapes(true);
     for (const ObjectWindowCase& c : cases) {
@@ -117,15 +122,15 @@ TEST_F(MainWindowObjectWindows, RotatedDuplicateMakesTheTypedCopies)
     ExpectNoMessages();
 }
 
-TEST_F(MainWindowObjectWindows, LineFillPierceAndKnockoutOpenTheirWindows)
+TEST_F(MainWindowObjectWindows, LineFillAndKnockoutOpenTheirWindows)
 {
     // Until their windows exist the items are grey, with any selection.
     StartWithShapes(true);
-    for (const char* code : {"mOlf", "mOpc", "mOKn"}) {
+    for (const char* code : {"mOlf", "mOKn"}) {
         ASSERT_NE(Item(code), nullptr) << code;
         EXPECT_FALSE(Item(code)->isEnabled()) << code;
     }
-    GTEST_SKIP() << "Effects > Line Fill..., Pierce... and Knockout... are grey: their windows have no layout";
+    GTEST_SKIP() << "Effects > Line Fill... and Knockout... are grey: their windows have no layout";
 }
 
 }  // namespace main_window_object_windows
