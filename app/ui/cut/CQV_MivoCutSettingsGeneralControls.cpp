@@ -346,14 +346,21 @@ void CQV_MivoCutSettingsGeneralControls::ApplyHolderRule(int32_t holder)
 
 void CQV_MivoCutSettingsGeneralControls::ShowBladeOffset(bool show)
 {
-    m_staticBladeOffset.Show(show);
-    m_editBladeOffset.Show(show);
-    m_staticOvercut.Show(show);
-    m_staticOvercutValue.Show(show);
+    // Rows the flags leave out stay hidden whatever the holder.
+    if (m_nFeatures & kBladeOffset) {
+        m_staticBladeOffset.Show(show);
+        m_editBladeOffset.Show(show);
+    }
+    if (m_nFeatures & kOvercut) {
+        m_staticOvercut.Show(show);
+        m_staticOvercutValue.Show(show);
+    }
 }
 
 void CQV_MivoCutSettingsGeneralControls::ShowOvercut(bool show)
 {
+    if (!(m_nFeatures & kOvercut))
+        return;
     m_checkOvercut.Show(show);
     m_editOvercut.Show(show);
 }

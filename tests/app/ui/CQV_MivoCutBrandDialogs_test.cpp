@@ -48,6 +48,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/ui/cut/CQV_MivoCutBrandDialogs.h"
+#include "tests/app/ui/OlderCutWords_p.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/ui/TestQtApp.h"
@@ -130,18 +131,7 @@ protected:
         });
         return dialog.Run(nullptr);
     }
-    // Every text shown is words: no label, button or list row shows a bare number id.
-    static void ExpectWords(QWidget* w)
-    {
-        ASSERT_NE(w, nullptr);
-        for (auto* b : w->findChildren<QAbstractButton*>())
-            if (b->isVisible())
-                EXPECT_FALSE(b->text().isEmpty() || b->text().toStdString().find_first_not_of("0123456789") == std::string::npos)
-                    << b->objectName().toStdString();
-        for (auto* c : w->findChildren<QComboBox*>())
-            for (int i = 0; c->isVisible() && i < c->count(); ++i)
-                EXPECT_FALSE(c->itemText(i).isEmpty()) << c->objectName().toStdString() << " row " << i;
-    }
+    static void ExpectWords(QWidget* w) { mivora_test::ExpectShownTextsAreWords(w); }
 
     mivora_test::ScriptedMessageBoxes m_Boxes;
     mivora_test::TempDir m_Temp;

@@ -21,14 +21,20 @@
 #include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/cutting/models/CQV_MivoCutter_Dovrel.h"
+#include "app/cutting/models/CQV_MivoCutter_Foison.h"
 #include "app/cutting/models/CQV_MivoCutter_Graphtec.h"
+#include "app/cutting/models/CQV_MivoCutter_Hesket.h"
 #include "app/cutting/models/CQV_MivoCutter_Roland.h"
+#include "app/cutting/models/CQV_MivoCutter_Silhouette.h"
+#include "app/cutting/settings/CQV_MivoCutterSettings_Hesket.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/ui/cut/CQV_MivoCutSettings2Dialog.h"
 #include "app/ui/cut/CQV_MivoCutSettings2Pane_General.h"
 #include "app/ui/cutter/CQV_MivoInsertToolDialogs.h"
+#include "tests/app/ui/OlderCutWords_p.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/ui/TestQtApp.h"
@@ -267,5 +273,91 @@ TEST_F(OlderCutWindows, InsertWindowsOpenFromTheirLayoutsAndEndWithTheirCodes)
         });
         EXPECT_TRUE(shown);
         EXPECT_EQ(code, int64_t(c.code));
+    }
+}
+
+namespace {
+
+class OlderPaneController : public CQV_MivoCutUI {
+public:
+    OlderPaneController() : CQV_MivoCutUI(nullptr) {}
+    void OnCutSettingsResult(int64_t code) override { m_Answers.push_back(code); }
+    std::vector<int64_t> m_Answers;
+};
+
+}  // namespace
+
+// Each variant loads its layout and shows words; the Settings button of the base ends
+// the window with 'bSet', and does nothing in the Foison, Silver Bullet and USCutter
+// variants; the Wendo variant shows and stores its lists.
+TEST_F(OlderCutWindows, EachPaneVariantShowsItsLayoutAndItsSettingsButtonAsItsFamilySays)
+{
+    using Make = std::function<CQV_MivoCutSettings2Pane_General*(CQV_MivoCutSettings2Dialog*)>;
+    const struct {
+        const char* name;
+        std::function<CQV_MivoCutter*()> cutter;
+        Make make;
+        bool settingsEnds;
+        const char* shot;
+    } cases[] = {
+        {"base", [] { return new CQV_MivoCutter_Roland(); },
+         [](CQV_MivoCutSettings2Dialog* d) { return new CQV_MivoCutSettings2Pane_General(d); }, true, "older_pane.png"},
+        {"Roland", [] { return new CQV_MivoCutter_Roland(); },
+         [](CQV_MivoCutSettings2Dialog* d) { return new CQV_MivoCutSettings2Pane_General_Roland(d); }, true, nullptr},
+        {"HPGL", [] { return new CQV_MivoCutter_Roland(); },
+         [](CQV_MivoCutSettings2Dialog* d) { return new CQV_MivoCutSettings2Pane_General_Hpgl(d); }, true, nullptr},
+        {"Foison", [] { return new CQV_MivoCutter_Foison(); },
+         [](CQV_MivoCutSettings2Dialog* d) { return new CQV_MivoCutSettings2Pane_General_Foison(d); }, false, nullptr},
+        {"Silver Bullet", [] { return new CQV_MivoCutter_Foison(); },
+         [](CQV_MivoCutSettings2Dialog* d) { return new CQV_MivoCutSettings2Pane_General_SilverBullet(d); }, false,
+         nullptr},
+        {"USCutter", [] { return new CQV_MivoCutter_Roland(); },
+         [](CQV_MivoCutSettings2Dialog* d) { return new CQV_MivoCutSettings2Pane_General_USCutter(d); }, false, nullptr},
+        {"Silhouette", [] { return new CQV_MivoCutter_Silhouette(); },
+         [](CQV_MivoCutSettings2Dialog* d) { return new CQV_MivoCutSettings2Pane_General_Silhouette(d); }, true,
+         "older_pane_silhouette.png"},
+        {"Wendo", [] { return new CQV_MivoCutter_Hesket(); },
+         [](CQV_MivoCutSettings2Dialog* d) { return new CQV_MivoCutSettings2Pane_General_Wendo(d); }, true,
+         "older_pane_wendo.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQV_MivoCutter> cutter(c.cutter());
+        CQV_MivoDevice driver;
+        driver.BindCutter(cutter.get());
+        auto* wendo = dynamic_cast<CQV_MivoCutterSettings_Hesket*>(cutter->GetSettings());
+        if (wendo)
+            wendo->m_nCutDrawMode = 2;
+        CQV_MivoCutSettings2Dialog window(nullptr, &m_Document, &m_Jobs, &driver);
+        OlderPaneController controller;
+        window.m_pCutUI = &controller;
+        std::unique_ptr<CQV_MivoCutSettings2Pane_General> pane(c.make(&window));
+        QWidget* w = Load(*pane);
+        ASSERT_NE(w, nullptr);
+        mivora_test::ExpectShownTextsAreWords(w);
+        if (c.shot)
+            Shot(w, c.shot);
+        if (wendo) {
+            EXPECT_EQ(w->findChild<QComboBox*>("mCdm")->currentIndex(), 2);
+            w->findChild<QComboBox*>("mPap")->setCurrentIndex(1);
+            EXPECT_TRUE(pane->SaveToSettings());
+            EXPECT_EQ(wendo->m_nPaperMode, 1);
+        }
+        pane->OnCommand(QV_FourCC("bSet"), nullptr);
+        EXPECT_EQ(controller.m_Answers.size(), c.settingsEnds ? 1u : 0u);
+        if (c.settingsEnds && !controller.m_Answers.empty())
+            EXPECT_EQ(controller.m_Answers[0], int64_t(QV_FourCC("bSet")));
+    }
+}
+
+// Every text id these windows show has its English words.
+TEST_F(OlderCutWindows, EveryTextIdTheyShowHasEnglishWords)
+{
+    for (unsigned long id : {1050ul, 1060ul, 1061ul, 1062ul, 1076ul, 1077ul, 1101ul, 1105ul, 1106ul, 1107ul, 1108ul,
+                             1109ul, 1110ul, 1111ul, 1112ul, 1113ul, 1114ul, 1115ul, 1116ul, 1117ul, 1358ul, 1448ul,
+                             1449ul, 3093ul, 4097ul, 10000ul, 10026ul}) {
+        const std::string text = CQV_String(id).GetString();
+        EXPECT_FALSE(text.empty()) << id;
+        EXPECT_NE(text, std::to_string(id)) << id;
     }
 }

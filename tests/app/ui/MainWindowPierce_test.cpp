@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -90,6 +91,8 @@ TEST_F(MainWindowPierce, MixedSelectionPreviewCancelZeroAndOkReachTheCutter)
     cancel.Add(window, [&] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
         title = w->windowTitle().toStdString();
         shown = w->findChild<QLineEdit*>("eSpc")->text().toStdString();
+        if (const char* out = std::getenv("MIVORA_SCREENSHOT_DIR"); out && *out)
+            w->grab().save(QString(out) + "/pierce.png");
         mivora_test::TypeInto(w, "eSpc", "0.25");
         mivora_test::ClickShown(w, "bPrv");
         previewed[0] = Spacing(At(0)), previewed[1] = Spacing(At(1));
