@@ -9,14 +9,35 @@
 #include "app/ui/cut/Mivo_OlderCutBrands.h"
 #include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
 #include "app/ui/cutter/CQV_MivoDovrelKartoControllerDialog.h"
+#include "app/ui/cutter/Mivo_KartoDeviceWork.h"
 
 namespace {
 
 // Multi-cut list, material controls, Print and Cut.
 constexpr uint64_t kKartoFeatures = 0x2060;
 constexpr int64_t kKartoJogSide = 128;
+constexpr unsigned long kOlderKartoDialogConnecting = 3277;
 
 }  // namespace
+
+// ---- KNK
+
+bool CQV_MivoCutKnkDialog::InitDialogControls()
+{
+    TQV_MivoCutBrandDialog::InitDialogControls();
+    // The model list is bound outside the flags, which stay 0.
+    m_nFeatures |= kModelList;
+    FillModelList();
+    m_nFeatures &= ~uint64_t(kModelList);
+    m_comboModel.Show(true);
+    return true;
+}
+
+void CQV_MivoCutKnkDialog::LoadFromSettings()
+{
+    SelectCurrentModel();
+    TQV_MivoCutBrandDialog::LoadFromSettings();
+}
 
 // ---- Graphtec
 
@@ -101,7 +122,13 @@ CQV_MivoCutDovrelKartoDialog::CQV_MivoCutDovrelKartoDialog(void* pOwner, CQV_Miv
 
 bool CQV_MivoCutDovrelKartoDialog::InitDialogControls()
 {
-    if (!m_pDevice || !m_pDevice->OpenForControl(m_pDocument, nullptr))
+    // The cutter is opened on a worker behind the progress window.
+    bool opened = false;
+    CQV_MivoDevice* device = m_pDevice;
+    CQV_MivoData* document = m_pDocument;
+    if (!device || !Mivo_RunKartoDeviceWork(device, kOlderKartoDialogConnecting, this, [&opened, device, document](CQV_MivoProgress* p) {
+            opened = device->OpenForControl(document, p);
+        }) || !opened)
         return false;
     m_previewData.Clear();
     if (m_pJobList)

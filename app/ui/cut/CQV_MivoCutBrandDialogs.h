@@ -99,11 +99,13 @@ MIVO_CUT_BRAND_DIALOG(CQV_MivoCutPazzlesDialog, TQV_MivoCutSettingsRanging);
 
 #undef MIVO_CUT_BRAND_DIALOG
 
-// KNK: no optional control (its flags stay 0), and the model is stored whatever the
-// number of models.
+// KNK: no optional control (its flags stay 0) but its model list, and the model is
+// stored whatever the number of models.
 class CQV_MivoCutKnkDialog : public TQV_MivoCutBrandDialog<CQV_MivoCutBrandHpglBase, true, false> {
 public:
     using TQV_MivoCutBrandDialog::TQV_MivoCutBrandDialog;
+    bool InitDialogControls() override;
+    void LoadFromSettings() override;
     void SaveModelSelection() override
     {
         if (m_comboModel.GetCurSel() >= 0)

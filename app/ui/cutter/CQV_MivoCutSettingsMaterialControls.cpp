@@ -219,6 +219,25 @@ CQV_MivoCutMaterialPreset* CQV_MivoCutSettingsMaterialControls::FindPresetByName
     return nullptr;
 }
 
+void CQV_MivoCutSettingsMaterialControls::OnRemovePreset()
+{
+    CQV_MivoCutMaterialPresetManager* manager = m_pCutter ? m_pCutter->GetMaterialPresetManager() : nullptr;
+    const int64_t index = m_listMaterial.GetCurSel() - m_nCustomIndex - 1;
+    if (!manager || index < 0 || !manager->RemoveUserPresetAt(index, 0))
+        return;
+    manager->SetModified(true);
+    SavePresets(manager);
+    FillPresetList(manager);
+}
+
+void CQV_MivoCutSettingsMaterialControls::SavePresets(CQV_MivoCutMaterialPresetManager* manager)
+{
+    // Without a presets folder (no settings folder yet) the presets live for the session.
+    MIVO_APP_CONTEXT* context = Mivo_GetAppContext(nullptr);
+    if (manager && context && !context->folders[kMivo_FolderPresets].GetPathString().empty())
+        manager->Save(context->folders[kMivo_FolderPresets], false);
+}
+
 int CQV_MivoCutSettingsMaterialControls::AddPreset(const char* name, int64_t speed, int64_t pressure,
                                                    bool allowDuplicate)
 {
@@ -235,9 +254,6 @@ int CQV_MivoCutSettingsMaterialControls::AddPreset(const char* name, int64_t spe
             current->CopyValues(*preset);
     FillPresetList(manager);
     manager->SetModified(true);
-    // Without a presets folder (no settings folder yet) the preset lives for the session.
-    MIVO_APP_CONTEXT* context = Mivo_GetAppContext(nullptr);
-    if (context && !context->folders[kMivo_FolderPresets].GetPathString().empty())
-        manager->Save(context->folders[kMivo_FolderPresets], false);
+    SavePresets(manager);
     return 1;
 }

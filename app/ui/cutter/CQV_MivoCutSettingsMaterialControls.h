@@ -32,9 +32,10 @@ public:
     // is false, else 1.
     virtual int AddPreset(const char* name, int64_t speed, int64_t pressure, bool allowDuplicate);
     // The add-preset window is not part of this block's hosts yet: its button stays
-    // disabled, and with the material list empty there is no user preset to remove.
+    // disabled.
     virtual void OnAddPreset() {}
-    virtual void OnRemovePreset() {}
+    // The user preset of the chosen entry removed and the presets saved.
+    virtual void OnRemovePreset();
     virtual void LoadFromSettings();
     virtual bool SaveToSettings();
     virtual void OnMaterialSelected();
@@ -88,6 +89,7 @@ protected:
     ~CQV_MivoCutSettingsMaterialControls();
 
 private:
+    static void SavePresets(CQV_MivoCutMaterialPresetManager* manager);
     // force: the pressure row, else the speed row.
     void ShowPresetValue(const CQV_MivoCutMaterialPreset* pPreset, bool force);
     void ShowSliderText(int64_t pos, bool force);

@@ -115,8 +115,16 @@ protected:
     int64_t Run(CQV_MivoCutSettingsDialog& dialog, std::function<void(QWidget*)> step, bool cut,
                 const std::string& shot = std::string())
     {
-        QTimer::singleShot(0, [&, step] {
+        // The step waits until the window is up and on top (a driver may be opened
+        // behind a progress window first).
+        auto tries = std::make_shared<int>(0);
+        auto attempt = std::make_shared<std::function<void()>>();
+        *attempt = [&, step, tries, attempt] {
             QWidget* w = dialog.GetDialogImpl() ? dialog.GetDialogImpl()->GetWidget() : nullptr;
+            if ((!w || !w->isVisible() || QApplication::activeModalWidget() != w) && ++*tries < 500) {
+                QTimer::singleShot(10, *attempt);
+                return;
+            }
             if (w && !shot.empty()) {
                 QApplication::processEvents();
                 EXPECT_TRUE(w->grab().save(QString::fromStdString(m_Shots + "/" + shot + ".png")));
@@ -128,7 +136,9 @@ protected:
             m_bStillOpen = !dialog.IsEnded();
             if (!dialog.IsEnded())
                 dialog.EndDialog(int64_t(QV_FourCC("not!")));
-        });
+            QTimer::singleShot(0, [attempt] { *attempt = nullptr; });
+        };
+        QTimer::singleShot(0, *attempt);
         return dialog.Run(nullptr);
     }
     static void ExpectWords(QWidget* w) { mivora_test::ExpectShownTextsAreWords(w); }
@@ -209,12 +219,17 @@ TEST_F(OlderBrandDialogs, EachShowsItsCuttersModelsAndCutStoresThemAndMakesOneJo
              EXPECT_EQ(label->text().toStdString(), "Unknown");
          },
          [](CQV_MivoCutter& c) { EXPECT_EQ(c.GetModelIndex(), 3); }, true},
-        // No optional control: the flags stay 0, and the model stays the cutter's.
+        // No optional control but the model list (the flags stay 0), and the chosen
+        // model is stored whatever the number of models.
         {"KNK", [] { return new CQV_MivoCutter_Knk(); }, MakeOf<CQV_MivoCutKnkDialog>(), nullptr,
-         [](QWidget* w, CQV_MivoCutter&) {
+         [](QWidget* w, CQV_MivoCutter& c) {
              ASSERT_NE(List(w, "mMod"), nullptr);
-             EXPECT_FALSE(List(w, "mMod")->isVisible());
+             EXPECT_TRUE(List(w, "mMod")->isVisible());
              EXPECT_FALSE(List(w, "mPrt")->isVisible());
+             EXPECT_FALSE(List(w, "mHol")->isVisible());
+             EXPECT_EQ(List(w, "mMod")->currentIndex(), 0);
+             // Whatever the cutter holds now, Cut stores the list's choice.
+             c.m_ModelIndex = 7;
          },
          [](CQV_MivoCutter& c) { EXPECT_EQ(c.GetModelIndex(), 0); }},
         {"Wendo", [] { return new CQV_MivoCutter_Hesket(); }, MakeOf<CQV_MivoCutWendoDialog>(),

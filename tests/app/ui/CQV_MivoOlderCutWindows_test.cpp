@@ -361,3 +361,23 @@ TEST_F(OlderCutWindows, EveryTextIdTheyShowHasEnglishWords)
         EXPECT_NE(text, std::to_string(id)) << id;
     }
 }
+
+// A preset added through the older block becomes the current values; the same name
+// in other letters is refused and changes nothing.
+TEST_F(OlderCutWindows, AddPresetRefusesANameThatDiffersOnlyInLetterCase)
+{
+    CQV_MivoCutter_Roland cutter;
+    CQV_MivoPen pen;
+    CQV_MivoInsertPenSpDialog dialog(&pen, &m_Document, &cutter);
+    CQV_MivoCutMaterialPresetManager* manager = cutter.GetMaterialPresetManager();
+    ASSERT_NE(manager, nullptr);
+    const int64_t users = manager->GetUserCount();
+    EXPECT_EQ(dialog.AddPreset("Kraft paper", 7, 9, false), 1);
+    EXPECT_EQ(manager->GetUserCount(), users + 1);
+    EXPECT_EQ(cutter.GetCurrentMaterialPreset()->m_nSpeed, 7);
+    EXPECT_EQ(cutter.GetCurrentMaterialPreset()->m_nPressure, 9);
+    EXPECT_NE(CQV_MivoCutSettingsMaterialControls::FindPresetByName(manager, "KRAFT PAPER"), nullptr);
+    EXPECT_EQ(dialog.AddPreset("KRAFT paper", 1, 2, false), -1);
+    EXPECT_EQ(manager->GetUserCount(), users + 1);
+    EXPECT_EQ(cutter.GetCurrentMaterialPreset()->m_nSpeed, 7);
+}
