@@ -244,17 +244,7 @@ int64_t CQV_MivoCutSettingsGeneralControls4::FindConnectionIndex(int64_t kind)
     return Mivo_FindConnectionIndex(m_vecConnectionKinds, kind);
 }
 
-void CQV_MivoCutSettingsGeneralControls4::OnConnectionChanged()
-{
-    const int64_t row = m_comboConnection.GetCurSel();
-    CQV_MivoCutterSettings* s = Settings();
-    if (!s || row < 0 || row >= int64_t(m_vecConnectionKinds.size()))
-        return;
-    s->m_nConnectionKind = int32_t(m_vecConnectionKinds[size_t(row)]);
-    ShowPortControls(s->m_nConnectionKind);
-    ScanPorts(s->m_nConnectionKind, false);
-    FillPortList();
-}
+void CQV_MivoCutSettingsGeneralControls4::OnConnectionChanged() { Mivo_ConnectionChangedFor(this, Settings()); }
 
 void CQV_MivoCutSettingsGeneralControls4::ShowPortControls(int64_t kind)
 {

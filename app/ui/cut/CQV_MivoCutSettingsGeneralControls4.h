@@ -97,6 +97,20 @@ void Mivo_ScanPortsFor(Controls* pControls, int64_t kind, bool force)
 // the chosen kind; for a local network cutter takes the Wi-Fi manager's address; -1
 // when the port list's choice is still to be stored.
 int Mivo_SaveAddressPort(CQV_MivoCutterSettings* s, const std::string& address);
+// The kind chosen in the connection list stored at once, its port row shown, its
+// ports scanned when none are known yet and listed; for either generation.
+template <class Controls>
+void Mivo_ConnectionChangedFor(Controls* pControls, CQV_MivoCutterSettings* s)
+{
+    const int64_t row = pControls->m_comboConnection.GetCurSel();
+    if (!s || row < 0 || row >= int64_t(pControls->m_vecConnectionKinds.size()))
+        return;
+    s->m_nConnectionKind = int32_t(pControls->m_vecConnectionKinds[size_t(row)]);
+    pControls->ShowPortControls(s->m_nConnectionKind);
+    pControls->ScanPorts(s->m_nConnectionKind, false);
+    pControls->FillPortList();
+}
+
 // The result of a connection test in words.
 void Mivo_SayConnectionTestResult(void* pParent, bool answered, bool timedOut, bool cancelled);
 // The progress window of a connection test, with Cancel; it may be told the test is

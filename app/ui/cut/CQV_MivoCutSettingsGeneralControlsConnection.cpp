@@ -39,17 +39,7 @@ int64_t CQV_MivoCutSettingsGeneralControls::FindConnectionIndex(int64_t kind)
     return Mivo_FindConnectionIndex(m_vecConnectionKinds, kind);
 }
 
-void CQV_MivoCutSettingsGeneralControls::OnConnectionChanged()
-{
-    const int64_t row = m_comboConnection.GetCurSel();
-    CQV_MivoCutterSettings* s = Settings();
-    if (!s || row < 0 || row >= int64_t(m_vecConnectionKinds.size()))
-        return;
-    s->m_nConnectionKind = int32_t(m_vecConnectionKinds[size_t(row)]);
-    ShowPortControls(s->m_nConnectionKind);
-    ScanPorts(s->m_nConnectionKind, false);
-    FillPortList();
-}
+void CQV_MivoCutSettingsGeneralControls::OnConnectionChanged() { Mivo_ConnectionChangedFor(this, Settings()); }
 
 void CQV_MivoCutSettingsGeneralControls::ShowPortControls(int64_t kind)
 {
