@@ -889,7 +889,7 @@ public:
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglSetOriginWindowController", 2206, kCutWindowNone);
     }
-    virtual bool ShowHpglReplaceToolWindow(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowReplaceToolDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglReplaceToolWindowController", 2217, kCutWindowNone);
     }

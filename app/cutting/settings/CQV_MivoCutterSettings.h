@@ -116,6 +116,7 @@ public:
     virtual void QualityText(int64_t value, CQV_String& out) const;
     virtual void SetPresetFileNames(const char* key);
     virtual void SetResolution(int64_t unitsPerInch);
+    void SetUnitsPerInch(int64_t unitsPerInch) { SetResolution(unitsPerInch); }
     virtual void SetConnectionPort(const QV_DEVICE_PORT* port);
     virtual bool SetToolIndex(int64_t tool);
     virtual CQV_MivoCutterSettingsToolData* GetToolData(int64_t tool);

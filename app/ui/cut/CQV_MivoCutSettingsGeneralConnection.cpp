@@ -44,21 +44,6 @@ std::string ConnectionTrimmed(const char* text)
 
 bool ConnectionBleContinue(void*) { return true; }
 void ConnectionBleFinished(void*) {}
-void ConnectionBleFound(void* pOwner, const CQV_String& name, const CQV_String& address)
-{
-    auto* controls = static_cast<CQV_MivoCutSettingsGeneralControls4*>(pOwner);
-    auto* port = new QV_DEVICE_PORT;
-    port->nKind = QV_PORT_BLUETOOTHLE;
-    port->strPath = address;
-    port->strName = name;
-    QV_DEVICE_PORT_LIST* list = &controls->m_PortLists[QV_PORT_BLUETOOTHLE];
-    const size_t before = list->m_Items.size();
-    QV_DevicePortListAdd(list, port);
-    if (list->m_Items.size() == before)
-        delete port;
-    controls->FillPortList();
-}
-
 // The test's progress window. It opens from the event loop, when the worker may be
 // done or told to stop already: those flags outlive its opening, and a finished test
 // closes it at once.
@@ -82,6 +67,149 @@ public:
 } // namespace
 
 bool Mivo_IsConnectionTestRunning() { return g_nConnectionTestsRunning.load() > 0; }
+
+void Mivo_FillConnectionKinds(CQV_ControlDropList& list, std::vector<int64_t>& kinds,
+                              const CQV_MivoCutterSettings* s, bool withAirPrint)
+{
+    list.ResetContent();
+    kinds.clear();
+    if (!s)
+        return;
+    for (const ConnectionRow& row : kConnectionRows) {
+        if (!(s->m_ConnectionMask & row.bit) || (row.kind == QV_PORT_AIRPRINT && !withAirPrint))
+            continue;
+        list.AddString(row.text);
+        kinds.push_back(row.kind);
+    }
+}
+
+int64_t Mivo_FindConnectionIndex(const std::vector<int64_t>& kinds, int64_t kind)
+{
+    for (size_t i = 0; i < kinds.size(); ++i)
+        if (kinds[i] == kind)
+            return int64_t(i);
+    return 0;
+}
+
+void Mivo_ScanConnectionPorts(const QV_CONNECTION_SCAN& scan, int64_t kind, bool force)
+{
+    if (!scan.pLists || kind < 0 || kind >= 9 || kind == QV_PORT_TCP)
+        return;
+    QV_DEVICE_PORT_LIST* list = &scan.pLists[kind];
+    if (!list->m_Items.empty() && !force)
+        return;
+    QV_DevicePortListFree(list);
+    switch (kind) {
+    case QV_PORT_USB:
+    case QV_PORT_SERIAL:
+    case QV_PORT_PARALLEL:
+    case QV_PORT_BLUETOOTH:
+        // Paired Bluetooth cutters show up as serial devices here.
+        QV_EnumerateSerialPorts(list, scan.pSerialSource);
+        for (QV_DEVICE_PORT* port : list->m_Items)
+            port->nKind = int32_t(kind);
+        break;
+    case QV_PORT_PRINTER:
+        QV_EnumeratePrinters(list, scan.pPrinterSource);
+        break;
+    case QV_PORT_BLUETOOTHLE:
+        CQV_BluetoothManager::GetInstance()->SetCallbacks(scan.pBleOwner, &ConnectionBleContinue, scan.pfnBleFound,
+                                                          &ConnectionBleFinished);
+        CQV_BluetoothManager::GetInstance()->Scan();
+        break;
+    case QV_PORT_LOCALNET:
+    case QV_PORT_AIRPRINT: {
+        // The cutter and printer browsers run from the first list that shows them.
+        const bool local = kind == QV_PORT_LOCALNET;
+        LOCAL_NETWORK_BROWSERS* browsers = Mivo_GetLocalNetworkBrowsers();
+        if (local)
+            Mivo_StartBrowser2(browsers);
+        else
+            Mivo_StartBrowser3(browsers);
+        CQV_LocalNetworkServer* browser = local ? browsers->pBrowser2 : browsers->pBrowser3;
+        if (CQV_LocalNetworkServer** kept = local ? scan.ppLocalBrowser : scan.ppAirPrintBrowser)
+            *kept = browser;
+        Mivo_ListServices(browser, list, int32_t(kind));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Mivo_FillPortRows(CQV_ControlDropList& combo, QV_DEVICE_PORT_LIST* pLists, QV_DEVICE_PORT_LIST* pCurrent,
+                       CQV_MivoCutterSettings* s)
+{
+    if (!pCurrent || !pLists)
+        return;
+    // A port the user stored (or typed) that no scan finds, such as a pseudo-terminal,
+    // stays listed: otherwise row 0 would be selected and saving would forget it.
+    const int32_t kind = s ? s->m_nConnectionKind : -1;
+    const QV_DEVICE_PORT* stored = s ? s->GetConnectionPort() : nullptr;
+    if (kind >= 0 && kind < 9 && kind != QV_PORT_TCP && pCurrent == &pLists[kind] && QV_DevicePortHasPath(stored) &&
+        !QV_DevicePortListFind(pCurrent, stored, nullptr)) {
+        auto* kept = new QV_DEVICE_PORT;
+        QV_DevicePortCopy(kept, stored);
+        QV_DevicePortListAdd(pCurrent, kept);
+    }
+    combo.ResetContent();
+    combo.AddStringId(1106);
+    for (QV_DEVICE_PORT* port : pCurrent->m_Items) {
+        char text[128];
+        QV_DevicePortFormatLabel(port, text, sizeof(text));
+        combo.AddString(text);
+    }
+    long position = 0;
+    if (!s || !QV_DevicePortListFind(pCurrent, s->GetConnectionPort(), &position))
+        position = 0;
+    combo.SetCurSel(position);
+}
+
+std::unique_ptr<CQV_MivoProgressDialog> Mivo_NewConnectionTestWindow()
+{
+    auto window = std::make_unique<ConnectionTestWindow>();
+    window->m_bNoPause = true;
+    window->SetStatus(CQV_String("Testing the connection to the cutter…"));
+    window->SetCanCancel(true);
+    return window;
+}
+
+int Mivo_SaveAddressPort(CQV_MivoCutterSettings* s, const std::string& address)
+{
+    if (s->m_nConnectionKind == QV_PORT_TCP) {
+        if (address.empty())
+            return 0;
+        QV_DEVICE_PORT* tcp = s->GetPortOfKind(QV_PORT_TCP);
+        tcp->strPath = address.c_str();
+        s->SetConnectionPort(tcp);
+        return 1;
+    }
+    if (s->m_nConnectionKind == QV_PORT_LOCALNET)
+        s->m_NetworkCutterAddress = CQV_MivoWifiManagerDialog::s_strNetworkAddress;
+    return -1;
+}
+
+void Mivo_SayConnectionTestResult(void* pParent, bool answered, bool timedOut, bool cancelled)
+{
+    const char* words = timedOut ? "The cutter did not answer. Check that it is switched on and that the connection "
+                                   "and port are right."
+                        : cancelled ? "The connection test was cancelled."
+                        : answered  ? "The cutter answered the test."
+                                    : "The cutter could not be reached on the chosen connection and port.";
+    Mivo_MessageBox(pParent, "Test Connection", "%s", words);
+}
+
+bool Mivo_TryBeginConnectionTest()
+{
+    int idle = 0;
+    return g_nConnectionTestsRunning.compare_exchange_strong(idle, 1);
+}
+
+void Mivo_EndConnectionTest()
+{
+    if (g_nConnectionTestsRunning.load() > 0)
+        --g_nConnectionTestsRunning;
+}
 
 int64_t CQV_MivoCutSettingsGeneralControls4::s_nConnectionTestTimeoutMs = 15000;
 
@@ -108,38 +236,15 @@ void CQV_MivoCutSettingsGeneralControls4::AttachPortControls()
 
 void CQV_MivoCutSettingsGeneralControls4::FillConnectionList()
 {
-    m_comboConnection.ResetContent();
-    m_vecConnectionKinds.clear();
-    CQV_MivoCutterSettings* s = Settings();
-    if (!s)
-        return;
-    for (const ConnectionRow& row : kConnectionRows) {
-        if (!(s->m_ConnectionMask & row.bit))
-            continue;
-        m_comboConnection.AddString(row.text);
-        m_vecConnectionKinds.push_back(row.kind);
-    }
+    Mivo_FillConnectionKinds(m_comboConnection, m_vecConnectionKinds, Settings(), true);
 }
 
 int64_t CQV_MivoCutSettingsGeneralControls4::FindConnectionIndex(int64_t kind)
 {
-    for (size_t i = 0; i < m_vecConnectionKinds.size(); ++i)
-        if (m_vecConnectionKinds[i] == kind)
-            return int64_t(i);
-    return 0;
+    return Mivo_FindConnectionIndex(m_vecConnectionKinds, kind);
 }
 
-void CQV_MivoCutSettingsGeneralControls4::OnConnectionChanged()
-{
-    const int64_t row = m_comboConnection.GetCurSel();
-    CQV_MivoCutterSettings* s = Settings();
-    if (!s || row < 0 || row >= int64_t(m_vecConnectionKinds.size()))
-        return;
-    s->m_nConnectionKind = int32_t(m_vecConnectionKinds[size_t(row)]);
-    ShowPortControls(s->m_nConnectionKind);
-    ScanPorts(s->m_nConnectionKind, false);
-    FillPortList();
-}
+void CQV_MivoCutSettingsGeneralControls4::OnConnectionChanged() { Mivo_ConnectionChangedFor(this, Settings()); }
 
 void CQV_MivoCutSettingsGeneralControls4::ShowPortControls(int64_t kind)
 {
@@ -170,75 +275,12 @@ void CQV_MivoCutSettingsGeneralControls4::RefreshPorts()
 
 void CQV_MivoCutSettingsGeneralControls4::ScanPorts(int64_t kind, bool force)
 {
-    if (kind < 0 || kind >= 9 || kind == QV_PORT_TCP)
-        return;
-    QV_DEVICE_PORT_LIST* list = &m_PortLists[kind];
-    if (!list->m_Items.empty() && !force)
-        return;
-    QV_DevicePortListFree(list);
-    switch (kind) {
-    case QV_PORT_USB:
-    case QV_PORT_SERIAL:
-    case QV_PORT_PARALLEL:
-    case QV_PORT_BLUETOOTH:
-        // Paired Bluetooth cutters show up as serial devices here.
-        QV_EnumerateSerialPorts(list, m_pSerialPortSource);
-        for (QV_DEVICE_PORT* port : list->m_Items)
-            port->nKind = int32_t(kind);
-        break;
-    case QV_PORT_PRINTER:
-        QV_EnumeratePrinters(list, m_pPrinterSource);
-        break;
-    case QV_PORT_BLUETOOTHLE:
-        CQV_BluetoothManager::GetInstance()->SetCallbacks(this, &ConnectionBleContinue, &ConnectionBleFound,
-                                                          &ConnectionBleFinished);
-        CQV_BluetoothManager::GetInstance()->Scan();
-        break;
-    case QV_PORT_LOCALNET:
-    case QV_PORT_AIRPRINT: {
-        // The cutter and printer browsers run from the first list that shows them.
-        const bool local = kind == QV_PORT_LOCALNET;
-        LOCAL_NETWORK_BROWSERS* browsers = Mivo_GetLocalNetworkBrowsers();
-        if (local)
-            Mivo_StartBrowser2(browsers);
-        else
-            Mivo_StartBrowser3(browsers);
-        CQV_LocalNetworkServer*& browser = local ? m_pLocalNetworkBrowser : m_pAirPrintBrowser;
-        browser = local ? browsers->pBrowser2 : browsers->pBrowser3;
-        Mivo_ListServices(browser, list, int32_t(kind));
-        break;
-    }
-    default:
-        break;
-    }
+    Mivo_ScanPortsFor(this, kind, force);
 }
 
 void CQV_MivoCutSettingsGeneralControls4::FillPortList()
 {
-    if (!m_pCurrentPorts)
-        return;
-    CQV_MivoCutterSettings* s = Settings();
-    // A port the user stored (or typed) that no scan finds, such as a pseudo-terminal,
-    // stays listed: otherwise row 0 would be selected and saving would forget it.
-    const int32_t kind = s ? s->m_nConnectionKind : -1;
-    const QV_DEVICE_PORT* stored = s ? s->GetConnectionPort() : nullptr;
-    if (kind >= 0 && kind < 9 && kind != QV_PORT_TCP && m_pCurrentPorts == &m_PortLists[kind] &&
-        QV_DevicePortHasPath(stored) && !QV_DevicePortListFind(m_pCurrentPorts, stored, nullptr)) {
-        auto* kept = new QV_DEVICE_PORT;
-        QV_DevicePortCopy(kept, stored);
-        QV_DevicePortListAdd(m_pCurrentPorts, kept);
-    }
-    m_comboPort.ResetContent();
-    m_comboPort.AddStringId(1106);
-    for (QV_DEVICE_PORT* port : m_pCurrentPorts->m_Items) {
-        char text[128];
-        QV_DevicePortFormatLabel(port, text, sizeof(text));
-        m_comboPort.AddString(text);
-    }
-    long position = 0;
-    if (!s || !QV_DevicePortListFind(m_pCurrentPorts, s->GetConnectionPort(), &position))
-        position = 0;
-    m_comboPort.SetCurSel(position);
+    Mivo_FillPortRows(m_comboPort, m_PortLists, m_pCurrentPorts, Settings());
 }
 
 void CQV_MivoCutSettingsGeneralControls4::OnPortChanged() { SavePortSelection(); }
@@ -248,17 +290,8 @@ bool CQV_MivoCutSettingsGeneralControls4::SavePortSelection()
     CQV_MivoCutterSettings* s = Settings();
     if (!s)
         return false;
-    if (s->m_nConnectionKind == QV_PORT_TCP) {
-        const std::string text = m_editPort.GetTextStdString();
-        if (text.empty())
-            return false;
-        QV_DEVICE_PORT* tcp = s->GetPortOfKind(QV_PORT_TCP);
-        tcp->strPath = text.c_str();
-        s->SetConnectionPort(tcp);
-        return true;
-    }
-    if (s->m_nConnectionKind == QV_PORT_LOCALNET)
-        s->m_NetworkCutterAddress = CQV_MivoWifiManagerDialog::s_strNetworkAddress;
+    if (const int stored = Mivo_SaveAddressPort(s, m_editPort.GetTextStdString()); stored >= 0)
+        return stored == 1;
     CQV_String shown;
     int64_t row = m_comboPort.GetCurSel(&shown);
     const std::string text = ConnectionTrimmed(shown.GetString());
@@ -302,7 +335,7 @@ std::string CQV_MivoCutSettingsGeneralControls4::PortRowLabel(int64_t row)
 
 void CQV_MivoCutSettingsGeneralControls4::StartConnectionTest()
 {
-    if (m_bTestRunning.load()) {
+    if (m_TestRun.IsRunning() || Mivo_IsConnectionTestRunning()) {
         Mivo_MessageBox(m_pOwner, "Test Connection", "A connection test is already running.");
         return;
     }
@@ -315,9 +348,9 @@ void CQV_MivoCutSettingsGeneralControls4::StartConnectionTest()
 bool CQV_MivoCutSettingsGeneralControls4::RunConnectionTest()
 {
     // One test at a time, and none while a cut is on its way to the cutter.
-    if (m_bTestRunning.load() || !m_pDevice || m_pDevice->m_bSending)
+    if (m_TestRun.IsRunning() || !m_pDevice || m_pDevice->m_bSending)
         return false;
-    JoinConnectionTest();
+    m_TestRun.Join();
     if (m_nFeatures & 0x1)
         SaveModelSelection();
     if (m_nFeatures & 0x2)
@@ -325,105 +358,24 @@ bool CQV_MivoCutSettingsGeneralControls4::RunConnectionTest()
     // Written here, on the main thread, so that the thread touches only the driver.
     if (CQV_MivoCutterSettings* s = Settings())
         s->m_NetworkCutterAddress = CQV_MivoWifiManagerDialog::s_strNetworkAddress;
-    m_pTestDevice = m_pDevice;
-    m_pTestDocument = m_pDocument;
-    // The test's progress window: its Cancel is the driver's cancel flag.
-    m_pTestWindow = std::make_unique<ConnectionTestWindow>();
-    m_pTestWindow->m_bNoPause = true;
-    m_pTestWindow->SetStatus(CQV_String("Testing the connection to the cutter…"));
-    m_pTestWindow->SetCanCancel(true);
-    m_bTestTimedOut = false;
-    m_pTestDevice->SetProgress(m_pTestWindow.get());
-    {
-        std::lock_guard<std::mutex> lock(m_TestMutex);
-        m_bTestThreadDone = false;
-    }
-    m_bTestRunning = true;
-    ++g_nConnectionTestsRunning;
+    CQV_MivoDevice* device = m_pDevice;
+    CQV_MivoData* document = m_pDocument;
+    if (!m_TestRun.Start(
+            device, [device, document] { return device->TestMove(document); }, s_nConnectionTestTimeoutMs,
+            [this](bool answered, bool timedOut, bool cancelled) { FinishConnectionTest(answered, timedOut, cancelled); }))
+        return false;
     m_buttonTestConnection.Enable(false);
-    m_hTestThread = std::thread([this] { RunConnectionTestThread(); });
-    const int64_t timeoutMs = s_nConnectionTestTimeoutMs;
-    m_hTestWatchThread = std::thread([this, timeoutMs] {
-        std::unique_lock<std::mutex> lock(m_TestMutex);
-        if (m_TestEnded.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_bTestThreadDone; }))
-            return;
-        // Drivers look at the cancel flag between their waits and give up.
-        m_bTestTimedOut = true;
-        m_pTestWindow->SetCancelled(true);
-    });
-    // The window runs from the event loop, so that this returns at once and the
-    // window's own run keeps the events coming while the driver waits.
-    std::shared_ptr<std::atomic<bool>> alive = m_pAlive;
-    CQV_MivoProgressDialog* window = m_pTestWindow.get();
-    QV_PostToMainThread([this, alive, window] {
-        if (alive->load() && m_bTestRunning.load() && m_pTestWindow.get() == window && !window->m_bDone)
-            window->Run(nullptr);
-    });
     return true;
 }
 
-void CQV_MivoCutSettingsGeneralControls4::RunConnectionTestThread()
+void CQV_MivoCutSettingsGeneralControls4::FinishConnectionTest(bool answered, bool timedOut, bool cancelled)
 {
-    const bool answered = m_pTestDevice && m_pTestDevice->TestMove(m_pTestDocument);
-    {
-        std::lock_guard<std::mutex> lock(m_TestMutex);
-        m_bTestThreadDone = true;
-    }
-    m_TestEnded.notify_all();
-    m_pTestWindow->m_bDone = true;
-    std::shared_ptr<std::atomic<bool>> alive = m_pAlive;
-    QV_RunOnMainThread(
-        [this, alive, answered] {
-            if (alive->load())
-                FinishConnectionTest(answered, m_bTestTimedOut.load());
-        },
-        false);
-}
-
-void CQV_MivoCutSettingsGeneralControls4::FinishConnectionTest(bool answered, bool timedOut)
-{
-    if (!m_bTestRunning.load())
-        return;
-    const bool cancelled = !timedOut && m_pTestWindow && m_pTestWindow->m_bCancelled.load();
-    // The worker has ended: the window closes now and the threads are joined at once.
-    if (m_pTestWindow && m_pTestWindow->IsInModal())
-        m_pTestWindow->EndWithResult(int64_t(QV_FourCC(cancelled ? "not!" : "ok  ")));
-    JoinConnectionTest();
-    if (timedOut)
-        Mivo_MessageBox(m_pOwner, "Test Connection",
-                        "The cutter did not answer. Check that it is switched on and that the connection "
-                        "and port are right.");
-    else if (cancelled)
-        Mivo_MessageBox(m_pOwner, "Test Connection", "The connection test was cancelled.");
-    else if (answered)
-        Mivo_MessageBox(m_pOwner, "Test Connection", "The cutter answered the test.");
-    else
-        Mivo_MessageBox(m_pOwner, "Test Connection", "The cutter could not be reached on the chosen connection and port.");
-}
-
-void CQV_MivoCutSettingsGeneralControls4::JoinConnectionTest()
-{
-    if (m_hTestThread.joinable())
-        m_hTestThread.join();
-    if (m_hTestWatchThread.joinable()) {
-        {
-            std::lock_guard<std::mutex> lock(m_TestMutex);
-            m_bTestThreadDone = true;
-        }
-        m_TestEnded.notify_all();
-        m_hTestWatchThread.join();
-    }
-    if (m_bTestRunning.exchange(false)) {
-        --g_nConnectionTestsRunning;
-        if (m_pTestDevice)
-            m_pTestDevice->SetProgress(nullptr);
-        m_buttonTestConnection.Enable(true);
-    }
+    m_buttonTestConnection.Enable(true);
+    Mivo_SayConnectionTestResult(m_pOwner, answered, timedOut, cancelled);
 }
 
 void CQV_MivoCutSettingsGeneralControls4::WaitForConnectionTest()
 {
-    if (m_bTestRunning.load() && m_pTestWindow)
-        m_pTestWindow->SetCancelled(true);
-    JoinConnectionTest();
+    m_TestRun.CancelAndJoin();
+    m_buttonTestConnection.Enable(true);
 }

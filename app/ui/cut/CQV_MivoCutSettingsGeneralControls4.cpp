@@ -62,7 +62,7 @@ bool GeneralControlsReadNumber(CQV_ControlEditBox& box, double* pValue)
 CQV_MivoCutSettingsGeneralControls4::CQV_MivoCutSettingsGeneralControls4(CQV_Dialog* pHost, CQV_MivoData* pDocument,
                                                                          CQV_MivoDevice* pDevice)
     : CQV_MivoCutSettingsMaterialControls4(pHost, pDocument, pDevice ? pDevice->GetCutter() : nullptr),
-      m_pDevice(pDevice), m_pOwner(pHost), m_pAlive(std::make_shared<std::atomic<bool>>(true))
+      m_pDevice(pDevice), m_pOwner(pHost)
 {
     if (m_pCutter) {
         m_pCutter->GetSpeedRange(&m_nSpeedMin, &m_nSpeedMax);
@@ -74,7 +74,6 @@ CQV_MivoCutSettingsGeneralControls4::CQV_MivoCutSettingsGeneralControls4(CQV_Dia
 
 CQV_MivoCutSettingsGeneralControls4::~CQV_MivoCutSettingsGeneralControls4()
 {
-    m_pAlive->store(false);
     WaitForConnectionTest();
     if (CQV_BluetoothManager::GetInstance()->GetOwner() == this)
         CQV_BluetoothManager::GetInstance()->SetCallbacks(nullptr, nullptr, nullptr, nullptr);

@@ -11,10 +11,12 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "app/cutting/drivers/CQV_MivoProgress.h"
+#include "app/ui/cut/CQV_MivoConnectionTestRun.h"
 #include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
 #include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "toolkit/core/TQV_Event.h"
@@ -32,6 +34,88 @@ struct CUT_JOB_LIST;
 // True while a connection test of any general controls is under way; the cut
 // controller refuses to send then, so that two threads never share the port.
 bool Mivo_IsConnectionTestRunning();
+// Claims the one connection test the process may run at a time; false when one runs.
+bool Mivo_TryBeginConnectionTest();
+void Mivo_EndConnectionTest();
+// What both generations of general controls do with connections and ports.
+// The kinds the settings support, in the list's order, into the list and the kind
+// vector; AirPrint (a macOS service) only when asked.
+void Mivo_FillConnectionKinds(CQV_ControlDropList& list, std::vector<int64_t>& kinds,
+                              const CQV_MivoCutterSettings* s, bool withAirPrint);
+// The index of the kind in the vector; 0 when it is not there.
+int64_t Mivo_FindConnectionIndex(const std::vector<int64_t>& kinds, int64_t kind);
+// Where a scan looks and what it found before.
+struct QV_CONNECTION_SCAN {
+    QV_DEVICE_PORT_LIST* pLists = nullptr;  // nine, indexed by kind
+    QV_SerialPortSource* pSerialSource = nullptr;
+    QV_PrinterSource* pPrinterSource = nullptr;
+    CQV_LocalNetworkServer** ppLocalBrowser = nullptr;
+    CQV_LocalNetworkServer** ppAirPrintBrowser = nullptr;
+    // Bluetooth LE finds arrive later, through the owner's callback.
+    void* pBleOwner = nullptr;
+    void (*pfnBleFound)(void*, const CQV_String&, const CQV_String&) = nullptr;
+};
+// Fills the kind's list again (only an empty one unless forced); nothing for TCP/IP.
+void Mivo_ScanConnectionPorts(const QV_CONNECTION_SCAN& scan, int64_t kind, bool force);
+// Row 0 (text 1106), then one row per port of the current list; the stored port of
+// the settings' kind chosen (kept listed when no scan found it), else row 0.
+void Mivo_FillPortRows(CQV_ControlDropList& list, QV_DEVICE_PORT_LIST* pLists, QV_DEVICE_PORT_LIST* pCurrent,
+                       CQV_MivoCutterSettings* s);
+// A Bluetooth LE cutter found for the controls: added once to their list, then shown.
+template <class Controls>
+void Mivo_ConnectionBleFound(void* pOwner, const CQV_String& name, const CQV_String& address)
+{
+    auto* controls = static_cast<Controls*>(pOwner);
+    auto* port = new QV_DEVICE_PORT;
+    port->nKind = QV_PORT_BLUETOOTHLE;
+    port->strPath = address;
+    port->strName = name;
+    QV_DEVICE_PORT_LIST* list = &controls->m_PortLists[QV_PORT_BLUETOOTHLE];
+    const size_t before = list->m_Items.size();
+    QV_DevicePortListAdd(list, port);
+    if (list->m_Items.size() == before)
+        delete port;
+    controls->FillPortList();
+}
+
+// Scans the kind's ports for general controls of either generation.
+template <class Controls>
+void Mivo_ScanPortsFor(Controls* pControls, int64_t kind, bool force)
+{
+    QV_CONNECTION_SCAN scan;
+    scan.pLists = pControls->m_PortLists;
+    scan.pSerialSource = pControls->m_pSerialPortSource;
+    scan.pPrinterSource = pControls->m_pPrinterSource;
+    scan.ppLocalBrowser = &pControls->m_pLocalNetworkBrowser;
+    scan.ppAirPrintBrowser = &pControls->m_pAirPrintBrowser;
+    scan.pBleOwner = pControls;
+    scan.pfnBleFound = &Mivo_ConnectionBleFound<Controls>;
+    Mivo_ScanConnectionPorts(scan, kind, force);
+}
+
+// Stores the typed address as the TCP/IP port (1; 0 for an empty one) when TCP/IP is
+// the chosen kind; for a local network cutter takes the Wi-Fi manager's address; -1
+// when the port list's choice is still to be stored.
+int Mivo_SaveAddressPort(CQV_MivoCutterSettings* s, const std::string& address);
+// The kind chosen in the connection list stored at once, its port row shown, its
+// ports scanned when none are known yet and listed; for either generation.
+template <class Controls>
+void Mivo_ConnectionChangedFor(Controls* pControls, CQV_MivoCutterSettings* s)
+{
+    const int64_t row = pControls->m_comboConnection.GetCurSel();
+    if (!s || row < 0 || row >= int64_t(pControls->m_vecConnectionKinds.size()))
+        return;
+    s->m_nConnectionKind = int32_t(pControls->m_vecConnectionKinds[size_t(row)]);
+    pControls->ShowPortControls(s->m_nConnectionKind);
+    pControls->ScanPorts(s->m_nConnectionKind, false);
+    pControls->FillPortList();
+}
+
+// The result of a connection test in words.
+void Mivo_SayConnectionTestResult(void* pParent, bool answered, bool timedOut, bool cancelled);
+// The progress window of a connection test, with Cancel; it may be told the test is
+// done or cancelled before it opens.
+std::unique_ptr<CQV_MivoProgressDialog> Mivo_NewConnectionTestWindow();
 
 class CQV_MivoCutSettingsGeneralControls4 : public CQV_MivoCutSettingsMaterialControls4 {
 public:
@@ -105,16 +189,9 @@ public:
     void ShowPortControls(int64_t kind);
     // The 'bTst' command: asks first, then tests.
     void StartConnectionTest();
-    bool IsConnectionTestRunning() const { return m_bTestRunning.load(); }
+    bool IsConnectionTestRunning() const { return m_TestRun.IsRunning(); }
     // Main thread: blocks until the running test has ended and its thread is joined.
     void WaitForConnectionTest();
-
-    // The block handed to the test thread.
-    CQV_MivoDevice* m_pTestDevice = nullptr;
-    CQV_MivoData* m_pTestDocument = nullptr;
-    std::thread m_hTestThread;
-    // Gives the test up when the driver does not come back in time.
-    std::thread m_hTestWatchThread;
 
     TQV_Event<CQV_MivoCutterSettings::CUTMODE_TYPE> m_eventCutMode;
 
@@ -158,20 +235,9 @@ public:
     CQV_Dialog* m_pOwner;
 
 protected:
-    // Main thread, from the test thread's report: joins and tells the user.
-    void FinishConnectionTest(bool answered, bool timedOut);
+    // Main thread, once the test has ended: tells the user.
+    void FinishConnectionTest(bool answered, bool timedOut, bool cancelled);
 
 private:
-    void RunConnectionTestThread();
-    void JoinConnectionTest();
-
-    std::atomic<bool> m_bTestRunning{false};
-    // Cleared when the controls go, so that a report queued after that is dropped.
-    std::shared_ptr<std::atomic<bool>> m_pAlive;
-    // The running test's progress window; kept until the next test or the controls go.
-    std::unique_ptr<CQV_MivoProgressDialog> m_pTestWindow;
-    std::atomic<bool> m_bTestTimedOut{false};
-    std::mutex m_TestMutex;
-    std::condition_variable m_TestEnded;
-    bool m_bTestThreadDone = false;
+    CQV_MivoConnectionTestRun m_TestRun;
 };

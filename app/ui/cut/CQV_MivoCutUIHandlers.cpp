@@ -381,5 +381,5 @@ bool CQV_MivoCutUI::ShowReplaceTool(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoD
         return false;
     auto* pDialog = new CQV_MivoHpglReplaceToolDialog(pWorkspace, hpgl);
     pDialog->m_pCutUI = this;
-    return pWorkspace->ShowHpglReplaceToolWindow(pDialog);
+    return pWorkspace->ShowReplaceToolDialog(pDialog);
 }

@@ -2,7 +2,10 @@
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "toolkit/core/CQV_String.h"
+
+#include <strings.h>
 
 CQV_MivoCutSettingsMaterialControls::CQV_MivoCutSettingsMaterialControls(CQV_Dialog* pOwner, CQV_MivoData* pDocument,
                                                                          CQV_MivoCutter* pCutter)
@@ -82,8 +85,7 @@ void CQV_MivoCutSettingsMaterialControls::ShowPresetValue(const CQV_MivoCutMater
 {
     if (!pPreset || !m_pCutter)
         return;
-    const int64_t pos = force ? m_pCutter->GetForceSetting(pPreset->m_nPressure)
-                              : m_pCutter->GetSpeedSetting(pPreset->m_nSpeed);
+    const int64_t pos = force ? PressureToSliderPos(pPreset->m_nPressure) : SpeedToSliderPos(pPreset->m_nSpeed);
     ShowSliderText(pos, force);
     (force ? m_sliderPressure : m_sliderSpeed).SetPos(long(pos), true);
 }
@@ -92,7 +94,7 @@ void CQV_MivoCutSettingsMaterialControls::ShowSliderText(int64_t pos, bool force
 {
     CQV_String text;
     if (force)
-        m_pCutter->FormatForce(pos, text);
+        FormatPressure(pos, text);
     else
         m_pCutter->FormatSpeed(pos, text);
     (force ? m_staticPressure : m_staticSpeed).SetText(text.GetString(), false);
@@ -134,7 +136,7 @@ void CQV_MivoCutSettingsMaterialControls::OnSlider(bool force)
     if (!m_pCutter)
         return;
     const int64_t pos = (force ? m_sliderPressure : m_sliderSpeed).GetPos();
-    const int64_t value = force ? m_pCutter->GetForceValue(pos) : m_pCutter->GetSpeedValue(pos);
+    const int64_t value = force ? SliderPosToPressure(pos) : SliderPosToSpeed(pos);
     ShowSliderText(pos, force);
     CQV_MivoCutMaterialPreset* current = m_pCutter->GetCurrentMaterialPreset();
     if (m_bUpdating || !current || value == (force ? current->m_nPressure : current->m_nSpeed))
@@ -174,4 +176,84 @@ CQV_MivoCutMaterialPreset* CQV_MivoCutSettingsMaterialControls::GetPresetAt(int6
     if (index < 0 || index >= int64_t(m_Entries.size()))
         return nullptr;
     return m_Entries[size_t(index)];
+}
+
+int64_t CQV_MivoCutSettingsMaterialControls::SpeedToSliderPos(int64_t speed) const
+{
+    return m_pCutter ? m_pCutter->GetSpeedSetting(speed) : speed;
+}
+
+int64_t CQV_MivoCutSettingsMaterialControls::PressureToSliderPos(int64_t pressure) const
+{
+    return m_pCutter ? m_pCutter->GetForceSetting(pressure) : pressure;
+}
+
+int64_t CQV_MivoCutSettingsMaterialControls::SliderPosToSpeed(int64_t pos) const
+{
+    return m_pCutter ? m_pCutter->GetSpeedValue(pos) : pos;
+}
+
+int64_t CQV_MivoCutSettingsMaterialControls::SliderPosToPressure(int64_t pos) const
+{
+    return m_pCutter ? m_pCutter->GetForceValue(pos) : pos;
+}
+
+void CQV_MivoCutSettingsMaterialControls::FormatPressure(int64_t pos, CQV_String& out) const
+{
+    if (m_pCutter)
+        m_pCutter->FormatForce(pos, out);
+    else
+        out.Format("%lld", static_cast<long long>(pos));
+}
+
+CQV_MivoCutMaterialPreset* CQV_MivoCutSettingsMaterialControls::FindPresetByName(
+    CQV_MivoCutMaterialPresetManager* manager, const char* name)
+{
+    if (!manager || !name)
+        return nullptr;
+    for (int64_t i = 0; i < manager->GetUserCount(); ++i) {
+        CQV_MivoCutMaterialPreset* preset = manager->GetUserAt(i);
+        if (preset && strcasecmp(preset->m_Name.GetString(), name) == 0)
+            return preset;
+    }
+    return nullptr;
+}
+
+void CQV_MivoCutSettingsMaterialControls::OnRemovePreset()
+{
+    CQV_MivoCutMaterialPresetManager* manager = m_pCutter ? m_pCutter->GetMaterialPresetManager() : nullptr;
+    const int64_t index = m_listMaterial.GetCurSel() - m_nCustomIndex - 1;
+    if (!manager || index < 0 || !manager->RemoveUserPresetAt(index, 0))
+        return;
+    manager->SetModified(true);
+    SavePresets(manager);
+    FillPresetList(manager);
+}
+
+void CQV_MivoCutSettingsMaterialControls::SavePresets(CQV_MivoCutMaterialPresetManager* manager)
+{
+    // Without a presets folder (no settings folder yet) the presets live for the session.
+    MIVO_APP_CONTEXT* context = Mivo_GetAppContext(nullptr);
+    if (manager && context && !context->folders[kMivo_FolderPresets].GetPathString().empty())
+        manager->Save(context->folders[kMivo_FolderPresets], false);
+}
+
+int CQV_MivoCutSettingsMaterialControls::AddPreset(const char* name, int64_t speed, int64_t pressure,
+                                                   bool allowDuplicate)
+{
+    CQV_MivoCutMaterialPresetManager* manager = m_pCutter ? m_pCutter->GetMaterialPresetManager() : nullptr;
+    if (!manager || (FindPresetByName(manager, name) && !allowDuplicate))
+        return -1;
+    auto* preset = new CQV_MivoCutMaterialPreset(name, speed, pressure, 0);
+    if (!manager->AddUserPreset(preset, 0)) {
+        delete preset;
+        return -1;
+    }
+    if (CQV_MivoCutMaterialPreset* current = m_pCutter->GetCurrentMaterialPreset())
+        if (current != preset)
+            current->CopyValues(*preset);
+    FillPresetList(manager);
+    manager->SetModified(true);
+    SavePresets(manager);
+    return 1;
 }

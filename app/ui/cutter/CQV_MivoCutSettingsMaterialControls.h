@@ -10,6 +10,7 @@
 #include "toolkit/ui/CQV_ControlDropList.h"
 #include "toolkit/ui/CQV_ControlSlider.h"
 #include "toolkit/ui/CQV_ControlStaticText.h"
+#include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
 class CQV_MivoCutMaterialPreset;
@@ -26,10 +27,15 @@ public:
     // True when the code was one of the block's.
     virtual bool OnCommand(uint64_t id);
     virtual bool OnNotify(uint64_t) { return false; }
+    // A new user preset of those values made the current preset's values; -1 and no
+    // change when a user preset of that name exists (any letter case) and allowDuplicate
+    // is false, else 1.
+    virtual int AddPreset(const char* name, int64_t speed, int64_t pressure, bool allowDuplicate);
     // The add-preset window is not part of this block's hosts yet: its button stays
-    // disabled, and with the material list empty there is no user preset to remove.
+    // disabled.
     virtual void OnAddPreset() {}
-    virtual void OnRemovePreset() {}
+    // The user preset of the chosen entry removed and the presets saved.
+    virtual void OnRemovePreset();
     virtual void LoadFromSettings();
     virtual bool SaveToSettings();
     virtual void OnMaterialSelected();
@@ -52,6 +58,15 @@ public:
     void InitPresetButtons();
     void SetSpeedRange(int64_t min, int64_t max) { m_nSpeedMin = min, m_nSpeedMax = max; }
     void SetPressureRange(int64_t min, int64_t max) { m_nPressureMin = min, m_nPressureMax = max; }
+    // The cutter's conversions between a value and a slider position, and its label
+    // of a pressure position.
+    int64_t SpeedToSliderPos(int64_t speed) const;
+    int64_t PressureToSliderPos(int64_t pressure) const;
+    int64_t SliderPosToSpeed(int64_t pos) const;
+    int64_t SliderPosToPressure(int64_t pos) const;
+    void FormatPressure(int64_t pos, CQV_String& out) const;
+    // The manager's user preset of that name, letter case ignored; null when none.
+    static CQV_MivoCutMaterialPreset* FindPresetByName(CQV_MivoCutMaterialPresetManager* manager, const char* name);
 
     CQV_ControlDropList m_listMaterial;        // 'mMat'
     CQV_ControlStaticText m_staticSpeed;       // 'sSpd'
@@ -74,6 +89,7 @@ protected:
     ~CQV_MivoCutSettingsMaterialControls();
 
 private:
+    static void SavePresets(CQV_MivoCutMaterialPresetManager* manager);
     // force: the pressure row, else the speed row.
     void ShowPresetValue(const CQV_MivoCutMaterialPreset* pPreset, bool force);
     void ShowSliderText(int64_t pos, bool force);

@@ -357,34 +357,49 @@ TEST(MivoHpglSetOrigin, LaserPointedOriginMovesTheBladeByTheOffsetFirst)
 TEST(MivoHpglSetOrigin, UnreachableCutterShowsTheNotFoundWindowAndLeavesOkDisabled)
 {
     QV_TestQtApp();
-    mivora_test::TempDir dir;
-    HpglCtlCutter cutter;
-    HpglCtlDevice device(&cutter, dir.path + "/no-such-port");
-    CQV_MivoHpglSetOriginDialog dialog(nullptr, &device);
-    bool okEnabledAfter = true, padEnabledAfter = true;
-    auto notFoundShown = [](QWidget*) {
-        QWidget* modal = QApplication::activeModalWidget();
-        return modal && modal->objectName() == "CQVNS_MivoCutterNotFoundWindowController";
+    // The set-origin and the replace-tool windows both open the cutter first.
+    const struct {
+        const char* name;
+        std::function<CQV_MivoHpglControllerDialogBase*(CQV_MivoDeviceHpgl*)> make;
+        const char* controller;
+        int64_t number;
+    } cases[] = {
+        {"set origin", [](CQV_MivoDeviceHpgl* d) { return new CQV_MivoHpglSetOriginDialog(nullptr, d); },
+         kQV_HpglSetOriginWindowController, 2206},
+        {"replace tool", [](CQV_MivoDeviceHpgl* d) { return new CQV_MivoHpglReplaceToolDialog(nullptr, d); },
+         kQV_HpglReplaceToolWindowController, 2217},
     };
-    HpglCtlRun(dialog, {{notFoundShown,
-                         [&](QWidget*) {
-                             QWidget* modal = QApplication::activeModalWidget();
-                             HpglCtlSaveShot(modal, "hpgl_set_origin_not_found.png");
-                             modal->findChild<QPushButton*>("bOk")->click();
-                         }},
-                        {[&](QWidget* w) { return QApplication::activeModalWidget() == w; },
-                         [&](QWidget* w) {
-                             okEnabledAfter = HpglCtlOkEnabled(w);
-                             padEnabledAfter = dialog.GetBladeMover()->IsPadEnabled();
-                             // OK does nothing now; only Cancel is left.
-                             HpglCtlButton(w, "bOk")->click();
-                             HpglCtlButton(w, "bCancel")->click();
-                         }}});
-    EXPECT_EQ(HpglCtlRunModal(dialog, kQV_HpglSetOriginWindowController, 2206), int64_t(QV_FourCC("not!")));
-    EXPECT_FALSE(okEnabledAfter);
-    EXPECT_FALSE(padEnabledAfter);
-    // Never opened: no job to end, but the close all the same.
-    EXPECT_EQ(HpglCtlJoin(device.Calls()), "open CJ ");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mivora_test::TempDir dir;
+        HpglCtlCutter cutter;
+        HpglCtlDevice device(&cutter, dir.path + "/no-such-port");
+        std::unique_ptr<CQV_MivoHpglControllerDialogBase> dialog(c.make(&device));
+        bool okEnabledAfter = true, padEnabledAfter = true;
+        auto notFoundShown = [](QWidget*) {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal && modal->objectName() == "CQVNS_MivoCutterNotFoundWindowController";
+        };
+        HpglCtlRun(*dialog, {{notFoundShown,
+                              [&](QWidget*) {
+                                  QWidget* modal = QApplication::activeModalWidget();
+                                  HpglCtlSaveShot(modal, "hpgl_set_origin_not_found.png");
+                                  modal->findChild<QPushButton*>("bOk")->click();
+                              }},
+                             {[&](QWidget* w) { return QApplication::activeModalWidget() == w; },
+                              [&](QWidget* w) {
+                                  okEnabledAfter = HpglCtlOkEnabled(w);
+                                  padEnabledAfter = dialog->GetBladeMover()->IsPadEnabled();
+                                  // OK does nothing now; only Cancel is left.
+                                  HpglCtlButton(w, "bOk")->click();
+                                  HpglCtlButton(w, "bCancel")->click();
+                              }}});
+        EXPECT_EQ(HpglCtlRunModal(*dialog, c.controller, c.number), int64_t(QV_FourCC("not!")));
+        EXPECT_FALSE(okEnabledAfter);
+        EXPECT_FALSE(padEnabledAfter);
+        // Never opened: no job to end, but the close all the same.
+        EXPECT_EQ(HpglCtlJoin(device.Calls()), "open CJ ");
+    }
 }
 
 TEST(MivoHpglControllerBase, KeepAliveStartsOneTimerThatTicksInsideTheModalRun)
@@ -537,7 +552,7 @@ public:
         return pDialog != nullptr;
     }
     bool ShowHpglSetOriginWindow(CQV_MivoCutterWindow* p) override { return Keep("set origin", p); }
-    bool ShowHpglReplaceToolWindow(CQV_MivoCutterWindow* p) override { return Keep("replace tool", p); }
+    bool ShowReplaceToolDialog(CQV_MivoCutterWindow* p) override { return Keep("replace tool", p); }
     std::vector<std::string> m_Runs;
     std::vector<CQV_MivoCutUI*> m_pCutUIs;
 };
