@@ -14,7 +14,7 @@
 #include "app/ui/shell/CQV_MivoShortcutWarningDialog.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 
-namespace {
+namespace shortcut_warning {
 
 using mivora_test::VisibleWindowNamed;
 using mivora_test::WindowSteps;

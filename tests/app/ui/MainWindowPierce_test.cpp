@@ -82,7 +82,7 @@ TEST_F(MainWindowPierce, MixedSelectionPreviewCancelZeroAndOkReachTheCutter)
     Page()->m_Selection.Add(At(0), false, true);
     Page()->m_Selection.Add(At(1), false, true);
     const int64_t steps = UndoSteps();
-    const char* window = CQV_MivoPierceDialog::kController;
+    const char* window = CQV_MivoPierceDialog::kControllerClass;
 
     // Preview shows the typed spacing on both; Cancel puts both back.
     std::string shown, title;
