@@ -30,6 +30,7 @@
 #include "app/ui/effects/CQV_MivoTilingDialog.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/CutterOnLineTest_p.h"
+#include "tests/app/ui/MainWindowDesign_p.h"
 #include "tests/support/PythonCaseCheck.h"
 #include "tests/support/TestTempDir.h"
 
