@@ -60,6 +60,9 @@ bool CQV_MivoSilhouettePrint2CutDialog::OnInitControls()
     if (m_nFeatures & QV_MATCTL_HOLDER)
         AttachHolderControls();
     AttachOptionalGroups();
+    // The passes the job cuts come from this list: without it the stored passes would be lost.
+    if (m_nFeatures & QV_MATCTL_PASSES)
+        AttachPassesList();
     m_bFlag1 = false;
     AttachControl(QV_FourCC("sDet"), &m_staticDetecting);
     m_staticDetecting.Show(false);

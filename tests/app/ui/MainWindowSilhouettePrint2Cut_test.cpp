@@ -7,16 +7,21 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/cutting/models/CQV_MivoCutter_Silhouette.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
+#include "app/document/CQV_MivoObject.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
@@ -35,6 +40,72 @@ using mivora_test::WindowSteps;
 namespace {
 
 constexpr double kGpglStepsPerInch = 508.0;
+
+// One blade path as the cutter reads it: the points in steps, across (A) and down (B)
+// from the cutter's origin.
+struct GpglPath {
+    std::vector<std::pair<long, long>> points;
+    double MinA() const { return Extreme(true, false); }
+    double MaxA() const { return Extreme(true, true); }
+    double MinB() const { return Extreme(false, false); }
+    double MaxB() const { return Extreme(false, true); }
+    double Extreme(bool a, bool max) const
+    {
+        double v = max ? -1e18 : 1e18;
+        for (const auto& p : points)
+            v = max ? std::max<double>(v, a ? p.first : p.second) : std::min<double>(v, a ? p.first : p.second);
+        return v;
+    }
+};
+
+// The blade paths of a GPGL stream, read by the dialect's rules: commands end with ETX;
+// ESC and the byte after it are queries with no motion; a pair is written down first,
+// then across; "M" lifts the blade and moves, "D" puts it down and cuts to each pair
+// after it, and a run of "D" pairs ends where the next command ("L0") begins.
+std::vector<GpglPath> ReadGpglPaths(const std::string& bytes)
+{
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\x1b') {
+            ++i;
+            continue;
+        }
+        text += bytes[i];
+    }
+    std::vector<GpglPath> paths;
+    std::pair<long, long> at{0, 0};
+    bool down = false;
+    std::string command;
+    std::istringstream commands(text);
+    const std::regex number("-?[0-9]+");
+    while (std::getline(commands, command, '\x03')) {
+        const char kind = command.empty() ? 0 : command[0];
+        if (kind != 'M' && kind != 'D') {
+            down = false;
+            continue;
+        }
+        std::string pairs = command.substr(1);
+        const size_t l0 = pairs.find("L0");
+        if (l0 != std::string::npos)
+            pairs.resize(l0);
+        std::vector<long> values;
+        for (auto it = std::sregex_iterator(pairs.begin(), pairs.end(), number); it != std::sregex_iterator(); ++it)
+            values.push_back(std::stol(it->str()));
+        for (size_t i = 0; i + 1 < values.size(); i += 2) {
+            const std::pair<long, long> next{values[i + 1], values[i]};
+            if (kind == 'D') {
+                if (!down)
+                    paths.push_back(GpglPath{{at}});
+                paths.back().points.push_back(next);
+                down = true;
+            }
+            at = next;
+        }
+        if (kind == 'M' || l0 != std::string::npos)
+            down = false;
+    }
+    return paths;
+}
 
 class MainWindowSilhouettePrint2Cut : public mivora_test::RunningAppTest {
 protected:
@@ -96,16 +167,20 @@ protected:
 } // namespace
 
 // Print and Cut opens the Silhouette reading; Next asks the cutter's sensor, which
-// finds the marks; Cut sends the job, whose mark area is the printed marks' rectangle.
+// finds the marks; Cut sends the job, whose mark area is the printed marks' rectangle
+// and whose blade paths cut every shape of the design from the marks' corner.
 TEST_F(MainWindowSilhouettePrint2Cut, PrintAndCutReadsTheMarksWithTheSensorAndSendsTheMarkArea)
 {
     Start();
     const char* window = "CQVNS_MivoSilhouettePrint2CutWindowController";
-    std::string title, detecting, next;
+    std::string title, detecting, next, passes;
     size_t jobObjects = 0;
+    std::vector<CQV_Rect<double>> designInches;
     WindowSteps steps;
     steps.Add(window, [&] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
         title = w->windowTitle().toStdString();
+        if (auto* list = w->findChild<QComboBox*>("mMul"))
+            passes = list->isVisible() ? list->currentText().toStdString() : "hidden";
         PumpUntil([&] { return false; }, 300);
         m_Line.Script({" 0,0\x03"});
         mivora_test::ClickShown(w, "bNxt");
@@ -116,11 +191,19 @@ TEST_F(MainWindowSilhouettePrint2Cut, PrintAndCutReadsTheMarksWithTheSensorAndSe
         jobObjects = m_pWorkspace->m_pCutUI->m_JobList.m_Jobs.empty()
                          ? 0
                          : m_pWorkspace->m_pCutUI->m_JobList.m_Jobs[0]->m_Objects.size();
+        if (jobObjects)
+            for (CQV_MivoObject* o : m_pWorkspace->m_pCutUI->m_JobList.m_Jobs[0]->m_Objects) {
+                // The document's own measure of each shape, 96 units an inch.
+                if (o)
+                    designInches.emplace_back(o->m_Bounds.left / 96.0, o->m_Bounds.top / 96.0,
+                                              o->m_Bounds.right / 96.0, o->m_Bounds.bottom / 96.0);
+            }
     });
     ASSERT_TRUE(PrintAndCutThroughTheMenu(steps));
     EXPECT_EQ(title, "Print and Cut");
     EXPECT_EQ(detecting, "The registration marks were found.");
     EXPECT_EQ(next, "Cut");
+    EXPECT_EQ(passes, "1 pass") << "the window shows the passes the job will cut";
     PumpUntil([&] { return m_Line.Received().find("TB23", m_Line.Received().find("TB23") + 4) != std::string::npos; },
               8000);
     const std::string sent = m_Line.ReceivedWhenQuiet();
@@ -148,6 +231,23 @@ TEST_F(MainWindowSilhouettePrint2Cut, PrintAndCutReadsTheMarksWithTheSensorAndSe
     EXPECT_EQ(std::stol(m[2].str()), sentA);
     EXPECT_NE(sent.find("FO"), std::string::npos) << "the job header went out: " << sent;
     EXPECT_EQ(jobObjects, 7u) << "the reading rebuilt one cut job of the design's seven shapes";
+
+    // Every shape of the design is cut, where it stands on the page measured from the
+    // printed marks' top left corner (the cutter's origin once it has read them).
+    ASSERT_TRUE(vertical) << "a new project's page stands upright";
+    const std::vector<GpglPath> paths = ReadGpglPaths(sent);
+    ASSERT_EQ(paths.size(), designInches.size()) << sent;
+    for (const CQV_Rect<double>& shape : designInches) {
+        const double a0 = kGpglStepsPerInch * (shape.left - left), a1 = kGpglStepsPerInch * (shape.right - left);
+        const double b0 = kGpglStepsPerInch * (shape.top - top), b1 = kGpglStepsPerInch * (shape.bottom - top);
+        const auto near = [&](const GpglPath& p) {
+            // Whole steps: each end may lose a step to truncation, curves one more to flattening.
+            return std::fabs(p.MinA() - a0) <= 2.0 && std::fabs(p.MaxA() - a1) <= 2.0 &&
+                   std::fabs(p.MinB() - b0) <= 2.0 && std::fabs(p.MaxB() - b1) <= 2.0;
+        };
+        EXPECT_EQ(std::count_if(paths.begin(), paths.end(), near), 1)
+            << "the shape at " << a0 << "," << b0 << " to " << a1 << "," << b1 << " steps from the marks: " << sent;
+    }
 }
 
 // A sensor that finds nothing is told in words; the window stays for another scan and
