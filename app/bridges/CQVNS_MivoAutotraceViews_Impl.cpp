@@ -154,6 +154,11 @@ bool QV_AttachAutotracePaletteView(CQV_Control* pControl, QV_NATIVE_VIEW view)
     return AutotraceAttach<CQVNS_MivoAutotracePaletteNSViewControl_Impl>(pControl, view);
 }
 
+bool QV_AttachScanCutPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view)
+{
+    return AutotraceAttach<CQVNS_MivoScanCutPreviewNSViewControl_Impl>(pControl, view);
+}
+
 bool QV_AttachScanCutZoomView(CQV_Control* pControl, QV_NATIVE_VIEW view)
 {
     if (!dynamic_cast<CQVNS_MivoScanCutZoomPreviewNSView*>(static_cast<QWidget*>(view)))

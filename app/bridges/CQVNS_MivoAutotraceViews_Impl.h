@@ -79,6 +79,12 @@ public:
     using TQVNS_MivoAutotraceViewControl_Impl::TQVNS_MivoAutotraceViewControl_Impl;
 };
 
+class CQVNS_MivoScanCutPreviewNSViewControl_Impl
+    : public TQVNS_MivoAutotraceViewControl_Impl<CQVNS_MivoScanCutPreviewNSView> {
+public:
+    using TQVNS_MivoAutotraceViewControl_Impl::TQVNS_MivoAutotraceViewControl_Impl;
+};
+
 class CQVNS_MivoScanCutZoomPreviewNSViewControl_Impl
     : public TQVNS_MivoAutotraceViewControl_Impl<CQVNS_MivoScanCutZoomPreviewNSView> {
 public:

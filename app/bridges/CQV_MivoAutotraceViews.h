@@ -41,6 +41,9 @@ public:
 // any other view, or a control that is bound already.
 bool QV_AttachAutotracePreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view);
 bool QV_AttachAutotracePaletteView(CQV_Control* pControl, QV_NATIVE_VIEW view);
+// The scan-and-cut preview: a view of its class from a layout, or a new one in the
+// scroll view given.
+bool QV_AttachScanCutPreviewView(CQV_Control* pControl, QV_NATIVE_VIEW view);
 // The scan-and-cut magnifier: only a view of its class from a layout.
 bool QV_AttachScanCutZoomView(CQV_Control* pControl, QV_NATIVE_VIEW view);
 

@@ -227,7 +227,9 @@ constexpr int64_t kTestCutDialogNumber = 2971;
 bool CQV_MivoWorkspaceUI::RunCutterWindow(CQV_MivoCutterWindow* pDialog, const char* pController,
                                           int64_t dialogNumber, CutWindowAnswer answer)
 {
-    return RunCutFlowWindow(pDialog, pController, dialogNumber, answer);
+    // A family window with a layout of its own runs under it, whatever step opened it.
+    const char* own = pDialog ? pDialog->GetOwnController() : nullptr;
+    return RunCutFlowWindow(pDialog, own ? own : pController, dialogNumber, answer);
 }
 
 bool CQV_MivoWorkspaceUI::RunCutFlowWindow(CQV_Dialog* pDialog, const char* pController, int64_t dialogNumber,

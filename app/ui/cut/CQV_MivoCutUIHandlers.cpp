@@ -4,6 +4,7 @@
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouette.h"
 #include "app/ui/cutter/CQV_MivoCutterTestCutDialog.h"
 #include "app/ui/cut/CQV_MivoCutColorJobDialog.h"
 #include "app/ui/cutter/CQV_MivoCutterSettingsDialog.h"
@@ -167,7 +168,6 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateTestCutDialog(CQV_MivoWorkspaceHost* 
 MIVO_CUT_NO_WINDOW_YET(CreatePrint2CutSpDialog)
 MIVO_CUT_NO_WINDOW_YET(CreatePazzlesVuePrint2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateSpareDialog)
-MIVO_CUT_NO_WINDOW_YET(CreateSilhouettePrint2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutAltDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateHpglPrint2CutDialog)
@@ -204,6 +204,18 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1Print2CutDialog(CQV_MivoWorkspa
 {
     CQV_MivoCutterWindow* pDialog = NewReadingWindow(Mivo_GetPrint2CutWindowFactories().pNewKarto1, pWorkspace, pData,
                                                      pJobs, pDevice, m_pPrint2CutState);
+    if (pDialog)
+        pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+// The Silhouette family's cutters find the marks with their own sensor.
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateSilhouettePrint2CutDialog(CQV_MivoWorkspaceHost* pWorkspace,
+                                                                    CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
+                                                                    CQV_MivoDevice* pDevice)
+{
+    CQV_MivoCutterWindow* pDialog = NewReadingWindow(Mivo_GetPrint2CutWindowFactories().pNewSilhouette, pWorkspace,
+                                                     pData, pJobs, pDevice, m_pPrint2CutState);
     if (pDialog)
         pDialog->m_pCutUI = this;
     return pDialog;

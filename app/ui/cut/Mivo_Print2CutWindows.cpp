@@ -18,5 +18,6 @@ const Mivo_Print2CutWindowFactories& Mivo_GetPrint2CutWindowFactories()
 
 bool Mivo_HasPrint2CutWindowFactories()
 {
-    return g_Print2CutWindowFactories.pNewKarto1 && g_Print2CutWindowFactories.pNewKarto2;
+    return g_Print2CutWindowFactories.pNewKarto1 && g_Print2CutWindowFactories.pNewKarto2 &&
+           g_Print2CutWindowFactories.pNewSilhouette;
 }

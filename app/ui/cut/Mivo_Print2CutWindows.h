@@ -8,6 +8,7 @@ class CQV_MivoCutterWindow;
 class CQV_MivoData;
 class CQV_MivoDeviceDovrelKarto;
 class CQV_MivoDeviceDovrelKarto2;
+class CQV_MivoDeviceSilhouette;
 class CQV_MivoWorkspaceHost;
 struct CUT_JOB_LIST;
 struct PRINT2CUT_PASS_STATE;
@@ -17,9 +18,12 @@ struct Mivo_Print2CutWindowFactories {
                                        CQV_MivoDeviceDovrelKarto* pDevice, PRINT2CUT_PASS_STATE* pReading) = nullptr;
     CQV_MivoCutterWindow* (*pNewKarto2)(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
                                        CQV_MivoDeviceDovrelKarto2* pDevice, PRINT2CUT_PASS_STATE* pReading) = nullptr;
+    CQV_MivoCutterWindow* (*pNewSilhouette)(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
+                                            CUT_JOB_LIST* pJobs, CQV_MivoDeviceSilhouette* pDevice,
+                                            PRINT2CUT_PASS_STATE* pReading) = nullptr;
 };
 
 void Mivo_SetPrint2CutWindowFactories(const Mivo_Print2CutWindowFactories& factories);
 const Mivo_Print2CutWindowFactories& Mivo_GetPrint2CutWindowFactories();
-// True once both factories are in place.
+// True once the factories are in place.
 bool Mivo_HasPrint2CutWindowFactories();

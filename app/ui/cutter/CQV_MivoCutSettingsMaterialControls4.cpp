@@ -989,7 +989,9 @@ bool CQV_MivoCutSettingsMaterialControls4::SaveToSettings()
             ApplyHolderMode(m_comboHolderAuto.GetCurSel(), h->m_nType == QV_PRESET_DRAW);
         }
     }
-    if (m_nFeatures & QV_MATCTL_PASSES)
+    // A list the window does not show has no choice: the stored passes stay, never 0
+    // (a job of no passes cuts nothing).
+    if ((m_nFeatures & QV_MATCTL_PASSES) && m_comboMultiCut.GetCurSel() >= 0)
         r->m_nPasses = m_comboMultiCut.GetCurSel() + 1;
     if (m_nFeatures & QV_MATCTL_QUALITY)
         r->m_nQuality = m_comboQuality.GetCurSel();

@@ -1,5 +1,7 @@
 #include "app/ui/cutter/CQV_MivoDovrelKartoCalibrate.h"
 
+#include "app/bridges/CQV_MivoDovrelKartoWindows.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -282,6 +284,7 @@ CQV_MivoDovrelKarto1CalibrateDialog::CQV_MivoDovrelKarto1CalibrateDialog(CQV_Miv
       m_jogPad(this, m_pDriver, kKartoCalPadSide),
       m_pWorker(std::make_unique<CQV_MivoJogDeviceWorker>(this))
 {
+    QV_RegisterDovrelKartoWindows();
     // A cancelled wait stops a held move and puts the laser out.
     m_pWorker->SetCancelHook([](CQV_MivoDevice* pDevice) {
         if (auto* karto = dynamic_cast<CQV_MivoDeviceDovrelKarto*>(pDevice)) {
@@ -330,7 +333,7 @@ void CQV_MivoDovrelKarto1CalibrateDialog::Post(unsigned long taskTextId, std::fu
     KartoPostStep(*m_pWorker, m_pDriver, m_bWaiting, taskTextId, std::move(work), std::move(answer));
 }
 
-void CQV_MivoDovrelKarto1CalibrateDialog::ReportDeviceError()
+void CQV_MivoDovrelKarto1CalibrateDialog::ShowDeviceError()
 {
     const int64_t error = m_pDriver ? m_pDriver->GetError() : 0;
     if (error == kKartoCalNoMatError)
@@ -356,15 +359,15 @@ void CQV_MivoDovrelKarto1CalibrateDialog::OnNext()
         auto mat = std::make_shared<bool>(false);
         CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : nullptr;
         Post(kKartoCalConnecting,
-             [karto, document, mat](CQV_MivoProgress* p) {
-                 if (!karto->OpenForControl(document, p))
+             [karto, document, mat, open = OpensDriver()](CQV_MivoProgress* p) {
+                 if (open && !karto->OpenForControl(document, p))
                      return false;
                  *mat = karto->CheckReady();
                  return true;
              },
              [this, mat](bool opened) {
                  if (!opened)
-                     ReportDeviceError();
+                     ShowDeviceError();
                  else if (!*mat)
                      Mivo_MessageBoxId(this, kKartoCalNoMatTitle, kKartoCalNoMatText);
                  else
@@ -387,7 +390,7 @@ void CQV_MivoDovrelKarto1CalibrateDialog::OnNext()
              },
              [this, head](bool ok) {
                  if (!ok) {
-                     ReportDeviceError();
+                     ShowDeviceError();
                      return;
                  }
                  m_nReferenceX = head->first;
@@ -409,7 +412,7 @@ void CQV_MivoDovrelKarto1CalibrateDialog::OnNext()
          },
          [this, head](bool ok) {
              if (!ok) {
-                 ReportDeviceError();
+                 ShowDeviceError();
                  m_jogPad.SetEnabled(true);
                  return;
              }
@@ -436,14 +439,17 @@ void CQV_MivoDovrelKarto1CalibrateDialog::Finish(uint64_t code)
     }
     m_bWaiting = true;
     m_pWorker->Post(karto, kKartoCalMovingHead,
-                    [karto, keepLaser](CQV_MivoProgress*) {
+                    [karto, keepLaser, endJob = OpensDriver()](CQV_MivoProgress*) {
                         const bool laserOff = keepLaser || karto->OnPathEnd(false);
-                        karto->EndJob(1);
-                        karto->CloseJob();
+                        if (endJob) {
+                            karto->EndJob(1);
+                            karto->CloseJob();
+                        }
                         return laserOff;
                     },
                     [this, code](bool, bool) {
                         m_bWaiting = false;
+                        g_bMivoShowLaserWarning = false;
                         EndDialog(int64_t(code));
                     });
 }
@@ -451,7 +457,7 @@ void CQV_MivoDovrelKarto1CalibrateDialog::Finish(uint64_t code)
 void CQV_MivoDovrelKarto1CalibrateDialog::OnPrevious()
 {
     KartoCalStepBack(*m_pWorker, m_pDriver, m_bWaiting, m_nStep, [this](int64_t step) { ShowStep(step); },
-                     [this] { ReportDeviceError(); });
+                     [this] { ShowDeviceError(); });
 }
 
 void CQV_MivoDovrelKarto1CalibrateDialog::OnHeadPosition(int64_t, int64_t)
@@ -471,7 +477,7 @@ int CQV_MivoDovrelKarto1CalibrateDialog::OnCommand(uint64_t command, int64_t*)
             Post(kKartoCalMovingHead, [karto](CQV_MivoProgress*) { return karto->OnPathStart(false); },
                  [this](bool ok) {
                      if (!ok)
-                         ReportDeviceError();
+                         ShowDeviceError();
                  });
         return 1;
     case QV_FourCC("bMat"): {
@@ -482,7 +488,7 @@ int CQV_MivoDovrelKarto1CalibrateDialog::OnCommand(uint64_t command, int64_t*)
              [karto, document](CQV_MivoProgress* p) { return karto->OpenForControl(document, p) && karto->LoadMat(); },
              [this](bool ok) {
                  if (!ok)
-                     ReportDeviceError();
+                     ShowDeviceError();
              });
         return 1;
     }
@@ -513,6 +519,60 @@ int CQV_MivoDovrelKarto1CalibrateDialog::OnCommand(uint64_t command, int64_t*)
     }
 }
 
+// ---- the oldest line's calibration
+
+bool CQV_MivoDovrelKartoCalibrateDialog::OnInitDialog()
+{
+    CQV_MivoDovrelKarto1CalibrateDialog::OnInitDialog();
+    // The oldest line has no offset editor to ask for.
+    AttachControl(QV_FourCC("bEdt"), &m_buttonEdit);
+    m_buttonEdit.Show(false);
+    return true;
+}
+
+int CQV_MivoDovrelKartoCalibrateDialog::OnCommand(uint64_t command, int64_t* pResult)
+{
+    CQV_MivoDeviceDovrelKarto* karto = m_pDriver;
+    switch (command) {
+    case QV_FourCC("bMat"):
+        if (karto)
+            Post(kKartoCalLoadingMat, [karto](CQV_MivoProgress*) { return karto->LoadMat(); },
+                 [this](bool ok) {
+                     if (!ok)
+                         ShowDeviceError();
+                 });
+        return 1;
+    case QV_FourCC("bEdt"): return 0;
+    default: return CQV_MivoDovrelKarto1CalibrateDialog::OnCommand(command, pResult);
+    }
+}
+
+// ---- the laser warning
+
+bool g_bMivoShowLaserWarning = true;
+
+bool CQV_MivoCalibrateLaserWarningDialog::OnInitDialog()
+{
+    AttachControl(QV_FourCC("cDwm"), &m_checkDontWarn);
+    LoadControls();
+    return true;
+}
+
+bool CQV_MivoCalibrateLaserWarningDialog::SaveControls()
+{
+    g_bMivoShowLaserWarning = !m_checkDontWarn.GetCheck();
+    return true;
+}
+
+int CQV_MivoCalibrateLaserWarningDialog::OnCommand(uint64_t command, int64_t*)
+{
+    if (command != QV_FourCC("ok  ") && command != QV_FourCC("not!"))
+        return 0;
+    SaveControls();
+    EndDialog(int64_t(command));
+    return 1;
+}
+
 // ---- what the second generation's calibrations share
 
 namespace {
@@ -522,13 +582,14 @@ void Karto2StepPadPosition(int64_t* pX, int64_t* pY, void* pUser)
     static_cast<CQV_MivoDovrelKarto2StepWindow*>(pUser)->OnHeadPosition(*pX, *pY);
 }
 
-// The driver open for control, or opened now with the document.
-bool KartoMatEnsureOpen(CQV_MivoDeviceDovrelKarto2* karto, CQV_MivoData* document, CQV_MivoProgress* p)
-{
-    return karto->m_bOpened || karto->OpenForControl(document, p);
-}
 
 } // namespace
+
+bool CQV_MivoDovrelKarto2StepWindow::EnsureOpen(CQV_MivoDeviceDovrelKarto2* karto, CQV_MivoData* document,
+                                                CQV_MivoProgress* p)
+{
+    return karto && (karto->m_bOpened || karto->OpenForControl(document, p));
+}
 
 CQV_MivoDovrelKarto2StepWindow::CQV_MivoDovrelKarto2StepWindow(CQV_MivoWorkspaceHost* pWorkspace,
                                                                CQV_MivoDevice* pDevice, CQV_MivoCutter* pCutter,
@@ -540,6 +601,7 @@ CQV_MivoDovrelKarto2StepWindow::CQV_MivoDovrelKarto2StepWindow(CQV_MivoWorkspace
       m_nLastStep(lastStep),
       m_pWorker(std::make_unique<CQV_MivoJogDeviceWorker>(this))
 {
+    QV_RegisterDovrelKartoWindows();
     // The window counts the jobs it begins from none.
     if (m_pDriver)
         m_pDriver->m_bJobBegun = false;
@@ -703,6 +765,7 @@ void CQV_MivoDovrelKarto2StepWindow::UseTrackedHead(std::function<bool(int64_t, 
 void CQV_MivoDovrelKarto2StepWindow::EndSession(uint64_t code)
 {
     m_nResult = code;
+    g_bMivoShowLaserWarning = false;
     CQV_MivoDeviceDovrelKarto2* karto = m_pDriver;
     if (!karto) {
         EndDialog(int64_t(code));
@@ -712,7 +775,7 @@ void CQV_MivoDovrelKarto2StepWindow::EndSession(uint64_t code)
     m_bWaiting = true;
     m_pWorker->Post(karto, kKartoCalMovingHead,
                     [karto, document](CQV_MivoProgress* p) {
-                        if (karto->m_bJobBegun && KartoMatEnsureOpen(karto, document, p)) {
+                        if (karto->m_bJobBegun && EnsureOpen(karto, document, p)) {
                             karto->BeginJob();
                             karto->OnPathEnd(false);
                             karto->EndJob(kKartoCalReturnToStart);
@@ -740,11 +803,11 @@ void CQV_MivoDovrelKarto2StepWindow::MatCommand(bool load)
     m_pWorker->Post(karto, load ? kKartoCalLoadingMat : kKartoCalUnloadingMat,
                     [karto, document, load, reopen](CQV_MivoProgress* p) {
                         karto->SetError(0);
-                        if (!KartoMatEnsureOpen(karto, document, p))
+                        if (!EnsureOpen(karto, document, p))
                             return false;
                         if (load)
                             // Loading closes the port; the pad needs it open again.
-                            return karto->LoadMat() && (!reopen || KartoMatEnsureOpen(karto, document, p));
+                            return karto->LoadMat() && (!reopen || EnsureOpen(karto, document, p));
                         const bool ok = karto->UnloadMat();
                         karto->PauseMs(kKartoCalUnloadPauseMs);
                         return ok;
@@ -846,7 +909,7 @@ void CQV_MivoDovrelKarto2CalibrateDialog::OnNext()
         Post(kKartoCalMovingHead,
              [karto, document](CQV_MivoProgress* p) {
                  karto->SetError(0);
-                 return KartoMatEnsureOpen(karto, document, p) && karto->TestCross() && karto->GetError() == 0;
+                 return EnsureOpen(karto, document, p) && karto->TestCross() && karto->GetError() == 0;
              },
              [this](bool ok) {
                  if (!ok) {
@@ -957,7 +1020,7 @@ void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::ShowStep(int64_t step)
     Post(kKartoCalConnecting,
          [karto, document, opened](CQV_MivoProgress* p) {
              karto->SetError(0);
-             if (!KartoMatEnsureOpen(karto, document, p))
+             if (!EnsureOpen(karto, document, p))
                  return false;
              *opened = true;
              if (!karto->BeginJob() || !karto->OnPathStart(true))

@@ -18,6 +18,7 @@
 
 class CQV_MivoCutter;
 class CQV_MivoCutterSettings;
+class CQV_MivoData;
 class CQV_MivoDevice;
 class CQV_MivoDeviceDovrelKarto;
 class CQV_MivoDeviceDovrelKarto2;
@@ -66,12 +67,49 @@ protected:
     // on the main thread, never after a cancel, which leaves the window at its step.
     void Post(unsigned long taskTextId, std::function<bool(CQV_MivoProgress*)> work, std::function<void(bool)> answer);
     // The driver's error in words.
-    virtual void ReportDeviceError();
+    virtual void ShowDeviceError();
     // Ends the driver's job (laser off unless the cut aims with it) and the run.
     void Finish(uint64_t code);
+    // The first generation opens the driver at the introduction and ends its job at
+    // the finish; the oldest line's window finds it open and leaves the job running.
+    virtual bool OpensDriver() const { return true; }
 
     std::unique_ptr<CQV_MivoJogDeviceWorker> m_pWorker;
     bool m_bWaiting = false;
+};
+
+// The oldest line's laser calibration: the first generation's steps on a driver the
+// caller has opened. The introduction only checks the mat, the finish leaves the job
+// running, Load Mat loads at once and there is no offset editor to ask for.
+class CQV_MivoDovrelKartoCalibrateDialog : public CQV_MivoDovrelKarto1CalibrateDialog {
+public:
+    using CQV_MivoDovrelKarto1CalibrateDialog::CQV_MivoDovrelKarto1CalibrateDialog;
+
+    bool OnInitDialog() override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+
+    CQV_ControlButton m_buttonEdit;  // 'bEdt', hidden
+
+protected:
+    bool OpensDriver() const override { return false; }
+};
+
+// Whether the laser warning is shown before a calibration again; the calibrations
+// clear it when they finish.
+extern bool g_bMivoShowLaserWarning;
+
+// The warning before the laser is used: one check box, "do not show again".
+class CQV_MivoCalibrateLaserWarningDialog : public CQV_Dialog {
+public:
+    static constexpr const char* kController = "CQVNS_MivoCalibrateLaserWarningWindowController";
+
+    bool OnInitDialog() override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+    virtual void LoadControls() {}
+    // Stores whether the warning is shown again (the box not checked).
+    virtual bool SaveControls();
+
+    CQV_ControlCheckBox m_checkDontWarn;  // 'cDwm'
 };
 
 // What both second-generation calibrations share: the device worker (the pad shares
@@ -99,6 +137,9 @@ public:
     int64_t GetStep() const { return m_nStep; }
     bool IsWaiting() const { return m_bWaiting; }
     CQV_MivoJogDeviceWorker* GetDeviceWorker() const { return m_pWorker.get(); }
+    // Worker side: the driver open for control, or opened now with the document. A
+    // failure is the answer's to report (ShowDeviceProblem, ShowDeviceError).
+    static bool EnsureOpen(CQV_MivoDeviceDovrelKarto2* karto, CQV_MivoData* document, CQV_MivoProgress* p);
 
     CQV_MivoWorkspaceHost* m_pWorkspace;      // not owned
     CQV_MivoDeviceDovrelKarto2* m_pDriver;  // not owned

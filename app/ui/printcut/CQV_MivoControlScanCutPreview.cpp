@@ -115,7 +115,7 @@ CQV_MivoControlScanCutPreview::CQV_MivoControlScanCutPreview(MIVO_SCANCUT_HANDLE
 
 CQV_MivoControlScanCutPreview::~CQV_MivoControlScanCutPreview() = default;
 
-bool CQV_MivoControlScanCutPreview::Attach(QV_NATIVE_VIEW view) { return QV_AttachAutotracePreviewView(this, view); }
+bool CQV_MivoControlScanCutPreview::Attach(QV_NATIVE_VIEW view) { return QV_AttachScanCutPreviewView(this, view); }
 
 void CQV_MivoControlScanCutPreview::GetContentSize(double* pWidth, double* pHeight) const
 {
@@ -129,6 +129,9 @@ void CQV_MivoControlScanCutPreview::OnScrolled(int64_t x, int64_t y)
 {
     m_nScrollX = x;
     m_nScrollY = y;
+    if (auto* scroll = dynamic_cast<CQV_MivoControlScanCutPreviewScrollView*>(m_pScrollView))
+        if (scroll->GetZoom() != m_fZoom)
+            scroll->SetZoom(m_fZoom);
     Redraw(kRedrawKeepZoom);
     CQV_Control::Redraw();
 }
@@ -190,8 +193,11 @@ void CQV_MivoControlScanCutPreview::SetZoom(int nMode, bool bRedraw, double fSte
         m_nScrollX = m_nScrollY = 0;
         m_fZoom = GetFitZoom();
     }
-    if (m_pScrollView) {
+    if (auto* scroll = dynamic_cast<CQV_MivoControlScanCutPreviewScrollView*>(m_pScrollView))
+        scroll->SetZoom(m_fZoom);
+    else if (m_pScrollView)
         m_pScrollView->UpdateDocumentSize();
+    if (m_pScrollView) {
         if (nMode == kZoomFit)
             m_pScrollView->ScrollTo(0, 0);
     }

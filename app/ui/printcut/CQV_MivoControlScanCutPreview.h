@@ -108,3 +108,19 @@ private:
     double m_lastPicture[2] = {0, 0};
     double m_grab[2] = {0, 0};
 };
+
+// The preview's scroll view: it keeps the zoom the preview hands it, so that the
+// document size it asks the preview for and the zoom agree.
+class CQV_MivoControlScanCutPreviewScrollView : public CQV_ControlScrollView {
+public:
+    void SetZoom(double fZoom)
+    {
+        m_fZoom = fZoom;
+        UpdateDocumentSize();
+    }
+    double GetZoom() const { return m_fZoom; }
+
+private:
+    double m_fZoom = 1.0;
+};
+

@@ -1,5 +1,9 @@
 #include "app/ui/printcut/CQV_MivoDovrelKartoPrint2Cut.h"
 
+#include "app/bridges/CQV_MivoDovrelKartoWindows.h"
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouette.h"
+#include "app/ui/printcut/CQV_MivoSilhouettePrint2Cut.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -96,13 +100,14 @@ CQV_MivoDovrelKartoReadingDialog<Base>::CQV_MivoDovrelKartoReadingDialog(CQV_Miv
       m_pJobs(pJobs),
       m_nGeneration(generation)
 {
+    QV_RegisterDovrelKartoWindows();
     if (CQV_MivoCutter* cutter = CQV_MivoCutSettingsMaterialControls4::m_pCutter) {
         cutter->GetSpeedRange(&m_nSpeedMin, &m_nSpeedMax);
         cutter->GetForceRange(&m_nPressureMin, &m_nPressureMax);
     }
     // A failed jog or position query of the pad says so in words.
     this->m_jogPad.SetErrorCallback(
-        [](int64_t, void* pUser) { static_cast<CQV_MivoDovrelKartoReadingDialog*>(pUser)->ReportDeviceError(); },
+        [](int64_t, void* pUser) { static_cast<CQV_MivoDovrelKartoReadingDialog*>(pUser)->ShowDeviceError(); },
         this);
 }
 
@@ -186,7 +191,7 @@ void CQV_MivoDovrelKartoReadingDialog<Base>::Post(unsigned long taskTextId, Work
 }
 
 template <class Base>
-typename CQV_MivoDovrelKartoReadingDialog<Base>::Work CQV_MivoDovrelKartoReadingDialog<Base>::Opener() const
+typename CQV_MivoDovrelKartoReadingDialog<Base>::Work CQV_MivoDovrelKartoReadingDialog<Base>::EnsureOpen() const
 {
     auto* device = this->m_pDevice;
     CQV_MivoData* document = m_pData;
@@ -216,7 +221,7 @@ bool CQV_MivoDovrelKartoReadingDialog<Base>::OnInitControls()
     this->AttachControl(QV_FourCC("mDrw"), &m_comboDrawLines);
     m_comboRepeat.ResetContent();
     m_comboDrawLines.ResetContent();
-    if (m_nGeneration == 1) {
+    if (!LiteralListItems()) {
         for (unsigned long id = kKartoReadFirstPassText; id < kKartoReadFirstPassText + 5; ++id)
             m_comboRepeat.AddStringId(id);
         for (unsigned long id : {kKartoReadIgnoreText, kKartoReadDrawText, kKartoReadCutText})
@@ -276,7 +281,7 @@ bool CQV_MivoDovrelKartoReadingDialog<Base>::OnInitControls()
     HeadFromPage(br[0], br[1], &hx, &hy);
     auto* device = this->m_pDevice;
     Post(kKartoReadConnecting,
-         [open = Opener(), move = MoveWork(kStepLast, hx, hy), device, generation1](CQV_MivoProgress* p) {
+         [open = EnsureOpen(), move = MoveWork(kStepLast, hx, hy), device, generation1](CQV_MivoProgress* p) {
              // The second generation moves inside a job, as a reading step does.
              if (!generation1 && !(open(p) && device->BeginJob()))
                  return false;
@@ -292,7 +297,7 @@ bool CQV_MivoDovrelKartoReadingDialog<Base>::OnInitControls()
              this->ShowHint("regmarkBR");
              if (!ok) {
                  m_bHeadKnown = false;
-                 ReportDeviceError();
+                 ShowDeviceError();
              }
          });
     return true;
@@ -436,7 +441,7 @@ void CQV_MivoDovrelKartoReadingDialog<Base>::MoveHeadForStep(int64_t step)
     Post(kKartoReadMovingHead, MoveWork(step, hx, hy), [this](bool ok) {
         m_bHeadKnown = ok;
         if (!ok)
-            ReportDeviceError();
+            ShowDeviceError();
     });
 }
 
@@ -500,20 +505,47 @@ void CQV_MivoDovrelKartoReadingDialog<Base>::OnHeadPosition(int64_t* pX, int64_t
     const int32_t type = m_pMarks ? m_pMarks->GetType() : -1;
     switch (m_nStep) {
     case 1:
-        ReadMark(1, *pX, *pY);
+        ReadMarkTL(*pX, *pY);
         if (type >= 0 && type <= 2)
             ShowStep(type == 0 ? kStepLast : type + 1);
         break;
     case 2:
+        ReadMarkTR(*pX, *pY);
+        ShowStep(kStepLast);
+        break;
     case 3:
-        ReadMark(m_nStep, *pX, *pY);
+        ReadMarkBL(*pX, *pY);
         ShowStep(kStepLast);
         break;
     default:
-        ReadMark(kStepLast, *pX, *pY);
-        FinishReading();
+        ReadMarkBR(*pX, *pY);
         break;
     }
+}
+
+template <class Base>
+void CQV_MivoDovrelKartoReadingDialog<Base>::ReadMarkTL(int64_t hx, int64_t hy)
+{
+    ReadMark(1, hx, hy);
+}
+
+template <class Base>
+void CQV_MivoDovrelKartoReadingDialog<Base>::ReadMarkTR(int64_t hx, int64_t hy)
+{
+    ReadMark(2, hx, hy);
+}
+
+template <class Base>
+void CQV_MivoDovrelKartoReadingDialog<Base>::ReadMarkBL(int64_t hx, int64_t hy)
+{
+    ReadMark(3, hx, hy);
+}
+
+template <class Base>
+void CQV_MivoDovrelKartoReadingDialog<Base>::ReadMarkBR(int64_t hx, int64_t hy)
+{
+    ReadMark(kStepLast, hx, hy);
+    FinishReading();
 }
 
 template <class Base>
@@ -575,7 +607,7 @@ void CQV_MivoDovrelKartoReadingDialog<Base>::FinishReading()
     }
     Post(kKartoReadMovingHead, AfterReadingWork(hx, hy), [this](bool ok) {
         if (!ok) {
-            ReportDeviceError();
+            ShowDeviceError();
             return;
         }
         if (m_pReading)
@@ -600,18 +632,18 @@ int CQV_MivoDovrelKartoReadingDialog<Base>::OnCommand(uint64_t command, int64_t*
     case QV_FourCC("bPrn"): PrintPage(); return 1;
     case QV_FourCC("bLaz"):
         Post(kKartoReadMovingHead,
-             [open = Opener(), device](CQV_MivoProgress* p) { return open(p) && device->OnPathStart(false); },
+             [open = EnsureOpen(), device](CQV_MivoProgress* p) { return open(p) && device->OnPathStart(false); },
              [this](bool ok) {
                  if (!ok)
-                     ReportDeviceError();
+                     ShowDeviceError();
              });
         return 1;
     case QV_FourCC("bMat"):
         Post(kKartoReadLoadingMat,
-             [open = Opener(), device](CQV_MivoProgress* p) { return open(p) && device->LoadMat(); },
+             [open = EnsureOpen(), device](CQV_MivoProgress* p) { return open(p) && device->LoadMat(); },
              [this](bool ok) {
                  if (!ok)
-                     ReportDeviceError();
+                     ShowDeviceError();
              });
         return 1;
     case QV_FourCC("ok  "): OnAccept(); return 1;
@@ -664,7 +696,7 @@ CQV_MivoDovrelKarto1Print2CutDialog::CQV_MivoDovrelKarto1Print2CutDialog(CQV_Miv
 {
 }
 
-void CQV_MivoDovrelKarto1Print2CutDialog::ReportDeviceError()
+void CQV_MivoDovrelKarto1Print2CutDialog::ShowDeviceError()
 {
     const int64_t error = m_pDevice ? m_pDevice->GetError() : 0;
     if (!m_pDevice)
@@ -711,9 +743,9 @@ void CQV_MivoDovrelKarto1Print2CutDialog::OnNext()
         CQV_MivoDovrelKartoReadingDialog::OnNext();
         return;
     }
-    Post(kKartoReadConnecting, Opener(), [this](bool ok) {
+    Post(kKartoReadConnecting, EnsureOpen(), [this](bool ok) {
         if (!ok) {
-            ReportDeviceError();
+            ShowDeviceError();
             return;
         }
         CheckMatLoaded([this](bool loaded) {
@@ -741,8 +773,7 @@ void CQV_MivoDovrelKarto1Print2CutDialog::OnHeadPosition(int64_t* pX, int64_t* p
             karto->SetLaserMode(false);
         return true;
     }, [this, x, y](bool) {
-        ReadMark(kStepLast, x, y);
-        FinishReading();
+        ReadMarkBR(x, y);
     });
 }
 
@@ -785,7 +816,7 @@ CQV_MivoDovrelKarto2Print2CutDialog::CQV_MivoDovrelKarto2Print2CutDialog(CQV_Miv
     GetWorker().SetCancelHook(&KartoReadStopAfterCancel2);
 }
 
-void CQV_MivoDovrelKarto2Print2CutDialog::ReportDeviceError()
+void CQV_MivoDovrelKarto2Print2CutDialog::ShowDeviceError()
 {
     m_nStatus = m_pDevice ? kStatusDriverError : kStatusNoDriver;
     ShowDeviceProblem();
@@ -823,7 +854,7 @@ void CQV_MivoDovrelKarto2Print2CutDialog::ShowStep(int64_t step)
     if (step == 1 && karto) {
         // The job the reading moves in; a cutter that cannot be opened keeps the introduction.
         m_nStep = 1;
-        Post(kKartoReadConnecting, [open = Opener(), karto](CQV_MivoProgress* p) { return open(p) && karto->BeginJob(); },
+        Post(kKartoReadConnecting, [open = EnsureOpen(), karto](CQV_MivoProgress* p) { return open(p) && karto->BeginJob(); },
              [this](bool ok) {
                  if (!ok) {
                      if (m_pWorkspace && m_pDevice)
@@ -840,12 +871,12 @@ void CQV_MivoDovrelKarto2Print2CutDialog::ShowStep(int64_t step)
     if (step != kStepIntro || !karto || !karto->m_bJobBegun)
         return;
     Post(kKartoReadMovingHead,
-         [open = Opener(), karto](CQV_MivoProgress* p) {
+         [open = EnsureOpen(), karto](CQV_MivoProgress* p) {
              return open(p) && karto->OnPathEnd(false) && karto->EndJob(kKartoReadEndAtStart);
          },
          [this](bool ok) {
              if (!ok)
-                 ReportDeviceError();
+                 ShowDeviceError();
              m_jogPad.EndJogSession(true);
          });
 }
@@ -857,7 +888,7 @@ void CQV_MivoDovrelKarto2Print2CutDialog::OnNext()
     CQV_MivoDeviceDovrelKarto2* karto = m_pDevice;
     if (m_nStep == kStepIntro) {
         if (!karto) {
-            ReportDeviceError();
+            ShowDeviceError();
             return;
         }
         CQV_MivoData* document = m_pWorkspace ? m_pWorkspace->GetCurrentData() : m_pData;
@@ -895,7 +926,7 @@ void CQV_MivoDovrelKarto2Print2CutDialog::OnHeadPosition(int64_t* pX, int64_t* p
         return;
     // After a failed move the tracked position says nothing about the mark.
     if (!m_bHeadKnown) {
-        ReportDeviceError();
+        ShowDeviceError();
         return;
     }
     if (m_nStep == kStepLast && !SaveControls())
@@ -912,7 +943,7 @@ void CQV_MivoDovrelKarto2Print2CutDialog::OnMatAnswer(uint64_t code)
              [karto, document](CQV_MivoProgress* p) { return karto->OpenForControl(document, p) && karto->LoadMat(); },
              [this](bool ok) {
                  if (!ok) {
-                     ReportDeviceError();
+                     ShowDeviceError();
                      return;
                  }
                  if (!m_bJobStarted)
@@ -936,7 +967,7 @@ void CQV_MivoDovrelKarto2Print2CutDialog::EndReading(uint64_t code)
     CQV_MivoDeviceDovrelKarto2* karto = m_pDevice;
     const bool ok = code == QV_FourCC("ok  ");
     EndAfter(
-        [open = Opener(), karto, ok](CQV_MivoProgress* p) {
+        [open = EnsureOpen(), karto, ok](CQV_MivoProgress* p) {
             if (!ok) {
                 if (karto->m_bJobBegun && open(p)) {
                     karto->BeginJob();
@@ -970,10 +1001,10 @@ int CQV_MivoDovrelKarto2Print2CutDialog::OnCommand(uint64_t command, int64_t* pR
     }
     if (command == QV_FourCC("bUnm")) {
         Post(kKartoReadUnloadingMat,
-             [open = Opener(), karto](CQV_MivoProgress* p) { return open(p) && karto->UnloadMat(); },
+             [open = EnsureOpen(), karto](CQV_MivoProgress* p) { return open(p) && karto->UnloadMat(); },
              [this](bool ok) {
                  if (!ok)
-                     ReportDeviceError();
+                     ShowDeviceError();
              });
         return 1;
     }
@@ -990,6 +1021,11 @@ void Mivo_InstallPrint2CutWindows()
     factories.pNewKarto2 = [](CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
                               CQV_MivoDeviceDovrelKarto2* pDevice, PRINT2CUT_PASS_STATE* pReading) -> CQV_MivoCutterWindow* {
         return new CQV_MivoDovrelKarto2Print2CutDialog(pWorkspace, pData, pJobs, pDevice, pReading);
+    };
+    factories.pNewSilhouette = [](CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
+                                  CQV_MivoDeviceSilhouette* pDevice,
+                                  PRINT2CUT_PASS_STATE* pReading) -> CQV_MivoCutterWindow* {
+        return new CQV_MivoSilhouettePrint2CutDialog(pWorkspace, pData, pJobs, pDevice, pReading);
     };
     Mivo_SetPrint2CutWindowFactories(factories);
 }

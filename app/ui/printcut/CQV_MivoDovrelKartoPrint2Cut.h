@@ -102,13 +102,18 @@ protected:
     void Post(unsigned long taskTextId, Work work, std::function<void(bool ok)> answer);
     // Worker work: the driver is open for control, or is opened now with the document.
     // Work captures values only: it may still run while the window goes.
-    Work Opener() const;
+    Work EnsureOpen() const;
     // Runs the closing driver work, then ends the run with the code.
     void EndAfter(Work work, uint64_t code);
     // The driver's error in words.
-    virtual void ReportDeviceError() = 0;
+    virtual void ShowDeviceError() = 0;
     // The reading of a step from a reported head position.
     void ReadMark(int64_t step, int64_t hx, int64_t hy);
+    // The readings of steps 1 to 4; the last one also computes the correction.
+    void ReadMarkTL(int64_t hx, int64_t hy);
+    void ReadMarkTR(int64_t hx, int64_t hy);
+    void ReadMarkBL(int64_t hx, int64_t hy);
+    void ReadMarkBR(int64_t hx, int64_t hy);
     // Completes the corner, hands the reading to the set and computes the correction;
     // the end of the reading follows on the worker.
     void FinishReading();
@@ -121,6 +126,8 @@ protected:
     void ShowReadingTexts();
     void ShowReading(CQV_ControlStaticText* pText, const std::string& text);
     void UnitsPerInch(double* pX, double* pY) const;
+    // The lists' items as literal English words rather than localized texts.
+    virtual bool LiteralListItems() const { return m_nGeneration == 2; }
     CQV_MivoRegMarkPositions* Positions() const;
     // The steps' buttons and pad as the table sets them.
     void ApplyStepControls(int64_t step);
@@ -169,10 +176,20 @@ public:
     void OnHeadPosition(int64_t* pX, int64_t* pY) override;
 
 protected:
-    void ReportDeviceError() override;
+    void ShowDeviceError() override;
     Work MoveWork(int64_t step, int64_t hx, int64_t hy) override;
     Work AfterReadingWork(int64_t hx, int64_t hy) override;
     void EndWith(uint64_t code) override;
+};
+
+// The oldest line's reading: the first generation's steps, moves and readings with
+// the lists' items in plain words. Nothing in the program opens it.
+class CQV_MivoDovrelKartoPrint2CutDialog : public CQV_MivoDovrelKarto1Print2CutDialog {
+public:
+    using CQV_MivoDovrelKarto1Print2CutDialog::CQV_MivoDovrelKarto1Print2CutDialog;
+
+protected:
+    bool LiteralListItems() const override { return true; }
 };
 
 // The second generation: the driver tracks the head itself, jobs are begun and
@@ -193,7 +210,7 @@ public:
     bool m_bJobStarted = false;
 
 protected:
-    void ReportDeviceError() override;
+    void ShowDeviceError() override;
     Work MoveWork(int64_t step, int64_t hx, int64_t hy) override;
     Work AfterReadingWork(int64_t hx, int64_t hy) override;
     void EndWith(uint64_t code) override;

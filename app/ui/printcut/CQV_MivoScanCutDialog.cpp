@@ -1,5 +1,7 @@
 #include "app/ui/printcut/CQV_MivoScanCutDialog.h"
 
+#include "app/bridges/CQV_MivoScanCutWindow.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -65,6 +67,7 @@ bool ReadPicture(const CQV_Path& path, CQV_Image* pImage)
 CQV_MivoScanCutDialog::CQV_MivoScanCutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoObject* pObjects)
     : m_ZoomPreview(&m_Handles), m_Preview(&m_Handles, &m_ZoomPreview), m_pWorkspace(pWorkspace), m_pObjects(pObjects)
 {
+    QV_RegisterScanCutWindow();
     // A file of this dialog's own in the private temporary folder: two dialogs never
     // share one. Without it the straightening fails in words.
     Mivo_MakeScanCutPicturePath(&m_PicturePath);

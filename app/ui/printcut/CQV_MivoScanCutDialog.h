@@ -73,7 +73,7 @@ public:
     // ---- controls, by their tags
     CQV_MivoControlScanCutZoomPreview m_ZoomPreview; // 'uZom'
     CQV_MivoControlScanCutPreview m_Preview;         // 'uStv'
-    CQV_ControlScrollView m_PreviewScroll;           // 'uSts'
+    CQV_MivoControlScanCutPreviewScrollView m_PreviewScroll; // 'uSts'
     CQV_ControlStaticText m_StaticName;              // 'sNam'
     CQV_ControlButton m_ButtonLoad;                  // 'bLod'
     CQV_ControlButton m_ButtonCancel;                // 'not!'

@@ -219,6 +219,17 @@ TEST_F(MivoCutSettingsMaterialControls4, EditsReachTheToolRecordAndLeaveStockPre
     EXPECT_EQ(card->m_nPasses, 2);
 }
 
+// A window whose passes list has no choice (a window without the row) keeps the stored
+// passes: a job of no passes would send no cut at all.
+TEST_F(MivoCutSettingsMaterialControls4, APassesListWithoutAChoiceKeepsTheStoredPasses)
+{
+    m_pPane->Choose("mMul", 2);
+    ASSERT_EQ(R().m_nPasses, 3);
+    m_pPane->m_comboMultiCut.ResetContent();
+    ASSERT_TRUE(m_pPane->SaveToSettings());
+    EXPECT_EQ(R().m_nPasses, 3);
+}
+
 TEST_F(MivoCutSettingsMaterialControls4, MaterialPresetsRoundTripThroughTheFile)
 {
     EXPECT_TRUE(StoredMaterials().empty());

@@ -857,7 +857,8 @@ TEST_F(CutControllerTest, ALinkPeerProvesThePasswordBeforeItsJobReachesTheConfir
     ASSERT_NE(catalogue, nullptr);
     catalogue->Add(&cutter);
     LOCAL_NETWORK_BROWSERS* browsers = Mivo_GetLocalNetworkBrowsers();
-    ASSERT_EQ(browsers->pBrowser1, nullptr);
+    // A running program earlier in this process may have left its browser: it comes back after.
+    CQV_LocalNetworkServer* const earlier = browsers->pBrowser1;
     auto* link = new LinkRecorder;
     browsers->pBrowser1 = link;
     CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
@@ -914,7 +915,7 @@ TEST_F(CutControllerTest, ALinkPeerProvesThePasswordBeforeItsJobReachesTheConfir
 
     settings.m_bServerPass = wasRequired;
     settings.m_strServerPassword = oldPassword;
-    browsers->pBrowser1 = nullptr;
+    browsers->pBrowser1 = earlier;
     delete link;
     catalogue->Remove(&cutter, false);
     cutter.RestoreModelIndex();

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -24,6 +26,7 @@
 #include "tests/support/FakeKartoCutter.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/cutter/CQV_MivoDovrelKartoCalibrate.h"
+#include "app/bridges/CQV_MivoWindowOutlets.h"
 #include "tests/support/ui/MainThreadPace.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/ui/TestQtApp.h"
@@ -557,4 +560,135 @@ TEST(KartoMatOrigin, ScreenshotOfTheIntroduction)
                    nullptr);
     s->next = s->steps.size();
     EXPECT_TRUE(saved);
+}
+
+// ---- the oldest line's calibration, the laser warning and the windows' outlets
+
+// The oldest line's window works on a driver its caller opened: the introduction
+// only checks the mat, the finish stores the travel and leaves the job running.
+TEST_F(KartoCal1Test, TheOldestLineCalibratesOnAnOpenDriverAndLeavesItOpen)
+{
+    m_Model.m_Settings.m_nLaserOffsetX = 855;
+    m_Model.m_Settings.m_nLaserOffsetY = 0;
+    ASSERT_TRUE(m_Device.OpenForControl(m_Workspace.GetCurrentData(), nullptr));
+    g_bMivoShowLaserWarning = true;
+    CQV_MivoDovrelKartoCalibrateDialog dialog(&m_Workspace, &m_Device, &m_Model);
+    bool editShown = true;
+    std::vector<int64_t> steps;
+    const int64_t code = Run(dialog, {[&](QWidget* w) {
+                                          auto* edit = w->findChild<QPushButton*>("bEdt");
+                                          ASSERT_NE(edit, nullptr);
+                                          editShown = edit->isVisible();
+                                          KartoCalEditClick(w, "bNxt");
+                                      },
+                                      [&](QWidget* w) {
+                                          steps.push_back(dialog.GetStep());
+                                          m_Cutter.m_nHeadX = 5000;
+                                          m_Cutter.m_nHeadY = 3000;
+                                          KartoCalEditClick(w, "bNxt");
+                                      },
+                                      [&](QWidget* w) {
+                                          steps.push_back(dialog.GetStep());
+                                          m_Cutter.m_nHeadX = 5040;
+                                          m_Cutter.m_nHeadY = 2990;
+                                          KartoCalEditClick(w, "bNxt");
+                                      }});
+    EXPECT_EQ(code, int64_t(QV_FourCC("ok  ")));
+    EXPECT_FALSE(editShown) << "no offset editor to ask for";
+    EXPECT_EQ(steps, (std::vector<int64_t>{1, 2}));
+    EXPECT_EQ(m_Model.m_Settings.m_nLaserOffsetX, 895);
+    EXPECT_EQ(m_Model.m_Settings.m_nLaserOffsetY, -10);
+    EXPECT_EQ(Mivo_GetPointerOffsetX(), 895);
+    EXPECT_TRUE(m_Device.m_bOpened) << "the caller's job is left running";
+    EXPECT_FALSE(g_bMivoShowLaserWarning) << "a finished calibration clears the warning";
+    g_bMivoShowLaserWarning = true;
+}
+
+TEST(KartoLaserWarning, TheBoxDecidesWhetherTheWarningComesAgain)
+{
+    QV_TestQtApp();
+    const char* folder = std::getenv("MIVORA_SCREENSHOT_DIR");
+    mivora_test::TempDir temp;
+    const std::string dir = folder ? std::string(folder) : temp.path;
+    const struct {
+        bool check;
+        const char* button;
+        uint64_t code;
+        bool showAgain;
+    } cases[] = {
+        {true, "bOk", QV_FourCC("ok  "), false},
+        {false, "bOk", QV_FourCC("ok  "), true},
+        {true, "bCancel", QV_FourCC("not!"), false},
+    };
+    bool saved = false;
+    std::string label;
+    for (const auto& c : cases) {
+        g_bMivoShowLaserWarning = !c.showAgain;
+        CQV_MivoCalibrateLaserWarningDialog dialog;
+        auto s = std::make_shared<KartoCalEditSteps>();
+        s->dialog = &dialog;
+        s->steps = {[&](QWidget* w) {
+            ASSERT_NE(w, nullptr);
+            auto* box = w->findChild<QCheckBox*>("cDwm");
+            ASSERT_NE(box, nullptr);
+            box->setChecked(c.check);
+            if (auto* text = w->findChild<QLabel*>("sWrn"))
+                label = text->text().toStdString();
+            if (!saved)
+                saved = w->grab().save(QString::fromStdString(dir + "/karto_laser_warning.png"));
+            KartoCalEditClick(w, c.button);
+        }};
+        QTimer::singleShot(0, [s] { KartoCalEditRunNext(s); });
+        const int64_t code =
+            dialog.DoModal(QV_GetAppInstance(), CQV_MivoCalibrateLaserWarningDialog::kController, nullptr, 0, nullptr);
+        s->next = s->steps.size();
+        EXPECT_EQ(code, int64_t(c.code)) << c.button;
+        EXPECT_EQ(g_bMivoShowLaserWarning, c.showAgain) << c.button << " checked " << c.check;
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_NE(label.find("laser"), std::string::npos) << label;
+    g_bMivoShowLaserWarning = true;
+}
+
+// Each laser window's controller finds its outlets by tag.
+TEST(KartoCalibrateWindows, TheControllersHoldTheirOutlets)
+{
+    QV_TestQtApp();
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
+    CQV_MivoCutter_Dovrel model1;
+    CQV_MivoCutter_DovrelKarto2 model2;
+    CQV_MivoDeviceDovrelKarto driver1(&model1);
+    CQV_MivoDeviceDovrelKarto2 driver2(&model2);
+    KartoCalEditCutter cutter(60);
+    CQV_MivoDovrelKarto1CalibrateDialog cal1(nullptr, &driver1, &model1);
+    CQV_MivoDovrelKarto2CalibrateDialog cal2(nullptr, &driver2, &cutter);
+    CQV_MivoDovrelKarto2CalibrateMatOriginDialog origin(nullptr, &driver2, &cutter);
+    const struct {
+        CQV_Dialog* dialog;
+        const char* controller;
+        const char* outlets;
+    } cases[] = {
+        {&cal1, CQV_MivoDovrelKarto1CalibrateDialog::kController,
+         "m_controlHelp=uHlp m_controlBladeMover=uDir m_buttonNext=bNxt m_buttonPrev=bPrv m_buttonLaserOn=bLaz "
+         "m_buttonLoadMat=bMat"},
+        {&cal2, CQV_MivoDovrelKarto2CalibrateDialog::kController,
+         "m_controlHelp=uHlp m_controlBladeMover=uDir m_buttonNext=bNxt m_buttonPrev=bPrv m_buttonLaserOn=bLaz "
+         "m_buttonLoadMat=bMat m_buttonUnloadMat=bUnm"},
+        {&origin, CQV_MivoDovrelKarto2CalibrateMatOriginDialog::kController,
+         "m_controlHelp=uHlp m_controlBladeMover=uDir m_buttonNext=bNxt m_buttonPrev=bPrv "
+         "m_buttonCalibrateLaser=bLzr m_buttonLoadMat=bMat m_buttonUnloadMat=bUnm"},
+    };
+    for (const auto& c : cases) {
+        std::string outlets;
+        auto s = std::make_shared<KartoCalEditSteps>();
+        s->dialog = c.dialog;
+        s->steps = {[&](QWidget* w) {
+            outlets = QV_BoundWindowOutlets(c.dialog);
+            KartoCalEditClick(w, "bCancel");
+        }};
+        QTimer::singleShot(0, [s] { KartoCalEditRunNext(s); });
+        c.dialog->DoModal(QV_GetAppInstance(), c.controller, nullptr, 0, nullptr);
+        s->next = s->steps.size();
+        EXPECT_EQ(outlets, c.outlets) << c.controller;
+    }
 }

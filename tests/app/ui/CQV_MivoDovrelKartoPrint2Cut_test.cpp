@@ -29,6 +29,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/printcut/CQV_MivoDovrelKartoPrint2Cut.h"
+#include "app/bridges/CQV_MivoWindowOutlets.h"
 #include "app/ui/printcut/CQV_MivoDovrelKartoReading.h"
 #include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"
 #include "tests/support/FakeKartoCutter.h"
@@ -515,6 +516,43 @@ TEST_F(KartoRead1Test, ScreenshotOfTheFirstMarkStep)
                       KartoReadClick(w, "bCancel");
                   }});
     EXPECT_TRUE(saved);
+}
+
+// The reading window's controller holds its outlets; the oldest line's reading is the
+// first generation's with its lists in plain words.
+TEST_F(KartoRead1Test, TheReadingWindowsHoldTheirOutletsAndTheOldestLinesListsAreWords)
+{
+    Design(0, kDesigned);
+    m_Data.m_Orientation = 1;
+    const struct {
+        bool oldest;
+        const char* repeatFirst;
+        const char* drawFirst;
+    } cases[] = {{false, nullptr, nullptr}, {true, "Off", "Ignore"}};
+    for (const auto& c : cases) {
+        std::unique_ptr<CQV_MivoDovrelKarto1Print2CutDialog> dialog(
+            c.oldest ? new CQV_MivoDovrelKartoPrint2CutDialog(&m_Workspace, &m_Data, &m_Jobs, &m_Device, &m_Reading)
+                     : new CQV_MivoDovrelKarto1Print2CutDialog(&m_Workspace, &m_Data, &m_Jobs, &m_Device, &m_Reading));
+        std::string outlets, repeat, draw;
+        KartoReadRun(*dialog, CQV_MivoDovrelKarto1Print2CutDialog::kController,
+                     {[&](QWidget* w) {
+                         outlets = QV_BoundWindowOutlets(dialog.get());
+                         if (auto* combo = w->findChild<QComboBox*>("mMul"))
+                             repeat = combo->itemText(0).toStdString();
+                         if (auto* combo = w->findChild<QComboBox*>("mDrw"))
+                             draw = combo->itemText(0).toStdString();
+                         KartoReadClick(w, "bCancel");
+                     }});
+        EXPECT_EQ(outlets, "m_controlHelp=uHlp m_controlBladeMover=uDir m_staticRegMark1=sRg1 m_staticRegMark2=sRg2 "
+                           "m_staticRegMark3=sRg3 m_staticBladePosition=sPos m_buttonCancel=not! m_buttonPrint=bPrn "
+                           "m_buttonCalibrateLaser=bCal m_buttonPrevious=bPrv m_buttonNext=bNxt");
+        EXPECT_FALSE(repeat.empty());
+        EXPECT_FALSE(draw.empty());
+        if (c.oldest) {
+            EXPECT_EQ(repeat, c.repeatFirst);
+            EXPECT_EQ(draw, c.drawFirst);
+        }
+    }
 }
 
 // ---- the second generation, on a driver that records what it was asked

@@ -4,6 +4,7 @@
 // handles, the worker's Cancel and the private picture file left behind by none.
 
 #include "app/ui/printcut/CQV_MivoScanCutDialog.h"
+#include "app/bridges/CQV_MivoWindowOutlets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -172,6 +173,7 @@ TEST_F(ScanCutDialogTest, OpensFromItsLayoutWithItsControlsWired)
     bool okBefore = true, okAfter = false, previous = true, boxesAfterA4 = true, boxesAfterOwn = false;
     double zoomFit = 0, zoomIn = 0, zoomOut = 0;
     int pressed = 0;
+    std::string outlets;
     RunDialog(dialog, [&](QWidget* w) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->objectName().toStdString(), "CQVNS_MivoScanCutWindowController");
@@ -179,6 +181,7 @@ TEST_F(ScanCutDialogTest, OpensFromItsLayoutWithItsControlsWired)
                                 "cMrk", "bMtl", "bMtr", "bMbl", "bMbr", "sShf", "bZmi", "bZmo", "bZmf", "bPrv",
                                 "bOk", "bCancel"})
             EXPECT_NE(w->findChild<QWidget*>(tag), nullptr) << tag;
+        outlets = QV_BoundWindowOutlets(&dialog);
         auto* combo = w->findChild<QComboBox*>("mSiz");
         for (int i = 0; combo && i < combo->count(); ++i)
             sizes.push_back(combo->itemText(i).toStdString());
@@ -235,6 +238,14 @@ TEST_F(ScanCutDialogTest, OpensFromItsLayoutWithItsControlsWired)
     EXPECT_NEAR(zoomIn, zoomFit + 0.1, 1e-12);
     EXPECT_NEAR(zoomOut, std::max(0.1, zoomFit - 0.1), 1e-12);
     EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(outlets, "m_buttonZoomIn=bZmi m_buttonZoomOut=bZmo m_buttonZoomFit=bZmf m_comboActualSize=mSiz "
+                       "m_editMatWidth=eMtw m_editMatHeight=eMth m_checkCustomMarks=cMrk m_buttonLoad=bLod "
+                       "m_buttonCancel=not! m_buttonPrevious=bPrv m_buttonOk=ok   m_staticShiftKey=sShf "
+                       "m_staticName=sNam m_controlHelp=uHlp m_controlTL=bMtl m_controlTR=bMtr m_controlBL=bMbl "
+                       "m_controlBR=bMbr m_controlZoomPreview=uZom m_controlPreviewScrollView=uSts "
+                       "m_controlPreview=uStv");
+    EXPECT_NEAR(dialog.m_PreviewScroll.GetZoom(), dialog.m_Preview.GetZoom(), 1e-12)
+        << "the scroll view keeps the zoom the preview handed it";
 }
 
 // OK with custom marks: the photograph is straightened, the marks are placed in the

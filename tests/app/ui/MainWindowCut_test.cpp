@@ -468,6 +468,57 @@ TEST_F(MainWindowCut, PrintAndCutOpensTheMarkReadingWindowAndCancelSendsNothing)
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
 
+// A whole print and cut on a first Karto: the laser aims at each designed mark, the
+// head is confirmed there, and the cut that follows cuts the design where a plain cut
+// of it goes, with no fewer points.
+TEST_F(MainWindowCut, PrintAndCutReadsTheMarksAndCutsTheDesign)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_Dovrel());
+    const Extent plain = PlainCut();
+    ASSERT_FALSE(plain.Empty());
+    int reads = 0;
+    WindowSteps steps;
+    const char* window = "CQVNS_MivoDovrelKarto1Print2CutWindowController";
+    steps.Add(window, [&] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
+        mivora_test::ClickShown(w, "bNxt");
+        const std::regex aim("!SBP(-?[0-9]+),(-?[0-9]+);!LON;");
+        size_t seen = 0;
+        for (int i = 0; i < 4 && w->isVisible(); ++i) {
+            // The user moves the head until the laser spot, where the program aimed it,
+            // stands on the mark.
+            std::smatch m;
+            std::string sent;
+            PumpUntil([&] {
+                sent = m_Line.Received();
+                return sent.size() > seen && std::regex_search(sent.cbegin() + long(seen), sent.cend(), m, aim);
+            }, 5000);
+            if (m.empty())
+                break;
+            seen = sent.size();
+            m_Line.m_nHeadX = std::stol(m[1].str());
+            m_Line.m_nHeadY = std::stol(m[2].str());
+            PumpUntil([&] { return false; }, 300);
+            mivora_test::ClickShown(w, "bNxt");
+            ++reads;
+            PumpUntil([&] { return !w->isVisible(); }, 1500);
+        }
+    });
+    ASSERT_TRUE(PrintAndCutThroughTheMenu(steps));
+    PumpUntil([&] { return m_Line.Received().find("PD") != std::string::npos; }, 8000);
+    const std::string sent = m_Line.ReceivedWhenQuiet();
+    EXPECT_EQ(m_Boxes.GetCount(), 0u) << (m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : "");
+    EXPECT_GE(reads, 2);
+    const Extent cut = PenDownExtent(sent);
+    ASSERT_FALSE(cut.Empty()) << "the print and cut sent no cut: " << sent;
+    EXPECT_GE(cut.points, plain.points) << sent;
+    // Marks read where they were printed correct nothing: the design lands where a
+    // plain cut puts it, within the units the rounding may move.
+    EXPECT_NEAR(cut.left, plain.left, 2) << sent;
+    EXPECT_NEAR(cut.top, plain.top, 2) << sent;
+    EXPECT_NEAR(cut.right, plain.right, 2) << sent;
+    EXPECT_NEAR(cut.bottom, plain.bottom, 2) << sent;
+}
+
 // The reading window's position text follows the head: an arrow on its jog pad moves
 // the head, and once the move stops the text shows where the cutter says it is.
 TEST_F(MainWindowCut, TheReadingWindowShowsTheHeadWhereTheArrowsMovedIt)
