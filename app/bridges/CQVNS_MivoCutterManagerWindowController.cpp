@@ -26,7 +26,7 @@ CQVNS_MivoCutterManagerWindowController_Impl* CutterManagerImplOf(CQV_Dialog* pD
 }
 
 template <typename T>
-T* Outlet(const CQVNS_Controller& controller, const char (&tag)[5])
+T* ManagerOutlet(const CQVNS_Controller& controller, const char (&tag)[5])
 {
     return qobject_cast<T*>(controller.GetNativeControl(QV_FourCC(tag)));
 }
@@ -36,12 +36,12 @@ T* Outlet(const CQVNS_Controller& controller, const char (&tag)[5])
 void CQVNS_MivoCutterManagerWindowController::WindowDidLoad()
 {
     m_lvCutters = GetNativeControl(QV_FourCC("lvCt"));
-    m_comboCompany = Outlet<QComboBox>(*this, "mCmp");
-    m_comboModel = Outlet<QComboBox>(*this, "mMod");
-    m_buttonAddToList = Outlet<QAbstractButton>(*this, "bAdd");
-    m_buttonRemove = Outlet<QAbstractButton>(*this, "bRem");
-    m_buttonRemoveAll = Outlet<QAbstractButton>(*this, "bRma");
-    m_buttonDone = Outlet<QAbstractButton>(*this, "ok  ");
+    m_comboCompany = ManagerOutlet<QComboBox>(*this, "mCmp");
+    m_comboModel = ManagerOutlet<QComboBox>(*this, "mMod");
+    m_buttonAddToList = ManagerOutlet<QAbstractButton>(*this, "bAdd");
+    m_buttonRemove = ManagerOutlet<QAbstractButton>(*this, "bRem");
+    m_buttonRemoveAll = ManagerOutlet<QAbstractButton>(*this, "bRma");
+    m_buttonDone = ManagerOutlet<QAbstractButton>(*this, "ok  ");
     auto* impl = m_pCPPDlg ? dynamic_cast<CQVNS_MivoCutterManagerWindowController_Impl*>(m_pCPPDlg->GetDialogImpl())
                            : nullptr;
     m_pCutterList = impl ? impl->m_pUserList : nullptr;
