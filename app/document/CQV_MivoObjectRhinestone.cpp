@@ -101,9 +101,16 @@ void CQV_MivoObjectRhinestone::ClearStones(std::vector<CQV_Rect<double>>& list)
 
 bool CQV_MivoObjectRhinestone::Crowds(const std::vector<CQV_Rect<double>>& list, double x, double y) const
 {
+    const double limit = m_Pitch - 0.01;
+    // Along a contour the candidates step away from the stone placed last, which crowds
+    // most of them: it is looked at before the grid is.
+    if (!list.empty()) {
+        const CQV_Rect<double>& s = list.back();
+        if (std::hypot((s.left + s.right) / 2.0 - x, (s.top + s.bottom) / 2.0 - y) < limit)
+            return true;
+    }
     const StoneCells& cells = &list == &m_Stones ? m_MainCells : m_TrialCells;
     const std::pair<int64_t, int64_t> c = StoneCell(x, y, m_Pitch);
-    const double limit = m_Pitch - 0.01;
     for (int64_t dx = -1; dx <= 1; ++dx)
         for (int64_t dy = -1; dy <= 1; ++dy) {
             auto it = cells.find({c.first + dx, c.second + dy});

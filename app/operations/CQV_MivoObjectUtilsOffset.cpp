@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr MIVO_WORK_LIMITS kOffsetLimits = Mivo_FineWorkLimits("an offset", "The offset");
-constexpr MIVO_WORK_LIMITS kOutlineLimits = Mivo_FineWorkLimits("an outline", "The outline");
-constexpr MIVO_WORK_LIMITS kShadowLimits = Mivo_FineWorkLimits("a shadow outline", "The shadow outline");
+constexpr MIVO_WORK_LIMITS kOffsetLimits = Mivo_FineWorkLimits(kMivoWorkTextAnOffset, kMivoWorkTextTheOffset);
+constexpr MIVO_WORK_LIMITS kOutlineLimits = Mivo_FineWorkLimits(kMivoWorkTextAnOutline, kMivoWorkTextTheOutline);
+constexpr MIVO_WORK_LIMITS kShadowLimits = Mivo_FineWorkLimits(kMivoWorkTextAShadowOutline, kMivoWorkTextTheShadowOutline);
 
 void RemoveImages(std::vector<CQV_MivoObject*>& objs)
 {

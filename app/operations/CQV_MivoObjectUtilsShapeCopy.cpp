@@ -123,7 +123,7 @@ namespace {
 
 // Points of the hull: a few hundred flattened points per point of the input, never more
 // than the concave step can dig in its time.
-const MIVO_WORK_LIMITS kHullLimits{"an outline", "The outline"};
+const MIVO_WORK_LIMITS kHullLimits{kMivoWorkTextAnOutline, kMivoWorkTextTheOutline};
 
 // Hull samples are at most this far apart, so that the concave hull can dig between them.
 constexpr double kHullStep = 5.0;

@@ -2,11 +2,49 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPathList.h"
+#include "toolkit/core/CQV_String.h"
 
 namespace {
+
+constexpr unsigned long kTooFarText = 24308;
+constexpr unsigned long kTooManyInputText = 24309;
+constexpr unsigned long kTooManyMadeText = 24310;
+constexpr unsigned long kTooLongText = 24311;
+
+// Never empty: a refusal is known by its words (without the strings file, as in a tool
+// that loads none, the text's number stands for them).
+std::string Text(unsigned long id)
+{
+    CQV_String text;
+    if (!text.LoadString(id) || !*text.GetString())
+        return std::to_string(id);
+    return text.GetString();
+}
+
+// The text of `id` with its %s filled in order by `values`.
+std::string Filled(unsigned long id, std::initializer_list<std::string> values)
+{
+    const std::string format = Text(id);
+    std::string out;
+    auto next = values.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+            if (next != values.end())
+                out += *next++;
+            ++i;
+        } else if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '%') {
+            out += '%';
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
 
 std::string& ThreadRefusal()
 {
@@ -63,14 +101,12 @@ bool Mivo_WorkBudget::AddInput(const CQV_MivoObject* object, int mask)
 bool Mivo_WorkBudget::Start()
 {
     if (m_bFar) {
-        Refuse(std::string("A point of the shapes lies too far away (beyond 100,000,000 units) for ") + m_Limits.pszA +
-               " to be made: the shape is damaged or in the wrong units.");
+        Refuse(Filled(kTooFarText, {Text(m_Limits.nAId)}));
         return false;
     }
     if (m_nInput > m_Limits.nMaxInputPoints) {
-        Refuse("The shapes have " + std::to_string(m_nInput) + " points, more than the " +
-               std::to_string(m_Limits.nMaxInputPoints) + " " + m_Limits.pszA +
-               " can be made of; simplify them and try again.");
+        Refuse(Filled(kTooManyInputText, {std::to_string(m_nInput), std::to_string(m_Limits.nMaxInputPoints),
+                                          Text(m_Limits.nAId)}));
         return false;
     }
     const size_t grown = m_nInput > m_Limits.nMostPoints / std::max<size_t>(1, m_Limits.nPointsPerInput)
@@ -91,8 +127,7 @@ bool Mivo_WorkBudget::Made(size_t points)
     m_nMade += points;
     if (m_nMade <= m_nBudget)
         return true;
-    Refuse(std::string(m_Limits.pszThe) + " would need more than " + std::to_string(m_nBudget) +
-           " points, more than it can be made of; simplify the shapes and try again.");
+    Refuse(Filled(kTooManyMadeText, {Text(m_Limits.nTheId), std::to_string(m_nBudget)}));
     return false;
 }
 
@@ -102,6 +137,6 @@ bool Mivo_WorkBudget::InTime()
         return false;
     if (std::chrono::steady_clock::now() <= m_Deadline)
         return true;
-    Refuse(std::string(m_Limits.pszThe) + " took longer to make than its size allows, and was not made.");
+    Refuse(Filled(kTooLongText, {Text(m_Limits.nTheId)}));
     return false;
 }

@@ -13,8 +13,8 @@ class CQV_MivoObject;
 class CQV_MivoPathList;
 
 struct MIVO_WORK_LIMITS {
-    const char* pszA;    // the result with its article, as the messages name it: "an outline"
-    const char* pszThe;  // and at the start of a sentence: "The outline"
+    unsigned long nAId;    // text of the result with its article, as the messages name it: "an outline"
+    unsigned long nTheId;  // and at the start of a sentence: "The outline"
     // A point beyond this many units (about 16 km) is no design: damaged, or wrong units.
     double fMaxCoordinate = 1.0e8;
     size_t nMaxInputPoints = 250000;
@@ -30,7 +30,7 @@ struct MIVO_WORK_LIMITS {
 // The limits of operations that sample curves finely or split them where they bend
 // (offsets, shadow outlines, distortions): a few hundred points per node at most, never
 // fewer than large smooth shapes need, and a few seconds more for large inputs.
-constexpr MIVO_WORK_LIMITS Mivo_FineWorkLimits(const char* a, const char* the)
+constexpr MIVO_WORK_LIMITS Mivo_FineWorkLimits(unsigned long a, unsigned long the)
 {
     MIVO_WORK_LIMITS limits{a, the};
     limits.nMaxInputPoints = 500000;
@@ -40,6 +40,19 @@ constexpr MIVO_WORK_LIMITS Mivo_FineWorkLimits(const char* a, const char* the)
     limits.fSecondsPerPoint = 1.0e-5;
     return limits;
 }
+
+// Texts of the results the budgets guard: the name with its article, then at the start of
+// a sentence.
+enum : unsigned long {
+    kMivoWorkTextAnOutline = 24300,
+    kMivoWorkTextTheOutline = 24301,
+    kMivoWorkTextAnOffset = 24302,
+    kMivoWorkTextTheOffset = 24303,
+    kMivoWorkTextAShadowOutline = 24304,
+    kMivoWorkTextTheShadowOutline = 24305,
+    kMivoWorkTextADistortion = 24306,
+    kMivoWorkTextTheDistortion = 24307,
+};
 
 class Mivo_WorkBudget {
 public:

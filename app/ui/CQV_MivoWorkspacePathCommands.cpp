@@ -35,6 +35,9 @@ constexpr unsigned long kPathCmdTitleDeselect = 4042;
 constexpr unsigned long kPathCmdSplitTitle = 10000;
 constexpr unsigned long kPathCmdSplitTooFew = 3130;
 constexpr unsigned long kPathCmdSplitFailed = 3129;
+// Combining shapes that the clipper refused for their size.
+constexpr unsigned long kCombineTitleText = 24314;
+constexpr unsigned long kCombineRefusedText = 24315;
 
 void PathCmdEndToolEditing(CQV_MivoWorkspaceUI& workspace)
 {
@@ -86,9 +89,7 @@ void CQV_MivoWorkspaceUI::RunBooleanOnSelection(int operation)
             return result ? 1 : 0;
         });
     if (!result && QV_ClipperRefusedForSize())
-        Mivo_MessageBox(GetParentWindow(), "Combine Shapes",
-                        "These shapes have too many crossing edges to combine in reasonable time. Simplify them "
-                        "or split them into smaller parts, then try again.");
+        Mivo_MessageBoxId(GetParentWindow(), kCombineTitleText, kCombineRefusedText);
     CQV_MivoPage* page = GetCurrentPage();
     if (!recorded || !page)
         return;

@@ -19,6 +19,7 @@ CQV_PostscriptVM::~CQV_PostscriptVM()
     m_HalftoneStack.Clear();
     m_Resources.Clear();
     ReleaseCycles();
+    m_DictStack.KeepBuiltDicts();
 }
 
 void CQV_PostscriptVM::ReleaseCycles()
@@ -374,9 +375,7 @@ bool CQV_PostscriptVM::Run(std::FILE* pFile)
     }
     m_DictStack.Init();
     m_GStateStack.Current().RenewColorArray();
-    auto* pAi = new CQV_PostscriptVM_Object_DictAi();
-    pAi->Populate();
-    m_DictStack.Push(pAi);
+    m_DictStack.PushAiDict();
     m_HalftoneStack.Init();
     m_Resources.Init();
     m_bInDictLiteral = 0;

@@ -32,6 +32,7 @@ bool CQV_PostscriptVM_Object_Dict::Put(const std::string& key, CQV_PostscriptVM_
 {
     if (!pObject)
         return false;
+    m_bChanged = true;
     auto it = m_Entries.find(key);
     if (it == m_Entries.end()) {
         m_Entries.emplace(key, pObject);
@@ -52,6 +53,7 @@ bool CQV_PostscriptVM_Object_Dict::PutObject(CQV_PostscriptVM_Object* pKey, CQV_
         // A name replacing its own value is found by the hash it carries.
         auto it = m_Entries.find(pKey->Key());
         if (it != m_Entries.end()) {
+            m_bChanged = true;
             CQV_PostscriptVM_Object* pOld = it->second;
             it->second = pObject;
             pOld->Release();
@@ -78,6 +80,7 @@ bool CQV_PostscriptVM_Object_Dict::Replace(const std::string& key, CQV_Postscrip
     auto it = m_Entries.find(key);
     if (it == m_Entries.end() || !pObject)
         return false;
+    m_bChanged = true;
     CQV_PostscriptVM_Object* pOld = it->second;
     it->second = pObject;
     pOld->Release();
@@ -89,6 +92,7 @@ bool CQV_PostscriptVM_Object_Dict::Remove(const std::string& key)
     auto it = m_Entries.find(key);
     if (it == m_Entries.end())
         return false;
+    m_bChanged = true;
     CQV_PostscriptVM_Object* pOld = it->second;
     m_Entries.erase(it);
     QV_PSVM_DictsChanged();
@@ -136,10 +140,33 @@ void CQV_PostscriptVM_Object_Dict::Clear()
     // Values may refer back to this dictionary; detach the map before releasing.
     decltype(m_Entries) entries;
     entries.swap(m_Entries);
+    m_bChanged = true;
     if (!entries.empty())
         QV_PSVM_DictsChanged();
     for (auto& entry : entries)
         entry.second->Release();
+}
+
+bool CQV_PostscriptVM_Object_Dict::IsAsBuilt() const
+{
+    if (m_bChanged || m_nExec != 0 || m_nAccess != 0)
+        return false;
+    for (const auto& [key, pValue] : m_Entries) {
+        if (pValue->m_nRefCount != 1)
+            return false;
+        const bool bOperator = pValue->m_nType == QV_PSVM_TYPE_OPERATOR && pValue->m_nExec == 1 &&
+                               pValue->m_nAccess == 0 && pValue->m_Text == key;
+        if (!bOperator && !ValueAsBuilt(key, pValue))
+            return false;
+    }
+    return true;
+}
+
+void CQV_PostscriptVM_Object_Dict::LeaveLiveRegistry()
+{
+    if (m_pLiveRegistry)
+        m_pLiveRegistry->objects.erase(this);
+    m_pLiveRegistry = nullptr;
 }
 
 CQV_PostscriptVM_Object_DictCategory::CQV_PostscriptVM_Object_DictCategory(const std::string& name)

@@ -56,11 +56,27 @@ public:
     // The keys in enumeration order: bytewise, a key before the longer keys it begins.
     std::vector<std::string> SortedKeys() const;
 
+    // Whether this dictionary holds only what Populate put in, each operator as it was
+    // made (not made literal, not restricted, not held elsewhere): such a dictionary can
+    // serve another run unseen by the one before.
+    bool IsAsBuilt() const;
+    // Leaves the live registry it joined when made, or joins the current one.
+    void LeaveLiveRegistry();
+    void JoinLiveRegistry() { RegisterLive(); }
+
+protected:
+    // Whether a value that is no operator is still the one Populate put under the key.
+    virtual bool ValueAsBuilt(const std::string&, const CQV_PostscriptVM_Object*) const { return false; }
+
+public:
+
     // Hashed: name lookup runs for every executed name, with the hash the name
     // brings. Ordered enumeration comes from SortedKeys.
     std::unordered_map<std::string, CQV_PostscriptVM_Object*, QV_PSVM_KeyHash, QV_PSVM_KeyEqual> m_Entries;
     int64_t m_nSerial;
     int64_t m_nCapacity = 0;
+    // An entry was added, replaced or removed since the flag was last cleared.
+    bool m_bChanged = false;
 };
 
 // "systemdict": every operator of the interpreter.
@@ -68,6 +84,9 @@ class CQV_PostscriptVM_Object_DictSystem : public CQV_PostscriptVM_Object_Dict {
 public:
     CQV_PostscriptVM_Object_DictSystem() : CQV_PostscriptVM_Object_Dict("systemdict") {}
     bool Populate() override;
+
+protected:
+    bool ValueAsBuilt(const std::string& key, const CQV_PostscriptVM_Object* pValue) const override;
 };
 
 // "systemai_dict": the abbreviated Illustrator operators, on top of the dictionary

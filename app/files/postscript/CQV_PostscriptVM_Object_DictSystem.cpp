@@ -3,6 +3,12 @@
 #include "app/files/postscript/CQV_PostscriptVM_Object_Operator.h"
 #include "app/files/postscript/QV_PostscriptVM_p.h"
 
+namespace {
+
+constexpr int64_t kLanguageLevel = 2;
+
+} // namespace
+
 bool CQV_PostscriptVM_Object_DictSystem::Populate()
 {
     static const QV_PSVM_OPERATOR_ENTRY kEntries[] = {
@@ -297,6 +303,12 @@ bool CQV_PostscriptVM_Object_DictSystem::Populate()
     for (const auto& entry : kEntries)
         Register(entry.pName, entry.pfnMake());
     // The language level is a value, not an operator; executing it pushes a copy.
-    Put("languagelevel", new CQV_PostscriptVM_Object_Int(2));
+    Put("languagelevel", new CQV_PostscriptVM_Object_Int(kLanguageLevel));
     return true;
+}
+
+bool CQV_PostscriptVM_Object_DictSystem::ValueAsBuilt(const std::string& key, const CQV_PostscriptVM_Object* pValue) const
+{
+    return key == "languagelevel" && pValue->m_nType == QV_PSVM_TYPE_INTEGER && pValue->m_nExec == 0 &&
+           pValue->m_nAccess == 0 && static_cast<const CQV_PostscriptVM_Object_Int*>(pValue)->m_nValue == kLanguageLevel;
 }

@@ -156,9 +156,88 @@ CQV_PostscriptVM_Object* CQV_PostscriptVM_DictStack::Pop()
     return CQV_PostscriptVM_Stack::Pop();
 }
 
+namespace {
+
+// The operator dictionaries a run left as they were built, one of each kind, for the next
+// run on this thread: building them is hundreds of allocations, about a third of reading a
+// small file. Each is checked as built before it serves again, so that no run sees what
+// another did.
+struct QV_PSVM_BUILT_DICTS {
+    CQV_PostscriptVM_Object_Dict* pDicts[2] = {nullptr, nullptr};  // system, Illustrator
+    ~QV_PSVM_BUILT_DICTS()
+    {
+        for (CQV_PostscriptVM_Object_Dict* p : pDicts)
+            if (p)
+                p->Release();
+    }
+};
+thread_local QV_PSVM_BUILT_DICTS t_BuiltDicts;
+
+template <class Dict> CQV_PostscriptVM_Object_Dict* TakeBuiltDict(size_t nKind)
+{
+    CQV_PostscriptVM_Object_Dict*& pKept = t_BuiltDicts.pDicts[nKind];
+    CQV_PostscriptVM_Object_Dict* pDict = pKept;
+    pKept = nullptr;
+    if (pDict) {
+        pDict->JoinLiveRegistry();
+        return pDict;
+    }
+    pDict = new Dict();
+    pDict->Populate();
+    pDict->m_bChanged = false;
+    return pDict;
+}
+
+} // namespace
+
+void CQV_PostscriptVM_DictStack::PushAiDict()
+{
+    Push(TakeBuiltDict<CQV_PostscriptVM_Object_DictAi>(1));
+}
+
+void CQV_PostscriptVM_DictStack::KeepBuiltDicts()
+{
+    for (size_t i = 0; i < 2; ++i) {
+        CQV_PostscriptVM_Object_Dict* pDict = m_pLeftDicts[i];
+        m_pLeftDicts[i] = nullptr;
+        if (!pDict)
+            continue;
+        if (!t_BuiltDicts.pDicts[i] && pDict->m_nRefCount == 1 && pDict->IsAsBuilt())
+            t_BuiltDicts.pDicts[i] = pDict;
+        else
+            pDict->Release();
+    }
+}
+
+void CQV_PostscriptVM_DictStack::ReleaseLeftDicts()
+{
+    for (CQV_PostscriptVM_Object_Dict*& pDict : m_pLeftDicts) {
+        if (!pDict)
+            continue;
+        pDict->JoinLiveRegistry();
+        pDict->Release();
+        pDict = nullptr;
+    }
+}
+
 void CQV_PostscriptVM_DictStack::Clear()
 {
     QV_PSVM_DictsChanged();
+    // The operator dictionaries no run changed leave the stack held, and out of the live
+    // registry, so that the end of the interpreter does not empty them.
+    for (CQV_PostscriptVM_Object* p : m_Entries) {
+        size_t nKind = 2;
+        if (p == m_pSystemDict)
+            nKind = 0;
+        else if (dynamic_cast<CQV_PostscriptVM_Object_DictAi*>(p))
+            nKind = 1;
+        auto* pDict = static_cast<CQV_PostscriptVM_Object_Dict*>(p);
+        if (nKind < 2 && !m_pLeftDicts[nKind] && !pDict->m_bChanged) {
+            pDict->Retain();
+            pDict->LeaveLiveRegistry();
+            m_pLeftDicts[nKind] = pDict;
+        }
+    }
     CQV_PostscriptVM_Stack::Clear();
     for (auto** pp : {&m_pErrorDict, &m_pInternalDict, &m_pPageDeviceDict, &m_pGlobalFontDirectory}) {
         if (*pp)
@@ -170,9 +249,9 @@ void CQV_PostscriptVM_DictStack::Clear()
 
 bool CQV_PostscriptVM_DictStack::Init()
 {
+    ReleaseLeftDicts();
     Clear();
-    m_pSystemDict = new CQV_PostscriptVM_Object_DictSystem();
-    m_pSystemDict->Populate();
+    m_pSystemDict = TakeBuiltDict<CQV_PostscriptVM_Object_DictSystem>(0);
     Push(m_pSystemDict);
     m_pGlobalDict = new CQV_PostscriptVM_Object_Dict("globaldict");
     Push(m_pGlobalDict);

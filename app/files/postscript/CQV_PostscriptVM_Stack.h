@@ -43,7 +43,11 @@ protected:
 
 class CQV_PostscriptVM_DictStack : public CQV_PostscriptVM_Stack {
 public:
-    ~CQV_PostscriptVM_DictStack() override { Clear(); }
+    ~CQV_PostscriptVM_DictStack() override
+    {
+        Clear();
+        KeepBuiltDicts();
+    }
 
     void Push(CQV_PostscriptVM_Object* pObject) override;
     CQV_PostscriptVM_Object* Pop() override;
@@ -59,6 +63,12 @@ public:
     bool Store(const std::string& key, CQV_PostscriptVM_Object* pObject);
     CQV_PostscriptVM_Object_Dict* FindDict(const std::string& name) const;
     CQV_PostscriptVM_Object_Dict* Top() const;
+    // Pushes the Illustrator operators' dictionary of a run.
+    void PushAiDict();
+    // Settles the operator dictionaries the last run left as they were built: kept for the
+    // next run on this thread when nothing else holds them, else released. Called once the
+    // run's other objects are gone.
+    void KeepBuiltDicts();
 
     CQV_PostscriptVM_Object_Dict* m_pSystemDict = nullptr;
     CQV_PostscriptVM_Object_Dict* m_pUserDict = nullptr;
@@ -69,6 +79,12 @@ public:
     CQV_PostscriptVM_Object_Dict* m_pGlobalFontDirectory = nullptr;
 
 private:
+    // The system and Illustrator dictionaries the last run left unchanged, out of the
+    // stack and the live registry, until KeepBuiltDicts.
+    CQV_PostscriptVM_Object_Dict* m_pLeftDicts[2] = {nullptr, nullptr};
+    // Gives the left dictionaries back to the run's objects (a run that follows on the same
+    // interpreter still has the last one's objects about).
+    void ReleaseLeftDicts();
     CQV_PostscriptVM_Object* const* LookupOnce(const QV_PSVM_KEY& key, CQV_PostscriptVM_Object_Dict** ppOutDict) const;
 };
 

@@ -269,12 +269,24 @@ void CQV_MivoControlMatUI::DocumentToView(double* vx, double* vy, double x, doub
     *vy = y * kPixelsPerInch * m_Zoom + double(m_OriginY) - double(m_ScrollY);
 }
 
+namespace {
+
+// A view coordinate in whole pixels. One far off the mat (a damaged or hostile shape's
+// point at 1e300) stays at a distance a long holds instead of overflowing it.
+long ViewPixel(double v)
+{
+    constexpr double kFar = 1e15;
+    return v > kFar ? long(kFar) : v > -kFar ? long(v) : long(-kFar);
+}
+
+} // namespace
+
 void CQV_MivoControlMatUI::DocumentRectToView(const CQV_Rect<double>& r, CQV_Rect<long>* view) const
 {
     const double p = kPixelsPerInch * m_Zoom;
     const double ox = double(m_OriginX - m_ScrollX), oy = double(m_OriginY - m_ScrollY);
-    *view = CQV_Rect<long>(long(r.left * p + ox), long(r.top * p + oy), long(r.right * p + ox),
-                           long(r.bottom * p + oy));
+    *view = CQV_Rect<long>(ViewPixel(r.left * p + ox), ViewPixel(r.top * p + oy), ViewPixel(r.right * p + ox),
+                           ViewPixel(r.bottom * p + oy));
 }
 
 void CQV_MivoControlMatUI::UnitRectToView(const CQV_Rect<long>& r, CQV_Rect<long>* view) const

@@ -17,6 +17,8 @@
 namespace {
 constexpr double kCropUnits = 96.0;
 constexpr unsigned long kCropTextId = 4092;
+constexpr unsigned long kCropTitleText = 24312;
+constexpr unsigned long kCropRefusedText = 24313;
 // A new rectangle appears once the pointer is this far from the press point.
 constexpr double kCropNewRectThreshold = 5.0;
 
@@ -242,9 +244,7 @@ bool CQV_MivoToolUI_Crop::OnEnterKey()
     m_pMat->UpdateView(0);
     // A crop its work budget refused leaves the shape whole: the user hears why.
     if (refused)
-        Mivo_MessageBox(workspace ? workspace->GetParentWindow() : nullptr, "Crop",
-                        "Some shapes have too many crossing edges to be cropped in reasonable time and were left "
-                        "as they were. Simplify them or split them into smaller parts, then try again.");
+        Mivo_MessageBoxId(workspace ? workspace->GetParentWindow() : nullptr, kCropTitleText, kCropRefusedText);
     return true;
 }
 

@@ -77,7 +77,7 @@ void FxShapeFromPaths(CQV_MivoObjectShape* shape, const CQV_MivoPathList* paths)
 // in the copies.
 constexpr MIVO_WORK_LIMITS FxDistortionLimits()
 {
-    MIVO_WORK_LIMITS limits = Mivo_FineWorkLimits("a distortion", "The distortion");
+    MIVO_WORK_LIMITS limits = Mivo_FineWorkLimits(kMivoWorkTextADistortion, kMivoWorkTextTheDistortion);
     limits.nLeastPoints = limits.nMostPoints;
     return limits;
 }

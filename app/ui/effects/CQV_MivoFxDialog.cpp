@@ -14,6 +14,14 @@
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "app/ui/effects/CQV_MivoFx.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
+#include "toolkit/core/CQV_String.h"
+
+namespace {
+
+// The title of the message that a work budget refused the result.
+constexpr unsigned long kFxRefusedTitleText = 24318;
+
+} // namespace
 
 bool g_bAutoPreview = false;
 
@@ -214,7 +222,7 @@ bool CQV_MivoFxDialog::CheckBudget(bool again)
     if (why.empty())
         return true;
     if (again || why != m_strToldRefusal)
-        Mivo_MessageBox(this, "Effect", "%s", why.c_str());
+        Mivo_MessageBox(this, CQV_String(kFxRefusedTitleText).GetString(), "%s", why.c_str());
     m_strToldRefusal = why;
     return false;
 }

@@ -24,6 +24,9 @@ namespace {
 constexpr double kNestStepperMin = 0.01;
 constexpr double kNestStepperMax = 100;
 constexpr double kNestLengthStep = 0.1;
+// A shape whose outline its work budget refused: the budget's words, then what became of it.
+constexpr unsigned long kNestRefusedTitleText = 24316;
+constexpr unsigned long kNestRefusedText = 24317;
 // Posted checks before the worker starts without the window showing; far more than any window
 // needs, few enough that a lost window cannot stall the dialog.
 constexpr int kNestShowChecks = 20000;
@@ -355,7 +358,7 @@ bool CQV_MivoFxDialog_Nest::StartNest(bool preview)
     const std::string& refusal = m_Nest.m_strRefusal;
     if (!refusal.empty() && refusal != m_strToldRefusal) {
         m_strToldRefusal = refusal;
-        Mivo_MessageBox(this, "Nesting", "%s That shape was left out of the nest.", refusal.c_str());
+        Mivo_MessageBoxId(this, kNestRefusedTitleText, kNestRefusedText, refusal.c_str());
     }
     // The message is about the bin: objects without an outline to nest by are only named in
     // the window.

@@ -16,8 +16,12 @@
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "app/ui/effects/Mivo_ObjectDialogUndo.h"
+#include "toolkit/core/CQV_String.h"
 
 namespace {
+
+// The title of the message that a work budget refused the result.
+constexpr unsigned long kOffsetRefusedTitleText = 24319;
 
 enum : unsigned long {
     kOffsetTextUndoTitle = 4098,
@@ -229,7 +233,8 @@ void CQV_MivoPathOffsetDialog::TellRefusal(bool again)
     if (why.empty() || (!again && why == m_strToldRefusal))
         return;
     m_strToldRefusal = why;
-    Mivo_MessageBox(m_pWorkspace ? m_pWorkspace->GetParentWindow() : nullptr, "Offset", "%s", why.c_str());
+    Mivo_MessageBox(m_pWorkspace ? m_pWorkspace->GetParentWindow() : nullptr, CQV_String(kOffsetRefusedTitleText).GetString(),
+                    "%s", why.c_str());
 }
 
 void CQV_MivoPathOffsetDialog::Rebuild()

@@ -20,8 +20,12 @@
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/ui/QV_MeasureUnit.h"
+#include "toolkit/core/CQV_String.h"
 
 namespace {
+
+// The title of the message that a work budget refused the result.
+constexpr unsigned long kShadowRefusedTitleText = 24320;
 
 constexpr double kShadowLayerUnits = 96.0;
 constexpr long kShadowLayerSliderMax = 288;  // 3 inches
@@ -319,7 +323,8 @@ void CQV_MivoShadowLayerDialog::TellRefusal(bool again)
     if (m_strRefusal.empty() || (!again && m_strRefusal == m_strToldRefusal))
         return;
     m_strToldRefusal = m_strRefusal;
-    Mivo_MessageBox(m_pWorkspace ? m_pWorkspace->GetParentWindow() : nullptr, "Shadow", "%s", m_strRefusal.c_str());
+    Mivo_MessageBox(m_pWorkspace ? m_pWorkspace->GetParentWindow() : nullptr, CQV_String(kShadowRefusedTitleText).GetString(),
+                    "%s", m_strRefusal.c_str());
 }
 
 void CQV_MivoShadowLayerDialog::UpdatePreview()

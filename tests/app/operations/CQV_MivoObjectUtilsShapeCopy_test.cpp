@@ -11,6 +11,7 @@
 
 #include "app/document/CQV_MivoObjectImage.h"
 #include "tests/app/operations/OpsTestUtil.h"
+#include "toolkit/core/QV_Resources.h"
 
 using namespace opstest;
 
@@ -119,6 +120,8 @@ TEST(Hull, EnclosesEveryObject)
 // would far outgrow its few input points.
 TEST(Hull, HostileOutlinesAreRefusedInWordsWithinTheirBudget)
 {
+    // The refusal is in words from the strings file, loaded as the program loads it at start.
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
     struct Case {
         const char* name;
         std::function<CQV_MivoObjectShape*()> make;

@@ -12,6 +12,7 @@
 #include "app/operations/CQV_MivoObjectUtilsOffset.h"
 #include "app/operations/CQV_MivoTranslateCurve.h"
 #include "tests/app/operations/OpsTestUtil.h"
+#include "toolkit/core/QV_Resources.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ double SecondsOf(const std::function<void()>& work)
 // the refusal is also noted for the thread, for callers reached through a hook.
 TEST(WorkBudget, OffsetsOfHostileShapesAreRefusedInWords)
 {
+    // The refusal is in words from the strings file, loaded as the program loads it at start.
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
     for (const HostileCase& c : kHostile) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<CQV_MivoObjectShape> shape(c.make());
@@ -118,6 +121,8 @@ TEST(WorkBudget, LargeSmoothShapesAreOffset)
 // splits each piece where the mapping bends it, sixteen levels deep.
 TEST(WorkBudget, DistortionStopsWithinItsBudget)
 {
+    // The refusal is in words from the strings file, loaded as the program loads it at start.
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
     CQV_MivoPathList list;
     list.MoveTo(2, 0, 0);
     for (int i = 1; i <= 2000; ++i)
@@ -125,7 +130,7 @@ TEST(WorkBudget, DistortionStopsWithinItsBudget)
     list.EndPath(0);
     CQV_MivoTranslateCurve_Wave wave;
     wave.SetWave(3.0, 2.0);
-    MIVO_WORK_LIMITS limits = Mivo_FineWorkLimits("a distortion", "The distortion");
+    MIVO_WORK_LIMITS limits = Mivo_FineWorkLimits(kMivoWorkTextADistortion, kMivoWorkTextTheDistortion);
     limits.nLeastPoints = 10000;
     limits.nPointsPerInput = 4;
     Mivo_WorkBudget budget(limits);

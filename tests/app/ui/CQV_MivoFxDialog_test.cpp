@@ -5,15 +5,20 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/ui/effects/CQV_MivoFxArch.h"
 #include "app/ui/effects/CQV_MivoFxBarrelDistortion.h"
 #include "app/ui/effects/CQV_MivoFxWave.h"
+#include "tests/app/operations/OpsTestUtil.h"
 #include "tests/app/ui/FxDialogFixture_p.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
+#include "toolkit/core/QV_Resources.h"
 
 using mivora_test::FxDialogFixture;
 
@@ -327,6 +332,40 @@ TEST(MivoFxDialog, RefusalTextsHaveWords)
         CQV_String text(id);
         EXPECT_GT(std::string(text.GetString()).size(), 12u) << id;
         EXPECT_NE(std::string(text.GetString()), std::to_string(id));
+    }
+}
+
+// A distortion of a shape with a vertex at 1e300, or of a million-point star (which once
+// took gigabytes), ends within seconds with the reason in words and nothing to show.
+TEST(MivoFxDialog, DistortionsOfHostileShapesAreRefusedInWordsWithinSeconds)
+{
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
+    const struct {
+        const char* name;
+        std::function<CQV_MivoObjectShape*()> make;
+        const char* words;
+    } cases[] = {
+        {"vertex at 1e300", [] { return opstest::FarCurve(1e300); }, "too far away"},
+        {"million-point star", [] { return opstest::Star(1000000); }, "more than the 500000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FxDialogFixture f;
+        CQV_MivoObjectShape* shape = c.make();
+        shape->RecomputeBounds();
+        f.Page()->AddObject(shape, 0, nullptr);
+        f.Page()->m_Selection.Add(shape, false, false);
+        CQV_MivoFxWave fx;
+        const auto start = std::chrono::steady_clock::now();
+        fx.SetObjects(&f.Page()->m_Selection, 1);
+        const bool applied = fx.Apply();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_FALSE(applied);
+        EXPECT_LT(seconds, 10.0);
+        EXPECT_NE(fx.GetBudgetRefusal().find(c.words), std::string::npos) << fx.GetBudgetRefusal();
+        EXPECT_NE(fx.GetBudgetRefusal().find("a distortion"), std::string::npos) << fx.GetBudgetRefusal();
+        std::unique_ptr<CQV_MivoObjectGroup> preview(fx.NewResultGroup());
+        EXPECT_TRUE(!preview || preview->m_Children.empty());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "tests/app/ui/FxDialogFixture_p.h"
 #include "tests/app/ui/effects/FxShapeCheck_p.h"
 #include "tests/app/operations/OpsTestUtil.h"
+#include "toolkit/core/QV_Resources.h"
 
 using mivora_test::FxDialogFixture;
 using mivora_test::FxShapeCheck;
@@ -143,6 +144,8 @@ TEST(MivoFxDropShadow, ChangingOnlyTheColourReusesTheGapOutline)
 // million points: its work budget refuses it, and the effect gives no shadow and says why.
 TEST(MivoFxDropShadow, AGapOutlineTooLargeIsRefusedInWords)
 {
+    // The refusal is in words from the strings file, loaded as the program loads it at start.
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
     FxDialogFixture f;
     CQV_MivoObjectShape* shape = opstest::FarCurve(1.2e7);
     f.Page()->AddObject(shape, 0, nullptr);

@@ -23,6 +23,7 @@
 #include "tests/support/TestTempDir.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/app/operations/OpsTestUtil.h"
+#include "toolkit/core/QV_Resources.h"
 
 namespace {
 
@@ -171,6 +172,8 @@ TEST_F(StyleSectionTest, IndexSixGivesShadowAndBlackoutWithRoundedCornersAsOneSt
 // added, and the user is told why.
 TEST_F(StyleSectionTest, AShadowTooLargeToOutlineIsRefusedInWordsAndChangesNothing)
 {
+    // The refusal is in words from the strings file, loaded as the program loads it at start.
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());
     mivora_test::GeometryHooksScope hooks;
     mivora_test::ScriptedMessageBoxes boxes;
     CQV_MivoObjectShape* shape = opstest::FarCurve(1.2e7);

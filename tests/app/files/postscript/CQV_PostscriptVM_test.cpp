@@ -456,6 +456,48 @@ TEST(CQV_PostscriptVM, InterpretersOnTwoThreadsDoNotShareState)
     EXPECT_EQ("[2001]", second);
 }
 
+// The operator dictionaries a run leaves as they were built serve the next run on the
+// thread; whatever a run did to them, the next one sees the operators as made.
+TEST(CQV_PostscriptVM, ARunSeesNothingTheRunBeforeDidToTheOperators)
+{
+    const struct {
+        const char* what;
+        const char* program;
+    } cases[] = {
+        {"nothing", "1 pop"},
+        {"an operator made literal", "/add load cvlit pop"},
+        {"an operator made read-only", "/add load executeonly pop /add load noaccess pop"},
+        {"an operator kept after the run", "/keep /add load def /moveto load /add load"},
+        {"an entry replaced", "systemdict /add /sub load put"},
+        {"an entry removed", "systemdict /add undef systemdict /moveto undef"},
+        {"an entry added", "systemdict /add2 { add } put"},
+        {"the language level changed", "systemdict /languagelevel get 1 add pop"},
+        {"a name defined over the Illustrator operators", "/moveto { pop pop } def currentdict /add { pop } put"},
+        {"the dictionary held by itself", "systemdict /me systemdict put"},
+        {"the dictionary left on the stack", "systemdict"},
+    };
+    const std::string check = "2 3 add /add load xcheck /add load rcheck /moveto load type languagelevel";
+    // As a thread's first run sees them, built afresh.
+    std::string fresh;
+    std::thread([&] {
+        CQV_PostscriptVM vm;
+        RunProgram(vm, check);
+        fresh = FormatStack(vm);
+    }).join();
+    ASSERT_EQ("[5 true true /operatortype 2]", fresh);
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            {
+                CQV_PostscriptVM vm;
+                RunProgram(vm, c.program);
+            }
+            CQV_PostscriptVM vm;
+            RunProgram(vm, check);
+            EXPECT_EQ(fresh, FormatStack(vm));
+        }
+}
+
 // Random programs from the operator vocabulary: whatever they do, the interpreter
 // ends them with a result and leaks nothing.
 TEST(CQV_PostscriptVM, RandomProgramsEndCleanly)
