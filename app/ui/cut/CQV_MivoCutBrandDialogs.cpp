@@ -9,6 +9,7 @@
 #include "app/ui/cut/Mivo_OlderCutBrands.h"
 #include "app/ui/cutter/CQV_MivoCutterManagerDialog.h"
 #include "app/ui/cutter/CQV_MivoDovrelKartoControllerDialog.h"
+#include "app/ui/cutter/CQV_MivoHpglCalibrateEdit.h"
 #include "app/ui/cutter/Mivo_KartoDeviceWork.h"
 
 namespace {
@@ -98,7 +99,13 @@ int CQV_MivoCutSilhouetteDialog::OnCommand(uint64_t command, int64_t* pResult)
         RunTestCut();
         return 1;
     }
-    // 'bCal' (the offset editor) has no window of this family here: it stays unbound.
+    if (command == QV_FourCC("bCal")) {
+        CQV_MivoSilhouetteCalibrateEditDialog editor(m_pCutter, m_pDevice);
+        editor.DoModal(GetAppInstance() ? GetAppInstance() : QV_GetAppInstance(),
+                       CQV_MivoSilhouetteCalibrateEditDialog::kController, this,
+                       CQV_MivoSilhouetteCalibrateEditDialog::kDialogNumber, nullptr);
+        return 1;
+    }
     return 0;
 }
 

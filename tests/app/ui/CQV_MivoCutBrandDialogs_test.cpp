@@ -48,6 +48,7 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/ui/cut/CQV_MivoCutBrandDialogs.h"
+#include "app/ui/cutter/CQV_MivoHpglCalibrateEdit.h"
 #include "tests/app/ui/OlderCutWords_p.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
@@ -325,4 +326,36 @@ TEST_F(OlderBrandDialogs, DovrelKartoCancelStaysLaserPreviewAndCutSetTheLaserFla
         EXPECT_EQ(Run(dialog, [](QWidget*) {}, true), int64_t(QV_FourCC("ok  ")));
         EXPECT_FALSE(driver.m_bLaserMode);
     }
+}
+
+// The Silhouette member's Calibrate opens the sensor's offset editor over it; the
+// editor's Cancel leaves the window open and the offsets as they were.
+TEST_F(OlderBrandDialogs, SilhouetteCalibrateOpensTheOffsetEditor)
+{
+    CQV_MivoCutter_Silhouette cutter;
+    CQV_MivoDevice driver;
+    driver.BindCutter(&cutter);
+    CQV_MivoData document(nullptr);
+    const int64_t offsetX = cutter.m_Settings.m_nLaserOffsetX;
+    CQV_MivoCutSilhouetteDialog dialog(nullptr, &document, &m_Jobs, &driver);
+    std::string editor;
+    Run(dialog, [&](QWidget* w) {
+        auto* calibrate = w ? w->findChild<QAbstractButton*>("bCal") : nullptr;
+        ASSERT_NE(calibrate, nullptr);
+        // The editor is modal: it is answered from the event loop it runs.
+        QTimer::singleShot(50, [&] {
+            QWidget* shown = QApplication::activeModalWidget();
+            if (shown) {
+                editor = shown->objectName().toStdString();
+                ExpectWords(shown);
+                if (auto* cancel = shown->findChild<QAbstractButton*>("bCancel"))
+                    cancel->click();
+                else
+                    shown->close();
+            }
+        });
+        calibrate->click();
+    }, false);
+    EXPECT_EQ(editor, CQV_MivoSilhouetteCalibrateEditDialog::kController);
+    EXPECT_EQ(cutter.m_Settings.m_nLaserOffsetX, offsetX);
 }

@@ -107,7 +107,7 @@ TEST_F(MainWindowPierce, MixedSelectionPreviewCancelZeroAndOkReachTheCutter)
     EXPECT_EQ(At(1)->GetPierce(), nullptr);
     EXPECT_EQ(UndoSteps(), steps);
 
-    // 0 keeps the window open; the typed spacing then goes to both as one step.
+    // 0 is refused in words and keeps the window open; the typed spacing then goes to both as one step.
     bool openAfterZero = false;
     WindowSteps ok;
     ok.Add(window, [&] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
@@ -133,7 +133,9 @@ TEST_F(MainWindowPierce, MixedSelectionPreviewCancelZeroAndOkReachTheCutter)
     ASSERT_GT(holes.size(), 8u) << sent;
     const double unitsPerInch = double(m_pCutter->GetSettings()->m_nUnitsPerInch);
     EXPECT_NEAR(MedianStep(holes), 0.25 * unitsPerInch, 0.02 * unitsPerInch) << sent;
-    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+    // The one message is the refusal of 0, in words.
+    ASSERT_EQ(m_Boxes.GetCount(), 1u);
+    EXPECT_FALSE(m_Boxes.GetShown()[0].text.empty());
 }
 
 }  // namespace main_window_pierce
