@@ -1,5 +1,6 @@
 // The longest stretch the UI thread is held by Select All, Deselect All, a zoom step,
-// Ungroup and its Undo, and a move of the pointer over the mat in the real main window
+// Ungroup and its Undo (of a group as it stands and of one moved, as an import places
+// it), and a move of the pointer over the mat in the real main window
 // (the side bar, the menus and the mat all follow) on a page of n objects (10,000,
 // 50,000 and 100,000 rectangles, ellipses and polygons over a 12-inch mat), standing
 // apart or in one group: a command itself, then each slice of the drawing it leaves
@@ -326,15 +327,34 @@ void BM_HoverOverOneGroup(benchmark::State& state)
 // Select All of the imported group, then Ungroup (the objects join the page one by one),
 // then Undo, which gives the group back; the bare side is one cairo drawing of the
 // page, what a redraw of the whole view costs. Both must leave the page as the count
-// says: n objects after the ungroup, one after the undo.
-void BM_UngroupOneGroup(benchmark::State& state)
+// says: n objects after the ungroup, one after the undo. Moved, the group holds a move
+// of 3 inches each way not yet handed down to its shapes, as an import places it.
+void RunUngroupOneGroup(benchmark::State& state, bool moved)
 {
     Program& program = Shared(int(state.range(0)), true);
     CQV_MivoPage* page = program.workspace ? program.workspace->GetCurrentPage() : nullptr;
-    if (!page) {
-        state.SkipWithError("the main window or its page is not there");
+    CQV_MivoObject* group = nullptr;
+    for (CQV_MivoObject* o : page ? page->m_pRoot->m_Children : std::vector<CQV_MivoObject*>{})
+        for (CQV_MivoObject* c : o->IsFolder() ? o->m_Children : std::vector<CQV_MivoObject*>{o})
+            if (!group && c->IsGroup())
+                group = c;
+    if (!group) {
+        state.SkipWithError("the main window or its group is not there");
         return;
     }
+    struct Moved {
+        CQV_MivoObject* group;
+        double by;
+        Moved(CQV_MivoObject* g, double inches) : group(g), by(inches) { Move(by); }
+        ~Moved() { Move(-by); }
+        void Move(double d) const
+        {
+            if (d != 0) {
+                group->Translate(kMivoXfStore, d, d);
+                group->UpdateBounds();
+            }
+        }
+    } place(group, moved ? 3.0 : 0.0);
     BenchRatio ungroup("ungroup_ms", "bare_ms"), undo("undo_ms", "bare_ms");
     size_t apart = 0, together = 0;
     for (auto _ : state) {
@@ -359,6 +379,9 @@ void BM_UngroupOneGroup(benchmark::State& state)
     ungroup.Report(state, "ungroup", double(state.range(0)));
 }
 
+void BM_UngroupOneGroup(benchmark::State& state) { RunUngroupOneGroup(state, false); }
+void BM_UngroupOneMovedGroup(benchmark::State& state) { RunUngroupOneGroup(state, true); }
+
 void BM_ZoomInAndOut(benchmark::State& state)
 {
     RunCommands(state, "zoom", {QV_FourCC("mZmi"), QV_FourCC("mZmi"), QV_FourCC("mZmo"), QV_FourCC("mZmo")});
@@ -376,4 +399,5 @@ BENCHMARK(BM_SelectAllAndDeselectAll)
 BENCHMARK(BM_SelectAllOfOneGroup)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoverOverOneGroup)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UngroupOneGroup)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UngroupOneMovedGroup)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomInAndOut)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

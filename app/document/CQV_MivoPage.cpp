@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <set>
+#include <unordered_set>
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoFontList.h"
@@ -12,6 +14,7 @@
 #include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoOverlapOutline.h"
 #include "app/document/CQV_MivoRect_p.h"
+#include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/geometry/Mivo_Matrix.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
@@ -648,30 +651,49 @@ bool CQV_MivoPage::SendSelectionToBack()
     return true;
 }
 
+namespace {
+
+// What refreshing the objects' layers refreshes: each one's layer (the object itself
+// when it stands under the root), each once.
+std::vector<CQV_MivoObject*> RefreshedLayers(const std::vector<CQV_MivoObject*>& objects)
+{
+    std::vector<CQV_MivoObject*> layers;
+    std::unordered_set<const CQV_MivoObject*> seen;
+    for (CQV_MivoObject* o : objects) {
+        if (!o)
+            continue;
+        CQV_MivoObject* layer = o->GetLayer();
+        if (!layer)
+            layer = o;
+        if (seen.insert(layer).second)
+            layers.push_back(layer);
+    }
+    return layers;
+}
+
+bool IsGroupToTakeApart(const CQV_MivoObject* o)
+{
+    return o && o->IsContainer() && o->m_Type != kMivoTypeText && o->m_Type != kMivoTypeRoot && o->m_pParent;
+}
+
+}  // namespace
+
 void CQV_MivoPage::UngroupSelection()
 {
     const std::vector<CQV_MivoObject*> objects = m_Selection.m_Objects;
     // A layer's pending transform must reach its children before they change parent,
     // or the next refresh of the layer applies it to them a second time.
-    for (CQV_MivoObject* o : objects)
-        o->RefreshLayerGeometry(0);
+    for (CQV_MivoObject* layer : RefreshedLayers(objects))
+        layer->RefreshGeometry(0);
     ClearSelection();
     Mivo_UngroupObjects(objects);
 }
 
 bool CQV_MivoPage::CanUngroupSelectionByRecords() const
 {
-    for (const CQV_MivoObject* o : m_Selection.m_Objects) {
-        if (!o || !o->IsContainer())
-            continue;
-        if (o->m_Type == kMivoTypeText || o->m_Type == kMivoTypeRoot || !o->m_pParent)
+    for (const CQV_MivoObject* o : m_Selection.m_Objects)
+        if (o && o->IsContainer() && !IsGroupToTakeApart(o))
             return false;
-        // A frame that carries a transform of its own: the children leave it with it
-        // applied, and would not come back as they were.
-        for (const CQV_MivoObject* p = o; p; p = p->m_pParent)
-            if (!Mivo_MatrixIsIdentity(p->m_Transform))
-                return false;
-    }
     return true;
 }
 
@@ -682,12 +704,21 @@ int64_t CQV_MivoPage::UngroupSelection(CQV_UndoAction_Mivo* action)
         return 0;
     }
     const std::vector<CQV_MivoObject*> objects = m_Selection.m_Objects;
-    for (CQV_MivoObject* o : objects)
-        o->RefreshLayerGeometry(0);
+    const bool anyGroup = std::any_of(objects.begin(), objects.end(), IsGroupToTakeApart);
+    // The refresh hands the layers' pending transforms down to their shapes; the
+    // matrices it changed are recorded first, so that undo puts them back last, once the
+    // groups hold their children again.
+    for (CQV_MivoObject* layer : RefreshedLayers(objects)) {
+        auto places = std::make_unique<CQV_UndoActionItem_Mivo_LayerPlaces>(layer);
+        layer->RefreshGeometry(0);
+        places->NoteChanged(layer);
+        if (anyGroup && !places->m_vChanged.empty())
+            action->AddItem(places.release());
+    }
     ClearSelection();
     int64_t taken = 0;
     for (CQV_MivoObject* o : objects) {
-        if (!o || !o->IsContainer() || o->m_Type == kMivoTypeText || o->m_Type == kMivoTypeRoot || !o->m_pParent)
+        if (!IsGroupToTakeApart(o))
             continue;
         auto* item = new CQV_UndoActionItem_Mivo_Ungroup(o);
         CQV_MivoObject* emptied = Mivo_TakeGroupApart(o);

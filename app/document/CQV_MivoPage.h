@@ -133,11 +133,11 @@ public:
     bool SendSelectionBackward();
     bool SendSelectionToBack();
     void UngroupSelection();
-    // Whether every group of the selection can be taken apart by records (no text, no
-    // moved frame around it): UngroupSelection with an action then records each one.
+    // Whether every group of the selection can be taken apart by records (no text):
+    // UngroupSelection with an action then records each one.
     bool CanUngroupSelectionByRecords() const;
-    // The same with an undo item recorded in the action for each group taken apart;
-    // answers how many.
+    // The same with an undo item recorded in the action for each group taken apart, and
+    // one for the matrices each layer's refresh handed down; answers how many groups.
     int64_t UngroupSelection(CQV_UndoAction_Mivo* action);
     bool DeleteTextGlyph(bool backward, CQV_UndoAction_Mivo* action);
     void OnObjectsChanged() {}

@@ -1,6 +1,7 @@
 #include "app/document/CQV_MivoSnapGuides.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "app/document/CQV_MivoObject.h"
@@ -21,6 +22,35 @@ void InsertSorted(SNAP_GUIDE_LIST& list, const SNAP_GUIDE& guide)
     list.insert(at, guide);
 }
 
+// The pending guides sorted by position into out (emptied first), equals in reverse
+// order of arrival. Positions are whole 1/96 inches over a page: where their range is
+// not much wider than their count, they are counted into place in two passes instead
+// of sorted (a page of 100,000 objects gives 300,000 guides each way).
+void SortPending(const std::vector<SNAP_GUIDE>& pending, SNAP_GUIDE_LIST& out)
+{
+    out.clear();
+    if (pending.empty())
+        return;
+    const auto [lowest, highest] = std::minmax_element(
+        pending.begin(), pending.end(), [](const SNAP_GUIDE& a, const SNAP_GUIDE& b) { return a.nPos < b.nPos; });
+    const int64_t low = lowest->nPos;
+    // Compared unsigned: a range past int64 (positions far apart) counts as too wide.
+    const uint64_t range = uint64_t(highest->nPos) - uint64_t(low);
+    if (range <= 4 * uint64_t(pending.size()) + 4096) {
+        std::vector<uint32_t> start(size_t(range) + 2, 0);
+        for (const SNAP_GUIDE& g : pending)
+            ++start[size_t(g.nPos - low) + 1];
+        for (size_t k = 1; k < start.size(); ++k)
+            start[k] += start[k - 1];
+        out.resize(pending.size());
+        for (size_t k = pending.size(); k-- > 0;)
+            out[start[size_t(pending[k].nPos - low)]++] = pending[k];
+        return;
+    }
+    out.assign(pending.rbegin(), pending.rend());
+    std::stable_sort(out.begin(), out.end(), [](const SNAP_GUIDE& a, const SNAP_GUIDE& b) { return a.nPos < b.nPos; });
+}
+
 // The same order as inserting the pending guides one by one: each new guide precedes the
 // equals before it, so equals end in reverse order of arrival, ahead of those already kept.
 void MergeSorted(SNAP_GUIDE_LIST& list, std::vector<SNAP_GUIDE>& pending)
@@ -28,15 +58,15 @@ void MergeSorted(SNAP_GUIDE_LIST& list, std::vector<SNAP_GUIDE>& pending)
     if (pending.empty())
         return;
     auto byPosition = [](const SNAP_GUIDE& a, const SNAP_GUIDE& b) { return a.nPos < b.nPos; };
-    std::reverse(pending.begin(), pending.end());
-    std::stable_sort(pending.begin(), pending.end(), byPosition);
     if (list.empty()) {
-        list.swap(pending);
+        SortPending(pending, list);
     } else {
+        SNAP_GUIDE_LIST sorted;
+        SortPending(pending, sorted);
         // Of equals, merge takes the first range's first.
         SNAP_GUIDE_LIST merged;
-        merged.reserve(list.size() + pending.size());
-        std::merge(pending.begin(), pending.end(), list.begin(), list.end(), std::back_inserter(merged), byPosition);
+        merged.reserve(list.size() + sorted.size());
+        std::merge(sorted.begin(), sorted.end(), list.begin(), list.end(), std::back_inserter(merged), byPosition);
         list.swap(merged);
     }
     pending.clear();

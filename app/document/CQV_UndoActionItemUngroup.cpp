@@ -1,15 +1,20 @@
-// The undo item of Ungroup: the group's place and its children by id, and the emptied
-// group itself while it is out of the page.
+// The undo items of Ungroup: the group's place and its children by id, and the emptied
+// group itself while it is out of the page; the matrices of the layer before its
+// refresh.
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "app/document/CQV_MivoAutoSave.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoXml_p.h"
 #include "app/document/Mivo_GroupObjects.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
 
 int64_t Mivo_UndoPageIdOf(const CQV_MivoObject* object);
 
@@ -102,5 +107,153 @@ bool CQV_UndoActionItem_Mivo_Ungroup::ChangedObjectIds(std::vector<uint64_t>& id
     for (int64_t id : m_vChildIds)
         ids.push_back(static_cast<uint64_t>(id));
     ids.push_back(static_cast<uint64_t>(m_nParent) | CQV_MivoAutoSave::kChildrenOnly);
+    return true;
+}
+
+// ---------------------------------------------------------------- a layer's matrices
+
+namespace {
+
+// The layer, then each of its descendants, parents before their children.
+template <typename Visit>
+void ForEachInOrder(CQV_MivoObject* layer, Visit&& visit)
+{
+    std::vector<CQV_MivoObject*> pending{layer};
+    while (!pending.empty()) {
+        CQV_MivoObject* object = pending.back();
+        pending.pop_back();
+        visit(object);
+        for (size_t k = object->m_Children.size(); k-- > 0;)
+            pending.push_back(object->m_Children[k]);
+    }
+}
+
+// The drawn and the applied points of a gradient, which a refresh moves.
+template <typename Gradient>
+auto GradientPoints(Gradient& g)
+{
+    return std::array{&g.m_ptStart,        &g.m_ptEnd,        &g.m_ptStartRadius,        &g.m_ptEndRadius,
+                      &g.m_ptAppliedStart, &g.m_ptAppliedEnd, &g.m_ptAppliedStartRadius, &g.m_ptAppliedEndRadius};
+}
+
+// What a refresh may change of one object, appended to values.
+void AppendPlace(const CQV_MivoObject* object, std::vector<double>& values)
+{
+    values.insert(values.end(), object->m_Transform, object->m_Transform + 9);
+    if (object->m_Type == kMivoTypeImage) {
+        const double* own = static_cast<const CQV_MivoObjectImage*>(object)->m_ImageTransform;
+        values.insert(values.end(), own, own + 9);
+    }
+    if (const CQV_MivoGradient* g = object->m_pGradient) {
+        values.insert(values.end(), g->m_Matrix, g->m_Matrix + 9);
+        for (const CQV_Point<double>* p : GradientPoints(*g)) {
+            values.push_back(p->x);
+            values.push_back(p->y);
+        }
+    }
+}
+
+// The values AppendPlace took, put back from at; at moves past them.
+void RestorePlace(CQV_MivoObject* object, const double*& at)
+{
+    std::copy(at, at + 9, object->m_Transform);
+    at += 9;
+    if (object->m_Type == kMivoTypeImage) {
+        std::copy(at, at + 9, static_cast<CQV_MivoObjectImage*>(object)->m_ImageTransform);
+        at += 9;
+    }
+    if (CQV_MivoGradient* g = object->m_pGradient) {
+        std::copy(at, at + 9, g->m_Matrix);
+        at += 9;
+        for (CQV_Point<double>* p : GradientPoints(*g)) {
+            p->x = at[0];
+            p->y = at[1];
+            at += 2;
+        }
+    }
+}
+
+}  // namespace
+
+CQV_UndoActionItem_Mivo_LayerPlaces::CQV_UndoActionItem_Mivo_LayerPlaces(CQV_MivoObject* layer)
+    : CQV_UndoActionItem_Mivo(kLayerPlaces)
+{
+    if (!layer)
+        return;
+    m_nPage = Mivo_UndoPageIdOf(layer);
+    m_nLayerId = static_cast<int64_t>(layer->m_UniqueId);
+    ForEachInOrder(layer, [&](CQV_MivoObject* object) {
+        m_vIds.push_back(object->m_UniqueId);
+        AppendPlace(object, m_vPlaces);
+    });
+}
+
+void CQV_UndoActionItem_Mivo_LayerPlaces::NoteChanged(CQV_MivoObject* layer)
+{
+    m_vChanged.clear();
+    size_t k = 0, at = 0;
+    std::vector<double> now;
+    ForEachInOrder(layer, [&](CQV_MivoObject* object) {
+        now.clear();
+        AppendPlace(object, now);
+        const bool same = k < m_vIds.size() && m_vIds[k] == object->m_UniqueId && at + now.size() <= m_vPlaces.size() &&
+                          std::equal(now.begin(), now.end(), m_vPlaces.begin() + static_cast<std::ptrdiff_t>(at));
+        if (!same)
+            m_vChanged.push_back(object->m_UniqueId);
+        ++k;
+        at += now.size();
+    });
+}
+
+void CQV_UndoActionItem_Mivo_LayerPlaces::Undo(CQV_MivoData* document, CQV_MivoUndoFormat&)
+{
+    CQV_MivoObject* layer = FindObject(document, m_nLayerId);
+    if (!layer)
+        return;
+    // The layer holds the same objects in the same order again, or nothing is put back.
+    std::vector<CQV_MivoObject*> objects;
+    objects.reserve(m_vIds.size());
+    bool same = true;
+    ForEachInOrder(layer, [&](CQV_MivoObject* object) {
+        same = same && objects.size() < m_vIds.size() && m_vIds[objects.size()] == object->m_UniqueId;
+        objects.push_back(object);
+    });
+    if (!same || objects.size() != m_vIds.size())
+        return;
+    const double* at = m_vPlaces.data();
+    for (CQV_MivoObject* object : objects)
+        RestorePlace(object, at);
+}
+
+void CQV_UndoActionItem_Mivo_LayerPlaces::Redo(CQV_MivoData* document, CQV_MivoUndoFormat&)
+{
+    if (CQV_MivoObject* layer = FindObject(document, m_nLayerId))
+        layer->RefreshGeometry(0);
+}
+
+void CQV_UndoActionItem_Mivo_LayerPlaces::WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat&)
+{
+    WriteItemStart(writer);
+    UndoWriteLong(writer, "l", m_nLayerId);
+    UndoWriteLong(writer, "n", static_cast<int64_t>(m_vIds.size()));
+    writer.WriteText(" />\n");
+}
+
+CQV_UndoActionItem_Mivo* CQV_UndoActionItem_Mivo_LayerPlaces::CopyAsWritten(CQV_MivoUndoFormat&)
+{
+    auto* copy = new CQV_UndoActionItem_Mivo_LayerPlaces();
+    copy->m_nPage = m_nPage;
+    copy->m_nLayerId = m_nLayerId;
+    copy->m_vIds = std::move(m_vIds);
+    copy->m_vPlaces = std::move(m_vPlaces);
+    copy->m_vChanged = std::move(m_vChanged);
+    return copy;
+}
+
+bool CQV_UndoActionItem_Mivo_LayerPlaces::ChangedObjectIds(std::vector<uint64_t>& ids) const
+{
+    if (m_nLayerId < 0)
+        return false;
+    ids.insert(ids.end(), m_vChanged.begin(), m_vChanged.end());
     return true;
 }

@@ -55,7 +55,7 @@ public:
         kEditObjectTransform, kEditObjectAppearance, kEditObjectAppearanceSimple, kAddGlyph, kDeleteGlyph,
         kEditText, kEditObjectLayerAttributes, kEditTextArch, kDrawBezierPath, kDrawBezierPathEdit,
         // Held by its action only, never read from a file (the factory makes none).
-        kUngroup
+        kUngroup, kLayerPlaces
     };
     explicit CQV_UndoActionItem_Mivo(uint32_t type) : m_nType(type) {}
     CQV_UndoActionItem_Mivo(const CQV_UndoActionItem_Mivo&) = delete;
@@ -339,6 +339,35 @@ public:
 
 private:
     CQV_UndoActionItem_Mivo_Ungroup() : CQV_UndoActionItem_Mivo(kUngroup) {}
+};
+
+// ---- the matrices a layer's refresh hands down (before Ungroup)
+
+// The transform of every object under a layer (the layer itself first, then its
+// descendants in order), with an image's own matrix and a gradient's matrix and points,
+// as they were before the layer's pending transforms were handed down to its shapes.
+// Undo puts them back once the groups are back; redo hands them down again. Neither
+// touches the shapes' points: the handing down moves nothing.
+class CQV_UndoActionItem_Mivo_LayerPlaces : public CQV_UndoActionItem_Mivo {
+public:
+    // Made before the layer is refreshed.
+    explicit CQV_UndoActionItem_Mivo_LayerPlaces(CQV_MivoObject* layer);
+    // After the refresh: notes which objects it changed.
+    void NoteChanged(CQV_MivoObject* layer);
+    void Undo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
+    bool ReadXml(const CQV_XmlElement&, CQV_MivoUndoFormat&) override { return false; }
+    CQV_UndoActionItem_Mivo* CopyAsWritten(CQV_MivoUndoFormat& format) override;
+    bool ChangedObjectIds(std::vector<uint64_t>& ids) const override;
+
+    int64_t m_nLayerId = -1;
+    std::vector<uint64_t> m_vIds;       // the objects, in order
+    std::vector<double> m_vPlaces;      // their values, in the same order
+    std::vector<uint64_t> m_vChanged;   // those the refresh changed
+
+private:
+    CQV_UndoActionItem_Mivo_LayerPlaces() : CQV_UndoActionItem_Mivo(kLayerPlaces) {}
 };
 
 // ---- text (11-13, 15)

@@ -519,8 +519,11 @@ bool CQV_UndoAction_Mivo::OnlyRegroups() const
 {
     if (IsSnapshot() || !m_bKept || m_pCheckpointFile || m_vKeptItems.empty())
         return false;
-    return std::all_of(m_vKeptItems.begin(), m_vKeptItems.end(),
-                       [](const auto& item) { return item->m_nType == CQV_UndoActionItem_Mivo::kUngroup; });
+    // The matrices handed down before an ungroup move nothing either.
+    return std::all_of(m_vKeptItems.begin(), m_vKeptItems.end(), [](const auto& item) {
+        return item->m_nType == CQV_UndoActionItem_Mivo::kUngroup ||
+               item->m_nType == CQV_UndoActionItem_Mivo::kLayerPlaces;
+    });
 }
 
 bool CQV_UndoAction_Mivo::Redo()

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -55,6 +56,34 @@ void QV_PostToMainThread(std::function<void()> work)
         return;
     }
     QueueOnMainThread(app, std::move(work), Qt::QueuedConnection);
+}
+
+void QV_RunWhenMainLoopIdle(std::function<void()> work)
+{
+    if (!work)
+        return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        work();
+        return;
+    }
+    if (!QV_IsMainThread()) {
+        QueueOnMainThread(app, [w = std::move(work)]() mutable { QV_RunWhenMainLoopIdle(std::move(w)); },
+                          Qt::QueuedConnection);
+        return;
+    }
+    // A timer of no interval runs when the loop is idle (a zero single shot would be a
+    // post again).
+    auto* timer = new QTimer(app);
+    timer->setSingleShot(true);
+    auto box = std::make_shared<std::function<void()>>(std::move(work));
+    QObject::connect(timer, &QTimer::timeout, app, [timer, box] {
+        timer->deleteLater();
+        std::function<void()> run = std::move(*box);
+        *box = nullptr;
+        run();
+    });
+    timer->start(0);
 }
 
 CQV_MainThreadGate::CQV_MainThreadGate() : m_pState(std::make_shared<State>()) {}

@@ -18,6 +18,11 @@ void QV_RunOnMainThread(std::function<void()> work, bool wait);
 // the main thread (which then goes on at once). Without an application object the
 // work runs at once.
 void QV_PostToMainThread(std::function<void()> work);
+// Main thread: queues the work for when the loop has nothing else due (input, painting,
+// timers and posted work first). Work that hands itself on in slices gives the loop a
+// turn between them this way; a post runs the next slice at once, within the same turn.
+// Without an application object the work runs at once.
+void QV_RunWhenMainLoopIdle(std::function<void()> work);
 
 // Work that workers hand to a window while its modal run lasts. While the run
 // is on, a worker waits until its work has run on the main thread; once the

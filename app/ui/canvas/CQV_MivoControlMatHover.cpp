@@ -164,7 +164,8 @@ void CQV_MivoControlMatUI::ScheduleHoverSlice()
         return;
     m_bHoverSliceQueued = true;
     std::weak_ptr<int> alive = m_pAlive;
-    QV_PostToMainThread([this, alive] {
+    // Between slices the loop takes its input and timers (see SchedulePendingRedraw).
+    QV_RunWhenMainLoopIdle([this, alive] {
         if (alive.expired())
             return;
         m_bHoverSliceQueued = false;

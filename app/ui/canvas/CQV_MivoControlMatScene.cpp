@@ -20,8 +20,11 @@ namespace {
 // Pixels around a unit's box for antialiasing and the hairlines drawn 1 pixel wide.
 constexpr double kUnitPixelPad = 3.0;
 // One slice of the redraw after a zoom stops after this long; the next waits for a turn
-// of the event loop.
+// of the event loop. A part of it is cut to take about kPartSeconds at the drawing's
+// recent pace (objects drawn large at a deep zoom take longer each).
 constexpr double kSliceSeconds = 0.025;
+constexpr double kPartSeconds = 0.006;
+constexpr size_t kMinPartUnits = 40;
 constexpr long kBandRows = 64;
 // A part meeting more units than this is halved across its longer side, down to
 // kMinPartSide pixels; strips of a scroll meeting more wait for the slices too.
@@ -369,7 +372,9 @@ void CQV_MivoControlMatUI::SchedulePendingRedraw()
     }
     m_bRefineQueued = true;
     std::weak_ptr<int> alive = m_pAlive;
-    QV_PostToMainThread([this, alive] {
+    // Each slice waits for the loop to be idle: posted, the next ran at once after it,
+    // and the window answered only every second slice.
+    QV_RunWhenMainLoopIdle([this, alive] {
         if (alive.expired())
             return;
         m_bRefineQueued = false;
@@ -392,12 +397,17 @@ bool CQV_MivoControlMatUI::RunRedrawSlice()
         m_PendingRects.clear();
         return false;
     }
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto since = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
     std::vector<uint32_t> hits;
+    double longest = 0;  // of the parts drawn in this slice
     while (!m_PendingRects.empty()) {
         const CQV_Rect<long> band = m_PendingRects.front();
         m_SceneIndex.Query(SceneUnitsOf(band), hits);
-        if (hits.size() > kMaxPartUnits && std::max(band.Width(), band.Height()) > kMinPartSide) {
+        const size_t most = std::clamp(size_t(kPartSeconds / std::max(m_SliceUnitSeconds, 1e-9)), kMinPartUnits,
+                                       kMaxPartUnits);
+        if (hits.size() > most && std::max(band.Width(), band.Height()) > kMinPartSide) {
             CQV_Rect<long> first = band, second = band;
             if (band.Width() > band.Height())
                 first.right = second.left = band.left + band.Width() / 2;
@@ -408,8 +418,14 @@ bool CQV_MivoControlMatUI::RunRedrawSlice()
             continue;
         }
         m_PendingRects.erase(m_PendingRects.begin());
+        const auto partStart = Clock::now();
         RedrawSceneRects({band}, 255);
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= kSliceSeconds)
+        const double took = since(partStart);
+        longest = std::max(longest, took);
+        if (hits.size() >= kMinPartUnits)
+            m_SliceUnitSeconds = took / double(hits.size());
+        // A part as long as the longest yet would end past the slice's time: it waits.
+        if (since(start) + longest >= kSliceSeconds)
             break;
     }
     ShowObjectsLayer(false);

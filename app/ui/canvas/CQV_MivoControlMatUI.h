@@ -603,6 +603,9 @@ protected:
     CQV_Rect<long> m_LiftedRect;
     bool m_bLifted = false;
     bool m_bRefineQueued = false;
+    // What drawing one unit into a part took lately, seconds: the slices cut their parts
+    // and stop by it, so that no slice runs long past its time.
+    double m_SliceUnitSeconds = 30e-6;
     // Draws into the objects layer so far: a kept hover outline is drawn over one of them.
     uint64_t m_nSceneDraws = 0;
     struct HoverOutline;

@@ -137,7 +137,12 @@ TEST(SnapGuides, BuildingAtOnceKeepsTheOrderOfInsertingOneByOne)
     const struct {
         const char* name;
         bool centres, inside;
-    } cases[] = {{"sides", false, false}, {"sides and centres", true, false}, {"inside groups", true, true}};
+        double farX;  // a square left of the page there, and one that far to its right
+    } cases[] = {{"sides", false, false, -2},
+                 {"sides and centres", true, false, -3},
+                 {"inside groups", true, true, -2},
+                 // Too far apart to be counted into place: sorted.
+                 {"far apart", true, false, -500000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GuidesFixture f;
@@ -156,6 +161,8 @@ TEST(SnapGuides, BuildingAtOnceKeepsTheOrderOfInsertingOneByOne)
             else
                 flat.push_back(s);
         }
+        flat.push_back(f.Square(c.farX, 2, 0.5, 0.5));
+        flat.push_back(f.Square(-c.farX, 3, 0.5, 0.5));
         auto* group = new CQV_MivoObjectGroup();
         CQV_MivoObject* m1 = BoundSquare(1, 1, 1, 1);
         CQV_MivoObject* m2 = BoundSquare(1.5, 2, 1, 1);

@@ -10,10 +10,12 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "tests/support/TestTempDir.h"
@@ -222,6 +224,51 @@ TEST_F(BridgeTest, WhatAPostedCallHoldsEndsOnTheMainThread)
     CQVNS_ProcessPendingEvents(10);
     EXPECT_EQ(ran.load(), kPosts);
     EXPECT_EQ(offMain.load(), 0);
+}
+
+// Work handed on in slices when the loop is idle lets a timer tick between every two
+// slices (posted, the slices ran back to back and the timer waited for the last); handed
+// from a worker, it runs on the main thread.
+TEST_F(BridgeTest, WorkRunWhenTheLoopIsIdleLetsTimersTickBetweenSlices)
+{
+    constexpr int kSlices = 6;
+    int ticks = 0, slices = 0, ticksBeforeLast = -1;
+    QTimer timer;
+    timer.setInterval(2);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    std::function<void()> slice = [&] {
+        // Longer than the timer's interval: it is due again when the slice ends.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(8);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        if (++slices < kSlices)
+            QV_RunWhenMainLoopIdle(slice);
+        else
+            ticksBeforeLast = ticks;
+    };
+    const int ticksAtStart = ticks;
+    QV_RunWhenMainLoopIdle(slice);
+    for (auto start = std::chrono::steady_clock::now();
+         slices < kSlices && std::chrono::steady_clock::now() - start < std::chrono::seconds(10);)
+        QCoreApplication::processEvents();
+    timer.stop();
+    ASSERT_EQ(slices, kSlices);
+    EXPECT_GE(ticksBeforeLast - ticksAtStart, kSlices - 1) << "a tick between every two slices";
+
+    std::atomic<bool> onMain{false}, ran{false};
+    std::thread worker([&] {
+        QV_RunWhenMainLoopIdle([&] {
+            onMain = QV_IsMainThread();
+            ran = true;
+        });
+    });
+    worker.join();
+    for (auto start = std::chrono::steady_clock::now();
+         !ran && std::chrono::steady_clock::now() - start < std::chrono::seconds(10);)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(ran.load());
+    EXPECT_TRUE(onMain.load());
 }
 
 TEST_F(BridgeTest, ModalWindowsBelongToTheirParentDialog)

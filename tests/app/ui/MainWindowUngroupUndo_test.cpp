@@ -1,0 +1,184 @@
+// Ungroup in the running program of groups whose move is not yet handed down to their
+// shapes: an imported group (the import places it) and a group moved, flipped or
+// nudged after it was made. Object > Ungroup records the groups and the matrices, not
+// two pictures of the page; Edit > Undo gives back the page byte for byte as its file
+// has it, and Redo the page the ungroup left, twice over.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_UndoActionItem_Mivo.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/geometry/Mivo_Matrix.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/TestTempDir.h"
+#include "tests/support/ui/ScriptedFileDialogs.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
+#include "toolkit/core/CQV_XmlWriter.h"
+
+namespace main_window_ungroup_undo {
+
+// One group of a square, a circle filled with a gradient and a star; beside it a
+// loose rectangle.
+constexpr const char* kGroupSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200">
+  <defs>
+    <linearGradient id="lin" x1="0%" y1="0%" x2="100%" y2="0%">
+      <stop offset="0%" stop-color="red"/><stop offset="100%" stop-color="blue"/>
+    </linearGradient>
+  </defs>
+  <g>
+    <rect x="10" y="10" width="60" height="60" fill="#3080c0"/>
+    <circle cx="120" cy="50" r="40" fill="url(#lin)"/>
+    <polygon points="200,10 215,45 250,50 220,70 230,110 200,85 170,110 180,70 150,50 185,45" fill="#c03030"/>
+  </g>
+</svg>
+)svg";
+
+class MainWindowUngroupUndo : public mivora_test::RunningAppTest {
+public:
+    // The cases' arrangements reach the program through the fixture.
+    using RunningAppTest::m_pWorkspace;
+
+    CQV_MivoPage* Page() const { return m_pWorkspace->GetCurrentPage(); }
+    // The page as its file has it, byte for byte.
+    std::string PageBytes() const
+    {
+        std::unique_ptr<CQV_MivoUndoFormat> format(g_MivoNewUndoFormat(m_pWorkspace->GetCurrentData()));
+        CQV_XmlWriterMemory writer;
+        writer.Open(CQV_FileWriterSettings());
+        format->WritePage(Page(), writer);
+        writer.Close();
+        return std::string(reinterpret_cast<const char*>(writer.m_pBuffer), static_cast<size_t>(writer.GetLength()));
+    }
+    // The objects under the root and in its folders that hold a move of their own not
+    // yet handed down to their shapes.
+    static int PendingGroups(const CQV_MivoObject* object)
+    {
+        int n = object->IsContainer() && object->m_Type != kMivoTypeRoot && !Mivo_MatrixIsIdentity(object->m_Transform);
+        for (const CQV_MivoObject* child : object->m_Children)
+            n += PendingGroups(child);
+        return n;
+    }
+    void Select(const std::vector<CQV_MivoObject*>& objects)
+    {
+        Page()->m_Selection.Clear();
+        for (CQV_MivoObject* object : objects)
+            Page()->m_Selection.Add(object, false, false);
+        m_pWorkspace->OnSelectionEdited(&Page()->m_Selection, 0);
+    }
+    // The only group of the import (inside the import's folder).
+    CQV_MivoObject* ImportedGroup() const
+    {
+        for (CQV_MivoObject* layer : Page()->m_pRoot->m_Children)
+            for (CQV_MivoObject* child : layer->m_Children)
+                if (child->IsGroup())
+                    return child;
+        return nullptr;
+    }
+    void Key(int key)
+    {
+        auto* view = static_cast<QWidget*>(m_pWorkspace->GetMat()->GetViewBridge()->GetNativeView());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(view, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(view, &release);
+        QCoreApplication::processEvents();
+    }
+
+    mivora_test::TempDir m_Files;
+    mivora_test::ScriptedMessageBoxes m_Boxes;
+    mivora_test::ScriptedFileDialogs m_Panels;
+};
+
+TEST_F(MainWindowUngroupUndo, UndoAndRedoGiveBackThePagesByteForByte)
+{
+    const std::string drawing = m_Files.Write("group.svg", kGroupSvg);
+    struct Case {
+        const char* name;
+        // Imports what the case needs and selects what Ungroup takes apart.
+        std::function<void(MainWindowUngroupUndo&)> arrange;
+    };
+    const Case cases[] = {
+        {"the imported group as the import left it",
+         [&](MainWindowUngroupUndo& t) {
+             ASSERT_TRUE(mivora_test::NewProjectWithImport(*t.m_pWorkspace, t.m_Panels, drawing));
+             QV_SendMainMenuCommand(QV_FourCC("sall"));
+         }},
+        {"the import's folder and the group inside it",
+         [&](MainWindowUngroupUndo& t) {
+             ASSERT_TRUE(mivora_test::NewProjectWithImport(*t.m_pWorkspace, t.m_Panels, drawing));
+             t.Select({t.Page()->m_pRoot->m_Children.back(), t.ImportedGroup()});
+         }},
+        {"the imported group nudged and flipped",
+         [&](MainWindowUngroupUndo& t) {
+             ASSERT_TRUE(mivora_test::NewProjectWithImport(*t.m_pWorkspace, t.m_Panels, drawing));
+             QV_SendMainMenuCommand(QV_FourCC("sall"));
+             t.Key(Qt::Key_Right);
+             t.Key(Qt::Key_Down);
+             QV_SendMainMenuCommand(QV_FourCC("mOth"));
+         }},
+        {"a group made of the shapes, moved by Align",
+         [&](MainWindowUngroupUndo& t) {
+             ASSERT_TRUE(mivora_test::NewProjectWithImport(*t.m_pWorkspace, t.m_Panels,
+                                                           MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
+             mivora_test::UnfoldLayerFolders(*t.m_pWorkspace);
+             std::vector<CQV_MivoObject*>& top = t.Page()->m_pRoot->m_Children;
+             t.Select({top.at(1), top.at(2)});
+             QV_SendMainMenuCommand(QV_FourCC("mObg"));
+             CQV_MivoObject* group = t.Page()->m_Selection.m_Objects.at(0);
+             // Aligned to the left of the red rectangle, bottom of the stack.
+             t.Select({top.at(0), group});
+             QV_SendMainMenuCommand(QV_FourCC("mOlS"));
+             QV_SendMainMenuCommand(QV_FourCC("mOlL"));
+             t.Select({group});
+         }},
+    };
+    StartRunningApp();
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        item.arrange(*this);
+        if (HasFatalFailure())
+            return;
+        ASSERT_GT(Page()->m_Selection.GetCount(), 0);
+        ASSERT_GT(PendingGroups(Page()->m_pRoot), 0) << "the case has no move left to hand down";
+        const std::string before = PageBytes(), shown = mivora_test::DescribeTree(Page()->m_pRoot);
+        const int selected = int(Page()->m_Selection.GetCount());
+        CQV_UndoManager_Mivo* undo = m_pWorkspace->GetCurrentUndoManager();
+        const CQV_UndoAction* last = undo->GetUndoAction();
+        QV_SendMainMenuCommand(QV_FourCC("mObu"));
+        auto* step = static_cast<CQV_UndoAction_Mivo*>(undo->GetUndoAction());
+        ASSERT_NE(step, last) << "Ungroup made no undo step";
+        EXPECT_FALSE(step->IsSnapshot()) << "two pictures of the page, not records";
+        EXPECT_EQ(PendingGroups(Page()->m_pRoot), 0);
+        const std::string after = PageBytes();
+        EXPECT_NE(after, before);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            QV_SendMainMenuCommand(QV_FourCC("undV"));
+            EXPECT_EQ(PageBytes(), before);
+            EXPECT_EQ(int(Page()->m_Selection.GetCount()), selected) << "the groups are selected again";
+            QV_SendMainMenuCommand(QV_FourCC("redV"));
+            EXPECT_EQ(PageBytes(), after);
+        }
+        // The shapes stand where they stood, in their groups again.
+        QV_SendMainMenuCommand(QV_FourCC("undV"));
+        EXPECT_EQ(mivora_test::DescribeTree(Page()->m_pRoot), shown);
+    }
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+}  // namespace main_window_ungroup_undo
