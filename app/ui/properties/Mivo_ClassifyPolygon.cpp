@@ -64,15 +64,19 @@ int QV_ClassifyPolygon(const std::vector<CQV_Point<double>*>& polygon)
     int sign = 0;
     int changes = 0;
     Point last = p1;
+    // Counts a reversal of direction and folds in the turn from e to d.
+    const auto step = [&](const Point& d, int dir) {
+        if (dir + direction == 0)
+            ++changes;
+        return Turn(Cross(e, d), sign);
+    };
     for (++i; i < n; ++i) {
         const Point q = *polygon[i];
         const Point d(q.x - last.x, q.y - last.y);
         if (d.x == 0.0 && d.y == 0.0)
             continue;
         const int dir = Direction(d);
-        if (dir + direction == 0)
-            ++changes;
-        if (!Turn(Cross(e, d), sign))
+        if (!step(d, dir))
             return QV_POLYGON_NOT_CONVEX;
         last = q;
         direction = dir;
@@ -85,9 +89,7 @@ int QV_ClassifyPolygon(const std::vector<CQV_Point<double>*>& polygon)
     const Point d(p0.x - last.x, p0.y - last.y);
     if (d.x != 0.0 || d.y != 0.0) {
         const int dir = Direction(d);
-        if (dir + direction == 0)
-            ++changes;
-        if (!Turn(Cross(e, d), sign))
+        if (!step(d, dir))
             return QV_POLYGON_NOT_CONVEX;
         reference = p0;
         previous = d;
