@@ -54,7 +54,9 @@ void QV_IMAGE_EXPORT_SETTINGS::CopyToOptions(CQV_MivoImageExportOptions* pOption
 {
     if (!pOptions)
         return;
-    pOptions->nSvgMode = int64_t(nSvgMode);
+    // A kind the export does not know is not passed on.
+    if (nSvgMode <= 3)
+        pOptions->nSvgMode = int64_t(nSvgMode);
     pOptions->fDpiX = pOptions->fDpiY = double(nResolution);
     pOptions->bRegMarks = bShowRegMarks;
     pOptions->bSelectedOnly = bSelectionOnly;
@@ -95,6 +97,51 @@ bool QV_IMAGE_EXPORT_SETTINGS::SetShadowAlpha(double value)
 bool QV_IMAGE_EXPORT_SETTINGS::SetShadowBlur(double value) { return StoreIf(&fShadowBlur, value, value >= 0); }
 bool QV_IMAGE_EXPORT_SETTINGS::SetShadowX(double value) { return StoreIf(&fShadowX, value, true); }
 bool QV_IMAGE_EXPORT_SETTINGS::SetShadowY(double value) { return StoreIf(&fShadowY, value, true); }
+
+void QV_ExportImageOptions_Init(QV_EXPORT_IMAGE_OPTIONS* options)
+{
+    if (!options)
+        return;
+    *options = QV_EXPORT_IMAGE_OPTIONS{};
+    options->background = CQV_Color(uint32_t{0xFFFFFFFFu});
+    options->shadowColor = CQV_Color(uint32_t{0xFF000000u});
+}
+
+bool QV_ExportImageOptions_SetBorderX(QV_EXPORT_IMAGE_OPTIONS* options, double inches)
+{
+    return options && options->SetBorderX(inches);
+}
+
+bool QV_ExportImageOptions_SetBorderY(QV_EXPORT_IMAGE_OPTIONS* options, double inches)
+{
+    return options && options->SetBorderY(inches);
+}
+
+bool QV_ExportImageOptions_SetShadowBlur(QV_EXPORT_IMAGE_OPTIONS* options, double value)
+{
+    return options && options->SetShadowBlur(value);
+}
+
+bool QV_ExportImageOptions_SetShadowOffsetX(QV_EXPORT_IMAGE_OPTIONS* options, double inches)
+{
+    return options && options->SetShadowX(inches);
+}
+
+bool QV_ExportImageOptions_SetShadowOffsetY(QV_EXPORT_IMAGE_OPTIONS* options, double inches)
+{
+    return options && options->SetShadowY(inches);
+}
+
+bool QV_ExportImageOptions_SetShadowOpacity(QV_EXPORT_IMAGE_OPTIONS* options, double value)
+{
+    return options && options->SetShadowAlpha(value);
+}
+
+void QV_ExportImageOptions_CopyTo(const QV_EXPORT_IMAGE_OPTIONS* options, CQV_MivoImageExportOptions* pExport)
+{
+    if (options)
+        options->CopyToOptions(pExport);
+}
 
 int64_t QV_ExportResolutionIndex(int64_t dpi)
 {

@@ -56,6 +56,23 @@ struct QV_IMAGE_EXPORT_SETTINGS {
     bool SetShadowY(double value);
 };
 
+// The same record under the name the workspace and the export windows use, with the
+// operations they call on it.
+using QV_EXPORT_IMAGE_OPTIONS = QV_IMAGE_EXPORT_SETTINGS;
+// The defaults: 72 dpi, white background, black shadow offset 0.1 by 0.1 inches,
+// opacity 0.5, blur 5.
+void QV_ExportImageOptions_Init(QV_EXPORT_IMAGE_OPTIONS* options);
+// False and nothing stored below 0.
+bool QV_ExportImageOptions_SetBorderX(QV_EXPORT_IMAGE_OPTIONS* options, double inches);
+bool QV_ExportImageOptions_SetBorderY(QV_EXPORT_IMAGE_OPTIONS* options, double inches);
+bool QV_ExportImageOptions_SetShadowBlur(QV_EXPORT_IMAGE_OPTIONS* options, double value);
+// Any finite value.
+bool QV_ExportImageOptions_SetShadowOffsetX(QV_EXPORT_IMAGE_OPTIONS* options, double inches);
+bool QV_ExportImageOptions_SetShadowOffsetY(QV_EXPORT_IMAGE_OPTIONS* options, double inches);
+// 0 to 1.
+bool QV_ExportImageOptions_SetShadowOpacity(QV_EXPORT_IMAGE_OPTIONS* options, double value);
+void QV_ExportImageOptions_CopyTo(const QV_EXPORT_IMAGE_OPTIONS* options, CQV_MivoImageExportOptions* pExport);
+
 // The resolutions the lists offer, in their order; one not among them shows as the first.
 int64_t QV_ExportResolutionIndex(int64_t dpi);
 int64_t QV_ExportResolutionAt(int64_t index);

@@ -89,9 +89,82 @@ bool CQV_FtdiDeviceLibUsb::OpenPort(const QV_SERIAL_SETTINGS* settings)
     return false;
 }
 
+void QV_FtdiSerialSettings_Init(QV_FTDI_SERIAL_SETTINGS* settings)
+{
+    if (settings)
+        *settings = QV_FTDI_SERIAL_SETTINGS{};
+}
+
+QV_FTDI_SERIAL_SETTINGS* QV_FtdiSerialSettings_Copy(QV_FTDI_SERIAL_SETTINGS* target,
+                                                    const QV_FTDI_SERIAL_SETTINGS* source)
+{
+    if (target && source)
+        *target = *source;
+    return target;
+}
+
+namespace {
+// The termios constant of a line speed in baud; B0 for one the line does not know.
+speed_t LineSpeed(int64_t baud)
+{
+    static const struct {
+        int64_t baud;
+        speed_t value;
+    } kSpeeds[] = {{1200, B1200},   {2400, B2400},     {4800, B4800},     {9600, B9600},
+                   {19200, B19200}, {38400, B38400},   {57600, B57600},   {115200, B115200},
+                   {230400, B230400}, {460800, B460800}, {921600, B921600}};
+    for (const auto& s : kSpeeds)
+        if (s.baud == baud)
+            return s.value;
+    return B0;
+}
+
+tcflag_t DataBits(uint8_t bits)
+{
+    switch (bits) {
+    case 5:
+        return CS5;
+    case 6:
+        return CS6;
+    case 7:
+        return CS7;
+    default:
+        return CS8;
+    }
+}
+} // namespace
+
+bool QV_FtdiSerialSettings_Apply(const QV_FTDI_SERIAL_SETTINGS& settings, termios* line)
+{
+    const speed_t speed = LineSpeed(settings.nSpeed);
+    if (!line || speed == B0 || settings.nDataBits < 5 || settings.nDataBits > 8)
+        return false;
+    termios& t = *line;
+    cfsetispeed(&t, speed);
+    cfsetospeed(&t, speed);
+    if (settings.nParity == 0) {
+        t.c_cflag &= ~PARENB;
+    } else if (settings.nParity == 1) {
+        t.c_cflag |= PARENB | PARODD;
+    } else if (settings.nParity == 2) {
+        t.c_cflag |= PARENB;
+        t.c_cflag &= ~PARODD;
+    }
+    if (settings.nStopBits == 0)
+        t.c_cflag &= ~CSTOPB;
+    else if (settings.nStopBits == 2)
+        t.c_cflag |= CSTOPB;
+    t.c_cflag &= ~CSIZE;
+    t.c_cflag |= DataBits(settings.nDataBits);
+    return true;
+}
+
 bool CQV_FtdiDeviceIOMac::OpenDevice()
 {
     m_nFd = -1;
+    termios check{};
+    if (!QV_FtdiSerialSettings_Apply(m_Line, &check))
+        return false;
     const char* path = m_Port.strPath.GetString();
     if (!path || !*path)
         return false;
@@ -106,21 +179,7 @@ bool CQV_FtdiDeviceIOMac::OpenDevice()
     cfmakeraw(&t);
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 1;
-    cfsetspeed(&t, m_nSpeed == 38400 ? B38400 : B9600);  // the speed is fixed at 38400
-    if (m_nParity == 0) {
-        t.c_cflag &= ~PARENB;
-    } else if (m_nParity == 1) {
-        t.c_cflag |= PARENB | PARODD;
-    } else if (m_nParity == 2) {
-        t.c_cflag |= PARENB;
-        t.c_cflag &= ~PARODD;
-    }
-    if (m_nStopBits == 0)
-        t.c_cflag &= ~CSTOPB;
-    else if (m_nStopBits == 2)
-        t.c_cflag |= CSTOPB;
-    t.c_cflag &= ~CSIZE;
-    t.c_cflag |= m_nDataBits == 8 ? CS8 : m_nDataBits == 7 ? CS7 : CS5;
+    QV_FtdiSerialSettings_Apply(m_Line, &t);
     t.c_cflag |= CLOCAL | CREAD;
     t.c_lflag &= ~(ICANON | ISIG | ECHO | ECHOE);
     t.c_oflag &= ~OPOST;

@@ -26,6 +26,21 @@ struct QV_FTDI_FLOW_RECORD {
     }
 };
 
+// The line settings the bridge's tty is opened with.
+struct QV_FTDI_SERIAL_SETTINGS {
+    int64_t nSpeed = 38400;  // baud
+    int64_t nSecond = 1;     // kept and copied; the open does not read it
+    int64_t nParity = 0;     // 0 none, 1 odd, 2 even
+    uint8_t nDataBits = 8;   // 5 to 8
+    uint8_t nStopBits = 0;   // 0 one, 2 two, any other keeps the line's own
+};
+void QV_FtdiSerialSettings_Init(QV_FTDI_SERIAL_SETTINGS* settings);
+QV_FTDI_SERIAL_SETTINGS* QV_FtdiSerialSettings_Copy(QV_FTDI_SERIAL_SETTINGS* target,
+                                                    const QV_FTDI_SERIAL_SETTINGS* source);
+// Puts the speed (both ways), parity, data bits and stop bits into a line's settings;
+// false, and nothing changed, for data bits outside 5 to 8 or a speed the line lacks.
+bool QV_FtdiSerialSettings_Apply(const QV_FTDI_SERIAL_SETTINGS& settings, termios* line);
+
 // Receive count 1, transmit count 0, no event: what the placeholder ways report.
 bool QV_FtdiPlaceholderStatus(uint32_t* receive, uint32_t* transmit, uint32_t* event);
 
@@ -91,14 +106,13 @@ public:
     // Devices found; none is looked for here.
     int64_t ProbeDevices() { return 0; }
     int GetFd() const { return m_nFd; }
+    // Taken at the next open; data bits outside 5 to 8 or a speed the line does not
+    // know make that open fail.
+    void SetLineSettings(const QV_FTDI_SERIAL_SETTINGS& settings) { QV_FtdiSerialSettings_Copy(&m_Line, &settings); }
 
 private:
     int64_t m_nByteDelay = 200000;
     int m_nFd = -1;
-    int64_t m_nSpeed = 38400;
-    [[maybe_unused]] int64_t m_nSpare = 1;
-    int64_t m_nParity = 0;
-    int64_t m_nDataBits = 8;
-    int64_t m_nStopBits = 0;
+    QV_FTDI_SERIAL_SETTINGS m_Line;
     termios m_Saved{};
 };

@@ -79,8 +79,11 @@ void CQV_MivoToolUI_Distort::InitFromSelection(CQV_MivoSelection* sel)
 
 bool CQV_MivoToolUI_Distort::IsConvex() const
 {
-    const std::vector<CQV_Point<double>> quad = {m_TopLeft, m_TopRight, m_BottomRight, m_BottomLeft};
-    const int kind = Mivo_ClassifyPolygon(quad);
+    std::vector<CQV_Point<double>*> quad;
+    for (const CQV_Point<double>& corner : {m_TopLeft, m_TopRight, m_BottomRight, m_BottomLeft})
+        QV_PolygonAddPoint(quad, corner.x, corner.y);
+    const int kind = QV_ClassifyPolygon(quad);
+    QV_DeletePoints(quad);
     return kind == QV_POLYGON_CONVEX_POSITIVE || kind == QV_POLYGON_CONVEX_NEGATIVE;
 }
 

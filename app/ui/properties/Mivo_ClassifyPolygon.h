@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/geometry/QV_PointList.h"
 #include "toolkit/core/CQV_Point.h"
 
 enum : int {
@@ -16,6 +17,12 @@ enum : int {
     QV_POLYGON_CONVEX_NEGATIVE = 5,
 };
 
-// 0 without points, 3 for fewer than three; otherwise one of the codes above. Edges
-// of zero length are skipped.
+// A polygon: its points in order, owned by the vector (freed with QV_DeletePoints).
+void QV_PolygonAddPoint(std::vector<CQV_Point<double>*>& polygon, double x, double y);
+
+// 0 without points, 3 for one or two; otherwise one of the codes above. Repeated
+// points are skipped, comparisons exact.
+int QV_ClassifyPolygon(const std::vector<CQV_Point<double>*>& polygon);
+
+// The same for points held by value.
 int Mivo_ClassifyPolygon(const std::vector<CQV_Point<double>>& points);

@@ -398,4 +398,61 @@ TEST(ImageExportSettings, CheckedSettersKeepTheOldValue)
     EXPECT_EQ(QV_ExportResolutionAt(1), 90);
 }
 
+// The record's operations: the limits of each checked setter, and a fresh record as
+// the image export receives it.
+TEST(ImageExportSettings, RecordOperationsAndFreshCopy)
+{
+    using Field = double QV_EXPORT_IMAGE_OPTIONS::*;
+    const Field blur = &QV_EXPORT_IMAGE_OPTIONS::fShadowBlur, opacity = &QV_EXPORT_IMAGE_OPTIONS::fShadowAlpha,
+                bx = &QV_EXPORT_IMAGE_OPTIONS::fBorderX, by = &QV_EXPORT_IMAGE_OPTIONS::fBorderY,
+                sx = &QV_EXPORT_IMAGE_OPTIONS::fShadowX, sy = &QV_EXPORT_IMAGE_OPTIONS::fShadowY;
+    struct SetterCase {
+        bool (*set)(QV_EXPORT_IMAGE_OPTIONS*, double);
+        Field field;
+        double value;
+        bool stored;
+    } const cases[] = {
+        {QV_ExportImageOptions_SetShadowOpacity, opacity, 0.0, true},
+        {QV_ExportImageOptions_SetShadowOpacity, opacity, 1.0, true},
+        {QV_ExportImageOptions_SetShadowOpacity, opacity, 1.0001, false},
+        {QV_ExportImageOptions_SetShadowOpacity, opacity, -0.0001, false},
+        {QV_ExportImageOptions_SetBorderX, bx, 0.0, true},
+        {QV_ExportImageOptions_SetBorderX, bx, -0.01, false},
+        {QV_ExportImageOptions_SetBorderY, by, 2.5, true},
+        {QV_ExportImageOptions_SetBorderY, by, -0.01, false},
+        {QV_ExportImageOptions_SetShadowBlur, blur, 0.0, true},
+        {QV_ExportImageOptions_SetShadowBlur, blur, -1.0, false},
+        {QV_ExportImageOptions_SetShadowOffsetX, sx, -5.0, true},
+        {QV_ExportImageOptions_SetShadowOffsetY, sy, -5.0, true},
+    };
+    for (const SetterCase& c : cases) {
+        QV_EXPORT_IMAGE_OPTIONS r;
+        QV_ExportImageOptions_Init(&r);
+        const double before = r.*c.field;
+        EXPECT_EQ(c.set(&r, c.value), c.stored) << c.value;
+        EXPECT_EQ(r.*c.field, c.stored ? c.value : before) << c.value;
+    }
+    QV_EXPORT_IMAGE_OPTIONS fresh;
+    QV_ExportImageOptions_Init(&fresh);
+    CQV_MivoImageExportOptions o;
+    o.nSvgMode = 2;
+    QV_ExportImageOptions_CopyTo(&fresh, &o);
+    EXPECT_DOUBLE_EQ(o.fDpiX, 72);
+    EXPECT_DOUBLE_EQ(o.fDpiY, 72);
+    EXPECT_EQ(o.background, CQV_Color(1.0, 1.0, 1.0));
+    EXPECT_EQ(o.shadowColor, CQV_Color(0.0, 0.0, 0.0));
+    EXPECT_DOUBLE_EQ(o.fShadowOffsetX, 0.1);
+    EXPECT_DOUBLE_EQ(o.fShadowOffsetY, 0.1);
+    EXPECT_DOUBLE_EQ(o.fShadowAlpha, 0.5);
+    EXPECT_DOUBLE_EQ(o.fShadowBlur, 5.0);
+    EXPECT_EQ(o.nSvgMode, 0);
+    // A kind the export does not know leaves the target's as it was.
+    fresh.nSvgMode = 9;
+    QV_ExportImageOptions_CopyTo(&fresh, &o);
+    EXPECT_EQ(o.nSvgMode, 0);
+    fresh.nSvgMode = 3;
+    QV_ExportImageOptions_CopyTo(&fresh, &o);
+    EXPECT_EQ(o.nSvgMode, 3);
+}
+
 }  // namespace main_window_export_options

@@ -16,8 +16,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/toolkit/devices/CancelledWrite_p.h"
 #include "tests/toolkit/devices/FakeLibFtdi_p.h"
@@ -218,6 +220,85 @@ TEST(FtdiDeviceIOMacTest, OpensTheBridgeTtyRawAt38400)
     EXPECT_TRUE(device.Close());
     close(follower);
     close(leader);
+}
+
+TEST(FtdiSerialSettingsTest, DefaultsAndCopy)
+{
+    QV_FTDI_SERIAL_SETTINGS a{.nSpeed = 1, .nSecond = 2, .nParity = 3, .nDataBits = 4, .nStopBits = 5};
+    QV_FTDI_SERIAL_SETTINGS b;
+    EXPECT_EQ(QV_FtdiSerialSettings_Copy(&b, &a), &b);
+    EXPECT_EQ(std::tuple(b.nSpeed, b.nSecond, b.nParity, b.nDataBits, b.nStopBits),
+              std::tuple(int64_t{1}, int64_t{2}, int64_t{3}, uint8_t{4}, uint8_t{5}));
+    QV_FtdiSerialSettings_Init(&b);
+    EXPECT_EQ(std::tuple(b.nSpeed, b.nSecond, b.nParity, b.nDataBits, b.nStopBits),
+              std::tuple(int64_t{38400}, int64_t{1}, int64_t{0}, uint8_t{8}, uint8_t{0}));
+}
+
+// A settings record applied to a line: parity and data bits into the termios record
+// (a Linux pseudo-terminal keeps neither), speed and stop bits also through an open
+// pseudo-terminal, read back by Python's termios through the inherited descriptor.
+TEST(FtdiSerialSettingsTest, AppliedLineReadsBack)
+{
+    struct Case {
+        QV_FTDI_SERIAL_SETTINGS settings;
+        bool opens;
+        int64_t baud;
+        tcflag_t parity;  // PARENB and PARODD as set
+        tcflag_t size;
+        int stop;  // 1 or 2
+    } const cases[] = {
+        {{}, true, 38400, 0, CS8, 1},
+        {{.nSpeed = 9600, .nParity = 1, .nDataBits = 7, .nStopBits = 2}, true, 9600, PARENB | PARODD, CS7, 2},
+        {{.nSpeed = 115200, .nParity = 2, .nDataBits = 6, .nStopBits = 0}, true, 115200, PARENB, CS6, 1},
+        {{.nSpeed = 19200, .nParity = 0, .nDataBits = 5, .nStopBits = 0}, true, 19200, 0, CS5, 1},
+        // Stop bits 1 keeps what the line had: two, set before the open.
+        {{.nSpeed = 4800, .nDataBits = 8, .nStopBits = 1}, true, 4800, 0, CS8, 2},
+        {{.nSpeed = 38400, .nDataBits = 9}, false, 0, 0, 0, 0},
+        {{.nSpeed = 38400, .nDataBits = 4}, false, 0, 0, 0, 0},
+        {{.nSpeed = 12345}, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.baud);
+        termios record{};
+        record.c_cflag = CSTOPB | CS8;
+        ASSERT_EQ(QV_FtdiSerialSettings_Apply(c.settings, &record), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(record.c_cflag & (PARENB | PARODD), c.parity);
+            EXPECT_EQ(record.c_cflag & CSIZE, c.size);
+        }
+        int leader = -1;
+        int follower = -1;
+        char name[128] = {};
+        ASSERT_EQ(openpty(&leader, &follower, name, nullptr, nullptr), 0);
+        termios before{};
+        ASSERT_EQ(tcgetattr(follower, &before), 0);
+        before.c_cflag |= CSTOPB;
+        ASSERT_EQ(tcsetattr(follower, TCSANOW, &before), 0);
+        CQV_FtdiDeviceIOMac device;
+        QV_DEVICE_PORT port;
+        port.strPath = name;
+        device.SetPort(&port);
+        device.SetLineSettings(c.settings);
+        ASSERT_EQ(device.OpenDevice(), c.opens);
+        if (c.opens) {
+            const std::string command = std::string("/usr/bin/python3 '") +
+                                        MivoraTestPath("tests/toolkit/devices/read_line_settings.py") + "' " +
+                                        std::to_string(follower);
+            FILE* pipe = popen(command.c_str(), "r");
+            ASSERT_NE(pipe, nullptr);
+            long long out = 0, in = 0;
+            char parity[8] = {};
+            int bits = 0, stop = 0;
+            EXPECT_EQ(fscanf(pipe, "%lld %lld %7s %d %d", &out, &in, parity, &bits, &stop), 5);
+            EXPECT_EQ(pclose(pipe), 0);
+            EXPECT_EQ(out, c.baud);
+            EXPECT_EQ(in, c.baud);
+            EXPECT_EQ(stop, c.stop);
+        }
+        EXPECT_TRUE(device.Close());
+        close(follower);
+        close(leader);
+    }
 }
 
 TEST(KernelModuleCheckTest, LooksForTheModuleFolderInSysfs)
