@@ -23,6 +23,7 @@
 #include "app/ui/CQV_MivoRecoveredDocsUI.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 #include "toolkit/core/QV_Resources.h"
+#include "toolkit/ui/CQVNS_Control_Impl.h"
 #include "toolkit/ui/CQVNS_NSView_Impl.h"
 
 namespace main_window_recovered {
