@@ -13,27 +13,27 @@ void (*g_MivoShortcutWarningHook)(void* pParent) = nullptr;
 
 namespace {
 
-constexpr unsigned long kTitle = 1208;
-constexpr unsigned long kNameTaken = 3036;
-constexpr unsigned long kNotMade = 3038;
-constexpr unsigned long kNoLinkTarget = 3152;
-constexpr unsigned long kNameRefused = 3194;
+constexpr unsigned long kAddFolderWindowTitle = 1208;
+constexpr unsigned long kAddNameTaken = 3036;
+constexpr unsigned long kAddNotMade = 3038;
+constexpr unsigned long kAddNoLinkTarget = 3152;
+constexpr unsigned long kAddNameRefused = 3194;
 
-constexpr uint64_t kNameTag = QV_FourCC("eNam");
-constexpr uint64_t kShortcutTag = QV_FourCC("cLnk");
-constexpr uint64_t kChooseTag = QV_FourCC("bLnk");
-constexpr uint64_t kLinkTag = QV_FourCC("sLnk");
+constexpr uint64_t kAddNameTag = QV_FourCC("eNam");
+constexpr uint64_t kAddShortcutTag = QV_FourCC("cLnk");
+constexpr uint64_t kAddChooseTag = QV_FourCC("bLnk");
+constexpr uint64_t kAddLinkTag = QV_FourCC("sLnk");
 
 } // namespace
 
 bool CQV_MivoMyLibraryAddFolderDialog::OnInitDialog()
 {
-    AttachControl(kNameTag, &m_editName);
-    AttachControl(kShortcutTag, &m_checkShortcut);
-    AttachControl(kChooseTag, &m_buttonChoose);
-    AttachControl(kLinkTag, &m_staticLink);
+    AttachControl(kAddNameTag, &m_editName);
+    AttachControl(kAddShortcutTag, &m_checkShortcut);
+    AttachControl(kAddChooseTag, &m_buttonChoose);
+    AttachControl(kAddLinkTag, &m_staticLink);
     m_staticLink.SetText("", false);
-    SetWindowTextId(kTitle);
+    SetWindowTextId(kAddFolderWindowTitle);
     LoadData();
     return true;
 }
@@ -74,7 +74,7 @@ bool CQV_MivoMyLibraryAddFolderDialog::SaveData()
 {
     const std::string typed = m_editName.GetTextStdString();
     // A typed "/", ".." or control character would reach outside the library folder.
-    if (Mivo_TellIfRefusedName(typed, kNameRefused))
+    if (Mivo_TellIfRefusedName(typed, kAddNameRefused))
         return false;
     m_Name.SetString(typed.c_str());
     m_bShortcut = m_checkShortcut.GetCheck();
@@ -83,24 +83,24 @@ bool CQV_MivoMyLibraryAddFolderDialog::SaveData()
     if (m_bShortcut) {
         const std::string link = m_LinkTarget.GetPathString();
         if (link.empty() || !fs::is_directory(link, ec)) {
-            Mivo_TellLibraryError(kNoLinkTarget);
+            Mivo_TellLibraryError(kAddNoLinkTarget);
             return false;
         }
     }
     if (parent.empty()) {
-        Mivo_TellLibraryError(kNotMade);
+        Mivo_TellLibraryError(kAddNotMade);
         return false;
     }
     const fs::path target = fs::path(parent) / typed;
     // Anything of that name, a dangling link too, is kept.
     if (fs::exists(fs::symlink_status(target, ec))) {
-        Mivo_TellLibraryError(kNameTaken);
+        Mivo_TellLibraryError(kAddNameTaken);
         return false;
     }
     CQV_Path at(target.string());
     const bool made = m_bShortcut ? m_LinkTarget.CreateShortcut(at) : at.CreateFolder();
     if (!made) {
-        Mivo_TellLibraryError(kNotMade);
+        Mivo_TellLibraryError(kAddNotMade);
         return false;
     }
     m_ResultPath = at;
@@ -109,11 +109,11 @@ bool CQV_MivoMyLibraryAddFolderDialog::SaveData()
 
 int CQV_MivoMyLibraryAddFolderDialog::OnCommand(uint64_t command, int64_t* pResult)
 {
-    if (command == kShortcutTag) {
+    if (command == kAddShortcutTag) {
         OnShortcutClicked();
         return 1;
     }
-    if (command == kChooseTag) {
+    if (command == kAddChooseTag) {
         ChooseLinkFolder();
         return 1;
     }
