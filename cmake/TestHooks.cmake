@@ -15,6 +15,8 @@ set(MIVORA_TEST_HOOKS
   app_ui_canvas:Mivo_InstallDraggedEntryRegistry
   # The cut controller builds the print-and-cut windows through their factories.
   app_ui_printcut:Mivo_InstallPrint2CutWindows
+  # The library's add-folder window warns of shortcuts through the shell.
+  app_ui_shell:Mivo_InstallShortcutWarning
   # The workspace's imports trace the stamps of the formats that carry them.
   app_ui:Mivo_InstallPngCutTracer)
 

@@ -8,6 +8,7 @@
 #include "app/library/CQVNS_MivoMyLibraryTrash.h"
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
+#include "app/library/CQV_MivoMyLibraryAddFolderDialog.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
 #include "app/library/CQV_MivoMyLibraryViewUI.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
@@ -53,15 +54,15 @@ void Tell(unsigned long textId)
     Mivo_TellLibraryError(textId);
 }
 
-std::string FolderPathText(const CQV_MivoFileEntry* pFolder)
+} // namespace
+
+std::string Mivo_FolderPathText(const CQV_MivoFileEntry* pFolder)
 {
     std::string path = pFolder ? pFolder->m_Path.GetPathString() : std::string();
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;
 }
-
-} // namespace
 
 void Mivo_TellLibraryError(unsigned long textId)
 {
@@ -96,6 +97,19 @@ bool Mivo_IsRefusedLibraryName(const std::string& name)
     return !Mivo_IsSafeFolderName(name) || name[0] == '.';
 }
 
+bool Mivo_TellIfRefusedName(const std::string& typed, unsigned long refusalId)
+{
+    if (typed.empty()) {
+        Tell(kFolderNameEmpty);
+        return true;
+    }
+    if (Mivo_IsRefusedLibraryName(typed)) {
+        Tell(refusalId);
+        return true;
+    }
+    return false;
+}
+
 bool CQV_MivoSvgAddFolderDialog::OnInitDialog()
 {
     AttachControl(kNameTag, &m_NameEdit);
@@ -106,7 +120,7 @@ bool CQV_MivoSvgAddFolderDialog::OnInitDialog()
 
 void CQV_MivoSvgAddFolderDialog::LoadValues()
 {
-    const std::string name = m_bRename && m_pEntry ? fs::path(FolderPathText(m_pEntry)).filename().string() : std::string();
+    const std::string name = m_bRename && m_pEntry ? fs::path(Mivo_FolderPathText(m_pEntry)).filename().string() : std::string();
     m_NameEdit.SetText(name.c_str(), true);
 }
 
@@ -114,15 +128,9 @@ bool CQV_MivoSvgAddFolderDialog::SaveValues()
 {
     // The name is kept whole, however long: the file system refuses what it cannot hold.
     const std::string typed = m_NameEdit.GetTextStdString();
-    if (typed.empty()) {
-        Tell(kFolderNameEmpty);
+    if (Mivo_TellIfRefusedName(typed, m_nRefusalId))
         return false;
-    }
-    if (Mivo_IsRefusedLibraryName(typed)) {
-        Tell(m_nRefusalId);
-        return false;
-    }
-    const std::string folder = FolderPathText(m_pEntry);
+    const std::string folder = Mivo_FolderPathText(m_pEntry);
     if (folder.empty()) {
         Tell(m_bRename ? kFolderNotRenamed : kFolderNotCreated);
         return false;
@@ -298,7 +306,7 @@ bool CQV_MivoMyLibraryTreeView::DeleteFolder(CQV_MivoFileEntry* pFolder)
     pFolder = CommandFolder(pFolder);
     if (!pFolder)
         return false;
-    const std::string path = FolderPathText(pFolder);
+    const std::string path = Mivo_FolderPathText(pFolder);
     std::error_code ec;
     if (path.empty() || !fs::is_directory(path, ec))
         return false;
@@ -340,7 +348,7 @@ bool CQV_MivoMyLibraryTreeView::RenameFolder(CQV_MivoFileEntry* pFolder)
     pFolder = CommandFolder(pFolder);
     if (!pFolder)
         return false;
-    const std::string from = FolderPathText(pFolder);
+    const std::string from = Mivo_FolderPathText(pFolder);
     // The chosen folder, where the rename takes it when it is inside.
     CQV_MivoFileEntry* selected = m_Tree.GetSelectedFolder();
     std::string reselect = selected ? selected->m_Path.GetPathString() : std::string();
@@ -349,7 +357,7 @@ bool CQV_MivoMyLibraryTreeView::RenameFolder(CQV_MivoFileEntry* pFolder)
         QV_RESULT_OK)
         return false;
     // The window renamed the folder and its entry; the same name renamed nothing.
-    const std::string to = FolderPathText(pFolder);
+    const std::string to = Mivo_FolderPathText(pFolder);
     if (to == from)
         return true;
     if (reselect == from || reselect.rfind(from + "/", 0) == 0)
@@ -378,7 +386,7 @@ bool CQV_MivoMyLibraryTreeView::AddFiles(CQV_MivoFileEntry* pFolder)
     if (!result.m_bValid)
         return false;
     const fs::path source(result.m_Path.GetPathString());
-    const fs::path target = fs::path(FolderPathText(pFolder)) / source.filename();
+    const fs::path target = fs::path(Mivo_FolderPathText(pFolder)) / source.filename();
     std::error_code ec;
     if (!fs::copy_file(source, target, fs::copy_options::none, ec))
         return false;
@@ -442,7 +450,12 @@ void CQV_MivoMyLibraryTreeView::SetItemText(QV_TVITEM* pItem, const char* pText)
 QV_TVITEM* CQV_MivoMyLibraryTreeView::InsertFolderUnder(CQV_MivoFileEntry* pFolder, CQV_MivoFileEntry* pParentFolder)
 {
     QV_TVITEM* parentItem = pParentFolder ? m_Tree.FindItemByFolder(pParentFolder) : nullptr;
-    return m_Tree.InsertFolderItem(pFolder, parentItem);
+    // The view drops its selection as the row goes in; the folder the page shows stays chosen.
+    CQV_MivoFileEntry* selected = m_Tree.GetSelectedFolder();
+    QV_TVITEM* item = m_Tree.InsertFolderItem(pFolder, parentItem);
+    if (selected && m_Tree.GetSelectedFolder() != selected)
+        m_Tree.SelectFolderItem(m_Tree.FindItemByFolder(selected));
+    return item;
 }
 
 void CQV_MivoMyLibraryTreeView::InsertSubTree(CQV_MivoFileEntry* pFolder, QV_TVITEM* pParentItem)
@@ -481,17 +494,16 @@ bool CQV_MivoMyLibraryTreeView_MyLib::AddChosenFolder(CQV_MivoFileEntry* pParent
     pParent = CommandFolder(pParent);
     if (!pParent)
         return false;
-    CQV_FileDialogFolder chooser;
-    CQV_FileDialogSettings settings;
-    settings.m_Folder = pParent->m_Path;
-    CQV_FileDialogResult result;
-    chooser.DoModal(&settings, &result);
-    std::error_code ec;
-    const std::string chosen = result.m_Path.GetPathString();
-    if (!result.m_bValid || chosen.empty() || !fs::is_directory(chosen, ec))
+    CQV_MivoMyLibraryAddFolderDialog dialog(pParent, 0);
+    if (uint64_t(dialog.DoModal(QV_GetAppInstance(), CQV_MivoMyLibraryAddFolderDialog::kControllerClass, this,
+                                CQV_MivoMyLibraryAddFolderDialog::kDialogNumber, nullptr)) != QV_RESULT_OK)
         return false;
-    auto* folder = new CQV_MivoFileEntryFolder();
-    folder->SetPath(result.m_Path, 255 | CQV_MivoFileEntry::kPathWithoutTime);
+    CQV_MivoFileEntryFolder* folder = nullptr;
+    if (dialog.IsShortcut())
+        folder = new CQV_MivoFileEntryFolderShortcut();
+    else
+        folder = new CQV_MivoFileEntryFolder();
+    folder->SetPath(dialog.GetResultPath(), 255 | CQV_MivoFileEntry::kPathWithoutTime);
     if (!pParent->AddChild(folder, 2)) {
         delete folder;
         return false;

@@ -92,6 +92,11 @@ int Mivo_NameDialogCommand(CQV_Dialog& dialog, uint64_t command, const std::func
 // A name a library dialog refuses: no safe folder name, or one that starts with ".",
 // which would hide it.
 bool Mivo_IsRefusedLibraryName(const std::string& name);
+// Tells the user why a typed folder name is refused (empty: 3035, else the refusal
+// text); true when it was.
+bool Mivo_TellIfRefusedName(const std::string& typed, unsigned long refusalId);
+// The folder entry's path without a closing "/"; empty without an entry.
+std::string Mivo_FolderPathText(const CQV_MivoFileEntry* pFolder);
 class CQV_MivoMyLibraryTreeView : public CQV_Dialog {
 public:
     explicit CQV_MivoMyLibraryTreeView(CQV_MivoMyLibraryViewUI* pOwner) : m_pOwner(pOwner) {}
@@ -147,6 +152,6 @@ public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyLibraryTreeView_MyLib_NSViewController";
     using CQV_MivoMyLibraryTreeView::CQV_MivoMyLibraryTreeView;
     int OnCommand(uint64_t command, int64_t* pResult) override;
-    // The least form of the add-folder window: choose a folder; it is shown under the parent.
+    // Asks for a new folder or a shortcut to one elsewhere; it is shown under the parent.
     virtual bool AddChosenFolder(CQV_MivoFileEntry* pParent);
 };

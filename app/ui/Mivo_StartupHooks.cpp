@@ -22,6 +22,7 @@
 #include "app/files/project/CQV_MivoProjectPreview.h"
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/library/CQV_MivoControlMyLibraryThumbnails.h"
+#include "app/library/CQV_MivoMyLibraryAddFolderDialog.h"
 #include "app/operations/CQV_MivoObjectUtilsHooks.h"
 #include "app/records/CQV_MivoDigiFile.h"
 #include "app/records/CQV_MivoProjectInfo.h"
@@ -31,6 +32,7 @@
 #include "app/trace/CQV_TraceBitmap.h"
 #include "app/ui/effects/CQV_MivoFxDialogs.h"
 #include "app/ui/printcut/CQV_MivoDovrelKartoPrint2Cut.h"
+#include "app/ui/shell/CQV_MivoShortcutWarningDialog.h"
 #include "app/ui/cut/Mivo_Print2CutWindows.h"
 #include "toolkit/core/CQV_Thread.h"
 #include "toolkit/ui/CQV_ProgressHUD.h"
@@ -66,6 +68,8 @@ void Mivo_InstallHooks()
     Mivo_InstallEffectDialogs();
     // app/ui/cut <- app/ui/printcut
     Mivo_InstallPrint2CutWindows();
+    // app/library <- app/ui/shell: the warning a new folder shortcut shows
+    Mivo_InstallShortcutWarning();
 }
 
 std::vector<std::string> Mivo_EmptyHooks()
@@ -95,6 +99,7 @@ std::vector<std::string> Mivo_EmptyHooks()
         {"layout view classes", Mivo_BridgeViewClassesInstalled()},
         {"effect dialogs", Mivo_HasEffectDialogFactory()},
         {"print-and-cut windows", Mivo_HasPrint2CutWindowFactories()},
+        {"shortcut warning", g_MivoShortcutWarningHook != nullptr},
     };
     std::vector<std::string> empty;
     for (const auto& [name, installed] : hooks)

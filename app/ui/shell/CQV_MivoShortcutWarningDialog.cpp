@@ -1,5 +1,6 @@
 #include "app/ui/shell/CQV_MivoShortcutWarningDialog.h"
 
+#include "app/library/CQV_MivoMyLibraryAddFolderDialog.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 
 bool CQV_MivoShortcutWarningDialog::OnInitDialog()
@@ -25,4 +26,9 @@ bool Mivo_ShowShortcutWarning(void* pParent)
     dialog.DoModal(QV_GetAppInstance(), CQV_MivoShortcutWarningDialog::kControllerClass, pParent,
                    CQV_MivoShortcutWarningDialog::kDialogNumber, nullptr);
     return true;
+}
+
+void Mivo_InstallShortcutWarning()
+{
+    g_MivoShortcutWarningHook = [](void* pParent) { Mivo_ShowShortcutWarning(pParent); };
 }

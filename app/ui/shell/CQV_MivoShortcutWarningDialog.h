@@ -23,3 +23,6 @@ public:
 // Runs the warning over the parent while the setting asks for it; answers whether it
 // was shown.
 bool Mivo_ShowShortcutWarning(void* pParent);
+
+// The library's add-folder window shows the warning through this.
+void Mivo_InstallShortcutWarning();

@@ -8,7 +8,10 @@
 #include <chrono>
 #include <unordered_set>
 
+#include <QCheckBox>
+
 #include "app/library/CQV_MivoFileEntryDatabase.h"
+#include "app/library/CQV_MivoFileEntryFolder.h"
 #include "tests/app/library/LibraryWindowTest_p.h"
 
 namespace {
@@ -431,7 +434,54 @@ TEST_F(LibraryWindowTest, TypedFolderNamesWithSlashOrDotsAreRefusedInWords)
     EXPECT_NE(Tree()->GetTreeControl()->FindItemByFolder(Folder("New Cards")), nullptr);
 }
 
-TEST_F(LibraryWindowTest, TheAddFolderCommandAddsTheChosenFolder)
+// One answer to the add-folder window: the name typed, the shortcut box as it is left,
+// whether the link folder is chosen, OK (else Cancel), and whether the box is unticked
+// again after choosing.
+struct AddFolderAnswer {
+    std::string name;
+    bool shortcut = false;
+    bool choose = false;
+    bool ok = true;
+    bool untick = false;
+};
+
+// Answers the add-folder windows as the user does, one answer a time the window opens
+// or stays open after a refusal.
+void AnswerAddFolder(std::vector<AddFolderAnswer> answers)
+{
+    static std::vector<AddFolderAnswer> s_Left;
+    s_Left = std::move(answers);
+    static std::function<void()> s_Next;
+    s_Next = [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (s_Left.empty())
+            return;
+        if (!modal || !modal->findChild<QCheckBox*>("cLnk")) {
+            QTimer::singleShot(10, s_Next);
+            return;
+        }
+        const AddFolderAnswer a = s_Left.front();
+        s_Left.erase(s_Left.begin());
+        auto* box = modal->findChild<QCheckBox*>("cLnk");
+        auto* choose = modal->findChild<QPushButton*>("bLnk");
+        if (box->isChecked() != a.shortcut)
+            box->click();
+        // The choose button follows the box.
+        EXPECT_EQ(choose->isEnabled(), a.shortcut);
+        if (a.choose)
+            choose->click();
+        if (a.untick) {
+            box->click();
+            EXPECT_FALSE(choose->isEnabled());
+        }
+        modal->findChild<QLineEdit*>("eNam")->setText(QString::fromStdString(a.name));
+        modal->findChild<QPushButton*>(a.ok ? "bOk" : "bCancel")->click();
+        QTimer::singleShot(10, s_Next);
+    };
+    QTimer::singleShot(0, s_Next);
+}
+
+TEST_F(LibraryWindowTest, TheAddFolderWindowMakesAFolderOrAShortcutAndRefusesInWords)
 {
     static std::string s_Chosen;
     s_Chosen = m_Scratch.path;
@@ -443,11 +493,54 @@ TEST_F(LibraryWindowTest, TheAddFolderCommandAddsTheChosenFolder)
     Choose(mine);
     auto* pane = dynamic_cast<CQV_MivoMyLibraryTreeView_MyLib*>(Tree());
     ASSERT_NE(pane, nullptr);
+    const auto namesOnDisk = [this] {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(MyDesigns()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = namesOnDisk();
+
+    // Refusals keep the window open; Cancel then makes nothing.
+    g_BoxTexts.clear();
+    AnswerAddFolder({{"../x"}, {"a/b"}, {"."}, {".."}, {""}, {"Cards"}, {"Linked", true, false}, {"Kept", false, false, false}});
+    EXPECT_FALSE(pane->AddChosenFolder(nullptr));
+    EXPECT_EQ(g_BoxTexts, (std::vector<std::string>{Text(3194), Text(3194), Text(3194), Text(3194), Text(3035),
+                                                    Text(3036), Text(3152)}));
+    EXPECT_EQ(namesOnDisk(), before);
+    EXPECT_FALSE(fs::exists(fs::path(MyDesigns()).parent_path() / "x"));
+
+    // A plain folder: the chosen link folder is ignored once the box is unticked.
+    g_BoxTexts.clear();
+    AnswerAddFolder({{"Plain", true, true, true, true}});
     ASSERT_TRUE(pane->AddChosenFolder(nullptr));
-    ASSERT_FALSE(mine->m_Folders.empty());
-    CQV_MivoFileEntry* added = mine->m_Folders.back();
+    EXPECT_TRUE(g_BoxTexts.empty());
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(MyDesigns() + "/Plain")));
+    ASSERT_NE(Folder("Plain"), nullptr);
+    EXPECT_NE(Tree()->GetTreeControl()->FindItemByFolder(Folder("Plain")), nullptr);
+
+    // A shortcut: a symbolic link to the chosen folder, listed as a folder under its name.
+    AnswerAddFolder({{"Elsewhere", true, true}});
+    EXPECT_EQ(Tree()->GetTreeControl()->GetSelectedFolder(), mine);
+    ASSERT_TRUE(pane->AddChosenFolder(nullptr)) << (g_BoxTexts.empty() ? "" : g_BoxTexts.front());
+    EXPECT_TRUE(g_BoxTexts.empty()) << g_BoxTexts.front();
+    const std::string link = MyDesigns() + "/Elsewhere";
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link).string(), s_Chosen);
+    // The tree shows the shortcut by its own name, not its folder's.
+    CQV_MivoFileEntry* added = nullptr;
+    for (CQV_MivoFileEntry* folder : mine->m_Folders)
+        if (folder->m_Title.GetString() && std::string(folder->m_Title.GetString()) == "Elsewhere")
+            added = folder;
+    ASSERT_NE(added, nullptr);
+    ASSERT_NE(dynamic_cast<CQV_MivoFileEntryFolderShortcut*>(added), nullptr);
     EXPECT_TRUE(added->m_Path.ComparePaths(CQV_Path(s_Chosen)));
     EXPECT_NE(Tree()->GetTreeControl()->FindItemByFolder(added), nullptr);
+    // The same name again is taken, shortcut or not.
+    AnswerAddFolder({{"Elsewhere", true, true}, {"Elsewhere"}, {"", false, false, false}});
+    EXPECT_FALSE(pane->AddChosenFolder(nullptr));
+    EXPECT_EQ(g_BoxTexts, (std::vector<std::string>{Text(3036), Text(3036)}));
 }
 
 TEST_F(LibraryWindowTest, ScreenshotOfTheDesignPage)

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAbstractButton>
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTreeView>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +39,7 @@
 #include "tests/app/library/DesignBundle_p.h"
 #include "tests/app/library/FolderFillWait_p.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
+#include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/support/Watchdog.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
@@ -583,6 +586,91 @@ TEST_F(MainWindowLibrary, ASecondStartOnAnotherHomeWritesItsOwnIndex)
     EXPECT_EQ(SearchFor("Tulip"), std::vector<std::string>{"Tulip"});
     EXPECT_EQ(SearchFor("Rose"), std::vector<std::string>{});
     EXPECT_EQ(IndexRows(IndexFile(), MyDesigns()), std::vector<std::string>{"second.svg Tulip"});
+}
+
+// The tree pane's add-folder button: a refused name is told in words, the shortcut box
+// warns once (its don't-show-again box turns the warning off), and the shortcut made is
+// a symbolic link to the chosen folder that the tree shows under the user's folder.
+TEST_F(MainWindowLibrary, TheAddFolderButtonMakesAShortcutAfterTheWarning)
+{
+    StartRunningApp();
+    Send("new ");
+    OpenLibrary();
+    ChooseRow(Manager().m_pMyFolder->m_Name.GetString());
+    mivora_test::TempDir elsewhere;
+    const std::string linked = elsewhere.path + "/Patterns";
+    fs::create_directories(linked);
+    WriteDrawing(linked + "/Star.svg", "#000000");
+    m_Panels.Queue({linked});
+    ASSERT_TRUE(Mivo_GetAppSettings().m_bShortcutWarn);
+
+    auto* add = WidgetOf(DesignPage()->GetTreeView())->findChild<QPushButton*>("bFad");
+    ASSERT_NE(add, nullptr);
+    mivora_test::WindowSteps steps;
+    std::vector<std::string> texts;
+    std::string proposed;
+    bool chooseBefore = true, chooseAfter = false;
+    steps.Add("add-folder window", [] { return mivora_test::VisibleWindowNamed("CQVNS_MivoMyLibraryAddFolderWindowController"); },
+              [&](QWidget* window) {
+                  texts.push_back(window->windowTitle().toStdString());
+                  for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+                      texts.push_back(b->text().toStdString());
+                  const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
+                                          "/library-add-folder.png";
+                  window->grab().save(QString::fromStdString(out));
+                  auto* name = window->findChild<QLineEdit*>("eNam");
+                  auto* choose = window->findChild<QPushButton*>("bLnk");
+                  name->setText("../x");
+                  window->findChild<QPushButton*>("bOk")->click();
+                  chooseBefore = choose->isEnabled();
+                  window->findChild<QAbstractButton*>("cLnk")->click();  // the warning runs here
+                  chooseAfter = choose->isEnabled();
+                  choose->click();
+                  proposed = name->text().toStdString();
+                  window->findChild<QPushButton*>("bOk")->click();
+              });
+    steps.Add("shortcut warning", [] { return mivora_test::VisibleWindowNamed("CQVNS_MivoShortcutWarningWindowController"); },
+              [](QWidget* window) {
+                  window->findChild<QAbstractButton*>("cDon")->click();
+                  window->findChild<QPushButton*>("bOk")->click();
+              });
+    add->click();
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return steps.AllDone() && !QApplication::activeModalWidget(); }, 10000))
+        << steps.Waiting();
+    steps.Stop();
+
+    EXPECT_EQ(texts, (std::vector<std::string>{"New Folder", "Make a shortcut to another folder", "Choose Folder...",
+                                               "Cancel", "OK"}));
+    ASSERT_EQ(m_Boxes.GetShown().size(), 1u);
+    EXPECT_EQ(m_Boxes.GetShown()[0].text, CQV_String(3194).GetString());
+    EXPECT_FALSE(fs::exists(fs::path(MyDesigns()).parent_path() / "x"));
+    EXPECT_FALSE(chooseBefore);
+    EXPECT_TRUE(chooseAfter);
+    EXPECT_EQ(proposed, "Patterns");
+    EXPECT_FALSE(Mivo_GetAppSettings().m_bShortcutWarn);
+    const std::string link = MyDesigns() + "/Patterns";
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link).string(), linked);
+    ASSERT_FALSE(Manager().m_pMyFolder->m_Folders.empty());
+    CQV_MivoFileEntry* added = Manager().m_pMyFolder->m_Folders.back();
+    EXPECT_NE(dynamic_cast<CQV_MivoFileEntryFolderShortcut*>(added), nullptr);
+    EXPECT_NE(DesignPage()->GetTreeView()->GetTreeControl()->FindItemByFolder(added), nullptr);
+
+    // The box again: no warning now.
+    m_Boxes.ClearShown();
+    mivora_test::WindowSteps again;
+    bool warned = false;
+    again.Add("add-folder window", [] { return mivora_test::VisibleWindowNamed("CQVNS_MivoMyLibraryAddFolderWindowController"); },
+              [&](QWidget* window) {
+                  window->findChild<QAbstractButton*>("cLnk")->click();
+                  warned = mivora_test::VisibleWindowNamed("CQVNS_MivoShortcutWarningWindowController") != nullptr;
+                  window->findChild<QPushButton*>("bCancel")->click();
+              });
+    add->click();
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return again.AllDone() && !QApplication::activeModalWidget(); }, 10000));
+    again.Stop();
+    EXPECT_FALSE(warned);
+    EXPECT_TRUE(m_Boxes.GetShown().empty());
 }
 
 }  // namespace main_window_library

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -145,6 +149,54 @@ TEST_F(MainWindowProjectPictures, OnlyPicturesInTheProjectsFolderAreOpenedAndOth
         EXPECT_EQ(again.find(secret), std::string::npos);
         EXPECT_EQ(again.find(store.GetPathString()), std::string::npos);
         EXPECT_EQ(again.find("/tmp/"), std::string::npos);
+    }
+}
+
+// A project whose picture is gone asks for it by name as it opens: Replace chooses a
+// picture that the image then draws; Cancel leaves it missing.
+TEST_F(MainWindowProjectPictures, AMissingPictureIsAskedForAndTheChosenOneIsDrawn)
+{
+    StartRunningApp();
+    const std::string file = m_Files.path + "/moved.vesk5";
+    WriteAll(file, "<xml version=\"1.0\" encoding=\"UTF-8\">\n<mivora version_major=\"3\" version_minor=\"3\" "
+                   "product=\"pexa3\">\n<mivo5_data><pages><page><objects>"
+                   "<image id=\"3\" img_w=\"3\" img_h=\"2\" img_data_type=\"png\" rel=\"apple.png\"/>"
+                   "</objects></page></pages></mivo5_data></mivora>\n</xml>\n");
+    const std::string replacement = std::string(MIVORA_TEST_DATA) + "/autotrace/shapes_150dpi.png";
+    // The width as another reader sees it.
+    const QImage expected(QString::fromStdString(replacement));
+    ASSERT_FALSE(expected.isNull());
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "cancelled");
+        if (m_pWorkspace->GetCurrentData()) {
+            QV_SendMainMenuCommand(QV_FourCC("clos"));
+            ASSERT_TRUE(mivora_test::PumpUntil([&] { return m_pWorkspace->GetCurrentData() == nullptr; }, 5000));
+        }
+        mivora_test::WindowSteps steps;
+        std::string named, title;
+        steps.Add("missing picture window",
+                  [] { return mivora_test::VisibleWindowNamed("CQVNS_MivoImageMissingWindowController"); },
+                  [&](QWidget* window) {
+                      named = window->findChild<QLabel*>("sFnt")->text().toStdString();
+                      title = window->windowTitle().toStdString();
+                      const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
+                                              "/missing-picture.png";
+                      window->grab().save(QString::fromStdString(out));
+                      if (replace)
+                          m_Panels.Queue({replacement});
+                      window->findChild<QPushButton*>(replace ? "bRep" : "bCancel")->click();
+                  });
+        m_Panels.Queue({file});
+        QV_SendMainMenuCommand(QV_FourCC("open"));
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return steps.AllDone() && Page() && !QApplication::activeModalWidget(); }, 10000))
+            << steps.Waiting();
+        steps.Stop();
+        EXPECT_EQ(named, "apple.png");
+        EXPECT_EQ(title, "Missing Picture");
+        CQV_MivoObjectImage* image = FindImage(Page()->m_pRoot);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->m_SourcePath.GetPathString() == CQV_Path(replacement.c_str()).GetPathString(), replace);
+        EXPECT_EQ(ShownWidth(), replace ? (unsigned long)expected.width() : 1u);
     }
 }
 
