@@ -131,6 +131,8 @@ protected:
         steps.Add(window, [window] { return mivora_test::VisibleWindowNamed(window); }, [&, button](QWidget* w) {
             set(w);
             if (m_sShot.size()) {
+                // A fresh machine has no screenshot folder yet.
+                std::filesystem::create_directories(std::filesystem::path(m_sShot).parent_path());
                 w->grab().save(QString::fromStdString(m_sShot));
                 m_sShot.clear();
             }
