@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QColor>
 #include <QImage>
 #include <QTreeView>
@@ -325,13 +326,16 @@ protected:
     std::vector<size_t> RunUntilFilled()
     {
         std::vector<size_t> counts;
-        for (int i = 0; i < 3000 && Page()->IsLoading(); ++i) {
+        // A loaded machine under the sanitizers reads 200 pictures in well over 6 s.
+        QElapsedTimer clock;
+        clock.start();
+        while (Page()->IsLoading() && clock.elapsed() < 60000) {
             QApplication::processEvents();
             if (counts.empty() || counts.back() != Shown().size())
                 counts.push_back(Shown().size());
             usleep(2000);
         }
-        EXPECT_FALSE(Page()->IsLoading()) << "the pictures were not filed within 6 seconds";
+        EXPECT_FALSE(Page()->IsLoading()) << "the pictures were not filed within a minute";
         return counts;
     }
 

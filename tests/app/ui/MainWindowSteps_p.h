@@ -55,11 +55,13 @@ private:
     void Tick()
     {
         // A window that never comes to the state waited for, or stays after the last
-        // step, must not hold the test.
+        // step, must not hold the test. A progress window is left to end with its work:
+        // closing it cancels the work, which on a loaded machine may still be running.
         if (m_Clock.elapsed() > kLimitMs) {
             m_bTimedOut = m_bTimedOut || !AllDone();
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && (w->windowType() == Qt::Dialog || w == QApplication::activeModalWidget()))
+                if (w->isVisible() && (w->windowType() == Qt::Dialog || w == QApplication::activeModalWidget()) &&
+                    !IsProgressWindow(w))
                     w->close();
             return;
         }
@@ -76,6 +78,11 @@ private:
             if (window)
                 act(window);
         });
+    }
+
+    static bool IsProgressWindow(const QWidget* w)
+    {
+        return w->objectName().contains("Progress") || w->objectName().contains("PleaseWait");
     }
 
     static constexpr int kLimitMs = 15000;
