@@ -277,7 +277,8 @@ bool CQV_PostscriptVM_Object_Operator_EoFill::Execute(CQV_PostscriptVM& vm)
 
 QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_UFill, 1, (void)0)
 QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_UeoFill, 1, (void)0)
-QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_ShFill, 1, (void)0)
+// A smooth shading is not drawn: the user is told it was left out.
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_ShFill, 1, ++vm.m_nGradientsLeftOut)
 
 bool CQV_PostscriptVM_Object_Operator_InFill::Execute(CQV_PostscriptVM& vm)
 {

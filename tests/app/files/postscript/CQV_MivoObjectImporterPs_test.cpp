@@ -600,6 +600,25 @@ TEST(CQV_MivoObjectImporterPs, CountsWhatItLeavesOut)
     EXPECT_EQ(group->m_Children.size(), 1u);
     EXPECT_EQ(importer.m_nTextsLeftOut, 2);
     EXPECT_EQ(importer.m_nPicturesLeftOut, 1);
+    EXPECT_EQ(importer.GetReport().GetOmitted(QV_ImportOmission::kGradients), 0);
+
+    // Smooth shadings are not drawn, and the user is told: shfill, and sh on a page
+    // that eps2write wrote.
+    const std::string shading = "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
+                                "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>";
+    CQV_MivoObjectImporterPs shaded;
+    group = Import(WriteFile(dir, "s.eps", Eps(shading + " shfill 0 0 5 5 rectfill")), &shaded);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->m_Children.size(), 1u);
+    EXPECT_EQ(shaded.m_nGradientsLeftOut, 1);
+    EXPECT_EQ(shaded.GetReport().GetOmitted(QV_ImportOmission::kGradients), 1);
+    CQV_MivoObjectImporterPs page;
+    group = Import(WriteFile(dir, "p.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: (eps2write)\n%%BoundingBox: 0 0 200 200\n"
+                                          "%%EndComments\n%%BeginProlog\n%%EndProlog\n%%Page: 1 1\n/Sh1 sh "
+                                          "/Sh1 sh 0 0 5 5 re f\n%%Trailer\n%%EOF\n"),
+                   &page);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(page.GetReport().GetOmitted(QV_ImportOmission::kGradients), 2);
 }
 
 // Regression: a filled outline that did not end on its start came in open.
