@@ -354,7 +354,7 @@ CQV_MivoObject* CQV_MivoObjectImporterPs::ImportFile(const CQV_Path& path, uint6
 
     m_Built.clear();
     m_nStopCode = 0;
-    m_nPicturesLeftOut = m_nTextsLeftOut = m_nPatternsLeftOut = 0;
+    m_nPicturesLeftOut = m_nTextsLeftOut = m_nPatternsLeftOut = m_nGradientsLeftOut = 0;
     vm->SetLimits(m_Limits);
     const bool bRan = vm->RunFile(path.GetPathString());
     if (vm->IsAborted())
@@ -362,6 +362,7 @@ CQV_MivoObject* CQV_MivoObjectImporterPs::ImportFile(const CQV_Path& path, uint6
     m_nPicturesLeftOut = vm->m_nPicturesLeftOut;
     m_nTextsLeftOut = vm->m_nTextsLeftOut;
     m_nPatternsLeftOut = vm->m_nPatternsLeftOut;
+    m_nGradientsLeftOut = vm->m_nGradientsLeftOut;
     vm.reset();
     m_ClipShapes.clear();
     m_pVM = nullptr;
@@ -372,6 +373,7 @@ CQV_MivoObject* CQV_MivoObjectImporterPs::ImportFile(const CQV_Path& path, uint6
     ReportOmission(QV_ImportOmission::kPictures, m_nPicturesLeftOut);
     ReportOmission(QV_ImportOmission::kTextRuns, m_nTextsLeftOut);
     ReportOmission(QV_ImportOmission::kPatterns, m_nPatternsLeftOut);
+    ReportOmission(QV_ImportOmission::kGradients, m_nGradientsLeftOut);
     if (WasStoppedByLimit())
         ReportFailure(m_nStopCode == QV_PSVM_ERROR_TIMEOUT ? QV_ImportFailure::kTooLong : QV_ImportFailure::kTooLarge);
     // A program that a limit stopped is reported, not taken for a whole drawing.

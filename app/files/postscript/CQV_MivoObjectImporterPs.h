@@ -53,6 +53,7 @@ public:
     int64_t m_nPicturesLeftOut = 0;
     int64_t m_nTextsLeftOut = 0;
     int64_t m_nPatternsLeftOut = 0;
+    int64_t m_nGradientsLeftOut = 0;
     // The budget of each run; the defaults suit real files.
     QV_PSVM_LIMITS m_Limits;
 

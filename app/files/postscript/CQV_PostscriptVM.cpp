@@ -352,7 +352,7 @@ bool CQV_PostscriptVM::Run(std::FILE* pFile)
 {
     QV_PSVM_LiveScope liveScope(&m_LiveObjects);
     m_nError = 0;
-    m_nPicturesLeftOut = m_nTextsLeftOut = m_nPatternsLeftOut = 0;
+    m_nPicturesLeftOut = m_nTextsLeftOut = m_nPatternsLeftOut = m_nGradientsLeftOut = 0;
     m_bEmbeddedPdf = false;
     m_PdfObjects.Clear();
     m_pCurrentScanner = &m_Scanner;

@@ -156,6 +156,8 @@ public:
     int64_t m_nTextsLeftOut = 0;
     // Pattern fills of embedded page content: the outline comes in, its cells do not.
     int64_t m_nPatternsLeftOut = 0;
+    // Smooth shadings (shfill, and sh of embedded PDF pages), which are not drawn.
+    int64_t m_nGradientsLeftOut = 0;
     // Pattern cells being painted inside pattern cells (a PaintProc that fills with a pattern).
     int m_nPatternDepth = 0;
 

@@ -9,7 +9,14 @@
 
 namespace {
 
-enum : int { kAiClose = 1, kAiFill = 2, kAiStroke = 4 };
+enum : int { kAiClose = 1, kAiFill = 2, kAiStroke = 4, kAiEvenOdd = 8 };
+
+// The starred names of an embedded PDF page ("f*", "B*", "b*") fill by the even-odd
+// rule; the Illustrator names share their classes.
+int EvenOddIfStarred(const std::string& name)
+{
+    return !name.empty() && name.back() == '*' ? kAiEvenOdd : 0;
+}
 
 bool AiPaint(CQV_PostscriptVM& vm, int nHow)
 {
@@ -18,7 +25,11 @@ bool AiPaint(CQV_PostscriptVM& vm, int nHow)
         return false;
     if (nHow & kAiFill) {
         const QV_PSVM_RGB c = QV_PSVM_GS(vm).m_FillColor;
+        const bool bWasEvenOdd = vm.m_bEvenOddFill;
+        if (nHow & kAiEvenOdd)
+            vm.m_bEvenOddFill = true;
         QV_PSVM_PaintPath(vm, true, c.r, c.g, c.b);
+        vm.m_bEvenOddFill = bWasEvenOdd;
     }
     if (nHow & kAiStroke) {
         const QV_PSVM_RGB c = QV_PSVM_GS(vm).m_Color;
@@ -105,7 +116,7 @@ bool CQV_PostscriptVM_Object_Operator_AiPaintClosePathNoFillNoStroke::Execute(CQ
 
 bool CQV_PostscriptVM_Object_Operator_AiPaintFill::Execute(CQV_PostscriptVM& vm)
 {
-    return AiPaint(vm, kAiFill);
+    return AiPaint(vm, kAiFill | EvenOddIfStarred(m_Text));
 }
 
 bool CQV_PostscriptVM_Object_Operator_AiPaintClosePathFill::Execute(CQV_PostscriptVM& vm)
@@ -125,12 +136,12 @@ bool CQV_PostscriptVM_Object_Operator_AiPaintClosePathStroke::Execute(CQV_Postsc
 
 bool CQV_PostscriptVM_Object_Operator_AiPaintFillStroke::Execute(CQV_PostscriptVM& vm)
 {
-    return AiPaint(vm, kAiFill | kAiStroke);
+    return AiPaint(vm, kAiFill | kAiStroke | EvenOddIfStarred(m_Text));
 }
 
 bool CQV_PostscriptVM_Object_Operator_AiPaintClosePathFillStroke::Execute(CQV_PostscriptVM& vm)
 {
-    return AiPaint(vm, kAiClose | kAiFill | kAiStroke);
+    return AiPaint(vm, kAiClose | kAiFill | kAiStroke | EvenOddIfStarred(m_Text));
 }
 
 bool CQV_PostscriptVM_Object_Operator_AiSetGray::Execute(CQV_PostscriptVM& vm)

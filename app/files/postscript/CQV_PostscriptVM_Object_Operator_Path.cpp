@@ -86,7 +86,27 @@ bool CQV_PostscriptVM_Object_Operator_ArcTo::Execute(CQV_PostscriptVM& vm)
 
 bool CQV_PostscriptVM_Object_Operator_ClipPath::Execute(CQV_PostscriptVM& vm)
 {
-    QV_PSVM_GS(vm).NewPath();
+    CQV_PostscriptVM_Object_GState& gs = QV_PSVM_GS(vm);
+    // The path becomes the innermost clip: what is painted with it is cut by all the
+    // clips, so it covers the clipped area as "clippath fill" does. Without a clip
+    // the page's own box is not known here and the path is only emptied.
+    if (gs.m_Clips.empty() || !gs.m_Clips.back().pPath) {
+        gs.NewPath();
+        return true;
+    }
+    const std::shared_ptr<const CQV_PostscriptVM_Path> pClip = gs.m_Clips.back().pPath;
+    if (!vm.ChargePathPoints(pClip->GetPointCount()))
+        return false;
+    pClip->CopyTo(gs.m_Path);
+    // The current point is the clip's last point, in user space.
+    if (const CQV_PostscriptVM_PathPoint* pLast = gs.m_Path.LastPoint()) {
+        CQV_Matrix inverse = gs.m_CTM;
+        double x = pLast->x, y = pLast->y;
+        if (inverse.Invert()) {
+            inverse.TransformPoint(x, y);
+            gs.m_CurrentPoint = {x, y};
+        }
+    }
     return true;
 }
 
@@ -257,7 +277,8 @@ bool CQV_PostscriptVM_Object_Operator_EoFill::Execute(CQV_PostscriptVM& vm)
 
 QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_UFill, 1, (void)0)
 QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_UeoFill, 1, (void)0)
-QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_ShFill, 1, (void)0)
+// A smooth shading is not drawn: the user is told it was left out.
+QV_PSVM_STUB_OPERATOR(CQV_PostscriptVM_Object_Operator_ShFill, 1, ++vm.m_nGradientsLeftOut)
 
 bool CQV_PostscriptVM_Object_Operator_InFill::Execute(CQV_PostscriptVM& vm)
 {

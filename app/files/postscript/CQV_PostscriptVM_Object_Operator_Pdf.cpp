@@ -44,6 +44,8 @@ bool CQV_PostscriptVM_Object_Operator_PdfDiscard::Execute(CQV_PostscriptVM& vm)
             return false;
         if (entry.bText && operands[0]->GetLength() > 0)
             ++vm.m_nTextsLeftOut;
+        if (m_Text == "sh")
+            ++vm.m_nGradientsLeftOut;
         return true;
     }
     return true;

@@ -15,6 +15,8 @@ constexpr size_t kMaxLine = 255;
 constexpr size_t kMaxText = 255;
 // A buffer this full without an end of line hands its bytes on as one line.
 constexpr size_t kLongestWait = 4095;
+// Page slots are reserved this many at a time.
+constexpr unsigned kPageSlots = 128;
 
 const char* const kSectionNames[] = {"Type",     "Comments",   "pre-Preview", "Preview", "pre-Defaults",
                                      "Defaults", "pre-Prolog", "Prolog",      "pre-Setup", "Setup",
@@ -164,6 +166,23 @@ bool DscReal(const char* p, const char** ppNext, float* pValue)
 }
 
 // What a message's answer is when no callback gives one.
+// Appends a page, reserving slots for 128 more whenever the reserved ones are full.
+void AddPage(QV_DSC* d, QV_DSC_PAGE&& page)
+{
+    if (d->pPages.size() >= d->nPageSlots) {
+        d->nPageSlots += kPageSlots;
+        d->pPages.reserve(d->nPageSlots);
+    }
+    d->pPages.push_back(std::move(page));
+    d->nPageCount = static_cast<unsigned>(d->pPages.size());
+}
+
+void AddMedium(QV_DSC* d, std::unique_ptr<QV_DSC_MEDIA> medium)
+{
+    d->ppMedia.push_back(std::move(medium));
+    d->nMediaCount = static_cast<unsigned>(d->ppMedia.size());
+}
+
 int DefaultResponse(unsigned nCode)
 {
     switch (nCode) {
@@ -376,7 +395,7 @@ struct Parser {
         m->colour = DscText(p, &p);
         m->type = DscText(p, &p);
         if (d->ppMedia.size() < kMaxListed)
-            d->ppMedia.push_back(std::move(m));
+            AddMedium(d, std::move(m));
         return true;
     }
 
@@ -388,7 +407,7 @@ struct Parser {
             if (value.empty())
                 return;
             if (i >= d->ppMedia.size())
-                d->ppMedia.push_back(std::make_unique<QV_DSC_MEDIA>());
+                AddMedium(d, std::make_unique<QV_DSC_MEDIA>());
             QV_DSC_MEDIA& m = *d->ppMedia[i];
             if (nField == 0) {
                 m.name = value;
@@ -728,8 +747,7 @@ struct Parser {
         page.label = label;
         page.begin = s.begin;
         page.end = s.end;
-        d->pPages.push_back(std::move(page));
-        d->nPageCount = static_cast<unsigned>(d->pPages.size());
+        AddPage(d, std::move(page));
         d->bPageBBoxGiven = false;
         d->nScanSection = QV_DSC_SCAN_PAGE;
         d->nId = 700;
@@ -1019,7 +1037,7 @@ struct Parser {
     void Line(const Scan& s)
     {
         const std::string& line = s.line;
-        const bool ended = !line.empty() && (line.back() == '\n' || line.back() == '\r');
+        const bool ended = d->bEol != 0;
         if (line.size() > kMaxLine && !d->bLongLine) {
             d->bLongLine = 1;
             Message(QV_DSC_MESSAGE_LONG_LINE, line);
@@ -1186,11 +1204,41 @@ bool ReadBinaryHeader(QV_DSC* d, bool bEnd)
 
 } // namespace dsc_parse
 
+const int kQV_DscSeverity[16] = {
+    QV_DSC_SEVERITY_WARNING,     QV_DSC_SEVERITY_WARNING, QV_DSC_SEVERITY_WARNING, QV_DSC_SEVERITY_ERROR,
+    QV_DSC_SEVERITY_ERROR,       QV_DSC_SEVERITY_WARNING, QV_DSC_SEVERITY_ERROR,   QV_DSC_SEVERITY_ERROR,
+    QV_DSC_SEVERITY_WARNING,     QV_DSC_SEVERITY_ERROR,   QV_DSC_SEVERITY_WARNING, QV_DSC_SEVERITY_INFORMATION,
+    QV_DSC_SEVERITY_ERROR,       QV_DSC_SEVERITY_INFORMATION, QV_DSC_SEVERITY_WARNING, QV_DSC_SEVERITY_ERROR,
+};
+
 QV_DSC* QV_DscNew(void* pCallerData)
 {
-    QV_DSC* d = new (std::nothrow) QV_DSC;
-    if (d)
-        d->pCallerData = pCallerData;
+    return QV_DscNewWithAllocator(pCallerData, nullptr, nullptr, nullptr);
+}
+
+QV_DSC* QV_DscNewWithAllocator(void* pCallerData, QV_DscAllocFn pfnAlloc, QV_DscFreeFn pfnFree, void* pAllocData)
+{
+    void* pMemory = pfnAlloc ? pfnAlloc(sizeof(QV_DSC), pAllocData) : ::operator new(sizeof(QV_DSC), std::nothrow);
+    if (!pMemory)
+        return nullptr;
+    QV_DSC* d = nullptr;
+    try {
+        d = new (pMemory) QV_DSC;
+        d->pPages.reserve(dsc_parse::kPageSlots);
+        d->nPageSlots = dsc_parse::kPageSlots;
+    } catch (const std::bad_alloc&) {
+        if (d)
+            d->~QV_DSC();
+        if (pfnAlloc && pfnFree)
+            pfnFree(pMemory, pAllocData);
+        else if (!pfnAlloc)
+            ::operator delete(pMemory);
+        return nullptr;
+    }
+    d->pCallerData = pCallerData;
+    d->pfnAlloc = pfnAlloc;
+    d->pfnFree = pfnFree;
+    d->pAllocData = pAllocData;
     return d;
 }
 
@@ -1205,8 +1253,20 @@ int QV_DscUnref(QV_DSC* pDsc)
     if (!pDsc || pDsc->nRefs <= 0)
         return -1;
     const int n = --pDsc->nRefs;
-    if (n == 0)
-        delete pDsc;
+    if (n == 0) {
+        const QV_DscAllocFn pfnAlloc = pDsc->pfnAlloc;
+        const QV_DscFreeFn pfnFree = pDsc->pfnFree;
+        void* pAllocData = pDsc->pAllocData;
+        pDsc->~QV_DSC();
+        // Memory from the caller's allocator goes back to it; without a free
+        // function the caller keeps it.
+        if (pfnAlloc) {
+            if (pfnFree)
+                pfnFree(pDsc, pAllocData);
+        } else {
+            ::operator delete(pDsc);
+        }
+    }
     return n;
 }
 
@@ -1218,7 +1278,13 @@ void QV_DscReset(QV_DSC* pDsc)
     const QV_DscErrorFn pfnError = pDsc->pfnError;
     const QV_DscDebugFn pfnDebug = pDsc->pfnDebugPrint;
     const int nRefs = pDsc->nRefs;
+    const QV_DscAllocFn pfnAlloc = pDsc->pfnAlloc;
+    const QV_DscFreeFn pfnFree = pDsc->pfnFree;
+    void* pAllocData = pDsc->pAllocData;
     *pDsc = QV_DSC();
+    pDsc->pfnAlloc = pfnAlloc;
+    pDsc->pfnFree = pfnFree;
+    pDsc->pAllocData = pAllocData;
     pDsc->pCallerData = pCaller;
     pDsc->pfnError = pfnError;
     pDsc->pfnDebugPrint = pfnDebug;
@@ -1243,31 +1309,88 @@ void QV_DscSetDebugFunction(QV_DSC* pDsc, QV_DscDebugFn pfn)
         pDsc->pfnDebugPrint = pfn;
 }
 
+namespace dsc_parse {
+
+// The next line of the buffer into s, from nDataIndex on: counted data is passed
+// over first, then PJL lines while they are skipped. False when the buffer holds no
+// complete line yet, or nothing at all once the data has ended.
+bool QV_DscReadLine(QV_DSC* d, bool bEnd, Scan& s)
+{
+    for (;;) {
+        size_t at = d->nDataIndex;
+        const size_t size = d->data.size();
+        if (d->nSkipBytes > 0) {
+            const uint64_t n = std::min<uint64_t>(d->nSkipBytes, size - at);
+            d->nDataIndex += static_cast<unsigned>(n);
+            d->nSkipBytes -= n;
+            if (d->nSkipBytes > 0)
+                return false;
+            continue;
+        }
+        if (d->bLastCr && at < size && d->data[at] == '\n') {
+            ++d->nDataIndex;
+            d->bLastCr = 0;
+            continue;
+        }
+        if (at >= size)
+            return false;
+        size_t eol = d->data.find_first_of("\r\n\x1a", at);
+        size_t next = 0;
+        bool bEol = true;
+        if (eol == std::string::npos) {
+            if (!bEnd && size - at <= kLongestWait)
+                return false;
+            next = size;
+            bEol = false;
+        } else if (d->data[eol] == '\x1a') {
+            next = eol + 1;
+            bEol = false;
+        } else if (d->data[eol] == '\r') {
+            if (eol + 1 < size) {
+                next = eol + 1 + (d->data[eol + 1] == '\n' ? 1 : 0);
+            } else {
+                next = eol + 1;
+                d->bLastCr = !bEnd;
+            }
+        } else {
+            next = eol + 1;
+        }
+        d->nDataIndex = static_cast<unsigned>(next);
+        if (d->bSkipPjl) {
+            // PJL lines go by up to the first that starts with '%'.
+            if (d->data[at] != '%')
+                continue;
+            d->bSkipPjl = 0;
+        }
+        d->bEol = bEol;
+        s.line = d->data.substr(at, next - at);
+        s.begin = d->nDataOffset + at;
+        s.end = d->nDataOffset + next;
+        return true;
+    }
+}
+
+} // namespace dsc_parse
+
 int QV_DscScanData(QV_DSC* pDsc, const char* pData, unsigned nLength)
 {
     if (!pDsc || pDsc->bEof)
         return 0;
     QV_DSC* d = pDsc;
     const bool bEnd = nLength == 0 || !pData;
+    // The consumed part goes before more data comes in, so the buffer holds only
+    // what is still to be read.
+    if (d->nDataIndex > 0) {
+        d->data.erase(0, d->nDataIndex);
+        d->nDataOffset += d->nDataIndex;
+        d->nDataIndex = 0;
+    }
     if (!bEnd)
         d->data.append(pData, nLength);
+    d->nDataLength = static_cast<unsigned>(d->data.size());
     dsc_parse::Parser parser{d};
-    size_t at = 0;
-    auto consumed = [&] {
-        d->data.erase(0, at);
-        d->nDataOffset += at;
-        at = 0;
-    };
     while (!d->bStopped) {
-        if (d->nSkipBytes > 0) {
-            const uint64_t n = std::min<uint64_t>(d->nSkipBytes, d->data.size() - at);
-            at += size_t(n);
-            d->nSkipBytes -= n;
-            if (d->nSkipBytes > 0)
-                break;
-            continue;
-        }
-        if (d->nScanSection == QV_DSC_SCAN_TYPE && !d->bTypeRead) {
+        if (d->nScanSection == QV_DSC_SCAN_TYPE && !d->bTypeRead && d->nSkipBytes == 0) {
             if (!dsc_parse::ReadBinaryHeader(d, bEnd))
                 break;
             d->bTypeRead = 1;
@@ -1279,53 +1402,25 @@ int QV_DscScanData(QV_DSC* pDsc, const char* pData, unsigned nLength)
                 continue;
             if (!d->data.empty() && d->data[0] == '\x04') {
                 d->bCtrlD = 1;
-                at = 1;
+                d->nDataIndex = 1;
             }
         }
-        if (d->nScanSection == QV_DSC_SCAN_TYPE && d->data.compare(at, 9, "\x1b%-12345X") == 0) {
+        if (d->nScanSection == QV_DSC_SCAN_TYPE && !d->bPjl && d->nSkipBytes == 0 &&
+            d->data.compare(d->nDataIndex, 9, "\x1b%-12345X") == 0) {
             d->bPjl = 1;
-            // PJL lines go by up to the first that starts with '%'.
-            const size_t percent = d->data.find("\n%", at);
-            if (percent == std::string::npos) {
-                if (!bEnd)
-                    break;
-                at = d->data.size();
-            } else {
-                at = percent + 1;
-            }
+            d->bSkipPjl = 1;
         }
-        if (d->bLastCr && at < d->data.size() && d->data[at] == '\n') {
-            ++at;
-            d->bLastCr = 0;
-        }
-        if (at >= d->data.size())
+        dsc_parse::Scan s{d, std::string(), 0, 0};
+        if (!dsc_parse::QV_DscReadLine(d, bEnd, s))
             break;
-        size_t eol = d->data.find_first_of("\r\n\x1a", at);
-        size_t next = 0;
-        if (eol == std::string::npos) {
-            if (!bEnd && d->data.size() - at <= dsc_parse::kLongestWait)
-                break;
-            next = d->data.size();
-        } else if (d->data[eol] == '\x1a') {
-            next = eol + 1;
-        } else if (d->data[eol] == '\r') {
-            if (eol + 1 < d->data.size()) {
-                next = eol + 1 + (d->data[eol + 1] == '\n' ? 1 : 0);
-            } else {
-                next = eol + 1;
-                d->bLastCr = !bEnd;
-            }
-        } else {
-            next = eol + 1;
-        }
-        dsc_parse::Scan s{d, d->data.substr(at, next - at), d->nDataOffset + at, d->nDataOffset + next};
-        at = next;
         parser.Line(s);
     }
-    consumed();
     if (bEnd) {
         d->bEof = 1;
         d->data.clear();
+        d->nDataOffset += d->nDataIndex;
+        d->nDataIndex = 0;
+        d->nDataLength = 0;
     }
     return d->bBadHeader ? -1 : d->nId;
 }
@@ -1399,8 +1494,9 @@ int QV_DscFixup(QV_DSC* pDsc)
     // page of its own (one in another file has no range here).
     if (!d->pPlates.empty()) {
         if (d->pPages.empty())
-            d->pPages.emplace_back();
+            dsc_parse::AddPage(d, QV_DSC_PAGE());
         d->pPages.resize(1);
+        d->nPageCount = 1;
         QV_DSC_PAGE& composite = d->pPages[0];
         composite.label = "Composite";
         composite.ordinal = 1;
@@ -1432,7 +1528,7 @@ int QV_DscFixup(QV_DSC* pDsc)
             page.label = plate.colourname;
             if (inside)
                 page.begin = plate.begin, page.end = plate.end;
-            d->pPages.push_back(std::move(page));
+            dsc_parse::AddPage(d, std::move(page));
         }
     }
     if (d->ppMedia.size() == 1 && !d->pPageMedia) {

@@ -66,6 +66,9 @@ struct QV_DSC_MACBIN {
 };
 
 struct QV_DSC;
+// The caller's allocator: memory for the record itself comes from it.
+using QV_DscAllocFn = void* (*)(size_t nSize, void* pAllocData);
+using QV_DscFreeFn = void (*)(void* pMemory, void* pAllocData);
 // The message callback: the caller's data, the record, the message code and the
 // offending line; answers 0 (OK), 1 (cancel) or 2 (ignore all: not DSC, the scan
 // stops).
@@ -90,6 +93,10 @@ enum : unsigned {
     QV_DSC_MESSAGE_LONG_LINE = 14,
     QV_DSC_MESSAGE_INCORRECT_USAGE = 15,
 };
+
+// How grave each message is (pSeverity), by message code.
+enum : int { QV_DSC_SEVERITY_INFORMATION = 0, QV_DSC_SEVERITY_WARNING = 1, QV_DSC_SEVERITY_ERROR = 2 };
+extern const int kQV_DscSeverity[16];
 
 enum : int { QV_DSC_RESPONSE_OK = 0, QV_DSC_RESPONSE_CANCEL = 1, QV_DSC_RESPONSE_IGNORE_ALL = 2 };
 
@@ -139,6 +146,7 @@ struct QV_DSC {
     std::unique_ptr<QV_DSC_FBBOX> pCropBox;
     std::unique_ptr<QV_DSC_DOSEPS> pDosEps;
     std::unique_ptr<QV_DSC_MACBIN> pMacBin;
+    unsigned nMediaCount = 0;  // media in ppMedia
     std::vector<std::unique_ptr<QV_DSC_MEDIA>> ppMedia;
     const QV_DSC_MEDIA* pPageMedia = nullptr;  // the document's list or the known-media table
     std::unique_ptr<QV_DSC_FBBOX> pViewingOrientation;
@@ -146,25 +154,33 @@ struct QV_DSC {
     std::vector<QV_DSC_PLATE> pPlates;
     std::string pszTitle, pszCreator, pszDate, pszFor;
     int nMaxError = 15;
+    const int* pSeverity = kQV_DscSeverity;
     void* pCallerData = nullptr;
     int nId = 0;
     int nScanSection = QV_DSC_SCAN_TYPE;
     uint64_t nPsEnd = 0;
+    unsigned nPageSlots = 0;  // page slots reserved, 128 at a time
     uint64_t nFileLength = 0;
     int nSkipDocument = 0;
     uint64_t nSkipBytes = 0;
     uint64_t nSkipLines = 0;
+    int bSkipPjl = 0;  // PJL lines are being passed over
     int nFontDepth = 0, nFeatureDepth = 0, nResourceDepth = 0, nProcSetDepth = 0;
     // The bytes not yet handled, from file offset nDataOffset.
     std::string data;
+    unsigned nDataLength = 0, nDataIndex = 0;  // bytes in the buffer, bytes consumed
     uint64_t nDataOffset = 0;
     int bEof = 0;
+    int bEol = 0;  // the last line read ended with an end of line
     int bLastCr = 0;
     unsigned nLineCount = 1;
     int bLongLine = 0;
     std::string lastLine;  // the last comment line, for "%%+" continuations
     QV_DscErrorFn pfnError = nullptr;
     QV_DscDebugFn pfnDebugPrint = nullptr;
+    QV_DscAllocFn pfnAlloc = nullptr;  // null: the C++ heap
+    QV_DscFreeFn pfnFree = nullptr;
+    void* pAllocData = nullptr;
     // Internal: whether the page count came "(atend)", the scan was stopped, the
     // binary headers were looked for, the
     // header gave each value the trailer may give again, the page its box.
@@ -179,6 +195,9 @@ struct QV_DSC {
 
 // A new record, or null when memory is exhausted.
 QV_DSC* QV_DscNew(void* pCallerData);
+// The same with the caller's allocator, which also allocates the record; null when
+// it gives no memory.
+QV_DSC* QV_DscNewWithAllocator(void* pCallerData, QV_DscAllocFn pfnAlloc, QV_DscFreeFn pfnFree, void* pAllocData);
 void QV_DscRef(QV_DSC* pDsc);
 // The new count, freeing the record at zero; -1 when it was already zero.
 int QV_DscUnref(QV_DSC* pDsc);
@@ -221,3 +240,10 @@ using QV_DscOutputFn = void (*)(void* pCallerData, const char* pText);
 void QV_DscDisplay(const QV_DSC* pDsc, QV_DscOutputFn pfnOutput);
 // A text and a line break on the standard output.
 void QV_DscPrintToStdout(void* pCallerData, const char* pText);
+
+// The developer's dump of a test file of their own: scans it in one block (no end
+// of the data, no final pass), copies its first page into "epsdump.txt" in the
+// output folder (never half-written) and prints the dump on the standard output,
+// each text on a line of its own. False, with the reason printed, when the test
+// file cannot be read or the copy cannot be written.
+bool Mivo_DscDumpTest(const std::string& testFile, const std::string& outputFolder);

@@ -1,9 +1,11 @@
-// Page extraction and the dump of what the DSC parser found. (The developer routine
-// that dumped a fixed test file to the Desktop has no place in the program: the
-// dump goes through the caller's output function.)
+// Page extraction, the dump of what the DSC parser found, and the developer's dump
+// of a test file of their own.
 #include "app/files/postscript/QV_Dsc.h"
 
+#include "toolkit/core/QV_SafeWrite.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -67,7 +69,10 @@ bool QV_DscCopyPage(const QV_DSC* pDsc, FILE* pIn, FILE* pOut, unsigned nPage)
         const QV_DSC_PAGE& page = pDsc->pPages[index];
         if (std::fseek(pIn, long(page.begin), SEEK_SET) != 0)
             return false;
-        if (QV_DscCopyUntil(pOut, pIn, page.end, line, sizeof line, "%%Page:"))
+        // The page's own %%Page: line goes; the copy is page 1 (a separation of a DCS
+        // file keeps no page line).
+        QV_DscCopyUntil(pOut, pIn, page.end, line, sizeof line, "%%Page:");
+        if (pDsc->pPlates.empty())
             std::fprintf(pOut, "%%%%Page: %s 1\r\n", page.label.c_str());
         QV_DscCopyRange(pOut, pIn, -1, page.end);
     }
@@ -193,4 +198,52 @@ void QV_DscDisplay(const QV_DSC* pDsc, QV_DscOutputFn pfnOutput)
         say(text);
     }
     say("== END DSC dump ==\n");
+}
+
+bool Mivo_DscDumpTest(const std::string& testFile, const std::string& outputFolder)
+{
+    QV_DSC* d = QV_DscNew(nullptr);
+    if (!d) {
+        QV_DscPrintToStdout(nullptr, "The DSC dump needs more memory than there is.");
+        return false;
+    }
+    FILE* pIn = std::fopen(testFile.c_str(), "rb");
+    if (!pIn) {
+        QV_DscPrintToStdout(nullptr, ("The DSC dump cannot read " + testFile + ": " + std::strerror(errno) +
+                                      ". Give it a PostScript file that exists.").c_str());
+        QV_DscUnref(d);
+        return false;
+    }
+    // The whole file in one block, without the end of the data or the final pass,
+    // so the dump shows what the scan alone found.
+    std::string bytes;
+    char block[4096];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, pIn)) > 0;)
+        bytes.append(block, n);
+    for (size_t at = 0; at < bytes.size();) {
+        const unsigned n = unsigned(std::min<size_t>(bytes.size() - at, 1u << 30));
+        QV_DscScanData(d, bytes.data() + at, n);
+        at += n;
+    }
+    const std::string target = outputFolder + "/epsdump.txt";
+    std::string temp;
+    std::error_code ec;
+    bool bWritten = false;
+    if (qv_safe::CreateTempBeside(target, temp, ec)) {
+        FILE* pOut = std::fopen(temp.c_str(), "wb");
+        bool bCopied = pOut && QV_DscCopyPage(d, pIn, pOut, 1);
+        if (pOut)
+            bCopied = std::fclose(pOut) == 0 && bCopied;
+        bWritten = bCopied && qv_safe::CommitTemp(temp, target, ec);
+        if (!bCopied)
+            qv_safe::DiscardTemp(temp);
+    }
+    std::fclose(pIn);
+    if (!bWritten) {
+        QV_DscPrintToStdout(nullptr, ("The DSC dump cannot write " + target + (ec ? ": " + ec.message() : "") +
+                                      ". Choose a folder you may write to.").c_str());
+    }
+    QV_DscDisplay(d, &QV_DscPrintToStdout);
+    QV_DscUnref(d);
+    return bWritten;
 }

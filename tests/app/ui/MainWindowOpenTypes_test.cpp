@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QPixmap>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -245,6 +246,69 @@ TEST(CQV_MivoOpenFileAccessory, ExtensionsSwitchThePreviewsAndACancelledPanelGiv
     paths.AddPath(CQV_Path("/left/over"));
     accessory.GetPaths(&paths);
     EXPECT_EQ(paths.GetCount(), 0);
+}
+
+// Filled shapes of the current page, the groups an import makes searched too.
+void FilledShapes(CQV_MivoObject* pObject, std::vector<CQV_MivoObject*>& out)
+{
+    for (CQV_MivoObject* pChild : pObject->m_Children) {
+        int32_t nFill = 0;
+        pChild->GetFillType(nFill);
+        if (nFill == 1 && pChild->m_PathList.GetSubPathCount() > 0)
+            out.push_back(pChild);
+        FilledShapes(pChild, out);
+    }
+}
+
+// EPS pages that other programs wrote come in through File > Open as Ghostscript
+// draws them: the ring of an eps2write page keeps its hole (its even-odd fill), and
+// "clippath fill" paints the area of the clip.
+TEST_F(MainWindowOpenTypes, EpsPagesComeInAsGhostscriptDrawsThem)
+{
+    StartRunningApp();
+    m_pWindow->resize(1200, 800);
+    m_pWindow->show();
+    mivora_test::ScriptedMessageBoxes boxes;
+    const double k = 96.0 / 72.0;
+    struct Case {
+        const char* name;
+        const char* fixture;
+        // A filled shape of this size in points, with this many outlines.
+        double fWidth, fHeight;
+        int64_t nSubPaths;
+    };
+    const Case cases[] = {
+        {"the ring of an eps2write page", "tests/app/files/data/eps/corpus/gs_eps2write_strokes.eps", 60, 60, 2},
+        {"clippath fill", "tests/app/files/data/eps/corpus/hand_clip_nested.eps", 80, 60, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Copy(c.fixture, std::filesystem::path(c.fixture).filename().string());
+        const size_t objects = Objects();
+        WindowSteps steps;
+        steps.Add("the open panel", [] { return static_cast<QWidget*>(ShownFileDialog()); }, [&](QWidget* w) {
+            auto* dialog = static_cast<QFileDialog*>(w);
+            for (const QString& filter : dialog->nameFilters())
+                if (filter.startsWith(QStringLiteral("EPS")))
+                    dialog->selectNameFilter(filter);
+            OpenNamed(dialog, path);
+        });
+        ASSERT_TRUE(mivora_test::SendAndAnswer(QV_FourCC("open"), steps));
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return Objects() > objects; }, 10000)) << "nothing imported";
+        EXPECT_EQ(boxes.GetCount(), 0u) << (boxes.GetCount() ? boxes.GetShown().back().text : "");
+        boxes.ClearShown();
+        std::vector<CQV_MivoObject*> filled;
+        FilledShapes(m_pWorkspace->GetCurrentPage()->m_pRoot, filled);
+        bool found = false;
+        for (CQV_MivoObject* pShape : filled) {
+            const CQV_Rect<double>& b = pShape->m_Bounds;
+            if (std::fabs(b.right - b.left - c.fWidth * k) < 1.5 && std::fabs(b.bottom - b.top - c.fHeight * k) < 1.5 &&
+                pShape->m_PathList.GetSubPathCount() == c.nSubPaths)
+                found = true;
+        }
+        EXPECT_TRUE(found) << filled.size() << " filled shapes, none " << c.fWidth << " by " << c.fHeight
+                           << " points with " << c.nSubPaths << " outlines";
+    }
 }
 
 }  // namespace open_types

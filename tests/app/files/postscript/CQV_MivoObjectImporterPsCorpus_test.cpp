@@ -324,6 +324,27 @@ const Case kCases[] = {
     // hatch by setcolor in a pattern space over a disc, turned dots over an even-odd
     // frame after a translate.
     {"hand_patterns.eps", 0, 0, 1.0, 0, 0.03, nullptr, true},
+    // Every matrix, colour, line-parameter, device, path, painting and clipping
+    // operator as drawing programs use them.
+    {"hand_matrix.eps", 0, 0, 1.0},
+    {"hand_colours.eps", 0, 0, 1.0},
+    {"hand_line_params.eps", 0, 0, 1.0},
+    {"hand_device.eps", 0, 0, 1.0},
+    {"hand_paths.eps", 0, 0, 1.0},
+    {"hand_painting.eps", 2, 0, 1.0},
+    {"hand_clip_nested.eps", 0, 0, 1.0},
+    {"cairo_ps_shapes.ps", 0, 0, 1.0},
+    {"cairo_eps_dashes.eps", 0, 0, 1.0},
+    {"cairo_eps_clip.eps", 0, 0, 1.0},
+    {"cairo_eps_transforms.eps", 0, 0, 1.0},
+    {"mpl_scatter.eps", 0, 0, 1.0},
+    {"mpl_fill_between.eps", 0, 0, 1.0},
+    {"mpl_pie.eps", 0, 0, 1.0},
+    {"mpl_dashes.eps", 0, 0, 1.0},
+    {"gs_eps2write_strokes.eps", 0, 0, 1.0},
+    {"gs_ps2write_shapes.ps", 0, 0, 1.0},
+    {"gs_ps2write_strokes.ps", 0, 0, 1.0},
+    {"gs_eps2write_from_cairo_ps.eps", 0, 0, 1.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, EpsCorpus, ::testing::ValuesIn(kCases), [](const auto& info) {

@@ -447,6 +447,11 @@ TEST(CQV_MivoObjectImporterPs, ClipsCutWhatIsPainted)
         {"a stroke as what shows of it", "0 0 20 20 rectclip newpath -10 10 moveto 30 10 lineto stroke", 1, 20, 0,
          false},
         {"nothing shows", "0 0 10 10 rectclip 50 50 10 10 rectfill 0 0 5 5 rectfill", 1, 5, 5, true},
+        // clippath once emptied the path: "clippath fill" painted nothing.
+        {"clippath fill paints the clip", "10 10 80 60 rectclip clippath fill", 1, 80, 60, true},
+        {"clippath inside two clips", "0 0 50 50 rectclip newpath 25 25 40 0 360 arc clip clippath fill", 1, 50, 50,
+         true},
+        {"clippath without a clip paints nothing", "clippath fill 0 0 5 5 rectfill", 1, 5, 5, true},
     };
     const double k = 96.0 / 72.0;
     for (const Case& c : cases) {
@@ -461,6 +466,44 @@ TEST(CQV_MivoObjectImporterPs, ClipsCutWhatIsPainted)
         CQV_MivoSubPath* pSub = group->m_Children[0]->m_PathList.GetSubPath(0);
         ASSERT_TRUE(pSub);
         EXPECT_EQ(pSub->IsClosed(), c.bClosed);
+    }
+}
+
+// The starred fills of the page code that PDF writers put in PostScript ("f*", "B*",
+// "b*") are even-odd fills: a ring keeps its hole when both circles turn the same
+// way, as Ghostscript draws it; the plain ones fill by the non-zero rule.
+TEST(CQV_MivoObjectImporterPs, StarredPageFillsAreEvenOdd)
+{
+    const std::string ring = "100 100 50 0 360 arc closepath 100 100 25 0 360 arc closepath ";
+    struct Case {
+        const char* name;
+        std::string body;
+        size_t nSubPaths;  // of the filled shape
+    };
+    // A page as eps2write writes it: the page code runs among the page operators.
+    auto page = [](const std::string& body) {
+        return "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: (eps2write)\n%%BoundingBox: 0 0 200 200\n%%EndComments\n"
+               "%%BeginProlog\n%%EndProlog\n%%Page: 1 1\n" + body + "\n%%Trailer\n%%EOF\n";
+    };
+    const Case cases[] = {
+        {"f*", page(ring + "f*"), 2},
+        {"B*", page(ring + "B*"), 2},
+        {"b*", page(ring + "b*"), 2},
+        {"f", page(ring + "f"), 1},
+        {"eofill", Eps(ring + "eofill"), 2},
+        {"fill", Eps(ring + "fill"), 1},
+        {"f* as eps2write defines it", Eps("/f*/eofill load def " + ring + "f*"), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mivora_test::TempDir dir;
+        std::unique_ptr<CQV_MivoObject> group = Import(WriteFile(dir, "r.eps", c.body));
+        ASSERT_TRUE(group);
+        ASSERT_FALSE(group->m_Children.empty());
+        int32_t nFill = 0;
+        group->m_Children[0]->GetFillType(nFill);
+        EXPECT_EQ(nFill, 1);
+        EXPECT_EQ(size_t(group->m_Children[0]->m_PathList.GetSubPathCount()), c.nSubPaths);
     }
 }
 
@@ -557,6 +600,25 @@ TEST(CQV_MivoObjectImporterPs, CountsWhatItLeavesOut)
     EXPECT_EQ(group->m_Children.size(), 1u);
     EXPECT_EQ(importer.m_nTextsLeftOut, 2);
     EXPECT_EQ(importer.m_nPicturesLeftOut, 1);
+    EXPECT_EQ(importer.GetReport().GetOmitted(QV_ImportOmission::kGradients), 0);
+
+    // Smooth shadings are not drawn, and the user is told: shfill, and sh on a page
+    // that eps2write wrote.
+    const std::string shading = "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
+                                "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>";
+    CQV_MivoObjectImporterPs shaded;
+    group = Import(WriteFile(dir, "s.eps", Eps(shading + " shfill 0 0 5 5 rectfill")), &shaded);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->m_Children.size(), 1u);
+    EXPECT_EQ(shaded.m_nGradientsLeftOut, 1);
+    EXPECT_EQ(shaded.GetReport().GetOmitted(QV_ImportOmission::kGradients), 1);
+    CQV_MivoObjectImporterPs page;
+    group = Import(WriteFile(dir, "p.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: (eps2write)\n%%BoundingBox: 0 0 200 200\n"
+                                          "%%EndComments\n%%BeginProlog\n%%EndProlog\n%%Page: 1 1\n/Sh1 sh "
+                                          "/Sh1 sh 0 0 5 5 re f\n%%Trailer\n%%EOF\n"),
+                   &page);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(page.GetReport().GetOmitted(QV_ImportOmission::kGradients), 2);
 }
 
 // Regression: a filled outline that did not end on its start came in open.

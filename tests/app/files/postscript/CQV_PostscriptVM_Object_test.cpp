@@ -1,12 +1,15 @@
 #include "app/files/postscript/CQV_PostscriptVM.h"
 #include "app/files/postscript/CQV_PostscriptVM_Object.h"
+#include "app/files/postscript/CQV_PostscriptVM_GStateStack.h"
 #include "app/files/postscript/CQV_PostscriptVM_Object_Dict.h"
+#include "app/files/postscript/CQV_PostscriptVM_Object_Operator.h"
 #include "app/files/postscript/CQV_PostscriptVM_Stack.h"
 #include "tests/app/files/postscript/PostscriptVMTest_p.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 
 using psvm_test::Format;
 using psvm_test::FormatStack;
@@ -28,6 +31,67 @@ TEST(CQV_PostscriptVM_Object, CopySharesCompositesOnly)
     EXPECT_EQ(2, pArray->m_nRefCount);
     pArrayCopy->Release();
     pArray->Release();
+}
+
+// Every kind of the class tree, by the suffix after the object prefix: its type
+// code, whether a copy shares it (composites) or duplicates it (simple kinds), and
+// the kind its clone has.
+TEST(CQV_PostscriptVM_Object, KindsOfTheClassTree)
+{
+#define QV_KIND(Suffix, ...) [] { return static_cast<CQV_PostscriptVM_Object*>(new CQV_PostscriptVM_Object##Suffix(__VA_ARGS__)); }
+    struct Kind {
+        const char* name;
+        CQV_PostscriptVM_Object* (*pfnMake)();
+        int32_t nType;
+        bool bShared;     // Copy returns the object itself
+        int32_t nCloneType;
+        bool bCloneShared = false;  // a clone is what a copy is
+    };
+    const Kind kinds[] = {
+        {"null", QV_KIND(_Null), 6, false, 6},
+        {"boolean", QV_KIND(_Boolean, 1), 1, false, 1},
+        {"integer", QV_KIND(_Int, 3), 3, false, 3},
+        {"real", QV_KIND(_Real, 2.5), 8, false, 8},
+        {"name", QV_KIND(_Name, "n", 1), 5, false, 5},
+        {"mark", QV_KIND(_Mark, "["), 4, false, 4},
+        {"comment", QV_KIND(_Comment, "% a remark"), 16, false, 16},
+        {"structured comment", QV_KIND(_CommentStructured, "%%EOF"), 17, true, 17},
+        {"array", QV_KIND(_Array, 2), 9, true, 9},
+        {"procedure", QV_KIND(_Proc), 9, true, 9},
+        {"string", QV_KIND(_String, std::string("abc")), 15, true, 9},
+        {"dictionary", QV_KIND(_Dict, "d"), 10, true, 10},
+        {"operator", QV_KIND(_Operator), 7, false, 7},
+        {"file", QV_KIND(_File), 11, true, 11, true},
+        {"save", QV_KIND(_Save), 14, true, 14, true},
+    };
+#undef QV_KIND
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        CQV_PostscriptVM_Object* p = k.pfnMake();
+        EXPECT_EQ(p->m_nType, k.nType);
+        EXPECT_EQ(p->m_nRefCount, 1);
+        CQV_PostscriptVM_Object* pCopy = p->Copy();
+        if (k.bShared) {
+            EXPECT_EQ(pCopy, p);
+            EXPECT_EQ(p->m_nRefCount, 2);
+        } else {
+            EXPECT_NE(pCopy, p);
+            EXPECT_EQ(typeid(*pCopy), typeid(*p));
+            EXPECT_EQ(pCopy->m_nExec, p->m_nExec);
+            EXPECT_EQ(pCopy->GetInt(), p->GetInt());
+        }
+        pCopy->Release();
+        CQV_PostscriptVM_Object* pClone = p->Clone();
+        ASSERT_NE(pClone, nullptr);
+        EXPECT_EQ(pClone == p, k.bCloneShared);
+        EXPECT_EQ(pClone->m_nType, k.nCloneType);
+        pClone->Release();
+        p->Release();
+    }
+    // A graphics state is an object of its own kind.
+    auto* pState = new CQV_PostscriptVM_Object_GState();
+    EXPECT_EQ(pState->m_nType, 12);
+    pState->Release();
 }
 
 TEST(CQV_PostscriptVM_Object, IntervalsShareCells)

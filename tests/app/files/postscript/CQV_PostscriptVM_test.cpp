@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <cstdlib>
+#include <typeinfo>
 #include <vector>
 
 using psvm_test::FormatStack;
@@ -374,6 +375,65 @@ TEST(CQV_PostscriptVM, SystemDictIsPerInterpreter)
     pCopy->Release();
     EXPECT_EQ(3, first.GetCount());
     EXPECT_EQ(nullptr, first.Pop()); // never below the three permanent dictionaries
+}
+
+// Every entry of the system dictionary is an executable operator registered under
+// its name whose copy is a new operator of the same class with an empty text; the
+// names that share a class behave as one; no-ops leave their operands.
+TEST(CQV_PostscriptVM, EveryRegisteredOperatorCopiesAsItsOwnClass)
+{
+    CQV_PostscriptVM_DictStack stack;
+    ASSERT_TRUE(stack.Init());
+    CQV_PostscriptVM_Object_Dict* pSystem = stack.m_pSystemDict;
+    int nOperators = 0;
+    for (const std::string& key : pSystem->SortedKeys()) {
+        SCOPED_TRACE(key);
+        CQV_PostscriptVM_Object* p = pSystem->Get(key);
+        ASSERT_NE(p, nullptr);
+        if (key == "languagelevel") {
+            EXPECT_EQ(p->m_nType, QV_PSVM_TYPE_INTEGER);
+            EXPECT_EQ(p->GetInt(), 2);
+            continue;
+        }
+        ASSERT_EQ(p->m_nType, QV_PSVM_TYPE_OPERATOR);
+        EXPECT_EQ(p->m_nExec, 1);
+        EXPECT_EQ(p->m_Text, key);
+        CQV_PostscriptVM_Object* pCopy = p->Copy();
+        ASSERT_NE(pCopy, p);
+        EXPECT_EQ(typeid(*pCopy), typeid(*p));
+        EXPECT_EQ(pCopy->m_Text, "");
+        EXPECT_EQ(pCopy->m_nExec, 1);
+        pCopy->Release();
+        ++nOperators;
+    }
+    EXPECT_EQ(nOperators, 287);
+    const std::pair<const char*, const char*> shared[] = {
+        {"$error", "errordict"}, {"globaldict", "shareddict"},
+        {"SharedFontDirectory", "GlobalFontDirectory"}, {"stop", "break"}};
+    for (const auto& [a, b] : shared) {
+        CQV_PostscriptVM_Object* pa = pSystem->Get(a);
+        CQV_PostscriptVM_Object* pb = pSystem->Get(b);
+        ASSERT_TRUE(pa && pb) << a;
+        EXPECT_EQ(typeid(*pa), typeid(*pb)) << a << " " << b;
+    }
+    const struct {
+        const char* name;
+        const char* program;
+        const char* expected;
+    } cases[] = {
+        {"break stops as stop does", "{1 break 2} stopped {3 stop 4} stopped", "[1 true 3 true]"},
+        {"shareddict is globaldict", "shareddict globaldict eq", "[true]"},
+        {"languagelevel pushes 2", "languagelevel", "[2]"},
+        {"a no-op leaves its operands", "1 2 3 setscreen 4 5 6 7 annotatepage", "[1 2 3 4 5 6 7]"},
+        {"flush and the printing no-ops", "9 flush = == stack pstack", "[9]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_PostscriptVM vm;
+        psvm_test::RunProgram(vm, c.program);
+        EXPECT_EQ(psvm_test::FormatStack(vm), c.expected);
+        EXPECT_EQ(vm.m_nError, 0);
+    }
 }
 
 TEST(CQV_PostscriptVM, CategoryDictionary)

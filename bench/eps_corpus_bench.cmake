@@ -1,0 +1,2 @@
+mivora_bench(eps_corpus_bench app_files_postscript)
+target_compile_definitions(bench_eps_corpus_bench PRIVATE MIVORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
