@@ -25,6 +25,7 @@
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "app/bridges/CQV_MivoPropSideBarViews.h"
 #include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/support/ui/ScriptedFileDialogs.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace main_window_hints {
@@ -164,6 +165,29 @@ TEST_F(MainWindowHints, ThePageViewFollowsTheSectionSize)
     EXPECT_EQ(second.bottom() + 1, m_pRoot->height());
     // The buttons keep their places.
     EXPECT_EQ(Tagged("bFor")->geometry().topLeft(), QPoint(60, 2));
+}
+
+// Import shows its page as it starts, before the file panel answers.
+TEST_F(MainWindowHints, ImportShowsTheImportPage)
+{
+    mivora_test::ScriptedFileDialogs panels;
+    StartRunningApp();
+    Show();
+    ClickTool("m_buttonHand");
+    ASSERT_EQ(Title(), "Moving the view");
+    panels.Queue({""});
+    QV_SendMainMenuCommand(QV_FourCC("mImp"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(panels.GetAsked().size(), 1u);
+    EXPECT_EQ(Title(), "Importing");
+    EXPECT_EQ(File(), "import.html");
+    EXPECT_EQ(m_pHints->GetCurrentHint(), CQV_MivoPropertiesSectionUI4Hints::kHintImport);
+    panels.Queue({MivoraTestPath("tests/app/files/data/svg/shapes.svg")});
+    ClickTool("m_buttonHand");
+    QV_SendMainMenuCommand(QV_FourCC("mImp"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(m_pWorkspace->GetCurrentPage()->m_pRoot->m_Children.size(), 0u);
+    EXPECT_EQ(File(), "import.html");
 }
 
 // The installer's language file names the language of the pages; a page missing
