@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QWidget>
 
@@ -197,7 +198,9 @@ namespace {
 class CQVNS_MivoPropViewControl_Impl : public CQVNS_Control_Impl {
 public:
     using CQVNS_Control_Impl::CQVNS_Control_Impl;
-    bool Attach(QWidget* pView) override
+    bool Attach(QWidget* pView) override { return SetNativeView(pView); }
+    // Keeps the view and points it back at the plain control; false for no side-bar view.
+    virtual bool SetNativeView(QWidget* pView)
     {
         m_pView = pView;
         auto* view = dynamic_cast<CQVNS_MivoPropNSView*>(pView);
@@ -207,7 +210,20 @@ public:
     }
 };
 
-// The page bar's bridge: the same view, under the page bar's own name.
+// The bridges of the strip, the parent view, the split bar and the page bar:
+// the same view under each control's own name.
+class CQVNS_MivoPropSideBarNSViewControl_Impl : public CQVNS_MivoPropViewControl_Impl {
+public:
+    using CQVNS_MivoPropViewControl_Impl::CQVNS_MivoPropViewControl_Impl;
+};
+class CQVNS_MivoPropParentNSViewControl_Impl : public CQVNS_MivoPropViewControl_Impl {
+public:
+    using CQVNS_MivoPropViewControl_Impl::CQVNS_MivoPropViewControl_Impl;
+};
+class CQVNS_MivoPropSplitBarNSViewControl_Impl : public CQVNS_MivoPropViewControl_Impl {
+public:
+    using CQVNS_MivoPropViewControl_Impl::CQVNS_MivoPropViewControl_Impl;
+};
 class CQVNS_MivoPageBarNSViewControl_Impl : public CQVNS_MivoPropViewControl_Impl {
 public:
     using CQVNS_MivoPropViewControl_Impl::CQVNS_MivoPropViewControl_Impl;
@@ -224,10 +240,22 @@ QWidget* MakePlainView(QWidget* pParent)
     return new QWidget(pParent);
 }
 
+// The hints section's page view: placed without a layout, so it keeps the size
+// the section's anchor list gives it.
+class CQVNS_MivoPropHintsWebView : public QTextBrowser {
+public:
+    explicit CQVNS_MivoPropHintsWebView(QWidget* pParent) : QTextBrowser(pParent) {}
+};
+
+QWidget* MakeHintsWebView(QWidget* pParent)
+{
+    return new CQVNS_MivoPropHintsWebView(pParent);
+}
+
 // Tab and Backtab go round the ring of fields, after the current event.
 class FocusRingFilter : public QObject {
 public:
-    FocusRingFilter(QObject* pParent, std::vector<QPointer<QLineEdit>> fields) : QObject(pParent), m_Fields(fields) {}
+    FocusRingFilter(QObject* pParent, std::vector<QPointer<QLineEdit>> fields) : QObject(pParent), m_FocusArray(fields) {}
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override
@@ -237,14 +265,14 @@ protected:
         auto* key = static_cast<QKeyEvent*>(pEvent);
         if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
             return QObject::eventFilter(pWatched, pEvent);
-        const int count = int(m_Fields.size());
+        const int count = int(m_FocusArray.size());
         for (int i = 0; i < count; ++i) {
-            if (m_Fields[size_t(i)] != pWatched)
+            if (m_FocusArray[size_t(i)] != pWatched)
                 continue;
             const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-            QPointer<QLineEdit> next = m_Fields[size_t((i + (back ? count - 1 : 1)) % count)];
+            QPointer<QLineEdit> next = m_FocusArray[size_t((i + (back ? count - 1 : 1)) % count)];
             // The field being left reports its end of editing first.
-            if (auto* edit = m_Fields[size_t(i)].data())
+            if (auto* edit = m_FocusArray[size_t(i)].data())
                 emit edit->editingFinished();
             QTimer::singleShot(0, this, [next] {
                 if (next)
@@ -256,7 +284,7 @@ protected:
     }
 
 private:
-    std::vector<QPointer<QLineEdit>> m_Fields;
+    std::vector<QPointer<QLineEdit>> m_FocusArray;
 };
 
 } // namespace
@@ -286,6 +314,7 @@ void QV_RegisterPropSideBarViews()
     QV_RegisterWidgetClass("CQVNS_MivoControlGradientPresetsNSView", &MakeView<kQV_PropViewLayers>);
     QV_RegisterWidgetClass("CQVNS_MivoControlPenColorsNSView", &MakeView<kQV_PropViewLayers>);
     QV_RegisterWidgetClass("CQVNS_MivoControlRhinestoneStonesNSView", &MakeView<kQV_PropViewLayers>);
+    QV_RegisterWidgetClass("CQVNS_MivoPropHintsWebView", &MakeHintsWebView);
     QV_RegisterWidgetClass("CQVNS_MivoPropSectionView", &MakePlainView);
     QV_RegisterWidgetClass("CQVNS_MivoPropSectionViewFlipped", &MakePlainView);
 }
@@ -307,9 +336,24 @@ bool QV_AttachPropControl(CQV_Control* pControl, QV_NATIVE_VIEW view, CQV_MivoPr
     auto* widget = dynamic_cast<CQVNS_MivoPropNSView*>(Live(view));
     if (!pControl || !widget)
         return false;
-    const bool attached = widget->m_Kind == kQV_PropViewPageBar
-                              ? QV_AttachBridge<CQVNS_MivoPageBarNSViewControl_Impl>(pControl, widget)
-                              : QV_AttachBridge<CQVNS_MivoPropViewControl_Impl>(pControl, widget);
+    bool attached = false;
+    switch (widget->m_Kind) {
+    case kQV_PropViewStrip:
+        attached = QV_AttachBridge<CQVNS_MivoPropSideBarNSViewControl_Impl>(pControl, widget);
+        break;
+    case kQV_PropViewParent:
+        attached = QV_AttachBridge<CQVNS_MivoPropParentNSViewControl_Impl>(pControl, widget);
+        break;
+    case kQV_PropViewSplitBar:
+        attached = QV_AttachBridge<CQVNS_MivoPropSplitBarNSViewControl_Impl>(pControl, widget);
+        break;
+    case kQV_PropViewPageBar:
+        attached = QV_AttachBridge<CQVNS_MivoPageBarNSViewControl_Impl>(pControl, widget);
+        break;
+    default:
+        attached = QV_AttachBridge<CQVNS_MivoPropViewControl_Impl>(pControl, widget);
+        break;
+    }
     if (!attached)
         return false;
     widget->m_pClient = pClient;

@@ -168,11 +168,14 @@ void CQV_MivoAppDelegate::DidFinishLaunching()
     // The installer's language choice wins over the stored one, once.
     Mivo_ReadSetupLanguage(&settings, SetupLanguagePath());
     Mivo_SelectLanguage(settings.m_strLangCode.GetString());
+    // The settings read below hold the stored code again; the one chosen here stays.
+    const CQV_String language = settings.m_strLangCode;
 
     SetUpCutterLists();
     if (!CQV_MivoMatSizeList::Create(nullptr))
         spdlog::debug("custom mat sizes made earlier in this process");
     Mivo_LoadSettings(&settings);
+    settings.m_strLangCode = language;
     if (settings.m_bFirstRun && m_bInstallConfigRead)
         Mivo_ApplyInstallPresets(&settings);
     // The mat fills at the opacity the Document section shows.

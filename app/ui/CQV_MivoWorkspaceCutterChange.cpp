@@ -34,6 +34,6 @@ void CQV_MivoWorkspaceUI::ApplyCutterChange(int64_t arg)
     if (CQV_Menu* menu = GetCutterMenu())
         menu->SetItemText(title.c_str(), QV_FourCC("mCut"), false);
     UpdateMatView(1);
-    RefreshPropertiesSection(QV_PROPERTIES_DOCUMENT);
+    UpdateDocumentSection();
     NotifyCutterChanged();
 }

@@ -29,6 +29,7 @@
 #include "platform/QV_System.h"
 #include "app/ui/shell/CQV_MivoFooterUI4.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4Hints.h"
 #include "toolkit/core/CQV_LogFile.h"
 #include "toolkit/core/QV_Resources.h"
 
@@ -329,8 +330,11 @@ void CQV_MivoWorkspaceDialog::SetTool(int32_t tool, bool fitView)
         SetStatusText(CQV_String(row->nStatusTextId).GetString());
     if (row->nFooterSection)
         m_Footer.ShowSection(row->nFooterSection);
-    if (row->nHintsPage)
+    if (row->nHintsPage) {
         m_nHintsPage = row->nHintsPage;
+        if (CQV_MivoPropertiesSectionUI4Hints* hints = m_Properties.GetHints())
+            hints->ShowHint(row->nHintsPage);
+    }
     if (row->bTextTool && Mivo_GetAppSettings().m_bAutoPropTabs)
         m_SideBar.ShowTextSection(true);
     if (tool == 8 && fitView)

@@ -26,6 +26,7 @@
 #include "app/ui/CQV_MivoImportPdfDialog.h"
 #include "app/files/export/CQV_MivoObjectExporterPlt.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4Hints.h"
 #include "app/ui/CQV_MivoExportPltOptionsDialog.h"
 #include "app/files/pdf/CQV_MivoObjectImporterPdf.h"
 #include "app/files/machine/CQV_MivoObjectImporterPngCut.h"
@@ -124,6 +125,8 @@ int TraceWithCurrentTracer(const CQV_Image& opaque, const CQV_Path& svgPath)
 bool CQV_MivoWorkspaceDialog::ImportFile(CQV_Path* pPath, uint32_t flags)
 {
     (void)flags;
+    if (CQV_MivoPropertiesSectionUI4Hints* hints = m_Properties.GetHints())
+        hints->ShowHint(CQV_MivoPropertiesSectionUI4Hints::kHintImport);
     CQV_FileDialogSettings settings;
     settings.m_Flags |= QV_FILEDIALOG_SHOW_FORMATS | QV_FILEDIALOG_SET_TITLE;
     settings.m_Title.LoadString(kChooserImportTitle);

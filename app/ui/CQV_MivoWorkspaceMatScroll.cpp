@@ -103,7 +103,7 @@ void CQV_MivoWorkspaceUI::ShowZoomChange(double z)
 {
     // Of the side bar only the document section tells the zoom: the others read the
     // whole selection.
-    RefreshPropertiesSection(QV_PROPERTIES_DOCUMENT);
+    UpdateDocumentSection();
     GetFooter()->OnZoomChanged();
     SetStatusZoom(z);
 }

@@ -8,6 +8,8 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoTextJustificationDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/Mivo_GridStep.h"
+#include "app/ui/host/Mivo_LanguageCode.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "toolkit/ui/CQV_ColorPickerDialog.h"
@@ -86,6 +88,15 @@ double CQV_MivoWorkspacePropertiesHost::GetNudgeIncrement()
 bool CQV_MivoWorkspacePropertiesHost::ShowsFontSamples()
 {
     return Mivo_GetAppSettings().m_bShowFontMenuSample;
+}
+
+bool CQV_MivoWorkspacePropertiesHost::GetLanguageCode(CQV_String* pCode)
+{
+    const char* code = Mivo_GetLanguageCode();
+    if (!pCode || !code)
+        return false;
+    pCode->SetString(code);
+    return true;
 }
 
 void CQV_MivoWorkspacePropertiesHost::NotifySelectionChanged(CQV_MivoSelection* pSelection, bool force)
@@ -284,12 +295,8 @@ bool CQV_MivoWorkspacePropertiesHost::GetViewOptions(MIVO_DOCUMENT_VIEW_OPTIONS*
 
 bool CQV_MivoWorkspacePropertiesHost::SetGrid(double distance, int64_t subdivisions)
 {
-    // The mat divides the distance by the subdivisions: neither may reach zero.
-    if (!(distance > 0) || subdivisions < 1)
+    if (!Mivo_SetGridStep(distance, subdivisions))
         return false;
-    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
-    settings.m_fUserGridHdistance = distance;
-    settings.m_nUserGridHsubdivisions = subdivisions;
     m_pWorkspace->UpdateMatView(1);
     return true;
 }
@@ -345,9 +352,15 @@ void CQV_MivoWorkspacePropertiesHost::SetShowGuidelines(bool show)
     m_pWorkspace->ShowGuides(show);
 }
 
-void CQV_MivoWorkspacePropertiesHost::EditGuidelines()
+void CQV_MivoWorkspacePropertiesHost::ShowGuidelinesDialog()
 {
     m_pWorkspace->EditGuides();
+}
+
+void CQV_MivoWorkspacePropertiesHost::SetMatSizeCommand(uint64_t command)
+{
+    // The window's mat size items ('mSz2', 'mSz3', 'mSz5') do the work.
+    m_pWorkspace->OnCommand(command, nullptr);
 }
 
 bool CQV_MivoWorkspacePropertiesHost::GetLastCustomMatName(CQV_String* pName)

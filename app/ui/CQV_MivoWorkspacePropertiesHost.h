@@ -27,6 +27,7 @@ public:
     void SetAlignToPage(bool page) override;
     double GetNudgeIncrement() override;
     bool ShowsFontSamples() override;
+    bool GetLanguageCode(CQV_String* pCode) override;
     void NotifySelectionChanged(CQV_MivoSelection* pSelection, bool force) override;
     bool RunCommand(uint64_t code) override;
     void ShowLayerProperties(CQV_MivoObject* pObject) override;
@@ -60,11 +61,12 @@ public:
     void SetUseBackgroundColour(bool on) override;
     void RedrawPageBar() override;
     void SetShowGuidelines(bool show) override;
-    void EditGuidelines() override;
+    void ShowGuidelinesDialog() override;
     bool ChooseCanvas() override;
     bool GetLastCustomMatName(CQV_String* pName) override;
     void NotifyUnitsChanged() override;
     void SelectCustomMatSize(int64_t commandId) override;
+    void SetMatSizeCommand(uint64_t command) override;
     void AskOrientation(int32_t orientation) override;
     void ChangeOrientation(int32_t orientation) override;
     bool EditGradient(CQV_MivoPropertiesSectionUI4Appearance* pSection, const CQV_MivoGradient* pGradient) override;

@@ -1195,6 +1195,8 @@ public:
     // The side bar's sections: one section's controls, the layers, the position
     // and size while the mat moves the selection.
     void RefreshPropertiesSection(int64_t section) override;
+    // The document section alone follows the document again.
+    void UpdateDocumentSection() { RefreshPropertiesSection(0); }
     virtual void RefreshLayersSection();
     virtual void RefreshPositionSection();
     // Relays to every section: the document's units, the cutter, preview mode.

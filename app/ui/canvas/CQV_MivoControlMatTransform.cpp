@@ -9,6 +9,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/host/Mivo_GridStep.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/document/CQV_MivoGuideline.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
@@ -69,8 +70,7 @@ void CQV_MivoControlMatUI::PrepareSnapping(bool collectLines)
     o.bInside = settings.m_bSnapObjl;
     o.bGrid = settings.m_bSnapGrid;
     o.bGuides = settings.m_bSnapGuide;
-    const int64_t subdivisions = std::max<int64_t>(1, settings.m_nUserGridHsubdivisions);
-    o.gridSpacing = settings.m_fUserGridHdistance / double(subdivisions);
+    o.gridSpacing = Mivo_GetGridStep();
     std::vector<double> xs, ys;
     CQV_MivoPage* page = GetPage();
     if (CQV_MivoGuidelineList* guides = page ? page->GetGuides() : nullptr) {

@@ -545,7 +545,7 @@ void CQV_MivoControlLayers::OnMouseDown(int64_t x, int64_t y, uint64_t)
     if (!object) {
         // Below the last row: nothing selected, and the side bar keeps its page.
         page->m_Selection.Clear();
-        m_pPressed = nullptr;
+        m_Tracking.pPressedObject = nullptr;
         ClearOverlay();
         m_pHost->RedrawMat(0);
         m_pHost->NotifySelectionChanged(&page->m_Selection, false);
@@ -601,24 +601,28 @@ void CQV_MivoControlLayers::OnMouseDown(int64_t x, int64_t y, uint64_t)
         return;
     }
     ClearOverlay();
-    m_pPressed = object;
-    m_nState = kTrackPressed;
-    m_nPressX = x;
-    m_nPressY = y;
+    Mivo_MouseTrackingBegin(&m_Tracking, x, y);
+    m_Tracking.pPressedObject = object;
     m_Drop = QV_LAYER_DROP_SLOT{};
     m_Drop.depth = -1;
 }
 
 void CQV_MivoControlLayers::OnMouseDragged(int64_t x, int64_t y, uint64_t)
 {
-    if (m_nState == kTrackPressed) {
-        if (std::llabs(x - m_nPressX) <= kLayersDragSlop && std::llabs(y - m_nPressY) <= kLayersDragSlop)
+    if (m_Tracking.nState == kTrackPressed) {
+        if (std::llabs(x - m_Tracking.nPressX) <= kLayersDragSlop &&
+            std::llabs(y - m_Tracking.nPressY) <= kLayersDragSlop)
             return;
-        m_nState = kTrackDragging;
+        m_Tracking.nState = kTrackDragging;
     }
-    if (m_nState != kTrackDragging)
+    if (m_Tracking.nState != kTrackDragging)
         return;
     m_Drop = FindDropSlot(x, y, m_nFirstVisibleRow);
+    m_Tracking.nSecondX = x;
+    m_Tracking.nSecondY = y;
+    m_Tracking.nDropRow = m_Drop.index;
+    m_Tracking.nDropRowOnScreen = m_Drop.index - m_nFirstVisibleRow;
+    m_Tracking.nDropLevel = m_Drop.depth;
     DrawDragOverlay();
     SetOverlay(1);
 }
@@ -626,23 +630,24 @@ void CQV_MivoControlLayers::OnMouseDragged(int64_t x, int64_t y, uint64_t)
 void CQV_MivoControlLayers::OnMouseUp(int64_t, int64_t, uint64_t)
 {
     CQV_MivoPage* page = GetCurrentPage();
+    CQV_MivoObject* pressed = m_Tracking.pPressedObject;
     if (!page) {
-        m_nState = kTrackIdle;
+        m_Tracking.nState = kTrackIdle;
         return;
     }
-    if (m_nState == kTrackPressed && m_pPressed && page->m_Selection.Contains(m_pPressed)) {
+    if (m_Tracking.nState == kTrackPressed && pressed && page->m_Selection.Contains(pressed)) {
         if (CQV_MivoToolData::IsShiftKeyDown()) {
             if (!m_bJustSelected)
-                page->m_Selection.Remove(m_pPressed);
+                page->m_Selection.Remove(pressed);
         } else {
             page->m_Selection.Clear();
-            page->m_Selection.Add(m_pPressed, false, true);
+            page->m_Selection.Add(pressed, false, true);
         }
         NotifySelection();
-    } else if (m_nState == kTrackDragging) {
+    } else if (m_Tracking.nState == kTrackDragging) {
         ApplyDrop(m_Drop.index, m_Drop.depth);
     }
-    m_nState = kTrackIdle;
+    m_Tracking.nState = kTrackIdle;
 }
 
 void CQV_MivoControlLayers::OnDoubleClick(int64_t x, int64_t y, uint64_t)

@@ -10,6 +10,7 @@
 #include "app/bridges/CQV_MivoPropSideBarViews.h"
 #include "app/ui/properties/CQV_GroupThumbnailCache.h"
 #include "app/ui/properties/CQV_MivoLayersUI.h"
+#include "app/ui/properties/Mivo_MouseTracking.h"
 #include "toolkit/ui/CQV_Control.h"
 #include "toolkit/ui/CQV_ControlScrollView.h"
 
@@ -102,9 +103,10 @@ public:
         m_pRowsChangedContext = context;
     }
 
-    int GetTrackingState() const { return m_nState; }
+    int GetTrackingState() const { return m_Tracking.nState; }
+    const MOUSE_TRACKING& GetTracking() const { return m_Tracking; }
     const QV_LAYER_DROP_SLOT& GetDropSlot() const { return m_Drop; }
-    CQV_MivoObject* GetPressedObject() const { return m_pPressed; }
+    CQV_MivoObject* GetPressedObject() const { return m_Tracking.pPressedObject; }
     // The buffer the rows were last drawn into, and its copy with the drop line (null before the first draw).
     cairo_surface_t* GetRowBuffer() const { return m_pRowBuffer; }
     cairo_surface_t* GetDragOverlay() const { return m_pDragOverlay; }
@@ -140,11 +142,8 @@ protected:
     int64_t m_nClientWidth = 400;
     int64_t m_nClientHeight = 100;
     bool m_bJustSelected = false;
-    int m_nState = kTrackIdle;
-    int64_t m_nPressX = 0;
-    int64_t m_nPressY = 0;
+    MOUSE_TRACKING m_Tracking;
     QV_LAYER_DROP_SLOT m_Drop;
-    CQV_MivoObject* m_pPressed = nullptr;
     void (*m_pRowsChanged)(void*) = nullptr;
     void* m_pRowsChangedContext = nullptr;
 };

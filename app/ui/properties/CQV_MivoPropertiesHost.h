@@ -62,6 +62,12 @@ public:
     virtual bool IsAlignToPage() = 0;
     virtual void SetAlignToPage(bool page) = 0;
     virtual double GetNudgeIncrement() = 0;
+    // The user-interface language code ("IT"); false with none.
+    virtual bool GetLanguageCode(CQV_String* pCode)
+    {
+        (void)pCode;
+        return false;
+    }
     // Whether the font lists draw a sample of each font after its name.
     virtual bool ShowsFontSamples() { return true; }
 
@@ -170,13 +176,16 @@ public:
     virtual void RedrawPageBar() {}
     virtual void SetShowGuidelines(bool show) { (void)show; }
     // The guides window on the current page, run modally.
-    virtual void EditGuidelines() {}
+    virtual void ShowGuidelinesDialog() {}
     virtual bool GetLastCustomMatName(CQV_String* pName)
     {
         (void)pName;
         return false;
     }
     virtual void NotifyUnitsChanged() {}
+    // A mat size command of the main menu ('mSz2' 12 x 12 in, 'mSz3' 12 x 24 in,
+    // 'mSz5' the custom size window).
+    virtual void SetMatSizeCommand(uint64_t command) { (void)command; }
     // The custom mat size of the menu item (6900 and up) becomes the mat's.
     virtual void SelectCustomMatSize(int64_t commandId) { (void)commandId; }
     // The My Canvas window, run modally for the current page; false without one.

@@ -123,8 +123,8 @@ int64_t AppearanceBoxPercent(CQV_ControlEditBox& box)
 } // namespace
 
 CQV_MivoPropertiesSectionUI4Appearance::CQV_MivoPropertiesSectionUI4Appearance(CQV_MivoPropertiesUI4* pOwner)
-    : CQV_MivoPropertiesSectionUI4(pOwner, "CQVNS_MivoPropAppearanceViewController", 218, 3), m_FillButton(this),
-      m_StrokeButton(this)
+    : CQV_MivoPropertiesSectionUI4(pOwner, "CQVNS_MivoPropAppearanceViewController", 218, 3), m_buttonFill(this),
+      m_buttonStroke(this)
 {
 }
 
@@ -138,31 +138,31 @@ CQV_MivoStrokeList* CQV_MivoPropertiesSectionUI4Appearance::GetStrokeList()
 bool CQV_MivoPropertiesSectionUI4Appearance::AttachSectionControls()
 {
     const MIVO_SECTION_CONTROL controls[] = {
-        {"bLns", &m_LineStyleButton, 2169}, {"mLns", &m_LineStyleList, 2168},   {"uLns", &m_LineStylePreview, 0},
-        {"mFil", &m_FillTypeList, 2164},    {"mSil", &m_StrokeTypeList, 2166},  {"bFco", &m_FillButton, 2165},
-        {"bSco", &m_StrokeButton, 2167},    {"bEnb", &m_CapButt, 2205},         {"bEnr", &m_CapRound, 2206},
+        {"bLns", &m_buttonLineStyle, 2169}, {"mLns", &m_comboLineStyle, 2168},   {"uLns", &m_LineStylePreview, 0},
+        {"mFil", &m_comboFill, 2164},    {"mSil", &m_comboStroke, 2166},  {"bFco", &m_buttonFill, 2165},
+        {"bSco", &m_buttonStroke, 2167},    {"bEnb", &m_CapButt, 2205},         {"bEnr", &m_CapRound, 2206},
         {"bEns", &m_CapSquare, 2207},       {"bJnm", &m_JoinMiter, 2201},       {"bJnr", &m_JoinRound, 2202},
-        {"bJnb", &m_JoinBevel, 2203},       {"eJmt", &m_Miter, 2204},           {"eStw", &m_StrokeWidth, 2200},
-        {"slFa", &m_FillOpacitySlider, 2208}, {"eFla", &m_FillOpacity, 2208},   {"slSa", &m_StrokeOpacitySlider, 2199},
-        {"eSta", &m_StrokeOpacity, 2199},
+        {"bJnb", &m_JoinBevel, 2203},       {"eJmt", &m_editStrokeMiter, 2204},           {"eStw", &m_editStrokeWidth, 2200},
+        {"slFa", &m_sliderFillOpacity, 2208}, {"eFla", &m_editFillOpacity, 2208},   {"slSa", &m_sliderStrokeOpacity, 2199},
+        {"eSta", &m_editStrokeOpacity, 2199},
     };
     return AttachControls(controls, sizeof controls / sizeof controls[0]);
 }
 
 bool CQV_MivoPropertiesSectionUI4Appearance::InitSectionControls()
 {
-    m_FillTypePicker.SetList(&m_FillTypeList);
-    m_StrokeTypePicker.SetList(&m_StrokeTypeList);
-    m_FillTypeList.ResetContent();
+    m_FillTypePicker.SetList(&m_comboFill);
+    m_StrokeTypePicker.SetList(&m_comboStroke);
+    m_comboFill.ResetContent();
     for (unsigned long id : {1131ul, 1147ul, 1173ul, 1212ul})
-        m_FillTypeList.AddStringId(id);
-    m_FillTypeList.SetCurSel(0);
-    m_StrokeTypeList.ResetContent();
+        m_comboFill.AddStringId(id);
+    m_comboFill.SetCurSel(0);
+    m_comboStroke.ResetContent();
     for (unsigned long id : {1131ul, 1147ul, 1174ul})
-        m_StrokeTypeList.AddStringId(id);
-    m_StrokeTypeList.SetCurSel(0);
-    m_FillOpacitySlider.SetRange(0, 100, false);
-    m_StrokeOpacitySlider.SetRange(0, 100, false);
+        m_comboStroke.AddStringId(id);
+    m_comboStroke.SetCurSel(0);
+    m_sliderFillOpacity.SetRange(0, 100, false);
+    m_sliderStrokeOpacity.SetRange(0, 100, false);
     const struct {
         CQV_ControlButtonSticky* button;
         const char* image;
@@ -176,10 +176,10 @@ bool CQV_MivoPropertiesSectionUI4Appearance::InitSectionControls()
         char code[5];
         int32_t filter;
         double min, max;
-    } boxes[] = {{&m_FillOpacity, "eFla", QV_EDIT_FILTER_DIGITS, 0, 100},
-                 {&m_StrokeOpacity, "eSta", QV_EDIT_FILTER_DIGITS, 0, 100},
-                 {&m_StrokeWidth, "eStw", QV_EDIT_FILTER_DECIMAL, 0.1, 100},
-                 {&m_Miter, "eJmt", QV_EDIT_FILTER_DECIMAL, 0.1, 10}};
+    } boxes[] = {{&m_editFillOpacity, "eFla", QV_EDIT_FILTER_DIGITS, 0, 100},
+                 {&m_editStrokeOpacity, "eSta", QV_EDIT_FILTER_DIGITS, 0, 100},
+                 {&m_editStrokeWidth, "eStw", QV_EDIT_FILTER_DECIMAL, 0.1, 100},
+                 {&m_editStrokeMiter, "eJmt", QV_EDIT_FILTER_DECIMAL, 0.1, 10}};
     for (const auto& b : boxes) {
         b.box->SetCharFilter(b.filter);
         b.box->AttachArrows(0, 0, b.min, b.max, 1);
@@ -195,7 +195,7 @@ bool CQV_MivoPropertiesSectionUI4Appearance::InitSectionControls()
 
 void CQV_MivoPropertiesSectionUI4Appearance::FillLineStyleList()
 {
-    m_LineStyleList.ResetContent();
+    m_comboLineStyle.ResetContent();
     CQV_MivoStrokeList* list = GetStrokeList();
     if (!list)
         return;
@@ -204,7 +204,7 @@ void CQV_MivoPropertiesSectionUI4Appearance::FillLineStyleList()
         cairo_surface_t* picture = list->GetAt(i)->CreatePreviewImage(100, 20);
         char title[48];
         std::snprintf(title, sizeof title, "%lld%25s", static_cast<long long>(count - 1 - i), "");
-        m_LineStyleList.AddImageItem(picture, title);
+        m_comboLineStyle.AddImageItem(picture, title);
         if (picture)
             cairo_surface_destroy(picture);
     }
@@ -212,7 +212,7 @@ void CQV_MivoPropertiesSectionUI4Appearance::FillLineStyleList()
 
 void CQV_MivoPropertiesSectionUI4Appearance::OnLineStyleChosen()
 {
-    const int64_t index = m_LineStyleList.GetCurSel();
+    const int64_t index = m_comboLineStyle.GetCurSel();
     CQV_MivoStrokeList* list = GetStrokeList();
     CQV_MivoStroke* style = list ? list->GetAt(index) : nullptr;
     if (!style || !GetSelection())
@@ -226,7 +226,7 @@ void CQV_MivoPropertiesSectionUI4Appearance::OnLineStyleChosen()
 void CQV_MivoPropertiesSectionUI4Appearance::EditLineStyle()
 {
     CQV_MivoStrokeList* list = GetStrokeList();
-    CQV_MivoStroke* style = list ? list->GetAt(m_LineStyleList.GetCurSel()) : nullptr;
+    CQV_MivoStroke* style = list ? list->GetAt(m_comboLineStyle.GetCurSel()) : nullptr;
     if (!style)
         return;
     CQV_MivoEditLineStyleDialog dialog(list, style);
@@ -236,7 +236,7 @@ void CQV_MivoPropertiesSectionUI4Appearance::EditLineStyle()
         ShowUnavailable(3864);
     FillLineStyleList();
     const int64_t at = list->IndexOf(dialog.GetEditedStyle());
-    m_LineStyleList.SetCurSel(at < 0 ? 0 : at);
+    m_comboLineStyle.SetCurSel(at < 0 ? 0 : at);
     OnLineStyleChosen();
 }
 
@@ -244,12 +244,12 @@ void CQV_MivoPropertiesSectionUI4Appearance::EditLineStyle()
 
 void CQV_MivoPropertiesSectionUI4Appearance::SetFillMixed(bool mixed)
 {
-    AppearanceShowMixedItem(m_FillTypeList, kAppearanceFillTypes, mixed);
+    AppearanceShowMixedItem(m_comboFill, kAppearanceFillTypes, mixed);
 }
 
 void CQV_MivoPropertiesSectionUI4Appearance::SetStrokeMixed(bool mixed)
 {
-    AppearanceShowMixedItem(m_StrokeTypeList, kAppearanceStrokeTypes, mixed);
+    AppearanceShowMixedItem(m_comboStroke, kAppearanceStrokeTypes, mixed);
 }
 
 void CQV_MivoPropertiesSectionUI4Appearance::ShowOpacity(CQV_ControlSlider& slider, CQV_ControlEditBox& box,
@@ -272,7 +272,7 @@ void CQV_MivoPropertiesSectionUI4Appearance::CheckJoin(int32_t join)
     m_JoinMiter.SetCheck(join == 0);
     m_JoinRound.SetCheck(join == 1);
     m_JoinBevel.SetCheck(join == 2);
-    m_Miter.Enable(join == 0);
+    m_editStrokeMiter.Enable(join == 0);
 }
 
 // The fill swatch for a type the selection has in common; the colour (and the
@@ -282,11 +282,11 @@ void CQV_MivoPropertiesSectionUI4Appearance::ShowFillOf(const CQV_MivoSelectionS
 {
     CQV_MivoAppearance& current = Mivo_GetCurrentAppearance();
     if (type == 0) {
-        m_FillButton.ShowNone(false, true);
+        m_buttonFill.ShowNone(false, true);
     } else if (type == 1) {
         CQV_Color colour = current.m_FillColor;
         const bool mixed = selection.GetCommonFillColor(colour) == 2;
-        m_FillButton.ShowColor(mixed, true, colour);
+        m_buttonFill.ShowColor(mixed, true, colour);
         if (storeColour)
             current.SetFillColor(colour);
     } else if (type == 2) {
@@ -294,12 +294,12 @@ void CQV_MivoPropertiesSectionUI4Appearance::ShowFillOf(const CQV_MivoSelectionS
         const int answer = selection.GetCommonPatternFill(pattern);
         CQV_Image image;
         if (pattern && pattern->LoadImage(image)) {
-            m_FillButton.ShowImage(image, answer == 2, true);
+            m_buttonFill.ShowImage(image, answer == 2, true);
         } else {
             CQV_Color colour = current.m_FillColor;
             selection.GetCommonFillColor(colour);
-            m_FillTypeList.SetCurSel(1);
-            m_FillButton.ShowColor(false, true, colour);
+            m_comboFill.SetCurSel(1);
+            m_buttonFill.ShowColor(false, true, colour);
             pattern = nullptr;
         }
         current.SetFillPattern(pattern);
@@ -307,12 +307,12 @@ void CQV_MivoPropertiesSectionUI4Appearance::ShowFillOf(const CQV_MivoSelectionS
         CQV_MivoGradient* gradient = nullptr;
         const int answer = selection.GetCommonGradient(gradient);
         if (gradient) {
-            m_FillButton.ShowGradient(gradient, answer == 2, true);
+            m_buttonFill.ShowGradient(gradient, answer == 2, true);
             current.m_pGradient->Assign(*gradient);
         } else {
             CQV_MivoGradient fresh;
             AppearanceDefaultGradient(fresh);
-            m_FillButton.ShowGradient(&fresh, false, true);
+            m_buttonFill.ShowGradient(&fresh, false, true);
             current.m_pGradient->Assign(fresh);
         }
     }
@@ -323,17 +323,17 @@ void CQV_MivoPropertiesSectionUI4Appearance::RefreshFill(const CQV_MivoSelection
     int32_t type = 1;
     const bool mixed = selection.GetCommonFillType(type) == 2;
     SetFillMixed(mixed);
-    m_FillTypeList.SetCurSel(mixed ? kAppearanceFillTypes : type);
+    m_comboFill.SetCurSel(mixed ? kAppearanceFillTypes : type);
     if (mixed) {
-        m_FillButton.Show(false);
+        m_buttonFill.Show(false);
     } else {
         Mivo_GetCurrentAppearance().SetFillType(type);
         ShowFillOf(selection, type, true);
-        m_FillButton.Show(true);
+        m_buttonFill.Show(true);
     }
     double alpha = 1.0;
     if (selection.GetCommonFillAlpha(alpha) != 2) {
-        ShowOpacity(m_FillOpacitySlider, m_FillOpacity, alpha);
+        ShowOpacity(m_sliderFillOpacity, m_editFillOpacity, alpha);
         Mivo_GetCurrentAppearance().m_FillAlpha = alpha;
     }
 }
@@ -344,37 +344,37 @@ void CQV_MivoPropertiesSectionUI4Appearance::RefreshStroke(const CQV_MivoSelecti
     int32_t type = 1;
     const bool mixed = selection.GetCommonStrokeType(type) == 2;
     SetStrokeMixed(mixed);
-    m_StrokeTypeList.SetCurSel(mixed ? kAppearanceStrokeTypes : type);
+    m_comboStroke.SetCurSel(mixed ? kAppearanceStrokeTypes : type);
     if (mixed) {
-        m_StrokeButton.Show(false);
+        m_buttonStroke.Show(false);
     } else {
         current.SetStrokeType(type);
         if (type == 0) {
-            m_StrokeButton.ShowNone(false, true);
+            m_buttonStroke.ShowNone(false, true);
         } else if (type == 1) {
             CQV_Color colour = current.m_StrokeColor;
             const bool differ = selection.GetCommonStrokeColor(colour) == 2;
-            m_StrokeButton.ShowColor(differ, true, colour);
+            m_buttonStroke.ShowColor(differ, true, colour);
             current.SetStrokeColor(colour);
         } else {
             CQV_MivoPen* pen = nullptr;
             const int answer = selection.GetCommonPen(pen);
-            m_StrokeButton.ShowPen(pen, answer == 2, true);
+            m_buttonStroke.ShowPen(pen, answer == 2, true);
             current.SetPen(pen);
         }
-        m_StrokeButton.Show(true);
+        m_buttonStroke.Show(true);
     }
     double alpha = 1.0, width = 1.0, miter = 10.0;
     if (selection.GetCommonStrokeAlpha(alpha) != 2) {
-        ShowOpacity(m_StrokeOpacitySlider, m_StrokeOpacity, alpha);
+        ShowOpacity(m_sliderStrokeOpacity, m_editStrokeOpacity, alpha);
         current.m_StrokeAlpha = alpha;
     }
     if (selection.GetCommonStrokeWidth(width) != 2) {
-        m_StrokeWidth.SetDouble(0, 2, false, width);
+        m_editStrokeWidth.SetDouble(0, 2, false, width);
         current.m_StrokeWidth = width;
     }
     if (selection.GetCommonStrokeMiter(miter) != 2) {
-        m_Miter.SetDouble(0, 1, false, miter);
+        m_editStrokeMiter.SetDouble(0, 1, false, miter);
         current.m_StrokeMiter = miter;
     }
     int32_t cap = 0, join = 0;
@@ -390,8 +390,8 @@ void CQV_MivoPropertiesSectionUI4Appearance::RefreshStroke(const CQV_MivoSelecti
 
 void CQV_MivoPropertiesSectionUI4Appearance::EnableControls(bool enable)
 {
-    m_LineStyleList.Enable(enable);
-    m_LineStyleButton.Enable(enable);
+    m_comboLineStyle.Enable(enable);
+    m_buttonLineStyle.Enable(enable);
 }
 
 void CQV_MivoPropertiesSectionUI4Appearance::UpdateControls()
@@ -406,7 +406,7 @@ void CQV_MivoPropertiesSectionUI4Appearance::UpdateControls()
         CQV_MivoStrokeList* list = GetStrokeList();
         CQV_MivoStroke* style = summary->GetCommonLineStyle();
         const int64_t at = list && style ? list->IndexOf(style) : -1;
-        m_LineStyleList.SetCurSel(at < 0 ? 0 : at);
+        m_comboLineStyle.SetCurSel(at < 0 ? 0 : at);
         m_LineStylePreview.SetStroke(at < 0 ? nullptr : style);
         RefreshFill(*summary);
         RefreshStroke(*summary);
@@ -416,29 +416,29 @@ void CQV_MivoPropertiesSectionUI4Appearance::UpdateControls()
     CQV_MivoAppearance& current = Mivo_GetCurrentAppearance();
     SetFillMixed(false);
     SetStrokeMixed(false);
-    m_FillTypeList.SetCurSel(current.m_FillType);
+    m_comboFill.SetCurSel(current.m_FillType);
     CQV_Image image;
     if (current.m_FillType == 0)
-        m_FillButton.ShowNone(false, true);
+        m_buttonFill.ShowNone(false, true);
     else if (current.m_FillType == 2 && current.m_pPatternFill && current.m_pPatternFill->LoadImage(image))
-        m_FillButton.ShowImage(image, false, true);
+        m_buttonFill.ShowImage(image, false, true);
     else if (current.m_FillType != 3)
-        m_FillButton.ShowColor(false, true, current.m_FillColor);
-    m_FillButton.Show(true);
-    m_StrokeTypeList.SetCurSel(current.m_StrokeType);
+        m_buttonFill.ShowColor(false, true, current.m_FillColor);
+    m_buttonFill.Show(true);
+    m_comboStroke.SetCurSel(current.m_StrokeType);
     if (current.m_StrokeType == 0)
-        m_StrokeButton.ShowNone(false, true);
+        m_buttonStroke.ShowNone(false, true);
     else if (current.m_StrokeType == 2 && current.m_pPen)
-        m_StrokeButton.ShowPen(current.m_pPen, false, true);
+        m_buttonStroke.ShowPen(current.m_pPen, false, true);
     else
-        m_StrokeButton.ShowColor(false, true, current.m_StrokeColor);
-    m_StrokeButton.Show(true);
+        m_buttonStroke.ShowColor(false, true, current.m_StrokeColor);
+    m_buttonStroke.Show(true);
     CheckCap(current.m_StrokeCap);
     CheckJoin(current.m_StrokeJoin);
-    m_Miter.SetDouble(0, 2, false, current.m_StrokeMiter);
-    m_StrokeWidth.SetDouble(0, 2, false, current.m_StrokeWidth);
-    ShowOpacity(m_FillOpacitySlider, m_FillOpacity, current.m_FillAlpha);
-    ShowOpacity(m_StrokeOpacitySlider, m_StrokeOpacity, current.m_StrokeAlpha);
+    m_editStrokeMiter.SetDouble(0, 2, false, current.m_StrokeMiter);
+    m_editStrokeWidth.SetDouble(0, 2, false, current.m_StrokeWidth);
+    ShowOpacity(m_sliderFillOpacity, m_editFillOpacity, current.m_FillAlpha);
+    ShowOpacity(m_sliderStrokeOpacity, m_editStrokeOpacity, current.m_StrokeAlpha);
     EnableControls(false);
 }
 
@@ -519,12 +519,12 @@ void CQV_MivoPropertiesSectionUI4Appearance::ApplyOpacity(CQV_ControlSlider& sli
 
 void CQV_MivoPropertiesSectionUI4Appearance::OnFillOpacity()
 {
-    ApplyOpacity(m_FillOpacitySlider, m_FillOpacity, true);
+    ApplyOpacity(m_sliderFillOpacity, m_editFillOpacity, true);
 }
 
 void CQV_MivoPropertiesSectionUI4Appearance::OnStrokeOpacity()
 {
-    ApplyOpacity(m_StrokeOpacitySlider, m_StrokeOpacity, false);
+    ApplyOpacity(m_sliderStrokeOpacity, m_editStrokeOpacity, false);
 }
 
 void CQV_MivoPropertiesSectionUI4Appearance::ApplyStrokeNumber(CQV_ControlEditBox& box, double& current,
@@ -539,35 +539,35 @@ void CQV_MivoPropertiesSectionUI4Appearance::ApplyStrokeNumber(CQV_ControlEditBo
 
 void CQV_MivoPropertiesSectionUI4Appearance::OnStrokeWidth()
 {
-    ApplyStrokeNumber(m_StrokeWidth, Mivo_GetCurrentAppearance().m_StrokeWidth, &CQV_MivoSelection::SetStrokeWidth);
+    ApplyStrokeNumber(m_editStrokeWidth, Mivo_GetCurrentAppearance().m_StrokeWidth, &CQV_MivoSelection::SetStrokeWidth);
 }
 
 void CQV_MivoPropertiesSectionUI4Appearance::OnStrokeMiter()
 {
-    ApplyStrokeNumber(m_Miter, Mivo_GetCurrentAppearance().m_StrokeMiter, &CQV_MivoSelection::SetStrokeMiter);
+    ApplyStrokeNumber(m_editStrokeMiter, Mivo_GetCurrentAppearance().m_StrokeMiter, &CQV_MivoSelection::SetStrokeMiter);
 }
 
 void CQV_MivoPropertiesSectionUI4Appearance::OnFillButton()
 {
-    if (m_FillButton.GetKind() != 1 || !GetPage())
+    if (m_buttonFill.GetKind() != 1 || !GetPage())
         return;
-    const CQV_Color colour = m_FillButton.GetColor();
+    const CQV_Color colour = m_buttonFill.GetColor();
     Mivo_GetCurrentAppearance().SetFillColor(colour);
     RunAppearanceEdit(kAppearanceUndoFillColour, [&colour](CQV_MivoSelection& s) { s.SetFillColor(colour); });
 }
 
 void CQV_MivoPropertiesSectionUI4Appearance::OnStrokeButton()
 {
-    if (m_StrokeButton.GetKind() != 1 || !GetPage())
+    if (m_buttonStroke.GetKind() != 1 || !GetPage())
         return;
-    const CQV_Color colour = m_StrokeButton.GetColor();
+    const CQV_Color colour = m_buttonStroke.GetColor();
     Mivo_GetCurrentAppearance().SetStrokeColor(colour);
     RunAppearanceEdit(kAppearanceUndoStrokeColour, [&colour](CQV_MivoSelection& s) { s.SetStrokeColor(colour); });
 }
 
 void CQV_MivoPropertiesSectionUI4Appearance::OnFillTypeChosen()
 {
-    const int64_t index = m_FillTypeList.GetCurSel();
+    const int64_t index = m_comboFill.GetCurSel();
     CQV_MivoPropertiesHost* host = GetHost();
     CQV_MivoSelection* selection = GetSelection();
     if (index < 0 || !GetPage() || !selection || !host)
@@ -586,9 +586,9 @@ void CQV_MivoPropertiesSectionUI4Appearance::OnFillTypeChosen()
     selection->SetFillType(type);
     current.SetFillType(type);
     SetFillMixed(type == kAppearanceFillTypes);
-    m_FillTypeList.SetCurSel(index);
+    m_comboFill.SetCurSel(index);
     if (type == kAppearanceFillTypes) {
-        m_FillButton.Show(false);
+        m_buttonFill.Show(false);
     } else {
         if (type == 2) {
             const CQV_MivoPatternFill* pattern = nullptr;
@@ -600,32 +600,32 @@ void CQV_MivoPropertiesSectionUI4Appearance::OnFillTypeChosen()
                 OpenPatternChooser(action, true);
                 return;
             }
-            m_FillButton.ShowImage(image, false, true);
+            m_buttonFill.ShowImage(image, false, true);
             current.SetFillPattern(pattern);
         } else if (type == 3) {
             CQV_MivoGradient* gradient = nullptr;
             selection->GetCommonGradient(gradient);
             if (gradient) {
-                m_FillButton.ShowGradient(gradient, false, true);
+                m_buttonFill.ShowGradient(gradient, false, true);
                 current.m_pGradient->Assign(*gradient);
             } else {
                 CQV_MivoGradient fresh;
                 AppearanceDefaultGradient(fresh);
-                m_FillButton.ShowGradient(&fresh, false, true);
+                m_buttonFill.ShowGradient(&fresh, false, true);
                 selection->SetGradient(&fresh);
                 current.m_pGradient->Assign(fresh);
             }
         } else {
             ShowFillOf(CQV_MivoSelectionSummary(*selection), type, true);
         }
-        m_FillButton.Show(true);
+        m_buttonFill.Show(true);
     }
     FinishAppearanceEdit(action, before);
 }
 
 void CQV_MivoPropertiesSectionUI4Appearance::OnStrokeTypeChosen()
 {
-    const int64_t index = m_StrokeTypeList.GetCurSel();
+    const int64_t index = m_comboStroke.GetCurSel();
     CQV_MivoSelection* selection = GetSelection();
     if (index < 0 || !GetPage() || !selection)
         return;
@@ -635,17 +635,17 @@ void CQV_MivoPropertiesSectionUI4Appearance::OnStrokeTypeChosen()
     RunAppearanceEdit(kAppearanceUndoStroke, [&](CQV_MivoSelection& s) {
         s.SetStrokeType(type);
         SetStrokeMixed(type == kAppearanceStrokeTypes);
-        m_StrokeTypeList.SetCurSel(index);
+        m_comboStroke.SetCurSel(index);
         if (type == kAppearanceStrokeTypes) {
-            m_StrokeButton.Show(false);
+            m_buttonStroke.Show(false);
             return;
         }
         if (type == 0) {
-            m_StrokeButton.ShowNone(false, true);
+            m_buttonStroke.ShowNone(false, true);
         } else if (type == 1) {
             CQV_Color colour = current.m_StrokeColor;
             const bool differ = s.GetCommonStrokeColor(colour) == 2;
-            m_StrokeButton.ShowColor(differ, true, colour);
+            m_buttonStroke.ShowColor(differ, true, colour);
             current.SetStrokeColor(colour);
         } else {
             CQV_MivoPen* pen = nullptr;
@@ -657,10 +657,10 @@ void CQV_MivoPropertiesSectionUI4Appearance::OnStrokeTypeChosen()
                 if (CQV_MivoPenSetList* sets = Mivo_FindPenSetList(nullptr))
                     pen = sets->FindPenByColor(colour);
             }
-            m_StrokeButton.ShowPen(pen, differ, true);
+            m_buttonStroke.ShowPen(pen, differ, true);
             current.SetPen(pen);
         }
-        m_StrokeButton.Show(true);
+        m_buttonStroke.Show(true);
     });
 }
 
@@ -692,7 +692,7 @@ bool CQV_MivoPropertiesSectionUI4Appearance::ApplyPen(const CQV_MivoPen& pen)
     CQV_MivoPen* common = nullptr;
     CQV_MivoSelection* selection = GetPage() ? GetSelection() : nullptr;
     const bool mixed = selection && selection->GetCommonPen(common) == 2;
-    m_StrokeButton.ShowPen(&pen, mixed, true);
+    m_buttonStroke.ShowPen(&pen, mixed, true);
     Mivo_GetCurrentAppearance().SetPen(&pen);
     return changed;
 }
@@ -711,7 +711,7 @@ void CQV_MivoPropertiesSectionUI4Appearance::OpenGradientEditor()
 
 bool CQV_MivoPropertiesSectionUI4Appearance::ApplyGradient(const CQV_MivoGradient& gradient)
 {
-    m_FillButton.SetGradient(&gradient, true);
+    m_buttonFill.SetGradient(&gradient, true);
     Mivo_GetCurrentAppearance().m_pGradient->Assign(gradient);
     if (!GetPage())
         return false;
@@ -738,11 +738,11 @@ void CQV_MivoPropertiesSectionUI4Appearance::OpenPatternChooser(CQV_UndoAction_M
 
 void CQV_MivoPropertiesSectionUI4Appearance::RestoreFillAfterCancel()
 {
-    m_FillButton.SetKind(m_nRestoreFillType == kAppearanceFillTypes ? 1 : m_nRestoreFillType);
+    m_buttonFill.SetKind(m_nRestoreFillType == kAppearanceFillTypes ? 1 : m_nRestoreFillType);
     SetFillMixed(m_bRestoreWasMixed);
-    m_FillTypeList.SetCurSel(m_nRestoreFillType);
+    m_comboFill.SetCurSel(m_nRestoreFillType);
     if (m_nRestoreFillType == kAppearanceFillTypes)
-        m_FillButton.Show(false);
+        m_buttonFill.Show(false);
     Mivo_GetCurrentAppearance().SetFillType(m_nRestoreFillType == kAppearanceFillTypes ? 1 : m_nRestoreFillType);
     if (CQV_MivoPropertiesHost* host = GetHost())
         host->RedrawMat(0);
@@ -771,19 +771,19 @@ void CQV_MivoPropertiesSectionUI4Appearance::PickFillFrom(CQV_MivoObject* pObjec
     const CQV_MivoPatternFill* pattern = nullptr;
     pObject->GetPatternFillState(&pattern);
     if (type == 1) {
-        m_FillButton.ShowColor(false, true, colour);
+        m_buttonFill.ShowColor(false, true, colour);
     } else if (type == 2) {
         CQV_Image image;
         if (pattern && pattern->LoadImage(image))
-            m_FillButton.ShowImage(image, false, true);
+            m_buttonFill.ShowImage(image, false, true);
         else
-            m_FillButton.ShowColor(false, true, CQV_Color(0.0, 0.0, 0.0));
+            m_buttonFill.ShowColor(false, true, CQV_Color(0.0, 0.0, 0.0));
     } else if (type == 3) {
-        m_FillButton.ShowGradient(gradient, false, true);
+        m_buttonFill.ShowGradient(gradient, false, true);
     } else {
-        m_FillButton.ShowNone(false, true);
+        m_buttonFill.ShowNone(false, true);
     }
-    m_FillButton.Show(true);
+    m_buttonFill.Show(true);
     if (flags != 1)
         return;
     CQV_MivoSelection* selection = GetSelection();
@@ -827,12 +827,12 @@ void CQV_MivoPropertiesSectionUI4Appearance::PickStrokeFrom(CQV_MivoObject* pObj
     CQV_MivoPen* pen = nullptr;
     pObject->GetPen(pen);
     if (type == 2 && pen)
-        m_StrokeButton.ShowPen(pen, false, true);
+        m_buttonStroke.ShowPen(pen, false, true);
     else if (type == 1)
-        m_StrokeButton.ShowColor(false, true, colour);
+        m_buttonStroke.ShowColor(false, true, colour);
     else if (type == 0)
-        m_StrokeButton.ShowNone(false, true);
-    m_StrokeButton.Show(true);
+        m_buttonStroke.ShowNone(false, true);
+    m_buttonStroke.Show(true);
     if (flags != 1)
         return;
     CQV_MivoSelection* selection = GetSelection();
@@ -895,15 +895,15 @@ void CQV_MivoPropertiesSectionUI4Appearance::OnEditBoxChanged(CQV_ControlEditBox
 
 int CQV_MivoPropertiesSectionUI4Appearance::OnEditEnd(CQVNS_Control_Impl*, CQVNS_Control_Impl*, CQV_Control* pControl)
 {
-    if (pControl == &m_FillOpacity) {
-        m_FillOpacitySlider.SetPos(long(AppearanceBoxPercent(m_FillOpacity)), true);
+    if (pControl == &m_editFillOpacity) {
+        m_sliderFillOpacity.SetPos(long(AppearanceBoxPercent(m_editFillOpacity)), true);
         OnFillOpacity();
-    } else if (pControl == &m_StrokeOpacity) {
-        m_StrokeOpacitySlider.SetPos(long(AppearanceBoxPercent(m_StrokeOpacity)), true);
+    } else if (pControl == &m_editStrokeOpacity) {
+        m_sliderStrokeOpacity.SetPos(long(AppearanceBoxPercent(m_editStrokeOpacity)), true);
         OnStrokeOpacity();
-    } else if (pControl == &m_StrokeWidth) {
+    } else if (pControl == &m_editStrokeWidth) {
         OnStrokeWidth();
-    } else if (pControl == &m_Miter) {
+    } else if (pControl == &m_editStrokeMiter) {
         OnStrokeMiter();
     } else {
         return 0;

@@ -68,8 +68,8 @@ public:
     // stroke swatch shows it and the current appearance keeps a copy.
     bool ApplyPen(const CQV_MivoPen& pen);
 
-    CQV_MivoControlFillButton4& GetFillButton() { return m_FillButton; }
-    CQV_MivoControlStrokeButton4& GetStrokeButton() { return m_StrokeButton; }
+    CQV_MivoControlFillButton4& GetFillButton() { return m_buttonFill; }
+    CQV_MivoControlStrokeButton4& GetStrokeButton() { return m_buttonStroke; }
     CQV_MivoControlLineStylePreview& GetLineStylePreview() { return m_LineStylePreview; }
     // The workspace's line styles (the application's list), or null.
     static CQV_MivoStrokeList* GetStrokeList();
@@ -79,22 +79,22 @@ public:
     int32_t m_nRestoreFillType = 0;
     bool m_bRestore = false;
 
-    CQV_ControlDropList m_FillTypeList;
-    CQV_ControlDropList m_StrokeTypeList;
-    CQV_MivoControlFillButton4 m_FillButton;
-    CQV_MivoControlStrokeButton4 m_StrokeButton;
+    CQV_ControlDropList m_comboFill;
+    CQV_ControlDropList m_comboStroke;
+    CQV_MivoControlFillButton4 m_buttonFill;
+    CQV_MivoControlStrokeButton4 m_buttonStroke;
     CQV_MivoControlColorPickerFill m_FillTypePicker;
     CQV_MivoControlColorPickerStroke m_StrokeTypePicker;
     CQV_ControlButtonSticky m_CapButt, m_CapRound, m_CapSquare, m_JoinMiter, m_JoinRound, m_JoinBevel;
-    CQV_ControlEditBox m_Miter;
-    CQV_ControlEditBox m_StrokeWidth;
-    CQV_ControlSlider m_FillOpacitySlider;
-    CQV_ControlEditBox m_FillOpacity;
-    CQV_ControlSlider m_StrokeOpacitySlider;
-    CQV_ControlEditBox m_StrokeOpacity;
-    CQV_ControlButton m_LineStyleButton;
+    CQV_ControlEditBox m_editStrokeMiter;
+    CQV_ControlEditBox m_editStrokeWidth;
+    CQV_ControlSlider m_sliderFillOpacity;
+    CQV_ControlEditBox m_editFillOpacity;
+    CQV_ControlSlider m_sliderStrokeOpacity;
+    CQV_ControlEditBox m_editStrokeOpacity;
+    CQV_ControlButton m_buttonLineStyle;
     CQV_MivoControlLineStylePreview m_LineStylePreview;
-    CQV_ControlDropList m_LineStyleList;
+    CQV_ControlDropList m_comboLineStyle;
 
 private:
     // The frame of every edit: the record, the edit, one undo step when any selected

@@ -20,7 +20,7 @@ constexpr int64_t kDocumentMatInches12 = 12000, kDocumentMatInches24 = 24000;
 
 CQV_MivoPropertiesSectionUI4Document::CQV_MivoPropertiesSectionUI4Document(CQV_MivoPropertiesUI4* pOwner)
     : CQV_MivoPropertiesSectionUI4(pOwner, "CQVNS_MivoPropDocumentViewController", 220, 1),
-      m_pGridDistance(std::make_unique<CQV_ControlEditBoxMeasure>())
+      m_editGridLines(std::make_unique<CQV_ControlEditBoxMeasure>())
 {
 }
 
@@ -34,49 +34,49 @@ CQV_MivoMatSizeList* CQV_MivoPropertiesSectionUI4Document::MatSizes() const
 bool CQV_MivoPropertiesSectionUI4Document::AttachSectionControls()
 {
     const MIVO_SECTION_CONTROL controls[] = {
-        {"mDsz", &m_MatSize, 2100},         {"mDor", &m_Orientation, 2103},   {"mDun", &m_Units, 2101},
-        {"cGrd", &m_ShowGrid, 2192},        {"eGrd", m_pGridDistance.get(), 2193}, {"eGrs", &m_GridSubdivisions, 2194},
-        {"slWa", &m_FillOpacity, 2195},     {"sWsa", &m_FillOpacityValue, 0}, {"cOut", &m_OutlinesOnly, 2196},
-        {"cSrm", &m_RegMarks, 0},           {"cSpm", &m_PrintMargins, 0},     {"bBgc", &m_BackgroundColour, 0},
-        {"cBgc", &m_UseBackground, 0},      {"cCvs", &m_ShowCanvas, 0},       {"bCvs", &m_ChooseCanvas, 0},
-        {"sCvs", &m_CanvasName, 0},         {"cGid", &m_ShowGuidelines, 0},   {"bGid", &m_EditGuidelines, 0},
+        {"mDsz", &m_comboSize, 2100},         {"mDor", &m_comboOrientation, 2103},   {"mDun", &m_comboUnits, 2101},
+        {"cGrd", &m_checkShowGrid, 2192},        {"eGrd", m_editGridLines.get(), 2193}, {"eGrs", &m_editGridDivisions, 2194},
+        {"slWa", &m_sliderAlpha, 2195},     {"sWsa", &m_staticAlpha, 0}, {"cOut", &m_checkShowOutlines, 2196},
+        {"cSrm", &m_checkShowRegMarks, 0},           {"cSpm", &m_checkShowPrintMargin, 0},     {"bBgc", &m_buttonBgColor, 0},
+        {"cBgc", &m_checkBgColor, 0},      {"cCvs", &m_checkShowCanvas, 0},       {"bCvs", &m_buttonSetCanvas, 0},
+        {"sCvs", &m_staticCanvas, 0},         {"cGid", &m_checkShowGuidelines, 0},   {"bGid", &m_buttonEditGuidelines, 0},
     };
     return AttachControls(controls, sizeof controls / sizeof controls[0]);
 }
 
 bool CQV_MivoPropertiesSectionUI4Document::InitSectionControls()
 {
-    m_MatSize.ResetContent();
-    m_MatSize.AddString("12\" x 12\"");
-    m_MatSize.AddString("12\" x 24\"");
-    m_MatSize.AddSeparator();
+    m_comboSize.ResetContent();
+    m_comboSize.AddString("12\" x 12\"");
+    m_comboSize.AddString("12\" x 24\"");
+    m_comboSize.AddSeparator();
     m_nFixedItems = 3;
     m_nCustomItems = 0;
-    m_MatSize.AddStringId(1128);
+    m_comboSize.AddStringId(1128);
     FillCustomMatSizes();
-    m_MatSize.SetCurSel(0);
-    m_Orientation.ResetContent();
-    m_Orientation.AddStringId(1054);
-    m_Orientation.AddStringId(1055);
-    m_Orientation.SetCurSel(0);
-    m_Units.ResetContent();
+    m_comboSize.SetCurSel(0);
+    m_comboOrientation.ResetContent();
+    m_comboOrientation.AddStringId(1054);
+    m_comboOrientation.AddStringId(1055);
+    m_comboOrientation.SetCurSel(0);
+    m_comboUnits.ResetContent();
     for (const char* unit : {"Inches", "Mm", "Cm"})
-        m_Units.AddString(unit);
-    m_pGridDistance->SetCharFilter(QV_EDIT_FILTER_DECIMAL);
-    m_pGridDistance->SetNotifyDialog(this, int64_t(QV_FourCC("eGrd")));
-    m_pGridDistance->AttachArrows(0, 0, 0, 20, 1);
-    m_GridSubdivisions.SetCharFilter(QV_EDIT_FILTER_DIGITS);
-    m_GridSubdivisions.SetNotifyDialog(this, int64_t(QV_FourCC("eGrs")));
-    m_GridSubdivisions.AttachArrows(0, 0, 0, 20, 1);
-    m_FillOpacity.SetRange(0, 100, false);
-    m_CanvasName.SetText("", false);
+        m_comboUnits.AddString(unit);
+    m_editGridLines->SetCharFilter(QV_EDIT_FILTER_DECIMAL);
+    m_editGridLines->SetNotifyDialog(this, int64_t(QV_FourCC("eGrd")));
+    m_editGridLines->AttachArrows(0, 0, 0, 20, 1);
+    m_editGridDivisions.SetCharFilter(QV_EDIT_FILTER_DIGITS);
+    m_editGridDivisions.SetNotifyDialog(this, int64_t(QV_FourCC("eGrs")));
+    m_editGridDivisions.AttachArrows(0, 0, 0, 20, 1);
+    m_sliderAlpha.SetRange(0, 100, false);
+    m_staticCanvas.SetText("", false);
     return true;
 }
 
 void CQV_MivoPropertiesSectionUI4Document::FillCustomMatSizes()
 {
-    for (int64_t i = 0; i < m_nCustomItems + 1 && m_MatSize.GetCount() > m_nFixedItems; ++i)
-        m_MatSize.DeleteString(m_MatSize.GetCount() - 1);
+    for (int64_t i = 0; i < m_nCustomItems + 1 && m_comboSize.GetCount() > m_nFixedItems; ++i)
+        m_comboSize.DeleteString(m_comboSize.GetCount() - 1);
     m_nCustomItems = 0;
     if (CQV_MivoMatSizeList* sizes = MatSizes())
         for (int64_t i = 0; i < sizes->GetCount(); ++i) {
@@ -91,26 +91,26 @@ void CQV_MivoPropertiesSectionUI4Document::FillCustomMatSizes()
             std::snprintf(title, sizeof title, format, entry->strName.GetString() ? entry->strName.GetString() : "",
                           double(entry->nWidth) / mivo_doc_unit::kMilsPerInch * factor,
                           double(entry->nHeight) / mivo_doc_unit::kMilsPerInch * factor);
-            if (m_MatSize.AddString(title) >= 0)
+            if (m_comboSize.AddString(title) >= 0)
                 ++m_nCustomItems;
         }
-    m_MatSize.AddStringId(1128);
+    m_comboSize.AddStringId(1128);
 }
 
 void CQV_MivoPropertiesSectionUI4Document::SetUnitsDisplay(int32_t units)
 {
     if (units == 1) {
-        m_pGridDistance->SetRange(0, 800, qv_measure_unit::kMmPerInch);
+        m_editGridLines->SetRange(0, 800, qv_measure_unit::kMmPerInch);
         m_Factor = qv_measure_unit::kMmPerInch;
-        m_pGridDistance->SetUnits(QV_UNIT_MM, false);
+        m_editGridLines->SetUnits(QV_UNIT_MM, false);
     } else if (units == 2) {
-        m_pGridDistance->SetRange(0, 40, qv_measure_unit::kCmPerInch);
+        m_editGridLines->SetRange(0, 40, qv_measure_unit::kCmPerInch);
         m_Factor = qv_measure_unit::kCmPerInch;
-        m_pGridDistance->SetUnits(QV_UNIT_CM, false);
+        m_editGridLines->SetUnits(QV_UNIT_CM, false);
     } else {
-        m_pGridDistance->SetRange(0, 20, 1);
+        m_editGridLines->SetRange(0, 20, 1);
         m_Factor = 1.0;
-        m_pGridDistance->SetUnits(QV_UNIT_INCH, false);
+        m_editGridLines->SetUnits(QV_UNIT_INCH, false);
     }
 }
 
@@ -120,7 +120,7 @@ void CQV_MivoPropertiesSectionUI4Document::OnUnitsChanged()
     if (!document)
         return;
     SetUnitsDisplay(document->m_Units);
-    m_Units.SetCurSel(document->m_Units);
+    m_comboUnits.SetCurSel(document->m_Units);
     MIVO_DOCUMENT_VIEW_OPTIONS options;
     if (GetHost() && GetHost()->GetViewOptions(&options))
         ShowGridDistance(options.fGridDistance);
@@ -128,26 +128,26 @@ void CQV_MivoPropertiesSectionUI4Document::OnUnitsChanged()
 
 void CQV_MivoPropertiesSectionUI4Document::ShowGridDistance(double inches)
 {
-    m_pGridDistance->SetDouble(0, 2, false, inches * m_Factor);
+    m_editGridLines->SetDouble(0, 2, false, inches * m_Factor);
 }
 
 void CQV_MivoPropertiesSectionUI4Document::RefreshGridCheck()
 {
     MIVO_DOCUMENT_VIEW_OPTIONS options;
     if (GetHost() && GetHost()->GetViewOptions(&options))
-        m_ShowGrid.SetCheck(options.bShowGrid);
+        m_checkShowGrid.SetCheck(options.bShowGrid);
 }
 
 void CQV_MivoPropertiesSectionUI4Document::RefreshGuidelines()
 {
     if (CQV_MivoPage* page = GetPage())
-        m_ShowGuidelines.SetCheck(page->m_ShowGuides);
+        m_checkShowGuidelines.SetCheck(page->m_ShowGuides);
 }
 
 void CQV_MivoPropertiesSectionUI4Document::RefreshBackgroundColor()
 {
     if (CQV_MivoPage* page = GetPage())
-        m_BackgroundColour.SetColor(page->m_Color, true);
+        m_buttonBgColor.SetColor(page->m_Color, true);
 }
 
 void CQV_MivoPropertiesSectionUI4Document::UpdateControls()
@@ -162,48 +162,48 @@ void CQV_MivoPropertiesSectionUI4Document::UpdateControls()
     int64_t h = 0, w = 0;
     document->GetMatSizeRawHW(&h, &w);
     if (h == kDocumentMatInches12 && w == kDocumentMatInches12) {
-        m_MatSize.SetCurSel(0);
+        m_comboSize.SetCurSel(0);
     } else if ((h == kDocumentMatInches12 && w == kDocumentMatInches24) ||
                (h == kDocumentMatInches24 && w == kDocumentMatInches12)) {
-        m_MatSize.SetCurSel(1);
+        m_comboSize.SetCurSel(1);
     } else {
         CQV_String last;
         host->GetLastCustomMatName(&last);
         int64_t index = -1;
         CQV_MivoMatSizeList* sizes = MatSizes();
         if (sizes && sizes->FindSize(last, w, h, &index) && index >= 0 && index < m_nCustomItems)
-            m_MatSize.SetCurSel(index + m_nFixedItems);
+            m_comboSize.SetCurSel(index + m_nFixedItems);
         else
-            m_MatSize.SetCurSel(m_MatSize.GetCount() - 1);
+            m_comboSize.SetCurSel(m_comboSize.GetCount() - 1);
     }
-    m_Orientation.SetCurSel(document->m_Orientation);
-    m_Units.SetCurSel(document->m_Units);
+    m_comboOrientation.SetCurSel(document->m_Orientation);
+    m_comboUnits.SetCurSel(document->m_Units);
     MIVO_DOCUMENT_VIEW_OPTIONS options;
     host->GetViewOptions(&options);
-    m_ShowGrid.SetCheck(options.bShowGrid);
+    m_checkShowGrid.SetCheck(options.bShowGrid);
     ShowGridDistance(options.fGridDistance);
-    m_GridSubdivisions.SetInt(options.nGridSubdivisions, false);
-    m_pGridDistance->Enable(options.bShowGrid);
-    m_GridSubdivisions.Enable(options.bShowGrid);
-    m_FillOpacity.SetPos(long(options.nFillOpacity), true);
-    m_FillOpacityValue.SetTextFormat(false, "%lld", static_cast<long long>(options.nFillOpacity));
-    m_OutlinesOnly.SetCheck(options.bOutlinesOnly);
-    m_PrintMargins.SetCheck(options.bPrintMargins);
-    m_RegMarks.SetCheck(options.bRegMarks);
-    m_UseBackground.SetCheck(options.bUseBackground);
-    m_BackgroundColour.Enable(options.bUseBackground);
+    m_editGridDivisions.SetInt(options.nGridSubdivisions, false);
+    m_editGridLines->Enable(options.bShowGrid);
+    m_editGridDivisions.Enable(options.bShowGrid);
+    m_sliderAlpha.SetPos(long(options.nFillOpacity), true);
+    m_staticAlpha.SetTextFormat(false, "%lld", static_cast<long long>(options.nFillOpacity));
+    m_checkShowOutlines.SetCheck(options.bOutlinesOnly);
+    m_checkShowPrintMargin.SetCheck(options.bPrintMargins);
+    m_checkShowRegMarks.SetCheck(options.bRegMarks);
+    m_checkBgColor.SetCheck(options.bUseBackground);
+    m_buttonBgColor.Enable(options.bUseBackground);
     if (CQV_MivoPage* page = GetPage()) {
-        m_BackgroundColour.SetColor(page->m_Color, true);
-        m_ShowCanvas.SetCheck(page->m_ShowCanvas);
-        m_ChooseCanvas.Enable(page->m_ShowCanvas);
-        m_CanvasName.SetText(page->m_pCanvas && page->m_pCanvas->m_Name.GetString() ? page->m_pCanvas->m_Name.GetString()
+        m_buttonBgColor.SetColor(page->m_Color, true);
+        m_checkShowCanvas.SetCheck(page->m_ShowCanvas);
+        m_buttonSetCanvas.Enable(page->m_ShowCanvas);
+        m_staticCanvas.SetText(page->m_pCanvas && page->m_pCanvas->m_Name.GetString() ? page->m_pCanvas->m_Name.GetString()
                                                                                     : "",
                              false);
         RefreshGuidelines();
     } else {
-        m_ShowCanvas.SetCheck(false);
-        m_ChooseCanvas.Enable(false);
-        m_CanvasName.SetText("", false);
+        m_checkShowCanvas.SetCheck(false);
+        m_buttonSetCanvas.Enable(false);
+        m_staticCanvas.SetText("", false);
     }
     m_bShowing = false;
 }
@@ -213,24 +213,24 @@ void CQV_MivoPropertiesSectionUI4Document::UpdateControls()
 void CQV_MivoPropertiesSectionUI4Document::OnMatSizeChosen()
 {
     CQV_MivoPropertiesHost* host = GetHost();
-    const int64_t item = m_MatSize.GetCurSel();
+    const int64_t item = m_comboSize.GetCurSel();
     if (!host || item < 0)
         return;
     if (item == 0 || item == 2)
-        host->RunCommand(QV_FourCC("mSz2"));
+        host->SetMatSizeCommand(QV_FourCC("mSz2"));
     else if (item == 1)
-        host->RunCommand(QV_FourCC("mSz3"));
+        host->SetMatSizeCommand(QV_FourCC("mSz3"));
     else if (item < m_nFixedItems + m_nCustomItems)
         host->SelectCustomMatSize(kDocumentCustomMatFirstId + item - m_nFixedItems);
     else
-        host->RunCommand(QV_FourCC("mSz5"));
+        host->SetMatSizeCommand(QV_FourCC("mSz5"));
 }
 
 void CQV_MivoPropertiesSectionUI4Document::OnOrientationChosen()
 {
     CQV_MivoData* document = GetDocument();
     CQV_MivoPropertiesHost* host = GetHost();
-    const int64_t chosen = m_Orientation.GetCurSel();
+    const int64_t chosen = m_comboOrientation.GetCurSel();
     if (!document || !host || chosen < 0 || chosen > 1)
         return;
     CQV_MivoPage* page = GetPage();
@@ -240,13 +240,13 @@ void CQV_MivoPropertiesSectionUI4Document::OnOrientationChosen()
     else
         host->ChangeOrientation(int32_t(chosen));
     // A question answered "not!" leaves the document as it was.
-    m_Orientation.SetCurSel(document->m_Orientation);
+    m_comboOrientation.SetCurSel(document->m_Orientation);
 }
 
 void CQV_MivoPropertiesSectionUI4Document::OnUnitsChosen()
 {
     CQV_MivoData* document = GetDocument();
-    const int64_t units = m_Units.GetCurSel();
+    const int64_t units = m_comboUnits.GetCurSel();
     if (!document || units < 0 || units > 2)
         return;
     document->SetUnits(int32_t(units));
@@ -258,15 +258,15 @@ void CQV_MivoPropertiesSectionUI4Document::OnGridCheck()
 {
     if (CQV_MivoPropertiesHost* host = GetHost())
         host->ToggleGrid();
-    const bool on = m_ShowGrid.GetCheck();
-    m_pGridDistance->Enable(on);
-    m_GridSubdivisions.Enable(on);
+    const bool on = m_checkShowGrid.GetCheck();
+    m_editGridLines->Enable(on);
+    m_editGridDivisions.Enable(on);
 }
 
 void CQV_MivoPropertiesSectionUI4Document::OnFillOpacity()
 {
-    const long value = m_FillOpacity.GetPos();
-    m_FillOpacityValue.SetTextFormat(false, "%ld", value);
+    const long value = m_sliderAlpha.GetPos();
+    m_staticAlpha.SetTextFormat(false, "%ld", value);
     if (CQV_MivoPropertiesHost* host = GetHost())
         host->SetFillOpacity(value);
 }
@@ -274,7 +274,7 @@ void CQV_MivoPropertiesSectionUI4Document::OnFillOpacity()
 void CQV_MivoPropertiesSectionUI4Document::OnOutlines()
 {
     if (CQV_MivoPropertiesHost* host = GetHost())
-        host->SetOutlinesOnly(m_OutlinesOnly.GetCheck());
+        host->SetOutlinesOnly(m_checkShowOutlines.GetCheck());
 }
 
 void CQV_MivoPropertiesSectionUI4Document::OnRegMarks()
@@ -296,7 +296,7 @@ void CQV_MivoPropertiesSectionUI4Document::OnBackgroundColour()
     if (!page || !host)
         return;
     CQV_Color colour;
-    m_BackgroundColour.GetColor(&colour);
+    m_buttonBgColor.GetColor(&colour);
     page->SetColor(colour);
     host->RedrawMat(1);
     host->RedrawPageBar();
@@ -304,8 +304,8 @@ void CQV_MivoPropertiesSectionUI4Document::OnBackgroundColour()
 
 void CQV_MivoPropertiesSectionUI4Document::OnUseBackground()
 {
-    const bool on = m_UseBackground.GetCheck();
-    m_BackgroundColour.Enable(on);
+    const bool on = m_checkBgColor.GetCheck();
+    m_buttonBgColor.Enable(on);
     if (CQV_MivoPropertiesHost* host = GetHost()) {
         host->SetUseBackgroundColour(on);
         host->RedrawMat(1);
@@ -314,8 +314,8 @@ void CQV_MivoPropertiesSectionUI4Document::OnUseBackground()
 
 void CQV_MivoPropertiesSectionUI4Document::OnShowCanvas()
 {
-    const bool on = m_ShowCanvas.GetCheck();
-    m_ChooseCanvas.Enable(on);
+    const bool on = m_checkShowCanvas.GetCheck();
+    m_buttonSetCanvas.Enable(on);
     if (CQV_MivoPage* page = GetPage()) {
         page->SetShowCanvas(on);
         if (page->m_pCanvas)
@@ -335,13 +335,13 @@ void CQV_MivoPropertiesSectionUI4Document::OnChooseCanvas()
 void CQV_MivoPropertiesSectionUI4Document::OnShowGuidelines()
 {
     if (CQV_MivoPropertiesHost* host = GetHost())
-        host->SetShowGuidelines(m_ShowGuidelines.GetCheck());
+        host->SetShowGuidelines(m_checkShowGuidelines.GetCheck());
 }
 
 void CQV_MivoPropertiesSectionUI4Document::OnEditGuidelines()
 {
     if (CQV_MivoPropertiesHost* host = GetHost())
-        host->EditGuidelines();
+        host->ShowGuidelinesDialog();
 }
 
 int CQV_MivoPropertiesSectionUI4Document::OnCommand(uint64_t command, int64_t*)
@@ -373,18 +373,18 @@ int CQV_MivoPropertiesSectionUI4Document::OnEditEnd(CQVNS_Control_Impl*, CQVNS_C
     MIVO_DOCUMENT_VIEW_OPTIONS options;
     if (!host || !host->GetViewOptions(&options))
         return 0;
-    if (pControl == m_pGridDistance.get()) {
+    if (pControl == m_editGridLines.get()) {
         double value = 0;
-        if (m_pGridDistance->GetDoubleChecked(&value) && host->SetGrid(value / m_Factor, options.nGridSubdivisions))
+        if (m_editGridLines->GetDoubleChecked(&value) && host->SetGrid(value / m_Factor, options.nGridSubdivisions))
             options.fGridDistance = value / m_Factor;
         // The box shows the option again, whether it took the value or not.
         ShowGridDistance(options.fGridDistance);
         return 1;
     }
-    if (pControl == &m_GridSubdivisions) {
+    if (pControl == &m_editGridDivisions) {
         int64_t value = 0;
-        if (!m_GridSubdivisions.GetIntChecked(&value) || !host->SetGrid(options.fGridDistance, value))
-            m_GridSubdivisions.SetInt(options.nGridSubdivisions, false);
+        if (!m_editGridDivisions.GetIntChecked(&value) || !host->SetGrid(options.fGridDistance, value))
+            m_editGridDivisions.SetInt(options.nGridSubdivisions, false);
         return 1;
     }
     return 0;

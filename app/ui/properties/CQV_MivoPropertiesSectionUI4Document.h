@@ -45,19 +45,19 @@ public:
     int64_t GetCustomItemCount() const { return m_nCustomItems; }
     double GetUnitFactor() const { return m_Factor; }
 
-    CQV_ControlDropList m_MatSize, m_Orientation, m_Units;
-    CQV_ControlCheckBox m_ShowGrid;
-    std::unique_ptr<CQV_ControlEditBoxMeasure> m_pGridDistance;
-    CQV_ControlEditBox m_GridSubdivisions;
-    CQV_ControlSlider m_FillOpacity;
-    CQV_ControlStaticText m_FillOpacityValue;
-    CQV_ControlCheckBox m_OutlinesOnly, m_RegMarks, m_PrintMargins;
-    CQV_ControlColorButton m_BackgroundColour;
-    CQV_ControlCheckBox m_UseBackground;
-    CQV_ControlButton m_ChooseCanvas;
-    CQV_ControlStaticText m_CanvasName;
-    CQV_ControlCheckBox m_ShowCanvas, m_ShowGuidelines;
-    CQV_ControlButton m_EditGuidelines;
+    CQV_ControlDropList m_comboSize, m_comboOrientation, m_comboUnits;
+    CQV_ControlCheckBox m_checkShowGrid;
+    std::unique_ptr<CQV_ControlEditBoxMeasure> m_editGridLines;
+    CQV_ControlEditBox m_editGridDivisions;
+    CQV_ControlSlider m_sliderAlpha;
+    CQV_ControlStaticText m_staticAlpha;
+    CQV_ControlCheckBox m_checkShowOutlines, m_checkShowRegMarks, m_checkShowPrintMargin;
+    CQV_ControlColorButton m_buttonBgColor;
+    CQV_ControlCheckBox m_checkBgColor;
+    CQV_ControlButton m_buttonSetCanvas;
+    CQV_ControlStaticText m_staticCanvas;
+    CQV_ControlCheckBox m_checkShowCanvas, m_checkShowGuidelines;
+    CQV_ControlButton m_buttonEditGuidelines;
     int64_t m_nFixedItems = 0;
     int64_t m_nCustomItems = 0;
     double m_Factor = 1.0;

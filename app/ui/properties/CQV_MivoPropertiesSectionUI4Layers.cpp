@@ -23,7 +23,7 @@ private:
 
 CQV_MivoPropertiesSectionUI4Layers::~CQV_MivoPropertiesSectionUI4Layers()
 {
-    delete m_pMenuButton;
+    delete m_LayerMenuButton;
 }
 
 int CQV_MivoPropertiesSectionUI4Layers::OnSize(int64_t width, int64_t height)
@@ -41,43 +41,44 @@ int CQV_MivoPropertiesSectionUI4Layers::OnSize(int64_t width, int64_t height)
 int64_t CQV_MivoPropertiesSectionUI4Layers::GetFirstVisibleRow()
 {
     int64_t x = 0, y = 0;
-    if (m_ScrollView.GetImpl())
-        m_ScrollView.GetScrollPos(&x, &y);
+    if (m_LayerScrollView.GetImpl())
+        m_LayerScrollView.GetScrollPos(&x, &y);
     else
-        y = m_List.GetFirstVisibleRow();
+        y = m_LayerView.GetFirstVisibleRow();
     return y;
 }
 
 void CQV_MivoPropertiesSectionUI4Layers::UpdateListSize()
 {
     const int64_t first = GetFirstVisibleRow();
-    m_List.InvalidateRows();
-    m_List.CountRowsFrom(0, true);
-    if (m_ScrollView.GetImpl())
-        m_ScrollView.ResizeAndScrollTo(0, first);
+    m_LayerView.InvalidateRows();
+    m_LayerView.CountRowsFrom(0, true);
+    if (m_LayerScrollView.GetImpl())
+        m_LayerScrollView.ResizeAndScrollTo(0, first);
 }
 
 void CQV_MivoPropertiesSectionUI4Layers::AttachLayersMenuButton()
 {
     CQV_MivoPropertiesHost* host = GetHost();
-    if (m_pMenuButton || !host)
+    if (m_LayerMenuButton || !host)
         return;
-    m_pMenuButton = host->NewSectionMenuButton(
-        [](void* section) { static_cast<CQV_MivoPropertiesSectionUI4Layers*>(section)->UpdateLayerMenu(); }, this);
+    m_LayerMenuButton = host->NewSectionMenuButton(
+        [](void* section) { static_cast<CQV_MivoPropertiesSectionUI4Layers*>(section)->UpdateMivoMenuNSButtonMenu(); },
+        this);
     // Without the workspace's kind of button or its view the section shows no menu.
-    if (m_pMenuButton && !AttachControl(QV_FourCC("bMnu"), m_pMenuButton)) {
-        delete m_pMenuButton;
-        m_pMenuButton = nullptr;
+    if (m_LayerMenuButton && !AttachControl(QV_FourCC("bMnu"), m_LayerMenuButton)) {
+        delete m_LayerMenuButton;
+        m_LayerMenuButton = nullptr;
     }
 }
 
 bool CQV_MivoPropertiesSectionUI4Layers::InitSectionControls()
 {
-    if (!m_pMenuButton || m_LayersMenu.IsLoaded())
+    if (!m_LayerMenuButton || m_LayersMenu.IsLoaded())
         return true;
     if (m_LayersMenu.LoadMenu(nullptr, "IDR_MENU_LAYERS", this))
         QV_SetMivoMenuButtonItems(
-            m_pMenuButton, &m_LayersMenu,
+            m_LayerMenuButton, &m_LayersMenu,
             [](void* section, uint64_t code) { static_cast<CQV_MivoPropertiesSectionUI4Layers*>(section)->ForwardCommand(code); },
             this);
     UpdateLayerMenu();
@@ -86,7 +87,7 @@ bool CQV_MivoPropertiesSectionUI4Layers::InitSectionControls()
 
 void CQV_MivoPropertiesSectionUI4Layers::UpdateLayerMenu()
 {
-    CQV_MivoMenuButtonBridge* bridge = QV_GetMivoMenuButtonBridge(m_pMenuButton);
+    CQV_MivoMenuButtonBridge* bridge = QV_GetMivoMenuButtonBridge(m_LayerMenuButton);
     if (!bridge)
         return;
     CQV_MivoLayersMenuButtonTarget target(bridge);

@@ -206,8 +206,8 @@ bool CQV_MivoPropertiesSectionUI4PosSize::AttachSectionControls()
         unsigned long nToolTip;
     } controls[] = {
         {"ePsx", m_pEditX.get(), 2106},     {"ePsy", m_pEditY.get(), 2107},     {"ePsw", m_pEditW.get(), 2108},
-        {"ePsh", m_pEditH.get(), 2109},     {"cRat", &m_CheckKeep, 2114}, {"mAlp", &m_AlignList, 0},
-        {"uPsa", &m_Position, 2198},
+        {"ePsh", m_pEditH.get(), 2109},     {"cRat", &m_CheckKeep, 2114}, {"mAlp", &m_comboAlign, 0},
+        {"uPsa", &m_contorlPosition, 2198},
     };
     bool all = true;
     for (const auto& c : controls) {
@@ -246,9 +246,9 @@ bool CQV_MivoPropertiesSectionUI4PosSize::InitSectionControls()
         changed->Bind(this, b.pChanged);
         b.pBox->m_OnChange.AddHandler(changed);
     }
-    m_AlignList.ResetContent();
-    m_AlignList.AddStringId(1304);
-    m_AlignList.AddStringId(1305);
+    m_comboAlign.ResetContent();
+    m_comboAlign.AddStringId(1304);
+    m_comboAlign.AddStringId(1305);
     ShowAlignMode();
     for (int i = 0; i < 14; ++i)
         m_Buttons[i].SetImage(kButtons[i].pImage, 0);
@@ -260,7 +260,7 @@ bool CQV_MivoPropertiesSectionUI4PosSize::InitSectionControls()
 void CQV_MivoPropertiesSectionUI4PosSize::ShowAlignMode()
 {
     CQV_MivoPropertiesHost* host = GetHost();
-    m_AlignList.SetCurSel(host && host->IsAlignToPage() ? 0 : 1);
+    m_comboAlign.SetCurSel(host && host->IsAlignToPage() ? 0 : 1);
 }
 
 void CQV_MivoPropertiesSectionUI4PosSize::SetUnits(int32_t unitKind)
@@ -331,7 +331,7 @@ void CQV_MivoPropertiesSectionUI4PosSize::EnableControls(bool enable)
     m_pEditY->Enable(enable);
     for (int i = 0; i < 10; ++i)
         m_Buttons[i].Enable(enable);
-    m_AlignList.Enable(enable);
+    m_comboAlign.Enable(enable);
     m_pEditW->Enable(enable);
     m_pEditH->Enable(enable);
     m_CheckKeep.Enable(enable);
@@ -666,7 +666,7 @@ void CQV_MivoPropertiesSectionUI4PosSize::OnAlignModeChanged()
     CQV_MivoPropertiesHost* host = GetHost();
     if (!host)
         return;
-    host->SetAlignToPage(m_AlignList.GetCurSel() == 0);
+    host->SetAlignToPage(m_comboAlign.GetCurSel() == 0);
     host->UpdateAlignMenu();
 }
 

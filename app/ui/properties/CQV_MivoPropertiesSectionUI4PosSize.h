@@ -104,15 +104,15 @@ public:
     CQV_ControlEditBoxMeasure& BoxW() { return *m_pEditW; }
     CQV_ControlEditBoxMeasure& BoxH() { return *m_pEditH; }
     CQV_ControlCheckBox& KeepProportions() { return m_CheckKeep; }
-    CQV_ControlDropList& AlignList() { return m_AlignList; }
-    CQV_MivoControlPropertiesPosition& PositionControl() { return m_Position; }
+    CQV_ControlDropList& AlignList() { return m_comboAlign; }
+    CQV_MivoControlPropertiesPosition& PositionControl() { return m_contorlPosition; }
     CQV_ControlButton* GetButton(uint64_t code);
 
     double m_Factor = 1.0;
     std::unique_ptr<CQV_ControlEditBoxMeasure> m_pEditX, m_pEditY, m_pEditW, m_pEditH;
     CQV_ControlCheckBox m_CheckKeep;
-    CQV_ControlDropList m_AlignList;
-    CQV_MivoControlPropertiesPosition m_Position{this};
+    CQV_ControlDropList m_comboAlign;
+    CQV_MivoControlPropertiesPosition m_contorlPosition{this};
     CQV_ControlButton m_Buttons[14];
 
 private:

@@ -76,7 +76,7 @@ std::string StyleSignature(const CQV_MivoSelection& selection)
 
 CQV_MivoPropertiesSectionUI4Style::CQV_MivoPropertiesSectionUI4Style(CQV_MivoPropertiesUI4* pOwner)
     : CQV_MivoPropertiesSectionUI4(pOwner, "CQVNS_MivoPropStyleViewController", 218, 4),
-      m_pShadowSize(std::make_unique<CQV_ControlEditBoxMeasure>())
+      m_editShadowSize(std::make_unique<CQV_ControlEditBoxMeasure>())
 {
 }
 
@@ -85,51 +85,51 @@ CQV_MivoPropertiesSectionUI4Style::~CQV_MivoPropertiesSectionUI4Style() = defaul
 bool CQV_MivoPropertiesSectionUI4Style::AttachSectionControls()
 {
     const MIVO_SECTION_CONTROL controls[] = {
-        {"mSty", &m_StyleList, 2116},  {"sStz", &m_ShadowSizeLabel, 0}, {"eStz", m_pShadowSize.get(), 2117},
-        {"sStm", &m_CornerLabel, 0},   {"eStm", &m_Corner, 2209},         {"cWld", &m_Weld, 2118},
-        {"mEcd", &m_CutTypeList, 2170}, {"sTol", &m_ToolLabel, 0},        {"mTol", &m_ToolList, 0},
-        {"sClp", &m_ClipLabel, 0},     {"mClp", &m_ClipList, 0},          {"sPrs", &m_PresetLabel, 0},
-        {"mPrs", &m_PresetList, 0},    {"bPrs", &m_PresetButton, 0},
+        {"mSty", &m_comboStyle, 2116},  {"sStz", &m_staticShadowSize, 0}, {"eStz", m_editShadowSize.get(), 2117},
+        {"sStm", &m_staticShadowMiter, 0},   {"eStm", &m_editShadowMiter, 2209},         {"cWld", &m_Weld, 2118},
+        {"mEcd", &m_comboCutLineType, 2170}, {"sTol", &m_ToolLabel, 0},        {"mTol", &m_ToolList, 0},
+        {"sClp", &m_staticClip, 0},     {"mClp", &m_comboClip, 0},          {"sPrs", &m_PresetLabel, 0},
+        {"mPrs", &m_PresetList, 0},    {"bPrs", &m_buttonPresetEdit, 0},
     };
     return AttachControls(controls, sizeof controls / sizeof controls[0]);
 }
 
 bool CQV_MivoPropertiesSectionUI4Style::InitSectionControls()
 {
-    m_StyleList.ResetContent();
+    m_comboStyle.ResetContent();
     for (unsigned long id : {1009ul, 1010ul, 1175ul, 1176ul, 1011ul, 1023ul, 1177ul, 1178ul})
-        m_StyleList.AddStringId(id);
-    m_StyleList.SetCurSel(0);
+        m_comboStyle.AddStringId(id);
+    m_comboStyle.SetCurSel(0);
     m_ToolList.ResetContent();
-    m_ClipList.ResetContent();
-    m_ClipList.AddStringId(1131);
-    m_ClipList.AddString("Path");
-    m_ClipList.AddString("Mask");
-    m_ClipList.SetCurSel(0);
+    m_comboClip.ResetContent();
+    m_comboClip.AddStringId(1131);
+    m_comboClip.AddString("Path");
+    m_comboClip.AddString("Mask");
+    m_comboClip.SetCurSel(0);
     m_PresetList.ResetContent();
     for (CQV_Control* c : {static_cast<CQV_Control*>(&m_PresetLabel), static_cast<CQV_Control*>(&m_PresetList),
-                           static_cast<CQV_Control*>(&m_PresetButton)})
+                           static_cast<CQV_Control*>(&m_buttonPresetEdit)})
         c->Show(false);
     CQV_MivoData* document = GetDocument();
     const int32_t units = document ? document->m_Units : 0;
     const double max = units == 2 ? 20 : units == 1 ? 200 : 10;
     const double step = units == 2 ? 0.2 : units == 1 ? 5 : (document && units != 0) ? 0.1 : 0.05;
-    m_pShadowSize->SetCharFilter(QV_EDIT_FILTER_DECIMAL);
-    m_pShadowSize->SetStepDecimals(3);
-    m_pShadowSize->SetNotifyDialog(this, int64_t(QV_FourCC("eStz")));
-    m_pShadowSize->AttachArrows(0, 0, 0, max, step);
-    m_Corner.SetCharFilter(QV_EDIT_FILTER_SIGNED_DECIMAL);
-    m_Corner.SetNotifyDialog(this, int64_t(QV_FourCC("eStm")));
-    m_Corner.AttachArrows(0, 0, 0, 10, 1);
-    for (CQV_ControlEditBox* box : {static_cast<CQV_ControlEditBox*>(m_pShadowSize.get()), &m_Corner}) {
+    m_editShadowSize->SetCharFilter(QV_EDIT_FILTER_DECIMAL);
+    m_editShadowSize->SetStepDecimals(3);
+    m_editShadowSize->SetNotifyDialog(this, int64_t(QV_FourCC("eStz")));
+    m_editShadowSize->AttachArrows(0, 0, 0, max, step);
+    m_editShadowMiter.SetCharFilter(QV_EDIT_FILTER_SIGNED_DECIMAL);
+    m_editShadowMiter.SetNotifyDialog(this, int64_t(QV_FourCC("eStm")));
+    m_editShadowMiter.AttachArrows(0, 0, 0, 10, 1);
+    for (CQV_ControlEditBox* box : {static_cast<CQV_ControlEditBox*>(m_editShadowSize.get()), &m_editShadowMiter}) {
         auto* changed = new TQV_Delegate1<CQV_ControlEditBox*>;
         changed->Bind(this, &CQV_MivoPropertiesSectionUI4Style::OnBoxChanged);
         box->m_OnChange.AddHandler(changed);
     }
-    m_CutTypeList.ResetContent();
+    m_comboCutLineType.ResetContent();
     for (unsigned long id : {1060ul, 1181ul, 1154ul, 1183ul, 1184ul})
-        m_CutTypeList.AddStringId(id);
-    m_CutTypeList.SetCurSel(0);
+        m_comboCutLineType.AddStringId(id);
+    m_comboCutLineType.SetCurSel(0);
     return true;
 }
 
@@ -137,18 +137,18 @@ void CQV_MivoPropertiesSectionUI4Style::SetUnits(int32_t unitKind)
 {
     int32_t unit = QV_UNIT_INCH;
     if (unitKind == 2) {
-        m_pShadowSize->SetRange(0, 20, 0.2);
+        m_editShadowSize->SetRange(0, 20, 0.2);
         m_Factor = qv_measure_unit::kCmPerInch;
         unit = QV_UNIT_CM;
     } else if (unitKind == 1) {
-        m_pShadowSize->SetRange(0, 200, 5);
+        m_editShadowSize->SetRange(0, 200, 5);
         m_Factor = qv_measure_unit::kMmPerInch;
         unit = QV_UNIT_MM;
     } else if (unitKind == 0) {
-        m_pShadowSize->SetRange(0, 10, 0.05);
+        m_editShadowSize->SetRange(0, 10, 0.05);
         m_Factor = 1.0;
     }
-    m_pShadowSize->SetUnits(unit, true);
+    m_editShadowSize->SetUnits(unit, true);
 }
 
 void CQV_MivoPropertiesSectionUI4Style::OnUnitsChanged()
@@ -233,10 +233,10 @@ void CQV_MivoPropertiesSectionUI4Style::ShowMixedItem(CQV_ControlDropList& list,
     }
 }
 
-void CQV_MivoPropertiesSectionUI4Style::ShowStyleMixed(bool mixed) { ShowMixedItem(m_StyleList, kStyleItems, mixed); }
+void CQV_MivoPropertiesSectionUI4Style::ShowStyleMixed(bool mixed) { ShowMixedItem(m_comboStyle, kStyleItems, mixed); }
 void CQV_MivoPropertiesSectionUI4Style::ShowCutTypeMixed(bool mixed)
 {
-    ShowMixedItem(m_CutTypeList, kCutTypeItems, mixed);
+    ShowMixedItem(m_comboCutLineType, kCutTypeItems, mixed);
 }
 void CQV_MivoPropertiesSectionUI4Style::ShowToolMixed(bool mixed) { ShowMixedItem(m_ToolList, m_nToolCount, mixed); }
 void CQV_MivoPropertiesSectionUI4Style::ShowPresetMixed(bool mixed)
@@ -247,10 +247,10 @@ void CQV_MivoPropertiesSectionUI4Style::ShowPresetMixed(bool mixed)
 void CQV_MivoPropertiesSectionUI4Style::ShowShadowControls(int32_t style, int32_t shadowType)
 {
     const bool shadow = style == 1 || style == 3;
-    m_ShadowSizeLabel.Show(shadow);
-    m_pShadowSize->Show(shadow);
-    m_CornerLabel.Show(shadow && shadowType == kStyleShadowPointed);
-    m_Corner.Show(shadow && shadowType == kStyleShadowPointed);
+    m_staticShadowSize.Show(shadow);
+    m_editShadowSize->Show(shadow);
+    m_staticShadowMiter.Show(shadow && shadowType == kStyleShadowPointed);
+    m_editShadowMiter.Show(shadow && shadowType == kStyleShadowPointed);
 }
 
 bool CQV_MivoPropertiesSectionUI4Style::CanClip(const CQV_MivoSelectionSummary& summary)
@@ -270,14 +270,14 @@ void CQV_MivoPropertiesSectionUI4Style::EnableControls(bool enable)
 
 void CQV_MivoPropertiesSectionUI4Style::EnableControls(bool enable, const CQV_MivoSelectionSummary* summary)
 {
-    m_StyleList.Enable(enable);
-    m_pShadowSize->Enable(enable);
+    m_comboStyle.Enable(enable);
+    m_editShadowSize->Enable(enable);
     m_Weld.Enable(enable);
-    m_CutTypeList.Enable(enable);
+    m_comboCutLineType.Enable(enable);
     m_ToolList.Enable(enable);
-    m_ClipList.Enable(enable && summary && CanClip(*summary));
+    m_comboClip.Enable(enable && summary && CanClip(*summary));
     m_PresetList.Enable(enable);
-    m_PresetButton.Enable(enable);
+    m_buttonPresetEdit.Enable(enable);
 }
 
 void CQV_MivoPropertiesSectionUI4Style::UpdateControls()
@@ -292,7 +292,7 @@ void CQV_MivoPropertiesSectionUI4Style::UpdateControls()
     if (!selection || selection->GetObjectCount() == 0) {
         CQV_MivoPropertiesHost* host = GetHost();
         ShowCutTypeMixed(false);
-        m_CutTypeList.SetCurSel(IndexFromCutType(host ? host->GetNewObjectCutType() : 0));
+        m_comboCutLineType.SetCurSel(IndexFromCutType(host ? host->GetNewObjectCutType() : 0));
         ShowShadowControls(0, 0);
         EnableControls(false, selection);
         return;
@@ -319,26 +319,26 @@ void CQV_MivoPropertiesSectionUI4Style::UpdateControls()
         const int64_t byType = shadowType == kStyleShadowPointed ? 0 : shadowType == kStyleShadowStraight ? 2 : 1;
         index = style == 0 ? 0 : style == 2 ? 4 : style == 1 ? 1 + byType : style == 3 ? 5 + byType : 0;
     }
-    m_StyleList.SetCurSel(index);
+    m_comboStyle.SetCurSel(index);
     if (sizeMixed)
-        m_pShadowSize->SetTextRaw("?");
+        m_editShadowSize->SetTextRaw("?");
     else
-        m_pShadowSize->SetDouble(0, 3, false, size * m_Factor);
+        m_editShadowSize->SetDouble(0, 3, false, size * m_Factor);
     if (cornerMixed)
-        m_Corner.SetText("?", false);
+        m_editShadowMiter.SetText("?", false);
     else
-        m_Corner.SetDouble(0, 3, false, corner);
+        m_editShadowMiter.SetDouble(0, 3, false, corner);
     ShowShadowControls(mixed ? 0 : style, shadowType);
     if (weldMixed)
         m_Weld.SetCheck3(2);
     else
         m_Weld.SetCheck3(weld ? 1 : 0);
     ShowCutTypeMixed(cutMixed);
-    m_CutTypeList.SetCurSel(cutMixed ? kCutTypeItems : IndexFromCutType(cutType));
+    m_comboCutLineType.SetCurSel(cutMixed ? kCutTypeItems : IndexFromCutType(cutType));
     ShowToolMixed(toolMixed);
     m_ToolList.SetCurSel(toolMixed ? m_nToolCount : tool);
     if (clipAnswer != 2)
-        m_ClipList.SetCurSel(clipAnswer == 0 ? clip : 0);
+        m_comboClip.SetCurSel(clipAnswer == 0 ? clip : 0);
     ShowPresetMixed(presetMixed);
     m_PresetList.SetCurSel(presetMixed ? m_nPresetItems : PresetIndexOf(preset));
     EnableControls(true, selection);
@@ -401,7 +401,7 @@ void StyleRecordAppearances(CQV_MivoSelection& s, CQV_UndoAction_Mivo* a)
 
 void CQV_MivoPropertiesSectionUI4Style::ApplyStyle()
 {
-    const int64_t index = m_StyleList.GetCurSel();
+    const int64_t index = m_comboStyle.GetCurSel();
     if (index < 0 || !GetSelection())
         return;
     int32_t style = 0, shadowType = kStyleShadowPointed;
@@ -434,10 +434,10 @@ void CQV_MivoPropertiesSectionUI4Style::ApplyStyle()
 void CQV_MivoPropertiesSectionUI4Style::ApplyShadowSize()
 {
     double value = 0;
-    if (!GetSelection() || m_pShadowSize->GetTextStdString() == "?" || !m_pShadowSize->GetDoubleChecked(&value))
+    if (!GetSelection() || m_editShadowSize->GetTextStdString() == "?" || !m_editShadowSize->GetDoubleChecked(&value))
         return;
     value /= m_Factor;
-    m_pShadowSize->SetDouble(0, 3, false, value * m_Factor);
+    m_editShadowSize->SetDouble(0, 3, false, value * m_Factor);
     if (RunStyleEdit(kStyleUndoShadow, StyleRecordAppearances, [value](CQV_MivoSelection& s) {
             s.SetShadowSize(value);
             if (Mivo_GetModifyCount(false) != 0)
@@ -452,7 +452,7 @@ void CQV_MivoPropertiesSectionUI4Style::ApplyShadowSize()
 void CQV_MivoPropertiesSectionUI4Style::ApplyCornerValue()
 {
     double value = 0;
-    if (!GetSelection() || m_Corner.GetTextStdString() == "?" || !m_Corner.GetDoubleChecked(&value))
+    if (!GetSelection() || m_editShadowMiter.GetTextStdString() == "?" || !m_editShadowMiter.GetDoubleChecked(&value))
         return;
     if (RunStyleEdit(kStyleUndoShadow, StyleRecordAppearances, [value](CQV_MivoSelection& s) {
             s.SetShadowMiter(value);
@@ -479,7 +479,7 @@ void CQV_MivoPropertiesSectionUI4Style::ApplyTool()
 
 void CQV_MivoPropertiesSectionUI4Style::ApplyCutType()
 {
-    const int64_t index = m_CutTypeList.GetCurSel();
+    const int64_t index = m_comboCutLineType.GetCurSel();
     if (index < 0 || !GetSelection())
         return;
     const int32_t type = CutTypeFromIndex(index);
@@ -514,7 +514,7 @@ void CQV_MivoPropertiesSectionUI4Style::ApplyPreset()
     if (index < 0 || index >= m_nPresetItems || !GetSelection())
         return;
     const CQV_MivoCutMaterialPreset* preset = PresetAt(index);
-    const int64_t shown = m_CutTypeList.GetCurSel();
+    const int64_t shown = m_comboCutLineType.GetCurSel();
     int32_t newType = -1;
     if (preset && preset->m_nType == 1 && shown != 1)
         newType = 1;
@@ -527,7 +527,7 @@ void CQV_MivoPropertiesSectionUI4Style::ApplyPreset()
     });
     if (newType >= 0) {
         ShowCutTypeMixed(false);
-        m_CutTypeList.SetCurSel(newType);
+        m_comboCutLineType.SetCurSel(newType);
     }
     if (recorded)
         if (CQV_MivoPropertiesHost* host = GetHost())
@@ -536,7 +536,7 @@ void CQV_MivoPropertiesSectionUI4Style::ApplyPreset()
 
 void CQV_MivoPropertiesSectionUI4Style::ApplyClip()
 {
-    const int64_t index = m_ClipList.GetCurSel();
+    const int64_t index = m_comboClip.GetCurSel();
     CQV_MivoPropertiesHost* host = GetHost();
     if (index < 0 || index > 2 || !host || !GetSelection())
         return;
@@ -580,9 +580,9 @@ int CQV_MivoPropertiesSectionUI4Style::OnCommand(uint64_t command, int64_t*)
 
 int CQV_MivoPropertiesSectionUI4Style::OnEditEnd(CQVNS_Control_Impl*, CQVNS_Control_Impl*, CQV_Control* pControl)
 {
-    if (pControl == m_pShadowSize.get())
+    if (pControl == m_editShadowSize.get())
         ApplyShadowSize();
-    else if (pControl == &m_Corner)
+    else if (pControl == &m_editShadowMiter)
         ApplyCornerValue();
     else
         return 0;

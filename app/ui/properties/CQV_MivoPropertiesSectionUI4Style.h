@@ -61,20 +61,20 @@ public:
     double m_Factor = 1.0;
     int64_t m_nToolCount = 1;
     int64_t m_nPresetItems = 1;
-    CQV_ControlDropList m_StyleList;
-    CQV_ControlStaticText m_ShadowSizeLabel;
-    std::unique_ptr<CQV_ControlEditBoxMeasure> m_pShadowSize;
-    CQV_ControlStaticText m_CornerLabel;
-    CQV_ControlEditBox m_Corner;
+    CQV_ControlDropList m_comboStyle;
+    CQV_ControlStaticText m_staticShadowSize;
+    std::unique_ptr<CQV_ControlEditBoxMeasure> m_editShadowSize;
+    CQV_ControlStaticText m_staticShadowMiter;
+    CQV_ControlEditBox m_editShadowMiter;
     CQV_ControlCheckBox m_Weld;
-    CQV_ControlDropList m_CutTypeList;
+    CQV_ControlDropList m_comboCutLineType;
     CQV_ControlStaticText m_ToolLabel;
     CQV_ControlDropList m_ToolList;
-    CQV_ControlStaticText m_ClipLabel;
-    CQV_ControlDropList m_ClipList;
+    CQV_ControlStaticText m_staticClip;
+    CQV_ControlDropList m_comboClip;
     CQV_ControlStaticText m_PresetLabel;
     CQV_ControlDropList m_PresetList;
-    CQV_ControlButton m_PresetButton;
+    CQV_ControlButton m_buttonPresetEdit;
 
 private:
     // The frame of the recorded edits: the record, the edit, one undo step when the

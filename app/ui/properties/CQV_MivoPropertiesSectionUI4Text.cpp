@@ -63,10 +63,10 @@ std::string TextSectionSignature(const CQV_MivoSelection& selection)
 CQV_MivoPropertiesSectionUI4Text::CQV_MivoPropertiesSectionUI4Text(CQV_MivoPropertiesUI4* pOwner)
     : CQV_MivoPropertiesSectionUI4(pOwner, "CQVNS_MivoPropTextViewController", 320, 5),
       m_pSize(std::make_unique<CQV_ControlEditBoxMeasure>()),
-      m_pVOffset(std::make_unique<CQV_ControlEditBoxMeasure>()),
-      m_pTracking(std::make_unique<CQV_ControlEditBoxMeasure>()),
+      m_editVOffset(std::make_unique<CQV_ControlEditBoxMeasure>()),
+      m_editTracking(std::make_unique<CQV_ControlEditBoxMeasure>()),
       m_pWidth(std::make_unique<CQV_ControlEditBoxMeasure>()),
-      m_pLeading(std::make_unique<CQV_ControlEditBoxMeasure>())
+      m_editLeading(std::make_unique<CQV_ControlEditBoxMeasure>())
 {
 }
 
@@ -87,12 +87,12 @@ CQV_MivoFontList* CQV_MivoPropertiesSectionUI4Text::Fonts() const
 bool CQV_MivoPropertiesSectionUI4Text::AttachSectionControls()
 {
     const MIVO_SECTION_CONTROL controls[] = {
-        {"mTvw", &m_ListChooser, 2121},   {"mTfn", &m_FontList, 2122},        {"bTfv", &m_Favourite, 2123},
-        {"bTbl", &m_Bold, 2125},          {"bTit", &m_Italic, 2126},          {"bTrf", &m_Reload, 2127},
-        {"bFld", &m_LoadFont, 2134},      {"bJsl", &m_Justify[0], 2210},      {"bJsc", &m_Justify[1], 2211},
+        {"mTvw", &m_comboView, 2121},   {"mTfn", &m_comboFonts, 2122},        {"bTfv", &m_buttonAddFavorite, 2123},
+        {"bTbl", &m_buttonBold, 2125},          {"bTit", &m_buttonItalic, 2126},          {"bTrf", &m_buttonReload, 2127},
+        {"bFld", &m_buttonLoadFont, 2134},      {"bJsl", &m_Justify[0], 2210},      {"bJsc", &m_Justify[1], 2211},
         {"bJsr", &m_Justify[2], 2212},    {"bJsf", &m_Justify[3], 0},         {"bJsS", &m_JustifySettings, 0},
-        {"mTfz", &m_SizeMode, 0},         {"eTsz", m_pSize.get(), 2124},      {"eTtk", m_pTracking.get(), 2128},
-        {"eLed", m_pLeading.get(), 2213}, {"eTvo", m_pVOffset.get(), 2129},   {"eTwd", m_pWidth.get(), 2130},
+        {"mTfz", &m_SizeMode, 0},         {"eTsz", m_pSize.get(), 2124},      {"eTtk", m_editTracking.get(), 2128},
+        {"eLed", m_editLeading.get(), 2213}, {"eTvo", m_editVOffset.get(), 2129},   {"eTwd", m_pWidth.get(), 2130},
         {"eTro", &m_RotationMode, 2131},  {"eTra", &m_Angle1, 2132},          {"eTrs", &m_Angle2, 2133},
     };
     return AttachControls(controls, sizeof controls / sizeof controls[0]);
@@ -100,26 +100,26 @@ bool CQV_MivoPropertiesSectionUI4Text::AttachSectionControls()
 
 bool CQV_MivoPropertiesSectionUI4Text::InitSectionControls()
 {
-    m_FontList.SetDrawHandler(
+    m_comboFonts.SetDrawHandler(
         [](QV_MENU_ITEM_DRAW_INFO* pInfo, void* pThis) {
             static_cast<CQV_MivoPropertiesSectionUI4Text*>(pThis)->DrawFontMenuItem(pInfo);
         },
         this);
     FillFontList(0);
-    m_Favourite.SetImage("addfavorite.icns", 0);
-    m_Reload.SetImage("reload.icns", 0);
+    m_buttonAddFavorite.SetImage("addfavorite.icns", 0);
+    m_buttonReload.SetImage("reload.icns", 0);
     m_JustifySettings.SetImage("settings.icns", 0);
-    m_ListChooser.ResetContent();
+    m_comboView.ResetContent();
     for (unsigned long id : {1143ul, 1144ul, 1145ul})
-        m_ListChooser.AddStringId(id);
-    m_ListChooser.SetCurSel(0);
+        m_comboView.AddStringId(id);
+    m_comboView.SetCurSel(0);
     const struct {
         CQV_ControlEditBoxMeasure* pBox;
         uint64_t code;
         double min, step;
     } boxes[] = {
-        {m_pSize.get(), QV_FourCC("eTsz"), 0.1, 0.1},         {m_pTracking.get(), QV_FourCC("eTtk"), -99999, 5},
-        {m_pLeading.get(), QV_FourCC("eLed"), -99999, 0.1},   {m_pVOffset.get(), QV_FourCC("eTvo"), -99999, 0.1},
+        {m_pSize.get(), QV_FourCC("eTsz"), 0.1, 0.1},         {m_editTracking.get(), QV_FourCC("eTtk"), -99999, 5},
+        {m_editLeading.get(), QV_FourCC("eLed"), -99999, 0.1},   {m_editVOffset.get(), QV_FourCC("eTvo"), -99999, 0.1},
         {m_pWidth.get(), QV_FourCC("eTwd"), -99999, 5},
     };
     for (const auto& b : boxes) {
@@ -131,7 +131,7 @@ bool CQV_MivoPropertiesSectionUI4Text::InitSectionControls()
         changed->Bind(this, &CQV_MivoPropertiesSectionUI4Text::OnBoxChanged);
         b.pBox->m_OnChange.AddHandler(changed);
     }
-    m_pTracking->SetUnits(QV_UNIT_PERCENT, false);
+    m_editTracking->SetUnits(QV_UNIT_PERCENT, false);
     m_pWidth->SetUnits(QV_UNIT_PERCENT, false);
     m_SizeMode.ResetContent();
     for (const char* item : {"Standard", "Fixed Height", "Fixed Height Proportional"})
@@ -155,7 +155,7 @@ bool CQV_MivoPropertiesSectionUI4Text::InitSectionControls()
 
 int64_t CQV_MivoPropertiesSectionUI4Text::ShownList()
 {
-    const int64_t list = m_ListChooser.GetCurSel();
+    const int64_t list = m_comboView.GetCurSel();
     return list >= 0 && list <= 2 ? list : 0;
 }
 
@@ -163,15 +163,15 @@ void CQV_MivoPropertiesSectionUI4Text::RemovePlaceholder()
 {
     if (m_nPlaceholder == 0)
         return;
-    m_FontList.DeleteString(0);
+    m_comboFonts.DeleteString(0);
     m_nPlaceholder = 0;
 }
 
 void CQV_MivoPropertiesSectionUI4Text::FillFontItems(int64_t list)
 {
-    m_FontList.ResetContent();
+    m_comboFonts.ResetContent();
     if (m_nPlaceholder == 1)
-        m_FontList.AddString(kTextFontPlaceholder);
+        m_comboFonts.AddString(kTextFontPlaceholder);
     CQV_MivoFontList* fonts = Fonts();
     if (!fonts) {
         m_Previews.Clear();
@@ -180,7 +180,7 @@ void CQV_MivoPropertiesSectionUI4Text::FillFontItems(int64_t list)
     m_Previews.Build(fonts->GetList(int(list)));
     // Each font's row is drawn by DrawFontMenuItem: its name, then a sample.
     for (CQV_MivoFontRef* font : fonts->GetList(int(list)))
-        m_FontList.AddString(font && font->m_Name.GetString() ? font->m_Name.GetString() : "", true);
+        m_comboFonts.AddString(font && font->m_Name.GetString() ? font->m_Name.GetString() : "", true);
 }
 
 void CQV_MivoPropertiesSectionUI4Text::DrawFontMenuItem(QV_MENU_ITEM_DRAW_INFO* pInfo)
@@ -215,7 +215,7 @@ void CQV_MivoPropertiesSectionUI4Text::DrawFontMenuItem(QV_MENU_ITEM_DRAW_INFO* 
 
 void CQV_MivoPropertiesSectionUI4Text::FillFontList(int64_t list)
 {
-    m_Favourite.SetImage(list == 1 ? "addfavorite2.icns" : "addfavorite.icns", 0);
+    m_buttonAddFavorite.SetImage(list == 1 ? "addfavorite2.icns" : "addfavorite.icns", 0);
     FillFontItems(list);
     CQV_MivoTextProperties* props = Properties();
     ShowFont(props && !props->IsMixed(CQV_MivoTextProperties::kMixedFont) ? props : nullptr, false);
@@ -229,7 +229,7 @@ void CQV_MivoPropertiesSectionUI4Text::ShowFont(const CQV_MivoFontRef* pFont, bo
             m_nPlaceholder = 1;
             FillFontItems(ShownList());
         }
-        m_FontList.SetCurSel(0);
+        m_comboFonts.SetCurSel(0);
         return;
     }
     CQV_MivoFontList* fonts = Fonts();
@@ -238,16 +238,16 @@ void CQV_MivoPropertiesSectionUI4Text::ShowFont(const CQV_MivoFontRef* pFont, bo
     CQV_MivoPropertiesHost* host = GetHost();
     if (index >= 0) {
         RemovePlaceholder();
-        m_FontList.SetCurSel(index);
+        m_comboFonts.SetCurSel(index);
         if (apply && host)
             host->ApplyFont(fonts->GetAt(index, int(list)), index, 2);
     } else if (CQV_MivoFontRef* first = fonts ? fonts->GetAt(0, int(list)) : nullptr) {
         RemovePlaceholder();
-        m_FontList.SetCurSel(0);
+        m_comboFonts.SetCurSel(0);
         if (apply && host)
             host->ApplyFont(first, 0, 2);
     } else {
-        m_FontList.SetCurSel(-1);
+        m_comboFonts.SetCurSel(-1);
     }
     RemovePlaceholder();
 }
@@ -256,7 +256,7 @@ void CQV_MivoPropertiesSectionUI4Text::SetUnits(int32_t unitKind)
 {
     // An unknown code shows inches.
     const CQV_MivoDocUnit unit = mivo_doc_unit::IsUnit(unitKind) ? CQV_MivoDocUnit(unitKind) : CQV_MivoDocUnit::Inch;
-    for (CQV_ControlEditBoxMeasure* box : {m_pSize.get(), m_pVOffset.get(), m_pLeading.get()})
+    for (CQV_ControlEditBoxMeasure* box : {m_pSize.get(), m_editVOffset.get(), m_editLeading.get()})
         box->SetUnits(mivo_doc_unit::BoxUnit(unit), true);
     m_Factor = mivo_doc_unit::PerInch(unit);
 }
@@ -292,8 +292,8 @@ void CQV_MivoPropertiesSectionUI4Text::UpdateControls()
         m_SizeMode.SetCurSel(props->m_FixScaleMode);
     }
     ShowJustificationButtons(props->m_Justification);
-    m_Bold.SetCheck(props->m_Bold);
-    m_Italic.SetCheck(props->m_Italic);
+    m_buttonBold.SetCheck(props->m_Bold);
+    m_buttonItalic.SetCheck(props->m_Italic);
     ShowFont(props->IsMixed(P::kMixedFont) ? nullptr : props, false);
     const struct {
         CQV_ControlEditBoxMeasure* pBox;
@@ -301,9 +301,9 @@ void CQV_MivoPropertiesSectionUI4Text::UpdateControls()
         double value;
     } boxes[] = {
         {m_pSize.get(), P::kMixedSize, props->m_FontSize * m_Factor},
-        {m_pTracking.get(), P::kMixedTracking, props->m_Tracking * 100},
-        {m_pLeading.get(), P::kMixedLineSpacing, props->m_LineSpacing * m_Factor},
-        {m_pVOffset.get(), P::kMixedVerticalOffset, props->m_VerticalOffset * m_Factor},
+        {m_editTracking.get(), P::kMixedTracking, props->m_Tracking * 100},
+        {m_editLeading.get(), P::kMixedLineSpacing, props->m_LineSpacing * m_Factor},
+        {m_editVOffset.get(), P::kMixedVerticalOffset, props->m_VerticalOffset * m_Factor},
         {m_pWidth.get(), P::kMixedWidth, props->m_FontWidth * 100},
     };
     for (const auto& b : boxes)
@@ -349,9 +349,9 @@ bool CQV_MivoPropertiesSectionUI4Text::ReadTextSize(double* pValue)
     return true;
 }
 
-bool CQV_MivoPropertiesSectionUI4Text::ReadVOffset(double* pValue) { return ReadBox(*m_pVOffset, m_Factor, pValue); }
-bool CQV_MivoPropertiesSectionUI4Text::ReadLeading(double* pValue) { return ReadBox(*m_pLeading, m_Factor, pValue); }
-bool CQV_MivoPropertiesSectionUI4Text::ReadTracking(double* pValue) { return ReadBox(*m_pTracking, 100, pValue); }
+bool CQV_MivoPropertiesSectionUI4Text::ReadVOffset(double* pValue) { return ReadBox(*m_editVOffset, m_Factor, pValue); }
+bool CQV_MivoPropertiesSectionUI4Text::ReadLeading(double* pValue) { return ReadBox(*m_editLeading, m_Factor, pValue); }
+bool CQV_MivoPropertiesSectionUI4Text::ReadTracking(double* pValue) { return ReadBox(*m_editTracking, 100, pValue); }
 bool CQV_MivoPropertiesSectionUI4Text::ReadTextWidth(double* pValue) { return ReadBox(*m_pWidth, 100, pValue); }
 
 // ---- the edit frame
@@ -555,9 +555,9 @@ void CQV_MivoPropertiesSectionUI4Text::ApplyFontStyle(bool italic)
     if (!GetDocument() || !props || !IsAllTextSelected())
         return;
     if (italic)
-        props->SetItalic(m_Italic.GetCheck());
+        props->SetItalic(m_buttonItalic.GetCheck());
     else
-        props->SetBold(m_Bold.GetCheck());
+        props->SetBold(m_buttonBold.GetCheck());
     CQV_MivoFontList* fonts = Fonts();
     RunTextEdit(italic ? kTextUndoItalic : kTextUndoBold, true, true,
                 [props, fonts](CQV_MivoSelection& s, bool whole, CQV_UndoAction_Mivo* a) {
@@ -605,20 +605,20 @@ void CQV_MivoPropertiesSectionUI4Text::OnFontChosen()
 {
     CQV_MivoFontList* fonts = Fonts();
     CQV_MivoPropertiesHost* host = GetHost();
-    const int64_t index = m_FontList.GetCurSel() - m_nPlaceholder;
+    const int64_t index = m_comboFonts.GetCurSel() - m_nPlaceholder;
     CQV_MivoFontRef* font = fonts && index >= 0 ? fonts->GetAt(long(index), int(ShownList())) : nullptr;
     if (!font || !host)
         return;
     host->ApplyFont(font, index, 10);
     if (m_nPlaceholder) {
         RemovePlaceholder();
-        m_FontList.SetCurSel(index);
+        m_comboFonts.SetCurSel(index);
     }
 }
 
 void CQV_MivoPropertiesSectionUI4Text::OnFontListChosen()
 {
-    const int64_t list = m_ListChooser.GetCurSel();
+    const int64_t list = m_comboView.GetCurSel();
     if (list >= 0)
         FillFontList(list);
 }
@@ -627,7 +627,7 @@ void CQV_MivoPropertiesSectionUI4Text::ToggleFavoriteFont()
 {
     CQV_MivoFontList* fonts = Fonts();
     CQV_MivoPropertiesHost* host = GetHost();
-    const int64_t index = m_FontList.GetCurSel() - m_nPlaceholder;
+    const int64_t index = m_comboFonts.GetCurSel() - m_nPlaceholder;
     const int64_t list = ShownList();
     CQV_MivoFontRef* font = fonts && index >= 0 ? fonts->GetAt(long(index), int(list)) : nullptr;
     if (!font || !host)
@@ -645,7 +645,7 @@ void CQV_MivoPropertiesSectionUI4Text::OnFontListChanged(int64_t list, int64_t e
     if (!added)
         m_Previews.RemoveAt(entry);
     CQV_MivoFontList* fonts = Fonts();
-    const int64_t index = m_FontList.GetCurSel() - m_nPlaceholder;
+    const int64_t index = m_comboFonts.GetCurSel() - m_nPlaceholder;
     CQV_MivoFontRef* selected = fonts && index >= 0 ? fonts->GetAt(long(index), int(list)) : nullptr;
     // The entry may go with the list; keep a copy of the font shown.
     std::unique_ptr<CQV_MivoFontRef> kept(selected ? new CQV_MivoFontRef(*selected) : nullptr);
@@ -703,11 +703,11 @@ int CQV_MivoPropertiesSectionUI4Text::OnEditEnd(CQVNS_Control_Impl*, CQVNS_Contr
 {
     if (pControl == m_pSize.get())
         ApplyTextSize();
-    else if (pControl == m_pTracking.get())
+    else if (pControl == m_editTracking.get())
         ApplyTracking();
-    else if (pControl == m_pLeading.get())
+    else if (pControl == m_editLeading.get())
         ApplyLeading();
-    else if (pControl == m_pVOffset.get())
+    else if (pControl == m_editVOffset.get())
         ApplyVOffset();
     else if (pControl == m_pWidth.get())
         ApplyTextWidth();

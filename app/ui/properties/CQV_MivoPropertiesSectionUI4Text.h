@@ -73,12 +73,12 @@ public:
 
     int64_t m_nPlaceholder = 0;
     double m_Factor = 1.0;
-    CQV_ControlDropList m_ListChooser, m_FontList, m_SizeMode;
-    std::unique_ptr<CQV_ControlEditBoxMeasure> m_pSize, m_pVOffset, m_pTracking, m_pWidth, m_pLeading;
-    CQV_ControlButton m_Favourite;
-    CQV_ControlButtonSticky m_Bold{1}, m_Italic{1};
+    CQV_ControlDropList m_comboView, m_comboFonts, m_SizeMode;
+    std::unique_ptr<CQV_ControlEditBoxMeasure> m_pSize, m_editVOffset, m_editTracking, m_pWidth, m_editLeading;
+    CQV_ControlButton m_buttonAddFavorite;
+    CQV_ControlButtonSticky m_buttonBold{1}, m_buttonItalic{1};
     CQV_ControlButtonSticky m_Justify[4];
-    CQV_ControlButton m_JustifySettings, m_Reload, m_LoadFont;
+    CQV_ControlButton m_JustifySettings, m_buttonReload, m_buttonLoadFont;
     CQV_ControlDropList m_RotationMode;
     CQV_ControlEditBox m_Angle1, m_Angle2;
     CQV_MivoFontPreviewList m_Previews;

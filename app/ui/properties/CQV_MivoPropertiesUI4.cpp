@@ -6,8 +6,10 @@
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Document.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4Hints.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Style.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Text.h"
+#include "app/ui/properties/CQVNS_MivoPropUI.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace {
@@ -90,7 +92,7 @@ CQV_MivoPropertiesSectionUI4::CQV_MivoPropertiesSectionUI4(CQV_MivoPropertiesUI4
     CQV_MivoPropSideBarUI* sideBar = pOwner ? pOwner->GetSideBar() : nullptr;
     m_pWindow = new CQV_MivoPropertiesSectionWindow4(pOwner, sideBar ? sideBar->GetList(windowList) : nullptr);
     // A section shows as a view, never as a window of its own.
-    SetDialogImpl(new CQVNS_Dialog_Impl(this));
+    SetDialogImpl(QV_NewPropSectionBridge(this, pController));
     m_Height = height;
 }
 
@@ -163,25 +165,21 @@ const CQV_MivoSelectionSummary& CQV_MivoPropertiesSectionUI4::GetSummary(
     return *local;
 }
 
-bool CQV_MivoPropertiesSectionUI4Hints::AttachSectionControls()
+void CQV_MivoPropertiesSectionUI4::TakeHeightFromView()
 {
     int64_t width = 0, height = 0;
     QV_GetDialogViewSize(this, &width, &height);
     if (height > 0)
         m_Height = height;
-    return true;
 }
 
 bool CQV_MivoPropertiesSectionUI4Layers::AttachSectionControls()
 {
-    int64_t width = 0, height = 0;
-    QV_GetDialogViewSize(this, &width, &height);
-    if (height > 0)
-        m_Height = height;
+    TakeHeightFromView();
     // Without the list's view the section still answers its commands.
-    AttachControl(QV_FourCC("uLhr"), &m_Header);
-    AttachControl(QV_FourCC("uLys"), &m_ScrollView);
-    AttachControl(QV_FourCC("uLyv"), &m_List);
+    AttachControl(QV_FourCC("uLhr"), &m_LayerHeader);
+    AttachControl(QV_FourCC("uLys"), &m_LayerScrollView);
+    AttachControl(QV_FourCC("uLyv"), &m_LayerView);
     AttachLayersMenuButton();
     return true;
 }
@@ -189,11 +187,11 @@ bool CQV_MivoPropertiesSectionUI4Layers::AttachSectionControls()
 CQV_MivoPropertiesSectionUI4Layers::CQV_MivoPropertiesSectionUI4Layers(CQV_MivoPropertiesUI4* pOwner)
     : CQV_MivoPropertiesSectionUI4(pOwner, "CQVNS_MivoPropLayersViewController", 100, 6),
       CQV_MivoLayersUI(pOwner->GetHost()),
-      m_List(pOwner->GetHost())
+      m_LayerView(pOwner->GetHost())
 {
-    m_List.AttachToScrollView(&m_ScrollView);
-    m_ScrollView.SetSteps(1, m_List.GetRowHeight());
-    m_List.SetRowsChangedHook([](void* section) { static_cast<CQV_MivoPropertiesSectionUI4Layers*>(section)->UpdateScrollSize(); },
+    m_LayerView.AttachToScrollView(&m_LayerScrollView);
+    m_LayerScrollView.SetSteps(1, m_LayerView.GetRowHeight());
+    m_LayerView.SetRowsChangedHook([](void* section) { static_cast<CQV_MivoPropertiesSectionUI4Layers*>(section)->UpdateScrollSize(); },
                               this);
 }
 
@@ -205,13 +203,13 @@ int CQV_MivoPropertiesSectionUI4Layers::OnCommand(uint64_t code, int64_t*)
 void CQV_MivoPropertiesSectionUI4Layers::OnLayersChanged()
 {
     UpdateScrollSize();
-    m_List.ClearOverlay();
+    m_LayerView.ClearOverlay();
 }
 
 void CQV_MivoPropertiesSectionUI4Layers::RefreshList()
 {
     UpdateScrollSize();
-    m_List.ClearOverlay();
+    m_LayerView.ClearOverlay();
 }
 
 void CQV_MivoPropertiesSectionUI4Layers::UpdateScrollSize()
@@ -224,6 +222,8 @@ void CQV_MivoPropertiesSectionUI4Layers::UpdateScrollSize()
 CQV_MivoPropertiesUI4::CQV_MivoPropertiesUI4(CQV_MivoPropertiesHost* pHost, CQV_MivoPropSideBarUI* pSideBar)
     : m_pHost(pHost), m_pSideBar(pSideBar)
 {
+    m_pImpl = new CQV_MivoPropUI_Impl;
+    m_pImpl->pOwner = this;
     m_pDocument = new CQV_MivoPropertiesSectionUI4Document(this);
     m_pText = new CQV_MivoPropertiesSectionUI4Text(this);
     m_pAppearance = new CQV_MivoPropertiesSectionUI4Appearance(this);
@@ -244,6 +244,8 @@ CQV_MivoPropertiesUI4::~CQV_MivoPropertiesUI4()
          {m_pDocument, m_pText, m_pAppearance, m_pStyle, static_cast<CQV_MivoPropertiesSectionUI4*>(m_pPosSize),
           m_pHints, m_pLayers})
         delete section;
+    delete m_pImpl->pPropUI;
+    delete m_pImpl;
 }
 
 bool CQV_MivoPropertiesUI4::AttachToSideBar()
@@ -254,12 +256,9 @@ bool CQV_MivoPropertiesUI4::AttachToSideBar()
         return false;
     m_bAttached = true;
     QV_RegisterPropSideBarViews();
-    bool all = true;
-    // The views load in the order their controllers are made.
-    for (CQV_MivoPropertiesSectionUI4* section :
-         {m_pDocument, static_cast<CQV_MivoPropertiesSectionUI4*>(m_pPosSize), m_pAppearance, m_pStyle, m_pText,
-          m_pHints, m_pLayers})
-        all = section->LoadSectionView() && all;
+    m_pImpl->pPropUI = new CQVNS_MivoPropUI;
+    m_pImpl->pPropUI->m_pCPPObj = this;
+    const bool all = m_pImpl->pPropUI->Init();
     if (!m_pSideBar)
         return all;
     const struct {
@@ -326,6 +325,11 @@ bool CQV_MivoPropertiesUI4::ReplaceSection(int64_t section, CQV_MivoPropertiesSe
     delete *place;
     *place = pSection;
     return true;
+}
+
+CQV_MivoPropertiesSectionUI4Hints* CQV_MivoPropertiesUI4::GetHints() const
+{
+    return dynamic_cast<CQV_MivoPropertiesSectionUI4Hints*>(m_pHints);
 }
 
 CQV_Dialog* CQV_MivoPropertiesUI4::GetSectionWindow(int64_t section) const

@@ -98,6 +98,8 @@ public:
     bool AttachControls(const MIVO_SECTION_CONTROL* pTable, size_t count);
     // Loads the section's view from its layout (once); false when there is none.
     bool LoadSectionView();
+    // The height becomes that of the loaded view, when there is one.
+    void TakeHeightFromView();
     const char* GetControllerName() const { return m_pController; }
     CQV_MivoPropertiesSectionWindow4* GetWindow() const { return m_pWindow; }
     CQV_MivoPropertiesUI4* GetOwner() const { return m_pOwner; }
@@ -123,16 +125,9 @@ public:
 
 class CQV_MivoPropertiesSectionUI4Appearance;
 
-// Layers and Hints take their height from their layouts.
-class CQV_MivoPropertiesSectionUI4Hints : public CQV_MivoPropertiesSectionUI4 {
-public:
-    explicit CQV_MivoPropertiesSectionUI4Hints(CQV_MivoPropertiesUI4* pOwner)
-        : CQV_MivoPropertiesSectionUI4(pOwner, "CQVNS_MivoPropHintsViewController", 100, 7)
-    {
-    }
-    bool AttachSectionControls() override;
-};
+class CQV_MivoPropertiesSectionUI4Hints;
 
+// Layers and Hints take their height from their layouts.
 class CQV_MivoPropertiesSectionUI4Layers : public CQV_MivoPropertiesSectionUI4, public CQV_MivoLayersUI {
 public:
     explicit CQV_MivoPropertiesSectionUI4Layers(CQV_MivoPropertiesUI4* pOwner);
@@ -144,14 +139,16 @@ public:
     int OnCommand(uint64_t code, int64_t* pParam) override;
     void OnLayersChanged() override;
 
-    CQV_MivoControlLayersUI* GetLayersControl() override { return &m_List; }
+    CQV_MivoControlLayersUI* GetLayersControl() override { return &m_LayerView; }
     void RefreshList() override;
     void UpdateScrollSize() override;
     // Enables the layers menu's items from the selection of this moment.
     void UpdateLayerMenu();
+    // The menu button's menu is rebuilt just before it opens.
+    void UpdateMivoMenuNSButtonMenu() { UpdateLayerMenu(); }
     using CQV_MivoLayersUI::UpdateLayerMenu;
     // The button that opens the layers menu (null without the workspace's kind or its view).
-    CQV_Control* GetMenuButton() const { return m_pMenuButton; }
+    CQV_Control* GetMenuButton() const { return m_LayerMenuButton; }
     const CQV_Menu& GetLayersMenu() const { return m_LayersMenu; }
     // The list's scroll position, in rows.
     int64_t GetFirstVisibleRow();
@@ -160,10 +157,10 @@ public:
     // Binds the workspace's kind of menu button to the layout's 'bMnu', once.
     void AttachLayersMenuButton();
 
-    CQV_MivoControlLayerHeader m_Header;
-    CQV_ControlScrollView m_ScrollView;
-    CQV_MivoControlLayers m_List;
-    CQV_Control* m_pMenuButton = nullptr; // owned
+    CQV_MivoControlLayerHeader m_LayerHeader;
+    CQV_ControlScrollView m_LayerScrollView;
+    CQV_MivoControlLayers m_LayerView;
+    CQV_Control* m_LayerMenuButton = nullptr; // owned
     CQV_Menu m_LayersMenu;
 };
 
@@ -187,6 +184,14 @@ bool Mivo_RunSectionCommand(Section* pSection, const MIVO_SECTION_COMMAND<Sectio
 
 class CQV_MivoPropertiesSectionUI4PosSize;
 class CQV_MivoPropertiesSectionUI4Text;
+class CQVNS_MivoPropUI;
+
+// The owner and the native object that loads the sections' views (null until
+// the side bar is attached).
+struct CQV_MivoPropUI_Impl {
+    CQV_MivoPropertiesUI4* pOwner = nullptr;
+    CQVNS_MivoPropUI* pPropUI = nullptr; // owned
+};
 class CQV_MivoPropertiesSectionUI4Document;
 class CQV_MivoPropertiesSectionUI4Style;
 
@@ -217,14 +222,19 @@ public:
     bool ReplaceSection(int64_t section, CQV_MivoPropertiesSectionUI4* pSection);
     CQV_MivoPropertiesSectionUI4PosSize* GetPosSize() const { return m_pPosSize; }
     CQV_MivoPropertiesSectionUI4* GetLayers() const { return m_pLayers; }
+    // The hints section (null when another kind of section took its place).
+    CQV_MivoPropertiesSectionUI4Hints* GetHints() const;
     // The floating window of a section, or null for an unknown section.
     CQV_Dialog* GetSectionWindow(int64_t section) const;
     CQV_MivoPropertiesHost* GetHost() const { return m_pHost; }
     CQV_MivoPropSideBarUI* GetSideBar() const { return m_pSideBar; }
 
+    CQV_MivoPropUI_Impl* GetImpl() const { return m_pImpl; }
+
     // The colour state of the appearance section, handed to the pen-colour window.
     int64_t m_nAppearanceColourState = 0;
 
+    CQV_MivoPropUI_Impl* m_pImpl = nullptr; // owned
     CQV_MivoPropertiesSectionUI4* m_pDocument = nullptr;
     CQV_MivoPropertiesSectionUI4* m_pText = nullptr;
     CQV_MivoPropertiesSectionUI4* m_pAppearance = nullptr;

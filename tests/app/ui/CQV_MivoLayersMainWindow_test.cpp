@@ -83,7 +83,7 @@ TEST_F(LayersMainWindow, RowsFollowTheSelectionAndAClickSelects)
 
     auto* section = dynamic_cast<CQV_MivoPropertiesSectionUI4Layers*>(workspace->GetPropertiesUI()->GetLayers());
     ASSERT_NE(section, nullptr);
-    auto* list = static_cast<QWidget*>(section->m_List.GetNativeHandle());
+    auto* list = static_cast<QWidget*>(section->m_LayerView.GetNativeHandle());
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
     // Rows: Label, Flowers, Petal, Stem; Petal (row 2) is the highlighted one.

@@ -78,7 +78,7 @@ public:
     CQV_MivoObject* Shape(const char* name, CQV_MivoObject* parent) { return LayersTestShape(page, name, parent); }
     CQV_MivoControlLayers& List()
     {
-        return dynamic_cast<CQV_MivoPropertiesSectionUI4Layers*>(workspace.GetPropertiesUI()->GetLayers())->m_List;
+        return dynamic_cast<CQV_MivoPropertiesSectionUI4Layers*>(workspace.GetPropertiesUI()->GetLayers())->m_LayerView;
     }
     void Click(int64_t x, int64_t row)
     {
@@ -160,6 +160,27 @@ TEST_F(LayersPanelTest, PressMovingFivePixelsOrLessIsAClick)
     List().OnMouseUp(0, 5 * 32 - 2, 0);
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(page->m_pRoot->m_Children.front(), T);
+}
+
+TEST_F(LayersPanelTest, PressAndDragAreFollowedInTheTrackingRecord)
+{
+    List().OnMouseDown(200, 16, 0);
+    const MOUSE_TRACKING& t = List().GetTracking();
+    EXPECT_EQ(t.nPressX, 200);
+    EXPECT_EQ(t.nPressY, 16);
+    EXPECT_EQ(t.nSecondX, 200);
+    EXPECT_EQ(t.nSecondY, 16);
+    EXPECT_EQ(t.nState, 1);
+    EXPECT_EQ(t.nDropLevel, -1);
+    EXPECT_EQ(t.pPressedObject, T);
+    List().OnMouseDragged(0, 5 * 32 - 2, 0);
+    EXPECT_EQ(t.nState, 2);
+    EXPECT_EQ(t.nDropRow, 5);
+    EXPECT_EQ(t.nDropRowOnScreen, 5);
+    EXPECT_EQ(t.nDropLevel, 0);
+    EXPECT_EQ(t.nSecondY, 5 * 32 - 2);
+    List().OnMouseUp(0, 5 * 32 - 2, 0);
+    EXPECT_EQ(t.nState, 0);
 }
 
 TEST_F(LayersPanelTest, DoubleClickOnTheNameOpensThePropertiesAndOnTheThumbnailNothing)

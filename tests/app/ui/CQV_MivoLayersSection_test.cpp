@@ -153,9 +153,9 @@ TEST_F(LayersSectionWindow, TheListScrollsByRowsUnderItsHeader)
     workspace->RefreshLayersPanel(false);
     QCoreApplication::processEvents();
 
-    auto* list = static_cast<QWidget*>(section->m_List.GetNativeHandle());
+    auto* list = static_cast<QWidget*>(section->m_LayerView.GetNativeHandle());
     ASSERT_NE(list, nullptr);
-    auto* area = qobject_cast<QScrollArea*>(static_cast<QWidget*>(section->m_ScrollView.GetNativeHandle()));
+    auto* area = qobject_cast<QScrollArea*>(static_cast<QWidget*>(section->m_LayerScrollView.GetNativeHandle()));
     ASSERT_NE(area, nullptr) << "the list has no scroll view";
     EXPECT_EQ(area->widget(), list);
     QWidget* viewport = area->viewport();
@@ -167,10 +167,10 @@ TEST_F(LayersSectionWindow, TheListScrollsByRowsUnderItsHeader)
     area->verticalScrollBar()->setValue(10);
     QCoreApplication::processEvents();
     EXPECT_EQ(section->GetFirstVisibleRow(), 10);
-    EXPECT_EQ(section->m_List.GetFirstVisibleRow(), 10);
+    EXPECT_EQ(section->m_LayerView.GetFirstVisibleRow(), 10);
     // Rows run front first: row 10 is the eleventh from the last added.
     CQV_MivoObject* top = shapes[size_t(39 - 10)];
-    EXPECT_EQ(section->m_List.GetRowObject(10), top);
+    EXPECT_EQ(section->m_LayerView.GetRowObject(10), top);
     const QImage shown = viewport->grab().toImage();
     EXPECT_EQ(shown.pixelColor(150, 4).rgb() & 0xffffff, 0xc8c8c8u);
 
@@ -201,7 +201,7 @@ TEST_F(LayersSectionWindow, TheListScrollsByRowsUnderItsHeader)
     EXPECT_EQ(viewport->grab().toImage().pixelColor(150, 4).rgb() & 0xffffff, 0xb5d5ffu);
 
     // The header strip over the list: its upper half is the darker grey.
-    auto* header = static_cast<QWidget*>(section->m_Header.GetNativeHandle());
+    auto* header = static_cast<QWidget*>(section->m_LayerHeader.GetNativeHandle());
     ASSERT_NE(header, nullptr);
     EXPECT_TRUE(header->isVisible());
     const QImage strip = header->grab().toImage();
@@ -230,7 +230,7 @@ TEST_F(LayersSectionWindow, ToolKeysTypedInTheListReachTheMat)
     LayersTestShape(page, "Leaf", nullptr, 0);
     workspace->RefreshLayersPanel(false);
     QCoreApplication::processEvents();
-    auto* list = static_cast<QWidget*>(section->m_List.GetNativeHandle());
+    auto* list = static_cast<QWidget*>(section->m_LayerView.GetNativeHandle());
     ASSERT_NE(list, nullptr);
     CQV_MivoData* document = workspace->GetCurrentData();
     ASSERT_NE(document, nullptr);
@@ -249,7 +249,7 @@ TEST_F(LayersSectionWindow, ArrowKeysTypedInTheListNudgeAsOnTheMat)
     workspace->OnSelectionChanged(&page->m_Selection, true);
     workspace->RefreshLayersPanel(false);
     QCoreApplication::processEvents();
-    auto* list = static_cast<QWidget*>(section->m_List.GetNativeHandle());
+    auto* list = static_cast<QWidget*>(section->m_LayerView.GetNativeHandle());
     ASSERT_NE(list, nullptr);
     const double left = shape->m_Bounds.left, top = shape->m_Bounds.top;
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
@@ -321,14 +321,14 @@ TEST_F(LayersSectionWindow, RowsShowThumbnailsNumbersAndTheDragLine)
     QCoreApplication::processEvents();
 
     // Rows: Bunch, Label, Flowers, Petal, Stem; each object knows its row.
-    CQV_MivoControlLayers& list = section->m_List;
+    CQV_MivoControlLayers& list = section->m_LayerView;
     ASSERT_EQ(list.GetRowCount(), 5);
     for (int64_t row = 0; row < list.GetRowCount(); ++row)
         EXPECT_EQ(list.GetRowObject(row)->m_LayerRow, row) << row;
 
     auto* view = static_cast<QWidget*>(list.GetNativeHandle());
     ASSERT_NE(view, nullptr);
-    auto* area = qobject_cast<QScrollArea*>(static_cast<QWidget*>(section->m_ScrollView.GetNativeHandle()));
+    auto* area = qobject_cast<QScrollArea*>(static_cast<QWidget*>(section->m_LayerScrollView.GetNativeHandle()));
     ASSERT_NE(area, nullptr);
     QImage shown = area->viewport()->grab().toImage();
     ASSERT_GE(shown.height(), 5 * 32);
@@ -396,8 +396,8 @@ TEST_F(LayersSectionWindow, ResizingGrowsTheListAndKeepsHeaderAndButtons)
         LayersTestShape(page, ("Shape " + std::to_string(i)).c_str(), nullptr, i % 8);
     workspace->RefreshLayersPanel(false);
     QCoreApplication::processEvents();
-    auto* area = qobject_cast<QScrollArea*>(static_cast<QWidget*>(section->m_ScrollView.GetNativeHandle()));
-    auto* header = static_cast<QWidget*>(section->m_Header.GetNativeHandle());
+    auto* area = qobject_cast<QScrollArea*>(static_cast<QWidget*>(section->m_LayerScrollView.GetNativeHandle()));
+    auto* header = static_cast<QWidget*>(section->m_LayerHeader.GetNativeHandle());
     QWidget* newFolder = QV_FindTaggedWidget(root, QV_FourCC("bLfl"));
     ASSERT_TRUE(area && header && newFolder);
     const QRect areaBefore = area->geometry(), headerBefore = header->geometry();
@@ -420,8 +420,8 @@ TEST_F(LayersSectionWindow, ResizingGrowsTheListAndKeepsHeaderAndButtons)
 // pushed the buttons over the header; it now stays at the size of its layout.
 TEST_F(LayersSectionWindow, ShrinkingBelowTheLayoutSizeKeepsTheListAtItsLayoutSize)
 {
-    auto* area = qobject_cast<QScrollArea*>(static_cast<QWidget*>(section->m_ScrollView.GetNativeHandle()));
-    auto* header = static_cast<QWidget*>(section->m_Header.GetNativeHandle());
+    auto* area = qobject_cast<QScrollArea*>(static_cast<QWidget*>(section->m_LayerScrollView.GetNativeHandle()));
+    auto* header = static_cast<QWidget*>(section->m_LayerHeader.GetNativeHandle());
     QWidget* newFolder = QV_FindTaggedWidget(root, QV_FourCC("bLfl"));
     ASSERT_TRUE(area && header && newFolder);
     // The height the section's layout gives it.
@@ -455,7 +455,7 @@ TEST_F(LayersSectionWindow, ThumbnailsAreKeptForDrawnRowsAndTenOthers)
         shapes.push_back(LayersTestShape(page, ("Layer " + std::to_string(i)).c_str(), nullptr, i % 8));
     workspace->RefreshLayersPanel(false);
     QCoreApplication::processEvents();
-    auto* area = qobject_cast<QScrollArea*>(static_cast<QWidget*>(section->m_ScrollView.GetNativeHandle()));
+    auto* area = qobject_cast<QScrollArea*>(static_cast<QWidget*>(section->m_LayerScrollView.GetNativeHandle()));
     ASSERT_NE(area, nullptr);
     QWidget* viewport = area->viewport();
     const int fit = viewport->height() / 32;
@@ -468,10 +468,10 @@ TEST_F(LayersSectionWindow, ThumbnailsAreKeptForDrawnRowsAndTenOthers)
         area->verticalScrollBar()->setValue(first);
         QCoreApplication::processEvents();
         viewport->grab();
-        ASSERT_EQ(section->m_List.GetFirstVisibleRow(), first);
+        ASSERT_EQ(section->m_LayerView.GetFirstVisibleRow(), first);
         int drawnHeld = 0, othersHeld = 0;
         for (int row = 0; row < 30; ++row) {
-            CQV_MivoObject* object = section->m_List.GetRowObject(row);
+            CQV_MivoObject* object = section->m_LayerView.GetRowObject(row);
             const bool drawn = row >= first && row < first + fit;
             if (drawn) {
                 EXPECT_NE(object->m_pThumbnail, nullptr) << "row " << row << " was drawn";
@@ -483,7 +483,7 @@ TEST_F(LayersSectionWindow, ThumbnailsAreKeptForDrawnRowsAndTenOthers)
         EXPECT_EQ(drawnHeld, fit);
         // The row under the last full one may show in part.
         EXPECT_LE(othersHeld, 11);
-        EXPECT_LE(int64_t(section->m_List.GetThumbnailCache().GetCount()), fit + 11);
+        EXPECT_LE(int64_t(section->m_LayerView.GetThumbnailCache().GetCount()), fit + 11);
     }
     ASSERT_GT(everDrawn.size(), size_t(fit + 11));
     size_t released = 0;

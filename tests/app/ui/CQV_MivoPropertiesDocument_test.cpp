@@ -194,8 +194,8 @@ TEST_F(DocumentSectionTest, InMillimetresAGridDistanceOf25_4IsOneInchAndTheStepp
     Type("eGrd", "25.4");
     EXPECT_DOUBLE_EQ(Mivo_GetAppSettings().m_fUserGridHdistance, 1.0);
     EXPECT_EQ(Shown("eGrd"), "25.40 mm");
-    section->m_pGridDistance->StepBy(1);
-    EXPECT_NEAR(section->m_pGridDistance->GetLastValue(), 50.8, 1e-9);
+    section->m_editGridLines->StepBy(1);
+    EXPECT_NEAR(section->m_editGridLines->GetLastValue(), 50.8, 1e-9);
 }
 
 TEST_F(DocumentSectionTest, ClearingShowGridDisablesBothGridBoxes)
@@ -212,7 +212,7 @@ TEST_F(DocumentSectionTest, ClearingShowGridDisablesBothGridBoxes)
 TEST_F(DocumentSectionTest, ANewBackgroundColourRedrawsThePageBarAndColoursThePage)
 {
     const CQV_Color red(1.0, 0.0, 0.0);
-    section->m_BackgroundColour.SetColor(red, true);
+    section->m_buttonBgColor.SetColor(red, true);
     const int before = workspace.m_nPageBarRedraws;
     section->OnCommand(QV_FourCC("bBgc"), nullptr);
     EXPECT_EQ(workspace.m_nPageBarRedraws, before + 1);
