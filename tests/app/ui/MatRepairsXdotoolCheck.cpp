@@ -598,7 +598,7 @@ TEST_F(MatRepairsX, TheLayersListMarksHiddenAndUnlockedApart)
     Pump(300);
     auto* section = dynamic_cast<CQV_MivoPropertiesSectionUI4Layers*>(m_pWorkspace->GetPropertiesUI()->GetLayers());
     ASSERT_NE(section, nullptr);
-    auto* list = static_cast<QWidget*>(section->m_List.GetNativeHandle());
+    auto* list = static_cast<QWidget*>(section->m_LayerView.GetNativeHandle());
     ASSERT_TRUE(list && list->isVisible());
     const QImage rows = list->grab().toImage();
     if (const char* folder = std::getenv("MIVORA_TEST_SHOTS"))
