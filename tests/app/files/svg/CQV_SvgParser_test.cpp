@@ -226,6 +226,19 @@ TEST(SvgDocument, AChunkAfterAParseErrorKeepsAnsweringSix)
     EXPECT_FALSE(QV_SvgGetViewBox(empty.get(), &box));
     QV_SvgDestroy(&empty);
     EXPECT_EQ(empty, nullptr);
+
+    // The parser steps under the reading answer the same by themselves.
+    std::unique_ptr<QV_SVG_DOCUMENT> raw;
+    ASSERT_EQ(QV_SvgCreate(&raw), 0);
+    EXPECT_EQ(QV_SvgParserChunk(raw.get(), "<svg>", 5), 5);
+    EXPECT_EQ(QV_SvgParserEnd(raw.get()), 5);
+    ASSERT_EQ(QV_SvgParserBegin(raw.get()), 0);
+    EXPECT_EQ(QV_SvgParserBegin(raw.get()), 5);
+    EXPECT_EQ(QV_SvgParserChunk(raw.get(), "<svg><<>", 8), 6);
+    EXPECT_EQ(QV_SvgParserChunk(raw.get(), "</svg>", 6), 6);
+    EXPECT_EQ(QV_SvgParserEnd(raw.get()), 6);
+    EXPECT_EQ(raw->expat, nullptr);
+    QV_SvgDestroy(&raw);
 }
 
 // The same text fed one byte at a time and whole gives the same document.
