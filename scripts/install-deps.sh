@@ -12,7 +12,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev libfreetype-dev libfontconfig-dev
   libxml2-dev libexpat1-dev libcrypto++-dev libutfcpp-dev zlib1g-dev libminizip-dev
   libpng-dev libjpeg62-turbo-dev libtiff-dev libexif-dev liblcms2-dev
-  libcurl4-openssl-dev ca-certificates libspdlog-dev libfmt-dev libsecret-1-dev gnome-keyring dbus-bin dbus-daemon
+  libcurl4-openssl-dev ca-certificates openssl libspdlog-dev libfmt-dev libsecret-1-dev gnome-keyring dbus-bin dbus-daemon
   libpolyclipping-dev libusb-1.0-0-dev libftdi1-dev libsqlite3-dev libicu-dev libudev-dev libcups2-dev libxml2-utils
   umockdev libumockdev-dev
   avahi-daemon avahi-utils libavahi-client-dev cups-daemon cups-client libbluetooth-dev libdbus-1-dev python3-dbusmock

@@ -95,6 +95,15 @@ public:
     // before the reply leaves nothing dangling.
     bool SendSyncCheck(const std::vector<int>& ids, std::shared_ptr<CQV_MivoDownloadManager> pTarget,
                        REQUEST_DATA* pRequest);
+    // Asks the service on this thread whether it still takes the account's token: the
+    // user name, key and token go in a POST body over https, and an answer of 1 means
+    // yes. False signed out, without a base address, when pCancel was set or when the
+    // service could not be reached securely (GetLastError then says why). No flag
+    // changes the question yet.
+    bool VerifyAccount(int64_t flags, const std::atomic<bool>* pCancel = nullptr);
+    // Why the last request failed to reach the service, in words; empty when it was
+    // answered.
+    std::string GetLastError() const;
     // Ends the running transfers within a second; their replies fire with status 100.
     void CancelRequests();
 
@@ -117,6 +126,8 @@ public:
     void SetTimeoutSeconds(long seconds) { m_nTimeoutSeconds = seconds; }
     // Test setting: also allow plain http to 127.0.0.1. Off in the application.
     void SetAllowPlainLoopback(bool allow) { m_bAllowPlainLoopback = allow; }
+    // Test setting: the certificate authorities trusted instead of the system's.
+    void SetCertificateAuthorityFile(const std::string& path) { m_strCaFile = path; }
 
     // The largest reply read; a longer one ends the request as failed.
     static constexpr size_t kMaxReplyBytes = 4u << 20;
@@ -127,13 +138,17 @@ private:
     bool RemoveHandlerFrom(TQV_Event<REQUEST_DATA*>& event, TQV_Delegate1<REQUEST_DATA*>* pDelegate);
     void FireEvent(TQV_Event<REQUEST_DATA*>& event, REQUEST_DATA* pRequest);
     bool StartRequestThread(std::function<void()> work);
-    bool PostForm(const char* pPath, const std::string& body, std::string& reply);
+    bool PostForm(const char* pPath, const std::string& body, std::string& reply,
+                  const std::atomic<bool>* pCancel = nullptr);
 
     CQV_MivoOnlineAccount* m_pAccount;
     std::string m_strSecretDomain;
     std::string m_strSecretName;
     long m_nTimeoutSeconds = kDefaultTimeoutSeconds;
     bool m_bAllowPlainLoopback = false;
+    std::string m_strCaFile;
+    mutable std::mutex m_ErrorMutex;
+    std::string m_strLastError;
     std::atomic<bool> m_bCancel{false};
     std::mutex m_EventMutex;
     std::mutex m_ThreadMutex;

@@ -18,6 +18,7 @@ namespace {
 struct MivoStoreReply {
     std::string* pText;
     const std::atomic<bool>* pCancel;
+    const std::atomic<bool>* pCallerCancel;
 };
 
 size_t CollectStoreReply(char* pData, size_t size, size_t count, void* pUser)
@@ -33,7 +34,8 @@ size_t CollectStoreReply(char* pData, size_t size, size_t count, void* pUser)
 // curl calls this at least once a second, so a Cancel ends the transfer within that.
 int StoreTransferProgress(void* pUser, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<MivoStoreReply*>(pUser)->pCancel->load() ? 1 : 0;
+    const auto* reply = static_cast<MivoStoreReply*>(pUser);
+    return reply->pCancel->load() || (reply->pCallerCancel && reply->pCallerCancel->load()) ? 1 : 0;
 }
 
 bool StartsWith(const CQV_String& text, const char* pPrefix)
@@ -142,21 +144,38 @@ void CQV_MivoOnlineAccountSession::FireEvent(TQV_Event<REQUEST_DATA*>& event, RE
     event.Fire(pRequest);
 }
 
-bool CQV_MivoOnlineAccountSession::PostForm(const char* pPath, const std::string& body, std::string& reply)
+std::string CQV_MivoOnlineAccountSession::GetLastError() const
+{
+    std::lock_guard<std::mutex> lock(m_ErrorMutex);
+    return m_strLastError;
+}
+
+bool CQV_MivoOnlineAccountSession::PostForm(const char* pPath, const std::string& body, std::string& reply,
+                                            const std::atomic<bool>* pCancel)
 {
     reply.clear();
+    auto fail = [this](std::string why) {
+        std::lock_guard<std::mutex> lock(m_ErrorMutex);
+        m_strLastError = std::move(why);
+        return false;
+    };
     const CQV_String& base = Mivo_GetOnlineBaseAddress();
     // Only a secure address carries the password; plain http only to this machine, and
     // only where a test asks for it.
     const bool secure = StartsWith(base, "https://");
     const bool loopback = m_bAllowPlainLoopback && StartsWith(base, "http://127.0.0.1:");
     if (!secure && !loopback)
-        return false;
+        return fail(base.GetLength() ? "the service address is not a secure (https) address"
+                                     : "no service address is set");
     const std::string url = std::string(base.GetString()) + pPath;
     CURL* curl = curl_easy_init();
     if (!curl)
-        return false;
-    MivoStoreReply sink{&reply, &m_bCancel};
+        return fail("no connection could be set up");
+    char curlError[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
+    if (!m_strCaFile.empty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, m_strCaFile.c_str());
+    MivoStoreReply sink{&reply, &m_bCancel, pCancel};
     curl_slist* headers = curl_slist_append(nullptr, "Expect:");
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -183,9 +202,28 @@ bool CQV_MivoOnlineAccountSession::PostForm(const char* pPath, const std::string
     curl_easy_cleanup(curl);
     if (rc != CURLE_OK || status < 200 || status >= 300) {
         reply.clear();
-        return false;
+        if (rc != CURLE_OK)
+            return fail(curlError[0] ? curlError : curl_easy_strerror(rc));
+        return fail("the service answered with HTTP status " + std::to_string(status));
     }
+    std::lock_guard<std::mutex> lock(m_ErrorMutex);
+    m_strLastError.clear();
     return true;
+}
+
+bool CQV_MivoOnlineAccountSession::VerifyAccount(int64_t, const std::atomic<bool>* pCancel)
+{
+    if (!m_pAccount || !m_pAccount->IsSignedIn())
+        return false;
+    const QV_ONLINE_LOGIN login = *m_pAccount->GetLoginRecord();
+    const std::string body = "user=" + EncodeFormValue(login.userName.GetString()) +
+                             "&key=" + EncodeFormValue(login.loginKey.GetString()) +
+                             "&token=" + EncodeFormValue(login.loginToken.GetString());
+    std::string reply;
+    if (!PostForm("/account/verify.php", body, reply, pCancel))
+        return false;
+    long answer = 0;
+    return ReadReplyNumber(reply, answer) && answer == 1;
 }
 
 bool CQV_MivoOnlineAccountSession::Login(REQUEST_DATA* pRequest)

@@ -192,9 +192,9 @@ void CQV_MivoAppDelegate::DidFinishLaunching()
     splash.nReserved2 = 10;
     splash.nMessageBandCenter = 200;
     splash.strImageName = "splash_pexa.png";
-    m_pSplashScreen = std::make_unique<CQV_XAppSplashScreen>(splash);
-    if (m_pSplashScreen->LoadDialog(QV_GetAppInstance(), "CQVNS_MivoSplashScreenWindowController", nullptr, 0))
-        m_pSplashScreen->ShowWindow(true);
+    m_SplashScreenWindowController = std::make_unique<CQV_XAppSplashScreen>(splash);
+    if (m_SplashScreenWindowController->LoadDialog(QV_GetAppInstance(), "CQVNS_MivoSplashScreenWindowController", nullptr, 0))
+        m_SplashScreenWindowController->ShowWindow(true);
 }
 
 bool CQV_MivoAppDelegate::LoadMainWindow(void* pNativeWindow)
@@ -209,9 +209,9 @@ bool CQV_MivoAppDelegate::LoadMainWindow(void* pNativeWindow)
 
 void CQV_MivoAppDelegate::HideSplashScreen()
 {
-    if (m_pSplashScreen)
-        m_pSplashScreen->HideWindow();
-    m_pSplashScreen.reset();
+    if (m_SplashScreenWindowController)
+        m_SplashScreenWindowController->HideWindow();
+    m_SplashScreenWindowController.reset();
 }
 
 void CQV_MivoAppDelegate::StartWorkspace()

@@ -34,7 +34,7 @@ public:
     void WillTerminate() override;
 
     CQV_MivoWorkspaceUI* GetWorkspace() const;
-    CQV_XAppSplashScreen* GetSplashScreen() const { return m_pSplashScreen.get(); }
+    CQV_XAppSplashScreen* GetSplashScreen() const { return m_SplashScreenWindowController.get(); }
     // Whether the install configuration was read at this start.
     bool HasInstallConfig() const { return m_bInstallConfigRead; }
 
@@ -47,6 +47,7 @@ public:
 
 private:
     CQV_Dialog* (*m_pWorkspaceFactory)() = nullptr;
-    std::unique_ptr<CQV_XAppSplashScreen> m_pSplashScreen;
+    // The splash window from start-up until the main window shows.
+    std::unique_ptr<CQV_XAppSplashScreen> m_SplashScreenWindowController;
     bool m_bInstallConfigRead = false;
 };

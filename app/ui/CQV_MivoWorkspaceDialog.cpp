@@ -21,6 +21,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/library/CQV_MivoFileEntry.h"
 #include "app/online/CQV_MivoOnlineAccount.h"
+#include "app/online/CQV_MivoShareProjectDialog.h"
 #include "app/ui/CQV_MediaImporterManager.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/effects/CQV_MivoEffectDialogs.h"
@@ -45,6 +46,7 @@ std::unique_ptr<CQV_LogFile>& StartupLogSlot()
 
 // No store address is known to this copy: the store cannot be reached.
 constexpr unsigned long kStoreUnreachableText = 3123;
+constexpr unsigned long kShareWindowMissing = 25904;
 
 // Tool code, status text, footer section, hints page, text tool.
 const MIVO_TOOL_ROW kToolRows[] = {
@@ -583,6 +585,16 @@ bool CQV_MivoWorkspaceDialog::ApplySettings(bool fromStartup)
 void CQV_MivoWorkspaceDialog::ShowCutterController()
 {
     Mivo_ShowDovrelKartoController(this);
+}
+
+void CQV_MivoWorkspaceDialog::ShowShareProject()
+{
+    auto dialog = std::make_unique<CQV_MivoShareProjectDialog>(this);
+    const int64_t code =
+        dialog->DoModal(QV_GetAppInstance(), "CQVNS_MivoShareProjectWindowController", GetParentWindow(), 2188, nullptr);
+    dialog.reset();
+    if (code < 0)
+        ShowCommandMessage(10000, kShareWindowMissing, QV_MB_OK | QV_MB_WARNING);
 }
 
 void CQV_MivoWorkspaceDialog::ShowProjectInfo()

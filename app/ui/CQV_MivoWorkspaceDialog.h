@@ -214,7 +214,9 @@ public:
     bool OnPageSetup();
     // The selected objects' path commands, listed (Object > Path Details).
     virtual void ShowPathDetails();
-    virtual void ShowShareProject() {}
+    // 'mShr' after a successful save: the share window over the main window; without
+    // that window it says in words that nothing was shared.
+    virtual void ShowShareProject();
     virtual void RefreshPageSwitch() {}
     // The sections of the support report; the report's header lines come first.
     // The seven sections after the header; false when the user cancelled their collection.

@@ -669,8 +669,7 @@ constexpr uint64_t kUnbuiltCommands[] = {
     QV_FourCC("mWif"),
     QV_FourCC("mPbC"),
     QV_FourCC("mOBg"), QV_FourCC("mOTl"), QV_FourCC("mDWM"),
-    QV_FourCC("mCon"),
-    QV_FourCC("mShr")};
+    QV_FourCC("mCon")};
 
 } // namespace
 

@@ -12,6 +12,21 @@ namespace {
 
 constexpr unsigned long kStoreSignInMissing = 3179;
 constexpr unsigned long kStoreDownloadMissing = 3181;
+constexpr unsigned long kAccountCheckStatus = 25900;
+constexpr unsigned long kAccountCheckFailed = 25901;
+constexpr unsigned long kAccountCheckWhatToDo = 25902;
+constexpr unsigned long kAccountNotTaken = 25903;
+
+struct AccountCheck {
+    CQV_MivoOnlineAccountSession* pSession;
+    bool bTaken = false;
+};
+
+void VerifyOnWorker(CQV_MivoProgress& progress, void* pWork)
+{
+    auto* check = static_cast<AccountCheck*>(pWork);
+    check->bTaken = check->pSession->VerifyAccount(0, &progress.m_bCancelled);
+}
 
 void TellStoreWindowMissing(void* pParent, unsigned long textId)
 {
@@ -59,6 +74,35 @@ void CQV_MivoWorkspaceUI::RunStoreLogin(TQV_Delegate1<long>* pResultDelegate)
                                         GetParentWindow(), 2174, pResultDelegate);
     if (code < 0)
         TellStoreWindowMissing(GetParentWindow(), kStoreSignInMissing);
+}
+
+bool CQV_MivoWorkspaceUI::CheckLogin(int64_t flags)
+{
+    if (!CQV_MivoDigiKey::IsValid(m_Account)) {
+        if (flags & 2)
+            ShowPublishLogin(nullptr);
+        return false;
+    }
+    if (!(flags & 1))
+        return true;
+    AccountCheck check{&m_OnlineSession};
+    if (!RunWorkOnWorker(CQV_String(kAccountCheckStatus), &VerifyOnWorker, &check))
+        return false;
+    if (check.bTaken)
+        return true;
+    // A refused token and an unreachable service are told apart: only the first is the
+    // account's fault.
+    const std::string why = m_OnlineSession.GetLastError();
+    CQV_String text(why.empty() ? kAccountNotTaken : kAccountCheckFailed);
+    if (!why.empty()) {
+        text.Append(" (");
+        text.Append(why.c_str());
+        text.Append("). ");
+        text.Append(CQV_String(kAccountCheckWhatToDo).GetString());
+    }
+    CQV_MessageBoxOptions box(GetParentWindow(), QV_MB_OK | QV_MB_WARNING, nullptr, nullptr);
+    box.Show(CQV_String(10000UL).GetString(), text.GetString());
+    return false;
 }
 
 bool CQV_MivoWorkspaceUI::GetMyPatternsPath(CQV_Path* pFolder) const

@@ -473,6 +473,10 @@ public:
         else
             ShowPublishLogin(nullptr);
     }
+    // Signed in: true, or with flag 1 whether the service still takes the token, asked
+    // on a worker under the progress window (a failure is told in words). Signed out:
+    // false, after the sign-in window with flag 2.
+    virtual bool CheckLogin(int64_t flags);
     // The account changed (signed in or out); the window layer refreshes what shows it.
     virtual bool OnAccountChanged() { return true; }
     virtual void OnAccountHook() {}
@@ -889,7 +893,7 @@ public:
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglSetOriginWindowController", 2206, kCutWindowNone);
     }
-    virtual bool ShowReplaceToolDialog(CQV_MivoCutterWindow* pDialog) override
+    virtual bool ShowHpglReplaceToolWindow(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglReplaceToolWindowController", 2217, kCutWindowNone);
     }

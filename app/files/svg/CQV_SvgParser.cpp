@@ -576,7 +576,7 @@ void XMLCALL SvgCdataEnd(void* user)
 
 } // namespace
 
-int QV_XmlStreamBegin(QV_SVG_DOCUMENT* d)
+int QV_SvgParserBegin(QV_SVG_DOCUMENT* d)
 {
     if (d->expat)
         return QV_SVG_PARSE_STATE;
@@ -592,21 +592,25 @@ int QV_XmlStreamBegin(QV_SVG_DOCUMENT* d)
     return QV_SVG_OK;
 }
 
-int QV_XmlStreamParse(QV_SVG_DOCUMENT* d, const char* data, size_t len, bool final)
+int QV_SvgParserChunk(QV_SVG_DOCUMENT* d, const char* data, size_t len)
 {
+    // After an error the parser is left alone: expat must not see more of a broken text.
+    if (d->status != QV_SVG_OK)
+        return d->status;
     if (!d->expat)
         return QV_SVG_PARSE_STATE;
-    if (XML_Parse(static_cast<XML_Parser>(d->expat), data, int(len), final ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
+    if (XML_Parse(static_cast<XML_Parser>(d->expat), data, int(len), XML_FALSE) != XML_STATUS_OK)
         d->status = QV_SVG_PARSE_ERROR;
     return d->status;
 }
 
-int QV_XmlStreamEnd(QV_SVG_DOCUMENT* d)
+int QV_SvgParserEnd(QV_SVG_DOCUMENT* d)
 {
     if (!d->expat)
         return QV_SVG_PARSE_STATE;
-    if (d->status == QV_SVG_OK)
-        QV_XmlStreamParse(d, "", 0, true);
+    if (d->status == QV_SVG_OK &&
+        XML_Parse(static_cast<XML_Parser>(d->expat), "", 0, XML_TRUE) != XML_STATUS_OK)
+        d->status = QV_SVG_PARSE_ERROR;
     XML_ParserFree(static_cast<XML_Parser>(d->expat));
     d->expat = nullptr;
     return d->status;
@@ -614,7 +618,7 @@ int QV_XmlStreamEnd(QV_SVG_DOCUMENT* d)
 
 int QV_SvgParseBegin(QV_SVG_DOCUMENT* d)
 {
-    return QV_XmlStreamBegin(d);
+    return QV_SvgParserBegin(d);
 }
 
 int QV_SvgParseChunk(QV_SVG_DOCUMENT* d, const char* data, size_t len)
@@ -625,14 +629,14 @@ int QV_SvgParseChunk(QV_SVG_DOCUMENT* d, const char* data, size_t len)
         return QV_SVG_PARSE_STATE;
     for (size_t i = 0; i < len && !d->sawContent; ++i)
         d->sawContent = !std::isspace(static_cast<unsigned char>(data[i]));
-    return QV_XmlStreamParse(d, data, len, false);
+    return QV_SvgParserChunk(d, data, len);
 }
 
 int QV_SvgParseEnd(QV_SVG_DOCUMENT* d)
 {
     if (!d->expat)
         return QV_SVG_PARSE_STATE;
-    QV_XmlStreamEnd(d);
+    QV_SvgParserEnd(d);
     d->states.clear();
     d->skipDepth = 0;
     d->textMode = 0;

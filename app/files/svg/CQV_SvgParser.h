@@ -341,9 +341,10 @@ bool QV_SvgGetViewBox(const QV_SVG_DOCUMENT* pDocument, QV_SVG_VIEW_BOX* pViewBo
 int QV_SvgParseBegin(QV_SVG_DOCUMENT* pDocument);
 // The XML parser under the streaming parse: made with the element, text and CDATA
 // handlers, fed block by block, finished and freed (answering the parse's status).
-int QV_XmlStreamBegin(QV_SVG_DOCUMENT* pDocument);
-int QV_XmlStreamParse(QV_SVG_DOCUMENT* pDocument, const char* pBytes, size_t nCount, bool bFinal);
-int QV_XmlStreamEnd(QV_SVG_DOCUMENT* pDocument);
+// Chunks are never the last piece; the end step gives expat its final empty piece.
+int QV_SvgParserBegin(QV_SVG_DOCUMENT* pDocument);
+int QV_SvgParserChunk(QV_SVG_DOCUMENT* pDocument, const char* pBytes, size_t nCount);
+int QV_SvgParserEnd(QV_SVG_DOCUMENT* pDocument);
 int QV_SvgParseChunk(QV_SVG_DOCUMENT* pDocument, const char* pBytes, size_t nCount);
 int QV_SvgParseEnd(QV_SVG_DOCUMENT* pDocument);
 // Reads the open file, plain or gzip-compressed, in 8 KB blocks; answers the status.

@@ -393,5 +393,5 @@ bool CQV_MivoCutUI::ShowReplaceTool(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoD
         return false;
     auto* pDialog = new CQV_MivoHpglReplaceToolDialog(pWorkspace, hpgl);
     pDialog->m_pCutUI = this;
-    return pWorkspace->ShowReplaceToolDialog(pDialog);
+    return pWorkspace->ShowHpglReplaceToolWindow(pDialog);
 }

@@ -231,7 +231,7 @@ public:
     virtual bool ShowKnkOrbitCalibrateEditWindow(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowCalibrateMatOriginWindow(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowHpglSetOriginWindow(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowReplaceToolDialog(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool ShowHpglReplaceToolWindow(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowHpglCalibrateEditWindow4(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowCutterSettingsWindow(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowCutterTestCutWindow(CQV_MivoCutterWindow* pDialog) = 0;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -57,7 +58,42 @@ public:
             ::waitpid(m_Pid, &status, 0);
         }
     }
-    std::string BaseAddress() const { return "http://127.0.0.1:" + std::to_string(m_Port); }
+    std::string BaseAddress() const
+    {
+        return (m_bTls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_Port);
+    }
+    // The stub over https with a certificate for 127.0.0.1 from the authority that
+    // MakeTestAuthority made under that name.
+    bool StartTls(const std::string& logPath, const std::string& dir, const std::string& authority,
+                  std::vector<std::string> modeArgs)
+    {
+        m_bTls = true;
+        modeArgs.insert(modeArgs.begin(),
+                        {"--tls", dir + "/" + authority + "-cert.pem", dir + "/" + authority + "-key.pem"});
+        return Start(logPath, modeArgs);
+    }
+    // A certificate authority of its own (dir/NAME-ca.pem) and a server certificate for
+    // 127.0.0.1 that it signed, made with openssl; false when openssl failed.
+    static bool MakeTestAuthority(const std::string& dir, const std::string& name)
+    {
+        const std::string p = dir + "/" + name;
+        {
+            std::ofstream ext(p + "-ext.cnf");
+            ext << "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n";
+        }
+        const std::string quiet = " >/dev/null 2>&1";
+        const std::string steps[] = {
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Mivora test authority " + name +
+                "' -keyout '" + p + "-ca.key' -out '" + p + "-ca.pem'",
+            "openssl req -newkey rsa:2048 -nodes -subj '/CN=127.0.0.1' -keyout '" + p + "-key.pem' -out '" + p +
+                ".csr'",
+            "openssl x509 -req -days 2 -in '" + p + ".csr' -CA '" + p + "-ca.pem' -CAkey '" + p +
+                "-ca.key' -CAcreateserial -extfile '" + p + "-ext.cnf' -out '" + p + "-cert.pem'"};
+        for (const std::string& step : steps)
+            if (std::system((step + quiet).c_str()) != 0)
+                return false;
+        return true;
+    }
     // The requests the stub received, one "<path>\t<body>" each.
     std::vector<std::string> Requests() const
     {
@@ -71,6 +107,7 @@ public:
     pid_t m_Pid = -1;
     int m_Port = 0;
     std::string m_LogPath;
+    bool m_bTls = false;
 };
 
 }  // namespace mivora_test

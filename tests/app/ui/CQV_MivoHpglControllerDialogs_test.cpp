@@ -552,7 +552,7 @@ public:
         return pDialog != nullptr;
     }
     bool ShowHpglSetOriginWindow(CQV_MivoCutterWindow* p) override { return Keep("set origin", p); }
-    bool ShowReplaceToolDialog(CQV_MivoCutterWindow* p) override { return Keep("replace tool", p); }
+    bool ShowHpglReplaceToolWindow(CQV_MivoCutterWindow* p) override { return Keep("replace tool", p); }
     std::vector<std::string> m_Runs;
     std::vector<CQV_MivoCutUI*> m_pCutUIs;
 };

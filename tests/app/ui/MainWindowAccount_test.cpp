@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/online/CQV_MivoOnlineAccount.h"
 #include "app/online/CQV_MivoStoreDialog.h"
+#include "tests/app/online/StoreStub_p.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
+#include "tests/support/TestTempDir.h"
 
 namespace main_window_account {
 
@@ -72,6 +75,90 @@ TEST_F(MainWindowAccount, SignedInOverPlainAddressOpensTheStoreSignedOut)
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(std::string(store->m_Address.GetString()), "http://service.example/store.php?v2=1");
     EXPECT_EQ(store->m_PostBody.GetLength(), 0u) << "no sign-in texts over a plain address";
+}
+
+// The token check asks a store over https on this machine whose certificate comes from
+// a test authority: the login texts reach it in the body only; a store whose
+// certificate another authority signed is refused in words, and so is a token the
+// store no longer takes.
+TEST_F(MainWindowAccount, TokenCheckTravelsInTheBodyOverCheckedHttps)
+{
+    mivora_test::TempDir dir;
+    ASSERT_TRUE(mivora_test::MivoStoreStub::MakeTestAuthority(dir.path, "ours"));
+    ASSERT_TRUE(mivora_test::MivoStoreStub::MakeTestAuthority(dir.path, "theirs"));
+    mivora_test::MivoStoreStub good, foreign, refusing;
+    ASSERT_TRUE(good.StartTls(dir.File("good.log"), dir.path, "ours", {"verify", "1"}));
+    ASSERT_TRUE(foreign.StartTls(dir.File("foreign.log"), dir.path, "theirs", {"verify", "1"}));
+    ASSERT_TRUE(refusing.StartTls(dir.File("refusing.log"), dir.path, "ours", {"verify", "0"}));
+
+    StartRunningApp();
+    Send("new ");
+    m_pWorkspace->GetOnlineSession()->SetCertificateAuthorityFile(dir.File("ours-ca.pem"));
+    m_pWorkspace->m_Account.SetLogin(CQV_String("ann"), CQV_String("k3y-s3cret"), CQV_String("t0ken-s3cret"));
+
+    Mivo_SetOnlineBaseAddress(CQV_String(good.BaseAddress().c_str()));
+    EXPECT_TRUE(m_pWorkspace->CheckLogin(1));
+    std::vector<std::string> requests = good.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string path = requests[0].substr(0, requests[0].find('\t'));
+    EXPECT_EQ(path, "/account/verify.php");
+    EXPECT_EQ(path.find("s3cret"), std::string::npos);
+    EXPECT_NE(requests[0].find("token=t0ken%2Ds3cret"), std::string::npos) << requests[0];
+    EXPECT_NE(requests[0].find("user=ann"), std::string::npos) << requests[0];
+    ExpectNoMessages();
+    // Without flag 1 the signed-in answer needs no request.
+    EXPECT_TRUE(m_pWorkspace->CheckLogin(0));
+    EXPECT_EQ(good.Requests().size(), 1u);
+
+    struct Case {
+        const char* name;
+        const mivora_test::MivoStoreStub* pStub;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"certificate from another authority", &foreign, "could not be checked"},
+        {"token no longer taken", &refusing, "no longer accepts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Boxes.ClearShown();
+        Mivo_SetOnlineBaseAddress(CQV_String(c.pStub->BaseAddress().c_str()));
+        EXPECT_FALSE(m_pWorkspace->CheckLogin(1));
+        ASSERT_EQ(m_Boxes.GetShown().size(), 1u);
+        EXPECT_NE(m_Boxes.GetShown()[0].text.find(c.words), std::string::npos) << m_Boxes.GetShown()[0].text;
+        EXPECT_EQ(m_Boxes.GetShown()[0].text.find("s3cret"), std::string::npos);
+        EXPECT_TRUE(m_pWorkspace->m_Account.IsSignedIn()) << "a failed check signs nobody out";
+    }
+    EXPECT_TRUE(foreign.Requests().empty()) << "nothing reaches a store the authority did not sign";
+
+    // Signed out: false, and with flag 2 the sign-in window, which says it is not built.
+    m_Boxes.ClearShown();
+    m_pWorkspace->m_Account.Logout();
+    EXPECT_FALSE(m_pWorkspace->CheckLogin(1));
+    ExpectNoMessages();
+    EXPECT_FALSE(m_pWorkspace->CheckLogin(2));
+    ASSERT_EQ(m_Boxes.GetShown().size(), 1u);
+    EXPECT_NE(m_Boxes.GetShown()[0].text.find("no sign-in window"), std::string::npos);
+}
+
+// File > Share saves the project first; the share window itself belongs to the online
+// service, which this version lacks, so the user then hears that nothing was uploaded.
+TEST_F(MainWindowAccount, ShareSavesTheProjectAndSaysNothingWasUploaded)
+{
+    mivora_test::TempDir dir;
+    StartRunningApp();
+    Send("new ");
+    QAction* share = Item("mShr");
+    ASSERT_NE(share, nullptr);
+    EXPECT_TRUE(share->isEnabled());
+    const std::string project = dir.File("to share");
+    m_Panels.Queue({project});
+    Pick("mShr");
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return m_Boxes.GetCount() > 0; }, 5000));
+    EXPECT_TRUE(std::filesystem::exists(project + ".vesk5"));
+    ASSERT_EQ(m_Boxes.GetShown().size(), 1u);
+    EXPECT_NE(m_Boxes.GetShown()[0].text.find("cannot share projects"), std::string::npos)
+        << m_Boxes.GetShown()[0].text;
 }
 
 }  // namespace main_window_account

@@ -10,10 +10,12 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <string>
 #include <vector>
 
+#include "app/cutting/models/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/models/CQV_MivoCutter_DovrelKarto2.h"
 #include "app/cutting/models/CQV_MivoCutter_Gcc.h"
 #include "app/cutting/models/CQV_MivoCutter_Roland.h"
@@ -205,6 +207,50 @@ TEST_F(MainWindowCutterChoice, ToggleMatSendsTheCutterItsFeed)
     EXPECT_TRUE(PumpUntil([&] { return !m_Line.Received().empty(); }, 10000));
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), load);
     ASSERT_TRUE(PumpUntil([&] { return !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy()); }, 5000));
+    ExpectNoMessages();
+}
+
+// Cutter > Mat with a first Karto on the fake line: Toggle Mat pressed again while the
+// first move still runs starts no second move (one "!L;" reaches the cutter), the
+// window keeps serving events meanwhile, and once the move has ended Load Mat moves
+// the mat again.
+TEST_F(MainWindowCutterChoice, ToggleMatPressedTwiceDuringOneMoveMovesOnce)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_Dovrel());
+    auto count = [](const std::string& sent) {
+        size_t n = 0;
+        for (size_t at = sent.find("!L;"); at != std::string::npos; at = sent.find("!L;", at + 1))
+            ++n;
+        return n;
+    };
+    // The cutter's own wait after the load takes its real time, so the move lasts.
+    CQV_MivoDevice::s_nSleepScale = 1;
+    int ticks = 0;
+    bool pressedAgain = false, busyWhenPressed = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (!pressedAgain && m_pWorkspace->IsMatMoveBusy() && !m_Line.Received().empty()) {
+            pressedAgain = true;
+            busyWhenPressed = true;
+            QV_SendMainMenuCommand(QV_FourCC("mMTt"));
+        }
+    });
+    timer.start();
+    QV_SendMainMenuCommand(QV_FourCC("mMTt"));
+    timer.stop();
+    CQV_MivoDevice::s_nSleepScale = 0;
+    EXPECT_TRUE(pressedAgain);
+    EXPECT_TRUE(busyWhenPressed);
+    EXPECT_GT(ticks, 10) << "the window kept serving events during the move";
+    EXPECT_EQ(count(m_Line.ReceivedWhenQuiet()), 1u) << m_Line.Received();
+    EXPECT_FALSE(m_pWorkspace->IsMatMoveBusy());
+    ExpectNoMessages();
+
+    m_Line.ClearReceived();
+    QV_SendMainMenuCommand(QV_FourCC("mMTl"));
+    EXPECT_EQ(count(m_Line.ReceivedWhenQuiet()), 1u) << m_Line.Received();
     ExpectNoMessages();
 }
 

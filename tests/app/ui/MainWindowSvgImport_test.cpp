@@ -11,7 +11,9 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
@@ -21,6 +23,8 @@
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
+#include "tests/support/PythonCaseCheck.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 
 using mivora_test::PumpUntil;
@@ -141,6 +145,38 @@ TEST_F(MainWindowSvgImport, EachRefusalNamesItsCause)
         EXPECT_EQ(said.find("could not be imported.\""), std::string::npos) << said;
         EXPECT_EQ(DesignNow(), before) << c.file;
     }
+}
+
+// Uses of a shape that the file defines only after them come in through File > Import
+// where rsvg-convert draws them: the boxes keep their places and sizes to each other.
+TEST_F(MainWindowSvgImport, UsesOfAShapeDefinedLaterComeInWhereRsvgDrawsThem)
+{
+    StartRunningApp();
+    const std::string svg = MivoraTestPath("tests/app/files/data/svg/later_use.svg");
+    ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, svg));
+    std::string boxes = svg + "\n";
+    std::function<void(CQV_MivoObject*)> collect = [&](CQV_MivoObject* object) {
+        if (object->IsFolder() || !object->m_Children.empty()) {
+            for (CQV_MivoObject* child : object->m_Children)
+                collect(child);
+            return;
+        }
+        // Each shape's box as the page's selection measures it.
+        CQV_Rect<double> r;
+        Page()->m_Selection.Clear();
+        Page()->m_Selection.Add(object, false, true);
+        Page()->m_Selection.GetBounds(r, 0);
+        boxes += std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+                 std::to_string(r.bottom) + "\n";
+    };
+    const std::vector<CQV_MivoObject*> top = Page()->m_pRoot->m_Children;
+    for (CQV_MivoObject* object : top)
+        collect(object);
+    Page()->m_Selection.Clear();
+    const int status = mivora_test::RunPythonCaseCheck("tests/app/ui/check_later_use_rsvg.py",
+                                                       m_Files.File("later_use.txt"), boxes);
+    EXPECT_EQ(status, 0) << "see the checker's lines above";
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
 
 } // namespace main_window_svg_import

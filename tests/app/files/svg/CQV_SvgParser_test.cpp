@@ -193,18 +193,34 @@ TEST(SvgDocument, LaterElementsResolveThroughOneLookAheadParse)
 // and so does the end; a begin during a parse answers 5, as do chunk and end without one.
 TEST(SvgDocument, AChunkAfterAParseErrorKeepsAnsweringSix)
 {
+    struct Steps {
+        const char* name;
+        int (*begin)(QV_SVG_DOCUMENT*);
+        int (*chunk)(QV_SVG_DOCUMENT*, const char*, size_t);
+        int (*end)(QV_SVG_DOCUMENT*);
+    };
+    // The reading's steps and the parser's steps under them answer alike.
+    const Steps steps[] = {{"reading", &QV_SvgParseBegin, &QV_SvgParseChunk, &QV_SvgParseEnd},
+                           {"parser", &QV_SvgParserBegin, &QV_SvgParserChunk, &QV_SvgParserEnd}};
     std::unique_ptr<QV_SVG_DOCUMENT> d;
-    ASSERT_EQ(QV_SvgCreate(&d), 0);
-    EXPECT_EQ(QV_SvgParseChunk(d.get(), "<svg>", 5), 5);
-    EXPECT_EQ(QV_SvgParseEnd(d.get()), 5);
-    ASSERT_EQ(QV_SvgParseBegin(d.get()), 0);
-    EXPECT_EQ(QV_SvgParseBegin(d.get()), 5);
-    EXPECT_EQ(QV_SvgParseChunk(d.get(), "<svg><rect width='1'/>", 22), 0);
-    EXPECT_EQ(QV_SvgParseChunk(d.get(), "<<>", 3), 6);
-    EXPECT_EQ(QV_SvgParseChunk(d.get(), "<rect/></svg>", 13), 6);
-    EXPECT_EQ(QV_SvgParseChunk(d.get(), nullptr, 0), 6);
-    EXPECT_EQ(QV_SvgParseEnd(d.get()), 6);
-    EXPECT_EQ(d->expat, nullptr);
+    for (const Steps& step : steps) {
+        SCOPED_TRACE(step.name);
+        std::unique_ptr<QV_SVG_DOCUMENT> one;
+        ASSERT_EQ(QV_SvgCreate(&one), 0);
+        EXPECT_EQ(step.chunk(one.get(), "<svg>", 5), 5);
+        EXPECT_EQ(step.end(one.get()), 5);
+        ASSERT_EQ(step.begin(one.get()), 0);
+        EXPECT_EQ(step.begin(one.get()), 5);
+        EXPECT_EQ(step.chunk(one.get(), "<svg><rect width='1'/>", 22), 0);
+        EXPECT_EQ(step.chunk(one.get(), "<<>", 3), 6);
+        EXPECT_EQ(step.chunk(one.get(), "<rect/></svg>", 13), 6);
+        EXPECT_EQ(step.chunk(one.get(), nullptr, 0), 6);
+        EXPECT_EQ(step.end(one.get()), 6);
+        EXPECT_EQ(one->expat, nullptr);
+        if (!d)
+            d = std::move(one);
+    }
+    ASSERT_NE(d, nullptr);
     // Set up again, the same document reads a sound text.
     QV_SvgInit(d.get());
     QV_SvgParserInit(d.get(), nullptr);
@@ -226,6 +242,7 @@ TEST(SvgDocument, AChunkAfterAParseErrorKeepsAnsweringSix)
     EXPECT_FALSE(QV_SvgGetViewBox(empty.get(), &box));
     QV_SvgDestroy(&empty);
     EXPECT_EQ(empty, nullptr);
+
 }
 
 // The same text fed one byte at a time and whole gives the same document.
