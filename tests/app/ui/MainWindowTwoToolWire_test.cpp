@@ -1,5 +1,5 @@
 // The two-tool cutters in the running program: the page's shapes shared between the
-// two carriages, each tool's speed and force set in the cut window of the real main
+// two carriages with the side bar's tool list, each tool's speed and force set in the cut window of the real main
 // window (its tool list picks the carriage the sliders show), Cut, and the GPGL stream
 // read back from the fake cutter on a pseudo-terminal. After each tool change "J<n>"
 // the force "FX<f>,0" and the speed "!<s>,0" are that tool's.
@@ -21,6 +21,10 @@
 #include "app/cutting/models/CQV_MivoCutter_SilhouetteTwoTool.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoSelection.h"
+#include "app/bridges/CQV_MivoPropSideBarViews.h"
+#include "app/ui/properties/CQV_MivoPropSideBarUI.h"
+#include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "tests/app/ui/CutterOnLineTest_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 
@@ -95,8 +99,29 @@ TEST_P(MainWindowTwoToolWire, EachToolsSpeedAndForceFollowItsToolChange)
     };
     walk(m_pWorkspace->GetCurrentPage()->m_pRoot);
     ASSERT_GE(leaves.size(), 2u);
+    // The second leaf and every other one after it selected and put on the second
+    // carriage with the side bar's tool list, as the user does.
+    m_pWorkspace->OnCutterChanged(0);
+    CQV_MivoSelection& selection = m_pWorkspace->GetCurrentPage()->m_Selection;
+    selection.Clear();
+    for (size_t i = 1; i < leaves.size(); i += 2)
+        selection.Add(leaves[i], false, true);
+    m_pWorkspace->m_SideBar.SelectSectionByCode(kMivoPropEntryStyle);
+    QCoreApplication::processEvents();
+    auto* style = m_pWorkspace->GetPropertiesUI()->GetSection(QV_PROPERTIES_STYLE);
+    ASSERT_NE(style, nullptr);
+    style->UpdateControls();
+    auto* styleView = static_cast<QWidget*>(QV_GetDialogView(style));
+    ASSERT_NE(styleView, nullptr);
+    auto* sideBarTools = styleView->findChild<QComboBox*>("mTol");
+    ASSERT_NE(sideBarTools, nullptr);
+    ASSERT_EQ(sideBarTools->count(), 2);
+    sideBarTools->setCurrentIndex(1);
+    emit sideBarTools->activated(1);
+    QApplication::processEvents();
+    selection.Clear();
     for (size_t i = 0; i < leaves.size(); ++i)
-        leaves[i]->SetTool(static_cast<int64_t>(i % 2));
+        EXPECT_EQ(leaves[i]->m_Tool, static_cast<int64_t>(i % 2)) << "leaf " << i;
 
     std::vector<std::string> listed;
     WindowSteps steps;
