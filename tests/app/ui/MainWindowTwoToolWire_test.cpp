@@ -27,6 +27,8 @@
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "tests/app/ui/CutterOnLineTest_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/support/TestTempDir.h"
+#include "toolkit/core/CQV_Path.h"
 
 using mivora_test::VisibleCutWindow;
 using mivora_test::WindowSteps;
@@ -84,6 +86,9 @@ TEST_P(MainWindowTwoToolWire, EachToolsSpeedAndForceFollowItsToolChange)
 {
     const Case& c = GetParam();
     StartWithDesignAndCutter(c.make());
+    // Its presets as the program loads every cutter's at start (no user presets yet).
+    mivora_test::TempDir presets;
+    ASSERT_TRUE(m_pCutter->LoadPresets(CQV_Path(presets.path.c_str()), true));
     CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
     ASSERT_EQ(s.m_nToolCount, 2);
     // Both carriages draw; the second leaf and every other one after it go to tool 2.
