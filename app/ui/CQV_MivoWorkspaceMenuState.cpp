@@ -666,7 +666,6 @@ namespace {
 // logic are still to come): disabled rather than enabled and silent. A command
 // leaves the list with the work that makes it do something.
 constexpr uint64_t kUnbuiltCommands[] = {
-    QV_FourCC("mWif"),
     QV_FourCC("mPbC"),
     QV_FourCC("mOBg"), QV_FourCC("mOTl"), QV_FourCC("mDWM"),
     QV_FourCC("mCon")};

@@ -47,6 +47,9 @@ public:
         return true;
     }
     CQV_MivoCutterSettingsToolData* GetToolData(int64_t tool) override { return tool == 1 ? &m_Tool2 : &this->m_Tool0; }
+    // The tool lists of the cut window and of the side bar name the two carriages as the
+    // holder list does; left empty, neither tool's own values could be chosen.
+    void FillToolList(CQV_ControlDropList& list) override { this->FillHolderList(list); }
     CQV_MivoBladePresetManager* GetToolBladePresetManager(int64_t tool) override
     {
         return tool == 1 ? static_cast<CQV_MivoBladePresetManager*>(&m_BladePresets2) : &this->m_BladePresets;

@@ -168,4 +168,175 @@ TEST(HpglBrandSettings, BuiltInPresets)
               ve.m_R.GetMaterialPresetManager()->GetStandardCount());
 }
 
+// Every built-in material entry of each model, in the order the model adds them:
+// name, speed, force, passes, and for the pen its up speed. The pen draws, every
+// other entry cuts.
+struct Entry {
+    const char* name;
+    int64_t speed, force, passes;
+    int64_t upSpeed = -1;  // -1: the entry sets none
+};
+const Entry kGrooveeAndMaxx[] = {
+        {"Cardstock (Thin)", 4, 80, 1},
+        {"Cardstock (Medium)", 4, 95, 1},
+        {"Cardstock (Thick)", 4, 110, 2},
+        {"Craft Plastic (0.02\")", 2, 160, 2},
+        {"Fabric (Cotton)", 8, 130, 2},
+        {"Felt (Wool Blend)", 4, 100, 3},
+        {"Craft Foam", 3, 25, 2},
+        {"Gum Paste", 2, 15, 1},
+        {"Grungeboard", 2, 160, 2},
+        {"Heat Transfer Vinyl", 3, 60, 1},
+        {"Magnet (Self Adhesive)", 5, 90, 2},
+        {"Mylar (0.007\")", 5, 110, 2},
+        {"Paper (Copy/Printer)", 6, 50, 1},
+        {"Rhinestone (Green Rubber)", 4, 75, 2},
+        {"Rhinestone (Flock)", 4, 80, 1},
+        {"Shrinky Dink", 3, 130, 1},
+        {"Vellum (Light)", 7, 60, 1},
+        {"Vinyl", 5, 30, 1},
+        {"Pen", 4, 40, 1, 4},
+};
+const Entry kMaxxAir[] = {
+        {"Acetate (5 mil)", 88, 55, 1},
+        {"Aluminum (Soca Can)", 11, 170, 1},
+        {"Cardstock (Thin)", 68, 55, 1},
+        {"Cardstock (Medium)", 68, 75, 1},
+        {"Cardstock (Thick)", 48, 95, 1},
+        {"Chipboard (0.02\")", 48, 120, 2},
+        {"Chipboard (0.03\")", 28, 175, 2},
+        {"Craft Foam", 48, 10, 1},
+        {"Craft Plastic (0.02\")", 48, 180, 2},
+        {"Fabric (Cotton)", 48, 75, 2},
+        {"Fabric (Denim)", 48, 160, 2},
+        {"Felt (Wool Blend)", 32, 75, 1},
+        {"Magnet (0.035\")", 68, 180, 1},
+        {"Paper (Copy/Printer)", 48, 15, 1},
+        {"Posterboard", 88, 75, 1},
+        {"Rhinestone (Flock)", 20, 60, 2},
+        {"Vellum (Light)", 88, 20, 1},
+        {"Vellum (Heavy)", 88, 70, 1},
+        {"Vinyl", 68, 10, 1},
+        {"Pen", 50, 40, 1, 50},
+};
+const Entry kXl[] = {
+        {"Cardstock (Thin)", 8, 14, 1},
+        {"Cardstock (Medium)", 8, 18, 1},
+        {"Cardstock (Thick)", 8, 24, 2},
+        {"Chipboard (0.02\")", 4, 27, 1},
+        {"Chipboard (0.03\")", 4, 31, 2},
+        {"Fabric (Cotton)", 8, 26, 2},
+        {"Heat Transfer Vinyl", 8, 21, 1},
+        {"Paper (Copy/Printer)", 8, 12, 1},
+        {"Vellum (Light)", 8, 14, 1},
+        {"Pen", 6, 10, 1, 6},
+};
+const Entry kZing[] = {
+        {"Cardstock (Thin)", 10, 60, 1},
+        {"Cardstock (Medium)", 10, 90, 1},
+        {"Cardstock (Thick)", 9, 120, 2},
+        {"Chipboard (0.02\")", 9, 140, 1},
+        {"Chipboard (0.03\")", 9, 140, 2},
+        {"Fabric (Denim)", 9, 150, 4},
+        {"Fabric (Cotton)", 9, 85, 2},
+        {"Felt (Wool Blend)", 9, 80, 2},
+        {"Craft Foam", 9, 10, 2},
+        {"Icing Sheets", 10, 40, 1},
+        {"Heat Transfer Vinyl", 10, 40, 1},
+        {"Leather (0.035\")", 9, 100, 2},
+        {"Mylar (0.007\")", 10, 90, 1},
+        {"Mylar (0.009\")", 9, 100, 2},
+        {"Paper (20 lb Copy)", 10, 30, 1},
+        {"Posterboard", 10, 120, 2},
+        {"Rhinestone Flock", 10, 85, 2},
+        {"Shrink Film", 10, 130, 2},
+        {"Vellum (Medium)", 10, 75, 1},
+        {"Vellum (Heavy)", 10, 90, 1},
+        {"Vinyl (Wall,Decal)", 10, 20, 1},
+        {"Pen", 9, 20, 1, 10},
+};
+const Entry kZingAir[] = {
+        {"Cardstock (Thin)", 16, 60, 1},
+        {"Cardstock (Medium)", 16, 90, 1},
+        {"Cardstock (Thick)", 11, 120, 2},
+        {"Chipboard (0.02\")", 11, 140, 1},
+        {"Chipboard (0.03\")", 11, 140, 2},
+        {"Fabric (Denim)", 11, 150, 4},
+        {"Fabric (Cotton)", 11, 85, 2},
+        {"Felt (Wool Blend)", 11, 80, 2},
+        {"Craft Foam", 11, 10, 2},
+        {"Icing Sheets", 16, 40, 1},
+        {"Heat Transfer Vinyl", 16, 40, 1},
+        {"Leather (0.035\")", 11, 100, 2},
+        {"Mylar (0.007\")", 16, 90, 1},
+        {"Mylar (0.009\")", 11, 100, 2},
+        {"Paper (20 lb Copy)", 16, 30, 1},
+        {"Posterboard", 16, 120, 2},
+        {"Rhinestone Flock", 16, 85, 2},
+        {"Shrink Film", 16, 130, 2},
+        {"Vellum (Medium)", 16, 75, 1},
+        {"Vellum (Heavy)", 16, 90, 1},
+        {"Vinyl (Wall,Decal)", 16, 20, 1},
+        {"Pen", 10, 20, 1, 10},
+};
+const Entry kJanome[] = {
+        {"Cardstock (Medium)", 50, 45, 1},
+        {"Cardstock (Heavy)", 50, 55, 1},
+        {"Craft Foam", 50, 65, 1},
+        {"Fabric (Light)", 50, 45, 1},
+        {"Fabric (Heavy)", 50, 50, 1},
+        {"Magnet", 50, 65, 1},
+        {"Paper (Copy/Printer)", 50, 20, 1},
+        {"Vellum (Light)", 50, 25, 1},
+        {"Vinyl", 50, 45, 1},
+};
+
+template <size_t N>
+std::vector<Entry> Rows(const Entry (&list)[N])
+{
+    return std::vector<Entry>(list, list + N);
+}
+
+TEST(HpglBrandSettings, EveryBuiltInMaterialEntryInOrder)
+{
+    CQV_MivoCutter_Knk knk;
+    CQV_MivoCutter_Janome janome;
+    const struct {
+        const char* name;
+        CQV_MivoCutterSettings* settings;
+        std::vector<Entry> entries;
+        int64_t customSpeed, customForce;
+    } models[] = {
+        {"Groove-E", &knk.m_Groovee, Rows(kGrooveeAndMaxx), 4, 80},
+        {"Maxx", &knk.m_Maxx, Rows(kGrooveeAndMaxx), 4, 80},
+        {"MaxxAir", &knk.m_MaxxAir, Rows(kMaxxAir), 68, 55},
+        {"XL", &knk.m_Xl, Rows(kXl), 8, 14},
+        {"Zing", &knk.m_Zing, Rows(kZing), 10, 50},
+        {"Zing Air", &knk.m_ZingAir, Rows(kZingAir), 10, 50},
+        {"Janome", &janome.m_Settings, Rows(kJanome), 50, 50},
+    };
+    for (const auto& m : models) {
+        SCOPED_TRACE(m.name);
+        CQV_MivoCutMaterialPresetManager* presets = m.settings->GetMaterialPresetManager();
+        ASSERT_EQ(presets->GetStandardCount(), static_cast<int64_t>(m.entries.size()));
+        for (size_t i = 0; i < m.entries.size(); ++i) {
+            const Entry& e = m.entries[i];
+            SCOPED_TRACE(e.name);
+            const CQV_MivoCutMaterialPreset* p = presets->GetStandardAt(static_cast<int64_t>(i));
+            ASSERT_NE(p, nullptr);
+            EXPECT_STREQ(p->m_Name.GetString(), e.name);
+            EXPECT_EQ(p->m_nSpeed, e.speed);
+            EXPECT_EQ(p->m_nPressure, e.force);
+            EXPECT_EQ(p->m_nPasses, e.passes);
+            EXPECT_EQ(p->m_nType, std::string(e.name) == "Pen" ? QV_PRESET_DRAW : QV_PRESET_CUT);
+            if (e.upSpeed >= 0) {
+                EXPECT_TRUE(p->Has(QV_MAT_MOVE_SPEED));
+                EXPECT_EQ(p->m_nMoveSpeed, e.upSpeed);
+            }
+        }
+        EXPECT_EQ(presets->GetCustom(nullptr)->m_nSpeed, m.customSpeed);
+        EXPECT_EQ(presets->GetCustom(nullptr)->m_nPressure, m.customForce);
+    }
+}
+
 }  // namespace hpgl_brand_settings_test

@@ -473,10 +473,9 @@ TEST_F(MenuStateTest, ImageEffectItemsFollowPicturesInTheSelection)
 }
 
 // The cutter manager, the missing-designs and the guides windows, scan-and-cut, the
-// cut preview and File > Export are built: their items are offered once the menus are set up
-// (scan-and-cut with a project open), and sign-in (which says in words that its window
-// is not built), while the wireless cutter manager (not built) stays off, and batch FCM
-// leaves the File menu.
+// cut preview, the Wi-Fi manager and File > Export are built: their items are offered once
+// the menus are set up (scan-and-cut with a project open), and sign-in (which says in
+// words that its window is not built), and batch FCM leaves the File menu.
 TEST_F(MenuStateTest, BuiltWindowsAreOffered)
 {
     Bind(m_Workspace.GetFileMenu(), {"mExp", "mWif", "mFCM", "mS2C"});
@@ -500,5 +499,5 @@ TEST_F(MenuStateTest, BuiltWindowsAreOffered)
     EXPECT_TRUE(Enabled(m_Workspace.GetCutterMenu(), "mPrv"));
     EXPECT_EQ(m_Workspace.GetFileMenu()->GetMenuItemIndex(Code("mFCM")), -1);
     EXPECT_GE(m_Workspace.GetFileMenu()->GetMenuItemIndex(Code("mWif")), 0);
-    EXPECT_FALSE(Enabled(m_Workspace.GetFileMenu(), "mWif"));
+    EXPECT_TRUE(Enabled(m_Workspace.GetFileMenu(), "mWif"));
 }

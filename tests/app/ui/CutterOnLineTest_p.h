@@ -1,6 +1,7 @@
 #pragma once
 // The running program with the imported shapes and a cutter on a fake cutter's
-// pseudo-terminal as the current cutter, set to cut with its blade.
+// pseudo-terminal as the current cutter, set to cut with its blade. The fake is the
+// HPGL family's unless told (the GPGL fake answers the Silhouettes' status queries).
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/support/FakeGpglCutter.h"
 #include "tests/support/FakeKartoCutter.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
@@ -26,7 +28,8 @@
 
 namespace mivora_test {
 
-class CutterOnLineTest : public RunningAppTest {
+template <typename Line>
+class CutterOnLineTestOn : public RunningAppTest {
 protected:
     void SetUp() override
     {
@@ -80,9 +83,11 @@ protected:
 
     ScriptedMessageBoxes m_Boxes;
     ScriptedFileDialogs m_Panels;
-    FakeKartoCutter m_Line;
+    Line m_Line;
     CQV_MivoCutterList* m_pList = nullptr;
     CQV_MivoCutter* m_pCutter = nullptr;  // owned by the list
 };
+
+using CutterOnLineTest = CutterOnLineTestOn<FakeKartoCutter>;
 
 }  // namespace mivora_test

@@ -2,7 +2,8 @@
 // cutter gets: for each KNK model that sends them and the Janome, Cutter > Cut... in the
 // real main window, the sliders moved as the user does, Cut, and the stream read back
 // from the fake cutter on a pseudo-terminal. The stream is read by the words of the
-// dialect: "US<up speed>;VS<speed>;" and "!FS<force>;".
+// dialect: "US<up speed>;VS<speed>;" and "!FS<force>;". The models that take their
+// speed and force from their own panel send none of these words.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 
 #include "app/cutting/models/CQV_MivoCutter_Janome.h"
 #include "app/cutting/models/CQV_MivoCutter_Knk.h"
+#include "app/cutting/models/CQV_MivoCutter_MasterVinylCutter.h"
+#include "app/cutting/models/CQV_MivoCutter_VinylExpress.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/CutterOnLineTest_p.h"
@@ -64,17 +67,54 @@ struct Case {
     int speed, force;  // moved to in the window
 };
 
-class MainWindowCutterModelWire : public mivora_test::CutterOnLineTest,
-                                  public ::testing::WithParamInterface<Case> {};
+// What the cut window showed once its sliders were moved.
+struct Moved {
+    int speed = -1, force = -1;
+    std::string speedText, forceText;
+};
 
+class SliderCutTest : public mivora_test::CutterOnLineTest {
+protected:
+    // Cutter > Cut..., the speed and force sliders moved as the user does (a negative
+    // value: that many steps above the slider's least), then Cut.
+    bool CutWithSliders(int speed, int force, Moved& moved)
+    {
+        WindowSteps steps;
+        steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
+            auto* speedSlider = w->findChild<QSlider*>("slSp");
+            auto* forceSlider = w->findChild<QSlider*>("slPr");
+            ASSERT_NE(speedSlider, nullptr);
+            ASSERT_NE(forceSlider, nullptr);
+            speedSlider->setValue(speed < 0 ? speedSlider->minimum() - speed : speed);
+            forceSlider->setValue(force < 0 ? forceSlider->minimum() - force : force);
+            QApplication::processEvents();
+            moved.speed = speedSlider->value();
+            moved.force = forceSlider->value();
+            moved.speedText = w->findChild<QLabel*>("sSpd")->text().toStdString();
+            moved.forceText = w->findChild<QLabel*>("sPrs")->text().toStdString();
+            mivora_test::ClickShown(w, "bCut");
+        });
+        return CutThroughTheMenu(steps);
+    }
+};
+
+class MainWindowCutterModelWire : public SliderCutTest, public ::testing::WithParamInterface<Case> {};
+
+// A new cutter of that brand at that model (-1: the brand's first).
+template <typename Brand, int Model = -1>
+CQV_MivoCutter* Make()
+{
+    auto* c = new Brand();
+    if (Model >= 0)
+        c->SetModelIndex(Model);
+    return c;
+}
 template <int Model>
 CQV_MivoCutter* Knk()
 {
-    auto* c = new CQV_MivoCutter_Knk();
-    c->SetModelIndex(Model);
-    return c;
+    return Make<CQV_MivoCutter_Knk, Model>();
 }
-CQV_MivoCutter* Janome() { return new CQV_MivoCutter_Janome(); }
+CQV_MivoCutter* Janome() { return Make<CQV_MivoCutter_Janome>(); }
 
 TEST_P(MainWindowCutterModelWire, SpeedAndForceOfTheWindowAreOnTheWire)
 {
@@ -82,28 +122,12 @@ TEST_P(MainWindowCutterModelWire, SpeedAndForceOfTheWindowAreOnTheWire)
     StartWithDesignAndCutter(c.make());
     CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
     ASSERT_TRUE(s.m_bUseSoftwareSpeedForce) << "the model sends its speed and force";
-    int speed = -1, force = -1;
-    std::string speedText, forceText;
-    WindowSteps steps;
-    steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
-        auto* speedSlider = w->findChild<QSlider*>("slSp");
-        auto* forceSlider = w->findChild<QSlider*>("slPr");
-        ASSERT_NE(speedSlider, nullptr);
-        ASSERT_NE(forceSlider, nullptr);
-        speedSlider->setValue(c.speed);
-        forceSlider->setValue(c.force);
-        QApplication::processEvents();
-        speed = speedSlider->value();
-        force = forceSlider->value();
-        speedText = w->findChild<QLabel*>("sSpd")->text().toStdString();
-        forceText = w->findChild<QLabel*>("sPrs")->text().toStdString();
-        mivora_test::ClickShown(w, "bCut");
-    });
-    ASSERT_TRUE(CutThroughTheMenu(steps));
-    EXPECT_EQ(speed, c.speed);
-    EXPECT_EQ(force, c.force);
-    EXPECT_EQ(speedText, SpeedShown(c.family, c.speed));
-    EXPECT_EQ(forceText, std::to_string(c.force));
+    Moved moved;
+    ASSERT_TRUE(CutWithSliders(c.speed, c.force, moved));
+    EXPECT_EQ(moved.speed, c.speed);
+    EXPECT_EQ(moved.force, c.force);
+    EXPECT_EQ(moved.speedText, SpeedShown(c.family, c.speed));
+    EXPECT_EQ(moved.forceText, std::to_string(c.force));
     const int value = SpeedValue(c.family, c.speed);
     const std::string bytes = m_Line.ReceivedWhenQuiet();
     const std::vector<int> us = Values(bytes, "US"), vs = Values(bytes, "VS"), fs = Values(bytes, "!FS");
@@ -127,5 +151,47 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowCutterModelWire,
                                            Case{"KnkZingAir", Knk<5>, kKnkZing, 12, 45},
                                            Case{"Janome", Janome, kJanome, 30, 80}),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// The models whose dialect has no speed or force word: the KNK XL, the Vinyl Express
+// series and the Master Vinyl Cutter take both from the cutter's own panel. The window
+// still offers its sliders and keeps what they are moved to for the next cut, but the
+// cut carries the design and no speed or force word.
+struct PanelCase {
+    const char* name;
+    CQV_MivoCutter* (*make)();
+    const char* line;  // the dialect's pen-down word
+};
+
+class MainWindowPanelSpeedModels : public SliderCutTest, public ::testing::WithParamInterface<PanelCase> {};
+
+template <int Model>
+CQV_MivoCutter* VinylExpress()
+{
+    return Make<CQV_MivoCutter_VinylExpress, Model>();
+}
+
+TEST_P(MainWindowPanelSpeedModels, NoSpeedOrForceWordGoesOnTheWire)
+{
+    const PanelCase& c = GetParam();
+    StartWithDesignAndCutter(c.make());
+    CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
+    Moved moved;
+    ASSERT_TRUE(CutWithSliders(-1, -2, moved));
+    const std::string bytes = m_Line.ReceivedWhenQuiet();
+    EXPECT_NE(bytes.find(c.line), std::string::npos) << bytes;
+    EXPECT_TRUE(Values(bytes, "VS").empty()) << bytes;
+    EXPECT_TRUE(Values(bytes, "US").empty()) << bytes;
+    EXPECT_EQ(bytes.find("FS"), std::string::npos) << bytes;
+    EXPECT_EQ(s.m_Tool0.m_nPressure, moved.force);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, MainWindowPanelSpeedModels,
+                         ::testing::Values(PanelCase{"KnkXl", Knk<3>, "PD"},
+                                           PanelCase{"VinylExpressLynx", VinylExpress<0>, "PD"},
+                                           PanelCase{"VinylExpressQ", VinylExpress<1>, "PD"},
+                                           PanelCase{"VinylExpressQE", VinylExpress<2>, "PD"},
+                                           PanelCase{"VinylExpressR", VinylExpress<3>, "PD"},
+                                           PanelCase{"MasterVinylCutter", Make<CQV_MivoCutter_MasterVinylCutter>, "PD"}),
+                         [](const ::testing::TestParamInfo<PanelCase>& i) { return std::string(i.param.name); });
 
 } // namespace main_window_cutter_model_wire

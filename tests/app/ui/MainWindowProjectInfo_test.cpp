@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 
+#include <cctype>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -247,6 +248,16 @@ protected:
             ASSERT_TRUE(leaves[i]->SetRhinestone(&s, true));
         }
     }
+    // File > Save As... under that name in the test's folder; the file written.
+    std::string SaveAs(const char* name)
+    {
+        const std::string project = m_Files.File(name);
+        m_Panels.Queue({project});
+        Send("svas");
+        const std::string file = project + ".vesk5";
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+        return file;
+    }
     // The saved project counted by python3.
     std::map<std::string, std::string> CountFile(const std::string& file)
     {
@@ -338,11 +349,7 @@ TEST_F(MainWindowProjectInfo, CountsEqualTheSavedFileAndALongNoteSurvivesOkSaveA
     EXPECT_EQ(std::string(Document()->m_ProjectInfo.m_Notes.GetString()), note) << "the note kept whole";
     EXPECT_EQ(std::string(Document()->m_ProjectInfo.m_Author.GetString()), "Zoë");
 
-    const std::string project = m_Files.File("counted");
-    m_Panels.Queue({project});
-    Send("svas");
-    const std::string file = project + ".vesk5";
-    ASSERT_TRUE(std::filesystem::exists(file));
+    const std::string file = SaveAs("counted");
     const std::map<std::string, std::string> counted = CountFile(file);
     ASSERT_FALSE(counted.empty());
 
@@ -412,6 +419,87 @@ TEST_F(MainWindowProjectInfo, CountsEqualTheSavedFileAndALongNoteSurvivesOkSaveA
             EXPECT_EQ(again[tab][entry].rows, shown[tab][entry].rows) << tab << " entry " << entry;
             EXPECT_EQ(again[tab][entry].total, shown[tab][entry].total) << tab << " entry " << entry;
         }
+    ExpectNoMessages();
+}
+
+// Letters swapped between upper and lower case: the same font name in another case.
+std::string OtherCase(const std::string& name)
+{
+    std::string out = name;
+    for (char& c : out)
+        c = std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
+                                                         : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Texts on two pages in three fonts, one of them another's name in another case: the
+// Fonts tab lists each name apart with its glyphs on each page and on all pages, as
+// python3 counts them in the saved project.
+TEST_F(MainWindowProjectInfo, FontsTabCountsGlyphsPerNameAcrossPagesWithCaseKeptApart)
+{
+    StartRunningApp();
+    m_pWindow->resize(1200, 800);
+    m_pWindow->show();
+    Send("new ");
+    ASSERT_NE(Page(), nullptr);
+    TypeTextInTwoFonts();
+    const std::string first = static_cast<CQV_MivoObjectGroupText*>(Page()->m_pRoot->m_Children.back())
+                                  ->GetGlyph(0)->Font().m_Name.GetString();
+    const std::string second = static_cast<CQV_MivoObjectGroupText*>(Page()->m_pRoot->m_Children.back())
+                                   ->GetGlyph(2)->Font().m_Name.GetString();
+    WindowSteps page;
+    page.Add("CQVNS_MivoPageWindowController", [] { return VisibleWindowNamed("CQVNS_MivoPageWindowController"); },
+             [](QWidget* w) { mivora_test::ClickShown(w, "bOk"); });
+    ASSERT_TRUE(PickAndAnswer("mPgn", page));
+    ASSERT_EQ(Document()->GetPageCount(), 2);
+    TypeTextInTwoFonts();
+    auto* text = static_cast<CQV_MivoObjectGroupText*>(Page()->m_pRoot->m_Children.back());
+    ASSERT_EQ(std::string(text->GetGlyph(1)->Font().m_Name.GetString()), first);
+    ASSERT_EQ(std::string(text->GetGlyph(2)->Font().m_Name.GetString()), second);
+    const std::string third = OtherCase(first);
+    ASSERT_NE(third, first);
+    text->GetGlyph(0)->EditFont().SetName(CQV_String(third.c_str()));
+
+    TabCounts shown;
+    ASSERT_TRUE(RunWindow([&](QWidget* w) {
+        auto* tab = w->findChild<QTabWidget*>("tbPr");
+        ASSERT_NE(tab, nullptr);
+        shown = ReadTabs(w);
+        for (int i = 0; i < tab->count(); ++i)
+            if (tab->tabText(i) == "Fonts") {
+                tab->setCurrentIndex(i);
+                Shot(w, "fonts_three");
+            }
+        mivora_test::ClickShown(w, "bCancel");
+    }));
+    // Page 1: "He" in the first font, "y" in the second; page 2 the same, its "H" in
+    // the first font's name in another case.
+    auto rows = [](std::vector<std::pair<std::string, int>> named) {
+        std::vector<std::string> out;
+        for (const auto& [name, count] : named)
+            out.push_back(name + " -> " + std::to_string(count));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::vector<std::string> all = shown["Fonts"][0].rows, one = shown["Fonts"][1].rows, two = shown["Fonts"][2].rows;
+    for (auto* list : {&all, &one, &two})
+        std::sort(list->begin(), list->end());
+    EXPECT_EQ(one, rows({{first, 2}, {second, 1}}));
+    EXPECT_EQ(two, rows({{first, 1}, {second, 1}, {third, 1}}));
+    EXPECT_EQ(all, rows({{first, 3}, {second, 2}, {third, 1}}));
+    EXPECT_EQ(shown["Fonts"][0].total, "3");
+
+    const std::map<std::string, std::string> counted = CountFile(SaveAs("fonts"));
+    for (int entry : {0, 1, 2}) {
+        std::vector<std::string> want;
+        const std::string prefix = std::to_string(entry) + "\tfonts\t";
+        for (const auto& [key, count] : counted)
+            if (key.rfind(prefix, 0) == 0)
+                want.push_back(key.substr(prefix.size()) + " -> " + count);
+        std::vector<std::string> got = shown["Fonts"][entry].rows;
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want) << "entry " << entry;
+    }
     ExpectNoMessages();
 }
 

@@ -1,5 +1,5 @@
-// The Wi-Fi manager of the running program, opened by its menu command in the real
-// main window: it starts, stops and starts again this program's local-network
+// The Wi-Fi manager of the running program, picked from its item in the real main
+// window's menu bar: it starts, stops and starts again this program's local-network
 // service, which a client on 127.0.0.1 reaches while it runs and not after a stop; the
 // auto-start and password boxes outlive a restart of the program, and the password
 // goes to the secret store, never to the preferences file.
@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/ui/host/CQV_MivoAppSettings.h"
+#include "tests/app/ui/MainWindowDesign_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "toolkit/core/QV_Prefs.h"
@@ -80,24 +81,27 @@ std::string ReadFile(const std::string& path)
     return s.str();
 }
 
-class MainWindowWifiManager : public mivora_test::RunningAppTest {
+class MainWindowWifiManager : public mivora_test::MainWindowDesignTest {
 protected:
     void TearDown() override
     {
         if (CQV_LocalNetworkServer* b = Mivo_GetLocalNetworkBrowsers()->pBrowser1)
             b->Stop();
-        RunningAppTest::TearDown();
+        MainWindowDesignTest::TearDown();
     }
-    static bool Run(WindowSteps& steps)
+    // File > Wi-Fi Manager... as the user picks it: the item must be there and enabled.
+    bool Run(WindowSteps& steps)
     {
-        QV_SendMainMenuCommand(QV_FourCC("mWif"));
+        EXPECT_EQ(Words("mWif"), "Wi-Fi Manager...");
+        EXPECT_TRUE(Offered("mWif")) << "the Wi-Fi manager's item is disabled";
+        Pick("mWif");
         const bool done = PumpUntil([&] { return steps.AllDone() && !VisibleWindowNamed(kWindow); }, 15000);
         steps.Stop();
         EXPECT_TRUE(done) << "waiting for: " << steps.Waiting();
         return done;
     }
     // Runs the window through the steps of one visit: each act gets the window.
-    static void Visit(const std::function<void(QWidget*)>& act)
+    void Visit(const std::function<void(QWidget*)>& act)
     {
         WindowSteps steps;
         steps.Add("Wi-Fi manager", [] { return VisibleWindowNamed(kWindow); }, act);
