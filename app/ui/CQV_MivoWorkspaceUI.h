@@ -61,6 +61,7 @@ class CQV_MivoData;
 struct CQV_MivoImageExportOptions;
 class CQV_MivoDataList;
 class CQV_MivoDevice;
+class CQV_MivoBatchFcmDialog;
 class CQV_MivoDuplicateDialog;
 class CQV_MivoFileEntry;
 class CQV_MivoFileEntryDatabaseManager;
@@ -319,7 +320,9 @@ public:
     // The finished sibling flushed, renamed over target and the folder flushed; on any
     // failure (and with written false) it is removed and target is as it was.
     static bool CommitSiblingFile(const std::string& temp, const std::string& target, bool written);
-    virtual void ShowBatchFcmDialog() {}
+    // 'mFCM': the batch FCM window, run modally, then deleted.
+    virtual void ShowBatchFcmDialog();
+    virtual void RunBatchFcm(CQV_MivoBatchFcmDialog* pDialog);
     // The auto-trace window, for one modal run.
     virtual void TraceBitmap() { RunAutoTrace(); }
     int64_t RunAutoTrace();
