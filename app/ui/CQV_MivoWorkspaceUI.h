@@ -343,6 +343,14 @@ public:
     void RunLoginDialog(TQV_Delegate1<long>* pResultDelegate) override { RunStoreLogin(pResultDelegate); }
     bool GetMyPatternsFolder(CQV_Path* pFolder) override { return GetMyPatternsPath(pFolder); }
     void FillDesignCategories(std::vector<CQV_String*>& list) override { Mivo_FillDesignCategoryList(list); }
+    // The user's "My Designs" folder, made when missing.
+    bool GetLibraryImportFolder(CQV_Path* pFolder) override;
+    bool RenderDrawingPicture(const CQV_Path& path, CQV_Image* pImage) override;
+    bool WriteDrawingPackage(const CQV_MivoPublishItem& item, const CQV_Path& target) override;
+    // 'mLIm' of the design library: the import-shapes window, run modally.
+    virtual bool RunImportShapes();
+    // The drawing a file holds, by the reader of its kind; null when it reads as none.
+    CQV_MivoObject* ReadDrawing(const CQV_Path& path);
     virtual void ShowM2S2() {}
     virtual void ShowStore() {}
     virtual void ShowWifiManager() {}
