@@ -285,8 +285,7 @@ bool CQV_MivoBatchFcmDialog::ExtractArchive(const CQV_Path& archive)
         Mivo_MessageBoxId(this, 10000, kArchiveNotUnpackedText, archive.GetFilenameString().c_str());
         return false;
     }
-    if (m_ExtractFolder.empty())
-        m_ExtractFolder = pattern;
+    m_ExtractFolders.push_back(pattern);
     std::string target = pattern;
     if (!entries.GetCommonFolder(nullptr)) {
         target += "/" + archive.GetFilenameString(true);
@@ -302,11 +301,11 @@ bool CQV_MivoBatchFcmDialog::ExtractArchive(const CQV_Path& archive)
 
 void CQV_MivoBatchFcmDialog::RemoveExtracted()
 {
-    if (m_ExtractFolder.empty())
-        return;
-    std::error_code ec;
-    fs::remove_all(m_ExtractFolder, ec);
-    m_ExtractFolder.clear();
+    for (const std::string& folder : m_ExtractFolders) {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    m_ExtractFolders.clear();
 }
 
 bool CQV_MivoBatchFcmDialog::ConvertFiles()

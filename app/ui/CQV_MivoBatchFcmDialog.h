@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/core/CQV_Path.h"
 #include "toolkit/ui/CQV_ControlButton.h"
@@ -70,7 +71,8 @@ private:
     CQV_Path m_OutputFolder;
     CQV_PathList m_Files;
     CQV_Path m_BaseFolder;
-    std::string m_ExtractFolder;
+    // The archives' folders of the current drop, removed once it is converted.
+    std::vector<std::string> m_ExtractFolders;
     std::string m_LastReport;
     bool m_bArchiveRefused = false;
     // The worker's queued reports reach the window only while it lives.

@@ -20,6 +20,7 @@ constexpr unsigned long kSendingText = 25320;
 constexpr unsigned long kNotWrittenText = 25321;
 constexpr unsigned long kNotToldText = 25322;
 constexpr unsigned long kNoFolderText = 25323;
+constexpr unsigned long kNoPageText = 25324;
 
 } // namespace
 
@@ -68,8 +69,10 @@ bool QV_SendToImport_Send(QV_SEND_TO_IMPORT* pRecord, CQV_MivoWorkspaceUI* pWork
         return false;
     CQV_MivoData* document = pWorkspace->GetCurrentData();
     CQV_MivoPage* page = pWorkspace->GetCurrentPage();
-    if (!document || !page)
+    if (!document || !page) {
+        Mivo_MessageBoxId(parent, 10000, kNoPageText);
         return false;
+    }
     CQV_Path file;
     file.SetPathInFolder(pRecord->m_ImportFolder, kQV_SendToImportFile);
     // The worker writes a copy, so edits made meanwhile do not race with it. The

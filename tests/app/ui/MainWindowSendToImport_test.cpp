@@ -176,4 +176,17 @@ TEST_F(MainWindowSendToImport, ThePageLandsWholeAndOneNoticeIsSeenPerSend)
     EXPECT_EQ(Notices(), 2u);
 }
 
+TEST_F(MainWindowSendToImport, WithoutAProjectTheUserIsToldAndNothingIsSent)
+{
+    StartRunningApp();
+    if (m_pWorkspace->GetCurrentData())
+        GTEST_SKIP() << "the program started with a project";
+    StandIn("Mivora 2");
+    Send("m2s2");
+    ASSERT_EQ(m_Boxes.GetCount(), 1u);
+    EXPECT_EQ(m_Boxes.GetShown()[0].text, "There is no page to send. Open or make a project, then send it again.");
+    EXPECT_TRUE(ImportFolderFiles().empty());
+    EXPECT_EQ(Notices(), 0u);
+}
+
 } // namespace main_window_send_to_import
