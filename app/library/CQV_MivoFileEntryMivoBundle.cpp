@@ -21,7 +21,7 @@ bool CQV_MivoFileEntryMivoBundlePart::DrawPreview(CQV_MivoGfxContext* gc, const 
 CQV_MivoFileEntryFolderMivoBundle::CQV_MivoFileEntryFolderMivoBundle()
     : CQV_MivoFileEntryFolder(FOLDER_MIVO_BUNDLE, nullptr), m_Bundle(2) {}
 
-bool CQV_MivoFileEntryFolderMivoBundle::LoadPackage(const CQV_Path& path, unsigned flags, CQV_MivoLibraryContext*)
+bool CQV_MivoFileEntryFolderMivoBundle::LoadBundle(const CQV_Path& path, unsigned flags)
 {
     return Mivo_LoadBundleParts<CQV_MivoFileEntryMivoBundlePart, CQV_MivoDigiFile>(*this, m_Bundle, path, flags);
 }

@@ -21,8 +21,11 @@ class CQV_MivoFileEntryFolderMivoBundle : public CQV_MivoFileEntryFolder {
 public:
     CQV_MivoFileEntryFolderMivoBundle();
 
-    // Flag bit 1 reads the designs' content too, bit 0 the listing.
-    bool LoadPackage(const CQV_Path& path, unsigned flags, CQV_MivoLibraryContext* context);
+    // One child per design that loads, each dated with the bundle file's day
+    // ("YYYY-MM-DD"). Flag bit 1 reads the designs' content too, bit 0 the listing.
+    // False, with no children, for a missing file or one that is no bundle.
+    bool LoadBundle(const CQV_Path& path, unsigned flags);
+    bool LoadPackage(const CQV_Path& path, unsigned flags, CQV_MivoLibraryContext*) { return LoadBundle(path, flags); }
 
     CQV_MivoDigiBundle m_Bundle;
 };

@@ -161,10 +161,15 @@ void CQV_MivoImportPatternsDialog::ClearPreview()
     m_imagePreview.SetImage(CQV_Image(), 0);
 }
 
-void CQV_MivoImportPatternsDialog::ShowPreview(const CQV_MivoPublishItem& item)
+bool CQV_MivoImportPatternsDialog::RenderItemPicture(const CQV_MivoPublishItem& item, CQV_Image* pImage)
 {
     std::unique_ptr<CQV_MediaImporter> importer = QV_FindMediaImporter(item.m_SourcePath);
-    if (!importer || !importer->Load(item.m_SourcePath) || !importer->GetImage(0, &m_WorkImage, nullptr, 24)) {
+    return importer && importer->Load(item.m_SourcePath) && importer->GetImage(0, pImage, nullptr, 24);
+}
+
+void CQV_MivoImportPatternsDialog::ShowPreview(const CQV_MivoPublishItem& item)
+{
+    if (!RenderItemPicture(item, &m_WorkImage)) {
         ClearPreview();
         return;
     }
@@ -199,7 +204,8 @@ void CQV_MivoImportPatternsDialog::ShowSelection()
             const std::string name = first->m_SourcePath.GetFilenameString(false);
             m_staticSource.SetText(name.c_str(), false);
         }
-        if (first->m_nSourceKind == CQV_MivoPublishItem::kSourceImage)
+        if (first->m_nSourceKind == CQV_MivoPublishItem::kSourceImage ||
+            first->m_nSourceKind == CQV_MivoPublishItem::kSourceSvg)
             ShowPreview(*first);
         else
             ClearPreview();
@@ -310,14 +316,24 @@ void CQV_MivoImportPatternsDialog::RefreshRows()
     SelectRowsQuietly(rows);
 }
 
-void CQV_MivoImportPatternsDialog::AddFiles()
+void CQV_MivoImportPatternsDialog::AddFileFilters(CQV_FileDialogSettings& settings)
 {
-    CQV_FileDialogSettings settings;
-    settings.m_Flags = QV_FILEDIALOG_SHOW_FORMATS | QV_FILEDIALOG_MULTIPLE;
     const char* const images[] = {"*.bmp", "*.gif", "*.jpg", "*.png", "*.tiff"};
     settings.m_Filters.AddFilter("All Images", 5, images, kQV_FilterAppend);
     for (const char* pattern : {"*.bmp", "*.gif", "*.jpg", "*.png"})
         settings.m_Filters.AddExtension(pattern);
+}
+
+bool CQV_MivoImportPatternsDialog::GetTargetFolder(CQV_Path* pFolder)
+{
+    return m_pHost && m_pHost->GetMyPatternsFolder(pFolder);
+}
+
+void CQV_MivoImportPatternsDialog::AddFiles()
+{
+    CQV_FileDialogSettings settings;
+    settings.m_Flags = QV_FILEDIALOG_SHOW_FORMATS | QV_FILEDIALOG_MULTIPLE;
+    AddFileFilters(settings);
     settings.m_Filters.AddAllFiles();
     CQV_FileDialogResult result;
     CQV_FileDialogOpen panel;
@@ -345,7 +361,7 @@ void CQV_MivoImportPatternsDialog::AddPaths(const CQV_PathList& chosen)
         if (!item)
             continue;  // a file that does not load is left out without a word
         item->SetPrice(0);
-        item->SetCutType(CQV_MivoPublishItem::kCutPattern);
+        item->SetCutType(NewItemCutType());
         created.push_back(item);
     }
     m_Data.RefreshCollection();
@@ -439,7 +455,7 @@ bool CQV_MivoImportPatternsDialog::CheckItems()
     m_ThreadParams.replaced.clear();
     m_ThreadParams.targetFolder = CQV_Path();
     // Without the folder no name can be checked, and nothing may land elsewhere.
-    if (!m_pHost || !m_pHost->GetMyPatternsFolder(&m_ThreadParams.targetFolder) ||
+    if (!GetTargetFolder(&m_ThreadParams.targetFolder) ||
         m_ThreadParams.targetFolder.GetPathString().empty()) {
         ShowItemError(CQV_MivoPublishItem::kErrorNotWritten);
         return false;
@@ -491,7 +507,7 @@ bool CQV_MivoImportPatternsDialog::RunImport()
     IMPORT_THREAD_PARAMS& job = m_ThreadParams;
     job.pData = &m_Data;
     job.nReserved = 0;
-    job.nFlags = CQV_MivoPublishData::kWriteIndividual | CQV_MivoPublishData::kWriteReplace;
+    job.nFlags = WriteFlags();
     job.pAccount = m_pHost ? m_pHost->GetOnlineAccount() : nullptr;
     job.bStarted = false;
     job.nError = 0;

@@ -19,6 +19,7 @@
 #include "app/online/CQV_MivoPublishData.h"
 
 class CQV_MivoImportPatternsProgressDialog;
+class CQV_FileDialogSettings;
 class CQV_MivoOnlineAccount;
 class CQV_MivoOnlineHost;
 
@@ -52,7 +53,7 @@ public:
     int OnCommand(uint64_t command, int64_t* pResult) override;
     int OnEditEnd(CQVNS_Control_Impl* pNew, CQVNS_Control_Impl* pOld, CQV_Control* pControl) override;
 
-    void LoadData();
+    virtual void LoadData();
     void RebuildList();
     void UpdateFields();
     void ShowSelection();
@@ -75,8 +76,19 @@ public:
 
     bool OnOK();
     bool CheckItems();
-    void ShowItemError(int error);
+    virtual void ShowItemError(int error);
     bool RunImport();
+
+    // What the shape import window does differently.
+    // The add-files panel's filters.
+    virtual void AddFileFilters(CQV_FileDialogSettings& settings);
+    virtual int NewItemCutType() const { return CQV_MivoPublishItem::kCutPattern; }
+    // The folder the packages go in; false when there is none.
+    virtual bool GetTargetFolder(CQV_Path* pFolder);
+    // The worker's flags word, with replacing on or off.
+    virtual int WriteFlags() const { return CQV_MivoPublishData::kWriteIndividual | CQV_MivoPublishData::kWriteReplace; }
+    // The single selected item's picture into the image, at 24 bits a pixel.
+    virtual bool RenderItemPicture(const CQV_MivoPublishItem& item, CQV_Image* pImage);
     // The worker's job: writes the packages the record names.
     static void ThreadProc(IMPORT_THREAD_PARAMS* pParams);
 
@@ -97,7 +109,7 @@ public:
     CQV_ControlEditBox m_editDescription;
     CQV_ControlImage m_imagePreview;
 
-private:
+protected:
     void ShowBox(unsigned long titleId, unsigned long textId);
     void ClearPreview();
     void ShowPreview(const CQV_MivoPublishItem& item);
@@ -106,6 +118,8 @@ private:
 
     CQV_MivoPublishData m_Data;
     CQV_MivoOnlineHost* m_pHost;
+
+private:
     CQV_Path m_TestFolder;
     CQV_Path m_PreviewPath;
     CQV_Image m_WorkImage;

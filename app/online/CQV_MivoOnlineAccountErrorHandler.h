@@ -12,7 +12,9 @@ class CQV_AppInstance;
 class CQV_Path;
 class CQV_String;
 class CQV_MivoDownloadManager;
+class CQV_Image;
 class CQV_MivoOnlineAccount;
+class CQV_MivoPublishItem;
 class CQV_MivoOnlineAccountSession;
 
 // Implemented by the workspace: the online windows sit below it and reach it only here.
@@ -38,6 +40,27 @@ public:
     // Appends the design categories, the "no category" placeholder first; the list
     // owns the new strings.
     virtual void FillDesignCategories(std::vector<CQV_String*>& list) { (void)list; }
+    // The design library's folder that imported designs go in; false when unknown.
+    virtual bool GetLibraryImportFolder(CQV_Path* pFolder)
+    {
+        (void)pFolder;
+        return false;
+    }
+    // A drawing file's picture by the reader of its kind, at 24 bits a pixel.
+    virtual bool RenderDrawingPicture(const CQV_Path& path, CQV_Image* pImage)
+    {
+        (void)path;
+        (void)pImage;
+        return false;
+    }
+    // The item's drawing read and written as a design package at the target, with the
+    // item's title, category, keywords and description. Runs on a worker.
+    virtual bool WriteDrawingPackage(const CQV_MivoPublishItem& item, const CQV_Path& target)
+    {
+        (void)item;
+        (void)target;
+        return false;
+    }
 };
 
 class CQV_MivoOnlineAccountErrorHandler {

@@ -54,6 +54,19 @@ int CQV_MivoPublishItem::Validate() const
     return kOk;
 }
 
+CQV_MivoDigiFile_TagHeader* CQV_MivoPublishItem::NewPackageHeader() const
+{
+    auto* header = new CQV_MivoDigiFile_TagHeader();
+    header->SetTitle(m_Title);
+    header->SetArtist(m_Artist);
+    header->SetCategory(m_Category);
+    header->SetDescription(m_Description);
+    for (const CQV_String& keyword : m_Keywords)
+        if (keyword.GetLength() > 0)
+            header->AddKeyword(&keyword);
+    return header;
+}
+
 CQV_String CQV_MivoPublishItem::GetPackageFileName() const
 {
     CQV_String name;
@@ -90,11 +103,13 @@ CQV_MivoPublishItem* CQV_MivoPublishData::AddFileItem(const CQV_Path& path)
                    [](unsigned char c) { return char(std::tolower(c)); });
     auto item = std::make_unique<CQV_MivoPublishItem>();
     std::error_code ec;
-    if (extension == "svg" || extension == "ttf") {
+    const bool drawing =
+        extension == "svg" || extension == "svgz" || extension == "pdf" || extension == "eps" || extension == "ai";
+    if (drawing || extension == "ttf") {
         if (!std::filesystem::is_regular_file(path.GetPathString(), ec))
             return nullptr;
-        item->m_nSourceKind = extension == "svg" ? CQV_MivoPublishItem::kSourceSvg : CQV_MivoPublishItem::kSourceFont;
-        item->m_nCutType = extension == "svg" ? CQV_MivoPublishItem::kCutCut : CQV_MivoPublishItem::kCutFont;
+        item->m_nSourceKind = drawing ? CQV_MivoPublishItem::kSourceSvg : CQV_MivoPublishItem::kSourceFont;
+        item->m_nCutType = drawing ? CQV_MivoPublishItem::kCutCut : CQV_MivoPublishItem::kCutFont;
     } else {
         std::unique_ptr<CQV_MediaImporter> importer = QV_FindMediaImporter(path);
         if (!importer || !importer->Load(path))
@@ -207,18 +222,12 @@ unsigned long CQV_MivoPublishData::ErrorTextId(int error)
 
 bool CQV_MivoPublishData::WriteItem(const CQV_MivoPublishItem& item, const CQV_Path& target) const
 {
+    if (item.m_nCutType == CQV_MivoPublishItem::kCutCut && item.m_nSourceKind == CQV_MivoPublishItem::kSourceSvg)
+        return m_WriteDesign && m_WriteDesign(item, target);
     if (item.m_nCutType != CQV_MivoPublishItem::kCutPattern)
         return false;  // only pattern packages are written from pictures here
     CQV_MivoDigiPattern package;
-    auto* header = new CQV_MivoDigiFile_TagHeader();
-    header->SetTitle(item.m_Title);
-    header->SetArtist(item.m_Artist);
-    header->SetCategory(item.m_Category);
-    header->SetDescription(item.m_Description);
-    for (const CQV_String& keyword : item.m_Keywords)
-        if (keyword.GetLength() > 0)
-            header->AddKeyword(&keyword);
-    package.SetHeader(header);
+    package.SetHeader(item.NewPackageHeader());
     auto* pattern = new CQV_MivoDigiFile_TagContentPattern();
     package.SetContentPattern(pattern);
     if (!pattern->SetImageFile(item.m_SourcePath))

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,8 @@
 
 // What a writer reports while it runs, and how it learns of a Stop. Called from the
 // writing thread.
+class CQV_MivoDigiFile_TagHeader;
+
 class CQV_MivoPublishProgress {
 public:
     virtual ~CQV_MivoPublishProgress() = default;
@@ -51,6 +54,9 @@ public:
     CQV_String GetPackageFileName() const;
     // False for a title holding "/" or a control character, and for "." and "..".
     static bool IsFileNameTitle(const CQV_String& title);
+    // A new package header with the item's title, artist, category, description and
+    // keywords; the caller owns it.
+    CQV_MivoDigiFile_TagHeader* NewPackageHeader() const;
     // The word the lists show for a cut type.
     static const char* CutTypeWord(int cutType);
 
@@ -83,7 +89,12 @@ public:
 
     // An item for a picture, SVG or ".ttf" file, titled by the file's name without
     // extension; null when the file does not load.
+    // Pictures, fonts and drawings (SVG, SVGZ, PDF, EPS, AI); null for a file that is
+    // none of these or does not load.
     CQV_MivoPublishItem* AddFileItem(const CQV_Path& path);
+    // Writes a cut item's drawing as a design package; set by the window that imports
+    // drawings (the drawing readers sit above this folder). Called on the worker.
+    std::function<bool(const CQV_MivoPublishItem& item, const CQV_Path& target)> m_WriteDesign;
     size_t GetItemCount() const { return m_Items.size(); }
     CQV_MivoPublishItem* GetItem(size_t index) const;
     long IndexOf(const CQV_MivoPublishItem* pItem) const;

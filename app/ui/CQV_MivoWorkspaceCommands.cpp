@@ -47,6 +47,7 @@ const WorkspaceCommandRow kWorkspaceCommands[] = {
     MIVO_CMD("mImg", w.ImportImage()),
     MIVO_CMD("mExp", w.ShowExportPanel(0)),
     MIVO_CMD("mFCM", w.ShowBatchFcmDialog()),
+    MIVO_CMD("mLIm", w.RunImportShapes()),
     MIVO_CMD("mTbm", w.TraceBitmap()),
     MIVO_CMD("m2s2", w.ShowM2S2()),
     MIVO_CMD("mBuy", w.ShowStore()),

@@ -256,7 +256,7 @@ public:
     void ShowExportPanel(int64_t format) override;
     bool ShowExportPltOptions(const CQV_Path& path) override { return ExportPlt(path); }
     virtual int64_t RunExportPltOptions(struct CQV_MivoObjectExporterOptions* pOptions);
-    // 'm2s2': the receiving program is looked for; on this system it never runs.
+    // 'm2s2': the current page goes to the running version-2 edition's import folder.
     void ShowM2S2() override { SendToReceiver(); }
     virtual void SendToReceiver();
 

@@ -19,6 +19,7 @@
 #include "app/files/export/CQV_MivoImageExport.h"
 #include "app/files/export/CQV_MivoObjectExporter.h"
 #include "app/files/export/CQV_MivoObjectExporterSvg.h"
+#include "app/ui/CQV_MivoBatchFcmDialog.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoExportImageOptionsDialog.h"
 #include "app/ui/CQV_MivoFileOpenRequest.h"
@@ -411,4 +412,18 @@ void CQV_MivoWorkspaceDialog::ShowExportPanel(int64_t format)
         request.result.m_Path.SetPath(chosen + "." + picked.extension);
     }
     ExportDocument(request);
+}
+
+void CQV_MivoWorkspaceUI::ShowBatchFcmDialog()
+{
+    RunBatchFcm(new CQV_MivoBatchFcmDialog(this));
+}
+
+void CQV_MivoWorkspaceUI::RunBatchFcm(CQV_MivoBatchFcmDialog* pDialog)
+{
+    if (!pDialog)
+        return;
+    pDialog->DoModal(GetAppInstance(), CQV_MivoBatchFcmDialog::kControllerClass, nullptr,
+                     CQV_MivoBatchFcmDialog::kDialogId, nullptr);
+    QV_DeleteDialog(pDialog);
 }

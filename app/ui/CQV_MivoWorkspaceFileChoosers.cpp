@@ -38,6 +38,7 @@
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/core/QV_SafeWrite.h"
 #include "app/ui/CQV_MivoWorkspaceDialog.h"
+#include "app/ui/CQV_MivoWorkspaceSendToImport.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/core/QV_ZipReader.h"
 #include "toolkit/ui/CQV_FileDialog.h"
@@ -550,8 +551,9 @@ int64_t CQV_MivoWorkspaceDialog::RunExportPltOptions(CQV_MivoObjectExporterOptio
 
 void CQV_MivoWorkspaceDialog::SendToReceiver()
 {
-    // The receiving program exists for another system only, so it is never found here.
-    Mivo_MessageBoxId(GetParentWindow(), 10000, 3154);
+    QV_SEND_TO_IMPORT send;
+    QV_SendToImport_Init(&send);
+    QV_SendToImport_Send(&send, this);
 }
 
 void CQV_MivoWorkspaceDialog::ShowImportFailure(const CQV_Path& path, bool unknownKind)

@@ -61,6 +61,7 @@ class CQV_MivoData;
 struct CQV_MivoImageExportOptions;
 class CQV_MivoDataList;
 class CQV_MivoDevice;
+class CQV_MivoBatchFcmDialog;
 class CQV_MivoDuplicateDialog;
 class CQV_MivoFileEntry;
 class CQV_MivoFileEntryDatabaseManager;
@@ -319,7 +320,9 @@ public:
     // The finished sibling flushed, renamed over target and the folder flushed; on any
     // failure (and with written false) it is removed and target is as it was.
     static bool CommitSiblingFile(const std::string& temp, const std::string& target, bool written);
-    virtual void ShowBatchFcmDialog() {}
+    // 'mFCM': the batch FCM window, run modally, then deleted.
+    virtual void ShowBatchFcmDialog();
+    virtual void RunBatchFcm(CQV_MivoBatchFcmDialog* pDialog);
     // The auto-trace window, for one modal run.
     virtual void TraceBitmap() { RunAutoTrace(); }
     int64_t RunAutoTrace();
@@ -340,6 +343,14 @@ public:
     void RunLoginDialog(TQV_Delegate1<long>* pResultDelegate) override { RunStoreLogin(pResultDelegate); }
     bool GetMyPatternsFolder(CQV_Path* pFolder) override { return GetMyPatternsPath(pFolder); }
     void FillDesignCategories(std::vector<CQV_String*>& list) override { Mivo_FillDesignCategoryList(list); }
+    // The user's "My Designs" folder, made when missing.
+    bool GetLibraryImportFolder(CQV_Path* pFolder) override;
+    bool RenderDrawingPicture(const CQV_Path& path, CQV_Image* pImage) override;
+    bool WriteDrawingPackage(const CQV_MivoPublishItem& item, const CQV_Path& target) override;
+    // 'mLIm' of the design library: the import-shapes window, run modally.
+    virtual bool RunImportShapes();
+    // The drawing a file holds, by the reader of its kind; null when it reads as none.
+    CQV_MivoObject* ReadDrawing(const CQV_Path& path);
     virtual void ShowM2S2() {}
     virtual void ShowStore() {}
     virtual void ShowWifiManager() {}

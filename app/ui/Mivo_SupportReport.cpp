@@ -342,22 +342,47 @@ int64_t Mivo_GetProcessKind(int64_t processId, uint64_t mask)
     return name.empty() ? 0 : Mivo_GetProductKind(name.c_str(), mask);
 }
 
-bool Mivo_FindProcesses(CQV_MivoProcessList* pList, uint64_t mask)
+namespace {
+
+// Appends every running process that kindOf gives a nonzero kind for its name.
+template <class KindOf>
+void AddRunningProcesses(CQV_MivoProcessList* pList, KindOf kindOf)
 {
-    if (!pList)
-        return true;
     DIR* proc = opendir("/proc");
     if (!proc)
-        return true;
+        return;
     while (dirent* entry = readdir(proc)) {
         char* end = nullptr;
         const long long id = std::strtoll(entry->d_name, &end, 10);
         if (end == entry->d_name || *end != '\0' || id <= 0)
             continue;
-        if (const int64_t kind = Mivo_GetProcessKind(id, mask))
+        const std::string name = ProcessName(id);
+        if (const int64_t kind = name.empty() ? 0 : kindOf(name))
             pList->push_back(new CQV_MivoProcess(id, kind));
     }
     closedir(proc);
+}
+
+} // namespace
+
+bool Mivo_FindProcesses(CQV_MivoProcessList* pList, uint64_t mask)
+{
+    if (pList)
+        AddRunningProcesses(pList, [mask](const std::string& name) { return Mivo_GetProductKind(name.c_str(), mask); });
+    return true;
+}
+
+bool Mivo_FindRunningProcesses(CQV_MivoProcessList* pList, uint64_t editions)
+{
+    // The editions by selector bit, with the edition number a record carries.
+    static const ProductRow kEditions[] = {{"Mivora 2", kMivoEditionVersion2, 2}};
+    if (pList)
+        AddRunningProcesses(pList, [editions](const std::string& name) -> int64_t {
+            for (const ProductRow& row : kEditions)
+                if ((row.nBit & editions) && name == row.pName)
+                    return row.nKind;
+            return 0;
+        });
     return true;
 }
 

@@ -49,5 +49,10 @@ int64_t Mivo_GetProductKind(const char* pProcessName, uint64_t mask);
 int64_t Mivo_GetProcessKind(int64_t processId, uint64_t mask);
 // Appends every running process of a product in the mask; answers true.
 bool Mivo_FindProcesses(CQV_MivoProcessList* pList, uint64_t mask);
+// The edition selector bit of the version-2 edition, whose process is "Mivora 2".
+constexpr uint64_t kMivoEditionVersion2 = 0x2;
+// Appends every running process named exactly as an edition of the selector bits
+// (letter case counts), with its edition number; answers true.
+bool Mivo_FindRunningProcesses(CQV_MivoProcessList* pList, uint64_t editions);
 void Mivo_ClearProcessList(CQV_MivoProcessList* pList);
 int64_t Mivo_GetProcessId();

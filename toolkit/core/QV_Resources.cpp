@@ -524,6 +524,16 @@ bool QV_GetAppSupportFolderPath(CQV_Path* pPath, int nDomain)
     return QV_GetSpecialFolderPath(pPath, kQV_FolderAppSupport, nDomain);
 }
 
+bool QV_GetAppSupportFolder(CQV_Path* pPath, int nDomain)
+{
+    std::string folder;
+    if (AppSupportFolder(nDomain, folder)) {
+        // The program's own folder was made below it; the shared folder is its parent.
+        folder = folder.substr(0, folder.find_last_of('/'));
+    }
+    return SetFolder(pPath, !folder.empty(), folder);
+}
+
 bool QV_GetSpecialFolderFilePath(CQV_Path* pPath, const char* pName, uint32_t nFolderType, int nDomain)
 {
     std::string folder;

@@ -73,6 +73,10 @@ bool QV_GetDocumentsFilePath(CQV_Path* pPath, const char* pName);
 bool QV_GetDocumentsFolderPath(CQV_Path* pPath);
 bool QV_GetAppSupportFilePath(CQV_Path* pPath, const char* pName, int nDomain);
 bool QV_GetAppSupportFolderPath(CQV_Path* pPath, int nDomain);
+// The desktop's shared data folder of the domain itself, where every program keeps
+// its own folder (the user's XDG data home, else the first system data folder);
+// created when missing. False when it cannot be made.
+bool QV_GetAppSupportFolder(CQV_Path* pPath, int nDomain);
 bool QV_GetSpecialFolderFilePath(CQV_Path* pPath, const char* pName, uint32_t nFolderType, int nDomain);
 bool QV_GetSpecialFolderPath(CQV_Path* pPath, uint32_t nFolderType, int nDomain);
 int QV_GetDomainCode(int nDomainIndex);

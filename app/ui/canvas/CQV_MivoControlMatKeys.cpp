@@ -184,6 +184,13 @@ void CQV_MivoControlMatUI::OnEscapeKey()
         m_pCurrentTool->OnEndDrag();
 }
 
+void CQV_MivoControlMatUI::EndInteraction()
+{
+    if (m_bMouseDown && m_pCurrentTool)
+        m_pCurrentTool->OnEndDrag();
+    ClearMouseFlags();
+}
+
 // ---------------------------------------------------------------- commands
 
 void CQV_MivoControlMatUI::NudgeSelection(int direction, unsigned long textId)

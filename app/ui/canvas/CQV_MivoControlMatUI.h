@@ -361,6 +361,8 @@ public:
     void SetCutPreviewFlags(int64_t flags) { m_CutPreviewFlags = flags; }
     void EndCutPreview();
     void SetCaptureFlag() { m_bCaptureFlag = true; }
+    // A window opening over the mat ends the drag in progress, as Escape does.
+    void EndInteraction();
     void ClearMouseFlags()
     {
         m_bCaptureFlag = false;

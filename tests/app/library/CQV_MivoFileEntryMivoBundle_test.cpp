@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,28 @@ TEST_F(BundleFolderTest, FlagBitOneReadsTheDesignsToo)
         auto* part = static_cast<CQV_MivoFileEntryMivoBundlePart*>(folder.m_Files[0]);
         EXPECT_EQ(part->GetDigiFile(false)->GetContents()->GetObject() != nullptr, c.designsRead);
     }
+}
+
+TEST_F(BundleFolderTest, BundleOfThreeDesignsGivesThreeDatedChildren)
+{
+    CQV_MivoDigiBundle bundle(2);
+    for (const char* title : {"Tulip", "Rose", "Daisy"})
+        bundle.AddPackage(Design(title, true));
+    const std::string path = m_Dir.File("Three.bmivo");
+    ASSERT_TRUE(bundle.Save(CQV_Path(path.c_str()), 0)) << bundle.GetErrorText();
+    CQV_MivoFileEntryFolderMivoBundle folder;
+    ASSERT_TRUE(folder.LoadBundle(CQV_Path(path.c_str()), 0));
+    ASSERT_EQ(folder.m_Files.size(), 3u);
+    for (CQV_MivoFileEntry* file : folder.m_Files) {
+        const std::string date = file->m_Date.GetString() ? file->m_Date.GetString() : "";
+        ASSERT_EQ(date.size(), 10u) << date;
+        for (size_t i = 0; i < date.size(); ++i)
+            EXPECT_TRUE(i == 4 || i == 7 ? date[i] == '-' : std::isdigit(static_cast<unsigned char>(date[i]))) << date;
+    }
+    // A path to a missing file answers false and leaves the entry without children.
+    CQV_MivoFileEntryFolderMivoBundle missing;
+    EXPECT_FALSE(missing.LoadBundle(CQV_Path(m_Dir.File("gone.bmivo").c_str()), 0));
+    EXPECT_TRUE(missing.m_Files.empty());
 }
 
 TEST_F(BundleFolderTest, UnreadableBundleGivesNoParts)
