@@ -2,6 +2,7 @@
 // library ids and folders, and the windows it runs for them.
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
+#include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/library/CQV_MivoFileEntryDatabaseManager.h"
 #include "app/online/CQV_MivoMissingDesignsDialog.h"
 #include "app/online/CQV_MivoPublishDialog.h"
