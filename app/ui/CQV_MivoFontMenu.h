@@ -10,13 +10,13 @@
 #include "app/document/CQV_MivoFontPreviewList.h"
 #include "toolkit/ui/CQV_Menu.h"
 
-class CQV_MivoWorkspaceDialog;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoFontMenu : public CQV_Menu {
 public:
     static constexpr int64_t kFirstFontId = 7000;
 
-    explicit CQV_MivoFontMenu(CQV_MivoWorkspaceDialog* pWorkspace) : m_pWorkspace(pWorkspace) {}
+    explicit CQV_MivoFontMenu(CQV_MivoWorkspaceHost* pWorkspace) : m_pWorkspace(pWorkspace) {}
 
     // Takes every item out and forgets the samples.
     virtual void Clear();
@@ -33,7 +33,7 @@ public:
     int64_t GetFirstId() const { return m_nFirstId; }
     int64_t GetCount() const { return m_Previews.GetCount(); }
 
-    CQV_MivoWorkspaceDialog* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
     CQV_MivoFontPreviewList m_Previews;
     int64_t m_nFirstId = 0;
 };
