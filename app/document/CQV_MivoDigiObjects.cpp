@@ -83,15 +83,7 @@ public:
         CQV_MivoObjectPreview preview;
         preview.m_Objects.push_back(&object);
         preview.Draw(context, CQV_Rect<long>(2, 2, 98, 98), 7);
-        std::unique_ptr<CQV_Image> image(context.CreateImage());
-        if (!image)
-            return png;
-        size_t count = 0;
-        uint8_t* bytes = QV_EncodeImagePng(*image, &count);
-        if (bytes)
-            png.assign(bytes, bytes + count);
-        delete[] bytes;
-        return png;
+        return Mivo_EncodeContextPng(context);
     }
 
     void PrepareLoaded(CQV_MivoObject& object, bool bHidePieceLayers) override
@@ -113,6 +105,20 @@ public:
 };
 
 }  // namespace
+
+std::vector<uint8_t> Mivo_EncodeContextPng(CQV_MivoGfxContext& context)
+{
+    std::vector<uint8_t> png;
+    std::unique_ptr<CQV_Image> image(context.CreateImage());
+    if (!image)
+        return png;
+    size_t count = 0;
+    uint8_t* bytes = QV_EncodeImagePng(*image, &count);
+    if (bytes)
+        png.assign(bytes, bytes + count);
+    delete[] bytes;
+    return png;
+}
 
 void Mivo_InstallDigiObjectCodec()
 {

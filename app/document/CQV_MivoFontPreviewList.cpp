@@ -181,3 +181,21 @@ bool CQV_MivoFontPreviewList::DrawPreview(CQV_MivoFontPreviewEntry* pEntry, cair
     cairo_restore(pContext);
     return drawn;
 }
+
+double CQV_MivoFontPreviewList::DrawMenuName(const CQV_MivoFontPreviewEntry& entry, cairo_t* cr, const int64_t r[4],
+                                             bool highlighted)
+{
+    const char* name = entry.m_pFont && entry.m_pFont->m_Name.GetString() ? entry.m_pFont->m_Name.GetString() : "";
+    cairo_save(cr);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 12.0);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, name, &extents);
+    const double shade = highlighted ? 1.0 : 0.0;
+    cairo_set_source_rgba(cr, shade, shade, shade, 1.0);
+    const double middle = double(r[1] + r[3]) / 2.0;
+    cairo_move_to(cr, double(r[0]) + 8.0, middle - extents.y_bearing - extents.height / 2.0);
+    cairo_show_text(cr, name);
+    cairo_restore(cr);
+    return extents.x_advance;
+}

@@ -42,6 +42,11 @@ public:
     bool DrawPreview(CQV_MivoFontPreviewEntry* pEntry, cairo_t* pContext, const int64_t row[4], int flags,
                      CQV_MivoLibraryContext* pLibrary);
 
+    // Writes the entry's font name into a menu row (12 pixels, the desktop's sans face,
+    // 8 from the left, centred; white when highlighted) and answers its advance width.
+    static double DrawMenuName(const CQV_MivoFontPreviewEntry& entry, cairo_t* pContext, const int64_t row[4],
+                               bool highlighted);
+
     std::vector<std::unique_ptr<CQV_MivoFontPreviewEntry>> m_Entries;
     std::vector<std::unique_ptr<CQV_MivoFontPreviewEntry>> m_Spare;
     int64_t m_Index = 0;

@@ -933,6 +933,35 @@ bool CQV_MivoDigiFile_TagPreview::Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT&
     return true;
 }
 
+namespace {
+CQV_MivoDigiFontCodec* g_pFontCodec = nullptr;
+}  // namespace
+
+void Mivo_SetDigiFontCodec(CQV_MivoDigiFontCodec* pCodec) { g_pFontCodec = pCodec; }
+
+CQV_MivoDigiFontCodec* Mivo_GetDigiFontCodec() { return g_pFontCodec; }
+
+void CQV_MivoDigiFontRefDeleter::operator()(CQV_MivoFontRef* pRef) const
+{
+    // A reference is only ever made through the codec, so one is there to free it.
+    if (pRef && g_pFontCodec)
+        g_pFontCodec->DeleteFontRef(pRef);
+}
+
+bool CQV_MivoDigiFile_TagContentFont::SetFromFile(const CQV_Path& path)
+{
+    if (!g_pFontCodec) {
+        Mivo_HookEmpty("font package writer");
+        m_Path = CQV_Path();
+        return false;
+    }
+    if (!g_pFontCodec->FillFromFontFile(*this, path)) {
+        m_Path = CQV_Path();
+        return false;
+    }
+    return true;
+}
+
 bool CQV_MivoDigiFile_TagContentFont::SetFontFile(const CQV_Path& path, const CQV_String& fontName)
 {
     if (!path.FileExists()) {
@@ -944,6 +973,21 @@ bool CQV_MivoDigiFile_TagContentFont::SetFontFile(const CQV_Path& path, const CQ
     const std::string full = path.GetPathString();
     m_FileName = CQV_String(full.substr(full.find_last_of('/') + 1).c_str());
     return true;
+}
+
+void CQV_MivoDigiFile_TagContentFont::SetThumbnail(uint8_t nType, uint16_t nWidth, uint16_t nHeight,
+                                                   const uint8_t* pData, uint32_t nSize)
+{
+    m_pThumbData.reset();
+    m_nThumbSize = 0;
+    m_nThumbType = nType;
+    m_nThumbWidth = nWidth;
+    m_nThumbHeight = nHeight;
+    if (!pData || nSize == 0)
+        return;
+    m_pThumbData.reset(new uint8_t[nSize]);
+    std::memcpy(m_pThumbData.get(), pData, nSize);
+    m_nThumbSize = nSize;
 }
 
 void CQV_MivoDigiFile_TagContentFont::Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT&)
@@ -961,9 +1005,10 @@ void CQV_MivoDigiFile_TagContentFont::Write(CQV_BitStream& stream, DIGI_FILE_CON
     stream.WriteUInt8(m_nThumbType);
     stream.WriteUInt16(m_nThumbWidth);
     stream.WriteUInt16(m_nThumbHeight);
-    stream.WriteUInt32(static_cast<unsigned long>(m_ThumbData.size()));
-    if (!m_ThumbData.empty())
-        stream.WriteBytes(m_ThumbData.data(), static_cast<long>(m_ThumbData.size()));
+    const uint32_t thumbSize = m_pThumbData ? m_nThumbSize : 0;
+    stream.WriteUInt32(thumbSize);
+    if (thumbSize)
+        stream.WriteBytes(m_pThumbData.get(), static_cast<long>(thumbSize));
     std::ifstream in(m_Path.GetPathString(), std::ios::binary);
     std::vector<char> font;
     if (in)
@@ -983,26 +1028,43 @@ void CQV_MivoDigiFile_TagContentFont::Write(CQV_BitStream& stream, DIGI_FILE_CON
 
 uint8_t* CQV_MivoDigiFile_TagContentFont::DetachFontData(bool release)
 {
-    if (m_FontData.empty())
+    if (!m_pFontData)
         return nullptr;
-    auto* bytes = new uint8_t[m_FontData.size()];
-    std::copy(m_FontData.begin(), m_FontData.end(), bytes);
-    m_nFontDataSize = static_cast<int64_t>(m_FontData.size());
-    if (release) {
-        m_FontData.clear();
-        m_FontData.shrink_to_fit();
-    }
+    if (release)
+        return m_pFontData.release();
+    auto* bytes = new uint8_t[static_cast<size_t>(m_nFontDataSize)];
+    std::memcpy(bytes, m_pFontData.get(), static_cast<size_t>(m_nFontDataSize));
     return bytes;
+}
+
+CQV_MivoFontRef* CQV_MivoDigiFile_TagContentFont::DetachFontRef(bool release)
+{
+    return release ? m_pFontRef.release() : m_pFontRef.get();
+}
+
+CQV_Image* CQV_MivoDigiFile_TagContentFont::LoadThumbnail(const CQV_Path& packagePath) const
+{
+    if (m_nThumbType != 2 && m_nThumbType != 3)
+        return nullptr;
+    std::vector<uint8_t> bytes;
+    if (m_nThumbSize == 0 || !ReadFileRange(packagePath, m_nThumbOffset, m_nThumbSize, bytes))
+        return nullptr;
+    return DecodeStoredPicture(m_nThumbType, bytes);
 }
 
 bool CQV_MivoDigiFile_TagContentFont::Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context)
 {
-    m_FontData.clear();
+    m_pFontData.reset();
+    m_nFontDataSize = 0;
+    m_pFontRef.reset();
+    m_pThumbData.reset();
     if (!ReadU32(reader, m_Reserved1) || !ReadText(reader, m_FontName, false) ||
         !ReadText(reader, m_FileName, false) || !ReadU32(reader, m_nNameCrc))
         return false;
     if (Mivo_Crc32String(m_FontName.GetString()) != m_nNameCrc)
         return false;
+    if (g_pFontCodec)
+        m_pFontRef.reset(g_pFontCodec->NewPackageFontRef(context.m_FilePath, m_FontName));
     if (!ReadU8(reader, m_Reserved2) || !ReadU8(reader, m_nThumbType) || !ReadU16(reader, m_nThumbWidth) ||
         !ReadU16(reader, m_nThumbHeight) || !ReadU32(reader, m_nThumbSize) || !Need(reader, m_nThumbSize))
         return false;
@@ -1012,12 +1074,13 @@ bool CQV_MivoDigiFile_TagContentFont::Read(CQV_BitReader& reader, DIGI_FILE_CONT
         return false;
     m_nFontOffset = context.m_BaseOffset + context.m_PayloadOffset + reader.m_nPos;
     m_Path = context.m_FilePath;
-    if (context.m_ReadObjects) {
-        m_FontData.resize(m_nFontSize);
-        for (uint8_t& b : m_FontData)
-            b = reader.ReadUInt8();
+    if (context.m_ReadObjects && m_nFontSize > 0) {
+        // The size was checked against the bytes left above, before this allocation.
+        m_pFontData.reset(new uint8_t[m_nFontSize]);
+        for (uint32_t i = 0; i < m_nFontSize; ++i)
+            m_pFontData[i] = reader.ReadUInt8();
+        m_nFontDataSize = m_nFontSize;
     }
-    m_nFontDataSize = static_cast<int64_t>(m_FontData.size());
     return true;
 }
 
@@ -1084,6 +1147,23 @@ bool CQV_MivoDigiFile::CheckMagic(CQV_BitReader& reader) const
     return std::memcmp(magic, GetMagic(), 5) == 0;
 }
 
+void CQV_MivoDigiFile::WriteMagic(CQV_BitStream& stream) const { stream.WriteBytes(GetMagic(), 5); }
+
+bool CQV_MivoDigiPattern::CheckMagic(CQV_BitReader& reader) const
+{
+    static const char kPattern[5] = {'P', 'M', 'I', 'V', 'O'};
+    for (char expected : kPattern)
+        if (!Need(reader, 1) || static_cast<char>(reader.ReadUInt8()) != expected)
+            return false;
+    return true;
+}
+
+void CQV_MivoDigiPattern::WriteMagic(CQV_BitStream& stream) const
+{
+    static const char kPattern[5] = {'P', 'M', 'I', 'V', 'O'};
+    stream.WriteBytes(kPattern, 5);
+}
+
 void CQV_MivoDigiFile::ClearAll()
 {
     m_pHeader.reset();
@@ -1112,7 +1192,7 @@ void CQV_MivoDigiFile::Write(CQV_BitStream& out, int nWriteFlags)
     if (nWriteFlags & kMivoDigiWriteMarked)
         m_PackageFlags |= 0x80;
     CQV_BitStreamLittleEndian head;
-    head.WriteBytes(GetMagic(), 5);
+    WriteMagic(head);
     head.WriteUInt16(m_VersionMajor);
     head.WriteUInt16(m_VersionMinor);
     head.WriteUInt32(m_DesignId);

@@ -20,6 +20,7 @@ class CQV_BitReader;
 class CQV_BitStream;
 class CQV_Image;
 class CQV_MivoDigiFile;
+class CQV_MivoDigiFile_TagContentFont;
 class CQV_MivoDigiFont;
 class CQV_MivoFontRef;
 class CQV_MivoObject;
@@ -343,6 +344,26 @@ public:
     std::vector<std::unique_ptr<DIGI_PREVIEW_ITEM>> m_Items;
 };
 
+// What font tags need of font references, which live in a folder above this one.
+// Installed once by the font code, before any thread reads a package.
+class CQV_MivoDigiFontCodec {
+public:
+    virtual ~CQV_MivoDigiFontCodec() = default;
+    // A library font reference naming the package file, with the stored font name;
+    // null when the file is gone.
+    virtual CQV_MivoFontRef* NewPackageFontRef(const CQV_Path& packagePath, const CQV_String& fontName) = 0;
+    virtual void DeleteFontRef(CQV_MivoFontRef* pRef) = 0;
+    // The tag's font file, its font's name and its thumbnail from a font file; false
+    // when the file is no font.
+    virtual bool FillFromFontFile(CQV_MivoDigiFile_TagContentFont& tag, const CQV_Path& path) = 0;
+};
+void Mivo_SetDigiFontCodec(CQV_MivoDigiFontCodec* pCodec);
+CQV_MivoDigiFontCodec* Mivo_GetDigiFontCodec();
+
+struct CQV_MivoDigiFontRefDeleter {
+    void operator()(CQV_MivoFontRef* pRef) const;
+};
+
 // A font file carried whole, with its name checked by CRC-32.
 class CQV_MivoDigiFile_TagContentFont : public CQV_MivoDigiFile_Tag {
 public:
@@ -350,12 +371,24 @@ public:
     void Write(CQV_BitStream& stream, DIGI_FILE_CONTEXT& context) override;
     bool Read(CQV_BitReader& reader, DIGI_FILE_CONTEXT& context) override;
 
-    // The font file to store and the font's name (the caller reads it from the font).
+    // The font file to store, with its font's name and a picture of "abcdeABCDE" in
+    // the font, all read from the file by the font code. False, and no path, when the
+    // file is no font; a font without outlines is stored without a picture.
+    bool SetFromFile(const CQV_Path& path);
+    // The font file to store and the font's name, without a picture.
     bool SetFontFile(const CQV_Path& path, const CQV_String& fontName);
     // The font bytes read with the content, as one new[] block of m_nFontDataSize bytes
     // that the caller delete[]s; with release the tag lets go of its own. Null when none
     // were read.
     uint8_t* DetachFontData(bool release);
+    // The font reference made by the read; with release the caller owns it and the tag
+    // forgets it, without it stays the tag's. Null when there is none.
+    CQV_MivoFontRef* DetachFontRef(bool release);
+    // The stored thumbnail decoded again from the package file (owned by the caller);
+    // null for a type other than JPEG or PNG, an unreadable file or a failed decoding.
+    CQV_Image* LoadThumbnail(const CQV_Path& packagePath) const;
+    // The thumbnail to write (a copy is kept).
+    void SetThumbnail(uint8_t nType, uint16_t nWidth, uint16_t nHeight, const uint8_t* pData, uint32_t nSize);
 
     uint32_t m_Reserved1 = 0;
     uint8_t m_Reserved2 = 0;
@@ -365,14 +398,15 @@ public:
     uint32_t m_nFontSize = 0;
     int64_t m_nFontOffset = 0;  // in the package file
     uint32_t m_nNameCrc = 0;
-    std::vector<uint8_t> m_FontData;
+    std::unique_ptr<uint8_t[]> m_pFontData;
     int64_t m_nFontDataSize = 0;  // of the bytes read with the content
+    std::unique_ptr<CQV_MivoFontRef, CQV_MivoDigiFontRefDeleter> m_pFontRef;
     uint8_t m_nThumbType = 2;
     uint16_t m_nThumbWidth = 1;
     uint16_t m_nThumbHeight = 1;
-    int64_t m_nThumbOffset = 0;
-    std::vector<uint8_t> m_ThumbData;
+    int64_t m_nThumbOffset = 0;  // in the package file, after a read
     uint32_t m_nThumbSize = 0;
+    std::unique_ptr<uint8_t[]> m_pThumbData;  // to write
 };
 
 // A whole project file carried in a package, with its extension (which names its
@@ -415,6 +449,8 @@ public:
     virtual CQV_MivoDigiFile_TagContents* GetContentsCanvas() const { return m_pContentsCanvas.get(); }
     virtual CQV_MivoDigiFile_TagInstructions* GetInstructions() const { return m_pInstructions.get(); }
     virtual bool CheckMagic(CQV_BitReader& reader) const;
+    // The package's first five bytes, which tell its kind.
+    virtual void WriteMagic(CQV_BitStream& stream) const;
     virtual const char* GetMagic() const { return "DMIVO"; }
 
     // The whole package; false (and nothing of it to be used) when it cannot be read.
@@ -499,6 +535,8 @@ protected:
 class CQV_MivoDigiPattern : public CQV_MivoDigiFile {
 public:
     const char* GetMagic() const override { return "PMIVO"; }
+    bool CheckMagic(CQV_BitReader& reader) const override;
+    void WriteMagic(CQV_BitStream& stream) const override;
 };
 
 class CQV_MivoDigiCanvas : public CQV_MivoDigiFile {

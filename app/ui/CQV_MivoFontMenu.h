@@ -1,26 +1,39 @@
 #pragma once
-// The font menu of the main window. Least the workspace needs until the real
-// menu replaces it: emptied, filled with the names of a font list, marked built.
+// Text > Font: one item per font of the list, ids counting up from 7000 in list order.
+// With the "show font samples" option on, each item is drawn by the menu itself: the
+// font's name, then a sample in the font.
 
+#include <cstdint>
 #include <vector>
 
 #include "app/document/CQV_MivoFontList.h"
-#include "app/ui/host/CQV_MivoWorkspaceWindow.h"
+#include "app/document/CQV_MivoFontPreviewList.h"
+#include "toolkit/ui/CQV_Menu.h"
 
-class CQV_MivoFontMenu : public CQV_MivoWorkspacePart {
+class CQV_MivoWorkspaceHost;
+
+class CQV_MivoFontMenu : public CQV_Menu {
 public:
-    using CQV_MivoWorkspacePart::CQV_MivoWorkspacePart;
+    static constexpr int64_t kFirstFontId = 7000;
 
-    virtual void Clear()
-    {
-        m_Fonts.clear();
-        m_bBuilt = false;
-    }
-    virtual void Fill(const std::vector<CQV_MivoFontRef*>& fonts) { m_Fonts.insert(m_Fonts.end(), fonts.begin(), fonts.end()); }
-    void SetBuilt(bool built) { m_bBuilt = built; }
-    bool IsBuilt() const { return m_bBuilt; }
-    size_t GetCount() const { return m_Fonts.size(); }
+    explicit CQV_MivoFontMenu(CQV_MivoWorkspaceHost* pWorkspace) : m_pWorkspace(pWorkspace) {}
 
-    std::vector<CQV_MivoFontRef*> m_Fonts;
-    bool m_bBuilt = false;
+    // Takes every item out and forgets the samples.
+    virtual void Clear();
+    // One item per font, titled with its display name; drawn by the menu when the
+    // application shows font samples.
+    virtual void Fill(const std::vector<CQV_MivoFontRef*>& fonts);
+    // Items marked as drawn by the menu are drawn by DrawItem from here on.
+    void SetOwnerDraw();
+    // The item's font name at the left and its sample after it; nothing for an index
+    // without a sample entry.
+    void DrawItem(QV_MENU_ITEM_DRAW_INFO* pInfo);
+    void OnDrawItem(QV_MENU_ITEM_DRAW_INFO* pInfo) override { DrawItem(pInfo); }
+
+    int64_t GetFirstId() const { return m_nFirstId; }
+    int64_t GetCount() const { return m_Previews.GetCount(); }
+
+    CQV_MivoWorkspaceHost* m_pWorkspace;
+    CQV_MivoFontPreviewList m_Previews;
+    int64_t m_nFirstId = 0;
 };

@@ -215,7 +215,7 @@ void CQV_MivoWorkspaceDialog::RebuildFontMenu()
     m_FontMenu.Clear();
     if (CQV_MivoFontList* fonts = GetFontList())
         m_FontMenu.Fill(fonts->GetList(CQV_MivoFontList::kListAll));
-    m_FontMenu.SetBuilt(true);
+    m_FontMenu.SetOwnerDraw();
 }
 
 void CQV_MivoWorkspaceDialog::SetStatusText(const char* pText)

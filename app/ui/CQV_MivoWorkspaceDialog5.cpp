@@ -150,6 +150,8 @@ bool CQV_MivoWorkspaceDialog::BuildMenus()
     for (const MIVO_SUBMENU_PLACE& place : kSubmenuPlaces)
         all = m_Menus[place.nParent].GetSubMenu(place.nItem, &m_Menus[place.nMember]) && all;
     m_RecentMenu.Attach(&m_Menus[0], 25, 5000);
+    // Text > Font, filled from the font list once the fonts are known.
+    all = m_Menus[23].GetSubMenu(0, &m_FontMenu) && all;
     for (int64_t i = 0; i < 5; ++i)
         m_Menus[3].SetMenuItemImage(kBooleanImages[i], i);
     m_nPageMenuBaseCount = m_Menus[5].GetMenuItemCount();

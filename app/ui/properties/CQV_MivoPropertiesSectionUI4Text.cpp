@@ -191,22 +191,11 @@ void CQV_MivoPropertiesSectionUI4Text::DrawFontMenuItem(QV_MENU_ITEM_DRAW_INFO* 
         return;
     cairo_t* cr = pInfo->pContext;
     const int64_t* r = pInfo->rect;
-    const char* name = entry->m_pFont->m_Name.GetString() ? entry->m_pFont->m_Name.GetString() : "";
-    cairo_save(cr);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 12.0);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, name, &extents);
-    const double grey = pInfo->highlighted ? 1.0 : 0.0;
-    cairo_set_source_rgba(cr, grey, grey, grey, 1.0);
-    const double middle = double(r[1] + r[3]) / 2.0;
-    cairo_move_to(cr, double(r[0]) + 8.0, middle - extents.y_bearing - extents.height / 2.0);
-    cairo_show_text(cr, name);
-    cairo_restore(cr);
+    const double name = CQV_MivoFontPreviewList::DrawMenuName(*entry, cr, r, pInfo->highlighted);
     CQV_MivoPropertiesHost* host = GetHost();
     if (host && !host->ShowsFontSamples())
         return;
-    const int64_t sample[4] = {r[0] + 8 + int64_t(extents.x_advance + 0.5) + 16, r[1] + 6, r[2], r[3] - 2};
+    const int64_t sample[4] = {r[0] + 8 + int64_t(name + 0.5) + 16, r[1] + 6, r[2], r[3] - 2};
     m_Previews.DrawPreview(entry, cr, sample,
                            CQV_MivoFontPreviewList::kPreviewMarker |
                                (pInfo->highlighted ? CQV_MivoFontPreviewList::kPreviewHighlight : 0),

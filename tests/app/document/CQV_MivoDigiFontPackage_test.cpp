@@ -114,3 +114,124 @@ TEST(DigiFontPackage, ADamagedPackageStaysOutOfTheList)
 }
 
 }  // namespace
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/support/RunCommand.h"
+#include "tests/support/TestPaths.h"
+#include "toolkit/graphics/CQV_Image.h"
+
+namespace digi_font_package {
+
+std::string Words(const CQV_String& s) { return s.GetString() ? s.GetString() : ""; }
+
+// The independent package reader (written from the tag layout) with the pictures it
+// finds dumped into a folder.
+std::string DumpPackage(const std::string& file, const std::string& folder, int* pStatus)
+{
+    return mivora_test::RunCommand(std::string("/usr/bin/python3 '") +
+                                       MivoraTestPath("tests/app/records/package_tool.py") + "' dump '" + file +
+                                       "' '" + folder + "'",
+                                   pStatus);
+}
+
+// A font file stored with its name, its bytes and a one-inch picture of "abcdeABCDE"
+// in the font, which the independent reader finds where the layout puts it and PIL
+// decodes; read back, the tag gives a reference to the package's font and the picture.
+TEST(DigiFontPackage, AFontFileIsStoredWithAPictureOfItsLetters)
+{
+    Mivo_InstallDigiFontRefHook();
+    XmlTestDir dir;
+    auto* tag = new CQV_MivoDigiFile_TagContentFont();
+    ASSERT_TRUE(tag->SetFromFile(CQV_Path(kDejaVuSans)));
+    EXPECT_EQ(Words(tag->m_FileName), "DejaVuSans.ttf");
+    EXPECT_EQ(tag->m_nThumbType, 3);
+    EXPECT_EQ(tag->m_nThumbHeight, 96);
+    // Ten letters one inch high are several inches wide.
+    EXPECT_GT(tag->m_nThumbWidth, 3 * 96);
+    ASSERT_NE(tag->m_pThumbData, nullptr);
+    ASSERT_GT(tag->m_nThumbSize, 0u);
+    const std::string fontName = Words(tag->m_FontName);
+    const int width = tag->m_nThumbWidth;
+    CQV_MivoDigiFont package;
+    package.SetKind(3);
+    package.SetContentFont(tag);
+    const std::string path = dir.File("dejavu.mivofont");
+    ASSERT_TRUE(package.Save(CQV_Path(path), 0));
+
+    std::filesystem::create_directory(dir.File("dump"));
+    int status = -1;
+    const std::string out = DumpPackage(path, dir.File("dump"), &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find(".font_thumb 3 " + std::to_string(width) + " 96 "), std::string::npos) << out;
+    EXPECT_NE(out.find(".font_thumb_picture png " + std::to_string(width) + " 96\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(".font_name " + fontName + "\n"), std::string::npos) << out;
+    // Dark letters on white: ink in the middle band, none in the corners.
+    std::string shot;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("dump")))
+        if (entry.path().string().find("font_thumb") != std::string::npos)
+            shot = entry.path().string();
+    ASSERT_FALSE(shot.empty()) << out;
+    if (std::getenv("MIVORA_KEEP_SHOTS"))
+        std::filesystem::copy_file(shot, "/tmp/font-tag-thumbnail.png", std::filesystem::copy_options::overwrite_existing);
+    const std::string ink = mivora_test::RunCommand(
+        "/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + shot +
+            "').convert('L'); w, h = im.size; px = im.load(); "
+            "dark = sum(1 for y in range(h) for x in range(w) if px[x, y] < 128); "
+            "print(w, h, round(100.0 * dark / (w * h)), px[0, 0], px[w - 1, h - 1])\"",
+        &status);
+    ASSERT_EQ(status, 0) << ink;
+    int w = 0, h = 0, percent = 0, corner1 = 0, corner2 = 0;
+    ASSERT_EQ(std::sscanf(ink.c_str(), "%d %d %d %d %d", &w, &h, &percent, &corner1, &corner2), 5) << ink;
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, 96);
+    EXPECT_GE(percent, 5) << ink;
+    EXPECT_LE(percent, 60) << ink;
+    EXPECT_EQ(corner1, 255);
+    EXPECT_EQ(corner2, 255);
+
+    CQV_MivoDigiFont listing;
+    ASSERT_TRUE(listing.Load(CQV_Path(path), 1)) << listing.GetErrorText();
+    CQV_MivoDigiFile_TagContentFont* read = listing.GetContentFont();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->m_pFontData, nullptr);
+    CQV_MivoFontRef* kept = read->DetachFontRef(false);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->m_Source, CQV_MivoFontRef::kSourceDigi);
+    EXPECT_EQ(kept->m_Path.GetPathString(), path);
+    EXPECT_EQ(Words(kept->m_Name), fontName);
+    std::unique_ptr<CQV_MivoFontRef> taken(read->DetachFontRef(true));
+    EXPECT_EQ(taken.get(), kept);
+    EXPECT_EQ(read->DetachFontRef(false), nullptr);
+    std::unique_ptr<CQV_Image> picture(read->LoadThumbnail(CQV_Path(path)));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(int(picture->GetWidth()), width);
+    EXPECT_EQ(int(picture->GetHeight()), 96);
+
+    // With the content, the font's own bytes come first in the stored block.
+    CQV_MivoDigiFont whole;
+    ASSERT_TRUE(whole.Load(CQV_Path(path), kMivoDigiReadObjects)) << whole.GetErrorText();
+    const int64_t size = whole.GetContentFont()->m_nFontDataSize;
+    std::unique_ptr<uint8_t[]> bytes(whole.GetContentFont()->DetachFontData(true));
+    ASSERT_NE(bytes, nullptr);
+    const std::string file = XmlTestDir::Read(kDejaVuSans);
+    ASSERT_GE(size, int64_t(file.size()) + 48);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.get()), file.size()), file);
+}
+
+// What is no font is refused, and the tag names no file.
+TEST(DigiFontPackage, AFileThatIsNoFontIsRefused)
+{
+    Mivo_InstallDigiFontRefHook();
+    XmlTestDir dir;
+    XmlTestDir::Write(dir.File("notes.ttf"), "these are not the outlines of a font");
+    CQV_MivoDigiFile_TagContentFont tag;
+    EXPECT_FALSE(tag.SetFromFile(CQV_Path(dir.File("notes.ttf"))));
+    EXPECT_TRUE(tag.m_Path.GetPathString().empty());
+    EXPECT_FALSE(tag.SetFromFile(CQV_Path(dir.File("missing.ttf"))));
+    EXPECT_EQ(tag.m_pThumbData, nullptr);
+}
+
+}  // namespace digi_font_package

@@ -626,7 +626,8 @@ TEST(MivoDigiFont, FontDataIsPaddedAndReadOnlyWhenAsked)
     ASSERT_NE(tag, nullptr);
     // 33 bytes: 28 of marker words, 3 random, 48 random.
     EXPECT_EQ(tag->m_nFontSize, 112u);
-    EXPECT_TRUE(tag->m_FontData.empty());
+    EXPECT_EQ(tag->m_pFontData, nullptr);
+    EXPECT_EQ(tag->m_nFontDataSize, 0);
     EXPECT_EQ(Text(tag->m_FontName), "Tiny Sans");
     EXPECT_EQ(Text(tag->m_FileName), "tiny.ttf");
     EXPECT_EQ(tag->m_nNameCrc, Mivo_Crc32String("Tiny Sans"));
@@ -636,13 +637,14 @@ TEST(MivoDigiFont, FontDataIsPaddedAndReadOnlyWhenAsked)
 
     CQV_MivoDigiFont use;
     ASSERT_TRUE(use.Load(CQV_Path(path), kMivoDigiReadObjects | kMivoDigiReadMainOnly));
-    EXPECT_EQ(use.GetContentFont()->m_FontData.size(), 112u);
+    ASSERT_NE(use.GetContentFont()->m_pFontData, nullptr);
+    EXPECT_EQ(use.GetContentFont()->m_nFontDataSize, 112);
     // The bytes handed over whole; released, the tag holds none.
     std::unique_ptr<uint8_t[]> detached(use.GetContentFont()->DetachFontData(true));
     ASSERT_NE(detached, nullptr);
     EXPECT_EQ(use.GetContentFont()->m_nFontDataSize, 112);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(detached.get()), 33), std::string(33, 'f'));
-    EXPECT_TRUE(use.GetContentFont()->m_FontData.empty());
+    EXPECT_EQ(use.GetContentFont()->m_pFontData, nullptr);
     EXPECT_EQ(use.GetContentFont()->DetachFontData(false), nullptr);
 
     CQV_MivoDigiFont whole;

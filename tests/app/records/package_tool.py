@@ -267,6 +267,10 @@ def read_package(data, out, base=0, end=None):
             thumb_type, tw, th = t.u8(), t.u16(), t.u16()
             thumb = t.take(t.u32())
             out.append("%s.font_thumb %d %d %d %d" % (name, thumb_type, tw, th, len(thumb)))
+            if thumb:
+                kind_, (pw, ph) = picture_size(thumb)
+                out.append("%s.font_thumb_picture %s %d %d" % (name, kind_, pw, ph))
+                dump(thumb, name + ".font_thumb")
             block = t.take(t.u32())
             out.append("%s.font_data %d" % (name, len(block)))
             if block:

@@ -195,7 +195,11 @@ TEST_F(WorkspaceDialogTest, ConstructionPublishesTheWorkspaceAndDestructionEmpti
         EXPECT_EQ(workspace.GetLibraryWindow()->m_pWorkspace, &workspace);
         EXPECT_FALSE(workspace.BuildMenus());
         workspace.RebuildFontMenu();
-        EXPECT_TRUE(workspace.GetFontMenu()->IsBuilt());
+        // One sample entry per font of the whole list, whatever the menu bar holds.
+        CQV_MivoFontList* fonts = workspace.GetFontList();
+        EXPECT_EQ(workspace.GetFontMenu()->GetCount(), fonts ? fonts->GetCount(CQV_MivoFontList::kListAll) : 0);
+        if (fonts)
+            EXPECT_EQ(workspace.GetFontMenu()->GetFirstId(), 7000);
         ASSERT_TRUE(workspace.AddImageImporters());
         CQV_MediaImporterManager* registry = Mivo_GetImporterRegistry(nullptr);
         ASSERT_NE(registry, nullptr);

@@ -1,14 +1,16 @@
 // The Text menu in the running program over a text typed on the mat with the text
 // tool: Font and Size change the selected text, Convert to Path turns it into
-// outlines, Font Preview opens its window (Font and Font Preview are skipped until
-// they show anything: see the skips).
+// outlines, Font Preview opens its window (Font Preview is skipped until it shows
+// anything: see the skip).
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -68,6 +70,7 @@ protected:
         return nullptr;
     }
     std::string FontName() const { return Text()->GetGlyph(0)->Font().m_Name.GetString(); }
+    mivora_test::TempDir m_Shots;
 };
 
 // Text > Size > 1 .. 10 gives each glyph of the selected text that size, one undo step each.
@@ -100,9 +103,33 @@ TEST_F(MainWindowText, FontItemGivesTheSelectedTextThatFont)
     StartWithText();
     const std::string before = FontName();
     const std::vector<QAction*> fonts = MenuItems({"Text", "Font"});
-    if (fonts.empty())
-        GTEST_SKIP() << "Text > Font shows no fonts: the font menu is kept aside and never put in the menu bar";
     ASSERT_GE(fonts.size(), 2u);
+    // One item per font of the whole list, numbered from 7000 in the list's order.
+    CQV_MivoFontList* list = m_pWorkspace->GetFontList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(int64_t(fonts.size()), list->GetCount(CQV_MivoFontList::kListAll));
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        EXPECT_EQ(QV_GetActionTag(fonts[i]), uint64_t(7000 + i)) << i;
+        EXPECT_EQ(fonts[i]->text().remove('&').toStdString(),
+                  std::string(list->GetAt(int64_t(i), CQV_MivoFontList::kListAll)->m_Name.GetString()));
+    }
+    // Samples on: each item is drawn by the menu, its name then a sample in the font.
+    QMenu* menu = qobject_cast<QMenu*>(fonts[0]->parent());
+    ASSERT_NE(menu, nullptr);
+    menu->popup(QPoint(0, 0));
+    Pump(50);
+    const QImage shot = menu->grab().toImage();
+    menu->hide();
+    ASSERT_FALSE(shot.isNull());
+    int inked = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            inked += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(inked, 50) << "the font items show no names or samples";
+    shot.save(QString::fromStdString(m_Shots.File("font-menu.png")));
+    if (getenv("MIVORA_KEEP_SHOTS"))
+        std::filesystem::copy_file(m_Shots.File("font-menu.png"), "/tmp/text-font-menu.png",
+                                   std::filesystem::copy_options::overwrite_existing);
     QAction* other = nullptr;
     for (QAction* font : fonts)
         if (!other && font->isEnabled() && font->text().remove('&').toStdString() != before)
@@ -224,7 +251,6 @@ protected:
         return std::to_string(o.nChoice1) + " " + std::to_string(o.nMode) + " " + std::to_string(o.nChoice3) + " " +
                std::to_string(o.fSpacing);
     }
-    mivora_test::TempDir m_Shots;
 };
 
 // OK sets what the window says as one undo step; a custom width of 0 keeps the window
