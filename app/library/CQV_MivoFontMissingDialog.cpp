@@ -67,16 +67,21 @@ bool CQV_MivoFontMissingDialog::LoadData()
     const CQV_MivoFontList* fonts = Fonts();
     if (!fonts)
         return true;
-    // The first installed name after the missing one, byte by byte: a near relative
-    // of the missing face is likely to sort next to it.
+    // The nearest installed name after the missing one, byte by byte: a relative of
+    // the missing face is likely to sort next to it. The list is sorted without regard
+    // to case, so the nearest is looked for over the whole list, not the first greater.
     const std::vector<CQV_MivoFontRef*>& refs = fonts->GetList(CQV_MivoFontList::kListAll);
+    int64_t nearest = -1;
+    const char* nearestName = nullptr;
     for (size_t i = 0; i < refs.size(); ++i) {
         const char* name = refs[i] && refs[i]->m_Name.GetString() ? refs[i]->m_Name.GetString() : "";
-        if (std::strcmp(name, missing) > 0) {
-            m_comboFonts.SetCurSel(int64_t(i));
-            break;
+        if (std::strcmp(name, missing) > 0 && (!nearestName || std::strcmp(name, nearestName) < 0)) {
+            nearest = int64_t(i);
+            nearestName = name;
         }
     }
+    if (nearest >= 0)
+        m_comboFonts.SetCurSel(nearest);
     return true;
 }
 

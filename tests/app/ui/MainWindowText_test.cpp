@@ -10,12 +10,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QSlider>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/document/CQV_MivoObjectText.h"
@@ -316,6 +320,95 @@ TEST_F(MainWindowFontPreview, SliderCheckBoxAndDeselectAllChangeTheGrid)
     EXPECT_EQ(seen.picksAfterDeselect, 0u);
     EXPECT_FALSE(seen.boxAfterDeselect);
     EXPECT_EQ(Design(), design);
+    ExpectNoMessages();
+}
+
+// A project whose text names a font this system lacks, opened by File > Open.
+class MainWindowMissingFont : public MainWindowText {
+protected:
+    static constexpr const char* kWindow = "CQVNS_MivoFontMissingWindowController";
+    static constexpr const char* kMissing = "Liberation Sans Medium";
+    static std::string ReadAll(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The typed text saved, and saved again with its font's name replaced by kMissing.
+    std::string SaveWithMissingFont()
+    {
+        StartWithText();
+        const std::string font = FontName();
+        m_Panels.Queue({m_Files.path + "/Typed"});
+        Send("svas");
+        std::string text = ReadAll(m_Files.path + "/Typed.vesk5");
+        EXPECT_NE(text.find("name=\"" + font + "\""), std::string::npos);
+        for (size_t at = text.find(font); at != std::string::npos; at = text.find(font, at + 1))
+            text.replace(at, font.size(), kMissing);
+        const std::string file = m_Files.path + "/Missing.vesk5";
+        std::ofstream(file, std::ios::binary) << text;
+        Send("clos");
+        mivora_test::PumpUntil([&] { return m_pWorkspace->GetCurrentData() == nullptr; }, 5000);
+        return file;
+    }
+    double TextWidth() const { return Text()->m_Bounds.right - Text()->m_Bounds.left; }
+    mivora_test::TempDir m_Files;
+};
+
+// The window names the missing font and offers the installed name that sorts next
+// after it; Replace gives the text the font chosen and draws it anew, Cancel keeps
+// the stored outlines under the missing name.
+TEST_F(MainWindowMissingFont, AMissingFontIsAskedForAndTheChosenOneIsDrawn)
+{
+    const std::string file = SaveWithMissingFont();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto& fonts = m_pWorkspace->GetFontList()->GetList(CQV_MivoFontList::kListAll);
+    auto installed = [&](const char* name) {
+        return std::any_of(fonts.begin(), fonts.end(), [&](auto* f) { return std::string(f->m_Name.GetString()) == name; });
+    };
+    ASSERT_TRUE(installed("Liberation Sans Italic") && installed("Liberation Serif") && installed("DejaVu Serif"));
+    double storedWidth = 0;
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "cancelled");
+        if (m_pWorkspace->GetCurrentData()) {
+            Send("clos");
+            ASSERT_TRUE(mivora_test::PumpUntil([&] { return m_pWorkspace->GetCurrentData() == nullptr; }, 5000));
+        }
+        std::string named, offered, title;
+        int asked = 0;
+        WindowSteps steps;
+        steps.Add(kWindow, [] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
+            ++asked;
+            named = w->findChild<QLabel*>("m_staticName")->text().toStdString();
+            title = w->windowTitle().toStdString();
+            auto* combo = w->findChild<QComboBox*>("m_comboFonts");
+            ASSERT_NE(combo, nullptr);
+            offered = combo->currentText().toStdString();
+            const std::filesystem::path shot = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "missing_font_window.png";
+            EXPECT_TRUE(w->grab().save(QString::fromStdString(shot.string())));
+            if (replace) {
+                combo->setCurrentIndex(combo->findText("DejaVu Serif"));
+                emit combo->activated(combo->currentIndex());
+            }
+            mivora_test::ClickShown(w, replace ? "bRep" : "bCancel");
+        });
+        m_Panels.Queue({file});
+        Send("open");
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return steps.AllDone() && Page() && !QApplication::activeModalWidget(); }, 10000))
+            << steps.Waiting();
+        steps.Stop();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(title, "Missing Font");
+        EXPECT_EQ(named, kMissing);
+        EXPECT_EQ(offered, "Liberation Serif");
+        ASSERT_NE(Text(), nullptr);
+        EXPECT_EQ(mivora_test::TextCharacters(Text()), "Hi");
+        for (int64_t g = 0; g < Text()->GetGlyphCount(); ++g)
+            EXPECT_EQ(std::string(Text()->GetGlyph(g)->Font().m_Name.GetString()), replace ? "DejaVu Serif" : kMissing);
+        if (!replace)
+            storedWidth = TextWidth();
+        else
+            EXPECT_NE(TextWidth(), storedWidth) << "the outlines are those of the font chosen";
+    }
     ExpectNoMessages();
 }
 
