@@ -6,6 +6,7 @@
 
 #include "app/library/CQV_MivoControlMyLibraryTabs.h"
 #include "app/library/CQV_MivoMyLibrarySplitterView.h"
+#include "toolkit/graphics/CQV_Icon.h"
 #include "toolkit/ui/CQVNS_Cairo.h"
 #include "toolkit/ui/CQVNS_ColorPickerViews.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
@@ -27,7 +28,14 @@ public:
     explicit CQVNS_MivoMyLibrarySplitterNSView(QWidget* pParent = nullptr) : QWidget(pParent)
     {
         setCursor(Qt::SplitHCursor);
+        // The view draws its own pictures; a missing one leaves that part undrawn.
+        m_ImageBg.LoadNamedImage("VSplitter.png");
+        m_ImageGrip.LoadNamedImage("VRidges.png");
+        if (cairo_surface_t* grip = m_ImageGrip.GetNSImage())
+            m_ImageGripRect = QRectF(0, 0, cairo_image_surface_get_width(grip), cairo_image_surface_get_height(grip));
     }
+    // Where the grip was drawn last, in the view's points.
+    QRectF GripRect() const { return m_ImageGripRect; }
 
 protected:
     CQV_MivoControlMyLibrarySplitBar* Bar() const
@@ -44,14 +52,13 @@ protected:
     }
     void paintEvent(QPaintEvent*) override
     {
-        CQV_MivoControlMyLibrarySplitBar* bar = Bar();
-        if (!bar)
-            return;
+        double grip[4] = {m_ImageGripRect.x(), m_ImageGripRect.y(), m_ImageGripRect.width(), m_ImageGripRect.height()};
         QPainter painter(this);
-        painter.drawImage(0, 0, QV_PaintWithCairo(size(), palette().window().color(), [bar](cairo_t* cr) {
-                              bar->Draw(cr);
+        painter.drawImage(0, 0, QV_PaintWithCairo(size(), palette().window().color(), [this, &grip](cairo_t* cr) {
+                              Mivo_DrawSplitBar(cr, m_ImageBg.GetNSImage(), m_ImageGrip.GetNSImage(), grip);
                               return true;
                           }));
+        m_ImageGripRect = QRectF(grip[0], grip[1], grip[2], grip[3]);
     }
     void mousePressEvent(QMouseEvent* pEvent) override
     {
@@ -76,6 +83,11 @@ protected:
         if (CQV_MivoControlMyLibrarySplitBar* bar = Bar(); bar && pEvent->button() == Qt::LeftButton)
             bar->MouseUp();
     }
+
+private:
+    CQV_Icon m_ImageBg{1};
+    CQV_Icon m_ImageGrip{1};
+    QRectF m_ImageGripRect;
 };
 
 // The plain container of the library's panes.
