@@ -19,6 +19,7 @@
 #include "app/library/CQV_MivoMyCanvasDialog.h"
 #include "app/library/CQV_MivoMyCanvasViews.h"
 #include "app/library/CQV_MivoMyLibraryUI.h"
+#include "app/library/CQVNS_MivoMyLibraryViews.h"
 #include "toolkit/ui/CQV_ControlTab.h"
 
 class CQV_MivoFileEntryFolder;
@@ -115,7 +116,11 @@ protected:
 class CQV_MivoMyPatternsTreeView_MyPatterns : public CQV_MivoMyCanvasTreeView {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyPatternsTreeView_MyLib_NSViewController";
-    using CQV_MivoMyCanvasTreeView::CQV_MivoMyCanvasTreeView;
+    template <typename Owner>
+    explicit CQV_MivoMyPatternsTreeView_MyPatterns(Owner* pOwner) : CQV_MivoMyCanvasTreeView(pOwner)
+    {
+        QV_InstallMyPatternsTreeView(this);
+    }
     // Pictures the user picks become one pattern package each in the chosen folder
     // (through the workspace, as the pattern import window writes them), and the
     // pictures are copied beside them; what could not be added is told in words.
