@@ -12,6 +12,7 @@
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoFontList.h"
+#include "app/document/CQV_MivoFontRef.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/project/CQV_MivoVesk.h"
 #include "app/document/CQV_MivoObjectGlyph.h"
@@ -92,7 +93,9 @@ int64_t CQV_MivoWorkspaceUI::ResolveMissingItemsEx(CQV_MivoVeskReader* pReader, 
     for (CQV_MivoObjectGroupText* text : texts)
         for (int64_t g = 0; g < text->GetGlyphCount(); ++g) {
             const char* name = text->GetGlyph(g)->Font().m_Name.GetString();
-            if (name && *name && !fonts->FindByName(CQV_String(name), CQV_MivoFontList::kListAll))
+            // A face fontconfig gives for the name (a metric-compatible alias) is no missing one.
+            if (name && *name && !fonts->FindByName(CQV_String(name), CQV_MivoFontList::kListAll) &&
+                !fonts->FindSystemFace(Mivo_ResolveSystemFont(name, false, false, true)))
                 missing.insert(name);
         }
     std::map<std::string, CQV_MivoFontRef*> chosen;

@@ -333,8 +333,8 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    // The typed text saved, and saved again with its font's name replaced by kMissing.
-    std::string SaveWithMissingFont()
+    // The typed text saved, and saved again with its font's name replaced by that name.
+    std::string SaveWithMissingFont(const char* pName = kMissing)
     {
         StartWithText();
         const std::string font = FontName();
@@ -343,7 +343,7 @@ protected:
         std::string text = ReadAll(m_Files.path + "/Typed.vesk5");
         EXPECT_NE(text.find("name=\"" + font + "\""), std::string::npos);
         for (size_t at = text.find(font); at != std::string::npos; at = text.find(font, at + 1))
-            text.replace(at, font.size(), kMissing);
+            text.replace(at, font.size(), pName);
         const std::string file = m_Files.path + "/Missing.vesk5";
         std::ofstream(file, std::ios::binary) << text;
         Send("clos");
@@ -409,6 +409,28 @@ TEST_F(MainWindowMissingFont, AMissingFontIsAskedForAndTheChosenOneIsDrawn)
         else
             EXPECT_NE(TextWidth(), storedWidth) << "the outlines are those of the font chosen";
     }
+    ExpectNoMessages();
+}
+
+// A name fontconfig has an alias for (Arial stands for a metric-compatible face) is
+// not missing: the project opens without asking.
+TEST_F(MainWindowMissingFont, ANameWithAnInstalledAliasIsNotAskedFor)
+{
+    const std::string file = SaveWithMissingFont("Arial");
+    ASSERT_FALSE(HasFatalFailure());
+    bool asked = false;
+    WindowSteps steps;
+    steps.Add(kWindow, [] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
+        asked = true;
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    m_Panels.Queue({file});
+    Send("open");
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return Page() && Text() && !QApplication::activeModalWidget(); }, 10000));
+    mivora_test::PumpUntil([&] { return asked; }, 300);
+    steps.Stop();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(mivora_test::TextCharacters(Text()), "Hi");
     ExpectNoMessages();
 }
 
