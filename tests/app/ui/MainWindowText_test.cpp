@@ -434,6 +434,39 @@ TEST_F(MainWindowMissingFont, ANameWithAnInstalledAliasIsNotAskedFor)
     ExpectNoMessages();
 }
 
+// A project whose picture was moved and whose font is absent asks for the picture
+// first and then for the font.
+TEST_F(MainWindowMissingFont, APictureAndAFontAreAskedForInTurn)
+{
+    const std::string saved = SaveWithMissingFont();
+    ASSERT_FALSE(HasFatalFailure());
+    std::string text = ReadAll(saved);
+    const size_t objects = text.find("<objects>");
+    ASSERT_NE(objects, std::string::npos);
+    text.insert(objects + 9, "<image id=\"99\" img_w=\"3\" img_h=\"2\" img_data_type=\"png\" rel=\"apple.png\"/>");
+    const std::string file = m_Files.path + "/Both.vesk5";
+    std::ofstream(file, std::ios::binary) << text;
+    std::vector<std::string> asked;
+    WindowSteps steps;
+    steps.Add("missing picture window", [] { return VisibleWindowNamed("CQVNS_MivoImageMissingWindowController"); },
+              [&](QWidget* w) {
+                  asked.push_back(w->findChild<QLabel*>("sFnt")->text().toStdString());
+                  mivora_test::ClickShown(w, "bCancel");
+              });
+    steps.Add(kWindow, [] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
+        asked.push_back(w->findChild<QLabel*>("m_staticName")->text().toStdString());
+        mivora_test::ClickShown(w, "bRep");
+    });
+    m_Panels.Queue({file});
+    Send("open");
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return steps.AllDone() && Page() && !QApplication::activeModalWidget(); }, 10000))
+        << steps.Waiting();
+    steps.Stop();
+    EXPECT_EQ(asked, (std::vector<std::string>{"apple.png", kMissing}));
+    ASSERT_NE(Text(), nullptr);
+    EXPECT_EQ(FontName(), "Liberation Serif");
+}
+
 }  // namespace main_window_text
 
 namespace main_window_text {
