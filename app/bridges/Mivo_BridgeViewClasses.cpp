@@ -1,5 +1,6 @@
 #include "app/bridges/Mivo_BridgeViewClasses.h"
 
+#include "app/bridges/CQV_MivoFontPreviewViews.h"
 #include "app/bridges/CQV_MivoMatScrollBridge.h"
 #include "app/bridges/CQV_MivoPreviewViews.h"
 #include "app/bridges/CQV_MivoRecoveredDocsViews.h"
@@ -20,6 +21,7 @@ void Mivo_InstallBridgeViewClasses()
     QV_RegisterAutotraceViewClasses();
     QV_RegisterCutViewClasses();
     QV_RegisterRecoveredDocsViews();
+    QV_RegisterFontPreviewViews();
     g_bInstalled = true;
 }
 

@@ -230,13 +230,14 @@ void CQV_MivoObjectGroupText::SetStrokeColor(const CQV_Color& colour)
         c->SetStrokeColor(colour);
 }
 
-void CQV_MivoObjectGroupText::ReplaceFonts(const std::map<std::string, CQV_MivoFontRef*>& fonts)
+void CQV_MivoObjectGroupText::ReplaceFonts(const std::map<std::string, CQV_MivoFontRef*>& fonts, bool byFontName)
 {
     bool changed = false;
     int64_t i = 0;
     while (i < GetGlyphCount()) {
-        auto name = [this](int64_t k) {
-            const char* s = GetGlyph(k)->m_Library.GetString();
+        auto name = [this, byFontName](int64_t k) {
+            const CQV_MivoObjectGlyph* g = GetGlyph(k);
+            const char* s = byFontName ? g->Font().m_Name.GetString() : g->m_Library.GetString();
             return std::string(s ? s : "");
         };
         const std::string key = name(i);

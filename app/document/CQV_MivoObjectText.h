@@ -76,7 +76,9 @@ public:
     int Draw(CQV_MivoGfxContext& context, uint64_t flags, const CQV_Color* fill, const CQV_Color* stroke) override;
     // Gives every run of glyphs whose font name (their library string) is a key the
     // mapped font.
-    void ReplaceFonts(const std::map<std::string, CQV_MivoFontRef*>& fonts);
+    // Runs of glyphs whose library name (or, byFontName, whose font's name) is a key
+    // take that key's font.
+    void ReplaceFonts(const std::map<std::string, CQV_MivoFontRef*>& fonts, bool byFontName = false);
     void SetFillColor(const CQV_Color& colour) override;
     void SetStrokeColor(const CQV_Color& colour) override;
     // Style and shadow kind are the text's own, not its glyphs'.

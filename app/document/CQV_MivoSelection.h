@@ -80,6 +80,8 @@ public:
 
     // ---- queries
     CQV_MivoObject* GetSingleText() const;
+    // The one selected object; null unless exactly one is selected.
+    CQV_MivoObject* GetSingleObject() const { return GetCount() == 1 ? GetAt(0) : nullptr; }
     CQV_MivoObject* GetSingleContour() const;
     bool IsMultiple() const;
     bool IsMultipleOrGroup() const;

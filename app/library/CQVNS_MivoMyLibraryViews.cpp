@@ -1,11 +1,17 @@
 #include "app/library/CQVNS_MivoMyLibraryViews.h"
 
 #include <QMouseEvent>
+#include <QHeaderView>
+#include <QIcon>
 #include <QPainter>
+#include <QPointer>
+#include <QStyle>
+#include <QTreeView>
 #include <QWidget>
 
 #include "app/library/CQV_MivoControlMyLibraryTabs.h"
 #include "app/library/CQV_MivoMyLibrarySplitterView.h"
+#include "toolkit/graphics/CQV_Icon.h"
 #include "toolkit/ui/CQVNS_Cairo.h"
 #include "toolkit/ui/CQVNS_ColorPickerViews.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
@@ -27,7 +33,14 @@ public:
     explicit CQVNS_MivoMyLibrarySplitterNSView(QWidget* pParent = nullptr) : QWidget(pParent)
     {
         setCursor(Qt::SplitHCursor);
+        // The view draws its own pictures; a missing one leaves that part undrawn.
+        m_ImageBg.LoadNamedImage("VSplitter.png");
+        m_ImageGrip.LoadNamedImage("VRidges.png");
+        if (cairo_surface_t* grip = m_ImageGrip.GetNSImage())
+            m_ImageGripRect = QRectF(0, 0, cairo_image_surface_get_width(grip), cairo_image_surface_get_height(grip));
     }
+    // Where the grip was drawn last, in the view's points.
+    QRectF GripRect() const { return m_ImageGripRect; }
 
 protected:
     CQV_MivoControlMyLibrarySplitBar* Bar() const
@@ -44,14 +57,13 @@ protected:
     }
     void paintEvent(QPaintEvent*) override
     {
-        CQV_MivoControlMyLibrarySplitBar* bar = Bar();
-        if (!bar)
-            return;
+        double grip[4] = {m_ImageGripRect.x(), m_ImageGripRect.y(), m_ImageGripRect.width(), m_ImageGripRect.height()};
         QPainter painter(this);
-        painter.drawImage(0, 0, QV_PaintWithCairo(size(), palette().window().color(), [bar](cairo_t* cr) {
-                              bar->Draw(cr);
+        painter.drawImage(0, 0, QV_PaintWithCairo(size(), palette().window().color(), [this, &grip](cairo_t* cr) {
+                              Mivo_DrawSplitBar(cr, m_ImageBg.GetNSImage(), m_ImageGrip.GetNSImage(), grip);
                               return true;
                           }));
+        m_ImageGripRect = QRectF(grip[0], grip[1], grip[2], grip[3]);
     }
     void mousePressEvent(QMouseEvent* pEvent) override
     {
@@ -76,6 +88,11 @@ protected:
         if (CQV_MivoControlMyLibrarySplitBar* bar = Bar(); bar && pEvent->button() == Qt::LeftButton)
             bar->MouseUp();
     }
+
+private:
+    CQV_Icon m_ImageBg{1};
+    CQV_Icon m_ImageGrip{1};
+    QRectF m_ImageGripRect;
 };
 
 // The plain container of the library's panes.
@@ -99,7 +116,78 @@ public:
     }
 };
 
+// The pattern library's tree pane: its buttons and tree as outlets, the tree's
+// answer to its tag, and the folder picture its rows show.
+class CQVNS_MivoMyPatternsTreeView_MyLib_NSViewController : public CQVNS_DialogViewController {
+public:
+    void LoadView() override
+    {
+        if (QWidget* root = GetRootView()) {
+            m_buttonAddFolder = QV_FindTaggedWidget(root, QV_FourCC("bFad"));
+            m_buttonDeleteFolder = QV_FindTaggedWidget(root, QV_FourCC("bFdl"));
+            m_buttonAddFile = QV_FindTaggedWidget(root, QV_FourCC("bAdd"));
+            m_buttonReload = QV_FindTaggedWidget(root, QV_FourCC("bRel"));
+            m_lvTree = qobject_cast<QTreeView*>(QV_FindTaggedWidget(root, QV_FourCC("lFvl")));
+            m_lvTreeScrollView = m_lvTree.data();
+            m_lvTreeClipView = m_lvTree ? m_lvTree->viewport() : nullptr;
+            m_ImageFolder = root->style()->standardIcon(QStyle::SP_DirIcon);
+        }
+        if (m_lvTree) {
+            // One column, as wide as the pane.
+            m_lvTree->header()->setStretchLastSection(true);
+            m_lvTree->setHeaderHidden(true);
+        }
+        CQVNS_DialogViewController::LoadView();
+    }
+    QWidget* GetNativeControl(uint64_t tag) const override
+    {
+        if ((tag == QV_FourCC("lvFl") || tag == QV_FourCC("lFvl")) && m_lvTree)
+            return m_lvTree;
+        return CQVNS_DialogViewController::GetNativeControl(tag);
+    }
+
+    QPointer<QWidget> m_buttonAddFolder, m_buttonDeleteFolder, m_buttonAddFile, m_buttonReload;
+    QPointer<QTreeView> m_lvTree;
+    QPointer<QWidget> m_lvTreeClipView, m_lvTreeScrollView;
+    QIcon m_ImageFolder;
+};
+
+// The tree pane's bridge: its controller is the pattern tree's.
+class CQVNS_MivoMyPatternsTreeView_MyLib_NSViewController_Impl : public CQVNS_Dialog_Impl {
+public:
+    using CQVNS_Dialog_Impl::CQVNS_Dialog_Impl;
+    CQVNS_MivoMyPatternsTreeView_MyLib_NSViewController* Controller() const
+    {
+        return dynamic_cast<CQVNS_MivoMyPatternsTreeView_MyLib_NSViewController*>(GetController());
+    }
+};
+
 } // namespace
+
+void QV_InstallMyPatternsTreeView(CQV_Dialog* pPane)
+{
+    QV_RegisterMyLibraryViews();
+    if (pPane)
+        pPane->SetDialogImpl(new CQVNS_MivoMyPatternsTreeView_MyLib_NSViewController_Impl(pPane));
+}
+
+bool QV_MyPatternsTreeOutlets(CQV_Dialog* pPane, QV_NATIVE_VIEW* pTree, QV_NATIVE_VIEW* pButtons)
+{
+    auto* bridge = pPane ? dynamic_cast<CQVNS_MivoMyPatternsTreeView_MyLib_NSViewController_Impl*>(pPane->GetDialogImpl())
+                         : nullptr;
+    CQVNS_MivoMyPatternsTreeView_MyLib_NSViewController* c = bridge ? bridge->Controller() : nullptr;
+    if (!c)
+        return false;
+    if (pTree)
+        *pTree = c->m_lvTree.data();
+    if (pButtons) {
+        pButtons[0] = c->m_buttonAddFolder.data();
+        pButtons[1] = c->m_buttonDeleteFolder.data();
+        pButtons[2] = c->m_buttonAddFile.data();
+        pButtons[3] = c->m_buttonReload.data();
+    }
+    return true;
+}
 
 void QV_RegisterMyLibraryViews()
 {
@@ -111,6 +199,9 @@ void QV_RegisterMyLibraryViews()
         });
         QV_RegisterWidgetClass("CQVNS_MivoMyLibraryContainerNSView", [](QWidget* pParent) -> QWidget* {
             return new CQVNS_MivoMyLibraryContainerNSView(pParent);
+        });
+        QV_RegisterViewController("CQVNS_MivoMyPatternsTreeView_MyLib_NSViewController", [] {
+            return static_cast<CQVNS_DialogViewController*>(new CQVNS_MivoMyPatternsTreeView_MyLib_NSViewController);
         });
         return true;
     }();

@@ -14,6 +14,12 @@ void QV_RegisterMyLibraryViews();
 // Bind a control to its view; false without a view of the right class.
 bool QV_AttachMyLibraryTabsView(CQV_MivoControlMyLibraryTabs* pControl, QV_NATIVE_VIEW view);
 bool QV_AttachMyLibrarySplitterView(CQV_MivoControlMyLibrarySplitBar* pControl, QV_NATIVE_VIEW view);
+// Makes the pane's bridge the pattern library tree's, whose controller keeps the
+// pane's buttons and tree as outlets.
+void QV_InstallMyPatternsTreeView(CQV_Dialog* pPane);
+// The tree and the four buttons (add folder, delete folder, add file, reload) of a
+// pane with that bridge; false for another pane.
+bool QV_MyPatternsTreeOutlets(CQV_Dialog* pPane, QV_NATIVE_VIEW* pTree, QV_NATIVE_VIEW* pButtons);
 // Shows or hides a page embedded in the window (a window's own show does not reach it).
 void QV_ShowLibraryPage(CQV_Dialog* pPage, bool show);
 // Puts a pane's view inside its page's view (pages are views, not windows).

@@ -39,30 +39,39 @@ bool CQV_MivoControlMyLibrarySplitBar::OnCreate(uint64_t, int64_t, int64_t)
 
 void CQV_MivoControlMyLibrarySplitBar::Draw(cairo_t* pContext)
 {
-    cairo_surface_t* background = nullptr;
-    cairo_surface_t* grip = nullptr;
-    if (CQV_Icon* icon = m_pSplitter ? m_pSplitter->GetImage(kBarImage) : nullptr)
-        background = icon->GetNSImage();
-    if (CQV_Icon* icon = m_pSplitter ? m_pSplitter->GetImage(kGripImage) : nullptr)
-        grip = icon->GetNSImage();
+    CQV_Icon* background = m_pSplitter ? m_pSplitter->GetImage(kBarImage) : nullptr;
+    CQV_Icon* grip = m_pSplitter ? m_pSplitter->GetImage(kGripImage) : nullptr;
+    Mivo_DrawSplitBar(pContext, background ? background->GetNSImage() : nullptr, grip ? grip->GetNSImage() : nullptr,
+                      nullptr);
+}
+
+void Mivo_DrawSplitBar(cairo_t* pContext, cairo_surface_t* pBackground, cairo_surface_t* pGrip, double gripRect[4])
+{
     double width = 0, height = 0;
     cairo_clip_extents(pContext, nullptr, nullptr, &width, &height);
-    if (background) {
-        const int bw = cairo_image_surface_get_width(background);
-        const int bh = cairo_image_surface_get_height(background);
+    if (pBackground) {
+        const int bw = cairo_image_surface_get_width(pBackground);
+        const int bh = cairo_image_surface_get_height(pBackground);
         if (bw > 0 && bh > 0) {
             cairo_save(pContext);
             cairo_scale(pContext, width / bw, height / bh);
-            cairo_set_source_surface(pContext, background, 0, 0);
+            cairo_set_source_surface(pContext, pBackground, 0, 0);
             cairo_pattern_set_filter(cairo_get_source(pContext), CAIRO_FILTER_NEAREST);
             cairo_paint(pContext);
             cairo_restore(pContext);
         }
     }
-    if (grip) {
-        const double gw = cairo_image_surface_get_width(grip);
-        const double gh = cairo_image_surface_get_height(grip);
-        cairo_set_source_surface(pContext, grip, int((width - gw) / 2), int((height - gh) / 2));
+    if (pGrip) {
+        const double gw = cairo_image_surface_get_width(pGrip);
+        const double gh = cairo_image_surface_get_height(pGrip);
+        const double x = int((width - gw) / 2), y = int((height - gh) / 2);
+        if (gripRect) {
+            gripRect[0] = x;
+            gripRect[1] = y;
+            gripRect[2] = gw;
+            gripRect[3] = gh;
+        }
+        cairo_set_source_surface(pContext, pGrip, x, y);
         cairo_paint(pContext);
     }
 }

@@ -15,6 +15,10 @@ class CQV_Icon;
 class CQV_MivoMyLibraryViewUI;
 class CQV_MivoMyLibrarySplitterView;
 
+// The bar's background stretched over the clip, the grip at its own size in the
+// middle; gripRect (x, y, width, height) takes the grip's place when given.
+void Mivo_DrawSplitBar(cairo_t* pContext, cairo_surface_t* pBackground, cairo_surface_t* pGrip, double gripRect[4]);
+
 class CQV_MivoControlMyLibrarySplitBar : public CQV_Control, public QV_PaintedControl {
 public:
     explicit CQV_MivoControlMyLibrarySplitBar(CQV_MivoMyLibrarySplitterView* pSplitter) : m_pSplitter(pSplitter) {}

@@ -111,7 +111,7 @@ CQV_MivoMyPatternsViewUI::CQV_MivoMyPatternsViewUI(CQV_MivoMyPatternsUI* pWindow
 {
 }
 
-void CQV_MivoMyPatternsViewUI::OpenMatTemplate(CQV_MivoFileEntry* pEntry)
+void CQV_MivoMyPatternsViewUI::OnEntryChosen(CQV_MivoFileEntry* pEntry)
 {
     if (pEntry && m_pPatternsWindow)
         m_pPatternsWindow->SetSelectedEntry(pEntry);
@@ -202,6 +202,15 @@ int CQV_MivoMyPatternsThumbView_MyPatterns::OnCommand(uint64_t command, int64_t*
     default:
         return CQV_MivoMyCanvasThumbView_MyCanvas::OnCommand(command, pResult);
     }
+}
+
+void CQV_MivoMyPatternsThumbView_MyPatterns::ChooseEntry(CQV_MivoFileEntry* pEntry)
+{
+    ShowEntryInfo(pEntry);
+    if (auto* view = dynamic_cast<CQV_MivoMyPatternsViewUI*>(m_pOwner))
+        view->OnEntryChosen(pEntry);
+    else if (m_pOwner && m_pOwner->GetWindow())
+        m_pOwner->GetWindow()->OnTemplateChosen(pEntry);
 }
 
 void CQV_MivoMyPatternsThumbView_MyPatterns::SetDisplayMode(int mode, bool refresh)

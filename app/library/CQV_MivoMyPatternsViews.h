@@ -19,6 +19,7 @@
 #include "app/library/CQV_MivoMyCanvasDialog.h"
 #include "app/library/CQV_MivoMyCanvasViews.h"
 #include "app/library/CQV_MivoMyLibraryUI.h"
+#include "app/library/CQVNS_MivoMyLibraryViews.h"
 #include "toolkit/ui/CQV_ControlTab.h"
 
 class CQV_MivoFileEntryFolder;
@@ -98,7 +99,9 @@ public:
 class CQV_MivoMyPatternsViewUI : public CQV_MivoMyCanvasViewUI {
 public:
     CQV_MivoMyPatternsViewUI(CQV_MivoMyPatternsUI* pWindow, CQV_MivoWorkspaceHost* pWorkspace, const char* pTitle);
-    void OpenMatTemplate(CQV_MivoFileEntry* pEntry) override;
+    void OpenMatTemplate(CQV_MivoFileEntry* pEntry) override { OnEntryChosen(pEntry); }
+    // A non-null entry becomes the window's chosen pattern.
+    virtual void OnEntryChosen(CQV_MivoFileEntry* pEntry);
     // The image page makes a picture entry of the fill's picture; null here.
     virtual CQV_MivoFileEntry* ImportFillImage(const CQV_MivoPatternFill&) { return nullptr; }
     // The grid's hover handling again at the last mouse position inside it.
@@ -113,7 +116,11 @@ protected:
 class CQV_MivoMyPatternsTreeView_MyPatterns : public CQV_MivoMyCanvasTreeView {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyPatternsTreeView_MyLib_NSViewController";
-    using CQV_MivoMyCanvasTreeView::CQV_MivoMyCanvasTreeView;
+    template <typename Owner>
+    explicit CQV_MivoMyPatternsTreeView_MyPatterns(Owner* pOwner) : CQV_MivoMyCanvasTreeView(pOwner)
+    {
+        QV_InstallMyPatternsTreeView(this);
+    }
     // Pictures the user picks become one pattern package each in the chosen folder
     // (through the workspace, as the pattern import window writes them), and the
     // pictures are copied beside them; what could not be added is told in words.
@@ -129,6 +136,11 @@ public:
     int OnCommand(uint64_t command, int64_t* pResult) override;
     // 1 the list, 0 the grid; with refresh the folder shown goes to the one now visible.
     void SetDisplayMode(int mode, bool refresh);
+    // The info text shows the entry's title (empty for none), then the entry becomes
+    // the window's chosen pattern.
+    void ChooseEntry(CQV_MivoFileEntry* pEntry);
+    // A grid press or a list pick.
+    void OpenEntry(CQV_MivoFileEntry* pEntry) override { ChooseEntry(pEntry); }
     CQV_ControlSegmentedView& GetViewSwitch() { return m_ViewSwitch; }
 
 private:

@@ -5,14 +5,19 @@
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoFontList.h"
+#include "app/document/CQV_MivoFontRef.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/project/CQV_MivoVesk.h"
+#include "app/document/CQV_MivoObjectGlyph.h"
+#include "app/document/CQV_MivoObjectText.h"
+#include "app/library/CQV_MivoFontMissingDialog.h"
 #include "app/library/CQV_MivoImageMissingDialog.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
@@ -20,6 +25,21 @@ namespace {
 
 constexpr const char* kImageMissingController = "CQVNS_MivoImageMissingWindowController";
 constexpr int64_t kImageMissingDialogNumber = 2241;
+constexpr const char* kFontMissingController = "CQVNS_MivoFontMissingWindowController";
+constexpr int64_t kFontMissingDialogNumber = 2220;
+
+// Every text object under the object, nested groups included.
+void CollectTexts(CQV_MivoObject* pObject, std::vector<CQV_MivoObjectGroupText*>& texts)
+{
+    if (!pObject)
+        return;
+    if (pObject->m_Type == kMivoTypeText) {
+        texts.push_back(static_cast<CQV_MivoObjectGroupText*>(pObject));
+        return;
+    }
+    for (CQV_MivoObject* child : pObject->m_Children)
+        CollectTexts(child, texts);
+}
 
 } // namespace
 
@@ -28,7 +48,12 @@ CQV_MivoImageMissingDialog* CQV_MivoWorkspaceUI::MakeImageMissingDialog(const CQ
     return new CQV_MivoImageMissingDialog(this, name);
 }
 
-int64_t CQV_MivoWorkspaceUI::LocateMissingImages(CQV_MivoVeskReader* pReader)
+CQV_MivoFontMissingDialog* CQV_MivoWorkspaceUI::NewFontMissingDialog(const CQV_String& name)
+{
+    return new CQV_MivoFontMissingDialog(this, name, GetFontList());
+}
+
+int64_t CQV_MivoWorkspaceUI::ResolveMissingItemsEx(CQV_MivoVeskReader* pReader, int64_t)
 {
     if (!pReader || !pReader->m_pVesk)
         return 0;
@@ -50,10 +75,46 @@ int64_t CQV_MivoWorkspaceUI::LocateMissingImages(CQV_MivoVeskReader* pReader)
         }
         QV_DeleteDialog(dialog);
     }
-    if (located.empty() || !state.m_pDocument)
-        return 0;
-    state.m_pDocument->RelinkImages(located);
-    return int64_t(located.size());
+    int64_t replaced = 0;
+    if (!located.empty() && state.m_pDocument) {
+        state.m_pDocument->RelinkImages(located);
+        replaced += int64_t(located.size());
+    }
+    CQV_MivoFontList* fonts = GetFontList();
+    if (!state.m_pDocument || !fonts)
+        return replaced;
+    // The glyphs keep the names the project gave; the stored outlines stand in for a
+    // missing face until the user names another one.
+    std::vector<CQV_MivoObjectGroupText*> texts;
+    for (CQV_MivoPage* page : state.m_pDocument->m_Pages)
+        if (page)
+            CollectTexts(page->m_pRoot, texts);
+    std::set<std::string> missing;
+    for (CQV_MivoObjectGroupText* text : texts)
+        for (int64_t g = 0; g < text->GetGlyphCount(); ++g) {
+            const char* name = text->GetGlyph(g)->Font().m_Name.GetString();
+            // A face fontconfig gives for the name (a metric-compatible alias) is no missing one.
+            if (name && *name && !fonts->FindByName(CQV_String(name), CQV_MivoFontList::kListAll) &&
+                !fonts->FindSystemFace(Mivo_ResolveSystemFont(name, false, false, true)))
+                missing.insert(name);
+        }
+    std::map<std::string, CQV_MivoFontRef*> chosen;
+    for (const std::string& name : missing) {
+        CQV_MivoFontMissingDialog* dialog = NewFontMissingDialog(CQV_String(name.c_str()));
+        if (!dialog)
+            continue;
+        const int64_t answer =
+            dialog->DoModal(GetAppInstance(), kFontMissingController, parent, kFontMissingDialogNumber, nullptr);
+        if (answer == int64_t(QV_RESULT_OK))
+            if (CQV_MivoFontRef* font = fonts->FindByName(dialog->m_Replacement, CQV_MivoFontList::kListAll))
+                chosen[name] = font;
+        QV_DeleteDialog(dialog);
+    }
+    if (chosen.empty())
+        return replaced;
+    for (CQV_MivoObjectGroupText* text : texts)
+        text->ReplaceFonts(chosen, true);
+    return replaced + int64_t(chosen.size());
 }
 
 void CQV_MivoWorkspaceUI::FitDocumentToCutter(CQV_MivoData* pDocument)

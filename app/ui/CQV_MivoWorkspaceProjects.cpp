@@ -353,7 +353,7 @@ bool CQV_MivoWorkspaceUI::TakeReadProject(CQV_MivoVeskReader* pReader, int64_t f
         m_pDataList->m_pCurrentDocument = document;
     FitDocumentToCutter(document);
     // Relinked pictures are written again with their new files.
-    if (LocateMissingImages(reader.get()) > 0)
+    if (ResolveMissingItems(reader.get()) > 0)
         document->m_UndoManager.m_AutoSave.NoteAllChanged();
     Mivo_GetFontFaceCache()->Clear();
     ShareFontListWithPages(document);

@@ -1,7 +1,7 @@
 // The Text menu's font preview: a window on the current page's selection.
 
 #include "app/document/CQV_MivoPage.h"
-#include "app/ui/effects/CQV_MivoEffectDialogs.h"
+#include "app/ui/CQV_MivoFontPreviewDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 namespace {
@@ -11,10 +11,10 @@ constexpr int64_t kTextCmdFontPreviewDialogNumber = 2995;
 
 } // namespace
 
-void CQV_MivoWorkspaceUI::OfferFontPreview()
+void CQV_MivoWorkspaceUI::OpenFontPreview()
 {
     CQV_MivoPage* page = GetCurrentPage();
-    if (!page)
+    if (!GetCurrentData() || !page)
         return;
     RunFontPreview(new CQV_MivoFontPreviewDialog(this, &page->m_Selection));
 }

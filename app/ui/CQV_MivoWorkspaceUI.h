@@ -727,9 +727,12 @@ public:
     void OfferSimplifyDialog();
     int64_t DropSimplifyDialog(CQV_MivoSimplifyDialog* pDialog);
     // The font preview of the selection's text; needs a page.
-    virtual void ShowFontPreview() { OfferFontPreview(); }
+    virtual void ShowFontPreview() { OpenFontPreview(); }
     virtual int64_t RunFontPreview(class CQV_MivoFontPreviewDialog* pDialog) { return RunFontPreviewWindow(pDialog); }
-    void OfferFontPreview();
+    void OpenFontPreview();
+    // Rebuilds and redraws the mat view.
+    void RefreshCanvas(uint64_t flags) { UpdateMatView(flags); }
+    void RedrawCanvas(uint64_t flags) { RedrawMat(flags); }
     int64_t RunFontPreviewWindow(CQV_MivoFontPreviewDialog* pDialog);
     virtual void ShowSendLayerDialog() { OfferSendLayerDialog(); }
     virtual void ShowLayerPropertiesDialog(CQV_MivoObject* pObject) { OfferLayerPropertiesDialog(pObject); }
@@ -1252,9 +1255,14 @@ public:
         return MakeImageMissingDialog(name);
     }
     class CQV_MivoImageMissingDialog* MakeImageMissingDialog(const CQV_String& name);
-    // Runs the missing-picture window for each picture the reader could not find and
-    // relinks the images of those the user located; answers how many were located.
-    int64_t LocateMissingImages(class CQV_MivoVeskReader* pReader);
+    // The window that asks for an installed font in place of one a read project names.
+    virtual class CQV_MivoFontMissingDialog* NewFontMissingDialog(const CQV_String& name);
+    // Runs the missing-picture window for each picture the reader could not find, then
+    // the missing-font window for each font of the document's texts this system lacks,
+    // and relinks the images and re-sets the fonts of those the user replaced; answers
+    // how many pictures and fonts were replaced.
+    int64_t ResolveMissingItems(class CQV_MivoVeskReader* pReader) { return ResolveMissingItemsEx(pReader, 0); }
+    int64_t ResolveMissingItemsEx(class CQV_MivoVeskReader* pReader, int64_t flags);
     // The current cutter's limits and mat code go into the document (code 0 without one).
     void FitDocumentToCutter(CQV_MivoData* pDocument);
     // The font list's record of the fonts the shown document uses: emptied, or made

@@ -1,3 +1,4 @@
+#include "toolkit/ui/CQVNS_NSTreeView.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 #include <QAbstractButton>
@@ -141,6 +142,7 @@ void RegisterBuiltIns()
     classes.emplace("CQVNS_ControlImage", &MakeWidget<CQVNS_ControlImage>);
     classes.emplace("CQVNS_MenuNSButton", &MakeWidget<CQVNS_MenuNSButton>);
     classes.emplace("CQVNS_NSListView", &MakeWidget<CQVNS_NSListView>);
+    classes.emplace("CQVNS_NSTreeView", &MakeWidget<CQVNS_NSTreeView>);
     auto& wirings = ActionWirings();
     wirings.emplace(&QAbstractButton::staticMetaObject, &WireButton);
     wirings.emplace(&QLineEdit::staticMetaObject, &WireLineEdit);

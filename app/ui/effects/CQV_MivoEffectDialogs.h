@@ -28,9 +28,3 @@ class CQV_MivoWorkspaceHost;
 #include "app/ui/effects/CQV_MivoPierceDialog.h"
 
 
-
-// The font preview of the selected text objects.
-class CQV_MivoFontPreviewDialog : public CQV_MivoSelectionWindow {
-public:
-    using CQV_MivoSelectionWindow::CQV_MivoSelectionWindow;
-};

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "app/bridges/CQV_MivoAutotraceWindow.h"
 #include "app/bridges/CQV_MivoAutotraceViews.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectImage.h"
@@ -65,6 +66,11 @@ CQV_MivoAutotrace4Dialog::CQV_MivoAutotrace4Dialog(CQV_MivoWorkspaceHost* pWorks
         m_pSettings = m_pOwnSettings.get();
     }
     m_WorkerParams.m_pDialog = this;
+    // The first activation of the window traces a selected picture.
+    QV_InstallAutotraceWindow(this, [this] {
+        if (QV_IsLiveDialog(this) && IsInModal())
+            OnBecomeKey();
+    });
     QV_GetProcessTempFilePath(&m_SvgPath, "trace.svg");
     QV_GetProcessTempFilePath(&m_BmpPath, "trace.bmp");
     QV_GetProcessTempFilePath(&m_SelectionPath, "trace_selection.png");
@@ -166,6 +172,8 @@ bool CQV_MivoAutotrace4Dialog::InitControls()
     m_ButtonZoomIn.SetImage("zoomin.icns", 0);
     m_ButtonZoomOut.SetImage("zoomout.icns", 0);
     m_ButtonZoomFit.SetImage("zoomfit.icns", 0);
+    // Nothing reads the break-apart check: shown, it would promise what it does not do.
+    m_CheckBreakApart.Show(false);
     return true;
 }
 
@@ -175,11 +183,6 @@ bool CQV_MivoAutotrace4Dialog::OnInitDialog()
     InitControls();
     LoadData();
     SetToolTips();
-    // Posted: it runs once the modal run has shown the window.
-    QV_PostToMainThread([this] {
-        if (QV_IsLiveDialog(this) && IsInModal())
-            OnBecomeKey();
-    });
     return true;
 }
 

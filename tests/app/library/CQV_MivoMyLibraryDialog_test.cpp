@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include <QCheckBox>
+#include <QImage>
 
 #include "app/library/CQV_MivoFileEntryDatabase.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
@@ -143,6 +144,36 @@ TEST_F(LibraryWindowTest, DraggingTheSplitBarMovesTheBorderAndTheSideBandsAndDou
         DragBar(30);
         EXPECT_EQ(bar->x(), target) << "bar at " << target;
     }
+}
+
+// The bar shows its background picture stretched over its height and the grip
+// picture at its own size in the middle, as another reader of the pictures sees them.
+TEST_F(LibraryWindowTest, TheSplitBarDrawsItsBackgroundStretchedAndItsGripInTheMiddle)
+{
+    QWidget* bar = Bar();
+    ASSERT_NE(bar, nullptr);
+    const std::string images = std::string(getenv("MIVORA_RESOURCES") ? getenv("MIVORA_RESOURCES") : "resources") + "/images/";
+    const QImage background = QImage(QString::fromStdString(images + "VSplitter.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage grip = QImage(QString::fromStdString(images + "VRidges.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(background.isNull() || grip.isNull());
+    ASSERT_GT(bar->height(), grip.height() + 20);
+    const QImage shown = bar->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shown.width(), bar->width());
+    // Near the top the background shows, stretched to the bar's width.
+    for (int x = 0; x < shown.width(); ++x) {
+        const int from = x * background.width() / shown.width();
+        EXPECT_EQ(QColor(shown.pixel(x, 2)).rgb(), QColor(background.pixel(from, 0)).rgb()) << "x " << x;
+    }
+    // The grip's opaque pixels stand where a centred grip puts them.
+    const int left = (bar->width() - grip.width()) / 2, top = (bar->height() - grip.height()) / 2;
+    int compared = 0;
+    for (int y = 0; y < grip.height(); ++y)
+        for (int x = 0; x < grip.width(); ++x)
+            if (qAlpha(grip.pixel(x, y)) == 255) {
+                EXPECT_EQ(QColor(shown.pixel(left + x, top + y)).rgb(), QColor(grip.pixel(x, y)).rgb()) << x << "," << y;
+                ++compared;
+            }
+    EXPECT_GT(compared, 0);
 }
 
 TEST_F(LibraryWindowTest, TheTreeShowsTheManagersFoldersAndChoosingOneFillsItAndFreesTheLast)

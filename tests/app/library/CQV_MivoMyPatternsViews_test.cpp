@@ -133,6 +133,19 @@ TEST_F(PatternLibraryPageTest, FiveRootsInOrderWithTheInstalledPatternsShown)
     EXPECT_TRUE(Page()->GetPatternTree().IsButtonEnabled(0));
     EXPECT_FALSE(Page()->GetPatternTree().IsButtonEnabled(1));
     EXPECT_TRUE(Page()->GetPatternTree().IsButtonEnabled(2));
+    // The pane's controller holds the tree and the buttons the user sees as outlets.
+    QV_NATIVE_VIEW tree = nullptr;
+    QV_NATIVE_VIEW buttons[4] = {};
+    ASSERT_TRUE(QV_MyPatternsTreeOutlets(&Page()->GetPatternTree(), &tree, buttons));
+    EXPECT_EQ(static_cast<QWidget*>(tree), Page()->GetPatternTree().GetDialogImpl()->GetWidget()->findChild<QTreeView*>());
+    const char* buttonNames[] = {"bFad", "bFdl", "bAdd", "bRel"};
+    const bool enabled[] = {true, false, true, true};
+    for (int i = 0; i < 4; ++i) {
+        auto* button = static_cast<QWidget*>(buttons[i]);
+        ASSERT_NE(button, nullptr) << buttonNames[i];
+        EXPECT_EQ(button->objectName().toStdString(), buttonNames[i]);
+        EXPECT_EQ(button->isEnabled(), enabled[i]) << buttonNames[i];
+    }
     // A plain folder is read from the disk again each time it is chosen.
     ASSERT_EQ(m_pManager->m_pMyFolder->m_Folders.size(), 1u);
     CQV_MivoFileEntry* stripes = m_pManager->m_pMyFolder->m_Folders[0];

@@ -771,6 +771,10 @@ TEST_F(PatternChooserTest, TheBarMenuLogsInOrOutAndRunsTheImportWindow)
         ASSERT_EQ(programs->m_Files.size(), 1u);
         page->GetPatternThumbs().OpenEntry(programs->m_Files[0]);
         ASSERT_EQ(dialog.GetChosenEntry(), programs->m_Files[0]);
+        // The info text names the pattern chosen.
+        auto* info = qobject_cast<QLabel*>(static_cast<QWidget*>(page->GetPatternThumbs().GetInfo().GetNativeView()));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->text().toStdString(), "Dots");
         // Logged out: "Login", and choosing it in the menu says in words that signing
         // in is not there.
         page->ShowBarMenu(nullptr);

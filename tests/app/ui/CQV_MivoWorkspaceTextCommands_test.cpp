@@ -2,7 +2,7 @@
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
-#include "app/ui/effects/CQV_MivoEffectDialogs.h"
+#include "app/ui/CQV_MivoFontPreviewDialog.h"
 #include "tests/app/ui/TestWorkspace.h"
 
 namespace {

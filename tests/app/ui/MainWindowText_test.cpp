@@ -7,19 +7,27 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QSlider>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoTextProperties.h"
+#include "app/document/CQV_MivoFontList.h"
+#include "app/ui/CQV_MivoFontPreviewDialog.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 #include "tests/app/ui/TextCharacters_p.h"
@@ -190,6 +198,299 @@ TEST_F(MainWindowText, FontPreviewOpensItsWindow)
     EXPECT_EQ(title, "Font Preview");
     EXPECT_EQ(Design(), design);
     ExpectNoMessages();
+}
+
+// The font preview window's grid and buttons, driven as the user does.
+class MainWindowFontPreview : public MainWindowText {
+protected:
+    static constexpr const char* kWindow = "CQVNS_MivoFontPreviewWindowController";
+    static CQV_MivoFontPreviewDialog* DialogOf(QWidget* w)
+    {
+        auto* window = dynamic_cast<CQVNS_DialogWindow*>(w);
+        return window && window->m_pController ? dynamic_cast<CQV_MivoFontPreviewDialog*>(window->m_pController->m_pCPPDlg)
+                                               : nullptr;
+    }
+    // A click on the laid-out cell, at the middle of its sample.
+    static void ClickCell(QWidget* w, const CQV_MivoControlFontPreview& grid, int64_t cell)
+    {
+        auto* view = w->findChild<QWidget*>("m_controlFontPreview");
+        ASSERT_NE(view, nullptr);
+        const int64_t column = cell % grid.GetColumns(), row = cell / grid.GetColumns();
+        const QPointF at(double(grid.GetLeftMargin() + column * grid.GetColumnPitch() + grid.GetSampleWidth() / 2),
+                         double(row * grid.GetRowPitch() + 8 + grid.GetSampleHeight() / 2));
+        ASSERT_EQ(grid.HitTest(int64_t(at.x()), int64_t(at.y())), cell);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        }
+    }
+    static bool ChangeEnabled(QWidget* w)
+    {
+        auto* change = w->findChild<QAbstractButton*>("m_buttonOk");
+        return change && change->isEnabled();
+    }
+    static void Shot(QWidget* w, const char* name)
+    {
+        const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
+        EXPECT_TRUE(w->grab().save(QString::fromStdString(path.string())));
+    }
+    const std::vector<CQV_MivoFontRef*>& Fonts() const
+    {
+        return m_pWorkspace->GetFontList()->GetList(CQV_MivoFontList::kListAll);
+    }
+};
+
+// Every installed font shows the text with its name; two picks keep Change disabled,
+// one pick gives the text that font as one undo step.
+TEST_F(MainWindowFontPreview, ChangeGivesTheTextTheOnePickedFont)
+{
+    StartWithText();
+    const std::string before = FontName();
+    ASSERT_GE(Fonts().size(), 3u);
+    int64_t other = -1;
+    for (size_t i = 0; i < Fonts().size() && other < 0; ++i)
+        if (std::string(Fonts()[i]->m_Name.GetString()) != before)
+            other = int64_t(i);
+    ASSERT_GE(other, 0);
+    const int64_t second = other == 0 ? 1 : 0;
+    bool enabledAtStart = true, enabledWithTwo = true, enabledWithOne = false;
+    size_t laidOut = 0;
+    int64_t inked = 0;
+    WindowSteps steps;
+    steps.Add(kWindow, [&] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
+        CQV_MivoFontPreviewDialog* dialog = DialogOf(w);
+        ASSERT_NE(dialog, nullptr);
+        const CQV_MivoControlFontPreview& grid = dialog->m_controlFontPreview;
+        laidOut = grid.GetLaidOut().size();
+        enabledAtStart = ChangeEnabled(w);
+        QCoreApplication::processEvents();
+        Shot(w, "font_preview_window.png");
+        // The first sample is drawn in ink inside its frame.
+        const QImage picture = w->findChild<QWidget*>("m_controlFontPreview")->grab().toImage();
+        for (int y = 8; y < 8 + int(grid.GetSampleHeight()); ++y)
+            for (int x = int(grid.GetLeftMargin()); x < int(grid.GetLeftMargin() + grid.GetSampleWidth()); ++x)
+                inked += qGray(picture.pixel(x, y)) < 128;
+        ClickCell(w, grid, other);
+        ClickCell(w, grid, second);
+        enabledWithTwo = ChangeEnabled(w);
+        ClickCell(w, grid, second);
+        enabledWithOne = ChangeEnabled(w);
+        mivora_test::ClickShown(w, "m_buttonOk");
+    });
+    Pick("mFPv");
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return steps.AllDone() && !QApplication::activeModalWidget(); }, 5000));
+    steps.Stop();
+    EXPECT_EQ(laidOut, Fonts().size());
+    EXPECT_GT(inked, 0);
+    EXPECT_FALSE(enabledAtStart);
+    EXPECT_FALSE(enabledWithTwo);
+    EXPECT_TRUE(enabledWithOne);
+    const std::string chosen = Fonts()[size_t(other)]->m_Name.GetString();
+    for (int64_t g = 0; g < Text()->GetGlyphCount(); ++g)
+        EXPECT_EQ(std::string(Text()->GetGlyph(g)->Font().m_Name.GetString()), chosen);
+    EXPECT_EQ(mivora_test::TextCharacters(Text()), "Hi");
+    Send("undV");
+    EXPECT_EQ(FontName(), before);
+    ExpectNoMessages();
+}
+
+// The slider scales the samples, the check box shows the picks alone, Deselect All
+// clears the picks and the box; Cancel leaves the text as it was.
+TEST_F(MainWindowFontPreview, SliderCheckBoxAndDeselectAllChangeTheGrid)
+{
+    StartWithText();
+    const std::string design = Design();
+    struct Seen {
+        int64_t width100 = 0, width25 = 0, width200 = 0;
+        size_t alone = 0, afterDeselect = 0, picksAfterDeselect = 9;
+        bool boxAfterDeselect = true;
+    } seen;
+    WindowSteps steps;
+    steps.Add(kWindow, [&] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
+        CQV_MivoFontPreviewDialog* dialog = DialogOf(w);
+        ASSERT_NE(dialog, nullptr);
+        const CQV_MivoControlFontPreview& grid = dialog->m_controlFontPreview;
+        auto* slider = w->findChild<QSlider*>("m_sliderSize");
+        auto* box = w->findChild<QCheckBox*>("m_checkDisplaySelectionOnly");
+        ASSERT_TRUE(slider && box);
+        EXPECT_EQ(slider->minimum(), 25);
+        EXPECT_EQ(slider->maximum(), 200);
+        EXPECT_EQ(slider->value(), 100);
+        seen.width100 = grid.GetSampleWidth();
+        slider->setValue(25);
+        seen.width25 = grid.GetSampleWidth();
+        slider->setValue(200);
+        seen.width200 = grid.GetSampleWidth();
+        Shot(w, "font_preview_window_200.png");
+        slider->setValue(100);
+        ClickCell(w, grid, 0);
+        ClickCell(w, grid, 2);
+        box->click();
+        seen.alone = grid.GetLaidOut().size();
+        Shot(w, "font_preview_window_picked.png");
+        mivora_test::ClickShown(w, "m_buttonDeselectAll");
+        seen.afterDeselect = grid.GetLaidOut().size();
+        seen.picksAfterDeselect = grid.GetChosen().size();
+        seen.boxAfterDeselect = box->isChecked();
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    Pick("mFPv");
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return steps.AllDone() && !QApplication::activeModalWidget(); }, 5000));
+    steps.Stop();
+    ASSERT_GT(seen.width100, 8);
+    EXPECT_NEAR(double(seen.width25), double(seen.width100) / 4, 1.0);
+    EXPECT_NEAR(double(seen.width200), double(seen.width100) * 2, 1.0);
+    EXPECT_EQ(seen.alone, 2u);
+    EXPECT_EQ(seen.afterDeselect, Fonts().size());
+    EXPECT_EQ(seen.picksAfterDeselect, 0u);
+    EXPECT_FALSE(seen.boxAfterDeselect);
+    EXPECT_EQ(Design(), design);
+    ExpectNoMessages();
+}
+
+// A project whose text names a font this system lacks, opened by File > Open.
+class MainWindowMissingFont : public MainWindowText {
+protected:
+    static constexpr const char* kWindow = "CQVNS_MivoFontMissingWindowController";
+    static constexpr const char* kMissing = "Liberation Sans Medium";
+    static std::string ReadAll(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The typed text saved, and saved again with its font's name replaced by that name.
+    std::string SaveWithMissingFont(const char* pName = kMissing)
+    {
+        StartWithText();
+        const std::string font = FontName();
+        m_Panels.Queue({m_Files.path + "/Typed"});
+        Send("svas");
+        std::string text = ReadAll(m_Files.path + "/Typed.vesk5");
+        EXPECT_NE(text.find("name=\"" + font + "\""), std::string::npos);
+        for (size_t at = text.find(font); at != std::string::npos; at = text.find(font, at + 1))
+            text.replace(at, font.size(), pName);
+        const std::string file = m_Files.path + "/Missing.vesk5";
+        std::ofstream(file, std::ios::binary) << text;
+        Send("clos");
+        mivora_test::PumpUntil([&] { return m_pWorkspace->GetCurrentData() == nullptr; }, 5000);
+        return file;
+    }
+    double TextWidth() const { return Text()->m_Bounds.right - Text()->m_Bounds.left; }
+    mivora_test::TempDir m_Files;
+};
+
+// The window names the missing font and offers the installed name that sorts next
+// after it; Replace gives the text the font chosen and draws it anew, Cancel keeps
+// the stored outlines under the missing name.
+TEST_F(MainWindowMissingFont, AMissingFontIsAskedForAndTheChosenOneIsDrawn)
+{
+    const std::string file = SaveWithMissingFont();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto& fonts = m_pWorkspace->GetFontList()->GetList(CQV_MivoFontList::kListAll);
+    auto installed = [&](const char* name) {
+        return std::any_of(fonts.begin(), fonts.end(), [&](auto* f) { return std::string(f->m_Name.GetString()) == name; });
+    };
+    ASSERT_TRUE(installed("Liberation Sans Italic") && installed("Liberation Serif") && installed("DejaVu Serif"));
+    double storedWidth = 0;
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "cancelled");
+        if (m_pWorkspace->GetCurrentData()) {
+            Send("clos");
+            ASSERT_TRUE(mivora_test::PumpUntil([&] { return m_pWorkspace->GetCurrentData() == nullptr; }, 5000));
+        }
+        std::string named, offered, title;
+        int asked = 0;
+        WindowSteps steps;
+        steps.Add(kWindow, [] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
+            ++asked;
+            named = w->findChild<QLabel*>("m_staticName")->text().toStdString();
+            title = w->windowTitle().toStdString();
+            auto* combo = w->findChild<QComboBox*>("m_comboFonts");
+            ASSERT_NE(combo, nullptr);
+            offered = combo->currentText().toStdString();
+            const std::filesystem::path shot = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "missing_font_window.png";
+            EXPECT_TRUE(w->grab().save(QString::fromStdString(shot.string())));
+            if (replace) {
+                combo->setCurrentIndex(combo->findText("DejaVu Serif"));
+                emit combo->activated(combo->currentIndex());
+            }
+            mivora_test::ClickShown(w, replace ? "bRep" : "bCancel");
+        });
+        m_Panels.Queue({file});
+        Send("open");
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return steps.AllDone() && Page() && !QApplication::activeModalWidget(); }, 10000))
+            << steps.Waiting();
+        steps.Stop();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(title, "Missing Font");
+        EXPECT_EQ(named, kMissing);
+        EXPECT_EQ(offered, "Liberation Serif");
+        ASSERT_NE(Text(), nullptr);
+        EXPECT_EQ(mivora_test::TextCharacters(Text()), "Hi");
+        for (int64_t g = 0; g < Text()->GetGlyphCount(); ++g)
+            EXPECT_EQ(std::string(Text()->GetGlyph(g)->Font().m_Name.GetString()), replace ? "DejaVu Serif" : kMissing);
+        if (!replace)
+            storedWidth = TextWidth();
+        else
+            EXPECT_NE(TextWidth(), storedWidth) << "the outlines are those of the font chosen";
+    }
+    ExpectNoMessages();
+}
+
+// A name fontconfig has an alias for (Arial stands for a metric-compatible face) is
+// not missing: the project opens without asking.
+TEST_F(MainWindowMissingFont, ANameWithAnInstalledAliasIsNotAskedFor)
+{
+    const std::string file = SaveWithMissingFont("Arial");
+    ASSERT_FALSE(HasFatalFailure());
+    bool asked = false;
+    WindowSteps steps;
+    steps.Add(kWindow, [] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
+        asked = true;
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    m_Panels.Queue({file});
+    Send("open");
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return Page() && Text() && !QApplication::activeModalWidget(); }, 10000));
+    mivora_test::PumpUntil([&] { return asked; }, 300);
+    steps.Stop();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(mivora_test::TextCharacters(Text()), "Hi");
+    ExpectNoMessages();
+}
+
+// A project whose picture was moved and whose font is absent asks for the picture
+// first and then for the font.
+TEST_F(MainWindowMissingFont, APictureAndAFontAreAskedForInTurn)
+{
+    const std::string saved = SaveWithMissingFont();
+    ASSERT_FALSE(HasFatalFailure());
+    std::string text = ReadAll(saved);
+    const size_t objects = text.find("<objects>");
+    ASSERT_NE(objects, std::string::npos);
+    text.insert(objects + 9, "<image id=\"99\" img_w=\"3\" img_h=\"2\" img_data_type=\"png\" rel=\"apple.png\"/>");
+    const std::string file = m_Files.path + "/Both.vesk5";
+    std::ofstream(file, std::ios::binary) << text;
+    std::vector<std::string> asked;
+    WindowSteps steps;
+    steps.Add("missing picture window", [] { return VisibleWindowNamed("CQVNS_MivoImageMissingWindowController"); },
+              [&](QWidget* w) {
+                  asked.push_back(w->findChild<QLabel*>("sFnt")->text().toStdString());
+                  mivora_test::ClickShown(w, "bCancel");
+              });
+    steps.Add(kWindow, [] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
+        asked.push_back(w->findChild<QLabel*>("m_staticName")->text().toStdString());
+        mivora_test::ClickShown(w, "bRep");
+    });
+    m_Panels.Queue({file});
+    Send("open");
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return steps.AllDone() && Page() && !QApplication::activeModalWidget(); }, 10000))
+        << steps.Waiting();
+    steps.Stop();
+    EXPECT_EQ(asked, (std::vector<std::string>{"apple.png", kMissing}));
+    ASSERT_NE(Text(), nullptr);
+    EXPECT_EQ(FontName(), "Liberation Serif");
 }
 
 }  // namespace main_window_text

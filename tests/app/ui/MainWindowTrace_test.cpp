@@ -33,6 +33,9 @@
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "app/bridges/CQV_MivoAutotraceWindow.h"
+#include <QCheckBox>
 
 using mivora_test::PumpUntil;
 using mivora_test::VisibleWindowNamed;
@@ -147,6 +150,38 @@ protected:
     // The panels as the user sees them, driven through their widgets.
     mivora_test::QtFileDialogsScope m_QtDialogs;
 };
+
+// The window's controller keeps the layout's controls as outlets and answers the
+// preview, palette and thumbnail tags with them; the first activation of the window
+// traces the selected picture; the break-apart check, which nothing reads, is not shown.
+TEST_F(MainWindowTrace, FirstActivationTracesTheSelectionAndTheOutletsAnswerTheirTags)
+{
+    StartRunningApp();
+    ImportPicture(WritePicture(m_Files, "shapes.png", 240, 180));
+    int64_t activations = 0;
+    std::vector<std::string> answered;
+    bool breakApartShown = true;
+    WindowSteps steps;
+    steps.Add(kTraceWindow, [] { return TracedWindow(); }, [&](QWidget* w) {
+        auto* window = dynamic_cast<CQVNS_DialogWindow*>(w);
+        CQV_Dialog* dialog = window && window->m_pController ? window->m_pController->m_pCPPDlg : nullptr;
+        activations = QV_AutotraceWindowActivations(dialog);
+        for (uint64_t tag : {QV_FourCC("uAui"), QV_FourCC("uPls"), QV_FourCC("uPlv"), QV_FourCC("uPrs"), QV_FourCC("uPrv")}) {
+            QWidget* outlet = window->m_pController->GetNativeControl(tag);
+            answered.push_back(outlet ? outlet->objectName().toStdString() : std::string("(none)"));
+        }
+        auto* breakApart = w->findChild<QCheckBox*>("cAub");
+        breakApartShown = !breakApart || breakApart->isVisible();
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    QV_SendMainMenuCommand(QV_FourCC("mTbm"));
+    ASSERT_TRUE(PumpUntil([&] { return steps.AllDone() && !QApplication::activeModalWidget(); }, 15000))
+        << steps.Waiting();
+    steps.Stop();
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(answered, (std::vector<std::string>{"uAui", "uPls", "uPlv", "uPrs", "uPrv"}));
+    EXPECT_FALSE(breakApartShown);
+}
 
 struct TraceCase {
     const char* name;
