@@ -165,7 +165,6 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateTestCutDialog(CQV_MivoWorkspaceHost* 
     {                                                                                                       \
         return nullptr;                                                                                     \
     }
-MIVO_CUT_NO_WINDOW_YET(CreatePrint2CutSpDialog)
 MIVO_CUT_NO_WINDOW_YET(CreatePazzlesVuePrint2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateSpareDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutDialog)
@@ -229,6 +228,30 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2Print2CutDialog(CQV_MivoWorkspa
     if (pDialog)
         pDialog->m_pCutUI = this;
     return pDialog;
+}
+
+// The manual reading of the HPGL family: the user puts the laser pointer on each mark.
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateManualPrint2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
+                                                                CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
+{
+    auto* device = dynamic_cast<CQV_MivoDeviceHpgl*>(pDevice);
+    const auto make = Mivo_GetPrint2CutWindowFactories().pNewHpglManual;
+    if (!device)
+        return nullptr;
+    if (!make) {
+        Mivo_HookEmpty("print-and-cut windows");
+        return nullptr;
+    }
+    CQV_MivoCutterWindow* pDialog = make(Kind(), pWorkspace, pData, pJobs, device, m_pPrint2CutState);
+    if (pDialog)
+        pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreatePrint2CutSpDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
+                                                            CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
+{
+    return CreateManualPrint2CutDialog(pWorkspace, pData, pJobs, pDevice);
 }
 
 // The laser calibration is the Foison wizard, for the two kinds that have it; the
