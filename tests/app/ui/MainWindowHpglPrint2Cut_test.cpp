@@ -202,3 +202,47 @@ TEST_F(MainWindowHpglPrint2Cut, CancelSendsNoJob)
 }
 
 } // namespace main_window_hpgl_print2cut
+
+namespace main_window_hpgl_print2cut {
+
+// A cutter that cannot be reached: Next on the introduction says so in its window, the
+// reading stays on the introduction with nothing read, and no correction is kept.
+TEST_F(MainWindowHpglPrint2Cut, AnUnreachableCutterIsToldAndNothingIsRead)
+{
+    Start();
+    mivora_test::UsePenOnSerialLine(*m_pCutter, "/nonexistent/mivora-no-such-port");
+    const char* notFound = "CQVNS_MivoCutterNotFoundWindowController";
+    std::string notFoundTitle, nextAfter, readingAfter;
+    bool clicked = false;
+    WindowSteps steps;
+    steps.Add(kWindow, [&] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
+        clicked = true;
+        mivora_test::ClickShown(w, "bNxt");
+    });
+    steps.Add(notFound, [&] { return VisibleWindowNamed(notFound); }, [&](QWidget* w) {
+        notFoundTitle = w->windowTitle().toStdString();
+        if (auto* ok = w->findChild<QAbstractButton*>("bOk"))
+            ok->click();
+        else
+            w->close();
+    });
+    steps.Add("reading again", [&]() -> QWidget* {
+        QWidget* w = VisibleWindowNamed(kWindow);
+        return w && QApplication::activeModalWidget() == w ? w : nullptr;
+    }, [&](QWidget* w) {
+        nextAfter = Text(w, "bNxt");
+        readingAfter = Text(w, "sRg1");
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    ASSERT_TRUE(PrintAndCutThroughTheMenu(steps));
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(notFoundTitle.empty()) << "the cutter-not-found window was shown";
+    EXPECT_EQ(nextAfter, "Next") << "the reading stays on its introduction";
+    EXPECT_EQ(readingAfter, "None");
+    EXPECT_EQ(g_MivoRegMarksTransform.offsetX, 0.0);
+    EXPECT_EQ(g_MivoRegMarksTransform.offsetY, 0.0);
+    EXPECT_EQ(g_MivoRegMarksTransform.rotation, 0.0);
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "") << "nothing went to the cutter of the line";
+}
+
+} // namespace main_window_hpgl_print2cut
