@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include <cmath>
@@ -243,6 +244,85 @@ TEST_F(MainWindowHpglPrint2Cut, AnUnreachableCutterIsToldAndNothingIsRead)
     EXPECT_EQ(g_MivoRegMarksTransform.offsetY, 0.0);
     EXPECT_EQ(g_MivoRegMarksTransform.rotation, 0.0);
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "") << "nothing went to the cutter of the line";
+}
+
+} // namespace main_window_hpgl_print2cut
+
+namespace main_window_hpgl_print2cut {
+
+// The last pointer position a stretch of Foison bytes left the head at.
+std::pair<double, double> LastHeadPosition(const std::string& bytes)
+{
+    std::pair<double, double> at{0, 0};
+    const std::regex move("U(-?[0-9]+),(-?[0-9]+);");
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), move); it != std::sregex_iterator(); ++it)
+        at = {std::stod((*it)[1].str()), std::stod((*it)[2].str())};
+    return at;
+}
+
+void PressPadKey(QWidget* w, int key)
+{
+    QWidget* pad = w->findChild<QWidget*>("uDir");
+    ASSERT_NE(pad, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(pad, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(pad, &release);
+}
+
+// The user jogs the pointer off the predicted spot at the first two marks: the marks
+// read are where the head stood by the bytes sent, and the correction is the one those
+// three marks give against the designed ones (distances for the scale, the turn of the
+// top edge, the move of the middle).
+TEST_F(MainWindowHpglPrint2Cut, JoggedMarksGiveTheCorrectionOfTheHeadPositionsSent)
+{
+    Start();
+    std::string confirmed[3];
+    WindowSteps steps;
+    steps.Add(kWindow, [&] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
+        ClickNextAndWait(w, nullptr, m_Line);  // introduction → first mark
+        for (int i = 0; i < 3; ++i)
+            PressPadKey(w, Qt::Key_Left);
+        PumpUntil([&] { return false; }, 400);
+        confirmed[0] = m_Line.Received();
+        ClickNextAndWait(w, nullptr, m_Line);  // → top right
+        for (int i = 0; i < 2; ++i)
+            PressPadKey(w, Qt::Key_Up);
+        PumpUntil([&] { return false; }, 400);
+        confirmed[1] = m_Line.Received();
+        ClickNextAndWait(w, nullptr, m_Line);  // → bottom right
+        confirmed[2] = m_Line.Received();
+        mivora_test::ClickShown(w, "bNxt");
+    });
+    ASSERT_TRUE(PrintAndCutThroughTheMenu(steps));
+    EXPECT_EQ(m_Boxes.GetCount(), 0u) << (m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : "");
+    auto* marks = dynamic_cast<CQV_MivoRegMarkPositions*>(m_pCutter->GetSettings()->GetRegMarks());
+    ASSERT_NE(marks, nullptr);
+    ASSERT_EQ(m_pWorkspace->GetCurrentData()->m_Orientation, 1) << "a new project's page stands upright";
+
+    // Head to design for an upright page: across from the far corner of the cut area.
+    const double u = 1016.0;
+    const double W = g_MivoCutOrientation.areaWidth * u, H = g_MivoCutOrientation.areaHeight * u;
+    struct P { double x, y; };
+    P read[3];
+    for (int i = 0; i < 3; ++i) {
+        const auto head = LastHeadPosition(confirmed[i]);
+        read[i] = {H - head.second, W - head.first};
+    }
+    const auto head0 = LastHeadPosition(confirmed[0]);
+    ASSERT_NE(head0.second, 0.0);
+    const P D1{marks->m_fTopLeftX, marks->m_fTopLeftY}, D2{marks->m_fTopRightX, marks->m_fTopRightY},
+        D3{marks->m_fBottomRightX, marks->m_fBottomRightY};
+    auto dist = [](P a, P b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    const double sx = dist(read[0], read[1]) / dist(D1, D2), sy = dist(read[1], read[2]) / dist(D2, D3);
+    const double turn = (std::atan2(D1.y - D2.y, D1.x - D2.x) - std::atan2(read[0].y - read[1].y, read[0].x - read[1].x)) *
+                        180.0 / M_PI;
+    EXPECT_NEAR(g_MivoRegMarksTransform.scaleX, sx, 1e-6);
+    EXPECT_NEAR(g_MivoRegMarksTransform.scaleY, sy, 1e-6);
+    EXPECT_NEAR(g_MivoRegMarksTransform.rotation, turn, 1e-6);
+    EXPECT_GT(std::fabs(turn), 0.001) << "the jog turned the top edge";
+    EXPECT_NEAR(g_MivoRegMarksTransform.offsetX, ((read[0].x + read[2].x) - (D1.x + D3.x)) / 2 / u, 1e-6);
+    EXPECT_NEAR(g_MivoRegMarksTransform.offsetY, ((read[0].y + read[2].y) - (D1.y + D3.y)) / 2 / u, 1e-6);
 }
 
 } // namespace main_window_hpgl_print2cut
