@@ -24,6 +24,7 @@
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
+#include "tests/app/ui/JogPadKeys_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
@@ -260,16 +261,6 @@ std::pair<double, double> LastHeadPosition(const std::string& bytes)
     return at;
 }
 
-void PressPadKey(QWidget* w, int key)
-{
-    QWidget* pad = w->findChild<QWidget*>("uDir");
-    ASSERT_NE(pad, nullptr);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(pad, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(pad, &release);
-}
-
 // The user jogs the pointer off the predicted spot at the first two marks: the marks
 // read are where the head stood by the bytes sent, and the correction is the one those
 // three marks give against the designed ones (distances for the scale, the turn of the
@@ -282,12 +273,12 @@ TEST_F(MainWindowHpglPrint2Cut, JoggedMarksGiveTheCorrectionOfTheHeadPositionsSe
     steps.Add(kWindow, [&] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
         ClickNextAndWait(w, nullptr, m_Line);  // introduction → first mark
         for (int i = 0; i < 3; ++i)
-            PressPadKey(w, Qt::Key_Left);
+            mivora_test::PressJogPadKey(w, Qt::Key_Left);
         PumpUntil([&] { return false; }, 400);
         confirmed[0] = m_Line.Received();
         ClickNextAndWait(w, nullptr, m_Line);  // → top right
         for (int i = 0; i < 2; ++i)
-            PressPadKey(w, Qt::Key_Up);
+            mivora_test::PressJogPadKey(w, Qt::Key_Up);
         PumpUntil([&] { return false; }, 400);
         confirmed[1] = m_Line.Received();
         ClickNextAndWait(w, nullptr, m_Line);  // → bottom right
