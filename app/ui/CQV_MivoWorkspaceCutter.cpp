@@ -249,6 +249,12 @@ bool CQV_MivoWorkspaceUI::RunCutSettingsWindow(CQV_MivoCutterWindow* pDialog, co
     return RunCutterWindow(pDialog, own ? own : pController, 2914, kCutWindowNone);
 }
 
+bool CQV_MivoWorkspaceUI::RunPrint2CutWindow(CQV_MivoCutterWindow* pDialog)
+{
+    const char* own = pDialog ? pDialog->GetOwnController() : nullptr;
+    return RunCutterWindow(pDialog, own ? own : "CQVNS_MivoHpglPrint2CutWindowController", 2152, kCutWindowPrint2Cut);
+}
+
 bool CQV_MivoWorkspaceUI::RunCutterSettingsWindow(CQV_MivoCutterWindow* pDialog)
 {
     if (!pDialog)

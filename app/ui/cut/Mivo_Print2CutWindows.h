@@ -28,6 +28,10 @@ struct Mivo_Print2CutWindowFactories {
     CQV_MivoCutterWindow* (*pNewHpglManual)(int64_t kind, CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
                                             CUT_JOB_LIST* pJobs, CQV_MivoDeviceHpgl* pDevice,
                                             PRINT2CUT_PASS_STATE* pReading) = nullptr;
+    // The automatic reading of the HPGL cutters with a mark sensor.
+    CQV_MivoCutterWindow* (*pNewHpglAuto)(int64_t kind, CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
+                                          CUT_JOB_LIST* pJobs, CQV_MivoDeviceHpgl* pDevice,
+                                          PRINT2CUT_PASS_STATE* pReading) = nullptr;
 };
 
 void Mivo_SetPrint2CutWindowFactories(const Mivo_Print2CutWindowFactories& factories);
