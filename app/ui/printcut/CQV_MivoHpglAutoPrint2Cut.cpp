@@ -24,13 +24,10 @@ constexpr unsigned long kAutoReadNextText = 1050;
 constexpr unsigned long kAutoReadCutText = 1060;
 constexpr unsigned long kAutoReadScanText = 1100;
 constexpr unsigned long kAutoReadErrorTitle = 10000;
-constexpr unsigned long kAutoReadNothingToCut = 3093;
 constexpr unsigned long kAutoReadNotRead = 3141;
 constexpr unsigned long kAutoReadConnecting = 3277;
 constexpr unsigned long kAutoReadMovingHead = 3278;
 constexpr int64_t kAutoReadScanWindowNumber = 2937;
-constexpr int64_t kAutoReadNotFoundError = 19;
-constexpr uint64_t kAutoReadSoftwareSpeed = 0x1000;
 
 } // namespace
 
@@ -58,31 +55,6 @@ int CQV_MivoProgressScanMarksDialog::OnCommand(uint64_t command, int64_t*)
 
 // ---- the reading
 
-CQV_MivoHpglAutoPrint2CutDialog::CQV_MivoHpglAutoPrint2CutDialog(CQV_MivoWorkspaceHost* pWorkspace,
-                                                                 CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
-                                                                 CQV_MivoDeviceHpgl* pDevice,
-                                                                 PRINT2CUT_PASS_STATE* pReading)
-    : CQV_MivoHpglControllerDialogBase(pWorkspace, pDevice),
-      CQV_MivoCutSettingsMaterialControls4(this, pData, pDevice ? pDevice->GetCutter() : nullptr),
-      m_pData(pData),
-      m_pMarks(pDevice && pDevice->GetCutter() ? pDevice->GetCutter()->GetRegMarks() : nullptr),
-      m_pReading(pReading),
-      m_pJobs(pJobs)
-{
-    if (CQV_MivoCutter* cutter = CQV_MivoCutSettingsMaterialControls4::m_pCutter) {
-        if (CQV_MivoCutterSettings* s = cutter->GetSettings())
-            if (CQV_MivoCutMaterialPresetManager* manager = s->GetMaterialPresetManager())
-                manager->SetListMode(1);
-        cutter->GetSpeedRange(&m_nSpeedMin, &m_nSpeedMax);
-        cutter->GetForceRange(&m_nPressureMin, &m_nPressureMax);
-    }
-}
-
-CQV_MivoHpglAutoPrint2CutDialog::~CQV_MivoHpglAutoPrint2CutDialog()
-{
-    *m_pAlive = false;
-}
-
 bool CQV_MivoHpglAutoPrint2CutDialog::JogToFirst() const
 {
     return m_pMarks && m_pMarks->m_bJogToFirst;
@@ -99,7 +71,10 @@ void CQV_MivoHpglAutoPrint2CutDialog::Post(unsigned long textId, std::function<b
     auto* device = m_pDevice;
     if (!device)
         return;
+    // Next and Previous wait with the cutter: a press meanwhile would be lost.
     m_bWaiting = true;
+    m_buttonNext.Enable(false);
+    m_buttonPrevious.Enable(false);
     Worker()->Post(
         device, textId,
         [device, work = std::move(work)](CQV_MivoProgress* p) {
@@ -110,6 +85,8 @@ void CQV_MivoHpglAutoPrint2CutDialog::Post(unsigned long textId, std::function<b
             if (!*alive)
                 return;
             m_bWaiting = false;
+            m_buttonNext.Enable(true);
+            m_buttonPrevious.Enable(m_nStep != kStepIntro);
             if (!cancelled && answer)
                 answer(ok);
         });
@@ -124,35 +101,11 @@ std::function<bool(CQV_MivoProgress*)> CQV_MivoHpglAutoPrint2CutDialog::EnsureOp
     };
 }
 
-void CQV_MivoHpglAutoPrint2CutDialog::ShowDeviceError()
-{
-    const int64_t error = m_pDevice ? m_pDevice->GetError() : 0;
-    const CQV_MivoCutter* cutter = CQV_MivoCutSettingsMaterialControls4::m_pCutter;
-    if (m_pWorkspace)
-        m_pWorkspace->ShowDeviceError(cutter ? cutter->m_Kind : 0, error ? error : kAutoReadNotFoundError, this);
-}
-
 bool CQV_MivoHpglAutoPrint2CutDialog::OnInitControls()
 {
-    CQV_MivoCutSettingsMaterialControls4::AttachControls();
-    CQV_MivoCutSettingsMaterialControls4::InitControls();
     const CQV_MivoCutterSettings* s = GetSettings();
     m_bAutoAdvance = s && s->m_nCurrentRepeat > 1;
-    AttachControl(QV_FourCC("cFSp"), &m_checkSoftwareSpeed);
-    m_checkSoftwareSpeed.Show((m_nFeatures & kAutoReadSoftwareSpeed) != 0);
-    if (m_nFeatures & QV_MATCTL_HOLDER)
-        AttachHolderControls();
-    AttachOptionalGroups();
-    if (m_pMarks)
-        m_pMarks->SetShow(true);
-    CQV_MivoHpglControllerDialogBase::SetHintFolder("hpgl", "PrintCutAuto");
-    AttachHintView();
-    if (auto* p = dynamic_cast<CQV_MivoRegMarkPositions*>(m_pMarks)) {
-        const double d[8] = {p->m_fTopLeftX,    p->m_fTopLeftY,    p->m_fTopRightX,    p->m_fTopRightY,
-                             p->m_fBottomLeftX, p->m_fBottomLeftY, p->m_fBottomRightX, p->m_fBottomRightY};
-        if (m_pReading)
-            std::copy(d, d + 8, m_pReading->designed);
-    }
+    AttachReadingControls("PrintCutAuto", nullptr);
     AttachControl(QV_FourCC("bPrv"), &m_buttonPrevious);
     AttachControl(QV_FourCC("bNxt"), &m_buttonNext);
     AttachControl(QV_FourCC("bCal"), &m_buttonCalibrate);
@@ -167,30 +120,14 @@ bool CQV_MivoHpglAutoPrint2CutDialog::OnInitControls()
 void CQV_MivoHpglAutoPrint2CutDialog::LoadControls()
 {
     CQV_MivoCutSettingsMaterialControls4::LoadFromSettings();
-    if (m_nFeatures & kAutoReadSoftwareSpeed) {
-        const CQV_MivoCutterSettings* s = GetSettings();
-        m_checkSoftwareSpeed.SetCheck(s && s->m_bUseSoftwareSpeedForce);
-        OnSoftwareSpeed();
-    }
+    LoadSoftwareSpeed();
 }
 
 bool CQV_MivoHpglAutoPrint2CutDialog::SaveControls()
 {
-    if (!CQV_MivoCutSettingsMaterialControls4::SaveToSettings())
+    if (!CQV_MivoCutSettingsMaterialControls4::SaveToSettings() || !RebuildJobList())
         return false;
-    if (m_pJobs) {
-        if (m_pJobs->m_CutByColor.m_ColorGroups.CountIncluded() == 0) {
-            Mivo_MessageBoxId(this, kAutoReadErrorTitle, kAutoReadNothingToCut);
-            return false;
-        }
-        m_pJobs->Clear();
-        CUT_JOB* job = CUT_JOB::Init(0);
-        m_pJobs->m_CutByColor.m_ColorGroups.CollectIncluded(job->m_Objects);
-        m_pJobs->Add(job);
-    }
-    if (m_nFeatures & kAutoReadSoftwareSpeed)
-        if (CQV_MivoCutterSettings* s = GetSettings())
-            s->m_bUseSoftwareSpeedForce = m_checkSoftwareSpeed.GetCheck();
+    SaveSoftwareSpeed();
     return true;
 }
 
@@ -216,16 +153,6 @@ void CQV_MivoHpglAutoPrint2CutDialog::ShowStep(int64_t step)
         }
         return;
     case kStepScan: {
-        if (JogToFirst() && !m_bJobOpen && m_pDevice) {
-            auto* device = m_pDevice;
-            m_bJobOpen = true;
-            Post(kAutoReadConnecting, [open = EnsureOpen(), device](CQV_MivoProgress* p) {
-                return open(p) && (device->BeginJob(), true);
-            }, [this](bool ok) {
-                if (!ok)
-                    ShowDeviceError();
-            });
-        }
         const CQV_MivoCutter* cutter = CQV_MivoCutSettingsMaterialControls4::m_pCutter;
         ShowHintPage(cutter && cutter->GetOriginCorner() == 2 ? "scan_bl" : "scan");
         m_buttonPrevious.Enable(true);
@@ -236,6 +163,17 @@ void CQV_MivoHpglAutoPrint2CutDialog::ShowStep(int64_t step)
             m_pBladeMover->SetCenterMode(2);
         } else {
             m_pBladeMover->SetEnabled(false);
+        }
+        // The job begins after the page is set: Next waits for the cutter meanwhile.
+        if (JogToFirst() && !m_bJobOpen && m_pDevice) {
+            auto* device = m_pDevice;
+            m_bJobOpen = true;
+            Post(kAutoReadConnecting, [open = EnsureOpen(), device](CQV_MivoProgress* p) {
+                return open(p) && (device->BeginJob(), true);
+            }, [this](bool ok) {
+                if (!ok)
+                    ShowDeviceError();
+            });
         }
         return;
     }
@@ -285,7 +223,8 @@ void CQV_MivoHpglAutoPrint2CutDialog::OnNext()
             return;
         }
         if (JogToFirst()) {
-            m_pBladeMover->NotifyMove();
+            // The sensor stands where the user jogged it: the scan starts there.
+            ScanRegMarks();
             return;
         }
         Post(kAutoReadConnecting, EnsureOpen(), [this](bool ok) {
@@ -426,8 +365,7 @@ void CQV_MivoHpglAutoPrint2CutDialog::OnCalibrate()
 
 void CQV_MivoHpglAutoPrint2CutDialog::OnPrint()
 {
-    if (m_pWorkspace)
-        m_pWorkspace->PrintPage(nullptr);
+    PrintCurrentPage();
 }
 
 bool CQV_MivoHpglAutoPrint2CutDialog::EndOk()
@@ -458,17 +396,6 @@ int CQV_MivoHpglAutoPrint2CutDialog::OnCommand(uint64_t command, int64_t* pResul
     case QV_FourCC("not!"): EndCancel(); return 1;
     default: return CQV_MivoHpglControllerDialogBase::OnCommand(command, pResult);
     }
-}
-
-int CQV_MivoHpglAutoPrint2CutDialog::OnStepper(uint64_t controlId, int step)
-{
-    StepSlider(controlId, step);
-    return 1;
-}
-
-int CQV_MivoHpglAutoPrint2CutDialog::OnEditEnd(CQVNS_Control_Impl*, CQVNS_Control_Impl*, CQV_Control* pControl)
-{
-    return OnEditChanged(pControl ? pControl->GetNativeView() : nullptr) ? 1 : 0;
 }
 
 CQV_MivoHpglAutoPrint2CutDialog* Mivo_NewAutoPrint2CutDialog(int64_t kind, CQV_MivoWorkspaceHost* pWorkspace,

@@ -5,20 +5,8 @@
 // (the user may first jog the sensor over the first mark) and done. While the cutter
 // scans a small window waits for the user's Done or Stop.
 
-#include <cstdint>
-#include <functional>
-#include <memory>
-
-#include "app/ui/cut/CQV_MivoHpglControllerDialogs.h"
-#include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
-#include "toolkit/ui/CQV_ControlButton.h"
+#include "app/ui/printcut/CQV_MivoHpglReadingBase.h"
 #include "toolkit/ui/CQV_Dialog.h"
-
-class CQV_MivoData;
-class CQV_MivoDeviceHpgl;
-class CQV_MivoRegMarksBase;
-struct CUT_JOB_LIST;
-struct PRINT2CUT_PASS_STATE;
 
 // Waits while the cutter scans: Done when it has finished, Stop to give up.
 class CQV_MivoProgressScanMarksDialog : public CQV_Dialog {
@@ -31,21 +19,16 @@ public:
     CQV_ControlButton m_buttonStop;  // 'bStp'
 };
 
-class CQV_MivoHpglAutoPrint2CutDialog : public CQV_MivoHpglControllerDialogBase,
-                                        public CQV_MivoCutSettingsMaterialControls4 {
+class CQV_MivoHpglAutoPrint2CutDialog : public CQV_MivoHpglReadingDialogBase {
 public:
     static constexpr const char* kController = "CQVNS_MivoHpglAutoPrint2CutWindowController";
     enum { kStepIntro = 0, kStepScan = 1, kStepDone = 2 };
 
-    CQV_MivoHpglAutoPrint2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
-                                    CQV_MivoDeviceHpgl* pDevice, PRINT2CUT_PASS_STATE* pReading);
-    ~CQV_MivoHpglAutoPrint2CutDialog() override;
+    using CQV_MivoHpglReadingDialogBase::CQV_MivoHpglReadingDialogBase;
 
     const char* GetOwnController() const override { return kController; }
     bool OnInitControls() override;
     int OnCommand(uint64_t command, int64_t* pResult) override;
-    int OnStepper(uint64_t controlId, int step) override;
-    int OnEditEnd(CQVNS_Control_Impl* pNew, CQVNS_Control_Impl* pOld, CQV_Control* pControl) override;
     void OnHeadPosition(int64_t* pX, int64_t* pY) override;
     bool EndOk() override;
     void EndCancel() override;
@@ -63,20 +46,14 @@ public:
     virtual bool SaveControls();
 
     int64_t GetStep() const { return m_nStep; }
-    bool IsWaiting() const { return m_bWaiting; }
 
-    CQV_MivoData* m_pData;
-    CQV_MivoRegMarksBase* m_pMarks;
     CQV_ControlButton m_buttonCalibrate;  // 'bCal'
     CQV_ControlButton m_buttonNext;       // 'bNxt'
     CQV_ControlButton m_buttonPrevious;   // 'bPrv'
-    CQV_ControlCheckBox m_checkSoftwareSpeed;  // 'cFSp'
     int64_t m_nStep = 0;
     bool m_bAutoAdvance = false;
     bool m_bJobOpen = false;
     bool m_bReadOk = false;
-    PRINT2CUT_PASS_STATE* m_pReading;
-    CUT_JOB_LIST* m_pJobs;
 
 protected:
     // The scan: the mark layout to the cutter, the scan window, then the positions.
@@ -87,13 +64,9 @@ protected:
     // window went or the user cancelled the wait.
     void Post(unsigned long textId, std::function<bool(CQV_MivoProgress*)> work, std::function<void(bool ok)> answer);
     std::function<bool(CQV_MivoProgress*)> EnsureOpen() const;
-    void ShowDeviceError();
     bool JogToFirst() const;
     int ReadMode() const;
 
-    bool m_bWaiting = false;
-    bool m_bEnded = false;
-    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };
 
 class CQV_MivoFoisonAutoPrint2CutDialog : public CQV_MivoHpglAutoPrint2CutDialog {

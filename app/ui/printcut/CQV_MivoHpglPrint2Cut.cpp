@@ -30,14 +30,11 @@ namespace {
 constexpr unsigned long kHpglReadNextText = 1050;
 constexpr unsigned long kHpglReadCutText = 1060;
 constexpr unsigned long kHpglReadErrorTitle = 10000;
-constexpr unsigned long kHpglReadNothingToCut = 3093;
 constexpr unsigned long kHpglReadNotComputed = 3141;
 constexpr unsigned long kHpglReadNoneText = 10021;
 constexpr unsigned long kHpglReadConnecting = 3277;
 constexpr unsigned long kHpglReadMovingHead = 3278;
-constexpr int64_t kHpglReadNotFoundError = 19;
 constexpr int64_t kHpglReadEndReturn = 1;
-constexpr uint64_t kHpglReadSoftwareSpeed = 0x1000;
 
 enum { kSlotTL = 0, kSlotTR = 1, kSlotBL = 2, kSlotBR = 3 };
 
@@ -46,27 +43,11 @@ enum { kSlotTL = 0, kSlotTR = 1, kSlotBL = 2, kSlotBR = 3 };
 CQV_MivoHpglPrint2CutDialog::CQV_MivoHpglPrint2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
                                                          CUT_JOB_LIST* pJobs, CQV_MivoDeviceHpgl* pDevice,
                                                          PRINT2CUT_PASS_STATE* pReading)
-    : CQV_MivoHpglControllerDialogBase(pWorkspace, pDevice),
-      CQV_MivoCutSettingsMaterialControls4(this, pData, pDevice ? pDevice->GetCutter() : nullptr),
-      m_pData(pData),
-      m_pMarks(pDevice && pDevice->GetCutter() ? pDevice->GetCutter()->GetRegMarks() : nullptr),
-      m_pLastReading(&m_textReading3),
-      m_pReading(pReading),
-      m_pJobs(pJobs)
+    : CQV_MivoHpglReadingDialogBase(pWorkspace, pData, pJobs, pDevice, pReading), m_pLastReading(&m_textReading3)
 {
-    if (CQV_MivoCutter* cutter = CQV_MivoCutSettingsMaterialControls4::m_pCutter) {
-        if (CQV_MivoCutterSettings* s = cutter->GetSettings()) {
-            if (CQV_MivoCutMaterialPresetManager* manager = s->GetMaterialPresetManager())
-                manager->SetListMode(1);
-        }
-    }
-    UpdateSpeedRanges();
 }
 
-CQV_MivoHpglPrint2CutDialog::~CQV_MivoHpglPrint2CutDialog()
-{
-    *m_pAlive = false;
-}
+CQV_MivoHpglPrint2CutDialog::~CQV_MivoHpglPrint2CutDialog() = default;
 
 void CQV_MivoHpglPrint2CutDialog::UpdateSpeedRanges()
 {
@@ -124,24 +105,7 @@ void CQV_MivoHpglPrint2CutDialog::RemoveLaserOffset(int64_t* hx, int64_t* hy) co
 
 bool CQV_MivoHpglPrint2CutDialog::OnInitControls()
 {
-    CQV_MivoCutSettingsMaterialControls4::AttachControls();
-    CQV_MivoCutSettingsMaterialControls4::InitControls();
-    AttachControl(QV_FourCC("cFSp"), &m_checkSoftwareSpeed);
-    m_checkSoftwareSpeed.Show((m_nFeatures & kHpglReadSoftwareSpeed) != 0);
-    if (m_nFeatures & QV_MATCTL_HOLDER)
-        AttachHolderControls();
-    AttachOptionalGroups();
-    if (m_pMarks)
-        m_pMarks->SetShow(true);
-    CQV_MivoHpglControllerDialogBase::SetHintFolder("hpgl", "PrintCut");
-    AttachHintView();
-    if (CQV_MivoRegMarkPositions* p = Positions()) {
-        const double d[8] = {p->m_fTopLeftX,    p->m_fTopLeftY,    p->m_fTopRightX,    p->m_fTopRightY,
-                             p->m_fBottomLeftX, p->m_fBottomLeftY, p->m_fBottomRightX, p->m_fBottomRightY};
-        std::copy(d, d + 8, m_Designed);
-    }
-    if (m_pReading)
-        std::copy(m_Designed, m_Designed + 8, m_pReading->designed);
+    AttachReadingControls("PrintCut", m_Designed);
     AttachControl(QV_FourCC("sRg1"), &m_textReading1);
     AttachControl(QV_FourCC("sRg2"), &m_textReading2);
     AttachControl(QV_FourCC("sRg3"), &m_textReading3);
@@ -218,11 +182,7 @@ std::string CQV_MivoHpglPrint2CutDialog::GetReadingText(int index) const
 void CQV_MivoHpglPrint2CutDialog::LoadControls()
 {
     CQV_MivoCutSettingsMaterialControls4::LoadFromSettings();
-    if (m_nFeatures & kHpglReadSoftwareSpeed) {
-        const CQV_MivoCutterSettings* s = GetSettings();
-        m_checkSoftwareSpeed.SetCheck(s && s->m_bUseSoftwareSpeedForce);
-        OnSoftwareSpeedPressure();
-    }
+    LoadSoftwareSpeed();
     UpdateSpeedText();
 }
 
@@ -230,21 +190,8 @@ bool CQV_MivoHpglPrint2CutDialog::SaveControls()
 {
     if (!CQV_MivoCutSettingsMaterialControls4::SaveToSettings())
         return false;
-    if (m_nFeatures & kHpglReadSoftwareSpeed) {
-        if (CQV_MivoCutterSettings* s = GetSettings())
-            s->m_bUseSoftwareSpeedForce = m_checkSoftwareSpeed.GetCheck();
-    }
-    if (!m_pJobs)
-        return true;
-    if (m_pJobs->m_CutByColor.m_ColorGroups.CountIncluded() == 0) {
-        Mivo_MessageBoxId(this, kHpglReadErrorTitle, kHpglReadNothingToCut);
-        return false;
-    }
-    m_pJobs->Clear();
-    CUT_JOB* job = CUT_JOB::Init(0);
-    m_pJobs->m_CutByColor.m_ColorGroups.CollectIncluded(job->m_Objects);
-    m_pJobs->Add(job);
-    return true;
+    SaveSoftwareSpeed();
+    return RebuildJobList();
 }
 
 void CQV_MivoHpglPrint2CutDialog::OnSoftwareSpeedPressure()
@@ -262,16 +209,6 @@ void CQV_MivoHpglPrint2CutDialog::UpdateSpeedText()
 {
     // The mix-in keeps its sliders and texts in step; the ranges follow the model.
     UpdateSpeedRanges();
-}
-
-void CQV_MivoHpglPrint2CutDialog::ShowDeviceError()
-{
-    const int64_t error = m_pDevice ? m_pDevice->GetError() : 0;
-    const int64_t kind = CQV_MivoCutSettingsMaterialControls4::m_pCutter
-                             ? CQV_MivoCutSettingsMaterialControls4::m_pCutter->m_Kind
-                             : 0;
-    if (m_pWorkspace)
-        m_pWorkspace->ShowDeviceError(kind, error ? error : kHpglReadNotFoundError, this);
 }
 
 void CQV_MivoHpglPrint2CutDialog::ShowStep(int64_t step)
@@ -343,18 +280,6 @@ void CQV_MivoHpglPrint2CutDialog::MovePointerTo(double x, double y)
             return device->GetError() == 0;
         },
         ErrorAnswer());
-}
-
-std::function<void(bool, bool)> CQV_MivoHpglPrint2CutDialog::ErrorAnswer()
-{
-    // A call that did not reach the cutter stops the step in words.
-    return [this, alive = m_pAlive](bool ok, bool cancelled) {
-        if (!*alive)
-            return;
-        m_bWaiting = false;
-        if (!ok && !cancelled)
-            ShowDeviceError();
-    };
 }
 
 void CQV_MivoHpglPrint2CutDialog::StepBy(int64_t delta)
@@ -451,8 +376,7 @@ void CQV_MivoHpglPrint2CutDialog::OnPrevious()
 
 void CQV_MivoHpglPrint2CutDialog::OnPrint()
 {
-    if (m_pWorkspace)
-        m_pWorkspace->PrintPage(nullptr);
+    PrintCurrentPage();
 }
 
 void CQV_MivoHpglPrint2CutDialog::OnCalibrateLaser()
@@ -675,17 +599,6 @@ int CQV_MivoHpglPrint2CutDialog::OnCommand(uint64_t command, int64_t* pResult)
     case QV_FourCC("not!"): EndCancel(); return 1;
     default: return CQV_MivoHpglControllerDialogBase::OnCommand(command, pResult);
     }
-}
-
-int CQV_MivoHpglPrint2CutDialog::OnStepper(uint64_t controlId, int step)
-{
-    StepSlider(controlId, step);
-    return 1;
-}
-
-int CQV_MivoHpglPrint2CutDialog::OnEditEnd(CQVNS_Control_Impl*, CQVNS_Control_Impl*, CQV_Control* pControl)
-{
-    return OnEditChanged(pControl ? pControl->GetNativeView() : nullptr) ? 1 : 0;
 }
 
 // ---- brands

@@ -14,20 +14,13 @@
 #include <memory>
 #include <string>
 
-#include "app/ui/cut/CQV_MivoHpglControllerDialogs.h"
-#include "app/ui/cutter/CQV_MivoCutSettingsMaterialControls4.h"
+#include "app/ui/printcut/CQV_MivoHpglReadingBase.h"
 #include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlStaticText.h"
 
-class CQV_MivoData;
-class CQV_MivoDeviceHpgl;
-class CQV_MivoRegMarksBase;
 struct CQV_MivoRegMarkPositions;
-struct CUT_JOB_LIST;
-struct PRINT2CUT_PASS_STATE;
 
-class CQV_MivoHpglPrint2CutDialog : public CQV_MivoHpglControllerDialogBase,
-                                    public CQV_MivoCutSettingsMaterialControls4 {
+class CQV_MivoHpglPrint2CutDialog : public CQV_MivoHpglReadingDialogBase {
 public:
     static constexpr const char* kController = "CQVNS_MivoHpglPrint2CutWindowController";
     // Steps: 0 introduction, 1 top left, 2 top right, 3 bottom left, 4 bottom right.
@@ -41,8 +34,6 @@ public:
 
     bool OnInitControls() override;
     int OnCommand(uint64_t command, int64_t* pResult) override;
-    int OnStepper(uint64_t controlId, int step) override;
-    int OnEditEnd(CQVNS_Control_Impl* pNew, CQVNS_Control_Impl* pOld, CQV_Control* pControl) override;
     // The pad's confirmation: the centre button, Return, or Next.
     void OnHeadPosition(int64_t* pX, int64_t* pY) override;
     void OnKeepAlive() override;
@@ -81,22 +72,16 @@ public:
     int64_t GetStep() const { return m_nStep; }
     std::string GetReadingText(int index) const;
     const double* GetMeasured() const { return m_Measured; }
-    bool IsWaiting() const { return m_bWaiting; }
 
-    CQV_MivoData* m_pData;
-    CQV_MivoRegMarksBase* m_pMarks;
     CQV_ControlStaticText m_textReading1;  // 'sRg1'
     CQV_ControlStaticText m_textReading2;  // 'sRg2'
     CQV_ControlStaticText m_textReading3;  // 'sRg3'
-    CQV_ControlCheckBox m_checkSoftwareSpeed;  // 'cFSp'
     CQV_ControlStaticText* m_pLastReading;
     CQV_ControlButton m_buttonNext;
     CQV_ControlButton m_buttonPrevious;
     CQV_ControlButton m_buttonCalibrate;
     int64_t m_nStep = 0;
     bool m_bJobOpen = false;
-    PRINT2CUT_PASS_STATE* m_pReading;
-    CUT_JOB_LIST* m_pJobs;
 
 protected:
     // The slot and text of a reading; the last one also computes the correction.
@@ -108,10 +93,6 @@ protected:
     CQV_MivoRegMarkPositions* Positions() const;
     void ShowReading(CQV_ControlStaticText* pText, const std::string& text);
     std::string ReadingText(const double* point) const;
-    // The driver's error in words over the window.
-    void ShowDeviceError();
-    // The answer of a driver call that only has to say when it failed.
-    std::function<void(bool ok, bool cancelled)> ErrorAnswer();
     // The end of the driver's job for a code; brands end it their way.
     virtual void EndDriverJob(int64_t code, CQV_MivoDeviceHpgl* pDevice);
     // True when a brand ends the job for every code, an OK too.
@@ -121,10 +102,7 @@ protected:
     double m_Measured[8] = {};
     // The measured slots taken in this reading (all four for a reopened reading).
     unsigned m_ReadSlots = 0;
-    bool m_bWaiting = false;
-    bool m_bEnded = false;
     std::string m_ReadingTexts[3];
-    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };
 
 // Brands: how the laser offset comes off a head position and how the job ends.

@@ -159,10 +159,12 @@ protected:
         auto* b = w->findChild<QAbstractButton*>("bNxt");
         return b ? b->text().toStdString() : "";
     }
+    // The reading in front, ready for a press (Next is usable once the cutter answered).
     static QWidget* ReadingOnTop()
     {
         QWidget* w = VisibleWindowNamed(kWindow);
-        return w && QApplication::activeModalWidget() == w ? w : nullptr;
+        auto* next = w ? w->findChild<QAbstractButton*>("bNxt") : nullptr;
+        return w && QApplication::activeModalWidget() == w && next && next->isEnabled() ? w : nullptr;
     }
 
     mivora_test::ScriptedMessageBoxes m_Boxes;
@@ -186,7 +188,7 @@ TEST_F(MainWindowHpglAutoPrint2Cut, TheSensorsMarksGiveTheirShiftAndTheJobIsCut)
     steps.Add(kWindow, [&] { return ReadingOnTop(); }, [&](QWidget* w) {
         if (Next(w) == "Next")
             mivora_test::ClickShown(w, "bNxt");
-        PumpUntil([&] { return Next(w) == "Scan"; }, 4000);
+        PumpUntil([&] { return Next(w) == "Scan" && ReadingOnTop(); }, 4000);
         scanNext = Next(w);
         w->grab().save(QString::fromStdString(shot));
         mivora_test::ClickShown(w, "bNxt");
@@ -227,7 +229,7 @@ TEST_F(MainWindowHpglAutoPrint2Cut, StopScansAgainAndKeepsNoCorrection)
     steps.Add(kWindow, [&] { return ReadingOnTop(); }, [&](QWidget* w) {
         if (Next(w) == "Next")
             mivora_test::ClickShown(w, "bNxt");
-        PumpUntil([&] { return Next(w) == "Scan"; }, 4000);
+        PumpUntil([&] { return Next(w) == "Scan" && ReadingOnTop(); }, 4000);
         mivora_test::ClickShown(w, "bNxt");
     });
     steps.Add(kScanWindow, [&] { return VisibleWindowNamed(kScanWindow); }, [&](QWidget* w) {
