@@ -249,7 +249,7 @@ bool CQV_MivoWorkspaceUI::RunCutSettingsWindow(CQV_MivoCutterWindow* pDialog, co
     return RunCutterWindow(pDialog, own ? own : pController, 2914, kCutWindowNone);
 }
 
-bool CQV_MivoWorkspaceUI::RunPrint2CutWindow(CQV_MivoCutterWindow* pDialog)
+bool CQV_MivoWorkspaceUI::RunHpglPrint2CutDialog(CQV_MivoCutterWindow* pDialog)
 {
     const char* own = pDialog ? pDialog->GetOwnController() : nullptr;
     return RunCutterWindow(pDialog, own ? own : "CQVNS_MivoHpglPrint2CutWindowController", 2152, kCutWindowPrint2Cut);
