@@ -284,7 +284,7 @@ void CQV_MivoWorkspaceUI::PassCutWindowAnswer(CutWindowAnswer answer, int64_t co
         return;
     switch (answer) {
     case kCutWindowNone: break;
-    case kCutWindowPrint2Cut: m_pCutUI->OnPrint2CutClosed(code); break;
+    case kCutWindowPrint2Cut: m_pCutUI->OnPrint2CutResult(code); break;
     case kCutWindowCalibrate: m_pCutUI->OnCalibrateClosed(code); break;
     case kCutWindowCalibrateEdit: m_pCutUI->OnCalibrateEditClosed(code); break;
     case kCutWindowCalibrateEdit2: m_pCutUI->OnCalibrateEdit2Closed(code); break;

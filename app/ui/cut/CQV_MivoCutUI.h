@@ -202,7 +202,7 @@ public:
     void OnCutSettingsResult(int64_t code) override;
     virtual void OnCutterSettingsClosed(int64_t code);
     virtual void OnTestCutClosed(int64_t code);
-    virtual void OnPrint2CutClosed(int64_t code);
+    virtual void OnPrint2CutResult(int64_t code);
     virtual void OnCalibrateClosed(int64_t code);
     virtual void OnCalibrateEditClosed(int64_t code);
     virtual void OnCalibrateEdit2Closed(int64_t code);
