@@ -9,6 +9,7 @@
 #include "app/cutting/settings/CQV_MivoCutterSettings.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
+#include "app/ui/cutter/CQV_MivoDovrelKartoControllerDialog.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/core/QV_Resources.h"
@@ -56,7 +57,8 @@ void CQV_MivoHpglReadingDialogBase::AttachReadingControls(const char* pHintDialo
     AttachOptionalGroups();
     if (m_pMarks)
         m_pMarks->SetShow(true);
-    CQV_MivoHpglControllerDialogBase::SetHintFolder("hpgl", pHintDialog);
+    // The pages installed with the resources when the application's own folder has none.
+    Mivo_GetKartoHintFolder("hpgl", pHintDialog, &m_pathHints);
     AttachHintView();
     double d[8] = {};
     if (auto* p = dynamic_cast<CQV_MivoRegMarkPositions*>(m_pMarks)) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTextBrowser>
 
 #include <cmath>
 #include <regex>
@@ -121,7 +122,7 @@ protected:
 TEST_F(MainWindowHpglPrint2Cut, NextReadsEachMarkAndCutSendsTheCorrectedJob)
 {
     Start();
-    std::string title, introNext, firstReading, lastNext, lastReading;
+    std::string title, introNext, firstReading, lastNext, lastReading, lastHint;
     const std::string shot = ::testing::TempDir() + "hpgl_print2cut_reading.png";
     WindowSteps steps;
     steps.Add(kWindow, [&] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
@@ -132,6 +133,8 @@ TEST_F(MainWindowHpglPrint2Cut, NextReadsEachMarkAndCutSendsTheCorrectedJob)
         for (int i = 0; i < 6 && Text(w, "bNxt") != "Cut"; ++i)
             ClickNextAndWait(w, nullptr, m_Line);
         lastNext = Text(w, "bNxt");
+        if (auto* hint = w->findChild<QTextBrowser*>("uHlp"))
+            lastHint = hint->toPlainText().toStdString() + " @ " + hint->source().toString().toStdString();
         lastReading = Text(w, "sRg2");
         w->grab().save(QString::fromStdString(shot));
         mivora_test::ClickShown(w, "bNxt");
@@ -141,6 +144,7 @@ TEST_F(MainWindowHpglPrint2Cut, NextReadsEachMarkAndCutSendsTheCorrectedJob)
     EXPECT_EQ(introNext, "Next");
     EXPECT_EQ(firstReading, "None");
     EXPECT_EQ(lastNext, "Cut");
+    EXPECT_NE(lastHint.find("bottom right"), std::string::npos) << lastHint;
     EXPECT_NE(lastReading, "None") << "the second reading is shown in inches";
     EXPECT_EQ(m_Boxes.GetCount(), 0u) << (m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : "");
     // With the pointer left where the window put it, the marks read are the designed
