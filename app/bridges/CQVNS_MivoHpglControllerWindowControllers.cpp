@@ -29,7 +29,8 @@ void QV_RegisterHpglControllerWindows()
 {
     static const bool s_Registered = [] {
         for (const char* name : {kQV_HpglSetOriginWindowController, kQV_HpglReplaceToolWindowController,
-                                 kQV_HpglCalibrateWindowController})
+                                 kQV_HpglCalibrateWindowController, kQV_HpglPrint2CutWindowController,
+                                 kQV_HpglAutoPrint2CutWindowController})
             QV_RegisterWindowController(name, [] {
                 return static_cast<CQVNS_WindowController*>(new CQVNS_MivoHpglControllerWindowController);
             });

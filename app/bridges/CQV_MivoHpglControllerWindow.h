@@ -11,6 +11,8 @@ class CQV_Dialog;
 constexpr const char* kQV_HpglSetOriginWindowController = "CQVNS_MivoHpglSetOriginWindowController";
 constexpr const char* kQV_HpglReplaceToolWindowController = "CQVNS_MivoHpglReplaceToolWindowController";
 constexpr const char* kQV_HpglCalibrateWindowController = "CQVNS_MivoHpglCalibrateWindowController";
+constexpr const char* kQV_HpglPrint2CutWindowController = "CQVNS_MivoHpglPrint2CutWindowController";
+constexpr const char* kQV_HpglAutoPrint2CutWindowController = "CQVNS_MivoHpglAutoPrint2CutWindowController";
 // The id the keep-alive timer hands to the dialog's OnTimer.
 constexpr uint64_t kQV_HpglKeepAliveTimerId = 0;
 

@@ -249,6 +249,12 @@ bool CQV_MivoWorkspaceUI::RunCutSettingsWindow(CQV_MivoCutterWindow* pDialog, co
     return RunCutterWindow(pDialog, own ? own : pController, 2914, kCutWindowNone);
 }
 
+bool CQV_MivoWorkspaceUI::RunHpglPrint2CutDialog(CQV_MivoCutterWindow* pDialog)
+{
+    const char* own = pDialog ? pDialog->GetOwnController() : nullptr;
+    return RunCutterWindow(pDialog, own ? own : "CQVNS_MivoHpglPrint2CutWindowController", 2152, kCutWindowPrint2Cut);
+}
+
 bool CQV_MivoWorkspaceUI::RunCutterSettingsWindow(CQV_MivoCutterWindow* pDialog)
 {
     if (!pDialog)
@@ -278,7 +284,7 @@ void CQV_MivoWorkspaceUI::PassCutWindowAnswer(CutWindowAnswer answer, int64_t co
         return;
     switch (answer) {
     case kCutWindowNone: break;
-    case kCutWindowPrint2Cut: m_pCutUI->OnPrint2CutClosed(code); break;
+    case kCutWindowPrint2Cut: m_pCutUI->OnPrint2CutResult(code); break;
     case kCutWindowCalibrate: m_pCutUI->OnCalibrateClosed(code); break;
     case kCutWindowCalibrateEdit: m_pCutUI->OnCalibrateEditClosed(code); break;
     case kCutWindowCalibrateEdit2: m_pCutUI->OnCalibrateEdit2Closed(code); break;

@@ -857,7 +857,7 @@ public:
     }
     virtual bool ShowHpglPrint2CutWindow(CQV_MivoCutterWindow* pDialog) override
     {
-        return RunCutterWindow(pDialog, "CQVNS_MivoHpglPrint2CutWindowController", 2152, kCutWindowPrint2Cut);
+        return RunHpglPrint2CutDialog(pDialog);
     }
     virtual bool ShowKarto1Print2CutWindow(CQV_MivoCutterWindow* pDialog) override
     {
@@ -867,10 +867,9 @@ public:
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoDovrelKarto2Print2CutWindowController", 2152, kCutWindowPrint2Cut);
     }
-    virtual bool ShowHpglPrint2CutWindow2(CQV_MivoCutterWindow* pDialog) override
-    {
-        return RunCutterWindow(pDialog, "CQVNS_MivoHpglPrint2CutWindowController", 2152, kCutWindowPrint2Cut);
-    }
+    virtual bool ShowHpglPrint2CutWindow2(CQV_MivoCutterWindow* pDialog) override { return RunHpglPrint2CutDialog(pDialog); }
+    // The HPGL family's reading windows: the window's own layout when it has one.
+    bool RunHpglPrint2CutDialog(CQV_MivoCutterWindow* pDialog);
     virtual bool ShowHpglCalibrateWindow(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoHpglCalibrateWindowController", 2155, kCutWindowCalibrate);

@@ -419,7 +419,7 @@ void CQV_MivoCutUI::OnCutSettingsResult(int64_t code)
     }
 }
 
-void CQV_MivoCutUI::OnPrint2CutClosed(int64_t code)
+void CQV_MivoCutUI::OnPrint2CutResult(int64_t code)
 {
     if (code == Code("ok  ") || code == Code("bNxt")) {
         if (m_pDevice) {

@@ -51,6 +51,7 @@ struct PRINT2CUT_PASS_STATE {
 // The registration-mark positions of one print-and-cut run, under the name the mark
 // dialogs know them by.
 using PRINT2CUT_MARKS = PRINT2CUT_PASS_STATE;
+using PRINT2CUT_READING = PRINT2CUT_PASS_STATE;
 
 // The block handed to the cut worker. The worker writes only the result, before
 // it tells the progress sink it has finished; the main thread joins it.
@@ -117,6 +118,9 @@ public:
                                                             CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreateTestCutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                      CQV_MivoDevice*);
+    // The HPGL family's manual reading window of the current kind.
+    virtual CQV_MivoCutterWindow* CreateManualPrint2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
+                                                             CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreatePrint2CutSpDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                          CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreatePazzlesVuePrint2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
@@ -198,7 +202,7 @@ public:
     void OnCutSettingsResult(int64_t code) override;
     virtual void OnCutterSettingsClosed(int64_t code);
     virtual void OnTestCutClosed(int64_t code);
-    virtual void OnPrint2CutClosed(int64_t code);
+    virtual void OnPrint2CutResult(int64_t code);
     virtual void OnCalibrateClosed(int64_t code);
     virtual void OnCalibrateEditClosed(int64_t code);
     virtual void OnCalibrateEdit2Closed(int64_t code);

@@ -2,6 +2,7 @@
 // the show operations that pair each factory with the workspace's runner.
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto.h"
 #include "app/cutting/drivers/CQV_MivoDeviceDovrelKarto2.h"
 #include "app/cutting/drivers/CQV_MivoDeviceSilhouette.h"
@@ -165,12 +166,10 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateTestCutDialog(CQV_MivoWorkspaceHost* 
     {                                                                                                       \
         return nullptr;                                                                                     \
     }
-MIVO_CUT_NO_WINDOW_YET(CreatePrint2CutSpDialog)
 MIVO_CUT_NO_WINDOW_YET(CreatePazzlesVuePrint2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateSpareDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutAltDialog)
-MIVO_CUT_NO_WINDOW_YET(CreateHpglPrint2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateSilhouetteCalibrateEditDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateCalibrateEditAltDialog)
 #undef MIVO_CUT_NO_WINDOW_YET
@@ -229,6 +228,43 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2Print2CutDialog(CQV_MivoWorkspa
     if (pDialog)
         pDialog->m_pCutUI = this;
     return pDialog;
+}
+
+// The manual reading of the HPGL family: the user puts the laser pointer on each mark.
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateManualPrint2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
+                                                                CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
+{
+    auto* device = dynamic_cast<CQV_MivoDeviceHpgl*>(pDevice);
+    // A mark set the cutter's sensor scans is read automatically, the others by hand.
+    const bool scanned = m_pCutter && dynamic_cast<CQV_MivoRegMarks_AutoScan*>(m_pCutter->GetRegMarks());
+    const auto make = scanned ? Mivo_GetPrint2CutWindowFactories().pNewHpglAuto
+                              : Mivo_GetPrint2CutWindowFactories().pNewHpglManual;
+    if (!device)
+        return nullptr;
+    if (!make) {
+        Mivo_HookEmpty("print-and-cut windows");
+        return nullptr;
+    }
+    CQV_MivoCutterWindow* pDialog = make(Kind(), pWorkspace, pData, pJobs, device, m_pPrint2CutState);
+    if (pDialog)
+        pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+// The reading of cutters whose sensor finds the marks: the automatic reading for the
+// sets the sensor scans; the others have none yet.
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateHpglPrint2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
+                                                              CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
+{
+    if (!m_pCutter || !dynamic_cast<CQV_MivoRegMarks_AutoScan*>(m_pCutter->GetRegMarks()))
+        return nullptr;
+    return CreateManualPrint2CutDialog(pWorkspace, pData, pJobs, pDevice);
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreatePrint2CutSpDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
+                                                            CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
+{
+    return CreateManualPrint2CutDialog(pWorkspace, pData, pJobs, pDevice);
 }
 
 // The laser calibration is the Foison wizard, for the two kinds that have it; the

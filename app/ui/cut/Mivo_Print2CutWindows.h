@@ -4,10 +4,13 @@
 // controller builds them through these. With none installed the step has no window
 // and says so in words.
 
+#include <cstdint>
+
 class CQV_MivoCutterWindow;
 class CQV_MivoData;
 class CQV_MivoDeviceDovrelKarto;
 class CQV_MivoDeviceDovrelKarto2;
+class CQV_MivoDeviceHpgl;
 class CQV_MivoDeviceSilhouette;
 class CQV_MivoWorkspaceHost;
 struct CUT_JOB_LIST;
@@ -21,6 +24,14 @@ struct Mivo_Print2CutWindowFactories {
     CQV_MivoCutterWindow* (*pNewSilhouette)(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
                                             CUT_JOB_LIST* pJobs, CQV_MivoDeviceSilhouette* pDevice,
                                             PRINT2CUT_PASS_STATE* pReading) = nullptr;
+    // The manual reading of the HPGL family; the kind picks the brand's window.
+    CQV_MivoCutterWindow* (*pNewHpglManual)(int64_t kind, CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
+                                            CUT_JOB_LIST* pJobs, CQV_MivoDeviceHpgl* pDevice,
+                                            PRINT2CUT_PASS_STATE* pReading) = nullptr;
+    // The automatic reading of the HPGL cutters with a mark sensor.
+    CQV_MivoCutterWindow* (*pNewHpglAuto)(int64_t kind, CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
+                                          CUT_JOB_LIST* pJobs, CQV_MivoDeviceHpgl* pDevice,
+                                          PRINT2CUT_PASS_STATE* pReading) = nullptr;
 };
 
 void Mivo_SetPrint2CutWindowFactories(const Mivo_Print2CutWindowFactories& factories);

@@ -3,6 +3,8 @@
 #include "app/bridges/CQV_MivoDovrelKartoWindows.h"
 #include "app/cutting/drivers/CQV_MivoDeviceSilhouette.h"
 #include "app/ui/printcut/CQV_MivoSilhouettePrint2Cut.h"
+#include "app/ui/printcut/CQV_MivoHpglAutoPrint2Cut.h"
+#include "app/ui/printcut/CQV_MivoHpglPrint2Cut.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1026,6 +1028,16 @@ void Mivo_InstallPrint2CutWindows()
                                   CQV_MivoDeviceSilhouette* pDevice,
                                   PRINT2CUT_PASS_STATE* pReading) -> CQV_MivoCutterWindow* {
         return new CQV_MivoSilhouettePrint2CutDialog(pWorkspace, pData, pJobs, pDevice, pReading);
+    };
+    factories.pNewHpglManual = [](int64_t kind, CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
+                                  CUT_JOB_LIST* pJobs, CQV_MivoDeviceHpgl* pDevice,
+                                  PRINT2CUT_PASS_STATE* pReading) -> CQV_MivoCutterWindow* {
+        return Mivo_NewManualPrint2CutDialog(kind, pWorkspace, pData, pJobs, pDevice, pReading);
+    };
+    factories.pNewHpglAuto = [](int64_t kind, CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
+                                CUT_JOB_LIST* pJobs, CQV_MivoDeviceHpgl* pDevice,
+                                PRINT2CUT_PASS_STATE* pReading) -> CQV_MivoCutterWindow* {
+        return Mivo_NewAutoPrint2CutDialog(kind, pWorkspace, pData, pJobs, pDevice, pReading);
     };
     Mivo_SetPrint2CutWindowFactories(factories);
 }

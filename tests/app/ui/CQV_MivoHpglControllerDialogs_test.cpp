@@ -33,6 +33,7 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/cutter/CQV_MivoControlBladeMover.h"
 #include "app/ui/cut/CQV_MivoHpglControllerDialogs.h"
+#include "tests/app/ui/JogPadKeys_p.h"
 #include "tests/support/PythonPtyFake.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestPaths.h"
@@ -234,15 +235,7 @@ bool HpglCtlOkEnabled(QWidget* w)
     return ok && ok->isEnabled();
 }
 
-void HpglCtlKey(QWidget* w, int key)
-{
-    QWidget* pad = w->findChild<QWidget*>("uDir");
-    ASSERT_NE(pad, nullptr);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(pad, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(pad, &release);
-}
+void HpglCtlKey(QWidget* w, int key) { mivora_test::PressJogPadKey(w, key); }
 
 int64_t HpglCtlRunModal(CQV_Dialog& dialog, const char* controller, int64_t number)
 {

@@ -100,7 +100,7 @@ public:
     }
     void Calibrate(CQV_MivoCutter*) override { CutterCalls().push_back("calibrate"); }
     void CalibrateMatOrigin(CQV_MivoCutter*) override { CutterCalls().push_back("mat origin"); }
-    void OnPrint2CutClosed(int64_t code) override { Answer("print2cut", code); }
+    void OnPrint2CutResult(int64_t code) override { Answer("print2cut", code); }
     void OnCalibrateEdit2Closed(int64_t code) override { Answer("calibrate edit 2", code); }
     void OnCutterSettingsClosed(int64_t code) override { Answer("settings", code); }
     void OnTestCutClosed(int64_t code) override { Answer("test cut", code); }

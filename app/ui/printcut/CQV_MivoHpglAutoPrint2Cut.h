@@ -1,0 +1,85 @@
+#pragma once
+// The automatic print-and-cut reading of HPGL cutters with a mark sensor: instead of
+// one pointer position per mark, the window hands the whole mark set to the cutter,
+// lets it scan and fetches the positions it found. Three pages: introduction, scan
+// (the user may first jog the sensor over the first mark) and done. While the cutter
+// scans a small window waits for the user's Done or Stop.
+
+#include "app/ui/printcut/CQV_MivoHpglReadingBase.h"
+#include "toolkit/ui/CQV_Dialog.h"
+
+// Waits while the cutter scans: Done when it has finished, Stop to give up.
+class CQV_MivoProgressScanMarksDialog : public CQV_Dialog {
+public:
+    static constexpr const char* kController = "CQVNS_MivoProgressScanMarksWindowController";
+    bool OnInitDialog() override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+
+    CQV_ControlButton m_buttonDone;  // 'bDon'
+    CQV_ControlButton m_buttonStop;  // 'bStp'
+};
+
+class CQV_MivoHpglAutoPrint2CutDialog : public CQV_MivoHpglReadingDialogBase {
+public:
+    static constexpr const char* kController = "CQVNS_MivoHpglAutoPrint2CutWindowController";
+    enum { kStepIntro = 0, kStepScan = 1, kStepDone = 2 };
+
+    using CQV_MivoHpglReadingDialogBase::CQV_MivoHpglReadingDialogBase;
+
+    const char* GetOwnController() const override { return kController; }
+    bool OnInitControls() override;
+    int OnCommand(uint64_t command, int64_t* pResult) override;
+    void OnHeadPosition(int64_t* pX, int64_t* pY) override;
+    bool EndOk() override;
+    void EndCancel() override;
+
+    virtual void StartScanWorker() {}
+    virtual void OnCalibrate();
+    virtual void EndReading(int64_t code);
+    virtual void ShowStep(int64_t step);
+    virtual void OnNext();
+    virtual void OnPrevious();
+    virtual void OnPrint();
+    virtual void OnSoftwareSpeed();
+    virtual void StepBy(int64_t delta);
+    virtual void LoadControls();
+    virtual bool SaveControls();
+
+    int64_t GetStep() const { return m_nStep; }
+
+    CQV_ControlButton m_buttonCalibrate;  // 'bCal'
+    CQV_ControlButton m_buttonNext;       // 'bNxt'
+    CQV_ControlButton m_buttonPrevious;   // 'bPrv'
+    int64_t m_nStep = 0;
+    bool m_bAutoAdvance = false;
+    bool m_bJobOpen = false;
+    bool m_bReadOk = false;
+
+protected:
+    // The scan: the mark layout to the cutter, the scan window, then the positions.
+    void ScanRegMarks();
+    void ReadScannedMarks();
+    void Finish();
+    // Driver work on the pad's worker; `answer` runs on the main thread unless the
+    // window went or the user cancelled the wait.
+    void Post(unsigned long textId, std::function<bool(CQV_MivoProgress*)> work, std::function<void(bool ok)> answer);
+    std::function<bool(CQV_MivoProgress*)> EnsureOpen() const;
+    bool JogToFirst() const;
+    int ReadMode() const;
+
+};
+
+class CQV_MivoFoisonAutoPrint2CutDialog : public CQV_MivoHpglAutoPrint2CutDialog {
+public:
+    using CQV_MivoHpglAutoPrint2CutDialog::CQV_MivoHpglAutoPrint2CutDialog;
+};
+class CQV_MivoSilverBulletAutoPrint2CutDialog : public CQV_MivoHpglAutoPrint2CutDialog {
+public:
+    using CQV_MivoHpglAutoPrint2CutDialog::CQV_MivoHpglAutoPrint2CutDialog;
+};
+
+// The automatic reading window of a cutter kind.
+CQV_MivoHpglAutoPrint2CutDialog* Mivo_NewAutoPrint2CutDialog(int64_t kind, CQV_MivoWorkspaceHost* pWorkspace,
+                                                             CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
+                                                             CQV_MivoDeviceHpgl* pDevice,
+                                                             PRINT2CUT_PASS_STATE* pReading);
