@@ -8,7 +8,7 @@
 #include "app/document/CQV_MivoObjectPreview.h"
 #include "app/document/CQV_MivoObjectText.h"
 #include "app/files/project/CQV_MivoProjectPreview.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
 namespace {
@@ -22,7 +22,7 @@ void SetRgb(cairo_t* cr, uint32_t argb)
 
 } // namespace
 
-CQV_MivoControlFontPreview::CQV_MivoControlFontPreview(CQV_MivoWorkspaceUI* pWorkspace, CQV_Dialog* pWindow)
+CQV_MivoControlFontPreview::CQV_MivoControlFontPreview(CQV_MivoWorkspaceHost* pWorkspace, CQV_Dialog* pWindow)
     : m_pWorkspace(pWorkspace), m_pWindow(pWindow)
 {
 }

@@ -15,7 +15,7 @@ class CQV_MivoFontList;
 class CQV_MivoFontRef;
 class CQV_MivoGfxContext;
 class CQV_MivoObject;
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoControlFontPreview : public CQV_ControlScrollViewContent, public CQV_MivoAutotraceViewClient {
 public:
@@ -23,7 +23,7 @@ public:
     static constexpr int64_t kNameBand = 14;
     static constexpr int64_t kBatch = 40;
 
-    CQV_MivoControlFontPreview(CQV_MivoWorkspaceUI* pWorkspace, CQV_Dialog* pWindow);
+    CQV_MivoControlFontPreview(CQV_MivoWorkspaceHost* pWorkspace, CQV_Dialog* pWindow);
     ~CQV_MivoControlFontPreview() override;
 
     bool Attach(QV_NATIVE_VIEW view) override;
@@ -78,7 +78,7 @@ private:
     int64_t ScrollY() const;
     void UpdateChangeButton();
 
-    CQV_MivoWorkspaceUI* m_pWorkspace;
+    CQV_MivoWorkspaceHost* m_pWorkspace;
     CQV_Dialog* m_pWindow;
     CQV_ControlButton* m_pChangeButton = nullptr;
     CQV_MivoObject* m_pObject = nullptr;  // not owned

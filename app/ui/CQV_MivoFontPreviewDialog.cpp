@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/document/CQV_MivoSelection.h"
-#include "app/ui/CQV_MivoWorkspaceUI.h"
+#include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr int64_t kFontPreviewApplyFlags = 24;
 
 } // namespace
 
-CQV_MivoFontPreviewDialog::CQV_MivoFontPreviewDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection)
+CQV_MivoFontPreviewDialog::CQV_MivoFontPreviewDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection)
     : CQV_MivoSelectionWindow(pWorkspace, pSelection), m_controlFontPreview(pWorkspace, this),
       m_ClientRect(0, 0, 0, 0), m_pWorkspaceUI(pWorkspace)
 {
@@ -82,8 +82,8 @@ int CQV_MivoFontPreviewDialog::OnCommand(uint64_t command, int64_t*)
         if (!font || !m_pWorkspaceUI)
             return 1;
         m_pWorkspaceUI->ApplyFontToSelection(font, index, kFontPreviewApplyFlags);
-        m_pWorkspaceUI->RefreshCanvas(0);
-        m_pWorkspaceUI->RedrawCanvas(0);
+        m_pWorkspaceUI->UpdateMatView(0);
+        m_pWorkspaceUI->RedrawMat(0);
         EndDialog(int64_t(QV_RESULT_OK));
         m_pWorkspaceUI->OnModalDialogEnd(int64_t(QV_RESULT_OK));
         return 1;

@@ -12,11 +12,11 @@
 #include "toolkit/ui/CQV_ControlScrollView.h"
 #include "toolkit/ui/CQV_ControlSlider.h"
 
-class CQV_MivoWorkspaceUI;
+class CQV_MivoWorkspaceHost;
 
 class CQV_MivoFontPreviewDialog : public CQV_MivoSelectionWindow {
 public:
-    CQV_MivoFontPreviewDialog(CQV_MivoWorkspaceUI* pWorkspace, CQV_MivoSelection* pSelection);
+    CQV_MivoFontPreviewDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSelection* pSelection);
 
     bool AttachControls() override;
     bool InitControls() override;
@@ -35,5 +35,5 @@ public:
     CQV_ControlButton m_buttonDeselectAll;                 // 'bDes'
     QV_RECT m_ClientRect;
     CQV_ControlAnchorList m_Anchors;
-    CQV_MivoWorkspaceUI* m_pWorkspaceUI;
+    CQV_MivoWorkspaceHost* m_pWorkspaceUI;
 };

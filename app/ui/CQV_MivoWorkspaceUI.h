@@ -1811,7 +1811,7 @@ public:
     // The font on the selected texts (with flag 8 as one undo step; the whole texts
     // with the selection tools, the chosen characters with the text tools) and as the
     // current text font. Flags 1, 2, 4 and 0x10 refresh the properties panel.
-    virtual void ApplyFontToSelection(const CQV_MivoFontRef* pFont, int64_t index, int64_t flags);
+    void ApplyFontToSelection(const CQV_MivoFontRef* pFont, int64_t index, int64_t flags) override;
     // Puts the font at the front of the recent fonts; the text section hears of it.
     virtual void AddFontToList3(const CQV_MivoFontRef* pFont);
     // Sizes above 0 become the current text size; the properties panel follows.

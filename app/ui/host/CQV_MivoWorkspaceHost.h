@@ -170,6 +170,8 @@ public:
     virtual void SetTextSettings(const CQV_MivoTextProperties& properties) = 0;
     // The font becomes the current text font (null: nothing); the properties panel follows.
     virtual void SetTextDefaults(const class CQV_MivoFontRef* pFont) = 0;
+    // The font on the selected texts and as the current text font (flag 8: one undo step).
+    virtual void ApplyFontToSelection(const CQV_MivoFontRef* pFont, int64_t index, int64_t flags) = 0;
     virtual bool TypeCharacter(unsigned short character, int32_t tool) = 0;
     virtual bool DeleteTextCharacter(bool backward) = 0;
 
