@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QCoreApplication>
+#include <QPointer>
 
 #include <cstdlib>
 #include <functional>
@@ -362,6 +364,18 @@ TEST_F(KartoCal1Test, TheLaserTravelCorrectsTheStoredOffset)
                                               KartoCalEditClick(w, "bNxt");
                                           },
                                           [&](QWidget* w) {
+                                              // A stored offset ends the window by a queued call, which
+                                              // a loaded machine may not have run yet.
+                                              QPointer<QWidget> shown(w);
+                                              QElapsedTimer calm;
+                                              calm.start();
+                                              while (calm.elapsed() < 500) {
+                                                  QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                                                  if (!shown || !shown->isVisible())
+                                                      return;
+                                                  if (dialog.IsWaiting() || dialog.GetDeviceWorker()->IsBusy())
+                                                      calm.restart();
+                                              }
                                               steps.push_back(dialog.GetStep());
                                               KartoCalEditClick(w, "bCancel");
                                           }});
