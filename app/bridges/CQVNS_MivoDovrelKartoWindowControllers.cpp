@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "app/bridges/CQVNS_MivoOutletWindowController_p.h"
+#include "app/bridges/CQVNS_MivoJogPadWindowController_p.h"
 #include "app/bridges/CQV_MivoDovrelKartoWindows.h"
 #include "toolkit/ui/CQV_Control.h"
 #include "toolkit/ui/CQV_Dialog.h"
@@ -11,39 +11,8 @@ namespace {
 
 using Outlet = QV_WINDOW_OUTLET;
 
-// What every partner-line laser window has: the hint view and the jog pad. The
-// outlets are found by tag before the dialog binds its controls.
-class CQVNS_MivoDovrelKartoWindowController : public CQVNS_MivoOutletWindowController {
-public:
-    QWidget* GetNativeControl(uint64_t tag) const override
-    {
-        if (tag == QV_FourCC("uHlp") && m_controlHelp)
-            return m_controlHelp;
-        if (tag == QV_FourCC("uDir") && m_controlBladeMover)
-            return m_controlBladeMover;
-        return CQVNS_WindowController::GetNativeControl(tag);
-    }
-    void WindowDidLoad() override
-    {
-        CQVNS_MivoOutletWindowController::WindowDidLoad();
-        // The arrow keys move the head at once; the window takes the focus once shown.
-        QPointer<QWidget> pad = m_controlBladeMover;
-        if (pad)
-            QTimer::singleShot(0, pad, [pad] {
-                if (pad)
-                    pad->setFocus(Qt::OtherFocusReason);
-            });
-    }
-
-    QPointer<QWidget> m_controlHelp;
-    QPointer<QWidget> m_controlBladeMover;
-
-protected:
-    std::vector<Outlet> Outlets() override
-    {
-        return {{"m_controlHelp", "uHlp", &m_controlHelp}, {"m_controlBladeMover", "uDir", &m_controlBladeMover}};
-    }
-};
+// What every partner-line laser window has: the hint view and the jog pad.
+class CQVNS_MivoDovrelKartoWindowController : public CQVNS_MivoJogPadWindowController {};
 
 class CQVNS_MivoCalibrateWindowController_Karto1 : public CQVNS_MivoDovrelKartoWindowController {
 public:
