@@ -328,6 +328,8 @@ TEST_F(MainWindowLibrary, AFavouriteFromTheUsersOwnBundleOutlivesARestart)
         ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Manager().IsIndexingLibrary(); }, 10000));
         ChooseRow(Manager().m_pFavoritesFolder->m_Name.GetString());
         ASSERT_EQ(Pane()->GetFolder(), Manager().m_pFavoritesFolder);
+        // A favourite the tree lacks is made on a worker and shown when it arrives.
+        mivora_test::PumpUntil([&] { return Shown().size() == 1; }, 10000);
         EXPECT_EQ(Shown(), std::vector<std::string>{"Heart"});
         ASSERT_EQ(Manager().m_pFavoritesFolder->m_Files.size(), 1u);
         EXPECT_EQ(Manager().m_pFavoritesFolder->m_Files[0]->m_Path.GetPathString(), bundlePath);
