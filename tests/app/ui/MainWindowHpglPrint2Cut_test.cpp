@@ -25,6 +25,7 @@
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
+#include "tests/app/ui/CutterOnLineTest_p.h"
 #include "tests/app/ui/JogPadKeys_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
@@ -42,42 +43,22 @@ using mivora_test::WindowSteps;
 
 constexpr const char* kWindow = "CQVNS_MivoHpglPrint2CutWindowController";
 
-class MainWindowHpglPrint2Cut : public mivora_test::RunningAppTest {
+class MainWindowHpglPrint2Cut : public mivora_test::CutterOnLineTestOn<FakeGpglCutter> {
 protected:
     void SetUp() override
     {
-        RunningAppTest::SetUp();
-        ASSERT_TRUE(m_Line.IsReady());
-        CQV_MivoDevice::s_nSleepScale = 0;
+        CutterOnLineTestOn::SetUp();
         Mivo_ResetRegMarksTransform();
     }
     void TearDown() override
     {
-        if (m_pList && m_pCutter)
-            m_pList->Remove(m_pCutter, true);
-        RunningAppTest::TearDown();
-        CQV_MivoDevice::s_nSleepScale = 1;
+        CutterOnLineTestOn::TearDown();
         Mivo_ResetRegMarksTransform();
     }
     void Start()
     {
-        StartRunningApp();
-        Mivo_GetAppSettings().m_bShowCutDataSentWindow = false;
-        ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels,
-                                                      MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
-        QV_SendMainMenuCommand(QV_FourCC("mDsl"));
-        m_pList = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
-        if (!m_pList)
-            m_pList = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
-        ASSERT_NE(m_pList, nullptr);
-        m_pCutter = new CQV_MivoCutter_Foison();
-        m_pList->Add(m_pCutter);
-        ASSERT_TRUE(m_pList->SetCurrent(m_pCutter));
-        CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
-        s.m_ConnectionMask |= QV_CONN_SERIAL;
-        mivora_test::UsePenOnSerialLine(*m_pCutter, m_Line.Path());
-        mivora_test::UseStandardBlade(s);
-        s.m_Tool0.m_nHolder = QV_HOLDER_BLADE;
+        StartWithDesignAndCutter(new CQV_MivoCutter_Foison());
+        m_pCutter->GetSettings()->m_Tool0.m_nHolder = QV_HOLDER_BLADE;
     }
     bool PrintAndCutThroughTheMenu(WindowSteps& steps)
     {
@@ -109,11 +90,6 @@ protected:
             *pSent = line.Received().size();
     }
 
-    mivora_test::ScriptedMessageBoxes m_Boxes;
-    mivora_test::ScriptedFileDialogs m_Panels;
-    FakeGpglCutter m_Line;
-    CQV_MivoCutterList* m_pList = nullptr;
-    CQV_MivoCutter* m_pCutter = nullptr;  // owned by the list
 };
 
 // Next leaves the introduction (the cutter opens, the pointer goes to the first mark),
