@@ -162,7 +162,7 @@ int32_t CQV_LocalNetworkServerBonjour::Start(const CQV_String& type)
     if (!avahi->pClient) {
         Fail(std::string("The local-network browser cannot start: the service discovery daemon (avahi-daemon) does "
                          "not answer (") +
-             avahi_strerror(error) + "). Start avahi-daemon, then open the connection list again.");
+             avahi_strerror(error) + "). Start avahi-daemon, then try again.");
         return 0;
     }
     avahi->pBrowser =
