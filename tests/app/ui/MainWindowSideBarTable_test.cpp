@@ -1,7 +1,7 @@
 // The side bar's sections in the running program, control by control, from their
-// layout files: every control of the text, position-and-size and document sections
-// is either in a table of the change it makes or named with the test that covers it.
-// Each edit of the text and position-and-size sections is one undo step that one Undo
+// layout files: every control of the text, position-and-size, appearance, style and
+// document sections is either in a table of the change it makes or named with the test that covers it.
+// Each edit of the other sections is one undo step that one Undo
 // takes back, the same edit again adds none, and the result comes back from the saved
 // project after a restart. The document section's display options are no undo steps:
 // they change the mat and come back from the preferences after a restart.
@@ -95,6 +95,8 @@ struct EditRow {
     double expected;
 };
 
+double Justification(const CQV_MivoPage* p) { return double(FirstText(p)->m_Justification); }
+
 // Text section, the text selected; sizes in inches, fractions as stored.
 const EditRow kTextRows[] = {
     {"size", "eTsz", Act::Type, "0.8", [](const CQV_MivoPage* p) { return Glyph(p)->m_FontSize; }, 0.8},
@@ -115,10 +117,8 @@ const EditRow kTextRows[] = {
     {"second angle", "eTrs", Act::Type, "20", [](const CQV_MivoPage* p) { return Glyph(p)->m_Skew; }, 20},
     {"size mode", "mTfz", Act::Choose, "1", [](const CQV_MivoPage* p) { return double(Glyph(p)->m_FixScaleMode); },
      1},
-    {"centred", "bJsc", Act::Click, "", [](const CQV_MivoPage* p) { return double(FirstText(p)->m_Justification); },
-     1},
-    {"right", "bJsr", Act::Click, "", [](const CQV_MivoPage* p) { return double(FirstText(p)->m_Justification); },
-     2},
+    {"centred", "bJsc", Act::Click, "", Justification, 1},
+    {"right", "bJsr", Act::Click, "", Justification, 2},
     {"bold", "bTbl", Act::Click, "", [](const CQV_MivoPage* p) { return double(Glyph(p)->Font().m_Bold); }, 1},
     {"italic", "bTit", Act::Click, "", [](const CQV_MivoPage* p) { return double(Glyph(p)->Font().m_Italic); }, 1},
 };
@@ -156,6 +156,54 @@ const std::set<std::string> kPosSizeElsewhere{
     "sHLf", "sHCn", "sHRt", "sVTp", "sVCn", "sVBt",     // aligning: CQV_MivoPropertiesPosSize_test
     "mAlp",                                             // align to: CQV_MivoPropertiesPosSize_test
     "bFlh", "bFlv",                                     // flips: CQV_MivoPropertiesPosSize_test
+};
+
+// Appearance section, the rectangle selected; opacities as fractions.
+template <typename T, int (CQV_MivoObject::*Get)(T&) const>
+double Read(const CQV_MivoPage* p)
+{
+    T value{};
+    (FirstShape(p)->*Get)(value);
+    return double(value);
+}
+const EditRow kAppearanceRows[] = {
+    {"stroke width", "eStw", Act::Type, "3", Read<double, &CQV_MivoObject::GetStrokeWidth>, 3},
+    {"miter limit", "eJmt", Act::Type, "4", Read<double, &CQV_MivoObject::GetStrokeMiter>, 4},
+    {"round cap", "bEnr", Act::Click, "", Read<int32_t, &CQV_MivoObject::GetStrokeCap>, 1},
+    {"square cap", "bEns", Act::Click, "", Read<int32_t, &CQV_MivoObject::GetStrokeCap>, 2},
+    {"butt cap", "bEnb", Act::Click, "", Read<int32_t, &CQV_MivoObject::GetStrokeCap>, 0},
+    {"round join", "bJnr", Act::Click, "", Read<int32_t, &CQV_MivoObject::GetStrokeJoin>, 1},
+    {"bevel join", "bJnb", Act::Click, "", Read<int32_t, &CQV_MivoObject::GetStrokeJoin>, 2},
+    {"miter join", "bJnm", Act::Click, "", Read<int32_t, &CQV_MivoObject::GetStrokeJoin>, 0},
+    {"fill opacity box", "eFla", Act::Type, "40", Read<double, &CQV_MivoObject::GetFillAlpha>, 0.4},
+    {"fill opacity slider", "slFa", Act::Slide, "70", Read<double, &CQV_MivoObject::GetFillAlpha>, 0.7},
+    {"stroke opacity box", "eSta", Act::Type, "60", Read<double, &CQV_MivoObject::GetStrokeAlpha>, 0.6},
+    {"stroke opacity slider", "slSa", Act::Slide, "30", Read<double, &CQV_MivoObject::GetStrokeAlpha>, 0.3},
+    {"no fill", "mFil", Act::Choose, "0", Read<int32_t, &CQV_MivoObject::GetFillType>, 0},
+    {"no stroke", "mSil", Act::Choose, "0", Read<int32_t, &CQV_MivoObject::GetStrokeType>, 0},
+};
+const std::set<std::string> kAppearanceElsewhere{
+    "bFco", "bSco",  // colour pickers: CQV_MivoPropertiesAppearance_test, SideBarMainWindow
+    "mLns", "bLns", "uLns",  // line styles: CQV_MivoPropertiesAppearance_test (AppearanceLineStyleTest)
+};
+
+// Style section, the rectangle selected.
+const EditRow kStyleRows[] = {
+    {"blackout", "mSty", Act::Choose, "4", Read<int32_t, &CQV_MivoObject::GetStyle>, 2},
+    {"score", "mEcd", Act::Choose, "2", Read<int32_t, &CQV_MivoObject::GetCutDrawType>, 2},
+    {"weld", "cWld", Act::Click, "",
+     [](const CQV_MivoPage* p) {
+         bool weld = false;
+         FirstShape(p)->GetWeld(&weld);
+         return double(weld);
+     },
+     1},
+};
+const std::set<std::string> kStyleElsewhere{
+    "eStz", "eStm",  // shadow size and corner: CQV_MivoPropertiesStyle_test (AShadowSizeAndAWeld...)
+    "mTol",          // the cutter's tools: CQV_MivoPropertiesStyle_test
+    "mClp",          // clipping of a group: CQV_MivoPropertiesStyle_test
+    "mPrs", "bPrs",  // material presets: CQV_MivoPropertiesStyle_test
 };
 
 // Document section: display options, kept in the preferences; none is an undo step.
@@ -275,6 +323,20 @@ protected:
         auto* mat = static_cast<QWidget*>(m_pWorkspace->GetMat()->GetViewBridge()->GetNativeView());
         return mat->grab().toImage();
     }
+    // The saved project holds, for each setting, what the last row that set it gave.
+    template <size_t N>
+    void ExpectLastOfEachKept(const EditRow (&rows)[N])
+    {
+        for (size_t i = 0; i < N; ++i) {
+            bool setLater = false;
+            for (size_t j = i + 1; j < N; ++j)
+                setLater = setLater || rows[j].read == rows[i].read;
+            if (setLater)
+                continue;
+            SCOPED_TRACE(rows[i].name);
+            EXPECT_NEAR(rows[i].read(Page()), rows[i].expected, 1e-4) << "from the saved project";
+        }
+    }
     // One edit row on the selected object: one step, none for the same edit again,
     // Undo gives the old value and Redo the new one.
     void RunEditRow(int64_t section, const EditRow& row, const CQV_MivoObject* selected)
@@ -305,13 +367,19 @@ TEST_F(MainWindowSideBarTable, EveryControlOfTheTextPositionAndDocumentSectionsI
     };
     std::vector<Section> sections{{"CQVNS_MivoPropTextViewController", kTextElsewhere},
                                   {"CQVNS_MivoPropPosSizeViewController", kPosSizeElsewhere},
-                                  {"CQVNS_MivoPropDocumentViewController", kDocumentElsewhere}};
+                                  {"CQVNS_MivoPropDocumentViewController", kDocumentElsewhere},
+                                  {"CQVNS_MivoPropAppearanceViewController", kAppearanceElsewhere},
+                                  {"CQVNS_MivoPropStyleViewController", kStyleElsewhere}};
     for (const EditRow& row : kTextRows)
         sections[0].covered.insert(row.tag);
     for (const EditRow& row : kPosSizeRows)
         sections[1].covered.insert(row.tag);
     for (const OptionRow& row : kDocumentRows)
         sections[2].covered.insert(row.tag);
+    for (const EditRow& row : kAppearanceRows)
+        sections[3].covered.insert(row.tag);
+    for (const EditRow& row : kStyleRows)
+        sections[4].covered.insert(row.tag);
     for (const Section& s : sections) {
         SCOPED_TRACE(s.controller);
         const std::set<std::string> controls = ControlsOf(s.controller);
@@ -333,6 +401,10 @@ TEST_F(MainWindowSideBarTable, EachEditIsOneUndoStepAndComesBackFromTheSavedProj
         RunEditRow(QV_PROPERTIES_TEXT, row, text);
     for (const EditRow& row : kPosSizeRows)
         RunEditRow(QV_PROPERTIES_POSITION_AND_SIZE, row, shape);
+    for (const EditRow& row : kAppearanceRows)
+        RunEditRow(QV_PROPERTIES_APPEARANCE, row, shape);
+    for (const EditRow& row : kStyleRows)
+        RunEditRow(QV_PROPERTIES_STYLE, row, shape);
 
     // Left justification when it already is: no step; with nothing selected a size is
     // kept for the next text and is no step either.
@@ -349,6 +421,9 @@ TEST_F(MainWindowSideBarTable, EachEditIsOneUndoStepAndComesBackFromTheSavedProj
     SelectOnly(text);
     Use(QV_PROPERTIES_TEXT, "bJsr", Act::Click, "");
 
+    // A picture of the window with the sections as the edits left them.
+    m_pWindow->grab().save(QString::fromStdString(
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "side_bar_table.png").string()));
     const std::string project = dir.File("side bar");
     m_Panels.Queue({project});
     Send("svas");
@@ -359,12 +434,9 @@ TEST_F(MainWindowSideBarTable, EachEditIsOneUndoStepAndComesBackFromTheSavedProj
     m_Panels.Queue({project + ".vesk5"});
     Send("open");
     ASSERT_TRUE(mivora_test::PumpUntil([&] { return Page() != nullptr && FirstText(Page()) != nullptr; }, 10000));
-    for (const EditRow& row : kTextRows) {
-        SCOPED_TRACE(row.name);
-        if (row.tag == std::string("bJsc"))
-            continue;  // right justification came after it
-        EXPECT_NEAR(row.read(Page()), row.expected, 1e-4) << "from the saved project";
-    }
+    ExpectLastOfEachKept(kTextRows);
+    ExpectLastOfEachKept(kAppearanceRows);
+    ExpectLastOfEachKept(kStyleRows);
     // Turned twice, the box has its typed size again.
     EXPECT_NEAR(Width(Page()), 2, 1e-4);
     EXPECT_NEAR(Height(Page()), 1.5, 1e-4);
