@@ -1,10 +1,10 @@
 // The side bar's sections in the running program, control by control, from their
-// layout files: every control of the text, position-and-size, appearance, style and
-// document sections is either in a table of the change it makes or named with the test that covers it.
-// Each edit of the other sections is one undo step that one Undo
-// takes back, the same edit again adds none, and the result comes back from the saved
-// project after a restart. The document section's display options are no undo steps:
-// they change the mat and come back from the preferences after a restart.
+// layout files: every control of every section is either in a table of the change it
+// makes or named with the test that covers it. Each edit of a section other than the
+// document section is one undo step that one Undo takes back, the same edit again adds
+// none, and the result comes back from the saved project after a restart. The document
+// section's display options are no undo steps: they change the mat and come back from
+// the preferences after a restart.
 
 #include <gtest/gtest.h>
 
@@ -206,6 +206,22 @@ const std::set<std::string> kStyleElsewhere{
     "mPrs", "bPrs",  // material presets: CQV_MivoPropertiesStyle_test
 };
 
+// Layers section: its two buttons, the rectangle and a second one selected.
+double RootCount(const CQV_MivoPage* p) { return double(p->m_pRoot->m_Children.size()); }
+const EditRow kLayersRows[] = {
+    {"new layer folder", "bLfl", Act::Click, "", RootCount, 4},
+    {"delete", "bLtr", Act::Click, "", RootCount, 3},
+};
+const std::set<std::string> kLayersElsewhere{
+    "uLhr", "uLys", "uLyv",  // header, scrolling and rows: CQV_MivoLayersSection_test
+    "bMnu",                  // the layers menu: CQV_MivoLayersSection_test (MenuItemsAreEnabled...)
+};
+
+// Hints section: browsing only, no change to the design.
+const std::set<std::string> kHintsElsewhere{
+    "bHom", "bBak", "bFor", "uHlp",  // home, back, forward and the page: MainWindowHints_test
+};
+
 // Document section: display options, kept in the preferences; none is an undo step.
 struct OptionRow {
     const char* name;
@@ -359,7 +375,7 @@ protected:
     }
 };
 
-TEST_F(MainWindowSideBarTable, EveryControlOfTheTextPositionAndDocumentSectionsIsInTheTable)
+TEST_F(MainWindowSideBarTable, EveryControlOfEverySectionIsInTheTableOrNamedWithItsTest)
 {
     struct Section {
         const char* controller;
@@ -369,7 +385,9 @@ TEST_F(MainWindowSideBarTable, EveryControlOfTheTextPositionAndDocumentSectionsI
                                   {"CQVNS_MivoPropPosSizeViewController", kPosSizeElsewhere},
                                   {"CQVNS_MivoPropDocumentViewController", kDocumentElsewhere},
                                   {"CQVNS_MivoPropAppearanceViewController", kAppearanceElsewhere},
-                                  {"CQVNS_MivoPropStyleViewController", kStyleElsewhere}};
+                                  {"CQVNS_MivoPropStyleViewController", kStyleElsewhere},
+                                  {"CQVNS_MivoPropLayersViewController", kLayersElsewhere},
+                                  {"CQVNS_MivoPropHintsViewController", kHintsElsewhere}};
     for (const EditRow& row : kTextRows)
         sections[0].covered.insert(row.tag);
     for (const EditRow& row : kPosSizeRows)
@@ -380,6 +398,8 @@ TEST_F(MainWindowSideBarTable, EveryControlOfTheTextPositionAndDocumentSectionsI
         sections[3].covered.insert(row.tag);
     for (const EditRow& row : kStyleRows)
         sections[4].covered.insert(row.tag);
+    for (const EditRow& row : kLayersRows)
+        sections[5].covered.insert(row.tag);
     for (const Section& s : sections) {
         SCOPED_TRACE(s.controller);
         const std::set<std::string> controls = ControlsOf(s.controller);
@@ -440,6 +460,32 @@ TEST_F(MainWindowSideBarTable, EachEditIsOneUndoStepAndComesBackFromTheSavedProj
     // Turned twice, the box has its typed size again.
     EXPECT_NEAR(Width(Page()), 2, 1e-4);
     EXPECT_NEAR(Height(Page()), 1.5, 1e-4);
+    ExpectNoMessages();
+}
+
+// The layers section's buttons on the page's objects: a folder added and the selected
+// object deleted, one step each, and the saved project holds what they left.
+TEST_F(MainWindowSideBarTable, LayerButtonsAreOneStepEachAndTheSavedProjectHoldsTheirResult)
+{
+    mivora_test::TempDir dir;
+    StartWithTextAndRectangle();
+    auto* second = new CQV_MivoObjectShape();
+    second->m_PathList.AddRect(CQV_Rect<double>(384, 384, 480, 480));
+    second->RecomputeBounds();
+    Page()->AddObject(second, 0, nullptr);
+    ASSERT_EQ(RootCount(Page()), 3);
+    for (const EditRow& row : kLayersRows)
+        RunEditRow(QV_PROPERTIES_LAYERS, row, second);
+    const std::string project = dir.File("layers");
+    m_Panels.Queue({project});
+    Send("svas");
+    ASSERT_TRUE(std::filesystem::exists(project + ".vesk5"));
+    Send("clos");
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return m_pWorkspace->GetCurrentData() == nullptr; }, 5000));
+    m_Panels.Queue({project + ".vesk5"});
+    Send("open");
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return Page() != nullptr; }, 10000));
+    EXPECT_EQ(RootCount(Page()), 3) << "the folder stays and the deleted object is gone";
     ExpectNoMessages();
 }
 
