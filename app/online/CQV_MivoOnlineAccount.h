@@ -86,6 +86,14 @@ public:
     // asynchronous flag clear it runs on this thread. False when nothing was sent (no
     // base address, no user name or password, or another request of this kind runs).
     bool Login(REQUEST_DATA* pRequest);
+    // Signs in with what the user typed: the user name and password go in a POST body
+    // over https with the certificate checked, never into an address. The service
+    // answers a good sign-in with the account's key and token on two lines, and a
+    // refusal with a short number. Runs on the calling thread and touches no account:
+    // true with key and token set; false otherwise, with GetLastError saying why when
+    // the service was not reached securely (empty when it refused the sign-in).
+    bool SignIn(const CQV_String& userName, const std::string& password, CQV_String& key, CQV_String& token,
+                const std::atomic<bool>* pCancel = nullptr);
     // Posts the ids the library holds and reads the store's order into pTarget on a
     // request thread; the sync-reply event fires there with the request: 0 for an order
     // read, the store's number for a numeric answer, 100 for no answer or one that is

@@ -257,6 +257,36 @@ bool CQV_MivoOnlineAccountSession::Login(REQUEST_DATA* pRequest)
     return StartRequestThread(std::move(run));
 }
 
+bool CQV_MivoOnlineAccountSession::SignIn(const CQV_String& userName, const std::string& password, CQV_String& key,
+                                          CQV_String& token, const std::atomic<bool>* pCancel)
+{
+    key.Empty();
+    token.Empty();
+    if (userName.GetLength() == 0 || password.empty())
+        return false;
+    std::string body = "user=" + EncodeFormValue(userName.GetString()) + "&password=" + EncodeFormValue(password.c_str());
+    std::string reply;
+    const bool answered = PostForm("/account/login.php", body, reply, pCancel);
+    // The body held the password: it does not stay in freed memory.
+    std::fill(body.begin(), body.end(), '\0');
+    if (!answered)
+        return false;
+    const size_t end = reply.find('\n');
+    if (end == std::string::npos || end == 0)
+        return false;
+    std::string second = reply.substr(end + 1);
+    while (!second.empty() && (second.back() == '\n' || second.back() == '\r'))
+        second.pop_back();
+    std::string first = reply.substr(0, end);
+    if (!first.empty() && first.back() == '\r')
+        first.pop_back();
+    if (first.empty() || second.empty() || second.find('\n') != std::string::npos)
+        return false;
+    key.SetString(first.data(), first.size());
+    token.SetString(second.data(), second.size());
+    return true;
+}
+
 bool CQV_MivoOnlineAccountSession::SendSyncCheck(const std::vector<int>& ids,
                                                  std::shared_ptr<CQV_MivoDownloadManager> pTarget,
                                                  REQUEST_DATA* pRequest)

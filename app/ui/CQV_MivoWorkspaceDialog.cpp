@@ -461,6 +461,8 @@ void CQV_MivoWorkspaceDialog::ShowModeless(CQV_Dialog* pWindow)
 void CQV_MivoWorkspaceDialog::SignOut()
 {
     m_Account.Logout();
+    // The kept token goes too, so the next start is signed out as well.
+    Mivo_WriteAccountLogin(&Mivo_GetAppSettings(), nullptr, nullptr);
 }
 
 bool CQV_MivoWorkspaceDialog::OnAccountChanged()

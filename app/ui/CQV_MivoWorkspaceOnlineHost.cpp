@@ -9,14 +9,40 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
+#include <memory>
+#include <string>
+
 namespace {
 
-constexpr unsigned long kStoreSignInMissing = 3179;
 constexpr unsigned long kStoreDownloadMissing = 3181;
 constexpr unsigned long kAccountCheckStatus = 25900;
 constexpr unsigned long kAccountCheckFailed = 25901;
 constexpr unsigned long kAccountCheckWhatToDo = 25902;
 constexpr unsigned long kAccountNotTaken = 25903;
+
+constexpr unsigned long kSignInStatus = 26700;
+constexpr unsigned long kSignInRefused = 26702;
+constexpr unsigned long kSignInUnreachable = 26703;
+constexpr unsigned long kSignInWhatToDo = 26704;
+constexpr unsigned long kSignInNoAddress = 26705;
+constexpr unsigned long kSignInNotKept = 26706;
+constexpr unsigned long kSignInWindowMissing = 26707;
+
+struct SignInWork {
+    CQV_MivoOnlineAccountSession* pSession;
+    CQV_String userName;
+    const std::string* pPassword;
+    bool bSignedIn = false;
+    CQV_String key;
+    CQV_String token;
+};
+
+void SignInOnWorker(CQV_MivoProgress& progress, void* pWork)
+{
+    auto* work = static_cast<SignInWork*>(pWork);
+    work->bSignedIn =
+        work->pSession->SignIn(work->userName, *work->pPassword, work->key, work->token, &progress.m_bCancelled);
+}
 
 struct AccountCheck {
     CQV_MivoOnlineAccountSession* pSession;
@@ -34,6 +60,22 @@ void TellStoreWindowMissing(void* pParent, unsigned long textId)
     CQV_String title(10000UL), text(textId);
     CQV_MessageBoxOptions box(pParent, QV_MB_OK | QV_MB_WARNING, nullptr, nullptr);
     box.Show(title.GetString(), text.GetString());
+}
+
+// A refusal (the service answered, why is empty) and an unreachable service (why
+// says what failed) are told apart: only the first is the account's fault.
+void TellServiceAnswer(void* pParent, const std::string& why, unsigned long refusedId, unsigned long unreachableId,
+                       unsigned long whatToDoId)
+{
+    CQV_String text(why.empty() ? refusedId : unreachableId);
+    if (!why.empty()) {
+        text.Append(" (");
+        text.Append(why.c_str());
+        text.Append("). ");
+        text.Append(CQV_String(whatToDoId).GetString());
+    }
+    CQV_MessageBoxOptions box(pParent, QV_MB_OK | QV_MB_WARNING, nullptr, nullptr);
+    box.Show(CQV_String(10000UL).GetString(), text.GetString());
 }
 
 } // namespace
@@ -69,12 +111,46 @@ void CQV_MivoWorkspaceUI::ShowDownloadWindow(int flags)
 
 void CQV_MivoWorkspaceUI::RunStoreLogin(TQV_Delegate1<long>* pResultDelegate)
 {
+    // The caller hears 0 only once the account is signed in.
+    std::unique_ptr<TQV_Delegate1<long>> result(pResultDelegate);
+    const long code = SignInThroughWindow() ? 0 : 1;
+    if (result)
+        result->Invoke(code);
+}
+
+bool CQV_MivoWorkspaceUI::SignInThroughWindow()
+{
+    if (Mivo_GetOnlineBaseAddress().GetLength() == 0) {
+        TellStoreWindowMissing(GetParentWindow(), kSignInNoAddress);
+        return false;
+    }
     CQV_MivoPublishLoginDialog dialog(this);
-    // The window owns the delegate from here on.
-    const int64_t code = dialog.DoModal(QV_GetAppInstance(), "CQVNS_MivoPublishLoginWindowController",
-                                        GetParentWindow(), 2174, pResultDelegate);
-    if (code < 0)
-        TellStoreWindowMissing(GetParentWindow(), kStoreSignInMissing);
+    dialog.m_strUserName = m_Account.GetUserName();
+    const int64_t code = dialog.DoModal(QV_GetAppInstance(), CQV_MivoPublishLoginDialog::kControllerClass,
+                                        GetParentWindow(), CQV_MivoPublishLoginDialog::kDialogId, nullptr);
+    if (code < 0) {
+        TellStoreWindowMissing(GetParentWindow(), kSignInWindowMissing);
+        return false;
+    }
+    if (code != int64_t(QV_FourCC("ok  ")))
+        return false;
+    SignInWork work{&m_OnlineSession, dialog.m_strUserName, &dialog.m_strPassword};
+    const bool finished = RunWorkOnWorker(CQV_String(kSignInStatus), &SignInOnWorker, &work);
+    dialog.ForgetPassword();
+    if (!finished)
+        return false;  // cancelled: nothing changed
+    if (!work.bSignedIn) {
+        TellServiceAnswer(GetParentWindow(), m_OnlineSession.GetLastError(), kSignInRefused, kSignInUnreachable,
+                          kSignInWhatToDo);
+        return false;
+    }
+    m_Account.SetLogin(dialog.m_strUserName, work.key, work.token);
+    // The token is kept in the secret store only, for the next start.
+    if (!Mivo_WriteAccountLogin(&Mivo_GetAppSettings(), dialog.m_strUserName.GetString(), work.token.GetString()))
+        TellStoreWindowMissing(GetParentWindow(), kSignInNotKept);
+    UpdateLoginMenu();
+    OnAccountChanged();
+    return true;
 }
 
 bool CQV_MivoWorkspaceUI::CheckLogin(int64_t flags)
@@ -91,18 +167,8 @@ bool CQV_MivoWorkspaceUI::CheckLogin(int64_t flags)
         return false;
     if (check.bTaken)
         return true;
-    // A refused token and an unreachable service are told apart: only the first is the
-    // account's fault.
-    const std::string why = m_OnlineSession.GetLastError();
-    CQV_String text(why.empty() ? kAccountNotTaken : kAccountCheckFailed);
-    if (!why.empty()) {
-        text.Append(" (");
-        text.Append(why.c_str());
-        text.Append("). ");
-        text.Append(CQV_String(kAccountCheckWhatToDo).GetString());
-    }
-    CQV_MessageBoxOptions box(GetParentWindow(), QV_MB_OK | QV_MB_WARNING, nullptr, nullptr);
-    box.Show(CQV_String(10000UL).GetString(), text.GetString());
+    TellServiceAnswer(GetParentWindow(), m_OnlineSession.GetLastError(), kAccountNotTaken, kAccountCheckFailed,
+                      kAccountCheckWhatToDo);
     return false;
 }
 

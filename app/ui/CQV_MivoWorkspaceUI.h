@@ -469,7 +469,7 @@ public:
     bool PlaceObjectOnPage(CQV_MivoObject* pObject, uint32_t flags, double x, double y);
 
     // Online account commands. Signing out clears the account; signing in runs the
-    // sign-in window, which says in words when this copy has none.
+    // sign-in window.
     virtual void Logout() {}
     virtual void ShowPublishLogin(void* pRequest)
     {
@@ -1559,8 +1559,12 @@ public:
     // Stores the flags and shows the download window; bit 2 refreshes its list, bit 1
     // starts the queue when it is idle.
     void ShowDownloadWindow(int flags);
-    // The sign-in window for the store; the delegate hears its end code.
+    // The sign-in window for the store; the delegate hears 0 once signed in, else 1.
     void RunStoreLogin(TQV_Delegate1<long>* pResultDelegate);
+    // The sign-in window, then the sign-in on a worker under the progress window; the
+    // account, the account item and the kept token follow. False when not signed in
+    // (cancelled, refused or unreachable: the last two told in words).
+    bool SignInThroughWindow();
     bool GetMyPatternsPath(CQV_Path* pFolder) const;
     bool RunMissingDesigns();
     // Runs the window modally over the workspace and deletes it; false for none.

@@ -48,10 +48,10 @@ std::string TextSectionSignature(const CQV_MivoSelection& selection)
             if (!g)
                 continue;
             const CQV_MivoFontRef& f = g->Font();
-            std::snprintf(buffer, sizeof buffer, "(%s %d %d %d %.9g %.9g %.9g %.9g %.9g %.9g %d %d)",
+            std::snprintf(buffer, sizeof buffer, "(%s %d %d %d %.9g %.9g %.9g %.9g %.9g %.9g %d %d %d)",
                           f.m_Name.GetString() ? f.m_Name.GetString() : "", int(f.m_Source), f.m_Bold, f.m_Italic,
                           g->m_FontSize, g->m_Tracking, g->m_VerticalOffset, g->m_FontWidth, g->m_Rotate, g->m_Skew,
-                          g->m_IndependentSkew ? 1 : 0, g->m_FixScaleMode);
+                          g->m_IndependentSkew ? 1 : 0, g->m_FixScaleMode, int(g->m_RotateType));
             out += buffer;
         }
     }

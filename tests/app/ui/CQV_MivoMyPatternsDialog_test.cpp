@@ -775,8 +775,8 @@ TEST_F(PatternChooserTest, TheBarMenuLogsInOrOutAndRunsTheImportWindow)
         auto* info = qobject_cast<QLabel*>(static_cast<QWidget*>(page->GetPatternThumbs().GetInfo().GetNativeView()));
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->text().toStdString(), "Dots");
-        // Logged out: "Login", and choosing it in the menu says in words that signing
-        // in is not there.
+        // Logged out: "Login", and choosing it with no store address set says in words
+        // that signing in cannot be done.
         page->ShowBarMenu(nullptr);
         EXPECT_EQ(page->GetLoginItemText(), "Login");
         QApplication::processEvents();
@@ -790,7 +790,7 @@ TEST_F(PatternChooserTest, TheBarMenuLogsInOrOutAndRunsTheImportWindow)
         login->trigger();
         menu->close();
         ASSERT_EQ(g_PatternChooserTexts.size(), 1u);
-        EXPECT_EQ(g_PatternChooserTexts[0], CQV_String(3179UL).GetString());
+        EXPECT_EQ(g_PatternChooserTexts[0], CQV_String(26705UL).GetString());
         // Logged in: the name, cut to 63 bytes between characters.
         std::string name = "Zoë";
         while (name.size() < 80)

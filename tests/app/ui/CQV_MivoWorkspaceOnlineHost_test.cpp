@@ -73,8 +73,8 @@ TEST_F(WorkspaceOnlineHostTest, StoreWindowsReachTheWorkspacesOwnParts)
     EXPECT_TRUE(ids.empty());
 }
 
-// Downloading and signing in have no windows in this version: the user is told so,
-// and what was handed to the queue stays there.
+// Downloading has no window in this version, and signing in needs a store address:
+// the user is told so, and what was handed to the queue stays there.
 TEST_F(WorkspaceOnlineHostTest, AbsentStoreWindowsAreToldInWords)
 {
     mivora_test::TestWorkspace workspace;
@@ -96,7 +96,7 @@ TEST_F(WorkspaceOnlineHostTest, AbsentStoreWindowsAreToldInWords)
     } listener{&heard};
     host->RunLoginDialog(QV_NewDelegate(&listener, &Listener::OnResult));
     ASSERT_EQ(boxes.GetCount(), 2u);
-    EXPECT_EQ(boxes.GetShown()[1].text, CQV_String(3179UL).GetString());
+    EXPECT_EQ(boxes.GetShown()[1].text, CQV_String(26705UL).GetString());
     EXPECT_NE(heard, 0);  // never a sign-in that did not happen
 }
 
