@@ -68,9 +68,10 @@ std::string Mivo_RenamedFilePath(const std::string& path, const std::string& typ
     const fs::path from(path);
     std::string name = typedName;
     const std::string extension = from.extension().string();
-    // The type stays: a typed name that already ends in it is not given it twice.
-    if (!extension.empty() &&
-        (name.size() < extension.size() || name.compare(name.size() - extension.size(), extension.size(), extension) != 0))
+    // The type stays: a typed name that already ends in it, in any letter case, is not
+    // given it twice (ROSE.SVG for Rose.svg is the same file).
+    if (!extension.empty() && (name.size() < extension.size() ||
+                               QV_AsciiStrCaseCmp(name.c_str() + (name.size() - extension.size()), extension.c_str()) != 0))
         name += extension;
     return (from.parent_path() / name).string();
 }

@@ -55,6 +55,7 @@ int64_t CQV_FileFuntimeWpc_Reader::Word()
 {
     if (m_Reader.GetBytesLeft() < 4) {
         m_Reader.Seek(uint64_t(m_Reader.GetSize()));
+        m_bPastEnd = true;
         return 0;
     }
     return m_Reader.ReadUInt32() & 0xFFFFFFFFll;
@@ -64,6 +65,7 @@ int64_t CQV_FileFuntimeWpc_Reader::Half()
 {
     if (m_Reader.GetBytesLeft() < 2) {
         m_Reader.Seek(uint64_t(m_Reader.GetSize()));
+        m_bPastEnd = true;
         return 0;
     }
     return m_Reader.ReadUInt16();
@@ -71,13 +73,17 @@ int64_t CQV_FileFuntimeWpc_Reader::Half()
 
 int64_t CQV_FileFuntimeWpc_Reader::Byte()
 {
-    return m_Reader.GetBytesLeft() > 0 ? m_Reader.ReadUInt8() : 0;
+    if (m_Reader.GetBytesLeft() > 0)
+        return m_Reader.ReadUInt8();
+    m_bPastEnd = true;
+    return 0;
 }
 
 double CQV_FileFuntimeWpc_Reader::Double()
 {
     if (m_Reader.GetBytesLeft() < 8) {
         m_Reader.Seek(uint64_t(m_Reader.GetSize()));
+        m_bPastEnd = true;
         return 0;
     }
     return m_Reader.ReadDouble();
@@ -85,7 +91,9 @@ double CQV_FileFuntimeWpc_Reader::Double()
 
 std::string CQV_FileFuntimeWpc_Reader::String8()
 {
-    const int64_t n = std::min<int64_t>(Byte(), BytesLeft());
+    const int64_t length = Byte();
+    m_bPastEnd = m_bPastEnd || length > BytesLeft();
+    const int64_t n = std::min<int64_t>(length, BytesLeft());
     std::string s(size_t(n), '\0');
     for (int64_t i = 0; i < n; ++i)
         s[size_t(i)] = char(m_Reader.ReadUInt8());
@@ -94,7 +102,9 @@ std::string CQV_FileFuntimeWpc_Reader::String8()
 
 std::string CQV_FileFuntimeWpc_Reader::String16()
 {
-    const int64_t n = std::min<int64_t>(Half(), BytesLeft());
+    const int64_t length = Half();
+    m_bPastEnd = m_bPastEnd || length > BytesLeft();
+    const int64_t n = std::min<int64_t>(length, BytesLeft());
     std::string s(size_t(n), '\0');
     for (int64_t i = 0; i < n; ++i)
         s[size_t(i)] = char(m_Reader.ReadUInt8());
@@ -103,6 +113,7 @@ std::string CQV_FileFuntimeWpc_Reader::String16()
 
 void CQV_FileFuntimeWpc_Reader::SkipWords(int n)
 {
+    m_bPastEnd = m_bPastEnd || int64_t(n) * 4 > BytesLeft();
     const int64_t bytes = std::min<int64_t>(int64_t(n) * 4, BytesLeft());
     m_Reader.Skip(bytes);
 }
@@ -215,6 +226,11 @@ bool CQV_FileFuntimeWpc_Document::Read(CQV_FileFuntimeWpc_Reader& reader)
         }
         if (!reader.ReadObject(nullptr))
             return false;
+        // An object cut by the end of the file would come in with zeros for what is missing.
+        if (reader.m_bPastEnd) {
+            reader.m_nStatus = CQV_FileFuntimeWpc_Reader::kDamaged;
+            return false;
+        }
     }
     reader.SkipWords(2);
     return true;
@@ -248,6 +264,7 @@ bool CQV_FileFuntimeWpc_Reader::ReadMemory(const uint8_t* pData, size_t size)
 bool CQV_FileFuntimeWpc_Reader::ReadOpened()
 {
     m_ElementCount = 0;
+    m_bPastEnd = false;
     m_BitmapCount = 0;
     m_LastNewClassCount = 0;
     m_ClassMap.clear();

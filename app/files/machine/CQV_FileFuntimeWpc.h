@@ -155,6 +155,8 @@ public:
     int64_t m_FirstWord = 0;
     int64_t m_Schemas[8] = {};
     int m_nStatus = kOk;
+    // A value was asked for past the end of the data: the record it belongs to is cut.
+    bool m_bPastEnd = false;
     int64_t m_ElementCount = 0;
     std::map<int64_t, int> m_ClassMap;
     int64_t m_LastNewClassCount = 0;

@@ -85,6 +85,9 @@ bool CQV_FileGraphtecGsd_Context::DecodeValues(int valueType, CQV_BitReader& rea
     if (valueType > 5)
         return false;
     const int count = int(TakeUnsigned(reader, 1));
+    static constexpr int kValueBytes[6] = {0, 1, 2, 4, 8, 1};
+    if (reader.GetBytesLeft() < int64_t(count) * kValueBytes[valueType])
+        m_bCutShort = true;
     switch (valueType) {
     case 0: m_Integers.push_back(count); break;
     case 1:
@@ -127,11 +130,22 @@ bool CQV_FileGraphtecGsd_Context::ReadRecords(CQV_BitReader& reader)
             break;
         }
         const int id = int(TakeUnsigned(reader, 1));
+        if (reader.GetBytesLeft() < 1) {
+            m_bCutShort = true;
+            break;
+        }
         const int group = int(TakeUnsigned(reader, 1));
         if (group == 16)
             break;
+        // The value type and the count follow every record.
+        if (reader.GetBytesLeft() < 2) {
+            m_bCutShort = true;
+            break;
+        }
         const int valueType = int(TakeUnsigned(reader, 1));
         DecodeValues(valueType, reader);
+        if (m_bCutShort)
+            break;
         switch (group) {
         case 3:
             if (id == 3) {
@@ -155,7 +169,7 @@ bool CQV_FileGraphtecGsd_Context::ReadRecords(CQV_BitReader& reader)
         }
     }
     m_pReader = nullptr;
-    return true;
+    return !m_bCutShort;
 }
 
 void CQV_FileGraphtecGsd_Context::HandleElementRecord(int id)

@@ -75,6 +75,8 @@ public:
     int64_t m_OmittedShapes = 0;
     int64_t m_MalformedSplines = 0;
     bool m_bCancelled = false;
+    // A record ran past the end of the data: the file is cut, and refused.
+    bool m_bCutShort = false;
 
     const QV_GSD_CALLBACKS& Callbacks() const;
     // Takes n nodes from the budget; false (and counted) once it is spent.

@@ -187,6 +187,25 @@ TEST_F(ThumbPaneTest, RenameShowsTheNameRefusesHiddenNamesAndTheSameNameInOtherC
     EXPECT_TRUE(fs::exists(m_ShotPath)) << m_ShotPath;
 }
 
+// Fault: ROSE.SVG for Rose.svg was given the type once more and renamed the file to
+// ROSE.SVG.svg. Every name equal to the file's but for letter case renames nothing.
+TEST_F(ThumbPaneTest, NamesEqualButForLetterCaseRenameNothing)
+{
+    Choose(Folder("Flowers"));
+    for (const char* typed : {"ROSE", "rose.svg", "Rose.SVG", "ROSE.SVG"}) {
+        SCOPED_TRACE(typed);
+        g_BoxTexts.clear();
+        TypeIntoModal({typed});
+        ASSERT_EQ(Command(Entry("Rose"), QV_FourCC("mRen")), 1);
+        EXPECT_TRUE(g_BoxTexts.empty());
+        std::vector<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(MyDesigns() + "/Flowers"))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"Rose.svg", "Tulip.svg"}));
+    }
+}
+
 TEST_F(ThumbPaneTest, MoveTakesTheFileToTheChosenFolderWithoutReplacingOne)
 {
     static std::string s_Chosen;

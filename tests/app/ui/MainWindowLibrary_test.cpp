@@ -2,7 +2,7 @@
 // program loaded at start (its folder tree, a folder's pictures, a search, a design put
 // on the mat by a click) and a favourite is still there when the program starts again
 // on the same home folder. Named pipes in the user's folders hold neither the start nor
-// the library.
+// the library. New and Rename refuse unsafe folder names in words.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@
 #include "tests/app/ui/MainWindowDesign_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/support/Watchdog.h"
+#include "toolkit/core/CQV_String.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
 namespace main_window_library {
@@ -673,6 +675,104 @@ TEST_F(MainWindowLibrary, TheAddFolderButtonMakesAShortcutAfterTheWarning)
     again.Stop();
     EXPECT_FALSE(warned);
     EXPECT_TRUE(m_Boxes.GetShown().empty());
+}
+
+// The design page's New and Rename buttons in the running program: names that are
+// empty, "/", ".", "..", hidden, hold control characters or are taken are refused in
+// words while the window stays open; a name equal but for letter case renames nothing.
+TEST_F(MainWindowLibrary, NewAndRenameFolderRefuseUnsafeAndTakenNamesInWordsAndLetterCaseRenamesNothing)
+{
+    StartRunningApp();
+    Send("new ");
+    WriteDrawing(MyDesigns() + "/heart.svg", "#c00000");
+    WriteDrawing(MyDesigns() + "/Tulip.svg", "#000000");
+    fs::create_directories(MyDesigns() + "/Cards");
+    OpenLibrary();
+    const std::string mine = Manager().m_pMyFolder->m_Name.GetString();
+    ChooseRow(mine);
+    const char* shots = getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp";
+    // Types each name with OK in the window of that name, noting the refusals it told.
+    struct Typed {
+        std::string title, shown;
+        std::vector<size_t> told;  // messages shown after each name
+        bool stayedOpen = true;
+    };
+    auto typeInto = [&](const char* windowName, const std::string& shot, const std::vector<std::string>& names,
+                        const std::function<void()>& open) {
+        Typed typed;
+        m_Boxes.ClearShown();
+        mivora_test::WindowSteps steps;
+        steps.Add(windowName, [windowName] { return mivora_test::VisibleWindowNamed(windowName); }, [&](QWidget* w) {
+            typed.title = w->windowTitle().toStdString();
+            auto* edit = w->findChild<QLineEdit*>("eNam");
+            typed.shown = edit->text().toStdString();
+            w->grab().save(QString::fromStdString(std::string(shots) + "/" + shot + ".png"));
+            for (size_t i = 0; i < names.size(); ++i) {
+                edit->setText(QString::fromStdString(names[i]));
+                w->findChild<QPushButton*>("bOk")->click();
+                typed.told.push_back(m_Boxes.GetCount());
+                if (i + 1 < names.size())
+                    typed.stayedOpen = typed.stayedOpen && w->isVisible();
+            }
+        });
+        open();
+        EXPECT_TRUE(mivora_test::PumpUntil([&] { return steps.AllDone() && !QApplication::activeModalWidget(); },
+                                           10000))
+            << steps.Waiting();
+        steps.Stop();
+        return typed;
+    };
+    auto texts = [&] {
+        std::vector<std::string> shown;
+        for (const auto& box : m_Boxes.GetShown())
+            shown.push_back(box.text);
+        return shown;
+    };
+    auto namesIn = [](const std::string& dir) {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    QWidget* tree = WidgetOf(DesignPage()->GetTreeView());
+    const std::string folderRefused = CQV_String(3194).GetString(), taken = CQV_String(3036).GetString();
+
+    // New: every unsafe name, an empty one and a taken one are told; then "Party" is made.
+    const Typed made = typeInto("IDD_SVG_ADD_FOLDER", "library-svg-new-folder",
+                                {"/", ".", "..", ".hidden", "a\x01" "b", "a/b", "", "Cards", "Party"},
+                                [&] { tree->findChild<QPushButton*>("bFnw")->click(); });
+    EXPECT_EQ(made.title, "Add Folder");
+    EXPECT_EQ(made.shown, "");
+    EXPECT_TRUE(made.stayedOpen);
+    EXPECT_EQ(texts(), (std::vector<std::string>{folderRefused, folderRefused, folderRefused, folderRefused,
+                                                 folderRefused, folderRefused, CQV_String(3035).GetString(), taken}));
+    EXPECT_EQ(namesIn(MyDesigns()), (std::vector<std::string>{"Cards", "Party", "Tulip.svg", "heart.svg"}));
+    EXPECT_FALSE(fs::exists(fs::path(MyDesigns()).parent_path() / "b"));
+
+    // Rename on the new folder: it shows its name; a taken name is told, PARTY renames nothing.
+    QAbstractItemModel* model = TreeView()->model();
+    QModelIndex party;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, 0).data().toString().toStdString() == mine)
+            for (int c = 0; c < model->rowCount(model->index(r, 0)); ++c)
+                if (model->index(c, 0, model->index(r, 0)).data().toString() == "Party")
+                    party = model->index(c, 0, model->index(r, 0));
+    ASSERT_TRUE(party.isValid());
+    TreeView()->setCurrentIndex(party);
+    QApplication::processEvents();
+    mivora_test::WaitForFolderFill(&Manager());
+    const Typed renamed = typeInto("IDD_SVG_ADD_FOLDER", "library-svg-rename-folder", {"..", "Cards", "PARTY"},
+                                   [&] { tree->findChild<QPushButton*>("bFrn")->click(); });
+    EXPECT_EQ(renamed.title, "Rename Folder");
+    EXPECT_EQ(renamed.shown, "Party");
+    EXPECT_EQ(texts(), (std::vector<std::string>{folderRefused, taken}));
+    EXPECT_EQ(namesIn(MyDesigns()), (std::vector<std::string>{"Cards", "Party", "Tulip.svg", "heart.svg"}));
+    // A good name renames it on disk.
+    typeInto("IDD_SVG_ADD_FOLDER", "library-svg-rename-folder-again", {"Birthday"},
+             [&] { tree->findChild<QPushButton*>("bFrn")->click(); });
+    EXPECT_TRUE(m_Boxes.GetShown().empty());
+    EXPECT_EQ(namesIn(MyDesigns()), (std::vector<std::string>{"Birthday", "Cards", "Tulip.svg", "heart.svg"}));
 }
 
 }  // namespace main_window_library

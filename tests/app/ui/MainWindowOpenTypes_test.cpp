@@ -1,7 +1,7 @@
 // File > Open through the real main window with Qt's own dialog: every filter of the panel
 // opens a sample of its kind (projects as projects, the rest through their importers), the
-// panel shows a project's picture or a vector file's objects beside the list, and Cancel
-// opens nothing.
+// panel shows a project's picture or a vector file's objects beside the list, Cancel
+// opens nothing, and cut files that do not decode are refused in words.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,11 @@
 #include <QListView>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +25,10 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/project/CQV_MivoVesk.h"
 #include "app/ui/CQV_MivoOpenFileAccessory.h"
+#include "tests/app/ui/MainWindowDesign_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/ui/QtFileDialogsScope.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
@@ -309,6 +314,129 @@ TEST_F(MainWindowOpenTypes, EpsPagesComeInAsGhostscriptDrawsThem)
         EXPECT_TRUE(found) << filled.size() << " filled shapes, none " << c.fWidth << " by " << c.fHeight
                            << " points with " << c.nSubPaths << " outlines";
     }
+}
+
+// Cutting-machine files opened from File > Open, written by the independent writers
+// made from the layouts (Python struct): what does not decode is refused in words and
+// adds nothing, and a plotter file with a spline of degree 3 on three control points
+// brings in its other elements and says which one it left out.
+
+// Writes the files: the writers' own fixtures, and plotter files built with gsd_writer.
+constexpr const char* kMakeFiles = R"(import os, subprocess, sys
+out, data = sys.argv[1], sys.argv[2]
+sys.path.insert(0, os.path.join(data, 'gsd'))
+import gsd_writer as g
+square = [(10, 10), (60, 10), (60, 50), (10, 50)]
+# Degree 3 needs four control points: seven knots over three points is no curve.
+s = g.Gsd().polyline(square, True).spline([(70, 10), (80, 40), (90, 10)], [0, 0, 0, 0, 1, 1, 1]) \
+    .polyline([(100, 10), (150, 10), (150, 50)], True).end()
+open(os.path.join(out, 'spline.gsd'), 'wb').write(s.data())
+bad = bytearray(g.Gsd().polyline(square, True).end().data())
+bad[0:16] = b'PLOTTER DRAWING '
+open(os.path.join(out, 'signature.gsd'), 'wb').write(bytes(bad))
+subprocess.check_call([sys.executable, os.path.join(data, 'fcm', 'fcm_writer.py'), os.path.join(out, 'fcm')])
+subprocess.check_call([sys.executable, os.path.join(data, 'wpc', 'wpc_writer.py'), os.path.join(out, 'wpc')])
+# A file of another kind under a cut file's name.
+open(os.path.join(out, 'notes.fcm'), 'w').write('<svg xmlns="http://www.w3.org/2000/svg"/>\n')
+# The group archive cut inside its last object.
+w = open(os.path.join(out, 'wpc', 'group.wpc'), 'rb').read()
+open(os.path.join(out, 'cut.wpc'), 'wb').write(w[:len(w) - 12])
+)";
+
+class MainWindowCuttingFormats : public mivora_test::MainWindowDesignTest {
+protected:
+    void MakeFiles()
+    {
+        std::ofstream(m_Dir.File("make.py")) << kMakeFiles;
+        int status = 0;
+        const std::string said = mivora_test::RunCommand("/usr/bin/python3 '" + m_Dir.File("make.py") + "' '" +
+                                                             m_Dir.path + "' '" +
+                                                             MivoraTestPath("tests/app/files/data") + "'",
+                                                         &status);
+        ASSERT_EQ(status, 0) << said;
+    }
+    size_t Objects() const { return Page() ? Page()->m_pRoot->m_Children.size() : 0; }
+    // File > Open on the file; the first message it shows, or "" when it shows none.
+    std::string Open(const std::string& path)
+    {
+        m_Boxes.ClearShown();
+        m_Boxes.Queue({1});
+        m_Panels.Queue({path});
+        const size_t before = Objects();
+        Send("open");
+        mivora_test::PumpUntil([&] { return m_Boxes.GetCount() > 0; }, 10000);
+        // An import with a message of what it left out adds its objects first.
+        mivora_test::PumpUntil([&] { return Objects() > before; }, m_Boxes.GetCount() ? 300 : 10000);
+        return m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : std::string();
+    }
+
+    mivora_test::TempDir m_Dir;
+};
+
+struct Refused {
+    const char* name;
+    const char* file;  // under the folder the writers wrote into
+};
+
+TEST_F(MainWindowCuttingFormats, FilesThatDoNotDecodeAreRefusedInWordsAndAddNothing)
+{
+    StartRunningApp();
+    MakeFiles();
+    Send("new ");
+    ASSERT_NE(Page(), nullptr);
+    const std::vector<Refused> cases = {
+        {"plotter file with another signature", "signature.gsd"},
+        {"no cut file, under a cut file's name", "notes.fcm"},
+        {"cut file without its marker", "fcm/bad_magic.fcm"},
+        {"cut file whose pieces run past its end", "fcm/bad_pieces_past_end.fcm"},
+        {"cut file whose points run past its end", "fcm/bad_points_past_end.fcm"},
+        {"cut file cut short", "fcm/bad_truncated.fcm"},
+        {"design archive cut inside an object", "cut.wpc"},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_Dir.File(c.file);
+        ASSERT_TRUE(std::filesystem::is_regular_file(path));
+        const size_t before = Objects();
+        const std::string said = Open(path);
+        ASSERT_EQ(m_Boxes.GetCount(), 1u);
+        EXPECT_NE(said.find(std::filesystem::path(path).filename().string()), std::string::npos) << said;
+        EXPECT_NE(said.find("is damaged or is not the kind of file its name says"), std::string::npos) << said;
+        EXPECT_EQ(Objects(), before);
+    }
+}
+
+TEST_F(MainWindowCuttingFormats, APlotterSplineThatIsNoCurveIsNamedAndTheRestComesIn)
+{
+    StartRunningApp();
+    MakeFiles();
+    Send("new ");
+    ASSERT_NE(Page(), nullptr);
+    const std::string said = Open(m_Dir.File("spline.gsd"));
+    ASSERT_EQ(m_Boxes.GetCount(), 1u);
+    EXPECT_NE(said.find("was imported without some of its content"), std::string::npos) << said;
+    EXPECT_NE(said.find("1 spline whose points and knots do not make a curve"), std::string::npos) << said;
+    ASSERT_EQ(Objects(), 1u);
+    // The square (10 to 60 mm) and the triangle (100 to 150 mm), side by side, and
+    // nothing between them where the spline (70 to 90 mm) would be.
+    CQV_MivoObject* design = Page()->m_pRoot->m_Children[0];
+    std::vector<std::pair<double, double>> spans;
+    std::function<void(CQV_MivoObject*)> collect = [&](CQV_MivoObject* o) {
+        if (o->m_Children.empty() && o->m_PathList.GetSubPathCount() > 0) {
+            double l = 0, r = 0, t = 0, b = 0;
+            o->GetExtents(&l, &r, &t, &b);
+            spans.emplace_back(l, r);
+        }
+        for (CQV_MivoObject* child : o->m_Children)
+            collect(child);
+    };
+    collect(design);
+    ASSERT_EQ(spans.size(), 2u) << Design(true);
+    std::sort(spans.begin(), spans.end());
+    const double width = spans[0].second - spans[0].first;
+    ASSERT_GT(width, 0);
+    EXPECT_NEAR(spans[1].second - spans[1].first, width, 1e-3 * width);
+    EXPECT_NEAR(spans[1].first - spans[0].second, 0.8 * width, 1e-3 * width) << "the gap of 40 mm";
 }
 
 }  // namespace open_types

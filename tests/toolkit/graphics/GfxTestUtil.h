@@ -53,6 +53,20 @@ inline double QV_TestShareOfDifferentPixels(const CQV_Image& a, const CQV_Image&
     return double(differing) / double(w * h);
 }
 
+// The pixels with some channel under 200: the ink of a drawing on white.
+inline long QV_TestInkCount(const CQV_Image& image)
+{
+    long n = 0;
+    const int bytes = image.GetBitsPerPixel() / 8;
+    for (long y = 0; y < long(image.GetHeight()); ++y) {
+        for (long x = 0; x < long(image.GetWidth()); ++x) {
+            const uint8_t* p = image.GetPixels() + y * image.GetRowBytes() + x * bytes;
+            n += (p[0] < 200 || p[1] < 200 || p[2] < 200) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 // The box of the pixels that are not near white (some channel under 224): left, top,
 // right, bottom, the last two exclusive.
 inline std::array<long, 4> QV_TestInkBox(const CQV_Image& image)

@@ -459,6 +459,31 @@ TEST(GsdHostile, CountsOfTwoToTheThirtyTwoStopAtTheEndOfTheData)
     EXPECT_TRUE(tree);
 }
 
+TEST(GsdHostile, ARecordCutByTheEndOfTheFileIsRefusedInWords)
+{
+    // Fault: a record cut by the end read zeros for what was missing, a point at the
+    // page's corner, and the import said nothing.
+    Writer w;
+    w.Page(100, 100).Polyline({{10, 10}, {60, 10}, {60, 50}}, true);
+    const std::string whole = w.Data();
+    // The last record, a point: four bytes of head and two doubles.
+    for (size_t cut = 0; cut < 20; ++cut) {
+        SCOPED_TRACE(cut);
+        CQV_MivoObjectImporterGsd importer;
+        auto tree = Import(whole.substr(0, whole.size() - cut), importer);
+        if (cut == 0) {
+            EXPECT_TRUE(tree);
+        } else {
+            EXPECT_FALSE(tree);
+            EXPECT_EQ(importer.GetReport().GetFailure(), QV_ImportFailure::kDamaged);
+        }
+    }
+    // The end record cut after its first byte.
+    CQV_MivoObjectImporterGsd importer;
+    EXPECT_FALSE(Import(whole + std::string(1, '\0'), importer));
+    EXPECT_EQ(importer.GetReport().GetFailure(), QV_ImportFailure::kDamaged);
+}
+
 TEST(GsdHostile, ALongLineStaysWithinItsNodeBudget)
 {
     // Each point of a line element redraws the whole list: a long one is cut off, not quadratic.

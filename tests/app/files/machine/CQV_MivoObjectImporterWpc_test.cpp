@@ -383,6 +383,28 @@ TEST(WpcHostile, TruncatedFlippedDeepAndHugeFilesFailInWordsOrImportWhatIsSound)
     }
 }
 
+// Fault: an object cut by the end of the file came in with zeros for what was missing,
+// a corner at the origin, and the import said nothing. Every cut inside the objects is
+// refused in words; the two closing words may be missing.
+TEST(WpcHostile, AnObjectCutByTheEndOfTheFileIsRefusedInWords)
+{
+    const std::string data = Corpus().Data("group");
+    ASSERT_GT(data.size(), 80u);
+    for (size_t cut = 0; cut <= 60; ++cut) {
+        SCOPED_TRACE(cut);
+        mivora_test::TempDir dir;
+        CQV_MivoObjectImporterWpc importer;
+        std::unique_ptr<CQV_MivoObject> tree(
+            importer.ImportFile(CQV_Path(dir.Write("cut.wpc", data.substr(0, data.size() - cut)).c_str()), 0));
+        if (cut <= 8) {
+            EXPECT_TRUE(tree);
+        } else {
+            EXPECT_FALSE(tree);
+            EXPECT_EQ(importer.GetReport().GetFailure(), QV_ImportFailure::kDamaged);
+        }
+    }
+}
+
 // The circle looked an inch off its box on the mat. It is not: every object of the
 // fixture lands on its own box, times 96 and mirrored within the tree's 2.5 inches.
 // The objects' bounds, though, kept their unmirrored places until something moved

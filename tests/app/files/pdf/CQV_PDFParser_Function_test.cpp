@@ -194,4 +194,25 @@ TEST(PdfFunction, SubFunctionsSharedOnEveryLevelEndQuickly)
     EXPECT_TRUE(CQV_PDFParser_Function::Create(&plain));
 }
 
+TEST(PdfFunction, AStitchingFunctionThatListsItselfIsRefused)
+{
+    // A file may name a function among its own sub-functions, directly or through another.
+    PoDoFo::PdfMemDocument document;
+    PdfObject* first = document.GetObjects().CreateObject(PdfDictionary());
+    PdfObject* second = document.GetObjects().CreateObject(PdfDictionary());
+    auto stitch = [](PdfObject* o, PdfObject* sub) {
+        o->GetDictionary().AddKey("FunctionType", PdfVariant(static_cast<PoDoFo::pdf_int64>(3)));
+        o->GetDictionary().AddKey("Domain", PdfNumbers({0, 1}));
+        PdfArray functions;
+        functions.push_back(sub->Reference());
+        o->GetDictionary().AddKey("Functions", functions);
+        o->GetDictionary().AddKey("Bounds", PdfArray());
+        o->GetDictionary().AddKey("Encode", PdfNumbers({0, 1}));
+    };
+    stitch(first, first);
+    EXPECT_FALSE(CQV_PDFParser_Function::Create(first));
+    stitch(second, first);
+    EXPECT_FALSE(CQV_PDFParser_Function::Create(second));
+}
+
 } // namespace

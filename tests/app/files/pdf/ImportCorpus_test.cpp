@@ -28,6 +28,7 @@
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
 
 namespace {
 
@@ -71,6 +72,19 @@ void DumpTree(CQV_MivoObject* o, std::ostream& out, CQV_Rect<double> clipBox)
     o->GetStrokeType(stroke);
     o->GetStrokeWidth(width);
     out << "shape " << (fill != 0) << ' ' << (stroke != 0) << ' ' << width << '\n';
+    // A fill's paint: its colour as 0xRRGGBB (type 1), -1 or -2 for a linear or radial
+    // gradient (type 3); patterns are told by their tiles, not here.
+    CQV_Color colour;
+    CQV_MivoGradient* gradient = nullptr;
+    o->GetFillColor(colour);
+    o->GetGradient(gradient);
+    if (fill == 1) {
+        // Packed with red in the low byte.
+        const uint32_t bgr = colour.GetPackedRgb();
+        out << "paint " << ((bgr & 0xFFu) << 16 | (bgr & 0xFF00u) | (bgr >> 16 & 0xFFu)) << '\n';
+    }
+    else if (fill == 3 && gradient)
+        out << "paint " << (gradient->m_nKind == 1 ? -2 : -1) << '\n';
     // What shows of it: the box of the clips it is drawn in.
     if (clipBox.left > -1e299)
         out << "clip " << clipBox.left << ' ' << clipBox.top << ' ' << clipBox.right << ' ' << clipBox.bottom << '\n';
@@ -170,6 +184,7 @@ struct CorpusCase {
     double areaShare;     // filled area may differ by this share of the reference
     double distance;      // largest distance between the outlines, 1/96 inch
     double pixelShare;    // share of differing pixels
+    bool paints = false;  // the fills' colours and gradient kinds must be those the reading gives
 };
 
 std::ostream& operator<<(std::ostream& out, const CorpusCase& c)
@@ -271,6 +286,22 @@ TEST_P(ImportCorpus, AgreesWithTheIndependentReading)
     EXPECT_LT(r.values["distance"][0], c.distance) << "largest distance between the outlines";
     EXPECT_NEAR(r.values["stroke"][1], r.values["stroke"][0], 0.1 + 0.05 * r.values["stroke"][0])
         << "widest stroke";
+    if (c.paints) {
+        const std::vector<double>& theirs = r.values["paints_ref"];
+        const std::vector<double>& ours = r.values["paints_ours"];
+        EXPECT_FALSE(theirs.empty()) << "the reading found no paints";
+        ASSERT_EQ(ours.size(), theirs.size()) << "paints";
+        for (size_t i = 0; i < ours.size(); ++i) {
+            const long a = long(ours[i]), b = long(theirs[i]);
+            if (a < 0 || b < 0) {
+                EXPECT_EQ(a, b) << "paint " << i << " (-1 linear, -2 radial)";
+                continue;
+            }
+            for (int shift : {16, 8, 0})
+                EXPECT_NEAR(double((a >> shift) & 0xFF), double((b >> shift) & 0xFF), 2.0)
+                    << "paint " << i << ": " << std::hex << a << " against " << b;
+        }
+    }
 
     mivora_test::TempDir dir;
     const std::string png = dir.File("reference.png");
@@ -345,17 +376,19 @@ INSTANTIATE_TEST_SUITE_P(
         // one-tile square as a clipped picture, no outline: the box and the picture decide.
         CorpusCase{"svg_cairo_surface_pattern", "svg/cairo_surface_pattern.svg", "rsvg", 0.5, 1000, 1.0, 1000, 0.03},
         CorpusCase{"svg_matplotlib_hatch", "svg/matplotlib_hatch.svg", "rsvg", 0.5, 1000, 0.01, 1000, 0.03},
-        // PDF written by cairo, matplotlib and ghostscript's pdfwrite.
-        CorpusCase{"pdf_cairo_shapes", "pdf/cairo_shapes.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
-        CorpusCase{"pdf_cairo_transforms", "pdf/cairo_transforms.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
-        CorpusCase{"pdf_matplotlib_line", "pdf/matplotlib_line.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
-        CorpusCase{"pdf_matplotlib_fill", "pdf/matplotlib_fill.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
+        // PDF written by cairo, matplotlib and ghostscript's pdfwrite. The rows marked
+        // true check each fill's colour, or its gradient's kind, against mutool's trace
+        // (the strokes-only page has no fill, and a tiling pattern's cells are no fills).
+        CorpusCase{"pdf_cairo_shapes", "pdf/cairo_shapes.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02, true},
+        CorpusCase{"pdf_cairo_transforms", "pdf/cairo_transforms.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02, true},
+        CorpusCase{"pdf_matplotlib_line", "pdf/matplotlib_line.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02, true},
+        CorpusCase{"pdf_matplotlib_fill", "pdf/matplotlib_fill.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03, true},
         // The disagreements seen before.
         CorpusCase{"pdf_stroke_styles_cairo", "pdf/cairo_strokes.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
-        CorpusCase{"pdf_stroke_styles_ghostscript", "pdf/gs_shapes.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
-        CorpusCase{"pdf_clips_are_no_shapes_cairo", "pdf/cairo_clip.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
-        CorpusCase{"pdf_clips_are_no_shapes_ghostscript", "pdf/gs_clip.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
-        CorpusCase{"pdf_shadings_without_extra_shapes", "pdf/cairo_gradient.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.05},
+        CorpusCase{"pdf_stroke_styles_ghostscript", "pdf/gs_shapes.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03, true},
+        CorpusCase{"pdf_clips_are_no_shapes_cairo", "pdf/cairo_clip.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02, true},
+        CorpusCase{"pdf_clips_are_no_shapes_ghostscript", "pdf/gs_clip.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02, true},
+        CorpusCase{"pdf_shadings_without_extra_shapes", "pdf/cairo_gradient.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.05, true},
         // A tiling pattern is the fill of the shape it paints, its cell drawn once as
         // the fill's tile; the reference's cells are paths of their own, so the box,
         // the filled area and the picture decide.
@@ -368,37 +401,38 @@ INSTANTIATE_TEST_SUITE_P(
         CorpusCase{"pdf_tiling_pattern_matrix_ghostscript", "pdf/gs_pattern_matrix.pdf", "pdf", 0.5, 1000, 0.02, 1000, 0.07},
         // An uncoloured tiling pattern paints its cell in the colour given with scn,
         // in the base space of the pattern space (RGB, gray, CMYK): it painted black.
-        CorpusCase{"pdf_uncoloured_pattern_ghostscript", "pdf/gs_uncoloured_pattern.pdf", "pdf", 0.5, 1000, 0.02, 1000, 0.07},
+        CorpusCase{"pdf_uncoloured_pattern_ghostscript", "pdf/gs_uncoloured_pattern.pdf", "pdf", 0.5, 1000, 0.02, 1000, 0.07, true},
         // Shading patterns filled through scn come in as the gradient fill of their
         // shape (a shading painted at scn time filled the clip and nothing else), in the
         // pattern's space rather than the path's.
-        CorpusCase{"pdf_shading_pattern_ghostscript", "pdf/gs_shading_pattern.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
-        CorpusCase{"pdf_page_rotate", "pdf/rotated_page.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
-        CorpusCase{"pdf_broken_startxref", "pdf/broken_startxref.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02},
+        CorpusCase{"pdf_shading_pattern_ghostscript", "pdf/gs_shading_pattern.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03, true},
+        CorpusCase{"pdf_page_rotate", "pdf/rotated_page.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02, true},
+        CorpusCase{"pdf_broken_startxref", "pdf/broken_startxref.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.02, true},
         // One fill rule for every reader (make_fill_corpus.py): a fill closes the
         // sub-paths it paints, and the non-zero rule goes by winding numbers. Stars and
         // self-crossing paths come in as the outline of what they fill, so the crossing
         // lines inside the star are no outline of ours (the distance allows for them).
         // Every /Rotate a page may have (a quarter, a half, three quarters, negative, more than a turn).
-        CorpusCase{"pdf_rotate_90", "pdf/fill_rotate_90.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
-        CorpusCase{"pdf_rotate_180", "pdf/fill_rotate_180.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
-        CorpusCase{"pdf_rotate_270", "pdf/fill_rotate_270.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
-        CorpusCase{"pdf_rotate_minus_90", "pdf/fill_rotate_minus90.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
-        CorpusCase{"pdf_rotate_450", "pdf/fill_rotate_450.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"pdf_rotate_90", "pdf/fill_rotate_90.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03, true},
+        CorpusCase{"pdf_rotate_180", "pdf/fill_rotate_180.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03, true},
+        CorpusCase{"pdf_rotate_270", "pdf/fill_rotate_270.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03, true},
+        CorpusCase{"pdf_rotate_minus_90", "pdf/fill_rotate_minus90.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03, true},
+        CorpusCase{"pdf_rotate_450", "pdf/fill_rotate_450.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03, true},
         // One form drawn three times comes in three times; a picture clipped by a circle
         // shows only its disc.
-        CorpusCase{"pdf_form_drawn_per_use_cairo", "pdf/cairo_forms_pictures.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
+        CorpusCase{"pdf_form_drawn_per_use_cairo", "pdf/cairo_forms_pictures.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03, true},
         // Shadings painted with sh by pdfwrite (a stitched axial one in a rectangle, a
         // radial one in a disc) and by cairo (three stops): each fills its clip with
         // its outline and gradient, no extra shape. A form pdfwrite keeps and draws
-        // three times comes in three times.
-        CorpusCase{"pdf_shfill_axial_radial_ghostscript", "pdf/gs_shfill.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.05},
-        CorpusCase{"pdf_shading_stops_cairo", "pdf/cairo_shading_stops.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.05},
-        CorpusCase{"pdf_form_drawn_per_use_ghostscript", "pdf/gs_forms.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
-        CorpusCase{"fill_open_subpath_pdf", "pdf/fill_open_subpath.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03},
-        CorpusCase{"fill_ghostscript_polygons", "pdf/fill_gs_polygons.pdf", "pdf", 0.5, 2, 0.01, 30, 0.03},
-        CorpusCase{"fill_cairo_pdf", "pdf/fill_cairo.pdf", "pdf", 0.5, 2, 0.01, 30, 0.03},
-        CorpusCase{"fill_matplotlib_pdf", "pdf/fill_matplotlib.pdf", "pdf", 0.5, 2, 0.01, 30, 0.03},
+        // three times comes in three times. These rows check the paints too: each
+        // form's copy keeps its colour, each shading its kind.
+        CorpusCase{"pdf_shfill_axial_radial_ghostscript", "pdf/gs_shfill.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.05, true},
+        CorpusCase{"pdf_shading_stops_cairo", "pdf/cairo_shading_stops.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.05, true},
+        CorpusCase{"pdf_form_drawn_per_use_ghostscript", "pdf/gs_forms.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03, true},
+        CorpusCase{"fill_open_subpath_pdf", "pdf/fill_open_subpath.pdf", "pdf", 0.5, 0, 0.01, 0.5, 0.03, true},
+        CorpusCase{"fill_ghostscript_polygons", "pdf/fill_gs_polygons.pdf", "pdf", 0.5, 2, 0.01, 30, 0.03, true},
+        CorpusCase{"fill_cairo_pdf", "pdf/fill_cairo.pdf", "pdf", 0.5, 2, 0.01, 30, 0.03, true},
+        CorpusCase{"fill_matplotlib_pdf", "pdf/fill_matplotlib.pdf", "pdf", 0.5, 2, 0.01, 30, 0.03, true},
         CorpusCase{"fill_star_trailing_move", "svg/fill_star_trailing_move.svg", "svg", 0.5, 0, 0.01, 30, 0.03},
         CorpusCase{"fill_cairo_svg", "svg/fill_cairo.svg", "svg", 0.5, 2, 0.01, 30, 0.03},
         CorpusCase{"fill_matplotlib_svg", "svg/fill_matplotlib.svg", "svg", 0.5, 2, 0.01, 30, 0.03}),

@@ -14,7 +14,7 @@
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
-namespace {
+namespace svg_style_sheet_render {
 
 struct SheetCase {
     const char* name;
@@ -38,19 +38,6 @@ struct Comparison {
     long oursInk = 0, referenceInk = 0;
     double differing = 1.0;
 };
-
-long Ink(const CQV_Image& image)
-{
-    long n = 0;
-    const int bytes = image.GetBitsPerPixel() / 8;
-    for (long y = 0; y < long(image.GetHeight()); ++y) {
-        for (long x = 0; x < long(image.GetWidth()); ++x) {
-            const uint8_t* p = image.GetPixels() + y * image.GetRowBytes() + x * bytes;
-            n += (p[0] < 200 || p[1] < 200 || p[2] < 200) ? 1 : 0;
-        }
-    }
-    return n;
-}
 
 Comparison Compare(const std::string& svg)
 {
@@ -78,8 +65,8 @@ Comparison Compare(const std::string& svg)
     CQV_Image drawn;
     if (!ctx.CopyToImage(&drawn))
         return c;
-    c.oursInk = Ink(drawn);
-    c.referenceInk = Ink(reference);
+    c.oursInk = QV_TestInkCount(drawn);
+    c.referenceInk = QV_TestInkCount(reference);
     c.differing = mivora_svg_test::ShareOfDifferentPixels(drawn, reference, 64);
     return c;
 }
@@ -138,4 +125,4 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(<rect class="st0" x="10" y="10" width="60" height="50"/><rect class="nothing" x="100" y="10" width="60" height="50"/>)"}),
     [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
-} // namespace
+} // namespace svg_style_sheet_render

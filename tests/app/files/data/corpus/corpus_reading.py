@@ -36,6 +36,24 @@ class Shape:
         self.nonzero = False
         self.clip = None  # the box of the clip it is drawn in
         self.region = None  # the clip region it shows in, where it is known
+        self.paint = None  # a fill's paint: 0xRRGGBB, LINEAR or RADIAL; None when not known
+
+
+LINEAR, RADIAL = -1, -2
+
+
+def packed_colour(node):
+    """A fill_path's colour as 0xRRGGBB, from its colour space's components."""
+    v = [float(x) for x in (node.get("color") or "").split()]
+    space = node.get("colorspace") or ""
+    if len(v) == 1 or space.endswith("Gray"):
+        v = [v[0]] * 3 if v else []
+    elif len(v) == 4:
+        v = [(1 - c) * (1 - v[3]) for c in v[:3]]
+    if len(v) != 3:
+        return None
+    r, g, b = (max(0, min(255, round(c * 255))) for c in v)
+    return (r << 16) | (g << 8) | b
 
 
 def box_of(contours):
@@ -240,7 +258,10 @@ def read_pdf(path, page, unroll=False):
             continue
         if node.tag == "fill_shade":
             # A shading paints the area of the clip it is drawn in: that outline, filled.
+            count = len(shapes)
             fill_clip(clips, shapes)
+            if len(shapes) > count:
+                shapes[-1].paint = RADIAL if node.get("type") == "radial" else LINEAR
             continue
         if node.tag == "fill_image" or node.tag == "fill_image_mask":
             m = [float(v) for v in node.get("transform").split()]
@@ -260,6 +281,8 @@ def read_pdf(path, page, unroll=False):
 
         s = Shape()
         s.filled = node.tag == "fill_path"
+        if s.filled:
+            s.paint = packed_colour(node)
         s.nonzero = node.get("winding") == "nonzero"
         if node.tag == "stroke_path":
             s.stroke = float(node.get("linewidth")) * math.sqrt(abs(m[0] * m[3] - m[1] * m[2])) * scale
@@ -302,6 +325,8 @@ def read_dump(path, use_clips):
             pts = list(zip(v[0::2], v[1::2]))
             if len(pts) > 1:
                 s.contours.append(Contour(pts, f[1] == "1" or ends_meet(pts)))
+        elif f[0] == "paint" and s is not None:
+            s.paint = int(f[1])
         elif f[0] == "clip" and s is not None and use_clips:
             s.clip = tuple(float(x) for x in f[1:5])
         elif f[0] == "bounds":
@@ -431,6 +456,10 @@ def main():
         ref_widest = ours_widest
     print("stroke %.3f %.3f" % (ref_widest, ours_widest))
     print("offset %.3f %.3f" % offset)
+    # The paints of the fills, in order: solid colours as 0xRRGGBB, then -1 for each
+    # linear and -2 for each radial gradient (shapes whose paint is unknown left out).
+    for name, side in (("paints_ref", ref), ("paints_ours", ours)):
+        print(name, *sorted((s.paint for s in side if s.filled and s.paint is not None), reverse=True))
 
 
 if __name__ == "__main__":
