@@ -1,16 +1,19 @@
 // The path engine's renderers painting 1,000 anti-aliased circles into a 2,000 x 2,000 block
 // beside cairo filling the same polygons into an image surface of that size, in the same run
 // (ratio printed; the goal is within 2x), at three radii, with the growth of both times.
+// Both pictures are compared pixel by pixel before a ratio is printed.
 #include "app/geometry/LivarotPath.h"
 #include "app/geometry/PixelBlock.h"
 #include "app/geometry/Shape.h"
 #include "app/geometry/ShapeRenderers.h"
 
+#include "BenchPixels.h"
 #include "BenchRatio.h"
 
 #include <cairo.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -83,6 +86,22 @@ void CairoCircles(const std::vector<Circle>& circles, cairo_t* cr)
     }
 }
 
+// The block's pixels as cairo keeps them: premultiplied by their alpha, rows packed.
+std::vector<uint32_t> Premultiplied(const PixelBlock& block)
+{
+    std::vector<uint32_t> out;
+    out.reserve(size_t(block.width) * size_t(block.height));
+    for (int y = 0; y < block.height; ++y) {
+        const uint32_t* row = block.Row(block.originY + y);
+        for (int x = 0; x < block.width; ++x) {
+            const uint32_t p = row[x], a = p >> 24;
+            auto channel = [&](int shift) { return (((p >> shift) & 0xFF) * a + 127) / 255 << shift; };
+            out.push_back(a << 24 | channel(16) | channel(8) | channel(0));
+        }
+    }
+    return out;
+}
+
 template <typename Render> void CirclesBesideCairo(benchmark::State& state, const char* series, const Render& render)
 {
     const double radius = static_cast<double>(state.range(0));
@@ -97,8 +116,13 @@ template <typename Render> void CirclesBesideCairo(benchmark::State& state, cons
     red.blue = 26;
     red.opaquePixel = 0xFFCC1A1Au;
     BenchRatio ratio("engine_ms", "cairo_ms");
+    bool compared = false;
     for (auto _ : state) {
         block.Fill(0);
+        cairo_surface_flush(surface);
+        std::memset(cairo_image_surface_get_data(surface), 0,
+                    size_t(cairo_image_surface_get_stride(surface)) * size_t(kSide));
+        cairo_surface_mark_dirty(surface);
         bool ok = true;
         ratio.Ours([&] {
             for (auto& s : shapes) {
@@ -114,6 +138,15 @@ template <typename Render> void CirclesBesideCairo(benchmark::State& state, cons
             cairo_surface_destroy(surface);
             return BenchRatio::Refused(state);
         }
+        // Both sides filled the same pixels (their edges' antialiasing may differ by a
+        // step or two).
+        if (!compared && !bench_pixels::SamePicture(state, Premultiplied(block), bench_pixels::Snapshot(surface), 8,
+                                                    0.002, true)) {
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
+            return;
+        }
+        compared = true;
         state.SetIterationTime(ratio.LastOurs());
     }
     ratio.Report(state, series, radius);

@@ -134,7 +134,19 @@ void CUT_PATH_LIST::Build(int mode, uint64_t flags)
     // the order sent the same whatever order the objects came in. The layer order keeps
     // the order it was given; paths kept together by their object go in as before (their
     // groups took longer by cells).
-    std::vector<CQV_MivoObject*> objects = m_Objects;
+    const std::vector<CQV_MivoObject*>& objects = m_Objects;
+    // The insertion grids span the whole page from the start.
+    double* extent = m_Paths.m_Extent;
+    for (const CQV_MivoObject* o : objects) {
+        if (!o || !std::isfinite(o->m_Bounds.left) || !std::isfinite(o->m_Bounds.top) ||
+            !std::isfinite(o->m_Bounds.right) || !std::isfinite(o->m_Bounds.bottom) ||
+            o->m_Bounds.left > o->m_Bounds.right || o->m_Bounds.top > o->m_Bounds.bottom)
+            continue;
+        extent[0] = std::min(extent[0], o->m_Bounds.left);
+        extent[1] = std::min(extent[1], o->m_Bounds.top);
+        extent[2] = std::max(extent[2], o->m_Bounds.right);
+        extent[3] = std::max(extent[3], o->m_Bounds.bottom);
+    }
     if (mode >= 0 && mode <= 3 && !(flags & 0x02)) {
         struct Cell {
             int64_t row, column;
@@ -156,22 +168,34 @@ void CUT_PATH_LIST::Build(int mode, uint64_t flags)
                              std::isfinite(b.left) ? b.left : 0.0, i});
         }
         std::sort(cells.begin(), cells.end());
-        for (size_t i = 0; i < cells.size(); ++i)
-            objects[i] = m_Objects[cells[i].at];
+        // The objects' paths are read in the document's order, which is the order they
+        // lie in memory: read by place, a page larger than the cache missed on each one.
+        std::vector<CQV_MivoCutObjectSorterEntry*> made;
+        std::vector<size_t> firsts;
+        firsts.reserve(objects.size() + 1);
+        for (CQV_MivoObject* object : objects) {
+            firsts.push_back(made.size());
+            AddObject(object, &made);
+        }
+        firsts.push_back(made.size());
+        for (const Cell& c : cells)
+            for (size_t k = firsts[c.at]; k < firsts[c.at + 1]; ++k)
+                Mivo_SorterListInsert(&m_Paths, made[k], nullptr);
+    } else {
+        for (CQV_MivoObject* object : objects)
+            AddObject(object);
     }
-    for (CQV_MivoObject* object : objects)
-        AddObject(object);
     for (CUT_SORTER_LIST* list : ListsInCutOrder())
         Mivo_SorterListOrder(list, this, 0);
 }
 
-void CUT_PATH_LIST::AddObject(CQV_MivoObject* object)
+void CUT_PATH_LIST::AddObject(CQV_MivoObject* object, std::vector<CQV_MivoCutObjectSorterEntry*>* made)
 {
     if (!object)
         return;
     if (!object->m_Children.empty()) {
         for (CQV_MivoObject* child : object->m_Children)
-            AddObject(child);
+            AddObject(child, made);
         return;
     }
     int32_t cutDraw = 0;
@@ -184,17 +208,22 @@ void CUT_PATH_LIST::AddObject(CQV_MivoObject* object)
     // hatch, rhinestones, a lattice, a shadow).
     CQV_MivoPathListReference paths;
     object->CollectOutputPaths(&paths);
-    AddSubPaths(paths, type, tool);
+    AddSubPaths(paths, type, tool, made);
 }
 
-void CUT_PATH_LIST::AddSubPaths(const CQV_MivoPathList& paths, int type, int64_t tool)
+void CUT_PATH_LIST::AddSubPaths(const CQV_MivoPathList& paths, int type, int64_t tool,
+                                std::vector<CQV_MivoCutObjectSorterEntry*>* made)
 {
     if (paths.GetSubPathCount() == 0)
         return;
     if (!(m_nFlags & 0x02)) {
         for (CQV_MivoSubPath* subPath : paths.SubPaths())
-            if (CQV_MivoCutObjectSorterEntry* entry = PathListNewEntry(subPath, type, tool))
-                Mivo_SorterListInsert(&m_Paths, entry, nullptr);
+            if (CQV_MivoCutObjectSorterEntry* entry = PathListNewEntry(subPath, type, tool)) {
+                if (made)
+                    made->push_back(entry);
+                else
+                    Mivo_SorterListInsert(&m_Paths, entry, nullptr);
+            }
         return;
     }
     CQV_MivoCutObjectSorterEntry scratch;

@@ -63,8 +63,11 @@ struct CUT_PATH_LIST {
     void Resort(const CUT_ORDER_OPTIONS& options) { BuildFromOptions(options); }
     void Classify(const CUT_ORDER_OPTIONS& options, int& mode, uint64_t& flags) const;
     void Build(int mode, uint64_t flags);
-    void AddObject(CQV_MivoObject* object);
-    void AddSubPaths(const CQV_MivoPathList& paths, int type, int64_t tool);
+    // With `made`, the plain entries of the object's paths are handed there instead of
+    // going into the main list.
+    void AddObject(CQV_MivoObject* object, std::vector<CQV_MivoCutObjectSorterEntry*>* made = nullptr);
+    void AddSubPaths(const CQV_MivoPathList& paths, int type, int64_t tool,
+                     std::vector<CQV_MivoCutObjectSorterEntry*>* made = nullptr);
     bool Emit(const CQV_MivoCutter* cutter, CQV_MivoCommandBuilderBase* builder, bool reverse);
     void Destroy();
 

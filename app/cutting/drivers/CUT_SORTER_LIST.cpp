@@ -196,9 +196,20 @@ void SorterGridAdd(CUT_SORTER_GRID& grid, const CUT_SORTER_SLOT& slot, uint32_t 
 
 // The cells' range: the boxes' span, in cells of at least the given side; a span
 // that would need many more cells than there are slots takes larger cells.
-void SorterGridPlace(CUT_SORTER_GRID& grid, const std::vector<CUT_SORTER_SLOT>& scan, SorterGridKind kind)
+void SorterGridPlace(CUT_SORTER_GRID& grid, const std::vector<CUT_SORTER_SLOT>& scan, const double* extent,
+                     SorterGridKind kind)
 {
     double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+    // The span the filler announced, when it is a finite box.
+    bool spanned = extent[0] <= extent[2] && extent[1] <= extent[3];
+    for (int i = 0; i < 4; ++i)
+        spanned = spanned && std::isfinite(extent[i]) && std::fabs(extent[i]) <= 1e12;
+    if (spanned) {
+        lo[0] = extent[0];
+        lo[1] = extent[1];
+        hi[0] = extent[2];
+        hi[1] = extent[3];
+    }
     for (const CUT_SORTER_SLOT& slot : scan) {
         const double* box = SorterGridBox(slot, kind);
         if (!slot.entry || !SorterCellsOf(grid, box).ok)
@@ -254,7 +265,7 @@ bool SorterGridUpdate(CUT_SORTER_LIST* list, SorterGridKind kind)
             median = *at;
         }
         grid.cell = std::max(2.0 * median, 1.0);
-        SorterGridPlace(grid, scan, kind);
+        SorterGridPlace(grid, scan, list->m_Extent, kind);
         grid.builtAt = scan.size();
         grid.always.clear();
         grid.indexed = 0;
@@ -918,6 +929,8 @@ void Mivo_SorterListInit(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* ow
     SorterDropScan(list);
     list->m_pOwner = owner;
     list->m_fRowTolerance = 96.0;
+    list->m_Extent[0] = list->m_Extent[1] = HUGE_VAL;
+    list->m_Extent[2] = list->m_Extent[3] = -HUGE_VAL;
 }
 
 void Mivo_SorterListClear(CUT_SORTER_LIST* list)
@@ -927,6 +940,12 @@ void Mivo_SorterListClear(CUT_SORTER_LIST* list)
     std::vector<CQV_MivoCutObjectSorterEntry*> entries;
     entries.swap(list->m_Entries);
     SorterDropScan(list);
+    list->m_Extent[0] = list->m_Extent[1] = HUGE_VAL;
+    list->m_Extent[2] = list->m_Extent[3] = -HUGE_VAL;
+    // Freed in the order they lie in memory: freed in cut order, a long list missed the
+    // cache on every entry.
+    if (entries.size() > 1024)
+        std::sort(entries.begin(), entries.end(), std::less<CQV_MivoCutObjectSorterEntry*>());
     for (CQV_MivoCutObjectSorterEntry* e : entries) {
         e->m_pList = nullptr;
         delete e;

@@ -5,6 +5,7 @@
 // ordered by rows or columns, walking to the nearest entry within a band.
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "toolkit/core/CQV_String.h"
@@ -65,6 +66,12 @@ struct CUT_SORTER_LIST {
     CUT_SORTER_GRID m_Grid;
     // The same over the group entries' own boxes, for inserting a group.
     CUT_SORTER_GRID m_GroupGrid;
+    // The span the entries still to come lie in, when the filler knows it (empty
+    // otherwise): the grids cover it from their first build, so that entries put in
+    // row by row do not all fall into the border cells of a grid built over the first
+    // rows (each insertion then read a pile that grew with the page).
+    double m_Extent[4] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
 };
 
 class CQV_MivoCutObjectSorterEntry {

@@ -675,3 +675,54 @@ TEST_F(CutPathListTest, AGridOfManyGroupsKeepsTheOrderOfAWholeRead)
     }
     ExpectTheGridKeepsTheWholeReadsOrder(true);
 }
+
+// Paths go in row by row; a grid built over the first rows held every later path in
+// its bottom cells, so each insertion read a pile that grew with the page. Over the
+// page's whole span no cell holds more than a few paths, and the order is a whole read's.
+TEST_F(CutPathListTest, PathsPutInRowByRowSpreadOverTheWholeGrid)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> at(0.0, 870.0);
+    for (int i = 0; i < 3000; ++i) {
+        const double x = at(random), y = at(random);
+        Rect(x, y, x + 6 + i % 5, y + 6 + i % 3)->RecomputeBounds();
+    }
+    // The paths in the order the list holds them, each after the paths nested in it.
+    std::function<void(const CUT_SORTER_LIST&, std::vector<const CQV_MivoSubPath*>&)> walk =
+        [&](const CUT_SORTER_LIST& list, std::vector<const CQV_MivoSubPath*>& out) {
+            for (const CQV_MivoCutObjectSorterEntry* e : list.m_Entries) {
+                walk(e->m_Children, out);
+                out.push_back(e->m_pSubPath);
+            }
+        };
+    std::vector<const CQV_MivoSubPath*> gridded, whole;
+    {
+        CUT_PATH_LIST list;
+        list.Init(&m_Document, &m_Cutter);
+        list.SetObjects(All(), true);
+        list.BuildFromOptions(CUT_ORDER_OPTIONS());
+        const CUT_SORTER_GRID& grid = list.m_Paths.m_Grid;
+        ASSERT_FALSE(grid.head.empty());
+        size_t longest = 0;
+        for (uint32_t head : grid.head) {
+            size_t chain = 0;
+            for (uint32_t n = head; n != UINT32_MAX; n = grid.nodes[n].next)
+                ++chain;
+            longest = std::max(longest, chain);
+        }
+        EXPECT_LE(longest, 12u);
+        walk(list.m_Paths, gridded);
+    }
+    const size_t from = g_nSorterGridFrom;
+    g_nSorterGridFrom = SIZE_MAX;
+    {
+        CUT_PATH_LIST list;
+        list.Init(&m_Document, &m_Cutter);
+        list.SetObjects(All(), true);
+        list.BuildFromOptions(CUT_ORDER_OPTIONS());
+        walk(list.m_Paths, whole);
+    }
+    g_nSorterGridFrom = from;
+    ASSERT_EQ(gridded.size(), m_Objects.size());
+    EXPECT_EQ(gridded, whole);
+}
