@@ -84,6 +84,34 @@ protected:
     }
 };
 
+// The pattern grids' views: as the template grid's, but a right click reaches nothing
+// (the pattern pages offer no entry menu), and the image page's view passes on no
+// drag. A click on an inactive window acts at once, as Qt's views all do.
+class CQVNS_MivoMyPatternsThumbNSView_MyLib : public CQVNS_MivoMyCanvasThumbNSView {
+public:
+    using CQVNS_MivoMyCanvasThumbNSView::CQVNS_MivoMyCanvasThumbNSView;
+
+protected:
+    void mousePressEvent(QMouseEvent* pEvent) override
+    {
+        if (pEvent->button() == Qt::RightButton)
+            return;
+        CQVNS_MivoMyCanvasThumbNSView::mousePressEvent(pEvent);
+    }
+};
+
+class CQVNS_MivoMyPatternsThumbNSView_Image : public CQVNS_MivoMyPatternsThumbNSView_MyLib {
+public:
+    using CQVNS_MivoMyPatternsThumbNSView_MyLib::CQVNS_MivoMyPatternsThumbNSView_MyLib;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* pEvent) override
+    {
+        if (pEvent->buttons() == Qt::NoButton)
+            CQVNS_MivoMyPatternsThumbNSView_MyLib::mouseMoveEvent(pEvent);
+    }
+};
+
 // What holds the grid's view and its scroll bar at the right.
 class CQVNS_MivoMyCanvasThumbScrollNSView : public QWidget {
 public:
@@ -161,6 +189,26 @@ public:
     }
 };
 
+// The pattern grids' bridges attach only to their own page's view.
+template <typename View>
+class QV_MivoPatternGridBridge : public CQVNS_MivoMyCanvasThumbNSViewControl_Impl {
+public:
+    using CQVNS_MivoMyCanvasThumbNSViewControl_Impl::CQVNS_MivoMyCanvasThumbNSViewControl_Impl;
+    bool Attach(QWidget* pView) override
+    {
+        return dynamic_cast<View*>(pView) && CQVNS_MivoMyCanvasThumbNSViewControl_Impl::Attach(pView);
+    }
+};
+class CQVNS_MivoMyPatternsThumbNSViewControl_Impl : public QV_MivoPatternGridBridge<CQVNS_MivoMyPatternsThumbNSView_MyLib> {
+public:
+    using QV_MivoPatternGridBridge::QV_MivoPatternGridBridge;
+};
+class CQVNS_MivoMyPatternsThumbNSViewControl_Image_Impl
+    : public QV_MivoPatternGridBridge<CQVNS_MivoMyPatternsThumbNSView_Image> {
+public:
+    using QV_MivoPatternGridBridge::QV_MivoPatternGridBridge;
+};
+
 class CQVNS_MivoMyCanvasThumbList_Impl : public CQVNS_ControlListView_Impl {
 public:
     using CQVNS_ControlListView_Impl::CQVNS_ControlListView_Impl;
@@ -224,6 +272,12 @@ void QV_RegisterMyCanvasViews()
         QV_RegisterWidgetClass("CQVNS_MivoMyCanvasThumbScrollNSView", [](QWidget* pParent) -> QWidget* {
             return new CQVNS_MivoMyCanvasThumbScrollNSView(pParent);
         });
+        QV_RegisterWidgetClass("CQVNS_MivoMyPatternsThumbNSView_MyLib", [](QWidget* pParent) -> QWidget* {
+            return new CQVNS_MivoMyPatternsThumbNSView_MyLib(pParent);
+        });
+        QV_RegisterWidgetClass("CQVNS_MivoMyPatternsThumbNSView_Image", [](QWidget* pParent) -> QWidget* {
+            return new CQVNS_MivoMyPatternsThumbNSView_Image(pParent);
+        });
         QV_RegisterWidgetClass("CQVNS_MivoMyCanvasPreviewNSView",
                                [](QWidget* pParent) -> QWidget* { return new CQVNS_PaintedView(pParent); });
         return true;
@@ -236,6 +290,14 @@ bool QV_AttachMyCanvasGridView(CQV_MivoControlMyCanvasThumbnails* pGrid, QV_NATI
     if (!pGrid || !view)
         return false;
     return QV_AttachBridge<CQVNS_MivoMyCanvasThumbNSViewControl_Impl>(pGrid, view);
+}
+
+bool QV_AttachMyPatternsGridView(CQV_MivoControlMyCanvasThumbnails* pGrid, QV_NATIVE_VIEW view, bool image)
+{
+    if (!pGrid || !view)
+        return false;
+    return image ? QV_AttachBridge<CQVNS_MivoMyPatternsThumbNSViewControl_Image_Impl>(pGrid, view)
+                 : QV_AttachBridge<CQVNS_MivoMyPatternsThumbNSViewControl_Impl>(pGrid, view);
 }
 
 bool QV_AttachMyCanvasPreviewView(CQV_MivoControlMyCanvasPreview* pPreview, QV_NATIVE_VIEW view)

@@ -14,6 +14,8 @@ class CQV_Dialog;
 // Makes the view classes known to the layout loader; repeated calls do nothing.
 void QV_RegisterMyCanvasViews();
 bool QV_AttachMyCanvasGridView(CQV_MivoControlMyCanvasThumbnails* pGrid, QV_NATIVE_VIEW view);
+// A pattern grid to its page's view (the image page's with image set).
+bool QV_AttachMyPatternsGridView(CQV_MivoControlMyCanvasThumbnails* pGrid, QV_NATIVE_VIEW view, bool image);
 bool QV_AttachMyCanvasPreviewView(CQV_MivoControlMyCanvasPreview* pPreview, QV_NATIVE_VIEW view);
 // The control's view paints again.
 void QV_RedrawMyCanvasView(CQV_Control* pControl);

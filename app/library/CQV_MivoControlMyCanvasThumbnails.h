@@ -151,7 +151,7 @@ public:
     // A newly selected row: its template to the pane's OpenEntry.
     void OnSelectedRow(int64_t row);
     QV_NATIVE_VIEW GetMenuView() override { return GetNativeView(); }
-    void OnRowContextMenu(int64_t row, int64_t x, int64_t y);
+    virtual void OnRowContextMenu(int64_t row, int64_t x, int64_t y);
     // The view is about to draw the row: its icon is asked for once.
     void WantIcon(int64_t row);
     // The view shows the rows first to last now: icons still queued for other rows are

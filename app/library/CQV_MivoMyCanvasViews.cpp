@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/library/CQVNS_MivoMyCanvasViews.h"
 #include "app/library/CQVNS_MivoMyLibraryViews.h"
 #include "app/library/CQV_MivoFileEntry.h"
@@ -317,9 +318,19 @@ void CQV_MivoMyCanvasThumbView::RunSearch()
 // ---- the page's thumbnail pane
 
 CQV_MivoMyCanvasThumbView_MyCanvas::CQV_MivoMyCanvasThumbView_MyCanvas(CQV_MivoMyCanvasViewUI* pOwner)
-    : CQV_MivoMyCanvasThumbView(pOwner), m_List(pOwner), m_Thumbnails(pOwner)
+    : CQV_MivoMyCanvasThumbView_MyCanvas(pOwner, std::make_unique<CQV_MivoControlMyCanvasThumbnails_MyCanvas>(pOwner),
+                                         std::make_unique<CQV_MivoControlMyCanvasThumbListView>(pOwner))
 {
 }
+
+CQV_MivoMyCanvasThumbView_MyCanvas::CQV_MivoMyCanvasThumbView_MyCanvas(
+    CQV_MivoMyCanvasViewUI* pOwner, std::unique_ptr<CQV_MivoControlMyCanvasThumbnails> pGrid,
+    std::unique_ptr<CQV_MivoControlMyCanvasThumbListView> pList)
+    : CQV_MivoMyCanvasThumbView(pOwner), m_pList(std::move(pList)), m_pThumbnails(std::move(pGrid))
+{
+}
+
+CQV_MivoMyCanvasThumbView_MyCanvas::~CQV_MivoMyCanvasThumbView_MyCanvas() = default;
 
 bool CQV_MivoMyCanvasThumbView_MyCanvas::OnInitDialog()
 {
@@ -328,15 +339,15 @@ bool CQV_MivoMyCanvasThumbView_MyCanvas::OnInitDialog()
         m_pOwner->GetItemMenu().LoadMenu(QV_GetAppInstance(), "IDR_CMENU_SVG_THUMB", this);
         m_pOwner->GetFavoritesMenu().LoadMenu(QV_GetAppInstance(), "IDR_CMENU_SVG_THUMB_FAVORITES", this);
     }
-    AttachControl(QV_FourCC("uThm"), &m_Thumbnails);
-    m_Thumbnails.OnCreate(QV_FourCC("uThm"), 0, 0);
+    AttachControl(QV_FourCC("uThm"), m_pThumbnails.get());
+    m_pThumbnails->OnCreate(QV_FourCC("uThm"), 0, 0);
     CQV_MivoMyCanvasThumbView::OnInitDialog();
     AttachControl(kCanvasIconsCommand, &m_IconsButton);
     m_IconsButton.SetImage("viewicons.icns", 0);
     AttachControl(kCanvasListModeCommand, &m_ListButton);
     m_ListButton.SetImage("viewlist.icns", 0);
-    AttachControl(kCanvasListCommand, &m_List);
-    m_List.OnCreate(kCanvasListCommand, 0, 0);
+    AttachControl(kCanvasListCommand, m_pList.get());
+    m_pList->OnCreate(kCanvasListCommand, 0, 0);
     SetViewMode(m_nViewMode);
     return true;
 }
@@ -344,7 +355,7 @@ bool CQV_MivoMyCanvasThumbView_MyCanvas::OnInitDialog()
 int CQV_MivoMyCanvasThumbView_MyCanvas::OnCommand(uint64_t command, int64_t* pResult)
 {
     if (command == kCanvasListCommand) {
-        OpenEntry(m_List.GetEntry(m_List.GetSelectedRow()));
+        OpenEntry(m_pList->GetEntry(m_pList->GetSelectedRow()));
         return 1;
     }
     if (command == kCanvasIconsCommand || command == kCanvasListModeCommand || command == kCanvasViewSwitch) {
@@ -363,31 +374,31 @@ int CQV_MivoMyCanvasThumbView_MyCanvas::OnSize(int64_t width, int64_t height)
 
 int64_t CQV_MivoMyCanvasThumbView_MyCanvas::GetScrollPos()
 {
-    return QV_GetMyCanvasGridScroll(&m_Thumbnails);
+    return QV_GetMyCanvasGridScroll(m_pThumbnails.get());
 }
 
 void CQV_MivoMyCanvasThumbView_MyCanvas::ScrollTo(int64_t y)
 {
-    m_Thumbnails.SetScrollOffset(y);
-    QV_SetMyCanvasGridContent(&m_Thumbnails, m_Thumbnails.m_nContentPixels, y);
-    m_Thumbnails.Layout(false, false);
-    m_Thumbnails.Redraw();
+    m_pThumbnails->SetScrollOffset(y);
+    QV_SetMyCanvasGridContent(m_pThumbnails.get(), m_pThumbnails->m_nContentPixels, y);
+    m_pThumbnails->Layout(false, false);
+    m_pThumbnails->Redraw();
 }
 
 void CQV_MivoMyCanvasThumbView_MyCanvas::SetFolder(CQV_MivoFileEntry* pFolder)
 {
     m_pFolder = pFolder;
     if (m_nViewMode == 1)
-        m_List.SetFolder(pFolder);
+        m_pList->SetFolder(pFolder);
     else
-        m_Thumbnails.SetFolder(pFolder);
+        m_pThumbnails->SetFolder(pFolder);
 }
 
 void CQV_MivoMyCanvasThumbView_MyCanvas::SetViewMode(int mode)
 {
     m_nViewMode = mode == 1 ? 1 : 0;
-    QV_ShowMyCanvasPaneView(&m_List, m_nViewMode == 1);
-    QV_ShowMyCanvasPaneView(&m_Thumbnails, m_nViewMode == 0);
+    QV_ShowMyCanvasPaneView(m_pList.get(), m_nViewMode == 1);
+    QV_ShowMyCanvasPaneView(m_pThumbnails.get(), m_nViewMode == 0);
 }
 
 void CQV_MivoMyCanvasThumbView_MyCanvas::OpenEntry(CQV_MivoFileEntry* pEntry)
@@ -400,10 +411,10 @@ void CQV_MivoMyCanvasThumbView_MyCanvas::OpenEntry(CQV_MivoFileEntry* pEntry)
 void CQV_MivoMyCanvasThumbView_MyCanvas::RefreshHover()
 {
     int64_t w = 0, h = 0;
-    m_Thumbnails.GetVisibleSize(&w, &h);
-    if (m_Thumbnails.m_nLastMouseX >= 0 && m_Thumbnails.m_nLastMouseY >= 0 && m_Thumbnails.m_nLastMouseX < w &&
-        m_Thumbnails.m_nLastMouseY < h)
-        m_Thumbnails.OnMouseMoved(m_Thumbnails.m_nLastMouseX, m_Thumbnails.m_nLastMouseY);
+    m_pThumbnails->GetVisibleSize(&w, &h);
+    if (m_pThumbnails->m_nLastMouseX >= 0 && m_pThumbnails->m_nLastMouseY >= 0 && m_pThumbnails->m_nLastMouseX < w &&
+        m_pThumbnails->m_nLastMouseY < h)
+        m_pThumbnails->OnMouseMoved(m_pThumbnails->m_nLastMouseX, m_pThumbnails->m_nLastMouseY);
 }
 
 // ---- the page

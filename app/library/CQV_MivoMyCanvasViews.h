@@ -5,6 +5,7 @@
 // pages, so the panes and the split bar are those of the library window.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,26 +134,33 @@ class CQV_MivoMyCanvasThumbView_MyCanvas : public CQV_MivoMyCanvasThumbView {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyCanvasThumbView_MyLib_NSViewController";
     explicit CQV_MivoMyCanvasThumbView_MyCanvas(CQV_MivoMyCanvasViewUI* pOwner);
+    ~CQV_MivoMyCanvasThumbView_MyCanvas() override;
     bool OnInitDialog() override;
     int OnCommand(uint64_t command, int64_t* pResult) override;
     int OnSize(int64_t width, int64_t height) override;
     int64_t GetScrollPos() override;
     void ScrollTo(int64_t y) override;
     void SetFolder(CQV_MivoFileEntry* pFolder) override;
-    CQV_MivoControlMyCanvasThumbnails* GetThumbnails() override { return &m_Thumbnails; }
+    CQV_MivoControlMyCanvasThumbnails* GetThumbnails() override { return m_pThumbnails.get(); }
     // Shows the entry's title and hands it to the window as its template.
     void OpenEntry(CQV_MivoFileEntry* pEntry) override;
     // 0 icons, 1 list; the folder shown goes to the one now visible.
     void SetViewMode(int mode);
     int GetViewMode() const { return m_nViewMode; }
-    CQV_MivoControlMyCanvasThumbListView& GetList() { return m_List; }
+    CQV_MivoControlMyCanvasThumbListView& GetList() { return *m_pList; }
     // The grid's hover handling again at the last mouse position inside it.
     void RefreshHover();
 
+protected:
+    // A pane of another library's grid and list, owned from then on.
+    CQV_MivoMyCanvasThumbView_MyCanvas(CQV_MivoMyCanvasViewUI* pOwner,
+                                       std::unique_ptr<CQV_MivoControlMyCanvasThumbnails> pGrid,
+                                       std::unique_ptr<CQV_MivoControlMyCanvasThumbListView> pList);
+
 private:
     CQV_ControlButton m_IconsButton, m_ListButton;
-    CQV_MivoControlMyCanvasThumbListView m_List;
-    CQV_MivoControlMyCanvasThumbnails_MyCanvas m_Thumbnails;
+    std::unique_ptr<CQV_MivoControlMyCanvasThumbListView> m_pList;
+    std::unique_ptr<CQV_MivoControlMyCanvasThumbnails> m_pThumbnails;
     int m_nViewMode = 0;
 };
 

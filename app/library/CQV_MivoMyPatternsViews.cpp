@@ -177,7 +177,24 @@ bool CQV_MivoMyPatternsTreeView_MyPatterns::AddFiles(CQV_MivoFileEntry* pFolder)
 
 // ---- the pattern thumbnail pane
 
-bool CQV_MivoMyPatternsThumbView_MyPatterns::OnInitDialog()
+CQV_MivoMyPatternsThumbView::CQV_MivoMyPatternsThumbView(CQV_MivoMyPatternsViewUI* pOwner,
+                                                         std::unique_ptr<CQV_MivoControlMyCanvasThumbnails> pGrid)
+    : CQV_MivoMyCanvasThumbView_MyCanvas(pOwner, std::move(pGrid),
+                                         std::make_unique<CQV_MivoControlMyPatternsThumbListView>(pOwner))
+{
+}
+
+CQV_MivoMyPatternsThumbView_MyPatterns::CQV_MivoMyPatternsThumbView_MyPatterns(CQV_MivoMyPatternsViewUI* pOwner)
+    : CQV_MivoMyPatternsThumbView(pOwner, std::make_unique<CQV_MivoControlMyPatternsThumbnails_MyPatterns>(pOwner))
+{
+}
+
+CQV_MivoMyPatternsThumbView_Image::CQV_MivoMyPatternsThumbView_Image(CQV_MivoMyPatternsViewUI* pOwner)
+    : CQV_MivoMyPatternsThumbView(pOwner, std::make_unique<CQV_MivoControlMyPatternsThumbnails_Image>(pOwner))
+{
+}
+
+bool CQV_MivoMyPatternsThumbView::OnInitDialog()
 {
     CQV_MivoMyCanvasThumbView_MyCanvas::OnInitDialog();
     AttachControl(kPatternViewSwitch, &m_ViewSwitch);
@@ -187,7 +204,7 @@ bool CQV_MivoMyPatternsThumbView_MyPatterns::OnInitDialog()
     return true;
 }
 
-int CQV_MivoMyPatternsThumbView_MyPatterns::OnCommand(uint64_t command, int64_t* pResult)
+int CQV_MivoMyPatternsThumbView::OnCommand(uint64_t command, int64_t* pResult)
 {
     switch (command) {
     case kPatternViewSwitch:
@@ -204,7 +221,7 @@ int CQV_MivoMyPatternsThumbView_MyPatterns::OnCommand(uint64_t command, int64_t*
     }
 }
 
-void CQV_MivoMyPatternsThumbView_MyPatterns::ChooseEntry(CQV_MivoFileEntry* pEntry)
+void CQV_MivoMyPatternsThumbView::ChooseEntry(CQV_MivoFileEntry* pEntry)
 {
     ShowEntryInfo(pEntry);
     if (auto* view = dynamic_cast<CQV_MivoMyPatternsViewUI*>(m_pOwner))
@@ -213,7 +230,7 @@ void CQV_MivoMyPatternsThumbView_MyPatterns::ChooseEntry(CQV_MivoFileEntry* pEnt
         m_pOwner->GetWindow()->OnTemplateChosen(pEntry);
 }
 
-void CQV_MivoMyPatternsThumbView_MyPatterns::SetDisplayMode(int mode, bool refresh)
+void CQV_MivoMyPatternsThumbView::SetDisplayMode(int mode, bool refresh)
 {
     SetViewMode(mode == kDisplayList ? kDisplayList : kDisplayGrid);
     m_ViewSwitch.SetSelectedSegment(GetViewMode() == kDisplayList ? 0 : 1);
@@ -781,7 +798,7 @@ bool CQV_MivoMyPatternsView_Image::OnInitDialog()
     QV_RegisterMyCanvasViews();
     QV_RECT client;
     GetClientRect(&client);
-    m_ThumbView.CreateChild(QV_GetAppInstance(), CQV_MivoMyPatternsThumbView_MyPatterns::kControllerClass,
+    m_ThumbView.CreateChild(QV_GetAppInstance(), CQV_MivoMyPatternsThumbView_Image::kControllerClass,
                             int64_t(kPatternThumbPaneTag), &client, this, kPatternThumbPaneId, false);
     QV_EmbedLibraryPane(this, &m_ThumbView);
     m_rcInit = client;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/document/CQV_MivoObjectCanvas.h"
+#include "app/library/CQV_MivoControlMyPatternsThumbnails.h"
 #include "app/library/CQV_MivoControlMyLibraryTabs.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/library/CQV_MivoMyCanvasDialog.h"
@@ -113,11 +114,18 @@ protected:
     CQV_MivoMyPatternsUI* m_pPatternsWindow;
 };
 
-class CQV_MivoMyPatternsTreeView_MyPatterns : public CQV_MivoMyCanvasTreeView {
+// The base of the pattern tree panes: the My Canvas page's tree pane, its buttons
+// enabled by the kind of the folder chosen.
+class CQV_MivoMyPatternsTreeView : public CQV_MivoMyCanvasTreeView {
+public:
+    using CQV_MivoMyCanvasTreeView::CQV_MivoMyCanvasTreeView;
+};
+
+class CQV_MivoMyPatternsTreeView_MyPatterns : public CQV_MivoMyPatternsTreeView {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyPatternsTreeView_MyLib_NSViewController";
     template <typename Owner>
-    explicit CQV_MivoMyPatternsTreeView_MyPatterns(Owner* pOwner) : CQV_MivoMyCanvasTreeView(pOwner)
+    explicit CQV_MivoMyPatternsTreeView_MyPatterns(Owner* pOwner) : CQV_MivoMyPatternsTreeView(pOwner)
     {
         QV_InstallMyPatternsTreeView(this);
     }
@@ -127,11 +135,12 @@ public:
     bool AddFiles(CQV_MivoFileEntry* pFolder) override;
 };
 
-class CQV_MivoMyPatternsThumbView_MyPatterns : public CQV_MivoMyCanvasThumbView_MyCanvas {
+// The base of both pages' thumbnail panes: info line, search, size slider, the view
+// switch between the list and the page's grid.
+class CQV_MivoMyPatternsThumbView : public CQV_MivoMyCanvasThumbView_MyCanvas {
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyPatternsThumbView_MyLib_NSViewController";
     enum { kDisplayGrid = 0, kDisplayList = 1 };
-    using CQV_MivoMyCanvasThumbView_MyCanvas::CQV_MivoMyCanvasThumbView_MyCanvas;
     bool OnInitDialog() override;
     int OnCommand(uint64_t command, int64_t* pResult) override;
     // 1 the list, 0 the grid; with refresh the folder shown goes to the one now visible.
@@ -143,8 +152,24 @@ public:
     void OpenEntry(CQV_MivoFileEntry* pEntry) override { ChooseEntry(pEntry); }
     CQV_ControlSegmentedView& GetViewSwitch() { return m_ViewSwitch; }
 
+protected:
+    CQV_MivoMyPatternsThumbView(CQV_MivoMyPatternsViewUI* pOwner, std::unique_ptr<CQV_MivoControlMyCanvasThumbnails> pGrid);
+
 private:
     CQV_ControlSegmentedView m_ViewSwitch;  // segment 0 the list, 1 the grid
+};
+
+// The pattern library page's pane.
+class CQV_MivoMyPatternsThumbView_MyPatterns : public CQV_MivoMyPatternsThumbView {
+public:
+    explicit CQV_MivoMyPatternsThumbView_MyPatterns(CQV_MivoMyPatternsViewUI* pOwner);
+};
+
+// The image page's pane, whose grid view passes on no drag.
+class CQV_MivoMyPatternsThumbView_Image : public CQV_MivoMyPatternsThumbView {
+public:
+    static constexpr const char* kControllerClass = "CQVNS_MivoMyPatternsThumbView_Image_NSViewController";
+    explicit CQV_MivoMyPatternsThumbView_Image(CQV_MivoMyPatternsViewUI* pOwner);
 };
 
 class CQV_MivoMyPatternsViewUI_MyLibrary : public CQV_MivoMyPatternsViewUI {
@@ -251,7 +276,7 @@ public:
     void AddImage(CQV_MivoFileEntry* pEntry) override;
     CQV_MivoMyLibraryTreeView* GetTreeView() override { return nullptr; }
     CQV_MivoMyCanvasThumbView* GetCanvasThumbView() override { return &m_ThumbView; }
-    CQV_MivoMyPatternsThumbView_MyPatterns& GetPatternThumbs() { return m_ThumbView; }
+    CQV_MivoMyPatternsThumbView_Image& GetPatternThumbs() { return m_ThumbView; }
     void RefreshHover() override { m_ThumbView.RefreshHover(); }
 
 private:
@@ -261,7 +286,7 @@ private:
     void FileBatch(std::vector<std::unique_ptr<CQV_MivoFileEntry>>& batch, bool last);
     void ShowImages();
 
-    CQV_MivoMyPatternsThumbView_MyPatterns m_ThumbView;
+    CQV_MivoMyPatternsThumbView_Image m_ThumbView;
     bool m_bLoaded = false;  // the pane is made
     std::shared_ptr<Reading> m_pReading;
     std::thread m_ReadingThread;

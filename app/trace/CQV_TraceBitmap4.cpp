@@ -452,23 +452,27 @@ bool InkPieceLarger(const TB4::BITMAP_TYPE& b, int64_t x, int64_t y, int64_t lea
 }
 
 // A piece the speckle filter would drop is part of a drawing's thin strokes when the
-// ink within a pixel's gap of its box belongs to pieces the filter keeps and holds no
-// square of ink three pixels wide: a broken stroke of small lettering, or a
-// counter of one of its letters. Noise lies apart from other ink, or beside or inside
-// thick ink.
-bool AmongThinInk(const TB4::BITMAP_TYPE& b, const TB4::BBOX_TYPE& box, int64_t speckle)
+// ink within `gap` pixels of its box belongs to pieces the filter keeps and the ink
+// within `thickGap` pixels holds no square of ink three pixels wide: a broken stroke of
+// small lettering, or a counter of one of its letters. Noise lies apart from other ink,
+// or beside or inside thick ink.
+bool AmongThinInk(const TB4::BITMAP_TYPE& b, const TB4::BBOX_TYPE& box, int64_t speckle, int64_t gap,
+                  int64_t thickGap)
 {
     constexpr int64_t kThick = 3;
+    const int64_t reach = std::max(gap, thickGap) + 1;
     bool thin = false;
-    for (int64_t y = box.y0 - 2; y < box.y1 + 2; ++y)
-        for (int64_t x = box.x0 - 2; x < box.x1 + 2; ++x) {
+    for (int64_t y = box.y0 - reach; y < box.y1 + reach; ++y)
+        for (int64_t x = box.x0 - reach; x < box.x1 + reach; ++x) {
             if ((x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1) || !TB4::GetPixel(b, x, y))
                 continue;
+            const int64_t away = std::max({box.x0 - x - 1, x - box.x1, box.y0 - y - 1, y - box.y1});
             if (!InkPieceLarger(b, x, y, std::max(speckle, kFragmentPixels)))
                 continue;
-            if (InThickInk(b, x, y, kThick))
+            if (away <= thickGap && InThickInk(b, x, y, kThick))
                 return false;
-            thin = true;
+            if (away <= gap)
+                thin = true;
         }
     return thin;
 }
@@ -501,12 +505,16 @@ int CQV_TraceBitmap4::BitmapToPathList(const BITMAP_TYPE& bitmap, PATH_TYPE** ou
         PATH_TYPE* p = FindPath(work, x, y + 1, sign, policy);
         XorPath(work, p);
         bool keep = p->area > settings.nSpeckleSize;
-        // A lone pixel of ink is what noise mostly is; a lone white pixel in thin ink is a
-        // small letter's counter.
-        if (!keep && p->area <= kFragmentPixels && (sign == '-' || p->area >= 2)) {
+        // A lone white pixel in thin ink is a small letter's counter. Lettering of nine
+        // pixels keeps the ends of its strokes as pieces of a pixel or two, cut off from
+        // the rest where the stroke between was thinner than half a pixel: a lone pixel
+        // counts when thin ink is a pixel's gap away and no thick ink three pixels', a
+        // larger piece when thin ink is two pixels' gap away.
+        if (!keep && p->area <= kFragmentPixels) {
             BBOX_TYPE box;
             SetBBoxPath(p, box);
-            keep = AmongThinInk(bitmap, box, settings.nSpeckleSize);
+            const bool lone = sign == '+' && p->area < 2;
+            keep = AmongThinInk(bitmap, box, settings.nSpeckleSize, lone ? 1 : 2, lone ? 3 : 2);
         }
         if (keep)
             ListInsertBeforeHook(p, hook);

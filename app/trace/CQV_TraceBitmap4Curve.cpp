@@ -567,16 +567,42 @@ std::vector<std::pair<int64_t, std::vector<double>>> RowSpans(const std::vector<
     return rows;
 }
 
+// The centres of a row a polygon holds, as sorted x of whole pixels: with a positive
+// margin those that far inside its spans, with a negative one those that near them.
+void RowCentres(const std::vector<double>& xs, double margin, std::vector<int64_t>& out)
+{
+    out.clear();
+    for (size_t i = 0; i + 1 < xs.size(); i += 2)
+        for (auto c = static_cast<int64_t>(std::ceil(xs[i] + margin - 0.5)); static_cast<double>(c) + 0.5 <= xs[i + 1] - margin;
+             ++c)
+            out.push_back(c);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+// The pixel centres a pixel outline holds, by row: the same for every fit tried on it.
+using ROW_CENTRES = std::vector<std::pair<int64_t, std::vector<int64_t>>>;
+ROW_CENTRES OutlineCentres(const std::vector<IP>& pt)
+{
+    std::vector<DP> outline;
+    outline.reserve(pt.size());
+    for (const IP& p : pt) outline.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+    ROW_CENTRES rows;
+    for (const auto& [row, xs] : RowSpans(outline)) {
+        rows.emplace_back(row, std::vector<int64_t>());
+        RowCentres(xs, 0.0, rows.back().second);
+    }
+    return rows;
+}
+
 // Pixel centres inside exactly one of the pixel outline and its fitted curve. A centre
 // less than 0.45 pixel from the curve counts as missed either way: drawn back without
 // smoothing (cairo's fill among them), a curve that close to a centre gives or takes
 // that pixel depending on how the drawing program flattens and rounds it.
-int64_t InkMismatch(const std::vector<IP>& pt, const TB::CURVE_TYPE& curve)
+int64_t InkMismatch(const ROW_CENTRES& a, const TB::CURVE_TYPE& curve)
 {
     constexpr double kMargin = 0.45;
-    std::vector<DP> outline, drawn;
-    outline.reserve(pt.size());
-    for (const IP& p : pt) outline.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+    std::vector<DP> drawn;
     const int n = curve.n;
     if (n > 0) {
         DP last = curve.C(n - 1, 2);
@@ -594,30 +620,19 @@ int64_t InkMismatch(const std::vector<IP>& pt, const TB::CURVE_TYPE& curve)
             last = curve.C(i, 2);
         }
     }
-    // The centres of a row a polygon holds, as sorted x of whole pixels: with a positive
-    // margin those that far inside its spans, with a negative one those that near them.
-    auto centres = [](const std::vector<double>& xs, double margin, std::vector<int64_t>& out) {
-        out.clear();
-        for (size_t i = 0; i + 1 < xs.size(); i += 2)
-            for (auto c = static_cast<int64_t>(std::ceil(xs[i] + margin - 0.5));
-                 static_cast<double>(c) + 0.5 <= xs[i + 1] - margin; ++c)
-                out.push_back(c);
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
-    };
-    const auto a = RowSpans(outline), b = RowSpans(drawn);
+    const auto b = RowSpans(drawn);
     int64_t count = 0;
-    std::vector<int64_t> ink, inner, outer, only;
+    std::vector<int64_t> inner, outer, only;
+    static const std::vector<int64_t> kNone;
     size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
         const int64_t row = j >= b.size() || (i < a.size() && a[i].first <= b[j].first) ? a[i].first : b[j].first;
-        ink.clear();
         inner.clear();
         outer.clear();
-        if (i < a.size() && a[i].first == row) centres(a[i++].second, 0.0, ink);
+        const std::vector<int64_t>& ink = i < a.size() && a[i].first == row ? a[i++].second : kNone;
         if (j < b.size() && b[j].first == row) {
-            centres(b[j].second, kMargin, inner);
-            centres(b[j++].second, -kMargin, outer);
+            RowCentres(b[j].second, kMargin, inner);
+            RowCentres(b[j++].second, -kMargin, outer);
         }
         // Ink the curve does not surely hold, and blank it may draw.
         only.clear();
@@ -647,7 +662,8 @@ void RefitThinOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const OUTLINE_INK& in
     // On average ten pixels thick or more (the ink over half its outlines' length):
     // neither a hairline part nor rounded corners can cost much of it.
     if (ink.sides * 5 <= ink.pixels) return;
-    int64_t best = InkMismatch(pp.pt, *pp.fcurve);
+    const ROW_CENTRES inkCentres = OutlineCentres(pp.pt);
+    int64_t best = InkMismatch(inkCentres, *pp.fcurve);
     if (best * 100 <= ink.pixels * 3) return;
     CQV_TraceBitmapSettings cornered = settings;
     cornered.fCornerThreshold = 0.0;
@@ -664,7 +680,7 @@ void RefitThinOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const OUTLINE_INK& in
         FitOutline(fine, sign, *t.settings);
         ScaleCurve(fine.curve, 1.0 / t.k);
         ScaleCurve(fine.ocurve, 1.0 / t.k);
-        const int64_t missed = InkMismatch(pp.pt, *fine.fcurve);
+        const int64_t missed = InkMismatch(inkCentres, *fine.fcurve);
         if (missed >= best) continue;
         best = missed;
         const bool optimised = fine.fcurve == &fine.ocurve;

@@ -400,7 +400,7 @@ TEST_F(ImagePageFillTest, AFolderFillsInBatchesInTheOrderOfTheFolder)
     const char* shots = std::getenv("MIVORA_TEST_SHOTS");
     const fs::path shot = (shots ? fs::path(shots) : fs::temp_directory_path()) / "my_patterns_image_fill.png";
     // The cells' pictures are drawn on the grid's workers from the small JPEGs.
-    auto* grid = dynamic_cast<CQV_MivoControlMyCanvasThumbnails_MyCanvas*>(Page()->GetPatternThumbs().GetThumbnails());
+    CQV_MivoControlMyCanvasThumbnails* grid = Page()->GetPatternThumbs().GetThumbnails();
     ASSERT_NE(grid, nullptr);
     for (int i = 0; i < 500 && (i < 5 || grid->GetPendingPictures() > 0); ++i) {
         QApplication::processEvents();

@@ -138,7 +138,7 @@ protected:
     // The grid of a page shows the folder: every cell from the workers, each the
     // entry's own thumbnail and not its neighbour's; then the list form, whose icons of
     // the rows drawn are the entries' own icons, none made on this thread.
-    void ExpectWorkersDrawEveryPicture(CQV_MivoMyPatternsThumbView_MyPatterns& thumbs, CQV_MivoFileEntry* folder,
+    void ExpectWorkersDrawEveryPicture(CQV_MivoMyPatternsThumbView& thumbs, CQV_MivoFileEntry* folder,
                                        size_t count, const char* shot)
     {
         ASSERT_EQ(folder->m_Files.size(), count);

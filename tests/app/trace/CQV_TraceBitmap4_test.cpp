@@ -202,26 +202,25 @@ TEST_P(TraceThinFeatures, DrawnBackKeepsInk)
 // four pixels.
 // Text: an outline of thin ink is fitted again, at two, three and four times its size
 // and with its corners kept, when it misses more than 3 % of that ink, a pixel centre
-// less than 0.45 pixel from the curve counting as missed; pieces of two to four pixels
+// less than 0.45 pixel from the curve counting as missed; pieces of one to four pixels
 // among thin ink (none of it in a square of ink three pixels wide) and small counters
-// are kept from the speckle filter. Measured 0.3-2.2 % at 10 to 16 pixels but 3.4 % for
-// the serif at 10. At 9 pixels 3.6 % (once 5.9 %) and 5.9 %: what is left are pieces of
-// one or two pixels two or three pixels apart from all other ink, which the speckle
-// filter cannot tell from noise, and one-pixel counters drawn back filled.
+// are kept from the speckle filter, a lone pixel a pixel's gap from such ink and a
+// larger piece two pixels' gap. Measured 0.3-2.2 % at 10 to 16 pixels, 0.7 % for the
+// serif at 10. At 9 pixels 2.4 % and 2.9 % (once 7.1 % and 13.2 %, then 3.6 % and
+// 5.9 %): what is left are one-pixel notches and counters drawn back filled.
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, TraceThinFeatures,
     ::testing::Values(ThinCase{"line_vertical", 0.02}, ThinCase{"line_horizontal", 0.02},
                       ThinCase{"line_diagonal_down", 0.02}, ThinCase{"line_diagonal_up", 0.02},
                       ThinCase{"text_dejavu_sans_10", 0.03}, ThinCase{"text_dejavu_sans_12", 0.03},
                       ThinCase{"text_dejavu_sans_14", 0.03}, ThinCase{"text_dejavu_sans_16", 0.03},
-                      ThinCase{"text_liberation_serif_10", 0.04}, ThinCase{"text_liberation_serif_12", 0.03},
+                      ThinCase{"text_liberation_serif_10", 0.03}, ThinCase{"text_liberation_serif_12", 0.03},
                       ThinCase{"text_liberation_serif_14", 0.03}, ThinCase{"text_liberation_serif_16", 0.03},
                       ThinCase{"line_steep_down", 0.02}, ThinCase{"line_steep_up", 0.02},
                       // A one-pixel ring once lost 29.8 % of its ink.
                       ThinCase{"circle_hairline", 0.03}, ThinCase{"text_dejavu_sans_11", 0.03},
                       ThinCase{"text_dejavu_sans_13", 0.03}, ThinCase{"text_liberation_serif_13", 0.03},
-                      // Once 7.1 % and 13.2 %.
-                      ThinCase{"text_dejavu_sans_9", 0.04}, ThinCase{"text_liberation_serif_9", 0.06},
+                      ThinCase{"text_dejavu_sans_9", 0.03}, ThinCase{"text_liberation_serif_9", 0.03},
                       ThinCase{"text_liberation_serif_11", 0.03}),
     [](const ::testing::TestParamInfo<ThinCase>& info) { return std::string(info.param.name); });
 
@@ -293,6 +292,43 @@ TEST(TraceBitmap4, SinglePixelOutlineAndSpeckleBoundary)
         TB::PATH_TYPE* list = nullptr;
         ASSERT_EQ(tracer.BitmapToPathList(bm, &list, s), 0) << c.name;
         EXPECT_EQ(list != nullptr, c.kept) << c.name;
+        TB::FreePathList(list);
+    }
+}
+
+// The ends of small lettering's strokes, cut off where the stroke between was thinner
+// than half a pixel, stay beside thin ink; the same pixels beside thick ink, or farther
+// from thin ink, are noise.
+TEST(TraceBitmap4, PiecesBesideThinInkOutliveTheSpeckleFilter)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> piece;
+        bool thick;  // a block of ink five pixels wide, three pixels from the piece
+        bool kept;
+    } cases[] = {
+        {"LonePixelOneGapKept", {{10, 12}}, false, true},
+        {"LonePixelTwoGapsDropped", {{10, 13}}, false, false},
+        {"PairTwoGapsKept", {{10, 13}, {11, 13}}, false, true},
+        {"PairThreeGapsDropped", {{10, 14}, {11, 14}}, false, false},
+        {"LonePixelNearThickInkDropped", {{10, 12}}, true, false},
+    };
+    for (const Case& c : cases) {
+        TB::BITMAP_TYPE bm;
+        ASSERT_TRUE(TB::NewBitmap(bm, 40, 24));
+        TB::ClearBitmap(bm, false);
+        for (int x = 2; x < 26; ++x) TB::SetPixel(bm, x, 10, true);  // a hairline
+        if (c.thick)
+            for (int y = 13; y < 18; ++y)
+                for (int x = 14; x < 19; ++x) TB::SetPixel(bm, x, y, true);
+        for (const auto& [x, y] : c.piece) TB::SetPixel(bm, x, y, true);
+        CQV_TraceBitmapSettings s;
+        TB tracer;
+        TB::PATH_TYPE* list = nullptr;
+        ASSERT_EQ(tracer.BitmapToPathList(bm, &list, s), 0) << c.name;
+        int count = 0;
+        for (TB::PATH_TYPE* p = list; p; p = p->next) ++count;
+        EXPECT_EQ(count, 1 + (c.thick ? 1 : 0) + (c.kept ? 1 : 0)) << c.name;
         TB::FreePathList(list);
     }
 }

@@ -118,8 +118,7 @@ public:
     // The image grid's cells are drawn on its workers: a shot of the tab waits for them.
     static void WaitForPictures(CQV_MivoMyPatternsDialog& dialog)
     {
-        auto* grid = dynamic_cast<CQV_MivoControlMyCanvasThumbnails_MyCanvas*>(
-            dialog.GetImageView()->GetPatternThumbs().GetThumbnails());
+        CQV_MivoControlMyCanvasThumbnails* grid = dialog.GetImageView()->GetPatternThumbs().GetThumbnails();
         ASSERT_NE(grid, nullptr);
         for (int i = 0; i < 2000 && (i < 2 || grid->GetPendingPictures() > 0); ++i) {
             QApplication::processEvents();
@@ -837,7 +836,7 @@ TEST_F(PatternChooserTest, TheViewSwitchShowsTheListOrTheGrid)
     WritePattern("Waves", 0, 0, 1);
     ChoosePattern([this](CQV_MivoMyPatternsDialog& dialog, QWidget* w) {
         ASSERT_TRUE(dialog.SelectView(1));
-        CQV_MivoMyPatternsThumbView_MyPatterns& pane = dialog.GetImageView()->GetPatternThumbs();
+        CQV_MivoMyPatternsThumbView& pane = dialog.GetImageView()->GetPatternThumbs();
         QWidget* widget = pane.GetDialogImpl()->GetWidget();
         auto visible = [widget](const char* name) {
             QWidget* child = widget->findChild<QWidget*>(name);

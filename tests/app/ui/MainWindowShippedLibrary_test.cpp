@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QMenu>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -137,6 +139,18 @@ protected:
         ASSERT_NE(Page(), nullptr);
     }
     CQV_MivoPage* Page() const { return m_pWorkspace->GetCurrentPage(); }
+    // A rectangle on the page, selected, and the fill list of the appearance section.
+    QComboBox* SelectedShapeFills(CQV_MivoObjectShape** pShape)
+    {
+        auto* shape = new CQV_MivoObjectShape();
+        shape->m_PathList.AddRect(CQV_Rect<double>(2 * 96, 2 * 96, 4 * 96, 3 * 96));
+        shape->RecomputeBounds();
+        Page()->AddObject(shape, 0, nullptr);
+        Page()->m_Selection.Add(shape, false, false);
+        *pShape = shape;
+        QWidget* root = ShowSection(kMivoPropEntryAppearance, QV_PROPERTIES_APPEARANCE);
+        return qobject_cast<QComboBox*>(Tagged(root, "mFil"));
+    }
     // The docked section of that entry, shown, and its view.
     QWidget* ShowSection(int entry, int section)
     {
@@ -161,13 +175,8 @@ protected:
 TEST_F(ShippedLibrary, ThePatternChooserListsTheShippedPatternsAndOnePickedFillsTheShape)
 {
     Start();
-    auto* shape = new CQV_MivoObjectShape();
-    shape->m_PathList.AddRect(CQV_Rect<double>(2 * 96, 2 * 96, 4 * 96, 3 * 96));
-    shape->RecomputeBounds();
-    Page()->AddObject(shape, 0, nullptr);
-    Page()->m_Selection.Add(shape, false, false);
-    QWidget* root = ShowSection(kMivoPropEntryAppearance, QV_PROPERTIES_APPEARANCE);
-    auto* fills = qobject_cast<QComboBox*>(Tagged(root, "mFil"));
+    CQV_MivoObjectShape* shape = nullptr;
+    QComboBox* fills = SelectedShapeFills(&shape);
     ASSERT_NE(fills, nullptr);
     std::vector<std::string> packages, pictures;
     std::string picked;
@@ -214,6 +223,120 @@ TEST_F(ShippedLibrary, ThePatternChooserListsTheShippedPatternsAndOnePickedFills
     EXPECT_TRUE(fill->LoadImage(image)) << "the shape has the pattern's picture";
     EXPECT_EQ(image.GetWidth(), 128u);
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// The pattern pages offer no entry menu: a right click on a cell of either grid, or on
+// a row of the list, opens none (it once opened the design library's menu, whose
+// commands act on the design library's folders), and a left press still picks the
+// pattern. The split bar dragged 30 pixels moves the border between the tree and the
+// patterns 30 pixels.
+TEST_F(ShippedLibrary, ThePatternPagesOpenNoEntryMenuAndTheSplitBarMovesTheBorder)
+{
+    Start();
+    CQV_MivoObjectShape* shape = nullptr;
+    QComboBox* fills = SelectedShapeFills(&shape);
+    ASSERT_NE(fills, nullptr);
+    std::vector<std::string> menus;  // where a menu showed
+    auto noMenuAfter = [&menus](const char* where) {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            menus.emplace_back(where);
+            popup->close();
+        }
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu*>(top) && top->isVisible()) {
+                menus.emplace_back(where);
+                top->close();
+            }
+    };
+    auto rightClick = [](QWidget* view, QPoint at) {
+        const QPointF local(at);
+        QMouseEvent press(QEvent::MouseButtonPress, local, view->mapToGlobal(local), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, view->mapToGlobal(local), Qt::RightButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &release);
+    };
+    std::string picked;
+    int treeBefore = -1, treeAfter = -1, barBefore = -1, barAfter = -1, thumbsBefore = -1, thumbsAfter = -1;
+    InShownWindow([&](QWidget* chooser) {
+        auto* dialog = ShownDialog<CQV_MivoMyPatternsDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->SelectView(0));
+        CQV_MivoMyPatternsView_MyLibrary* library = dialog->GetLibraryView();
+        CQV_MivoFileEntry* shipped = m_pWorkspace->m_PatternManager.m_pProgramLibraryFolder;
+        ASSERT_NE(shipped, nullptr);
+        library->SelectFolder(shipped);
+        QCoreApplication::processEvents();
+        CQV_MivoMyPatternsThumbView& thumbs = library->GetPatternThumbs();
+        auto* grid = static_cast<QWidget*>(thumbs.GetThumbnails()->GetNativeView());
+        ASSERT_NE(grid, nullptr);
+        const int cell = int(thumbs.GetThumbnails()->GetCellSize());
+        rightClick(grid, QPoint(cell / 2, cell / 2));
+        noMenuAfter("library grid");
+        EXPECT_EQ(dialog->GetChosenEntry(), nullptr) << "a right click picks nothing";
+        Press(grid, QPoint(cell / 2, cell / 2));
+        if (CQV_MivoFileEntry* chosen = dialog->GetChosenEntry())
+            picked = chosen->m_Title.GetString() ? chosen->m_Title.GetString() : "";
+        // The list form of the same folder.
+        thumbs.SetDisplayMode(CQV_MivoMyPatternsThumbView::kDisplayList, true);
+        QCoreApplication::processEvents();
+        auto* list = static_cast<QWidget*>(thumbs.GetList().GetNativeView())->findChild<QAbstractItemView*>();
+        if (!list)
+            list = qobject_cast<QAbstractItemView*>(static_cast<QWidget*>(thumbs.GetList().GetNativeView()));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->model()->rowCount(), 0);
+        emit list->customContextMenuRequested(list->visualRect(list->model()->index(0, 0)).center());
+        noMenuAfter("library list");
+        thumbs.SetDisplayMode(CQV_MivoMyPatternsThumbView::kDisplayGrid, true);
+
+        // The split bar between the tree and the patterns.
+        QWidget* page = library->GetDialogImpl()->GetWidget();
+        QWidget* bar = page->findChild<QWidget*>("sbMl");
+        ASSERT_NE(bar, nullptr);
+        QWidget* tree = library->GetPatternTree().GetDialogImpl()->GetWidget();
+        QWidget* pane = thumbs.GetDialogImpl()->GetWidget();
+        treeBefore = tree->width(), barBefore = bar->x(), thumbsBefore = pane->x();
+        const QPoint start(bar->width() / 2, bar->height() / 2);
+        auto mouse = [bar](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            const QPointF local(at);
+            QMouseEvent event(type, local, local, QPointF(bar->mapToGlobal(at)),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(bar, &event);
+        };
+        mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        for (int step = 1; step <= 3; ++step)
+            mouse(QEvent::MouseMove, start + QPoint(30 * step / 3, 0) - QPoint(bar->x() - barBefore, 0),
+                  Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, start, Qt::NoButton);
+        QCoreApplication::processEvents();
+        treeAfter = tree->width(), barAfter = bar->x(), thumbsAfter = pane->x();
+        if (const char* folder = std::getenv("MIVORA_TEST_SHOTS"))
+            chooser->grab().save(QString::fromStdString(std::string(folder) + "/pattern_pages_split_moved.png"));
+
+        // The image page's grid.
+        ASSERT_TRUE(dialog->SelectView(1));
+        EXPECT_TRUE(WaitFor([&] { return !dialog->GetImageView()->IsLoading(); }));
+        QCoreApplication::processEvents();
+        CQV_MivoMyPatternsThumbView& images = dialog->GetImageView()->GetPatternThumbs();
+        auto* imageGrid = static_cast<QWidget*>(images.GetThumbnails()->GetNativeView());
+        ASSERT_NE(imageGrid, nullptr);
+        rightClick(imageGrid, QPoint(cell / 2, cell / 2));
+        noMenuAfter("image grid");
+        if (const char* folder = std::getenv("MIVORA_TEST_SHOTS"))
+            chooser->grab().save(QString::fromStdString(std::string(folder) + "/pattern_pages_image_right_click.png"));
+    });
+    fills->setCurrentIndex(2);
+    emit fills->activated(2);
+    EXPECT_TRUE(menus.empty()) << "a menu showed on the " << (menus.empty() ? "" : menus[0]);
+    EXPECT_NE(std::find(kShippedPatterns.begin(), kShippedPatterns.end(), picked), kShippedPatterns.end()) << picked;
+    EXPECT_EQ(treeAfter - treeBefore, 30);
+    EXPECT_EQ(barAfter - barBefore, 30);
+    EXPECT_EQ(thumbsAfter - thumbsBefore, 30);
+    for (const auto& box : m_Boxes.GetShown())
+        ADD_FAILURE() << box.text;
 }
 
 TEST_F(ShippedLibrary, MyCanvasListsTheShippedTemplatesAndOnePickedLiesUnderThePage)
