@@ -140,11 +140,18 @@ const std::set<std::string> kTextElsewhere{
 // are the box's top left corner.
 double Width(const CQV_MivoPage* p) { return (FirstShape(p)->m_Bounds.right - FirstShape(p)->m_Bounds.left) / 96; }
 double Height(const CQV_MivoPage* p) { return (FirstShape(p)->m_Bounds.bottom - FirstShape(p)->m_Bounds.top) / 96; }
+double Left(const CQV_MivoPage* p) { return FirstShape(p)->m_Bounds.left / 96; }
+double Top(const CQV_MivoPage* p) { return FirstShape(p)->m_Bounds.top / 96; }
 const EditRow kPosSizeRows[] = {
     {"width", "ePsw", Act::Type, "2", Width, 2},
     {"height", "ePsh", Act::Type, "1.5", Height, 1.5},
-    {"left", "ePsx", Act::Type, "3", [](const CQV_MivoPage* p) { return FirstShape(p)->m_Bounds.left / 96; }, 3},
-    {"top", "ePsy", Act::Type, "2", [](const CQV_MivoPage* p) { return FirstShape(p)->m_Bounds.top / 96; }, 2},
+    {"left", "ePsx", Act::Type, "3", Left, 3},
+    {"top", "ePsy", Act::Type, "2", Top, 2},
+    // The nudge buttons move by the nudge step, 0.01 in unless changed.
+    {"nudge right", "bNdr", Act::Click, "", Left, 3.01},
+    {"nudge left", "bNdl", Act::Click, "", Left, 3},
+    {"nudge down", "bNdd", Act::Click, "", Top, 2.01},
+    {"nudge up", "bNdu", Act::Click, "", Top, 2},
     // A turn of 45 degrees: the 2 x 1.5 box's bounds grow to 3.5 / sqrt 2 across.
     {"rotate clockwise", "bRcw", Act::Click, "", Width, 3.5 / 1.4142135623730951},
     {"rotate anticlockwise", "bRcc", Act::Click, "", Width, 2},
@@ -152,7 +159,6 @@ const EditRow kPosSizeRows[] = {
 const std::set<std::string> kPosSizeElsewhere{
     "uPsa",                                             // the anchor: CQV_MivoPropertiesPosSize_test
     "cRat",                                             // keep proportions: CQV_MivoPropertiesPosSize_test
-    "bNdu", "bNdl", "bNdr", "bNdd",                     // nudges: CQV_MivoPropertiesPosSize_test
     "sHLf", "sHCn", "sHRt", "sVTp", "sVCn", "sVBt",     // aligning: CQV_MivoPropertiesPosSize_test
     "mAlp",                                             // align to: CQV_MivoPropertiesPosSize_test
     "bFlh", "bFlv",                                     // flips: CQV_MivoPropertiesPosSize_test
