@@ -31,6 +31,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 #include "tests/support/TestTempDir.h"
@@ -93,6 +94,8 @@ struct EditRow {
     const char* typed;  // typed text, or the item or slider value as a number
     double (*read)(const CQV_MivoPage*);
     double expected;
+    // A later row moves what this one set, so the saved project cannot show it.
+    bool bMovedLater = false;
 };
 
 double Justification(const CQV_MivoPage* p) { return double(FirstText(p)->m_Justification); }
@@ -141,6 +144,24 @@ const std::set<std::string> kTextElsewhere{
 double Width(const CQV_MivoPage* p) { return (FirstShape(p)->m_Bounds.right - FirstShape(p)->m_Bounds.left) / 96; }
 double Height(const CQV_MivoPage* p) { return (FirstShape(p)->m_Bounds.bottom - FirstShape(p)->m_Bounds.top) / 96; }
 double Left(const CQV_MivoPage* p) { return FirstShape(p)->m_Bounds.left / 96; }
+// How far the box's edges and centres lie from those of the page's cutting area, in
+// inches (the area comes in inches, the box in 96ths).
+struct AlignGap {
+    double left, right, centreX, top, bottom, centreY;
+};
+AlignGap Gap(const CQV_MivoPage* p)
+{
+    CQV_Rect<double> area;  // in inches
+    EXPECT_TRUE(Mivo_GetAlignPageRect(p->m_pDocument, &area));
+    const CQV_Rect<double>& u = FirstShape(p)->m_Bounds;
+    const CQV_Rect<double> b(u.left / 96, u.top / 96, u.right / 96, u.bottom / 96);
+    return {b.left - area.left,
+            area.right - b.right,
+            ((b.left + b.right) - (area.left + area.right)) / 2,
+            b.top - area.top,
+            area.bottom - b.bottom,
+            ((b.top + b.bottom) - (area.top + area.bottom)) / 2};
+}
 double Top(const CQV_MivoPage* p) { return FirstShape(p)->m_Bounds.top / 96; }
 const EditRow kPosSizeRows[] = {
     {"width", "ePsw", Act::Type, "2", Width, 2},
@@ -152,6 +173,13 @@ const EditRow kPosSizeRows[] = {
     {"nudge left", "bNdl", Act::Click, "", Left, 3},
     {"nudge down", "bNdd", Act::Click, "", Top, 2.01},
     {"nudge up", "bNdu", Act::Click, "", Top, 2},
+    // Aligned to the page's cutting area, the box's edge or centre meets the area's.
+    {"align left", "sHLf", Act::Click, "", [](const CQV_MivoPage* p) { return Gap(p).left; }, 0, true},
+    {"align right", "sHRt", Act::Click, "", [](const CQV_MivoPage* p) { return Gap(p).right; }, 0, true},
+    {"align centre", "sHCn", Act::Click, "", [](const CQV_MivoPage* p) { return Gap(p).centreX; }, 0, true},
+    {"align top", "sVTp", Act::Click, "", [](const CQV_MivoPage* p) { return Gap(p).top; }, 0, true},
+    {"align bottom", "sVBt", Act::Click, "", [](const CQV_MivoPage* p) { return Gap(p).bottom; }, 0, true},
+    {"align middle", "sVCn", Act::Click, "", [](const CQV_MivoPage* p) { return Gap(p).centreY; }, 0, true},
     // A turn of 45 degrees: the 2 x 1.5 box's bounds grow to 3.5 / sqrt 2 across.
     {"rotate clockwise", "bRcw", Act::Click, "", Width, 3.5 / 1.4142135623730951},
     {"rotate anticlockwise", "bRcc", Act::Click, "", Width, 2},
@@ -159,8 +187,7 @@ const EditRow kPosSizeRows[] = {
 const std::set<std::string> kPosSizeElsewhere{
     "uPsa",                                             // the anchor: CQV_MivoPropertiesPosSize_test
     "cRat",                                             // keep proportions: CQV_MivoPropertiesPosSize_test
-    "sHLf", "sHCn", "sHRt", "sVTp", "sVCn", "sVBt",     // aligning: CQV_MivoPropertiesPosSize_test
-    "mAlp",                                             // align to: CQV_MivoPropertiesPosSize_test
+    "mAlp",  // align to: set to the page before the align rows, CQV_MivoPropertiesPosSize_test
     "bFlh", "bFlv",                                     // flips: CQV_MivoPropertiesPosSize_test
 };
 
@@ -353,7 +380,7 @@ protected:
             bool setLater = false;
             for (size_t j = i + 1; j < N; ++j)
                 setLater = setLater || rows[j].read == rows[i].read;
-            if (setLater)
+            if (setLater || rows[i].bMovedLater)
                 continue;
             SCOPED_TRACE(rows[i].name);
             EXPECT_NEAR(rows[i].read(Page()), rows[i].expected, 1e-4) << "from the saved project";
@@ -425,6 +452,12 @@ TEST_F(MainWindowSideBarTable, EachEditIsOneUndoStepAndComesBackFromTheSavedProj
     const CQV_MivoObject* shape = FirstShape(Page());
     for (const EditRow& row : kTextRows)
         RunEditRow(QV_PROPERTIES_TEXT, row, text);
+    // Aligning one object needs the page as what it is aligned to; choosing that is a
+    // setting, no undo step.
+    SelectOnly(shape);
+    const int64_t beforeAlignTo = UndoCursor();
+    Use(QV_PROPERTIES_POSITION_AND_SIZE, "mAlp", Act::Choose, "0");
+    EXPECT_EQ(UndoCursor(), beforeAlignTo);
     for (const EditRow& row : kPosSizeRows)
         RunEditRow(QV_PROPERTIES_POSITION_AND_SIZE, row, shape);
     for (const EditRow& row : kAppearanceRows)
