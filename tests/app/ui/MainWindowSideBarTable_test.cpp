@@ -22,12 +22,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/bridges/CQV_MivoPropSideBarViews.h"
 #include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectText.h"
+#include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
@@ -144,6 +146,18 @@ const std::set<std::string> kTextElsewhere{
 double Width(const CQV_MivoPage* p) { return (FirstShape(p)->m_Bounds.right - FirstShape(p)->m_Bounds.left) / 96; }
 double Height(const CQV_MivoPage* p) { return (FirstShape(p)->m_Bounds.bottom - FirstShape(p)->m_Bounds.top) / 96; }
 double Left(const CQV_MivoPage* p) { return FirstShape(p)->m_Bounds.left / 96; }
+// Where the first point of the shape's outline lies in its box, as fractions across and
+// down.
+std::pair<double, double> FirstCorner(const CQV_MivoPage* p)
+{
+    const CQV_MivoObject* shape = FirstShape(p);
+    const CQV_MivoSubPath* path = shape->m_PathList.GetSubPath(0);
+    const CQV_MivoPoint* first = path ? path->GetPoint(0) : nullptr;
+    const CQV_Rect<double>& b = shape->m_Bounds;
+    if (!first || b.right <= b.left || b.bottom <= b.top)
+        return {-1, -1};
+    return {(first->x - b.left) / (b.right - b.left), (first->y - b.top) / (b.bottom - b.top)};
+}
 // How far the box's edges and centres lie from those of the page's cutting area, in
 // inches (the area comes in inches, the box in 96ths).
 struct AlignGap {
@@ -180,6 +194,9 @@ const EditRow kPosSizeRows[] = {
     {"align top", "sVTp", Act::Click, "", [](const CQV_MivoPage* p) { return Gap(p).top; }, 0, true},
     {"align bottom", "sVBt", Act::Click, "", [](const CQV_MivoPage* p) { return Gap(p).bottom; }, 0, true},
     {"align middle", "sVCn", Act::Click, "", [](const CQV_MivoPage* p) { return Gap(p).centreY; }, 0, true},
+    // A flip takes the rectangle's first corner, top left, across the box.
+    {"flip horizontally", "bFlh", Act::Click, "", [](const CQV_MivoPage* p) { return FirstCorner(p).first; }, 1},
+    {"flip vertically", "bFlv", Act::Click, "", [](const CQV_MivoPage* p) { return FirstCorner(p).second; }, 1},
     // A turn of 45 degrees: the 2 x 1.5 box's bounds grow to 3.5 / sqrt 2 across.
     {"rotate clockwise", "bRcw", Act::Click, "", Width, 3.5 / 1.4142135623730951},
     {"rotate anticlockwise", "bRcc", Act::Click, "", Width, 2},
@@ -188,7 +205,6 @@ const std::set<std::string> kPosSizeElsewhere{
     "uPsa",                                             // the anchor: CQV_MivoPropertiesPosSize_test
     "cRat",                                             // keep proportions: CQV_MivoPropertiesPosSize_test
     "mAlp",  // align to: set to the page before the align rows, CQV_MivoPropertiesPosSize_test
-    "bFlh", "bFlv",                                     // flips: CQV_MivoPropertiesPosSize_test
 };
 
 // Appearance section, the rectangle selected; opacities as fractions.
