@@ -203,7 +203,7 @@ const EditRow kPosSizeRows[] = {
 };
 const std::set<std::string> kPosSizeElsewhere{
     "uPsa",                                             // the anchor: CQV_MivoPropertiesPosSize_test
-    "cRat",                                             // keep proportions: CQV_MivoPropertiesPosSize_test
+    "cRat",  // keep proportions, no undo step: checked before the rows
     "mAlp",  // align to: set to the page before the align rows, CQV_MivoPropertiesPosSize_test
 };
 
@@ -473,6 +473,14 @@ TEST_F(MainWindowSideBarTable, EachEditIsOneUndoStepAndComesBackFromTheSavedProj
     SelectOnly(shape);
     const int64_t beforeAlignTo = UndoCursor();
     Use(QV_PROPERTIES_POSITION_AND_SIZE, "mAlp", Act::Choose, "0");
+    EXPECT_EQ(UndoCursor(), beforeAlignTo);
+    // Keep proportions is the selected object's flag, set without an undo step; set
+    // back, the width and height rows below change one side each.
+    const bool keep = Page()->m_Selection.GetKeepAspectRatio();
+    Use(QV_PROPERTIES_POSITION_AND_SIZE, "cRat", Act::Click, "");
+    EXPECT_EQ(Page()->m_Selection.GetKeepAspectRatio(), !keep);
+    Use(QV_PROPERTIES_POSITION_AND_SIZE, "cRat", Act::Click, "");
+    EXPECT_EQ(Page()->m_Selection.GetKeepAspectRatio(), keep);
     EXPECT_EQ(UndoCursor(), beforeAlignTo);
     for (const EditRow& row : kPosSizeRows)
         RunEditRow(QV_PROPERTIES_POSITION_AND_SIZE, row, shape);
