@@ -1,7 +1,7 @@
 #pragma once
 // The publish windows: publishing a project to the store, its help window and the
-// sign-in window that comes first. The least the workspace needs: constructed with
-// the workspace; their content is the platform layer's.
+// sign-in window that comes first. The first two are the least the workspace needs:
+// constructed with the workspace, their content the platform layer's.
 
 #include <cstdint>
 #include <string>

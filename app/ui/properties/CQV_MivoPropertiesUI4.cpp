@@ -180,6 +180,10 @@ bool CQV_MivoPropertiesSectionUI4Layers::AttachSectionControls()
     AttachControl(QV_FourCC("uLhr"), &m_LayerHeader);
     AttachControl(QV_FourCC("uLys"), &m_LayerScrollView);
     AttachControl(QV_FourCC("uLyv"), &m_LayerView);
+    if (AttachControl(QV_FourCC("bLfl"), &m_buttonAddLayerFolder))
+        m_ToolTips.AddTool(&m_buttonAddLayerFolder, 2173);
+    if (AttachControl(QV_FourCC("bLtr"), &m_buttonDeleteLayer))
+        m_ToolTips.AddTool(&m_buttonDeleteLayer, 2174);
     AttachLayersMenuButton();
     return true;
 }

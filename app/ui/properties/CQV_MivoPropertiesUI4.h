@@ -13,6 +13,7 @@
 
 #include "app/ui/properties/CQV_MivoControlLayers.h"
 #include "app/ui/properties/CQV_MivoPropSideBarUI.h"
+#include "toolkit/ui/CQV_ControlButton.h"
 #include "toolkit/ui/CQV_ControlToolTip.h"
 #include "toolkit/ui/CQV_Dialog.h"
 #include "toolkit/ui/CQV_Menu.h"
@@ -161,6 +162,9 @@ public:
     CQV_ControlScrollView m_LayerScrollView;
     CQV_MivoControlLayers m_LayerView;
     CQV_Control* m_LayerMenuButton = nullptr; // owned
+    // 'bLfl' and 'bLtr': their clicks reach OnCommand by code.
+    CQV_ControlButton m_buttonAddLayerFolder;
+    CQV_ControlButton m_buttonDeleteLayer;
     CQV_Menu m_LayersMenu;
 };
 

@@ -166,8 +166,8 @@ TEST_F(MainWindowFileCommands, AddLibraryFileAddsTheChosenFileToTheLibrary)
 }
 
 // File > Account > Missing Designs... opens its window, which asks the store; with no
-// sign-in window in this version the program says why nothing comes, and the window
-// stops looking busy.
+// store address set the sign-in cannot run, the program says why nothing comes, and
+// the window stops looking busy.
 TEST_F(MainWindowFileCommands, MissingDesignsOpensItsWindowAndSaysTheStoreCannotBeAsked)
 {
     StartWithShapes(false);
@@ -206,8 +206,8 @@ TEST_F(MainWindowFileCommands, MissingDesignsOpensItsWindowAndSaysTheStoreCannot
     EXPECT_TRUE(download);
     ASSERT_EQ(m_Boxes.GetCount(), 1u);
     EXPECT_EQ(m_Boxes.GetShown()[0].title, "Error");
-    EXPECT_EQ(m_Boxes.GetShown()[0].text, "This version has no sign-in window for the store yet, so the store cannot be "
-                                          "asked for your designs. Nothing was changed.");
+    EXPECT_EQ(m_Boxes.GetShown()[0].text, "No store address is set in this copy, so you cannot sign in. Nothing was "
+                                          "changed.");
     EXPECT_EQ(Design(), design);
 }
 

@@ -22,15 +22,18 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/bridges/CQV_MivoPropSideBarViews.h"
 #include "app/document/CQV_MivoObjectGlyph.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoObjectText.h"
+#include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
+#include "app/ui/properties/CQV_MivoPropertiesSectionUI4PosSize.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 #include "tests/support/TestTempDir.h"
@@ -93,6 +96,8 @@ struct EditRow {
     const char* typed;  // typed text, or the item or slider value as a number
     double (*read)(const CQV_MivoPage*);
     double expected;
+    // A later row moves what this one set, so the saved project cannot show it.
+    bool bMovedLater = false;
 };
 
 double Justification(const CQV_MivoPage* p) { return double(FirstText(p)->m_Justification); }
@@ -140,22 +145,66 @@ const std::set<std::string> kTextElsewhere{
 // are the box's top left corner.
 double Width(const CQV_MivoPage* p) { return (FirstShape(p)->m_Bounds.right - FirstShape(p)->m_Bounds.left) / 96; }
 double Height(const CQV_MivoPage* p) { return (FirstShape(p)->m_Bounds.bottom - FirstShape(p)->m_Bounds.top) / 96; }
+double Left(const CQV_MivoPage* p) { return FirstShape(p)->m_Bounds.left / 96; }
+// Where the first point of the shape's outline lies in its box, as fractions across and
+// down.
+std::pair<double, double> FirstCorner(const CQV_MivoPage* p)
+{
+    const CQV_MivoObject* shape = FirstShape(p);
+    const CQV_MivoSubPath* path = shape->m_PathList.GetSubPath(0);
+    const CQV_MivoPoint* first = path ? path->GetPoint(0) : nullptr;
+    const CQV_Rect<double>& b = shape->m_Bounds;
+    if (!first || b.right <= b.left || b.bottom <= b.top)
+        return {-1, -1};
+    return {(first->x - b.left) / (b.right - b.left), (first->y - b.top) / (b.bottom - b.top)};
+}
+// How far the box's edges and centres lie from those of the page's cutting area, in
+// inches (the area comes in inches, the box in 96ths).
+struct AlignGap {
+    double left, right, centreX, top, bottom, centreY;
+};
+AlignGap Gap(const CQV_MivoPage* p)
+{
+    CQV_Rect<double> area;  // in inches
+    EXPECT_TRUE(Mivo_GetAlignPageRect(p->m_pDocument, &area));
+    const CQV_Rect<double>& u = FirstShape(p)->m_Bounds;
+    const CQV_Rect<double> b(u.left / 96, u.top / 96, u.right / 96, u.bottom / 96);
+    return {b.left - area.left,
+            area.right - b.right,
+            ((b.left + b.right) - (area.left + area.right)) / 2,
+            b.top - area.top,
+            area.bottom - b.bottom,
+            ((b.top + b.bottom) - (area.top + area.bottom)) / 2};
+}
+double Top(const CQV_MivoPage* p) { return FirstShape(p)->m_Bounds.top / 96; }
 const EditRow kPosSizeRows[] = {
     {"width", "ePsw", Act::Type, "2", Width, 2},
     {"height", "ePsh", Act::Type, "1.5", Height, 1.5},
-    {"left", "ePsx", Act::Type, "3", [](const CQV_MivoPage* p) { return FirstShape(p)->m_Bounds.left / 96; }, 3},
-    {"top", "ePsy", Act::Type, "2", [](const CQV_MivoPage* p) { return FirstShape(p)->m_Bounds.top / 96; }, 2},
+    {"left", "ePsx", Act::Type, "3", Left, 3},
+    {"top", "ePsy", Act::Type, "2", Top, 2},
+    // The nudge buttons move by the nudge step, 0.01 in unless changed.
+    {"nudge right", "bNdr", Act::Click, "", Left, 3.01},
+    {"nudge left", "bNdl", Act::Click, "", Left, 3},
+    {"nudge down", "bNdd", Act::Click, "", Top, 2.01},
+    {"nudge up", "bNdu", Act::Click, "", Top, 2},
+    // Aligned to the page's cutting area, the box's edge or centre meets the area's.
+    {"align left", "sHLf", Act::Click, "", [](const CQV_MivoPage* p) { return Gap(p).left; }, 0, true},
+    {"align right", "sHRt", Act::Click, "", [](const CQV_MivoPage* p) { return Gap(p).right; }, 0, true},
+    {"align centre", "sHCn", Act::Click, "", [](const CQV_MivoPage* p) { return Gap(p).centreX; }, 0, true},
+    {"align top", "sVTp", Act::Click, "", [](const CQV_MivoPage* p) { return Gap(p).top; }, 0, true},
+    {"align bottom", "sVBt", Act::Click, "", [](const CQV_MivoPage* p) { return Gap(p).bottom; }, 0, true},
+    {"align middle", "sVCn", Act::Click, "", [](const CQV_MivoPage* p) { return Gap(p).centreY; }, 0, true},
+    // A flip takes the rectangle's first corner, top left, across the box.
+    {"flip horizontally", "bFlh", Act::Click, "", [](const CQV_MivoPage* p) { return FirstCorner(p).first; }, 1},
+    {"flip vertically", "bFlv", Act::Click, "", [](const CQV_MivoPage* p) { return FirstCorner(p).second; }, 1},
     // A turn of 45 degrees: the 2 x 1.5 box's bounds grow to 3.5 / sqrt 2 across.
     {"rotate clockwise", "bRcw", Act::Click, "", Width, 3.5 / 1.4142135623730951},
     {"rotate anticlockwise", "bRcc", Act::Click, "", Width, 2},
 };
 const std::set<std::string> kPosSizeElsewhere{
     "uPsa",                                             // the anchor: CQV_MivoPropertiesPosSize_test
-    "cRat",                                             // keep proportions: CQV_MivoPropertiesPosSize_test
-    "bNdu", "bNdl", "bNdr", "bNdd",                     // nudges: CQV_MivoPropertiesPosSize_test
-    "sHLf", "sHCn", "sHRt", "sVTp", "sVCn", "sVBt",     // aligning: CQV_MivoPropertiesPosSize_test
-    "mAlp",                                             // align to: CQV_MivoPropertiesPosSize_test
-    "bFlh", "bFlv",                                     // flips: CQV_MivoPropertiesPosSize_test
+    "cRat",  // keep proportions, no undo step: checked before the rows
+    "mAlp",  // align to: set to the page before the align rows, CQV_MivoPropertiesPosSize_test
 };
 
 // Appearance section, the rectangle selected; opacities as fractions.
@@ -347,7 +396,7 @@ protected:
             bool setLater = false;
             for (size_t j = i + 1; j < N; ++j)
                 setLater = setLater || rows[j].read == rows[i].read;
-            if (setLater)
+            if (setLater || rows[i].bMovedLater)
                 continue;
             SCOPED_TRACE(rows[i].name);
             EXPECT_NEAR(rows[i].read(Page()), rows[i].expected, 1e-4) << "from the saved project";
@@ -419,6 +468,20 @@ TEST_F(MainWindowSideBarTable, EachEditIsOneUndoStepAndComesBackFromTheSavedProj
     const CQV_MivoObject* shape = FirstShape(Page());
     for (const EditRow& row : kTextRows)
         RunEditRow(QV_PROPERTIES_TEXT, row, text);
+    // Aligning one object needs the page as what it is aligned to; choosing that is a
+    // setting, no undo step.
+    SelectOnly(shape);
+    const int64_t beforeAlignTo = UndoCursor();
+    Use(QV_PROPERTIES_POSITION_AND_SIZE, "mAlp", Act::Choose, "0");
+    EXPECT_EQ(UndoCursor(), beforeAlignTo);
+    // Keep proportions is the selected object's flag, set without an undo step; set
+    // back, the width and height rows below change one side each.
+    const bool keep = Page()->m_Selection.GetKeepAspectRatio();
+    Use(QV_PROPERTIES_POSITION_AND_SIZE, "cRat", Act::Click, "");
+    EXPECT_EQ(Page()->m_Selection.GetKeepAspectRatio(), !keep);
+    Use(QV_PROPERTIES_POSITION_AND_SIZE, "cRat", Act::Click, "");
+    EXPECT_EQ(Page()->m_Selection.GetKeepAspectRatio(), keep);
+    EXPECT_EQ(UndoCursor(), beforeAlignTo);
     for (const EditRow& row : kPosSizeRows)
         RunEditRow(QV_PROPERTIES_POSITION_AND_SIZE, row, shape);
     for (const EditRow& row : kAppearanceRows)
