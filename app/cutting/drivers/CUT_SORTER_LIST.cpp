@@ -123,7 +123,7 @@ const std::vector<CUT_SORTER_SLOT>& SorterScanSlots(CUT_SORTER_LIST* list)
         std::copy(e->m_Box, e->m_Box + 4, slot.outer);
         slot.entry = e;
         slot.hasPath = e->m_pSubPath != nullptr;
-        slot.pointed = slot.hasPath && !e->m_pSubPath->m_Points.empty();
+        slot.pointed = slot.hasPath && e->m_bHasNodes;
         slot.group = e->GetKind() == 1;
         e->m_nScanSlot = scan.size();
         scan.push_back(slot);
@@ -870,6 +870,7 @@ bool CQV_MivoCutObjectSorterEntry::InitFromSubPath(CQV_MivoSubPath* subPath)
     m_Box[2] = b.right;
     m_Box[3] = b.bottom;
     std::copy(m_Box, m_Box + 4, m_PathBounds);
+    m_bHasNodes = !subPath->m_Points.empty();
     return true;
 }
 
@@ -899,6 +900,7 @@ void CQV_MivoCutObjectSorterEntry::MoveContentsTo(CQV_MivoCutObjectSorterEntry* 
     for (int i = 0; i < 4; ++i)
         target->m_Box[i] = m_Box[i];
     std::copy(m_PathBounds, m_PathBounds + 4, target->m_PathBounds);
+    target->m_bHasNodes = m_bHasNodes;
     std::vector<CQV_MivoCutObjectSorterEntry*> children;
     children.swap(m_Children.m_Entries);
     SorterDropScan(&m_Children);
@@ -986,7 +988,7 @@ bool SorterInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry, CQ
     // One walk offers the new entry to each entry and notes, by box, the entries it
     // may contain, so a long list is read once.
     const bool plain = !compound && entry->m_pSubPath;
-    const bool entryPointed = plain && !entry->m_pSubPath->m_Points.empty();
+    const bool entryPointed = plain && entry->m_bHasNodes;
     const double* bounds = entry->m_PathBounds;
     double grown[4];
     SorterGrownBounds(bounds, grown);

@@ -111,6 +111,9 @@ public:
     bool m_bDone = false;
     // The sub-path's cut bounds as bound; m_Box may later shrink to the children's.
     double m_PathBounds[4] = {0.0, 0.0, 0.0, 0.0};
+    // Whether the sub-path had nodes when bound: the insertions ask it of every entry,
+    // and reading the sub-path for it missed the cache on a long page.
+    bool m_bHasNodes = false;
 
     // Whether the box test alone already rules out that this entry contains the other.
     bool CannotContain(const CQV_MivoCutObjectSorterEntry* other) const
