@@ -148,10 +148,16 @@ void CUT_PATH_LIST::Build(int mode, uint64_t flags)
         extent[3] = std::max(extent[3], o->m_Bounds.bottom);
     }
     if (mode >= 0 && mode <= 3 && !(flags & 0x02)) {
+        // The objects' paths are read in the document's order, which is the order they
+        // lie in memory: read by place, a page larger than the cache missed on each one.
+        // Each object's cell carries its entries, so that the insertions by place read
+        // the sorted cells in turn.
         struct Cell {
             int64_t row, column;
             double top, left;
             size_t at;
+            size_t first, count;
+            CQV_MivoCutObjectSorterEntry* only;
             bool operator<(const Cell& o) const
             {
                 return std::tie(row, column, top, left, at) < std::tie(o.row, o.column, o.top, o.left, o.at);
@@ -162,25 +168,24 @@ void CUT_PATH_LIST::Build(int mode, uint64_t flags)
         auto cell = [](double v) {
             return std::isfinite(v) ? static_cast<int64_t>(std::clamp(std::floor(v / 96.0), -1e12, 1e12)) : 0;
         };
+        std::vector<CQV_MivoCutObjectSorterEntry*> made;
         for (size_t i = 0; i < objects.size(); ++i) {
             const CQV_Rect<double>& b = objects[i] ? objects[i]->m_Bounds : CQV_Rect<double>();
+            const size_t first = made.size();
+            AddObject(objects[i], &made);
+            const size_t count = made.size() - first;
             cells.push_back({cell(b.top), cell(b.left), std::isfinite(b.top) ? b.top : 0.0,
-                             std::isfinite(b.left) ? b.left : 0.0, i});
+                             std::isfinite(b.left) ? b.left : 0.0, i, first, count,
+                             count == 1 ? made[first] : nullptr});
         }
         std::sort(cells.begin(), cells.end());
-        // The objects' paths are read in the document's order, which is the order they
-        // lie in memory: read by place, a page larger than the cache missed on each one.
-        std::vector<CQV_MivoCutObjectSorterEntry*> made;
-        std::vector<size_t> firsts;
-        firsts.reserve(objects.size() + 1);
-        for (CQV_MivoObject* object : objects) {
-            firsts.push_back(made.size());
-            AddObject(object, &made);
+        for (const Cell& c : cells) {
+            if (c.only)
+                Mivo_SorterListInsert(&m_Paths, c.only, nullptr);
+            else
+                for (size_t k = c.first; k < c.first + c.count; ++k)
+                    Mivo_SorterListInsert(&m_Paths, made[k], nullptr);
         }
-        firsts.push_back(made.size());
-        for (const Cell& c : cells)
-            for (size_t k = firsts[c.at]; k < firsts[c.at + 1]; ++k)
-                Mivo_SorterListInsert(&m_Paths, made[k], nullptr);
     } else {
         for (CQV_MivoObject* object : objects)
             AddObject(object);

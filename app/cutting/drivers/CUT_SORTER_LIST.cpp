@@ -42,10 +42,11 @@ void SorterDropScan(CUT_SORTER_LIST* list)
 {
     list->m_Scan.clear();
     list->m_nScanEmpty = 0;
-    for (CUT_SORTER_GRID* grid : {&list->m_Grid, &list->m_GroupGrid}) {
-        grid->indexed = 0;
-        grid->cell = 0.0;
-    }
+    if (CUT_SORTER_GRIDS* grids = list->m_pGrids.get())
+        for (CUT_SORTER_GRID* grid : {&grids->paths, &grids->groups}) {
+            grid->indexed = 0;
+            grid->cell = 0.0;
+        }
 }
 
 // Takes the entry out of its list. Its scan slot is emptied rather than cut out, so
@@ -83,6 +84,14 @@ inline void SorterGrownBounds(const double* a, double* out)
     out[3] = a[3] + 21.0;
 }
 
+// Whether two path boxes lie apart, as the sub-paths' containment test finds before it
+// flattens anything: neither path then holds a node of the other.
+inline bool SorterBoxesApart(const double* a, const double* b)
+{
+    constexpr double kApart = 1e-6;
+    return (b[0] > a[2] + kApart) | (a[0] > b[2] + kApart) | (b[1] > a[3] + kApart) | (a[1] > b[3] + kApart);
+}
+
 // The negation of the entries' box test against the holder's grown bounds, evaluated
 // in full so that it compiles without branches.
 inline bool SorterBoundsMayContain(const double* grown, const double* b)
@@ -114,6 +123,7 @@ const std::vector<CUT_SORTER_SLOT>& SorterScanSlots(CUT_SORTER_LIST* list)
         std::copy(e->m_Box, e->m_Box + 4, slot.outer);
         slot.entry = e;
         slot.hasPath = e->m_pSubPath != nullptr;
+        slot.pointed = slot.hasPath && e->m_bHasNodes;
         slot.group = e->GetKind() == 1;
         e->m_nScanSlot = scan.size();
         scan.push_back(slot);
@@ -239,7 +249,12 @@ void SorterGridPlace(CUT_SORTER_GRID& grid, const std::vector<CUT_SORTER_SLOT>& 
 // time the list has doubled, so a cell holds a few boxes whatever their size.
 bool SorterGridUpdate(CUT_SORTER_LIST* list, SorterGridKind kind)
 {
-    CUT_SORTER_GRID& grid = kind == SorterGridKind::Paths ? list->m_Grid : list->m_GroupGrid;
+    if (!list->m_pGrids) {
+        if (list->m_Scan.size() < g_nSorterGridFrom)
+            return false;
+        list->m_pGrids = std::make_unique<CUT_SORTER_GRIDS>();
+    }
+    CUT_SORTER_GRID& grid = kind == SorterGridKind::Paths ? list->m_pGrids->paths : list->m_pGrids->groups;
     const std::vector<CUT_SORTER_SLOT>& scan = list->m_Scan;
     if (grid.indexed > scan.size() || (grid.cell > 0.0 && scan.size() >= 2 * grid.builtAt)) {
         grid.cell = 0.0;
@@ -282,7 +297,7 @@ bool SorterGridUpdate(CUT_SORTER_LIST* list, SorterGridKind kind)
 bool SorterGridNear(CUT_SORTER_LIST* list, SorterGridKind kind, const double* box, const double* heldBy,
                     std::vector<uint32_t>& out)
 {
-    CUT_SORTER_GRID& grid = kind == SorterGridKind::Paths ? list->m_Grid : list->m_GroupGrid;
+    CUT_SORTER_GRID& grid = kind == SorterGridKind::Paths ? list->m_pGrids->paths : list->m_pGrids->groups;
     const SorterCellRange r = SorterCellsOf(grid, box);
     if (!r.ok)
         return false;
@@ -855,6 +870,7 @@ bool CQV_MivoCutObjectSorterEntry::InitFromSubPath(CQV_MivoSubPath* subPath)
     m_Box[2] = b.right;
     m_Box[3] = b.bottom;
     std::copy(m_Box, m_Box + 4, m_PathBounds);
+    m_bHasNodes = !subPath->m_Points.empty();
     return true;
 }
 
@@ -884,6 +900,7 @@ void CQV_MivoCutObjectSorterEntry::MoveContentsTo(CQV_MivoCutObjectSorterEntry* 
     for (int i = 0; i < 4; ++i)
         target->m_Box[i] = m_Box[i];
     std::copy(m_PathBounds, m_PathBounds + 4, target->m_PathBounds);
+    target->m_bHasNodes = m_bHasNodes;
     std::vector<CQV_MivoCutObjectSorterEntry*> children;
     children.swap(m_Children.m_Entries);
     SorterDropScan(&m_Children);
@@ -971,6 +988,7 @@ bool SorterInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry, CQ
     // One walk offers the new entry to each entry and notes, by box, the entries it
     // may contain, so a long list is read once.
     const bool plain = !compound && entry->m_pSubPath;
+    const bool entryPointed = plain && entry->m_bHasNodes;
     const double* bounds = entry->m_PathBounds;
     double grown[4];
     SorterGrownBounds(bounds, grown);
@@ -998,9 +1016,12 @@ bool SorterInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry, CQ
             const bool mayBeHeld = SorterBoundsMayContain(slot.grown, bounds);
             if (!(mayHold | mayBeHeld) || e == entry)
                 continue;
-            if (mayHold)
+            // Neighbours whose boxes only come near are turned down from the packed
+            // slot, without reading their paths, which lie anywhere in memory.
+            const bool apart = SorterBoxesApart(slot.box, bounds);
+            if (mayHold && !(apart && slot.pointed))
                 candidates.push_back(e);
-            if (!mayBeHeld)
+            if (!mayBeHeld || (apart && entryPointed))
                 continue;
         } else {
             if (e == entry)
@@ -1016,8 +1037,8 @@ bool SorterInsert(CUT_SORTER_LIST* list, CQV_MivoCutObjectSorterEntry* entry, CQ
             // offer it once more, which the box tests then turn down).
             if (!std::equal(e->m_Box, e->m_Box + 4, list->m_Scan[at].outer)) {
                 std::copy(e->m_Box, e->m_Box + 4, list->m_Scan[at].outer);
-                if (list->m_GroupGrid.cell > 0.0 && at < list->m_GroupGrid.indexed)
-                    SorterGridAdd(list->m_GroupGrid, list->m_Scan[at], static_cast<uint32_t>(at),
+                if (list->m_pGrids && list->m_pGrids->groups.cell > 0.0 && at < list->m_pGrids->groups.indexed)
+                    SorterGridAdd(list->m_pGrids->groups, list->m_Scan[at], static_cast<uint32_t>(at),
                                   SorterGridKind::Groups);
             }
             return true;

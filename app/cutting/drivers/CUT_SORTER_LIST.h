@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "toolkit/core/CQV_String.h"
@@ -24,6 +25,7 @@ struct CUT_SORTER_SLOT {
     double outer[4];  // the entry's own box (a group's spans its members)
     CQV_MivoCutObjectSorterEntry* entry;
     bool hasPath;
+    bool pointed;  // its path has nodes, so a box apart from it holds none of them
     bool group;  // a group entry, which only a group insertion reads
 };
 
@@ -53,6 +55,12 @@ struct CUT_SORTER_GRID {
     std::vector<uint32_t> always;
 };
 
+struct CUT_SORTER_GRIDS {
+    CUT_SORTER_GRID paths;
+    // The same over the group entries' own boxes, for inserting a group.
+    CUT_SORTER_GRID groups;
+};
+
 struct CUT_SORTER_LIST {
     std::vector<CQV_MivoCutObjectSorterEntry*> m_Entries;  // owned
     CQV_MivoCutObjectSorterEntry* m_pOwner = nullptr;
@@ -63,9 +71,10 @@ struct CUT_SORTER_LIST {
     // the slots; an insertion extends them.
     std::vector<CUT_SORTER_SLOT> m_Scan;
     size_t m_nScanEmpty = 0;  // the slots left by entries taken out
-    CUT_SORTER_GRID m_Grid;
-    // The same over the group entries' own boxes, for inserting a group.
-    CUT_SORTER_GRID m_GroupGrid;
+    // The grids over the slots, made once the list is long enough for them: most lists
+    // are an entry's few children, and an entry that carried two empty grids took half a
+    // kilobyte, so that a long page's entries no longer fitted the cache.
+    std::unique_ptr<CUT_SORTER_GRIDS> m_pGrids;
     // The span the entries still to come lie in, when the filler knows it (empty
     // otherwise): the grids cover it from their first build, so that entries put in
     // row by row do not all fall into the border cells of a grid built over the first
@@ -102,6 +111,9 @@ public:
     bool m_bDone = false;
     // The sub-path's cut bounds as bound; m_Box may later shrink to the children's.
     double m_PathBounds[4] = {0.0, 0.0, 0.0, 0.0};
+    // Whether the sub-path had nodes when bound: the insertions ask it of every entry,
+    // and reading the sub-path for it missed the cache on a long page.
+    bool m_bHasNodes = false;
 
     // Whether the box test alone already rules out that this entry contains the other.
     bool CannotContain(const CQV_MivoCutObjectSorterEntry* other) const

@@ -701,7 +701,8 @@ TEST_F(CutPathListTest, PathsPutInRowByRowSpreadOverTheWholeGrid)
         list.Init(&m_Document, &m_Cutter);
         list.SetObjects(All(), true);
         list.BuildFromOptions(CUT_ORDER_OPTIONS());
-        const CUT_SORTER_GRID& grid = list.m_Paths.m_Grid;
+        ASSERT_TRUE(list.m_Paths.m_pGrids);
+        const CUT_SORTER_GRID& grid = list.m_Paths.m_pGrids->paths;
         ASSERT_FALSE(grid.head.empty());
         size_t longest = 0;
         for (uint32_t head : grid.head) {
