@@ -318,8 +318,9 @@ TEST_F(MainWindowOpenTypes, EpsPagesComeInAsGhostscriptDrawsThem)
 
 // Cutting-machine files opened from File > Open, written by the independent writers
 // made from the layouts (Python struct): what does not decode is refused in words and
-// adds nothing, and a plotter file with a spline of degree 3 on three control points
-// brings in its other elements and says which one it left out.
+// adds nothing, a plotter file with a spline of degree 3 on three control points
+// brings in its other elements and says which one it left out, and an embroidery file
+// of three colour blocks keeps each block's first stitch and no point at the origin.
 
 // Writes the files: the writers' own fixtures, and plotter files built with gsd_writer.
 constexpr const char* kMakeFiles = R"(import os, subprocess, sys
@@ -338,6 +339,11 @@ subprocess.check_call([sys.executable, os.path.join(data, 'fcm', 'fcm_writer.py'
 subprocess.check_call([sys.executable, os.path.join(data, 'wpc', 'wpc_writer.py'), os.path.join(out, 'wpc')])
 # A file of another kind under a cut file's name.
 open(os.path.join(out, 'notes.fcm'), 'w').write('<svg xmlns="http://www.w3.org/2000/svg"/>\n')
+# Three colour blocks of stitches, the first reached by a jump from the origin.
+sys.path.insert(0, os.path.join(data, 'corpus'))
+import make_stitches as st
+block = [(10, 0, True), (0, 10, True), (-10, 0, True)]
+open(os.path.join(out, 'blocks.dst'), 'wb').write(st.write_dst([[(100, 100, False)] + block, block, block]))
 # The group archive cut inside its last object.
 w = open(os.path.join(out, 'wpc', 'group.wpc'), 'rb').read()
 open(os.path.join(out, 'cut.wpc'), 'wb').write(w[:len(w) - 12])
@@ -364,9 +370,11 @@ protected:
         m_Panels.Queue({path});
         const size_t before = Objects();
         Send("open");
-        mivora_test::PumpUntil([&] { return m_Boxes.GetCount() > 0; }, 10000);
-        // An import with a message of what it left out adds its objects first.
-        mivora_test::PumpUntil([&] { return Objects() > before; }, m_Boxes.GetCount() ? 300 : 10000);
+        // The reading runs on a worker: a refusal, or the objects, end it.
+        mivora_test::PumpUntil([&] { return m_Boxes.GetCount() > 0 || Objects() > before; }, 10000);
+        // What an import left out is told once its objects are in.
+        if (Objects() > before)
+            mivora_test::PumpUntil([&] { return m_Boxes.GetCount() > 0; }, 300);
         return m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : std::string();
     }
 
@@ -437,6 +445,43 @@ TEST_F(MainWindowCuttingFormats, APlotterSplineThatIsNoCurveIsNamedAndTheRestCom
     ASSERT_GT(width, 0);
     EXPECT_NEAR(spans[1].second - spans[1].first, width, 1e-3 * width);
     EXPECT_NEAR(spans[1].first - spans[0].second, 0.8 * width, 1e-3 * width) << "the gap of 40 mm";
+}
+
+TEST_F(MainWindowCuttingFormats, ThreeColourBlocksKeepTheirFirstStitchesAndNoPointAtTheOrigin)
+{
+    StartRunningApp();
+    MakeFiles();
+    Send("new ");
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(Open(m_Dir.File("blocks.dst")), "");
+    ASSERT_EQ(Objects(), 1u);
+    // Each block a shape in its thread's colour, as the header names them.
+    std::vector<uint32_t> colours;
+    int points = 0;
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+    std::function<void(CQV_MivoObject*)> collect = [&](CQV_MivoObject* o) {
+        if (o->m_Children.empty() && o->m_PathList.GetSubPathCount() > 0) {
+            const uint32_t bgr = o->m_StrokeColor.GetPackedRgb();
+            colours.push_back((bgr & 0xFFu) << 16 | (bgr & 0xFF00u) | (bgr >> 16 & 0xFFu));
+            points += int(o->CountPoints(false));
+            double l = 0, r = 0, t = 0, b = 0;
+            o->GetExtents(&l, &r, &t, &b);
+            left = std::min(left, l), right = std::max(right, r), top = std::min(top, t), bottom = std::max(bottom, b);
+        }
+        for (CQV_MivoObject* child : o->m_Children)
+            collect(child);
+    };
+    collect(Page()->m_pRoot->m_Children[0]);
+    std::sort(colours.begin(), colours.end());
+    // make_stitches.py's thread colours of blocks 0, 1 and 2.
+    EXPECT_EQ(colours, (std::vector<uint32_t>{0x12DE88u, 0xC8285Au, 0xED83F1u})) << Design(true);
+    // The first block runs from its first stitch (3 points), the others from where the
+    // needle stands (4 each): no stitch was taken for a jump.
+    EXPECT_EQ(points, 3 + 4 + 4) << Design(true);
+    // The stitches cover 1 by 3 mm: a point at the origin, 10 mm off, would widen it.
+    const double mm = 96.0 / 25.4;
+    EXPECT_NEAR(right - left, 1 * mm, 0.01 * mm) << Design(true);
+    EXPECT_NEAR(bottom - top, 3 * mm, 0.01 * mm) << Design(true);
 }
 
 }  // namespace open_types

@@ -3,7 +3,8 @@
 // appearance section lists the shipped patterns on both its pages and a pattern picked
 // there fills the selected shape; My Canvas, opened by the document section's canvas
 // button, lists the shipped mat templates with their named sizes from the installed
-// mats database, and one picked there lies under the page.
+// mats database, and one picked there lies under the page; a template of the user's
+// own is renamed from its menu, unsafe names refused in words.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QMenu>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,12 +26,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "app/document/CQV_MivoObjectCanvas.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
@@ -40,6 +46,7 @@
 #include "app/ui/effects/CQV_MivoMyPatternsDialog.h"
 #include "app/ui/properties/CQV_MivoPropSideBarUI.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
+#include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
@@ -407,6 +414,113 @@ TEST_F(ShippedLibrary, MyCanvasListsTheShippedTemplatesAndOnePickedLiesUnderTheP
     EXPECT_EQ(mivora_test::RunCommand("sqlite3 '" + file + "' 'SELECT mat_id, name FROM mats ORDER BY mat_id'"),
               "0|Shorts\n1|Sneakers\n2|T-shirt\n3|Bookmark\n4|Folded Card\n5|Gift Box\n6|Round Coaster\n");
     EXPECT_EQ(mivora_test::RunCommand("sqlite3 '" + file + "' 'SELECT count(*) FROM mat_sz'"), "15\n");
+}
+
+// A template of the user's own in My Canvas, renamed from its menu's Rename...: names
+// that are "/", ".", "..", hidden, hold control characters or are taken are refused in
+// words while the window stays open, HEART.mivomat for heart.mivomat renames nothing,
+// and a good name renames the file, which keeps its type.
+TEST_F(ShippedLibrary, RenamingATemplateRefusesUnsafeNamesInWordsAndLetterCaseRenamesNothing)
+{
+    Start();
+    const std::string mine = Mivo_GetMainAppContext()->folders[kMivo_FolderMyMats].GetPathString();
+    ASSERT_FALSE(mine.empty());
+    std::filesystem::create_directories(mine);
+    for (const char* name : {"heart.mivomat", "Tulip.mivomat"})
+        std::filesystem::copy_file(MIVORA_SHARE_DIR "/Mats/Bookmark.mivomat", mine + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    auto namesIn = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(mine))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    QWidget* root = ShowSection(kMivoPropEntryDocument, QV_PROPERTIES_DOCUMENT);
+    auto* show = qobject_cast<QCheckBox*>(Tagged(root, "cCvs"));
+    ASSERT_NE(show, nullptr);
+    if (!show->isChecked())
+        show->click();
+    auto* button = qobject_cast<QAbstractButton*>(Tagged(root, "bCvs"));
+    ASSERT_NE(button, nullptr);
+    // Rename... on the file of that name, typing each name with OK in the rename window.
+    struct Typed {
+        std::string title, shown;
+        bool stayedOpen = true;
+    };
+    auto rename = [&](const std::string& file, const std::string& shot, const std::vector<std::string>& names) {
+        Typed typed;
+        InShownWindow([&](QWidget*) {
+            auto* dialog = ShownDialog<CQV_MivoMyCanvasDialog>();
+            ASSERT_NE(dialog, nullptr);
+            CQV_MivoFileEntry* folder = m_pWorkspace->m_CanvasManager.m_pMyFolder;
+            ASSERT_NE(folder, nullptr);
+            auto& tree = dialog->GetPage()->GetCanvasTree();
+            tree.GetTreeControl()->SelectItem(tree.GetTreeControl()->FindItemByFolder(folder));
+            CQV_MivoFileEntry* entry = nullptr;
+            WaitFor([&] {
+                for (CQV_MivoFileEntry* f : folder->m_Files)
+                    if (std::filesystem::path(f->m_Path.GetPathString()).filename().string() == file)
+                        entry = f;
+                return entry != nullptr;
+            });
+            std::string listed;
+            for (CQV_MivoFileEntry* f : folder->m_Files)
+                listed += "[" + f->m_Path.GetPathString() + "]";
+            ASSERT_NE(entry, nullptr) << file << " in " << folder->m_Path.GetPathString() << ": " << listed;
+            auto* thumbs = static_cast<CQV_MivoMyCanvasThumbView_MyCanvas*>(dialog->GetPage()->GetCanvasThumbView());
+            ASSERT_TRUE(thumbs->GetThumbnails()->ShowContextMenu(entry, 10, 10, nullptr));
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(popup, nullptr);
+            QAction* item = nullptr;
+            for (QAction* a : popup->actions())
+                if (a->text() == "Rename...")
+                    item = a;
+            ASSERT_NE(item, nullptr);
+            ASSERT_TRUE(item->isEnabled());
+            popup->close();
+            mivora_test::WindowSteps steps;
+            steps.Add("IDD_SVG_RENAME_FILE", [] { return mivora_test::VisibleWindowNamed("IDD_SVG_RENAME_FILE"); },
+                      [&](QWidget* w) {
+                          typed.title = w->windowTitle().toStdString();
+                          auto* edit = w->findChild<QLineEdit*>("eNam");
+                          typed.shown = edit->text().toStdString();
+                          if (const char* folderForShots = std::getenv("MIVORA_TEST_SHOTS"))
+                              w->grab().save(QString::fromStdString(std::string(folderForShots) + "/" + shot + ".png"));
+                          for (size_t i = 0; i < names.size(); ++i) {
+                              edit->setText(QString::fromStdString(names[i]));
+                              w->findChild<QPushButton*>("bOk")->click();
+                              if (i + 1 < names.size())
+                                  typed.stayedOpen = typed.stayedOpen && w->isVisible();
+                          }
+                      });
+            item->trigger();
+            EXPECT_TRUE(WaitFor([&] { return steps.AllDone() && !mivora_test::VisibleWindowNamed("IDD_SVG_RENAME_FILE"); }))
+                << steps.Waiting();
+            steps.Stop();
+        });
+        button->click();
+        return typed;
+    };
+    auto texts = [&] {
+        std::vector<std::string> shown;
+        for (const auto& box : m_Boxes.GetShown())
+            shown.push_back(box.text);
+        return shown;
+    };
+    const std::string refused = CQV_String(3241).GetString();
+    const Typed same = rename("heart.mivomat", "my-canvas-rename-file", {"/", ".", "..", ".heart", "a\x01" "b", "Tulip",
+                                                                          "HEART.mivomat"});
+    EXPECT_EQ(same.title, "Rename File");
+    EXPECT_EQ(same.shown, "heart");
+    EXPECT_TRUE(same.stayedOpen);
+    EXPECT_EQ(texts(), (std::vector<std::string>{refused, refused, refused, refused, refused,
+                                                 CQV_String(3045).GetString()}));
+    EXPECT_EQ(namesIn(), (std::vector<std::string>{"Tulip.mivomat", "heart.mivomat"}));
+    m_Boxes.ClearShown();
+    rename("heart.mivomat", "my-canvas-rename-file-again", {"Love"});
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+    EXPECT_EQ(namesIn(), (std::vector<std::string>{"Love.mivomat", "Tulip.mivomat"}));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -316,6 +317,39 @@ TEST(PdfImporter, FormsDrawOnceThroughTheirMatrix)
     // From the line at (0, 0) to the form's square corner at (50, 50).
     EXPECT_NEAR(r - l, 50.0 * 96.0 / 72.0, 1e-6);
     EXPECT_NEAR(b - t, 50.0 * 96.0 / 72.0, 1e-6);
+}
+
+TEST(PdfImporter, FormsThatDrawEachOtherEndAndKeepWhatTheyDraw)
+{
+    // Two forms, each drawing the other: the import ends with each form's square
+    // drawn as deep as the limit lets it, no hang and no crash.
+    mivora_test::TempDir dir;
+    const std::string path = WritePdf(
+        dir, {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+              PageObjects("<< /XObject << /FmA 5 0 R >> >>"), PdfStreamObject("", "/FmA Do"),
+              PdfStreamObject("/Type /XObject /Subtype /Form /BBox [0 0 100 100] "
+                              "/Resources << /XObject << /FmB 6 0 R >> >>",
+                              "1 0 0 rg 0 0 10 10 re f /FmB Do"),
+              PdfStreamObject("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Matrix [1 0 0 1 20 0] "
+                              "/Resources << /XObject << /FmA 5 0 R >> >>",
+                              "0 0 1 rg 0 0 10 10 re f /FmA Do")});
+    CQV_MivoObjectImporterPdf importer;
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path), 0, 0));
+    ASSERT_TRUE(root);
+    int red = 0, blue = 0;
+    std::function<void(CQV_MivoObject*)> count = [&](CQV_MivoObject* o) {
+        if (o->m_Children.empty() && o->m_PathList.GetSubPathCount() > 0) {
+            const uint32_t rgb = o->m_FillColor.GetPackedRgb() & 0xFFFFFFu;
+            red += rgb == 0x0000FFu;
+            blue += rgb == 0xFF0000u;
+        }
+        for (CQV_MivoObject* child : o->m_Children)
+            count(child);
+    };
+    count(root.get());
+    EXPECT_GE(red, 1);
+    EXPECT_GE(blue, 1);
+    EXPECT_LE(std::abs(red - blue), 1) << "the forms take turns";
 }
 
 struct ImageCase {
