@@ -39,6 +39,7 @@
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "app/bridges/CQV_MivoAutotraceWindow.h"
 #include <QCheckBox>
+#include <QComboBox>
 
 using mivora_test::PumpUntil;
 using mivora_test::VisibleWindowNamed;
@@ -437,7 +438,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Despeckle 50 drops pieces of up to 50 pixels.
         ControlCase{"despeckle_box", TracePicture::Specks4, [](QWidget* w) { SetControl(w, "eAud", "50"); }, 0.03, 2},
         // The median filter takes specks of two by two pixels away before the trace.
-        ControlCase{"median_filter", TracePicture::Specks2, [](QWidget* w) { SetControl(w, "cDsp"); }, 0.03, 2}),
+        ControlCase{"median_filter", TracePicture::Specks2, [](QWidget* w) { SetControl(w, "cDsp"); }, 0.03, 2},
+        // Resampled twice as fine, the shapes keep their inches (the specks, now of 64
+        // pixels, stay).
+        ControlCase{"resample_x2", TracePicture::Specks4,
+                    [](QWidget* w) {
+                        auto* list = w->findChild<QComboBox*>("mSmp");
+                        ASSERT_NE(list, nullptr);
+                        list->setCurrentIndex(1);
+                        emit list->activated(1);
+                    },
+                    0.04, 8}),
     [](const ::testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
 
 } // namespace main_window_trace
