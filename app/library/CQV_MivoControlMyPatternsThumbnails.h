@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "app/library/CQV_MivoControlMyCanvasThumbnails.h"
+#include "app/library/CQV_MivoControlMyLibraryTree.h"
 
 class CQV_MivoFileEntry;
 class CQV_MivoMyPatternsViewUI;
@@ -70,4 +71,18 @@ public:
     explicit CQV_MivoControlMyPatternsThumbListView(CQV_MivoMyPatternsViewUI* pView);
     void OnRowContextMenu(int64_t, int64_t, int64_t) override {}
     bool ShowContextMenu(CQV_MivoFileEntry*, int64_t, int64_t, void*) override { return false; }
+};
+
+// The pattern folders' tree: the design library's folder tree, whose rows show the
+// folders' names beside the folder picture and whose folder event tells the pane the
+// folder chosen.
+class CQV_MivoControlMyPatternsTree : public CQV_MivoControlMyLibraryTree {
+public:
+    using CQV_MivoControlMyLibraryTree::CQV_MivoControlMyLibraryTree;
+};
+
+// The pattern library page's tree ('lvFl').
+class CQV_MivoControlMyPatternsTree_MyPatterns : public CQV_MivoControlMyPatternsTree {
+public:
+    using CQV_MivoControlMyPatternsTree::CQV_MivoControlMyPatternsTree;
 };

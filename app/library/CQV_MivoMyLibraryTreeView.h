@@ -99,7 +99,15 @@ bool Mivo_TellIfRefusedName(const std::string& typed, unsigned long refusalId);
 std::string Mivo_FolderPathText(const CQV_MivoFileEntry* pFolder);
 class CQV_MivoMyLibraryTreeView : public CQV_Dialog {
 public:
-    explicit CQV_MivoMyLibraryTreeView(CQV_MivoMyLibraryViewUI* pOwner) : m_pOwner(pOwner) {}
+    explicit CQV_MivoMyLibraryTreeView(CQV_MivoMyLibraryViewUI* pOwner)
+        : CQV_MivoMyLibraryTreeView(pOwner, std::make_unique<CQV_MivoControlMyLibraryTree>())
+    {
+    }
+    // A pane of another library's tree control, owned from then on.
+    CQV_MivoMyLibraryTreeView(CQV_MivoMyLibraryViewUI* pOwner, std::unique_ptr<CQV_MivoControlMyLibraryTree> pTree)
+        : m_pOwner(pOwner), m_pTree(std::move(pTree))
+    {
+    }
     ~CQV_MivoMyLibraryTreeView() override;
 
     bool OnInitDialog() override;
@@ -142,7 +150,8 @@ protected:
     CQV_MivoMyLibraryViewUI* m_pOwner;
     std::vector<CQV_MivoFileEntryFolder*> m_Folders;  // made by this pane, owned
     QV_RECT m_rcInit;
-    CQV_MivoControlMyLibraryTree m_Tree;
+    std::unique_ptr<CQV_MivoControlMyLibraryTree> m_pTree;
+    CQV_MivoControlMyLibraryTree& m_Tree = *m_pTree;
     std::shared_ptr<char> m_pAlive = std::make_shared<char>();  // its weak copies tell workers the pane is gone
 };
 

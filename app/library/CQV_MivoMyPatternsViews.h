@@ -125,7 +125,8 @@ class CQV_MivoMyPatternsTreeView_MyPatterns : public CQV_MivoMyPatternsTreeView 
 public:
     static constexpr const char* kControllerClass = "CQVNS_MivoMyPatternsTreeView_MyLib_NSViewController";
     template <typename Owner>
-    explicit CQV_MivoMyPatternsTreeView_MyPatterns(Owner* pOwner) : CQV_MivoMyPatternsTreeView(pOwner)
+    explicit CQV_MivoMyPatternsTreeView_MyPatterns(Owner* pOwner)
+        : CQV_MivoMyPatternsTreeView(pOwner, std::make_unique<CQV_MivoControlMyPatternsTree_MyPatterns>())
     {
         QV_InstallMyPatternsTreeView(this);
     }

@@ -773,6 +773,12 @@ TEST(MivoDigiPreview, ItemsComeBackWithThePlacesOfTheirPictures)
     ASSERT_EQ(back.GetPreview()->m_Items.size(), 2u);
     const DIGI_PREVIEW_ITEM& a = *back.GetPreview()->m_Items[0];
     EXPECT_EQ(a.m_nFlags, 1);
+    // A picture's entry (click type 0) carries no address or player size: they stay
+    // empty and 0 as a new item's.
+    EXPECT_EQ(a.m_nClickType, 0);
+    EXPECT_EQ(Text(a.m_ClickUrl), "");
+    EXPECT_EQ(a.m_nWidth, 0);
+    EXPECT_EQ(a.m_nHeight, 0);
     EXPECT_EQ(a.m_ImageSize, 4u);
     EXPECT_EQ(XmlTestDir::Read(path).substr(static_cast<size_t>(a.m_ImageOffset), 4), "\x89PNG");
     const DIGI_PREVIEW_ITEM& b = *back.GetPreview()->m_Items[1];

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -25,8 +26,10 @@
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoData.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/support/PythonCaseCheck.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
 #include "tests/support/ui/QtFileDialogsScope.h"
@@ -36,6 +39,7 @@
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "app/bridges/CQV_MivoAutotraceWindow.h"
 #include <QCheckBox>
+#include <QComboBox>
 
 using mivora_test::PumpUntil;
 using mivora_test::VisibleWindowNamed;
@@ -302,5 +306,149 @@ TEST_F(MainWindowTrace, PicturePanelAndThresholdBoxAsTheUserSeesThem)
     EXPECT_EQ(afterAccepted, "90");
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
+
+// The controls of the window, each judged by what OK places on the page: a picture of a
+// rectangle and a disc among specks, traced from File >
+// Trace Bitmap... after the control was set as the user sets it; the result drawn back
+// is compared by shapely with the shapes the picture was drawn with. The preview,
+// traced again after the change, counts the nodes the result has, and OK is one undo
+// step.
+enum class TracePicture { Specks4, Specks2 };
+struct ControlCase {
+    const char* name;
+    TracePicture picture;
+    std::function<void(QWidget*)> set;  // on the trace window, before the preview is traced again
+    double share;                       // largest share of the shapes' area the result may differ by
+    int pieces;                         // separate pieces of ink the result has
+};
+
+constexpr int kControlW = 240, kControlH = 180;
+// Background specks, clear of the shapes.
+constexpr int kSpecks[][2] = {{110, 20}, {200, 20}, {20, 150}, {110, 160}, {215, 160}, {130, 40}};
+
+std::string WriteControlPicture(const mivora_test::TempDir& dir, TracePicture kind)
+{
+    const std::string path = dir.File("specks.png");
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kControlW, kControlH);
+    {
+        std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(s), cairo_destroy);
+        cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        cairo_set_source_rgb(cr.get(), 0, 0, 0);
+        const int side = kind == TracePicture::Specks4 ? 4 : 2;
+        for (const auto& at : kSpecks)
+            cairo_rectangle(cr.get(), at[0], at[1], side, side);
+        cairo_rectangle(cr.get(), 20, 20, 80, 70);
+        cairo_fill(cr.get());
+        cairo_arc(cr.get(), 165, 110, 45, 0, 2 * M_PI);
+        cairo_fill(cr.get());
+    }
+    cairo_surface_write_to_png(s, path.c_str());
+    cairo_surface_destroy(s);
+    return path;
+}
+
+class MainWindowTraceControl : public MainWindowTrace, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(MainWindowTraceControl, ChangesTheResultAsItSays)
+{
+    const ControlCase& c = GetParam();
+    StartRunningApp();
+    ImportPicture(WriteControlPicture(m_Files, c.picture));
+    CQV_MivoObject* picture = Page()->m_Selection.GetCount() ? Page()->m_pRoot->m_Children.back() : nullptr;
+    ASSERT_NE(picture, nullptr);
+    double px = 0, py = 0, pw = 0, ph = 0;
+    picture->GetPosition(&px, &py);
+    picture->GetSize(&pw, &ph);
+    ASSERT_GT(pw, 0.5);
+    const size_t objectsBefore = Page()->m_pRoot->m_Children.size();
+    const int64_t stepsBefore = m_pWorkspace->GetCurrentData()->m_UndoManager.GetActionCount();
+    long long previewNodes = -1;
+    WindowSteps steps;
+    steps.Add("the preview traced", TracedWindow, [&](QWidget* w) {
+        if (c.set)
+            c.set(w);
+        // Traced again with the change: the count is written when the trace ends.
+        w->findChild<QLabel*>("sNod")->setText("-");
+        mivora_test::ClickShown(w, "bAup");
+    });
+    steps.Add("traced again", TracedWindow, [&](QWidget* w) {
+        previewNodes = w->findChild<QLabel*>("sNod")->text().toLongLong();
+        if (const char* folder = std::getenv("MIVORA_TEST_SHOTS"))
+            w->grab().save(QString::fromStdString(std::string(folder) + "/trace_control_" + c.name + ".png"));
+        mivora_test::ClickShown(w, "bOk");
+    });
+    ASSERT_TRUE(mivora_test::SendAndAnswer(QV_FourCC("mTbm"), steps));
+    ASSERT_EQ(Page()->m_pRoot->m_Children.size(), objectsBefore + 1) << "OK places one result";
+    EXPECT_EQ(m_pWorkspace->GetCurrentData()->m_UndoManager.GetActionCount(), stepsBefore + 1) << "OK is one undo step";
+    CQV_MivoObject* result = Page()->m_pRoot->m_Children.back();
+    EXPECT_EQ(result->CountAnchors(true), previewNodes) << "the preview traced what OK placed";
+
+    // The result drawn back over the picture's place, as runs of ink for shapely.
+    const double scale = pw / kControlW;  // inches a picture pixel
+    const int w = int(std::lround(pw * 96.0)), h = int(std::lround(ph * 96.0));
+    const std::vector<uint8_t> ink = DrawnByTheProgram(result, w, h, px, py);
+    ASSERT_EQ(ink.size(), size_t(w) * size_t(h));
+    std::ostringstream text;
+    text.precision(10);
+    text << "rect " << px + 20 * scale << ' ' << py + 20 * scale << ' ' << px + 100 * scale << ' ' << py + 90 * scale << '\n';
+    text << "disc " << px + 165 * scale << ' ' << py + 110 * scale << ' ' << 45 * scale << '\n';
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w;) {
+            if (!ink[size_t(y) * w + x]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < w && ink[size_t(y) * w + end])
+                ++end;
+            text << "run " << py + y / 96.0 << ' ' << px + x / 96.0 << ' ' << px + end / 96.0 << '\n';
+            x = end;
+        }
+    text << "expect " << c.share << ' ' << c.pieces << '\n';
+    const std::string file = m_Files.File(std::string("trace_control_") + c.name + ".txt");
+    const int status = mivora_test::RunPythonCaseCheck("tests/app/ui/check_trace_controls.py", file, text.str());
+    if (status == 77)
+        GTEST_SKIP() << "python3-shapely is not installed";
+    EXPECT_EQ(status, 0) << c.name << ": case file " << file;
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// Types the value into the box and ends the editing, or (without a value) ticks the box.
+void SetControl(QWidget* w, const char* name, const char* typed = nullptr)
+{
+    if (!typed) {
+        auto* check = w->findChild<QCheckBox*>(name);
+        ASSERT_TRUE(check && !check->isChecked()) << name;
+        check->click();
+        return;
+    }
+    auto* edit = w->findChild<QLineEdit*>(name);
+    ASSERT_NE(edit, nullptr) << name;
+    edit->setText(typed);
+    emit edit->editingFinished();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, MainWindowTraceControl,
+    ::testing::Values(
+        // With the defaults the tracer drops pieces of two pixels or fewer: specks of 16 stay.
+        ControlCase{"defaults", TracePicture::Specks4, nullptr, 0.04, 8},
+        // Despeckle 50 drops pieces of up to 50 pixels.
+        ControlCase{"despeckle_box", TracePicture::Specks4, [](QWidget* w) { SetControl(w, "eAud", "50"); }, 0.03, 2},
+        // The median filter takes specks of two by two pixels away before the trace.
+        ControlCase{"median_filter", TracePicture::Specks2, [](QWidget* w) { SetControl(w, "cDsp"); }, 0.03, 2},
+        // Resampled twice as fine, the shapes keep their inches (the specks, now of 64
+        // pixels, stay).
+        ControlCase{"resample_x2", TracePicture::Specks4,
+                    [](QWidget* w) {
+                        auto* list = w->findChild<QComboBox*>("mSmp");
+                        ASSERT_NE(list, nullptr);
+                        list->setCurrentIndex(1);
+                        emit list->activated(1);
+                    },
+                    0.04, 8}),
+    [](const ::testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
 
 } // namespace main_window_trace
