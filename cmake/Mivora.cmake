@@ -29,11 +29,41 @@ function(mivora_std_pch target)
   endforeach()
 endfunction()
 
-# mivora_library(<target> [DEPS ...] [PKG ...])
+# mivora_shared_pch(<name> [LINK ...] HEADERS ...)
+# A precompiled header of the standard headers and HEADERS, compiled once for every
+# program that takes it with mivora_use_shared_pch: a program with its own header
+# compiles it first (four seconds under the sanitizers), which for the thirty test
+# programs, forty benchmarks and fifty fuzz targets of one or two sources each cost
+# more than it saved. LINK gives the include folders of HEADERS. The users must not
+# define a macro it defines otherwise, so it defines none of its own.
+function(mivora_shared_pch name)
+  cmake_parse_arguments(MSP "" "" "LINK;HEADERS" ${ARGN})
+  set(_src "${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp")
+  file(CONFIGURE OUTPUT "${_src}" CONTENT "// The source of the shared precompiled header's target; the header is all it has.\n")
+  add_library(${name} OBJECT "${_src}")
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  target_compile_options(${name} PRIVATE ${MIVORA_SHARED_PCH_OPTIONS})
+  target_link_libraries(${name} PRIVATE ${MSP_LINK})
+  foreach(h IN LISTS MSP_HEADERS)
+    target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${h}>")
+  endforeach()
+  mivora_std_pch(${name})
+endfunction()
+
+# A header is only taken by a compile with its code model and thread support: Qt's
+# targets add -fPIC and most libraries' pkg-config flags -pthread, so every user of a
+# shared header, and the header, has both.
+set(MIVORA_SHARED_PCH_OPTIONS -fPIC -pthread)
+function(mivora_use_shared_pch target name)
+  target_compile_options(${target} PRIVATE ${MIVORA_SHARED_PCH_OPTIONS})
+  target_precompile_headers(${target} REUSE_FROM ${name})
+endfunction()
+
+# mivora_library(<target> [OWN_PCH] [DEPS ...] [PKG ...])
 # One library per source folder from every .cpp in it. DEPS are other
 # targets; PKG are pkg-config module names.
 function(mivora_library target)
-  cmake_parse_arguments(ML "" "" "DEPS;PKG" ${ARGN})
+  cmake_parse_arguments(ML "OWN_PCH" "" "DEPS;PKG" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
   file(GLOB _hdr CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(NOT _src)
@@ -43,13 +73,16 @@ function(mivora_library target)
     return()
   endif()
   add_library(${target} ${MIVORA_LIBRARY_KIND} ${_src} ${_hdr})
-  # Compiling the header costs about one batch: worth it from three batches up.
-  list(LENGTH _src _batches)
-  if(CMAKE_UNITY_BUILD)
-    math(EXPR _batches "(${_batches} + ${CMAKE_UNITY_BUILD_BATCH_SIZE} - 1) / ${CMAKE_UNITY_BUILD_BATCH_SIZE}")
-  endif()
-  if(_batches GREATER 2)
+  # The standard headers, compiled once for every folder library; OWN_PCH for one
+  # compiled with options of its own (a header is only taken with the options it was
+  # made with).
+  if(ML_OWN_PCH)
     mivora_std_pch(${target})
+  else()
+    if(NOT TARGET mivora_std_headers)
+      mivora_shared_pch(mivora_std_headers)
+    endif()
+    mivora_use_shared_pch(${target} mivora_std_headers)
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ML_DEPS})
@@ -71,7 +104,7 @@ endfunction()
 set(MIVORA_TEST_SHARDS 4 CACHE STRING "Fewest CTest shards per test program")
 set(MIVORA_TEST_FILES_PER_SHARD 8 CACHE STRING "Test sources per CTest shard")
 function(mivora_test lib)
-  cmake_parse_arguments(MT "" "FILES_PER_SHARD" "DEPS" ${ARGN})
+  cmake_parse_arguments(MT "OWN_PCH" "FILES_PER_SHARD" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
   if(NOT _src)
     return()
@@ -81,9 +114,17 @@ function(mivora_test lib)
   target_link_libraries(${_exe} PRIVATE ${lib} ${MT_DEPS} mivora_test_support GTest::gmock GTest::gtest_main)
   file(RELATIVE_PATH _folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
   target_compile_definitions(${_exe} PRIVATE MIVORA_TEST_FOLDER="${_folder}")
-  # Every test source parses the test framework: once per program is enough.
-  target_precompile_headers(${_exe} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  mivora_std_pch(${_exe})
+  # Every test source parses the test framework: once for all the programs is enough.
+  # OWN_PCH: the program adds headers of its own to its precompiled header.
+  if(MT_OWN_PCH)
+    target_precompile_headers(${_exe} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    mivora_std_pch(${_exe})
+  else()
+    if(NOT TARGET mivora_test_pch)
+      mivora_shared_pch(mivora_test_pch LINK GTest::gmock GTest::gtest HEADERS <gtest/gtest.h> <gmock/gmock.h>)
+    endif()
+    mivora_use_shared_pch(${_exe} mivora_test_pch)
+  endif()
   set(_env
     "MIVORA_RESOURCES=${PROJECT_SOURCE_DIR}/resources"
     # Qt's own file dialogs, whose widgets the tests drive.
@@ -134,4 +175,9 @@ endfunction()
 function(mivora_bench name)
   add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
   target_link_libraries(bench_${name} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+  # The benchmark framework and the standard headers are parsed once for all of them.
+  if(NOT TARGET mivora_bench_pch)
+    mivora_shared_pch(mivora_bench_pch LINK benchmark::benchmark HEADERS <benchmark/benchmark.h>)
+  endif()
+  mivora_use_shared_pch(bench_${name} mivora_bench_pch)
 endfunction()

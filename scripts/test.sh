@@ -19,9 +19,13 @@ jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIVORA_SANITIZE=ON -DMIVORA_BENCH=ON \
   -DMIVORA_FUZZ_SECONDS="${MIVORA_FUZZ_SECONDS:-3}" -DMIVORA_FUZZ_SEED="${MIVORA_FUZZ_SEED:-1}" \
   -DMIVORA_TEST_UNITY_BATCH_SIZE="${MIVORA_TEST_UNITY_BATCH_SIZE:-8}"
+build_start=$SECONDS
 cmake --build build/test -j "$jobs"
+echo "test.sh: the build took $((SECONDS - build_start)) s"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 # Most of the tests' time is waiting (timers, child programs, the X server): two
 # at a time per processor keep the processors busy.
+tests_start=$SECONDS
 ctest --test-dir build/test --output-on-failure -j "$((jobs * 2))"
+echo "test.sh: the tests took $((SECONDS - tests_start)) s"

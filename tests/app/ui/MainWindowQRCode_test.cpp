@@ -93,7 +93,20 @@ const std::vector<CardField> kCardFields = {
     {"eVwb", "https://example.org/a;b", &QRCODE_CONTACT::strWebsite},
 };
 
-TEST_F(MainWindowQRCode, EveryKindTypedAndOkDecodesToItsPayload)
+// The kinds in three runs of the program, so that no test entry holds them all; each
+// run opens the window again after another kind was picked.
+struct KindRun {
+    const char* name;
+    std::vector<size_t> cases;
+};
+
+const std::vector<KindRun> kKindRuns = {{"urls_and_two_cards", {0, 1, 2, 3}},
+                                        {"vcard_email_and_place", {4, 5, 6}},
+                                        {"text_sms_and_phone", {7, 8, 9}}};
+
+class MainWindowQRCodeKinds : public MainWindowQRCode, public ::testing::WithParamInterface<KindRun> {};
+
+TEST_P(MainWindowQRCodeKinds, EveryKindTypedAndOkDecodesToItsPayload)
 {
     struct Case {
         int kind;
@@ -130,9 +143,14 @@ TEST_F(MainWindowQRCode, EveryKindTypedAndOkDecodesToItsPayload)
     };
     // The payloads in the card's formats; a change of format shows here first.
     EXPECT_NE(biz.find("N:Zoë;X:O'Brien\\; Jr.;T:Head\\: Design;C:Cut\\, Fold & Co;"), std::string::npos) << biz;
+    size_t inRuns = 0;
+    for (const KindRun& run : kKindRuns)
+        inRuns += run.cases.size();
+    ASSERT_EQ(inRuns, cases.size()) << "every case belongs to one run";
     StartRunningApp();
     std::ostringstream listing;
-    for (size_t i = 0; i < cases.size(); ++i) {
+    for (size_t i : GetParam().cases) {
+        ASSERT_LT(i, cases.size());
         const Case& c = cases[i];
         SCOPED_TRACE(c.kind);
         QV_SendMainMenuCommand(QV_FourCC("new "));
@@ -196,6 +214,9 @@ TEST_F(MainWindowQRCode, EveryKindTypedAndOkDecodesToItsPayload)
     EXPECT_EQ(status, 0) << "see the checker's lines above";
     ExpectNoMessages();
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MainWindowQRCodeKinds, ::testing::ValuesIn(kKindRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowQRCode, MillimetreBoxesASizeRefusedAndCancelAddNothing)
 {

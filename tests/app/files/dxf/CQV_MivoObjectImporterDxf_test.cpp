@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -17,7 +18,7 @@
 #include "app/files/dxf/CQV_MivoObjectImporterDxf.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "app/files/dxf/Mivo_BulgeArc.h"
-#include "tests/app/files/svg/CommandBounds_p.h"
+#include "tests/app/files/dxf/DxfScripts_p.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {
@@ -26,9 +27,13 @@ namespace {
 // computes for it, in drawing units.
 bool MakeDrawing(const std::string& name, const std::string& path, int units, std::array<double, 4>& bounds)
 {
-    const std::string command = "/usr/bin/python3 " + std::string(MivoraTestPath("tests/app/files/data")) + "/dxf/make_dxf.py " + name +
-                                " '" + path + "' " + std::to_string(units) + " 2>/dev/null";
-    return ReadCommandBounds(command, bounds);
+    std::vector<double> numbers;
+    if (!mivora_test::DxfScripts().ReadNumbers(mivora_test::DxfScript("dxf/make_dxf.py"),
+                                               {name, path, std::to_string(units)}, numbers, true) ||
+        numbers.size() < 4)
+        return false;
+    std::copy_n(numbers.begin(), 4, bounds.begin());
+    return true;
 }
 
 std::unique_ptr<CQV_MivoObject> Import(const std::string& path, int64_t* error = nullptr)
@@ -223,7 +228,7 @@ TEST(DxfImporter, SelfInsertingBlockStops)
                                "doc.modelspace().add_blockref('LOOP', (0, 0))\n"
                                "doc.saveas('" + path + "')\n";
     const std::string py = dir.Write("loop.py", script);
-    ASSERT_EQ(std::system(("/usr/bin/python3 '" + py + "'").c_str()), 0);
+    ASSERT_EQ(mivora_test::DxfScripts().Run(py, {}), 0);
     auto tree = Import(path);
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->GetSubPathCount(), 1);
@@ -598,7 +603,7 @@ TEST(DxfImporter, BinaryDxfReadsAsItsTextAndDamageIsTold)
                                "doc.saveas(sys.argv[1])\n"
                                "doc.saveas(sys.argv[2], fmt='bin')\n";
     const std::string py = dir.Write("bin.py", script);
-    ASSERT_EQ(std::system(("/usr/bin/python3 '" + py + "' '" + text + "' '" + binary + "'").c_str()), 0);
+    ASSERT_EQ(mivora_test::DxfScripts().Run(py, {text, binary}), 0);
     auto a = Import(text);
     auto b = Import(binary);
     ASSERT_TRUE(a);
@@ -784,14 +789,10 @@ TEST_P(DxfUnits, SquareComesInAtTheSizeEzdxfReads)
 {
     mivora_test::TempDir dir;
     const std::string path = dir.File("square.dxf");
-    std::array<double, 4> expected{};
-    FILE* pipe = popen(("/usr/bin/python3 " + std::string(MivoraTestPath("tests/app/files/data")) +
-                        "/dxf/units_square.py " + GetParam() + " '" + path + "' 2>/dev/null")
-                           .c_str(),
-                       "r");
-    ASSERT_TRUE(pipe);
-    ASSERT_EQ(std::fscanf(pipe, "%lf %lf", &expected[0], &expected[1]), 2) << "python3-ezdxf failed";
-    pclose(pipe);
+    std::vector<double> expected;
+    ASSERT_TRUE(mivora_test::DxfScripts().ReadNumbers(mivora_test::DxfScript("dxf/units_square.py"), {GetParam(), path},
+                                                      expected, true));
+    ASSERT_GE(expected.size(), 2u) << "python3-ezdxf failed";
     auto tree = Import(path);
     ASSERT_TRUE(tree);
     CQV_Rect<double> r;

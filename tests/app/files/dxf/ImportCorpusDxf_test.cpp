@@ -16,6 +16,7 @@
 #include "app/files/dxf/CQV_MivoObjectImporterDxf.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "tests/app/files/common/TreeOutlines_p.h"
+#include "tests/app/files/dxf/DxfScripts_p.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {
@@ -36,10 +37,6 @@ public:
 int DxfCorpus::s_Run = 0;
 int DxfCorpus::s_Passed = 0;
 
-std::string CorpusScript(const char* name)
-{
-    return "/usr/bin/python3 " + std::string(MivoraTestPath("tests/app/files/data")) + "/corpus/" + name;
-}
 
 } // namespace
 
@@ -52,9 +49,8 @@ TEST_P(DxfCorpus, ImportMatchesEzdxf)
     ++s_Run;
     mivora_test::TempDir dir;
     const std::string dxf = dir.File(std::string(c.name) + ".dxf");
-    ASSERT_EQ(std::system((CorpusScript("make_dxf_corpus.py") + " " + c.drawing + " " + c.version + " " +
-                           (c.binary ? "binary" : "ascii") + " '" + dxf + "' " + c.units)
-                              .c_str()),
+    ASSERT_EQ(mivora_test::DxfScripts().Run(mivora_test::DxfScript("corpus/make_dxf_corpus.py"),
+                                            {c.drawing, c.version, c.binary ? "binary" : "ascii", dxf, c.units}),
               0);
     CQV_MivoObjectImporterDxf importer;
     std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(dxf), 0));
@@ -64,7 +60,7 @@ TEST_P(DxfCorpus, ImportMatchesEzdxf)
     const std::string ours = dir.File("ours.txt");
     ASSERT_TRUE(WriteOutlines(outlines, ours));
     std::vector<double> ref;
-    ASSERT_TRUE(ReadCommandNumbers(CorpusScript("compare_dxf.py") + " '" + dxf + "' '" + ours + "'", ref));
+    ASSERT_TRUE(mivora_test::DxfScripts().ReadNumbers(mivora_test::DxfScript("corpus/compare_dxf.py"), {dxf, ours}, ref));
     ASSERT_EQ(ref.size(), 9u);
 
     CQV_Rect<double> r;
