@@ -9,7 +9,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QImage>
 #include <QSlider>
+
+#include <cstdlib>
 
 #include <regex>
 #include <string>
@@ -71,6 +74,7 @@ struct Case {
 struct Moved {
     int speed = -1, force = -1;
     std::string speedText, forceText;
+    bool speedOffered = false, forceOffered = false;  // shown and enabled
 };
 
 class SliderCutTest : public mivora_test::CutterOnLineTest {
@@ -92,10 +96,20 @@ protected:
             moved.force = forceSlider->value();
             moved.speedText = w->findChild<QLabel*>("sSpd")->text().toStdString();
             moved.forceText = w->findChild<QLabel*>("sPrs")->text().toStdString();
+            moved.speedOffered = speedSlider->isVisible() && speedSlider->isEnabled();
+            moved.forceOffered = forceSlider->isVisible() && forceSlider->isEnabled();
+            const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+            QWidget* view = w;
+            for (QWidget* k : w->findChildren<QWidget*>())
+                if (k->objectName().startsWith("CQVNS_MivoCutSettingsWindowController"))
+                    view = k;
+            view->grab().toImage().save(QString::fromStdString(std::string(folder ? folder : ".") + "/speed_row_" +
+                                                            m_ShotName + ".png"));
             mivora_test::ClickShown(w, "bCut");
         });
         return CutThroughTheMenu(steps);
     }
+    std::string m_ShotName = "model";
 };
 
 class MainWindowCutterModelWire : public SliderCutTest, public ::testing::WithParamInterface<Case> {};
@@ -160,6 +174,9 @@ struct PanelCase {
     const char* name;
     CQV_MivoCutter* (*make)();
     const char* line;  // the dialect's pen-down word
+    // Whether the window offers speed and pressure sliders at all: not for the models
+    // whose dialect has no such word (the KNK XL shares the KNK rows).
+    bool offered;
 };
 
 class MainWindowPanelSpeedModels : public SliderCutTest, public ::testing::WithParamInterface<PanelCase> {};
@@ -176,7 +193,10 @@ TEST_P(MainWindowPanelSpeedModels, NoSpeedOrForceWordGoesOnTheWire)
     StartWithDesignAndCutter(c.make());
     CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
     Moved moved;
+    m_ShotName = c.name;
     ASSERT_TRUE(CutWithSliders(-1, -2, moved));
+    EXPECT_EQ(moved.speedOffered, c.offered);
+    EXPECT_EQ(moved.forceOffered, c.offered);
     const std::string bytes = m_Line.ReceivedWhenQuiet();
     EXPECT_NE(bytes.find(c.line), std::string::npos) << bytes;
     EXPECT_TRUE(Values(bytes, "VS").empty()) << bytes;
@@ -186,12 +206,13 @@ TEST_P(MainWindowPanelSpeedModels, NoSpeedOrForceWordGoesOnTheWire)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MainWindowPanelSpeedModels,
-                         ::testing::Values(PanelCase{"KnkXl", Knk<3>, "PD"},
-                                           PanelCase{"VinylExpressLynx", VinylExpress<0>, "PD"},
-                                           PanelCase{"VinylExpressQ", VinylExpress<1>, "PD"},
-                                           PanelCase{"VinylExpressQE", VinylExpress<2>, "PD"},
-                                           PanelCase{"VinylExpressR", VinylExpress<3>, "PD"},
-                                           PanelCase{"MasterVinylCutter", Make<CQV_MivoCutter_MasterVinylCutter>, "PD"}),
+                         ::testing::Values(PanelCase{"KnkXl", Knk<3>, "PD", true},
+                                           PanelCase{"VinylExpressLynx", VinylExpress<0>, "PD", false},
+                                           PanelCase{"VinylExpressQ", VinylExpress<1>, "PD", false},
+                                           PanelCase{"VinylExpressQE", VinylExpress<2>, "PD", false},
+                                           PanelCase{"VinylExpressR", VinylExpress<3>, "PD", false},
+                                           PanelCase{"MasterVinylCutter", Make<CQV_MivoCutter_MasterVinylCutter>, "PD",
+                                                     false}),
                          [](const ::testing::TestParamInfo<PanelCase>& i) { return std::string(i.param.name); });
 
 } // namespace main_window_cutter_model_wire
