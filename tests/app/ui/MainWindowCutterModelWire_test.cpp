@@ -18,7 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "app/cutting/models/CQV_MivoCutter_BlackCat.h"
+#include "app/cutting/models/CQV_MivoCutter_Foison.h"
+#include "app/cutting/models/CQV_MivoCutter_Gcc.h"
+#include "app/cutting/models/CQV_MivoCutter_GccICraft.h"
+#include "app/cutting/models/CQV_MivoCutter_GerCutter.h"
 #include "app/cutting/models/CQV_MivoCutter_Janome.h"
+#include "app/cutting/models/CQV_MivoCutter_Katana.h"
+#include "app/cutting/models/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/models/CQV_MivoCutter_SilverBullet.h"
 #include "app/cutting/models/CQV_MivoCutter_Knk.h"
 #include "app/cutting/models/CQV_MivoCutter_MasterVinylCutter.h"
 #include "app/cutting/models/CQV_MivoCutter_VinylExpress.h"
@@ -167,9 +175,10 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowCutterModelWire,
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 // The models whose dialect has no speed or force word: the KNK XL, the Vinyl Express
-// series and the Master Vinyl Cutter take both from the cutter's own panel. The window
-// still offers its sliders and keeps what they are moved to for the next cut, but the
-// cut carries the design and no speed or force word.
+// series and the Master Vinyl Cutter take both from the cutter's own panel, as does the
+// Ger cutter, whose record leaves software speed off. Only the KNK XL's window shows
+// sliders (it shares the KNK rows); what they are moved to is kept for the next cut,
+// but the cut carries the design and no speed or force word.
 struct PanelCase {
     const char* name;
     CQV_MivoCutter* (*make)();
@@ -212,7 +221,57 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowPanelSpeedModels,
                                            PanelCase{"VinylExpressQE", VinylExpress<2>, "PD", false},
                                            PanelCase{"VinylExpressR", VinylExpress<3>, "PD", false},
                                            PanelCase{"MasterVinylCutter", Make<CQV_MivoCutter_MasterVinylCutter>, "PD",
-                                                     false}),
+                                                     false},
+                                           PanelCase{"GerCutter", Make<CQV_MivoCutter_GerCutter>, "PD", false}),
                          [](const ::testing::TestParamInfo<PanelCase>& i) { return std::string(i.param.name); });
+
+} // namespace main_window_cutter_model_wire
+
+namespace main_window_cutter_model_wire {
+
+// Further brands of the catalogue whose dialect carries speed and force: the sliders
+// moved in the real cut window, and the words decoded from the bytes are the values the
+// window stored for the tool, times the dialect's factor (the GCC sends three times the
+// speed and five times the force as "VS<n>;FS<n>;", the others "VS<n>;" and "!FS<n>;").
+struct BrandCase {
+    const char* name;
+    CQV_MivoCutter* (*make)();
+    const char* forceWord;
+    int speedFactor, forceFactor;
+};
+
+class MainWindowBrandSpeedOnTheWire : public SliderCutTest, public ::testing::WithParamInterface<BrandCase> {};
+
+TEST_P(MainWindowBrandSpeedOnTheWire, TheWindowsValuesAreTheWords)
+{
+    const BrandCase& c = GetParam();
+    StartWithDesignAndCutter(c.make());
+    CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
+    s.m_bUseSoftwareSpeedForce = true;
+    Moved moved;
+    m_ShotName = c.name;
+    // Two and three steps above the sliders' least: never a default value.
+    ASSERT_TRUE(CutWithSliders(-2, -3, moved));
+    ASSERT_TRUE(moved.speedOffered && moved.forceOffered) << "the window offers both sliders";
+    const std::string bytes = m_Line.ReceivedWhenQuiet();
+    const std::vector<int> vs = Values(bytes, "VS"), fs = Values(bytes, c.forceWord);
+    ASSERT_FALSE(vs.empty()) << bytes;
+    ASSERT_FALSE(fs.empty()) << bytes;
+    EXPECT_EQ(s.m_Tool0.m_nSpeed, m_pCutter->GetSpeedValue(moved.speed));
+    EXPECT_EQ(s.m_Tool0.m_nPressure, m_pCutter->GetForceValue(moved.force));
+    EXPECT_EQ(vs.back(), c.speedFactor * s.m_Tool0.m_nSpeed) << bytes;
+    EXPECT_EQ(fs.back(), c.forceFactor * s.m_Tool0.m_nPressure) << bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Brands, MainWindowBrandSpeedOnTheWire,
+    ::testing::Values(BrandCase{"Foison", Make<CQV_MivoCutter_Foison>, "!FS", 1, 1},
+                      BrandCase{"BlackCat", Make<CQV_MivoCutter_BlackCat>, "!FS", 1, 1},
+                      BrandCase{"SilverBullet", Make<CQV_MivoCutter_SilverBullet>, "!FS", 1, 1},
+                      BrandCase{"PlotterGeneric", Make<CQV_MivoCutter_PlotterGeneric>, "!FS", 1, 1},
+                      BrandCase{"Katana", Make<CQV_MivoCutter_Katana>, "!FS", 1, 1},
+                      BrandCase{"Gcc", Make<CQV_MivoCutter_Gcc>, "FS", 3, 5},
+                      BrandCase{"GccICraft", Make<CQV_MivoCutter_GccICraft>, "FS", 3, 5}),
+    [](const ::testing::TestParamInfo<BrandCase>& i) { return std::string(i.param.name); });
 
 } // namespace main_window_cutter_model_wire
