@@ -38,12 +38,16 @@ void CQV_MivoWorkspaceUI::ReportCutterError(int64_t kind, int64_t code, void* pP
 void CQV_MivoWorkspaceUI::RunCutterNotFound(int64_t kind, void* pParent, bool anyKind)
 {
     // Every kind hears of its missing cutter here, the Silhouette and KNK Force ones
-    // too: their drivers run on the cut worker and show nothing themselves.
+    // too: their drivers run on the cut worker and show nothing themselves. Those two
+    // kinds get their family's own window, as their cut dialogs show it.
     (void)anyKind;
     CQV_Dialog* pDialog = NewCutterNotFoundDialog(kind);
     if (!pDialog)
         return;
-    pDialog->DoModal(GetAppInstance(), kCutterNotFoundController, pParent, kCutterNotFoundDialogNumber, nullptr);
+    const bool family = kind == 29 || kind == 54;
+    pDialog->DoModal(GetAppInstance(),
+                     family ? CQV_MivoCutterNotFoundDialog::kSilhouetteController : kCutterNotFoundController, pParent,
+                     kCutterNotFoundDialogNumber, nullptr);
     QV_DeleteDialog(pDialog);
 }
 

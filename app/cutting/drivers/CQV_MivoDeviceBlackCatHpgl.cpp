@@ -81,7 +81,7 @@ void CQV_MivoDeviceBlackCatHpgl::LineTo(int64_t x, int64_t y)
 bool CQV_MivoDeviceBlackCatHpgl::BeginJob()
 {
     m_bJobBegun = true;
-    m_nCurrentX = m_nCurrentY = 0;
+    m_nCurrentX = m_nCurrentY = m_nHeadX = m_nHeadY = 0;
     m_Output = Header();
     if (m_pDocument) {
         m_nSpeed = Model() == kBlackCatLynx ? 8 : 97;

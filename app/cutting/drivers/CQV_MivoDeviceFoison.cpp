@@ -40,7 +40,7 @@ void CQV_MivoDeviceFoison::AppendControlSpeed() { SetText("P1;US%d;", m_nSpeed, 
 bool CQV_MivoDeviceFoison::BeginJob()
 {
     m_bControlMode = true;
-    m_nCurrentX = m_nCurrentY = 0;
+    m_nCurrentX = m_nCurrentY = m_nHeadX = m_nHeadY = 0;
     SetInitString();
     if (m_pDocument) {
         m_nSpeed = ControlSpeed();

@@ -77,7 +77,7 @@ void CQV_MivoDeviceGazelle::Place(int64_t& x, int64_t& y) const
 bool CQV_MivoDeviceGazelle::BeginJob()
 {
     m_nPenDownCount = 0;
-    m_nCurrentX = m_nCurrentY = 0;
+    m_nCurrentX = m_nCurrentY = m_nHeadX = m_nHeadY = 0;
     m_Buffer.clear();
     Append(kGazelleOpening);
     WriteBuffered(true);
@@ -112,8 +112,8 @@ void CQV_MivoDeviceGazelle::MoveHeadToPointer(int64_t x, int64_t y)
 
 void CQV_MivoDeviceGazelle::MoveTo(int64_t x, int64_t y)
 {
-    m_nCurrentX = x;
-    m_nCurrentY = y;
+    m_nCurrentX = m_nHeadX = x;
+    m_nCurrentY = m_nHeadY = y;
     Place(x, y);
     char text[64];
     // The leading ";" ends the open "PD" chain.
@@ -126,8 +126,8 @@ void CQV_MivoDeviceGazelle::MoveTo(int64_t x, int64_t y)
 
 void CQV_MivoDeviceGazelle::LineTo(int64_t x, int64_t y)
 {
-    m_nCurrentX = x;
-    m_nCurrentY = y;
+    m_nCurrentX = m_nHeadX = x;
+    m_nCurrentY = m_nHeadY = y;
     Place(x, y);
     const int32_t dx = static_cast<int32_t>(x) - static_cast<int32_t>(m_nLastDrawnX);
     const int32_t dy = static_cast<int32_t>(y) - static_cast<int32_t>(m_nLastDrawnY);

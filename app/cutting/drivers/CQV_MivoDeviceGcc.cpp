@@ -48,7 +48,7 @@ CQV_MivoDeviceGcc::~CQV_MivoDeviceGcc()
 bool CQV_MivoDeviceGcc::BeginJob()
 {
     m_bJobBegun = true;
-    m_nCurrentX = m_nCurrentY = 0;
+    m_nCurrentX = m_nCurrentY = m_nHeadX = m_nHeadY = 0;
     m_Output = "IN;PA;SP0;";
     WriteBuffer(true);
     AppendFormat(m_Output, "VS%d;", 15, 0);
@@ -78,8 +78,8 @@ void CQV_MivoDeviceGcc::Jog(int64_t dx, int64_t dy)
 
 void CQV_MivoDeviceGcc::MoveTo(int64_t x, int64_t y)
 {
-    m_nCurrentX = x;
-    m_nCurrentY = y;
+    m_nCurrentX = m_nHeadX = x;
+    m_nCurrentY = m_nHeadY = y;
     AddOffsets(&x, &y);
     AppendFormat(m_Output, "PU%d,%d;", static_cast<int>(x), static_cast<int>(y));
     m_nPenDownCount = 0;
@@ -88,8 +88,8 @@ void CQV_MivoDeviceGcc::MoveTo(int64_t x, int64_t y)
 
 void CQV_MivoDeviceGcc::LineTo(int64_t x, int64_t y)
 {
-    m_nCurrentX = x;
-    m_nCurrentY = y;
+    m_nCurrentX = m_nHeadX = x;
+    m_nCurrentY = m_nHeadY = y;
     AddOffsets(&x, &y);
     AppendFormat(m_Output, "PD%d,%d;", static_cast<int>(x), static_cast<int>(y));
     ++m_nPenDownCount;

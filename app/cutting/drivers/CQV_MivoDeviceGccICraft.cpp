@@ -36,7 +36,7 @@ CQV_MivoRegMarksBase* CQV_MivoDeviceGccICraft::SavedJobMarks() { return m_pCutte
 bool CQV_MivoDeviceGccICraft::BeginJob()
 {
     m_bJobBegun = true;
-    m_nCurrentX = m_nCurrentY = 0;
+    m_nCurrentX = m_nCurrentY = m_nHeadX = m_nHeadY = 0;
     m_Output = std::string(kICraftSelect) + "IN;PA;SP0;";
     WriteBuffer(true);
     m_Output += "VS15;";

@@ -285,8 +285,8 @@ bool CQV_MivoDeviceHpgl::KeepAlive()
 
 void CQV_MivoDeviceHpgl::MoveTo(int64_t x, int64_t y)
 {
-    m_nCurrentX = x;
-    m_nCurrentY = y;
+    m_nCurrentX = m_nHeadX = x;
+    m_nCurrentY = m_nHeadY = y;
     AddOffsets(&x, &y);
     SetPenText(false, x, y);
     Flush();
@@ -296,8 +296,8 @@ void CQV_MivoDeviceHpgl::MoveTo(int64_t x, int64_t y)
 
 void CQV_MivoDeviceHpgl::LineTo(int64_t x, int64_t y)
 {
-    m_nCurrentX = x;
-    m_nCurrentY = y;
+    m_nCurrentX = m_nHeadX = x;
+    m_nCurrentY = m_nHeadY = y;
     AddOffsets(&x, &y);
     const int32_t dx = static_cast<int32_t>(x) - static_cast<int32_t>(m_nLastDrawnX);
     const int32_t dy = static_cast<int32_t>(y) - static_cast<int32_t>(m_nLastDrawnY);

@@ -42,7 +42,7 @@ CQV_MivoDeviceHpglFrame::~CQV_MivoDeviceHpglFrame() { ReleaseConnection(); }
 
 bool CQV_MivoDeviceHpglFrame::BeginJob()
 {
-    m_nCurrentX = m_nCurrentY = 0;
+    m_nCurrentX = m_nCurrentY = m_nHeadX = m_nHeadY = 0;
     m_nSpeed = 97;
     char text[96];
     snprintf(text, sizeof text, m_Texts.controlHeader, static_cast<int>(m_nSpeed));

@@ -52,8 +52,8 @@ void CQV_MivoDeviceHpglLineLoop::AppendPenText(bool down, int64_t x, int64_t y)
 void CQV_MivoDeviceHpglLineLoop::MoveTo(int64_t x, int64_t y)
 {
     Clamp(x, y);
-    m_nCurrentX = x;
-    m_nCurrentY = y;
+    m_nCurrentX = m_nHeadX = x;
+    m_nCurrentY = m_nHeadY = y;
     AddOffsets(&x, &y);
     AppendPenText(false, x, y);
     m_nPenDownCount = 0;
@@ -64,8 +64,8 @@ void CQV_MivoDeviceHpglLineLoop::MoveTo(int64_t x, int64_t y)
 void CQV_MivoDeviceHpglLineLoop::LineTo(int64_t x, int64_t y)
 {
     Clamp(x, y);
-    m_nCurrentX = x;
-    m_nCurrentY = y;
+    m_nCurrentX = m_nHeadX = x;
+    m_nCurrentY = m_nHeadY = y;
     AddOffsets(&x, &y);
     if (m_nSkipUnits > 0 && std::abs(x - m_nLastDrawnX) < m_nSkipUnits && std::abs(y - m_nLastDrawnY) < m_nSkipUnits)
         return;
@@ -103,7 +103,7 @@ bool Mivo_EndJobWithPageEnd(CQV_MivoDeviceHpgl& d, int64_t flags)
 
 bool CQV_MivoDeviceHpglLineLoop::BeginJob()
 {
-    m_nCurrentX = m_nCurrentY = 0;
+    m_nCurrentX = m_nCurrentY = m_nHeadX = m_nHeadY = 0;
     m_Output = ControlHeader();
     Flush();
     m_bJobBegun = true;

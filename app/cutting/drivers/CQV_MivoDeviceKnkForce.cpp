@@ -98,8 +98,8 @@ void CQV_MivoDeviceKnkForce::ToDevice(int64_t* x, int64_t* y) const
 
 void CQV_MivoDeviceKnkForce::MoveTo(int64_t x, int64_t y)
 {
-    m_nCurrentX = x;
-    m_nCurrentY = y;
+    m_nCurrentX = m_nHeadX = x;
+    m_nCurrentY = m_nHeadY = y;
     ToDevice(&x, &y);
     char text[64];
     std::snprintf(text, sizeof text, "U %d,%d;", static_cast<int32_t>(x), static_cast<int32_t>(y));
@@ -114,8 +114,8 @@ void CQV_MivoDeviceKnkForce::MoveTo(int64_t x, int64_t y)
 
 void CQV_MivoDeviceKnkForce::LineTo(int64_t x, int64_t y)
 {
-    m_nCurrentX = x;
-    m_nCurrentY = y;
+    m_nCurrentX = m_nHeadX = x;
+    m_nCurrentY = m_nHeadY = y;
     ToDevice(&x, &y);
     if (!m_bPierce && std::llabs(x - m_nLastSentX) <= 2 && std::llabs(y - m_nLastSentY) <= 2)
         return;

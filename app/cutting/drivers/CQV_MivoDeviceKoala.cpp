@@ -27,7 +27,7 @@ CQV_MivoDeviceKoalaProtocol::~CQV_MivoDeviceKoalaProtocol() = default;
 
 bool CQV_MivoDeviceKoalaProtocol::Open()
 {
-    m_nCurrentX = m_nCurrentY = 0;
+    m_nCurrentX = m_nCurrentY = m_nHeadX = m_nHeadY = 0;
     m_fPacingBase = (19.0 - static_cast<double>(m_nSpeed)) / 9.0;
     m_fPacingExponent = 0.0;
     if (!CQV_MivoDeviceHpglSensor::Open())
@@ -137,8 +137,8 @@ void CQV_MivoDeviceKoalaProtocol::FlushPaced(bool forced, bool final)
 void CQV_MivoDeviceKoalaProtocol::MoveTo(int64_t x, int64_t y)
 {
     FlushPaced(true, false);
-    m_nCurrentX = x;
-    m_nCurrentY = y;
+    m_nCurrentX = m_nHeadX = x;
+    m_nCurrentY = m_nHeadY = y;
     AddOffsets(&x, &y);
     SetText("U%d,%d;", TextX(x), y, true);
     FlushPaced(true, false);
@@ -148,8 +148,8 @@ void CQV_MivoDeviceKoalaProtocol::MoveTo(int64_t x, int64_t y)
 
 void CQV_MivoDeviceKoalaProtocol::LineTo(int64_t x, int64_t y)
 {
-    m_nCurrentX = x;
-    m_nCurrentY = y;
+    m_nCurrentX = m_nHeadX = x;
+    m_nCurrentY = m_nHeadY = y;
     AddOffsets(&x, &y);
     // The skip compares the points as the cutter's own, before the Janome's mirroring.
     if (std::llabs(x - m_nLastDrawnX) < 3 && std::llabs(y - m_nLastDrawnY) < 3)
@@ -176,7 +176,7 @@ void CQV_MivoDeviceKoalaProtocol::GoHome()
 bool CQV_MivoDeviceKoalaProtocol::BeginJob()
 {
     m_bControlMode = true;
-    m_nCurrentX = m_nCurrentY = 0;
+    m_nCurrentX = m_nCurrentY = m_nHeadX = m_nHeadY = 0;
     m_Output += ";:H A L0 ECN U P1;";
     FlushPaced(true, false);
     SetText("US%d;VS%d;", SpeedFor(500), SpeedFor(500), true);

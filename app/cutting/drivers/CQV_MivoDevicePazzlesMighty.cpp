@@ -33,7 +33,7 @@ CQV_MivoDevicePazzlesMighty::~CQV_MivoDevicePazzlesMighty()
 
 bool CQV_MivoDevicePazzlesMighty::BeginJob()
 {
-    m_nCurrentX = m_nCurrentY = 0;
+    m_nCurrentX = m_nCurrentY = m_nHeadX = m_nHeadY = 0;
     m_Output = ";:H A L0 ECN U ";
     Flush();
     m_bJobBegun = true;
@@ -140,8 +140,8 @@ void CQV_MivoDevicePazzlesMighty::AppendMove(char pen, int64_t x, int64_t y)
 
 void CQV_MivoDevicePazzlesMighty::MoveTo(int64_t x, int64_t y)
 {
-    m_nCurrentX = x;
-    m_nCurrentY = y;
+    m_nCurrentX = m_nHeadX = x;
+    m_nCurrentY = m_nHeadY = y;
     AddOffsets(&x, &y);
     AppendMove('U', x, y);
     m_nPenDownCount = 0;
@@ -150,8 +150,8 @@ void CQV_MivoDevicePazzlesMighty::MoveTo(int64_t x, int64_t y)
 
 void CQV_MivoDevicePazzlesMighty::LineTo(int64_t x, int64_t y)
 {
-    m_nCurrentX = x;
-    m_nCurrentY = y;
+    m_nCurrentX = m_nHeadX = x;
+    m_nCurrentY = m_nHeadY = y;
     AddOffsets(&x, &y);
     ++m_nPenDownCount;
     m_nExtMinX = std::min(m_nExtMinX, x);

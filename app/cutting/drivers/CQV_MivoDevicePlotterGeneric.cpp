@@ -61,7 +61,7 @@ bool CQV_MivoDevicePlotterGeneric::IsDmpl() const { return m_pCutter && m_pCutte
 
 bool CQV_MivoDevicePlotterGeneric::BeginJob()
 {
-    m_nCurrentX = m_nCurrentY = 0;
+    m_nCurrentX = m_nCurrentY = m_nHeadX = m_nHeadY = 0;
     m_Output = PlotterWordsOf(*this).controlHeader;
     Flush();
     return m_nError == MIVO_DEVICE_ERR_NONE;

@@ -34,7 +34,7 @@ bool CQV_MivoDeviceHpglOrDmpl::EndJob(int64_t flags)
         return true;
     if (flags & 1) {
         MoveTo(0, 0);
-        m_nCurrentX = m_nCurrentY = 0;
+        m_nCurrentX = m_nCurrentY = m_nHeadX = m_nHeadY = 0;
     } else if (flags & 2) {
         m_nResumeX = m_nCurrentX;
         m_nResumeY = m_nCurrentY;
@@ -45,8 +45,8 @@ bool CQV_MivoDeviceHpglOrDmpl::EndJob(int64_t flags)
 void CQV_MivoDeviceHpglOrDmpl::MoveHeadToPointer(int64_t x, int64_t y)
 {
     MoveTo(x - m_nCurrentX, y - m_nCurrentY);
-    m_nCurrentX = x;
-    m_nCurrentY = y;
+    m_nCurrentX = m_nHeadX = x;
+    m_nCurrentY = m_nHeadY = y;
 }
 
 void CQV_MivoDeviceHpglOrDmpl::GetTestMoveTexts(const char* (&texts)[4])

@@ -37,7 +37,7 @@ void CQV_MivoDeviceRoland::UpdateSwap() { m_bSwapAxes = m_pCutter && m_pCutter->
 bool CQV_MivoDeviceRoland::BeginJob()
 {
     UpdateSwap();
-    m_nCurrentX = m_nCurrentY = 0;
+    m_nCurrentX = m_nCurrentY = m_nHeadX = m_nHeadY = 0;
     m_Output = "IN;PA;";
     Flush();
     return true;

@@ -56,7 +56,7 @@ void CQV_MivoDeviceSilverBullet::AppendSpeedForce(int64_t penUpSpeed, int64_t sp
 
 bool CQV_MivoDeviceSilverBullet::BeginJob()
 {
-    m_nCurrentX = m_nCurrentY = 0;
+    m_nCurrentX = m_nCurrentY = m_nHeadX = m_nHeadY = 0;
     const int64_t v = m_pCutter ? m_pCutter->MmPerSecToSpeed(kSilverBulletTravel) : kSilverBulletTravel;
     char text[32];
     snprintf(text, sizeof text, "US%d;", static_cast<int>(v));

@@ -9,6 +9,7 @@ public:
     CQV_MivoCutter_MasterVinylCutter();
 
     int GetOriginCorner() const override { return 3; }
+    bool SendsSpeedAndForce() const override { return false; }
     int GetMatBrandCode() const override { return 31; }
     bool SelectModel(const CQV_String& name) override;
     CQV_MivoDevice* CreateDevice() override;

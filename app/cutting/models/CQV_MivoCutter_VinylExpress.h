@@ -10,6 +10,7 @@ public:
     CQV_MivoCutter_VinylExpress();
 
     int GetOriginCorner() const override { return 3; }
+    bool SendsSpeedAndForce() const override { return false; }
     CQV_MivoDevice* CreateDevice() override;
     // 0 Lynx, 1 Q Series, 2 QE, 3 R Series; any other the "VinylExpress" record.
     CQV_MivoCutterSettings* GetSettings() override;

@@ -64,6 +64,8 @@ public:
     virtual void FillHolderList(CQV_ControlDropList& list);
     virtual void GetSpeedRange(int64_t* min, int64_t* max);
     virtual void GetForceRange(int64_t* min, int64_t* max);
+    // False for a dialect with no speed or force word: the cutter's own panel sets both.
+    virtual bool SendsSpeedAndForce() const { return true; }
     virtual int64_t GetSpeedValue(int64_t setting) { return setting; }
     virtual int64_t GetSpeedSetting(int64_t value) { return value; }
     virtual void FormatSpeed(int64_t setting, CQV_String& out);

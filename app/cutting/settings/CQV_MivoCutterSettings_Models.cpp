@@ -437,6 +437,88 @@ void CQV_MivoCutterSettings_KnkForce::FillLiftSpeedList(CQV_ControlDropList& lis
         list.AddString(std::to_string(i).c_str());
 }
 
+namespace {
+
+struct QV_FORCE_MATERIAL {
+    const char* name;
+    int64_t speed, passes, plungeLift, startDepth, endDepth;
+};
+
+// Every entry cuts with pressure 50 and moves at its cutting speed.
+const QV_FORCE_MATERIAL kForceMaterials[] = {
+    {"Acetate - 5 mil", 25, 1, 40, 40, 40},     {"Aluminum 36 gauge", 15, 3, 25, 15, 35},
+    {"Art Paper", 25, 1, 40, 90, 90},           {"Candle Wax", 15, 1, 40, 12, 12},
+    {"Chipboard", 15, 2, 40, 100, 110},         {"Contact Paper", 25, 1, 25, 12, 12},
+    {"Craft Foam - 0.07\"", 25, 1, 25, 12, 12}, {"Craft Plastic", 25, 5, 40, 85, 125},
+    {"Duck Tape", 25, 1, 40, 70, 70},           {"Fabric", 25, 2, 40, 10, 10},
+    {"Foam Sheets", 25, 2, 40, 50, 70},         {"Foil", 25, 1, 40, 20, 20},
+    {"Grungepaper", 25, 2, 40, 40, 50},         {"Leather", 25, 2, 40, 15, 15},
+    {"Magnet - 0.035\"", 25, 2, 40, 130, 140},  {"Paper", 25, 1, 40, 70, 70},
+    {"Posterboard", 25, 2, 40, 95, 95},         {"Shrinky Dink", 40, 2, 40, 45, 55},
+    {"Vellum", 25, 1, 40, 20, 20},              {"Vinyl", 25, 1, 40, 20, 20},
+};
+
+CQV_MivoCutMaterialPreset* ForcePreset(const char* name, int64_t speed, int64_t pressure, int32_t type, int64_t passes,
+                                       int64_t plungeLift, int64_t startDepth, int64_t endDepth)
+{
+    auto* p = new CQV_MivoCutMaterialPreset(name, speed, pressure, type);
+    p->SetPasses(passes, true);
+    p->SetPlungeSpeed(plungeLift, true);
+    p->SetLiftSpeed(plungeLift, true);
+    p->SetStartDepth(startDepth, true);
+    p->SetEndDepth(endDepth, true);
+    p->SetMoveSpeed(speed, true);
+    return p;
+}
+
+// The list's current entry ("Paper").
+CQV_MivoCutMaterialPreset* FillForceMaterials(CQV_MivoCutMaterialPresetManager& m)
+{
+    CQV_MivoCutMaterialPreset* current = nullptr;
+    for (const QV_FORCE_MATERIAL& e : kForceMaterials) {
+        const bool isCurrent = std::string(e.name) == "Paper";
+        CQV_MivoCutMaterialPreset* p =
+            ForcePreset(e.name, e.speed, 50, QV_PRESET_CUT, e.passes, e.plungeLift, e.startDepth, e.endDepth);
+        m.AddBuiltIn(p, isCurrent);
+        if (isCurrent)
+            current = p;
+    }
+    m.AddBuiltIn(ForcePreset("Pen", 25, 10, QV_PRESET_DRAW, 1, 15, 35, 35), false);
+    CQV_MivoCutMaterialPreset* fallback = m.GetCustom(nullptr);
+    fallback->SetSpeed(40, true);
+    fallback->SetMoveSpeed(40, true);
+    fallback->SetPressure(50, true);
+    fallback->SetPasses(1, true);
+    fallback->SetPlungeSpeed(20, true);
+    fallback->SetLiftSpeed(20, true);
+    fallback->SetStartDepth(80, true);
+    fallback->SetEndDepth(80, true);
+    return current ? current : fallback;
+}
+
+}  // namespace
+
+void CQV_MivoCutterSettings_KnkForce::LoadDefaultBladePresets()
+{
+    m_BladePresets.AddStandardPreset(
+        new CQV_MivoBladePreset("Blade", 12, 40, QV_BLADE_OFFSET | QV_BLADE_OVERCUT, QV_PRESET_CUT), true);
+    m_BladePresets.AddStandardPreset(
+        new CQV_MivoBladePreset("Pen", 0, 0, QV_BLADE_OFFSET | QV_BLADE_OVERCUT, QV_PRESET_DRAW), false);
+}
+
+void CQV_MivoCutterSettings_KnkForce::LoadDefaultMaterialPresets()
+{
+    const std::pair<CQV_MivoCutMaterialPresetManager*, CQV_MivoCutterSettingsToolData*> holders[] = {
+        {&m_MaterialPresets, &m_Tool0}, {&m_MaterialPresets2, &m_Tool2}};
+    for (const auto& [m, tool] : holders) {
+        // The presets carry no blade values: the holder keeps those of its reset.
+        const double offset = tool->m_dBladeOffset, overcut = tool->m_dOvercut;
+        tool->ApplyMaterialPreset(FillForceMaterials(*m));
+        tool->m_dBladeOffset = offset;
+        tool->m_dOvercut = overcut;
+    }
+}
+
 CQV_MivoCutterSettings_RheinsternLB::CQV_MivoCutterSettings_RheinsternLB(CQV_MivoCutter* owner, const char* key)
     : CQV_MivoCutterSettings_Rheinstern(owner, key, kRheinsternLB)
 {

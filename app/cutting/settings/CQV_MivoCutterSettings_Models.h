@@ -188,6 +188,11 @@ public:
     void FillPlungeSpeedList(CQV_ControlDropList& list) override { FillLiftSpeedList(list); }
     void FillCutSpeedList(CQV_ControlDropList& list) override { FillLiftSpeedList(list); }
     void FillMoveSpeedList(CQV_ControlDropList& list) override { FillLiftSpeedList(list); }
+    // "Blade" and "Pen", which the second holder sees through the shared list.
+    void LoadDefaultBladePresets() override;
+    // The Force's materials with their depths and speeds, in each holder's own list; each
+    // holder takes the values of its list's current preset.
+    void LoadDefaultMaterialPresets() override;
 
 protected:
     bool HasDepths() const override { return true; }

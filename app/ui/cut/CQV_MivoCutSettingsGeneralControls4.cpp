@@ -341,11 +341,19 @@ bool CQV_MivoCutSettingsGeneralControls4::LoadFromSettings()
     }
     if (m_nFeatures & kGeneralMaterial) {
         UpdateSpeedLabel();
-        if (m_nFeatures & kGeneralSoftSpeed)
-            m_checkUseSoftwareSpeedPressure.SetCheck(s->m_bUseSoftwareSpeedForce);
-        else
-            s->m_bUseSoftwareSpeedForce = true;
-        EnableSliders(s->m_bUseSoftwareSpeedForce);
+        if (m_pCutter && !m_pCutter->SendsSpeedAndForce()) {
+            // Nothing the sliders hold would reach the cutter (the model's rows leave
+            // them out): they stay grey, and the record keeps its own switch.
+            EnableSliders(false);
+            m_stepperSpeed.Enable(false);
+            m_stepperPressure.Enable(false);
+        } else {
+            if (m_nFeatures & kGeneralSoftSpeed)
+                m_checkUseSoftwareSpeedPressure.SetCheck(s->m_bUseSoftwareSpeedForce);
+            else
+                s->m_bUseSoftwareSpeedForce = true;
+            EnableSliders(s->m_bUseSoftwareSpeedForce);
+        }
     }
     if (m_nFeatures & kGeneralEndAction) {
         m_comboEndAction.SetCurSel(s->m_nAfterCut);

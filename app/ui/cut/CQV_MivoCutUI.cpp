@@ -575,10 +575,11 @@ void CQV_MivoCutUI::BeginJobs(CUT_JOB_LIST* pJobs)
                           kTileCropRefusedText, pJobs->m_strTileRefusal.c_str());
         return;
     }
-    // Each job of the plain sequence is cut with the tools the window left in the
-    // settings (the tool sequence prepares its jobs itself): a driver reads the
-    // holder, offset and overcut from the job.
-    CQV_MivoCutterSettings* pSettings = m_pfnNextJob == &CQV_MivoCutUI::NextJob ? Settings() : nullptr;
+    // Each job begun here is cut with the tools the window left in the settings: a
+    // driver reads the holder, offset and overcut from the job. That holds too when
+    // print and cut begins the plain jobs of a cutter that otherwise cuts tool by tool,
+    // whose jobs would else go out with a blade offset of 0.
+    CQV_MivoCutterSettings* pSettings = Settings();
     if (pSettings)
         for (int64_t i = 0; i < pJobs->GetCount(); ++i)
             if (CUT_JOB* pJob = pJobs->GetAt(i))

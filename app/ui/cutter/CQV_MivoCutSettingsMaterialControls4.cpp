@@ -211,8 +211,20 @@ bool CQV_MivoCutSettingsMaterialControls4::InitControls()
               static_cast<CQV_Control*>(&m_staticUpSpeed), static_cast<CQV_Control*>(&m_stepperUpSpeed)})
             c->Show(true);
     if (CQV_MivoCutterSettings* s = Settings()) {
-        // The model's settings know these lists; the base leaves them empty.
-        (void)s;
+        // The model's settings know these lists; left empty, no depth or speed could be
+        // chosen and the rows would show blank.
+        if (m_nFeatures2 & QV_MATCTL2_DEPTHS) {
+            s->FillStartDepthList(m_comboStartDepth);
+            s->FillEndDepthList(m_comboEndDepth);
+        }
+        if (m_nFeatures2 & QV_MATCTL2_PLUNGE_LIFT) {
+            s->FillPlungeSpeedList(m_comboPlungeSpeed);
+            s->FillLiftSpeedList(m_comboLiftSpeed);
+        }
+        if (m_nFeatures2 & QV_MATCTL2_CUT_SPEED_LIST)
+            s->FillCutSpeedList(m_comboCutSpeed);
+        if (m_nFeatures2 & QV_MATCTL2_UP_SPEED_LIST)
+            s->FillMoveSpeedList(m_comboUpSpeed);
     }
     FillToolList();
     return true;
@@ -287,6 +299,12 @@ bool CQV_MivoCutSettingsMaterialControls4::LoadFromSettings()
                 m->Select(r->GetMaterialPreset());
             else
                 r->SetMaterialPreset(m->GetCurrent(nullptr));
+            // A tool the user has not shown yet has no values of its own: it cuts with
+            // its preset's (or the fallback's), never with speed and force 0.
+            if (i != remembered && r->m_nSpeed <= 0 && r->m_nPressure <= 0) {
+                CQV_MivoCutMaterialPreset* p = r->GetMaterialPreset();
+                r->ApplyMaterialPreset(p ? p : m->GetCustom(nullptr));
+            }
         }
         if (b) {
             if (b->IndexOf(r->GetBladePreset()) >= 0)

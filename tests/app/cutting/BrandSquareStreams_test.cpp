@@ -467,11 +467,13 @@ std::vector<BrandSquareCase> BrandSquareCases()
              Gpgl("&100,100,100,^0,0,\\0,0,M5080,1016|D4064,1016|D4064,2032|D5080,2032|D5080,1016|"
                   "<ESC>.C10:L0|M0,0|"));
     // KNK Force: the square in the Force's turned axes; the first point starts pass 1, so
-    // its depth is sent a second time; the rewind goes back to the origin offset.
+    // its depth is sent a second time; the rewind goes back to the origin offset. The
+    // holder plunges, lifts and cuts as its built-in "Paper" says (40, 40, 70 below the
+    // surface).
     using KnkForce = CQV_MivoCutter_KnkForce;
     cases.push_back(Square<KnkForce, OnMemory<CQV_MivoDeviceKnkForce>>(
         "KnkForce_DepthTwiceAndTheRewind",
-        "LED 255,255,255;tool=0; us=25; ds=4; ps=0; ls=0;dp=300;dp=300;"
+        "LED 255,255,255;tool=0; us=25; ds=4; ps=40; ls=40;dp=370;dp=370;"
         "U 2032,4064;D 2032,5080;D 1016,5080;D 1016,4064;D 2032,4064;U 0,0;",
         [](BrandJob<KnkForce>& job) {
             job.Settings().m_Tool0.m_dOvercut = 0.0;

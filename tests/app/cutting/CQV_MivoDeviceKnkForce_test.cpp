@@ -78,10 +78,11 @@ TEST_F(KnkForceJobTest, ToolOneShiftsMovesByItsOffsetAndToolZeroTakesItBack)
     builder->m_List.m_Commands = {tool(1), path(1000, 1000), tool(0), path(1000, 1000)};
     OpenKnkForce(d, *this);
     EXPECT_TRUE(d.SendCommands(nullptr));
-    // Tool 0 has no pen-up speed (25 stands in) and the fixture's speed 4.
-    const std::string tool0 = "tool=0; us=25; ds=4; ps=0; ls=0;";
-    EXPECT_EQ(KnkSent(d), "tool=1; us=25; ds=7; ps=3; ls=4;dp=300;U 900,950;D 1900,950;" + tool0 +
-                              "dp=300;U 1000,1000;D 2000,1000; UP;");
+    // Tool 0 keeps what its built-in "Paper" gave it (moves at 25, plunges and lifts at
+    // 40, cuts 70 below the surface) but the fixture's speed 4; tool 1 took the same depth.
+    const std::string tool0 = "tool=0; us=25; ds=4; ps=40; ls=40;";
+    EXPECT_EQ(KnkSent(d), "tool=1; us=25; ds=7; ps=3; ls=4;dp=370;U 900,950;D 1900,950;" + tool0 +
+                              "dp=370;U 1000,1000;D 2000,1000; UP;");
 }
 
 TEST_F(KnkForceJobTest, PenUpTextsAndPendingLines)

@@ -211,6 +211,71 @@ TEST(CutterCatalogueSettings, KnkForceReadsNoOriginOffset)
     EXPECT_NE(dynamic_cast<CQV_MivoCutterSettings_KnkForce::SAVE_STATE_KNKFORCE*>(state.get()), nullptr);
 }
 
+// The Force's built-in presets: each holder's own list of twenty materials and the pen,
+// "Paper" current and given to the holder; "Blade" and "Pen" in the shared blade list.
+TEST(CutterCatalogueSettings, KnkForceBuiltInPresetsOfBothHolders)
+{
+    CQV_MivoCutter_KnkForce force;
+    CQV_MivoCutterSettings& s = *force.GetSettings();
+    struct Entry {
+        const char* name;
+        int64_t index, speed, pressure, passes, plungeLift, startDepth, endDepth;
+    };
+    const Entry entries[] = {
+        {"Acetate - 5 mil", 0, 25, 50, 1, 40, 40, 40}, {"Aluminum 36 gauge", 1, 15, 50, 3, 25, 15, 35},
+        {"Craft Foam - 0.07\"", 6, 25, 50, 1, 25, 12, 12}, {"Craft Plastic", 7, 25, 50, 5, 40, 85, 125},
+        {"Magnet - 0.035\"", 14, 25, 50, 2, 40, 130, 140}, {"Paper", 15, 25, 50, 1, 40, 70, 70},
+        {"Shrinky Dink", 17, 40, 50, 2, 40, 45, 55},      {"Vinyl", 19, 25, 50, 1, 40, 20, 20},
+        {"Pen", 20, 25, 10, 1, 15, 35, 35},
+    };
+    for (int64_t tool = 0; tool < 2; ++tool) {
+        SCOPED_TRACE(tool);
+        CQV_MivoCutMaterialPresetManager* m = s.GetToolMaterialPresetManager(tool);
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->GetStandardCount(), 21);
+        for (const Entry& e : entries) {
+            SCOPED_TRACE(e.name);
+            const CQV_MivoCutMaterialPreset* p = m->GetStandardAt(e.index);
+            ASSERT_NE(p, nullptr);
+            EXPECT_STREQ(p->m_Name.GetString(), e.name);
+            EXPECT_EQ(p->m_nSpeed, e.speed);
+            EXPECT_EQ(p->m_nMoveSpeed, e.speed);
+            EXPECT_EQ(p->m_nPressure, e.pressure);
+            EXPECT_EQ(p->m_nPasses, e.passes);
+            EXPECT_EQ(p->m_nPlungeSpeed, e.plungeLift);
+            EXPECT_EQ(p->m_nLiftSpeed, e.plungeLift);
+            EXPECT_EQ(p->m_nStartDepth, e.startDepth);
+            EXPECT_EQ(p->m_nEndDepth, e.endDepth);
+            EXPECT_EQ(p->m_nType, std::string(e.name) == "Pen" ? QV_PRESET_DRAW : QV_PRESET_CUT);
+        }
+        const CQV_MivoCutMaterialPreset* current = m->GetCurrent(nullptr);
+        ASSERT_NE(current, nullptr);
+        EXPECT_STREQ(current->m_Name.GetString(), "Paper");
+        const CQV_MivoCutMaterialPreset* fallback = m->GetCustom(nullptr);
+        EXPECT_EQ(fallback->m_nSpeed, 40);
+        EXPECT_EQ(fallback->m_nMoveSpeed, 40);
+        EXPECT_EQ(fallback->m_nPressure, 50);
+        EXPECT_EQ(fallback->m_nPlungeSpeed, 20);
+        EXPECT_EQ(fallback->m_nStartDepth, 80);
+        // The holder took "Paper" and kept the blade values of its reset.
+        const CQV_MivoCutterSettingsToolData* t = s.GetToolData(tool);
+        EXPECT_EQ(t->m_nSpeed, 25);
+        EXPECT_EQ(t->m_nUpSpeed, 25);
+        EXPECT_EQ(t->m_nPlungeSpeed, 40);
+        EXPECT_EQ(t->m_nStartDepth, 70);
+        EXPECT_DOUBLE_EQ(t->m_dBladeOffset, 12.0);
+        EXPECT_DOUBLE_EQ(t->m_dOvercut, 40.0);
+    }
+    EXPECT_NE(s.GetToolMaterialPresetManager(0), s.GetToolMaterialPresetManager(1));
+    CQV_MivoBladePresetManager* blades = s.GetToolBladePresetManager(0);
+    ASSERT_EQ(blades->GetStandardCount(), 2);
+    EXPECT_STREQ(blades->GetStandardAt(0)->m_Name.GetString(), "Blade");
+    EXPECT_EQ(blades->GetStandardAt(0)->m_nBladeOffset, 12);
+    EXPECT_EQ(blades->GetStandardAt(0)->m_nOvercut, 40);
+    EXPECT_STREQ(blades->GetStandardAt(1)->m_Name.GetString(), "Pen");
+    EXPECT_EQ(blades->GetStandardAt(1)->m_nType, QV_PRESET_DRAW);
+}
+
 // An index outside the two tools answers false and changes neither the tool nor the
 // managers; 1 and 0 switch both.
 TEST(CutterCatalogueSettings, SetToolIndexOfTheTwoToolModels)

@@ -336,14 +336,15 @@ TEST_F(WorkspaceCutterTest, CutterErrorsShowTheirMessageOrTheNotFoundWindow)
     EXPECT_EQ(boxes.GetShown()[1].flags, 0x401u);
 
     // An unplugged Silhouette (SD, CAMEO, Portrait) and a KNK Force that were not found
-    // once said nothing at all: their drivers show no window.
+    // once said nothing at all: their drivers show no window. They hear of it in their
+    // family's own window, every other kind in the common one.
     m_Workspace.ShowCutterError(54, 19, nullptr);
     m_Workspace.ShowCutterError(29, 19, nullptr);
     m_Workspace.ShowCutterError(13, 19, nullptr);
     m_Workspace.ShowCutterError(54, 18, nullptr);
     EXPECT_EQ(CutterCalls(), (std::vector<std::string>{
-                                 "not found 54 CQVNS_MivoCutterNotFoundWindowController 2163",
-                                 "not found 29 CQVNS_MivoCutterNotFoundWindowController 2163",
+                                 "not found 54 CQVNS_MivoCutterNotFoundSilhouetteWindowController 2163",
+                                 "not found 29 CQVNS_MivoCutterNotFoundSilhouetteWindowController 2163",
                                  "not found 13 CQVNS_MivoCutterNotFoundWindowController 2163",
                                  "not found 58 CQVNS_MivoCutterNotFoundWindowController 2163",
                              }));

@@ -9,13 +9,24 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QImage>
 #include <QSlider>
+
+#include <cstdlib>
 
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "app/cutting/models/CQV_MivoCutter_BlackCat.h"
+#include "app/cutting/models/CQV_MivoCutter_Foison.h"
+#include "app/cutting/models/CQV_MivoCutter_Gcc.h"
+#include "app/cutting/models/CQV_MivoCutter_GccICraft.h"
+#include "app/cutting/models/CQV_MivoCutter_GerCutter.h"
 #include "app/cutting/models/CQV_MivoCutter_Janome.h"
+#include "app/cutting/models/CQV_MivoCutter_Katana.h"
+#include "app/cutting/models/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/models/CQV_MivoCutter_SilverBullet.h"
 #include "app/cutting/models/CQV_MivoCutter_Knk.h"
 #include "app/cutting/models/CQV_MivoCutter_MasterVinylCutter.h"
 #include "app/cutting/models/CQV_MivoCutter_VinylExpress.h"
@@ -71,6 +82,7 @@ struct Case {
 struct Moved {
     int speed = -1, force = -1;
     std::string speedText, forceText;
+    bool speedOffered = false, forceOffered = false;  // shown and enabled
 };
 
 class SliderCutTest : public mivora_test::CutterOnLineTest {
@@ -92,10 +104,20 @@ protected:
             moved.force = forceSlider->value();
             moved.speedText = w->findChild<QLabel*>("sSpd")->text().toStdString();
             moved.forceText = w->findChild<QLabel*>("sPrs")->text().toStdString();
+            moved.speedOffered = speedSlider->isVisible() && speedSlider->isEnabled();
+            moved.forceOffered = forceSlider->isVisible() && forceSlider->isEnabled();
+            const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+            QWidget* view = w;
+            for (QWidget* k : w->findChildren<QWidget*>())
+                if (k->objectName().startsWith("CQVNS_MivoCutSettingsWindowController"))
+                    view = k;
+            view->grab().toImage().save(QString::fromStdString(std::string(folder ? folder : ".") + "/speed_row_" +
+                                                            m_ShotName + ".png"));
             mivora_test::ClickShown(w, "bCut");
         });
         return CutThroughTheMenu(steps);
     }
+    std::string m_ShotName = "model";
 };
 
 class MainWindowCutterModelWire : public SliderCutTest, public ::testing::WithParamInterface<Case> {};
@@ -153,13 +175,17 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowCutterModelWire,
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 // The models whose dialect has no speed or force word: the KNK XL, the Vinyl Express
-// series and the Master Vinyl Cutter take both from the cutter's own panel. The window
-// still offers its sliders and keeps what they are moved to for the next cut, but the
-// cut carries the design and no speed or force word.
+// series and the Master Vinyl Cutter take both from the cutter's own panel, as does the
+// Ger cutter, whose record leaves software speed off. Only the KNK XL's window shows
+// sliders (it shares the KNK rows); what they are moved to is kept for the next cut,
+// but the cut carries the design and no speed or force word.
 struct PanelCase {
     const char* name;
     CQV_MivoCutter* (*make)();
     const char* line;  // the dialect's pen-down word
+    // Whether the window offers speed and pressure sliders at all: not for the models
+    // whose dialect has no such word (the KNK XL shares the KNK rows).
+    bool offered;
 };
 
 class MainWindowPanelSpeedModels : public SliderCutTest, public ::testing::WithParamInterface<PanelCase> {};
@@ -176,7 +202,10 @@ TEST_P(MainWindowPanelSpeedModels, NoSpeedOrForceWordGoesOnTheWire)
     StartWithDesignAndCutter(c.make());
     CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
     Moved moved;
+    m_ShotName = c.name;
     ASSERT_TRUE(CutWithSliders(-1, -2, moved));
+    EXPECT_EQ(moved.speedOffered, c.offered);
+    EXPECT_EQ(moved.forceOffered, c.offered);
     const std::string bytes = m_Line.ReceivedWhenQuiet();
     EXPECT_NE(bytes.find(c.line), std::string::npos) << bytes;
     EXPECT_TRUE(Values(bytes, "VS").empty()) << bytes;
@@ -186,12 +215,63 @@ TEST_P(MainWindowPanelSpeedModels, NoSpeedOrForceWordGoesOnTheWire)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MainWindowPanelSpeedModels,
-                         ::testing::Values(PanelCase{"KnkXl", Knk<3>, "PD"},
-                                           PanelCase{"VinylExpressLynx", VinylExpress<0>, "PD"},
-                                           PanelCase{"VinylExpressQ", VinylExpress<1>, "PD"},
-                                           PanelCase{"VinylExpressQE", VinylExpress<2>, "PD"},
-                                           PanelCase{"VinylExpressR", VinylExpress<3>, "PD"},
-                                           PanelCase{"MasterVinylCutter", Make<CQV_MivoCutter_MasterVinylCutter>, "PD"}),
+                         ::testing::Values(PanelCase{"KnkXl", Knk<3>, "PD", true},
+                                           PanelCase{"VinylExpressLynx", VinylExpress<0>, "PD", false},
+                                           PanelCase{"VinylExpressQ", VinylExpress<1>, "PD", false},
+                                           PanelCase{"VinylExpressQE", VinylExpress<2>, "PD", false},
+                                           PanelCase{"VinylExpressR", VinylExpress<3>, "PD", false},
+                                           PanelCase{"MasterVinylCutter", Make<CQV_MivoCutter_MasterVinylCutter>, "PD",
+                                                     false},
+                                           PanelCase{"GerCutter", Make<CQV_MivoCutter_GerCutter>, "PD", false}),
                          [](const ::testing::TestParamInfo<PanelCase>& i) { return std::string(i.param.name); });
+
+} // namespace main_window_cutter_model_wire
+
+namespace main_window_cutter_model_wire {
+
+// Further brands of the catalogue whose dialect carries speed and force: the sliders
+// moved in the real cut window, and the words decoded from the bytes are the values the
+// window stored for the tool, times the dialect's factor (the GCC sends three times the
+// speed and five times the force as "VS<n>;FS<n>;", the others "VS<n>;" and "!FS<n>;").
+struct BrandCase {
+    const char* name;
+    CQV_MivoCutter* (*make)();
+    const char* forceWord;
+    int speedFactor, forceFactor;
+};
+
+class MainWindowBrandSpeedOnTheWire : public SliderCutTest, public ::testing::WithParamInterface<BrandCase> {};
+
+TEST_P(MainWindowBrandSpeedOnTheWire, TheWindowsValuesAreTheWords)
+{
+    const BrandCase& c = GetParam();
+    StartWithDesignAndCutter(c.make());
+    CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
+    s.m_bUseSoftwareSpeedForce = true;
+    Moved moved;
+    m_ShotName = c.name;
+    // Two and three steps above the sliders' least: never a default value.
+    ASSERT_TRUE(CutWithSliders(-2, -3, moved));
+    ASSERT_TRUE(moved.speedOffered && moved.forceOffered) << "the window offers both sliders";
+    const std::string bytes = m_Line.ReceivedWhenQuiet();
+    const std::vector<int> vs = Values(bytes, "VS"), fs = Values(bytes, c.forceWord);
+    ASSERT_FALSE(vs.empty()) << bytes;
+    ASSERT_FALSE(fs.empty()) << bytes;
+    EXPECT_EQ(s.m_Tool0.m_nSpeed, m_pCutter->GetSpeedValue(moved.speed));
+    EXPECT_EQ(s.m_Tool0.m_nPressure, m_pCutter->GetForceValue(moved.force));
+    EXPECT_EQ(vs.back(), c.speedFactor * s.m_Tool0.m_nSpeed) << bytes;
+    EXPECT_EQ(fs.back(), c.forceFactor * s.m_Tool0.m_nPressure) << bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Brands, MainWindowBrandSpeedOnTheWire,
+    ::testing::Values(BrandCase{"Foison", Make<CQV_MivoCutter_Foison>, "!FS", 1, 1},
+                      BrandCase{"BlackCat", Make<CQV_MivoCutter_BlackCat>, "!FS", 1, 1},
+                      BrandCase{"SilverBullet", Make<CQV_MivoCutter_SilverBullet>, "!FS", 1, 1},
+                      BrandCase{"PlotterGeneric", Make<CQV_MivoCutter_PlotterGeneric>, "!FS", 1, 1},
+                      BrandCase{"Katana", Make<CQV_MivoCutter_Katana>, "!FS", 1, 1},
+                      BrandCase{"Gcc", Make<CQV_MivoCutter_Gcc>, "FS", 3, 5},
+                      BrandCase{"GccICraft", Make<CQV_MivoCutter_GccICraft>, "FS", 3, 5}),
+    [](const ::testing::TestParamInfo<BrandCase>& i) { return std::string(i.param.name); });
 
 } // namespace main_window_cutter_model_wire
