@@ -52,6 +52,9 @@ public:
     // A new picture, the caller's; null when there is none (the reason is in
     // GetCameraErrorTextId).
     CQV_Image* GetCameraImage();
+    // The names the print-and-cut camera reading calls them by.
+    void StartCameraCapture() { StartCamera(); }
+    CQV_Image* FetchCameraPicture() { return GetCameraImage(); }
     unsigned long GetCameraErrorTextId() const { return m_nCameraErrorTextId; }
     void MoveCameraTo(int64_t x, int64_t y);
     void SelectToolNumber(int64_t tool);

@@ -121,6 +121,8 @@ public:
     // The HPGL family's manual reading window of the current kind.
     virtual CQV_MivoCutterWindow* CreateManualPrint2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                              CQV_MivoDevice*);
+    // True for a mark set the cutter's own sensor reads.
+    bool ReadsItsOwnMarks() const;
     virtual CQV_MivoCutterWindow* CreatePrint2CutSpDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                          CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreatePazzlesVuePrint2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,

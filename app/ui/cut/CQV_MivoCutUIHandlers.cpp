@@ -166,10 +166,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateTestCutDialog(CQV_MivoWorkspaceHost* 
     {                                                                                                       \
         return nullptr;                                                                                     \
     }
-MIVO_CUT_NO_WINDOW_YET(CreatePazzlesVuePrint2CutDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateSpareDialog)
-MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutDialog)
-MIVO_CUT_NO_WINDOW_YET(CreateKnkForcePrint2CutAltDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateSilhouetteCalibrateEditDialog)
 MIVO_CUT_NO_WINDOW_YET(CreateCalibrateEditAltDialog)
 #undef MIVO_CUT_NO_WINDOW_YET
@@ -230,13 +227,32 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2Print2CutDialog(CQV_MivoWorkspa
     return pDialog;
 }
 
+// The KNK Force reads the marks with its camera, whichever way its marks are read.
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKnkForcePrint2CutDialog(CQV_MivoWorkspaceHost* pWorkspace,
+                                                                  CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
+                                                                  CQV_MivoDevice* pDevice)
+{
+    CQV_MivoCutterWindow* pDialog = NewReadingWindow(Mivo_GetPrint2CutWindowFactories().pNewKnkForce, pWorkspace,
+                                                     pData, pJobs, pDevice, m_pPrint2CutState);
+    if (pDialog)
+        pDialog->m_pCutUI = this;
+    return pDialog;
+}
+
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKnkForcePrint2CutAltDialog(CQV_MivoWorkspaceHost* pWorkspace,
+                                                                     CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
+                                                                     CQV_MivoDevice* pDevice)
+{
+    return CreateKnkForcePrint2CutDialog(pWorkspace, pData, pJobs, pDevice);
+}
+
 // The manual reading of the HPGL family: the user puts the laser pointer on each mark.
 CQV_MivoCutterWindow* CQV_MivoCutUI::CreateManualPrint2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
                                                                 CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
 {
     auto* device = dynamic_cast<CQV_MivoDeviceHpgl*>(pDevice);
     // A mark set the cutter's sensor scans is read automatically, the others by hand.
-    const bool scanned = m_pCutter && dynamic_cast<CQV_MivoRegMarks_AutoScan*>(m_pCutter->GetRegMarks());
+    const bool scanned = ReadsItsOwnMarks();
     const auto make = scanned ? Mivo_GetPrint2CutWindowFactories().pNewHpglAuto
                               : Mivo_GetPrint2CutWindowFactories().pNewHpglManual;
     if (!device)
@@ -256,9 +272,26 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateManualPrint2CutDialog(CQV_MivoWorkspa
 CQV_MivoCutterWindow* CQV_MivoCutUI::CreateHpglPrint2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
                                                               CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
 {
-    if (!m_pCutter || !dynamic_cast<CQV_MivoRegMarks_AutoScan*>(m_pCutter->GetRegMarks()))
+    if (!ReadsItsOwnMarks())
         return nullptr;
     return CreateManualPrint2CutDialog(pWorkspace, pData, pJobs, pDevice);
+}
+
+// The Pazzles cutters find the marks themselves: their reading is the automatic one.
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreatePazzlesVuePrint2CutDialog(CQV_MivoWorkspaceHost* pWorkspace,
+                                                                    CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
+                                                                    CQV_MivoDevice* pDevice)
+{
+    return CreateManualPrint2CutDialog(pWorkspace, pData, pJobs, pDevice);
+}
+
+// The sets a cutter's own sensor scans: the automatic scan sets, the Graphtec and
+// the Pazzles sets.
+bool CQV_MivoCutUI::ReadsItsOwnMarks() const
+{
+    CQV_MivoRegMarksBase* marks = m_pCutter ? m_pCutter->GetRegMarks() : nullptr;
+    return dynamic_cast<CQV_MivoRegMarks_AutoScan*>(marks) || dynamic_cast<CQV_MivoRegMarks_Graphtec*>(marks) ||
+           dynamic_cast<CQV_MivoRegMarks_AutoScanPazzles*>(marks);
 }
 
 CQV_MivoCutterWindow* CQV_MivoCutUI::CreatePrint2CutSpDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,

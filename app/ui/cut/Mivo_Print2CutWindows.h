@@ -32,6 +32,9 @@ struct Mivo_Print2CutWindowFactories {
     CQV_MivoCutterWindow* (*pNewHpglAuto)(int64_t kind, CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
                                           CUT_JOB_LIST* pJobs, CQV_MivoDeviceHpgl* pDevice,
                                           PRINT2CUT_PASS_STATE* pReading) = nullptr;
+    // The KNK Force's camera reading.
+    CQV_MivoCutterWindow* (*pNewKnkForce)(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
+                                          CQV_MivoDeviceHpgl* pDevice, PRINT2CUT_PASS_STATE* pReading) = nullptr;
 };
 
 void Mivo_SetPrint2CutWindowFactories(const Mivo_Print2CutWindowFactories& factories);

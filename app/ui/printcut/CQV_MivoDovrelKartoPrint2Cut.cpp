@@ -5,6 +5,7 @@
 #include "app/ui/printcut/CQV_MivoSilhouettePrint2Cut.h"
 #include "app/ui/printcut/CQV_MivoHpglAutoPrint2Cut.h"
 #include "app/ui/printcut/CQV_MivoHpglPrint2Cut.h"
+#include "app/ui/printcut/CQV_MivoKnkForcePrint2Cut.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1038,6 +1039,10 @@ void Mivo_InstallPrint2CutWindows()
                                 CUT_JOB_LIST* pJobs, CQV_MivoDeviceHpgl* pDevice,
                                 PRINT2CUT_PASS_STATE* pReading) -> CQV_MivoCutterWindow* {
         return Mivo_NewAutoPrint2CutDialog(kind, pWorkspace, pData, pJobs, pDevice, pReading);
+    };
+    factories.pNewKnkForce = [](CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
+                                CQV_MivoDeviceHpgl* pDevice, PRINT2CUT_PASS_STATE* pReading) -> CQV_MivoCutterWindow* {
+        return Mivo_NewKnkForcePrint2CutDialog(pWorkspace, pData, pJobs, pDevice, pReading);
     };
     Mivo_SetPrint2CutWindowFactories(factories);
 }

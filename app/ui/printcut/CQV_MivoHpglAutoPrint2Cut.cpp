@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/bridges/CQV_MivoHpglControllerWindow.h"
+#include "app/bridges/CQV_MivoPazzlesPrint2CutWindow.h"
 #include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
 #include "app/cutting/drivers/CUT_JOB.h"
 #include "app/cutting/drivers/CUT_JOB_LIST.h"
@@ -13,6 +14,12 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/cutter/CQV_MivoControlBladeMover.h"
+#include "app/ui/cutter/CQV_MivoDovrelKartoControllerDialog.h"
+#include "app/ui/cutter/CQV_MivoHpglCalibrateEdit.h"
+#include "toolkit/core/CQV_String.h"
+#include "toolkit/ui/CQVNS_MainThread.h"
+
+#include <cstdio>
 #include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"
@@ -28,6 +35,9 @@ constexpr unsigned long kAutoReadNotRead = 3141;
 constexpr unsigned long kAutoReadConnecting = 3277;
 constexpr unsigned long kAutoReadMovingHead = 3278;
 constexpr int64_t kAutoReadScanWindowNumber = 2937;
+constexpr unsigned long kAutoReadGccScanText = 1253;
+constexpr int64_t kAutoReadProgressWindowNumber = 2116;
+constexpr int64_t kAutoReadSensorEditorNumber = 2175;
 
 } // namespace
 
@@ -282,9 +292,11 @@ void CQV_MivoHpglAutoPrint2CutDialog::ScanRegMarks()
         if (code != QV_FourCC("ok  ")) {
             auto* device = m_pDevice;
             const bool jobOpen = m_bJobOpen;
+            const bool cancelScan = CancelsScanOnStop();
             m_bJobOpen = false;
-            Post(kAutoReadMovingHead, [device, jobOpen](CQV_MivoProgress*) {
-                device->CancelScan();
+            Post(kAutoReadMovingHead, [device, jobOpen, cancelScan](CQV_MivoProgress*) {
+                if (cancelScan)
+                    device->CancelScan();
                 if (jobOpen)
                     device->EndJob(0);
                 return true;
@@ -330,32 +342,18 @@ void CQV_MivoHpglAutoPrint2CutDialog::EndReading(int64_t code)
     if (m_bEnded)
         return;
     m_bEnded = true;
-    auto* device = m_pDevice;
-    if (!device) {
-        EndDialog(code);
-        return;
-    }
     const bool jobOpen = m_bJobOpen;
     m_bJobOpen = false;
     const bool driverReads = ReadMode() == 2;
-    if (code != QV_FourCC("ok  "))
-        Worker()->Cancel();
-    Worker()->Post(
-        device, kAutoReadMovingHead,
-        [device, jobOpen, driverReads, jog = JogToFirst()](CQV_MivoProgress*) {
-            if (!driverReads) {
-                if (jobOpen)
-                    device->EndJob(1);
-                device->CloseJob();
-            } else if (jog) {
-                device->CloseJob();
-            }
-            return true;
-        },
-        [this, alive = m_pAlive, code](bool, bool) {
-            if (*alive)
-                EndDialog(code);
-        });
+    EndDriverThenDialog(code, kAutoReadMovingHead, [jobOpen, driverReads, jog = JogToFirst()](CQV_MivoDeviceHpgl* device) {
+        if (!driverReads) {
+            if (jobOpen)
+                device->EndJob(1);
+            device->CloseJob();
+        } else if (jog) {
+            device->CloseJob();
+        }
+    });
 }
 
 void CQV_MivoHpglAutoPrint2CutDialog::OnCalibrate()
@@ -398,6 +396,348 @@ int CQV_MivoHpglAutoPrint2CutDialog::OnCommand(uint64_t command, int64_t* pResul
     }
 }
 
+// ---- GCC
+
+bool CQV_MivoGccAutoPrint2CutDialog::OnInitControls()
+{
+    CQV_MivoHpglAutoPrint2CutDialog::OnInitControls();
+    m_buttonCalibrate.Show(false);
+    return true;
+}
+
+void CQV_MivoGccAutoPrint2CutDialog::ShowStep(int64_t step)
+{
+    if (std::clamp<int64_t>(step, kStepIntro, kStepDone) != kStepScan) {
+        CQV_MivoHpglAutoPrint2CutDialog::ShowStep(step);
+        return;
+    }
+    // No job is begun here: the marks go into the cut job itself.
+    m_nStep = kStepScan;
+    ShowHintPage("scan_icraft");
+    m_buttonPrevious.Enable(true);
+    m_buttonNext.Enable(true);
+    m_buttonNext.SetTextId(kAutoReadGccScanText);
+    m_pBladeMover->SetEnabled(true);
+    m_pBladeMover->SetCenterMode(2);
+}
+
+void CQV_MivoGccAutoPrint2CutDialog::OnNext()
+{
+    if (m_bWaiting || m_bEnded)
+        return;
+    if (m_nStep == kStepIntro) {
+        StepBy(+1);
+        return;
+    }
+    if (!SaveControls())
+        return;
+    // The pad reports only once the cutter is open; a reading that began on the scan
+    // page opens it first.
+    Post(kAutoReadConnecting, EnsureOpen(), [this](bool ok) {
+        if (!ok) {
+            ShowDeviceError();
+            return;
+        }
+        m_pBladeMover->NotifyMove();
+    });
+}
+
+void CQV_MivoGccAutoPrint2CutDialog::OnHeadPosition(int64_t*, int64_t*)
+{
+    if (m_bWaiting || m_bEnded || m_nStep == kStepIntro)
+        return;
+    if (m_nStep != kStepScan) {
+        EndReading(QV_FourCC("ok  "));
+        return;
+    }
+    auto* device = m_pDevice;
+    CQV_MivoRegMarksBase* marks = m_pMarks;
+    if (!device || !marks)
+        return;
+    Post(kAutoReadMovingHead, [device, marks](CQV_MivoProgress*) {
+        device->StartRegMarkScan(marks);
+        device->SetError(0);
+        return true;
+    }, [this](bool) { EndReading(QV_FourCC("ok  ")); });
+}
+
+void CQV_MivoGccAutoPrint2CutDialog::EndReading(int64_t code)
+{
+    if (m_bEnded)
+        return;
+    m_bEnded = true;
+    if (code == QV_FourCC("ok  ")) {
+        // The driver's job stays open: the cut that follows carries the marks.
+        EndDialog(QV_FourCC("bNxt"));
+        return;
+    }
+    m_bJobOpen = false;
+    EndDriverThenDialog(code, kAutoReadMovingHead, [](CQV_MivoDeviceHpgl* device) {
+        device->EndJob(1);
+        device->CloseJob();
+    });
+}
+
+// ---- Graphtec
+
+void CQV_MivoHpglAutoScanProgressDialog::StartWork()
+{
+    if (m_pOwner)
+        m_pOwner->StartScanWorker();
+}
+
+CQV_MivoGraphtecAutoPrint2CutDialog::~CQV_MivoGraphtecAutoPrint2CutDialog()
+{
+    // The scan's waits are bounded by the driver; its answer finds the dialog gone.
+    *m_pAlive = false;
+    if (m_ScanThread.joinable())
+        m_ScanThread.join();
+}
+
+void CQV_MivoGraphtecAutoPrint2CutDialog::ShowStep(int64_t step)
+{
+    m_nStep = std::clamp<int64_t>(step, kStepIntro, kStepDone);
+    switch (m_nStep) {
+    case kStepIntro:
+        ShowHintPage("intro");
+        m_buttonPrevious.Enable(false);
+        m_buttonNext.Enable(true);
+        m_buttonNext.SetTextId(kAutoReadNextText);
+        m_pBladeMover->SetCenterMode(0);
+        m_pBladeMover->SetEnabled(false);
+        return;
+    case kStepScan:
+        ShowHintPage("scan");
+        m_buttonPrevious.Enable(true);
+        m_buttonNext.Enable(true);
+        m_buttonNext.SetTextId(kAutoReadScanText);
+        return;
+    default:
+        ShowHintPage("done");
+        m_buttonPrevious.Enable(true);
+        m_buttonNext.Enable(true);
+        m_buttonNext.SetTextId(kAutoReadCutText);
+        m_pBladeMover->SetCenterMode(1);
+        return;
+    }
+}
+
+void CQV_MivoGraphtecAutoPrint2CutDialog::OnNext()
+{
+    if (m_bWaiting || m_bEnded)
+        return;
+    switch (m_nStep) {
+    case kStepIntro:
+        if (ReadMode() != 0) {
+            if (SaveControls())
+                EndReading(QV_FourCC("ok  "));
+            return;
+        }
+        StepBy(+1);
+        return;
+    case kStepScan: RunScan(); return;
+    default:
+        if (SaveControls())
+            m_pBladeMover->NotifyMove();
+        return;
+    }
+}
+
+void CQV_MivoGraphtecAutoPrint2CutDialog::OnHeadPosition(int64_t*, int64_t*)
+{
+    if (m_bWaiting || m_bEnded)
+        return;
+    if (m_nStep == kStepScan) {
+        RunScan();
+    } else if (m_nStep == kStepDone) {
+        if (!SaveControls())
+            return;
+        if (!m_pMarks || !m_pMarks->ComputeTransform(m_pData)) {
+            Mivo_MessageBoxId(this, kAutoReadErrorTitle, kAutoReadNotRead);
+            ShowStep(kStepScan);
+            return;
+        }
+        EndReading(QV_FourCC("ok  "));
+    }
+}
+
+void CQV_MivoGraphtecAutoPrint2CutDialog::RunScan()
+{
+    if (m_ScanThread.joinable())
+        m_ScanThread.join();
+    m_ScanWork = SCAN_WORK();
+    CQV_MivoHpglAutoScanProgressDialog window(this);
+    m_pScanWindow = &window;
+    window.DoModal(GetAppInstance() ? GetAppInstance() : QV_GetAppInstance(),
+                   CQV_MivoHpglAutoScanProgressDialog::kController, nullptr, kAutoReadProgressWindowNumber, nullptr);
+    m_pScanWindow = nullptr;
+    if (m_ScanThread.joinable())
+        m_ScanThread.join();
+    if (!*m_pAlive || m_bEnded)
+        return;
+    if (!m_ScanWork.bResult) {
+        Mivo_MessageBoxId(this, kAutoReadErrorTitle, kAutoReadNotRead);
+        ShowStep(kStepScan);
+        return;
+    }
+    // The job list is rebuilt here, on the main thread, once the scan has found the marks.
+    if (!RebuildJobList())
+        return;
+    EndReading(QV_FourCC("ok  "));
+}
+
+void CQV_MivoGraphtecAutoPrint2CutDialog::StartScanWorker()
+{
+    m_ScanWork.pDevice = m_pDevice;
+    m_ScanWork.pMarks = m_pMarks;
+    m_ScanWork.pProgress = m_pScanWindow;
+    m_ScanWork.pWorkspace = m_pWorkspace;
+    m_ScanWork.bResult = false;
+    SCAN_WORK* work = &m_ScanWork;
+    CQV_MivoData* document = m_pData;
+    std::shared_ptr<bool> alive = m_pAlive;
+    // The worker talks to the cutter only; its end goes to the main thread, which
+    // closes the window.
+    m_ScanThread = std::thread([this, work, document, alive] {
+        bool ok = false;
+        if (work->pDevice && work->pMarks) {
+            work->pDevice->SetProgress(work->pProgress);
+            work->pDevice->SetError(0);
+            ok = (work->pDevice->m_bOpened || work->pDevice->OpenForControl(document, work->pProgress)) &&
+                 work->pDevice->StartRegMarkScan(work->pMarks);
+            work->pDevice->SetProgress(nullptr);
+        }
+        QV_PostToMainThread([this, work, alive, ok] {
+            if (!*alive)
+                return;
+            work->bResult = ok;
+            if (m_pScanWindow)
+                m_pScanWindow->Finish();
+        });
+    });
+}
+
+// ---- Pazzles
+
+bool CQV_MivoPazzlesAutoPrint2CutDialog::OnInitControls()
+{
+    AttachReadingControls("PrintCut", nullptr);
+    Mivo_GetKartoHintFolder("pazzles", "PrintCut", &m_pathHints);
+    AttachControl(QV_FourCC("bPrv"), &m_buttonPrevious);
+    AttachControl(QV_FourCC("bNxt"), &m_buttonNext);
+    AttachControl(QV_FourCC("bCal"), &m_buttonCalibrate);
+    LoadControls();
+    ShowStep(kStepIntro);
+    return true;
+}
+
+void CQV_MivoPazzlesAutoPrint2CutDialog::ShowStep(int64_t)
+{
+    m_nStep = kStepIntro;
+    ShowHintPage("intro");
+    m_buttonPrevious.Enable(false);
+    m_buttonNext.Enable(true);
+    m_buttonNext.SetTextId(kAutoReadScanText);
+}
+
+void CQV_MivoPazzlesAutoPrint2CutDialog::OnNext()
+{
+    if (m_bWaiting || m_bEnded)
+        return;
+    if (SaveControls())
+        EndReading(QV_FourCC("bNxt"));
+}
+
+void CQV_MivoPazzlesAutoPrint2CutDialog::OnPrevious()
+{
+    if (m_bWaiting || m_bEnded)
+        return;
+    StepBy(-1);
+}
+
+bool CQV_MivoPazzlesAutoPrint2CutDialog::SaveControls()
+{
+    if (!CQV_MivoCutSettingsMaterialControls4::SaveToSettings() || !RebuildJobList())
+        return false;
+    if (CQV_MivoCutterSettings* s = GetSettings())
+        s->m_bUseSoftwareSpeedForce = (m_nFeatures & kFeatureSoftwareSpeed) && m_checkSoftwareSpeed.GetCheck();
+    return true;
+}
+
+void CQV_MivoPazzlesAutoPrint2CutDialog::EndReading(int64_t code)
+{
+    // No ending calls the driver: the cut that follows reads the marks.
+    if (m_bEnded)
+        return;
+    m_bEnded = true;
+    EndDialog(code);
+}
+
+int CQV_MivoPazzlesAutoPrint2CutDialog::OnCommand(uint64_t command, int64_t* pResult)
+{
+    if (IsEnded() || m_bEnded)
+        return 1;
+    if (command == QV_FourCC("bCal")) {
+        EndReading(QV_FourCC("bCal"));
+        return 1;
+    }
+    return CQV_MivoHpglAutoPrint2CutDialog::OnCommand(command, pResult);
+}
+
+// ---- KOALA
+
+bool CQV_MivoKoalaPrint2CutDialog::OnInitControls()
+{
+    AttachReadingControls("PrintCutAuto", nullptr);
+    m_checkSoftwareSpeed.Show(true);
+    AttachControl(QV_FourCC("bPrv"), &m_buttonPrevious);
+    AttachControl(QV_FourCC("bNxt"), &m_buttonNext);
+    LoadControls();
+    ShowStep(kStepIntro);
+    return true;
+}
+
+void CQV_MivoKoalaPrint2CutDialog::LoadControls()
+{
+    CQV_MivoCutSettingsMaterialControls4::LoadFromSettings();
+    const CQV_MivoCutterSettings* s = GetSettings();
+    m_checkSoftwareSpeed.SetCheck(s && s->m_bUseSoftwareSpeedForce);
+    EnableSliders(m_checkSoftwareSpeed.GetCheck());
+}
+
+bool CQV_MivoKoalaPrint2CutDialog::SaveControls()
+{
+    if (!CQV_MivoCutSettingsMaterialControls4::SaveToSettings() || !RebuildJobList())
+        return false;
+    if (CQV_MivoCutterSettings* s = GetSettings())
+        s->m_bUseSoftwareSpeedForce = m_checkSoftwareSpeed.GetCheck();
+    return true;
+}
+
+void CQV_MivoKoalaPrint2CutDialog::ShowStep(int64_t step)
+{
+    if (std::clamp<int64_t>(step, kStepIntro, kStepDone) != kStepScan) {
+        m_bAutoAdvance = false;
+        CQV_MivoHpglAutoPrint2CutDialog::ShowStep(step);
+        return;
+    }
+    m_nStep = kStepScan;
+    ShowHintPage("scan");
+    m_buttonPrevious.Enable(true);
+    m_buttonNext.Enable(true);
+    m_buttonNext.SetTextId(kAutoReadScanText);
+    m_pBladeMover->SetEnabled(true);
+    m_pBladeMover->SetCenterMode(2);
+}
+
+void CQV_MivoKoalaPrint2CutDialog::OnCalibrate()
+{
+    CQV_MivoCutter* cutter = CQV_MivoCutSettingsMaterialControls4::m_pCutter;
+    CQV_MivoFoisonAutoMarkCalibrateEditDialog editor(cutter, m_pDevice);
+    editor.DoModal(GetAppInstance() ? GetAppInstance() : QV_GetAppInstance(),
+                   CQV_MivoFoisonAutoMarkCalibrateEditDialog::kController, this, kAutoReadSensorEditorNumber, nullptr);
+}
+
 CQV_MivoHpglAutoPrint2CutDialog* Mivo_NewAutoPrint2CutDialog(int64_t kind, CQV_MivoWorkspaceHost* pWorkspace,
                                                              CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
                                                              CQV_MivoDeviceHpgl* pDevice,
@@ -406,8 +746,13 @@ CQV_MivoHpglAutoPrint2CutDialog* Mivo_NewAutoPrint2CutDialog(int64_t kind, CQV_M
     if (!pDevice)
         return nullptr;
     QV_RegisterHpglControllerWindows();
+    QV_RegisterPazzlesPrint2CutWindow();
     switch (kind) {
     case 21: return new CQV_MivoFoisonAutoPrint2CutDialog(pWorkspace, pData, pJobs, pDevice, pReading);
+    case 13: return new CQV_MivoGccAutoPrint2CutDialog(pWorkspace, pData, pJobs, pDevice, pReading);
+    case 18: return new CQV_MivoGraphtecAutoPrint2CutDialog(pWorkspace, pData, pJobs, pDevice, pReading);
+    case 31: return new CQV_MivoKoalaPrint2CutDialog(pWorkspace, pData, pJobs, pDevice, pReading);
+    case 37: return new CQV_MivoPazzlesAutoPrint2CutDialog(pWorkspace, pData, pJobs, pDevice, pReading);
     case 61: return new CQV_MivoSilverBulletAutoPrint2CutDialog(pWorkspace, pData, pJobs, pDevice, pReading);
     default: return new CQV_MivoHpglAutoPrint2CutDialog(pWorkspace, pData, pJobs, pDevice, pReading);
     }

@@ -1,6 +1,7 @@
 #include "app/ui/printcut/CQV_MivoHpglReadingBase.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
 #include "app/cutting/drivers/CUT_JOB.h"
@@ -10,6 +11,7 @@
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/cutter/CQV_MivoDovrelKartoControllerDialog.h"
+#include "app/ui/cutter/CQV_MivoJogDeviceWorker.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "toolkit/core/QV_Resources.h"
@@ -138,4 +140,27 @@ int CQV_MivoHpglReadingDialogBase::OnStepper(uint64_t controlId, int step)
 int CQV_MivoHpglReadingDialogBase::OnEditEnd(CQVNS_Control_Impl*, CQVNS_Control_Impl*, CQV_Control* pControl)
 {
     return OnEditChanged(pControl ? pControl->GetNativeView() : nullptr) ? 1 : 0;
+}
+
+void CQV_MivoHpglReadingDialogBase::EndDriverThenDialog(int64_t code, unsigned long textId,
+                                                        std::function<void(CQV_MivoDeviceHpgl*)> end)
+{
+    auto* device = m_pDevice;
+    if (!device) {
+        EndDialog(code);
+        return;
+    }
+    if (code != QV_FourCC("ok  "))
+        Worker()->Cancel();
+    Worker()->Post(
+        device, textId,
+        [device, end = std::move(end)](CQV_MivoProgress*) {
+            if (end)
+                end(device);
+            return true;
+        },
+        [this, alive = m_pAlive, code](bool, bool) {
+            if (*alive)
+                EndDialog(code);
+        });
 }

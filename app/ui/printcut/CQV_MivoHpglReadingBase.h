@@ -49,6 +49,9 @@ protected:
     void PrintCurrentPage();
     // The answer of a driver call that only has to say when it failed.
     std::function<void(bool ok, bool cancelled)> ErrorAnswer();
+    // Drops the calls still queued, lets `end` end the driver's job on the worker, then
+    // ends the modal run with the code.
+    void EndDriverThenDialog(int64_t code, unsigned long textId, std::function<void(CQV_MivoDeviceHpgl*)> end);
 
     bool m_bWaiting = false;
     bool m_bEnded = false;

@@ -7,7 +7,9 @@ Cutter: fake_knkforce.py serve <received-bytes-file> <statuses>
         prints the follower path; answers "cx;" with cx=1200;, "cy;" with cy=800;,
         "eye_progress;" with eye_progress=100;, "mark_x;" with mark_x=1000.7;, "mark_y;"
         with mark_y=2000.2; and each "mark_status;" with the next of the comma-separated
-        statuses (the last one repeats). The status "silent" answers nothing at all;
+        statuses (the last one repeats). The status "silent" answers nothing at all, and
+        "eye=N" among them answers eye_progress with N instead of 100, and
+        "mute_at_eye" answers nothing more once the camera is told to take a picture;
         replies are written in two pieces, split inside the value.
 Camera: fake_knkforce.py http <jpeg-file> | http --silent
         prints the port; serves the file as /eye_capture.jpg, or takes the connection
@@ -23,12 +25,20 @@ from pty_cutter import serve_lines  # noqa: E402
 
 def serve(out_path, statuses):
     statuses = statuses.split(",")
-    silent = statuses == ["silent"]
     fixed = {"cx": "1200", "cy": "800", "eye_progress": "100", "mark_x": "1000.7", "mark_y": "2000.2"}
+    for s in [s for s in statuses if s.startswith("eye=")]:
+        fixed["eye_progress"] = s[4:]
+        statuses.remove(s)
+    mute_at_eye = "mute_at_eye" in statuses
+    statuses = [s for s in statuses if s != "mute_at_eye"] or ["4"]
+    silent = statuses == ["silent"]
+    muted = []
 
     def respond(word, leader):
         word = word.strip()
-        if silent:
+        if mute_at_eye and word == "EYE":
+            muted.append(True)
+        if silent or muted:
             return
         if word == "mark_status":
             value = statuses.pop(0) if len(statuses) > 1 else statuses[0]

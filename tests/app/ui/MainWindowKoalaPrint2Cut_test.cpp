@@ -1,0 +1,301 @@
+// Print and Cut in the running program for a KOALA, on a fake sensor cutter on a
+// pseudo-terminal (tests/support/fake_mark_sensor.py) that finds the printed marks
+// moved by a known shift, a 1 degree turn and a 0.3 per cent scale. The cut that
+// follows the reading, decoded from the bytes sent, is the plain cut of the same
+// design under that map: numpy's least-squares fit of the two finds the map's scale
+// and turn, and no point is off the map by more than 0.05 mm.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/cutting/drivers/CQV_MivoDevice.h"
+#include "app/cutting/drivers/CQV_MivoDeviceKoala.h"
+#include "app/cutting/models/CQV_MivoCutter_FoisonKoala.h"
+#include "app/cutting/settings/CQV_MivoCutterList.h"
+#include "app/cutting/settings/CQV_MivoRegMarksBase.h"
+#include "app/records/CQV_MivoBladePreset.h"
+#include "app/document/CQV_MivoCutOrientation.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/ui/cut/CQV_MivoCutUI.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
+#include "tests/app/ui/CutThroughWindow_p.h"
+#include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/app/ui/PenPageEndToEnd_p.h"
+#include "tests/app/ui/RunningAppTest_p.h"
+#include "tests/support/PythonPtyFake.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/TestTempDir.h"
+#include "tests/support/ui/ScriptedFileDialogs.h"
+#include "tests/support/ui/ScriptedMessageBoxes.h"
+
+namespace main_window_koala_print2cut {
+
+using mivora_test::PumpUntil;
+using mivora_test::VisibleWindowNamed;
+using mivora_test::WindowSteps;
+
+constexpr const char* kKoalaWindow = "CQVNS_MivoHpglAutoPrint2CutWindowController";
+constexpr const char* kKoalaScanWindow = "CQVNS_MivoProgressScanMarksWindowController";
+constexpr double kKoalaTurn = 1.0, kKoalaScale = 1.003;
+constexpr double kKoalaShiftX = 30.0, kKoalaShiftY = -20.0;  // device units
+// 0.05 mm in the cutter's 1016 units an inch.
+constexpr double kKoalaPointError = 0.05 / 25.4 * 1016.0;
+
+// The KOALA driver's sheet extents, which the fake counts its replies back from.
+class KoalaExtents : public CQV_MivoDeviceKoala {
+public:
+    using CQV_MivoDeviceHpglGeneric::MarkSheetExtents;
+};
+
+struct KoalaPoint {
+    double x, y;
+};
+
+// The pen-down points of the KOALA's cut text: "D x,y ,x,y ..." after each "U x,y;".
+std::vector<KoalaPoint> KoalaPenDownPoints(const std::string& text)
+{
+    std::vector<KoalaPoint> points;
+    size_t at = 0;
+    while ((at = text.find('D', at)) != std::string::npos) {
+        const char* p = text.c_str() + at + 1;
+        for (;;) {
+            char* end = nullptr;
+            const long x = std::strtol(p, &end, 10);
+            if (end == p || *end != ',')
+                break;
+            const char* q = end + 1;
+            const long y = std::strtol(q, &end, 10);
+            if (end == q)
+                break;
+            points.push_back({double(x), double(y)});
+            p = end;
+            while (*p == ' ')
+                ++p;
+            if (*p != ',')
+                break;
+            ++p;
+        }
+        ++at;
+    }
+    return points;
+}
+
+double KoalaJsonValue(const std::string& json, const char* key)
+{
+    const std::string k = std::string("\"") + key + "\": ";
+    const size_t at = json.find(k);
+    return at == std::string::npos ? NAN : std::strtod(json.c_str() + at + k.size(), nullptr);
+}
+
+class MainWindowKoalaPrint2Cut : public mivora_test::RunningAppTest {
+protected:
+    void SetUp() override
+    {
+        RunningAppTest::SetUp();
+        CQV_MivoDevice::s_nSleepScale = 0;
+        Mivo_ResetRegMarksTransform();
+    }
+    void TearDown() override
+    {
+        if (m_pList && m_pCutter)
+            m_pList->Remove(m_pCutter, true);
+        RunningAppTest::TearDown();
+        CQV_MivoDevice::s_nSleepScale = 1;
+        Mivo_ResetRegMarksTransform();
+    }
+    void Start()
+    {
+        StartRunningApp();
+        Mivo_GetAppSettings().m_bShowCutDataSentWindow = false;
+        ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels,
+                                                      MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
+        QV_SendMainMenuCommand(QV_FourCC("mDsl"));
+        m_pList = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+        if (!m_pList)
+            m_pList = Mivo_CreateCutterList(QV_CUTTER_LIST_USER);
+        ASSERT_NE(m_pList, nullptr);
+        m_pCutter = new CQV_MivoCutter_FoisonKoala();
+        m_pList->Add(m_pCutter);
+        ASSERT_TRUE(m_pList->SetCurrent(m_pCutter));
+        auto* set = dynamic_cast<CQV_MivoRegMarks*>(m_pCutter->GetRegMarks());
+        ASSERT_NE(set, nullptr);
+        CQV_MivoData* data = m_pWorkspace->GetCurrentData();
+        ASSERT_TRUE(set->BuildMarks(data, data->GetCurrentPage()));
+        const KoalaPoint designed[4] = {{set->m_fTopLeftX, set->m_fTopLeftY},
+                                        {set->m_fTopRightX, set->m_fTopRightY},
+                                        {set->m_fBottomRightX, set->m_fBottomRightY},
+                                        {set->m_fBottomLeftX, set->m_fBottomLeftY}};
+        m_Centre = {(designed[0].x + designed[2].x) / 2, (designed[0].y + designed[2].y) / 2};
+        double ex = 0, ey = 0;
+        KoalaExtents sensor;
+        sensor.BindCutter(m_pCutter);
+        sensor.BindJob(data, nullptr, nullptr);
+        sensor.MarkSheetExtents(&ex, &ey);
+        char script[2048];
+        std::snprintf(script, sizeof script,
+                      "{\"mode\": \"answer\", \"vertical\": %s, \"ex\": %.6f, \"ey\": %.6f, \"ox\": 0, \"oy\": 0,"
+                      " \"noise\": 0, \"designed\": [[%.6f, %.6f], [%.6f, %.6f], [%.6f, %.6f], [%.6f, %.6f]],"
+                      " \"map\": {\"centre\": [%.6f, %.6f], \"scale\": %.6f, \"turn\": %.6f, \"shift\": [%.3f, %.3f]}}",
+                      data->m_Orientation == 1 ? "true" : "false", ex, ey, designed[0].x, designed[0].y,
+                      designed[1].x, designed[1].y, designed[2].x, designed[2].y, designed[3].x, designed[3].y,
+                      m_Centre.x, m_Centre.y, kKoalaScale, kKoalaTurn, kKoalaShiftX, kKoalaShiftY);
+        const std::string scriptPath = m_Dir.path + "/script.json";
+        std::ofstream(scriptPath) << script;
+        m_pLine = std::make_unique<mivora_test::PythonPtyFake>(std::vector<std::string>{
+            MivoraTestPath("tests/support/fake_mark_sensor.py"), "serve", scriptPath, m_Dir.path + "/received.bin"});
+        ASSERT_TRUE(m_pLine->IsReady());
+        CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
+        s.m_ConnectionMask |= QV_CONN_SERIAL;
+        mivora_test::UsePenOnSerialLine(*m_pCutter, m_pLine->Path());
+        mivora_test::UseStandardBlade(s);
+        s.m_Tool0.m_nHolder = QV_HOLDER_BLADE;
+        s.m_Serial.nFlowControl = 0;
+        // No blade-offset swivels, so that both cuts hold the design's own points.
+        s.m_Tool0.m_dBladeOffset = 0;
+        s.m_Tool0.m_nBladeOffsetIndex = 0;
+        if (CQV_MivoBladePreset* blade = s.m_Tool0.GetBladePreset())
+            blade->m_nBladeOffset = blade->m_nBladeOffsetIndex = 0;
+    }
+    std::string Received() const
+    {
+        std::string last;
+        for (int i = 0; i < 60; ++i) {
+            PumpUntil([] { return false; }, 100);
+            std::ifstream in(m_Dir.path + "/received.bin", std::ios::binary);
+            std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!now.empty() && now == last)
+                return now;
+            last = now;
+        }
+        return last;
+    }
+    bool RunThroughTheMenu(uint64_t command, WindowSteps& steps)
+    {
+        QV_SendMainMenuCommand(command);
+        const bool done = PumpUntil([&] {
+            return steps.AllDone() && !QApplication::activeModalWidget() &&
+                   !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy());
+        });
+        steps.Stop();
+        EXPECT_TRUE(done) << steps.Waiting() << "; messages: " << m_Boxes.GetCount()
+                          << (m_Boxes.GetCount() ? " " + m_Boxes.GetShown()[0].text : std::string());
+        return done;
+    }
+    static std::string Next(QWidget* w)
+    {
+        auto* b = w->findChild<QAbstractButton*>("bNxt");
+        return b ? b->text().toStdString() : "";
+    }
+    static QWidget* ReadingOnTop()
+    {
+        QWidget* w = VisibleWindowNamed(kKoalaWindow);
+        auto* next = w ? w->findChild<QAbstractButton*>("bNxt") : nullptr;
+        return w && QApplication::activeModalWidget() == w && next && next->isEnabled() ? w : nullptr;
+    }
+
+    mivora_test::TempDir m_Dir;
+    std::unique_ptr<mivora_test::PythonPtyFake> m_pLine;
+    mivora_test::ScriptedMessageBoxes m_Boxes;
+    mivora_test::ScriptedFileDialogs m_Panels;
+    CQV_MivoCutterList* m_pList = nullptr;
+    CQV_MivoCutter* m_pCutter = nullptr;  // owned by the list
+    KoalaPoint m_Centre = {};
+};
+
+TEST_F(MainWindowKoalaPrint2Cut, TheCutFollowsTheTurnedScaledAndShiftedMarks)
+{
+    Start();
+    std::string introNext, scanNext, doneNext;
+    WindowSteps steps;
+    steps.Add(kKoalaWindow, [&] { return ReadingOnTop(); }, [&](QWidget* w) {
+        introNext = Next(w);
+        mivora_test::ClickShown(w, "bNxt");
+        PumpUntil([&] { return Next(w) == "Scan" && ReadingOnTop(); }, 4000);
+        scanNext = Next(w);
+        mivora_test::ClickShown(w, "bNxt");
+    });
+    steps.Add(kKoalaScanWindow, [&] { return VisibleWindowNamed(kKoalaScanWindow); },
+              [&](QWidget* w) { mivora_test::ClickShown(w, "bDon"); });
+    steps.Add("done page", [&]() -> QWidget* {
+        QWidget* w = ReadingOnTop();
+        return w && Next(w) == "Cut" ? w : nullptr;
+    }, [&](QWidget* w) {
+        doneNext = Next(w);
+        mivora_test::ClickShown(w, "bNxt");
+    });
+    ASSERT_TRUE(RunThroughTheMenu(QV_FourCC("mP2c"), steps));
+    EXPECT_EQ(introNext, "Next");
+    EXPECT_EQ(scanNext, "Scan");
+    EXPECT_EQ(doneNext, "Cut");
+    EXPECT_EQ(m_Boxes.GetCount(), 0u) << (m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : "");
+    EXPECT_NEAR(g_MivoRegMarksTransform.scaleX, kKoalaScale, 2e-4);
+    EXPECT_NEAR(g_MivoRegMarksTransform.rotation, kKoalaTurn, 0.02);
+
+    const std::string corrected = Received();
+    const std::vector<KoalaPoint> cut = KoalaPenDownPoints(corrected.substr(corrected.find(":OZ;")));
+    ASSERT_GE(cut.size(), 8u) << corrected;
+
+    // Then the plain cut with the settings the reading kept: the design where no marks
+    // move it (the correction ends with the print-and-cut job).
+    WindowSteps plain;
+    plain.Add("cut window", mivora_test::VisibleCutWindow, [](QWidget* w) { mivora_test::ClickShown(w, "bCut"); });
+    ASSERT_TRUE(RunThroughTheMenu(QV_FourCC("mCut"), plain));
+    const std::string all = Received();
+    ASSERT_GT(all.size(), corrected.size());
+    const std::string plainSent = all.substr(corrected.size());
+    const std::vector<KoalaPoint> designed = KoalaPenDownPoints(plainSent);
+    ASSERT_EQ(cut.size(), designed.size()) << corrected << "\n---\n" << plainSent;
+
+    // numpy's least-squares affine map from the plain cut onto the corrected one: the
+    // marks' scale and turn (the cutter's frame may mirror the turn's sign).
+    std::string points = "{\"designed\": [";
+    for (size_t i = 0; i < designed.size(); ++i)
+        points += (i ? ", [" : "[") + std::to_string(designed[i].x) + ", " + std::to_string(designed[i].y) + "]";
+    points += "], \"read\": [";
+    for (size_t i = 0; i < cut.size(); ++i)
+        points += (i ? ", [" : "[") + std::to_string(cut[i].x) + ", " + std::to_string(cut[i].y) + "]";
+    points += "], \"centre\": [0, 0]}";
+    const std::string pointsPath = m_Dir.path + "/points.json";
+    std::ofstream(pointsPath) << points;
+    int status = -1;
+    const std::string fit = mivora_test::RunCommand(
+        std::string("/usr/bin/python3 '") + MivoraTestPath("tests/support/fake_mark_sensor.py") + "' fit '" + pointsPath + "'",
+        &status);
+    ASSERT_EQ(status, 0) << fit;
+    EXPECT_NEAR(KoalaJsonValue(fit, "scale_x"), kKoalaScale, 2e-4) << fit;
+    EXPECT_NEAR(KoalaJsonValue(fit, "scale_y"), kKoalaScale, 2e-4) << fit;
+    EXPECT_NEAR(std::fabs(KoalaJsonValue(fit, "turn")), kKoalaTurn, 0.02) << fit;
+
+    // Every corrected point is its plain point under a turn of 1 degree and the scale
+    // about the first point, once the shift between the two is taken off: within 0.05 mm.
+    const double sign = KoalaJsonValue(fit, "turn") < 0 ? -1.0 : 1.0;
+    const double r = sign * kKoalaTurn * M_PI / 180.0;
+    const double c = std::cos(r) * kKoalaScale, s = std::sin(r) * kKoalaScale;
+    double sx = 0, sy = 0;
+    std::vector<KoalaPoint> mapped(designed.size());
+    for (size_t i = 0; i < designed.size(); ++i) {
+        mapped[i] = {c * designed[i].x + s * designed[i].y, -s * designed[i].x + c * designed[i].y};
+        sx += cut[i].x - mapped[i].x;
+        sy += cut[i].y - mapped[i].y;
+    }
+    sx /= double(designed.size());
+    sy /= double(designed.size());
+    double worst = 0;
+    for (size_t i = 0; i < designed.size(); ++i)
+        worst = std::max(worst, std::hypot(cut[i].x - mapped[i].x - sx, cut[i].y - mapped[i].y - sy));
+    EXPECT_LT(worst, kKoalaPointError) << fit;
+}
+
+}  // namespace main_window_koala_print2cut
