@@ -381,6 +381,10 @@ public:
     // After objects moved, scaled or turned (a drop, a nudge): only the areas they left
     // and took are drawn; any other change falls back to UpdateView.
     void RepaintMovedObjects();
+    // After the objects of these ids (and what they hold) changed place only, as an
+    // undone move: the areas they left and took are drawn, also when their boxes stayed
+    // (a turn by half a circle); any other change falls back to UpdateView.
+    void RepaintObjectsOfIds(const std::vector<uint64_t>& ids);
     // After the selection alone changed: the frame over the kept picture.
     void RepaintSelection();
     // For a drag: the selection's area of the objects layer drawn without it.
