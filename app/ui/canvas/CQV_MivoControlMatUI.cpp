@@ -58,12 +58,20 @@ CQV_MivoControlMatUI::CQV_MivoControlMatUI(CQV_MivoWorkspaceHost* workspace)
     m_pCurrentTool = &m_ToolArrow;
     m_TrackState.m_pWorkspace = workspace;
     SetHandleStyle(0);
+    // A stroke drawn on a worker is shown by drawing its area again, as any edit is.
+    m_pHeavyStrokes = std::make_unique<CQV_MivoMatHeavyStrokes>([this](const CQV_Rect<long>& rect) {
+        if (IsScenePictureCurrent() && !m_bLifted) {
+            RedrawSceneRects({rect}, 255);
+            ShowObjectsLayer(true);
+        }
+    });
 }
 
 void Mivo_InstallLiveKeyHook() { g_MivoLiveKeyQuery = &QV_IsLiveKeyDown; }
 
 CQV_MivoControlMatUI::~CQV_MivoControlMatUI()
 {
+    m_pHeavyStrokes.reset();
     if (m_pKeptPicture)
         cairo_surface_destroy(m_pKeptPicture);
     if (m_bOwnsView)

@@ -11,6 +11,7 @@
 
 #include "app/document/CQV_MivoToolData.h"
 #include "app/operations/CQV_MivoCutJobObjects.h"
+#include "app/ui/canvas/CQV_MivoMatHeavyStrokes.h"
 #include "app/ui/canvas/CQV_MivoMatSceneIndex.h"
 #include "app/ui/canvas/CQV_MivoSnapContext.h"
 #include "app/ui/canvas/CQV_MivoToolUI.h"
@@ -399,6 +400,8 @@ public:
     const CQV_MivoMatSceneIndex& GetSceneIndex() const { return m_SceneIndex; }
     // Units drawn into the objects layer so far, for tests and benchmarks.
     size_t GetDrawnUnitCount() const { return m_DrawnUnits; }
+    // Strokes of the objects layer still being drawn on workers.
+    size_t GetPendingStrokeCount() const { return m_pHeavyStrokes ? m_pHeavyStrokes->GetPendingCount() : 0; }
 
     CQV_MivoGfxContext& GetMatLayer() { return m_GfxMat; }
     CQV_MivoGfxContext& GetObjectsLayer() { return m_GfxObjects; }
@@ -623,6 +626,8 @@ protected:
     bool HoldsObject(const CQV_MivoObject* object) const;
     void ScheduleHoverSlice();
     std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
+    // Strokes too costly to draw between events, drawn on workers.
+    std::unique_ptr<CQV_MivoMatHeavyStrokes> m_pHeavyStrokes;
     size_t m_DrawnUnits = 0;
 
 private:
