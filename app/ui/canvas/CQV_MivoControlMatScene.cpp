@@ -478,19 +478,23 @@ void CQV_MivoControlMatUI::RepaintObjectsOfIds(const std::vector<uint64_t>& ids)
                 return true;
         return false;
     };
-    // Where the named units were, then where every unit that moved is (TakeMoves gives
-    // both boxes of each), and where the named ones are now.
+    // Every unit that moved (TakeMoves gives both its boxes), and both boxes of the named
+    // ones. The index's objects may be gone until TakeMoves finds the same units again:
+    // only then are the boxes before matched to them, unit for unit.
+    std::vector<CQV_MivoMatSceneIndex::Unit> before;
+    if (!named.empty())
+        before = m_SceneIndex.Units();
     std::vector<CQV_Rect<double>> changed;
-    for (const CQV_MivoMatSceneIndex::Unit& u : m_SceneIndex.Units())
-        if (isNamed(u.object))
-            changed.push_back(u.box);
     if (!m_SceneIndex.TakeMoves(page->m_pRoot, changed)) {
         UpdateView(0);
         return;
     }
-    for (const CQV_MivoMatSceneIndex::Unit& u : m_SceneIndex.Units())
-        if (isNamed(u.object))
-            changed.push_back(u.box);
+    const std::vector<CQV_MivoMatSceneIndex::Unit>& now = m_SceneIndex.Units();
+    for (size_t i = 0; i < before.size() && i < now.size(); ++i)
+        if (isNamed(now[i].object)) {
+            changed.push_back(before[i].box);
+            changed.push_back(now[i].box);
+        }
     std::vector<CQV_Rect<long>> rects;
     if (m_bLifted)
         rects.push_back(m_LiftedRect);

@@ -1114,11 +1114,11 @@ void CQV_MivoControlMatUI::HoldDrawing(bool hold)
     }
 }
 
-void CQV_MivoControlMatUI::OnCommandDone(bool changedObjects)
+void CQV_MivoControlMatUI::OnCommandDone(bool changedObjects, bool findMoves)
 {
     if (changedObjects)
         RepaintObjects();
-    else
+    else if (findMoves)
         RepaintMovedObjects();
     if (m_TrackState.m_nSteps > 0)
         m_TrackState.m_nSteps = 0;

@@ -416,7 +416,9 @@ public:
     // After a handled menu command: repaint, and forget the keys counted during a drag.
     // A command that drew the page itself or changed only the view or the selection
     // keeps the kept picture (what was added, removed or moved is still drawn).
-    void OnCommandDone(bool changedObjects = true);
+    // findMoves: whether objects may have moved without the command drawing them (not
+    // after a command that drew the page itself).
+    void OnCommandDone(bool changedObjects = true, bool findMoves = true);
     // While held, each drawing of the page is put off; the last release draws it once if
     // any was asked for (a project being put on the mat changes its size, zoom and place).
     void HoldDrawing(bool hold);

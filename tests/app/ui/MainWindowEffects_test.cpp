@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -267,6 +268,11 @@ TEST_F(EffectWindowsTest, NestingRefusesAHostileOutlineInWordsAndLeavesThePage)
             const auto start = std::chrono::steady_clock::now();
             mivora_test::ClickShown(w, "bUpd");
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            // The window shows again once the run's progress window has gone.
+            EXPECT_TRUE(PumpUntil([&] {
+                auto* cancel = w->findChild<QAbstractButton*>("bCancel");
+                return cancel && cancel->isVisible();
+            }, 10000));
             mivora_test::ClickShown(w, "bCancel");
         });
         ASSERT_TRUE(Run(QV_FourCC("mONs"), steps));
