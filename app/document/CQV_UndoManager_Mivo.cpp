@@ -526,6 +526,21 @@ bool CQV_UndoAction_Mivo::OnlyRegroups() const
     });
 }
 
+bool CQV_UndoAction_Mivo::OnlyMoves(std::vector<uint64_t>& ids) const
+{
+    if (IsSnapshot() || !m_bKept || m_pCheckpointFile || m_vKeptItems.empty())
+        return false;
+    const bool moves = std::all_of(m_vKeptItems.begin(), m_vKeptItems.end(), [](const auto& item) {
+        return item->m_nType == CQV_UndoActionItem_Mivo::kEditObjectTransform;
+    });
+    if (!moves)
+        return false;
+    for (const auto& item : m_vKeptItems)
+        if (!item->ChangedObjectIds(ids))
+            return false;
+    return true;
+}
+
 bool CQV_UndoAction_Mivo::Redo()
 {
     return IsSnapshot() ? RestoreSnapshot(m_RedoFile) : ApplyItems(1);

@@ -110,6 +110,10 @@ public:
     // keeps: every object then looks as it did, and only a change of drawing order or
     // place needs drawing again.
     bool OnlyRegroups() const;
+    // Whether the step only moves, scales or turns objects from the records it keeps:
+    // every object stays where it is in the page's tree, and only the places of those
+    // named (added to ids) need drawing again.
+    bool OnlyMoves(std::vector<uint64_t>& ids) const;
     // The bytes of this step's files in the undo folder, measured once after each write:
     // every new step sums them over the whole stack.
     uint64_t GetFileBytes() const;

@@ -308,6 +308,10 @@ void CQV_MivoWorkspaceUI::UndoOrRedo(bool redo)
     // A step that only regroups leaves every object as it looked: the mat draws only
     // what changed place or order, and the tool keeps what it holds (no object went).
     const bool regroups = step && static_cast<CQV_UndoAction_Mivo*>(step)->OnlyRegroups();
+    // A step that only moves objects leaves every object on the page: the mat draws
+    // the places they left and took.
+    std::vector<uint64_t> moved;
+    const bool moves = step && !regroups && static_cast<CQV_UndoAction_Mivo*>(step)->OnlyMoves(moved);
     const bool done = redo ? undo->Redo() : undo->Undo();
     // A path step hands its path to the pen; with another tool current nobody draws it.
     CQV_MivoToolData& tools = document->m_ToolData;
@@ -325,6 +329,10 @@ void CQV_MivoWorkspaceUI::UndoOrRedo(bool redo)
     // The page is drawn once: by the mat as it takes the tool, or here.
     if (regroups && done && mat) {
         mat->RepaintMovedObjects();
+        m_bCommandDrewMat = true;
+    } else if (moves && done && mat) {
+        mat->SetHoverObject(nullptr);
+        mat->RepaintObjectsOfIds(moved);
         m_bCommandDrewMat = true;
     } else {
         m_bHoldSelectionDraw = true;

@@ -265,8 +265,10 @@ bool CQV_MivoWorkspaceUI::RunCommand(uint64_t command, int64_t* pParam)
     row->run(*this);
     // A command that drew the page itself, or changed only the view or the selection,
     // leaves the kept picture (what moved is still drawn).
+    // Walking the page for moves takes a while on a page of many objects: a command that
+    // drew the page itself left nothing undrawn.
     if (CQV_MivoControlMatUI* mat = GetMatControl())
-        mat->OnCommandDone(!m_bCommandDrewMat && !IsViewOrSelectionCommand(command));
+        mat->OnCommandDone(!m_bCommandDrewMat && !IsViewOrSelectionCommand(command), !m_bCommandDrewMat);
     m_bCommandDrewMat = false;
     // Commands change the selection and the steps without always saying so; one that
     // showed its selection last has the menus up to date.

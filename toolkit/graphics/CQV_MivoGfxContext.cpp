@@ -293,6 +293,11 @@ void CQV_MivoGfxContext::Stroke(bool bKeepPath)
 {
     if (!m_pCairo)
         return;
+    if (m_StrokeTaker && m_StrokeTaker(m_pCairo)) {
+        if (!bKeepPath)
+            cairo_new_path(m_pCairo);
+        return;
+    }
     if (bKeepPath)
         cairo_stroke_preserve(m_pCairo);
     else

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 #include <cstdint>
+#include <functional>
 
 #include "toolkit/core/CQV_Point.h"
 #include "toolkit/core/CQV_Color.h"
@@ -74,6 +75,10 @@ public:
 
     // Painting the current path.
     void Stroke(bool bKeepPath = false);
+    // While set, each stroke is first offered to the taker with the path and the
+    // stroke's state in the cairo context: when it answers true it has painted the
+    // stroke its own way and the path is dropped (kept with bKeepPath).
+    void SetStrokeTaker(std::function<bool(cairo_t*)> taker) { m_StrokeTaker = std::move(taker); }
     void Fill(bool bKeepPath = false);
     void Clip(bool bKeepPath = false);
     void BeginClip(bool bKeepPath = false);
@@ -162,6 +167,7 @@ public:
     double m_fDpiX = 96.0;
     double m_fDpiY = 96.0;
     double m_fScale = 1.0;
+    std::function<bool(cairo_t*)> m_StrokeTaker;
     int m_nKind = 0;
 
 private:

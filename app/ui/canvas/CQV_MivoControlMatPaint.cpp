@@ -8,6 +8,8 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoPathList.h"
+#include "app/document/CQV_MivoSubPath.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/document/CQV_MivoGuideline.h"
@@ -320,6 +322,20 @@ void CQV_MivoControlMatUI::DrawPageObjects(CQV_MivoPage* page, CQV_MivoGfxContex
         DrawObjectTree(page->m_pRoot, context, mode);
 }
 
+namespace {
+// A plain shape of enough points for a stroke that could hold the window.
+bool MayHaveHeavyStroke(CQV_MivoObject* object)
+{
+    if (object->m_Type != kMivoTypeShape)
+        return false;
+    size_t points = 0;
+    if (CQV_MivoPathList* list = object->GetPathList(4))
+        for (const CQV_MivoSubPath* sp : list->SubPaths())
+            points += sp->m_Points.size();
+    return CQV_MivoMatHeavyStrokes::MayBeHeavy(points);
+}
+} // namespace
+
 void CQV_MivoControlMatUI::DrawObjectTree(CQV_MivoObject* object, CQV_MivoGfxContext& context, unsigned long mode)
 {
     if (!object || !object->IsVisible())
@@ -328,6 +344,15 @@ void CQV_MivoControlMatUI::DrawObjectTree(CQV_MivoObject* object, CQV_MivoGfxCon
         if (!PassesMode(object, mode))
             return;
         const CQV_Color fill = object->m_FillColor;
+        if (&context == &m_GfxObjects && m_pHeavyStrokes && MayHaveHeavyStroke(object)) {
+            // The stroke may go to a worker: the window answers while it is drawn.
+            const uint64_t id = object->m_UniqueId;
+            const long w = m_GfxObjects.GetWidth(), h = m_GfxObjects.GetHeight();
+            context.SetStrokeTaker([this, id, w, h](cairo_t* cr) { return m_pHeavyStrokes->Take(cr, id, w, h); });
+            object->Draw(context, LeafDrawFlags(mode, m_ToolId), nullptr, &fill);
+            context.SetStrokeTaker(nullptr);
+            return;
+        }
         object->Draw(context, LeafDrawFlags(mode, m_ToolId), nullptr, &fill);
         return;
     }

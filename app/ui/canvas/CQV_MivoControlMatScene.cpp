@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <unordered_set>
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
@@ -62,6 +63,22 @@ std::vector<CQV_Rect<long>> Disjoint(std::vector<CQV_Rect<long>> rects)
                 }
     }
     return rects;
+}
+
+// Many rectangles (a move of many objects) become their bounding rectangle: making
+// them disjoint takes time growing with the square of their count.
+constexpr size_t kMaxRepaintRects = 64;
+
+std::vector<CQV_Rect<long>> BoundedRects(std::vector<CQV_Rect<long>> rects)
+{
+    rects.erase(std::remove_if(rects.begin(), rects.end(), IsEmpty), rects.end());
+    if (rects.size() <= kMaxRepaintRects)
+        return rects;
+    CQV_Rect<long> all = rects.front();
+    for (const CQV_Rect<long>& r : rects)
+        all = CQV_Rect<long>(std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+                             std::max(all.bottom, r.bottom));
+    return {all};
 }
 
 // The selected and unselected modes of DrawObjectTree, for a unit reached through its
@@ -445,21 +462,46 @@ void CQV_MivoControlMatUI::FinishPendingRedraw()
     ShowObjectsLayer(false);
 }
 
-void CQV_MivoControlMatUI::RepaintMovedObjects()
+void CQV_MivoControlMatUI::RepaintMovedObjects() { RepaintObjectsOfIds({}); }
+
+void CQV_MivoControlMatUI::RepaintObjectsOfIds(const std::vector<uint64_t>& ids)
 {
     CQV_MivoPage* page = GetPage();
-    std::vector<CQV_Rect<double>> changed;
-    if (!page || !IsScenePictureCurrent() || !m_SceneIndex.TakeMoves(page->m_pRoot, changed)) {
+    if (!page || !IsScenePictureCurrent()) {
         UpdateView(0);
         return;
     }
+    const std::unordered_set<uint64_t> named(ids.begin(), ids.end());
+    auto isNamed = [&](const CQV_MivoObject* o) {
+        for (; o; o = o->m_pParent)
+            if (named.count(o->m_UniqueId))
+                return true;
+        return false;
+    };
+    // Every unit that moved (TakeMoves gives both its boxes), and both boxes of the named
+    // ones. The index's objects may be gone until TakeMoves finds the same units again:
+    // only then are the boxes before matched to them, unit for unit.
+    std::vector<CQV_MivoMatSceneIndex::Unit> before;
+    if (!named.empty())
+        before = m_SceneIndex.Units();
+    std::vector<CQV_Rect<double>> changed;
+    if (!m_SceneIndex.TakeMoves(page->m_pRoot, changed)) {
+        UpdateView(0);
+        return;
+    }
+    const std::vector<CQV_MivoMatSceneIndex::Unit>& now = m_SceneIndex.Units();
+    for (size_t i = 0; i < before.size() && i < now.size(); ++i)
+        if (isNamed(now[i].object)) {
+            changed.push_back(before[i].box);
+            changed.push_back(now[i].box);
+        }
     std::vector<CQV_Rect<long>> rects;
     if (m_bLifted)
         rects.push_back(m_LiftedRect);
     m_bLifted = false;
     for (const CQV_Rect<double>& b : changed)
         rects.push_back(ViewRectOfUnits(b));
-    RedrawSceneRects(rects, 255);
+    RedrawSceneRects(BoundedRects(std::move(rects)), 255);
     ShowObjectsLayer(true);
     SchedulePendingRedraw();
 }

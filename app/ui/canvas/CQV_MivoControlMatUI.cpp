@@ -58,12 +58,20 @@ CQV_MivoControlMatUI::CQV_MivoControlMatUI(CQV_MivoWorkspaceHost* workspace)
     m_pCurrentTool = &m_ToolArrow;
     m_TrackState.m_pWorkspace = workspace;
     SetHandleStyle(0);
+    // A stroke drawn on a worker is shown by drawing its area again, as any edit is.
+    m_pHeavyStrokes = std::make_unique<CQV_MivoMatHeavyStrokes>([this](const CQV_Rect<long>& rect) {
+        if (IsScenePictureCurrent() && !m_bLifted) {
+            RedrawSceneRects({rect}, 255);
+            ShowObjectsLayer(true);
+        }
+    });
 }
 
 void Mivo_InstallLiveKeyHook() { g_MivoLiveKeyQuery = &QV_IsLiveKeyDown; }
 
 CQV_MivoControlMatUI::~CQV_MivoControlMatUI()
 {
+    m_pHeavyStrokes.reset();
     if (m_pKeptPicture)
         cairo_surface_destroy(m_pKeptPicture);
     if (m_bOwnsView)
@@ -1106,11 +1114,11 @@ void CQV_MivoControlMatUI::HoldDrawing(bool hold)
     }
 }
 
-void CQV_MivoControlMatUI::OnCommandDone(bool changedObjects)
+void CQV_MivoControlMatUI::OnCommandDone(bool changedObjects, bool findMoves)
 {
     if (changedObjects)
         RepaintObjects();
-    else
+    else if (findMoves)
         RepaintMovedObjects();
     if (m_TrackState.m_nSteps > 0)
         m_TrackState.m_nSteps = 0;

@@ -11,6 +11,7 @@
 
 #include "app/document/CQV_MivoToolData.h"
 #include "app/operations/CQV_MivoCutJobObjects.h"
+#include "app/ui/canvas/CQV_MivoMatHeavyStrokes.h"
 #include "app/ui/canvas/CQV_MivoMatSceneIndex.h"
 #include "app/ui/canvas/CQV_MivoSnapContext.h"
 #include "app/ui/canvas/CQV_MivoToolUI.h"
@@ -381,6 +382,10 @@ public:
     // After objects moved, scaled or turned (a drop, a nudge): only the areas they left
     // and took are drawn; any other change falls back to UpdateView.
     void RepaintMovedObjects();
+    // After the objects of these ids (and what they hold) changed place only, as an
+    // undone move: the areas they left and took are drawn, also when their boxes stayed
+    // (a turn by half a circle); any other change falls back to UpdateView.
+    void RepaintObjectsOfIds(const std::vector<uint64_t>& ids);
     // After the selection alone changed: the frame over the kept picture.
     void RepaintSelection();
     // For a drag: the selection's area of the objects layer drawn without it.
@@ -395,6 +400,8 @@ public:
     const CQV_MivoMatSceneIndex& GetSceneIndex() const { return m_SceneIndex; }
     // Units drawn into the objects layer so far, for tests and benchmarks.
     size_t GetDrawnUnitCount() const { return m_DrawnUnits; }
+    // Strokes of the objects layer still being drawn on workers.
+    size_t GetPendingStrokeCount() const { return m_pHeavyStrokes ? m_pHeavyStrokes->GetPendingCount() : 0; }
 
     CQV_MivoGfxContext& GetMatLayer() { return m_GfxMat; }
     CQV_MivoGfxContext& GetObjectsLayer() { return m_GfxObjects; }
@@ -409,7 +416,9 @@ public:
     // After a handled menu command: repaint, and forget the keys counted during a drag.
     // A command that drew the page itself or changed only the view or the selection
     // keeps the kept picture (what was added, removed or moved is still drawn).
-    void OnCommandDone(bool changedObjects = true);
+    // findMoves: whether objects may have moved without the command drawing them (not
+    // after a command that drew the page itself).
+    void OnCommandDone(bool changedObjects = true, bool findMoves = true);
     // While held, each drawing of the page is put off; the last release draws it once if
     // any was asked for (a project being put on the mat changes its size, zoom and place).
     void HoldDrawing(bool hold);
@@ -619,6 +628,8 @@ protected:
     bool HoldsObject(const CQV_MivoObject* object) const;
     void ScheduleHoverSlice();
     std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
+    // Strokes too costly to draw between events, drawn on workers.
+    std::unique_ptr<CQV_MivoMatHeavyStrokes> m_pHeavyStrokes;
     size_t m_DrawnUnits = 0;
 
 private:

@@ -8,6 +8,7 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
+#include "app/ui/canvas/CQV_MivoMatHeavyStrokes.h"
 #include "app/ui/effects/CQV_MivoFxDialog_Nest.h"
 #include "toolkit/graphics/CQV_FontDesc.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
@@ -19,9 +20,19 @@ constexpr uint32_t kNestRulerColour = 0xDDDDDD;
 constexpr uint64_t kNestPreviewDrawFlags = 7;
 } // namespace
 
-CQV_MivoControlFxNestPreview::CQV_MivoControlFxNestPreview(CQV_MivoFxDialog_Nest* pDialog) : m_pDialog(pDialog) {}
+CQV_MivoControlFxNestPreview::CQV_MivoControlFxNestPreview(CQV_MivoFxDialog_Nest* pDialog)
+    : m_pDialog(pDialog),
+      // An outline drawn on a worker shows with the next picture.
+      m_pHeavyStrokes(std::make_unique<CQV_MivoMatHeavyStrokes>([this](const CQV_Rect<long>&) {
+          if (!m_bFrozen && !m_bRendering) {
+              Render(kRenderKeepZoom);
+              Blit();
+          }
+      }))
+{
+}
 
-CQV_MivoControlFxNestPreview::~CQV_MivoControlFxNestPreview() = default;
+CQV_MivoControlFxNestPreview::~CQV_MivoControlFxNestPreview() { m_pHeavyStrokes.reset(); }
 
 bool CQV_MivoControlFxNestPreview::Attach(QV_NATIVE_VIEW view)
 {
@@ -231,9 +242,17 @@ void CQV_MivoControlFxNestPreview::Render(int flags)
 
 void CQV_MivoControlFxNestPreview::DrawObjects(CQV_MivoGfxContext& g)
 {
-    for (CQV_MivoObject* o : m_vObjects)
-        if (o)
-            o->Draw(g, kNestPreviewDrawFlags, nullptr, nullptr);
+    // A stroke that would hold the window goes to a worker; each stroke of an object
+    // (a group has one a shape) keeps a picture of its own.
+    const long w = m_ContextSize.x, h = m_ContextSize.y;
+    for (CQV_MivoObject* o : m_vObjects) {
+        if (!o)
+            continue;
+        uint64_t stroke = uint64_t(o->m_UniqueId) << 20;
+        g.SetStrokeTaker([&](cairo_t* cr) { return m_pHeavyStrokes->Take(cr, stroke++, w, h); });
+        o->Draw(g, kNestPreviewDrawFlags, nullptr, nullptr);
+        g.SetStrokeTaker(nullptr);
+    }
 }
 
 void CQV_MivoControlFxNestPreview::DrawRulers(CQV_MivoGfxContext& g, const CQV_Rect<long>& rect)

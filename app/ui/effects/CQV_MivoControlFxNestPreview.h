@@ -15,6 +15,7 @@
 class CQV_MivoData;
 class CQV_MivoFxDialog_Nest;
 class CQV_MivoGfxContext;
+class CQV_MivoMatHeavyStrokes;
 class CQV_MivoObject;
 
 class CQV_MivoControlFxNestPreview : public CQV_ControlScrollViewContent, public CQV_MivoFxNestPreviewViewClient {
@@ -82,4 +83,5 @@ private:
     // tried again at the next renders.
     CQV_Point<int64_t> m_PendingScroll{0, 0};
     int m_nPendingScrollTries = 0;
+    std::unique_ptr<CQV_MivoMatHeavyStrokes> m_pHeavyStrokes;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <ostream>
 #include <vector>
@@ -27,6 +30,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/effects/CQV_MivoFxDialogs.h"
+#include "tests/app/operations/OpsTestUtil.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/PreviewLeaves_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
@@ -209,6 +213,84 @@ TEST_F(EffectWindowsTest, NestingSaysInItsWindowWhatItLeftOutAndWhy)
     ASSERT_EQ(m_Boxes.GetShown().size(), 1u);
     EXPECT_NE(m_Boxes.GetShown()[0].text.find("do not fit into the bin"), std::string::npos);
     EXPECT_EQ(Design(), before) << "Cancel moves nothing";
+}
+
+// A shape of two outlines is nested by their hull. Built over a hostile shape (a vertex at
+// 1e300, or a star of a million points beside a square), the hull's budget refuses it: the
+// nesting opened by its menu command in the running program says so in words within
+// seconds, and the page is as it was after Cancel.
+TEST_F(EffectWindowsTest, NestingRefusesAHostileOutlineInWordsAndLeavesThePage)
+{
+    struct HostileCase {
+        const char* name;
+        std::function<CQV_MivoObjectShape*()> make;
+        const char* words;
+    };
+    const HostileCase cases[] = {
+        {"VertexAt1e300",
+         [] {
+             CQV_MivoObjectShape* s = opstest::Rect(0, 0, 50, 50, "Far");
+             s->m_PathList.MoveTo(2, 100, 0);
+             s->m_PathList.LineTo(110, 0);
+             s->m_PathList.CurveTo(1e300, 1e300, -1e300, 1e300, 100, 10);
+             s->m_PathList.EndPath(1);
+             return s;
+         },
+         "too far away"},
+        {"MillionPointStar",
+         [] {
+             CQV_MivoObjectShape* s = opstest::Star(1000000);
+             s->m_PathList.AddRect(CQV_Rect<double>(300, 0, 350, 50));
+             // Outlined only: a fill of a million points still takes cairo seconds.
+             s->SetFillType(0);
+             s->SetName("Star");
+             return s;
+         },
+         "more than the 250000"},
+    };
+    StartRunningApp();
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_MivoPage* page = Page();
+        ASSERT_NE(page, nullptr);
+        CQV_MivoObjectShape* shape = c.make();
+        shape->m_PathList.UpdateBounds();
+        shape->RecomputeBounds();
+        page->AddObject(shape, 1, nullptr);
+        m_pWorkspace->UpdateMatView(0);
+        QV_SendMainMenuCommand(QV_FourCC("sall"));
+        const std::string before = Design();
+        const size_t boxesBefore = m_Boxes.GetShown().size();
+        double seconds = -1;
+        WindowSteps steps;
+        steps.Add("Nesting...", mivora_test::VisibleDialog, [&](QWidget* w) {
+            const auto start = std::chrono::steady_clock::now();
+            mivora_test::ClickShown(w, "bUpd");
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            // The window shows again once the run's progress window has gone.
+            EXPECT_TRUE(PumpUntil([&] {
+                auto* cancel = w->findChild<QAbstractButton*>("bCancel");
+                return cancel && cancel->isVisible();
+            }, 10000));
+            mivora_test::ClickShown(w, "bCancel");
+        });
+        ASSERT_TRUE(Run(QV_FourCC("mONs"), steps));
+        EXPECT_GE(seconds, 0.0);
+        EXPECT_LT(seconds, 10.0) << "the refusal comes within its budget";
+        const auto& shown = m_Boxes.GetShown();
+        const bool told = std::any_of(shown.begin() + long(boxesBefore), shown.end(), [&](const auto& box) {
+            return box.text.find(c.words) != std::string::npos;
+        });
+        EXPECT_TRUE(told) << "the refusal is told in words";
+        for (size_t k = boxesBefore; k < shown.size(); ++k)
+            EXPECT_FALSE(shown[k].text.empty());
+        EXPECT_EQ(Design(), before) << "the page is unchanged";
+        // The next case starts from an empty page.
+        page->m_Selection.Clear();
+        page->DeleteLayer(shape, nullptr, nullptr);
+        m_pWorkspace->UpdateMatView(0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EffectsMenu, MainWindowEffects, ::testing::ValuesIn(kEffects),

@@ -145,12 +145,13 @@ TEST_F(MainWindowOpenUndo, UndoAndRedoOfAMoveApplyTheKeptRecords)
     ASSERT_NE(step, nullptr);
     fs::remove(step->m_CopyFile.GetPathString());
 
-    // Each draws the page at most once (what the window shows is painted from it).
+    // Each draws the page at most once (what the window shows is painted from it); a
+    // move's step draws only the places the objects left and took.
     draws = 0;
     uint64_t drawn = Mat()->GetScenesComposed();
     Pick("undV");
     EXPECT_LE(draws, 1);
-    EXPECT_EQ(Mat()->GetScenesComposed() - drawn, 1u);
+    EXPECT_LE(Mat()->GetScenesComposed() - drawn, 1u);
     EXPECT_EQ(Design(true), before);
     EXPECT_EQ(Picture(true), pictureBefore);
     EXPECT_EQ(Page()->m_Selection.GetCount(), int64_t(Page()->m_pRoot->m_Children.size()) - 1);
@@ -158,7 +159,7 @@ TEST_F(MainWindowOpenUndo, UndoAndRedoOfAMoveApplyTheKeptRecords)
     drawn = Mat()->GetScenesComposed();
     Pick("redV");
     EXPECT_LE(draws, 1);
-    EXPECT_EQ(Mat()->GetScenesComposed() - drawn, 1u);
+    EXPECT_LE(Mat()->GetScenesComposed() - drawn, 1u);
     EXPECT_EQ(Design(true), moved);
     EXPECT_EQ(Picture(true), pictureMoved);
     ExpectNoMessages();

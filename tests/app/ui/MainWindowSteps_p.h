@@ -14,9 +14,12 @@
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
+#include "toolkit/core/CQV_XmlWriter.h"
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <memory>
@@ -163,8 +166,13 @@ inline void DescribeTree(std::ostringstream& out, const CQV_MivoObject* object)
     if (!object)
         return;
     const CQV_Rect<double>& b = object->m_Bounds;
-    out << '[' << object->m_Type << ' ' << int64_t(b.left * 100) << ' ' << int64_t(b.top * 100) << ' '
-        << int64_t(b.right * 100) << ' ' << int64_t(b.bottom * 100) << ' ' << object->m_Visible;
+    // Hundredths, held within a long: a hostile shape's bounds reach 1e300.
+    auto hundredths = [](double v) {
+        const double h = v * 100;
+        return h == h ? int64_t(std::clamp(h, -9.0e18, 9.0e18)) : int64_t(0);
+    };
+    out << '[' << object->m_Type << ' ' << hundredths(b.left) << ' ' << hundredths(b.top) << ' '
+        << hundredths(b.right) << ' ' << hundredths(b.bottom) << ' ' << object->m_Visible;
     for (const CQV_MivoObject* child : object->m_Children)
         DescribeTree(out, child);
     out << ']';
@@ -175,6 +183,17 @@ inline std::string DescribeTree(const CQV_MivoObject* object)
     std::ostringstream out;
     DescribeTree(out, object);
     return out.str();
+}
+
+// The page as its file has it, byte for byte.
+inline std::string PageBytes(CQV_MivoWorkspaceUI& workspace)
+{
+    std::unique_ptr<CQV_MivoUndoFormat> format(g_MivoNewUndoFormat(workspace.GetCurrentData()));
+    CQV_XmlWriterMemory writer;
+    writer.Open(CQV_FileWriterSettings());
+    format->WritePage(workspace.GetCurrentPage(), writer);
+    writer.Close();
+    return std::string(reinterpret_cast<const char*>(writer.m_pBuffer), static_cast<size_t>(writer.GetLength()));
 }
 
 // File > New Project, then File > Import of the file at `path` through the scripted

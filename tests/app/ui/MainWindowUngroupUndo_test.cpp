@@ -54,15 +54,7 @@ public:
 
     CQV_MivoPage* Page() const { return m_pWorkspace->GetCurrentPage(); }
     // The page as its file has it, byte for byte.
-    std::string PageBytes() const
-    {
-        std::unique_ptr<CQV_MivoUndoFormat> format(g_MivoNewUndoFormat(m_pWorkspace->GetCurrentData()));
-        CQV_XmlWriterMemory writer;
-        writer.Open(CQV_FileWriterSettings());
-        format->WritePage(Page(), writer);
-        writer.Close();
-        return std::string(reinterpret_cast<const char*>(writer.m_pBuffer), static_cast<size_t>(writer.GetLength()));
-    }
+    std::string PageBytes() const { return mivora_test::PageBytes(*m_pWorkspace); }
     // The objects under the root and in its folders that hold a move of their own not
     // yet handed down to their shapes.
     static int PendingGroups(const CQV_MivoObject* object)

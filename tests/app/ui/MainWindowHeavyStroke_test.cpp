@@ -1,0 +1,128 @@
+// A shape whose outline lies over itself thousands of times (a star of long spikes)
+// on the mat of the running program: cairo takes seconds to minutes to stroke it at
+// once, so the outline is drawn on a worker while the window goes on answering, and
+// the mat then shows it as one stroke of the shape draws it.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "app/bridges/CQV_MivoWorkspaceViewController.h"
+#include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoPage.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "tests/app/operations/OpsTestUtil.h"
+#include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/app/ui/RunningAppTest_p.h"
+#include "toolkit/graphics/CQV_MivoGfxContext.h"
+
+namespace main_window_heavy_stroke {
+
+// The ring between the star's two radii (0.4 and 2 inches) at zoom 1, in pixels.
+constexpr double kRingPixels = 3.14159 * (2.0 * 2.0 - 0.4 * 0.4) * 96 * 96;
+
+class MainWindowHeavyStroke : public mivora_test::RunningAppTest {
+protected:
+    CQV_MivoControlMatUI* Mat() const { return m_pWorkspace->GetMatControl(); }
+    // Pixels of the objects layer whose colour differs by more than a quarter in a channel.
+    static size_t DifferentPixels(cairo_surface_t* a, cairo_surface_t* b)
+    {
+        cairo_surface_flush(a);
+        cairo_surface_flush(b);
+        const int w = std::min(cairo_image_surface_get_width(a), cairo_image_surface_get_width(b));
+        const int h = std::min(cairo_image_surface_get_height(a), cairo_image_surface_get_height(b));
+        const int sa = cairo_image_surface_get_stride(a), sb = cairo_image_surface_get_stride(b);
+        const unsigned char* pa = cairo_image_surface_get_data(a);
+        const unsigned char* pb = cairo_image_surface_get_data(b);
+        size_t n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c)
+                    if (std::abs(int(pa[y * sa + x * 4 + c]) - int(pb[y * sb + x * 4 + c])) > 64) {
+                        ++n;
+                        break;
+                    }
+        return n;
+    }
+};
+
+TEST_F(MainWindowHeavyStroke, TheOutlineIsDrawnOnAWorkerAsOneStrokeDrawsIt)
+{
+    struct Case {
+        const char* name;
+        int points;
+        bool compare;  // one cairo stroke of it takes well under a second: drawn to compare
+        bool slow;     // its pieces take the worker seconds
+    };
+    const Case cases[] = {{"2,000 spikes", 4000, true, false}, {"100,000 spikes", 200000, false, true}};
+    StartRunningApp();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QV_SendMainMenuCommand(QV_FourCC("new "));
+        Pump(300);
+        CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
+        ASSERT_NE(page, nullptr);
+        CQV_MivoObjectShape* star = opstest::SpikyStar(c.points, 3.5 * 96, 3.0 * 96, 0.4 * 96, 2.0 * 96);
+        star->m_PathList.UpdateBounds();
+        star->RecomputeBounds();
+        star->SetFillType(1);
+        star->SetFillColor(CQV_Color(0xE06030u));
+        page->AddObject(star, 1, nullptr);
+        // The window's timer goes on ticking while the outline is drawn.
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(10);
+        m_pWorkspace->UpdateMatView(0);
+        EXPECT_EQ(Mat()->GetPendingStrokeCount(), 1u) << "the outline goes to a worker";
+        cairo_surface_t* filled = CQV_MivoControlMatUI::CopyImageSurface(Mat()->GetObjectsLayer().GetSurface());
+        ASSERT_NE(filled, nullptr);
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return Mat()->GetPendingStrokeCount() == 0; }, 120000));
+        timer.stop();
+        if (c.slow)
+            EXPECT_GT(ticks, 3) << "the window answered while the outline was drawn";
+        cairo_surface_t* shown = CQV_MivoControlMatUI::CopyImageSurface(Mat()->GetObjectsLayer().GetSurface());
+        ASSERT_NE(shown, nullptr);
+        // The outline is there: the black lines cover the star's ring where the fill showed.
+        EXPECT_GT(DifferentPixels(filled, shown), size_t(0.3 * kRingPixels * Mat()->GetZoom() * Mat()->GetZoom()));
+        const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+        cairo_surface_write_to_png(shown, (std::string(folder ? folder : ".") + "/heavy_stroke_" +
+                                           std::to_string(c.points) + ".png").c_str());
+        if (c.compare) {
+            // The fill as the mat drew it, then one stroke of the shape on it.
+            cairo_surface_t* drawn = CQV_MivoControlMatUI::CopyImageSurface(filled);
+            cairo_t* cr = cairo_create(drawn);
+            CQV_MivoGfxContext reference;
+            ASSERT_TRUE(reference.Create(cairo_image_surface_get_width(drawn), cairo_image_surface_get_height(drawn),
+                                         QV_GFX_KIND_VIEW_ARGB, cr));
+            reference.SaveState();
+            Mat()->ApplyViewTransform(reference);
+            star->Draw(reference, 0x21, nullptr, nullptr);
+            reference.RestoreState();
+            reference.Release();
+            cairo_destroy(cr);
+            const size_t differ = DifferentPixels(shown, drawn);
+            cairo_surface_destroy(drawn);
+            // Where two pieces meet, their antialiased edges add up a little otherwise.
+            const CQV_Rect<double> b = star->m_Bounds;
+            const double area = (b.right - b.left) * (b.bottom - b.top) * Mat()->GetZoom() * Mat()->GetZoom();
+            EXPECT_LT(double(differ), 0.002 * area) << differ << " pixels differ";
+        }
+        cairo_surface_destroy(filled);
+        cairo_surface_destroy(shown);
+        // The next case on a page of its own.
+        page->m_Selection.Clear();
+        page->DeleteLayer(star, nullptr, nullptr);
+        m_pWorkspace->UpdateMatView(0);
+    }
+}
+
+}  // namespace main_window_heavy_stroke
