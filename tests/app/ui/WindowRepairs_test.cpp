@@ -140,4 +140,30 @@ TEST_F(WindowRepairs, AFrameClipCairoWroteComesInAsAnOuterAndAnInnerOutline)
     mivora_clip_frame::ExpectTheFrame(dir, file, *clip);
 }
 
+// The crop tool (reached by the knife's button) spanned over a shape reaching out to
+// 1e300 and Return: the clipper cannot take the shape, so the user is told in words,
+// the page stays as it was and no undo step is made.
+TEST_F(WindowRepairs, ACropOfAShapeOutOfReachSaysSoAndChangesNothing)
+{
+    StartRunningApp();
+    m_pWindow->resize(1200, 800);
+    m_pWindow->show();
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    ASSERT_NE(Page(), nullptr);
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_OK);
+    AddPolygon({{1, 1}, {1e300, 2}, {1, 3}});
+    m_pWorkspace->UpdateMatView(0);
+    const std::string before = Points();
+    const int64_t steps = UndoSteps();
+    ClickTool("m_buttonCut");
+    ASSERT_EQ(m_pWorkspace->GetMat()->GetToolId(), CQV_MivoToolData::Crop);
+    DragOnMat(0.5, 0.5, 3, 4);
+    PressReturn();
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return boxes.GetCount() > 0; }, 10000)) << "the crop said nothing";
+    EXPECT_NE(boxes.GetShown()[0].text.find("too far from the mat"), std::string::npos) << boxes.GetShown()[0].text;
+    EXPECT_EQ(Points(), before);
+    EXPECT_EQ(UndoSteps(), steps);
+}
+
 }  // namespace window_repairs
