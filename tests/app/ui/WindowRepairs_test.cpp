@@ -166,4 +166,66 @@ TEST_F(WindowRepairs, ACropOfAShapeOutOfReachSaysSoAndChangesNothing)
     EXPECT_EQ(UndoSteps(), steps);
 }
 
+struct PreviewCase {
+    const char* name;
+    bool far;  // else a million points
+};
+
+class NestPreviewOutOfReach : public WindowRepairs, public ::testing::WithParamInterface<PreviewCase> {};
+
+// Nesting opened by its menu command over a shape the drawing library cannot draw in
+// reasonable time (out to 1e300, or of a million points) beside a square: the window
+// opens, its preview shows the square and says in words that shapes were left out.
+TEST_P(NestPreviewOutOfReach, OpensAndSaysWhatItLeftOut)
+{
+    StartRunningApp();
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    ASSERT_NE(Page(), nullptr);
+    mivora_test::ScriptedMessageBoxes boxes;
+    boxes.SetFallback(QV_RESULT_OK);
+    AddPolygon({{1, 1}, {2, 1}, {2, 2}, {1, 2}});
+    if (GetParam().far) {
+        AddPolygon({{3, 1}, {1e300, 2}, {3, 3}});
+    } else {
+        std::vector<std::pair<double, double>> ring;
+        for (int i = 0; i < 1000000; ++i) {
+            const double a = 2 * M_PI * i / 1000000;
+            ring.push_back({6 + 2 * std::cos(a) * (1 + 0.05 * (i % 2)), 6 + 2 * std::sin(a)});
+        }
+        AddPolygon(ring);
+    }
+    QV_SendMainMenuCommand(QV_FourCC("sall"));
+    bool shown = false;
+    QImage picture;
+    mivora_test::WindowSteps steps;
+    steps.Add("Nesting...", mivora_test::VisibleDialog, [&](QWidget* w) {
+        shown = true;
+        QWidget* preview = w->findChild<QWidget*>("uPrv");
+        if (preview) {
+            preview->repaint();
+            picture = preview->grab().toImage();
+            picture.save(QString::fromStdString(Shots() + "/nest_preview_" + GetParam().name + ".png"));
+        }
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    ASSERT_TRUE(mivora_test::SendAndAnswer(QV_FourCC("mONs"), steps));
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(picture.isNull()) << "no preview in the nesting window";
+    // The note sits white over the grey above and left of the mat (the rulers take the
+    // first 16 pixels of the view, wherever it is scrolled to), black words on it.
+    int white = 0, words = 0;
+    for (int y = 20; y < 56; ++y)
+        for (int x = 36; x < picture.width() - 8; ++x) {
+            const QColor c(picture.pixel(x, y));
+            white += y < 48 && c.rgb() == QColor(255, 255, 255).rgb();
+            words += c.lightness() < 128;
+        }
+    EXPECT_GT(white, 1500) << "no note in the preview";
+    EXPECT_GT(words, 50) << "the note has no words";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowRepairs, NestPreviewOutOfReach,
+                         ::testing::Values(PreviewCase{"Far", true}, PreviewCase{"MillionPoints", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace window_repairs
