@@ -228,4 +228,39 @@ INSTANTIATE_TEST_SUITE_P(WindowRepairs, NestPreviewOutOfReach,
                          ::testing::Values(PreviewCase{"Far", true}, PreviewCase{"MillionPoints", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The library window moved by the user, then the cut preview opened by its menu command
+// (which sets the library aside) and closed: the library is back where the user put it.
+TEST_F(WindowRepairs, TheLibraryComesBackFromTheCutPreviewWhereTheUserPutIt)
+{
+    StartRunningApp();
+    m_pWindow->show();
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    ASSERT_NE(Page(), nullptr);
+    AddPolygon({{1, 1}, {2, 1}, {2, 2}, {1, 2}});
+    QV_SendMainMenuCommand(QV_FourCC("mWlb"));
+    CQV_MivoMyLibraryDialog* library = m_pWorkspace->GetLibraryWindow();
+    ASSERT_NE(library, nullptr);
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return library->IsWindowVisible(); }, 5000));
+    library->SetWindowPosition(333, 222);
+    Pump(30);
+    QV_RECT moved;
+    library->GetWindowRect(&moved);
+    QV_SendMainMenuCommand(QV_FourCC("mPrv"));
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return !library->IsWindowVisible(); }, 5000));
+    // Done in the preview's options window ends the preview.
+    QWidget* options = nullptr;
+    ASSERT_TRUE(mivora_test::PumpUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == "CQVNS_MivoPreviewOptionsWindowController")
+                options = w;
+        return options != nullptr;
+    }, 5000));
+    mivora_test::ClickShown(options, "bOk");
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return library->IsWindowVisible(); }, 5000));
+    QV_RECT back;
+    library->GetWindowRect(&back);
+    EXPECT_EQ(back.left, moved.left);
+    EXPECT_EQ(back.top, moved.top);
+}
+
 }  // namespace window_repairs
