@@ -3,6 +3,7 @@
 // options window that switches what the preview draws.
 
 #include <algorithm>
+#include <map>
 
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
@@ -23,6 +24,15 @@ namespace {
 constexpr int64_t kPreviewHidLibrary = 1;
 constexpr int64_t kPreviewHidStore = 2;
 constexpr int64_t kPreviewHidDownloads = 4;
+
+// Where the library window stood when each workspace's preview set it aside. A window
+// shown again without a place of its own is placed anew by the window manager, which
+// forgets where the user had moved it.
+std::map<const CQV_MivoWorkspaceUI*, QV_RECT>& PreviewLibraryPlaces()
+{
+    static std::map<const CQV_MivoWorkspaceUI*, QV_RECT> places;
+    return places;
+}
 
 // A stored coordinate of the options window on one axis of the visible screen: below
 // 0 or beyond the screen's extent it becomes 0.
@@ -122,6 +132,7 @@ void CQV_MivoWorkspaceUI::ShowPreviewOptions()
         m_nPreviewHiddenWindows = 0;
     if (CQV_MivoMyLibraryDialog* library = GetLibraryWindow(); library && library->IsWindowVisible()) {
         m_nPreviewHiddenWindows |= kPreviewHidLibrary;
+        library->GetWindowRect(&PreviewLibraryPlaces()[this]);
         library->HideWindow();
     }
     if (CQV_MivoStoreDialog* store = GetStoreDialog(); store && store->IsWindowVisible()) {
@@ -166,8 +177,12 @@ void CQV_MivoWorkspaceUI::ClosePreview(bool)
             mat->EndPreview();
     }
     if (m_nPreviewHiddenWindows & kPreviewHidLibrary)
-        if (CQV_MivoMyLibraryDialog* library = GetLibraryWindow())
+        if (CQV_MivoMyLibraryDialog* library = GetLibraryWindow()) {
             library->ShowWindow(true);
+            if (auto place = PreviewLibraryPlaces().find(this); place != PreviewLibraryPlaces().end())
+                library->SetWindowPosition(place->second.left, place->second.top);
+        }
+    PreviewLibraryPlaces().erase(this);
     if (m_nPreviewHiddenWindows & kPreviewHidStore)
         if (CQV_MivoStoreDialog* store = GetStoreDialog())
             store->ShowWindow(true);

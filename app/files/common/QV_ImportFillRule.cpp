@@ -254,6 +254,18 @@ bool BoundaryRings(Rings& r)
     return true;
 }
 
+void AppendRings(CQV_MivoPathList& paths, const Paths& area, const Rings& r)
+{
+    for (const Path& ring : area) {
+        if (ring.size() < 3)
+            continue;
+        paths.MoveTo(2, QV_ClipperToDouble(ring[0].X, kScale) + r.originX, QV_ClipperToDouble(ring[0].Y, kScale) + r.originY);
+        for (size_t k = 1; k < ring.size(); ++k)
+            paths.LineTo(QV_ClipperToDouble(ring[k].X, kScale) + r.originX, QV_ClipperToDouble(ring[k].Y, kScale) + r.originY);
+        paths.EndPath(1);
+    }
+}
+
 } // namespace
 
 QV_IMPORT_FILL QV_PrepareImportFill(CQV_MivoPathList& paths, bool nonZero, bool stroked)
@@ -356,14 +368,42 @@ QV_IMPORT_FILL QV_PrepareImportFill(CQV_MivoPathList& paths, bool nonZero, bool 
             replaced.push_back(subs[i]);
     for (CQV_MivoSubPath* sub : replaced)
         paths.RemoveSubPath(sub);
-    for (const Path& ring : area) {
-        if (ring.size() < 3)
-            continue;
-        paths.MoveTo(2, QV_ClipperToDouble(ring[0].X, kScale) + r.originX, QV_ClipperToDouble(ring[0].Y, kScale) + r.originY);
-        for (size_t k = 1; k < ring.size(); ++k)
-            paths.LineTo(QV_ClipperToDouble(ring[k].X, kScale) + r.originX, QV_ClipperToDouble(ring[k].Y, kScale) + r.originY);
-        paths.EndPath(1);
-    }
+    AppendRings(paths, area, r);
     moveStroke();
     return result;
+}
+
+bool QV_PrepareImportClip(CQV_MivoPathList& paths, bool nonZero)
+{
+    QV_PrepareImportFill(paths, nonZero, false);
+    const std::vector<CQV_MivoSubPath*> subs = paths.SubPaths();
+    Rings r;
+    if (subs.size() < 2 || !ToRings(subs, r))
+        return false;
+    const Paths all = Chosen(r);
+    size_t vertices = 0;
+    for (const Path& p : all)
+        vertices += p.size();
+    // Contours that meet nowhere bound the clip as they stand, curves and all.
+    if (all.size() < 2 || vertices > kMaxVertices || !QV_ClipperWithinBudget({&all}) || !RingsMayCross(all))
+        return false;
+    // Contours that share edges (cairo writes a frame as four rectangles side by side)
+    // would be cut along the edges they share: the clip is the outline of the area,
+    // split where it touches itself, so that a frame is an outer and an inner outline.
+    ClipperLib::Clipper clipper;
+    clipper.StrictlySimple(true);
+    ClipperLib::PolyTree tree;
+    if (!QV_ClipperAddPaths(clipper, all, ClipperLib::ptSubject, true) ||
+        !QV_ClipperExecute(clipper, ClipperLib::ctUnion, tree, nonZero ? ClipperLib::pftNonZero : ClipperLib::pftEvenOdd))
+        return false;
+    Paths area;
+    ClipperLib::PolyTreeToPaths(tree, area);
+    ClipperLib::CleanPolygons(area);
+    area.erase(std::remove_if(area.begin(), area.end(), [](const Path& ring) { return ring.size() < 3; }), area.end());
+    if (area.empty())
+        return false;
+    for (CQV_MivoSubPath* sub : subs)
+        paths.RemoveSubPath(sub);
+    AppendRings(paths, area, r);
+    return true;
 }

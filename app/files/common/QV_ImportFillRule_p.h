@@ -26,3 +26,8 @@ struct QV_IMPORT_FILL {
 // taken out, and where that is not enough (a star, a path that crosses itself) the
 // contours replaced by the outline of the filled area.
 QV_IMPORT_FILL QV_PrepareImportFill(CQV_MivoPathList& paths, bool nonZero, bool stroked);
+
+// Makes `paths` the area a clip path of the file leaves showing, as QV_PrepareImportFill,
+// and where its contours share edges or cross, the outline of that area, split where it
+// touches itself. True when the contours were replaced.
+bool QV_PrepareImportClip(CQV_MivoPathList& paths, bool nonZero);

@@ -522,7 +522,7 @@ void CQV_MivoObjectImporterPdf::EndPath()
     m_pShape->m_PathList.EndPath(2);
     // A clip is the area its path fills.
     if (m_nPendingClipRule >= 0)
-        QV_PrepareImportFill(m_pShape->m_PathList, m_nPendingClipRule == 0, false);
+        QV_PrepareImportClip(m_pShape->m_PathList, m_nPendingClipRule == 0);
     m_nPendingClipRule = -1;
     CQV_MivoObject* pShape = m_pShape;
     m_pShape = nullptr;
@@ -626,7 +626,7 @@ void CQV_MivoObjectImporterPdf::PaintShape(bool bFill, bool bStroke, bool bEvenO
         // unpainted copy and the painted path stays a shape (it was only the clip).
         auto* pClipOutline = new CQV_MivoObjectShape;
         pClipOutline->m_PathList.AppendPaths(asPainted ? asPainted.get() : &pShape->m_PathList, 0);
-        QV_PrepareImportFill(pClipOutline->m_PathList, m_nPendingClipRule == 0, false);
+        QV_PrepareImportClip(pClipOutline->m_PathList, m_nPendingClipRule == 0);
         pClipOutline->SetFillType(1);
         pClipOutline->SetFillColor(CQV_Color(0xFFFFFFFFu));
         pClipOutline->SetStrokeType(0);

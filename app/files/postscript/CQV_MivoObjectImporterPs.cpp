@@ -186,7 +186,7 @@ const CQV_MivoObjectShape* CQV_MivoObjectImporterPs::ClipShape(const QV_PSVM_CLI
         auto pShape = std::make_unique<CQV_MivoObjectShape>();
         AppendPath(*clip.pPath, pShape->m_PathList);
         // A clip is the area its path fills, by its rule.
-        QV_PrepareImportFill(pShape->m_PathList, !clip.bEvenOdd, false);
+        QV_PrepareImportClip(pShape->m_PathList, !clip.bEvenOdd);
         pShape->m_PathList.RecomputeBounds();
         // One axis-aligned rectangle: what lies inside its box needs no clipping.
         bool bRect = pShape->m_PathList.GetSubPathCount() == 1;

@@ -464,6 +464,8 @@ void CQV_MivoObjectImporterSvg::EndClipContent(int kind)
         delete outline;
         return;
     }
+    // Each shape came in filling even-odd what its own rule fills.
+    QV_PrepareImportClip(outline->m_PathList, false);
     outline->SetName(CQV_String("<ClipPath>"));
     outline->RecomputeBounds();
     SvgAppendChild(group, outline);

@@ -19,6 +19,7 @@ constexpr double kCropUnits = 96.0;
 constexpr unsigned long kCropTextId = 4092;
 constexpr unsigned long kCropTitleText = 24312;
 constexpr unsigned long kCropRefusedText = 24313;
+constexpr unsigned long kCropOutOfReachText = 26800;
 // A new rectangle appears once the pointer is this far from the press point.
 constexpr double kCropNewRectThreshold = 5.0;
 
@@ -230,6 +231,9 @@ bool CQV_MivoToolUI_Crop::OnEnterKey()
     QV_ClipperResetRefusal();
     const int64_t met = chop.ChopWithRect(m_CropRect.left, m_CropRect.top, m_CropRect.right, m_CropRect.bottom);
     const bool refused = QV_ClipperRefusedForSize();
+    // A shape the clipper cannot take at all (points far beyond the mat) is left whole
+    // too, and must not pass for cropped.
+    const bool outOfReach = !refused && met > chop.m_Changed;
     // Objects wholly outside went even when none met the rectangle: that is a change
     // the user must be able to undo too. A shape whose crop was refused is no change.
     const bool changed = (met > 0 && chop.m_Changed > 0) || CropCountObjects(page->m_pRoot) != before;
@@ -243,8 +247,9 @@ bool CQV_MivoToolUI_Crop::OnEnterKey()
         workspace->RefreshProperties(0);
     m_pMat->UpdateView(0);
     // A crop its work budget refused leaves the shape whole: the user hears why.
-    if (refused)
-        Mivo_MessageBoxId(workspace ? workspace->GetParentWindow() : nullptr, kCropTitleText, kCropRefusedText);
+    if (refused || outOfReach)
+        Mivo_MessageBoxId(workspace ? workspace->GetParentWindow() : nullptr, kCropTitleText,
+                          refused ? kCropRefusedText : kCropOutOfReachText);
     return true;
 }
 

@@ -7,9 +7,11 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoSubPath.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/canvas/CQV_MivoMatHeavyStrokes.h"
 #include "app/ui/effects/CQV_MivoFxDialog_Nest.h"
+#include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_FontDesc.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
@@ -18,6 +20,37 @@ constexpr uint32_t kNestPreviewGrey = 0x777777;
 constexpr uint32_t kNestPreviewWhite = 0xFFFFFF;
 constexpr uint32_t kNestRulerColour = 0xDDDDDD;
 constexpr uint64_t kNestPreviewDrawFlags = 7;
+constexpr unsigned long kNestPreviewSkippedText = 26801;
+// Past these the drawing library takes minutes or never returns: such shapes are left
+// out of the preview (the nesting refuses them itself). Document units, and points of
+// one object with all its children.
+constexpr double kNestPreviewMaxCoordinate = 1.0e7;
+constexpr int64_t kNestPreviewMaxPoints = 200000;
+
+bool NestPreviewBoundsDrawable(const CQV_MivoObject* o)
+{
+    const CQV_Rect<double>& b = o->m_Bounds;
+    for (double v : {b.left, b.top, b.right, b.bottom})
+        if (!std::isfinite(v) || std::fabs(v) > kNestPreviewMaxCoordinate)
+            return false;
+    return true;
+}
+
+// The points of the object and its children, counted up to just past the limit.
+int64_t NestPreviewPoints(const CQV_MivoObject* o, int64_t counted)
+{
+    for (const CQV_MivoSubPath* sub : o->m_PathList.SubPaths()) {
+        counted += int64_t(sub->m_Points.size());
+        if (counted > kNestPreviewMaxPoints)
+            return counted;
+    }
+    for (const CQV_MivoObject* c : o->m_Children) {
+        counted = NestPreviewPoints(c, counted);
+        if (counted > kNestPreviewMaxPoints)
+            return counted;
+    }
+    return counted;
+}
 } // namespace
 
 CQV_MivoControlFxNestPreview::CQV_MivoControlFxNestPreview(CQV_MivoFxDialog_Nest* pDialog)
@@ -236,23 +269,55 @@ void CQV_MivoControlFxNestPreview::Render(int flags)
         DrawObjects(g);
         g.RestoreState();
         DrawRulers(g, CQV_Rect<long>(0, 0, vw, vh));
+        DrawSkippedNote(g, CQV_Rect<long>(0, 0, vw, vh));
     }
     m_bRendering = false;
 }
 
 void CQV_MivoControlFxNestPreview::DrawObjects(CQV_MivoGfxContext& g)
 {
-    // A stroke that would hold the window goes to a worker; each stroke of an object
-    // (a group has one a shape) keeps a picture of its own.
-    const long w = m_ContextSize.x, h = m_ContextSize.y;
-    for (CQV_MivoObject* o : m_vObjects) {
-        if (!o)
-            continue;
+    m_nSkipped = 0;
+    for (CQV_MivoObject* o : m_vObjects)
+        if (o)
+            DrawObject(g, o);
+}
+
+void CQV_MivoControlFxNestPreview::DrawObject(CQV_MivoGfxContext& g, CQV_MivoObject* o)
+{
+    if (!o->IsVisible())
+        return;
+    if (NestPreviewBoundsDrawable(o) && NestPreviewPoints(o, 0) <= kNestPreviewMaxPoints) {
+        // A stroke that would hold the window goes to a worker; each stroke of an object
+        // (a group has one a shape) keeps a picture of its own.
+        const long w = m_ContextSize.x, h = m_ContextSize.y;
         uint64_t stroke = uint64_t(o->m_UniqueId) << 20;
         g.SetStrokeTaker([&](cairo_t* cr) { return m_pHeavyStrokes->Take(cr, stroke++, w, h); });
         o->Draw(g, kNestPreviewDrawFlags, nullptr, nullptr);
         g.SetStrokeTaker(nullptr);
+        return;
     }
+    // A layer or group is drawn child by child, so that one shape out of reach hides
+    // only itself; a clip group shows only whole.
+    if (o->m_Children.empty() || o->m_Clip != 0) {
+        ++m_nSkipped;
+        return;
+    }
+    for (CQV_MivoObject* c : o->m_Children)
+        DrawObject(g, c);
+}
+
+void CQV_MivoControlFxNestPreview::DrawSkippedNote(CQV_MivoGfxContext& g, const CQV_Rect<long>& rect)
+{
+    if (m_nSkipped == 0)
+        return;
+    CQV_String text;
+    if (!text.LoadString(kNestPreviewSkippedText) || !text.GetString())
+        return;
+    const long band = long(kRulerThickness);
+    const CQV_Rect<long> box(rect.left + band + 4, rect.top + band + 4, rect.right - 4, rect.top + band + 40);
+    g.FillRect(box, kNestPreviewWhite);
+    g.SetColor(0);
+    g.DrawTextInRect(text.GetString(), CQV_Rect<long>(box.left + 4, box.top + 2, box.right - 4, box.bottom - 2), 0);
 }
 
 void CQV_MivoControlFxNestPreview::DrawRulers(CQV_MivoGfxContext& g, const CQV_Rect<long>& rect)

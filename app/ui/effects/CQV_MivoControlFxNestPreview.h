@@ -50,6 +50,8 @@ public:
     double ComputeZoom(int kind, int64_t* pScrollX, int64_t* pScrollY);
     void Zoom(int kind, double step);
     void DrawObjects(CQV_MivoGfxContext& g);
+    // Shapes the last drawing left out, too far out or of too many points to draw.
+    int64_t GetSkippedCount() const { return m_nSkipped; }
 
     void OnViewDraw() override { Render(0); }
     // While frozen the picture stays as last drawn: the objects are not read, since a
@@ -79,6 +81,11 @@ private:
     CQV_MivoFxDialog_Nest* m_pDialog = nullptr;
     bool m_bRendering = false;
     bool m_bFrozen = false;
+    int64_t m_nSkipped = 0;
+
+    void DrawObject(CQV_MivoGfxContext& g, CQV_MivoObject* o);
+    // Says in the preview that shapes were left out of it.
+    void DrawSkippedNote(CQV_MivoGfxContext& g, const CQV_Rect<long>& rect);
     // A fitting scroll position the scroll view could not take yet (its document was not laid out);
     // tried again at the next renders.
     CQV_Point<int64_t> m_PendingScroll{0, 0};
