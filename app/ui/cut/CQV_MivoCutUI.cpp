@@ -575,17 +575,27 @@ void CQV_MivoCutUI::BeginJobs(CUT_JOB_LIST* pJobs)
                           kTileCropRefusedText, pJobs->m_strTileRefusal.c_str());
         return;
     }
-    // Each job begun here is cut with the tools the window left in the settings: a
-    // driver reads the holder, offset and overcut from the job. That holds too when
-    // print and cut begins the plain jobs of a cutter that otherwise cuts tool by tool,
-    // whose jobs would else go out with a blade offset of 0.
-    CQV_MivoCutterSettings* pSettings = Settings();
-    if (pSettings)
+    // Each job of the plain sequence is cut with the tools the window left in the
+    // settings (the tool sequence prepares its jobs itself): a driver reads the
+    // holder, offset and overcut from the job. When print and cut begins the plain jobs
+    // of a cutter that otherwise cuts tool by tool, its jobs keep their holders, but the
+    // blade's offset and overcut are the window's, not 0.
+    const bool plain = m_pfnNextJob == &CQV_MivoCutUI::NextJob;
+    if (CQV_MivoCutterSettings* pSettings = Settings())
         for (int64_t i = 0; i < pJobs->GetCount(); ++i)
             if (CUT_JOB* pJob = pJobs->GetAt(i))
                 for (int64_t t = 0; t < pSettings->m_nToolCount && t < 2; ++t)
-                    if (const CQV_MivoCutterSettingsToolData* pTool = pSettings->GetToolData(t))
-                        pJob->GetToolData(t).CopyFrom(*pTool);
+                    if (const CQV_MivoCutterSettingsToolData* pTool = pSettings->GetToolData(t)) {
+                        CQV_MivoCutterSettingsToolData& jobTool = pJob->GetToolData(t);
+                        if (plain) {
+                            jobTool.CopyFrom(*pTool);
+                            continue;
+                        }
+                        jobTool.m_dBladeOffset = pTool->m_dBladeOffset;
+                        jobTool.m_dOvercut = pTool->m_dOvercut;
+                        jobTool.m_nBladeOffsetIndex = pTool->m_nBladeOffsetIndex;
+                        jobTool.m_nOvercutIndex = pTool->m_nOvercutIndex;
+                    }
     m_NextJob = 0;
     m_JobCount = pJobs->GetCount();
     if (m_JobCount > 0)

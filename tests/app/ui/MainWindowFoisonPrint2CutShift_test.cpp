@@ -73,7 +73,7 @@ TEST_F(MainWindowFoisonPrint2CutShift, TheReadingsShiftMovesTheCutBytes)
         for (int i = 0; i < 8 && w->isVisible(); ++i) {
             const size_t sent = m_Line.Received().size();
             mivora_test::ClickShown(w, "bNxt");
-            PumpUntil([&] { return m_Line.Received().size() > sent || !w->isVisible(); }, 4000);
+            PumpUntil([&] { return m_Line.Received().size() > sent || !w->isVisible(); });
             PumpUntil([&] { return false; }, 300);
         }
     });

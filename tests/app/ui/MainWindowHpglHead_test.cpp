@@ -39,6 +39,14 @@ bool LastMove(const std::string& bytes, std::pair<long, long>& at)
     return found;
 }
 
+// A head place in the KNK's units as the window shows it: "(x, y)" in inches.
+std::string Inches(const std::pair<long, long>& at)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f)", at.first / 1016.0, at.second / 1016.0);
+    return text;
+}
+
 class MainWindowHpglHead : public mivora_test::CutterOnLineTest {};
 
 TEST_F(MainWindowHpglHead, TheSetOriginWindowShowsWhereTheArrowsMovedTheHead)
@@ -52,19 +60,23 @@ TEST_F(MainWindowHpglHead, TheSetOriginWindowShowsWhereTheArrowsMovedTheHead)
     steps.Add(window, [&] { return VisibleWindowNamed(window); }, [&](QWidget* w) {
         auto* ok = w->findChild<QAbstractButton*>("bOk");
         ASSERT_NE(ok, nullptr);
-        ASSERT_TRUE(PumpUntil([&] { return ok->isEnabled(); }, 5000)) << "the cutter did not open";
+        ASSERT_TRUE(PumpUntil([&] { return ok->isEnabled(); })) << "the cutter did not open";
         auto* position = w->findChild<QLabel*>("sPos");
         ASSERT_NE(position, nullptr);
         // Two steps one way, one the other: each moves the head from where it stands.
         for (int key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Up}) {
             const std::string before = position->text().toStdString();
             mivora_test::PressJogPadKey(w, key);
-            PumpUntil([&] { return position->text().toStdString() != before; }, 3000);
+            PumpUntil([&] { return position->text().toStdString() != before; });
             texts.push_back(position->text().toStdString());
         }
-        PumpUntil([&] { return false; }, 300);
-        shown = position->text().toStdString();
-        sent = m_Line.Received();
+        // The fake reads the line on its own thread: the last move may arrive after the text.
+        PumpUntil([&] {
+            shown = position->text().toStdString();
+            sent = m_Line.Received();
+            std::pair<long, long> last{0, 0};
+            return LastMove(sent, last) && shown == Inches(last);
+        });
         mivora_test::ClickShown(w, "bCancel");
     });
     steps.Add("cut window again", VisibleCutWindow, [&](QWidget* w) { mivora_test::ClickShown(w, "bCancel"); });
@@ -72,9 +84,7 @@ TEST_F(MainWindowHpglHead, TheSetOriginWindowShowsWhereTheArrowsMovedTheHead)
     std::pair<long, long> at{0, 0};
     ASSERT_TRUE(LastMove(sent, at)) << sent;
     EXPECT_NE(at, (std::pair<long, long>{0, 0})) << sent;
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "(%.2f, %.2f)", at.first / 1016.0, at.second / 1016.0);
-    EXPECT_EQ(shown, expected) << sent;
+    EXPECT_EQ(shown, Inches(at)) << sent;
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_NE(texts[0], texts[1]) << "each step moves the head on from where it stands";
 }

@@ -62,7 +62,7 @@ protected:
             m_bPad = w->findChild<QWidget*>("uDir") != nullptr;
             SaveShot(w, "silhouette_test_cut.png");
             mivora_test::ClickShown(w, press);
-            PumpUntil([&] { return !w->isVisible(); }, 5000);
+            PumpUntil([&] { return !w->isVisible(); });
         });
         steps.Add("cut window again", VisibleCutWindow, [&](QWidget* w) { mivora_test::ClickShown(w, "bCancel"); });
         ASSERT_TRUE(CutThroughTheMenu(steps));
