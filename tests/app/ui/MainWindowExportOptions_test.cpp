@@ -52,8 +52,9 @@ constexpr const char* kShapesSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" wi
 struct Reading {
     bool ok = false;
     int width = 0, height = 0;
-    double dpiX = 0, dpiY = 0, ink = 0;
+    double dpiX = 0, dpiY = 0, ink = 0, black = 0;
     int corner[4] = {0, 0, 0, 0};
+    int greys = 0;
     std::string said;
     double WidthMm() const { return dpiX > 0 ? width / dpiX * 25.4 : 0; }
     double HeightMm() const { return dpiY > 0 ? height / dpiY * 25.4 : 0; }
@@ -67,7 +68,8 @@ Reading ReadPicture(const std::string& path)
                                          "/tests/app/ui/check_export_options.py' '" + path + "'",
                                      &status);
     std::istringstream in(r.said);
-    in >> r.width >> r.height >> r.dpiX >> r.dpiY >> r.ink >> r.corner[0] >> r.corner[1] >> r.corner[2] >> r.corner[3];
+    in >> r.width >> r.height >> r.dpiX >> r.dpiY >> r.ink >> r.corner[0] >> r.corner[1] >> r.corner[2] >> r.corner[3] >>
+        r.black >> r.greys;
     r.ok = status == 0 && !in.fail();
     return r;
 }
@@ -245,6 +247,44 @@ TEST_F(MainWindowExportOptions, EachPictureOptionChangesTheWrittenFile)
     }));
     const Reading u = ReadPicture(m_Files.File("unshadowed.png"));
     EXPECT_NEAR(u.ink, b.ink, 0.002);
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+// The shadow's alpha and blur as the pixels show them: an opaque black shadow without
+// blur is near-black with few grey levels, a blurred one spreads into many greys, and
+// at 30 % it is no longer near-black.
+TEST_F(MainWindowExportOptions, ShadowAlphaAndBlurShowInThePixels)
+{
+    StartWithShapes();
+    struct Shadow {
+        const char* name;
+        const char* alpha;
+        const char* blur;
+    };
+    const Shadow shadows[] = {{"sharp", "100", "0"}, {"blurred", "100", "12"}, {"faint", "30", "0"}};
+    Reading read[3];
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(shadows[i].name);
+        const std::string path = m_Files.File(std::string(shadows[i].name) + ".png");
+        ASSERT_TRUE(Export(path, kPictureWindow, [&](QWidget* w) {
+            Choose(w, "mDpi", "72 DPI");
+            Check(w, "cCrp", false);
+            Choose(w, "mBgt", "Color");
+            Check(w, "cShd", true);
+            Type(w, "eShx", Inches(0.3));
+            Type(w, "eShy", Inches(0.3));
+            Type(w, "eSha", shadows[i].alpha);
+            Type(w, "eShb", shadows[i].blur);
+        }));
+        read[i] = ReadPicture(path);
+        ASSERT_TRUE(read[i].ok) << read[i].said;
+    }
+    const Reading &sharp = read[0], &blurred = read[1], &faint = read[2];
+    EXPECT_GT(sharp.black, 0.005) << sharp.said;
+    EXPECT_GT(blurred.greys, sharp.greys + 10) << sharp.said << " / " << blurred.said;
+    EXPECT_LT(faint.black, sharp.black / 10) << faint.said;
+    EXPECT_GT(faint.ink, sharp.ink * 0.9) << "the faint shadow is still drawn";
     for (const auto& shown : m_Boxes.GetShown())
         ADD_FAILURE() << shown.title << ": " << shown.text;
 }
