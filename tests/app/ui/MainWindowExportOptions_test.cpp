@@ -21,8 +21,10 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoExportImageOptionsDialog.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
@@ -285,6 +287,58 @@ TEST_F(MainWindowExportOptions, ShadowAlphaAndBlurShowInThePixels)
     EXPECT_GT(blurred.greys, sharp.greys + 10) << sharp.said << " / " << blurred.said;
     EXPECT_LT(faint.black, sharp.black / 10) << faint.said;
     EXPECT_GT(faint.ink, sharp.ink * 0.9) << "the faint shadow is still drawn";
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+// "Selected objects only" writes the chosen object alone: with one of the two shapes
+// selected the picture holds about half the ink, and crop fits it to that one shape.
+TEST_F(MainWindowExportOptions, SelectedObjectsOnlyWritesTheSelection)
+{
+    StartWithShapes();
+    CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+    std::vector<CQV_MivoObject*> shapes = page->m_pRoot->m_Children;
+    if (shapes.size() == 1 && shapes[0]->m_Children.size() == 2) {
+        QV_SendMainMenuCommand(QV_FourCC("mObu"));
+        shapes = page->m_pRoot->m_Children;
+    }
+    ASSERT_EQ(shapes.size(), 2u) << mivora_test::DescribeTree(page->m_pRoot);
+    auto plain = [](QWidget* w) {
+        Choose(w, "mDpi", "72 DPI");
+        Check(w, "cCrp", false);
+        Check(w, "cShd", false);
+        Choose(w, "mBgt", "Color");
+    };
+    QV_SendMainMenuCommand(QV_FourCC("mDsl"));
+    page->m_Selection.Add(shapes[0], false, true);
+    m_pWorkspace->OnSelectionChanged(&page->m_Selection, false);
+    const std::string whole = m_Files.File("whole.png"), chosen = m_Files.File("chosen.png"),
+                      fitted = m_Files.File("fitted.png");
+    ASSERT_TRUE(Export(whole, kPictureWindow, [&](QWidget* w) {
+        plain(w);
+        Check(w, "cSel", false);
+    }));
+    ASSERT_TRUE(Export(chosen, kPictureWindow, [&](QWidget* w) {
+        plain(w);
+        Check(w, "cSel", true);
+    }));
+    ASSERT_TRUE(Export(fitted, kPictureWindow, [&](QWidget* w) {
+        plain(w);
+        Check(w, "cSel", true);
+        Check(w, "cCrp", true);
+        Type(w, "eBrx", Inches(0));
+        Type(w, "eBry", Inches(0));
+    }));
+    const Reading a = ReadPicture(whole), b = ReadPicture(chosen), c = ReadPicture(fitted);
+    ASSERT_TRUE(a.ok && b.ok && c.ok) << a.said << b.said << c.said;
+    EXPECT_NEAR(b.ink, a.ink / 2, a.ink * 0.1) << a.said << " / " << b.said;
+    // Cropped to the one shape, the picture is that shape: all ink, its 3 : 2 sides, the
+    // blue of the first rectangle in the corner.
+    EXPECT_GT(c.ink, 0.97) << c.said;
+    EXPECT_NEAR(c.WidthMm() / c.HeightMm(), 1.5, 0.05) << c.said;
+    EXPECT_LT(c.WidthMm(), a.WidthMm() / 2) << c.said;
+    EXPECT_EQ(c.corner[2], 224) << c.said;
     for (const auto& shown : m_Boxes.GetShown())
         ADD_FAILURE() << shown.title << ": " << shown.text;
 }
