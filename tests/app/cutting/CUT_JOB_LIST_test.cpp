@@ -16,6 +16,8 @@
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "app/document/CQV_MivoPatternFill.h"
+#include "app/document/CQV_MivoObjectPattern.h"
+#include "toolkit/graphics/CQV_MivoGradient.h"
 #include "tests/support/TestTempDir.h"
 
 namespace {
@@ -130,6 +132,61 @@ TEST(CutByColor, MoveGroup)
             order += g->color == kRed ? 'A' : g->color == kBlue ? 'B' : 'C';
         EXPECT_EQ(order, c.order) << c.name;
     }
+}
+
+// Pattern and gradient fills each make a group of their own kind keyed by the object's
+// pattern or gradient, every image joins the one image group, and grouping by outline
+// sorts the same page by stroke colour with the unstroked objects in the kind-0 group.
+TEST(CutByColor, PatternGradientAndImageGroupsFollowTheirKinds)
+{
+    Page page;
+    CQV_MivoObject* red = page.Add(1, kRed, 0, kRed);
+    CQV_MivoObject* patterned = page.Add(2, kRed, 1, kBlue);
+    patterned->m_pPatternFill = new CQV_MivoObjectPattern();
+    CQV_MivoObject* shaded = page.Add(3, kRed, 1, kRed);
+    shaded->m_pGradient = new CQV_MivoGradient(false);
+    CQV_MivoObject* shadedToo = page.Add(3, kBlue, 0, kRed);
+    shadedToo->m_pGradient = new CQV_MivoGradient(false);
+    CQV_MivoObject* photo = page.Add(1, kRed, 0, kRed, 0, kMivoTypeImage);
+    CQV_MivoObject* photoToo = page.Add(1, kBlue, 1, kBlue, 0, kMivoTypeImage);
+    CQV_MivoCutByColor byColor;
+    byColor.SetObjects(page.list);
+    using Objects = std::vector<CQV_MivoObject*>;
+    struct Expected {
+        const char* name;
+        int32_t kind;
+        const void* key;
+        Objects objects;
+    };
+    auto check = [&](const std::vector<Expected>& expected) {
+        const auto& groups = byColor.m_ColorGroups.m_Groups;
+        ASSERT_EQ(groups.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].name);
+            EXPECT_EQ(groups[i]->nKind, expected[i].kind);
+            EXPECT_EQ(groups[i]->objects, expected[i].objects);
+            EXPECT_EQ(groups[i]->bSystem, expected[i].kind == 4095);
+            if (expected[i].kind == 2)
+                EXPECT_EQ(groups[i]->pPatternKey, expected[i].key);
+            if (expected[i].kind == 3)
+                EXPECT_EQ(groups[i]->pGradientKey, expected[i].key);
+        }
+        EXPECT_EQ(byColor.m_ColorGroups.m_pImageGroup, groups.back());
+    };
+    check({{"red fill", 1, nullptr, {red}},
+           {"pattern", 2, patterned->GetPatternFill(), {patterned}},
+           {"first gradient", 3, shaded->m_pGradient, {shaded}},
+           {"second gradient", 3, shadedToo->m_pGradient, {shadedToo}},
+           {"images", 4095, nullptr, {photo, photoToo}}});
+    EXPECT_TRUE(byColor.m_ColorGroups.m_Groups[0]->color == kRed);
+
+    ASSERT_TRUE(byColor.SetGroupMode(true));
+    check({{"no outline", 0, nullptr, {red, shadedToo}},
+           {"blue outline", 1, nullptr, {patterned}},
+           {"red outline", 1, nullptr, {shaded}},
+           {"images", 4095, nullptr, {photo, photoToo}}});
+    EXPECT_TRUE(byColor.m_ColorGroups.m_Groups[1]->color == kBlue);
+    EXPECT_EQ(byColor.m_ColorGroups.m_Groups[1]->bStroke, 1);
 }
 
 // A new record: no kind, black with full alpha, included, no objects. RemoveObject takes

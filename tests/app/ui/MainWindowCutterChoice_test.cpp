@@ -108,6 +108,45 @@ TEST_F(MainWindowCutterChoice, CalibrationWithNoCutterChosenSaysSo)
     m_Boxes.ClearShown();
 }
 
+// With every cutter taken off the list in the cutter manager, the commands that need a
+// cutter open the cutter manager instead; closing it sends nothing and says nothing.
+TEST_F(MainWindowCutterChoice, CommandsWithNoCutterChosenOpenTheCutterManager)
+{
+    StartRunningApp();
+    ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels,
+                                                  MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
+    QV_SendMainMenuCommand(QV_FourCC("mDsl"));
+    const char* kManager = "CQVNS_MivoCutterManagerWindowController";
+    mivora_test::WindowSteps emptying;
+    emptying.Add(kManager, [&] { return mivora_test::VisibleWindowNamed(kManager); }, [](QWidget* w) {
+        mivora_test::ClickShown(w, "bRma");
+        mivora_test::ClickShown(w, "bDone");
+    });
+    ASSERT_TRUE(mivora_test::SendAndAnswer(QV_FourCC("mMgC"), emptying));
+    CQV_MivoCutterList* list = Mivo_FindCutterList(QV_CUTTER_LIST_USER);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 0);
+    ASSERT_EQ(list->m_pCurrent, nullptr);
+    const std::string before = mivora_test::DescribeTree(m_pWorkspace->GetCurrentPage()->m_pRoot);
+    for (const char* code : {"mCut", "mP2c", "mClz", "mCtS", "mMTl", "mMTu", "mMTt"}) {
+        SCOPED_TRACE(code);
+        std::string title;
+        mivora_test::WindowSteps steps;
+        steps.Add(kManager, [&] { return mivora_test::VisibleWindowNamed(kManager); }, [&](QWidget* w) {
+            title = w->windowTitle().toStdString();
+            w->close();
+        });
+        ASSERT_TRUE(mivora_test::SendAndAnswer(mivora_test::CommandOf(code), steps));
+        EXPECT_EQ(title, "Cutter Manager");
+        EXPECT_FALSE(mivora_test::VisibleCutWindow());
+        EXPECT_FALSE(m_pWorkspace->IsMatMoveBusy());
+        EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
+        EXPECT_EQ(mivora_test::DescribeTree(m_pWorkspace->GetCurrentPage()->m_pRoot), before);
+        EXPECT_EQ(list->m_pCurrent, nullptr);
+    }
+    ExpectNoMessages();
+}
+
 // Cutter > Cutter lists the user's cutters with the current one ticked; choosing the
 // other makes it the current cutter and moves the tick to it.
 TEST_F(MainWindowCutterChoice, ChoosingAnotherCutterMakesItCurrentAndTicksIt)

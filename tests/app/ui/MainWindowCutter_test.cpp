@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QWidget>
 
@@ -138,6 +139,33 @@ TEST_F(MainWindowCutter, MatOriginOfTheFirstKartoIsRefusedInWords)
     EXPECT_EQ(m_Boxes.GetShown()[0].text, "This option is for the Dovrel karto2 only");
     EXPECT_EQ(mivora_test::VisibleWindowNamed("CQVNS_MivoCalibrateMatOriginWindowController_Karto2"), nullptr);
     EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
+}
+
+}  // namespace main_window_cutter
+
+namespace main_window_cutter {
+
+// The cut window of a first Karto offers no Test Cut (only the GCC family has a test-cut
+// window), and no test-cut window shows while it is open; Cancel sends nothing.
+TEST_F(MainWindowCutter, TheCutWindowOfAKartoOffersNoTestCut)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_Dovrel());
+    ASSERT_EQ(m_pCutter->m_Kind, 58);
+    bool testCutOffered = true, testCutSeen = true;
+    WindowSteps steps;
+    steps.Add("cut window", mivora_test::VisibleCutWindow, [&](QWidget* w) {
+        testCutOffered = false;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>("bTct"))
+            testCutOffered = testCutOffered || (b->isVisible() && b->isEnabled());
+        testCutSeen = mivora_test::VisibleWindowNamed("CQVNS_MivoCutterTestCutWindowController") != nullptr;
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    ASSERT_TRUE(CutThroughTheMenu(steps));
+    EXPECT_FALSE(testCutOffered);
+    EXPECT_FALSE(testCutSeen);
+    EXPECT_EQ(m_Line.ReceivedWhenQuiet(), "");
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
 }
 
 }  // namespace main_window_cutter

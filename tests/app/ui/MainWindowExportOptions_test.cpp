@@ -21,8 +21,10 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoExportImageOptionsDialog.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
@@ -52,8 +54,9 @@ constexpr const char* kShapesSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" wi
 struct Reading {
     bool ok = false;
     int width = 0, height = 0;
-    double dpiX = 0, dpiY = 0, ink = 0;
+    double dpiX = 0, dpiY = 0, ink = 0, black = 0;
     int corner[4] = {0, 0, 0, 0};
+    int greys = 0;
     std::string said;
     double WidthMm() const { return dpiX > 0 ? width / dpiX * 25.4 : 0; }
     double HeightMm() const { return dpiY > 0 ? height / dpiY * 25.4 : 0; }
@@ -67,7 +70,8 @@ Reading ReadPicture(const std::string& path)
                                          "/tests/app/ui/check_export_options.py' '" + path + "'",
                                      &status);
     std::istringstream in(r.said);
-    in >> r.width >> r.height >> r.dpiX >> r.dpiY >> r.ink >> r.corner[0] >> r.corner[1] >> r.corner[2] >> r.corner[3];
+    in >> r.width >> r.height >> r.dpiX >> r.dpiY >> r.ink >> r.corner[0] >> r.corner[1] >> r.corner[2] >> r.corner[3] >>
+        r.black >> r.greys;
     r.ok = status == 0 && !in.fail();
     return r;
 }
@@ -245,6 +249,96 @@ TEST_F(MainWindowExportOptions, EachPictureOptionChangesTheWrittenFile)
     }));
     const Reading u = ReadPicture(m_Files.File("unshadowed.png"));
     EXPECT_NEAR(u.ink, b.ink, 0.002);
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+// The shadow's alpha and blur as the pixels show them: an opaque black shadow without
+// blur is near-black with few grey levels, a blurred one spreads into many greys, and
+// at 30 % it is no longer near-black.
+TEST_F(MainWindowExportOptions, ShadowAlphaAndBlurShowInThePixels)
+{
+    StartWithShapes();
+    struct Shadow {
+        const char* name;
+        const char* alpha;
+        const char* blur;
+    };
+    const Shadow shadows[] = {{"sharp", "100", "0"}, {"blurred", "100", "12"}, {"faint", "30", "0"}};
+    Reading read[3];
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(shadows[i].name);
+        const std::string path = m_Files.File(std::string(shadows[i].name) + ".png");
+        ASSERT_TRUE(Export(path, kPictureWindow, [&](QWidget* w) {
+            Choose(w, "mDpi", "72 DPI");
+            Check(w, "cCrp", false);
+            Choose(w, "mBgt", "Color");
+            Check(w, "cShd", true);
+            Type(w, "eShx", Inches(0.3));
+            Type(w, "eShy", Inches(0.3));
+            Type(w, "eSha", shadows[i].alpha);
+            Type(w, "eShb", shadows[i].blur);
+        }));
+        read[i] = ReadPicture(path);
+        ASSERT_TRUE(read[i].ok) << read[i].said;
+    }
+    const Reading &sharp = read[0], &blurred = read[1], &faint = read[2];
+    EXPECT_GT(sharp.black, 0.005) << sharp.said;
+    EXPECT_GT(blurred.greys, sharp.greys + 10) << sharp.said << " / " << blurred.said;
+    EXPECT_LT(faint.black, sharp.black / 10) << faint.said;
+    EXPECT_GT(faint.ink, sharp.ink * 0.9) << "the faint shadow is still drawn";
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+// "Selected objects only" writes the chosen object alone: with one of the two shapes
+// selected the picture holds about half the ink, and crop fits it to that one shape.
+TEST_F(MainWindowExportOptions, SelectedObjectsOnlyWritesTheSelection)
+{
+    StartWithShapes();
+    CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
+    ASSERT_NE(page, nullptr);
+    std::vector<CQV_MivoObject*> shapes = page->m_pRoot->m_Children;
+    if (shapes.size() == 1 && shapes[0]->m_Children.size() == 2) {
+        QV_SendMainMenuCommand(QV_FourCC("mObu"));
+        shapes = page->m_pRoot->m_Children;
+    }
+    ASSERT_EQ(shapes.size(), 2u) << mivora_test::DescribeTree(page->m_pRoot);
+    auto plain = [](QWidget* w) {
+        Choose(w, "mDpi", "72 DPI");
+        Check(w, "cCrp", false);
+        Check(w, "cShd", false);
+        Choose(w, "mBgt", "Color");
+    };
+    QV_SendMainMenuCommand(QV_FourCC("mDsl"));
+    page->m_Selection.Add(shapes[0], false, true);
+    m_pWorkspace->OnSelectionChanged(&page->m_Selection, false);
+    const std::string whole = m_Files.File("whole.png"), chosen = m_Files.File("chosen.png"),
+                      fitted = m_Files.File("fitted.png");
+    ASSERT_TRUE(Export(whole, kPictureWindow, [&](QWidget* w) {
+        plain(w);
+        Check(w, "cSel", false);
+    }));
+    ASSERT_TRUE(Export(chosen, kPictureWindow, [&](QWidget* w) {
+        plain(w);
+        Check(w, "cSel", true);
+    }));
+    ASSERT_TRUE(Export(fitted, kPictureWindow, [&](QWidget* w) {
+        plain(w);
+        Check(w, "cSel", true);
+        Check(w, "cCrp", true);
+        Type(w, "eBrx", Inches(0));
+        Type(w, "eBry", Inches(0));
+    }));
+    const Reading a = ReadPicture(whole), b = ReadPicture(chosen), c = ReadPicture(fitted);
+    ASSERT_TRUE(a.ok && b.ok && c.ok) << a.said << b.said << c.said;
+    EXPECT_NEAR(b.ink, a.ink / 2, a.ink * 0.1) << a.said << " / " << b.said;
+    // Cropped to the one shape, the picture is that shape: all ink, its 3 : 2 sides, the
+    // blue of the first rectangle in the corner.
+    EXPECT_GT(c.ink, 0.97) << c.said;
+    EXPECT_NEAR(c.WidthMm() / c.HeightMm(), 1.5, 0.05) << c.said;
+    EXPECT_LT(c.WidthMm(), a.WidthMm() / 2) << c.said;
+    EXPECT_EQ(c.corner[2], 224) << c.said;
     for (const auto& shown : m_Boxes.GetShown())
         ADD_FAILURE() << shown.title << ": " << shown.text;
 }

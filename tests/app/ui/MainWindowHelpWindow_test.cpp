@@ -346,5 +346,54 @@ TEST_F(MainWindowHelpWindow, ItemsOfferedWithoutAProject)
     EXPECT_EQ(Messages(), "");
 }
 
+// Help > Help with French chosen opens the French help file when it is there and the
+// plain one when it is not; the desktop's opener (a stand-in here) is handed the file.
+TEST_F(MainWindowHelpWindow, HelpFallsBackToThePlainFileWhenTheTranslatedOneIsMissing)
+{
+    StartRunningApp();
+    Send("new ");
+    mivora_test::TempDir install;
+    const std::string resources = install.path + "/app/resources";
+    std::filesystem::create_directories(resources);
+    const std::string plain = install.path + "/app/Pexa 3 Help.pdf";
+    const std::string french = install.path + "/app/Pexa 3 Help FR.pdf";
+    std::ofstream(plain) << "%PDF-1.4\n";
+    // The stand-in opener notes each file it is handed.
+    const std::string bin = install.path + "/bin", opened = install.path + "/opened.txt";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    const char* oldResources = getenv("MIVORA_RESOURCES");
+    const std::string savedResources = oldResources ? oldResources : "";
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    const std::string language = settings.m_strLangCode.GetString() ? settings.m_strLangCode.GetString() : "";
+    auto openedLines = [&] {
+        std::ifstream in(opened);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    };
+    auto help = [&](size_t expected) {
+        setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+        setenv("MIVORA_RESOURCES", resources.c_str(), 1);
+        Pick("help");
+        setenv("PATH", oldPath.c_str(), 1);
+        if (oldResources)
+            setenv("MIVORA_RESOURCES", savedResources.c_str(), 1);
+        else
+            unsetenv("MIVORA_RESOURCES");
+        mivora_test::PumpUntil([&] { return openedLines().size() >= expected; }, 10000);
+    };
+    settings.m_strLangCode.SetString("FR");
+    help(1);
+    std::ofstream(french) << "%PDF-1.4\n";
+    help(2);
+    settings.m_strLangCode.SetString(language.c_str());
+    EXPECT_EQ(openedLines(), (std::vector<std::string>{plain, french}));
+    EXPECT_EQ(Messages(), "");
+}
+
 }  // namespace main_window_help_window
 

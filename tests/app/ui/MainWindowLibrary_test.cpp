@@ -49,6 +49,16 @@ namespace main_window_library {
 
 namespace fs = std::filesystem;
 
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // A drawing as another program writes it: a filled square, titled in its file name.
 void WriteDrawing(const std::string& path, const char* colour)
 {
@@ -677,6 +687,61 @@ TEST_F(MainWindowLibrary, TheAddFolderButtonMakesAShortcutAfterTheWarning)
     EXPECT_TRUE(m_Boxes.GetShown().empty());
 }
 
+// The tree pane's add-folder button: unsafe names, a taken name and a ticked shortcut
+// box with no folder chosen are each told in words while the window stays open, and
+// Cancel then leaves the user's folder as it was.
+TEST_F(MainWindowLibrary, TheAddFolderButtonRefusesBadNamesAndAShortcutWithNoFolderInWords)
+{
+    StartRunningApp();
+    Send("new ");
+    fs::create_directories(MyDesigns() + "/Cards");
+    OpenLibrary();
+    ChooseRow(Manager().m_pMyFolder->m_Name.GetString());
+    Mivo_GetAppSettings().m_bShortcutWarn = false;
+    const std::vector<std::string> before = NamesIn(MyDesigns());
+    const std::vector<std::string> aboveBefore = NamesIn(fs::path(MyDesigns()).parent_path().string());
+    struct Refused {
+        const char* name;
+        bool shortcut;
+        int64_t text;
+    };
+    const Refused refused[] = {
+        {"../x", false, 3194}, {"a/b", false, 3194}, {".", false, 3194},
+        {"..", false, 3194},   {"Cards", false, 3036}, {"Linked", true, 3152},
+    };
+    std::vector<std::string> told;
+    bool stayedOpen = true;
+    mivora_test::WindowSteps steps;
+    steps.Add("add-folder window", [] { return mivora_test::VisibleWindowNamed("CQVNS_MivoMyLibraryAddFolderWindowController"); },
+              [&](QWidget* window) {
+                  auto* name = window->findChild<QLineEdit*>("eNam");
+                  auto* shortcut = window->findChild<QAbstractButton*>("cLnk");
+                  ASSERT_TRUE(name && shortcut);
+                  for (const Refused& r : refused) {
+                      if (shortcut->isChecked() != r.shortcut)
+                          shortcut->click();
+                      name->setText(r.name);
+                      m_Boxes.ClearShown();
+                      window->findChild<QPushButton*>("bOk")->click();
+                      told.push_back(m_Boxes.GetShown().empty() ? "<nothing told>" : m_Boxes.GetShown()[0].text);
+                      stayedOpen = stayedOpen && window->isVisible();
+                  }
+                  window->findChild<QPushButton*>("bCancel")->click();
+              });
+    WidgetOf(DesignPage()->GetTreeView())->findChild<QPushButton*>("bFad")->click();
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return steps.AllDone() && !QApplication::activeModalWidget(); }, 10000))
+        << steps.Waiting();
+    steps.Stop();
+
+    ASSERT_EQ(told.size(), std::size(refused));
+    for (size_t i = 0; i < told.size(); ++i)
+        EXPECT_EQ(told[i], CQV_String(refused[i].text).GetString()) << refused[i].name;
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(NamesIn(MyDesigns()), before);
+    EXPECT_EQ(NamesIn(fs::path(MyDesigns()).parent_path().string()), aboveBefore);
+    EXPECT_TRUE(NamesIn(MyDesigns() + "/Cards").empty());
+}
+
 // The design page's New and Rename buttons in the running program: names that are
 // empty, "/", ".", "..", hidden, hold control characters or are taken are refused in
 // words while the window stays open; a name equal but for letter case renames nothing.
@@ -728,13 +793,6 @@ TEST_F(MainWindowLibrary, NewAndRenameFolderRefuseUnsafeAndTakenNamesInWordsAndL
             shown.push_back(box.text);
         return shown;
     };
-    auto namesIn = [](const std::string& dir) {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& e : fs::directory_iterator(dir))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    };
     QWidget* tree = WidgetOf(DesignPage()->GetTreeView());
     const std::string folderRefused = CQV_String(3194).GetString(), taken = CQV_String(3036).GetString();
 
@@ -747,7 +805,7 @@ TEST_F(MainWindowLibrary, NewAndRenameFolderRefuseUnsafeAndTakenNamesInWordsAndL
     EXPECT_TRUE(made.stayedOpen);
     EXPECT_EQ(texts(), (std::vector<std::string>{folderRefused, folderRefused, folderRefused, folderRefused,
                                                  folderRefused, folderRefused, CQV_String(3035).GetString(), taken}));
-    EXPECT_EQ(namesIn(MyDesigns()), (std::vector<std::string>{"Cards", "Party", "Tulip.svg", "heart.svg"}));
+    EXPECT_EQ(NamesIn(MyDesigns()), (std::vector<std::string>{"Cards", "Party", "Tulip.svg", "heart.svg"}));
     EXPECT_FALSE(fs::exists(fs::path(MyDesigns()).parent_path() / "b"));
 
     // Rename on the new folder: it shows its name; a taken name is told, PARTY renames nothing.
@@ -767,12 +825,12 @@ TEST_F(MainWindowLibrary, NewAndRenameFolderRefuseUnsafeAndTakenNamesInWordsAndL
     EXPECT_EQ(renamed.title, "Rename Folder");
     EXPECT_EQ(renamed.shown, "Party");
     EXPECT_EQ(texts(), (std::vector<std::string>{folderRefused, taken}));
-    EXPECT_EQ(namesIn(MyDesigns()), (std::vector<std::string>{"Cards", "Party", "Tulip.svg", "heart.svg"}));
+    EXPECT_EQ(NamesIn(MyDesigns()), (std::vector<std::string>{"Cards", "Party", "Tulip.svg", "heart.svg"}));
     // A good name renames it on disk.
     typeInto("IDD_SVG_ADD_FOLDER", "library-svg-rename-folder-again", {"Birthday"},
              [&] { tree->findChild<QPushButton*>("bFrn")->click(); });
     EXPECT_TRUE(m_Boxes.GetShown().empty());
-    EXPECT_EQ(namesIn(MyDesigns()), (std::vector<std::string>{"Birthday", "Cards", "Tulip.svg", "heart.svg"}));
+    EXPECT_EQ(NamesIn(MyDesigns()), (std::vector<std::string>{"Birthday", "Cards", "Tulip.svg", "heart.svg"}));
 }
 
 }  // namespace main_window_library

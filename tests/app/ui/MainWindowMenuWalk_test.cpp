@@ -171,6 +171,20 @@ TEST_F(MainWindowMenuWalk, EveryEnabledItemDoesSomethingSeen)
     // The effects' two empty items are never offered.
     EXPECT_FALSE(Offered("mIsp"));
     EXPECT_FALSE(Offered("mOBw"));
+    // With a selection of shapes only what the page lacks stays greyed (guides, a
+    // picture, a second object to knock out or set on a path) and the Driver Window,
+    // which the README lists as not built.
+    std::set<std::string> greyedWithSelection;
+    const std::string suffix = " (selection)";
+    for (const std::string& name : greyed)
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            greyedWithSelection.insert(name.substr(0, name.size() - suffix.size()));
+    const std::set<std::string> expected = {
+        "View > Show Guides",  "View > Hide Guides",      "View > Lock Guides",        "View > Unlock Guides",
+        "View > Clear Guides", "Cutter > Driver Window",  "Effects > Knockout...",     "Effects > Object on Path...",
+        "Effects > Black and White", "Effects > Greyscale", "Effects > Halftone",     "Effects > Brightness",
+    };
+    EXPECT_EQ(greyedWithSelection, expected);
 }
 
 }  // namespace main_window_menu_walk

@@ -628,4 +628,31 @@ TEST_F(MainWindowTextDialogs, FontSizeWindowSetsTheSizeAndRefusesZero)
     ExpectNoMessages();
 }
 
+
+// Text > Size > Other closed by Cancel after a size was typed leaves the text, the size
+// for new text and the undo list as they were.
+TEST_F(MainWindowTextDialogs, FontSizeWindowCancelledChangesNothing)
+{
+    StartWithText();
+    const double glyphSize = Text()->GetGlyph(0)->m_FontSize;
+    const double newTextSize = m_pWorkspace->GetTextProperties().m_FontSize;
+    const std::string design = Design();
+    const int64_t undoSteps = m_pWorkspace->GetCurrentUndoManager()->GetActionCount();
+    std::string title;
+    WindowSteps steps;
+    steps.Add("the font size window", [] { return VisibleWindowNamed(kSize); }, [&](QWidget* w) {
+        title = w->windowTitle().toStdString();
+        TypeInto(w, "eSiz", "7");
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    ASSERT_TRUE(mivora_test::SendAndAnswer(QV_FourCC("mTso"), steps));
+    EXPECT_FALSE(title.empty());
+    EXPECT_DOUBLE_EQ(m_pWorkspace->GetTextProperties().m_FontSize, newTextSize);
+    for (int64_t g = 0; g < Text()->GetGlyphCount(); ++g)
+        EXPECT_DOUBLE_EQ(Text()->GetGlyph(g)->m_FontSize, glyphSize);
+    EXPECT_EQ(Design(), design);
+    EXPECT_EQ(m_pWorkspace->GetCurrentUndoManager()->GetActionCount(), undoSteps);
+    ExpectNoMessages();
+}
+
 }  // namespace main_window_text

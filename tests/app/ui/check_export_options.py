@@ -2,9 +2,10 @@
 """Reads an exported picture with PIL and prints what its options change.
 
 Usage: check_export_options.py <picture>  Prints one line:
-"width height dpi_x dpi_y ink corner_r corner_g corner_b corner_a" where ink is the
-fraction of pixels that are neither white nor transparent, and the corner is the
-top-left pixel as RGBA.
+"width height dpi_x dpi_y ink corner_r corner_g corner_b corner_a black greys" where ink
+is the fraction of pixels that are neither white nor transparent, the corner is the
+top-left pixel as RGBA, black the fraction of opaque near-black pixels (a shadow's) and
+greys the number of distinct neutral grey levels (a blurred shadow has many).
 """
 import sys
 
@@ -18,11 +19,18 @@ def main(path):
     rgba = picture.convert("RGBA")
     width, height = rgba.size
     ink = 0
+    black = 0
+    greys = set()
     for r, g, b, a in rgba.getdata():
         if a > 16 and (r < 240 or g < 240 or b < 240):
             ink += 1
+        if a > 16 and max(r, g, b) < 60:
+            black += 1
+        if a == 255 and r == g == b and 0 < r < 255:
+            greys.add(r)
     corner = rgba.getpixel((0, 0))
-    print(width, height, round(float(dpi[0]), 2), round(float(dpi[1]), 2), ink / float(width * height), *corner)
+    print(width, height, round(float(dpi[0]), 2), round(float(dpi[1]), 2), ink / float(width * height), *corner,
+          black / float(width * height), len(greys))
 
 
 if __name__ == "__main__":
