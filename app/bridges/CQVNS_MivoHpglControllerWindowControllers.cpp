@@ -1,3 +1,5 @@
+#include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,8 +21,22 @@ public:
         if (QWidget* pad = GetNativeControl(QV_FourCC("uDir")))
             pad->setFocus(Qt::OtherFocusReason);
     }
-    void StartTimer(uint64_t timerId) override { SetTimer(timerId, 1000); }
-    void KillTimer(uint64_t timerId) override { RemoveTimer(timerId); }
+    // The keep-alive timer, kept while it runs.
+    void StartTimer(uint64_t timerId) override
+    {
+        if (!SetTimer(timerId, 1000))
+            return;
+        QWidget* root = GetRootView();
+        const QList<QTimer*> timers = root ? root->findChildren<QTimer*>(Qt::FindDirectChildrenOnly) : QList<QTimer*>();
+        m_AntiTimeoutTimer = timers.isEmpty() ? nullptr : timers.last();
+    }
+    void KillTimer(uint64_t timerId) override
+    {
+        RemoveTimer(timerId);
+        m_AntiTimeoutTimer = nullptr;
+    }
+
+    QPointer<QTimer> m_AntiTimeoutTimer;
 };
 
 } // namespace

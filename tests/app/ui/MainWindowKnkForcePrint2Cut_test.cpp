@@ -95,6 +95,8 @@ protected:
         mivora_test::UseStandardBlade(s);
         s.m_Tool0.m_nHolder = QV_HOLDER_BLADE;
         s.m_Serial.nFlowControl = 0;
+        // Short reads, so that a silent cutter's 31 polls pass in a few seconds.
+        s.m_Serial.nReadTimeout = 20;
         s.GetPortOfKind(QV_PORT_TCP)->strPath = "127.0.0.1";
         s.m_nLaserOffsetX = s.m_nLaserOffsetY = 0;
         s.m_nSensorOffsetX = s.m_nSensorOffsetY = 0;
@@ -266,6 +268,12 @@ void MainWindowKnkForcePrint2Cut::ExpectNoPicture(const char* statuses)
     for (size_t at = received.find("eye_progress;"); at != std::string::npos; at = received.find("eye_progress;", at + 1))
         ++polls;
     EXPECT_EQ(polls, 31u) << received;
+}
+
+// The cutter falls silent once the camera is told to take its picture: no poll is answered.
+TEST_F(MainWindowKnkForcePrint2Cut, ACutterSilentMidReadingStopsInWordsAndKeepsNoCorrection)
+{
+    ExpectNoPicture("4,mute_at_eye");
 }
 
 // The camera says 50 per cent on every one of its 31 polls.
