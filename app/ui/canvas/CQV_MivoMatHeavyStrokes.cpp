@@ -146,6 +146,17 @@ bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t objectId, long layerWid
     key = MixValue(key, cairo_get_antialias(cr));
     key = Mix(key, rgba, sizeof rgba);
     key = Mix(key, &rect, sizeof rect);
+    // Pictures of objects not drawn lately (gone, or changed into light ones) go once
+    // there are many: each is as large as the part of the view it covers.
+    if (m_Entries.size() >= kMaxPictures && !m_Entries.count(objectId))
+        for (auto it = m_Entries.begin(); it != m_Entries.end();)
+            if (!it->second.job) {
+                if (it->second.picture)
+                    cairo_surface_destroy(it->second.picture);
+                it = m_Entries.erase(it);
+            } else {
+                ++it;
+            }
     Entry& entry = m_Entries[objectId];
     if (entry.key == key && entry.picture) {
         cairo_path_destroy(path);

@@ -43,6 +43,8 @@ public:
     // A stroke whose segments are this many times longer, together, than its box's width
     // and height lies over itself this often: one cairo stroke of it takes seconds.
     static constexpr double kOverlap = 100.0;
+    // Pictures kept at most before those not being drawn are dropped.
+    static constexpr size_t kMaxPictures = 16;
 
 private:
     struct Job;

@@ -241,8 +241,10 @@ TEST_F(EffectWindowsTest, NestingRefusesAHostileOutlineInWordsAndLeavesThePage)
          [] {
              CQV_MivoObjectShape* s = opstest::Star(1000000);
              s->m_PathList.AddRect(CQV_Rect<double>(300, 0, 350, 50));
-             // Outlined only: a fill of a million points still takes cairo seconds.
+             // Neither filled nor outlined: a fill of a million points still takes cairo
+             // seconds, and its outline's drawing on a worker is another test's.
              s->SetFillType(0);
+             s->SetStrokeType(0);
              s->SetName("Star");
              return s;
          },
