@@ -409,7 +409,13 @@ int64_t CQV_MivoWorkspaceDialog::RunOptionsDialog(CQV_Dialog* pOptions)
     // Same codes in both: 0 inches, 1 millimetres, 2 centimetres.
     if (CQV_MivoData* document = GetCurrentData())
         Mivo_GetAppSettings().m_nLastMatUnits = document->m_Units;
-    return RunDialog(pOptions, MIVO_OPEN_OPTIONS);
+    const bool samples = Mivo_GetAppSettings().m_bShowFontMenuSample;
+    const int64_t answer = RunDialog(pOptions, MIVO_OPEN_OPTIONS);
+    // The font menu's rows are made with or without their samples: a changed choice
+    // shows the next time the menu opens, not at the next start.
+    if (Mivo_GetAppSettings().m_bShowFontMenuSample != samples)
+        RebuildFontMenu();
+    return answer;
 }
 
 void CQV_MivoWorkspaceDialog::ShowPreferences(void*)

@@ -7,16 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWidget>
+#include <QWidgetAction>
 
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/bridges/CQV_MivoMatViewBridge.h"
@@ -31,6 +34,7 @@
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/canvas/CQV_MivoToolsPanel.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/files/common/ClipFrameCheck_p.h"
 #include "tests/app/ui/EffectWindowsDesignTest_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
@@ -261,6 +265,38 @@ TEST_F(WindowRepairs, TheLibraryComesBackFromTheCutPreviewWhereTheUserPutIt)
     library->GetWindowRect(&back);
     EXPECT_EQ(back.left, moved.left);
     EXPECT_EQ(back.top, moved.top);
+}
+
+// Text > Font shows a sample in each row, or only the names, as the option chosen in
+// Preferences says, from the moment the window's OK is pressed: the menu was made once
+// at the start and kept its first form until the next start.
+TEST_F(WindowRepairs, TheFontMenuFollowsTheSampleOptionAtOnce)
+{
+    StartRunningApp();
+    auto drawnRows = [&] {
+        size_t drawn = 0;
+        const std::vector<QAction*> rows = MenuItems({"Text", "Font"});
+        for (QAction* row : rows)
+            if (auto* widget = qobject_cast<QWidgetAction*>(row); widget && widget->defaultWidget())
+                ++drawn;
+        return std::make_pair(rows.size(), drawn);
+    };
+    const bool before = Mivo_GetAppSettings().m_bShowFontMenuSample;
+    const auto first = drawnRows();
+    ASSERT_GT(first.first, 0u) << "no fonts in the menu";
+    EXPECT_EQ(first.second, before ? first.first : 0u);
+    mivora_test::WindowSteps steps;
+    steps.Add("Preferences", mivora_test::VisibleDialog, [&](QWidget* w) {
+        auto* box = w->findChild<QCheckBox*>("cSfs");
+        ASSERT_NE(box, nullptr);
+        box->click();
+        mivora_test::ClickShown(w, "bOk");
+    });
+    ASSERT_TRUE(mivora_test::SendAndAnswer(QV_FourCC("pref"), steps));
+    ASSERT_NE(Mivo_GetAppSettings().m_bShowFontMenuSample, before);
+    const auto second = drawnRows();
+    EXPECT_EQ(second.first, first.first);
+    EXPECT_EQ(second.second, before ? 0u : first.first) << "the menu kept the rows it was made with";
 }
 
 }  // namespace window_repairs
