@@ -285,10 +285,10 @@ void CQV_MivoWorkspaceUI::PassCutWindowAnswer(CutWindowAnswer answer, int64_t co
     switch (answer) {
     case kCutWindowNone: break;
     case kCutWindowPrint2Cut: m_pCutUI->OnPrint2CutResult(code); break;
-    case kCutWindowCalibrate: m_pCutUI->OnCalibrateClosed(code); break;
+    case kCutWindowCalibrate: m_pCutUI->OnControllerDialogResult(code); break;
     case kCutWindowCalibrateEdit: m_pCutUI->OnCalibrateEditClosed(code); break;
     case kCutWindowCalibrateEdit2: m_pCutUI->OnCalibrateEdit2Closed(code); break;
-    case kCutWindowMatOrigin: m_pCutUI->OnMatOriginClosed(code); break;
+    case kCutWindowMatOrigin: m_pCutUI->OnMatOriginResult(code); break;
     case kCutWindowWarnMatOrigin: m_pCutUI->OnWarnMatOriginClosed(code); break;
     case kCutWindowCutterSettings: m_pCutUI->OnCutterSettingsClosed(code); break;
     case kCutWindowTestCut: m_pCutUI->OnTestCutClosed(code); break;

@@ -859,11 +859,11 @@ public:
     {
         return RunHpglPrint2CutDialog(pDialog);
     }
-    virtual bool ShowKarto1Print2CutWindow(CQV_MivoCutterWindow* pDialog) override
+    virtual bool RunDovrelKarto1Print2CutDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoDovrelKarto1Print2CutWindowController", 2152, kCutWindowPrint2Cut);
     }
-    virtual bool ShowKarto2Print2CutWindow(CQV_MivoCutterWindow* pDialog) override
+    virtual bool RunDovrelKarto2Print2CutDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoDovrelKarto2Print2CutWindowController", 2152, kCutWindowPrint2Cut);
     }
@@ -898,7 +898,7 @@ public:
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoKnkOrbitCalibrateEditWindowController", 2175, kCutWindowCalibrateEdit);
     }
-    virtual bool ShowCalibrateMatOriginWindow(CQV_MivoCutterWindow* pDialog) override
+    virtual bool RunDovrelKarto2CalibrateMatOriginDialog(CQV_MivoCutterWindow* pDialog) override
     {
         return RunCutterWindow(pDialog, "CQVNS_MivoCalibrateMatOriginWindowController_Karto2", 2958, kCutWindowMatOrigin);
     }

@@ -118,6 +118,10 @@ public:
     // Laser-mode hooks around each cut path.
     virtual bool OnPathStart(bool) { return false; }
     virtual bool OnPathEnd(bool) { return false; }
+    // The laser pointer switched by the windows that aim with it; move carries the head
+    // by the laser offset so that the spot lands where the blade was, and back.
+    bool LaserOn(bool move) { return OnPathStart(move); }
+    bool LaserOff(bool move) { return OnPathEnd(move); }
     virtual bool SpareHookG() { return false; }
     virtual bool SpareHookH() { return false; }
     virtual void SendTerminator() {}

@@ -244,7 +244,7 @@ void CQV_MivoDeviceDovrelKarto2::HeadMove(int64_t x, int64_t y)
     m_nHeadPosY = m_nHeadY = y;
 }
 
-bool CQV_MivoDeviceDovrelKarto2::GetHeadUnits(int64_t* x, int64_t* y)
+bool CQV_MivoDeviceDovrelKarto2::GetJobPosition(int64_t* x, int64_t* y)
 {
     const CQV_MivoCutterSettings* s = GetSettings();
     if (x)
@@ -254,7 +254,7 @@ bool CQV_MivoDeviceDovrelKarto2::GetHeadUnits(int64_t* x, int64_t* y)
     return true;
 }
 
-void CQV_MivoDeviceDovrelKarto2::MoveToPointerOrigin()
+void CQV_MivoDeviceDovrelKarto2::MoveToLaserOrigin()
 {
     const CQV_MivoCutterSettings* s = GetSettings();
     if (s)

@@ -82,9 +82,9 @@ public:
     // ";PU x,y;" and a forced flush; the head stands at (x, y).
     void HeadMove(int64_t x, int64_t y);
     // The head's position less the blade origin offset; true.
-    bool GetHeadUnits(int64_t* x, int64_t* y);
+    bool GetJobPosition(int64_t* x, int64_t* y);
     // Puts the laser over the blade origin.
-    void MoveToPointerOrigin();
+    void MoveToLaserOrigin();
     // A pen move's point placed: blade origin offset, laser offset in laser mode, then
     // the job's origin offset. Copies are laid on the same place.
     void ApplyOffsets(int64_t* x, int64_t* y) const;

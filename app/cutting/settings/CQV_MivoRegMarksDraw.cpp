@@ -10,6 +10,16 @@ constexpr double kDrawInch = 96.0;  // internal units per inch
 constexpr uint64_t kDrawStroke = 0x1, kDrawFill = 0x2, kDrawSkipScore = 0x80000;
 constexpr uint32_t kLabelGrey = 0xff999999u;
 
+// Marks follow the design, which may lie anywhere: a place past what a long holds is
+// drawn at the edge of that range, never converted out of it.
+long DrawUnits(double v)
+{
+    constexpr double kMax = 9.0e18;
+    if (!(v > -kMax))
+        return v != v ? 0 : static_cast<long>(-kMax);
+    return static_cast<long>(v < kMax ? v : kMax);
+}
+
 // The print drawing works in the context's pixels: the thickness at the context's own
 // resolution, never at a value of the whole process.
 double PrintLineWidth(double thicknessMm, const CQV_MivoGfxContext& context)
@@ -38,7 +48,7 @@ void DrawCornerLabel(CQV_MivoGfxContext& context, const CQV_MivoObjectShape& mar
     double x = 0, y = 0;
     Mivo_GetRegMarkLabelPoint(mark, corner == kDrawTL || corner == kDrawBL, corner == kDrawTL || corner == kDrawTR, &x,
                               &y);
-    context.DrawText(mark.m_Name.GetString(), static_cast<long>(x * kDrawInch), static_cast<long>(y * kDrawInch));
+    context.DrawText(mark.m_Name.GetString(), DrawUnits(x * kDrawInch), DrawUnits(y * kDrawInch));
 }
 
 bool FirstSubPathClosed(const CQV_MivoObject& mark)
@@ -161,8 +171,8 @@ void CQV_MivoRegMarks::DrawTarget(CQV_MivoGfxContext& context, double x, double 
     context.LineTo(c, d + g + a);
     context.Stroke();
     const double half = 0.02 * kDrawInch;
-    context.FillRect(CQV_Rect<long>(static_cast<long>(c - half), static_cast<long>(d - half),
-                                    static_cast<long>(c + half), static_cast<long>(d + half)),
+    context.FillRect(CQV_Rect<long>(DrawUnits(c - half), DrawUnits(d - half), DrawUnits(c + half),
+                                    DrawUnits(d + half)),
                      0u);
     context.RestoreState();
 }

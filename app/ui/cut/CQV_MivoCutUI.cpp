@@ -495,7 +495,7 @@ void CQV_MivoCutUI::OnReplaceToolDone(int64_t)
     EndOrShowCutWindowAgain();
 }
 
-void CQV_MivoCutUI::OnCalibrateClosed(int64_t code)
+void CQV_MivoCutUI::OnControllerDialogResult(int64_t code)
 {
     if (code == Code("bEdt")) {
         CallShow(m_pfnShowCalibrateEdit);
@@ -525,7 +525,7 @@ void CQV_MivoCutUI::OnCalibrateEdit2Closed(int64_t)
     Then([this, mode] { RunCut(mode); });
 }
 
-void CQV_MivoCutUI::OnMatOriginClosed(int64_t code)
+void CQV_MivoCutUI::OnMatOriginResult(int64_t code)
 {
     if (code != Code("bLzr"))
         return;

@@ -131,9 +131,9 @@ public:
                                                    CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreateSilhouettePrint2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                  CUT_JOB_LIST*, CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateKarto1Print2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreateDovrelKarto1Print2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                              CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateKarto2Print2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreateDovrelKarto2Print2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                              CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreateKnkForcePrint2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                CUT_JOB_LIST*, CQV_MivoDevice*);
@@ -143,19 +143,19 @@ public:
                                                            CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreateCalibrateDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                        CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateKarto1CalibrateDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreateDovrelKarto1CalibrateDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                              CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateKarto2CalibrateDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreateDovrelKarto2CalibrateDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                              CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreateCalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                            CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreateSilhouetteCalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                      CUT_JOB_LIST*, CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateKarto1CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
+    virtual CQV_MivoCutterWindow* CreateDovrelKarto1CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                  CUT_JOB_LIST*, CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateKarto2CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
+    virtual CQV_MivoCutterWindow* CreateDovrelKarto2CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                  CUT_JOB_LIST*, CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateKarto2MatOriginDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
+    virtual CQV_MivoCutterWindow* CreateDovrelKarto2CalibrateMatOriginDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                              CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreateCalibrateEditAltDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                               CQV_MivoDevice*);
@@ -205,10 +205,10 @@ public:
     virtual void OnCutterSettingsClosed(int64_t code);
     virtual void OnTestCutClosed(int64_t code);
     virtual void OnPrint2CutResult(int64_t code);
-    virtual void OnCalibrateClosed(int64_t code);
+    virtual void OnControllerDialogResult(int64_t code);
     virtual void OnCalibrateEditClosed(int64_t code);
     virtual void OnCalibrateEdit2Closed(int64_t code);
-    virtual void OnMatOriginClosed(int64_t code);
+    virtual void OnMatOriginResult(int64_t code);
     virtual void OnSettingsDialogResult(int64_t code);
     virtual void OnOtherDialogResult(int64_t code);
     // The set-origin and tool-change windows ended: a step of the cutter settings

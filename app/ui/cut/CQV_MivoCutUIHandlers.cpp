@@ -195,7 +195,7 @@ CQV_MivoCutterWindow* NewReadingWindow(CQV_MivoCutterWindow* (*make)(CQV_MivoWor
 
 // The reading windows take the job's reading record; a driver of another family has
 // no such window (the step says so in words).
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1Print2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto1Print2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
                                                                 CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
 {
     CQV_MivoCutterWindow* pDialog = NewReadingWindow(Mivo_GetPrint2CutWindowFactories().pNewKarto1, pWorkspace, pData,
@@ -217,7 +217,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateSilhouettePrint2CutDialog(CQV_MivoWor
     return pDialog;
 }
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2Print2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto2Print2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
                                                                 CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
 {
     CQV_MivoCutterWindow* pDialog = NewReadingWindow(Mivo_GetPrint2CutWindowFactories().pNewKarto2, pWorkspace, pData,
@@ -322,7 +322,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCalibrateEditDialog(CQV_MivoWorkspace
     return pDialog;
 }
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1CalibrateDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto1CalibrateDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
                                                                 CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
 {
     auto* pDialog = new CQV_MivoDovrelKarto1CalibrateDialog(pWorkspace, pDevice, m_pCutter);
@@ -330,7 +330,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1CalibrateDialog(CQV_MivoWorkspa
     return pDialog;
 }
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2CalibrateDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto2CalibrateDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
                                                                 CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
 {
     auto* pDialog = new CQV_MivoDovrelKarto2CalibrateDialog(pWorkspace, pDevice, m_pCutter);
@@ -338,7 +338,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2CalibrateDialog(CQV_MivoWorkspa
     return pDialog;
 }
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2MatOriginDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto2CalibrateMatOriginDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
                                                                 CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
 {
     auto* pDialog = new CQV_MivoDovrelKarto2CalibrateMatOriginDialog(pWorkspace, pDevice, m_pCutter);
@@ -346,7 +346,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2MatOriginDialog(CQV_MivoWorkspa
     return pDialog;
 }
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto1CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                     CUT_JOB_LIST*, CQV_MivoDevice*)
 {
     auto* pDialog = new CQV_MivoDovrelKarto1CalibrateEditDialog(m_pCutter);
@@ -354,7 +354,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto1CalibrateEditDialog(CQV_MivoWor
     return pDialog;
 }
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKarto2CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto2CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                     CUT_JOB_LIST*, CQV_MivoDevice*)
 {
     auto* pDialog = new CQV_MivoDovrelKarto2CalibrateEditDialog(m_pCutter);
@@ -421,8 +421,8 @@ MIVO_CUT_SHOW_WITH(ShowCutSettingsSpare, CreateCutSettingsDialog, ShowSpareCutSe
 MIVO_CUT_SHOW_WITH(ShowCutterSettings, CreateCutterSettingsDialog, ShowCutterSettingsWindow)
 MIVO_CUT_SHOW_WITH(ShowTestCut, CreateTestCutDialog, ShowCutterTestCutWindow)
 MIVO_CUT_SHOW_WITH(ShowPrint2CutSp, CreatePrint2CutSpDialog, ShowHpglPrint2CutWindow)
-MIVO_CUT_SHOW_WITH(ShowKarto1Print2Cut, CreateKarto1Print2CutDialog, ShowKarto1Print2CutWindow)
-MIVO_CUT_SHOW_WITH(ShowKarto2Print2Cut, CreateKarto2Print2CutDialog, ShowKarto2Print2CutWindow)
+MIVO_CUT_SHOW_WITH(ShowKarto1Print2Cut, CreateDovrelKarto1Print2CutDialog, RunDovrelKarto1Print2CutDialog)
+MIVO_CUT_SHOW_WITH(ShowKarto2Print2Cut, CreateDovrelKarto2Print2CutDialog, RunDovrelKarto2Print2CutDialog)
 MIVO_CUT_SHOW_WITH(ShowHpglPrint2Cut, CreateHpglPrint2CutDialog, ShowHpglPrint2CutWindow2)
 MIVO_CUT_SHOW_WITH(ShowHpglPrint2CutAlt, CreateHpglPrint2CutDialog, ShowHpglPrint2CutWindow2)
 MIVO_CUT_SHOW_WITH(ShowKnkForcePrint2Cut, CreateKnkForcePrint2CutDialog, ShowSparePrint2CutDialog)
@@ -431,15 +431,15 @@ MIVO_CUT_SHOW_WITH(ShowPazzlesVuePrint2Cut, CreatePazzlesVuePrint2CutDialog, Sho
 MIVO_CUT_SHOW_WITH(ShowSparePrint2Cut, CreateSpareDialog, ShowSparePrint2CutDialog)
 MIVO_CUT_SHOW_WITH(ShowSilhouettePrint2Cut, CreateSilhouettePrint2CutDialog, ShowSparePrint2CutDialog)
 MIVO_CUT_SHOW_WITH(ShowCalibrate, CreateCalibrateDialog, ShowHpglCalibrateWindow)
-MIVO_CUT_SHOW_WITH(ShowKarto1Calibrate, CreateKarto1CalibrateDialog, ShowCalibrateWindowKarto1)
-MIVO_CUT_SHOW_WITH(ShowKarto2Calibrate, CreateKarto2CalibrateDialog, ShowCalibrateWindowKarto2)
+MIVO_CUT_SHOW_WITH(ShowKarto1Calibrate, CreateDovrelKarto1CalibrateDialog, ShowCalibrateWindowKarto1)
+MIVO_CUT_SHOW_WITH(ShowKarto2Calibrate, CreateDovrelKarto2CalibrateDialog, ShowCalibrateWindowKarto2)
 MIVO_CUT_SHOW_WITH(ShowCalibrateEdit, CreateCalibrateEditDialog, ShowHpglCalibrateEditWindow)
 MIVO_CUT_SHOW_WITH(ShowKnkOrbitCalibrateEdit, CreateCalibrateEditDialog, ShowKnkOrbitCalibrateEditWindow)
 MIVO_CUT_SHOW_WITH(ShowSilhouetteCalibrateEdit, CreateSilhouetteCalibrateEditDialog, ShowSpareCalibrateEditDialog)
-MIVO_CUT_SHOW_WITH(ShowKarto1CalibrateEdit, CreateKarto1CalibrateEditDialog, ShowHpglCalibrateEditWindow2)
-MIVO_CUT_SHOW_WITH(ShowKarto2CalibrateEdit, CreateKarto2CalibrateEditDialog, ShowHpglCalibrateEditWindow3)
+MIVO_CUT_SHOW_WITH(ShowKarto1CalibrateEdit, CreateDovrelKarto1CalibrateEditDialog, ShowHpglCalibrateEditWindow2)
+MIVO_CUT_SHOW_WITH(ShowKarto2CalibrateEdit, CreateDovrelKarto2CalibrateEditDialog, ShowHpglCalibrateEditWindow3)
 MIVO_CUT_SHOW_WITH(ShowCalibrateEditAlt, CreateCalibrateEditAltDialog, ShowHpglCalibrateEditWindow4)
-MIVO_CUT_SHOW_WITH(ShowKarto2MatOrigin, CreateKarto2MatOriginDialog, ShowCalibrateMatOriginWindow)
+MIVO_CUT_SHOW_WITH(ShowKarto2MatOrigin, CreateDovrelKarto2CalibrateMatOriginDialog, RunDovrelKarto2CalibrateMatOriginDialog)
 #undef MIVO_CUT_SHOW_WITH
 
 // The set-origin and tool-change windows of the HPGL family, with the controller's

@@ -399,7 +399,7 @@ void CQV_MivoControlBladeMoverPictures::ReportHeadMoved()
     // The drivers of the stepping pads track the head: no question to the cutter.
     int64_t x = m_pDevice->m_nHeadX, y = m_pDevice->m_nHeadY;
     if (auto* karto = dynamic_cast<CQV_MivoDeviceDovrelKarto2*>(m_pDevice))
-        if (!karto->GetHeadUnits(&x, &y))
+        if (!karto->GetJobPosition(&x, &y))
             return;
     ReportMoved(x, y);
 }
@@ -890,7 +890,7 @@ void CQV_MivoControlBladeMoverDovrelKarto2::NotifyMove()
         m_pDevice, kJogPadMovingHeadText,
         [device = m_pDevice, position](CQV_MivoProgress*) {
             if (auto* k = dynamic_cast<CQV_MivoDeviceDovrelKarto2*>(device))
-                return k->GetHeadUnits(&position->first, &position->second);
+                return k->GetJobPosition(&position->first, &position->second);
             position->first = device->m_nHeadX;
             position->second = device->m_nHeadY;
             return true;

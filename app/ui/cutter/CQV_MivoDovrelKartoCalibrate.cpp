@@ -146,7 +146,7 @@ void KartoCalStepBack(CQV_MivoJogDeviceWorker& worker, CQV_MivoDevice* pDevice, 
     KartoPostStep(worker, pDevice, waiting, kKartoCalMovingHead,
                   [pDevice](CQV_MivoProgress*) {
                       pDevice->SetError(0);
-                      return pDevice->OnPathEnd(false) && pDevice->GetError() == 0;
+                      return pDevice->LaserOff(false) && pDevice->GetError() == 0;
                   },
                   [show = std::move(show), failed = std::move(failed)](bool ok) {
                       if (ok)
@@ -290,7 +290,7 @@ CQV_MivoDovrelKarto1CalibrateDialog::CQV_MivoDovrelKarto1CalibrateDialog(CQV_Miv
         if (auto* karto = dynamic_cast<CQV_MivoDeviceDovrelKarto*>(pDevice)) {
             karto->SetProgress(nullptr);
             karto->StopMove();
-            karto->OnPathEnd(false);
+            karto->LaserOff(false);
         }
     });
     m_jogPad.SetDeviceWorker(m_pWorker.get());
@@ -440,7 +440,7 @@ void CQV_MivoDovrelKarto1CalibrateDialog::Finish(uint64_t code)
     m_bWaiting = true;
     m_pWorker->Post(karto, kKartoCalMovingHead,
                     [karto, keepLaser, endJob = OpensDriver()](CQV_MivoProgress*) {
-                        const bool laserOff = keepLaser || karto->OnPathEnd(false);
+                        const bool laserOff = keepLaser || karto->LaserOff(false);
                         if (endJob) {
                             karto->EndJob(1);
                             karto->CloseJob();
@@ -474,7 +474,7 @@ int CQV_MivoDovrelKarto1CalibrateDialog::OnCommand(uint64_t command, int64_t*)
     case QV_FourCC("bPrv"): OnPrevious(); return 1;
     case QV_FourCC("bLaz"):
         if (karto)
-            Post(kKartoCalMovingHead, [karto](CQV_MivoProgress*) { return karto->OnPathStart(false); },
+            Post(kKartoCalMovingHead, [karto](CQV_MivoProgress*) { return karto->LaserOn(false); },
                  [this](bool ok) {
                      if (!ok)
                          ShowDeviceError();
@@ -609,7 +609,7 @@ CQV_MivoDovrelKarto2StepWindow::CQV_MivoDovrelKarto2StepWindow(CQV_MivoWorkspace
     m_pWorker->SetCancelHook([](CQV_MivoDevice* pDevice) {
         auto* karto = dynamic_cast<CQV_MivoDeviceDovrelKarto2*>(pDevice);
         if (karto && karto->m_bOpened && karto->GetPort() && karto->GetPort()->IsOpen())
-            karto->OnPathEnd(false);
+            karto->LaserOff(false);
     });
     m_jogPad.SetDeviceWorker(m_pWorker.get());
     m_jogPad.SetPositionCallback(&Karto2StepPadPosition, this);
@@ -777,7 +777,7 @@ void CQV_MivoDovrelKarto2StepWindow::EndSession(uint64_t code)
                     [karto, document](CQV_MivoProgress* p) {
                         if (karto->m_bJobBegun && EnsureOpen(karto, document, p)) {
                             karto->BeginJob();
-                            karto->OnPathEnd(false);
+                            karto->LaserOff(false);
                             karto->EndJob(kKartoCalReturnToStart);
                         }
                         return karto->CloseJob();
@@ -875,7 +875,7 @@ void CQV_MivoDovrelKarto2CalibrateDialog::ShowStep(int64_t step)
         Post(kKartoCalMovingHead,
              [karto](CQV_MivoProgress*) {
                  karto->SetError(0);
-                 return karto->OnPathStart(false) && karto->GetError() == 0;
+                 return karto->LaserOn(false) && karto->GetError() == 0;
              },
              [this](bool ok) {
                  if (!ok)
@@ -950,7 +950,7 @@ int CQV_MivoDovrelKarto2CalibrateDialog::OnCommand(uint64_t command, int64_t* pR
         // The laser is meant to be on in the laser step; the button lights it where
         // it is should it have gone out.
         if (karto && m_nStep == 2)
-            Post(kKartoCalMovingHead, [karto](CQV_MivoProgress*) { return karto->OnPathStart(false); },
+            Post(kKartoCalMovingHead, [karto](CQV_MivoProgress*) { return karto->LaserOn(false); },
                  [this](bool ok) {
                      if (!ok)
                          ShowDriverProblem();
@@ -1023,9 +1023,9 @@ void CQV_MivoDovrelKarto2CalibrateMatOriginDialog::ShowStep(int64_t step)
              if (!EnsureOpen(karto, document, p))
                  return false;
              *opened = true;
-             if (!karto->BeginJob() || !karto->OnPathStart(true))
+             if (!karto->BeginJob() || !karto->LaserOn(true))
                  return false;
-             karto->MoveToPointerOrigin();
+             karto->MoveToLaserOrigin();
              return karto->GetError() == 0;
          },
          [this, opened](bool ok) {

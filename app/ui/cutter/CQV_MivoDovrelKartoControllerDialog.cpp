@@ -345,7 +345,7 @@ bool CQV_MivoDovrelKarto2ControllerDialogBase::OnInitDialog()
     m_textPosition.SetText(m_PositionText.c_str(), false);
     // The driver tracks the head: no question to the cutter.
     int64_t x = 0, y = 0;
-    if (m_pDevice && m_pDevice->m_bOpened && m_pDevice->GetHeadUnits(&x, &y))
+    if (m_pDevice && m_pDevice->m_bOpened && m_pDevice->GetJobPosition(&x, &y))
         ShowPosition(x, y);
     const bool ok = OnInitControls();
     QV_FocusJogPadView(m_jogPad.GetNativeView());

@@ -221,8 +221,8 @@ public:
     virtual bool ShowCutSettingsWindowKarto1(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowCutSettingsWindowKarto2(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowHpglPrint2CutWindow(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowKarto1Print2CutWindow(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowKarto2Print2CutWindow(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool RunDovrelKarto1Print2CutDialog(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool RunDovrelKarto2Print2CutDialog(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowHpglPrint2CutWindow2(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowHpglCalibrateWindow(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowCalibrateWindowKarto1(CQV_MivoCutterWindow* pDialog) = 0;
@@ -231,7 +231,7 @@ public:
     virtual bool ShowHpglCalibrateEditWindow2(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowHpglCalibrateEditWindow3(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowKnkOrbitCalibrateEditWindow(CQV_MivoCutterWindow* pDialog) = 0;
-    virtual bool ShowCalibrateMatOriginWindow(CQV_MivoCutterWindow* pDialog) = 0;
+    virtual bool RunDovrelKarto2CalibrateMatOriginDialog(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowHpglSetOriginWindow(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowHpglReplaceToolWindow(CQV_MivoCutterWindow* pDialog) = 0;
     virtual bool ShowHpglCalibrateEditWindow4(CQV_MivoCutterWindow* pDialog) = 0;

@@ -81,7 +81,7 @@ void KartoReadStopAfterCancel2(CQV_MivoDevice* pDevice)
     if (!pDevice)
         return;
     pDevice->SetProgress(nullptr);
-    pDevice->OnPathEnd(false);
+    pDevice->LaserOff(false);
 }
 
 } // namespace
@@ -635,7 +635,7 @@ int CQV_MivoDovrelKartoReadingDialog<Base>::OnCommand(uint64_t command, int64_t*
     case QV_FourCC("bPrn"): PrintPage(); return 1;
     case QV_FourCC("bLaz"):
         Post(kKartoReadMovingHead,
-             [open = EnsureOpen(), device](CQV_MivoProgress* p) { return open(p) && device->OnPathStart(false); },
+             [open = EnsureOpen(), device](CQV_MivoProgress* p) { return open(p) && device->LaserOn(false); },
              [this](bool ok) {
                  if (!ok)
                      ShowDeviceError();
@@ -717,7 +717,7 @@ CQV_MivoDovrelKarto1Print2CutDialog::Work CQV_MivoDovrelKarto1Print2CutDialog::M
                                                                                        int64_t hy)
 {
     CQV_MivoDeviceDovrelKarto* karto = m_pDevice;
-    return [karto, hx, hy](CQV_MivoProgress*) { return karto->MoveToPosition(hx, hy) && karto->OnPathStart(false); };
+    return [karto, hx, hy](CQV_MivoProgress*) { return karto->MoveToPosition(hx, hy) && karto->LaserOn(false); };
 }
 
 CQV_MivoDovrelKarto1Print2CutDialog::Work CQV_MivoDovrelKarto1Print2CutDialog::AfterReadingWork(int64_t hx,
@@ -728,7 +728,7 @@ CQV_MivoDovrelKarto1Print2CutDialog::Work CQV_MivoDovrelKarto1Print2CutDialog::A
         // In laser mode the cut is traced with the laser: it stays on, the head stays.
         if (karto->IsLaserMode())
             return true;
-        return karto->OnPathEnd(false) && karto->SetSpeedNow(kKartoReadBladeSpeed, 0) &&
+        return karto->LaserOff(false) && karto->SetSpeedNow(kKartoReadBladeSpeed, 0) &&
                karto->SetBladePosition(hx, hy);
     };
 }
@@ -797,7 +797,7 @@ int CQV_MivoDovrelKarto1Print2CutDialog::OnCommand(uint64_t command, int64_t* pR
         }
         EndAfter(
             [karto, cancel](CQV_MivoProgress*) {
-                const bool off = karto->OnPathEnd(cancel);
+                const bool off = karto->LaserOff(cancel);
                 return cancel ? karto->SetBladePosition(0, 0) && off : off;
             },
             command);
@@ -831,19 +831,19 @@ CQV_MivoDovrelKarto2Print2CutDialog::Work CQV_MivoDovrelKarto2Print2CutDialog::M
     CQV_MivoDeviceDovrelKarto2* karto = m_pDevice;
     // The driver only tracks the head: a move that did not go out leaves it unknown.
     return [karto, step, hx, hy](CQV_MivoProgress*) {
-        if (step == 1 && (!karto->OnPathStart(false) || karto->GetError() != 0))
+        if (step == 1 && (!karto->LaserOn(false) || karto->GetError() != 0))
             return false;
         karto->MoveHeadToPointer(hx, hy);
         if (karto->GetError() != 0)
             return false;
-        return step == 1 || karto->OnPathStart(false);
+        return step == 1 || karto->LaserOn(false);
     };
 }
 
 CQV_MivoDovrelKarto2Print2CutDialog::Work CQV_MivoDovrelKarto2Print2CutDialog::AfterReadingWork(int64_t, int64_t)
 {
     CQV_MivoDeviceDovrelKarto2* karto = m_pDevice;
-    return [karto](CQV_MivoProgress*) { return karto->IsLaserMode() || karto->OnPathEnd(false); };
+    return [karto](CQV_MivoProgress*) { return karto->IsLaserMode() || karto->LaserOff(false); };
 }
 
 void CQV_MivoDovrelKarto2Print2CutDialog::EndWith(uint64_t code)
@@ -875,7 +875,7 @@ void CQV_MivoDovrelKarto2Print2CutDialog::ShowStep(int64_t step)
         return;
     Post(kKartoReadMovingHead,
          [open = EnsureOpen(), karto](CQV_MivoProgress* p) {
-             return open(p) && karto->OnPathEnd(false) && karto->EndJob(kKartoReadEndAtStart);
+             return open(p) && karto->LaserOff(false) && karto->EndJob(kKartoReadEndAtStart);
          },
          [this](bool ok) {
              if (!ok)
@@ -974,7 +974,7 @@ void CQV_MivoDovrelKarto2Print2CutDialog::EndReading(uint64_t code)
             if (!ok) {
                 if (karto->m_bJobBegun && open(p)) {
                     karto->BeginJob();
-                    karto->OnPathEnd(false);
+                    karto->LaserOff(false);
                     karto->EndJob(kKartoReadEndAtStart);
                 }
                 karto->CloseJob();
@@ -994,7 +994,7 @@ int CQV_MivoDovrelKarto2Print2CutDialog::OnCommand(uint64_t command, int64_t* pR
         if (karto && karto->m_bOpened) {
             const bool back = command == QV_FourCC("not!");
             GetWorker().Post(karto, kKartoReadMovingHead, [karto, back](CQV_MivoProgress*) {
-                return karto->OnPathEnd(back);
+                return karto->LaserOff(back);
             });
         }
         if (m_pMarks)

@@ -75,7 +75,7 @@ TEST_F(Karto2DriverTest, MoveToAddsTheBladeOriginOffset)
     EXPECT_EQ(d.m_nHeadPosX, 1100);
     EXPECT_EQ(d.m_nHeadPosY, 2050);
     int64_t ux = 0, uy = 0;
-    EXPECT_TRUE(d.GetHeadUnits(&ux, &uy));
+    EXPECT_TRUE(d.GetJobPosition(&ux, &uy));
     EXPECT_EQ(ux, 1000);
     EXPECT_EQ(uy, 2000);
 }

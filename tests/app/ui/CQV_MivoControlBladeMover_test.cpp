@@ -658,7 +658,7 @@ TEST(JogPadSteps, TheKarto2CentreSwitchesTheLaserModeOffAndReportsTheJobPosition
     EXPECT_EQ(karto.m_Calls, (std::vector<std::string>{"laser off"}));
     ASSERT_EQ(seen.reports.size(), 1u);
     int64_t x = 0, y = 0;
-    karto.GetHeadUnits(&x, &y);
+    karto.GetJobPosition(&x, &y);
     EXPECT_EQ(seen.reports[0], std::make_pair(x, y));
     delete view;
 }

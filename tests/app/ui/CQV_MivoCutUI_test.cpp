@@ -204,14 +204,14 @@ public:
     }
     CUT_TEST_SCRIPTED(CreatePrint2CutSpDialog)
     CUT_TEST_SCRIPTED(CreateHpglPrint2CutDialog)
-    CUT_TEST_SCRIPTED(CreateKarto1Print2CutDialog)
-    CUT_TEST_SCRIPTED(CreateKarto2Print2CutDialog)
+    CUT_TEST_SCRIPTED(CreateDovrelKarto1Print2CutDialog)
+    CUT_TEST_SCRIPTED(CreateDovrelKarto2Print2CutDialog)
     CUT_TEST_SCRIPTED(CreateCalibrateDialog)
-    CUT_TEST_SCRIPTED(CreateKarto1CalibrateDialog)
-    CUT_TEST_SCRIPTED(CreateKarto2CalibrateDialog)
-    CUT_TEST_SCRIPTED(CreateKarto2CalibrateEditDialog)
+    CUT_TEST_SCRIPTED(CreateDovrelKarto1CalibrateDialog)
+    CUT_TEST_SCRIPTED(CreateDovrelKarto2CalibrateDialog)
+    CUT_TEST_SCRIPTED(CreateDovrelKarto2CalibrateEditDialog)
     CUT_TEST_SCRIPTED(CreateCalibrateEditAltDialog)
-    CUT_TEST_SCRIPTED(CreateKarto2MatOriginDialog)
+    CUT_TEST_SCRIPTED(CreateDovrelKarto2CalibrateMatOriginDialog)
 #undef CUT_TEST_SCRIPTED
     CQV_Dialog* CreateWarnMatOriginDialog() override
     {

@@ -428,7 +428,7 @@ TEST_F(Karto2CalTest, TheControllerBuildsTheWindow)
 {
     CQV_MivoCutUI controller(&m_Workspace);
     controller.m_pCutter = &m_Model;
-    CQV_MivoCutterWindow* window = controller.CreateKarto2CalibrateDialog(&m_Workspace, nullptr, nullptr, &m_Device);
+    CQV_MivoCutterWindow* window = controller.CreateDovrelKarto2CalibrateDialog(&m_Workspace, nullptr, nullptr, &m_Device);
     EXPECT_NE(dynamic_cast<CQV_MivoDovrelKarto2CalibrateDialog*>(window), nullptr);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->m_pCutUI, &controller);

@@ -232,12 +232,12 @@ TEST(KartoCalibrateEdit, TheControllerBuildsTheEditorOfTheCuttersGeneration)
     KartoCalEditCutter karto1(58), karto2(60);
     CQV_MivoCutUI controller(&workspace);
     controller.m_pCutter = &karto1;
-    CQV_MivoCutterWindow* one = controller.CreateKarto1CalibrateEditDialog(&workspace, nullptr, nullptr, nullptr);
+    CQV_MivoCutterWindow* one = controller.CreateDovrelKarto1CalibrateEditDialog(&workspace, nullptr, nullptr, nullptr);
     EXPECT_NE(dynamic_cast<CQV_MivoDovrelKarto1CalibrateEditDialog*>(one), nullptr);
     EXPECT_EQ(one->m_pCutUI, &controller);
     delete one;
     controller.m_pCutter = &karto2;
-    CQV_MivoCutterWindow* two = controller.CreateKarto2CalibrateEditDialog(&workspace, nullptr, nullptr, nullptr);
+    CQV_MivoCutterWindow* two = controller.CreateDovrelKarto2CalibrateEditDialog(&workspace, nullptr, nullptr, nullptr);
     EXPECT_NE(dynamic_cast<CQV_MivoDovrelKarto2CalibrateEditDialog*>(two), nullptr);
     delete two;
 }

@@ -490,13 +490,13 @@ TEST_F(KartoRead1Test, TheControllerBuildsTheReadingWindowOfItsDriver)
     CQV_MivoCutUI controller(&m_Workspace);
     controller.InitJobContext(&m_Model);
     controller.m_pCutter = &m_Model;
-    CQV_MivoCutterWindow* window = controller.CreateKarto1Print2CutDialog(&m_Workspace, &m_Data, &m_Jobs, &m_Device);
+    CQV_MivoCutterWindow* window = controller.CreateDovrelKarto1Print2CutDialog(&m_Workspace, &m_Data, &m_Jobs, &m_Device);
     auto* reading = dynamic_cast<CQV_MivoDovrelKarto1Print2CutDialog*>(window);
     ASSERT_NE(reading, nullptr);
     EXPECT_EQ(window->m_pCutUI, &controller);
     EXPECT_EQ(reading->m_pReading, controller.m_pPrint2CutState);
     delete window;
-    EXPECT_EQ(controller.CreateKarto2Print2CutDialog(&m_Workspace, &m_Data, &m_Jobs, &m_Device), nullptr)
+    EXPECT_EQ(controller.CreateDovrelKarto2Print2CutDialog(&m_Workspace, &m_Data, &m_Jobs, &m_Device), nullptr)
         << "a first-generation driver has no second-generation window";
 }
 
@@ -877,7 +877,7 @@ TEST_F(KartoRead2Test, TheControllerBuildsTheSecondGenerationsWindow)
     CQV_MivoCutUI controller(&m_Workspace);
     controller.InitJobContext(&m_Model);
     controller.m_pCutter = &m_Model;
-    CQV_MivoCutterWindow* window = controller.CreateKarto2Print2CutDialog(&m_Workspace, &m_Data, &m_Jobs, &m_Driver);
+    CQV_MivoCutterWindow* window = controller.CreateDovrelKarto2Print2CutDialog(&m_Workspace, &m_Data, &m_Jobs, &m_Driver);
     auto* reading = dynamic_cast<CQV_MivoDovrelKarto2Print2CutDialog*>(window);
     ASSERT_NE(reading, nullptr);
     EXPECT_EQ(window->m_pCutUI, &controller);

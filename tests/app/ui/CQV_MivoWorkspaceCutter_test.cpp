@@ -416,7 +416,7 @@ TEST_F(WorkspaceCutterTest, CutterWindowsRunUnderTheirControllersAndAnswerTheCut
          {"CQVNS_MivoCutSettingsWindowController_Silhouette 2914", "deleted"},
          "CQVNS_MivoCutSettingsWindowController_Silhouette"},
         {&CQV_MivoWorkspaceUI::ShowSpareCutSettingsDialog, 18, {"CQVNS_MivoCutSettingsWindowController 2914", "deleted"}},
-        {&CQV_MivoWorkspaceUI::ShowKarto2Print2CutWindow, 59,
+        {&CQV_MivoWorkspaceUI::RunDovrelKarto2Print2CutDialog, 59,
          {"CQVNS_MivoDovrelKarto2Print2CutWindowController 2152", "deleted", "print2cut 7"}},
         {&CQV_MivoWorkspaceUI::ShowHpglSetOriginWindow, 13, {"CQVNS_MivoHpglSetOriginWindowController 2206", "deleted"}},
         {&CQV_MivoWorkspaceUI::ShowHpglCalibrateEditWindow4, 13,

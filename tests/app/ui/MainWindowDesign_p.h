@@ -2,6 +2,8 @@
 // The running program over an imported design, driven by its main menu: the design
 // written out in words (kind, box, shown, locked, name) so that a command's change
 // reads in one line, and the menu items as the user sees them (words, tick, enabled).
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -33,8 +35,10 @@ namespace mivora_test {
 inline void DescribeObject(std::ostringstream& out, const CQV_MivoObject* object, bool names)
 {
     const CQV_Rect<double>& b = object->m_Bounds;
-    out << '[' << object->m_Type << ' ' << int64_t(b.left * 100) << ' ' << int64_t(b.top * 100) << ' '
-        << int64_t(b.right * 100) << ' ' << int64_t(b.bottom * 100) << (object->m_Visible ? "" : " hidden")
+    // Boxes of shapes far out are held within the integers instead of converted out of them.
+    auto hundredths = [](double v) { return int64_t(std::clamp(v * 100, -9.0e18, 9.0e18)); };
+    out << '[' << object->m_Type << ' ' << hundredths(b.left) << ' ' << hundredths(b.top) << ' '
+        << hundredths(b.right) << ' ' << hundredths(b.bottom) << (object->m_Visible ? "" : " hidden")
         << (object->IsLocked() ? " locked" : "");
     if (names && object->m_Name.GetString() && *object->m_Name.GetString())
         out << " '" << object->m_Name.GetString() << "'";
