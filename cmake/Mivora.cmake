@@ -154,24 +154,25 @@ function(mivora_test lib)
     list(JOIN _alone ":" _alone)
     set(_skip ";GTEST_FILTER=-${_alone}")
   endif()
+  set(_entries "")
   foreach(_suite IN LISTS MT_ALONE)
     add_test(NAME ${_exe}.${_suite} COMMAND ${_exe} --gtest_brief=1 --gtest_filter=${_suite}.*)
-    set(_home "${MIVORA_TEST_HOMES}/${_exe}.${_suite}")
-    set_tests_properties(${_exe}.${_suite} PROPERTIES
-      ENVIRONMENT "${_env};XDG_CONFIG_HOME=${_home}/config;XDG_DATA_HOME=${_home}/data;XDG_CACHE_HOME=${_home}/cache;XDG_STATE_HOME=${_home}/state;MPLCONFIGDIR=${CMAKE_BINARY_DIR}/matplotlib-cache"
-      FIXTURES_REQUIRED mivora_test_homes
-      COST ${_cost} LABELS ${lib})
+    list(APPEND _entries ${_exe}.${_suite})
   endforeach()
   foreach(_shard RANGE ${_last})
     add_test(NAME ${_exe}.${_shard} COMMAND ${_exe} --gtest_brief=1)
+    set_tests_properties(${_exe}.${_shard} PROPERTIES
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_shard}${_skip}")
+    list(APPEND _entries ${_exe}.${_shard})
+  endforeach()
+  foreach(_entry IN LISTS _entries)
     # Each entry has settings, data and caches of its own, made afresh each run: shared
     # with the user's home, the settings file grew with every cutter any test saved and
     # was read back whole at each cut, and entries running at once saw each other's.
-    set(_home "${MIVORA_TEST_HOMES}/${_exe}.${_shard}")
-    set_tests_properties(${_exe}.${_shard} PROPERTIES
-      ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_shard};XDG_CONFIG_HOME=${_home}/config;XDG_DATA_HOME=${_home}/data;XDG_CACHE_HOME=${_home}/cache;XDG_STATE_HOME=${_home}/state;MPLCONFIGDIR=${CMAKE_BINARY_DIR}/matplotlib-cache${_skip}"
-      FIXTURES_REQUIRED mivora_test_homes
-      COST ${_cost} LABELS ${lib})
+    set(_home "${MIVORA_TEST_HOMES}/${_entry}")
+    set_property(TEST ${_entry} APPEND PROPERTY ENVIRONMENT
+      "${_env};XDG_CONFIG_HOME=${_home}/config;XDG_DATA_HOME=${_home}/data;XDG_CACHE_HOME=${_home}/cache;XDG_STATE_HOME=${_home}/state;MPLCONFIGDIR=${CMAKE_BINARY_DIR}/matplotlib-cache")
+    set_tests_properties(${_entry} PROPERTIES FIXTURES_REQUIRED mivora_test_homes COST ${_cost} LABELS ${lib})
   endforeach()
 endfunction()
 
