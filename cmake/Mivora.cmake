@@ -93,7 +93,7 @@ function(mivora_library target)
   endforeach()
 endfunction()
 
-# mivora_test(<library-target> [FILES_PER_SHARD <n>] [DEPS ...])
+# mivora_test(<library-target> [OWN_PCH] [FILES_PER_SHARD <n>] [DEPS ...] [ALONE <suite>...])
 # One test program per tests/ folder from every *_test.cpp in it, registered with
 # CTest as shards of one process each: one process per test case costs more in
 # start-up under the sanitizers than most cases take to run, and one process for a
@@ -104,7 +104,7 @@ endfunction()
 set(MIVORA_TEST_SHARDS 4 CACHE STRING "Fewest CTest shards per test program")
 set(MIVORA_TEST_FILES_PER_SHARD 8 CACHE STRING "Test sources per CTest shard")
 function(mivora_test lib)
-  cmake_parse_arguments(MT "OWN_PCH" "FILES_PER_SHARD" "DEPS" ${ARGN})
+  cmake_parse_arguments(MT "OWN_PCH" "FILES_PER_SHARD" "DEPS;ALONE" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
   if(NOT _src)
     return()
@@ -145,16 +145,34 @@ function(mivora_test lib)
   math(EXPR _cost "${_files} * 100 / ${MT_FILES_PER_SHARD} / ${_shards}")
   math(EXPR _last "${_shards} - 1")
   mivora_test_homes_fixture()
+  # ALONE: test suites that run in a process of their own, out of the shards, because
+  # what an earlier case of the process did stays with them (the message bus library
+  # keeps the first session bus address it was given).
+  set(_skip "")
+  if(MT_ALONE)
+    list(TRANSFORM MT_ALONE APPEND ".*" OUTPUT_VARIABLE _alone)
+    list(JOIN _alone ":" _alone)
+    set(_skip ";GTEST_FILTER=-${_alone}")
+  endif()
+  set(_entries "")
+  foreach(_suite IN LISTS MT_ALONE)
+    add_test(NAME ${_exe}.${_suite} COMMAND ${_exe} --gtest_brief=1 --gtest_filter=${_suite}.*)
+    list(APPEND _entries ${_exe}.${_suite})
+  endforeach()
   foreach(_shard RANGE ${_last})
     add_test(NAME ${_exe}.${_shard} COMMAND ${_exe} --gtest_brief=1)
+    set_tests_properties(${_exe}.${_shard} PROPERTIES
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_shard}${_skip}")
+    list(APPEND _entries ${_exe}.${_shard})
+  endforeach()
+  foreach(_entry IN LISTS _entries)
     # Each entry has settings, data and caches of its own, made afresh each run: shared
     # with the user's home, the settings file grew with every cutter any test saved and
     # was read back whole at each cut, and entries running at once saw each other's.
-    set(_home "${MIVORA_TEST_HOMES}/${_exe}.${_shard}")
-    set_tests_properties(${_exe}.${_shard} PROPERTIES
-      ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_shard};XDG_CONFIG_HOME=${_home}/config;XDG_DATA_HOME=${_home}/data;XDG_CACHE_HOME=${_home}/cache;XDG_STATE_HOME=${_home}/state;MPLCONFIGDIR=${CMAKE_BINARY_DIR}/matplotlib-cache"
-      FIXTURES_REQUIRED mivora_test_homes
-      COST ${_cost} LABELS ${lib})
+    set(_home "${MIVORA_TEST_HOMES}/${_entry}")
+    set_property(TEST ${_entry} APPEND PROPERTY ENVIRONMENT
+      "${_env};XDG_CONFIG_HOME=${_home}/config;XDG_DATA_HOME=${_home}/data;XDG_CACHE_HOME=${_home}/cache;XDG_STATE_HOME=${_home}/state;MPLCONFIGDIR=${CMAKE_BINARY_DIR}/matplotlib-cache")
+    set_tests_properties(${_entry} PROPERTIES FIXTURES_REQUIRED mivora_test_homes COST ${_cost} LABELS ${lib})
   endforeach()
 endfunction()
 

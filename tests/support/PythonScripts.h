@@ -5,6 +5,8 @@
 // would run it. Starting python3 and importing ezdxf was most of a DXF case's time.
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,8 +46,7 @@ public:
         for (const std::string& f : fields)
             request += std::to_string(f.size()) + "\n" + f;
         int status = -1;
-        if (std::fwrite(request.data(), 1, request.size(), m_Requests) != request.size() || std::fflush(m_Requests) != 0 ||
-            std::fscanf(m_Replies, "%d", &status) != 1) {
+        if (!Send(request) || std::fscanf(m_Replies, "%d", &status) != 1) {
             // The interpreter is gone: the next script starts another.
             Stop();
             return -1;
@@ -74,6 +75,21 @@ public:
     }
 
 private:
+    // An interpreter that died fails the write instead of ending the test program.
+    bool Send(const std::string& request)
+    {
+        sigset_t pipe, old;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, &old);
+        const bool sent =
+            std::fwrite(request.data(), 1, request.size(), m_Requests) == request.size() && std::fflush(m_Requests) == 0;
+        const timespec now{0, 0};
+        while (sigtimedwait(&pipe, nullptr, &now) == SIGPIPE) {
+        }
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        return sent;
+    }
     bool Start()
     {
         int requests[2], replies[2];
