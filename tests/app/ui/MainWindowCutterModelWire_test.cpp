@@ -35,7 +35,9 @@
 #include "app/cutting/models/CQV_MivoCutter_Rheinstern.h"
 #include "app/cutting/models/CQV_MivoCutter_Seiki.h"
 #include "app/cutting/models/CQV_MivoCutter_Roland.h"
+#include "app/cutting/models/CQV_MivoCutter_Silhouette.h"
 #include "app/cutting/models/CQV_MivoCutter_SilverBullet.h"
+#include "app/cutting/models/CQV_MivoCutter_Xyron.h"
 #include "app/cutting/models/CQV_MivoCutter_Knk.h"
 #include "app/cutting/models/CQV_MivoCutter_MasterVinylCutter.h"
 #include "app/cutting/models/CQV_MivoCutter_VinylExpress.h"
@@ -94,7 +96,9 @@ struct Moved {
     bool speedOffered = false, forceOffered = false;  // shown and enabled
 };
 
-class SliderCutTest : public mivora_test::CutterOnLineTest {
+// On the HPGL family's fake unless told; the GPGL fake answers the Silhouettes' queries.
+template <typename Line>
+class SliderCutTestOn : public mivora_test::CutterOnLineTestOn<Line> {
 protected:
     // Cutter > Cut..., the speed and force sliders moved as the user does (a negative
     // value: that many steps above the slider's least), then Cut.
@@ -124,10 +128,11 @@ protected:
                                                             m_ShotName + ".png"));
             mivora_test::ClickShown(w, "bCut");
         });
-        return CutThroughTheMenu(steps);
+        return this->CutThroughTheMenu(steps);
     }
     std::string m_ShotName = "model";
 };
+using SliderCutTest = SliderCutTestOn<FakeKartoCutter>;
 
 class MainWindowCutterModelWire : public SliderCutTest, public ::testing::WithParamInterface<Case> {};
 
@@ -301,6 +306,18 @@ std::vector<int> TcWords(const std::string& bytes, const char* word)
 std::vector<int> TcSpeeds(const std::string& bytes) { return TcWords(bytes, "TC1"); }
 std::vector<int> TcForces(const std::string& bytes) { return TcWords(bytes, "TC3"); }
 
+// The Silhouette GPGL words, each ended by ETX: "!<speed>,0" and "FX<force>,0".
+std::vector<int> GpglWords(const std::string& bytes, const char* word)
+{
+    std::vector<int> out;
+    const std::regex re(std::string("\x03") + word + "([0-9]+),0\x03");
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), re); it != std::sregex_iterator(); ++it)
+        out.push_back(std::stoi((*it)[1].str()));
+    return out;
+}
+std::vector<int> GpglSpeeds(const std::string& bytes) { return GpglWords(bytes, "!"); }
+std::vector<int> GpglForces(const std::string& bytes) { return GpglWords(bytes, "FX"); }
+
 struct BrandCase {
     const char* name;
     CQV_MivoCutter* (*make)();
@@ -311,40 +328,46 @@ struct BrandCase {
     SpeedWords forces = nullptr;      // a dialect whose force is not a word
 };
 
-class MainWindowBrandSpeedOnTheWire : public SliderCutTest, public ::testing::WithParamInterface<BrandCase> {};
+template <typename Line>
+class BrandSpeedOn : public SliderCutTestOn<Line>, public ::testing::WithParamInterface<BrandCase> {
+protected:
+    void CutAndReadTheWords()
+    {
+        const BrandCase& c = this->GetParam();
+        this->StartWithDesignAndCutter(c.make());
+        CQV_MivoCutterSettings& s = *this->m_pCutter->GetSettings();
+        s.m_bUseSoftwareSpeedForce = true;
+        Moved moved;
+        this->m_ShotName = c.name;
+        // Two and three steps above the sliders' least: never a default value.
+        ASSERT_TRUE(this->CutWithSliders(-2, -3, moved));
+        const bool sendsForce = c.forceWord || c.forces;
+        ASSERT_TRUE(moved.speedOffered) << "the window offers the speed slider";
+        ASSERT_EQ(moved.forceOffered, sendsForce) << "the window offers a pressure slider only when the dialect sends it";
+        const std::string bytes = this->m_Line.ReceivedWhenQuiet();
+        const std::vector<int> vs = c.speeds(bytes);
+        ASSERT_FALSE(vs.empty()) << bytes;
+        EXPECT_EQ(s.m_Tool0.m_nSpeed, this->m_pCutter->GetSpeedValue(moved.speed));
+        EXPECT_EQ(s.m_Tool0.m_nPressure, this->m_pCutter->GetForceValue(moved.force));
+        EXPECT_EQ(vs.back(), c.speedFactor * s.m_Tool0.m_nSpeed) << bytes;
+        if (c.penUpWord) {
+            const std::vector<int> us = Values(bytes, c.penUpWord);
+            ASSERT_FALSE(us.empty()) << bytes;
+            EXPECT_EQ(us.back(), c.speedFactor * s.m_Tool0.m_nSpeed) << bytes;
+        }
+        if (!sendsForce) {
+            EXPECT_EQ(bytes.find("FS"), std::string::npos) << bytes;
+            return;
+        }
+        const std::vector<int> fs = c.forces ? c.forces(bytes) : Values(bytes, c.forceWord);
+        ASSERT_FALSE(fs.empty()) << bytes;
+        EXPECT_EQ(fs.back(), c.forceFactor * s.m_Tool0.m_nPressure) << bytes;
+    }
+};
 
-TEST_P(MainWindowBrandSpeedOnTheWire, TheWindowsValuesAreTheWords)
-{
-    const BrandCase& c = GetParam();
-    StartWithDesignAndCutter(c.make());
-    CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
-    s.m_bUseSoftwareSpeedForce = true;
-    Moved moved;
-    m_ShotName = c.name;
-    // Two and three steps above the sliders' least: never a default value.
-    ASSERT_TRUE(CutWithSliders(-2, -3, moved));
-    const bool sendsForce = c.forceWord || c.forces;
-    ASSERT_TRUE(moved.speedOffered) << "the window offers the speed slider";
-    ASSERT_EQ(moved.forceOffered, sendsForce) << "the window offers a pressure slider only when the dialect sends it";
-    const std::string bytes = m_Line.ReceivedWhenQuiet();
-    const std::vector<int> vs = c.speeds(bytes);
-    ASSERT_FALSE(vs.empty()) << bytes;
-    EXPECT_EQ(s.m_Tool0.m_nSpeed, m_pCutter->GetSpeedValue(moved.speed));
-    EXPECT_EQ(s.m_Tool0.m_nPressure, m_pCutter->GetForceValue(moved.force));
-    EXPECT_EQ(vs.back(), c.speedFactor * s.m_Tool0.m_nSpeed) << bytes;
-    if (c.penUpWord) {
-        const std::vector<int> us = Values(bytes, c.penUpWord);
-        ASSERT_FALSE(us.empty()) << bytes;
-        EXPECT_EQ(us.back(), c.speedFactor * s.m_Tool0.m_nSpeed) << bytes;
-    }
-    if (!sendsForce) {
-        EXPECT_EQ(bytes.find("FS"), std::string::npos) << bytes;
-        return;
-    }
-    const std::vector<int> fs = c.forces ? c.forces(bytes) : Values(bytes, c.forceWord);
-    ASSERT_FALSE(fs.empty()) << bytes;
-    EXPECT_EQ(fs.back(), c.forceFactor * s.m_Tool0.m_nPressure) << bytes;
-}
+class MainWindowBrandSpeedOnTheWire : public BrandSpeedOn<FakeKartoCutter> {};
+
+TEST_P(MainWindowBrandSpeedOnTheWire, TheWindowsValuesAreTheWords) { CutAndReadTheWords(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Brands, MainWindowBrandSpeedOnTheWire,
@@ -367,6 +390,23 @@ INSTANTIATE_TEST_SUITE_P(
                       // The Graphtec's GPGL sends ten times the speed.
                       BrandCase{"Graphtec", Make<CQV_MivoCutter_Graphtec>, nullptr, 10, 1, TcSpeeds, nullptr, TcForces},
                       BrandCase{"MyDigiDi", Make<CQV_MivoCutter_MyDigiDi>, "!FS", 1, 1, VsWords, "US"}),
+    [](const ::testing::TestParamInfo<BrandCase>& i) { return std::string(i.param.name); });
+
+// The Xyron and the single-carriage Silhouettes speak GPGL to a cutter that answers
+// their status queries.
+class MainWindowGpglBrandSpeedOnTheWire : public BrandSpeedOn<FakeGpglCutter> {};
+
+TEST_P(MainWindowGpglBrandSpeedOnTheWire, TheWindowsValuesAreTheWords) { CutAndReadTheWords(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Brands, MainWindowGpglBrandSpeedOnTheWire,
+    ::testing::Values(BrandCase{"Xyron", Make<CQV_MivoCutter_Xyron>, nullptr, 1, 1, GpglSpeeds, nullptr, GpglForces},
+                      BrandCase{"SilhouetteSd", Make<CQV_MivoCutter_Silhouette, 0>, nullptr, 1, 1, GpglSpeeds, nullptr,
+                                GpglForces},
+                      BrandCase{"SilhouetteCameo", Make<CQV_MivoCutter_SilhouetteCameo>, nullptr, 1, 1, GpglSpeeds,
+                                nullptr, GpglForces},
+                      BrandCase{"SilhouettePortrait", Make<CQV_MivoCutter_SilhouettePortrait>, nullptr, 1, 1,
+                                GpglSpeeds, nullptr, GpglForces}),
     [](const ::testing::TestParamInfo<BrandCase>& i) { return std::string(i.param.name); });
 
 } // namespace main_window_cutter_model_wire
