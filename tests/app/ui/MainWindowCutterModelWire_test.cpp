@@ -52,14 +52,20 @@ using mivora_test::WindowSteps;
 
 namespace main_window_cutter_model_wire {
 
-// Every value of one word of the stream, in order: "VS12;" gives 12.
-std::vector<int> Values(const std::string& bytes, const char* word)
+// The number of the first group of every match, in order.
+std::vector<int> Captured(const std::string& bytes, const std::string& pattern)
 {
     std::vector<int> out;
-    const std::regex re(std::string("(?:^|;)") + word + "([0-9]+);");
+    const std::regex re(pattern);
     for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), re); it != std::sregex_iterator(); ++it)
         out.push_back(std::stoi((*it)[1].str()));
     return out;
+}
+
+// Every value of one word of the stream, in order: "VS12;" gives 12.
+std::vector<int> Values(const std::string& bytes, const char* word)
+{
+    return Captured(bytes, std::string("(?:^|;)") + word + "([0-9]+);");
 }
 
 // The speed value of a window setting and the text the window shows for it, by the
@@ -297,11 +303,7 @@ std::vector<int> PazzlesForces(const std::string& bytes) { return PazzlesPackets
 // The GPGL "TC" words, each ended by ETX: "TC1,<speed>" and "TC3,<force>".
 std::vector<int> TcWords(const std::string& bytes, const char* word)
 {
-    std::vector<int> out;
-    const std::regex re(std::string(word) + ",([0-9]+)\x03");
-    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), re); it != std::sregex_iterator(); ++it)
-        out.push_back(std::stoi((*it)[1].str()));
-    return out;
+    return Captured(bytes, std::string(word) + ",([0-9]+)\x03");
 }
 std::vector<int> TcSpeeds(const std::string& bytes) { return TcWords(bytes, "TC1"); }
 std::vector<int> TcForces(const std::string& bytes) { return TcWords(bytes, "TC3"); }
@@ -309,11 +311,7 @@ std::vector<int> TcForces(const std::string& bytes) { return TcWords(bytes, "TC3
 // The Silhouette GPGL words, each ended by ETX: "!<speed>,0" and "FX<force>,0".
 std::vector<int> GpglWords(const std::string& bytes, const char* word)
 {
-    std::vector<int> out;
-    const std::regex re(std::string("\x03") + word + "([0-9]+),0\x03");
-    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), re); it != std::sregex_iterator(); ++it)
-        out.push_back(std::stoi((*it)[1].str()));
-    return out;
+    return Captured(bytes, std::string("\x03") + word + "([0-9]+),0\x03");
 }
 std::vector<int> GpglSpeeds(const std::string& bytes) { return GpglWords(bytes, "!"); }
 std::vector<int> GpglForces(const std::string& bytes) { return GpglWords(bytes, "FX"); }
