@@ -19,14 +19,25 @@
 #include <vector>
 
 #include "app/cutting/models/CQV_MivoCutter_BlackCat.h"
+#include "app/cutting/models/CQV_MivoCutter_BossKut.h"
 #include "app/cutting/models/CQV_MivoCutter_Foison.h"
 #include "app/cutting/models/CQV_MivoCutter_Gcc.h"
 #include "app/cutting/models/CQV_MivoCutter_GccICraft.h"
 #include "app/cutting/models/CQV_MivoCutter_GerCutter.h"
 #include "app/cutting/models/CQV_MivoCutter_Janome.h"
 #include "app/cutting/models/CQV_MivoCutter_Katana.h"
+#include "app/cutting/models/CQV_MivoCutter_Graphtec.h"
+#include "app/cutting/models/CQV_MivoCutter_MyDigiDi.h"
+#include "app/cutting/models/CQV_MivoCutter_Pazzles.h"
 #include "app/cutting/models/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/models/CQV_MivoCutter_Ramtin.h"
+#include "app/cutting/models/CQV_MivoCutter_Redsail.h"
+#include "app/cutting/models/CQV_MivoCutter_Rheinstern.h"
+#include "app/cutting/models/CQV_MivoCutter_Seiki.h"
+#include "app/cutting/models/CQV_MivoCutter_Roland.h"
+#include "app/cutting/models/CQV_MivoCutter_Silhouette.h"
 #include "app/cutting/models/CQV_MivoCutter_SilverBullet.h"
+#include "app/cutting/models/CQV_MivoCutter_Xyron.h"
 #include "app/cutting/models/CQV_MivoCutter_Knk.h"
 #include "app/cutting/models/CQV_MivoCutter_MasterVinylCutter.h"
 #include "app/cutting/models/CQV_MivoCutter_VinylExpress.h"
@@ -41,14 +52,20 @@ using mivora_test::WindowSteps;
 
 namespace main_window_cutter_model_wire {
 
-// Every value of one word of the stream, in order: "VS12;" gives 12.
-std::vector<int> Values(const std::string& bytes, const char* word)
+// The number of the first group of every match, in order.
+std::vector<int> Captured(const std::string& bytes, const std::string& pattern)
 {
     std::vector<int> out;
-    const std::regex re(std::string("(?:^|;)") + word + "([0-9]+);");
+    const std::regex re(pattern);
     for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), re); it != std::sregex_iterator(); ++it)
         out.push_back(std::stoi((*it)[1].str()));
     return out;
+}
+
+// Every value of one word of the stream, in order: "VS12;" gives 12.
+std::vector<int> Values(const std::string& bytes, const char* word)
+{
+    return Captured(bytes, std::string("(?:^|;)") + word + "([0-9]+);");
 }
 
 // The speed value of a window setting and the text the window shows for it, by the
@@ -85,7 +102,9 @@ struct Moved {
     bool speedOffered = false, forceOffered = false;  // shown and enabled
 };
 
-class SliderCutTest : public mivora_test::CutterOnLineTest {
+// On the HPGL family's fake unless told; the GPGL fake answers the Silhouettes' queries.
+template <typename Line>
+class SliderCutTestOn : public mivora_test::CutterOnLineTestOn<Line> {
 protected:
     // Cutter > Cut..., the speed and force sliders moved as the user does (a negative
     // value: that many steps above the slider's least), then Cut.
@@ -115,10 +134,11 @@ protected:
                                                             m_ShotName + ".png"));
             mivora_test::ClickShown(w, "bCut");
         });
-        return CutThroughTheMenu(steps);
+        return this->CutThroughTheMenu(steps);
     }
     std::string m_ShotName = "model";
 };
+using SliderCutTest = SliderCutTestOn<FakeKartoCutter>;
 
 class MainWindowCutterModelWire : public SliderCutTest, public ::testing::WithParamInterface<Case> {};
 
@@ -186,6 +206,7 @@ struct PanelCase {
     // Whether the window offers speed and pressure sliders at all: not for the models
     // whose dialect has no such word (the KNK XL shares the KNK rows).
     bool offered;
+    bool material = true;  // the window has a material section that stores the pressure
 };
 
 class MainWindowPanelSpeedModels : public SliderCutTest, public ::testing::WithParamInterface<PanelCase> {};
@@ -201,6 +222,7 @@ TEST_P(MainWindowPanelSpeedModels, NoSpeedOrForceWordGoesOnTheWire)
     const PanelCase& c = GetParam();
     StartWithDesignAndCutter(c.make());
     CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
+    const int64_t pressureBefore = s.m_Tool0.m_nPressure;
     Moved moved;
     m_ShotName = c.name;
     ASSERT_TRUE(CutWithSliders(-1, -2, moved));
@@ -211,7 +233,7 @@ TEST_P(MainWindowPanelSpeedModels, NoSpeedOrForceWordGoesOnTheWire)
     EXPECT_TRUE(Values(bytes, "VS").empty()) << bytes;
     EXPECT_TRUE(Values(bytes, "US").empty()) << bytes;
     EXPECT_EQ(bytes.find("FS"), std::string::npos) << bytes;
-    EXPECT_EQ(s.m_Tool0.m_nPressure, moved.force);
+    EXPECT_EQ(s.m_Tool0.m_nPressure, c.material ? moved.force : pressureBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MainWindowPanelSpeedModels,
@@ -222,7 +244,15 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowPanelSpeedModels,
                                            PanelCase{"VinylExpressR", VinylExpress<3>, "PD", false},
                                            PanelCase{"MasterVinylCutter", Make<CQV_MivoCutter_MasterVinylCutter>, "PD",
                                                      false},
-                                           PanelCase{"GerCutter", Make<CQV_MivoCutter_GerCutter>, "PD", false}),
+                                           PanelCase{"GerCutter", Make<CQV_MivoCutter_GerCutter>, "PD", false},
+                                           // Plain HPGL without speed or force words. The
+                                           // Ramtin's window has no material section at all,
+                                           // so the pressure it keeps is left as it was.
+                                           PanelCase{"Redsail", Make<CQV_MivoCutter_Redsail>, "PD", false},
+                                           PanelCase{"Rheinstern", Make<CQV_MivoCutter_Rheinstern>, "PD", false},
+                                           PanelCase{"Seiki", Make<CQV_MivoCutter_Seiki>, "PD", false},
+                                           PanelCase{"Ramtin", Make<CQV_MivoCutter_Ramtin>, "PD", false, false},
+                                           PanelCase{"BossKut", Make<CQV_MivoCutter_BossKut>, "PD", false}),
                          [](const ::testing::TestParamInfo<PanelCase>& i) { return std::string(i.param.name); });
 
 } // namespace main_window_cutter_model_wire
@@ -232,36 +262,110 @@ namespace main_window_cutter_model_wire {
 // Further brands of the catalogue whose dialect carries speed and force: the sliders
 // moved in the real cut window, and the words decoded from the bytes are the values the
 // window stored for the tool, times the dialect's factor (the GCC sends three times the
-// speed and five times the force as "VS<n>;FS<n>;", the others "VS<n>;" and "!FS<n>;").
+// speed and five times the force as "VS<n>;FS<n>;", most others "VS<n>;" and "!FS<n>;";
+// the Roland sends no force, the Pazzles binary packets, the Graphtec GPGL "TC" words).
+// The speed values a dialect's stream carries, in order.
+using SpeedWords = std::vector<int> (*)(const std::string&);
+std::vector<int> VsWords(const std::string& bytes) { return Values(bytes, "VS"); }
+// The Roland STIKA writes its speed in tenths: "VS2.5;" is 25.
+std::vector<int> TenthsVsWords(const std::string& bytes)
+{
+    std::vector<int> out;
+    const std::regex re("(?:^|;)VS([0-9]+)\\.([0-9]);");
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), re); it != std::sregex_iterator(); ++it)
+        out.push_back(10 * std::stoi((*it)[1].str()) + std::stoi((*it)[2].str()));
+    return out;
+}
+
+// The Pazzles packets after the 16-byte greeting "IN;PZINSPV1.0;BJ": a header of the
+// payload's word count (low byte, then type << 3 with the count's top two bits) and
+// little-endian words; speed is type 4 and force type 5, the value in the low byte.
+std::vector<int> PazzlesPackets(const std::string& bytes, int type)
+{
+    std::vector<int> out;
+    const std::string greeting = "IN;PZINSPV1.0;BJ";
+    size_t at = bytes.find(greeting);
+    if (at == std::string::npos)
+        return out;
+    at += greeting.size();
+    while (at + 2 <= bytes.size()) {
+        const auto b0 = static_cast<unsigned char>(bytes[at]), b1 = static_cast<unsigned char>(bytes[at + 1]);
+        const size_t words = b0 | ((b1 & 3u) << 8);
+        if ((b1 >> 3) == type && words >= 1 && at + 2 < bytes.size())
+            out.push_back(static_cast<unsigned char>(bytes[at + 2]));
+        at += 2 + 2 * words;
+    }
+    return out;
+}
+std::vector<int> PazzlesSpeeds(const std::string& bytes) { return PazzlesPackets(bytes, 4); }
+std::vector<int> PazzlesForces(const std::string& bytes) { return PazzlesPackets(bytes, 5); }
+
+// The GPGL "TC" words, each ended by ETX: "TC1,<speed>" and "TC3,<force>".
+std::vector<int> TcWords(const std::string& bytes, const char* word)
+{
+    return Captured(bytes, std::string(word) + ",([0-9]+)\x03");
+}
+std::vector<int> TcSpeeds(const std::string& bytes) { return TcWords(bytes, "TC1"); }
+std::vector<int> TcForces(const std::string& bytes) { return TcWords(bytes, "TC3"); }
+
+// The Silhouette GPGL words, each ended by ETX: "!<speed>,0" and "FX<force>,0".
+std::vector<int> GpglWords(const std::string& bytes, const char* word)
+{
+    return Captured(bytes, std::string("\x03") + word + "([0-9]+),0\x03");
+}
+std::vector<int> GpglSpeeds(const std::string& bytes) { return GpglWords(bytes, "!"); }
+std::vector<int> GpglForces(const std::string& bytes) { return GpglWords(bytes, "FX"); }
+
 struct BrandCase {
     const char* name;
     CQV_MivoCutter* (*make)();
-    const char* forceWord;
+    const char* forceWord;  // none (and no force decoder): no force, and no "FS" goes out
     int speedFactor, forceFactor;
+    SpeedWords speeds = VsWords;
+    const char* penUpWord = nullptr;  // a pen-up speed word that carries the cut speed too
+    SpeedWords forces = nullptr;      // a dialect whose force is not a word
 };
 
-class MainWindowBrandSpeedOnTheWire : public SliderCutTest, public ::testing::WithParamInterface<BrandCase> {};
+template <typename Line>
+class BrandSpeedOn : public SliderCutTestOn<Line>, public ::testing::WithParamInterface<BrandCase> {
+protected:
+    void CutAndReadTheWords()
+    {
+        const BrandCase& c = this->GetParam();
+        this->StartWithDesignAndCutter(c.make());
+        CQV_MivoCutterSettings& s = *this->m_pCutter->GetSettings();
+        s.m_bUseSoftwareSpeedForce = true;
+        Moved moved;
+        this->m_ShotName = c.name;
+        // Two and three steps above the sliders' least: never a default value.
+        ASSERT_TRUE(this->CutWithSliders(-2, -3, moved));
+        const bool sendsForce = c.forceWord || c.forces;
+        ASSERT_TRUE(moved.speedOffered) << "the window offers the speed slider";
+        ASSERT_EQ(moved.forceOffered, sendsForce) << "the window offers a pressure slider only when the dialect sends it";
+        const std::string bytes = this->m_Line.ReceivedWhenQuiet();
+        const std::vector<int> vs = c.speeds(bytes);
+        ASSERT_FALSE(vs.empty()) << bytes;
+        EXPECT_EQ(s.m_Tool0.m_nSpeed, this->m_pCutter->GetSpeedValue(moved.speed));
+        EXPECT_EQ(s.m_Tool0.m_nPressure, this->m_pCutter->GetForceValue(moved.force));
+        EXPECT_EQ(vs.back(), c.speedFactor * s.m_Tool0.m_nSpeed) << bytes;
+        if (c.penUpWord) {
+            const std::vector<int> us = Values(bytes, c.penUpWord);
+            ASSERT_FALSE(us.empty()) << bytes;
+            EXPECT_EQ(us.back(), c.speedFactor * s.m_Tool0.m_nSpeed) << bytes;
+        }
+        if (!sendsForce) {
+            EXPECT_EQ(bytes.find("FS"), std::string::npos) << bytes;
+            return;
+        }
+        const std::vector<int> fs = c.forces ? c.forces(bytes) : Values(bytes, c.forceWord);
+        ASSERT_FALSE(fs.empty()) << bytes;
+        EXPECT_EQ(fs.back(), c.forceFactor * s.m_Tool0.m_nPressure) << bytes;
+    }
+};
 
-TEST_P(MainWindowBrandSpeedOnTheWire, TheWindowsValuesAreTheWords)
-{
-    const BrandCase& c = GetParam();
-    StartWithDesignAndCutter(c.make());
-    CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
-    s.m_bUseSoftwareSpeedForce = true;
-    Moved moved;
-    m_ShotName = c.name;
-    // Two and three steps above the sliders' least: never a default value.
-    ASSERT_TRUE(CutWithSliders(-2, -3, moved));
-    ASSERT_TRUE(moved.speedOffered && moved.forceOffered) << "the window offers both sliders";
-    const std::string bytes = m_Line.ReceivedWhenQuiet();
-    const std::vector<int> vs = Values(bytes, "VS"), fs = Values(bytes, c.forceWord);
-    ASSERT_FALSE(vs.empty()) << bytes;
-    ASSERT_FALSE(fs.empty()) << bytes;
-    EXPECT_EQ(s.m_Tool0.m_nSpeed, m_pCutter->GetSpeedValue(moved.speed));
-    EXPECT_EQ(s.m_Tool0.m_nPressure, m_pCutter->GetForceValue(moved.force));
-    EXPECT_EQ(vs.back(), c.speedFactor * s.m_Tool0.m_nSpeed) << bytes;
-    EXPECT_EQ(fs.back(), c.forceFactor * s.m_Tool0.m_nPressure) << bytes;
-}
+class MainWindowBrandSpeedOnTheWire : public BrandSpeedOn<FakeKartoCutter> {};
+
+TEST_P(MainWindowBrandSpeedOnTheWire, TheWindowsValuesAreTheWords) { CutAndReadTheWords(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Brands, MainWindowBrandSpeedOnTheWire,
@@ -271,7 +375,36 @@ INSTANTIATE_TEST_SUITE_P(
                       BrandCase{"PlotterGeneric", Make<CQV_MivoCutter_PlotterGeneric>, "!FS", 1, 1},
                       BrandCase{"Katana", Make<CQV_MivoCutter_Katana>, "!FS", 1, 1},
                       BrandCase{"Gcc", Make<CQV_MivoCutter_Gcc>, "FS", 3, 5},
-                      BrandCase{"GccICraft", Make<CQV_MivoCutter_GccICraft>, "FS", 3, 5}),
+                      BrandCase{"GccICraft", Make<CQV_MivoCutter_GccICraft>, "FS", 3, 5},
+                      // The Roland words carry the speed only: "US<s>;VS<s>;", the STIKA
+                      // "VS<s/10>.<s mod 10>;".
+                      BrandCase{"RolandCx", Make<CQV_MivoCutter_Roland, 0>, nullptr, 1, 1, VsWords, "US"},
+                      BrandCase{"RolandGx", Make<CQV_MivoCutter_Roland, 2>, nullptr, 1, 1, VsWords, "US"},
+                      BrandCase{"RolandStika", Make<CQV_MivoCutter_Roland, 4>, nullptr, 1, 1, TenthsVsWords},
+                      BrandCase{"PazzlesInspiration", Make<CQV_MivoCutter_Pazzles>, nullptr, 1, 1, PazzlesSpeeds,
+                                nullptr, PazzlesForces},
+                      BrandCase{"PazzlesVue", Make<CQV_MivoCutter_PazzlesVue>, nullptr, 1, 1, PazzlesSpeeds, nullptr,
+                                PazzlesForces},
+                      // The Graphtec's GPGL sends ten times the speed.
+                      BrandCase{"Graphtec", Make<CQV_MivoCutter_Graphtec>, nullptr, 10, 1, TcSpeeds, nullptr, TcForces},
+                      BrandCase{"MyDigiDi", Make<CQV_MivoCutter_MyDigiDi>, "!FS", 1, 1, VsWords, "US"}),
+    [](const ::testing::TestParamInfo<BrandCase>& i) { return std::string(i.param.name); });
+
+// The Xyron and the single-carriage Silhouettes speak GPGL to a cutter that answers
+// their status queries.
+class MainWindowGpglBrandSpeedOnTheWire : public BrandSpeedOn<FakeGpglCutter> {};
+
+TEST_P(MainWindowGpglBrandSpeedOnTheWire, TheWindowsValuesAreTheWords) { CutAndReadTheWords(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Brands, MainWindowGpglBrandSpeedOnTheWire,
+    ::testing::Values(BrandCase{"Xyron", Make<CQV_MivoCutter_Xyron>, nullptr, 1, 1, GpglSpeeds, nullptr, GpglForces},
+                      BrandCase{"SilhouetteSd", Make<CQV_MivoCutter_Silhouette, 0>, nullptr, 1, 1, GpglSpeeds, nullptr,
+                                GpglForces},
+                      BrandCase{"SilhouetteCameo", Make<CQV_MivoCutter_SilhouetteCameo>, nullptr, 1, 1, GpglSpeeds,
+                                nullptr, GpglForces},
+                      BrandCase{"SilhouettePortrait", Make<CQV_MivoCutter_SilhouettePortrait>, nullptr, 1, 1,
+                                GpglSpeeds, nullptr, GpglForces}),
     [](const ::testing::TestParamInfo<BrandCase>& i) { return std::string(i.param.name); });
 
 } // namespace main_window_cutter_model_wire
