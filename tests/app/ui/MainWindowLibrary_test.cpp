@@ -303,7 +303,7 @@ TEST_F(MainWindowLibrary, TheDesignPageShowsTheProgramsLibraryAndAFavouriteOutli
 }
 
 // The bundles in the user's designs are read as folders of their designs when the
-// folder is opened; once one's file is deleted outside the program the search finds
+// folder is opened, each a row of the tree under it; once one's file is deleted outside the program the search finds
 // none of its designs and the index drops its rows, and the other stays whole.
 TEST_F(MainWindowLibrary, ABundleShowsItsDesignsAndAMissingOneShowsNone)
 {
@@ -335,6 +335,32 @@ TEST_F(MainWindowLibrary, ABundleShowsItsDesignsAndAMissingOneShowsNone)
     };
     ChooseRow(mine);
     EXPECT_EQ(bundles(), (std::vector<std::string>{"Gone: Moon", "Shapes: Heart Star"}));
+    // Each is a row under the folder's; chosen, the page shows its designs.
+    QAbstractItemModel* model = TreeView()->model();
+    QModelIndex top;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, 0).data().toString().toStdString() == mine)
+            top = model->index(r, 0);
+    TreeView()->expand(top);
+    QApplication::processEvents();
+    std::vector<std::string> rows;
+    for (int r = 0; r < model->rowCount(top); ++r)
+        rows.push_back(model->index(r, 0, top).data().toString().toStdString());
+    std::sort(rows.begin(), rows.end());
+    ASSERT_EQ(rows, (std::vector<std::string>{"Gone", "Shapes"}));
+    for (int r = 0; r < model->rowCount(top); ++r)
+        if (model->index(r, 0, top).data().toString() == "Shapes") {
+            EXPECT_EQ(model->rowCount(model->index(r, 0, top)), 0) << "a bundle's designs are no rows";
+            TreeView()->setCurrentIndex(model->index(r, 0, top));
+            QApplication::processEvents();
+        }
+    std::vector<std::string> shown = Shown();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Heart", "Star"}));
+    WaitForPictures();
+    const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
+                            "/main-window-library-bundle.png";
+    EXPECT_TRUE(WidgetOf(Window())->grab().toImage().save(QString::fromStdString(out)));
     EXPECT_EQ(SearchFor("Moon"), std::vector<std::string>{"Moon"});
 
     // The file goes outside the program; the folder is chosen again.
