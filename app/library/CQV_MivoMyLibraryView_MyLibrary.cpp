@@ -231,6 +231,9 @@ void CQV_MivoMyLibraryView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFolde
             m_pManager->LoadFavorites();
         else if (pFolder == m_pManager->m_pRecentDownloadsFolder)
             m_pManager->LoadRecentDownloads();
+        else if (pFolder->IsBundleFolder() && !pFolder->m_Files.empty() && !pFolder->m_Path.FileExists())
+            // A bundle whose file is gone holds no designs: its parts could not be opened.
+            m_pManager->ReleaseFolderFiles(pFolder);
         else if (!pFolder->IsBundleFolder() && (pFolder->m_Files.empty() || pFolder->m_bPartlyRead))
             // The files arrive in batches; the page shows each as it is filed.
             m_pManager->ReadFolderFilesInBackground(pFolder->m_Path, pFolder, [this, pFolder] {

@@ -303,8 +303,9 @@ TEST_F(MainWindowLibrary, TheDesignPageShowsTheProgramsLibraryAndAFavouriteOutli
 }
 
 // The bundles in the user's designs are read as folders of their designs when the
-// folder is opened, each a row of the tree under it; once one's file is deleted outside the program the search finds
-// none of its designs and the index drops its rows, and the other stays whole.
+// folder is opened, each a row of the tree under it. Once one's file is deleted outside
+// the program its row shows no designs, the search finds none and the index drops its
+// rows; the other bundle stays whole.
 TEST_F(MainWindowLibrary, ABundleShowsItsDesignsAndAMissingOneShowsNone)
 {
     StartRunningApp();
@@ -368,6 +369,18 @@ TEST_F(MainWindowLibrary, ABundleShowsItsDesignsAndAMissingOneShowsNone)
     ChooseRow(Manager().m_pFavoritesFolder->m_Name.GetString());
     ChooseRow(mine);
     EXPECT_EQ(SearchFor("Moon"), std::vector<std::string>{});
+    // Its row, chosen, shows no designs and has none under it.
+    bool chosen = false;
+    for (int r = 0; r < model->rowCount(top); ++r)
+        if (model->index(r, 0, top).data().toString() == "Gone") {
+            TreeView()->setCurrentIndex(model->index(r, 0, top));
+            QApplication::processEvents();
+            chosen = true;
+            EXPECT_EQ(model->rowCount(model->index(r, 0, top)), 0);
+        }
+    ASSERT_TRUE(chosen) << "the row of the bundle whose file is gone";
+    EXPECT_EQ(Shown(), std::vector<std::string>{}) << "the designs of a file that is gone";
+    EXPECT_EQ(bundles(), (std::vector<std::string>{"Gone:", "Shapes: Heart Star"}));
     EXPECT_EQ(SearchFor("Heart"), std::vector<std::string>{"Heart"});
     EXPECT_EQ(SqliteLines(IndexFile(), "SELECT count(*) FROM files WHERE fname = 'Gone.mivo'"),
               std::vector<std::string>{"0"});
