@@ -231,11 +231,22 @@ void CQV_MivoMyLibraryView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFolde
             m_pManager->LoadFavorites();
         else if (pFolder == m_pManager->m_pRecentDownloadsFolder)
             m_pManager->LoadRecentDownloads();
+        else if (pFolder->IsBundleFolder() && !pFolder->m_Files.empty() && !pFolder->m_Path.FileExists())
+            // A bundle whose file is gone holds no designs: its parts could not be opened.
+            m_pManager->ReleaseFolderFiles(pFolder);
         else if (!pFolder->IsBundleFolder() && (pFolder->m_Files.empty() || pFolder->m_bPartlyRead))
             // The files arrive in batches; the page shows each as it is filed.
             m_pManager->ReadFolderFilesInBackground(pFolder->m_Path, pFolder, [this, pFolder] {
-                if (m_pLastFolder == pFolder)
-                    m_ThumbPane.FolderGrew(m_pManager->GetFolderBeingRead() != pFolder);
+                if (m_pLastFolder != pFolder)
+                    return;
+                // Bundles are read with the files and are folders of the tree: each gets its
+                // row as it arrives, not only when the tree is filled again.
+                CQV_MivoControlMyLibraryTree* tree = m_TreePane.GetTreeControl();
+                if (tree->FindItemByFolder(pFolder))
+                    for (CQV_MivoFileEntry* child : pFolder->m_Folders)
+                        if (child->IsBundleFolder() && !tree->FindItemByFolder(child))
+                            m_TreePane.InsertFolderUnder(child, pFolder);
+                m_ThumbPane.FolderGrew(m_pManager->GetFolderBeingRead() != pFolder);
             });
         m_pManager->SetCurrentEntry(pFolder);
     }

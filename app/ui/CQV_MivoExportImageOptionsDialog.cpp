@@ -181,12 +181,11 @@ bool CQV_MivoExportImageOptionsDialog::AttachControls()
     AttachControl(QV_FourCC("not!"), &m_buttonCancel);
     AttachControl(QV_FourCC("cRgm"), &m_checkShowRegistrationMarks);
     AttachControl(QV_FourCC("mDpi"), &m_comboResolution);
-    if (m_Settings.nFlags & QV_IMAGE_EXPORT_SETTINGS::kOfferSelection)
-        AttachControl(QV_FourCC("cSel"), &m_checkSelectionOnly);
-    if (m_Settings.nFlags & QV_IMAGE_EXPORT_SETTINGS::kOfferTransparent)
-        AttachControl(QV_FourCC("cAbg"), &m_checkTransparentBackground);
-    if (m_Settings.nFlags & QV_IMAGE_EXPORT_SETTINGS::kOfferDesignSpace)
-        AttachControl(QV_FourCC("cDsp"), &m_checkDesignSpaceCompatible);
+    // The optional boxes are bound even when not offered: a box left unbound keeps its
+    // layout's visibility, so InitControls could not hide it and it would do nothing.
+    AttachControl(QV_FourCC("cSel"), &m_checkSelectionOnly);
+    AttachControl(QV_FourCC("cAbg"), &m_checkTransparentBackground);
+    AttachControl(QV_FourCC("cDsp"), &m_checkDesignSpaceCompatible);
     return true;
 }
 

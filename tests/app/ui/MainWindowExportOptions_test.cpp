@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 
 #include <sys/stat.h>
@@ -57,21 +58,25 @@ struct Reading {
     double dpiX = 0, dpiY = 0, ink = 0, black = 0;
     int corner[4] = {0, 0, 0, 0};
     int greys = 0;
+    double share = 0;  // of the colour asked for
     std::string said;
     double WidthMm() const { return dpiX > 0 ? width / dpiX * 25.4 : 0; }
     double HeightMm() const { return dpiY > 0 ? height / dpiY * 25.4 : 0; }
 };
 
-Reading ReadPicture(const std::string& path)
+// `colour` (RRGGBB), when given, is counted into `share`.
+Reading ReadPicture(const std::string& path, const std::string& colour = "")
 {
     Reading r;
     int status = 0;
     r.said = mivora_test::RunCommand("/usr/bin/python3 '" + std::string(MIVORA_SOURCE_DIR) +
-                                         "/tests/app/ui/check_export_options.py' '" + path + "'",
+                                         "/tests/app/ui/check_export_options.py' '" + path + "' " + colour,
                                      &status);
     std::istringstream in(r.said);
     in >> r.width >> r.height >> r.dpiX >> r.dpiY >> r.ink >> r.corner[0] >> r.corner[1] >> r.corner[2] >> r.corner[3] >>
         r.black >> r.greys;
+    if (!colour.empty())
+        in >> r.share;
     r.ok = status == 0 && !in.fail();
     return r;
 }
@@ -108,6 +113,32 @@ void Type(QWidget* w, const char* name, const std::string& text)
     Q_EMIT edit->editingFinished();
 }
 
+// Clicks the colour button, which opens the colour picker over the window, and picks
+// `hex` there as the user types it. True when the picker was seen and answered.
+bool PickColour(QWidget* w, const char* button, const char* hex)
+{
+    constexpr const char* kPicker = "CQVNS_ColorPickerWindowController";
+    WindowSteps picker;
+    picker.Add(kPicker, [] { return mivora_test::VisibleWindowNamed(kPicker); }, [hex](QWidget* p) {
+        Type(p, "eHex", hex);
+        mivora_test::ClickShown(p, "bOk");
+    });
+    // The picker opens on the press of the mouse, as the user clicks.
+    auto* swatch = w->findChild<QAbstractButton*>(button);
+    EXPECT_TRUE(swatch && swatch->isVisible() && swatch->isEnabled()) << button;
+    if (swatch && swatch->isVisible() && swatch->isEnabled()) {
+        const QPointF centre(swatch->width() / 2.0, swatch->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, centre, swatch->mapToGlobal(centre), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(swatch, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, swatch->mapToGlobal(centre), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(swatch, &release);
+    }
+    picker.Stop();
+    return picker.AllDone();
+}
+
 double Shown(QWidget* w, const char* name)
 {
     auto* edit = w->findChild<QLineEdit*>(name);
@@ -116,11 +147,11 @@ double Shown(QWidget* w, const char* name)
 
 class MainWindowExportOptions : public mivora_test::RunningAppTest {
 protected:
-    void StartWithShapes()
+    void StartWithShapes(const char* svg = kShapesSvg)
     {
         StartRunningApp();
         const std::string source = m_Files.File("shapes.svg");
-        std::ofstream(source) << kShapesSvg;
+        std::ofstream(source) << svg;
         ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, source));
         const CQV_MivoData* document = m_pWorkspace->GetCurrentData();
         m_fFactor = !document ? 1.0 : document->m_Units == 1 ? 25.4 : document->m_Units == 2 ? 2.54 : 1.0;
@@ -150,6 +181,18 @@ protected:
         return true;
     }
     std::string Inches(double inches) const { return std::to_string(inches * m_fFactor); }
+    // 72 DPI on a coloured page, uncropped, with a shadow `inches` down and right.
+    void Shadowed(QWidget* w, double inches, const char* alpha, const char* blur) const
+    {
+        Choose(w, "mDpi", "72 DPI");
+        Check(w, "cCrp", false);
+        Choose(w, "mBgt", "Color");
+        Check(w, "cShd", true);
+        Type(w, "eShx", Inches(inches));
+        Type(w, "eShy", Inches(inches));
+        Type(w, "eSha", alpha);
+        Type(w, "eShb", blur);
+    }
 
     double m_fFactor = 1.0;
     std::string m_sShot;
@@ -270,14 +313,7 @@ TEST_F(MainWindowExportOptions, ShadowAlphaAndBlurShowInThePixels)
         SCOPED_TRACE(shadows[i].name);
         const std::string path = m_Files.File(std::string(shadows[i].name) + ".png");
         ASSERT_TRUE(Export(path, kPictureWindow, [&](QWidget* w) {
-            Choose(w, "mDpi", "72 DPI");
-            Check(w, "cCrp", false);
-            Choose(w, "mBgt", "Color");
-            Check(w, "cShd", true);
-            Type(w, "eShx", Inches(0.3));
-            Type(w, "eShy", Inches(0.3));
-            Type(w, "eSha", shadows[i].alpha);
-            Type(w, "eShb", shadows[i].blur);
+            Shadowed(w, 0.3, shadows[i].alpha, shadows[i].blur);
         }));
         read[i] = ReadPicture(path);
         ASSERT_TRUE(read[i].ok) << read[i].said;
@@ -289,6 +325,137 @@ TEST_F(MainWindowExportOptions, ShadowAlphaAndBlurShowInThePixels)
     EXPECT_GT(faint.ink, sharp.ink * 0.9) << "the faint shadow is still drawn";
     for (const auto& shown : m_Boxes.GetShown())
         ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+// Colours picked in the colour picker that 'bBgc' and 'bShc' open are the ones the
+// picture is painted with: the background fills the corner, the shadow shows in its
+// own colour and not in the one it had.
+TEST_F(MainWindowExportOptions, PickedBackgroundAndShadowColoursShowInThePixels)
+{
+    StartWithShapes();
+    // The background and shadow picked, and the corner's red, green and blue then.
+    const struct { const char *name, *background, *shadow; int corner[3]; } cases[] = {
+        {"peach on black", "FFC080", "000000", {255, 192, 128}}, {"white on green", "FFFFFF", "00A000", {255, 255, 255}}};
+    Reading read[2];
+    for (int i = 0; i < 2; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string path = m_Files.File("colours" + std::to_string(i) + ".png");
+        bool pickedBackground = false, pickedShadow = false;
+        if (i == 0)
+            m_sShot = "/tmp/export-shots/picture-window-colours.png";
+        ASSERT_TRUE(Export(path, kPictureWindow, [&](QWidget* w) {
+            Shadowed(w, 0.3, "100", "0");
+            pickedBackground = PickColour(w, "bBgc", c.background);
+            Check(w, "cLay", false);
+            pickedShadow = PickColour(w, "bShc", c.shadow);
+        }));
+        EXPECT_TRUE(pickedBackground && pickedShadow) << "the colour picker did not open";
+        read[i] = ReadPicture(path, "00A000");
+        ASSERT_TRUE(read[i].ok) << read[i].said;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(read[i].corner[k], c.corner[k], 1) << read[i].said;
+        EXPECT_EQ(read[i].corner[3], 255);
+    }
+    const Reading &black = read[0], &green = read[1];
+    EXPECT_GT(black.black, 0.005) << black.said;
+    EXPECT_EQ(black.share, 0) << black.said;
+    EXPECT_GT(green.share, 0.005) << "the green shadow: " << green.said;
+    EXPECT_NEAR(green.share, black.black, black.black * 0.25) << "the same shadow in another colour";
+    EXPECT_LT(green.black, 0.001) << green.said;
+    EXPECT_EQ(uint32_t(Mivo_GetAppSettings().m_nExportDropShadowColor) & 0xFFFFFFu, 0x00A000u)
+        << "the picked shadow colour is kept for the next export";
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+// A small red square on a large blue one. 'cLay' shadows each object on its own, so
+// the square's shadow falls on the blue below it; unchecked, one shadow of all lies
+// under every object and the blue hides the square's.
+constexpr const char* kStackedSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="600" height="400">
+  <rect x="20" y="20" width="560" height="360" fill="#3050E0"/>
+  <rect x="60" y="60" width="200" height="120" fill="#E03030"/>
+</svg>
+)";
+
+TEST_F(MainWindowExportOptions, ApplyToLayersShadowsEachObjectOnTheOnesBelow)
+{
+    StartWithShapes(kStackedSvg);
+    Reading read[2];
+    for (int layers = 0; layers < 2; ++layers) {
+        SCOPED_TRACE(layers ? "per object" : "one shadow");
+        const std::string path = m_Files.File(std::string(layers ? "layers" : "whole") + ".png");
+        ASSERT_TRUE(Export(path, kPictureWindow, [&](QWidget* w) {
+            Shadowed(w, 0.5, "100", "0");
+            Check(w, "cLay", layers == 1);
+        }));
+        read[layers] = ReadPicture(path, "3050E0");
+        ASSERT_TRUE(read[layers].ok) << read[layers].said;
+    }
+    const Reading &whole = read[0], &layers = read[1];
+    EXPECT_GT(whole.black, 0.005) << "the shadow beside the blue: " << whole.said;
+    // The square's shadow beside the square: about half the square's area, on the blue.
+    EXPECT_GT(layers.black, whole.black + 0.005) << whole.said << " / " << layers.said;
+    EXPECT_NEAR(whole.share - layers.share, layers.black - whole.black, 0.001) << "the black is where the blue was";
+    EXPECT_NEAR(layers.ink, whole.ink, 0.002) << "the shadow covers nothing more of the page";
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+// 'cRgm' draws the active cutter's registration marks into the picture.
+TEST_F(MainWindowExportOptions, RegistrationMarksAreDrawnWhenChecked)
+{
+    StartWithShapes();
+    Reading read[2];
+    for (int marks = 0; marks < 2; ++marks) {
+        SCOPED_TRACE(marks ? "marks" : "no marks");
+        const std::string path = m_Files.File(std::string(marks ? "marks" : "plain") + ".png");
+        ASSERT_TRUE(Export(path, kPictureWindow, [&](QWidget* w) {
+            Choose(w, "mDpi", "72 DPI");
+            Check(w, "cCrp", false);
+            Check(w, "cShd", false);
+            Choose(w, "mBgt", "Color");
+            Check(w, "cRgm", marks == 1);
+        }));
+        read[marks] = ReadPicture(path, "3050E0");
+        ASSERT_TRUE(read[marks].ok) << read[marks].said;
+    }
+    const Reading &plain = read[0], &marks = read[1];
+    const double pixel = 1.0 / (double(plain.width) * plain.height);
+    // Two small grey crosses with their numbers, beside the drawing and not over it.
+    EXPECT_GT(marks.ink - plain.ink, 60 * pixel) << plain.said << " / " << marks.said;
+    EXPECT_LT(marks.ink - plain.ink, 2000 * pixel) << plain.said << " / " << marks.said;
+    EXPECT_EQ(plain.greys, 0) << plain.said;
+    EXPECT_GT(marks.greys, 5) << marks.said;
+    EXPECT_DOUBLE_EQ(marks.share, plain.share) << "the shapes are as they were";
+    EXPECT_EQ(marks.width, plain.width) << "the marks lie on the page";
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+// The workspace does not offer 'cAbg' for SVG, and the written SVG has no background:
+// rsvg-convert draws its corner clear.
+TEST_F(MainWindowExportOptions, SvgWindowOffersNoTransparentBackground)
+{
+    StartWithShapes();
+    const std::string svg = m_Files.File("clear.svg");
+    bool offered = true;
+    ASSERT_TRUE(Export(svg, kSvgWindow, [&](QWidget* w) {
+        QWidget* box = Find(w, "cAbg");
+        offered = box && box->isVisible();
+        Check(w, "cDsp", false);
+        Choose(w, "mDpi", "96 DPI");
+    }));
+    EXPECT_FALSE(offered) << "an SVG has no background to make clear";
+    int status = 0;
+    const std::string drawn = m_Files.File("clear-drawn.png");
+    const std::string said =
+        mivora_test::RunCommand("rsvg-convert --dpi-x 96 --dpi-y 96 -o '" + drawn + "' '" + svg + "'", &status);
+    ASSERT_EQ(status, 0) << said;
+    const Reading r = ReadPicture(drawn, "3050E0");
+    ASSERT_TRUE(r.ok) << r.said;
+    EXPECT_EQ(r.corner[3], 0) << r.said;
+    EXPECT_GT(r.share, 0.005) << "the shapes are drawn: " << r.said;
 }
 
 // "Selected objects only" writes the chosen object alone: with one of the two shapes

@@ -302,6 +302,90 @@ TEST_F(MainWindowLibrary, TheDesignPageShowsTheProgramsLibraryAndAFavouriteOutli
     EXPECT_EQ(Manager().m_pFavoritesFolder->m_Files[0]->m_Path.GetPathString(), MyDesigns() + "/Tulip.svg");
 }
 
+// The bundles in the user's designs are read as folders of their designs when the
+// folder is opened, each a row of the tree under it. Once one's file is deleted outside
+// the program its row shows no designs, the search finds none and the index drops its
+// rows; the other bundle stays whole.
+TEST_F(MainWindowLibrary, ABundleShowsItsDesignsAndAMissingOneShowsNone)
+{
+    StartRunningApp();
+    mivora_test::WriteDesignBundle(MyDesigns() + "/Shapes.mivo", {"Star", "Heart"});
+    mivora_test::WriteDesignBundle(MyDesigns() + "/Gone.mivo", {"Moon"});
+    Restart();
+    Send("new ");
+    OpenLibrary();
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Manager().IsIndexingLibrary(); }, 10000));
+    const std::string mine = Manager().m_pMyFolder->m_Name.GetString();
+    // The bundle folders the design folder holds, "name: design titles" each, sorted.
+    auto bundles = [&] {
+        std::vector<std::string> held;
+        for (const CQV_MivoFileEntry* folder : Manager().m_pMyFolder->m_Folders) {
+            if (!folder->IsBundleFolder())
+                continue;
+            std::vector<std::string> titles;
+            for (const CQV_MivoFileEntry* part : folder->m_Files)
+                titles.emplace_back(part->m_Title.GetString() ? part->m_Title.GetString() : "");
+            std::sort(titles.begin(), titles.end());
+            std::string line = std::string(folder->m_Name.GetString()) + ":";
+            for (const std::string& t : titles)
+                line += " " + t;
+            held.push_back(line);
+        }
+        std::sort(held.begin(), held.end());
+        return held;
+    };
+    ChooseRow(mine);
+    EXPECT_EQ(bundles(), (std::vector<std::string>{"Gone: Moon", "Shapes: Heart Star"}));
+    // Each is a row under the folder's; chosen, the page shows its designs.
+    QAbstractItemModel* model = TreeView()->model();
+    QModelIndex top;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, 0).data().toString().toStdString() == mine)
+            top = model->index(r, 0);
+    TreeView()->expand(top);
+    QApplication::processEvents();
+    std::vector<std::string> rows;
+    for (int r = 0; r < model->rowCount(top); ++r)
+        rows.push_back(model->index(r, 0, top).data().toString().toStdString());
+    std::sort(rows.begin(), rows.end());
+    ASSERT_EQ(rows, (std::vector<std::string>{"Gone", "Shapes"}));
+    for (int r = 0; r < model->rowCount(top); ++r)
+        if (model->index(r, 0, top).data().toString() == "Shapes") {
+            EXPECT_EQ(model->rowCount(model->index(r, 0, top)), 0) << "a bundle's designs are no rows";
+            TreeView()->setCurrentIndex(model->index(r, 0, top));
+            QApplication::processEvents();
+        }
+    std::vector<std::string> shown = Shown();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Heart", "Star"}));
+    WaitForPictures();
+    const std::string out = std::string(getenv("MIVORA_SCREENSHOTS") ? getenv("MIVORA_SCREENSHOTS") : "/tmp") +
+                            "/main-window-library-bundle.png";
+    EXPECT_TRUE(WidgetOf(Window())->grab().toImage().save(QString::fromStdString(out)));
+    EXPECT_EQ(SearchFor("Moon"), std::vector<std::string>{"Moon"});
+
+    // The file goes outside the program; the folder is chosen again.
+    fs::remove(MyDesigns() + "/Gone.mivo");
+    ChooseRow(Manager().m_pFavoritesFolder->m_Name.GetString());
+    ChooseRow(mine);
+    EXPECT_EQ(SearchFor("Moon"), std::vector<std::string>{});
+    // Its row, chosen, shows no designs and has none under it.
+    bool chosen = false;
+    for (int r = 0; r < model->rowCount(top); ++r)
+        if (model->index(r, 0, top).data().toString() == "Gone") {
+            TreeView()->setCurrentIndex(model->index(r, 0, top));
+            QApplication::processEvents();
+            chosen = true;
+            EXPECT_EQ(model->rowCount(model->index(r, 0, top)), 0);
+        }
+    ASSERT_TRUE(chosen) << "the row of the bundle whose file is gone";
+    EXPECT_EQ(Shown(), std::vector<std::string>{}) << "the designs of a file that is gone";
+    EXPECT_EQ(bundles(), (std::vector<std::string>{"Gone:", "Shapes: Heart Star"}));
+    EXPECT_EQ(SearchFor("Heart"), std::vector<std::string>{"Heart"});
+    EXPECT_EQ(SqliteLines(IndexFile(), "SELECT count(*) FROM files WHERE fname = 'Gone.mivo'"),
+              std::vector<std::string>{"0"});
+}
+
 // A design of the user's own bundle made a favourite from its menu is there after a
 // restart, kept under the bundle's folder; a favourite an older program wrote under the
 // installed library's marker comes back too, and is written under the folder.
