@@ -15,6 +15,8 @@ void TakeOption(int answer, bool* pOption)
 
 } // namespace
 
+void PMRelease(PMPrintSettings hSettings) { delete hSettings; }
+
 void QV_SetPrintPanelAnswer(const QV_PRINT_PANEL_ANSWER* pAnswer)
 {
     g_pPrintPanelAnswer.reset(pAnswer ? new QV_PRINT_PANEL_ANSWER(*pAnswer) : nullptr);

@@ -13,6 +13,13 @@ struct QV_PRINT_SETTINGS {
     int firstPage = 1, lastPage = 1;
 };
 
+// The print manager's handles on these records, as the print command passes them: the
+// page format the panel shows and updates, and the print settings it makes. Settings the
+// panel made are freed with PMRelease by whoever took them; null is allowed.
+using PMPageFormat = QV_PAGE_FORMAT*;
+using PMPrintSettings = QV_PRINT_SETTINGS*;
+void PMRelease(PMPrintSettings hSettings);
+
 // The three options of the panel; the panel starts with them and hands back the user's.
 struct QV_PRINT_OPTIONS {
     bool outlines = false;

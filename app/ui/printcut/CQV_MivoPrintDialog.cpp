@@ -76,7 +76,8 @@ bool CQV_MivoPrintDialog::Run()
         return false;
     if (!m_pSettings)
         m_pSettings = new CQV_MivoPrintDialogSettings;
-    m_pSettings->printSettings = std::move(settings);
+    PMRelease(m_pSettings->hPrintSettings);
+    m_pSettings->hPrintSettings = new QV_PRINT_SETTINGS(std::move(settings));
     m_pSettings->bPrintOutlines = options.outlines;
     m_pSettings->bPrintRegMarks = options.regMarks;
     m_pSettings->bPrintSelection = options.selection;
@@ -274,7 +275,10 @@ bool Mivo_PrintCommand(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pDocumen
         }
     }
     std::string error;
-    if (Mivo_PrintPage(pWorkspace, pDocument, settings->printSettings, *format, flags, &error) != 0) {
+    const int printed = Mivo_PrintPage(pWorkspace, pDocument, *settings->hPrintSettings, *format, flags, &error);
+    PMRelease(settings->hPrintSettings);
+    settings->hPrintSettings = nullptr;
+    if (printed != 0) {
         Mivo_MessageBox(pWorkspace->GetParentWindow(), "The page could not be printed.", "%s", error.c_str());
         return false;
     }

@@ -20,12 +20,18 @@ struct INIT_SETTINGS {
     bool bPrintRegMarks = false;
     bool bPrintSelection = false;
     CQV_String sText;
-    QV_PAGE_FORMAT* pPageFormat = nullptr;  // the workspace printer's, not owned
+    PMPageFormat pPageFormat = nullptr;  // the workspace printer's, not owned
 };
 
 // What the user chose in the print panel.
 struct CQV_MivoPrintDialogSettings {
-    QV_PRINT_SETTINGS printSettings;
+    CQV_MivoPrintDialogSettings() = default;
+    CQV_MivoPrintDialogSettings(const CQV_MivoPrintDialogSettings&) = delete;
+    CQV_MivoPrintDialogSettings& operator=(const CQV_MivoPrintDialogSettings&) = delete;
+    // The taker releases the settings after printing; a record dropped unprinted frees them.
+    ~CQV_MivoPrintDialogSettings() { PMRelease(hPrintSettings); }
+
+    PMPrintSettings hPrintSettings = nullptr;  // owned, made by a confirmed panel
     bool bPrintOutlines = false;
     bool bPrintRegMarks = false;
     bool bPrintSelection = false;

@@ -513,8 +513,11 @@ TEST(MivoPrint, PanelStartsWithTheInitialOptionsAndTakesTheUsers)
         // A cancelled panel hands back nothing of what the user changed.
         EXPECT_EQ(settings->bPrintSelection, c.accept);
         EXPECT_FALSE(settings->bPrintRegMarks);
+        // Only a confirmed panel makes print settings.
+        EXPECT_EQ(settings->hPrintSettings != nullptr, c.accept);
         if (c.accept) {
-            EXPECT_EQ(settings->printSettings.lastPage, 1);
+            ASSERT_NE(settings->hPrintSettings, nullptr);
+            EXPECT_EQ(settings->hPrintSettings->lastPage, 1);
         }
     }
 }
