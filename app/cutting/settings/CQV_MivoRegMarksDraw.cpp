@@ -1,4 +1,6 @@
 // Drawing the registration marks on the mat, into previews and printed pages.
+#include <algorithm>
+
 #include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -12,13 +14,7 @@ constexpr uint32_t kLabelGrey = 0xff999999u;
 
 // Marks follow the design, which may lie anywhere: a place past what a long holds is
 // drawn at the edge of that range, never converted out of it.
-long DrawUnits(double v)
-{
-    constexpr double kMax = 9.0e18;
-    if (!(v > -kMax))
-        return v != v ? 0 : static_cast<long>(-kMax);
-    return static_cast<long>(v < kMax ? v : kMax);
-}
+long DrawUnits(double v) { return v == v ? static_cast<long>(std::clamp(v, -9.0e18, 9.0e18)) : 0; }
 
 // The print drawing works in the context's pixels: the thickness at the context's own
 // resolution, never at a value of the whole process.

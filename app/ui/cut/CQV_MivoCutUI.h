@@ -131,10 +131,10 @@ public:
                                                    CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreateSilhouettePrint2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                  CUT_JOB_LIST*, CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateDovrelKarto1Print2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
-                                                             CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateDovrelKarto2Print2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
-                                                             CQV_MivoDevice*);
+    virtual CQV_MivoCutterWindow* CreateDovrelKarto1Print2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
+                                                                    CUT_JOB_LIST*, CQV_MivoDevice*);
+    virtual CQV_MivoCutterWindow* CreateDovrelKarto2Print2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
+                                                                    CUT_JOB_LIST*, CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreateKnkForcePrint2CutDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                CUT_JOB_LIST*, CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreateKnkForcePrint2CutAltDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
@@ -143,20 +143,20 @@ public:
                                                            CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreateCalibrateDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                        CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateDovrelKarto1CalibrateDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
-                                                             CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateDovrelKarto2CalibrateDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
-                                                             CQV_MivoDevice*);
+    virtual CQV_MivoCutterWindow* CreateDovrelKarto1CalibrateDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
+                                                                    CUT_JOB_LIST*, CQV_MivoDevice*);
+    virtual CQV_MivoCutterWindow* CreateDovrelKarto2CalibrateDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
+                                                                    CUT_JOB_LIST*, CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreateCalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                            CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreateSilhouetteCalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
                                                                      CUT_JOB_LIST*, CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreateDovrelKarto1CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
-                                                                 CUT_JOB_LIST*, CQV_MivoDevice*);
+                                                                        CUT_JOB_LIST*, CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreateDovrelKarto2CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
-                                                                 CUT_JOB_LIST*, CQV_MivoDevice*);
-    virtual CQV_MivoCutterWindow* CreateDovrelKarto2CalibrateMatOriginDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
-                                                             CQV_MivoDevice*);
+                                                                        CUT_JOB_LIST*, CQV_MivoDevice*);
+    virtual CQV_MivoCutterWindow* CreateDovrelKarto2CalibrateMatOriginDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
+                                                                             CUT_JOB_LIST*, CQV_MivoDevice*);
     virtual CQV_MivoCutterWindow* CreateCalibrateEditAltDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
                                                               CQV_MivoDevice*);
 

@@ -174,12 +174,13 @@ MIVO_CUT_NO_WINDOW_YET(CreateCalibrateEditAltDialog)
 namespace {
 
 // The reading windows come from the factories the print-and-cut folder installs; an
-// empty one is noted in the log and the step has no window.
+// empty one is noted in the log and the step has no window. A window made answers to
+// the controller that asked for it.
 template <typename Device>
-CQV_MivoCutterWindow* NewReadingWindow(CQV_MivoCutterWindow* (*make)(CQV_MivoWorkspaceHost*, CQV_MivoData*, CUT_JOB_LIST*,
-                                                                    Device*, PRINT2CUT_PASS_STATE*),
+CQV_MivoCutterWindow* NewReadingWindow(CQV_MivoCutterWindow* (*make)(CQV_MivoWorkspaceHost*, CQV_MivoData*,
+                                                                     CUT_JOB_LIST*, Device*, PRINT2CUT_PASS_STATE*),
                                        CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
-                                       CQV_MivoDevice* pDevice, PRINT2CUT_PASS_STATE* pReading)
+                                       CQV_MivoDevice* pDevice, PRINT2CUT_PASS_STATE* pReading, CQV_MivoCutUI* pCutUI)
 {
     auto* device = dynamic_cast<Device*>(pDevice);
     if (!device)
@@ -188,21 +189,22 @@ CQV_MivoCutterWindow* NewReadingWindow(CQV_MivoCutterWindow* (*make)(CQV_MivoWor
         Mivo_HookEmpty("print-and-cut windows");
         return nullptr;
     }
-    return make(pWorkspace, pData, pJobs, device, pReading);
+    CQV_MivoCutterWindow* pDialog = make(pWorkspace, pData, pJobs, device, pReading);
+    if (pDialog)
+        pDialog->m_pCutUI = pCutUI;
+    return pDialog;
 }
 
 } // namespace
 
 // The reading windows take the job's reading record; a driver of another family has
 // no such window (the step says so in words).
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto1Print2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
-                                                                CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto1Print2CutDialog(CQV_MivoWorkspaceHost* pWorkspace,
+                                                                       CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
+                                                                       CQV_MivoDevice* pDevice)
 {
-    CQV_MivoCutterWindow* pDialog = NewReadingWindow(Mivo_GetPrint2CutWindowFactories().pNewKarto1, pWorkspace, pData,
-                                                     pJobs, pDevice, m_pPrint2CutState);
-    if (pDialog)
-        pDialog->m_pCutUI = this;
-    return pDialog;
+    return NewReadingWindow(Mivo_GetPrint2CutWindowFactories().pNewKarto1, pWorkspace, pData, pJobs, pDevice,
+                            m_pPrint2CutState, this);
 }
 
 // The Silhouette family's cutters find the marks with their own sensor.
@@ -210,21 +212,16 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateSilhouettePrint2CutDialog(CQV_MivoWor
                                                                     CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
                                                                     CQV_MivoDevice* pDevice)
 {
-    CQV_MivoCutterWindow* pDialog = NewReadingWindow(Mivo_GetPrint2CutWindowFactories().pNewSilhouette, pWorkspace,
-                                                     pData, pJobs, pDevice, m_pPrint2CutState);
-    if (pDialog)
-        pDialog->m_pCutUI = this;
-    return pDialog;
+    return NewReadingWindow(Mivo_GetPrint2CutWindowFactories().pNewSilhouette, pWorkspace, pData, pJobs, pDevice,
+                            m_pPrint2CutState, this);
 }
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto2Print2CutDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData* pData,
-                                                                CUT_JOB_LIST* pJobs, CQV_MivoDevice* pDevice)
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto2Print2CutDialog(CQV_MivoWorkspaceHost* pWorkspace,
+                                                                       CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
+                                                                       CQV_MivoDevice* pDevice)
 {
-    CQV_MivoCutterWindow* pDialog = NewReadingWindow(Mivo_GetPrint2CutWindowFactories().pNewKarto2, pWorkspace, pData,
-                                                     pJobs, pDevice, m_pPrint2CutState);
-    if (pDialog)
-        pDialog->m_pCutUI = this;
-    return pDialog;
+    return NewReadingWindow(Mivo_GetPrint2CutWindowFactories().pNewKarto2, pWorkspace, pData, pJobs, pDevice,
+                            m_pPrint2CutState, this);
 }
 
 // The KNK Force reads the marks with its camera, whichever way its marks are read.
@@ -232,11 +229,8 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKnkForcePrint2CutDialog(CQV_MivoWorks
                                                                   CQV_MivoData* pData, CUT_JOB_LIST* pJobs,
                                                                   CQV_MivoDevice* pDevice)
 {
-    CQV_MivoCutterWindow* pDialog = NewReadingWindow(Mivo_GetPrint2CutWindowFactories().pNewKnkForce, pWorkspace,
-                                                     pData, pJobs, pDevice, m_pPrint2CutState);
-    if (pDialog)
-        pDialog->m_pCutUI = this;
-    return pDialog;
+    return NewReadingWindow(Mivo_GetPrint2CutWindowFactories().pNewKnkForce, pWorkspace, pData, pJobs, pDevice,
+                            m_pPrint2CutState, this);
 }
 
 CQV_MivoCutterWindow* CQV_MivoCutUI::CreateKnkForcePrint2CutAltDialog(CQV_MivoWorkspaceHost* pWorkspace,
@@ -323,7 +317,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateCalibrateEditDialog(CQV_MivoWorkspace
 }
 
 CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto1CalibrateDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
-                                                                CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
+                                                                       CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
 {
     auto* pDialog = new CQV_MivoDovrelKarto1CalibrateDialog(pWorkspace, pDevice, m_pCutter);
     pDialog->m_pCutUI = this;
@@ -331,15 +325,16 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto1CalibrateDialog(CQV_MivoW
 }
 
 CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto2CalibrateDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
-                                                                CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
+                                                                       CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
 {
     auto* pDialog = new CQV_MivoDovrelKarto2CalibrateDialog(pWorkspace, pDevice, m_pCutter);
     pDialog->m_pCutUI = this;
     return pDialog;
 }
 
-CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto2CalibrateMatOriginDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoData*,
-                                                                CUT_JOB_LIST*, CQV_MivoDevice* pDevice)
+CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto2CalibrateMatOriginDialog(CQV_MivoWorkspaceHost* pWorkspace,
+                                                                                CQV_MivoData*, CUT_JOB_LIST*,
+                                                                                CQV_MivoDevice* pDevice)
 {
     auto* pDialog = new CQV_MivoDovrelKarto2CalibrateMatOriginDialog(pWorkspace, pDevice, m_pCutter);
     pDialog->m_pCutUI = this;
@@ -347,7 +342,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto2CalibrateMatOriginDialog(
 }
 
 CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto1CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
-                                                                    CUT_JOB_LIST*, CQV_MivoDevice*)
+                                                                           CUT_JOB_LIST*, CQV_MivoDevice*)
 {
     auto* pDialog = new CQV_MivoDovrelKarto1CalibrateEditDialog(m_pCutter);
     pDialog->m_pCutUI = this;
@@ -355,7 +350,7 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto1CalibrateEditDialog(CQV_M
 }
 
 CQV_MivoCutterWindow* CQV_MivoCutUI::CreateDovrelKarto2CalibrateEditDialog(CQV_MivoWorkspaceHost*, CQV_MivoData*,
-                                                                    CUT_JOB_LIST*, CQV_MivoDevice*)
+                                                                           CUT_JOB_LIST*, CQV_MivoDevice*)
 {
     auto* pDialog = new CQV_MivoDovrelKarto2CalibrateEditDialog(m_pCutter);
     pDialog->m_pCutUI = this;

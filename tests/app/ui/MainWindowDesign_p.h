@@ -2,8 +2,6 @@
 // The running program over an imported design, driven by its main menu: the design
 // written out in words (kind, box, shown, locked, name) so that a command's change
 // reads in one line, and the menu items as the user sees them (words, tick, enabled).
-#include <algorithm>
-
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -35,8 +33,7 @@ namespace mivora_test {
 inline void DescribeObject(std::ostringstream& out, const CQV_MivoObject* object, bool names)
 {
     const CQV_Rect<double>& b = object->m_Bounds;
-    // Boxes of shapes far out are held within the integers instead of converted out of them.
-    auto hundredths = [](double v) { return int64_t(std::clamp(v * 100, -9.0e18, 9.0e18)); };
+    const auto hundredths = HundredthsWithinALong;
     out << '[' << object->m_Type << ' ' << hundredths(b.left) << ' ' << hundredths(b.top) << ' '
         << hundredths(b.right) << ' ' << hundredths(b.bottom) << (object->m_Visible ? "" : " hidden")
         << (object->IsLocked() ? " locked" : "");

@@ -160,17 +160,20 @@ inline bool SendAndAnswer(uint64_t command, WindowSteps& steps)
     return done;
 }
 
+// Hundredths of a place, held within a long: a hostile shape's bounds reach 1e300.
+inline int64_t HundredthsWithinALong(double v)
+{
+    const double h = v * 100;
+    return h == h ? int64_t(std::clamp(h, -9.0e18, 9.0e18)) : int64_t(0);
+}
+
 // Every object of the tree with its kind, place and size, to see that a window changed it.
 inline void DescribeTree(std::ostringstream& out, const CQV_MivoObject* object)
 {
     if (!object)
         return;
     const CQV_Rect<double>& b = object->m_Bounds;
-    // Hundredths, held within a long: a hostile shape's bounds reach 1e300.
-    auto hundredths = [](double v) {
-        const double h = v * 100;
-        return h == h ? int64_t(std::clamp(h, -9.0e18, 9.0e18)) : int64_t(0);
-    };
+    const auto hundredths = HundredthsWithinALong;
     out << '[' << object->m_Type << ' ' << hundredths(b.left) << ' ' << hundredths(b.top) << ' '
         << hundredths(b.right) << ' ' << hundredths(b.bottom) << ' ' << object->m_Visible;
     for (const CQV_MivoObject* child : object->m_Children)
