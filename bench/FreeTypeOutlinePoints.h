@@ -10,12 +10,18 @@
 
 struct OutlinePoints {
     std::vector<FT_Vector> points;
+    int contours = 0;  // what a benchmark compares with the sub-paths it built
 };
 
 inline int OutlinePointsAdd(const FT_Vector* p, void* user)
 {
     static_cast<OutlinePoints*>(user)->points.push_back(*p);
     return 0;
+}
+inline int OutlinePointsMove(const FT_Vector* p, void* user)
+{
+    ++static_cast<OutlinePoints*>(user)->contours;
+    return OutlinePointsAdd(p, user);
 }
 inline int OutlinePointsConic(const FT_Vector* c, const FT_Vector* p, void* user)
 {
@@ -32,7 +38,7 @@ inline int OutlinePointsCubic(const FT_Vector* c1, const FT_Vector* c2, const FT
 inline FT_Outline_Funcs OutlinePointsFuncs()
 {
     FT_Outline_Funcs funcs{};
-    funcs.move_to = OutlinePointsAdd;
+    funcs.move_to = OutlinePointsMove;
     funcs.line_to = OutlinePointsAdd;
     funcs.conic_to = OutlinePointsConic;
     funcs.cubic_to = OutlinePointsCubic;

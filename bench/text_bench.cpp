@@ -73,16 +73,22 @@ std::unique_ptr<CQV_MivoObjectGroupText> MakeText(int count = kChars)
 }
 
 // FreeType alone: each character's glyph loaded unscaled and its outline walked into
-// a list of points.
-size_t BareLayout(FT_Face face, int count)
+// a list of points. Answers the number of contours walked. A line end is left out, as
+// the text keeps it with no outline.
+int64_t BareLayout(FT_Face face, int count)
 {
     const FT_Outline_Funcs funcs = OutlinePointsFuncs();
     std::vector<OutlinePoints> glyphs(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
+        if (CharAt(i) == 10)
+            continue;
         if (FT_Load_Glyph(face, FT_Get_Char_Index(face, CharAt(i)), FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0)
             FT_Outline_Decompose(&face->glyph->outline, &funcs, &glyphs[static_cast<size_t>(i)]);
     }
-    return glyphs.size();
+    int64_t contours = 0;
+    for (const OutlinePoints& g : glyphs)
+        contours += g.contours;
+    return contours;
 }
 
 // Both sides keep what they built until their timing ends and then let it go: the
@@ -98,9 +104,14 @@ void BM_BuildGlyphs(benchmark::State& state)
     Font();
     const int count = static_cast<int>(state.range(0));
     // One untimed run of each side first: the first size otherwise paid for FreeType's
-    // and the allocator's warming up on the bare side alone.
-    MakeText(count);
-    benchmark::DoNotOptimize(BareLayout(face, count));
+    // and the allocator's warming up on the bare side alone. It also shows that both
+    // sides built the same outlines, contour for contour.
+    const int64_t ourContours = MakeText(count)->CountSubPaths(true);
+    if (!BenchRatio::SameResult(state, "contours", double(ourContours), double(BareLayout(face, count)))) {
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+        return;
+    }
     BenchRatio ratio;
     for (auto _ : state) {
         ratio.Ours([&] {
