@@ -134,7 +134,7 @@ bool CQV_MivoWorkspaceUI::SignInThroughWindow()
     }
     if (code != int64_t(QV_FourCC("ok  ")))
         return false;
-    SignInWork work{&m_OnlineSession, dialog.m_strUserName, &dialog.m_strPassword};
+    SignInWork work{&m_OnlineSession, dialog.m_strUserName, &dialog.m_strPassword, false, {}, {}};
     const bool finished = RunWorkOnWorker(CQV_String(kSignInStatus), &SignInOnWorker, &work);
     dialog.ForgetPassword();
     if (!finished)
@@ -145,12 +145,26 @@ bool CQV_MivoWorkspaceUI::SignInThroughWindow()
         return false;
     }
     m_Account.SetLogin(dialog.m_strUserName, work.key, work.token);
-    // The token is kept in the secret store only, for the next start.
-    if (!Mivo_WriteAccountLogin(&Mivo_GetAppSettings(), dialog.m_strUserName.GetString(), work.token.GetString()))
+    // The token and key are kept in the secret store only, for the next start.
+    if (!Mivo_WriteAccountLogin(&Mivo_GetAppSettings(), dialog.m_strUserName.GetString(), work.token.GetString(),
+                                work.key.GetString()))
         TellStoreWindowMissing(GetParentWindow(), kSignInNotKept);
     UpdateLoginMenu();
     OnAccountChanged();
     return true;
+}
+
+void CQV_MivoWorkspaceUI::RestoreKeptLogin()
+{
+    CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+    if (!Mivo_ReadAccountLogin(&settings))
+        return;
+    // A sign-in kept before the key was kept with it cannot be used: the user signs in again.
+    if (settings.m_strShareUsername.GetLength() == 0 || settings.m_strToken.GetLength() == 0 ||
+        settings.m_strLoginKey.GetLength() == 0)
+        return;
+    m_Account.SetLogin(settings.m_strShareUsername, settings.m_strLoginKey, settings.m_strToken);
+    UpdateLoginMenu();
 }
 
 bool CQV_MivoWorkspaceUI::CheckLogin(int64_t flags)

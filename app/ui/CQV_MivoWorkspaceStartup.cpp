@@ -120,6 +120,7 @@ bool CQV_MivoWorkspaceUI::CreateUserFolders(CQV_LogFile* pLog)
     Mivo_OpenFileDatabases(m_pFileDatabases);
     StartupLogLine(pLog, "List ok");
     Mivo_SetLoginRecord(m_Account.GetLoginRecord());
+    RestoreKeptLogin();
     const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
     Mivo_SetDefaultShadowSize(settings.m_fDefaultShadowSize);
     CQV_MivoAppearance& appearance = Mivo_GetCurrentAppearance();

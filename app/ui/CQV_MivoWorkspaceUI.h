@@ -1565,6 +1565,8 @@ public:
     // account, the account item and the kept token follow. False when not signed in
     // (cancelled, refused or unreachable: the last two told in words).
     bool SignInThroughWindow();
+    // The sign-in kept in the secret store by the last run, taken back at start.
+    void RestoreKeptLogin();
     bool GetMyPatternsPath(CQV_Path* pFolder) const;
     bool RunMissingDesigns();
     // Runs the window modally over the workspace and deletes it; false for none.

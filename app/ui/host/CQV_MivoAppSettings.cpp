@@ -605,10 +605,12 @@ bool Mivo_ReadAccountLogin(CQV_MivoAppSettings* pSettings)
     pSettings->m_strShareUsername.Empty();
     QV_PrefsGetString(store.Get(), "share_username", pSettings->m_strShareUsername);
     ReadToken(store.Get(), pSettings->m_strToken);
+    ReadSecret(store.Get(), "skey", pSettings->m_strLoginKey);
     return true;
 }
 
-bool Mivo_WriteAccountLogin(CQV_MivoAppSettings* pSettings, const char* pUserName, const char* pToken)
+bool Mivo_WriteAccountLogin(CQV_MivoAppSettings* pSettings, const char* pUserName, const char* pToken,
+                            const char* pKey)
 {
     if (!pSettings)
         return false;
@@ -619,13 +621,17 @@ bool Mivo_WriteAccountLogin(CQV_MivoAppSettings* pSettings, const char* pUserNam
     if (pUserName && *pUserName && pToken && *pToken) {
         QV_PrefsSetString(store.Get(), "share_username", pUserName);
         secretKept = WriteSecret(store.Get(), "stoken", CQV_String(pToken));
+        if (pKey && *pKey)
+            secretKept = WriteSecret(store.Get(), "skey", CQV_String(pKey)) && secretKept;
         pSettings->m_strShareUsername.SetString(pUserName);
         pSettings->m_strToken.SetString(pToken);
+        pSettings->m_strLoginKey.SetString(pKey ? pKey : "");
     } else {
         Mivo_ClearAccountLogin(pSettings);
         QV_PrefsRemoveKey(store.Get(), "share_username");
         QV_PrefsRemoveKey(store.Get(), "stoken");
         secretKept = QV_SecretRemove(kMivo_SettingsDomain, "stoken");
+        secretKept = QV_SecretRemove(kMivo_SettingsDomain, "skey") && secretKept;
     }
     return store.Close() && secretKept;
 }
@@ -636,6 +642,7 @@ void Mivo_ClearAccountLogin(CQV_MivoAppSettings* pSettings)
         return;
     pSettings->m_strShareUsername.Empty();
     pSettings->m_strToken.Empty();
+    pSettings->m_strLoginKey.Empty();
 }
 
 void Mivo_GetHelpFilePath(const CQV_MivoAppSettings* pSettings, const char* pName, const CQV_Path& folder, CQV_Path* pPath)

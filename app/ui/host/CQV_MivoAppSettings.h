@@ -278,6 +278,9 @@ public:
     // per-user settings file (mode 0600); the desktop's keyring is not required.
     CQV_String m_strShareUsername;
     CQV_String m_strToken;
+    // The account's login key beside its token; kept in the secret store only, so
+    // that a sign-in holds across a restart.
+    CQV_String m_strLoginKey;
     CQV_String m_strServerPassword;
     // Upper-case two-letter code; empty = not chosen.
     CQV_String m_strLangCode;
@@ -328,7 +331,8 @@ void Mivo_ReadSetupLanguage(CQV_MivoAppSettings* pSettings, const CQV_Path& path
 bool Mivo_StoreAppPaths(CQV_MivoAppSettings* pSettings);
 
 bool Mivo_ReadAccountLogin(CQV_MivoAppSettings* pSettings);
-bool Mivo_WriteAccountLogin(CQV_MivoAppSettings* pSettings, const char* pUserName, const char* pToken);
+bool Mivo_WriteAccountLogin(CQV_MivoAppSettings* pSettings, const char* pUserName, const char* pToken,
+                            const char* pKey = nullptr);
 void Mivo_ClearAccountLogin(CQV_MivoAppSettings* pSettings);
 
 // The help page "name[_LANG].html" in the folder, falling back to "name.html".

@@ -278,6 +278,50 @@ TEST_F(MainWindowAccount, SignInWindowSignsInOverCheckedHttpsAndKeepsOnlyTheToke
     EXPECT_EQ(refusing.Requests().size(), 1u);
 }
 
+// A sign-in holds across a restart of the program, and a sign-out too: the account
+// item after the restart says who is signed in, and the store request carries the
+// kept key and token.
+TEST_F(MainWindowAccount, ASignInHoldsAcrossARestartAndSoDoesASignOut)
+{
+    mivora_test::TempDir dir;
+    ASSERT_TRUE(mivora_test::MivoStoreStub::MakeTestAuthority(dir.path, "ours"));
+    mivora_test::MivoStoreStub good;
+    ASSERT_TRUE(good.StartTls(dir.File("good.log"), dir.path, "ours", {"text", "k3y-s3cret\nt0ken-s3cret"}));
+
+    StartRunningApp();
+    Send("new ");
+    m_pWorkspace->GetOnlineSession()->SetCertificateAuthorityFile(dir.File("ours-ca.pem"));
+    Mivo_SetOnlineBaseAddress(CQV_String(good.BaseAddress().c_str()));
+    mivora_test::WindowSteps steps;
+    steps.Add("sign-in window", [] { return mivora_test::VisibleWindowNamed(kSignIn); },
+              [&](QWidget* w) {
+                  mivora_test::TypeInto(w, "eUsr", "ann");
+                  mivora_test::TypeInto(w, "ePwd", "pa55");
+                  mivora_test::ClickShown(w, "bSgn");
+              });
+    ASSERT_TRUE(PickAndAnswer("mLgI", steps));
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return m_pWorkspace->m_Account.IsSignedIn(); }, 10000));
+    ExpectNoMessages();
+
+    RestartRunningApp();
+    Send("new ");
+    EXPECT_TRUE(m_pWorkspace->m_Account.IsSignedIn()) << "the sign-in was kept for this start";
+    EXPECT_EQ(Words("mLgI"), "Sign Out (ann)");
+    EXPECT_EQ(CQV_MivoOnlineAccountSession::BuildLoginQuery(m_pWorkspace->m_Account).GetString(),
+              std::string("user=ann&key=k3y%2Ds3cret&token=t0ken%2Ds3cret"));
+    for (const std::string& file : FilesHolding(m_Home.path, "k3y-s3cret"))
+        EXPECT_EQ(file, QV_SecretFilePath(kMivo_SettingsDomain)) << "the key is kept in the secret store only";
+
+    Pick("mLgI");
+    EXPECT_FALSE(m_pWorkspace->m_Account.IsSignedIn());
+    RestartRunningApp();
+    Send("new ");
+    EXPECT_FALSE(m_pWorkspace->m_Account.IsSignedIn()) << "the sign-out was kept for this start";
+    EXPECT_EQ(Words("mLgI"), "Sign In…");
+    EXPECT_TRUE(FilesHolding(m_Home.path, "k3y-s3cret").empty()) << "the key went with the sign-out";
+    ExpectNoMessages();
+}
+
 // With no store address set the item says so in words and opens no window.
 TEST_F(MainWindowAccount, SignInWithoutAStoreAddressSaysSo)
 {
