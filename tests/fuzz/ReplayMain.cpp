@@ -6,7 +6,8 @@
 // the same saved inputs are that fast). Arguments are files or
 // folders (every regular file in a folder, in name order). An input that crashes,
 // trips a sanitizer or takes too long is written to --found (default: the working
-// folder) for replay, and the run fails.
+// folder) for replay, and the run fails. --keep-slow=DIR writes the mutations slower
+// than 10 ms there, to find what takes a target's seconds.
 
 #include <algorithm>
 #include <csignal>
@@ -39,6 +40,9 @@ constexpr unsigned kSecondsPerInput = 20;
 // for a second would otherwise take most of the mutation time (each input is picked
 // alike), leaving the target a few hundred inputs in its seconds.
 constexpr double kMutatedSecondsMost = 0.05;
+// Mutations slower than this are counted apart in the closing line: a few of them can
+// take most of a target's seconds.
+constexpr double kSlowMutationSeconds = 0.01;
 
 // What the input being run is, for the report of a finding; set before each input.
 const char* g_pszCurrent = "";
@@ -122,6 +126,7 @@ struct CQV_FuzzOptions {
     unsigned long seed = 1;
     size_t maxLength = 0;
     std::string found = ".";
+    std::string keepSlow;  // where mutations slower than kSlowMutationSeconds are written
     std::vector<std::string> paths;
 };
 
@@ -148,6 +153,8 @@ bool ParseOptions(int argc, char** argv, CQV_FuzzOptions* options)
             options->maxLength = std::strtoul(value, nullptr, 10);
         else if (StartsWith(argv[i], "--found=", &value))
             options->found = value;
+        else if (StartsWith(argv[i], "--keep-slow=", &value))
+            options->keepSlow = value;
         else if (argv[i][0] == '-' && argv[i][1] == '-') {
             std::fprintf(stderr, "fuzz: unknown option: %s\n", argv[i]);
             return false;
@@ -378,9 +385,11 @@ int main(int argc, char** argv)
     // The seconds are the process's processor time, not the clock's: on a machine running
     // two tests a processor (as the test script does) a target still gets its inputs.
     const double end = ProcessSeconds() + options.seconds;
-    unsigned long long run = 0;
+    unsigned long long run = 0, slowRuns = 0;
+    double slowSeconds = 0;
     char name[64];
-    while (run < options.runs && ProcessSeconds() < end) {
+    double now = ProcessSeconds();
+    while (run < options.runs && now < end) {
         const std::vector<uint8_t> data = mutator.Next();
         // The log keeps the latest inputs' lines only.
         std::fflush(stdout);
@@ -391,6 +400,20 @@ int main(int argc, char** argv)
         }
         std::snprintf(name, sizeof name, "mutation %llu of seed %lu", run, options.seed);
         RunOne(data, name, true);
+        const double after = ProcessSeconds();
+        const double took = after - now;
+        now = after;
+        if (took > kSlowMutationSeconds) {
+            ++slowRuns;
+            slowSeconds += took;
+            if (!options.keepSlow.empty()) {
+                std::filesystem::create_directories(options.keepSlow, ec);
+                std::ofstream out(options.keepSlow + "/slow-" + std::to_string(run) + "-" +
+                                      std::to_string(static_cast<int>(took * 1000)) + "ms",
+                                  std::ios::binary);
+                out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+            }
+        }
         ++run;
     }
     if (realStdout >= 0) {
@@ -404,6 +427,7 @@ int main(int argc, char** argv)
     // A leak is reported at exit, after the last input: the seed and the count
     // replay it (--seed, --runs).
     g_pszCurrent = "(at exit: replay with the same --seed and --runs)";
-    std::printf("fuzz: %llu mutations of seed %lu ran\n", run, options.seed);
+    std::printf("fuzz: %llu mutations of seed %lu ran, %llu of them slower than %g s took %.2f s\n", run,
+                options.seed, slowRuns, kSlowMutationSeconds, slowSeconds);
     return 0;
 }

@@ -65,6 +65,48 @@ void MemSkip(j_decompress_ptr cinfo, long nCount)
     src->bytes_in_buffer -= (size_t)nCount;
 }
 
+boolean FileFill(j_decompress_ptr cinfo)
+{
+    auto* pSource = reinterpret_cast<QV_JpegFileSource*>(cinfo->src);
+    const size_t n = std::fread(pSource->buffer, 1, sizeof pSource->buffer, pSource->pFile);
+    if (n == 0) {
+        if (!pSource->bStarted)
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        return MemFill(cinfo);
+    }
+    pSource->bStarted = true;
+    pSource->pub.next_input_byte = pSource->buffer;
+    pSource->pub.bytes_in_buffer = n;
+    return TRUE;
+}
+
+void FileSkip(j_decompress_ptr cinfo, long nCount)
+{
+    if (nCount <= 0)
+        return;
+    auto* pSource = reinterpret_cast<QV_JpegFileSource*>(cinfo->src);
+    jpeg_source_mgr* src = cinfo->src;
+    if (static_cast<size_t>(nCount) <= src->bytes_in_buffer) {
+        src->next_input_byte += nCount;
+        src->bytes_in_buffer -= static_cast<size_t>(nCount);
+        return;
+    }
+    const long nAfterBuffer = nCount - static_cast<long>(src->bytes_in_buffer);
+    src->next_input_byte += src->bytes_in_buffer;
+    src->bytes_in_buffer = 0;
+    // Past the end the next fill finds nothing and ends the stream. A stream that cannot
+    // seek is read through.
+    if (std::fseek(pSource->pFile, nAfterBuffer, SEEK_CUR) == 0)
+        return;
+    for (long nLeft = nAfterBuffer; nLeft > 0;) {
+        const size_t n = std::fread(pSource->buffer, 1, std::min<size_t>(sizeof pSource->buffer, nLeft),
+                                    pSource->pFile);
+        if (n == 0)
+            break;
+        nLeft -= static_cast<long>(n);
+    }
+}
+
 // libjpeg's error code in the words the user gets.
 const char* JpegFailureText(long code, bool truncated)
 {
@@ -132,11 +174,26 @@ void QV_JpegMemorySrc(j_decompress_ptr cinfo, QV_JpegMemorySource* pSource, cons
     cinfo->src = &pSource->pub;
 }
 
+void QV_JpegFileSrc(j_decompress_ptr cinfo, QV_JpegFileSource* pSource, FILE* pFile)
+{
+    pSource->pFile = pFile;
+    pSource->bStarted = false;
+    pSource->pub.init_source = MemInit;
+    pSource->pub.fill_input_buffer = FileFill;
+    pSource->pub.skip_input_data = FileSkip;
+    pSource->pub.resync_to_restart = jpeg_resync_to_restart;
+    pSource->pub.term_source = MemTerm;
+    pSource->pub.next_input_byte = nullptr;
+    pSource->pub.bytes_in_buffer = 0;
+    cinfo->src = &pSource->pub;
+}
+
 bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
 {
     jpeg_decompress_struct cinfo;
     QV_JpegErrorMgr jerr;
     QV_JpegMemorySource source;
+    QV_JpegFileSource fileSource;
     std::memset(&cinfo, 0, sizeof cinfo);
     pJob->nErrorCode = 0;
     cinfo.err = QV_JpegStdError(&jerr, &pJob->nErrorCode);
@@ -151,7 +208,7 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
     jpeg_create_decompress(&cinfo);
     QV_SetupReadIccProfile(&cinfo);
     if (pJob->pFile)
-        jpeg_stdio_src(&cinfo, pJob->pFile);
+        QV_JpegFileSrc(&cinfo, &fileSource, pJob->pFile);
     else
         QV_JpegMemorySrc(&cinfo, &source, pJob->pData, pJob->nLength);
 
@@ -273,6 +330,7 @@ bool QV_JpegProbe(FILE* pFile, long* pErrorCode)
 {
     jpeg_decompress_struct cinfo;
     QV_JpegErrorMgr jerr;
+    QV_JpegFileSource fileSource;
     std::memset(&cinfo, 0, sizeof cinfo);
     *pErrorCode = 0;
     cinfo.err = QV_JpegStdError(&jerr, pErrorCode);
@@ -281,7 +339,7 @@ bool QV_JpegProbe(FILE* pFile, long* pErrorCode)
         return false;
     }
     jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, pFile);
+    QV_JpegFileSrc(&cinfo, &fileSource, pFile);
     const bool ok = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK && *pErrorCode == 0;
     jpeg_destroy_decompress(&cinfo);
     return ok;

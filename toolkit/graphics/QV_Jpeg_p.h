@@ -34,6 +34,18 @@ struct QV_JpegMemorySource {
 };
 void QV_JpegMemorySrc(j_decompress_ptr cinfo, QV_JpegMemorySource* pSource, const uint8_t* pData, size_t nLength);
 
+// Input from an open file, kept per decompressor. As from memory, the end of the file
+// inserts an end-of-image marker, and a skip past it seeks instead of reading: libjpeg's
+// own file source re-reads the end once per two bytes of a segment length that points
+// past it (tens of thousands of reads for a cut-off header).
+struct QV_JpegFileSource {
+    jpeg_source_mgr pub;
+    FILE* pFile;
+    bool bStarted; // some bytes were read
+    JOCTET buffer[4096];
+};
+void QV_JpegFileSrc(j_decompress_ptr cinfo, QV_JpegFileSource* pSource, FILE* pFile);
+
 // One decode, from a file or from memory. Everything the decode changes lives here, so
 // nothing is lost when libjpeg jumps back.
 struct QV_JpegDecodeJob {

@@ -4,23 +4,32 @@
 
 bool CQV_PostscriptVM_Resources::Init()
 {
+    Clear();
+    m_bBuildPending = true;
+    return true;
+}
+
+void CQV_PostscriptVM_Resources::BuildPending()
+{
+    if (!m_bBuildPending)
+        return;
+    m_bBuildPending = false;
     static const char* const kCategories[] = {
         "Category", "Font", "CIDFont", "CMap", "FontSet", "Encoding", "Form", "Pattern", "ProcSet",
         "ColorSpace", "Halftone", "ColorRendering", "IdiomSet", "InkParams", "TrapParams",
         "OutputDevice", "Localization", "PDL", "HWOptions", "Filter", "ColorSpaceFamily",
         "Emulator", "IODevice", "ColorRenderingType", "FMapType", "FontType", "FormType",
         "HalftoneType", "ImageType", "PatternType", "FunctionType", "ShadingType", "TrappingType"};
-    Clear();
     for (const char* name : kCategories) {
         auto* pCategory = AddCategory(name);
         if (m_Categories.size() == 1)
             pCategory->Put("Generic", new CQV_PostscriptVM_Object_DictCategory("Generic"));
     }
-    return true;
 }
 
 CQV_PostscriptVM_Object_DictCategory* CQV_PostscriptVM_Resources::AddCategory(const std::string& name)
 {
+    BuildPending();
     auto* pCategory = new CQV_PostscriptVM_Object_DictCategory(name);
     auto& slot = m_Categories[name];
     // Replacing an entry releases it: the store owns one reference of each.
@@ -30,14 +39,15 @@ CQV_PostscriptVM_Object_DictCategory* CQV_PostscriptVM_Resources::AddCategory(co
     return pCategory;
 }
 
-CQV_PostscriptVM_Object_DictCategory* CQV_PostscriptVM_Resources::FindCategory(const std::string& name) const
+CQV_PostscriptVM_Object_DictCategory* CQV_PostscriptVM_Resources::FindCategory(const std::string& name)
 {
+    BuildPending();
     auto it = m_Categories.find(name);
     return it == m_Categories.end() ? nullptr : it->second;
 }
 
 CQV_PostscriptVM_Object* CQV_PostscriptVM_Resources::FindResource(const std::string& category,
-                                                                   const std::string& key) const
+                                                                   const std::string& key)
 {
     auto* pCategory = FindCategory(category);
     return pCategory ? pCategory->Get(key) : nullptr;
@@ -63,6 +73,7 @@ bool CQV_PostscriptVM_Resources::UndefineResource(const std::string& category, c
 
 void CQV_PostscriptVM_Resources::Clear()
 {
+    m_bBuildPending = false;
     for (auto& entry : m_Categories)
         entry.second->Release();
     m_Categories.clear();

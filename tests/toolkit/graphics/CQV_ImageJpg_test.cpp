@@ -434,6 +434,46 @@ TEST(CQV_ImageJpg, BrokenStreamsFailCleanly)
     EXPECT_FALSE(image.LoadFile(CQV_Path(dir / "missing.jpg")));
 }
 
+// Segments the decoder passes over are skipped in the file, across its read buffer, and
+// one whose length points past the end ends the stream as from memory.
+TEST(CQV_ImageJpg, FileSkipsSegmentsLikeMemory)
+{
+    PictureTestDir dir;
+    std::vector<uint8_t> rgb(16 * 16 * 3);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = (uint8_t)(i * 5);
+    TestJpegOptions opts;
+    opts.width = opts.height = 16;
+    opts.pixels = rgb.data();
+    // Unsaved application segments larger than the file source's 4 KiB buffer.
+    opts.markers = {{JPEG_APP0 + 9, QV_Bytes(20000, 0x11)}, {JPEG_APP0 + 10, QV_Bytes(5000, 0x22)}};
+    const QV_Bytes big = MakeJpeg(opts);
+    CQV_ImageJpg fromMemory, fromFile;
+    ASSERT_TRUE(fromMemory.LoadFromMemory(big.data(), big.size()));
+    ASSERT_TRUE(fromFile.LoadFile(CQV_Path(dir.Write("skips.jpg", big))));
+    ASSERT_EQ(fromFile.GetWidth(), 16u);
+    ASSERT_EQ(fromFile.GetByteLength(), fromMemory.GetByteLength());
+    EXPECT_EQ(0, std::memcmp(fromFile.GetPixels(), fromMemory.GetPixels(), fromFile.GetByteLength()));
+
+    struct Case {
+        const char* name;
+        QV_Bytes bytes;
+    };
+    const Case cut[] = {
+        {"a segment's length cut off", {0xFF, 0xD8, 0xFF, 0xEE}},
+        {"a segment running past the end", {0xFF, 0xD8, 0xFF, 0xE9, 0xFF, 0x00, 1, 2, 3}},
+        {"the big file cut inside its first segment", Split(big, 0, 9000)},
+        {"empty", {}},
+    };
+    for (const Case& c : cut) {
+        CQV_ImageJpg image;
+        EXPECT_FALSE(image.LoadFile(CQV_Path(dir.Write("cut.jpg", c.bytes)))) << c.name;
+        EXPECT_NE(image.GetLastError(), 0) << c.name;
+        CQV_MediaImporterJpg importer;
+        EXPECT_FALSE(importer.Load(CQV_Path(dir / "cut.jpg"))) << c.name;
+    }
+}
+
 TEST(CQV_ImageJpg, MemoryDecodesRunSideBySide)
 {
     // Fault pinned: the memory decoder kept its input in one process-wide slot, so two
