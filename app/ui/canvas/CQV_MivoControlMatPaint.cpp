@@ -345,12 +345,14 @@ void CQV_MivoControlMatUI::DrawObjectTree(CQV_MivoObject* object, CQV_MivoGfxCon
             return;
         const CQV_Color fill = object->m_FillColor;
         if (&context == &m_GfxObjects && m_pHeavyStrokes && MayHaveHeavyStroke(object)) {
-            // The stroke may go to a worker: the window answers while it is drawn.
-            const uint64_t id = object->m_UniqueId;
+            // The fill and strokes may go to a worker: the window answers while they are
+            // drawn. Each of them keeps a picture of its own.
             const long w = m_GfxObjects.GetWidth(), h = m_GfxObjects.GetHeight();
-            context.SetStrokeTaker([this, id, w, h](cairo_t* cr) { return m_pHeavyStrokes->Take(cr, id, w, h); });
+            uint64_t slot = uint64_t(object->m_UniqueId) << 8;
+            context.SetPaintTaker(
+                [&](cairo_t* cr, bool bFill) { return m_pHeavyStrokes->Take(cr, slot++, w, h, bFill); });
             object->Draw(context, LeafDrawFlags(mode, m_ToolId), nullptr, &fill);
-            context.SetStrokeTaker(nullptr);
+            context.SetPaintTaker(nullptr);
             return;
         }
         object->Draw(context, LeafDrawFlags(mode, m_ToolId), nullptr, &fill);
