@@ -293,7 +293,7 @@ void CQV_MivoGfxContext::Stroke(bool bKeepPath)
 {
     if (!m_pCairo)
         return;
-    if (m_StrokeTaker && m_StrokeTaker(m_pCairo)) {
+    if (m_PaintTaker && m_PaintTaker(m_pCairo, false)) {
         if (!bKeepPath)
             cairo_new_path(m_pCairo);
         return;
@@ -308,6 +308,11 @@ void CQV_MivoGfxContext::Fill(bool bKeepPath)
 {
     if (!m_pCairo)
         return;
+    if (m_PaintTaker && m_PaintTaker(m_pCairo, true)) {
+        if (!bKeepPath)
+            cairo_new_path(m_pCairo);
+        return;
+    }
     if (bKeepPath)
         cairo_fill_preserve(m_pCairo);
     else

@@ -75,10 +75,10 @@ public:
 
     // Painting the current path.
     void Stroke(bool bKeepPath = false);
-    // While set, each stroke is first offered to the taker with the path and the
-    // stroke's state in the cairo context: when it answers true it has painted the
-    // stroke its own way and the path is dropped (kept with bKeepPath).
-    void SetStrokeTaker(std::function<bool(cairo_t*)> taker) { m_StrokeTaker = std::move(taker); }
+    // While set, each stroke and fill is first offered to the taker with the path and
+    // the painting state in the cairo context (bFill tells which): when it answers true
+    // it has painted it its own way and the path is dropped (kept with bKeepPath).
+    void SetPaintTaker(std::function<bool(cairo_t*, bool bFill)> taker) { m_PaintTaker = std::move(taker); }
     void Fill(bool bKeepPath = false);
     void Clip(bool bKeepPath = false);
     void BeginClip(bool bKeepPath = false);
@@ -167,7 +167,7 @@ public:
     double m_fDpiX = 96.0;
     double m_fDpiY = 96.0;
     double m_fScale = 1.0;
-    std::function<bool(cairo_t*)> m_StrokeTaker;
+    std::function<bool(cairo_t*, bool)> m_PaintTaker;
     int m_nKind = 0;
 
 private:

@@ -63,6 +63,9 @@ struct CQV_MivoControlMatUI::HoverOutline {
 
 void CQV_MivoControlMatUI::ShowHoverOutline(CQV_MivoObject* object, uint64_t flags, const CQV_Color& colour)
 {
+    m_pHoverShown = object;
+    m_nHoverShownFlags = flags;
+    m_HoverShownColour = colour;
     const bool kept = m_pHoverOutline && object && m_pHoverOutline->IsFor(*this, object, flags, colour);
     std::vector<CQV_MivoObject*> drawn;
     if (object && !kept && (IsPlainGroup(*object) || IsLayerFolder(*object)))
@@ -74,7 +77,7 @@ void CQV_MivoControlMatUI::ShowHoverOutline(CQV_MivoObject* object, uint64_t fla
         if (object) {
             offscreen.SaveState();
             ApplyViewTransform(offscreen);
-            object->Draw(offscreen, flags, nullptr, &colour);
+            DrawOfferingHeavy(*m_pHeavyHover, object, offscreen, flags, &colour);
             offscreen.RestoreState();
         }
         DrawRulerOverlay(false);
@@ -110,6 +113,9 @@ void CQV_MivoControlMatUI::ShowHoverOutline(CQV_MivoObject* object, uint64_t fla
 
 bool CQV_MivoControlMatUI::IsHoverOutlinePending() const
 {
+    // An outline whose picture is drawn on a worker is pending too.
+    if (m_pHoverShown && m_pHoverShown == m_pHoverObject && m_pHeavyHover->GetPendingCount() > 0)
+        return true;
     return m_pHoverOutline && m_pHoverOutline->object == m_pHoverObject &&
            m_pHoverOutline->next < m_pHoverOutline->drawn.size();
 }
@@ -123,7 +129,7 @@ bool CQV_MivoControlMatUI::DrawHoverSlice()
     g.SaveState();
     ApplyViewTransform(g);
     while (h.next < h.drawn.size()) {
-        h.drawn[h.next++]->Draw(g, h.flags, nullptr, &h.colour);
+        DrawOfferingHeavy(*m_pHeavyHover, h.drawn[h.next++], g, h.flags, &h.colour);
         if (h.next % 64 == 0 &&
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= kHoverSliceSeconds)
             break;

@@ -336,6 +336,22 @@ bool MayHaveHeavyStroke(CQV_MivoObject* object)
 }
 } // namespace
 
+void CQV_MivoControlMatUI::DrawOfferingHeavy(CQV_MivoMatHeavyStrokes& heavy, CQV_MivoObject* object,
+                                             CQV_MivoGfxContext& context, uint64_t flags, const CQV_Color* fill)
+{
+    if (!MayHaveHeavyStroke(object)) {
+        object->Draw(context, flags, nullptr, fill);
+        return;
+    }
+    // The fill and strokes may go to a worker: the window answers while they are drawn.
+    // Each of them keeps a picture of its own.
+    const long w = context.GetWidth(), h = context.GetHeight();
+    uint64_t slot = uint64_t(object->m_UniqueId) << 8;
+    context.SetPaintTaker([&](cairo_t* cr, bool bFill) { return heavy.Take(cr, slot++, w, h, bFill); });
+    object->Draw(context, flags, nullptr, fill);
+    context.SetPaintTaker(nullptr);
+}
+
 void CQV_MivoControlMatUI::DrawObjectTree(CQV_MivoObject* object, CQV_MivoGfxContext& context, unsigned long mode)
 {
     if (!object || !object->IsVisible())
@@ -344,13 +360,8 @@ void CQV_MivoControlMatUI::DrawObjectTree(CQV_MivoObject* object, CQV_MivoGfxCon
         if (!PassesMode(object, mode))
             return;
         const CQV_Color fill = object->m_FillColor;
-        if (&context == &m_GfxObjects && m_pHeavyStrokes && MayHaveHeavyStroke(object)) {
-            // The stroke may go to a worker: the window answers while it is drawn.
-            const uint64_t id = object->m_UniqueId;
-            const long w = m_GfxObjects.GetWidth(), h = m_GfxObjects.GetHeight();
-            context.SetStrokeTaker([this, id, w, h](cairo_t* cr) { return m_pHeavyStrokes->Take(cr, id, w, h); });
-            object->Draw(context, LeafDrawFlags(mode, m_ToolId), nullptr, &fill);
-            context.SetStrokeTaker(nullptr);
+        if (&context == &m_GfxObjects && m_pHeavyStrokes) {
+            DrawOfferingHeavy(*m_pHeavyStrokes, object, context, LeafDrawFlags(mode, m_ToolId), &fill);
             return;
         }
         object->Draw(context, LeafDrawFlags(mode, m_ToolId), nullptr, &fill);

@@ -65,6 +65,13 @@ CQV_MivoControlMatUI::CQV_MivoControlMatUI(CQV_MivoWorkspaceHost* workspace)
             ShowObjectsLayer(true);
         }
     });
+    m_pHeavyHover = std::make_unique<CQV_MivoMatHeavyStrokes>([this](const CQV_Rect<long>&) {
+        CQV_MivoObject* object = m_pHoverShown;
+        if (object && object == m_pHoverObject && m_DragState == 0 && HoldsObject(object)) {
+            m_pHoverOutline.reset();
+            ShowHoverOutline(object, m_nHoverShownFlags, m_HoverShownColour);
+        }
+    });
 }
 
 void Mivo_InstallLiveKeyHook() { g_MivoLiveKeyQuery = &QV_IsLiveKeyDown; }
@@ -72,6 +79,7 @@ void Mivo_InstallLiveKeyHook() { g_MivoLiveKeyQuery = &QV_IsLiveKeyDown; }
 CQV_MivoControlMatUI::~CQV_MivoControlMatUI()
 {
     m_pHeavyStrokes.reset();
+    m_pHeavyHover.reset();
     if (m_pKeptPicture)
         cairo_surface_destroy(m_pKeptPicture);
     if (m_bOwnsView)

@@ -630,6 +630,15 @@ protected:
     std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
     // Strokes too costly to draw between events, drawn on workers.
     std::unique_ptr<CQV_MivoMatHeavyStrokes> m_pHeavyStrokes;
+    // The same for the hover outline, and the hover last shown, to show again when the
+    // picture of its outline is there.
+    std::unique_ptr<CQV_MivoMatHeavyStrokes> m_pHeavyHover;
+    CQV_MivoObject* m_pHoverShown = nullptr;
+    uint64_t m_nHoverShownFlags = 0;
+    CQV_Color m_HoverShownColour;
+    // Draws the object, a shape of many points offering its fill and strokes to heavy.
+    void DrawOfferingHeavy(CQV_MivoMatHeavyStrokes& heavy, CQV_MivoObject* object, CQV_MivoGfxContext& context,
+                           uint64_t flags, const CQV_Color* fill);
     size_t m_DrawnUnits = 0;
 
 private:

@@ -17,14 +17,19 @@ struct CQV_MivoMatHeavyStrokes::Job {
         if (picture)
             cairo_surface_destroy(picture);
     }
-    uint64_t objectId = 0;
+    uint64_t slot = 0;
+    uint64_t serial = 0;
     uint64_t key = 0;
+    bool fill = false;
+    cairo_fill_rule_t rule = CAIRO_FILL_RULE_WINDING;
     cairo_path_t* path = nullptr;  // user space of ctm
     cairo_matrix_t ctm{};
     double lineWidth = 1, miter = 10, tolerance = 0.1;
     cairo_line_cap_t cap = CAIRO_LINE_CAP_BUTT;
     cairo_line_join_t join = CAIRO_LINE_JOIN_MITER;
     cairo_antialias_t antialias = CAIRO_ANTIALIAS_DEFAULT;
+    std::vector<double> dashes;
+    double dashOffset = 0;
     double rgb[3] = {0, 0, 0};
     CQV_Rect<long> rect;
     std::atomic<bool> stop{false};
@@ -48,6 +53,94 @@ uint64_t MixValue(uint64_t hash, const T& value)
     return Mix(hash, &value, sizeof value);
 }
 
+struct Pt {
+    double x, y;
+};
+
+// The path flattened as cairo flattens it for painting, in the pixels of the picture
+// the context draws into: one closed loop per sub-path.
+std::vector<std::vector<Pt>> FlatLoops(cairo_t* cr, const cairo_path_t* path)
+{
+    cairo_new_path(cr);
+    cairo_append_path(cr, path);
+    cairo_path_t* flat = cairo_copy_path_flat(cr);
+    cairo_new_path(cr);
+    std::vector<std::vector<Pt>> loops;
+    if (!flat || flat->status != CAIRO_STATUS_SUCCESS) {
+        cairo_path_destroy(flat);
+        return loops;
+    }
+    std::vector<Pt> loop;
+    auto end = [&] {
+        if (loop.size() > 1)
+            loops.push_back(std::move(loop));
+        loop.clear();
+    };
+    for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
+        const cairo_path_data_t* d = &flat->data[i];
+        if (d->header.type == CAIRO_PATH_CLOSE_PATH) {
+            // What follows starts where this loop did.
+            const Pt start = loop.empty() ? Pt{0, 0} : loop.front();
+            const bool had = !loop.empty();
+            end();
+            if (had)
+                loop.push_back(start);
+            continue;
+        }
+        if (d->header.type == CAIRO_PATH_MOVE_TO)
+            end();
+        double x = d[1].point.x, y = d[1].point.y;
+        cairo_user_to_device(cr, &x, &y);
+        loop.push_back({x, y});
+    }
+    end();
+    cairo_path_destroy(flat);
+    return loops;
+}
+
+// Adds the loop's part that can matter inside rows [top, bottom) to the context's
+// path: a run of edges that all lie above the band, or all below it, goes round no
+// point of the band, so one straight edge between its ends, on the same side, stands
+// in for it. False when no edge meets the band.
+bool AddLoopInBand(cairo_t* cr, const std::vector<Pt>& loop, double top, double bottom)
+{
+    enum Side { kMeets = 0, kAbove = 1, kBelow = 2 };
+    const size_t n = loop.size();
+    auto sideOf = [&](const Pt& a, const Pt& b) {
+        if (a.y <= top && b.y <= top)
+            return kAbove;
+        if (a.y >= bottom && b.y >= bottom)
+            return kBelow;
+        return kMeets;
+    };
+    bool meets = false;
+    for (size_t i = 0; i < n && !meets; ++i)
+        meets = sideOf(loop[i], loop[(i + 1) % n]) == kMeets;
+    if (!meets)
+        return false;
+    cairo_move_to(cr, loop[0].x, loop[0].y);
+    int run = kMeets;  // the side of the run not yet added
+    for (size_t i = 0; i < n; ++i) {
+        const Pt& a = loop[i];
+        const Pt& b = loop[(i + 1) % n];
+        const int side = sideOf(a, b);
+        if (side == kMeets) {
+            if (run != kMeets)
+                cairo_line_to(cr, a.x, a.y);
+            cairo_line_to(cr, b.x, b.y);
+            run = kMeets;
+        } else {
+            if (run != kMeets && run != side)
+                cairo_line_to(cr, a.x, a.y);
+            run = side;
+        }
+    }
+    if (run != kMeets)
+        cairo_line_to(cr, loop[0].x, loop[0].y);
+    cairo_close_path(cr);
+    return true;
+}
+
 } // namespace
 
 CQV_MivoMatHeavyStrokes::CQV_MivoMatHeavyStrokes(std::function<void(const CQV_Rect<long>&)> onDrawn)
@@ -61,19 +154,20 @@ void CQV_MivoMatHeavyStrokes::Stop(Entry& entry)
 {
     if (entry.job) {
         entry.job->stop.store(true);
-        if (entry.job->thread.joinable())
-            entry.job->thread.join();
+        m_Retired.push_back(std::move(entry.job));
         entry.job.reset();
     }
 }
 
 void CQV_MivoMatHeavyStrokes::Clear()
 {
-    for (auto& [id, entry] : m_Entries) {
+    for (auto& [slot, entry] : m_Entries)
         Stop(entry);
+    // Each worker hears its stop within a piece; they are joined here.
+    m_Retired.clear();
+    for (auto& [slot, entry] : m_Entries)
         if (entry.picture)
             cairo_surface_destroy(entry.picture);
-    }
     m_Entries.clear();
 }
 
@@ -82,13 +176,19 @@ size_t CQV_MivoMatHeavyStrokes::GetPendingCount() const
     return size_t(std::count_if(m_Entries.begin(), m_Entries.end(), [](const auto& e) { return e.second.job != nullptr; }));
 }
 
-bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t objectId, long layerWidth, long layerHeight)
+bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t slot, long layerWidth, long layerHeight, bool fill)
 {
-    // A plain stroke of one colour over what is below; anything else is stroked at once.
+    // A plain colour over what is below; anything else is painted at once.
     double rgba[4] = {0, 0, 0, 1};
     if (cairo_pattern_get_rgba(cairo_get_source(cr), &rgba[0], &rgba[1], &rgba[2], &rgba[3]) != CAIRO_STATUS_SUCCESS ||
-        cairo_get_dash_count(cr) > 0 || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
+        cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
         return false;
+    std::vector<double> dashes;
+    double dashOffset = 0;
+    if (!fill && cairo_get_dash_count(cr) > 0) {
+        dashes.resize(size_t(cairo_get_dash_count(cr)));
+        cairo_get_dash(cr, dashes.data(), &dashOffset);
+    }
     cairo_path_t* path = cairo_copy_path(cr);
     if (!path || path->status != CAIRO_STATUS_SUCCESS) {
         cairo_path_destroy(path);
@@ -96,10 +196,11 @@ bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t objectId, long layerWid
     }
     cairo_matrix_t ctm;
     cairo_get_matrix(cr, &ctm);
-    // The segments' length and the box, in view pixels.
+    // The segments' length, the rows their edges cross and the box, in view pixels.
     size_t segments = 0;
-    double length = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0, lastX = 0, lastY = 0;
+    double length = 0, rows = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0, lastX = 0, lastY = 0;
     bool any = false;
+    const double layerH = double(layerHeight);
     for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
         const cairo_path_data_t* d = &path->data[i];
         const int points = d->header.type == CAIRO_PATH_CURVE_TO ? 3 : d->header.type == CAIRO_PATH_CLOSE_PATH ? 0 : 1;
@@ -110,8 +211,10 @@ bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t objectId, long layerWid
             cairo_matrix_transform_point(&ctm, &x, &y);
             if (!std::isfinite(x) || !std::isfinite(y))
                 continue;
-            if (any && d->header.type != CAIRO_PATH_MOVE_TO)
+            if (any && d->header.type != CAIRO_PATH_MOVE_TO) {
                 length += std::hypot(x - lastX, y - lastY);
+                rows += std::fabs(std::clamp(y, 0.0, layerH) - std::clamp(lastY, 0.0, layerH));
+            }
             x0 = any ? std::min(x0, x) : x;
             y0 = any ? std::min(y0, y) : y;
             x1 = any ? std::max(x1, x) : x;
@@ -121,12 +224,19 @@ bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t objectId, long layerWid
             any = true;
         }
     }
-    if (!any || segments < kMinSegments || length < kOverlap * ((x1 - x0) + (y1 - y0) + 1)) {
+    const double scale = std::sqrt(std::fabs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
+    double period = 0;
+    for (double dash : dashes)
+        period += std::fabs(dash);
+    const bool heavy =
+        fill ? rows >= kFillEdgeRows
+             : length >= kOverlap * ((x1 - x0) + (y1 - y0) + 1) || (period > 0 && length >= kMaxDashes * period * scale);
+    if (!any || segments < kMinSegments || !heavy) {
         cairo_path_destroy(path);
         return false;
     }
-    const double widthPx = cairo_get_line_width(cr) * std::sqrt(std::fabs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
-    const double pad = std::min(widthPx + cairo_get_miter_limit(cr) * widthPx, 1e6) + 2;
+    const double widthPx = cairo_get_line_width(cr) * scale;
+    const double pad = fill ? 2.0 : std::min(widthPx + cairo_get_miter_limit(cr) * widthPx, 1e6) + 2;
     auto clampX = [&](double v) { return long(std::clamp(v, 0.0, double(layerWidth))); };
     auto clampY = [&](double v) { return long(std::clamp(v, 0.0, double(layerHeight))); };
     const CQV_Rect<long> rect(clampX(std::floor(x0 - pad)), clampY(std::floor(y0 - pad)), clampX(std::ceil(x1 + pad)),
@@ -135,20 +245,28 @@ bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t objectId, long layerWid
         cairo_path_destroy(path);
         return true;  // nothing of it in the view
     }
-    // The picture is of this path, transform and stroke only.
+    // The picture is of this path, transform and paint only.
+    const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
     uint64_t key = 1469598103934665603ull;
     key = Mix(key, path->data, sizeof(cairo_path_data_t) * size_t(path->num_data));
     key = MixValue(key, ctm);
-    key = MixValue(key, widthPx);
-    key = MixValue(key, cairo_get_line_cap(cr));
-    key = MixValue(key, cairo_get_line_join(cr));
-    key = MixValue(key, cairo_get_miter_limit(cr));
+    key = MixValue(key, fill);
+    if (fill) {
+        key = MixValue(key, rule);
+    } else {
+        key = MixValue(key, widthPx);
+        key = MixValue(key, cairo_get_line_cap(cr));
+        key = MixValue(key, cairo_get_line_join(cr));
+        key = MixValue(key, cairo_get_miter_limit(cr));
+        key = Mix(key, dashes.data(), sizeof(double) * dashes.size());
+        key = MixValue(key, dashOffset);
+    }
     key = MixValue(key, cairo_get_antialias(cr));
     key = Mix(key, rgba, sizeof rgba);
     key = Mix(key, &rect, sizeof rect);
     // Pictures of objects not drawn lately (gone, or changed into light ones) go once
     // there are many: each is as large as the part of the view it covers.
-    if (m_Entries.size() >= kMaxPictures && !m_Entries.count(objectId))
+    if (m_Entries.size() >= kMaxPictures && !m_Entries.count(slot))
         for (auto it = m_Entries.begin(); it != m_Entries.end();)
             if (!it->second.job) {
                 if (it->second.picture)
@@ -157,7 +275,7 @@ bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t objectId, long layerWid
             } else {
                 ++it;
             }
-    Entry& entry = m_Entries[objectId];
+    Entry& entry = m_Entries[slot];
     if (entry.key == key && entry.picture) {
         cairo_path_destroy(path);
         cairo_save(cr);
@@ -177,8 +295,11 @@ bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t objectId, long layerWid
         entry.picture = nullptr;
     }
     auto job = std::make_shared<Job>();
-    job->objectId = objectId;
+    job->slot = slot;
+    job->serial = ++m_nSerial;
     job->key = key;
+    job->fill = fill;
+    job->rule = rule;
     job->path = path;
     job->ctm = ctm;
     job->lineWidth = cairo_get_line_width(cr);
@@ -187,23 +308,22 @@ bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t objectId, long layerWid
     job->cap = cairo_get_line_cap(cr);
     job->join = cairo_get_line_join(cr);
     job->antialias = cairo_get_antialias(cr);
+    job->dashes = std::move(dashes);
+    job->dashOffset = dashOffset;
     std::copy(rgba, rgba + 3, job->rgb);
     job->rect = rect;
     entry.key = key;
     entry.rect = rect;
     entry.job = job;
-    std::weak_ptr<Job> weak = job;
     std::weak_ptr<int> alive = m_pAlive;
     Job* raw = job.get();
-    job->thread = std::thread([this, raw, weak, alive] {
+    job->thread = std::thread([this, raw, alive] {
         Run(*raw);
-        if (raw->stop.load())
-            return;
-        // The entry holds the job until it is joined: this lock always finds it.
-        std::shared_ptr<Job> done = weak.lock();
-        QV_PostToMainThread([this, done = std::move(done), alive] {
+        // The job is held (drawing or stopped) until this message joins it; it is
+        // found again by its serial, never by its address.
+        QV_PostToMainThread([this, alive, slot = raw->slot, serial = raw->serial] {
             if (!alive.expired())
-                Finish(done);
+                Finish(slot, serial);
         });
     });
     return true;
@@ -216,29 +336,112 @@ void CQV_MivoMatHeavyStrokes::Run(Job& job)
     cairo_t* cr = cairo_create(surface);
     cairo_translate(cr, -double(job.rect.left), -double(job.rect.top));
     cairo_transform(cr, &job.ctm);
-    cairo_set_line_width(cr, job.lineWidth);
-    cairo_set_line_cap(cr, job.cap);
-    cairo_set_line_join(cr, job.join);
-    cairo_set_miter_limit(cr, job.miter);
     cairo_set_tolerance(cr, job.tolerance);
     cairo_set_antialias(cr, job.antialias);
     // Opaque: where two pieces meet, the colour is not laid on twice; the picture's
     // alpha is applied when it is painted.
     cairo_set_source_rgba(cr, job.rgb[0], job.rgb[1], job.rgb[2], 1.0);
-    const cairo_path_t* p = job.path;
+    if (job.fill)
+        RunFill(job, cr);
+    else
+        RunStroke(job, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (job.stop.load())
+        cairo_surface_destroy(surface);
+    else
+        job.picture = surface;
+}
+
+void CQV_MivoMatHeavyStrokes::RunFill(Job& job, cairo_t* cr)
+{
+    const std::vector<std::vector<Pt>> loops = FlatLoops(cr, job.path);
+    const int w = int(job.rect.right - job.rect.left), h = int(job.rect.bottom - job.rect.top);
+    // The edges each row of the picture crosses: the rows are taken in bands of about
+    // the same work.
+    std::vector<double> crossing(size_t(h) + 1, 0.0);
+    for (const std::vector<Pt>& loop : loops)
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const Pt& a = loop[i];
+            const Pt& b = loop[(i + 1) % loop.size()];
+            const double lo = std::clamp(std::floor(std::min(a.y, b.y)), 0.0, double(h));
+            const double hi = std::clamp(std::ceil(std::max(a.y, b.y)), 0.0, double(h));
+            crossing[size_t(lo)] += 1;
+            crossing[size_t(hi)] -= 1;
+        }
+    cairo_identity_matrix(cr);
+    cairo_set_fill_rule(cr, job.rule);
+    double active = 0, work = 0;
+    int top = 0;
+    for (int y = 0; y < h && !job.stop.load(); ++y) {
+        active += crossing[size_t(y)];
+        work += active;
+        if (work < kFillBandEdgeRows && y + 1 < h)
+            continue;
+        // Rows [top, y]: the band's clip is whole pixels, so its pixels come out as one
+        // fill of the whole path makes them.
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, top, w, y + 1 - top);
+        cairo_clip(cr);
+        bool any = false;
+        for (const std::vector<Pt>& loop : loops)
+            any = AddLoopInBand(cr, loop, double(top), double(y + 1)) || any;
+        if (any)
+            cairo_fill(cr);
+        cairo_new_path(cr);
+        cairo_restore(cr);
+        top = y + 1;
+        work = 0;
+    }
+}
+
+void CQV_MivoMatHeavyStrokes::RunStroke(Job& job, cairo_t* cr)
+{
+    cairo_set_line_width(cr, job.lineWidth);
+    cairo_set_line_cap(cr, job.cap);
+    cairo_set_line_join(cr, job.join);
+    cairo_set_miter_limit(cr, job.miter);
+    // A dashed stroke goes on in the next piece where the last one left its pattern:
+    // its curves are flattened so that the length along each sub-path is known.
+    const bool dashed = !job.dashes.empty();
+    cairo_path_t* flat = nullptr;
+    if (dashed) {
+        cairo_append_path(cr, job.path);
+        flat = cairo_copy_path_flat(cr);
+        cairo_new_path(cr);
+        if (!flat || flat->status != CAIRO_STATUS_SUCCESS) {
+            cairo_path_destroy(flat);
+            return;
+        }
+        cairo_set_dash(cr, job.dashes.data(), int(job.dashes.size()), job.dashOffset);
+    }
+    const cairo_path_t* p = dashed ? flat : job.path;
     size_t segments = 0;
-    bool split = false;  // the sub-path began in an earlier piece
+    bool split = false;      // the sub-path began in an earlier piece
+    bool continued = false;  // the pending piece's dashes start partway through
+    double along = 0;        // length along the sub-path, in user space
     double startX = 0, startY = 0, atX = 0, atY = 0;
     for (int i = 0; i < p->num_data && !job.stop.load(); i += p->data[i].header.length) {
         const cairo_path_data_t* d = &p->data[i];
         switch (d->header.type) {
         case CAIRO_PATH_MOVE_TO:
+            if (continued) {
+                // The dashes of the next sub-path start afresh.
+                if (segments > 0)
+                    cairo_stroke(cr);
+                cairo_new_path(cr);
+                cairo_set_dash(cr, job.dashes.data(), int(job.dashes.size()), job.dashOffset);
+                segments = 0;
+                continued = false;
+            }
             startX = atX = d[1].point.x;
             startY = atY = d[1].point.y;
             split = false;
+            along = 0;
             cairo_move_to(cr, atX, atY);
             break;
         case CAIRO_PATH_LINE_TO:
+            along += std::hypot(d[1].point.x - atX, d[1].point.y - atY);
             atX = d[1].point.x;
             atY = d[1].point.y;
             cairo_line_to(cr, atX, atY);
@@ -251,6 +454,7 @@ void CQV_MivoMatHeavyStrokes::Run(Job& job)
             ++segments;
             break;
         case CAIRO_PATH_CLOSE_PATH:
+            along += std::hypot(startX - atX, startY - atY);
             if (split)
                 cairo_line_to(cr, startX, startY);
             else
@@ -262,6 +466,10 @@ void CQV_MivoMatHeavyStrokes::Run(Job& job)
         }
         if (segments >= kPieceSegments) {
             cairo_stroke(cr);
+            if (dashed) {
+                cairo_set_dash(cr, job.dashes.data(), int(job.dashes.size()), job.dashOffset + along);
+                continued = true;
+            }
             cairo_move_to(cr, atX, atY);
             segments = 0;
             split = true;
@@ -269,26 +477,27 @@ void CQV_MivoMatHeavyStrokes::Run(Job& job)
     }
     if (segments > 0)
         cairo_stroke(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    if (job.stop.load())
-        cairo_surface_destroy(surface);
-    else
-        job.picture = surface;
+    if (flat)
+        cairo_path_destroy(flat);
 }
 
-void CQV_MivoMatHeavyStrokes::Finish(const std::shared_ptr<Job>& job)
+void CQV_MivoMatHeavyStrokes::Finish(uint64_t slot, uint64_t serial)
 {
-    auto it = m_Entries.find(job->objectId);
-    if (it == m_Entries.end() || it->second.job != job)
+    auto retired = std::find_if(m_Retired.begin(), m_Retired.end(), [&](const auto& j) { return j->serial == serial; });
+    if (retired != m_Retired.end()) {
+        m_Retired.erase(retired);  // its worker has ended: joined at once
+        return;
+    }
+    auto it = m_Entries.find(slot);
+    if (it == m_Entries.end() || !it->second.job || it->second.job->serial != serial)
         return;
     Entry& entry = it->second;
+    std::shared_ptr<Job> job = std::move(entry.job);
     if (job->thread.joinable())
         job->thread.join();
     if (entry.picture)
         cairo_surface_destroy(entry.picture);
     entry.picture = std::exchange(job->picture, nullptr);
-    entry.job.reset();
     const CQV_Rect<long> rect = entry.rect;
     if (m_OnDrawn)
         m_OnDrawn(rect);

@@ -287,13 +287,13 @@ void CQV_MivoControlFxNestPreview::DrawObject(CQV_MivoGfxContext& g, CQV_MivoObj
     if (!o->IsVisible())
         return;
     if (NestPreviewBoundsDrawable(o) && NestPreviewPoints(o, 0) <= kNestPreviewMaxPoints) {
-        // A stroke that would hold the window goes to a worker; each stroke of an object
-        // (a group has one a shape) keeps a picture of its own.
+        // A fill or stroke that would hold the window goes to a worker; each of an
+        // object's (a group has them for each shape) keeps a picture of its own.
         const long w = m_ContextSize.x, h = m_ContextSize.y;
-        uint64_t stroke = uint64_t(o->m_UniqueId) << 20;
-        g.SetStrokeTaker([&](cairo_t* cr) { return m_pHeavyStrokes->Take(cr, stroke++, w, h); });
+        uint64_t slot = uint64_t(o->m_UniqueId) << 20;
+        g.SetPaintTaker([&](cairo_t* cr, bool bFill) { return m_pHeavyStrokes->Take(cr, slot++, w, h, bFill); });
         o->Draw(g, kNestPreviewDrawFlags, nullptr, nullptr);
-        g.SetStrokeTaker(nullptr);
+        g.SetPaintTaker(nullptr);
         return;
     }
     // A layer or group is drawn child by child, so that one shape out of reach hides

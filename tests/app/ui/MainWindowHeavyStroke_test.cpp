@@ -1,7 +1,7 @@
 // A shape whose outline lies over itself thousands of times (a star of long spikes)
-// on the mat of the running program: cairo takes seconds to minutes to stroke it at
-// once, so the outline is drawn on a worker while the window goes on answering, and
-// the mat then shows it as one stroke of the shape draws it.
+// on the mat of the running program: cairo takes seconds to minutes to stroke, fill or
+// dash it at once, so the outline or fill is drawn on a worker while the window goes on
+// answering, and the mat then shows it as one stroke or fill of the shape draws it.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoStroke.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "tests/app/operations/OpsTestUtil.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
@@ -28,6 +29,8 @@ namespace main_window_heavy_stroke {
 
 // The ring between the star's two radii (0.4 and 2 inches) at zoom 1, in pixels.
 constexpr double kRingPixels = 3.14159 * (2.0 * 2.0 - 0.4 * 0.4) * 96 * 96;
+// The disc inside the inner radius.
+constexpr double kDiscPixels = 3.14159 * 0.4 * 0.4 * 96 * 96;
 
 class MainWindowHeavyStroke : public mivora_test::RunningAppTest {
 protected:
@@ -61,8 +64,9 @@ TEST_F(MainWindowHeavyStroke, TheOutlineIsDrawnOnAWorkerAsOneStrokeDrawsIt)
         int points;
         bool compare;  // one cairo stroke of it takes well under a second: drawn to compare
         bool slow;     // its pieces take the worker seconds
+        size_t paintings;  // sent to workers: the larger one's fill goes too
     };
-    const Case cases[] = {{"2,000 spikes", 4000, true, false}, {"100,000 spikes", 200000, false, true}};
+    const Case cases[] = {{"2,000 spikes", 4000, true, false, 1}, {"100,000 spikes", 200000, false, true, 2}};
     StartRunningApp();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,7 +86,7 @@ TEST_F(MainWindowHeavyStroke, TheOutlineIsDrawnOnAWorkerAsOneStrokeDrawsIt)
         QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
         timer.start(10);
         m_pWorkspace->UpdateMatView(0);
-        EXPECT_EQ(Mat()->GetPendingStrokeCount(), 1u) << "the outline goes to a worker";
+        EXPECT_EQ(Mat()->GetPendingStrokeCount(), c.paintings) << "the outline goes to a worker";
         cairo_surface_t* filled = CQV_MivoControlMatUI::CopyImageSurface(Mat()->GetObjectsLayer().GetSurface());
         ASSERT_NE(filled, nullptr);
         ASSERT_TRUE(mivora_test::PumpUntil([&] { return Mat()->GetPendingStrokeCount() == 0; }, 120000));
@@ -119,6 +123,91 @@ TEST_F(MainWindowHeavyStroke, TheOutlineIsDrawnOnAWorkerAsOneStrokeDrawsIt)
         cairo_surface_destroy(filled);
         cairo_surface_destroy(shown);
         // The next case on a page of its own.
+        page->m_Selection.Clear();
+        page->DeleteLayer(star, nullptr, nullptr);
+        m_pWorkspace->UpdateMatView(0);
+    }
+}
+
+// The fill of a star of many spikes, and its dashed outline, go to a worker as its
+// solid outline does, and come out as drawing them at once does.
+TEST_F(MainWindowHeavyStroke, TheFillAndTheDashesAreDrawnOnAWorkerAsDrawingThemAtOnceDoes)
+{
+    struct Case {
+        const char* name;
+        int points;
+        bool dashed;   // else filled and not outlined
+        bool compare;  // drawn at once it takes cairo well under a second
+        bool slow;     // its pieces take the worker seconds
+    };
+    const Case cases[] = {{"fill of 20,000 spikes", 40000, false, true, false},
+                          {"fill of 100,000 spikes", 200000, false, false, true},
+                          {"dashes of 2,000 spikes", 4000, true, true, false},
+                          {"dashes of 20,000 spikes", 40000, true, false, true}};
+    const double lengths[10] = {3, 2};
+    CQV_MivoStroke dashes(lengths);
+    StartRunningApp();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QV_SendMainMenuCommand(QV_FourCC("new "));
+        Pump(300);
+        CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
+        ASSERT_NE(page, nullptr);
+        CQV_MivoObjectShape* star = opstest::SpikyStar(c.points, 3.5 * 96, 3.0 * 96, 0.4 * 96, 2.0 * 96);
+        star->m_PathList.UpdateBounds();
+        star->RecomputeBounds();
+        if (c.dashed) {
+            star->SetFillType(0);
+            star->SetLineStyle(&dashes, false);
+        } else {
+            star->SetFillType(1);
+            star->SetFillColor(CQV_Color(0xE06030u));
+            star->SetStrokeType(0);
+        }
+        page->AddObject(star, 1, nullptr);
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(10);
+        m_pWorkspace->UpdateMatView(0);
+        EXPECT_EQ(Mat()->GetPendingStrokeCount(), 1u) << "the painting goes to a worker";
+        cairo_surface_t* before = CQV_MivoControlMatUI::CopyImageSurface(Mat()->GetObjectsLayer().GetSurface());
+        ASSERT_NE(before, nullptr);
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return Mat()->GetPendingStrokeCount() == 0; }, 120000));
+        timer.stop();
+        if (c.slow)
+            EXPECT_GT(ticks, 3) << "the window answered while it was drawn";
+        cairo_surface_t* shown = CQV_MivoControlMatUI::CopyImageSurface(Mat()->GetObjectsLayer().GetSurface());
+        ASSERT_NE(shown, nullptr);
+        const double zoom2 = Mat()->GetZoom() * Mat()->GetZoom();
+        // The dashes cover the ring; the fill at least the disc inside it.
+        EXPECT_GT(DifferentPixels(before, shown), size_t((c.dashed ? 0.3 * kRingPixels : kDiscPixels) * zoom2))
+            << "the star is there";
+        const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+        cairo_surface_write_to_png(shown, (std::string(folder ? folder : ".") + "/heavy_" +
+                                           (c.dashed ? "dashes_" : "fill_") + std::to_string(c.points) + ".png")
+                                              .c_str());
+        if (c.compare) {
+            cairo_surface_t* drawn = CQV_MivoControlMatUI::CopyImageSurface(before);
+            cairo_t* cr = cairo_create(drawn);
+            CQV_MivoGfxContext reference;
+            ASSERT_TRUE(reference.Create(cairo_image_surface_get_width(drawn), cairo_image_surface_get_height(drawn),
+                                         QV_GFX_KIND_VIEW_ARGB, cr));
+            reference.SaveState();
+            Mat()->ApplyViewTransform(reference);
+            // As the mat draws a shape: its fill and its outline.
+            star->Draw(reference, 0x23, nullptr, nullptr);
+            reference.RestoreState();
+            reference.Release();
+            cairo_destroy(cr);
+            const size_t differ = DifferentPixels(shown, drawn);
+            cairo_surface_destroy(drawn);
+            const CQV_Rect<double> b = star->m_Bounds;
+            const double area = (b.right - b.left) * (b.bottom - b.top) * zoom2;
+            EXPECT_LT(double(differ), 0.002 * area) << differ << " pixels differ";
+        }
+        cairo_surface_destroy(before);
+        cairo_surface_destroy(shown);
         page->m_Selection.Clear();
         page->DeleteLayer(star, nullptr, nullptr);
         m_pWorkspace->UpdateMatView(0);

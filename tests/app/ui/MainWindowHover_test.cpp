@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <cairo.h>
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "tests/app/operations/OpsTestUtil.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 
 namespace main_window_hover {
@@ -184,6 +187,78 @@ TEST_F(MainWindowHover, TheOutlineOfAGroupOfThousandsIsDrawnBetweenEventsAndKept
     const std::vector<uint32_t> moved = Shown();
     EXPECT_GT(Differing(moved, hovered), 1000u) << "the outline follows the group";
     EXPECT_LE(Differing(moved, DrawnAtOnce(group)), moved.size() / 10000);
+    ExpectNoMessages();
+}
+
+// A star of thousands of long spikes: one stroke of its outline takes cairo seconds, so
+// pointing at it leaves the outline to a worker while the window's timer ticks; then the
+// window shows what drawing it at once shows.
+TEST_F(MainWindowHover, TheOutlineOfAShapeOfManySpikesIsDrawnOnAWorker)
+{
+    struct Case {
+        const char* name;
+        int points;
+        bool compare;  // one stroke of it takes well under a second
+        bool slow;     // its pieces take the worker seconds
+    };
+    const Case cases[] = {{"2,000 spikes", 4000, true, false}, {"100,000 spikes", 200000, false, true}};
+    StartRunningApp();
+    m_pWindow->setGeometry(40, 40, 1280, 860);
+    m_pWindow->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Send("new ");
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return Page() && Page()->IsEmpty(); }, 5000));
+        // Neither filled nor outlined: the mat shows nothing of it but its hover.
+        CQV_MivoObjectShape* star = opstest::SpikyStar(c.points, 3.5 * 96, 3.0 * 96, 0.4 * 96, 2.0 * 96);
+        star->m_PathList.UpdateBounds();
+        star->RecomputeBounds();
+        star->SetFillType(0);
+        star->SetStrokeType(0);
+        Page()->AddObject(star, 0, nullptr);
+        Page()->m_Selection.Clear();
+        m_pWorkspace->UpdateMatView(0);
+        PointAt(1200, 1200);
+        mivora_test::PumpUntil([&] { return !Mat()->HasPendingRedraw(); }, 10000);
+        const std::vector<uint32_t> bare = Shown();
+
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(10);
+        PointAt(3.5 * 96 + 96, 3.0 * 96);
+        ASSERT_EQ(Mat()->GetHoverObject(), star);
+        EXPECT_TRUE(Mat()->IsHoverOutlinePending()) << "the outline goes to a worker";
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Mat()->IsHoverOutlinePending(); }, 120000));
+        timer.stop();
+        if (c.slow)
+            EXPECT_GT(ticks, 3) << "the window answered while the outline was drawn";
+        const std::vector<uint32_t> hovered = Shown();
+        const double zoom2 = Mat()->GetZoom() * Mat()->GetZoom();
+        const double ring = 3.14159 * (2.0 * 2.0 - 0.4 * 0.4) * 96 * 96 * zoom2;
+        // Pixels differing by more than a quarter in a channel.
+        auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+            size_t n = 0;
+            for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+                for (int shift = 0; shift < 32; shift += 8)
+                    if (std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)) > 64) {
+                        ++n;
+                        break;
+                    }
+            return n;
+        };
+        EXPECT_GT(differing(hovered, bare), size_t(0.3 * ring)) << "the outline shows";
+        if (c.compare) {
+            // Where two pieces meet, their antialiased edges add up a little otherwise.
+            const CQV_Rect<double> b = star->m_Bounds;
+            const double area = (b.right - b.left) * (b.bottom - b.top) * zoom2;
+            EXPECT_LT(double(differing(hovered, DrawnAtOnce(star))), 0.002 * area);
+        }
+        PointAt(1200, 1200);
+        EXPECT_EQ(Mat()->GetHoverObject(), nullptr);
+        Page()->DeleteLayer(star, nullptr, nullptr);
+        m_pWorkspace->UpdateMatView(0);
+    }
     ExpectNoMessages();
 }
 
