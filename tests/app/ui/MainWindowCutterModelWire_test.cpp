@@ -30,6 +30,7 @@
 #include "app/cutting/models/CQV_MivoCutter_MyDigiDi.h"
 #include "app/cutting/models/CQV_MivoCutter_Pazzles.h"
 #include "app/cutting/models/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/models/CQV_MivoCutter_Rabbit.h"
 #include "app/cutting/models/CQV_MivoCutter_Ramtin.h"
 #include "app/cutting/models/CQV_MivoCutter_Redsail.h"
 #include "app/cutting/models/CQV_MivoCutter_Rheinstern.h"
@@ -196,15 +197,16 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowCutterModelWire,
 
 // The models whose dialect has no speed or force word: the KNK XL, the Vinyl Express
 // series and the Master Vinyl Cutter take both from the cutter's own panel, as does the
-// Ger cutter, whose record leaves software speed off. Only the KNK XL's window shows
-// sliders (it shares the KNK rows); what they are moved to is kept for the next cut,
-// but the cut carries the design and no speed or force word.
+// Ger cutter, whose record leaves software speed off. None of their windows offers the
+// sliders (the KNK XL's leaves out the rows the other KNK models show); what they are
+// moved to is kept for the next cut, but the cut carries the design and no speed or
+// force word. The Rabbit's header would carry them, but only when its record's own
+// switch is on, which it leaves off and its window, without sliders, does not change.
 struct PanelCase {
     const char* name;
     CQV_MivoCutter* (*make)();
     const char* line;  // the dialect's pen-down word
-    // Whether the window offers speed and pressure sliders at all: not for the models
-    // whose dialect has no such word (the KNK XL shares the KNK rows).
+    // Whether the window offers speed and pressure sliders at all: never here.
     bool offered;
     bool material = true;  // the window has a material section that stores the pressure
 };
@@ -237,7 +239,7 @@ TEST_P(MainWindowPanelSpeedModels, NoSpeedOrForceWordGoesOnTheWire)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MainWindowPanelSpeedModels,
-                         ::testing::Values(PanelCase{"KnkXl", Knk<3>, "PD", true},
+                         ::testing::Values(PanelCase{"KnkXl", Knk<3>, "PD", false},
                                            PanelCase{"VinylExpressLynx", VinylExpress<0>, "PD", false},
                                            PanelCase{"VinylExpressQ", VinylExpress<1>, "PD", false},
                                            PanelCase{"VinylExpressQE", VinylExpress<2>, "PD", false},
@@ -245,6 +247,9 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowPanelSpeedModels,
                                            PanelCase{"MasterVinylCutter", Make<CQV_MivoCutter_MasterVinylCutter>, "PD",
                                                      false},
                                            PanelCase{"GerCutter", Make<CQV_MivoCutter_GerCutter>, "PD", false},
+                                           // The DMPL chain: "D<x>,<y>" then ",<x>,<y>".
+                                           PanelCase{"RabbitHxG", Make<CQV_MivoCutter_Rabbit, 0>, "D", false},
+                                           PanelCase{"RabbitHxN", Make<CQV_MivoCutter_Rabbit, 1>, "D", false},
                                            // Plain HPGL without speed or force words. The
                                            // Ramtin's window has no material section at all,
                                            // so the pressure it keeps is left as it was.
