@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QImage>
 #include <QSlider>
 
 #include <cstdlib>
-
 #include <regex>
 #include <string>
 #include <vector>
@@ -259,6 +259,59 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowPanelSpeedModels,
                                            PanelCase{"Ramtin", Make<CQV_MivoCutter_Ramtin>, "PD", false, false},
                                            PanelCase{"BossKut", Make<CQV_MivoCutter_BossKut>, "PD", false}),
                          [](const ::testing::TestParamInfo<PanelCase>& i) { return std::string(i.param.name); });
+
+// The KNK models share one window: choosing the XL in its model list leaves out the
+// speed and pressure rows, choosing the Zing brings them back, and the Zing's cut
+// carries what its sliders were moved to.
+class MainWindowKnkModelSwitch : public SliderCutTest {};
+
+TEST_F(MainWindowKnkModelSwitch, TheRowsFollowTheModelChosenInTheWindow)
+{
+    StartWithDesignAndCutter(Knk<0>());
+    // Each model keeps its own connection: the XL's and the Zing's go to the fake too.
+    for (int model : {3, 4}) {
+        m_pCutter->SetModelIndex(model);
+        mivora_test::UsePenOnSerialLine(*m_pCutter, m_Line.Path());
+        mivora_test::UseStandardBlade(*m_pCutter->GetSettings());
+    }
+    m_pCutter->SetModelIndex(0);
+    bool xlOffered = true, zingOffered = false;
+    WindowSteps steps;
+    steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
+        auto* models = w->findChild<QComboBox*>("mMod");
+        ASSERT_NE(models, nullptr);
+        auto choose = [&](const char* name) {
+            const int row = models->findText(name);
+            ASSERT_GE(row, 0) << name;
+            models->setCurrentIndex(row);
+            emit models->activated(row);
+            QApplication::processEvents();
+        };
+        auto* speed = w->findChild<QSlider*>("slSp");
+        auto* force = w->findChild<QSlider*>("slPr");
+        ASSERT_NE(speed, nullptr);
+        ASSERT_NE(force, nullptr);
+        choose("XL");
+        xlOffered = speed->isVisible() || force->isVisible();
+        choose("Zing");
+        zingOffered = speed->isVisible() && speed->isEnabled() && force->isVisible() && force->isEnabled();
+        speed->setValue(8);
+        force->setValue(77);
+        QApplication::processEvents();
+        mivora_test::ClickShown(w, "bCut");
+    });
+    ASSERT_TRUE(CutThroughTheMenu(steps));
+    EXPECT_FALSE(xlOffered);
+    EXPECT_TRUE(zingOffered);
+    EXPECT_EQ(m_pCutter->GetModelIndex(), 4);
+    const std::string bytes = m_Line.ReceivedWhenQuiet();
+    EXPECT_NE(bytes.find("ZG;PN1;PA;SLF;"), std::string::npos) << bytes;
+    const std::vector<int> vs = Values(bytes, "VS"), fs = Values(bytes, "!FS");
+    ASSERT_FALSE(vs.empty()) << bytes;
+    ASSERT_FALSE(fs.empty()) << bytes;
+    EXPECT_EQ(vs.front(), SpeedValue(kKnkZing, 8)) << bytes;
+    EXPECT_EQ(fs.front(), 77) << bytes;
+}
 
 } // namespace main_window_cutter_model_wire
 
