@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/ReceivedWhenQuiet.h"
 #include "tests/support/StopReadingRoom.h"
 
 class FakeGpglCutter {
@@ -41,15 +42,7 @@ public:
     // What has arrived once nothing more came for 100 ms.
     std::string ReceivedWhenQuiet() const
     {
-        std::string last = Received();
-        for (int i = 0; i < 50; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            std::string now = Received();
-            if (now == last)
-                return now;
-            last = now;
-        }
-        return last;
+        return mivora_test::ReceivedWhenQuiet([this] { return Received(); });
     }
 
     // When the last byte arrived.

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/ReceivedWhenQuiet.h"
 #include "tests/support/StopReadingRoom.h"
 
 class FakeKartoCutter {
@@ -39,15 +40,7 @@ public:
     // not answered, so the driver may be done before the fake has read them.
     std::string ReceivedWhenQuiet() const
     {
-        std::string last = Received();
-        for (int i = 0; i < 50; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            std::string now = Received();
-            if (now == last)
-                return now;
-            last = now;
-        }
-        return last;
+        return mivora_test::ReceivedWhenQuiet([this] { return Received(); });
     }
     // When the last byte arrived.
     std::chrono::steady_clock::time_point LastReadAt() const

@@ -38,6 +38,8 @@ void CQV_MivoCutter_Knk::GetForceRange(int64_t* min, int64_t* max)
     Mivo_SetRange(min, max, 1, s == &m_Zing || s == &m_ZingAir ? 160 : 255);
 }
 
+bool CQV_MivoCutter_Knk::SendsSpeedAndForce() const { return GetModelIndex() != kMivoKnkXl; }
+
 int64_t CQV_MivoCutter_Knk::GetSpeedValue(int64_t s)
 {
     if (GetSettings() == &m_MaxxAir)

@@ -17,6 +17,8 @@ public:
     void GetDisplayName(CQV_String& out) override { out = m_Brand; }
     void GetSpeedRange(int64_t* min, int64_t* max) override;
     void GetForceRange(int64_t* min, int64_t* max) override;
+    // The XL's dialect has no speed or force word: its own panel sets both.
+    bool SendsSpeedAndForce() const override;
     int64_t GetSpeedValue(int64_t setting) override;
     int64_t GetSpeedSetting(int64_t value) override;
     void FormatSpeed(int64_t setting, CQV_String& out) override;

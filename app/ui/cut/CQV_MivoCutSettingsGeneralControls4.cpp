@@ -341,19 +341,7 @@ bool CQV_MivoCutSettingsGeneralControls4::LoadFromSettings()
     }
     if (m_nFeatures & kGeneralMaterial) {
         UpdateSpeedLabel();
-        if (m_pCutter && !m_pCutter->SendsSpeedAndForce()) {
-            // Nothing the sliders hold would reach the cutter (the model's rows leave
-            // them out): they stay grey, and the record keeps its own switch.
-            EnableSliders(false);
-            m_stepperSpeed.Enable(false);
-            m_stepperPressure.Enable(false);
-        } else {
-            if (m_nFeatures & kGeneralSoftSpeed)
-                m_checkUseSoftwareSpeedPressure.SetCheck(s->m_bUseSoftwareSpeedForce);
-            else
-                s->m_bUseSoftwareSpeedForce = true;
-            EnableSliders(s->m_bUseSoftwareSpeedForce);
-        }
+        UpdateSpeedForceOffer(s);
     }
     if (m_nFeatures & kGeneralEndAction) {
         m_comboEndAction.SetCurSel(s->m_nAfterCut);
@@ -369,6 +357,36 @@ namespace {
 // "%s" names the stored mode the model lacks.
 constexpr unsigned long kCutModeNotOfferedText = 3298;
 }  // namespace
+
+void CQV_MivoCutSettingsGeneralControls4::UpdateSpeedForceOffer(CQV_MivoCutterSettings* s)
+{
+    // Nothing the rows would hold reaches a cutter whose dialect has no such word (a
+    // model of a brand that otherwise sends them): they are left out as for the brands
+    // without them, and the record keeps its own switch.
+    const bool sends = !m_pCutter || m_pCutter->SendsSpeedAndForce();
+    const bool speed = sends && (m_nFeatures & QV_MATCTL_SPEED);
+    const bool pressure = sends && (m_nFeatures & QV_MATCTL_PRESSURE);
+    for (CQV_Control* c : {static_cast<CQV_Control*>(&m_staticSpeedLabel), static_cast<CQV_Control*>(&m_sliderSpeed),
+                           static_cast<CQV_Control*>(&m_staticSpeed), static_cast<CQV_Control*>(&m_stepperSpeed)})
+        c->Show(speed);
+    for (CQV_Control* c :
+         {static_cast<CQV_Control*>(&m_staticPressureLabel), static_cast<CQV_Control*>(&m_sliderPressure),
+          static_cast<CQV_Control*>(&m_staticPressure), static_cast<CQV_Control*>(&m_stepperPressure)})
+        c->Show(pressure);
+    if (m_nFeatures & kGeneralSoftSpeed)
+        m_checkUseSoftwareSpeedPressure.Show(sends);
+    if (!sends) {
+        EnableSliders(false);
+        return;
+    }
+    if (m_nFeatures & kGeneralSoftSpeed)
+        m_checkUseSoftwareSpeedPressure.SetCheck(s->m_bUseSoftwareSpeedForce);
+    else if (speed || pressure)
+        s->m_bUseSoftwareSpeedForce = true;
+    // A window without sliders leaves the record's own switch: turning it on would send
+    // the preset's speed and force the user can neither see nor change.
+    EnableSliders(s->m_bUseSoftwareSpeedForce);
+}
 
 void CQV_MivoCutSettingsGeneralControls4::LoadCutMode()
 {
@@ -467,6 +485,9 @@ void CQV_MivoCutSettingsGeneralControls4::OnModelChanged()
         Settings()->FillQualityList(m_comboQuality);
     UpdateSpeedPressureRanges();
     CQV_MivoCutSettingsMaterialControls4::LoadFromSettings();
+    // Models of one brand may differ in whether their dialect carries speed and force.
+    if ((m_nFeatures & kGeneralMaterial) && Settings())
+        UpdateSpeedForceOffer(Settings());
     OnModelApplied();
     OnCutModeSelected();
 }

@@ -165,6 +165,8 @@ public:
     virtual void SelectCurrentModel() {}
     virtual void SaveModelSelection();
     virtual void UpdateSpeedLabel();
+    // Offers the speed and pressure sliders only where the model's dialect sends them.
+    void UpdateSpeedForceOffer(CQV_MivoCutterSettings* s);
     virtual void UpdateSpeedPressureRanges();
     virtual void OnSoftwareSpeedCheck();
     virtual void AttachEndActionControls();

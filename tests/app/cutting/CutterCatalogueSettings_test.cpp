@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -25,6 +26,7 @@
 #include "toolkit/core/CQV_Path.h"
 #include "tests/toolkit/core/XmlMemory_p.h"
 #include "toolkit/core/CQV_XmlReader.h"
+#include "toolkit/core/QV_Resources.h"
 
 namespace cutter_catalogue_settings_test {
 
@@ -320,6 +322,325 @@ TEST(CutterCatalogueSettings, AFreshConfigurableHpglDriverStartsOnTheFtdiLine)
     d.SetPortSettings(other);
     EXPECT_EQ(d.GetPortSettings().nSpeed, 115200);
     EXPECT_EQ(d.GetPortSettings().nVendorId, 0);
+}
+
+} // namespace cutter_catalogue_settings_test
+
+namespace cutter_catalogue_settings_test {
+
+// One built-in material preset: name, speed, pressure, passes, type and, for the pens,
+// the speed with the tool up.
+struct Mat {
+    const char* name;
+    int64_t textId;  // a name from the language file instead
+    int64_t speed, pressure, passes;
+    int32_t type;
+    int64_t moveSpeed;  // -1: not given
+};
+Mat Cut(const char* name, int64_t speed, int64_t pressure, int64_t passes = 1)
+{
+    return {name, 0, speed, pressure, passes, QV_PRESET_CUT, -1};
+}
+Mat Draw(const char* name, int64_t speed, int64_t pressure, int64_t moveSpeed = -1)
+{
+    return {name, 0, speed, pressure, 1, QV_PRESET_DRAW, moveSpeed};
+}
+Mat Named(int64_t id, int64_t speed, int64_t pressure, int32_t type = QV_PRESET_CUT)
+{
+    return {nullptr, id, speed, pressure, 1, type, -1};
+}
+
+// The model's built-in blade presets.
+enum BladeKind {
+    kBaseBlades,     // "Blade" at the tool's offset and overcut, offset flag only; "Pen"
+    kPatternBlades,  // "Blade" at the given offset and overcut, both flags; "Pen"
+    kNoBlades,
+    kLocalizedBlades,  // the Karto 2's own two, named by texts 1199 and 1200, no flags
+    kCameoBlades,      // "Blade", "Auto Blade" (current), "Pen"
+    kCurioBlades,      // "Blade", "Pen" through each carriage's manager
+};
+
+struct PresetRow {
+    const char* brand;
+    std::vector<const char*> models;
+    BladeKind blades;
+    int64_t bladeOffset, overcut;  // of "Blade"
+    std::vector<Mat> materials;
+    const char* current;  // the current material preset; null: none
+    int64_t fallbackSpeed, fallbackPressure;
+    int64_t tools = 1;  // managers each loaded with the list
+};
+
+// The base's: "Cut" current and "Pen", both at 10 with the tool up at 10.
+const std::vector<Mat> kBaseMaterials = {{"Cut", 0, 10, 10, 1, QV_PRESET_CUT, 10}, Draw("Pen", 10, 10, 10)};
+
+const std::vector<Mat> kListX = {Cut("Copy Paper", 10, 10), Cut("Construction Paper", 10, 25), Cut("Cardstock", 5, 30),
+                                 Cut("Vellum", 3, 14),      Cut("Vinyl", 8, 9),               Cut("Pen", 10, 10)};
+const std::vector<Mat> kListT = {Cut("Cardstock", 5, 30), Cut("Chipboard", 1, 30), Cut("Construction Paper", 10, 25),
+                                 Cut("Copy Paper", 10, 10), Cut("Fabric", 5, 30), Cut("Foil", 5, 30),
+                                 Cut("Stencil", 2, 30), Cut("Vellum", 3, 14), Cut("Vinyl", 8, 9),
+                                 Draw("Pen", 10, 10)};
+
+// The KNK models' lists, a column each of the brand's table.
+const std::vector<Mat> kKnkGroove = {
+    Cut("Cardstock (Thin)", 4, 80),          Cut("Cardstock (Medium)", 4, 95),
+    Cut("Cardstock (Thick)", 4, 110, 2),     Cut("Craft Plastic (0.02\")", 2, 160, 2),
+    Cut("Fabric (Cotton)", 8, 130, 2),       Cut("Felt (Wool Blend)", 4, 100, 3),
+    Cut("Craft Foam", 3, 25, 2),             Cut("Gum Paste", 2, 15),
+    Cut("Grungeboard", 2, 160, 2),           Cut("Heat Transfer Vinyl", 3, 60),
+    Cut("Magnet (Self Adhesive)", 5, 90, 2), Cut("Mylar (0.007\")", 5, 110, 2),
+    Cut("Paper (Copy/Printer)", 6, 50),      Cut("Rhinestone (Green Rubber)", 4, 75, 2),
+    Cut("Rhinestone (Flock)", 4, 80),        Cut("Shrinky Dink", 3, 130),
+    Cut("Vellum (Light)", 7, 60),            Cut("Vinyl", 5, 30),
+    Draw("Pen", 4, 40, 4)};
+const std::vector<Mat> kKnkMaxxAir = {
+    Cut("Acetate (5 mil)", 88, 55),         Cut("Aluminum (Soca Can)", 11, 170),
+    Cut("Cardstock (Thin)", 68, 55),        Cut("Cardstock (Medium)", 68, 75),
+    Cut("Cardstock (Thick)", 48, 95),       Cut("Chipboard (0.02\")", 48, 120, 2),
+    Cut("Chipboard (0.03\")", 28, 175, 2),  Cut("Craft Foam", 48, 10),
+    Cut("Craft Plastic (0.02\")", 48, 180, 2), Cut("Fabric (Cotton)", 48, 75, 2),
+    Cut("Fabric (Denim)", 48, 160, 2),      Cut("Felt (Wool Blend)", 32, 75),
+    Cut("Magnet (0.035\")", 68, 180),       Cut("Paper (Copy/Printer)", 48, 15),
+    Cut("Posterboard", 88, 75),             Cut("Rhinestone (Flock)", 20, 60, 2),
+    Cut("Vellum (Light)", 88, 20),          Cut("Vellum (Heavy)", 88, 70),
+    Cut("Vinyl", 68, 10),                   Draw("Pen", 50, 40, 50)};
+const std::vector<Mat> kKnkXl = {
+    Cut("Cardstock (Thin)", 8, 14),    Cut("Cardstock (Medium)", 8, 18),    Cut("Cardstock (Thick)", 8, 24, 2),
+    Cut("Chipboard (0.02\")", 4, 27),  Cut("Chipboard (0.03\")", 4, 31, 2), Cut("Fabric (Cotton)", 8, 26, 2),
+    Cut("Heat Transfer Vinyl", 8, 21), Cut("Paper (Copy/Printer)", 8, 12),  Cut("Vellum (Light)", 8, 14),
+    Draw("Pen", 6, 10, 6)};
+// The Zing and the Zing Air differ in the faster speed (10 and 16), the slower (9 and
+// 11) and the pen's speed (9 and 10).
+std::vector<Mat> KnkZing(int64_t fast, int64_t slow, int64_t pen)
+{
+    return {Cut("Cardstock (Thin)", fast, 60),       Cut("Cardstock (Medium)", fast, 90),
+            Cut("Cardstock (Thick)", slow, 120, 2),  Cut("Chipboard (0.02\")", slow, 140),
+            Cut("Chipboard (0.03\")", slow, 140, 2), Cut("Fabric (Denim)", slow, 150, 4),
+            Cut("Fabric (Cotton)", slow, 85, 2),     Cut("Felt (Wool Blend)", slow, 80, 2),
+            Cut("Craft Foam", slow, 10, 2),          Cut("Icing Sheets", fast, 40),
+            Cut("Heat Transfer Vinyl", fast, 40),    Cut("Leather (0.035\")", slow, 100, 2),
+            Cut("Mylar (0.007\")", fast, 90),        Cut("Mylar (0.009\")", slow, 100, 2),
+            Cut("Paper (20 lb Copy)", fast, 30),     Cut("Posterboard", fast, 120, 2),
+            Cut("Rhinestone Flock", fast, 85, 2),    Cut("Shrink Film", fast, 130, 2),
+            Cut("Vellum (Medium)", fast, 75),        Cut("Vellum (Heavy)", fast, 90),
+            Cut("Vinyl (Wall,Decal)", fast, 20),     Draw("Pen", pen, 20, 10)};
+}
+
+std::vector<PresetRow> PresetRows()
+{
+    const std::vector<Mat> kListK = {Cut("Copy Paper", 4, 50), Draw("Pen", 4, 30, 4)};
+    std::vector<Mat> listS = kListX;  // each given one pass, which is what a preset holds
+    std::vector<Mat> listD = {Named(1323, 16, 70), Named(1324, 14, 90), Named(1325, 12, 110), Named(1326, 7, 100),
+                              Named(1327, 14, 90), Named(1328, 15, 40), Named(1329, 6, 150), Named(1330, 8, 140),
+                              Named(1331, 6, 70),  Named(1332, 10, 140), Named(1333, 8, 118), Named(1334, 10, 25),
+                              Named(1335, 10, 120), Named(1336, 6, 100, QV_PRESET_DRAW),
+                              Named(1337, 6, 100, QV_PRESET_DRAW), Named(1338, 6, 100, QV_PRESET_DRAW)};
+    return {
+        {"Rabbit", {"HX-G", "HX-N"}, kBaseBlades, 12, 40, kBaseMaterials, "Cut", 10, 10},
+        {"Gercutter", {"Ger"}, kBaseBlades, 12, 40, kBaseMaterials, "Cut", 10, 10},
+        {"Roland", {"CX", "GX", "GS", "PNC", "STIKA"}, kBaseBlades, 12, 40, kBaseMaterials, "Cut", 10, 10},
+        {"pazzlesmighty", {"PazzlesMighty"}, kBaseBlades, 12, 40, kBaseMaterials, "Cut", 10, 10},
+        // The brand offers the LB record alone.
+        {"rheinstern", {"RheinsternLB"}, kPatternBlades, 12, 40, kBaseMaterials, "Cut", 10, 10},
+        {"ramtin", {"Ramtin"}, kBaseBlades, 12, 40, kBaseMaterials, "Cut", 10, 10},
+        {"Seiki", {"Seiki"}, kBaseBlades, 12, 40, kBaseMaterials, "Cut", 10, 10},
+        {"pazzles", {"Pazzles"}, kPatternBlades, 38, 46,
+         {Cut("Copy Paper", 3, 10), Cut("Construction Paper", 3, 13), Cut("Cardstock", 3, 15), Cut("Chipboard", 2, 25),
+          Cut("Vellum", 3, 14), Cut("Vinyl", 3, 13), Cut("Pen", 4, 3)},
+         "Copy Paper", 3, 13},
+        {"bosskut", {"Gazelle"}, kPatternBlades, 12, 40,
+         {Cut("Copy Paper", 2, 2), Cut("Construction Paper", 2, 4), Cut("Cardstock", 1, 5), Cut("Vellum", 2, 3),
+          Cut("Vinyl", 2, 2), Cut("Pen", 2, 2)},
+         "Copy Paper", 2, 2},
+        {"plottergeneric", {"PlotterGenericHpgl"}, kPatternBlades, 12, 40, kBaseMaterials, "Cut", 10, 10},
+        {"plottergeneric", {"PlotterGenericDmpl"}, kPatternBlades, 12, 40, {}, nullptr, 67, 50},
+        {"xyron", {"XyronWishblade"}, kBaseBlades, 0, 0, kListX, "Copy Paper", 8, 10},
+        // The Portrait and the CAMEO keep the SD's record.
+        {"silhouette", {"Silhouette"}, kBaseBlades, 18, 0, listS, "Copy Paper", 8, 10},
+        {"silhouette_portrait", {"Silhouette"}, kBaseBlades, 18, 0, listS, "Copy Paper", 8, 10},
+        {"silhouette_cameo", {"Silhouette"}, kBaseBlades, 18, 0, listS, "Copy Paper", 8, 10},
+        {"blackcat", {"BlackCat_Cougar", "BlackCat_Lynx", "BlackCat_CougarPlus"}, kPatternBlades, 12, 40,
+         {Cut("Copy Paper", 67, 50), Draw("Pen", 50, 30, 50)}, "Copy Paper", 67, 50},
+        {"blackcat", {"BlackCat_CougarPro"}, kNoBlades, 0, 0, kBaseMaterials, "Cut", 10, 10},
+        // The Dovrel proto and the karto 2 ZG keep the KOALA's two records.
+        {"foison_koala", {"Koala", "KoalaManual"}, kPatternBlades, 12, 40, kListK, "Copy Paper", 4, 50},
+        {"dvproto", {"Koala", "KoalaManual"}, kPatternBlades, 12, 40, kListK, "Copy Paper", 4, 50},
+        {"karto2 ZG", {"Koala", "KoalaManual"}, kPatternBlades, 12, 40, kListK, "Copy Paper", 4, 50},
+        {"mydigidi", {"Curve", "Pro"}, kPatternBlades, 12, 40, kListK, "Copy Paper", 4, 50},
+        {"redsail", {"RS"}, kPatternBlades, 12, 40, kBaseMaterials, "Cut", 10, 10},
+        {"pazzlesvue", {"PazzlesVue"}, kPatternBlades, 38, 46,
+         {Cut("Acrylic (0.2 mm)", 2, 35), Cut("Balsa Wood (1.75 mm)", 3, 30), Cut("Cardstock (Thick)", 3, 15),
+          Cut("Cardstock (Smooth)", 4, 18), Cut("Cardstock (Textured)", 3, 18), Cut("Chipboard", 2, 35),
+          Cut("Copy Paper", 3, 10), Cut("Fabric", 3, 20), Cut("Fabric Paper", 2, 15), Cut("Felt Paper (1.75 mm)", 3, 40),
+          Cut("Flocked Paper", 3, 15), Draw("Pen", 2, 8, 2)},
+         "Copy Paper", 3, 15},
+        {"katana", {"Katana"}, kPatternBlades, 12, 40, {Cut("Copy Paper", 2, 40)}, "Copy Paper", 2, 40},
+        {"karto2", {"DovrelKarto2"}, kLocalizedBlades, 28, 40, listD, "\x01" "1324", 10, 25},
+        {"knk", {"Groove-E", "Maxx"}, kPatternBlades, 12, 40, kKnkGroove, "Cardstock (Thin)", 4, 80},
+        {"knk", {"MaxxAir"}, kPatternBlades, 12, 40, kKnkMaxxAir, "Cardstock (Thin)", 68, 55},
+        {"knk", {"XL"}, kPatternBlades, 12, 40, kKnkXl, "Cardstock (Thin)", 8, 14},
+        {"knk", {"Zing"}, kPatternBlades, 12, 40, KnkZing(10, 9, 9), "Cardstock (Thin)", 10, 50},
+        {"knk", {"Zing Air"}, kPatternBlades, 12, 40, KnkZing(16, 11, 10), "Cardstock (Thin)", 10, 50},
+        {"janome", {}, kPatternBlades, 12, 40,
+         {Cut("Cardstock (Medium)", 50, 45), Cut("Cardstock (Heavy)", 50, 55), Cut("Craft Foam", 50, 65),
+          Cut("Fabric (Light)", 50, 45), Cut("Fabric (Heavy)", 50, 50), Cut("Magnet", 50, 65),
+          Cut("Paper (Copy/Printer)", 50, 20), Cut("Vellum (Light)", 50, 25), Cut("Vinyl", 50, 45)},
+         "Cardstock (Medium)", 50, 50},
+        {"vinylexpress", {}, kBaseBlades, 12, 40, kBaseMaterials, "Cut", 10, 10},
+        {"mastervinylcutter", {}, kBaseBlades, 12, 40, kBaseMaterials, "Cut", 10, 10},
+        {"silhouette_cameo3", {"Silhouette CAMEO 3"}, kCameoBlades, 0, 0, kListT, "Copy Paper", 8, 10, 2},
+        {"silhouette_curio", {"Silhouette Curio"}, kCurioBlades, 0, 0, kListT, "Copy Paper", 8, 10, 2},
+    };
+}
+
+// The brands whose presets the descriptions of their own families give, tested there
+// (the KNK Force above).
+const std::set<std::string> kPresetsGivenElsewhere = {"ASC365", "dovrelkarto", "foison",  "gcc",        "gccicraft",
+                                                      "graphtec", "hesket",     "knk_force", "silverbullet"};
+
+std::string MatName(const Mat& m)
+{
+    return m.textId ? CQV_String(static_cast<unsigned long>(m.textId)).GetString() : m.name;
+}
+
+void ExpectBlades(CQV_MivoCutterSettings& s, const PresetRow& r)
+{
+    CQV_MivoBladePresetManager* b = s.GetToolBladePresetManager(0);
+    ASSERT_NE(b, nullptr);
+    struct Blade {
+        std::string name;
+        int64_t offset, overcut, flags;
+        int32_t type;
+    };
+    std::vector<Blade> want;
+    std::string current;
+    const int64_t both = QV_BLADE_OFFSET | QV_BLADE_OVERCUT;
+    // The base's "Blade" takes the tool's values of the reset, cut to whole numbers.
+    const int64_t toolOffset = static_cast<int64_t>(s.m_Tool0.m_dBladeOffset);
+    const int64_t toolOvercut = static_cast<int64_t>(s.m_Tool0.m_dOvercut);
+    switch (r.blades) {
+    case kBaseBlades:
+        EXPECT_EQ(toolOffset, r.bladeOffset);
+        EXPECT_EQ(toolOvercut, r.overcut);
+        want = {{"Blade", r.bladeOffset, r.overcut, QV_BLADE_OFFSET, QV_PRESET_CUT}, {"Pen", 0, 0, both, QV_PRESET_DRAW}};
+        current = "Blade";
+        break;
+    case kPatternBlades:
+        want = {{"Blade", r.bladeOffset, r.overcut, both, QV_PRESET_CUT}, {"Pen", 0, 0, both, QV_PRESET_DRAW}};
+        current = "Blade";
+        break;
+    case kNoBlades:
+        break;
+    case kLocalizedBlades:
+        want = {{CQV_String(1199UL).GetString(), 28, 40, 0, QV_PRESET_CUT}, {CQV_String(1200UL).GetString(), 0, 0, 0, QV_PRESET_DRAW}};
+        current = want[0].name;
+        break;
+    case kCameoBlades:
+        want = {{"Blade", toolOffset, toolOvercut, QV_BLADE_OFFSET, QV_PRESET_CUT},
+                {"Auto Blade", toolOffset, toolOvercut, QV_BLADE_OFFSET | QV_BLADE_AUTOMATIC, QV_PRESET_CUT},
+                {"Pen", 0, 0, both, QV_PRESET_DRAW}};
+        current = "Auto Blade";
+        break;
+    case kCurioBlades:
+        want = {{"Blade", toolOffset, toolOvercut, QV_BLADE_OFFSET, QV_PRESET_CUT}, {"Pen", 0, 0, both, QV_PRESET_DRAW},
+                {"Blade", toolOffset, toolOvercut, QV_BLADE_OFFSET, QV_PRESET_CUT}, {"Pen", 0, 0, both, QV_PRESET_DRAW}};
+        current = "Blade";
+        break;
+    }
+    ASSERT_EQ(b->GetStandardCount(), static_cast<int64_t>(want.size()));
+    // The list keeps its own order: each wanted preset is matched by name once.
+    std::vector<bool> used(want.size(), false);
+    for (int64_t i = 0; i < b->GetStandardCount(); ++i) {
+        const CQV_MivoBladePreset* p = b->GetStandardAt(i);
+        ASSERT_NE(p, nullptr);
+        bool found = false;
+        for (size_t k = 0; k < want.size() && !found; ++k) {
+            if (used[k] || want[k].name != p->m_Name.GetString())
+                continue;
+            used[k] = found = true;
+            SCOPED_TRACE(want[k].name);
+            EXPECT_EQ(p->m_nBladeOffset, want[k].offset);
+            EXPECT_EQ(p->m_nOvercut, want[k].overcut);
+            EXPECT_EQ(p->m_nFlags & (both | QV_BLADE_AUTOMATIC), want[k].flags);
+            EXPECT_EQ(p->m_nType, want[k].type);
+        }
+        EXPECT_TRUE(found) << "an unlisted blade preset " << p->m_Name.GetString();
+    }
+    if (!current.empty()) {
+        const CQV_MivoBladePreset* c = b->GetCurrent(nullptr);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(std::string(c->m_Name.GetString()), current);
+    }
+}
+
+void ExpectMaterials(CQV_MivoCutMaterialPresetManager* m, const PresetRow& r)
+{
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->GetStandardCount(), static_cast<int64_t>(r.materials.size()));
+    for (const Mat& want : r.materials) {
+        const std::string name = MatName(want);
+        SCOPED_TRACE(name);
+        const CQV_MivoCutMaterialPreset* p = nullptr;
+        for (int64_t i = 0; i < m->GetStandardCount() && !p; ++i)
+            if (name == m->GetStandardAt(i)->m_Name.GetString())
+                p = m->GetStandardAt(i);
+        ASSERT_NE(p, nullptr) << "not in the list";
+        EXPECT_EQ(p->m_nSpeed, want.speed);
+        EXPECT_EQ(p->m_nPressure, want.pressure);
+        EXPECT_EQ(p->m_nPasses, want.passes);
+        EXPECT_EQ(p->m_nType, want.type);
+        if (want.moveSpeed >= 0)
+            EXPECT_EQ(p->m_nMoveSpeed, want.moveSpeed);
+    }
+    const CQV_MivoCutMaterialPreset* current = m->GetCurrent(nullptr);
+    if (r.current) {
+        ASSERT_NE(current, nullptr);
+        const std::string name = r.current[0] == '\x01' ? CQV_String(std::stoul(r.current + 1)).GetString() : r.current;
+        EXPECT_EQ(std::string(current->m_Name.GetString()), name);
+    }
+    const CQV_MivoCutMaterialPreset* fallback = m->GetCustom(nullptr);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->m_nSpeed, r.fallbackSpeed);
+    EXPECT_EQ(fallback->m_nPressure, r.fallbackPressure);
+}
+
+// Every model of the catalogue with its built-in blade and material presets as its
+// family's table gives them; a model of no row is one whose presets another family's
+// description gives.
+TEST(CutterCatalogueSettings, EveryModelsBuiltInPresets)
+{
+    ASSERT_TRUE(QV_LoadDefaultStringBundle());  // the Karto 2's names are texts
+    Catalogue a;
+    const std::vector<PresetRow> rows = PresetRows();
+    std::vector<int> matched(rows.size(), 0);
+    for (CQV_MivoCutter* c : a.list.m_Cutters) {
+        for (CQV_MivoCutterSettings* s : c->m_SettingsList) {
+            const std::string brand = c->m_Key.GetString(), model = s->GetModelKey().GetString();
+            SCOPED_TRACE(brand + " " + model);
+            const PresetRow* row = nullptr;
+            for (size_t i = 0; i < rows.size() && !row; ++i) {
+                if (brand != rows[i].brand)
+                    continue;
+                const bool any = rows[i].models.empty();
+                if (any || std::find_if(rows[i].models.begin(), rows[i].models.end(),
+                                        [&](const char* k) { return model == k; }) != rows[i].models.end()) {
+                    row = &rows[i];
+                    ++matched[i];
+                }
+            }
+            if (!row) {
+                EXPECT_EQ(kPresetsGivenElsewhere.count(brand), 1u) << "a model of no row";
+                continue;
+            }
+            ExpectBlades(*s, *row);
+            for (int64_t t = 0; t < row->tools; ++t) {
+                SCOPED_TRACE("tool " + std::to_string(t));
+                ExpectMaterials(s->GetToolMaterialPresetManager(t), *row);
+            }
+        }
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_GT(matched[i], 0) << "no model of the catalogue for a row of " << rows[i].brand;
 }
 
 } // namespace cutter_catalogue_settings_test

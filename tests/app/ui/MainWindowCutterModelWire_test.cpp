@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QImage>
 #include <QSlider>
 
+#include <algorithm>
 #include <cstdlib>
-
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -24,12 +27,14 @@
 #include "app/cutting/models/CQV_MivoCutter_Gcc.h"
 #include "app/cutting/models/CQV_MivoCutter_GccICraft.h"
 #include "app/cutting/models/CQV_MivoCutter_GerCutter.h"
+#include "app/cutting/models/CQV_MivoCutter_Hesket.h"
 #include "app/cutting/models/CQV_MivoCutter_Janome.h"
 #include "app/cutting/models/CQV_MivoCutter_Katana.h"
 #include "app/cutting/models/CQV_MivoCutter_Graphtec.h"
 #include "app/cutting/models/CQV_MivoCutter_MyDigiDi.h"
 #include "app/cutting/models/CQV_MivoCutter_Pazzles.h"
 #include "app/cutting/models/CQV_MivoCutter_PlotterGeneric.h"
+#include "app/cutting/models/CQV_MivoCutter_Rabbit.h"
 #include "app/cutting/models/CQV_MivoCutter_Ramtin.h"
 #include "app/cutting/models/CQV_MivoCutter_Redsail.h"
 #include "app/cutting/models/CQV_MivoCutter_Rheinstern.h"
@@ -45,6 +50,10 @@
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/CutterOnLineTest_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/support/PythonPtyFake.h"
+#include "tests/support/ReceivedWhenQuiet.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/TestTempDir.h"
 
 using mivora_test::PumpUntil;
 using mivora_test::VisibleCutWindow;
@@ -196,15 +205,16 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowCutterModelWire,
 
 // The models whose dialect has no speed or force word: the KNK XL, the Vinyl Express
 // series and the Master Vinyl Cutter take both from the cutter's own panel, as does the
-// Ger cutter, whose record leaves software speed off. Only the KNK XL's window shows
-// sliders (it shares the KNK rows); what they are moved to is kept for the next cut,
-// but the cut carries the design and no speed or force word.
+// Ger cutter, whose record leaves software speed off. None of their windows offers the
+// sliders (the KNK XL's leaves out the rows the other KNK models show); what they are
+// moved to is kept for the next cut, but the cut carries the design and no speed or
+// force word. The Rabbit's header would carry them, but only when its record's own
+// switch is on, which it leaves off and its window, without sliders, does not change.
 struct PanelCase {
     const char* name;
     CQV_MivoCutter* (*make)();
     const char* line;  // the dialect's pen-down word
-    // Whether the window offers speed and pressure sliders at all: not for the models
-    // whose dialect has no such word (the KNK XL shares the KNK rows).
+    // Whether the window offers speed and pressure sliders at all: never here.
     bool offered;
     bool material = true;  // the window has a material section that stores the pressure
 };
@@ -237,7 +247,7 @@ TEST_P(MainWindowPanelSpeedModels, NoSpeedOrForceWordGoesOnTheWire)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MainWindowPanelSpeedModels,
-                         ::testing::Values(PanelCase{"KnkXl", Knk<3>, "PD", true},
+                         ::testing::Values(PanelCase{"KnkXl", Knk<3>, "PD", false},
                                            PanelCase{"VinylExpressLynx", VinylExpress<0>, "PD", false},
                                            PanelCase{"VinylExpressQ", VinylExpress<1>, "PD", false},
                                            PanelCase{"VinylExpressQE", VinylExpress<2>, "PD", false},
@@ -245,6 +255,9 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowPanelSpeedModels,
                                            PanelCase{"MasterVinylCutter", Make<CQV_MivoCutter_MasterVinylCutter>, "PD",
                                                      false},
                                            PanelCase{"GerCutter", Make<CQV_MivoCutter_GerCutter>, "PD", false},
+                                           // The DMPL chain: "D<x>,<y>" then ",<x>,<y>".
+                                           PanelCase{"RabbitHxG", Make<CQV_MivoCutter_Rabbit, 0>, "D", false},
+                                           PanelCase{"RabbitHxN", Make<CQV_MivoCutter_Rabbit, 1>, "D", false},
                                            // Plain HPGL without speed or force words. The
                                            // Ramtin's window has no material section at all,
                                            // so the pressure it keeps is left as it was.
@@ -254,6 +267,59 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowPanelSpeedModels,
                                            PanelCase{"Ramtin", Make<CQV_MivoCutter_Ramtin>, "PD", false, false},
                                            PanelCase{"BossKut", Make<CQV_MivoCutter_BossKut>, "PD", false}),
                          [](const ::testing::TestParamInfo<PanelCase>& i) { return std::string(i.param.name); });
+
+// The KNK models share one window: choosing the XL in its model list leaves out the
+// speed and pressure rows, choosing the Zing brings them back, and the Zing's cut
+// carries what its sliders were moved to.
+class MainWindowKnkModelSwitch : public SliderCutTest {};
+
+TEST_F(MainWindowKnkModelSwitch, TheRowsFollowTheModelChosenInTheWindow)
+{
+    StartWithDesignAndCutter(Knk<0>());
+    // Each model keeps its own connection: the XL's and the Zing's go to the fake too.
+    for (int model : {3, 4}) {
+        m_pCutter->SetModelIndex(model);
+        mivora_test::UsePenOnSerialLine(*m_pCutter, m_Line.Path());
+        mivora_test::UseStandardBlade(*m_pCutter->GetSettings());
+    }
+    m_pCutter->SetModelIndex(0);
+    bool xlOffered = true, zingOffered = false;
+    WindowSteps steps;
+    steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
+        auto* models = w->findChild<QComboBox*>("mMod");
+        ASSERT_NE(models, nullptr);
+        auto choose = [&](const char* name) {
+            const int row = models->findText(name);
+            ASSERT_GE(row, 0) << name;
+            models->setCurrentIndex(row);
+            emit models->activated(row);
+            QApplication::processEvents();
+        };
+        auto* speed = w->findChild<QSlider*>("slSp");
+        auto* force = w->findChild<QSlider*>("slPr");
+        ASSERT_NE(speed, nullptr);
+        ASSERT_NE(force, nullptr);
+        choose("XL");
+        xlOffered = speed->isVisible() || force->isVisible();
+        choose("Zing");
+        zingOffered = speed->isVisible() && speed->isEnabled() && force->isVisible() && force->isEnabled();
+        speed->setValue(8);
+        force->setValue(77);
+        QApplication::processEvents();
+        mivora_test::ClickShown(w, "bCut");
+    });
+    ASSERT_TRUE(CutThroughTheMenu(steps));
+    EXPECT_FALSE(xlOffered);
+    EXPECT_TRUE(zingOffered);
+    EXPECT_EQ(m_pCutter->GetModelIndex(), 4);
+    const std::string bytes = m_Line.ReceivedWhenQuiet();
+    EXPECT_NE(bytes.find("ZG;PN1;PA;SLF;"), std::string::npos) << bytes;
+    const std::vector<int> vs = Values(bytes, "VS"), fs = Values(bytes, "!FS");
+    ASSERT_FALSE(vs.empty()) << bytes;
+    ASSERT_FALSE(fs.empty()) << bytes;
+    EXPECT_EQ(vs.front(), SpeedValue(kKnkZing, 8)) << bytes;
+    EXPECT_EQ(fs.front(), 77) << bytes;
+}
 
 } // namespace main_window_cutter_model_wire
 
@@ -406,5 +472,113 @@ INSTANTIATE_TEST_SUITE_P(
                       BrandCase{"SilhouettePortrait", Make<CQV_MivoCutter_SilhouettePortrait>, nullptr, 1, 1,
                                 GpglSpeeds, nullptr, GpglForces}),
     [](const ::testing::TestParamInfo<BrandCase>& i) { return std::string(i.param.name); });
+
+} // namespace main_window_cutter_model_wire
+
+namespace main_window_cutter_model_wire {
+
+// A Hesket Wendo on a pseudo-terminal that answers every frame with its two 8-byte
+// replies, the status one accepting; what it received is kept in a file.
+class WendoLine {
+public:
+    WendoLine()
+        : m_Fake(std::vector<std::string>{MivoraTestPath("tests/app/cutting/fake_wendo.py"), "serve",
+                                          m_Dir.path + "/received.bin", "ok"})
+    {
+    }
+    bool IsReady() const { return m_Fake.IsReady(); }
+    const std::string& Path() const { return m_Fake.Path(); }
+    std::string Received() const
+    {
+        std::ifstream in(m_Dir.path + "/received.bin", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::string ReceivedWhenQuiet() const
+    {
+        return mivora_test::ReceivedWhenQuiet([this] { return Received(); });
+    }
+
+private:
+    mivora_test::TempDir m_Dir;
+    mivora_test::PythonPtyFake m_Fake;
+};
+
+// The Wendo's frames: FE FE FE 68, a payload whose first byte is its type, the low byte
+// of the payload's sum, 16. Types 00/10 move and 01/11 line (cut/draw) carry x and y,
+// 02/12/03/13 arcs end and centre, 07 00 00 00 is the status query, 0A and 0C the start
+// sequence's commands and 0E the tray check. Any other byte is no Wendo frame.
+struct WendoFrames {
+    std::vector<int> types;
+    std::string fault;  // empty when every byte belonged to a well-formed frame
+};
+WendoFrames DecodeWendo(const std::string& bytes)
+{
+    WendoFrames out;
+    auto payloadLength = [](int type) -> size_t {
+        switch (type) {
+        case 0x00: case 0x10: case 0x01: case 0x11: return 9;
+        case 0x02: case 0x12: case 0x03: case 0x13: return 17;
+        case 0x07: return 4;
+        case 0x0A: case 0x0C: case 0x0E: return 1;
+        }
+        return 0;
+    };
+    size_t at = 0;
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    while (at < bytes.size()) {
+        if (at + 5 > bytes.size() || byte(at) != 0xFE || byte(at + 1) != 0xFE || byte(at + 2) != 0xFE ||
+            byte(at + 3) != 0x68) {
+            out.fault = "no frame start at " + std::to_string(at);
+            return out;
+        }
+        const int type = byte(at + 4);
+        const size_t n = payloadLength(type);
+        if (!n || at + 4 + n + 2 > bytes.size()) {
+            out.fault = "type " + std::to_string(type) + " at " + std::to_string(at);
+            return out;
+        }
+        unsigned sum = 0;
+        for (size_t i = 0; i < n; ++i)
+            sum += byte(at + 4 + i);
+        if (byte(at + 4 + n) != (sum & 0xFF) || byte(at + 5 + n) != 0x16) {
+            out.fault = "checksum or end at " + std::to_string(at);
+            return out;
+        }
+        out.types.push_back(type);
+        at += 6 + n;
+    }
+    return out;
+}
+
+class MainWindowHesketWire : public SliderCutTestOn<WendoLine> {};
+
+// The Wendo's frames have no speed or force field: its window offers no slider, and the
+// whole job, acknowledged frame by frame, is moves, lines and arcs behind the start
+// sequence.
+TEST_F(MainWindowHesketWire, NoSpeedOrForceAndEveryFrameAcknowledged)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_Hesket());
+    Moved moved;
+    m_ShotName = "Hesket";
+    ASSERT_TRUE(CutWithSliders(-1, -2, moved));
+    EXPECT_FALSE(moved.speedOffered);
+    EXPECT_FALSE(moved.forceOffered);
+    EXPECT_EQ(m_Boxes.GetCount(), 0u) << (m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : std::string());
+    const std::string bytes = m_Line.ReceivedWhenQuiet();
+    const WendoFrames frames = DecodeWendo(bytes);
+    ASSERT_TRUE(frames.fault.empty()) << frames.fault;
+    ASSERT_GE(frames.types.size(), 8u);
+    // The status query opens the job; the tray check, 0A, 0C start it.
+    EXPECT_EQ(frames.types.front(), 0x07);
+    const auto has = [&](int t) { return std::find(frames.types.begin(), frames.types.end(), t) != frames.types.end(); };
+    EXPECT_TRUE(has(0x0E));
+    EXPECT_TRUE(has(0x0A));
+    EXPECT_TRUE(has(0x0C));
+    EXPECT_TRUE(has(0x01) || has(0x11)) << "the design's lines";
+    // The park move is the last frame: the job went to its end, each frame answered.
+    EXPECT_EQ(frames.types.back(), 0x00);
+    const std::string park("\xFE\xFE\xFE\x68\x00\x0F\x00\x00\x00\x5E\x00\x00\x00\x6D\x16", 15);
+    EXPECT_EQ(bytes.compare(bytes.size() - park.size(), park.size(), park), 0);
+}
 
 } // namespace main_window_cutter_model_wire
