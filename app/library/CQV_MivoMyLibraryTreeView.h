@@ -141,6 +141,8 @@ public:
     // A worker asks the disk the modification time of the folder at path; the entry the
     // tree shows there then takes it (none when the pane or the item is gone by then).
     void ReadFolderTimeLater(const CQV_Path& path);
+    // A bundle whose file is gone: its row and entry go.
+    void ForgetGoneBundle(CQV_MivoFileEntry* pBundle) { ForgetFolder(pBundle); }
 
 protected:
     void InsertSubTree(CQV_MivoFileEntry* pFolder, QV_TVITEM* pParentItem);

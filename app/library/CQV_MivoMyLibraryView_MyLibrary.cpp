@@ -10,6 +10,7 @@
 #include "app/library/CQV_MivoLibraryHost.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
+#include "toolkit/ui/CQVNS_MainThread.h"
 #include "toolkit/ui/CQV_Menu.h"
 
 namespace {
@@ -231,27 +232,76 @@ void CQV_MivoMyLibraryView_MyLibrary::OnFolderSelected(CQV_MivoFileEntry* pFolde
             m_pManager->LoadFavorites();
         else if (pFolder == m_pManager->m_pRecentDownloadsFolder)
             m_pManager->LoadRecentDownloads();
-        else if (pFolder->IsBundleFolder() && !pFolder->m_Files.empty() && !pFolder->m_Path.FileExists())
-            // A bundle whose file is gone holds no designs: its parts could not be opened.
+        else if (pFolder->IsBundleFolder() && !pFolder->m_Path.FileExists()) {
+            // A bundle whose file is gone holds no designs: its parts could not be opened,
+            // and its row goes.
             m_pManager->ReleaseFolderFiles(pFolder);
-        else if (!pFolder->IsBundleFolder() && (pFolder->m_Files.empty() || pFolder->m_bPartlyRead))
-            // The files arrive in batches; the page shows each as it is filed.
-            m_pManager->ReadFolderFilesInBackground(pFolder->m_Path, pFolder, [this, pFolder] {
-                if (m_pLastFolder != pFolder)
-                    return;
-                // Bundles are read with the files and are folders of the tree: each gets its
-                // row as it arrives, not only when the tree is filled again.
-                CQV_MivoControlMyLibraryTree* tree = m_TreePane.GetTreeControl();
-                if (tree->FindItemByFolder(pFolder))
-                    for (CQV_MivoFileEntry* child : pFolder->m_Folders)
-                        if (child->IsBundleFolder() && !tree->FindItemByFolder(child))
-                            m_TreePane.InsertFolderUnder(child, pFolder);
-                m_ThumbPane.FolderGrew(m_pManager->GetFolderBeingRead() != pFolder);
-            });
+            DropGoneBundleLater(pFolder);
+        } else if (!pFolder->IsBundleFolder()) {
+            DropGoneBundles(pFolder);
+            if (pFolder->m_Files.empty() || pFolder->m_bPartlyRead)
+                ReadShownFolder(pFolder);
+        }
         m_pManager->SetCurrentEntry(pFolder);
     }
     m_ThumbPane.SetRestingInfo("");
     m_ThumbPane.SetFolder(pFolder);
+}
+
+void CQV_MivoMyLibraryView_MyLibrary::ReadShownFolder(CQV_MivoFileEntry* pFolder)
+{
+    // The files arrive in batches; the page shows each as it is filed.
+    m_pManager->ReadFolderFilesInBackground(pFolder->m_Path, pFolder, [this, pFolder] {
+        if (m_pLastFolder != pFolder)
+            return;
+        // Bundles are read with the files and are folders of the tree: each gets its
+        // row as it arrives, not only when the tree is filled again.
+        CQV_MivoControlMyLibraryTree* tree = m_TreePane.GetTreeControl();
+        if (tree->FindItemByFolder(pFolder))
+            for (CQV_MivoFileEntry* child : pFolder->m_Folders)
+                if (child->IsBundleFolder() && !tree->FindItemByFolder(child))
+                    m_TreePane.InsertFolderUnder(child, pFolder);
+        m_ThumbPane.FolderGrew(m_pManager->GetFolderBeingRead() != pFolder);
+    });
+}
+
+void CQV_MivoMyLibraryView_MyLibrary::DropGoneBundles(CQV_MivoFileEntry* pFolder)
+{
+    // The results and the lists of favourites hold entries of the tree: not theirs to drop.
+    if (pFolder->IsVirtualFolder() || pFolder == m_pManager->m_pSearchResults)
+        return;
+    std::vector<CQV_MivoFileEntry*> gone;
+    for (CQV_MivoFileEntry* child : pFolder->m_Folders)
+        if (child->IsBundleFolder() && !child->m_Path.FileExists())
+            gone.push_back(child);
+    for (CQV_MivoFileEntry* bundle : gone) {
+        // Its parts may be favourites or results: the manager lets go of them first.
+        m_pManager->ReleaseFolderFiles(bundle);
+        if (m_pManager->GetCurrentEntry() == bundle)
+            m_pManager->SetCurrentEntry(pFolder);
+        m_TreePane.ForgetGoneBundle(bundle);
+    }
+}
+
+void CQV_MivoMyLibraryView_MyLibrary::DropGoneBundleLater(CQV_MivoFileEntry* pBundle)
+{
+    // The tree is inside its choice of the row: the row goes once that is over.
+    QV_PostToMainThread([this, life = std::weak_ptr<char>(m_pAlive), pBundle] {
+        CQV_MivoControlMyLibraryTree* tree = m_TreePane.GetTreeControl();
+        // Found by its row, the entry is still there (pointers compared, not followed).
+        if (life.expired() || !m_pManager || !tree->FindItemByFolder(pBundle) || pBundle->m_Path.FileExists())
+            return;
+        CQV_MivoFileEntry* parent = pBundle->m_pParent;
+        const bool shown = m_pLastFolder == pBundle;
+        if (m_pManager->GetCurrentEntry() == pBundle)
+            m_pManager->SetCurrentEntry(parent);
+        m_TreePane.ForgetGoneBundle(pBundle);
+        // The folder that held it is shown in its place.
+        if (shown && parent && tree->FindItemByFolder(parent)) {
+            tree->SelectFolderItem(tree->FindItemByFolder(parent));
+            OnFolderSelected(parent);
+        }
+    });
 }
 
 int CQV_MivoMyLibraryView_MyLibrary::AddFavorite(CQV_MivoFileEntry* pEntry, bool refresh)

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/library/CQV_MivoMyLibraryTagsDialog.h"
@@ -72,9 +73,16 @@ private:
     // refresh: the library is looked over for files changed outside the program (unless
     // an indexing runs already); when that finds changes the search is made again.
     int RunSearch(const CQV_String& text, bool refresh);
+    // Reads the shown folder's files on a worker; bundles found get their rows.
+    void ReadShownFolder(CQV_MivoFileEntry* pFolder);
+    // The bundles under the folder whose files are gone lose their rows and entries.
+    void DropGoneBundles(CQV_MivoFileEntry* pFolder);
+    // The same for one chosen bundle, once the tree has finished choosing it.
+    void DropGoneBundleLater(CQV_MivoFileEntry* pBundle);
 
     CQV_MivoMyLibraryTreeView_MyLib m_TreePane;
     CQV_MivoMyLibraryThumbView_MyLibrary m_ThumbPane;
     CQV_MivoMyLibraryManager_MyLibrary* m_pManager = nullptr;  // the workspace's
     bool m_bRefreshing = false;  // the indexing running was started by a search, to look the library over
+    std::shared_ptr<char> m_pAlive = std::make_shared<char>();  // its weak copies tell posted work the page is gone
 };

@@ -502,6 +502,19 @@ void CQV_MivoImportPatternsDialog::ThreadProc(IMPORT_THREAD_PARAMS* pParams)
     // The progress window's worker reports the end, which closes the window.
 }
 
+CQV_MivoImportShapesProgressDialog* CQV_MivoImportPatternsDialog::NewProgressDialog()
+{
+    return new CQV_MivoImportPatternsProgressDialog(
+        [this](CQV_MivoImportShapesProgressDialog* pWindow) { StartImportThread(pWindow); });
+}
+
+void CQV_MivoImportPatternsDialog::StartImportThread(CQV_MivoImportShapesProgressDialog* pWindow)
+{
+    IMPORT_THREAD_PARAMS* job = &m_ThreadParams;
+    job->pProgress = pWindow;
+    pWindow->StartWorker([job] { ThreadProc(job); });
+}
+
 bool CQV_MivoImportPatternsDialog::RunImport()
 {
     IMPORT_THREAD_PARAMS& job = m_ThreadParams;
@@ -516,10 +529,7 @@ bool CQV_MivoImportPatternsDialog::RunImport()
         job.nResult = 1;
         job.nError = CQV_MivoPublishItem::kErrorNotWritten;
     } else {
-        m_pProgressDialog = new CQV_MivoImportPatternsProgressDialog([&job](CQV_MivoPublishProgress* pProgress) {
-            job.pProgress = pProgress;
-            ThreadProc(&job);
-        });
+        m_pProgressDialog = NewProgressDialog();
         const int64_t ran =
             m_pProgressDialog->DoModal(GetAppInstance(), CQV_MivoPublishProgressDialogBase::kControllerClass, nullptr,
                                        CQV_MivoPublishProgressDialogBase::kDialogId, nullptr);

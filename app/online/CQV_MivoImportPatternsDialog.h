@@ -19,6 +19,7 @@
 #include "app/online/CQV_MivoPublishData.h"
 
 class CQV_MivoImportPatternsProgressDialog;
+class CQV_MivoImportShapesProgressDialog;
 class CQV_FileDialogSettings;
 class CQV_MivoOnlineAccount;
 class CQV_MivoOnlineHost;
@@ -91,10 +92,15 @@ public:
     virtual bool RenderItemPicture(const CQV_MivoPublishItem& item, CQV_Image* pImage);
     // The worker's job: writes the packages the record names.
     static void ThreadProc(IMPORT_THREAD_PARAMS* pParams);
+    // The progress window of this import; it has StartImportThread run when it opens.
+    virtual CQV_MivoImportShapesProgressDialog* NewProgressDialog();
+    // Starts the worker on the progress window, with this dialog's job record.
+    virtual void StartImportThread(CQV_MivoImportShapesProgressDialog* pWindow);
 
     const CQV_Path& GetTestFolderPath() const { return m_TestFolder; }
     const CQV_Path& GetPreviewPath() const { return m_PreviewPath; }
     CQV_MivoPublishData& GetData() { return m_Data; }
+    IMPORT_THREAD_PARAMS& GetThreadParams() { return m_ThreadParams; }
     CQV_MivoPublishItemSelection& GetSelection() { return m_Selection; }
 
     std::vector<CQV_String*> m_Categories;
@@ -124,7 +130,7 @@ private:
     CQV_Path m_PreviewPath;
     CQV_Image m_WorkImage;
     CQV_MivoPublishItemSelection m_Selection;
-    CQV_MivoImportPatternsProgressDialog* m_pProgressDialog = nullptr;
+    CQV_MivoImportShapesProgressDialog* m_pProgressDialog = nullptr;
     IMPORT_THREAD_PARAMS m_ThreadParams;
     TQV_Delegate1<CQV_ControlListView*>* m_pSelectionDelegate = nullptr;
     // Set while the dialog itself changes the list's rows or selection.

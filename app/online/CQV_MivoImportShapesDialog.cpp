@@ -2,6 +2,7 @@
 
 #include "toolkit/ui/CQV_FileDialog.h"
 #include "app/online/CQV_MivoOnlineAccountErrorHandler.h"
+#include "app/online/CQV_MivoPublishProgressDialog.h"
 
 namespace {
 
@@ -55,4 +56,24 @@ int CQV_MivoImportShapesDialog::WriteFlags() const
 bool CQV_MivoImportShapesDialog::RenderItemPicture(const CQV_MivoPublishItem& item, CQV_Image* pImage)
 {
     return m_pHost && m_pHost->RenderDrawingPicture(item.m_SourcePath, pImage);
+}
+
+CQV_MivoImportShapesProgressDialog* CQV_MivoImportShapesDialog::NewProgressDialog()
+{
+    return new CQV_MivoImportShapesProgressDialog(
+        [this](CQV_MivoImportShapesProgressDialog* pWindow) { StartImportThread(pWindow); });
+}
+
+void CQV_MivoImportShapesDialog::StartImportThread(CQV_MivoImportShapesProgressDialog* pWindow)
+{
+    IMPORT_THREAD_PARAMS* job = &GetThreadParams();
+    job->pProgress = pWindow;
+    pWindow->StartWorker([job] { ImportThreadMain(job); });
+}
+
+void CQV_MivoImportShapesDialog::ImportThreadMain(IMPORT_THREAD_PARAMS* pParams)
+{
+    // The designs are written as the pattern import writes its packages: status 1083,
+    // the job marked running, result 1 with the package's error kind on a failure.
+    ThreadProc(pParams);
 }

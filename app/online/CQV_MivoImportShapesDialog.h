@@ -35,4 +35,10 @@ public:
     bool GetTargetFolder(CQV_Path* pFolder) override;
     int WriteFlags() const override;
     bool RenderItemPicture(const CQV_MivoPublishItem& item, CQV_Image* pImage) override;
+
+    // Its own progress window, which starts the writing through StartImportThread.
+    CQV_MivoImportShapesProgressDialog* NewProgressDialog() override;
+    void StartImportThread(CQV_MivoImportShapesProgressDialog* pWindow) override;
+    // The worker: the designs' packages written into the library's import folder.
+    static void ImportThreadMain(IMPORT_THREAD_PARAMS* pParams);
 };

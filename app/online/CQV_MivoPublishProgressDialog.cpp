@@ -95,6 +95,7 @@ void CQV_MivoPublishProgressDialogBase::StartWorker(std::function<void()> job)
 bool CQV_MivoImportShapesProgressDialog::OnInitDialog()
 {
     CQV_MivoPublishProgressDialogBase::OnInitDialog();
-    StartWorker([this] { m_Job(this); });
+    if (m_Start)
+        m_Start(this);
     return true;
 }

@@ -42,9 +42,10 @@ public:
     CQV_ControlProgressBar m_progressBar;
     CQV_ControlButton m_buttonStop;
 
-protected:
     // Starts the job on the worker; it calls SetFinished when it ends.
     void StartWorker(std::function<void()> job);
+
+protected:
     void Stop();
 
 private:
@@ -55,19 +56,20 @@ private:
     std::shared_ptr<int> m_pLife = std::make_shared<int>(0);
 };
 
-// The progress window of an import window: starts the import's writing when it opens.
-// The design library's import window uses it as it stands.
+// The progress window of an import window: has the import window start its writing
+// on the window's worker when it opens. The design library's import window uses it as
+// it stands.
 class CQV_MivoImportShapesProgressDialog : public CQV_MivoPublishProgressDialogBase {
 public:
-    // job gets the progress interface and writes the packages.
-    explicit CQV_MivoImportShapesProgressDialog(std::function<void(CQV_MivoPublishProgress*)> job)
-        : m_Job(std::move(job))
+    // start is the import window's: it starts the worker on this window.
+    explicit CQV_MivoImportShapesProgressDialog(std::function<void(CQV_MivoImportShapesProgressDialog*)> start)
+        : m_Start(std::move(start))
     {
     }
     bool OnInitDialog() override;
 
 private:
-    std::function<void(CQV_MivoPublishProgress*)> m_Job;
+    std::function<void(CQV_MivoImportShapesProgressDialog*)> m_Start;
 };
 
 // The import-patterns window's twin of it.

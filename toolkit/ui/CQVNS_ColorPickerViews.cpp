@@ -1,5 +1,6 @@
 #include "toolkit/ui/CQVNS_ColorPickerViews.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QAbstractButton>
@@ -301,6 +302,25 @@ void CQVNS_NSColorButton::mousePressEvent(QMouseEvent* pEvent)
             button->OnClick();
     if (alive)
         QPushButton::mousePressEvent(pEvent);
+}
+
+void CQVNS_NSColorButton::keyPressEvent(QKeyEvent* pEvent)
+{
+    const int key = pEvent->key();
+    const bool activates = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    auto* button = dynamic_cast<CQV_ControlColorButton*>(m_pCPPControl);
+    if (!activates || pEvent->isAutoRepeat() || !isEnabled() || !button ||
+        (pEvent->modifiers() & ~Qt::KeypadModifier)) {
+        QPushButton::keyPressEvent(pEvent);
+        return;
+    }
+    // Clicked here, not on the key's release: that may reach the picker while it is open,
+    // which would leave the button held down.
+    pEvent->accept();
+    QPointer<CQVNS_NSColorButton> alive(this);
+    button->OnClick();
+    if (alive)
+        click();
 }
 
 bool CQVNS_ControlColorButton_Impl::Attach(QWidget* pView)

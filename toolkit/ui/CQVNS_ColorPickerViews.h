@@ -50,6 +50,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
+    // Space, Return and Enter open the picker as a click does, then click.
+    void keyPressEvent(QKeyEvent* pEvent) override;
 
     CQV_Color m_Color;
 };

@@ -45,12 +45,14 @@ protected:
         CQV_MivoDevice::s_nSleepScale = 1;
     }
 
-    // The cutter (a GCC unless told) is owned by the user's cutter list from here.
-    void StartWithDesignAndCutter(CQV_MivoCutter* cutter = new CQV_MivoCutter_GccICraft())
+    // The cutter (a GCC unless told) is owned by the user's cutter list from here; the
+    // design is the shapes fixture unless told.
+    void StartWithDesignAndCutter(CQV_MivoCutter* cutter = new CQV_MivoCutter_GccICraft(),
+                                  const char* design = "tests/app/files/data/svg/shapes.svg")
     {
         StartRunningApp();
         Mivo_GetAppSettings().m_bShowCutDataSentWindow = false;
-        ASSERT_TRUE(NewProjectWithImport(*m_pWorkspace, m_Panels, MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
+        ASSERT_TRUE(NewProjectWithImport(*m_pWorkspace, m_Panels, MivoraTestPath(design)));
         QV_SendMainMenuCommand(QV_FourCC("mDsl"));
 
         m_pList = Mivo_FindCutterList(QV_CUTTER_LIST_USER);

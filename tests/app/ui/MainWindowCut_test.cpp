@@ -20,10 +20,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/cutting/settings/CQV_MivoCutter.h"
@@ -34,6 +38,7 @@
 #include "app/cutting/models/CQV_MivoCutter_Katana.h"
 #include "app/cutting/drivers/CQV_MivoDevice.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
+#include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/records/CQV_MivoBladePreset.h"
 #include "app/records/CQV_MivoCutMaterialPreset.h"
@@ -64,18 +69,24 @@ struct Extent {
     bool Empty() const { return points == 0; }
 };
 
+// The numbers of an HP-GL parameter list such as "10,-20,30".
+std::vector<long> Numbers(const std::string& list)
+{
+    std::vector<long> n;
+    for (size_t at = 0; at < list.size();) {
+        const size_t comma = list.find(',', at);
+        n.push_back(std::stol(list.substr(at, comma - at)));
+        at = comma == std::string::npos ? list.size() : comma + 1;
+    }
+    return n;
+}
+
 Extent PenDownExtent(const std::string& bytes)
 {
     Extent e;
     const std::regex down("PD([-0-9,]+);");
     for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), down); it != std::sregex_iterator(); ++it) {
-        std::vector<long> n;
-        const std::string list = (*it)[1].str();
-        for (size_t at = 0; at < list.size();) {
-            const size_t comma = list.find(',', at);
-            n.push_back(std::stol(list.substr(at, comma - at)));
-            at = comma == std::string::npos ? list.size() : comma + 1;
-        }
+        const std::vector<long> n = Numbers((*it)[1].str());
         for (size_t i = 0; i + 1 < n.size(); i += 2) {
             e.left = std::min(e.left, n[i]);
             e.right = std::max(e.right, n[i]);
@@ -85,6 +96,55 @@ Extent PenDownExtent(const std::string& bytes)
         }
     }
     return e;
+}
+
+// The lines of an HP-GL stream: each PU starts one at its point, the PD points after it
+// continue it; lines of a single point draw nothing and are left out.
+using Polyline = std::vector<std::pair<long, long>>;
+std::vector<Polyline> PenLines(const std::string& bytes)
+{
+    std::vector<Polyline> lines;
+    const std::regex command("P([UD])([-0-9,]*);");
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), command); it != std::sregex_iterator(); ++it) {
+        const std::vector<long> n = Numbers((*it)[2].str());
+        if ((*it)[1].str() == "U") {
+            if (n.size() >= 2)
+                lines.push_back({{n[n.size() - 2], n[n.size() - 1]}});
+            continue;
+        }
+        if (lines.empty())
+            continue;
+        for (size_t i = 0; i + 1 < n.size(); i += 2)
+            lines.back().push_back({n[i], n[i + 1]});
+    }
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const Polyline& l) { return l.size() < 2; }), lines.end());
+    return lines;
+}
+
+// A box: left, top, right, bottom.
+using Box = std::array<double, 4>;
+
+Box BoxOf(const Polyline& line)
+{
+    Box b{1e18, 1e18, -1e18, -1e18};
+    for (const auto& [x, y] : line)
+        b = {std::min(b[0], double(x)), std::min(b[1], double(y)), std::max(b[2], double(x)), std::max(b[3], double(y))};
+    return b;
+}
+
+// The drawing's box (96 units an inch) laid on the cutter's axes (1016 units an inch) by
+// one of the eight turns and mirrors, before any shift.
+Box LaidOn(const Box& drawn, int turn)
+{
+    const double k = 1016.0 / 96.0;
+    double x0 = drawn[0] * k, y0 = drawn[1] * k, x1 = drawn[2] * k, y1 = drawn[3] * k;
+    if (turn & 1)
+        std::swap(x0, y0), std::swap(x1, y1);
+    if (turn & 2)
+        x0 = -x0, x1 = -x1;
+    if (turn & 4)
+        y0 = -y0, y1 = -y1;
+    return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
 }
 
 class MainWindowCut : public mivora_test::CutterOnLineTest {
@@ -122,6 +182,32 @@ protected:
             if (tabs->isTabVisible(i))
                 texts.push_back(tabs->tabText(i).toStdString());
         return texts;
+    }
+    // A cut-by-colour job's window not answered yet, marked answered; null when none.
+    static QWidget* NewJobWindow()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || !w->findChild<QPushButton*>("bSkp") || !w->findChild<QPushButton*>("bCut") ||
+                w->findChild<QTabWidget*>("tbCt") || w->property("answered").toBool())
+                continue;
+            w->setProperty("answered", true);
+            return w;
+        }
+        return nullptr;
+    }
+    // In the cut window: Cut by Color with one job per colour (the list's texts into
+    // choices), then Cut.
+    static void CutOneJobPerColour(QWidget* w, std::vector<std::string>* choices = nullptr)
+    {
+        QWidget* page = ShowTab(w, "Cut by Color");
+        ASSERT_NE(page, nullptr);
+        auto* job = page->findChild<QComboBox*>("mCtC");
+        ASSERT_NE(job, nullptr);
+        for (int i = 0; choices && i < job->count(); ++i)
+            choices->push_back(job->itemText(i).toStdString());
+        job->setCurrentIndex(0);
+        emit job->activated(0);
+        mivora_test::ClickShown(w, "bCut");
     }
     static QWidget* ShowTab(QWidget* w, const char* text)
     {
@@ -244,11 +330,8 @@ TEST_F(MainWindowCut, CutByColorAsksForEachColourAndLeavesTheSkippedOnesOut)
     QTimer jobs;
     jobs.setInterval(20);
     QObject::connect(&jobs, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* cut = w->isVisible() && w->findChild<QPushButton*>("bSkp") ? w->findChild<QPushButton*>("bCut") : nullptr;
-            if (!cut || w->findChild<QTabWidget*>("tbCt") || w->property("answered").toBool())
-                continue;
-            w->setProperty("answered", true);
+        if (QWidget* w = NewJobWindow()) {
+            auto* cut = w->findChild<QPushButton*>("bCut");
             auto* title = w->findChild<QLabel*>("sJbt");
             titles.push_back(title ? title->text().toStdString() : "");
             // The swatch beside the title, as drawn: its middle pixel.
@@ -262,22 +345,11 @@ TEST_F(MainWindowCut, CutByColorAsksForEachColourAndLeavesTheSkippedOnesOut)
             // Each cut job waits on the cutter's reply at its end: two are cut, the rest skipped.
             QPushButton* answer = titles.size() == 2 || titles.size() == 3 ? cut : w->findChild<QPushButton*>("bSkp");
             QTimer::singleShot(0, answer, [answer] { answer->click(); });
-            return;
         }
     });
     jobs.start();
     WindowSteps steps;
-    steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
-        QWidget* page = ShowTab(w, "Cut by Color");
-        ASSERT_NE(page, nullptr);
-        auto* job = page->findChild<QComboBox*>("mCtC");
-        ASSERT_NE(job, nullptr);
-        for (int i = 0; i < job->count(); ++i)
-            choices.push_back(job->itemText(i).toStdString());
-        job->setCurrentIndex(0);
-        emit job->activated(0);
-        mivora_test::ClickShown(w, "bCut");
-    });
+    steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) { CutOneJobPerColour(w, &choices); });
     ASSERT_TRUE(CutThroughTheMenu(steps));
     jobs.stop();
     ASSERT_GE(choices.size(), 2u);
@@ -299,6 +371,123 @@ TEST_F(MainWindowCut, CutByColorAsksForEachColourAndLeavesTheSkippedOnesOut)
     const Extent cut = PenDownExtent(m_Line.ReceivedWhenQuiet());
     EXPECT_GT(cut.points, 0u);
     EXPECT_LT(cut.points, whole.points) << "the skipped colours' lines are left out";
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// A page of every kind of cut colour group: two red fills, an unfilled blue outline, a
+// pattern fill and a gradient fill, with a picture beside them. Cut by Color makes a job
+// for each group, in the list's order, and each job the fake cutter receives, read back
+// as lines, is the outlines of its group's shapes, one line for each, where the drawing
+// has them. The picture is printed, not cut: no job holds it.
+TEST_F(MainWindowCut, CutByColorSendsEachColourGroupAsItsOwnJob)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_GccICraft(), "tests/app/files/data/svg/cut_colour_kinds.svg");
+    struct Group {
+        const char* name;
+        const char* title;
+        std::vector<Box> shapes;  // in the drawing's units
+    };
+    const std::vector<Group> groups = {
+        {"red fills", " Color #FF0000", {{10, 10, 90, 70}, {460, 100, 500, 140}}},
+        {"blue outline", " Color #0000FF", {{110, 20, 160, 120}}},
+        {"pattern", " Color #000000", {{180, 10, 270, 50}}},
+        {"gradient", " Color #000000", {{290, 30, 350, 100}}},
+    };
+    const Box picture = {380, 10, 444, 58};
+    std::function<bool(const CQV_MivoObject*)> holdsImage = [&](const CQV_MivoObject* o) {
+        if (o->m_Type == kMivoTypeImage)
+            return true;
+        for (const CQV_MivoObject* child : o->m_Children)
+            if (holdsImage(child))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(holdsImage(m_pWorkspace->GetCurrentPage()->m_pRoot)) << "the picture is on the page";
+    // Each job's window comes once the job before it is sent: what arrived since the last
+    // window is that job.
+    std::vector<std::string> titles, jobs;
+    size_t taken = 0;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* w = NewJobWindow();
+        if (!w)
+            return;
+        const std::string sent = m_Line.ReceivedWhenQuiet();
+        if (!titles.empty())
+            jobs.push_back(sent.substr(taken));
+        taken = sent.size();
+        auto* title = w->findChild<QLabel*>("sJbt");
+        titles.push_back(title ? title->text().toStdString() : "");
+        auto* cut = w->findChild<QPushButton*>("bCut");
+        QTimer::singleShot(0, cut, [cut] { cut->click(); });
+    });
+    answer.start();
+    WindowSteps steps;
+    steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) { CutOneJobPerColour(w); });
+    ASSERT_TRUE(CutThroughTheMenu(steps));
+    answer.stop();
+    if (!titles.empty())
+        jobs.push_back(m_Line.ReceivedWhenQuiet().substr(taken));
+    std::string listed;
+    for (size_t i = 0; i < titles.size(); ++i)
+        listed += "\n'" + titles[i] + "': " + (i < jobs.size() ? jobs[i] : std::string());
+    ASSERT_EQ(titles.size(), groups.size()) << listed;
+    ASSERT_EQ(jobs.size(), groups.size()) << listed;
+    std::vector<std::vector<Polyline>> lines;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        EXPECT_NE(titles[i].find(groups[i].title), std::string::npos) << groups[i].name << ": " << titles[i];
+        lines.push_back(PenLines(jobs[i]));
+        EXPECT_EQ(lines[i].size(), groups[i].shapes.size()) << groups[i].name << ": " << jobs[i];
+    }
+    // The one turn and shift that lays every shape on a line of its own group's job, and
+    // the picture on none.
+    auto matches = [&](int turn, std::string* why) {
+        // The shift: the first red fill on the first job's lines, whichever it is.
+        for (const Polyline& first : lines[0]) {
+            const Box at = BoxOf(first), laid = LaidOn(groups[0].shapes[0], turn);
+            const double dx = at[0] - laid[0], dy = at[1] - laid[1];
+            bool all = true;
+            for (size_t g = 0; g < groups.size() && all; ++g) {
+                std::vector<bool> used(lines[g].size(), false);
+                for (const Box& shape : groups[g].shapes) {
+                    Box want = LaidOn(shape, turn);
+                    want = {want[0] + dx, want[1] + dy, want[2] + dx, want[3] + dy};
+                    bool found = false;
+                    for (size_t l = 0; l < lines[g].size() && !found; ++l) {
+                        const Box got = BoxOf(lines[g][l]);
+                        bool near = true;
+                        for (int c = 0; c < 4; ++c)
+                            near = near && std::abs(got[c] - want[c]) <= 3;
+                        if (!used[l] && near)
+                            used[l] = found = true;
+                    }
+                    if (!found && why)
+                        *why += std::string(" ") + groups[g].name + " not on its job's lines;";
+                    all = all && found;
+                }
+            }
+            Box image = LaidOn(picture, turn);
+            image = {image[0] + dx, image[1] + dy, image[2] + dx, image[3] + dy};
+            for (const std::vector<Polyline>& job : lines)
+                for (const Polyline& line : job) {
+                    const Box got = BoxOf(line);
+                    const bool inside = got[0] >= image[0] - 3 && got[1] >= image[1] - 3 && got[2] <= image[2] + 3 &&
+                                        got[3] <= image[3] + 3;
+                    if (inside && why)
+                        *why += " a line where the picture is;";
+                    all = all && !inside;
+                }
+            if (all)
+                return true;
+        }
+        return false;
+    };
+    int turns = 0;
+    std::string why;
+    for (int turn = 0; turn < 8; ++turn)
+        turns += matches(turn, &why) ? 1 : 0;
+    EXPECT_GE(turns, 1) << "the jobs are not the groups' shapes:" << why;
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
 

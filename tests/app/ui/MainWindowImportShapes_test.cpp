@@ -9,6 +9,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 #include <QTreeView>
 
 #include <array>
@@ -18,18 +19,22 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/document/CQV_MivoDigiObjects.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
+#include "app/online/CQV_MivoImportShapesDialog.h"
+#include "app/online/CQV_MivoPublishProgressDialog.h"
 #include "app/records/CQV_MivoDigiFile.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TestTempDir.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "tests/toolkit/graphics/GfxTestUtil.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -109,6 +114,14 @@ InkComparison CompareWithReference(CQV_MivoObject* design, const std::string& re
     return c;
 }
 
+// The dialog object behind a window.
+template <class Dialog>
+Dialog* DialogOf(QWidget* w)
+{
+    auto* window = dynamic_cast<CQVNS_DialogWindow*>(w);
+    return window && window->m_pController ? dynamic_cast<Dialog*>(window->m_pController->m_pCPPDlg) : nullptr;
+}
+
 class MainWindowImportShapes : public mivora_test::MainWindowDesignTest {
 protected:
     void MakeSources()
@@ -154,6 +167,8 @@ TEST_F(MainWindowImportShapes, SvgPdfAndEpsBecomeDesignsOfTheLibrary)
     StartRunningApp();
     MakeSources();
     std::string shot;
+    std::vector<std::thread::id> writers;
+    bool shapesProgress = false;
     RunWindow([&](QWidget* w) {
         EXPECT_EQ(w->windowTitle().toStdString(), "Import Shapes");
         m_Panels.QueueSeveral({m_Dir.File("Ticket.pdf"), m_Dir.File("Badge.svg"), m_Dir.File("Label.eps")});
@@ -162,8 +177,26 @@ TEST_F(MainWindowImportShapes, SvgPdfAndEpsBecomeDesignsOfTheLibrary)
         ChooseCategory(w);
         if (const char* keep = std::getenv("MIVORA_TEST_SHOTS"))
             w->grab().save(QString::fromStdString(std::string(keep) + "/import_shapes_window.png"));
+        // The designs are written on the import's own worker, behind its own progress window.
+        CQV_MivoImportShapesDialog* dialog = DialogOf<CQV_MivoImportShapesDialog>(w);
+        ASSERT_NE(dialog, nullptr);
+        auto write = dialog->GetData().m_WriteDesign;
+        dialog->GetData().m_WriteDesign = [&, write](const CQV_MivoPublishItem& item, const CQV_Path& target) {
+            writers.push_back(std::this_thread::get_id());
+            return write(item, target);
+        };
+        QTimer::singleShot(0, [&] {
+            QWidget* shown = QApplication::activeModalWidget();
+            CQV_Dialog* progress = shown ? DialogOf<CQV_Dialog>(shown) : nullptr;
+            shapesProgress = dynamic_cast<CQV_MivoImportShapesProgressDialog*>(progress) &&
+                             !dynamic_cast<CQV_MivoImportPatternsProgressDialog*>(progress);
+        });
         mivora_test::ClickShown(w, "bOk");
     });
+    EXPECT_TRUE(shapesProgress) << "the import's own progress window";
+    ASSERT_EQ(writers.size(), 3u);
+    for (const std::thread::id& writer : writers)
+        EXPECT_NE(writer, std::this_thread::get_id()) << "a design written on the main thread";
     ExpectNoMessages();
     ASSERT_FALSE(m_Panels.GetAsked().empty());
     EXPECT_EQ(m_Panels.GetAsked()[0].filterNames.front(), "All Readable Files");

@@ -304,13 +304,15 @@ TEST_F(MainWindowLibrary, TheDesignPageShowsTheProgramsLibraryAndAFavouriteOutli
 
 // The bundles in the user's designs are read as folders of their designs when the
 // folder is opened, each a row of the tree under it. Once one's file is deleted outside
-// the program its row shows no designs, the search finds none and the index drops its
+// the program its row goes when it is chosen, or when the folder holding it is read
+// again; its designs are shown nowhere, the search finds none and the index drops its
 // rows; the other bundle stays whole.
 TEST_F(MainWindowLibrary, ABundleShowsItsDesignsAndAMissingOneShowsNone)
 {
     StartRunningApp();
     mivora_test::WriteDesignBundle(MyDesigns() + "/Shapes.mivo", {"Star", "Heart"});
     mivora_test::WriteDesignBundle(MyDesigns() + "/Gone.mivo", {"Moon"});
+    mivora_test::WriteDesignBundle(MyDesigns() + "/Old.mivo", {"Sun"});
     Restart();
     Send("new ");
     OpenLibrary();
@@ -335,7 +337,7 @@ TEST_F(MainWindowLibrary, ABundleShowsItsDesignsAndAMissingOneShowsNone)
         return held;
     };
     ChooseRow(mine);
-    EXPECT_EQ(bundles(), (std::vector<std::string>{"Gone: Moon", "Shapes: Heart Star"}));
+    EXPECT_EQ(bundles(), (std::vector<std::string>{"Gone: Moon", "Old: Sun", "Shapes: Heart Star"}));
     // Each is a row under the folder's; chosen, the page shows its designs.
     QAbstractItemModel* model = TreeView()->model();
     QModelIndex top;
@@ -344,11 +346,14 @@ TEST_F(MainWindowLibrary, ABundleShowsItsDesignsAndAMissingOneShowsNone)
             top = model->index(r, 0);
     TreeView()->expand(top);
     QApplication::processEvents();
-    std::vector<std::string> rows;
-    for (int r = 0; r < model->rowCount(top); ++r)
-        rows.push_back(model->index(r, 0, top).data().toString().toStdString());
-    std::sort(rows.begin(), rows.end());
-    ASSERT_EQ(rows, (std::vector<std::string>{"Gone", "Shapes"}));
+    auto rowsUnder = [&] {
+        std::vector<std::string> rows;
+        for (int r = 0; r < model->rowCount(top); ++r)
+            rows.push_back(model->index(r, 0, top).data().toString().toStdString());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    ASSERT_EQ(rowsUnder(), (std::vector<std::string>{"Gone", "Old", "Shapes"}));
     for (int r = 0; r < model->rowCount(top); ++r)
         if (model->index(r, 0, top).data().toString() == "Shapes") {
             EXPECT_EQ(model->rowCount(model->index(r, 0, top)), 0) << "a bundle's designs are no rows";
@@ -364,26 +369,42 @@ TEST_F(MainWindowLibrary, ABundleShowsItsDesignsAndAMissingOneShowsNone)
     EXPECT_TRUE(WidgetOf(Window())->grab().toImage().save(QString::fromStdString(out)));
     EXPECT_EQ(SearchFor("Moon"), std::vector<std::string>{"Moon"});
 
-    // The file goes outside the program; the folder is chosen again.
+    // The file goes outside the program; its row, chosen, shows no designs and goes.
     fs::remove(MyDesigns() + "/Gone.mivo");
-    ChooseRow(Manager().m_pFavoritesFolder->m_Name.GetString());
-    ChooseRow(mine);
-    EXPECT_EQ(SearchFor("Moon"), std::vector<std::string>{});
-    // Its row, chosen, shows no designs and has none under it.
     bool chosen = false;
     for (int r = 0; r < model->rowCount(top); ++r)
         if (model->index(r, 0, top).data().toString() == "Gone") {
             TreeView()->setCurrentIndex(model->index(r, 0, top));
             QApplication::processEvents();
             chosen = true;
-            EXPECT_EQ(model->rowCount(model->index(r, 0, top)), 0);
+            EXPECT_EQ(Shown(), std::vector<std::string>{}) << "the designs of a file that is gone";
+            break;
         }
     ASSERT_TRUE(chosen) << "the row of the bundle whose file is gone";
-    EXPECT_EQ(Shown(), std::vector<std::string>{}) << "the designs of a file that is gone";
-    EXPECT_EQ(bundles(), (std::vector<std::string>{"Gone:", "Shapes: Heart Star"}));
+    EXPECT_TRUE(mivora_test::PumpUntil([&] { return rowsUnder() == std::vector<std::string>{"Old", "Shapes"}; }, 5000))
+        << "the row of the bundle that is gone stays";
+    mivora_test::WaitForFolderFill(&Manager());
+    QApplication::processEvents();
+    EXPECT_EQ(TreeView()->currentIndex().data().toString().toStdString(), mine) << "its folder is chosen instead";
+    EXPECT_EQ(bundles(), (std::vector<std::string>{"Old: Sun", "Shapes: Heart Star"}));
+    // Another goes while its folder is not shown; reading the folder again drops its row.
+    fs::remove(MyDesigns() + "/Old.mivo");
+    ChooseRow(Manager().m_pFavoritesFolder->m_Name.GetString());
+    ChooseRow(mine);
+    EXPECT_EQ(rowsUnder(), std::vector<std::string>{"Shapes"});
+    EXPECT_EQ(bundles(), std::vector<std::string>{"Shapes: Heart Star"});
+    EXPECT_EQ(SearchFor("Moon"), std::vector<std::string>{});
+    EXPECT_EQ(SearchFor("Sun"), std::vector<std::string>{});
     EXPECT_EQ(SearchFor("Heart"), std::vector<std::string>{"Heart"});
-    EXPECT_EQ(SqliteLines(IndexFile(), "SELECT count(*) FROM files WHERE fname = 'Gone.mivo'"),
+    EXPECT_EQ(SqliteLines(IndexFile(), "SELECT count(*) FROM files WHERE fname IN ('Gone.mivo', 'Old.mivo')"),
               std::vector<std::string>{"0"});
+    // After a restart the tree is the same.
+    Restart();
+    Send("new ");
+    OpenLibrary();
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Manager().IsIndexingLibrary(); }, 10000));
+    ChooseRow(Manager().m_pMyFolder->m_Name.GetString());
+    EXPECT_EQ(bundles(), std::vector<std::string>{"Shapes: Heart Star"});
 }
 
 // A design of the user's own bundle made a favourite from its menu is there after a

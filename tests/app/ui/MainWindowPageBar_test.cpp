@@ -1,11 +1,16 @@
 // The page bar under the mat in the real main window, used with the mouse: the add
 // button makes "Page N" in one undo step, a double click renames and recolours a
-// page (no undo step) and the tab and the Page menu follow, a tab dragged past the
+// page (no undo step) and the tab and the Page menu follow, the page window's colour
+// button opens its picker from the keyboard too, a tab dragged past the
 // middle of the next moves after it, a click in a tab's close zone asks first.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -16,6 +21,7 @@
 #include "app/ui/shell/CQV_MivoControlPageBar.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 #include "toolkit/ui/CQVNS_Control_Impl.h"
+#include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_ControlColorButton.h"
 
 using mivora_test::ClickShown;
@@ -261,6 +267,66 @@ TEST_F(MainWindowPageBar, ClickInTheCloseZoneAsksBeforeDeleting)
     EXPECT_EQ(PageNames(), std::vector<std::string>{"Page 1"});
     EXPECT_EQ(Rights().size(), 1u);
     Shown("main_window_page_bar_deleted.png");
+}
+
+// The page window's colour button, reached by the keyboard, opens the picker on Space,
+// Return or Enter as a click does; the colour chosen there is the new page's.
+TEST_F(MainWindowPageBar, ColourButtonOpensItsPickerFromTheKeyboard)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        const char* hex;
+        double r, g, b;
+    };
+    const Case cases[] = {
+        {"space", Qt::Key_Space, "80FF00", 128 / 255.0, 1, 0},
+        {"return", Qt::Key_Return, "0040C0", 0, 64 / 255.0, 192 / 255.0},
+        {"enter", Qt::Key_Enter, "C00020", 192 / 255.0, 0, 32 / 255.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t pages = Document()->GetPageCount();
+        int pickers = 0;
+        bool focusable = false;
+        WithPageWindow([&] { Pick("mPgn"); }, [&](QWidget* w) {
+            auto* view = w->findChild<QPushButton*>("bPgc");
+            ASSERT_NE(view, nullptr);
+            focusable = (view->focusPolicy() & Qt::TabFocus) != 0;
+            view->setFocus(Qt::TabFocusReason);
+            QTimer::singleShot(0, [&] {
+                QWidget* picker = QApplication::activeModalWidget();
+                if (!picker || picker->objectName() != "CQVNS_ColorPickerWindowController")
+                    return;
+                ++pickers;
+                auto* hex = qobject_cast<QLineEdit*>(QV_FindTaggedWidget(picker, QV_NameToTag("eHex")));
+                ASSERT_NE(hex, nullptr);
+                hex->setText(c.hex);
+                emit hex->editingFinished();
+                ClickShown(picker, "bOk");
+            });
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QApplication::sendEvent(view, &press);
+            QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier);
+            QApplication::sendEvent(view, &release);
+            EXPECT_FALSE(view->isDown()) << "the button is not left held down";
+            const QImage swatch = view->grab().toImage();
+            const QColor middle = swatch.pixelColor(swatch.width() / 2, swatch.height() / 2);
+            EXPECT_EQ(middle.name().toUpper().toStdString(), std::string("#") + c.hex) << "the swatch shows it";
+            if (const char* keep = std::getenv("MIVORA_TEST_SHOTS"))
+                EXPECT_TRUE(w->grab().save(QString(keep) + "/page_window_colour_by_" + c.name + ".png"));
+            ClickShown(w, "bOk");
+        });
+        EXPECT_TRUE(focusable) << "the button is reached by Tab";
+        EXPECT_EQ(pickers, 1) << "the key opens the picker once";
+        ASSERT_EQ(Document()->GetPageCount(), pages + 1);
+        double r = -1, g = -1, b = -1;
+        Document()->GetPage(pages)->m_Color.GetRGB(&r, &g, &b);
+        EXPECT_NEAR(r, c.r, 1e-6);
+        EXPECT_NEAR(g, c.g, 1e-6);
+        EXPECT_NEAR(b, c.b, 1e-6);
+    }
+    ExpectNoMessages();
 }
 
 }  // namespace main_window_page_bar
