@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QSlider>
 
 #include <algorithm>
 #include <cmath>
@@ -296,6 +298,34 @@ TEST_F(MainWindowKoalaPrint2Cut, TheCutFollowsTheTurnedScaledAndShiftedMarks)
     for (size_t i = 0; i < designed.size(); ++i)
         worst = std::max(worst, std::hypot(cut[i].x - mapped[i].x - sx, cut[i].y - mapped[i].y - sy));
     EXPECT_LT(worst, kKoalaPointError) << fit;
+}
+
+// The reading shows the speed beside its slider in the KOALA's millimetres a second,
+// 50 for each step, and follows every change; the pressure text stays empty.
+TEST_F(MainWindowKoalaPrint2Cut, TheSpeedTextFollowsTheSpeedInMillimetresASecond)
+{
+    Start();
+    std::string before, after, pressure;
+    int position = -1;
+    WindowSteps steps;
+    steps.Add(kKoalaWindow, [&] { return ReadingOnTop(); }, [&](QWidget* w) {
+        auto* speed = w->findChild<QLabel*>("sSpl");
+        auto* slider = w->findChild<QSlider*>("slSp");
+        ASSERT_NE(speed, nullptr);
+        ASSERT_NE(slider, nullptr);
+        before = speed->text().toStdString();
+        slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        PumpUntil([&] { return speed->text().toStdString() != before; }, 2000);
+        position = slider->value();
+        after = speed->text().toStdString();
+        pressure = w->findChild<QLabel*>("sPrl")->text().toStdString();
+        w->grab().save(QString::fromStdString(::testing::TempDir() + "koala_print2cut_speed.png"));
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    ASSERT_TRUE(RunThroughTheMenu(QV_FourCC("mP2c"), steps));
+    EXPECT_EQ(after, std::to_string(position * 50) + "mm/s") << "before: " << before;
+    EXPECT_NE(after, before);
+    EXPECT_EQ(pressure, "");
 }
 
 }  // namespace main_window_koala_print2cut
