@@ -21,6 +21,7 @@ fit <points.json>
     squares (numpy), as scales, turn (degrees) and the shift of the given centre."""
 import json
 import math
+import os
 import random
 import sys
 
@@ -78,9 +79,15 @@ def serve(script_path, out_path):
     rng = random.Random(script.get("seed", 1))
     noise = script.get("noise", 0.0)
     silent = script.get("mode") == "silent"
+    hang_up = script.get("hang_up_after_moves", 0)
+    moves = {"count": 0}
 
     def answer(command):
         command = command.strip()
+        if hang_up and command.startswith("U"):
+            moves["count"] += 1
+            if moves["count"] >= hang_up:
+                os._exit(0)
         if command == ":OZ":
             return replies(script)
         if silent:

@@ -169,6 +169,7 @@ void CQV_MivoCutUI::DeleteDevice()
 {
     // The worker may still hold the driver; it goes only after the join.
     JoinCutThread();
+    m_pReadingAdapter.reset();
     if (m_pDevice) {
         m_pDevice->CloseJob();
         delete m_pDevice;

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <thread>
 
+#include "app/cutting/drivers/CQV_MivoDeviceHpgl.h"
 #include "app/cutting/drivers/CUT_JOB_LIST.h"
 #include "app/ui/cutter/CQV_MivoCutFlow.h"
 #include "app/ui/host/CQV_MivoWorkspaceWindow.h"
@@ -273,6 +275,8 @@ public:
     CQV_MivoCutter* m_pCutter = nullptr;
     uint64_t m_Mode = 0;
     PRINT2CUT_PASS_STATE* m_pPrint2CutState = nullptr;  // owned
+    // The controller a reading window drives when the cutter's driver is not an HPGL one.
+    std::unique_ptr<CQV_MivoDeviceHpgl> m_pReadingAdapter;
     CUT_JOB_LIST m_JobList;
     CUT_JOB* m_pCurrentJob = nullptr;
     double m_CutArea[4] = {0, 0, 0, 0};  // min x, min y, max x, max y

@@ -20,6 +20,7 @@
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/cutter/CQV_MivoDovrelKartoCalibrate.h"
 #include "app/ui/cut/Mivo_Print2CutWindows.h"
+#include "app/ui/cut/CQV_MivoReadingDeviceAdapter.h"
 #include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/records/Mivo_HookLog.h"
@@ -249,6 +250,13 @@ CQV_MivoCutterWindow* CQV_MivoCutUI::CreateManualPrint2CutDialog(CQV_MivoWorkspa
     const bool scanned = ReadsItsOwnMarks();
     const auto make = scanned ? Mivo_GetPrint2CutWindowFactories().pNewHpglAuto
                               : Mivo_GetPrint2CutWindowFactories().pNewHpglManual;
+    m_pReadingAdapter.reset();
+    if (!device && scanned && pDevice) {
+        // The Graphtec and Pazzles drivers speak their own languages: the automatic
+        // reading drives them through a controller that hands each call on.
+        m_pReadingAdapter = std::make_unique<CQV_MivoReadingDeviceAdapter>(pDevice);
+        device = m_pReadingAdapter.get();
+    }
     if (!device)
         return nullptr;
     if (!make) {

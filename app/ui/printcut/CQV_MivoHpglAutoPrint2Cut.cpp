@@ -13,6 +13,7 @@
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
+#include "app/ui/cut/CQV_MivoReadingDeviceAdapter.h"
 #include "app/ui/cutter/CQV_MivoControlBladeMover.h"
 #include "app/ui/cutter/CQV_MivoDovrelKartoControllerDialog.h"
 #include "app/ui/cutter/CQV_MivoHpglCalibrateEdit.h"
@@ -68,6 +69,12 @@ int CQV_MivoProgressScanMarksDialog::OnCommand(uint64_t command, int64_t*)
 bool CQV_MivoHpglAutoPrint2CutDialog::JogToFirst() const
 {
     return m_pMarks && m_pMarks->m_bJogToFirst;
+}
+
+int64_t CQV_MivoHpglAutoPrint2CutDialog::ReadingFlags() const
+{
+    const CQV_MivoCutterSettings* s = UsesReadingFlags() ? GetSettings() : nullptr;
+    return s ? s->m_nP2cReadOptions : 0;
 }
 
 int CQV_MivoHpglAutoPrint2CutDialog::ReadMode() const
@@ -283,6 +290,12 @@ void CQV_MivoHpglAutoPrint2CutDialog::ScanRegMarks()
         device->SetError(0);
         return true;
     }, [this](bool) {
+        if (ReadingFlags() & kReadsDuringCut) {
+            // The cutter reads the marks as it cuts: they are handed over, nothing to wait for.
+            if (RebuildJobList())
+                EndReading(QV_FourCC("ok  "));
+            return;
+        }
         CQV_MivoProgressScanMarksDialog scan;
         const int64_t code = scan.DoModal(GetAppInstance() ? GetAppInstance() : QV_GetAppInstance(),
                                           CQV_MivoProgressScanMarksDialog::kController, this,
@@ -320,7 +333,21 @@ void CQV_MivoHpglAutoPrint2CutDialog::ReadScannedMarks()
                  ShowStep(kStepScan);
                  return;
              }
-             ShowStep(kStepDone);
+             if (!(ReadingFlags() & kFinishAfterReading)) {
+                 ShowStep(kStepDone);
+                 return;
+             }
+             // Finished without the done page; the host computes no correction when
+             // the cutter applies its own.
+             if (!SaveControls())
+                 return;
+             if (!(ReadingFlags() & kNoHostCorrection) && (!m_pMarks || !m_pMarks->ComputeTransform(m_pData))) {
+                 m_bReadOk = false;
+                 Mivo_MessageBoxId(this, kAutoReadErrorTitle, kAutoReadNotRead);
+                 ShowStep(kStepScan);
+                 return;
+             }
+             EndReading(QV_FourCC("ok  "));
          });
 }
 
@@ -342,6 +369,11 @@ void CQV_MivoHpglAutoPrint2CutDialog::EndReading(int64_t code)
     if (m_bEnded)
         return;
     m_bEnded = true;
+    if (code == QV_FourCC("ok  ") && (ReadingFlags() & kFinishAfterReading) && m_bReadOk) {
+        // The driver's job stays open for the cut.
+        EndDialog(code);
+        return;
+    }
     const bool jobOpen = m_bJobOpen;
     m_bJobOpen = false;
     const bool driverReads = ReadMode() == 2;
@@ -638,6 +670,12 @@ void CQV_MivoPazzlesAutoPrint2CutDialog::ShowStep(int64_t)
     m_buttonPrevious.Enable(false);
     m_buttonNext.Enable(true);
     m_buttonNext.SetTextId(kAutoReadScanText);
+    // The Pazzles packet driver has no head control outside a job: no pad.
+    auto* adapter = dynamic_cast<CQV_MivoReadingDeviceAdapter*>(m_pDevice);
+    if (m_pBladeMover && adapter && !adapter->CanJog()) {
+        m_pBladeMover->SetCenterMode(0);
+        m_pBladeMover->SetEnabled(false);
+    }
 }
 
 void CQV_MivoPazzlesAutoPrint2CutDialog::OnNext()
@@ -690,6 +728,12 @@ bool CQV_MivoKoalaPrint2CutDialog::OnInitControls()
 {
     AttachReadingControls("PrintCutAuto", nullptr);
     m_checkSoftwareSpeed.Show(true);
+    AttachControl(QV_FourCC("sSpl"), &m_textSpeed);
+    AttachControl(QV_FourCC("sPrl"), &m_textPressure);
+    m_textSpeed.SetText("", false);
+    m_textPressure.SetText("", false);
+    // The KOALA's own speed text stands in for the material controls' one.
+    m_staticSpeed.Show(false);
     AttachControl(QV_FourCC("bPrv"), &m_buttonPrevious);
     AttachControl(QV_FourCC("bNxt"), &m_buttonNext);
     LoadControls();
@@ -728,6 +772,26 @@ void CQV_MivoKoalaPrint2CutDialog::ShowStep(int64_t step)
     m_buttonNext.SetTextId(kAutoReadScanText);
     m_pBladeMover->SetEnabled(true);
     m_pBladeMover->SetCenterMode(2);
+}
+
+void CQV_MivoKoalaPrint2CutDialog::OnSpeedSlider()
+{
+    CQV_MivoHpglAutoPrint2CutDialog::OnSpeedSlider();
+    UpdateSpeedText();
+}
+
+void CQV_MivoKoalaPrint2CutDialog::ApplyPresetSpeed(const CQV_MivoCutMaterialPreset* pPreset)
+{
+    CQV_MivoHpglAutoPrint2CutDialog::ApplyPresetSpeed(pPreset);
+    UpdateSpeedText();
+}
+
+// The KOALA's speed steps are 50 mm/s each.
+void CQV_MivoKoalaPrint2CutDialog::UpdateSpeedText()
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%dmm/s", static_cast<int>(m_sliderSpeed.GetPos() * 50));
+    m_textSpeed.SetText(text, false);
 }
 
 void CQV_MivoKoalaPrint2CutDialog::OnCalibrate()

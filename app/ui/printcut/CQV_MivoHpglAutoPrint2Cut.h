@@ -8,6 +8,7 @@
 #include "app/ui/printcut/CQV_MivoHpglReadingBase.h"
 #include "toolkit/ui/CQV_Dialog.h"
 #include "app/ui/cutter/CQV_MivoProgressDialog.h"
+#include "toolkit/ui/CQV_ControlStaticText.h"
 
 #include <thread>
 
@@ -71,6 +72,10 @@ protected:
     std::function<bool(CQV_MivoProgress*)> EnsureOpen() const;
     bool JogToFirst() const;
     int ReadMode() const;
+    // The cutter settings' mark-reading flags.
+    static constexpr int64_t kReadsDuringCut = 0x1, kFinishAfterReading = 0x2, kNoHostCorrection = 0x4;
+    int64_t ReadingFlags() const;
+    virtual bool UsesReadingFlags() const { return true; }
 
 };
 
@@ -161,9 +166,18 @@ public:
     void OnCalibrate() override;
     void LoadControls() override;
     bool SaveControls() override;
+    // The speed text follows every change of the speed.
+    void OnSpeedSlider() override;
+    void ApplyPresetSpeed(const CQV_MivoCutMaterialPreset* pPreset) override;
+    void UpdateSpeedText();
+
+    CQV_ControlStaticText m_textSpeed;     // 'sSpl'
+    CQV_ControlStaticText m_textPressure;  // 'sPrl'
 
 protected:
     bool CancelsScanOnStop() const override { return false; }
+    // The KOALA reads the HPGL way whatever the settings' reading flags say.
+    bool UsesReadingFlags() const override { return false; }
 };
 class CQV_MivoSilverBulletAutoPrint2CutDialog : public CQV_MivoHpglAutoPrint2CutDialog {
 public:

@@ -20,6 +20,14 @@ import tty
 GREETING = b"IN;PZINSPV1.0;BJ"
 
 
+def _packet_fits(data, at):
+    if at + 2 > len(data):
+        return False
+    length = data[at] | ((data[at + 1] & 3) << 8)
+    kind = data[at + 1] >> 3
+    return kind in (2, 3, 4, 5, 7, 15, 17) and at + 2 + 2 * length <= len(data)
+
+
 def decode(data):
     """The packets of a stream, each (name, values); raises ValueError on a bad byte."""
     out = []
@@ -29,7 +37,9 @@ def decode(data):
     at = len(GREETING)
     while at < len(data):
         b = data[at]
-        if b in (0x16, 0x18):
+        # A line of 22 or 24 words starts with the same byte as a pause or cancel: the
+        # byte is a packet when a whole packet of a known type follows, else a control.
+        if b in (0x16, 0x18) and not _packet_fits(data, at):
             out.append(("control", [b]))
             at += 1
             continue

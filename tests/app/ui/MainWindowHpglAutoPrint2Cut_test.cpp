@@ -27,6 +27,7 @@
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
+#include "tests/app/ui/Print2CutThroughTheMenu_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
@@ -140,24 +141,18 @@ protected:
     }
     bool PrintAndCutThroughTheMenu(WindowSteps& steps)
     {
-        QV_SendMainMenuCommand(QV_FourCC("mP2c"));
-        const bool done = PumpUntil([&] {
-            return steps.AllDone() && !QApplication::activeModalWidget() &&
-                   !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy());
-        });
-        steps.Stop();
-        std::string shown;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                shown += " " + w->objectName().toStdString();
-        EXPECT_TRUE(done) << steps.Waiting() << "; windows:" << shown << "; messages: " << m_Boxes.GetCount()
-                          << (m_Boxes.GetCount() ? " " + m_Boxes.GetShown()[0].text : std::string());
-        return done;
+        return mivora_test::RunPrint2CutThroughTheMenu(*m_pWorkspace, steps, m_Boxes);
     }
-    static std::string Next(QWidget* w)
+    static std::string Next(QWidget* w) { return mivora_test::NextTitle(w); }
+    // Leaves the introduction when the reading shows it, then presses Scan.
+    static void AddScanPress(WindowSteps& steps)
     {
-        auto* b = w->findChild<QAbstractButton*>("bNxt");
-        return b ? b->text().toStdString() : "";
+        steps.Add(kWindow, [] { return ReadingOnTop(); }, [](QWidget* w) {
+            if (Next(w) == "Next")
+                mivora_test::ClickShown(w, "bNxt");
+            PumpUntil([&] { return Next(w) == "Scan" && ReadingOnTop(); }, 4000);
+            mivora_test::ClickShown(w, "bNxt");
+        });
     }
     // The reading in front, ready for a press (Next is usable once the cutter answered).
     static QWidget* ReadingOnTop()
@@ -226,12 +221,7 @@ TEST_F(MainWindowHpglAutoPrint2Cut, StopScansAgainAndKeepsNoCorrection)
     std::string afterStop;
     int scans = 0;
     WindowSteps steps;
-    steps.Add(kWindow, [&] { return ReadingOnTop(); }, [&](QWidget* w) {
-        if (Next(w) == "Next")
-            mivora_test::ClickShown(w, "bNxt");
-        PumpUntil([&] { return Next(w) == "Scan" && ReadingOnTop(); }, 4000);
-        mivora_test::ClickShown(w, "bNxt");
-    });
+    AddScanPress(steps);
     steps.Add(kScanWindow, [&] { return VisibleWindowNamed(kScanWindow); }, [&](QWidget* w) {
         ++scans;
         mivora_test::ClickShown(w, "bStp");
@@ -257,6 +247,47 @@ TEST_F(MainWindowHpglAutoPrint2Cut, StopScansAgainAndKeepsNoCorrection)
     EXPECT_EQ(g_MivoRegMarksTransform.offsetX, 0.0);
     EXPECT_EQ(g_MivoRegMarksTransform.rotation, 0.0);
     EXPECT_FALSE(m_pCutter->GetRegMarks()->GetShow());
+}
+
+// The cutter settings' mark-reading flags: bit 0 hands the marks over without a scan
+// window, bit 1 ends the reading right after Done without the done page, bit 2 keeps
+// the host from computing a correction. Each reading ends and the job is cut.
+TEST_F(MainWindowHpglAutoPrint2Cut, TheSettingsReadingFlagsShapeTheReading)
+{
+    struct Case {
+        const char* name;
+        int64_t flags;
+        int scanWindows;
+        bool corrected;
+    };
+    const Case cases[] = {
+        {"the cutter reads during the cut: no scan window, no correction", 0x1, 0, false},
+        {"finish after reading: Done ends the reading with the correction", 0x2, 1, true},
+        {"finish after reading, no host correction", 0x6, 1, false},
+    };
+    Start();
+    SensorLine line(MovedMarks(254.0, -127.0));
+    ASSERT_TRUE(line.IsReady());
+    UseLine(line.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mivo_ResetRegMarksTransform();
+        m_pCutter->GetSettings()->m_nP2cReadOptions = c.flags;
+        mivora_test::ShownWindowCount scans(kScanWindow);
+        WindowSteps steps;
+        AddScanPress(steps);
+        if (c.scanWindows)
+            steps.Add(kScanWindow, [&] { return VisibleWindowNamed(kScanWindow); },
+                      [&](QWidget* w) { mivora_test::ClickShown(w, "bDon"); });
+        ASSERT_TRUE(PrintAndCutThroughTheMenu(steps));
+        EXPECT_EQ(m_Boxes.GetCount(), 0u) << (m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : "");
+        EXPECT_EQ(scans.m_nCount, c.scanWindows);
+        EXPECT_EQ(VisibleWindowNamed(kWindow), nullptr) << "the reading ended without its done page";
+        if (c.corrected)
+            EXPECT_NEAR(g_MivoRegMarksTransform.offsetX, 0.25, 2e-3);
+        else
+            EXPECT_EQ(g_MivoRegMarksTransform.offsetX, 0.0);
+    }
 }
 
 } // namespace main_window_hpgl_auto_print2cut

@@ -12,6 +12,9 @@
 #include <QTextBrowser>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <regex>
 #include <utility>
 #include <vector>
@@ -29,8 +32,11 @@
 #include "tests/app/ui/JogPadKeys_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
+#include "tests/app/ui/Print2CutThroughTheMenu_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/FakeGpglCutter.h"
+#include "tests/support/PythonPtyFake.h"
+#include "tests/support/TestTempDir.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
@@ -294,6 +300,68 @@ TEST_F(MainWindowHpglPrint2Cut, JoggedMarksGiveTheCorrectionOfTheHeadPositionsSe
     EXPECT_GT(std::fabs(turn), 0.001) << "the jog turned the top edge";
     EXPECT_NEAR(g_MivoRegMarksTransform.offsetX, ((read[0].x + read[2].x) - (D1.x + D3.x)) / 2 / u, 1e-6);
     EXPECT_NEAR(g_MivoRegMarksTransform.offsetY, ((read[0].y + read[2].y) - (D1.y + D3.y)) / 2 / u, 1e-6);
+}
+
+} // namespace main_window_hpgl_print2cut
+
+namespace main_window_hpgl_print2cut {
+
+// A sensor-fake line that hangs up once the second pointer move has arrived.
+class HangingUpLine {
+public:
+    HangingUpLine()
+    {
+        std::ofstream(m_Dir.path + "/script.json") << "{\"mode\": \"answer\", \"hang_up_after_moves\": 2}";
+        m_pFake = std::make_unique<mivora_test::PythonPtyFake>(
+            std::vector<std::string>{MivoraTestPath("tests/support/fake_mark_sensor.py"), "serve",
+                                     m_Dir.path + "/script.json", m_Dir.path + "/received.bin"});
+    }
+    bool IsReady() const { return m_pFake && m_pFake->IsReady(); }
+    std::string Path() const { return m_pFake->Path(); }
+    std::string Received() const
+    {
+        std::ifstream in(m_Dir.path + "/received.bin", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+private:
+    mivora_test::TempDir m_Dir;
+    std::unique_ptr<mivora_test::PythonPtyFake> m_pFake;
+};
+
+using MainWindowHpglPrint2CutHangUp = mivora_test::CutterOnLineTestOn<HangingUpLine>;
+
+// The cutter goes away in the middle of the reading: the pointer move that no longer
+// reaches it stops the reading in words, nothing read is kept as a correction and the
+// job is not cut.
+TEST_F(MainWindowHpglPrint2CutHangUp, AHeadMoveThatFailsMidReadingStopsItInWords)
+{
+    Mivo_ResetRegMarksTransform();
+    StartWithDesignAndCutter(new CQV_MivoCutter_Foison());
+    m_pCutter->GetSettings()->m_Tool0.m_nHolder = QV_HOLDER_BLADE;
+    m_pCutter->GetSettings()->m_Serial.nFlowControl = 0;
+    bool stillOpen = false;
+    WindowSteps steps;
+    steps.Add(kWindow, [&] { return mivora_test::ReadingOnTop(kWindow); }, [&](QWidget* w) {
+        for (int i = 0; i < 4 && m_Boxes.GetCount() == 0; ++i) {
+            mivora_test::ClickShown(w, "bNxt");
+            PumpUntil([&] { return m_Boxes.GetCount() > 0 || mivora_test::ReadingOnTop(kWindow); }, 8000);
+            PumpUntil([&] { return false; }, 300);
+        }
+        stillOpen = VisibleWindowNamed(kWindow) != nullptr;
+        w->grab().save(QString::fromStdString(::testing::TempDir() + "hpgl_print2cut_hang_up.png"));
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    ASSERT_TRUE(mivora_test::RunPrint2CutThroughTheMenu(*m_pWorkspace, steps, m_Boxes));
+    ASSERT_GE(m_Boxes.GetCount(), 1u) << "the failed move was told";
+    const std::string told = m_Boxes.GetShown()[0].title + ": " + m_Boxes.GetShown()[0].text;
+    EXPECT_NE(m_Boxes.GetShown()[0].text.find(' '), std::string::npos) << told;
+    EXPECT_TRUE(stillOpen) << "the reading stayed open for the user";
+    EXPECT_EQ(g_MivoRegMarksTransform.offsetX, 0.0) << told;
+    EXPECT_EQ(g_MivoRegMarksTransform.scaleX == 0.0 || g_MivoRegMarksTransform.scaleX == 1.0, true);
+    EXPECT_EQ(g_MivoRegMarksTransform.rotation, 0.0);
+    EXPECT_EQ(m_Line.Received().find(";D"), std::string::npos) << "no job was cut";
+    Mivo_ResetRegMarksTransform();
 }
 
 } // namespace main_window_hpgl_print2cut

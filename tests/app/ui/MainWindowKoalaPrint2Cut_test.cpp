@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QSlider>
 
 #include <algorithm>
 #include <cmath>
@@ -163,10 +165,12 @@ protected:
         s.m_Tool0.m_nHolder = QV_HOLDER_BLADE;
         s.m_Serial.nFlowControl = 0;
         // No blade-offset swivels, so that both cuts hold the design's own points.
-        s.m_Tool0.m_dBladeOffset = 0;
-        s.m_Tool0.m_nBladeOffsetIndex = 0;
-        if (CQV_MivoBladePreset* blade = s.m_Tool0.GetBladePreset())
-            blade->m_nBladeOffset = blade->m_nBladeOffsetIndex = 0;
+        if (!m_bKeepBladeOffset) {
+            s.m_Tool0.m_dBladeOffset = 0;
+            s.m_Tool0.m_nBladeOffsetIndex = 0;
+            if (CQV_MivoBladePreset* blade = s.m_Tool0.GetBladePreset())
+                blade->m_nBladeOffset = blade->m_nBladeOffsetIndex = 0;
+        }
     }
     std::string Received() const
     {
@@ -205,6 +209,28 @@ protected:
         return w && QApplication::activeModalWidget() == w && next && next->isEnabled() ? w : nullptr;
     }
 
+    // The reading: Next, Scan, Done in the scan window, then Cut on the done page.
+    static void AddReading(WindowSteps& steps, std::string* introNext, std::string* scanNext, std::string* doneNext)
+    {
+        steps.Add(kKoalaWindow, [] { return ReadingOnTop(); }, [introNext, scanNext](QWidget* w) {
+            *introNext = Next(w);
+            mivora_test::ClickShown(w, "bNxt");
+            PumpUntil([&] { return Next(w) == "Scan" && ReadingOnTop(); }, 4000);
+            *scanNext = Next(w);
+            mivora_test::ClickShown(w, "bNxt");
+        });
+        steps.Add(kKoalaScanWindow, [] { return VisibleWindowNamed(kKoalaScanWindow); },
+                  [](QWidget* w) { mivora_test::ClickShown(w, "bDon"); });
+        steps.Add("done page", []() -> QWidget* {
+            QWidget* w = ReadingOnTop();
+            return w && Next(w) == "Cut" ? w : nullptr;
+        }, [doneNext](QWidget* w) {
+            *doneNext = Next(w);
+            mivora_test::ClickShown(w, "bNxt");
+        });
+    }
+
+    bool m_bKeepBladeOffset = false;
     mivora_test::TempDir m_Dir;
     std::unique_ptr<mivora_test::PythonPtyFake> m_pLine;
     mivora_test::ScriptedMessageBoxes m_Boxes;
@@ -219,22 +245,7 @@ TEST_F(MainWindowKoalaPrint2Cut, TheCutFollowsTheTurnedScaledAndShiftedMarks)
     Start();
     std::string introNext, scanNext, doneNext;
     WindowSteps steps;
-    steps.Add(kKoalaWindow, [&] { return ReadingOnTop(); }, [&](QWidget* w) {
-        introNext = Next(w);
-        mivora_test::ClickShown(w, "bNxt");
-        PumpUntil([&] { return Next(w) == "Scan" && ReadingOnTop(); }, 4000);
-        scanNext = Next(w);
-        mivora_test::ClickShown(w, "bNxt");
-    });
-    steps.Add(kKoalaScanWindow, [&] { return VisibleWindowNamed(kKoalaScanWindow); },
-              [&](QWidget* w) { mivora_test::ClickShown(w, "bDon"); });
-    steps.Add("done page", [&]() -> QWidget* {
-        QWidget* w = ReadingOnTop();
-        return w && Next(w) == "Cut" ? w : nullptr;
-    }, [&](QWidget* w) {
-        doneNext = Next(w);
-        mivora_test::ClickShown(w, "bNxt");
-    });
+    AddReading(steps, &introNext, &scanNext, &doneNext);
     ASSERT_TRUE(RunThroughTheMenu(QV_FourCC("mP2c"), steps));
     EXPECT_EQ(introNext, "Next");
     EXPECT_EQ(scanNext, "Scan");
@@ -296,6 +307,73 @@ TEST_F(MainWindowKoalaPrint2Cut, TheCutFollowsTheTurnedScaledAndShiftedMarks)
     for (size_t i = 0; i < designed.size(); ++i)
         worst = std::max(worst, std::hypot(cut[i].x - mapped[i].x - sx, cut[i].y - mapped[i].y - sy));
     EXPECT_LT(worst, kKoalaPointError) << fit;
+}
+
+// The reading shows the speed beside its slider in the KOALA's millimetres a second,
+// 50 for each step, and follows every change; the pressure text stays empty.
+TEST_F(MainWindowKoalaPrint2Cut, TheSpeedTextFollowsTheSpeedInMillimetresASecond)
+{
+    Start();
+    std::string before, after, pressure;
+    int position = -1;
+    WindowSteps steps;
+    steps.Add(kKoalaWindow, [&] { return ReadingOnTop(); }, [&](QWidget* w) {
+        auto* speed = w->findChild<QLabel*>("sSpl");
+        auto* slider = w->findChild<QSlider*>("slSp");
+        ASSERT_NE(speed, nullptr);
+        ASSERT_NE(slider, nullptr);
+        before = speed->text().toStdString();
+        slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        PumpUntil([&] { return speed->text().toStdString() != before; }, 2000);
+        position = slider->value();
+        after = speed->text().toStdString();
+        pressure = w->findChild<QLabel*>("sPrl")->text().toStdString();
+        w->grab().save(QString::fromStdString(::testing::TempDir() + "koala_print2cut_speed.png"));
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    ASSERT_TRUE(RunThroughTheMenu(QV_FourCC("mP2c"), steps));
+    EXPECT_EQ(after, std::to_string(position * 50) + "mm/s") << "before: " << before;
+    EXPECT_NE(after, before);
+    EXPECT_EQ(pressure, "");
+}
+
+// The blade's offset is compensated in the print-and-cut cut as in the plain one: every
+// path of the corrected cut carries the swivel arcs of the plain cut's (a point of an
+// arc may fall under the three-unit step limit once the marks turn it).
+TEST_F(MainWindowKoalaPrint2Cut, ThePrintAndCutCutKeepsTheBladeOffsetOfThePlainCut)
+{
+    m_bKeepBladeOffset = true;
+    Start();
+    const CQV_MivoBladePreset* blade = m_pCutter->GetSettings()->m_Tool0.GetBladePreset();
+    ASSERT_TRUE(blade && blade->m_nBladeOffset > 0) << "the standard blade has an offset";
+    std::string introNext, scanNext, doneNext;
+    WindowSteps steps;
+    AddReading(steps, &introNext, &scanNext, &doneNext);
+    ASSERT_TRUE(RunThroughTheMenu(QV_FourCC("mP2c"), steps));
+    const std::string corrected = Received();
+    WindowSteps plain;
+    plain.Add("cut window", mivora_test::VisibleCutWindow, [](QWidget* w) { mivora_test::ClickShown(w, "bCut"); });
+    ASSERT_TRUE(RunThroughTheMenu(QV_FourCC("mCut"), plain));
+    const std::string all = Received();
+    ASSERT_GT(all.size(), corrected.size());
+    // The pen-down points of each path ("U x,y;D ..."), path by path.
+    auto paths = [](const std::string& text) {
+        std::vector<size_t> sizes;
+        for (size_t at = text.find('U'); at != std::string::npos;) {
+            const size_t next = text.find('U', at + 1);
+            const size_t n = KoalaPenDownPoints(text.substr(at, next == std::string::npos ? next : next - at)).size();
+            if (n)
+                sizes.push_back(n);
+            at = next;
+        }
+        return sizes;
+    };
+    const std::vector<size_t> cut = paths(corrected.substr(corrected.find(":OZ;")));
+    const std::vector<size_t> designed = paths(all.substr(corrected.size()));
+    ASSERT_EQ(cut.size(), designed.size());
+    ASSERT_GE(cut.size(), 3u);
+    for (size_t i = 0; i < cut.size(); ++i)
+        EXPECT_LE(std::max(cut[i], designed[i]) - std::min(cut[i], designed[i]), 1u) << "path " << i;
 }
 
 }  // namespace main_window_koala_print2cut
