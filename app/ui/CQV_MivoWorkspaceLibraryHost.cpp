@@ -198,9 +198,10 @@ bool CQV_MivoWorkspaceLibraryHost::WritePatternPackages(const std::vector<CQV_Pa
     const CQV_String artist(user.c_str());
     bool started = false;
     {
-        CQV_MivoImportPatternsProgressDialog progress([&](CQV_MivoPublishProgress* pProgress) {
+        // The packages are written on the window's worker; the window stays live meanwhile.
+        CQV_MivoImportPatternsProgressDialog progress([&](CQV_MivoImportShapesProgressDialog* pWindow) {
             started = true;
-            WritePatternItems(pictures, folder, artist, status, pProgress);
+            pWindow->StartWorker([&, pWindow] { WritePatternItems(pictures, folder, artist, status, pWindow); });
         });
         progress.DoModal(QV_GetAppInstance(), CQV_MivoPublishProgressDialogBase::kControllerClass,
                          m_pWorkspace->GetParentWindow(), CQV_MivoPublishProgressDialogBase::kDialogId, nullptr);
