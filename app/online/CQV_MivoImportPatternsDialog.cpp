@@ -504,8 +504,8 @@ void CQV_MivoImportPatternsDialog::ThreadProc(IMPORT_THREAD_PARAMS* pParams)
 
 CQV_MivoImportShapesProgressDialog* CQV_MivoImportPatternsDialog::NewProgressDialog()
 {
-    return new CQV_MivoImportPatternsProgressDialog(
-        [this](CQV_MivoImportShapesProgressDialog* pWindow) { StartImportThread(pWindow); });
+    return new CQV_MivoImportPatternsProgressDialog(CQV_MivoImportShapesProgressDialog::Start{
+        [this](CQV_MivoImportShapesProgressDialog* pWindow) { StartImportThread(pWindow); }});
 }
 
 void CQV_MivoImportPatternsDialog::StartImportThread(CQV_MivoImportShapesProgressDialog* pWindow)

@@ -60,8 +60,8 @@ bool CQV_MivoImportShapesDialog::RenderItemPicture(const CQV_MivoPublishItem& it
 
 CQV_MivoImportShapesProgressDialog* CQV_MivoImportShapesDialog::NewProgressDialog()
 {
-    return new CQV_MivoImportShapesProgressDialog(
-        [this](CQV_MivoImportShapesProgressDialog* pWindow) { StartImportThread(pWindow); });
+    return new CQV_MivoImportShapesProgressDialog(CQV_MivoImportShapesProgressDialog::Start{
+        [this](CQV_MivoImportShapesProgressDialog* pWindow) { StartImportThread(pWindow); }});
 }
 
 void CQV_MivoImportShapesDialog::StartImportThread(CQV_MivoImportShapesProgressDialog* pWindow)

@@ -97,5 +97,9 @@ bool CQV_MivoImportShapesProgressDialog::OnInitDialog()
     CQV_MivoPublishProgressDialogBase::OnInitDialog();
     if (m_Start)
         m_Start(this);
+    else if (m_Job)
+        StartWorker([this] { m_Job(this); });
+    else
+        EndDialog(int64_t(QV_FourCC("not!")));  // nothing to write
     return true;
 }

@@ -56,19 +56,25 @@ private:
     std::shared_ptr<int> m_pLife = std::make_shared<int>(0);
 };
 
-// The progress window of an import window: has the import window start its writing
-// on the window's worker when it opens. The design library's import window uses it as
-// it stands.
+// The progress window of an import window: starts the import's writing when it opens,
+// either a job it runs on its worker or an import window's own start. The design
+// library's import window uses it as it stands.
 class CQV_MivoImportShapesProgressDialog : public CQV_MivoPublishProgressDialogBase {
 public:
-    // start is the import window's: it starts the worker on this window.
-    explicit CQV_MivoImportShapesProgressDialog(std::function<void(CQV_MivoImportShapesProgressDialog*)> start)
-        : m_Start(std::move(start))
+    // An import window's start: it starts the worker on this window.
+    struct Start {
+        std::function<void(CQV_MivoImportShapesProgressDialog*)> call;
+    };
+    // job gets the progress interface and writes the packages.
+    explicit CQV_MivoImportShapesProgressDialog(std::function<void(CQV_MivoPublishProgress*)> job)
+        : m_Job(std::move(job))
     {
     }
+    explicit CQV_MivoImportShapesProgressDialog(Start start) : m_Start(std::move(start.call)) {}
     bool OnInitDialog() override;
 
 private:
+    std::function<void(CQV_MivoPublishProgress*)> m_Job;
     std::function<void(CQV_MivoImportShapesProgressDialog*)> m_Start;
 };
 

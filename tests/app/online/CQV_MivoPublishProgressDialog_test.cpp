@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "toolkit/core/QV_Resources.h"
@@ -22,12 +21,6 @@
 #include "tests/support/TestTempDir.h"
 
 namespace {
-
-// What an import window's start does: the job runs on the progress window's worker.
-std::function<void(CQV_MivoImportShapesProgressDialog*)> Starting(std::function<void(CQV_MivoPublishProgress*)> job)
-{
-    return [job = std::move(job)](CQV_MivoImportShapesProgressDialog* w) { w->StartWorker([job, w] { job(w); }); };
-}
 
 class PublishProgressTest : public ::testing::Test {
 protected:
@@ -53,10 +46,10 @@ protected:
     }
     int64_t Run(std::function<void(QWidget*, CQV_MivoImportPatternsProgressDialog*)> whileRunning)
     {
-        CQV_MivoImportPatternsProgressDialog dialog(Starting([this](CQV_MivoPublishProgress* p) {
+        CQV_MivoImportPatternsProgressDialog dialog([this](CQV_MivoPublishProgress* p) {
             p->SetStatusId(1083);
             written = data.WritePackage(CQV_Path(folder.c_str()), 48, nullptr, p);
-        }));
+        });
         // Owned here, so a run that ends first leaves no timer behind for the next test.
         QTimer timer;
         timer.setSingleShot(true);
@@ -91,11 +84,11 @@ TEST_F(PublishProgressTest, TheDesignImportsWindowEndsWithItsJob)
 {
     AddItems(2);
     unsigned long status = 0;
-    CQV_MivoImportShapesProgressDialog dialog(Starting([&](CQV_MivoPublishProgress* p) {
+    CQV_MivoImportShapesProgressDialog dialog([&](CQV_MivoPublishProgress* p) {
         p->SetStatusId(1083);
         status = 1083;
         written = data.WritePackage(CQV_Path(folder.c_str()), 48, nullptr, p);
-    }));
+    });
     const int64_t result = dialog.DoModal(QV_GetAppInstance(), CQV_MivoPublishProgressDialogBase::kControllerClass,
                                           nullptr, CQV_MivoPublishProgressDialogBase::kDialogId, nullptr);
     EXPECT_EQ(result, int64_t(QV_FourCC("ok  ")));
