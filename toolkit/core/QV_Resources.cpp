@@ -175,10 +175,22 @@ bool LoadTable(const std::string& file, TextTable& table, bool* pbMissing = null
         return false;
     std::string text(pData, nSize);
     delete[] pData;
+    // Every start of the program in one process reads the same tables again: the last
+    // text parsed of each file is kept with its table, and only a changed text is
+    // parsed anew.
+    static std::mutex mutex;
+    static std::map<std::string, std::pair<std::string, TextTable>> parsedTexts;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = parsedTexts.find(file);
+    if (it != parsedTexts.end() && it->second.first == text) {
+        table = it->second.second;
+        return true;
+    }
     TextTable parsed;
     if (!StringsParser(text).Parse(parsed))
         return false;
-    table.swap(parsed);
+    table = parsed;
+    parsedTexts[file] = {std::move(text), std::move(parsed)};
     return true;
 }
 

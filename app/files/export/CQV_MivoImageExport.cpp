@@ -359,20 +359,30 @@ void QV_BoxBlurPass(const uint8_t* pSource, uint8_t* pDest, long nWidth, long nH
     const long lines = bColumns ? nWidth : nHeight, length = bColumns ? nHeight : nWidth;
     const long step = bColumns ? nStride : 4, lineStep = bColumns ? 4 : nStride;
     const long r = nRadius < 0 ? 0 : nRadius;
+    // The four channels share the window, so one walk of a line sums them all: a walk
+    // per channel read each column of a large picture four times over.
     for (long line = 0; line < lines; ++line) {
         const uint8_t* s = pSource + line * lineStep;
         uint8_t* d = pDest + line * lineStep;
-        for (int c = 0; c < 4; ++c) {
-            long sum = 0, count = 0;
-            for (long i = 0; i < std::min(r, length); ++i)
-                sum += s[i * step + c], ++count;
-            for (long i = 0; i < length; ++i) {
-                if (i + r < length)
-                    sum += s[(i + r) * step + c], ++count;
-                if (i - r - 1 >= 0)
-                    sum -= s[(i - r - 1) * step + c], --count;
-                d[i * step + c] = (uint8_t)(sum / count);
+        long sum[4] = {0, 0, 0, 0};
+        long count = 0;
+        for (long i = 0; i < std::min(r, length); ++i, ++count)
+            for (int c = 0; c < 4; ++c)
+                sum[c] += s[i * step + c];
+        for (long i = 0; i < length; ++i) {
+            if (i + r < length) {
+                const uint8_t* in = s + (i + r) * step;
+                sum[0] += in[0], sum[1] += in[1], sum[2] += in[2], sum[3] += in[3];
+                ++count;
             }
+            if (i - r - 1 >= 0) {
+                const uint8_t* out = s + (i - r - 1) * step;
+                sum[0] -= out[0], sum[1] -= out[1], sum[2] -= out[2], sum[3] -= out[3];
+                --count;
+            }
+            uint8_t* p = d + i * step;
+            p[0] = (uint8_t)(sum[0] / count), p[1] = (uint8_t)(sum[1] / count);
+            p[2] = (uint8_t)(sum[2] / count), p[3] = (uint8_t)(sum[3] / count);
         }
     }
 }

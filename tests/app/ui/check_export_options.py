@@ -10,6 +10,7 @@ colour, share is the fraction of opaque pixels within 12 of it in each channel.
 """
 import sys
 
+import numpy as np
 from PIL import Image
 
 
@@ -19,20 +20,18 @@ def main(path, colour=None):
     dpi = picture.info.get("dpi", (0, 0))
     rgba = picture.convert("RGBA")
     width, height = rgba.size
-    ink = 0
-    black = 0
-    greys = set()
+    # The pixels as one array: a Python loop over a large picture took a second.
+    px = np.asarray(rgba, dtype=np.int32).reshape(-1, 4)
+    r, g, b, a = px[:, 0], px[:, 1], px[:, 2], px[:, 3]
+    ink = int(np.count_nonzero((a > 16) & ((r < 240) | (g < 240) | (b < 240))))
+    black = int(np.count_nonzero((a > 16) & (np.maximum(np.maximum(r, g), b) < 60)))
+    grey = (a == 255) & (r == g) & (g == b) & (r > 0) & (r < 255)
+    greys = np.unique(r[grey])
     want = None if colour is None else tuple(int(colour[i:i + 2], 16) for i in (0, 2, 4))
     share = 0
-    for r, g, b, a in rgba.getdata():
-        if a > 16 and (r < 240 or g < 240 or b < 240):
-            ink += 1
-        if a > 16 and max(r, g, b) < 60:
-            black += 1
-        if a == 255 and r == g == b and 0 < r < 255:
-            greys.add(r)
-        if want and a == 255 and abs(r - want[0]) <= 12 and abs(g - want[1]) <= 12 and abs(b - want[2]) <= 12:
-            share += 1
+    if want:
+        share = int(np.count_nonzero((a == 255) & (np.abs(r - want[0]) <= 12) & (np.abs(g - want[1]) <= 12) &
+                                     (np.abs(b - want[2]) <= 12)))
     corner = rgba.getpixel((0, 0))
     extra = [share / float(width * height)] if want else []
     print(width, height, round(float(dpi[0]), 2), round(float(dpi[1]), 2), ink / float(width * height), *corner,

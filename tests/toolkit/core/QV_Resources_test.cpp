@@ -308,6 +308,29 @@ TEST_F(Texts, BrokenTableIsRefusedAndKeepsTheLoadedOne)
     EXPECT_FALSE(QV_LoadDefaultStringBundle());
 }
 
+// A start of the program reads its table again: a table whose text changed between
+// two loads gives the new texts, and the old text written back gives the old ones.
+TEST_F(Texts, ReloadedTableGivesTheTextsTheFileHoldsNow)
+{
+    PathTestDir dir;
+    m_Env.Set("MIVORA_RESOURCES", dir.Root());
+    const struct {
+        const char* name;
+        const char* file;
+        unsigned long id;
+        const char* text;
+    } loads[] = {{"first", "\"1\" = \"Hello\";\n", 1, "Hello"},
+                 {"same size", "\"1\" = \"Jello\";\n", 1, "Jello"},
+                 {"first again", "\"1\" = \"Hello\";\n", 1, "Hello"},
+                 {"a second id", "\"1\" = \"Hello\";\n\"2\" = \"World\";\n", 2, "World"}};
+    for (const auto& load : loads) {
+        SCOPED_TRACE(load.name);
+        dir.Write("strings/en.strings", load.file);
+        ASSERT_TRUE(QV_LoadDefaultStringBundle());
+        EXPECT_EQ(Text(load.id), load.text);
+    }
+}
+
 TEST_F(Texts, NibFilesWithEnglishFallback)
 {
     ASSERT_TRUE(QV_LoadLanguageBundle(CQV_Path(kTree + "/ui/fr")));

@@ -20,12 +20,28 @@ except ImportError:
     sys.exit(77)
 
 
+def inked_box(path):
+    with Image.open(path) as im:
+        return im.convert("L").point(lambda v: 255 if v < 255 else 0).getbbox()
+
+
 def decode(svg, inches, width, work):
     drawn = os.path.join(work, "drawn.png")
     padded = os.path.join(work, "padded.png")
     # The export's user unit is 1/72 inch.
     zoom = width / (inches * 72.0)
-    subprocess.run(["rsvg-convert", "-b", "white", "-z", "%.6f" % zoom, "-o", drawn, svg], check=True)
+    # The whole page at the symbol's zoom is tens of millions of pixels: a small drawing
+    # finds where the symbol is, and only that part of the page, in the same pixels as
+    # the whole page's drawing, is drawn at the zoom.
+    scale = max(1, width // 64)
+    subprocess.run(["rsvg-convert", "-b", "white", "-z", "%.6f" % (zoom / scale), "-o", drawn, svg], check=True)
+    box = inked_box(drawn)
+    part = []
+    if box:
+        left, top = max(0, (box[0] - 4) * scale), max(0, (box[1] - 4) * scale)
+        part = ["--left=%dpx" % -left, "--top=%dpx" % -top, "--page-width=%dpx" % ((box[2] + 4) * scale - left),
+                "--page-height=%dpx" % ((box[3] + 4) * scale - top)]
+    subprocess.run(["rsvg-convert", "-b", "white", "-z", "%.6f" % zoom, *part, "-o", drawn, svg], check=True)
     with Image.open(drawn) as im:
         im = im.convert("L")
         box = im.point(lambda v: 255 if v < 128 else 0).getbbox()
