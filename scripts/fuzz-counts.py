@@ -5,8 +5,9 @@ runs only a few hundred inputs in its seconds hardly fuzzes. The driver's closin
 also says how many mutations were slow and how long they took; run the target with
 --keep-slow=DIR to see them.
 
-usage: fuzz-counts.py <build folder> [floor, default 10000]
+usage: fuzz-counts.py <build folder> [--floor N, default 10000]
 """
+import argparse
 import pathlib
 import re
 import sys
@@ -15,13 +16,8 @@ TEST = re.compile(r"^\d+/\d+ Test: fuzz\.(\w+)$")
 COUNT = re.compile(r"^fuzz: (\d+) mutations of seed \d+ ran(?:, (\d+) of them slower than \S+ s took (\S+) s)?")
 
 
-def main():
-    build = pathlib.Path(sys.argv[1])
-    floor = int(sys.argv[2]) if len(sys.argv) > 2 else 10000
-    log = build / "Testing" / "Temporary" / "LastTest.log"
-    if not log.exists():
-        print(f"fuzz-counts: no test log in {log}")
-        return 0
+def read_counts(log):
+    """Target name to (mutations, what the slow ones took) from ctest's log."""
     counts = {}
     target = None
     for line in log.read_text(errors="replace").splitlines():
@@ -34,6 +30,17 @@ def main():
             slow = f"{m.group(2)} slow, {m.group(3)} s" if m.group(2) else ""
             counts[target] = (int(m.group(1)), slow)
             target = None
+    return counts
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Mutated inputs per fuzz target in the last test run.")
+    parser.add_argument("build", type=pathlib.Path)
+    parser.add_argument("--floor", type=int, default=10000)
+    args = parser.parse_args()
+    log = args.build / "Testing" / "Temporary" / "LastTest.log"
+    counts = read_counts(log) if log.exists() else {}
+    floor = args.floor
     if not counts:
         print("fuzz-counts: no fuzz target ran")
         return 0
