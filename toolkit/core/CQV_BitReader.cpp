@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -32,12 +33,21 @@ template <typename ByteAt> int64_t GatherBits(CQV_BitReader& reader, uint16_t nC
     return result;
 }
 
-// n bytes read one by one into text, which ends at the first zero byte.
+// n bytes read into text, which ends at the first zero byte; past the end of the data
+// they are zeros. The buffer's readers take them at once: one by one, a length that
+// points far past a short file's end cost a call per byte.
 void ReadChars(CQV_BitReader& reader, int n, CQV_String& text)
 {
-    std::string buffer((size_t)n, '\0');
-    for (char& c : buffer)
-        c = (char)reader.ReadUInt8();
+    std::string buffer((size_t)std::max(n, 0), '\0');
+    if (n > 0 && !dynamic_cast<CQV_BitFileReader*>(&reader)) {
+        int64_t got = 0;
+        std::unique_ptr<uint8_t[]> bytes(reader.ReadBytes(n, &got, false));
+        if (bytes && got > 0)
+            std::memcpy(buffer.data(), bytes.get(), (size_t)got);
+    } else {
+        for (char& c : buffer)
+            c = (char)reader.ReadUInt8();
+    }
     text.SetString(buffer.c_str());
 }
 

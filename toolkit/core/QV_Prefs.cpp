@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,15 +48,23 @@ struct Value
     std::string bytes; // text or raw data
 };
 
-using ValueMap = std::map<std::string, Value>;
+// Looked up by the caller's C string without a copy of it (std::less<>).
+using ValueMap = std::map<std::string, Value, std::less<>>;
 // A pending change: a value to set, or none to remove the key.
-using ChangeMap = std::map<std::string, std::optional<Value>>;
+using ChangeMap = std::map<std::string, std::optional<Value>, std::less<>>;
 
 const char* const kHeader = "# Mivora preferences 1";
 
 bool KeyIsValid(const char* key)
 {
-    return key != nullptr && utf8::is_valid(key, key + std::strlen(key));
+    if (key == nullptr)
+        return false;
+    // The program's own keys are plain ASCII, which is valid UTF-8: the full check only
+    // for the others (a settings load looks up hundreds).
+    const char* end = key;
+    while (*end != '\0' && static_cast<unsigned char>(*end) < 0x80)
+        ++end;
+    return *end == '\0' || utf8::is_valid(key, end + std::strlen(end));
 }
 
 std::string ConfigFolder()

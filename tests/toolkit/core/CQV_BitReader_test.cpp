@@ -124,6 +124,44 @@ TEST(CQV_BitReader, Strings)
     EXPECT_STREQ(text.GetString(), "ab");
 }
 
+// Strings come out alike from memory, from a file read in blocks (across a block's end)
+// and from the stream reader; one whose length points past the end takes what is there
+// and leaves the reader at the end.
+TEST(CQV_BitReader, StringsAcrossBlocksAndPastTheEnd)
+{
+    PathTestDir dir;
+    std::string data(10238, 'x');
+    data += std::string("\x06\x00" "abcdef" "\x04" "wxyz" "\xFF\xFF" "tail", 19);
+    const std::string path = dir.Write("strings.bin", data);
+    CQV_BitReaderLittleEndian memory, blocks;
+    OpenCopy(memory, data);
+    ASSERT_TRUE(blocks.OpenFile(CQV_Path(path), 0));
+    CQV_BitFileReader stream;
+    ASSERT_TRUE(stream.Open(CQV_Path(path)));
+    CQV_BitReader* const readers[] = {&memory, &blocks, &stream};
+    const char* const names[] = {"memory", "blocks", "stream"};
+    for (int i = 0; i < 3; ++i) {
+        CQV_BitReader& r = *readers[i];
+        ASSERT_TRUE(r.Seek(10238)) << names[i];
+        CQV_String text;
+        EXPECT_EQ(r.ReadString16(text), 6) << names[i];
+        EXPECT_STREQ(text.GetString(), "abcdef") << names[i];
+        EXPECT_EQ(r.ReadString8(text), 4) << names[i];
+        EXPECT_STREQ(text.GetString(), "wxyz") << names[i];
+        EXPECT_EQ(r.ReadString16(text), 0xFFFF) << names[i];
+        EXPECT_STREQ(text.GetString(), "tail") << names[i];
+        EXPECT_EQ(r.m_nPos, (int64_t)data.size()) << names[i];
+        EXPECT_EQ(r.ReadUInt8(), 0) << names[i];
+    }
+    // After a few bits the string starts at the next whole byte.
+    CQV_BitReaderLittleEndian bits;
+    OpenCopy(bits, std::string("\xA0\x02" "ok", 4));
+    EXPECT_EQ(bits.ReadBits(3, false), 5);
+    CQV_String text;
+    EXPECT_EQ(bits.ReadString8(text), 2);
+    EXPECT_STREQ(text.GetString(), "ok");
+}
+
 TEST(CQV_BitReader, MemoryOwnership)
 {
     uint8_t* owned = new uint8_t[2]{1, 2};

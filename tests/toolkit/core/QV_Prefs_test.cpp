@@ -204,6 +204,25 @@ TEST_F(PrefsTest, InvalidKeysSetTheirErrorCodes)
     EXPECT_EQ(prefs.nLastError, 605);
 }
 
+// Keys are checked as UTF-8 whether they begin in ASCII or not.
+TEST_F(PrefsTest, KeysBeyondAsciiAreCheckedWhole)
+{
+    QV_PREFS prefs;
+    ASSERT_TRUE(OpenDomain(prefs));
+    EXPECT_TRUE(QV_PrefsSetLong(&prefs, "gr\xC3\xB6\xC3\x9F" "e", 7));
+    EXPECT_TRUE(QV_PrefsSetLong(&prefs, "\xE2\x82\xAC", 8));
+    long value = 0;
+    EXPECT_TRUE(QV_PrefsGetLong(&prefs, "gr\xC3\xB6\xC3\x9F" "e", value));
+    EXPECT_EQ(value, 7);
+    EXPECT_TRUE(QV_PrefsGetLong(&prefs, "\xE2\x82\xAC", value));
+    EXPECT_EQ(value, 8);
+    for (const char* bad : {"\xFF", "ascii then \xE2\x82", "\xC3\xB6 then \x80"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(QV_PrefsSetLong(&prefs, bad, 1));
+        EXPECT_FALSE(QV_PrefsGetLong(&prefs, bad, value));
+    }
+}
+
 TEST_F(PrefsTest, OpenRefusesOtherScopesAndUnsafeDomains)
 {
     QV_PREFS prefs;
