@@ -63,6 +63,7 @@ struct CQV_MivoControlMatUI::HoverOutline {
 
 void CQV_MivoControlMatUI::ShowHoverOutline(CQV_MivoObject* object, uint64_t flags, const CQV_Color& colour)
 {
+    m_pHeavyHover->BeginDrawing();
     m_pHoverShown = object;
     m_nHoverShownFlags = flags;
     m_HoverShownColour = colour;
@@ -77,7 +78,7 @@ void CQV_MivoControlMatUI::ShowHoverOutline(CQV_MivoObject* object, uint64_t fla
         if (object) {
             offscreen.SaveState();
             ApplyViewTransform(offscreen);
-            DrawOfferingHeavy(*m_pHeavyHover, object, offscreen, flags, &colour);
+            DrawOfferingHeavy(*m_pHeavyHover, object, offscreen, flags, nullptr, &colour);
             offscreen.RestoreState();
         }
         DrawRulerOverlay(false);
@@ -129,7 +130,7 @@ bool CQV_MivoControlMatUI::DrawHoverSlice()
     g.SaveState();
     ApplyViewTransform(g);
     while (h.next < h.drawn.size()) {
-        DrawOfferingHeavy(*m_pHeavyHover, h.drawn[h.next++], g, h.flags, &h.colour);
+        DrawOfferingHeavy(*m_pHeavyHover, h.drawn[h.next++], g, h.flags, nullptr, &h.colour);
         if (h.next % 64 == 0 &&
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= kHoverSliceSeconds)
             break;

@@ -209,6 +209,7 @@ void CQV_MivoControlMatUI::ShowCutPreview(CQV_MivoCutJobObjects& cut, CQV_MivoCu
     m_bCutPreview = true;
     m_CutPreviewFlags = int64_t(flags);
     m_bTextCursorOn = false;
+    m_pHeavyPreview->BeginDrawing();
     std::vector<CQV_MivoObject*> cutObjects, printObjects;
     cut.CollectPaths(cutObjects, 0);
     print.CollectPaths(printObjects, 0);
@@ -232,7 +233,7 @@ void CQV_MivoControlMatUI::ShowCutPreview(CQV_MivoCutJobObjects& cut, CQV_MivoCu
         bool weld = false;
         o->GetWeld(&weld);
         if (weld || o->GetLayoutReplacement())
-            o->Draw(g, kFaintSources, &faintFill, &faintStroke);
+            DrawOfferingHeavy(*m_pHeavyPreview, o, g, kFaintSources, &faintFill, &faintStroke);
     }
     const uint64_t d = s.m_bShowPreviewPenColors ? 0x2800 : 0x42800;
     for (CQV_MivoObject* o : cutObjects)
@@ -240,7 +241,7 @@ void CQV_MivoControlMatUI::ShowCutPreview(CQV_MivoCutJobObjects& cut, CQV_MivoCu
     if (s.m_bShowPreviewPrint)
         for (CQV_MivoObject* o : printObjects)
             if (o)
-                o->Draw(g, d, nullptr, nullptr);
+                DrawOfferingHeavy(*m_pHeavyPreview, o, g, d, nullptr, nullptr);
     if ((flags & 2) && s.m_bShowPreviewRegMarks)
         DrawMatRegMarks(g, true);
     g.RestoreState();
@@ -354,6 +355,6 @@ void CQV_MivoControlMatUI::DrawCutPreviewObject(CQV_MivoObject* object, CQV_Mivo
         return;
     const CQV_Color fill = object->m_FillColor, stroke = object->m_StrokeColor;
     if (flags & 1)
-        object->Draw(g, 0xC0, &fill, &stroke);
-    object->Draw(g, drawFlags, &fill, &stroke);
+        DrawOfferingHeavy(*m_pHeavyPreview, object, g, 0xC0, &fill, &stroke, true);
+    DrawOfferingHeavy(*m_pHeavyPreview, object, g, drawFlags, &fill, &stroke);
 }

@@ -284,6 +284,8 @@ void CQV_MivoControlMatUI::ComposeScene(CQV_MivoGfxContext& context, unsigned lo
     if (!m_PreviewLists[2].empty())
         mode = 2;
     DrawPreviewsBehind(context, mode);
+    if (&context == &m_GfxObjects && m_pHeavyStrokes)
+        m_pHeavyStrokes->BeginDrawing();
     if (&context == &m_GfxObjects && mode == 255 && IsPlainScene()) {
         // The objects layer is the kept picture: the index is made again with it and
         // only the units that meet the view are drawn.
@@ -337,18 +339,19 @@ bool MayHaveHeavyStroke(CQV_MivoObject* object)
 } // namespace
 
 void CQV_MivoControlMatUI::DrawOfferingHeavy(CQV_MivoMatHeavyStrokes& heavy, CQV_MivoObject* object,
-                                             CQV_MivoGfxContext& context, uint64_t flags, const CQV_Color* fill)
+                                             CQV_MivoGfxContext& context, uint64_t flags, const CQV_Color* a,
+                                             const CQV_Color* b, bool second)
 {
     if (!MayHaveHeavyStroke(object)) {
-        object->Draw(context, flags, nullptr, fill);
+        object->Draw(context, flags, a, b);
         return;
     }
     // The fill and strokes may go to a worker: the window answers while they are drawn.
     // Each of them keeps a picture of its own.
     const long w = context.GetWidth(), h = context.GetHeight();
-    uint64_t slot = uint64_t(object->m_UniqueId) << 8;
+    uint64_t slot = (uint64_t(object->m_UniqueId) << 8) | (second ? 0x80 : 0);
     context.SetPaintTaker([&](cairo_t* cr, bool bFill) { return heavy.Take(cr, slot++, w, h, bFill); });
-    object->Draw(context, flags, nullptr, fill);
+    object->Draw(context, flags, a, b);
     context.SetPaintTaker(nullptr);
 }
 
@@ -361,7 +364,7 @@ void CQV_MivoControlMatUI::DrawObjectTree(CQV_MivoObject* object, CQV_MivoGfxCon
             return;
         const CQV_Color fill = object->m_FillColor;
         if (&context == &m_GfxObjects && m_pHeavyStrokes) {
-            DrawOfferingHeavy(*m_pHeavyStrokes, object, context, LeafDrawFlags(mode, m_ToolId), &fill);
+            DrawOfferingHeavy(*m_pHeavyStrokes, object, context, LeafDrawFlags(mode, m_ToolId), nullptr, &fill);
             return;
         }
         object->Draw(context, LeafDrawFlags(mode, m_ToolId), nullptr, &fill);

@@ -72,6 +72,10 @@ CQV_MivoControlMatUI::CQV_MivoControlMatUI(CQV_MivoWorkspaceHost* workspace)
             ShowHoverOutline(object, m_nHoverShownFlags, m_HoverShownColour);
         }
     });
+    m_pHeavyPreview = std::make_unique<CQV_MivoMatHeavyStrokes>([this](const CQV_Rect<long>&) {
+        if (m_bCutPreview)
+            ShowCutPreview(m_CutPreviewLayouts[0], m_CutPreviewLayouts[1], uint64_t(m_CutPreviewFlags));
+    });
 }
 
 void Mivo_InstallLiveKeyHook() { g_MivoLiveKeyQuery = &QV_IsLiveKeyDown; }
@@ -80,6 +84,7 @@ CQV_MivoControlMatUI::~CQV_MivoControlMatUI()
 {
     m_pHeavyStrokes.reset();
     m_pHeavyHover.reset();
+    m_pHeavyPreview.reset();
     if (m_pKeptPicture)
         cairo_surface_destroy(m_pKeptPicture);
     if (m_bOwnsView)

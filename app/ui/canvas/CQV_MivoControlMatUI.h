@@ -402,6 +402,8 @@ public:
     size_t GetDrawnUnitCount() const { return m_DrawnUnits; }
     // Strokes of the objects layer still being drawn on workers.
     size_t GetPendingStrokeCount() const { return m_pHeavyStrokes ? m_pHeavyStrokes->GetPendingCount() : 0; }
+    // The same for the cut preview.
+    size_t GetPendingPreviewStrokeCount() const { return m_pHeavyPreview ? m_pHeavyPreview->GetPendingCount() : 0; }
 
     CQV_MivoGfxContext& GetMatLayer() { return m_GfxMat; }
     CQV_MivoGfxContext& GetObjectsLayer() { return m_GfxObjects; }
@@ -636,9 +638,13 @@ protected:
     CQV_MivoObject* m_pHoverShown = nullptr;
     uint64_t m_nHoverShownFlags = 0;
     CQV_Color m_HoverShownColour;
-    // Draws the object, a shape of many points offering its fill and strokes to heavy.
+    // The same for the cut preview.
+    std::unique_ptr<CQV_MivoMatHeavyStrokes> m_pHeavyPreview;
+    // Draws the object as its Draw does with the colours a and b, a shape of many points
+    // offering its fill and strokes to heavy; second tells a second drawing of the same
+    // object (its paintings' pictures apart).
     void DrawOfferingHeavy(CQV_MivoMatHeavyStrokes& heavy, CQV_MivoObject* object, CQV_MivoGfxContext& context,
-                           uint64_t flags, const CQV_Color* fill);
+                           uint64_t flags, const CQV_Color* a, const CQV_Color* b, bool second = false);
     size_t m_DrawnUnits = 0;
 
 private:

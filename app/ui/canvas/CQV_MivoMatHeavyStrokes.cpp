@@ -264,11 +264,12 @@ bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t slot, long layerWidth, 
     key = MixValue(key, cairo_get_antialias(cr));
     key = Mix(key, rgba, sizeof rgba);
     key = Mix(key, &rect, sizeof rect);
-    // Pictures of objects not drawn lately (gone, or changed into light ones) go once
-    // there are many: each is as large as the part of the view it covers.
+    // Pictures of paintings not drawn lately (gone, or changed into light ones) go once
+    // there are many: each is as large as the part of the view it covers. Those the
+    // view shows stay, however many there are, or they would be drawn again and again.
     if (m_Entries.size() >= kMaxPictures && !m_Entries.count(slot))
         for (auto it = m_Entries.begin(); it != m_Entries.end();)
-            if (!it->second.job) {
+            if (!it->second.job && it->second.drawing + 1 < m_nDrawing) {
                 if (it->second.picture)
                     cairo_surface_destroy(it->second.picture);
                 it = m_Entries.erase(it);
@@ -276,6 +277,7 @@ bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t slot, long layerWidth, 
                 ++it;
             }
     Entry& entry = m_Entries[slot];
+    entry.drawing = m_nDrawing;
     if (entry.key == key && entry.picture) {
         cairo_path_destroy(path);
         cairo_save(cr);

@@ -33,6 +33,9 @@ public:
     // into a layer of that size: true when it is one of these (its picture painted, or
     // being drawn), false to paint it at once.
     bool Take(cairo_t* cr, uint64_t slot, long layerWidth, long layerHeight, bool fill);
+    // A new drawing of the whole view begins: pictures not used in this drawing or the
+    // last one may be dropped.
+    void BeginDrawing() { ++m_nDrawing; }
     // Pictures still being drawn.
     size_t GetPendingCount() const;
     // Forgets every picture and stops every worker.
@@ -53,7 +56,7 @@ public:
     static constexpr double kFillEdgeRows = 1e6;
     // Rows of a fill a worker paints at a time cross about this many edges together.
     static constexpr double kFillBandEdgeRows = 2e5;
-    // Pictures kept at most before those not being drawn are dropped.
+    // Pictures kept before those of paintings no longer drawn are dropped.
     static constexpr size_t kMaxPictures = 16;
 
 private:
@@ -63,6 +66,7 @@ private:
         std::shared_ptr<Job> job;          // drawing, or null
         cairo_surface_t* picture = nullptr; // drawn for key
         CQV_Rect<long> rect;
+        uint64_t drawing = 0;  // the drawing of the view that last used it
     };
     void Finish(uint64_t slot, uint64_t serial);
     void Stop(Entry& entry);
@@ -75,5 +79,6 @@ private:
     // Stopped jobs: their workers end within a piece and are joined then, not waited for.
     std::vector<std::shared_ptr<Job>> m_Retired;
     uint64_t m_nSerial = 0;
+    uint64_t m_nDrawing = 1;
     std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
 };

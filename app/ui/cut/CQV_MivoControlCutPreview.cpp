@@ -14,6 +14,7 @@
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/records/CQV_MivoCutterSettingsToolData.h"
+#include "app/ui/canvas/CQV_MivoMatHeavyStrokes.h"
 #include "app/ui/cut/CQV_MivoControlCutPreviewData.h"
 #include "app/ui/cut/CQV_MivoControlCutPreview_Cutter.h"
 #include "toolkit/graphics/CQV_FontDesc.h"
@@ -48,10 +49,18 @@ CQV_MivoControlCutPreview::CQV_MivoControlCutPreview(CQV_MivoData* pDocument,
     if (m_pScroll)
         m_pScroll->m_pPreview = this;
     InitForCutter(nullptr);
+    // A painting drawn on a worker shows with the next picture.
+    m_pHeavyStrokes = std::make_unique<CQV_MivoMatHeavyStrokes>([this](const CQV_Rect<long>&) {
+        Render(2);
+        Redraw();
+    });
 }
+
+size_t CQV_MivoControlCutPreview::GetPendingPaintCount() const { return m_pHeavyStrokes->GetPendingCount(); }
 
 CQV_MivoControlCutPreview::~CQV_MivoControlCutPreview()
 {
+    m_pHeavyStrokes.reset();
     if (m_pScroll && m_pScroll->m_pPreview == this)
         m_pScroll->m_pPreview = nullptr;
 }
@@ -374,6 +383,8 @@ void CQV_MivoControlCutPreview::JobShift(double* pX, double* pY) const
 
 void CQV_MivoControlCutPreview::Render(int flags)
 {
+    m_pHeavyStrokes->BeginDrawing();
+    m_nJobDrawing = 0;
     int64_t vw = 0, vh = 0;
     GetSize(&vw, &vh);
     vw = std::max<int64_t>(1, vw);
@@ -613,9 +624,16 @@ void CQV_MivoControlCutPreview::CopiesGrid(const CUT_JOB_LIST& jobs, const CQV_R
 void CQV_MivoControlCutPreview::DrawObjects(CQV_MivoGfxContext& g, uint64_t drawFlags)
 {
     const CQV_Color red(COLOR_PRESET_RED);
+    // A fill or stroke that would hold the window goes to a worker.
+    const long w = g.GetWidth(), h = g.GetHeight();
+    const uint64_t drawing = m_nJobDrawing++;
     for (CQV_MivoObject* o : m_pData->GetObjects())
-        if (o)
+        if (o) {
+            uint64_t slot = (uint64_t(o->m_UniqueId) << 32) | ((drawing & 0xFFFFFF) << 8);
+            g.SetPaintTaker([&](cairo_t* cr, bool bFill) { return m_pHeavyStrokes->Take(cr, slot++, w, h, bFill); });
             o->Draw(g, drawFlags, &red, &red);
+            g.SetPaintTaker(nullptr);
+        }
 }
 
 void CQV_MivoControlCutPreview::DrawObjectList(CQV_MivoGfxContext& g, const std::vector<CQV_MivoObject*>& objects)

@@ -19,6 +19,7 @@
 #include "toolkit/ui/QV_PaintedControl.h"
 
 class CQV_MivoControlCutPreviewData;
+class CQV_MivoMatHeavyStrokes;
 class CQV_MivoControlCutPreview_Cutter;
 class CQV_MivoCutter;
 class CQV_MivoData;
@@ -176,6 +177,12 @@ private:
     std::unique_ptr<CQV_MivoControlCutPreview_Cutter> m_pFrame;
     // The frame while its pictures are read on a worker; the preview shows the mat alone.
     std::unique_ptr<CQV_MivoControlCutPreview_Cutter> m_pWaitingFrame;
+    // Fills and strokes too costly to draw between events, drawn on workers; each drawing
+    // of the job (one a copy) gives its objects' paintings pictures of their own.
+    std::unique_ptr<CQV_MivoMatHeavyStrokes> m_pHeavyStrokes;
+    uint64_t m_nJobDrawing = 0;
+    // Paintings still being drawn on workers.
+    size_t GetPendingPaintCount() const;
     // Tells a frame-pictures callback that came late that the preview is gone.
     std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
     int m_nDrag = 0;

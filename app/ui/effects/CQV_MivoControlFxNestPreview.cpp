@@ -221,6 +221,7 @@ void CQV_MivoControlFxNestPreview::Render(int flags)
     if (m_bRendering || m_bFrozen)
         return;
     m_bRendering = true;
+    m_pHeavyStrokes->BeginDrawing();
     QV_RECT visible;
     GetVisibleRect(&visible);
     const long vw = long(visible.Width()), vh = long(visible.Height());

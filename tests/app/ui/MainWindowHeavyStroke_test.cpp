@@ -19,7 +19,9 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoStroke.h"
+#include "app/operations/CQV_MivoCutJobObjects.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/operations/OpsTestUtil.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
@@ -208,6 +210,88 @@ TEST_F(MainWindowHeavyStroke, TheFillAndTheDashesAreDrawnOnAWorkerAsDrawingThemA
         }
         cairo_surface_destroy(before);
         cairo_surface_destroy(shown);
+        page->m_Selection.Clear();
+        page->DeleteLayer(star, nullptr, nullptr);
+        m_pWorkspace->UpdateMatView(0);
+    }
+}
+
+// View > Cut Preview over a star of many spikes: its cut lines go to a worker as the
+// mat's outlines do, and show as drawing them at once shows them.
+TEST_F(MainWindowHeavyStroke, TheCutPreviewDrawsCostlyCutLinesOnAWorker)
+{
+    struct Case {
+        const char* name;
+        int points;
+        bool compare;
+        bool slow;
+    };
+    const Case cases[] = {{"2,000 spikes", 4000, true, false}, {"100,000 spikes", 200000, false, true}};
+    StartRunningApp();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QV_SendMainMenuCommand(QV_FourCC("new "));
+        Pump(300);
+        CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
+        ASSERT_NE(page, nullptr);
+        CQV_MivoObjectShape* star = opstest::SpikyStar(c.points, 3.5 * 96, 3.0 * 96, 0.4 * 96, 2.0 * 96);
+        star->m_PathList.UpdateBounds();
+        star->RecomputeBounds();
+        star->SetFillType(0);
+        page->AddObject(star, 1, nullptr);
+        m_pWorkspace->UpdateMatView(0);
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return Mat()->GetPendingStrokeCount() == 0; }, 120000));
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(10);
+        QV_SendMainMenuCommand(QV_FourCC("mPrv"));
+        EXPECT_GE(Mat()->GetPendingPreviewStrokeCount(), 1u) << "the cut lines go to a worker";
+        cairo_surface_t* before = CQV_MivoControlMatUI::CopyImageSurface(Mat()->GetPreviewLayer().GetSurface());
+        ASSERT_NE(before, nullptr);
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return Mat()->GetPendingPreviewStrokeCount() == 0; }, 120000));
+        timer.stop();
+        if (c.slow)
+            EXPECT_GT(ticks, 3) << "the window answered while the cut lines were drawn";
+        cairo_surface_t* shown = CQV_MivoControlMatUI::CopyImageSurface(Mat()->GetPreviewLayer().GetSurface());
+        ASSERT_NE(shown, nullptr);
+        const double zoom2 = Mat()->GetZoom() * Mat()->GetZoom();
+        EXPECT_GT(DifferentPixels(before, shown), size_t(0.3 * kRingPixels * zoom2)) << "the cut lines show";
+        const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+        cairo_surface_write_to_png(shown, (std::string(folder ? folder : ".") + "/heavy_cut_preview_" +
+                                           std::to_string(c.points) + ".png").c_str());
+        if (c.compare) {
+            // The cut lines drawn at once over the preview as it showed without them.
+            cairo_surface_t* drawn = CQV_MivoControlMatUI::CopyImageSurface(before);
+            cairo_t* cr = cairo_create(drawn);
+            CQV_MivoGfxContext reference;
+            ASSERT_TRUE(reference.Create(cairo_image_surface_get_width(drawn), cairo_image_surface_get_height(drawn),
+                                         QV_GFX_KIND_VIEW_ARGB, cr));
+            reference.SaveState();
+            Mat()->ApplyViewTransform(reference);
+            const CQV_MivoAppSettings& settings = Mivo_GetAppSettings();
+            const uint64_t flags = settings.m_bShowPreviewPenColors ? 0x2800 : 0x42800;
+            std::vector<CQV_MivoObject*> lines;
+            Mat()->GetCutPreviewLayout(0).CollectPaths(lines, 0);
+            EXPECT_FALSE(lines.empty());
+            for (CQV_MivoObject* o : lines) {
+                const CQV_Color fill = o->m_FillColor, stroke = o->m_StrokeColor;
+                if (settings.m_bShowPreviewNodes)
+                    o->Draw(reference, 0xC0, &fill, &stroke);
+                o->Draw(reference, flags, &fill, &stroke);
+            }
+            reference.RestoreState();
+            reference.Release();
+            cairo_destroy(cr);
+            const size_t differ = DifferentPixels(shown, drawn);
+            cairo_surface_destroy(drawn);
+            const CQV_Rect<double> b = star->m_Bounds;
+            const double area = (b.right - b.left) * (b.bottom - b.top) * zoom2;
+            EXPECT_LT(double(differ), 0.002 * area) << differ << " pixels differ";
+        }
+        cairo_surface_destroy(before);
+        cairo_surface_destroy(shown);
+        m_pWorkspace->CloseCutPreview(true);
         page->m_Selection.Clear();
         page->DeleteLayer(star, nullptr, nullptr);
         m_pWorkspace->UpdateMatView(0);
