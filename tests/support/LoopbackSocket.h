@@ -3,6 +3,7 @@
 // network cutter; Accept takes one connection and keeps it until the end.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -33,6 +34,12 @@ public:
     {
         m_Peer = accept(m_Fd, nullptr, nullptr);
         return m_Peer;
+    }
+    // Whether a connection waits to be accepted within that many milliseconds.
+    bool PeerWaiting(int ms) const
+    {
+        pollfd p{m_Fd, POLLIN, 0};
+        return m_Fd >= 0 && poll(&p, 1, ms) > 0;
     }
     int Peer() const { return m_Peer; }
     int Port() const { return m_nPort; }

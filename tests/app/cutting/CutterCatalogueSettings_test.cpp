@@ -39,12 +39,14 @@ std::vector<int64_t> Kept(CQV_MivoCutterSettings& s)
                               s.m_bUseSoftwareSpeedForce, s.m_nCutMode, s.m_bCutSelection, s.m_bMirrorH,
                               s.m_bMirrorV,        s.m_Serial.nSpeed, s.m_nConnectionKind, s.m_nCommandLanguage,
                               s.m_nRegMarkType,    s.m_nScoringPressure, s.m_bUseMoveSpeed, s.m_nMoveSpeed,
-                              s.m_bUseSimpleSpeedForce, s.m_nJogSteps[3], s.m_nJogSteps[4]};
+                              s.m_bUseSimpleSpeedForce, s.m_nJogSteps[3], s.m_nJogSteps[4],
+                              s.m_nAfterCut,       static_cast<int64_t>(s.m_dAfterCutAdvance * 100), s.m_nCommSpeed};
     for (int64_t t = 0; t < s.m_nToolCount; ++t) {
         CQV_MivoCutterSettingsToolData* tool = s.GetToolData(t);
         v.insert(v.end(), {tool->m_nHolder, static_cast<int64_t>(tool->m_dBladeOffset * 100),
                            static_cast<int64_t>(tool->m_dOvercut * 100), tool->m_bForceCutDraw, tool->m_nSpeed,
-                           tool->m_nUpSpeed, tool->m_nPressure, tool->m_nPasses});
+                           tool->m_nUpSpeed, tool->m_nPressure, tool->m_nPasses, tool->m_nBladeOffsetIndex,
+                           tool->m_nOvercutIndex, tool->m_nQuality});
     }
     return v;
 }
@@ -75,6 +77,9 @@ void Change(CQV_MivoCutterSettings& s, int64_t n)
     s.m_bUseSimpleSpeedForce = !s.m_bUseSimpleSpeedForce;
     s.m_nJogSteps[3] = 333;
     s.m_nJogSteps[4] = 777;
+    s.m_nAfterCut = 1;
+    s.m_dAfterCutAdvance = 2.5;
+    s.m_nCommSpeed = 0;
     for (int64_t t = 0; t < s.m_nToolCount; ++t) {
         CQV_MivoCutterSettingsToolData* tool = s.GetToolData(t);
         tool->m_nHolder = QV_HOLDER_PEN;
@@ -85,6 +90,9 @@ void Change(CQV_MivoCutterSettings& s, int64_t n)
         tool->m_nUpSpeed = 6 + t;
         tool->m_nPressure = 7 + t;
         tool->m_nPasses = 2 + t;
+        tool->m_nBladeOffsetIndex = 3 + t;
+        tool->m_nOvercutIndex = 1 + t;
+        tool->m_nQuality = 1;
     }
 }
 

@@ -49,7 +49,9 @@
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/CutterOnLineTest_p.h"
+#include "tests/app/ui/SliderCutTest_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/app/ui/NetworkCutterLine_p.h"
 #include "tests/support/PythonPtyFake.h"
 #include "tests/support/ReceivedWhenQuiet.h"
 #include "tests/support/TestPaths.h"
@@ -61,21 +63,8 @@ using mivora_test::WindowSteps;
 
 namespace main_window_cutter_model_wire {
 
-// The number of the first group of every match, in order.
-std::vector<int> Captured(const std::string& bytes, const std::string& pattern)
-{
-    std::vector<int> out;
-    const std::regex re(pattern);
-    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), re); it != std::sregex_iterator(); ++it)
-        out.push_back(std::stoi((*it)[1].str()));
-    return out;
-}
-
-// Every value of one word of the stream, in order: "VS12;" gives 12.
-std::vector<int> Values(const std::string& bytes, const char* word)
-{
-    return Captured(bytes, std::string("(?:^|;)") + word + "([0-9]+);");
-}
+using mivora_test::Captured;
+using mivora_test::Values;
 
 // The speed value of a window setting and the text the window shows for it, by the
 // families' table: the KNK MaxxAir s up to 9 and 5s - 40 above, the other KNK models
@@ -104,50 +93,9 @@ struct Case {
     int speed, force;  // moved to in the window
 };
 
-// What the cut window showed once its sliders were moved.
-struct Moved {
-    int speed = -1, force = -1;
-    std::string speedText, forceText;
-    bool speedOffered = false, forceOffered = false;  // shown and enabled
-};
-
-// On the HPGL family's fake unless told; the GPGL fake answers the Silhouettes' queries.
-template <typename Line>
-class SliderCutTestOn : public mivora_test::CutterOnLineTestOn<Line> {
-protected:
-    // Cutter > Cut..., the speed and force sliders moved as the user does (a negative
-    // value: that many steps above the slider's least), then Cut.
-    bool CutWithSliders(int speed, int force, Moved& moved)
-    {
-        WindowSteps steps;
-        steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
-            auto* speedSlider = w->findChild<QSlider*>("slSp");
-            auto* forceSlider = w->findChild<QSlider*>("slPr");
-            ASSERT_NE(speedSlider, nullptr);
-            ASSERT_NE(forceSlider, nullptr);
-            speedSlider->setValue(speed < 0 ? speedSlider->minimum() - speed : speed);
-            forceSlider->setValue(force < 0 ? forceSlider->minimum() - force : force);
-            QApplication::processEvents();
-            moved.speed = speedSlider->value();
-            moved.force = forceSlider->value();
-            moved.speedText = w->findChild<QLabel*>("sSpd")->text().toStdString();
-            moved.forceText = w->findChild<QLabel*>("sPrs")->text().toStdString();
-            moved.speedOffered = speedSlider->isVisible() && speedSlider->isEnabled();
-            moved.forceOffered = forceSlider->isVisible() && forceSlider->isEnabled();
-            const char* folder = std::getenv("MIVORA_TEST_SHOTS");
-            QWidget* view = w;
-            for (QWidget* k : w->findChildren<QWidget*>())
-                if (k->objectName().startsWith("CQVNS_MivoCutSettingsWindowController"))
-                    view = k;
-            view->grab().toImage().save(QString::fromStdString(std::string(folder ? folder : ".") + "/speed_row_" +
-                                                            m_ShotName + ".png"));
-            mivora_test::ClickShown(w, "bCut");
-        });
-        return this->CutThroughTheMenu(steps);
-    }
-    std::string m_ShotName = "model";
-};
-using SliderCutTest = SliderCutTestOn<FakeKartoCutter>;
+using mivora_test::Moved;
+using SliderCutTest = mivora_test::SliderCutTestOn<FakeKartoCutter>;
+using mivora_test::SliderCutTestOn;
 
 class MainWindowCutterModelWire : public SliderCutTest, public ::testing::WithParamInterface<Case> {};
 
@@ -401,6 +349,7 @@ protected:
         this->StartWithDesignAndCutter(c.make());
         CQV_MivoCutterSettings& s = *this->m_pCutter->GetSettings();
         s.m_bUseSoftwareSpeedForce = true;
+        UseTheLine(s);
         Moved moved;
         this->m_ShotName = c.name;
         // Two and three steps above the sliders' least: never a default value.
@@ -427,6 +376,8 @@ protected:
         ASSERT_FALSE(fs.empty()) << bytes;
         EXPECT_EQ(fs.back(), c.forceFactor * s.m_Tool0.m_nPressure) << bytes;
     }
+    // The fake's pseudo-terminal is the cutter's line unless told.
+    virtual void UseTheLine(CQV_MivoCutterSettings&) {}
 };
 
 class MainWindowBrandSpeedOnTheWire : public BrandSpeedOn<FakeKartoCutter> {};
@@ -455,6 +406,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BrandCase{"Graphtec", Make<CQV_MivoCutter_Graphtec>, nullptr, 10, 1, TcSpeeds, nullptr, TcForces},
                       BrandCase{"MyDigiDi", Make<CQV_MivoCutter_MyDigiDi>, "!FS", 1, 1, VsWords, "US"}),
     [](const ::testing::TestParamInfo<BrandCase>& i) { return std::string(i.param.name); });
+
+// The GCC models that take a network connection, reached on a cutter listening on
+// 127.0.0.1.
+class MainWindowNetworkBrandSpeedOnTheWire : public BrandSpeedOn<LoopbackCutter> {
+protected:
+    void UseTheLine(CQV_MivoCutterSettings& s) override { mivora_test::UseLoopbackCutter(s, m_Line); }
+};
+
+TEST_P(MainWindowNetworkBrandSpeedOnTheWire, TheWindowsValuesAreTheWords)
+{
+    CutAndReadTheWords();
+    EXPECT_GE(m_Line.Connections(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Brands, MainWindowNetworkBrandSpeedOnTheWire,
+                         ::testing::Values(BrandCase{"GccOverTheNetwork", Make<CQV_MivoCutter_Gcc>, "FS", 3, 5}),
+                         [](const ::testing::TestParamInfo<BrandCase>& i) { return std::string(i.param.name); });
 
 // The Xyron and the single-carriage Silhouettes speak GPGL to a cutter that answers
 // their status queries.

@@ -29,6 +29,7 @@
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "tests/app/ui/CutterOnLineTest_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/app/ui/NetworkCutterLine_p.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/core/CQV_Path.h"
 
@@ -262,59 +263,84 @@ std::map<int, ForceTool> ForceToolWords(const std::string& bytes)
     return out;
 }
 
-class MainWindowKnkForceTwoToolWire : public TwoToolTest<FakeKartoCutter> {};
-
-TEST_F(MainWindowKnkForceTwoToolWire, EachHoldersSpeedAndDepthFollowItsToolWord)
-{
-    ASSERT_NO_FATAL_FAILURE(StartWithTwoTools(new CQV_MivoCutter_KnkForce()));
-    CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
-
-    const int speed[2] = {12, 31}, depth[2] = {40, 95};
-    std::vector<std::string> listed, materialShown;
-    WindowSteps steps;
-    steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
-        QWidget* window = nullptr;
-        QComboBox* tools = nullptr;
-        ASSERT_NO_FATAL_FAILURE(FindToolList(w, &window, &tools, listed));
-        auto pick = [&](const char* name, int row) {
-            auto* list = window->findChild<QComboBox*>(name);
-            ASSERT_NE(list, nullptr) << name;
-            ASSERT_TRUE(list->isVisible()) << name;
-            ASSERT_LT(row, list->count()) << name;
-            list->setCurrentIndex(row);
-            emit list->activated(row);
-            QApplication::processEvents();
-        };
-        for (int t = 0; t < 2; ++t) {
-            tools->setCurrentIndex(t);
-            emit tools->activated(t);
-            QApplication::processEvents();
-            ASSERT_EQ(s.m_nCurrentTool, t);
-            auto* materials = window->findChild<QComboBox*>("mMat");
-            ASSERT_NE(materials, nullptr);
-            materialShown.push_back(materials->currentText().toStdString() + " of " +
-                                    std::to_string(materials->count()));
-            pick("mSpd", speed[t] - 1);
-            pick("mPd1", depth[t] - 1);  // the end depth shows only for several passes
-        }
-        const char* folder = std::getenv("MIVORA_TEST_SHOTS");
-        w->grab().toImage().save(QString::fromStdString(std::string(folder ? folder : ".") + "/two_tool_KnkForce.png"));
-        mivora_test::ClickShown(w, "bCut");
-    });
-    ASSERT_TRUE(CutThroughTheMenu(steps));
-    EXPECT_EQ(listed, (std::vector<std::string>{"1 (left)", "2 (right)"}));
-    // Each holder offers its own list (twenty materials, the pen and the custom entry)
-    // and shows the current preset of its list, "Paper".
-    EXPECT_EQ(materialShown, (std::vector<std::string>{"Paper of 22", "Paper of 22"}));
-    const std::string bytes = m_Line.ReceivedWhenQuiet();
-    const std::map<int, ForceTool> tools = ForceToolWords(bytes);
-    ASSERT_EQ(tools.count(0), 1u) << bytes;
-    ASSERT_EQ(tools.count(1), 1u) << bytes;
-    for (int t = 0; t < 2; ++t) {
-        SCOPED_TRACE(t + 1);
-        EXPECT_EQ(tools.at(t).speed, speed[t]);
-        EXPECT_EQ(tools.at(t).depth, depth[t] + s.m_nToolSurfaceHeight);
+// The Force on a line: both holders' speeds and depths picked in the cut window, Cut,
+// and the words read back from what the line received.
+template <typename Line>
+class KnkForceTwoToolOn : public TwoToolTest<Line> {
+protected:
+    virtual void UseTheLine(CQV_MivoCutterSettings&) {}
+    void CutWithEachHoldersSpeedAndDepth()
+    {
+        ASSERT_NO_FATAL_FAILURE(this->StartWithTwoTools(new CQV_MivoCutter_KnkForce()));
+        CQV_MivoCutterSettings& s = *this->m_pCutter->GetSettings();
+        UseTheLine(s);
+        CutAndReadTheHolders(s);
     }
+    void CutAndReadTheHolders(CQV_MivoCutterSettings& s)
+    {
+        const int speed[2] = {12, 31}, depth[2] = {40, 95};
+        std::vector<std::string> listed, materialShown;
+        WindowSteps steps;
+        steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
+            QWidget* window = nullptr;
+            QComboBox* tools = nullptr;
+            ASSERT_NO_FATAL_FAILURE(FindToolList(w, &window, &tools, listed));
+            auto pick = [&](const char* name, int row) {
+                auto* list = window->findChild<QComboBox*>(name);
+                ASSERT_NE(list, nullptr) << name;
+                ASSERT_TRUE(list->isVisible()) << name;
+                ASSERT_LT(row, list->count()) << name;
+                list->setCurrentIndex(row);
+                emit list->activated(row);
+                QApplication::processEvents();
+            };
+            for (int t = 0; t < 2; ++t) {
+                tools->setCurrentIndex(t);
+                emit tools->activated(t);
+                QApplication::processEvents();
+                ASSERT_EQ(s.m_nCurrentTool, t);
+                auto* materials = window->findChild<QComboBox*>("mMat");
+                ASSERT_NE(materials, nullptr);
+                materialShown.push_back(materials->currentText().toStdString() + " of " +
+                                        std::to_string(materials->count()));
+                pick("mSpd", speed[t] - 1);
+                pick("mPd1", depth[t] - 1);  // the end depth shows only for several passes
+            }
+            const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+            w->grab().toImage().save(QString::fromStdString(std::string(folder ? folder : ".") + "/two_tool_KnkForce.png"));
+            mivora_test::ClickShown(w, "bCut");
+        });
+        ASSERT_TRUE(this->CutThroughTheMenu(steps));
+        EXPECT_EQ(listed, (std::vector<std::string>{"1 (left)", "2 (right)"}));
+        // Each holder offers its own list (twenty materials, the pen and the custom entry)
+        // and shows the current preset of its list, "Paper".
+        EXPECT_EQ(materialShown, (std::vector<std::string>{"Paper of 22", "Paper of 22"}));
+        const std::string bytes = this->m_Line.ReceivedWhenQuiet();
+        const std::map<int, ForceTool> tools = ForceToolWords(bytes);
+        ASSERT_EQ(tools.count(0), 1u) << bytes;
+        ASSERT_EQ(tools.count(1), 1u) << bytes;
+        for (int t = 0; t < 2; ++t) {
+            SCOPED_TRACE(t + 1);
+            EXPECT_EQ(tools.at(t).speed, speed[t]);
+            EXPECT_EQ(tools.at(t).depth, depth[t] + s.m_nToolSurfaceHeight);
+        }
+    }
+};
+
+class MainWindowKnkForceTwoToolWire : public KnkForceTwoToolOn<FakeKartoCutter> {};
+
+TEST_F(MainWindowKnkForceTwoToolWire, EachHoldersSpeedAndDepthFollowItsToolWord) { CutWithEachHoldersSpeedAndDepth(); }
+
+// The Force is a network cutter: the same cut reaches a cutter listening on 127.0.0.1.
+class MainWindowKnkForceOverTheNetwork : public KnkForceTwoToolOn<LoopbackCutter> {
+protected:
+    void UseTheLine(CQV_MivoCutterSettings& s) override { mivora_test::UseLoopbackCutter(s, this->m_Line); }
+};
+
+TEST_F(MainWindowKnkForceOverTheNetwork, EachHoldersSpeedAndDepthFollowItsToolWord)
+{
+    CutWithEachHoldersSpeedAndDepth();
+    EXPECT_GE(m_Line.Connections(), 1);
 }
 
 } // namespace main_window_two_tool_wire
