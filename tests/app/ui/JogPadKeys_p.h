@@ -9,13 +9,13 @@
 
 namespace mivora_test {
 
-inline void PressJogPadKey(QWidget* w, int key)
+inline void PressJogPadKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* pad = w ? w->findChild<QWidget*>("uDir") : nullptr;
     ASSERT_NE(pad, nullptr);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(pad, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(pad, &release);
 }
 
