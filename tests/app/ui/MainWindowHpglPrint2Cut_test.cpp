@@ -372,32 +372,6 @@ namespace main_window_hpgl_print2cut {
 
 constexpr double kMapTurn = 1.0, kMapScale = 1.003, kMapShiftX = 30.0, kMapShiftY = -20.0;  // device units
 
-// The pen-down points of a Foison cut text ("D x,y;").
-std::vector<mivora_test::CutPoint> FoisonPenDownPoints(const std::string& bytes)
-{
-    std::vector<mivora_test::CutPoint> points;
-    const std::regex down("D(-?[0-9]+),(-?[0-9]+);");
-    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), down); it != std::sregex_iterator(); ++it)
-        points.push_back({std::stod((*it)[1].str()), std::stod((*it)[2].str())});
-    return points;
-}
-
-// Jogs the pointer by (dx, dy) head units: Up and Down move x, Left and Right y; Shift
-// steps 16 units, a plain press one.
-void JogBy(QWidget* w, long dx, long dy)
-{
-    auto along = [w](long d, int plus, int minus) {
-        const int key = d > 0 ? plus : minus;
-        for (long n = std::labs(d); n > 0;) {
-            const bool big = n >= 16;
-            mivora_test::PressJogPadKey(w, key, big ? Qt::ShiftModifier : Qt::NoModifier);
-            n -= big ? 16 : 1;
-        }
-    };
-    along(dx, Qt::Key_Up, Qt::Key_Down);
-    along(dy, Qt::Key_Left, Qt::Key_Right);
-}
-
 // The user puts the pointer on each printed mark, the sheet lying moved by a known
 // shift, turned by 1 degree and printed 0.3 per cent large: the cut then sent, decoded
 // from its bytes, is the plain cut of the design under that map within 0.05 mm.
@@ -432,7 +406,7 @@ TEST_F(MainWindowHpglPrint2Cut, TheCutFollowsTheTurnedScaledAndShiftedMarksThePo
             const double mx = cx + kMapScale * (std::cos(r) * px - std::sin(r) * py) + kMapShiftX;
             const double my = cy + kMapScale * (std::sin(r) * px + std::cos(r) * py) + kMapShiftY;
             const auto head = LastHeadPosition(m_Line.Received());
-            JogBy(w, std::lround(W - my - head.first), std::lround(H - mx - head.second));
+            mivora_test::JogPadBy(w, std::lround(W - my - head.first), std::lround(H - mx - head.second));
             PumpUntil([&] { return false; }, 500);
             const auto now = LastHeadPosition(m_Line.Received());
             landed[i][0] = (W - now.first) - my;
@@ -454,7 +428,7 @@ TEST_F(MainWindowHpglPrint2Cut, TheCutFollowsTheTurnedScaledAndShiftedMarksThePo
     const std::string corrected = m_Line.ReceivedWhenQuiet();
     const size_t cutAt = corrected.find(":H", 2);
     ASSERT_NE(cutAt, std::string::npos) << corrected;
-    const std::vector<mivora_test::CutPoint> cut = FoisonPenDownPoints(corrected.substr(cutAt));
+    const std::vector<mivora_test::CutPoint> cut = mivora_test::PenDownPointsOf(corrected.substr(cutAt));
 
     // Then the plain cut of the same design (the correction ends with its job).
     WindowSteps plain;
@@ -462,7 +436,7 @@ TEST_F(MainWindowHpglPrint2Cut, TheCutFollowsTheTurnedScaledAndShiftedMarksThePo
     ASSERT_TRUE(mivora_test::RunPrint2CutThroughTheMenu(*m_pWorkspace, plain, m_Boxes, QV_FourCC("mCut")));
     const std::string all = m_Line.ReceivedWhenQuiet();
     ASSERT_GT(all.size(), corrected.size());
-    const std::vector<mivora_test::CutPoint> designedCut = FoisonPenDownPoints(all.substr(corrected.size()));
+    const std::vector<mivora_test::CutPoint> designedCut = mivora_test::PenDownPointsOf(all.substr(corrected.size()));
     mivora_test::TempDir dir;
     mivora_test::ExpectCutFollowsMap(designedCut, cut, kMapScale, kMapTurn, 0.05 / 25.4 * 1016.0, dir.path);
 }
