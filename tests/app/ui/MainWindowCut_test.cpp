@@ -46,6 +46,7 @@
 #include "app/ui/shell/CQV_MivoStatusBarUI.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/CutterOnLineTest_p.h"
+#include "tests/app/ui/Print2CutThroughTheMenu_p.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
@@ -677,13 +678,8 @@ TEST_F(MainWindowCut, PrintAndCutReadsTheMarksAndCutsTheDesign)
             // stands on the mark.
             std::smatch m;
             std::string sent;
-            PumpUntil([&] {
-                sent = m_Line.Received();
-                return sent.size() > seen && std::regex_search(sent.cbegin() + long(seen), sent.cend(), m, aim);
-            }, 5000);
-            if (m.empty())
+            if (!mivora_test::WaitForNewMatch(m_Line, aim, &seen, &sent, &m))
                 break;
-            seen = sent.size();
             m_Line.m_nHeadX = std::stol(m[1].str());
             m_Line.m_nHeadY = std::stol(m[2].str());
             PumpUntil([&] { return false; }, 300);

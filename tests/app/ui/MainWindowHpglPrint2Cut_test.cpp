@@ -24,6 +24,7 @@
 #include "app/cutting/models/CQV_MivoCutter_Foison.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
+#include "app/records/CQV_MivoBladePreset.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
@@ -32,6 +33,7 @@
 #include "tests/app/ui/JogPadKeys_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
+#include "tests/app/ui/Print2CutMapCheck_p.h"
 #include "tests/app/ui/Print2CutThroughTheMenu_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/FakeGpglCutter.h"
@@ -362,6 +364,81 @@ TEST_F(MainWindowHpglPrint2CutHangUp, AHeadMoveThatFailsMidReadingStopsItInWords
     EXPECT_EQ(g_MivoRegMarksTransform.rotation, 0.0);
     EXPECT_EQ(m_Line.Received().find(";D"), std::string::npos) << "no job was cut";
     Mivo_ResetRegMarksTransform();
+}
+
+} // namespace main_window_hpgl_print2cut
+
+namespace main_window_hpgl_print2cut {
+
+constexpr double kMapTurn = 1.0, kMapScale = 1.003, kMapShiftX = 30.0, kMapShiftY = -20.0;  // device units
+
+// The user puts the pointer on each printed mark, the sheet lying moved by a known
+// shift, turned by 1 degree and printed 0.3 per cent large: the cut then sent, decoded
+// from its bytes, is the plain cut of the design under that map within 0.05 mm.
+TEST_F(MainWindowHpglPrint2Cut, TheCutFollowsTheTurnedScaledAndShiftedMarksThePointerRead)
+{
+    Start();
+    CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
+    s.m_nJogSteps[2] = 1;
+    s.m_nJogSteps[3] = 16;
+    // No blade-offset swivels, so that both cuts hold the design's own points.
+    s.m_Tool0.m_dBladeOffset = 0;
+    s.m_Tool0.m_nBladeOffsetIndex = 0;
+    if (CQV_MivoBladePreset* blade = s.m_Tool0.GetBladePreset())
+        blade->m_nBladeOffset = blade->m_nBladeOffsetIndex = 0;
+    auto* marks = dynamic_cast<CQV_MivoRegMarkPositions*>(s.GetRegMarks());
+    ASSERT_NE(marks, nullptr);
+    double landed[3][2] = {};
+    WindowSteps steps;
+    steps.Add(kWindow, [&] { return VisibleWindowNamed(kWindow); }, [&](QWidget* w) {
+        ClickNextAndWait(w, nullptr, m_Line);  // introduction → first mark
+        // The designed marks in the order read, and where the sheet put them.
+        const double designed[3][2] = {{marks->m_fTopLeftX, marks->m_fTopLeftY},
+                                       {marks->m_fTopRightX, marks->m_fTopRightY},
+                                       {marks->m_fBottomRightX, marks->m_fBottomRightY}};
+        const double cx = (designed[0][0] + designed[2][0]) / 2, cy = (designed[0][1] + designed[2][1]) / 2;
+        const double r = kMapTurn * M_PI / 180.0;
+        // Head to design, read off the first move (which stands on the designed first mark).
+        const auto first = LastHeadPosition(m_Line.Received());
+        const double W = first.first + designed[0][1], H = first.second + designed[0][0];
+        for (int i = 0; i < 3; ++i) {
+            const double px = designed[i][0] - cx, py = designed[i][1] - cy;
+            const double mx = cx + kMapScale * (std::cos(r) * px - std::sin(r) * py) + kMapShiftX;
+            const double my = cy + kMapScale * (std::sin(r) * px + std::cos(r) * py) + kMapShiftY;
+            const auto head = LastHeadPosition(m_Line.Received());
+            mivora_test::JogPadBy(w, std::lround(W - my - head.first), std::lround(H - mx - head.second));
+            PumpUntil([&] { return false; }, 500);
+            const auto now = LastHeadPosition(m_Line.Received());
+            landed[i][0] = (W - now.first) - my;
+            landed[i][1] = (H - now.second) - mx;
+            if (i < 2)
+                ClickNextAndWait(w, nullptr, m_Line);
+        }
+        mivora_test::ClickShown(w, "bNxt");
+    });
+    ASSERT_TRUE(PrintAndCutThroughTheMenu(steps));
+    EXPECT_EQ(m_Boxes.GetCount(), 0u) << (m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : "");
+    for (const auto& l : landed) {
+        EXPECT_LE(std::fabs(l[0]), 0.5) << "the pointer stood on the moved mark";
+        EXPECT_LE(std::fabs(l[1]), 0.5);
+    }
+    EXPECT_NEAR(g_MivoRegMarksTransform.scaleX, kMapScale, 3e-4);
+    // The turn may be told as its whole-circle equivalent (359 degrees for -1).
+    EXPECT_NEAR(std::fabs(std::remainder(g_MivoRegMarksTransform.rotation, 360.0)), kMapTurn, 0.02);
+    const std::string corrected = m_Line.ReceivedWhenQuiet();
+    const size_t cutAt = corrected.find(":H", 2);
+    ASSERT_NE(cutAt, std::string::npos) << corrected;
+    const std::vector<mivora_test::CutPoint> cut = mivora_test::PenDownPointsOf(corrected.substr(cutAt));
+
+    // Then the plain cut of the same design (the correction ends with its job).
+    WindowSteps plain;
+    plain.Add("cut window", mivora_test::VisibleCutWindow, [](QWidget* w) { mivora_test::ClickShown(w, "bCut"); });
+    ASSERT_TRUE(mivora_test::RunPrint2CutThroughTheMenu(*m_pWorkspace, plain, m_Boxes, QV_FourCC("mCut")));
+    const std::string all = m_Line.ReceivedWhenQuiet();
+    ASSERT_GT(all.size(), corrected.size());
+    const std::vector<mivora_test::CutPoint> designedCut = mivora_test::PenDownPointsOf(all.substr(corrected.size()));
+    mivora_test::TempDir dir;
+    mivora_test::ExpectCutFollowsMap(designedCut, cut, kMapScale, kMapTurn, 0.05 / 25.4 * 1016.0, dir.path);
 }
 
 } // namespace main_window_hpgl_print2cut

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTextBrowser>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -21,13 +22,16 @@
 #include "app/cutting/models/CQV_MivoCutter_KnkForce.h"
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
+#include "app/records/CQV_MivoBladePreset.h"
 #include "app/document/CQV_MivoCutOrientation.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/app/ui/JogPadKeys_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
+#include "tests/app/ui/Print2CutMapCheck_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/PythonPtyFake.h"
 #include "tests/support/RunCommand.h"
@@ -280,6 +284,99 @@ TEST_F(MainWindowKnkForcePrint2Cut, ACutterSilentMidReadingStopsInWordsAndKeepsN
 TEST_F(MainWindowKnkForcePrint2Cut, ACameraNotReadyInItsPollsShowsNoPicture)
 {
     ExpectNoPicture("4,eye=50");
+}
+
+}  // namespace main_window_knk_force_print2cut
+
+namespace main_window_knk_force_print2cut {
+
+constexpr double kKnkTurn = 1.0, kKnkScale = 1.003, kKnkShiftX = 30.0, kKnkShiftY = -20.0;  // device units
+
+// The user puts the head on each printed mark, the sheet lying moved by a known shift,
+// turned by 1 degree and printed 0.3 per cent large, and the camera refines each mark
+// by the same picture: the cut then sent, decoded from its bytes, is the plain cut of
+// the design under that map within 0.05 mm.
+TEST_F(MainWindowKnkForcePrint2Cut, TheCutFollowsTheTurnedScaledAndShiftedMarks)
+{
+    Start("4");
+    CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
+    s.m_nJogSteps[2] = 1;
+    s.m_nJogSteps[3] = 16;
+    // No blade-offset swivels, so that both cuts hold the design's own points.
+    s.m_Tool0.m_dBladeOffset = 0;
+    s.m_Tool0.m_nBladeOffsetIndex = 0;
+    if (CQV_MivoBladePreset* blade = s.m_Tool0.GetBladePreset())
+        blade->m_nBladeOffset = blade->m_nBladeOffsetIndex = 0;
+    auto* marks = dynamic_cast<CQV_MivoRegMarkPositions*>(m_pCutter->GetRegMarks());
+    ASSERT_NE(marks, nullptr);
+    int headSteps = 0;
+    double worstLanding = 0;
+    WindowSteps steps;
+    steps.Add(kKnkWindow, [&] { return VisibleWindowNamed(kKnkWindow); }, [&](QWidget* w) {
+        TuneDriver();
+        auto* knk = dynamic_cast<CQV_MivoDeviceKnkForce*>(m_pWorkspace->m_pCutUI->m_pDevice);
+        ClickNext(w);  // introduction -> top left, head
+        const double cx = (marks->m_fTopLeftX + marks->m_fBottomRightX) / 2;
+        const double cy = (marks->m_fTopLeftY + marks->m_fBottomRightY) / 2;
+        const double r = kKnkTurn * M_PI / 180.0;
+        // Head to design for an upright page: counted back from the cut area's far corner.
+        const double farX = m_pCutter->InternalToDeviceX(g_MivoCutOrientation.areaHeight * 96.0);
+        const double farY = m_pCutter->InternalToDeviceY(g_MivoCutOrientation.areaWidth * 96.0);
+        for (int i = 0; i < 12 && w->isVisible(); ++i) {
+            PumpUntil([&] { return Ready(w); }, 8000);
+            const std::string page = Hint(w);
+            const bool head = page.find('2') == std::string::npos && page != "intro.html";
+            if (head) {
+                // The mark of this step, where the sheet put it.
+                const std::string corner = page.substr(7, 2);
+                const double dx = corner == "TL" ? marks->m_fTopLeftX
+                                  : corner == "TR" ? marks->m_fTopRightX
+                                  : corner == "BL" ? marks->m_fBottomLeftX
+                                                   : marks->m_fBottomRightX;
+                const double dy = corner == "TL" ? marks->m_fTopLeftY
+                                  : corner == "TR" ? marks->m_fTopRightY
+                                  : corner == "BL" ? marks->m_fBottomLeftY
+                                                   : marks->m_fBottomRightY;
+                const double mx = cx + kKnkScale * (std::cos(r) * (dx - cx) - std::sin(r) * (dy - cy)) + kKnkShiftX;
+                const double my = cy + kKnkScale * (std::sin(r) * (dx - cx) + std::cos(r) * (dy - cy)) + kKnkShiftY;
+                mivora_test::JogPadBy(w, std::lround(farX - mx - double(knk->m_nHeadX)),
+                                      std::lround(farY - my - double(knk->m_nHeadY)));
+                PumpUntil([&] { return false; }, 400);
+                PumpUntil([&] { return Ready(w); }, 8000);
+                worstLanding = std::max({worstLanding, std::fabs(farX - double(knk->m_nHeadX) - mx),
+                                         std::fabs(farY - double(knk->m_nHeadY) - my)});
+                ++headSteps;
+            }
+            ClickNext(w);
+        }
+    });
+    ASSERT_TRUE(PrintAndCutThroughTheMenu(steps));
+    EXPECT_EQ(m_Boxes.GetCount(), 0u) << (m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : "");
+    EXPECT_GE(headSteps, 3);
+    EXPECT_LE(worstLanding, 0.5) << "the head stood on each moved mark";
+    EXPECT_NEAR(g_MivoRegMarksTransform.scaleX, kKnkScale, 3e-4);
+    EXPECT_NEAR(std::fabs(std::remainder(g_MivoRegMarksTransform.rotation, 360.0)), kKnkTurn, 0.02);
+    std::ifstream in(m_Dir.path + "/received.bin", std::ios::binary);
+    const std::string corrected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    // Then the plain cut of the same design (the correction ends with its job).
+    WindowSteps plain;
+    plain.Add("cut window", mivora_test::VisibleCutWindow, [](QWidget* w) { mivora_test::ClickShown(w, "bCut"); });
+    QV_SendMainMenuCommand(QV_FourCC("mCut"));
+    ASSERT_TRUE(PumpUntil([&] {
+        return plain.AllDone() && !QApplication::activeModalWidget() &&
+               !(m_pWorkspace->m_pCutUI && m_pWorkspace->m_pCutUI->IsBusy());
+    }));
+    plain.Stop();
+    PumpUntil([] { return false; }, 500);
+    std::ifstream again(m_Dir.path + "/received.bin", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    ASSERT_GT(all.size(), corrected.size());
+    // The Force leaves out steps of two units or less, which the turn moves, and may
+    // start a closed path elsewhere: each corrected point is compared with its plain
+    // path, not with a point of it.
+    mivora_test::ExpectCutPathsFollowMap(all.substr(corrected.size()), corrected, kKnkScale, kKnkTurn,
+                                         0.05 / 25.4 * 1016.0, m_Dir.path);
 }
 
 }  // namespace main_window_knk_force_print2cut

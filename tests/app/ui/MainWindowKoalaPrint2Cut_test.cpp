@@ -34,6 +34,7 @@
 #include "tests/app/ui/CutThroughWindow_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/PenPageEndToEnd_p.h"
+#include "tests/app/ui/Print2CutMapCheck_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/PythonPtyFake.h"
 #include "tests/support/RunCommand.h"
@@ -61,9 +62,7 @@ public:
     using CQV_MivoDeviceHpglGeneric::MarkSheetExtents;
 };
 
-struct KoalaPoint {
-    double x, y;
-};
+using KoalaPoint = mivora_test::CutPoint;
 
 // The pen-down points of the KOALA's cut text: "D x,y ,x,y ..." after each "U x,y;".
 std::vector<KoalaPoint> KoalaPenDownPoints(const std::string& text)
@@ -94,12 +93,6 @@ std::vector<KoalaPoint> KoalaPenDownPoints(const std::string& text)
     return points;
 }
 
-double KoalaJsonValue(const std::string& json, const char* key)
-{
-    const std::string k = std::string("\"") + key + "\": ";
-    const size_t at = json.find(k);
-    return at == std::string::npos ? NAN : std::strtod(json.c_str() + at + k.size(), nullptr);
-}
 
 class MainWindowKoalaPrint2Cut : public mivora_test::RunningAppTest {
 protected:
@@ -269,44 +262,8 @@ TEST_F(MainWindowKoalaPrint2Cut, TheCutFollowsTheTurnedScaledAndShiftedMarks)
     const std::vector<KoalaPoint> designed = KoalaPenDownPoints(plainSent);
     ASSERT_EQ(cut.size(), designed.size()) << corrected << "\n---\n" << plainSent;
 
-    // numpy's least-squares affine map from the plain cut onto the corrected one: the
-    // marks' scale and turn (the cutter's frame may mirror the turn's sign).
-    std::string points = "{\"designed\": [";
-    for (size_t i = 0; i < designed.size(); ++i)
-        points += (i ? ", [" : "[") + std::to_string(designed[i].x) + ", " + std::to_string(designed[i].y) + "]";
-    points += "], \"read\": [";
-    for (size_t i = 0; i < cut.size(); ++i)
-        points += (i ? ", [" : "[") + std::to_string(cut[i].x) + ", " + std::to_string(cut[i].y) + "]";
-    points += "], \"centre\": [0, 0]}";
-    const std::string pointsPath = m_Dir.path + "/points.json";
-    std::ofstream(pointsPath) << points;
-    int status = -1;
-    const std::string fit = mivora_test::RunCommand(
-        std::string("/usr/bin/python3 '") + MivoraTestPath("tests/support/fake_mark_sensor.py") + "' fit '" + pointsPath + "'",
-        &status);
-    ASSERT_EQ(status, 0) << fit;
-    EXPECT_NEAR(KoalaJsonValue(fit, "scale_x"), kKoalaScale, 2e-4) << fit;
-    EXPECT_NEAR(KoalaJsonValue(fit, "scale_y"), kKoalaScale, 2e-4) << fit;
-    EXPECT_NEAR(std::fabs(KoalaJsonValue(fit, "turn")), kKoalaTurn, 0.02) << fit;
-
-    // Every corrected point is its plain point under a turn of 1 degree and the scale
-    // about the first point, once the shift between the two is taken off: within 0.05 mm.
-    const double sign = KoalaJsonValue(fit, "turn") < 0 ? -1.0 : 1.0;
-    const double r = sign * kKoalaTurn * M_PI / 180.0;
-    const double c = std::cos(r) * kKoalaScale, s = std::sin(r) * kKoalaScale;
-    double sx = 0, sy = 0;
-    std::vector<KoalaPoint> mapped(designed.size());
-    for (size_t i = 0; i < designed.size(); ++i) {
-        mapped[i] = {c * designed[i].x + s * designed[i].y, -s * designed[i].x + c * designed[i].y};
-        sx += cut[i].x - mapped[i].x;
-        sy += cut[i].y - mapped[i].y;
-    }
-    sx /= double(designed.size());
-    sy /= double(designed.size());
-    double worst = 0;
-    for (size_t i = 0; i < designed.size(); ++i)
-        worst = std::max(worst, std::hypot(cut[i].x - mapped[i].x - sx, cut[i].y - mapped[i].y - sy));
-    EXPECT_LT(worst, kKoalaPointError) << fit;
+    // The corrected cut is the plain one under the marks' turn and scale, within 0.05 mm.
+    mivora_test::ExpectCutFollowsMap(designed, cut, kKoalaScale, kKoalaTurn, kKoalaPointError, m_Dir.path);
 }
 
 // The reading shows the speed beside its slider in the KOALA's millimetres a second,

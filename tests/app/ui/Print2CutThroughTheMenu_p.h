@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEvent>
 
+#include <regex>
 #include <string>
 
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
@@ -50,6 +51,22 @@ inline QWidget* ReadingOnTop(const char* name)
     QWidget* w = VisibleWindowNamed(name);
     auto* next = w ? w->findChild<QAbstractButton*>("bNxt") : nullptr;
     return w && QApplication::activeModalWidget() == w && next && next->isEnabled() ? w : nullptr;
+}
+
+// Waits until the bytes a fake received past `seen` (kept in `sent`, which the match
+// points into) hold a match of the pattern; then `seen` is all that arrived. False
+// when none came within five seconds.
+template <typename Line>
+bool WaitForNewMatch(const Line& line, const std::regex& pattern, size_t* seen, std::string* sent, std::smatch* match)
+{
+    PumpUntil([&] {
+        *sent = line.Received();
+        return sent->size() > *seen && std::regex_search(sent->cbegin() + long(*seen), sent->cend(), *match, pattern);
+    }, 5000);
+    if (match->empty())
+        return false;
+    *seen = sent->size();
+    return true;
 }
 
 // Counts the windows of one name that show while it lives.
