@@ -55,6 +55,7 @@ constexpr const char* kChooserImportPatterns[] = {
     "*.tif", "*.tiff", "*.pes", "*.pec", "*.jef", "*.dst", "*.exp", "*.sew", "*.vip", "*.hus",  "*.xxx", "*.mivo",
     "*.vesk5", "*.gsd", "*.wpc", "*.fcm", "*.vlm"};
 constexpr unsigned long kChooserImportTitle = 10528;
+constexpr unsigned long kTitleNoCutLine = 27240, kTextNoCutLine = 27241;
 
 // ---- design collections in zip archives
 
@@ -288,10 +289,12 @@ bool CQV_MivoWorkspaceDialog::ImportPngCut(const CQV_Path& path, bool keepImage)
     // written here, on the main thread.
     CQV_Image pixels, opaque;
     std::unique_ptr<CQV_MivoObject> traced;
+    bool decoded = false;
     auto trace = [&](CQV_MivoProgress& progress) {
         if (!CQV_MivoObjectImage::DecodePictureFile(path, pixels) ||
             !CQV_Image::CopyRect(pixels, 24, &opaque, nullptr, 255))
             return;
+        decoded = true;
         CQV_MivoObjectImporter report;
         report.SetCancelFlag(&progress.m_bCancelled);
         traced.reset(Mivo_TracePictureToGroup(&TraceWithCurrentTracer, opaque, report));
@@ -299,9 +302,18 @@ bool CQV_MivoWorkspaceDialog::ImportPngCut(const CQV_Path& path, bool keepImage)
     if (!RunOnWorker(ImportStatusText(path), trace))
         return false;
     auto image = std::make_unique<CQV_MivoObjectImage>();
-    if (!traced || !image->LoadFromDecoded(path, pixels)) {
+    if (!decoded || (!traced && !keepImage) || !image->LoadFromDecoded(path, pixels)) {
         Mivo_MessageBoxId(GetParentWindow(), 10000, 3096, path.GetPathText());
         return false;
+    }
+    if (!traced) {
+        // The picture was read but its outline gave nothing to cut (pale on a clear
+        // ground): it comes in alone rather than being refused as unreadable.
+        if (!AddObjectToPage(image.get(), kAddKeepPosition | kAddAtPlacementPoint))
+            return false;
+        image.release();
+        Mivo_MessageBoxId(GetParentWindow(), kTitleNoCutLine, kTextNoCutLine, path.GetPathText());
+        return true;
     }
     Mivo_LayTraceOnPicture(*traced, *image, opaque);
     std::unique_ptr<CQV_MivoObject> placed;

@@ -398,6 +398,9 @@ void CQV_MivoAutotrace4Dialog::EnableControls(bool on)
     };
     for (CQV_Control* control : controls)
         control->Enable(on);
+    // The value slider and the colour button have nothing to act on without a picture either.
+    m_SliderValue.Enable(on);
+    m_ButtonColor.Enable(on);
     m_EditHighPass.Enable(on && m_CheckHighPass.GetCheck());
     m_EditLowPass.Enable(on && m_CheckLowPass.GetCheck());
 }

@@ -33,6 +33,7 @@
 #include "toolkit/core/CQV_Color.h"
 #include "toolkit/core/CQV_String.h"
 #include "toolkit/graphics/CQV_ImagePalette.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/imagefilters/CQV_ImageFilterBlackWhite.h"
@@ -92,6 +93,24 @@ void RemoveDuplicatePaths(CQV_MivoObject* pObject)
         list.RemoveSubPath(sub);
     if (!repeats.empty())
         pObject->OnPathsChanged();
+}
+
+// The object drawn at the picture's resolution, on white or on a clear ground.
+bool DrawObjectPicture(CQV_MivoObject* pObject, long width, long height, double dpiX, double dpiY, double x, double y,
+                       bool onWhite, CQV_Image* pImage)
+{
+    CQV_MivoGfxContext context;
+    if (!context.Create(width, height, QV_GFX_KIND_ARGB32))
+        return false;
+    if (onWhite) {
+        cairo_t* cr = context.GetCairo();
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+    }
+    context.Scale(dpiX / 96.0, dpiY / 96.0);
+    context.Translate(-x * 96.0, -y * 96.0);
+    pObject->Draw(context, 0x80803, nullptr, nullptr);
+    return context.CopyToImage(pImage) && pImage->GetPixels();
 }
 
 } // namespace
@@ -155,16 +174,27 @@ bool CQV_MivoAutotrace4Dialog::LoadImage(const CQV_Path& path, bool fromSelectio
 bool CQV_MivoAutotrace4Dialog::RenderObjectPicture(CQV_MivoObject* pObject, long width, long height, double dpiX,
                                                    double dpiY, double x, double y)
 {
-    CQV_MivoGfxContext context;
-    if (!context.Create(width, height, QV_GFX_KIND_ARGB32))
+    // On white, as the brightness and colour modes read it; the alpha channel comes
+    // from a second drawing on a clear ground, so that a picture with transparency can
+    // still be traced by its alpha.
+    CQV_Image flat, clear;
+    if (!DrawObjectPicture(pObject, width, height, dpiX, dpiY, x, y, true, &flat) ||
+        !DrawObjectPicture(pObject, width, height, dpiX, dpiY, x, y, false, &clear))
         return false;
-    cairo_t* cr = context.GetCairo();
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    context.Scale(dpiX / 96.0, dpiY / 96.0);
-    context.Translate(-x * 96.0, -y * 96.0);
-    pObject->Draw(context, 0x80803, nullptr, nullptr);
-    return context.SavePngScaled(m_SelectionPath, width, height);
+    bool transparent = false;
+    for (long row = 0; row < height; ++row) {
+        uint8_t* out = flat.GetPixelPtr(0, row);
+        const uint8_t* alpha = clear.GetPixelPtr(0, row);
+        for (long col = 0; col < width; ++col) {
+            out[col * 4 + 3] = alpha[col * 4 + 3];
+            transparent = transparent || alpha[col * 4 + 3] != 255;
+        }
+    }
+    if (transparent)
+        return QV_SaveImagePng(flat, m_SelectionPath);
+    // An opaque picture carries no alpha channel, so its alpha check goes off.
+    CQV_Image opaque;
+    return CQV_Image::CopyRect(flat, 24, &opaque, nullptr, 255) && QV_SaveImagePng(opaque, m_SelectionPath);
 }
 
 CQV_String CQV_MivoAutotrace4Dialog::SourceFileName(bool withExtension) const

@@ -5,6 +5,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <iterator>
+
+#include "app/cutting/drivers/CQV_MivoAppContext.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/document/CQV_MivoObject.h"
@@ -30,6 +34,11 @@ protected:
     {
         AppHomeTest::SetUp();
         QV_TestQtApp();
+        // Start-up fills the program's folders (the installed one among them, with its
+        // patterns and mats) into the process-wide context; a test that follows in the
+        // same process must not find this test's folders there.
+        const MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext();
+        std::copy(std::begin(context->folders), std::end(context->folders), std::begin(m_Folders));
         m_Hooks = {g_MivoNewUndoFormat, g_MivoUndoAutoSave, g_MivoOffsetObject,
                    g_MivoBoolUnion,     g_MivoBoolEraseWithFront, g_MivoConvertTextObject};
         // The hooks of the program's start-up (Mivo_InstallHooks, which these tests
@@ -61,6 +70,8 @@ protected:
         g_MivoBoolUnion = m_Hooks.boolUnion;
         g_MivoBoolEraseWithFront = m_Hooks.boolErase;
         g_MivoConvertTextObject = m_Hooks.convertText;
+        MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext();
+        std::copy(std::begin(m_Folders), std::end(m_Folders), std::begin(context->folders));
         AppHomeTest::TearDown();
     }
     // Runs the event loop until the workspace is up, for at most ten seconds.
@@ -82,6 +93,7 @@ private:
         Mivo_BoolEraseFn boolErase;
         Mivo_ConvertTextObjectFn convertText;
     } m_Hooks{};
+    CQV_Path m_Folders[kMivo_FolderCount];
 };
 
 } // namespace mivora_test

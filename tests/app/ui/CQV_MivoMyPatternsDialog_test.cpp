@@ -43,6 +43,7 @@
 #include "app/ui/effects/CQV_MivoMyPatternsDialog.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Appearance.h"
 #include "app/online/CQV_MivoImportPatternsDialog.h"
+#include "tests/app/ui/PatternPackages_p.h"
 #include "tests/app/ui/PropertiesSectionTest_p.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
@@ -575,52 +576,6 @@ TEST_F(PatternChooserTest, ADroppedPatternPackageJoinsTheDownloads)
     });
 }
 
-namespace {
-
-// A picture ImageMagick draws (an independent writer), "convert <drawing> path".
-void DrawWithImageMagick(const std::string& drawing, const std::string& path)
-{
-    int status = -1;
-    const std::string out = mivora_test::RunCommand("convert " + drawing + " '" + path + "' 2>&1", &status);
-    ASSERT_EQ(status, 0) << out;
-}
-
-// Width, height and the grey level at (x, y) as ImageMagick reads the file.
-std::string ImageMagickReads(const std::string& path, int x, int y)
-{
-    int status = -1;
-    const std::string out = mivora_test::RunCommand(
-        "convert '" + path + "' -colorspace gray -format '%w %h %[fx:int(255*p{" + std::to_string(x) + "," +
-            std::to_string(y) + "}.r+0.5)]' info:",
-        &status);
-    return status == 0 ? out : "";
-}
-
-// The same read from the picture stored in a package, through the package reader.
-std::string PackageReads(const std::string& path, int x, int y, std::string* pTitle, std::string* pCategory)
-{
-    CQV_MivoDigiPattern package;
-    if (!package.Load(CQV_Path(path.c_str()), 0) || !package.GetContentPattern())
-        return "";
-    if (pTitle && package.GetHeader())
-        *pTitle = package.GetHeader()->m_Title.GetString() ? package.GetHeader()->m_Title.GetString() : "";
-    if (pCategory && package.GetHeader())
-        *pCategory = package.GetHeader()->m_Category.GetString() ? package.GetHeader()->m_Category.GetString() : "";
-    std::unique_ptr<CQV_Image> image(package.GetContentPattern()->LoadImage(CQV_Path(path.c_str())));
-    if (!image || image->GetBitsPerPixel() < 24)
-        return "";
-    // Grey pictures: every colour channel holds the level.
-    const uint8_t* p = image->GetPixelPtr(x, y);
-    return std::to_string(image->GetWidth()) + " " + std::to_string(image->GetHeight()) + " " + std::to_string(p[1]);
-}
-
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-} // namespace
 
 TEST_F(PatternChooserTest, AddingPicturesInTheTreeWritesOnePackageEachAndCopiesThem)
 {
@@ -637,7 +592,7 @@ TEST_F(PatternChooserTest, AddingPicturesInTheTreeWritesOnePackageEachAndCopiesT
                              {"Snow.bmp", "-size 50x20 xc:'gray(220)'"}};
     std::vector<std::string> chosen;
     for (const Picture& p : made) {
-        DrawWithImageMagick(p.drawing, pictures + "/" + p.file);
+        pattern_packages::DrawWithImageMagick(p.drawing, pictures + "/" + p.file);
         chosen.push_back(pictures + "/" + p.file);
     }
     mivora_test::ScriptedFileDialogs panels;
@@ -683,12 +638,12 @@ TEST_F(PatternChooserTest, AddingPicturesInTheTreeWritesOnePackageEachAndCopiesT
         const std::string package = folder + "/" + stem + ".mivopat";
         ASSERT_TRUE(fs::exists(package)) << package;
         std::string title, category;
-        EXPECT_EQ(PackageReads(package, 5, 5, &title, &category), ImageMagickReads(pictures + "/" + p.file, 5, 5))
+        EXPECT_EQ(pattern_packages::PackageReads(package, 5, 5, &title, &category), pattern_packages::ImageMagickReads(pictures + "/" + p.file, 5, 5))
             << p.file;
         EXPECT_EQ(title, stem);
         EXPECT_EQ(category, "Miscellaneous");
         // The picture itself is copied beside its package, byte for byte.
-        EXPECT_EQ(FileBytes(folder + "/" + p.file), FileBytes(pictures + "/" + p.file)) << p.file;
+        EXPECT_EQ(pattern_packages::FileBytes(folder + "/" + p.file), pattern_packages::FileBytes(pictures + "/" + p.file)) << p.file;
     }
 }
 
@@ -718,7 +673,7 @@ TEST_F(PatternChooserTest, PicturesThatCannotBecomePatternsAreToldAndLeftOut)
         if (c.file == "Broken.png")
             std::ofstream(path) << "no picture here";
         else
-            DrawWithImageMagick("-size 20x20 xc:'gray(90)'", path);
+            pattern_packages::DrawWithImageMagick("-size 20x20 xc:'gray(90)'", path);
         chosen.push_back(path);
     }
     std::ofstream(folder + "/Kept.mivopat") << "the user's own package";
@@ -741,7 +696,7 @@ TEST_F(PatternChooserTest, PicturesThatCannotBecomePatternsAreToldAndLeftOut)
         EXPECT_EQ(told.find(line) != std::string::npos, !c.added) << c.file << "\n" << told;
     }
     // The package that was there is the user's as it was.
-    EXPECT_EQ(FileBytes(folder + "/Kept.mivopat"), "the user's own package");
+    EXPECT_EQ(pattern_packages::FileBytes(folder + "/Kept.mivopat"), "the user's own package");
 }
 
 TEST_F(PatternChooserTest, TheBarMenuLogsInOrOutAndRunsTheImportWindow)
@@ -751,7 +706,7 @@ TEST_F(PatternChooserTest, TheBarMenuLogsInOrOutAndRunsTheImportWindow)
     // A package of the installed patterns, chosen before the logout reloads the pages.
     const std::string installed = dir.path + "/app/Patterns/Dots.mivopat";
     {
-        DrawWithImageMagick("-size 16x16 pattern:checkerboard", dir.path + "/dots.png");
+        pattern_packages::DrawWithImageMagick("-size 16x16 pattern:checkerboard", dir.path + "/dots.png");
         CQV_MivoDigiPattern package;
         auto* header = new CQV_MivoDigiFile_TagHeader();
         header->SetTitle(CQV_String("Dots"));
@@ -882,7 +837,7 @@ TEST_F(PatternChooserTest, TileAndTransformFillDecideTheFillGivenToTheSelection)
     const double savedX = g_MivoExportResolutionX, savedY = g_MivoExportResolutionY;
     Mivo_SetExportResolution(96, 96);
     // Left half dark, right half light: a tile's halves show where the tiles lie.
-    DrawWithImageMagick("-size 20x20 xc:'gray(30)' -size 20x20 xc:'gray(230)' +append", folder + "/Halves.png");
+    pattern_packages::DrawWithImageMagick("-size 20x20 xc:'gray(30)' -size 20x20 xc:'gray(230)' +append", folder + "/Halves.png");
     struct Case {
         bool tile;
         bool transform;

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <unistd.h>
@@ -42,13 +43,18 @@
 #include "app/library/CQV_MivoFileEntryMivoCanvas.h"
 #include "app/library/CQV_MivoMyCanvasDialog.h"
 #include "app/library/CQV_MivoMyCanvasViews.h"
+#include "app/library/CQV_MivoControlMyLibraryTree.h"
 #include "app/library/CQV_MivoMyLibraryManager.h"
+#include "app/library/CQV_MivoMyPatternsViews.h"
 #include "app/ui/effects/CQV_MivoMyPatternsDialog.h"
 #include "app/ui/properties/CQV_MivoPropSideBarUI.h"
 #include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/app/ui/PatternPackages_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/TestTempDir.h"
+#include "tests/support/ui/ScriptedFileDialogs.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 
@@ -342,6 +348,98 @@ TEST_F(ShippedLibrary, ThePatternPagesOpenNoEntryMenuAndTheSplitBarMovesTheBorde
     EXPECT_EQ(treeAfter - treeBefore, 30);
     EXPECT_EQ(barAfter - barBefore, 30);
     EXPECT_EQ(thumbsAfter - thumbsBefore, 30);
+    for (const auto& box : m_Boxes.GetShown())
+        ADD_FAILURE() << box.text;
+}
+
+// Three pictures ImageMagick drew, added to My Patterns from the chooser that the
+// appearance section's fill list opens: the folder's row is clicked in the tree and its
+// add button pressed, as the user does. Each picture becomes a pattern package in the
+// folder, with the picture copied beside it byte for byte; the row shows "name (3)" and
+// the copies are among the image patterns.
+TEST_F(ShippedLibrary, PicturesAddedToMyPatternsFromTheWindowBecomeOnePackageEach)
+{
+    Start();
+    CQV_MivoObjectShape* shape = nullptr;
+    QComboBox* fills = SelectedShapeFills(&shape);
+    ASSERT_NE(fills, nullptr);
+    mivora_test::TempDir files;
+    struct Picture {
+        const char* file;
+        const char* drawing;
+    };
+    const Picture made[3] = {{"Stone.png", "-size 40x30 xc:'gray(40)'"},
+                             {"Sand.gif", "-size 24x36 xc:'gray(128)'"},
+                             {"Snow.bmp", "-size 50x20 xc:'gray(220)'"}};
+    std::vector<std::string> chosen;
+    for (const Picture& p : made) {
+        chosen.push_back(files.File(p.file));
+        pattern_packages::DrawWithImageMagick(p.drawing, chosen.back());
+    }
+    mivora_test::ScriptedFileDialogs panels;
+    panels.QueueSeveral(chosen);
+    // The folder's entry is made anew when it is read again: it is looked up each time.
+    auto mine = [this] { return m_pWorkspace->m_PatternManager.m_pMyFolder; };
+    ASSERT_NE(mine(), nullptr);
+    const std::string name = mine()->m_Name.GetString() ? mine()->m_Name.GetString() : "";
+    const std::string folder = mine()->m_Path.GetPathString();
+    std::string rowText;
+    bool selected = false;
+    size_t listed = 0;
+    std::vector<std::string> images;
+    InShownWindow([&](QWidget* chooser) {
+        auto* dialog = ShownDialog<CQV_MivoMyPatternsDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->SelectView(0));
+        CQV_MivoMyPatternsTreeView_MyPatterns& tree = dialog->GetLibraryView()->GetPatternTree();
+        QWidget* pane = tree.GetDialogImpl()->GetWidget();
+        auto* rows = pane->findChild<QTreeView*>();
+        ASSERT_NE(rows, nullptr);
+        auto rowOf = [&]() -> QModelIndex {
+            for (int row = 0; row < rows->model()->rowCount(); ++row) {
+                const QModelIndex index = rows->model()->index(row, 0);
+                if (index.data().toString().toStdString().rfind(name, 0) == 0)
+                    return index;
+            }
+            return {};
+        };
+        const QModelIndex row = rowOf();
+        ASSERT_TRUE(row.isValid()) << name;
+        Press(rows->viewport(), rows->visualRect(row).center());
+        selected = tree.GetTreeControl()->GetSelectedFolder() == mine();
+        auto* add = pane->findChild<QAbstractButton*>("bAdd");
+        ASSERT_NE(add, nullptr);
+        ASSERT_TRUE(add->isVisible() && add->isEnabled());
+        add->click();
+        QCoreApplication::processEvents();
+        rowText = rowOf().data().toString().toStdString();
+        listed = mine() ? mine()->m_Files.size() : 0;
+        for (CQV_MivoFileEntry* entry : dialog->GetImageView()->GetImages()->m_Files)
+            images.push_back(entry->m_Path.GetFilenameString(false));
+        if (const char* shots = std::getenv("MIVORA_TEST_SHOTS"))
+            chooser->grab().save(QString::fromStdString(std::string(shots) + "/pattern_pages_added.png"));
+    });
+    fills->setCurrentIndex(2);
+    emit fills->activated(2);
+    EXPECT_TRUE(selected) << "a click on the row chooses the folder";
+    EXPECT_EQ(rowText, name + " (3)");
+    EXPECT_EQ(panels.GetAsked().size(), 1u);
+    EXPECT_EQ(listed, 3u);
+    // The image patterns read PNG and BMP pictures, not GIF.
+    for (const char* shown : {"Stone.png", "Snow.bmp"})
+        EXPECT_NE(std::find(images.begin(), images.end(), shown), images.end()) << shown;
+    for (const Picture& p : made) {
+        const std::string stem = std::filesystem::path(p.file).stem().string();
+        const std::string package = folder + "/" + stem + ".mivopat";
+        ASSERT_TRUE(std::filesystem::exists(package)) << package;
+        std::string title, category;
+        EXPECT_EQ(pattern_packages::PackageReads(package, 5, 5, &title, &category),
+                  pattern_packages::ImageMagickReads(files.File(p.file), 5, 5))
+            << p.file;
+        EXPECT_EQ(title, stem);
+        EXPECT_EQ(pattern_packages::FileBytes(folder + "/" + p.file), pattern_packages::FileBytes(files.File(p.file)))
+            << p.file;
+    }
     for (const auto& box : m_Boxes.GetShown())
         ADD_FAILURE() << box.text;
 }

@@ -3,7 +3,8 @@
 
 The case file, in inches: "rect x0 y0 x1 y1" and "disc cx cy r" for the picture's
 known shapes, "run y x0 x1" for each run of ink pixels of the result drawn back at 96
-pixels to the inch (a run is 1/96 inch high, from y), and "expect share pieces" with
+pixels to the inch (a run is 1/96 inch high, from y), "rim w" when the result is to be
+the band of width w along the inside of the shapes' edges, and "expect share pieces" with
 the largest share of the shapes' area the result may differ by (their symmetric
 difference) and the number of separate pieces of ink it must have. Exit 77 without
 shapely.
@@ -20,7 +21,7 @@ ROW = 1.0 / 96.0
 
 
 def main(path):
-    known, runs, expect = [], [], None
+    known, runs, expect, rim = [], [], None, None
     with open(path) as f:
         for line in f:
             word, *v = line.split()
@@ -31,12 +32,16 @@ def main(path):
                 known.append(Point(v[0], v[1]).buffer(v[2], 64))
             elif word == "run":
                 runs.append(box(v[1], v[0], v[2], v[0] + ROW))
+            elif word == "rim":
+                rim = v[0]
             elif word == "expect":
                 expect = (v[0], int(v[1]))
     if not known or expect is None:
         print("no known shapes or no expectation")
         return 1
     shapes = unary_union(known)
+    if rim is not None:
+        shapes = shapes.difference(shapes.buffer(-rim))
     # Rows meet along their edges; a hair's overlap makes them one piece whatever the
     # rounding of their coordinates.
     ink = unary_union(runs).buffer(1e-6) if runs else None
