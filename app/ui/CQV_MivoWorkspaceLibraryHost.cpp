@@ -198,10 +198,9 @@ bool CQV_MivoWorkspaceLibraryHost::WritePatternPackages(const std::vector<CQV_Pa
     const CQV_String artist(user.c_str());
     bool started = false;
     {
-        // The packages are written on the window's worker; the window stays live meanwhile.
-        CQV_MivoImportPatternsProgressDialog progress([&](CQV_MivoImportShapesProgressDialog* pWindow) {
+        CQV_MivoImportPatternsProgressDialog progress([&](CQV_MivoPublishProgress* pProgress) {
             started = true;
-            pWindow->StartWorker([&, pWindow] { WritePatternItems(pictures, folder, artist, status, pWindow); });
+            WritePatternItems(pictures, folder, artist, status, pProgress);
         });
         progress.DoModal(QV_GetAppInstance(), CQV_MivoPublishProgressDialogBase::kControllerClass,
                          m_pWorkspace->GetParentWindow(), CQV_MivoPublishProgressDialogBase::kDialogId, nullptr);
