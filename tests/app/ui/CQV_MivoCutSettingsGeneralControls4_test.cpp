@@ -225,10 +225,14 @@ TEST_F(MivoCutSettingsGeneralControls4, FeatureBitsDecideRowsAndDefaults)
         bool softSpeedAfterLoad;
         int afterCutAfterSave;
     };
+    // Without the software speed check a window that shows the speed and pressure
+    // sliders sends them; one without sliders leaves the record's switch as it is.
+    constexpr uint32_t kSliders = QV_MATCTL_SPEED | QV_MATCTL_PRESSURE;
     const Case cases[] = {
         {58, kAllGeneral, 3, "Scrap", false, 1},
         {59, kAllGeneral & ~0x8000u, 2, "Scrap", false, 1},
-        {60, kAllGeneral & ~0x1000u, 3, "", true, 1},
+        {60, (kAllGeneral & ~0x1000u) | kSliders, 3, "", true, 1},
+        {60, kAllGeneral & ~0x1000u, 3, "", false, 1},
         {2, kAllGeneral & ~0x10000u, 3, "", false, 0},
     };
     for (const Case& c : cases) {
