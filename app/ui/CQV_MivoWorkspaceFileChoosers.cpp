@@ -55,7 +55,7 @@ constexpr const char* kChooserImportPatterns[] = {
     "*.tif", "*.tiff", "*.pes", "*.pec", "*.jef", "*.dst", "*.exp", "*.sew", "*.vip", "*.hus",  "*.xxx", "*.mivo",
     "*.vesk5", "*.gsd", "*.wpc", "*.fcm", "*.vlm"};
 constexpr unsigned long kChooserImportTitle = 10528;
-constexpr unsigned long kTitleNoCutLine = 27240, kTextNoCutLine = 27241;
+constexpr unsigned long kTextNoCutLine = 27240;
 
 // ---- design collections in zip archives
 
@@ -302,18 +302,15 @@ bool CQV_MivoWorkspaceDialog::ImportPngCut(const CQV_Path& path, bool keepImage)
     if (!RunOnWorker(ImportStatusText(path), trace))
         return false;
     auto image = std::make_unique<CQV_MivoObjectImage>();
-    if (!decoded || (!traced && !keepImage) || !image->LoadFromDecoded(path, pixels)) {
-        Mivo_MessageBoxId(GetParentWindow(), 10000, 3096, path.GetPathText());
+    if (decoded && !traced) {
+        // Read, but its outline gave nothing to cut (no ink, or pale on a clear
+        // ground): said so, not that the picture could not be read.
+        Mivo_MessageBoxId(GetParentWindow(), 10000, kTextNoCutLine, path.GetPathText());
         return false;
     }
-    if (!traced) {
-        // The picture was read but its outline gave nothing to cut (pale on a clear
-        // ground): it comes in alone rather than being refused as unreadable.
-        if (!AddObjectToPage(image.get(), kAddKeepPosition | kAddAtPlacementPoint))
-            return false;
-        image.release();
-        Mivo_MessageBoxId(GetParentWindow(), kTitleNoCutLine, kTextNoCutLine, path.GetPathText());
-        return true;
+    if (!decoded || !traced || !image->LoadFromDecoded(path, pixels)) {
+        Mivo_MessageBoxId(GetParentWindow(), 10000, 3096, path.GetPathText());
+        return false;
     }
     Mivo_LayTraceOnPicture(*traced, *image, opaque);
     std::unique_ptr<CQV_MivoObject> placed;

@@ -334,6 +334,7 @@ struct ControlCase {
     // Continue tracing: after the first OK (answered "continue") this is set and the
     // preview traced and accepted again (answered "done").
     std::function<void(QWidget*)> again = nullptr;
+    bool imageLayer = false;  // the result groups the picture with the outline
 };
 
 constexpr int kControlW = 240, kControlH = 180;
@@ -411,12 +412,25 @@ TEST_P(MainWindowTraceControl, ChangesTheResultAsItSays)
 {
     const ControlCase& c = GetParam();
     StartRunningApp();
-    ImportPicture(WriteControlPicture(m_Files, c.picture));
+    const std::string path = WriteControlPicture(m_Files, c.picture);
     if (c.picture == TracePicture::Clear) {
-        // Its outline gives the import nothing to cut: the picture comes in alone, and says so.
-        ASSERT_EQ(m_Boxes.GetCount(), 1u);
-        EXPECT_NE(m_Boxes.GetShown()[0].text.find("without a cut line"), std::string::npos) << m_Boxes.GetShown()[0].text;
+        // File > Import finds no cut line in its outline and says so in those words;
+        // File > Import Image... places the picture itself, selected.
+        mivora_test::ScriptedFileDialogs panels;
+        QV_SendMainMenuCommand(QV_FourCC("new "));
+        panels.Queue({path});
+        QV_SendMainMenuCommand(QV_FourCC("mImp"));
+        ASSERT_TRUE(PumpUntil([&] { return m_Boxes.GetCount() > 0; }, 5000));
+        EXPECT_NE(m_Boxes.GetShown()[0].text.find("found nothing to cut"), std::string::npos)
+            << m_Boxes.GetShown()[0].text;
+        EXPECT_EQ(m_Boxes.GetShown()[0].text.find("could not be read"), std::string::npos);
+        EXPECT_TRUE(Page()->m_pRoot->m_Children.empty());
         m_Boxes.ClearShown();
+        panels.Queue({path});
+        QV_SendMainMenuCommand(QV_FourCC("mImg"));
+        ASSERT_TRUE(PumpUntil([&] { return Page()->m_Selection.GetCount() > 0; }, 5000));
+    } else {
+        ImportPicture(path);
     }
     CQV_MivoObject* picture = Page()->m_Selection.GetCount() ? Page()->m_pRoot->m_Children.back() : nullptr;
     ASSERT_NE(picture, nullptr);
@@ -447,8 +461,11 @@ TEST_P(MainWindowTraceControl, ChangesTheResultAsItSays)
     };
     WindowSteps steps;
     // A picture the brightness finds nothing in is traced only once its control is set.
-    steps.Add("the preview traced", c.picture == TracePicture::Clear ? OpenedWindow : TracedWindow,
-              [&](QWidget* w) { change(w, c.set); });
+    std::string firstNodes;
+    steps.Add("the preview traced", c.picture == TracePicture::Clear ? OpenedWindow : TracedWindow, [&](QWidget* w) {
+        firstNodes = w->findChild<QLabel*>("sNod")->text().toStdString();
+        change(w, c.set);
+    });
     steps.Add("traced again", TracedWindow, [&](QWidget* w) { accept(w, ""); });
     if (c.again) {
         steps.Add("the first trace kept", [&]() -> QWidget* {
@@ -462,6 +479,21 @@ TEST_P(MainWindowTraceControl, ChangesTheResultAsItSays)
     EXPECT_EQ(m_pWorkspace->GetCurrentData()->m_UndoManager.GetActionCount(), stepsBefore + 1) << "OK is one undo step";
     CQV_MivoObject* result = Page()->m_pRoot->m_Children.back();
     EXPECT_EQ(OutlineNodes(result), previewNodes) << "the preview traced what OK placed";
+    if (c.picture == TracePicture::Clear)
+        EXPECT_EQ(firstNodes, "0") << "the brightness alone finds nothing";
+    // With the image layer: the picture, and the outline over it drawn as a cut line only.
+    std::vector<int> kinds;
+    for (CQV_MivoObject* child : result->m_Children)
+        kinds.push_back(child->m_Type);
+    if (c.imageLayer) {
+        ASSERT_EQ(kinds.size(), 2u);
+        EXPECT_EQ(kinds[0], kMivoTypeImage);
+        int32_t fill = -1;
+        result->m_Children[1]->GetFillType(fill);
+        EXPECT_EQ(fill, 0);
+    } else {
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), int(kMivoTypeImage)), 0);
+    }
 
     // The result drawn back over the picture's place, as runs of ink for shapely.
     const double scale = pw / kControlW;  // inches a picture pixel
@@ -593,7 +625,8 @@ INSTANTIATE_TEST_SUITE_P(
         // brightness cannot.
         ControlCase{"alpha_channel", TracePicture::Clear, [](QWidget* w) { SetControl(w, "cAlc"); }, 0.04, 8},
         // The picture itself grouped under the outline: drawn back, the picture's ink.
-        ControlCase{"image_layer", TracePicture::Specks4, [](QWidget* w) { SetControl(w, "cImg"); }, 0.04, 8},
+        ControlCase{"image_layer", TracePicture::Specks4, [](QWidget* w) { SetControl(w, "cImg"); }, 0.04, 8,
+                    Known::Both, nullptr, true},
         // The high pass keeps what changes within its radius: a band inside each
         // shape's edge; specks, smaller than the radius, fade away.
         ControlCase{"high_pass", TracePicture::Specks4,
