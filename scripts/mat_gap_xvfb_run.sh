@@ -4,9 +4,10 @@
 # and the group selected and ungrouped (Ctrl+A, Ctrl+Shift+G), the ungroup undone and
 # redone (Ctrl+Z, Ctrl+Shift+Z), then the page zoomed (Ctrl+wheel), scrolled (wheel),
 # selected and deselected (Ctrl+A, Ctrl+Shift+A), one object dragged and dropped and
-# the drop undone and redone. The program's 10 ms UI timer (MIVORA_UI_LATE_TICKS_LOG)
-# logs every late tick and one on time twice a second; each action's largest gap is
-# printed, and pictures of the screen after each action are left in the output folder.
+# the drop undone and redone, and the page saved as a project (Ctrl+Shift+S). The
+# program's 10 ms UI timer (MIVORA_UI_LATE_TICKS_LOG) logs every late tick and one on
+# time twice a second; each action's largest gap is printed, and pictures of the screen
+# after each action are left in the output folder.
 # Usage: scripts/mat_gap_xvfb_run.sh <mivora> <output folder> [objects]
 # Best with a Release build; runs itself under xvfb-run when no X server is given.
 set -euo pipefail
@@ -142,6 +143,24 @@ my=$((my + 120))
 drag dragging
 settle 2
 shot dropped_second
+kill -0 "$pid"
+
+# Save As: the path typed into the panel, the file then written behind the progress
+# window (the time the panel is up holds no UI thread).
+save_as() {
+  xdotool key ctrl+shift+s
+  for _ in $(seq 1 60); do
+    xdotool search --onlyvisible --name '^Save' >/dev/null 2>&1 && break
+    sleep 0.25
+  done
+  sleep 0.5
+  xdotool key ctrl+a
+  xdotool type --delay 2 "$work/saved.vesk5"
+  xdotool key Return
+}
+act save_as save_as
+shot saved
+[[ -s $work/saved.vesk5 ]] || echo "the project was not saved" >&2
 kill -0 "$pid"
 
 python3 - "$marks" "$gaps" <<'EOF'

@@ -238,6 +238,10 @@ bool IsViewOrSelectionCommand(uint64_t code)
     return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
 }
 
+// Commands that write the project and leave the page as it is: the mat's picture stands
+// as it is, and nothing on the page moved.
+bool LeavesPageAsItIs(uint64_t code) { return code == QV_FourCC("save") || code == QV_FourCC("svas"); }
+
 const WorkspaceCommandRow* FindWorkspaceCommand(uint64_t code)
 {
     auto it = std::find_if(std::begin(kWorkspaceCommands), std::end(kWorkspaceCommands),
@@ -267,7 +271,8 @@ bool CQV_MivoWorkspaceUI::RunCommand(uint64_t command, int64_t* pParam)
     // leaves the kept picture (what moved is still drawn).
     // Walking the page for moves takes a while on a page of many objects: a command that
     // drew the page itself left nothing undrawn.
-    if (CQV_MivoControlMatUI* mat = GetMatControl())
+    CQV_MivoControlMatUI* mat = GetMatControl();
+    if (mat && !LeavesPageAsItIs(command))
         mat->OnCommandDone(!m_bCommandDrewMat && !IsViewOrSelectionCommand(command), !m_bCommandDrewMat);
     m_bCommandDrewMat = false;
     // Commands change the selection and the steps without always saying so; one that

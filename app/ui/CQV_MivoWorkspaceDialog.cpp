@@ -350,8 +350,13 @@ void CQV_MivoWorkspaceDialog::OnSelectionChanged(CQV_MivoSelection* pSelection, 
     m_Footer.UpdateFromSelection(pSelection);
     // The frame follows the selection; of the objects only what was added, removed or
     // moved with the change is drawn again.
-    if (!m_bHoldSelectionDraw)
+    if (!m_bHoldSelectionDraw) {
         m_MatControl.RepaintMovedObjects();
+        // A change of the selection alone is drawn now: the command that made it has
+        // nothing left to find on the page.
+        if (m_bSelectionOnlyChanged)
+            m_bCommandDrewMat = true;
+    }
 }
 
 int64_t CQV_MivoWorkspaceDialog::RunDialog(CQV_Dialog* pDialog, MIVO_OPENER which)

@@ -18,6 +18,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/project/CQV_MivoVesk.h"
 #include "app/library/CQV_MivoMyLibraryDialog.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoNewProjectDialog.h"
 #include "app/ui/host/Mivo_MessageBox.h"
@@ -30,6 +31,7 @@ constexpr uint64_t kRevertPromptStyle = 0x10208;
 constexpr uint64_t kOpenProjectsFirstId = 4000;
 constexpr int64_t kSavePanelFlags = 0x204 | QV_FILEDIALOG_SHOW_FORMATS;
 constexpr size_t kLongestOfferedName = 30;
+constexpr unsigned long kSaveWritingText = 27120;
 
 bool FileCommandsIsProjectExtension(const CQV_Path& path)
 {
@@ -158,9 +160,20 @@ bool CQV_MivoWorkspaceUI::WriteProjectTo(const CQV_Path& path, int64_t flags)
         writerFlags += 4;
     if (!Mivo_GetAppSettings().m_bEmbedImageVesk)
         writerFlags += 8;
-    // The writer replaces the file only once the whole new one is on disk.
+    // The writer replaces the file only once the whole new one is on disk. It runs on
+    // the worker behind the progress window; the mat draws nothing of the page it reads
+    // meanwhile, and what it held back is drawn after.
     CQV_MivoVeskWriter writer;
-    if (!writer.Save(path, document, writerFlags)) {
+    bool saved = false;
+    auto write = [&](CQV_MivoProgress&) { saved = writer.Save(path, document, writerFlags); };
+    CQV_MivoControlMatUI* mat = GetMatControl();
+    if (mat)
+        mat->HoldDrawing(true);
+    // The writer takes no cancel: a cancelled save still ends with the whole file written.
+    RunOnWorker(WorkerStatusText(kSaveWritingText, path), write);
+    if (mat)
+        mat->HoldDrawing(false);
+    if (!saved) {
         std::string why = FileCommandsWhyNotWritable(path);
         if (why.empty())
             why = "The file could not be written.";

@@ -428,7 +428,9 @@ bool CQV_MivoWorkspaceUI::PlaceObjectOnPage(CQV_MivoObject* pObject, uint32_t fl
         AddUndoAction(action, 0);
     }
     if (!(flags & kAddNoRedraw)) {
-        UpdateMatView(0);
+        // A large import is drawn in slices: the window answers while it is drawn.
+        if (mat)
+            mat->UpdateViewInSlices();
         OnSelectionChanged(&page->m_Selection, false);
     }
     return true;

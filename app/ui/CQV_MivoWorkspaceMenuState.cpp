@@ -307,16 +307,37 @@ bool MenuStateHasSelectable(const CQV_MivoObject* parent)
     return false;
 }
 
-// Whether the tree holds hidden, visible, locked and unlocked objects.
-void MenuStateScanFlags(const CQV_MivoObject* parent, bool* hidden, bool* shown, bool* locked, bool* unlocked)
+// What the page's tree holds that the menus ask about: hidden, visible, locked and
+// unlocked objects, and an empty layer folder.
+struct MenuStatePageFlags {
+    bool hidden = false, shown = false, locked = false, unlocked = false, emptyFolder = false;
+    bool All() const { return hidden && shown && locked && unlocked && emptyFolder; }
+};
+
+void MenuStateScanFlags(const CQV_MivoObject* parent, MenuStatePageFlags& flags)
 {
     for (const CQV_MivoObject* child : parent->m_Children) {
-        (child->m_Visible ? *shown : *hidden) = true;
-        (child->IsLocked() ? *locked : *unlocked) = true;
-        if (*hidden && *shown && *locked && *unlocked)
+        (child->m_Visible ? flags.shown : flags.hidden) = true;
+        (child->IsLocked() ? flags.locked : flags.unlocked) = true;
+        flags.emptyFolder = flags.emptyFolder || (child->IsFolder() && child->m_Children.empty());
+        if (flags.All())
             return;
-        MenuStateScanFlags(child, hidden, shown, locked, unlocked);
+        MenuStateScanFlags(child, flags);
     }
+}
+
+// Set while the selection's menus are brought up to date together: they all take one
+// walk of the page (on a page of many objects each walk costs the window a pause).
+const MenuStatePageFlags* s_pMenuStateHeldFlags = nullptr;
+
+MenuStatePageFlags MenuStatePageFlagsOf(const CQV_MivoPage* page)
+{
+    if (s_pMenuStateHeldFlags)
+        return *s_pMenuStateHeldFlags;
+    MenuStatePageFlags flags;
+    if (page && page->m_pRoot)
+        MenuStateScanFlags(page->m_pRoot, flags);
+    return flags;
 }
 
 // Whether aligning the selection that way would move one of its objects by more
@@ -433,13 +454,11 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
             menu->EnableMenuItem(id, false, on);
     };
     // Show, hide, lock and unlock all are offered while there is something to change.
-    bool hidden = false, shown = false, locked = false, unlocked = false;
-    if (a && GetCurrentPage()->m_pRoot)
-        MenuStateScanFlags(GetCurrentPage()->m_pRoot, &hidden, &shown, &locked, &unlocked);
-    set(QV_FourCC("mObs"), a && hidden);
-    set(QV_FourCC("mObH"), a && shown);
-    set(QV_FourCC("mObk"), a && locked);
-    set(QV_FourCC("mObL"), a && unlocked);
+    const MenuStatePageFlags flags = a ? MenuStatePageFlagsOf(GetCurrentPage()) : MenuStatePageFlags();
+    set(QV_FourCC("mObs"), a && flags.hidden);
+    set(QV_FourCC("mObH"), a && flags.shown);
+    set(QV_FourCC("mObk"), a && flags.locked);
+    set(QV_FourCC("mObL"), a && flags.unlocked);
     // Grouping, distributing, aligning within the selection and making a clip take
     // two selected objects or more: one layer folder counts as one.
     set(QV_FourCC("mObg"), a && entries > 1);
@@ -568,29 +587,17 @@ void CQV_MivoWorkspaceUI::UpdateLayerMenu()
     for (uint64_t id : {QV_FourCC("mLyf"), QV_FourCC("mLvt"), QV_FourCC("mLlt")})
         layer->EnableMenuItem(id, false, p);
     // Showing, hiding, locking and unlocking all is offered while it changes something.
-    bool hidden = false, shown = false, locked = false, unlocked = false;
-    if (p && page->m_pRoot)
-        MenuStateScanFlags(page->m_pRoot, &hidden, &shown, &locked, &unlocked);
-    layer->EnableMenuItem(QV_FourCC("mLsw"), false, hidden);
-    layer->EnableMenuItem(QV_FourCC("mLhd"), false, shown);
-    layer->EnableMenuItem(QV_FourCC("mLlk"), false, unlocked);
-    layer->EnableMenuItem(QV_FourCC("mLun"), false, locked);
+    const MenuStatePageFlags flags = p ? MenuStatePageFlagsOf(page) : MenuStatePageFlags();
+    layer->EnableMenuItem(QV_FourCC("mLsw"), false, flags.hidden);
+    layer->EnableMenuItem(QV_FourCC("mLhd"), false, flags.shown);
+    layer->EnableMenuItem(QV_FourCC("mLlk"), false, flags.unlocked);
+    layer->EnableMenuItem(QV_FourCC("mLun"), false, flags.locked);
     for (uint64_t id : {QV_FourCC("mLyd"), QV_FourCC("mLyc"), QV_FourCC("mLy0"), QV_FourCC("mLy1"), QV_FourCC("mLy2"),
                         QV_FourCC("mLy3"), QV_FourCC("mLyp")})
         layer->EnableMenuItem(id, false, s);
     layer->EnableMenuItem(QV_FourCC("mLyv"), false, s && document && document->GetPageCount() > 1);
     // Removing empty folders is offered only while there is one to remove.
-    bool emptyFolder = false;
-    auto find = [&](auto& self, const CQV_MivoObject* parent) -> void {
-        for (const CQV_MivoObject* child : parent->m_Children) {
-            emptyFolder = emptyFolder || (child->IsFolder() && child->m_Children.empty());
-            if (!emptyFolder)
-                self(self, child);
-        }
-    };
-    if (p && page->m_pRoot)
-        find(find, page->m_pRoot);
-    layer->EnableMenuItem(QV_FourCC("mLxE"), false, emptyFolder);
+    layer->EnableMenuItem(QV_FourCC("mLxE"), false, flags.emptyFolder);
 }
 
 void CQV_MivoWorkspaceUI::RefreshSelectionMenus()
@@ -599,6 +606,12 @@ void CQV_MivoWorkspaceUI::RefreshSelectionMenus()
     CQV_MivoPage* page = GetCurrentPage();
     CQV_MivoSelection* selection = page ? &page->m_Selection : nullptr;
     if (page) {
+        const MenuStatePageFlags flags = MenuStatePageFlagsOf(page);
+        struct Held {
+            const MenuStatePageFlags* was;
+            ~Held() { s_pMenuStateHeldFlags = was; }
+        } held{s_pMenuStateHeldFlags};
+        s_pMenuStateHeldFlags = &flags;
         UpdateObjectMenus(true, selection);
         UpdatePathMenu(selection->GetCount() > 0, selection);
         UpdateLayerMenu();

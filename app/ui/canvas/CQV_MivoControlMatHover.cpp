@@ -179,7 +179,8 @@ void CQV_MivoControlMatUI::ScheduleHoverSlice()
         // The pointer left the group, or a drag began: the slices stop (what was drawn
         // is kept for the same group and view).
         const std::shared_ptr<HoverOutline> outline = m_pHoverOutline;
-        if (!outline || outline->object != m_pHoverObject || m_DragState != 0 || m_TrackState.m_State != 0)
+        if (!outline || outline->object != m_pHoverObject || m_DragState != 0 || m_TrackState.m_State != 0 ||
+            m_nDrawHolds > 0)
             return;
         if (!outline->IsFor(*this, outline->object, outline->flags, outline->colour)) {
             // The page or the view was drawn again under the outline: it is made again

@@ -407,8 +407,9 @@ void CQV_MivoControlMatUI::RefineSlice()
 
 bool CQV_MivoControlMatUI::RunRedrawSlice()
 {
-    // A drag draws its feedback over the layers; the drop takes the rest up again.
-    if (m_PendingRects.empty() || m_DragState != 0 || m_TrackState.m_State != 0)
+    // A drag draws its feedback over the layers; the drop takes the rest up again, as
+    // the end of a hold does (a worker may be reading the page).
+    if (m_PendingRects.empty() || m_DragState != 0 || m_TrackState.m_State != 0 || m_nDrawHolds > 0)
         return false;
     if (!IsScenePictureCurrent()) {
         m_PendingRects.clear();
@@ -460,6 +461,40 @@ void CQV_MivoControlMatUI::FinishPendingRedraw()
     RedrawSceneRects(m_PendingRects, 255);
     m_PendingRects.clear();
     ShowObjectsLayer(false);
+}
+
+void CQV_MivoControlMatUI::UpdateViewInSlices()
+{
+    CQV_MivoPage* page = GetPage();
+    if (!page || m_nDrawHolds > 0 || !IsPlainScene() || !QV_HasMainLoop() || !m_GfxMat.GetSurface()) {
+        UpdateView(0);
+        return;
+    }
+    const long w = m_GfxObjects.GetWidth(), h = m_GfxObjects.GetHeight();
+    m_SceneIndex.Build(page->m_pRoot);
+    std::vector<uint32_t> units;
+    m_SceneIndex.Query(SceneUnitsOf(CQV_Rect<long>(0, 0, w, h)), units);
+    if (units.size() <= kMaxPartUnits) {
+        UpdateView(0);
+        return;
+    }
+    ++m_nScenesComposed;
+    cairo_t* cr = m_GfxObjects.GetCairo();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, m_GfxMat.GetSurface(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    m_SceneView = SceneViewNow();
+    m_bSceneValid = true;
+    m_bLifted = false;
+    m_PendingRects.clear();
+    for (long y = 0; y < h; y += kBandRows)
+        m_PendingRects.emplace_back(0, y, w, std::min(h, y + kBandRows));
+    DrawRulers();
+    ShowObjectsLayer(true);
+    SchedulePendingRedraw();
 }
 
 void CQV_MivoControlMatUI::RepaintMovedObjects() { RepaintObjectsOfIds({}); }

@@ -1121,9 +1121,14 @@ void CQV_MivoControlMatUI::HoldDrawing(bool hold)
         ++m_nDrawHolds;
         return;
     }
-    if (m_nDrawHolds > 0 && --m_nDrawHolds == 0 && m_bDrawHeld) {
-        m_bDrawHeld = false;
-        RepaintObjects();
+    if (m_nDrawHolds > 0 && --m_nDrawHolds == 0) {
+        if (m_bDrawHeld) {
+            m_bDrawHeld = false;
+            UpdateViewInSlices();
+        } else {
+            // Slices that came due while held go on.
+            SchedulePendingRedraw();
+        }
     }
 }
 

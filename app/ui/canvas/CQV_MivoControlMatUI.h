@@ -336,6 +336,9 @@ public:
     void Redraw() override;
     void RedrawRect(const CQV_Rect<long>& r);
     void RepaintObjects();
+    // As UpdateView, but a view meeting many objects shows the mat at once and draws the
+    // objects in slices between events (a large import or a project just read).
+    void UpdateViewInSlices();
     void RepaintForMode3() { SetViewModeAndRedraw(3); }
     void RepaintTextLayer() { SetViewModeAndRedraw(4); }
     // Typing into the current text: the pointer cursor goes while a text tool types.

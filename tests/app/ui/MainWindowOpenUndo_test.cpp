@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QTimer>
 
 #include <filesystem>
 #include <sstream>
@@ -15,6 +18,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/files/project/CQV_MivoAutoSaveStore.h"
+#include "app/files/project/CQV_MivoVesk.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 #include "tests/support/TestTempDir.h"
@@ -209,6 +213,58 @@ TEST_F(MainWindowOpenUndo, ImportOfAProjectAddsItsPagesToTheOpenDocument)
         }
         ExpectNoMessages();
     }
+}
+
+// Save As writes the project on the worker behind its progress window: the window's
+// timers go on running while the file is written, the progress window names the file,
+// the page is not drawn again, and the file read back holds every object of the page.
+TEST_F(MainWindowOpenUndo, SaveWritesTheProjectOnTheWorkerWhileTheWindowAnswers)
+{
+    StartShown(false);
+    // Enough objects that the writing outlasts the moment before the progress window shows.
+    constexpr int kAdded = 6000;
+    for (int i = 0; i < kAdded; ++i) {
+        auto* square = new CQV_MivoObjectShape;
+        const double x = 5.0 * (i % 100), y = 5.0 * (i / 100);
+        square->m_PathList.AddRect(CQV_Rect<double>(x, y, x + 3, y + 3));
+        square->m_PathList.UpdateBounds();
+        square->RecomputeBounds();
+        ASSERT_NE(Page()->AddObject(square, 1, nullptr), 0);
+    }
+    const size_t objects = Page()->m_pRoot->m_Children.size();
+    int ticks = 0;
+    std::string shown;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                for (QLabel* label : top->findChildren<QLabel*>())
+                    if (label->text().startsWith("Saving"))
+                        shown = label->text().toStdString();
+    });
+    const std::string project = m_Files.path + "/Many.vesk5";
+    m_Panels.Queue({m_Files.path + "/Many"});
+    Pump(60);
+    const uint64_t drawn = Mat()->GetScenesComposed();
+    timer.start();
+    Send("svas");
+    const int ticksDuringSave = ticks;
+    timer.stop();
+    ASSERT_TRUE(fs::exists(project));
+    EXPECT_GT(ticksDuringSave, 0);
+    EXPECT_EQ(Mat()->GetScenesComposed(), drawn);
+    EXPECT_EQ(shown, "Saving \"Many.vesk5\"\u2026");
+    EXPECT_EQ(Document()->m_FilePath.GetPathString(), project);
+    EXPECT_TRUE(Document()->m_UndoManager.m_bSaved);
+
+    CQV_MivoData read(nullptr);
+    CQV_MivoVeskReader reader;
+    ASSERT_TRUE(reader.Load(CQV_Path(project.c_str()), &read, 0));
+    ASSERT_EQ(read.GetPageCount(), 1);
+    EXPECT_EQ(read.GetPage(0)->m_pRoot->m_Children.size(), objects);
+    ExpectNoMessages();
 }
 
 }  // namespace main_window_open_undo
