@@ -12,6 +12,9 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoSubPath.h"
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoPen.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
@@ -667,6 +670,62 @@ TEST(CutJob, PatternSwatchShowsThePicture)
     unreadable.RenderPreview(swatch);
     ASSERT_TRUE(swatch.GetPixel(5, 5, &packed));
     EXPECT_EQ(packed & 0xFFFFFF, kBlue.GetPackedRgb() & 0xFFFFFF);
+}
+
+// A picture answers print-and-cut print, which both ways of filling from a page leave
+// out: the page's pictures are printed, never cut, and no colour group holds them.
+TEST(CutJobList, FillingFromAPageLeavesItsPicturesOutOfEveryGroup)
+{
+    mivora_test::TempDir dir;
+    CQV_Image blue;
+    ASSERT_TRUE(blue.Create(100, 50, 32));
+    blue.Fill(kBlue);
+    blue.SetDpi(100, 100);
+    size_t size = 0;
+    std::unique_ptr<uint8_t[]> png(QV_EncodeImagePng(blue, &size));
+    ASSERT_TRUE(png);
+    const std::string file = dir.Write("picture.png", std::string(reinterpret_cast<const char*>(png.get()), size));
+
+    CQV_MivoData doc(nullptr);
+    auto* page = new CQV_MivoPage(&doc);
+    doc.AddPage(page);
+    doc.SetCurrentPageObject(page);
+    auto* shape = new CQV_MivoObjectShape();
+    shape->m_PathList.AddRect(CQV_Rect<double>(96, 96, 288, 240));
+    shape->UpdateBounds();
+    shape->SetFillColor(kRed);
+    shape->SetFillType(1);
+    page->AddObject(shape, 0, nullptr);
+    auto* picture = new CQV_MivoObjectImage();
+    ASSERT_TRUE(picture->LoadFromFile(CQV_Path(file.c_str()), nullptr));
+    picture->SetPosition(5.0, 5.0);
+    page->AddObject(picture, 0, nullptr);
+    int32_t cutType = -1;
+    picture->GetCutDrawType(cutType);
+    EXPECT_EQ(cutType, 4);
+
+    struct Fill {
+        const char* name;
+        int way;  // 0 printable objects, 1 drawable objects, 2 Prepare
+    };
+    for (const Fill& fill : {Fill{"printable objects", 0}, Fill{"drawable objects", 1}, Fill{"prepared", 2}}) {
+        CUT_JOB_LIST jobs;
+        const CQV_MivoCutJobObjects::SETTINGS settings;
+        if (fill.way == 2)
+            jobs.Prepare(&doc, page, settings);
+        else
+            jobs.FillFromPage(&doc, page, settings, fill.way == 0);
+        const CQV_MivoCutByColor::CUT_COLOR_GROUPS& groups = jobs.m_CutByColor.m_ColorGroups;
+        EXPECT_EQ(groups.m_pImageGroup, nullptr) << fill.name;
+        ASSERT_EQ(groups.GetCount(), 1) << fill.name;
+        std::vector<CQV_MivoObject*> all;
+        groups.CollectAll(all);
+        EXPECT_EQ(all, std::vector<CQV_MivoObject*>{shape}) << fill.name;
+        CUT_SPLIT_OPTIONS byColour;
+        byColour.nByColor = 1;
+        EXPECT_EQ(jobs.SplitByColorAndMaterial(byColour), 1) << fill.name;
+        EXPECT_EQ(JobNames(jobs), std::vector<std::string>{" Color #FF0000"}) << fill.name;
+    }
 }
 
 } // namespace
