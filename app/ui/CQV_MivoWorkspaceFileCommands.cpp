@@ -165,11 +165,14 @@ bool CQV_MivoWorkspaceUI::WriteProjectTo(const CQV_Path& path, int64_t flags)
     // meanwhile, and what it held back is drawn after.
     CQV_MivoVeskWriter writer;
     bool saved = false;
-    auto write = [&](CQV_MivoProgress&) { saved = writer.Save(path, document, writerFlags); };
+    auto write = [&](CQV_MivoProgress& progress) {
+        // The writer cannot stop midway, so the window offers no Cancel that would not.
+        progress.SetCanCancel(false);
+        saved = writer.Save(path, document, writerFlags);
+    };
     CQV_MivoControlMatUI* mat = GetMatControl();
     if (mat)
         mat->HoldDrawing(true);
-    // The writer takes no cancel: a cancelled save still ends with the whole file written.
     RunOnWorker(WorkerStatusText(kSaveWritingText, path), write);
     if (mat)
         mat->HoldDrawing(false);

@@ -234,6 +234,7 @@ TEST_F(MainWindowOpenUndo, SaveWritesTheProjectOnTheWorkerWhileTheWindowAnswers)
     const size_t objects = Page()->m_pRoot->m_Children.size();
     int ticks = 0;
     std::string shown;
+    bool cancelOffered = false;  // the writer cannot stop, so no Cancel may be offered
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -241,8 +242,12 @@ TEST_F(MainWindowOpenUndo, SaveWritesTheProjectOnTheWorkerWhileTheWindowAnswers)
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->isVisible())
                 for (QLabel* label : top->findChildren<QLabel*>())
-                    if (label->text().startsWith("Saving"))
+                    if (label->text().startsWith("Saving")) {
                         shown = label->text().toStdString();
+                        for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
+                            if (b->objectName() == "not!" && b->isVisible() && b->isEnabled())
+                                cancelOffered = true;
+                    }
     });
     const std::string project = m_Files.path + "/Many.vesk5";
     m_Panels.Queue({m_Files.path + "/Many"});
@@ -256,6 +261,7 @@ TEST_F(MainWindowOpenUndo, SaveWritesTheProjectOnTheWorkerWhileTheWindowAnswers)
     EXPECT_GT(ticksDuringSave, 0);
     EXPECT_EQ(Mat()->GetScenesComposed(), drawn);
     EXPECT_EQ(shown, "Saving \"Many.vesk5\"\u2026");
+    EXPECT_FALSE(cancelOffered);
     EXPECT_EQ(Document()->m_FilePath.GetPathString(), project);
     EXPECT_TRUE(Document()->m_UndoManager.m_bSaved);
 
