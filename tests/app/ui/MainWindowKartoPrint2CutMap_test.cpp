@@ -3,7 +3,8 @@
 // by 1 degree and printed 0.3 per cent large: the user stands the laser spot on each
 // mark (the fake reports the head there): the correction is that map's scale and
 // turn, it takes each mark read onto where the sheet put it within 0.05 mm, and the
-// job is cut.
+// cut decoded from the bytes sent is the plain cut of the same design under that map
+// within 0.05 mm.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cutting/commands/HPGL_COMMAND_LIST.h"
 #include "app/cutting/models/CQV_MivoCutter_Dovrel.h"
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoCutOrientation.h"
@@ -21,7 +23,9 @@
 #include "app/ui/cut/CQV_MivoCutUI.h"
 #include "app/ui/printcut/CQV_MivoDovrelKartoReading.h"
 #include "tests/app/ui/CutterOnLineTest_p.h"
+#include "tests/app/ui/Print2CutMapCheck_p.h"
 #include "tests/app/ui/Print2CutThroughTheMenu_p.h"
+#include "tests/support/TestTempDir.h"
 #include "toolkit/ui/QV_CutOffsets.h"
 
 namespace main_window_karto_print2cut_map {
@@ -35,12 +39,36 @@ constexpr double kKartoTurn = 1.0, kKartoScale = 1.003, kKartoShiftX = 30.0, kKa
 
 using MainWindowKartoPrint2CutMap = mivora_test::CutterOnLineTest;
 
+// The pen-down points of a cut, without the holder's swivels about gentle corners. The
+// blade compensation takes the turn at a corner as the plain difference of the two
+// directions, so a turn of a few degrees across the half-turn direction gets the swivel
+// arc of a sharp corner; the sheet's 1 degree turn moves that crossing from one corner
+// to its neighbour (from one end of a straight edge to the other). The swivel of a turn
+// of 25 degrees or less has no step longer than its chord about the blade offset, so
+// the steps within that chord (and a unit for the whole-unit rounding) of the last point
+// kept are left out of both cuts; every other point of the two cuts pairs up.
+std::vector<mivora_test::CutPoint> PointsWithoutGentleSwivels(const std::string& bytes)
+{
+    const double chord = 2.0 * g_HpglBladeParams[0].fOffset * std::sin(12.5 * M_PI / 180.0) + 1.0;
+    std::vector<mivora_test::CutPoint> points;
+    for (const std::vector<mivora_test::CutPoint>& path : mivora_test::PenPathsOf(bytes)) {
+        mivora_test::CutPoint last = path.front();
+        for (size_t i = 1; i < path.size(); ++i)
+            if (std::hypot(path[i].x - last.x, path[i].y - last.y) > chord) {
+                points.push_back(path[i]);
+                last = path[i];
+            }
+    }
+    return points;
+}
+
 TEST_F(MainWindowKartoPrint2CutMap, TheCorrectionIsTheMapOfTheTurnedScaledAndShiftedSheet)
 {
     Mivo_ResetRegMarksTransform();
     StartWithDesignAndCutter(new CQV_MivoCutter_Dovrel());
     CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
-    // No blade-offset swivels, so that both cuts hold the design's own points.
+    // The tool's own blade offset off; the driver's compensation still runs on its
+    // own offset, whose swivels the comparison below allows for.
     s.m_Tool0.m_dBladeOffset = 0;
     s.m_Tool0.m_nBladeOffsetIndex = 0;
     if (CQV_MivoBladePreset* blade = s.m_Tool0.GetBladePreset())
@@ -104,6 +132,19 @@ TEST_F(MainWindowKartoPrint2CutMap, TheCorrectionIsTheMapOfTheTurnedScaledAndShi
     }
     const std::string corrected = m_Line.ReceivedWhenQuiet();
     EXPECT_NE(corrected.find("PD"), std::string::npos) << "the job was cut";
+    const size_t cutAt = corrected.find("!POF;");
+    ASSERT_NE(cutAt, std::string::npos) << corrected;
+    const std::vector<mivora_test::CutPoint> cut = PointsWithoutGentleSwivels(corrected.substr(cutAt));
+
+    // Then the plain cut of the same design (the correction ends with its job).
+    WindowSteps plain;
+    plain.Add("cut window", mivora_test::VisibleCutWindow, [](QWidget* w) { mivora_test::ClickShown(w, "bCut"); });
+    ASSERT_TRUE(mivora_test::RunPrint2CutThroughTheMenu(*m_pWorkspace, plain, m_Boxes, QV_FourCC("mCut")));
+    const std::string all = m_Line.ReceivedWhenQuiet();
+    ASSERT_GT(all.size(), corrected.size());
+    const std::vector<mivora_test::CutPoint> designedCut = PointsWithoutGentleSwivels(all.substr(corrected.size()));
+    mivora_test::TempDir dir;
+    mivora_test::ExpectCutFollowsMap(designedCut, cut, kKartoScale, kKartoTurn, 0.05 / 25.4 * 1016.0, dir.path);
     Mivo_ResetRegMarksTransform();
 }
 
