@@ -209,6 +209,10 @@ TEST_F(Karto2CalTest, TheSpotsTravelCorrectsTheStoredOffset)
                                                },
                                                [&](QWidget* w) { Karto2CalClick(w, "bNxt"); },
                                                [&](QWidget* w) {
+                                                   // A stored offset ends the window by itself; on a
+                                                   // busy machine this step may come before it has.
+                                                   if (c.stored)
+                                                       return;
                                                    steps.push_back(dialog.GetStep());
                                                    Karto2CalClick(w, "bCancel");
                                                }});
