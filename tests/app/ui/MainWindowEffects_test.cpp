@@ -312,13 +312,8 @@ TEST_F(EffectWindowsTest, TheNestingPreviewDrawsACostlyStarOnAWorker)
 {
     StartRunningApp();
     QV_SendMainMenuCommand(QV_FourCC("new "));
-    CQV_MivoObjectShape* star = opstest::SpikyStar(100000, 3.5 * 96, 3.0 * 96, 0.4 * 96, 2.0 * 96);
-    star->m_PathList.UpdateBounds();
-    star->RecomputeBounds();
-    star->SetFillType(1);
-    star->SetFillColor(CQV_Color(0xE06030u));
     // Its outline on a worker would take the preview longer than the window is given.
-    star->SetStrokeType(0);
+    CQV_MivoObjectShape* star = opstest::FilledSpikyStar(100000, false);
     Page()->AddObject(star, 1, nullptr);
     m_pWorkspace->UpdateMatView(0);
     QV_SendMainMenuCommand(QV_FourCC("sall"));
