@@ -53,94 +53,6 @@ uint64_t MixValue(uint64_t hash, const T& value)
     return Mix(hash, &value, sizeof value);
 }
 
-struct Pt {
-    double x, y;
-};
-
-// The path flattened as cairo flattens it for painting, in the pixels of the picture
-// the context draws into: one closed loop per sub-path.
-std::vector<std::vector<Pt>> FlatLoops(cairo_t* cr, const cairo_path_t* path)
-{
-    cairo_new_path(cr);
-    cairo_append_path(cr, path);
-    cairo_path_t* flat = cairo_copy_path_flat(cr);
-    cairo_new_path(cr);
-    std::vector<std::vector<Pt>> loops;
-    if (!flat || flat->status != CAIRO_STATUS_SUCCESS) {
-        cairo_path_destroy(flat);
-        return loops;
-    }
-    std::vector<Pt> loop;
-    auto end = [&] {
-        if (loop.size() > 1)
-            loops.push_back(std::move(loop));
-        loop.clear();
-    };
-    for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
-        const cairo_path_data_t* d = &flat->data[i];
-        if (d->header.type == CAIRO_PATH_CLOSE_PATH) {
-            // What follows starts where this loop did.
-            const Pt start = loop.empty() ? Pt{0, 0} : loop.front();
-            const bool had = !loop.empty();
-            end();
-            if (had)
-                loop.push_back(start);
-            continue;
-        }
-        if (d->header.type == CAIRO_PATH_MOVE_TO)
-            end();
-        double x = d[1].point.x, y = d[1].point.y;
-        cairo_user_to_device(cr, &x, &y);
-        loop.push_back({x, y});
-    }
-    end();
-    cairo_path_destroy(flat);
-    return loops;
-}
-
-// Adds the loop's part that can matter inside rows [top, bottom) to the context's
-// path: a run of edges that all lie above the band, or all below it, goes round no
-// point of the band, so one straight edge between its ends, on the same side, stands
-// in for it. False when no edge meets the band.
-bool AddLoopInBand(cairo_t* cr, const std::vector<Pt>& loop, double top, double bottom)
-{
-    enum Side { kMeets = 0, kAbove = 1, kBelow = 2 };
-    const size_t n = loop.size();
-    auto sideOf = [&](const Pt& a, const Pt& b) {
-        if (a.y <= top && b.y <= top)
-            return kAbove;
-        if (a.y >= bottom && b.y >= bottom)
-            return kBelow;
-        return kMeets;
-    };
-    bool meets = false;
-    for (size_t i = 0; i < n && !meets; ++i)
-        meets = sideOf(loop[i], loop[(i + 1) % n]) == kMeets;
-    if (!meets)
-        return false;
-    cairo_move_to(cr, loop[0].x, loop[0].y);
-    int run = kMeets;  // the side of the run not yet added
-    for (size_t i = 0; i < n; ++i) {
-        const Pt& a = loop[i];
-        const Pt& b = loop[(i + 1) % n];
-        const int side = sideOf(a, b);
-        if (side == kMeets) {
-            if (run != kMeets)
-                cairo_line_to(cr, a.x, a.y);
-            cairo_line_to(cr, b.x, b.y);
-            run = kMeets;
-        } else {
-            if (run != kMeets && run != side)
-                cairo_line_to(cr, a.x, a.y);
-            run = side;
-        }
-    }
-    if (run != kMeets)
-        cairo_line_to(cr, loop[0].x, loop[0].y);
-    cairo_close_path(cr);
-    return true;
-}
-
 } // namespace
 
 CQV_MivoMatHeavyStrokes::CQV_MivoMatHeavyStrokes(std::function<void(const CQV_Rect<long>&)> onDrawn)
@@ -267,7 +179,8 @@ bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t slot, long layerWidth, 
     // Pictures of paintings not drawn lately (gone, or changed into light ones) go once
     // there are many: each is as large as the part of the view it covers. Those the
     // view shows stay, however many there are, or they would be drawn again and again.
-    if (m_Entries.size() >= kMaxPictures && !m_Entries.count(slot))
+    const uint64_t entryKey = MixValue(key, slot);
+    if (m_Entries.size() >= kMaxPictures && !m_Entries.count(entryKey))
         for (auto it = m_Entries.begin(); it != m_Entries.end();)
             if (!it->second.job && it->second.drawing + 1 < m_nDrawing) {
                 if (it->second.picture)
@@ -276,26 +189,36 @@ bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t slot, long layerWidth, 
             } else {
                 ++it;
             }
-    Entry& entry = m_Entries[slot];
+    auto found = m_Entries.find(entryKey);
+    if (found != m_Entries.end()) {
+        cairo_path_destroy(path);
+        Entry& entry = found->second;
+        entry.drawing = m_nDrawing;
+        if (entry.picture) {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_set_source_surface(cr, entry.picture, double(rect.left), double(rect.top));
+            cairo_paint_with_alpha(cr, rgba[3]);
+            cairo_restore(cr);
+        }
+        return true;
+    }
+    // A painting shown in turn in a few places (a preview trying placements) gets a
+    // picture for each; one moved on and on stops its oldest drawings.
+    std::vector<std::unordered_map<uint64_t, Entry>::iterator> drawing;
+    for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it)
+        if (it->second.slot == slot && it->second.job)
+            drawing.push_back(it);
+    if (drawing.size() >= kMaxDrawingsPerPainting) {
+        auto oldest = *std::min_element(drawing.begin(), drawing.end(), [](const auto& a, const auto& b) {
+            return a->second.job->serial < b->second.job->serial;
+        });
+        Stop(oldest->second);
+        m_Entries.erase(oldest);
+    }
+    Entry& entry = m_Entries[entryKey];
+    entry.slot = slot;
     entry.drawing = m_nDrawing;
-    if (entry.key == key && entry.picture) {
-        cairo_path_destroy(path);
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, entry.picture, double(rect.left), double(rect.top));
-        cairo_paint_with_alpha(cr, rgba[3]);
-        cairo_restore(cr);
-        return true;
-    }
-    if (entry.key == key && entry.job) {
-        cairo_path_destroy(path);
-        return true;
-    }
-    Stop(entry);
-    if (entry.picture) {
-        cairo_surface_destroy(entry.picture);
-        entry.picture = nullptr;
-    }
     auto job = std::make_shared<Job>();
     job->slot = slot;
     job->serial = ++m_nSerial;
@@ -314,7 +237,6 @@ bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t slot, long layerWidth, 
     job->dashOffset = dashOffset;
     std::copy(rgba, rgba + 3, job->rgb);
     job->rect = rect;
-    entry.key = key;
     entry.rect = rect;
     entry.job = job;
     std::weak_ptr<int> alive = m_pAlive;
@@ -323,9 +245,9 @@ bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t slot, long layerWidth, 
         Run(*raw);
         // The job is held (drawing or stopped) until this message joins it; it is
         // found again by its serial, never by its address.
-        QV_PostToMainThread([this, alive, slot = raw->slot, serial = raw->serial] {
+        QV_PostToMainThread([this, alive, serial = raw->serial] {
             if (!alive.expired())
-                Finish(slot, serial);
+                Finish(serial);
         });
     });
     return true;
@@ -357,21 +279,37 @@ void CQV_MivoMatHeavyStrokes::Run(Job& job)
 
 void CQV_MivoMatHeavyStrokes::RunFill(Job& job, cairo_t* cr)
 {
-    const std::vector<std::vector<Pt>> loops = FlatLoops(cr, job.path);
     const int w = int(job.rect.right - job.rect.left), h = int(job.rect.bottom - job.rect.top);
-    // The edges each row of the picture crosses: the rows are taken in bands of about
-    // the same work.
+    // The edges each row of the picture crosses (curves by their control points): the
+    // rows are taken in bands of about the same work.
     std::vector<double> crossing(size_t(h) + 1, 0.0);
-    for (const std::vector<Pt>& loop : loops)
-        for (size_t i = 0; i < loop.size(); ++i) {
-            const Pt& a = loop[i];
-            const Pt& b = loop[(i + 1) % loop.size()];
-            const double lo = std::clamp(std::floor(std::min(a.y, b.y)), 0.0, double(h));
-            const double hi = std::clamp(std::ceil(std::max(a.y, b.y)), 0.0, double(h));
-            crossing[size_t(lo)] += 1;
-            crossing[size_t(hi)] -= 1;
+    const cairo_path_t* p = job.path;
+    double lastY = 0, startY = 0;
+    auto edge = [&](double y0, double y1) {
+        const double lo = std::clamp(std::floor(std::min(y0, y1)), 0.0, double(h));
+        const double hi = std::clamp(std::ceil(std::max(y0, y1)), 0.0, double(h));
+        crossing[size_t(lo)] += 1;
+        crossing[size_t(hi)] -= 1;
+    };
+    for (int i = 0; i < p->num_data; i += p->data[i].header.length) {
+        const cairo_path_data_t* d = &p->data[i];
+        const int points = d->header.type == CAIRO_PATH_CURVE_TO ? 3 : d->header.type == CAIRO_PATH_CLOSE_PATH ? 0 : 1;
+        if (d->header.type == CAIRO_PATH_CLOSE_PATH) {
+            edge(lastY, startY);
+            lastY = startY;
         }
-    cairo_identity_matrix(cr);
+        for (int k = 1; k <= points; ++k) {
+            double x = d[k].point.x, y = d[k].point.y;
+            cairo_user_to_device(cr, &x, &y);
+            if (!std::isfinite(y))
+                continue;
+            if (d->header.type == CAIRO_PATH_MOVE_TO)
+                startY = y;
+            else
+                edge(lastY, y);
+            lastY = y;
+        }
+    }
     cairo_set_fill_rule(cr, job.rule);
     double active = 0, work = 0;
     int top = 0;
@@ -381,16 +319,15 @@ void CQV_MivoMatHeavyStrokes::RunFill(Job& job, cairo_t* cr)
         if (work < kFillBandEdgeRows && y + 1 < h)
             continue;
         // Rows [top, y]: the band's clip is whole pixels, so its pixels come out as one
-        // fill of the whole path makes them.
+        // fill of the whole path makes them; cairo leaves out the edges outside it.
         cairo_save(cr);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
         cairo_rectangle(cr, 0, top, w, y + 1 - top);
+        cairo_restore(cr);
         cairo_clip(cr);
-        bool any = false;
-        for (const std::vector<Pt>& loop : loops)
-            any = AddLoopInBand(cr, loop, double(top), double(y + 1)) || any;
-        if (any)
-            cairo_fill(cr);
-        cairo_new_path(cr);
+        cairo_append_path(cr, job.path);
+        cairo_fill(cr);
         cairo_restore(cr);
         top = y + 1;
         work = 0;
@@ -483,15 +420,16 @@ void CQV_MivoMatHeavyStrokes::RunStroke(Job& job, cairo_t* cr)
         cairo_path_destroy(flat);
 }
 
-void CQV_MivoMatHeavyStrokes::Finish(uint64_t slot, uint64_t serial)
+void CQV_MivoMatHeavyStrokes::Finish(uint64_t serial)
 {
     auto retired = std::find_if(m_Retired.begin(), m_Retired.end(), [&](const auto& j) { return j->serial == serial; });
     if (retired != m_Retired.end()) {
         m_Retired.erase(retired);  // its worker has ended: joined at once
         return;
     }
-    auto it = m_Entries.find(slot);
-    if (it == m_Entries.end() || !it->second.job || it->second.job->serial != serial)
+    auto it = std::find_if(m_Entries.begin(), m_Entries.end(),
+                           [&](const auto& e) { return e.second.job && e.second.job->serial == serial; });
+    if (it == m_Entries.end())
         return;
     Entry& entry = it->second;
     std::shared_ptr<Job> job = std::move(entry.job);

@@ -54,27 +54,31 @@ public:
     // A fill whose edges cross this many pixel rows, together, takes cairo a tenth of a
     // second or more (a quarter of a microsecond each, in sixteen sub-rows).
     static constexpr double kFillEdgeRows = 1e6;
-    // Rows of a fill a worker paints at a time cross about this many edges together.
-    static constexpr double kFillBandEdgeRows = 2e5;
+    // Rows of a fill a worker paints at a time cross about this many edges together:
+    // about half a second of cairo's work, bands of fewer rows costing more in all.
+    static constexpr double kFillBandEdgeRows = 2e6;
+    // Drawings of one painting (in as many places or sizes) at most at a time.
+    static constexpr size_t kMaxDrawingsPerPainting = 4;
     // Pictures kept before those of paintings no longer drawn are dropped.
     static constexpr size_t kMaxPictures = 16;
 
 private:
     struct Job;
     struct Entry {
-        uint64_t key = 0;
+        uint64_t slot = 0;
         std::shared_ptr<Job> job;          // drawing, or null
         cairo_surface_t* picture = nullptr; // drawn for key
         CQV_Rect<long> rect;
         uint64_t drawing = 0;  // the drawing of the view that last used it
     };
-    void Finish(uint64_t slot, uint64_t serial);
+    void Finish(uint64_t serial);
     void Stop(Entry& entry);
     static void Run(Job& job);
     static void RunFill(Job& job, cairo_t* cr);
     static void RunStroke(Job& job, cairo_t* cr);
 
     std::function<void(const CQV_Rect<long>&)> m_OnDrawn;
+    // By the painting's slot and what it paints: a slot may have pictures of a few.
     std::unordered_map<uint64_t, Entry> m_Entries;
     // Stopped jobs: their workers end within a piece and are joined then, not waited for.
     std::vector<std::shared_ptr<Job>> m_Retired;

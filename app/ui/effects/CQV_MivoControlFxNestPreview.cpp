@@ -67,6 +67,8 @@ CQV_MivoControlFxNestPreview::CQV_MivoControlFxNestPreview(CQV_MivoFxDialog_Nest
 
 CQV_MivoControlFxNestPreview::~CQV_MivoControlFxNestPreview() { m_pHeavyStrokes.reset(); }
 
+size_t CQV_MivoControlFxNestPreview::GetPendingPaintCount() const { return m_pHeavyStrokes->GetPendingCount(); }
+
 bool CQV_MivoControlFxNestPreview::Attach(QV_NATIVE_VIEW view)
 {
     return view != nullptr && QV_AttachFxNestPreviewView(this, view);

@@ -58,6 +58,8 @@ public:
     // worker reads them meanwhile.
     void SetFrozen(bool frozen) { m_bFrozen = frozen; }
     CQV_MivoGfxContext* GetViewSurface() const override { return m_pContext.get(); }
+    // Fills and strokes of the shown objects still being drawn on workers.
+    size_t GetPendingPaintCount() const;
 
     double GetZoom() const { return m_fZoom; }
     double GetMatWidth() const { return m_fMatWidth; }

@@ -68,6 +68,20 @@ inline CQV_MivoObjectShape* SpikyStar(int points, double cx, double cy, double i
     return s;
 }
 
+// A star of points / 2 long spikes between 0.4 and 2 inches round (3.5, 3) inches,
+// filled orange, and outlined as a new shape is or not outlined at all.
+inline CQV_MivoObjectShape* FilledSpikyStar(int points, bool outlined)
+{
+    CQV_MivoObjectShape* star = SpikyStar(points, 3.5 * 96, 3.0 * 96, 0.4 * 96, 2.0 * 96);
+    star->m_PathList.UpdateBounds();
+    star->RecomputeBounds();
+    star->SetFillType(1);
+    star->SetFillColor(CQV_Color(0xE06030u));
+    if (!outlined)
+        star->SetStrokeType(0);
+    return star;
+}
+
 // A closed outline of three nodes whose curve has its control points `far` units out, as a
 // damaged or hostile file gives them: flattened, it would be a million points.
 inline CQV_MivoObjectShape* FarCurve(double far)

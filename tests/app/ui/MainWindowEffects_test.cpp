@@ -29,6 +29,7 @@
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "app/ui/effects/CQV_MivoFxDialog_Nest.h"
 #include "app/ui/effects/CQV_MivoFxDialogs.h"
 #include "tests/app/operations/OpsTestUtil.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
@@ -293,6 +294,74 @@ TEST_F(EffectWindowsTest, NestingRefusesAHostileOutlineInWordsAndLeavesThePage)
         page->DeleteLayer(shape, nullptr, nullptr);
         m_pWorkspace->UpdateMatView(0);
     }
+}
+
+// The program's effect windows, each one it makes kept to be looked into.
+Mivo_NewEffectDialogFn g_ProgramEffectDialogs = nullptr;
+CQV_Dialog* g_LastEffectDialog = nullptr;
+CQV_Dialog* KeepEffectDialog(CQV_MivoWorkspaceHost* workspace, uint64_t command, int* kind)
+{
+    g_LastEffectDialog = g_ProgramEffectDialogs(workspace, command, kind);
+    return g_LastEffectDialog;
+}
+
+// Nesting opened by its menu command over a filled star of 50,000 long spikes: one fill
+// of it takes cairo the better part of a second, so the preview leaves its fill to a
+// worker and the window goes on, and shows it when it is there.
+TEST_F(EffectWindowsTest, TheNestingPreviewDrawsACostlyStarOnAWorker)
+{
+    StartRunningApp();
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    // Its outline on a worker would take the preview longer than the window is given.
+    CQV_MivoObjectShape* star = opstest::FilledSpikyStar(100000, false);
+    Page()->AddObject(star, 1, nullptr);
+    m_pWorkspace->UpdateMatView(0);
+    QV_SendMainMenuCommand(QV_FourCC("sall"));
+    g_ProgramEffectDialogs = Mivo_GetEffectDialogFactory();
+    Mivo_SetEffectDialogFactory(&KeepEffectDialog);
+    bool pending = false;
+    size_t differ = 0;
+    WindowSteps steps;
+    steps.Add("Nesting...", mivora_test::VisibleDialog, [&](QWidget* w) {
+        auto* nest = dynamic_cast<CQV_MivoFxDialog_Nest*>(g_LastEffectDialog);
+        ASSERT_NE(nest, nullptr);
+        CQV_MivoControlFxNestPreview& preview = nest->m_controlPreview;
+        preview.Render(CQV_MivoControlFxNestPreview::kRenderKeepZoom);
+        pending = preview.GetPendingPaintCount() > 0;
+        ASSERT_NE(preview.GetViewSurface(), nullptr);
+        cairo_surface_t* before = CQV_MivoControlMatUI::CopyImageSurface(preview.GetViewSurface()->GetSurface());
+        EXPECT_TRUE(PumpUntil([&] { return preview.GetPendingPaintCount() == 0; }, 60000));
+        cairo_surface_t* after = preview.GetViewSurface()->GetSurface();
+        cairo_surface_flush(after);
+        const int width = std::min(cairo_image_surface_get_width(before), cairo_image_surface_get_width(after));
+        const int height = std::min(cairo_image_surface_get_height(before), cairo_image_surface_get_height(after));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* a = cairo_image_surface_get_data(before) + y * cairo_image_surface_get_stride(before) + x * 4;
+                const unsigned char* b = cairo_image_surface_get_data(after) + y * cairo_image_surface_get_stride(after) + x * 4;
+                if (std::abs(int(a[0]) - int(b[0])) > 64 || std::abs(int(a[1]) - int(b[1])) > 64 ||
+                    std::abs(int(a[2]) - int(b[2])) > 64)
+                    ++differ;
+            }
+        cairo_surface_destroy(before);
+        const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+        EXPECT_TRUE(w->grab().toImage().save(
+            QString::fromStdString(std::string(folder ? folder : ".") + "/main_window_nest_costly_star.png")));
+        EXPECT_TRUE(PumpUntil([&] {
+            auto* cancel = w->findChild<QAbstractButton*>("bCancel");
+            return cancel && cancel->isVisible();
+        }, 30000));
+        mivora_test::ClickShown(w, "bCancel");
+    });
+    const bool ran = Run(QV_FourCC("mONs"), steps);
+    Mivo_SetEffectDialogFactory(g_ProgramEffectDialogs);
+    ASSERT_TRUE(ran);
+    // The preview was drawn and the window had its events again before the fill was there.
+    EXPECT_TRUE(pending) << "the star's fill goes to a worker";
+    // The star's disc alone, at the preview's scale, is a few hundred pixels.
+    EXPECT_GT(differ, 200u) << "the star shows";
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(EffectsMenu, MainWindowEffects, ::testing::ValuesIn(kEffects),

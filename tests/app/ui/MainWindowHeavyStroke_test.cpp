@@ -155,16 +155,10 @@ TEST_F(MainWindowHeavyStroke, TheFillAndTheDashesAreDrawnOnAWorkerAsDrawingThemA
         Pump(300);
         CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
         ASSERT_NE(page, nullptr);
-        CQV_MivoObjectShape* star = opstest::SpikyStar(c.points, 3.5 * 96, 3.0 * 96, 0.4 * 96, 2.0 * 96);
-        star->m_PathList.UpdateBounds();
-        star->RecomputeBounds();
+        CQV_MivoObjectShape* star = opstest::FilledSpikyStar(c.points, c.dashed);
         if (c.dashed) {
             star->SetFillType(0);
             star->SetLineStyle(&dashes, false);
-        } else {
-            star->SetFillType(1);
-            star->SetFillColor(CQV_Color(0xE06030u));
-            star->SetStrokeType(0);
         }
         page->AddObject(star, 1, nullptr);
         int ticks = 0;
