@@ -202,6 +202,13 @@ CQV_MivoObject* CQV_MivoObjectUtilsNest::BuildNestShape(CQV_MivoObject* object, 
     const bool simple = object->m_Children.empty() && (!list || list->SubPaths().size() <= 1);
     if (simple)
         return compositeOnly ? nullptr : NestShapeOf(object);
+    // A hull that would be refused is refused before the outline is copied: a copy of a
+    // million points alone takes seconds.
+    if (std::string refusal = CQV_MivoObjectUtilsHull::RefusalBefore(object); !refusal.empty()) {
+        if (m_strRefusal.empty())
+            m_strRefusal = std::move(refusal);
+        return nullptr;
+    }
     CQV_MivoObject* copy = NestShapeOf(object);
     if (!copy)
         return nullptr;

@@ -234,6 +234,14 @@ bool CQV_MivoObjectUtilsHull::CollectPoints(CQV_MivoObject* object)
     return true;
 }
 
+std::string CQV_MivoObjectUtilsHull::RefusalBefore(const CQV_MivoObject* object)
+{
+    Mivo_WorkBudget budget(kHullLimits);
+    if (object && budget.AddInput(object, 255) && budget.Start())
+        return std::string();
+    return budget.Refusal();
+}
+
 CQV_MivoObjectShape* CQV_MivoObjectUtilsHull::Build()
 {
     m_strRefusal.clear();

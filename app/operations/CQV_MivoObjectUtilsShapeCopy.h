@@ -58,6 +58,9 @@ public:
     // One closed sub-path around the added objects (caller owns it), or null without
     // geometry or when the work would exceed its budget (m_strRefusal says which).
     CQV_MivoObjectShape* Build();
+    // The words Build would refuse the object's hull with before any work (a point too far
+    // away, too many points); empty when it may be tried. Costs one walk of its points.
+    static std::string RefusalBefore(const CQV_MivoObject* object);
     // False (with m_strRefusal) once the points or the time exceed the budget.
     bool CollectPoints(CQV_MivoObject* object);
 
