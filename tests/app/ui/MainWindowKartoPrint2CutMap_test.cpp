@@ -214,7 +214,14 @@ private:
         std::vector<std::string>{MivoraTestPath("tests/app/ui/fake_karto2_line.py"), m_Dir.File("received.bin")}};
 };
 
-class MainWindowKarto2Print2CutMap : public mivora_test::CutterOnLineTestOn<Karto2Line> {
+// The mark sets a Karto 2 reads: two marks, or three with the corner left out filled in.
+struct Karto2Marks {
+    const char* name;
+    int type;
+};
+
+class MainWindowKarto2Print2CutMap : public mivora_test::CutterOnLineTestOn<Karto2Line>,
+                                     public ::testing::WithParamInterface<Karto2Marks> {
 protected:
     void SetUp() override
     {
@@ -264,11 +271,12 @@ void JogKarto2By(QWidget* w, const int64_t* jogSteps, int64_t dx, int64_t dy)
 // place, the user jogs the spot with the window's pad onto the mark where the sheet
 // put it and confirms with Next. The driver drops steps of two units or less, so the
 // cuts are compared path by path.
-TEST_F(MainWindowKarto2Print2CutMap, TheCorrectionIsTheMapOfTheTurnedScaledAndShiftedSheet)
+TEST_P(MainWindowKarto2Print2CutMap, TheCorrectionIsTheMapOfTheTurnedScaledAndShiftedSheet)
 {
     Mivo_ResetRegMarksTransform();
     StartWithDesignAndCutter(new CQV_MivoCutter_DovrelKarto2());
     CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
+    m_pCutter->GetRegMarks()->SetType(GetParam().type);
     ToolBladeOffsetOff(s);
     const std::vector<int> readSteps = ReadSteps(*m_pCutter);
     const int orientation = m_pWorkspace->GetCurrentData()->m_Orientation;
@@ -349,5 +357,10 @@ TEST_F(MainWindowKarto2Print2CutMap, TheCorrectionIsTheMapOfTheTurnedScaledAndSh
                                          0.05 / 25.4 * 1016.0, dir.path);
     Mivo_ResetRegMarksTransform();
 }
+
+INSTANTIATE_TEST_SUITE_P(Marks, MainWindowKarto2Print2CutMap,
+                         ::testing::Values(Karto2Marks{"TwoMarks", 0}, Karto2Marks{"ThreeMarksTopRight", 1},
+                                           Karto2Marks{"ThreeMarksBottomLeft", 2}),
+                         [](const ::testing::TestParamInfo<Karto2Marks>& info) { return info.param.name; });
 
 }  // namespace main_window_karto_print2cut_map
