@@ -219,6 +219,9 @@ TEST_F(MatRepairsX, ACropTheBudgetRefusesLeavesTheShapeAndSaysWhy)
     ASSERT_EQ(m_pPage->m_pRoot->m_Children.size(), 1u);
     EXPECT_EQ(m_pPage->m_pRoot->m_Children[0]->m_PathList.GetSubPath(0)->GetPointCount(), points);
     EXPECT_EQ(Steps(), steps);
+    // So costly a fill is painted on a worker: the picture is taken once it is there.
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return m_pMat->GetPendingStrokeCount() == 0; }, 120000));
+    Pump(100);
     const QImage kept = Shot("repairs_crop_refused.png");
     EXPECT_TRUE(FilledAt(kept, 3.5, 3.0));
     // The solid middle reaches 0.4 inch right of the rectangle's edge at 3.5.
