@@ -1,14 +1,21 @@
 // The speed and force set in the cut window of the running program reach a cutter on
 // USB: a fake of the libusb calls takes the library's place in this program only and
-// plays the cutter's USB bridge, keeping what its bulk endpoint received. The KNK's
-// words are read by its dialect: "US<s>;VS<s>;" and "!FS<f>;".
+// plays the cutter's USB bridge, keeping what its bulk endpoint received. The words of
+// the KNK, Foison, KOALA, MyDigiDi and Janome dialects are read as they give them:
+// "US<s>;VS<s>;" and "!FS<f>;" after their header; the CAMEO 3's GPGL words end in ETX,
+// "FX<f>,0" and "!<s>,0", and its status queries (ESC 05) are answered ready.
 #include <gtest/gtest.h>
 
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "app/cutting/models/CQV_MivoCutter_Foison.h"
+#include "app/cutting/models/CQV_MivoCutter_FoisonKoala.h"
+#include "app/cutting/models/CQV_MivoCutter_Janome.h"
 #include "app/cutting/models/CQV_MivoCutter_Knk.h"
+#include "app/cutting/models/CQV_MivoCutter_MyDigiDi.h"
+#include "app/cutting/models/CQV_MivoCutter_SilhouetteTwoTool.h"
 #include "tests/app/ui/SliderCutTest_p.h"
 #include "tests/support/ReceivedWhenQuiet.h"
 #include "tests/toolkit/devices/FakeLibUsb_p.h"
@@ -16,7 +23,7 @@
 
 namespace main_window_usb_cutter_wire {
 
-// The KNK's USB bridge (vendor 4348, product 5537) as the only device on the bus; the
+// The CH375 USB bridge of the Foison line (vendor 4348, product 5537) as the only device on the bus; the
 // job's bytes are read once the cut is over.
 class FakeUsbLine {
 public:
@@ -31,6 +38,17 @@ public:
         bridge.replies.assign(20000, std::string("\x11"));
         std::lock_guard<std::mutex> hold(g_Usb.lock);
         g_Usb.devices = {bridge};
+    }
+    // The CAMEO 3 in the bridge's place: it reads without XON and answers its queries.
+    void BecomeCameo3()
+    {
+        std::lock_guard<std::mutex> hold(g_Usb.lock);
+        FakeUsbDevice& d = g_Usb.devices[0];
+        d.vendor = 0x0B4D;
+        d.product = 0x112F;
+        d.productName = "CAMEO 3";
+        d.replies.clear();
+        d.answersStatus = true;
     }
     bool IsReady() const { return true; }
     // No path: the connection finds the cutter on the bus.
@@ -49,11 +67,30 @@ private:
     std::string m_Path;
 };
 
+enum class Dialect { FOISON_HPGL, GPGL };
+
+// The numbers of the ETX-ended GPGL words that start with the given letters and end in
+// ",0": "FX12,0" gives 12.
+std::vector<int> GpglValues(const std::string& bytes, const std::string& word)
+{
+    return mivora_test::Captured(bytes, std::string("(?:^|\x03)") + word + "([0-9]+),0\x03");
+}
+
 struct UsbCase {
     const char* name;
-    int model;  // of the KNK list
+    CQV_MivoCutter* (*make)();
+    int model;  // of the cutter's model list
     int speed, force;
+    int mmPerStep;       // the speed's value on the wire per slider step
+    const char* header;  // the job's first words
+    Dialect dialect = Dialect::FOISON_HPGL;
 };
+
+template <typename Cutter>
+CQV_MivoCutter* Make()
+{
+    return new Cutter();
+}
 
 class MainWindowUsbCutterWire : public mivora_test::SliderCutTestOn<FakeUsbLine>,
                                 public ::testing::WithParamInterface<UsbCase> {};
@@ -61,9 +98,11 @@ class MainWindowUsbCutterWire : public mivora_test::SliderCutTestOn<FakeUsbLine>
 TEST_P(MainWindowUsbCutterWire, SpeedAndForceOfTheWindowAreOnTheBulkEndpoint)
 {
     const UsbCase& c = GetParam();
-    auto* knk = new CQV_MivoCutter_Knk();
-    knk->SetModelIndex(c.model);
-    StartWithDesignAndCutter(knk);
+    CQV_MivoCutter* cutter = c.make();
+    cutter->SetModelIndex(c.model);
+    if (c.dialect == Dialect::GPGL)
+        m_Line.BecomeCameo3();
+    StartWithDesignAndCutter(cutter);
     CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
     s.m_nConnectionKind = QV_PORT_USB;
     mivora_test::Moved moved;
@@ -73,21 +112,47 @@ TEST_P(MainWindowUsbCutterWire, SpeedAndForceOfTheWindowAreOnTheBulkEndpoint)
     EXPECT_TRUE(moved.forceOffered);
     EXPECT_EQ(m_Boxes.GetCount(), 0u) << (m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : std::string());
     const std::string bytes = m_Line.ReceivedWhenQuiet();
-    // The Groove-E and the Maxx count 50 mm/s a step.
-    const std::vector<int> us = mivora_test::Values(bytes, "US"), vs = mivora_test::Values(bytes, "VS"),
-                           fs = mivora_test::Values(bytes, "!FS");
-    ASSERT_FALSE(vs.empty()) << bytes;
-    ASSERT_FALSE(fs.empty()) << bytes;
-    EXPECT_EQ(vs.front(), 50 * c.speed) << bytes;
-    EXPECT_EQ(fs.front(), c.force) << bytes;
-    ASSERT_FALSE(us.empty()) << bytes;
-    EXPECT_EQ(us.front(), 50 * c.speed) << bytes;
-    EXPECT_NE(bytes.find(";:H A L0 ECN U PA;"), std::string::npos) << bytes;
+    if (c.dialect == Dialect::GPGL) {
+        const std::vector<int> fx = GpglValues(bytes, "FX"), sp = GpglValues(bytes, "!");
+        ASSERT_FALSE(fx.empty()) << bytes;
+        ASSERT_FALSE(sp.empty()) << bytes;
+        EXPECT_EQ(fx.front(), c.force) << bytes;
+        EXPECT_EQ(sp.front(), c.mmPerStep * c.speed) << bytes;
+        // It asked whether the cutter was ready and, answered, went on to the page's moves.
+        EXPECT_NE(bytes.find("\x1b\x05"), std::string::npos) << bytes;
+        EXPECT_NE(bytes.find(c.header), std::string::npos) << bytes;
+        EXPECT_NE(bytes.find("L0\x03M"), std::string::npos) << bytes;
+    } else {
+        const std::vector<int> us = mivora_test::Values(bytes, "US"), vs = mivora_test::Values(bytes, "VS"),
+                               fs = mivora_test::Values(bytes, "!FS");
+        ASSERT_FALSE(vs.empty()) << bytes;
+        ASSERT_FALSE(fs.empty()) << bytes;
+        EXPECT_EQ(vs.front(), c.mmPerStep * c.speed) << bytes;
+        EXPECT_EQ(fs.front(), c.force) << bytes;
+        ASSERT_FALSE(us.empty()) << bytes;
+        EXPECT_EQ(us.front(), c.mmPerStep * c.speed) << bytes;
+        EXPECT_EQ(bytes.rfind(c.header, 0), 0u) << bytes;
+    }
     EXPECT_GE(FakeUsbCount("open"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MainWindowUsbCutterWire,
-                         ::testing::Values(UsbCase{"KnkGrooveEOnUsb", 0, 4, 120}, UsbCase{"KnkMaxxOnUsb", 1, 7, 60}),
+                         ::testing::Values(
+                             // The Foison line counts 50 mm/s a step; the Janome sends the step itself.
+                             UsbCase{"KnkGrooveEOnUsb", Make<CQV_MivoCutter_Knk>, 0, 4, 120, 50, ";:H A L0 ECN U PA;"},
+                             UsbCase{"KnkMaxxOnUsb", Make<CQV_MivoCutter_Knk>, 1, 7, 60, 50, ";:H A L0 ECN U PA;"},
+                             UsbCase{"FoisonC12OnUsb", Make<CQV_MivoCutter_Foison>, 0, 5, 90, 50, ";:H A L0 ECN U PA;"},
+                             UsbCase{"FoisonS24OnUsb", Make<CQV_MivoCutter_Foison>, 3, 12, 200, 50, ";:H A L0 ECN U PA;"},
+                             UsbCase{"KoalaAutoMarkOnUsb", Make<CQV_MivoCutter_FoisonKoala>, 0, 6, 110, 50,
+                                     ";:H A L0 ECN U P1;"},
+                             UsbCase{"KoalaManualOnUsb", Make<CQV_MivoCutter_FoisonKoala>, 1, 9, 70, 50,
+                                     ";:H A L0 ECN U P1;"},
+                             UsbCase{"MyDigiDiOnUsb", Make<CQV_MivoCutter_MyDigiDi>, 0, 8, 130, 50, ";:H A L0 ECN U P1;"},
+                             UsbCase{"JanomeOnUsb", Make<CQV_MivoCutter_Janome>, 0, 40, 100, 1, ";:H A L0 ECN U P1;"},
+                             // Speed and force steps are the GPGL values themselves.
+                             UsbCase{"SilhouetteCameo3OnUsb", Make<CQV_MivoCutter_SilhouetteCameo3>, 0, 6, 21, 1,
+                                     "\x03TG2\x03" "FN0\x03",
+                                     Dialect::GPGL}),
                          [](const ::testing::TestParamInfo<UsbCase>& i) { return std::string(i.param.name); });
 
 } // namespace main_window_usb_cutter_wire
