@@ -3,9 +3,13 @@
 // plays the cutter's USB bridge, keeping what its bulk endpoint received. The words of
 // the KNK, Foison, KOALA, MyDigiDi and Janome dialects are read as they give them:
 // "US<s>;VS<s>;" and "!FS<f>;" after their header; the CAMEO 3's GPGL words end in ETX,
-// "FX<f>,0" and "!<s>,0", and its status queries (ESC 05) are answered ready.
+// "FX<f>,0" and "!<s>,0", and its status queries (ESC 05) are answered ready. The
+// Pazzles Vue's packets follow its greeting: two header bytes (length low, type << 3 |
+// length high) and 16-bit words; speed is type 4 and force type 5, and the cutter
+// answers the job's end with acknowledge (6) and end (4).
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "app/cutting/models/CQV_MivoCutter_Janome.h"
 #include "app/cutting/models/CQV_MivoCutter_Knk.h"
 #include "app/cutting/models/CQV_MivoCutter_MyDigiDi.h"
+#include "app/cutting/models/CQV_MivoCutter_Pazzles.h"
 #include "app/cutting/models/CQV_MivoCutter_SilhouetteTwoTool.h"
 #include "tests/app/ui/SliderCutTest_p.h"
 #include "tests/support/ReceivedWhenQuiet.h"
@@ -39,16 +44,19 @@ public:
         std::lock_guard<std::mutex> hold(g_Usb.lock);
         g_Usb.devices = {bridge};
     }
-    // The CAMEO 3 in the bridge's place: it reads without XON and answers its queries.
-    void BecomeCameo3()
+    // Another cutter in the bridge's place, with what it answers: the CAMEO 3 reads
+    // without XON and answers its status queries; the Pazzles Vue acknowledges the job,
+    // then ends it.
+    void Become(uint16_t vendor, uint16_t product, const char* name, bool answersStatus,
+                std::deque<std::string> replies)
     {
         std::lock_guard<std::mutex> hold(g_Usb.lock);
         FakeUsbDevice& d = g_Usb.devices[0];
-        d.vendor = 0x0B4D;
-        d.product = 0x112F;
-        d.productName = "CAMEO 3";
-        d.replies.clear();
-        d.answersStatus = true;
+        d.vendor = vendor;
+        d.product = product;
+        d.productName = name;
+        d.answersStatus = answersStatus;
+        d.replies = std::move(replies);
     }
     bool IsReady() const { return true; }
     // No path: the connection finds the cutter on the bus.
@@ -67,7 +75,33 @@ private:
     std::string m_Path;
 };
 
-enum class Dialect { FOISON_HPGL, GPGL };
+enum class Dialect { FOISON_HPGL, GPGL, PAZZLES };
+
+// The packets after the 16-byte greeting, as (type, payload words).
+struct PazzlesPacket {
+    int type;
+    std::vector<int> words;
+};
+std::vector<PazzlesPacket> PazzlesPackets(const std::string& bytes, std::string* greeting)
+{
+    std::vector<PazzlesPacket> out;
+    *greeting = bytes.substr(0, 16);
+    size_t at = 16;
+    auto byte = [&](size_t i) { return static_cast<int>(static_cast<unsigned char>(bytes[i])); };
+    while (at + 2 <= bytes.size()) {
+        PazzlesPacket p;
+        p.type = byte(at + 1) >> 3;
+        const size_t length = static_cast<size_t>(byte(at) | ((byte(at + 1) & 3) << 8));
+        at += 2;
+        if (at + 2 * length > bytes.size())
+            break;
+        for (size_t w = 0; w < length; ++w)
+            p.words.push_back(byte(at + 2 * w) | (byte(at + 2 * w + 1) << 8));
+        at += 2 * length;
+        out.push_back(p);
+    }
+    return out;
+}
 
 // The numbers of the ETX-ended GPGL words that start with the given letters and end in
 // ",0": "FX12,0" gives 12.
@@ -101,7 +135,9 @@ TEST_P(MainWindowUsbCutterWire, SpeedAndForceOfTheWindowAreOnTheBulkEndpoint)
     CQV_MivoCutter* cutter = c.make();
     cutter->SetModelIndex(c.model);
     if (c.dialect == Dialect::GPGL)
-        m_Line.BecomeCameo3();
+        m_Line.Become(0x0B4D, 0x112F, "CAMEO 3", true, {});
+    if (c.dialect == Dialect::PAZZLES)
+        m_Line.Become(0x04D8, 0xF59A, "Pazzles Vue", false, {std::string("\x06"), std::string("\x04")});
     StartWithDesignAndCutter(cutter);
     CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
     s.m_nConnectionKind = QV_PORT_USB;
@@ -112,7 +148,22 @@ TEST_P(MainWindowUsbCutterWire, SpeedAndForceOfTheWindowAreOnTheBulkEndpoint)
     EXPECT_TRUE(moved.forceOffered);
     EXPECT_EQ(m_Boxes.GetCount(), 0u) << (m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : std::string());
     const std::string bytes = m_Line.ReceivedWhenQuiet();
-    if (c.dialect == Dialect::GPGL) {
+    if (c.dialect == Dialect::PAZZLES) {
+        std::string greeting;
+        const std::vector<PazzlesPacket> packets = PazzlesPackets(bytes, &greeting);
+        EXPECT_EQ(greeting, c.header);
+        // Force, then speed, each one word whose low byte is the value.
+        ASSERT_GE(packets.size(), 3u) << bytes.size() << " bytes";
+        EXPECT_EQ(packets[0].type, 5);
+        ASSERT_EQ(packets[0].words.size(), 1u);
+        EXPECT_EQ(packets[0].words[0], c.force);
+        EXPECT_EQ(packets[1].type, 4);
+        ASSERT_EQ(packets[1].words.size(), 1u);
+        EXPECT_EQ(packets[1].words[0], c.mmPerStep * c.speed);
+        // The whole job came through to its end packet.
+        EXPECT_EQ(packets.back().type, 7);
+        EXPECT_TRUE(packets.back().words.empty());
+    } else if (c.dialect == Dialect::GPGL) {
         const std::vector<int> fx = GpglValues(bytes, "FX"), sp = GpglValues(bytes, "!");
         ASSERT_FALSE(fx.empty()) << bytes;
         ASSERT_FALSE(sp.empty()) << bytes;
@@ -152,7 +203,9 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowUsbCutterWire,
                              // Speed and force steps are the GPGL values themselves.
                              UsbCase{"SilhouetteCameo3OnUsb", Make<CQV_MivoCutter_SilhouetteCameo3>, 0, 6, 21, 1,
                                      "\x03TG2\x03" "FN0\x03",
-                                     Dialect::GPGL}),
+                                     Dialect::GPGL},
+                             UsbCase{"PazzlesVueOnUsb", Make<CQV_MivoCutter_PazzlesVue>, 0, 3, 27, 1, "IN;PZINSPV1.0;BJ",
+                                     Dialect::PAZZLES}),
                          [](const ::testing::TestParamInfo<UsbCase>& i) { return std::string(i.param.name); });
 
 } // namespace main_window_usb_cutter_wire
