@@ -20,6 +20,7 @@
 #include "app/cutting/models/CQV_MivoCutter_Knk.h"
 #include "app/cutting/models/CQV_MivoCutter_MyDigiDi.h"
 #include "app/cutting/models/CQV_MivoCutter_Pazzles.h"
+#include "app/cutting/models/CQV_MivoCutter_Silhouette.h"
 #include "app/cutting/models/CQV_MivoCutter_SilhouetteTwoTool.h"
 #include "tests/app/ui/SliderCutTest_p.h"
 #include "tests/support/ReceivedWhenQuiet.h"
@@ -118,6 +119,8 @@ struct UsbCase {
     int mmPerStep;       // the speed's value on the wire per slider step
     const char* header;  // the job's first words
     Dialect dialect = Dialect::FOISON_HPGL;
+    int gpglProduct = 0;     // the Silhouette's USB product id (vendor 0B4D)
+    bool asksReady = false;  // a status query comes before the job's moves
 };
 
 template <typename Cutter>
@@ -135,7 +138,7 @@ TEST_P(MainWindowUsbCutterWire, SpeedAndForceOfTheWindowAreOnTheBulkEndpoint)
     CQV_MivoCutter* cutter = c.make();
     cutter->SetModelIndex(c.model);
     if (c.dialect == Dialect::GPGL)
-        m_Line.Become(0x0B4D, 0x112F, "CAMEO 3", true, {});
+        m_Line.Become(0x0B4D, static_cast<uint16_t>(c.gpglProduct), c.name, true, {});
     if (c.dialect == Dialect::PAZZLES)
         m_Line.Become(0x04D8, 0xF59A, "Pazzles Vue", false, {std::string("\x06"), std::string("\x04")});
     StartWithDesignAndCutter(cutter);
@@ -169,8 +172,9 @@ TEST_P(MainWindowUsbCutterWire, SpeedAndForceOfTheWindowAreOnTheBulkEndpoint)
         ASSERT_FALSE(sp.empty()) << bytes;
         EXPECT_EQ(fx.front(), c.force) << bytes;
         EXPECT_EQ(sp.front(), c.mmPerStep * c.speed) << bytes;
-        // It asked whether the cutter was ready and, answered, went on to the page's moves.
-        EXPECT_NE(bytes.find("\x1b\x05"), std::string::npos) << bytes;
+        // Asked whether the cutter was ready, and answered, it went on to the page's moves.
+        if (c.asksReady)
+            EXPECT_NE(bytes.find("\x1b\x05"), std::string::npos) << bytes;
         EXPECT_NE(bytes.find(c.header), std::string::npos) << bytes;
         EXPECT_NE(bytes.find("L0\x03M"), std::string::npos) << bytes;
     } else {
@@ -201,9 +205,22 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowUsbCutterWire,
                              UsbCase{"MyDigiDiOnUsb", Make<CQV_MivoCutter_MyDigiDi>, 0, 8, 130, 50, ";:H A L0 ECN U P1;"},
                              UsbCase{"JanomeOnUsb", Make<CQV_MivoCutter_Janome>, 0, 40, 100, 1, ";:H A L0 ECN U P1;"},
                              // Speed and force steps are the GPGL values themselves.
+                             // The Silhouettes' cut areas tell their headers apart.
                              UsbCase{"SilhouetteCameo3OnUsb", Make<CQV_MivoCutter_SilhouetteCameo3>, 0, 6, 21, 1,
-                                     "\x03TG2\x03" "FN0\x03",
-                                     Dialect::GPGL},
+                                     "\x03TG2\x03" "FN0\x03", Dialect::GPGL, 0x112F, true},
+                             UsbCase{"SilhouetteSdOnUsb", Make<CQV_MivoCutter_Silhouette>, 0, 4, 12, 1, "\\29,29\x03Z",
+                                     Dialect::GPGL, 0x111C},
+                             UsbCase{"SilhouetteCameoOnUsb", Make<CQV_MivoCutter_Silhouette>, 1, 8, 30, 1, "\\0,0\x03Z",
+                                     Dialect::GPGL, 0x1121},
+                             UsbCase{"SilhouettePortraitOnUsb", Make<CQV_MivoCutter_Silhouette>, 2, 3, 9, 1,
+                                     "\\30,30\x03Z", Dialect::GPGL, 0x1123},
+                             // The Portrait's and the CAMEO's own models and drivers.
+                             UsbCase{"SilhouettePortraitModelOnUsb", Make<CQV_MivoCutter_SilhouettePortrait>, 2, 5, 14, 1,
+                                     "FN0\x03" "FC18\x03TB50,0\x03\\30,0\x03Z", Dialect::GPGL, 0x1123},
+                             UsbCase{"SilhouetteCameoModelOnUsb", Make<CQV_MivoCutter_SilhouetteCameo>, 1, 9, 27, 1,
+                                     "\\0,0\x03Z", Dialect::GPGL, 0x1121},
+                             UsbCase{"SilhouetteCurioOnUsb", Make<CQV_MivoCutter_SilhouetteCurio>, 0, 7, 25, 1,
+                                     "\\29,29\x03Z", Dialect::GPGL, 0x112C},
                              UsbCase{"PazzlesVueOnUsb", Make<CQV_MivoCutter_PazzlesVue>, 0, 3, 27, 1, "IN;PZINSPV1.0;BJ",
                                      Dialect::PAZZLES}),
                          [](const ::testing::TestParamInfo<UsbCase>& i) { return std::string(i.param.name); });
