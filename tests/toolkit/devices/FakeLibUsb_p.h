@@ -53,6 +53,9 @@ struct FakeUsbDevice {
     // Bytes taken in all before it stops (-1: no end).
     long acceptInAll = -1;
     bool unplugged = false;
+    // A GPGL cutter: each status query (ESC 05) it takes queues the ready answer "0" ETX.
+    bool answersStatus = false;
+    bool escapePending = false;  // an ESC ended the last transfer
     std::string received;
 };
 
@@ -318,8 +321,15 @@ int libusb_bulk_transfer(libusb_device_handle* handle, unsigned char endpoint, u
     long take = std::min<long>(length, d.acceptPerTransfer);
     if (d.acceptInAll >= 0)
         take = std::min<long>(take, d.acceptInAll - static_cast<long>(d.received.size()));
-    if (take > 0)
+    if (take > 0) {
+        std::lock_guard<std::mutex> hold(g_Usb.lock);
         d.received.append(reinterpret_cast<const char*>(data), static_cast<size_t>(take));
+        for (long i = 0; d.answersStatus && i < take; ++i) {
+            if (d.escapePending && data[i] == 0x05)
+                d.replies.push_back(std::string("0\x03"));
+            d.escapePending = !d.escapePending && data[i] == 0x1B;
+        }
+    }
     *transferred = static_cast<int>(std::max<long>(take, 0));
     if (*transferred < length) {
         std::this_thread::sleep_for(wait);
