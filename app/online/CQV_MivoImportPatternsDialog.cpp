@@ -364,7 +364,7 @@ void CQV_MivoImportPatternsDialog::AddPaths(const CQV_PathList& chosen)
         item->SetCutType(NewItemCutType());
         created.push_back(item);
     }
-    m_Data.RefreshCollection();
+    RefreshHeader();
     RebuildList();
     m_Selection.Clear();
     for (CQV_MivoPublishItem* item : created)
@@ -400,7 +400,7 @@ void CQV_MivoImportPatternsDialog::OnRemoveSelectedAnswer(uint64_t answer, const
     UpdateFields();
     std::vector<size_t> indices(rows.begin(), rows.end());
     m_Data.RemoveItems(indices.size(), indices.data());
-    m_Data.RefreshCollection();
+    RefreshHeader();
     RebuildList();
     if (m_Data.GetItemCount() > 0) {
         m_Selection.AddItem(m_Data.GetItem(0));
@@ -448,7 +448,7 @@ bool CQV_MivoImportPatternsDialog::CheckItems()
         ShowBox(kImportErrorTitle, kImportNoItems);
         return false;
     }
-    if (!m_Data.Validate()) {
+    if (!ValidateData()) {
         ShowItemError(m_Data.GetError());
         return false;
     }
@@ -481,7 +481,7 @@ bool CQV_MivoImportPatternsDialog::OnOK()
 {
     if (!ApplyFields(true))
         return false;
-    m_Data.SetWriteFlag(true);
+    MarkAllForWriting();
     if (!CheckItems())
         return false;
     m_Data.SetArtist(CQV_String("Me"));

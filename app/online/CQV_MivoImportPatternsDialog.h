@@ -81,6 +81,11 @@ public:
     bool RunImport();
 
     // What the shape import window does differently.
+    // The package's collection header brought up to date with its items.
+    virtual void RefreshHeader() { m_Data.RefreshCollection(); }
+    // Every item marked to be written, and every item's check.
+    virtual void MarkAllForWriting() { m_Data.SetWriteFlag(true); }
+    virtual bool ValidateData() { return m_Data.Validate(); }
     // The add-files panel's filters.
     virtual void AddFileFilters(CQV_FileDialogSettings& settings);
     virtual int NewItemCutType() const { return CQV_MivoPublishItem::kCutPattern; }

@@ -29,6 +29,9 @@ public:
     // The message for a refused item of that kind.
     void ShowKindError(int kind);
     void ShowItemError(int error) override { ShowKindError(error); }
+    void RefreshHeader() override { GetData().UpdateHeader(); }
+    void MarkAllForWriting() override { GetData().SetImportFlag(true); }
+    bool ValidateData() override { return GetData().ValidateItems(); }
 
     void AddFileFilters(CQV_FileDialogSettings& settings) override;
     int NewItemCutType() const override { return CQV_MivoPublishItem::kCutCut; }

@@ -109,6 +109,10 @@ public:
     bool Validate();
     int GetError() const { return m_nError; }
     void SetWriteFlag(bool write);
+    // The same three steps under the names the import-shapes window gives them.
+    void UpdateHeader() { RefreshCollection(); }
+    bool ValidateItems() { return Validate(); }
+    void SetImportFlag(bool import) { SetWriteFlag(import); }
     void SetArtist(const CQV_String& artist);
     void SetPrice(int hundredths);
     void SetCategory(const CQV_String& category);
