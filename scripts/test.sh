@@ -24,9 +24,10 @@ cmake --build build/test -j "$jobs"
 echo "test.sh: the build took $((SECONDS - build_start)) s"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-# Most of the tests' time is waiting (timers, child programs, the X server): three
-# at a time per processor keep the processors busy. Ten UI test shards on two
-# processors took 284 s two at a time, 192 s four and 162 s six.
+# Most of the tests' time is waiting (timers, child programs, the X server): two at a
+# time per processor keep the processors busy. Ten UI test shards on two processors
+# took 284 s one at a time per processor, 192 s two and 162 s three; at three, cutters
+# faked on pseudo-terminals answered too late for the program under test.
 tests_start=$SECONDS
-ctest --test-dir build/test --output-on-failure -j "$((jobs * 3))"
+ctest --test-dir build/test --output-on-failure -j "$((jobs * 2))"
 echo "test.sh: the tests took $((SECONDS - tests_start)) s"

@@ -326,7 +326,7 @@ TEST_P(MainWindowKarto2Print2CutMap, TheCorrectionIsTheMapOfTheTurnedScaledAndSh
                                                                 double(s.m_nUnitsPerInchX), double(s.m_nUnitsPerInchY));
                 auto* text = w->findChild<QLabel*>("sRg1");
                 ASSERT_NE(text, nullptr);
-                PumpUntil([&] { return text->text().toStdString() == shown; }, 2000);
+                PumpUntil([&] { return text->text().toStdString() == shown; }, 20000);
                 EXPECT_EQ(text->text().toStdString(), shown);
             }
             PumpUntil([&] { return !w->isVisible(); }, 1500);
@@ -334,7 +334,7 @@ TEST_P(MainWindowKarto2Print2CutMap, TheCorrectionIsTheMapOfTheTurnedScaledAndSh
         readingEnd = m_Line.ReceivedWhenQuiet().size();
     });
     ASSERT_TRUE(mivora_test::RunPrint2CutThroughTheMenu(*m_pWorkspace, steps, m_Boxes));
-    PumpUntil([&] { return m_Line.Received().find("PD", readingEnd) != std::string::npos; }, 8000);
+    PumpUntil([&] { return m_Line.Received().find("PD", readingEnd) != std::string::npos; }, 30000);
     ASSERT_EQ(m_Boxes.GetCount(), 1u) << "only the mat question";
     EXPECT_EQ(m_Boxes.GetShown()[0].text, CQV_String(3160UL).GetString());
     EXPECT_EQ(reads, int(readSteps.size()));

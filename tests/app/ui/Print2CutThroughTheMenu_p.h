@@ -62,7 +62,7 @@ bool WaitForNewMatch(const Line& line, const std::regex& pattern, size_t* seen, 
     PumpUntil([&] {
         *sent = line.Received();
         return sent->size() > *seen && std::regex_search(sent->cbegin() + long(*seen), sent->cend(), *match, pattern);
-    }, 5000);
+    }, 20000);
     if (match->empty())
         return false;
     *seen = sent->size();
