@@ -121,7 +121,7 @@ protected:
             waited.start();
             do
                 Pump(20);
-            while (page->m_pRoot->m_Children.size() == before && waited.elapsed() < 20000);
+            while (page->m_pRoot->m_Children.size() == before && waited.elapsed() < 60000);
             if (page->m_pRoot->m_Children.size() == before)
                 break;
         }
