@@ -318,7 +318,15 @@ TEST_P(MainWindowKarto2Print2CutMap, TheCorrectionIsTheMapOfTheTurnedScaledAndSh
             EXPECT_LE(std::llabs(atX - toX), 1) << "step " << step;
             EXPECT_LE(std::llabs(atY - toY), 1) << "step " << step;
             seen = m_Line.Received().size();
-            mivora_test::ClickShown(w, "bNxt");
+            // The window passes over a Next pressed while a jog is still under way, as a
+            // user pressing too early sees: Next is pressed again until the reading goes
+            // on (the cutter is sent the next aim, or the laser's end at the last mark).
+            const auto wentOn = [&] { return m_Line.Received().size() > seen || !w->isVisible(); };
+            for (int press = 0; press < 10 && !wentOn(); ++press) {
+                mivora_test::ClickShown(w, "bNxt");
+                PumpUntil(wentOn, 3000);
+            }
+            ASSERT_TRUE(wentOn()) << "Next at step " << step;
             ++reads;
             if (step == 1) {
                 // The reading shows where the laser stands, in inches of the head's axes.
