@@ -175,7 +175,7 @@ void CQV_MivoDovrelKartoReadingDialog<Base>::Post(unsigned long taskTextId, Work
         Mivo_MessageBoxId(this, kKartoReadNoCutterTitle, kKartoReadNoCutterText);
         return;
     }
-    m_bWaiting = true;
+    SetWaiting(true);
     std::shared_ptr<bool> alive = m_pDialogAlive;
     this->GetWorker().Post(
         device, taskTextId,
@@ -186,7 +186,7 @@ void CQV_MivoDovrelKartoReadingDialog<Base>::Post(unsigned long taskTextId, Work
         [this, alive, answer = std::move(answer)](bool ok, bool cancelled) {
             if (!*alive)
                 return;
-            m_bWaiting = false;
+            SetWaiting(false);
             // A cancel leaves the window at its step and has said enough.
             if (!cancelled && answer)
                 answer(ok);
@@ -395,14 +395,29 @@ bool CQV_MivoDovrelKartoReadingDialog<Base>::SaveControls()
 }
 
 template <class Base>
+void CQV_MivoDovrelKartoReadingDialog<Base>::ApplyStepButtons(int64_t step)
+{
+    // A press while the cutter still answers a step would be dropped: the
+    // buttons say so by being off until the answer is in.
+    m_buttonPrevious.Enable(!m_bWaiting && step != kStepIntro);
+    m_buttonNext.Enable(!m_bWaiting);
+    m_buttonProcess.Enable(!m_bWaiting && step == kStepLast);
+}
+
+template <class Base>
+void CQV_MivoDovrelKartoReadingDialog<Base>::SetWaiting(bool waiting)
+{
+    m_bWaiting = waiting;
+    ApplyStepButtons(m_nStep);
+}
+
+template <class Base>
 void CQV_MivoDovrelKartoReadingDialog<Base>::ApplyStepControls(int64_t step)
 {
     auto& pad = this->m_jogPad;
+    ApplyStepButtons(step);
     if (step == kStepIntro) {
         m_buttonLaser.Show(false);
-        m_buttonPrevious.Enable(false);
-        m_buttonNext.Enable(true);
-        m_buttonProcess.Enable(false);
         m_buttonCalibrate.Enable(true);
         pad.SetCenterMode(0);
         pad.SetEnabled(false);
@@ -412,9 +427,6 @@ void CQV_MivoDovrelKartoReadingDialog<Base>::ApplyStepControls(int64_t step)
         m_buttonLaser.Show(true);
         m_buttonCalibrate.Enable(false);
     }
-    m_buttonPrevious.Enable(true);
-    m_buttonNext.Enable(true);
-    m_buttonProcess.Enable(step == kStepLast);
     m_buttonNext.SetTextId(step == kStepLast ? kKartoReadCutText : kKartoReadNextText);
     pad.SetEnabled(true);
     pad.SetCenterMode(step == kStepLast ? 1 : 2);
@@ -662,13 +674,13 @@ void CQV_MivoDovrelKartoReadingDialog<Base>::EndAfter(Work work, uint64_t code)
         this->EndDialog(int64_t(code));
         return;
     }
-    m_bWaiting = true;
+    SetWaiting(true);
     std::shared_ptr<bool> alive = m_pDialogAlive;
     // The run ends whatever the cutter answered, a cancel of the wait too.
     this->GetWorker().Post(device, kKartoReadMovingHead, std::move(work), [this, alive, code](bool, bool) {
         if (!*alive)
             return;
-        m_bWaiting = false;
+        SetWaiting(false);
         this->EndDialog(int64_t(code));
     });
 }

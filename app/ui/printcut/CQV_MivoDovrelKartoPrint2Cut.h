@@ -131,6 +131,8 @@ protected:
     CQV_MivoRegMarkPositions* Positions() const;
     // The steps' buttons and pad as the table sets them.
     void ApplyStepControls(int64_t step);
+    void ApplyStepButtons(int64_t step);
+    void SetWaiting(bool waiting);
 
     int m_nGeneration;
     double m_Designed[8] = {};

@@ -318,14 +318,15 @@ TEST_P(MainWindowKarto2Print2CutMap, TheCorrectionIsTheMapOfTheTurnedScaledAndSh
             EXPECT_LE(std::llabs(atX - toX), 1) << "step " << step;
             EXPECT_LE(std::llabs(atY - toY), 1) << "step " << step;
             seen = m_Line.Received().size();
-            // The window passes over a Next pressed while a jog is still under way, as a
-            // user pressing too early sees: Next is pressed again until the reading goes
-            // on (the cutter is sent the next aim, or the laser's end at the last mark).
+            // Next is off while a jog is still under way and comes back on with the
+            // cutter's answer; one press then goes on (the cutter is sent the next aim,
+            // or the laser's end at the last mark).
+            auto* next = w->findChild<QAbstractButton*>("bNxt");
+            ASSERT_NE(next, nullptr);
+            ASSERT_TRUE(PumpUntil([&] { return next->isEnabled(); }, 20000)) << "Next stayed off at step " << step;
             const auto wentOn = [&] { return m_Line.Received().size() > seen || !w->isVisible(); };
-            for (int press = 0; press < 10 && !wentOn(); ++press) {
-                mivora_test::ClickShown(w, "bNxt");
-                PumpUntil(wentOn, 3000);
-            }
+            mivora_test::ClickShown(w, "bNxt");
+            PumpUntil(wentOn, 20000);
             ASSERT_TRUE(wentOn()) << "Next at step " << step;
             ++reads;
             if (step == 1) {
