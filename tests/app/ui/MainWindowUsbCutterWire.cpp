@@ -9,7 +9,10 @@
 // answers the job's end with acknowledge (6) and end (4).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <deque>
 #include <iterator>
 #include <mutex>
@@ -36,6 +39,7 @@
 #include "app/cutting/models/CQV_MivoCutter_SilverBullet.h"
 #include "app/cutting/models/CQV_MivoCutter_VinylExpress.h"
 #include "tests/app/ui/SliderCutTest_p.h"
+#include "tests/app/ui/StalledCancel_p.h"
 #include "tests/app/ui/TwoToolTest_p.h"
 #include "tests/support/ReceivedWhenQuiet.h"
 #include "tests/toolkit/devices/FakeLibUsb_p.h"
@@ -73,12 +77,33 @@ public:
         d.answersStatus = answersStatus;
         d.replies = std::move(replies);
     }
-    // The cutter takes that many bytes of the job, then no more (it jammed or was switched
-    // off with its USB side still powered).
-    void StopTakingAfter(long bytes)
+    // When the cutter last took bytes, on any device of the bus.
+    std::chrono::steady_clock::time_point LastReadAt() const
     {
         std::lock_guard<std::mutex> hold(g_Usb.lock);
-        g_Usb.devices[0].acceptInAll = bytes;
+        std::chrono::steady_clock::time_point last{};
+        for (const FakeUsbDevice& d : g_Usb.devices)
+            last = std::max(last, d.lastTaken);
+        return last;
+    }
+    // Another device on the bus after the others, answering as the cutter does.
+    void AddDevice(uint16_t vendor, uint16_t product)
+    {
+        std::lock_guard<std::mutex> hold(g_Usb.lock);
+        FakeUsbDevice d = g_Usb.devices[0];
+        d.vendor = vendor;
+        d.product = product;
+        d.received.clear();
+        g_Usb.devices.push_back(d);
+    }
+    // What each device on the bus received, in bus order.
+    std::vector<size_t> ReceivedCounts() const
+    {
+        std::lock_guard<std::mutex> hold(g_Usb.lock);
+        std::vector<size_t> out;
+        for (const FakeUsbDevice& d : g_Usb.devices)
+            out.push_back(d.received.size());
+        return out;
     }
     bool IsReady() const { return true; }
     // No path: the connection finds the cutter on the bus.
@@ -92,6 +117,10 @@ public:
     {
         return mivora_test::ReceivedWhenQuiet([this] { return Received(); });
     }
+
+    // The cutter takes that many bytes of the job, then no more (it jammed, or was
+    // switched off with its USB side still powered); -1: it takes all.
+    std::atomic<long>& m_nStopReadingAfter = g_Usb.stopTakingAfter;
 
 private:
     std::string m_Path;
@@ -383,23 +412,32 @@ size_t LineCount(Words words, const std::string& bytes)
         std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), kPenDown), std::sregex_iterator()));
 }
 
-class MainWindowUsbPrinterWire : public mivora_test::SliderCutTestOn<FakeUsbLine>,
-                                 public ::testing::WithParamInterface<PrinterCase> {};
+// The running program with the case's cutter as the only device on the bus, its
+// connection set to USB.
+class PrinterOnUsb : public mivora_test::SliderCutTestOn<FakeUsbLine> {
+protected:
+    void StartOnUsb(const PrinterCase& c)
+    {
+        CQV_MivoCutter* cutter = c.make();
+        if (c.model >= 0)
+            cutter->SetModelIndex(c.model);
+        m_Line.Become(c.vendor, c.product, c.name, false, {});
+        StartWithDesignAndCutter(cutter);
+        m_pCutter->GetSettings()->m_nConnectionKind = QV_PORT_USB;
+        m_ShotName = c.name;
+    }
+};
+
+class MainWindowUsbPrinterWire : public PrinterOnUsb, public ::testing::WithParamInterface<PrinterCase> {};
 
 TEST_P(MainWindowUsbPrinterWire, TheWindowsValuesAreTheWordsOnThePrinterEndpoint)
 {
     const PrinterCase& c = GetParam();
-    CQV_MivoCutter* cutter = c.make();
-    if (c.model >= 0)
-        cutter->SetModelIndex(c.model);
-    m_Line.Become(c.vendor, c.product, c.name, false, {});
-    StartWithDesignAndCutter(cutter);
+    StartOnUsb(c);
     CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
-    s.m_nConnectionKind = QV_PORT_USB;
     const bool sendsSpeed = c.words != Words::PANEL;
     m_TickOwnSpeed = sendsSpeed;
     mivora_test::Moved moved;
-    m_ShotName = c.name;
     // Two and three steps above the sliders' least: never a default value.
     ASSERT_TRUE(CutWithSliders(-2, -3, moved));
     EXPECT_EQ(m_Boxes.GetCount(), 0u) << (m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : std::string());
@@ -530,44 +568,118 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowUsbTwoToolWire,
 
 namespace main_window_usb_cutter_wire {
 
-// A printer-class cutter that stops taking bytes in the middle of the job: the cut ends,
-// and the user is told in words that it did not reach the cutter whole.
-class MainWindowUsbPrinterStops : public mivora_test::SliderCutTestOn<FakeUsbLine>,
-                                  public ::testing::WithParamInterface<PrinterCase> {};
+// Several of a brand's identities on the bus at once: the job goes to the one the brand
+// tries first, whatever the bus order (the model's own ids before the brand's common
+// ones; the GCC Puma III's third id before the common pair; the Jaguar V's second id
+// is the Jaguar IV's product, never 001F).
+struct IdOrderCase {
+    const char* name;
+    CQV_MivoCutter* (*make)();
+    int model;
+    std::vector<std::pair<uint16_t, uint16_t>> bus;  // vendor, product in bus order
+    size_t chosen;                                   // of the bus
+};
 
-TEST_P(MainWindowUsbPrinterStops, TheUserIsToldTheCutDidNotGoThrough)
+class MainWindowUsbIdOrder : public mivora_test::SliderCutTestOn<FakeUsbLine>,
+                             public ::testing::WithParamInterface<IdOrderCase> {};
+
+TEST_P(MainWindowUsbIdOrder, TheJobGoesToTheIdTheBrandTriesFirst)
 {
-    const PrinterCase& c = GetParam();
+    const IdOrderCase& c = GetParam();
     CQV_MivoCutter* cutter = c.make();
     if (c.model >= 0)
         cutter->SetModelIndex(c.model);
-    m_Line.Become(c.vendor, c.product, c.name, false, {});
-    m_Line.StopTakingAfter(300);
+    // Every device answers the GPGL status query, which the HPGL streams never send.
+    m_Line.Become(c.bus[0].first, c.bus[0].second, c.name, true, {});
+    for (size_t i = 1; i < c.bus.size(); ++i)
+        m_Line.AddDevice(c.bus[i].first, c.bus[i].second);
     StartWithDesignAndCutter(cutter);
     m_pCutter->GetSettings()->m_nConnectionKind = QV_PORT_USB;
     mivora_test::Moved moved;
-    m_ShotName = std::string(c.name) + "Stops";
+    m_ShotName = c.name;
     ASSERT_TRUE(CutWithSliders(-2, -3, moved));
-    EXPECT_EQ(m_Line.Received().size(), 300u);
-    // Told once, after the transfer's wait ran out, and never that the cut went out.
-    ASSERT_EQ(m_Boxes.GetCount(), 1u) << "a cut that stopped at 300 bytes was not told once";
+    EXPECT_EQ(m_Boxes.GetCount(), 0u) << (m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : std::string());
+    m_Line.ReceivedWhenQuiet();
+    const std::vector<size_t> counts = m_Line.ReceivedCounts();
+    ASSERT_EQ(counts.size(), c.bus.size());
+    for (size_t i = 0; i < counts.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i == c.chosen)
+            EXPECT_GT(counts[i], 100u);
+        else
+            EXPECT_EQ(counts[i], 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, MainWindowUsbIdOrder,
+    ::testing::Values(
+        IdOrderCase{"GraphtecCe6000OwnIdBeforeTheVendor", MakeBrand<CQV_MivoCutter_Graphtec>, 5,
+                    {{0x0B4D, 0x1119}, {0x0B4D, 0x1130}}, 1},
+        IdOrderCase{"GccPumaIIIThirdIdBeforeTheCommonPair", MakeBrand<CQV_MivoCutter_Gcc>, 16,
+                    {{0x0F0B, 0x8003}, {0x04B8, 0x0007}}, 1},
+        IdOrderCase{"GccJaguarVTakesTheJaguarIVProduct", MakeBrand<CQV_MivoCutter_Gcc>, 14,
+                    {{0x0F0B, 0x001F}, {0x0F0B, 0x000B}}, 1},
+        IdOrderCase{"SeikiFirstPrinterBeforeTheSecond", MakeBrand<CQV_MivoCutter_Seiki>, -1,
+                    {{0x7447, 0x5419}, {0x043D, 0x01A4}}, 1},
+        IdOrderCase{"GccICraftFirstIdBeforeTheSecond", MakeBrand<CQV_MivoCutter_GccICraft>, -1,
+                    {{0x0F0B, 0x8101}, {0x0F0B, 0x8019}}, 1},
+        IdOrderCase{"CurioOwnIdBeforeTheCameo3s", MakeBrand<CQV_MivoCutter_SilhouetteCurio>, -1,
+                    {{0x0B4D, 0x112F}, {0x0B4D, 0x112C}}, 1}),
+    [](const ::testing::TestParamInfo<IdOrderCase>& i) { return std::string(i.param.name); });
+
+} // namespace main_window_usb_cutter_wire
+
+namespace main_window_usb_cutter_wire {
+
+// Printer-class cutters that stop taking bytes after the first 300 of the job (jammed,
+// or switched off with their USB side still powered), one of each driver's write loop.
+const PrinterCase kStoppingPrinters[] = {
+    {"GccICraftOnUsb", MakeBrand<CQV_MivoCutter_GccICraft>, -1, 0x0F0B, 0x8019, Words::GCC_OPENING, "", 3, 5},
+    {"GraphtecCe6000OnUsb", MakeBrand<CQV_MivoCutter_Graphtec>, 5, 0x0B4D, 0x1122, Words::GRAPHTEC_TC, "", 10, 1, true,
+     false},
+    {"SeikiOnUsb", MakeBrand<CQV_MivoCutter_Seiki>, -1, 0x043D, 0x01A4, Words::PANEL, ""},
+    {"RolandCxOnUsb", MakeBrand<CQV_MivoCutter_Roland>, 0, 0x0B75, 0x017D, Words::HPGL_SPEED, "", 1, 1, false, false},
+    {"SilverBulletPlatinumProOnUsb", MakeBrand<CQV_MivoCutter_SilverBullet>, 1, 0x0483, 0x5750, Words::HPGL_SPEED, ""},
+    {"BossKutGazelleOnUsb", MakeBrand<CQV_MivoCutter_BossKut>, -1, 0x4348, 0x5584, Words::PANEL, ""},
+};
+constexpr long kStopsAfter = 300;
+
+// Left alone, the cut ends once the transfer's wait runs out and the user is told in
+// words that the cut did not reach the cutter whole, never that it went out.
+class MainWindowUsbPrinterStops : public PrinterOnUsb, public ::testing::WithParamInterface<PrinterCase> {};
+
+TEST_P(MainWindowUsbPrinterStops, TheUserIsToldTheCutDidNotGoThrough)
+{
+    StartOnUsb(GetParam());
+    m_Line.m_nStopReadingAfter = kStopsAfter;
+    mivora_test::Moved moved;
+    m_ShotName += "Stops";
+    ASSERT_TRUE(CutWithSliders(-2, -3, moved));
+    EXPECT_EQ(m_Line.Received().size(), static_cast<size_t>(kStopsAfter));
+    ASSERT_EQ(m_Boxes.GetCount(), 1u) << "a cut that stopped part way was not told once";
     EXPECT_EQ(m_Boxes.GetShown()[0].text, "The connection to the cutter was lost while the cut was being sent. "
                                           "Check the cable or the connection and cut again.");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Models, MainWindowUsbPrinterStops,
-    ::testing::Values(PrinterCase{"GccICraftOnUsb", MakeBrand<CQV_MivoCutter_GccICraft>, -1, 0x0F0B, 0x8019,
-                                  Words::GCC_OPENING, "", 3, 5},
-                      PrinterCase{"GraphtecCe6000OnUsb", MakeBrand<CQV_MivoCutter_Graphtec>, 5, 0x0B4D, 0x1122,
-                                  Words::GRAPHTEC_TC, "", 10, 1, true, false},
-                      PrinterCase{"SeikiOnUsb", MakeBrand<CQV_MivoCutter_Seiki>, -1, 0x043D, 0x01A4, Words::PANEL, ""},
-                      PrinterCase{"RolandCxOnUsb", MakeBrand<CQV_MivoCutter_Roland>, 0, 0x0B75, 0x017D,
-                                  Words::HPGL_SPEED, "", 1, 1, false, false},
-                      PrinterCase{"SilverBulletPlatinumProOnUsb", MakeBrand<CQV_MivoCutter_SilverBullet>, 1, 0x0483,
-                                  0x5750, Words::HPGL_SPEED, ""},
-                      PrinterCase{"BossKutGazelleOnUsb", MakeBrand<CQV_MivoCutter_BossKut>, -1, 0x4348, 0x5584,
-                                  Words::PANEL, ""}),
-    [](const ::testing::TestParamInfo<PrinterCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Models, MainWindowUsbPrinterStops, ::testing::ValuesIn(kStoppingPrinters),
+                         [](const ::testing::TestParamInfo<PrinterCase>& i) { return std::string(i.param.name); });
+
+// The user presses Cancel in the progress window once the bulk endpoint has been still a
+// moment: the send ends at once and says it was cancelled, not that the connection was
+// lost.
+class MainWindowUsbPrinterCancel : public PrinterOnUsb, public ::testing::WithParamInterface<PrinterCase> {};
+
+TEST_P(MainWindowUsbPrinterCancel, CancelEndsTheStalledSendAndSaysSo)
+{
+    StartOnUsb(GetParam());
+    const mivora_test::StalledCancel cancel =
+        mivora_test::CutAndCancelOnceStalled(*m_pWorkspace, m_Line, kStopsAfter);
+    mivora_test::ExpectToldCancelledInTime(cancel, m_Boxes);
+    EXPECT_EQ(m_Line.Received().size(), static_cast<size_t>(kStopsAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, MainWindowUsbPrinterCancel, ::testing::ValuesIn(kStoppingPrinters),
+                         [](const ::testing::TestParamInfo<PrinterCase>& i) { return std::string(i.param.name); });
 
 } // namespace main_window_usb_cutter_wire
