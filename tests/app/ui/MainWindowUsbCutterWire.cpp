@@ -548,8 +548,21 @@ TEST_P(MainWindowUsbTwoToolWire, EachToolsSpeedAndForceFollowItsToolChange)
     ASSERT_TRUE(CutWithEachToolsSliders(c.cut, shown));
     EXPECT_EQ(shown.tools, (std::vector<std::string>{"1 (red)", "2 (blue)"}));
     EXPECT_EQ(m_Boxes.GetCount(), 0u) << (m_Boxes.GetCount() ? m_Boxes.GetShown()[0].text : std::string());
-    ExpectEachToolsWords(c.cut, m_Line.ReceivedWhenQuiet());
+    const std::string bytes = m_Line.ReceivedWhenQuiet();
+    ExpectEachToolsWords(c.cut, bytes);
     EXPECT_GE(FakeUsbCount("open"), 1u);
+    // The change to the second carriage: "J2", the first carriage's holder word ("FC0" for
+    // a pen, else "FC18"), the second's force and speed, then its own holder word.
+    CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
+    auto holderWord = [&](int tool) {
+        return s.GetToolData(tool)->m_nHolder == QV_HOLDER_PEN ? std::string("FC0") : std::string("FC18");
+    };
+    const std::vector<std::string> words = mivora_test::EtxWords(bytes);
+    const auto change = std::find(words.begin(), words.end(), "J2");
+    ASSERT_GE(std::distance(change, words.end()), 5) << mivora_test::ShownWithBars(bytes);
+    EXPECT_EQ(std::vector<std::string>(change + 1, change + 5),
+              (std::vector<std::string>{holderWord(0), "FX" + std::to_string(c.cut.force[1]) + ",0",
+                                        "!" + std::to_string(c.cut.speed[1]) + ",0", holderWord(1)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MainWindowUsbTwoToolWire,
