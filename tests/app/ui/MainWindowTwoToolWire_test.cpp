@@ -9,11 +9,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
-#include <QSlider>
 
-#include <cctype>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -21,148 +18,22 @@
 
 #include "app/cutting/models/CQV_MivoCutter_KnkForce.h"
 #include "app/cutting/models/CQV_MivoCutter_SilhouetteTwoTool.h"
-#include "app/document/CQV_MivoObject.h"
-#include "app/document/CQV_MivoPage.h"
-#include "app/document/CQV_MivoSelection.h"
-#include "app/bridges/CQV_MivoPropSideBarViews.h"
-#include "app/ui/properties/CQV_MivoPropSideBarUI.h"
-#include "app/ui/properties/CQV_MivoPropertiesUI4.h"
-#include "tests/app/ui/CutterOnLineTest_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/NetworkCutterLine_p.h"
-#include "tests/support/TestTempDir.h"
-#include "toolkit/core/CQV_Path.h"
+#include "tests/app/ui/TwoToolTest_p.h"
 
 using mivora_test::VisibleCutWindow;
 using mivora_test::WindowSteps;
 
 namespace main_window_two_tool_wire {
 
-// The GPGL words of the stream, each ended by 0x03.
-std::vector<std::string> Words(const std::string& bytes)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : bytes) {
-        if (c == 0x03) {
-            words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    return words;
-}
-
-// Per tool number after "J<n>": the first force and speed words that follow it.
-struct ToolWords {
-    int force = -1, speed = -1;
-};
-std::map<int, ToolWords> AfterToolChanges(const std::vector<std::string>& words)
-{
-    std::map<int, ToolWords> out;
-    int tool = 0;
-    for (const std::string& w : words) {
-        if (w.size() >= 2 && w[0] == 'J' && std::isdigit(static_cast<unsigned char>(w[1]))) {
-            tool = std::stoi(w.substr(1));
-            out.try_emplace(tool);
-        } else if (tool && w.rfind("FX", 0) == 0 && out[tool].force < 0) {
-            out[tool].force = std::stoi(w.substr(2));
-        } else if (tool && w.size() > 1 && w[0] == '!' && out[tool].speed < 0) {
-            out[tool].speed = std::stoi(w.substr(1));
-        }
-    }
-    return out;
-}
+using mivora_test::FindToolList;
+using mivora_test::TwoToolTest;
 
 struct Case {
-    const char* name;
+    mivora_test::TwoToolSliders cut;
     CQV_MivoCutter* (*make)();
-    int speed[2], force[2];
     const char* carriages[2];  // as the cut window's tool list names them
-    // False: the user never picks the second carriage in the cut window; it cuts with
-    // its current material preset, whose values are speed[1] and force[1].
-    bool showSecond = true;
-};
-
-// The second leaf of the page and every other one after it selected and put on the
-// second tool with the side bar's tool list, as the user does.
-template <typename Workspace>
-void PutEveryOtherLeafOnTheSecondTool(Workspace* workspace)
-{
-    std::vector<CQV_MivoObject*> leaves;
-    std::function<void(CQV_MivoObject*)> walk = [&](CQV_MivoObject* o) {
-        if (o->m_Children.empty())
-            leaves.push_back(o);
-        for (CQV_MivoObject* k : o->m_Children)
-            walk(k);
-    };
-    walk(workspace->GetCurrentPage()->m_pRoot);
-    ASSERT_GE(leaves.size(), 2u);
-    // The second leaf and every other one after it selected and put on the second
-    // carriage with the side bar's tool list, as the user does.
-    workspace->OnCutterChanged(0);
-    CQV_MivoSelection& selection = workspace->GetCurrentPage()->m_Selection;
-    selection.Clear();
-    for (size_t i = 1; i < leaves.size(); i += 2)
-        selection.Add(leaves[i], false, true);
-    workspace->m_SideBar.SelectSectionByCode(kMivoPropEntryStyle);
-    QCoreApplication::processEvents();
-    auto* style = workspace->GetPropertiesUI()->GetSection(QV_PROPERTIES_STYLE);
-    ASSERT_NE(style, nullptr);
-    style->UpdateControls();
-    auto* styleView = static_cast<QWidget*>(QV_GetDialogView(style));
-    ASSERT_NE(styleView, nullptr);
-    auto* sideBarTools = styleView->findChild<QComboBox*>("mTol");
-    ASSERT_NE(sideBarTools, nullptr);
-    ASSERT_EQ(sideBarTools->count(), 2);
-    sideBarTools->setCurrentIndex(1);
-    emit sideBarTools->activated(1);
-    QApplication::processEvents();
-    selection.Clear();
-    for (size_t i = 0; i < leaves.size(); ++i)
-        EXPECT_EQ(leaves[i]->m_Tool, static_cast<int64_t>(i % 2)) << "leaf " << i;
-}
-
-// The cut window's own view (the style section of the side bar has a tool list too).
-QWidget* CutSettingsView(QWidget* w)
-{
-    QWidget* window = w->objectName().startsWith("CQVNS_MivoCutSettingsWindowController") ? w : nullptr;
-    for (QWidget* k : w->findChildren<QWidget*>())
-        if (k->objectName().startsWith("CQVNS_MivoCutSettingsWindowController"))
-            window = k;
-    return window;
-}
-
-// The cut window's view and its tool list, whose entries are added to `listed`.
-void FindToolList(QWidget* w, QWidget** window, QComboBox** tools, std::vector<std::string>& listed)
-{
-    *window = CutSettingsView(w);
-    ASSERT_NE(*window, nullptr);
-    *tools = (*window)->findChild<QComboBox*>("mTol");
-    ASSERT_NE(*tools, nullptr);
-    for (int i = 0; i < (*tools)->count(); ++i)
-        listed.push_back((*tools)->itemText(i).toStdString());
-}
-
-// The running program with a two-tool cutter on the fake line: its presets loaded as the
-// program loads every cutter's at start (no user presets yet), both tools drawing, and
-// the second leaf and every other one after it on the second tool.
-template <typename Line>
-class TwoToolTest : public mivora_test::CutterOnLineTestOn<Line> {
-protected:
-    void StartWithTwoTools(CQV_MivoCutter* cutter)
-    {
-        this->StartWithDesignAndCutter(cutter);
-        mivora_test::TempDir presets;
-        ASSERT_TRUE(this->m_pCutter->LoadPresets(CQV_Path(presets.path.c_str()), true));
-        CQV_MivoCutterSettings& s = *this->m_pCutter->GetSettings();
-        ASSERT_EQ(s.m_nToolCount, 2);
-        s.SetToolIndex(1);
-        mivora_test::UsePenOnSerialLine(*this->m_pCutter, this->m_Line.Path());
-        s.SetToolIndex(0);
-        ASSERT_NO_FATAL_FAILURE(PutEveryOtherLeafOnTheSecondTool(this->m_pWorkspace));
-    }
 };
 
 class MainWindowTwoToolWire : public TwoToolTest<FakeGpglCutter>,
@@ -172,50 +43,12 @@ TEST_P(MainWindowTwoToolWire, EachToolsSpeedAndForceFollowItsToolChange)
 {
     const Case& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(StartWithTwoTools(c.make()));
-    CQV_MivoCutterSettings& s = *m_pCutter->GetSettings();
-
-    std::vector<std::string> listed;
-    std::vector<int> materialCounts;
-    WindowSteps steps;
-    steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
-        QWidget* window = nullptr;
-        QComboBox* tools = nullptr;
-        ASSERT_NO_FATAL_FAILURE(FindToolList(w, &window, &tools, listed));
-        auto* materials = window->findChild<QComboBox*>("mMat");
-        ASSERT_NE(materials, nullptr);
-        for (int t = 0; t < (c.showSecond ? 2 : 1); ++t) {
-            tools->setCurrentIndex(t);
-            emit tools->activated(t);
-            QApplication::processEvents();
-            ASSERT_EQ(s.m_nCurrentTool, t) << "the tool list has " << tools->count() << " entries";
-            // Each carriage offers its own material presets and the custom entry.
-            materialCounts.push_back(materials->count());
-            EXPECT_FALSE(materials->currentText().isEmpty()) << "carriage " << t + 1 << " shows no material";
-            w->findChild<QSlider*>("slSp")->setValue(c.speed[t]);
-            w->findChild<QSlider*>("slPr")->setValue(c.force[t]);
-            QApplication::processEvents();
-        }
-        const char* folder = std::getenv("MIVORA_TEST_SHOTS");
-        window->grab().toImage().save(QString::fromStdString(std::string(folder ? folder : ".") + "/two_tool_" +
-                                                             c.name + ".png"));
-        mivora_test::ClickShown(w, "bCut");
-    });
-    ASSERT_TRUE(CutThroughTheMenu(steps));
-    EXPECT_EQ(listed, (std::vector<std::string>{c.carriages[0], c.carriages[1]}));
-    for (size_t t = 0; t < materialCounts.size(); ++t)
-        EXPECT_EQ(materialCounts[t], 11) << "carriage " << t + 1 << ": ten presets and the custom entry";
-    const std::string bytes = m_Line.ReceivedWhenQuiet();
-    const std::map<int, ToolWords> tools = AfterToolChanges(Words(bytes));
-    std::string shown;
-    for (char ch : bytes)
-        shown += ch == 0x03 ? '|' : ch;
-    ASSERT_EQ(tools.count(1), 1u) << shown;
-    ASSERT_EQ(tools.count(2), 1u) << shown;
-    for (int t = 0; t < 2; ++t) {
-        SCOPED_TRACE(t + 1);
-        EXPECT_EQ(tools.at(t + 1).speed, c.speed[t]);
-        EXPECT_EQ(tools.at(t + 1).force, c.force[t]);
-    }
+    mivora_test::TwoToolShown shown;
+    ASSERT_TRUE(CutWithEachToolsSliders(c.cut, shown));
+    EXPECT_EQ(shown.tools, (std::vector<std::string>{c.carriages[0], c.carriages[1]}));
+    for (size_t t = 0; t < shown.materialCounts.size(); ++t)
+        EXPECT_EQ(shown.materialCounts[t], 11) << "carriage " << t + 1 << ": ten presets and the custom entry";
+    ExpectEachToolsWords(c.cut, m_Line.ReceivedWhenQuiet());
 }
 
 template <typename Brand>
@@ -225,16 +58,16 @@ CQV_MivoCutter* Make()
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MainWindowTwoToolWire,
-                         ::testing::Values(Case{"SilhouetteCameo3", Make<CQV_MivoCutter_SilhouetteCameo3>, {3, 8},
-                                                {12, 25}, {"1 (red)", "2 (blue)"}},
-                                           Case{"SilhouetteCurio", Make<CQV_MivoCutter_SilhouetteCurio>, {7, 2},
-                                                {20, 6}, {"1 (red)", "2 (blue)"}},
+                         ::testing::Values(Case{{"SilhouetteCameo3", {3, 8}, {12, 25}},
+                                                Make<CQV_MivoCutter_SilhouetteCameo3>, {"1 (red)", "2 (blue)"}},
+                                           Case{{"SilhouetteCurio", {7, 2}, {20, 6}}, Make<CQV_MivoCutter_SilhouetteCurio>,
+                                                {"1 (red)", "2 (blue)"}},
                                            // "Copy Paper", the current preset of both carriages.
-                                           Case{"SilhouetteCameo3SecondNotShown", Make<CQV_MivoCutter_SilhouetteCameo3>,
-                                                {3, 10}, {12, 10}, {"1 (red)", "2 (blue)"}, false},
-                                           Case{"SilhouetteCurioSecondNotShown", Make<CQV_MivoCutter_SilhouetteCurio>,
-                                                {7, 10}, {20, 10}, {"1 (red)", "2 (blue)"}, false}),
-                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+                                           Case{{"SilhouetteCameo3SecondNotShown", {3, 10}, {12, 10}, false},
+                                                Make<CQV_MivoCutter_SilhouetteCameo3>, {"1 (red)", "2 (blue)"}},
+                                           Case{{"SilhouetteCurioSecondNotShown", {7, 10}, {20, 10}, false},
+                                                Make<CQV_MivoCutter_SilhouetteCurio>, {"1 (red)", "2 (blue)"}}),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.cut.shotName); });
 
 // The KNK Force: its holders "1 (left)" and "2 (right)" each get a cutting speed and a
 // start and end depth from the cut window's lists. Its dialect announces a tool with

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QSlider>
@@ -41,6 +42,9 @@ struct Moved {
     int speed = -1, force = -1;
     std::string speedText, forceText;
     bool speedOffered = false, forceOffered = false;  // shown and enabled
+    // With m_TickOwnSpeed: whether the sliders were offered before the user ticked
+    // "Use the speed and pressure set here", and whether it was ticked.
+    bool offeredBeforeTick = false, ticked = false;
 };
 
 // On the HPGL family's fake unless told; the GPGL fake answers the Silhouettes' queries.
@@ -57,6 +61,16 @@ protected:
             auto* forceSlider = w->findChild<QSlider*>("slPr");
             ASSERT_NE(speedSlider, nullptr);
             ASSERT_NE(forceSlider, nullptr);
+            if (m_TickOwnSpeed) {
+                auto* own = w->findChild<QCheckBox*>("cFSp");
+                ASSERT_NE(own, nullptr);
+                moved.offeredBeforeTick = speedSlider->isVisible() && speedSlider->isEnabled();
+                if (own->isVisible() && !own->isChecked()) {
+                    ClickShown(w, "cFSp");
+                    QApplication::processEvents();
+                    moved.ticked = own->isChecked();
+                }
+            }
             speedSlider->setValue(speed < 0 ? speedSlider->minimum() - speed : speed);
             forceSlider->setValue(force < 0 ? forceSlider->minimum() - force : force);
             QApplication::processEvents();
@@ -78,6 +92,8 @@ protected:
         return this->CutThroughTheMenu(steps);
     }
     std::string m_ShotName = "model";
+    // The user ticks "Use the speed and pressure set here" first when it shows unticked.
+    bool m_TickOwnSpeed = false;
 };
 
 }  // namespace mivora_test

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -57,6 +58,7 @@ struct FakeUsbDevice {
     bool answersStatus = false;
     bool escapePending = false;  // an ESC ended the last transfer
     std::string received;
+    std::chrono::steady_clock::time_point lastTaken = std::chrono::steady_clock::now();
 };
 
 struct FakeUsbBus {
@@ -65,6 +67,9 @@ struct FakeUsbBus {
     std::mutex lock;
     int initResult = 0;
     int openHandles = 0;
+    // Every device stops taking bytes once it holds this many (-1: never); a test may
+    // change it while a job runs.
+    std::atomic<long> stopTakingAfter{-1};
 };
 
 FakeUsbBus g_Usb;
@@ -76,6 +81,7 @@ void FakeUsbReset()
     g_Usb.calls.clear();
     g_Usb.initResult = 0;
     g_Usb.openHandles = 0;
+    g_Usb.stopTakingAfter = -1;
 }
 
 void FakeUsbRecord(const std::string& call)
@@ -321,8 +327,13 @@ int libusb_bulk_transfer(libusb_device_handle* handle, unsigned char endpoint, u
     long take = std::min<long>(length, d.acceptPerTransfer);
     if (d.acceptInAll >= 0)
         take = std::min<long>(take, d.acceptInAll - static_cast<long>(d.received.size()));
+    std::unique_lock<std::mutex> taking(g_Usb.lock);
+    if (const long stop = g_Usb.stopTakingAfter; stop >= 0)
+        take = std::min<long>(take, stop - static_cast<long>(d.received.size()));
+    taking.unlock();
     if (take > 0) {
         std::lock_guard<std::mutex> hold(g_Usb.lock);
+        d.lastTaken = std::chrono::steady_clock::now();
         d.received.append(reinterpret_cast<const char*>(data), static_cast<size_t>(take));
         for (long i = 0; d.answersStatus && i < take; ++i) {
             if (d.escapePending && data[i] == 0x05)
