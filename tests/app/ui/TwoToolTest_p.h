@@ -151,8 +151,9 @@ struct TwoToolShown {
 };
 
 // The running program with a two-tool cutter on the fake line: its presets loaded as the
-// program loads every cutter's at start (no user presets yet), both tools drawing, and
-// the second leaf and every other one after it on the second tool.
+// program loads every cutter's at start (no user presets yet), the first tool drawing
+// with a pen, the second with its preset blade, and the second leaf and every other one
+// after it on the second tool.
 template <typename Line>
 class TwoToolTest : public CutterOnLineTestOn<Line> {
 protected:
@@ -163,6 +164,7 @@ protected:
         ASSERT_TRUE(this->m_pCutter->LoadPresets(CQV_Path(presets.path.c_str()), true));
         CQV_MivoCutterSettings& s = *this->m_pCutter->GetSettings();
         ASSERT_EQ(s.m_nToolCount, 2);
+        // The pen step sets the first tool's record whichever tool is current.
         s.SetToolIndex(1);
         UsePenOnSerialLine(*this->m_pCutter, this->m_Line.Path());
         s.SetToolIndex(0);
