@@ -553,31 +553,50 @@ void AddCrossings(const std::vector<DP>& poly, std::vector<std::pair<int64_t, do
     }
 }
 
-// The spans of each pixel row's centre line inside a closed polygon (even-odd), by row.
-std::vector<std::pair<int64_t, std::vector<double>>> RowSpans(const std::vector<DP>& poly)
+// The crossings of a closed polygon with the pixel rows' centre lines, sorted by row
+// and x: each row's run of them, taken in pairs, gives its spans inside (even-odd).
+using CROSSINGS = std::vector<std::pair<int64_t, double>>;
+void RowCrossings(const std::vector<DP>& poly, CROSSINGS& cross)
 {
-    std::vector<std::pair<int64_t, double>> cross;
+    cross.clear();
     AddCrossings(poly, cross);
     std::sort(cross.begin(), cross.end());
-    std::vector<std::pair<int64_t, std::vector<double>>> rows;
-    for (const auto& [row, x] : cross) {
-        if (rows.empty() || rows.back().first != row) rows.push_back({row, {}});
-        rows.back().second.push_back(x);
-    }
-    return rows;
 }
 
-// The centres of a row a polygon holds, as sorted x of whole pixels: with a positive
-// margin those that far inside its spans, with a negative one those that near them.
-void RowCentres(const std::vector<double>& xs, double margin, std::vector<int64_t>& out)
+// The centres of a row a polygon holds, as sorted x of whole pixels, from the row's
+// crossings [first, last): with a positive margin those that far inside its spans,
+// with a negative one those that near them.
+void RowCentres(const std::pair<int64_t, double>* first, const std::pair<int64_t, double>* last, double margin,
+                std::vector<int64_t>& out)
 {
     out.clear();
-    for (size_t i = 0; i + 1 < xs.size(); i += 2)
-        for (auto c = static_cast<int64_t>(std::ceil(xs[i] + margin - 0.5)); static_cast<double>(c) + 0.5 <= xs[i + 1] - margin;
-             ++c)
+    for (; first != last && first + 1 != last; first += 2)
+        for (auto c = static_cast<int64_t>(std::ceil(first[0].second + margin - 0.5));
+             static_cast<double>(c) + 0.5 <= first[1].second - margin; ++c)
             out.push_back(c);
-    std::sort(out.begin(), out.end());
+    // Spans widened by the margin can overlap; those kept apart come sorted already.
+    if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+// The end of the run of crossings of the row at first.
+const std::pair<int64_t, double>* RowEnd(const std::pair<int64_t, double>* first, const std::pair<int64_t, double>* last)
+{
+    const int64_t row = first->first;
+    while (first != last && first->first == row) ++first;
+    return first;
+}
+
+// How many of the sorted a are not among the sorted b.
+int64_t CountNotIn(const std::vector<int64_t>& a, const std::vector<int64_t>& b)
+{
+    int64_t n = 0;
+    size_t j = 0;
+    for (const int64_t v : a) {
+        while (j < b.size() && b[j] < v) ++j;
+        if (j == b.size() || b[j] != v) ++n;
+    }
+    return n;
 }
 
 // The pixel centres a pixel outline holds, by row: the same for every fit tried on it.
@@ -587,10 +606,15 @@ ROW_CENTRES OutlineCentres(const std::vector<IP>& pt)
     std::vector<DP> outline;
     outline.reserve(pt.size());
     for (const IP& p : pt) outline.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+    CROSSINGS cross;
+    RowCrossings(outline, cross);
     ROW_CENTRES rows;
-    for (const auto& [row, xs] : RowSpans(outline)) {
-        rows.emplace_back(row, std::vector<int64_t>());
-        RowCentres(xs, 0.0, rows.back().second);
+    const auto* const end = cross.data() + cross.size();
+    for (const auto* at = cross.data(); at != end;) {
+        const auto* next = RowEnd(at, end);
+        rows.emplace_back(at->first, std::vector<int64_t>());
+        RowCentres(at, next, 0.0, rows.back().second);
+        at = next;
     }
     return rows;
 }
@@ -620,25 +644,27 @@ int64_t InkMismatch(const ROW_CENTRES& a, const TB::CURVE_TYPE& curve)
             last = curve.C(i, 2);
         }
     }
-    const auto b = RowSpans(drawn);
+    CROSSINGS cross;
+    RowCrossings(drawn, cross);
     int64_t count = 0;
-    std::vector<int64_t> inner, outer, only;
+    std::vector<int64_t> inner, outer;
     static const std::vector<int64_t> kNone;
-    size_t i = 0, j = 0;
-    while (i < a.size() || j < b.size()) {
-        const int64_t row = j >= b.size() || (i < a.size() && a[i].first <= b[j].first) ? a[i].first : b[j].first;
+    size_t i = 0;
+    const auto* const end = cross.data() + cross.size();
+    const auto* at = cross.data();
+    while (i < a.size() || at != end) {
+        const int64_t row = at == end || (i < a.size() && a[i].first <= at->first) ? a[i].first : at->first;
         inner.clear();
         outer.clear();
         const std::vector<int64_t>& ink = i < a.size() && a[i].first == row ? a[i++].second : kNone;
-        if (j < b.size() && b[j].first == row) {
-            RowCentres(b[j].second, kMargin, inner);
-            RowCentres(b[j++].second, -kMargin, outer);
+        if (at != end && at->first == row) {
+            const auto* next = RowEnd(at, end);
+            RowCentres(at, next, kMargin, inner);
+            RowCentres(at, next, -kMargin, outer);
+            at = next;
         }
         // Ink the curve does not surely hold, and blank it may draw.
-        only.clear();
-        std::set_difference(ink.begin(), ink.end(), inner.begin(), inner.end(), std::back_inserter(only));
-        std::set_difference(outer.begin(), outer.end(), ink.begin(), ink.end(), std::back_inserter(only));
-        count += static_cast<int64_t>(only.size());
+        count += CountNotIn(ink, inner) + CountNotIn(outer, ink);
     }
     return count;
 }
