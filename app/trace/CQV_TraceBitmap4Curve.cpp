@@ -502,8 +502,8 @@ void OptiCurve(TB::PRIVATE_PATH_TYPE& pp, double opttolerance)
     oc.alphacurve = 1;
 }
 
-// Every fitting step on one outline, leaving the final curve in fcurve.
-void FitOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const CQV_TraceBitmapSettings& settings)
+// The fitting steps up to the polygon's curve, which no setting changes.
+void FitPolygon(TB::PRIVATE_PATH_TYPE& pp)
 {
     pp.len = static_cast<int>(pp.pt.size());
     Fit fit{pp, pp.len};
@@ -511,6 +511,12 @@ void FitOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const CQV_TraceBitmapSettin
     fit.CalcLon();
     fit.BestPolygon();
     fit.AdjustVertices();
+}
+
+// The steps after it, by the settings' corners and optimisation, leaving the final
+// curve in fcurve.
+void FinishFit(TB::PRIVATE_PATH_TYPE& pp, int sign, const CQV_TraceBitmapSettings& settings)
+{
     TB::Smooth(pp.curve, sign, settings.fCornerThreshold);
     if (settings.bOptimizeCurves) {
         OptiCurve(pp, settings.fCurveTolerance);
@@ -518,6 +524,13 @@ void FitOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const CQV_TraceBitmapSettin
     } else {
         pp.fcurve = &pp.curve;
     }
+}
+
+// Every fitting step on one outline, leaving the final curve in fcurve.
+void FitOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const CQV_TraceBitmapSettings& settings)
+{
+    FitPolygon(pp);
+    FinishFit(pp, sign, settings);
 }
 
 // The outline of the same pixels drawn k times larger: every corner moves k
@@ -699,11 +712,17 @@ void RefitThinOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const OUTLINE_INK& in
     };
     const Trial trials[] = {{2, &settings}, {3, &settings}, {4, &settings},
                             {1, &cornered}, {2, &cornered}, {3, &cornered}, {4, &cornered}};
+    // Each size's polygon serves both its trials: only the smoothing after it differs.
+    TB::PRIVATE_PATH_TYPE polygons[5];
     for (const Trial& t : trials) {
         if (best == 0) break;
-        TB::PRIVATE_PATH_TYPE fine;
-        fine.pt = EnlargedOutline(pp.pt, t.k);
-        FitOutline(fine, sign, *t.settings);
+        TB::PRIVATE_PATH_TYPE& polygon = polygons[t.k];
+        if (polygon.pt.empty()) {
+            polygon.pt = EnlargedOutline(pp.pt, t.k);
+            FitPolygon(polygon);
+        }
+        TB::PRIVATE_PATH_TYPE fine = polygon;
+        FinishFit(fine, sign, *t.settings);
         ScaleCurve(fine.curve, 1.0 / t.k);
         ScaleCurve(fine.ocurve, 1.0 / t.k);
         const int64_t missed = InkMismatch(inkCentres, *fine.fcurve);

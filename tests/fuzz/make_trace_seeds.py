@@ -1,11 +1,10 @@
 #!/usr/bin/python3
-# Writes small pictures for the trace fuzz target, one per kind of outline the tracer
-# meets: a steep hairline, a one-pixel circle, hairline letters, a thick ring, specks,
-# grey edges, and crops and masks of them. Each is six header bytes (width, height,
+# Writes small pictures for the trace fuzz target, each quick to trace (the saved
+# hairlines, ring and noise take most of its time): specks, grey edges, a cropped
+# mask and corners under two turn policies. Each is six header bytes (width, height,
 # the crop's insets, whose high bits turn curve optimisation off and the mask on, the
 # turn policy and the speckle size), then 8-bit pixels, 0 ink and 255 paper.
 # usage: /usr/bin/python3 tests/fuzz/make_trace_seeds.py tests/fuzz/corpus/trace
-import math
 import os
 import sys
 
@@ -28,17 +27,6 @@ def write(name, w, h, pixels, left=0, top=0, policy=0, speckle=0, optimise=True,
         f.write(head + b"".join(bytes(r) for r in rows))
 
 
-# A diagonal three rows down for each column across: thinned most by smoothing.
-write("steep-hairline", 6, 16, picture(6, 16, lambda x, y: x == y // 3))
-# A circle one pixel wide.
-write("circle-hairline", 13, 13, picture(13, 13, lambda x, y: abs(math.hypot(x - 6, y - 6) - 5) < 0.5))
-# Lettering of one-pixel strokes: an "L", an "o" and a "/".
-letters = {(1, y) for y in range(1, 9)} | {(x, 8) for x in range(1, 4)}
-letters |= {(x, y) for x in range(5, 9) for y in range(4, 9) if (x in (5, 8)) != (y in (4, 8))}
-letters |= {(10 + (8 - y) // 3, y) for y in range(1, 9)}
-write("hairline-letters", 14, 10, picture(14, 10, lambda x, y: (x, y) in letters), policy=4)
-# A thick ring: an outline with a hole, refitted as ink ten pixels thick is not.
-write("thick-ring", 12, 12, picture(12, 12, lambda x, y: 2.5 <= math.hypot(x - 5.5, y - 5.5) <= 5.5))
 # Specks the speckle size removes, beside one it keeps.
 specks = {(1, 1), (5, 2), (9, 7), (2, 9)} | {(x, y) for x in range(6, 9) for y in range(9, 11)}
 write("specks", 11, 12, picture(11, 12, lambda x, y: (x, y) in specks), speckle=2)

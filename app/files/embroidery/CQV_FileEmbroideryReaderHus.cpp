@@ -84,23 +84,22 @@ bool CQV_FileEmbroideryReaderHus::ReadFrom(QV_ByteReaderLE& reader)
         return false;
     }
     // Every code yields at most 256 bytes and takes at least one bit of its stream
-    // (the few codes of zero bits come once per block): no more than that is
-    // decoded, whatever the header counts, rather than allocating gigabytes.
+    // (the few codes of zero bits come once per block): a count the shortest
+    // stream cannot hold is a broken file, not a reason to allocate gigabytes.
     const uint64_t shortest = std::min({x - a, y - x, size - y});
-    const uint64_t room = std::min(count, (shortest + 16) * 8 * 256);
-    if (count > kMaxStitches) {
+    if (count > kMaxStitches || count > (shortest + 16) * 8 * 256) {
         m_Error = 3;
         return false;
     }
     ReadColors(reader, colours);
     const std::vector<uint8_t>& data = reader.GetData();
-    std::vector<uint8_t> attributes(room), dxs(room), dys(room);
+    std::vector<uint8_t> attributes(count), dxs(count), dys(count);
     CQV_HusDecompressor decoder;
     // A stream that ends before the header's count (a file cut short, or a count
     // past what was written) gives the stitches it holds, not zeros for the rest;
     // a broken code table inside the stream leaves the rest of it zero, read as
     // stitches.
-    uint64_t held = room;
+    uint64_t held = count;
     auto decode = [&](uint64_t from, uint64_t to, std::vector<uint8_t>& out) {
         decoder.Decompress(data.data() + from, size_t(to - from), out.data(), out.size(), 10);
         if (!decoder.HasError() || decoder.ReadPastInput())

@@ -8,9 +8,9 @@
 
 #include "app/files/embroidery/CQV_FileEmbroideryReader.h"
 
-// Reading fails with error 3 when the streams lie outside the file or the header
-// counts more stitches than the reader takes; a header counting more stitches than
-// the streams hold reads those they hold.
+// Reading fails with error 3 when the streams lie outside the file or the stitch
+// count is more than they can hold; a count past the stitches they do hold reads
+// those they hold.
 class CQV_FileEmbroideryReaderHus : public CQV_FileEmbroideryReaderBytes {
 public:
     CQV_FileEmbroideryReaderHus() : m_bVip(false) {}
