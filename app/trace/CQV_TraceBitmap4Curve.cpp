@@ -641,15 +641,27 @@ int64_t InkMismatch(const ROW_CENTRES& a, const TB::CURVE_TYPE& curve)
     constexpr double kMargin = 0.45;
     std::vector<DP> drawn;
     const int n = curve.n;
+    // Each curve flattened into steps by its length, each corner two points.
+    auto steps = [&](int i, DP last) {
+        const DP c0 = curve.C(i, 0), c1 = curve.C(i, 1), e = curve.C(i, 2);
+        const double len = FitDdist(last, c0) + FitDdist(c0, c1) + FitDdist(c1, e);
+        return std::clamp(static_cast<int>(std::ceil(len * 8)), 4, 256);
+    };
     if (n > 0) {
+        size_t points = 0;
         DP last = curve.C(n - 1, 2);
+        for (int i = 0; i < n; ++i) {
+            points += curve.tag[i] == 1 ? static_cast<size_t>(steps(i, last)) : 2;
+            last = curve.C(i, 2);
+        }
+        drawn.reserve(points);
+        last = curve.C(n - 1, 2);
         for (int i = 0; i < n; ++i) {
             if (curve.tag[i] == 1) {
                 const DP c0 = curve.C(i, 0), c1 = curve.C(i, 1), e = curve.C(i, 2);
-                const double len = FitDdist(last, c0) + FitDdist(c0, c1) + FitDdist(c1, e);
-                const int steps = std::clamp(static_cast<int>(std::ceil(len * 8)), 4, 256);
-                for (int s = 1; s <= steps; ++s)
-                    drawn.push_back(FitBezier(static_cast<double>(s) / steps, last, c0, c1, e));
+                const int count = steps(i, last);
+                for (int s = 1; s <= count; ++s)
+                    drawn.push_back(FitBezier(static_cast<double>(s) / count, last, c0, c1, e));
             } else {
                 drawn.push_back(curve.C(i, 1));
                 drawn.push_back(curve.C(i, 2));
@@ -721,7 +733,8 @@ void RefitThinOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const OUTLINE_INK& in
             polygon.pt = EnlargedOutline(pp.pt, t.k);
             FitPolygon(polygon);
         }
-        TB::PRIVATE_PATH_TYPE fine = polygon;
+        // The cornered trial comes last of its size: its polygon is not needed again.
+        TB::PRIVATE_PATH_TYPE fine = t.settings == &cornered ? std::move(polygon) : polygon;
         FinishFit(fine, sign, *t.settings);
         ScaleCurve(fine.curve, 1.0 / t.k);
         ScaleCurve(fine.ocurve, 1.0 / t.k);
