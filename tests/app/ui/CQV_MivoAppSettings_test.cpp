@@ -159,6 +159,23 @@ TEST_F(AppSettingsTest, LoadReadsStoredForms)
              QV_PrefsSetLong(p, "last_mat_xu", 1234);
          },
          [](auto& s) { return s.m_nLastMatXu == 1234 && s.m_nLastMatYu == 1500; }},
+        {"favourite fonts present under a large count come in the order of their numbers",
+         [](QV_PREFS* p) {
+             QV_PrefsSetLong(p, "favorite_fonts", 99999999999L);
+             QV_PrefsSetString(p, "favfont12", "Twelve");
+             QV_PrefsSetString(p, "favfont0", "Zero");
+             QV_PrefsSetString(p, "favfont99999", "Last");
+             QV_PrefsSetString(p, "favfont100000", "Past the cap");
+             QV_PrefsSetString(p, "favfont007", "Not a number as written");
+             QV_PrefsSetLong(p, "favfont3", 3);
+             QV_PrefsSetString(p, "favfont3x", "Not a number");
+         },
+         [](auto& s) {
+             std::vector<std::string> names;
+             for (const CQV_String& name : s.m_FavoriteFonts)
+                 names.emplace_back(name.GetString());
+             return names == std::vector<std::string>{"Zero", "Twelve", "Last"};
+         }},
         {"layout with a missing id ends the list",
          [](QV_PREFS* p) {
              QV_PrefsSetLong(p, "total_workspaces", 3);
