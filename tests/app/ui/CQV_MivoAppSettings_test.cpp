@@ -162,13 +162,15 @@ TEST_F(AppSettingsTest, LoadReadsStoredForms)
         {"favourite fonts present under a large count come in the order of their numbers",
          [](QV_PREFS* p) {
              QV_PrefsSetLong(p, "favorite_fonts", 99999999999L);
-             QV_PrefsSetString(p, "favfont12", "Twelve");
-             QV_PrefsSetString(p, "favfont0", "Zero");
-             QV_PrefsSetString(p, "favfont99999", "Last");
-             QV_PrefsSetString(p, "favfont100000", "Past the cap");
-             QV_PrefsSetString(p, "favfont007", "Not a number as written");
-             QV_PrefsSetLong(p, "favfont3", 3);
-             QV_PrefsSetString(p, "favfont3x", "Not a number");
+             const char* const entries[][2] = {{"favfont12", "Twelve"},
+                                               {"favfont0", "Zero"},
+                                               {"favfont99999", "Last"},
+                                               {"favfont100000", "Past the cap"},
+                                               {"favfont007", "Not a number as written"},
+                                               {"favfont3x", "Not a number"}};
+             for (const auto& entry : entries)
+                 QV_PrefsSetString(p, entry[0], entry[1]);
+             QV_PrefsSetLong(p, "favfont3", 3);  // not a text
          },
          [](auto& s) {
              std::vector<std::string> names;
