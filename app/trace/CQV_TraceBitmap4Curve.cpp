@@ -502,8 +502,8 @@ void OptiCurve(TB::PRIVATE_PATH_TYPE& pp, double opttolerance)
     oc.alphacurve = 1;
 }
 
-// Every fitting step on one outline, leaving the final curve in fcurve.
-void FitOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const CQV_TraceBitmapSettings& settings)
+// The fitting steps up to the polygon's curve, which no setting changes.
+void FitPolygon(TB::PRIVATE_PATH_TYPE& pp)
 {
     pp.len = static_cast<int>(pp.pt.size());
     Fit fit{pp, pp.len};
@@ -511,6 +511,12 @@ void FitOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const CQV_TraceBitmapSettin
     fit.CalcLon();
     fit.BestPolygon();
     fit.AdjustVertices();
+}
+
+// The steps after it, by the settings' corners and optimisation, leaving the final
+// curve in fcurve.
+void FinishFit(TB::PRIVATE_PATH_TYPE& pp, int sign, const CQV_TraceBitmapSettings& settings)
+{
     TB::Smooth(pp.curve, sign, settings.fCornerThreshold);
     if (settings.bOptimizeCurves) {
         OptiCurve(pp, settings.fCurveTolerance);
@@ -518,6 +524,13 @@ void FitOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const CQV_TraceBitmapSettin
     } else {
         pp.fcurve = &pp.curve;
     }
+}
+
+// Every fitting step on one outline, leaving the final curve in fcurve.
+void FitOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const CQV_TraceBitmapSettings& settings)
+{
+    FitPolygon(pp);
+    FinishFit(pp, sign, settings);
 }
 
 // The outline of the same pixels drawn k times larger: every corner moves k
@@ -553,31 +566,50 @@ void AddCrossings(const std::vector<DP>& poly, std::vector<std::pair<int64_t, do
     }
 }
 
-// The spans of each pixel row's centre line inside a closed polygon (even-odd), by row.
-std::vector<std::pair<int64_t, std::vector<double>>> RowSpans(const std::vector<DP>& poly)
+// The crossings of a closed polygon with the pixel rows' centre lines, sorted by row
+// and x: each row's run of them, taken in pairs, gives its spans inside (even-odd).
+using CROSSINGS = std::vector<std::pair<int64_t, double>>;
+void RowCrossings(const std::vector<DP>& poly, CROSSINGS& cross)
 {
-    std::vector<std::pair<int64_t, double>> cross;
+    cross.clear();
     AddCrossings(poly, cross);
     std::sort(cross.begin(), cross.end());
-    std::vector<std::pair<int64_t, std::vector<double>>> rows;
-    for (const auto& [row, x] : cross) {
-        if (rows.empty() || rows.back().first != row) rows.push_back({row, {}});
-        rows.back().second.push_back(x);
-    }
-    return rows;
 }
 
-// The centres of a row a polygon holds, as sorted x of whole pixels: with a positive
-// margin those that far inside its spans, with a negative one those that near them.
-void RowCentres(const std::vector<double>& xs, double margin, std::vector<int64_t>& out)
+// The centres of a row a polygon holds, as sorted x of whole pixels, from the row's
+// crossings [first, last): with a positive margin those that far inside its spans,
+// with a negative one those that near them.
+void RowCentres(const std::pair<int64_t, double>* first, const std::pair<int64_t, double>* last, double margin,
+                std::vector<int64_t>& out)
 {
     out.clear();
-    for (size_t i = 0; i + 1 < xs.size(); i += 2)
-        for (auto c = static_cast<int64_t>(std::ceil(xs[i] + margin - 0.5)); static_cast<double>(c) + 0.5 <= xs[i + 1] - margin;
-             ++c)
+    for (; first != last && first + 1 != last; first += 2)
+        for (auto c = static_cast<int64_t>(std::ceil(first[0].second + margin - 0.5));
+             static_cast<double>(c) + 0.5 <= first[1].second - margin; ++c)
             out.push_back(c);
-    std::sort(out.begin(), out.end());
+    // Spans widened by the margin can overlap; those kept apart come sorted already.
+    if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+// The end of the run of crossings of the row at first.
+const std::pair<int64_t, double>* RowEnd(const std::pair<int64_t, double>* first, const std::pair<int64_t, double>* last)
+{
+    const int64_t row = first->first;
+    while (first != last && first->first == row) ++first;
+    return first;
+}
+
+// How many of the sorted a are not among the sorted b.
+int64_t CountNotIn(const std::vector<int64_t>& a, const std::vector<int64_t>& b)
+{
+    int64_t n = 0;
+    size_t j = 0;
+    for (const int64_t v : a) {
+        while (j < b.size() && b[j] < v) ++j;
+        if (j == b.size() || b[j] != v) ++n;
+    }
+    return n;
 }
 
 // The pixel centres a pixel outline holds, by row: the same for every fit tried on it.
@@ -587,10 +619,15 @@ ROW_CENTRES OutlineCentres(const std::vector<IP>& pt)
     std::vector<DP> outline;
     outline.reserve(pt.size());
     for (const IP& p : pt) outline.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+    CROSSINGS cross;
+    RowCrossings(outline, cross);
     ROW_CENTRES rows;
-    for (const auto& [row, xs] : RowSpans(outline)) {
-        rows.emplace_back(row, std::vector<int64_t>());
-        RowCentres(xs, 0.0, rows.back().second);
+    const auto* const end = cross.data() + cross.size();
+    for (const auto* at = cross.data(); at != end;) {
+        const auto* next = RowEnd(at, end);
+        rows.emplace_back(at->first, std::vector<int64_t>());
+        RowCentres(at, next, 0.0, rows.back().second);
+        at = next;
     }
     return rows;
 }
@@ -604,15 +641,27 @@ int64_t InkMismatch(const ROW_CENTRES& a, const TB::CURVE_TYPE& curve)
     constexpr double kMargin = 0.45;
     std::vector<DP> drawn;
     const int n = curve.n;
+    // Each curve flattened into steps by its length, each corner two points.
+    auto steps = [&](int i, DP last) {
+        const DP c0 = curve.C(i, 0), c1 = curve.C(i, 1), e = curve.C(i, 2);
+        const double len = FitDdist(last, c0) + FitDdist(c0, c1) + FitDdist(c1, e);
+        return std::clamp(static_cast<int>(std::ceil(len * 8)), 4, 256);
+    };
     if (n > 0) {
+        size_t points = 0;
         DP last = curve.C(n - 1, 2);
+        for (int i = 0; i < n; ++i) {
+            points += curve.tag[i] == 1 ? static_cast<size_t>(steps(i, last)) : 2;
+            last = curve.C(i, 2);
+        }
+        drawn.reserve(points);
+        last = curve.C(n - 1, 2);
         for (int i = 0; i < n; ++i) {
             if (curve.tag[i] == 1) {
                 const DP c0 = curve.C(i, 0), c1 = curve.C(i, 1), e = curve.C(i, 2);
-                const double len = FitDdist(last, c0) + FitDdist(c0, c1) + FitDdist(c1, e);
-                const int steps = std::clamp(static_cast<int>(std::ceil(len * 8)), 4, 256);
-                for (int s = 1; s <= steps; ++s)
-                    drawn.push_back(FitBezier(static_cast<double>(s) / steps, last, c0, c1, e));
+                const int count = steps(i, last);
+                for (int s = 1; s <= count; ++s)
+                    drawn.push_back(FitBezier(static_cast<double>(s) / count, last, c0, c1, e));
             } else {
                 drawn.push_back(curve.C(i, 1));
                 drawn.push_back(curve.C(i, 2));
@@ -620,25 +669,27 @@ int64_t InkMismatch(const ROW_CENTRES& a, const TB::CURVE_TYPE& curve)
             last = curve.C(i, 2);
         }
     }
-    const auto b = RowSpans(drawn);
+    CROSSINGS cross;
+    RowCrossings(drawn, cross);
     int64_t count = 0;
-    std::vector<int64_t> inner, outer, only;
+    std::vector<int64_t> inner, outer;
     static const std::vector<int64_t> kNone;
-    size_t i = 0, j = 0;
-    while (i < a.size() || j < b.size()) {
-        const int64_t row = j >= b.size() || (i < a.size() && a[i].first <= b[j].first) ? a[i].first : b[j].first;
+    size_t i = 0;
+    const auto* const end = cross.data() + cross.size();
+    const auto* at = cross.data();
+    while (i < a.size() || at != end) {
+        const int64_t row = at == end || (i < a.size() && a[i].first <= at->first) ? a[i].first : at->first;
         inner.clear();
         outer.clear();
         const std::vector<int64_t>& ink = i < a.size() && a[i].first == row ? a[i++].second : kNone;
-        if (j < b.size() && b[j].first == row) {
-            RowCentres(b[j].second, kMargin, inner);
-            RowCentres(b[j++].second, -kMargin, outer);
+        if (at != end && at->first == row) {
+            const auto* next = RowEnd(at, end);
+            RowCentres(at, next, kMargin, inner);
+            RowCentres(at, next, -kMargin, outer);
+            at = next;
         }
         // Ink the curve does not surely hold, and blank it may draw.
-        only.clear();
-        std::set_difference(ink.begin(), ink.end(), inner.begin(), inner.end(), std::back_inserter(only));
-        std::set_difference(outer.begin(), outer.end(), ink.begin(), ink.end(), std::back_inserter(only));
-        count += static_cast<int64_t>(only.size());
+        count += CountNotIn(ink, inner) + CountNotIn(outer, ink);
     }
     return count;
 }
@@ -673,11 +724,18 @@ void RefitThinOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const OUTLINE_INK& in
     };
     const Trial trials[] = {{2, &settings}, {3, &settings}, {4, &settings},
                             {1, &cornered}, {2, &cornered}, {3, &cornered}, {4, &cornered}};
+    // Each size's polygon serves both its trials: only the smoothing after it differs.
+    TB::PRIVATE_PATH_TYPE polygons[5];
     for (const Trial& t : trials) {
         if (best == 0) break;
-        TB::PRIVATE_PATH_TYPE fine;
-        fine.pt = EnlargedOutline(pp.pt, t.k);
-        FitOutline(fine, sign, *t.settings);
+        TB::PRIVATE_PATH_TYPE& polygon = polygons[t.k];
+        if (polygon.pt.empty()) {
+            polygon.pt = EnlargedOutline(pp.pt, t.k);
+            FitPolygon(polygon);
+        }
+        // The cornered trial comes last of its size: its polygon is not needed again.
+        TB::PRIVATE_PATH_TYPE fine = t.settings == &cornered ? std::move(polygon) : polygon;
+        FinishFit(fine, sign, *t.settings);
         ScaleCurve(fine.curve, 1.0 / t.k);
         ScaleCurve(fine.ocurve, 1.0 / t.k);
         const int64_t missed = InkMismatch(inkCentres, *fine.fcurve);

@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -513,6 +514,36 @@ bool QV_PrefsClose(QV_PREFS* prefs)
     prefs->pStore.reset();
     prefs->bDirty = false;
     return ok;
+}
+
+std::vector<std::string> QV_PrefsKeysWithPrefix(QV_PREFS* prefs, const char* prefix)
+{
+    std::vector<std::string> keys;
+    if (prefs == nullptr || !prefs->pStore || prefix == nullptr)
+        return keys;
+    const QV_PrefsStore& store = *prefs->pStore;
+    const std::string_view start(prefix);
+    auto starts = [&](const std::string& key) { return key.compare(0, start.size(), start) == 0; };
+    auto change = store.changes.lower_bound(start);
+    auto value = store.values.lower_bound(start);
+    // Both maps in key order, merged: a change overrides or removes the file's value.
+    while (true) {
+        const bool haveChange = change != store.changes.end() && starts(change->first);
+        const bool haveValue = value != store.values.end() && starts(value->first);
+        if (!haveChange && !haveValue)
+            break;
+        if (haveChange && (!haveValue || change->first <= value->first)) {
+            if (haveValue && change->first == value->first)
+                ++value;
+            if (change->second)
+                keys.push_back(change->first);
+            ++change;
+        } else {
+            keys.push_back(value->first);
+            ++value;
+        }
+    }
+    return keys;
 }
 
 bool QV_PrefsHasKey(QV_PREFS* prefs, const char* key)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CQV_String;
 struct QV_PrefsStore;
@@ -33,6 +34,9 @@ bool QV_PrefsOpen(QV_PREFS* prefs, const char* applicationId, long scope);
 bool QV_PrefsClose(QV_PREFS* prefs);
 
 bool QV_PrefsHasKey(QV_PREFS* prefs, const char* key);
+// The keys present that begin with prefix, in byte order, as the handle sees them
+// (its own changes over the file's).
+std::vector<std::string> QV_PrefsKeysWithPrefix(QV_PREFS* prefs, const char* prefix);
 bool QV_PrefsRemoveKey(QV_PREFS* prefs, const char* key);
 
 bool QV_PrefsGetLong(QV_PREFS* prefs, const char* key, long& value);

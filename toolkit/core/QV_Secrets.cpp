@@ -96,9 +96,40 @@ bool WriteSecretFile(const std::string& path, const SecretMap& map)
     return qv_safe::WriteFileAtomically(path, data.data(), data.size(), ec, 0600);
 }
 
+// Whether the session's message bus, and so the secret service, can be reached.
+// Without one every secret call connects again (four each time the settings load);
+// a bus found unreachable is not tried again while its address stays the same.
+bool SessionBusReachable()
+{
+    static std::mutex s_Mutex;
+    static bool s_bUnreachable = false;
+    static std::string s_UnreachableAddress;
+    const char* env = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string address = env ? env : "";
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        if (s_bUnreachable && address == s_UnreachableAddress)
+            return false;
+    }
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (bus) {
+        g_object_unref(bus);
+        return true;
+    }
+    if (error)
+        g_error_free(error);
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    s_bUnreachable = true;
+    s_UnreachableAddress = address;
+    return false;
+}
+
 // The desktop's store: 1 done, 0 the service answered "none", -1 no service.
 int ServiceSave(const char* domain, const char* name, const std::string& value)
 {
+    if (!SessionBusReachable())
+        return -1;
     GError* error = nullptr;
     const std::string label = std::string("Mivora ") + name;
     const gboolean ok = secret_password_store_sync(SecretSchemaOf(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(),
@@ -110,6 +141,8 @@ int ServiceSave(const char* domain, const char* name, const std::string& value)
 
 int ServiceLoad(const char* domain, const char* name, std::string& value)
 {
+    if (!SessionBusReachable())
+        return -1;
     GError* error = nullptr;
     gchar* found = secret_password_lookup_sync(SecretSchemaOf(), nullptr, &error, "domain", domain, "name", name, nullptr);
     if (error) {
@@ -125,6 +158,8 @@ int ServiceLoad(const char* domain, const char* name, std::string& value)
 
 int ServiceRemove(const char* domain, const char* name)
 {
+    if (!SessionBusReachable())
+        return -1;
     GError* error = nullptr;
     secret_password_clear_sync(SecretSchemaOf(), nullptr, &error, "domain", domain, "name", name, nullptr);
     if (error) {

@@ -7,6 +7,10 @@
 // Largest picture the decoders accept, in pixels; larger headers are refused, not allocated.
 constexpr uint64_t kQV_DecodeMaxPixels = uint64_t(1) << 28;
 
+// Most bytes a decoder may allocate for one picture (its pixels and its own
+// whole-picture buffers): a header small enough in pixels can still ask for more.
+constexpr uint64_t kQV_DecodeMaxBytes = uint64_t(1) << 30;
+
 // Deflate (PNG) never expands its input more than 1032 times.
 constexpr uint64_t kQV_DeflateMaxRatio = 1032;
 

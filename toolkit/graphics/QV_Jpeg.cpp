@@ -11,6 +11,7 @@
 #include "toolkit/graphics/CQV_ColorProfile.h"
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImageJpg.h"
+#include "toolkit/graphics/QV_ImageLimits_p.h"
 
 namespace {
 
@@ -138,6 +139,24 @@ const char* JpegFailureText(long code, bool truncated)
     }
 }
 
+// What decoding allocates after the header: the output pixels and, for a file of
+// several scans, libjpeg's buffer of every block's coefficients, which it zeroes as
+// it starts (a few hundred bytes can declare a gigabyte of it).
+uint64_t JpegDecodeBytes(j_decompress_ptr cinfo, uint64_t outputBytes)
+{
+    uint64_t bytes = outputBytes;
+    if (!jpeg_has_multiple_scans(cinfo) && !cinfo->buffered_image)
+        return bytes;
+    for (int i = 0; i < cinfo->num_components; ++i) {
+        const jpeg_component_info& c = cinfo->comp_info[i];
+        const uint64_t h = std::max(c.h_samp_factor, 1), v = std::max(c.v_samp_factor, 1);
+        const uint64_t columns = (uint64_t(c.width_in_blocks) + h - 1) / h * h;
+        const uint64_t rows = (uint64_t(c.height_in_blocks) + v - 1) / v * v;
+        bytes += columns * rows * sizeof(JBLOCK);
+    }
+    return bytes;
+}
+
 } // namespace
 
 jpeg_error_mgr* QV_JpegStdError(QV_JpegErrorMgr* pMgr, long* pErrorCode)
@@ -234,6 +253,17 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
         pJob->pFailure = "The picture is larger than this program opens.";
         jpeg_destroy_decompress(&cinfo);
         return false;
+    }
+    {
+        const uint64_t pixels = uint64_t(cinfo.image_width) * cinfo.image_height;
+        const int comps = space == JCS_CMYK ? 4 : space == JCS_RGB ? 3 : 1;
+        const uint64_t outBytes = pJob->bAlwaysRgb || comps != 4 ? 3 : 4;
+        const uint64_t output = pixels * (pJob->bRoomFor32 ? 4 : outBytes);
+        if (JpegDecodeBytes(&cinfo, output) > kQV_DecodeMaxBytes) {
+            pJob->pFailure = "The picture is too large to open: it needs more than 1 GB of memory. Save it at a smaller size and import it again.";
+            jpeg_destroy_decompress(&cinfo);
+            return false;
+        }
     }
     jpeg_start_decompress(&cinfo);
     const uint64_t width = cinfo.output_width, height = cinfo.output_height;

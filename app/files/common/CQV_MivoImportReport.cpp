@@ -21,6 +21,7 @@ constexpr unsigned long kOmissionTexts[][2] = {
     {10593, 10594}, // component shapes
     {10595, 10596}, // page objects without their file
     {23400, 23401}, // malformed splines
+    {27420, 27421}, // stitches past the end of a file cut short
 };
 static_assert(std::size(kOmissionTexts) == size_t(QV_ImportOmission::kCount));
 

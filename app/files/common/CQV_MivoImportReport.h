@@ -40,6 +40,7 @@ enum class QV_ImportOmission : int {
     kComponentShapes,   // project shapes whose component library is not installed
     kMissingPageFiles,  // project page objects whose file is not in the project
     kMalformedSplines,  // splines whose degree, knots or points do not fit
+    kStitchesCutShort,  // stitches a header counts past where the file's data ends
     kCount
 };
 

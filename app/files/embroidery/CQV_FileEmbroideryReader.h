@@ -46,6 +46,9 @@ public:
 
     const CQV_FileEmbroideryPattern* GetPattern() const { return m_pPattern.get(); }
     int64_t GetError() const { return m_Error; }
+    // Stitches the file's header counts that its data does not hold: the file was
+    // cut short, and what it holds was read.
+    int64_t GetMissingStitches() const { return m_MissingStitches; }
 
     void* m_pContext = nullptr;
     QV_EmbroideryNotify m_pOnBeginBlock = nullptr;
@@ -58,6 +61,7 @@ public:
 protected:
     std::unique_ptr<CQV_FileEmbroideryPattern> m_pPattern;
     int64_t m_Error = 0;
+    int64_t m_MissingStitches = 0;
 };
 
 // A reader of a format read from the whole file in memory.

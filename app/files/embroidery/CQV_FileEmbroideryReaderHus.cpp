@@ -95,13 +95,24 @@ bool CQV_FileEmbroideryReaderHus::ReadFrom(QV_ByteReaderLE& reader)
     const std::vector<uint8_t>& data = reader.GetData();
     std::vector<uint8_t> attributes(count), dxs(count), dys(count);
     CQV_HusDecompressor decoder;
-    decoder.Decompress(data.data() + a, size_t(x - a), attributes.data(), attributes.size(), 10);
-    decoder.Decompress(data.data() + x, size_t(y - x), dxs.data(), dxs.size(), 10);
-    decoder.Decompress(data.data() + y, size_t(size - y), dys.data(), dys.size(), 10);
+    // A stream that ends before the header's count (a file cut short, or a count
+    // past what was written) gives the stitches it holds, not zeros for the rest;
+    // a broken code table inside the stream leaves the rest of it zero, read as
+    // stitches.
+    uint64_t held = count;
+    auto decode = [&](uint64_t from, uint64_t to, std::vector<uint8_t>& out) {
+        decoder.Decompress(data.data() + from, size_t(to - from), out.data(), out.size(), 10);
+        if (!decoder.HasError() || decoder.ReadPastInput())
+            held = std::min<uint64_t>(held, decoder.GetDecodedLength());
+    };
+    decode(a, x, attributes);
+    decode(x, y, dxs);
+    decode(y, size, dys);
+    m_MissingStitches = int64_t(count - held);
 
     CQV_EmbroideryThreadList& threads = *m_pPattern->m_pThreads;
     QV_EmbroideryBuild build(*m_pPattern);
-    for (uint64_t i = 0; i < count; ++i) {
+    for (uint64_t i = 0; i < held; ++i) {
         uint32_t kind = QV_STITCH_NORMAL;
         switch (attributes[i]) {
         case 0x84:

@@ -9,7 +9,8 @@
 #include "app/files/embroidery/CQV_FileEmbroideryReader.h"
 
 // Reading fails with error 3 when the streams lie outside the file or the stitch
-// count is more than they can hold.
+// count is more than they can hold; a count past the stitches they do hold reads
+// those they hold.
 class CQV_FileEmbroideryReaderHus : public CQV_FileEmbroideryReaderBytes {
 public:
     CQV_FileEmbroideryReaderHus() : m_bVip(false) {}

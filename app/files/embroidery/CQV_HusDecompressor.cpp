@@ -20,6 +20,7 @@ void CQV_HusDecompressor::Consume(int n)
         }
         const int take = std::min(n, m_SubCount);
         m_SubCount -= take;
+        m_BitsTaken += uint64_t(take);
         m_BitBuf = uint16_t((uint32_t(m_BitBuf) << take) | ((m_SubBits >> m_SubCount) & ((1u << take) - 1)));
         n -= take;
     }
@@ -233,6 +234,8 @@ void CQV_HusDecompressor::Decompress(const uint8_t* pInput, size_t inputLength, 
                                      size_t outputLength, int windowBits)
 {
     m_bError = false;
+    m_BitsTaken = 0;
+    m_Decoded = 0;
     if (pOutput && outputLength)
         std::memset(pOutput, 0, outputLength);
     if (windowBits < 10 || windowBits > 14 || !pOutput) {
@@ -257,12 +260,20 @@ void CQV_HusDecompressor::Decompress(const uint8_t* pInput, size_t inputLength, 
     // Whole-window flushes land in the output; decoding stops once the output is
     // full, so a stream of zero-bit codes cannot run on.
     auto full = [&] { return m_OutputPos + m_WindowPos >= m_OutputLength; };
+    // A code counts as the stream's when all its bits were in the input; the zero
+    // bits supplied past its end decode into nothing the file holds.
+    const uint64_t inputBits = uint64_t(m_InputLength) * 8;
+    auto held = [&] {
+        if (m_BitsTaken - 16 <= inputBits)
+            m_Decoded = std::min(m_OutputPos + m_WindowPos, m_OutputLength);
+    };
     while (m_EndCount < 5 && !full()) {
         const int c = DecodeLiteral();
         if (c < 0)
             break;
         if (c < 256) {
             Put(uint8_t(c));
+            held();
             continue;
         }
         if (c == kNC - 1)
@@ -276,6 +287,7 @@ void CQV_HusDecompressor::Decompress(const uint8_t* pInput, size_t inputLength, 
             Put(m_Window[from]);
             from = (from + 1) & (size - 1);
         }
+        held();
     }
     const size_t n = std::min(m_WindowPos, m_OutputLength - m_OutputPos);
     std::memcpy(m_pOutput + m_OutputPos, m_Window.data(), n);

@@ -15,6 +15,13 @@ public:
     void Decompress(const uint8_t* pInput, size_t inputLength, uint8_t* pOutput, size_t outputLength,
                     int windowBits);
     bool HasError() const { return m_bError; }
+    // How many bytes of the output the stream's own bits gave before it ended (its
+    // end code, or the last of its bits): less than the output's length when the
+    // stream holds fewer bytes than asked for. What follows are zeros.
+    size_t GetDecodedLength() const { return m_Decoded; }
+    // True when decoding went on past the input's last bit: the stream ended there,
+    // whatever the zero bits after it made of the code tables.
+    bool ReadPastInput() const { return m_BitsTaken > 16 && m_BitsTaken - 16 > uint64_t(m_InputLength) * 8; }
 
 private:
     static constexpr int kNC = 511; // literals, match lengths 3 to 256, end of data
@@ -41,6 +48,8 @@ private:
     uint32_t m_SubBits = 0; // bits read from the input, not yet in the bit buffer
     int m_SubCount = 0;     // how many
     int m_EndCount = 0;
+    uint64_t m_BitsTaken = 0; // into the bit buffer, the first 16 among them
+    size_t m_Decoded = 0;
     uint32_t m_BlockRemaining = 0;
     bool m_bError = false;
     std::vector<uint8_t> m_Window;

@@ -213,6 +213,7 @@ CQV_MivoObject* CQV_MivoObjectImporterEmbroidery::ImportFile(const CQV_Path& pat
         delete folder;
         return nullptr;
     }
+    ReportOmission(QV_ImportOmission::kStitchesCutShort, reader->GetMissingStitches());
     folder->RefreshTransform(0);
     if (YGrowsUpward())
         folder->Scale(kMivoXfStore, 1.0, -1.0);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,26 @@ void MakeFolders(const CQV_Path& folder)
     std::error_code ec;
     if (!folder.GetPathString().empty())
         std::filesystem::create_directories(folder.GetPathString(), ec);
+}
+
+// The numbers below count of the "favfont<n>" keys present, in order: only those are
+// looked up, not every number up to a large count.
+std::vector<long> FavoriteFontNumbers(QV_PREFS* prefs, long count)
+{
+    constexpr std::string_view kPrefix = "favfont";
+    std::vector<long> numbers;
+    for (const std::string& key : QV_PrefsKeysWithPrefix(prefs, kPrefix.data())) {
+        const std::string_view digits = std::string_view(key).substr(kPrefix.size());
+        // As the keys are written: decimal, without leading zeros.
+        if (digits.empty() || digits.size() > 9 || (digits[0] == '0' && digits.size() > 1) ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const long n = std::stol(std::string(digits));
+        if (n < count)
+            numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 void LoadLayouts(QV_PREFS* prefs, CQV_MivoAppSettings& s)
@@ -474,7 +495,7 @@ bool Mivo_LoadSettings(CQV_MivoAppSettings* pSettings)
         s.m_FavoriteFonts.clear();
         // Missing entries are skipped, but a broken count must not keep the start-up busy.
         count = std::min(count, kMaxFavoriteFonts);
-        for (long i = 0; i < count; ++i) {
+        for (long i : FavoriteFontNumbers(prefs, count)) {
             CQV_String name;
             if (QV_PrefsGetString(prefs, KeyOf("favfont%ld", i).c_str(), name))
                 s.m_FavoriteFonts.push_back(name);

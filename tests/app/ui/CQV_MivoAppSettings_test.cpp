@@ -159,6 +159,25 @@ TEST_F(AppSettingsTest, LoadReadsStoredForms)
              QV_PrefsSetLong(p, "last_mat_xu", 1234);
          },
          [](auto& s) { return s.m_nLastMatXu == 1234 && s.m_nLastMatYu == 1500; }},
+        {"favourite fonts present under a large count come in the order of their numbers",
+         [](QV_PREFS* p) {
+             QV_PrefsSetLong(p, "favorite_fonts", 99999999999L);
+             const char* const entries[][2] = {{"favfont12", "Twelve"},
+                                               {"favfont0", "Zero"},
+                                               {"favfont99999", "Last"},
+                                               {"favfont100000", "Past the cap"},
+                                               {"favfont007", "Not a number as written"},
+                                               {"favfont3x", "Not a number"}};
+             for (const auto& entry : entries)
+                 QV_PrefsSetString(p, entry[0], entry[1]);
+             QV_PrefsSetLong(p, "favfont3", 3);  // not a text
+         },
+         [](auto& s) {
+             std::vector<std::string> names;
+             for (const CQV_String& name : s.m_FavoriteFonts)
+                 names.emplace_back(name.GetString());
+             return names == std::vector<std::string>{"Zero", "Twelve", "Last"};
+         }},
         {"layout with a missing id ends the list",
          [](QV_PREFS* p) {
              QV_PrefsSetLong(p, "total_workspaces", 3);

@@ -344,6 +344,17 @@ sys.path.insert(0, os.path.join(data, 'corpus'))
 import make_stitches as st
 block = [(10, 0, True), (0, 10, True), (-10, 0, True)]
 open(os.path.join(out, 'blocks.dst'), 'wb').write(st.write_dst([[(100, 100, False)] + block, block, block]))
+# An embroidery design in compressed streams, whole; its header counting 40 stitches more
+# than it holds; and cut inside its last stream.
+import struct
+walk = [(i % 7 - 3, (i * 5) % 11 - 5, True) for i in range(300)]
+hus = st.write_hus_like([[(100, 100, False)] + walk, block * 3], False, 65535)
+open(os.path.join(out, 'whole.hus'), 'wb').write(hus)
+counted = bytearray(hus)
+struct.pack_into('<I', counted, 4, struct.unpack_from('<I', hus, 4)[0] + 40)
+open(os.path.join(out, 'counted.hus'), 'wb').write(bytes(counted))
+y = struct.unpack_from('<I', hus, 28)[0]
+open(os.path.join(out, 'cut.hus'), 'wb').write(hus[:y + (len(hus) - y) * 3 // 4])
 # The group archive cut inside its last object.
 w = open(os.path.join(out, 'wpc', 'group.wpc'), 'rb').read()
 open(os.path.join(out, 'cut.wpc'), 'wb').write(w[:len(w) - 12])
@@ -482,6 +493,46 @@ TEST_F(MainWindowCuttingFormats, ThreeColourBlocksKeepTheirFirstStitchesAndNoPoi
     const double mm = 96.0 / 25.4;
     EXPECT_NEAR(right - left, 1 * mm, 0.01 * mm) << Design(true);
     EXPECT_NEAR(bottom - top, 3 * mm, 0.01 * mm) << Design(true);
+}
+
+// A design whose header counts more stitches than its data holds, as a file cut short
+// is: the stitches it holds come in, and the message says how many were not there.
+TEST_F(MainWindowCuttingFormats, AStitchFileCutShortBringsInTheStitchesItHoldsAndSaysSo)
+{
+    StartRunningApp();
+    MakeFiles();
+    Send("new ");
+    ASSERT_NE(Page(), nullptr);
+    auto points = [&](CQV_MivoObject* design) {
+        int n = 0;
+        std::function<void(CQV_MivoObject*)> collect = [&](CQV_MivoObject* o) {
+            if (o->m_Children.empty() && o->m_PathList.GetSubPathCount() > 0)
+                n += int(o->CountPoints(false));
+            for (CQV_MivoObject* child : o->m_Children)
+                collect(child);
+        };
+        collect(design);
+        return n;
+    };
+    EXPECT_EQ(Open(m_Dir.File("whole.hus")), "");
+    ASSERT_EQ(Objects(), 1u);
+    const int whole = points(Page()->m_pRoot->m_Children[0]);
+    ASSERT_GT(whole, 300);
+
+    std::string said = Open(m_Dir.File("counted.hus"));
+    ASSERT_EQ(Objects(), 2u);
+    EXPECT_NE(said.find("counted.hus\" was imported without some of its content"), std::string::npos) << said;
+    EXPECT_NE(said.find("40 stitches the header counts past where the file ends (it is cut short"), std::string::npos)
+        << said;
+    // Every stitch the streams hold, and none made of the zeros past their end.
+    EXPECT_EQ(points(Page()->m_pRoot->m_Children[1]), whole) << Design(true);
+
+    said = Open(m_Dir.File("cut.hus"));
+    ASSERT_EQ(Objects(), 3u) << said;
+    EXPECT_NE(said.find("past where the file ends (it is cut short"), std::string::npos) << said;
+    const int cut = points(Page()->m_pRoot->m_Children[2]);
+    EXPECT_GT(cut, 0);
+    EXPECT_LT(cut, whole);
 }
 
 }  // namespace open_types

@@ -169,6 +169,30 @@ TEST_F(PrefsTest, RemovedKeyIsGoneAfterClose)
     EXPECT_TRUE(QV_PrefsHasKey(&prefs, "b"));
 }
 
+// The keys under a prefix, as the handle sees them: its own sets and removals over
+// what the file holds, in byte order.
+TEST_F(PrefsTest, KeysWithAPrefixMergeTheFileAndTheHandlesChanges)
+{
+    {
+        QV_PREFS prefs;
+        ASSERT_TRUE(OpenDomain(prefs));
+        for (const char* key : {"font2", "font10", "font1", "fonts", "fon", "other"})
+            QV_PrefsSetLong(&prefs, key, 1);
+        ASSERT_TRUE(QV_PrefsClose(&prefs));
+    }
+    QV_PREFS prefs;
+    ASSERT_TRUE(OpenDomain(prefs));
+    using Keys = std::vector<std::string>;
+    EXPECT_EQ(QV_PrefsKeysWithPrefix(&prefs, "font"), (Keys{"font1", "font10", "font2", "fonts"}));
+    QV_PrefsRemoveKey(&prefs, "font10");
+    QV_PrefsSetLong(&prefs, "font3", 3);
+    QV_PrefsSetLong(&prefs, "font2", 5);
+    EXPECT_EQ(QV_PrefsKeysWithPrefix(&prefs, "font"), (Keys{"font1", "font2", "font3", "fonts"}));
+    EXPECT_EQ(QV_PrefsKeysWithPrefix(&prefs, "zz"), Keys{});
+    EXPECT_EQ(QV_PrefsKeysWithPrefix(&prefs, "").size(), 6u);
+    EXPECT_EQ(QV_PrefsKeysWithPrefix(nullptr, "font"), Keys{});
+}
+
 TEST_F(PrefsTest, InvalidKeysSetTheirErrorCodes)
 {
     struct Case

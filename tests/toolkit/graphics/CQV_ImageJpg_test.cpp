@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/resource.h>
+
 #include "PictureTestUtil_p.h"
 #include "tests/support/IccProfileBytes.h"
 #include "toolkit/core/CQV_Path.h"
@@ -432,6 +434,79 @@ TEST(CQV_ImageJpg, BrokenStreamsFailCleanly)
     EXPECT_FALSE(image.LoadFromMemory(garbage.data(), garbage.size()));
     EXPECT_NE(image.GetLastError(), 0);
     EXPECT_FALSE(image.LoadFile(CQV_Path(dir / "missing.jpg")));
+}
+
+namespace jpeg_decode_budget {
+
+// The header's size of a JPEG written by libjpeg, changed in place.
+QV_Bytes Resized(QV_Bytes bytes, unsigned width, unsigned height)
+{
+    for (size_t i = 0; i + 9 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
+            bytes[i + 5] = uint8_t(height >> 8);
+            bytes[i + 6] = uint8_t(height);
+            bytes[i + 7] = uint8_t(width >> 8);
+            bytes[i + 8] = uint8_t(width);
+            break;
+        }
+    }
+    return bytes;
+}
+
+long PeakKilobytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace jpeg_decode_budget
+
+// A few hundred bytes of a file of several scans can declare a picture whose
+// coefficient buffer libjpeg zeroes whole as it starts: such a picture is refused by
+// what it would allocate, in words, before anything is allocated; a picture of one
+// scan, and several scans of a size within the budget, are not refused for it.
+TEST(CQV_ImageJpg, PictureTooLargeInMemoryIsRefusedBeforeDecoding)
+{
+    using namespace jpeg_decode_budget;
+    PictureTestDir dir;
+    const struct {
+        const char* name;
+        int components;
+        bool progressive;
+        unsigned width, height;
+        bool refused;
+    } cases[] = {
+        {"CMYK in several scans, 2131 x 60545", 4, true, 2131, 60545, true},
+        {"RGB in several scans, 16384 x 16384", 3, true, 16384, 16384, true},
+        {"CMYK in one scan, 1024 x 1024", 4, false, 1024, 1024, false},
+        {"RGB in several scans, 1024 x 1024", 3, true, 1024, 1024, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> px(8 * 8 * size_t(c.components), 90);
+        TestJpegOptions opts;
+        opts.components = c.components;
+        opts.pixels = px.data();
+        opts.progressive = c.progressive;
+        const QV_Bytes bytes = Resized(MakeJpeg(opts), c.width, c.height);
+        const long before = PeakKilobytes();
+        CQV_MediaImporterJpg importer;
+        const bool loaded = importer.Load(CQV_Path(dir.Write("big.jpg", bytes)));
+        const std::string& failure = importer.GetFailureText();
+        CQV_ImageJpg image;
+        if (c.refused) {
+            EXPECT_FALSE(loaded) << c.name;
+            EXPECT_NE(failure.find("too large to open"), std::string::npos) << c.name << ": " << failure;
+            EXPECT_NE(failure.find("smaller size"), std::string::npos) << c.name << ": what to do is told";
+            // Nothing of the gigabyte was touched.
+            EXPECT_LT(PeakKilobytes() - before, 128 * 1024) << c.name;
+            EXPECT_FALSE(image.LoadFromMemory(bytes.data(), bytes.size())) << c.name;
+        } else {
+            // The data of 8 x 8 pixels ends early: libjpeg fills the rest, whatever the
+            // reader makes of that, the size was not what stopped it.
+            EXPECT_EQ(failure.find("too large"), std::string::npos) << c.name << ": " << failure;
+        }
+    }
 }
 
 // Segments the decoder passes over are skipped in the file, across its read buffer, and

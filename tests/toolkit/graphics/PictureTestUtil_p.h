@@ -67,6 +67,7 @@ struct TestJpegOptions {
     int densityUnit = -1; // -1: libjpeg's default header
     int densityX = 0, densityY = 0;
     bool jfif = true;
+    bool progressive = false; // several scans, as progressive writers make
     std::vector<std::pair<int, QV_Bytes>> markers; // written right after the header
 };
 
@@ -86,6 +87,8 @@ inline QV_Bytes MakeJpeg(const TestJpegOptions& opts)
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, opts.quality, TRUE);
     cinfo.write_JFIF_header = opts.jfif ? TRUE : FALSE;
+    if (opts.progressive)
+        jpeg_simple_progression(&cinfo);
     if (opts.densityUnit >= 0) {
         cinfo.density_unit = (UINT8)opts.densityUnit;
         cinfo.X_density = (UINT16)opts.densityX;

@@ -106,6 +106,92 @@ TEST(HusDecompressor, BrokenInputSetsTheError)
     }
 }
 
+namespace hus_reader_cut_short {
+
+// The stitches of a read design as (kind, x, y), block after block.
+std::vector<std::vector<int64_t>> Stitches(const CQV_FileEmbroideryReaderHus& reader)
+{
+    std::vector<std::vector<int64_t>> out;
+    for (const auto& block : *reader.GetPattern()->m_pBlocks)
+        for (const auto& s : block->stitches)
+            out.push_back({int64_t(s->kind), int64_t(s->x1), int64_t(s->y1)});
+    return out;
+}
+
+} // namespace hus_reader_cut_short
+
+// The decoder says how much of the output its stream gave: all of it, or what came
+// before the stream's end code, or before the last of its bits.
+TEST(HusDecompressor, DecodedLengthIsWhatTheStreamHolds)
+{
+    std::vector<uint8_t> plain;
+    for (int i = 0; i < 40; ++i)
+        plain.push_back(uint8_t(i * 5 + 1));
+    const std::vector<uint8_t> packed = HusCompressLiterals(plain);
+    HusBitWriter ended;
+    HusOneSymbolBlock(ended, 2, 'B', 0);
+    HusOneSymbolBlock(ended, 3, 510, 0);
+    // A block's head is 45 bits, then 8 bits a literal: 20 bytes keep 14 of them whole.
+    const std::vector<uint8_t> cut(packed.begin(), packed.begin() + 20);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> input;
+        size_t asked, decoded;
+    } cases[] = {
+        {"as many as the stream holds", packed, 40, 40},
+        {"fewer than it holds", packed, 25, 25},
+        {"more than it holds", packed, 90, 40},
+        {"an end code first", ended.bytes, 9, 2},
+        {"cut inside its literals", cut, 40, 14},
+        {"cut inside its code tables", std::vector<uint8_t>(packed.begin(), packed.begin() + 3), 40, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> out(c.asked, 0xEE);
+        CQV_HusDecompressor decoder;
+        decoder.Decompress(c.input.data(), c.input.size(), out.data(), out.size(), 10);
+        EXPECT_FALSE(decoder.HasError()) << c.name;
+        EXPECT_EQ(decoder.GetDecodedLength(), c.decoded) << c.name;
+        EXPECT_EQ(decoder.ReadPastInput(), c.input.size() < packed.size() && c.input != ended.bytes) << c.name;
+        for (size_t i = 0; i < c.decoded && c.input == packed; ++i)
+            EXPECT_EQ(out[i], plain[i]) << c.name << " at " << i;
+        for (size_t i = c.decoded; i < c.asked && c.input != cut; ++i)
+            EXPECT_EQ(out[i], 0) << c.name << " at " << i;
+    }
+}
+
+// A header counting more stitches than the streams hold (a file cut short, or a
+// count past what was written) reads the stitches they hold and says how many were
+// missing; the zeros past the streams' ends are no stitches.
+TEST(HusReader, AHeaderCountingMoreStitchesThanTheStreamsHoldReadsThoseTheyHold)
+{
+    using namespace hus_reader_cut_short;
+    const std::vector<HusStitch> stitches = {{0x80, 10, 5}, {0x80, -3, 2}, {0x84, 1, 1}, {0x80, 4, 4}, {0x90, 0, 0}};
+    for (const bool vip : {false, true}) {
+        const std::vector<uint8_t> file = MakeHus(vip, {1, 2}, stitches);
+        CQV_FileEmbroideryReaderHus husWhole, husCounted;
+        CQV_FileEmbroideryReaderVip vipWhole, vipCounted;
+        CQV_FileEmbroideryReaderHus& whole = vip ? vipWhole : husWhole;
+        CQV_FileEmbroideryReaderHus& counted = vip ? vipCounted : husCounted;
+        ASSERT_TRUE(whole.ReadData(file)) << vip;
+        EXPECT_EQ(whole.GetMissingStitches(), 0) << vip;
+        std::vector<uint8_t> more = file;
+        PutAt32(more, 4, uint32_t(stitches.size() + 100));
+        ASSERT_TRUE(counted.ReadData(more)) << vip;
+        EXPECT_EQ(counted.GetMissingStitches(), 100) << vip;
+        EXPECT_EQ(Stitches(counted), Stitches(whole)) << vip;
+        // Cut inside the last stream: its head (45 bits) and four literals of 8 bits.
+        const uint32_t y = uint32_t(file[28]) | uint32_t(file[29]) << 8;
+        CQV_FileEmbroideryReaderHus husCut;
+        CQV_FileEmbroideryReaderVip vipCut;
+        CQV_FileEmbroideryReaderHus& cut = vip ? vipCut : husCut;
+        ASSERT_TRUE(cut.ReadData(std::vector<uint8_t>(file.begin(), file.begin() + y + 10))) << vip;
+        EXPECT_EQ(cut.GetMissingStitches(), 1) << vip;
+        const auto held = Stitches(cut), all = Stitches(whole);
+        ASSERT_LT(held.size(), all.size()) << vip;
+        EXPECT_EQ(held, decltype(all)(all.begin(), all.begin() + long(held.size()))) << vip;
+    }
+}
+
 TEST(HusReader, StitchesColoursAndBlocks)
 {
     const std::vector<HusStitch> stitches = {
