@@ -21,6 +21,7 @@ constexpr unsigned long kOmissionTexts[][2] = {
     {10593, 10594}, // component shapes
     {10595, 10596}, // page objects without their file
     {23400, 23401}, // malformed splines
+    {27450, 27451}, // non-zero fills over the flattening budget
 };
 static_assert(std::size(kOmissionTexts) == size_t(QV_ImportOmission::kCount));
 

@@ -40,6 +40,7 @@ enum class QV_ImportOmission : int {
     kComponentShapes,   // project shapes whose component library is not installed
     kMissingPageFiles,  // project page objects whose file is not in the project
     kMalformedSplines,  // splines whose degree, knots or points do not fit
+    kFillRulesOverBudget,  // non-zero fills whose curves would flatten past the budget
     kCount
 };
 
