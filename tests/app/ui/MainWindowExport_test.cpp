@@ -281,10 +281,12 @@ TEST_F(MainWindowExport, ACostlyPictureIsPaintedInBandsAndItsCancelEndsIt)
         const char* name;
         int points;
         int dpi;
+        bool outlined;
         bool cancel;  // else compared with one painting of the page
     };
-    const Case cases[] = {{"50,000 spikes written whole", 100000, 72, false},
-                          {"500,000 spikes cancelled", 1000000, 300, true}};
+    const Case cases[] = {{"fill of 50,000 spikes written whole", 100000, 72, false, false},
+                          {"outline of 5,000 spikes written whole", 10000, 72, true, false},
+                          {"fill of 500,000 spikes cancelled", 1000000, 300, false, true}};
     StartRunningApp();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,7 +294,7 @@ TEST_F(MainWindowExport, ACostlyPictureIsPaintedInBandsAndItsCancelEndsIt)
         Pump(300);
         ASSERT_NE(Page(), nullptr);
         // Each case on a new project of its own.
-        Page()->AddObject(opstest::FilledSpikyStar(c.points, false), 1, nullptr);
+        Page()->AddObject(opstest::FilledSpikyStar(c.points, c.outlined), 1, nullptr);
         Mivo_GetAppSettings().m_nExportDpi = c.dpi;
         const std::string folder = m_Files.File(c.cancel ? "cancelled" : "whole");
         std::filesystem::create_directory(folder);
@@ -359,7 +361,7 @@ TEST_F(MainWindowExport, ACostlyPictureIsPaintedInBandsAndItsCancelEndsIt)
                     inked += b[y * sb + x * 4 + 2] < 0x80 ? 1 : 0;  // the star's red is low
                 }
             cairo_surface_destroy(written);
-            EXPECT_LE(differ, 0u) << "the bands paint what one fill paints";
+            EXPECT_LE(differ, 0u) << "the bands paint what one painting paints";
             // The disc inside the spikes, 0.4 inch round, at least.
             EXPECT_GT(double(inked), 3.14 * 0.4 * 0.4 * c.dpi * c.dpi);
         }
