@@ -168,7 +168,7 @@ TEST_F(MainWindowImportFlattenBudget, TheImportReportSaysTheFillWasRefused)
     ASSERT_TRUE(mivora_test::PumpUntil([&] { return m_Boxes.GetCount() > 0; }, 20000));
     const std::string said = m_Boxes.GetShown()[0].text;
     EXPECT_NE(said.find("far star.svg"), std::string::npos) << said;
-    EXPECT_NE(said.find("non-zero fill, its curves too large to work out"), std::string::npos) << said;
+    EXPECT_NE(said.find("non-zero fill, too large to work out"), std::string::npos) << said;
     size_t shapes = 0, subPaths = 0;
     CountFilled(m_pWorkspace->GetCurrentPage()->m_pRoot, shapes, subPaths);
     EXPECT_EQ(shapes, 1u);
