@@ -3,6 +3,7 @@
 // appearance, tree links, a process-wide unique id and the user flags.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -654,7 +655,9 @@ public:
                                       double ty);
 
     // ---- layer thumbnails: drawn again only after an edit marked the object dirty
-    CQV_MivoGfxContext* GetThumbnail(long w, long h);
+    // A taker, when given, is offered each fill and stroke of a thumbnail drawn again
+    // (as CQV_MivoGfxContext::SetPaintTaker).
+    CQV_MivoGfxContext* GetThumbnail(long w, long h, const std::function<bool(struct _cairo*, bool)>& taker = {});
     void DrawThumbnail(CQV_MivoGfxContext& context, double x, double y);
     void ReleaseThumbnail();
 

@@ -10,7 +10,7 @@ constexpr long kDefaultThumbnailSize = 26;
 constexpr uint64_t kThumbnailDrawFlags = 0x10027;  // stroke, fill, dimmed, include hidden
 }  // namespace
 
-CQV_MivoGfxContext* CQV_MivoObject::GetThumbnail(long w, long h)
+CQV_MivoGfxContext* CQV_MivoObject::GetThumbnail(long w, long h, const std::function<bool(struct _cairo*, bool)>& taker)
 {
     if (w <= 0)
         w = kDefaultThumbnailSize;
@@ -37,7 +37,9 @@ CQV_MivoGfxContext* CQV_MivoObject::GetThumbnail(long w, long h)
     c.FrameRect(area, 0xFF000000u);
     CQV_MivoObjectPreview preview;
     Mivo_CollectPreviewObjects(preview, this, true);
+    c.SetPaintTaker(taker);
     preview.Draw(c, CQV_Rect<long>(2, 2, w - 2, h - 2), kThumbnailDrawFlags);
+    c.SetPaintTaker(nullptr);
     c.RestoreState();
     c.Flush();
     m_Dirty = false;

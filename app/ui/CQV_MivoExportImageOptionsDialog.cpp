@@ -519,6 +519,17 @@ void CQV_MivoExportImageOptionsDialog4::RenderPreview()
     options.fDpiX = options.fDpiY = 72.0;
     options.bPreviewDrawing = true;
     auto preview = std::make_unique<CQV_MivoImageExport>();
+    if (!m_pHeavyPaintings)
+        m_pHeavyPaintings = std::make_unique<CQV_MivoMatHeavyStrokes>([this](const CQV_Rect<long>&) { RenderPreview(); });
+    m_pHeavyPaintings->BeginDrawing();
+    // The paintings in their order in the drawing: the same one keeps its picture.
+    preview->SetPaintTaker([this, slot = uint64_t(0)](cairo_t* cr, bool fill) mutable {
+        // Only what is painted straight onto the picture: a group's surface has rows of its own.
+        cairo_surface_t* target = cairo_get_target(cr);
+        return cairo_get_group_target(cr) == target && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
+               m_pHeavyPaintings->Take(cr, slot++, cairo_image_surface_get_width(target),
+                                       cairo_image_surface_get_height(target), fill);
+    });
     if (!preview->Setup(m_pWorkspace->GetCurrentData(), m_pWorkspace->GetCurrentPage(), options) ||
         !preview->Render())
         return;

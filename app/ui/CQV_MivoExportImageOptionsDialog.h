@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/files/export/CQV_MivoImageExport.h"
+#include "app/ui/canvas/CQV_MivoMatHeavyStrokes.h"
 #include "app/ui/CQV_MivoFileOpenRequest.h"
 #include "app/ui/effects/CQV_MivoControlPreview.h"
 #include "toolkit/core/CQV_Color.h"
@@ -139,6 +140,8 @@ public:
     // 0 inches, 1 millimetres, 2 centimetres.
     void SetUnits(int32_t units);
     void RenderPreview();
+    // The preview's costly paintings still being drawn on a worker.
+    size_t GetPendingPaintCount() const { return m_pHeavyPaintings ? m_pHeavyPaintings->GetPendingCount() : 0; }
 
     CQV_MivoControlPreview m_controlPreview;       // 'uPrv'
     CQV_ControlCheckBox m_checkAutoPreview;        // 'cPrv'
@@ -168,5 +171,8 @@ private:
     void AfterChange();
     void OnNeedImage(CQV_MivoControlPreview* pPreview);
     std::unique_ptr<CQV_MivoImageExport> m_pPreview;
+    // Fills and strokes of the preview too costly to paint between two events go to a
+    // worker, the preview being drawn again with each picture once it is there.
+    std::unique_ptr<CQV_MivoMatHeavyStrokes> m_pHeavyPaintings;
     bool m_bShowing = false;
 };

@@ -280,7 +280,6 @@ bool CQV_MivoWorkspaceUI::WriteExport(int64_t format, const CQV_Path& path)
 bool CQV_MivoWorkspaceUI::WriteExportOnWorker(int64_t format, CQV_MivoData* pDocument, CQV_MivoPage* pPage,
                                               const CQV_Path& path, std::string* pWhy, CQV_MivoProgress& progress)
 {
-    (void)progress;
     if (format == kMivoExportSvg && !m_pChosenExportOptions) {
         CQV_MivoObjectExporterOptions options;
         // Only index 1 of the setting means 90; the others are read as 72.
@@ -291,6 +290,8 @@ bool CQV_MivoWorkspaceUI::WriteExportOnWorker(int64_t format, CQV_MivoData* pDoc
     // PDF, FCM and EPS take the picture export's defaults; pictures the options record.
     const bool vector = format == kMivoExportPdf || format == kMivoExportFcm || format == kMivoExportEps;
     CQV_MivoImageExport picture;
+    // Cancel is heard between the objects and between the bands of a costly fill.
+    picture.SetStopCheck([&progress] { return progress.m_bCancelled.load(); });
     CQV_MivoImageExportOptions options =
         vector ? CQV_MivoImageExportOptions() : PictureOptions(m_ExportImageOptions);
     if (m_pChosenExportOptions)

@@ -28,6 +28,7 @@
 #include "app/records/CQV_MivoProjectInfo.h"
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "app/ui/canvas/Mivo_CanvasHooks.h"
+#include "app/ui/properties/CQV_MivoThumbnailPainter.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/trace/CQV_TraceBitmap.h"
 #include "app/ui/effects/CQV_MivoFxDialogs.h"
@@ -60,6 +61,8 @@ void Mivo_InstallHooks()
     // app/document and app/library <- app/ui/canvas: live keys, dragged library entries
     Mivo_InstallLiveKeyHook();
     Mivo_InstallDraggedEntryRegistry();
+    // app/ui/properties <- app/ui/canvas: the layers panel's costly thumbnails
+    Mivo_InstallThumbnailPainter();
     // app/bridges <- app/ui: workspace factory, mat scrolling, panels
     Mivo_InstallWorkspaceHooks();
     // toolkit/ui <- app/bridges: the view classes window layouts name
@@ -93,6 +96,7 @@ std::vector<std::string> Mivo_EmptyHooks()
         {"live keys", g_MivoLiveKeyQuery != nullptr},
         {"PNG cut tracer", Mivo_GetPngCutTracer() != nullptr},
         {"dragged entries", Mivo_GetDraggedEntryRegistry().pRegister != nullptr},
+        {"thumbnail painter", Mivo_GetThumbnailPainterFactory() != nullptr},
         {"workspace factory", QV_GetWorkspaceFactory() != nullptr},
         {"mat scroll", QV_GetMatScrollHook() != nullptr},
         {"workspace panel", QV_GetWorkspacePanelHook() != nullptr},

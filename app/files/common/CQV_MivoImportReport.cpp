@@ -22,6 +22,7 @@ constexpr unsigned long kOmissionTexts[][2] = {
     {10595, 10596}, // page objects without their file
     {23400, 23401}, // malformed splines
     {27420, 27421}, // stitches past the end of a file cut short
+    {27450, 27451}, // non-zero fills over the flattening budget
 };
 static_assert(std::size(kOmissionTexts) == size_t(QV_ImportOmission::kCount));
 

@@ -41,6 +41,7 @@ enum class QV_ImportOmission : int {
     kMissingPageFiles,  // project page objects whose file is not in the project
     kMalformedSplines,  // splines whose degree, knots or points do not fit
     kStitchesCutShort,  // stitches a header counts past where the file's data ends
+    kFillRulesOverBudget,  // non-zero fills whose curves would flatten past the budget
     kCount
 };
 

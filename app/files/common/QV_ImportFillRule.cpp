@@ -26,12 +26,68 @@ struct Rings {
     double originX = 0, originY = 0;
 };
 
+// The flattening's step along curves, in units.
+constexpr double kFlatStep = 0.25;
+// Samples the flattening makes of one curve at most.
+constexpr double kMaxCurveSamples = 1e6;
+// Past this many points a flattening is no longer done: the fill step takes at most
+// kMaxVertices of them, and the estimate below may count up to twice the points made.
+constexpr double kMaxFlatPoints = 2.0 * double(kMaxVertices);
+// Past this many, a flattening would cost seconds (a curve reaching out to 1e9, or a
+// file's thousands of long curves): the refusal is told in the import report.
+constexpr double kRefusedFlatPoints = 1e6;
+
+// The points flattening the sub-paths would make, from their nodes alone before any
+// point is made (each curve counted by the length of its control polygon, which is no
+// shorter than the curve); infinite when a node lies beyond the clipper's reach (a
+// coordinate of 1e300), where every point made would be thrown away. The count stops
+// past kRefusedFlatPoints.
+double FlatPointsEstimate(const std::vector<CQV_MivoSubPath*>& subs)
+{
+    double points = 0, originX = 0, originY = 0;
+    bool origin = false;
+    for (const CQV_MivoSubPath* sub : subs) {
+        double lastX = 0, lastY = 0, polygon = 0;
+        bool any = false;
+        for (const CQV_MivoPoint* p : sub->m_Points) {
+            if (!origin) {
+                if (!std::isfinite(p->x) || !std::isfinite(p->y))
+                    return HUGE_VAL;
+                originX = std::floor(p->x), originY = std::floor(p->y), origin = true;
+            }
+            ClipperLib::cInt x = 0, y = 0;
+            if (!QV_ClipperToInt(p->x - originX, kScale, x) || !QV_ClipperToInt(p->y - originY, kScale, y))
+                return HUGE_VAL;
+            if (any)
+                polygon += std::hypot(p->x - lastX, p->y - lastY);
+            lastX = p->x, lastY = p->y, any = true;
+            if (p->IsAnchor()) {
+                points += 1 + std::min(polygon / kFlatStep, kMaxCurveSamples);
+                polygon = 0;
+            }
+            if (points > kRefusedFlatPoints)
+                return points;
+        }
+    }
+    return points;
+}
+
+// Whether the sub-paths may be flattened for the fill step; *pRefused is set when the
+// flattening alone would cost seconds or be thrown away.
+bool MayFlatten(const std::vector<CQV_MivoSubPath*>& subs, bool* pRefused)
+{
+    const double points = FlatPointsEstimate(subs);
+    if (points > kRefusedFlatPoints && pRefused)
+        *pRefused = true;
+    return points <= kMaxFlatPoints;
+}
+
 bool ToRings(const std::vector<CQV_MivoSubPath*>& subs, Rings& out)
 {
     bool origin = false;
     for (const CQV_MivoSubPath* sub : subs) {
         Path ring;
-        if (std::unique_ptr<CQV_MivoSubPath> flat{sub->FlattenNodesCopy(false, 0.25, 1.0)}) {
+        if (std::unique_ptr<CQV_MivoSubPath> flat{sub->FlattenNodesCopy(false, kFlatStep, 1.0)}) {
             for (const CQV_MivoPoint* p : flat->m_Points) {
                 if (!origin)
                     out.originX = std::floor(p->x), out.originY = std::floor(p->y), origin = true;
@@ -305,6 +361,10 @@ QV_IMPORT_FILL QV_PrepareImportFill(CQV_MivoPathList& paths, bool nonZero, bool 
         return result;
 
     const std::vector<CQV_MivoSubPath*> subs = paths.SubPaths();
+    // Far more points than the fill step takes keep the even-odd fill, as they would
+    // once flattened.
+    if (!MayFlatten(subs, &result.overBudget))
+        return result;
     Rings r;
     if (!ToRings(subs, r))
         return result;
@@ -373,12 +433,19 @@ QV_IMPORT_FILL QV_PrepareImportFill(CQV_MivoPathList& paths, bool nonZero, bool 
     return result;
 }
 
-bool QV_PrepareImportClip(CQV_MivoPathList& paths, bool nonZero)
+bool QV_PrepareImportClip(CQV_MivoPathList& paths, bool nonZero, bool* pOverBudget)
 {
-    QV_PrepareImportFill(paths, nonZero, false);
+    const QV_IMPORT_FILL fill = QV_PrepareImportFill(paths, nonZero, false);
     const std::vector<CQV_MivoSubPath*> subs = paths.SubPaths();
+    if (subs.size() < 2)
+        return false;
+    if (fill.overBudget || !MayFlatten(subs, pOverBudget)) {
+        if (fill.overBudget && pOverBudget)
+            *pOverBudget = true;
+        return false;
+    }
     Rings r;
-    if (subs.size() < 2 || !ToRings(subs, r))
+    if (!ToRings(subs, r))
         return false;
     const Paths all = Chosen(r);
     size_t vertices = 0;

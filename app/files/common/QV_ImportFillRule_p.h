@@ -18,6 +18,10 @@ struct QV_IMPORT_FILL {
     // was closed, or the outline of a self-crossing fill replaced it): the fill is
     // drawn unstroked and `outlines` holds the whole path as the file gave it.
     bool strokeMoved = false;
+    // Flattening the path's curves for the fill step would have cost seconds (about a
+    // million points) or reached past what it can hold (a coordinate of 1e300): the
+    // path was left as given, filled even-odd.
+    bool overBudget = false;
 };
 
 // Makes `paths` the outline of the area the file fills: every sub-path of three or
@@ -29,5 +33,6 @@ QV_IMPORT_FILL QV_PrepareImportFill(CQV_MivoPathList& paths, bool nonZero, bool 
 
 // Makes `paths` the area a clip path of the file leaves showing, as QV_PrepareImportFill,
 // and where its contours share edges or cross, the outline of that area, split where it
-// touches itself. True when the contours were replaced.
-bool QV_PrepareImportClip(CQV_MivoPathList& paths, bool nonZero);
+// touches itself. True when the contours were replaced; *pOverBudget is set when
+// the path was left as given for the reason QV_IMPORT_FILL::overBudget gives.
+bool QV_PrepareImportClip(CQV_MivoPathList& paths, bool nonZero, bool* pOverBudget = nullptr);

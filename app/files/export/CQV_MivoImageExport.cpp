@@ -24,6 +24,7 @@
 #include "toolkit/graphics/CQV_ImageBmp.h"
 #include "toolkit/graphics/CQV_ImageJpg.h"
 #include "toolkit/graphics/CQV_ImageTiff.h"
+#include "toolkit/graphics/QV_BandedPaint.h"
 #include "toolkit/ui/QV_MeasureUnit.h"
 
 namespace {
@@ -61,6 +62,31 @@ void PaintOnto(CQV_MivoGfxContext& source, CQV_MivoGfxContext& dest)
     cairo_restore(cr);
 }
 
+// A fill or stroke whose edges cross this many pixel rows, together, takes cairo a
+// tenth of a second or more: it is painted in bands.
+constexpr double kBandedEdgeRows = 1e6;
+// Rows of a fill a band crosses, together, about a tenth of a second of cairo's work;
+// a stroke's edges cost cairo some four times a fill's.
+constexpr double kFillBandEdgeRows = 4e5;
+constexpr double kStrokeBandEdgeRows = 1e5;
+// The text of a render the stop check ended.
+constexpr const char* kStoppedText = "The export was cancelled.";
+
+// Sets the context's paint taker for the life of the object.
+class PaintTakerScope {
+public:
+    PaintTakerScope(CQV_MivoGfxContext& context, std::function<bool(cairo_t*, bool)> taker) : m_Context(context)
+    {
+        m_Context.SetPaintTaker(std::move(taker));
+    }
+    ~PaintTakerScope() { m_Context.SetPaintTaker(nullptr); }
+    PaintTakerScope(const PaintTakerScope&) = delete;
+    PaintTakerScope& operator=(const PaintTakerScope&) = delete;
+
+private:
+    CQV_MivoGfxContext& m_Context;
+};
+
 void ClearTo(CQV_MivoGfxContext& context, double r, double g, double b, double a)
 {
     cairo_t* cr = context.GetCairo();
@@ -90,6 +116,46 @@ bool CQV_MivoImageExport::Fail(const std::string& text)
 {
     m_sError = text;
     return false;
+}
+
+bool CQV_MivoImageExport::Stopped()
+{
+    if (!m_bStopped && m_Stop && m_Stop())
+        m_bStopped = true;
+    return m_bStopped;
+}
+
+bool CQV_MivoImageExport::TakePaint(cairo_t* cr, bool fill)
+{
+    if (m_PaintTaker)
+        return m_PaintTaker(cr, fill);
+    // Stopped: nothing more is painted.
+    if (m_bStopped)
+        return true;
+    // Only what is painted straight onto the picture: a group's surface has rows of its own.
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (!m_Stop || target != cairo_get_target(cr) || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    cairo_path_t* path = cairo_copy_path(cr);
+    if (!path || path->status != CAIRO_STATUS_SUCCESS) {
+        cairo_path_destroy(path);
+        return false;
+    }
+    double pad = 0;
+    if (!fill) {
+        // Half the line's width in pixels, and as far again for a mitred corner.
+        double dx = cairo_get_line_width(cr), dy = 0;
+        cairo_user_to_device_distance(cr, &dx, &dy);
+        const double half = 0.5 * std::hypot(dx, dy);
+        pad = std::min(half * std::max(1.0, cairo_get_miter_limit(cr)), 1e6) + 1;
+    }
+    const bool costly = QV_PathEdgeRows(cr, path, height, pad) >= kBandedEdgeRows;
+    if (costly && !QV_PaintInBands(cr, path, width, height, fill, pad, fill ? kFillBandEdgeRows : kStrokeBandEdgeRows,
+                                   [this] { return Stopped(); }))
+        m_bStopped = true;
+    cairo_path_destroy(path);
+    return costly;
 }
 
 bool CQV_MivoImageExport::Setup(CQV_MivoData* pDocument, CQV_MivoPage* pPage,
@@ -125,6 +191,7 @@ void CQV_MivoImageExport::ApplyTransform(CQV_MivoGfxContext& context) const
 bool CQV_MivoImageExport::Render()
 {
     m_sError.clear();
+    m_bStopped = false;
     if (!m_pDocument || !m_pPage)
         return Fail("There is no page to export.");
     const CQV_MivoImageExportOptions& o = m_Options;
@@ -192,6 +259,7 @@ bool CQV_MivoImageExport::Render()
     m_fScaleX = rx / 96.0, m_fScaleY = ry / 96.0;
 
     const uint64_t flags = o.bPreviewDrawing ? kPreviewDrawFlags : kDrawFlags;
+    const PaintTakerScope taking(m_Context, [this](cairo_t* cr, bool fill) { return TakePaint(cr, fill); });
     m_Context.SaveState();
     ApplyTransform(m_Context);
     if (o.bDropShadow && !o.bShadowPerObject) {
@@ -204,6 +272,8 @@ bool CQV_MivoImageExport::Render()
         PaintOnto(shadow, m_Context);
     }
     for (CQV_MivoObject* object : objects) {
+        if (Stopped())
+            break;
         if (o.bDropShadow && o.bShadowPerObject) {
             CQV_MivoGfxContext shadow;
             if (!shadow.Create((long)width, (long)height, QV_GFX_KIND_ARGB32)) {
@@ -227,6 +297,8 @@ bool CQV_MivoImageExport::Render()
     }
     m_Context.RestoreState();
     m_Context.Flush();
+    if (Stopped())
+        return Fail(kStoppedText);
     return true;
 }
 
@@ -288,6 +360,7 @@ void CQV_MivoImageExport::DrawObject(CQV_MivoObject* pObject, CQV_MivoGfxContext
 void CQV_MivoImageExport::DrawShadow(CQV_MivoGfxContext& context, const std::vector<CQV_MivoObject*>& objects)
 {
     const CQV_MivoImageExportOptions& o = m_Options;
+    const PaintTakerScope taking(context, [this](cairo_t* cr, bool fill) { return TakePaint(cr, fill); });
     context.SaveState();
     ClearTo(context, 0, 0, 0, 0);
     context.m_fDpiX = o.fDpiX, context.m_fDpiY = o.fDpiY;

@@ -4,6 +4,7 @@
 // object hands the page to the vector writers with options taken from its own.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,16 @@ public:
     // failure is told by GetError and leaves no file.
     bool SaveToEps(const CQV_Path& path);
 
+    // Asked between objects and between the bands of a costly painting (a fill of a
+    // star of many thousands of spikes, painted in bands of rows): true stops the
+    // render, which then fails as stopped and writes nothing.
+    void SetStopCheck(std::function<bool()> stop) { m_Stop = std::move(stop); }
+    // When set, offered each fill and stroke of the objects first (as the paint taker
+    // of CQV_MivoGfxContext): a preview hands its costly paintings to a worker.
+    void SetPaintTaker(std::function<bool(cairo_t*, bool)> taker) { m_PaintTaker = std::move(taker); }
+    // Whether the last render was stopped by the stop check.
+    bool WasStopped() const { return m_bStopped; }
+
     // Why the last render or save failed, in words; empty after a success.
     const std::string& GetError() const { return m_sError; }
     CQV_MivoGfxContext& GetContext() { return m_Context; }
@@ -107,8 +118,15 @@ private:
     CQV_MivoObjectExporterOptions VectorOptions() const;
     void ApplyTransform(CQV_MivoGfxContext& context) const;
     bool Fail(const std::string& text);
+    bool Stopped();
+    // The paint taker of a render: the one set, else the painting in bands of what is
+    // costly, the stop check heard between bands.
+    bool TakePaint(cairo_t* cr, bool fill);
 
     std::string m_sError;
+    std::function<bool()> m_Stop;
+    std::function<bool(cairo_t*, bool)> m_PaintTaker;
+    bool m_bStopped = false;
 };
 
 // The widths of n box blurs whose sequence approximates a Gaussian of the given sigma.

@@ -521,8 +521,11 @@ void CQV_MivoObjectImporterPdf::EndPath()
         return;
     m_pShape->m_PathList.EndPath(2);
     // A clip is the area its path fills.
+    bool bOverBudget = false;
     if (m_nPendingClipRule >= 0)
-        QV_PrepareImportClip(m_pShape->m_PathList, m_nPendingClipRule == 0);
+        QV_PrepareImportClip(m_pShape->m_PathList, m_nPendingClipRule == 0, &bOverBudget);
+    if (bOverBudget)
+        ReportOmission(QV_ImportOmission::kFillRulesOverBudget);
     m_nPendingClipRule = -1;
     CQV_MivoObject* pShape = m_pShape;
     m_pShape = nullptr;
@@ -582,6 +585,8 @@ void CQV_MivoObjectImporterPdf::PaintShape(bool bFill, bool bStroke, bool bEvenO
             m_pShape->SetFillAlpha(pState->m_fFillAlpha);
         QV_IMPORT_FILL fill =
             QV_PrepareImportFill(m_pShape->m_PathList, !bEvenOdd, bStroke && pState->m_nStrokeKind == 1);
+        if (fill.overBudget)
+            ReportOmission(QV_ImportOmission::kFillRulesOverBudget);
         if (!fill.outlines.empty()) {
             // The contours the fill leaves out stay, unfilled (and stroked when the path is).
             outline = std::make_unique<CQV_MivoObjectShape>();
@@ -626,7 +631,10 @@ void CQV_MivoObjectImporterPdf::PaintShape(bool bFill, bool bStroke, bool bEvenO
         // unpainted copy and the painted path stays a shape (it was only the clip).
         auto* pClipOutline = new CQV_MivoObjectShape;
         pClipOutline->m_PathList.AppendPaths(asPainted ? asPainted.get() : &pShape->m_PathList, 0);
-        QV_PrepareImportClip(pClipOutline->m_PathList, m_nPendingClipRule == 0);
+        bool bClipOverBudget = false;
+        QV_PrepareImportClip(pClipOutline->m_PathList, m_nPendingClipRule == 0, &bClipOverBudget);
+        if (bClipOverBudget)
+            ReportOmission(QV_ImportOmission::kFillRulesOverBudget);
         pClipOutline->SetFillType(1);
         pClipOutline->SetFillColor(CQV_Color(0xFFFFFFFFu));
         pClipOutline->SetStrokeType(0);

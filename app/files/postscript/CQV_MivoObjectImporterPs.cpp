@@ -119,6 +119,8 @@ bool CQV_MivoObjectImporterPs::BuildShape(CQV_PostscriptVM_Path* pPath, bool bFi
     if (bFill) {
         const bool bNonZero = m_pVM && !m_pVM->m_bEvenOddFill && nCompound == 0;
         QV_IMPORT_FILL fill = QV_PrepareImportFill(list, bNonZero, false);
+        if (fill.overBudget)
+            ReportOmission(QV_ImportOmission::kFillRulesOverBudget);
         if (!fill.outlines.empty()) {
             pOutline = new CQV_MivoObjectShape;
             for (auto& pSub : fill.outlines)
@@ -186,7 +188,10 @@ const CQV_MivoObjectShape* CQV_MivoObjectImporterPs::ClipShape(const QV_PSVM_CLI
         auto pShape = std::make_unique<CQV_MivoObjectShape>();
         AppendPath(*clip.pPath, pShape->m_PathList);
         // A clip is the area its path fills, by its rule.
-        QV_PrepareImportClip(pShape->m_PathList, !clip.bEvenOdd);
+        bool bOverBudget = false;
+        QV_PrepareImportClip(pShape->m_PathList, !clip.bEvenOdd, &bOverBudget);
+        if (bOverBudget)
+            ReportOmission(QV_ImportOmission::kFillRulesOverBudget);
         pShape->m_PathList.RecomputeBounds();
         // One axis-aligned rectangle: what lies inside its box needs no clipping.
         bool bRect = pShape->m_PathList.GetSubPathCount() == 1;

@@ -465,7 +465,10 @@ void CQV_MivoObjectImporterSvg::EndClipContent(int kind)
         return;
     }
     // Each shape came in filling even-odd what its own rule fills.
-    QV_PrepareImportClip(outline->m_PathList, false);
+    bool overBudget = false;
+    QV_PrepareImportClip(outline->m_PathList, false, &overBudget);
+    if (overBudget)
+        ReportOmission(QV_ImportOmission::kFillRulesOverBudget);
     outline->SetName(CQV_String("<ClipPath>"));
     outline->RecomputeBounds();
     SvgAppendChild(group, outline);
@@ -766,6 +769,8 @@ void CQV_MivoObjectImporterSvg::EndElement()
     shape->GetStrokeType(strokeType);
     if (fillType != 0) {
         QV_IMPORT_FILL fill = QV_PrepareImportFill(shape->m_PathList, nonZero, strokeType != 0);
+        if (fill.overBudget)
+            ReportOmission(QV_ImportOmission::kFillRulesOverBudget);
         if (!fill.outlines.empty()) {
             // Unfilled, and stroked as the shape is: nothing of the file is lost.
             outline = new CQV_MivoObjectShape;

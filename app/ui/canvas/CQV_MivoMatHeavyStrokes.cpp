@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "toolkit/graphics/QV_BandedPaint.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 
 struct CQV_MivoMatHeavyStrokes::Job {
@@ -280,58 +281,8 @@ void CQV_MivoMatHeavyStrokes::Run(Job& job)
 void CQV_MivoMatHeavyStrokes::RunFill(Job& job, cairo_t* cr)
 {
     const int w = int(job.rect.right - job.rect.left), h = int(job.rect.bottom - job.rect.top);
-    // The edges each row of the picture crosses (curves by their control points): the
-    // rows are taken in bands of about the same work.
-    std::vector<double> crossing(size_t(h) + 1, 0.0);
-    const cairo_path_t* p = job.path;
-    double lastY = 0, startY = 0;
-    auto edge = [&](double y0, double y1) {
-        const double lo = std::clamp(std::floor(std::min(y0, y1)), 0.0, double(h));
-        const double hi = std::clamp(std::ceil(std::max(y0, y1)), 0.0, double(h));
-        crossing[size_t(lo)] += 1;
-        crossing[size_t(hi)] -= 1;
-    };
-    for (int i = 0; i < p->num_data; i += p->data[i].header.length) {
-        const cairo_path_data_t* d = &p->data[i];
-        const int points = d->header.type == CAIRO_PATH_CURVE_TO ? 3 : d->header.type == CAIRO_PATH_CLOSE_PATH ? 0 : 1;
-        if (d->header.type == CAIRO_PATH_CLOSE_PATH) {
-            edge(lastY, startY);
-            lastY = startY;
-        }
-        for (int k = 1; k <= points; ++k) {
-            double x = d[k].point.x, y = d[k].point.y;
-            cairo_user_to_device(cr, &x, &y);
-            if (!std::isfinite(y))
-                continue;
-            if (d->header.type == CAIRO_PATH_MOVE_TO)
-                startY = y;
-            else
-                edge(lastY, y);
-            lastY = y;
-        }
-    }
     cairo_set_fill_rule(cr, job.rule);
-    double active = 0, work = 0;
-    int top = 0;
-    for (int y = 0; y < h && !job.stop.load(); ++y) {
-        active += crossing[size_t(y)];
-        work += active;
-        if (work < kFillBandEdgeRows && y + 1 < h)
-            continue;
-        // Rows [top, y]: the band's clip is whole pixels, so its pixels come out as one
-        // fill of the whole path makes them; cairo leaves out the edges outside it.
-        cairo_save(cr);
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_rectangle(cr, 0, top, w, y + 1 - top);
-        cairo_restore(cr);
-        cairo_clip(cr);
-        cairo_append_path(cr, job.path);
-        cairo_fill(cr);
-        cairo_restore(cr);
-        top = y + 1;
-        work = 0;
-    }
+    QV_PaintInBands(cr, job.path, w, h, true, 0.0, kFillBandEdgeRows, [&] { return job.stop.load(); });
 }
 
 void CQV_MivoMatHeavyStrokes::RunStroke(Job& job, cairo_t* cr)

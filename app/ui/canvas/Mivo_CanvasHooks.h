@@ -6,3 +6,5 @@
 void Mivo_InstallLiveKeyHook();
 // Where the library's grids register the entries a drag carries, for the mat.
 void Mivo_InstallDraggedEntryRegistry();
+// The worker painting of the layers panel's costly thumbnails.
+void Mivo_InstallThumbnailPainter();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <set>
+#include <utility>
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
@@ -237,6 +239,7 @@ void LayersPaintIcon(cairo_t* cr, QV_LAYER_ICON icon, double x, double y)
 
 CQV_MivoControlLayers::~CQV_MivoControlLayers()
 {
+    m_pThumbnailPainter.reset();
     FreeRowBuffers();
     if (QV_NATIVE_VIEW view = GetNativeHandle())
         QV_ReleasePropView(view);
@@ -376,8 +379,18 @@ void CQV_MivoControlLayers::DrawRow(cairo_t* cr, CQV_MivoObject* object, double 
         cairo_stroke(cr);
     }
     const double left = double(m_nFirstColumn + m_nIndent * object->GetDepth());
-    // The object's own picture, which it redraws only when it changed.
-    if (CQV_MivoGfxContext* thumbnail = object->GetThumbnail(kLayersThumbnail, kLayersThumbnail)) {
+    // The object's own picture, which it redraws only when it changed; its costly
+    // fills and strokes come from a worker, the window answering meanwhile.
+    std::function<bool(cairo_t*, bool)> taker;
+    uint64_t slot = uint64_t(object->m_UniqueId) << 8;
+    if (m_pThumbnailPainter)
+        taker = [&](cairo_t* c, bool bFill) {
+            if (!m_pThumbnailPainter->Take(c, slot++, kLayersThumbnail, kLayersThumbnail, bFill))
+                return false;
+            m_TakenThumbnails.insert(object);
+            return true;
+        };
+    if (CQV_MivoGfxContext* thumbnail = object->GetThumbnail(kLayersThumbnail, kLayersThumbnail, taker)) {
         thumbnail->Flush();
         cairo_save(cr);
         cairo_set_source_surface(cr, thumbnail->GetSurface(), left + 4, top + 3);
@@ -469,6 +482,24 @@ void CQV_MivoControlLayers::DrawRowBuffer(int64_t width, int64_t height)
     m_nDrawnHeight = m_nTop + rows * m_nRowHeight;
     if (!EnsureRowBuffers(width, std::max<int64_t>(m_nDrawnHeight, 1)))
         return;
+    if (!m_bPainterAsked) {
+        m_bPainterAsked = true;
+        if (Mivo_NewThumbnailPainterFn make = Mivo_GetThumbnailPainterFactory())
+            m_pThumbnailPainter = make([this] {
+                m_bThumbnailPictures = true;
+                RedrawView();
+            });
+    }
+    if (m_pThumbnailPainter)
+        m_pThumbnailPainter->BeginDrawing();
+    // A worker's picture is there: the thumbnails it was taken for are drawn again with
+    // it (only objects still listed: one that left the list may be deleted).
+    if (std::exchange(m_bThumbnailPictures, false) && !m_TakenThumbnails.empty()) {
+        for (int64_t i = 0; i < count; ++i)
+            if (CQV_MivoObject* object = GetRowObject(i); m_TakenThumbnails.count(object))
+                object->ReleaseThumbnail();
+        m_TakenThumbnails.clear();
+    }
     cairo_t* b = cairo_create(m_pRowBuffer);
     LayersSetRgb(b, 0x323232);
     cairo_paint(b);

@@ -6,10 +6,13 @@
 // column is 56 wide and each level indents by 16.
 
 #include <cstdint>
+#include <memory>
+#include <set>
 
 #include "app/bridges/CQV_MivoPropSideBarViews.h"
 #include "app/ui/properties/CQV_GroupThumbnailCache.h"
 #include "app/ui/properties/CQV_MivoLayersUI.h"
+#include "app/ui/properties/CQV_MivoThumbnailPainter.h"
 #include "app/ui/properties/Mivo_MouseTracking.h"
 #include "toolkit/ui/CQV_Control.h"
 #include "toolkit/ui/CQV_ControlScrollView.h"
@@ -111,6 +114,11 @@ public:
     cairo_surface_t* GetRowBuffer() const { return m_pRowBuffer; }
     cairo_surface_t* GetDragOverlay() const { return m_pDragOverlay; }
     const CQV_GroupThumbnailCache& GetThumbnailCache() const { return m_ThumbnailCache; }
+    // Thumbnail paintings still being drawn on a worker.
+    size_t GetPendingThumbnailCount() const
+    {
+        return m_pThumbnailPainter ? m_pThumbnailPainter->GetPendingCount() : 0;
+    }
 
 protected:
     void NotifySelection();
@@ -138,6 +146,13 @@ protected:
     int64_t m_nDrawnHeight = 0;
     // The rows drawn lately; the thumbnails of the others are let go after each repaint.
     CQV_GroupThumbnailCache m_ThumbnailCache;
+    // Costly fills and strokes of thumbnails go to it; null paints them at once.
+    std::unique_ptr<CQV_MivoThumbnailPainter> m_pThumbnailPainter;
+    bool m_bPainterAsked = false;
+    // Objects whose thumbnail was drawn with a painting taken: drawn again once a
+    // picture is there (m_bThumbnailPictures).
+    std::set<const CQV_MivoObject*> m_TakenThumbnails;
+    bool m_bThumbnailPictures = false;
 
     int64_t m_nClientWidth = 400;
     int64_t m_nClientHeight = 100;

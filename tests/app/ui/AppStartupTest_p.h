@@ -22,6 +22,8 @@
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/Mivo_InstallConfig.h"
+#include "app/ui/canvas/Mivo_CanvasHooks.h"
+#include "app/ui/properties/CQV_MivoThumbnailPainter.h"
 #include "platform/QV_Application.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "tests/support/ui/TestQtApp.h"
@@ -44,13 +46,15 @@ protected:
         // The hooks of the program's start-up (Mivo_InstallHooks, which these tests
         // do not run) that the started application relies on: edits record undo steps
         // that can be read back, the geometry commands work, a shared project's page
-        // picture can be drawn, imported stamps are traced, and the main window makes
-        // the workspace.
+        // picture can be drawn, imported stamps are traced, the main window makes
+        // the workspace, and the layers panel paints costly thumbnails on a worker.
         Mivo_RegisterUndoFormat();
         Mivo_InstallGeometryHooks();
         Mivo_InstallProjectPreviewHook();
         Mivo_InstallPngCutTracer();
         Mivo_InstallWorkspaceHooks();
+        m_pThumbnailPainterFactory = Mivo_GetThumbnailPainterFactory();
+        Mivo_InstallThumbnailPainter();
         Mivo_ResetInstallConfig();
         Mivo_GetAppSettings().SetDefaults();
     }
@@ -70,6 +74,7 @@ protected:
         g_MivoBoolUnion = m_Hooks.boolUnion;
         g_MivoBoolEraseWithFront = m_Hooks.boolErase;
         g_MivoConvertTextObject = m_Hooks.convertText;
+        Mivo_SetThumbnailPainterFactory(m_pThumbnailPainterFactory);
         MIVO_APP_CONTEXT* context = Mivo_GetMainAppContext();
         std::copy(std::begin(m_Folders), std::end(m_Folders), std::begin(context->folders));
         AppHomeTest::TearDown();
@@ -93,6 +98,7 @@ private:
         Mivo_BoolEraseFn boolErase;
         Mivo_ConvertTextObjectFn convertText;
     } m_Hooks{};
+    Mivo_NewThumbnailPainterFn m_pThumbnailPainterFactory = nullptr;
     CQV_Path m_Folders[kMivo_FolderCount];
 };
 

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
+
+#include <cairo.h>
 
 #include <sys/stat.h>
 
@@ -25,8 +28,11 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/export/CQV_MivoImageExport.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
+#include "tests/app/operations/OpsTestUtil.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/RunCommand.h"
@@ -261,6 +267,105 @@ TEST_F(MainWindowExport, CommandLinePicturesAndDrawingsAreImported)
     EXPECT_NE(m_Boxes.GetShown()[0].text.find("is a picture, not a project"), std::string::npos)
         << m_Boxes.GetShown()[0].text;
     EXPECT_EQ(m_Boxes.GetShown()[0].text.find("well-formed"), std::string::npos);
+}
+
+constexpr const char* kProgressWindow = "CQVNS_MivoProgressWindowController";
+
+// A picture of a star of many thousands of spikes, whose fill takes cairo seconds to a
+// minute: the window goes on answering while the options window's preview and the
+// export paint it; the export, painted in bands, writes what one fill of the star
+// paints, and its Cancel ends it, leaving neither the file nor a temporary one.
+TEST_F(MainWindowExport, ACostlyPictureIsPaintedInBandsAndItsCancelEndsIt)
+{
+    struct Case {
+        const char* name;
+        int points;
+        int dpi;
+        bool outlined;
+        bool cancel;  // else compared with one painting of the page
+    };
+    const Case cases[] = {{"fill of 50,000 spikes written whole", 100000, 72, false, false},
+                          {"outline of 5,000 spikes written whole", 10000, 72, true, false},
+                          {"fill of 500,000 spikes cancelled", 1000000, 300, false, true}};
+    StartRunningApp();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QV_SendMainMenuCommand(QV_FourCC("new "));
+        Pump(300);
+        ASSERT_NE(Page(), nullptr);
+        // Each case on a new project of its own.
+        Page()->AddObject(opstest::FilledSpikyStar(c.points, c.outlined), 1, nullptr);
+        Mivo_GetAppSettings().m_nExportDpi = c.dpi;
+        const std::string folder = m_Files.File(c.cancel ? "cancelled" : "whole");
+        std::filesystem::create_directory(folder);
+        const std::string png = folder + "/star.png";
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(10);
+        bool cancelled = false;
+        int ticksAtShow = 0, ticksAtCancel = 0;
+        // The options window is answered with its Export button as it opens, as a user
+        // who takes what it offers does.
+        WindowSteps steps;
+        if (c.cancel)
+            steps.Add(kProgressWindow, [] { return mivora_test::VisibleWindowNamed(kProgressWindow); },
+                      [&](QWidget* w) {
+                          // A moment of the export painting, the window answering, then Cancel.
+                          ticksAtShow = ticks;
+                          QTimer::singleShot(300, w, [&, w] {
+                              ticksAtCancel = ticks;
+                              mivora_test::ClickShown(w, "bCancel");
+                              cancelled = true;
+                          });
+                      });
+        m_Panels.Queue({png});
+        QV_SendMainMenuCommand(QV_FourCC("mExp"));
+        // Painted whole, the larger star takes cairo minutes at this resolution.
+        ASSERT_TRUE(PumpUntil([&] {
+            return steps.AllDone() && !QApplication::activeModalWidget() &&
+                   !mivora_test::VisibleWindowNamed(kProgressWindow) && (c.cancel || std::filesystem::exists(png));
+        }, 60000)) << "waiting for: " << steps.Waiting();
+        steps.Stop();
+        timer.stop();
+        EXPECT_EQ(m_Boxes.GetCount(), 0u);
+        if (c.cancel) {
+            EXPECT_TRUE(cancelled);
+            EXPECT_GT(ticksAtCancel - ticksAtShow, 3) << "the window answered while the export painted";
+            EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no file and no temporary one is left";
+        } else {
+            // The page painted at once with the options the window took.
+            CQV_MivoImageExportOptions options;
+            options.fDpiX = options.fDpiY = c.dpi;
+            options.bPreviewDrawing = true;
+            CQV_MivoImageExport picture;
+            ASSERT_TRUE(picture.Setup(m_pWorkspace->GetCurrentData(), Page(), options));
+            ASSERT_TRUE(picture.Render()) << picture.GetError();
+            cairo_surface_t* ours = picture.GetContext().GetSurface();
+            cairo_surface_t* written = cairo_image_surface_create_from_png(png.c_str());
+            ASSERT_EQ(cairo_surface_status(written), CAIRO_STATUS_SUCCESS);
+            const int w = cairo_image_surface_get_width(ours), h = cairo_image_surface_get_height(ours);
+            ASSERT_EQ(cairo_image_surface_get_width(written), w);
+            ASSERT_EQ(cairo_image_surface_get_height(written), h);
+            cairo_surface_flush(ours);
+            const unsigned char* a = cairo_image_surface_get_data(ours);
+            const unsigned char* b = cairo_image_surface_get_data(written);
+            const int sa = cairo_image_surface_get_stride(ours), sb = cairo_image_surface_get_stride(written);
+            size_t differ = 0, inked = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    bool off = false;
+                    for (int k = 0; k < 3; ++k)
+                        off = off || std::abs(int(a[y * sa + x * 4 + k]) - int(b[y * sb + x * 4 + k])) > 8;
+                    differ += off ? 1 : 0;
+                    inked += b[y * sb + x * 4 + 2] < 0x80 ? 1 : 0;  // the star's red is low
+                }
+            cairo_surface_destroy(written);
+            EXPECT_LE(differ, 0u) << "the bands paint what one painting paints";
+            // The disc inside the spikes, 0.4 inch round, at least.
+            EXPECT_GT(double(inked), 3.14 * 0.4 * 0.4 * c.dpi * c.dpi);
+        }
+    }
 }
 
 }  // namespace main_window_export

@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QMainWindow>
 #include <QTimer>
+#include <QWidget>
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
@@ -20,7 +24,9 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoStroke.h"
 #include "app/operations/CQV_MivoCutJobObjects.h"
+#include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "app/ui/properties/CQV_MivoPropertiesUI4.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/operations/OpsTestUtil.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
@@ -37,6 +43,35 @@ constexpr double kDiscPixels = 3.14159 * 0.4 * 0.4 * 96 * 96;
 class MainWindowHeavyStroke : public mivora_test::RunningAppTest {
 protected:
     CQV_MivoControlMatUI* Mat() const { return m_pWorkspace->GetMatControl(); }
+    // The window's timer ticking on the UI thread from now on.
+    struct WindowTicks {
+        WindowTicks()
+        {
+            QObject::connect(&timer, &QTimer::timeout, [this] { ++count; });
+            timer.start(10);
+        }
+        int Stop()
+        {
+            timer.stop();
+            return count;
+        }
+        int count = 0;
+        QTimer timer;
+    };
+    // The shape on the page of a new project, once the mat's workers have painted it.
+    bool OnANewProjectOnceTheMatShowsIt(CQV_MivoObjectShape* shape)
+    {
+        QV_SendMainMenuCommand(QV_FourCC("new "));
+        Pump(300);
+        CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
+        if (!page) {
+            delete shape;
+            return false;
+        }
+        page->AddObject(shape, 1, nullptr);
+        m_pWorkspace->UpdateMatView(0);
+        return mivora_test::PumpUntil([&] { return Mat()->GetPendingStrokeCount() == 0; }, 120000);
+    }
     // Pixels of the objects layer whose colour differs by more than a quarter in a channel.
     static size_t DifferentPixels(cairo_surface_t* a, cairo_surface_t* b)
     {
@@ -289,6 +324,76 @@ TEST_F(MainWindowHeavyStroke, TheCutPreviewDrawsCostlyCutLinesOnAWorker)
         page->m_Selection.Clear();
         page->DeleteLayer(star, nullptr, nullptr);
         m_pWorkspace->UpdateMatView(0);
+    }
+}
+
+// The layers panel's thumbnail of a star of many spikes: its costly outline (and, for
+// the larger star, its fill) is painted on a worker while the window goes on answering,
+// and the thumbnail then shows what painting it at once shows.
+TEST_F(MainWindowHeavyStroke, TheLayersPanelThumbnailIsPaintedOnAWorker)
+{
+    struct Case {
+        const char* name;
+        int points;
+        size_t paintings;  // sent to workers
+        bool compare;      // painted at once it takes cairo well under a second
+        bool slow;         // its pieces take the worker seconds
+    };
+    const Case cases[] = {{"outline of 20,000 spikes", 40000, 1, true, false},
+                          {"fill and outline of 100,000 spikes", 200000, 2, false, true}};
+    StartRunningApp();
+    m_pWindow->resize(1200, 800);
+    m_pWindow->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_MivoObjectShape* star = opstest::FilledSpikyStar(c.points, true);
+        ASSERT_TRUE(OnANewProjectOnceTheMatShowsIt(star));
+        WindowTicks ticks;
+        // The Layers section shown, as its tab shows it: its rows are drawn.
+        m_pWorkspace->RefreshLayersPanel(false);
+        m_pWorkspace->m_SideBar.SelectSectionByCode(kMivoPropEntryLayers);
+        auto* section = dynamic_cast<CQV_MivoPropertiesSectionUI4Layers*>(m_pWorkspace->GetPropertiesUI()->GetLayers());
+        ASSERT_NE(section, nullptr);
+        auto* list = static_cast<QWidget*>(section->m_LayerView.GetNativeHandle());
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->isVisible());
+        list->grab();
+        EXPECT_EQ(section->m_LayerView.GetPendingThumbnailCount(), c.paintings) << "the thumbnail goes to a worker";
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return section->m_LayerView.GetPendingThumbnailCount() == 0; },
+                                           120000));
+        if (c.slow)
+            EXPECT_GT(ticks.Stop(), 3) << "the window answered while the thumbnail was painted";
+        // The panel draws the rows again with the pictures.
+        Pump(100);
+        const QImage rows = list->grab().toImage();
+        const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+        rows.save(QString::fromStdString(std::string(folder ? folder : ".") + "/heavy_thumbnail_" +
+                                         std::to_string(c.points) + ".png"));
+        CQV_MivoGfxContext* shown = star->GetThumbnail(26, 26);
+        ASSERT_NE(shown, nullptr);
+        shown->Flush();
+        // Orange and black cover much of the thumbnail's 22 by 22 pixels inside its frame.
+        size_t inked = 0;
+        cairo_surface_t* s = shown->GetSurface();
+        const unsigned char* px = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 2; y < 24; ++y)
+            for (int x = 2; x < 24; ++x)
+                inked += px[y * stride + x * 4] < 0xC0 ? 1 : 0;  // blue well below white
+        EXPECT_GT(inked, 100u) << "the star shows in its thumbnail";
+        if (c.compare) {
+            // The same star's thumbnail painted at once.
+            std::unique_ptr<CQV_MivoObjectShape> twin(opstest::FilledSpikyStar(c.points, true));
+            CQV_MivoGfxContext* drawn = twin->GetThumbnail(26, 26);
+            ASSERT_NE(drawn, nullptr);
+            drawn->Flush();
+            EXPECT_LT(DifferentPixels(s, drawn->GetSurface()), size_t(0.02 * 26 * 26));
+        }
+        CQV_MivoPage* page = m_pWorkspace->GetCurrentPage();
+        page->m_Selection.Clear();
+        page->DeleteLayer(star, nullptr, nullptr);
+        m_pWorkspace->UpdateMatView(0);
+        m_pWorkspace->RefreshLayersPanel(true);
     }
 }
 
