@@ -88,8 +88,17 @@ void WriteOwnerMark(const CQV_Path& processFolder)
 {
     static int s_MarkFile = -1;
     static pid_t s_MarkOwner = 0;
+    static std::string s_MarkPath;
     CQV_Path mark;
     mark.SetPathInFolder(processFolder, "owner.pid");
+    // Every new document comes here: a mark this process still holds at that name is
+    // left as it is, a removed or replaced one is written again.
+    if (s_MarkFile >= 0 && s_MarkOwner == getpid() && s_MarkPath == mark.GetPathString()) {
+        struct stat named {}, held {};
+        if (::lstat(mark.GetPathText(), &named) == 0 && ::fstat(s_MarkFile, &held) == 0 &&
+            named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+            return;
+    }
     const int fd = ::open(mark.GetPathText(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return;
@@ -104,6 +113,7 @@ void WriteOwnerMark(const CQV_Path& processFolder)
         ::close(s_MarkFile);
     s_MarkFile = fd;
     s_MarkOwner = getpid();
+    s_MarkPath = mark.GetPathString();
 }
 
 bool FolderOwnerIsAlive(const fs::path& folder)
@@ -320,8 +330,9 @@ void CQV_UndoManager_Mivo::CleanFolder(bool bRemoveEmpty)
                 break;
             }
     }
-    if (bRemoveEmpty && fs::is_empty(folder, ec) && !ec)
-        fs::remove(folder, ec);
+    // rmdir removes the folder only when nothing is left in it: no second scan.
+    if (bRemoveEmpty)
+        ::rmdir(folder.c_str());
 }
 
 int64_t CQV_UndoManager_Mivo::FindLatestSnapshots()
