@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "app/document/CQV_MivoCompanion_p.h"
@@ -97,6 +98,7 @@ void CQV_MivoObjectRhinestone::ClearStones(std::vector<CQV_Rect<double>>& list)
 {
     list.clear();
     (&list == &m_Stones ? m_MainCells : m_TrialCells).clear();
+    (&list == &m_Stones ? m_MainNear : m_TrialNear).valid = false;
 }
 
 bool CQV_MivoObjectRhinestone::Crowds(const std::vector<CQV_Rect<double>>& list, double x, double y) const
@@ -109,18 +111,26 @@ bool CQV_MivoObjectRhinestone::Crowds(const std::vector<CQV_Rect<double>>& list,
         if (std::hypot((s.left + s.right) / 2.0 - x, (s.top + s.bottom) / 2.0 - y) < limit)
             return true;
     }
-    const StoneCells& cells = &list == &m_Stones ? m_MainCells : m_TrialCells;
+    const bool main = &list == &m_Stones;
+    const StoneCells& cells = main ? m_MainCells : m_TrialCells;
+    NearCells& near = main ? m_MainNear : m_TrialNear;
     const std::pair<int64_t, int64_t> c = StoneCell(x, y, m_Pitch);
-    for (int64_t dx = -1; dx <= 1; ++dx)
-        for (int64_t dy = -1; dy <= 1; ++dy) {
-            auto it = cells.find({c.first + dx, c.second + dy});
-            if (it == cells.end())
-                continue;
-            for (size_t i : it->second) {
-                const CQV_Rect<double>& s = list[i];
-                if (std::hypot((s.left + s.right) / 2.0 - x, (s.top + s.bottom) / 2.0 - y) < limit)
-                    return true;
+    if (!near.valid || near.centre != c) {
+        near.count = 0;
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy) {
+                auto it = cells.find({c.first + dx, c.second + dy});
+                if (it != cells.end())
+                    near.lists[near.count++] = &it->second;
             }
+        near.centre = c;
+        near.valid = true;
+    }
+    for (int k = 0; k < near.count; ++k)
+        for (size_t i : *near.lists[k]) {
+            const CQV_Rect<double>& s = list[i];
+            if (std::hypot((s.left + s.right) / 2.0 - x, (s.top + s.bottom) / 2.0 - y) < limit)
+                return true;
         }
     return false;
 }
@@ -137,7 +147,16 @@ bool CQV_MivoObjectRhinestone::TryAddStone(std::vector<CQV_Rect<double>>& list, 
     if (Crowds(list, x, y) || (checkMain && &list != &m_Stones && Crowds(m_Stones, x, y)))
         return false;
     const double half = m_Settings.m_Size * kUnitsPerMm / 2.0;
-    (&list == &m_Stones ? m_MainCells : m_TrialCells)[StoneCell(x, y, m_Pitch)].push_back(list.size());
+    const bool main = &list == &m_Stones;
+    StoneCells& cells = main ? m_MainCells : m_TrialCells;
+    const std::pair<int64_t, int64_t> cell = StoneCell(x, y, m_Pitch);
+    const auto [it, made] = cells.try_emplace(cell);
+    it->second.push_back(list.size());
+    // A cell new to the map joins the remembered neighbourhood when it lies in it.
+    NearCells& near = main ? m_MainNear : m_TrialNear;
+    if (made && near.valid && near.count < 9 && std::llabs(cell.first - near.centre.first) <= 1 &&
+        std::llabs(cell.second - near.centre.second) <= 1)
+        near.lists[near.count++] = &it->second;
     list.push_back(CQV_Rect<double>(x - half, y - half, x + half, y + half));
     return true;
 }

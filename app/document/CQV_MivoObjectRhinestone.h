@@ -47,6 +47,23 @@ private:
     };
     using StoneCells = std::unordered_map<std::pair<int64_t, int64_t>, std::vector<size_t>, CellHash>;
     StoneCells m_MainCells, m_TrialCells;
+    // The stone lists of the 3 x 3 cells around the cell looked at last: the candidates
+    // along a contour step a tenth of a unit at a time, so most fall in the same cell.
+    // Map elements keep their place when others are added; a copy starts empty.
+    struct NearCells {
+        bool valid = false;
+        std::pair<int64_t, int64_t> centre {0, 0};
+        int count = 0;
+        const std::vector<size_t>* lists[9] = {};
+        NearCells() = default;
+        NearCells(const NearCells&) {}
+        NearCells& operator=(const NearCells&)
+        {
+            valid = false;
+            return *this;
+        }
+    };
+    mutable NearCells m_MainNear, m_TrialNear;
     // Placement attempts left before the layout gives up: a hostile outline can make every
     // attempt fail while the estimate stays small.
     int64_t m_nAttemptsLeft = 0;

@@ -88,6 +88,15 @@ void WriteOwnerMark(const CQV_Path& processFolder)
 {
     static int s_MarkFile = -1;
     static pid_t s_MarkOwner = 0;
+    static std::string s_MarkFolder, s_MarkPath;
+    // Every new document comes here: a mark this process still holds at that name is
+    // left as it is, a removed or replaced one is written again.
+    if (s_MarkFile >= 0 && s_MarkOwner == getpid() && s_MarkFolder == processFolder.GetPathString()) {
+        struct stat named {}, held {};
+        if (::lstat(s_MarkPath.c_str(), &named) == 0 && ::fstat(s_MarkFile, &held) == 0 &&
+            named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+            return;
+    }
     CQV_Path mark;
     mark.SetPathInFolder(processFolder, "owner.pid");
     const int fd = ::open(mark.GetPathText(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -104,6 +113,8 @@ void WriteOwnerMark(const CQV_Path& processFolder)
         ::close(s_MarkFile);
     s_MarkFile = fd;
     s_MarkOwner = getpid();
+    s_MarkFolder = processFolder.GetPathString();
+    s_MarkPath = mark.GetPathString();
 }
 
 bool FolderOwnerIsAlive(const fs::path& folder)
@@ -236,19 +247,17 @@ CQV_UndoAction* CQV_UndoManager::GetRedoAction() const
 CQV_UndoManager_Mivo::CQV_UndoManager_Mivo(CQV_MivoData* document, int64_t id) : m_pDocument(document)
 {
     const long long n = id > 0 ? static_cast<long long>(id) : static_cast<long long>(getpid());
-    m_AutoSave.Init(this);
-    if (!QV_GetTempFilePath(&m_RootFolder, "ru", true))
+    if (!QV_GetTempFilePath(&m_RootFolder, "ru", true)) {
+        m_AutoSave.Init(this);
         return;
-    CreateFolderOnly(m_RootFolder);
+    }
     m_ProcessFolder.SetPathInFolder(m_RootFolder, std::to_string(n).c_str());
-    CreateFolderOnly(m_ProcessFolder);
+    if (document)
+        m_DocFolder.SetPathInFolder(m_ProcessFolder, std::to_string(document->m_SerialNumber).c_str());
+    // The innermost folder wanted: its missing parents are made on the way.
+    CreateFolderOnly(document && id != -1 ? m_DocFolder : m_ProcessFolder);
     if (n == static_cast<long long>(getpid()))
         WriteOwnerMark(m_ProcessFolder);
-    if (document) {
-        m_DocFolder.SetPathInFolder(m_ProcessFolder, std::to_string(document->m_SerialNumber).c_str());
-        if (id != -1)
-            CreateFolderOnly(m_DocFolder);
-    }
     m_AutoSave.Init(this);
 }
 
@@ -309,6 +318,9 @@ void CQV_UndoManager_Mivo::CleanFolder(bool bRemoveEmpty)
     const std::string folder = m_DocFolder.GetPathString();
     if (folder.empty())
         return;
+    // Most documents leave nothing in their folder: then removing it is all there is to do.
+    if (bRemoveEmpty && ::rmdir(folder.c_str()) == 0)
+        return;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec))
@@ -320,8 +332,9 @@ void CQV_UndoManager_Mivo::CleanFolder(bool bRemoveEmpty)
                 break;
             }
     }
-    if (bRemoveEmpty && fs::is_empty(folder, ec) && !ec)
-        fs::remove(folder, ec);
+    // rmdir removes the folder only when nothing is left in it: no second scan.
+    if (bRemoveEmpty)
+        ::rmdir(folder.c_str());
 }
 
 int64_t CQV_UndoManager_Mivo::FindLatestSnapshots()

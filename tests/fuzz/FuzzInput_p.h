@@ -41,8 +41,11 @@ inline const std::string& PrivateFolder()
 }
 
 // Writes the input to "<private folder>/input<extension>" and returns the path. What
-// the previous input left in the program's temporary folder is removed first: a run
-// of millions of inputs would otherwise fill it with their pictures.
+// the inputs left in the program's temporary folder is removed every 64 inputs: a run
+// of millions of inputs would otherwise fill it with their pictures. Not at every
+// input: removing the folder and making it again with its undo folders and owner
+// mark was a tenth of a small input's time, and the program keeps that folder from
+// one document to the next too.
 // The file stays open from one input to the next and is written in place: opening,
 // truncating and closing it, and looking for a cache folder that is not there, was a
 // fifth of a fast reader's time. A target that moved or removed the file gets a new one.
@@ -50,7 +53,8 @@ inline std::string WriteInput(const uint8_t* data, size_t size, const char* exte
 {
     struct stat info {};
     const std::string cache = PrivateFolder() + "/cache";
-    if (::lstat(cache.c_str(), &info) == 0) {
+    static unsigned s_Inputs = 0;
+    if (++s_Inputs % 64 == 0 && ::lstat(cache.c_str(), &info) == 0) {
         std::error_code ec;
         std::filesystem::remove_all(cache, ec);
     }

@@ -67,7 +67,12 @@ void CQVNS_Path::SetPathWithNSURL(const std::string& url)
 void CQVNS_Path::SetPathWithCString(const char* pUtf8)
 {
     const size_t nLength = pUtf8 ? strlen(pUtf8) : 0;
-    if (!pUtf8 || !utf8::is_valid(pUtf8, pUtf8 + nLength)) {
+    // Most paths are plain ASCII, valid as they stand: the decoder's checks were most of
+    // the time of every path made.
+    size_t nAscii = 0;
+    while (nAscii < nLength && static_cast<unsigned char>(pUtf8[nAscii]) < 0x80)
+        ++nAscii;
+    if (!pUtf8 || (nAscii < nLength && !utf8::is_valid(pUtf8 + nAscii, pUtf8 + nLength))) {
         m_NSPathString.clear();
         m_bHasPath = false;
         return;

@@ -249,13 +249,20 @@ bool TempFolder(std::string& out)
         return false;
     }
     const std::string folder = cache + "/" + kAppFolderName + "/temp";
-    std::error_code ec;
-    if (!qv_fs::MakeFolders(folder, 0700, ec)) {
-        g_nLastStatus = ec.value() ? ec.value() : EIO;
-        return false;
-    }
     struct stat st;
-    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
+    // The folder is there at every call but the first: then its check is all it needs.
+    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::error_code ec;
+        if (!qv_fs::MakeFolders(folder, 0700, ec)) {
+            g_nLastStatus = ec.value() ? ec.value() : EIO;
+            return false;
+        }
+        if (lstat(folder.c_str(), &st) != 0) {
+            g_nLastStatus = EACCES;
+            return false;
+        }
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
         g_nLastStatus = EACCES;
         return false;
     }

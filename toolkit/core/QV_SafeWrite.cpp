@@ -212,17 +212,24 @@ int RemoveLeftovers(const std::string& target)
         return 0;
     const std::string folder = FolderOf(target);
     const std::string prefix = NameOf(target) + kMarker;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
+    // Every project opened comes here: the folder is read into a buffer of our own, as
+    // opendir's of 32 KiB took most of the time of opening a small project.
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
         return 0;
     std::vector<std::string> found;
-    while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() == prefix.size() + kRandomLength && name.compare(0, prefix.size(), prefix) == 0 &&
-            IsTempName(name))
-            found.push_back(folder + "/" + name);
+    alignas(dirent64) char buffer[4096];
+    for (ssize_t n; (n = getdents64(dir, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            const std::string name = entry->d_name;
+            if (name.size() == prefix.size() + kRandomLength && name.compare(0, prefix.size(), prefix) == 0 &&
+                IsTempName(name))
+                found.push_back(folder + "/" + name);
+        }
     }
-    closedir(dir);
+    close(dir);
     int removed = 0;
     for (const std::string& path : found) {
         // A save still writing holds its lock: only files nobody holds are left over.

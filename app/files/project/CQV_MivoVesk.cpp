@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/document/CQV_MivoData.h"
@@ -40,7 +41,14 @@ bool ReadWholeFile(const CQV_Path& path, std::string& out)
     std::ifstream in(path.GetPathString(), std::ios::binary);
     if (!in)
         return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In blocks: byte by byte through stream iterators was a tenth of a small file's load.
+    out.clear();
+    char block[16384];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        out.append(block, static_cast<size_t>(in.gcount()));
+        if (!in)
+            break;
+    }
     return !in.bad();
 }
 
@@ -79,7 +87,7 @@ int64_t CountObjectTags(const CQV_Path& path)
         size_t end = at + 1;
         while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
             ++end;
-        const std::string name = text.substr(at + 1, end - at - 1);
+        const std::string_view name(text.data() + at + 1, end - at - 1);
         for (const char* known : kNames)
             if (name == known) {
                 ++count;

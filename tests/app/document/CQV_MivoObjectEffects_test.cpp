@@ -583,3 +583,41 @@ TEST(EffectLimits, UnbuildableDashLeavesNoCompanion)
     EXPECT_FALSE(o->CollectDashes(&list));
     EXPECT_TRUE(list.empty());
 }
+
+// A contour that folds back beside itself and runs round a point: the candidates fall
+// in the neighbourhood of stones placed long before, from either side of a cell edge.
+// No two stones of any layout, with or without the spacing adjusted, come closer than
+// the pitch.
+TEST(ObjectEffects, StonesAlongAFoldedContourKeepTheirPitch)
+{
+    std::vector<CQV_Point<double>> zigzag;
+    for (int i = 0; i < 12; ++i) {
+        zigzag.push_back({0.0, 7.0 * i});
+        zigzag.push_back({300.0, 7.0 * i + 3.5});
+    }
+    std::vector<CQV_Point<double>> spiral;
+    for (int i = 0; i < 400; ++i) {
+        const double a = 0.05 * i, r = 5.0 + 1.2 * a;
+        spiral.push_back({500.0 + r * std::cos(a), 100.0 + r * std::sin(a)});
+    }
+    for (bool adjust : {false, true}) {
+        std::unique_ptr<CQV_MivoObjectShape> o = Mivo_TestPolylines({zigzag, spiral}, true);
+        CQV_MivoRhinestoneSettings settings;
+        settings.m_Size = 2.0;
+        settings.m_AutoAdjust = adjust;
+        CQV_MivoObjectRhinestone stones;
+        ASSERT_TRUE(stones.BuildFrom(o.get(), &settings));
+        ASSERT_GT(stones.GetStoneCount(), 40) << adjust;
+        const double limit = stones.m_Pitch - 0.01;
+        int close = 0;
+        for (size_t i = 0; i < stones.m_Stones.size(); ++i)
+            for (size_t j = i + 1; j < stones.m_Stones.size(); ++j) {
+                const CQV_Rect<double>& a = stones.m_Stones[i];
+                const CQV_Rect<double>& b = stones.m_Stones[j];
+                if (std::hypot((a.left + a.right - b.left - b.right) / 2.0, (a.top + a.bottom - b.top - b.bottom) / 2.0) <
+                    limit)
+                    ++close;
+            }
+        EXPECT_EQ(close, 0) << adjust;
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -307,4 +309,27 @@ TEST(UndoFolders, ExitCleaningSparesFoldersOfRunningProcesses)
     EXPECT_TRUE(std::filesystem::exists(running / "live"));
     std::filesystem::remove_all(gone);
     std::filesystem::remove_all(running);
+}
+
+// The owner mark is written once per process; one removed or replaced while the process
+// runs is written and locked again by the next document.
+TEST(UndoFolders, OwnerMarkComesBackWhenItWasRemovedOrReplaced)
+{
+    CQV_MivoData doc(nullptr);
+    const std::filesystem::path mark =
+        std::filesystem::path(doc.m_UndoManager.m_ProcessFolder.GetPathString()) / "owner.pid";
+    for (const char* how : {"removed", "replaced"}) {
+        std::filesystem::remove(mark);
+        if (std::string(how) == "replaced")
+            std::ofstream(mark) << 1;
+        CQV_MivoData next(nullptr);
+        long long pid = 0;
+        std::ifstream(mark) >> pid;
+        EXPECT_EQ(pid, static_cast<long long>(getpid())) << how;
+        const int fd = ::open(mark.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << how;
+        // Held shared by the program: no one else gets it alone.
+        EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << how;
+        ::close(fd);
+    }
 }
