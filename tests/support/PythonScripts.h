@@ -68,8 +68,14 @@ public:
             *pOut = TempDir::Read(out);
         return status;
     }
-    // Whether an interpreter runs or can be started.
-    bool Ready() { return m_Requests || Start(); }
+    // Whether an interpreter of this process runs or can be started: a forked copy of
+    // the test program leaves the original's to it.
+    bool Ready()
+    {
+        if (m_Requests)
+            return m_Owner == ::getpid();
+        return Start();
+    }
 
     // Runs the script and reads the numbers of its first output line.
     bool ReadNumbers(const std::string& script, const std::vector<std::string>& args, std::vector<double>& numbers,

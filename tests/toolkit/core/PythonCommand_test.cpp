@@ -126,6 +126,31 @@ TEST_F(PythonCommandTest, TheScriptSeesTheTestsFolderAndEnvironment)
     EXPECT_EQ(out, m_Dir.path + "\nset now\n");
 }
 
+// A forked copy of the test program runs its scripts through the shell; the original
+// keeps the interpreter, which still answers it.
+TEST_F(PythonCommandTest, AForkedCopyLeavesTheInterpreterToTheOriginal)
+{
+    int status = -1;
+    mivora_test::RunCommand(m_Call + "status 0", &status);
+    ASSERT_EQ(status, 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::string out;
+        int childStatus = -2;
+        const bool taken = mivora_test::RunPythonCommand(m_Call + "args copy", true, out, &childStatus);
+        const std::string shell = mivora_test::RunCommand(m_Call + "args copy", &childStatus);
+        _exit(!taken && shell == "copy\n" && childStatus == 0 ? 0 : 1);
+    }
+    int wait = 0;
+    ASSERT_EQ(waitpid(pid, &wait, 0), pid);
+    EXPECT_TRUE(WIFEXITED(wait) && WEXITSTATUS(wait) == 0);
+    std::string out;
+    EXPECT_TRUE(mivora_test::RunPythonCommand(m_Call + "args original", true, out, &status));
+    EXPECT_EQ(out, "original\n");
+    EXPECT_EQ(status, 0);
+}
+
 // What the shell would read otherwise is left to it, and still runs there.
 TEST_F(PythonCommandTest, OtherCommandLinesGoToTheShell)
 {
