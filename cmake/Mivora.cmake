@@ -190,12 +190,22 @@ function(mivora_test_homes_fixture)
 endfunction()
 
 # mivora_bench(<name> <library-target>...)
+# A sanitizer build only compiles the benchmarks, so that they cannot break unseen; they
+# are timed in a release build. Their own code is compiled there without the sanitizers'
+# checks (about half the compile time); they still link the sanitizers' runtime that the
+# libraries they measure need.
 function(mivora_bench name)
   add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
   target_link_libraries(bench_${name} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
   # The benchmark framework and the standard headers are parsed once for all of them.
   if(NOT TARGET mivora_bench_pch)
     mivora_shared_pch(mivora_bench_pch LINK benchmark::benchmark HEADERS <benchmark/benchmark.h>)
+    if(MIVORA_SANITIZE AND NOT MIVORA_FUZZ)
+      target_compile_options(mivora_bench_pch PRIVATE -fno-sanitize=all)
+    endif()
+  endif()
+  if(MIVORA_SANITIZE AND NOT MIVORA_FUZZ)
+    target_compile_options(bench_${name} PRIVATE -fno-sanitize=all)
   endif()
   mivora_use_shared_pch(bench_${name} mivora_bench_pch)
 endfunction()

@@ -20,8 +20,12 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIVORA_SANITIZE=ON 
   -DMIVORA_FUZZ_SECONDS="${MIVORA_FUZZ_SECONDS:-3}" -DMIVORA_FUZZ_SEED="${MIVORA_FUZZ_SEED:-1}" \
   -DMIVORA_TEST_UNITY_BATCH_SIZE="${MIVORA_TEST_UNITY_BATCH_SIZE:-8}"
 build_start=$SECONDS
+busy_mark=$(mktemp)
+trap 'rm -f "$busy_mark"' EXIT
+python3 scripts/cpu-busy.py mark "$busy_mark"
 cmake --build build/test -j "$jobs"
 echo "test.sh: the build took $((SECONDS - build_start)) s"
+python3 scripts/cpu-busy.py since "$busy_mark" "test.sh: the build kept"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 # Most of the tests' time is waiting (timers, child programs, the X server): two at a
@@ -29,5 +33,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 # took 284 s one at a time per processor, 192 s two and 162 s three; at three, cutters
 # faked on pseudo-terminals answered too late for the program under test.
 tests_start=$SECONDS
+python3 scripts/cpu-busy.py mark "$busy_mark"
 ctest --test-dir build/test --output-on-failure -j "$((jobs * 2))"
 echo "test.sh: the tests took $((SECONDS - tests_start)) s"
+python3 scripts/cpu-busy.py since "$busy_mark" "test.sh: the tests kept"

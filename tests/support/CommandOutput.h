@@ -1,7 +1,10 @@
 #pragma once
 // Runs a shell command line of a test tool and keeps what it prints.
+#include <csignal>
 #include <cstdio>
 #include <string>
+
+#include "tests/support/PythonCommand.h"
 
 namespace mivora_test {
 
@@ -10,6 +13,9 @@ namespace mivora_test {
 inline int RunAndRead(const std::string& command, std::string& out)
 {
     out.clear();
+    int status = 0;
+    if (RunPythonCommand(command, false, out, &status))
+        return status < 0 ? SIGKILL : status << 8;  // as the shell's wait status gives it
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return -1;

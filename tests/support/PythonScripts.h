@@ -37,10 +37,23 @@ public:
     int Run(const std::string& script, const std::vector<std::string>& args, std::string* pOut = nullptr,
             bool quiet = false)
     {
+        Script request;
+        request.errors = quiet ? "/dev/null" : "";
+        return Run(request, script, args, pOut);
+    }
+
+    // How a script is run beyond its arguments; empty fields keep the interpreter's.
+    struct Script {
+        std::string errors;  // a file for its standard error; "&1" joins it to the output
+        std::string folder;  // its working folder
+        std::string environment;  // NAME=VALUE entries, each ended by a NUL
+    };
+    int Run(const Script& how, const std::string& script, const std::vector<std::string>& args, std::string* pOut)
+    {
         if (!m_Requests && !Start())
             return -1;
         const std::string out = m_Files.File("out.txt");
-        std::vector<std::string> fields{out, quiet ? "/dev/null" : "", script};
+        std::vector<std::string> fields{out, how.errors, how.folder, how.environment, script};
         fields.insert(fields.end(), args.begin(), args.end());
         std::string request = std::to_string(fields.size()) + "\n";
         for (const std::string& f : fields)
@@ -54,6 +67,14 @@ public:
         if (pOut)
             *pOut = TempDir::Read(out);
         return status;
+    }
+    // Whether an interpreter of this process runs or can be started: a forked copy of
+    // the test program leaves the original's to it.
+    bool Ready()
+    {
+        if (m_Requests)
+            return m_Owner == ::getpid();
+        return Start();
     }
 
     // Runs the script and reads the numbers of its first output line.
@@ -111,7 +132,18 @@ private:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, requests[0], 0);
         posix_spawn_file_actions_adddup2(&actions, replies[1], 1);
-        const bool started = ::posix_spawn(&m_Pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+        // The interpreter outlives the moment it is started: it takes no signal mask or
+        // ignored signal of the thread that happened to start it.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none, all;
+        sigemptyset(&none);
+        sigfillset(&all);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setsigdefault(&attributes, &all);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        const bool started = ::posix_spawn(&m_Pid, argv[0], &actions, &attributes, argv.data(), environ) == 0;
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         ::close(requests[0]);
         ::close(replies[1]);
@@ -121,6 +153,7 @@ private:
             m_Pid = -1;
             return false;
         }
+        m_Owner = ::getpid();
         m_Requests = ::fdopen(requests[1], "w");
         m_Replies = ::fdopen(replies[0], "r");
         return m_Requests && m_Replies;
@@ -133,7 +166,8 @@ private:
         if (m_Replies)
             std::fclose(m_Replies);
         m_Requests = m_Replies = nullptr;
-        if (m_Pid > 0) {
+        // A forked copy of the test program leaves the interpreter to the original.
+        if (m_Pid > 0 && ::getpid() == m_Owner) {
             int status = 0;
             ::waitpid(m_Pid, &status, 0);
         }
@@ -145,6 +179,7 @@ private:
     FILE* m_Requests = nullptr;
     FILE* m_Replies = nullptr;
     pid_t m_Pid = -1;
+    pid_t m_Owner = -1;
 };
 
 }  // namespace mivora_test

@@ -7,11 +7,15 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/support/PythonCommand.h"
+
 namespace mivora_test {
 
 inline std::string RunCommand(const std::string& command, int* pStatus = nullptr)
 {
     std::string out;
+    if (RunPythonCommand(command, true, out, pStatus))
+        return out;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) {
         if (pStatus)
