@@ -130,7 +130,8 @@ struct RedrawScene {
                 page->AddObject(MakeRedrawObject(s), 0, nullptr);
         }
         // One object selected: the frame is drawn as well.
-        page->m_Selection.Add(page->m_pRoot->m_Children.front(), false, false);
+        if (!page->m_pRoot->m_Children.empty())
+            page->m_Selection.Add(page->m_pRoot->m_Children.front(), false, false);
         mat = std::make_unique<CQV_MivoControlMat>(&workspace);
         workspace.m_pMat = mat.get();
         mat->AttachBridge(&view, false);

@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -29,6 +28,7 @@
 #include "toolkit/core/CQV_XmlWriter.h"
 #include "bench/BenchQtApp.h"
 #include "bench/BenchRatio.h"
+#include "bench/BenchUiGaps.h"
 #include "bench/MatScene.h"
 #include "toolkit/core/QV_SafeWrite.h"
 
@@ -79,21 +79,10 @@ void BM_OpenProject(benchmark::State& state)
     std::vector<double> gaps, reads, opens;
     for (auto _ : state) {
         // The UI thread's ticks: the longest time between two, the call's start and end included.
-        QElapsedTimer clock;
-        double last = 0, longest = 0;
-        QTimer ticks;
-        ticks.setInterval(5);
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            const double now = double(clock.nsecsElapsed()) / 1e9;
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        ticks.start();
-        clock.start();
+        BenchUiGaps ui;
+        ui.Start();
         const bool opened = scene.workspace.OpenProject(CQV_Path(path), 0);
-        const double end = double(clock.nsecsElapsed()) / 1e9;
-        longest = std::max(longest, end - last);
-        ticks.stop();
+        const double end = ui.Stop(), longest = ui.Longest();
         gaps.push_back(longest);
         opens.push_back(end);
         CQV_MivoData* document = scene.workspace.GetCurrentData();
@@ -104,6 +93,7 @@ void BM_OpenProject(benchmark::State& state)
         {
             CQV_MivoData bare(nullptr);
             CQV_MivoVeskReader reader;
+            QElapsedTimer clock;
             clock.start();
             const bool read = reader.Load(CQV_Path(path), &bare, 0);
             reads.push_back(double(clock.nsecsElapsed()) / 1e9);

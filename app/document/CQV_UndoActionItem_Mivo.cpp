@@ -228,6 +228,7 @@ CQV_UndoActionItem_Mivo_AddLayer::CQV_UndoActionItem_Mivo_AddLayer(CQV_MivoObjec
 {
     if (!object)
         return;
+    m_nObjectId = static_cast<int64_t>(object->m_UniqueId);
     m_nPage = Mivo_UndoPageIdOf(object);
     if (object->m_pPage && object->m_pPage->m_pDocument)
         object->m_pPage->m_pDocument->GetTextInsertPoint(&m_fTextX, &m_fTextY);
@@ -261,18 +262,27 @@ void CQV_UndoActionItem_Mivo_AddLayer::Redo(CQV_MivoData* document, CQV_MivoUndo
 void CQV_UndoActionItem_Mivo_AddLayer::RemoveObject(CQV_MivoData* document)
 {
     CQV_MivoPage* page = FindPage(document);
-    if (!page || !m_pObject)
+    if (!page || (m_bNamed ? m_nObjectId < 0 : !m_pObject))
         return;
-    if (CQV_MivoObject* live = page->FindObjectById(m_pObject->m_UniqueId)) {
+    const uint64_t id = m_bNamed ? static_cast<uint64_t>(m_nObjectId) : m_pObject->m_UniqueId;
+    CQV_MivoObject* live = page->FindObjectById(id);
+    if (live) {
         if (document->m_ToolData.m_pDrawObject == live) {
             document->m_ToolData.m_pDrawObject = nullptr;
             document->m_ToolData.m_bDrawObjectRemoved = true;
         }
         page->m_Selection.ForgetSubtree(live);
         live->RemoveFromParent();
-        delete live;
     }
     DeleteObject();
+    if (live && m_bNamed) {
+        // Held for redo as the record would have given it back: unselected.
+        live->SetSelected(false, true);
+        m_pObject = live;
+        m_bOwnsObject = true;
+    } else {
+        delete live;
+    }
     document->SetTextInsertPoint(m_fTextX, m_fTextY);
 }
 
@@ -296,21 +306,58 @@ void CQV_UndoActionItem_Mivo_AddLayer::InsertObject(CQV_MivoData* document)
     document->SetTextInsertPoint(m_fTextX, m_fTextY);
 }
 
+bool CQV_UndoActionItem_Mivo_AddLayer::CanKeepAsNamed() const
+{
+    // A deletion's record holds the object it removed; an addition's names the live one.
+    return m_nType == kAddLayer && m_pObject && !m_bOwnsObject && m_nObjectId >= 0;
+}
+
+CQV_UndoActionItem_Mivo* CQV_UndoActionItem_Mivo_AddLayer::CopyAsWritten(CQV_MivoUndoFormat& format)
+{
+    if (!m_bNamed)
+        return nullptr;
+    auto* copy = new CQV_UndoActionItem_Mivo_AddLayer(nullptr);
+    copy->m_bNamed = true;
+    copy->m_nPage = m_nPage;
+    copy->m_nParent = m_nParent;
+    copy->m_nIndex = m_nIndex;
+    copy->m_fTextX = m_fTextX;
+    copy->m_fTextY = m_fTextY;
+    // An object gone by the end of the step left no record: the copy changes nothing.
+    copy->m_nObjectId = FindObject(format.m_pDocument, m_nObjectId) ? m_nObjectId : -1;
+    return copy;
+}
+
+void CQV_UndoActionItem_Mivo_AddLayer::WritePlace(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format)
+{
+    if (format.m_pDocument)
+        format.m_pDocument->GetTextStartPoint(&m_fTextX, &m_fTextY);
+    WriteItemStart(writer);
+    UndoWriteLong(writer, "p", m_nParent);
+    UndoWriteDouble(writer, "cx", m_fTextX);
+    UndoWriteDouble(writer, "cy", m_fTextY);
+    UndoWriteLong(writer, "i", m_nIndex);
+}
+
 void CQV_UndoActionItem_Mivo_AddLayer::WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format)
 {
+    if (m_bNamed) {
+        // The object stays in the page; the action keeps the record and reads no file.
+        if (!FindObject(format.m_pDocument, m_nObjectId))
+            return;
+        WritePlace(writer, format);
+        UndoWriteLong(writer, "o", m_nObjectId);
+        writer.WriteText(" />\n");
+        m_pObject = nullptr;
+        return;
+    }
     if (!m_pObject)
         return;
     // An added object is written as it is now, found by id: the same action may have
     // replaced or removed it since.
     CQV_MivoObject* object = m_bOwnsObject ? m_pObject : FindObject(format.m_pDocument, m_pObject->m_UniqueId);
     if (object) {
-        if (format.m_pDocument)
-            format.m_pDocument->GetTextStartPoint(&m_fTextX, &m_fTextY);
-        WriteItemStart(writer);
-        UndoWriteLong(writer, "p", m_nParent);
-        UndoWriteDouble(writer, "cx", m_fTextX);
-        UndoWriteDouble(writer, "cy", m_fTextY);
-        UndoWriteLong(writer, "i", m_nIndex);
+        WritePlace(writer, format);
         writer.WriteText(" >\n");
         format.WriteObject(object, writer);
         writer.WriteText("</item>\n");
@@ -428,9 +475,11 @@ bool CQV_UndoActionItem_Mivo_EditLayer::ReadXml(const CQV_XmlElement& element, C
 bool CQV_UndoActionItem_Mivo_AddLayer::ChangedObjectIds(std::vector<uint64_t>& ids) const
 {
     // The object and the parent it goes into or leaves.
-    if (!m_pObject)
+    if (m_bNamed && m_nObjectId < 0)
+        return true;
+    if (!m_pObject && !m_bNamed)
         return false;
-    ids.push_back(m_pObject->m_UniqueId);
+    ids.push_back(m_bNamed ? static_cast<uint64_t>(m_nObjectId) : m_pObject->m_UniqueId);
     if (m_nParent >= 0)
         ids.push_back(static_cast<uint64_t>(m_nParent) | CQV_MivoAutoSave::kChildrenOnly);
     return true;

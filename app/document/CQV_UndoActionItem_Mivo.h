@@ -69,6 +69,12 @@ public:
     // or null when the record must be read back from the file (items that own objects).
     // The action keeps such copies so that undo and redo need not parse its file.
     virtual CQV_UndoActionItem_Mivo* CopyAsWritten(CQV_MivoUndoFormat&) { return nullptr; }
+    // Whether the record can be kept as the names of what it changes: the action then
+    // writes only those names to its file, and undo and redo never read it back (an
+    // added tree of many objects took as long to write as the file it came from).
+    virtual bool CanKeepAsNamed() const { return false; }
+    // From now on the record is written as names and CopyAsWritten gives the kept copy.
+    virtual void KeepAsNamed() {}
     // Adds the ids of the objects the record changes (the auto-save writes those again);
     // false when it cannot tell, and every object counts as changed.
     virtual bool ChangedObjectIds(std::vector<uint64_t>&) const { return false; }
@@ -146,17 +152,27 @@ public:
     void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
     bool ReadXml(const CQV_XmlElement& element, CQV_MivoUndoFormat& format) override;
     bool ChangedObjectIds(std::vector<uint64_t>& ids) const override;
+    bool CanKeepAsNamed() const override;
+    void KeepAsNamed() override { m_bNamed = true; }
+    CQV_UndoActionItem_Mivo* CopyAsWritten(CQV_MivoUndoFormat& format) override;
     void DeleteObject();
 
     CQV_MivoObject* m_pObject = nullptr;
+    int64_t m_nObjectId = -1;
     int64_t m_nParent = 0;
     int64_t m_nIndex = -1;
     double m_fTextX = 0.0, m_fTextY = 0.0;
     bool m_bOwnsObject = false;
+    // Kept by its action, naming the object: undo takes the object out of the page and
+    // holds it, redo puts the same object back (m_nObjectId -1: the object was gone when
+    // the step was recorded, and the record changes nothing).
+    bool m_bNamed = false;
 
 protected:
     void RemoveObject(CQV_MivoData* document);
     void InsertObject(CQV_MivoData* document);
+    // The record's start: where the object goes and the text point, taken now.
+    void WritePlace(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format);
 };
 
 // Owns the object a recorded deletion removed.

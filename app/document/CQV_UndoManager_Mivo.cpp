@@ -636,6 +636,12 @@ bool CQV_UndoAction_Mivo::WriteItems(const CQV_Path& file, bool bKeep)
         spdlog::error("undo file {} could not be written; the change cannot be undone", file.GetPathString());
         return false;
     }
+    // A step whose every record can be kept by name (objects added) writes the names
+    // only: the action keeps the records, and undo and redo read no file.
+    if (bKeep && !m_vItems.empty() &&
+        std::all_of(m_vItems.begin(), m_vItems.end(), [](const auto& item) { return item->CanKeepAsNamed(); }))
+        for (auto& item : m_vItems)
+            item->KeepAsNamed();
     writer.WriteText("<mivo_undo>\n");
     std::vector<int64_t> pageIds;
     for (size_t k = m_vItems.size(); k-- > 0;) {

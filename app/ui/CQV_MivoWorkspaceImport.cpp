@@ -219,7 +219,23 @@ bool CQV_MivoWorkspaceUI::ImportWith(const CQV_Path& path, MIVO_IMPORTER_KIND ki
         return false;
     bool missing = false;
     std::unique_ptr<CQV_MivoObject> tree;
-    auto read = [&](CQV_MivoProgress& progress) { tree.reset(ReadImportTree(path, kind, &missing, progress)); };
+    // The placement point is known before the read: the worker moves the design there
+    // and brings its geometry up to date, which for a design of many objects held the
+    // window twice as long as the rest of the import.
+    double px = 0, py = 0;
+    CQV_MivoControlMatUI* mat = GetMatControl();
+    const bool placeOnWorker = mat && (addFlags & kAddAtPlacementPoint) && !(addFlags & kAddCopy);
+    if (placeOnWorker)
+        mat->GetPlacementPoint(&px, &py);
+    bool placed = false;
+    auto read = [&](CQV_MivoProgress& progress) {
+        tree.reset(ReadImportTree(path, kind, &missing, progress));
+        if (placeOnWorker && !ImportTreeIsEmpty(tree.get()) && !progress.m_bCancelled) {
+            tree->SetPosition(px, py);
+            tree->RefreshTransform(0);
+            placed = true;
+        }
+    };
     // Cancelled: what the reader gave is dropped and the page stays as it was.
     if (!RunOnWorker(ImportStatusText(path), read))
         return false;
@@ -227,6 +243,8 @@ bool CQV_MivoWorkspaceUI::ImportWith(const CQV_Path& path, MIVO_IMPORTER_KIND ki
         Mivo_MessageBoxId(GetParentWindow(), 10000, 10520, path.GetPathText());
         return false;
     }
+    if (placed)
+        addFlags = (addFlags & ~uint32_t(kAddAtPlacementPoint)) | kAddPlaced;
     return AddImportedTree(path, tree, addFlags);
 }
 
@@ -429,9 +447,18 @@ bool CQV_MivoWorkspaceUI::PlaceObjectOnPage(CQV_MivoObject* pObject, uint32_t fl
     }
     if (!(flags & kAddNoRedraw)) {
         // A large import is drawn in slices: the window answers while it is drawn.
-        if (mat)
+        const bool geometryDone = (flags & kAddPlaced) != 0;
+        if (mat) {
             mat->UpdateViewInSlices();
+            // The import that placed it ends here: nothing is left to find on the page.
+            if (geometryDone)
+                m_bCommandDrewMat = true;
+        }
+        // A tree placed by its reader has its geometry as it is to be.
+        const bool held = m_bSelectionOnlyChanged;
+        m_bSelectionOnlyChanged = held || geometryDone;
         OnSelectionChanged(&page->m_Selection, false);
+        m_bSelectionOnlyChanged = held;
     }
     return true;
 }

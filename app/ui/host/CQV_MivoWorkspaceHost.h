@@ -70,6 +70,9 @@ public:
         kAddAtPointStartRow = 0x100,
         kAddNextInRow = 0x200,
         kAddNoRedraw = 0x400,
+        // The tree has its place and up-to-date geometry already (given by the worker that
+        // read it): the page takes it as it is.
+        kAddPlaced = 0x800,
     };
 
     // ---- the model: current document, page, undo
