@@ -1,6 +1,6 @@
 // The longest stretch the UI thread is held by Select All, Deselect All, a zoom step,
-// Ungroup and its Undo (of a group as it stands and of one moved, as an import places
-// it), and a move of the pointer over the mat in the real main window
+// Ungroup, its Undo and its Redo (of a group as it stands and of one moved, as an
+// import places it), and a move of the pointer over the mat in the real main window
 // (the side bar, the menus and the mat all follow) on a page of n objects (10,000,
 // 50,000 and 100,000 rectangles, ellipses and polygons over a 12-inch mat), standing
 // apart or in one group: a command itself, then each slice of the drawing it leaves
@@ -325,10 +325,13 @@ void BM_HoverOverOneGroup(benchmark::State& state)
 }
 
 // Select All of the imported group, then Ungroup (the objects join the page one by one),
-// then Undo, which gives the group back; the bare side is one cairo drawing of the
-// page, what a redraw of the whole view costs. Both must leave the page as the count
-// says: n objects after the ungroup, one after the undo. Moved, the group holds a move
-// of 3 inches each way not yet handed down to its shapes, as an import places it.
+// then Undo, which gives the group back, and Redo, which takes it apart again (an Undo
+// after it, untimed, gives the group back for the next round); the bare side is one
+// cairo drawing of the page, what a redraw of the whole view costs. All must leave the
+// page as the count says: n objects after the ungroup and the redo, one after the undo,
+// whose group the side bar shows as wide as the box of all the shapes' points. Moved,
+// the group holds a move of 3 inches each way not yet handed down to its shapes, as an
+// import places it.
 void RunUngroupOneGroup(benchmark::State& state, bool moved)
 {
     Program& program = Shared(int(state.range(0)), true);
@@ -355,8 +358,9 @@ void RunUngroupOneGroup(benchmark::State& state, bool moved)
             }
         }
     } place(group, moved ? 3.0 : 0.0);
-    BenchRatio ungroup("ungroup_ms", "bare_ms"), undo("undo_ms", "bare_ms");
-    size_t apart = 0, together = 0;
+    BenchRatio ungroup("ungroup_ms", "bare_ms"), undo("undo_ms", "bare_ms"), redo("redo_ms", "bare_ms");
+    size_t apart = 0, together = 0, again = 0;
+    double shown = -1;
     for (auto _ : state) {
         HeldSeconds(QV_FourCC("sall"));
         const double held = HeldSeconds(QV_FourCC("mObu"));
@@ -364,19 +368,37 @@ void RunUngroupOneGroup(benchmark::State& state, bool moved)
         HeldSeconds(QV_FourCC("mDsl"));
         const double back = HeldSeconds(QV_FourCC("undV"));
         together = CountPageObjects(page);
+        HeldSeconds(QV_FourCC("sall"));
+        shown = ShownWidth();
+        HeldSeconds(QV_FourCC("mDsl"));
+        const double forth = HeldSeconds(QV_FourCC("redV"));
+        again = CountPageObjects(page);
+        HeldSeconds(QV_FourCC("mDsl"));
+        HeldSeconds(QV_FourCC("undV"));
         HeldSeconds(QV_FourCC("mDsl"));
         ungroup.RecordOurs(held);
         undo.RecordOurs(back);
+        redo.RecordOurs(forth);
         ungroup.Bare([&] { BareDraw(program); });
         undo.Bare([&] { BareDraw(program); });
-        state.SetIterationTime(held);
+        redo.Bare([&] { BareDraw(program); });
+        state.SetIterationTime(std::max({held, back, forth}));
     }
-    if (!BenchRatio::SameResult(state, "objects after the ungroup", double(apart), double(program.shapes.size())) ||
-        !BenchRatio::SameResult(state, "objects after its undo", double(together), 1))
+    const double n = double(program.shapes.size());
+    if (!BenchRatio::SameResult(state, "objects after the ungroup", double(apart), n) ||
+        !BenchRatio::SameResult(state, "objects after its undo", double(together), 1) ||
+        !BenchRatio::SameResult(state, "objects after its redo", double(again), n) ||
+        !BenchRatio::SameResult(state, "the width of the group given back (inches)", shown,
+                                BareSelect(program).width, 1e-3))
         return;
-    state.counters["undo_gap_ms"] = undo.MedianOurs() * 1000.0;
-    state.counters["undo_ratio"] = undo.MedianOurs() / BenchRatio::Median(undo.BareTimes());
-    ungroup.Report(state, "ungroup", double(state.range(0)));
+    for (auto [name, times] : {std::pair{"undo", &undo}, {"redo", &redo}}) {
+        const std::string key = name;
+        state.counters[key + "_ms"] = times->MedianOurs() * 1000.0;
+        state.counters[key + "_ratio"] = times->MedianOurs() / BenchRatio::Median(times->BareTimes());
+        BenchRatio::ReportGrowth(state, std::string(moved ? "moved " : "") + key, state.range(0), times->MedianOurs(),
+                                 (key + "_growth").c_str());
+    }
+    ungroup.Report(state, moved ? "moved ungroup" : "ungroup", double(state.range(0)));
 }
 
 void BM_UngroupOneGroup(benchmark::State& state) { RunUngroupOneGroup(state, false); }

@@ -12,6 +12,7 @@
 #include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoRect_p.h"
+#include "app/document/Mivo_GroupObjects.h"
 #include "app/geometry/Mivo_Matrix.h"
 
 namespace {
@@ -176,8 +177,12 @@ void ForgetBeforeDelete(const CQV_MivoObject* object)
         object->m_pPage->m_Selection.ForgetSubtree(object);
 }
 
+// Set while Mivo_RemovePlacedChildren detaches children of a refreshed layer that no ancestor moves.
+thread_local bool t_ChildrenPlaced = false;
+
 // A child just taken out of its parent's list, its parent pointer still set: deleted, or
 // kept where it stands on the page and detached.
+
 void TreeDropRemovedChild(CQV_MivoObject* child, bool deleteIt)
 {
     if (deleteIt) {
@@ -187,6 +192,13 @@ void TreeDropRemovedChild(CQV_MivoObject* child, bool deleteIt)
     } else {
         // Re-placed once detached: its new rectangles are no longer the parent's, whose
         // bounds the caller measures once for the whole removal.
+        // Points just mapped through their own matrices stay as they are under no
+        // ancestor's move: mapping them again gives the same points at the cost of a
+        // second pass over all of them.
+        if (t_ChildrenPlaced) {
+            child->SetParent(nullptr);
+            return;
+        }
         double m[9];
         child->GetAncestorsTransform(m);
         child->SetParent(nullptr);
@@ -429,6 +441,18 @@ void CQV_MivoObject::RemoveChildren(const std::vector<CQV_MivoObject*>& children
         if (c)
             Invalidate();
     MeasureAfterRemoval();
+}
+
+void Mivo_RemovePlacedChildren(CQV_MivoObject* parent, const std::vector<CQV_MivoObject*>& children)
+{
+    if (!parent)
+        return;
+    // The children's ancestors are the parent's line: one look at it serves them all.
+    double m[9];
+    parent->GetWorldTransform(m);
+    const bool was = std::exchange(t_ChildrenPlaced, Mivo_MatrixIsIdentity(m));
+    parent->RemoveChildren(children, false);
+    t_ChildrenPlaced = was;
 }
 
 void CQV_MivoObject::RemoveAllChildren(bool deleteThem)

@@ -671,6 +671,22 @@ std::vector<CQV_MivoObject*> RefreshedLayers(const std::vector<CQV_MivoObject*>&
     return layers;
 }
 
+// Whether refreshing the layer hands a move down to its shapes: it or a container in it
+// holds a matrix of its own. Without one the refresh would only map every shape's points
+// through its own matrix again, to where they already are.
+bool HoldsPendingMove(const CQV_MivoObject* o)
+{
+    if (!o->IsContainer())
+        return false;
+    if (!Mivo_MatrixIsIdentity(o->m_Transform) || o->m_PreTransform.IsMade() || o->m_PreTransform2.IsMade() ||
+        o->m_LayoutTransform.IsMade())
+        return true;
+    for (const CQV_MivoObject* c : o->m_Children)
+        if (HoldsPendingMove(c))
+            return true;
+    return false;
+}
+
 bool IsGroupToTakeApart(const CQV_MivoObject* o)
 {
     return o && o->IsContainer() && o->m_Type != kMivoTypeText && o->m_Type != kMivoTypeRoot && o->m_pParent;
@@ -709,6 +725,8 @@ int64_t CQV_MivoPage::UngroupSelection(CQV_UndoAction_Mivo* action)
     // matrices it changed are recorded first, so that undo puts them back last, once the
     // groups hold their children again.
     for (CQV_MivoObject* layer : RefreshedLayers(objects)) {
+        if (!HoldsPendingMove(layer))
+            continue;
         auto places = std::make_unique<CQV_UndoActionItem_Mivo_LayerPlaces>(layer);
         layer->RefreshGeometry(0);
         places->NoteChanged(layer);
@@ -721,7 +739,7 @@ int64_t CQV_MivoPage::UngroupSelection(CQV_UndoAction_Mivo* action)
         if (!IsGroupToTakeApart(o))
             continue;
         auto* item = new CQV_UndoActionItem_Mivo_Ungroup(o);
-        CQV_MivoObject* emptied = Mivo_TakeGroupApart(o);
+        CQV_MivoObject* emptied = Mivo_TakeGroupApart(o, true);
         if (!emptied) {
             delete item;
             continue;

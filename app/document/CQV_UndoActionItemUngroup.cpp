@@ -71,7 +71,7 @@ void CQV_UndoActionItem_Mivo_Ungroup::Redo(CQV_MivoData* document, CQV_MivoUndoF
         return;
     if (CQV_MivoPage* page = FindPage(document))
         page->m_Selection.ForgetSubtree(group);
-    m_pGroup = Mivo_TakeGroupApart(group);
+    m_pGroup = Mivo_TakeGroupApart(group, true);
 }
 
 void CQV_UndoActionItem_Mivo_Ungroup::WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat&)

@@ -63,7 +63,7 @@ bool Mivo_UngroupObjects(const std::vector<CQV_MivoObject*>& objects)
     return true;
 }
 
-CQV_MivoObject* Mivo_TakeGroupApart(CQV_MivoObject* group)
+CQV_MivoObject* Mivo_TakeGroupApart(CQV_MivoObject* group, bool placed)
 {
     if (!group || !group->IsContainer() || group->m_Type == kMivoTypeRoot || group->m_Type == kMivoTypeText ||
         !group->m_pParent)
@@ -74,7 +74,10 @@ CQV_MivoObject* Mivo_TakeGroupApart(CQV_MivoObject* group)
         // The children leave together and join the parent in one bounds batch: one at a
         // time moved the rest of the list up and measured the group again for each.
         Mivo_BoundsBatch batch;
-        group->RemoveChildren(children, false);
+        if (placed)
+            Mivo_RemovePlacedChildren(group, children);
+        else
+            group->RemoveChildren(children, false);
         for (CQV_MivoObject* c : children)
             parent->AddChild(c);
     }
@@ -94,7 +97,7 @@ bool Mivo_PutGroupBack(CQV_MivoObject* group, CQV_MivoObject* parent, int64_t in
     const int64_t count = static_cast<int64_t>(parent->m_Children.size() - children.size());
     if (!parent->InsertChild(group, index >= 0 && index <= count ? index : count))
         return false;
-    parent->RemoveChildren(children, false);
+    Mivo_RemovePlacedChildren(parent, children);
     for (CQV_MivoObject* c : children)
         group->AddChild(c);
     return true;

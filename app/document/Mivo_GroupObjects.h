@@ -29,13 +29,20 @@ bool Mivo_UngroupObjects(const std::vector<CQV_MivoObject*>& objects);
 
 // One group (a container other than a text or the root, held by a parent) hands its
 // children, in order, to its parent (appended at its end) and leaves it, emptied: the
-// caller owns it then. Null, and nothing changed, for any other object.
-CQV_MivoObject* Mivo_TakeGroupApart(CQV_MivoObject* group);
+// caller owns it then. Null, and nothing changed, for any other object. Placed: the
+// group's layer has just been refreshed, so its children's points are where they show.
+CQV_MivoObject* Mivo_TakeGroupApart(CQV_MivoObject* group, bool placed = false);
 // The way back: the emptied group goes in at index of the parent and takes back the
 // children, in order, from it. False, and nothing changed, when a child is not the
-// parent's or the parent cannot hold the group.
+// parent's or the parent cannot hold the group. The layer is taken as refreshed, as
+// the ungroup it takes back left it.
 bool Mivo_PutGroupBack(CQV_MivoObject* group, CQV_MivoObject* parent, int64_t index,
                        const std::vector<CQV_MivoObject*>& children);
+
+// RemoveChildren(children, false) of children whose layer has just been refreshed: a
+// child no ancestor moves keeps its points, already where it shows, instead of being
+// mapped through its matrix a second time.
+void Mivo_RemovePlacedChildren(CQV_MivoObject* parent, const std::vector<CQV_MivoObject*>& children);
 
 // Appends the non-null objects of source to destination.
 void Mivo_AppendNonNull(std::vector<CQV_MivoObject*>& destination, const std::vector<CQV_MivoObject*>& source);

@@ -5,6 +5,7 @@
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "app/document/CQV_MivoData.h"
@@ -14,6 +15,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "app/ui/canvas/CQV_MivoMatSelectionHold.h"
 #include "app/ui/canvas/CQV_MivoToolUI.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 
@@ -386,6 +388,8 @@ void CQV_MivoWorkspaceUI::ChangeSelectionShownOnce(CQV_MivoPage* page, const std
     const bool held = m_bHoldSelectionShow;
     m_bHoldSelectionShow = true;
     m_bSelectionEditNoted = false;
+    // The mat's frame too is drawn once, below, not by the tool and again after it.
+    std::optional<CQV_MivoMatSelectionHold> frameHeld(std::in_place);
     change();
     const bool noted = m_bSelectionEditNoted;
     m_bHoldSelectionShow = held;
@@ -396,6 +400,7 @@ void CQV_MivoWorkspaceUI::ChangeSelectionShownOnce(CQV_MivoPage* page, const std
     m_bSelectionOnlyChanged = false;
     if (noted)
         RefreshLayersPanel(false);
+    frameHeld.reset();
     m_bCommandShowedSelection = true;
 }
 

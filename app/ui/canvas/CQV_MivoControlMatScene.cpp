@@ -7,12 +7,14 @@
 #include <chrono>
 #include <cmath>
 #include <unordered_set>
+#include <vector>
 
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoGuideline.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "app/ui/canvas/CQV_MivoMatSelectionHold.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "toolkit/ui/CQVNS_MainThread.h"
 
@@ -224,6 +226,8 @@ void CQV_MivoControlMatUI::RedrawSceneRects(const std::vector<CQV_Rect<long>>& g
 
 void CQV_MivoControlMatUI::ShowObjectsLayer(bool toolLayerToo)
 {
+    CQV_MivoMatSelectionHold::Forget(this);
+    CQV_MivoMatSelectionHold::NoteFrameShown();
     if (toolLayerToo)
         m_GfxObjects.DrawContext(m_GfxTool, 0, 0);
     m_GfxObjects.DrawContext(m_GfxOffscreen, 0, 0);
@@ -543,11 +547,62 @@ void CQV_MivoControlMatUI::RepaintObjectsOfIds(const std::vector<uint64_t>& ids)
 
 void CQV_MivoControlMatUI::RepaintSelection()
 {
+    if (CQV_MivoMatSelectionHold::Defer(this))
+        return;
     if (!IsScenePictureCurrent() || m_bLifted) {
         UpdateView(0);
         return;
     }
     ShowObjectsLayer(true);
+}
+
+// ---------------------------------------------------------------- selection holds
+
+namespace {
+
+// The holds alive, and the mats whose selection repaint waits for the last of them.
+int s_SelectionHolds = 0;
+uint64_t s_FramesShown = 0;
+
+std::vector<CQV_MivoControlMatUI*>& SelectionRepaintsDue()
+{
+    static std::vector<CQV_MivoControlMatUI*> s_Due;
+    return s_Due;
+}
+
+}  // namespace
+
+CQV_MivoMatSelectionHold::CQV_MivoMatSelectionHold() { ++s_SelectionHolds; }
+
+CQV_MivoMatSelectionHold::~CQV_MivoMatSelectionHold()
+{
+    if (--s_SelectionHolds > 0)
+        return;
+    std::vector<CQV_MivoControlMatUI*> due;
+    due.swap(SelectionRepaintsDue());
+    for (CQV_MivoControlMatUI* mat : due)
+        mat->RepaintSelection();
+}
+
+bool CQV_MivoMatSelectionHold::Defer(CQV_MivoControlMatUI* mat)
+{
+    if (s_SelectionHolds <= 0)
+        return false;
+    std::vector<CQV_MivoControlMatUI*>& due = SelectionRepaintsDue();
+    if (std::find(due.begin(), due.end(), mat) == due.end())
+        due.push_back(mat);
+    return true;
+}
+
+uint64_t CQV_MivoMatSelectionHold::FramesShown() { return s_FramesShown; }
+
+void CQV_MivoMatSelectionHold::NoteFrameShown() { ++s_FramesShown; }
+
+void CQV_MivoMatSelectionHold::Forget(const CQV_MivoControlMatUI* mat)
+{
+    std::vector<CQV_MivoControlMatUI*>& due = SelectionRepaintsDue();
+    if (!due.empty())
+        due.erase(std::remove(due.begin(), due.end(), mat), due.end());
 }
 
 void CQV_MivoControlMatUI::LiftSelectionFromScene()

@@ -1,4 +1,5 @@
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "app/ui/canvas/CQV_MivoMatSelectionHold.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +83,7 @@ void Mivo_InstallLiveKeyHook() { g_MivoLiveKeyQuery = &QV_IsLiveKeyDown; }
 
 CQV_MivoControlMatUI::~CQV_MivoControlMatUI()
 {
+    CQV_MivoMatSelectionHold::Forget(this);
     m_pHeavyStrokes.reset();
     m_pHeavyHover.reset();
     m_pHeavyPreview.reset();

@@ -17,6 +17,7 @@
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
+#include "app/ui/canvas/CQV_MivoMatSelectionHold.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 
 namespace main_window_edit {
@@ -39,6 +40,15 @@ protected:
     {
         QAction* action = Item(code);
         return action && action->isEnabled();
+    }
+    // The shapes, all selected, in the window shown at 1200 by 800: the mat's view.
+    QWidget* StartShown(CQV_MivoControlMatUI** mat)
+    {
+        StartWithShapes(true);
+        m_pWindow->resize(1200, 800);
+        m_pWindow->show();
+        *mat = m_pWorkspace->GetMat();
+        return static_cast<QWidget*>((*mat)->GetViewBridge()->GetNativeView());
     }
 };
 
@@ -173,6 +183,44 @@ TEST_F(MainWindowEdit, SelectAllAndDeselectAllShowTheirSelectionOnce)
     ExpectNoMessages();
 }
 
+// Select All and Deselect All draw the mat's frame once each, not once by the tool and
+// again after it: the picture then shows the frame's dashed corner round the selection,
+// and after Deselect All no longer.
+TEST_F(MainWindowEdit, SelectAllAndDeselectAllDrawTheFrameOnce)
+{
+    CQV_MivoControlMatUI* mat = nullptr;
+    QWidget* view = StartShown(&mat);
+    ASSERT_NE(view, nullptr);
+    CQV_Rect<double> bounds;
+    Page()->m_Selection.GetBounds(bounds, 0);
+    double vx = 0, vy = 0;
+    mat->DocumentToView(&vx, &vy, bounds.left, bounds.top);
+    // The pixels round the selection's top-left corner, where the frame's lines meet.
+    auto corner = [&] {
+        QCoreApplication::processEvents();
+        return view->grab().toImage().copy(int(vx) - 8, int(vy) - 8, 17, 17).convertToFormat(QImage::Format_RGB32);
+    };
+    QImage framed, bare;
+    for (const char* code : {"mDsl", "sall", "mDsl", "sall"}) {
+        QAction* action = Item(code);
+        ASSERT_TRUE(action && action->isEnabled()) << code;
+        const uint64_t frames = CQV_MivoMatSelectionHold::FramesShown();
+        action->trigger();
+        EXPECT_EQ(CQV_MivoMatSelectionHold::FramesShown() - frames, 1u) << code;
+        (std::string(code) == "sall" ? framed : bare) = corner();
+    }
+    EXPECT_EQ(Page()->m_Selection.GetCount(), 7);
+    ASSERT_FALSE(framed.isNull());
+    ASSERT_EQ(framed.size(), bare.size());
+    int differ = 0;
+    for (int y = 0; y < framed.height(); ++y)
+        for (int x = 0; x < framed.width(); ++x)
+            differ += framed.pixel(x, y) != bare.pixel(x, y);
+    EXPECT_GT(differ, 8) << "the frame at the selection's corner";
+    view->grab().save("SelectAllFrameOnce.png");
+    ExpectNoMessages();
+}
+
 // Select All is grey while the page holds nothing it would select: a new project, a
 // page whose objects are all hidden or all locked, one emptied by Cut.
 TEST_F(MainWindowEdit, SelectAllIsGreyWithNothingToSelect)
@@ -209,11 +257,8 @@ TEST_F(MainWindowEdit, SelectAllIsGreyWithNothingToSelect)
 // node of them, drawn marked on the mat; the arrow tool's picks no node.
 TEST_F(MainWindowEdit, SelectAllInTheNodeToolPicksEveryNode)
 {
-    StartWithShapes(true);
-    m_pWindow->resize(1200, 800);
-    m_pWindow->show();
-    CQV_MivoControlMatUI* mat = m_pWorkspace->GetMat();
-    auto* view = static_cast<QWidget*>(mat->GetViewBridge()->GetNativeView());
+    CQV_MivoControlMatUI* mat = nullptr;
+    QWidget* view = StartShown(&mat);
     ASSERT_NE(view, nullptr);
     Pick("mDsl");
     Pick("sall");
