@@ -349,9 +349,15 @@ void CQV_MivoWorkspaceDialog::OnSelectionChanged(CQV_MivoSelection* pSelection, 
     CQV_MivoWorkspaceUI::OnSelectionChanged(pSelection, force);
     m_Footer.UpdateFromSelection(pSelection);
     // The frame follows the selection; of the objects only what was added, removed or
-    // moved with the change is drawn again.
+    // moved with the change is drawn again. A change of which objects are selected moves
+    // none, and unless it left texts empty (they go) removes none: the frame alone is
+    // drawn, without a look at every object's place.
     if (!m_bHoldSelectionDraw) {
-        m_MatControl.RepaintMovedObjects();
+        const bool textsMayGo = pSelection && pSelection->GetCount() > 0 && pSelection->IsAllText();
+        if (m_bSelectionOnlyChanged && !textsMayGo)
+            m_MatControl.RepaintSelection();
+        else
+            m_MatControl.RepaintMovedObjects();
         // A change of the selection alone is drawn now: the command that made it has
         // nothing left to find on the page.
         if (m_bSelectionOnlyChanged)
