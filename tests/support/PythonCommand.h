@@ -4,7 +4,8 @@
 // test's working folder and environment at the time: starting python3 and importing
 // its libraries was much of such a check's time. Any other command line, and one
 // given while a file size limit is set or the interpreter is busy on another thread,
-// still goes through the shell.
+// still goes through the shell, as does one whose standard error is not joined while
+// the test's own goes elsewhere than when the interpreter started.
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -84,6 +85,9 @@ inline bool RunPythonCommand(const std::string& command, bool joinErrors, std::s
     PythonCommandServer& server = SharedPythonCommands();
     std::unique_lock<std::mutex> lock(server.busy, std::try_to_lock);
     if (!lock.owns_lock() || !server.scripts.Ready())
+        return false;
+    // A test that catches its standard error catches its scripts' there too.
+    if (!joinErrors && !server.scripts.WritesErrorsToOurs())
         return false;
     PythonScripts::Script how;
     how.errors = joinErrors ? "&1" : "";

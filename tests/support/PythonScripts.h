@@ -8,6 +8,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,13 @@ public:
         if (pOut)
             *pOut = TempDir::Read(out);
         return status;
+    }
+    // Whether what the scripts print on standard error reaches the file that is the
+    // test's standard error now (the interpreter keeps the one it was started with).
+    bool WritesErrorsToOurs() const
+    {
+        struct stat now{};
+        return ::fstat(2, &now) == 0 && now.st_dev == m_ErrorsDevice && now.st_ino == m_ErrorsNode;
     }
     // Whether an interpreter of this process runs or can be started: a forked copy of
     // the test program leaves the original's to it.
@@ -154,6 +162,11 @@ private:
             return false;
         }
         m_Owner = ::getpid();
+        struct stat errors{};
+        if (::fstat(2, &errors) == 0) {
+            m_ErrorsDevice = errors.st_dev;
+            m_ErrorsNode = errors.st_ino;
+        }
         m_Requests = ::fdopen(requests[1], "w");
         m_Replies = ::fdopen(replies[0], "r");
         return m_Requests && m_Replies;
@@ -180,6 +193,8 @@ private:
     FILE* m_Replies = nullptr;
     pid_t m_Pid = -1;
     pid_t m_Owner = -1;
+    dev_t m_ErrorsDevice = 0;
+    ino_t m_ErrorsNode = 0;
 };
 
 }  // namespace mivora_test

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,6 +150,33 @@ TEST_F(PythonCommandTest, AForkedCopyLeavesTheInterpreterToTheOriginal)
     EXPECT_TRUE(mivora_test::RunPythonCommand(m_Call + "args original", true, out, &status));
     EXPECT_EQ(out, "original\n");
     EXPECT_EQ(status, 0);
+}
+
+// While the test catches its own standard error, a script's goes there too: through the
+// shell, as the interpreter writes to the one it started with.
+TEST_F(PythonCommandTest, AScriptsErrorsReachTheTestsCaughtStandardError)
+{
+    int status = -1;
+    mivora_test::RunCommand(m_Call + "status 0", &status);
+    ASSERT_EQ(status, 0);
+    const std::string caught = m_Dir.File("caught.txt");
+    const int file = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(file, 2);
+    std::string out;
+    int taken = -2;
+    const bool routed = mivora_test::RunPythonCommand(m_Call + "errors", false, out, &taken);
+    const int wait = mivora_test::RunAndRead(m_Call + "errors", out);
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(file);
+    EXPECT_FALSE(routed);
+    EXPECT_EQ(wait, 0);
+    EXPECT_EQ(out, "out\nout again\n");
+    EXPECT_EQ(mivora_test::TempDir::Read(caught), "err\n");
 }
 
 // What the shell would read otherwise is left to it, and still runs there.
