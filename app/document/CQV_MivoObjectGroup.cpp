@@ -874,6 +874,9 @@ void CQV_MivoObjectRoot::ApplyMatrix(const double* m, int flags)
 {
     double copy[9];
     Mivo_MatrixCopy(m, copy);
+    // The root is measured once after all its children: measured after each, opening
+    // a page of many top-level objects took their count squared.
+    Mivo_BoundsBatch batch;
     for (CQV_MivoObject* c : m_Children)
         c->ApplyMatrix(copy, flags);
 }

@@ -505,3 +505,23 @@ TEST(ObjectBoundsAppend, BatchedEditsAndRemovalsMatchAFullRecompute)
     for (auto& [leaf, parent] : removed)
         delete leaf;
 }
+
+// A page of many top-level objects moved as a whole (as opening a project refreshes
+// the root): the root is measured over its children as a full recompute gives it,
+// with objects that grow each edge placed first, last and in the middle.
+TEST(ObjectBoundsAppend, TheRootMovedOverManyTopLevelObjectsMatchesAFullRecompute)
+{
+    CQV_MivoPage page(nullptr);
+    for (int i = 0; i < 3000; ++i) {
+        const double far = i == 0 ? -70 : i == 1499 ? 4000 : i == 2999 ? 90 : 0;
+        page.AddObject(AppendShape(i % 97 + far, i % 31, i % 97 + 3.0, i % 31 + 2.0 + (far > 50 ? far : 0)), 0,
+                       nullptr);
+    }
+    ExpectAllCurrent(page.m_pRoot, "built");
+    const double move[9] = {1, 0, 0, 0, 1, 0, 12, -5, 1};
+    page.m_pRoot->ApplyMatrix(move, kMivoXfStore);
+    ExpectAllCurrent(page.m_pRoot, "after the move");
+    EXPECT_EQ(page.m_pRoot->m_NodeBounds.left, -70.0 + 12);
+    page.m_pRoot->RefreshTransform(0);
+    ExpectAllCurrent(page.m_pRoot, "after a refresh");
+}
