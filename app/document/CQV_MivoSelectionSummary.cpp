@@ -136,11 +136,17 @@ bool SummaryFieldSettled(const Field<T>& field)
 // A group's fields once a child has differed in each: the other children are not read.
 bool SummaryGroupSettled(const Attributes& a, bool gradientDiffers, bool presetDiffers)
 {
-    return SummaryFieldSettled(a.style) && SummaryFieldSettled(a.shadowType) && SummaryFieldSettled(a.cutDrawType) && SummaryFieldSettled(a.fillType) &&
-           SummaryFieldSettled(a.strokeType) && SummaryFieldSettled(a.strokeCap) && SummaryFieldSettled(a.strokeJoin) && SummaryFieldSettled(a.shadowSize) &&
-           SummaryFieldSettled(a.shadowMiter) && SummaryFieldSettled(a.fillAlpha) && SummaryFieldSettled(a.strokeAlpha) && SummaryFieldSettled(a.strokeWidth) &&
-           SummaryFieldSettled(a.strokeMiter) && SummaryFieldSettled(a.fillColor) && SummaryFieldSettled(a.strokeColor) && SummaryFieldSettled(a.pen) &&
-           gradientDiffers && a.gradient.value && (presetDiffers || a.preset.unsure);
+    for (bool settled :
+         {SummaryFieldSettled(a.style), SummaryFieldSettled(a.shadowType), SummaryFieldSettled(a.cutDrawType),
+          SummaryFieldSettled(a.fillType), SummaryFieldSettled(a.strokeType), SummaryFieldSettled(a.strokeCap),
+          SummaryFieldSettled(a.strokeJoin), SummaryFieldSettled(a.shadowSize), SummaryFieldSettled(a.shadowMiter),
+          SummaryFieldSettled(a.fillAlpha), SummaryFieldSettled(a.strokeAlpha), SummaryFieldSettled(a.strokeWidth),
+          SummaryFieldSettled(a.strokeMiter), SummaryFieldSettled(a.fillColor), SummaryFieldSettled(a.strokeColor),
+          SummaryFieldSettled(a.pen), gradientDiffers && a.gradient.value != nullptr,
+          presetDiffers || a.preset.unsure})
+        if (!settled)
+            return false;
+    return true;
 }
 
 // Everything one object's own queries answer (weld, tool and clip are asked of the
@@ -270,17 +276,24 @@ CQV_MivoSelectionSummary::CQV_MivoSelectionSummary(CQV_MivoSelection& selection)
     m_nObjects = selection.CountObjects(nullptr);
     Attributes entry;
     bool first = true, penSettled = false, gradientSettled = false, allGroups = true;
-    // Once every attribute has differed, the remaining entries are only asked for what
-    // can still change: a first pattern, the line style and whether all are groups.
+    // Once every attribute has differed (the clip counts for groups only), the remaining
+    // entries are only asked for what can still change: a first pattern, the line style
+    // and whether all are groups.
     auto attributesSettled = [&] {
         const Attributes& c = m_Common;
-        return SummaryFieldSettled(c.style) && SummaryFieldSettled(c.shadowType) && SummaryFieldSettled(c.cutDrawType) && SummaryFieldSettled(c.fillType) &&
-               SummaryFieldSettled(c.strokeType) && SummaryFieldSettled(c.strokeCap) && SummaryFieldSettled(c.strokeJoin) && SummaryFieldSettled(c.clip) &&
-               SummaryFieldSettled(c.shadowSize) && SummaryFieldSettled(c.shadowMiter) && SummaryFieldSettled(c.fillAlpha) && SummaryFieldSettled(c.strokeAlpha) &&
-               SummaryFieldSettled(c.strokeWidth) && SummaryFieldSettled(c.strokeMiter) && SummaryFieldSettled(c.fillColor) &&
-               SummaryFieldSettled(c.strokeColor) && SummaryFieldSettled(c.weld) && SummaryFieldSettled(c.tool) && SummaryFieldSettled(c.preset) &&
-               (penSettled || (c.pen.answer == 2 && c.pen.value)) &&
-               (gradientSettled || (c.gradient.answer == 2 && c.gradient.value));
+        for (bool settled :
+             {SummaryFieldSettled(c.style), SummaryFieldSettled(c.shadowType), SummaryFieldSettled(c.cutDrawType),
+              SummaryFieldSettled(c.fillType), SummaryFieldSettled(c.strokeType), SummaryFieldSettled(c.strokeCap),
+              SummaryFieldSettled(c.strokeJoin), SummaryFieldSettled(c.clip) || !allGroups,
+              SummaryFieldSettled(c.shadowSize), SummaryFieldSettled(c.shadowMiter), SummaryFieldSettled(c.fillAlpha),
+              SummaryFieldSettled(c.strokeAlpha), SummaryFieldSettled(c.strokeWidth), SummaryFieldSettled(c.strokeMiter),
+              SummaryFieldSettled(c.fillColor), SummaryFieldSettled(c.strokeColor), SummaryFieldSettled(c.weld),
+              SummaryFieldSettled(c.tool), SummaryFieldSettled(c.preset),
+              penSettled || (c.pen.answer == 2 && c.pen.value != nullptr),
+              gradientSettled || (c.gradient.answer == 2 && c.gradient.value != nullptr)})
+            if (!settled)
+                return false;
+        return true;
     };
     size_t at = 0;
     for (; at < selection.m_Objects.size(); ++at) {
