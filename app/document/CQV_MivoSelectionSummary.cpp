@@ -126,6 +126,29 @@ void JoinReference(Field<T*>& common, const Field<T*>& entry, bool first, bool& 
     }
 }
 
+// Whether later values can no longer change the field's answer or value.
+template <typename T>
+bool SummaryFieldSettled(const Field<T>& field)
+{
+    return field.unsure || field.answer == 2;
+}
+
+// A group's fields once a child has differed in each: the other children are not read.
+bool SummaryGroupSettled(const Attributes& a, bool gradientDiffers, bool presetDiffers)
+{
+    for (bool settled :
+         {SummaryFieldSettled(a.style), SummaryFieldSettled(a.shadowType), SummaryFieldSettled(a.cutDrawType),
+          SummaryFieldSettled(a.fillType), SummaryFieldSettled(a.strokeType), SummaryFieldSettled(a.strokeCap),
+          SummaryFieldSettled(a.strokeJoin), SummaryFieldSettled(a.shadowSize), SummaryFieldSettled(a.shadowMiter),
+          SummaryFieldSettled(a.fillAlpha), SummaryFieldSettled(a.strokeAlpha), SummaryFieldSettled(a.strokeWidth),
+          SummaryFieldSettled(a.strokeMiter), SummaryFieldSettled(a.fillColor), SummaryFieldSettled(a.strokeColor),
+          SummaryFieldSettled(a.pen), gradientDiffers && a.gradient.value != nullptr,
+          presetDiffers || a.preset.unsure})
+        if (!settled)
+            return false;
+    return true;
+}
+
 // Everything one object's own queries answer (weld, tool and clip are asked of the
 // entries only: no group query reaches them).
 void SummarizeObject(const CQV_MivoObject* o, Attributes& a)
@@ -214,6 +237,8 @@ void SummarizeObject(const CQV_MivoObject* o, Attributes& a)
                 presetDiffers = true;
         }
         first = false;
+        if (SummaryGroupSettled(a, gradientDiffers, presetDiffers))
+            break;
     }
     if (first)
         return;
@@ -251,7 +276,28 @@ CQV_MivoSelectionSummary::CQV_MivoSelectionSummary(CQV_MivoSelection& selection)
     m_nObjects = selection.CountObjects(nullptr);
     Attributes entry;
     bool first = true, penSettled = false, gradientSettled = false, allGroups = true;
-    for (const CQV_MivoObject* o : selection.m_Objects) {
+    // Once every attribute has differed (the clip counts for groups only), the remaining
+    // entries are only asked for what can still change: a first pattern, the line style
+    // and whether all are groups.
+    auto attributesSettled = [&] {
+        const Attributes& c = m_Common;
+        for (bool settled :
+             {SummaryFieldSettled(c.style), SummaryFieldSettled(c.shadowType), SummaryFieldSettled(c.cutDrawType),
+              SummaryFieldSettled(c.fillType), SummaryFieldSettled(c.strokeType), SummaryFieldSettled(c.strokeCap),
+              SummaryFieldSettled(c.strokeJoin), SummaryFieldSettled(c.clip) || !allGroups,
+              SummaryFieldSettled(c.shadowSize), SummaryFieldSettled(c.shadowMiter), SummaryFieldSettled(c.fillAlpha),
+              SummaryFieldSettled(c.strokeAlpha), SummaryFieldSettled(c.strokeWidth), SummaryFieldSettled(c.strokeMiter),
+              SummaryFieldSettled(c.fillColor), SummaryFieldSettled(c.strokeColor), SummaryFieldSettled(c.weld),
+              SummaryFieldSettled(c.tool), SummaryFieldSettled(c.preset),
+              penSettled || (c.pen.answer == 2 && c.pen.value != nullptr),
+              gradientSettled || (c.gradient.answer == 2 && c.gradient.value != nullptr)})
+            if (!settled)
+                return false;
+        return true;
+    };
+    size_t at = 0;
+    for (; at < selection.m_Objects.size(); ++at) {
+        const CQV_MivoObject* o = selection.m_Objects[at];
         SummarizeObject(o, entry);
         bool weld = false;
         int64_t tool = 0;
@@ -307,6 +353,25 @@ CQV_MivoSelectionSummary::CQV_MivoSelectionSummary(CQV_MivoSelection& selection)
                 m_pLineStyle = nullptr;
         }
         first = false;
+        if (attributesSettled()) {
+            ++at;
+            break;
+        }
+    }
+    for (; at < selection.m_Objects.size(); ++at) {
+        const CQV_MivoObject* o = selection.m_Objects[at];
+        allGroups = allGroups && o->m_Type == kMivoTypeGroup;
+        if (m_nPatternAnswer != 2 || !m_pPattern) {
+            const CQV_MivoPatternFill* pattern = PatternOf(o);
+            if (pattern && !m_pPattern) {
+                m_pPattern = pattern;
+                m_nPatternAnswer = 2;
+            } else if (pattern && *pattern != *m_pPattern) {
+                m_nPatternAnswer = 2;
+            }
+        }
+        if (m_pLineStyle && o->GetLineStyle() != m_pLineStyle)
+            m_pLineStyle = nullptr;
     }
     // The clip is shown for groups only.
     if (!allGroups)

@@ -97,6 +97,17 @@ bool MenuStateHasEffectSettings(const CQV_MivoObject* object)
     return false;
 }
 
+// Whether the object or one below it has a sub-path (what a count of them above zero says).
+bool MenuStateHasSubPath(CQV_MivoObject* object)
+{
+    if (object->GetPathList(255)->GetSubPathCount() > 0)
+        return true;
+    for (CQV_MivoObject* child : object->m_Children)
+        if (MenuStateHasSubPath(child))
+            return true;
+    return false;
+}
+
 // A preset item and the size (first, second, in 1/1000 inch) that ticks it.
 struct MenuStateSizePreset {
     uint64_t id;
@@ -427,16 +438,17 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
         const int32_t type = first->m_Type;
         ungroupable = (type == 1 || type == 4 || type == 8) && !first->GetTextOnPathPair(nullptr, nullptr);
     }
+    // Each answer is settled by the first object that gives it: the scan stops there.
     bool effects = false;
-    int64_t subPaths = 0;
+    bool subPaths = false;
     int32_t clip = 0;
     bool clipFound = false;
-    for (int64_t i = 0; i < entries; ++i) {
+    for (int64_t i = 0; i < entries && !(effects && subPaths && clipFound); ++i) {
         CQV_MivoObject* object = pSelection->GetAt(i);
         if (!object)
             continue;
         effects = effects || MenuStateHasEffectSettings(object);
-        subPaths += object->CountSubPaths(true);
+        subPaths = subPaths || MenuStateHasSubPath(object);
         if (!clipFound && object->IsGroup()) {
             object->GetClip(&clip);
             clipFound = true;
@@ -467,7 +479,7 @@ void CQV_MivoWorkspaceUI::UpdateObjectMenus(bool enable, CQV_MivoSelection* pSel
         set(id, a && n > 0);
     set(QV_FourCC("mOrx"), a && effects);
     // Any sub-path at all lets merge run.
-    set(QV_FourCC("mOmg"), a && subPaths != 0);
+    set(QV_FourCC("mOmg"), a && subPaths);
     // Path Details lists the selection's paths (none: an empty list); it needs a page.
     set(QV_FourCC("mNdt"), a);
     for (int i = 14; i <= 19; ++i) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/document/CQV_MivoObject.h"
 
@@ -10,6 +11,8 @@ namespace {
 // A unit meeting more cells than this is kept aside and met by every query.
 constexpr long kLargeUnitCells = 256;
 constexpr long kMaxGridSide = 1024;
+// Units set aside after moves before the grid is made again: a query tests each.
+constexpr size_t kMinLooseUnits = 512;
 
 bool Usable(const CQV_Rect<double>& r)
 {
@@ -62,6 +65,32 @@ void Collect(CQV_MivoObject* o, std::vector<CQV_MivoMatSceneIndex::Unit>& out)
         Collect(c, out);
 }
 
+// Walks the tree as Collect does against the units indexed, without copying them: false
+// at the first unit that is not the one at its place; the units whose box changed are
+// listed with their new boxes.
+bool MatchUnits(CQV_MivoObject* o, const std::vector<CQV_MivoMatSceneIndex::Unit>& units, size_t& at,
+                std::vector<std::pair<uint32_t, CQV_Rect<double>>>& moved)
+{
+    if (!o || !o->IsVisible())
+        return true;
+    int32_t clip = 0;
+    if (!o->m_Children.empty())
+        o->GetClip(&clip);
+    if (o->m_Children.empty() || clip == 1 || clip == 2) {
+        if (at >= units.size() || units[at].object != o)
+            return false;
+        const CQV_Rect<double> box = PaintBox(o);
+        if (!(box == units[at].box))
+            moved.emplace_back(uint32_t(at), box);
+        ++at;
+        return true;
+    }
+    for (CQV_MivoObject* c : o->m_Children)
+        if (!MatchUnits(c, units, at, moved))
+            return false;
+    return true;
+}
+
 } // namespace
 
 void CQV_MivoMatSceneIndex::CollectUnits(CQV_MivoObject* root, std::vector<Unit>& out)
@@ -79,6 +108,8 @@ void CQV_MivoMatSceneIndex::Clear()
     m_CellStart.clear();
     m_CellItems.clear();
     m_Large.clear();
+    m_Loose.clear();
+    m_OffGrid.clear();
     m_Cols = m_Rows = 0;
     m_bBuilt = false;
 }
@@ -111,6 +142,8 @@ void CQV_MivoMatSceneIndex::BuildGrid()
     m_CellStart.clear();
     m_CellItems.clear();
     m_Large.clear();
+    m_Loose.clear();
+    m_OffGrid.assign(m_Units.size(), 0);
     m_Cols = m_Rows = 0;
     m_Seen.assign(m_Units.size(), 0);
     m_QueryStamp = 0;
@@ -126,8 +159,10 @@ void CQV_MivoMatSceneIndex::BuildGrid()
         any = true;
     }
     if (!any) {
-        for (uint32_t i = 0; i < m_Units.size(); ++i)
+        for (uint32_t i = 0; i < m_Units.size(); ++i) {
             m_Large.push_back(i);
+            m_OffGrid[i] = 1;
+        }
         return;
     }
     // About one unit a cell.
@@ -145,6 +180,7 @@ void CQV_MivoMatSceneIndex::BuildGrid()
         long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         if (!CellRange(m_Units[i].box, &x0, &y0, &x1, &y1) || (x1 - x0 + 1) * (y1 - y0 + 1) > kLargeUnitCells) {
             large[i] = 1;
+            m_OffGrid[i] = 1;
             m_Large.push_back(i);
             continue;
         }
@@ -186,11 +222,12 @@ void CQV_MivoMatSceneIndex::Query(const CQV_Rect<double>& r, std::vector<uint32_
         std::fill(m_Seen.begin(), m_Seen.end(), 0);
         m_QueryStamp = 1;
     }
-    for (uint32_t i : m_Large)
-        if (meets(m_Units[i].box)) {
-            m_Seen[i] = m_QueryStamp;
-            out.push_back(i);
-        }
+    for (const std::vector<uint32_t>* aside : {&m_Large, &m_Loose})
+        for (uint32_t i : *aside)
+            if (m_Seen[i] != m_QueryStamp && meets(m_Units[i].box)) {
+                m_Seen[i] = m_QueryStamp;
+                out.push_back(i);
+            }
     long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (CellRange(r, &x0, &y0, &x1, &y1)) {
         for (long y = y0; y <= y1; ++y)
@@ -212,25 +249,31 @@ bool CQV_MivoMatSceneIndex::TakeMoves(CQV_MivoObject* root, std::vector<CQV_Rect
 {
     if (!m_bBuilt)
         return false;
-    std::vector<Unit> now;
-    CollectUnits(root, now);
-    if (now.size() != m_Units.size())
+    std::vector<std::pair<uint32_t, CQV_Rect<double>>> moved;
+    size_t at = 0;
+    if (root && root->IsVisible())
+        for (CQV_MivoObject* c : root->m_Children)
+            if (!MatchUnits(c, m_Units, at, moved))
+                return false;
+    if (at != m_Units.size())
         return false;
-    bool moved = false;
-    for (size_t i = 0; i < now.size(); ++i) {
-        if (now[i].object != m_Units[i].object)
-            return false;
-        if (!(now[i].box == m_Units[i].box))
-            moved = true;
-    }
-    if (!moved)
+    if (moved.empty())
         return true;
-    for (size_t i = 0; i < now.size(); ++i)
-        if (!(now[i].box == m_Units[i].box)) {
-            changed.push_back(m_Units[i].box);
-            changed.push_back(now[i].box);
+    for (const auto& [i, box] : moved) {
+        changed.push_back(m_Units[i].box);
+        changed.push_back(box);
+        m_Units[i].box = box;
+    }
+    // A few moved units leave the grid as it is; many make it again.
+    const size_t most = std::max(kMinLooseUnits, m_Units.size() / 16);
+    if (m_Cols == 0 || m_OffGrid.size() != m_Units.size() || m_Loose.size() + moved.size() > most) {
+        BuildGrid();
+        return true;
+    }
+    for (const auto& [i, box] : moved)
+        if (m_OffGrid[i] == 0) {
+            m_OffGrid[i] = 2;
+            m_Loose.push_back(i);
         }
-    m_Units.swap(now);
-    BuildGrid();
     return true;
 }

@@ -32,7 +32,12 @@ public:
     // Compares the tree with the units indexed. Same units in the same order: the boxes
     // of those that changed are added to changed (before and after), the index takes the
     // new boxes, and true comes back. Otherwise false (the caller redraws all).
+    // A few units moved are set aside and met by every query; the grid is made again
+    // only when they grow many.
     bool TakeMoves(CQV_MivoObject* root, std::vector<CQV_Rect<double>>& changed);
+
+    // How many units stand outside the grid since it was last made (moved, not large).
+    size_t LooseCount() const { return m_Loose.size(); }
 
 private:
     void BuildGrid();
@@ -48,6 +53,10 @@ private:
     std::vector<uint32_t> m_CellItems;
     // Units too large for the grid (or without a usable box): met by every query.
     std::vector<uint32_t> m_Large;
+    // Units moved since the grid was made: their cells are stale (a stale cell only
+    // costs a failed test), so every query meets them here.
+    std::vector<uint32_t> m_Loose;
+    std::vector<uint8_t> m_OffGrid;  // 1 in m_Large, 2 in m_Loose
     mutable std::vector<uint32_t> m_Seen;
     mutable uint32_t m_QueryStamp = 0;
 };

@@ -20,6 +20,32 @@
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 
+namespace selection_summary_unlike {
+
+// Sets every appearance and style attribute of the shape to a value of its own for k.
+void UnlikeEverywhere(CQV_MivoObjectShape* s, int k)
+{
+    s->m_Style = k % 4;
+    s->m_ShadowType = k % 3;
+    s->m_CutDrawType = k % 7;
+    s->m_FillType = k % 4;
+    s->m_StrokeType = k % 3;
+    s->m_StrokeCap = k % 3;
+    s->m_StrokeJoin = k % 3;
+    s->m_ShadowSize = 0.01 * (k + 1);
+    s->m_ShadowMiter = 1.0 + k;
+    s->m_FillAlpha = 1.0 - 0.1 * k;
+    s->m_StrokeAlpha = 1.0 - 0.2 * k;
+    s->m_StrokeWidth = 1.0 + k;
+    s->m_StrokeMiter = 10.0 + k;
+    s->SetFillColor(CQV_Color(0.1 * k, 0.5, 0.2));
+    s->SetStrokeColor(CQV_Color(0.5, 0.1 * k, 0.3));
+    s->m_Weld = k % 2 == 1;
+    s->m_Tool = k;
+}
+
+}  // namespace selection_summary_unlike
+
 namespace {
 
 struct SummaryPage {
@@ -111,6 +137,54 @@ TEST(SelectionSummary, AnswersAsEachQueryOverATableOfSelections)
         const char* name;
         std::function<void(SummaryPage&)> build;
     } cases[] = {
+        // The first two differ in every attribute: what follows is read only for what can
+        // still change (a line style, whether all are groups).
+        {"every attribute apart in the first two, a line style and a group later",
+         [](SummaryPage& p) {
+             static CQV_MivoPen pens[2];
+             static CQV_MivoGradient gradients[2];
+             static CQV_MivoCutMaterialPreset presets[2];
+             for (int k = 0; k < 2; ++k) {
+                 pens[k].m_PenId = 10 + k;
+                 gradients[k].SetKind(k);
+                 presets[k].m_Name = CQV_String(k ? "Card" : "Paper");
+                 CQV_MivoObjectShape* s = p.Shape();
+                 selection_summary_unlike::UnlikeEverywhere(s, k);
+                 s->SetPen(&pens[k]);
+                 s->SetGradient(&gradients[k], nullptr);
+                 s->SetMaterialPreset(&presets[k]);
+                 s->m_pLineStyle = &dashes;
+                 p.Select(s);
+             }
+             CQV_MivoObjectShape* later = p.Shape();
+             later->m_pLineStyle = nullptr;
+             p.Select(later);
+             CQV_MivoObjectGroup* group = p.Group();
+             p.Shape(group);
+             p.Select(group);
+         }},
+        {"groups whose first two children differ in everything, then more children",
+         [](SummaryPage& p) {
+             static CQV_MivoPen pens[2];
+             static CQV_MivoGradient gradients[2];
+             static CQV_MivoCutMaterialPreset presets[2];
+             for (int g = 0; g < 2; ++g) {
+                 CQV_MivoObjectGroup* group = p.Group();
+                 for (int k = 0; k < 2; ++k) {
+                     pens[k].m_PenId = 20 + k;
+                     gradients[k].SetKind(k);
+                     presets[k].m_Name = CQV_String(k ? "Felt" : "Vinyl");
+                     CQV_MivoObjectShape* s = p.Shape(group);
+                     selection_summary_unlike::UnlikeEverywhere(s, k + g);
+                     s->SetPen(&pens[k]);
+                     s->SetGradient(&gradients[k], nullptr);
+                     s->SetMaterialPreset(&presets[k]);
+                 }
+                 p.Shape(group)->SetFillType(0);
+                 p.Group(group);
+                 p.Select(group);
+             }
+         }},
         {"nothing selected", [](SummaryPage&) {}},
         {"two like shapes",
          [](SummaryPage& p) {

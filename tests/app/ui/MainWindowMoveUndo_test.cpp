@@ -17,10 +17,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
@@ -106,6 +109,30 @@ public:
             send(QEvent::MouseMove, vx + dx * step / 6, vy + dy * step / 6, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, vx + dx, vy + dy, Qt::NoButton);
     }
+    // A press and release on a place of the document (1/96 inch), as a click of the user.
+    void ClickAt(double ux, double uy)
+    {
+        double vx = 0, vy = 0;
+        Mat()->DocumentToView(&vx, &vy, ux / 96.0, uy / 96.0);
+        QWidget* view = View();
+        for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                                     std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+            const QPointF at(vx, vy);
+            QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+            QCoreApplication::processEvents();
+        }
+    }
+    // Whether a click on the place, with nothing selected, selects the triangle alone.
+    bool ClickFindsTriangle(double ux, double uy)
+    {
+        QV_SendMainMenuCommand(QV_FourCC("mDsl"));
+        Settle();
+        ClickAt(ux, uy);
+        Settle();
+        const CQV_MivoSelection& selection = Page()->m_Selection;
+        return selection.GetCount() == 1 && selection.GetAt(0) == Triangle();
+    }
     // Runs the event loop until the mat has no slices left to draw.
     void Settle()
     {
@@ -170,6 +197,68 @@ TEST_F(MainWindowMoveUndo, UndoAndRedoPutBackWhatMovedAndDrawOnlyItsPlaces)
             }
         }
     }
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+// The triangle dragged well away from where it was, then the drag undone and redone over
+// and over without any other redraw: each time the mat shows it where the step left it,
+// as a full redraw does, and a click there finds it while a click on its other place
+// does not.
+TEST_F(MainWindowMoveUndo, AnObjectUndoneIntoPlaceIsFoundByAClickThere)
+{
+    const std::string drawing = m_Files.Write("many.svg", ManyShapesSvg(50, 40));
+    StartRunningApp();
+    ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, drawing));
+    QV_SendMainMenuCommand(QV_FourCC("mDsl"));
+    Settle();
+    ASSERT_NE(Triangle(), nullptr);
+    Page()->m_Selection.Add(Triangle(), false, false);
+    m_pWorkspace->OnSelectionEdited(&Page()->m_Selection, 0);
+    Settle();
+    // The point a third of the way in from the triangle's left edge, on its middle line.
+    auto inside = [](const CQV_Rect<double>& b) {
+        return std::pair{b.left + (b.right - b.left) / 3, (b.top + b.bottom) / 2};
+    };
+    const CQV_Rect<double> home = Triangle()->m_Bounds;
+    DragBy(Triangle(), 240, 150);
+    Settle();
+    const CQV_Rect<double> away = Triangle()->m_Bounds;
+    ASSERT_TRUE(away.left > home.right || away.top > home.bottom) << "the drag left the places overlapping";
+    const auto [homeX, homeY] = inside(home);
+    const auto [awayX, awayY] = inside(away);
+    struct Step {
+        const char* name;
+        uint64_t command;
+        bool atHome;
+    };
+    const Step steps[] = {{"Undo", QV_FourCC("undV"), true}, {"Redo", QV_FourCC("redV"), false},
+                          {"Undo again", QV_FourCC("undV"), true}, {"Redo again", QV_FourCC("redV"), false},
+                          {"Undo a third time", QV_FourCC("undV"), true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        QV_SendMainMenuCommand(step.command);
+        Settle();
+        const CQV_Rect<double>& now = Triangle()->m_Bounds;
+        EXPECT_NEAR(now.left, (step.atHome ? home : away).left, 1e-6);
+        EXPECT_NEAR(now.top, (step.atHome ? home : away).top, 1e-6);
+        // The index of what the mat draws kept its grid and set the triangle beside it.
+        EXPECT_GT(Mat()->GetSceneIndex().LooseCount(), 0u);
+        std::vector<uint32_t> there;
+        const auto [x, y] = step.atHome ? inside(home) : inside(away);
+        Mat()->GetSceneIndex().Query(CQV_Rect<double>(x, y, x, y), there);
+        bool indexed = false;
+        for (uint32_t i : there)
+            indexed = indexed || Mat()->GetSceneIndex().Units()[i].object == Triangle();
+        EXPECT_TRUE(indexed) << "the mat's index does not have the triangle where it is";
+    }
+    // The picture after the steps is the one a full redraw gives; then the clicks.
+    const std::string shown = ObjectsPicture();
+    m_pWorkspace->UpdateMatView(0);
+    Settle();
+    EXPECT_TRUE(shown == ObjectsPicture()) << "the mat shows what a full redraw of the page shows";
+    EXPECT_TRUE(ClickFindsTriangle(homeX, homeY)) << "a click where the triangle was put back missed it";
+    EXPECT_FALSE(ClickFindsTriangle(awayX, awayY)) << "a click where the triangle no longer is found it";
     for (const auto& shown : m_Boxes.GetShown())
         ADD_FAILURE() << shown.title << ": " << shown.text;
 }

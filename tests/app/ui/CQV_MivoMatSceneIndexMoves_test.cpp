@@ -1,0 +1,134 @@
+// The mat's grid index after objects move: a few moved objects are kept beside the grid
+// instead of making it again, and every query still finds exactly the units whose box
+// meets the rectangle, in paint order, as a brute-force scan of the boxes does and as
+// an index made afresh does.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectGroup.h"
+#include "app/ui/canvas/CQV_MivoMatSceneIndex.h"
+
+namespace mat_scene_index_moves {
+
+// A page root of count squares, a quarter inch each, in rows over a twelve-inch mat.
+std::unique_ptr<CQV_MivoObjectGroup> MakeRoot(int count)
+{
+    auto root = std::make_unique<CQV_MivoObjectGroup>();
+    const int columns = 100;
+    for (int i = 0; i < count; ++i) {
+        auto* s = new CQV_MivoObjectShape();
+        const double x = 10 + (i % columns) * 11.0, y = 10 + (i / columns) * 11.0;
+        s->m_PathList.AddRect(CQV_Rect<double>(x, y, x + 8, y + 8));
+        s->m_PathList.UpdateBounds();
+        s->RecomputeBounds();
+        root->AddChild(s);
+    }
+    root->UpdateBounds();
+    return root;
+}
+
+std::vector<uint32_t> BruteForce(const CQV_MivoMatSceneIndex& index, const CQV_Rect<double>& r)
+{
+    std::vector<uint32_t> out;
+    for (uint32_t i = 0; i < index.Units().size(); ++i) {
+        const CQV_Rect<double>& u = index.Units()[i].box;
+        if (u.left <= r.right && u.right >= r.left && u.top <= r.bottom && u.bottom >= r.top)
+            out.push_back(i);
+    }
+    return out;
+}
+
+// Probes over the page: small ones all over it, the places objects left and took,
+// and some beyond the page's edge.
+std::vector<CQV_Rect<double>> Probes(std::mt19937& rng, const std::vector<CQV_Rect<double>>& changed)
+{
+    std::uniform_real_distribution<double> at(-200, 1400), size(0.5, 120);
+    std::vector<CQV_Rect<double>> out(changed);
+    for (int i = 0; i < 200; ++i) {
+        const double x = at(rng), y = at(rng);
+        out.emplace_back(x, y, x + size(rng), y + size(rng));
+    }
+    out.emplace_back(-1e6, -1e6, 1e6, 1e6);
+    return out;
+}
+
+TEST(MatSceneIndexMoves, QueriesAfterMovesFindWhatAFreshIndexFinds)
+{
+    struct Case {
+        const char* name;
+        int objects;
+        int movedPerRound;  // each round moves this many objects by a random step
+        int rounds;
+        double reach;       // inches each step may go either way
+        bool gridKept;      // whether the moved objects stay beside the grid
+    };
+    const Case cases[] = {
+        {"one object moved at a time, as undo and redo do", 4000, 1, 6, 2.0, true},
+        {"a handful moved far off the page", 4000, 5, 4, 40.0, true},
+        {"many moved at once make the grid again", 4000, 800, 2, 5.0, false},
+        {"small page, every object moved", 30, 30, 3, 3.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQV_MivoObjectGroup> root = MakeRoot(c.objects);
+        CQV_MivoMatSceneIndex index;
+        index.Build(root.get());
+        ASSERT_EQ(index.Units().size(), size_t(c.objects));
+        std::mt19937 rng(11);
+        std::uniform_int_distribution<int> pick(0, c.objects - 1);
+        std::uniform_real_distribution<double> step(-c.reach, c.reach);
+        for (int round = 0; round < c.rounds; ++round) {
+            SCOPED_TRACE(round);
+            std::vector<CQV_MivoObject*> moved;
+            for (int k = 0; k < c.movedPerRound; ++k)
+                moved.push_back(root->m_Children[size_t(c.movedPerRound == c.objects ? k : pick(rng))]);
+            for (CQV_MivoObject* o : moved)
+                o->Translate(0, step(rng), step(rng));
+            std::vector<CQV_Rect<double>> changed;
+            ASSERT_TRUE(index.TakeMoves(root.get(), changed));
+            EXPECT_FALSE(changed.empty());
+            EXPECT_EQ(index.LooseCount() > 0, c.gridKept);
+            CQV_MivoMatSceneIndex fresh;
+            fresh.Build(root.get());
+            ASSERT_EQ(fresh.Units().size(), index.Units().size());
+            for (size_t i = 0; i < fresh.Units().size(); ++i)
+                ASSERT_TRUE(fresh.Units()[i].box == index.Units()[i].box) << "unit " << i;
+            for (const CQV_Rect<double>& r : Probes(rng, changed)) {
+                std::vector<uint32_t> found, again;
+                index.Query(r, found);
+                fresh.Query(r, again);
+                EXPECT_EQ(found, BruteForce(index, r));
+                EXPECT_EQ(found, again);
+            }
+        }
+        // Nothing moved: the index is as it was and says so.
+        std::vector<CQV_Rect<double>> none;
+        EXPECT_TRUE(index.TakeMoves(root.get(), none));
+        EXPECT_TRUE(none.empty());
+    }
+}
+
+// An object taken off the page is not a move: the caller is told to draw everything.
+TEST(MatSceneIndexMoves, AChangedListOfObjectsIsNoMove)
+{
+    std::unique_ptr<CQV_MivoObjectGroup> root = MakeRoot(50);
+    CQV_MivoMatSceneIndex index;
+    index.Build(root.get());
+    root->m_Children[3]->Translate(0, 40, 0);
+    std::vector<CQV_Rect<double>> changed;
+    ASSERT_TRUE(index.TakeMoves(root.get(), changed));
+    ASSERT_EQ(index.LooseCount(), 1u);
+    ASSERT_TRUE(root->RemoveChild(root->m_Children.back(), true, nullptr));
+    changed.clear();
+    EXPECT_FALSE(index.TakeMoves(root.get(), changed));
+    index.Build(root.get());
+    EXPECT_EQ(index.LooseCount(), 0u);
+    EXPECT_EQ(index.Units().size(), 49u);
+}
+
+}  // namespace mat_scene_index_moves
