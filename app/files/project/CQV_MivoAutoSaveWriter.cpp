@@ -504,6 +504,10 @@ bool Mivo_AutoSaveWriteFile(const Mivo_AutoSaveFile& file, CQV_MivoAutoSaveTicke
 
 namespace {
 
+// Past this many changed ids, a write's serialization starts at the next turn of the
+// event loop.
+constexpr size_t kManyChangedIds = 4096;
+
 // Past this long a write's serialization waits for the next turn of the event loop: a
 // page of many objects changed at once (an ungroup, a restored snapshot) held the window
 // for the whole of it.
@@ -643,8 +647,12 @@ bool Mivo_QueueAutoSave(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int 
     }
     // On the main thread the objects to serialize are taken a slice at a time between
     // events; the write is queued once they all have their bytes.
+    // Many objects changed at once (a large import, or all of them) wait for the next turn
+    // even for their first slice: the step that changed them has its own work to finish
+    // in this one.
     if (QV_HasMainLoop() && QV_IsMainThread() && !autoSave->m_IndexPath.GetPathString().empty() &&
-        !KeepUnitsFor(*autoSave, *document, flags, s_SliceTime)) {
+        (autoSave->m_bAllChanged || autoSave->m_vChangedIds.size() > kManyChangedIds ||
+         !KeepUnitsFor(*autoSave, *document, flags, s_SliceTime))) {
         autoSave->m_nSlicedFlags = flags;
         ForgetSlicedWrite(autoSave);
         SlicedWrites().push_back(SlicedWrite{autoSave, document, autoSave->m_pAlive});
