@@ -2,6 +2,7 @@
 // foreign format, pictures, and the placing of an imported tree on the page.
 
 #include <memory>
+#include <vector>
 
 #include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoData.h"
@@ -32,6 +33,7 @@
 #include "toolkit/graphics/CQV_ImagePng.h"
 #include "toolkit/graphics/CQV_MediaImporter.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
+#include "toolkit/ui/CQVNS_MainThread.h"
 
 namespace {
 
@@ -50,6 +52,21 @@ bool ImportTreeIsEmpty(CQV_MivoObject* pTree)
     double width = 0, height = 0;
     pTree->GetSize(&width, &height);
     return pTree->m_Children.empty() && width <= 0 && height <= 0;
+}
+
+// Whether the tree holds more objects than the panels are updated for at once.
+bool HasManyObjects(const CQV_MivoObject* tree)
+{
+    constexpr size_t kMany = 5000;
+    size_t count = 0;
+    std::vector<const CQV_MivoObject*> stack{tree};
+    while (!stack.empty() && count <= kMany) {
+        const CQV_MivoObject* object = stack.back();
+        stack.pop_back();
+        count += object->m_Children.size();
+        stack.insert(stack.end(), object->m_Children.begin(), object->m_Children.end());
+    }
+    return count > kMany;
 }
 
 } // namespace
@@ -454,11 +471,25 @@ bool CQV_MivoWorkspaceUI::PlaceObjectOnPage(CQV_MivoObject* pObject, uint32_t fl
             if (geometryDone)
                 m_bCommandDrewMat = true;
         }
-        // A tree placed by its reader has its geometry as it is to be.
-        const bool held = m_bSelectionOnlyChanged;
-        m_bSelectionOnlyChanged = held || geometryDone;
-        OnSelectionChanged(&page->m_Selection, false);
-        m_bSelectionOnlyChanged = held;
+        // A tree placed by its reader has its geometry as it is to be. Of a design of
+        // many objects, the panels and menus follow at the next turn, after the first
+        // slice of its drawing.
+        if (geometryDone && HasManyObjects(object)) {
+            CQV_MivoWorkspaceUI* workspace = this;
+            QV_PostToMainThread([workspace, page] {
+                if (!QV_IsLiveDialog(static_cast<CQV_Dialog*>(workspace)) || workspace->GetCurrentPage() != page)
+                    return;
+                const bool held = workspace->m_bSelectionOnlyChanged;
+                workspace->m_bSelectionOnlyChanged = true;
+                workspace->OnSelectionChanged(&page->m_Selection, false);
+                workspace->m_bSelectionOnlyChanged = held;
+            });
+        } else {
+            const bool held = m_bSelectionOnlyChanged;
+            m_bSelectionOnlyChanged = held || geometryDone;
+            OnSelectionChanged(&page->m_Selection, false);
+            m_bSelectionOnlyChanged = held;
+        }
     }
     return true;
 }

@@ -6,6 +6,7 @@
 // (app/document/CQV_MivoAutoSave.h) is the document model's; its file work is here.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,6 +62,10 @@ void Mivo_AutoSaveWaitForWrites();
 // How long one slice of a write's serialization on the main thread may take (at least
 // one object is serialized in each); 20 ms unless a test sets it.
 void Mivo_AutoSaveSetSliceTime(std::chrono::microseconds time);
+// How many objects the slices of writes on the main thread have looked at since the
+// start: each slice goes on where the last one stopped, so a write's slices look at
+// each object a few times at most.
+size_t Mivo_AutoSaveSliceLooks();
 // Serializes and keeps every object of the document, so that its first auto-save has
 // only the changed ones to serialize; for the worker that reads a project, before the
 // document is shown.

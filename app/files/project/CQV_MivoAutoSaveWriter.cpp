@@ -42,11 +42,35 @@ public:
         std::vector<std::shared_ptr<const std::string>> parts;
     };
     std::unordered_map<const CQV_MivoObject*, Entry> objects;
+    // A write serialized in slices: the objects it has still to serialize, each after
+    // the objects of it, so that a slice starts where the last one stopped instead of
+    // walking the page again. Made again when a change was noted, the pages differ or
+    // another write began.
+    std::vector<CQV_MivoObject*> pending;
+    size_t next = 0;
+    std::vector<CQV_MivoPage*> pendingPages;
+    std::vector<size_t> pendingStarts;  // where each page's objects begin
+    uint64_t pendingRound = 0;
+    uint64_t pendingForgets = 0;
+    bool pendingMade = false;
+    // Counts the rounds of changes taken in, by whichever write took them.
+    uint64_t forgets = 0;
+    void DropPending()
+    {
+        pending.clear();
+        pendingPages.clear();
+        pendingStarts.clear();
+        next = 0;
+        pendingMade = false;
+    }
 };
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The objects the slices of writes looked at, kept or not.
+size_t s_nSliceLooks = 0;
 
 // The page's root and the layer folders hold the design; they are written afresh each
 // time (their own attributes are a few bytes).
@@ -122,39 +146,54 @@ public:
             CQV_MivoVeskV5::WriteObject(object, writer);
             return;
         }
-        CQV_MivoAutoSaveKept::Entry& entry = m_Kept.objects[object];
-        if (!entry.made || entry.id != object->m_UniqueId || entry.selected != object->m_Selected) {
-            // Out of time, once one object was serialized: the rest waits for the next slice
-            // (a group counts once all of it is, so that each slice keeps one more). The
-            // time counted is the serializing's, not the walk's past the kept objects.
-            if (m_bTimed && (m_bLate || (m_nSerialized > 0 && m_Spent >= m_Budget))) {
-                m_bLate = true;
-                return;
-            }
-            const bool leaf = object->m_Children.empty();
-            const auto start = leaf ? Clock::now() : Clock::time_point();
-            PartsWriter one;
-            m_Writers.push_back(&one);
-            CQV_MivoVeskV5::WriteObject(object, one);
-            m_Writers.pop_back();
-            if (leaf)
-                m_Spent += Clock::now() - start;
-            // Its members ran out of time: what it has is not all of it.
-            if (m_bLate) {
-                m_Kept.objects.erase(object);
-                return;
-            }
-            entry.id = object->m_UniqueId;
-            entry.selected = object->m_Selected;
-            entry.parts = one.TakeParts();
-            entry.made = true;
-            ++m_nSerialized;
-        }
+        CQV_MivoAutoSaveKept::Entry* entry = Keep(object);
+        if (!entry)
+            return;
         auto& into = static_cast<PartsWriter&>(writer);
-        for (const auto& part : entry.parts)
+        for (const auto& part : entry->parts)
             into.AddPart(part);
         if (unit)
             ++m_nUnits;
+    }
+    // The object's kept bytes, serialized now when it has none or they are stale; null
+    // when it ran out of time.
+    CQV_MivoAutoSaveKept::Entry* Keep(CQV_MivoObject* object)
+    {
+        if (m_bTimed)
+            ++s_nSliceLooks;
+        CQV_MivoAutoSaveKept::Entry& entry = m_Kept.objects[object];
+        if (IsCurrent(entry, object))
+            return &entry;
+        // Out of time, once one object was serialized: the rest waits for the next slice
+        // (a group counts once all of it is, so that each slice keeps one more). The
+        // time counted is the serializing's, not the walk's past the kept objects.
+        if (m_bTimed && (m_bLate || (m_nSerialized > 0 && m_Spent >= m_Budget))) {
+            m_bLate = true;
+            return nullptr;
+        }
+        const bool leaf = object->m_Children.empty();
+        const auto start = leaf ? Clock::now() : Clock::time_point();
+        PartsWriter one;
+        m_Writers.push_back(&one);
+        CQV_MivoVeskV5::WriteObject(object, one);
+        m_Writers.pop_back();
+        if (leaf)
+            m_Spent += Clock::now() - start;
+        // Its members ran out of time: what it has is not all of it.
+        if (m_bLate) {
+            m_Kept.objects.erase(object);
+            return nullptr;
+        }
+        entry.id = object->m_UniqueId;
+        entry.selected = object->m_Selected;
+        entry.parts = one.TakeParts();
+        entry.made = true;
+        ++m_nSerialized;
+        return &entry;
+    }
+    static bool IsCurrent(const CQV_MivoAutoSaveKept::Entry& entry, const CQV_MivoObject* object)
+    {
+        return entry.made && entry.id == object->m_UniqueId && entry.selected == object->m_Selected;
     }
     size_t GetUnitCount() const { return m_nUnits; }
     // Serializes no more objects once they took this long: the output is then incomplete.
@@ -163,7 +202,6 @@ public:
         m_bTimed = true;
         m_Budget = budget;
     }
-    bool IsLate() const { return m_bLate; }
 
 private:
     bool m_bTimed = false, m_bLate = false;
@@ -182,6 +220,9 @@ CQV_MivoAutoSaveKept& KeptOf(CQV_MivoAutoSave& autoSave)
     return *autoSave.m_pKept;
 }
 
+// Past this many changed ids, one table of the pages' objects is cheaper than a look-up each.
+constexpr size_t kFewChangedIds = 256;
+
 // The kept bytes of the objects changed since the last write are dropped.
 void ForgetChanged(CQV_MivoAutoSave& autoSave, CQV_MivoData& document)
 {
@@ -190,18 +231,48 @@ void ForgetChanged(CQV_MivoAutoSave& autoSave, CQV_MivoData& document)
         kept.objects.clear();
         autoSave.m_bAllChanged = false;
         autoSave.m_vChangedIds.clear();
+        ++kept.forgets;
         return;
     }
+    if (autoSave.m_vChangedIds.empty())
+        return;
+    ++kept.forgets;
     CQV_MivoPage* current = document.GetCurrentPage();
+    // Many ids (a large import's) are looked up in one table of the pages' objects, the
+    // current page's first, each id as the page's own lookup finds it.
+    std::unordered_map<uint64_t, const CQV_MivoObject*> byId;
+    if (autoSave.m_vChangedIds.size() > kFewChangedIds) {
+        auto add = [&](const CQV_MivoPage* page) {
+            if (!page || !page->m_pRoot)
+                return;
+            byId.emplace(page->m_pRoot->m_UniqueId, page->m_pRoot);
+            ForEachBelow(page->m_pRoot, [&](const CQV_MivoObject* o) { byId.emplace(o->m_UniqueId, o); });
+        };
+        add(current);
+        for (const CQV_MivoPage* page : document.m_Pages)
+            if (page != current)
+                add(page);
+    }
+    std::unordered_set<uint64_t> seen;
+    std::unordered_set<const CQV_MivoObject*> walked;
     for (uint64_t noted : autoSave.m_vChangedIds) {
+        if (!seen.insert(noted).second)
+            continue;
         const uint64_t id = noted & ~CQV_MivoAutoSave::kChildrenOnly;
-        const CQV_MivoObject* object = current ? current->FindObjectById(id) : nullptr;
-        for (size_t i = 0; !object && i < document.m_Pages.size(); ++i)
-            object = document.m_Pages[i]->FindObjectById(id);
+        const CQV_MivoObject* object = nullptr;
+        if (autoSave.m_vChangedIds.size() > kFewChangedIds) {
+            const auto found = byId.find(id);
+            object = found != byId.end() ? found->second : nullptr;
+        } else {
+            object = current ? current->FindObjectById(id) : nullptr;
+            for (size_t i = 0; !object && i < document.m_Pages.size(); ++i)
+                object = document.m_Pages[i]->FindObjectById(id);
+        }
         if (!object)
             continue;
-        // The object and every object whose bytes hold its bytes, up to its unit.
-        for (const CQV_MivoObject* p = object; p && !IsContainer(p); p = p->m_pParent)
+        // The object and every object whose bytes hold its bytes, up to its unit (past
+        // one walked up from already, the rest is gone too).
+        for (const CQV_MivoObject* p = object; p && !IsContainer(p) && walked.insert(p).second; p = p->m_pParent)
             kept.objects.erase(p);
         // What is under it changed with it (a folder's or the root's units too).
         if (!(noted & CQV_MivoAutoSave::kChildrenOnly))
@@ -221,22 +292,23 @@ void ForgetGone(CQV_MivoAutoSaveKept& kept, CQV_MivoData& document)
         it = live.count(it->first) ? std::next(it) : kept.objects.erase(it);
 }
 
-Mivo_AutoSaveFile PageFile(CQV_MivoPage* page, CQV_MivoData* document, const CQV_Path& path,
-                           CQV_MivoAutoSaveKept& kept, size_t* pUnits = nullptr, const Clock::duration* pBudget = nullptr,
-                           bool* pLate = nullptr)
+// The format a page's file is written with, taking the objects' kept bytes.
+void SetUpFormat(KeptObjectsFormat& format, CQV_MivoData* document, const CQV_Path& path)
 {
-    PartsWriter writer;
-    KeptObjectsFormat format(kept, writer);
-    if (pBudget)
-        format.SetBudget(*pBudget);
     format.m_State.m_pDocument = document;
     format.m_State.m_FilePath = path;
     format.m_State.m_SaveFlags = kMivoAutoSavePageOptions;
+}
+
+Mivo_AutoSaveFile PageFile(CQV_MivoPage* page, CQV_MivoData* document, const CQV_Path& path,
+                           CQV_MivoAutoSaveKept& kept, size_t* pUnits = nullptr)
+{
+    PartsWriter writer;
+    KeptObjectsFormat format(kept, writer);
+    SetUpFormat(format, document, path);
     Mivo_AutoSaveWritePageElement(page, document, format, writer);
     if (pUnits)
         *pUnits += format.GetUnitCount();
-    if (pLate)
-        *pLate = format.IsLate();
     Mivo_AutoSaveFile file;
     file.path = path;
     file.parts = writer.TakeParts();
@@ -432,13 +504,42 @@ bool Mivo_AutoSaveWriteFile(const Mivo_AutoSaveFile& file, CQV_MivoAutoSaveTicke
 
 namespace {
 
+// Past this many changed ids, a write's serialization starts at the next turn of the
+// event loop.
+constexpr size_t kManyChangedIds = 4096;
+
 // Past this long a write's serialization waits for the next turn of the event loop: a
 // page of many objects changed at once (an ungroup, a restored snapshot) held the window
 // for the whole of it.
 std::chrono::microseconds s_SliceTime = std::chrono::milliseconds(20);
 
+// The object and, first, the objects of it that a write keeps bytes of (a plain group's),
+// as far as they have none current.
+void AddPending(CQV_MivoAutoSaveKept& kept, CQV_MivoObject* object)
+{
+    ++s_nSliceLooks;
+    const auto it = kept.objects.find(object);
+    if (it != kept.objects.end() && KeptObjectsFormat::IsCurrent(it->second, object))
+        return;
+    if (object->m_Type == kMivoTypeGroup)
+        for (CQV_MivoObject* child : object->m_Children)
+            AddPending(kept, child);
+    kept.pending.push_back(object);
+}
+
+void AddPendingUnits(CQV_MivoAutoSaveKept& kept, CQV_MivoObject* container)
+{
+    for (CQV_MivoObject* child : container->m_Children) {
+        if (IsContainer(child))
+            AddPendingUnits(kept, child);
+        else
+            AddPending(kept, child);
+    }
+}
+
 // Serializes, for at most the time given, the objects without kept bytes on the pages the write
-// takes, as the write itself would; true when none is left.
+// takes, as the write itself would; true when none is left. A slice goes on where the
+// last one stopped, unless something changed since.
 bool KeepUnitsFor(CQV_MivoAutoSave& autoSave, CQV_MivoData& document, int flags, Clock::duration budget)
 {
     ForgetChanged(autoSave, document);
@@ -450,16 +551,39 @@ bool KeepUnitsFor(CQV_MivoAutoSave& autoSave, CQV_MivoData& document, int flags,
     } else {
         pages = document.m_Pages;
     }
-    for (CQV_MivoPage* page : pages) {
-        const int64_t index = document.GetPageIndex(page);
+    // Objects may have gone since the list was made: it is made again.
+    if (kept.pendingForgets != kept.forgets || !kept.pendingMade || kept.pendingPages != pages || kept.pendingRound != autoSave.m_nSliceRound) {
+        kept.DropPending();
+        std::vector<size_t> starts;
+        for (CQV_MivoPage* page : pages) {
+            starts.push_back(kept.pending.size());
+            if (page && page->m_pRoot)
+                AddPendingUnits(kept, page->m_pRoot);
+        }
+        kept.pendingStarts = std::move(starts);
+        kept.pendingPages = pages;
+        kept.pendingRound = autoSave.m_nSliceRound;
+        kept.pendingForgets = kept.forgets;
+        kept.pendingMade = true;
+    }
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const size_t end = p + 1 < pages.size() ? kept.pendingStarts[p + 1] : kept.pending.size();
+        if (kept.next >= end)
+            continue;
+        // Serialized as the page's own write would, with the page file's name.
+        const int64_t index = document.GetPageIndex(pages[p]);
         const CQV_Path* path = index >= 0 && index < autoSave.m_PageFiles.GetCount()
                                    ? autoSave.m_PageFiles.GetAt(static_cast<long>(index))
                                    : nullptr;
-        bool late = false;
-        PageFile(page, &document, path ? *path : CQV_Path(), kept, nullptr, &budget, &late);
-        if (late)
-            return false;
+        PartsWriter sink;
+        KeptObjectsFormat format(kept, sink);
+        format.SetBudget(budget);
+        SetUpFormat(format, &document, path ? *path : CQV_Path());
+        for (; kept.next < end; ++kept.next)
+            if (!format.Keep(kept.pending[kept.next]))
+                return false;
     }
+    kept.DropPending();
     return true;
 }
 
@@ -523,8 +647,12 @@ bool Mivo_QueueAutoSave(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int 
     }
     // On the main thread the objects to serialize are taken a slice at a time between
     // events; the write is queued once they all have their bytes.
+    // Many objects changed at once (a large import, or all of them) wait for the next turn
+    // even for their first slice: the step that changed them has its own work to finish
+    // in this one.
     if (QV_HasMainLoop() && QV_IsMainThread() && !autoSave->m_IndexPath.GetPathString().empty() &&
-        !KeepUnitsFor(*autoSave, *document, flags, s_SliceTime)) {
+        (autoSave->m_bAllChanged || autoSave->m_vChangedIds.size() > kManyChangedIds ||
+         !KeepUnitsFor(*autoSave, *document, flags, s_SliceTime))) {
         autoSave->m_nSlicedFlags = flags;
         ForgetSlicedWrite(autoSave);
         SlicedWrites().push_back(SlicedWrite{autoSave, document, autoSave->m_pAlive});
@@ -582,6 +710,8 @@ bool QueuePrepared(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int flags
 
 void Mivo_AutoSaveSetSliceTime(std::chrono::microseconds time) { s_SliceTime = time; }
 
+size_t Mivo_AutoSaveSliceLooks() { return s_nSliceLooks; }
+
 void Mivo_AutoSaveWaitForWrites()
 {
     // The writes still being serialized are finished first.
@@ -606,6 +736,7 @@ void Mivo_AutoSaveKeepObjects(CQV_MivoAutoSave* autoSave, CQV_MivoData* document
         return;
     CQV_MivoAutoSaveKept& kept = KeptOf(*autoSave);
     kept.objects.clear();
+    kept.DropPending();
     for (CQV_MivoPage* page : document->m_Pages)
         PageFile(page, document, CQV_Path(), kept);
     autoSave->m_bAllChanged = false;
@@ -617,6 +748,7 @@ void Mivo_AutoSaveTakeKept(CQV_MivoAutoSave* into, CQV_MivoAutoSave* from)
     if (!into || !from || !from->m_pKept || into == from)
         return;
     CQV_MivoAutoSaveKept& kept = KeptOf(*into);
+    kept.DropPending();
     for (auto& entry : from->m_pKept->objects)
         kept.objects[entry.first] = std::move(entry.second);
     from->m_pKept.reset();

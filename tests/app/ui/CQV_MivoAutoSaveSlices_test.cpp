@@ -135,4 +135,52 @@ TEST_F(AutoSaveSlicesTest, ManyChangedObjectsAreSerializedBetweenEventsIntoTheSa
     EXPECT_FALSE(std::ifstream(AutoSave().m_IndexPath.GetPathString()).good());
 }
 
+TEST_F(AutoSaveSlicesTest, EachSliceGoesOnWhereTheLastStopped)
+{
+    size_t objects = 0;
+    std::vector<CQV_MivoObject*> stack(page->m_pRoot->m_Children.begin(), page->m_pRoot->m_Children.end());
+    while (!stack.empty()) {
+        CQV_MivoObject* object = stack.back();
+        stack.pop_back();
+        ++objects;
+        stack.insert(stack.end(), object->m_Children.begin(), object->m_Children.end());
+    }
+    // One object a slice: walking the page again each slice looked at every object about
+    // as many times as there are objects. Going on looks at each to list it, to serialize
+    // it, as a member of its group, and once a slice at the one left for the next.
+    Mivo_AutoSaveSetSliceTime(std::chrono::microseconds(0));
+    AutoSave().NoteAllChanged();
+    const size_t before = Mivo_AutoSaveSliceLooks();
+    ASSERT_TRUE(Mivo_QueueAutoSave(&AutoSave(), document, 1));
+    ASSERT_NE(AutoSave().m_nSlicedFlags, 0);
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return AutoSave().m_nSlicedFlags == 0; }, 10000));
+    Mivo_AutoSaveWaitForWrites();
+    EXPECT_LE(Mivo_AutoSaveSliceLooks() - before, 4 * objects);
+    EXPECT_EQ(PageFileBytes(), WrittenAtOnce());
+}
+
+TEST_F(AutoSaveSlicesTest, AnObjectDeletedBetweenSlicesIsLeftOutOfTheCopy)
+{
+    Mivo_AutoSaveSetSliceTime(std::chrono::microseconds(0));
+    AutoSave().NoteAllChanged();
+    ASSERT_TRUE(Mivo_QueueAutoSave(&AutoSave(), document, 1));
+    QCoreApplication::processEvents();
+    ASSERT_NE(AutoSave().m_nSlicedFlags, 0);
+    // A member not serialized yet goes, and is destroyed, as an edit between events would.
+    CQV_MivoObject* inner = m_pMember->m_pParent;
+    ASSERT_TRUE(inner && !inner->m_Children.empty());
+    CQV_MivoObject* member = inner->m_Children.back();
+    CQV_MivoObject* parent = member->m_pParent;
+    const uint64_t parentId = parent->m_UniqueId;
+    const std::string name = "a member that went";
+    member->SetName(CQV_String(name.c_str()));
+    ASSERT_TRUE(parent->RemoveChild(member, true, nullptr));
+    AutoSave().NoteChanged({parentId | CQV_MivoAutoSave::kChildrenOnly});
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return AutoSave().m_nSlicedFlags == 0; }, 10000));
+    Mivo_AutoSaveWaitForWrites();
+    const std::string sliced = PageFileBytes();
+    EXPECT_EQ(sliced.find(name), std::string::npos);
+    EXPECT_EQ(sliced, WrittenAtOnce());
+}
+
 } // namespace

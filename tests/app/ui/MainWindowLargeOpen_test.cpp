@@ -205,4 +205,21 @@ TEST_F(MainWindowLargeOpen, UndoAndRedoOfALargeImportGiveThePageBackByteForByte)
     ExpectNoMessages();
 }
 
+// File > Import of many shapes: the menus and panels follow the step at the next turns,
+// while the first drawing goes on; the design comes in whole and stays selected.
+TEST_F(MainWindowLargeOpen, ALargeImportsMenusFollowItsFirstDrawing)
+{
+    StartShown();
+    const std::string svg = m_Files.Write("squares.svg", GroupOfSquaresSvg());
+    const int64_t leavesBefore = Leaves(Page()->m_pRoot);
+    m_Panels.Queue({svg});
+    const int ticks = PickCountingTicks("mImp");
+    EXPECT_GT(ticks, 1) << "the window did not answer while the import was drawn";
+    EXPECT_EQ(Leaves(Page()->m_pRoot), leavesBefore + kShapes);
+    ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
+    EXPECT_TRUE(Offered("mObu")) << "the imported group cannot be ungrouped";
+    ASSERT_EQ(UndoWords(), "Undo (Add Objects)");
+    ExpectNoMessages();
+}
+
 }  // namespace main_window_large_open
