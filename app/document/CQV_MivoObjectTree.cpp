@@ -182,7 +182,6 @@ thread_local bool t_ChildrenPlaced = false;
 
 // A child just taken out of its parent's list, its parent pointer still set: deleted, or
 // kept where it stands on the page and detached.
-
 void TreeDropRemovedChild(CQV_MivoObject* child, bool deleteIt)
 {
     if (deleteIt) {
