@@ -12,6 +12,7 @@
 #include "app/cutting/settings/CQV_MivoCutterList.h"
 #include "app/cutting/models/CQV_MivoCutter_CutPlugin.h"
 #include "app/document/CQV_MivoMatSizeList.h"
+#include "app/files/export/CQV_MivoImageExport.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
@@ -121,6 +122,7 @@ CQV_MivoAppDelegate::CQV_MivoAppDelegate() = default;
 CQV_MivoAppDelegate::~CQV_MivoAppDelegate()
 {
     QV_ReleaseMainWindowContent();
+    Mivo_WaitForAbandonedExports();
 }
 
 CQV_Path CQV_MivoAppDelegate::InstallConfigPath() const
@@ -238,6 +240,8 @@ void CQV_MivoAppDelegate::WillTerminate()
     HideSplashScreen();
     QV_ReleaseMainWindowContent();
     Mivo_ReleaseCutterLists();
+    // A cancelled export may have left cairo finishing a file it then drops.
+    Mivo_WaitForAbandonedExports();
     QV_SystemRelease();
 }
 

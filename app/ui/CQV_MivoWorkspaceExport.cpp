@@ -284,13 +284,15 @@ bool CQV_MivoWorkspaceUI::WriteExportOnWorker(int64_t format, CQV_MivoData* pDoc
         CQV_MivoObjectExporterOptions options;
         // Only index 1 of the setting means 90; the others are read as 72.
         options.fDpi = Mivo_GetAppSettings().m_nSvgDpi == 1 ? 90.0 : 72.0;
+        options.stopCheck = [&progress] { return progress.m_bCancelled.load(); };
         CQV_MivoObjectExporterSvg exporter;
         return exporter.ExportFile(pDocument, pPage, path, &options);
     }
     // PDF, FCM and EPS take the picture export's defaults; pictures the options record.
     const bool vector = format == kMivoExportPdf || format == kMivoExportFcm || format == kMivoExportEps;
     CQV_MivoImageExport picture;
-    // Cancel is heard between the objects and between the bands of a costly fill.
+    // Cancel is heard between the objects, between the bands of a costly fill and
+    // within a long outline; an EPS file's finishing is left to end by itself.
     picture.SetStopCheck([&progress] { return progress.m_bCancelled.load(); });
     CQV_MivoImageExportOptions options =
         vector ? CQV_MivoImageExportOptions() : PictureOptions(m_ExportImageOptions);

@@ -4,10 +4,15 @@
 #include <cairo.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
@@ -564,9 +569,10 @@ bool CQV_MivoImageExport::SaveToTiff(const CQV_Path& path)
            WriteFailed(path);
 }
 
-CQV_MivoObjectExporterOptions CQV_MivoImageExport::VectorOptions() const
+CQV_MivoObjectExporterOptions CQV_MivoImageExport::VectorOptions()
 {
     CQV_MivoObjectExporterOptions options;
+    options.stopCheck = [this] { return Stopped(); };
     options.fDpi = m_Options.fDpiX;
     options.bSelectedOnly = m_Options.bSelectedOnly;
     options.bRegMarks = m_Options.bRegMarks;
@@ -581,14 +587,14 @@ bool CQV_MivoImageExport::SaveToSvg(const CQV_Path& path)
     options.bTiles = m_Options.bTiles;
     options.pTiles = m_Options.pTiles;
     CQV_MivoObjectExporterSvg exporter;
-    return exporter.ExportFile(m_pDocument, m_pPage, path, &options);
+    return exporter.ExportFile(m_pDocument, m_pPage, path, &options) || (m_bStopped && Fail(kStoppedText));
 }
 
 bool CQV_MivoImageExport::SaveToPdf(const CQV_Path& path)
 {
     CQV_MivoObjectExporterOptions options = VectorOptions();
     CQV_MivoObjectExporterPdf exporter;
-    return exporter.ExportFile(m_pDocument, m_pPage, path, &options);
+    return exporter.ExportFile(m_pDocument, m_pPage, path, &options) || (m_bStopped && Fail(kStoppedText));
 }
 
 bool CQV_MivoImageExport::SaveToFcm(const CQV_Path& path)
@@ -598,9 +604,150 @@ bool CQV_MivoImageExport::SaveToFcm(const CQV_Path& path)
     return exporter.ExportFile(m_pDocument, m_pPage, path, &options);
 }
 
+namespace {
+
+// The last step of an EPS export: cairo formats the whole page as it finishes the
+// surface, seconds for an outline of a million points, and hears no stop meanwhile.
+// It runs on a thread of its own that owns all it uses, so that a cancelled export
+// ends at once and leaves it to end by itself, writing nothing.
+struct EpsFinishJob {
+    std::mutex mutex;
+    std::condition_variable changed;
+    cairo_surface_t* surface = nullptr;
+    std::string eps;   // what cairo writes
+    std::string path;  // where the whole file goes
+    bool done = false;
+    bool abandoned = false;
+    bool written = false;
+    cairo_status_t status = CAIRO_STATUS_SUCCESS;
+};
+
+void FinishEps(EpsFinishJob& job)
+{
+    cairo_surface_finish(job.surface);
+    const cairo_status_t status = cairo_surface_status(job.surface);
+    cairo_surface_destroy(job.surface);
+    job.surface = nullptr;
+    {
+        // Held while writing, so that an export cancelled meanwhile waits for the
+        // write and then removes what it wrote.
+        std::lock_guard<std::mutex> lock(job.mutex);
+        job.status = status;
+        if (!job.abandoned && status == CAIRO_STATUS_SUCCESS && !job.eps.empty()) {
+            std::error_code ec;
+            job.written = qv_safe::WriteFileAtomically(job.path, job.eps.data(), job.eps.size(), ec);
+        }
+        job.done = true;
+        std::string().swap(job.eps);
+    }
+    job.changed.notify_all();
+}
+
+// The finishing threads of cancelled exports, joined before the program quits.
+class AbandonedEpsFinishes {
+public:
+    ~AbandonedEpsFinishes() { JoinAll(); }
+    void Add(std::thread thread, std::shared_ptr<EpsFinishJob> job)
+    {
+        if (!thread.joinable())
+            return;
+        std::vector<std::thread> ended;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            // Those that have ended meanwhile are joined now.
+            for (size_t i = m_Running.size(); i-- > 0;)
+                if (Ended(*m_Running[i].second)) {
+                    ended.push_back(std::move(m_Running[i].first));
+                    m_Running.erase(m_Running.begin() + std::ptrdiff_t(i));
+                }
+            m_Running.emplace_back(std::move(thread), std::move(job));
+        }
+        for (std::thread& t : ended)
+            t.join();
+    }
+    void JoinAll()
+    {
+        std::vector<std::pair<std::thread, std::shared_ptr<EpsFinishJob>>> all;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            all.swap(m_Running);
+        }
+        for (auto& running : all)
+            running.first.join();
+    }
+    size_t Running()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        size_t n = 0;
+        for (const auto& running : m_Running)
+            n += Ended(*running.second) ? 0 : 1;
+        return n;
+    }
+
+private:
+    static bool Ended(EpsFinishJob& job)
+    {
+        std::lock_guard<std::mutex> lock(job.mutex);
+        return job.done;
+    }
+    std::mutex m_Mutex;
+    std::vector<std::pair<std::thread, std::shared_ptr<EpsFinishJob>>> m_Running;
+};
+
+AbandonedEpsFinishes& AbandonedFinishes()
+{
+    static AbandonedEpsFinishes finishes;
+    return finishes;
+}
+
+// How often a worker waiting for the finishing asks the stop check.
+constexpr auto kEpsStopCheckSpell = std::chrono::milliseconds(20);
+
+enum class EpsFinishEnd { kFinished, kStopped };
+
+// Finishes the job's surface on a thread of its own and waits for it, asking the stop
+// check meanwhile; stopped, or abandoned before, it leaves the thread to end by itself.
+EpsFinishEnd AwaitEpsFinish(const std::shared_ptr<EpsFinishJob>& job, const std::function<bool()>& stopped)
+{
+    std::thread thread;
+    try {
+        thread = std::thread([job] { FinishEps(*job); });
+    } catch (const std::system_error&) {
+        // No thread to be had: finished here, unheard.
+        FinishEps(*job);
+    }
+    std::unique_lock<std::mutex> lock(job->mutex);
+    while (!job->done) {
+        if (job->abandoned || stopped()) {
+            job->abandoned = true;
+            lock.unlock();
+            AbandonedFinishes().Add(std::move(thread), job);
+            return EpsFinishEnd::kStopped;
+        }
+        job->changed.wait_for(lock, kEpsStopCheckSpell);
+    }
+    lock.unlock();
+    if (thread.joinable())
+        thread.join();
+    return job->abandoned ? EpsFinishEnd::kStopped : EpsFinishEnd::kFinished;
+}
+
+}  // namespace
+
+void Mivo_WaitForAbandonedExports()
+{
+    AbandonedFinishes().JoinAll();
+}
+
+size_t Mivo_AbandonedExportsRunning()
+{
+    return AbandonedFinishes().Running();
+}
+
 bool CQV_MivoImageExport::SaveToEps(const CQV_Path& path)
 {
     m_sError.clear();
+    m_bStopped = false;
     if (!m_pDocument || !m_pPage)
         return Fail("There is no page to export.");
     CQV_MivoCutJobObjects layout;
@@ -615,8 +762,9 @@ bool CQV_MivoImageExport::SaveToEps(const CQV_Path& path)
     const double width = matH * 72.0, height = matW * 72.0;
     if (!(width >= 1) || !(height >= 1) || !std::isfinite(width * height))
         return Fail("There is nothing to export: the page would be empty.");
-    std::string eps;
-    cairo_surface_t* surface = cairo_ps_surface_create_for_stream(AppendBytes, &eps, width, height);
+    auto job = std::make_shared<EpsFinishJob>();
+    job->path = path.GetPathString();
+    cairo_surface_t* surface = cairo_ps_surface_create_for_stream(AppendBytes, &job->eps, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return Fail("There is not enough memory to write the EPS file.");
@@ -633,8 +781,11 @@ bool CQV_MivoImageExport::SaveToEps(const CQV_Path& path)
             m_fTranslateX = m_fTranslateY = 0;
             context.SaveState();
             ApplyTransform(context);
-            for (CQV_MivoObject* object : objects)
+            for (CQV_MivoObject* object : objects) {
+                if (Stopped())
+                    break;
                 DrawObject(object, context, kDrawFlags, false);
+            }
             context.RestoreState();
             context.Flush();
         }
@@ -642,12 +793,19 @@ bool CQV_MivoImageExport::SaveToEps(const CQV_Path& path)
     }
     const cairo_status_t drawn = cairo_status(cr);
     cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t finished = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    if (drawn != CAIRO_STATUS_SUCCESS || finished != CAIRO_STATUS_SUCCESS || eps.empty())
-        return Fail(std::string("The EPS file could not be made: ") +
-                    cairo_status_to_string(drawn != CAIRO_STATUS_SUCCESS ? drawn : finished) + ".");
-    std::error_code ec;
-    return qv_safe::WriteFileAtomically(path.GetPathString(), eps.data(), eps.size(), ec) || WriteFailed(path);
+    job->surface = surface;
+    // A surface given up formats what it holds as it goes too: that is left to the
+    // finishing thread, which then writes nothing.
+    job->abandoned = drawn != CAIRO_STATUS_SUCCESS || Stopped();
+    const EpsFinishEnd end = AwaitEpsFinish(job, [this] { return Stopped(); });
+    // Stopped, the job is the finishing thread's until it ends: only what was known
+    // before is read.
+    const cairo_status_t failed = drawn != CAIRO_STATUS_SUCCESS ? drawn
+                                  : end == EpsFinishEnd::kStopped ? CAIRO_STATUS_SUCCESS
+                                                                  : job->status;
+    if (failed != CAIRO_STATUS_SUCCESS)
+        return Fail(std::string("The EPS file could not be made: ") + cairo_status_to_string(failed) + ".");
+    if (end == EpsFinishEnd::kStopped)
+        return Fail(kStoppedText);
+    return job->written || WriteFailed(path);
 }

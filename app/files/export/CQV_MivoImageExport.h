@@ -115,7 +115,7 @@ private:
     // what they point into).
     std::vector<CQV_MivoObject*> CollectObjects(CQV_MivoCutJobObjects& layout) const;
     bool WriteFailed(const CQV_Path& path);
-    CQV_MivoObjectExporterOptions VectorOptions() const;
+    CQV_MivoObjectExporterOptions VectorOptions();
     void ApplyTransform(CQV_MivoGfxContext& context) const;
     bool Fail(const std::string& text);
     bool Stopped();
@@ -128,6 +128,12 @@ private:
     std::function<bool(cairo_t*, bool)> m_PaintTaker;
     bool m_bStopped = false;
 };
+
+// Waits for the finishing of EPS files whose exports were cancelled while cairo
+// finished them; each ends by itself within seconds. The program calls it before it quits.
+void Mivo_WaitForAbandonedExports();
+// How many of those are still running.
+size_t Mivo_AbandonedExportsRunning();
 
 // The widths of n box blurs whose sequence approximates a Gaussian of the given sigma.
 std::vector<int> QV_GaussBoxSizes(double fSigma, int n = 3);

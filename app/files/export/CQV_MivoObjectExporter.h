@@ -3,6 +3,7 @@
 // and the option record each of them receives.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/cutting/commands/CQV_MivoCutterUnits.h"
@@ -29,7 +30,13 @@ struct CQV_MivoObjectExporterOptions {
     int64_t nUnits = 0; // SVG: 0 user units at fDpi, 1 in, 2 cm, 3 mm
     bool bTiles = false;
     const void* pTiles = nullptr; // the page's tile list, not owned
+    // Asked between objects and every few thousand points of a long outline; true
+    // ends the writing, which then fails and leaves no file.
+    std::function<bool()> stopCheck;
 };
+
+// How many points of an outline a writer takes between two asks of the stop check.
+constexpr size_t kMivoExportPointsPerStopCheck = 4096;
 
 class CQV_MivoObjectExporter {
 public:

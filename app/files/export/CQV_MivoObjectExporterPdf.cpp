@@ -64,7 +64,7 @@ void CQV_MivoObjectExporterPdf::WriteImage(CQV_MivoObject* o, CQV_PdfPageWriter&
 bool CQV_MivoObjectExporterPdf::WriteObject(CQV_MivoObject* o, CQV_PdfPageWriter& writer)
 {
     // A mask's shapes are painted whether shown or chosen: they are how it masks.
-    if (!o || (!o->IsVisible() && !m_bInMask))
+    if (!o || (!o->IsVisible() && !m_bInMask) || Stopped())
         return false;
     if (!o->m_Children.empty()) {
         // A clipping group clips its content by its last child, which is no shape of
@@ -169,15 +169,27 @@ bool CQV_MivoObjectExporterPdf::WritePath(const CQV_MivoPathList& paths, int32_t
     const double s = m_fScale, pageHeight = m_fPageHeight, ox = m_fOriginX, oy = m_fOriginY;
     auto px = [&](const CQV_MivoPoint& p) { return (p.x - ox) * s; };
     auto py = [&](const CQV_MivoPoint& p) { return pageHeight - (p.y - oy) * s; };
+    // A long outline hears a stop every few thousand points; after it nothing more is written.
+    size_t points = 0;
+    auto going = [&](size_t n) {
+        if (m_bStopped)
+            return false;
+        const size_t before = points;
+        points += n;
+        return points / kMivoExportPointsPerStopCheck == before / kMivoExportPointsPerStopCheck || !Stopped();
+    };
     bool anySub = false;
     for (const CQV_MivoSubPath* sub : paths.SubPaths()) {
         if ((style == 2 || style == 3) && sub->m_State == 2)
             continue;
+        if (m_bStopped)
+            break;
         const bool any = QV_WalkExportSubPath(
-            sub, [&](const CQV_MivoPoint& p) { writer.MoveTo(px(p), py(p)); },
-            [&](const CQV_MivoPoint& p) { writer.LineTo(px(p), py(p)); },
+            sub, [&](const CQV_MivoPoint& p) { if (going(1)) writer.MoveTo(px(p), py(p)); },
+            [&](const CQV_MivoPoint& p) { if (going(1)) writer.LineTo(px(p), py(p)); },
             [&](const CQV_MivoPoint& a, const CQV_MivoPoint& b, const CQV_MivoPoint& c) {
-                writer.CurveTo(px(a), py(a), px(b), py(b), px(c), py(c));
+                if (going(3))
+                    writer.CurveTo(px(a), py(a), px(b), py(b), px(c), py(c));
             });
         if (any && sub->IsClosed())
             writer.ClosePath();
@@ -202,9 +214,17 @@ bool CQV_MivoObjectExporterPdf::WriteClipOutline(CQV_MivoObject* o, CQV_PdfPageW
     return any;
 }
 
+bool CQV_MivoObjectExporterPdf::Stopped()
+{
+    if (!m_bStopped && m_pOptions && m_pOptions->stopCheck && m_pOptions->stopCheck())
+        m_bStopped = true;
+    return m_bStopped;
+}
+
 void CQV_MivoObjectExporterPdf::SetFlags()
 {
     m_ImageNames.clear();
+    m_bStopped = false;
     m_bPlainFills = m_bCompatibleDashes = m_pOptions->bCompatibleOutput;
     if (m_pOptions->bCompatibleOutput)
         m_pOptions->fDpi = 72;
@@ -234,8 +254,10 @@ bool CQV_MivoObjectExporterPdf::WritePage(const CQV_Path& path, bool regMarks)
         return false;
     CQV_PdfPageWriter page;
     page.m_pWriter = &document;
-    if (!page.BeginPage(m_fPageWidth, m_fPageHeight))
+    if (!page.BeginPage(m_fPageWidth, m_fPageHeight)) {
+        document.Abandon();
         return false;
+    }
     for (m_nPass = 0; m_nPass < 2; ++m_nPass) {
         if (m_pPage->m_pRoot)
             for (CQV_MivoObject* o : m_pPage->m_pRoot->m_Children)
@@ -244,6 +266,11 @@ bool CQV_MivoObjectExporterPdf::WritePage(const CQV_Path& path, bool regMarks)
             WriteObject(mark, page);
     }
     page.EndPage();
+    // Stopped part-way: nothing is written, not even what was made so far.
+    if (Stopped()) {
+        document.Abandon();
+        return false;
+    }
     return document.EndDocument();
 }
 

@@ -50,6 +50,9 @@ private:
     // Adds the outlines of a clip group's last child and all below it to the current path.
     bool WriteClipOutline(CQV_MivoObject* pObject, CQV_PdfPageWriter& writer, int depth);
     void SetFlags();
+    // Whether the options' stop check has ended the writing; once true it stays so.
+    bool Stopped();
+    bool m_bStopped = false;
     // The active cutter's registration marks built for the page: corners, then the
     // segment marks when the set places them. Owned by the set.
     std::vector<CQV_MivoObject*> BuildRegMarks();

@@ -152,6 +152,8 @@ bool CQV_MivoObjectExporterSvg::AddSubPath(const CQV_MivoSubPath* pSub, CQV_SvgP
         last = to;
     };
     for (size_t i = first + 1; i < pts.size(); ++i) {
+        if (i % kMivoExportPointsPerStopCheck == 0 && Stopped())
+            return false;
         if (pts[i]->kind == CQV_MivoPoint::kAnchor)
             segment(pts[i]);
         else
@@ -165,6 +167,13 @@ bool CQV_MivoObjectExporterSvg::AddSubPath(const CQV_MivoSubPath* pSub, CQV_SvgP
     return true;
 }
 
+bool CQV_MivoObjectExporterSvg::Stopped()
+{
+    if (!m_bStopped && m_pOptions && m_pOptions->stopCheck && m_pOptions->stopCheck())
+        m_bStopped = true;
+    return m_bStopped;
+}
+
 void CQV_MivoObjectExporterSvg::Emit(CQV_SvgObj* pElement, CQV_SvgObj* pContainer, CQV_SvgDocument& writer)
 {
     if (!ExporterEmit(writer, pContainer, pElement))
@@ -174,7 +183,7 @@ void CQV_MivoObjectExporterSvg::Emit(CQV_SvgObj* pElement, CQV_SvgObj* pContaine
 bool CQV_MivoObjectExporterSvg::ExportObject(CQV_MivoObject* o, const SVG_EXPORT_CONTEXT& context,
                                              CQV_SvgObj* pContainer, CQV_SvgDocument& writer)
 {
-    if (!o || !o->IsVisible())
+    if (!o || !o->IsVisible() || Stopped())
         return false;
     const char* name = o->m_Name.GetString() ? o->m_Name.GetString() : "";
     if (!o->m_Children.empty()) {
@@ -446,6 +455,7 @@ bool CQV_MivoObjectExporterSvg::WriteFile(CQV_MivoData* pDocument, CQV_MivoPage*
     m_bDashAsGeometry = false;
     m_bSkipImages = false;
     m_bWriteFailed = false;
+    m_bStopped = false;
     if (pOptions->bCompatibleOutput) {
         pOptions->fDpi = 72;
         m_bWriteIds = false;
@@ -479,6 +489,7 @@ bool CQV_MivoObjectExporterSvg::WriteFile(CQV_MivoData* pDocument, CQV_MivoPage*
     }
     m_fScale = s * k;
     CQV_SvgDocument writer;
+    writer.m_Stop = [this] { return Stopped(); };
     writer.m_Comment = "Mivora";
     writer.m_ExtraAttribute1 = "xmlns:mivo=\"http://www.mivora.example/namespaces/mivora\"";
     writer.m_ExtraAttribute2 = "mivo:dpi=\"" + std::to_string(int(pOptions->fDpi)) + "\"";
@@ -491,8 +502,10 @@ bool CQV_MivoObjectExporterSvg::WriteFile(CQV_MivoData* pDocument, CQV_MivoPage*
     if (regMarks)
         ExportRegMarks(writer);
     m_pWriter = nullptr;
-    // A file that could not be written completely is reported, and not left behind.
-    return writer.Finish() && !m_bWriteFailed;
+    // A file that could not be written completely, or was stopped, is reported and
+    // not left behind.
+    const bool finished = writer.Finish();
+    return finished && !m_bWriteFailed && !m_bStopped;
 }
 
 void CQV_MivoObjectExporterSvg::ExportRegMarks(CQV_SvgDocument& writer)

@@ -74,7 +74,10 @@ private:
     // A copy of the object's part on the current tile, in tile coordinates; null when none.
     CQV_MivoObject* CropToTile(CQV_MivoObject* pObject) const;
     void Emit(svgtk::CQV_SvgObj* pElement, svgtk::CQV_SvgObj* pContainer, svgtk::CQV_SvgDocument& writer);
+    // Whether the options' stop check has ended the writing; once true it stays so.
+    bool Stopped();
     bool m_bWriteFailed = false;
+    bool m_bStopped = false;
     double m_ShiftX = 0, m_ShiftY = 0; // moves a tile's piece to the tile's corner
 };
 

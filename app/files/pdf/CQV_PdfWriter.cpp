@@ -69,6 +69,13 @@ bool CQV_PdfDocumentWriter::EndDocument()
     return ok;
 }
 
+void CQV_PdfDocumentWriter::Abandon()
+{
+    m_Images.clear();
+    delete m_pWriter;
+    m_pWriter = nullptr;
+}
+
 CQV_PdfPageWriter::CQV_PdfPageWriter() = default;
 
 CQV_PdfPageWriter::~CQV_PdfPageWriter()

@@ -33,6 +33,8 @@ public:
     // Writes the document (beside the target, then renamed over it) and forgets it.
     // False when nothing was begun or the file could not be written completely.
     bool EndDocument();
+    // Forgets the document without writing anything (its pages must have ended).
+    void Abandon();
     bool IsOpen() const { return m_pWriter != nullptr; }
 
     PoDoFo::PdfMemDocument* m_pWriter = nullptr;

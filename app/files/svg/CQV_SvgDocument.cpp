@@ -19,6 +19,9 @@ namespace svgtk {
 
 namespace {
 
+// Path commands written between two asks of the stop check.
+constexpr size_t kSvgCommandsPerStopCheck = 4096;
+
 std::atomic<int64_t> s_SvgClipCounter{0};
 std::atomic<int64_t> s_SvgMaskCounter{0};
 
@@ -86,6 +89,7 @@ bool CQV_SvgDocument::WriteHeader(const std::string& path, const CQV_SvgHeader& 
     if (m_Stream.is_open())
         Finish();
     m_NextNumber = 1;
+    m_bStopped = false;
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !overwrite)
         return false;
@@ -157,10 +161,23 @@ void CQV_SvgDocument::AddDefinition(CQV_SvgGradient* pGradient)
     m_Definitions.emplace_back(pGradient);
 }
 
+bool CQV_SvgDocument::Stopped()
+{
+    if (!m_bStopped && m_Stop && m_Stop())
+        m_bStopped = true;
+    return m_bStopped;
+}
+
 bool CQV_SvgDocument::Finish()
 {
     if (!m_Stream.is_open())
         return true;
+    if (Stopped()) {
+        // Stopped part-way: what was written is no file of the page.
+        m_Stream.close();
+        qv_safe::DiscardTemp(m_TempPath);
+        return false;
+    }
     Write("\n</svg>");
     m_Stream.flush();
     const bool written = bool(m_Stream);
@@ -477,8 +494,13 @@ void CQV_SvgPath::Write(CQV_SvgDocument& d)
     }
     WriteStyle(d);
     d.Write("d=\"");
-    for (const auto& c : m_Commands)
+    size_t written = 0;
+    for (const auto& c : m_Commands) {
+        // A long outline hears a stop now and then, not only once it is written.
+        if (++written % kSvgCommandsPerStopCheck == 0 && d.Stopped())
+            return;
         c->Write(d);
+    }
     d.Write("\"/>\n");
 }
 

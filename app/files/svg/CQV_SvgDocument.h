@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -52,8 +53,13 @@ public:
     std::vector<std::unique_ptr<CQV_SvgObj>> m_Definitions;
     int64_t m_NextNumber = 1;
     std::ofstream m_Stream;
+    // Asked while long content is written; true stops the writing, and Finish then
+    // drops the file.
+    std::function<bool()> m_Stop;
+    bool Stopped();
 
 private:
+    bool m_bStopped = false;
     std::string m_Path;
     std::string m_TempPath;
 };

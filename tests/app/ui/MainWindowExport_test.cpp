@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cairo.h>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +43,8 @@
 #include "tests/app/files/export/EpsGhostscriptCheck_p.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
+#include "tests/toolkit/graphics/GfxTestUtil.h"
+#include "toolkit/graphics/CQV_ImagePng.h"
 
 using mivora_test::PumpUntil;
 using mivora_test::WindowSteps;
@@ -77,6 +81,15 @@ protected:
     {
         StartRunningApp();
         ASSERT_TRUE(mivora_test::NewProjectWithImport(*m_pWorkspace, m_Panels, Write("colours.svg", kColoursSvg)));
+    }
+    // A new project of one star of that many points, filled and outlined.
+    void StartWithStar(int points)
+    {
+        StartRunningApp();
+        QV_SendMainMenuCommand(QV_FourCC("new "));
+        Pump(300);
+        ASSERT_NE(Page(), nullptr);
+        Page()->AddObject(opstest::FilledSpikyStar(points, true), 1, nullptr);
     }
     // File > Export... to that name; true once the file is there.
     bool ExportTo(const std::string& path)
@@ -366,6 +379,118 @@ TEST_F(MainWindowExport, ACostlyPictureIsPaintedInBandsAndItsCancelEndsIt)
             EXPECT_GT(double(inked), 3.14 * 0.4 * 0.4 * c.dpi * c.dpi);
         }
     }
+}
+
+
+struct VectorFormat {
+    const char* name;
+    const char* extension;
+};
+const VectorFormat kVectorFormats[] = {{"EPS", "eps"}, {"PDF", "pdf"}, {"SVG", "svg"}};
+
+// A star of a million points, filled and outlined, which EPS, PDF and SVG take seconds
+// to write: Cancel pressed while each is written ends the progress window within a
+// second, leaves the earlier file as it was and no temporary one, and the program
+// then quits with nothing left running.
+TEST_F(MainWindowExport, CancelEndsAVectorExportOfACostlyShapeAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithStar(1000000));
+    std::vector<std::string> folders;
+    for (const VectorFormat& format : kVectorFormats) {
+        SCOPED_TRACE(format.name);
+        const std::string folder = m_Files.File((std::string("cancelled-") + format.extension).c_str());
+        std::filesystem::create_directory(folder);
+        folders.push_back(folder);
+        const std::string name = std::string("star.") + format.extension;
+        const std::string target = folder + "/" + name;
+        std::ofstream(target) << "the earlier file";
+        bool cancelled = false;
+        QElapsedTimer sinceCancel;
+        qint64 goneAfter = -1;  // milliseconds from Cancel to the window's going
+        WindowSteps steps;
+        steps.Add(kProgressWindow, [] { return mivora_test::VisibleWindowNamed(kProgressWindow); },
+                  [&](QWidget* w) {
+                      QObject::connect(w, &QObject::destroyed, [&] {
+                          if (cancelled)
+                              goneAfter = sinceCancel.elapsed();
+                      });
+                      // A moment of the writing, then Cancel.
+                      QTimer::singleShot(300, w, [&, w] {
+                          sinceCancel.start();
+                          cancelled = true;
+                          mivora_test::ClickShown(w, "bCancel");
+                      });
+                  });
+        m_Panels.Queue({target});
+        QV_SendMainMenuCommand(QV_FourCC("mExp"));
+        ASSERT_TRUE(PumpUntil([&] {
+            return steps.AllDone() && cancelled && !mivora_test::VisibleWindowNamed(kProgressWindow) && goneAfter >= 0;
+        }, 60000)) << "waiting for: " << steps.Waiting();
+        steps.Stop();
+        // Written whole, the file takes seconds more; the bound is generous.
+        EXPECT_LE(goneAfter, 1000) << "the progress window stayed after Cancel";
+        EXPECT_EQ(mivora_test::FolderNames(folder), std::vector<std::string>{name}) << "no new file and no temporary one is left";
+        EXPECT_EQ(ReadHead(target, 100), "the earlier file");
+        EXPECT_EQ(m_Boxes.GetCount(), 0u);
+    }
+    // Quit as the program ends: what a cancelled export left running ends first and
+    // writes nothing.
+    m_pApp.reset();
+    m_pDelegate.reset();
+    EXPECT_EQ(Mivo_AbandonedExportsRunning(), 0u);
+    for (const std::string& folder : folders) {
+        ASSERT_EQ(mivora_test::FolderNames(folder).size(), 1u) << folder;
+        EXPECT_EQ(ReadHead(folder + "/" + mivora_test::FolderNames(folder).front(), 100), "the earlier file") << folder;
+    }
+}
+
+// Without Cancel a star of many points is written whole in each format: Ghostscript
+// draws the EPS and PDF files, rsvg-convert the SVG file, as the program draws the page,
+// and the folder holds the file alone.
+TEST_F(MainWindowExport, ALongOutlineIsWrittenWholeInEveryVectorFormat)
+{
+    // A few stop checks along its outline.
+    ASSERT_NO_FATAL_FAILURE(StartWithStar(10000));
+    CQV_MivoImageExport picture;
+    ASSERT_TRUE(picture.Setup(m_pWorkspace->GetCurrentData(), Page(), CQV_MivoImageExportOptions()));
+    ASSERT_TRUE(picture.Render()) << picture.GetError();
+    std::unique_ptr<CQV_Image> ours(picture.GetContext().CreateImage());
+    ASSERT_TRUE(ours);
+    for (const VectorFormat& format : kVectorFormats) {
+        SCOPED_TRACE(format.name);
+        const std::string folder = m_Files.File((std::string("whole-") + format.extension).c_str());
+        std::filesystem::create_directory(folder);
+        const std::string target = folder + "/star." + format.extension;
+        ASSERT_TRUE(ExportTo(target));
+        ASSERT_TRUE(PumpUntil([&] { return !mivora_test::VisibleWindowNamed(kProgressWindow); }, 60000));
+        EXPECT_EQ(mivora_test::FolderNames(folder), std::vector<std::string>{std::string("star.") + format.extension});
+        const std::string png = m_Files.File((std::string("read-") + format.extension + ".png").c_str());
+        if (std::string(format.extension) == "eps") {
+            const mivora_test::EpsReading r = mivora_test::ReadEpsWithGhostscript(target, *ours, 96, png);
+            ASSERT_TRUE(r.ok) << r.said;
+            EXPECT_LT(r.differing, 0.03);
+            continue;
+        }
+        int status = 0;
+        char size[64];
+        std::snprintf(size, sizeof size, "%ld %ld", long(ours->GetWidth()), long(ours->GetHeight()));
+        const std::string command =
+            std::string(format.extension) == "pdf"
+                ? "gs -q -dSAFER -dNOPAUSE -dBATCH -r96 -dGraphicsAlphaBits=4 -sDEVICE=png16m -o '" + png + "' '" +
+                      target + "' 2>&1"
+                : "rsvg-convert -b white -d 96 -p 96 -o '" + png + "' '" + target + "' 2>&1";
+        const std::string said = mivora_test::RunCommand(command, &status);
+        ASSERT_EQ(status, 0) << said;
+        CQV_ImagePng theirs;
+        ASSERT_TRUE(theirs.LoadFromFile(png.c_str()));
+        ASSERT_EQ(theirs.GetWidth(), ours->GetWidth()) << size;
+        ASSERT_EQ(theirs.GetHeight(), ours->GetHeight()) << size;
+        EXPECT_LT(QV_TestShareOfDifferentPixels(*ours, theirs, 64), 0.03);
+        const std::array<long, 4> ourInk = QV_TestInkBox(*ours), theirInk = QV_TestInkBox(theirs);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(ourInk[i], theirInk[i], 1) << "ink edge " << i;
+    }
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
 
 }  // namespace main_window_export

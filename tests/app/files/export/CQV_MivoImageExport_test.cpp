@@ -29,6 +29,7 @@
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 #include "tests/app/files/export/RegMarksTestCutter_p.h"
+#include "tests/app/operations/OpsTestUtil.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/app/files/export/EpsGhostscriptCheck_p.h"
 #include "tests/support/TestPaths.h"
@@ -786,3 +787,42 @@ TEST(ImageExport, PrintSetupCarriesResolutionAndPaper)
     }
     Mivo_SetExportResolution(96.0, 96.0);
 }
+
+namespace cqv_mivo_image_export {
+
+// A stop heard inside the one long outline of the page (its third ask) ends the EPS,
+// PDF and SVG writers: each fails as cancelled, the earlier file stays as it was and
+// nothing else is left in the folder, not even once cairo's finishing of the EPS file,
+// left to end by itself, has ended.
+TEST(ImageExport, AStopInsideALongOutlineLeavesTheEarlierFile)
+{
+    struct Case {
+        const char* name;
+        bool (CQV_MivoImageExport::*save)(const CQV_Path&);
+    };
+    const Case cases[] = {{"page.eps", &CQV_MivoImageExport::SaveToEps},
+                          {"page.pdf", &CQV_MivoImageExport::SaveToPdf},
+                          {"page.svg", &CQV_MivoImageExport::SaveToSvg}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportFixture f;
+        f.page->m_pRoot->AddChild(opstest::FilledSpikyStar(200000, true));
+        const std::string target = f.dir.File(c.name);
+        std::ofstream(target) << "the earlier file";
+        int asked = 0;
+        CQV_MivoImageExport e;
+        ASSERT_TRUE(e.Setup(&f.document, f.page, f.options));
+        e.SetStopCheck([&asked] { return ++asked >= 3; });
+        EXPECT_FALSE((e.*c.save)(CQV_Path(target.c_str())));
+        EXPECT_NE(e.GetError().find("cancelled"), std::string::npos) << e.GetError();
+        EXPECT_GE(asked, 3);
+        Mivo_WaitForAbandonedExports();
+        EXPECT_EQ(Mivo_AbandonedExportsRunning(), 0u);
+        EXPECT_EQ(mivora_test::FolderNames(f.dir.path), std::vector<std::string>{c.name});
+        std::ifstream in(target);
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept, "the earlier file");
+    }
+}
+
+}  // namespace cqv_mivo_image_export
