@@ -191,7 +191,7 @@ bool CQV_MivoObjectExporterPdf::WritePath(const CQV_MivoPathList& paths, int32_t
                 if (going(3))
                     writer.CurveTo(px(a), py(a), px(b), py(b), px(c), py(c));
             });
-        if (any && sub->IsClosed())
+        if (any && sub->IsClosed() && !m_bStopped)
             writer.ClosePath();
         anySub = anySub || any;
     }
