@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/document/CQV_MivoPathList.h"
 #include "app/document/CQV_MivoSubPath.h"
@@ -187,7 +188,14 @@ bool RingsMayCross(const Paths& rings)
             const ClipperLib::IntPoint& b = rings[i][(k + 1) % rings[i].size()];
             edges.push_back({std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y), std::max(a.Y, b.Y), i, k});
         }
-    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.x0 < r.x0; });
+    // The C library's sort: the answer does not depend on the order of edges that start
+    // at the same x (every pair overlapping in x and y is compared once either way), and
+    // a fill's thousands of edges sorted by the template in a debug build cost more than
+    // the sweep.
+    std::qsort(edges.data(), edges.size(), sizeof(Edge), [](const void* l, const void* r) {
+        const ClipperLib::cInt a = static_cast<const Edge*>(l)->x0, b = static_cast<const Edge*>(r)->x0;
+        return (a > b) - (a < b);
+    });
     const size_t budget = kMaxPairsPerEdge * edges.size();
     size_t pairs = 0;
     std::vector<const Edge*> active;
