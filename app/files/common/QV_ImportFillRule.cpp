@@ -200,13 +200,21 @@ bool RingsMayCross(const Paths& rings)
     size_t pairs = 0;
     std::vector<const Edge*> active;
     for (const Edge& e : edges) {
-        active.erase(std::remove_if(active.begin(), active.end(), [&](const Edge* o) { return o->x1 < e.x0; }),
-                     active.end());
+        // Plain loops over the active edges, which run for every edge: in a debug build
+        // the algorithms' calls per element were most of this check's time. The edges
+        // ending before this one starts are dropped, the others keep their order.
+        const Edge** const live = active.data();
+        size_t kept = 0;
+        for (size_t j = 0; j < active.size(); ++j)
+            if (live[j]->x1 >= e.x0)
+                live[kept++] = live[j];
+        active.resize(kept);
         const Path& ring = rings[e.ring];
         const size_t n = ring.size();
         const ClipperLib::IntPoint& a = ring[e.index];
         const ClipperLib::IntPoint& b = ring[(e.index + 1) % n];
-        for (const Edge* o : active) {
+        for (size_t j = 0; j < kept; ++j) {
+            const Edge* const o = live[j];
             if (o->y1 < e.y0 || e.y1 < o->y0)
                 continue;
             if (++pairs > budget)
