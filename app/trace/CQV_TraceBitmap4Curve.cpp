@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <new>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -18,24 +19,27 @@ using TB = CQV_TraceBitmap4;
 using IP = TB::POINT_TYPE;
 using DP = TB::DPOINT_TYPE;
 
-inline int64_t FitMod(int64_t a, int64_t n) { return a >= n ? a % n : a >= 0 ? a : n - 1 - (-1 - a) % n; }
-inline int64_t FitFloorDiv(int64_t a, int64_t n) { return a >= 0 ? a / n : -1 - (-1 - a) / n; }
-template <typename T> inline int FitSign(T v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-inline bool FitCyclic(int64_t a, int64_t b, int64_t c) { return a <= c ? (a <= b && b < c) : (a <= b || b < c); }
-inline int64_t FitXprod(IP p, IP q) { return p.x * q.y - p.y * q.x; }
-inline double FitDpara(DP p0, DP p1, DP p2) { return (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y); }
-inline double FitCprod(DP p0, DP p1, DP p2, DP p3) { return (p1.x - p0.x) * (p3.y - p2.y) - (p3.x - p2.x) * (p1.y - p0.y); }
-inline double FitIprod(DP p0, DP p1, DP p2) { return (p1.x - p0.x) * (p2.x - p0.x) + (p1.y - p0.y) * (p2.y - p0.y); }
-inline double FitIprod1(DP p0, DP p1, DP p2, DP p3) { return (p1.x - p0.x) * (p3.x - p2.x) + (p1.y - p0.y) * (p3.y - p2.y); }
-inline double FitDdist(DP p, DP q) { return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y)); }
-inline DP FitInterval(double l, DP a, DP b) { return {a.x + l * (b.x - a.x), a.y + l * (b.y - a.y)}; }
-inline DP FitBezier(double t, DP p0, DP p1, DP p2, DP p3)
+// The helpers below run for every point of every fit: inlined even in a debug build,
+// where each call and each copy of its arguments was a large part of a trace's time.
+#define QV_FIT_INLINE __attribute__((always_inline)) inline
+QV_FIT_INLINE int64_t FitMod(int64_t a, int64_t n) { return a >= n ? a % n : a >= 0 ? a : n - 1 - (-1 - a) % n; }
+QV_FIT_INLINE int64_t FitFloorDiv(int64_t a, int64_t n) { return a >= 0 ? a / n : -1 - (-1 - a) / n; }
+template <typename T> QV_FIT_INLINE int FitSign(T v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+QV_FIT_INLINE bool FitCyclic(int64_t a, int64_t b, int64_t c) { return a <= c ? (a <= b && b < c) : (a <= b || b < c); }
+QV_FIT_INLINE int64_t FitXprod(const IP& p, const IP& q) { return p.x * q.y - p.y * q.x; }
+QV_FIT_INLINE double FitDpara(const DP& p0, const DP& p1, const DP& p2) { return (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y); }
+QV_FIT_INLINE double FitCprod(const DP& p0, const DP& p1, const DP& p2, const DP& p3) { return (p1.x - p0.x) * (p3.y - p2.y) - (p3.x - p2.x) * (p1.y - p0.y); }
+QV_FIT_INLINE double FitIprod(const DP& p0, const DP& p1, const DP& p2) { return (p1.x - p0.x) * (p2.x - p0.x) + (p1.y - p0.y) * (p2.y - p0.y); }
+QV_FIT_INLINE double FitIprod1(const DP& p0, const DP& p1, const DP& p2, const DP& p3) { return (p1.x - p0.x) * (p3.x - p2.x) + (p1.y - p0.y) * (p3.y - p2.y); }
+QV_FIT_INLINE double FitDdist(const DP& p, const DP& q) { return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y)); }
+QV_FIT_INLINE DP FitInterval(double l, const DP& a, const DP& b) { return {a.x + l * (b.x - a.x), a.y + l * (b.y - a.y)}; }
+QV_FIT_INLINE DP FitBezier(double t, const DP& p0, const DP& p1, const DP& p2, const DP& p3)
 {
     const double s = 1 - t;
     return {s * s * s * p0.x + 3 * (s * s * t) * p1.x + 3 * (t * t * s) * p2.x + t * t * t * p3.x,
             s * s * s * p0.y + 3 * (s * s * t) * p1.y + 3 * (t * t * s) * p2.y + t * t * t * p3.y};
 }
-inline double FitDdenom(DP p0, DP p2)
+QV_FIT_INLINE double FitDdenom(const DP& p0, const DP& p2)
 {
     const double rx = -FitSign(p2.y - p0.y), ry = FitSign(p2.x - p0.x);
     return ry * (p2.x - p0.x) - rx * (p2.y - p0.y);
@@ -66,8 +70,11 @@ struct Fit {
 
     void CalcLon()
     {
-        const auto& pt = pp.pt;
-        std::vector<int64_t> nc(n), pivk(n);
+        // Plain pointers: a debug build checks and calls for every element a vector gives.
+        const IP* const pt = pp.pt.data();
+        std::vector<int64_t> ncStore(n), pivkStore(n);
+        int64_t* const nc = ncStore.data();
+        int64_t* const pivk = pivkStore.data();
         int64_t k = 0;
         for (int64_t i = n - 1; i >= 0; --i) {
             if (pt[i].x != pt[k].x && pt[i].y != pt[k].y) k = i + 1;
@@ -552,8 +559,15 @@ void ScaleCurve(TB::PRIVATE_CURVE_TYPE& curve, double f)
     for (DP& p : curve.vertex) p = {p.x * f, p.y * f};
 }
 
-// Where a closed polygon crosses the centre line of a pixel row: (row, x).
-void AddCrossings(const std::vector<DP>& poly, std::vector<std::pair<int64_t, double>>& out)
+// Where a closed polygon crosses the centre line of a pixel row: (row, x), ordered by
+// row, then x. Plain data, so that the C library can sort it.
+struct Crossing {
+    int64_t first;
+    double second;
+    bool operator<(const Crossing& o) const { return first < o.first || (first == o.first && second < o.second); }
+};
+static_assert(std::is_trivially_copyable_v<Crossing>);
+void AddCrossings(const std::vector<DP>& poly, std::vector<Crossing>& out)
 {
     for (size_t i = 0; i < poly.size(); ++i) {
         const DP a = poly[i], b = poly[(i + 1) % poly.size()];
@@ -561,25 +575,31 @@ void AddCrossings(const std::vector<DP>& poly, std::vector<std::pair<int64_t, do
         const double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
         for (auto r = static_cast<int64_t>(std::ceil(lo - 0.5)); r + 0.5 < hi; ++r) {
             const double yc = r + 0.5;
-            out.emplace_back(r, a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y));
+            out.push_back({r, a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y)});
         }
     }
 }
 
 // The crossings of a closed polygon with the pixel rows' centre lines, sorted by row
 // and x: each row's run of them, taken in pairs, gives its spans inside (even-odd).
-using CROSSINGS = std::vector<std::pair<int64_t, double>>;
+using CROSSINGS = std::vector<Crossing>;
 void RowCrossings(const std::vector<DP>& poly, CROSSINGS& cross)
 {
     cross.clear();
     AddCrossings(poly, cross);
-    std::sort(cross.begin(), cross.end());
+    // The C library's sort gives the same order (equal pairs are alike), without a
+    // debug build's call for every comparison and move.
+    std::qsort(cross.data(), cross.size(), sizeof(cross[0]), [](const void* l, const void* r) {
+        const Crossing& a = *static_cast<const Crossing*>(l);
+        const Crossing& b = *static_cast<const Crossing*>(r);
+        return a < b ? -1 : b < a ? 1 : 0;
+    });
 }
 
 // The centres of a row a polygon holds, as sorted x of whole pixels, from the row's
 // crossings [first, last): with a positive margin those that far inside its spans,
 // with a negative one those that near them.
-void RowCentres(const std::pair<int64_t, double>* first, const std::pair<int64_t, double>* last, double margin,
+void RowCentres(const Crossing* first, const Crossing* last, double margin,
                 std::vector<int64_t>& out)
 {
     out.clear();
@@ -593,7 +613,7 @@ void RowCentres(const std::pair<int64_t, double>* first, const std::pair<int64_t
 }
 
 // The end of the run of crossings of the row at first.
-const std::pair<int64_t, double>* RowEnd(const std::pair<int64_t, double>* first, const std::pair<int64_t, double>* last)
+const Crossing* RowEnd(const Crossing* first, const Crossing* last)
 {
     const int64_t row = first->first;
     while (first != last && first->first == row) ++first;

@@ -84,6 +84,16 @@ bool CQV_ColorProfile::Transform(const void* pInput, void* pOutput, size_t nCoun
     return false;
 }
 
+bool CQV_ColorProfile::TransformCmykRow(const uint8_t* pInput, uint8_t* pOutput, size_t nCount)
+{
+    // The profile's transform takes the row in one call; the fallback, one pixel a call.
+    if (m_hTransform || !m_pfnFallback)
+        return Transform(pInput, pOutput, nCount);
+    for (size_t i = 0; i < nCount; ++i)
+        (this->*m_pfnFallback)(pInput + 4 * i, pOutput + 3 * i, 1);
+    return false;
+}
+
 bool CQV_ColorProfile::Close()
 {
     if (m_hTransform)

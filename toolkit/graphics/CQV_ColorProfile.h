@@ -3,6 +3,7 @@
 // RGB, with the plain CMYK-to-RGB formula when the file carries no usable profile.
 
 #include <cstddef>
+#include <cstdint>
 #include <lcms2.h>
 
 // Colour spaces of CreateTransform.
@@ -26,6 +27,8 @@ public:
     // True only through the profile's transform. Without one the output still gets a defined
     // value: the plain formula for CMYK, a copy for RGB, grey replicated, black otherwise.
     bool Transform(const void* pInput, void* pOutput, size_t nCount);
+    // Transform of a row of CMYK pixels into RGB, each as Transform converts it alone.
+    bool TransformCmykRow(const uint8_t* pInput, uint8_t* pOutput, size_t nCount);
     bool Close();
     // The fallback: converts the first pixel only; callers pass one pixel at a time.
     void CmykToRgb(const void* pInput, void* pOutput, size_t nCount);

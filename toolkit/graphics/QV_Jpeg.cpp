@@ -309,29 +309,44 @@ bool QV_JpegDecode(QV_JpegDecodeJob* pJob)
         if (jpeg_read_scanlines(&cinfo, rows, (JDIMENSION)count) == 0)
             break;
     }
+    // A CMYK row is converted whole: the colour transform's fixed cost per call was
+    // most of a large picture's time. Its buffers come from the decoder's pool, which
+    // an error's jump out of here frees too.
+    uint8_t* cmykRow = nullptr;
+    uint8_t* rgbRow = nullptr;
+    if (!direct && space == JCS_CMYK) {
+        auto alloc = [&](size_t bytes) {
+            return static_cast<uint8_t*>(
+                (*cinfo.mem->alloc_large)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, bytes));
+        };
+        cmykRow = alloc(width * 4);
+        rgbRow = alloc(width * 3);
+        std::memset(rgbRow, 0, width * 3);
+    }
     while (!direct && !jerr.bTruncated && cinfo.output_scanline < cinfo.output_height) {
         const uint64_t y = cinfo.output_scanline;
         if (jpeg_read_scanlines(&cinfo, row, 1) != 1)
             break;
         const uint8_t* s = row[0];
         uint8_t* d = pJob->pPixels + y * width * outBytes;
+        if (space == JCS_CMYK) {
+            const uint8_t* cmyk = s;
+            if (invert) {
+                for (uint64_t i = 0; i < width * 4; ++i)
+                    cmykRow[i] = (uint8_t)(255 - s[i]);
+                cmyk = cmykRow;
+            }
+            if (pJob->pProfile)
+                pJob->pProfile->TransformCmykRow(cmyk, rgbRow, width);
+            s = rgbRow;
+        }
         for (uint64_t x = 0; x < width; ++x, d += outBytes) {
             if (space == JCS_GRAYSCALE) {
                 d[0] = d[1] = d[2] = s[x];
-            } else if (space == JCS_RGB) {
+            } else {
                 d[0] = s[3 * x];
                 d[1] = s[3 * x + 1];
                 d[2] = s[3 * x + 2];
-            } else {
-                uint8_t cmyk[4];
-                for (int i = 0; i < 4; ++i)
-                    cmyk[i] = invert ? (uint8_t)(255 - s[4 * x + i]) : s[4 * x + i];
-                uint8_t rgb[3] = {0, 0, 0};
-                if (pJob->pProfile)
-                    pJob->pProfile->Transform(cmyk, rgb, 1);
-                d[0] = rgb[0];
-                d[1] = rgb[1];
-                d[2] = rgb[2];
             }
             if (outBytes == 4)
                 d[3] = 255;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/document/CQV_MivoPathList.h"
 #include "app/document/CQV_MivoSubPath.h"
@@ -187,18 +188,33 @@ bool RingsMayCross(const Paths& rings)
             const ClipperLib::IntPoint& b = rings[i][(k + 1) % rings[i].size()];
             edges.push_back({std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y), std::max(a.Y, b.Y), i, k});
         }
-    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.x0 < r.x0; });
+    // The C library's sort: the answer does not depend on the order of edges that start
+    // at the same x (every pair overlapping in x and y is compared once either way), and
+    // a fill's thousands of edges sorted by the template in a debug build cost more than
+    // the sweep.
+    std::qsort(edges.data(), edges.size(), sizeof(Edge), [](const void* l, const void* r) {
+        const ClipperLib::cInt a = static_cast<const Edge*>(l)->x0, b = static_cast<const Edge*>(r)->x0;
+        return (a > b) - (a < b);
+    });
     const size_t budget = kMaxPairsPerEdge * edges.size();
     size_t pairs = 0;
     std::vector<const Edge*> active;
     for (const Edge& e : edges) {
-        active.erase(std::remove_if(active.begin(), active.end(), [&](const Edge* o) { return o->x1 < e.x0; }),
-                     active.end());
+        // Plain loops over the active edges, which run for every edge: in a debug build
+        // the algorithms' calls per element were most of this check's time. The edges
+        // ending before this one starts are dropped, the others keep their order.
+        const Edge** const live = active.data();
+        size_t kept = 0;
+        for (size_t j = 0; j < active.size(); ++j)
+            if (live[j]->x1 >= e.x0)
+                live[kept++] = live[j];
+        active.resize(kept);
         const Path& ring = rings[e.ring];
         const size_t n = ring.size();
         const ClipperLib::IntPoint& a = ring[e.index];
         const ClipperLib::IntPoint& b = ring[(e.index + 1) % n];
-        for (const Edge* o : active) {
+        for (size_t j = 0; j < kept; ++j) {
+            const Edge* const o = live[j];
             if (o->y1 < e.y0 || e.y1 < o->y0)
                 continue;
             if (++pairs > budget)

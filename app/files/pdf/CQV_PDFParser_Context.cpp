@@ -70,6 +70,9 @@ private:
     size_t m_nLimit;
 };
 
+// Past this a file is parsed from the disk rather than held whole a second time.
+constexpr size_t kPdfParseInMemoryMost = size_t(32) << 20;
+
 bool IsPdfSpace(char c)
 {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
@@ -78,13 +81,28 @@ bool IsPdfSpace(char c)
 // A copy of the file with a cross-reference table built from the "N G obj" headers
 // found in it (the last one of each number wins, as in an updated file) and a
 // trailer naming the catalog. False when no catalog is found.
-bool RebuildCrossReference(const std::string& path, std::string& out)
+// The whole of a file of at most `most` bytes, in one read; false when it cannot be
+// read or is larger.
+bool ReadWholeFile(const std::string& path, size_t most, std::string& out)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (out.size() > kPdfMaxDecodedStream)
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<uint64_t>(size) > most)
+        return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(out.data(), size);
+    return in.gcount() == size;
+}
+
+// The file's bytes in `out` on entry (read here when `out` is null).
+bool RebuildCrossReference(const std::string& path, std::string* pBytes, std::string& out)
+{
+    if (pBytes)
+        out = std::move(*pBytes);
+    else if (!ReadWholeFile(path, kPdfMaxDecodedStream, out))
         return false;
     std::map<long, std::pair<size_t, long>> objects; // number -> offset, generation
     long root = -1, rootGeneration = 0;
@@ -142,13 +160,21 @@ bool RebuildCrossReference(const std::string& path, std::string& out)
 
 void QV_PdfLoadDocument(PoDoFo::PdfMemDocument& document, const std::string& path, std::string& repaired)
 {
+    // A file of ordinary size is parsed from memory: read from the disk, the parser
+    // asks the file's position at almost every token, a system call each time. An
+    // empty or unreadable file goes the file's way, for the same error.
+    std::string bytes;
+    const bool inMemory = ReadWholeFile(path, kPdfParseInMemoryMost, bytes) && !bytes.empty();
     try {
-        document.Load(path.c_str());
+        if (inMemory)
+            document.LoadFromBuffer(bytes.data(), static_cast<long>(bytes.size()));
+        else
+            document.Load(path.c_str());
         return;
     } catch (const PoDoFo::PdfError& e) {
         // An encrypted file or one that is not there is not damaged.
         if (e.GetError() == PoDoFo::ePdfError_InvalidPassword || e.GetError() == PoDoFo::ePdfError_FileNotFound ||
-            !RebuildCrossReference(path, repaired))
+            !RebuildCrossReference(path, inMemory ? &bytes : nullptr, repaired))
             throw;
     }
     document.LoadFromBuffer(repaired.data(), static_cast<long>(repaired.size()));
