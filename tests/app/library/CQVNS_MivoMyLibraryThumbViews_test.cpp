@@ -72,15 +72,10 @@ TEST_F(ThumbGridWidgetTest, TheHoverPopUpGoesOnItsTimerOnceThePointerHasLeft)
     QCursor::setPos(View()->mapToGlobal(at));
     Send(QEvent::MouseMove, 2, Qt::NoModifier);
     ASSERT_EQ(m_pGrid->GetHoverEntry(), m_pGrid->GetEntry(2));
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 1500)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    mivora_test::WaitForEvents(1500);
     EXPECT_EQ(m_pGrid->GetHoverEntry(), m_pGrid->GetEntry(2)) << "the pointer is still over the view";
     QCursor::setPos(View()->mapToGlobal(QPoint(3000, 3000)));
-    clock.restart();
-    while (m_pGrid->GetHoverEntry() && clock.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    mivora_test::WaitForEventsUntil([this] { return m_pGrid->GetHoverEntry() == nullptr; }, 5000);
     EXPECT_EQ(m_pGrid->GetHoverEntry(), nullptr);
     EXPECT_EQ(m_pGrid->GetHoverTicks(), 0);
 }

@@ -23,6 +23,7 @@
 #include "app/library/CQV_MivoFileEntrySvg.h"
 #include "app/records/CQV_MivoDigiFile.h"
 #include "tests/support/ui/TestQtApp.h"
+#include "tests/support/ui/WaitForEvents.h"
 #include "tests/support/TestTempDir.h"
 
 namespace mivora_test {
@@ -126,20 +127,14 @@ protected:
     }
     void WaitForPictures()
     {
-        QElapsedTimer guard;
-        guard.start();
-        while (m_pGrid->GetPendingPictures() > 0 && guard.elapsed() < 60000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        mivora_test::WaitForEventsUntil([this] { return m_pGrid->GetPendingPictures() <= 0; }, 60000);
         QApplication::processEvents();
         ASSERT_EQ(m_pGrid->GetPendingPictures(), 0);
     }
     // The panel's slide runs on the view's timer.
     void WaitForMode(long mode)
     {
-        QElapsedTimer guard;
-        guard.start();
-        while (m_pGrid->GetMode() != mode && guard.elapsed() < 20000)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        mivora_test::WaitForEventsUntil([this, mode] { return m_pGrid->GetMode() == mode; }, 20000);
         ASSERT_EQ(m_pGrid->GetMode(), mode);
     }
     QWidget* View() const { return static_cast<QWidget*>(m_pGrid->GetNativeView()); }

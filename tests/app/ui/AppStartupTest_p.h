@@ -27,6 +27,7 @@
 #include "platform/QV_Application.h"
 #include "tests/app/ui/AppHomeTest_p.h"
 #include "tests/support/ui/TestQtApp.h"
+#include "tests/support/ui/WaitForEvents.h"
 
 namespace mivora_test {
 
@@ -82,11 +83,7 @@ protected:
     // Runs the event loop until the workspace is up, for at most ten seconds.
     static bool WaitUntilRunning(const QV_Application& app)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!app.IsWorkspaceRunning() && timer.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return app.IsWorkspaceRunning();
+        return WaitForEventsUntil([&app] { return app.IsWorkspaceRunning(); }, 10000);
     }
 
 private:

@@ -70,6 +70,7 @@
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQV_ProgressHUD.h"
 #include "toolkit/ui/QV_CutOffsets.h"
+#include "tests/support/ui/WaitForEvents.h"
 
 namespace {
 
@@ -795,10 +796,8 @@ TEST_F(CutEndToEndTest, KartoCutWindowsJogPadMovesTheHeadInTheOriginMode)
             QApplication::sendEvent(pad, &press);
             QKeyEvent release(QEvent::KeyRelease, a.key, Qt::NoModifier);
             QApplication::sendEvent(pad, &release);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (m_Line.Received().find("!MST;", jogged.size()) == std::string::npos &&
-                   std::chrono::steady_clock::now() < until)
-                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            mivora_test::WaitForEventsUntil(
+                [&] { return m_Line.Received().find("!MST;", jogged.size()) != std::string::npos; }, 5000);
             jogged = m_Line.Received();
         }
         Click(w, "bCancel");
@@ -1522,9 +1521,7 @@ TEST_F(CutEndToEndTest, TestConnectionWithASilentCutterCancelsWithinASecond)
             Click(question, "bOk");
         });
         Click(w, "bTst");
-        const auto start = std::chrono::steady_clock::now();
-        while (boxes.GetCount() == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        mivora_test::WaitForEventsUntil([&] { return boxes.GetCount() != 0; }, 20000);
         if (cancelSeen)
             secondsToWords = std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count();
         poll.stop();

@@ -33,6 +33,7 @@
 #include "toolkit/devices/CQV_LocalNetworkServerBonjour.h"
 #include "toolkit/devices/QV_LocalNetworkBrowsers.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
+#include "tests/support/ui/WaitForEvents.h"
 
 namespace {
 
@@ -142,11 +143,7 @@ public:
 
 bool GeneralPumpUntil(const std::function<bool()>& done, int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    return mivora_test::WaitForEventsUntil(done, ms);
 }
 
 constexpr uint32_t kAllGeneral = 0x1 | 0x2 | 0x8 | 0x40 | 0x1000 | 0x8000 | 0x10000 | 0x20000 | 0x40000 | 0x80000 |

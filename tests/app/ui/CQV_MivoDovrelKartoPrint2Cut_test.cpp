@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,7 @@
 #include "toolkit/core/QV_Resources.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/QV_CutOffsets.h"
+#include "tests/support/ui/WaitForEvents.h"
 
 namespace {
 
@@ -310,8 +312,7 @@ TEST_F(KartoRead1Test, ReadingTheMarksGivesTheCorrectionOfTheMovedSheet)
             EXPECT_EQ(bytes.rfind(blade), bytes.size() - std::strlen(blade)) << name << ": the blade move is last: " << bytes;
             // A Cancel that lands while the ended window closes moves nothing.
             dialog.OnCommand(QV_FourCC("not!"), nullptr);
-            while (dialog.GetWorker().IsBusy())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            mivora_test::WaitForEventsUntil([&] { return !dialog.GetWorker().IsBusy(); }, INT_MAX);
             EXPECT_EQ(m_Cutter.ReceivedWhenQuiet(), bytes) << name << ": a late Cancel";
             m_Device.CloseJob();
             m_Cutter.ReceivedWhenQuiet();

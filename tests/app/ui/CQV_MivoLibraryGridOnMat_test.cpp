@@ -26,6 +26,7 @@
 #include "tests/app/ui/WrittenDesignEntry_p.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/support/ui/WaitForEvents.h"
 
 namespace {
 
@@ -170,10 +171,7 @@ TEST_F(LibraryGridOnMat, ADesignOfABundlesPanelGoesOnTheMatAsOneUndoStep)
     // The fourth cell opens its panel below the first row; its second design is clicked.
     m_pGrid->OnLButtonDown(350, 50, 0);
     m_pGrid->OnLButtonUp(350, 50, 0);
-    QElapsedTimer guard;
-    guard.start();
-    while (m_pGrid->GetMode() != 1 && guard.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    mivora_test::WaitForEventsUntil([this] { return m_pGrid->GetMode() == 1; }, 20000);
     ASSERT_EQ(m_pGrid->GetMode(), 1);
     EXPECT_EQ(Objects(), 0u);
     const int64_t steps = UndoSteps();

@@ -17,6 +17,7 @@
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
+#include "tests/support/ui/WaitForEvents.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 
 #include <algorithm>
@@ -106,11 +107,7 @@ inline uint64_t CommandOf(const char* code)
 // Runs the event loop until `done` holds, for at most `ms`.
 inline bool PumpUntil(const std::function<bool()>& done, int ms = 15000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    return mivora_test::WaitForEventsUntil(done, ms);
 }
 
 // The visible top-level window made from the layout of that name.

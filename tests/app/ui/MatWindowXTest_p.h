@@ -45,12 +45,7 @@ protected:
         std::atomic<int> done{0};
         const std::string command = "xdotool " + arguments;
         std::thread driver([command, &done] { done = std::system(command.c_str()) == 0 ? 1 : 2; });
-        QElapsedTimer timer;
-        timer.start();
-        while (done == 0 && timer.elapsed() < 20000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            OnXWaiting();
-        }
+        WaitForEventsUntil([&done] { return done != 0; }, 20000, [this] { OnXWaiting(); });
         driver.join();
         Pump(200);
         return done == 1;

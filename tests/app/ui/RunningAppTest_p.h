@@ -11,6 +11,7 @@
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "tests/support/ui/ExportOptionsAutoOk.h"
 #include "tests/support/ui/NewProjectAutoOk.h"
+#include "tests/support/ui/WaitForEvents.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
 #include "platform/QV_Application.h"
 #include "tests/app/ui/AppStartupTest_p.h"
@@ -47,14 +48,7 @@ protected:
         AppStartupTest::TearDown();
     }
     // Runs the event loop for at least the time given.
-    static void Pump(int ms)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        do
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        while (timer.elapsed() < ms);
-    }
+    static void Pump(int ms) { WaitForEvents(ms); }
 
     std::unique_ptr<CQV_MivoAppDelegate> m_pDelegate;
     std::unique_ptr<QV_Application> m_pApp;

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/ui/WaitForEvents.h"
+
 namespace mivora_test {
 
 // True when xdotool ran to its end within 20 s; each pass of the loop calls
@@ -20,13 +22,7 @@ inline bool RunXdotool(const std::string& arguments, const std::function<void()>
     std::atomic<int> done{0};
     const std::string command = "xdotool " + arguments;
     std::thread driver([command, &done] { done = std::system(command.c_str()) == 0 ? 1 : 2; });
-    QElapsedTimer timer;
-    timer.start();
-    while (done == 0 && timer.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (onPass)
-            onPass();
-    }
+    WaitForEventsUntil([&done] { return done != 0; }, 20000, onPass);
     driver.join();
     return done == 1;
 }
