@@ -26,6 +26,8 @@
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/project/CQV_MivoAutoSaveStore.h"
+#include "app/files/project/CQV_MivoVesk.h"
+#include "app/files/project/CQV_MivoVeskV5.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "app/ui/Mivo_StartupHooks.h"
 #include "bench/BenchQtApp.h"
@@ -106,6 +108,40 @@ void Measure(const CQV_MivoObject* root, double& leaves, double& corners)
         corners += (b.left - left) + (b.top - top) + (b.right - left) + (b.bottom - top);
 }
 
+// Both sides gave the file's shapes with the same bounds.
+bool SameShapes(benchmark::State& state, double oursLeaves, double oursCorners, double bareLeaves, double bareCorners,
+                int n)
+{
+    return BenchRatio::SameResult(state, "shapes", oursLeaves, bareLeaves) &&
+           BenchRatio::SameResult(state, "bounds", oursCorners, bareCorners, 1e-9) &&
+           BenchRatio::SameResult(state, "shapes of the file", oursLeaves, double(n));
+}
+
+// The medians of the open and of the bare reader, the open's longest pause, their ratio,
+// and the growth of each over the sizes.
+void ReportOpen(benchmark::State& state, const std::string& series, double n, const std::vector<double>& opens,
+                const std::vector<double>& reads, const std::vector<double>& gaps)
+{
+    const double open = BenchRatio::Median(opens), read = BenchRatio::Median(reads), gap = BenchRatio::Median(gaps);
+    state.counters["open_ms"] = open * 1000.0;
+    state.counters["reader_ms"] = read * 1000.0;
+    state.counters["ui_gap_ms"] = gap * 1000.0;
+    state.counters["ratio"] = read > 0 ? open / read : 0.0;
+    BenchRatio::ReportGrowth(state, series, n, open);
+    BenchRatio::ReportGrowth(state, series + "/bare", n, read, "bare_growth");
+    BenchRatio::ReportGrowth(state, series + "/gap", n, gap, "gap_growth");
+}
+
+// Both opens at 10,000, 50,000 and 100,000 shapes, as one group and each on its own.
+void OpenSizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"shapes", "group"});
+    for (int grouped : {1, 0})
+        for (int n : {10000, 50000, 100000})
+            b->Args({n, grouped});
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
 void BM_ImportOpen(benchmark::State& state)
 {
     BenchQtApp(MIVORA_SOURCE_DIR "/resources");
@@ -151,9 +187,7 @@ void BM_ImportOpen(benchmark::State& state)
             state.SkipWithError("Undo did not take the opened design off the page");
             break;
         }
-        if (!BenchRatio::SameResult(state, "shapes", oursLeaves, bareLeaves) ||
-            !BenchRatio::SameResult(state, "bounds", oursCorners, bareCorners, 1e-9) ||
-            !BenchRatio::SameResult(state, "shapes of the file", oursLeaves, double(n)))
+        if (!SameShapes(state, oursLeaves, oursCorners, bareLeaves, bareCorners, n))
             break;
         state.SetIterationTime(end);
     }
@@ -161,27 +195,78 @@ void BM_ImportOpen(benchmark::State& state)
     std::filesystem::remove(path, ec);
     if (state.error_occurred())
         return;
-    const double open = BenchRatio::Median(opens), read = BenchRatio::Median(reads), gap = BenchRatio::Median(gaps);
-    state.counters["open_ms"] = open * 1000.0;
     state.counters["placed_ms"] = BenchRatio::Median(placings) * 1000.0;
-    state.counters["reader_ms"] = read * 1000.0;
-    state.counters["ui_gap_ms"] = gap * 1000.0;
-    state.counters["ratio"] = read > 0 ? open / read : 0.0;
-    const std::string series = grouped ? "group" : "separate";
-    BenchRatio::ReportGrowth(state, series, double(n), open);
-    BenchRatio::ReportGrowth(state, series + "/bare", double(n), read, "bare_growth");
-    BenchRatio::ReportGrowth(state, series + "/gap", double(n), gap, "gap_growth");
+    ReportOpen(state, grouped ? "group" : "separate", double(n), opens, reads, gaps);
 }
-BENCHMARK(BM_ImportOpen)
-    ->ArgNames({"shapes", "group"})
-    ->Args({10000, 1})
-    ->Args({50000, 1})
-    ->Args({100000, 1})
-    ->Args({10000, 0})
-    ->Args({50000, 0})
-    ->Args({100000, 0})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_ImportOpen)->Apply(OpenSizes);
+
+// File > Open of the same design saved as a project, against the bare project reader
+// reading the file into a document of its own: the read on a worker, the page drawn once
+// in slices; an open writes no auto-save copy (the file just read is the copy), which
+// the benchmark checks along with the shapes and their bounds.
+void BM_ProjectOpen(benchmark::State& state)
+{
+    BenchQtApp(MIVORA_SOURCE_DIR "/resources");
+    Mivo_InstallHooks();
+    const int n = static_cast<int>(state.range(0));
+    const bool grouped = state.range(1) != 0;
+    const std::string svg = WritePage(n, grouped);
+    const std::string project = svg + ".vesk5";
+    {
+        RedrawScene maker(std::vector<RedrawShape>{});
+        const bool imported = maker.workspace.ImportSvg(CQV_Path(svg.c_str()));
+        CQV_MivoVeskV5 format;
+        if (!imported || !format.Save(CQV_Path(project.c_str()), maker.workspace.GetCurrentData(),
+                                      kMivoVeskSaveBare | kMivoVeskSaveNoPreview)) {
+            state.SkipWithError("the design could not be imported and saved as a project");
+            return;
+        }
+        Mivo_AutoSaveWaitForWrites();
+    }
+    std::vector<double> gaps, opens, reads;
+    for (auto _ : state) {
+        RedrawScene scene(std::vector<RedrawShape>{});
+        BenchUiGaps ui;
+        ui.Start();
+        const bool opened = scene.workspace.OpenProject(CQV_Path(project.c_str()), 0);
+        CQV_MivoData* document = scene.workspace.GetCurrentData();
+        while (scene.mat->HasPendingRedraw() || (document && document->m_UndoManager.m_AutoSave.m_nSlicedFlags != 0))
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        const double end = ui.Stop();
+        gaps.push_back(ui.Longest());
+        opens.push_back(end);
+        double oursLeaves = 0, oursCorners = 0;
+        CQV_MivoPage* page = scene.workspace.GetCurrentPage();
+        if (opened && page)
+            Measure(page->m_pRoot, oursLeaves, oursCorners);
+        const bool copyStarted = document && (document->m_UndoManager.m_AutoSave.m_nSlicedFlags != 0 ||
+                                              document->m_UndoManager.m_AutoSave.m_IndexPath.FileExists());
+        double bareLeaves = 0, bareCorners = 0;
+        {
+            CQV_MivoData bare(nullptr);
+            CQV_MivoVeskReader reader;
+            QElapsedTimer clock;
+            clock.start();
+            const bool read = reader.Load(CQV_Path(project.c_str()), &bare, 0);
+            reads.push_back(double(clock.nsecsElapsed()) / 1e9);
+            if (read && bare.GetPageCount() > 0)
+                Measure(bare.GetPage(0)->m_pRoot, bareLeaves, bareCorners);
+        }
+        if (copyStarted) {
+            state.SkipWithError("the open wrote an auto-save copy");
+            break;
+        }
+        if (!SameShapes(state, oursLeaves, oursCorners, bareLeaves, bareCorners, n))
+            break;
+        state.SetIterationTime(end);
+    }
+    std::error_code ec;
+    std::filesystem::remove(svg, ec);
+    std::filesystem::remove(project, ec);
+    if (state.error_occurred())
+        return;
+    ReportOpen(state, grouped ? "project/group" : "project/separate", double(n), opens, reads, gaps);
+}
+BENCHMARK(BM_ProjectOpen)->Apply(OpenSizes);
 
 }  // namespace import_open_bench

@@ -54,21 +54,6 @@ bool ImportTreeIsEmpty(CQV_MivoObject* pTree)
     return pTree->m_Children.empty() && width <= 0 && height <= 0;
 }
 
-// Whether the tree holds more objects than the panels are updated for at once.
-bool HasManyObjects(const CQV_MivoObject* tree)
-{
-    constexpr size_t kMany = 5000;
-    size_t count = 0;
-    std::vector<const CQV_MivoObject*> stack{tree};
-    while (!stack.empty() && count <= kMany) {
-        const CQV_MivoObject* object = stack.back();
-        stack.pop_back();
-        count += object->m_Children.size();
-        stack.insert(stack.end(), object->m_Children.begin(), object->m_Children.end());
-    }
-    return count > kMany;
-}
-
 } // namespace
 
 bool CQV_MivoWorkspaceUI::ExtensionIsOneOf(const CQV_String& extension, std::initializer_list<const char*> names)
@@ -409,6 +394,20 @@ bool CQV_MivoWorkspaceUI::ImportPicture(const CQV_Path& path)
     return true;
 }
 
+bool CQV_MivoWorkspaceUI::HoldsManyObjects(const CQV_MivoObject* tree)
+{
+    constexpr size_t kMany = 5000;
+    size_t count = 0;
+    std::vector<const CQV_MivoObject*> stack{tree};
+    while (!stack.empty() && count <= kMany) {
+        const CQV_MivoObject* object = stack.back();
+        stack.pop_back();
+        count += object->m_Children.size();
+        stack.insert(stack.end(), object->m_Children.begin(), object->m_Children.end());
+    }
+    return count > kMany;
+}
+
 bool CQV_MivoWorkspaceUI::PlaceObjectOnPage(CQV_MivoObject* pObject, uint32_t flags, double x, double y)
 {
     CQV_MivoPage* page = GetCurrentPage();
@@ -472,11 +471,12 @@ bool CQV_MivoWorkspaceUI::PlaceObjectOnPage(CQV_MivoObject* pObject, uint32_t fl
                 m_bCommandDrewMat = true;
         }
         // A tree placed by its reader has its geometry as it is to be. Of a design of
-        // many objects, the panels and menus follow at the next turn, after the first
-        // slice of its drawing.
-        if (geometryDone && HasManyObjects(object)) {
+        // many objects, the panels and menus follow when the loop is next idle, after
+        // the first slice of its drawing: posted, they ran in the same turn as the
+        // placing, and the window waited for both.
+        if (geometryDone && HoldsManyObjects(object)) {
             CQV_MivoWorkspaceUI* workspace = this;
-            QV_PostToMainThread([workspace, page] {
+            QV_RunWhenMainLoopIdle([workspace, page] {
                 if (!QV_IsLiveDialog(static_cast<CQV_Dialog*>(workspace)) || workspace->GetCurrentPage() != page)
                     return;
                 const bool held = workspace->m_bSelectionOnlyChanged;

@@ -18,6 +18,8 @@
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/host/Mivo_MessageBox.h"
+#include "toolkit/ui/CQVNS_MainThread.h"
+#include "toolkit/ui/CQV_Dialog.h"
 #include "toolkit/ui/CQV_MessageBoxOptions.h"
 
 namespace {
@@ -423,7 +425,18 @@ bool CQV_MivoWorkspaceUI::TakeReadProject(CQV_MivoVeskReader* pReader, int64_t f
         document->m_UndoManager.SetRecovered(true);
         m_RecoveryFiles.emplace_back(document->m_SerialNumber, path);
     }
-    UpdatePropertiesPanel();
+    // Of a page of many objects the properties panel follows when the loop is next idle:
+    // done here, the window waited for it and the page's first drawing in one turn.
+    CQV_MivoPage* shown = document->GetCurrentPage();
+    if (mat && QV_HasMainLoop() && shown && shown->m_pRoot && HoldsManyObjects(shown->m_pRoot)) {
+        CQV_MivoWorkspaceUI* workspace = this;
+        QV_RunWhenMainLoopIdle([workspace, document] {
+            if (QV_IsLiveDialog(static_cast<CQV_Dialog*>(workspace)) && workspace->GetCurrentData() == document)
+                workspace->UpdatePropertiesPanel();
+        });
+    } else {
+        UpdatePropertiesPanel();
+    }
     // The document's icon tells whether the new project has notes.
     m_SideBar.UpdateDocumentIcon(document->m_ProjectInfo.HasNotes());
     if (Mivo_GetAppSettings().m_bAutoScaleMatToFitWindow)

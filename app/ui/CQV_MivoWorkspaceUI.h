@@ -439,6 +439,9 @@ public:
     bool DrawPictureOfFile(const CQV_Path& path, class CQV_MivoGfxContext* pContext);
     // Extensions compare without regard to case.
     static bool ExtensionIsOneOf(const CQV_String& extension, std::initializer_list<const char*> names);
+    // Whether the tree holds more objects than the panels are updated for at once (they
+    // follow at the next idle turn of the loop, after the first slice of its drawing).
+    static bool HoldsManyObjects(const CQV_MivoObject* tree);
     bool ImportPicture(const CQV_Path& path);
     // Runs the importer of that kind on the path and adds what it gives; false without
     // a current page, for nothing imported, or when that importer is not built yet.

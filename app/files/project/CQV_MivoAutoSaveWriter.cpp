@@ -624,13 +624,21 @@ void PostSlice(CQV_MivoAutoSave* autoSave, CQV_MivoData* document)
 {
     std::weak_ptr<char> alive = autoSave->m_pAlive;
     const uint64_t round = autoSave->m_nSliceRound;
-    QV_PostToMainThread([autoSave, document, alive, round] {
+    // Each slice, and the gathering of the files after the last, waits for the loop to
+    // be idle: posted, they ran in the turn of the mat's slice or of each other, and
+    // the window waited for both.
+    QV_RunWhenMainLoopIdle([autoSave, document, alive, round] {
         if (alive.expired() || autoSave->m_nSliceRound != round || autoSave->m_nSlicedFlags == 0)
             return;
-        if (!KeepUnitsFor(*autoSave, *document, autoSave->m_nSlicedFlags, s_SliceTime))
+        if (!KeepUnitsFor(*autoSave, *document, autoSave->m_nSlicedFlags, s_SliceTime)) {
             PostSlice(autoSave, document);
-        else
+            return;
+        }
+        QV_RunWhenMainLoopIdle([autoSave, document, alive, round] {
+            if (alive.expired() || autoSave->m_nSliceRound != round || autoSave->m_nSlicedFlags == 0)
+                return;
             FinishSlicedWrite(autoSave, document);
+        });
     });
 }
 

@@ -476,9 +476,8 @@ void CQV_MivoControlMatUI::UpdateViewInSlices()
     }
     const long w = m_GfxObjects.GetWidth(), h = m_GfxObjects.GetHeight();
     m_SceneIndex.Build(page->m_pRoot);
-    std::vector<uint32_t> units;
-    m_SceneIndex.Query(SceneUnitsOf(CQV_Rect<long>(0, 0, w, h)), units);
-    if (units.size() <= kMaxPartUnits) {
+    const bool many = m_SceneIndex.MeetsMoreThan(SceneUnitsOf(CQV_Rect<long>(0, 0, w, h)), kMaxPartUnits);
+    if (!many) {
         UpdateView(0);
         return;
     }

@@ -149,6 +149,8 @@ void CQV_MivoMatSceneIndex::BuildGrid()
     m_QueryStamp = 0;
     bool any = false;
     constexpr double kFar = 1e12;
+    std::vector<double> sides;
+    sides.reserve(m_Units.size());
     for (const Unit& u : m_Units) {
         if (u.box.left < -kFar || u.box.right > kFar || u.box.top < -kFar || u.box.bottom > kFar)
             continue;
@@ -157,6 +159,7 @@ void CQV_MivoMatSceneIndex::BuildGrid()
         else
             Unite(m_Extent, u.box);
         any = true;
+        sides.push_back(std::max(u.box.Width(), u.box.Height()));
     }
     if (!any) {
         for (uint32_t i = 0; i < m_Units.size(); ++i) {
@@ -165,10 +168,14 @@ void CQV_MivoMatSceneIndex::BuildGrid()
         }
         return;
     }
-    // About one unit a cell.
+    // About one unit a cell, and cells no smaller than the usual unit: a unit over many
+    // small cells is listed in each, and making the grid and a query over a wide view
+    // pass every listing (a dense page of small shapes listed each in 50 cells or more).
     const double w = std::max(1.0, m_Extent.Width()), h = std::max(1.0, m_Extent.Height());
     const double cells = std::max(1.0, double(m_Units.size()));
-    const double side = std::sqrt(w * h / cells);
+    auto middle = sides.begin() + long(sides.size() / 2);
+    std::nth_element(sides.begin(), middle, sides.end());
+    const double side = std::max(std::sqrt(w * h / cells), *middle);
     m_Cols = std::clamp(long(std::ceil(w / side)), 1L, kMaxGridSide);
     m_Rows = std::clamp(long(std::ceil(h / side)), 1L, kMaxGridSide);
     m_CellW = w / double(m_Cols);
@@ -204,9 +211,9 @@ void CQV_MivoMatSceneIndex::BuildGrid()
     }
 }
 
-void CQV_MivoMatSceneIndex::Query(const CQV_Rect<double>& r, std::vector<uint32_t>& out) const
+template <class Take>
+void CQV_MivoMatSceneIndex::Visit(const CQV_Rect<double>& r, Take take) const
 {
-    out.clear();
     auto meets = [&r](const CQV_Rect<double>& b) {
         return b.left <= r.right && b.right >= r.left && b.top <= r.bottom && b.bottom >= r.top;
     };
@@ -214,8 +221,8 @@ void CQV_MivoMatSceneIndex::Query(const CQV_Rect<double>& r, std::vector<uint32_
     if (m_Cols == 0 || (r.left <= m_Extent.left && r.top <= m_Extent.top && r.right >= m_Extent.right &&
                         r.bottom >= m_Extent.bottom)) {
         for (uint32_t i = 0; i < m_Units.size(); ++i)
-            if (meets(m_Units[i].box))
-                out.push_back(i);
+            if (meets(m_Units[i].box) && !take(i))
+                return;
         return;
     }
     if (++m_QueryStamp == 0) {
@@ -226,23 +233,41 @@ void CQV_MivoMatSceneIndex::Query(const CQV_Rect<double>& r, std::vector<uint32_
         for (uint32_t i : *aside)
             if (m_Seen[i] != m_QueryStamp && meets(m_Units[i].box)) {
                 m_Seen[i] = m_QueryStamp;
-                out.push_back(i);
+                if (!take(i))
+                    return;
             }
     long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (CellRange(r, &x0, &y0, &x1, &y1)) {
-        for (long y = y0; y <= y1; ++y)
-            for (long x = x0; x <= x1; ++x) {
-                const size_t c = size_t(y * m_Cols + x);
-                for (uint32_t k = m_CellStart[c]; k < m_CellStart[c + 1]; ++k) {
-                    const uint32_t i = m_CellItems[k];
-                    if (m_Seen[i] != m_QueryStamp && meets(m_Units[i].box)) {
-                        m_Seen[i] = m_QueryStamp;
-                        out.push_back(i);
-                    }
+    if (!CellRange(r, &x0, &y0, &x1, &y1))
+        return;
+    for (long y = y0; y <= y1; ++y)
+        for (long x = x0; x <= x1; ++x) {
+            const size_t c = size_t(y * m_Cols + x);
+            for (uint32_t k = m_CellStart[c]; k < m_CellStart[c + 1]; ++k) {
+                const uint32_t i = m_CellItems[k];
+                if (m_Seen[i] != m_QueryStamp && meets(m_Units[i].box)) {
+                    m_Seen[i] = m_QueryStamp;
+                    if (!take(i))
+                        return;
                 }
             }
-    }
+        }
+}
+
+void CQV_MivoMatSceneIndex::Query(const CQV_Rect<double>& r, std::vector<uint32_t>& out) const
+{
+    out.clear();
+    Visit(r, [&out](uint32_t i) {
+        out.push_back(i);
+        return true;
+    });
     std::sort(out.begin(), out.end());
+}
+
+bool CQV_MivoMatSceneIndex::MeetsMoreThan(const CQV_Rect<double>& r, size_t most) const
+{
+    size_t n = 0;
+    Visit(r, [&n, most](uint32_t) { return ++n <= most; });
+    return n > most;
 }
 
 bool CQV_MivoMatSceneIndex::TakeMoves(CQV_MivoObject* root, std::vector<CQV_Rect<double>>& changed)

@@ -28,6 +28,8 @@ public:
 
     // Indices of the units whose box meets r (1/96 inch), ascending: paint order.
     void Query(const CQV_Rect<double>& r, std::vector<uint32_t>& out) const;
+    // Whether more than most units meet r; stops counting there.
+    bool MeetsMoreThan(const CQV_Rect<double>& r, size_t most) const;
 
     // Compares the tree with the units indexed. Same units in the same order: the boxes
     // of those that changed are added to changed (before and after), the index takes the
@@ -41,6 +43,9 @@ public:
 
 private:
     void BuildGrid();
+    // Calls take(i) for each unit meeting r, each once, in no order, until it says false.
+    template <class Take>
+    void Visit(const CQV_Rect<double>& r, Take take) const;
     bool CellRange(const CQV_Rect<double>& r, long* x0, long* y0, long* x1, long* y1) const;
 
     std::vector<Unit> m_Units;

@@ -131,4 +131,74 @@ TEST(MatSceneIndexMoves, AChangedListOfObjectsIsNoMove)
     EXPECT_EQ(index.Units().size(), 49u);
 }
 
+// A root of shapes given by their rectangles (1/96 inch), stroked as given.
+std::unique_ptr<CQV_MivoObjectGroup> RootOfRects(const std::vector<CQV_Rect<double>>& rects, double stroke)
+{
+    auto root = std::make_unique<CQV_MivoObjectGroup>();
+    for (const CQV_Rect<double>& r : rects) {
+        auto* s = new CQV_MivoObjectShape();
+        s->m_PathList.AddRect(r);
+        s->m_PathList.UpdateBounds();
+        s->RecomputeBounds();
+        s->m_StrokeWidth = stroke;
+        root->AddChild(s);
+    }
+    root->UpdateBounds();
+    return root;
+}
+
+// Pages of many kinds, as the mat meets them: the grid's cells follow the usual unit's
+// size, and every query and count still gives what a scan of every box gives.
+TEST(MatSceneIndexMoves, TheGridFindsWhatAScanOfEveryBoxFindsOnPagesOfManyKinds)
+{
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> at(0, 1120), small(5, 29), tiny(0.1, 1.0);
+    auto randomRects = [&](int n, std::uniform_real_distribution<double>& size) {
+        std::vector<CQV_Rect<double>> out;
+        for (int i = 0; i < n; ++i) {
+            const double x = at(rng), y = at(rng);
+            out.emplace_back(x, y, x + size(rng), y + size(rng));
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::vector<CQV_Rect<double>> rects;
+        double stroke;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a dense page of small shapes, each wider than a cell of the plain grid",
+                     randomRects(20000, small), 1.0});
+    cases.push_back({"specks with a thick stroke", randomRects(3000, tiny), 12.0});
+    {
+        std::vector<CQV_Rect<double>> rects = randomRects(2000, small);
+        for (int i = 0; i < 40; ++i)
+            rects.emplace_back(-5.0 * i, -3.0 * i, 1152 + 4.0 * i, 1152 + 2.0 * i);
+        cases.push_back({"small shapes under mat-sized ones", rects, 1.0});
+    }
+    {
+        std::vector<CQV_Rect<double>> rects;
+        for (int i = 0; i < 500; ++i)
+            rects.emplace_back(0, 2.0 * i, 1150, 2.0 * i + 0.5);
+        cases.push_back({"long thin lines", rects, 0.5});
+    }
+    cases.push_back({"every shape on one point", std::vector<CQV_Rect<double>>(300, CQV_Rect<double>(50, 50, 50, 50)), 0});
+    cases.push_back({"one shape", {CQV_Rect<double>(10, 10, 20, 30)}, 1.0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQV_MivoObjectGroup> root = RootOfRects(c.rects, c.stroke);
+        CQV_MivoMatSceneIndex index;
+        index.Build(root.get());
+        ASSERT_EQ(index.Units().size(), c.rects.size());
+        for (const CQV_Rect<double>& r : Probes(rng, {CQV_Rect<double>(0, 0, 1152, 1152)})) {
+            const std::vector<uint32_t> expected = BruteForce(index, r);
+            std::vector<uint32_t> found;
+            index.Query(r, found);
+            ASSERT_EQ(found, expected);
+            for (size_t most : {size_t(0), size_t(1), size_t(40), size_t(500), expected.size()})
+                ASSERT_EQ(index.MeetsMoreThan(r, most), expected.size() > most) << most;
+        }
+    }
+}
+
 }  // namespace mat_scene_index_moves

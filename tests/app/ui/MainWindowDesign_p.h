@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -20,6 +21,8 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/files/project/CQV_MivoAutoSaveStore.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/TestPaths.h"
@@ -42,6 +45,34 @@ inline void DescribeObject(std::ostringstream& out, const CQV_MivoObject* object
     for (const CQV_MivoObject* child : object->m_Children)
         DescribeObject(out, child, names);
     out << ']';
+}
+
+// The auto-save files in the document's undo folder.
+inline int AutoSaveFileCount(const CQV_MivoData* document)
+{
+    int count = 0;
+    std::error_code ec;
+    const std::string folder = document->m_UndoManager.GetFolder().GetPathString();
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        count += name.rfind("_mivoauto", 0) == 0 || name.rfind("_sa_", 0) == 0;
+    }
+    return count;
+}
+
+// The design of the one page the document's auto-save copy holds, as a start after a
+// crash reads it back; empty when the copy cannot be read or holds other than one page.
+inline std::string RecoveredDesign(CQV_MivoData* document)
+{
+    CQV_MivoData recovered(nullptr);
+    CQV_MivoAutoSave reader;
+    if (!Mivo_AutoSaveReadIndex(reader, &recovered, document->m_UndoManager.m_AutoSave.m_IndexPath) ||
+        recovered.GetPageCount() != 1)
+        return std::string();
+    std::ostringstream design;
+    for (const CQV_MivoObject* child : recovered.GetPage(0)->m_pRoot->m_Children)
+        DescribeObject(design, child, true);
+    return design.str();
 }
 
 // The first picture in the tree, or none.

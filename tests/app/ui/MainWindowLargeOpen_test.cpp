@@ -21,6 +21,7 @@
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/files/project/CQV_MivoAutoSaveStore.h"
 #include "app/files/project/CQV_MivoVeskV5.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
@@ -114,6 +115,30 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
+    // The page's group of many squares, saved as a project by File > Save As and closed;
+    // the project's path, and the design as it was saved.
+    std::string SaveGroupAndClose(std::string* saved)
+    {
+        auto* group = new CQV_MivoObjectGroup();
+        for (int i = 0; i < kShapes; ++i) {
+            auto* square = new CQV_MivoObjectShape;
+            const double x = 9.0 * (i % 100), y = 9.0 * (i / 100);
+            square->m_PathList.AddRect(CQV_Rect<double>(x, y, x + 7, y + 7));
+            square->m_PathList.UpdateBounds();
+            square->RecomputeBounds();
+            group->AddChild(square);
+        }
+        group->UpdateBounds();
+        EXPECT_NE(Page()->AddObject(group, 1, nullptr), 0);
+        m_Panels.Queue({m_Files.path + "/Many"});
+        Send("svas");
+        const std::string project = m_Files.path + "/Many.vesk5";
+        EXPECT_TRUE(fs::exists(project));
+        *saved = Design(true);
+        Send("clsa");
+        EXPECT_TRUE(mivora_test::PumpUntil([&] { return !Page(); }, 5000));
+        return project;
+    }
     // The leaves under the page's root.
     static int64_t Leaves(const CQV_MivoObject* o)
     {
@@ -134,24 +159,9 @@ protected:
 TEST_F(MainWindowLargeOpen, OpenOfALargeGroupDrawsInSlicesWhileTheWindowAnswers)
 {
     StartShown();
-    auto* group = new CQV_MivoObjectGroup();
-    for (int i = 0; i < kShapes; ++i) {
-        auto* square = new CQV_MivoObjectShape;
-        const double x = 9.0 * (i % 100), y = 9.0 * (i / 100);
-        square->m_PathList.AddRect(CQV_Rect<double>(x, y, x + 7, y + 7));
-        square->m_PathList.UpdateBounds();
-        square->RecomputeBounds();
-        group->AddChild(square);
-    }
-    group->UpdateBounds();
-    ASSERT_NE(Page()->AddObject(group, 1, nullptr), 0);
-    m_Panels.Queue({m_Files.path + "/Many"});
-    Send("svas");
-    const std::string project = m_Files.path + "/Many.vesk5";
-    ASSERT_TRUE(fs::exists(project));
-    const std::string saved = Design(true);
-    Send("clsa");
-    ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Page(); }, 5000));
+    std::string saved;
+    const std::string project = SaveGroupAndClose(&saved);
+    ASSERT_FALSE(HasFailure());
 
     m_Panels.Queue({project});
     const uint64_t composed = Mat()->GetScenesComposed();
@@ -219,6 +229,47 @@ TEST_F(MainWindowLargeOpen, ALargeImportsMenusFollowItsFirstDrawing)
     ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
     EXPECT_TRUE(Offered("mObu")) << "the imported group cannot be ungrouped";
     ASSERT_EQ(UndoWords(), "Undo (Add Objects)");
+    ExpectNoMessages();
+}
+
+// File > Open of a saved project of many objects, with the auto-save the program
+// installs: the open draws the page once and writes no copy for a crash (the file just
+// read is the copy); the first change writes it, and it holds the changed design.
+TEST_F(MainWindowLargeOpen, OpenOfALargeProjectDrawsOnceAndWritesNoAutoSaveCopy)
+{
+    StartShown();
+    std::string saved;
+    const std::string project = SaveGroupAndClose(&saved);
+    ASSERT_FALSE(HasFailure());
+    const Mivo_UndoAutoSaveFn installed = g_MivoUndoAutoSave;
+    g_MivoUndoAutoSave = Mivo_QueueAutoSave;
+    struct Restore {
+        Mivo_UndoAutoSaveFn fn;
+        ~Restore() { g_MivoUndoAutoSave = fn; }
+    } restore{installed};
+
+    m_Panels.Queue({project});
+    const uint64_t composed = Mat()->GetScenesComposed();
+    PickCountingTicks("open");
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(Design(true), saved);
+    Pump(200);
+    Mivo_AutoSaveWaitForWrites();
+    EXPECT_EQ(Mat()->GetScenesComposed() - composed, 1u);
+    EXPECT_EQ(mivora_test::AutoSaveFileCount(Document()), 0);
+    EXPECT_EQ(Document()->m_UndoManager.m_AutoSave.m_nSlicedFlags, 0);
+
+    // The first change (Align Right to the page moves every object): the copy then
+    // holds the design as it is.
+    Send("sall");
+    Pick("mOlP");
+    Pick("mOlR");
+    const std::string changed = Design(true);
+    ASSERT_NE(changed, saved);
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return Document()->m_UndoManager.m_AutoSave.m_nSlicedFlags == 0; }, 120000));
+    Mivo_AutoSaveWaitForWrites();
+    EXPECT_EQ(mivora_test::AutoSaveFileCount(Document()), 2);
+    EXPECT_EQ(mivora_test::RecoveredDesign(Document()), changed);
     ExpectNoMessages();
 }
 

@@ -67,17 +67,7 @@ protected:
     }
     CQV_MivoControlMatUI* Mat() const { return m_pWorkspace->GetMatControl(); }
     // The auto-save files in the current document's undo folder.
-    int AutoSaveFiles() const
-    {
-        int count = 0;
-        std::error_code ec;
-        const std::string folder = Document()->m_UndoManager.GetFolder().GetPathString();
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            count += name.rfind("_mivoauto", 0) == 0 || name.rfind("_sa_", 0) == 0;
-        }
-        return count;
-    }
+    int AutoSaveFiles() const { return mivora_test::AutoSaveFileCount(Document()); }
 
     mivora_test::TempDir m_Files;
     int m_Draws = 0;  // outlives the page, which the square is drawn on until it goes
@@ -118,14 +108,7 @@ TEST_F(MainWindowOpenUndo, OpenShowsTheSavedDesignAndWritesNoAutoSaveCopy)
     ASSERT_NE(changed, saved);
     Mivo_AutoSaveWaitForWrites();
     EXPECT_EQ(AutoSaveFiles(), 2);
-    CQV_MivoData recovered(nullptr);
-    CQV_MivoAutoSave reader;
-    ASSERT_TRUE(Mivo_AutoSaveReadIndex(reader, &recovered, Document()->m_UndoManager.m_AutoSave.m_IndexPath));
-    ASSERT_EQ(recovered.GetPageCount(), 1);
-    std::ostringstream design;
-    for (const CQV_MivoObject* child : recovered.GetPage(0)->m_pRoot->m_Children)
-        mivora_test::DescribeObject(design, child, true);
-    EXPECT_EQ(design.str(), changed);
+    EXPECT_EQ(mivora_test::RecoveredDesign(Document()), changed);
 }
 
 // Align Right to the page moves every object; Undo puts them and the picture back and
