@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <unistd.h>
 
@@ -88,9 +89,8 @@ CQV_MivoData::CQV_MivoData(CQV_MivoDataList* owner)
     m_ParentProcessId = static_cast<int64_t>(getppid());
     CQV_Path temp;
     if (QV_GetAppTempFolderPath(&temp)) {
-        CQV_String name;
-        name.Format("_mivoauto_%lld", static_cast<long long>(m_ParentProcessId));
-        m_AutoSavePath.SetPathInFolder(temp, name.GetString());
+        const std::string name = "_mivoauto_" + std::to_string(static_cast<long long>(m_ParentProcessId));
+        m_AutoSavePath.SetPathInFolder(temp, name.c_str());
     }
     m_Title = "Untitled";
 }

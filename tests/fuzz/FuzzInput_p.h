@@ -40,25 +40,24 @@ inline const std::string& PrivateFolder()
     return folder;
 }
 
-// Writes the input to "<private folder>/input<extension>" and returns the path. What
-// the inputs left in the program's temporary folder is removed every 64 inputs: a run
-// of millions of inputs would otherwise fill it with their pictures. Not at every
-// input: removing the folder and making it again with its undo folders and owner
-// mark was a tenth of a small input's time, and the program keeps that folder from
-// one document to the next too.
+// Writes the input to path (inside the private folder). What the inputs
+// left in the program's temporary folder is removed every 64 inputs: a run of millions
+// of inputs would otherwise fill it with their pictures. Not at every input: removing
+// the folder and making it again with its undo folders and owner mark was a tenth of a
+// small input's time, and the program keeps that folder from one document to the next
+// too.
 // The file stays open from one input to the next and is written in place: opening,
 // truncating and closing it, and looking for a cache folder that is not there, was a
 // fifth of a fast reader's time. A target that moved or removed the file gets a new one.
-inline std::string WriteInput(const uint8_t* data, size_t size, const char* extension)
+inline void WriteInputAt(const std::string& path, const uint8_t* data, size_t size)
 {
     struct stat info {};
-    const std::string cache = PrivateFolder() + "/cache";
+    static const std::string cache = PrivateFolder() + "/cache";
     static unsigned s_Inputs = 0;
     if (++s_Inputs % 64 == 0 && ::lstat(cache.c_str(), &info) == 0) {
         std::error_code ec;
         std::filesystem::remove_all(cache, ec);
     }
-    const std::string path = PrivateFolder() + "/input" + extension;
     static std::map<std::string, int> s_Open;
     int& fd = s_Open.try_emplace(path, -1).first->second;
     struct stat held {};
@@ -80,6 +79,13 @@ inline std::string WriteInput(const uint8_t* data, size_t size, const char* exte
     }
     if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
         std::abort();
+}
+
+// Writes the input to "<private folder>/input<extension>" and returns the path.
+inline std::string WriteInput(const uint8_t* data, size_t size, const char* extension)
+{
+    std::string path = PrivateFolder() + "/input" + extension;
+    WriteInputAt(path, data, size);
     return path;
 }
 

@@ -16,13 +16,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string folder = mivora_fuzz::PrivateFolder() + "/fonts";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    static const std::string folder = [] {
+        const std::string made = mivora_fuzz::PrivateFolder() + "/fonts";
+        std::error_code ec;
+        std::filesystem::create_directories(made, ec);
+        return made;
+    }();
+    static const std::string file = folder + "/download.ttf";
     // The same file name every time: the open faces of the last input must go.
     Mivo_GetFontFaceCache()->Clear();
-    const std::string input = mivora_fuzz::WriteInput(data, size, ".ttf");
-    std::filesystem::rename(input, folder + "/download.ttf", ec);
+    // Written in place, not renamed there: a rename made every input open the file anew.
+    mivora_fuzz::WriteInputAt(file, data, size);
     CQV_MivoFontList list;
     list.LoadFontFiles(CQV_Path(folder.c_str()), nullptr, 0);
     for (CQV_MivoFontRef* font : list.m_AllFonts) {

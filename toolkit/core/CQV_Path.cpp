@@ -152,9 +152,27 @@ void CQV_Path::SetPathInFolder(const CQV_Path& folder, const char* pName)
 
 void CQV_Path::SetPathInFolderString(const std::string& folder, const char* pName)
 {
-    std::string text = folder;
-    QV_AddTrailingSlash(text);
-    SetPath(text + (pName ? pName : ""));
+    // Built in one buffer (the folder without its trailing separators, one slash, the
+    // name), as QV_AddTrailingSlash and a concatenation would give: every path in a
+    // folder comes here, and each copy on the way was an allocation of its own.
+    if (folder.find('\0') != std::string::npos) {
+        // As SetPath takes the joined text, it ends at the folder's first null.
+        SetPath(folder.c_str());
+        return;
+    }
+    size_t end = folder.size();
+    while (end > 0 && IsSeparator(folder[end - 1]))
+        --end;
+    const size_t nameLength = pName ? std::strlen(pName) : 0;
+    std::string text;
+    text.reserve(end + 1 + nameLength);
+    if (!folder.empty()) {
+        text.append(folder, 0, end);
+        text += '/';
+    }
+    text.append(pName ? pName : "", nameLength);
+    m_strPath = std::move(text);
+    m_pImpl->m_Object.SetPathWithCString(m_strPath.c_str());
 }
 
 void CQV_Path::SetSiblingPath(const char* pName)

@@ -43,6 +43,16 @@ void RefuseEntityDeclaration(void* ctx, const xmlChar*, int, const xmlChar*, con
     xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
 }
 
+// Without recovery the first fault in the document's form already refuses it: the
+// parse stops there instead of reading on to the end, raising a message for each
+// later fault. Namespace faults and warnings do not refuse a document and go on.
+void StopAtFirstFault(void* ctx, xmlErrorPtr)
+{
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    if (ctxt && !ctxt->recovery && !ctxt->wellFormed)
+        xmlStopParser(ctxt);
+}
+
 // Parses a file (pFile) or a memory block; null for a document that does not read
 // or that declares entities.
 xmlDoc* ReadDocument(const char* pFile, const char* pBuffer, int nLength, int options, const char* pUrl = nullptr)
@@ -51,6 +61,8 @@ xmlDoc* ReadDocument(const char* pFile, const char* pBuffer, int nLength, int op
     if (!ctxt)
         return nullptr;
     ctxt->sax->entityDecl = RefuseEntityDeclaration;
+    if (!(options & XML_PARSE_RECOVER))
+        ctxt->sax->serror = StopAtFirstFault;
     xmlDoc* doc = pFile ? xmlCtxtReadFile(ctxt, pFile, nullptr, options)
                         : xmlCtxtReadMemory(ctxt, pBuffer, nLength, pUrl, nullptr, options);
     if (doc && (!ctxt->wellFormed || ctxt->disableSAX)) {

@@ -126,9 +126,14 @@ void Escape(std::string& out, const std::string& text)
     }
 }
 
-bool Unescape(const std::string& text, std::string& out)
+bool Unescape(std::string_view text, std::string& out)
 {
     out.clear();
+    // Most keys and values hold no escape: one copy of them.
+    if (text.find('\\') == std::string_view::npos) {
+        out.assign(text);
+        return true;
+    }
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\\') {
             out += text[i];
@@ -165,7 +170,7 @@ template <typename T> std::string NumberText(T value)
     return std::string(buffer, result.ptr);
 }
 
-template <typename T> bool ParseNumber(const std::string& text, T& value)
+template <typename T> bool ParseNumber(std::string_view text, T& value)
 {
     if (text.empty())
         return false;
@@ -209,18 +214,18 @@ std::string Serialize(const ValueMap& values)
     return out;
 }
 
-bool ParseLine(const std::string& line, std::string& key, Value& value)
+bool ParseLine(std::string_view line, std::string& key, Value& value)
 {
     const size_t tab1 = line.find('\t');
-    if (tab1 == std::string::npos)
+    if (tab1 == std::string_view::npos)
         return false;
     const size_t tab2 = line.find('\t', tab1 + 1);
-    if (tab2 == std::string::npos)
+    if (tab2 == std::string_view::npos)
         return false;
-    const std::string kind = line.substr(0, tab1);
+    const std::string_view kind = line.substr(0, tab1);
     if (!Unescape(line.substr(tab1 + 1, tab2 - tab1 - 1), key) || !KeyIsValid(key.c_str()))
         return false;
-    const std::string text = line.substr(tab2 + 1);
+    const std::string_view text = line.substr(tab2 + 1);
     if (kind == "integer") {
         value.kind = Kind::Integer;
         return ParseNumber(text, value.integer);
@@ -270,28 +275,39 @@ bool ParseLine(const std::string& line, std::string& key, Value& value)
 ValueMap ReadValues(const std::string& path)
 {
     ValueMap values;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return values;
     std::string content;
     char buffer[8192];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        content.append(buffer, n);
-    std::fclose(file);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            content.append(buffer, static_cast<size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    ::close(fd);
 
+    // The lines are looked at in place; a file written by Serialize is in key order,
+    // so each key goes at the end of the map without a search from its root.
+    const std::string_view all(content);
     size_t pos = 0;
-    while (pos < content.size()) {
-        size_t end = content.find('\n', pos);
-        if (end == std::string::npos)
-            end = content.size();
-        const std::string line = content.substr(pos, end - pos);
+    std::string key;
+    while (pos < all.size()) {
+        size_t end = all.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = all.size();
+        const std::string_view line = all.substr(pos, end - pos);
         pos = end + 1;
         if (line.empty() || line[0] == '#')
             continue;
-        std::string key;
         Value value;
-        if (ParseLine(line, key, value))
+        if (!ParseLine(line, key, value))
+            continue;
+        if (values.empty() || values.rbegin()->first < key)
+            values.emplace_hint(values.end(), key, std::move(value));
+        else
             values[key] = std::move(value);
     }
     return values;
@@ -356,10 +372,14 @@ const Value* Lookup(QV_PREFS* prefs, const char* key)
     if (prefs == nullptr || !prefs->pStore || !KeyIsValid(key))
         return nullptr;
     QV_PrefsStore& store = *prefs->pStore;
-    const auto change = store.changes.find(key);
-    if (change != store.changes.end())
-        return change->second ? &*change->second : nullptr;
-    const auto found = store.values.find(key);
+    // Measured once: the maps compare it with hundreds of keys.
+    const std::string_view name(key);
+    if (!store.changes.empty()) {
+        const auto change = store.changes.find(name);
+        if (change != store.changes.end())
+            return change->second ? &*change->second : nullptr;
+    }
+    const auto found = store.values.find(name);
     return found != store.values.end() ? &found->second : nullptr;
 }
 

@@ -665,3 +665,48 @@ TEST(CQV_GoogleDriveFileData, AssignCopiesDeeply)
     b.SetName(static_cast<QV_StringRef>(nullptr));
     EXPECT_STREQ(b.m_pName->GetString(), "n");
 }
+
+// A path in a folder is the folder without its trailing separators, one slash and the
+// name, as adding a trailing slash and the name gives (a folder's text ends at a null);
+// also when the folder is the path itself, and the object form agrees with the text.
+TEST(CQV_Path, PathInFolderMatchesSlashAndName)
+{
+    const struct {
+        const char* name;
+        std::string folder;
+        const char* child;
+    } cases[] = {
+        {"plain", "/a/b", "c.txt"},
+        {"trailing slashes", "/a/b//", "c"},
+        {"backslashes", "/a/b\\\\", "c"},
+        {"root", "/", "etc"},
+        {"only separators", "//\\", "x"},
+        {"empty folder", "", "name"},
+        {"no name", "/a", nullptr},
+        {"empty name", "/a/", ""},
+        {"text past a null", std::string("/a\0/b", 5), "c"},
+        {"not ASCII", "/d\xC3\xA9j\xC3\xA0", "\xE2\x82\xAC.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto join = [&](std::string folder) {
+            QV_AddTrailingSlash(folder);
+            folder += c.child ? c.child : "";
+            // A path's text ends at its first null.
+            return std::string(folder.c_str());
+        };
+        const std::string expected = join(c.folder);
+        CQV_Path path;
+        path.SetPathInFolderString(c.folder, c.child);
+        EXPECT_EQ(path.GetPathString(), expected);
+        CQV_Path viaPath;
+        viaPath.SetPathInFolder(CQV_Path(c.folder.c_str()), c.child);
+        EXPECT_EQ(viaPath.GetPathString(), join(c.folder.c_str()));
+        EXPECT_EQ(path.GetObject()->GetFullPathString(), expected);
+    }
+    CQV_Path self("/a/b/");
+    self.SetPathInFolder(self, "c");
+    EXPECT_EQ(self.GetPathString(), "/a/b/c");
+    self.SetPathInFolderString(self.GetPathString(), "d");
+    EXPECT_EQ(self.GetPathString(), "/a/b/c/d");
+}

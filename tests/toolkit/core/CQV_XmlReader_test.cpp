@@ -629,3 +629,49 @@ TEST(CQV_XmlReader, FilesReadWholeKeepTheirSpecialCases)
         EXPECT_EQ(children.GetCount(), 1) << c.name;
     }
 }
+
+// A parse without recovery stops at the first fault that refuses the document: such a
+// document is still refused from memory and from a file, whatever follows the fault,
+// while namespace faults and warnings still open as before, and the recovering open
+// still reads on past the fault and names its line.
+TEST(CQV_XmlReader, TheFirstFaultRefusesTheDocumentAndOnlyThat)
+{
+    std::string tail;
+    for (int i = 0; i < 2000; ++i)
+        tail += "<c x=\"1\"/>\n";
+    const struct Case {
+        const char* name;
+        std::string text;
+        bool opens;
+    } cases[] = {
+        {"mismatched end tag, much after it", "<xml>\n<a></b>\n" + tail + "</xml>", false},
+        {"attribute given twice", "<xml a=\"1\" a=\"2\">\n" + tail + "</xml>", false},
+        {"fault at the very end", "<xml>\n" + tail + "</xml><", false},
+        {"undeclared prefix", "<xml><x:e y:v=\"1\"/></xml>", true},
+        {"unknown version", "<?xml version=\"1.7\"?><xml><e/></xml>", true},
+        {"well formed", "<xml>\n" + tail + "</xml>", true},
+    };
+    XmlTestDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_XmlReader memory;
+        EXPECT_EQ(memory.OpenMemory(c.text.data(), static_cast<int>(c.text.size())), c.opens);
+        EXPECT_EQ(memory.HasRootElement(), c.opens);
+        XmlTestDir::Write(dir.File("doc.xml"), c.text);
+        CQV_XmlReader file;
+        EXPECT_EQ(file.OpenFile(CQV_Path(dir.File("doc.xml").c_str())), c.opens);
+        // Reading the same reader again after a refusal gives the same answer.
+        EXPECT_EQ(file.OpenFile(CQV_Path(dir.File("doc.xml").c_str())), c.opens);
+    }
+    XmlTestDir::Write(dir.File("broken.xml"), "<xml>\n<a></b>\n" + tail + "</xml>");
+    CQV_XmlReader recovering;
+    long damageLine = 0;
+    ASSERT_TRUE(recovering.OpenFileRecovering(CQV_Path(dir.File("broken.xml").c_str()), &damageLine));
+    EXPECT_GT(damageLine, 0);
+    CQV_XmlAttribute root;
+    CQV_XmlElementList list;
+    ASSERT_TRUE(recovering.GetRootElement(root));
+    ASSERT_TRUE(root.GetChildElements(list));
+    CQV_XmlElement first;
+    EXPECT_TRUE(list.GetElement(0, first));
+}
