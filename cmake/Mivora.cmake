@@ -73,6 +73,9 @@ function(mivora_library target)
     return()
   endif()
   add_library(${target} ${MIVORA_LIBRARY_KIND} ${_src} ${_hdr})
+  if(MIVORA_OPTIMIZE_LIBRARIES AND MIVORA_SANITIZE)
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
   # The standard headers, compiled once for every folder library; OWN_PCH for one
   # compiled with options of its own (a header is only taken with the options it was
   # made with).
@@ -81,6 +84,10 @@ function(mivora_library target)
   else()
     if(NOT TARGET mivora_std_headers)
       mivora_shared_pch(mivora_std_headers)
+      # A header is only taken by compiles optimized as it was.
+      if(MIVORA_OPTIMIZE_LIBRARIES AND MIVORA_SANITIZE)
+        target_compile_options(mivora_std_headers PRIVATE -O1)
+      endif()
     endif()
     mivora_use_shared_pch(${target} mivora_std_headers)
   endif()

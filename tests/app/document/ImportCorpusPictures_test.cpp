@@ -21,7 +21,7 @@
 #include "toolkit/graphics/CQV_ImageBmp.h"
 #include "tests/support/TestTempDir.h"
 
-namespace {
+namespace import_corpus_pictures_test {
 
 struct PictureCase {
     const char* name;
@@ -45,8 +45,6 @@ std::string ReadAll(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-} // namespace
 
 TEST_P(PictureCorpus, DecodedAndPlacedAsPilReadsIt)
 {
@@ -165,3 +163,5 @@ TEST(PictureCorpusBroken, DamagedBmpFilesAreRefusedInWords)
     }
     EXPECT_GT(refused, 72);
 }
+
+} // namespace import_corpus_pictures_test

@@ -16,7 +16,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
 
-namespace {
+namespace concave_hull_test {
 
 // Heap copies of the points, as the hull and the simplifier take them.
 std::vector<CQV_Point<double>*> Points(const std::vector<CQV_Point<double>>& pts)
@@ -340,4 +340,4 @@ TEST(ConcaveHull, LargePixelCloudFinishes)
     QV_DeletePoints(hull);
 }
 
-}  // namespace
+} // namespace concave_hull_test

@@ -27,7 +27,7 @@
 
 using mivora_test::MatFixture;
 
-namespace {
+namespace mivo_control_mat_brands_test {
 
 // The view at zoom 1 for a 12 x 12 inch mat: ruler band 36, border band 40, inner band 12.
 constexpr long kOutline = 36, kOutlineEnd = 1292;
@@ -619,4 +619,4 @@ TEST(BrandGeometry, KartoShadesTheUncoveredMat)
     cairo_surface_destroy(full);
 }
 
-} // namespace
+} // namespace mivo_control_mat_brands_test

@@ -8,7 +8,7 @@
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 
-namespace {
+namespace mivo_control_scan_cut_preview_test {
 
 struct Fixture
 {
@@ -32,8 +32,6 @@ struct Fixture
     double VX(double x) const { return preview.GetOriginX() + x * preview.GetZoom(); }
     double VY(double y) const { return preview.GetOriginY() + y * preview.GetZoom(); }
 };
-
-} // namespace
 
 TEST(ScanCutPreview, FitZoomAndOrigin)
 {
@@ -179,3 +177,5 @@ TEST(ScanCutPreview, DrawsPictureAndHandles)
     EXPECT_EQ(away[2], 128); // the picture at one pixel per pixel
     EXPECT_EQ(away[1], 128);
 }
+
+} // namespace mivo_control_scan_cut_preview_test

@@ -24,7 +24,7 @@
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
 #include "toolkit/ui/CQV_PromptDialogs.h"
 
-namespace {
+namespace prompt_dialogs_test {
 
 namespace fs = std::filesystem;
 
@@ -127,8 +127,6 @@ protected:
     std::vector<std::string> m_Texts;
     bool m_bShown = false;
 };
-
-} // namespace
 
 TEST_F(PromptDialogs, ReplaceAnswersEachButtonWithAndWithoutTheTick)
 {
@@ -290,3 +288,5 @@ TEST(QV_AppInstance, MadeOnceAndReused)
     CQV_FileReplaceDialog one(CQV_Path("/tmp/a.svg")), two(CQV_Path("/tmp/b.svg"));
     EXPECT_EQ(QV_GetAppInstance(), first);
 }
+
+} // namespace prompt_dialogs_test

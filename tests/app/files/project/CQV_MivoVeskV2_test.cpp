@@ -24,7 +24,7 @@
 #include "toolkit/graphics/CQV_Image.h"
 #include "toolkit/graphics/CQV_ImagePng.h"
 
-namespace {
+namespace vesk_v2_test {
 
 std::string SlurpV2(const std::string& path)
 {
@@ -200,8 +200,6 @@ bool Save(const std::string& path, CQV_MivoData& doc)
 }
 
 int RunCommand(const std::string& command) { return std::system(command.c_str()); }
-
-}  // namespace
 
 TEST(VeskV2, HandMadeFixtureLoadsAsTheVersion5DocumentOfTheSameDesign)
 {
@@ -707,3 +705,5 @@ TEST(VeskV2, Version3FileWithThisBodyLoadsAsTheVersion5DocumentOfTheSameDesign)
     EXPECT_EQ(three.m_ToolData.m_nTool, 5);
     EXPECT_EQ(three.m_MatTypeCode, 52);
 }
+
+}  // namespace vesk_v2_test
