@@ -54,11 +54,23 @@ void CQV_UndoActionItem_Mivo_Ungroup::Undo(CQV_MivoData* document, CQV_MivoUndoF
         return;
     std::vector<CQV_MivoObject*> children;
     children.reserve(m_vChildIds.size());
-    for (int64_t id : m_vChildIds) {
-        CQV_MivoObject* child = FindObject(document, id);
-        if (!child || child->m_pParent != parent)
-            return;
-        children.push_back(child);
+    // The ungroup appended the children at the parent's end, and the steps after it are
+    // undone: they stand there still, found by one pass instead of a lookup per id.
+    const std::vector<CQV_MivoObject*>& held = parent->m_Children;
+    const size_t n = m_vChildIds.size();
+    if (n > 0 && n <= held.size()) {
+        const size_t from = held.size() - n;
+        for (size_t k = 0; k < n && held[from + k]->m_UniqueId == static_cast<uint64_t>(m_vChildIds[k]); ++k)
+            children.push_back(held[from + k]);
+    }
+    if (children.size() != n) {
+        children.clear();
+        for (int64_t id : m_vChildIds) {
+            CQV_MivoObject* child = FindObject(document, id);
+            if (!child || child->m_pParent != parent)
+                return;
+            children.push_back(child);
+        }
     }
     if (Mivo_PutGroupBack(m_pGroup, parent, m_nIndex, children))
         m_pGroup = nullptr;
@@ -191,34 +203,49 @@ CQV_UndoActionItem_Mivo_LayerPlaces::CQV_UndoActionItem_Mivo_LayerPlaces(CQV_Miv
 void CQV_UndoActionItem_Mivo_LayerPlaces::NoteChanged(CQV_MivoObject* layer)
 {
     m_vChanged.clear();
+    m_vChangedAt.clear();
+    m_vAfter.clear();
+    m_bAfterKept = true;
     size_t k = 0, at = 0;
     std::vector<double> now;
     ForEachInOrder(layer, [&](CQV_MivoObject* object) {
         now.clear();
         AppendPlace(object, now);
-        const bool same = k < m_vIds.size() && m_vIds[k] == object->m_UniqueId && at + now.size() <= m_vPlaces.size() &&
+        const bool known = k < m_vIds.size() && m_vIds[k] == object->m_UniqueId;
+        const bool same = known && at + now.size() <= m_vPlaces.size() &&
                           std::equal(now.begin(), now.end(), m_vPlaces.begin() + static_cast<std::ptrdiff_t>(at));
-        if (!same)
+        m_bAfterKept = m_bAfterKept && known;
+        if (!same) {
             m_vChanged.push_back(object->m_UniqueId);
+            m_vChangedAt.push_back(k);
+            m_vAfter.insert(m_vAfter.end(), now.begin(), now.end());
+        }
         ++k;
         at += now.size();
     });
+    m_bAfterKept = m_bAfterKept && k == m_vIds.size();
 }
 
-void CQV_UndoActionItem_Mivo_LayerPlaces::Undo(CQV_MivoData* document, CQV_MivoUndoFormat&)
+bool CQV_UndoActionItem_Mivo_LayerPlaces::FindObjects(CQV_MivoData* document,
+                                                      std::vector<CQV_MivoObject*>& objects) const
 {
     CQV_MivoObject* layer = FindObject(document, m_nLayerId);
     if (!layer)
-        return;
-    // The layer holds the same objects in the same order again, or nothing is put back.
-    std::vector<CQV_MivoObject*> objects;
+        return false;
     objects.reserve(m_vIds.size());
     bool same = true;
     ForEachInOrder(layer, [&](CQV_MivoObject* object) {
         same = same && objects.size() < m_vIds.size() && m_vIds[objects.size()] == object->m_UniqueId;
         objects.push_back(object);
     });
-    if (!same || objects.size() != m_vIds.size())
+    return same && objects.size() == m_vIds.size();
+}
+
+void CQV_UndoActionItem_Mivo_LayerPlaces::Undo(CQV_MivoData* document, CQV_MivoUndoFormat&)
+{
+    // The layer holds the same objects in the same order again, or nothing is put back.
+    std::vector<CQV_MivoObject*> objects;
+    if (!FindObjects(document, objects))
         return;
     const double* at = m_vPlaces.data();
     for (CQV_MivoObject* object : objects)
@@ -227,8 +254,18 @@ void CQV_UndoActionItem_Mivo_LayerPlaces::Undo(CQV_MivoData* document, CQV_MivoU
 
 void CQV_UndoActionItem_Mivo_LayerPlaces::Redo(CQV_MivoData* document, CQV_MivoUndoFormat&)
 {
-    if (CQV_MivoObject* layer = FindObject(document, m_nLayerId))
+    // The values the refresh gave, put back: mapping every shape's points again from
+    // the matrices undo restored gives the points they still have.
+    std::vector<CQV_MivoObject*> objects;
+    if (m_bAfterKept && FindObjects(document, objects)) {
+        const double* at = m_vAfter.data();
+        for (size_t k : m_vChangedAt) {
+            RestorePlace(objects[k], at);
+            objects[k]->Invalidate();
+        }
+    } else if (CQV_MivoObject* layer = FindObject(document, m_nLayerId)) {
         layer->RefreshGeometry(0);
+    }
 }
 
 void CQV_UndoActionItem_Mivo_LayerPlaces::WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat&)
@@ -247,6 +284,9 @@ CQV_UndoActionItem_Mivo* CQV_UndoActionItem_Mivo_LayerPlaces::CopyAsWritten(CQV_
     copy->m_vIds = std::move(m_vIds);
     copy->m_vPlaces = std::move(m_vPlaces);
     copy->m_vChanged = std::move(m_vChanged);
+    copy->m_vChangedAt = std::move(m_vChangedAt);
+    copy->m_vAfter = std::move(m_vAfter);
+    copy->m_bAfterKept = m_bAfterKept;
     return copy;
 }
 

@@ -362,8 +362,8 @@ private:
 // The transform of every object under a layer (the layer itself first, then its
 // descendants in order), with an image's own matrix and a gradient's matrix and points,
 // as they were before the layer's pending transforms were handed down to its shapes.
-// Undo puts them back once the groups are back; redo hands them down again. Neither
-// touches the shapes' points: the handing down moves nothing.
+// Undo puts them back once the groups are back; redo puts back the ones the refresh
+// gave. Neither touches the shapes' points: the handing down moves nothing.
 class CQV_UndoActionItem_Mivo_LayerPlaces : public CQV_UndoActionItem_Mivo {
 public:
     // Made before the layer is refreshed.
@@ -381,8 +381,13 @@ public:
     std::vector<uint64_t> m_vIds;       // the objects, in order
     std::vector<double> m_vPlaces;      // their values, in the same order
     std::vector<uint64_t> m_vChanged;   // those the refresh changed
+    std::vector<size_t> m_vChangedAt;   // their places in m_vIds
+    std::vector<double> m_vAfter;       // their values after the refresh, in that order
+    bool m_bAfterKept = false;          // the refresh kept the layer's objects and order
 
 private:
+    // The layer's objects in order, when it holds the recorded ones in the recorded order.
+    bool FindObjects(CQV_MivoData* document, std::vector<CQV_MivoObject*>& objects) const;
     CQV_UndoActionItem_Mivo_LayerPlaces() : CQV_UndoActionItem_Mivo(kLayerPlaces) {}
 };
 

@@ -173,4 +173,112 @@ TEST_F(MainWindowUngroupUndo, UndoAndRedoGiveBackThePagesByteForByte)
         ADD_FAILURE() << shown.title << ": " << shown.text;
 }
 
+// Enough shapes that undoing the ungroup one object at a time held the window.
+constexpr int kManySquares = 10000;
+
+// Squares of 0.1 inch on a grid in one group, as a drawing program exports them.
+std::string GroupOfSquaresSvg()
+{
+    std::string text = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10in\" "
+                       "height=\"10in\" viewBox=\"0 0 960 960\">\n<g id=\"squares\">\n";
+    for (int i = 0; i < kManySquares; ++i) {
+        const int x = 9 * (i % 100), y = 9 * (i / 100);
+        text += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+                "\" width=\"7\" height=\"7\" fill=\"#" + (i % 2 ? std::string("3070c0") : std::string("c07030")) +
+                "\"/>\n";
+    }
+    return text + "</g>\n</svg>\n";
+}
+
+// Object > Ungroup of one group of 10,000 squares, by its menu command, then Edit > Undo
+// and Edit > Redo twice: each undo gives back the page's bytes before the ungroup and
+// the group selected, each redo the bytes the ungroup left. Undo finds the children the
+// ungroup appended by their places, and redo puts back the matrices the ungroup's
+// refresh gave instead of refreshing again: the bytes show both give what the plain
+// ways gave.
+TEST_F(MainWindowUngroupUndo, UndoAndRedoOfALargeGroupGiveBackThePagesByteForByte)
+{
+    const std::string drawing = m_Files.Write("squares.svg", GroupOfSquaresSvg());
+    // The group of the page (under the root or in a folder).
+    auto groupOf = [](CQV_MivoPage* page) -> CQV_MivoObject* {
+        for (CQV_MivoObject* o : page->m_pRoot->m_Children)
+            for (CQV_MivoObject* c : o->IsFolder() ? o->m_Children : std::vector<CQV_MivoObject*>{o})
+                if (c->IsGroup())
+                    return c;
+        return nullptr;
+    };
+    auto importSquares = [&](MainWindowUngroupUndo& t) {
+        QV_SendMainMenuCommand(QV_FourCC("new "));
+        ASSERT_NE(t.Page(), nullptr);
+        t.m_Panels.Queue({drawing});
+        QV_SendMainMenuCommand(QV_FourCC("mImp"));
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return t.Page()->m_Selection.GetCount() > 0; }, 300000));
+    };
+    struct Case {
+        const char* name;
+        bool pendingMove;  // the group holds a move not yet handed down to its squares
+        std::function<void(MainWindowUngroupUndo&)> arrange;
+    };
+    const Case cases[] = {
+        {"the imported group as the import placed it", true,
+         [&](MainWindowUngroupUndo& t) {
+             importSquares(t);
+             QV_SendMainMenuCommand(QV_FourCC("sall"));
+         }},
+        {"the imported group nudged right and down", true,
+         [&](MainWindowUngroupUndo& t) {
+             importSquares(t);
+             QV_SendMainMenuCommand(QV_FourCC("sall"));
+             t.Key(Qt::Key_Right);
+             t.Key(Qt::Key_Down);
+         }},
+        {"the squares grouped again by Object > Group", false,
+         [&](MainWindowUngroupUndo& t) {
+             importSquares(t);
+             mivora_test::UnfoldLayerFolders(*t.m_pWorkspace);
+             QV_SendMainMenuCommand(QV_FourCC("sall"));
+             QV_SendMainMenuCommand(QV_FourCC("mObu"));
+             QV_SendMainMenuCommand(QV_FourCC("sall"));
+             QV_SendMainMenuCommand(QV_FourCC("mObg"));
+             ASSERT_EQ(t.Page()->m_Selection.GetCount(), 1);
+         }},
+    };
+    StartRunningApp();
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        item.arrange(*this);
+        if (HasFatalFailure())
+            return;
+        CQV_MivoObject* group = groupOf(Page());
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->m_Children.size(), size_t(kManySquares));
+        ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
+        EXPECT_EQ(PendingGroups(Page()->m_pRoot) > 0, item.pendingMove);
+        const std::string before = PageBytes(), shown = mivora_test::DescribeTree(Page()->m_pRoot);
+        CQV_UndoManager_Mivo* undo = m_pWorkspace->GetCurrentUndoManager();
+        const CQV_UndoAction* last = undo->GetUndoAction();
+        QV_SendMainMenuCommand(QV_FourCC("mObu"));
+        auto* step = static_cast<CQV_UndoAction_Mivo*>(undo->GetUndoAction());
+        ASSERT_NE(step, last) << "Ungroup made no undo step";
+        EXPECT_FALSE(step->IsSnapshot()) << "two pictures of the page, not records";
+        EXPECT_EQ(groupOf(Page()), nullptr);
+        EXPECT_EQ(PendingGroups(Page()->m_pRoot), 0);
+        const std::string after = PageBytes(), apart = mivora_test::DescribeTree(Page()->m_pRoot);
+        ASSERT_NE(after, before);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            QV_SendMainMenuCommand(QV_FourCC("undV"));
+            EXPECT_EQ(PageBytes(), before);
+            EXPECT_EQ(mivora_test::DescribeTree(Page()->m_pRoot), shown);
+            ASSERT_EQ(Page()->m_Selection.GetCount(), 1) << "the group is selected again";
+            EXPECT_EQ(Page()->m_Selection.m_Objects.at(0), groupOf(Page()));
+            QV_SendMainMenuCommand(QV_FourCC("redV"));
+            EXPECT_EQ(PageBytes(), after);
+            EXPECT_EQ(mivora_test::DescribeTree(Page()->m_pRoot), apart);
+        }
+    }
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
 }  // namespace main_window_ungroup_undo
