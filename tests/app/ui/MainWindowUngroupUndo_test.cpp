@@ -90,6 +90,56 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // File > New Project, then File > Import of the drawing, waited for under the
+    // sanitizers however long it takes.
+    void ImportInNewProject(const std::string& drawing)
+    {
+        QV_SendMainMenuCommand(QV_FourCC("new "));
+        ASSERT_NE(Page(), nullptr);
+        m_Panels.Queue({drawing});
+        QV_SendMainMenuCommand(QV_FourCC("mImp"));
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return Page()->m_Selection.GetCount() > 0; }, 300000));
+    }
+    // The drawing's group out of its folder and taken apart, its objects all selected.
+    void SelectImportedObjectsApart(const std::string& drawing)
+    {
+        ImportInNewProject(drawing);
+        if (HasFatalFailure())
+            return;
+        mivora_test::UnfoldLayerFolders(*m_pWorkspace);
+        QV_SendMainMenuCommand(QV_FourCC("sall"));
+        QV_SendMainMenuCommand(QV_FourCC("mObu"));
+        QV_SendMainMenuCommand(QV_FourCC("sall"));
+    }
+    // The menu command, which must add one undo step of records, not two pictures of
+    // the page.
+    void SendRecordedCommand(uint64_t command)
+    {
+        CQV_UndoManager_Mivo* undo = m_pWorkspace->GetCurrentUndoManager();
+        const CQV_UndoAction* last = undo->GetUndoAction();
+        QV_SendMainMenuCommand(command);
+        auto* step = static_cast<CQV_UndoAction_Mivo*>(undo->GetUndoAction());
+        ASSERT_NE(step, last) << "the command made no undo step";
+        EXPECT_FALSE(step->IsSnapshot()) << "two pictures of the page, not records";
+    }
+    // Edit > Undo, then Edit > Redo, twice: each gives the page's bytes and tree given,
+    // and check(undone) looks at the rest.
+    void UndoAndRedoTwice(const std::string& before, const std::string& treeBefore, const std::string& after,
+                          const std::string& treeAfter, const std::function<void(bool undone)>& check)
+    {
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            QV_SendMainMenuCommand(QV_FourCC("undV"));
+            EXPECT_EQ(PageBytes(), before);
+            EXPECT_EQ(mivora_test::DescribeTree(Page()->m_pRoot), treeBefore);
+            check(true);
+            QV_SendMainMenuCommand(QV_FourCC("redV"));
+            EXPECT_EQ(PageBytes(), after);
+            EXPECT_EQ(mivora_test::DescribeTree(Page()->m_pRoot), treeAfter);
+            check(false);
+        }
+    }
+
     mivora_test::TempDir m_Files;
     mivora_test::ScriptedMessageBoxes m_Boxes;
     mivora_test::ScriptedFileDialogs m_Panels;
@@ -207,13 +257,6 @@ TEST_F(MainWindowUngroupUndo, UndoAndRedoOfALargeGroupGiveBackThePagesByteForByt
                     return c;
         return nullptr;
     };
-    auto importSquares = [&](MainWindowUngroupUndo& t) {
-        QV_SendMainMenuCommand(QV_FourCC("new "));
-        ASSERT_NE(t.Page(), nullptr);
-        t.m_Panels.Queue({drawing});
-        QV_SendMainMenuCommand(QV_FourCC("mImp"));
-        ASSERT_TRUE(mivora_test::PumpUntil([&] { return t.Page()->m_Selection.GetCount() > 0; }, 300000));
-    };
     struct Case {
         const char* name;
         bool pendingMove;  // the group holds a move not yet handed down to its squares
@@ -222,23 +265,19 @@ TEST_F(MainWindowUngroupUndo, UndoAndRedoOfALargeGroupGiveBackThePagesByteForByt
     const Case cases[] = {
         {"the imported group as the import placed it", true,
          [&](MainWindowUngroupUndo& t) {
-             importSquares(t);
+             t.ImportInNewProject(drawing);
              QV_SendMainMenuCommand(QV_FourCC("sall"));
          }},
         {"the imported group nudged right and down", true,
          [&](MainWindowUngroupUndo& t) {
-             importSquares(t);
+             t.ImportInNewProject(drawing);
              QV_SendMainMenuCommand(QV_FourCC("sall"));
              t.Key(Qt::Key_Right);
              t.Key(Qt::Key_Down);
          }},
         {"the squares grouped again by Object > Group", false,
          [&](MainWindowUngroupUndo& t) {
-             importSquares(t);
-             mivora_test::UnfoldLayerFolders(*t.m_pWorkspace);
-             QV_SendMainMenuCommand(QV_FourCC("sall"));
-             QV_SendMainMenuCommand(QV_FourCC("mObu"));
-             QV_SendMainMenuCommand(QV_FourCC("sall"));
+             t.SelectImportedObjectsApart(drawing);
              QV_SendMainMenuCommand(QV_FourCC("mObg"));
              ASSERT_EQ(t.Page()->m_Selection.GetCount(), 1);
          }},
@@ -255,27 +294,80 @@ TEST_F(MainWindowUngroupUndo, UndoAndRedoOfALargeGroupGiveBackThePagesByteForByt
         ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
         EXPECT_EQ(PendingGroups(Page()->m_pRoot) > 0, item.pendingMove);
         const std::string before = PageBytes(), shown = mivora_test::DescribeTree(Page()->m_pRoot);
-        CQV_UndoManager_Mivo* undo = m_pWorkspace->GetCurrentUndoManager();
-        const CQV_UndoAction* last = undo->GetUndoAction();
-        QV_SendMainMenuCommand(QV_FourCC("mObu"));
-        auto* step = static_cast<CQV_UndoAction_Mivo*>(undo->GetUndoAction());
-        ASSERT_NE(step, last) << "Ungroup made no undo step";
-        EXPECT_FALSE(step->IsSnapshot()) << "two pictures of the page, not records";
+        SendRecordedCommand(QV_FourCC("mObu"));
+        if (HasFatalFailure())
+            return;
         EXPECT_EQ(groupOf(Page()), nullptr);
         EXPECT_EQ(PendingGroups(Page()->m_pRoot), 0);
         const std::string after = PageBytes(), apart = mivora_test::DescribeTree(Page()->m_pRoot);
         ASSERT_NE(after, before);
-        for (int round = 0; round < 2; ++round) {
-            SCOPED_TRACE(round);
-            QV_SendMainMenuCommand(QV_FourCC("undV"));
-            EXPECT_EQ(PageBytes(), before);
-            EXPECT_EQ(mivora_test::DescribeTree(Page()->m_pRoot), shown);
+        UndoAndRedoTwice(before, shown, after, apart, [&](bool undone) {
+            if (!undone)
+                return;
             ASSERT_EQ(Page()->m_Selection.GetCount(), 1) << "the group is selected again";
             EXPECT_EQ(Page()->m_Selection.m_Objects.at(0), groupOf(Page()));
-            QV_SendMainMenuCommand(QV_FourCC("redV"));
-            EXPECT_EQ(PageBytes(), after);
-            EXPECT_EQ(mivora_test::DescribeTree(Page()->m_pRoot), apart);
-        }
+        });
+    }
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+// Object > Group, by its menu command, of objects whose parents hold no move: recorded
+// as the group and the places its objects left, not two pictures of the page. Edit >
+// Undo gives back the page's bytes before and the objects selected, Edit > Redo the
+// bytes the group left, twice over: 10,000 squares all selected, and two shapes of
+// several in the middle of the page's list (one of them of another layer colour).
+TEST_F(MainWindowUngroupUndo, UndoAndRedoOfGroupGiveBackThePagesByteForByte)
+{
+    const std::string squares = m_Files.Write("squares.svg", GroupOfSquaresSvg());
+    struct Case {
+        const char* name;
+        std::function<void(MainWindowUngroupUndo&)> arrange;
+        size_t grouped;
+    };
+    const Case cases[] = {
+        {"10,000 squares, all selected",
+         [&](MainWindowUngroupUndo& t) {
+             t.SelectImportedObjectsApart(squares);
+         },
+         size_t(kManySquares)},
+        {"two shapes in the middle of the page",
+         [&](MainWindowUngroupUndo& t) {
+             ASSERT_TRUE(mivora_test::NewProjectWithImport(*t.m_pWorkspace, t.m_Panels,
+                                                           MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
+             mivora_test::UnfoldLayerFolders(*t.m_pWorkspace);
+             std::vector<CQV_MivoObject*>& top = t.Page()->m_pRoot->m_Children;
+             ASSERT_GE(top.size(), 4u);
+             top.at(2)->SetLayerColor(CQV_Color(0.2, 0.6, 0.3));
+             t.Select({top.at(2), top.at(1)});
+         },
+         2},
+    };
+    StartRunningApp();
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        item.arrange(*this);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(size_t(Page()->m_Selection.GetCount()), item.grouped);
+        const std::string before = PageBytes(), shown = mivora_test::DescribeTree(Page()->m_pRoot);
+        SendRecordedCommand(QV_FourCC("mObg"));
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
+        CQV_MivoObject* group = Page()->m_Selection.m_Objects.at(0);
+        ASSERT_TRUE(group->IsGroup());
+        EXPECT_EQ(group->m_Children.size(), item.grouped);
+        const std::string after = PageBytes(), together = mivora_test::DescribeTree(Page()->m_pRoot);
+        ASSERT_NE(after, before);
+        UndoAndRedoTwice(before, shown, after, together, [&](bool undone) {
+            if (undone) {
+                EXPECT_EQ(size_t(Page()->m_Selection.GetCount()), item.grouped) << "the objects are selected again";
+                return;
+            }
+            ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
+            EXPECT_EQ(Page()->m_Selection.m_Objects.at(0), group) << "the same group, selected";
+        });
     }
     for (const auto& shown : m_Boxes.GetShown())
         ADD_FAILURE() << shown.title << ": " << shown.text;
