@@ -182,6 +182,16 @@ bool CQV_UndoActionItem_Mivo_Group::CanRecord(const std::vector<CQV_MivoObject*>
     return true;
 }
 
+CQV_MivoObject* CQV_UndoActionItem_Mivo_Group::FindParent(CQV_MivoData* document, int64_t id)
+{
+    // The objects mostly share one parent: it is looked up once.
+    if (id != m_nLastParentId || !m_pLastParent || static_cast<int64_t>(m_pLastParent->m_UniqueId) != id) {
+        m_nLastParentId = id;
+        m_pLastParent = FindObject(document, id);
+    }
+    return m_pLastParent;
+}
+
 CQV_UndoActionItem_Mivo_Group::CQV_UndoActionItem_Mivo_Group(const std::vector<CQV_MivoObject*>& objects)
     : CQV_UndoActionItem_Mivo_KeptGroup(kGroup)
 {
@@ -224,6 +234,7 @@ void CQV_UndoActionItem_Mivo_Group::NoteGroup(CQV_MivoObject* group)
 
 void CQV_UndoActionItem_Mivo_Group::Undo(CQV_MivoData* document, CQV_MivoUndoFormat&)
 {
+    m_pLastParent = nullptr;
     CQV_MivoObject* group = m_pGroup ? nullptr : FindObject(document, m_nGroupId);
     const size_t n = m_vPlaces.size();
     if (!group || !group->m_pParent || static_cast<int64_t>(group->m_pParent->m_UniqueId) != m_nParent ||
@@ -239,7 +250,7 @@ void CQV_UndoActionItem_Mivo_Group::Undo(CQV_MivoData* document, CQV_MivoUndoFor
     }
     std::vector<CQV_MivoObject*> parents(n);
     for (size_t k = 0; k < n; ++k) {
-        parents[k] = FindObject(document, m_vPlaces[k].parent);
+        parents[k] = FindParent(document, m_vPlaces[k].parent);
         if (!parents[k] || parents[k] == group || !parents[k]->CanHoldChild(objects[k]))
             return;
     }
@@ -271,13 +282,20 @@ void CQV_UndoActionItem_Mivo_Group::Undo(CQV_MivoData* document, CQV_MivoUndoFor
 
 void CQV_UndoActionItem_Mivo_Group::Redo(CQV_MivoData* document, CQV_MivoUndoFormat&)
 {
+    m_pLastParent = nullptr;
     CQV_MivoObject* parent = FindObject(document, m_nParent);
     if (!m_pGroup || !m_pGroup->m_Children.empty() || !parent)
         return;
     std::vector<CQV_MivoObject*> objects;
     objects.reserve(m_vPlaces.size());
     for (const Place& place : m_vPlaces) {
-        CQV_MivoObject* o = FindObject(document, place.id);
+        // Undone, the objects stand where they stood: looked for there first.
+        CQV_MivoObject* held = FindParent(document, place.parent);
+        CQV_MivoObject* o = held && place.index >= 0 && static_cast<size_t>(place.index) < held->m_Children.size()
+                                ? held->m_Children[static_cast<size_t>(place.index)]
+                                : nullptr;
+        if (!o || static_cast<int64_t>(o->m_UniqueId) != place.id)
+            o = FindObject(document, place.id);
         if (!o || !o->m_pParent || static_cast<int64_t>(o->m_pParent->m_UniqueId) != place.parent ||
             !m_pGroup->CanHoldChild(o))
             return;

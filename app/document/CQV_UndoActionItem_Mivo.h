@@ -403,6 +403,11 @@ public:
 private:
     CQV_UndoActionItem_Mivo_Group() : CQV_UndoActionItem_Mivo_KeptGroup(kGroup) {}
     size_t CountNamed() const override { return m_vPlaces.size(); }
+    // The parent of the id, the last one found kept for the next place (within one
+    // undo or redo, which changes no parent's id).
+    CQV_MivoObject* FindParent(CQV_MivoData* document, int64_t id);
+    int64_t m_nLastParentId = -1;
+    CQV_MivoObject* m_pLastParent = nullptr;
 };
 
 // ---- the matrices a layer's refresh hands down (before Ungroup)
