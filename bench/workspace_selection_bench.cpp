@@ -1,5 +1,5 @@
 // The longest stretch the UI thread is held by Select All, Deselect All, a zoom step,
-// Ungroup, its Undo and its Redo (of a group as it stands and of one moved, as an
+// Group of all the objects and Ungroup, their Undo and their Redo (of a group as it stands and of one moved, as an
 // import places it), and a move of the pointer over the mat in the real main window
 // (the side bar, the menus and the mat all follow) on a page of n objects (10,000,
 // 50,000 and 100,000 rectangles, ellipses and polygons over a 12-inch mat), standing
@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -324,6 +325,85 @@ void BM_HoverOverOneGroup(benchmark::State& state)
     ratio.Report(state, "hover", double(state.range(0)));
 }
 
+// What one round of a command, its Undo and its Redo held the UI thread for, and the
+// page's objects after each; shown is the width the side bar shows of the page's one
+// object (selected by Select All) after whichever step leaves one.
+struct Round {
+    std::array<double, 3> held{};
+    std::array<size_t, 3> count{};
+    double shown = -1;
+};
+
+// Select All, the command, then Undo and Redo with nothing selected; an Undo after it,
+// untimed, gives the page back for the next round.
+Round RunRound(CQV_MivoPage* page, uint64_t command)
+{
+    Round round;
+    HeldSeconds(QV_FourCC("sall"));
+    int k = 0;
+    for (uint64_t step : {command, QV_FourCC("undV"), QV_FourCC("redV")}) {
+        round.held[k] = HeldSeconds(step);
+        round.count[k] = CountPageObjects(page);
+        if (round.count[k] == 1) {
+            HeldSeconds(QV_FourCC("sall"));
+            round.shown = ShownWidth();
+        }
+        HeldSeconds(QV_FourCC("mDsl"));
+        ++k;
+    }
+    HeldSeconds(QV_FourCC("undV"));
+    HeldSeconds(QV_FourCC("mDsl"));
+    return round;
+}
+
+// One round's command, undo and redo times, each beside one cairo drawing of the page.
+void RecordRound(benchmark::State& state, const Program& program, const std::array<BenchRatio*, 3>& ratios,
+                 const std::array<double, 3>& held)
+{
+    for (size_t k = 0; k < ratios.size(); ++k) {
+        ratios[k]->RecordOurs(held[k]);
+        ratios[k]->Bare([&] { BareDraw(program); });
+    }
+    state.SetIterationTime(std::max({held[0], held[1], held[2]}));
+}
+
+// The medians of the undo and the redo, their ratios to the bare side and their growth.
+void ReportUndoAndRedo(benchmark::State& state, const std::string& series, BenchRatio& undo, BenchRatio& redo)
+{
+    for (auto [name, times] : {std::pair{"undo", &undo}, {"redo", &redo}}) {
+        const std::string key = name;
+        state.counters[key + "_ms"] = times->MedianOurs() * 1000.0;
+        state.counters[key + "_ratio"] = times->MedianOurs() / BenchRatio::Median(times->BareTimes());
+        BenchRatio::ReportGrowth(state, series + key, state.range(0), times->MedianOurs(), (key + "_growth").c_str());
+    }
+}
+
+// Rounds of the command (Group or Ungroup), its Undo and its Redo, timed beside one
+// cairo drawing of the page each; the page must hold the objects expected after each,
+// and the one object left by one of them must show as wide as the box of all the
+// shapes' points.
+void RunRegroupRounds(benchmark::State& state, const Program& program, uint64_t command,
+                      const std::array<double, 3>& expected, const std::string& series)
+{
+    CQV_MivoPage* page = program.workspace->GetCurrentPage();
+    const std::string oursName = series.substr(series.rfind(' ') + 1) + "_ms";  // the ratio keeps the pointer
+    BenchRatio ours(oursName.c_str(), "bare_ms");
+    BenchRatio undo("undo_ms", "bare_ms"), redo("redo_ms", "bare_ms");
+    Round round;
+    for (auto _ : state) {
+        round = RunRound(page, command);
+        RecordRound(state, program, {&ours, &undo, &redo}, round.held);
+    }
+    const char* after[] = {"objects after the command", "objects after its undo", "objects after its redo"};
+    for (size_t k = 0; k < expected.size(); ++k)
+        if (!BenchRatio::SameResult(state, after[k], double(round.count[k]), expected[k]))
+            return;
+    if (!BenchRatio::SameResult(state, "the width of the group (inches)", round.shown, BareSelect(program).width, 1e-3))
+        return;
+    ReportUndoAndRedo(state, series.substr(0, series.rfind(' ') + 1), undo, redo);
+    ours.Report(state, series.c_str(), double(state.range(0)));
+}
+
 // Select All of the imported group, then Ungroup (the objects join the page one by one),
 // then Undo, which gives the group back, and Redo, which takes it apart again (an Undo
 // after it, untimed, gives the group back for the next round); the bare side is one
@@ -358,47 +438,26 @@ void RunUngroupOneGroup(benchmark::State& state, bool moved)
             }
         }
     } place(group, moved ? 3.0 : 0.0);
-    BenchRatio ungroup("ungroup_ms", "bare_ms"), undo("undo_ms", "bare_ms"), redo("redo_ms", "bare_ms");
-    size_t apart = 0, together = 0, again = 0;
-    double shown = -1;
-    for (auto _ : state) {
-        HeldSeconds(QV_FourCC("sall"));
-        const double held = HeldSeconds(QV_FourCC("mObu"));
-        apart = CountPageObjects(page);
-        HeldSeconds(QV_FourCC("mDsl"));
-        const double back = HeldSeconds(QV_FourCC("undV"));
-        together = CountPageObjects(page);
-        HeldSeconds(QV_FourCC("sall"));
-        shown = ShownWidth();
-        HeldSeconds(QV_FourCC("mDsl"));
-        const double forth = HeldSeconds(QV_FourCC("redV"));
-        again = CountPageObjects(page);
-        HeldSeconds(QV_FourCC("mDsl"));
-        HeldSeconds(QV_FourCC("undV"));
-        HeldSeconds(QV_FourCC("mDsl"));
-        ungroup.RecordOurs(held);
-        undo.RecordOurs(back);
-        redo.RecordOurs(forth);
-        ungroup.Bare([&] { BareDraw(program); });
-        undo.Bare([&] { BareDraw(program); });
-        redo.Bare([&] { BareDraw(program); });
-        state.SetIterationTime(std::max({held, back, forth}));
+    const double n = double(program.shapes.size());
+    RunRegroupRounds(state, program, QV_FourCC("mObu"), {n, 1, n}, moved ? "moved ungroup" : "ungroup");
+}
+
+// Select All of the separate objects, then Group, its Undo, which gives the objects back
+// in their places, and its Redo, which makes the same group of them (an Undo after it,
+// untimed, gives the objects back for the next round); the bare side is one cairo
+// drawing of the page. The page must hold one object after the group and its redo, n
+// after the undo, and the group given back must be as wide as the box of all the
+// shapes' points.
+void BM_GroupAllObjects(benchmark::State& state)
+{
+    Program& program = Shared(int(state.range(0)), false);
+    CQV_MivoPage* page = program.workspace ? program.workspace->GetCurrentPage() : nullptr;
+    if (!page) {
+        state.SkipWithError("the main window or its page is not there");
+        return;
     }
     const double n = double(program.shapes.size());
-    if (!BenchRatio::SameResult(state, "objects after the ungroup", double(apart), n) ||
-        !BenchRatio::SameResult(state, "objects after its undo", double(together), 1) ||
-        !BenchRatio::SameResult(state, "objects after its redo", double(again), n) ||
-        !BenchRatio::SameResult(state, "the width of the group given back (inches)", shown,
-                                BareSelect(program).width, 1e-3))
-        return;
-    for (auto [name, times] : {std::pair{"undo", &undo}, {"redo", &redo}}) {
-        const std::string key = name;
-        state.counters[key + "_ms"] = times->MedianOurs() * 1000.0;
-        state.counters[key + "_ratio"] = times->MedianOurs() / BenchRatio::Median(times->BareTimes());
-        BenchRatio::ReportGrowth(state, std::string(moved ? "moved " : "") + key, state.range(0), times->MedianOurs(),
-                                 (key + "_growth").c_str());
-    }
-    ungroup.Report(state, moved ? "moved ungroup" : "ungroup", double(state.range(0)));
+    RunRegroupRounds(state, program, QV_FourCC("mObg"), {1, n, 1}, "group");
 }
 
 void BM_UngroupOneGroup(benchmark::State& state) { RunUngroupOneGroup(state, false); }
@@ -422,4 +481,5 @@ BENCHMARK(BM_SelectAllOfOneGroup)->Arg(10000)->Arg(50000)->Arg(100000)->Iteratio
 BENCHMARK(BM_HoverOverOneGroup)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UngroupOneGroup)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UngroupOneMovedGroup)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupAllObjects)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomInAndOut)->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

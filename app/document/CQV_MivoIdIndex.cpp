@@ -40,6 +40,13 @@ bool CQV_MivoIdIndex::IsBelow(const CQV_MivoObject* object, const CQV_MivoObject
 
 void CQV_MivoIdIndex::Add(const CQV_MivoObject* root, CQV_MivoObject* object)
 {
+    // An object moved within the page keeps its entry: dropping and adding it again
+    // cost two hash updates and an allocation for each child a group took or gave back.
+    if (object->m_pIdIndex == this && object->m_IdIndexKey == object->m_UniqueId) {
+        auto held = m_Objects.find(object->m_UniqueId);
+        if (held != m_Objects.end() && held->second == object)
+            return;
+    }
     if (object->m_pIdIndex)
         object->m_pIdIndex->Drop(object);
     auto [it, added] = m_Objects.try_emplace(object->m_UniqueId, object);

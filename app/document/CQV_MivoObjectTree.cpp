@@ -399,6 +399,20 @@ void CQV_MivoObject::RemoveChildren(const std::vector<CQV_MivoObject*>& children
 {
     if (std::all_of(children.begin(), children.end(), [](const CQV_MivoObject* c) { return !c; }))
         return;
+    // The children at the end of the list, in its order (a group given back the objects
+    // its ungroup appended, or emptied whole): they leave as the search below would take
+    // them, without sorting and searching tens of thousands of pointers.
+    if (!children.empty() && children.size() <= m_Children.size() &&
+        std::equal(children.begin(), children.end(), m_Children.end() - static_cast<std::ptrdiff_t>(children.size()))) {
+        std::vector<CQV_MivoObject*> removed(m_Children.end() - static_cast<std::ptrdiff_t>(children.size()),
+                                             m_Children.end());
+        m_Children.resize(m_Children.size() - children.size());
+        for (CQV_MivoObject* child : removed)
+            TreeDropRemovedChild(child, deleteThem);
+        Invalidate();
+        MeasureAfterRemoval();
+        return;
+    }
     // One find and erase per child cost the length of a long child list each time.
     // Listed twice, a child is looked for twice, as two calls would.
     // A sorted list: a search in it is far cheaper than a hash lookup for every child of

@@ -585,6 +585,20 @@ bool CQV_MivoPage::GroupSelection()
     return true;
 }
 
+bool CQV_MivoPage::GroupSelection(CQV_UndoAction_Mivo* action)
+{
+    if (!action)
+        return GroupSelection();
+    const std::vector<CQV_MivoObject*> objects = m_Selection.m_Objects;
+    auto item = std::make_unique<CQV_UndoActionItem_Mivo_Group>(objects);
+    if (!GroupSelection())
+        return false;
+    item->NoteGroup(m_Selection.m_Objects.empty() ? nullptr : m_Selection.m_Objects.front());
+    action->AddItem(item.release());
+    Mivo_AddModifyCount(1);
+    return true;
+}
+
 bool CQV_MivoPage::MoveSelectionInto(CQV_MivoObject* target, CQV_MivoObject* anchor)
 {
     if (!target)

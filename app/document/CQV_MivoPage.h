@@ -127,6 +127,9 @@ public:
     int64_t SelectByPath(const CQV_MivoSubPath* subPath, CQV_MivoSelection* selection, int flags);
     int64_t SelectByRect(CQV_MivoSelection* selection, int flags, double x, double y, double w, double h);
     bool GroupSelection();
+    // The same, recorded in the action as the group and the places its objects left
+    // (when CQV_UndoActionItem_Mivo_Group can record them; the caller checks).
+    bool GroupSelection(CQV_UndoAction_Mivo* action);
     bool MoveSelectionInto(CQV_MivoObject* target, CQV_MivoObject* anchor);
     bool BringSelectionToFront();
     bool BringSelectionForward();

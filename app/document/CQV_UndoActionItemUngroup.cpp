@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "app/document/CQV_MivoAutoSave.h"
@@ -14,12 +16,38 @@
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoXml_p.h"
 #include "app/document/Mivo_GroupObjects.h"
+#include "app/geometry/Mivo_Matrix.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 
 int64_t Mivo_UndoPageIdOf(const CQV_MivoObject* object);
 
+CQV_UndoActionItem_Mivo_KeptGroup::~CQV_UndoActionItem_Mivo_KeptGroup()
+{
+    if (m_pGroup && !m_pGroup->m_pParent)
+        delete m_pGroup;
+}
+
+void CQV_UndoActionItem_Mivo_KeptGroup::WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat&)
+{
+    WriteItemStart(writer);
+    UndoWriteLong(writer, "g", m_nGroupId);
+    UndoWriteLong(writer, "p", m_nParent);
+    UndoWriteLong(writer, "i", m_nIndex);
+    UndoWriteLong(writer, "n", static_cast<int64_t>(CountNamed()));
+    writer.WriteText(" />\n");
+}
+
+void CQV_UndoActionItem_Mivo_KeptGroup::HandTo(CQV_UndoActionItem_Mivo_KeptGroup& copy)
+{
+    copy.m_nPage = m_nPage;
+    copy.m_nGroupId = m_nGroupId;
+    copy.m_nParent = m_nParent;
+    copy.m_nIndex = m_nIndex;
+    copy.m_pGroup = std::exchange(m_pGroup, nullptr);
+}
+
 CQV_UndoActionItem_Mivo_Ungroup::CQV_UndoActionItem_Mivo_Ungroup(CQV_MivoObject* group)
-    : CQV_UndoActionItem_Mivo(kUngroup)
+    : CQV_UndoActionItem_Mivo_KeptGroup(kUngroup)
 {
     if (!group)
         return;
@@ -32,12 +60,6 @@ CQV_UndoActionItem_Mivo_Ungroup::CQV_UndoActionItem_Mivo_Ungroup(CQV_MivoObject*
     m_vChildIds.reserve(group->m_Children.size());
     for (const CQV_MivoObject* child : group->m_Children)
         m_vChildIds.push_back(static_cast<int64_t>(child->m_UniqueId));
-}
-
-CQV_UndoActionItem_Mivo_Ungroup::~CQV_UndoActionItem_Mivo_Ungroup()
-{
-    if (m_pGroup && !m_pGroup->m_pParent)
-        delete m_pGroup;
 }
 
 void CQV_UndoActionItem_Mivo_Ungroup::KeepGroup(CQV_MivoObject* group)
@@ -54,11 +76,23 @@ void CQV_UndoActionItem_Mivo_Ungroup::Undo(CQV_MivoData* document, CQV_MivoUndoF
         return;
     std::vector<CQV_MivoObject*> children;
     children.reserve(m_vChildIds.size());
-    for (int64_t id : m_vChildIds) {
-        CQV_MivoObject* child = FindObject(document, id);
-        if (!child || child->m_pParent != parent)
-            return;
-        children.push_back(child);
+    // The ungroup appended the children at the parent's end, and the steps after it are
+    // undone: they stand there still, found by one pass instead of a lookup per id.
+    const std::vector<CQV_MivoObject*>& held = parent->m_Children;
+    const size_t n = m_vChildIds.size();
+    if (n > 0 && n <= held.size()) {
+        const size_t from = held.size() - n;
+        for (size_t k = 0; k < n && held[from + k]->m_UniqueId == static_cast<uint64_t>(m_vChildIds[k]); ++k)
+            children.push_back(held[from + k]);
+    }
+    if (children.size() != n) {
+        children.clear();
+        for (int64_t id : m_vChildIds) {
+            CQV_MivoObject* child = FindObject(document, id);
+            if (!child || child->m_pParent != parent)
+                return;
+            children.push_back(child);
+        }
     }
     if (Mivo_PutGroupBack(m_pGroup, parent, m_nIndex, children))
         m_pGroup = nullptr;
@@ -74,26 +108,12 @@ void CQV_UndoActionItem_Mivo_Ungroup::Redo(CQV_MivoData* document, CQV_MivoUndoF
     m_pGroup = Mivo_TakeGroupApart(group, true);
 }
 
-void CQV_UndoActionItem_Mivo_Ungroup::WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat&)
-{
-    WriteItemStart(writer);
-    UndoWriteLong(writer, "g", m_nGroupId);
-    UndoWriteLong(writer, "p", m_nParent);
-    UndoWriteLong(writer, "i", m_nIndex);
-    UndoWriteLong(writer, "n", static_cast<int64_t>(m_vChildIds.size()));
-    writer.WriteText(" />\n");
-}
-
 CQV_UndoActionItem_Mivo* CQV_UndoActionItem_Mivo_Ungroup::CopyAsWritten(CQV_MivoUndoFormat&)
 {
     // The copy is what the action keeps: the group goes with it.
     auto* copy = new CQV_UndoActionItem_Mivo_Ungroup();
-    copy->m_nPage = m_nPage;
-    copy->m_nGroupId = m_nGroupId;
-    copy->m_nParent = m_nParent;
-    copy->m_nIndex = m_nIndex;
+    HandTo(*copy);
     copy->m_vChildIds = std::move(m_vChildIds);
-    copy->m_pGroup = std::exchange(m_pGroup, nullptr);
     return copy;
 }
 
@@ -107,6 +127,214 @@ bool CQV_UndoActionItem_Mivo_Ungroup::ChangedObjectIds(std::vector<uint64_t>& id
     for (int64_t id : m_vChildIds)
         ids.push_back(static_cast<uint64_t>(id));
     ids.push_back(static_cast<uint64_t>(m_nParent) | CQV_MivoAutoSave::kChildrenOnly);
+    return true;
+}
+
+// ---------------------------------------------------------------- a group made
+
+namespace {
+
+// The layer colours of the object and its descendants, depth first.
+void AppendColours(const CQV_MivoObject* object, std::vector<CQV_Color>& colours)
+{
+    colours.push_back(object->m_LayerColor);
+    for (const CQV_MivoObject* child : object->m_Children)
+        AppendColours(child, colours);
+}
+
+// The values AppendColours took, put back from at; false when they ran out.
+bool RestoreColours(CQV_MivoObject* object, const std::vector<CQV_Color>& colours, size_t& at)
+{
+    if (at >= colours.size())
+        return false;
+    object->m_LayerColor = colours[at++];
+    for (CQV_MivoObject* child : object->m_Children)
+        if (!RestoreColours(child, colours, at))
+            return false;
+    return true;
+}
+
+bool PlacesObjectsAsTheyAre(const CQV_MivoObject* parent)
+{
+    double m[9];
+    parent->GetWorldTransform(m);
+    return Mivo_MatrixIsIdentity(m);
+}
+
+}  // namespace
+
+bool CQV_UndoActionItem_Mivo_Group::CanRecord(const std::vector<CQV_MivoObject*>& objects)
+{
+    if (objects.empty())
+        return false;
+    std::unordered_set<const CQV_MivoObject*> listed;
+    for (const CQV_MivoObject* o : objects)
+        if (!o || !o->m_pParent || !listed.insert(o).second)
+            return false;
+    std::unordered_set<const CQV_MivoObject*> parents;
+    for (const CQV_MivoObject* o : objects) {
+        for (const CQV_MivoObject* p = o->m_pParent; p; p = p->m_pParent)
+            if (listed.count(p))
+                return false;
+        if (parents.insert(o->m_pParent).second && !PlacesObjectsAsTheyAre(o->m_pParent))
+            return false;
+    }
+    return true;
+}
+
+CQV_MivoObject* CQV_UndoActionItem_Mivo_Group::FindParent(CQV_MivoData* document, int64_t id)
+{
+    // The objects mostly share one parent: it is looked up once.
+    if (id != m_nLastParentId || !m_pLastParent || static_cast<int64_t>(m_pLastParent->m_UniqueId) != id) {
+        m_nLastParentId = id;
+        m_pLastParent = FindObject(document, id);
+    }
+    return m_pLastParent;
+}
+
+CQV_UndoActionItem_Mivo_Group::CQV_UndoActionItem_Mivo_Group(const std::vector<CQV_MivoObject*>& objects)
+    : CQV_UndoActionItem_Mivo_KeptGroup(kGroup)
+{
+    if (objects.empty() || !objects.front())
+        return;
+    m_nPage = Mivo_UndoPageIdOf(objects.front());
+    // Each parent's list is searched once, not once per object.
+    std::unordered_map<const CQV_MivoObject*, std::unordered_map<const CQV_MivoObject*, int64_t>> indexes;
+    m_vPlaces.reserve(objects.size());
+    for (const CQV_MivoObject* o : objects) {
+        Place place;
+        place.id = static_cast<int64_t>(o->m_UniqueId);
+        if (const CQV_MivoObject* parent = o->m_pParent) {
+            auto [entry, added] = indexes.try_emplace(parent);
+            if (added)
+                for (size_t k = 0; k < parent->m_Children.size(); ++k)
+                    entry->second.try_emplace(parent->m_Children[k], static_cast<int64_t>(k));
+            place.parent = static_cast<int64_t>(parent->m_UniqueId);
+            auto found = entry->second.find(o);
+            place.index = found != entry->second.end() ? found->second : -1;
+        }
+        m_vPlaces.push_back(place);
+        AppendColours(o, m_vColours);
+    }
+}
+
+void CQV_UndoActionItem_Mivo_Group::NoteGroup(CQV_MivoObject* group)
+{
+    if (!group || !group->m_pParent)
+        return;
+    m_nGroupId = static_cast<int64_t>(group->m_UniqueId);
+    m_nParent = static_cast<int64_t>(group->m_pParent->m_UniqueId);
+    m_nIndex = group->m_pParent->IndexOf(group);
+    std::vector<CQV_Color> now;
+    now.reserve(m_vColours.size());
+    for (auto it = group->m_Children.rbegin(); it != group->m_Children.rend(); ++it)
+        AppendColours(*it, now);
+    m_bColoursKept = now == m_vColours;
+}
+
+void CQV_UndoActionItem_Mivo_Group::Undo(CQV_MivoData* document, CQV_MivoUndoFormat&)
+{
+    m_pLastParent = nullptr;
+    CQV_MivoObject* group = m_pGroup ? nullptr : FindObject(document, m_nGroupId);
+    const size_t n = m_vPlaces.size();
+    if (!group || !group->m_pParent || static_cast<int64_t>(group->m_pParent->m_UniqueId) != m_nParent ||
+        group->m_Children.size() != n || !PlacesObjectsAsTheyAre(group))
+        return;
+    // The group holds the objects in reverse order.
+    std::vector<CQV_MivoObject*> objects(n);
+    for (size_t k = 0; k < n; ++k) {
+        CQV_MivoObject* child = group->m_Children[n - 1 - k];
+        if (static_cast<int64_t>(child->m_UniqueId) != m_vPlaces[k].id)
+            return;
+        objects[k] = child;
+    }
+    std::vector<CQV_MivoObject*> parents(n);
+    for (size_t k = 0; k < n; ++k) {
+        parents[k] = FindParent(document, m_vPlaces[k].parent);
+        if (!parents[k] || parents[k] == group || !parents[k]->CanHoldChild(objects[k]))
+            return;
+    }
+    if (CQV_MivoPage* page = FindPage(document))
+        page->m_Selection.ForgetSubtree(group);
+    // Each parent takes its objects back in the order of their places, so that each
+    // goes in where it stood.
+    std::vector<size_t> order(n);
+    for (size_t k = 0; k < n; ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return parents[a] != parents[b] ? parents[a] < parents[b] : m_vPlaces[a].index < m_vPlaces[b].index;
+    });
+    Mivo_BoundsBatch batch;
+    Mivo_RemovePlacedChildren(group->m_pParent, {group});
+    Mivo_RemovePlacedChildren(group, std::vector<CQV_MivoObject*>(group->m_Children));
+    for (size_t k : order) {
+        CQV_MivoObject* parent = parents[k];
+        const int64_t count = static_cast<int64_t>(parent->m_Children.size());
+        const int64_t index = m_vPlaces[k].index;
+        parent->InsertChild(objects[k], index >= 0 && index <= count ? index : count);
+    }
+    size_t at = 0;
+    for (CQV_MivoObject* o : objects)
+        if (!RestoreColours(o, m_vColours, at))
+            break;
+    m_pGroup = group;
+}
+
+void CQV_UndoActionItem_Mivo_Group::Redo(CQV_MivoData* document, CQV_MivoUndoFormat&)
+{
+    m_pLastParent = nullptr;
+    CQV_MivoObject* parent = FindObject(document, m_nParent);
+    if (!m_pGroup || !m_pGroup->m_Children.empty() || !parent)
+        return;
+    std::vector<CQV_MivoObject*> objects;
+    objects.reserve(m_vPlaces.size());
+    for (const Place& place : m_vPlaces) {
+        // Undone, the objects stand where they stood: looked for there first.
+        CQV_MivoObject* held = FindParent(document, place.parent);
+        CQV_MivoObject* o = held && place.index >= 0 && static_cast<size_t>(place.index) < held->m_Children.size()
+                                ? held->m_Children[static_cast<size_t>(place.index)]
+                                : nullptr;
+        if (!o || static_cast<int64_t>(o->m_UniqueId) != place.id)
+            o = FindObject(document, place.id);
+        if (!o || !o->m_pParent || static_cast<int64_t>(o->m_pParent->m_UniqueId) != place.parent ||
+            !m_pGroup->CanHoldChild(o))
+            return;
+        objects.push_back(o);
+    }
+    if (!CanRecord(objects) || !parent->CanHoldChild(m_pGroup))
+        return;
+    Mivo_BoundsBatch batch;
+    Mivo_FillGroup(m_pGroup, objects);
+    const int64_t count = static_cast<int64_t>(parent->m_Children.size());
+    m_pGroup->SetPageRecursive(parent->m_pPage);
+    if (parent->InsertChild(m_pGroup, m_nIndex >= 0 && m_nIndex <= count ? m_nIndex : count))
+        m_pGroup = nullptr;
+}
+
+CQV_UndoActionItem_Mivo* CQV_UndoActionItem_Mivo_Group::CopyAsWritten(CQV_MivoUndoFormat&)
+{
+    // The copy is what the action keeps: the group goes with it while out of the page.
+    auto* copy = new CQV_UndoActionItem_Mivo_Group();
+    HandTo(*copy);
+    copy->m_vPlaces = std::move(m_vPlaces);
+    copy->m_vColours = std::move(m_vColours);
+    copy->m_bColoursKept = m_bColoursKept;
+    return copy;
+}
+
+bool CQV_UndoActionItem_Mivo_Group::ChangedObjectIds(std::vector<uint64_t>& ids) const
+{
+    // The group, each object and the lists of children they left and the group joined.
+    if (m_nGroupId < 0 || m_nParent < 0)
+        return false;
+    ids.push_back(static_cast<uint64_t>(m_nGroupId));
+    ids.push_back(static_cast<uint64_t>(m_nParent) | CQV_MivoAutoSave::kChildrenOnly);
+    for (const Place& place : m_vPlaces) {
+        if (place.id < 0 || place.parent < 0)
+            return false;
+        ids.push_back(static_cast<uint64_t>(place.id));
+        ids.push_back(static_cast<uint64_t>(place.parent) | CQV_MivoAutoSave::kChildrenOnly);
+    }
     return true;
 }
 
@@ -191,34 +419,49 @@ CQV_UndoActionItem_Mivo_LayerPlaces::CQV_UndoActionItem_Mivo_LayerPlaces(CQV_Miv
 void CQV_UndoActionItem_Mivo_LayerPlaces::NoteChanged(CQV_MivoObject* layer)
 {
     m_vChanged.clear();
+    m_vChangedAt.clear();
+    m_vAfter.clear();
+    m_bAfterKept = true;
     size_t k = 0, at = 0;
     std::vector<double> now;
     ForEachInOrder(layer, [&](CQV_MivoObject* object) {
         now.clear();
         AppendPlace(object, now);
-        const bool same = k < m_vIds.size() && m_vIds[k] == object->m_UniqueId && at + now.size() <= m_vPlaces.size() &&
+        const bool known = k < m_vIds.size() && m_vIds[k] == object->m_UniqueId;
+        const bool same = known && at + now.size() <= m_vPlaces.size() &&
                           std::equal(now.begin(), now.end(), m_vPlaces.begin() + static_cast<std::ptrdiff_t>(at));
-        if (!same)
+        m_bAfterKept = m_bAfterKept && known;
+        if (!same) {
             m_vChanged.push_back(object->m_UniqueId);
+            m_vChangedAt.push_back(k);
+            m_vAfter.insert(m_vAfter.end(), now.begin(), now.end());
+        }
         ++k;
         at += now.size();
     });
+    m_bAfterKept = m_bAfterKept && k == m_vIds.size();
 }
 
-void CQV_UndoActionItem_Mivo_LayerPlaces::Undo(CQV_MivoData* document, CQV_MivoUndoFormat&)
+bool CQV_UndoActionItem_Mivo_LayerPlaces::FindObjects(CQV_MivoData* document,
+                                                      std::vector<CQV_MivoObject*>& objects) const
 {
     CQV_MivoObject* layer = FindObject(document, m_nLayerId);
     if (!layer)
-        return;
-    // The layer holds the same objects in the same order again, or nothing is put back.
-    std::vector<CQV_MivoObject*> objects;
+        return false;
     objects.reserve(m_vIds.size());
     bool same = true;
     ForEachInOrder(layer, [&](CQV_MivoObject* object) {
         same = same && objects.size() < m_vIds.size() && m_vIds[objects.size()] == object->m_UniqueId;
         objects.push_back(object);
     });
-    if (!same || objects.size() != m_vIds.size())
+    return same && objects.size() == m_vIds.size();
+}
+
+void CQV_UndoActionItem_Mivo_LayerPlaces::Undo(CQV_MivoData* document, CQV_MivoUndoFormat&)
+{
+    // The layer holds the same objects in the same order again, or nothing is put back.
+    std::vector<CQV_MivoObject*> objects;
+    if (!FindObjects(document, objects))
         return;
     const double* at = m_vPlaces.data();
     for (CQV_MivoObject* object : objects)
@@ -227,8 +470,18 @@ void CQV_UndoActionItem_Mivo_LayerPlaces::Undo(CQV_MivoData* document, CQV_MivoU
 
 void CQV_UndoActionItem_Mivo_LayerPlaces::Redo(CQV_MivoData* document, CQV_MivoUndoFormat&)
 {
-    if (CQV_MivoObject* layer = FindObject(document, m_nLayerId))
+    // The values the refresh gave, put back: mapping every shape's points again from
+    // the matrices undo restored gives the points they still have.
+    std::vector<CQV_MivoObject*> objects;
+    if (m_bAfterKept && FindObjects(document, objects)) {
+        const double* at = m_vAfter.data();
+        for (size_t k : m_vChangedAt) {
+            RestorePlace(objects[k], at);
+            objects[k]->Invalidate();
+        }
+    } else if (CQV_MivoObject* layer = FindObject(document, m_nLayerId)) {
         layer->RefreshGeometry(0);
+    }
 }
 
 void CQV_UndoActionItem_Mivo_LayerPlaces::WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat&)
@@ -247,6 +500,9 @@ CQV_UndoActionItem_Mivo* CQV_UndoActionItem_Mivo_LayerPlaces::CopyAsWritten(CQV_
     copy->m_vIds = std::move(m_vIds);
     copy->m_vPlaces = std::move(m_vPlaces);
     copy->m_vChanged = std::move(m_vChanged);
+    copy->m_vChangedAt = std::move(m_vChangedAt);
+    copy->m_vAfter = std::move(m_vAfter);
+    copy->m_bAfterKept = m_bAfterKept;
     return copy;
 }
 

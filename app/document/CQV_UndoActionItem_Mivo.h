@@ -55,7 +55,7 @@ public:
         kEditObjectTransform, kEditObjectAppearance, kEditObjectAppearanceSimple, kAddGlyph, kDeleteGlyph,
         kEditText, kEditObjectLayerAttributes, kEditTextArch, kDrawBezierPath, kDrawBezierPathEdit,
         // Held by its action only, never read from a file (the factory makes none).
-        kUngroup, kLayerPlaces
+        kUngroup, kLayerPlaces, kGroup
     };
     explicit CQV_UndoActionItem_Mivo(uint32_t type) : m_nType(type) {}
     CQV_UndoActionItem_Mivo(const CQV_UndoActionItem_Mivo&) = delete;
@@ -329,32 +329,85 @@ public:
 
 // ---- a group taken apart (Ungroup)
 
-// Names the group, its parent, its place and its children, and keeps the emptied group
-// while it is out of the page: undo puts it back around the same children, redo takes
-// it apart again, so that neither writes or reads the objects. Its record in the
-// action's file names the ids only, and does not read back.
-class CQV_UndoActionItem_Mivo_Ungroup : public CQV_UndoActionItem_Mivo {
+// The records that keep a group while it is out of the page, so that neither undo nor
+// redo writes or reads the objects: their records in the action's file name the ids
+// only, and do not read back.
+// Ungroup names the group, its parent, its place and its children: undo puts the
+// emptied group back around the same children, redo takes it apart again.
+class CQV_UndoActionItem_Mivo_KeptGroup : public CQV_UndoActionItem_Mivo {
+public:
+    ~CQV_UndoActionItem_Mivo_KeptGroup() override;
+    void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
+    bool ReadXml(const CQV_XmlElement&, CQV_MivoUndoFormat&) override { return false; }
+
+    int64_t m_nGroupId = -1;
+    int64_t m_nParent = -1;  // the group's
+    int64_t m_nIndex = -1;   // the group's place in its parent
+    CQV_MivoObject* m_pGroup = nullptr;  // owned while out of the page
+
+protected:
+    using CQV_UndoActionItem_Mivo::CQV_UndoActionItem_Mivo;
+    // How many objects the record names besides the group (its file gives the count).
+    virtual size_t CountNamed() const = 0;
+    // The copy the action keeps takes the page, the group's place and the group.
+    void HandTo(CQV_UndoActionItem_Mivo_KeptGroup& copy);
+};
+
+class CQV_UndoActionItem_Mivo_Ungroup : public CQV_UndoActionItem_Mivo_KeptGroup {
 public:
     // Made before the group is taken apart.
     explicit CQV_UndoActionItem_Mivo_Ungroup(CQV_MivoObject* group);
-    ~CQV_UndoActionItem_Mivo_Ungroup() override;
     // The emptied group, once out of the page: the item owns it from then on.
     void KeepGroup(CQV_MivoObject* group);
     void Undo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
     void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
-    void WriteXml(CQV_XmlWriter& writer, CQV_MivoUndoFormat& format) override;
-    bool ReadXml(const CQV_XmlElement&, CQV_MivoUndoFormat&) override { return false; }
     CQV_UndoActionItem_Mivo* CopyAsWritten(CQV_MivoUndoFormat& format) override;
     bool ChangedObjectIds(std::vector<uint64_t>& ids) const override;
 
-    int64_t m_nGroupId = -1;
-    int64_t m_nParent = -1;
-    int64_t m_nIndex = -1;
     std::vector<int64_t> m_vChildIds;
-    CQV_MivoObject* m_pGroup = nullptr;  // owned while out of the page
 
 private:
-    CQV_UndoActionItem_Mivo_Ungroup() : CQV_UndoActionItem_Mivo(kUngroup) {}
+    CQV_UndoActionItem_Mivo_Ungroup() : CQV_UndoActionItem_Mivo_KeptGroup(kUngroup) {}
+    size_t CountNamed() const override { return m_vChildIds.size(); }
+};
+
+// ---- objects made into a group (Group)
+
+// Names the objects, where each stood and the layer colours of them and their
+// descendants, and keeps the group while it is out of the page: undo puts the objects
+// back in their places and takes the group out, redo makes the same group of them
+// again, so that neither writes or reads the objects. Only for objects whose parents
+// hold no move (taking them out then leaves their points as they are).
+class CQV_UndoActionItem_Mivo_Group : public CQV_UndoActionItem_Mivo_KeptGroup {
+public:
+    // Whether grouping the objects can be recorded so.
+    static bool CanRecord(const std::vector<CQV_MivoObject*>& objects);
+    // Made before the objects are grouped, of the objects in the order grouping takes them.
+    explicit CQV_UndoActionItem_Mivo_Group(const std::vector<CQV_MivoObject*>& objects);
+    // The group just made of the objects and put on the page.
+    void NoteGroup(CQV_MivoObject* group);
+    void Undo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    void Redo(CQV_MivoData* document, CQV_MivoUndoFormat& format) override;
+    CQV_UndoActionItem_Mivo* CopyAsWritten(CQV_MivoUndoFormat& format) override;
+    bool ChangedObjectIds(std::vector<uint64_t>& ids) const override;
+
+    struct Place {
+        int64_t id = -1;
+        int64_t parent = -1;
+        int64_t index = -1;
+    };
+    std::vector<Place> m_vPlaces;         // in the objects' order
+    std::vector<CQV_Color> m_vColours;    // each object's and its descendants', depth first
+    bool m_bColoursKept = false;          // the group gave none of them another colour
+
+private:
+    CQV_UndoActionItem_Mivo_Group() : CQV_UndoActionItem_Mivo_KeptGroup(kGroup) {}
+    size_t CountNamed() const override { return m_vPlaces.size(); }
+    // The parent of the id, the last one found kept for the next place (within one
+    // undo or redo, which changes no parent's id).
+    CQV_MivoObject* FindParent(CQV_MivoData* document, int64_t id);
+    int64_t m_nLastParentId = -1;
+    CQV_MivoObject* m_pLastParent = nullptr;
 };
 
 // ---- the matrices a layer's refresh hands down (before Ungroup)
@@ -362,8 +415,8 @@ private:
 // The transform of every object under a layer (the layer itself first, then its
 // descendants in order), with an image's own matrix and a gradient's matrix and points,
 // as they were before the layer's pending transforms were handed down to its shapes.
-// Undo puts them back once the groups are back; redo hands them down again. Neither
-// touches the shapes' points: the handing down moves nothing.
+// Undo puts them back once the groups are back; redo puts back the ones the refresh
+// gave. Neither touches the shapes' points: the handing down moves nothing.
 class CQV_UndoActionItem_Mivo_LayerPlaces : public CQV_UndoActionItem_Mivo {
 public:
     // Made before the layer is refreshed.
@@ -381,8 +434,13 @@ public:
     std::vector<uint64_t> m_vIds;       // the objects, in order
     std::vector<double> m_vPlaces;      // their values, in the same order
     std::vector<uint64_t> m_vChanged;   // those the refresh changed
+    std::vector<size_t> m_vChangedAt;   // their places in m_vIds
+    std::vector<double> m_vAfter;       // their values after the refresh, in that order
+    bool m_bAfterKept = false;          // the refresh kept the layer's objects and order
 
 private:
+    // The layer's objects in order, when it holds the recorded ones in the recorded order.
+    bool FindObjects(CQV_MivoData* document, std::vector<CQV_MivoObject*>& objects) const;
     CQV_UndoActionItem_Mivo_LayerPlaces() : CQV_UndoActionItem_Mivo(kLayerPlaces) {}
 };
 

@@ -534,7 +534,10 @@ bool CQV_UndoAction_Mivo::OnlyRegroups() const
         return false;
     // The matrices handed down before an ungroup move nothing either.
     return std::all_of(m_vKeptItems.begin(), m_vKeptItems.end(), [](const auto& item) {
+        // A group that gave its objects another layer colour changed how they look.
         return item->m_nType == CQV_UndoActionItem_Mivo::kUngroup ||
+               (item->m_nType == CQV_UndoActionItem_Mivo::kGroup &&
+                static_cast<const CQV_UndoActionItem_Mivo_Group&>(*item).m_bColoursKept) ||
                item->m_nType == CQV_UndoActionItem_Mivo::kLayerPlaces;
     });
 }

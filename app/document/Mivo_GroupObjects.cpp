@@ -6,6 +6,10 @@
 #include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectText.h"
 
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
 Mivo_ConvertTextObjectFn g_MivoConvertTextObject = nullptr;
 
 CQV_MivoObject* Mivo_GroupObjects(const std::vector<CQV_MivoObject*>& objects, int flags)
@@ -26,15 +30,46 @@ CQV_MivoObject* Mivo_GroupObjects(const std::vector<CQV_MivoObject*>& objects, i
             return nullptr;
         }
     }
+    Mivo_FillGroup(group, objects);
+    return group;
+}
+
+void Mivo_FillGroup(CQV_MivoObject* group, const std::vector<CQV_MivoObject*>& objects)
+{
+    if (!group || objects.empty())
+        return;
     const CQV_Color colour = objects.back()->m_LayerColor;
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        (*it)->RemoveFromParent();
+    std::unordered_set<const CQV_MivoObject*> listed(objects.begin(), objects.end());
+    bool nested = false;
+    for (const CQV_MivoObject* o : objects)
+        for (const CQV_MivoObject* p = o ? o->m_pParent : nullptr; p && !nested; p = p->m_pParent)
+            nested = listed.count(p) > 0;
+    if (nested) {
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+            (*it)->RemoveFromParent();
+    } else {
+        // They leave a parent at a time, in one batch: one search of a long list per
+        // object made grouping thousands of objects take millions of steps.
+        Mivo_BoundsBatch batch;
+        std::vector<std::pair<CQV_MivoObject*, std::vector<CQV_MivoObject*>>> byParent;
+        std::unordered_map<const CQV_MivoObject*, size_t> at;
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+            CQV_MivoObject* parent = (*it)->m_pParent;
+            if (!parent)
+                continue;
+            auto [entry, added] = at.try_emplace(parent, byParent.size());
+            if (added)
+                byParent.emplace_back(parent, std::vector<CQV_MivoObject*>());
+            byParent[entry->second].second.push_back(*it);
+        }
+        for (auto& [parent, children] : byParent)
+            Mivo_RemovePlacedChildren(parent, children);
+    }
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         group->AddChild(*it);
     group->m_Name = "<group>";
     group->SetLayerColor(colour);
     group->UpdateBounds();
-    return group;
 }
 
 bool Mivo_UngroupObjects(const std::vector<CQV_MivoObject*>& objects)

@@ -17,6 +17,11 @@ extern Mivo_ConvertTextObjectFn g_MivoConvertTextObject;
 // and its descendants take the layer colour of the last object. Null for an empty list.
 CQV_MivoObject* Mivo_GroupObjects(const std::vector<CQV_MivoObject*>& objects, int flags);
 
+// Gives the emptied group the objects again as Mivo_GroupObjects made it of them (the
+// objects checked by it then): each leaves its parent, the group holds them in reverse
+// order, named "<group>", in the layer colour the last object has.
+void Mivo_FillGroup(CQV_MivoObject* group, const std::vector<CQV_MivoObject*>& objects);
+
 // The page's name for the same operation.
 inline CQV_MivoObject* Mivo_MakeGroup(const std::vector<CQV_MivoObject*>& objects, int flags)
 {

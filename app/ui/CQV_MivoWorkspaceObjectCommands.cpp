@@ -12,6 +12,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectClip.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/document/Mivo_ObjectFlags.h"
 #include "app/operations/CQV_MivoObjectUtilsBreakApart.h"
@@ -100,10 +101,30 @@ bool ObjCmdTransformFrame(CQV_MivoWorkspaceUI& workspace, unsigned long title, E
 void CQV_MivoWorkspaceUI::GroupSelectedObjects()
 {
     bool grouped = false;
-    ObjCmdSnapshotFrame(*this, kObjCmdTitleGroup, [&](CQV_MivoPage& page) {
-        grouped = page.GroupSelection();
-        return grouped ? 1 : 0;
-    });
+    CQV_MivoPage* current = GetCurrentPage();
+    const bool recorded = current && CQV_UndoActionItem_Mivo_Group::CanRecord(current->m_Selection.m_Objects);
+    if (recorded) {
+        // The group and the places its objects left are recorded, not the whole page
+        // twice: its undo puts the same objects back and keeps the group for redo.
+        Mivo_ResetModifyCount();
+        CQV_UndoAction_Mivo* action = NewUndoAction(kObjCmdTitleGroup, 0);
+        if (action)
+            action->Begin(CQV_UndoAction_Mivo::kModeItems);
+        grouped = current->GroupSelection(action);
+        Mivo_GetModifyCount(true);
+        // Objects that kept their layer colours look as they did: the mat draws what the
+        // page's units show changed, once, not the whole page again.
+        if (ObjCmdFinishAction(*this, action, CQV_UndoAction_Mivo::kModeItems, grouped) && action->OnlyRegroups())
+            if (CQV_MivoControlMatUI* mat = GetMatControl()) {
+                mat->RepaintMovedObjects();
+                m_bCommandDrewMat = true;
+            }
+    } else {
+        ObjCmdSnapshotFrame(*this, kObjCmdTitleGroup, [&](CQV_MivoPage& page) {
+            grouped = page.GroupSelection();
+            return grouped ? 1 : 0;
+        });
+    }
     if (!GetCurrentPage())
         return;
     if (grouped)

@@ -313,22 +313,26 @@ TEST(ObjectTree, InsertRefusesWhatTheParentCannotHold)
 
 namespace {
 
+// A group turned by 90 degrees holding six shapes "a" to "f"; kids are the shapes.
+CQV_MivoObject* BuildTurnedGroupOfSix(Tree& t, std::vector<CQV_MivoObject*>& kids)
+{
+    CQV_MivoObject* g = t.Make(1);
+    g->m_RotationCenter = {0.5, 0.5};
+    g->Rotate(4, 90, 90);
+    const char* names[] = {"a", "b", "c", "d", "e", "f"};
+    for (int i = 0; i < 6; ++i) {
+        kids.push_back(t.Shape(i * 20, 0, i * 20 + 10 + i, 10 + i, names[i]));
+        g->AddChild(kids.back());
+    }
+    g->RecomputeBounds();
+    return g;
+}
+
 // The batch removal must leave the group, its bounds and the removed children exactly
 // as one RemoveChild per child does.
 TEST(ObjectTree, RemoveChildrenAtOnceMatchesOneAtATime)
 {
-    auto build = [](Tree& t, std::vector<CQV_MivoObject*>& kids) {
-        CQV_MivoObject* g = t.Make(1);
-        g->m_RotationCenter = {0.5, 0.5};
-        g->Rotate(4, 90, 90);
-        const char* names[] = {"a", "b", "c", "d", "e", "f"};
-        for (int i = 0; i < 6; ++i) {
-            kids.push_back(t.Shape(i * 20, 0, i * 20 + 10 + i, 10 + i, names[i]));
-            g->AddChild(kids.back());
-        }
-        g->RecomputeBounds();
-        return g;
-    };
+    auto build = BuildTurnedGroupOfSix;
     Tree one, batch, stranger;
     std::vector<CQV_MivoObject*> oneKids, batchKids;
     CQV_MivoObject* g1 = build(one, oneKids);
@@ -357,3 +361,65 @@ TEST(ObjectTree, RemoveChildrenAtOnceMatchesOneAtATime)
 }
 
 }  // namespace
+
+namespace cqv_mivo_object_tree {
+
+// Children leaving from the end of the list, in its order, take a shorter way than any
+// other list: the group, its bounds and the children must come out as one RemoveChild
+// per child leaves them.
+TEST(ObjectTree, RemoveChildrenFromTheEndMatchesOneAtATime)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> removed;  // indexes of the children, in the order given
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"the last four in order", {2, 3, 4, 5}, {"a", "b"}},
+        {"every child in order", {0, 1, 2, 3, 4, 5}, {}},
+        {"the last one", {5}, {"a", "b", "c", "d", "e"}},
+        {"the last four backwards", {5, 4, 3, 2}, {"a", "b"}},
+        {"the end with one in the middle", {1, 3, 4, 5}, {"a", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto build = BuildTurnedGroupOfSix;
+        Tree one, batch;
+        std::vector<CQV_MivoObject*> oneKids, batchKids, listed;
+        CQV_MivoObject* g1 = build(one, oneKids);
+        CQV_MivoObject* g2 = build(batch, batchKids);
+        for (int i : c.removed) {
+            g1->RemoveChild(oneKids[i], false, nullptr);
+            listed.push_back(batchKids[i]);
+        }
+        g2->RemoveChildren(listed, false);
+        EXPECT_EQ(Names(g2), c.left);
+        EXPECT_EQ(Names(g2), Names(g1));
+        auto same = [](const CQV_Rect<double>& a, const CQV_Rect<double>& b) {
+            EXPECT_DOUBLE_EQ(a.left, b.left);
+            EXPECT_DOUBLE_EQ(a.top, b.top);
+            EXPECT_DOUBLE_EQ(a.right, b.right);
+            EXPECT_DOUBLE_EQ(a.bottom, b.bottom);
+        };
+        if (!c.left.empty()) {
+            same(g2->m_Bounds, g1->m_Bounds);
+            same(g2->m_NodeBounds, g1->m_NodeBounds);
+        }
+        for (int i : c.removed) {
+            EXPECT_EQ(batchKids[i]->m_pParent, nullptr);
+            same(batchKids[i]->m_Bounds, oneKids[i]->m_Bounds);
+            for (int k = 0; k < 9; ++k)
+                EXPECT_DOUBLE_EQ(batchKids[i]->m_Transform[k], oneKids[i]->m_Transform[k]);
+            const CQV_MivoSubPath* a = batchKids[i]->m_PathList.GetSubPath(0);
+            const CQV_MivoSubPath* b = oneKids[i]->m_PathList.GetSubPath(0);
+            ASSERT_TRUE(a && b);
+            ASSERT_EQ(a->GetPointCount(), b->GetPointCount());
+            for (int64_t p = 0; p < a->GetPointCount(); ++p) {
+                EXPECT_DOUBLE_EQ(a->GetPoint(p)->x, b->GetPoint(p)->x);
+                EXPECT_DOUBLE_EQ(a->GetPoint(p)->y, b->GetPoint(p)->y);
+            }
+        }
+    }
+}
+
+}  // namespace cqv_mivo_object_tree

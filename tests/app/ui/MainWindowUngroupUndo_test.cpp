@@ -90,6 +90,56 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // File > New Project, then File > Import of the drawing, waited for under the
+    // sanitizers however long it takes.
+    void ImportInNewProject(const std::string& drawing)
+    {
+        QV_SendMainMenuCommand(QV_FourCC("new "));
+        ASSERT_NE(Page(), nullptr);
+        m_Panels.Queue({drawing});
+        QV_SendMainMenuCommand(QV_FourCC("mImp"));
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return Page()->m_Selection.GetCount() > 0; }, 300000));
+    }
+    // The drawing's group out of its folder and taken apart, its objects all selected.
+    void SelectImportedObjectsApart(const std::string& drawing)
+    {
+        ImportInNewProject(drawing);
+        if (HasFatalFailure())
+            return;
+        mivora_test::UnfoldLayerFolders(*m_pWorkspace);
+        QV_SendMainMenuCommand(QV_FourCC("sall"));
+        QV_SendMainMenuCommand(QV_FourCC("mObu"));
+        QV_SendMainMenuCommand(QV_FourCC("sall"));
+    }
+    // The menu command, which must add one undo step of records, not two pictures of
+    // the page.
+    void SendRecordedCommand(uint64_t command)
+    {
+        CQV_UndoManager_Mivo* undo = m_pWorkspace->GetCurrentUndoManager();
+        const CQV_UndoAction* last = undo->GetUndoAction();
+        QV_SendMainMenuCommand(command);
+        auto* step = static_cast<CQV_UndoAction_Mivo*>(undo->GetUndoAction());
+        ASSERT_NE(step, last) << "the command made no undo step";
+        EXPECT_FALSE(step->IsSnapshot()) << "two pictures of the page, not records";
+    }
+    // Edit > Undo, then Edit > Redo, twice: each gives the page's bytes and tree given,
+    // and check(undone) looks at the rest.
+    void UndoAndRedoTwice(const std::string& before, const std::string& treeBefore, const std::string& after,
+                          const std::string& treeAfter, const std::function<void(bool undone)>& check)
+    {
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            QV_SendMainMenuCommand(QV_FourCC("undV"));
+            EXPECT_EQ(PageBytes(), before);
+            EXPECT_EQ(mivora_test::DescribeTree(Page()->m_pRoot), treeBefore);
+            check(true);
+            QV_SendMainMenuCommand(QV_FourCC("redV"));
+            EXPECT_EQ(PageBytes(), after);
+            EXPECT_EQ(mivora_test::DescribeTree(Page()->m_pRoot), treeAfter);
+            check(false);
+        }
+    }
+
     mivora_test::TempDir m_Files;
     mivora_test::ScriptedMessageBoxes m_Boxes;
     mivora_test::ScriptedFileDialogs m_Panels;
@@ -168,6 +218,156 @@ TEST_F(MainWindowUngroupUndo, UndoAndRedoGiveBackThePagesByteForByte)
         // The shapes stand where they stood, in their groups again.
         QV_SendMainMenuCommand(QV_FourCC("undV"));
         EXPECT_EQ(mivora_test::DescribeTree(Page()->m_pRoot), shown);
+    }
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+// Enough shapes that undoing the ungroup one object at a time held the window.
+constexpr int kManySquares = 10000;
+
+// Squares of 0.1 inch on a grid in one group, as a drawing program exports them.
+std::string GroupOfSquaresSvg()
+{
+    std::string text = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10in\" "
+                       "height=\"10in\" viewBox=\"0 0 960 960\">\n<g id=\"squares\">\n";
+    for (int i = 0; i < kManySquares; ++i) {
+        const int x = 9 * (i % 100), y = 9 * (i / 100);
+        text += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+                "\" width=\"7\" height=\"7\" fill=\"#" + (i % 2 ? std::string("3070c0") : std::string("c07030")) +
+                "\"/>\n";
+    }
+    return text + "</g>\n</svg>\n";
+}
+
+// Object > Ungroup of one group of 10,000 squares, by its menu command, then Edit > Undo
+// and Edit > Redo twice: each undo gives back the page's bytes before the ungroup and
+// the group selected, each redo the bytes the ungroup left. Undo finds the children the
+// ungroup appended by their places, and redo puts back the matrices the ungroup's
+// refresh gave instead of refreshing again: the bytes show both give what the plain
+// ways gave.
+TEST_F(MainWindowUngroupUndo, UndoAndRedoOfALargeGroupGiveBackThePagesByteForByte)
+{
+    const std::string drawing = m_Files.Write("squares.svg", GroupOfSquaresSvg());
+    // The group of the page (under the root or in a folder).
+    auto groupOf = [](CQV_MivoPage* page) -> CQV_MivoObject* {
+        for (CQV_MivoObject* o : page->m_pRoot->m_Children)
+            for (CQV_MivoObject* c : o->IsFolder() ? o->m_Children : std::vector<CQV_MivoObject*>{o})
+                if (c->IsGroup())
+                    return c;
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        bool pendingMove;  // the group holds a move not yet handed down to its squares
+        std::function<void(MainWindowUngroupUndo&)> arrange;
+    };
+    const Case cases[] = {
+        {"the imported group as the import placed it", true,
+         [&](MainWindowUngroupUndo& t) {
+             t.ImportInNewProject(drawing);
+             QV_SendMainMenuCommand(QV_FourCC("sall"));
+         }},
+        {"the imported group nudged right and down", true,
+         [&](MainWindowUngroupUndo& t) {
+             t.ImportInNewProject(drawing);
+             QV_SendMainMenuCommand(QV_FourCC("sall"));
+             t.Key(Qt::Key_Right);
+             t.Key(Qt::Key_Down);
+         }},
+        {"the squares grouped again by Object > Group", false,
+         [&](MainWindowUngroupUndo& t) {
+             t.SelectImportedObjectsApart(drawing);
+             QV_SendMainMenuCommand(QV_FourCC("mObg"));
+             ASSERT_EQ(t.Page()->m_Selection.GetCount(), 1);
+         }},
+    };
+    StartRunningApp();
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        item.arrange(*this);
+        if (HasFatalFailure())
+            return;
+        CQV_MivoObject* group = groupOf(Page());
+        ASSERT_NE(group, nullptr);
+        ASSERT_EQ(group->m_Children.size(), size_t(kManySquares));
+        ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
+        EXPECT_EQ(PendingGroups(Page()->m_pRoot) > 0, item.pendingMove);
+        const std::string before = PageBytes(), shown = mivora_test::DescribeTree(Page()->m_pRoot);
+        SendRecordedCommand(QV_FourCC("mObu"));
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(groupOf(Page()), nullptr);
+        EXPECT_EQ(PendingGroups(Page()->m_pRoot), 0);
+        const std::string after = PageBytes(), apart = mivora_test::DescribeTree(Page()->m_pRoot);
+        ASSERT_NE(after, before);
+        UndoAndRedoTwice(before, shown, after, apart, [&](bool undone) {
+            if (!undone)
+                return;
+            ASSERT_EQ(Page()->m_Selection.GetCount(), 1) << "the group is selected again";
+            EXPECT_EQ(Page()->m_Selection.m_Objects.at(0), groupOf(Page()));
+        });
+    }
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+// Object > Group, by its menu command, of objects whose parents hold no move: recorded
+// as the group and the places its objects left, not two pictures of the page. Edit >
+// Undo gives back the page's bytes before and the objects selected, Edit > Redo the
+// bytes the group left, twice over: 10,000 squares all selected, and two shapes of
+// several in the middle of the page's list (one of them of another layer colour).
+TEST_F(MainWindowUngroupUndo, UndoAndRedoOfGroupGiveBackThePagesByteForByte)
+{
+    const std::string squares = m_Files.Write("squares.svg", GroupOfSquaresSvg());
+    struct Case {
+        const char* name;
+        std::function<void(MainWindowUngroupUndo&)> arrange;
+        size_t grouped;
+    };
+    const Case cases[] = {
+        {"10,000 squares, all selected",
+         [&](MainWindowUngroupUndo& t) {
+             t.SelectImportedObjectsApart(squares);
+         },
+         size_t(kManySquares)},
+        {"two shapes in the middle of the page",
+         [&](MainWindowUngroupUndo& t) {
+             ASSERT_TRUE(mivora_test::NewProjectWithImport(*t.m_pWorkspace, t.m_Panels,
+                                                           MivoraTestPath("tests/app/files/data/svg/shapes.svg")));
+             mivora_test::UnfoldLayerFolders(*t.m_pWorkspace);
+             std::vector<CQV_MivoObject*>& top = t.Page()->m_pRoot->m_Children;
+             ASSERT_GE(top.size(), 4u);
+             top.at(2)->SetLayerColor(CQV_Color(0.2, 0.6, 0.3));
+             t.Select({top.at(2), top.at(1)});
+         },
+         2},
+    };
+    StartRunningApp();
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        item.arrange(*this);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(size_t(Page()->m_Selection.GetCount()), item.grouped);
+        const std::string before = PageBytes(), shown = mivora_test::DescribeTree(Page()->m_pRoot);
+        SendRecordedCommand(QV_FourCC("mObg"));
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
+        CQV_MivoObject* group = Page()->m_Selection.m_Objects.at(0);
+        ASSERT_TRUE(group->IsGroup());
+        EXPECT_EQ(group->m_Children.size(), item.grouped);
+        const std::string after = PageBytes(), together = mivora_test::DescribeTree(Page()->m_pRoot);
+        ASSERT_NE(after, before);
+        UndoAndRedoTwice(before, shown, after, together, [&](bool undone) {
+            if (undone) {
+                EXPECT_EQ(size_t(Page()->m_Selection.GetCount()), item.grouped) << "the objects are selected again";
+                return;
+            }
+            ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
+            EXPECT_EQ(Page()->m_Selection.m_Objects.at(0), group) << "the same group, selected";
+        });
     }
     for (const auto& shown : m_Boxes.GetShown())
         ADD_FAILURE() << shown.title << ": " << shown.text;
