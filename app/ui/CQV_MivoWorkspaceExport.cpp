@@ -258,22 +258,60 @@ bool CQV_MivoWorkspaceUI::WriteExport(int64_t format, const CQV_Path& path)
     if (!copy)
         return tell("There is not enough memory to copy the page for writing.");
     const std::string target = path.GetPathString();
-    const std::string temp = ReserveSiblingFile(target);
-    if (temp.empty())
-        return tell(std::string());
+    // A page laid out in tiles goes to SVG and PDF as one file per tile, each named
+    // after the one the user chose.
+    std::vector<std::string> targets{target};
+    const CQV_MivoTilingData& tiles = copy->m_Pages.front()->m_Tiles;
+    const bool tiled = (format == kMivoExportSvg || format == kMivoExportPdf) && tiles.m_Tiles.size() >= 2;
+    for (size_t i = 1; tiled && i < tiles.m_Tiles.size(); ++i)
+        targets.push_back(QV_ExportTilePath(target, i, format == kMivoExportSvg ? "svg" : "pdf"));
+    std::vector<bool> existed;
+    for (const std::string& each : targets) {
+        std::error_code ec;
+        existed.push_back(std::filesystem::exists(each, ec));
+    }
+    std::vector<std::string> temps;
+    auto discard = [&temps] {
+        for (const std::string& each : temps)
+            qv_safe::DiscardTemp(each);
+    };
+    for (const std::string& each : targets) {
+        temps.push_back(ReserveSiblingFile(each));
+        if (temps.back().empty()) {
+            temps.pop_back();
+            discard();
+            return tell(std::string());
+        }
+    }
     bool written = false;
     std::string why;
+    if (tiled)
+        m_ExportTileTemps = temps;
     auto write = [&](CQV_MivoProgress& progress) {
-        written = WriteExportOnWorker(format, copy.get(), copy->m_Pages.front(), CQV_Path(temp.c_str()), &why, progress);
+        written = WriteExportOnWorker(format, copy.get(), copy->m_Pages.front(), CQV_Path(temps.front().c_str()), &why,
+                                      progress);
     };
     const bool finished = RunOnWorker(WorkerStatusText(kExportWriting, path), write);
-    // Cancelled: the user asked for it, and the old file, if any, stays as it was.
-    if (!finished) {
-        qv_safe::DiscardTemp(temp);
-        return false;
+    m_ExportTileTemps.clear();
+    // Cancelled: the user asked for it, and the old files, if any, stay as they were.
+    if (!finished || !written) {
+        discard();
+        return finished ? tell(why) : false;
     }
-    if (!CommitSiblingFile(temp, target, written))
+    // Every tile is whole on disk before any takes its name; should one not take it,
+    // the tiles this export added go again, so that no part of a set is left.
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (CommitSiblingFile(temps[i], targets[i], true))
+            continue;
+        for (size_t j = i + 1; j < temps.size(); ++j)
+            qv_safe::DiscardTemp(temps[j]);
+        for (size_t j = 0; j < i; ++j) {
+            std::error_code ec;
+            if (!existed[j])
+                std::filesystem::remove(targets[j], ec);
+        }
         return tell(why);
+    }
     return true;
 }
 
@@ -285,6 +323,11 @@ bool CQV_MivoWorkspaceUI::WriteExportOnWorker(int64_t format, CQV_MivoData* pDoc
         // Only index 1 of the setting means 90; the others are read as 72.
         options.fDpi = Mivo_GetAppSettings().m_nSvgDpi == 1 ? 90.0 : 72.0;
         options.stopCheck = [&progress] { return progress.m_bCancelled.load(); };
+        if (!m_ExportTileTemps.empty()) {
+            options.bTiles = true;
+            options.pTiles = &pPage->m_Tiles;
+            options.tilePaths = m_ExportTileTemps;
+        }
         CQV_MivoObjectExporterSvg exporter;
         return exporter.ExportFile(pDocument, pPage, path, &options);
     }
@@ -298,6 +341,11 @@ bool CQV_MivoWorkspaceUI::WriteExportOnWorker(int64_t format, CQV_MivoData* pDoc
         vector ? CQV_MivoImageExportOptions() : PictureOptions(m_ExportImageOptions);
     if (m_pChosenExportOptions)
         options = *m_pChosenExportOptions;
+    if (!m_ExportTileTemps.empty()) {
+        options.bTiles = true;
+        options.pTiles = &pPage->m_Tiles;
+        options.tilePaths = m_ExportTileTemps;
+    }
     bool ok = picture.Setup(pDocument, pPage, options);
     if (ok) {
         switch (format) {
@@ -339,6 +387,7 @@ std::unique_ptr<CQV_MivoData> CQV_MivoWorkspaceUI::CopyPageForWorker(const CQV_M
     auto pageCopy = std::make_unique<CQV_MivoPage>(copy.get());
     if (!pageCopy->CopyLayersFrom(&page))
         return nullptr;
+    pageCopy->m_Tiles.Assign(page.m_Tiles);
     CarrySelection(page.m_pRoot, pageCopy->m_pRoot);
     // Not AddPage: that would count as a change of the user's document.
     copy->m_Pages.push_back(pageCopy.release());

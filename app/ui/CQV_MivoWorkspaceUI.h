@@ -1723,6 +1723,8 @@ public:
     CQV_MivoExportImageOptionsData m_ExportImageOptions;
     // Set while a window's options are written; null for the remembered ones.
     const CQV_MivoImageExportOptions* m_pChosenExportOptions = nullptr;
+    // Set while a tiled export is written: where each tile goes until it is whole.
+    std::vector<std::string> m_ExportTileTemps;
     CQV_MivoFileEntryFolder* m_pDatabaseRoot = nullptr;
     CQV_MivoOnlineAccount m_Account;
     // After the account: its requests end before the account goes.

@@ -586,6 +586,7 @@ bool CQV_MivoImageExport::SaveToSvg(const CQV_Path& path)
     options.nUnits = m_Options.nSvgMode;
     options.bTiles = m_Options.bTiles;
     options.pTiles = m_Options.pTiles;
+    options.tilePaths = m_Options.tilePaths;
     CQV_MivoObjectExporterSvg exporter;
     return exporter.ExportFile(m_pDocument, m_pPage, path, &options) || (m_bStopped && Fail(kStoppedText));
 }
@@ -593,6 +594,9 @@ bool CQV_MivoImageExport::SaveToSvg(const CQV_Path& path)
 bool CQV_MivoImageExport::SaveToPdf(const CQV_Path& path)
 {
     CQV_MivoObjectExporterOptions options = VectorOptions();
+    options.bTiles = m_Options.bTiles;
+    options.pTiles = m_Options.pTiles;
+    options.tilePaths = m_Options.tilePaths;
     CQV_MivoObjectExporterPdf exporter;
     return exporter.ExportFile(m_pDocument, m_pPage, path, &options) || (m_bStopped && Fail(kStoppedText));
 }

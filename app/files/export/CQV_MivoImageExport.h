@@ -45,6 +45,7 @@ struct CQV_MivoImageExportOptions {
     double fShadowBlur = 5.0;  // pixels
     bool bTiles = false;
     const void* pTiles = nullptr;  // the page's tile settings, not owned
+    std::vector<std::string> tilePaths;  // where each tile goes; empty: named after the path
     // Set when the page goes to a printer: the paper in inches as it lies. Then Setup
     // makes the resolution the one the objects' print drawing works at.
     double fPaperWidth = 0.0;

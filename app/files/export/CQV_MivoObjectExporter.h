@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/cutting/commands/CQV_MivoCutterUnits.h"
 #include "toolkit/core/CQV_Path.h"
@@ -30,6 +32,8 @@ struct CQV_MivoObjectExporterOptions {
     int64_t nUnits = 0; // SVG: 0 user units at fDpi, 1 in, 2 cm, 3 mm
     bool bTiles = false;
     const void* pTiles = nullptr; // the page's tile list, not owned
+    // Where each tile is written, in list order; empty: beside the path, named after it.
+    std::vector<std::string> tilePaths;
     // Asked between objects and every few thousand points of a long outline; true
     // ends the writing, which then fails and leaves no file.
     std::function<bool()> stopCheck;
@@ -53,6 +57,10 @@ public:
 // The page size in inches an export writes: the document's mat, its sides exchanged
 // for a vertical document; without a document, as far as the page's content reaches.
 void QV_ExportPageInches(const CQV_MivoData* pDocument, CQV_MivoPage* pPage, double* pWidth, double* pHeight);
+
+// The file of tile index (from 0) of a tiled export to chosen: chosen itself for the
+// first, "<name>_T02.<extension>" and so on beside it for the others.
+std::string QV_ExportTilePath(const std::string& chosen, size_t index, const char* extension);
 
 // The pieces a dashed outline is written as: those of the object's dash companion,
 // else those of one built now and handed over in pBuilt. Null when the object has

@@ -304,14 +304,12 @@ bool CQV_MivoObjectExporterPdf::ExportTiles(CQV_MivoData* pDocument, CQV_MivoPag
     const auto* tiles = pOptions ? static_cast<const CQV_MivoTilingData*>(pOptions->pTiles) : nullptr;
     if (!pPage || !pOptions->bTiles || !tiles)
         return false;
-    const std::string chosen = path.GetPathString();
-    const std::string folder = QV_GetParentPathText(chosen, true);
-    const std::string stem = path.GetFilenameString(true);
+    // A caller writing through temporaries names each tile's own.
+    const std::vector<std::string> given = pOptions->tilePaths;
+    const bool named = given.size() == tiles->m_Tiles.size();
     bool all = true;
     for (size_t i = 0; i < tiles->m_Tiles.size(); ++i) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, "_T%02zu.pdf", i + 1);
-        const std::string target = i == 0 ? chosen : folder + stem + suffix;
+        const std::string target = named ? given[i] : QV_ExportTilePath(path.GetPathString(), i, "pdf");
         // Every tile is tried; the answer says whether all of them were written.
         all = ExportTile(int64_t(i), pDocument, pPage, CQV_Path(target.c_str()), pOptions) && all;
     }

@@ -46,6 +46,16 @@ const CQV_MivoPathList* QV_ExportDashPieces(CQV_MivoObject* o, std::unique_ptr<C
     return &built->m_PathList;
 }
 
+std::string QV_ExportTilePath(const std::string& chosen, size_t index, const char* extension)
+{
+    if (index == 0)
+        return chosen;
+    const std::filesystem::path first(chosen);
+    char name[48];
+    std::snprintf(name, sizeof name, "_T%02zu.%s", index + 1, extension);
+    return (first.parent_path() / (first.stem().string() + name)).string();
+}
+
 void QV_ExportPageInches(const CQV_MivoData* pDocument, CQV_MivoPage* pPage, double* pWidth, double* pHeight)
 {
     double width = 1, height = 1;
@@ -413,15 +423,12 @@ bool CQV_MivoObjectExporterSvg::ExportTiles(CQV_MivoData* pDocument, CQV_MivoPag
     if (!pPage || !pOptions || !pOptions->bTiles || !pOptions->pTiles)
         return false;
     const auto* tiles = static_cast<const CQV_MivoTilingData*>(pOptions->pTiles);
-    const std::filesystem::path first(path.GetPathString());
+    // A caller writing through temporaries names each tile's own.
+    const std::vector<std::string> given = pOptions->tilePaths;
+    const bool named = given.size() == tiles->m_Tiles.size();
     bool all = true;
     for (size_t i = 0; i < tiles->m_Tiles.size(); ++i) {
-        std::string target = first.string();
-        if (i > 0) {
-            char name[32];
-            std::snprintf(name, sizeof name, "_T%02d.svg", int(i + 1));
-            target = (first.parent_path() / (first.stem().string() + name)).string();
-        }
+        const std::string target = named ? given[i] : QV_ExportTilePath(path.GetPathString(), i, "svg");
         // Every tile is tried; the export succeeds only when all of them were written.
         all = ExportTile(int64_t(i), pDocument, pPage, CQV_Path(target), pOptions) && all;
     }
