@@ -30,10 +30,18 @@
 
 namespace {
 
-// Runs the action once the dialog's modal run has started.
-void PdfChooserWhenModal(std::function<void(QWidget*)> action)
+// Runs the action once the chooser's own modal run has started. Under load the
+// preview read at opening can outlast the worker's quiet spell and put its progress
+// window up first: the action waits until that window is gone.
+void PdfChooserWhenModal(std::function<void(QWidget*)> action, int triesLeft = 1000)
 {
-    QTimer::singleShot(0, [action] { action(QApplication::activeModalWidget()); });
+    QTimer::singleShot(triesLeft == 1000 ? 0 : 10, [action, triesLeft] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (triesLeft > 0 && (!w || !w->findChild<QWidget*>("ePag")))
+            PdfChooserWhenModal(action, triesLeft - 1);
+        else
+            action(w);
+    });
 }
 
 std::string PdfChooserText(QWidget* w, const char* name)
