@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Prints how many mutated inputs each fuzz target's test ran in the last ctest run of
-a build folder, fewest first, and names the targets below the floor: a target that
-runs only a few hundred inputs in its seconds hardly fuzzes. The driver's closing line
+a build folder, and names the targets below the floor: a target that runs only a few
+hundred inputs hardly fuzzes. A target slower than its seconds goes on until it has run
+the floor's inputs (time allowing): the slowest in their first seconds are listed too,
+with the time they took in all. The driver's closing line
 also says how many mutations were slow and how long they took; run the target with
 --keep-slow=DIR to see them.
 
@@ -14,6 +16,7 @@ import sys
 
 TEST = re.compile(r"^\d+/\d+ Test: fuzz\.(\w+)$")
 COUNT = re.compile(r"^fuzz: (\d+) mutations of seed \d+ ran(?:, (\d+) of them slower than \S+ s took (\S+) s)?")
+FIRST = re.compile(r"^fuzz: (\d+) of them in the first (\S+) s, all in (\S+) s")
 
 
 def read_counts(log):
@@ -28,7 +31,12 @@ def read_counts(log):
         m = COUNT.match(line)
         if m and target:
             slow = f"{m.group(2)} slow, {m.group(3)} s" if m.group(2) else ""
-            counts[target] = (int(m.group(1)), slow)
+            counts[target] = [int(m.group(1)), slow, None, ""]
+            continue
+        m = FIRST.match(line)
+        if m and target in counts:
+            counts[target][2] = int(m.group(1))
+            counts[target][3] = f"{m.group(3)} s in all"
             target = None
     return counts
 
@@ -44,11 +52,17 @@ def main():
     if not counts:
         print("fuzz-counts: no fuzz target ran")
         return 0
-    below = sorted((n, t, slow) for t, (n, slow) in counts.items() if n < floor)
-    print(f"fuzz-counts: {len(counts)} targets, {sum(n for n, _ in counts.values())} mutated inputs in all; "
+    below = sorted((n, t, slow) for t, (n, slow, _, _) in counts.items() if n < floor)
+    print(f"fuzz-counts: {len(counts)} targets, {sum(c[0] for c in counts.values())} mutated inputs in all; "
           f"{len(below)} below {floor}:")
     for n, t, slow in below:
         print(f"  {n:8d}  {t:18s} {slow}")
+    slowest = sorted((first, t, took) for t, (_, _, first, took) in counts.items()
+                     if first is not None and first < floor)
+    if slowest:
+        print(f"fuzz-counts: {len(slowest)} targets ran fewer than {floor} in their first seconds:")
+        for first, t, took in slowest:
+            print(f"  {first:8d}  {t:18s} {took}")
     return 0
 
 

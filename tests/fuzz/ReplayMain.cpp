@@ -2,7 +2,8 @@
 // build (gcc has no libFuzzer) exercises every target as a test: it replays the
 // saved inputs, then, for --seconds, feeds seeded random mutations of those that
 // replayed within 50 ms (both in processor time, so that a loaded machine runs as
-// many). The same --seed gives the same inputs in the same order (on a machine where
+// many); with --min-runs it goes on past --seconds until that many mutations ran, but
+// not past --most-seconds, so that a slow target still gets a fuzzer's worth of inputs. The same --seed gives the same inputs in the same order (on a machine where
 // the same saved inputs are that fast). Arguments are files or
 // folders (every regular file in a folder, in name order). An input that crashes,
 // trips a sanitizer or takes too long is written to --found (default: the working
@@ -123,6 +124,8 @@ void OnCrash(int sig)
 struct CQV_FuzzOptions {
     double seconds = 0;
     unsigned long long runs = ~0ULL;
+    unsigned long long minRuns = 0;
+    double mostSeconds = 0;
     unsigned long seed = 1;
     size_t maxLength = 0;
     std::string found = ".";
@@ -147,6 +150,10 @@ bool ParseOptions(int argc, char** argv, CQV_FuzzOptions* options)
             options->seconds = std::strtod(value, nullptr);
         else if (StartsWith(argv[i], "--runs=", &value))
             options->runs = std::strtoull(value, nullptr, 10);
+        else if (StartsWith(argv[i], "--min-runs=", &value))
+            options->minRuns = std::strtoull(value, nullptr, 10);
+        else if (StartsWith(argv[i], "--most-seconds=", &value))
+            options->mostSeconds = std::strtod(value, nullptr);
         else if (StartsWith(argv[i], "--seed=", &value))
             options->seed = std::strtoul(value, nullptr, 10);
         else if (StartsWith(argv[i], "--max-len=", &value))
@@ -384,12 +391,14 @@ int main(int argc, char** argv)
     }
     // The seconds are the process's processor time, not the clock's: on a machine running
     // two tests a processor (as the test script does) a target still gets its inputs.
-    const double end = ProcessSeconds() + options.seconds;
-    unsigned long long run = 0, slowRuns = 0;
+    const double start = ProcessSeconds();
+    const double end = start + options.seconds;
+    const double cap = start + std::max(options.seconds, options.mostSeconds);
+    unsigned long long run = 0, slowRuns = 0, runsInSeconds = 0;
     double slowSeconds = 0;
     char name[64];
-    double now = ProcessSeconds();
-    while (run < options.runs && now < end) {
+    double now = start;
+    while (run < options.runs && (now < end || (run < options.minRuns && now < cap))) {
         const std::vector<uint8_t> data = mutator.Next();
         // The log keeps the latest inputs' lines only.
         std::fflush(stdout);
@@ -403,6 +412,8 @@ int main(int argc, char** argv)
         const double after = ProcessSeconds();
         const double took = after - now;
         now = after;
+        if (now <= end)
+            runsInSeconds = run + 1;
         if (took > kSlowMutationSeconds) {
             ++slowRuns;
             slowSeconds += took;
@@ -429,5 +440,10 @@ int main(int argc, char** argv)
     g_pszCurrent = "(at exit: replay with the same --seed and --runs)";
     std::printf("fuzz: %llu mutations of seed %lu ran, %llu of them slower than %g s took %.2f s\n", run,
                 options.seed, slowRuns, kSlowMutationSeconds, slowSeconds);
+    std::printf("fuzz: %llu of them in the first %g s, all in %.2f s\n", runsInSeconds, options.seconds,
+                now - start);
+    if (run < options.minRuns && run < options.runs)
+        std::printf("fuzz: stopped at %g s with fewer mutations than the %llu asked for\n",
+                    std::max(options.seconds, options.mostSeconds), options.minRuns);
     return 0;
 }
