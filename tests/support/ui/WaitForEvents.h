@@ -11,6 +11,16 @@
 
 namespace mivora_test {
 
+// One turn of the loop. Under glib, events posted before the event now being handled
+// was taken are not seen as new by a loop nested in its handler: a test step (itself
+// a posted call) waiting there for a worker's posted answer would wait for ever. Sending
+// the posted events as well, as Qt's own unix loop does each turn, delivers them.
+inline void HandleEventsOnce()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents();
+}
+
 // Handles the events that come within `ms`. A 10 ms tick wakes each wait, so that a
 // caller looking at state that no event announces (a worker's flag, a file) still
 // looks as often as a busy loop of 10 ms slices did.
@@ -21,7 +31,7 @@ inline void WaitForEvents(int ms)
     QTimer tick;
     tick.start(10);
     do
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        HandleEventsOnce();
     while (clock.elapsed() < ms);
 }
 
@@ -34,7 +44,7 @@ inline bool WaitForEventsUntil(const std::function<bool()>& done, int ms, const 
     QTimer tick;
     tick.start(10);
     while (!done() && clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        HandleEventsOnce();
         if (onPass)
             onPass();
     }
