@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "app/document/CQV_MivoGlobals.h"
@@ -80,13 +82,25 @@ inline std::vector<CQV_Rect<double>> MatPreviewBounds(CQV_MivoControlMatUI* mat)
     return ClosedLeafBounds(shown);
 }
 
-// The same pieces, each with the same bounds to a hundredth of an inch.
-inline void ExpectSamePieces(const std::vector<CQV_Rect<double>>& preview, const std::vector<CQV_Rect<double>>& result)
+// The same pieces, each with the same bounds to a hundredth of an inch. The mat's
+// preview lists keep no order the user sees (under load a preview listed its pieces
+// the other way round), so each piece of the result is looked for among the
+// preview's; one that is not there is compared with the preview's piece at its place.
+inline void ExpectSamePieces(std::vector<CQV_Rect<double>> preview, const std::vector<CQV_Rect<double>>& result)
 {
     ASSERT_FALSE(preview.empty()) << "the preview showed nothing";
     ASSERT_EQ(preview.size(), result.size());
     const double tolerance = 0.01 * Mivo_UnitsPerInch;
+    const auto same = [tolerance](const CQV_Rect<double>& a, const CQV_Rect<double>& b) {
+        return std::abs(a.left - b.left) <= tolerance && std::abs(a.top - b.top) <= tolerance &&
+               std::abs(a.right - b.right) <= tolerance && std::abs(a.bottom - b.bottom) <= tolerance;
+    };
     for (size_t i = 0; i < result.size(); ++i) {
+        for (size_t j = i; j < preview.size(); ++j)
+            if (same(preview[j], result[i])) {
+                std::swap(preview[i], preview[j]);
+                break;
+            }
         SCOPED_TRACE(i);
         EXPECT_NEAR(preview[i].left, result[i].left, tolerance);
         EXPECT_NEAR(preview[i].top, result[i].top, tolerance);
