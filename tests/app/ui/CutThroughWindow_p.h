@@ -27,6 +27,22 @@ inline QWidget* VisibleCutWindow()
     return nullptr;
 }
 
+// The cut window once nothing of its own is over it: it stays visible under the
+// windows it opens, and a step that clicked it then would press what the user cannot
+// reach while that window is up.
+inline QWidget* CutWindowInFront()
+{
+    QWidget* cut = VisibleCutWindow();
+    if (!cut)
+        return nullptr;
+    // The cut window's own frame is a window of its own here too: it holds the tabs.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != cut && w->isVisible() && w->windowType() == Qt::Dialog && !w->findChild<QTabWidget*>("tbCt") &&
+            !w->objectName().contains("Progress") && !w->objectName().contains("PleaseWait"))
+            return nullptr;
+    return cut;
+}
+
 // The cut window's Tiles tab in front with cutting in tiles on, as the user sets it.
 inline void ShowTilesTabWithTilesOn(QWidget* w)
 {

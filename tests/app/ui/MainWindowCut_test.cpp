@@ -512,7 +512,7 @@ TEST_F(MainWindowCut, TestCutButtonSendsThePatternAndReturnsToTheCutWindow)
         auto* ok = w ? w->findChild<QPushButton*>("bOk") : nullptr;
         return ok && ok->isEnabled() ? w : nullptr;
     }, [](QWidget* w) { mivora_test::ClickShown(w, "bOk"); });
-    steps.Add("cut window again", VisibleCutWindow, [&](QWidget* w) {
+    steps.Add("cut window again", mivora_test::CutWindowInFront, [&](QWidget* w) {
         ++cutWindows;
         mivora_test::ClickShown(w, "bCancel");
     });
@@ -549,7 +549,7 @@ TEST_F(MainWindowCut, PlainGccTestCutButtonSendsItsPattern)
         auto* ok = w ? w->findChild<QPushButton*>("bOk") : nullptr;
         return ok && ok->isEnabled() ? w : nullptr;
     }, [](QWidget* w) { mivora_test::ClickShown(w, "bOk"); });
-    steps.Add("cut window again", VisibleCutWindow, [&](QWidget* w) { mivora_test::ClickShown(w, "bCancel"); });
+    steps.Add("cut window again", mivora_test::CutWindowInFront, [&](QWidget* w) { mivora_test::ClickShown(w, "bCancel"); });
     ASSERT_TRUE(CutThroughTheMenu(steps));
     EXPECT_TRUE(shown);
     const std::string sent = m_Line.ReceivedWhenQuiet();
@@ -830,7 +830,7 @@ TEST_F(MainWindowCut, CutOrderWindowEditsTheDocumentsRecordAndCancelKeepsIt)
         mivora_test::ClickShown(w, "bCancel");
     });
     CQV_MivoCutPathSorterSettings afterCancel;
-    steps.Add("cut window again", VisibleCutWindow, [&](QWidget* w) {
+    steps.Add("cut window again", mivora_test::CutWindowInFront, [&](QWidget* w) {
         afterCancel = m_pWorkspace->GetCurrentData()->m_CutOrderSettings;
         mivora_test::ClickShown(w, "bPrv");
     });
@@ -839,7 +839,7 @@ TEST_F(MainWindowCut, CutOrderWindowEditsTheDocumentsRecordAndCancelKeepsIt)
         zero = w->findChild<QLineEdit*>("eRmv")->text().toStdString();
         mivora_test::ClickShown(w, "bOk");
     });
-    steps.Add("cut window last", VisibleCutWindow, [](QWidget* w) { mivora_test::ClickShown(w, "bCancel"); });
+    steps.Add("cut window last", mivora_test::CutWindowInFront, [](QWidget* w) { mivora_test::ClickShown(w, "bCancel"); });
     ASSERT_TRUE(CutThroughTheMenu(steps));
     const CQV_MivoCutPathSorterSettings& now = m_pWorkspace->GetCurrentData()->m_CutOrderSettings;
     EXPECT_EQ(opening.substr(0, 7), "0 3.000") << opening;

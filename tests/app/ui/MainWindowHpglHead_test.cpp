@@ -79,7 +79,7 @@ TEST_F(MainWindowHpglHead, TheSetOriginWindowShowsWhereTheArrowsMovedTheHead)
         });
         mivora_test::ClickShown(w, "bCancel");
     });
-    steps.Add("cut window again", VisibleCutWindow, [&](QWidget* w) { mivora_test::ClickShown(w, "bCancel"); });
+    steps.Add("cut window again", mivora_test::CutWindowInFront, [&](QWidget* w) { mivora_test::ClickShown(w, "bCancel"); });
     ASSERT_TRUE(CutThroughTheMenu(steps));
     std::pair<long, long> at{0, 0};
     ASSERT_TRUE(LastMove(sent, at)) << sent;

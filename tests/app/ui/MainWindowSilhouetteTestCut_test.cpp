@@ -64,7 +64,7 @@ protected:
             mivora_test::ClickShown(w, press);
             PumpUntil([&] { return !w->isVisible(); });
         });
-        steps.Add("cut window again", VisibleCutWindow, [&](QWidget* w) { mivora_test::ClickShown(w, "bCancel"); });
+        steps.Add("cut window again", mivora_test::CutWindowInFront, [&](QWidget* w) { mivora_test::ClickShown(w, "bCancel"); });
         ASSERT_TRUE(CutThroughTheMenu(steps));
     }
     std::string m_Title, m_Words;
