@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Writes the seed inputs of fuzz_vlm: Velmora project archives of the forms the import
-tests use (tests/app/ui/vlm/make_projects.py), with pictures of a few pixels. Every
-stamp picture is traced into cut lines and the tracer's time grows with the picture's
-pixels: at 100 x 80 a mutation that kept its picture took 20 ms, as long as a hundred
-that did not. The page objects keep their sizes; only the pictures are small.
-Run: python3 tests/fuzz/make_vlm_seeds.py tests/fuzz/corpus/vlm"""
+tests use (tests/app/ui/vlm/make_projects.py), with small pictures. Every stamp picture
+is traced into cut lines: at 100 x 80 a mutation that kept its picture took 20 ms, as
+long as a hundred that did not. At 36 x 30 its ellipse is still thick enough (ten
+pixels on average) that the tracer does not fit it again as a hairline, and the trace
+takes half as long. The page objects keep their sizes; only the pictures are small.
+Run: /usr/bin/python3 tests/fuzz/make_vlm_seeds.py tests/fuzz/corpus/vlm"""
 import io
 import os
 import sys
