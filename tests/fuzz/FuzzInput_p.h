@@ -48,7 +48,8 @@ inline const std::string& PrivateFolder()
 // too.
 // The file stays open from one input to the next and is written in place: opening,
 // truncating and closing it, and looking for a cache folder that is not there, was a
-// fifth of a fast reader's time. A target that moved or removed the file gets a new one.
+// fifth of a fast reader's time; it is cut only when it was longer than the input. A
+// target that moved or removed the file gets a new one.
 inline void WriteInputAt(const std::string& path, const uint8_t* data, size_t size)
 {
     struct stat info {};
@@ -66,10 +67,11 @@ inline void WriteInputAt(const std::string& path, const uint8_t* data, size_t si
         ::close(fd);
         fd = -1;
     }
-    if (fd < 0)
+    if (fd < 0) {
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        std::abort();
+        if (fd < 0 || ::fstat(fd, &held) != 0)
+            std::abort();
+    }
     size_t done = 0;
     while (done < size) {
         const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
@@ -77,7 +79,8 @@ inline void WriteInputAt(const std::string& path, const uint8_t* data, size_t si
             std::abort();
         done += static_cast<size_t>(n);
     }
-    if (::ftruncate(fd, static_cast<off_t>(size)) != 0)
+    // Only a file longer than the input has bytes past it to cut.
+    if (held.st_size > static_cast<off_t>(size) && ::ftruncate(fd, static_cast<off_t>(size)) != 0)
         std::abort();
 }
 

@@ -20,13 +20,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string file = QV_PrefsDomainFile(kMivo_SettingsDomain);
+    // The same names for every input: the folder is made once.
+    static const std::string file = [] {
+        std::string name = QV_PrefsDomainFile(kMivo_SettingsDomain);
+        std::error_code ec;
+        if (!name.empty())
+            std::filesystem::create_directories(std::filesystem::path(name).parent_path(), ec);
+        return name;
+    }();
+    static const std::string secrets = QV_SecretFilePath(kMivo_SettingsDomain);
     if (file.empty())
         return 0;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
     // What the last input moved into the secrets file must not reach this one.
-    std::filesystem::remove(QV_SecretFilePath(kMivo_SettingsDomain), ec);
+    std::error_code ec;
+    std::filesystem::remove(secrets, ec);
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

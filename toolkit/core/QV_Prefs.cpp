@@ -49,10 +49,24 @@ struct Value
     std::string bytes; // text or raw data
 };
 
-// Looked up by the caller's C string without a copy of it (std::less<>).
-using ValueMap = std::map<std::string, Value, std::less<>>;
+// Byte order, as std::string compares, in one memcmp: a settings load looks up
+// hundreds of keys, and without optimising the standard comparison is a chain of
+// calls at every step of every search.
+struct KeyLess
+{
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept
+    {
+        const size_t n = a.size() < b.size() ? a.size() : b.size();
+        const int c = n != 0 ? std::memcmp(a.data(), b.data(), n) : 0;
+        return c < 0 || (c == 0 && a.size() < b.size());
+    }
+};
+
+// Looked up by the caller's C string without a copy of it.
+using ValueMap = std::map<std::string, Value, KeyLess>;
 // A pending change: a value to set, or none to remove the key.
-using ChangeMap = std::map<std::string, std::optional<Value>, std::less<>>;
+using ChangeMap = std::map<std::string, std::optional<Value>, KeyLess>;
 
 const char* const kHeader = "# Mivora preferences 1";
 
@@ -363,9 +377,31 @@ struct QV_PrefsStore
     bool synchronisedAtOpen = false;
     ValueMap values;  // as read at open
     ChangeMap changes; // this handle's writes, applied over the file at close
+    // A bit for the hash of each key in values: most keys a settings load asks for are
+    // not in the file, and a clear bit says so without a search of the map.
+    uint64_t keyBits[4] = {};
 };
 
 namespace {
+
+size_t KeyBit(std::string_view key)
+{
+    return std::hash<std::string_view>{}(key) & 255;
+}
+
+void NoteKeys(QV_PrefsStore& store)
+{
+    for (const auto& entry : store.values) {
+        const size_t bit = KeyBit(entry.first);
+        store.keyBits[bit >> 6] |= uint64_t(1) << (bit & 63);
+    }
+}
+
+bool MayHoldKey(const QV_PrefsStore& store, std::string_view key)
+{
+    const size_t bit = KeyBit(key);
+    return ((store.keyBits[bit >> 6] >> (bit & 63)) & 1) != 0;
+}
 
 const Value* Lookup(QV_PREFS* prefs, const char* key)
 {
@@ -379,6 +415,8 @@ const Value* Lookup(QV_PREFS* prefs, const char* key)
         if (change != store.changes.end())
             return change->second ? &*change->second : nullptr;
     }
+    if (!MayHoldKey(store, name))
+        return nullptr;
     const auto found = store.values.find(name);
     return found != store.values.end() ? &found->second : nullptr;
 }
@@ -502,6 +540,7 @@ bool QV_PrefsOpen(QV_PREFS* prefs, const char* applicationId, long scope)
     } else {
         store->values = ReadValues(file);
     }
+    NoteKeys(*store);
     prefs->pStore = std::move(store);
     return true;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include <minizip/unzip.h>
 
@@ -27,7 +28,9 @@ struct ZipCachedFile {
         uint64_t start = UINT64_MAX; // UINT64_MAX: empty
         size_t length = 0;
         uint64_t used = 0;
-        std::vector<unsigned char> bytes;
+        // Left uninitialised: only the bytes read are ever copied out, and filling
+        // 64 KB for an archive of a few hundred bytes was most of a small open.
+        std::unique_ptr<unsigned char[]> bytes;
     };
     int fd = -1;
     uint64_t size = 0;
@@ -35,6 +38,7 @@ struct ZipCachedFile {
     uint64_t clock = 0;
     bool failed = false;
     Block blocks[kBlocks];
+    Block* last = nullptr; // the block the last read was in
 
     // The cached block holding `at`, read in when missing; null at the end or on an error.
     const Block* BlockAt(uint64_t at)
@@ -44,16 +48,18 @@ struct ZipCachedFile {
         for (Block& b : blocks) {
             if (b.start == start) {
                 b.used = ++clock;
+                last = &b;
                 return at < b.start + b.length ? &b : nullptr;
             }
             if (b.used < oldest->used)
                 oldest = &b;
         }
-        oldest->bytes.resize(kBlock);
+        if (!oldest->bytes)
+            oldest->bytes = std::make_unique_for_overwrite<unsigned char[]>(kBlock);
         oldest->start = UINT64_MAX;
         size_t length = 0;
         while (length < kBlock) {
-            const ssize_t n = pread(fd, oldest->bytes.data() + length, kBlock - length, off_t(start + length));
+            const ssize_t n = pread(fd, oldest->bytes.get() + length, kBlock - length, off_t(start + length));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
@@ -67,6 +73,7 @@ struct ZipCachedFile {
         oldest->start = start;
         oldest->length = length;
         oldest->used = ++clock;
+        last = oldest;
         return at < start + length ? oldest : nullptr;
     }
 };
@@ -93,6 +100,21 @@ uLong ZCALLBACK CachedRead(voidpf, voidpf stream, void* buf, uLong size)
 {
     auto* file = static_cast<ZipCachedFile*>(stream);
     auto* out = static_cast<unsigned char*>(buf);
+    // A damaged directory whose fields claim 64 KB past the end is walked two bytes a
+    // read by the archive reader: each such read ends here without a block search.
+    if (file->position >= file->size)
+        return 0;
+    // Most reads are a header field of a few bytes inside the block read last, a
+    // thousand of them for an archive of a few entries: those are copied at once.
+    if (ZipCachedFile::Block* last = file->last) {
+        const uint64_t at = file->position;
+        if (at >= last->start && at - last->start < last->length && size <= last->length - (at - last->start)) {
+            std::memcpy(out, last->bytes.get() + (at - last->start), size);
+            last->used = ++file->clock;
+            file->position = at + size;
+            return size;
+        }
+    }
     uLong done = 0;
     while (done < size) {
         const ZipCachedFile::Block* block = file->BlockAt(file->position);
@@ -100,7 +122,7 @@ uLong ZCALLBACK CachedRead(voidpf, voidpf stream, void* buf, uLong size)
             break;
         const size_t offset = size_t(file->position - block->start);
         const size_t n = std::min<size_t>(block->length - offset, size - done);
-        std::memcpy(out + done, block->bytes.data() + offset, n);
+        std::memcpy(out + done, block->bytes.get() + offset, n);
         done += uLong(n);
         file->position += n;
     }
@@ -260,7 +282,8 @@ bool QV_UnzipInto(const CQV_Path& path, const std::string& root, uint64_t maxByt
                   const std::function<bool(uint64_t written)>& progress)
 {
     uint64_t written = 0;
-    std::vector<char> buffer(64 * 1024);
+    constexpr unsigned kBuffer = 64 * 1024;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kBuffer);
     return WalkZipEntries(path, [&](unzFile zip, const char* pName, const unz_file_info64&) {
         if (!QV_ZipEntryNameIsSafe(pName) || !progress(written))
             return false;
@@ -276,12 +299,12 @@ bool QV_UnzipInto(const CQV_Path& path, const std::string& root, uint64_t maxByt
         std::ofstream file(out, std::ios::binary | std::ios::trunc);
         bool ok = !error && file && unzOpenCurrentFile(zip) == UNZ_OK;
         while (ok) {
-            const int n = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
+            const int n = unzReadCurrentFile(zip, buffer.get(), kBuffer);
             if (n < 0 || (written += uint64_t(std::max(n, 0))) > maxBytes)
                 ok = false;
             if (n <= 0)
                 break;
-            file.write(buffer.data(), n);
+            file.write(buffer.get(), n);
             ok = ok && bool(file) && progress(written);
         }
         return unzCloseCurrentFile(zip) == UNZ_OK && ok;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 
 #include "toolkit/core/QV_Zip.h"
@@ -46,11 +47,12 @@ int OpenChildFolder(int parent, const std::string& name)
 // Copies the open current entry into the new file; a negative code on failure.
 int CopyEntry(unzFile zip, int out, UnzipBudget* pBudget)
 {
-    std::vector<char> buffer(kBlockSize);
+    // Uninitialised: only what the reader put in is written out.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kBlockSize);
     for (;;) {
         if (pBudget->Cancelled())
             return kQV_UnzipCancelled;
-        const int n = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
+        const int n = unzReadCurrentFile(zip, buffer.get(), unsigned(kBlockSize));
         if (n < 0)
             return n;
         if (n == 0)
@@ -59,7 +61,7 @@ int CopyEntry(unzFile zip, int out, UnzipBudget* pBudget)
             return kQV_UnzipOverLimit;
         pBudget->bytesLeft -= uint64_t(n);
         for (ssize_t done = 0; done < n;) {
-            const ssize_t w = write(out, buffer.data() + done, size_t(n - done));
+            const ssize_t w = write(out, buffer.get() + done, size_t(n - done));
             if (w < 0 && errno == EINTR)
                 continue;
             if (w <= 0)

@@ -513,9 +513,13 @@ bool Mivo_LoadSettings(CQV_MivoAppSettings* pSettings)
     ReadPath(prefs, "last_export_folder", s.m_LastExportFolder);
     const bool moved = WithoutTrailingSlash(storedApp.GetPathString()) != WithoutTrailingSlash(s.m_AppPath.GetPathString()) ||
                        WithoutTrailingSlash(storedImport.GetPathString()) != WithoutTrailingSlash(s.m_ImportPath.GetPathString());
+    // The program's folders as they are now, written with whatever else the read
+    // changed: one write of the file instead of a second open, read and write.
+    if (moved) {
+        QV_PrefsSetString(prefs, "app_path", s.m_AppPath.GetPathString().c_str());
+        QV_PrefsSetString(prefs, "import_path", s.m_ImportPath.GetPathString().c_str());
+    }
     store.Close();
-    if (moved)
-        Mivo_StoreAppPaths(pSettings);
     return true;
 }
 

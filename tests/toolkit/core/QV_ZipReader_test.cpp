@@ -22,6 +22,15 @@ protected:
         return CQV_Path((std::string(MIVORA_TEST_DATA) + "/zip/" + name).c_str());
     }
     static bool Always(uint64_t) { return true; }
+    // An archive that Python's zipfile writes: the script gets its path as sys.argv[1].
+    std::string PythonArchive(const char* name, const std::string& script)
+    {
+        const std::string archive = File(name);
+        int status = -1;
+        const std::string out = mivora_test::RunCommand("python3 -c \"import zipfile,sys\n" + script + "\" " + archive, &status);
+        EXPECT_EQ(status, 0) << out;
+        return archive;
+    }
 };
 
 // The bytes this process has read through read calls so far.
@@ -43,15 +52,10 @@ uint64_t BytesRead()
 // an archive of 400 small entries read its 47 KB 77 times over (now twice).
 TEST_F(ZipReaderTest, AnArchiveIsReadAboutOnce)
 {
-    const std::string archive = File("many.zip");
-    int status = -1;
-    const std::string out = mivora_test::RunCommand(
-        "python3 -c \"import zipfile,sys\n"
-        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-        "    [z.writestr('set/%03d.svg' % i, '<svg>%d</svg>' % i * 40) for i in range(400)]\" " +
-            archive,
-        &status);
-    ASSERT_EQ(status, 0) << out;
+    const std::string archive =
+        PythonArchive("many.zip", "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                                  "    [z.writestr('set/%03d.svg' % i, '<svg>%d</svg>' % i * 40) for i in range(400)]");
+    ASSERT_FALSE(HasFailure());
     const uint64_t size = std::filesystem::file_size(archive);
     const uint64_t before = BytesRead();
     std::vector<QV_ZipEntry> entries;
@@ -61,6 +65,27 @@ TEST_F(ZipReaderTest, AnArchiveIsReadAboutOnce)
     EXPECT_EQ(Read(m_Folder + "/out/set/399.svg").size(), std::string("<svg>399</svg>").size() * 40);
     // Listed once and unpacked once, with a block of slack each time.
     EXPECT_LE(BytesRead() - before, 2 * size + 4 * 65536) << "archive of " << size << " bytes";
+}
+
+// A damaged directory entry that claims 64 KB of extra fields past the end of the
+// archive: the reader walks them a field at a time, every read past the end, and
+// the fields are only notes about the entry, whose bytes come out whole.
+TEST_F(ZipReaderTest, ExtraFieldsPastTheEndLeaveTheEntryWhole)
+{
+    const std::string archive = PythonArchive("long-extra.zip",
+                                              "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                                              "    z.writestr('a.svg', '<svg/>')\n"
+                                              "d = bytearray(open(sys.argv[1], 'rb').read())\n"
+                                              "i = d.find(b'PK\\x01\\x02')\n"
+                                              "d[i + 30:i + 32] = b'\\xff\\xff'\n"
+                                              "open(sys.argv[1], 'wb').write(d)");
+    ASSERT_FALSE(HasFailure());
+    std::vector<QV_ZipEntry> entries;
+    ASSERT_TRUE(QV_ListZipEntries(CQV_Path(archive.c_str()), &entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "a.svg");
+    ASSERT_TRUE(QV_UnzipInto(CQV_Path(archive.c_str()), m_Folder + "/out", 1 << 20, &Always));
+    EXPECT_EQ(Read(m_Folder + "/out/a.svg"), "<svg/>");
 }
 
 TEST_F(ZipReaderTest, ListsAndUnpacksACollection)
