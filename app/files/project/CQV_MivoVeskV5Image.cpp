@@ -353,8 +353,9 @@ bool CQV_MivoVeskV5::ReadImageLegacy(CQV_MivoObject* object, const CQV_XmlElemen
             std::memset(picture.GetPixels(), 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
         VeskImageBytes png;
         png.data = picture.GetPixels() ? QV_EncodeImagePng(picture, &png.size) : nullptr;
+        // A picture within the thumbnail's size is its own thumbnail: the bytes just made are it.
         if (png.data && image->SaveImagePng(png.data, png.size, true))
-            image->SaveThumbnail(picture);
+            image->SaveThumbnail(picture, png.data, png.size);
     }
     if (!image->m_StorePath.FileExists())
         VeskImagePlaceholder(image);
