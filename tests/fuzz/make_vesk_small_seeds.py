@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes small seed inputs of fuzz_vesk beside the version-5 seeds that list their page's
-objects one a line: each object alone on its page, as a project of one object. The driver
+"""Writes small seed inputs of fuzz_vesk beside the version-5 seeds whose page lists its
+objects on lines of their own: each object alone on its page, as a project of one object. The driver
 picks every saved input alike and a small one is mutated at a fraction of a large one's
 cost, so the target's seconds reach many more inputs; the seeds of several objects stay
 for the objects' interplay. make_vesk3_seeds.py and make_vesk4_seeds.py then make the same
@@ -34,11 +34,17 @@ for name in sorted(os.listdir(folder)):
     if OPEN not in lines or CLOSE not in lines:
         continue
     first, last = lines.index(OPEN), lines.index(CLOSE)
-    objects = lines[first + 1:last]
-    if len(objects) < 2 or not all(whole_element(line) for line in objects):
+    # The page's objects: the lines from one object's start to its end.
+    objects, chunk = [], []
+    for line in lines[first + 1:last]:
+        chunk.append(line)
+        if whole_element(b"\n".join(chunk)):
+            objects.append(b"\n".join(chunk))
+            chunk = []
+    if len(objects) < 2 or chunk:
         continue
-    for k, line in enumerate(objects, 1):
-        small = b"\n".join(lines[:first + 1] + [line] + lines[last:])
+    for k, element in enumerate(objects, 1):
+        small = b"\n".join(lines[:first + 1] + [element] + lines[last:])
         with open(os.path.join(folder, "seed-one-%s-%d.vesk5" % (name[len("seed-"):-len(".vesk5")], k)), "wb") as f:
             f.write(small)
 
