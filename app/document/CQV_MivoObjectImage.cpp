@@ -241,21 +241,25 @@ bool CQV_MivoObjectImage::SaveImagePng(const uint8_t* data, size_t length, bool 
     return SaveStore(data, length, alsoImportCopy, 2);
 }
 
-bool CQV_MivoObjectImage::SaveThumbnail(CQV_Image& image)
+bool CQV_MivoObjectImage::SaveThumbnail(CQV_Image& image, const uint8_t* encoded, size_t encodedSize)
 {
     const double dpiX = image.GetDpiX() ? static_cast<double>(image.GetDpiX()) : 72.0;
     const double dpiY = image.GetDpiY() ? static_cast<double>(image.GetDpiY()) : 72.0;
     const double d = g_MivoThumbnailFixedDpi ? static_cast<double>(m_ThumbnailDpi) : dpiX;
-    if (image.GetWidth() / dpiX > m_ThumbnailMaxInches || image.GetHeight() / dpiY > m_ThumbnailMaxInches) {
+    const bool shrink =
+        image.GetWidth() / dpiX > m_ThumbnailMaxInches || image.GetHeight() / dpiY > m_ThumbnailMaxInches;
+    if (shrink) {
         const auto box = static_cast<unsigned long>(m_ThumbnailMaxInches * d);
         image.Resize(box, box, true);
     }
     m_CacheWidth = static_cast<int64_t>(image.GetWidth());
     m_CacheHeight = static_cast<int64_t>(image.GetHeight());
+    auto key = static_cast<uint64_t>(m_StoreKey);
+    if (encoded && encodedSize && !shrink)
+        return mivo_asset::WriteNew("img_%d_%d_th.png", m_StoreSerial, key, encoded, encodedSize, m_ThumbnailPath);
     Buffer png;
     if (!Encode(image, png))
         return false;
-    auto key = static_cast<uint64_t>(m_StoreKey);
     return mivo_asset::WriteNew("img_%d_%d_th.png", m_StoreSerial, key, png.data, png.size, m_ThumbnailPath);
 }
 

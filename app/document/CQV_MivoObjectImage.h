@@ -99,7 +99,9 @@ public:
     void SetCrop(QV_IMAGE_CROP* crop);
     void GetImageTransform(double* out) const;
     CQV_MivoGfxContext* UpdateCache();
-    bool SaveThumbnail(CQV_Image& image);
+    // encoded: the image's PNG bytes when the caller has them already; they are written
+    // as they are when the image needs no shrinking.
+    bool SaveThumbnail(CQV_Image& image, const uint8_t* encoded = nullptr, size_t encodedSize = 0);
     bool SaveImageJpg(const uint8_t* data, size_t length, bool alsoImportCopy);
     bool SaveImagePng(const uint8_t* data, size_t length, bool alsoImportCopy);
     void BuildFrame();

@@ -104,34 +104,42 @@ void CQV_MivoObjectRhinestone::ClearStones(std::vector<CQV_Rect<double>>& list)
 bool CQV_MivoObjectRhinestone::Crowds(const std::vector<CQV_Rect<double>>& list, double x, double y) const
 {
     const double limit = m_Pitch - 0.01;
+    // Every attempt of a layout comes here, hundreds of thousands for a long contour: the
+    // stones are read through plain pointers, not one container call per stone.
+    const CQV_Rect<double>* stones = list.data();
+    const size_t placed = list.size();
     // Along a contour the candidates step away from the stone placed last, which crowds
     // most of them: it is looked at before the grid is.
-    if (!list.empty()) {
-        const CQV_Rect<double>& s = list.back();
+    if (placed != 0) {
+        const CQV_Rect<double>& s = stones[placed - 1];
         if (std::hypot((s.left + s.right) / 2.0 - x, (s.top + s.bottom) / 2.0 - y) < limit)
             return true;
     }
     const bool main = &list == &m_Stones;
     const StoneCells& cells = main ? m_MainCells : m_TrialCells;
     NearCells& near = main ? m_MainNear : m_TrialNear;
-    const std::pair<int64_t, int64_t> c = StoneCell(x, y, m_Pitch);
-    if (!near.valid || near.centre != c) {
+    const int64_t cx = static_cast<int64_t>(std::floor(x / m_Pitch));
+    const int64_t cy = static_cast<int64_t>(std::floor(y / m_Pitch));
+    if (!near.valid || near.centre.first != cx || near.centre.second != cy) {
         near.count = 0;
         for (int64_t dx = -1; dx <= 1; ++dx)
             for (int64_t dy = -1; dy <= 1; ++dy) {
-                auto it = cells.find({c.first + dx, c.second + dy});
+                auto it = cells.find({cx + dx, cy + dy});
                 if (it != cells.end())
                     near.lists[near.count++] = &it->second;
             }
-        near.centre = c;
+        near.centre = {cx, cy};
         near.valid = true;
     }
-    for (int k = 0; k < near.count; ++k)
-        for (size_t i : *near.lists[k]) {
-            const CQV_Rect<double>& s = list[i];
+    for (int k = 0; k < near.count; ++k) {
+        const size_t* ids = near.lists[k]->data();
+        const size_t n = near.lists[k]->size();
+        for (size_t j = 0; j < n; ++j) {
+            const CQV_Rect<double>& s = stones[ids[j]];
             if (std::hypot((s.left + s.right) / 2.0 - x, (s.top + s.bottom) / 2.0 - y) < limit)
                 return true;
         }
+    }
     return false;
 }
 

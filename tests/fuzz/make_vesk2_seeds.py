@@ -40,8 +40,8 @@ def layered():
 PIXELS = 'img_w="2" img_h="1" img_d="32" img_data="/wAA/wD/AP8="'
 
 
-def extras():
-    """A text with a glyph and its font, a raw-pixel image and a raw-pixel pattern fill."""
+def extra_layers():
+    """A text with a glyph and its font, a raw-pixel image and a raw-pixel pattern fill, each in a layer."""
     text = ('<group_text id="60" name="Word" >\n' + IDENTITY
             + '<glyph id="61" library="Serifa" glyph_id="65" advance_width="0.5" glyph_type="h" >\n'
             '<font src="sys" name="Serifa" bold="false" italic="false" >\n</font>\n' + outlines(0)
@@ -49,11 +49,14 @@ def extras():
     image = '<image id="62" name="Pic" img_src="picture.png" %s >\n%s%s</image>\n' % (PIXELS, IDENTITY, outlines(5))
     tiled = ('<shape id="63" name="Tiled" fill_type="pattern" >\n' + IDENTITY + outlines(9)
              + '<pattern_fill img_src="tile.png" %s width="0.5" height="0.25" />\n</shape>\n' % PIXELS)
-    layers = ''.join('<layer name="%s" >\n<objects>\n%s</objects>\n</layer>\n' % (n, o)
-                     for n, o in (("Word", text), ("Pic", image), ("Tiled", tiled)))
+    return ['<layer name="%s" >\n<objects>\n%s</objects>\n</layer>\n' % (n, o)
+            for n, o in (("Word", text), ("Pic", image), ("Tiled", tiled))]
+
+
+def extras(layers):
     return (HEAD + '<mivo2_data mat_wu="12000" mat_hu="12000" >\n<pages>\n<page id="4" name="Extra" >\n'
             '<tiles col_type="even" col_even="2" >\n<tile l="0" t="0" r="10" b="10" />\n</tiles>\n<layers>\n'
-            + layers + '</layers>\n</page>\n</pages>\n</mivo2_data>\n</mivora>\n</xml>\n')
+            + ''.join(layers) + '</layers>\n</page>\n</pages>\n</mivo2_data>\n</mivora>\n</xml>\n')
 
 
 def oldest():
@@ -65,7 +68,12 @@ def oldest():
 
 folder = sys.argv[1]
 os.makedirs(folder, exist_ok=True)
-for name, text in (("seed-layered.vesk2", layered()), ("seed-oldest.vesk2", oldest()),
-                   ("seed-extras.vesk2", extras())):
+# Beside the seeds of several layers, each extra alone: a small input is mutated at a
+# fraction of a large one's cost, and the driver picks every saved input alike.
+seeds = [("seed-layered.vesk2", layered()), ("seed-oldest.vesk2", oldest()), ("seed-extras.vesk2", extras(extra_layers()))]
+seeds += [("seed-one-extra-%d.vesk2" % k, extras([layer])) for k, layer in enumerate(extra_layers(), 1)]
+seeds.append(("seed-one-layer.vesk2", HEAD + '<mivo2_data>\n<pages>\n<page id="1" name="P" >\n<layers>\n' + layer(5, "Star", 10)
+              + '</layers>\n</page>\n</pages>\n</mivo2_data>\n</mivora>\n</xml>\n'))
+for name, text in seeds:
     with open(os.path.join(folder, name), "w") as f:
         f.write(text)

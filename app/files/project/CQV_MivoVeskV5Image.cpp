@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPatternFill.h"
@@ -99,17 +100,42 @@ bool VeskImageTakeBytes(CQV_MivoObjectImage* image, const uint8_t* data, size_t 
     return false;
 }
 
+bool VeskBlankPixel(CQV_Image& blank)
+{
+    if (!blank.Create(1, 1, 32))
+        return false;
+    std::memset(blank.GetPixels(), 0, 4);
+    return true;
+}
+
+// The blank pixel's PNG bytes, the same for every placeholder: encoding them (the
+// compressor's tables are made and cleared each time) was most of a damaged image's
+// reading. Empty when the picture could not be made.
+const std::vector<uint8_t>& VeskBlankPixelPng()
+{
+    static const std::vector<uint8_t> bytes = [] {
+        std::vector<uint8_t> out;
+        CQV_Image blank;
+        if (!VeskBlankPixel(blank))
+            return out;
+        VeskImageBytes png;
+        png.data = QV_EncodeImagePng(blank, &png.size);
+        if (png.data)
+            out.assign(png.data, png.data + png.size);
+        return out;
+    }();
+    return bytes;
+}
+
 // A picture of one blank pixel stands for an image whose data cannot be had.
 void VeskImagePlaceholder(CQV_MivoObjectImage* image)
 {
     CQV_Image blank;
-    if (!blank.Create(1, 1, 32))
+    if (!VeskBlankPixel(blank))
         return;
-    std::memset(blank.GetPixels(), 0, 4);
-    VeskImageBytes png;
-    png.data = QV_EncodeImagePng(blank, &png.size);
-    if (png.data && image->SaveImagePng(png.data, png.size, false))
-        image->SaveThumbnail(blank);
+    const std::vector<uint8_t>& png = VeskBlankPixelPng();
+    if (!png.empty() && image->SaveImagePng(png.data(), png.size(), false))
+        image->SaveThumbnail(blank, png.data(), png.size());
 }
 
 }  // namespace
@@ -327,8 +353,9 @@ bool CQV_MivoVeskV5::ReadImageLegacy(CQV_MivoObject* object, const CQV_XmlElemen
             std::memset(picture.GetPixels(), 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
         VeskImageBytes png;
         png.data = picture.GetPixels() ? QV_EncodeImagePng(picture, &png.size) : nullptr;
+        // A picture within the thumbnail's size is its own thumbnail: the bytes just made are it.
         if (png.data && image->SaveImagePng(png.data, png.size, true))
-            image->SaveThumbnail(picture);
+            image->SaveThumbnail(picture, png.data, png.size);
     }
     if (!image->m_StorePath.FileExists())
         VeskImagePlaceholder(image);
