@@ -237,6 +237,60 @@ void BM_SelectAllAndDeselectAll(benchmark::State& state) { RunSelection(state, "
 
 void BM_SelectAllOfOneGroup(benchmark::State& state) { RunSelection(state, "select group", true); }
 
+// The main window made smaller and larger again as a user drags its corner: each resize
+// and the events it leaves (the mat's slices), the longest gap of them; the bare side is
+// one cairo drawing of the page. Afterwards the mat must show what a full redraw of the
+// same view shows, pixel for pixel (up to one pixel in 10,000 off by antialiasing).
+void BM_ResizeMainWindow(benchmark::State& state)
+{
+    Program& program = Shared(int(state.range(0)), state.range(1) != 0);
+    auto* window = program.app ? static_cast<QWidget*>(program.app->GetMainWindow()) : nullptr;
+    CQV_MivoControlMatUI* mat = program.workspace ? program.workspace->GetMatControl() : nullptr;
+    if (!window || !mat || !program.workspace->GetCurrentPage()) {
+        state.SkipWithError("the main window or its page is not there");
+        return;
+    }
+    // Both above the window's least size (its height is 695 at least).
+    const QSize large(1280, 900), small(1160, 810);
+    auto resizeTo = [&](const QSize& size) {
+        QV_UiGapMeter meter(10);
+        const auto start = Clock::now();
+        window->resize(size);
+        const double call = std::chrono::duration<double>(Clock::now() - start).count();
+        meter.Reset();
+        BenchPumpUntil([] { return false; }, 400);
+        return std::max(call, meter.GetLargestGapMs() / 1000.0);
+    };
+    resizeTo(large);
+    BenchRatio ratio;
+    for (auto _ : state) {
+        const double smaller = resizeTo(small);
+        const double held = std::max(smaller, resizeTo(large));
+        ratio.RecordOurs(held);
+        ratio.Bare([&] { BareDraw(program); });
+        state.SetIterationTime(held);
+    }
+    if (window->size() != large) {
+        state.SkipWithError("the main window did not take the size asked for");
+        return;
+    }
+    mat->FinishPendingRedraw();
+    mat->GetOffscreenLayer().Flush();
+    const std::vector<uint32_t> shown = bench_pixels::Snapshot(mat->GetOffscreenLayer().GetSurface());
+    mat->UpdateView(QV_MAT_UPDATE_MAT);
+    mat->GetOffscreenLayer().Flush();
+    const std::vector<uint32_t> full = bench_pixels::Snapshot(mat->GetOffscreenLayer().GetSurface());
+    if (!bench_pixels::SamePicture(state, shown, full, 16, 1e-4))
+        return;
+    state.counters["gap_max_ms"] = ratio.LastOurs() * 1000.0;
+    ratio.Report(state, state.range(1) ? "resize group" : "resize", double(state.range(0)));
+}
+BENCHMARK(BM_ResizeMainWindow)
+    ->ArgsProduct({{10000, 50000, 100000}, {0, 1}})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The outline the mat shows while the pointer is over the group, drawn at once on the
 // shown layer as one loop over the group's children: what the hover picture must be.
 std::vector<uint32_t> DirectHoverPicture(CQV_MivoControlMatUI& mat, CQV_MivoObject* group)

@@ -2,7 +2,8 @@
 # How long the mat holds the window on a page of many objects, in the real program on
 # an X server of its own: a page of one group of N shapes (default 50,000) is imported
 # and the group selected and ungrouped (Ctrl+A, Ctrl+Shift+G), the ungroup undone and
-# redone (Ctrl+Z, Ctrl+Shift+Z), then the page zoomed (Ctrl+wheel), scrolled (wheel),
+# redone (Ctrl+Z, Ctrl+Shift+Z), the window resized (smaller, then larger again, at the
+# first zoom and zoomed in), then the page zoomed (Ctrl+wheel), scrolled (wheel),
 # selected and deselected (Ctrl+A, Ctrl+Shift+A), one object dragged and dropped and
 # the drop undone and redone, and the page saved as a project (Ctrl+Shift+S). The
 # program's 10 ms UI timer (MIVORA_UI_LATE_TICKS_LOG) logs every late tick and one on
@@ -105,6 +106,13 @@ shot ungroup_undone
 act redo_ungroup xdotool key ctrl+shift+z
 act deselect_all xdotool key ctrl+shift+a
 shot ungroup_redone
+# The window made smaller and larger again, as a drag of its corner leaves it.
+resize_window() {
+  act "resize_smaller$1" xdotool windowsize "$window" 1380 1010
+  act "resize_larger$1" xdotool windowsize "$window" 1500 1100
+}
+resize_window ""
+shot resized
 
 # Eight notches in, each its own action, until the mat is larger than the view.
 for i in 1 2 3 4 5 6 7 8; do
@@ -115,6 +123,8 @@ for i in 1 2 3; do
   act "scroll_down_$i" xdotool mousemove "$mx" "$my" click 5
 done
 shot scrolled
+resize_window _zoomed
+shot resized_zoomed
 act scroll_right xdotool mousemove "$mx" "$my" keydown shift click 5 keyup shift
 act zoom_out xdotool mousemove "$mx" "$my" keydown ctrl click 5 keyup ctrl
 shot zoom_out

@@ -162,7 +162,8 @@ int CQV_MivoWorkspaceDialog::OnSize(int64_t width, int64_t height)
     // The welcome window covers the whole window.
     if (m_pWelcome)
         m_pWelcome->SetFrame(CQV_Rect<long>(0, 0, long(width), long(height)));
-    m_MatControl.UpdateView(0);
+    // The mat's own resize has drawn what the new size uncovered: its picture is kept.
+    m_MatControl.RedrawKeepingPicture();
     return 0;
 }
 

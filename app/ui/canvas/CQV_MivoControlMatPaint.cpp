@@ -121,6 +121,19 @@ void CQV_MivoControlMatUI::UpdateView(uint64_t flags)
     Redraw();
 }
 
+void CQV_MivoControlMatUI::RedrawKeepingPicture()
+{
+    if (m_bCutPreview) {
+        UpdateView(0);
+        return;
+    }
+    DrawRulers();
+    // Without a kept picture (none drawn, or not of the plain page) this draws it all.
+    KeepScenePicture();
+    RepaintAfterViewChange();
+    m_GfxObjects.DrawContext(m_GfxTool, 0, 0);
+}
+
 void CQV_MivoControlMatUI::SetViewModeAndRedraw(int mode)
 {
     m_ViewMode = mode;

@@ -239,6 +239,10 @@ public:
 
     // ---- painting
     void UpdateView(uint64_t flags);
+    // What UpdateView(0) shows, from the objects layer kept for the current view where
+    // it is (the objects changed since drawn again in their rectangles): after the
+    // window was resized, which its own OnSize has already drawn.
+    void RedrawKeepingPicture();
     // The mat's own toolbar: only its shown state is kept so far.
     void ShowToolbar(bool show) { m_bToolbarShown = show; }
     bool IsToolbarShown() const { return m_bToolbarShown; }

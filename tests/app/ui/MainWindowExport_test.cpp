@@ -27,12 +27,14 @@
 #include <string>
 #include <vector>
 
+#include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/export/CQV_MivoImageExport.h"
+#include "app/ui/CQV_MivoFileOpenRequest.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/operations/OpsTestUtil.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
@@ -442,6 +444,37 @@ TEST_F(MainWindowExport, CancelEndsAVectorExportOfACostlyShapeAtOnce)
         ASSERT_EQ(mivora_test::FolderNames(folder).size(), 1u) << folder;
         EXPECT_EQ(ReadHead(folder + "/" + mivora_test::FolderNames(folder).front(), 100), "the earlier file") << folder;
     }
+}
+
+// File > Export of a star of many points beside a turned star, the turned one selected:
+// the file written from the copy the export makes for its worker holds the bytes the
+// same writer gives of the page itself, in SVG and PNG (files that hold no date).
+TEST_F(MainWindowExport, AnExportWritesWhatThePageItselfGives)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithStar(20000));
+    CQV_MivoObjectShape* turned = opstest::FilledSpikyStar(300, true);
+    turned->RotateBy(30);
+    ASSERT_NE(Page()->AddObject(turned, 1, nullptr), 0);
+    Page()->m_Selection.Clear();
+    Page()->m_Selection.Add(turned, false, true);
+    for (const auto& [ending, format] : {std::pair<const char*, int64_t>{"svg", kMivoExportSvg},
+                                         std::pair<const char*, int64_t>{"png", kMivoExportPng}}) {
+        SCOPED_TRACE(ending);
+        const std::string target = m_Files.File((std::string("stars.") + ending).c_str());
+        ASSERT_TRUE(ExportTo(target));
+        ASSERT_TRUE(PumpUntil([&] { return !mivora_test::VisibleWindowNamed(kProgressWindow); }, 60000));
+        const std::string plain = m_Files.File((std::string("plain.") + ending).c_str());
+        CQV_MivoProgress progress;
+        std::string why;
+        ASSERT_TRUE(m_pWorkspace->WriteExportOnWorker(format, m_pWorkspace->GetCurrentData(), Page(),
+                                                      CQV_Path(plain.c_str()), &why, progress))
+            << why;
+        const std::string written = ReadHead(target, size_t(1) << 30), wanted = ReadHead(plain, size_t(1) << 30);
+        EXPECT_GT(written.size(), 1000u);
+        EXPECT_TRUE(written == wanted) << written.size() << " bytes against " << wanted.size();
+    }
+    EXPECT_TRUE(Page()->m_Selection.Contains(turned));
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
 
 // Without Cancel a star of many points is written whole in each format: Ghostscript

@@ -1,7 +1,8 @@
 // A design of many objects opened and imported in the running program: the window's
 // timer goes on ticking while the mat draws the design in slices, the picture it ends
 // with is what a whole redraw shows, and Undo and Redo of the import take the design
-// off the page and put it back byte for byte, from a step that names the objects only.
+// off the page and put it back byte for byte, from a step that names the objects only;
+// a resize of the window keeps the mat's picture.
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,42 @@ TEST_F(MainWindowLargeOpen, ALargeImportsMenusFollowItsFirstDrawing)
     ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
     EXPECT_TRUE(Offered("mObu")) << "the imported group cannot be ungrouped";
     ASSERT_EQ(UndoWords(), "Undo (Add Objects)");
+    ExpectNoMessages();
+}
+
+// The window made smaller and larger again, over an imported group of many shapes, at
+// the first zoom and zoomed in (the mat then larger than its view): the mat keeps its
+// picture and draws only what each size uncovers, the page never drawn whole again, and
+// it ends with the picture it had and the one a whole redraw shows.
+TEST_F(MainWindowLargeOpen, AResizeOfTheWindowKeepsTheMatsPicture)
+{
+    StartShown();
+    const int64_t leavesBefore = Leaves(Page()->m_pRoot);
+    m_Panels.Queue({m_Files.Write("squares.svg", GroupOfSquaresSvg())});
+    PickCountingTicks("mImp");
+    ASSERT_EQ(Leaves(Page()->m_pRoot), leavesBefore + kShapes);
+    auto* view = static_cast<QWidget*>(Mat()->GetViewBridge()->GetNativeView());
+    ASSERT_NE(view, nullptr);
+    for (const char* zoom : {"", "mZmimZmi"}) {
+        SCOPED_TRACE(*zoom ? "zoomed in" : "first zoom");
+        Send(zoom);
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Mat()->HasPendingRedraw(); }, 120000));
+        const QImage before = MatPicture();
+        const QSize shown = view->size();
+        const uint64_t composed = Mat()->GetScenesComposed();
+        for (const QSize& size : {QSize(1160, 780), QSize(1280, 860)}) {
+            m_pWindow->resize(size);
+            EXPECT_TRUE(mivora_test::PumpUntil([&] { return m_pWindow->size() == size; }, 5000));
+            EXPECT_TRUE(mivora_test::PumpUntil([&] { return !Mat()->HasPendingRedraw(); }, 120000));
+            if (size.width() < 1280)
+                EXPECT_LT(view->width(), shown.width());
+        }
+        EXPECT_EQ(view->size(), shown);
+        EXPECT_EQ(Mat()->GetScenesComposed(), composed) << "a resize drew the whole page again";
+        const QImage after = MatPicture();
+        EXPECT_EQ(Differing(after, before), 0);
+        EXPECT_EQ(Differing(after, WholeRedraw()), 0);
+    }
     ExpectNoMessages();
 }
 
