@@ -121,17 +121,17 @@ double FlattenWalk(const std::vector<CQV_MivoPoint*>& pts, Get get, std::vector<
     return length;
 }
 
-template <typename Get>
-CQV_MivoSubPath* FlattenCopyWalk(const CQV_MivoSubPath& src, Get get, bool subdivide, double step, double scale,
-                                 double rule)
+// The walk of FlattenCopy and FlattenNodesCopy: put(x, y) gets each point of the copy,
+// scaled. False for a sub-path without points.
+template <typename Get, typename Put>
+bool FlattenCopyPoints(const std::vector<CQV_MivoPoint*>& pts, Get get, bool subdivide, double step, double scale,
+                       double rule, Put&& put)
 {
-    const std::vector<CQV_MivoPoint*>& pts = src.m_Points;
     if (pts.empty())
-        return nullptr;
-    auto* copy = new CQV_MivoSubPath(src.m_State);
+        return false;
     Pt last;
     auto append = [&](const Pt& p) {
-        copy->AppendPointGrow(new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, p.x * scale, p.y * scale));
+        put(p.x * scale, p.y * scale);
         last = p;
     };
     append(get(pts[0]));
@@ -160,6 +160,19 @@ CQV_MivoSubPath* FlattenCopyWalk(const CQV_MivoSubPath& src, Get get, bool subdi
         a = e;
         i += 3;
     }
+    return true;
+}
+
+template <typename Get>
+CQV_MivoSubPath* FlattenCopyWalk(const CQV_MivoSubPath& src, Get get, bool subdivide, double step, double scale,
+                                 double rule)
+{
+    if (src.m_Points.empty())
+        return nullptr;
+    auto* copy = new CQV_MivoSubPath(src.m_State);
+    FlattenCopyPoints(src.m_Points, get, subdivide, step, scale, rule, [&](double x, double y) {
+        copy->AppendPointGrow(new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, x, y));
+    });
     copy->m_Closed = src.m_Closed;
     return copy;
 }
@@ -195,6 +208,14 @@ CQV_MivoSubPath* CQV_MivoSubPath::FlattenCopy(bool subdivideLines, double step, 
 CQV_MivoSubPath* CQV_MivoSubPath::FlattenNodesCopy(bool subdivideLines, double step, double scale) const
 {
     return FlattenCopyWalk(*this, Cur, subdivideLines, step, scale, 0.0);
+}
+
+bool CQV_MivoSubPath::FlattenNodesCopyPoints(std::vector<CQV_Point<double>>& out, bool subdivideLines, double step,
+                                             double scale) const
+{
+    out.clear();
+    return FlattenCopyPoints(m_Points, Cur, subdivideLines, step, scale, 0.0,
+                             [&](double x, double y) { out.push_back(Pt{x, y}); });
 }
 
 void CQV_MivoSubPath::FlattenInPlace(bool subdivideLines, double step, double scale)

@@ -86,14 +86,18 @@ bool MayFlatten(const std::vector<CQV_MivoSubPath*>& subs, bool* pRefused)
 bool ToRings(const std::vector<CQV_MivoSubPath*>& subs, Rings& out)
 {
     bool origin = false;
+    // The flattened points alone, not a copy of the sub-path: a node made and linked for
+    // every point was most of this step.
+    std::vector<CQV_Point<double>> flat;
     for (const CQV_MivoSubPath* sub : subs) {
         Path ring;
-        if (std::unique_ptr<CQV_MivoSubPath> flat{sub->FlattenNodesCopy(false, kFlatStep, 1.0)}) {
-            for (const CQV_MivoPoint* p : flat->m_Points) {
+        if (sub->FlattenNodesCopyPoints(flat, false, kFlatStep, 1.0)) {
+            ring.reserve(flat.size());
+            for (const CQV_Point<double>& p : flat) {
                 if (!origin)
-                    out.originX = std::floor(p->x), out.originY = std::floor(p->y), origin = true;
+                    out.originX = std::floor(p.x), out.originY = std::floor(p.y), origin = true;
                 ClipperLib::cInt x = 0, y = 0;
-                if (!QV_ClipperToInt(p->x - out.originX, kScale, x) || !QV_ClipperToInt(p->y - out.originY, kScale, y))
+                if (!QV_ClipperToInt(p.x - out.originX, kScale, x) || !QV_ClipperToInt(p.y - out.originY, kScale, y))
                     return false;
                 if (ring.empty() || ring.back().X != x || ring.back().Y != y)
                     ring.push_back({x, y});
@@ -144,6 +148,36 @@ double Mismatch(const Paths& chosen, const Paths& all)
         return -1;
     }
     return TreeArea(tree);
+}
+
+// The area the rings' fill covers under the rule; negative when the clipper refused.
+double FilledArea(const Paths& rings, ClipperLib::PolyFillType fill)
+{
+    ClipperLib::Clipper clipper;
+    if (!QV_ClipperAddPaths(clipper, rings, ClipperLib::ptSubject, true))
+        return -1;
+    ClipperLib::PolyTree tree;
+    try {
+        if (!clipper.Execute(ClipperLib::ctUnion, tree, fill, fill))
+            tree.Clear();
+    } catch (...) {
+        return -1;
+    }
+    return TreeArea(tree);
+}
+
+// Mismatch(all, all): an odd winding number is never zero, so the even-odd fill lies
+// within the non-zero one and they differ by the difference of their areas. Each fill
+// alone gives the clipper every edge once: the exclusive-or of the rings with
+// themselves gave it every edge twice, and joining those grew with the square of the
+// edges (over a second for one long curve).
+double SelfMismatch(const Paths& all)
+{
+    const double nonZero = FilledArea(all, ClipperLib::pftNonZero);
+    const double evenOdd = nonZero < 0 ? -1 : FilledArea(all, ClipperLib::pftEvenOdd);
+    if (evenOdd < 0)
+        return -1;
+    return std::max(0.0, nonZero - evenOdd);
 }
 
 // Edges compared in looking for crossings, for each edge; past this the clipper decides.
@@ -411,7 +445,7 @@ QV_IMPORT_FILL QV_PrepareImportFill(CQV_MivoPathList& paths, bool nonZero, bool 
     } else {
         // Rings that touch or cross: the even-odd fill of them all may already be the
         // non-zero one (squares side by side), else the rings the winding numbers chose.
-        mismatch = Mismatch(all, all);
+        mismatch = SelfMismatch(all);
         if (mismatch < 0 || mismatch <= negligible)
             return result;
         if (found) {
