@@ -215,13 +215,22 @@ bool RingsMayCross(const Paths& rings)
         ClipperLib::cInt x0, x1, y0, y1;
         size_t ring, index;
     };
-    std::vector<Edge> edges;
-    for (size_t i = 0; i < rings.size(); ++i)
-        for (size_t k = 0; k < rings[i].size(); ++k) {
-            const ClipperLib::IntPoint& a = rings[i][k];
-            const ClipperLib::IntPoint& b = rings[i][(k + 1) % rings[i].size()];
-            edges.push_back({std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y), std::max(a.Y, b.Y), i, k});
+    // Sized once and filled through a pointer: growing the vector edge by edge was a
+    // tenth of a long curve's fill check in a debug build.
+    size_t count = 0;
+    for (const Path& ring : rings)
+        count += ring.size();
+    std::vector<Edge> edges(count);
+    Edge* next = edges.data();
+    for (size_t i = 0; i < rings.size(); ++i) {
+        const ClipperLib::IntPoint* const ring = rings[i].data();
+        const size_t n = rings[i].size();
+        for (size_t k = 0; k < n; ++k) {
+            const ClipperLib::IntPoint& a = ring[k];
+            const ClipperLib::IntPoint& b = ring[k + 1 < n ? k + 1 : 0];
+            *next++ = {std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y), std::max(a.Y, b.Y), i, k};
         }
+    }
     // The C library's sort: the answer does not depend on the order of edges that start
     // at the same x (every pair overlapping in x and y is compared once either way), and
     // a fill's thousands of edges sorted by the template in a debug build cost more than
@@ -232,17 +241,20 @@ bool RingsMayCross(const Paths& rings)
     });
     const size_t budget = kMaxPairsPerEdge * edges.size();
     size_t pairs = 0;
-    std::vector<const Edge*> active;
-    for (const Edge& e : edges) {
+    // Room for every edge at once, so that the list of active edges is a count.
+    std::vector<const Edge*> active(edges.size());
+    const Edge** const live = active.data();
+    size_t kept = 0;
+    for (const Edge* ep = edges.data(), *const eend = ep + edges.size(); ep != eend; ++ep) {
+        const Edge& e = *ep;
         // Plain loops over the active edges, which run for every edge: in a debug build
         // the algorithms' calls per element were most of this check's time. The edges
         // ending before this one starts are dropped, the others keep their order.
-        const Edge** const live = active.data();
-        size_t kept = 0;
-        for (size_t j = 0; j < active.size(); ++j)
+        const size_t was = kept;
+        kept = 0;
+        for (size_t j = 0; j < was; ++j)
             if (live[j]->x1 >= e.x0)
                 live[kept++] = live[j];
-        active.resize(kept);
         const Path& ring = rings[e.ring];
         const size_t n = ring.size();
         const ClipperLib::IntPoint& a = ring[e.index];
@@ -271,7 +283,7 @@ bool RingsMayCross(const Paths& rings)
             if (SegmentsMeet(a, b, c, d))
                 return true;
         }
-        active.push_back(&e);
+        live[kept++] = &e;
     }
     return false;
 }
