@@ -183,10 +183,15 @@ void CQV_MivoSubPath::EvalCubic(CQV_Point<double>& out, const CQV_Point<double>&
                                 const CQV_Point<double>& p2, const CQV_Point<double>& p3, double tIn)
 {
     const double t = static_cast<float>(tIn);
-    auto lerp = [t](const Pt& a, const Pt& b) { return Pt{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
-    const Pt a = lerp(p0, p1), b = lerp(p1, p2), c = lerp(p2, p3);
-    const Pt d = lerp(a, b), e = lerp(b, c);
-    out = lerp(d, e);
+    // The steps between each pair written out: flattening calls this for every sample,
+    // and a lambda's calls were half its time in a debug build. The same sums in the
+    // same order.
+    const double ax = p0.x + (p1.x - p0.x) * t, ay = p0.y + (p1.y - p0.y) * t;
+    const double bx = p1.x + (p2.x - p1.x) * t, by = p1.y + (p2.y - p1.y) * t;
+    const double cx = p2.x + (p3.x - p2.x) * t, cy = p2.y + (p3.y - p2.y) * t;
+    const double dx = ax + (bx - ax) * t, dy = ay + (by - ay) * t;
+    const double ex = bx + (cx - bx) * t, ey = by + (cy - by) * t;
+    out = Pt{dx + (ex - dx) * t, dy + (ey - dy) * t};
 }
 
 double CQV_MivoSubPath::FlattenToPoints(std::vector<CQV_MivoPoint*>& out, bool subdivideLines, double step,
