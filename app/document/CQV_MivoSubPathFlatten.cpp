@@ -218,9 +218,21 @@ CQV_MivoSubPath* CQV_MivoSubPath::FlattenNodesCopy(bool subdivideLines, double s
 bool CQV_MivoSubPath::FlattenNodesCopyPoints(std::vector<CQV_Point<double>>& out, bool subdivideLines, double step,
                                              double scale) const
 {
+    // Written through a pointer into room that doubles when full, then cut to size: a
+    // vector call for each point was most of the cost of reading the points.
     out.clear();
-    return FlattenCopyPoints(m_Points, Cur, subdivideLines, step, scale, 0.0,
-                             [&](double x, double y) { out.push_back(Pt{x, y}); });
+    Pt* room = nullptr;
+    size_t used = 0, size = 0;
+    const bool any = FlattenCopyPoints(m_Points, Cur, subdivideLines, step, scale, 0.0, [&](double x, double y) {
+        if (used == size) {
+            out.resize(std::max<size_t>(64, 2 * size));
+            room = out.data();
+            size = out.size();
+        }
+        room[used++] = Pt{x, y};
+    });
+    out.resize(used);
+    return any;
 }
 
 void CQV_MivoSubPath::FlattenInPlace(bool subdivideLines, double step, double scale)

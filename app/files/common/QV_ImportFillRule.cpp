@@ -92,16 +92,20 @@ bool ToRings(const std::vector<CQV_MivoSubPath*>& subs, Rings& out)
     for (const CQV_MivoSubPath* sub : subs) {
         Path ring;
         if (sub->FlattenNodesCopyPoints(flat, false, kFlatStep, 1.0)) {
-            ring.reserve(flat.size());
-            for (const CQV_Point<double>& p : flat) {
+            // Room for every point, filled through a pointer and cut to what was kept.
+            ring.resize(flat.size());
+            ClipperLib::IntPoint* const kept = ring.data();
+            size_t n = 0;
+            for (const CQV_Point<double>* p = flat.data(), *const end = p + flat.size(); p != end; ++p) {
                 if (!origin)
-                    out.originX = std::floor(p.x), out.originY = std::floor(p.y), origin = true;
+                    out.originX = std::floor(p->x), out.originY = std::floor(p->y), origin = true;
                 ClipperLib::cInt x = 0, y = 0;
-                if (!QV_ClipperToInt(p.x - out.originX, kScale, x) || !QV_ClipperToInt(p.y - out.originY, kScale, y))
+                if (!QV_ClipperToInt(p->x - out.originX, kScale, x) || !QV_ClipperToInt(p->y - out.originY, kScale, y))
                     return false;
-                if (ring.empty() || ring.back().X != x || ring.back().Y != y)
-                    ring.push_back({x, y});
+                if (n == 0 || kept[n - 1].X != x || kept[n - 1].Y != y)
+                    kept[n++] = {x, y};
             }
+            ring.resize(n);
         }
         if (ring.size() > 1 && ring.front() == ring.back())
             ring.pop_back();
@@ -113,14 +117,16 @@ bool ToRings(const std::vector<CQV_MivoSubPath*>& subs, Rings& out)
     return true;
 }
 
-Paths Chosen(const Rings& r)
+Paths Chosen(const Paths& rings, const std::vector<bool>& in)
 {
     Paths chosen;
-    for (size_t i = 0; i < r.rings.size(); ++i)
-        if (r.in[i])
-            chosen.push_back(r.rings[i]);
+    for (size_t i = 0; i < rings.size(); ++i)
+        if (in[i])
+            chosen.push_back(rings[i]);
     return chosen;
 }
+
+Paths Chosen(const Rings& r) { return Chosen(r.rings, r.in); }
 
 double TreeArea(const ClipperLib::PolyTree& tree)
 {
@@ -311,12 +317,12 @@ int Winding(const Path& ring, double x, double y)
     return w;
 }
 
-// Keeps in the fill (r.in) only the contours that bound the non-zero fill: just
+// Keeps in the fill (in, r.in on entry) only the contours that bound the non-zero fill: just
 // either side of a contour the winding numbers of all contours differ by its own,
 // and it is an edge of the fill when one side's is zero and the other's is not.
 // Exact for contours that cross neither themselves nor each other; the caller checks
 // the outcome. False when the work would pass its budget.
-bool BoundaryRings(Rings& r)
+bool BoundaryRings(const Rings& r, std::vector<bool>& in)
 {
     std::vector<Box> boxes(r.rings.size(), Box{0, 0, -1, -1});
     size_t edges = 0;
@@ -368,7 +374,7 @@ bool BoundaryRings(Rings& r)
             return false;
     }
     for (size_t i = 0; i < r.rings.size(); ++i)
-        r.in[i] = r.in[i] && boundary[i];
+        in[i] = in[i] && boundary[i];
     return true;
 }
 
@@ -448,12 +454,13 @@ QV_IMPORT_FILL QV_PrepareImportFill(CQV_MivoPathList& paths, bool nonZero, bool 
     // Nested outlines that turn the same way: the contours that bound the non-zero
     // fill are found from winding numbers; where contours may meet, the clipper
     // judges.
-    Rings boundary = r;
-    const bool found = BoundaryRings(boundary);
+    // Only which rings take part differs: the rings themselves are not copied.
+    std::vector<bool> boundary = r.in;
+    const bool found = BoundaryRings(r, boundary);
     double mismatch = 0;
     if (found && !RingsMayCross(all)) {
         // Rings that meet nowhere: the winding numbers are exact, and no clipper is needed.
-        r.in = boundary.in;
+        r.in = boundary;
     } else {
         // Rings that touch or cross: the even-odd fill of them all may already be the
         // non-zero one (squares side by side), else the rings the winding numbers chose.
@@ -461,9 +468,9 @@ QV_IMPORT_FILL QV_PrepareImportFill(CQV_MivoPathList& paths, bool nonZero, bool 
         if (mismatch < 0 || mismatch <= negligible)
             return result;
         if (found) {
-            const double chosen = Mismatch(Chosen(boundary), all);
+            const double chosen = Mismatch(Chosen(r.rings, boundary), all);
             if (chosen >= 0 && chosen <= negligible)
-                r.in = boundary.in, mismatch = chosen;
+                r.in = boundary, mismatch = chosen;
         }
     }
     if (mismatch <= negligible) {
