@@ -511,7 +511,9 @@ void CQV_MivoObjectGroup::ComposeTransform(const double* m, int flags)
     m_PreTransform.Reset();
     m_PreTransform2.Reset();
     m_LayoutTransform.Reset();
-    UpdateBoundsFromChildren();
+    // As in ApplyMatrix: each child group measured its own subtree just now, and
+    // measuring it again made a chain of nested groups cost its depth squared.
+    UpdateBoundsAfterChildren();
 }
 
 void CQV_MivoObjectGroup::SetTransform(const double* m, int flags)
@@ -740,7 +742,7 @@ void CQV_MivoObjectGroupFolder::ComposeTransform(const double* m, int flags)
     m_PreTransform.Reset();
     m_PreTransform2.Reset();
     m_LayoutTransform.Reset();
-    UpdateBoundsFromChildren();
+    UpdateBoundsAfterChildren();
 }
 
 // The children leave the folder and its parents to be measured once after them:

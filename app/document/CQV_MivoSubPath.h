@@ -163,6 +163,10 @@ public:
     void FlattenSavedToPoints(std::vector<CQV_MivoPoint*>& out, double step, double scale) const;
     CQV_MivoSubPath* FlattenCopy(bool subdivideLines, double step, double scale) const;
     CQV_MivoSubPath* FlattenNodesCopy(bool subdivideLines, double step, double scale) const;
+    // The points of FlattenNodesCopy's copy, without making the copy (false when it would
+    // be none): a fill check that only reads them made a node for each.
+    bool FlattenNodesCopyPoints(std::vector<CQV_Point<double>>& out, bool subdivideLines, double step,
+                                double scale) const;
     void FlattenInPlace(bool subdivideLines, double step, double scale);
     static void EvalCubic(CQV_Point<double>& out, const CQV_Point<double>& p0, const CQV_Point<double>& p1,
                           const CQV_Point<double>& p2, const CQV_Point<double>& p3, double t);

@@ -121,17 +121,17 @@ double FlattenWalk(const std::vector<CQV_MivoPoint*>& pts, Get get, std::vector<
     return length;
 }
 
-template <typename Get>
-CQV_MivoSubPath* FlattenCopyWalk(const CQV_MivoSubPath& src, Get get, bool subdivide, double step, double scale,
-                                 double rule)
+// The walk of FlattenCopy and FlattenNodesCopy: put(x, y) gets each point of the copy,
+// scaled. False for a sub-path without points.
+template <typename Get, typename Put>
+bool FlattenCopyPoints(const std::vector<CQV_MivoPoint*>& pts, Get get, bool subdivide, double step, double scale,
+                       double rule, Put&& put)
 {
-    const std::vector<CQV_MivoPoint*>& pts = src.m_Points;
     if (pts.empty())
-        return nullptr;
-    auto* copy = new CQV_MivoSubPath(src.m_State);
+        return false;
     Pt last;
     auto append = [&](const Pt& p) {
-        copy->AppendPointGrow(new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, p.x * scale, p.y * scale));
+        put(p.x * scale, p.y * scale);
         last = p;
     };
     append(get(pts[0]));
@@ -160,6 +160,19 @@ CQV_MivoSubPath* FlattenCopyWalk(const CQV_MivoSubPath& src, Get get, bool subdi
         a = e;
         i += 3;
     }
+    return true;
+}
+
+template <typename Get>
+CQV_MivoSubPath* FlattenCopyWalk(const CQV_MivoSubPath& src, Get get, bool subdivide, double step, double scale,
+                                 double rule)
+{
+    if (src.m_Points.empty())
+        return nullptr;
+    auto* copy = new CQV_MivoSubPath(src.m_State);
+    FlattenCopyPoints(src.m_Points, get, subdivide, step, scale, rule, [&](double x, double y) {
+        copy->AppendPointGrow(new CQV_MivoPoint(CQV_MivoPoint::kAnchor, 0, x, y));
+    });
     copy->m_Closed = src.m_Closed;
     return copy;
 }
@@ -170,10 +183,15 @@ void CQV_MivoSubPath::EvalCubic(CQV_Point<double>& out, const CQV_Point<double>&
                                 const CQV_Point<double>& p2, const CQV_Point<double>& p3, double tIn)
 {
     const double t = static_cast<float>(tIn);
-    auto lerp = [t](const Pt& a, const Pt& b) { return Pt{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
-    const Pt a = lerp(p0, p1), b = lerp(p1, p2), c = lerp(p2, p3);
-    const Pt d = lerp(a, b), e = lerp(b, c);
-    out = lerp(d, e);
+    // The steps between each pair written out: flattening calls this for every sample,
+    // and a lambda's calls were half its time in a debug build. The same sums in the
+    // same order.
+    const double ax = p0.x + (p1.x - p0.x) * t, ay = p0.y + (p1.y - p0.y) * t;
+    const double bx = p1.x + (p2.x - p1.x) * t, by = p1.y + (p2.y - p1.y) * t;
+    const double cx = p2.x + (p3.x - p2.x) * t, cy = p2.y + (p3.y - p2.y) * t;
+    const double dx = ax + (bx - ax) * t, dy = ay + (by - ay) * t;
+    const double ex = bx + (cx - bx) * t, ey = by + (cy - by) * t;
+    out = Pt{dx + (ex - dx) * t, dy + (ey - dy) * t};
 }
 
 double CQV_MivoSubPath::FlattenToPoints(std::vector<CQV_MivoPoint*>& out, bool subdivideLines, double step,
@@ -195,6 +213,26 @@ CQV_MivoSubPath* CQV_MivoSubPath::FlattenCopy(bool subdivideLines, double step, 
 CQV_MivoSubPath* CQV_MivoSubPath::FlattenNodesCopy(bool subdivideLines, double step, double scale) const
 {
     return FlattenCopyWalk(*this, Cur, subdivideLines, step, scale, 0.0);
+}
+
+bool CQV_MivoSubPath::FlattenNodesCopyPoints(std::vector<CQV_Point<double>>& out, bool subdivideLines, double step,
+                                             double scale) const
+{
+    // Written through a pointer into room that doubles when full, then cut to size: a
+    // vector call for each point was most of the cost of reading the points.
+    out.clear();
+    Pt* room = nullptr;
+    size_t used = 0, size = 0;
+    const bool any = FlattenCopyPoints(m_Points, Cur, subdivideLines, step, scale, 0.0, [&](double x, double y) {
+        if (used == size) {
+            out.resize(std::max<size_t>(64, 2 * size));
+            room = out.data();
+            size = out.size();
+        }
+        room[used++] = Pt{x, y};
+    });
+    out.resize(used);
+    return any;
 }
 
 void CQV_MivoSubPath::FlattenInPlace(bool subdivideLines, double step, double scale)

@@ -306,10 +306,16 @@ void ResampleLines(const uint8_t* src, uint8_t* dst, long lines, long srcLen, lo
         uint8_t* d = dst + l * dstLineStep;
         for (long j = 0; j < dstLen; ++j) {
             const Contribution& e = table[(size_t)j];
+            // Plain pointers in the innermost loop, the same sums in the same order: the
+            // vector's calls per weight were most of a thumbnail's time in a debug build.
+            const double* const w = e.weights.data();
+            const long count = e.last - e.first + 1;
+            const uint8_t* const from = s + e.first * srcStep;
             for (long ch = 0; ch < bpp; ++ch) {
                 double sum = 0.0;
-                for (long i = e.first; i <= e.last; ++i)
-                    sum += s[i * srcStep + ch] * e.weights[(size_t)(i - e.first)];
+                const uint8_t* q = from + ch;
+                for (long k = 0; k < count; ++k, q += srcStep)
+                    sum += *q * w[k];
                 d[j * dstStep + ch] = RoundByte(sum);
             }
         }

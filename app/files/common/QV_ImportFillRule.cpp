@@ -86,18 +86,26 @@ bool MayFlatten(const std::vector<CQV_MivoSubPath*>& subs, bool* pRefused)
 bool ToRings(const std::vector<CQV_MivoSubPath*>& subs, Rings& out)
 {
     bool origin = false;
+    // The flattened points alone, not a copy of the sub-path: a node made and linked for
+    // every point was most of this step.
+    std::vector<CQV_Point<double>> flat;
     for (const CQV_MivoSubPath* sub : subs) {
         Path ring;
-        if (std::unique_ptr<CQV_MivoSubPath> flat{sub->FlattenNodesCopy(false, kFlatStep, 1.0)}) {
-            for (const CQV_MivoPoint* p : flat->m_Points) {
+        if (sub->FlattenNodesCopyPoints(flat, false, kFlatStep, 1.0)) {
+            // Room for every point, filled through a pointer and cut to what was kept.
+            ring.resize(flat.size());
+            ClipperLib::IntPoint* const kept = ring.data();
+            size_t n = 0;
+            for (const CQV_Point<double>* p = flat.data(), *const end = p + flat.size(); p != end; ++p) {
                 if (!origin)
                     out.originX = std::floor(p->x), out.originY = std::floor(p->y), origin = true;
                 ClipperLib::cInt x = 0, y = 0;
                 if (!QV_ClipperToInt(p->x - out.originX, kScale, x) || !QV_ClipperToInt(p->y - out.originY, kScale, y))
                     return false;
-                if (ring.empty() || ring.back().X != x || ring.back().Y != y)
-                    ring.push_back({x, y});
+                if (n == 0 || kept[n - 1].X != x || kept[n - 1].Y != y)
+                    kept[n++] = {x, y};
             }
+            ring.resize(n);
         }
         if (ring.size() > 1 && ring.front() == ring.back())
             ring.pop_back();
@@ -109,14 +117,16 @@ bool ToRings(const std::vector<CQV_MivoSubPath*>& subs, Rings& out)
     return true;
 }
 
-Paths Chosen(const Rings& r)
+Paths Chosen(const Paths& rings, const std::vector<bool>& in)
 {
     Paths chosen;
-    for (size_t i = 0; i < r.rings.size(); ++i)
-        if (r.in[i])
-            chosen.push_back(r.rings[i]);
+    for (size_t i = 0; i < rings.size(); ++i)
+        if (in[i])
+            chosen.push_back(rings[i]);
     return chosen;
 }
+
+Paths Chosen(const Rings& r) { return Chosen(r.rings, r.in); }
 
 double TreeArea(const ClipperLib::PolyTree& tree)
 {
@@ -144,6 +154,36 @@ double Mismatch(const Paths& chosen, const Paths& all)
         return -1;
     }
     return TreeArea(tree);
+}
+
+// The area the rings' fill covers under the rule; negative when the clipper refused.
+double FilledArea(const Paths& rings, ClipperLib::PolyFillType fill)
+{
+    ClipperLib::Clipper clipper;
+    if (!QV_ClipperAddPaths(clipper, rings, ClipperLib::ptSubject, true))
+        return -1;
+    ClipperLib::PolyTree tree;
+    try {
+        if (!clipper.Execute(ClipperLib::ctUnion, tree, fill, fill))
+            tree.Clear();
+    } catch (...) {
+        return -1;
+    }
+    return TreeArea(tree);
+}
+
+// Mismatch(all, all): an odd winding number is never zero, so the even-odd fill lies
+// within the non-zero one and they differ by the difference of their areas. Each fill
+// alone gives the clipper every edge once: the exclusive-or of the rings with
+// themselves gave it every edge twice, and joining those grew with the square of the
+// edges (over a second for one long curve).
+double SelfMismatch(const Paths& all)
+{
+    const double nonZero = FilledArea(all, ClipperLib::pftNonZero);
+    const double evenOdd = nonZero < 0 ? -1 : FilledArea(all, ClipperLib::pftEvenOdd);
+    if (evenOdd < 0)
+        return -1;
+    return std::max(0.0, nonZero - evenOdd);
 }
 
 // Edges compared in looking for crossings, for each edge; past this the clipper decides.
@@ -181,13 +221,22 @@ bool RingsMayCross(const Paths& rings)
         ClipperLib::cInt x0, x1, y0, y1;
         size_t ring, index;
     };
-    std::vector<Edge> edges;
-    for (size_t i = 0; i < rings.size(); ++i)
-        for (size_t k = 0; k < rings[i].size(); ++k) {
-            const ClipperLib::IntPoint& a = rings[i][k];
-            const ClipperLib::IntPoint& b = rings[i][(k + 1) % rings[i].size()];
-            edges.push_back({std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y), std::max(a.Y, b.Y), i, k});
+    // Sized once and filled through a pointer: growing the vector edge by edge was a
+    // tenth of a long curve's fill check in a debug build.
+    size_t count = 0;
+    for (const Path& ring : rings)
+        count += ring.size();
+    std::vector<Edge> edges(count);
+    Edge* next = edges.data();
+    for (size_t i = 0; i < rings.size(); ++i) {
+        const ClipperLib::IntPoint* const ring = rings[i].data();
+        const size_t n = rings[i].size();
+        for (size_t k = 0; k < n; ++k) {
+            const ClipperLib::IntPoint& a = ring[k];
+            const ClipperLib::IntPoint& b = ring[k + 1 < n ? k + 1 : 0];
+            *next++ = {std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y), std::max(a.Y, b.Y), i, k};
         }
+    }
     // The C library's sort: the answer does not depend on the order of edges that start
     // at the same x (every pair overlapping in x and y is compared once either way), and
     // a fill's thousands of edges sorted by the template in a debug build cost more than
@@ -198,17 +247,20 @@ bool RingsMayCross(const Paths& rings)
     });
     const size_t budget = kMaxPairsPerEdge * edges.size();
     size_t pairs = 0;
-    std::vector<const Edge*> active;
-    for (const Edge& e : edges) {
+    // Room for every edge at once, so that the list of active edges is a count.
+    std::vector<const Edge*> active(edges.size());
+    const Edge** const live = active.data();
+    size_t kept = 0;
+    for (const Edge* ep = edges.data(), *const eend = ep + edges.size(); ep != eend; ++ep) {
+        const Edge& e = *ep;
         // Plain loops over the active edges, which run for every edge: in a debug build
         // the algorithms' calls per element were most of this check's time. The edges
         // ending before this one starts are dropped, the others keep their order.
-        const Edge** const live = active.data();
-        size_t kept = 0;
-        for (size_t j = 0; j < active.size(); ++j)
+        const size_t was = kept;
+        kept = 0;
+        for (size_t j = 0; j < was; ++j)
             if (live[j]->x1 >= e.x0)
                 live[kept++] = live[j];
-        active.resize(kept);
         const Path& ring = rings[e.ring];
         const size_t n = ring.size();
         const ClipperLib::IntPoint& a = ring[e.index];
@@ -237,7 +289,7 @@ bool RingsMayCross(const Paths& rings)
             if (SegmentsMeet(a, b, c, d))
                 return true;
         }
-        active.push_back(&e);
+        live[kept++] = &e;
     }
     return false;
 }
@@ -265,12 +317,12 @@ int Winding(const Path& ring, double x, double y)
     return w;
 }
 
-// Keeps in the fill (r.in) only the contours that bound the non-zero fill: just
+// Keeps in the fill (in, r.in on entry) only the contours that bound the non-zero fill: just
 // either side of a contour the winding numbers of all contours differ by its own,
 // and it is an edge of the fill when one side's is zero and the other's is not.
 // Exact for contours that cross neither themselves nor each other; the caller checks
 // the outcome. False when the work would pass its budget.
-bool BoundaryRings(Rings& r)
+bool BoundaryRings(const Rings& r, std::vector<bool>& in)
 {
     std::vector<Box> boxes(r.rings.size(), Box{0, 0, -1, -1});
     size_t edges = 0;
@@ -322,7 +374,7 @@ bool BoundaryRings(Rings& r)
             return false;
     }
     for (size_t i = 0; i < r.rings.size(); ++i)
-        r.in[i] = r.in[i] && boundary[i];
+        in[i] = in[i] && boundary[i];
     return true;
 }
 
@@ -402,22 +454,23 @@ QV_IMPORT_FILL QV_PrepareImportFill(CQV_MivoPathList& paths, bool nonZero, bool 
     // Nested outlines that turn the same way: the contours that bound the non-zero
     // fill are found from winding numbers; where contours may meet, the clipper
     // judges.
-    Rings boundary = r;
-    const bool found = BoundaryRings(boundary);
+    // Only which rings take part differs: the rings themselves are not copied.
+    std::vector<bool> boundary = r.in;
+    const bool found = BoundaryRings(r, boundary);
     double mismatch = 0;
     if (found && !RingsMayCross(all)) {
         // Rings that meet nowhere: the winding numbers are exact, and no clipper is needed.
-        r.in = boundary.in;
+        r.in = boundary;
     } else {
         // Rings that touch or cross: the even-odd fill of them all may already be the
         // non-zero one (squares side by side), else the rings the winding numbers chose.
-        mismatch = Mismatch(all, all);
+        mismatch = SelfMismatch(all);
         if (mismatch < 0 || mismatch <= negligible)
             return result;
         if (found) {
-            const double chosen = Mismatch(Chosen(boundary), all);
+            const double chosen = Mismatch(Chosen(r.rings, boundary), all);
             if (chosen >= 0 && chosen <= negligible)
-                r.in = boundary.in, mismatch = chosen;
+                r.in = boundary, mismatch = chosen;
         }
     }
     if (mismatch <= negligible) {

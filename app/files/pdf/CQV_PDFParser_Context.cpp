@@ -106,6 +106,11 @@ bool RebuildCrossReference(const std::string& path, std::string* pBytes, std::st
         return false;
     std::map<long, std::pair<size_t, long>> objects; // number -> offset, generation
     long root = -1, rootGeneration = 0;
+    // The next "endobj" and "/Catalog" at or after the header, found again only once
+    // passed: looked for from every header (and each body copied), a file of headers
+    // without "endobj" cost its length for each of them.
+    size_t nextEnd = 0, nextCatalog = 0;
+    bool endKnown = false, catalogKnown = false;
     for (size_t at = out.find("obj"); at != std::string::npos; at = out.find("obj", at + 3)) {
         // Back over "<number> <generation> " before the keyword.
         size_t p = at;
@@ -131,9 +136,13 @@ bool RebuildCrossReference(const std::string& path, std::string* pBytes, std::st
         const long number = std::stol(out.substr(numStart, p - numStart));
         const long generation = std::stol(out.substr(genStart, at - genStart).c_str());
         objects[number] = {numStart, generation};
-        const size_t end = out.find("endobj", at);
-        const std::string body = out.substr(at, (end == std::string::npos ? out.size() : end) - at);
-        if (body.find("/Catalog") != std::string::npos)
+        if (!endKnown || (nextEnd != std::string::npos && nextEnd < at))
+            nextEnd = out.find("endobj", at), endKnown = true;
+        const size_t end = nextEnd == std::string::npos ? out.size() : nextEnd;
+        if (!catalogKnown || (nextCatalog != std::string::npos && nextCatalog < at))
+            nextCatalog = out.find("/Catalog", at), catalogKnown = true;
+        // The body is [at, end): the first "/Catalog" from the header on lies wholly in it.
+        if (nextCatalog != std::string::npos && nextCatalog + 8 <= end)
             root = number, rootGeneration = generation;
     }
     if (root < 0 || objects.empty())

@@ -285,6 +285,25 @@ TEST(PdfImporter, BrokenFilesFailCleanly)
     EXPECT_EQ(importer.CountPages(CQV_Path(dir.File("missing.pdf").c_str())), 0);
 }
 
+// A damaged file of object headers that no "endobj" ever closes: the repair looks for
+// the catalog from each header to the end of its object, which here is the end of the
+// file, so it once copied the rest of the file for every header: a fifth of this file
+// took 0.85 processor-seconds and 1.3 GB, and the cost grew with the square of the size.
+TEST(PdfImporter, HeadersWithoutEndFailCleanly)
+{
+    mivora_test::TempDir dir;
+    std::string bytes = "%PDF-1.4\n";
+    for (int i = 0; i < 100000; ++i)
+        bytes += "1 0 obj\n";
+    bytes += "<< /Type /Catalog >>\n";
+    const std::string path = dir.File("headers.pdf");
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    CQV_MivoObjectImporterPdf importer;
+    EXPECT_EQ(importer.CountPages(CQV_Path(path.c_str())), 0);
+    std::unique_ptr<CQV_MivoObject> root(importer.ImportPage(CQV_Path(path.c_str()), 0, 0));
+    EXPECT_EQ(root, nullptr);
+}
+
 using mivora_pdf_test::WritePdf;
 
 std::string PdfStreamObject(const std::string& dict, const std::string& data)
