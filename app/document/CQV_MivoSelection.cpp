@@ -536,16 +536,22 @@ void CQV_MivoSelection::RestoreIds(bool bAfter)
     std::vector<int64_t>& ids = bAfter ? m_AfterIds : m_BeforeIds;
     // What Add gives one id after another, in one pass: adding every object of a large
     // page one by one searched the whole selection each time.
+    // An object added reads as selected from then on and is passed over by that test; only
+    // the entries there before and the few that take their state from another object are
+    // kept in a set (one of every object of a large page cost a node each).
     std::unordered_set<const CQV_MivoObject*> entries(m_Objects.begin(), m_Objects.end());
+    // Only an added object with children can hold other entries.
     std::unordered_set<const CQV_MivoObject*> added;
     for (int64_t id : ids) {
         CQV_MivoObject* object = m_pPage->FindObjectById(static_cast<uint64_t>(id));
-        if (!object || object->IsLocked() || !object->IsVisible() || object->IsSelected() ||
-            !entries.insert(object).second)
+        if (!object || object->IsLocked() || !object->IsVisible() || object->IsSelected() || entries.count(object))
             continue;
         m_Objects.push_back(object);
         object->SetSelected(true, true);
-        added.insert(object);
+        if (!object->IsSelected())
+            entries.insert(object);
+        if (!object->m_Children.empty())
+            added.insert(object);
     }
     // An added object takes the place of the entries inside it.
     if (!added.empty())

@@ -167,16 +167,32 @@ bool CQV_UndoActionItem_Mivo_Group::CanRecord(const std::vector<CQV_MivoObject*>
 {
     if (objects.empty())
         return false;
-    std::unordered_set<const CQV_MivoObject*> listed;
-    for (const CQV_MivoObject* o : objects)
-        if (!o || !o->m_pParent || !listed.insert(o).second)
-            return false;
-    std::unordered_set<const CQV_MivoObject*> parents;
+    // Sorted pointers find an object listed twice, and only a listed object with children
+    // can be another's ancestor: a set of every object cost a node each on a large page.
+    std::vector<const CQV_MivoObject*> sorted(objects.begin(), objects.end());
+    std::sort(sorted.begin(), sorted.end());
+    if (!sorted.front() || std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+        return false;
+    std::vector<const CQV_MivoObject*> holders;
     for (const CQV_MivoObject* o : objects) {
-        for (const CQV_MivoObject* p = o->m_pParent; p; p = p->m_pParent)
-            if (listed.count(p))
-                return false;
-        if (parents.insert(o->m_pParent).second && !PlacesObjectsAsTheyAre(o->m_pParent))
+        if (!o->m_pParent)
+            return false;
+        if (!o->m_Children.empty())
+            holders.push_back(o);
+    }
+    std::sort(holders.begin(), holders.end());
+    std::unordered_set<const CQV_MivoObject*> parents;
+    const CQV_MivoObject* last = nullptr;
+    for (const CQV_MivoObject* o : objects) {
+        if (!holders.empty())
+            for (const CQV_MivoObject* p = o->m_pParent; p; p = p->m_pParent)
+                if (std::binary_search(holders.begin(), holders.end(), p))
+                    return false;
+        // Neighbours mostly share their parent: it is looked at once.
+        if (o->m_pParent == last)
+            continue;
+        last = o->m_pParent;
+        if (parents.insert(last).second && !PlacesObjectsAsTheyAre(last))
             return false;
     }
     return true;
@@ -198,20 +214,54 @@ CQV_UndoActionItem_Mivo_Group::CQV_UndoActionItem_Mivo_Group(const std::vector<C
     if (objects.empty() || !objects.front())
         return;
     m_nPage = Mivo_UndoPageIdOf(objects.front());
-    // Each parent's list is searched once, not once per object.
-    std::unordered_map<const CQV_MivoObject*, std::unordered_map<const CQV_MivoObject*, int64_t>> indexes;
+    // The objects mostly come in their parent's order (or its reverse): each is looked
+    // for beside the last one found there, and a parent's list is indexed, once, only
+    // for an object found elsewhere. An index of every child cost a node each.
+    struct Cursor {
+        int64_t last = -2;
+        bool searched = false;
+        bool indexed = false;
+        std::unordered_map<const CQV_MivoObject*, int64_t> index;
+    };
+    std::unordered_map<const CQV_MivoObject*, Cursor> cursors;
+    const CQV_MivoObject* lastParent = nullptr;
+    Cursor* cursor = nullptr;
     m_vPlaces.reserve(objects.size());
+    m_vColours.reserve(objects.size());
     for (const CQV_MivoObject* o : objects) {
         Place place;
         place.id = static_cast<int64_t>(o->m_UniqueId);
         if (const CQV_MivoObject* parent = o->m_pParent) {
-            auto [entry, added] = indexes.try_emplace(parent);
-            if (added)
-                for (size_t k = 0; k < parent->m_Children.size(); ++k)
-                    entry->second.try_emplace(parent->m_Children[k], static_cast<int64_t>(k));
+            if (parent != lastParent) {
+                lastParent = parent;
+                cursor = &cursors[parent];
+            }
+            const std::vector<CQV_MivoObject*>& held = parent->m_Children;
+            const int64_t count = static_cast<int64_t>(held.size());
+            auto at = [&](int64_t k) { return k >= 0 && k < count && held[static_cast<size_t>(k)] == o; };
+            int64_t index = -1;
+            if (at(cursor->last + 1))
+                index = cursor->last + 1;
+            else if (at(cursor->last - 1))
+                index = cursor->last - 1;
+            else if (!cursor->searched) {
+                // The first object of a parent is looked for along its list.
+                cursor->searched = true;
+                auto found = std::find(held.begin(), held.end(), o);
+                index = found != held.end() ? found - held.begin() : -1;
+            } else {
+                if (!cursor->indexed) {
+                    cursor->indexed = true;
+                    for (size_t k = 0; k < held.size(); ++k)
+                        cursor->index.try_emplace(held[k], static_cast<int64_t>(k));
+                }
+                auto found = cursor->index.find(o);
+                index = found != cursor->index.end() ? found->second : -1;
+            }
+            if (index >= 0)
+                cursor->last = index;
             place.parent = static_cast<int64_t>(parent->m_UniqueId);
-            auto found = entry->second.find(o);
-            place.index = found != entry->second.end() ? found->second : -1;
+            place.index = index;
         }
         m_vPlaces.push_back(place);
         AppendColours(o, m_vColours);

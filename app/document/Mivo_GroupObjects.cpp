@@ -39,11 +39,17 @@ void Mivo_FillGroup(CQV_MivoObject* group, const std::vector<CQV_MivoObject*>& o
     if (!group || objects.empty())
         return;
     const CQV_Color colour = objects.back()->m_LayerColor;
-    std::unordered_set<const CQV_MivoObject*> listed(objects.begin(), objects.end());
-    bool nested = false;
+    // Only a listed object with children can hold another: a set of every object cost a
+    // node each on a large page.
+    std::unordered_set<const CQV_MivoObject*> holders;
     for (const CQV_MivoObject* o : objects)
-        for (const CQV_MivoObject* p = o ? o->m_pParent : nullptr; p && !nested; p = p->m_pParent)
-            nested = listed.count(p) > 0;
+        if (o && !o->m_Children.empty())
+            holders.insert(o);
+    bool nested = false;
+    if (!holders.empty())
+        for (const CQV_MivoObject* o : objects)
+            for (const CQV_MivoObject* p = o ? o->m_pParent : nullptr; p && !nested; p = p->m_pParent)
+                nested = holders.count(p) > 0;
     if (nested) {
         for (auto it = objects.rbegin(); it != objects.rend(); ++it)
             (*it)->RemoveFromParent();
@@ -53,14 +59,20 @@ void Mivo_FillGroup(CQV_MivoObject* group, const std::vector<CQV_MivoObject*>& o
         Mivo_BoundsBatch batch;
         std::vector<std::pair<CQV_MivoObject*, std::vector<CQV_MivoObject*>>> byParent;
         std::unordered_map<const CQV_MivoObject*, size_t> at;
+        const CQV_MivoObject* last = nullptr;
+        size_t slot = 0;
         for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
             CQV_MivoObject* parent = (*it)->m_pParent;
             if (!parent)
                 continue;
-            auto [entry, added] = at.try_emplace(parent, byParent.size());
-            if (added)
-                byParent.emplace_back(parent, std::vector<CQV_MivoObject*>());
-            byParent[entry->second].second.push_back(*it);
+            if (parent != last) {
+                last = parent;
+                auto [entry, added] = at.try_emplace(parent, byParent.size());
+                if (added)
+                    byParent.emplace_back(parent, std::vector<CQV_MivoObject*>());
+                slot = entry->second;
+            }
+            byParent[slot].second.push_back(*it);
         }
         for (auto& [parent, children] : byParent)
             Mivo_RemovePlacedChildren(parent, children);

@@ -330,7 +330,7 @@ void CQV_MivoWorkspaceUI::UndoOrRedo(bool redo)
     // The tool is made current again, so that it drops state about objects that went.
     // The page is drawn once: by the mat as it takes the tool, or here.
     if (regroups && done && mat) {
-        mat->RepaintMovedObjects();
+        mat->RepaintRegroupedObjects();
         m_bCommandDrewMat = true;
     } else if (moves && done && mat) {
         mat->SetHoverObject(nullptr);

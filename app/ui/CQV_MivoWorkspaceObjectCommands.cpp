@@ -114,9 +114,10 @@ void CQV_MivoWorkspaceUI::GroupSelectedObjects()
         Mivo_GetModifyCount(true);
         // Objects that kept their layer colours look as they did: the mat draws what the
         // page's units show changed, once, not the whole page again.
-        if (ObjCmdFinishAction(*this, action, CQV_UndoAction_Mivo::kModeItems, grouped) && action->OnlyRegroups())
+        if (ObjCmdFinishAction(*this, action, CQV_UndoAction_Mivo::kModeItems, grouped) && action &&
+            action->OnlyRegroups())
             if (CQV_MivoControlMatUI* mat = GetMatControl()) {
-                mat->RepaintMovedObjects();
+                mat->RepaintRegroupedObjects();
                 m_bCommandDrewMat = true;
             }
     } else {
@@ -135,6 +136,7 @@ void CQV_MivoWorkspaceUI::GroupSelectedObjects()
 void CQV_MivoWorkspaceUI::UngroupSelectedObjects()
 {
     CQV_MivoPage* current = GetCurrentPage();
+    bool regrouped = false;
     if (current && current->CanUngroupSelectionByRecords()) {
         // Each group's place and children are recorded, not the whole page twice: its
         // undo puts the same group back around the same children.
@@ -144,7 +146,8 @@ void CQV_MivoWorkspaceUI::UngroupSelectedObjects()
             action->Begin(CQV_UndoAction_Mivo::kModeItems);
         const bool changed = action ? current->UngroupSelection(action) > 0 : (current->UngroupSelection(), true);
         Mivo_GetModifyCount(true);
-        ObjCmdFinishAction(*this, action, CQV_UndoAction_Mivo::kModeItems, changed);
+        regrouped = ObjCmdFinishAction(*this, action, CQV_UndoAction_Mivo::kModeItems, changed) && action &&
+                    action->OnlyRegroups();
     } else {
         ObjCmdSnapshotFrame(*this, kObjCmdTitleUngroup, [](CQV_MivoPage& page) {
             page.UngroupSelection();
@@ -156,8 +159,12 @@ void CQV_MivoWorkspaceUI::UngroupSelectedObjects()
     GetObjectMenu()->EnableMenuItem(QV_FourCC("mObu"), false, false);
     // The objects drawn stay where they were: the mat draws only what the page's units
     // show changed (all of it when they no longer come in the same order), once.
+    // Recorded as a regroup, they look as they did: a large area is drawn in slices.
     if (CQV_MivoControlMatUI* mat = GetMatControl()) {
-        mat->RepaintMovedObjects();
+        if (regrouped)
+            mat->RepaintRegroupedObjects();
+        else
+            mat->RepaintMovedObjects();
         m_bCommandDrewMat = true;
     } else {
         UpdateMatView(0);

@@ -637,6 +637,12 @@ void PostSlice(CQV_MivoAutoSave* autoSave, CQV_MivoData* document)
         QV_RunWhenMainLoopIdle([autoSave, document, alive, round] {
             if (alive.expired() || autoSave->m_nSliceRound != round || autoSave->m_nSlicedFlags == 0)
                 return;
+            // Objects changed since the last slice (an undo just after a large ungroup)
+            // are serialized in slices too: the write would take them all in one turn.
+            if (autoSave->m_bAllChanged || !autoSave->m_vChangedIds.empty()) {
+                PostSlice(autoSave, document);
+                return;
+            }
             FinishSlicedWrite(autoSave, document);
         });
     });

@@ -502,7 +502,9 @@ void CQV_MivoControlMatUI::UpdateViewInSlices()
 
 void CQV_MivoControlMatUI::RepaintMovedObjects() { RepaintObjectsOfIds({}); }
 
-void CQV_MivoControlMatUI::RepaintObjectsOfIds(const std::vector<uint64_t>& ids)
+void CQV_MivoControlMatUI::RepaintRegroupedObjects() { RepaintObjectsOfIds({}, true); }
+
+void CQV_MivoControlMatUI::RepaintObjectsOfIds(const std::vector<uint64_t>& ids, bool lookKept)
 {
     CQV_MivoPage* page = GetPage();
     if (!page || !IsScenePictureCurrent()) {
@@ -534,12 +536,27 @@ void CQV_MivoControlMatUI::RepaintObjectsOfIds(const std::vector<uint64_t>& ids)
             changed.push_back(now[i].box);
         }
     std::vector<CQV_Rect<long>> rects;
+    // A lifted selection is missing from the kept pixels: they no longer show every object.
+    lookKept = lookKept && !m_bLifted;
     if (m_bLifted)
         rects.push_back(m_LiftedRect);
     m_bLifted = false;
     for (const CQV_Rect<double>& b : changed)
         rects.push_back(ViewRectOfUnits(b));
-    RedrawSceneRects(BoundedRects(std::move(rects)), 255);
+    rects = BoundedRects(std::move(rects));
+    // The pixels kept show the same objects: a large area waits for the slices (the
+    // units of a group that handed its move down all read as moved).
+    const bool many = lookKept && QV_HasMainLoop() && std::any_of(rects.begin(), rects.end(), [&](const auto& r) {
+                          return m_SceneIndex.MeetsMoreThan(SceneUnitsOf(r), kMaxPartUnits);
+                      });
+    if (many) {
+        const CQV_Rect<long> all(0, 0, m_GfxObjects.GetWidth(), m_GfxObjects.GetHeight());
+        for (const CQV_Rect<long>& r : rects)
+            if (!IsEmpty(Intersected(r, all)))
+                m_PendingRects.push_back(Intersected(r, all));
+    } else {
+        RedrawSceneRects(rects, 255);
+    }
     ShowObjectsLayer(true);
     SchedulePendingRedraw();
 }

@@ -392,7 +392,11 @@ public:
     // After the objects of these ids (and what they hold) changed place only, as an
     // undone move: the areas they left and took are drawn, also when their boxes stayed
     // (a turn by half a circle); any other change falls back to UpdateView.
-    void RepaintObjectsOfIds(const std::vector<uint64_t>& ids);
+    void RepaintObjectsOfIds(const std::vector<uint64_t>& ids, bool lookKept = false);
+    // After objects changed groups only (an ungroup, the undo or redo of a group): every
+    // object looks as it did, so the kept picture stands while a large changed area is
+    // drawn again in slices instead of at once.
+    void RepaintRegroupedObjects();
     // After the selection alone changed: the frame over the kept picture.
     void RepaintSelection();
     // For a drag: the selection's area of the objects layer drawn without it.

@@ -183,4 +183,31 @@ TEST_F(AutoSaveSlicesTest, AnObjectDeletedBetweenSlicesIsLeftOutOfTheCopy)
     EXPECT_EQ(sliced, WrittenAtOnce());
 }
 
+// Objects changed after the last slice and before the write is gathered (an undo just
+// after a large ungroup) are serialized by further slices, not all at once by the write;
+// the copy is still the one written at once.
+TEST_F(AutoSaveSlicesTest, ObjectsChangedBeforeTheWriteIsGatheredAreSerializedInSlices)
+{
+    // One slice takes every object: the write is gathered in the turn after it.
+    Mivo_AutoSaveSetSliceTime(std::chrono::seconds(60));
+    AutoSave().NoteAllChanged();
+    const size_t start = Mivo_AutoSaveSliceLooks();
+    ASSERT_TRUE(Mivo_QueueAutoSave(&AutoSave(), document, 1));
+    ASSERT_NE(AutoSave().m_nSlicedFlags, 0);
+    for (int i = 0; i < 100 && Mivo_AutoSaveSliceLooks() == start; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_GT(Mivo_AutoSaveSliceLooks(), start) << "no slice ran";
+    ASSERT_NE(AutoSave().m_nSlicedFlags, 0) << "the write was gathered in the slice's own turn";
+    const std::string name = "renamed after the last slice";
+    m_pMember->SetName(CQV_String(name.c_str()));
+    AutoSave().NoteChanged({m_pMember->m_UniqueId});
+    const size_t looked = Mivo_AutoSaveSliceLooks();
+    ASSERT_TRUE(mivora_test::PumpUntil([&] { return AutoSave().m_nSlicedFlags == 0; }, 10000));
+    EXPECT_GT(Mivo_AutoSaveSliceLooks(), looked) << "the changed object was not serialized by a slice";
+    Mivo_AutoSaveWaitForWrites();
+    const std::string sliced = PageFileBytes();
+    EXPECT_NE(sliced.find(name), std::string::npos);
+    EXPECT_EQ(sliced, WrittenAtOnce());
+}
+
 } // namespace

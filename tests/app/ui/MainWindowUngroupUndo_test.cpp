@@ -2,12 +2,15 @@
 // shapes: an imported group (the import places it) and a group moved, flipped or
 // nudged after it was made. Object > Ungroup records the groups and the matrices, not
 // two pictures of the page; Edit > Undo gives back the page byte for byte as its file
-// has it, and Redo the page the ungroup left, twice over.
+// has it, and Redo the page the ungroup left, twice over. Steps that only regroup a
+// large page keep the mat's picture and draw it again in slices; once drawn it is the
+// picture a full redraw gives.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <cairo.h>
 
 #include <functional>
 #include <memory>
@@ -138,6 +141,51 @@ public:
             EXPECT_EQ(mivora_test::DescribeTree(Page()->m_pRoot), treeAfter);
             check(false);
         }
+    }
+
+    CQV_MivoControlMatUI* Mat() const { return m_pWorkspace->GetMatControl(); }
+    std::string Tree() const { return mivora_test::DescribeTree(Page()->m_pRoot); }
+    // The ids of the selected objects, in the selection's order.
+    std::vector<uint64_t> Selected() const
+    {
+        std::vector<uint64_t> ids;
+        for (const CQV_MivoObject* o : Page()->m_Selection.m_Objects)
+            ids.push_back(o->m_UniqueId);
+        return ids;
+    }
+    // The mat's objects layer, pixel for pixel.
+    std::string ObjectsPicture() const
+    {
+        cairo_surface_t* s = Mat()->GetObjectsLayer().GetSurface();
+        cairo_surface_flush(s);
+        const auto* data = reinterpret_cast<const char*>(cairo_image_surface_get_data(s));
+        return std::string(data, size_t(cairo_image_surface_get_stride(s)) * size_t(cairo_image_surface_get_height(s)));
+    }
+    // Runs the event loop until the mat has no slices left to draw.
+    void Settle()
+    {
+        Pump(50);
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Mat()->HasPendingRedraw(); }, 120000));
+    }
+    // The picture the mat shows once settled, and then the one a full redraw of the page
+    // gives: the two must be the same.
+    void ExpectFullRedrawPicture(const char* step)
+    {
+        SCOPED_TRACE(step);
+        Settle();
+        const std::string shown = ObjectsPicture();
+        m_pWorkspace->UpdateMatView(0);
+        Settle();
+        EXPECT_TRUE(shown == ObjectsPicture()) << "the mat shows what a full redraw of the page shows";
+    }
+    // The menu command; the mat draws no more than a few slices' parts before the loop
+    // turns, not every one of the objects.
+    void SendDrawnInSlices(uint64_t command, size_t objects)
+    {
+        Settle();
+        const size_t drawn = Mat()->GetDrawnUnitCount();
+        QV_SendMainMenuCommand(command);
+        EXPECT_LT(Mat()->GetDrawnUnitCount() - drawn, objects / 4) << "the whole page drawn at once";
     }
 
     mivora_test::TempDir m_Files;
@@ -368,6 +416,89 @@ TEST_F(MainWindowUngroupUndo, UndoAndRedoOfGroupGiveBackThePagesByteForByte)
             ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
             EXPECT_EQ(Page()->m_Selection.m_Objects.at(0), group) << "the same group, selected";
         });
+    }
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+// The imported group holds the import's move: its ungroup hands the move down to every
+// square, so every square's box reads as changed although none looks different.
+TEST_F(MainWindowUngroupUndo, UngroupOfAnImportedGroupDrawsInSlicesAndAsThePlainWay)
+{
+    const std::string drawing = m_Files.Write("squares.svg", GroupOfSquaresSvg());
+    StartRunningApp();
+    ImportInNewProject(drawing);
+    if (HasFatalFailure())
+        return;
+    QV_SendMainMenuCommand(QV_FourCC("sall"));
+    ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
+    ExpectFullRedrawPicture("imported");
+    const std::string before = PageBytes(), treeBefore = Tree();
+    SendDrawnInSlices(QV_FourCC("mObu"), size_t(kManySquares));
+    ExpectFullRedrawPicture("ungrouped");
+    const std::string after = PageBytes(), treeAfter = Tree();
+    const std::vector<uint64_t> selectedAfter = Selected();
+    ASSERT_NE(after, before);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        SendDrawnInSlices(QV_FourCC("undV"), size_t(kManySquares));
+        EXPECT_EQ(PageBytes(), before);
+        EXPECT_EQ(Tree(), treeBefore);
+        ExpectFullRedrawPicture("undone");
+        SendDrawnInSlices(QV_FourCC("redV"), size_t(kManySquares));
+        EXPECT_EQ(PageBytes(), after);
+        EXPECT_EQ(Tree(), treeAfter);
+        ExpectFullRedrawPicture("redone");
+    }
+    // The plain way, from the page as the undo gave it back: the group selected and taken
+    // apart without records, and the whole view drawn.
+    QV_SendMainMenuCommand(QV_FourCC("undV"));
+    ASSERT_EQ(PageBytes(), before);
+    QV_SendMainMenuCommand(QV_FourCC("sall"));
+    ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
+    Page()->UngroupSelection();
+    m_pWorkspace->OnSelectionEdited(&Page()->m_Selection, 0);
+    m_pWorkspace->UpdateMatView(0);
+    Settle();
+    EXPECT_EQ(PageBytes(), after);
+    EXPECT_EQ(Tree(), treeAfter);
+    EXPECT_EQ(Selected(), selectedAfter);
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+// Object > Group of the 10,000 squares standing apart, its undo and its redo: the page's
+// bytes and tree of each step, the selection (the objects again after the undo, the same
+// group after the redo) and the picture of a full redraw.
+TEST_F(MainWindowUngroupUndo, GroupOfManyObjectsAndItsUndoShowTheFullRedrawPicture)
+{
+    const std::string drawing = m_Files.Write("squares.svg", GroupOfSquaresSvg());
+    StartRunningApp();
+    SelectImportedObjectsApart(drawing);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Page()->m_Selection.GetCount(), size_t(kManySquares));
+    ExpectFullRedrawPicture("apart");
+    const std::string before = PageBytes(), treeBefore = Tree();
+    const std::vector<uint64_t> selectedBefore = Selected();
+    QV_SendMainMenuCommand(QV_FourCC("mObg"));
+    ExpectFullRedrawPicture("grouped");
+    ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
+    const std::vector<uint64_t> selectedAfter = Selected();
+    const std::string after = PageBytes(), treeAfter = Tree();
+    ASSERT_NE(after, before);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QV_SendMainMenuCommand(QV_FourCC("undV"));
+        EXPECT_EQ(PageBytes(), before);
+        EXPECT_EQ(Tree(), treeBefore);
+        EXPECT_EQ(Selected(), selectedBefore) << "the objects are selected again, in their order";
+        ExpectFullRedrawPicture("undone");
+        QV_SendMainMenuCommand(QV_FourCC("redV"));
+        EXPECT_EQ(PageBytes(), after);
+        EXPECT_EQ(Tree(), treeAfter);
+        EXPECT_EQ(Selected(), selectedAfter) << "the same group, selected";
+        ExpectFullRedrawPicture("redone");
     }
     for (const auto& shown : m_Boxes.GetShown())
         ADD_FAILURE() << shown.title << ": " << shown.text;
