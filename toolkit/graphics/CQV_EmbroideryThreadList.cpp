@@ -1,5 +1,7 @@
 #include "toolkit/graphics/CQV_EmbroideryThreadList.h"
 
+#include <functional>
+
 namespace {
 
 template <class T>
@@ -25,8 +27,32 @@ CQV_EmbroideryThreadList::~CQV_EmbroideryThreadList()
 void CQV_EmbroideryThreadList::ClearChart()
 {
     for (QV_EMBROIDERY_THREAD* p : m_Chart)
-        delete p;
+        if (!InBlock(p))
+            delete p;
     m_Chart.clear();
+    m_pBlock.reset();
+    m_nBlockCount = 0;
+}
+
+void CQV_EmbroideryThreadList::SetChart(const QV_EMBROIDERY_THREAD* pEntries, size_t nCount)
+{
+    ClearChart();
+    if (!pEntries || nCount == 0)
+        return;
+    m_pBlock = std::make_unique<QV_EMBROIDERY_THREAD[]>(nCount);
+    m_nBlockCount = nCount;
+    m_Chart.reserve(nCount);
+    for (size_t i = 0; i < nCount; ++i) {
+        m_pBlock[i] = pEntries[i];
+        m_Chart.push_back(&m_pBlock[i]);
+    }
+}
+
+bool CQV_EmbroideryThreadList::InBlock(const QV_EMBROIDERY_THREAD* pEntry) const
+{
+    // std::less orders any two pointers, those of different arrays too.
+    const std::less<const QV_EMBROIDERY_THREAD*> before;
+    return m_pBlock && !before(pEntry, m_pBlock.get()) && before(pEntry, m_pBlock.get() + m_nBlockCount);
 }
 
 void CQV_EmbroideryThreadList::AddToChart(QV_EMBROIDERY_THREAD* pEntry)
