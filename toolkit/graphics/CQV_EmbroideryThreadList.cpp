@@ -1,6 +1,6 @@
 #include "toolkit/graphics/CQV_EmbroideryThreadList.h"
 
-#include <functional>
+#include <cstdint>
 
 namespace {
 
@@ -26,9 +26,17 @@ CQV_EmbroideryThreadList::~CQV_EmbroideryThreadList()
 
 void CQV_EmbroideryThreadList::ClearChart()
 {
-    for (QV_EMBROIDERY_THREAD* p : m_Chart)
-        if (!InBlock(p))
-            delete p;
+    // Addresses as numbers: they order entries of different arrays too. Plain pointers,
+    // not the vector's and holder's calls, which a debug build makes for each entry.
+    const uintptr_t first = reinterpret_cast<uintptr_t>(m_pBlock.get());
+    const uintptr_t end = first + m_nBlockCount * sizeof(QV_EMBROIDERY_THREAD);
+    QV_EMBROIDERY_THREAD* const* const chart = m_Chart.data();
+    const size_t count = m_Chart.size();
+    for (size_t i = 0; i < count; ++i) {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(chart[i]);
+        if (at < first || at >= end)
+            delete chart[i];
+    }
     m_Chart.clear();
     m_pBlock.reset();
     m_nBlockCount = 0;
@@ -39,20 +47,15 @@ void CQV_EmbroideryThreadList::SetChart(const QV_EMBROIDERY_THREAD* pEntries, si
     ClearChart();
     if (!pEntries || nCount == 0)
         return;
-    m_pBlock = std::make_unique<QV_EMBROIDERY_THREAD[]>(nCount);
+    m_pBlock.reset(new QV_EMBROIDERY_THREAD[nCount]);
     m_nBlockCount = nCount;
-    m_Chart.reserve(nCount);
+    m_Chart.resize(nCount);
+    QV_EMBROIDERY_THREAD* const block = m_pBlock.get();
+    QV_EMBROIDERY_THREAD** const chart = m_Chart.data();
     for (size_t i = 0; i < nCount; ++i) {
-        m_pBlock[i] = pEntries[i];
-        m_Chart.push_back(&m_pBlock[i]);
+        block[i] = pEntries[i];
+        chart[i] = block + i;
     }
-}
-
-bool CQV_EmbroideryThreadList::InBlock(const QV_EMBROIDERY_THREAD* pEntry) const
-{
-    // std::less orders any two pointers, those of different arrays too.
-    const std::less<const QV_EMBROIDERY_THREAD*> before;
-    return m_pBlock && !before(pEntry, m_pBlock.get()) && before(pEntry, m_pBlock.get() + m_nBlockCount);
 }
 
 void CQV_EmbroideryThreadList::AddToChart(QV_EMBROIDERY_THREAD* pEntry)

@@ -45,8 +45,6 @@ public:
     std::vector<long> m_BlockThreads;
 
 private:
-    bool InBlock(const QV_EMBROIDERY_THREAD* pEntry) const;
-
     std::unique_ptr<QV_EMBROIDERY_THREAD[]> m_pBlock; // the entries SetChart made
     size_t m_nBlockCount = 0;
 };
