@@ -1,8 +1,7 @@
 // Coordinates from the input, taken as they come (not-a-number, infinities and huge values
-// included), as rings filled, normalised and painted by every renderer. The strokers (plain,
-// dashed, into a band) are left to their own tests: nothing in the program strokes a path
-// with them.
-#include "app/geometry/LigneBand.h"
+// included), as rings filled, normalised and painted by every renderer of shapes. The
+// strokers (plain, dashed, into a band) and the bands are left to their own tests: nothing
+// in the program strokes a path or scans a shape into a band.
 #include "app/geometry/LivarotPath.h"
 #include "app/geometry/PixelBlock.h"
 #include "app/geometry/Shape.h"
@@ -49,11 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         RenderShape(block, copy, colour, flags & 2);
         RenderShapeAlpha(block, copy, colour, flags & 4);
         RenderShapeMask(block, copy, colour, flags & 1, flags & 8);
-        LigneBand band(originY, originY + 48, 1, 4);
-        band.Scan(copy);
-        band.BuildRuns();
-        band.CapValues();
-        RenderBand(block, band, colour);
         RenderShapeMinusShape(block, clean, colour, copy);
     }
     // The raw shape, not clean, through the renderers too: they must not trust it.
