@@ -127,29 +127,19 @@ std::string FgEmptyRle8(uint32_t width, uint32_t height)
 // ordinary height and the largest square one are read.
 TEST(FirstGenerationTracer, NarrowRunLengthClaimsAreBoundedByTheirRowWords)
 {
-    struct Case {
-        const char* name;
-        uint32_t width, height;
-        int result;
-    };
-    const Case cases[] = {
-        {"one_pixel_wide_twenty_million_rows", 1, 20000000, -2},
-        {"eight_wide_ten_million_rows", 8, 9830402, -2},
-        {"one_pixel_wide_thousand_rows", 1, 1000, 0},
-        {"ten_thousand_square", 10000, 10000, 0},
-    };
     mivora_test::TempDir dir;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string file = dir.Write(std::string(c.name) + ".bmp", FgEmptyRle8(c.width, c.height));
+    // What reading the claim answers; a picture read must be blank and of the claimed size.
+    auto read = [&dir](uint32_t width, uint32_t height) {
         FirstGen::BITMAP_TYPE bm;
-        EXPECT_EQ(FirstGen::ReadBmp(bm, CQV_Path(file), 0.5), c.result);
-        if (c.result == 0) {
-            EXPECT_EQ(bm.w, static_cast<int>(c.width));
-            EXPECT_EQ(bm.h, static_cast<int>(c.height));
-            EXPECT_FALSE(CQV_TraceBitmap4::GetPixel(bm, 0, 0));
-        }
-    }
+        const int result = FirstGen::ReadBmp(bm, CQV_Path(dir.Write("claim.bmp", FgEmptyRle8(width, height))), 0.5);
+        const bool whole = bm.w == static_cast<int>(width) && bm.h == static_cast<int>(height) &&
+                           !CQV_TraceBitmap4::GetPixel(bm, 0, 0);
+        return result == 0 && !whole ? 99 : result;
+    };
+    EXPECT_EQ(read(1, 20000000), -2);
+    EXPECT_EQ(read(8, 9830402), -2);
+    EXPECT_EQ(read(1, 1000), 0);
+    EXPECT_EQ(read(10000, 10000), 0);
 }
 
 TEST(FirstGenerationTracer, ReaderStepsCountBytesAndPad)
