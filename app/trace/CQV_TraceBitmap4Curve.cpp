@@ -567,15 +567,29 @@ struct Crossing {
     bool operator<(const Crossing& o) const { return first < o.first || (first == o.first && second < o.second); }
 };
 static_assert(std::is_trivially_copyable_v<Crossing>);
+// Counted first, then written through plain pointers: a debug build calls for every
+// element a vector is given, and this runs for every fit tried on thin ink.
 void AddCrossings(const std::vector<DP>& poly, std::vector<Crossing>& out)
 {
-    for (size_t i = 0; i < poly.size(); ++i) {
-        const DP a = poly[i], b = poly[(i + 1) % poly.size()];
+    const DP* const pts = poly.data();
+    const size_t n = poly.size();
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const DP a = pts[i], b = pts[(i + 1) % n];
+        if (a.y == b.y) continue;
+        const double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+        for (auto r = static_cast<int64_t>(std::ceil(lo - 0.5)); r + 0.5 < hi; ++r) ++count;
+    }
+    const size_t first = out.size();
+    out.resize(first + count);
+    Crossing* at = out.data() + first;
+    for (size_t i = 0; i < n; ++i) {
+        const DP a = pts[i], b = pts[(i + 1) % n];
         if (a.y == b.y) continue;
         const double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
         for (auto r = static_cast<int64_t>(std::ceil(lo - 0.5)); r + 0.5 < hi; ++r) {
             const double yc = r + 0.5;
-            out.push_back({r, a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y)});
+            *at++ = {r, a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y)};
         }
     }
 }
@@ -602,14 +616,27 @@ void RowCrossings(const std::vector<DP>& poly, CROSSINGS& cross)
 void RowCentres(const Crossing* first, const Crossing* last, double margin,
                 std::vector<int64_t>& out)
 {
-    out.clear();
+    // Counted, then written through a plain pointer, as the crossings are.
+    size_t count = 0;
+    for (const Crossing* span = first; span != last && span + 1 != last; span += 2)
+        for (auto c = static_cast<int64_t>(std::ceil(span[0].second + margin - 0.5));
+             static_cast<double>(c) + 0.5 <= span[1].second - margin; ++c)
+            ++count;
+    out.resize(count);
+    int64_t* const centres = out.data();
+    size_t n = 0;
     for (; first != last && first + 1 != last; first += 2)
         for (auto c = static_cast<int64_t>(std::ceil(first[0].second + margin - 0.5));
              static_cast<double>(c) + 0.5 <= first[1].second - margin; ++c)
-            out.push_back(c);
+            centres[n++] = c;
     // Spans widened by the margin can overlap; those kept apart come sorted already.
-    if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    bool sorted = true;
+    for (size_t i = 1; sorted && i < n; ++i) sorted = !(centres[i] < centres[i - 1]);
+    if (!sorted) std::sort(centres, centres + n);
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (kept == 0 || centres[kept - 1] != centres[i]) centres[kept++] = centres[i];
+    out.resize(kept);
 }
 
 // The end of the run of crossings of the row at first.
@@ -623,11 +650,15 @@ const Crossing* RowEnd(const Crossing* first, const Crossing* last)
 // How many of the sorted a are not among the sorted b.
 int64_t CountNotIn(const std::vector<int64_t>& a, const std::vector<int64_t>& b)
 {
+    const int64_t* const av = a.data();
+    const int64_t* const bv = b.data();
+    const size_t an = a.size(), bn = b.size();
     int64_t n = 0;
     size_t j = 0;
-    for (const int64_t v : a) {
-        while (j < b.size() && b[j] < v) ++j;
-        if (j == b.size() || b[j] != v) ++n;
+    for (size_t i = 0; i < an; ++i) {
+        const int64_t v = av[i];
+        while (j < bn && bv[j] < v) ++j;
+        if (j == bn || bv[j] != v) ++n;
     }
     return n;
 }
@@ -636,9 +667,10 @@ int64_t CountNotIn(const std::vector<int64_t>& a, const std::vector<int64_t>& b)
 using ROW_CENTRES = std::vector<std::pair<int64_t, std::vector<int64_t>>>;
 ROW_CENTRES OutlineCentres(const std::vector<IP>& pt)
 {
-    std::vector<DP> outline;
-    outline.reserve(pt.size());
-    for (const IP& p : pt) outline.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+    std::vector<DP> outline(pt.size());
+    const IP* const from = pt.data();
+    DP* const to = outline.data();
+    for (size_t i = 0; i < pt.size(); ++i) to[i] = {static_cast<double>(from[i].x), static_cast<double>(from[i].y)};
     CROSSINGS cross;
     RowCrossings(outline, cross);
     ROW_CENTRES rows;
@@ -661,32 +693,35 @@ int64_t InkMismatch(const ROW_CENTRES& a, const TB::CURVE_TYPE& curve)
     constexpr double kMargin = 0.45;
     std::vector<DP> drawn;
     const int n = curve.n;
+    // Plain pointers to the curve's points and the drawn ones, as for the crossings.
+    const DP* const cp = curve.c.data();
+    const int* const tag = curve.tag.data();
     // Each curve flattened into steps by its length, each corner two points.
-    auto steps = [&](int i, DP last) {
-        const DP c0 = curve.C(i, 0), c1 = curve.C(i, 1), e = curve.C(i, 2);
+    auto steps = [cp](int i, DP last) {
+        const DP c0 = cp[3 * i], c1 = cp[3 * i + 1], e = cp[3 * i + 2];
         const double len = FitDdist(last, c0) + FitDdist(c0, c1) + FitDdist(c1, e);
         return std::clamp(static_cast<int>(std::ceil(len * 8)), 4, 256);
     };
     if (n > 0) {
         size_t points = 0;
-        DP last = curve.C(n - 1, 2);
+        DP last = cp[3 * (n - 1) + 2];
         for (int i = 0; i < n; ++i) {
-            points += curve.tag[i] == 1 ? static_cast<size_t>(steps(i, last)) : 2;
-            last = curve.C(i, 2);
+            points += tag[i] == 1 ? static_cast<size_t>(steps(i, last)) : 2;
+            last = cp[3 * i + 2];
         }
-        drawn.reserve(points);
-        last = curve.C(n - 1, 2);
+        drawn.resize(points);
+        DP* at = drawn.data();
+        last = cp[3 * (n - 1) + 2];
         for (int i = 0; i < n; ++i) {
-            if (curve.tag[i] == 1) {
-                const DP c0 = curve.C(i, 0), c1 = curve.C(i, 1), e = curve.C(i, 2);
+            if (tag[i] == 1) {
+                const DP c0 = cp[3 * i], c1 = cp[3 * i + 1], e = cp[3 * i + 2];
                 const int count = steps(i, last);
-                for (int s = 1; s <= count; ++s)
-                    drawn.push_back(FitBezier(static_cast<double>(s) / count, last, c0, c1, e));
+                for (int s = 1; s <= count; ++s) *at++ = FitBezier(static_cast<double>(s) / count, last, c0, c1, e);
             } else {
-                drawn.push_back(curve.C(i, 1));
-                drawn.push_back(curve.C(i, 2));
+                *at++ = cp[3 * i + 1];
+                *at++ = cp[3 * i + 2];
             }
-            last = curve.C(i, 2);
+            last = cp[3 * i + 2];
         }
     }
     CROSSINGS cross;
