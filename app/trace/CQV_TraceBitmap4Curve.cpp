@@ -55,11 +55,13 @@ struct Fit {
         pp.x0 = static_cast<int>(pp.pt[0].x);
         pp.y0 = static_cast<int>(pp.pt[0].y);
         pp.sums.assign(n + 1, TB::SUMS_TYPE{});
+        const IP* const pt = pp.pt.data();
+        TB::SUMS_TYPE* const sums = pp.sums.data();
         for (int i = 0; i < n; ++i) {
             // Widened products keep the sums exact for any picture size.
-            const int64_t x = pp.pt[i].x - pp.x0, y = pp.pt[i].y - pp.y0;
-            auto& s = pp.sums[i + 1];
-            const auto& p = pp.sums[i];
+            const int64_t x = pt[i].x - pp.x0, y = pt[i].y - pp.y0;
+            auto& s = sums[i + 1];
+            const auto& p = sums[i];
             s.x = p.x + x;
             s.y = p.y + y;
             s.x2 = p.x2 + static_cast<double>(x * x);
@@ -134,7 +136,7 @@ struct Fit {
     // Sums over points i..j (j may wrap once), as the two fits use them.
     void Range(int64_t i, int64_t j, int64_t r, TB::SUMS_TYPE& s, double& k) const
     {
-        const auto& S = pp.sums;
+        const TB::SUMS_TYPE* const S = pp.sums.data();
         s.x = S[j + 1].x - S[i].x + r * S[n].x;
         s.y = S[j + 1].y - S[i].y + r * S[n].y;
         s.x2 = S[j + 1].x2 - S[i].x2 + r * S[n].x2;
@@ -153,7 +155,7 @@ struct Fit {
         TB::SUMS_TYPE s;
         double k;
         Range(i, j, r, s, k);
-        const auto& pt = pp.pt;
+        const IP* const pt = pp.pt.data();
         const double px = (pt[i].x + pt[j].x) / 2.0 - pt[0].x, py = (pt[i].y + pt[j].y) / 2.0 - pt[0].y;
         const double ey = static_cast<double>(pt[j].x - pt[i].x), ex = -static_cast<double>(pt[j].y - pt[i].y);
         const double a = (s.x2 - 2 * s.x * px) / k + px * px;
@@ -164,10 +166,17 @@ struct Fit {
 
     void BestPolygon()
     {
-        std::vector<int64_t> clip0(n), clip1(n + 1), seg0(n + 1), seg1(n + 1), prev(n + 1);
-        std::vector<double> pen(n + 1);
+        std::vector<int64_t> clip0Store(n), clip1Store(n + 1), seg0Store(n + 1), seg1Store(n + 1), prevStore(n + 1);
+        std::vector<double> penStore(n + 1);
+        int64_t* const clip0 = clip0Store.data();
+        int64_t* const clip1 = clip1Store.data();
+        int64_t* const seg0 = seg0Store.data();
+        int64_t* const seg1 = seg1Store.data();
+        int64_t* const prev = prevStore.data();
+        double* const pen = penStore.data();
+        const int* const lon = pp.lon.data();
         for (int64_t i = 0; i < n; ++i) {
-            int64_t c = FitMod(pp.lon[FitMod(i - 1, n)] - 1, n);
+            int64_t c = FitMod(lon[FitMod(i - 1, n)] - 1, n);
             if (c == i) c = FitMod(i + 1, n);
             clip0[i] = c < i ? n : c;
         }
@@ -203,9 +212,10 @@ struct Fit {
         }
         pp.m = static_cast<int>(m);
         pp.po.assign(m, 0);
+        int* const po = pp.po.data();
         for (i = n, j = m - 1; i > 0; --j) {
             i = prev[i];
-            pp.po[j] = static_cast<int>(i);
+            po[j] = static_cast<int>(i);
         }
     }
 
@@ -239,11 +249,17 @@ struct Fit {
     {
         const int m = pp.m;
         TB::InitPrivateCurve(pp.curve, m);
-        std::vector<DP> ctr(m), dir(m);
-        std::vector<std::array<std::array<double, 3>, 3>> q(m);
+        std::vector<DP> ctrStore(m), dirStore(m);
+        std::vector<std::array<std::array<double, 3>, 3>> qStore(m);
+        DP* const ctr = ctrStore.data();
+        DP* const dir = dirStore.data();
+        std::array<std::array<double, 3>, 3>* const q = qStore.data();
+        const int* const po = pp.po.data();
+        const IP* const pt = pp.pt.data();
+        DP* const vertex = pp.curve.vertex.data();
         for (int i = 0; i < m; ++i) {
-            const int64_t j = FitMod(pp.po[FitMod(i + 1, m)] - pp.po[i], n) + pp.po[i];
-            PointSlope(pp.po[i], j, ctr[i], dir[i]);
+            const int64_t j = FitMod(po[FitMod(i + 1, m)] - po[i], n) + po[i];
+            PointSlope(po[i], j, ctr[i], dir[i]);
         }
         for (int i = 0; i < m; ++i) {
             const double d = dir[i].x * dir[i].x + dir[i].y * dir[i].y;
@@ -257,7 +273,7 @@ struct Fit {
                 for (int k = 0; k < 3; ++k) q[i][l][k] = vv[l] * vv[k] / d;
         }
         for (int i = 0; i < m; ++i) {
-            const DP s{static_cast<double>(pp.pt[pp.po[i]].x - pp.x0), static_cast<double>(pp.pt[pp.po[i]].y - pp.y0)};
+            const DP s{static_cast<double>(pt[po[i]].x - pp.x0), static_cast<double>(pt[po[i]].y - pp.y0)};
             const int64_t jm = FitMod(i - 1, m);
             Quad Q;
             for (int l = 0; l < 3; ++l)
@@ -286,7 +302,7 @@ struct Fit {
                     for (int k = 0; k < 3; ++k) Q[l][k] += v[l] * v[k] / d;
             }
             if (std::fabs(w.x - s.x) <= 0.5 && std::fabs(w.y - s.y) <= 0.5) {
-                pp.curve.vertex[i] = {w.x + pp.x0, w.y + pp.y0};
+                vertex[i] = {w.x + pp.x0, w.y + pp.y0};
                 continue;
             }
             double best = TB::QuadForm(Q, s);
@@ -322,7 +338,7 @@ struct Fit {
                         xy = w;
                     }
                 }
-            pp.curve.vertex[i] = {xy.x + pp.x0, xy.y + pp.y0};
+            vertex[i] = {xy.x + pp.x0, xy.y + pp.y0};
         }
     }
 };
@@ -332,35 +348,41 @@ struct Fit {
 void CQV_TraceBitmap4::Smooth(PRIVATE_CURVE_TYPE& curve, int sign, double alphamax)
 {
     const int m = curve.n;
+    DP* const vertex = curve.vertex.data();
+    DP* const c = curve.c.data();
+    int* const tag = curve.tag.data();
+    double* const alpha0 = curve.alpha0.data();
+    double* const alphas = curve.alpha.data();
+    double* const beta = curve.beta.data();
     if (sign == '-' && m > 1)
-        for (int i = 0, j = m - 1; i < j; ++i, --j) std::swap(curve.vertex[i], curve.vertex[j]);
+        for (int i = 0, j = m - 1; i < j; ++i, --j) std::swap(vertex[i], vertex[j]);
     for (int i = 0; i < m; ++i) {
         const int j = static_cast<int>(FitMod(i + 1, m)), k = static_cast<int>(FitMod(i + 2, m));
-        const DP p4 = FitInterval(0.5, curve.vertex[k], curve.vertex[j]);
-        const double denom = FitDdenom(curve.vertex[i], curve.vertex[k]);
+        const DP p4 = FitInterval(0.5, vertex[k], vertex[j]);
+        const double denom = FitDdenom(vertex[i], vertex[k]);
         double alpha;
         if (denom != 0.0) {
-            double dd = FitDpara(curve.vertex[i], curve.vertex[j], curve.vertex[k]) / denom;
+            double dd = FitDpara(vertex[i], vertex[j], vertex[k]) / denom;
             dd = std::fabs(dd);
             alpha = dd > 1 ? (1 - 1.0 / dd) : 0;
             alpha = alpha / 0.75;
         } else {
             alpha = 4.0 / 3.0;
         }
-        curve.alpha0[j] = alpha;
+        alpha0[j] = alpha;
         if (alpha > alphamax) {
-            curve.tag[j] = 2;
-            curve.C(j, 1) = curve.vertex[j];
-            curve.C(j, 2) = p4;
+            tag[j] = 2;
+            c[3 * j + 1] = vertex[j];
+            c[3 * j + 2] = p4;
         } else {
             alpha = std::clamp(alpha, 0.55, 1.0);
-            curve.tag[j] = 1;
-            curve.C(j, 0) = FitInterval(0.5 + 0.5 * alpha, curve.vertex[i], curve.vertex[j]);
-            curve.C(j, 1) = FitInterval(0.5 + 0.5 * alpha, curve.vertex[k], curve.vertex[j]);
-            curve.C(j, 2) = p4;
+            tag[j] = 1;
+            c[3 * j] = FitInterval(0.5 + 0.5 * alpha, vertex[i], vertex[j]);
+            c[3 * j + 1] = FitInterval(0.5 + 0.5 * alpha, vertex[k], vertex[j]);
+            c[3 * j + 2] = p4;
         }
-        curve.alpha[j] = alpha;
-        curve.beta[j] = 0.5;
+        alphas[j] = alpha;
+        beta[j] = 0.5;
     }
     curve.alphacurve = 1;
 }
@@ -544,11 +566,13 @@ void FitOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const CQV_TraceBitmapSettin
 // times as far from the origin and every unit step becomes k unit steps.
 std::vector<IP> EnlargedOutline(const std::vector<IP>& pt, int k)
 {
-    std::vector<IP> out;
-    out.reserve(pt.size() * k);
-    for (size_t i = 0; i < pt.size(); ++i) {
-        const IP a = pt[i], b = pt[(i + 1) % pt.size()];
-        for (int s = 0; s < k; ++s) out.push_back({a.x * k + (b.x - a.x) * s, a.y * k + (b.y - a.y) * s});
+    const size_t n = pt.size();
+    std::vector<IP> out(n * k);
+    const IP* const from = pt.data();
+    IP* at = out.data();
+    for (size_t i = 0; i < n; ++i) {
+        const IP a = from[i], b = from[(i + 1) % n];
+        for (int s = 0; s < k; ++s) *at++ = {a.x * k + (b.x - a.x) * s, a.y * k + (b.y - a.y) * s};
     }
     return out;
 }
