@@ -124,13 +124,14 @@ struct Fit {
             if (d > 0) j = std::min(j, FitFloorDiv(-c, d));
             pivk[i] = FitMod(k1 + j, n);
         }
+        int* const lon = pp.lon.data();
         int64_t j = pivk[n - 1];
-        pp.lon[n - 1] = static_cast<int>(j);
+        lon[n - 1] = static_cast<int>(j);
         for (int64_t i = n - 2; i >= 0; --i) {
             if (FitCyclic(i + 1, pivk[i], j)) j = pivk[i];
-            pp.lon[i] = static_cast<int>(j);
+            lon[i] = static_cast<int>(j);
         }
-        for (int64_t i = n - 1; FitCyclic(FitMod(i + 1, n), j, pp.lon[i]); --i) pp.lon[i] = static_cast<int>(j);
+        for (int64_t i = n - 1; FitCyclic(FitMod(i + 1, n), j, lon[i]); --i) lon[i] = static_cast<int>(j);
     }
 
     // Sums over points i..j (j may wrap once), as the two fits use them.
@@ -250,10 +251,10 @@ struct Fit {
         const int m = pp.m;
         TB::InitPrivateCurve(pp.curve, m);
         std::vector<DP> ctrStore(m), dirStore(m);
-        std::vector<std::array<std::array<double, 3>, 3>> qStore(m);
+        std::vector<double> qStore(static_cast<size_t>(m) * 9);
         DP* const ctr = ctrStore.data();
         DP* const dir = dirStore.data();
-        std::array<std::array<double, 3>, 3>* const q = qStore.data();
+        double* const q = qStore.data();  // a 3x3 form for each vertex, row by row
         const int* const po = pp.po.data();
         const IP* const pt = pp.pt.data();
         DP* const vertex = pp.curve.vertex.data();
@@ -263,21 +264,21 @@ struct Fit {
         }
         for (int i = 0; i < m; ++i) {
             const double d = dir[i].x * dir[i].x + dir[i].y * dir[i].y;
-            for (auto& row : q[i]) row = {0, 0, 0};
+            for (int l = 0; l < 9; ++l) q[9 * i + l] = 0;
             if (d == 0) continue;
             const double v[3] = {dir[i].y, -dir[i].x, -dir[i].x * ctr[i].y - dir[i].y * ctr[i].x};
             // v[2] = -v[1] ctr.y - v[0] ctr.x
             const double v2 = -v[1] * ctr[i].y - v[0] * ctr[i].x;
             const double vv[3] = {v[0], v[1], v2};
             for (int l = 0; l < 3; ++l)
-                for (int k = 0; k < 3; ++k) q[i][l][k] = vv[l] * vv[k] / d;
+                for (int k = 0; k < 3; ++k) q[9 * i + 3 * l + k] = vv[l] * vv[k] / d;
         }
         for (int i = 0; i < m; ++i) {
             const DP s{static_cast<double>(pt[po[i]].x - pp.x0), static_cast<double>(pt[po[i]].y - pp.y0)};
             const int64_t jm = FitMod(i - 1, m);
             Quad Q;
             for (int l = 0; l < 3; ++l)
-                for (int k = 0; k < 3; ++k) Q[l][k] = q[jm][l][k] + q[i][l][k];
+                for (int k = 0; k < 3; ++k) Q[l][k] = q[9 * jm + 3 * l + k] + q[9 * i + 3 * l + k];
             DP w;
             for (;;) {
                 const double det = Q[0][0] * Q[1][1] - Q[0][1] * Q[1][0];
@@ -394,22 +395,26 @@ int OptiPenalty(const TB::PRIVATE_CURVE_TYPE& curve, int i, int j, TB::OPTI_TYPE
 {
     const int m = curve.n;
     if (i == j) return 1;
+    // Plain pointers: a debug build calls for every element a vector gives.
+    const DP* const vertex = curve.vertex.data();
+    const DP* const cp = curve.c.data();
+    const int* const convv = convc.data();
     const int i1 = static_cast<int>(FitMod(i + 1, m));
-    const int conv = convc[i1];
+    const int conv = convv[i1];
     if (conv == 0) return 1;
-    const double d = FitDdist(curve.vertex[i], curve.vertex[i1]);
+    const double d = FitDdist(vertex[i], vertex[i1]);
     for (int k = i1; k != j;) {
         const int k1 = static_cast<int>(FitMod(k + 1, m)), k2 = static_cast<int>(FitMod(k + 2, m));
-        if (convc[k1] != conv) return 1;
-        if (FitSign(FitCprod(curve.vertex[i], curve.vertex[i1], curve.vertex[k1], curve.vertex[k2])) != conv) return 1;
-        if (FitIprod1(curve.vertex[i], curve.vertex[i1], curve.vertex[k1], curve.vertex[k2]) <
-            d * FitDdist(curve.vertex[k1], curve.vertex[k2]) * -0.999847695156)
+        if (convv[k1] != conv) return 1;
+        if (FitSign(FitCprod(vertex[i], vertex[i1], vertex[k1], vertex[k2])) != conv) return 1;
+        if (FitIprod1(vertex[i], vertex[i1], vertex[k1], vertex[k2]) <
+            d * FitDdist(vertex[k1], vertex[k2]) * -0.999847695156)
             return 1;
         k = k1;
     }
-    const DP p0 = curve.C(static_cast<int>(FitMod(i, m)), 2), p1 = curve.vertex[FitMod(i + 1, m)];
-    const DP p2 = curve.vertex[FitMod(j, m)], p3 = curve.C(static_cast<int>(FitMod(j, m)), 2);
-    double area = areac[j] - areac[i] - FitDpara(curve.vertex[0], curve.C(i, 2), curve.C(j, 2)) / 2;
+    const DP p0 = curve.C(static_cast<int>(FitMod(i, m)), 2), p1 = vertex[FitMod(i + 1, m)];
+    const DP p2 = vertex[FitMod(j, m)], p3 = curve.C(static_cast<int>(FitMod(j, m)), 2);
+    double area = areac[j] - areac[i] - FitDpara(vertex[0], cp[3 * i + 2], cp[3 * j + 2]) / 2;
     if (i >= j) area += areac[m];
     const double A1 = FitDpara(p0, p1, p2), A2 = FitDpara(p0, p1, p3), A3 = FitDpara(p0, p2, p3);
     const double A4 = A1 + A3 - A2;
@@ -426,28 +431,28 @@ int OptiPenalty(const TB::PRIVATE_CURVE_TYPE& curve, int i, int j, TB::OPTI_TYPE
     res.pen = 0;
     for (int k = static_cast<int>(FitMod(i + 1, m)); k != j;) {
         const int k1 = static_cast<int>(FitMod(k + 1, m));
-        const double tt = TB::Tangent(p0, res.c[0], res.c[1], p3, curve.vertex[k], curve.vertex[k1]);
+        const double tt = TB::Tangent(p0, res.c[0], res.c[1], p3, vertex[k], vertex[k1]);
         if (tt < -0.5) return 1;
         const DP pt = FitBezier(tt, p0, res.c[0], res.c[1], p3);
-        const double dd = FitDdist(curve.vertex[k], curve.vertex[k1]);
+        const double dd = FitDdist(vertex[k], vertex[k1]);
         if (dd == 0.0) return 1;
-        const double d1 = FitDpara(curve.vertex[k], curve.vertex[k1], pt) / dd;
+        const double d1 = FitDpara(vertex[k], vertex[k1], pt) / dd;
         if (std::fabs(d1) > opttolerance) return 1;
-        if (FitIprod(curve.vertex[k], curve.vertex[k1], pt) < 0 || FitIprod(curve.vertex[k1], curve.vertex[k], pt) < 0)
+        if (FitIprod(vertex[k], vertex[k1], pt) < 0 || FitIprod(vertex[k1], vertex[k], pt) < 0)
             return 1;
         res.pen += d1 * d1;
         k = k1;
     }
     for (int k = i; k != j;) {
         const int k1 = static_cast<int>(FitMod(k + 1, m));
-        const double tt = TB::Tangent(p0, res.c[0], res.c[1], p3, curve.C(k, 2), curve.C(k1, 2));
+        const double tt = TB::Tangent(p0, res.c[0], res.c[1], p3, cp[3 * k + 2], cp[3 * k1 + 2]);
         if (tt < -0.5) return 1;
         const DP pt = FitBezier(tt, p0, res.c[0], res.c[1], p3);
-        const double dd = FitDdist(curve.C(k, 2), curve.C(k1, 2));
+        const double dd = FitDdist(cp[3 * k + 2], cp[3 * k1 + 2]);
         if (dd == 0.0) return 1;
-        double d1 = FitDpara(curve.C(k, 2), curve.C(k1, 2), pt) / dd;
-        double d2 = FitDpara(curve.C(k, 2), curve.C(k1, 2), curve.vertex[k1]) / dd;
-        d2 *= 0.75 * curve.alpha[k1];
+        double d1 = FitDpara(cp[3 * k + 2], cp[3 * k1 + 2], pt) / dd;
+        double d2 = FitDpara(cp[3 * k + 2], cp[3 * k1 + 2], vertex[k1]) / dd;
+        d2 *= 0.75 * curve.alpha.data()[k1];
         if (d2 < 0) {
             d1 = -d1;
             d2 = -d2;
@@ -487,17 +492,23 @@ void OptiCurve(TB::PRIVATE_PATH_TYPE& pp, double opttolerance)
     pen[0] = 0;
     len[0] = 0;
     TB::OPTI_TYPE o;
-    for (int j = 1; j <= m; ++j) {
-        pt[j] = j - 1;
-        pen[j] = pen[j - 1];
-        len[j] = len[j - 1] + 1;
-        for (int i = j - 2; i >= 0; --i) {
-            if (OptiPenalty(curve, i, static_cast<int>(FitMod(j, m)), o, opttolerance, convc, areac)) break;
-            if (len[j] > len[i] + 1 || (len[j] == len[i] + 1 && pen[j] > pen[i] + o.pen)) {
-                pt[j] = i;
-                pen[j] = pen[i] + o.pen;
-                len[j] = len[i] + 1;
-                opt[j] = o;
+    {
+        int* const ptv = pt.data();
+        int* const lenv = len.data();
+        double* const penv = pen.data();
+        TB::OPTI_TYPE* const optv = opt.data();
+        for (int j = 1; j <= m; ++j) {
+            ptv[j] = j - 1;
+            penv[j] = penv[j - 1];
+            lenv[j] = lenv[j - 1] + 1;
+            for (int i = j - 2; i >= 0; --i) {
+                if (OptiPenalty(curve, i, static_cast<int>(FitMod(j, m)), o, opttolerance, convc, areac)) break;
+                if (lenv[j] > lenv[i] + 1 || (lenv[j] == lenv[i] + 1 && penv[j] > penv[i] + o.pen)) {
+                    ptv[j] = i;
+                    penv[j] = penv[i] + o.pen;
+                    lenv[j] = lenv[i] + 1;
+                    optv[j] = o;
+                }
             }
         }
     }
