@@ -823,8 +823,14 @@ void RefitThinOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const OUTLINE_INK& in
             polygon.pt = EnlargedOutline(pp.pt, t.k);
             FitPolygon(polygon);
         }
-        // The cornered trial comes last of its size: its polygon is not needed again.
-        TB::PRIVATE_PATH_TYPE fine = t.settings == &cornered ? std::move(polygon) : polygon;
+        // The cornered trial comes last of its size: its polygon is not needed again. The
+        // steps after the polygon read and write only its curves, so the other trial copies
+        // the curve alone, not the enlarged outline, its sums and its straight runs.
+        TB::PRIVATE_PATH_TYPE fine;
+        if (t.settings == &cornered)
+            fine = std::move(polygon);
+        else
+            fine.curve = polygon.curve;
         FinishFit(fine, sign, *t.settings);
         ScaleCurve(fine.curve, 1.0 / t.k);
         ScaleCurve(fine.ocurve, 1.0 / t.k);
