@@ -10,22 +10,56 @@
 template <typename X, typename RunA, typename RunB, typename Emit>
 void CombineRunLists(int countA, const RunA& runA, int countB, const RunB& runB, int mode, const Emit& emit)
 {
-    std::vector<X> cuts;
-    cuts.reserve(static_cast<size_t>(2 * (countA + countB)));
+    // Each list's bounds come in order when its runs do, as every line builds them:
+    // merged, they are the sorted bounds without a sort, whose every comparison a debug
+    // build calls. A list out of order, or a bound that is not a number, is sorted as
+    // before. The buffers stay from one call to the next: a band combines lines for
+    // every row it paints.
+    thread_local std::vector<X> bounds, mergedBounds;
+    const size_t countBoundsA = 2 * static_cast<size_t>(countA);
+    const size_t total = countBoundsA + 2 * static_cast<size_t>(countB);
+    bounds.resize(total);
+    mergedBounds.resize(total);
+    X* const raw = bounds.data();
     X s, e;
     double sv, ev;
     for (int i = 0; i < countA; i++) {
         runA(i, s, e, sv, ev);
-        cuts.push_back(s);
-        cuts.push_back(e);
+        raw[2 * i] = s;
+        raw[2 * i + 1] = e;
     }
     for (int i = 0; i < countB; i++) {
         runB(i, s, e, sv, ev);
-        cuts.push_back(s);
-        cuts.push_back(e);
+        raw[countBoundsA + 2 * i] = s;
+        raw[countBoundsA + 2 * i + 1] = e;
     }
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    bool inOrder = true;
+    for (size_t i = 0; inOrder && i + 1 < total; i++) {
+        inOrder = i + 1 == countBoundsA || raw[i] <= raw[i + 1];
+    }
+    X* cuts = raw;
+    if (inOrder) {
+        // Of equal bounds the first list's comes first; the same bounds come out either way.
+        cuts = mergedBounds.data();
+        size_t i = 0, j = countBoundsA, k = 0;
+        while (i < countBoundsA && j < total) {
+            cuts[k++] = raw[j] < raw[i] ? raw[j++] : raw[i++];
+        }
+        while (i < countBoundsA) {
+            cuts[k++] = raw[i++];
+        }
+        while (j < total) {
+            cuts[k++] = raw[j++];
+        }
+    } else {
+        std::sort(raw, raw + total);
+    }
+    size_t cutCount = 0;
+    for (size_t i = 0; i < total; i++) {
+        if (cutCount == 0 || !(cuts[cutCount - 1] == cuts[i])) {
+            cuts[cutCount++] = cuts[i];
+        }
+    }
     int ia = 0, ib = 0;
     // The value of a list over [a, b]: the run holding a (start included, end excluded).
     auto valueOver = [](int count, const auto& run, int& index, X a, X b, double& va, double& vb) {
@@ -59,7 +93,7 @@ void CombineRunLists(int countA, const RunA& runA, int countB, const RunB& runB,
         vb = at(b);
         return true;
     };
-    for (size_t k = 0; k + 1 < cuts.size(); k++) {
+    for (size_t k = 0; k + 1 < cutCount; k++) {
         const X a = cuts[k], b = cuts[k + 1];
         double a0 = 0, a1 = 0, b0 = 0, b1 = 0;
         const bool inA = valueOver(countA, runA, ia, a, b, a0, a1);

@@ -356,6 +356,11 @@ int CQV_TraceBitmap::ReadBmp(BITMAP_TYPE& bitmap, const CQV_Path& bmpPath, doubl
     const int64_t pixels = int64_t(width) * int64_t(height);
     if (pixels > MaxPixelsFor(fileBytes, static_cast<int>(bits), compression))
         return kTraceBadFormat;
+    // Every row takes whole words of 64 pixels: a few run-length bytes claiming a picture
+    // one pixel wide and a hundred million rows high took 800 MB. The rows' words may take
+    // twice the pixel budget, which no picture of ordinary shape comes near.
+    if ((int64_t(width) + 63) / 64 * 64 * int64_t(height) > 2 * CQV_TraceBitmap4::kMaxTracePixels)
+        return kTraceBadFormat;
     if (!CQV_TraceBitmap4::NewBitmap(bitmap, static_cast<int>(width), static_cast<int>(height)))
         return kTraceNoFile;
     bitmap.nRowBytes = 0;

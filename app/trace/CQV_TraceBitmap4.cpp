@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <new>
@@ -113,7 +114,18 @@ bool CQV_TraceBitmap4::NewBitmap(BITMAP_TYPE& bitmap, int width, int height)
     bitmap.h = height;
     bitmap.dy = (width + 63) / 64;
     try {
-        bitmap.map.assign(static_cast<size_t>(bitmap.dy) * static_cast<size_t>(height), 0);
+        // Copied from a block of zeros, not filled: a vector's fill goes word by word in
+        // a debug build, and a 72-byte run-length file claiming a narrow picture of
+        // millions of rows spent most of its time there.
+        static const uint64_t kZeros[4096] = {};
+        const size_t words = static_cast<size_t>(bitmap.dy) * static_cast<size_t>(height);
+        bitmap.map.clear();
+        bitmap.map.reserve(words);
+        for (size_t left = words; left > 0;) {
+            const size_t n = std::min(left, std::size(kZeros));
+            bitmap.map.insert(bitmap.map.end(), kZeros, kZeros + n);
+            left -= n;
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }

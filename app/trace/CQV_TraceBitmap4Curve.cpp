@@ -55,11 +55,13 @@ struct Fit {
         pp.x0 = static_cast<int>(pp.pt[0].x);
         pp.y0 = static_cast<int>(pp.pt[0].y);
         pp.sums.assign(n + 1, TB::SUMS_TYPE{});
+        const IP* const pt = pp.pt.data();
+        TB::SUMS_TYPE* const sums = pp.sums.data();
         for (int i = 0; i < n; ++i) {
             // Widened products keep the sums exact for any picture size.
-            const int64_t x = pp.pt[i].x - pp.x0, y = pp.pt[i].y - pp.y0;
-            auto& s = pp.sums[i + 1];
-            const auto& p = pp.sums[i];
+            const int64_t x = pt[i].x - pp.x0, y = pt[i].y - pp.y0;
+            auto& s = sums[i + 1];
+            const auto& p = sums[i];
             s.x = p.x + x;
             s.y = p.y + y;
             s.x2 = p.x2 + static_cast<double>(x * x);
@@ -122,19 +124,20 @@ struct Fit {
             if (d > 0) j = std::min(j, FitFloorDiv(-c, d));
             pivk[i] = FitMod(k1 + j, n);
         }
+        int* const lon = pp.lon.data();
         int64_t j = pivk[n - 1];
-        pp.lon[n - 1] = static_cast<int>(j);
+        lon[n - 1] = static_cast<int>(j);
         for (int64_t i = n - 2; i >= 0; --i) {
             if (FitCyclic(i + 1, pivk[i], j)) j = pivk[i];
-            pp.lon[i] = static_cast<int>(j);
+            lon[i] = static_cast<int>(j);
         }
-        for (int64_t i = n - 1; FitCyclic(FitMod(i + 1, n), j, pp.lon[i]); --i) pp.lon[i] = static_cast<int>(j);
+        for (int64_t i = n - 1; FitCyclic(FitMod(i + 1, n), j, lon[i]); --i) lon[i] = static_cast<int>(j);
     }
 
     // Sums over points i..j (j may wrap once), as the two fits use them.
     void Range(int64_t i, int64_t j, int64_t r, TB::SUMS_TYPE& s, double& k) const
     {
-        const auto& S = pp.sums;
+        const TB::SUMS_TYPE* const S = pp.sums.data();
         s.x = S[j + 1].x - S[i].x + r * S[n].x;
         s.y = S[j + 1].y - S[i].y + r * S[n].y;
         s.x2 = S[j + 1].x2 - S[i].x2 + r * S[n].x2;
@@ -153,7 +156,7 @@ struct Fit {
         TB::SUMS_TYPE s;
         double k;
         Range(i, j, r, s, k);
-        const auto& pt = pp.pt;
+        const IP* const pt = pp.pt.data();
         const double px = (pt[i].x + pt[j].x) / 2.0 - pt[0].x, py = (pt[i].y + pt[j].y) / 2.0 - pt[0].y;
         const double ey = static_cast<double>(pt[j].x - pt[i].x), ex = -static_cast<double>(pt[j].y - pt[i].y);
         const double a = (s.x2 - 2 * s.x * px) / k + px * px;
@@ -164,10 +167,17 @@ struct Fit {
 
     void BestPolygon()
     {
-        std::vector<int64_t> clip0(n), clip1(n + 1), seg0(n + 1), seg1(n + 1), prev(n + 1);
-        std::vector<double> pen(n + 1);
+        std::vector<int64_t> clip0Store(n), clip1Store(n + 1), seg0Store(n + 1), seg1Store(n + 1), prevStore(n + 1);
+        std::vector<double> penStore(n + 1);
+        int64_t* const clip0 = clip0Store.data();
+        int64_t* const clip1 = clip1Store.data();
+        int64_t* const seg0 = seg0Store.data();
+        int64_t* const seg1 = seg1Store.data();
+        int64_t* const prev = prevStore.data();
+        double* const pen = penStore.data();
+        const int* const lon = pp.lon.data();
         for (int64_t i = 0; i < n; ++i) {
-            int64_t c = FitMod(pp.lon[FitMod(i - 1, n)] - 1, n);
+            int64_t c = FitMod(lon[FitMod(i - 1, n)] - 1, n);
             if (c == i) c = FitMod(i + 1, n);
             clip0[i] = c < i ? n : c;
         }
@@ -203,9 +213,10 @@ struct Fit {
         }
         pp.m = static_cast<int>(m);
         pp.po.assign(m, 0);
+        int* const po = pp.po.data();
         for (i = n, j = m - 1; i > 0; --j) {
             i = prev[i];
-            pp.po[j] = static_cast<int>(i);
+            po[j] = static_cast<int>(i);
         }
     }
 
@@ -239,29 +250,35 @@ struct Fit {
     {
         const int m = pp.m;
         TB::InitPrivateCurve(pp.curve, m);
-        std::vector<DP> ctr(m), dir(m);
-        std::vector<std::array<std::array<double, 3>, 3>> q(m);
+        std::vector<DP> ctrStore(m), dirStore(m);
+        std::vector<double> qStore(static_cast<size_t>(m) * 9);
+        DP* const ctr = ctrStore.data();
+        DP* const dir = dirStore.data();
+        double* const q = qStore.data();  // a 3x3 form for each vertex, row by row
+        const int* const po = pp.po.data();
+        const IP* const pt = pp.pt.data();
+        DP* const vertex = pp.curve.vertex.data();
         for (int i = 0; i < m; ++i) {
-            const int64_t j = FitMod(pp.po[FitMod(i + 1, m)] - pp.po[i], n) + pp.po[i];
-            PointSlope(pp.po[i], j, ctr[i], dir[i]);
+            const int64_t j = FitMod(po[FitMod(i + 1, m)] - po[i], n) + po[i];
+            PointSlope(po[i], j, ctr[i], dir[i]);
         }
         for (int i = 0; i < m; ++i) {
             const double d = dir[i].x * dir[i].x + dir[i].y * dir[i].y;
-            for (auto& row : q[i]) row = {0, 0, 0};
+            for (int l = 0; l < 9; ++l) q[9 * i + l] = 0;
             if (d == 0) continue;
             const double v[3] = {dir[i].y, -dir[i].x, -dir[i].x * ctr[i].y - dir[i].y * ctr[i].x};
             // v[2] = -v[1] ctr.y - v[0] ctr.x
             const double v2 = -v[1] * ctr[i].y - v[0] * ctr[i].x;
             const double vv[3] = {v[0], v[1], v2};
             for (int l = 0; l < 3; ++l)
-                for (int k = 0; k < 3; ++k) q[i][l][k] = vv[l] * vv[k] / d;
+                for (int k = 0; k < 3; ++k) q[9 * i + 3 * l + k] = vv[l] * vv[k] / d;
         }
         for (int i = 0; i < m; ++i) {
-            const DP s{static_cast<double>(pp.pt[pp.po[i]].x - pp.x0), static_cast<double>(pp.pt[pp.po[i]].y - pp.y0)};
+            const DP s{static_cast<double>(pt[po[i]].x - pp.x0), static_cast<double>(pt[po[i]].y - pp.y0)};
             const int64_t jm = FitMod(i - 1, m);
             Quad Q;
             for (int l = 0; l < 3; ++l)
-                for (int k = 0; k < 3; ++k) Q[l][k] = q[jm][l][k] + q[i][l][k];
+                for (int k = 0; k < 3; ++k) Q[l][k] = q[9 * jm + 3 * l + k] + q[9 * i + 3 * l + k];
             DP w;
             for (;;) {
                 const double det = Q[0][0] * Q[1][1] - Q[0][1] * Q[1][0];
@@ -286,7 +303,7 @@ struct Fit {
                     for (int k = 0; k < 3; ++k) Q[l][k] += v[l] * v[k] / d;
             }
             if (std::fabs(w.x - s.x) <= 0.5 && std::fabs(w.y - s.y) <= 0.5) {
-                pp.curve.vertex[i] = {w.x + pp.x0, w.y + pp.y0};
+                vertex[i] = {w.x + pp.x0, w.y + pp.y0};
                 continue;
             }
             double best = TB::QuadForm(Q, s);
@@ -322,7 +339,7 @@ struct Fit {
                         xy = w;
                     }
                 }
-            pp.curve.vertex[i] = {xy.x + pp.x0, xy.y + pp.y0};
+            vertex[i] = {xy.x + pp.x0, xy.y + pp.y0};
         }
     }
 };
@@ -332,35 +349,41 @@ struct Fit {
 void CQV_TraceBitmap4::Smooth(PRIVATE_CURVE_TYPE& curve, int sign, double alphamax)
 {
     const int m = curve.n;
+    DP* const vertex = curve.vertex.data();
+    DP* const c = curve.c.data();
+    int* const tag = curve.tag.data();
+    double* const alpha0 = curve.alpha0.data();
+    double* const alphas = curve.alpha.data();
+    double* const beta = curve.beta.data();
     if (sign == '-' && m > 1)
-        for (int i = 0, j = m - 1; i < j; ++i, --j) std::swap(curve.vertex[i], curve.vertex[j]);
+        for (int i = 0, j = m - 1; i < j; ++i, --j) std::swap(vertex[i], vertex[j]);
     for (int i = 0; i < m; ++i) {
         const int j = static_cast<int>(FitMod(i + 1, m)), k = static_cast<int>(FitMod(i + 2, m));
-        const DP p4 = FitInterval(0.5, curve.vertex[k], curve.vertex[j]);
-        const double denom = FitDdenom(curve.vertex[i], curve.vertex[k]);
+        const DP p4 = FitInterval(0.5, vertex[k], vertex[j]);
+        const double denom = FitDdenom(vertex[i], vertex[k]);
         double alpha;
         if (denom != 0.0) {
-            double dd = FitDpara(curve.vertex[i], curve.vertex[j], curve.vertex[k]) / denom;
+            double dd = FitDpara(vertex[i], vertex[j], vertex[k]) / denom;
             dd = std::fabs(dd);
             alpha = dd > 1 ? (1 - 1.0 / dd) : 0;
             alpha = alpha / 0.75;
         } else {
             alpha = 4.0 / 3.0;
         }
-        curve.alpha0[j] = alpha;
+        alpha0[j] = alpha;
         if (alpha > alphamax) {
-            curve.tag[j] = 2;
-            curve.C(j, 1) = curve.vertex[j];
-            curve.C(j, 2) = p4;
+            tag[j] = 2;
+            c[3 * j + 1] = vertex[j];
+            c[3 * j + 2] = p4;
         } else {
             alpha = std::clamp(alpha, 0.55, 1.0);
-            curve.tag[j] = 1;
-            curve.C(j, 0) = FitInterval(0.5 + 0.5 * alpha, curve.vertex[i], curve.vertex[j]);
-            curve.C(j, 1) = FitInterval(0.5 + 0.5 * alpha, curve.vertex[k], curve.vertex[j]);
-            curve.C(j, 2) = p4;
+            tag[j] = 1;
+            c[3 * j] = FitInterval(0.5 + 0.5 * alpha, vertex[i], vertex[j]);
+            c[3 * j + 1] = FitInterval(0.5 + 0.5 * alpha, vertex[k], vertex[j]);
+            c[3 * j + 2] = p4;
         }
-        curve.alpha[j] = alpha;
-        curve.beta[j] = 0.5;
+        alphas[j] = alpha;
+        beta[j] = 0.5;
     }
     curve.alphacurve = 1;
 }
@@ -372,22 +395,26 @@ int OptiPenalty(const TB::PRIVATE_CURVE_TYPE& curve, int i, int j, TB::OPTI_TYPE
 {
     const int m = curve.n;
     if (i == j) return 1;
+    // Plain pointers: a debug build calls for every element a vector gives.
+    const DP* const vertex = curve.vertex.data();
+    const DP* const cp = curve.c.data();
+    const int* const convv = convc.data();
     const int i1 = static_cast<int>(FitMod(i + 1, m));
-    const int conv = convc[i1];
+    const int conv = convv[i1];
     if (conv == 0) return 1;
-    const double d = FitDdist(curve.vertex[i], curve.vertex[i1]);
+    const double d = FitDdist(vertex[i], vertex[i1]);
     for (int k = i1; k != j;) {
         const int k1 = static_cast<int>(FitMod(k + 1, m)), k2 = static_cast<int>(FitMod(k + 2, m));
-        if (convc[k1] != conv) return 1;
-        if (FitSign(FitCprod(curve.vertex[i], curve.vertex[i1], curve.vertex[k1], curve.vertex[k2])) != conv) return 1;
-        if (FitIprod1(curve.vertex[i], curve.vertex[i1], curve.vertex[k1], curve.vertex[k2]) <
-            d * FitDdist(curve.vertex[k1], curve.vertex[k2]) * -0.999847695156)
+        if (convv[k1] != conv) return 1;
+        if (FitSign(FitCprod(vertex[i], vertex[i1], vertex[k1], vertex[k2])) != conv) return 1;
+        if (FitIprod1(vertex[i], vertex[i1], vertex[k1], vertex[k2]) <
+            d * FitDdist(vertex[k1], vertex[k2]) * -0.999847695156)
             return 1;
         k = k1;
     }
-    const DP p0 = curve.C(static_cast<int>(FitMod(i, m)), 2), p1 = curve.vertex[FitMod(i + 1, m)];
-    const DP p2 = curve.vertex[FitMod(j, m)], p3 = curve.C(static_cast<int>(FitMod(j, m)), 2);
-    double area = areac[j] - areac[i] - FitDpara(curve.vertex[0], curve.C(i, 2), curve.C(j, 2)) / 2;
+    const DP p0 = curve.C(static_cast<int>(FitMod(i, m)), 2), p1 = vertex[FitMod(i + 1, m)];
+    const DP p2 = vertex[FitMod(j, m)], p3 = curve.C(static_cast<int>(FitMod(j, m)), 2);
+    double area = areac[j] - areac[i] - FitDpara(vertex[0], cp[3 * i + 2], cp[3 * j + 2]) / 2;
     if (i >= j) area += areac[m];
     const double A1 = FitDpara(p0, p1, p2), A2 = FitDpara(p0, p1, p3), A3 = FitDpara(p0, p2, p3);
     const double A4 = A1 + A3 - A2;
@@ -404,28 +431,28 @@ int OptiPenalty(const TB::PRIVATE_CURVE_TYPE& curve, int i, int j, TB::OPTI_TYPE
     res.pen = 0;
     for (int k = static_cast<int>(FitMod(i + 1, m)); k != j;) {
         const int k1 = static_cast<int>(FitMod(k + 1, m));
-        const double tt = TB::Tangent(p0, res.c[0], res.c[1], p3, curve.vertex[k], curve.vertex[k1]);
+        const double tt = TB::Tangent(p0, res.c[0], res.c[1], p3, vertex[k], vertex[k1]);
         if (tt < -0.5) return 1;
         const DP pt = FitBezier(tt, p0, res.c[0], res.c[1], p3);
-        const double dd = FitDdist(curve.vertex[k], curve.vertex[k1]);
+        const double dd = FitDdist(vertex[k], vertex[k1]);
         if (dd == 0.0) return 1;
-        const double d1 = FitDpara(curve.vertex[k], curve.vertex[k1], pt) / dd;
+        const double d1 = FitDpara(vertex[k], vertex[k1], pt) / dd;
         if (std::fabs(d1) > opttolerance) return 1;
-        if (FitIprod(curve.vertex[k], curve.vertex[k1], pt) < 0 || FitIprod(curve.vertex[k1], curve.vertex[k], pt) < 0)
+        if (FitIprod(vertex[k], vertex[k1], pt) < 0 || FitIprod(vertex[k1], vertex[k], pt) < 0)
             return 1;
         res.pen += d1 * d1;
         k = k1;
     }
     for (int k = i; k != j;) {
         const int k1 = static_cast<int>(FitMod(k + 1, m));
-        const double tt = TB::Tangent(p0, res.c[0], res.c[1], p3, curve.C(k, 2), curve.C(k1, 2));
+        const double tt = TB::Tangent(p0, res.c[0], res.c[1], p3, cp[3 * k + 2], cp[3 * k1 + 2]);
         if (tt < -0.5) return 1;
         const DP pt = FitBezier(tt, p0, res.c[0], res.c[1], p3);
-        const double dd = FitDdist(curve.C(k, 2), curve.C(k1, 2));
+        const double dd = FitDdist(cp[3 * k + 2], cp[3 * k1 + 2]);
         if (dd == 0.0) return 1;
-        double d1 = FitDpara(curve.C(k, 2), curve.C(k1, 2), pt) / dd;
-        double d2 = FitDpara(curve.C(k, 2), curve.C(k1, 2), curve.vertex[k1]) / dd;
-        d2 *= 0.75 * curve.alpha[k1];
+        double d1 = FitDpara(cp[3 * k + 2], cp[3 * k1 + 2], pt) / dd;
+        double d2 = FitDpara(cp[3 * k + 2], cp[3 * k1 + 2], vertex[k1]) / dd;
+        d2 *= 0.75 * curve.alpha.data()[k1];
         if (d2 < 0) {
             d1 = -d1;
             d2 = -d2;
@@ -465,17 +492,23 @@ void OptiCurve(TB::PRIVATE_PATH_TYPE& pp, double opttolerance)
     pen[0] = 0;
     len[0] = 0;
     TB::OPTI_TYPE o;
-    for (int j = 1; j <= m; ++j) {
-        pt[j] = j - 1;
-        pen[j] = pen[j - 1];
-        len[j] = len[j - 1] + 1;
-        for (int i = j - 2; i >= 0; --i) {
-            if (OptiPenalty(curve, i, static_cast<int>(FitMod(j, m)), o, opttolerance, convc, areac)) break;
-            if (len[j] > len[i] + 1 || (len[j] == len[i] + 1 && pen[j] > pen[i] + o.pen)) {
-                pt[j] = i;
-                pen[j] = pen[i] + o.pen;
-                len[j] = len[i] + 1;
-                opt[j] = o;
+    {
+        int* const ptv = pt.data();
+        int* const lenv = len.data();
+        double* const penv = pen.data();
+        TB::OPTI_TYPE* const optv = opt.data();
+        for (int j = 1; j <= m; ++j) {
+            ptv[j] = j - 1;
+            penv[j] = penv[j - 1];
+            lenv[j] = lenv[j - 1] + 1;
+            for (int i = j - 2; i >= 0; --i) {
+                if (OptiPenalty(curve, i, static_cast<int>(FitMod(j, m)), o, opttolerance, convc, areac)) break;
+                if (lenv[j] > lenv[i] + 1 || (lenv[j] == lenv[i] + 1 && penv[j] > penv[i] + o.pen)) {
+                    ptv[j] = i;
+                    penv[j] = penv[i] + o.pen;
+                    lenv[j] = lenv[i] + 1;
+                    optv[j] = o;
+                }
             }
         }
     }
@@ -544,11 +577,13 @@ void FitOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const CQV_TraceBitmapSettin
 // times as far from the origin and every unit step becomes k unit steps.
 std::vector<IP> EnlargedOutline(const std::vector<IP>& pt, int k)
 {
-    std::vector<IP> out;
-    out.reserve(pt.size() * k);
-    for (size_t i = 0; i < pt.size(); ++i) {
-        const IP a = pt[i], b = pt[(i + 1) % pt.size()];
-        for (int s = 0; s < k; ++s) out.push_back({a.x * k + (b.x - a.x) * s, a.y * k + (b.y - a.y) * s});
+    const size_t n = pt.size();
+    std::vector<IP> out(n * k);
+    const IP* const from = pt.data();
+    IP* at = out.data();
+    for (size_t i = 0; i < n; ++i) {
+        const IP a = from[i], b = from[(i + 1) % n];
+        for (int s = 0; s < k; ++s) *at++ = {a.x * k + (b.x - a.x) * s, a.y * k + (b.y - a.y) * s};
     }
     return out;
 }
@@ -567,15 +602,29 @@ struct Crossing {
     bool operator<(const Crossing& o) const { return first < o.first || (first == o.first && second < o.second); }
 };
 static_assert(std::is_trivially_copyable_v<Crossing>);
+// Counted first, then written through plain pointers: a debug build calls for every
+// element a vector is given, and this runs for every fit tried on thin ink.
 void AddCrossings(const std::vector<DP>& poly, std::vector<Crossing>& out)
 {
-    for (size_t i = 0; i < poly.size(); ++i) {
-        const DP a = poly[i], b = poly[(i + 1) % poly.size()];
+    const DP* const pts = poly.data();
+    const size_t n = poly.size();
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const DP a = pts[i], b = pts[(i + 1) % n];
+        if (a.y == b.y) continue;
+        const double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+        for (auto r = static_cast<int64_t>(std::ceil(lo - 0.5)); r + 0.5 < hi; ++r) ++count;
+    }
+    const size_t first = out.size();
+    out.resize(first + count);
+    Crossing* at = out.data() + first;
+    for (size_t i = 0; i < n; ++i) {
+        const DP a = pts[i], b = pts[(i + 1) % n];
         if (a.y == b.y) continue;
         const double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
         for (auto r = static_cast<int64_t>(std::ceil(lo - 0.5)); r + 0.5 < hi; ++r) {
             const double yc = r + 0.5;
-            out.push_back({r, a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y)});
+            *at++ = {r, a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y)};
         }
     }
 }
@@ -602,14 +651,27 @@ void RowCrossings(const std::vector<DP>& poly, CROSSINGS& cross)
 void RowCentres(const Crossing* first, const Crossing* last, double margin,
                 std::vector<int64_t>& out)
 {
-    out.clear();
+    // Counted, then written through a plain pointer, as the crossings are.
+    size_t count = 0;
+    for (const Crossing* span = first; span != last && span + 1 != last; span += 2)
+        for (auto c = static_cast<int64_t>(std::ceil(span[0].second + margin - 0.5));
+             static_cast<double>(c) + 0.5 <= span[1].second - margin; ++c)
+            ++count;
+    out.resize(count);
+    int64_t* const centres = out.data();
+    size_t n = 0;
     for (; first != last && first + 1 != last; first += 2)
         for (auto c = static_cast<int64_t>(std::ceil(first[0].second + margin - 0.5));
              static_cast<double>(c) + 0.5 <= first[1].second - margin; ++c)
-            out.push_back(c);
+            centres[n++] = c;
     // Spans widened by the margin can overlap; those kept apart come sorted already.
-    if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    bool sorted = true;
+    for (size_t i = 1; sorted && i < n; ++i) sorted = !(centres[i] < centres[i - 1]);
+    if (!sorted) std::sort(centres, centres + n);
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (kept == 0 || centres[kept - 1] != centres[i]) centres[kept++] = centres[i];
+    out.resize(kept);
 }
 
 // The end of the run of crossings of the row at first.
@@ -623,11 +685,15 @@ const Crossing* RowEnd(const Crossing* first, const Crossing* last)
 // How many of the sorted a are not among the sorted b.
 int64_t CountNotIn(const std::vector<int64_t>& a, const std::vector<int64_t>& b)
 {
+    const int64_t* const av = a.data();
+    const int64_t* const bv = b.data();
+    const size_t an = a.size(), bn = b.size();
     int64_t n = 0;
     size_t j = 0;
-    for (const int64_t v : a) {
-        while (j < b.size() && b[j] < v) ++j;
-        if (j == b.size() || b[j] != v) ++n;
+    for (size_t i = 0; i < an; ++i) {
+        const int64_t v = av[i];
+        while (j < bn && bv[j] < v) ++j;
+        if (j == bn || bv[j] != v) ++n;
     }
     return n;
 }
@@ -636,9 +702,10 @@ int64_t CountNotIn(const std::vector<int64_t>& a, const std::vector<int64_t>& b)
 using ROW_CENTRES = std::vector<std::pair<int64_t, std::vector<int64_t>>>;
 ROW_CENTRES OutlineCentres(const std::vector<IP>& pt)
 {
-    std::vector<DP> outline;
-    outline.reserve(pt.size());
-    for (const IP& p : pt) outline.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+    std::vector<DP> outline(pt.size());
+    const IP* const from = pt.data();
+    DP* const to = outline.data();
+    for (size_t i = 0; i < pt.size(); ++i) to[i] = {static_cast<double>(from[i].x), static_cast<double>(from[i].y)};
     CROSSINGS cross;
     RowCrossings(outline, cross);
     ROW_CENTRES rows;
@@ -661,32 +728,35 @@ int64_t InkMismatch(const ROW_CENTRES& a, const TB::CURVE_TYPE& curve)
     constexpr double kMargin = 0.45;
     std::vector<DP> drawn;
     const int n = curve.n;
+    // Plain pointers to the curve's points and the drawn ones, as for the crossings.
+    const DP* const cp = curve.c.data();
+    const int* const tag = curve.tag.data();
     // Each curve flattened into steps by its length, each corner two points.
-    auto steps = [&](int i, DP last) {
-        const DP c0 = curve.C(i, 0), c1 = curve.C(i, 1), e = curve.C(i, 2);
+    auto steps = [cp](int i, DP last) {
+        const DP c0 = cp[3 * i], c1 = cp[3 * i + 1], e = cp[3 * i + 2];
         const double len = FitDdist(last, c0) + FitDdist(c0, c1) + FitDdist(c1, e);
         return std::clamp(static_cast<int>(std::ceil(len * 8)), 4, 256);
     };
     if (n > 0) {
         size_t points = 0;
-        DP last = curve.C(n - 1, 2);
+        DP last = cp[3 * (n - 1) + 2];
         for (int i = 0; i < n; ++i) {
-            points += curve.tag[i] == 1 ? static_cast<size_t>(steps(i, last)) : 2;
-            last = curve.C(i, 2);
+            points += tag[i] == 1 ? static_cast<size_t>(steps(i, last)) : 2;
+            last = cp[3 * i + 2];
         }
-        drawn.reserve(points);
-        last = curve.C(n - 1, 2);
+        drawn.resize(points);
+        DP* at = drawn.data();
+        last = cp[3 * (n - 1) + 2];
         for (int i = 0; i < n; ++i) {
-            if (curve.tag[i] == 1) {
-                const DP c0 = curve.C(i, 0), c1 = curve.C(i, 1), e = curve.C(i, 2);
+            if (tag[i] == 1) {
+                const DP c0 = cp[3 * i], c1 = cp[3 * i + 1], e = cp[3 * i + 2];
                 const int count = steps(i, last);
-                for (int s = 1; s <= count; ++s)
-                    drawn.push_back(FitBezier(static_cast<double>(s) / count, last, c0, c1, e));
+                for (int s = 1; s <= count; ++s) *at++ = FitBezier(static_cast<double>(s) / count, last, c0, c1, e);
             } else {
-                drawn.push_back(curve.C(i, 1));
-                drawn.push_back(curve.C(i, 2));
+                *at++ = cp[3 * i + 1];
+                *at++ = cp[3 * i + 2];
             }
-            last = curve.C(i, 2);
+            last = cp[3 * i + 2];
         }
     }
     CROSSINGS cross;
@@ -753,8 +823,14 @@ void RefitThinOutline(TB::PRIVATE_PATH_TYPE& pp, int sign, const OUTLINE_INK& in
             polygon.pt = EnlargedOutline(pp.pt, t.k);
             FitPolygon(polygon);
         }
-        // The cornered trial comes last of its size: its polygon is not needed again.
-        TB::PRIVATE_PATH_TYPE fine = t.settings == &cornered ? std::move(polygon) : polygon;
+        // The cornered trial comes last of its size: its polygon is not needed again. The
+        // steps after the polygon read and write only its curves, so the other trial copies
+        // the curve alone, not the enlarged outline, its sums and its straight runs.
+        TB::PRIVATE_PATH_TYPE fine;
+        if (t.settings == &cornered)
+            fine = std::move(polygon);
+        else
+            fine.curve = polygon.curve;
         FinishFit(fine, sign, *t.settings);
         ScaleCurve(fine.curve, 1.0 / t.k);
         ScaleCurve(fine.ocurve, 1.0 / t.k);

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-# Writes small pictures for the trace fuzz target, each quick to trace (the saved
-# hairlines, ring and noise take most of its time): specks, grey edges, a cropped
-# mask and corners under two turn policies. Each is six header bytes (width, height,
+# Writes small pictures for the trace fuzz target, each quick to trace: specks, grey
+# edges, a cropped mask, corners under two turn policies, and noise and a ring, kept
+# small because every pixel of thin ink is fitted again at three larger sizes (the
+# 32x20 noise and 24x24 ring these replace took most of the target's seconds). Each is six header bytes (width, height,
 # the crop's insets, whose high bits turn curve optimisation off and the mask on, the
 # turn policy and the speckle size), then 8-bit pixels, 0 ink and 255 paper.
 # usage: /usr/bin/python3 tests/fuzz/make_trace_seeds.py tests/fuzz/corpus/trace
@@ -42,3 +43,8 @@ write("cropped-cross", 12, 12, picture(12, 12, lambda x, y: x in (5, 6) or y in 
 for policy in (1, 6):
     write(f"corner-touch-policy{policy}", 8, 8,
           picture(8, 8, lambda x, y: (1 <= x <= 3 and 1 <= y <= 3) or (4 <= x <= 6 and 4 <= y <= 6)), policy=policy)
+# Noise: every speck is thin ink, fitted again at its larger sizes. A fixed pattern,
+# not a random one, so that the file stays the same.
+write("noise", 12, 10, picture(12, 10, lambda x, y: (x * 7 + y * 13 + x * y) % 5 < 2), policy=1)
+# A ring: an outer outline and a hole, their ink the band between them.
+write("ring", 12, 12, picture(12, 12, lambda x, y: 9 <= (2 * x - 11) ** 2 + (2 * y - 11) ** 2 <= 100))

@@ -1,7 +1,7 @@
 // Coordinates from the input, taken as they come (not-a-number, infinities and huge values
-// included), as rings filled, normalised and painted by every renderer, and as a polyline
-// stroked plainly, dashed and into a band.
-#include "app/geometry/LigneBand.h"
+// included), as rings filled, normalised and painted by every renderer of shapes. The
+// strokers (plain, dashed, into a band) and the bands are left to their own tests: nothing
+// in the program strokes a path or scans a shape into a band.
 #include "app/geometry/LivarotPath.h"
 #include "app/geometry/PixelBlock.h"
 #include "app/geometry/Shape.h"
@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const int flags = data[0];
     const int originX = static_cast<int8_t>(data[1]) * 8, originY = static_cast<int8_t>(data[2]) * 8;
-    const double width = 0.25 + data[3] / 16.0;
     data += 4;
     size -= 4;
     LivarotPath path;
@@ -49,25 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         RenderShape(block, copy, colour, flags & 2);
         RenderShapeAlpha(block, copy, colour, flags & 4);
         RenderShapeMask(block, copy, colour, flags & 1, flags & 8);
-        LigneBand band(originY, originY + 48, 1, 4);
-        band.Scan(copy);
-        band.BuildRuns();
-        band.CapValues();
-        RenderBand(block, band, colour);
         RenderShapeMinusShape(block, clean, colour, copy);
     }
     // The raw shape, not clean, through the renderers too: they must not trust it.
     raw.MarkClean();
     RenderShape(block, raw, colour, flags & 16);
     RenderShapeAlpha(block, raw, colour, flags & 32);
-
-    Shape stroke;
-    path.StrokeToShape(&stroke, flags & 64, (flags >> 1) % 3, (flags >> 3) % 4, width, 4 * width, false);
-    LivarotDash dashes[2] = {{1, width * 3}, {0, width}};
-    path.DashedStroke(&stroke, false, (flags >> 2) % 3, flags % 4, 2, width, 4 * width, dashes, true);
-    LigneBand strokes(originY, originY + 48, 1, 4);
-    path.StrokeToBand(&strokes, flags & 64, flags % 3, (flags >> 4) % 4, width, 4 * width);
-    strokes.BuildRuns();
-    RenderBand(block, strokes, colour);
     return 0;
 }

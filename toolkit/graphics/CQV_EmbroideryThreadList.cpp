@@ -1,5 +1,7 @@
 #include "toolkit/graphics/CQV_EmbroideryThreadList.h"
 
+#include <cstdint>
+
 namespace {
 
 template <class T>
@@ -24,9 +26,36 @@ CQV_EmbroideryThreadList::~CQV_EmbroideryThreadList()
 
 void CQV_EmbroideryThreadList::ClearChart()
 {
-    for (QV_EMBROIDERY_THREAD* p : m_Chart)
-        delete p;
+    // Addresses as numbers: they order entries of different arrays too. Plain pointers,
+    // not the vector's and holder's calls, which a debug build makes for each entry.
+    const uintptr_t first = reinterpret_cast<uintptr_t>(m_pBlock.get());
+    const uintptr_t end = first + m_nBlockCount * sizeof(QV_EMBROIDERY_THREAD);
+    QV_EMBROIDERY_THREAD* const* const chart = m_Chart.data();
+    const size_t count = m_Chart.size();
+    for (size_t i = 0; i < count; ++i) {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(chart[i]);
+        if (at < first || at >= end)
+            delete chart[i];
+    }
     m_Chart.clear();
+    m_pBlock.reset();
+    m_nBlockCount = 0;
+}
+
+void CQV_EmbroideryThreadList::SetChart(const QV_EMBROIDERY_THREAD* pEntries, size_t nCount)
+{
+    ClearChart();
+    if (!pEntries || nCount == 0)
+        return;
+    m_pBlock.reset(new QV_EMBROIDERY_THREAD[nCount]);
+    m_nBlockCount = nCount;
+    m_Chart.resize(nCount);
+    QV_EMBROIDERY_THREAD* const block = m_pBlock.get();
+    QV_EMBROIDERY_THREAD** const chart = m_Chart.data();
+    for (size_t i = 0; i < nCount; ++i) {
+        block[i] = pEntries[i];
+        chart[i] = block + i;
+    }
 }
 
 void CQV_EmbroideryThreadList::AddToChart(QV_EMBROIDERY_THREAD* pEntry)

@@ -2,6 +2,8 @@
 // The thread chart of an embroidery design's machine brand, the order in which
 // the design uses its threads, and the thread number of every colour block.
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "toolkit/core/CQV_String.h"
@@ -30,6 +32,10 @@ public:
     void ClearChart();
     // Takes ownership; null is ignored.
     void AddToChart(QV_EMBROIDERY_THREAD* pEntry);
+    // Replaces the chart by copies of the count entries, held in one block: a brand's
+    // fixed chart is made for every file read, and an allocation per entry was a
+    // large share of reading a small file.
+    void SetChart(const QV_EMBROIDERY_THREAD* pEntries, size_t nCount);
     QV_EMBROIDERY_THREAD* GetChartEntry(long nIndex) const;
     QV_EMBROIDERY_THREAD* GetSequenceEntry(long nIndex) const;
     long GetBlockThread(long nIndex) const;
@@ -37,4 +43,8 @@ public:
     std::vector<QV_EMBROIDERY_THREAD*> m_Sequence; // points into the chart, not owned
     std::vector<QV_EMBROIDERY_THREAD*> m_Chart;    // owned
     std::vector<long> m_BlockThreads;
+
+private:
+    std::unique_ptr<QV_EMBROIDERY_THREAD[]> m_pBlock; // the entries SetChart made
+    size_t m_nBlockCount = 0;
 };

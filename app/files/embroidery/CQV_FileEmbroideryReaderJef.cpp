@@ -1,5 +1,8 @@
 #include "app/files/embroidery/CQV_FileEmbroideryReaderJef.h"
 
+#include <iterator>
+#include <vector>
+
 #include "app/files/common/QV_ByteReader_p.h"
 #include "app/files/embroidery/QV_EmbroideryBuild_p.h"
 
@@ -50,12 +53,17 @@ const QV_EMBROIDERY_THREAD* JefThreadNumber(const CQV_EmbroideryThreadList& thre
 
 void QV_FillJefThreadChart(CQV_EmbroideryThreadList& threads)
 {
-    threads.ClearChart();
-    for (const JefThread& t : kJefThreads) {
-        auto* entry = new QV_EMBROIDERY_THREAD;
-        entry->Set(long(0xFF000000u | uint32_t(t.r) | uint32_t(t.g) << 8 | uint32_t(t.b) << 16), t.name, t.code);
-        threads.AddToChart(entry);
-    }
+    // Made once: every JEF and SEW file read gets a copy.
+    static const std::vector<QV_EMBROIDERY_THREAD> chart = [] {
+        std::vector<QV_EMBROIDERY_THREAD> entries(std::size(kJefThreads));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const JefThread& t = kJefThreads[i];
+            entries[i].Set(long(0xFF000000u | uint32_t(t.r) | uint32_t(t.g) << 8 | uint32_t(t.b) << 16), t.name,
+                           t.code);
+        }
+        return entries;
+    }();
+    threads.SetChart(chart.data(), chart.size());
 }
 
 bool CQV_FileEmbroideryReaderJef::ReadFrom(QV_ByteReaderLE& reader)

@@ -62,26 +62,23 @@ bool CQV_FileGraphtecGsd_Context::TakeNodes(int64_t n)
 
 int64_t CQV_FileGraphtecGsd_Context::PopInteger()
 {
-    if (m_Integers.empty())
+    if (m_IntegersTaken >= m_Integers.size())
         return 0;
-    const int64_t v = m_Integers.front();
-    m_Integers.pop_front();
-    return v;
+    return m_Integers[m_IntegersTaken++];
 }
 
 double CQV_FileGraphtecGsd_Context::PopDouble()
 {
-    if (m_Doubles.empty())
+    if (m_DoublesTaken >= m_Doubles.size())
         return 0.0;
-    const double v = m_Doubles.front();
-    m_Doubles.pop_front();
-    return v;
+    return m_Doubles[m_DoublesTaken++];
 }
 
 bool CQV_FileGraphtecGsd_Context::DecodeValues(int valueType, CQV_BitReader& reader)
 {
     m_Integers.clear();
     m_Doubles.clear();
+    m_IntegersTaken = m_DoublesTaken = 0;
     if (valueType > 5)
         return false;
     const int count = int(TakeUnsigned(reader, 1));

@@ -5,7 +5,6 @@
 // the reader's callback table as soon as they hold enough to draw.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,8 +56,13 @@ public:
     CQV_FileGraphtecGsd_Document* m_pDocument = nullptr;
     std::unique_ptr<CQV_FileGraphtecGsd_Shape> m_pCurrent;
     std::unique_ptr<CQV_FileGraphtecGsd_Image> m_pImage;
-    std::deque<int64_t> m_Integers;
-    std::deque<double> m_Doubles;
+    // Queues of the last record's values, read from the given position on: a record
+    // fills them whole before any is taken, and a vector with a position costs a debug
+    // build less than a double-ended queue, which allocates as it is made.
+    std::vector<int64_t> m_Integers;
+    std::vector<double> m_Doubles;
+    size_t m_IntegersTaken = 0;
+    size_t m_DoublesTaken = 0;
     // The bytes of the last text record, as stored (Windows-1252).
     std::string m_LastString;
     double m_PageWidth = 1.0;

@@ -95,6 +95,53 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"missing_file", "no_such_file.bmp", -1, {}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
+// A run-length BMP of the given size holding only the end-of-picture mark.
+std::string FgEmptyRle8(uint32_t width, uint32_t height)
+{
+    std::string b = "BM";
+    auto put = [&b](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(14 + 40 + 8 + 2, 4);
+    put(0, 4);
+    put(14 + 40 + 8, 4);
+    put(40, 4);
+    put(width, 4);
+    put(height, 4);
+    put(1, 2);
+    put(8, 2);
+    put(1, 4);  // run-length, 8 bits
+    put(2, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(2, 4);  // two palette entries
+    put(0, 4);
+    put(0x000000, 4);
+    put(0xFFFFFF, 4);
+    b += std::string("\x00\x01", 2);
+    return b;
+}
+
+// Rows take whole 64-pixel words: a narrow picture of millions of rows, which a few bytes
+// of run-length data can claim, is refused before its memory is taken; narrow pictures of
+// ordinary height and the largest square one are read.
+TEST(FirstGenerationTracer, NarrowRunLengthClaimsAreBoundedByTheirRowWords)
+{
+    mivora_test::TempDir dir;
+    // What reading the claim answers; a picture read must be blank and of the claimed size.
+    auto read = [&dir](uint32_t width, uint32_t height) {
+        FirstGen::BITMAP_TYPE bm;
+        const int result = FirstGen::ReadBmp(bm, CQV_Path(dir.Write("claim.bmp", FgEmptyRle8(width, height))), 0.5);
+        const bool whole = bm.w == static_cast<int>(width) && bm.h == static_cast<int>(height) &&
+                           !CQV_TraceBitmap4::GetPixel(bm, 0, 0);
+        return result == 0 && !whole ? 99 : result;
+    };
+    EXPECT_EQ(read(1, 20000000), -2);
+    EXPECT_EQ(read(8, 9830402), -2);
+    EXPECT_EQ(read(1, 1000), 0);
+    EXPECT_EQ(read(10000, 10000), 0);
+}
+
 TEST(FirstGenerationTracer, ReaderStepsCountBytesAndPad)
 {
     mivora_test::TempDir dir;

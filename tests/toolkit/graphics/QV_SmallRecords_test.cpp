@@ -155,3 +155,33 @@ TEST(CQV_EmbroideryThreadList, ChartSequenceAndBlocks)
     EXPECT_TRUE(list.m_Chart.empty());
     EXPECT_EQ(list.m_BlockThreads.size(), 1u);
 }
+
+// A chart set from a table holds copies, takes entries added after it, and is replaced
+// whole by the next one (the sanitizers see any entry freed twice or kept).
+TEST(CQV_EmbroideryThreadList, ChartSetFromTable)
+{
+    QV_EMBROIDERY_THREAD table[2];
+    table[0].Set(0xFF000000, "Black", 2);
+    table[1].Set(0xFF1647E6, "A long thread name past the inline text", 7);
+    CQV_EmbroideryThreadList list;
+    auto* before = new QV_EMBROIDERY_THREAD;
+    list.AddToChart(before);
+    list.SetChart(table, 2);
+    ASSERT_EQ(list.m_Chart.size(), 2u);
+    table[0].Set(0, "Changed", 0);
+    EXPECT_STREQ(list.GetChartEntry(0)->name.GetString(), "Black");
+    EXPECT_EQ(list.GetChartEntry(0)->code, 2);
+    EXPECT_STREQ(list.GetChartEntry(1)->name.GetString(), "A long thread name past the inline text");
+    EXPECT_EQ(list.GetChartEntry(1)->color, 0xFF1647E6);
+    auto* added = new QV_EMBROIDERY_THREAD;
+    added->Set(0xFFFFFFFF, "White", 1);
+    list.AddToChart(added);
+    EXPECT_EQ(list.GetChartEntry(2), added);
+
+    list.SetChart(table + 1, 1);
+    ASSERT_EQ(list.m_Chart.size(), 1u);
+    EXPECT_EQ(list.GetChartEntry(0)->code, 7);
+    list.SetChart(nullptr, 0);
+    EXPECT_TRUE(list.m_Chart.empty());
+    list.SetChart(table, 2);
+}
