@@ -184,10 +184,12 @@ bool RebuildCrossReference(const std::string& path, std::string* pBytes, std::st
 
 void QV_PdfLoadDocument(PoDoFo::PdfMemDocument& document, const std::string& path, std::string& repaired)
 {
+    // The library's limit is one for the process: set once, before any reader thread uses it.
+    static const bool limited = (PoDoFo::PdfParser::SetMaxObjectCount(kPdfMostObjects), true);
+    (void)limited;
     // A file of ordinary size is parsed from memory: read from the disk, the parser
     // asks the file's position at almost every token, a system call each time. An
     // empty or unreadable file goes the file's way, for the same error.
-    PoDoFo::PdfParser::SetMaxObjectCount(kPdfMostObjects);
     std::string bytes;
     const bool inMemory = ReadWholeFile(path, kPdfParseInMemoryMost, bytes) && !bytes.empty();
     try {
