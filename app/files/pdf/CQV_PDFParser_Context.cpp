@@ -70,6 +70,11 @@ private:
     size_t m_nLimit;
 };
 
+// The most indirect objects a PDF may have (the format's own implementation limit):
+// a table sized from a larger number in the file held the reader for minutes and
+// gigabytes, so such a number is refused, by the library and by the repair alike.
+constexpr long kPdfMostObjects = 8388607;
+
 // Past this a file is parsed from the disk rather than held whole a second time.
 constexpr size_t kPdfParseInMemoryMost = size_t(32) << 20;
 
@@ -134,6 +139,9 @@ bool RebuildCrossReference(const std::string& path, std::string* pBytes, std::st
         if (!digitsBack(numStart) || (numStart > 0 && !IsPdfSpace(out[numStart - 1])) || p - numStart > 9)
             continue;
         const long number = std::stol(out.substr(numStart, p - numStart));
+        // Past the limit no reference can name it; nor can a generation past the table's five digits.
+        if (number >= kPdfMostObjects || at - genStart > 5)
+            continue;
         const long generation = std::stol(out.substr(genStart, at - genStart).c_str());
         objects[number] = {numStart, generation};
         if (!endKnown || (nextEnd != std::string::npos && nextEnd < at))
@@ -150,15 +158,22 @@ bool RebuildCrossReference(const std::string& path, std::string* pBytes, std::st
     const long size = objects.rbegin()->first + 1;
     out += "\n";
     const size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(size) + "\n";
+    // One subsection per run of numbers found: the table grows with the objects in the
+    // file, not with the largest number one of them claims.
+    out += "xref\n";
+    if (objects.begin()->first != 0)
+        out += "0 1\n0000000000 65535 f\r\n";
     char entry[32];
-    for (long n = 0; n < size; ++n) {
-        const auto it = objects.find(n);
-        if (it == objects.end())
-            std::snprintf(entry, sizeof entry, "%010d %05d f\r\n", 0, n == 0 ? 65535 : 0);
-        else
+    for (auto it = objects.begin(); it != objects.end();) {
+        auto runEnd = it;
+        long count = 0;
+        while (runEnd != objects.end() && runEnd->first == it->first + count)
+            ++runEnd, ++count;
+        out += std::to_string(it->first) + " " + std::to_string(count) + "\n";
+        for (; it != runEnd; ++it) {
             std::snprintf(entry, sizeof entry, "%010zu %05ld n\r\n", it->second.first, it->second.second);
-        out += entry;
+            out += entry;
+        }
     }
     out += "trailer\n<< /Size " + std::to_string(size) + " /Root " + std::to_string(root) + " " +
            std::to_string(rootGeneration) + " R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
@@ -169,6 +184,9 @@ bool RebuildCrossReference(const std::string& path, std::string* pBytes, std::st
 
 void QV_PdfLoadDocument(PoDoFo::PdfMemDocument& document, const std::string& path, std::string& repaired)
 {
+    // The library's limit is one for the process: set once, before any reader thread uses it.
+    static const bool limited = (PoDoFo::PdfParser::SetMaxObjectCount(kPdfMostObjects), true);
+    (void)limited;
     // A file of ordinary size is parsed from memory: read from the disk, the parser
     // asks the file's position at almost every token, a system call each time. An
     // empty or unreadable file goes the file's way, for the same error.
