@@ -181,8 +181,8 @@ bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t slot, long layerWidth, 
     // there are many: each is as large as the part of the view it covers. Those the
     // view shows stay, however many there are, or they would be drawn again and again.
     const uint64_t entryKey = MixValue(key, slot);
-    if (m_Entries.size() >= kMaxPictures && !m_Entries.count(entryKey))
-        for (auto it = m_Entries.begin(); it != m_Entries.end();)
+    if (m_Entries.size() >= kMaxPictures && !m_Entries.count(entryKey)) {
+        for (auto it = m_Entries.begin(); it != m_Entries.end();) {
             if (!it->second.job && it->second.drawing + 1 < m_nDrawing) {
                 if (it->second.picture)
                     cairo_surface_destroy(it->second.picture);
@@ -190,6 +190,8 @@ bool CQV_MivoMatHeavyStrokes::Take(cairo_t* cr, uint64_t slot, long layerWidth, 
             } else {
                 ++it;
             }
+        }
+    }
     auto found = m_Entries.find(entryKey);
     if (found != m_Entries.end()) {
         cairo_path_destroy(path);
