@@ -193,7 +193,7 @@ void CQV_MivoControlMatUI::RedrawSceneRects(const std::vector<CQV_Rect<long>>& g
     if (rects.empty())
         return;
     // Drawn here, the parts no longer hold what a first drawing in order left them.
-    m_InOrderUnits.clear();
+    DropInOrderPlan();
     // The units meeting any of the rectangles, each once, in paint order.
     std::vector<uint32_t> units, hits;
     for (const CQV_Rect<long>& r : rects) {
@@ -281,6 +281,7 @@ void CQV_MivoControlMatUI::RepaintAfterViewChange()
     }
     const long w = now.width, h = now.height;
     cairo_t* cr = m_GfxObjects.GetCairo();
+    DropInOrderPlan();
     if (shift) {
         const long dx = long(was.scrollX - now.scrollX), dy = long(was.scrollY - now.scrollY);
         cairo_save(cr);
@@ -462,12 +463,16 @@ bool CQV_MivoControlMatUI::RunInOrderSlice()
 {
     const long w = m_GfxObjects.GetWidth(), h = m_GfxObjects.GetHeight();
     const CQV_Rect<long> view(0, 0, w, h);
+    // The units are listed by the first slice, not in the turn that opened the page (a
+    // plan given up no longer names the index's size).
+    if (m_InOrderUnits.empty() && m_nInOrderDrawn == 0 && m_nInOrderIndexSize == m_SceneIndex.Units().size())
+        m_SceneIndex.Query(SceneUnitsOf(view), m_InOrderUnits);
     const bool holds = !m_InOrderUnits.empty() && m_nInOrderIndexSize == m_SceneIndex.Units().size() &&
                        m_PendingRects.size() == 1 && m_PendingRects[0].left == view.left &&
                        m_PendingRects[0].top == view.top && m_PendingRects[0].right == view.right &&
                        m_PendingRects[0].bottom == view.bottom;
     if (!holds) {
-        m_InOrderUnits.clear();
+        DropInOrderPlan();
         return false;
     }
     using Clock = std::chrono::steady_clock;
@@ -509,7 +514,7 @@ bool CQV_MivoControlMatUI::RunInOrderSlice()
             DrawMatRegMarks(g, true);
         if (page && page->m_ShowGuides)
             DrawGuides(g);
-        m_InOrderUnits.clear();
+        DropInOrderPlan();
         m_PendingRects.clear();
     }
     g.RestoreState();
@@ -560,7 +565,7 @@ void CQV_MivoControlMatUI::UpdateViewInSlices()
     // Drawn in paint order over the whole view, each unit once: parts of the view drew
     // every unit crossing their edges again in each part it met.
     m_PendingRects.emplace_back(0, 0, w, h);
-    m_SceneIndex.Query(SceneUnitsOf(CQV_Rect<long>(0, 0, w, h)), m_InOrderUnits);
+    m_InOrderUnits.clear();
     m_nInOrderDrawn = 0;
     m_nInOrderIndexSize = m_SceneIndex.Units().size();
     DrawRulers();

@@ -623,7 +623,14 @@ protected:
     // it holds while the whole view is the one part pending and the index is the same.
     std::vector<uint32_t> m_InOrderUnits;
     size_t m_nInOrderDrawn = 0;
-    size_t m_nInOrderIndexSize = 0;
+    size_t m_nInOrderIndexSize = kNoInOrderPlan;
+    static constexpr size_t kNoInOrderPlan = ~size_t(0);
+    // Anything else drawn into the objects layer or put in the parts pending gives it up.
+    void DropInOrderPlan()
+    {
+        m_InOrderUnits.clear();
+        m_nInOrderIndexSize = kNoInOrderPlan;
+    }
     CQV_Rect<long> m_LiftedRect;
     bool m_bLifted = false;
     bool m_bRefineQueued = false;

@@ -72,6 +72,15 @@ long Differing(const QImage& a, const QImage& b, int tolerance = 16)
     return n;
 }
 
+// The auto-save the program installs, for the test's time.
+struct ProgramsAutoSave {
+    ProgramsAutoSave() { g_MivoUndoAutoSave = Mivo_QueueAutoSave; }
+    ~ProgramsAutoSave() { g_MivoUndoAutoSave = installed; }
+    ProgramsAutoSave(const ProgramsAutoSave&) = delete;
+    ProgramsAutoSave& operator=(const ProgramsAutoSave&) = delete;
+    const Mivo_UndoAutoSaveFn installed = g_MivoUndoAutoSave;
+};
+
 class MainWindowLargeOpen : public mivora_test::MainWindowDesignTest {
 protected:
     void StartShown()
@@ -167,6 +176,21 @@ protected:
             EXPECT_NE(Page()->AddObject(shape, 1, nullptr), 0);
         }
         return SaveAsAndClose("Overlapping", saved);
+    }
+    // Align Right to the page of the selection: a change the design shows, and the copy
+    // for a crash that follows it holds the design as it is.
+    void ExpectCopyAfterAlignRight(const std::string& before)
+    {
+        Pick("mOlP");
+        Pick("mOlR");
+        const std::string changed = Design(true);
+        ASSERT_NE(changed, before);
+        ASSERT_TRUE(
+            mivora_test::PumpUntil([&] { return Document()->m_UndoManager.m_AutoSave.m_nSlicedFlags == 0; }, 120000));
+        Mivo_AutoSaveWaitForWrites();
+        EXPECT_EQ(mivora_test::AutoSaveFileCount(Document()), 2);
+        EXPECT_EQ(mivora_test::RecoveredDesign(Document()), changed);
+        ExpectNoMessages();
     }
     // The page made and saved by this, then opened by File > Open: the design as saved,
     // drawn while the window answered. The project's path.
@@ -319,12 +343,7 @@ TEST_F(MainWindowLargeOpen, OpenOfALargeProjectDrawsOnceAndWritesNoAutoSaveCopy)
     std::string saved;
     const std::string project = SaveGroupAndClose(&saved);
     ASSERT_FALSE(HasFailure());
-    const Mivo_UndoAutoSaveFn installed = g_MivoUndoAutoSave;
-    g_MivoUndoAutoSave = Mivo_QueueAutoSave;
-    struct Restore {
-        Mivo_UndoAutoSaveFn fn;
-        ~Restore() { g_MivoUndoAutoSave = fn; }
-    } restore{installed};
+    const ProgramsAutoSave autoSave;
 
     m_Panels.Queue({project});
     const uint64_t composed = Mat()->GetScenesComposed();
@@ -340,15 +359,24 @@ TEST_F(MainWindowLargeOpen, OpenOfALargeProjectDrawsOnceAndWritesNoAutoSaveCopy)
     // The first change (Align Right to the page moves every object): the copy then
     // holds the design as it is.
     Send("sall");
-    Pick("mOlP");
-    Pick("mOlR");
-    const std::string changed = Design(true);
-    ASSERT_NE(changed, saved);
-    ASSERT_TRUE(mivora_test::PumpUntil([&] { return Document()->m_UndoManager.m_AutoSave.m_nSlicedFlags == 0; }, 120000));
-    Mivo_AutoSaveWaitForWrites();
-    EXPECT_EQ(mivora_test::AutoSaveFileCount(Document()), 2);
-    EXPECT_EQ(mivora_test::RecoveredDesign(Document()), changed);
-    ExpectNoMessages();
+    ExpectCopyAfterAlignRight(saved);
+}
+
+// File > Open of a project of many shapes: once the page is drawn its objects are kept
+// for the copy for a crash between events, and the first change of one object writes a
+// copy holding the design as it is, the others' kept bytes with it.
+TEST_F(MainWindowLargeOpen, AfterAnOpenTheFirstCopyForACrashHoldsTheChangedDesign)
+{
+    StartShown();
+    const ProgramsAutoSave autoSave;
+    OpenedAsSaved([this](std::string* saved) { return SaveOverlappingAndClose(saved); });
+    ASSERT_FALSE(HasFailure());
+    const std::string saved = Design(true);
+    // Time for the keeping after the drawing; a write that comes first takes it over.
+    Pump(1500);
+    EXPECT_EQ(mivora_test::AutoSaveFileCount(Document()), 0);
+    Select({int(Page()->m_pRoot->m_Children.size()) - 1});
+    ExpectCopyAfterAlignRight(saved);
 }
 
 }  // namespace main_window_large_open
