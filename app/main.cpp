@@ -2,9 +2,11 @@
 #include "app/ui/CQV_MivoAppDelegate.h"
 #include "app/ui/Mivo_StartupHooks.h"
 #include "platform/QV_Application.h"
+#include "platform/QV_System.h"
 
 int main(int argc, char** argv)
 {
+    QV_KeepFreedMemoryForReuse();
     Mivo_InstallHooks();
     int status = 0;
     {

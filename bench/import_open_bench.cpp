@@ -34,6 +34,7 @@
 #include "bench/BenchRatio.h"
 #include "bench/BenchUiGaps.h"
 #include "bench/MatScene.h"
+#include "platform/QV_System.h"
 
 namespace import_open_bench {
 
@@ -144,8 +145,10 @@ void OpenSizes(benchmark::internal::Benchmark* b)
 
 void BM_ImportOpen(benchmark::State& state)
 {
+    // The program's start: its allocator settings and hooks, the auto-save among them,
+    // queued for its worker.
+    QV_KeepFreedMemoryForReuse();
     BenchQtApp(MIVORA_SOURCE_DIR "/resources");
-    // The program's hooks: the auto-save among them, queued for its worker.
     Mivo_InstallHooks();
     const int n = static_cast<int>(state.range(0));
     const bool grouped = state.range(1) != 0;
@@ -206,6 +209,7 @@ BENCHMARK(BM_ImportOpen)->Apply(OpenSizes);
 // the benchmark checks along with the shapes and their bounds.
 void BM_ProjectOpen(benchmark::State& state)
 {
+    QV_KeepFreedMemoryForReuse();
     BenchQtApp(MIVORA_SOURCE_DIR "/resources");
     Mivo_InstallHooks();
     const int n = static_cast<int>(state.range(0));

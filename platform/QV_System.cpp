@@ -1,5 +1,7 @@
 #include "platform/QV_System.h"
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
@@ -331,4 +333,14 @@ unsigned long QV_GetPhysicalMemory()
 unsigned long QV_GetPhysicalMemoryMB()
 {
     return QV_GetPhysicalMemory() >> 20;
+}
+
+void QV_KeepFreedMemoryForReuse()
+{
+    // Up to this much free memory at the top of a heap stays; a heap's top keeps this
+    // much spare whenever it is trimmed.
+    constexpr int kTrimThreshold = 256 << 20;
+    constexpr int kTopPad = 64 << 20;
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+    mallopt(M_TOP_PAD, kTopPad);
 }

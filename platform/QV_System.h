@@ -85,3 +85,9 @@ unsigned long QV_GetPhysicalMemoryMB();
 // The parts of the system functions that read files, open for tests.
 unsigned QV_ModelCodeFromName(const std::string& name);
 void QV_ParseOSRelease(const char* pRelease, long* pMajor, long* pMinor);
+
+// The C library's allocator keeps memory a large document freed for the next one: a
+// project read on a worker thread otherwise gave its arena's pages back and faulted
+// them in again, which cost more than a third of the read's processor time. Called as
+// the program starts.
+void QV_KeepFreedMemoryForReuse();

@@ -96,6 +96,27 @@ void ProjectsTakeInsertedPages(CQV_MivoData& into, CQV_MivoData& read)
     Mivo_AutoSaveTakeKept(&into.m_UndoManager.m_AutoSave, &read.m_UndoManager.m_AutoSave);
 }
 
+// Between looks at whether the mat has drawn the opened page.
+constexpr int kDrawnLookMs = 50;
+
+// The objects of a project just opened are serialized for the auto-save between events
+// once the mat has drawn the page, so that its first write has only the changed ones to
+// serialize; a document no longer shown is left to its writes.
+void ProjectsKeepWhenDrawn(CQV_MivoWorkspaceUI* workspace, CQV_MivoData* document)
+{
+    QV_RunWhenMainLoopIdle([workspace, document] {
+        if (!QV_IsLiveDialog(static_cast<CQV_Dialog*>(workspace)) || workspace->GetCurrentData() != document)
+            return;
+        CQV_MivoControlMatUI* mat = workspace->GetMatControl();
+        if (mat && mat->HasPendingRedraw()) {
+            QV_RunOnMainLoopAfter(kDrawnLookMs, [workspace, document] { ProjectsKeepWhenDrawn(workspace, document); });
+            return;
+        }
+        if (!Mivo_AutoSaveKeepSlice(&document->m_UndoManager.m_AutoSave, document))
+            ProjectsKeepWhenDrawn(workspace, document);
+    });
+}
+
 } // namespace
 
 bool CQV_MivoWorkspaceUI::AskToCloseProject(int action, const CQV_Path* pPath, int64_t flags)
@@ -269,12 +290,8 @@ bool CQV_MivoWorkspaceUI::ReadProject(const CQV_Path& path, int64_t flags)
     if (made) {
         // A new document is the worker's alone until it is read: the file work runs
         // there with the progress window, and the window stays live meanwhile.
-        auto read = [&](CQV_MivoProgress&) {
-            load(document);
-            // The auto-save then has only the changed objects to serialize.
-            if (loaded)
-                Mivo_AutoSaveKeepObjects(&document->m_UndoManager.m_AutoSave, document);
-        };
+        // Its objects are kept for the auto-save once the page is drawn.
+        auto read = [&](CQV_MivoProgress&) { load(document); };
         if (!RunOnWorker(WorkerStatusText(kOpenReadingText, path), read))
             return false;
     } else if (mode & kMivoVeskLoadInsert) {
@@ -420,19 +437,33 @@ bool CQV_MivoWorkspaceUI::TakeReadProject(CQV_MivoVeskReader* pReader, int64_t f
     // the auto-save, every page of it.
     document->m_UndoManager.CleanFolder(false);
     document->m_UndoManager.m_AutoSave.m_bAllPagesDue = true;
+    if (!(flags & kOpenAddition)) {
+        if (QV_HasMainLoop())
+            ProjectsKeepWhenDrawn(this, document);
+        else
+            Mivo_AutoSaveKeepObjects(&document->m_UndoManager.m_AutoSave, document);
+    }
     if (flags & kOpenAutoSaveCopy) {
         // The recovered copy stays on disk until the project was saved somewhere.
         document->m_UndoManager.SetRecovered(true);
         m_RecoveryFiles.emplace_back(document->m_SerialNumber, path);
     }
-    // Of a page of many objects the properties panel follows when the loop is next idle:
-    // done here, the window waited for it and the page's first drawing in one turn.
+    // Of a page of many objects the properties panel and the menus (which look at every
+    // object) follow when the loop is next idle: done here, the window waited for them
+    // and the page's first drawing in one turn.
     CQV_MivoPage* shown = document->GetCurrentPage();
-    if (mat && QV_HasMainLoop() && shown && shown->m_pRoot && HoldsManyObjects(shown->m_pRoot)) {
+    const bool many = mat && QV_HasMainLoop() && shown && shown->m_pRoot && HoldsManyObjects(shown->m_pRoot);
+    if (many) {
+        // Each in a turn of its own: queued together, they ran in one.
         CQV_MivoWorkspaceUI* workspace = this;
         QV_RunWhenMainLoopIdle([workspace, document] {
-            if (QV_IsLiveDialog(static_cast<CQV_Dialog*>(workspace)) && workspace->GetCurrentData() == document)
-                workspace->UpdatePropertiesPanel();
+            if (!QV_IsLiveDialog(static_cast<CQV_Dialog*>(workspace)))
+                return;
+            workspace->ShowWelcome(false);
+            QV_RunWhenMainLoopIdle([workspace, document] {
+                if (QV_IsLiveDialog(static_cast<CQV_Dialog*>(workspace)) && workspace->GetCurrentData() == document)
+                    workspace->UpdatePropertiesPanel();
+            });
         });
     } else {
         UpdatePropertiesPanel();
@@ -441,7 +472,8 @@ bool CQV_MivoWorkspaceUI::TakeReadProject(CQV_MivoVeskReader* pReader, int64_t f
     m_SideBar.UpdateDocumentIcon(document->m_ProjectInfo.HasNotes());
     if (Mivo_GetAppSettings().m_bAutoScaleMatToFitWindow)
         ZoomToFit();
-    ShowWelcome(false);
+    if (!many)
+        ShowWelcome(false);
     return true;
 }
 

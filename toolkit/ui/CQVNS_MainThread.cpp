@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -58,7 +59,9 @@ void QV_PostToMainThread(std::function<void()> work)
     QueueOnMainThread(app, std::move(work), Qt::QueuedConnection);
 }
 
-void QV_RunWhenMainLoopIdle(std::function<void()> work)
+void QV_RunWhenMainLoopIdle(std::function<void()> work) { QV_RunOnMainLoopAfter(0, std::move(work)); }
+
+void QV_RunOnMainLoopAfter(int milliseconds, std::function<void()> work)
 {
     if (!work)
         return;
@@ -68,7 +71,10 @@ void QV_RunWhenMainLoopIdle(std::function<void()> work)
         return;
     }
     if (!QV_IsMainThread()) {
-        QueueOnMainThread(app, [w = std::move(work)]() mutable { QV_RunWhenMainLoopIdle(std::move(w)); },
+        QueueOnMainThread(app,
+                          [milliseconds, w = std::move(work)]() mutable {
+                              QV_RunOnMainLoopAfter(milliseconds, std::move(w));
+                          },
                           Qt::QueuedConnection);
         return;
     }
@@ -83,7 +89,7 @@ void QV_RunWhenMainLoopIdle(std::function<void()> work)
         *box = nullptr;
         run();
     });
-    timer->start(0);
+    timer->start(std::max(milliseconds, 0));
 }
 
 CQV_MainThreadGate::CQV_MainThreadGate() : m_pState(std::make_shared<State>()) {}

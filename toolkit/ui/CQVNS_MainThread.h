@@ -23,6 +23,10 @@ void QV_PostToMainThread(std::function<void()> work);
 // turn between them this way; a post runs the next slice at once, within the same turn.
 // Without an application object the work runs at once.
 void QV_RunWhenMainLoopIdle(std::function<void()> work);
+// Main thread: queues the work for the loop's first turn after the milliseconds given;
+// the loop sleeps meanwhile unless something else is due. Without an application
+// object the work runs at once.
+void QV_RunOnMainLoopAfter(int milliseconds, std::function<void()> work);
 
 // Work that workers hand to a window while its modal run lasts. While the run
 // is on, a worker waits until its work has run on the main thread; once the

@@ -70,6 +70,9 @@ size_t Mivo_AutoSaveSliceLooks();
 // only the changed ones to serialize; for the worker that reads a project, before the
 // document is shown.
 void Mivo_AutoSaveKeepObjects(CQV_MivoAutoSave* autoSave, CQV_MivoData* document);
+// The same between events on the main thread: one slice of it (the length of a write's
+// slice); true when every object is kept, or a write being serialized takes them on.
+bool Mivo_AutoSaveKeepSlice(CQV_MivoAutoSave* autoSave, CQV_MivoData* document);
 // Adds the bytes one record keeps to another's (the objects moved from one document to
 // the other); the other keeps none.
 void Mivo_AutoSaveTakeKept(CQV_MivoAutoSave* into, CQV_MivoAutoSave* from);

@@ -724,6 +724,14 @@ bool QueuePrepared(CQV_MivoAutoSave* autoSave, CQV_MivoData* document, int flags
 
 void Mivo_AutoSaveSetSliceTime(std::chrono::microseconds time) { s_SliceTime = time; }
 
+bool Mivo_AutoSaveKeepSlice(CQV_MivoAutoSave* autoSave, CQV_MivoData* document)
+{
+    if (!autoSave || !document || autoSave->m_nSlicedFlags != 0)
+        return true;
+    // Every page, as the first write after an open takes them.
+    return KeepUnitsFor(*autoSave, *document, 1, s_SliceTime);
+}
+
 size_t Mivo_AutoSaveSliceLooks() { return s_nSliceLooks; }
 
 void Mivo_AutoSaveWaitForWrites()

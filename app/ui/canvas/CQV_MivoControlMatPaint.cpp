@@ -310,6 +310,7 @@ void CQV_MivoControlMatUI::ComposeScene(CQV_MivoGfxContext& context, unsigned lo
         m_bSceneValid = true;
         m_bLifted = false;
         m_PendingRects.clear();
+        DropInOrderPlan();
     } else {
         DrawPageObjects(page, context, mode);
         if (&context == &m_GfxObjects) {

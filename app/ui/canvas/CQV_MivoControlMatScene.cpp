@@ -192,6 +192,8 @@ void CQV_MivoControlMatUI::RedrawSceneRects(const std::vector<CQV_Rect<long>>& g
     rects = Disjoint(std::move(rects));
     if (rects.empty())
         return;
+    // Drawn here, the parts no longer hold what a first drawing in order left them.
+    DropInOrderPlan();
     // The units meeting any of the rectangles, each once, in paint order.
     std::vector<uint32_t> units, hits;
     for (const CQV_Rect<long>& r : rects) {
@@ -279,6 +281,7 @@ void CQV_MivoControlMatUI::RepaintAfterViewChange()
     }
     const long w = now.width, h = now.height;
     cairo_t* cr = m_GfxObjects.GetCairo();
+    DropInOrderPlan();
     if (shift) {
         const long dx = long(was.scrollX - now.scrollX), dy = long(was.scrollY - now.scrollY);
         cairo_save(cr);
@@ -419,6 +422,8 @@ bool CQV_MivoControlMatUI::RunRedrawSlice()
         m_PendingRects.clear();
         return false;
     }
+    if (RunInOrderSlice())
+        return !m_PendingRects.empty();
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto since = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
@@ -452,6 +457,70 @@ bool CQV_MivoControlMatUI::RunRedrawSlice()
     }
     ShowObjectsLayer(false);
     return !m_PendingRects.empty();
+}
+
+bool CQV_MivoControlMatUI::RunInOrderSlice()
+{
+    const long w = m_GfxObjects.GetWidth(), h = m_GfxObjects.GetHeight();
+    const CQV_Rect<long> view(0, 0, w, h);
+    // The units are listed by the first slice, not in the turn that opened the page (a
+    // plan given up no longer names the index's size).
+    if (m_InOrderUnits.empty() && m_nInOrderDrawn == 0 && m_nInOrderIndexSize == m_SceneIndex.Units().size())
+        m_SceneIndex.Query(SceneUnitsOf(view), m_InOrderUnits);
+    const bool holds = !m_InOrderUnits.empty() && m_nInOrderIndexSize == m_SceneIndex.Units().size() &&
+                       m_PendingRects.size() == 1 && m_PendingRects[0].left == view.left &&
+                       m_PendingRects[0].top == view.top && m_PendingRects[0].right == view.right &&
+                       m_PendingRects[0].bottom == view.bottom;
+    if (!holds) {
+        DropInOrderPlan();
+        return false;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    CQV_MivoPage* page = GetPage();
+    const auto& all = m_SceneIndex.Units();
+    ++m_nSceneDraws;
+    // The state a whole-view part is drawn in: clipped to the view, the mat picture first.
+    CQV_MivoGfxContext& g = m_GfxObjects;
+    cairo_t* cr = g.GetCairo();
+    g.SaveState();
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, 0, double(w), double(h));
+    cairo_clip(cr);
+    if (m_nInOrderDrawn == 0) {
+        g.SaveState();
+        m_GfxMat.DrawContext(g, 0, 0);
+        g.RestoreState();
+    }
+    g.SaveState();
+    ApplyViewTransform(g);
+    constexpr size_t kUnitsBetweenLooks = 16;
+    while (m_nInOrderDrawn < m_InOrderUnits.size()) {
+        const size_t end = std::min(m_InOrderUnits.size(), m_nInOrderDrawn + kUnitsBetweenLooks);
+        for (size_t i = m_nInOrderDrawn; i < end; ++i) {
+            CQV_MivoObject* o = all[m_InOrderUnits[i]].object;
+            if (UnitPassesMode(o, 255))
+                DrawObjectTree(o, g, 255);
+        }
+        m_DrawnUnits += end - m_nInOrderDrawn;
+        m_nInOrderDrawn = end;
+        if (std::chrono::duration<double>(Clock::now() - start).count() >= kSliceSeconds)
+            break;
+    }
+    const bool done = m_nInOrderDrawn >= m_InOrderUnits.size();
+    if (done) {
+        // What a part draws over its objects.
+        if (Mivo_GetAppSettings().m_bShowMatRegMarks)
+            DrawMatRegMarks(g, true);
+        if (page && page->m_ShowGuides)
+            DrawGuides(g);
+        DropInOrderPlan();
+        m_PendingRects.clear();
+    }
+    g.RestoreState();
+    g.RestoreState();
+    ShowObjectsLayer(false);
+    return true;
 }
 
 void CQV_MivoControlMatUI::FinishPendingRedraw()
@@ -493,8 +562,12 @@ void CQV_MivoControlMatUI::UpdateViewInSlices()
     m_bSceneValid = true;
     m_bLifted = false;
     m_PendingRects.clear();
-    for (long y = 0; y < h; y += kBandRows)
-        m_PendingRects.emplace_back(0, y, w, std::min(h, y + kBandRows));
+    // Drawn in paint order over the whole view, each unit once: parts of the view drew
+    // every unit crossing their edges again in each part it met.
+    m_PendingRects.emplace_back(0, 0, w, h);
+    m_InOrderUnits.clear();
+    m_nInOrderDrawn = 0;
+    m_nInOrderIndexSize = m_SceneIndex.Units().size();
     DrawRulers();
     ShowObjectsLayer(true);
     SchedulePendingRedraw();

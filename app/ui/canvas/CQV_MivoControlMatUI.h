@@ -406,6 +406,9 @@ public:
     void FinishPendingRedraw();
     // One slice of that drawing, as the event loop runs it; true while more remain.
     bool RunRedrawSlice();
+    // A slice of a page's first drawing, its units in paint order over the whole view;
+    // false when the plan no longer holds (the view, the index or the parts changed).
+    bool RunInOrderSlice();
     // Whether the objects layer shows the current view of the page.
     bool IsScenePictureCurrent() const;
     const CQV_MivoMatSceneIndex& GetSceneIndex() const { return m_SceneIndex; }
@@ -624,6 +627,18 @@ protected:
     bool m_bSceneValid = false;
     cairo_surface_t* m_pKeptPicture = nullptr;
     std::vector<CQV_Rect<long>> m_PendingRects;
+    // A first drawing in paint order: the units meeting the view and how many are drawn;
+    // it holds while the whole view is the one part pending and the index is the same.
+    std::vector<uint32_t> m_InOrderUnits;
+    size_t m_nInOrderDrawn = 0;
+    size_t m_nInOrderIndexSize = kNoInOrderPlan;
+    static constexpr size_t kNoInOrderPlan = ~size_t(0);
+    // Anything else drawn into the objects layer or put in the parts pending gives it up.
+    void DropInOrderPlan()
+    {
+        m_InOrderUnits.clear();
+        m_nInOrderIndexSize = kNoInOrderPlan;
+    }
     CQV_Rect<long> m_LiftedRect;
     bool m_bLifted = false;
     bool m_bRefineQueued = false;

@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "app/bridges/CQV_MivoMatViewBridge.h"
@@ -51,8 +53,8 @@ std::string GroupOfSquaresSvg()
 
 // Pixels whose largest channel difference is over 16 of 255: parts drawn in slices are
 // clipped at other places than one whole drawing, which moves antialiased edge pixels
-// by a few levels, never more.
-long Differing(const QImage& a, const QImage& b)
+// by a few levels, never more. A tolerance of 0 counts every pixel that differs.
+long Differing(const QImage& a, const QImage& b, int tolerance = 16)
 {
     if (a.size() != b.size())
         return long(std::max(a.width() * a.height(), b.width() * b.height()));
@@ -65,11 +67,20 @@ long Differing(const QImage& a, const QImage& b)
             int d = 0;
             for (int c = 0; c < 32; c += 8)
                 d = std::max(d, std::abs(int((p[col] >> c) & 0xFF) - int((q[col] >> c) & 0xFF)));
-            n += d > 16;
+            n += d > tolerance;
         }
     }
     return n;
 }
+
+// The auto-save the program installs, for the test's time.
+struct ProgramsAutoSave {
+    ProgramsAutoSave() { g_MivoUndoAutoSave = Mivo_QueueAutoSave; }
+    ~ProgramsAutoSave() { g_MivoUndoAutoSave = installed; }
+    ProgramsAutoSave(const ProgramsAutoSave&) = delete;
+    ProgramsAutoSave& operator=(const ProgramsAutoSave&) = delete;
+    const Mivo_UndoAutoSaveFn installed = g_MivoUndoAutoSave;
+};
 
 class MainWindowLargeOpen : public mivora_test::MainWindowDesignTest {
 protected:
@@ -131,14 +142,78 @@ protected:
         }
         group->UpdateBounds();
         EXPECT_NE(Page()->AddObject(group, 1, nullptr), 0);
-        m_Panels.Queue({m_Files.path + "/Many"});
+        return SaveAsAndClose("Many", saved);
+    }
+    // The page saved as a project of this name by File > Save As and closed.
+    std::string SaveAsAndClose(const std::string& name, std::string* saved)
+    {
+        m_Panels.Queue({m_Files.path + "/" + name});
         Send("svas");
-        const std::string project = m_Files.path + "/Many.vesk5";
+        const std::string project = m_Files.path + "/" + name + ".vesk5";
         EXPECT_TRUE(fs::exists(project));
         *saved = Design(true);
         Send("clsa");
         EXPECT_TRUE(mivora_test::PumpUntil([&] { return !Page(); }, 5000));
         return project;
+    }
+    // Separate shapes, each over half of the one before it, in colours of their own, so
+    // that a shape drawn out of the page's order or twice shows; saved by File > Save As
+    // and closed. The project's path, and the design as saved.
+    std::string SaveOverlappingAndClose(std::string* saved)
+    {
+        constexpr int kColumns = 120;
+        for (int i = 0; i < kShapes / 2; ++i) {
+            auto* shape = new CQV_MivoObjectShape;
+            const double x = 6.0 * (i % kColumns), y = 6.0 * (i / kColumns);
+            const CQV_Rect<double> box(x, y, x + 11, y + 11);
+            if (i % 3 == 1)
+                shape->m_PathList.AddEllipse(box);
+            else
+                shape->m_PathList.AddRect(box);
+            shape->m_PathList.UpdateBounds();
+            shape->RecomputeBounds();
+            shape->SetFillColor(CQV_Color(uint32_t(0x102030u * unsigned(i % 7 + 1)) & 0xFFFFFFu));
+            shape->SetStrokeColor(CQV_Color(uint32_t(0x00A0F0u ^ unsigned(i % 5) * 0x303000u)));
+            EXPECT_NE(Page()->AddObject(shape, 1, nullptr), 0);
+        }
+        return SaveAsAndClose("Overlapping", saved);
+    }
+    // Align Right to the page of the selection: a change the design shows, and the copy
+    // for a crash that follows it holds the design as it is.
+    void ExpectCopyAfterAlignRight(const std::string& before)
+    {
+        Pick("mOlP");
+        Pick("mOlR");
+        const std::string changed = Design(true);
+        ASSERT_NE(changed, before);
+        ASSERT_TRUE(
+            mivora_test::PumpUntil([&] { return Document()->m_UndoManager.m_AutoSave.m_nSlicedFlags == 0; }, 120000));
+        Mivo_AutoSaveWaitForWrites();
+        EXPECT_EQ(mivora_test::AutoSaveFileCount(Document()), 2);
+        EXPECT_EQ(mivora_test::RecoveredDesign(Document()), changed);
+        ExpectNoMessages();
+    }
+    // The page made and saved by this, then opened by File > Open: the design as saved,
+    // drawn while the window answered. The project's path.
+    std::string OpenedAsSaved(const std::function<std::string(std::string*)>& make)
+    {
+        std::string saved;
+        const std::string project = make(&saved);
+        if (HasFailure())
+            return project;
+        m_Panels.Queue({project});
+        const int ticks = PickCountingTicks("open");
+        EXPECT_NE(Page(), nullptr);
+        EXPECT_EQ(Design(true), saved);
+        EXPECT_GT(ticks, 1) << "the window did not answer while the page was drawn";
+        return project;
+    }
+    // A project file's bytes but for the view's zoom, which follows the window's size.
+    static std::string FileBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return std::regex_replace(bytes, std::regex("mat_zoom=\"[^\"]*\""), "mat_zoom");
     }
     // The leaves under the page's root.
     static int64_t Leaves(const CQV_MivoObject* o)
@@ -174,6 +249,33 @@ TEST_F(MainWindowLargeOpen, OpenOfALargeGroupDrawsInSlicesWhileTheWindowAnswers)
     const QImage sliced = MatPicture();
     EXPECT_EQ(Differing(sliced, WholeRedraw()), 0);
     EXPECT_FALSE(Offered("undV"));
+    ExpectNoMessages();
+}
+
+// File > Open of a project of many separate shapes over one another: the page drawn in
+// slices ends pixel for pixel as one whole drawing of it, the window (mat, side bar and
+// panels) as when they are all made again at once, and Save As writes the bytes the
+// project was saved with.
+TEST_F(MainWindowLargeOpen, OpenOfOverlappingShapesShowsAndSavesWhatAWholeDrawingDoes)
+{
+    StartShown();
+    const std::string project = OpenedAsSaved([this](std::string* saved) { return SaveOverlappingAndClose(saved); });
+    ASSERT_FALSE(HasFailure());
+    // The side bar follows the first drawing when the loop is idle.
+    Pump(300);
+    const QImage mat = MatPicture();
+    const QImage window = m_pWindow->grab().toImage();
+    const char* folder = std::getenv("MIVORA_TEST_SHOTS");
+    window.save(QString::fromStdString(std::string(folder ? folder : m_Files.path.c_str()) + "/large_open_window.png"));
+
+    m_pWorkspace->RefreshLayersPanel(true);
+    m_pWorkspace->UpdatePropertiesPanel();
+    EXPECT_EQ(Differing(mat, WholeRedraw(), 0), 0);
+    EXPECT_EQ(Differing(window, m_pWindow->grab().toImage(), 0), 0);
+
+    m_Panels.Queue({m_Files.path + "/Again"});
+    Send("svas");
+    EXPECT_EQ(FileBytes(m_Files.path + "/Again.vesk5"), FileBytes(project));
     ExpectNoMessages();
 }
 
@@ -278,12 +380,7 @@ TEST_F(MainWindowLargeOpen, OpenOfALargeProjectDrawsOnceAndWritesNoAutoSaveCopy)
     std::string saved;
     const std::string project = SaveGroupAndClose(&saved);
     ASSERT_FALSE(HasFailure());
-    const Mivo_UndoAutoSaveFn installed = g_MivoUndoAutoSave;
-    g_MivoUndoAutoSave = Mivo_QueueAutoSave;
-    struct Restore {
-        Mivo_UndoAutoSaveFn fn;
-        ~Restore() { g_MivoUndoAutoSave = fn; }
-    } restore{installed};
+    const ProgramsAutoSave autoSave;
 
     m_Panels.Queue({project});
     const uint64_t composed = Mat()->GetScenesComposed();
@@ -299,15 +396,24 @@ TEST_F(MainWindowLargeOpen, OpenOfALargeProjectDrawsOnceAndWritesNoAutoSaveCopy)
     // The first change (Align Right to the page moves every object): the copy then
     // holds the design as it is.
     Send("sall");
-    Pick("mOlP");
-    Pick("mOlR");
-    const std::string changed = Design(true);
-    ASSERT_NE(changed, saved);
-    ASSERT_TRUE(mivora_test::PumpUntil([&] { return Document()->m_UndoManager.m_AutoSave.m_nSlicedFlags == 0; }, 120000));
-    Mivo_AutoSaveWaitForWrites();
-    EXPECT_EQ(mivora_test::AutoSaveFileCount(Document()), 2);
-    EXPECT_EQ(mivora_test::RecoveredDesign(Document()), changed);
-    ExpectNoMessages();
+    ExpectCopyAfterAlignRight(saved);
+}
+
+// File > Open of a project of many shapes: once the page is drawn its objects are kept
+// for the copy for a crash between events, and the first change of one object writes a
+// copy holding the design as it is, the others' kept bytes with it.
+TEST_F(MainWindowLargeOpen, AfterAnOpenTheFirstCopyForACrashHoldsTheChangedDesign)
+{
+    StartShown();
+    const ProgramsAutoSave autoSave;
+    OpenedAsSaved([this](std::string* saved) { return SaveOverlappingAndClose(saved); });
+    ASSERT_FALSE(HasFailure());
+    const std::string saved = Design(true);
+    // Time for the keeping after the drawing; a write that comes first takes it over.
+    Pump(1500);
+    EXPECT_EQ(mivora_test::AutoSaveFileCount(Document()), 0);
+    Select({int(Page()->m_pRoot->m_Children.size()) - 1});
+    ExpectCopyAfterAlignRight(saved);
 }
 
 }  // namespace main_window_large_open
