@@ -88,6 +88,8 @@ void Walk(QMenu* menu, const std::string& path, const std::function<void(QAction
 
 class MenuWalk : public mivora_test::RunningAppTest {
 protected:
+    // How long an item's answer is looked for before the item counts as doing nothing.
+    static constexpr qint64 kActWaitMs = 3000;
 
     QMenu* TopMenu(const char* title)
     {
@@ -256,8 +258,16 @@ protected:
                 fprintf(stderr, "menu walk: %s\n", name.c_str());
             const std::string before = Fingerprint(boxes, panels);
             action->trigger();
-            Pump(40);
-            const std::string after = Fingerprint(boxes, panels);
+            // What a command hands to a worker or a timer shows when its answer comes,
+            // which on a loaded machine is later than a few event rounds: it is looked
+            // for until it shows, and only an item still unchanged after that is inert.
+            std::string after;
+            QElapsedTimer waited;
+            waited.start();
+            do {
+                Pump(40);
+                after = Fingerprint(boxes, panels);
+            } while (before == after && waited.elapsed() < kActWaitMs);
             if (before == after)
                 inert.push_back(name + " ('" + CodeText(tag) + "')");
         }
