@@ -274,13 +274,33 @@ protected:
         return inert;
     }
 
+    // A work's progress window, which ends with its work.
+    static bool IsProgressWindow(const QWidget* w)
+    {
+        return w->objectName().contains("Progress") || w->objectName().contains("PleaseWait");
+    }
+
     // Closes what a command opens (a modal window or a new top-level one) and counts it.
+    // A progress window is counted but left to end with its work: closing it cancels
+    // the work, and on a loaded machine the import that sets each state up showed one,
+    // which closed left nothing to select.
     void WatchWindows()
     {
         m_pWatcher = std::make_unique<QTimer>();
         m_pWatcher->setInterval(30);
         QObject::connect(m_pWatcher.get(), &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
+            QWidget* shown = QApplication::activeModalWidget();
+            // One still up after kProgressLimitMs is closed all the same: the walk must end.
+            if (shown && IsProgressWindow(shown) &&
+                !(m_SeenProgress.count(shown) && m_ProgressClock.elapsed() > kProgressLimitMs)) {
+                if (m_SeenProgress.empty())
+                    m_ProgressClock.start();
+                if (m_SeenProgress.insert(shown).second)
+                    ++m_nWindows;
+                return;
+            }
+            m_SeenProgress.clear();
+            if (QWidget* modal = shown) {
                 ++m_nWindows;
                 modal->close();
                 return;
@@ -318,6 +338,9 @@ protected:
 
     std::unique_ptr<QTimer> m_pWatcher;
     std::set<QWidget*> m_Known;
+    std::set<QWidget*> m_SeenProgress;  // the progress windows now up, each counted once
+    QElapsedTimer m_ProgressClock;      // since the first of them showed
+    static constexpr qint64 kProgressLimitMs = 60000;
     int m_nWindows = 0;
 };
 
