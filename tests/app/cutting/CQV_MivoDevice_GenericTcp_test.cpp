@@ -61,13 +61,16 @@ TEST(NetworkTransport, CancelEndsAStalledWriteWithinATenthOfASecond)
     ASSERT_TRUE(OpenTo(t, cutter, 0, 500));  // 0: ten seconds without a byte moving
     std::atomic<bool> cancel{false};
     t.SetCancelFlag(&cancel);
+    // Made before the user's clock starts: filling 64 MB on a loaded machine took longer
+    // than the user waits, so the cancel came before the write began and the time
+    // measured was the filling's.
+    const std::vector<char> job(64 << 20, 'U');
     TcpClock::time_point cancelledAt;
     std::thread user([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         cancelledAt = TcpClock::now();
         cancel = true;
     });
-    const std::vector<char> job(64 << 20, 'U');
     size_t written = 0;
     EXPECT_FALSE(t.Write(job.data(), job.size(), &written));
     const TcpClock::time_point ended = TcpClock::now();

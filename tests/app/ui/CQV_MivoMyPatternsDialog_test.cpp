@@ -47,6 +47,7 @@
 #include "tests/app/ui/PropertiesSectionTest_p.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
+#include "tests/support/ui/WaitForEvents.h"
 #include "tests/support/TestTempDir.h"
 #include "toolkit/graphics/CQV_MivoGfxContext.h"
 #include "toolkit/ui/CQVNS_Dialog_Impl.h"
@@ -110,10 +111,9 @@ public:
     // The image page fills from a worker: the actions look once it has filed everything.
     static void WaitForImages(CQV_MivoMyPatternsDialog& dialog)
     {
-        for (int i = 0; i < 2000 && dialog.GetImageView()->IsLoading(); ++i) {
-            QApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        // Through the helper: inside the chooser's posted action a bare processEvents loop
+        // does not see the worker's answer.
+        mivora_test::WaitForEventsUntil([&] { return !dialog.GetImageView()->IsLoading(); }, 10000);
         EXPECT_FALSE(dialog.GetImageView()->IsLoading()) << "the image patterns were not filed within 10 seconds";
     }
     // The image grid's cells are drawn on its workers: a shot of the tab waits for them.
@@ -121,10 +121,8 @@ public:
     {
         CQV_MivoControlMyCanvasThumbnails* grid = dialog.GetImageView()->GetPatternThumbs().GetThumbnails();
         ASSERT_NE(grid, nullptr);
-        for (int i = 0; i < 2000 && (i < 2 || grid->GetPendingPictures() > 0); ++i) {
-            QApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        mivora_test::WaitForEvents(10);
+        mivora_test::WaitForEventsUntil([&] { return grid->GetPendingPictures() == 0; }, 10000);
         EXPECT_EQ(grid->GetPendingPictures(), 0);
     }
     using ChooserAction = std::function<void(CQV_MivoMyPatternsDialog&, QWidget*)>;

@@ -42,6 +42,7 @@
 #include "platform/QV_Application.h"
 #include "tests/app/ui/AppStartupTest_p.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
+#include "tests/support/ui/WaitForEvents.h"
 #include "app/bridges/CQV_MivoWorkspaceViewController.h"
 
 namespace {
@@ -472,10 +473,7 @@ TEST_F(SideBarMainWindow, APatternChosenForTwoShapesShowsOnTheMat)
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(dialog->SelectView(1));
         // The image patterns are filed from a worker.
-        for (int i = 0; i < 2000 && dialog->GetImageView()->IsLoading(); ++i) {
-            QCoreApplication::processEvents();
-            usleep(5000);
-        }
+        mivora_test::WaitForEventsUntil([&] { return !dialog->GetImageView()->IsLoading(); }, 10000);
         ASSERT_FALSE(dialog->GetImageView()->IsLoading());
         QCoreApplication::processEvents();
         auto* grid = static_cast<QWidget*>(

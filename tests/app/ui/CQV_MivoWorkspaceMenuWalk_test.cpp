@@ -88,6 +88,8 @@ void Walk(QMenu* menu, const std::string& path, const std::function<void(QAction
 
 class MenuWalk : public mivora_test::RunningAppTest {
 protected:
+    // How long an item's answer is looked for before the item counts as doing nothing.
+    static constexpr qint64 kActWaitMs = 3000;
 
     QMenu* TopMenu(const char* title)
     {
@@ -256,21 +258,49 @@ protected:
                 fprintf(stderr, "menu walk: %s\n", name.c_str());
             const std::string before = Fingerprint(boxes, panels);
             action->trigger();
-            Pump(40);
-            const std::string after = Fingerprint(boxes, panels);
+            // What a command hands to a worker or a timer shows when its answer comes,
+            // which on a loaded machine is later than a few event rounds: it is looked
+            // for until it shows, and only an item still unchanged after that is inert.
+            std::string after;
+            QElapsedTimer waited;
+            waited.start();
+            do {
+                Pump(40);
+                after = Fingerprint(boxes, panels);
+            } while (before == after && waited.elapsed() < kActWaitMs);
             if (before == after)
                 inert.push_back(name + " ('" + CodeText(tag) + "')");
         }
         return inert;
     }
 
+    // A work's progress window, which ends with its work.
+    static bool IsProgressWindow(const QWidget* w)
+    {
+        return w->objectName().contains("Progress") || w->objectName().contains("PleaseWait");
+    }
+
     // Closes what a command opens (a modal window or a new top-level one) and counts it.
+    // A progress window is counted but left to end with its work: closing it cancels
+    // the work, and on a loaded machine the import that sets each state up showed one,
+    // which closed left nothing to select.
     void WatchWindows()
     {
         m_pWatcher = std::make_unique<QTimer>();
         m_pWatcher->setInterval(30);
         QObject::connect(m_pWatcher.get(), &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
+            QWidget* shown = QApplication::activeModalWidget();
+            // One still up after kProgressLimitMs is closed all the same: the walk must end.
+            if (shown && IsProgressWindow(shown) &&
+                !(m_SeenProgress.count(shown) && m_ProgressClock.elapsed() > kProgressLimitMs)) {
+                if (m_SeenProgress.empty())
+                    m_ProgressClock.start();
+                if (m_SeenProgress.insert(shown).second)
+                    ++m_nWindows;
+                return;
+            }
+            m_SeenProgress.clear();
+            if (QWidget* modal = shown) {
                 ++m_nWindows;
                 modal->close();
                 return;
@@ -308,6 +338,9 @@ protected:
 
     std::unique_ptr<QTimer> m_pWatcher;
     std::set<QWidget*> m_Known;
+    std::set<QWidget*> m_SeenProgress;  // the progress windows now up, each counted once
+    QElapsedTimer m_ProgressClock;      // since the first of them showed
+    static constexpr qint64 kProgressLimitMs = 60000;
     int m_nWindows = 0;
 };
 

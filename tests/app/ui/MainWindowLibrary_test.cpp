@@ -166,10 +166,7 @@ protected:
     }
     void WaitForPictures() const
     {
-        for (int i = 0; i < 1000 && Pane()->GetGrid().GetPendingPictures() > 0; ++i) {
-            QApplication::processEvents();
-            usleep(5000);
-        }
+        mivora_test::WaitForEventsUntil([&] { return Pane()->GetGrid().GetPendingPictures() == 0; }, 5000);
         QApplication::processEvents();
     }
     static void Mouse(QWidget* w, QEvent::Type type, QPoint at)

@@ -114,13 +114,11 @@ void InShownWindow(const std::function<void(QWidget*)>& checks)
     });
 }
 
+// Through the test loop's helper: the waits run inside a posted call, where a bare
+// processEvents loop does not see a worker's answer posted before that call.
 bool WaitFor(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-        QCoreApplication::processEvents();
-        usleep(5000);
-    }
-    return done();
+    return mivora_test::WaitForEventsUntil(done, 10000);
 }
 
 class ShippedLibrary : public mivora_test::RunningAppTest {

@@ -61,7 +61,12 @@ private:
         // A window that never comes to the state waited for, or stays after the last
         // step, must not hold the test. A progress window is left to end with its work:
         // closing it cancels the work, which on a loaded machine may still be running.
-        if (m_Clock.elapsed() > kLimitMs) {
+        // Only time the loop spent waiting counts: a gap between ticks longer than
+        // kBusyGapMs is the main thread at work (a window's set-up over a large page
+        // took most of the limit on a loaded machine before the window could show).
+        const qint64 gap = m_Clock.restart();
+        m_nWaitedMs += std::min<qint64>(gap, kBusyGapMs);
+        if (m_nWaitedMs > kLimitMs) {
             m_bTimedOut = m_bTimedOut || !AllDone();
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->isVisible() && (w->windowType() == Qt::Dialog || w == QApplication::activeModalWidget()) &&
@@ -90,8 +95,10 @@ private:
     }
 
     static constexpr int kLimitMs = 15000;
+    static constexpr qint64 kBusyGapMs = 250;
     QTimer m_Poll;
-    QElapsedTimer m_Clock;
+    QElapsedTimer m_Clock;  // since the last tick
+    qint64 m_nWaitedMs = 0;
     std::vector<Step> m_Steps;
     size_t m_nNext = 0;
     bool m_bTimedOut = false;
