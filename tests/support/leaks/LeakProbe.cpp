@@ -10,6 +10,8 @@ namespace leak_probe {
 
 void* g_pKept = nullptr;
 
+void KeepABlockInTheLibrary();
+
 __attribute__((noinline)) void MivoraLeakProbeMakesABlock()
 {
     g_pKept = std::malloc(77);
@@ -24,6 +26,7 @@ int main(int argc, char** argv)
     // still held its address.
     if (argc > 1 && std::strcmp(argv[1], "--leak") == 0)
         leak_probe::MivoraLeakProbeMakesABlock();
+    leak_probe::KeepABlockInTheLibrary();
     FcInit();
     FcFontSet* pFonts = FcConfigGetFonts(nullptr, FcSetSystem);
     (void)pFonts;

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The leak check of the sanitizer build: a program that leaks nothing of its own
-passes over the font library's caches that tests/lsan.supp allows, and one block of
+passes over the font library's caches that tests/lsan.supp allows and over a block
+that a library's global container holds until the library ends, and one block of
 ours fails it with a stack that names the function and line that made it.
 
 usage: leak_report_check.py <leak probe program> <suppressions file>
 """
 import os
+import re
 import subprocess
 import sys
 
@@ -27,7 +29,7 @@ def main():
     code, text = run(probe, supp, "--leak")
     if code == 0 or "Direct leak of 77 byte(s)" not in text:
         faults.append(f"the leaked block was not reported (exit {code}):\n{text}")
-    if "MivoraLeakProbeMakesABlock" not in text or "LeakProbe.cpp:15" not in text:
+    if not re.search(r"in leak_probe::MivoraLeakProbeMakesABlock\(\) \S*LeakProbe\.cpp:\d+", text):
         faults.append(f"the leak's stack does not name the function and line that made it:\n{text}")
     for fault in faults:
         print("leak_report_check: " + fault)
