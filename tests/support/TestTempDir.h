@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -44,10 +45,14 @@ public:
         std::ofstream(file, std::ios::binary) << text;
         return file;
     }
+    // Whole in one copy of the stream's buffer: read a character at a time through
+    // stream iterators, a project of a few megabytes took seconds under the sanitizers.
     static std::string Read(const std::string& file)
     {
         std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     std::string Copy(const std::string& source, const std::string& name) const
     {

@@ -124,8 +124,7 @@ protected:
         const std::string path = m_Files.File("bytes.vesk5");
         CQV_MivoVeskV5 format;
         EXPECT_TRUE(format.Save(CQV_Path(path), Document(), kMivoVeskSaveBare | kMivoVeskSaveNoPreview));
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return mivora_test::TempDir::Read(path);
     }
     // The page's group of many squares, saved as a project by File > Save As and closed;
     // the project's path, and the design as it was saved.
