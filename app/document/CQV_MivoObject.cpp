@@ -173,6 +173,7 @@ CQV_MivoObject* CQV_MivoObject::Clone(int flags, int attrFlags)
         n->m_NodeBounds = m_NodeBounds;
         n->m_Bounds = m_Bounds;
         n->SetTransform(m_Transform, kMivoXfStore);
+        attrFlags |= kMivoAttrFreshCopy;
     }
     CopyAttributesTo(n, attrFlags);
     return n;

@@ -340,6 +340,9 @@ public:
     virtual void SetShadowType(int32_t type, bool rebuild);
     virtual void SetParent(CQV_MivoObject* parent) { m_pParent = parent; }
     virtual void GetPositionInParent(double* x, double* y) const;
+    // Passed by Clone with the attribute flags: the target is a fresh copy whose paths
+    // already sit where its transform puts them, so a plain style need not map them again.
+    static constexpr int kMivoAttrFreshCopy = 0x10000;
     virtual void CopyAttributesTo(CQV_MivoObject* target, int attrFlags) const;
     virtual void ApplyAppearanceTo(CQV_MivoObject* target) const;
     virtual void CopyToolAndPresetTo(CQV_MivoObject* target) const;

@@ -531,12 +531,15 @@ void CQV_MivoObject::CopyAttributesTo(CQV_MivoObject* t, int flags) const
             t->m_Expanded = m_Expanded;
     }
     if (leaf) {
+        // A fresh copy with no outline: rebuilding a plain style would only map its paths
+        // by the same matrix again, twice, which made a large page's copy slow.
+        const bool fresh = (flags & kMivoAttrFreshCopy) && !t->m_pParent && t->m_Style == 0 && !t->m_pShadowOutline;
         if (flags & 0x20) {
             t->SetShadowSize(m_ShadowSize);
-            t->SetShadowType(m_ShadowType, true);
+            t->SetShadowType(m_ShadowType, !fresh);
         }
         if (flags & 0x40)
-            t->SetStyle(m_Style, true);
+            t->SetStyle(m_Style, !(fresh && m_Style == 0));
     }
     bool weld = false;
     GetWeld(&weld);

@@ -30,10 +30,14 @@
 #include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectGlyph.h"
+#include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectImage.h"
+#include "app/document/CQV_MivoObjectText.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/files/export/CQV_MivoImageExport.h"
+#include "app/files/project/CQV_MivoAutoSaveStore.h"
 #include "app/ui/CQV_MivoFileOpenRequest.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "tests/app/operations/OpsTestUtil.h"
@@ -475,6 +479,103 @@ TEST_F(MainWindowExport, AnExportWritesWhatThePageItselfGives)
     }
     EXPECT_TRUE(Page()->m_Selection.Contains(turned));
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
+}
+
+// The copy an export makes for its worker saves as the page itself does, object for
+// object, for a page of every kind: turned and scaled shapes, shadows and outline styles,
+// nested groups, a text, a picture and a folder layer. The copy's objects are given the
+// page's ids first (the file's keys are made from them).
+bool TakeIds(const CQV_MivoObject* from, CQV_MivoObject* to)
+{
+    if (from->m_Children.size() != to->m_Children.size())
+        return false;
+    to->m_UniqueId = from->m_UniqueId;
+    const auto* glyph = dynamic_cast<const CQV_MivoObjectGlyph*>(from);
+    const auto* copied = dynamic_cast<const CQV_MivoObjectGlyph*>(to);
+    // A glyph's box is made when first asked for, by the writer too.
+    if (glyph && copied && glyph->HiliteBox() && copied->HiliteBox())
+        copied->HiliteBox()->m_UniqueId = glyph->HiliteBox()->m_UniqueId;
+    for (size_t i = 0; i < from->m_Children.size(); ++i)
+        if (!TakeIds(from->m_Children[i], to->m_Children[i]))
+            return false;
+    return true;
+}
+std::string SavedObjects(CQV_MivoPage* page, CQV_MivoData* document, const std::string& path)
+{
+    if (!Mivo_AutoSaveWritePageFile(page, document, CQV_Path(path.c_str())))
+        return std::string();
+    // The page's own header holds its place in its document, which the copy has not.
+    const std::string text = ReadHead(path, size_t(1) << 30);
+    return text.substr(std::min(text.find("<objects>"), text.size()));
+}
+
+TEST_F(MainWindowExport, TheWorkersCopyOfAPageSavesAsThePageItself)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithStar(2000));
+    CQV_MivoObjectShape* turned = opstest::FilledSpikyStar(300, true);
+    turned->RotateBy(30);
+    Page()->AddObject(turned, 1, nullptr);
+    for (int style = 1; style <= 2; ++style) {
+        CQV_MivoObjectShape* shadowed = opstest::FilledSpikyStar(200, true);
+        shadowed->Translate(kMivoXfStore, style * 1.5, 2.0);
+        shadowed->SetShadowSize(0.1 * style);
+        shadowed->SetShadowType(style - 1, true);
+        shadowed->SetStyle(style, true);
+        Page()->AddObject(shadowed, 1, nullptr);
+    }
+    auto* outer = new CQV_MivoObjectGroup();
+    auto* inner = new CQV_MivoObjectGroup();
+    CQV_MivoObjectShape* a = opstest::FilledSpikyStar(100, true);
+    CQV_MivoObjectShape* b = opstest::FilledSpikyStar(120, true);
+    b->Scale(kMivoXfStore, 0.5, 1.5);
+    inner->AddChild(a);
+    inner->AddChild(b);
+    inner->UpdateBounds();
+    outer->AddChild(inner);
+    outer->AddChild(opstest::FilledSpikyStar(80, true));
+    outer->UpdateBounds();
+    outer->RotateBy(15);
+    Page()->AddObject(outer, 1, nullptr);
+    auto* text = new CQV_MivoObjectGroupText();
+    for (int i = 0; i < 3; ++i) {
+        auto* glyph = new CQV_MivoObjectGlyph();
+        glyph->m_PathList.AddRect(CQV_Rect<double>(384 + i * 60, 384, 384 + i * 60 + 40, 460));
+        glyph->m_PathList.UpdateBounds();
+        glyph->RecomputeBounds();
+        text->AddChild(glyph);
+    }
+    Page()->AddObject(text, 1, nullptr);
+    CQV_Image pixels;
+    ASSERT_TRUE(pixels.Create(40, 20, 32));
+    pixels.FillPacked(0x00C8C8u);
+    pixels.SetDpi(96, 96);
+    const std::string picturePath = m_Files.File("picture.png");
+    ASSERT_TRUE(QV_SaveImagePng(pixels, picturePath.c_str()));
+    auto* picture = new CQV_MivoObjectImage;
+    ASSERT_TRUE(picture->LoadFromFile(CQV_Path(picturePath.c_str()), nullptr));
+    picture->SetPosition(1, 6);
+    picture->RotateBy(20);
+    Page()->AddObject(picture, 1, nullptr);
+    auto* folder = new CQV_MivoObjectGroupFolder();
+    CQV_MivoObjectShape* inFolder = opstest::FilledSpikyStar(150, true);
+    inFolder->Translate(kMivoXfStore, 3.0, 1.0);
+    folder->AddChild(inFolder);
+    folder->UpdateBounds();
+    Page()->AddObject(folder, 1, nullptr);
+
+    CQV_MivoData* document = m_pWorkspace->GetCurrentData();
+    std::unique_ptr<CQV_MivoData> copy = CQV_MivoWorkspaceUI::CopyPageForWorker(*document, *Page());
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->m_Pages.size(), 1u);
+    ASSERT_TRUE(TakeIds(Page()->m_pRoot, copy->m_Pages.front()->m_pRoot));
+    const std::string wanted = SavedObjects(Page(), document, m_Files.File("page.xml"));
+    const std::string got = SavedObjects(copy->m_Pages.front(), document, m_Files.File("copy.xml"));
+    EXPECT_GT(wanted.size(), 10000u);
+    const size_t at = std::mismatch(got.begin(), got.end(), wanted.begin(), wanted.end()).first - got.begin();
+    const size_t from = at > 200 ? at - 200 : 0;
+    EXPECT_TRUE(got == wanted) << got.size() << " bytes against " << wanted.size() << ", first apart at " << at
+                               << ":\n" << got.substr(from, 400) << "\nagainst\n" << wanted.substr(from, 400);
+    EXPECT_EQ(Page()->m_pRoot->m_Children.size(), copy->m_Pages.front()->m_pRoot->m_Children.size());
 }
 
 // Without Cancel a star of many points is written whole in each format: Ghostscript
