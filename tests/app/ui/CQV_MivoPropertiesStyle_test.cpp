@@ -54,7 +54,14 @@ public:
     StyleTestSettings m_Model;
 };
 
-class StyleSectionTest : public ::testing::Test, public mivora_test::PropertiesSectionDriver {
+// The program loads its texts at start-up, before any cutter exists; the cutter's
+// custom preset takes its name ("Custom") when it is made. A test earlier in the same
+// process may have left the texts unloaded, so they are loaded before the cutter here.
+struct StyleTextsFirst {
+    StyleTextsFirst() { QV_LoadDefaultStringBundle(); }
+};
+
+class StyleSectionTest : public StyleTextsFirst, public ::testing::Test, public mivora_test::PropertiesSectionDriver {
 public:
     void SetUp() override
     {
