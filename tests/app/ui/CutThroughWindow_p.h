@@ -35,7 +35,7 @@ inline QWidget* CutWindowInFront()
     QWidget* cut = VisibleCutWindow();
     if (!cut)
         return nullptr;
-    // The cut window's own frame is a window of its own here too: it holds the tabs.
+    // Two visible top-level windows hold the cut window's tabs (the named dialog and an unnamed one), so neither counts as over it.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != cut && w->isVisible() && w->windowType() == Qt::Dialog && !w->findChild<QTabWidget*>("tbCt") &&
             !w->objectName().contains("Progress") && !w->objectName().contains("PleaseWait"))
