@@ -47,7 +47,7 @@ constexpr char kLineStyleBoxCodes[8][5] = {"eDs1", "eGp1", "eDs2", "eGp2", "eDs3
 }
 
 CQV_MivoEditLineStyleDialog::CQV_MivoEditLineStyleDialog(CQV_MivoStrokeList* pList, CQV_MivoStroke* pStyle)
-    : m_Preview(this), m_pList(pList), m_pEdited(pStyle)
+    : m_pList(pList), m_pEdited(pStyle)
 {
 }
 

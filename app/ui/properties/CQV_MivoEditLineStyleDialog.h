@@ -13,11 +13,9 @@
 #include "toolkit/ui/CQV_ControlEditBox.h"
 #include "toolkit/ui/CQV_Dialog.h"
 
-class CQV_MivoEditLineStyleDialog;
-
 class CQV_MivoControlLineStylePreview : public CQV_Control, public CQV_MivoPropViewClient {
 public:
-    explicit CQV_MivoControlLineStylePreview(CQV_MivoEditLineStyleDialog* pDialog = nullptr) : m_pDialog(pDialog) {}
+    CQV_MivoControlLineStylePreview() = default;
     ~CQV_MivoControlLineStylePreview() override;
 
     bool Attach(QV_NATIVE_VIEW view) override;
@@ -34,7 +32,6 @@ public:
 
 private:
     const CQV_MivoStroke* m_pStroke = nullptr;
-    CQV_MivoEditLineStyleDialog* m_pDialog;
 };
 
 class CQV_MivoEditLineStyleDialog : public CQV_Dialog {
