@@ -3,12 +3,16 @@
 // an L-shaped and a round sheet by the orbit and by the clipper's sweep; and whole pages of
 // mixed parts nested beside a bare bottom-left drop of the same grown outlines' boxes
 // at the same rotations on the same sheet, written with the clipper alone. Both must place
-// every part; prints both times, both utilisations and their ratio, and the growth of the
-// nest's time over the number of parts.
+// every part; prints both processor times (medians of eleven runs), both utilisations and
+// their ratio, and the growth of the nest's processor time over 20, 50, 100 and 200 parts.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <map>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -217,11 +221,49 @@ double BottomLeft(const std::vector<std::pair<double, double>>& sizes, const std
     return all.Area() > 0 ? used / all.Area() : 0;
 }
 
+// Processor time of this thread in seconds: the nest runs on the calling thread, and
+// on a shared machine its wall time is mostly the other processes' load.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+template <class F>
+double ProcessorTime(F&& f)
+{
+    const double start = ThreadSeconds();
+    f();
+    return ThreadSeconds() - start;
+}
+
+// The growth exponent of the median processor time from the smallest size and from the
+// size before, over the sizes run so far.
+void ReportNestGrowth(benchmark::State& state, double n, double seconds)
+{
+    static std::vector<std::pair<double, double>> sizes;
+    if (!sizes.empty() && n <= sizes.back().first)
+        sizes.clear();  // a second run of the series (--benchmark_repetitions)
+    sizes.emplace_back(n, seconds);
+    auto exponent = [&](const std::pair<double, double>& from) {
+        return std::log(seconds / from.second) / std::log(n / from.first);
+    };
+    if (sizes.size() >= 2 && sizes.front().second > 0 && seconds > 0) {
+        state.counters["growth"] = exponent(sizes.front());
+        state.counters["growth_from_last"] = exponent(sizes[sizes.size() - 2]);
+        char line[120];
+        std::snprintf(line, sizeof line, "nest growth %g -> %g parts: %.3f (from %g: %.3f)\n", sizes.front().first, n,
+                      exponent(sizes.front()), sizes[sizes.size() - 2].first, exponent(sizes[sizes.size() - 2]));
+        std::fputs(line, stderr);
+    }
+}
+
 void BM_NestMixedPage(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const double sheet = 24;
-    BenchRatio ratio("nest_ms", "bottom_left_ms");
+    std::vector<double> nestTimes, nestWall, bareTimes;
     double nestUse = 0, bareUse = 0;
     for (auto _ : state) {
         std::unique_ptr<CQV_MivoObject> layer = Layer(n);
@@ -232,41 +274,46 @@ void BM_NestMixedPage(benchmark::State& state)
         s.SetBinWidth(sheet);
         s.SetBinHeight(sheet);
         nest.Prepare(s);
-        ratio.Ours([&] { nest.Run(s); });
-        // The placed grown outlines, rotated as the nest turned them, and their boxes.
+        const auto wallStart = std::chrono::steady_clock::now();
+        nestTimes.push_back(ProcessorTime([&] { nest.Run(s); }));
+        nestWall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+        // The placed grown outlines, rotated as the nest turned them, and their boxes: the
+        // bare side drops the same parts' boxes at the same turns on the same sheet.
         Box all;
         double used = 0;
         std::vector<std::pair<double, double>> sizes;
         std::vector<double> areas;
+        std::map<const CQV_MivoObjectUtilsNest_ObjectClipper*, const QV_NEST_OBJECT_PLACEMENT*> placedParts;
+        for (auto& [nestShape, rec] : nest.m_Placements)
+            placedParts[nest.m_PartsByShape[nestShape]] = &rec;
         for (Part* part : nest.m_Population.m_vParts) {
             const double area = std::fabs(part->GetArea());
             double x0, y0, x1, y1;
             part->GetBounds(x0, y0, x1, y1);
             sizes.emplace_back(x1 - x0, y1 - y0);
             areas.push_back(area);
-            CQV_MivoObject* shape = nest.m_ShapesById.count(part->m_nId) ? nullptr : part;
-            if (!shape)
-                continue;
-            for (auto& [nestShape, rec] : nest.m_Placements)
-                if (nest.m_PartsByShape[nestShape] == part) {
-                    all.Add(x0 + rec.fX, y0 + rec.fY);
-                    all.Add(x1 + rec.fX, y1 + rec.fY);
-                    used += area;
-                }
+            const auto placed = placedParts.find(part);
+            if (nest.m_ShapesById.count(part->m_nId) || placed == placedParts.end())
+                continue;  // left where it was
+            all.Add(x0 + placed->second->fX, y0 + placed->second->fY);
+            all.Add(x1 + placed->second->fX, y1 + placed->second->fY);
+            used += area;
         }
         nestUse = all.Area() > 0 ? used / all.Area() : 0;
         size_t barePlaced = 0;
-        ratio.Bare([&] { bareUse = BottomLeft(sizes, areas, sheet * 96, sheet * 96, barePlaced); });
+        bareTimes.push_back(ProcessorTime([&] { bareUse = BottomLeft(sizes, areas, sheet * 96, sheet * 96, barePlaced); }));
         // Both must have found room for every part (the sheet holds them all).
-        if (!BenchRatio::SameResult(state, "parts placed", double(nest.m_nPartsPlaced.load()), double(barePlaced)))
+        if (!BenchRatio::SameResult(state, "parts placed", double(nest.m_nPartsPlaced.load()), double(barePlaced)) ||
+            !BenchRatio::SameResult(state, "parts placed of all parts", double(barePlaced), double(n)))
             return;
-        state.SetIterationTime(ratio.LastOurs());
+        state.SetIterationTime(nestTimes.back());
     }
     // The drop of boxes is not a nest of the outlines: its time is printed for scale, not
-    // as a ratio. Goal: 100 parts under a second, growth at most 1.3.
-    state.counters["nest_ms"] = ratio.MedianOurs() * 1000.0;
-    state.counters["bottom_left_ms"] = BenchRatio::Median(ratio.BareTimes()) * 1000.0;
-    BenchRatio::ReportGrowth(state, "mixed", n, ratio.MedianOurs());
+    // as a ratio. Goal: 100 parts under a second, growth at most 1.3 (processor time).
+    state.counters["nest_ms"] = BenchRatio::Median(nestTimes) * 1000.0;
+    state.counters["nest_wall_ms"] = BenchRatio::Median(nestWall) * 1000.0;
+    state.counters["bottom_left_ms"] = BenchRatio::Median(bareTimes) * 1000.0;
+    ReportNestGrowth(state, n, BenchRatio::Median(nestTimes));
     state.counters["nest_utilisation"] = nestUse;
     state.counters["bottom_left_utilisation"] = bareUse;
     state.counters["utilisation_ratio"] = bareUse > 0 ? nestUse / bareUse : 0;
@@ -276,4 +323,5 @@ void BM_NestMixedPage(benchmark::State& state)
 
 BENCHMARK(BM_NestPairOfCircles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NestInnerOfSheet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(BM_NestMixedPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(20)->Arg(50)->Arg(100);
+// Eleven runs a size, the median of their processor times taken.
+BENCHMARK(BM_NestMixedPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11)->Arg(20)->Arg(50)->Arg(100)->Arg(200);
