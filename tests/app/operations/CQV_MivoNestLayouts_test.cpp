@@ -60,17 +60,6 @@ void AddMixed(Page& page, int n, double x0 = 3000, double y0 = 3000)
     }
 }
 
-// 64-bit FNV-1a of the layout's text.
-uint64_t Fnv(const std::string& text)
-{
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 struct Layout {
     std::string text;  // one line per item: its place and turn, or why it stayed
     int placed = 0;
@@ -180,8 +169,9 @@ TEST(NestLayouts, SameAsBeforeOnATableOfPages)
         c.make(page, settings);
         const Layout layout = NestOf(page, settings, c.seed);
         EXPECT_EQ(layout.placed, c.placed) << c.name;
-        EXPECT_EQ(Fnv(layout.text), c.hash) << c.name << ": hash 0x" << std::hex << Fnv(layout.text) << std::dec
-                                            << "\n" << layout.text.substr(0, 2000);
+        const uint64_t hash = opstest::Fnv1a64(layout.text);
+        EXPECT_EQ(hash, c.hash) << c.name << ": hash 0x" << std::hex << hash << std::dec << "\n"
+                                << layout.text.substr(0, 2000);
         settings.pSheetObject = nullptr;
     }
 }

@@ -478,16 +478,6 @@ INSTANTIATE_TEST_SUITE_P(EffectsMenu, MainWindowEffectBudgets, ::testing::Values
 // Nesting opened by its menu command over a page of mixed parts, run by OK with a fixed
 // seed: every part lands where the engine put it before it was made cheaper (the page's
 // description pinned), and one Undo takes the whole nest back.
-uint64_t NestDesignHash(const std::string& text)
-{
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 TEST_F(EffectWindowsTest, NestingByItsMenuPlacesThePartsAsBefore)
 {
     StartRunningApp();
@@ -525,8 +515,8 @@ TEST_F(EffectWindowsTest, NestingByItsMenuPlacesThePartsAsBefore)
     ASSERT_TRUE(ran);
     EXPECT_TRUE(PumpUntil([&] { return Design() != before; }, 60000)) << "OK nests the page";
     const std::string after = Design();
-    EXPECT_EQ(NestDesignHash(after), 0x59a708a6e996ff7eull) << std::hex << NestDesignHash(after) << std::dec << "\n"
-                                             << after.substr(0, 3000);
+    EXPECT_EQ(opstest::Fnv1a64(after), 0x59a708a6e996ff7eull)
+        << std::hex << opstest::Fnv1a64(after) << std::dec << "\n" << after.substr(0, 3000);
     QV_SendMainMenuCommand(QV_FourCC("undV"));
     EXPECT_EQ(Design(), before) << "one Undo takes the nest back";
     for (const auto& shown : m_Boxes.GetShown())
