@@ -76,6 +76,37 @@ bool NestForbiddenPath(const CQV_MivoObjectUtilsNest_ObjectClipper* o, const Nes
     return cleaned.size() >= 3 && std::fabs(ClipperLib::Area(cleaned)) > kNestSmallestArea;
 }
 
+// The extent of a part's own points, for the box of the placed parts with it at a shift:
+// the rounding of x + shift keeps the order of x, so the least of the shifted points is
+// the least point shifted.
+NestBox NestExtent(const CQV_MivoObjectUtilsNest_ObjectClipper* part)
+{
+    NestBox box;
+    box.Add(part, 0, 0);
+    return box;
+}
+
+void NestAddShifted(NestBox& box, const NestBox& extent, double sx, double sy)
+{
+    if (!(extent.minX <= extent.maxX))
+        return;  // no points
+    box.minX = std::min(box.minX, extent.minX + sx);
+    box.maxX = std::max(box.maxX, extent.maxX + sx);
+    box.minY = std::min(box.minY, extent.minY + sy);
+    box.maxY = std::max(box.maxY, extent.maxY + sy);
+}
+
+// One no-fit polygon of a placed part for the part being placed, as the test of a
+// candidate reads it: its box on the clipper's grid (widened by one step) and its
+// cleaned path, each made the first time a candidate reaches it.
+struct NestForbidden {
+    const CQV_MivoObjectUtilsNest_ObjectClipper* pNfp = nullptr;
+    size_t nPlaced = 0;
+    bool bBoxMade = false, bBoxEmpty = false, bPathMade = false, bPathKept = false;
+    cInt minX = 0, minY = 0, maxX = 0, maxY = 0;
+    Path path;
+};
+
 // The room one kind of part had at its last placement, after the first `upto` placed parts.
 struct NestRoom {
     Paths free;
@@ -119,6 +150,14 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
     std::map<size_t, NestRoom> rooms;
     // The box of each no-fit polygon as stored, for the test of a candidate against it.
     std::map<const CQV_MivoObjectUtilsNest_ObjectClipper*, NestBox> nfpBoxes;
+    // The kind of each placed part (SIZE_MAX for none), and for each kind the no-fit
+    // polygons of the placed parts, by place in the order.
+    std::vector<size_t> placedKind;
+    std::map<size_t, std::vector<NestOuter>> outersOfKind;
+    auto OriginOf = [&](int64_t id) {
+        const auto it = m_OriginOfId.find(id);
+        return it == m_OriginOfId.end() ? std::pair<double, double>(0, 0) : it->second;
+    };
     double minWidth = 1.0;
     bool found = false;
     for (auto* part : order) {
@@ -135,16 +174,23 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
         std::vector<NestOuter> outers;
         outers.reserve(placed.size());
         const auto kind = m_KindOfId.find(part->m_nId);
-        for (auto* q : placed) {
+        // The no-fit polygons of a placed part for a kind are the same for every part of
+        // the kind: they are looked up once per pair, not once per part placed after.
+        std::vector<NestOuter>* ofKind = kind == m_KindOfId.end() ? nullptr : &outersOfKind[kind->second];
+        for (size_t k = 0; k < placed.size(); ++k) {
+            auto* q = placed[k];
             NestOuter outer;
-            const auto kindOfQ = m_KindOfId.find(q->m_nId);
-            if (kind != m_KindOfId.end() && kindOfQ != m_KindOfId.end()) {
-                const auto computed = m_OuterOfKinds.find({kindOfQ->second, kind->second});
+            if (ofKind && placedKind[k] != SIZE_MAX && k < ofKind->size()) {
+                outer = (*ofKind)[k];
+            } else if (ofKind && placedKind[k] != SIZE_MAX) {
+                const auto computed = m_OuterOfKinds.find({placedKind[k], kind->second});
                 if (computed != m_OuterOfKinds.end()) {
-                    const auto& [qx, qy] = m_OriginOfId[q->m_nId];
-                    const auto& [fx, fy] = m_OriginOfId[computed->second.nFirstId];
+                    const auto& [qx, qy] = OriginOf(q->m_nId);
+                    const auto& [fx, fy] = OriginOf(computed->second.nFirstId);
                     outer = {computed->second.pList, qx - fx, qy - fy};
                 }
+                if (k == ofKind->size())
+                    ofKind->push_back(outer);
             } else {
                 outer.pList = NestLookup(m_pNest, q->m_nId, part->m_nId, false, q->m_fRotation, rot);
             }
@@ -156,6 +202,7 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
         }
         if (missing)
             continue;
+        const NestBox extent = NestExtent(part);
         if (placed.empty()) {
             QV_NEST_POSITION* best = nullptr;
             for (const auto* polygon : *inner) {
@@ -178,6 +225,7 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
                 placedBox.Add(part, best->fX, best->fY);
             }
             placed.push_back(part);
+            placedKind.push_back(kind == m_KindOfId.end() ? SIZE_MAX : kind->second);
             shifts.push_back(best);
             continue;
         }
@@ -224,25 +272,46 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
             // The union of many no-fit polygons can come back with a pocket where one of
             // them lies: a vertex strictly inside any of them would overlap that part.
             // Only the polygons whose box holds the vertex are put on the grid to test.
-            auto forbiddenAt = [&](const IntPoint& q) {
-                Path path;
-                for (size_t k = 0; k < placed.size(); ++k) {
-                    if (!shifts[k])
-                        continue;
+            // Each polygon's box and path are made once for this part, in the order the
+            // candidates first reach them, and the later candidates compare grid boxes only.
+            std::vector<NestForbidden> forbidden;
+            for (size_t k = 0; k < placed.size(); ++k)
+                if (shifts[k])
                     for (const auto* o : *outers[k].pList) {
-                        auto [box, added] = nfpBoxes.try_emplace(o);
-                        if (added)
-                            box->second.Add(o, 0, 0);
-                        const NestBox& b = box->second;
-                        if (!(b.minX <= b.maxX && b.minY <= b.maxY))
-                            continue;  // no finite point: no path to test either
-                        const double dx = outers[k].fDx, dy = outers[k].fDy, sx = shifts[k]->fX, sy = shifts[k]->fY;
-                        if (q.X < NestGrid((b.minX + dx) + sx) - 1 || q.X > NestGrid((b.maxX + dx) + sx) + 1 ||
-                            q.Y < NestGrid((b.minY + dy) + sy) - 1 || q.Y > NestGrid((b.maxY + dy) + sy) + 1)
-                            continue;
-                        if (NestForbiddenPath(o, outers[k], *shifts[k], path) && ClipperLib::PointInPolygon(q, path) == 1)
-                            return true;
+                        NestForbidden f;
+                        f.pNfp = o;
+                        f.nPlaced = k;
+                        forbidden.push_back(std::move(f));
                     }
+            auto forbiddenAt = [&](const IntPoint& q) {
+                for (NestForbidden& f : forbidden) {
+                    if (!f.bBoxMade) {
+                        auto [box, added] = nfpBoxes.try_emplace(f.pNfp);
+                        if (added)
+                            box->second.Add(f.pNfp, 0, 0);
+                        const NestBox& b = box->second;
+                        f.bBoxMade = true;
+                        f.bBoxEmpty = !(b.minX <= b.maxX && b.minY <= b.maxY);
+                        if (!f.bBoxEmpty) {
+                            const NestOuter& outer = outers[f.nPlaced];
+                            const double dx = outer.fDx, dy = outer.fDy;
+                            const double sx = shifts[f.nPlaced]->fX, sy = shifts[f.nPlaced]->fY;
+                            f.minX = NestGrid((b.minX + dx) + sx) - 1;
+                            f.maxX = NestGrid((b.maxX + dx) + sx) + 1;
+                            f.minY = NestGrid((b.minY + dy) + sy) - 1;
+                            f.maxY = NestGrid((b.maxY + dy) + sy) + 1;
+                        }
+                    }
+                    if (f.bBoxEmpty)
+                        continue;  // no finite point: no path to test either
+                    if (q.X < f.minX || q.X > f.maxX || q.Y < f.minY || q.Y > f.maxY)
+                        continue;
+                    if (!f.bPathMade) {
+                        f.bPathKept = NestForbiddenPath(f.pNfp, outers[f.nPlaced], *shifts[f.nPlaced], f.path);
+                        f.bPathMade = true;
+                    }
+                    if (f.bPathKept && ClipperLib::PointInPolygon(q, f.path) == 1)
+                        return true;
                 }
                 return false;
             };
@@ -258,7 +327,7 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
                     }
                     const double sx = double(q.X) / kNestClipperScale - x0, sy = double(q.Y) / kNestClipperScale - y0;
                     NestBox box = placedBox;
-                    box.Add(part, sx, sy);
+                    NestAddShifted(box, extent, sx, sy);
                     const double value = 2 * (box.maxX - box.minX) + (box.maxY - box.minY);
                     const bool better =
                         !any || value < bestValue || (std::fabs(value - bestValue) < kNestTie && sx < best.fX);
@@ -278,6 +347,7 @@ std::vector<QV_NEST_PLACEMENT*>* CQV_MivoNestPlacer::Place(
                 auto* position = new QV_NEST_POSITION(best);
                 placement->vPositions.push_back(position);
                 placed.push_back(part);
+                placedKind.push_back(kind == m_KindOfId.end() ? SIZE_MAX : kind->second);
                 shifts.push_back(position);
                 placedBox.Add(part, position->fX, position->fY);
                 m_pNest->m_nPartsPlaced.fetch_add(1);

@@ -474,7 +474,11 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
     std::vector<CopiedPair> copies;
     std::map<std::pair<size_t, size_t>, std::pair<size_t, size_t>> outerOfKinds;  // key and first part
     std::vector<size_t> innerOfKind(firstOfKind.size(), SIZE_MAX), requestKeys;
-    keys.reserve(order.size() * (order.size() + 1) / 2);
+    // The kinds met so far, in the order of their first parts: the first pair of two
+    // kinds is the first part of the earlier one's with the first part of the later
+    // one's that comes after it, so that only pairs of kinds are walked, not pairs of parts.
+    std::vector<size_t> kindsMet;
+    std::vector<uint8_t> kindMet(firstOfKind.size(), 0);
     for (size_t i = 0; i < order.size(); ++i) {
         keys.push_back({-1, order[i]->m_nId, 1, 0, order[i]->m_fRotation});
         if (size_t& inner = innerOfKind[kindOf[i]]; inner == SIZE_MAX) {
@@ -484,16 +488,21 @@ void CQV_MivoObjectUtilsNest::Run(const QV_NEST_SETTINGS& settings)
         } else {
             copies.push_back({keys.size() - 1, inner, i, i});
         }
-        for (size_t j = 0; j < i; ++j) {
-            keys.push_back({order[j]->m_nId, order[i]->m_nId, 0, order[j]->m_fRotation, order[i]->m_fRotation});
+        for (const size_t earlier : kindsMet) {
+            const size_t j = firstOfKind[earlier];
             const auto [it, added] =
-                outerOfKinds.emplace(std::make_pair(kindOf[j], kindOf[i]), std::make_pair(keys.size() - 1, j));
+                outerOfKinds.emplace(std::make_pair(earlier, kindOf[i]), std::make_pair(keys.size(), j));
             // The other pairs of these kinds are the computed one moved: the placer
             // reads them from it, since copying them all cost the square of the parts.
             if (added) {
+                keys.push_back({order[j]->m_nId, order[i]->m_nId, 0, order[j]->m_fRotation, order[i]->m_fRotation});
                 requests.push_back({order[j], order[i], nullptr});
                 requestKeys.push_back(keys.size() - 1);
             }
+        }
+        if (!kindMet[kindOf[i]]) {
+            kindMet[kindOf[i]] = 1;
+            kindsMet.push_back(kindOf[i]);
         }
     }
     std::vector<QV_NEST_PAIR_REQUEST*> queue;

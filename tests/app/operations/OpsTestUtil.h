@@ -3,9 +3,11 @@
 // rectangles and circles, and measurements of results independent of the clipper.
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "app/document/CQV_MivoObjectGroup.h"
@@ -290,6 +292,17 @@ inline void WriteFlattened(std::ostream& out, const CQV_MivoSubPath* sub, int st
         }
     }
     out << '\n';
+}
+
+// 64-bit FNV-1a of a text: a layout or a page description pinned in a test.
+inline uint64_t Fnv1a64(const std::string& text)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
 }
 
 }  // namespace opstest

@@ -475,4 +475,52 @@ const EffectCase kGrowing[] = {
 INSTANTIATE_TEST_SUITE_P(EffectsMenu, MainWindowEffectBudgets, ::testing::ValuesIn(kGrowing),
                          [](const ::testing::TestParamInfo<EffectCase>& info) { return std::string(info.param.name); });
 
+// Nesting opened by its menu command over a page of mixed parts, run by OK with a fixed
+// seed: every part lands where the engine put it before it was made cheaper (the page's
+// description pinned), and one Undo takes the whole nest back.
+TEST_F(EffectWindowsTest, NestingByItsMenuPlacesThePartsAsBefore)
+{
+    StartRunningApp();
+    QV_SendMainMenuCommand(QV_FourCC("new "));
+    const double u = 96;
+    for (int i = 0; i < 24; ++i) {
+        const double x = 200 + 150 * (i % 6), y = 200 + 150 * (i / 6);
+        CQV_MivoObject* o = nullptr;
+        switch (i % 4) {
+        case 0: o = opstest::Rect(x, y, x + u * (0.6 + 0.1 * (i % 5)), y + 0.4 * u); break;
+        case 1: o = opstest::Circle(x + 0.4 * u, y + 0.4 * u, 0.4 * u); break;
+        case 2:
+            o = opstest::PolygonShape({{x, y}, {x + 0.4 * u, y}, {x + 0.4 * u, y + 0.4 * u}, {x + 0.8 * u, y + 0.4 * u},
+                                       {x + 0.8 * u, y + 0.8 * u}, {x, y + 0.8 * u}},
+                                      "L");
+            break;
+        default: o = opstest::Rect(x, y, x + 0.5 * u, y + 0.5 * u); break;
+        }
+        Page()->AddObject(o, 1, nullptr);
+    }
+    m_pWorkspace->UpdateMatView(0);
+    QV_SendMainMenuCommand(QV_FourCC("sall"));
+    const std::string before = Design();
+    g_ProgramEffectDialogs = Mivo_GetEffectDialogFactory();
+    Mivo_SetEffectDialogFactory(&KeepEffectDialog);
+    WindowSteps steps;
+    steps.Add("Nesting...", mivora_test::VisibleDialog, [&](QWidget* w) {
+        auto* nest = dynamic_cast<CQV_MivoFxDialog_Nest*>(g_LastEffectDialog);
+        ASSERT_NE(nest, nullptr);
+        nest->m_Nest.SetSeed(3);
+        mivora_test::ClickShown(w, "bOk");
+    });
+    const bool ran = Run(QV_FourCC("mONs"), steps);
+    Mivo_SetEffectDialogFactory(g_ProgramEffectDialogs);
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(PumpUntil([&] { return Design() != before; }, 60000)) << "OK nests the page";
+    const std::string after = Design();
+    EXPECT_EQ(opstest::Fnv1a64(after), 0x59a708a6e996ff7eull)
+        << std::hex << opstest::Fnv1a64(after) << std::dec << "\n" << after.substr(0, 3000);
+    QV_SendMainMenuCommand(QV_FourCC("undV"));
+    EXPECT_EQ(Design(), before) << "one Undo takes the nest back";
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
 }  // namespace main_window_effects
