@@ -28,12 +28,17 @@ echo "test.sh: the build took $((SECONDS - build_start)) s"
 python3 scripts/cpu-busy.py since "$busy_mark" "test.sh: the build kept"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-# Most of the tests' time is waiting (timers, child programs, the X server): two at a
-# time per processor keep the processors busy. Ten UI test shards on two processors
-# took 284 s one at a time per processor, 192 s two and 162 s three; at three, cutters
-# faked on pseudo-terminals answered too late for the program under test.
+# Most of the tests' time is waiting (timers, child programs, the X server), and the
+# waits sleep: three at a time per processor keep the processors busy. On two
+# processors the whole suite took 1,215 s two at a time (81% busy) and 1,046 s three
+# at a time (93% busy). The largest entries peak near 1 GB, so at most two per free GB.
+mem_gb=$(awk '/^MemAvailable:/ {print int($2 / 1048576)}' /proc/meminfo)
+test_jobs=$((jobs * 3))
+((test_jobs > mem_gb * 2)) && test_jobs=$((mem_gb * 2))
+((test_jobs < jobs)) && test_jobs=$jobs
+echo "test.sh: $test_jobs test entries at a time"
 tests_start=$SECONDS
 python3 scripts/cpu-busy.py mark "$busy_mark"
-ctest --test-dir build/test --output-on-failure -j "$((jobs * 2))"
+ctest --test-dir build/test --output-on-failure -j "$test_jobs"
 echo "test.sh: the tests took $((SECONDS - tests_start)) s"
 python3 scripts/cpu-busy.py since "$busy_mark" "test.sh: the tests kept"
