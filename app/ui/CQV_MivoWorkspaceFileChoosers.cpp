@@ -260,11 +260,15 @@ bool CQV_MivoWorkspaceDialog::ImportPdfFile(const CQV_Path& path)
 {
     if (!GetCurrentPage())
         return false;
+    // Counting the pages loads the whole file, which for a large or damaged one holds
+    // for seconds: on the worker, with Cancel. Cancelled: nothing is imported or told.
     int64_t pages = 0;
-    {
+    auto count = [&](CQV_MivoProgress&) {
         CQV_MivoObjectImporterPdf counter;
         pages = counter.CountPages(path);
-    }
+    };
+    if (!RunOnWorker(ImportStatusText(path), count))
+        return false;
     if (pages < 2)
         return CQV_MivoWorkspaceUI::ImportPdfFile(path);
     RunImportPdfDialog(path, pages);
