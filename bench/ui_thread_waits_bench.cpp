@@ -2,7 +2,8 @@
 // that once did file or drawing work on it:
 // - File > Import of a PDF of two pages whose cross-reference names an object just
 //   under the format's limit, from the command until the page window shows (the page
-//   count); beside it the bare count of the same file on this thread;
+//   count), and from a click on Cancel during the count until the import has returned;
+//   beside both the bare count of the same file on this thread;
 // - an effect window (Barrel) opened over one selected outline of n points (250,000,
 //   500,000, 1,000,000) until it shows; beside it the bare copy of the page that Undo
 //   keeps, written on this thread;
@@ -183,6 +184,48 @@ void BM_ImportPdfUntilItsPageWindow(benchmark::State& state)
     ratio.Report(state);
 }
 
+// The same import cancelled in its progress window while the pages are counted: the time
+// from the click on Cancel until the import has returned.
+void BM_CancelPdfPageCount(benchmark::State& state)
+{
+    Program program;
+    if (!program.Page()) {
+        state.SkipWithError("the main window or its page is not there");
+        return;
+    }
+    const std::string path = WriteSlowPdf(program.home + "/slow.pdf");
+    BenchRatio ratio("cancel_ms", "count_ms");
+    for (auto _ : state) {
+        Clock::time_point clicked{};
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (clicked != Clock::time_point{})
+                return;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName().contains("Progress"))
+                    if (auto* cancel = w->findChild<QPushButton*>("bCancel"); cancel && cancel->isVisible()) {
+                        clicked = Clock::now();
+                        cancel->click();
+                        return;
+                    }
+        });
+        poll.start();
+        const bool imported = program.workspace->DispatchChosenImport(CQV_Path(path.c_str()));
+        const auto returned = Clock::now();
+        poll.stop();
+        if (imported || clicked == Clock::time_point{}) {
+            state.SkipWithError("the count was not cancelled in its progress window");
+            return;
+        }
+        const double took = std::chrono::duration<double>(returned - clicked).count();
+        ratio.RecordOurs(took);
+        state.SetIterationTime(took);
+        ratio.Bare([&] { CQV_MivoObjectImporterPdf().CountPages(CQV_Path(path.c_str())); });
+    }
+    ratio.Report(state);
+}
+
 void BM_OpenEffectWindowOverALongOutline(benchmark::State& state)
 {
     Program program;
@@ -263,6 +306,7 @@ void BM_MoveMainWindowOverALongOutline(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ImportPdfUntilItsPageWindow)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CancelPdfPageCount)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 // Outlines of 250,000, 500,000 and 1,000,000 points, three runs each.
 void LongOutlines(benchmark::internal::Benchmark* b)
 {

@@ -1,10 +1,12 @@
 // File > Import of a PDF counts its pages on the import's worker: the window offers the
 // pages of a file cairo wrote (as many as pdfinfo reads) and brings in the page chosen;
-// a damaged file is told in words and the page keeps what it held; and while a slow
-// file is counted the window's own timer goes on ticking under the progress window.
+// a damaged file is told in words and the page keeps what it held; while a slow file
+// is counted the window's own timer goes on ticking under the progress window, and its
+// Cancel ends the import there, with nothing told and nothing changed.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -197,6 +199,43 @@ TEST_F(MainWindowImportPdfCount, TheWindowKeepsTickingWhileThePagesAreCounted)
     const std::vector<double> widths = LeafWidths();
     ASSERT_EQ(widths.size(), 1u);
     EXPECT_NEAR(widths[0], 70.0, 0.5);
+    ExpectNoMessages();
+}
+
+// Cancel in the progress window while a slow file is counted: no page window shows,
+// nothing is told and the page keeps its shapes byte for byte.
+TEST_F(MainWindowImportPdfCount, CancelWhileThePagesAreCountedChangesNothing)
+{
+    StartWithShapes(false);
+    const std::string before = mivora_test::PageBytes(*m_pWorkspace);
+    const std::string path = WriteSlowToCount(m_Files, 2);
+    bool cancelled = false, pageWindowSeen = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (QWidget* pages = PageWindow()) {
+            pageWindowSeen = true;
+            mivora_test::ClickShown(pages, "bCancel");
+            return;
+        }
+        if (cancelled)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName().contains("Progress"))
+                if (auto* cancel = w->findChild<QAbstractButton*>("bCancel"); cancel && cancel->isVisible()) {
+                    cancelled = true;
+                    cancel->click();
+                    return;
+                }
+    });
+    timer.start();
+    m_Panels.Queue({path});
+    Pick("mImp");
+    EXPECT_TRUE(mivora_test::PumpUntil([&] { return cancelled && !ProgressShown(); }, 20000));
+    timer.stop();
+    EXPECT_TRUE(cancelled) << "no progress window showed while the pages were counted";
+    EXPECT_FALSE(pageWindowSeen) << "the page window showed after Cancel";
+    EXPECT_EQ(mivora_test::PageBytes(*m_pWorkspace), before);
     ExpectNoMessages();
 }
 
