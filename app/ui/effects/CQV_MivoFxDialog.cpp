@@ -31,8 +31,18 @@ CQV_MivoFxDialog::CQV_MivoFxDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSe
     Mivo_ResetModifyCount();
     if (m_pWorkspace)
         m_pUndoAction = m_pWorkspace->NewUndoAction(CQV_String("FX"), 0);
+    // The copy of the page before the effect is written when OK changes the page: a
+    // page of many points held the window for seconds before it showed, and Cancel
+    // changes nothing. Only the selection is taken now.
     if (m_pUndoAction)
+        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeItems);
+}
+
+void CQV_MivoFxDialog::TakePageSnapshot()
+{
+    if (m_pUndoAction && !m_bSnapshotTaken)
         m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
+    m_bSnapshotTaken = m_pUndoAction != nullptr;
 }
 
 CQV_MivoFxDialog::~CQV_MivoFxDialog()
@@ -118,7 +128,8 @@ void CQV_MivoFxDialog::EndWithResult(int64_t code)
             delete m_pUndoAction;
         m_pUndoAction = nullptr;
     } else {
-        if (m_pUndoAction)
+        // Without a copy the page was never changed: nothing to put back.
+        if (m_pUndoAction && m_bSnapshotTaken)
             m_pUndoAction->Undo();
         delete m_pUndoAction;
         m_pUndoAction = nullptr;
@@ -152,6 +163,10 @@ bool CQV_MivoFxDialog::OnOK()
         return false;
     if (!CheckApplicable())
         return false;
+    TakePageSnapshot();
+    if (m_bCommitLayers && m_pSelection)
+        m_pSelection->UpdateLayers(2);
+    m_bCommitLayers = false;
     // Refused by its work budget: the page stays as it was and the window open.
     if (m_pFx) {
         m_pFx->Apply();
@@ -280,6 +295,7 @@ void CQV_MivoFxDialog::TakeEffect(CQV_MivoFx* pFx)
     m_pFx = pFx;
     if (m_pFx)
         m_pFx->SetObjects(m_pSelection, 1);
-    if (m_pSelection)
-        m_pSelection->UpdateLayers(2);
+    // The effect works on copies; the selected layers take their transforms into
+    // their points only when OK changes the page, after the copy for Undo.
+    m_bCommitLayers = m_pSelection != nullptr;
 }

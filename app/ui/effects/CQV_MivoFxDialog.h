@@ -83,6 +83,8 @@ public:
 
     CQV_MivoFx* GetFx() const { return m_pFx; }
     CQV_UndoAction_Mivo* GetUndoAction() const { return m_pUndoAction; }
+    // Writes the undo step's copy of the page as it is, once: before OK changes it.
+    void TakePageSnapshot();
     int GetKind() const { return m_nKind; }
 
     double m_dUnitFactor = 1.0;
@@ -91,6 +93,8 @@ public:
     CQV_MivoSelection* m_pSelection = nullptr;    // not owned
     CQV_MivoFx* m_pFx = nullptr;                  // owned
     CQV_UndoAction_Mivo* m_pUndoAction = nullptr; // owned until handed over
+    bool m_bSnapshotTaken = false;                // the step holds the page before the effect
+    bool m_bCommitLayers = false;                 // OK first commits the selected layers' transforms
     CQV_MivoWorkspaceHost* m_pWorkspace = nullptr;  // not owned
     int m_nKind = 0;
     CQV_ControlCheckBox m_checkAutoPreview;

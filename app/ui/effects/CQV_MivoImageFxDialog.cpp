@@ -246,8 +246,10 @@ CQV_MivoImageFxDialog::CQV_MivoImageFxDialog(CQV_MivoWorkspaceHost* pWorkspace, 
     Mivo_ResetModifyCount();
     if (m_pWorkspace)
         m_pUndoAction = m_pWorkspace->NewUndoAction(CQV_String("FX"), 0);
+    // The copy of the page before the effect is written by an OK that changes a
+    // picture: a page of many points held the window for seconds before it showed.
     if (m_pUndoAction)
-        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
+        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeItems);
 }
 
 CQV_MivoImageFxDialog::~CQV_MivoImageFxDialog()
@@ -393,6 +395,8 @@ bool CQV_MivoImageFxDialog::OnOk()
     // Results that equal their source change nothing: no step for them.
     m_bChanged = m_pFx && m_pFx->GetChangedCount() > 0;
     if (m_bChanged) {
+        if (m_pUndoAction)
+            m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
         if (m_pSelection)
             m_pSelection->Clear();
         m_pFx->Commit(m_pUndoAction);

@@ -45,12 +45,20 @@ CQV_MivoLatticeDialog::CQV_MivoLatticeDialog(CQV_MivoWorkspaceHost* pWorkspace, 
 {
     QV_RegisterLatticePreviewView();
     Mivo_ResetModifyCount();
-    // The whole page is kept: Preview changes the selected objects themselves.
+    // The whole page is kept, before Preview or OK first changes the selected objects
+    // themselves: written here, a page of many points held the window for seconds.
     if (m_pWorkspace)
         m_pUndoAction = m_pWorkspace->NewUndoAction(CQV_String("Lattice"), 0);
     if (m_pUndoAction)
-        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
+        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeItems);
     m_InitialLattices = SelectionLattices();
+}
+
+void CQV_MivoLatticeDialog::TakePageSnapshot()
+{
+    if (m_pUndoAction && !m_bSnapshotTaken)
+        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
+    m_bSnapshotTaken = m_pUndoAction != nullptr;
 }
 
 CQV_MivoLatticeDialog::~CQV_MivoLatticeDialog()
@@ -361,6 +369,7 @@ void CQV_MivoLatticeDialog::UpdatePreview(bool rebuild)
 bool CQV_MivoLatticeDialog::Apply()
 {
     ReadControls();
+    TakePageSnapshot();
     if (m_pSelection)
         m_pSelection->SetLattice(&m_Settings);
     if (m_pWorkspace)
@@ -372,6 +381,7 @@ void CQV_MivoLatticeDialog::Preview()
 {
     ReadControls();
     UpdatePreview(false);
+    TakePageSnapshot();
     if (m_pSelection)
         m_pSelection->SetLattice(&m_Settings);
     if (m_pWorkspace)
@@ -450,8 +460,9 @@ void CQV_MivoLatticeDialog::Close(int64_t code)
         if (m_pSelection)
             m_pSelection->UpdateLayers(0);
     } else {
-        // The page comes back as it was when the dialog opened.
-        if (m_pUndoAction)
+        // The page comes back as it was when the dialog opened; without a copy it
+        // was never changed.
+        if (m_pUndoAction && m_bSnapshotTaken)
             m_pUndoAction->Undo();
         delete m_pUndoAction;
         m_pUndoAction = nullptr;

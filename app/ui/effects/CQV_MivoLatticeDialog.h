@@ -88,6 +88,8 @@ public:
     // Reads the controls and gives every selected object the settings; always true.
     virtual bool Apply();
     virtual void Preview();
+    // Writes the undo step's copy of the page as it is, once: before it first changes.
+    void TakePageSnapshot();
     virtual void OnInvertCheck();
     virtual void OnLineModeChanged();
     // 0 inches, 1 millimetres, 2 centimetres.
@@ -134,4 +136,5 @@ private:
     // changes as commands, which must not be read back as the user's.
     bool m_bShowing = false;
     bool m_bClosed = false;
+    bool m_bSnapshotTaken = false;  // the step holds the page before the first change
 };

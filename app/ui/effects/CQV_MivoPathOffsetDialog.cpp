@@ -54,8 +54,10 @@ CQV_MivoPathOffsetDialog::CQV_MivoPathOffsetDialog(CQV_MivoWorkspaceHost* pWorks
     Mivo_ResetModifyCount();
     if (m_pWorkspace && m_pPage)
         m_pUndoAction = m_pWorkspace->NewUndoAction(kOffsetTextUndoTitle, 0);
+    // The copy of the page before the offset is written by OK, which alone changes the
+    // page: a page of many points held the window for seconds before it showed.
     if (m_pUndoAction)
-        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
+        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeItems);
     if (m_pPage)
         m_pPage->NumberObjects();
 }
@@ -351,6 +353,8 @@ void CQV_MivoPathOffsetDialog::OnOK()
         Close(int64_t(QV_FourCC("ok  ")));
         return;
     }
+    if (m_pUndoAction)
+        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
     if (m_pPage) {
         m_pPage->m_Selection.UpdateLayers(2);
         m_pPage->m_Selection.Clear();

@@ -201,8 +201,10 @@ CQV_MivoSymmetricalMirrorDialog::CQV_MivoSymmetricalMirrorDialog(CQV_MivoWorkspa
     Mivo_ResetModifyCount();
     if (m_pWorkspace && m_pSelection)
         m_pUndoAction = m_pWorkspace->NewUndoAction(CQV_String("FX"), 0);
+    // The copy of the page before the mirror is written by Apply, which alone changes
+    // the page: a page of many points held the window for seconds before it showed.
     if (m_pUndoAction)
-        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
+        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeItems);
     m_InputScroll.SetContent(&m_InputPreview);
     m_InputPreview.AttachToScrollView(&m_InputScroll);
     m_OutputScroll.SetContent(&m_OutputPreview);
@@ -448,6 +450,8 @@ bool CQV_MivoSymmetricalMirrorDialog::Apply()
         m_pUndoAction = nullptr;
         return true;
     }
+    if (m_pUndoAction)
+        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
     const std::vector<CQV_MivoObject*> objects = m_pSelection->m_Objects;
     m_pSelection->Clear();
     Construct(objects, m_pUndoAction);

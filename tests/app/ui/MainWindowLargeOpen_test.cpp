@@ -2,7 +2,7 @@
 // timer goes on ticking while the mat draws the design in slices, the picture it ends
 // with is what a whole redraw shows, and Undo and Redo of the import take the design
 // off the page and put it back byte for byte, from a step that names the objects only;
-// a resize of the window keeps the mat's picture.
+// a resize or a move of the window keeps the mat's picture.
 
 #include <gtest/gtest.h>
 
@@ -366,6 +366,33 @@ TEST_F(MainWindowLargeOpen, AResizeOfTheWindowKeepsTheMatsPicture)
         const QImage after = MatPicture();
         EXPECT_EQ(Differing(after, before), 0);
         EXPECT_EQ(Differing(after, WholeRedraw()), 0);
+    }
+    ExpectNoMessages();
+}
+
+// The window moved over the screen, over an imported group of many shapes, at the first
+// zoom and zoomed in: nothing on the mat changes, so the page is not drawn again and the
+// mat shows the picture it had.
+TEST_F(MainWindowLargeOpen, AMoveOfTheWindowKeepsTheMatsPicture)
+{
+    StartShown();
+    m_Panels.Queue({m_Files.Write("squares.svg", GroupOfSquaresSvg())});
+    PickCountingTicks("mImp");
+    for (const char* zoom : {"", "mZmimZmi"}) {
+        SCOPED_TRACE(*zoom ? "zoomed in" : "first zoom");
+        Send(zoom);
+        ASSERT_TRUE(mivora_test::PumpUntil([&] { return !Mat()->HasPendingRedraw(); }, 120000));
+        const QImage before = MatPicture();
+        const uint64_t composed = Mat()->GetScenesComposed();
+        const size_t units = Mat()->GetDrawnUnitCount();
+        for (const QPoint& to : {QPoint(140, 90), QPoint(40, 40)}) {
+            m_pWindow->move(to);
+            EXPECT_TRUE(mivora_test::PumpUntil([&] { return m_pWindow->pos() == to; }, 5000));
+            EXPECT_TRUE(mivora_test::PumpUntil([&] { return !Mat()->HasPendingRedraw(); }, 120000));
+        }
+        EXPECT_EQ(Mat()->GetScenesComposed(), composed) << "a move drew the whole page again";
+        EXPECT_EQ(Mat()->GetDrawnUnitCount(), units) << "a move drew objects again";
+        EXPECT_EQ(Differing(MatPicture(), before, 0), 0);
     }
     ExpectNoMessages();
 }
