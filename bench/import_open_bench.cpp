@@ -206,7 +206,8 @@ BENCHMARK(BM_ImportOpen)->Apply(OpenSizes);
 // File > Open of the same design saved as a project, against the bare project reader
 // reading the file into a document of its own: the read on a worker, the page drawn once
 // in slices; an open writes no auto-save copy (the file just read is the copy), which
-// the benchmark checks along with the shapes and their bounds.
+// the benchmark checks along with the shapes and their bounds. placed_ms: until the
+// window has the document, before its first drawing.
 void BM_ProjectOpen(benchmark::State& state)
 {
     QV_KeepFreedMemoryForReuse();
@@ -227,12 +228,13 @@ void BM_ProjectOpen(benchmark::State& state)
         }
         Mivo_AutoSaveWaitForWrites();
     }
-    std::vector<double> gaps, opens, reads;
+    std::vector<double> gaps, opens, reads, placings;
     for (auto _ : state) {
         RedrawScene scene(std::vector<RedrawShape>{});
         BenchUiGaps ui;
         ui.Start();
         const bool opened = scene.workspace.OpenProject(CQV_Path(project.c_str()), 0);
+        placings.push_back(ui.Elapsed());
         CQV_MivoData* document = scene.workspace.GetCurrentData();
         while (scene.mat->HasPendingRedraw() || (document && document->m_UndoManager.m_AutoSave.m_nSlicedFlags != 0))
             QApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -269,6 +271,7 @@ void BM_ProjectOpen(benchmark::State& state)
     std::filesystem::remove(project, ec);
     if (state.error_occurred())
         return;
+    state.counters["placed_ms"] = BenchRatio::Median(placings) * 1000.0;
     ReportOpen(state, grouped ? "project/group" : "project/separate", double(n), opens, reads, gaps);
 }
 BENCHMARK(BM_ProjectOpen)->Apply(OpenSizes);

@@ -5,9 +5,11 @@
 // reader's whole time. Saving the project, against writing the same bytes as the same
 // durable file (temporary file, flushed, renamed, folder flushed). And the auto-save
 // after a drop. Each prints the ratio and its growth over the sizes, once the two sides
-// gave the same objects or bytes.
+// gave the same objects or bytes. File > Save through the workspace, against the
+// writer alone.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "app/document/CQV_MivoData.h"
@@ -25,6 +28,7 @@
 #include "app/files/project/CQV_MivoUndoFormatV5.h"
 #include "app/files/project/CQV_MivoVesk.h"
 #include "app/files/project/CQV_MivoVeskV5.h"
+#include "app/ui/host/CQV_MivoAppSettings.h"
 #include "toolkit/core/CQV_XmlWriter.h"
 #include "bench/BenchQtApp.h"
 #include "bench/BenchRatio.h"
@@ -154,6 +158,64 @@ void BM_SaveProject(benchmark::State& state)
     ratio.Report(state, "save", double(n));
 }
 MIVORA_RATIO_BENCHMARK(BM_SaveProject)->Arg(10000)->Arg(50000)->Arg(100000);
+
+// Whether both files were written and hold the same bytes; both are removed.
+bool SameFilesThenRemoved(const std::string& ours, const std::string& bare, bool bothWritten)
+{
+    const std::string bytes = Slurp(ours);
+    const bool same = bothWritten && !bytes.empty() && Slurp(bare) == bytes;
+    std::error_code ec;
+    std::filesystem::remove(ours, ec);
+    std::filesystem::remove(bare, ec);
+    return same;
+}
+
+// File > Save of a project that has its file (no panel): the write on the worker
+// behind the progress window, then the window's bars and menus, against the writer
+// alone writing the same document with the same options. Printed: the whole save over
+// the writer's time (ratio), and the UI thread's longest pause between ticks of a 5 ms
+// timer (ui_gap_ms), once both files hold the same bytes.
+void BM_SaveCommand(benchmark::State& state)
+{
+    BenchQtApp(MIVORA_SOURCE_DIR "/resources");
+    const int n = static_cast<int>(state.range(0));
+    RedrawScene scene(MakeRedrawPage(n));
+    CQV_MivoData* document = scene.workspace.GetCurrentData();
+    const std::string path = ProjectPath(n) + ".command.vesk5", barePath = ProjectPath(n) + ".writer.vesk5";
+    const uint32_t writerFlags = Mivo_GetAppSettings().m_bEmbedImageVesk ? 1u : 9u;
+    std::vector<double> saves, writes, gaps;
+    for (auto _ : state) {
+        BenchUiGaps ui;
+        ui.Start();
+        const bool saved = scene.workspace.SaveToPath(CQV_Path(path.c_str()), 0);
+        while (scene.mat->HasPendingRedraw())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        saves.push_back(ui.Stop());
+        gaps.push_back(ui.Longest());
+        bool written = false;
+        {
+            QElapsedTimer clock;
+            clock.start();
+            CQV_MivoVeskWriter writer;
+            written = writer.Save(CQV_Path(barePath.c_str()), document, writerFlags);
+            writes.push_back(double(clock.nsecsElapsed()) / 1e9);
+        }
+        if (!SameFilesThenRemoved(path, barePath, saved && written)) {
+            state.SkipWithError("File > Save and the writer did not write the same bytes");
+            return;
+        }
+        state.SetIterationTime(saves.back());
+    }
+    const double save = BenchRatio::Median(saves), write = BenchRatio::Median(writes);
+    const std::pair<const char*, double> shown[] = {
+        {"save_ms", save}, {"writer_ms", write}, {"ui_gap_ms", BenchRatio::Median(gaps)}};
+    for (const auto& [name, seconds] : shown)
+        state.counters[name] = seconds * 1000.0;
+    state.counters["ratio"] = write > 0 ? save / write : 0.0;
+    BenchRatio::ReportGrowth(state, "save command", double(n), save);
+    BenchRatio::ReportGrowth(state, "save command/bare", double(n), write, "bare_growth");
+}
+BENCHMARK(BM_SaveCommand)->Arg(10000)->Arg(50000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The auto-save after a drop of 10 objects of a page of 10,000 to 100,000 (its UI-thread
 // part: the changed objects serialized, the page put together from the kept bytes, the

@@ -291,7 +291,15 @@ bool CQV_MivoWorkspaceUI::ReadProject(const CQV_Path& path, int64_t flags)
         // A new document is the worker's alone until it is read: the file work runs
         // there with the progress window, and the window stays live meanwhile.
         // Its objects are kept for the auto-save once the page is drawn.
-        auto read = [&](CQV_MivoProgress&) { load(document); };
+        // The worker frees the parsed file once the window has the document, while the
+        // page is drawn.
+        reader->m_bKeepParseTree = true;
+        auto read = [&](CQV_MivoProgress&) {
+            load(document);
+            std::shared_ptr<CQV_XmlReader> parsed = reader->TakeParseTree();
+            if (parsed)
+                RunAfterWorkerJob([parsed]() mutable { parsed.reset(); });
+        };
         if (!RunOnWorker(WorkerStatusText(kOpenReadingText, path), read))
             return false;
     } else if (mode & kMivoVeskLoadInsert) {

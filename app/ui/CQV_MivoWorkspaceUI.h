@@ -1760,9 +1760,12 @@ public:
     // ---- long work on a worker
     // Runs work on a worker thread while the progress window shows the status with
     // Cancel; work that ends within a moment opens no window. The work touches no
-    // window and no document shown. False when the user cancelled; the worker has
+    // window and no document shown. False when the user cancelled; the work has
     // ended either way.
     bool RunWorkOnWorker(const CQV_String& statusText, void (*pfnWork)(CQV_MivoProgress&, void*), void* pWork) override;
+    // From the work on such a worker: this runs on that thread after the caller has
+    // been given the job's end (the freeing of what the job no longer needs).
+    static void RunAfterWorkerJob(std::function<void()> work);
     // The worker's part of an import: the tree the importer of that kind reads.
     virtual CQV_MivoObject* ReadImportTree(const CQV_Path& path, MIVO_IMPORTER_KIND kind, bool* pMissing,
                                            CQV_MivoProgress& progress);

@@ -1,15 +1,18 @@
 // Long work of the workspace (reading an import, writing an export) on a worker
 // thread while the progress window is up. The worker reaches the window only
-// through its progress object and one queued call at its end; the caller joins it.
+// through its progress object and one queued call at its end; the caller waits
+// until it is done with the job, and joins it before the next one.
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/ui/cutter/CQV_MivoProgressDialog.h"
 #include "app/ui/CQV_MivoWorkspaceUI.h"
@@ -30,8 +33,26 @@ struct WorkspaceWorkerJob {
     bool started = false;
     bool noEventLoop = false;  // no application: nothing can be queued to the main thread
     bool finished = false;
+    bool released = false;  // the worker touches nothing of the caller's any more
+    bool workAfter = false;  // and has what the job left to do
     CQV_MivoProgressDialog* pWindow = nullptr;  // main thread only
 };
+
+// What the job left to its worker thread for after its end.
+thread_local std::vector<std::function<void()>> t_WorkerAfterJob;
+
+// The worker of the last job, still freeing what that job left: joined before the next
+// job starts and at exit.
+struct WorkspaceTrailingWorker {
+    std::thread thread;
+    ~WorkspaceTrailingWorker() { Join(); }
+    void Join()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+WorkspaceTrailingWorker g_TrailingWorker;
 
 bool WorkspaceWorkerFinished(WorkspaceWorkerJob& job)
 {
@@ -70,12 +91,19 @@ private:
 
 } // namespace
 
+void CQV_MivoWorkspaceUI::RunAfterWorkerJob(std::function<void()> work)
+{
+    if (work)
+        t_WorkerAfterJob.push_back(std::move(work));
+}
+
 bool CQV_MivoWorkspaceUI::RunWorkOnWorker(const CQV_String& statusText, void (*pfnWork)(CQV_MivoProgress&, void*),
                                           void* pWork)
 {
     m_bWorkerCancelled = false;
     if (!pfnWork)
         return true;
+    g_TrailingWorker.Join();
     auto job = std::make_shared<WorkspaceWorkerJob>();
     WorkspaceWorkerWindow window(job);
     window.SetStatus(statusText);
@@ -100,10 +128,24 @@ bool CQV_MivoWorkspaceUI::RunWorkOnWorker(const CQV_String& statusText, void (*p
             window.SetDone(true);
             if (!job->noEventLoop)
                 QV_RunOnMainThread([job] { EndWorkspaceWorkerWindow(job); }, false);
+            std::vector<std::function<void()>> after = std::move(t_WorkerAfterJob);
+            t_WorkerAfterJob.clear();
+            {
+                std::lock_guard<std::mutex> lock(job->mutex);
+                job->released = true;
+                job->workAfter = !after.empty();
+            }
+            job->changed.notify_all();
+            for (std::function<void()>& work : after)
+                work();
         });
     } catch (const std::system_error&) {
         // No thread to be had: the work runs here, without a window.
         pfnWork(window, pWork);
+        std::vector<std::function<void()>> after = std::move(t_WorkerAfterJob);
+        t_WorkerAfterJob.clear();
+        for (std::function<void()>& work : after)
+            work();
         return true;
     }
 
@@ -118,13 +160,25 @@ bool CQV_MivoWorkspaceUI::RunWorkOnWorker(const CQV_String& statusText, void (*p
         job->pWindow = &window;
         m_pWorkerProgress = &window;
         // Returns once the worker is done; a window that cannot be shown returns at
-        // once and the join below waits instead.
+        // once and the wait below waits instead.
         window.Run(GetParentWindow());
         m_pWorkerProgress = nullptr;
         job->pWindow = nullptr;
     }
-    worker.join();
+    bool workAfter = false;
+    {
+        std::unique_lock<std::mutex> lock(job->mutex);
+        job->changed.wait(lock, [&] { return job->released; });
+        workAfter = job->workAfter;
+    }
+    if (workAfter) {
+        // What the job left for its thread (freeing a parsed file, say) goes on while
+        // the caller uses the result.
+        g_TrailingWorker.Join();
+        g_TrailingWorker.thread = std::move(worker);
+    } else {
+        worker.join();
+    }
     m_bWorkerCancelled = window.m_bCancelled;
     return !m_bWorkerCancelled;
 }
-

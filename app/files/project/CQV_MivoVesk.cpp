@@ -291,7 +291,18 @@ bool CQV_MivoVesk::LoadFrame(const CQV_Path& path, CQV_MivoData* document, uint3
 {
     PrepareLoad(path, document, flags);
 
-    CQV_XmlReader reader;
+    auto parseTree = std::make_unique<CQV_XmlReader>();
+    CQV_XmlReader& reader = *parseTree;
+    // Outlives the element handles below, which are gone before it hands the tree on.
+    struct KeptTree {
+        CQV_MivoVesk& vesk;
+        std::unique_ptr<CQV_XmlReader>& tree;
+        ~KeptTree()
+        {
+            if (vesk.m_bKeepParseTree)
+                vesk.m_pParseTree = std::move(tree);
+        }
+    } kept{*this, parseTree};
     bool parsed = reader.OpenFile(path);
     if (!parsed && !(flags & 3) && UpgradeOldFile(path))
         parsed = reader.OpenMemory(m_Repaired.data(), static_cast<int>(m_Repaired.size()), true);
@@ -574,7 +585,13 @@ bool CQV_MivoVeskReader::Load(const CQV_Path& path, CQV_MivoData* document, uint
     m_pVesk.reset(CreateForExtension(path));
     // What an interrupted save of this project left beside it goes when it is opened.
     qv_safe::RemoveLeftovers(path.GetPathString());
+    m_pVesk->m_bKeepParseTree = m_bKeepParseTree;
     return m_pVesk->Load(path, document, flags);
+}
+
+std::unique_ptr<CQV_XmlReader> CQV_MivoVeskReader::TakeParseTree()
+{
+    return m_pVesk ? std::move(m_pVesk->m_pParseTree) : nullptr;
 }
 
 bool CQV_MivoVeskReader::ReadPreview(const CQV_Path& path, CQV_ImagePng& image)

@@ -135,6 +135,10 @@ public:
     virtual bool ReadMaterialPreset(CQV_MivoObject* object, const CQV_XmlElement& element);
 
     CQV_MivoVeskState m_State;
+    // Set before Load: the parsed file is kept in m_pParseTree after the read instead
+    // of being freed there, for a caller that frees it where it costs no waiting.
+    bool m_bKeepParseTree = false;
+    std::unique_ptr<CQV_XmlReader> m_pParseTree;
     bool m_bRootSeen = false;
     int m_nElementSet = 0;
     int m_nError = kMivoVeskErrorNone;
@@ -170,10 +174,13 @@ public:
     bool DetectVersion(const CQV_Path& path);
     bool Load(const CQV_Path& path, CQV_MivoData* document, uint32_t flags);
     bool ReadPreview(const CQV_Path& path, CQV_ImagePng& image);
+    // The parsed file of the last Load, when m_bKeepParseTree asked for it to be kept.
+    std::unique_ptr<CQV_XmlReader> TakeParseTree();
     // A new version object for the path's extension (never null).
     static CQV_MivoVesk* CreateForExtension(const CQV_Path& path);
 
     std::unique_ptr<CQV_MivoVesk> m_pVesk;
+    bool m_bKeepParseTree = false;
 };
 
 class CQV_MivoVeskWriter {

@@ -442,4 +442,29 @@ TEST_F(MainWindowLargeOpen, AfterAnOpenTheFirstCopyForACrashHoldsTheChangedDesig
     ExpectCopyAfterAlignRight(saved);
 }
 
+// File > Open of a project of one large group: the design it ends with is the one
+// saved, drawn as a whole redraw draws it, and File > Save As writes the bytes the project
+// was saved with; a second File > Open right after (its reading worker may still be
+// freeing what the first one parsed) gives the same.
+TEST_F(MainWindowLargeOpen, AnOpenOfALargeGroupSavesWhatWasSavedAndOpensAgainAtOnce)
+{
+    StartShown();
+    const std::string project = OpenedAsSaved([this](std::string* saved) { return SaveGroupAndClose(saved); });
+    ASSERT_FALSE(HasFailure());
+    const std::string saved = Design(true);
+    EXPECT_EQ(Differing(MatPicture(), WholeRedraw(), 0), 0);
+    // File > Save As under the name: the project's bytes as they were saved.
+    auto savesAsSaved = [&](const std::string& name) {
+        m_Panels.Queue({m_Files.path + "/" + name});
+        Send("svas");
+        return FileBytes(m_Files.path + "/" + name + ".vesk5") == FileBytes(project);
+    };
+    EXPECT_TRUE(savesAsSaved("Again"));
+    m_Panels.Queue({project});
+    PickCountingTicks("open");
+    EXPECT_EQ(Design(true), saved);
+    EXPECT_TRUE(savesAsSaved("Third"));
+    ExpectNoMessages();
+}
+
 }  // namespace main_window_large_open
