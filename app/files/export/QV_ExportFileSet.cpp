@@ -44,12 +44,13 @@ bool CopyInto(const std::string& from, const std::string& to)
 }
 
 // A copy of the target beside it, when it is a file; "" when there is none to keep.
-// False when it is a file and cannot be kept.
-bool KeepAside(const std::string& target, std::string& kept)
+// False when it is a file and cannot be kept. `present`: something holds the name.
+bool KeepAside(const std::string& target, std::string& kept, bool& present)
 {
     kept.clear();
     struct stat st;
-    if (lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    present = lstat(target.c_str(), &st) == 0;
+    if (!present || !S_ISREG(st.st_mode))
         return true;
     std::error_code ec;
     if (!qv_safe::CreateTempBeside(target, kept, ec))
@@ -80,9 +81,13 @@ bool QV_CommitFileSet(const std::vector<std::string>& temps, const std::vector<s
     }
     const size_t n = temps.size();
     std::vector<std::string> kept(n);
+    std::vector<char> present(n, 0);
     // One file is replaced by one rename: nothing needs keeping aside.
     for (size_t i = 0; n > 1 && i < n; ++i) {
-        if (KeepAside(targets[i], kept[i]))
+        bool there = false;
+        const bool keptAside = KeepAside(targets[i], kept[i], there);
+        present[i] = there;
+        if (keptAside)
             continue;
         DiscardAll(kept, 0);
         DiscardAll(temps, 0);
@@ -97,11 +102,12 @@ bool QV_CommitFileSet(const std::vector<std::string>& temps, const std::vector<s
         DiscardAll(temps, i + 1);
         // Those already in place make way again: the old bytes go back durably
         // (flushed, renamed, the folder flushed), and a tile that was not there goes.
+        // What was neither (a link) cannot be put back and is left as the export made it.
         for (size_t j = 0; j < i; ++j) {
             if (!kept[j].empty()) {
                 qv_safe::CommitTemp(kept[j], targets[j], ec);
                 kept[j].clear();
-            } else {
+            } else if (!present[j]) {
                 std::filesystem::remove(targets[j], ec);
             }
         }
