@@ -19,6 +19,7 @@
 #include "app/files/export/CQV_MivoImageExport.h"
 #include "app/files/export/CQV_MivoObjectExporter.h"
 #include "app/files/export/CQV_MivoObjectExporterSvg.h"
+#include "app/files/export/QV_ExportFileSet.h"
 #include "app/ui/CQV_MivoBatchFcmDialog.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoExportImageOptionsDialog.h"
@@ -36,6 +37,7 @@ namespace {
 constexpr unsigned long kExportTitle = 10535;
 constexpr unsigned long kExportFailed = 10536;
 constexpr unsigned long kExportCheckFolder = 10537;
+constexpr unsigned long kExportTileNotPlaced = 28143;
 constexpr unsigned long kExportWriting = 10526;
 
 struct PanelFormat {
@@ -265,11 +267,6 @@ bool CQV_MivoWorkspaceUI::WriteExport(int64_t format, const CQV_Path& path)
     const bool tiled = (format == kMivoExportSvg || format == kMivoExportPdf) && tiles.m_Tiles.size() >= 2;
     for (size_t i = 1; tiled && i < tiles.m_Tiles.size(); ++i)
         targets.push_back(QV_ExportTilePath(target, i, format == kMivoExportSvg ? "svg" : "pdf"));
-    std::vector<bool> existed;
-    for (const std::string& each : targets) {
-        std::error_code ec;
-        existed.push_back(std::filesystem::exists(each, ec));
-    }
     std::vector<std::string> temps;
     auto discard = [&temps] {
         for (const std::string& each : temps)
@@ -299,20 +296,17 @@ bool CQV_MivoWorkspaceUI::WriteExport(int64_t format, const CQV_Path& path)
         return finished ? tell(why) : false;
     }
     // Every tile is whole on disk before any takes its name; should one not take it,
-    // the tiles this export added go again, so that no part of a set is left.
-    for (size_t i = 0; i < targets.size(); ++i) {
-        if (CommitSiblingFile(temps[i], targets[i], true))
-            continue;
-        for (size_t j = i + 1; j < temps.size(); ++j)
-            qv_safe::DiscardTemp(temps[j]);
-        for (size_t j = 0; j < i; ++j) {
-            std::error_code ec;
-            if (!existed[j])
-                std::filesystem::remove(targets[j], ec);
-        }
+    // the tiles it replaced come back and those it added go, so that no part of a set
+    // is left and no earlier tile is lost.
+    size_t failed = 0;
+    if (QV_CommitFileSet(temps, targets, &failed))
+        return true;
+    if (!tiled)
         return tell(why);
-    }
-    return true;
+    std::string text = CQV_String(kExportTileNotPlaced).GetString();
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, std::filesystem::path(targets[failed]).filename().string());
+    return tell(text);
 }
 
 bool CQV_MivoWorkspaceUI::WriteExportOnWorker(int64_t format, CQV_MivoData* pDocument, CQV_MivoPage* pPage,

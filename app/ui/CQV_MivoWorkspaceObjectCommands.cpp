@@ -169,7 +169,9 @@ void CQV_MivoWorkspaceUI::UngroupSelectedObjects()
     } else {
         UpdateMatView(0);
     }
-    RefreshLayersPanel(false);
+    // The shapes come back unselected: the side bar and the menus show that nothing is
+    // selected, as after Deselect All, and the layers panel the new order.
+    OnSelectionEdited(&GetCurrentPage()->m_Selection, 0);
 }
 
 void CQV_MivoWorkspaceUI::HideOrLockSelected(bool lock)

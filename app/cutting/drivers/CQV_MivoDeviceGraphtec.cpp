@@ -66,14 +66,12 @@ bool CQV_MivoDeviceGraphtec::WriteRaw(const void* data, size_t length, size_t* w
 
 bool CQV_MivoDeviceGraphtec::SendTestCut()
 {
-    if (!m_bOpened)
-        return true;
-    m_Buffer.clear();
+    if (!BeginTestCut())
+        return false;
     Command("!%d,0", static_cast<int>(m_nSpeed));
     Command("FX%d,0", static_cast<int>(m_nForce));
     Command("FH");
-    FlushBuffer();
-    return true;
+    return EndTestCut(false);
 }
 
 void CQV_MivoDeviceGraphtec::ComputeGraphtecMarks()

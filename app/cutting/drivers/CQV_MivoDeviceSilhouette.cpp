@@ -297,14 +297,31 @@ bool CQV_MivoDeviceSilhouette::JogStop() { return Jog(0x00); }
 
 bool CQV_MivoDeviceSilhouette::SendTestCut()
 {
-    if (!m_bOpened)
-        return true;
-    m_Buffer.clear();
+    if (!BeginTestCut())
+        return false;
     Command("!%d,0", static_cast<int>(m_nSpeed));
     Command("FX%d,0", static_cast<int>(m_nForce));
     Command("FH");
-    FlushBuffer();
-    FinishTransfer();
+    return EndTestCut(true);
+}
+
+bool CQV_MivoDeviceSilhouette::BeginTestCut()
+{
+    m_Buffer.clear();
+    // A closed port takes nothing: the test was not cut, and the caller says so.
+    m_nError = m_bOpened ? MIVO_DEVICE_ERR_NONE : MIVO_DEVICE_ERR_OPEN;
+    return m_bOpened;
+}
+
+bool CQV_MivoDeviceSilhouette::EndTestCut(bool transfer)
+{
+    if (!FlushBuffer())
+        return false;
+    // Only a transport that collects the job sends it now; a serial line has it already.
+    if (transfer && IsCollectingTransport() && !FinishTransfer()) {
+        m_nError = MIVO_DEVICE_ERR_WRITE;
+        return false;
+    }
     return true;
 }
 

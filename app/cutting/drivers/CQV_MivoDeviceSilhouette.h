@@ -44,6 +44,8 @@ public:
     // Writes in pieces; false when a write fails or the cutter stops taking bytes.
     virtual bool WriteRaw(const void* data, size_t length, size_t* written);
     virtual bool ReadRaw(void* buffer, size_t capacity, size_t* read);
+    // False, with the open error, when the port is closed, and with the write error
+    // when the cutter did not take the pattern.
     virtual bool SendTestCut();
     virtual bool JogLeft() { return Jog(0x08); }
     virtual bool JogRight() { return Jog(0x04); }
@@ -95,6 +97,10 @@ public:
 
 protected:
     bool Jog(int direction);
+    // The test cut's frame: false with the open error on a closed port; then the
+    // pattern's text is written, and sent on by a collecting transport when asked.
+    bool BeginTestCut();
+    bool EndTestCut(bool transfer);
     // The debug log the test move writes to; none for the models that log nothing there.
     virtual const char* TestMoveLogName() const { return "MIVO_Cameo.txt"; }
     // The cut area of the header: the mark area, the mat less its margins with the

@@ -6,9 +6,8 @@ int64_t CQV_MivoDeviceSilhouetteCameo::GetCameoVariant() const { return m_Connec
 
 bool CQV_MivoDeviceSilhouetteCameo::SendTestCut()
 {
-    if (!m_bOpened)
-        return true;
-    m_Buffer.clear();
+    if (!BeginTestCut())
+        return false;
     Command("%s", HolderText());
     Command("!%d,0", static_cast<int>(m_nSpeed));
     Command("FX%d,0", static_cast<int>(m_nForce));
@@ -20,9 +19,7 @@ bool CQV_MivoDeviceSilhouetteCameo::SendTestCut()
     Command("D%d,%d,%d,%d,%d,%d", 100, 100, 200, 0, 0, 0);
     Command("H");
     Command("FJ");
-    FlushBuffer();
-    FinishTransfer();
-    return true;
+    return EndTestCut(true);
 }
 
 void CQV_MivoDeviceSilhouetteCameo::AppendSearchBlock(bool withSpeed, bool withMove, int64_t dB, int64_t dA)

@@ -338,6 +338,7 @@ void CQV_MivoObjectImporterPs::AttachBuiltShapes(CQV_MivoObject* pGroup)
 
 CQV_MivoObject* CQV_MivoObjectImporterPs::ImportFile(const CQV_Path& path, uint64_t flags)
 {
+    const QV_ImportStrokeScope strokes;
     m_Scale = Mivo_UnitsPerInch / qv_measure_unit::kPointsPerInch;
     m_Flags = flags;
     m_nColor = 0;

@@ -1533,6 +1533,7 @@ private:
 CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportFile(const CQV_Path& path, uint64_t flags)
 {
     SvgResolutionScope resolution(m_UnitsPerInch, flags);
+    const QV_ImportStrokeScope strokes;
     CQV_SvgParser parser;
     SetupParser(&parser, flags);
     const std::string file = path.GetPathString();
@@ -1564,6 +1565,7 @@ CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportFile(const CQV_Path& path, uint
 CQV_MivoObject* CQV_MivoObjectImporterSvg::ImportMemory(const char* pText, size_t nLength, uint64_t flags)
 {
     SvgResolutionScope resolution(m_UnitsPerInch, flags);
+    const QV_ImportStrokeScope strokes;
     CQV_SvgParser parser;
     SetupParser(&parser, flags);
     CQV_MivoObject* result = nullptr;

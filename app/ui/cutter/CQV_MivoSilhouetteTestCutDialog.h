@@ -22,9 +22,13 @@ public:
     void OnHeadPosition(int64_t, int64_t) override { EndOk(); }
     bool OnInitControls() override;
     // Sends the test pattern on the window's worker and closes once it went; a second
-    // press while it goes sends nothing more.
+    // press while it goes sends nothing more. A pattern that did not go out is told
+    // in words and the window closes unsent.
     bool EndOk() override;
 
 private:
+    // Says in words why the pattern did not go out (a closed port, a lost connection).
+    void ReportNotSent();
+
     bool m_bSending = false;
 };

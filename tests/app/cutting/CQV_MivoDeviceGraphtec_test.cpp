@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
+#include "GpglTestCut_p.h"
 #include "app/cutting/models/CQV_MivoCutterCatalogue.h"
 #include "app/cutting/commands/CQV_MivoGraphtecCommandBuilder.h"
 #include "app/cutting/models/CQV_MivoCutter_Graphtec.h"
@@ -262,4 +263,11 @@ TEST_F(GraphtecTest, TheStreamIsWhatTheCommandObjectsHold)
         EXPECT_EQ(sent, held) << GraphtecShown(d.m_Memory.m_LastSent).substr(0, 300);
     }
     Settings().m_bMirrorH = false;
+}
+
+// The Graphtec's test cut tells a closed port and a failed write as the Silhouette's does.
+TEST_F(GraphtecTest, TestCutFailsUnlessThePatternWentOut)
+{
+    gpgl_test_cut::ExpectTestCutsTellThePort<CQV_MivoDeviceGraphtec>(&m_Model, Settings(),
+                                                                     "!7,0\x03" "FX22,0\x03" "FH\x03");
 }

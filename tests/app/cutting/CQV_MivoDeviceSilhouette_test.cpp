@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BrandJobFixture_p.h"
+#include "GpglTestCut_p.h"
 #include "app/cutting/models/CQV_MivoCutter_Silhouette.h"
 #include "app/cutting/drivers/CQV_MivoDeviceSilhouetteCameo.h"
 #include "app/cutting/commands/CQV_MivoSilhouetteCommandBuilder.h"
@@ -367,4 +368,17 @@ TEST_F(SilhouetteTest, TestMovePointsTheLogAtTheCutterLog)
     d.SetLog(&log);
     EXPECT_TRUE(d.TestMove(&m_Document));
     EXPECT_EQ(d.m_Memory.GetLog(), &log);
+}
+
+// A test cut whose port closed (or whose cable was pulled) never reports success.
+TEST_F(SilhouetteTest, TestCutFailsUnlessThePatternWentOut)
+{
+    gpgl_test_cut::ExpectTestCutsTellThePort<CQV_MivoDeviceSilhouette>(&m_Model, Settings(),
+                                                                       "!7,0\x03" "FX22,0\x03" "FH\x03");
+}
+
+TEST_F(CameoTest, TestCutFailsUnlessThePatternWentOut)
+{
+    gpgl_test_cut::ExpectTestCutsTellThePort<CQV_MivoDeviceSilhouetteCameo>(&m_Model, Settings(),
+                                                                            "D100,100,200,0,0,0\x03");
 }

@@ -80,6 +80,17 @@ protected:
                 std::string("star_T03.") + extension};
     }
 
+    // File > Export to the first of the names in the folder, answered by a message box:
+    // the words it showed.
+    std::string ExportTold(const std::string& folder, const std::vector<std::string>& names)
+    {
+        m_Boxes.ClearShown();
+        m_Panels.Queue({folder + "/" + names.front()});
+        QV_SendMainMenuCommand(QV_FourCC("mExp"));
+        EXPECT_TRUE(PumpUntil([&] { return m_Boxes.GetCount() > 0; }, 60000)) << "no message came";
+        return m_Boxes.GetCount() ? m_Boxes.GetShown().front().text : std::string();
+    }
+
     mivora_test::TempDir m_Files;
     mivora_test::ScriptedMessageBoxes m_Boxes;
     mivora_test::ScriptedFileDialogs m_Panels;
@@ -140,13 +151,31 @@ TEST_F(MainWindowExportTiles, AFailedTileTakesTheOthersOfTheExportAway)
         const std::vector<std::string> names = TileNames(format.extension);
         std::filesystem::create_directory(folder + "/" + names[2]);
         std::ofstream(folder + "/" + names[2] + "/kept") << "kept";
-        m_Boxes.ClearShown();
-        m_Panels.Queue({folder + "/" + names.front()});
-        QV_SendMainMenuCommand(QV_FourCC("mExp"));
-        ASSERT_TRUE(PumpUntil([&] { return m_Boxes.GetCount() > 0; }, 60000));
-        EXPECT_NE(m_Boxes.GetShown().front().text.find(names.front()), std::string::npos)
-            << m_Boxes.GetShown().front().text;
+        const std::string told = ExportTold(folder, names);
+        EXPECT_NE(told.find(names.front()), std::string::npos) << told;
         EXPECT_EQ(mivora_test::FolderNames(folder), (std::vector<std::string>{names[2], names[2] + "/kept"}));
+    }
+}
+
+// Tiles of an earlier export in the folder, the third tile's name held by a folder: the
+// two tiles already replaced get their old bytes back, the user is told which tile could
+// not take its name, and no temporary is left.
+TEST_F(MainWindowExportTiles, AFailedTilePutsBackTheTilesItReplaced)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithTiledStar(200));
+    for (const TiledFormat& format : kTiledFormats) {
+        SCOPED_TRACE(format.name);
+        const std::string folder = NewFolder("replaced-", format);
+        const std::vector<std::string> names = TileNames(format.extension);
+        std::ofstream(folder + "/" + names[0]) << "the earlier first tile";
+        std::ofstream(folder + "/" + names[1]) << "the earlier second tile";
+        std::filesystem::create_directory(folder + "/" + names[2]);
+        const std::string told = ExportTold(folder, names);
+        EXPECT_NE(told.find(names[2]), std::string::npos) << told;
+        EXPECT_NE(told.find("as they were"), std::string::npos) << told;
+        EXPECT_EQ(mivora_test::FolderNames(folder), names) << "no temporary is left";
+        EXPECT_EQ(ReadAll(folder + "/" + names[0]), "the earlier first tile");
+        EXPECT_EQ(ReadAll(folder + "/" + names[1]), "the earlier second tile");
     }
 }
 

@@ -28,6 +28,7 @@
 #include "app/document/CQV_UndoManager_Mivo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
+#include "tests/app/ui/MatClick_p.h"
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/TestTempDir.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
@@ -110,19 +111,7 @@ public:
         send(QEvent::MouseButtonRelease, vx + dx, vy + dy, Qt::NoButton);
     }
     // A press and release on a place of the document (1/96 inch), as a click of the user.
-    void ClickAt(double ux, double uy)
-    {
-        double vx = 0, vy = 0;
-        Mat()->DocumentToView(&vx, &vy, ux / 96.0, uy / 96.0);
-        QWidget* view = View();
-        for (auto [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
-                                     std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
-            const QPointF at(vx, vy);
-            QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-            QApplication::sendEvent(view, &event);
-            QCoreApplication::processEvents();
-        }
-    }
+    void ClickAt(double ux, double uy) { mivora_test::ClickMatAt(Mat(), ux / 96.0, uy / 96.0); }
     // Whether a click on the place, with nothing selected, selects the triangle alone.
     bool ClickFindsTriangle(double ux, double uy)
     {

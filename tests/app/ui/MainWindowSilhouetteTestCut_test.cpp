@@ -12,9 +12,11 @@
 #include <QSlider>
 
 #include <cstdlib>
+#include <functional>
 #include <regex>
 #include <string>
 
+#include "app/cutting/drivers/CQV_MivoDeviceSilhouette.h"
 #include "app/cutting/models/CQV_MivoCutter_Silhouette.h"
 #include "tests/app/ui/CutterOnLineTest_p.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
@@ -46,7 +48,7 @@ class MainWindowSilhouetteTestCut : public mivora_test::CutterOnLineTestOn<FakeG
 protected:
     // Cutter > Cut..., the sliders moved, Test Cut, and `press` in the test-cut window;
     // the cut window is then cancelled.
-    void RunTestCut(const char* press)
+    void RunTestCut(const char* press, const std::function<void()>& beforePress = {})
     {
         WindowSteps steps;
         steps.Add("cut window", VisibleCutWindow, [&](QWidget* w) {
@@ -61,6 +63,8 @@ protected:
                 m_Words = words->text().toStdString();
             m_bPad = w->findChild<QWidget*>("uDir") != nullptr;
             SaveShot(w, "silhouette_test_cut.png");
+            if (beforePress)
+                beforePress();
             mivora_test::ClickShown(w, press);
             PumpUntil([&] { return !w->isVisible(); });
         });
@@ -96,6 +100,26 @@ TEST_F(MainWindowSilhouetteTestCut, CancelSendsNoTest)
     const std::string bytes = m_Line.ReceivedWhenQuiet();
     EXPECT_EQ(FirstValue(bytes, "FX"), -1) << bytes;
     EXPECT_EQ(bytes.find("D100,100"), std::string::npos) << bytes;
+}
+
+// The port closed while the test-cut window was open: Cut sends nothing, the user is
+// told in words what went wrong and what to do, and the window closes unsent.
+TEST_F(MainWindowSilhouetteTestCut, CutOnAClosedPortIsToldAndSendsNothing)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_SilhouetteCameo());
+    ASSERT_NO_FATAL_FAILURE(RunTestCut("bOk", [this] {
+        auto* driver = dynamic_cast<CQV_MivoDeviceSilhouette*>(m_pWorkspace->m_pCutUI->m_pDevice);
+        ASSERT_NE(driver, nullptr);
+        ASSERT_TRUE(driver->IsPortOpen());
+        driver->ClosePort();
+    }));
+    const std::string bytes = m_Line.ReceivedWhenQuiet();
+    EXPECT_EQ(bytes.find("D100,100"), std::string::npos) << bytes;
+    EXPECT_EQ(FirstValue(bytes, "FX"), -1) << bytes;
+    ASSERT_EQ(m_Boxes.GetCount(), 1u);
+    EXPECT_EQ(m_Boxes.GetShown()[0].title, "Test Cut Not Sent");
+    EXPECT_EQ(m_Boxes.GetShown()[0].text, CQV_String(28141ul).GetString());
+    EXPECT_NE(m_Boxes.GetShown()[0].text.find("connected"), std::string::npos);
 }
 
 // Cut with the CAMEO's port gone: the family's own not-found window says so in words.

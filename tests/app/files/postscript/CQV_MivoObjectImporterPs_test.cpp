@@ -797,4 +797,40 @@ showpage
     EXPECT_LT(DifferenceFromGhostscript(dir, eps), 0.03);
 }
 
+// A dashed drawing imported where no stroke list is shared (no main window) leaves no
+// list behind however often it is imported, and its shapes keep their dashes; with the
+// program's list the dash is added to that list, which stays.
+TEST(CQV_MivoObjectImporterPs, DashedImportsLeaveNoStrokeListOfTheirOwn)
+{
+    ASSERT_EQ(Mivo_FindStrokeList(nullptr), nullptr) << "an earlier import left its stroke list";
+    mivora_test::TempDir dir;
+    const std::string eps = WriteFile(dir, "d.eps", Eps("[9 6] 3 setdash 0 0 moveto 90 0 lineto stroke"));
+    const struct {
+        const char* name;
+        bool programList;
+    } cases[] = {{"no shared list", false}, {"the program's list", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQV_MivoStrokeList* program = c.programList ? Mivo_CreateStrokeList(nullptr) : nullptr;
+        std::vector<std::unique_ptr<CQV_MivoObject>> imported;
+        for (int i = 0; i < 20; ++i) {
+            imported.push_back(Import(eps));
+            ASSERT_TRUE(imported.back());
+            EXPECT_EQ(Mivo_FindStrokeList(nullptr), program) << "after import " << i;
+        }
+        for (const auto& group : imported) {
+            ASSERT_EQ(group->m_Children.size(), 1u);
+            const CQV_MivoStroke* style = group->m_Children[0]->GetLineStyle();
+            ASSERT_NE(style, nullptr);
+            EXPECT_EQ(style->m_Count, 2);
+            EXPECT_NEAR(style->m_Lengths[0], 9 * kScale, 1e-9);
+            EXPECT_NEAR(style->m_Phase, 3 * kScale, 1e-9);
+            if (program)
+                EXPECT_EQ(program->IndexOf(style), program->GetCount() - 1) << "one entry for all twenty";
+        }
+        if (program)
+            EXPECT_TRUE(Mivo_DeleteStrokeList(nullptr));
+    }
+}
+
 } // namespace ps_importer_test

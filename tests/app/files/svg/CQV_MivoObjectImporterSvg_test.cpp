@@ -279,6 +279,33 @@ TEST(SvgImporter, CutTypesAndNamesFromIds)
     Mivo_DeleteStrokeLists();
 }
 
+// Dashed drawings read where no stroke list is shared (no main window), from text or
+// from a file, leave no list behind; their shapes keep their dashes.
+TEST(SvgImporter, DashedImportsLeaveNoStrokeListOfTheirOwn)
+{
+    Mivo_DeleteStrokeLists();
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+        <path d="M0 0 H90" stroke="black" stroke-dasharray="6 3"/></svg>)";
+    mivora_test::TempDir dir;
+    const std::string file = dir.Write("dashed.svg", svg);
+    std::vector<std::unique_ptr<CQV_MivoObject>> trees;
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        CQV_MivoObjectImporterSvg importer;
+        trees.emplace_back(i % 2 ? importer.ImportFile(CQV_Path(file.c_str()), 0)
+                                 : importer.ImportMemory(svg.data(), svg.size(), 0));
+        ASSERT_TRUE(trees.back());
+        EXPECT_EQ(Mivo_FindStrokeList(nullptr), nullptr);
+    }
+    for (const auto& tree : trees) {
+        const CQV_MivoObject* shape = tree.get();
+        while (!shape->m_Children.empty())
+            shape = shape->m_Children[0];
+        ASSERT_NE(shape->GetLineStyle(), nullptr);
+        EXPECT_EQ(shape->GetLineStyle()->m_Count, 2);
+    }
+}
+
 TEST(SvgImporter, NothingDrawableGivesNothing)
 {
     struct {
