@@ -1,7 +1,7 @@
 // Long work of the workspace (reading an import, writing an export) on a worker
 // thread while the progress window is up. The worker reaches the window only
 // through its progress object and one queued call at its end; the caller waits
-// until it is done with the job, and joins it before the next one.
+// until it is done with the job, and the next job's worker joins it first.
 
 #include <chrono>
 #include <condition_variable>
@@ -41,8 +41,8 @@ struct WorkspaceWorkerJob {
 // What the job left to its worker thread for after its end.
 thread_local std::vector<std::function<void()>> t_WorkerAfterJob;
 
-// The worker of the last job, still freeing what that job left: joined before the next
-// job starts and at exit.
+// The worker of the last job, still freeing what that job left: joined by the next
+// job's worker and at exit.
 struct WorkspaceTrailingWorker {
     std::thread thread;
     ~WorkspaceTrailingWorker() { Join(); }
@@ -103,7 +103,9 @@ bool CQV_MivoWorkspaceUI::RunWorkOnWorker(const CQV_String& statusText, void (*p
     m_bWorkerCancelled = false;
     if (!pfnWork)
         return true;
-    g_TrailingWorker.Join();
+    // The last job's thread may still be freeing what that job left; the new worker
+    // waits for it, so that the window never does.
+    auto trailing = std::make_shared<std::thread>(std::move(g_TrailingWorker.thread));
     auto job = std::make_shared<WorkspaceWorkerJob>();
     WorkspaceWorkerWindow window(job);
     window.SetStatus(statusText);
@@ -111,7 +113,9 @@ bool CQV_MivoWorkspaceUI::RunWorkOnWorker(const CQV_String& statusText, void (*p
 
     std::thread worker;
     try {
-        worker = std::thread([job, &window, pfnWork, pWork] {
+        worker = std::thread([job, &window, pfnWork, pWork, trailing] {
+            if (trailing->joinable())
+                trailing->join();
             {
                 std::lock_guard<std::mutex> lock(job->mutex);
                 job->started = true;
@@ -141,6 +145,8 @@ bool CQV_MivoWorkspaceUI::RunWorkOnWorker(const CQV_String& statusText, void (*p
         });
     } catch (const std::system_error&) {
         // No thread to be had: the work runs here, without a window.
+        if (trailing->joinable())
+            trailing->join();
         pfnWork(window, pWork);
         std::vector<std::function<void()>> after = std::move(t_WorkerAfterJob);
         t_WorkerAfterJob.clear();
