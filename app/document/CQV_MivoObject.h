@@ -343,6 +343,10 @@ public:
     // Passed by Clone with the attribute flags: the target is a fresh copy whose paths
     // already sit where its transform puts them, so a plain style need not map them again.
     static constexpr int kMivoAttrFreshCopy = 0x10000;
+    // Passed by a page's copy whose caller maps every copied path from its saved
+    // positions afterwards (CQV_MivoPage::CopyLayersFrom): a plain shape's copy is not
+    // mapped here too, and the copies' nodes are made in shared blocks.
+    static constexpr int kMivoAttrMappedLater = 0x20000;
     virtual void CopyAttributesTo(CQV_MivoObject* target, int attrFlags) const;
     virtual void ApplyAppearanceTo(CQV_MivoObject* target) const;
     virtual void CopyToolAndPresetTo(CQV_MivoObject* target) const;
