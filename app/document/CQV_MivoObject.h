@@ -334,6 +334,10 @@ public:
     virtual int GetStyle(int32_t& out) const;
     virtual bool SetShadowSize(double size);
     virtual int GetShadowSize(double& out) const;
+    // Asks the processor for the fields the side bar's appearance queries read, ahead of
+    // reading them: they lie in a dozen cache lines, and a walk over a large selection
+    // otherwise waits on memory for each in turn.
+    void PrefetchAppearance() const;
     virtual int GetShadowMiter(double& out) const;
     virtual bool SetShadowMiter(double limit);
     virtual int GetShadowType(int32_t& out) const;
