@@ -4,7 +4,9 @@
 // worker writes the file behind the progress window. Beside it, the bare cost in the
 // same run: the same writer writing the page itself on this thread, without a copy.
 // Both files must hold the same bytes before the ratio and its growth are printed.
-// Goal: the gap under 100 ms at 1,000,000 points.
+// Before each export the mat finishes the outline's picture (its worker's drawing ends
+// in a redraw on this thread, which the bare side's writing held back): that redraw is
+// the mat's, not the export's. Goal: the gap under 100 ms at 1,000,000 points.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,6 +21,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/ui/CQV_MivoFileOpenRequest.h"
+#include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "bench/BenchMainWindow.h"
 #include "bench/BenchRatio.h"
@@ -69,11 +72,16 @@ void BM_ExportOfALongOutline(benchmark::State& state)
     }
     page->AddObject(Star(int(state.range(0))), 0, nullptr);
     workspace->UpdateMatView(0);
-    BenchPumpUntil([] { return false; }, 300);
+    CQV_MivoControlMatUI* mat = workspace->GetMatControl();
+    auto settle = [mat] {
+        BenchPumpUntil([mat] { return !mat || mat->GetPendingStrokeCount() == 0; }, 60000);
+        BenchPumpUntil([] { return false; }, 300);
+    };
     const std::string ours = home + "/ours.svg", bare = home + "/bare.svg";
     BenchRatio ratio;
     bool written = true;
     for (auto _ : state) {
+        settle();
         QV_UiGapMeter meter(10);
         written = workspace->ExportSvgFile(CQV_Path(ours.c_str())) && written;
         const double held = meter.GetLargestGapMs() / 1000.0;

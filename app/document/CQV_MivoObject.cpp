@@ -168,11 +168,21 @@ CQV_MivoObject* CQV_MivoObject::Clone(int flags, int attrFlags)
     if (n != this)
         n->m_Ids = m_Ids;
     if (flags & 1) {
-        n->m_PathList.AppendPaths(&m_PathList, 0);
+        const bool later = (attrFlags & kMivoAttrMappedLater) != 0;
+        if (later)
+            n->m_PathList.AppendPathsInBlocks(&m_PathList);
+        else
+            n->m_PathList.AppendPaths(&m_PathList, 0);
         Mivo_MatrixCopy(m_Transform, n->m_Transform);
         n->m_NodeBounds = m_NodeBounds;
         n->m_Bounds = m_Bounds;
-        n->SetTransform(m_Transform, kMivoXfStore);
+        // Nothing a plain shape's copy takes on reads its nodes before the caller maps
+        // them: mapping them here as well only cost a walk over every node.
+        const bool plain = later && m_Type == kMivoTypeShape && m_Style == 0 && !m_pShadowOutline &&
+                           !m_pPatternFill && !m_pTextPath && !m_pDash && !m_pRhinestone && !m_pLattice &&
+                           !m_pLineFill && !m_pPierce && !GetLineStyle() && !GetRhinestone() && !GetLattice() &&
+                           !GetLineFill() && !GetPierce();
+        n->SetTransform(m_Transform, plain ? kMivoXfStore | kMivoXfKeepGeometry : kMivoXfStore);
         attrFlags |= kMivoAttrFreshCopy;
     }
     CopyAttributesTo(n, attrFlags);

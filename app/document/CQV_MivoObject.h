@@ -334,6 +334,10 @@ public:
     virtual int GetStyle(int32_t& out) const;
     virtual bool SetShadowSize(double size);
     virtual int GetShadowSize(double& out) const;
+    // Asks the processor for the fields the side bar's appearance queries read, ahead of
+    // reading them: they lie in a dozen cache lines, and a walk over a large selection
+    // otherwise waits on memory for each in turn.
+    void PrefetchAppearance() const;
     virtual int GetShadowMiter(double& out) const;
     virtual bool SetShadowMiter(double limit);
     virtual int GetShadowType(int32_t& out) const;
@@ -343,6 +347,10 @@ public:
     // Passed by Clone with the attribute flags: the target is a fresh copy whose paths
     // already sit where its transform puts them, so a plain style need not map them again.
     static constexpr int kMivoAttrFreshCopy = 0x10000;
+    // Passed by a page's copy whose caller maps every copied path from its saved
+    // positions afterwards (CQV_MivoPage::CopyLayersFrom): a plain shape's copy is not
+    // mapped here too, and the copies' nodes are made in shared blocks.
+    static constexpr int kMivoAttrMappedLater = 0x20000;
     virtual void CopyAttributesTo(CQV_MivoObject* target, int attrFlags) const;
     virtual void ApplyAppearanceTo(CQV_MivoObject* target) const;
     virtual void CopyToolAndPresetTo(CQV_MivoObject* target) const;

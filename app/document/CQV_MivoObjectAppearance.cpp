@@ -1,6 +1,7 @@
 // Appearance of a leaf object: fill, stroke, cut/draw type, style and shadow outline,
 // and the copies of appearance onto other objects.
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/records/Mivo_HookLog.h"
@@ -414,6 +415,14 @@ bool CQV_MivoObject::SetShadowSize(double size)
     // Rebuilding the style makes the new outline and marks what it encloses.
     SetStyle(m_Style, true);
     return true;
+}
+
+void CQV_MivoObject::PrefetchAppearance() const
+{
+    for (const void* field : std::initializer_list<const void*>{
+             this, &m_FillType, &m_FillColor, &m_StrokeColor, &m_StrokeWidth, &m_StrokeMiter, &m_Tool, &m_Weld,
+             &m_Clip, &m_pLineStyle, &m_pPatternFill, &m_pGradient, &m_ShadowSize, &m_pMaterialPreset})
+        __builtin_prefetch(field);
 }
 
 int CQV_MivoObject::GetShadowSize(double& out) const

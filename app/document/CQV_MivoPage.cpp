@@ -304,7 +304,8 @@ bool CQV_MivoPage::CopyLayersFrom(const CQV_MivoPage* other)
     if (!other || !other->m_pRoot || !m_pRoot)
         return false;
     for (CQV_MivoObject* layer : other->m_pRoot->m_Children) {
-        CQV_MivoObject* copy = layer->Clone(1, 0xFFFF);
+        // The refresh below maps every copied path from its saved positions.
+        CQV_MivoObject* copy = layer->Clone(1, 0xFFFF | CQV_MivoObject::kMivoAttrMappedLater);
         if (!copy)
             continue;
         copy->SetPageRecursive(this);

@@ -308,6 +308,18 @@ int64_t CQV_MivoPathList::AppendPaths(const CQV_MivoPathList* source, int flags)
     return static_cast<int64_t>(from.size());
 }
 
+int64_t CQV_MivoPathList::AppendPathsInBlocks(const CQV_MivoPathList* source)
+{
+    if (!source)
+        return 0;
+    const std::vector<CQV_MivoSubPath*> from = source->Paths();
+    for (const CQV_MivoSubPath* sp : from)
+        AddSubPath(sp->CloneInBlocks());
+    m_EnclosureStale = true;
+    NotifyOwner();
+    return static_cast<int64_t>(from.size());
+}
+
 bool CQV_MivoPathList::AppendPathCopy(const CQV_MivoPathList* source, int64_t index, int flags)
 {
     const CQV_MivoSubPath* sp = source ? source->GetSubPath(index) : nullptr;

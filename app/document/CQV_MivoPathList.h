@@ -37,6 +37,8 @@ public:
     // For callers that reorder or replace the sub-paths themselves.
     std::vector<CQV_MivoSubPath*>& EditSubPaths() { return Paths(); }
     int64_t AppendPaths(const CQV_MivoPathList* source, int flags);
+    // AppendPaths(source, 0) with the nodes in shared blocks (CQV_MivoSubPath::CloneInBlocks).
+    int64_t AppendPathsInBlocks(const CQV_MivoPathList* source);
     bool AppendPathCopy(const CQV_MivoPathList* source, int64_t index, int flags);
     void CollectSubPaths(CQV_MivoPathList* target, int flags);
     int64_t GetPointCount() const;

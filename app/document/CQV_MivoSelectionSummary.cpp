@@ -4,6 +4,9 @@
 
 #include "app/document/CQV_MivoSelectionSummary.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectPattern.h"
@@ -295,9 +298,16 @@ CQV_MivoSelectionSummary::CQV_MivoSelectionSummary(CQV_MivoSelection& selection)
                 return false;
         return true;
     };
+    // The objects a few places on are fetched while this one is read.
+    constexpr size_t kAhead = 8;
+    const std::vector<CQV_MivoObject*>& objects = selection.m_Objects;
+    for (size_t i = 0; i < std::min(kAhead, objects.size()); ++i)
+        objects[i]->PrefetchAppearance();
     size_t at = 0;
     for (; at < selection.m_Objects.size(); ++at) {
         const CQV_MivoObject* o = selection.m_Objects[at];
+        if (at + kAhead < objects.size())
+            objects[at + kAhead]->PrefetchAppearance();
         SummarizeObject(o, entry);
         bool weld = false;
         int64_t tool = 0;
@@ -360,6 +370,8 @@ CQV_MivoSelectionSummary::CQV_MivoSelectionSummary(CQV_MivoSelection& selection)
     }
     for (; at < selection.m_Objects.size(); ++at) {
         const CQV_MivoObject* o = selection.m_Objects[at];
+        if (at + kAhead < objects.size())
+            objects[at + kAhead]->PrefetchAppearance();
         allGroups = allGroups && o->m_Type == kMivoTypeGroup;
         if (m_nPatternAnswer != 2 || !m_pPattern) {
             const CQV_MivoPatternFill* pattern = PatternOf(o);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 #include "app/document/CQV_MivoCurve_p.h"
 #include "app/document/CQV_MivoPathList.h"
@@ -339,11 +340,37 @@ CQV_MivoSubPath* CQV_MivoSubPath::Clone(int flags) const
     auto* s = new CQV_MivoSubPath(m_State);
     for (const CQV_MivoPoint* p : m_Points)
         s->Link(p->Clone((flags & 2) != 0));
+    return TakeCopiedFields(s);
+}
+
+CQV_MivoSubPath* CQV_MivoSubPath::TakeCopiedFields(CQV_MivoSubPath* s) const
+{
     s->m_Closed = m_Closed;
     s->m_Pierce = m_Pierce;
     s->m_ControlBounds = m_ControlBounds;
     s->m_CurveBounds = m_CurveBounds;
     return s;
+}
+
+CQV_MivoSubPath* CQV_MivoSubPath::CloneInBlocks() const
+{
+    // Small enough for the heap to reuse freed room instead of mapping fresh pages.
+    constexpr size_t kNodesPerBlock = 1024;
+    auto* s = new CQV_MivoSubPath(m_State);
+    s->m_Points.reserve(m_Points.size());
+    std::optional<CQV_MivoPointBlock> block;
+    for (size_t i = 0; i < m_Points.size(); ++i) {
+        if (i % kNodesPerBlock == 0) {
+            block.reset();
+            block.emplace(std::min(kNodesPerBlock, m_Points.size() - i));
+        }
+        const CQV_MivoPoint* p = m_Points[i];
+        CQV_MivoPoint* n = CQV_MivoPoint::Make(p->kind, p->nodeType, p->x, p->y);
+        n->savedX = p->savedX;
+        n->savedY = p->savedY;
+        s->Link(n);
+    }
+    return TakeCopiedFields(s);
 }
 
 CQV_MivoSubPath* CQV_MivoSubPath::CopyAtSavedPositions() const

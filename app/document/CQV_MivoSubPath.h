@@ -35,7 +35,7 @@ public:
     CQV_MivoSubPath* owner = nullptr;
     int nodeType = 0;
     // The node's place in the block it shares with its outline, from 1; 0 for a node
-    // with an allocation of its own. Copies never share.
+    // with an allocation of its own. Copies share only when made by CloneInBlocks.
     uint32_t blockSlot = 0;
 
     CQV_MivoPoint(int kind, int nodeType, double x, double y);
@@ -115,6 +115,11 @@ public:
     void StripLeadingControlNodes();
 
     CQV_MivoSubPath* Clone(int flags) const;
+    // As Clone(0), the nodes made in shared blocks of a few hundred kilobytes: a copy of
+    // a long outline is a few allocations to make and to free, not one per node.
+    CQV_MivoSubPath* CloneInBlocks() const;
+    // The copy's closing, pierce flag and bounds from this; the copy.
+    CQV_MivoSubPath* TakeCopiedFields(CQV_MivoSubPath* s) const;
     CQV_MivoSubPath* CopyAtSavedPositions() const;
     void SavePositions();
     void DeselectAllPoints();

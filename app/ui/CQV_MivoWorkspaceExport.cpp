@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -255,7 +256,8 @@ bool CQV_MivoWorkspaceUI::WriteExport(int64_t format, const CQV_Path& path)
         return false;
     };
     // The worker writes a copy made here, so edits made meanwhile neither race with it
-    // nor change what is written.
+    // nor change what is written. The copy is part of the pause before the window.
+    const auto askedAt = std::chrono::steady_clock::now();
     std::unique_ptr<CQV_MivoData> copy = CopyPageForWorker(*document, *page);
     if (!copy)
         return tell("There is not enough memory to copy the page for writing.");
@@ -287,7 +289,10 @@ bool CQV_MivoWorkspaceUI::WriteExport(int64_t format, const CQV_Path& path)
     auto write = [&](CQV_MivoProgress& progress) {
         written = WriteExportOnWorker(format, copy.get(), copy->m_Pages.front(), CQV_Path(temps.front().c_str()), &why,
                                       progress);
+        // Freed on the worker as well: freeing a large page's copy held the window.
+        copy.reset();
     };
+    m_WorkerAskedAt = askedAt;
     const bool finished = RunOnWorker(WorkerStatusText(kExportWriting, path), write);
     m_ExportTileTemps.clear();
     // Cancelled: the user asked for it, and the old files, if any, stay as they were.

@@ -8,6 +8,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdint>
 #include <functional>
@@ -1773,6 +1774,10 @@ public:
     class CQV_MivoProgressDialog* m_pWorkerProgress = nullptr;
     // Whether the last work on a worker was cancelled by the user.
     bool m_bWorkerCancelled = false;
+    // When the user asked for the next work on a worker, if the main thread prepared it
+    // first (an export's copy of the page): the quiet spell before its window counts from
+    // then, not from the worker's start. Cleared by each run.
+    std::chrono::steady_clock::time_point m_WorkerAskedAt{};
     // What the last import's reader could not do; written by the worker, read once it has ended.
     CQV_MivoImportReport m_ImportReport;
     // Tells the user what the last import left out, when it left something out.

@@ -101,6 +101,12 @@ bool CQV_MivoWorkspaceUI::RunWorkOnWorker(const CQV_String& statusText, void (*p
                                           void* pWork)
 {
     m_bWorkerCancelled = false;
+    // The pause a user does not notice is counted from the command, not from here.
+    const auto askedAt = m_WorkerAskedAt;
+    m_WorkerAskedAt = {};
+    const auto quietUntil =
+        askedAt == std::chrono::steady_clock::time_point{} ? std::chrono::steady_clock::now() + kWorkerQuietSpell
+                                                           : askedAt + kWorkerQuietSpell;
     if (!pfnWork)
         return true;
     // The last job's thread may still be freeing what that job left; the new worker
@@ -158,7 +164,7 @@ bool CQV_MivoWorkspaceUI::RunWorkOnWorker(const CQV_String& statusText, void (*p
     bool showWindow = false;
     {
         std::unique_lock<std::mutex> lock(job->mutex);
-        job->changed.wait_for(lock, kWorkerQuietSpell, [&] { return job->finished; });
+        job->changed.wait_until(lock, quietUntil, [&] { return job->finished; });
         job->changed.wait(lock, [&] { return job->started; });
         showWindow = !job->finished && !job->noEventLoop;
     }

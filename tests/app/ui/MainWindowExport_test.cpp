@@ -65,6 +65,8 @@ constexpr const char* kColoursSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" w
 </svg>
 )";
 
+constexpr const char* kProgressWindow = "CQVNS_MivoProgressWindowController";
+
 std::string ReadHead(const std::string& path, size_t n)
 {
     std::ifstream in(path, std::ios::binary);
@@ -103,6 +105,27 @@ protected:
         m_Panels.Queue({path});
         QV_SendMainMenuCommand(QV_FourCC("mExp"));
         return PumpUntil([&] { return std::filesystem::exists(path); }, 10000);
+    }
+    // File > Export to <stem>.svg and <stem>.png: each file holds the bytes the same writer
+    // gives of the page itself (written to <plain>.svg and .png); files that hold no date.
+    void ExpectExportsAsThePage(const std::string& stem, const std::string& plainStem)
+    {
+        for (const auto& [ending, format] : {std::pair<const char*, int64_t>{"svg", kMivoExportSvg},
+                                             std::pair<const char*, int64_t>{"png", kMivoExportPng}}) {
+            SCOPED_TRACE(ending);
+            const std::string target = m_Files.File((stem + "." + ending).c_str());
+            ASSERT_TRUE(ExportTo(target));
+            ASSERT_TRUE(PumpUntil([&] { return !mivora_test::VisibleWindowNamed(kProgressWindow); }, 60000));
+            const std::string plain = m_Files.File((plainStem + "." + ending).c_str());
+            CQV_MivoProgress progress;
+            std::string why;
+            ASSERT_TRUE(m_pWorkspace->WriteExportOnWorker(format, m_pWorkspace->GetCurrentData(), Page(),
+                                                          CQV_Path(plain.c_str()), &why, progress))
+                << why;
+            const std::string written = ReadHead(target, size_t(1) << 30), wanted = ReadHead(plain, size_t(1) << 30);
+            EXPECT_GT(written.size(), 1000u);
+            EXPECT_TRUE(written == wanted) << written.size() << " bytes against " << wanted.size();
+        }
     }
     // Leaves of the page's tree.
     static size_t Leaves(const CQV_MivoObject* object)
@@ -288,7 +311,6 @@ TEST_F(MainWindowExport, CommandLinePicturesAndDrawingsAreImported)
     EXPECT_EQ(m_Boxes.GetShown()[0].text.find("well-formed"), std::string::npos);
 }
 
-constexpr const char* kProgressWindow = "CQVNS_MivoProgressWindowController";
 
 // A picture of a star of many thousands of spikes, whose fill takes cairo seconds to a
 // minute: the window goes on answering while the options window's preview and the
@@ -461,22 +483,7 @@ TEST_F(MainWindowExport, AnExportWritesWhatThePageItselfGives)
     ASSERT_NE(Page()->AddObject(turned, 1, nullptr), 0);
     Page()->m_Selection.Clear();
     Page()->m_Selection.Add(turned, false, true);
-    for (const auto& [ending, format] : {std::pair<const char*, int64_t>{"svg", kMivoExportSvg},
-                                         std::pair<const char*, int64_t>{"png", kMivoExportPng}}) {
-        SCOPED_TRACE(ending);
-        const std::string target = m_Files.File((std::string("stars.") + ending).c_str());
-        ASSERT_TRUE(ExportTo(target));
-        ASSERT_TRUE(PumpUntil([&] { return !mivora_test::VisibleWindowNamed(kProgressWindow); }, 60000));
-        const std::string plain = m_Files.File((std::string("plain.") + ending).c_str());
-        CQV_MivoProgress progress;
-        std::string why;
-        ASSERT_TRUE(m_pWorkspace->WriteExportOnWorker(format, m_pWorkspace->GetCurrentData(), Page(),
-                                                      CQV_Path(plain.c_str()), &why, progress))
-            << why;
-        const std::string written = ReadHead(target, size_t(1) << 30), wanted = ReadHead(plain, size_t(1) << 30);
-        EXPECT_GT(written.size(), 1000u);
-        EXPECT_TRUE(written == wanted) << written.size() << " bytes against " << wanted.size();
-    }
+    ExpectExportsAsThePage("stars", "plain");
     EXPECT_TRUE(Page()->m_Selection.Contains(turned));
     EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
@@ -576,6 +583,95 @@ TEST_F(MainWindowExport, TheWorkersCopyOfAPageSavesAsThePageItself)
     EXPECT_TRUE(got == wanted) << got.size() << " bytes against " << wanted.size() << ", first apart at " << at
                                << ":\n" << got.substr(from, 400) << "\nagainst\n" << wanted.substr(from, 400);
     EXPECT_EQ(Page()->m_pRoot->m_Children.size(), copy->m_Pages.front()->m_pRoot->m_Children.size());
+}
+
+// Plain shapes in every placement (moved, turned, mirrored and scaled, in turned and
+// nested groups, in a folder layer, of curves, one of many points): the copy an export
+// makes maps their nodes once, after they are all copied, and File > Export writes the
+// bytes the same writer gives of the page itself; the copy also saves as the page.
+TEST_F(MainWindowExport, PlainShapesInEveryPlacementAreWrittenAsThePageGivesThem)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithStar(5000));
+    const struct Placement {
+        const char* name;
+        std::function<CQV_MivoObject*()> make;
+    } placements[] = {
+        {"moved", [] {
+             CQV_MivoObjectShape* s = opstest::FilledSpikyStar(90, true);
+             s->Translate(kMivoXfStore, 2.25, 1.5);
+             return s;
+         }},
+        {"turned", [] {
+             CQV_MivoObjectShape* s = opstest::FilledSpikyStar(110, true);
+             s->RotateBy(47);
+             return s;
+         }},
+        {"mirrored and scaled", [] {
+             CQV_MivoObjectShape* s = opstest::FilledSpikyStar(70, true);
+             s->Scale(kMivoXfStore, -1.5, 0.75);
+             s->Translate(kMivoXfStore, 6.0, 1.0);
+             return s;
+         }},
+        {"in a turned group", [] {
+             auto* g = new CQV_MivoObjectGroup();
+             g->AddChild(opstest::FilledSpikyStar(60, true));
+             CQV_MivoObjectShape* b = opstest::FilledSpikyStar(50, true);
+             b->Translate(kMivoXfStore, 1.0, 0.5);
+             g->AddChild(b);
+             g->UpdateBounds();
+             g->RotateBy(-33);
+             return g;
+         }},
+        {"in nested scaled groups", [] {
+             auto* outer = new CQV_MivoObjectGroup();
+             auto* inner = new CQV_MivoObjectGroup();
+             inner->AddChild(opstest::FilledSpikyStar(40, true));
+             inner->UpdateBounds();
+             inner->Scale(kMivoXfStore, 0.6, 1.4);
+             outer->AddChild(inner);
+             outer->AddChild(opstest::FilledSpikyStar(30, true));
+             outer->UpdateBounds();
+             outer->Translate(kMivoXfStore, 3.0, 4.0);
+             outer->RotateBy(12);
+             return outer;
+         }},
+        {"in a folder", [] {
+             auto* folder = new CQV_MivoObjectGroupFolder();
+             CQV_MivoObjectShape* s = opstest::FilledSpikyStar(80, true);
+             s->RotateBy(75);
+             s->Translate(kMivoXfStore, 1.0, 6.0);
+             folder->AddChild(s);
+             folder->UpdateBounds();
+             return folder;
+         }},
+        {"of curves", [] {
+             auto* s = new CQV_MivoObjectShape();
+             s->m_PathList.AddCircle(CQV_Rect<double>(200, 300, 420, 380));
+             s->m_PathList.UpdateBounds();
+             s->RecomputeBounds();
+             s->SetFillType(1);
+             s->SetFillColor(CQV_Color(0x40A0E0u));
+             s->Scale(kMivoXfStore, 1.25, 0.8);
+             s->RotateBy(20);
+             return s;
+         }},
+    };
+    for (const Placement& placement : placements) {
+        CQV_MivoObject* made = placement.make();
+        ASSERT_NE(Page()->AddObject(made, 1, nullptr), 0) << placement.name;
+    }
+    m_pWorkspace->UpdateMatView(0);
+    Pump(200);
+    ExpectExportsAsThePage("placed", "placed-plain");
+    CQV_MivoData* document = m_pWorkspace->GetCurrentData();
+    std::unique_ptr<CQV_MivoData> copy = CQV_MivoWorkspaceUI::CopyPageForWorker(*document, *Page());
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(TakeIds(Page()->m_pRoot, copy->m_Pages.front()->m_pRoot));
+    const std::string wanted = SavedObjects(Page(), document, m_Files.File("placed-page.xml"));
+    const std::string got = SavedObjects(copy->m_Pages.front(), document, m_Files.File("placed-copy.xml"));
+    EXPECT_GT(wanted.size(), 10000u);
+    EXPECT_TRUE(got == wanted) << got.size() << " bytes against " << wanted.size();
+    EXPECT_EQ(m_Boxes.GetCount(), 0u);
 }
 
 // Without Cancel a star of many points is written whole in each format: Ghostscript
