@@ -120,8 +120,6 @@ bool CQV_MivoWorkspaceUI::RunWorkOnWorker(const CQV_String& statusText, void (*p
     std::thread worker;
     try {
         worker = std::thread([job, &window, pfnWork, pWork, trailing] {
-            if (trailing->joinable())
-                trailing->join();
             {
                 std::lock_guard<std::mutex> lock(job->mutex);
                 job->started = true;
@@ -129,6 +127,8 @@ bool CQV_MivoWorkspaceUI::RunWorkOnWorker(const CQV_String& statusText, void (*p
                 job->noEventLoop = QV_IsMainThread();
             }
             job->changed.notify_all();
+            if (trailing->joinable())
+                trailing->join();
             pfnWork(window, pWork);
             {
                 std::lock_guard<std::mutex> lock(job->mutex);
