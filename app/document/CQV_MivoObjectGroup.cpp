@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/records/CQV_MivoCutMaterialPreset.h"
+#include "app/document/CQV_MivoObjectCompose_p.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/geometry/Mivo_Matrix.h"
@@ -11,6 +12,15 @@
 #include "toolkit/graphics/CQV_MivoGradient.h"
 
 namespace {
+
+// Each child composed with m in order; many plain shapes have their points mapped first
+// on several threads, the rest of each compose (bounds, parents, gradients) staying here.
+void ComposeChildren(const std::vector<CQV_MivoObject*>& children, const double* m, int flags)
+{
+    const std::vector<char> mapped = Mivo_MapShapesAhead(children, m, flags);
+    for (size_t k = 0; k < children.size(); ++k)
+        children[k]->ComposeTransform(m, !mapped.empty() && mapped[k] ? flags | kMivoXfPathsMapped : flags);
+}
 
 // Common value of the children: 1 without children, 2 when any differs (or a child
 // itself answers 2), else 0. The output is the first child's value.
@@ -505,8 +515,7 @@ void CQV_MivoObjectGroup::ComposeTransform(const double* m, int flags)
 {
     double p[9];
     Mivo_MatrixMultiply(m_Transform, m, p);
-    for (CQV_MivoObject* c : m_Children)
-        c->ComposeTransform(p, flags);
+    ComposeChildren(m_Children, p, flags);
     Mivo_MatrixIdentity(m_Transform);
     m_PreTransform.Reset();
     m_PreTransform2.Reset();
@@ -736,8 +745,7 @@ CQV_MivoObject* CQV_MivoObjectGroupFolder::Clone(int flags, int attrFlags)
 
 void CQV_MivoObjectGroupFolder::ComposeTransform(const double* m, int flags)
 {
-    for (CQV_MivoObject* c : m_Children)
-        c->ComposeTransform(m, flags);
+    ComposeChildren(m_Children, m, flags);
     Mivo_MatrixIdentity(m_Transform);
     m_PreTransform.Reset();
     m_PreTransform2.Reset();

@@ -4,11 +4,16 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <thread>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectCompose_p.h"
+#include "app/document/CQV_MivoObjectPath.h"
+#include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoRect_p.h"
 #include "app/geometry/Mivo_Matrix.h"
 #include "app/document/CQV_MivoGradientTransform.h"
@@ -212,13 +217,60 @@ void CQV_MivoObject::ComposeTransform(const double* m, int flags)
     double p[9];
     Mivo_MatrixMultiply(m_Transform, m, p);
     if (!(flags & kMivoXfKeepGeometry)) {
-        MapPathsFromSaved(p);
+        if (!(flags & kMivoXfPathsMapped))
+            MapPathsFromSaved(p);
         CopyBoundsFromVisible();
     }
     Mivo_MatrixCopy(p, m_Transform);
     // The composed matrix is always kept here, so the gradient keeps it too.
     if (m_pGradient)
-        Mivo_GradientTransform(*m_pGradient, m, flags | kMivoXfStore);
+        Mivo_GradientTransform(*m_pGradient, m, (flags & ~kMivoXfPathsMapped) | kMivoXfStore);
+}
+
+namespace {
+
+// Below this many objects one thread maps them as soon as several start.
+constexpr size_t kMapAheadFrom = 4096;
+constexpr unsigned kMapAheadThreads = 4;
+
+// Whether the object composes as the base does and nothing else: the exact types known
+// to (a subclass may compose its own way), without a shadow outline (an object of its own).
+bool ComposesAsPlainShape(const CQV_MivoObject* o)
+{
+    const std::type_info& type = typeid(*o);
+    return (type == typeid(CQV_MivoObjectShape) || type == typeid(CQV_MivoObjectPath)) && !o->m_pShadowOutline;
+}
+
+}  // namespace
+
+std::vector<char> Mivo_MapShapesAhead(const std::vector<CQV_MivoObject*>& objects, const double* m, int flags)
+{
+    const size_t n = objects.size();
+    const unsigned threads = std::min(kMapAheadThreads, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<char> mapped;
+    if (n < kMapAheadFrom || threads < 2 || (flags & (kMivoXfCommit | kMivoXfKeepGeometry)))
+        return mapped;
+    mapped.assign(n, 0);
+    auto mapRange = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            CQV_MivoObject* o = objects[k];
+            if (!ComposesAsPlainShape(o))
+                continue;
+            // The product its own compose takes, mapped as MapPathsFromSaved maps it.
+            double p[9];
+            Mivo_MatrixMultiply(o->m_Transform, m, p);
+            o->m_PathList.Transform(p);
+            mapped[k] = 1;
+        }
+    };
+    const size_t step = (n + threads - 1) / threads;
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t)
+        helpers.emplace_back(mapRange, std::min(n, t * step), std::min(n, (t + 1) * step));
+    mapRange(0, std::min(n, step));
+    for (std::thread& helper : helpers)
+        helper.join();
+    return mapped;
 }
 
 void CQV_MivoObject::SetTransform(const double* m, int flags)

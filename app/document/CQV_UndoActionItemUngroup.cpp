@@ -460,6 +460,11 @@ CQV_UndoActionItem_Mivo_LayerPlaces::CQV_UndoActionItem_Mivo_LayerPlaces(CQV_Miv
         return;
     m_nPage = Mivo_UndoPageIdOf(layer);
     m_nLayerId = static_cast<int64_t>(layer->m_UniqueId);
+    // Counted first: growing the lists as they fill copied them over and over.
+    size_t count = 0;
+    ForEachInOrder(layer, [&](CQV_MivoObject*) { ++count; });
+    m_vIds.reserve(count);
+    m_vPlaces.reserve(count * 9);
     ForEachInOrder(layer, [&](CQV_MivoObject* object) {
         m_vIds.push_back(object->m_UniqueId);
         AppendPlace(object, m_vPlaces);
@@ -472,6 +477,10 @@ void CQV_UndoActionItem_Mivo_LayerPlaces::NoteChanged(CQV_MivoObject* layer)
     m_vChangedAt.clear();
     m_vAfter.clear();
     m_bAfterKept = true;
+    // A move handed down changes every object: room for all of them, given back after.
+    m_vChanged.reserve(m_vIds.size());
+    m_vChangedAt.reserve(m_vIds.size());
+    m_vAfter.reserve(m_vPlaces.size());
     size_t k = 0, at = 0;
     std::vector<double> now;
     ForEachInOrder(layer, [&](CQV_MivoObject* object) {
@@ -490,6 +499,9 @@ void CQV_UndoActionItem_Mivo_LayerPlaces::NoteChanged(CQV_MivoObject* layer)
         at += now.size();
     });
     m_bAfterKept = m_bAfterKept && k == m_vIds.size();
+    m_vChanged.shrink_to_fit();
+    m_vChangedAt.shrink_to_fit();
+    m_vAfter.shrink_to_fit();
 }
 
 bool CQV_UndoActionItem_Mivo_LayerPlaces::FindObjects(CQV_MivoData* document,

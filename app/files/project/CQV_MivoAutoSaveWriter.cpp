@@ -238,45 +238,52 @@ void ForgetChanged(CQV_MivoAutoSave& autoSave, CQV_MivoData& document)
         return;
     ++kept.forgets;
     CQV_MivoPage* current = document.GetCurrentPage();
-    // Many ids (a large import's) are looked up in one table of the pages' objects, the
-    // current page's first, each id as the page's own lookup finds it.
-    std::unordered_map<uint64_t, const CQV_MivoObject*> byId;
+    std::unordered_set<const CQV_MivoObject*> walked;
+    // The object and every object whose bytes hold its bytes, up to its unit (past one
+    // walked up from already, the rest is gone too); with all, what is under it too (a
+    // folder's or the root's units).
+    auto forget = [&](const CQV_MivoObject* object, bool all) {
+        for (const CQV_MivoObject* p = object; p && !IsContainer(p); p = p->m_pParent) {
+            kept.objects.erase(p);
+            // Only a parent that is not a container is noted: a shape's walk mostly ends at once.
+            const CQV_MivoObject* up = p->m_pParent;
+            if (!up || IsContainer(up) || !walked.insert(up).second)
+                break;
+        }
+        if (all)
+            ForEachBelow(object, [&](const CQV_MivoObject* below) { kept.objects.erase(below); });
+    };
     if (autoSave.m_vChangedIds.size() > kFewChangedIds) {
-        auto add = [&](const CQV_MivoPage* page) {
-            if (!page || !page->m_pRoot)
-                return;
-            byId.emplace(page->m_pRoot->m_UniqueId, page->m_pRoot);
-            ForEachBelow(page->m_pRoot, [&](const CQV_MivoObject* o) { byId.emplace(o->m_UniqueId, o); });
+        // Many ids (a large import's, an ungroup's) are sorted once and each of the
+        // pages' objects looked for among them: a table of the objects and a set of the
+        // ids seen cost a node each, an ungroup of 50,000 shapes about 90 ms.
+        std::vector<uint64_t>& ids = autoSave.m_vChangedIds;
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        auto noted = [&](uint64_t id) { return std::binary_search(ids.begin(), ids.end(), id); };
+        auto look = [&](const CQV_MivoObject* o) {
+            const bool all = noted(o->m_UniqueId);
+            if (all || noted(o->m_UniqueId | CQV_MivoAutoSave::kChildrenOnly))
+                forget(o, all);
         };
-        add(current);
         for (const CQV_MivoPage* page : document.m_Pages)
-            if (page != current)
-                add(page);
+            if (page && page->m_pRoot) {
+                look(page->m_pRoot);
+                ForEachBelow(page->m_pRoot, look);
+            }
+        autoSave.m_vChangedIds.clear();
+        return;
     }
     std::unordered_set<uint64_t> seen;
-    std::unordered_set<const CQV_MivoObject*> walked;
     for (uint64_t noted : autoSave.m_vChangedIds) {
         if (!seen.insert(noted).second)
             continue;
         const uint64_t id = noted & ~CQV_MivoAutoSave::kChildrenOnly;
-        const CQV_MivoObject* object = nullptr;
-        if (autoSave.m_vChangedIds.size() > kFewChangedIds) {
-            const auto found = byId.find(id);
-            object = found != byId.end() ? found->second : nullptr;
-        } else {
-            object = current ? current->FindObjectById(id) : nullptr;
-            for (size_t i = 0; !object && i < document.m_Pages.size(); ++i)
-                object = document.m_Pages[i]->FindObjectById(id);
-        }
-        if (!object)
-            continue;
-        // The object and every object whose bytes hold its bytes, up to its unit (past
-        // one walked up from already, the rest is gone too).
-        for (const CQV_MivoObject* p = object; p && !IsContainer(p) && walked.insert(p).second; p = p->m_pParent)
-            kept.objects.erase(p);
-        // What is under it changed with it (a folder's or the root's units too).
-        if (!(noted & CQV_MivoAutoSave::kChildrenOnly))
-            ForEachBelow(object, [&](const CQV_MivoObject* below) { kept.objects.erase(below); });
+        const CQV_MivoObject* object = current ? current->FindObjectById(id) : nullptr;
+        for (size_t i = 0; !object && i < document.m_Pages.size(); ++i)
+            object = document.m_Pages[i]->FindObjectById(id);
+        if (object)
+            forget(object, !(noted & CQV_MivoAutoSave::kChildrenOnly));
     }
     autoSave.m_vChangedIds.clear();
 }
@@ -542,6 +549,7 @@ void AddPendingUnits(CQV_MivoAutoSaveKept& kept, CQV_MivoObject* container)
 // last one stopped, unless something changed since.
 bool KeepUnitsFor(CQV_MivoAutoSave& autoSave, CQV_MivoData& document, int flags, Clock::duration budget)
 {
+    const Clock::time_point start = Clock::now();
     ForgetChanged(autoSave, document);
     CQV_MivoAutoSaveKept& kept = KeptOf(autoSave);
     std::vector<CQV_MivoPage*> pages;
@@ -577,7 +585,9 @@ bool KeepUnitsFor(CQV_MivoAutoSave& autoSave, CQV_MivoData& document, int flags,
                                    : nullptr;
         PartsWriter sink;
         KeptObjectsFormat format(kept, sink);
-        format.SetBudget(budget);
+        // What the forgetting and the list took counts against the slice's time.
+        const Clock::duration spent = Clock::now() - start;
+        format.SetBudget(budget > spent ? budget - spent : Clock::duration::zero());
         SetUpFormat(format, &document, path ? *path : CQV_Path());
         for (; kept.next < end; ++kept.next)
             if (!format.Keep(kept.pending[kept.next]))

@@ -12,7 +12,9 @@
 #include <QKeyEvent>
 #include <cairo.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/files/project/CQV_MivoAutoSaveStore.h"
 #include "app/geometry/Mivo_Matrix.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "tests/app/ui/MainWindowSteps_p.h"
@@ -114,6 +117,8 @@ public:
         QV_SendMainMenuCommand(QV_FourCC("mObu"));
         QV_SendMainMenuCommand(QV_FourCC("sall"));
     }
+    // The running program, the squares' group imported into a new project and selected.
+    void StartWithImportedSquaresSelected();
     // The menu command, which must add one undo step of records, not two pictures of
     // the page.
     void SendRecordedCommand(uint64_t command)
@@ -186,6 +191,25 @@ public:
         const size_t drawn = Mat()->GetDrawnUnitCount();
         QV_SendMainMenuCommand(command);
         EXPECT_LT(Mat()->GetDrawnUnitCount() - drawn, objects / 4) << "the whole page drawn at once";
+    }
+
+    CQV_MivoAutoSave& AutoSave() const { return m_pWorkspace->GetCurrentData()->m_UndoManager.m_AutoSave; }
+    // The page's file of the auto-save copy, once the slices and the writes have ended.
+    std::string AutoSavedPage() const
+    {
+        EXPECT_TRUE(mivora_test::PumpUntil([&] { return AutoSave().m_nSlicedFlags == 0; }, 300000));
+        Mivo_AutoSaveWaitForWrites();
+        if (AutoSave().m_PageFiles.GetCount() < 1)
+            return std::string();
+        std::ifstream in(AutoSave().m_PageFiles.GetAt(0)->GetPathString(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The copy written at once, every object serialized afresh.
+    std::string AutoSavedAfresh() const
+    {
+        AutoSave().NoteAllChanged();
+        EXPECT_TRUE(Mivo_WriteAutoSaveIndex(&AutoSave(), m_pWorkspace->GetCurrentData(), 1));
+        return AutoSavedPage();
     }
 
     mivora_test::TempDir m_Files;
@@ -286,6 +310,17 @@ std::string GroupOfSquaresSvg()
                 "\"/>\n";
     }
     return text + "</g>\n</svg>\n";
+}
+
+void MainWindowUngroupUndo::StartWithImportedSquaresSelected()
+{
+    const std::string drawing = m_Files.Write("squares.svg", GroupOfSquaresSvg());
+    StartRunningApp();
+    ImportInNewProject(drawing);
+    if (HasFatalFailure())
+        return;
+    QV_SendMainMenuCommand(QV_FourCC("sall"));
+    ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
 }
 
 // Object > Ungroup of one group of 10,000 squares, by its menu command, then Edit > Undo
@@ -425,13 +460,9 @@ TEST_F(MainWindowUngroupUndo, UndoAndRedoOfGroupGiveBackThePagesByteForByte)
 // square, so every square's box reads as changed although none looks different.
 TEST_F(MainWindowUngroupUndo, UngroupOfAnImportedGroupDrawsInSlicesAndAsThePlainWay)
 {
-    const std::string drawing = m_Files.Write("squares.svg", GroupOfSquaresSvg());
-    StartRunningApp();
-    ImportInNewProject(drawing);
+    StartWithImportedSquaresSelected();
     if (HasFatalFailure())
         return;
-    QV_SendMainMenuCommand(QV_FourCC("sall"));
-    ASSERT_EQ(Page()->m_Selection.GetCount(), 1);
     ExpectFullRedrawPicture("imported");
     const std::string before = PageBytes(), treeBefore = Tree();
     SendDrawnInSlices(QV_FourCC("mObu"), size_t(kManySquares));
@@ -499,6 +530,47 @@ TEST_F(MainWindowUngroupUndo, GroupOfManyObjectsAndItsUndoShowTheFullRedrawPictu
         EXPECT_EQ(Tree(), treeAfter);
         EXPECT_EQ(Selected(), selectedAfter) << "the same group, selected";
         ExpectFullRedrawPicture("redone");
+    }
+    for (const auto& shown : m_Boxes.GetShown())
+        ADD_FAILURE() << shown.title << ": " << shown.text;
+}
+
+// Object > Ungroup of the imported 10,000 squares, all of them nudged, and Edit > Undo
+// and Redo of both, each noting its objects one by one for the auto-save copy: the copy
+// of the page the program writes every few steps, which serializes again only the
+// objects noted, is after each step the copy written afresh, byte for byte (a square
+// whose bytes were kept from before the nudge would differ).
+TEST_F(MainWindowUngroupUndo, AutoSaveCopyAfterUngroupUndoAndRedoIsTheCopyWrittenAfresh)
+{
+    StartWithImportedSquaresSelected();
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(AutoSave().m_IndexPath.GetPathString().empty());
+    AutoSavedPage();
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"ungroup", [] { QV_SendMainMenuCommand(QV_FourCC("mObu")); }},
+        {"nudge",
+         [&] {
+             QV_SendMainMenuCommand(QV_FourCC("sall"));
+             Key(Qt::Key_Right);
+         }},
+        {"undo of the nudge", [] { QV_SendMainMenuCommand(QV_FourCC("undV")); }},
+        {"undo of the ungroup", [] { QV_SendMainMenuCommand(QV_FourCC("undV")); }},
+        {"redo of the ungroup", [] { QV_SendMainMenuCommand(QV_FourCC("redV")); }},
+        {"redo of the nudge", [] { QV_SendMainMenuCommand(QV_FourCC("redV")); }},
+    };
+    std::string last = AutoSavedAfresh();
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        EXPECT_FALSE(AutoSave().m_bAllChanged);
+        EXPECT_GE(AutoSave().m_vChangedIds.size(), size_t(kManySquares)) << "the step noted its objects one by one";
+        // The copy the program writes of the current page every few steps.
+        ASSERT_TRUE(m_pWorkspace->GetCurrentData()->m_UndoManager.AutoSave(2));
+        const std::string sliced = AutoSavedPage();
+        EXPECT_TRUE(sliced != last) << "the step changed nothing in the copy";
+        last = AutoSavedAfresh();
+        EXPECT_TRUE(sliced == last) << "the copy written between events is the copy written afresh";
     }
     for (const auto& shown : m_Boxes.GetShown())
         ADD_FAILURE() << shown.title << ": " << shown.text;
