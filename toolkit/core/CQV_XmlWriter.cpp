@@ -88,6 +88,17 @@ size_t Utf8SequenceLength(const unsigned char* p)
     return n;
 }
 
+// The printable ASCII bytes that stand for themselves in an escaped text.
+struct PlainBytes {
+    bool plain[256] = {};
+    constexpr PlainBytes()
+    {
+        for (int c = 0x20; c < 0x80; ++c)
+            plain[c] = c != '"' && c != '&' && c != '\'' && c != '<' && c != '>';
+    }
+};
+constexpr PlainBytes kPlain;
+
 // Escapes the text as WriteEscaped documents it, handing out runs of bytes: plain runs
 // straight from the text, replacements from static storage.
 template <class Sink>
@@ -107,8 +118,13 @@ void Escape(const char* pText, Sink&& sink)
         p += nSkip;
         run = p;
     };
-    while (*p) {
+    for (;;) {
+        // Most texts are plain words: skip them a byte per step without other tests.
+        while (kPlain.plain[*p])
+            ++p;
         const unsigned char c = *p;
+        if (!c)
+            break;
         switch (c) {
         case '"': replace("&quot;", 6, 1); continue;
         case '&': replace("&amp;", 5, 1); continue;
@@ -122,8 +138,6 @@ void Escape(const char* pText, Sink&& sink)
         }
         if (c < 0x20) {
             replace(nullptr, 0, 1); // not allowed in XML 1.0 in any form
-        } else if (c < 0x80) {
-            ++p;
         } else if (size_t n = Utf8SequenceLength(p)) {
             p += n;
         } else {
@@ -362,6 +376,115 @@ std::string CQV_XmlWriter::EscapeText(const char* pText)
     return out;
 }
 
+char* CQV_XmlWriter::ReserveRaw(size_t nMax)
+{
+    if (m_nFile >= 0 && nMax <= kFileBufferSize) {
+        if (nMax > kFileBufferSize - m_nOut)
+            FlushOut();
+        return m_pOut.get() + m_nOut;
+    }
+    return m_Scratch;
+}
+
+void CQV_XmlWriter::CommitRaw(char* pStart, size_t nLength)
+{
+    if (pStart == m_Scratch)
+        WriteRaw(pStart, nLength);
+    else
+        m_nOut += nLength;
+}
+
+namespace {
+
+// Room for ` name="` and a value of up to nValue bytes and the closing quote, or null
+// when the name is too long for one run.
+char* PutAttrStart(CQV_XmlWriter& w, const char* pName, size_t nName, size_t nValue, char*& pStart)
+{
+    if (nName + nValue + 4 > CQV_XmlWriter::kPutMax)
+        return nullptr;
+    pStart = w.BeginPut(nName + nValue + 4);
+    char* p = pStart;
+    *p++ = ' ';
+    std::memcpy(p, pName, nName);
+    p += nName;
+    *p++ = '=';
+    *p++ = '"';
+    return p;
+}
+
+// Longer than any number to_chars writes in its shortest form or in decimal.
+constexpr size_t kNumberRoom = 40;
+
+template <class N>
+void PutAttrNumber(CQV_XmlWriter& w, const char* pName, N value)
+{
+    pName = pName ? pName : "";
+    const size_t nName = std::strlen(pName);
+    char* pStart = nullptr;
+    char* p = PutAttrStart(w, pName, nName, kNumberRoom, pStart);
+    if (!p) {
+        w.WriteAttrStart(pName);
+        char text[kNumberRoom];
+        const auto r = std::to_chars(text, text + sizeof text, value);
+        w.WriteBytes(text, r.ec == std::errc() ? static_cast<size_t>(r.ptr - text) : 0);
+        w.WriteBytes("\"", 1);
+        return;
+    }
+    const auto r = std::to_chars(p, p + kNumberRoom, value);
+    if (r.ec == std::errc())
+        p = r.ptr;
+    *p++ = '"';
+    w.EndPut(pStart, p);
+}
+
+} // namespace
+
+void CQV_XmlWriter::WriteAttrStart(const char* pName)
+{
+    pName = pName ? pName : "";
+    const size_t nName = std::strlen(pName);
+    char* pStart = nullptr;
+    if (char* p = PutAttrStart(*this, pName, nName, 0, pStart)) {
+        EndPut(pStart, p);
+        return;
+    }
+    WriteRaw(" ", 1);
+    WriteRaw(pName, nName);
+    WriteRaw("=\"", 2);
+}
+
+void CQV_XmlWriter::WriteAttrText(const char* pName, const char* pValue)
+{
+    pName = pName ? pName : "";
+    const size_t nName = std::strlen(pName);
+    const size_t nValue = pValue ? std::strlen(pValue) : 0;
+    // An escaped byte takes at most six.
+    char* pStart = nullptr;
+    char* p = nValue <= kPutMax / 6 ? PutAttrStart(*this, pName, nName, 6 * nValue, pStart) : nullptr;
+    if (!p) {
+        WriteAttrStart(pName);
+        WriteEscaped(pValue, true);
+        WriteRaw("\"", 1);
+        return;
+    }
+    if (pValue)
+        Escape(pValue, [&](const char* pRun, size_t nLength) {
+            std::memcpy(p, pRun, nLength);
+            p += nLength;
+        });
+    *p++ = '"';
+    EndPut(pStart, p);
+}
+
+void CQV_XmlWriter::WriteAttrShortest(const char* pName, double value) { PutAttrNumber(*this, pName, value); }
+void CQV_XmlWriter::WriteAttrInteger(const char* pName, long long value) { PutAttrNumber(*this, pName, value); }
+void CQV_XmlWriter::WriteAttrUnsigned(const char* pName, unsigned long value) { PutAttrNumber(*this, pName, value); }
+
+void CQV_XmlWriter::WriteAttrBool(const char* pName, bool value)
+{
+    WriteAttrText(pName, value ? "true" : "false");
+}
+
 void CQV_XmlWriter::WriteEscaped(const char* pText, bool /*bUtf8*/)
 {
     if (pText)
@@ -466,7 +589,16 @@ void CQV_XmlWriterMemory::Append(const void* pData, int64_t nCount)
 {
     if (!pData || nCount <= 0)
         return;
-    if (nCount > m_nFree) {
+    if (nCount > m_nFree)
+        Grow(nCount);
+    std::memcpy(m_pWritePos, pData, static_cast<size_t>(nCount));
+    m_pWritePos += nCount;
+    m_nFree -= nCount;
+}
+
+void CQV_XmlWriterMemory::Grow(int64_t nCount)
+{
+    {
         // The buffer at least doubles: growing by a fixed step copied everything written
         // so far on every step, quadratic in the document size.
         const int64_t used = m_nBufferSize - m_nFree;
@@ -482,9 +614,6 @@ void CQV_XmlWriterMemory::Append(const void* pData, int64_t nCount)
         m_nFree = newSize - used;
         m_nBufferSize = newSize;
     }
-    std::memcpy(m_pWritePos, pData, static_cast<size_t>(nCount));
-    m_pWritePos += nCount;
-    m_nFree -= nCount;
 }
 
 void CQV_XmlWriterMemory::AppendText(const char* pText)
@@ -504,6 +633,19 @@ void CQV_XmlWriterMemory::AppendWide(const wchar_t* pText)
 void CQV_XmlWriterMemory::WriteRaw(const char* pData, size_t nLength)
 {
     Append(pData, static_cast<int64_t>(nLength));
+}
+
+char* CQV_XmlWriterMemory::ReserveRaw(size_t nMax)
+{
+    if (static_cast<int64_t>(nMax) > m_nFree)
+        Grow(static_cast<int64_t>(nMax));
+    return reinterpret_cast<char*>(m_pWritePos);
+}
+
+void CQV_XmlWriterMemory::CommitRaw(char* /*pStart*/, size_t nLength)
+{
+    m_pWritePos += nLength;
+    m_nFree -= static_cast<int64_t>(nLength);
 }
 
 bool CQV_XmlWriterMemory::SaveToFile(const CQV_Path& path)

@@ -96,7 +96,33 @@ public:
     // The escaped form of a text as WriteEscaped writes it.
     static std::string EscapeText(const char* pText);
 
+    // Literal markup of a known length, not escaped.
+    void WriteBytes(const char* pData, size_t nLength) { WriteRaw(pData, nLength); }
+
+    // Attributes as one run each, the value formatted straight into the output: a page
+    // writes dozens per object, and one call per piece cost more than the formatting.
+    // ` name="` (the caller writes the value and the closing quote).
+    void WriteAttrStart(const char* pName);
+    // ` name="value"`, the value escaped as WriteEscaped does; null writes it empty.
+    void WriteAttrText(const char* pName, const char* pValue);
+    // The shortest text that reads back as the same double.
+    void WriteAttrShortest(const char* pName, double value);
+    void WriteAttrInteger(const char* pName, long long value);
+    void WriteAttrUnsigned(const char* pName, unsigned long value);
+    void WriteAttrBool(const char* pName, bool value);
+
+    // Room for up to kPutMax bytes written straight into the output; EndPut takes the
+    // ones used, and nothing else may be written in between.
+    static constexpr size_t kPutMax = 1024;
+    char* BeginPut(size_t nMax) { return ReserveRaw(nMax); }
+    void EndPut(char* pStart, char* pEnd) { CommitRaw(pStart, static_cast<size_t>(pEnd - pStart)); }
+
 protected:
+    // The room BeginPut hands out: the file buffer here, the buffer in memory writers.
+    // A writer that keeps its output elsewhere gets a scratch area passed on through
+    // WriteRaw; one that overrides WriteRaw and also opens a file overrides these too.
+    virtual char* ReserveRaw(size_t nMax);
+    virtual void CommitRaw(char* pStart, size_t nLength);
     // Where all formatted output goes: the file stream here, the buffer in memory writers.
     virtual void WriteRaw(const char* pData, size_t nLength);
     void WriteRaw(const std::string& text) { WriteRaw(text.data(), text.size()); }
@@ -117,6 +143,7 @@ protected:
     bool m_bStandardDeclaration = false;
     bool m_bWriteDeclaration = false;
     bool m_bScratch = false;
+    char m_Scratch[kPutMax];
 };
 
 class CQV_XmlWriterMemory : public CQV_XmlWriter {
@@ -147,7 +174,11 @@ public:
 
 protected:
     void WriteRaw(const char* pData, size_t nLength) override;
+    char* ReserveRaw(size_t nMax) override;
+    void CommitRaw(char* pStart, size_t nLength) override;
 
 private:
+    // Makes room for nCount more bytes; the buffer at least doubles.
+    void Grow(int64_t nCount);
     bool m_bOpen = false;
 };

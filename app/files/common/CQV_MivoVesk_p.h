@@ -53,57 +53,40 @@ void ForEachChild(const CQV_XmlNodeHandle& e, const char* pOnly, F&& f)
 // ` name="`; the caller writes the value and the closing quote.
 inline void AttrStart(CQV_XmlWriter& w, const char* pName)
 {
-    w.WriteText(" ");
-    w.WriteText(pName);
-    w.WriteText("=\"");
+    w.WriteAttrStart(pName);
 }
 
 inline void AttrText(CQV_XmlWriter& w, const char* pName, const CQV_String& value)
 {
-    AttrStart(w, pName);
-    w.WriteEscapedText(value);
-    w.WriteText("\"");
+    w.WriteAttrText(pName, value.GetString());
 }
 
 // The same for a C text, without copying it into a string first.
 inline void AttrText(CQV_XmlWriter& w, const char* pName, const char* pValue)
 {
-    AttrStart(w, pName);
-    w.WriteEscaped(pValue, true);
-    w.WriteText("\"");
+    w.WriteAttrText(pName, pValue);
 }
 
 inline void AttrLong(CQV_XmlWriter& w, const char* pName, long long value)
 {
-    AttrStart(w, pName);
-    w << value;
-    w.WriteText("\"");
+    w.WriteAttrInteger(pName, value);
 }
 
 inline void AttrULong(CQV_XmlWriter& w, const char* pName, unsigned long value)
 {
-    AttrStart(w, pName);
-    w << value;
-    w.WriteText("\"");
+    w.WriteAttrUnsigned(pName, value);
 }
 
 // The shortest text that reads back as the same double: values survive a save and
 // reload unchanged.
 inline void AttrReal(CQV_XmlWriter& w, const char* pName, double value)
 {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof(buffer) - 1, value);
-    *result.ptr = 0;
-    AttrStart(w, pName);
-    w.WriteText(buffer);
-    w.WriteText("\"");
+    w.WriteAttrShortest(pName, value);
 }
 
 inline void AttrBool(CQV_XmlWriter& w, const char* pName, bool value)
 {
-    AttrStart(w, pName);
-    w.WriteText(value ? "true" : "false");
-    w.WriteText("\"");
+    w.WriteAttrBool(pName, value);
 }
 
 inline void AttrColor(CQV_XmlWriter& w, const char* pName, const CQV_Color& value)

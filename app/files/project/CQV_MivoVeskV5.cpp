@@ -62,11 +62,31 @@ const char* const kVeskMatrixNames[9] = {"a", "b", "c", "d", "e", "f", "g", "h",
 
 void VeskWriteMatrix(CQV_XmlWriter& w, const char* pName, const double* m)
 {
-    w.WriteText("<");
-    w.WriteText(pName);
-    for (int i = 0; i < 9; ++i)
-        AttrReal(w, kVeskMatrixNames[i], m[i]);
-    w.WriteText(" />\n");
+    // One run for the element: nine shortest numbers fit in a few hundred bytes.
+    const size_t nName = std::strlen(pName);
+    if (nName + 9 * 30 + 8 > CQV_XmlWriter::kPutMax) {
+        w.WriteText("<");
+        w.WriteText(pName);
+        for (int i = 0; i < 9; ++i)
+            AttrReal(w, kVeskMatrixNames[i], m[i]);
+        w.WriteText(" />\n");
+        return;
+    }
+    char* const start = w.BeginPut(nName + 9 * 30 + 8);
+    char* p = start;
+    *p++ = '<';
+    std::memcpy(p, pName, nName);
+    p += nName;
+    for (int i = 0; i < 9; ++i) {
+        *p++ = ' ';
+        *p++ = kVeskMatrixNames[i][0];
+        *p++ = '=';
+        *p++ = '"';
+        p = std::to_chars(p, p + 26, m[i]).ptr;
+        *p++ = '"';
+    }
+    std::memcpy(p, " />\n", 4);
+    w.EndPut(start, p + 4);
 }
 
 // Nine values into the matrix; absent or broken ones leave their entry.
@@ -262,16 +282,110 @@ void VeskWithShifted(const VeskDecimal& value, long long offset, F&& use)
     use(static_cast<const char*>(out), n);
 }
 
-void VeskWriteMasked(CQV_XmlWriter& w, double value, double offset)
+// VeskWithShifted in machine arithmetic, for values of up to 18 digits: the same text,
+// without a call per digit. False when the numbers do not fit; out has room for 48.
+bool VeskShiftedFast(const VeskDecimal& value, long long offset, char* out, size_t& length)
+{
+    if (value.count > 18 || value.fraction > 17)
+        return false;
+    long long digits = 0;
+    for (const char* p = value.text; p < value.end; ++p)
+        if (*p != '.')
+            digits = digits * 10 + (*p - '0');
+    long long scale = 1;
+    for (size_t i = 0; i < value.fraction; ++i)
+        scale *= 10;
+    long long shift = 0, sum = 0;
+    if (__builtin_mul_overflow(offset, scale, &shift) ||
+        __builtin_add_overflow(value.negative ? -digits : digits, shift, &sum))
+        return false;
+    const bool negative = sum < 0;
+    const unsigned long long magnitude =
+        negative ? 0ull - static_cast<unsigned long long>(sum) : static_cast<unsigned long long>(sum);
+    char text[24];
+    size_t n = static_cast<size_t>(std::to_chars(text, text + sizeof text, magnitude).ptr - text);
+    // At least one whole digit before the fraction's.
+    const size_t fraction = value.fraction;
+    char padded[48];
+    const size_t pad = n < fraction + 1 ? fraction + 1 - n : 0;
+    std::memset(padded, '0', pad);
+    std::memcpy(padded + pad, text, n);
+    n += pad;
+    const size_t wholeEnd = n - fraction;
+    size_t partEnd = n;
+    while (partEnd > wholeEnd && padded[partEnd - 1] == '0')
+        --partEnd;
+    length = 0;
+    if (negative)
+        out[length++] = '-';
+    std::memcpy(out + length, padded, wholeEnd);
+    length += wholeEnd;
+    if (partEnd > wholeEnd) {
+        out[length++] = '.';
+        std::memcpy(out + length, padded + wholeEnd, partEnd - wholeEnd);
+        length += partEnd - wholeEnd;
+    }
+    return true;
+}
+
+// Gathers the point string of a sub-path and hands it to the writer in large runs.
+struct VeskRun {
+    CQV_XmlWriter& w;
+    char text[4096];
+    size_t length = 0;
+
+    explicit VeskRun(CQV_XmlWriter& writer) : w(writer) {}
+    ~VeskRun() { Flush(); }
+    VeskRun(const VeskRun&) = delete;
+    VeskRun& operator=(const VeskRun&) = delete;
+    void Flush()
+    {
+        w.WriteBytes(text, length);
+        length = 0;
+    }
+    // Room for n bytes, flushing first when they do not fit; null when n never fits.
+    char* Room(size_t n)
+    {
+        if (n > sizeof text - length)
+            Flush();
+        return n <= sizeof text ? text + length : nullptr;
+    }
+    void Add(const char* p, size_t n)
+    {
+        if (char* to = Room(n)) {
+            std::memcpy(to, p, n);
+            length += n;
+        } else {
+            w.WriteBytes(p, n);
+        }
+    }
+    void Add(char c) { Add(&c, 1); }
+};
+
+void VeskWriteMasked(VeskRun& run, double value, double offset)
 {
     char buffer[400];
     auto result = std::to_chars(buffer, buffer + sizeof(buffer) - 1, value, std::chars_format::fixed);
     VeskDecimal decimal;
     if (result.ec != std::errc() || !VeskParseDecimal(buffer, result.ptr, decimal)) {
-        w.WriteText("0");
+        run.Add('0');
         return;
     }
-    VeskWithShifted(decimal, static_cast<long long>(offset), [&](const char* pText, size_t) { w.WriteText(pText); });
+    if (char* to = run.Room(48)) {
+        size_t n = 0;
+        if (VeskShiftedFast(decimal, static_cast<long long>(offset), to, n)) {
+            run.length += n;
+            return;
+        }
+    }
+    VeskWithShifted(decimal, static_cast<long long>(offset),
+                    [&](const char* pText, size_t nLength) { run.Add(pText, nLength); });
+}
+
+void VeskWriteMasked(CQV_XmlWriter& w, double value, double offset)
+{
+    VeskRun run(w);
+    VeskWriteMasked(run, value, offset);
 }
 
 // The coordinate a masked text stands for; other writers' exponent forms are unmasked
@@ -1189,9 +1303,9 @@ void CQV_MivoVeskV5::WriteIdAttributes(CQV_MivoObject* object, CQV_XmlWriter& w)
     if (object->m_Ids.empty())
         return;
     AttrULong(w, "z", static_cast<unsigned long>(object->m_Ids.size()));
-    char name[24];
+    char name[24] = {'z'};
     for (size_t k = 0; k < object->m_Ids.size(); ++k) {
-        std::snprintf(name, sizeof(name), "z%zu", k + 1);
+        *std::to_chars(name + 1, name + sizeof(name) - 1, k + 1).ptr = 0;
         AttrULong(w, name, object->m_Ids[k]);
     }
 }
@@ -2026,14 +2140,14 @@ void CQV_MivoVeskV5::WritePoints(const CQV_MivoSubPath* subPath, uint32_t listKe
         const int type = node->nodeType;
         return (type >= 0 && type < 4) ? kVeskNodeLetters[type] : 'p';
     };
+    VeskRun run(w);
     auto pair = [&](const CQV_MivoPoint* node, int position) {
-        VeskWriteMasked(w, node->savedX, PointMaskOffset(listKey, subKey, index, position, 0));
-        w.WriteText(",");
-        VeskWriteMasked(w, node->savedY, PointMaskOffset(listKey, subKey, index, position, 1));
+        VeskWriteMasked(run, node->savedX, PointMaskOffset(listKey, subKey, index, position, 0));
+        run.Add(',');
+        VeskWriteMasked(run, node->savedY, PointMaskOffset(listKey, subKey, index, position, 1));
     };
-    const char head[4] = {'M', letter(points[0]), ':', 0};
-    AttrStart(w, "pts");
-    w.WriteText(head);
+    const char head[10] = {' ', 'p', 't', 's', '=', '"', 'M', letter(points[0]), ':', 0};
+    run.Add(head, 9);
     pair(points[0], 0);
     size_t k = 1;
     while (k < points.size()) {
@@ -2041,22 +2155,25 @@ void CQV_MivoVeskV5::WritePoints(const CQV_MivoSubPath* subPath, uint32_t listKe
             // A curve needs its two controls and its end node.
             if (points.size() - k < 3)
                 break;
-            const char command[5] = {' ', 'C', letter(points[k + 2]), ':', 0};
-            w.WriteText(command);
+            const char command[4] = {' ', 'C', letter(points[k + 2]), ':'};
+            run.Add(command, 4);
             for (size_t j = 0; j < 3; ++j) {
                 if (j)
-                    w.WriteText(",");
+                    run.Add(',');
                 pair(points[k + j], static_cast<int>(k + j));
             }
             k += 3;
         } else {
-            const char command[5] = {' ', 'L', letter(points[k]), ':', 0};
-            w.WriteText(command);
+            const char command[4] = {' ', 'L', letter(points[k]), ':'};
+            run.Add(command, 4);
             pair(points[k], static_cast<int>(k));
             ++k;
         }
     }
-    w.WriteText(subPath->IsClosed() ? " Z;\"" : " ;\"");
+    if (subPath->IsClosed())
+        run.Add(" Z;\"", 4);
+    else
+        run.Add(" ;\"", 3);
 }
 
 void CQV_MivoVeskV5::ReadPathListHead(CQV_MivoObject* object, const CQV_XmlElement& e)
