@@ -31,10 +31,11 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 # Most of the tests' time is waiting (timers, child programs, the X server), and the
 # waits sleep: three at a time per processor keep the processors busy. On two
 # processors the whole suite took 1,215 s two at a time (81% busy) and 1,046 s three
-# at a time (93% busy). The largest entries peak near 1 GB, so at most two per free GB.
+# at a time (93% busy). The largest entries take 1-2.5 GB at their peak, and 39 at a
+# time on 23 GB ran out of memory: at most one per free gigabyte.
 mem_gb=$(awk '/^MemAvailable:/ {print int($2 / 1048576)}' /proc/meminfo)
 test_jobs=$((jobs * 3))
-((test_jobs > mem_gb * 2)) && test_jobs=$((mem_gb * 2))
+((test_jobs > mem_gb)) && test_jobs=$mem_gb
 ((test_jobs < jobs)) && test_jobs=$jobs
 echo "test.sh: $test_jobs test entries at a time"
 tests_start=$SECONDS
