@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QLabel>
 #include <QTimer>
@@ -51,6 +52,9 @@ protected:
     // The shapes in a window of a size the user might give it, shown.
     void StartShown(bool loose)
     {
+        // The rulers mark where the pointer is; a test before this one in the process
+        // may have left it over the mat.
+        QCursor::setPos(0, 0);
         StartWithShapes(loose);
         m_pWindow->setGeometry(40, 40, 1280, 860);
         m_pWindow->show();

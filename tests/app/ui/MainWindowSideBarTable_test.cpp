@@ -581,6 +581,10 @@ TEST_F(MainWindowSideBarTable, DisplayOptionsChangeTheMatAreNoStepsAndComeBackFr
             EXPECT_EQ(check->isChecked(), row.expected != 0) << "the section shows it";
     }
     ExpectNoMessages();
+    // The mat keeps what it drew of the marks and margins past this window; the tests
+    // after this one in the process start without them, as a user turns them off.
+    for (const char* tag : {"cSrm", "cSpm"})
+        Use(QV_PROPERTIES_DOCUMENT, tag, Act::Click, "");
 }
 
 }  // namespace main_window_side_bar_table
