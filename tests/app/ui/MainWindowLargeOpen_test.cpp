@@ -17,7 +17,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <regex>
 #include <string>
 
 #include "app/bridges/CQV_MivoMatViewBridge.h"
@@ -29,6 +28,7 @@
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/support/WholeFile.h"
 
 namespace main_window_large_open {
 
@@ -210,9 +210,20 @@ protected:
     // A project file's bytes but for the view's zoom, which follows the window's size.
     static std::string FileBytes(const std::string& path)
     {
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return std::regex_replace(bytes, std::regex("mat_zoom=\"[^\"]*\""), "mat_zoom");
+        const std::string bytes = mivora_test::WholeFile(path);
+        // A plain scan: a regular expression over a 50 MB file took most of the test's time.
+        static const std::string name = "mat_zoom=\"";
+        std::string out;
+        out.reserve(bytes.size());
+        size_t at = 0;
+        for (size_t hit; (hit = bytes.find(name, at)) != std::string::npos;) {
+            const size_t close = bytes.find('"', hit + name.size());
+            if (close == std::string::npos)
+                break;
+            out.append(bytes, at, hit - at).append("mat_zoom");
+            at = close + 1;
+        }
+        return out.append(bytes, at, std::string::npos);
     }
     // The leaves under the page's root.
     static int64_t Leaves(const CQV_MivoObject* o)

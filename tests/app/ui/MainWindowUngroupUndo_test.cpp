@@ -31,6 +31,7 @@
 #include "tests/app/ui/RunningAppTest_p.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TestTempDir.h"
+#include "tests/support/WholeFile.h"
 #include "tests/support/ui/ScriptedFileDialogs.h"
 #include "tests/support/ui/ScriptedMessageBoxes.h"
 #include "toolkit/core/CQV_XmlWriter.h"
@@ -201,8 +202,7 @@ public:
         Mivo_AutoSaveWaitForWrites();
         if (AutoSave().m_PageFiles.GetCount() < 1)
             return std::string();
-        std::ifstream in(AutoSave().m_PageFiles.GetAt(0)->GetPathString(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return mivora_test::WholeFile(AutoSave().m_PageFiles.GetAt(0)->GetPathString());
     }
     // The copy written at once, every object serialized afresh.
     std::string AutoSavedAfresh() const
