@@ -106,16 +106,22 @@ void BM_NestPairOfCircles(benchmark::State& state)
     BenchRatio ratio("thinned_ms", "as_flattened_ms");
     QV_NEST_PAIR_KEY key{0, 1, 0, 0, 90};
     for (auto _ : state) {
+        // A pair whose sum is not kept is refused: no time is printed for it.
+        bool keptThinned = false, keptFlattened = false;
         ratio.Ours([&] {
             CQV_MivoObjectUtilsNest nest;
             QV_NEST_PAIR_REQUEST r{&ta, &tb, &key};
             nest.ComputePair(&r);
+            keptThinned = !nest.m_NfpCache.empty();
         });
         ratio.Bare([&] {
             CQV_MivoObjectUtilsNest nest;
             QV_NEST_PAIR_REQUEST r{&pa, &pb, &key};
             nest.ComputePair(&r);
+            keptFlattened = !nest.m_NfpCache.empty();
         });
+        if (!keptThinned || !keptFlattened)
+            return BenchRatio::Refused(state);
         state.SetIterationTime(ratio.LastOurs());
     }
     ratio.Report(state);
@@ -142,14 +148,23 @@ void BM_NestInnerOfSheet(benchmark::State& state)
         b.Thin(QV_NEST_SETTINGS().fCurveTolerance);
     BenchRatio ratio("orbit_ms", "clipper_sweep_ms");
     for (auto _ : state) {
+        // An orbit that finds no start or does not close, or a sweep that leaves no room,
+        // is a refusal: no time is printed for it.
+        size_t traced = 0, swept = 0;
         ratio.Ours([&] {
-            for (Part* p : Part::OrbitNfp(&a, &b, true, false))
+            for (Part* p : Part::OrbitNfp(&a, &b, true, false)) {
+                ++traced;
                 delete p;
+            }
         });
         ratio.Bare([&] {
-            for (Part* p : Part::SweptInnerNfp(&a, &b))
+            for (Part* p : Part::SweptInnerNfp(&a, &b)) {
+                ++swept;
                 delete p;
+            }
         });
+        if (!traced || !swept)
+            return BenchRatio::Refused(state);
         state.SetIterationTime(ratio.LastOurs());
     }
     ratio.Report(state);
@@ -356,6 +371,9 @@ void BM_NestMixedPage(benchmark::State& state)
         const auto wallStart = std::chrono::steady_clock::now();
         nestTimes.push_back(ProcessorTime([&] { nest.Run(s); }));
         nestWall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+        // An outline the nest refused, or a run that placed nothing, prints no time.
+        if (!nest.m_strRefusal.empty() || nest.m_nPartsPlaced.load() == 0)
+            return BenchRatio::Refused(state);
         // The placed grown outlines, rotated as the nest turned them, and their box.
         Box all;
         double used = 0;

@@ -176,4 +176,35 @@ TEST(NestLayouts, SameAsBeforeOnATableOfPages)
     }
 }
 
+// Twenty outlines at two turns each, six copies of every outline: forty kinds of part,
+// so that many parts are the first of their kind and see every part placed before them.
+void AddManyKinds(Page& page)
+{
+    const double u = 96;
+    for (int copy = 0; copy < 6; ++copy)
+        for (int k = 0; k < 20; ++k) {
+            const double x = 2000 + 260 * (k % 10), y = 2000 + 260 * (k / 10) + 600 * copy;
+            const double w = u * (0.5 + 0.04 * k), h = u * (0.3 + 0.03 * (k % 6));
+            switch (k % 4) {
+            case 0: page.Add(opstest::Rect(x, y, x + w, y + h)); break;
+            case 1: page.Add(LShape(x, y, w, w * 0.8)); break;
+            case 2: page.Add(opstest::Circle(x + h, y + h, h)); break;
+            default:
+                page.Add(opstest::PolygonShape({{x, y}, {x + w, y + 0.2 * h}, {x + 0.4 * w, y + 1.5 * h}}, "Triangle"));
+            }
+        }
+}
+
+TEST(NestLayouts, SameAsBeforeOnAPageOfFortyKinds)
+{
+    Page page;
+    AddManyKinds(page);
+    QV_NEST_SETTINGS settings;
+    Sheet(settings, 24, 24, 2);
+    const Layout layout = NestOf(page, settings, 5);
+    EXPECT_EQ(layout.placed, 120);
+    const uint64_t hash = opstest::Fnv1a64(layout.text);
+    EXPECT_EQ(hash, 0xe24db5bbc05683ull) << "hash 0x" << std::hex << hash << std::dec << "\n" << layout.text.substr(0, 2000);
+}
+
 }  // namespace nest_layouts
