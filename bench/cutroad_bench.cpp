@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -80,6 +81,18 @@ void Order(CUT_PATH_LIST& list, const std::vector<std::unique_ptr<CQV_MivoObject
     CUT_ORDER_OPTIONS options;
     options.bGroupSubPaths = grouped;
     list.BuildFromOptions(options);
+}
+
+// The processor time f takes on this thread: the ordering runs on the calling thread
+// alone, and on a shared machine the wall time swung the growth by 0.2 from run to run.
+template <class F>
+double ProcessorSeconds(F&& f)
+{
+    timespec start{}, end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    f();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
 }
 
 double Dist(const Pt& a, const Pt& b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -159,7 +172,7 @@ BENCHMARK(BM_OrderPaths)->Arg(1250)->Arg(2500)->Arg(5000)->UseManualTime()->Iter
 
 // The growth of the ordering with the number of paths: the fitted curve is printed
 // beside the n log n fit, and each size reports its time per n log2 n, from the median
-// of five runs (one run swung the growth by 0.1 on a busy machine). The page grows
+// of five runs (one run swung the growth by 0.1 on a busy machine), in processor time. The page grows
 // with the count (5,000 shapes a 12-inch square), so that more paths are more shapes
 // side by side, not the same mat piled ever thicker.
 void OrderGrowth(benchmark::State& state, bool grouped)
@@ -170,11 +183,11 @@ void OrderGrowth(benchmark::State& state, bool grouped)
     auto page = grouped ? ScatterLetters(count, side) : Scatter(count, side);
     BenchRatio timing;
     for (auto _ : state) {
-        timing.Ours([&] {
+        timing.RecordOurs(ProcessorSeconds([&] {
             CUT_PATH_LIST list;
             Order(list, page, cutter, grouped);
             benchmark::DoNotOptimize(list.m_Paths.m_Entries.data());
-        });
+        }));
         state.SetIterationTime(timing.LastOurs());
     }
     state.SetComplexityN(count);
@@ -209,8 +222,8 @@ BENCHMARK(BM_OrderGrowthGrouped)
 
 // The same three sizes timed in turn within each round, so that a busy spell of the
 // machine falls on all of them alike: the growth exponents from 5,000 to 20,000 and to
-// 50,000 paths from the medians of seven rounds, beside those of n log n itself
-// (1.11 and 1.10).
+// 50,000 paths from the medians of seven rounds (processor time), beside those of
+// n log n itself (1.11 and 1.10).
 void OrderGrowthInTurn(benchmark::State& state, bool grouped)
 {
     BenchCutter cutter;
@@ -224,11 +237,11 @@ void OrderGrowthInTurn(benchmark::State& state, bool grouped)
     for (auto _ : state) {
         double total = 0;
         for (size_t i = 0; i < pages.size(); ++i) {
-            timings[i].Ours([&] {
+            timings[i].RecordOurs(ProcessorSeconds([&] {
                 CUT_PATH_LIST list;
                 Order(list, pages[i], cutter, grouped);
                 benchmark::DoNotOptimize(list.m_Paths.m_Entries.data());
-            });
+            }));
             total += timings[i].LastOurs();
         }
         state.SetIterationTime(total);

@@ -2,8 +2,8 @@
 // joins, circles, arcs and light polylines with bulges) with our importer,
 // beside ezdxf reading the same file and making the path of every entity.
 // Both are timed from the outside on the whole file, ezdxf's start-up
-// included; the ratio ours/ezdxf is printed for three sizes, and the time per
-// entity shows how each grows.
+// included; both sides must make the same shapes before the ratio ours/ezdxf and
+// its growth are printed for three sizes; the time per entity shows how each grows.
 #include "app/document/CQV_MivoObject.h"
 #include "app/files/dxf/CQV_MivoObjectImporterDxf.h"
 #include "bench/BenchRatio.h"
@@ -52,6 +52,17 @@ std::string WriteDxf(int cells)
     return written ? path : std::string();
 }
 
+// Runs ezdxf's count; lines and others stay negative when it did not run.
+void ReadEzdxfCounts(const std::string& command, long& lines, long& others)
+{
+    if (std::FILE* pPipe = popen(command.c_str(), "r")) {
+        if (std::fscanf(pPipe, "%ld %ld", &lines, &others) != 2)
+            lines = others = -1;
+        if (pclose(pPipe) != 0)
+            lines = others = -1;
+    }
+}
+
 void DxfImport(benchmark::State& state)
 {
     const int cells = int(state.range(0));
@@ -60,11 +71,16 @@ void DxfImport(benchmark::State& state)
         state.SkipWithError("ezdxf could not write the drawing (install the python3-ezdxf package)");
         return;
     }
+    struct Removed {
+        const std::string& path;
+        ~Removed() { std::remove(path.c_str()); }
+    } removed{path};
+    // ezdxf prints the paths it made of the lines and of the other entities.
     const std::string command = "/usr/bin/python3 -c \"import sys, ezdxf; from ezdxf import path; "
                                 "doc = ezdxf.readfile(sys.argv[1]); "
-                                "n = sum(1 for e in doc.modelspace() if path.make_path(e) is not None); "
-                                "sys.exit(0 if n == int(sys.argv[2]) else 1)\" '" +
-                                path + "' " + std::to_string(cells * 7) + " >/dev/null 2>&1";
+                                "made = [e.dxftype() for e in doc.modelspace() if path.make_path(e) is not None]; "
+                                "lines = made.count('LINE'); print(lines, len(made) - lines)\" '" +
+                                path + "' 2>/dev/null";
     BenchRatio ratio("ours_ms", "ezdxf_ms");
     for (auto _ : state) {
         size_t nShapes = 0;
@@ -76,23 +92,21 @@ void DxfImport(benchmark::State& state)
             nShapes = tree ? tree->m_Children.size() : 0;
         });
         tree.reset();
-        // Each cell's four lines join into one square.
-        if (nShapes != size_t(cells) * 4)
-            state.SkipWithError("wrong number of shapes");
-        bool bEzdxf = true;
-        ratio.Bare([&] { bEzdxf = std::system(command.c_str()) == 0; });
-        // ezdxf makes a path of every one of the 7 entities a cell.
-        if (!bEzdxf) {
-            state.SkipWithError("ezdxf did not read every entity (or python3-ezdxf is not installed)");
-            break;
+        long lines = -1, others = -1;
+        ratio.Bare([&] { ReadEzdxfCounts(command, lines, others); });
+        if (lines < 0) {
+            state.SkipWithError("ezdxf did not read the drawing (install the python3-ezdxf package)");
+            return;
         }
+        // Each cell's four lines join into one square; every other entity is a shape.
+        if (!BenchRatio::SameResult(state, "shapes (ours, then ezdxf's)", double(nShapes), double(others + lines / 4)))
+            return;
         state.SetIterationTime(ratio.LastOurs());
     }
-    ratio.Report(state);
+    ratio.Report(state, "dxf", cells * 7.0);
     state.counters["entities"] = cells * 7.0;
     state.counters["ours_us_per_entity"] = state.counters["ours_ms"] * 1000.0 / (cells * 7.0);
     state.counters["ezdxf_us_per_entity"] = state.counters["ezdxf_ms"] * 1000.0 / (cells * 7.0);
-    std::remove(path.c_str());
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 // (enough times over for its 10 ms ticks), so its start-up is left out. Both must leave
 // the same count on the stack before a ratio is printed. Each iteration runs both, one
 // after the other, so that both see the same machine load. Printed are the medians,
-// their ratio and, at the largest size, each side's growth exponent over the three sizes
-// (1 is linear).
+// their ratio and, at the second and third sizes, each side's growth exponent from the
+// first size (1 is linear).
 #include "app/files/postscript/CQV_PostscriptVM.h"
 
 #include <benchmark/benchmark.h>
@@ -116,9 +116,9 @@ void LoopProgram(benchmark::State& state)
     state.counters["ours_ms"] = fOurs * 1000;
     state.counters["gs_ms"] = fGs * 1000;
     state.counters["ratio"] = fOurs / fGs;
-    const int64_t nFirst = kSizes[0], nLast = kSizes[std::size(kSizes) - 1];
-    if (nTurns == nLast && g_Medians.count(nFirst)) {
-        const double fScale = std::log(static_cast<double>(nLast) / nFirst);
+    const int64_t nFirst = kSizes[0];
+    if (nTurns > nFirst && g_Medians.count(nFirst)) {
+        const double fScale = std::log(static_cast<double>(nTurns) / nFirst);
         state.counters["growth_ours"] = std::log(fOurs / g_Medians[nFirst].first) / fScale;
         state.counters["growth_gs"] = std::log(fGs / g_Medians[nFirst].second) / fScale;
     }

@@ -23,6 +23,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,11 +98,28 @@ Program& Shared(int n, bool group)
 
 // The command, then the events it leaves (the redraw's slices) until the loop is quiet;
 // the largest of the command's own time and the gaps that follow.
+// The UI thread's processor time in the longest command call since the last reset: on a
+// shared machine a gap also holds the time the thread waited for a processor.
+double& LongestCallProcessorSeconds()
+{
+    static double s_Longest = 0;
+    return s_Longest;
+}
+
+double ThreadProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 double HeldSeconds(uint64_t command)
 {
     QV_UiGapMeter meter(10);
     const auto start = Clock::now();
+    const double processorStart = ThreadProcessorSeconds();
     QV_SendMainMenuCommand(command);
+    LongestCallProcessorSeconds() = std::max(LongestCallProcessorSeconds(), ThreadProcessorSeconds() - processorStart);
     const double call = std::chrono::duration<double>(Clock::now() - start).count();
     meter.Reset();
     BenchPumpUntil([] { return false; }, 400);
@@ -174,8 +192,21 @@ void BareDraw(const Program& program)
     cairo_surface_destroy(s);
 }
 
+// Whether the mat, once its pending drawing is done, shows what a full redraw of the same
+// view shows (up to one pixel in 10,000 off by antialiasing); when not, the state says so.
+bool ShowsFullRedraw(benchmark::State& state, CQV_MivoControlMatUI& mat)
+{
+    mat.FinishPendingRedraw();
+    mat.GetOffscreenLayer().Flush();
+    const std::vector<uint32_t> shown = bench_pixels::Snapshot(mat.GetOffscreenLayer().GetSurface());
+    mat.UpdateView(QV_MAT_UPDATE_MAT);
+    mat.GetOffscreenLayer().Flush();
+    const std::vector<uint32_t> full = bench_pixels::Snapshot(mat.GetOffscreenLayer().GetSurface());
+    return bench_pixels::SamePicture(state, shown, full, 16, 1e-4);
+}
+
 // Each command in turn; the bare side is one cairo drawing of the page, what a redraw of
-// the whole view costs.
+// the whole view costs. The mat's picture afterwards is checked against a full redraw.
 void RunCommands(benchmark::State& state, const char* series, const std::vector<uint64_t>& commands,
                  bool group = false)
 {
@@ -185,6 +216,7 @@ void RunCommands(benchmark::State& state, const char* series, const std::vector<
         return;
     }
     BenchRatio ratio;
+    LongestCallProcessorSeconds() = 0;
     for (auto _ : state) {
         double held = 0;
         for (uint64_t code : commands)
@@ -193,7 +225,15 @@ void RunCommands(benchmark::State& state, const char* series, const std::vector<
         ratio.Bare([&] { BareDraw(program); });
         state.SetIterationTime(held);
     }
+    CQV_MivoControlMatUI* mat = program.workspace->GetMatControl();
+    if (!mat) {
+        state.SkipWithError("the main window has no mat");
+        return;
+    }
+    if (!ShowsFullRedraw(state, *mat))
+        return;
     state.counters["gap_max_ms"] = ratio.LastOurs() * 1000.0;
+    state.counters["call_cpu_max_ms"] = LongestCallProcessorSeconds() * 1000.0;
     ratio.Report(state, series, double(state.range(0)));
 }
 
@@ -212,6 +252,7 @@ void RunSelection(benchmark::State& state, const char* series, bool group)
     double shown = 0;
     bool cleared = true;
     BareSelection bare;
+    LongestCallProcessorSeconds() = 0;
     for (auto _ : state) {
         double held = HeldSeconds(QV_FourCC("sall"));
         selected = page->m_Selection.GetCount();
@@ -230,6 +271,7 @@ void RunSelection(benchmark::State& state, const char* series, bool group)
         !BenchRatio::SameResult(state, "the width shown (inches)", shown, bare.width, 1e-3))
         return;
     state.counters["gap_max_ms"] = ratio.LastOurs() * 1000.0;
+    state.counters["call_cpu_max_ms"] = LongestCallProcessorSeconds() * 1000.0;
     ratio.Report(state, series, double(state.range(0)));
 }
 
@@ -274,13 +316,7 @@ void BM_ResizeMainWindow(benchmark::State& state)
         state.SkipWithError("the main window did not take the size asked for");
         return;
     }
-    mat->FinishPendingRedraw();
-    mat->GetOffscreenLayer().Flush();
-    const std::vector<uint32_t> shown = bench_pixels::Snapshot(mat->GetOffscreenLayer().GetSurface());
-    mat->UpdateView(QV_MAT_UPDATE_MAT);
-    mat->GetOffscreenLayer().Flush();
-    const std::vector<uint32_t> full = bench_pixels::Snapshot(mat->GetOffscreenLayer().GetSurface());
-    if (!bench_pixels::SamePicture(state, shown, full, 16, 1e-4))
+    if (!ShowsFullRedraw(state, *mat))
         return;
     state.counters["gap_max_ms"] = ratio.LastOurs() * 1000.0;
     ratio.Report(state, state.range(1) ? "resize group" : "resize", double(state.range(0)));
@@ -444,6 +480,7 @@ void RunRegroupRounds(benchmark::State& state, const Program& program, uint64_t 
     BenchRatio ours(oursName.c_str(), "bare_ms");
     BenchRatio undo("undo_ms", "bare_ms"), redo("redo_ms", "bare_ms");
     Round round;
+    LongestCallProcessorSeconds() = 0;
     for (auto _ : state) {
         round = RunRound(page, command);
         RecordRound(state, program, {&ours, &undo, &redo}, round.held);
@@ -455,6 +492,7 @@ void RunRegroupRounds(benchmark::State& state, const Program& program, uint64_t 
     if (!BenchRatio::SameResult(state, "the width of the group (inches)", round.shown, BareSelect(program).width, 1e-3))
         return;
     ReportUndoAndRedo(state, series.substr(0, series.rfind(' ') + 1), undo, redo);
+    state.counters["call_cpu_max_ms"] = LongestCallProcessorSeconds() * 1000.0;
     ours.Report(state, series.c_str(), double(state.range(0)));
 }
 

@@ -859,3 +859,22 @@ TEST(DxfImporter, EveryShapeOfALargeDrawingComesIn)
     EXPECT_EQ(ShapeCount(*tree), size_t(kCells) * 2);
     EXPECT_FALSE(importer.GetReport().HasOmissions()) << importer.GetReport().OmissionText();
 }
+
+// A drawing of 132,000 circles, arcs, bulged light polylines and ellipses that ezdxf
+// wrote comes in whole: as many shapes as ezdxf reads entities back, and nothing told
+// as left out.
+TEST(DxfImporter, EveryShapeOfALargeEzdxfDrawingComesIn)
+{
+    mivora_test::TempDir dir;
+    const std::string path = dir.File("many.dxf");
+    std::vector<double> counted;
+    ASSERT_TRUE(mivora_test::DxfScripts().ReadNumbers(mivora_test::DxfScript("dxf/many_shapes.py"), {"33000", path},
+                                                      counted, true));
+    ASSERT_EQ(counted.size(), 1u) << "python3-ezdxf failed";
+    ASSERT_GE(counted[0], 130000);
+    CQV_MivoObjectImporterDxf importer;
+    std::unique_ptr<CQV_MivoObject> tree(importer.ImportFile(CQV_Path(path), 0));
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(double(ShapeCount(*tree)), counted[0]);
+    EXPECT_FALSE(importer.GetReport().HasOmissions()) << importer.GetReport().OmissionText();
+}
