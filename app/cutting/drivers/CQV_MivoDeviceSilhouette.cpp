@@ -338,11 +338,7 @@ bool CQV_MivoDeviceSilhouette::EndTestCut(bool transfer)
     if (!FlushBuffer())
         return false;
     // Only a transport that collects the job sends it now; a serial line has it already.
-    if (transfer && IsCollectingTransport() && !FinishTransfer()) {
-        m_nError = MIVO_DEVICE_ERR_WRITE;
-        return false;
-    }
-    return true;
+    return !transfer || EndTransfer();
 }
 
 void CQV_MivoDeviceSilhouette::ComputeMatAndMarks(CQV_MivoRegMarksBase* marks)
@@ -627,7 +623,7 @@ bool CQV_MivoDeviceSilhouette::RunGpglJob(CQV_MivoCutterSettings* settings, CQV_
     }
     SleepUnlessCancelled(1000);
     SendCommands(m_pProgress);
-    FinishTransfer();
+    EndTransfer();
     ClosePort();
     // A cancelled send has done what the user asked; the controller reads the code.
     return m_nError == MIVO_DEVICE_ERR_NONE || m_nError == kMivoGpglCancelled;
@@ -674,8 +670,8 @@ bool CQV_MivoDeviceSilhouette::TestMove(CQV_MivoData* document)
     MoveTo(0, 0);
     LineTo(0, 0);
     BuildTrailer();
-    FlushBuffer();
-    FinishTransfer();
+    if (FlushBuffer())
+        EndTransfer();
     SleepUnlessCancelled(1000);
     CloseJob();
     return m_nError == MIVO_DEVICE_ERR_NONE;
