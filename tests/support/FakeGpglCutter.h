@@ -4,7 +4,8 @@
 // status query (ESC 05) with "0" and ETX, as a ready cutter does; a silent one answers
 // nothing. Scripted replies (a mark search's) answer the next queries, the Graphtec's
 // ESC "." ... ":" queries too, one reply a query. A stalled one stops reading after a
-// given count of bytes.
+// given count of bytes. One that hangs up closes its end of the line, as a cutter whose
+// cable was pulled: the driver's writes fail from then on.
 #include <poll.h>
 #include <unistd.h>
 
@@ -56,6 +57,13 @@ public:
     // Once it has received this many bytes it reads nothing more (a cutter that stopped
     // taking data mid-job) until set back to -1.
     std::atomic<long> m_nStopReadingAfter{-1};
+    // Returns once the line is down.
+    void HangUp()
+    {
+        m_bHangUp = true;
+        while (!m_bHungUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     void Script(std::initializer_list<std::string> replies)
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -68,6 +76,13 @@ private:
         bool escape = false, query = false;
         std::string word;
         while (!m_bStop) {
+            if (m_bHangUp) {
+                if (!m_bHungUp)
+                    m_Pty.CloseLeader();
+                m_bHungUp = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
             const size_t room = mivora_test::StopReadingRoom(m_nStopReadingAfter, Received().size(), 256);
             if (room == 0)
                 continue;
@@ -124,6 +139,7 @@ private:
 
     mivora_test::PseudoTerminal m_Pty;
     std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bHangUp{false}, m_bHungUp{false};
     mutable std::mutex m_Mutex;
     std::string m_Received;
     std::chrono::steady_clock::time_point m_LastRead;

@@ -41,6 +41,13 @@ public:
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
     bool IsReady() const { return !m_Path.empty() && m_Follower >= 0; }
+    // The far end goes, as when a cable is pulled: the follower's writes fail from here.
+    void CloseLeader()
+    {
+        if (m_Leader >= 0)
+            close(m_Leader);
+        m_Leader = -1;
+    }
     const std::string& Path() const { return m_Path; }
     int Leader() const { return m_Leader; }
 

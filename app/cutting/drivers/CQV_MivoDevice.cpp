@@ -115,6 +115,34 @@ void CQV_MivoDevice::KeepTransferTransports()
 {
     m_pNetworkTransport = m_pPort ? m_pPort->GetNetworkTransport() : nullptr;
     m_pRawPrinterTransport = m_pPort ? m_pPort->GetRawPrinterTransport() : nullptr;
+    m_bTransferFailed = false;
+    m_TransferError.clear();
+}
+
+bool CQV_MivoDevice::HasCollectingTransport() const
+{
+    if (dynamic_cast<CQV_MivoDevice_GenericLocalNetwork*>(m_pNetworkTransport))
+        return true;
+    // A USB printer taking raw bytes has them already; only a queue's spool waits.
+    auto* queue = dynamic_cast<CQV_MivoDevice_GenericPrinterRaw*>(m_pRawPrinterTransport);
+    return queue && !queue->GetSpoolPath().empty();
+}
+
+bool CQV_MivoDevice::EndTransfer()
+{
+    if (!HasCollectingTransport())
+        return true;
+    if (FinishTransfer())
+        return true;
+    auto* queue = dynamic_cast<CQV_MivoDevice_GenericPrinterRaw*>(m_pRawPrinterTransport);
+    m_bTransferFailed = true;
+    m_TransferError = queue ? queue->GetLastError() : std::string();
+    if (m_pLog)
+        m_pLog->Log("The collected job was not sent on: %s",
+                    m_TransferError.empty() ? "the transfer failed" : m_TransferError.c_str());
+    if (m_nError == MIVO_DEVICE_ERR_NONE)
+        m_nError = MIVO_DEVICE_ERR_WRITE;
+    return false;
 }
 
 void CQV_MivoDevice::BindJobFields(CQV_MivoCutterSettings* settings, CQV_MivoProgress* progress)

@@ -205,6 +205,11 @@ public:
     bool m_bBufferedOutput = false;
     int64_t m_nReserved = 10;
 
+    // Whether the last EndTransfer since the transports were kept failed, and the
+    // print queue's reason in words (empty when it gave none).
+    bool HasTransferFailed() const { return m_bTransferFailed; }
+    const std::string& GetTransferError() const { return m_TransferError; }
+
 protected:
     // Opens the save file (through a temporary file beside it) with the extension
     // replaced when one is given. False with error 21 when it cannot be created.
@@ -225,6 +230,13 @@ protected:
     bool OpenConnection();
     // Takes the connection's network and raw-printer transports for FinishTransfer.
     void KeepTransferTransports();
+    // Whether a network or print-queue transport collects what is written and sends it
+    // only at FinishTransfer.
+    bool HasCollectingTransport() const;
+    // Hands a collected job on (FinishTransfer); true when no transport collects it or
+    // it went. A job that did not go leaves the write error (unless an error is
+    // already set) and false: a failure at the end is never a job sent.
+    bool EndTransfer();
 
     CQV_MivoCutter* m_pCutter = nullptr;
     void* m_pUserData = nullptr;
@@ -242,6 +254,8 @@ protected:
     CQV_MivoLocalNetworkCommand_CutJob* m_pPreparedJob = nullptr;  // owned
     CQV_MivoDevice_GenericBase* m_pNetworkTransport = nullptr;
     CQV_MivoDevice_GenericBase* m_pRawPrinterTransport = nullptr;
+    bool m_bTransferFailed = false;
+    std::string m_TransferError;
     CQV_LogFile* m_pLog = nullptr;
     int64_t m_nError = 0;
     std::chrono::steady_clock::time_point m_TimerStart;

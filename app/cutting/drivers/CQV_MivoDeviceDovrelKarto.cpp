@@ -902,7 +902,10 @@ bool CQV_MivoDeviceDovrelKarto::CutJob(CQV_MivoCutterSettings* settings, CQV_Miv
         CloseJob();
         return false;
     }
-    FinishTransfer();
+    if (!EndTransfer()) {
+        CloseJob();
+        return false;
+    }
     if (m_pProgress)
         m_pProgress->SetStatusId(kMivoStatusSent);
     return true;
@@ -930,7 +933,7 @@ bool CQV_MivoDeviceDovrelKarto::TestMove(CQV_MivoData* document)
     PenUp(0, 0);
     Send("PG;");
     const bool ended = WaitForPageEnd();
-    FinishTransfer();
+    EndTransfer();
     // The head's last move takes a moment; a cancelled or unanswered test does not wait for it.
     if (ended)
         SleepMs(1000);

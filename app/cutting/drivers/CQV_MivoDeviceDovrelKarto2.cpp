@@ -585,7 +585,7 @@ bool CQV_MivoDeviceDovrelKarto2::CutJob(CQV_MivoCutterSettings* settings, CQV_Mi
         m_pProgress->SetCanCancel(true);
     }
     SendCommands(m_pProgress);
-    FinishTransfer();
+    EndTransfer();
     // A laser preview at a taught point keeps the connection (and the laser's place).
     if (InLaserPlacementMode())
         return m_nError == MIVO_DEVICE_ERR_NONE;
@@ -605,7 +605,7 @@ bool CQV_MivoDeviceDovrelKarto2::TestMove(CQV_MivoData* document)
         FlushPaced(true, false);
     }
     EndCommandMode();
-    FinishTransfer();
+    EndTransfer();
     PauseMs(1000);
     const bool ok = m_nError == MIVO_DEVICE_ERR_NONE;
     CloseJob();
@@ -692,7 +692,7 @@ bool CQV_MivoDeviceDovrelKarto2::LoadMat()
     m_nHeadX = 320;
     m_nHeadY = 0;
     EndCommandMode();
-    FinishTransfer();
+    EndTransfer();
     PauseMs(500);
     const bool ok = m_nError == MIVO_DEVICE_ERR_NONE;
     CloseJob();
@@ -719,7 +719,7 @@ bool CQV_MivoDeviceDovrelKarto2::UnloadMat()
     AppendFormat("PU%d,%d;", -static_cast<int64_t>((w + 1.0) * 1024.0), 0);
     FlushPaced(true, false);
     EndCommandMode();
-    FinishTransfer();
+    EndTransfer();
     m_nCurrentX = m_nCurrentY = 0;
     m_nHeadPosX = m_nHeadPosY = 0;
     if (m_nError != MIVO_DEVICE_ERR_NONE)

@@ -82,7 +82,7 @@ bool CQV_MivoDeviceDovrelKarto2Zagg::MatMove(int64_t x, int64_t y)
     FlushPaced(true, false);
     m_Output += " !PG;";
     FlushPaced(true, true);
-    FinishTransfer();
+    EndTransfer();
     SleepUnlessCancelled(1000);
     const bool ok = m_nError == MIVO_DEVICE_ERR_NONE;
     CloseJob();

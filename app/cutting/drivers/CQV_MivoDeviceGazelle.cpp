@@ -178,7 +178,7 @@ bool CQV_MivoDeviceGazelle::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoPro
     for (const char* text : {kGazelleOpening, "\r", "\n", "PA;PU0,0;"})
         Append(text);
     SendCommands(m_pProgress);
-    FinishTransfer();
+    EndTransfer();
     CloseJob();
     return m_nError == MIVO_DEVICE_ERR_NONE;
 }
@@ -262,7 +262,7 @@ bool CQV_MivoDeviceGazelle::TestMove(CQV_MivoData* document)
     for (const char* text : {kGazelleOpening, "\r", "\n", "PA;PU0,500;", "PA;PU0,0;PG;"})
         Append(text);
     WriteBuffered(true);
-    FinishTransfer();
+    EndTransfer();
     SleepMs(1000);
     CloseJob();
     return m_nError == MIVO_DEVICE_ERR_NONE;

@@ -380,8 +380,8 @@ bool CQV_MivoDeviceGraphtec::TestMove(CQV_MivoData* document)
         Command("M0,0");
         CQV_MivoDeviceSilhouette::BuildTrailer();
     }
-    FlushBuffer();
-    FinishTransfer();
+    if (FlushBuffer())
+        EndTransfer();
     SleepUnlessCancelled(1000);
     CloseJob();
     return m_nError == MIVO_DEVICE_ERR_NONE;
@@ -430,6 +430,8 @@ bool CQV_MivoDeviceGraphtec::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoPr
     }
     SleepUnlessCancelled(1000);
     SendCommands(m_pProgress);
+    // A network or print queue that collects the job sends it only now.
+    EndTransfer();
     ClosePort();
     return m_nError == MIVO_DEVICE_ERR_NONE || m_nError == kMivoGpglCancelled;
 }

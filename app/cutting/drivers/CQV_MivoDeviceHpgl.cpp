@@ -197,7 +197,7 @@ bool CQV_MivoDeviceHpgl::SendAndClose(unsigned long statusId, bool canCancel)
             m_pProgress->SetCanCancel(true);
     }
     SendCommands(m_pProgress);
-    FinishTransfer();
+    EndTransfer();
     CloseJob();
     return m_nError == MIVO_DEVICE_ERR_NONE;
 }
@@ -237,7 +237,7 @@ bool CQV_MivoDeviceHpgl::OpenForTest(CQV_MivoData* document)
 bool CQV_MivoDeviceHpgl::FinishTest()
 {
     Flush();
-    FinishTransfer();
+    EndTransfer();
     // Every wait of a driver looks at the cancel flag.
     SleepUnlessCancelled(1000);
     CloseJob();

@@ -135,7 +135,7 @@ bool CQV_MivoDeviceHpglLineLoop::CutJob(CQV_MivoCutterSettings* settings, CQV_Mi
     }
     SendCommands(m_pProgress);
     if (m_Style.finishesTransfer)
-        FinishTransfer();
+        EndTransfer();
     SleepUnlessCancelled(2000);
     CloseJob();
     return m_nError == MIVO_DEVICE_ERR_NONE;

@@ -710,7 +710,7 @@ bool CQV_MivoDeviceKnkForce::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoPr
     m_Output = "LED 255,255,255;";
     FlushOutput(true);
     SendCommands(m_pProgress);
-    FinishTransfer();
+    EndTransfer();
     CloseJob();
     return m_nError == MIVO_DEVICE_ERR_NONE;
 }

@@ -424,7 +424,7 @@ bool CQV_MivoDevicePazzlesPackets::CutJob(CQV_MivoCutterSettings* settings, CQV_
         m_pProgress->SetCanPause(true);
     }
     SendCommands(m_pProgress);
-    FinishTransfer();
+    EndTransfer();
     CloseJob();
     return m_nError == MIVO_DEVICE_ERR_NONE;
 }
@@ -536,7 +536,7 @@ bool CQV_MivoDevicePazzlesPackets::TestMove(CQV_MivoData* document)
     FlushPoints(true);
     SendEnd();
     const bool answered = WaitFor(kPazzlesAck, m_nReplyWaitMs) && WaitFor(kPazzlesEnd, EndWaitMs());
-    FinishTransfer();
+    const bool sent = EndTransfer();
     CloseJob();
-    return answered;
+    return answered && sent;
 }

@@ -284,13 +284,33 @@ bool CQV_MivoDeviceSilhouette::ReadSearchReply()
 bool CQV_MivoDeviceSilhouette::Jog(int direction)
 {
     const char jog[] = {0x1B, 0x00, static_cast<char>(direction)};
-    WriteBytes(jog, sizeof jog);
-    WriteBytes(kGpglStatusQuery, sizeof kGpglStatusQuery);
     const char finish[] = {'F', 'G', kGpglEtx};
-    WriteBytes(finish, sizeof finish);
+    if (!BeginJogWrite() || !JogWrite(jog, sizeof jog) || !JogWrite(kGpglStatusQuery, sizeof kGpglStatusQuery) ||
+        !JogWrite(finish, sizeof finish))
+        return false;
     if (direction != 0)
         ++m_nJogCount;
     return true;
+}
+
+bool CQV_MivoDeviceSilhouette::BeginJogWrite()
+{
+    // A closed port takes no move: the pad says so instead of showing it made.
+    if (m_bOpened)
+        return true;
+    m_nError = MIVO_DEVICE_ERR_OPEN;
+    return false;
+}
+
+bool CQV_MivoDeviceSilhouette::JogWrite(const char* bytes, size_t length)
+{
+    if (WriteBytes(bytes, length))
+        return true;
+    if (m_pLog)
+        m_pLog->Log("Jog Write Err: %d bytes", static_cast<int>(length));
+    if (m_nError == MIVO_DEVICE_ERR_NONE)
+        m_nError = MIVO_DEVICE_ERR_WRITE;
+    return false;
 }
 
 bool CQV_MivoDeviceSilhouette::JogStop() { return Jog(0x00); }
@@ -318,11 +338,7 @@ bool CQV_MivoDeviceSilhouette::EndTestCut(bool transfer)
     if (!FlushBuffer())
         return false;
     // Only a transport that collects the job sends it now; a serial line has it already.
-    if (transfer && IsCollectingTransport() && !FinishTransfer()) {
-        m_nError = MIVO_DEVICE_ERR_WRITE;
-        return false;
-    }
-    return true;
+    return !transfer || EndTransfer();
 }
 
 void CQV_MivoDeviceSilhouette::ComputeMatAndMarks(CQV_MivoRegMarksBase* marks)
@@ -607,7 +623,7 @@ bool CQV_MivoDeviceSilhouette::RunGpglJob(CQV_MivoCutterSettings* settings, CQV_
     }
     SleepUnlessCancelled(1000);
     SendCommands(m_pProgress);
-    FinishTransfer();
+    EndTransfer();
     ClosePort();
     // A cancelled send has done what the user asked; the controller reads the code.
     return m_nError == MIVO_DEVICE_ERR_NONE || m_nError == kMivoGpglCancelled;
@@ -654,8 +670,8 @@ bool CQV_MivoDeviceSilhouette::TestMove(CQV_MivoData* document)
     MoveTo(0, 0);
     LineTo(0, 0);
     BuildTrailer();
-    FlushBuffer();
-    FinishTransfer();
+    if (FlushBuffer())
+        EndTransfer();
     SleepUnlessCancelled(1000);
     CloseJob();
     return m_nError == MIVO_DEVICE_ERR_NONE;

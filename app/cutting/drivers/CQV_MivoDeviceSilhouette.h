@@ -47,6 +47,7 @@ public:
     // False, with the open error, when the port is closed, and with the write error
     // when the cutter did not take the pattern.
     virtual bool SendTestCut();
+    // The head moves until JogStop; each answers false when the move did not go out.
     virtual bool JogLeft() { return Jog(0x08); }
     virtual bool JogRight() { return Jog(0x04); }
     virtual bool JogUp() { return Jog(0x02); }
@@ -96,7 +97,11 @@ public:
     int64_t m_nScanUnitsPerSecond = 1000;
 
 protected:
+    // False, the jog count unchanged, with the open error on a closed port and with the
+    // write error when a byte of the move did not go out.
     bool Jog(int direction);
+    bool BeginJogWrite();
+    bool JogWrite(const char* bytes, size_t length);
     // The test cut's frame: false with the open error on a closed port; then the
     // pattern's text is written, and sent on by a collecting transport when asked.
     bool BeginTestCut();

@@ -60,7 +60,8 @@ bool CQV_MivoDeviceSilhouetteCameo3::WriteRaw(const void* data, size_t length, s
 bool CQV_MivoDeviceSilhouetteCameo3::JogOnly(int direction)
 {
     const char jog[] = {0x1B, 0x00, static_cast<char>(direction)};
-    WriteBytes(jog, sizeof jog);
+    if (!BeginJogWrite() || !JogWrite(jog, sizeof jog))
+        return false;
     if (direction != 0)
         ++m_nJogCount;
     return true;

@@ -72,7 +72,7 @@ bool CQV_MivoDeviceVinylExpress::CutJob(CQV_MivoCutterSettings* settings, CQV_Mi
         m_pProgress->SetCanPause(true);
     }
     SendCommands(m_pProgress);
-    FinishTransfer();
+    EndTransfer();
     CloseJob();
     return m_nError == MIVO_DEVICE_ERR_NONE;
 }

@@ -224,6 +224,11 @@ bool CQV_MivoDeviceWendo::SendFrame(const std::string& text)
     }
     if (m_pLog)
         m_pLog->Log("Write: %d -> %d", static_cast<int>(length), static_cast<int>(written));
+    if (written != length) {
+        if (m_nError == MIVO_DEVICE_ERR_NONE)
+            m_nError = MIVO_DEVICE_ERR_WRITE;
+        return false;
+    }
     SleepMs(pause);
     if (!ReadAck())
         return false;
@@ -486,7 +491,7 @@ bool CQV_MivoDeviceWendo::CutJob(CQV_MivoCutterSettings* settings, CQV_MivoProgr
         m_pProgress->SetStatusId(kMivoStatusSending);
     }
     SendCommands(m_pProgress);
-    FinishTransfer();
+    EndTransfer();
     m_Connection.Close();
     m_bOpened = false;
     return m_nError == MIVO_DEVICE_ERR_NONE || m_nError == kMivoWendoCancelled;
@@ -511,10 +516,13 @@ bool CQV_MivoDeviceWendo::TestMove(CQV_MivoData* document)
     m_bLocalNetworkLink = m_Connection.GetLocalNetworkTransport() != nullptr;
     SendFrame(kWendoCommand0A);
     SendFrame(kWendoTestMove);
-    FinishTransfer();
+    EndTransfer();
     SleepUnlessCancelled(1000);
+    // A frame the connection did not take, or a job a collecting transport did not
+    // send on, is a test move that did not happen.
+    const bool ok = m_nError == MIVO_DEVICE_ERR_NONE;
     CloseJob();
-    return true;
+    return ok;
 }
 
 bool CQV_MivoDeviceWendo::OpenForControl(CQV_MivoData* document, CQV_MivoProgress* progress)

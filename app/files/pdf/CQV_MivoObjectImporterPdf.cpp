@@ -298,6 +298,8 @@ CQV_MivoObject* CQV_MivoObjectImporterPdf::ImportContent(const char* pData, long
 template <typename Parse>
 CQV_MivoObject* CQV_MivoObjectImporterPdf::Import(const Parse& parse)
 {
+    // A dash-style list this import has to make (no main window up) goes when it ends.
+    const QV_ImportStrokeScope strokes;
     m_Scale = 1.0;
     m_PendingTiles.clear();
     m_pLastPainted = nullptr;

@@ -26,6 +26,12 @@ constexpr unsigned long kJogPadMovingHeadText = 3278;
 constexpr unsigned long kJogPadCutterTitleText = 3282;
 // The driver's error when the cutter does not say where the head is.
 constexpr int64_t kJogPadNoPositionError = 5;
+// A Silhouette-family move or stop that did not reach the cutter.
+constexpr unsigned long kJogPadNotMovedTitle = 28260;
+constexpr unsigned long kJogPadPortClosedText = 28261;
+constexpr unsigned long kJogPadConnectionLostText = 28262;
+constexpr unsigned long kJogPadStopNotSentText = 28263;
+constexpr unsigned long kJogPadStillMovingTitle = 28264;
 
 void JogPadSetSourceColour(cairo_t* cr, uint32_t abgr)
 {
@@ -265,6 +271,9 @@ void CQV_MivoControlBladeMoverPictures::DrawPicture(int picture)
 
 void CQV_MivoControlBladeMoverPictures::ComposeBitmap()
 {
+    // From the background up: an arrow let go leaves no trace where the pad's own
+    // picture is transparent.
+    FillBitmap();
     DrawPicture(m_nCenterMode == 1 ? kPicCut : m_nCenterMode == 2 ? kPicOk : kPicPad);
     switch (m_nPressed) {
     case kUp:
@@ -358,7 +367,8 @@ CQV_MivoJogDeviceWorker* CQV_MivoControlBladeMoverPictures::GetDeviceWorker()
 
 void CQV_MivoControlBladeMoverPictures::PostDeviceCall(unsigned long taskTextId,
                                                         std::function<bool(CQV_MivoDevice*)> call,
-                                                        std::function<void()> done)
+                                                        std::function<void()> done,
+                                                        std::function<void(int64_t)> failed)
 {
     if (!m_pDevice)
         return;
@@ -370,10 +380,12 @@ void CQV_MivoControlBladeMoverPictures::PostDeviceCall(unsigned long taskTextId,
             device->SetError(0);
             return call(device) && device->GetError() == 0;
         },
-        [this, alive, device, done = std::move(done)](bool ok, bool cancelled) {
+        [this, alive, device, done = std::move(done), failed = std::move(failed)](bool ok, bool cancelled) {
             if (!*alive || cancelled)
                 return;
-            if (!ok)
+            if (!ok && failed)
+                failed(device->GetError());
+            else if (!ok)
                 ReportError(device->GetError());
             else if (done)
                 done();
@@ -544,13 +556,41 @@ void CQV_MivoControlBladeMoverSilhouette::Start(int64_t button)
 {
     m_nPressed = button;
     m_nLastPressed = m_nPressed;
+    const int64_t press = ++m_nPress;
     Redraw();
-    PostDeviceCall(0, [button](CQV_MivoDevice* d) {
-        auto* s = dynamic_cast<CQV_MivoDeviceSilhouette*>(d);
-        if (!s)
-            return false;
-        return button == kLeft ? s->JogLeft() : button == kUp ? s->JogUp() : button == kRight ? s->JogRight() : s->JogDown();
-    });
+    PostDeviceCall(
+        0,
+        [button](CQV_MivoDevice* d) {
+            auto* s = dynamic_cast<CQV_MivoDeviceSilhouette*>(d);
+            if (!s)
+                return false;
+            return button == kLeft    ? s->JogLeft()
+                   : button == kUp    ? s->JogUp()
+                   : button == kRight ? s->JogRight()
+                                      : s->JogDown();
+        },
+        {},
+        [this, press](int64_t error) {
+            m_nFailedPress = press;
+            ReportJogFailure(error, false);
+        });
+}
+
+void CQV_MivoControlBladeMoverSilhouette::ReportJogFailure(int64_t error, bool stopping)
+{
+    if (m_pfnError) {
+        ReportError(error);
+        return;
+    }
+    // The move stopped: the pad shows nothing pressed.
+    m_nPressed = kNone;
+    Redraw();
+    if (stopping) {
+        Mivo_MessageBoxId(m_pOwner, kJogPadStillMovingTitle, kJogPadStopNotSentText);
+        return;
+    }
+    Mivo_MessageBoxId(m_pOwner, kJogPadNotMovedTitle,
+                      error == MIVO_DEVICE_ERR_OPEN ? kJogPadPortClosedText : kJogPadConnectionLostText);
 }
 
 void CQV_MivoControlBladeMoverSilhouette::OnMouseDown(int64_t x, int64_t y)
@@ -571,11 +611,21 @@ void CQV_MivoControlBladeMoverSilhouette::OnMouseDown(int64_t x, int64_t y)
 
 void CQV_MivoControlBladeMoverSilhouette::OnMouseUp(int64_t, int64_t, uint64_t)
 {
-    if (m_nPressed >= kUp && m_nPressed <= kLeft)
-        PostDeviceCall(0, [](CQV_MivoDevice* d) {
-            auto* s = dynamic_cast<CQV_MivoDeviceSilhouette*>(d);
-            return s && s->JogStop();
-        });
+    if (m_nPressed >= kUp && m_nPressed <= kLeft) {
+        const int64_t press = m_nPress;
+        PostDeviceCall(
+            0,
+            [](CQV_MivoDevice* d) {
+                auto* s = dynamic_cast<CQV_MivoDeviceSilhouette*>(d);
+                return s && s->JogStop();
+            },
+            {},
+            [this, press](int64_t error) {
+                // The press's own failure has been told; the head never moved.
+                if (m_nFailedPress != press)
+                    ReportJogFailure(error, true);
+            });
+    }
     m_nPressed = kNone;
     Redraw();
 }

@@ -128,10 +128,11 @@ protected:
     bool IsOnPicture(int picture, int64_t x, int64_t y) const;
     void FillBitmap();
     void DrawPicture(int picture);
-    // Runs a driver call on the worker; a failure goes to the error callback in words.
-    // `done` runs on the window's thread once the call succeeded.
+    // Runs a driver call on the worker; a failure goes to the error callback in words,
+    // or to `failed` with the driver's error when given. `done` runs on the window's
+    // thread once the call succeeded.
     void PostDeviceCall(unsigned long taskTextId, std::function<bool(CQV_MivoDevice*)> call,
-                        std::function<void()> done = {});
+                        std::function<void()> done = {}, std::function<void(int64_t)> failed = {});
     void ReportPosition(int64_t x, int64_t y);
     void ReportMoved(int64_t x, int64_t y);
     // After a step: the head as the driver tracks it, to the moved callback.
@@ -198,6 +199,13 @@ public:
 
 protected:
     void Start(int64_t button);
+    // A move that did not go out, in words; a stop that did not go out warns that the
+    // head may still be moving. The stop after a failed move says nothing more.
+    void ReportJogFailure(int64_t error, bool stopping);
+
+    // Counts the presses; the press whose move failed.
+    int64_t m_nPress = 0;
+    int64_t m_nFailedPress = -1;
 };
 
 // The first partner line: the head moves from press to release; the centre reports

@@ -12,6 +12,10 @@ namespace {
 constexpr unsigned long kTestCutErrorTitle = 10000;
 constexpr unsigned long kTestCutNoCutterTitle = 3086;
 constexpr unsigned long kTestCutNoCutterText = 3087;
+// The pattern was written, but the network or print queue that collects it did not
+// send it on.
+constexpr unsigned long kTestCutNotHandedOnText = 28265;
+constexpr unsigned long kTestCutNotHandedOnWhyText = 28266;
 
 } // namespace
 
@@ -147,6 +151,14 @@ void CQV_MivoCutterTestCutDialog::ReportTestCutError()
     const int64_t error = m_pDriver ? m_pDriver->GetError() : 0;
     if (error == 0 || error == MIVO_DEVICE_ERR_OPEN) {
         Mivo_MessageBoxId(this, kTestCutNoCutterTitle, kTestCutNoCutterText);
+        return;
+    }
+    if (error == MIVO_DEVICE_ERR_WRITE && m_pDriver->HasTransferFailed()) {
+        const std::string& why = m_pDriver->GetTransferError();
+        if (why.empty())
+            Mivo_MessageBoxId(this, kTestCutErrorTitle, kTestCutNotHandedOnText);
+        else
+            Mivo_MessageBoxId(this, kTestCutErrorTitle, kTestCutNotHandedOnWhyText, why.c_str());
         return;
     }
     const unsigned long textId = CQV_MivoWorkspaceHost::CutterErrorTextId(error);

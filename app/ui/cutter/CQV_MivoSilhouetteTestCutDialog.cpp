@@ -23,6 +23,8 @@ CQV_MivoSilhouetteTestCutDialog::CQV_MivoSilhouetteTestCutDialog(CQV_MivoWorkspa
 bool CQV_MivoSilhouetteTestCutDialog::OnInitControls()
 {
     m_pJogPad->SetCenterMode(1);
+    // The user places the blade with the pad before the test: its arrows take input.
+    m_pJogPad->SetEnabled(true);
     return true;
 }
 

@@ -271,3 +271,8 @@ TEST_F(GraphtecTest, TestCutFailsUnlessThePatternWentOut)
     gpgl_test_cut::ExpectTestCutsTellThePort<CQV_MivoDeviceGraphtec>(&m_Model, Settings(),
                                                                      "!7,0\x03" "FX22,0\x03" "FH\x03");
 }
+
+TEST_F(GraphtecTest, JogsFailUnlessTheMoveWentOut)
+{
+    gpgl_test_cut::ExpectJogsTellThePort<CQV_MivoDeviceGraphtec>(&m_Model, Settings(), true);
+}

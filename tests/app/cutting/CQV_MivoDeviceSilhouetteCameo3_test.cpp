@@ -11,6 +11,7 @@
 
 #include "BrandJobFixture_p.h"
 #include "DropListProbe_p.h"
+#include "GpglTestCut_p.h"
 #include "app/cutting/models/CQV_MivoCutter_KnkForce.h"
 #include "app/cutting/models/CQV_MivoCutter_SilhouetteTwoTool.h"
 #include "app/cutting/commands/CQV_MivoSilhouetteCommandBuilder.h"
@@ -618,4 +619,16 @@ TEST_F(TwoToolPrefs, WholeSettingsKeepTheFirstToolsBladeFraction)
     EXPECT_DOUBLE_EQ(back.m_Settings.m_Tool0.m_dBladeOffset, 17.5);
     EXPECT_DOUBLE_EQ(back.m_Settings.m_Tool0.m_dOvercut, 0.25);
     EXPECT_DOUBLE_EQ(back.m_Settings.m_Tool2.m_dBladeOffset, 12.0);
+}
+
+// The CAMEO 3 jogs with the direction alone, the Curio as the Silhouette does; on a
+// closed or pulled port neither reports a move.
+TEST_F(Cameo3Test, JogsFailUnlessTheMoveWentOut)
+{
+    gpgl_test_cut::ExpectJogsTellThePort<CQV_MivoDeviceSilhouetteCameo3>(&m_Model, Settings(), false);
+}
+
+TEST_F(CurioTest, JogsFailUnlessTheMoveWentOut)
+{
+    gpgl_test_cut::ExpectJogsTellThePort<CQV_MivoDeviceSilhouetteCurio>(&m_Model, Settings(), true);
 }

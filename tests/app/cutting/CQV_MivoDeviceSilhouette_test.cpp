@@ -382,3 +382,14 @@ TEST_F(CameoTest, TestCutFailsUnlessThePatternWentOut)
     gpgl_test_cut::ExpectTestCutsTellThePort<CQV_MivoDeviceSilhouetteCameo>(&m_Model, Settings(),
                                                                             "D100,100,200,0,0,0\x03");
 }
+
+// A jog on a closed or pulled port fails with the reason and counts no move.
+TEST_F(SilhouetteTest, JogsFailUnlessTheMoveWentOut)
+{
+    gpgl_test_cut::ExpectJogsTellThePort<CQV_MivoDeviceSilhouette>(&m_Model, Settings(), true);
+}
+
+TEST_F(CameoTest, JogsFailUnlessTheMoveWentOut)
+{
+    gpgl_test_cut::ExpectJogsTellThePort<CQV_MivoDeviceSilhouetteCameo>(&m_Model, Settings(), true);
+}

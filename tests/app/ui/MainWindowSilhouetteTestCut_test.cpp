@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSlider>
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "app/cutting/drivers/CQV_MivoDeviceSilhouette.h"
 #include "app/cutting/models/CQV_MivoCutter_Silhouette.h"
@@ -120,6 +122,121 @@ TEST_F(MainWindowSilhouetteTestCut, CutOnAClosedPortIsToldAndSendsNothing)
     EXPECT_EQ(m_Boxes.GetShown()[0].title, "Test Cut Not Sent");
     EXPECT_EQ(m_Boxes.GetShown()[0].text, CQV_String(28141ul).GetString());
     EXPECT_NE(m_Boxes.GetShown()[0].text.find("connected"), std::string::npos);
+}
+
+// A key held down on the test-cut window's jog pad, and let go.
+void HoldPadKey(QWidget* w, int key)
+{
+    QWidget* pad = w->findChild<QWidget*>("uDir");
+    ASSERT_NE(pad, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(pad, &press);
+}
+
+void ReleasePadKey(QWidget* w, int key)
+{
+    QWidget* pad = w->findChild<QWidget*>("uDir");
+    ASSERT_NE(pad, nullptr);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(pad, &release);
+}
+
+QImage PadPicture(QWidget* w)
+{
+    QWidget* pad = w->findChild<QWidget*>("uDir");
+    return pad ? pad->grab().toImage() : QImage();
+}
+
+// How many pixels of two pictures of the pad differ (all of them when the sizes do).
+long PixelsApart(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return long(a.width()) * a.height() + 1;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    long apart = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col)
+            apart += x.pixel(col, row) != y.pixel(col, row) ? 1 : 0;
+    return apart;
+}
+
+// How the line is before the press, in the order the steps run: a pulled cable cannot
+// be put back, and a closed port stays closed.
+struct JogStep {
+    const char* name;
+    enum { kOpen, kPulled, kClosed } line;
+    bool moved;
+    unsigned long textId;  // 0: no message
+};
+
+const JogStep kJogSteps[] = {
+    {"open port: the head moves while the key is down", JogStep::kOpen, true, 0},
+    {"cutter's cable pulled: the move is told and not shown", JogStep::kPulled, false, 28262},
+    {"port closed: the move is told and not shown", JogStep::kClosed, false, 28261},
+};
+
+// The test-cut window's pad on a CAMEO: a jog that went out moves the head; one on a
+// pulled or closed line says in words what went wrong and what to do (one message a
+// press, none for the stop after it), the pad shows no arrow held, and the move is not
+// counted as a place the user chose for the mark sensor. The window's Cut, whose answer
+// comes after every answer of the pad, then says the test cut was not sent.
+TEST_F(MainWindowSilhouetteTestCut, AJogOnAPulledOrClosedPortIsToldAndNotShownMade)
+{
+    StartWithDesignAndCutter(new CQV_MivoCutter_SilhouetteCameo());
+    std::vector<std::string> texts;
+    ASSERT_NO_FATAL_FAILURE(RunTestCut("bOk", [&] {
+        QWidget* w = VisibleWindowNamed(kTestCutWindow);
+        ASSERT_NE(w, nullptr);
+        auto* driver = dynamic_cast<CQV_MivoDeviceSilhouette*>(m_pWorkspace->m_pCutUI->m_pDevice);
+        ASSERT_NE(driver, nullptr);
+        ASSERT_TRUE(driver->IsPortOpen());
+        const QImage idle = PadPicture(w);
+        ASSERT_FALSE(idle.isNull());
+        const std::string move = std::string("\x1B\x00\x08\x1B\x05" "FG\x03", 8);
+        const std::string stop = std::string("\x1B\x00\x00\x1B\x05" "FG\x03", 8);
+        int64_t moves = 0;
+        for (const JogStep& step : kJogSteps) {
+            SCOPED_TRACE(step.name);
+            if (step.line == JogStep::kPulled)
+                m_Line.HangUp();
+            else if (step.line == JogStep::kClosed) {
+                // The last stop's write ends at once on the dead line; the port is
+                // closed once it has.
+                PumpUntil([] { return false; }, 300);
+                driver->ClosePort();
+            }
+            const size_t boxes = m_Boxes.GetCount();
+            const std::string before = m_Line.ReceivedWhenQuiet();
+            ASSERT_NO_FATAL_FAILURE(HoldPadKey(w, Qt::Key_Left));
+            if (step.moved) {
+                EXPECT_TRUE(PumpUntil([&] { return m_Line.Received().find(move, before.size()) != std::string::npos; }));
+                EXPECT_GT(PixelsApart(PadPicture(w), idle), 0) << "the held arrow shows";
+                ++moves;
+            } else {
+                ASSERT_TRUE(PumpUntil([&] { return m_Boxes.GetCount() > boxes; }));
+                EXPECT_EQ(PixelsApart(PadPicture(w), idle), 0) << "no arrow shows held";
+                SaveShot(w, (std::string("silhouette_jog_") + std::to_string(int(step.line)) + ".png").c_str());
+                texts.push_back(CQV_String(step.textId).GetString());
+                EXPECT_EQ(m_Boxes.GetShown()[boxes].title, "The Head Did Not Move");
+                EXPECT_EQ(m_Boxes.GetShown()[boxes].text, texts.back());
+                EXPECT_NE(texts.back().find("then try again"), std::string::npos);
+            }
+            EXPECT_EQ(driver->GetJogCount(), moves);
+            ASSERT_NO_FATAL_FAILURE(ReleasePadKey(w, Qt::Key_Left));
+            if (step.moved) {
+                EXPECT_TRUE(PumpUntil([&] { return m_Line.Received().find(stop, before.size()) != std::string::npos; }));
+                EXPECT_EQ(m_Boxes.GetCount(), boxes);
+            } else {
+                EXPECT_EQ(m_Line.ReceivedWhenQuiet().size(), before.size()) << "nothing reached the cutter";
+            }
+            EXPECT_EQ(PixelsApart(PadPicture(w), idle), 0);
+        }
+    }));
+    texts.push_back(CQV_String(28141ul).GetString());
+    std::vector<std::string> shown;
+    for (const auto& box : m_Boxes.GetShown())
+        shown.push_back(box.text);
+    EXPECT_EQ(shown, texts) << "one message a failed press, then the test cut's";
 }
 
 // Cut with the CAMEO's port gone: the family's own not-found window says so in words.

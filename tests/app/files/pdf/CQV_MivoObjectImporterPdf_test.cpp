@@ -24,6 +24,7 @@
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectShape.h"
+#include "app/document/CQV_MivoStroke.h"
 #include "app/document/CQV_MivoSubPath.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "app/files/pdf/CQV_PDFParser_ColorSpace.h"
@@ -1242,3 +1243,65 @@ INSTANTIATE_TEST_SUITE_P(Counts, PdfIccTransformTest,
                          });
 
 } // namespace
+
+namespace cqv_mivo_object_importer_pdf_test {
+
+// A cairo file whose one page strokes a line 90 points long, dashed 6 on and 3 off.
+std::string WriteCairoDashedLine(const mivora_test::TempDir& dir)
+{
+    const std::string path = dir.File("dashed.pdf");
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 100, 100);
+    cairo_t* cr = cairo_create(surface);
+    const double dashes[] = {6.0, 3.0};
+    cairo_set_dash(cr, dashes, 2, 0.0);
+    cairo_set_line_width(cr, 1.0);
+    cairo_move_to(cr, 5, 50);
+    cairo_line_to(cr, 95, 50);
+    cairo_stroke(cr);
+    cairo_show_page(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return path;
+}
+
+// Imports without a main window make the shared dash-style list when there is none; each
+// import deletes the list it made when it ends, and the styles its shapes took stay
+// whole: cairo's 6 and 3 points are 8 and 4 document units.
+TEST(PdfImporter, DashedImportsLeaveNoStrokeListOfTheirOwn)
+{
+    Mivo_DeleteStrokeLists();
+    mivora_test::TempDir dir;
+    const std::string file = WriteCairoDashedLine(dir);
+    const std::string content = "[6 3] 0 d 1 w 5 50 m 95 50 l S";
+    const struct {
+        const char* name;
+        std::function<CQV_MivoObject*(CQV_MivoObjectImporterPdf&)> import;
+    } imports[] = {
+        {"cairo's file", [&](CQV_MivoObjectImporterPdf& i) { return i.ImportPage(CQV_Path(file.c_str()), 0, 0); }},
+        {"a content stream",
+         [&](CQV_MivoObjectImporterPdf& i) { return i.ImportContent(content.data(), static_cast<long>(content.size())); }},
+    };
+    std::vector<std::unique_ptr<CQV_MivoObject>> kept;
+    for (int round = 0; round < 5; ++round)
+        for (const auto& how : imports) {
+            SCOPED_TRACE(how.name);
+            CQV_MivoObjectImporterPdf importer;
+            std::unique_ptr<CQV_MivoObject> tree(how.import(importer));
+            ASSERT_TRUE(tree);
+            EXPECT_EQ(Mivo_FindStrokeList(nullptr), nullptr) << "round " << round;
+            kept.push_back(std::move(tree));
+        }
+    // The styles outlive the lists they were made in.
+    for (const auto& tree : kept) {
+        const CQV_MivoObject* leaf = tree.get();
+        for (; !leaf->m_Children.empty(); leaf = leaf->m_Children.front()) {
+        }
+        const CQV_MivoStroke* style = leaf->GetLineStyle();
+        ASSERT_NE(style, nullptr);
+        ASSERT_EQ(style->m_Count, 2);
+        EXPECT_NEAR(style->m_Lengths[0], 8.0, 1e-6);
+        EXPECT_NEAR(style->m_Lengths[1], 4.0, 1e-6);
+    }
+}
+
+} // namespace cqv_mivo_object_importer_pdf_test
