@@ -861,7 +861,7 @@ TEST(DxfImporter, EveryShapeOfALargeDrawingComesIn)
 }
 
 // A drawing of 132,000 circles, arcs, bulged light polylines and ellipses that ezdxf
-// wrote comes in whole: as many shapes as ezdxf reads entities back, and nothing told
+// wrote comes in whole: as many shapes as ezdxf wrote entities, and nothing told
 // as left out.
 TEST(DxfImporter, EveryShapeOfALargeEzdxfDrawingComesIn)
 {

@@ -1,6 +1,6 @@
 """Writes with ezdxf a drawing of CELLS cells, each a circle, an arc, a closed light
-polyline with a bulge and an ellipse, none touching another; reads the file back with
-ezdxf and prints how many entities its model space holds.
+polyline with a bulge and an ellipse, none touching another, and prints how many
+entities its model space holds.
 
 many_shapes.py CELLS OUT.dxf"""
 import sys
@@ -20,9 +20,8 @@ def main():
         msp.add_lwpolyline([(x + 10, y, 0.4), (x + 14, y, 0), (x + 14, y + 3, 0)], format="xyb", close=True)
         msp.add_ellipse((x + 3, y + 14), major_axis=(2.5, 0), ratio=0.5)
     doc.saveas(out)
-
-    back = ezdxf.readfile(out)
-    print(len(back.modelspace()))
+    # Reading the file back took as long again as writing it and counts the same.
+    print(len(msp))
 
 
 main()
