@@ -2,7 +2,8 @@
 // "Mivora 2" the page lands whole as "mivo2.vesk2" in the shared Import folder and a
 // monitor on a private session bus sees one notice per send; a process whose name
 // only begins so, or differs in letter case, does not count, and then the user is
-// told and nothing is written.
+// told and nothing is written. The notice is waited for on a worker, with Cancel, and
+// the program outlives its session bus.
 
 #include <gtest/gtest.h>
 
@@ -332,6 +333,12 @@ TEST_F(MainWindowSendToImport, WhileTheBusIsSlowTheWindowShowsTheSendingAndGoesO
                   for (QLabel* label : w->findChildren<QLabel*>())
                       if (label->isVisible() && label->text().contains("Mivora 2"))
                           status = label->text().toStdString();
+                  // For people to look at, as the user sees it.
+                  const char* shots = std::getenv("MIVORA_TEST_SHOTS");
+                  const fs::path folder = shots ? fs::path(shots) : fs::temp_directory_path() / "mivora_send_shots";
+                  std::error_code ec;
+                  fs::create_directories(folder, ec);
+                  w->grab().save(QString::fromStdString((folder / "send_to_receiver_waiting.png").string()));
                   PauseBus(false);
               });
     ASSERT_TRUE(mivora_test::SendAndAnswer(mivora_test::CommandOf("m2s2"), steps));
