@@ -3,8 +3,11 @@
 // without arguments on the session bus, its name split at the last dot into the
 // interface and the member, sent from the object path made of the interface.
 
+#include <functional>
 #include <string>
 
-// True once the bus took the signal; false without a session bus or for a name
-// that is no interface-dot-member.
-bool QV_PostSessionSignal(const std::string& name);
+// True once the bus took the signal; false without a session bus, for a name that is
+// no interface-dot-member, when the bus does not answer in time, or once `stop`
+// (asked about every 20 ms while the bus is waited for) answers true. Blocks while it
+// waits: call it off the user interface's thread.
+bool QV_PostSessionSignal(const std::string& name, const std::function<bool()>& stop = {});

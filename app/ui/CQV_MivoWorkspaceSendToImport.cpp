@@ -79,11 +79,16 @@ bool QV_SendToImport_Send(QV_SEND_TO_IMPORT* pRecord, CQV_MivoWorkspaceUI* pWork
     // writer puts a temporary file beside the target and renames it, so the receiver
     // never reads a half-written file.
     std::unique_ptr<CQV_MivoData> copy = CQV_MivoWorkspaceUI::CopyPageForWorker(*document, *page);
+    // The notice goes out on the worker too: the bus may be slow to answer, and the
+    // window's Cancel stops the wait.
     bool written = false;
-    auto write = [&](CQV_MivoProgress&) {
+    bool told = false;
+    auto write = [&](CQV_MivoProgress& progress) {
         CQV_MivoObjectExporterOptions options;
         CQV_MivoObjectExporterMivo2 exporter;
         written = copy && !copy->m_Pages.empty() && exporter.ExportFile(copy.get(), copy->m_Pages.front(), file, &options);
+        if (written)
+            told = QV_PostSessionSignal(kQV_SendToImportNotice, [&progress] { return progress.m_bCancelled.load(); });
     };
     CQV_String status;
     status.LoadString(kSendingText);
@@ -93,7 +98,7 @@ bool QV_SendToImport_Send(QV_SEND_TO_IMPORT* pRecord, CQV_MivoWorkspaceUI* pWork
         Mivo_MessageBoxId(parent, 10000, kNotWrittenText, file.GetPathText());
         return false;
     }
-    if (!QV_PostSessionSignal(kQV_SendToImportNotice)) {
+    if (!told) {
         Mivo_MessageBoxId(parent, 10000, kNotToldText, file.GetPathText());
         return false;
     }

@@ -96,6 +96,28 @@ bool WriteSecretFile(const std::string& path, const SecretMap& map)
     return qv_safe::WriteFileAtomically(path, data.data(), data.size(), ec, 0600);
 }
 
+// GLib's shared session bus connection raises SIGTERM in its own process when the bus
+// goes away; the program, with its open documents, outlives its session's bus.
+void OutliveTheBus(GDBusConnection* bus)
+{
+    if (bus)
+        g_dbus_connection_set_exit_on_close(bus, FALSE);
+}
+
+// The secret service keeps its own connection (made in a context of its own, where the
+// close would be seen only by a later call): that one must not end the program either.
+void OutliveTheBusOfTheService()
+{
+    GError* error = nullptr;
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+    if (error)
+        g_error_free(error);
+    if (!service)
+        return;
+    OutliveTheBus(g_dbus_proxy_get_connection(G_DBUS_PROXY(service)));
+    g_object_unref(service);
+}
+
 // Whether the session's message bus, and so the secret service, can be reached.
 // Without one every secret call connects again (four each time the settings load);
 // a bus found unreachable is not tried again while its address stays the same.
@@ -114,7 +136,9 @@ bool SessionBusReachable()
     GError* error = nullptr;
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (bus) {
+        OutliveTheBus(bus);
         g_object_unref(bus);
+        OutliveTheBusOfTheService();
         return true;
     }
     if (error)
