@@ -8,9 +8,9 @@
 
 unsigned CQV_MivoMatFirstPicture::WorkerCount()
 {
-    // One processor is left to the window.
-    const unsigned all = std::thread::hardware_concurrency();
-    const unsigned n = all > 1 ? std::min(kMaxWorkers, all - 1) : 0;
+    // The window's thread only takes the bands between events: a machine of two
+    // processors draws on both.
+    const unsigned n = std::min(kMaxWorkers, std::thread::hardware_concurrency());
     return n >= 2 ? n : 0;
 }
 
