@@ -2,6 +2,7 @@
 // text-settings operations that the text tools and the paste of text call.
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,9 @@ void TextTypingEnsureFont(CQV_MivoTextProperties& properties, CQV_MivoFontList* 
 
 CQV_MivoTextProperties& CQV_MivoWorkspaceUI::GetTextProperties()
 {
-    static CQV_MivoTextProperties s_Current;
-    return s_Current;
+    if (!m_pTextProperties)
+        m_pTextProperties = std::make_shared<CQV_MivoTextProperties>();
+    return *m_pTextProperties;
 }
 
 void CQV_MivoWorkspaceUI::AdoptTextProperties(const CQV_MivoTextProperties& properties)

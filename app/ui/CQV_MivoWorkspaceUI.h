@@ -1812,8 +1812,10 @@ public:
     void ZoomMatKeepingPoint(double z, long vx, long vy) override;
     // ---- text typing
     // The current text settings (font, size and the rest) that typed characters get;
-    // one set for the whole program, as the properties panel shows it.
+    // one set for the whole program, as the properties panel shows it. The window holds
+    // them: one started after another in the same process starts from the defaults.
     CQV_MivoTextProperties& GetTextProperties() override;
+    std::shared_ptr<CQV_MivoTextProperties> m_pTextProperties;
     // Types one character with the tool's text kind, then the selection is refreshed.
     virtual bool TypeCharacter(unsigned short character, int32_t tool) override
     {

@@ -1,12 +1,17 @@
 // The marks drawn over the scene (registration marks, the printable area, the Distort
 // and Crop frames) and the cut preview on the mat.
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 #include "app/cutting/settings/CQV_MivoRegMarksBase.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/document/CQV_MivoSubPath.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
@@ -46,6 +51,22 @@ bool MarksCutTypeShown(int32_t type)
     default:
         return false;
     }
+}
+
+// The box of a mark's nodes: the marks are built afresh and their own boxes are not kept.
+CQV_Rect<double> MarkNodesBox(const CQV_MivoObject& mark)
+{
+    CQV_Rect<double> box;
+    bool any = false;
+    for (int64_t i = 0; i < mark.m_PathList.GetSubPathCount(); ++i)
+        for (const CQV_MivoPoint* p : mark.m_PathList.GetSubPath(i)->m_Points) {
+            if (!any)
+                box = CQV_Rect<double>(p->x, p->y, p->x, p->y);
+            box = CQV_Rect<double>(std::min(box.left, p->x), std::min(box.top, p->y), std::max(box.right, p->x),
+                                   std::max(box.bottom, p->y));
+            any = true;
+        }
+    return box;
 }
 
 // Grid and cake circles stay off the clean picture under a cut preview.
@@ -141,6 +162,29 @@ void CQV_MivoControlMatUI::DrawMatRegMarks(CQV_MivoGfxContext& context, bool bui
     if (build)
         marks->BuildMarks(document, GetPage());
     marks->DrawOnMat(context);
+}
+
+std::vector<CQV_Rect<double>> CQV_MivoControlMatUI::RegMarkBoxesNow() const
+{
+    std::vector<CQV_Rect<double>> boxes;
+    CQV_MivoData* document = GetDocument();
+    CQV_MivoPage* page = GetPage();
+    CQV_MivoRegMarksBase* marks =
+        page && Mivo_GetAppSettings().m_bShowMatRegMarks ? Mivo_GetActiveCutterRegMarks(document) : nullptr;
+    if (!marks)
+        return boxes;
+    // A set that does not fit the material still has marks to show.
+    marks->BuildMarks(document, page);
+    const std::initializer_list<const CQV_MivoObject*> corners = {
+        marks->m_pTopLeft, marks->m_pTopRight, marks->m_pBottomRight, marks->m_pBottomLeft, marks->m_pExtra};
+    for (const CQV_MivoObject* mark : corners)
+        if (mark)
+            boxes.push_back(MarkNodesBox(*mark));
+    for (const auto& list : marks->m_SegmentMarks)
+        for (const CQV_MivoObject* mark : list)
+            if (mark)
+                boxes.push_back(MarkNodesBox(*mark));
+    return boxes;
 }
 
 void CQV_MivoControlMatUI::DrawDistortFrame(CQV_MivoGfxContext& g)

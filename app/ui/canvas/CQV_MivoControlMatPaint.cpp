@@ -305,6 +305,8 @@ void CQV_MivoControlMatUI::ComposeScene(CQV_MivoGfxContext& context, unsigned lo
     DrawPreviewsBehind(context, mode);
     if (&context == &m_GfxObjects && m_pHeavyStrokes)
         m_pHeavyStrokes->BeginDrawing();
+    // The view's note of where the marks stand builds them for the page.
+    bool marksBuilt = false;
     if (&context == &m_GfxObjects && mode == 255 && IsPlainScene()) {
         // The objects layer is the kept picture: the index is made again with it and
         // only the units that meet the view are drawn.
@@ -313,6 +315,7 @@ void CQV_MivoControlMatUI::ComposeScene(CQV_MivoGfxContext& context, unsigned lo
         m_SceneIndex.Query(SceneUnitsOf(CQV_Rect<long>(0, 0, context.GetWidth(), context.GetHeight())), units);
         DrawSceneUnits(units, context, mode);
         m_SceneView = SceneViewNow();
+        marksBuilt = true;
         m_bSceneValid = true;
         m_bLifted = false;
         m_PendingRects.clear();
@@ -327,7 +330,7 @@ void CQV_MivoControlMatUI::ComposeScene(CQV_MivoGfxContext& context, unsigned lo
     DrawPreviewsReplacing(context, mode);
     DrawPreviewsOnTop(context, mode);
     if (Mivo_GetAppSettings().m_bShowMatRegMarks)
-        DrawMatRegMarks(context, true);
+        DrawMatRegMarks(context, !marksBuilt);
     if ((mode & 0x100) && m_ToolId == CQV_MivoToolData::ArrowNode)
         page->m_Selection.DrawAll(context, 0x40);
     if (page->m_ShowGuides)

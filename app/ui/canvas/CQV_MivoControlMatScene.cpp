@@ -133,6 +133,7 @@ CQV_MivoControlMatUI::SceneView CQV_MivoControlMatUI::SceneViewNow() const
     v.leafFlags = (settings.m_bOutlinesOnly ? 1u : 0u) | (m_ToolId == CQV_MivoToolData::Gradient ? 2u : 0u);
     v.grid = settings.m_bShowGrid;
     v.regMarks = settings.m_bShowMatRegMarks;
+    v.markBoxes = RegMarkBoxesNow();
     v.guides = page && page->m_ShowGuides;
     return v;
 }

@@ -624,9 +624,15 @@ protected:
         double matW = 0.0, matH = 0.0;
         uint64_t leafFlags = 0;
         bool grid = false, regMarks = false, guides = false;
+        // Where the registration marks stand: they follow the design (or the selection),
+        // so a move can take them out of the parts drawn again.
+        std::vector<CQV_Rect<double>> markBoxes;
         bool operator==(const SceneView&) const = default;
     };
     SceneView SceneViewNow() const;
+    // The boxes of the registration marks shown for the page now, built afresh; none
+    // while they are not shown.
+    std::vector<CQV_Rect<double>> RegMarkBoxesNow() const;
     // No cut preview and no preview objects: the plain picture of the page.
     bool IsPlainScene() const;
     void RefineSlice();

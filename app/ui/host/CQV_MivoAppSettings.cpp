@@ -326,6 +326,8 @@ void CQV_MivoAppSettings::SetDefaults()
 #undef X_TEXT
 #undef X_COLOR
 #undef X_ENUM
+    // A window started after another in the same process starts as the program does.
+    static_cast<MIVO_RUN_VALUES&>(*this) = MIVO_RUN_VALUES();
     m_strLangCode.Empty();
     m_strServerPassword.Empty();
     m_nCurrentWorkspace = 1;

@@ -206,7 +206,43 @@ class CQV_MivoAppSettings;
 using QV_APP_SETTINGS = CQV_MivoAppSettings;
 using MIVO_APP_SETTINGS = CQV_MivoAppSettings;
 
-class CQV_MivoAppSettings {
+// Values the record holds for one run of the program only, never stored: every start
+// of the program, and SetDefaults, gives them these.
+struct MIVO_RUN_VALUES {
+    // The eraser paints onto the object it touches instead.
+    bool m_bEraseInvert = false;
+    // Working values of the panes and dialogs.
+    bool m_bAlignRelative = false;
+    long m_nDistributeReference = 0;
+    double m_fNodeToolValue = 1.8;
+    double m_fDrawToolValue = 1.8;
+    double m_fMoveValues[3] = {0, 0, 0};
+    double m_fScaleValues[3] = {0, 1.0, 1.0};
+    bool m_bScaleFlag = true;
+    double m_fRotateValues[3] = {0, 0, 0};
+    double m_fSpiralTurns = 3.0;
+    double m_fSpiralSpacing = 1.0;
+    long m_nSpiralKind = 0;
+    bool m_bSpiralFlag = true;
+    double m_fSpiralInnerRadius = 0.0;  // inches
+    bool m_bEraserFlag = false;
+    bool m_bBatchExportFlags[2] = {true, true};
+    bool m_bLibraryFontFlags[2] = {true, true};
+    long m_nDuplicateCounts[2] = {1, 1};
+    double m_fDuplicateValues[2] = {1.0, 1.0};
+    bool m_bDuplicateFlag = true;
+    bool m_bDocumentSectionFlag = false;
+    double m_fGridPaneDistance = 6.0;
+    long m_nGridPaneSubdivisions = 6;
+    // The mat view's switches for the registration marks and the printable area.
+    bool m_bShowMatRegMarks = false;
+    bool m_bShowMatPrintMargins = false;
+    // The document section's switch: the mat's cut area shows the page colour.
+    // Like the two above it lasts for the run only.
+    bool m_bShowMatPageColour = true;
+};
+
+class CQV_MivoAppSettings : public MIVO_RUN_VALUES {
 public:
     CQV_MivoAppSettings();
     ~CQV_MivoAppSettings();
@@ -252,8 +288,6 @@ public:
     std::vector<CQV_String> m_OtherNames;
     std::vector<std::unique_ptr<WORKSPACE_LAYOUT>> m_Layouts;
     long m_nCurrentWorkspace = 1;
-    // The eraser paints onto the object it touches instead; not kept between runs.
-    bool m_bEraseInvert = false;
     CQV_MivoCutMaterialPreset m_MaterialPreset1;
     CQV_MivoCutMaterialPreset m_MaterialPreset2;
 
@@ -290,35 +324,6 @@ public:
     long m_nGridKind = 0;
     double m_fGridSpacing = 0;
 
-    // Working values kept here while the program runs; never stored.
-    bool m_bAlignRelative = false;
-    long m_nDistributeReference = 0;
-    double m_fNodeToolValue = 1.8;
-    double m_fDrawToolValue = 1.8;
-    double m_fMoveValues[3] = {0, 0, 0};
-    double m_fScaleValues[3] = {0, 1.0, 1.0};
-    bool m_bScaleFlag = true;
-    double m_fRotateValues[3] = {0, 0, 0};
-    double m_fSpiralTurns = 3.0;
-    double m_fSpiralSpacing = 1.0;
-    long m_nSpiralKind = 0;
-    bool m_bSpiralFlag = true;
-    double m_fSpiralInnerRadius = 0.0;  // inches
-    bool m_bEraserFlag = false;
-    bool m_bBatchExportFlags[2] = {true, true};
-    bool m_bLibraryFontFlags[2] = {true, true};
-    long m_nDuplicateCounts[2] = {1, 1};
-    double m_fDuplicateValues[2] = {1.0, 1.0};
-    bool m_bDuplicateFlag = true;
-    bool m_bDocumentSectionFlag = false;
-    double m_fGridPaneDistance = 6.0;
-    long m_nGridPaneSubdivisions = 6;
-    // The mat view's switches for the registration marks and the printable area.
-    bool m_bShowMatRegMarks = false;
-    bool m_bShowMatPrintMargins = false;
-    // The document section's switch: the mat's cut area shows the page colour.
-    // Like the two above it lasts for the run only.
-    bool m_bShowMatPageColour = true;
 };
 
 // The process-wide record.

@@ -403,6 +403,51 @@ TEST_F(AppSettingsTest, DefaultsCreateTheBaseFoldersUnderHome)
     EXPECT_NE(s.m_MyProjectsPath.GetPathString().find("/Orvane/My Projects"), std::string::npos);
 }
 
+// The values that last for one run, changed as the panes and the document section change
+// them, are back at their start values after the defaults, as after a start, and
+// Load and Save leave them alone.
+TEST_F(AppSettingsTest, DefaultsPutTheValuesOfTheRunBack)
+{
+    CQV_MivoAppSettings s;
+    const CQV_MivoAppSettings fresh;
+    struct RunCase {
+        const char* name;
+        std::function<void(CQV_MivoAppSettings&)> change;
+        std::function<bool(const CQV_MivoAppSettings&, const CQV_MivoAppSettings&)> same;
+    };
+    const RunCase cases[] = {
+        {"align to the page", [](auto& v) { v.m_bAlignRelative = true; },
+         [](auto& a, auto& b) { return a.m_bAlignRelative == b.m_bAlignRelative; }},
+        {"distribute reference", [](auto& v) { v.m_nDistributeReference = 2; },
+         [](auto& a, auto& b) { return a.m_nDistributeReference == b.m_nDistributeReference; }},
+        {"move values", [](auto& v) { v.m_fMoveValues[1] = 3; },
+         [](auto& a, auto& b) { return a.m_fMoveValues[1] == b.m_fMoveValues[1]; }},
+        {"eraser inverts", [](auto& v) { v.m_bEraseInvert = true; },
+         [](auto& a, auto& b) { return a.m_bEraseInvert == b.m_bEraseInvert; }},
+        {"registration marks shown", [](auto& v) { v.m_bShowMatRegMarks = true; },
+         [](auto& a, auto& b) { return a.m_bShowMatRegMarks == b.m_bShowMatRegMarks; }},
+        {"print margins shown", [](auto& v) { v.m_bShowMatPrintMargins = true; },
+         [](auto& a, auto& b) { return a.m_bShowMatPrintMargins == b.m_bShowMatPrintMargins; }},
+        {"page colour shown", [](auto& v) { v.m_bShowMatPageColour = false; },
+         [](auto& a, auto& b) { return a.m_bShowMatPageColour == b.m_bShowMatPageColour; }},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(s);
+        ASSERT_FALSE(c.same(s, fresh));
+        ASSERT_TRUE(Mivo_SaveSettings(&s));
+        ASSERT_TRUE(Mivo_LoadSettings(&s));
+        EXPECT_FALSE(c.same(s, fresh)) << "the run keeps it; the preferences do not hold it";
+        CQV_MivoAppSettings read;
+        ASSERT_TRUE(Mivo_LoadSettings(&read));
+        EXPECT_TRUE(c.same(read, fresh)) << "a start gives the start value";
+        s.SetDefaults();
+        EXPECT_TRUE(c.same(s, fresh));
+    }
+    EXPECT_FALSE(fresh.m_bShowMatRegMarks);
+    EXPECT_FALSE(fresh.m_bShowMatPrintMargins);
+}
+
 // A listed cutter of no particular make.
 class SettingsTestCutter : public CQV_MivoCutter {
 public:

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -271,7 +272,8 @@ const std::set<std::string> kHintsElsewhere{
     "bHom", "bBak", "bFor", "uHlp",  // home, back, forward and the page: MainWindowHints_test
 };
 
-// Document section: display options, kept in the preferences; none is an undo step.
+// Document section: display options, kept in the preferences or for the run only;
+// none is an undo step.
 struct OptionRow {
     const char* name;
     const char* tag;
@@ -280,24 +282,27 @@ struct OptionRow {
     double (*read)(const CQV_MivoAppSettings&);
     double expected;
     bool bMatChanges;
+    // After a restart: the value kept, or the switch's start value when it lasts for the
+    // run only.
+    double restarted;
 };
 const OptionRow kDocumentRows[] = {
     {"grid distance", "eGrd", Act::Type, "2",
-     [](const CQV_MivoAppSettings& s) { return s.m_fUserGridHdistance; }, 2, false},
+     [](const CQV_MivoAppSettings& s) { return s.m_fUserGridHdistance; }, 2, false, 2},
     {"grid divisions", "eGrs", Act::Type, "4",
-     [](const CQV_MivoAppSettings& s) { return double(s.m_nUserGridHsubdivisions); }, 4, false},
-    {"grid", "cGrd", Act::Click, "", [](const CQV_MivoAppSettings& s) { return double(s.m_bShowGrid); }, 0, true},
+     [](const CQV_MivoAppSettings& s) { return double(s.m_nUserGridHsubdivisions); }, 4, false, 4},
+    {"grid", "cGrd", Act::Click, "", [](const CQV_MivoAppSettings& s) { return double(s.m_bShowGrid); }, 0, true, 0},
     {"fill opacity", "slWa", Act::Slide, "40",
-     [](const CQV_MivoAppSettings& s) { return double(s.m_nWorkspaceAlphaFill); }, 40, true},
+     [](const CQV_MivoAppSettings& s) { return double(s.m_nWorkspaceAlphaFill); }, 40, true, 40},
     {"outlines only", "cOut", Act::Click, "", [](const CQV_MivoAppSettings& s) { return double(s.m_bOutlinesOnly); },
-     1, true},
+     1, true, 1},
     {"registration marks", "cSrm", Act::Click, "",
-     [](const CQV_MivoAppSettings& s) { return double(s.m_bShowMatRegMarks); }, 1, true},
+     [](const CQV_MivoAppSettings& s) { return double(s.m_bShowMatRegMarks); }, 1, true, 0},
     {"print margins", "cSpm", Act::Click, "",
-     [](const CQV_MivoAppSettings& s) { return double(s.m_bShowMatPrintMargins); }, 1, true},
+     [](const CQV_MivoAppSettings& s) { return double(s.m_bShowMatPrintMargins); }, 1, true, 0},
     // The new page is white on a white mat: the picture stays.
     {"page colour", "cBgc", Act::Click, "",
-     [](const CQV_MivoAppSettings& s) { return double(s.m_bShowMatPageColour); }, 0, false},
+     [](const CQV_MivoAppSettings& s) { return double(s.m_bShowMatPageColour); }, 0, false, 1},
 };
 const std::set<std::string> kDocumentElsewhere{
     "mDsz",  // mat size: the document, below, and CQV_MivoPropertiesDocument_test
@@ -381,10 +386,16 @@ protected:
         QCoreApplication::processEvents();
     }
     int64_t UndoCursor() { return m_pWorkspace->GetCurrentUndoManager()->m_nCursor; }
+    // The mat drawn again whole.
     QImage MatPicture()
     {
         m_pWorkspace->UpdateMatView(1);
-        QCoreApplication::processEvents();
+        return ShownMat();
+    }
+    // The mat as the window shows it once the events waiting are handled.
+    QImage ShownMat()
+    {
+        Pump(60);
         auto* mat = static_cast<QWidget*>(m_pWorkspace->GetMat()->GetViewBridge()->GetNativeView());
         return mat->grab().toImage();
     }
@@ -574,17 +585,56 @@ TEST_F(MainWindowSideBarTable, DisplayOptionsChangeTheMatAreNoStepsAndComeBackFr
     Send("new ");
     for (const OptionRow& row : kDocumentRows) {
         SCOPED_TRACE(row.name);
-        EXPECT_NEAR(row.read(Mivo_GetAppSettings()), row.expected, 1e-6) << "from the preferences";
+        EXPECT_NEAR(row.read(Mivo_GetAppSettings()), row.restarted, 1e-6) << "from the preferences or the start";
         QWidget* w = Control(QV_PROPERTIES_DOCUMENT, row.tag);
         ASSERT_NE(w, nullptr);
         if (auto* check = qobject_cast<QAbstractButton*>(w))
-            EXPECT_EQ(check->isChecked(), row.expected != 0) << "the section shows it";
+            EXPECT_EQ(check->isChecked(), row.restarted != 0) << "the section shows it";
     }
     ExpectNoMessages();
-    // The mat keeps what it drew of the marks and margins past this window; the tests
-    // after this one in the process start without them, as a user turns them off.
-    for (const char* tag : {"cSrm", "cSpm"})
-        Use(QV_PROPERTIES_DOCUMENT, tag, Act::Click, "");
+}
+
+// Registration marks stand around the design: a move through the menu, its Undo and its
+// Redo show them where a whole drawing of the mat puts them, and turned off none is left.
+TEST_F(MainWindowSideBarTable, RegistrationMarksFollowAMoveItsUndoAndItsRedo)
+{
+    StartWithTextAndRectangle();
+    SelectOnly(FirstShape(Page()));
+    const QImage plain = ShownMat();
+    Use(QV_PROPERTIES_DOCUMENT, "cSrm", Act::Click, "");
+    ASSERT_TRUE(Mivo_GetAppSettings().m_bShowMatRegMarks);
+    const QImage marked = ShownMat();
+    ASSERT_NE(marked, plain) << "the marks show";
+    ASSERT_EQ(marked, MatPicture()) << "as a whole drawing shows them";
+    // Each moves the rectangle, and the box of the design with it.
+    const char* const moves[] = {"mOlR", "mOlB", "mOlL"};
+    std::vector<QImage> after;
+    Send("mOlP");
+    for (const char* move : moves) {
+        SCOPED_TRACE(move);
+        Send(move);
+        after.push_back(ShownMat());
+        EXPECT_NE(after.back(), marked);
+        EXPECT_EQ(after.back(), MatPicture()) << "the marks moved with the design";
+    }
+    for (size_t i = std::size(moves); i-- > 0;) {
+        SCOPED_TRACE(moves[i]);
+        Send("undV");
+        EXPECT_EQ(ShownMat(), i > 0 ? after[i - 1] : marked) << "Undo puts the marks back";
+    }
+    for (size_t i = 0; i < std::size(moves); ++i) {
+        SCOPED_TRACE(moves[i]);
+        Send("redV");
+        EXPECT_EQ(ShownMat(), after[i]) << "Redo moves them again";
+    }
+    for (size_t i = 0; i < std::size(moves); ++i)
+        Send("undV");
+    Use(QV_PROPERTIES_DOCUMENT, "cSrm", Act::Click, "");
+    const QImage off = ShownMat();
+    EXPECT_EQ(off, MatPicture()) << "no mark is left";
+    SelectOnly(FirstShape(Page()));
+    EXPECT_EQ(ShownMat(), plain);
+    ExpectNoMessages();
 }
 
 }  // namespace main_window_side_bar_table
