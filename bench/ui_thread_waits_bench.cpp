@@ -7,6 +7,13 @@
 // - an effect window (Barrel) opened over one selected outline of n points (250,000,
 //   500,000, 1,000,000) until it shows; beside it the bare copy of the page that Undo
 //   keeps, written on this thread;
+// - OK in the Lattice window over that outline (a distortion refuses so many points),
+//   from the click until the window has gone and the page is drawn (with the copies of
+//   the page Undo and Redo keep); beside it the bare copy of the page before the effect, written on this thread, whose bytes the
+//   copy OK left for Undo must equal;
+// - the arrival of the worker's picture of that outline's stroke, from the mat's
+//   first drawing of it until the picture shows; beside it one whole redraw of the
+//   mat, whose objects layer the mat's must equal, pixel for pixel;
 // - a move of the main window with that outline on the mat, the move and the events
 //   it leaves; beside it one whole redraw of the mat. The mat's picture after the
 //   moves must be the one it had, pixel for pixel.
@@ -23,10 +30,13 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/document/CQV_MivoData.h"
+#include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPathList.h"
 #include "app/document/CQV_MivoPage.h"
@@ -258,6 +268,125 @@ void BM_OpenEffectWindowOverALongOutline(benchmark::State& state)
     ratio.Report(state, "effect window", double(state.range(0)));
 }
 
+// The bytes of a file, or "(unread)".
+std::string FileBytes(const CQV_Path& path)
+{
+    std::ifstream in(path.GetPathString(), std::ios::binary);
+    if (!in)
+        return "(unread)";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void BM_EffectOkOverALongOutline(benchmark::State& state)
+{
+    Program program;
+    CQV_MivoPage* page = program.Page();
+    CQV_MivoData* document = program.workspace ? program.workspace->GetCurrentData() : nullptr;
+    if (!page || !document) {
+        state.SkipWithError("the main window or its page is not there");
+        return;
+    }
+    page->AddObject(Wave(int(state.range(0))), 0, nullptr);
+    program.workspace->UpdateMatView(0);
+    BenchPumpUntil([] { return false; }, 300);
+    BenchRatio ratio("gap_ms", "page_copy_ms");
+    for (auto _ : state) {
+        // Undo made the page again: the wave is its last leaf.
+        CQV_MivoObject* leaf = page->m_pRoot;
+        while (!leaf->m_Children.empty())
+            leaf = leaf->m_Children.back();
+        page->m_Selection.Clear();
+        page->m_Selection.Add(leaf, false, false);
+        // The bare copy of the page as OK finds it.
+        std::string bare;
+        ratio.Bare([&] {
+            std::unique_ptr<CQV_UndoAction_Mivo> copy(program.workspace->NewUndoAction(CQV_String("copy"), 0));
+            if (copy) {
+                copy->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
+                bare = FileBytes(copy->m_UndoFile);
+            }
+        });
+        QV_UiGapMeter meter(10);
+        bool clicked = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (clicked || !ShownButton("bPrv"))
+                return;
+            if (QPushButton* ok = ShownButton("bOk")) {
+                clicked = true;
+                meter.Reset();
+                ok->click();
+            }
+        });
+        poll.start();
+        QV_SendMainMenuCommand(QV_FourCC("mOLt"));
+        BenchPumpUntil([&] { return clicked && !QApplication::activeModalWidget(); }, 60000);
+        poll.stop();
+        BenchPumpUntil([] { return false; }, 300);
+        const double held = meter.GetLargestGapMs() / 1000.0;
+        auto* step = static_cast<CQV_UndoAction_Mivo*>(document->m_UndoManager.GetUndoAction());
+        if (!clicked || !step || !step->IsSnapshot()) {
+            state.SkipWithError("OK in the Lattice window left no step");
+            return;
+        }
+        if (FileBytes(step->m_UndoFile) != bare) {
+            state.SkipWithError("the copy OK kept for Undo is not the bare copy of the page");
+            return;
+        }
+        ratio.RecordOurs(held);
+        state.SetIterationTime(held);
+        // The wave again, for the next run.
+        QV_SendMainMenuCommand(QV_FourCC("undV"));
+        BenchPumpUntil([] { return false; }, 300);
+    }
+    ratio.Report(state, "effect ok", double(state.range(0)));
+}
+
+void BM_OutlinePictureArrives(benchmark::State& state)
+{
+    Program program;
+    CQV_MivoPage* page = program.Page();
+    CQV_MivoControlMatUI* mat = program.workspace ? program.workspace->GetMatControl() : nullptr;
+    if (!page || !mat) {
+        state.SkipWithError("the main window or its page is not there");
+        return;
+    }
+    BenchRatio ratio("gap_ms", "redraw_ms");
+    size_t unitsDrawn = 0;  // by the mat from its first drawing until the picture shows
+    for (auto _ : state) {
+        // A wave of its own each time: its stroke's picture is drawn anew.
+        CQV_MivoObjectShape* wave = Wave(int(state.range(0)));
+        page->AddObject(wave, 0, nullptr);
+        program.workspace->UpdateMatView(0);
+        QV_UiGapMeter meter(10);
+        meter.Reset();
+        const size_t units = mat->GetDrawnUnitCount();
+        BenchPumpUntil([&] { return mat->GetPendingStrokeCount() == 0; }, 120000);
+        BenchPumpUntil([] { return false; }, 100);
+        const double held = meter.GetLargestGapMs() / 1000.0;
+        unitsDrawn += mat->GetDrawnUnitCount() - units;
+        mat->FinishPendingRedraw();
+        const std::vector<uint32_t> shown = bench_pixels::Snapshot(mat->GetObjectsLayer().GetSurface());
+        ratio.Bare([&] {
+            mat->UpdateView(QV_MAT_UPDATE_MAT);
+            mat->GetOffscreenLayer().Flush();
+        });
+        mat->FinishPendingRedraw();
+        const std::vector<uint32_t> whole = bench_pixels::Snapshot(mat->GetObjectsLayer().GetSurface());
+        if (!bench_pixels::SamePicture(state, shown, whole, 0, 0))
+            return;
+        ratio.RecordOurs(held);
+        state.SetIterationTime(held);
+        page->m_Selection.Clear();
+        page->DeleteLayer(wave, nullptr, nullptr);
+        program.workspace->UpdateMatView(0);
+        BenchPumpUntil([] { return false; }, 100);
+    }
+    state.counters["units_drawn"] = double(unitsDrawn);
+    ratio.Report(state, "picture arrives", double(state.range(0)));
+}
+
 void BM_MoveMainWindowOverALongOutline(benchmark::State& state)
 {
     Program program;
@@ -313,4 +442,6 @@ void LongOutlines(benchmark::internal::Benchmark* b)
     b->Arg(250000)->Arg(500000)->Arg(1000000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_OpenEffectWindowOverALongOutline)->Apply(LongOutlines);
+BENCHMARK(BM_EffectOkOverALongOutline)->Apply(LongOutlines);
+BENCHMARK(BM_OutlinePictureArrives)->Apply(LongOutlines);
 BENCHMARK(BM_MoveMainWindowOverALongOutline)->Apply(LongOutlines);

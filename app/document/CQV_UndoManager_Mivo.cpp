@@ -478,21 +478,16 @@ void CQV_UndoAction_Mivo::AddItem(CQV_UndoActionItem_Mivo* item)
 
 bool CQV_UndoAction_Mivo::Begin(uint64_t mode)
 {
-    m_nMode = mode;
-    bool written = true;
-    if (mode & kModeSnapshot) {
-        CQV_Path folder;
-        m_UndoFile.GetParentFolder(&folder);
-        if (m_bUndoFileMade)
-            ::unlink(m_UndoFile.GetPathText());
-        m_UndoFile = ReserveUndoFile(folder, "_undo%llu");
-        m_bUndoFileMade = !folder.GetPathString().empty();
-        written = WriteSnapshot(m_UndoFile);
+    if (!(mode & kModeSnapshot)) {
+        m_nMode = mode;
+        if (m_pDocument)
+            for (CQV_MivoPage* page : m_pDocument->m_Pages)
+                page->m_Selection.CaptureIds(false);
+        return true;
     }
-    if (m_pDocument)
-        for (CQV_MivoPage* page : m_pDocument->m_Pages)
-            page->m_Selection.CaptureIds(false);
-    return written;
+    StartSnapshot(false);
+    m_nMode = mode;
+    return WriteStartedSnapshot(false);
 }
 
 bool CQV_UndoAction_Mivo::End(uint64_t mode)
@@ -500,14 +495,41 @@ bool CQV_UndoAction_Mivo::End(uint64_t mode)
     m_nMode = mode;
     if (!(mode & kModeSnapshot))
         return true;
+    StartSnapshot(true);
+    return WriteStartedSnapshot(true);
+}
+
+void CQV_UndoAction_Mivo::StartSnapshot(bool bAfter)
+{
+    m_nMode |= kModeSnapshot;
+    CQV_Path& file = bAfter ? m_RedoFile : m_UndoFile;
+    bool& made = bAfter ? m_bRedoFileMade : m_bUndoFileMade;
     CQV_Path folder;
-    m_RedoFile.GetParentFolder(&folder);
-    if (m_bRedoFileMade)
-        ::unlink(m_RedoFile.GetPathText());
-    m_RedoFile = ReserveUndoFile(folder, "_redo%llu");
-    m_bRedoFileMade = !folder.GetPathString().empty();
-    NoteEverythingChanged();
-    return WriteSnapshot(m_RedoFile);
+    file.GetParentFolder(&folder);
+    if (made)
+        ::unlink(file.GetPathText());
+    file = ReserveUndoFile(folder, bAfter ? "_redo%llu" : "_undo%llu");
+    made = !folder.GetPathString().empty();
+    if (bAfter) {
+        NoteEverythingChanged();
+    } else if (m_pDocument) {
+        for (CQV_MivoPage* page : m_pDocument->m_Pages)
+            page->m_Selection.CaptureIds(false);
+    }
+}
+
+bool CQV_UndoAction_Mivo::WriteStartedSnapshot(bool bAfter)
+{
+    return WriteSnapshot(bAfter ? m_RedoFile : m_UndoFile);
+}
+
+void CQV_UndoAction_Mivo::DropStartedSnapshot()
+{
+    if (m_bUndoFileMade)
+        ::unlink(m_UndoFile.GetPathText());
+    m_bUndoFileMade = false;
+    m_nFileBytes = -1;
+    m_nMode &= ~uint64_t(kModeSnapshot);
 }
 
 bool CQV_UndoAction_Mivo::Commit()

@@ -96,6 +96,15 @@ public:
     bool Commit();
     bool End(uint64_t mode);
     bool WriteCopy();
+    // Begin and End of a snapshot in two halves, for a caller that writes the page's
+    // copy on a worker: StartSnapshot names the file and takes the selection (before)
+    // or notes the change (after) on the UI thread; WriteStartedSnapshot writes the
+    // page from any thread while nothing changes it. Begin and End do both at once.
+    void StartSnapshot(bool bAfter);
+    bool WriteStartedSnapshot(bool bAfter);
+    // Forgets the copy of the page before the change while the page is still as it was
+    // (its writing was cancelled): the step is one of records again.
+    void DropStartedSnapshot();
     bool Redo() override;
     bool Undo() override;
     void OnAdded() override { m_vItems.clear(); }

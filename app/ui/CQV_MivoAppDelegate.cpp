@@ -13,6 +13,7 @@
 #include "app/cutting/models/CQV_MivoCutter_CutPlugin.h"
 #include "app/document/CQV_MivoMatSizeList.h"
 #include "app/files/export/CQV_MivoImageExport.h"
+#include "app/files/pdf/Mivo_PdfReadsUnlessCancelled.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/CQV_MivoWorkspaceDialog5.h"
@@ -123,6 +124,7 @@ CQV_MivoAppDelegate::~CQV_MivoAppDelegate()
 {
     QV_ReleaseMainWindowContent();
     Mivo_WaitForAbandonedExports();
+    Mivo_WaitForLeftPdfReads();
 }
 
 CQV_Path CQV_MivoAppDelegate::InstallConfigPath() const
@@ -240,8 +242,10 @@ void CQV_MivoAppDelegate::WillTerminate()
     HideSplashScreen();
     QV_ReleaseMainWindowContent();
     Mivo_ReleaseCutterLists();
-    // A cancelled export may have left cairo finishing a file it then drops.
+    // A cancelled export may have left cairo finishing a file it then drops, and a
+    // cancelled PDF read the reader loading a file.
     Mivo_WaitForAbandonedExports();
+    Mivo_WaitForLeftPdfReads();
     QV_SystemRelease();
 }
 

@@ -6,7 +6,7 @@
 
 #include "app/cutting/drivers/CQV_MivoProgress.h"
 #include "app/document/CQV_MivoObject.h"
-#include "app/files/pdf/CQV_MivoObjectImporterPdf.h"
+#include "app/files/pdf/Mivo_PdfReadsUnlessCancelled.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 
 namespace {
@@ -153,12 +153,11 @@ CQV_MivoObject* CQV_MivoImportPdfDialog::GetPagePreview()
     if (!m_pWorkspace)
         return nullptr;
     // A large page takes a while: it is read on the worker, and Cancel leaves the
-    // preview empty (it is read again when the page is shown again).
+    // preview empty (it is read again when the page is shown again) at once, the
+    // reader's load of the file ending by itself.
     std::unique_ptr<CQV_MivoObject> page;
     auto read = [&](CQV_MivoProgress& progress) {
-        CQV_MivoObjectImporterPdf importer;
-        importer.SetCancelFlag(&progress.m_bCancelled);
-        page.reset(importer.ImportPage(m_Path, m_nPage - 1, 0));
+        page.reset(Mivo_ImportPdfPageUnlessCancelled(m_Path, m_nPage - 1, progress.m_bCancelled, nullptr));
     };
     if (!m_pWorkspace->RunOnWorker(CQV_MivoWorkspaceHost::ImportStatusText(m_Path), read) || !page)
         return nullptr;

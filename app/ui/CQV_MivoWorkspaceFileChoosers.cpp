@@ -5,9 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <climits>
 #include <cctype>
@@ -17,10 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -34,7 +28,7 @@
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/properties/CQV_MivoPropertiesSectionUI4Hints.h"
 #include "app/ui/CQV_MivoExportPltOptionsDialog.h"
-#include "app/files/pdf/CQV_MivoObjectImporterPdf.h"
+#include "app/files/pdf/Mivo_PdfReadsUnlessCancelled.h"
 #include "app/files/machine/CQV_MivoObjectImporterPngCut.h"
 #include "app/library/CQV_MivoFileEntryFolder.h"
 #include "app/trace/CQV_TraceBitmap4.h"
@@ -128,35 +122,6 @@ int TraceWithCurrentTracer(const CQV_Image& opaque, const CQV_Path& svgPath)
     return svgPath.FileExists() ? 0 : -1;
 }
 
-// The PDF reader's load cannot be stopped part way: the count runs on a thread of its
-// own, which a Cancel leaves to end alone, so that Cancel answers within a tick.
-int64_t CountPdfPagesUnlessCancelled(const CQV_Path& path, const std::atomic<bool>& cancelled)
-{
-    struct Count {
-        std::mutex lock;
-        std::condition_variable ended;
-        bool done = false;
-        int64_t pages = 0;
-    };
-    auto count = std::make_shared<Count>();
-    try {
-        std::thread([count, file = path.GetPathString()] {
-            const int64_t pages = CQV_MivoObjectImporterPdf().CountPages(CQV_Path(file.c_str()));
-            {
-                std::lock_guard<std::mutex> hold(count->lock);
-                count->pages = pages;
-                count->done = true;
-            }
-            count->ended.notify_all();
-        }).detach();
-    } catch (const std::system_error&) {
-        return CQV_MivoObjectImporterPdf().CountPages(path);
-    }
-    std::unique_lock<std::mutex> hold(count->lock);
-    while (!count->done && !cancelled.load())
-        count->ended.wait_for(hold, std::chrono::milliseconds(20));
-    return count->done ? count->pages : 0;
-}
 
 } // namespace
 
@@ -299,7 +264,7 @@ bool CQV_MivoWorkspaceDialog::ImportPdfFile(const CQV_Path& path)
     // Counting the pages loads the whole file, which for a large or damaged one holds
     // for seconds: on the worker, with Cancel. Cancelled: nothing is imported or told.
     int64_t pages = 0;
-    auto count = [&](CQV_MivoProgress& progress) { pages = CountPdfPagesUnlessCancelled(path, progress.m_bCancelled); };
+    auto count = [&](CQV_MivoProgress& progress) { pages = Mivo_CountPdfPagesUnlessCancelled(path, progress.m_bCancelled); };
     if (!RunOnWorker(ImportStatusText(path), count))
         return false;
     if (pages < 2)

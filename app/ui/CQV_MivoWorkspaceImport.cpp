@@ -18,6 +18,7 @@
 #include "app/files/machine/CQV_MivoObjectImporterGsd.h"
 #include "app/files/machine/CQV_MivoObjectImporterWpc.h"
 #include "app/files/pdf/CQV_MivoObjectImporterPdf.h"
+#include "app/files/pdf/Mivo_PdfReadsUnlessCancelled.h"
 #include "app/files/plt/CQV_MivoObjectImporterPlt.h"
 #include "app/files/postscript/CQV_MivoObjectImporterPs.h"
 #include "app/files/svg/CQV_MivoObjectImporterSvg.h"
@@ -166,8 +167,11 @@ CQV_MivoObject* CQV_MivoWorkspaceUI::ReadWithImporter(const CQV_Path& path, MIVO
     switch (kind) {
     case kImportPdf: {
         // Page 1 unless told; a file of several pages goes through the page window.
+        // With a Cancel the read runs on a thread Cancel may leave: the reader's load
+        // of the file cannot be stopped part way.
+        if (pCancel)
+            return Mivo_ImportPdfPageUnlessCancelled(path, nPdfPage, *pCancel, pReport);
         CQV_MivoObjectImporterPdf pdf;
-        pdf.SetCancelFlag(pCancel);
         CQV_MivoObject* tree = pdf.ImportPage(path, nPdfPage, 0);
         if (pReport)
             *pReport = pdf.GetReport();

@@ -13,6 +13,7 @@
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/ui/host/Mivo_MessageBox.h"
 #include "app/ui/effects/CQV_MivoFx.h"
+#include "app/ui/effects/Mivo_ObjectDialogUndo.h"
 #include "toolkit/ui/CQV_ControlEditBoxMeasure.h"
 #include "toolkit/core/CQV_String.h"
 
@@ -38,11 +39,13 @@ CQV_MivoFxDialog::CQV_MivoFxDialog(CQV_MivoWorkspaceHost* pWorkspace, CQV_MivoSe
         m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeItems);
 }
 
-void CQV_MivoFxDialog::TakePageSnapshot()
+bool CQV_MivoFxDialog::TakePageSnapshot(const std::function<void()>& alsoThere)
 {
-    if (m_pUndoAction && !m_bSnapshotTaken)
-        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
-    m_bSnapshotTaken = m_pUndoAction != nullptr;
+    CQV_UndoAction_Mivo* action = m_bSnapshotTaken ? nullptr : m_pUndoAction;
+    if (!Mivo_WriteUndoPageCopy(m_pWorkspace, action, false, alsoThere))
+        return false;
+    m_bSnapshotTaken = m_bSnapshotTaken || action;
+    return true;
 }
 
 CQV_MivoFxDialog::~CQV_MivoFxDialog()
@@ -163,24 +166,28 @@ bool CQV_MivoFxDialog::OnOK()
         return false;
     if (!CheckApplicable())
         return false;
-    TakePageSnapshot();
+    // The effect maps its own copies of the selection, so it runs on the worker with
+    // the copy of the page, reading the page only: at a million points both held the
+    // window for most of a second. Cancelled: the page is as it was, the window open.
+    CQV_MivoFx* fx = m_pFx;
+    auto apply = [fx] {
+        fx->Apply();
+        if (fx->GetBudgetRefusal().empty())
+            fx->RefitResults();
+    };
+    if (!TakePageSnapshot(fx ? std::function<void()>(apply) : std::function<void()>()))
+        return false;
     if (m_bCommitLayers && m_pSelection)
         m_pSelection->UpdateLayers(2);
     m_bCommitLayers = false;
     // Refused by its work budget: the page stays as it was and the window open.
-    if (m_pFx) {
-        m_pFx->Apply();
-        if (!CheckBudget(true))
-            return false;
-    }
+    if (m_pFx && !CheckBudget(true))
+        return false;
     if (m_pSelection)
         m_pSelection->Clear();
-    if (m_pFx) {
-        m_pFx->RefitResults();
+    if (m_pFx)
         m_pFx->Commit(m_pUndoAction);
-    }
-    if (m_pUndoAction)
-        m_pUndoAction->End(CQV_UndoAction_Mivo::kModeSnapshot);
+    Mivo_WriteUndoPageCopy(m_pWorkspace, m_pUndoAction, true);
     ClearPreviewObjects();
     if (m_pWorkspace)
         m_pWorkspace->UpdatePropertiesPanel();

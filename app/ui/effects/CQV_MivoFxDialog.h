@@ -19,6 +19,7 @@
 // and its window are added in CQV_MivoFxDialogs.cpp and the workspace's table.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/ui/host/CQV_ControlPositioner.h"
@@ -83,8 +84,10 @@ public:
 
     CQV_MivoFx* GetFx() const { return m_pFx; }
     CQV_UndoAction_Mivo* GetUndoAction() const { return m_pUndoAction; }
-    // Writes the undo step's copy of the page as it is, once: before OK changes it.
-    void TakePageSnapshot();
+    // Writes the undo step's copy of the page as it is, once: before OK changes it;
+    // alsoThere runs after it on the same worker. False when the user cancelled: the
+    // page must stay as it is.
+    bool TakePageSnapshot(const std::function<void()>& alsoThere = {});
     int GetKind() const { return m_nKind; }
 
     double m_dUnitFactor = 1.0;

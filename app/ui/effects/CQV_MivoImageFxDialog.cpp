@@ -10,6 +10,7 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/ui/effects/Mivo_ObjectDialogUndo.h"
 #include "app/ui/canvas/CQV_MivoControlMatUI.h"
 #include "app/ui/host/CQV_MivoAppSettings.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
@@ -395,13 +396,15 @@ bool CQV_MivoImageFxDialog::OnOk()
     // Results that equal their source change nothing: no step for them.
     m_bChanged = m_pFx && m_pFx->GetChangedCount() > 0;
     if (m_bChanged) {
-        if (m_pUndoAction)
-            m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
+        // Cancelled while the copy was written: the page is as it was, the window open.
+        if (!Mivo_WriteUndoPageCopy(m_pWorkspace, m_pUndoAction, false)) {
+            m_bChanged = false;
+            return false;
+        }
         if (m_pSelection)
             m_pSelection->Clear();
         m_pFx->Commit(m_pUndoAction);
-        if (m_pUndoAction)
-            m_pUndoAction->End(CQV_UndoAction_Mivo::kModeSnapshot);
+        Mivo_WriteUndoPageCopy(m_pWorkspace, m_pUndoAction, true);
     }
     ClearMatPreviews();
     if (m_pWorkspace)

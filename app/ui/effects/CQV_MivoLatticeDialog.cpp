@@ -10,6 +10,7 @@
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoSelection.h"
 #include "app/document/CQV_UndoManager_Mivo.h"
+#include "app/ui/effects/Mivo_ObjectDialogUndo.h"
 #include "app/ui/host/CQV_MivoWorkspaceHost.h"
 #include "app/operations/CQV_MivoLatticeBuilder.h"
 #include "toolkit/core/TQV_Event.h"
@@ -54,11 +55,12 @@ CQV_MivoLatticeDialog::CQV_MivoLatticeDialog(CQV_MivoWorkspaceHost* pWorkspace, 
     m_InitialLattices = SelectionLattices();
 }
 
-void CQV_MivoLatticeDialog::TakePageSnapshot()
+bool CQV_MivoLatticeDialog::TakePageSnapshot()
 {
-    if (m_pUndoAction && !m_bSnapshotTaken)
-        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
-    m_bSnapshotTaken = m_pUndoAction != nullptr;
+    if (!m_pUndoAction || m_bSnapshotTaken)
+        return true;
+    m_bSnapshotTaken = Mivo_WriteUndoPageCopy(m_pWorkspace, m_pUndoAction, false);
+    return m_bSnapshotTaken;
 }
 
 CQV_MivoLatticeDialog::~CQV_MivoLatticeDialog()
@@ -369,7 +371,9 @@ void CQV_MivoLatticeDialog::UpdatePreview(bool rebuild)
 bool CQV_MivoLatticeDialog::Apply()
 {
     ReadControls();
-    TakePageSnapshot();
+    // Cancelled while the copy was written: the page and the window stay as they are.
+    if (!TakePageSnapshot())
+        return false;
     if (m_pSelection)
         m_pSelection->SetLattice(&m_Settings);
     if (m_pWorkspace)
@@ -381,7 +385,8 @@ void CQV_MivoLatticeDialog::Preview()
 {
     ReadControls();
     UpdatePreview(false);
-    TakePageSnapshot();
+    if (!TakePageSnapshot())
+        return;
     if (m_pSelection)
         m_pSelection->SetLattice(&m_Settings);
     if (m_pWorkspace)
@@ -399,8 +404,8 @@ int CQV_MivoLatticeDialog::OnCommand(uint64_t command, int64_t*)
     case QV_FourCC("lAng"): OnAngleSlider(); return 1;
     case QV_FourCC("lRot"): OnRotationSlider(); return 1;
     case QV_FourCC("ok  "):
-        Apply();
-        Close(int64_t(QV_FourCC("ok  ")));
+        if (Apply())
+            Close(int64_t(QV_FourCC("ok  ")));
         return 1;
     case QV_FourCC("not!"): Close(int64_t(QV_FourCC("not!"))); return 1;
     default: return 0;
@@ -448,7 +453,7 @@ void CQV_MivoLatticeDialog::Close(int64_t code)
     if (code == int64_t(QV_FourCC("ok  "))) {
         // An OK that changed no lattice leaves no step.
         if (m_pUndoAction && SelectionLattices() != m_InitialLattices) {
-            m_pUndoAction->End(CQV_UndoAction_Mivo::kModeSnapshot);
+            Mivo_WriteUndoPageCopy(m_pWorkspace, m_pUndoAction, true);
             if (m_pWorkspace)
                 m_pWorkspace->AddUndoAction(m_pUndoAction, 0);
             else

@@ -85,11 +85,13 @@ public:
     virtual void SetGap(double inches);
     virtual void SetAngle(double degrees);
     virtual void SetRotation(double degrees);
-    // Reads the controls and gives every selected object the settings; always true.
+    // Reads the controls and gives every selected object the settings; false when the
+    // user cancelled the writing of the page's copy for Undo (nothing changed).
     virtual bool Apply();
     virtual void Preview();
     // Writes the undo step's copy of the page as it is, once: before it first changes.
-    void TakePageSnapshot();
+    // False when the user cancelled the copy's writing: the page must stay as it is.
+    bool TakePageSnapshot();
     virtual void OnInvertCheck();
     virtual void OnLineModeChanged();
     // 0 inches, 1 millimetres, 2 centimetres.

@@ -342,19 +342,21 @@ void CQV_MivoPathOffsetDialog::OnOK()
         TellRefusal(true);
         return;
     }
-    ClearOverlays();
     bool any = false;
     for (auto& item : m_Offset.m_Cache)
         any = any || (item.second && item.second->pShape);
     if (!any) {
         // Nothing to offset (no selection, or only pictures): no empty undo step.
+        ClearOverlays();
         delete m_pUndoAction;
         m_pUndoAction = nullptr;
         Close(int64_t(QV_FourCC("ok  ")));
         return;
     }
-    if (m_pUndoAction)
-        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
+    // Cancelled while the copy was written: the page and the window stay as they are.
+    if (!Mivo_WriteUndoPageCopy(m_pWorkspace, m_pUndoAction, false))
+        return;
+    ClearOverlays();
     if (m_pPage) {
         m_pPage->m_Selection.UpdateLayers(2);
         m_pPage->m_Selection.Clear();

@@ -450,8 +450,9 @@ bool CQV_MivoSymmetricalMirrorDialog::Apply()
         m_pUndoAction = nullptr;
         return true;
     }
-    if (m_pUndoAction)
-        m_pUndoAction->Begin(CQV_UndoAction_Mivo::kModeSnapshot);
+    // Cancelled while the copy was written: the page and the window stay as they are.
+    if (!Mivo_WriteUndoPageCopy(m_pWorkspace, m_pUndoAction, false))
+        return false;
     const std::vector<CQV_MivoObject*> objects = m_pSelection->m_Objects;
     m_pSelection->Clear();
     Construct(objects, m_pUndoAction);

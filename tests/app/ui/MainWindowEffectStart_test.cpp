@@ -41,23 +41,7 @@ const EffectStart kEffectStarts[] = {
     {"Lattice", "mOLt", "bPrv"},
 };
 
-class MainWindowEffectStart : public mivora_test::EffectWindowsDesignTest,
-                              public ::testing::WithParamInterface<EffectStart> {
-protected:
-    // Copies of a whole page in the document's undo folder.
-    size_t PageCopies() const
-    {
-        size_t n = 0;
-        std::error_code ec;
-        const std::string folder = Document()->m_UndoManager.GetFolder().GetPathString();
-        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            n += name.rfind("_undo", 0) == 0 || name.rfind("_redo", 0) == 0;
-        }
-        return n;
-    }
-    std::string Bytes() { return mivora_test::PageBytes(*m_pWorkspace); }
-};
+class MainWindowEffectStart : public mivora_test::EffectWindowsDesignTest, public ::testing::WithParamInterface<EffectStart> {};
 
 TEST_P(MainWindowEffectStart, OpeningCopiesNoPageAndCancelOkUndoRedoKeepThePage)
 {
@@ -85,12 +69,7 @@ TEST_P(MainWindowEffectStart, OpeningCopiesNoPageAndCancelOkUndoRedoKeepThePage)
     mivora_test::WindowSteps ok;
     ok.Add(c.name, mivora_test::VisibleDialog, [&](QWidget* w) { mivora_test::ClickShown(w, "bOk"); });
     ASSERT_TRUE(mivora_test::SendAndAnswer(mivora_test::CommandOf(c.command), ok));
-    const std::string after = Bytes();
-    EXPECT_NE(after, before) << "OK changed nothing";
-    Send("undV");
-    EXPECT_EQ(Bytes(), before) << "Undo did not give the page before the effect";
-    Send("redV");
-    EXPECT_EQ(Bytes(), after) << "Redo did not give the page after the effect";
+    ExpectUndoAndRedoOfTheEffect(before);
     Send("undV");
     EXPECT_EQ(Bytes(), before);
     ExpectNoMessages();

@@ -2,7 +2,10 @@
 // pages of a file cairo wrote (as many as pdfinfo reads) and brings in the page chosen;
 // a damaged file is told in words and the page keeps what it held; while a slow file
 // is counted the window's own timer goes on ticking under the progress window, and its
-// Cancel ends the import there, with nothing told and nothing changed.
+// Cancel ends the import there, with nothing told and nothing changed. Cancel of the
+// page window's preview and of the chosen page's read ends them while the reader's load
+// of the file still runs, and the program quitting while a cancelled count still reads
+// waits for it.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +29,7 @@
 
 #include "app/document/CQV_MivoObject.h"
 #include "app/document/CQV_MivoPage.h"
+#include "app/files/pdf/Mivo_PdfReadsUnlessCancelled.h"
 #include "tests/app/files/pdf/PdfTestFiles_p.h"
 #include "tests/app/ui/MainWindowDesign_p.h"
 #include "tests/support/TestPaths.h"
@@ -237,6 +242,107 @@ TEST_F(MainWindowImportPdfCount, CancelWhileThePagesAreCountedChangesNothing)
     EXPECT_FALSE(pageWindowSeen) << "the page window showed after Cancel";
     EXPECT_EQ(mivora_test::PageBytes(*m_pWorkspace), before);
     ExpectNoMessages();
+}
+
+// The progress window's Cancel, while one shows.
+QAbstractButton* ProgressCancel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName().contains("Progress"))
+            if (auto* cancel = w->findChild<QAbstractButton*>("bCancel"); cancel && cancel->isVisible())
+                return cancel;
+    return nullptr;
+}
+
+// Over a slow file: the page window's preview of its first page is cancelled in its
+// progress window, then OK's read of the chosen page. Each time the page window is back
+// while the reader's load of the file still runs on its own thread, the window's timer
+// ticks meanwhile, and nothing is imported or told.
+TEST_F(MainWindowImportPdfCount, CancelOfThePreviewAndOfTheChosenPageEndsBeforeTheReaderHasLoaded)
+{
+    StartWithShapes(false);
+    const std::string before = mivora_test::PageBytes(*m_pWorkspace);
+    const std::string path = WriteSlowToCount(m_Files, 2);
+    // Progress windows seen: the count, the first page's preview, OK's read.
+    int progressWindows = 0, ticksUnderProgress = 0, cancelled = 0;
+    QPointer<QWidget> lastProgress;
+    bool previewChecked = false, okClicked = false, closed = false;
+    size_t leftAfterPreview = 0, leftAfterRead = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QAbstractButton* cancel = ProgressCancel();
+        // Each run on the worker has a window of its own.
+        if (cancel && cancel->window() != lastProgress.data()) {
+            ++progressWindows;
+            lastProgress = cancel->window();
+        }
+        ticksUnderProgress += cancel != nullptr;
+        if (cancel) {
+            if (progressWindows >= 2 && cancelled < progressWindows) {
+                cancelled = progressWindows;
+                cancel->click();
+            }
+            return;
+        }
+        QWidget* pages = ReadyPageWindow();
+        if (!pages || cancelled < 2)
+            return;
+        if (cancelled == 2 && !okClicked) {
+            if (!previewChecked) {
+                previewChecked = true;
+                leftAfterPreview = Mivo_LeftPdfReadsRunning();
+            }
+            // OK once the preview's read has ended: one load of the file at a time.
+            if (Mivo_LeftPdfReadsRunning() > 0)
+                return;
+            okClicked = true;
+            QTimer::singleShot(0, pages, [pages] { mivora_test::ClickShown(pages, "bOk"); });
+        } else if (cancelled == 3 && !closed) {
+            closed = true;
+            leftAfterRead = Mivo_LeftPdfReadsRunning();
+            mivora_test::ClickShown(pages, "bCancel");
+        }
+    });
+    timer.start();
+    m_Panels.Queue({path});
+    Pick("mImp");
+    EXPECT_TRUE(mivora_test::PumpUntil([&] { return closed && !QApplication::activeModalWidget(); }, 60000));
+    timer.stop();
+    EXPECT_EQ(progressWindows, 3);
+    EXPECT_EQ(cancelled, 3);
+    EXPECT_GT(ticksUnderProgress, 0) << "the window did not turn under the progress windows";
+    EXPECT_GT(leftAfterPreview, 0u) << "Cancel of the preview waited for the reader's load";
+    EXPECT_GT(leftAfterRead, 0u) << "Cancel of the chosen page's read waited for the reader's load";
+    EXPECT_EQ(mivora_test::PageBytes(*m_pWorkspace), before);
+    ExpectNoMessages();
+}
+
+// The program quits while the count a Cancel left is still reading the file: the quit
+// waits for that read, and nothing of it is left running (or leaks) after.
+TEST_F(MainWindowImportPdfCount, QuittingWhileACancelledCountStillReadsWaitsForIt)
+{
+    StartWithShapes(false);
+    const std::string path = WriteSlowToCount(m_Files, 2);
+    bool cancelled = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (QAbstractButton* cancel = ProgressCancel(); cancel && !cancelled) {
+            cancelled = true;
+            cancel->click();
+        }
+    });
+    timer.start();
+    m_Panels.Queue({path});
+    Pick("mImp");
+    EXPECT_TRUE(mivora_test::PumpUntil([&] { return cancelled && !ProgressShown(); }, 20000));
+    timer.stop();
+    const size_t leftAtQuit = Mivo_LeftPdfReadsRunning();
+    m_pApp.reset();
+    m_pDelegate.reset();
+    EXPECT_GT(leftAtQuit, 0u) << "the count was not left running by its Cancel";
+    EXPECT_EQ(Mivo_LeftPdfReadsRunning(), 0u) << "the quit did not wait for the cancelled count";
 }
 
 }  // namespace main_window_import_pdf_count
