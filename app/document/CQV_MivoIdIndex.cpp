@@ -71,6 +71,12 @@ void CQV_MivoIdIndex::Add(const CQV_MivoObject* root, CQV_MivoObject* object)
 // Depth first, as a walk meets them: of two objects with one id the first is met first.
 void CQV_MivoIdIndex::AddSubtree(const CQV_MivoObject* root, CQV_MivoObject* subtree)
 {
+    // A leaf needs no list of what is left to visit: tens of thousands of shapes put on
+    // a page one by one each made and freed one.
+    if (subtree->m_Children.empty()) {
+        Add(root, subtree);
+        return;
+    }
     std::vector<CQV_MivoObject*> stack{subtree};
     while (!stack.empty()) {
         CQV_MivoObject* object = stack.back();

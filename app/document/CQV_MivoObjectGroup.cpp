@@ -5,6 +5,7 @@
 
 #include "app/records/CQV_MivoCutMaterialPreset.h"
 #include "app/document/CQV_MivoObjectCompose_p.h"
+#include "app/document/Mivo_PrefetchFields.h"
 #include "app/document/CQV_MivoObjectShape.h"
 #include "app/document/CQV_MivoPen.h"
 #include "app/geometry/Mivo_Matrix.h"
@@ -18,8 +19,15 @@ namespace {
 void ComposeChildren(const std::vector<CQV_MivoObject*>& children, const double* m, int flags)
 {
     const std::vector<char> mapped = Mivo_MapShapesAhead(children, m, flags);
-    for (size_t k = 0; k < children.size(); ++k)
+    for (size_t k = 0; k < children.size(); ++k) {
+        if (k + kMivoPrefetchAhead < children.size()) {
+            const CQV_MivoObject* c = children[k + kMivoPrefetchAhead];
+            Mivo_PrefetchFields(c, &c->m_PathList.m_ControlBounds, &c->m_PathList.m_CurveBounds, &c->m_Bounds,
+                                &c->m_NodeBounds, &c->m_Transform[0], &c->m_Transform[8], &c->m_Dirty, &c->m_pParent,
+                                &c->m_bChildBoundsCurrent);
+        }
         children[k]->ComposeTransform(m, !mapped.empty() && mapped[k] ? flags | kMivoXfPathsMapped : flags);
+    }
 }
 
 // Common value of the children: 1 without children, 2 when any differs (or a child

@@ -7,6 +7,7 @@
 #include "app/records/Mivo_HookLog.h"
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/Mivo_PrefetchFields.h"
 #include "app/document/CQV_MivoOverlapOutline.h"
 #include "app/document/CQV_MivoRect_p.h"
 #include "app/geometry/Mivo_PointSegment.h"
@@ -272,9 +273,18 @@ void CQV_MivoObject::SetSelected(bool selected, bool recursive)
         m_pDash->SetSelected(selected, false);
     if (m_pLattice)
         m_pLattice->SetSelected(selected, false);
-    if (recursive)
-        for (CQV_MivoObject* child : m_Children)
-            child->SetSelected(selected, true);
+    if (!recursive)
+        return;
+    // What each child reads is asked for a few children ahead.
+    for (size_t k = 0; k < m_Children.size(); ++k) {
+        if (k + kMivoPrefetchAhead < m_Children.size()) {
+            const CQV_MivoObject* ahead = m_Children[k + kMivoPrefetchAhead];
+            __builtin_prefetch(&ahead->m_Selected);
+            __builtin_prefetch(&ahead->m_pDash);
+            __builtin_prefetch(&ahead->m_Children);
+        }
+        m_Children[k]->SetSelected(selected, true);
+    }
 }
 
 bool CQV_MivoObject::SetVisible(bool visible)

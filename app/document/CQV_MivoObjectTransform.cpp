@@ -11,6 +11,7 @@
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/Mivo_PrefetchFields.h"
 #include "app/document/CQV_MivoObjectCompose_p.h"
 #include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectShape.h"
@@ -231,7 +232,7 @@ namespace {
 
 // Below this many objects one thread maps them as soon as several start.
 constexpr size_t kMapAheadFrom = 4096;
-constexpr unsigned kMapAheadThreads = 4;
+constexpr unsigned kMapAheadThreads = 8;
 
 // Whether the object composes as the base does and nothing else: the exact types known
 // to (a subclass may compose its own way), without a shadow outline (an object of its own).
@@ -253,6 +254,11 @@ std::vector<char> Mivo_MapShapesAhead(const std::vector<CQV_MivoObject*>& object
     mapped.assign(n, 0);
     auto mapRange = [&](size_t from, size_t to) {
         for (size_t k = from; k < to; ++k) {
+            if (k + kMivoPrefetchAhead < to) {
+                const CQV_MivoObject* ahead = objects[k + kMivoPrefetchAhead];
+                Mivo_PrefetchFields(ahead, &ahead->m_PathList, &ahead->m_Transform[0], &ahead->m_Transform[8],
+                                    &ahead->m_pShadowOutline);
+            }
             CQV_MivoObject* o = objects[k];
             if (!ComposesAsPlainShape(o))
                 continue;
@@ -539,7 +545,15 @@ void CQV_MivoObject::RecomputeFromChildren()
 {
     bool first = true;
     m_bChildBoundsPlain = true;
-    for (const CQV_MivoObject* child : m_Children) {
+    // The children's rectangles are asked for a few children ahead: tens of thousands of
+    // children otherwise wait on memory one by one.
+    const size_t n = m_Children.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + kMivoPrefetchAhead < n) {
+            __builtin_prefetch(&m_Children[k + kMivoPrefetchAhead]->m_Bounds);
+            __builtin_prefetch(&m_Children[k + kMivoPrefetchAhead]->m_NodeBounds);
+        }
+        const CQV_MivoObject* child = m_Children[k];
         if (IsZero(child->m_NodeBounds))
             continue;
         if (!BoundsHaveNoNaN(child))
@@ -769,9 +783,13 @@ void CQV_MivoObject::NoteCurrentIfChildrenAre()
 {
     if (m_Children.empty())
         return;
-    for (const CQV_MivoObject* child : m_Children)
+    for (size_t k = 0; k < m_Children.size(); ++k) {
+        if (k + kMivoPrefetchAhead < m_Children.size())
+            __builtin_prefetch(&m_Children[k + kMivoPrefetchAhead]->m_Children);
+        const CQV_MivoObject* child = m_Children[k];
         if (!child->m_Children.empty() && !child->ChildBoundsCurrent())
             return;
+    }
     m_bChildBoundsCurrent = true;
     m_ChildBoundsCount = m_Children.size();
     m_pChildBoundsLast = m_Children.back();

@@ -9,6 +9,7 @@
 
 #include "app/document/CQV_MivoGlobals.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/Mivo_PrefetchFields.h"
 #include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_MivoRect_p.h"
@@ -407,8 +408,14 @@ void CQV_MivoObject::RemoveChildren(const std::vector<CQV_MivoObject*>& children
         std::vector<CQV_MivoObject*> removed(m_Children.end() - static_cast<std::ptrdiff_t>(children.size()),
                                              m_Children.end());
         m_Children.resize(m_Children.size() - children.size());
-        for (CQV_MivoObject* child : removed)
-            TreeDropRemovedChild(child, deleteThem);
+        // Each child's parent pointer is asked for a few children ahead.
+        for (size_t k = 0; k < removed.size(); ++k) {
+            if (k + kMivoPrefetchAhead < removed.size()) {
+                __builtin_prefetch(removed[k + kMivoPrefetchAhead]);
+                __builtin_prefetch(&removed[k + kMivoPrefetchAhead]->m_pParent);
+            }
+            TreeDropRemovedChild(removed[k], deleteThem);
+        }
         Invalidate();
         MeasureAfterRemoval();
         return;

@@ -1,5 +1,6 @@
 #include "app/document/CQV_MivoPage.h"
 #include "app/records/Mivo_HookLog.h"
+#include "app/document/Mivo_PrefetchFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -696,9 +697,13 @@ bool HoldsPendingMove(const CQV_MivoObject* o)
     if (!Mivo_MatrixIsIdentity(o->m_Transform) || o->m_PreTransform.IsMade() || o->m_PreTransform2.IsMade() ||
         o->m_LayoutTransform.IsMade())
         return true;
-    for (const CQV_MivoObject* c : o->m_Children)
-        if (HoldsPendingMove(c))
+    const std::vector<CQV_MivoObject*>& children = o->m_Children;
+    for (size_t k = 0; k < children.size(); ++k) {
+        if (k + kMivoPrefetchAhead < children.size())
+            __builtin_prefetch(&children[k + kMivoPrefetchAhead]->m_Type);
+        if (HoldsPendingMove(children[k]))
             return true;
+    }
     return false;
 }
 

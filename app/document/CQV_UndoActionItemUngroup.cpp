@@ -11,11 +11,13 @@
 #include "app/document/CQV_MivoAutoSave.h"
 #include "app/document/CQV_MivoData.h"
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/Mivo_PrefetchFields.h"
 #include "app/document/CQV_MivoObjectImage.h"
 #include "app/document/CQV_MivoPage.h"
 #include "app/document/CQV_UndoActionItem_Mivo.h"
 #include "app/document/CQV_UndoXml_p.h"
 #include "app/document/Mivo_GroupObjects.h"
+#include "app/document/Mivo_InParts.h"
 #include "app/geometry/Mivo_Matrix.h"
 #include "toolkit/graphics/CQV_MivoGradient.h"
 
@@ -57,9 +59,13 @@ CQV_UndoActionItem_Mivo_Ungroup::CQV_UndoActionItem_Mivo_Ungroup(CQV_MivoObject*
         m_nParent = static_cast<int64_t>(group->m_pParent->m_UniqueId);
         m_nIndex = group->m_pParent->IndexOf(group);
     }
-    m_vChildIds.reserve(group->m_Children.size());
-    for (const CQV_MivoObject* child : group->m_Children)
-        m_vChildIds.push_back(static_cast<int64_t>(child->m_UniqueId));
+    const std::vector<CQV_MivoObject*>& children = group->m_Children;
+    m_vChildIds.reserve(children.size());
+    for (size_t k = 0; k < children.size(); ++k) {
+        if (k + kMivoPrefetchAhead < children.size())
+            __builtin_prefetch(&children[k + kMivoPrefetchAhead]->m_UniqueId);
+        m_vChildIds.push_back(static_cast<int64_t>(children[k]->m_UniqueId));
+    }
 }
 
 void CQV_UndoActionItem_Mivo_Ungroup::KeepGroup(CQV_MivoObject* group)
@@ -393,16 +399,41 @@ bool CQV_UndoActionItem_Mivo_Group::ChangedObjectIds(std::vector<uint64_t>& ids)
 namespace {
 
 // The layer, then each of its descendants, parents before their children.
-template <typename Visit>
-void ForEachInOrder(CQV_MivoObject* layer, Visit&& visit)
+std::vector<CQV_MivoObject*> ObjectsInOrder(CQV_MivoObject* layer)
 {
+    std::vector<CQV_MivoObject*> objects;
     std::vector<CQV_MivoObject*> pending{layer};
     while (!pending.empty()) {
         CQV_MivoObject* object = pending.back();
         pending.pop_back();
-        visit(object);
+        if (pending.size() >= kMivoPrefetchAhead)
+            __builtin_prefetch(&pending[pending.size() - kMivoPrefetchAhead]->m_Children);
+        // The next objects' lists of children are asked for while this one is listed.
+        objects.push_back(object);
         for (size_t k = object->m_Children.size(); k-- > 0;)
             pending.push_back(object->m_Children[k]);
+    }
+    return objects;
+}
+
+// What AppendPlace and RestorePlace read of an object, and its id.
+void PrefetchPlace(const CQV_MivoObject* object)
+{
+    __builtin_prefetch(&object->m_Type);
+    __builtin_prefetch(&object->m_Transform[0]);
+    __builtin_prefetch(&object->m_Transform[8]);
+    __builtin_prefetch(&object->m_pGradient);
+    __builtin_prefetch(&object->m_UniqueId);
+}
+
+// Each object in order, the fields of those a few places on asked for meanwhile.
+template <typename Visit>
+void ForEachOf(const std::vector<CQV_MivoObject*>& objects, Visit&& visit)
+{
+    for (size_t k = 0; k < objects.size(); ++k) {
+        if (k + kMivoPrefetchAhead < objects.size())
+            PrefetchPlace(objects[k + kMivoPrefetchAhead]);
+        visit(objects[k]);
     }
 }
 
@@ -460,16 +491,45 @@ CQV_UndoActionItem_Mivo_LayerPlaces::CQV_UndoActionItem_Mivo_LayerPlaces(CQV_Miv
         return;
     m_nPage = Mivo_UndoPageIdOf(layer);
     m_nLayerId = static_cast<int64_t>(layer->m_UniqueId);
-    // Counted first: growing the lists as they fill copied them over and over.
-    size_t count = 0;
-    ForEachInOrder(layer, [&](CQV_MivoObject*) { ++count; });
-    m_vIds.reserve(count);
-    m_vPlaces.reserve(count * 9);
-    ForEachInOrder(layer, [&](CQV_MivoObject* object) {
-        m_vIds.push_back(object->m_UniqueId);
-        AppendPlace(object, m_vPlaces);
+    // Listed first: growing the lists as they fill copied them over and over. A long
+    // list is read in parts on a few threads, each part's values joined in order.
+    const std::vector<CQV_MivoObject*> objects = ObjectsInOrder(layer);
+    const size_t n = objects.size();
+    const unsigned parts = Mivo_PartCount(n);
+    m_vIds.resize(n);
+    std::vector<std::vector<double>> values(parts);
+    Mivo_RunInParts(n, parts, [&](unsigned part, size_t from, size_t to) {
+        std::vector<double>& out = values[part];
+        out.reserve((to - from) * 9);
+        for (size_t k = from; k < to; ++k) {
+            if (k + kMivoPrefetchAhead < to)
+                PrefetchPlace(objects[k + kMivoPrefetchAhead]);
+            m_vIds[k] = objects[k]->m_UniqueId;
+            AppendPlace(objects[k], out);
+        }
     });
+    if (parts == 1) {
+        m_vPlaces = std::move(values[0]);
+        return;
+    }
+    size_t total = 0;
+    for (const std::vector<double>& part : values)
+        total += part.size();
+    m_vPlaces.reserve(total);
+    for (const std::vector<double>& part : values)
+        m_vPlaces.insert(m_vPlaces.end(), part.begin(), part.end());
 }
+
+namespace {
+
+// How many values AppendPlace takes of the object.
+size_t PlaceSize(const CQV_MivoObject* object)
+{
+    return 9 + (object->m_Type == kMivoTypeImage ? 9 : 0) +
+           (object->m_pGradient ? 9 + 2 * GradientPoints(*object->m_pGradient).size() : 0);
+}
+
+}  // namespace
 
 void CQV_UndoActionItem_Mivo_LayerPlaces::NoteChanged(CQV_MivoObject* layer)
 {
@@ -477,31 +537,72 @@ void CQV_UndoActionItem_Mivo_LayerPlaces::NoteChanged(CQV_MivoObject* layer)
     m_vChangedAt.clear();
     m_vAfter.clear();
     m_bAfterKept = true;
-    // A move handed down changes every object: room for all of them, given back after.
-    m_vChanged.reserve(m_vIds.size());
-    m_vChangedAt.reserve(m_vIds.size());
-    m_vAfter.reserve(m_vPlaces.size());
-    size_t k = 0, at = 0;
-    std::vector<double> now;
-    ForEachInOrder(layer, [&](CQV_MivoObject* object) {
-        now.clear();
-        AppendPlace(object, now);
-        const bool known = k < m_vIds.size() && m_vIds[k] == object->m_UniqueId;
-        const bool same = known && at + now.size() <= m_vPlaces.size() &&
-                          std::equal(now.begin(), now.end(), m_vPlaces.begin() + static_cast<std::ptrdiff_t>(at));
-        m_bAfterKept = m_bAfterKept && known;
-        if (!same) {
-            m_vChanged.push_back(object->m_UniqueId);
-            m_vChangedAt.push_back(k);
-            m_vAfter.insert(m_vAfter.end(), now.begin(), now.end());
+    const std::vector<CQV_MivoObject*> objects = ObjectsInOrder(layer);
+    const size_t n = objects.size();
+    const unsigned parts = n == m_vIds.size() ? Mivo_PartCount(n) : 1;
+    // Where each part's values stand: after those of the objects before it as they are
+    // now, as one walk would find them. The parts' sizes are read at once.
+    std::vector<size_t> starts(parts + 1, 0);
+    if (parts > 1)
+        Mivo_RunInParts(n, parts, [&](unsigned part, size_t from, size_t to) {
+            size_t size = 0;
+            for (size_t k = from; k < to; ++k) {
+                if (k + kMivoPrefetchAhead < to)
+                    PrefetchPlace(objects[k + kMivoPrefetchAhead]);
+                size += PlaceSize(objects[k]);
+            }
+            starts[part + 1] = size;
+        });
+    for (unsigned p = 0; p < parts; ++p)
+        starts[p + 1] += starts[p];
+    struct Found {
+        std::vector<uint64_t> changed;
+        std::vector<size_t> at;
+        std::vector<double> after;
+        bool known = true;
+    };
+    std::vector<Found> found(parts);
+    Mivo_RunInParts(n, parts, [&](unsigned part, size_t from, size_t to) {
+        Found& out = found[part];
+        // A move handed down changes every object: room for all of them.
+        out.changed.reserve(to - from);
+        out.at.reserve(to - from);
+        out.after.reserve((to - from) * 9);
+        size_t at = starts[part];
+        std::vector<double> now;
+        for (size_t k = from; k < to; ++k) {
+            if (k + kMivoPrefetchAhead < to)
+                PrefetchPlace(objects[k + kMivoPrefetchAhead]);
+            const CQV_MivoObject* object = objects[k];
+            now.clear();
+            AppendPlace(object, now);
+            const bool known = k < m_vIds.size() && m_vIds[k] == object->m_UniqueId;
+            const bool same = known && at + now.size() <= m_vPlaces.size() &&
+                              std::equal(now.begin(), now.end(), m_vPlaces.begin() + static_cast<std::ptrdiff_t>(at));
+            out.known = out.known && known;
+            if (!same) {
+                out.changed.push_back(object->m_UniqueId);
+                out.at.push_back(k);
+                out.after.insert(out.after.end(), now.begin(), now.end());
+            }
+            at += now.size();
         }
-        ++k;
-        at += now.size();
     });
-    m_bAfterKept = m_bAfterKept && k == m_vIds.size();
-    m_vChanged.shrink_to_fit();
-    m_vChangedAt.shrink_to_fit();
-    m_vAfter.shrink_to_fit();
+    size_t changed = 0, after = 0;
+    for (const Found& part : found) {
+        changed += part.changed.size();
+        after += part.after.size();
+        m_bAfterKept = m_bAfterKept && part.known;
+    }
+    m_bAfterKept = m_bAfterKept && n == m_vIds.size();
+    m_vChanged.reserve(changed);
+    m_vChangedAt.reserve(changed);
+    m_vAfter.reserve(after);
+    for (const Found& part : found) {
+        m_vChanged.insert(m_vChanged.end(), part.changed.begin(), part.changed.end());
+        m_vChangedAt.insert(m_vChangedAt.end(), part.at.begin(), part.at.end());
+        m_vAfter.insert(m_vAfter.end(), part.after.begin(), part.after.end());
+    }
 }
 
 bool CQV_UndoActionItem_Mivo_LayerPlaces::FindObjects(CQV_MivoData* document,
@@ -510,13 +611,14 @@ bool CQV_UndoActionItem_Mivo_LayerPlaces::FindObjects(CQV_MivoData* document,
     CQV_MivoObject* layer = FindObject(document, m_nLayerId);
     if (!layer)
         return false;
-    objects.reserve(m_vIds.size());
+    objects = ObjectsInOrder(layer);
+    if (objects.size() != m_vIds.size())
+        return false;
     bool same = true;
-    ForEachInOrder(layer, [&](CQV_MivoObject* object) {
-        same = same && objects.size() < m_vIds.size() && m_vIds[objects.size()] == object->m_UniqueId;
-        objects.push_back(object);
+    ForEachOf(objects, [&, k = size_t(0)](CQV_MivoObject* object) mutable {
+        same = same && m_vIds[k++] == object->m_UniqueId;
     });
-    return same && objects.size() == m_vIds.size();
+    return same;
 }
 
 void CQV_UndoActionItem_Mivo_LayerPlaces::Undo(CQV_MivoData* document, CQV_MivoUndoFormat&)
@@ -526,8 +628,7 @@ void CQV_UndoActionItem_Mivo_LayerPlaces::Undo(CQV_MivoData* document, CQV_MivoU
     if (!FindObjects(document, objects))
         return;
     const double* at = m_vPlaces.data();
-    for (CQV_MivoObject* object : objects)
-        RestorePlace(object, at);
+    ForEachOf(objects, [&](CQV_MivoObject* object) { RestorePlace(object, at); });
 }
 
 void CQV_UndoActionItem_Mivo_LayerPlaces::Redo(CQV_MivoData* document, CQV_MivoUndoFormat&)
@@ -537,9 +638,13 @@ void CQV_UndoActionItem_Mivo_LayerPlaces::Redo(CQV_MivoData* document, CQV_MivoU
     std::vector<CQV_MivoObject*> objects;
     if (m_bAfterKept && FindObjects(document, objects)) {
         const double* at = m_vAfter.data();
-        for (size_t k : m_vChangedAt) {
-            RestorePlace(objects[k], at);
-            objects[k]->Invalidate();
+        const size_t n = m_vChangedAt.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kMivoPrefetchAhead < n)
+                PrefetchPlace(objects[m_vChangedAt[i + kMivoPrefetchAhead]]);
+            CQV_MivoObject* object = objects[m_vChangedAt[i]];
+            RestorePlace(object, at);
+            object->Invalidate();
         }
     } else if (CQV_MivoObject* layer = FindObject(document, m_nLayerId)) {
         layer->RefreshGeometry(0);

@@ -5,6 +5,7 @@
 #include "app/document/CQV_MivoObjectGroup.h"
 #include "app/document/CQV_MivoObjectPath.h"
 #include "app/document/CQV_MivoObjectText.h"
+#include "app/document/Mivo_PrefetchFields.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -110,6 +111,25 @@ bool Mivo_UngroupObjects(const std::vector<CQV_MivoObject*>& objects)
     return true;
 }
 
+namespace {
+
+// AddChild of each child in order, the next children's fields asked for meanwhile: they
+// lie apart in memory, and tens of thousands of them otherwise wait on each in turn.
+void AppendChildren(CQV_MivoObject* parent, const std::vector<CQV_MivoObject*>& children)
+{
+    parent->m_Children.reserve(parent->m_Children.size() + children.size());
+    for (size_t k = 0; k < children.size(); ++k) {
+        if (k + kMivoPrefetchAhead < children.size()) {
+            const CQV_MivoObject* c = children[k + kMivoPrefetchAhead];
+            Mivo_PrefetchFields(c, &c->m_Bounds, &c->m_NodeBounds, &c->m_LayerColor, &c->m_pPage, &c->m_pParent,
+                                &c->m_Children, &c->m_pIdIndex);
+        }
+        parent->AddChild(children[k]);
+    }
+}
+
+}  // namespace
+
 CQV_MivoObject* Mivo_TakeGroupApart(CQV_MivoObject* group, bool placed)
 {
     if (!group || !group->IsContainer() || group->m_Type == kMivoTypeRoot || group->m_Type == kMivoTypeText ||
@@ -125,8 +145,7 @@ CQV_MivoObject* Mivo_TakeGroupApart(CQV_MivoObject* group, bool placed)
             Mivo_RemovePlacedChildren(group, children);
         else
             group->RemoveChildren(children, false);
-        for (CQV_MivoObject* c : children)
-            parent->AddChild(c);
+        AppendChildren(parent, children);
     }
     group->RemoveFromParent();
     return group;
@@ -145,8 +164,7 @@ bool Mivo_PutGroupBack(CQV_MivoObject* group, CQV_MivoObject* parent, int64_t in
     if (!parent->InsertChild(group, index >= 0 && index <= count ? index : count))
         return false;
     Mivo_RemovePlacedChildren(parent, children);
-    for (CQV_MivoObject* c : children)
-        group->AddChild(c);
+    AppendChildren(group, children);
     return true;
 }
 

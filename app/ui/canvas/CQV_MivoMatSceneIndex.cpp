@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "app/document/CQV_MivoObject.h"
+#include "app/document/Mivo_InParts.h"
+#include "app/document/Mivo_PrefetchFields.h"
 
 namespace {
 
@@ -49,6 +51,14 @@ CQV_Rect<double> PaintBox(const CQV_MivoObject* o)
     return CQV_Rect<double>(box.left - pad, box.top - pad, box.right + pad, box.bottom + pad);
 }
 
+// What the walks below and PaintBox read of an object, asked for a few objects ahead:
+// the objects lie apart in memory, and a walk over thousands waits on each in turn.
+void PrefetchPaintBox(const CQV_MivoObject* o)
+{
+    Mivo_PrefetchFields(o, &o->m_StrokeWidth, &o->m_Bounds, &o->m_Visible, &o->m_pShadowOutline, &o->m_pLattice,
+                        &o->m_Children);
+}
+
 void Collect(CQV_MivoObject* o, std::vector<CQV_MivoMatSceneIndex::Unit>& out)
 {
     if (!o || !o->IsVisible())
@@ -65,11 +75,48 @@ void Collect(CQV_MivoObject* o, std::vector<CQV_MivoMatSceneIndex::Unit>& out)
         Collect(c, out);
 }
 
+using MovedUnits = std::vector<std::pair<uint32_t, CQV_Rect<double>>>;
+
+// A long list of children that are each a visible leaf standing at its place among the
+// units from at on, matched in parts on a few threads (each reads only its children and
+// their units): the units whose box changed are added to moved, in order, and true comes
+// back. False, with nothing added, when any child is not such a leaf at its place: the
+// walk below then takes the list one child at a time.
+bool MatchLeavesInParts(const std::vector<CQV_MivoObject*>& children,
+                        const std::vector<CQV_MivoMatSceneIndex::Unit>& units, size_t at, MovedUnits& moved)
+{
+    const size_t n = children.size();
+    const unsigned parts = Mivo_PartCount(n);
+    if (parts < 2 || at + n > units.size())
+        return false;
+    std::vector<MovedUnits> found(parts);
+    std::vector<char> leaves(parts, 1);
+    Mivo_RunInParts(n, parts, [&](unsigned part, size_t from, size_t to) {
+        for (size_t k = from; k < to && leaves[part]; ++k) {
+            if (k + kMivoPrefetchAhead < to)
+                PrefetchPaintBox(children[k + kMivoPrefetchAhead]);
+            const CQV_MivoObject* c = children[k];
+            if (!c || !c->m_Children.empty() || !c->IsVisible() || units[at + k].object != c) {
+                leaves[part] = 0;
+                break;
+            }
+            const CQV_Rect<double> box = PaintBox(c);
+            if (!(box == units[at + k].box))
+                found[part].emplace_back(uint32_t(at + k), box);
+        }
+    });
+    if (std::find(leaves.begin(), leaves.end(), 0) != leaves.end())
+        return false;
+    for (const MovedUnits& part : found)
+        moved.insert(moved.end(), part.begin(), part.end());
+    return true;
+}
+
 // Walks the tree as Collect does against the units indexed, without copying them: false
 // at the first unit that is not the one at its place; the units whose box changed are
 // listed with their new boxes.
 bool MatchUnits(CQV_MivoObject* o, const std::vector<CQV_MivoMatSceneIndex::Unit>& units, size_t& at,
-                std::vector<std::pair<uint32_t, CQV_Rect<double>>>& moved)
+                MovedUnits& moved)
 {
     if (!o || !o->IsVisible())
         return true;
@@ -85,9 +132,17 @@ bool MatchUnits(CQV_MivoObject* o, const std::vector<CQV_MivoMatSceneIndex::Unit
         ++at;
         return true;
     }
-    for (CQV_MivoObject* c : o->m_Children)
-        if (!MatchUnits(c, units, at, moved))
+    const std::vector<CQV_MivoObject*>& children = o->m_Children;
+    if (MatchLeavesInParts(children, units, at, moved)) {
+        at += children.size();
+        return true;
+    }
+    for (size_t k = 0; k < children.size(); ++k) {
+        if (k + kMivoPrefetchAhead < children.size())
+            PrefetchPaintBox(children[k + kMivoPrefetchAhead]);
+        if (!MatchUnits(children[k], units, at, moved))
             return false;
+    }
     return true;
 }
 
@@ -274,12 +329,16 @@ bool CQV_MivoMatSceneIndex::TakeMoves(CQV_MivoObject* root, std::vector<CQV_Rect
 {
     if (!m_bBuilt)
         return false;
-    std::vector<std::pair<uint32_t, CQV_Rect<double>>> moved;
+    MovedUnits moved;
     size_t at = 0;
-    if (root && root->IsVisible())
-        for (CQV_MivoObject* c : root->m_Children)
-            if (!MatchUnits(c, m_Units, at, moved))
-                return false;
+    if (root && root->IsVisible()) {
+        if (MatchLeavesInParts(root->m_Children, m_Units, 0, moved))
+            at = root->m_Children.size();
+        else
+            for (CQV_MivoObject* c : root->m_Children)
+                if (!MatchUnits(c, m_Units, at, moved))
+                    return false;
+    }
     if (at != m_Units.size())
         return false;
     if (moved.empty())

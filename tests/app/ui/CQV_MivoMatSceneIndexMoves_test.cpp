@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -198,6 +199,93 @@ TEST(MatSceneIndexMoves, TheGridFindsWhatAScanOfEveryBoxFindsOnPagesOfManyKinds)
             for (size_t most : {size_t(0), size_t(1), size_t(40), size_t(500), expected.size()})
                 ASSERT_EQ(index.MeetsMoreThan(r, most), expected.size() > most) << most;
         }
+    }
+}
+
+// A long list of objects (as an ungroup of thousands leaves them) is matched in parts at
+// once when every object in it is a shown shape at its place, and one object at a time
+// otherwise: either way the changes given and the boxes kept are those of comparing
+// each unit with an index made afresh, and a changed list of objects is no move.
+TEST(MatSceneIndexMoves, ALongListMatchesAsComparingEachUnitWithAFreshIndex)
+{
+    constexpr int kObjects = 10000;
+    struct Case {
+        const char* name;
+        // Makes the page of kObjects squares its own (under the root, or in a group).
+        std::function<CQV_MivoObject*(CQV_MivoObjectGroup& root)> arrange;
+        int movedEvery;     // every so many squares moves, from the first
+        bool changedList;   // a square leaves the list after the index is made
+    };
+    auto inGroup = [](CQV_MivoObjectGroup& root) {
+        auto* group = new CQV_MivoObjectGroup();
+        const std::vector<CQV_MivoObject*> squares = root.m_Children;
+        root.RemoveChildren(squares, false);
+        for (CQV_MivoObject* s : squares)
+            group->AddChild(s);
+        group->UpdateBounds();
+        root.AddChild(group);
+        return static_cast<CQV_MivoObject*>(group);
+    };
+    const Case cases[] = {
+        {"every square of the root moved", [](CQV_MivoObjectGroup& root) { return &root; }, 1, false},
+        {"every third square of a group moved", inGroup, 3, false},
+        {"a hidden square among them",
+         [](CQV_MivoObjectGroup& root) {
+             root.m_Children[4321]->SetVisible(false);
+             return static_cast<CQV_MivoObject*>(&root);
+         },
+         2, false},
+        {"a group of three squares among them",
+         [](CQV_MivoObjectGroup& root) {
+             auto* group = new CQV_MivoObjectGroup();
+             for (int k = 0; k < 3; ++k) {
+                 CQV_MivoObject* s = root.m_Children[7000];
+                 root.RemoveChild(s, false, nullptr);
+                 group->AddChild(s);
+             }
+             group->UpdateBounds();
+             root.InsertChild(group, 7000);
+             return static_cast<CQV_MivoObject*>(&root);
+         },
+         1, false},
+        {"a square taken off the list", [](CQV_MivoObjectGroup& root) { return &root; }, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CQV_MivoObjectGroup> root = MakeRoot(kObjects);
+        CQV_MivoObject* holder = c.arrange(*root);
+        CQV_MivoMatSceneIndex index;
+        index.Build(root.get());
+        const std::vector<CQV_MivoMatSceneIndex::Unit> before = index.Units();
+        {
+            // The parents measured once for all the moves, as a command's moves are.
+            Mivo_BoundsBatch batch;
+            for (size_t k = 0; k < holder->m_Children.size(); k += size_t(c.movedEvery))
+                holder->m_Children[k]->Translate(0, 0.5 + double(k % 7), -0.25);
+        }
+        if (c.changedList)
+            ASSERT_TRUE(holder->RemoveChild(holder->m_Children[holder->m_Children.size() / 2], true, nullptr));
+        std::vector<CQV_Rect<double>> changed;
+        const bool taken = index.TakeMoves(root.get(), changed);
+        EXPECT_EQ(taken, !c.changedList);
+        if (c.changedList)
+            continue;
+        CQV_MivoMatSceneIndex fresh;
+        fresh.Build(root.get());
+        ASSERT_EQ(fresh.Units().size(), before.size());
+        std::vector<CQV_Rect<double>> expected;
+        for (size_t i = 0; i < before.size(); ++i) {
+            ASSERT_EQ(index.Units()[i].object, fresh.Units()[i].object) << "unit " << i;
+            ASSERT_TRUE(index.Units()[i].box == fresh.Units()[i].box) << "unit " << i;
+            if (!(before[i].box == fresh.Units()[i].box)) {
+                expected.push_back(before[i].box);
+                expected.push_back(fresh.Units()[i].box);
+            }
+        }
+        EXPECT_FALSE(expected.empty());
+        ASSERT_EQ(changed.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_TRUE(changed[i] == expected[i]) << "change " << i;
     }
 }
 
